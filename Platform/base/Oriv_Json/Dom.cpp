@@ -1,0 +1,1 @@
+#include "Dom.h"

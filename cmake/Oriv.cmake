@@ -1,0 +1,47 @@
+# Helpers shared by every folder of the build.
+
+# The version resource of each binary becomes a function returning the project
+# version, so every library can be asked what it was built as.
+function(oriv_add_version_source target)
+  string(MAKE_C_IDENTIFIER "${target}" _id)
+  set(_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_version.cpp")
+  file(CONFIGURE OUTPUT "${_file}" CONTENT
+"// Generated from the project version.
+extern \"C\" const char* ${_id}_Version() { return \"@PROJECT_VERSION@\"; }
+" @ONLY)
+  target_sources(${target} PRIVATE "${_file}")
+endfunction()
+
+# A deliverable library of the application; its folder is the include root
+# below the repository root (#include <UIPlatform/...>).
+function(oriv_add_library target type)
+  add_library(${target} ${type})
+  oriv_add_version_source(${target})
+  target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# A library of the platform layer; headers are included as <Target/Header.h>.
+function(oriv_add_platform_library target)
+  add_library(${target} SHARED)
+  target_include_directories(${target} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/..")
+endfunction()
+
+# One GoogleTest executable per library under test. Tests live outside the
+# application folder and load its libraries through their RPATH.
+function(oriv_add_test_suite target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE oriv_testmain ${ARG_LIBS})
+  set_target_properties(${target} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
+    INSTALL_RPATH "\$ORIGIN/../bin")
+  set(_labels ${ARG_LABELS})
+  if(NOT _labels)
+    set(_labels unit)
+  endif()
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${_labels}" TIMEOUT 300
+      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endfunction()
