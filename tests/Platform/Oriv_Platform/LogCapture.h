@@ -1,0 +1,67 @@
+#pragma once
+
+#include <Oriv_Platform/Log.h>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <string>
+#include <vector>
+
+namespace oriv::test {
+
+// Collects every log entry of `level` or above while it lives.
+class LogCapture {
+public:
+    explicit LogCapture(kvon::Log::Level level = kvon::Log::Trace)
+    {
+        m_id = kvon::Log::RegisterHandler(
+            [this](const kvon::Log::Entry& e) {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_entries.push_back(e);
+            },
+            level);
+    }
+    ~LogCapture() { kvon::Log::UnregisterCallback(m_id); }
+
+    std::vector<kvon::Log::Entry> entries() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_entries;
+    }
+
+    // The first entry whose message contains `text`, or nullptr.
+    bool find(const std::wstring& text, kvon::Log::Entry* out = nullptr) const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const auto& e : m_entries)
+            if (e.message.find(text) != std::wstring::npos) {
+                if (out)
+                    *out = e;
+                return true;
+            }
+        return false;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<kvon::Log::Entry> m_entries;
+    kvon::Log::HandlerId m_id = 0;
+};
+
+} // namespace oriv::test
+
+namespace oriv {
+// Waits on the calling thread (no event loop needed) until `done` is true.
+template <typename F>
+bool test_wait(F done, int timeoutMs = 5000)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+} // namespace oriv

@@ -1,0 +1,118 @@
+#include "LogCapture.h"
+
+#include <Oriv_Platform/Tasks.h>
+#include <Oriv_Platform/Thread.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+
+using kvon::Log;
+using kvon::Tasks;
+
+namespace {
+
+bool isRunning(const std::wstring& name)
+{
+    const auto names = Tasks::GetRunningTaskNames();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+TEST(Tasks, RunsOnAPoolThreadAndReturnsTheResult)
+{
+    oriv::test::LogCapture capture(Log::Trace);
+    const auto caller = std::this_thread::get_id();
+    std::string nameInside;
+    auto future = Tasks::Run(L"compute answer", [&] {
+        EXPECT_NE(std::this_thread::get_id(), caller);
+        nameInside = kvon::Thread::CurrentName();
+        return 42;
+    });
+    EXPECT_EQ(future.get(), 42);
+    EXPECT_EQ(nameInside, "kvon::Tasks: compute answer");
+
+    Log::Entry started;
+    ASSERT_TRUE(capture.find(L"task 'compute answer' started", &started));
+    EXPECT_EQ(started.level, Log::TaskStart);
+    EXPECT_TRUE(capture.find(L"task 'compute answer' ran: "));
+    EXPECT_FALSE(isRunning(L"compute answer")); // gone before the future was ready
+}
+
+TEST(Tasks, ListsRunningTaskNamesAndNamesThreadIdleAfterwards)
+{
+    std::atomic<bool> release{false};
+    std::atomic<bool> inside{false};
+    auto future = Tasks::Run(L"long running", [&] {
+        inside = true;
+        while (!release)
+            std::this_thread::yield();
+    });
+    while (!inside)
+        std::this_thread::yield();
+    EXPECT_TRUE(isRunning(L"long running"));
+    release = true;
+    future.get();
+    EXPECT_FALSE(isRunning(L"long running"));
+
+    // The same pool thread, asked afterwards, carries the idle name.
+    std::string idleName;
+    Tasks::GetTaskPool().Queue([&] { idleName = kvon::Thread::CurrentName(); });
+    EXPECT_TRUE(oriv::test_wait([&] { return !idleName.empty(); }));
+    EXPECT_EQ(idleName, "kvon::Tasks: <idle>");
+}
+
+TEST(Tasks, EscapedExceptionIsLoggedWithTheTaskNameAndKeptInTheFuture)
+{
+    oriv::test::LogCapture capture(Log::Fatal);
+    auto failing = Tasks::Run(L"failing task", []() -> int { throw std::runtime_error("disk full"); });
+    EXPECT_THROW(failing.get(), std::runtime_error);
+    Log::Entry e;
+    ASSERT_TRUE(capture.find(L"exception for async task 'failing task': disk full", &e));
+    EXPECT_EQ(e.level, Log::Fatal);
+
+    auto odd = Tasks::Run(L"odd task", [] { throw 7; });
+    EXPECT_THROW(odd.get(), int);
+    EXPECT_TRUE(capture.find(L"exception for async task 'odd task' occured"));
+}
+
+TEST(Tasks, AcceptsMoveOnlyFunctionsAndDroppedFutures)
+{
+    auto value = std::make_unique<int>(5);
+    auto future = Tasks::Run(L"move only", [v = std::move(value)] { return *v * 2; });
+    EXPECT_EQ(future.get(), 10);
+
+    std::atomic<bool> ran{false};
+    Tasks::Run(L"dropped future", [&] { ran = true; }); // nobody waits
+    EXPECT_TRUE(oriv::test_wait([&] { return ran.load(); }));
+}
+
+TEST(Tasks, ATaskWaitingForAnotherTaskDoesNotStarveThePool)
+{
+    // More nested waits than a fixed pool of hardware threads would hold.
+    std::function<int(int)> nest = [&](int depth) -> int {
+        if (depth == 0)
+            return 1;
+        return Tasks::Run(L"nested", [&, depth] { return nest(depth - 1); }).get() + 1;
+    };
+    EXPECT_EQ(nest(20), 21);
+}
+
+TEST(TaskPool, RunsQueuedJobsBeforeShutdownAndRefusesAfter)
+{
+    kvon::TaskPool pool(2);
+    std::atomic<int> done{0};
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(pool.Queue([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            ++done;
+        }));
+    EXPECT_LE(pool.ThreadCount(), 2u);
+    pool.Shutdown();
+    EXPECT_EQ(done.load(), 10);
+    EXPECT_TRUE(pool.IsShutDown());
+    EXPECT_FALSE(pool.Queue([&] { ++done; }));
+}
+
+} // namespace
