@@ -57,10 +57,9 @@ TEST(Tasks, ListsRunningTaskNamesAndNamesThreadIdleAfterwards)
     EXPECT_FALSE(isRunning(L"long running"));
 
     // The same pool thread, asked afterwards, carries the idle name.
-    std::string idleName;
-    Tasks::GetTaskPool().Queue([&] { idleName = kvon::Thread::CurrentName(); });
-    EXPECT_TRUE(oriv::test_wait([&] { return !idleName.empty(); }));
-    EXPECT_EQ(idleName, "kvon::Tasks: <idle>");
+    std::promise<std::string> idleName;
+    Tasks::GetTaskPool().Queue([&] { idleName.set_value(kvon::Thread::CurrentName()); });
+    EXPECT_EQ(idleName.get_future().get(), "kvon::Tasks: <idle>");
 }
 
 TEST(Tasks, EscapedExceptionIsLoggedWithTheTaskNameAndKeptInTheFuture)
