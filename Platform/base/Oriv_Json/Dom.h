@@ -3,9 +3,15 @@
 // The JSON value tree: null, boolean, integer, double, string, array or
 // object. Objects keep their members in insertion order; integers stay 64-bit
 // integers and doubles stay doubles through reading and writing.
+//
+// Members and elements live in deques, so adding a child never moves the
+// others: `v["new"] = v["old"]` is safe. Removing a child does move the ones
+// after it.
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,8 +25,8 @@ public:
     enum Type : int { NullType = 1, BoolType = 2, IntType = 3, DoubleType = 4, StringType = 5, ArrayType = 6, ObjectType = 7 };
 
     using Member = std::pair<std::string, Dom>;
-    using Members = std::vector<Member>;
-    using Elements = std::vector<Dom>;
+    using Members = std::deque<Member>;
+    using Elements = std::deque<Dom>;
 
     Dom();
     Dom(bool value);
@@ -29,11 +35,17 @@ public:
     Dom(long value);
     Dom(unsigned long value);
     Dom(long long value);
+    // Values above INT64_MAX have no integer form here and become the nearest
+    // double, so they keep their magnitude instead of wrapping negative.
     Dom(unsigned long long value);
     Dom(double value);
+    // UTF-8 text; a null pointer gives an empty string.
     Dom(const char* utf8);
     Dom(const std::string& utf8);
     Dom(std::string&& utf8);
+    // Any other pointer would silently become a bool.
+    template <typename T>
+    Dom(const T*) = delete;
     Dom(const Dom& other);
     Dom(Dom&& other) noexcept;
     Dom& operator=(const Dom& other);
@@ -41,6 +53,7 @@ public:
     ~Dom();
 
     static const Dom& Null();
+    static const Dom& True();
     static const Dom& Array();
     static const Dom& Object();
 
@@ -54,11 +67,15 @@ public:
     const Dom& operator[](const char* key) const;
     const Dom& operator[](const std::string& key) const;
 
-    // Writable element access: a null value first becomes an empty array and
-    // the array grows with nulls up to the index.
+    // Writable element access: a null value (or any other kind but an array)
+    // first becomes an empty array, and the array grows with nulls up to the
+    // index. A negative index throws std::out_of_range.
     Dom& operator[](size_t index);
+    Dom& operator[](unsigned int index);
     Dom& operator[](int index);
+    // Read-only element access: null past the end or on a value that is no array.
     const Dom& operator[](size_t index) const;
+    const Dom& operator[](unsigned int index) const;
     const Dom& operator[](int index) const;
 
     bool has(const char* key) const;
@@ -67,21 +84,28 @@ public:
     bool remove(const std::string& key);
     bool removeAt(size_t index);
 
-    // Members of an object in order (empty for other kinds).
+    // Members of an object in order (empty for other kinds). The writable
+    // forms never change the kind: on another kind they give an empty
+    // container that belongs to no value, and whatever is put there is lost.
     const Members& objects() const;
     Members& objects();
-    // Elements of an array (empty for other kinds).
+    // Elements of an array (empty for other kinds; writable form as above).
     const Elements& array() const;
     Elements& array();
 
+    // Appends to an array (a null value or any other kind first becomes an
+    // empty array) and returns the new element.
     Dom& append(const Dom& value);
     Dom& append(Dom&& value);
     Dom& append();
 
+    // Make the value an empty array or object unless it already is one.
     Dom& toArray();
     Dom& toObject();
 
+    // Elements of an array or members of an object; 0 for other kinds.
     size_t size() const;
+    // Empties an array or object (keeping its kind); other values become null.
     void clear();
 
     int type() const;
@@ -95,30 +119,48 @@ public:
     bool isObject() const;
 
     // Each returns the default for null or a value of another kind; the
-    // numeric getters convert between integers and doubles.
+    // numeric getters convert between integers and doubles (asInt truncates
+    // toward zero; a double that no int64_t can hold gives the default).
     bool asBool(bool defaultValue = false) const;
     int64_t asInt(int64_t defaultValue = 0) const;
     double asDouble(double defaultValue = 0.0) const;
+    float asFloat(float defaultValue = 0.0f) const;
     std::string asString(const std::string& defaultValue = std::string()) const;
 
+    // Deep equality. Numbers are equal only when of the same kind (the int 3
+    // differs from the double 3.0), as they are written differently; objects
+    // are equal when they hold the same members, in any order.
     bool operator==(const Dom& other) const;
     bool operator!=(const Dom& other) const { return !(*this == other); }
 
     // JSON text. An empty indent and line end give compact text; otherwise
-    // each level is indented by `indent` and lines end with `lineEnd`.
+    // each level is indented by `indent` and lines end with `lineEnd`. The
+    // same tree always gives the same text. Doubles are written in their
+    // shortest exact form and keep a '.' or an exponent; a double that is not
+    // finite has no JSON form and is written as null.
     std::string ToJson(const std::string& indent = std::string(),
                        const std::string& lineEnd = std::string()) const;
-    // Parses JSON text; on failure returns null, sets *ok false and *error.
+    // Writes the text to `out`; false when the stream failed.
+    bool ToJson(std::ostream& out, const std::string& indent = std::string(),
+                const std::string& lineEnd = std::string()) const;
+    // Parses JSON text (UTF-8); on failure returns null, sets *ok false and
+    // *error. A NUL byte after the value ends the text.
     static Dom FromJson(const std::string& text, bool* ok = nullptr, std::string* error = nullptr);
+    static Dom FromJson(const std::string& text, std::string* error);
+    // Parses JSON read from `in` up to its end.
+    static Dom FromJson(std::istream& in, std::string* error = nullptr);
 
 private:
     struct Data;
     void detachTo(Type type);
+    void swap(Dom& other) noexcept;
+    void writeJson(std::string& out, const std::string& indent, const std::string& lineEnd,
+                   const char* keySeparator, size_t depth) const;
 
     Type m_type = NullType;
     union {
         bool m_bool;
-        int64_t m_int;
+        int64_t m_int = 0;
         double m_double;
     };
     std::unique_ptr<Data> m_data; // string, array or object storage
@@ -132,8 +174,9 @@ public:
 
 class DomWriterJson {
 public:
-    // Writes the file whole or not at all. Files are written with one tab per
-    // level and "\r\n" line ends by convention.
+    // Writes the file whole or not at all; a missing folder is not created.
+    // Files are written with one tab per level and "\r\n" line ends by
+    // convention.
     static bool ToFilename(const std::wstring& path, const Dom& value,
                            const std::string& indent = "\t", const std::string& lineEnd = "\r\n");
 };

@@ -1,0 +1,9 @@
+#include "IEditSession.h"
+
+namespace kvon {
+
+IEditSession::IEditSession() = default;
+
+IEditSession::~IEditSession() = default;
+
+} // namespace kvon
