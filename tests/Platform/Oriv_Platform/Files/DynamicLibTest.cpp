@@ -1,0 +1,54 @@
+#include <Oriv_Platform/Files/DynamicLib.h>
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <string>
+
+namespace {
+
+std::wstring dynamicLibTestModule()
+{
+    return QString::fromUtf8(ORIV_TEST_DYNAMIC_LIB).toStdWString();
+}
+
+TEST(DynamicLib, LoadsALibraryAndCallsWhatItExports)
+{
+    using AddOne = int (*)(int);
+    kvon::DynamicLib::Handle handle = kvon::DynamicLib::Load(dynamicLibTestModule());
+    ASSERT_NE(handle, nullptr);
+    auto addOne = reinterpret_cast<AddOne>(kvon::DynamicLib::GetSymbol(handle, "oriv_test_add_one"));
+    ASSERT_NE(addOne, nullptr);
+    EXPECT_EQ(addOne(41), 42);
+    EXPECT_EQ(kvon::DynamicLib::GetSymbol(handle, "Oriv_PluginEntryPoint"), nullptr);
+    EXPECT_EQ(kvon::DynamicLib::GetSymbol(handle, ""), nullptr);
+    EXPECT_EQ(kvon::DynamicLib::GetSymbol(handle, nullptr), nullptr);
+    kvon::DynamicLib::Unload(handle);
+
+    // Loading again after the unload works.
+    handle = kvon::DynamicLib::Load(dynamicLibTestModule());
+    ASSERT_NE(handle, nullptr);
+    EXPECT_NE(kvon::DynamicLib::GetSymbol(handle, "oriv_test_add_one"), nullptr);
+    kvon::DynamicLib::Unload(handle);
+}
+
+TEST(DynamicLib, WhatCannotLoadGivesNull)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString notALibrary = dir.path() + QStringLiteral("/broken.orivplugin.so");
+    QFile file(notALibrary);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("this is text, not a shared library\n");
+    file.close();
+
+    EXPECT_EQ(kvon::DynamicLib::Load(notALibrary.toStdWString()), nullptr);
+    EXPECT_EQ(kvon::DynamicLib::Load((dir.path() + QStringLiteral("/missing.orivplugin.so")).toStdWString()), nullptr);
+    EXPECT_EQ(kvon::DynamicLib::Load(L""), nullptr);
+    EXPECT_EQ(kvon::DynamicLib::GetSymbol(nullptr, "oriv_test_add_one"), nullptr);
+    kvon::DynamicLib::Unload(nullptr);
+}
+
+} // namespace
