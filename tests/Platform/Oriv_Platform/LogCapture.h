@@ -30,7 +30,15 @@ public:
         return m_entries;
     }
 
-    // The first entry whose message contains `text`, or nullptr.
+    bool contains(const std::wstring& text) const { return find(text); }
+
+    size_t count() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_entries.size();
+    }
+
+    // Whether an entry's message contains `text`; copies the first such entry to `out`.
     bool find(const std::wstring& text, kvon::Log::Entry* out = nullptr) const
     {
         std::lock_guard<std::mutex> lock(m_mutex);

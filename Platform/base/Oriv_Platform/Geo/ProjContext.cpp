@@ -1,0 +1,106 @@
+#include "ProjContext.h"
+
+#include <Oriv_Platform/Log.h>
+
+#include <mutex>
+#include <vector>
+
+namespace kvon {
+namespace {
+
+// Contexts of ended threads, ready for new ones. Never destroyed: objects may
+// still name a context after its thread ended (they are reassigned before
+// any use), and threads of the task pool end during static destruction.
+struct ProjContextPool {
+    std::mutex mutex;
+    std::vector<PJ_CONTEXT*> idle;
+};
+
+ProjContextPool& projContextPool()
+{
+    static auto* pool = new ProjContextPool;
+    return *pool;
+}
+
+thread_local std::string t_lastProjMessage;
+
+// PROJ writes its messages to standard error by default; they go to the log,
+// and the last one explains the next failure.
+void projLogToKvon(void*, int level, const char* message)
+{
+    if (!message)
+        return;
+    if (level <= PJ_LOG_ERROR)
+        t_lastProjMessage = message;
+    KVON_LOG(level <= PJ_LOG_ERROR ? Log::Debug : Log::Trace, "PROJ: " << message);
+}
+
+PJ_CONTEXT* makeProjContext()
+{
+    PJ_CONTEXT* ctx = proj_context_create();
+    if (!ctx) {
+        KVON_LOG(Log::Error, "coordinate systems: PROJ could not create a context");
+        return nullptr;
+    }
+    proj_log_func(ctx, nullptr, &projLogToKvon);
+    proj_log_level(ctx, PJ_LOG_ERROR);
+    return ctx;
+}
+
+struct ThreadProjContext {
+    PJ_CONTEXT* ctx = nullptr;
+
+    ~ThreadProjContext()
+    {
+        if (!ctx)
+            return;
+        ProjContextPool& pool = projContextPool();
+        std::lock_guard<std::mutex> lock(pool.mutex);
+        pool.idle.push_back(ctx);
+    }
+};
+
+} // namespace
+
+PJ_CONTEXT* ProjContext::current()
+{
+    thread_local ThreadProjContext threadContext;
+    if (!threadContext.ctx) {
+        ProjContextPool& pool = projContextPool();
+        {
+            std::lock_guard<std::mutex> lock(pool.mutex);
+            if (!pool.idle.empty()) {
+                threadContext.ctx = pool.idle.back();
+                pool.idle.pop_back();
+            }
+        }
+        if (!threadContext.ctx)
+            threadContext.ctx = makeProjContext();
+    }
+    return threadContext.ctx;
+}
+
+void ProjContext::resetError()
+{
+    t_lastProjMessage.clear();
+}
+
+std::string ProjContext::lastError(PJ_CONTEXT* ctx)
+{
+    if (!t_lastProjMessage.empty())
+        return t_lastProjMessage;
+    const int code = ctx ? proj_context_errno(ctx) : 0;
+    if (code == 0)
+        return "unknown error";
+    const char* text = proj_context_errno_string(ctx, code);
+    return text ? std::string(text) : "error " + std::to_string(code);
+}
+
+std::string ProjContext::databasePath()
+{
+    PJ_CONTEXT* ctx = current();
+    const char* path = ctx ? proj_context_get_database_path(ctx) : nullptr;
+    return path ? std::string(path) : std::string();
+}
+
+} // namespace kvon
