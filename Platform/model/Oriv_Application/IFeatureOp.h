@@ -2,9 +2,11 @@
 
 #include <Oriv_Json/Dom.h>
 
+#include <Oriv_Platform/Properties/Property.h>
 #include <signals.h>
 
 #include <memory>
+
 
 namespace kvon {
 
@@ -37,6 +39,14 @@ public:
     // Failure. Every run ends with `finished`.
     FeatureOpResult execute(const Dom& input = Dom());
 
+    // Setting a value on this event property runs execute with that value.
+    const std::shared_ptr<Platform::Properties::Property>& trigger() const { return m_trigger; }
+
+    // Every emission of `signal` runs execute(); `editable` follows whether
+    // the checks pass, so a panel can show whether the operation may run.
+    // The connection ends with the operation.
+    void connect(signals::signal<void()>& signal, Platform::Properties::Property* editable);
+
     FeatureOpResult lastResult() const { return m_lastResult; }
     const Dom& input() const { return m_input; }
     FeatureOpCheckSequence* checks() const { return m_checks.get(); }
@@ -51,6 +61,8 @@ protected:
 
 private:
     std::unique_ptr<FeatureOpCheckSequence> m_checks;
+    std::shared_ptr<Platform::Properties::Property> m_trigger;
+    signals::connections m_connections;
     Dom m_input;
     FeatureOpResult m_lastResult = FeatureOpResult::Failure;
 };

@@ -2,9 +2,16 @@
 
 #include "FeatureOpCheckSequence.h"
 
+#include <Oriv_Platform/Properties/Property.h>
+
 namespace kvon {
 
-IFeatureOpCheck::IFeatureOpCheck() = default;
+using Platform::Properties::Property;
+
+IFeatureOpCheck::IFeatureOpCheck()
+    : m_passed(std::make_shared<Property>(nullptr, "passed", Dom(false), Property::Read))
+{
+}
 
 IFeatureOpCheck::~IFeatureOpCheck()
 {
@@ -18,6 +25,7 @@ IFeatureOpCheck::~IFeatureOpCheck()
 void IFeatureOpCheck::setState(CheckState state, bool notifyAlways)
 {
     const int previous = m_state.exchange(static_cast<int>(state));
+    m_passed->setValue(Dom(state == CheckState::Passing));
     if (previous != static_cast<int>(state) || notifyAlways)
         stateChanged.emit(true, this);
 }

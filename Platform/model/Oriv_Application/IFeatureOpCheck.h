@@ -1,9 +1,12 @@
 #pragma once
 
+#include <Oriv_Platform/Properties/Property.h>
 #include <signals.h>
 
 #include <atomic>
+#include <memory>
 #include <vector>
+
 
 namespace kvon {
 
@@ -33,6 +36,10 @@ public:
     bool isFalse() const { return state() == CheckState::Failing; }
     bool isPending() const { return state() == CheckState::Pending; }
 
+    // A read-only boolean property that is true exactly while the check
+    // passes; commands bind their enablement to it. Main thread only.
+    const std::shared_ptr<Platform::Properties::Property>& passed() const { return m_passed; }
+
     // Fired with the check when setState changed the state (or was told to notify).
     signals::signal<void(IFeatureOpCheck*)> stateChanged;
 
@@ -44,6 +51,7 @@ protected:
 private:
     friend class FeatureOpCheckSequence;
     std::atomic<int> m_state{static_cast<int>(CheckState::Undetermined)};
+    std::shared_ptr<Platform::Properties::Property> m_passed;
     std::vector<FeatureOpCheckSequence*> m_sequences; // sequences that hold this check
 };
 

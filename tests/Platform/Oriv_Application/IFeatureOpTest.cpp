@@ -83,3 +83,49 @@ TEST(IFeatureOp, AnExceptionIsAFailure)
 }
 
 } // namespace
+
+namespace {
+
+using kvon::Platform::Properties::Property;
+
+TEST(IFeatureOpTest, TriggerPropertyAndConnectedSignalRunTheOperation)
+{
+    ManualCheck check;
+    check.set(CheckState::Passing);
+    RenameOp op(check);
+
+    EXPECT_TRUE(op.trigger()->setValue(Dom::Object()));
+    op.trigger()->setValue(Dom::Object()); // an event property runs on every set
+    EXPECT_EQ(op.steps.size(), 6u);
+
+    signals::signal<void()> changed;
+    Property editable(nullptr, "editable", Dom(false));
+    op.connect(changed, &editable);
+    EXPECT_TRUE(editable.getValue().asBool()); // follows the checks at once
+    changed.emit(true);
+    EXPECT_EQ(op.steps.size(), 9u);
+    EXPECT_EQ(op.lastResult(), FeatureOpResult::Success);
+
+    check.set(CheckState::Failing);
+    EXPECT_FALSE(editable.getValue().asBool());
+    EXPECT_FALSE(op.checks()->passed()->getValue().asBool());
+    changed.emit(true);
+    EXPECT_EQ(op.lastResult(), FeatureOpResult::Refused);
+}
+
+TEST(IFeatureOpTest, DestroyedOperationNoLongerListens)
+{
+    ManualCheck check;
+    check.set(CheckState::Passing);
+    signals::signal<void()> changed;
+    Property editable(nullptr, "editable", Dom(false));
+    {
+        RenameOp op(check);
+        op.connect(changed, &editable);
+    }
+    changed.emit(true); // would run a destroyed operation
+    check.set(CheckState::Failing);
+    EXPECT_TRUE(editable.getValue().asBool()); // the binding went with the operation
+}
+
+} // namespace
