@@ -1,0 +1,1 @@
+// The graphics context of the 3-D view.

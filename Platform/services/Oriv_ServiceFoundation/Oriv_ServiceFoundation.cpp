@@ -1,0 +1,1 @@
+// Cloud services: sign-in, model lists, HTTP operations.

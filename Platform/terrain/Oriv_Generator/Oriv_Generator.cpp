@@ -1,0 +1,1 @@
+// The model generator and its tile-cache updater.

@@ -1,0 +1,1 @@
+// Shared widgets of the product family (progress bars, mini toolbars, spin boxes).
