@@ -1,0 +1,471 @@
+#include "ResourceRendererCommandHandler.h"
+
+#include <UIPlatform/API/styles/StyleSheetReaderOptions.h>
+#include <UIPlatform/API/styles/StyleSheetTokenizer.h>
+
+#include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Files/StringUtils.h>
+#include <Oriv_Platform/Log.h>
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <utility>
+
+namespace kvon {
+namespace uiplatform {
+namespace styles {
+namespace {
+
+using ImgRgba = std::array<uint8_t, 4>;
+
+// How an image is rendered. The neutral colours (background 0, multiply 255,
+// add 0, subtract 0 in all four bytes) mean no colour effect.
+struct ImgRenderSettings {
+    int32_t width = 0;
+    int32_t height = 0;
+    uint8_t supersampleX = 1;
+    uint8_t supersampleY = 1;
+    ImgRgba background{{0, 0, 0, 0}};
+    ImgRgba multiply{{255, 255, 255, 255}};
+    ImgRgba add{{0, 0, 0, 0}};
+    ImgRgba subtract{{0, 0, 0, 0}};
+};
+
+// No renderer registry exists in this library yet, so every key has the
+// neutral defaults.
+ImgRenderSettings imgDefaultSettings(const std::wstring& rendererKey)
+{
+    (void)rendererKey;
+    return ImgRenderSettings();
+}
+
+bool imgHasColourEffect(const ImgRenderSettings& s)
+{
+    const ImgRenderSettings neutral;
+    return s.background != neutral.background || s.multiply != neutral.multiply || s.add != neutral.add
+        || s.subtract != neutral.subtract;
+}
+
+bool imgParseUnsigned(const std::wstring& text, uint32_t max, uint32_t& value)
+{
+    if (text.empty())
+        return false;
+    uint64_t v = 0;
+    for (wchar_t c : text) {
+        if (c < L'0' || c > L'9')
+            return false;
+        v = v * 10 + static_cast<uint64_t>(c - L'0');
+        if (v > max)
+            return false;
+    }
+    value = static_cast<uint32_t>(v);
+    return true;
+}
+
+// "N" (both N) or "AxB" with A not 0.
+bool imgParsePair(const std::wstring& text, uint32_t max, uint32_t& a, uint32_t& b)
+{
+    const size_t x = text.find(L'x');
+    if (x == std::wstring::npos) {
+        if (!imgParseUnsigned(text, max, a))
+            return false;
+        b = a;
+        return true;
+    }
+    return imgParseUnsigned(text.substr(0, x), max, a) && a != 0
+        && imgParseUnsigned(text.substr(x + 1), max, b);
+}
+
+int imgHexDigit(wchar_t c)
+{
+    if (c >= L'0' && c <= L'9')
+        return c - L'0';
+    if (c >= L'a' && c <= L'f')
+        return c - L'a' + 10;
+    if (c >= L'A' && c <= L'F')
+        return c - L'A' + 10;
+    return -1;
+}
+
+// An unsigned integer up to `max`, or a percentage 0..100 of `max`.
+bool imgParseComponent(const std::wstring& text, int max, int& value)
+{
+    if (text.empty())
+        return false;
+    if (text.back() != L'%') {
+        uint32_t v = 0;
+        if (!imgParseUnsigned(text, static_cast<uint32_t>(max), v))
+            return false;
+        value = static_cast<int>(v);
+        return true;
+    }
+    const std::wstring number = text.substr(0, text.size() - 1);
+    bool digits = false;
+    bool point = false;
+    for (wchar_t c : number) {
+        if (c >= L'0' && c <= L'9')
+            digits = true;
+        else if (c == L'.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    if (!digits)
+        return false;
+    const double percent = StringUtils::String2Double(number, -1.0);
+    if (percent < 0.0 || percent > 100.0)
+        return false;
+    value = static_cast<int>(percent * max / 100.0 + 0.5);
+    return true;
+}
+
+// rgb(r,g,b), rgba(r,g,b,a), hsv(h,s,v), hsva(h,s,v,a); spaces allowed
+// around the parts.
+bool imgParseColourFunction(const std::wstring& text, int defaultAlpha, ImgRgba& colour, bool& isFunction)
+{
+    using T = StyleSheetTokenizer;
+    const T::Tokens tokens = T::Tokenize(text, L",");
+    auto cursor = tokens.cbegin();
+    const auto end = tokens.cend();
+    if (cursor != end && T::IsWhitespaceComment(cursor) && !T::Advance(cursor, end))
+        return false;
+    if (cursor == end)
+        return false;
+    const std::wstring name = *cursor;
+    const bool hsv = name == L"hsv" || name == L"hsva";
+    const bool rgb = name == L"rgb" || name == L"rgba";
+    isFunction = hsv || rgb;
+    if (!isFunction)
+        return false;
+    const size_t wanted = name.size() == 4 ? 4 : 3;
+    if (!T::AdvanceAndTest(cursor, end, L"("))
+        return false;
+    std::array<int, 4> values{{0, 0, 0, defaultAlpha}};
+    size_t count = 0;
+    for (;;) {
+        if (!T::Advance(cursor, end) || count == wanted)
+            return false;
+        const int max = hsv && count == 0 ? 359 : 255;
+        if (!imgParseComponent(*cursor, max, values[count]))
+            return false;
+        ++count;
+        if (!T::Advance(cursor, end))
+            return false;
+        if (T::Test(cursor, L")"))
+            break;
+        if (!T::Test(cursor, L","))
+            return false;
+    }
+    if (count != wanted || T::Advance(cursor, end))
+        return false;
+    if (hsv) {
+        const QColor c = QColor::fromHsv(values[0], values[1], values[2]);
+        values[0] = c.red();
+        values[1] = c.green();
+        values[2] = c.blue();
+    }
+    for (size_t i = 0; i < 4; ++i)
+        colour[i] = static_cast<uint8_t>(values[i]);
+    return true;
+}
+
+bool imgParseColour(const std::wstring& text, int defaultAlpha, ImgRgba& colour)
+{
+    if (!text.empty() && text.front() == L'#') {
+        if (text.size() != 7 && text.size() != 9)
+            return false;
+        ImgRgba parsed{{0, 0, 0, static_cast<uint8_t>(defaultAlpha)}};
+        for (size_t i = 0; i + 1 < text.size(); i += 2) {
+            const int hi = imgHexDigit(text[i + 1]);
+            const int lo = i + 2 < text.size() ? imgHexDigit(text[i + 2]) : -1;
+            if (hi < 0 || lo < 0)
+                return false;
+            parsed[i / 2] = static_cast<uint8_t>(hi * 16 + lo);
+        }
+        colour = parsed;
+        return true;
+    }
+    bool isFunction = false;
+    if (imgParseColourFunction(text, defaultAlpha, colour, isFunction))
+        return true;
+    if (isFunction)
+        return false;
+    const QString name = QString::fromStdWString(text);
+    if (!QColor::isValidColor(name))
+        return false;
+    const QColor c(name);
+    colour = ImgRgba{{static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()),
+                      static_cast<uint8_t>(c.blue()), static_cast<uint8_t>(c.alpha())}};
+    return true;
+}
+
+bool imgApplyParameter(const std::wstring& parameter, ImgRenderSettings& settings)
+{
+    const size_t eq = parameter.find(L'=');
+    if (eq == std::wstring::npos)
+        return false;
+    std::wstring key = parameter.substr(0, eq);
+    for (wchar_t& c : key)
+        if (c >= L'A' && c <= L'Z')
+            c = static_cast<wchar_t>(c - L'A' + L'a');
+    const std::wstring value = parameter.substr(eq + 1);
+
+    uint32_t a = 0;
+    uint32_t b = 0;
+    if (key == L"size") {
+        if (!imgParsePair(value, 0x7fffffffu, a, b))
+            return false;
+        settings.width = static_cast<int32_t>(a);
+        settings.height = static_cast<int32_t>(b);
+        return true;
+    }
+    if (key == L"supersampling") {
+        if (!imgParsePair(value, 255, a, b))
+            return false;
+        settings.supersampleX = static_cast<uint8_t>(a);
+        settings.supersampleY = static_cast<uint8_t>(b);
+        return true;
+    }
+    if (key == L"background")
+        return imgParseColour(value, 255, settings.background);
+    if (key == L"multiplycolor")
+        return imgParseColour(value, 255, settings.multiply);
+    if (key == L"addcolor")
+        return imgParseColour(value, 0, settings.add);
+    if (key == L"subcolor")
+        return imgParseColour(value, 0, settings.subtract);
+    return false;
+}
+
+std::wstring imgColourText(const ImgRgba& c, int defaultAlpha)
+{
+    wchar_t buffer[32];
+    if (c[3] == defaultAlpha)
+        std::swprintf(buffer, 32, L"#%02x%02x%02x", c[0], c[1], c[2]);
+    else
+        std::swprintf(buffer, 32, L"rgba(%d,%d,%d,%d)", c[0], c[1], c[2], c[3]);
+    return buffer;
+}
+
+// Only what differs from the defaults, in a fixed order, so different ways
+// of writing the same parameters meet in one cache entry.
+std::wstring imgCanonicalText(const ImgRenderSettings& s, const ImgRenderSettings& d)
+{
+    std::wstring text;
+    const auto part = [&text](const std::wstring& p) {
+        if (!text.empty())
+            text += L'&';
+        text += p;
+    };
+    if (s.width != d.width || s.height != d.height)
+        part(L"size=" + std::to_wstring(s.width) + L"x" + std::to_wstring(s.height));
+    if (s.supersampleX != d.supersampleX || s.supersampleY != d.supersampleY)
+        part(L"supersampling=" + std::to_wstring(s.supersampleX) + L"x" + std::to_wstring(s.supersampleY));
+    if (s.background != d.background)
+        part(L"background=" + imgColourText(s.background, 255));
+    if (s.multiply != d.multiply)
+        part(L"multiplycolor=" + imgColourText(s.multiply, 255));
+    if (s.add != d.add)
+        part(L"addcolor=" + imgColourText(s.add, 0));
+    if (s.subtract != d.subtract)
+        part(L"subcolor=" + imgColourText(s.subtract, 0));
+    return text;
+}
+
+// An image file named directly: scaled to the requested size (each side
+// that is not 0) times the supersampling, keeping its aspect ratio.
+QImage imgLoadFile(const std::wstring& path, const ImgRenderSettings& s)
+{
+    QImage image(QString::fromStdWString(path));
+    if (image.isNull())
+        return image;
+    const int64_t width = (s.width ? s.width : image.width()) * int64_t(s.supersampleX ? s.supersampleX : 1);
+    const int64_t height = (s.height ? s.height : image.height()) * int64_t(s.supersampleY ? s.supersampleY : 1);
+    if (width > std::numeric_limits<int>::max() || height > std::numeric_limits<int>::max())
+        return QImage();
+    return image.scaled(int(width), int(height), Qt::KeepAspectRatio, Qt::FastTransformation)
+        .convertToFormat(QImage::Format_RGBA8888);
+}
+
+} // namespace
+
+struct ResourceRendererCommandHandler::Factory::Data {
+    using Key = std::pair<std::wstring, std::wstring>; // renderer key, image spec
+
+    std::wstring renderFolder;
+    std::mutex mutex;
+    std::map<Key, std::wstring> cache; // an empty path marks a spec that can't be rendered
+
+    // The file rendered for `spec` with the resource `name` (which differs
+    // from the spec's own name for an alias), or an empty path.
+    std::wstring render(const std::wstring& rendererKey, const std::wstring& spec, const std::wstring& name)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return renderLocked(rendererKey, spec, name, lock);
+    }
+
+    std::wstring renderLocked(const std::wstring& rendererKey, const std::wstring& spec,
+                              const std::wstring& name, std::unique_lock<std::mutex>& lock)
+    {
+        const auto known = cache.find(Key(rendererKey, spec));
+        if (known != cache.end())
+            return known->second;
+
+        const ImgRenderSettings defaults = imgDefaultSettings(rendererKey);
+        ImgRenderSettings settings = defaults;
+        std::wstring canonicalSpec;
+        const size_t query = spec.find(L'?');
+        const std::wstring parameters = query == std::wstring::npos ? std::wstring() : spec.substr(query + 1);
+        if (!parameters.empty()) {
+            std::vector<std::wstring> parts;
+            StringUtils::Split(parameters, L"&", parts);
+            for (const std::wstring& part : parts) {
+                if (!imgApplyParameter(part, settings))
+                    return cache.emplace(Key(rendererKey, spec), std::wstring()).first->second;
+            }
+            const std::wstring canonical = imgCanonicalText(settings, defaults);
+            if (!canonical.empty() && name + L"?" + canonical != spec) {
+                canonicalSpec = name + L"?" + canonical;
+                const auto same = cache.find(Key(rendererKey, canonicalSpec));
+                if (same != cache.end())
+                    return cache.emplace(Key(rendererKey, spec), same->second).first->second;
+            }
+        }
+
+        std::wstring path;
+        if (!imgHasColourEffect(settings)) {
+            // Only image files can be drawn here: no icon renderer is
+            // registered in this library yet, so a resource name that is not
+            // a file renders nothing.
+            QImage image;
+            if (File::Exists(name))
+                image = imgLoadFile(name, settings);
+            if (!image.isNull()) {
+                path = File::TempFileName(renderFolder.c_str(), nullptr, L".png");
+                if (!image.save(QString::fromStdWString(path), "PNG")) {
+                    KVON_LOG(Log::Warning, "Unable to write rendered style sheet image " << path);
+                    path.clear();
+                }
+            } else if (!name.empty()) {
+                // The empty name stands for the renderer's fallback image.
+                const std::wstring canonical = imgCanonicalText(settings, defaults);
+                const std::wstring fallbackSpec = canonical.empty() ? std::wstring() : L"?" + canonical;
+                lock.unlock();
+                path = render(rendererKey, fallbackSpec, std::wstring());
+                lock.lock();
+            }
+        }
+        // Colour effects (tinting and blending over a background) need the
+        // icon renderers' blend, which this library does not have yet: such
+        // a spec renders nothing.
+
+        if (!canonicalSpec.empty())
+            cache.emplace(Key(rendererKey, canonicalSpec), path);
+        // Another thread may have stored this spec meanwhile: the first wins.
+        return cache.emplace(Key(rendererKey, spec), path).first->second;
+    }
+};
+
+ResourceRendererCommandHandler::Factory::Factory(const std::wstring& renderFolder)
+    : m_data(std::make_shared<Data>())
+{
+    m_data->renderFolder = renderFolder;
+    if (m_data->renderFolder.empty() || m_data->renderFolder.back() != L'/')
+        m_data->renderFolder += L'/';
+}
+
+ResourceRendererCommandHandler::Factory::~Factory() = default;
+
+std::unique_ptr<TokenHandler> ResourceRendererCommandHandler::Factory::create(const std::wstring&)
+{
+    return std::unique_ptr<TokenHandler>(new ResourceRendererCommandHandler(m_data));
+}
+
+ResourceRendererCommandHandler::ResourceRendererCommandHandler(std::shared_ptr<Factory::Data> data)
+    : m_data(std::move(data))
+{
+}
+
+std::vector<std::wstring> ResourceRendererCommandHandler::handledTokens() const
+{
+    return {L"@image", L"@imagealias"};
+}
+
+bool ResourceRendererCommandHandler::hasError() const
+{
+    return m_error;
+}
+
+void ResourceRendererCommandHandler::setOptions(std::shared_ptr<StyleSheetReaderOptions> options)
+{
+    m_options = std::move(options);
+}
+
+TokenHandler::Tokens ResourceRendererCommandHandler::fail()
+{
+    KVON_LOG(Log::Warning, "Failed to tokenize style sheet @image or @imagealias definition");
+    m_error = true;
+    return {};
+}
+
+TokenHandler::Tokens ResourceRendererCommandHandler::replaceTokens(Cursor& cursor, Cursor end)
+{
+    using T = StyleSheetTokenizer;
+    const bool alias = T::Test(cursor, L"@imagealias");
+    if (!T::AdvanceAndTest(cursor, end, L"("))
+        return fail();
+
+    // Significant tokens up to the ")" that closes the "(", spaces dropped.
+    std::wstring arguments;
+    for (int nesting = 0;;) {
+        if (!T::Advance(cursor, end))
+            return fail();
+        if (T::Test(cursor, L"(")) {
+            ++nesting;
+        } else if (T::Test(cursor, L")")) {
+            if (nesting == 0)
+                break;
+            --nesting;
+        }
+        arguments += *cursor;
+    }
+    const size_t comma = arguments.find(L',');
+    if (comma == std::wstring::npos)
+        return fail();
+    const std::wstring rendererKey = arguments.substr(0, comma);
+    std::wstring spec = arguments.substr(comma + 1);
+    if (!T::AdvanceAndTest(cursor, end, L";"))
+        return fail();
+    T::AdvanceOverNewline(cursor, end);
+
+    const size_t query = spec.find(L'?');
+    std::wstring name = spec.substr(0, query);
+    if (alias) {
+        const auto& mapper = m_options ? m_options->imageMapper() : StyleSheetReaderOptions::ImageMapper();
+        if (mapper) {
+            name = Utf8ToW(mapper(ToUtf8(rendererKey), ToUtf8(name)));
+            spec = query == std::wstring::npos ? name : name + spec.substr(query);
+        } else {
+            name.clear();
+        }
+    }
+
+    std::wstring path = m_data->render(rendererKey, spec, name);
+    if (path.empty())
+        return fail();
+    for (size_t at = path.find(L'\''); at != std::wstring::npos; at = path.find(L'\'', at + 2))
+        path.insert(at, 1, L'\\');
+    return {L" ", L"url", L"('", path, L"')", L";"};
+}
+
+} // namespace styles
+} // namespace uiplatform
+} // namespace kvon

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <UIPlatform/API/styles/TokenHandler.h>
+
+namespace kvon {
+namespace uiplatform {
+namespace styles {
+
+// "@image(key, name?params);" and "@imagealias(key, alias?params);" ->
+// url('<png file>'). The image is rendered once per process for each
+// distinct key and spec into the render folder; "@imagealias" first turns
+// the alias into a resource name with the options' image mapper.
+//
+// Parameters: size=N | WxH, supersampling=N | XxY (each at most 255),
+// background, multiplycolor, addcolor, subcolor = #rrggbb[aa] |
+// rgb(...) | rgba(...) | hsv(...) | hsva(...) | a colour name.
+class ResourceRendererCommandHandler : public TokenHandler {
+public:
+    class Factory : public TokenHandler::Factory {
+    public:
+        // Shared by the factory and every handler it made: the render folder
+        // and the render cache.
+        struct Data;
+
+        explicit Factory(const std::wstring& renderFolder);
+        ~Factory() override;
+
+        std::unique_ptr<TokenHandler> create(const std::wstring& sheetPath) override;
+
+    private:
+        std::shared_ptr<Data> m_data;
+    };
+
+    std::vector<std::wstring> handledTokens() const override;
+    Tokens replaceTokens(Cursor& cursor, Cursor end) override;
+    bool hasError() const override;
+    void setOptions(std::shared_ptr<StyleSheetReaderOptions> options) override;
+
+private:
+    explicit ResourceRendererCommandHandler(std::shared_ptr<Factory::Data> data);
+
+    Tokens fail();
+
+    std::shared_ptr<Factory::Data> m_data;
+    std::shared_ptr<StyleSheetReaderOptions> m_options;
+    bool m_error = false;
+};
+
+} // namespace styles
+} // namespace uiplatform
+} // namespace kvon

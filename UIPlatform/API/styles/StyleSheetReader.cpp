@@ -1,0 +1,337 @@
+#include "StyleSheetReader.h"
+
+#include <UIPlatform/API/service/UIPlatform.h>
+
+#include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Files/StringUtils.h>
+#include <Oriv_Platform/Log.h>
+
+#include <QString>
+#include <QWidget>
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace kvon {
+namespace uiplatform {
+namespace styles {
+namespace {
+
+constexpr int kReaderMaxExpansionLevel = 50;
+
+struct ReaderHandlerRegistry {
+    std::mutex mutex;
+    std::vector<TokenHandler::Factory*> factories;
+};
+
+ReaderHandlerRegistry& readerHandlerRegistry()
+{
+    static ReaderHandlerRegistry s;
+    return s;
+}
+
+struct ReaderSheetCache {
+    std::mutex mutex;
+    std::map<std::wstring, std::wstring> sheets;
+    bool disabled = false;
+};
+
+ReaderSheetCache& readerSheetCache()
+{
+    static ReaderSheetCache s;
+    return s;
+}
+
+// Main thread only, like ApplyStyle.
+std::vector<std::shared_ptr<IStyleSheetReaderObserver>>& readerObservers()
+{
+    static std::vector<std::shared_ptr<IStyleSheetReaderObserver>> s;
+    return s;
+}
+
+} // namespace
+
+struct StyleSheetReader::Impl {
+    std::wstring sheetPath;
+    std::wstring configPath;
+    std::vector<std::unique_ptr<TokenHandler>> handlers;
+    std::map<std::wstring, TokenHandler*> tokenTable;
+    std::shared_ptr<StyleSheetReaderOptions> options;
+    bool error = false;
+    int expansionsRunning = 0;
+};
+
+StyleSheetReader::StyleSheetReader(const std::wstring& sheetPath, const std::wstring& configPath,
+                                   std::shared_ptr<StyleSheetReaderOptions> options)
+    : m_impl(std::make_unique<Impl>())
+{
+    m_impl->sheetPath = sheetPath;
+    m_impl->configPath = configPath;
+    {
+        ReaderHandlerRegistry& registry = readerHandlerRegistry();
+        std::lock_guard<std::mutex> lock(registry.mutex);
+        for (TokenHandler::Factory* factory : registry.factories) {
+            if (std::unique_ptr<TokenHandler> handler = factory->create(sheetPath))
+                m_impl->handlers.push_back(std::move(handler));
+        }
+    }
+    // A token claimed twice goes to the later handler.
+    for (const auto& handler : m_impl->handlers)
+        for (const std::wstring& token : handler->handledTokens())
+            m_impl->tokenTable[token] = handler.get();
+
+    m_impl->options = options ? std::move(options) : std::make_shared<StyleSheetReaderOptions>();
+    m_impl->options->setReader(*this);
+    for (const auto& handler : m_impl->handlers)
+        handler->setOptions(m_impl->options);
+}
+
+StyleSheetReader::~StyleSheetReader() = default;
+
+// The options point back at the reader object, so a move re-points them.
+StyleSheetReader::StyleSheetReader(StyleSheetReader&& other) noexcept
+    : m_impl(std::move(other.m_impl))
+{
+    if (m_impl)
+        m_impl->options->setReader(*this);
+}
+
+StyleSheetReader& StyleSheetReader::operator=(StyleSheetReader&& other) noexcept
+{
+    if (this != &other) {
+        m_impl = std::move(other.m_impl);
+        if (m_impl)
+            m_impl->options->setReader(*this);
+    }
+    return *this;
+}
+
+std::wstring StyleSheetReader::read(bool leaveOutComments)
+{
+    Tokens result;
+    runInContext(m_impl->sheetPath, [this, &result] {
+        if (!m_impl->configPath.empty())
+            result = expandTokens(readTokens(m_impl->configPath), true, 0);
+        // The configuration sheet's text is dropped; its definitions stay in
+        // the handlers for the sheet.
+        result = expandTokens(readTokens(m_impl->sheetPath), true, 0);
+        result = expandTokens(result, false, 0);
+    });
+    if (m_impl->error)
+        result.clear();
+    return StyleSheetTokenizer::Assemble(result, leaveOutComments);
+}
+
+StyleSheetReader::Tokens StyleSheetReader::readTokens(const std::wstring& path)
+{
+    std::vector<char> bytes;
+    if (!File::ReadFromFile(path, bytes)) {
+        KVON_LOG(Log::Warning, "Unable to open style sheet file " << path);
+        return {};
+    }
+    std::string text(bytes.begin(), bytes.end());
+    return StyleSheetTokenizer::Tokenize(Utf8ToW(text));
+}
+
+StyleSheetReader::Tokens StyleSheetReader::expandTokens(const Tokens& tokens, bool preprocessorOnly,
+                                                        int depth)
+{
+    struct Running {
+        int& count;
+        explicit Running(int& c) : count(c) { ++count; }
+        ~Running() { --count; }
+    };
+    const int level = depth + m_impl->expansionsRunning;
+    if (level >= kReaderMaxExpansionLevel) {
+        KVON_LOG(Log::Warning, "Maximum recursion level exceeded while processing style sheet file");
+        m_impl->error = true;
+        return {};
+    }
+    const Running running(m_impl->expansionsRunning);
+
+    Tokens output;
+    auto cursor = tokens.cbegin();
+    const auto end = tokens.cend();
+    while (cursor != end) {
+        const auto found = m_impl->tokenTable.find(*cursor);
+        TokenHandler* handler = found == m_impl->tokenTable.end() ? nullptr : found->second;
+        if (!handler || (preprocessorOnly && !handler->isPreprocessorHandler())) {
+            output.push_back(*cursor);
+            ++cursor;
+            continue;
+        }
+        Tokens replacement = handler->replaceTokens(cursor, end);
+        if (handler->hasError() || m_impl->error) {
+            KVON_LOG(Log::Warning, "Handler encountered error in style sheet file");
+            m_impl->error = true;
+            return output;
+        }
+        StyleSheetTokenizer::RemoveTrailingTabSpace(output);
+        output.insert(output.end(), std::make_move_iterator(replacement.begin()),
+                      std::make_move_iterator(replacement.end()));
+    }
+    return output;
+}
+
+void StyleSheetReader::runInContext(const std::wstring& path, const std::function<void()>& body)
+{
+    StyleSheetReaderOptions& options = *m_impl->options;
+    if (!options.pushFileName(path)) {
+        KVON_LOG(Log::Warning, "Recursive loop detected while trying to open style sheet file " << path);
+        m_impl->error = true;
+        return;
+    }
+    struct Pop {
+        StyleSheetReaderOptions& options;
+        ~Pop() { options.popFileName(); }
+    } pop{options};
+    body();
+}
+
+bool StyleSheetReader::hasError() const
+{
+    return m_impl->error;
+}
+
+void StyleSheetReader::ApplyStyle(QWidget* widget, const std::wstring& styleSheet,
+                                  const std::wstring& configStyleSheet,
+                                  std::shared_ptr<StyleSheetReaderOptions> options)
+{
+    applyStyle(widget, styleSheet, configStyleSheet, std::move(options), [&styleSheet](std::wstring& folder) {
+        using service::UIPlatform;
+        if (!UIPlatform::IsInitialized()) {
+            KVON_LOG(Log::Warning, "UI platform is not initialized; cannot load style sheet file "
+                                       << styleSheet);
+            return false;
+        }
+        folder = UIPlatform::Instance().getStyleSheetsPath();
+        return true;
+    });
+}
+
+void StyleSheetReader::applyStyle(QWidget* widget, const std::wstring& styleSheet,
+                                  const std::wstring& configStyleSheet,
+                                  std::shared_ptr<StyleSheetReaderOptions> options,
+                                  const std::function<bool(std::wstring& folder)>& styleFolder)
+{
+    if (!widget || styleSheet.empty())
+        return;
+
+    ReaderSheetCache& cache = readerSheetCache();
+    std::wstring key;
+    std::wstring text;
+    bool cached = false;
+    if (!options) {
+        std::lock_guard<std::mutex> lock(cache.mutex);
+        if (!cache.disabled) {
+            key = configStyleSheet.empty() ? styleSheet : styleSheet + L";" + configStyleSheet;
+            const auto found = cache.sheets.find(key);
+            if (found != cache.sheets.end()) {
+                text = found->second;
+                cached = true;
+            }
+        }
+    }
+
+    if (!cached) {
+        std::wstring folder;
+        if (!styleFolder(folder))
+            return;
+        const std::wstring sheetPath = File::ConcatPaths(folder, styleSheet);
+        const std::wstring configPath =
+            configStyleSheet.empty() ? std::wstring() : File::ConcatPaths(folder, configStyleSheet);
+        StyleSheetReader reader(sheetPath, configPath, std::move(options));
+        text = reader.read(false);
+        if (!text.empty() && !key.empty()) {
+            std::lock_guard<std::mutex> lock(cache.mutex);
+            cache.sheets.emplace(key, text);
+        }
+    }
+
+    if (text.empty()) {
+        KVON_LOG(Log::Warning, "Failed to load style sheet file " << styleSheet);
+        return;
+    }
+    widget->setStyleSheet(QString::fromStdWString(text));
+    // A copy: an observer may unregister itself (or others) while told.
+    const auto observers = readerObservers();
+    for (const auto& observer : observers)
+        observer->onStyleApplied(widget, styleSheet, configStyleSheet, text);
+}
+
+void StyleSheetReader::ApplyAliasImageStyle(QWidget* widget, const std::string& iconName,
+                                            const std::wstring& styleSheet,
+                                            const std::wstring& configStyleSheet)
+{
+    if (!widget)
+        return;
+    ApplyStyle(widget, styleSheet, configStyleSheet, aliasImageOptions(*widget, iconName));
+}
+
+std::shared_ptr<StyleSheetReaderOptions> StyleSheetReader::aliasImageOptions(const QWidget& widget,
+                                                                             const std::string& iconName)
+{
+    const std::string widgetAlias = widget.objectName().toStdString() + "_tmpIconName";
+    auto options = std::make_shared<StyleSheetReaderOptions>();
+    options->setImageMapper([iconName, widgetAlias](const std::string&, const std::string& resourceName) {
+        return resourceName == "tmpIconName" || resourceName == widgetAlias ? iconName : std::string();
+    });
+    return options;
+}
+
+void StyleSheetReader::DisableCaching(bool disable)
+{
+    ReaderSheetCache& cache = readerSheetCache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    cache.disabled = disable;
+}
+
+void StyleSheetReader::RegisterTokenHandler(TokenHandler::Factory* factory)
+{
+    if (!factory)
+        return;
+    ReaderHandlerRegistry& registry = readerHandlerRegistry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    auto& factories = registry.factories;
+    if (std::find(factories.begin(), factories.end(), factory) == factories.end())
+        factories.push_back(factory);
+}
+
+void StyleSheetReader::UnregisterTokenHandler(TokenHandler::Factory* factory)
+{
+    ReaderHandlerRegistry& registry = readerHandlerRegistry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    auto& factories = registry.factories;
+    factories.erase(std::remove(factories.begin(), factories.end(), factory), factories.end());
+}
+
+bool StyleSheetReader::RegisterObserver(std::shared_ptr<IStyleSheetReaderObserver> observer)
+{
+    if (!observer)
+        return false;
+    auto& observers = readerObservers();
+    for (const auto& known : observers)
+        if (known.get() == observer.get())
+            return false;
+    observers.push_back(std::move(observer));
+    return true;
+}
+
+bool StyleSheetReader::UnregisterObserver(IStyleSheetReaderObserver* observer)
+{
+    if (!observer)
+        return false;
+    auto& observers = readerObservers();
+    const auto found = std::find_if(observers.begin(), observers.end(),
+                                    [observer](const auto& known) { return known.get() == observer; });
+    if (found == observers.end())
+        return false;
+    observers.erase(found);
+    return true;
+}
+
+} // namespace styles
+} // namespace uiplatform
+} // namespace kvon

@@ -1,0 +1,240 @@
+#include "StyleTestSupport.h"
+
+#include <UIPlatform/API/styles/ResourceRendererCommandHandler.h>
+
+#include "common/TestSupport.h"
+
+#include <QImage>
+#include <QRegularExpression>
+#include <QWidget>
+
+using kvon::uiplatform::styles::ResourceRendererCommandHandler;
+using kvon::uiplatform::styles::StyleSheetReader;
+using kvon::uiplatform::styles::StyleSheetReaderOptions;
+using kvon::uiplatform::styles::StyleSheetReaderTestAccess;
+
+namespace {
+
+const wchar_t* const kImageFailure = L"Failed to tokenize style sheet @image or @imagealias definition";
+
+class ResourceRendererCommandHandlerTest : public oriv::test::styles::StyleHandlersTest {
+protected:
+    void SetUp() override
+    {
+        StyleHandlersTest::SetUp();
+        renderFolder = renders.path("out");
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdWString(renderFolder)));
+        factory = std::make_unique<ResourceRendererCommandHandler::Factory>(renderFolder);
+        StyleSheetReader::RegisterTokenHandler(factory.get());
+
+        QImage image(8, 4, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        iconPath = folder.path("img/icon.png");
+        QDir().mkpath(QString::fromStdWString(folder.path("img")));
+        ASSERT_TRUE(image.save(QString::fromStdWString(iconPath)));
+    }
+    void TearDown() override
+    {
+        StyleSheetReader::UnregisterTokenHandler(factory.get());
+        StyleHandlersTest::TearDown();
+    }
+
+    // Expands a sheet; the rendered file paths in order, or nothing on error.
+    QStringList renderedFiles(const QByteArray& sheet, bool* error = nullptr,
+                              std::shared_ptr<StyleSheetReaderOptions> options = nullptr)
+    {
+        folder.write("Images.qss", sheet);
+        StyleSheetReader reader(folder.path("Images.qss"), std::wstring(), std::move(options));
+        const QString text = QString::fromStdWString(reader.read(false));
+        if (error)
+            *error = reader.hasError();
+        QStringList files;
+        QRegularExpressionMatchIterator it = QRegularExpression("url\\('([^']*)'\\)").globalMatch(text);
+        while (it.hasNext())
+            files << it.next().captured(1);
+        return files;
+    }
+
+    QByteArray icon() const { return QString::fromStdWString(iconPath).toUtf8(); }
+
+    oriv::test::styles::SheetFolder renders;
+    std::wstring renderFolder;
+    std::unique_ptr<ResourceRendererCommandHandler::Factory> factory;
+    std::wstring iconPath;
+};
+
+TEST_F(ResourceRendererCommandHandlerTest, ImageFileIsScaledIntoTheRenderFolder)
+{
+    folder.write("Icon.qss", "QLabel { image: @image(svg, " + icon() + "?size=16); }\n");
+    const QString text = QString::fromStdWString(expand("Icon.qss"));
+    const QRegularExpressionMatch m = QRegularExpression("^QLabel \\{ image: url\\('([^']*)'\\);\\}\n$").match(text);
+    ASSERT_TRUE(m.hasMatch()) << text.toStdString();
+    const QString file = m.captured(1);
+    EXPECT_TRUE(file.startsWith(QString::fromStdWString(renderFolder) + "/")) << file.toStdString();
+    EXPECT_TRUE(file.endsWith(".png"));
+    // Aspect ratio kept inside 16 x 16.
+    EXPECT_EQ(QImage(file).size(), QSize(16, 8));
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(ResourceRendererCommandHandlerTest, SameParametersWrittenDifferentlyShareOneFile)
+{
+    const QByteArray i = icon();
+    bool error = true;
+    const QStringList files = renderedFiles("a{image:@image(svg," + i + "?size=16);}\n"
+                                            "b{image:@image(svg," + i + "?size=16x16);}\n"
+                                            "c{image:@image(svg," + i + "?SuperSampling=1&size=16x16);}\n"
+                                            "d{image:@image(svg," + i + "?supersampling=2&size=16);}\n"
+                                            "e{image:@image(svg," + i + "?size=16x16&supersampling=2x2);}\n"
+                                            "f{image:@image(svg, " + i + ");}\n",
+                                            &error);
+    ASSERT_FALSE(error);
+    ASSERT_EQ(files.size(), 6);
+    EXPECT_EQ(files[1], files[0]);
+    EXPECT_EQ(files[2], files[0]);
+    EXPECT_EQ(files[4], files[3]);
+    EXPECT_NE(files[3], files[0]);
+    EXPECT_NE(files[5], files[0]);
+    // Supersampled files keep the factor in their size; no size keeps the file's.
+    EXPECT_EQ(QImage(files[3]).size(), QSize(32, 16));
+    EXPECT_EQ(QImage(files[5]).size(), QSize(8, 4));
+
+    // Another reader of the same factory reuses the files.
+    EXPECT_EQ(renderedFiles("x{image:@image(svg," + i + "?size=16x16);}"), QStringList{files[0]});
+}
+
+TEST_F(ResourceRendererCommandHandlerTest, ColourValues)
+{
+    // The no-effect colours, written in every accepted way.
+    const QByteArray accepted[] = {
+        "multiplycolor=white",
+        "multiplycolor=#ffffff",
+        "multiplycolor=#FFFFFFFF",
+        "multiplycolor=rgb(255,255,255)",
+        "multiplycolor=rgba(100%,100%,100%,100%)",
+        "multiplycolor=hsv(0,0,255)",
+        "multiplycolor=hsva(359,0,100%,255)",
+        "addcolor=#000000",
+        "addcolor=transparent",
+        "subcolor=rgba(0,0,0,0)",
+        "background=#00000000",
+        "background=rgba(0,0,0,0%)",
+    };
+    for (const QByteArray& p : accepted) {
+        log.clear();
+        bool error = true;
+        EXPECT_EQ(renderedFiles("x{image:@image(svg," + icon() + "?" + p + ");}", &error).size(), 1) << p.constData();
+        EXPECT_FALSE(error) << p.constData();
+    }
+
+    const QByteArray refused[] = {
+        "multiplycolor=#fff",
+        "multiplycolor=#fffffg",
+        "multiplycolor=rgb(256,255,255)",
+        "multiplycolor=rgb(255,255)",
+        "multiplycolor=rgba(255,255,255)",
+        "multiplycolor=rgb(255,255,255)x",
+        "multiplycolor=rgb(101%,0,0)",
+        "multiplycolor=hsv(360,0,255)",
+        "multiplycolor=nocolour",
+    };
+    for (const QByteArray& p : refused) {
+        log.clear();
+        bool error = false;
+        EXPECT_TRUE(renderedFiles("x{image:@image(svg," + icon() + "?" + p + ");}", &error).isEmpty()) << p.constData();
+        EXPECT_TRUE(error) << p.constData();
+        EXPECT_TRUE(log.has(kImageFailure)) << p.constData();
+    }
+}
+
+TEST_F(ResourceRendererCommandHandlerTest, MalformedDirectivesAndParametersFail)
+{
+    const QByteArray i = icon();
+    const QByteArray sheets[] = {
+        "x{image:@image svg," + i + ";}",
+        "x{image:@image(svg " + i + ");}",
+        "x{image:@image(svg," + i + ")}",
+        "x{image:@image(svg," + i,
+        "x{image:@image(svg," + i + "?size);}",
+        "x{image:@image(svg," + i + "?size=abc);}",
+        "x{image:@image(svg," + i + "?size=0x5);}",
+        "x{image:@image(svg," + i + "?supersampling=256);}",
+        "x{image:@image(svg," + i + "?unknown=1);}",
+        "x{image:@image(svg," + i + "?size=16&);}",
+    };
+    for (const QByteArray& sheet : sheets) {
+        log.clear();
+        bool error = false;
+        EXPECT_TRUE(renderedFiles(sheet, &error).isEmpty()) << sheet.constData();
+        EXPECT_TRUE(error) << sheet.constData();
+        EXPECT_TRUE(log.has(kImageFailure)) << sheet.constData();
+    }
+    // A spec that can't be rendered fails again at once from the cache.
+    log.clear();
+    bool error = false;
+    renderedFiles("x{image:@image(svg," + i + "?supersampling=256);}", &error);
+    EXPECT_TRUE(error);
+}
+
+TEST_F(ResourceRendererCommandHandlerTest, ApostropheInThePathIsEscaped)
+{
+    const std::wstring quoted = renders.path("it's");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdWString(quoted)));
+    ResourceRendererCommandHandler::Factory quotedFactory(quoted);
+    StyleSheetReader::RegisterTokenHandler(&quotedFactory); // claims "@image" after the fixture's
+    folder.write("Quoted.qss", "x{image:@image(svg," + icon() + ");}");
+    const QString text = QString::fromStdWString(expand("Quoted.qss"));
+    StyleSheetReader::UnregisterTokenHandler(&quotedFactory);
+    const QString folderText = QString::fromStdWString(quoted).replace("'", "\\'");
+    EXPECT_TRUE(text.startsWith("x{image: url('" + folderText + "/")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(".png');}")) << text.toStdString();
+}
+
+TEST_F(ResourceRendererCommandHandlerTest, AliasGoesThroughTheImageMapper)
+{
+    const QByteArray i = icon();
+    auto options = std::make_shared<StyleSheetReaderOptions>();
+    std::vector<std::string> asked;
+    const std::string path = i.toStdString();
+    options->setImageMapper([&asked, path](const std::string& key, const std::string& name) {
+        asked.push_back(key + "|" + name);
+        return name == "tmpIconName" ? path : std::string();
+    });
+    bool error = true;
+    const QStringList files = renderedFiles("a{image:@imagealias(svg, tmpIconName?size=16);}\n"
+                                            "b{image:@image(svg," + i + "?size=16x16);}\n",
+                                            &error, options);
+    ASSERT_FALSE(error);
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(files[0], files[1]); // the mapped name keeps its parameters
+    EXPECT_EQ(asked, std::vector<std::string>{"svg|tmpIconName"});
+}
+
+TEST_F(ResourceRendererCommandHandlerTest, ApplyAliasImageStyleMapsBothAliases)
+{
+    oriv::test::app();
+    folder.write("Alias.qss", "#m_icon { image: @imagealias(svg, m_icon_tmpIconName?size=8x4); }\n"
+                              "QLabel { image: @imagealias(svg, tmpIconName?size=8x4); }\n");
+    QWidget widget;
+    widget.setObjectName("m_icon");
+    StyleSheetReaderTestAccess::ApplyAliasImageStyle(folder.root(), &widget, icon().toStdString(), L"Alias.qss", L"");
+    const QString text = widget.styleSheet();
+    QStringList files;
+    QRegularExpressionMatchIterator it = QRegularExpression("url\\('([^']*)'\\)").globalMatch(text);
+    while (it.hasNext())
+        files << it.next().captured(1);
+    ASSERT_EQ(files.size(), 2) << text.toStdString();
+    EXPECT_EQ(files[0], files[1]);
+    EXPECT_EQ(QImage(files[0]).size(), QSize(8, 4));
+}
+
+TEST_F(ResourceRendererCommandHandlerTest, ImageDirectivesWaitForTheLastPass)
+{
+    // An included sheet's image is expanded after the preprocessor passes.
+    folder.write("Included.qss", "QLabel { image: @image(svg," + icon() + "); }\n");
+    folder.write("Outer.qss", "@include url(Included.qss);\n");
+    const QString text = QString::fromStdWString(expand("Outer.qss"));
+    EXPECT_TRUE(text.startsWith("QLabel { image: url('")) << text.toStdString();
+}
+
+} // namespace
