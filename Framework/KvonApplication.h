@@ -1,0 +1,325 @@
+#pragma once
+
+// The application object: the Qt application, the application session of the
+// application library and the owner of the framework-wide objects (action
+// manager, command dispatcher, core-model manager, settings stores,
+// translators, plug-ins). The concrete application derives from it and the
+// host drives start-up in this order: LoadSettings, initialize, LoadPlugins,
+// postInitialize, the event loop, UnloadPlugins, destruction.
+//
+// Everything here runs on the main thread.
+
+#include <Oriv_Application/IApplication.h>
+#include <Oriv_Platform/Units/UnitTypes.h>
+
+#include <QApplication>
+#include <QList>
+#include <QPixmap>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include <future>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QScriptValue;
+class QSettings;
+class QTranslator;
+
+namespace Zell {
+namespace js {
+class Engine;
+}
+} // namespace Zell
+
+namespace kvon {
+
+namespace api {
+class CoreModelManager;
+}
+
+class ActionManager;
+class ActivityStream;
+class BuiltinPreviewFeatures;
+class CmdDispatch;
+class KvonClipboard;
+class KvonDocument;
+class KvonMainWindow;
+class KvonModel;
+class KvonView;
+class ToolTipUI;
+class UserModels;
+
+enum ServiceEnvironmentType : int; // <Oriv_ServiceFoundation/ServiceFoundation.h>
+
+// How this launch relates to earlier ones; the concrete application sets it.
+enum UserLaunchState : int {
+    LaunchStateNone = 0,            // not determined, or an ordinary launch
+    LaunchStateFirst = 1,           // the first launch of this build
+    LaunchStateFirstAfterUpdate = 2 // the first launch after the version changed
+};
+
+class KvonApplication : public QApplication, public IApplication {
+    Q_OBJECT
+    Q_INTERFACES(kvon::IApplication)
+
+    Q_PROPERTY(QString name READ GetApplicationName)
+    Q_PROPERTY(QString version READ GetLongAppVersion)
+    Q_PROPERTY(QString buildNumber READ buildNumberText)
+    Q_PROPERTY(QString assetsDataPath READ GetAssetsDataPath)
+    Q_PROPERTY(QString resourceDataPath READ GetResourceDataPath WRITE SetResourceDataPath)
+    Q_PROPERTY(QString i18nResourceDataPath READ GetI18nResourceDataPath)
+    Q_PROPERTY(QString userDataPath READ GetUserDataPath WRITE SetUserDataPath)
+    Q_PROPERTY(QString userDataSourcePath READ GetUserDataSourcePath WRITE SetUserDataSourcePath)
+    Q_PROPERTY(QString userSaveAsPath READ GetUserSaveAsPath WRITE SetUserSaveAsPath)
+    Q_PROPERTY(QString appDataPath READ GetAppDataPath)
+    Q_PROPERTY(QString appLogPath READ GetAppLogPath)
+    Q_PROPERTY(bool useDialogsEnabled READ IsUseDialogsEnabled WRITE SetUseDialogsEnabled)
+
+public:
+    // The argument passed to a plug-in's Oriv_PluginEntryPoint.
+    enum PluginEntryPhase : int { PluginLoad = 0, PluginUnload = 1, PluginRegister = 2 };
+    using PluginEntryPoint = int (*)(int);
+
+    // One plug-in whose library loaded and exports the entry point.
+    struct PluginRecord {
+        std::wstring path;
+        PluginEntryPoint entry = nullptr;
+    };
+
+    // Navigation and interaction option bits (NavigationFlags).
+    enum NavigationFlag : int {
+        NavLockAboveGround = 0x1,
+        NavInvertButtons = 0x2, // kept as "Nav/InvertButtons"
+        NavShowStatisticsInEditMode = 0x4,
+        NavHighlightSketchedFeatures = 0x8,
+        NavInvertArrow = 0x10 // kept as "Nav/InvertArrow"
+    };
+
+    KvonApplication(int& argc, char** argv);
+    ~KvonApplication() override;
+
+    // The one application object; null outside its lifetime.
+    static KvonApplication* Instance();
+
+    // IApplication::initialize() (the application session) stays reachable
+    // beside the start-up step initialize(bool&).
+    using IApplication::initialize;
+
+    // --- Plug-ins ---
+    virtual void InitBuiltinPreviewFeatures();
+    virtual void InitPlugins();
+    virtual void LoadPlugins();
+    virtual void UnloadPlugins();
+
+    // --- Script engine (the concrete application's) ---
+    virtual Zell::js::Engine* JavaScriptEngine() const = 0;
+    virtual void ResetScriptEngine() = 0;
+    virtual QScriptValue ExecuteScript(const QString& script, const QString& fileName) = 0;
+    virtual QScriptValue ExecuteScriptFile(const QString& fileName) = 0;
+
+    // --- Start-up ---
+    virtual bool initialize(bool& out);
+    virtual bool isInitialized() const;
+    virtual void postInitialize();
+
+    // --- Names and versions ---
+    virtual QString GetApplicationName() const = 0;
+    virtual QString GetApplicationShortName() const = 0;
+    virtual QString GetLongAppVersion() const = 0;
+    virtual QString GetShortAppVersion() const = 0;
+    virtual int GetApplicationBuildNumber() const = 0;
+    virtual QPixmap GetSplashImage() const;
+
+    // Creates the main window once, through MainWindowFactory.
+    virtual KvonMainWindow* CreateMainWindow();
+
+    // --- URLs (translated in the context "URL") ---
+    virtual QUrl GetUrl(const char* key) const;
+    virtual void OpenUrl(const QUrl& url) const;
+    virtual void OpenUrl(const char* key) const;
+
+    virtual ActionManager& GetActionManager() const;
+    virtual ToolTipUI* CreateJsToolTip(const QString& text, int controlBar, QWidget* parent) = 0;
+    virtual KvonMainWindow* MainWindow() const;
+
+    // --- Folders ---
+    virtual QString GetAssetsDataPath() const;
+    virtual QString GetResourceDataPath() const;
+    virtual QString GetLocalLibraryDataPath() const;
+    virtual QString GetI18nResourceDataPath() const;
+    virtual QString GetUserDataPath() const;
+    virtual QString GetModelBasePath() const;
+    virtual QString GetModelStoragePath(ServiceEnvironmentType environment,
+                                        const std::wstring& name) const;
+    virtual QString GetUserDataSourcePath() const;
+    virtual QString GetUserSaveAsPath() const;
+    virtual QString GetAppDataPath() const;
+    virtual QString GetAppLogPath() const;
+    virtual bool SetResourceDataPath(const QString& path);
+    virtual bool SetLocalLibraryDataPath(const QString& path);
+    virtual void SetLocalTileCachePath(const QString& path);
+    virtual void SetUserDataPath(const QString& path);
+    virtual void SetModelBasePath(const QString& path);
+    virtual void SetUserDataSourcePath(const QString& path);
+    virtual void SetUserSaveAsPath(const QString& path);
+
+    // --- Log files ---
+    virtual QString GenerateNewLogFileName(const QString& prefix, const QString& extension) const;
+    virtual QString GetAppLogFileName() const;
+
+    // --- Locale ---
+    virtual QString GetLocaleStr() const;
+    virtual QString GetLocaleWinStr() const;
+    virtual int getLocaleId() const;
+
+    virtual void Restart();
+    virtual void EnterEditMode();
+
+    virtual UserModels* GetUserModels() const = 0;
+
+    virtual bool IsUseDialogsEnabled() const;
+    virtual void SetUseDialogsEnabled(bool enabled);
+
+public Q_SLOTS:
+    // Closes the main window (which decides), or ends the event loop.
+    virtual void AppExit();
+
+public:
+    // --- Non-virtual operations ---
+    CmdDispatch& CmdHandler();
+    api::CoreModelManager* GetCoreModelManager() const;
+    KvonClipboard* Clipboard() const;
+    ActivityStream* GetActivityStream() const;
+    bool ActivityStreamEnabled() const;
+    QSettings* UserSettings() const;
+    UserLaunchState LaunchState() const;
+    UserLaunchState SandboxLaunchState() const;
+    bool isStartingUp() const;
+    bool isDocumentPending() const;
+
+    static QString GetDateFormatW();
+    static QString GetEnvironmentVariableW(const QString& name);
+    static void ConfigurePolicies();
+    void ShowYarrelDialog();
+
+    // --- Settings (start-up files, export and import) ---
+    bool LoadSettings();
+    void UpdateSettings2018_0(const std::wstring& applicationName) const;
+    bool writeUserSettings(const QString& fileName);
+    void readUserSettings(const QString& fileName);
+    // Copies every key of `source` but those below "Velto/" into `target`.
+    static void copySettingsWithoutVeltoGroup(QSettings& source, QSettings& target);
+
+    // --- Folders computed on request ---
+    QString GetCloudModelEnvPath(ServiceEnvironmentType environment) const;
+    QString GetDefaultUserDataPath() const;
+    QString GetDefaultCloudModelCachePath() const;
+    QString GetDefaultTileCachePath() const;
+
+    // --- Units and navigation flags ---
+    Unit GetUnit(UnitType type) const;
+    UnitCulture GetUnitCulture() const;
+    void SetUnit(UnitType type, Unit unit);
+    void SetUnits(const std::map<UnitType, Unit>& units);
+    void SetUnitCulture(UnitCulture culture);
+    int NavigationFlags() const;
+    void SetNavigationFlags(int flags);
+
+Q_SIGNALS:
+    void DocumentClosing(kvon::KvonDocument* pDoc);
+    void DocumentClosed();
+    void DocumentBeginActivate(kvon::KvonDocument* pDoc);
+    void DocumentActivated(kvon::KvonView* pDoc);
+    void Idle();
+    void UnitChanged(kvon::UnitType unitType);
+    void UnitsChanged();
+    void UnitCultureChanged(kvon::UnitCulture UnitCulture);
+    void NavigationFlagsChanged(int flags);
+    void DocumentOpened(kvon::KvonDocument* doc, bool modelUpgraded, bool upgradeInPlace);
+    void PluginsLoaded();
+    void ModelDeleted(std::wstring uri);
+    void ModelCreated(std::wstring uri);
+    void ModelDownloaded(std::wstring localDbUri, int groupId, int modelId);
+    void ModelUpgraded(kvon::KvonModel* doc);
+
+protected:
+    virtual bool StartingUp(bool& out);
+    virtual void ShuttingDown();
+    virtual KvonMainWindow* MainWindowFactory() = 0;
+    virtual KvonDocument* DocumentFactory() = 0;
+    virtual KvonView* ViewFactory(QWidget* parent) = 0;
+    virtual bool CreatePathAndSetValueUserSettings(const QString& key, const QString& path);
+    virtual void InitI18N();
+    // The folder of the start-up files, the translations and the plug-ins:
+    // the program's own folder. A test application points it elsewhere.
+    virtual QString applicationFolder() const;
+
+    void timerEvent(QTimerEvent* event) override;
+    // Delivers the event; an exception that escapes a handler is logged at
+    // level 6 and the event counts as not handled.
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    bool checkForRegDefaultUnits();
+    Unit getLegacyUnit(UnitType type, const char*& key) const;
+    void updateUM_RemoveLegacySettings();
+    void LoadRegistryNavFlags();
+
+protected Q_SLOTS:
+    void AppAboutToQuit();
+
+protected:
+    // Read by a derived ShuttingDown: start the program again.
+    bool restartRequested = false;
+    // Names the constructor's (and a derived constructor's) module-factory
+    // registrations came back with; the destructor unregisters each.
+    std::vector<std::string> m_modelSessionFactoryNames;
+    std::vector<std::string> m_appSessionFactoryNames;
+    std::vector<std::string> m_userSessionFactoryNames;
+    // Set by the concrete application's first-launch check.
+    UserLaunchState m_launchState = LaunchStateNone;
+    UserLaunchState m_sandboxLaunchState = LaunchStateNone;
+    // True while a document is opened or closed.
+    bool m_documentPending = false;
+
+private:
+    bool initializePaths();
+    void RegisterQtMetaTypes();
+    void setupUnits();
+    void reportStartupWaypoints();
+    bool SetUnitInternal(UnitType type, Unit unit);
+    QString buildNumberText() const;
+    // Shows a critical box (when dialogs are enabled) and logs the text at level 5.
+    void showCriticalBox(const QString& title, const QString& text, const QString& details) const;
+
+    QPointer<KvonMainWindow> m_mainWindow;
+    int m_appTimerId = 0;
+    QSettings* m_userSettings = nullptr;
+    QSettings* m_systemSettings = nullptr;
+    bool m_useDialogs = true;
+    std::unique_ptr<api::CoreModelManager> m_coreModelManager;
+    std::unique_ptr<ActionManager> m_actionManager;
+    std::unique_ptr<CmdDispatch> m_cmdDispatch;
+    std::unique_ptr<ActivityStream> m_activityStream;
+    std::unique_ptr<BuiltinPreviewFeatures> m_builtinPreviewFeatures;
+    QList<QTranslator*> m_translators;
+    QString m_localeName = QStringLiteral("en-US");
+    QString m_localeWinStr = QStringLiteral("ENU");
+    int m_localeId = 1033;
+    // The application session owns the clipboard; the guard reads null once it is gone.
+    QPointer<KvonClipboard> m_clipboard;
+    std::vector<PluginRecord> m_plugins;
+    mutable QString m_appLogFileName;
+    bool m_initialized = false;
+    bool m_startingUp = true;
+    int m_navigationFlags = 0;
+    // The background coordinate-system set-up, waited for before LL84 is checked.
+    std::future<bool> m_coordSysInit;
+
+    static KvonApplication* s_instance;
+};
+
+} // namespace kvon

@@ -1,0 +1,7 @@
+#include "AActivityProvider.h"
+
+namespace kvon {
+
+AActivityProvider::~AActivityProvider() = default;
+
+} // namespace kvon

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <Oriv_ModelCore/ISiteDesignFrameworkService.h>
+
+namespace kvon {
+
+// The framework's site-design service. Stateless: settings are read anew at
+// every call.
+class SiteDesignFrameworkServiceImpl : public ModelCore::ISiteDesignFrameworkService {
+public:
+    std::wstring translate(const char* context, const char* sourceText) const override;
+    bool isSiteDesignEnabled(Database* database) const override;
+    bool boolSetting(const char* key) const override;
+    std::string stringSetting(const char* key) const override;
+};
+
+} // namespace kvon

@@ -1,0 +1,101 @@
+#include "WaterUtilityServicesImpl.h"
+
+#include <Framework/KvonApplication.h>
+
+#include <QCoreApplication>
+#include <QSettings>
+
+namespace kvon {
+
+namespace {
+
+QSettings* waterUserSettings()
+{
+    const KvonApplication* app = KvonApplication::Instance();
+    return app ? app->UserSettings() : nullptr;
+}
+
+// The switches of the group "WaterAnalysis": read only when present, so an
+// absent key (or no settings yet) gives the default.
+bool waterAnalysisSwitch(const char* key, bool defaultValue)
+{
+    QSettings* settings = waterUserSettings();
+    if (!settings)
+        return defaultValue;
+    bool value = defaultValue;
+    settings->beginGroup(QStringLiteral("WaterAnalysis"));
+    if (settings->contains(QLatin1String(key)))
+        value = settings->value(QLatin1String(key)).toBool();
+    settings->endGroup();
+    return value;
+}
+
+bool waterSetting(const char* key, bool defaultValue)
+{
+    QSettings* settings = waterUserSettings();
+    return settings ? settings->value(QLatin1String(key), defaultValue).toBool() : defaultValue;
+}
+
+const char* const WaterCustomizedContentFolderKey = "Drainage_CustomizedContentFolder";
+
+} // namespace
+
+bool WaterUtilityServicesImpl::isShapeTypesExtended() const
+{
+    return waterAnalysisSwitch("ExtendShapeTypes", false);
+}
+
+bool WaterUtilityServicesImpl::isEntranceTypesExtended() const
+{
+    return waterAnalysisSwitch("ExtendEntranceTypes", false);
+}
+
+bool WaterUtilityServicesImpl::isCatalogContentEnabled() const
+{
+    return !waterSetting("CatalogContentDisabled", false);
+}
+
+bool WaterUtilityServicesImpl::isDebugPavementDrainage() const
+{
+    return waterSetting("isDebugPavementDrainage", false);
+}
+
+std::wstring WaterUtilityServicesImpl::translate(const char* context, const char* sourceText) const
+{
+    return QCoreApplication::translate(context, sourceText).toStdWString();
+}
+
+bool WaterUtilityServicesImpl::isInletAnalysisEnabled() const
+{
+    return waterAnalysisSwitch("InletAnalysisEnabled", true);
+}
+
+bool WaterUtilityServicesImpl::isPipeAnalysisEnabled() const
+{
+    return waterAnalysisSwitch("PipeAnalysisEnabled", true);
+}
+
+bool WaterUtilityServicesImpl::isOutfallsEnabled() const
+{
+    return waterSetting("OutfallsEnabled", true);
+}
+
+bool WaterUtilityServicesImpl::isRainfallManagerEnabled() const
+{
+    return waterAnalysisSwitch("RainfallManagerEnabled", true);
+}
+
+std::wstring WaterUtilityServicesImpl::customizedContentFolder() const
+{
+    QSettings* settings = waterUserSettings();
+    return settings ? settings->value(QLatin1String(WaterCustomizedContentFolderKey)).toString().toStdWString()
+                    : std::wstring();
+}
+
+void WaterUtilityServicesImpl::setCustomizedContentFolder(const std::wstring& folder)
+{
+    if (QSettings* settings = waterUserSettings())
+        settings->setValue(QLatin1String(WaterCustomizedContentFolderKey), QString::fromStdWString(folder));
+}
+
+} // namespace kvon

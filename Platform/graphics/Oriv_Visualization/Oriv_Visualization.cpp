@@ -1,1 +1,0 @@
-// The graphics context of the 3-D view.

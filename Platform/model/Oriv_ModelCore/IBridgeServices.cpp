@@ -1,0 +1,7 @@
+#include "IBridgeServices.h"
+
+namespace kvon::ModelCore {
+
+IBridgeServices::~IBridgeServices() = default;
+
+} // namespace kvon::ModelCore

@@ -1,0 +1,7 @@
+#include "IComponentRoadServices.h"
+
+namespace kvon::ModelCore {
+
+IComponentRoadServices::~IComponentRoadServices() = default;
+
+} // namespace kvon::ModelCore

@@ -1,0 +1,7 @@
+#include "IRoadServices.h"
+
+namespace kvon::ModelCore {
+
+IRoadServices::~IRoadServices() = default;
+
+} // namespace kvon::ModelCore

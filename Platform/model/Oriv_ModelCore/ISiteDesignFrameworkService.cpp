@@ -1,0 +1,7 @@
+#include "ISiteDesignFrameworkService.h"
+
+namespace kvon::ModelCore {
+
+ISiteDesignFrameworkService::~ISiteDesignFrameworkService() = default;
+
+} // namespace kvon::ModelCore

@@ -1,0 +1,7 @@
+#include "IWaterUtilityServices.h"
+
+namespace kvon::ModelCore {
+
+IWaterUtilityServices::~IWaterUtilityServices() = default;
+
+} // namespace kvon::ModelCore

@@ -1,1 +1,0 @@
-// The model core: the service interfaces it calls back into, and its caches.

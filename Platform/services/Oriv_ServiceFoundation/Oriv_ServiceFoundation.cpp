@@ -1,1 +1,0 @@
-// Cloud services: sign-in, model lists, HTTP operations.

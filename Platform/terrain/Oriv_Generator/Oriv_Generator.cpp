@@ -1,1 +1,0 @@
-// The model generator and its tile-cache updater.

@@ -1,1 +1,0 @@
-// Shared widgets of the product family (progress bars, mini toolbars, spin boxes).
