@@ -1,0 +1,1 @@
+// Images: in-memory images, reading and writing image files.
