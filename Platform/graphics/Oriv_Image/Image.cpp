@@ -1,0 +1,40 @@
+#include <Oriv_Image/Image.h>
+
+#include <algorithm>
+
+namespace kvon {
+
+Image::Image(std::uint32_t width, std::uint32_t height, Format format, std::uint32_t mipLevels)
+    : m_width(width), m_height(height), m_format(format)
+{
+    std::size_t total = 0;
+    for (std::uint32_t level = 0; level < mipLevels; ++level) {
+        m_levelOffsets.push_back(total);
+        total += rowPitch(level) * levelHeight(level);
+    }
+    m_pixels.assign(total, 0); // may throw std::bad_alloc; CreateImage turns that into null
+}
+
+std::uint32_t Image::levelWidth(std::uint32_t mipLevel) const
+{
+    return std::max<std::uint32_t>(1, m_width >> mipLevel);
+}
+
+std::uint32_t Image::levelHeight(std::uint32_t mipLevel) const
+{
+    return std::max<std::uint32_t>(1, m_height >> mipLevel);
+}
+
+std::size_t Image::rowPitch(std::uint32_t mipLevel) const
+{
+    return std::size_t(levelWidth(mipLevel)) * bitsPerPixel() / 8;
+}
+
+std::uint8_t* Image::lineData(std::uint32_t row, std::uint32_t mipLevel)
+{
+    if (mipLevel >= m_levelOffsets.size() || row >= levelHeight(mipLevel))
+        return nullptr;
+    return m_pixels.data() + m_levelOffsets[mipLevel] + row * rowPitch(mipLevel);
+}
+
+} // namespace kvon

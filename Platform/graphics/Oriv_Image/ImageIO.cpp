@@ -1,0 +1,103 @@
+#include <Oriv_Image/ImageIO.h>
+
+#include <Oriv_Image/ImageUtil.h>
+#include <Oriv_Platform/Log.h>
+
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+
+#include <cstring>
+
+namespace kvon {
+
+namespace {
+
+// The first mip level as an ARGB32 QImage; null for formats Qt cannot take.
+QImage imageIOToQImage(const IImage& image)
+{
+    const IImage::Format format = image.format();
+    if (format != IImage::RGBA8 && format != IImage::BGRA8 && format != IImage::Grey8)
+        return QImage();
+    QImage result(int(image.width()), int(image.height()), QImage::Format_ARGB32);
+    if (result.isNull())
+        return result;
+    for (std::uint32_t y = 0; y < image.height(); ++y) {
+        const std::uint8_t* in = image.lineData(y);
+        auto* out = reinterpret_cast<QRgb*>(result.scanLine(int(y)));
+        for (std::uint32_t x = 0; x < image.width(); ++x) {
+            if (format == IImage::Grey8) {
+                out[x] = qRgb(in[x], in[x], in[x]);
+            } else {
+                const std::uint8_t* p = in + std::size_t(x) * 4;
+                out[x] = format == IImage::RGBA8 ? qRgba(p[0], p[1], p[2], p[3])
+                                                 : qRgba(p[2], p[1], p[0], p[3]);
+            }
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+std::unique_ptr<IImage> ImageIO::Load(const std::wstring& path)
+{
+    QImageReader reader(QString::fromStdWString(path));
+    reader.setDecideFormatFromContent(true);
+    QImage loaded = reader.read();
+    if (loaded.isNull()) {
+        KVON_LOG(Log::Debug, "Image not read from " << path << ": " << reader.errorString().toStdWString());
+        return nullptr;
+    }
+    loaded = loaded.convertToFormat(QImage::Format_ARGB32);
+    std::unique_ptr<IImage> image =
+        ImageUtil::CreateImage(std::uint32_t(loaded.width()), std::uint32_t(loaded.height()), IImage::RGBA8);
+    if (!image)
+        return nullptr;
+    for (int y = 0; y < loaded.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(loaded.constScanLine(y));
+        std::uint8_t* out = image->lineData(std::uint32_t(y));
+        for (int x = 0; x < loaded.width(); ++x, out += 4) {
+            out[0] = std::uint8_t(qRed(in[x]));
+            out[1] = std::uint8_t(qGreen(in[x]));
+            out[2] = std::uint8_t(qBlue(in[x]));
+            out[3] = std::uint8_t(qAlpha(in[x]));
+        }
+    }
+    return image;
+}
+
+bool ImageIO::Save(const std::wstring& path, const IImage& image)
+{
+    const QString fileName = QString::fromStdWString(path);
+    const QByteArray fileFormat = QFileInfo(fileName).suffix().toLower().toLatin1();
+    if (fileFormat.isEmpty() || !QImageWriter::supportedImageFormats().contains(fileFormat)) {
+        KVON_LOG(Log::Warning, "No image writer for the file name " << path);
+        return false;
+    }
+    const QImage qimage = imageIOToQImage(image);
+    if (qimage.isNull()) {
+        KVON_LOG(Log::Warning, "Image of format " << int(image.format()) << " cannot be written to " << path);
+        return false;
+    }
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        KVON_LOG(Log::Warning, "Unable to write image " << path << ": " << file.errorString().toStdWString());
+        return false;
+    }
+    QImageWriter writer(&file, fileFormat);
+    if (!writer.write(qimage)) {
+        KVON_LOG(Log::Warning, "Unable to write image " << path << ": " << writer.errorString().toStdWString());
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        KVON_LOG(Log::Warning, "Unable to write image " << path << ": " << file.errorString().toStdWString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace kvon

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <Oriv_Image/IImage.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace kvon {
+
+class ImageUtil {
+public:
+    ImageUtil() = delete;
+
+    // A new image with every byte 0. mipLevels is the number of levels (0
+    // counts as 1); fullMipChain asks for every level down to 1 x 1 instead.
+    // Null for an empty size, a compressed or unknown format, or when the
+    // memory cannot be had.
+    static std::unique_ptr<IImage> CreateImage(std::uint32_t width, std::uint32_t height,
+                                               IImage::Format format, std::uint32_t mipLevels = 1,
+                                               bool fullMipChain = false);
+
+    // The first mip level shrunk by whole factors (0 counts as 1): each pixel
+    // is the mean of a factorX x factorY block (a partial block at the right
+    // or bottom edge is averaged over the pixels it has). Colours are weighted
+    // by alpha so transparent pixels do not darken edges. Same format, one
+    // level; null for a compressed image.
+    static std::unique_ptr<IImage> CreateDownscaledImage(const IImage& image, std::uint32_t factorX,
+                                                         std::uint32_t factorY);
+};
+
+} // namespace kvon

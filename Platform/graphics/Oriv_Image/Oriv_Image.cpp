@@ -1,1 +1,0 @@
-// Images: in-memory images, reading and writing image files.
