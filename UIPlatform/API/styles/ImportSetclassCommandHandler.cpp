@@ -127,13 +127,13 @@ bool ImportSetclassCommandHandler::importFile(const std::wstring& path)
 bool ImportSetclassCommandHandler::defineClass(Cursor& cursor, Cursor end)
 {
     using T = StyleSheetTokenizer;
-    const std::wstring spec = cursor->substr(1);
-    std::wstring name = spec;
+    const std::wstring classToken = cursor->substr(1);
+    std::wstring name = classToken;
     ClassRecord* base = nullptr;
-    const size_t dot = spec.find(L'.');
+    const size_t dot = classToken.find(L'.');
     if (dot != std::wstring::npos) {
-        name = spec.substr(0, dot);
-        const std::wstring baseName = spec.substr(dot + 1);
+        name = classToken.substr(0, dot);
+        const std::wstring baseName = classToken.substr(dot + 1);
         if (baseName.find(L'.') != std::wstring::npos)
             return false;
         if (!baseName.empty()) {

@@ -298,45 +298,45 @@ QImage imgLoadFile(const std::wstring& path, const ImgRenderSettings& s)
 } // namespace
 
 struct ResourceRendererCommandHandler::Factory::Data {
-    using Key = std::pair<std::wstring, std::wstring>; // renderer key, image spec
+    using Key = std::pair<std::wstring, std::wstring>; // renderer key, image request (name and parameters)
 
     std::wstring renderFolder;
     std::mutex mutex;
-    std::map<Key, std::wstring> cache; // an empty path marks a spec that can't be rendered
+    std::map<Key, std::wstring> cache; // an empty path marks a request that can't be rendered
 
-    // The file rendered for `spec` with the resource `name` (which differs
-    // from the spec's own name for an alias), or an empty path.
-    std::wstring render(const std::wstring& rendererKey, const std::wstring& spec, const std::wstring& name)
+    // The file rendered for `request` with the resource `name` (which differs
+    // from the name in the request for an alias), or an empty path.
+    std::wstring render(const std::wstring& rendererKey, const std::wstring& request, const std::wstring& name)
     {
         std::unique_lock<std::mutex> lock(mutex);
-        return renderLocked(rendererKey, spec, name, lock);
+        return renderLocked(rendererKey, request, name, lock);
     }
 
-    std::wstring renderLocked(const std::wstring& rendererKey, const std::wstring& spec,
+    std::wstring renderLocked(const std::wstring& rendererKey, const std::wstring& request,
                               const std::wstring& name, std::unique_lock<std::mutex>& lock)
     {
-        const auto known = cache.find(Key(rendererKey, spec));
+        const auto known = cache.find(Key(rendererKey, request));
         if (known != cache.end())
             return known->second;
 
         const ImgRenderSettings defaults = imgDefaultSettings(rendererKey);
         ImgRenderSettings settings = defaults;
         std::wstring canonicalSpec;
-        const size_t query = spec.find(L'?');
-        const std::wstring parameters = query == std::wstring::npos ? std::wstring() : spec.substr(query + 1);
+        const size_t query = request.find(L'?');
+        const std::wstring parameters = query == std::wstring::npos ? std::wstring() : request.substr(query + 1);
         if (!parameters.empty()) {
             std::vector<std::wstring> parts;
             StringUtils::Split(parameters, L"&", parts);
             for (const std::wstring& part : parts) {
                 if (!imgApplyParameter(part, settings))
-                    return cache.emplace(Key(rendererKey, spec), std::wstring()).first->second;
+                    return cache.emplace(Key(rendererKey, request), std::wstring()).first->second;
             }
             const std::wstring canonical = imgCanonicalText(settings, defaults);
-            if (!canonical.empty() && name + L"?" + canonical != spec) {
+            if (!canonical.empty() && name + L"?" + canonical != request) {
                 canonicalSpec = name + L"?" + canonical;
                 const auto same = cache.find(Key(rendererKey, canonicalSpec));
                 if (same != cache.end())
-                    return cache.emplace(Key(rendererKey, spec), same->second).first->second;
+                    return cache.emplace(Key(rendererKey, request), same->second).first->second;
             }
         }
 
@@ -365,12 +365,12 @@ struct ResourceRendererCommandHandler::Factory::Data {
         }
         // Colour effects (tinting and blending over a background) need the
         // icon renderers' blend, which this library does not have yet: such
-        // a spec renders nothing.
+        // a request renders nothing.
 
         if (!canonicalSpec.empty())
             cache.emplace(Key(rendererKey, canonicalSpec), path);
-        // Another thread may have stored this spec meanwhile: the first wins.
-        return cache.emplace(Key(rendererKey, spec), path).first->second;
+        // Another thread may have stored this request meanwhile: the first wins.
+        return cache.emplace(Key(rendererKey, request), path).first->second;
     }
 };
 
@@ -441,24 +441,24 @@ TokenHandler::Tokens ResourceRendererCommandHandler::replaceTokens(Cursor& curso
     if (comma == std::wstring::npos)
         return fail();
     const std::wstring rendererKey = arguments.substr(0, comma);
-    std::wstring spec = arguments.substr(comma + 1);
+    std::wstring request = arguments.substr(comma + 1);
     if (!T::AdvanceAndTest(cursor, end, L";"))
         return fail();
     T::AdvanceOverNewline(cursor, end);
 
-    const size_t query = spec.find(L'?');
-    std::wstring name = spec.substr(0, query);
+    const size_t query = request.find(L'?');
+    std::wstring name = request.substr(0, query);
     if (alias) {
         const auto& mapper = m_options ? m_options->imageMapper() : StyleSheetReaderOptions::ImageMapper();
         if (mapper) {
             name = Utf8ToW(mapper(ToUtf8(rendererKey), ToUtf8(name)));
-            spec = query == std::wstring::npos ? name : name + spec.substr(query);
+            request = query == std::wstring::npos ? name : name + request.substr(query);
         } else {
             name.clear();
         }
     }
 
-    std::wstring path = m_data->render(rendererKey, spec, name);
+    std::wstring path = m_data->render(rendererKey, request, name);
     if (path.empty())
         return fail();
     for (size_t at = path.find(L'\''); at != std::wstring::npos; at = path.find(L'\'', at + 2))

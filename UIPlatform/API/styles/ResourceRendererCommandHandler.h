@@ -8,7 +8,7 @@ namespace styles {
 
 // "@image(key, name?params);" and "@imagealias(key, alias?params);" ->
 // url('<png file>'). The image is rendered once per process for each
-// distinct key and spec into the render folder; "@imagealias" first turns
+// distinct key and image request into the render folder; "@imagealias" first turns
 // the alias into a resource name with the options' image mapper.
 //
 // Parameters: size=N | WxH, supersampling=N | XxY (each at most 255),

@@ -169,7 +169,7 @@ TEST_F(ResourceRendererCommandHandlerTest, MalformedDirectivesAndParametersFail)
         EXPECT_TRUE(error) << sheet.constData();
         EXPECT_TRUE(log.has(kImageFailure)) << sheet.constData();
     }
-    // A spec that can't be rendered fails again at once from the cache.
+    // A request that can't be rendered fails again at once from the cache.
     log.clear();
     bool error = false;
     renderedFiles("x{image:@image(svg," + i + "?supersampling=256);}", &error);
