@@ -5,6 +5,8 @@
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_Platform/Log.h>
 
+#include "common/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -23,32 +25,17 @@ using kvon::Log;
 namespace {
 
 // Log entries of one level and above written while it lives.
-class ActionManagerLog {
+class ActionManagerLog : public oriv::test::LogCapture {
 public:
-    explicit ActionManagerLog(Log::Level level)
-    {
-        m_id = Log::RegisterHandler(
-            [this](const Log::Entry& e) {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                m_entries.push_back(e);
-            },
-            level);
-    }
-    ~ActionManagerLog() { Log::UnregisterCallback(m_id); }
+    using oriv::test::LogCapture::LogCapture;
 
     std::vector<std::pair<Log::Level, std::wstring>> entries() const
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
         std::vector<std::pair<Log::Level, std::wstring>> out;
-        for (const auto& e : m_entries)
+        for (const auto& e : oriv::test::LogCapture::entries())
             out.emplace_back(e.level, e.message);
         return out;
     }
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<Log::Entry> m_entries;
-    Log::HandlerId m_id = 0;
 };
 
 struct Execution {

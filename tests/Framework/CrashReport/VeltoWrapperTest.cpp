@@ -1,7 +1,7 @@
 #include <Framework/CrashReport/VeltoWrapper.h>
 
 #include <Framework/KvonApplication/TestKvonApp.h>
-#include <Platform/Oriv_Platform/LogCapture.h>
+#include "common/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -73,25 +73,12 @@ kvon::KvonMainWindow* TestKvonApp::MainWindowFactory()
     return new TestMainWindow();
 }
 
-LogCapture::LogCapture()
-{
-    m_id = kvon::Log::RegisterHandler(
-        [this](const kvon::Log::Entry& entry) {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_lines.push_back({entry.level, QString::fromStdWString(entry.message)});
-        },
-        kvon::Log::Debug);
-}
-
-LogCapture::~LogCapture()
-{
-    kvon::Log::UnregisterCallback(m_id);
-}
-
 std::vector<LogCapture::Line> LogCapture::lines() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_lines;
+    std::vector<Line> result;
+    for (const kvon::Log::Entry& entry : entries())
+        result.push_back({entry.level, QString::fromStdWString(entry.message)});
+    return result;
 }
 
 int LogCapture::count(int level, const QString& text) const

@@ -9,6 +9,8 @@
 
 #include <Oriv_Platform/Log.h>
 
+#include "common/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -83,12 +85,13 @@ private:
     QString m_appFolder;
 };
 
-// Log entries written while it exists, at debug level and above.
-class LogCapture {
+// Log entries written while it exists, at debug level and above, as text.
+class LogCapture : public oriv::test::LogCapture {
 public:
-    LogCapture();
-    ~LogCapture();
-
+    LogCapture()
+        : oriv::test::LogCapture(kvon::Log::Debug)
+    {
+    }
     struct Line {
         int level;
         QString text;
@@ -97,11 +100,6 @@ public:
     // Lines of that level containing the text.
     int count(int level, const QString& text) const;
     QStringList texts(int level) const;
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<Line> m_lines;
-    kvon::Log::HandlerId m_id;
 };
 
 // A private application folder with its start-up files. Each instance gets

@@ -55,7 +55,7 @@ private:
 
 } // namespace oriv::test
 
-#include <Platform/Oriv_Platform/LogCapture.h>
+#include "common/LogCapture.h"
 
 #include <common/TestSupport.h>
 

@@ -1,7 +1,7 @@
 #include <Framework/PreviewFeatures/PreviewFeature.h>
 #include <Framework/PreviewFeatures/PreviewFeatureManager.h>
 
-#include <Platform/Oriv_Platform/LogCapture.h>
+#include "common/LogCapture.h"
 
 #include <Oriv_Application/IApplication.h>
 

@@ -1,6 +1,6 @@
 #include "SessionDoubles.h"
 
-#include "Platform/Oriv_Platform/LogCapture.h"
+#include "common/LogCapture.h"
 
 #include <Oriv_Application/FeatureOpCheckSequence.h>
 #include <Oriv_Application/IFeatureOp.h>

@@ -1,6 +1,6 @@
 #include "SessionDoubles.h"
 
-#include "Platform/Oriv_Platform/LogCapture.h"
+#include "common/LogCapture.h"
 
 #include <Oriv_Application/ISession.h>
 #include <Oriv_Application/ModuleMetaData.h>

@@ -3,7 +3,7 @@
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Tasks.h>
 
-#include "../LogCapture.h"
+#include "common/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include <Oriv_Platform/Services/CmdDispatch.h>
 
-#include "../LogCapture.h"
+#include "common/LogCapture.h"
 
 #include <Oriv_Json/Dom.h>
 

@@ -1,6 +1,6 @@
 #include <Oriv_Platform/Services/EventManager.h>
 
-#include "../LogCapture.h"
+#include "common/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include <Oriv_Platform/Services/Progress.h>
 
-#include "../LogCapture.h"
+#include "common/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include <Oriv_Platform/Services/PlatformLib.h>
 #include <Oriv_Platform/Services/ShutdownRegistry.h>
 
-#include "../LogCapture.h"
+#include "common/LogCapture.h"
 
 #include <Oriv_Platform/Tasks.h>
 

@@ -1,7 +1,7 @@
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Units/UnitConverter.h>
 
-#include "../LogCapture.h"
+#include "common/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,8 @@
 
 #include <Oriv_Platform/Log.h>
 
+#include "common/LogCapture.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -58,47 +60,29 @@ public:
 namespace oriv::test::styles {
 
 // Every log line of level `level` or above while it exists.
-class LogCapture {
+class LogCapture : public oriv::test::LogCapture {
 public:
-    explicit LogCapture(kvon::Log::Level level = kvon::Log::Trace)
-    {
-        m_id = kvon::Log::RegisterHandler(
-            [this](const kvon::Log::Entry& e) {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                m_lines.push_back(e.message);
-                m_levels.push_back(e.level);
-            },
-            level);
-    }
-    ~LogCapture() { kvon::Log::UnregisterCallback(m_id); }
+    using oriv::test::LogCapture::LogCapture;
 
     std::vector<std::wstring> lines() const
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_lines;
+        std::vector<std::wstring> result;
+        for (const kvon::Log::Entry& e : entries())
+            result.push_back(e.message);
+        return result;
     }
     std::vector<int> levels() const
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_levels;
+        std::vector<int> result;
+        for (const kvon::Log::Entry& e : entries())
+            result.push_back(e.level);
+        return result;
     }
     bool has(const std::wstring& line) const
     {
         const auto all = lines();
         return std::find(all.begin(), all.end(), line) != all.end();
     }
-    void clear()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_lines.clear();
-        m_levels.clear();
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<std::wstring> m_lines;
-    std::vector<int> m_levels;
-    kvon::Log::HandlerId m_id = 0;
 };
 
 // A folder of sheets; names are relative to it.

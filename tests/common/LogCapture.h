@@ -32,6 +32,12 @@ public:
 
     bool contains(const std::wstring& text) const { return find(text); }
 
+    void clear()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_entries.clear();
+    }
+
     size_t count() const
     {
         std::lock_guard<std::mutex> lock(m_mutex);
