@@ -1,5 +1,7 @@
 #include "Log.h"
 
+#include <signals.h>
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -7,22 +9,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 namespace kvon {
 namespace {
-
-struct HandlerRecord {
-    Log::HandlerId id = 0;
-    Log::Level level = 0;
-    Log::Handler handler;
-    std::atomic<bool> active{true};
-    std::atomic<int> running{0};
-};
-
-using HandlerList = std::vector<std::shared_ptr<HandlerRecord>>;
 
 struct LogState {
     std::mutex sinkMutex;
@@ -31,8 +24,11 @@ struct LogState {
     std::atomic<Log::Level> level{Log::Info};
     std::atomic<Log::Level> consoleLevel{Log::Warning};
 
+    // Handlers are targets of one signal; the table keeps each one's level
+    // and connection for the threshold and for unregistering by id.
+    signals::signal<void(const Log::Entry&)> handlers;
     std::mutex handlerMutex;
-    std::shared_ptr<const HandlerList> handlers = std::make_shared<HandlerList>();
+    std::map<Log::HandlerId, std::pair<Log::Level, signals::connection>> registered;
     Log::HandlerId nextId = 1;
 
     // Lowest level that anything listens to; DoAdd reads only this.
@@ -47,14 +43,9 @@ struct LogState {
     void recomputeThreshold()
     {
         Log::Level t = std::min(level.load(), consoleLevel.load());
-        std::shared_ptr<const HandlerList> list;
-        {
-            std::lock_guard<std::mutex> lock(handlerMutex);
-            list = handlers;
-        }
-        for (const auto& h : *list)
-            if (h->active.load())
-                t = std::min(t, h->level);
+        std::lock_guard<std::mutex> lock(handlerMutex);
+        for (const auto& entry : registered)
+            t = std::min(t, entry.second.first);
         threshold.store(t);
     }
 };
@@ -110,79 +101,51 @@ void Log::Add(Level level, const std::wstring& text, const char* file, int line,
         }
     }
 
-    std::shared_ptr<const HandlerList> list;
-    {
-        std::lock_guard<std::mutex> lock(s.handlerMutex);
-        list = s.handlers;
-    }
-    for (const auto& h : *list) {
-        if (level < h->level || !h->active.load())
-            continue;
-        h->running.fetch_add(1);
-        struct Guard {
-            HandlerRecord* h;
-            Log::HandlerId previous;
-            ~Guard()
-            {
-                t_handlerInCall = previous;
-                h->running.fetch_sub(1);
-            }
-        } guard{h.get(), t_handlerInCall};
-        if (!h->active.load())
-            continue;
-        t_handlerInCall = h->id;
-        try {
-            h->handler(entry);
-        } catch (...) {
-            // A failing handler must not take the logging thread down.
-        }
-    }
+    s.handlers.emit(true, entry);
 }
 
 Log::HandlerId Log::RegisterHandler(Handler handler, Level level)
 {
     LogState& s = state();
-    auto record = std::make_shared<HandlerRecord>();
-    record->level = level;
-    record->handler = std::move(handler);
-    {
-        std::lock_guard<std::mutex> lock(s.handlerMutex);
-        record->id = s.nextId++;
-        auto list = std::make_shared<HandlerList>();
-        for (const auto& h : *s.handlers)
-            if (h->active.load())
-                list->push_back(h);
-        list->push_back(record);
-        s.handlers = std::move(list);
-    }
-    s.recomputeThreshold();
-    return record->id;
+    std::lock_guard<std::mutex> lock(s.handlerMutex);
+    const HandlerId id = s.nextId++;
+    signals::connection connection = s.handlers.connect(
+        [id, level, handler = std::move(handler)](const Entry& entry) {
+            if (entry.level < level)
+                return;
+            struct InCall {
+                HandlerId previous = t_handlerInCall;
+                ~InCall() { t_handlerInCall = previous; }
+            } inCall;
+            t_handlerInCall = id;
+            try {
+                handler(entry);
+            } catch (...) {
+                // A failing handler must not take the logging thread down.
+            }
+        });
+    s.registered.emplace(id, std::make_pair(level, connection));
+    Level t = s.threshold.load();
+    s.threshold.store(std::min(t, level));
+    return id;
 }
 
 void Log::UnregisterCallback(HandlerId id)
 {
     LogState& s = state();
-    std::shared_ptr<HandlerRecord> found;
+    signals::connection connection;
     {
         std::lock_guard<std::mutex> lock(s.handlerMutex);
-        auto list = std::make_shared<HandlerList>();
-        for (const auto& h : *s.handlers) {
-            if (h->id == id)
-                found = h;
-            else if (h->active.load())
-                list->push_back(h);
-        }
-        s.handlers = std::move(list);
+        auto found = s.registered.find(id);
+        if (found == s.registered.end())
+            return;
+        connection = found->second.second;
+        s.registered.erase(found);
     }
-    if (!found)
-        return;
-    found->active.store(false);
     s.recomputeThreshold();
     // Wait for calls on other threads; a handler removing itself cannot wait
     // for its own call.
-    if (t_handlerInCall != id)
-        while (found->running.load() > 0)
-            std::this_thread::yield();
+    connection.disconnect(t_handlerInCall != id);
 }
 
 std::wstring Log::LevelString(Level level)
