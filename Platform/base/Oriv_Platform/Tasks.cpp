@@ -144,7 +144,8 @@ std::exception_ptr Tasks::PoolShutDownError(const std::wstring& name)
 Tasks::Scope::Scope(const std::wstring& name, OperationId id)
     : m_name(name)
     , m_id(id)
-    , m_start(std::chrono::steady_clock::now())
+    , m_timing(std::make_unique<LogTiming>(L"task '" + name + L"' ran: ", Log::Debug, __FILE__, __LINE__,
+                                           __func__))
 {
     KVON_LOG(Log::TaskStart, L"task '" << m_name << L"' started");
     Thread::SetCurrentName("kvon::Tasks: " + QString::fromStdWString(m_name).toStdString());
@@ -152,11 +153,7 @@ Tasks::Scope::Scope(const std::wstring& name, OperationId id)
 
 Tasks::Scope::~Scope()
 {
-    if (Log::DoAdd(Log::Debug)) {
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
-        KVON_LOG(Log::Debug, L"task '" << m_name << L"' ran: " << QString::number(seconds, 'f', 3) << L"s");
-    }
+    m_timing.reset(); // logs before the thread is idle again
     Thread::SetCurrentName(kIdleName);
     EndOperation(m_id);
 }

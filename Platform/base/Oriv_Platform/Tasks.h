@@ -25,6 +25,8 @@
 
 namespace kvon {
 
+class LogTiming;
+
 // Threads are added when every one is busy, so a task that waits for another
 // task does not starve the pool.
 class TaskPool {
@@ -76,7 +78,7 @@ public:
     private:
         const std::wstring& m_name;
         OperationId m_id;
-        std::chrono::steady_clock::time_point m_start;
+        std::unique_ptr<LogTiming> m_timing; // "task '<name>' ran: <seconds>s"
     };
 
     static OperationId BeginOperation(const std::wstring& name);
