@@ -2,9 +2,7 @@
 
 #include <Oriv_Platform/Log.h>
 
-#include <chrono>
 #include <mutex>
-#include <thread>
 #include <string>
 #include <vector>
 
@@ -64,18 +62,3 @@ private:
 };
 
 } // namespace oriv::test
-
-namespace oriv {
-// Waits on the calling thread (no event loop needed) until `done` is true.
-template <typename F>
-bool test_wait(F done, int timeoutMs = 5000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-} // namespace oriv

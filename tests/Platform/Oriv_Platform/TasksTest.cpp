@@ -1,4 +1,5 @@
 #include "common/LogCapture.h"
+#include "common/TestSupport.h"
 
 #include <Oriv_Platform/Tasks.h>
 #include <Oriv_Platform/Thread.h>
@@ -84,7 +85,7 @@ TEST(Tasks, AcceptsMoveOnlyFunctionsAndDroppedFutures)
 
     std::atomic<bool> ran{false};
     Tasks::Run(L"dropped future", [&] { ran = true; }); // nobody waits
-    EXPECT_TRUE(oriv::test_wait([&] { return ran.load(); }));
+    EXPECT_TRUE(oriv::test::waitFor([&] { return ran.load(); }));
 }
 
 TEST(Tasks, ATaskWaitingForAnotherTaskDoesNotStarveThePool)

@@ -1,6 +1,7 @@
 #include <Oriv_Platform/Services/CmdDispatch.h>
 
 #include "common/LogCapture.h"
+#include "common/TestSupport.h"
 
 #include <Oriv_Json/Dom.h>
 
@@ -116,7 +117,7 @@ TEST(CmdDispatch, RemoveHandlerWaitsForARunOnAnotherThread)
         finished = true;
     });
     std::thread runner([&] { dispatch.Exec("Slow", kvon::Dom::Array()); });
-    ASSERT_TRUE(oriv::test_wait([&] { return entered.load(); }));
+    ASSERT_TRUE(oriv::test::waitFor([&] { return entered.load(); }));
     EXPECT_TRUE(dispatch.RemoveHandler("Slow"));
     EXPECT_TRUE(finished.load()); // the handler's owner may go now
     runner.join();

@@ -1,6 +1,7 @@
 #include <Oriv_Platform/Services/EventManager.h>
 
 #include "common/LogCapture.h"
+#include "common/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ TEST(EventManager, UnregisterWaitsForACallOnAnotherThread)
         finished = true;
     });
     std::thread emitter([&] { events.emit("SlowEvent"); });
-    ASSERT_TRUE(oriv::test_wait([&] { return entered.load(); }));
+    ASSERT_TRUE(oriv::test::waitFor([&] { return entered.load(); }));
     EXPECT_TRUE(events.unregisterToEvent("SlowEvent", id));
     EXPECT_TRUE(finished.load());
     emitter.join();

@@ -1,6 +1,7 @@
 #include <Oriv_Platform/Services/Progress.h>
 
 #include "common/LogCapture.h"
+#include "common/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -152,14 +153,14 @@ TEST(Progress, AnObserverCancelsWorkRunningOnAnotherThread)
         }
         stopped = true;
     });
-    ASSERT_TRUE(oriv::test_wait([] { return !progressRoots().empty(); }));
+    ASSERT_TRUE(oriv::test::waitFor([] { return !progressRoots().empty(); }));
     // What a progress window does when the user cancels.
     kvon::Progress::LockProgressInfo();
     for (kvon::Progress* entry : kvon::Progress::GetRootElements())
         if (entry->isCancelable())
             entry->cancel(true);
     kvon::Progress::UnlockProgressInfo();
-    EXPECT_TRUE(oriv::test_wait([&] { return stopped.load(); }));
+    EXPECT_TRUE(oriv::test::waitFor([&] { return stopped.load(); }));
     worker.join();
 }
 
