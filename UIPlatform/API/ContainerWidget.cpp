@@ -1,6 +1,7 @@
 #include "ContainerWidget.h"
 
 #include "ContainerWidgetImpl.h"
+#include "UITooltipManager.h"
 
 #include <algorithm>
 
@@ -226,7 +227,7 @@ void ContainerWidget::evaluateAllMarkers(bool revalidate)
         const std::shared_ptr<Property> property = child->value();
         if (!property)
             continue;
-        // TODO(lead): hide the child's error tip (tooltip manager).
+        service::UITooltipManager::HideErrortip(child.get());
         if (revalidate)
             property->validateValue(property->getValue());
         combined |= IValidator::TraceAndCollect(property.get());
@@ -273,7 +274,7 @@ void ContainerWidget::clearAllMarkers()
         const std::shared_ptr<Property> property = child->value();
         if (!property)
             continue;
-        // TODO(lead): hide the child's error tip (tooltip manager).
+        service::UITooltipManager::HideErrortip(child.get());
         IValidator::TraceAndClear(property.get());
     }
     const int current = getMarker();
@@ -300,7 +301,7 @@ void ContainerWidget::displayHints()
     const WidgetPtr input = getInvalidInputWidget();
     if (!input || !input->value())
         return;
-    // TODO(lead): show the input's error tip (tooltip manager).
+    service::UITooltipManager::ShowErrortip(input.get());
 }
 
 void ContainerWidget::addSpacer()

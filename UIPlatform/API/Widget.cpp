@@ -4,6 +4,7 @@
 #include "WidgetImpl.h"
 
 #include <Oriv_Platform/Properties/IValidator.h>
+#include <UIPlatform/Resources/UIPlatformStyle.h>
 
 #include <QString>
 #include <QVariant>
@@ -211,10 +212,8 @@ void Widget::setObjectName(const std::string& name)
 
 void Widget::enableTransientScrollbar()
 {
-    // TODO(lead): UIPlatformStyle::EnableTransientScrollbars once the
-    // application style lands.
     if (QWidget* widget = getQWidget())
-        widget->setProperty("useTransientScrollbars", true);
+        uiplatform::UIPlatformStyle::EnableTransientScrollbars(widget);
 }
 
 void Widget::onParentLayoutChanged()

@@ -18,6 +18,10 @@ public:
     void setBlurRadius(double radius);
     void setColor(const QColor& color);
 
+    const QMargins& margins() const { return m_margins; }
+    double blurRadius() const { return m_blurRadius; }
+    const QColor& color() const { return m_color; }
+
     // The room a widget must keep free for the glow.
     QMargins contentsMargins() const;
 

@@ -3,6 +3,11 @@
 #include <UIPlatform/API/styles/StyleSheetReaderOptions.h>
 #include <UIPlatform/API/styles/StyleSheetTokenizer.h>
 
+#include <UIPlatform/Qt/ImageConversion.h>
+#include <UIPlatform/Resources/IResourceRenderer.h>
+
+#include <Oriv_Image/IImage.h>
+#include <Oriv_Image/ImageIO.h>
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Log.h>
@@ -24,32 +29,14 @@ namespace uiplatform {
 namespace styles {
 namespace {
 
+using ImgSettings = IResourceRenderer::Settings;
+using ImgColour = IResourceRenderer::Color;
 using ImgRgba = std::array<uint8_t, 4>;
 
-// How an image is rendered. The neutral colours (background 0, multiply 255,
-// add 0, subtract 0 in all four bytes) mean no colour effect.
-struct ImgRenderSettings {
-    int32_t width = 0;
-    int32_t height = 0;
-    uint8_t supersampleX = 1;
-    uint8_t supersampleY = 1;
-    ImgRgba background{{0, 0, 0, 0}};
-    ImgRgba multiply{{255, 255, 255, 255}};
-    ImgRgba add{{0, 0, 0, 0}};
-    ImgRgba subtract{{0, 0, 0, 0}};
-};
-
-// No renderer registry exists in this library yet, so every key has the
-// neutral defaults.
-ImgRenderSettings imgDefaultSettings(const std::wstring& rendererKey)
+// These fixed colours, not a renderer's defaults, mean "no colour effect".
+bool imgHasColourEffect(const ImgSettings& s)
 {
-    (void)rendererKey;
-    return ImgRenderSettings();
-}
-
-bool imgHasColourEffect(const ImgRenderSettings& s)
-{
-    const ImgRenderSettings neutral;
+    const ImgSettings neutral;
     return s.background != neutral.background || s.multiply != neutral.multiply || s.add != neutral.add
         || s.subtract != neutral.subtract;
 }
@@ -207,7 +194,16 @@ bool imgParseColour(const std::wstring& text, int defaultAlpha, ImgRgba& colour)
     return true;
 }
 
-bool imgApplyParameter(const std::wstring& parameter, ImgRenderSettings& settings)
+bool imgParseColourInto(const std::wstring& text, int defaultAlpha, ImgColour& colour)
+{
+    ImgRgba parsed{{0, 0, 0, 0}};
+    if (!imgParseColour(text, defaultAlpha, parsed))
+        return false;
+    colour = ImgColour{parsed[0], parsed[1], parsed[2], parsed[3]};
+    return true;
+}
+
+bool imgApplyParameter(const std::wstring& parameter, ImgSettings& settings)
 {
     const size_t eq = parameter.find(L'=');
     if (eq == std::wstring::npos)
@@ -235,29 +231,29 @@ bool imgApplyParameter(const std::wstring& parameter, ImgRenderSettings& setting
         return true;
     }
     if (key == L"background")
-        return imgParseColour(value, 255, settings.background);
+        return imgParseColourInto(value, 255, settings.background);
     if (key == L"multiplycolor")
-        return imgParseColour(value, 255, settings.multiply);
+        return imgParseColourInto(value, 255, settings.multiply);
     if (key == L"addcolor")
-        return imgParseColour(value, 0, settings.add);
+        return imgParseColourInto(value, 0, settings.add);
     if (key == L"subcolor")
-        return imgParseColour(value, 0, settings.subtract);
+        return imgParseColourInto(value, 0, settings.subtract);
     return false;
 }
 
-std::wstring imgColourText(const ImgRgba& c, int defaultAlpha)
+std::wstring imgColourText(const ImgColour& c, int defaultAlpha)
 {
     wchar_t buffer[32];
-    if (c[3] == defaultAlpha)
-        std::swprintf(buffer, 32, L"#%02x%02x%02x", c[0], c[1], c[2]);
+    if (c.a == defaultAlpha)
+        std::swprintf(buffer, 32, L"#%02x%02x%02x", c.r, c.g, c.b);
     else
-        std::swprintf(buffer, 32, L"rgba(%d,%d,%d,%d)", c[0], c[1], c[2], c[3]);
+        std::swprintf(buffer, 32, L"rgba(%d,%d,%d,%d)", c.r, c.g, c.b, c.a);
     return buffer;
 }
 
 // Only what differs from the defaults, in a fixed order, so different ways
 // of writing the same parameters meet in one cache entry.
-std::wstring imgCanonicalText(const ImgRenderSettings& s, const ImgRenderSettings& d)
+std::wstring imgCanonicalText(const ImgSettings& s, const ImgSettings& d)
 {
     std::wstring text;
     const auto part = [&text](const std::wstring& p) {
@@ -282,17 +278,17 @@ std::wstring imgCanonicalText(const ImgRenderSettings& s, const ImgRenderSetting
 
 // An image file named directly: scaled to the requested size (each side
 // that is not 0) times the supersampling, keeping its aspect ratio.
-QImage imgLoadFile(const std::wstring& path, const ImgRenderSettings& s)
+std::unique_ptr<IImage> imgLoadFile(const std::wstring& path, const ImgSettings& s)
 {
-    QImage image(QString::fromStdWString(path));
+    const QImage image(QString::fromStdWString(path));
     if (image.isNull())
-        return image;
+        return nullptr;
     const int64_t width = (s.width ? s.width : image.width()) * int64_t(s.supersampleX ? s.supersampleX : 1);
     const int64_t height = (s.height ? s.height : image.height()) * int64_t(s.supersampleY ? s.supersampleY : 1);
     if (width > std::numeric_limits<int>::max() || height > std::numeric_limits<int>::max())
-        return QImage();
-    return image.scaled(int(width), int(height), Qt::KeepAspectRatio, Qt::FastTransformation)
-        .convertToFormat(QImage::Format_RGBA8888);
+        return nullptr;
+    return ImageConversion::ConvertToKvonImage(
+        image.scaled(int(width), int(height), Qt::KeepAspectRatio, Qt::FastTransformation), IImage::RGBA8);
 }
 
 } // namespace
@@ -305,22 +301,55 @@ struct ResourceRendererCommandHandler::Factory::Data {
     std::map<Key, std::wstring> cache; // an empty path marks a request that can't be rendered
 
     // The file rendered for `request` with the resource `name` (which differs
-    // from the name in the request for an alias), or an empty path.
-    std::wstring render(const std::wstring& rendererKey, const std::wstring& request, const std::wstring& name)
+    // from the name in the request for an alias), or an empty path. With
+    // `image` the rendered image is handed back too.
+    std::wstring render(const std::wstring& rendererKey, const std::wstring& request, const std::wstring& name,
+                        std::unique_ptr<IImage>* image = nullptr)
     {
         std::unique_lock<std::mutex> lock(mutex);
-        return renderLocked(rendererKey, request, name, lock);
+        return renderLocked(rendererKey, request, name, lock, image);
+    }
+
+    std::wstring cached(const std::wstring& path, std::unique_ptr<IImage>* image)
+    {
+        if (image && !path.empty())
+            *image = ImageIO::Load(path);
+        return path;
+    }
+
+    // A new PNG file in the render folder, or an empty path.
+    std::wstring save(const IImage& image)
+    {
+        const std::wstring path = File::TempFileName(renderFolder.c_str(), nullptr, L".png");
+        if (!ImageIO::Save(path, image)) {
+            KVON_LOG(Log::Warning, "Unable to write rendered style sheet image " << path);
+            return std::wstring();
+        }
+        return path;
+    }
+
+    // Nested renders release the lock meanwhile: they take it themselves.
+    std::wstring renderUnlocked(const std::wstring& rendererKey, const std::wstring& request,
+                                const std::wstring& name, std::unique_lock<std::mutex>& lock,
+                                std::unique_ptr<IImage>* image)
+    {
+        lock.unlock();
+        std::wstring path = render(rendererKey, request, name, image);
+        lock.lock();
+        return path;
     }
 
     std::wstring renderLocked(const std::wstring& rendererKey, const std::wstring& request,
-                              const std::wstring& name, std::unique_lock<std::mutex>& lock)
+                              const std::wstring& name, std::unique_lock<std::mutex>& lock,
+                              std::unique_ptr<IImage>* imageOut)
     {
         const auto known = cache.find(Key(rendererKey, request));
         if (known != cache.end())
-            return known->second;
+            return cached(known->second, imageOut);
 
-        const ImgRenderSettings defaults = imgDefaultSettings(rendererKey);
-        ImgRenderSettings settings = defaults;
+        const std::string rendererType = ToUtf8(rendererKey);
+        const ImgSettings defaults = IResourceRenderer::GetDefaultSettings(rendererType);
+        ImgSettings settings = defaults;
         std::wstring canonicalSpec;
         const size_t query = request.find(L'?');
         const std::wstring parameters = query == std::wstring::npos ? std::wstring() : request.substr(query + 1);
@@ -336,36 +365,46 @@ struct ResourceRendererCommandHandler::Factory::Data {
                 canonicalSpec = name + L"?" + canonical;
                 const auto same = cache.find(Key(rendererKey, canonicalSpec));
                 if (same != cache.end())
-                    return cache.emplace(Key(rendererKey, request), same->second).first->second;
+                    return cached(cache.emplace(Key(rendererKey, request), same->second).first->second, imageOut);
             }
         }
 
+        std::unique_ptr<IImage> image;
         std::wstring path;
         if (!imgHasColourEffect(settings)) {
-            // Only image files can be drawn here: no icon renderer is
-            // registered in this library yet, so a resource name that is not
-            // a file renders nothing.
-            QImage image;
-            if (File::Exists(name))
+            // replaceTokens gave image files their full path; a relative name
+            // is never looked up in the working folder.
+            if (File::IsAbsolute(name) && File::Exists(name))
                 image = imgLoadFile(name, settings);
-            if (!image.isNull()) {
-                path = File::TempFileName(renderFolder.c_str(), nullptr, L".png");
-                if (!image.save(QString::fromStdWString(path), "PNG")) {
-                    KVON_LOG(Log::Warning, "Unable to write rendered style sheet image " << path);
-                    path.clear();
-                }
+            else
+                image = IResourceRenderer::Render(rendererType, ToUtf8(name), settings, name.empty());
+            if (image) {
+                path = save(*image);
             } else if (!name.empty()) {
                 // The empty name stands for the renderer's fallback image.
                 const std::wstring canonical = imgCanonicalText(settings, defaults);
                 const std::wstring fallbackSpec = canonical.empty() ? std::wstring() : L"?" + canonical;
-                lock.unlock();
-                path = render(rendererKey, fallbackSpec, std::wstring());
-                lock.lock();
+                path = renderUnlocked(rendererKey, fallbackSpec, std::wstring(), lock, imageOut);
+            }
+        } else {
+            // The untinted image of the same size, rendered (or found) once
+            // for every tint of it.
+            ImgSettings base = settings;
+            const ImgSettings neutral;
+            base.background = neutral.background;
+            base.multiply = neutral.multiply;
+            base.add = neutral.add;
+            base.subtract = neutral.subtract;
+            const std::wstring baseCanonical = imgCanonicalText(base, defaults);
+            const std::wstring baseSpec = baseCanonical.empty() ? name : name + L"?" + baseCanonical;
+            renderUnlocked(rendererKey, baseSpec, name, lock, &image);
+            if (image) {
+                IResourceRenderer::TintAndBlendImage(*image, settings);
+                path = save(*image);
             }
         }
-        // Colour effects (tinting and blending over a background) need the
-        // icon renderers' blend, which this library does not have yet: such
-        // a request renders nothing.
+        if (imageOut && image && !path.empty())
+            *imageOut = std::move(image);
 
         if (!canonicalSpec.empty())
             cache.emplace(Key(rendererKey, canonicalSpec), path);
@@ -447,14 +486,32 @@ TokenHandler::Tokens ResourceRendererCommandHandler::replaceTokens(Cursor& curso
     T::AdvanceOverNewline(cursor, end);
 
     const size_t query = request.find(L'?');
+    const std::wstring parameters = query == std::wstring::npos ? std::wstring() : request.substr(query);
     std::wstring name = request.substr(0, query);
     if (alias) {
         const auto& mapper = m_options ? m_options->imageMapper() : StyleSheetReaderOptions::ImageMapper();
         if (mapper) {
             name = Utf8ToW(mapper(ToUtf8(rendererKey), ToUtf8(name)));
-            request = query == std::wstring::npos ? name : name + request.substr(query);
+            request = name + parameters;
         } else {
             name.clear();
+        }
+    }
+    if (!name.empty()) {
+        // Names come from data: they stay inside the sheet's folder (an
+        // image file) or the renderer's (an icon). A refused name renders
+        // as the empty one, the renderer's fallback.
+        if (!IResourceRenderer::IsNameInsideFolder(name)) {
+            KVON_LOG(Log::Warning, "Refused style sheet image outside its folder: " << name);
+            name.clear();
+        } else if (m_options && !m_options->topFileName().empty()) {
+            // Image directives act in the last pass, where the sheet being
+            // read is the one the reader was made for.
+            const std::wstring file = File::ConcatPaths(File::AbsoluteDir(m_options->topFileName()), name);
+            if (File::IsFile(file)) {
+                name = file;
+                request = file + parameters;
+            }
         }
     }
 

@@ -11,6 +11,12 @@ namespace styles {
 // distinct key and image request into the render folder; "@imagealias" first turns
 // the alias into a resource name with the options' image mapper.
 //
+// A name that is an image file in the folder of the sheet being read is
+// scaled from that file; any other goes to the resource renderer of the key
+// (IResourceRenderer), the empty name standing for the renderer's fallback.
+// Names never leave their folder: an absolute name or one with a ".." part
+// is refused and renders as the empty name.
+//
 // Parameters: size=N | WxH, supersampling=N | XxY (each at most 255),
 // background, multiplycolor, addcolor, subcolor = #rrggbb[aa] |
 // rgb(...) | rgba(...) | hsv(...) | hsva(...) | a colour name.

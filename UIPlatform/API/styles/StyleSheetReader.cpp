@@ -44,6 +44,15 @@ ReaderSheetCache& readerSheetCache()
     return s;
 }
 
+// Expanded sheets depend on the directive handlers that made them (rendered
+// images live in a handler's folder), so a change of handlers drops them.
+void readerForgetExpandedSheets()
+{
+    ReaderSheetCache& cache = readerSheetCache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    cache.sheets.clear();
+}
+
 // Main thread only, like ApplyStyle.
 std::vector<std::shared_ptr<IStyleSheetReaderObserver>>& readerObservers()
 {
@@ -292,19 +301,26 @@ void StyleSheetReader::RegisterTokenHandler(TokenHandler::Factory* factory)
 {
     if (!factory)
         return;
-    ReaderHandlerRegistry& registry = readerHandlerRegistry();
-    std::lock_guard<std::mutex> lock(registry.mutex);
-    auto& factories = registry.factories;
-    if (std::find(factories.begin(), factories.end(), factory) == factories.end())
+    {
+        ReaderHandlerRegistry& registry = readerHandlerRegistry();
+        std::lock_guard<std::mutex> lock(registry.mutex);
+        auto& factories = registry.factories;
+        if (std::find(factories.begin(), factories.end(), factory) != factories.end())
+            return;
         factories.push_back(factory);
+    }
+    readerForgetExpandedSheets();
 }
 
 void StyleSheetReader::UnregisterTokenHandler(TokenHandler::Factory* factory)
 {
-    ReaderHandlerRegistry& registry = readerHandlerRegistry();
-    std::lock_guard<std::mutex> lock(registry.mutex);
-    auto& factories = registry.factories;
-    factories.erase(std::remove(factories.begin(), factories.end(), factory), factories.end());
+    {
+        ReaderHandlerRegistry& registry = readerHandlerRegistry();
+        std::lock_guard<std::mutex> lock(registry.mutex);
+        auto& factories = registry.factories;
+        factories.erase(std::remove(factories.begin(), factories.end(), factory), factories.end());
+    }
+    readerForgetExpandedSheets();
 }
 
 bool StyleSheetReader::RegisterObserver(std::shared_ptr<IStyleSheetReaderObserver> observer)

@@ -1,9 +1,11 @@
 #include "StyleTestSupport.h"
 
 #include <UIPlatform/API/styles/ResourceRendererCommandHandler.h>
+#include <UIPlatform/Resources/SvgResourceRenderer.h>
 
 #include "common/TestSupport.h"
 
+#include <QDir>
 #include <QImage>
 #include <QRegularExpression>
 #include <QWidget>
@@ -12,6 +14,8 @@ using kvon::uiplatform::styles::ResourceRendererCommandHandler;
 using kvon::uiplatform::styles::StyleSheetReader;
 using kvon::uiplatform::styles::StyleSheetReaderOptions;
 using kvon::uiplatform::styles::StyleSheetReaderTestAccess;
+using kvon::IResourceRenderer;
+using kvon::SvgResourceRenderer;
 
 namespace {
 
@@ -32,11 +36,34 @@ protected:
         iconPath = folder.path("img/icon.png");
         QDir().mkpath(QString::fromStdWString(folder.path("img")));
         ASSERT_TRUE(image.save(QString::fromStdWString(iconPath)));
+
+        // Icons of a renderer of our own: red "box" (16 x 24), blue fallback (10 x 10).
+        icons.write("ui/icons/svg/box.svg", svg(16, 24, "#ff0000"));
+        icons.write("ui/icons/svg/icon_not_found.svg", svg(10, 10, "#0000ff"));
+        iconRenderer = IResourceRenderer::Register(
+            IResourceRenderer::RegisterParameters{"hsvg", std::string(), "icon_not_found.svg", IResourceRenderer::Settings()},
+            std::make_shared<SvgResourceRenderer>(icons.root()));
     }
     void TearDown() override
     {
+        IResourceRenderer::Unregister(iconRenderer, true);
         StyleSheetReader::UnregisterTokenHandler(factory.get());
         StyleHandlersTest::TearDown();
+    }
+
+    static QByteArray svg(int width, int height, const char* fill)
+    {
+        return QString("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\">"
+                       "<rect width=\"%1\" height=\"%2\" fill=\"%3\"/></svg>")
+            .arg(width)
+            .arg(height)
+            .arg(fill)
+            .toUtf8();
+    }
+
+    int renderedFileCount() const
+    {
+        return QDir(QString::fromStdWString(renderFolder)).entryList({"*.png"}, QDir::Files).size();
     }
 
     // Expands a sheet; the rendered file paths in order, or nothing on error.
@@ -55,13 +82,22 @@ protected:
         return files;
     }
 
-    QByteArray icon() const { return QString::fromStdWString(iconPath).toUtf8(); }
+    // Image files are named relative to the sheet that names them.
+    QByteArray icon() const { return "img/icon.png"; }
 
     oriv::test::styles::SheetFolder renders;
     std::wstring renderFolder;
     std::unique_ptr<ResourceRendererCommandHandler::Factory> factory;
     std::wstring iconPath;
+    oriv::test::styles::SheetFolder icons;
+    IResourceRenderer::Handle iconRenderer = nullptr;
 };
+
+QRgb centrePixel(const QString& file)
+{
+    const QImage image(file);
+    return image.pixel(image.width() / 2, image.height() / 2);
+}
 
 TEST_F(ResourceRendererCommandHandlerTest, ImageFileIsScaledIntoTheRenderFolder)
 {
@@ -235,6 +271,94 @@ TEST_F(ResourceRendererCommandHandlerTest, ImageDirectivesWaitForTheLastPass)
     folder.write("Outer.qss", "@include url(Included.qss);\n");
     const QString text = QString::fromStdWString(expand("Outer.qss"));
     EXPECT_TRUE(text.startsWith("QLabel { image: url('")) << text.toStdString();
+}
+
+TEST_F(ResourceRendererCommandHandlerTest, IconsAreRenderedByTheRendererOfTheKey)
+{
+    bool error = true;
+    const QStringList files = renderedFiles("a{image:@image(hsvg, box?size=16);}\n"
+                                            "b{image:@image(hsvg, missing?size=16);}\n"
+                                            "c{image:@imagealias(hsvg, anything?size=16x16);}\n"
+                                            "d{image:@image(hsvg, box);}\n",
+                                            &error);
+    ASSERT_FALSE(error);
+    ASSERT_EQ(files.size(), 4);
+    for (const QString& file : files)
+        EXPECT_TRUE(file.startsWith(QString::fromStdWString(renderFolder) + "/")) << file.toStdString();
+    EXPECT_EQ(QImage(files[0]).size(), QSize(16, 16));
+    EXPECT_EQ(centrePixel(files[0]), qRgba(255, 0, 0, 255));
+    // A missing icon and an alias without a mapper both give the fallback.
+    EXPECT_EQ(QImage(files[1]).size(), QSize(16, 16));
+    EXPECT_EQ(centrePixel(files[1]), qRgba(0, 0, 255, 255));
+    EXPECT_EQ(files[2], files[1]);
+    EXPECT_EQ(QImage(files[3]).size(), QSize(16, 24));
+
+    // A key without a renderer has nothing to draw, not even a fallback.
+    log.clear();
+    EXPECT_TRUE(renderedFiles("x{image:@image(nokey, box);}", &error).isEmpty());
+    EXPECT_TRUE(error);
+    EXPECT_TRUE(log.has(kImageFailure));
+}
+
+TEST_F(ResourceRendererCommandHandlerTest, TintedIconsShareTheirUntintedBase)
+{
+    bool error = true;
+    const QStringList files = renderedFiles("a{image:@image(hsvg,box?size=8&multiplycolor=#000000&addcolor=#00ff00);}\n"
+                                            "b{image:@image(hsvg,box?size=8x8);}\n"
+                                            "c{image:@image(hsvg,box?addcolor=#00FF00&size=8x8&multiplycolor=black);}\n"
+                                            "d{image:@image(hsvg,missing?size=8&multiplycolor=#000000&addcolor=#00ff00);}\n",
+                                            &error);
+    ASSERT_FALSE(error);
+    ASSERT_EQ(files.size(), 4);
+    EXPECT_EQ(centrePixel(files[0]), qRgba(0, 255, 0, 255));
+    EXPECT_EQ(centrePixel(files[1]), qRgba(255, 0, 0, 255));
+    EXPECT_EQ(files[2], files[0]);
+    // The fallback is tinted as well.
+    EXPECT_NE(files[3], files[0]);
+    EXPECT_EQ(centrePixel(files[3]), qRgba(0, 255, 0, 255));
+    // Tinted box, its base (which "b" reused), tinted fallback and its base.
+    EXPECT_EQ(renderedFileCount(), 4);
+}
+
+TEST_F(ResourceRendererCommandHandlerTest, NamesNeverLeaveTheirFolder)
+{
+    // An image beside the sheet's folder, reachable only by leaving it.
+    QImage outside(8, 4, QImage::Format_ARGB32);
+    outside.fill(Qt::green);
+    const QString outsidePath = QString::fromStdWString(folder.path("outside.png"));
+    ASSERT_TRUE(outside.save(outsidePath));
+    folder.write("sheets/inside/near.png", QByteArray());
+    QImage(3, 3, QImage::Format_ARGB32).save(QString::fromStdWString(folder.path("sheets/inside/near.png")));
+
+    auto options = std::make_shared<StyleSheetReaderOptions>();
+    options->setImageMapper([outsidePath](const std::string&, const std::string& name) {
+        return name == "mapped" ? outsidePath.toStdString() : name;
+    });
+    folder.write("sheets/Outside.qss", "a{image:@image(hsvg, ../outside.png);}\n"
+                                       "b{image:@image(hsvg, " + outsidePath.toUtf8() + ");}\n"
+                                       "c{image:@image(hsvg, inside/../../outside.png?size=10);}\n"
+                                       "d{image:@image(hsvg, ..\\outside.png);}\n"
+                                       "e{image:@imagealias(hsvg, mapped);}\n"
+                                       "f{image:@imagealias(hsvg, ../outside.png);}\n"
+                                       "g{image:@image(hsvg, inside/near.png);}\n");
+    StyleSheetReader reader(folder.path("sheets/Outside.qss"), std::wstring(), options);
+    const QString text = QString::fromStdWString(reader.read(false));
+    ASSERT_FALSE(reader.hasError()) << text.toStdString();
+    QStringList files;
+    QRegularExpressionMatchIterator it = QRegularExpression("url\\('([^']*)'\\)").globalMatch(text);
+    while (it.hasNext())
+        files << it.next().captured(1);
+    ASSERT_EQ(files.size(), 7) << text.toStdString();
+    // Each refused name rendered as the empty one: the renderer's fallback.
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(QImage(files[i]).size(), QSize(10, 10)) << i;
+        EXPECT_EQ(centrePixel(files[i]), qRgba(0, 0, 255, 255)) << i;
+    }
+    EXPECT_EQ(QImage(files[6]).size(), QSize(3, 3));
+    int refusals = 0;
+    for (const std::wstring& line : log.lines())
+        refusals += line.rfind(L"Refused style sheet image outside its folder: ", 0) == 0;
+    EXPECT_EQ(refusals, 6);
 }
 
 } // namespace
