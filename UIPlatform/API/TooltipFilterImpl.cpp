@@ -1,5 +1,7 @@
 #include <UIPlatform/API/TooltipFilterImpl.h>
 
+#include <UIPlatform/API/Qt/RowQWidget.h>
+#include <UIPlatform/API/Row.h>
 #include <UIPlatform/API/UITooltipManager.h>
 #include <UIPlatform/Qt/FadeHelpers.h>
 #include <UIPlatform/Qt/ScrollbarHelper.h>
@@ -28,10 +30,12 @@ const char kTooltipFilterTransientScrollbarSheet[] =
 // What the object contributes to the hints of a walk that passes it.
 void tooltipFilterShowHintsOf(QObject* object)
 {
-    // The panel row widget (RowQWidget: its row's ContainerWidget, when set,
-    // runs displayHints) and the input-widget field (InputWidgetFieldQWidget:
-    // emits its hint request with true) join here.
-    Q_UNUSED(object);
+    // A panel row shows the hints of its inputs. The input-widget field
+    // (InputWidgetFieldQWidget: emits its hint request with true) joins here.
+    if (auto* rowWidget = qobject_cast<RowQWidget*>(object)) {
+        if (uiplatform::panel::Row* row = rowWidget->getRow())
+            row->displayHints();
+    }
 }
 
 // The object and every ancestor show the validation hints they hold.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace kvon {
 namespace uiplatform {
@@ -18,6 +19,12 @@ public:
     // Empties the singleton first, then destroys the stack; nothing when
     // there is none.
     static void Shutdown();
+
+    // A key that sorts strictly between `lower` and `upper` (either may be
+    // empty for an open end). Keys are lowercase letters compared byte-wise;
+    // keys made from well-formed keys never end in "a", so there is always
+    // room below them.
+    static std::string GenerateStackSortKeyBetween(const std::string& lower, const std::string& upper);
 
 private:
     Stack();

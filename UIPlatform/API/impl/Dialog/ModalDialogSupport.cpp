@@ -1,0 +1,215 @@
+#include <UIPlatform/API/impl/Dialog/ModalDialogSupport.h>
+
+#include <UIPlatform/API/Qt/PanelQWidget.h>
+#include <UIPlatform/API/Qt/UIPlatformQWindow.h>
+#include <UIPlatform/API/impl/Dialog/StandardButton.h>
+
+#include <Oriv_Platform/Log.h>
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace kvon {
+
+QPushButton* ModalDialogSupport::MakeButton(QWidget* parent, const char* objectName, const QString& text)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QString::fromLatin1(objectName));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setAutoDefault(true);
+    button->setFlat(true);
+    button->setText(text);
+    return button;
+}
+
+void ModalDialogSupport::BuildMessageForm(QWidget& root, const char* rootName, const char* context,
+                                          const int (&buttons)[3], MessageForm& form)
+{
+    if (root.objectName().isEmpty())
+        root.setObjectName(QString::fromLatin1(rootName));
+    root.resize(411, 48);
+    root.setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    root.setWindowTitle(QCoreApplication::translate(context, "Form"));
+
+    form.verticalLayout = new QVBoxLayout(&root);
+    form.verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+    form.verticalLayout->setSpacing(0);
+    form.verticalLayout->setContentsMargins(0, 0, 0, 0);
+
+    form.m_frameInner = new QFrame(&root);
+    form.m_frameInner->setObjectName(QStringLiteral("m_frameInner"));
+    form.m_frameInner->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    form.verticalLayout->addWidget(form.m_frameInner);
+
+    form.m_VerticalLayout = new QVBoxLayout(form.m_frameInner);
+    form.m_VerticalLayout->setObjectName(QStringLiteral("m_VerticalLayout"));
+    form.m_VerticalLayout->setSpacing(0);
+    form.m_VerticalLayout->setContentsMargins(0, 0, 1, 1);
+
+    form.m_Title = new QLabel(form.m_frameInner);
+    form.m_Title->setObjectName(QStringLiteral("m_Title"));
+    form.m_Title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Titles carry names from data (models, files): never rich text.
+    form.m_Title->setTextFormat(Qt::PlainText);
+    form.m_Title->setText(QCoreApplication::translate(context, "m_Title"));
+    form.m_VerticalLayout->addWidget(form.m_Title);
+
+    form.m_contentFrame = new QFrame(form.m_frameInner);
+    form.m_contentFrame->setObjectName(QStringLiteral("m_contentFrame"));
+    form.m_contentFrame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    form.m_contentFrame->setFrameShape(QFrame::NoFrame);
+    form.m_contentFrame->setFrameShadow(QFrame::Raised);
+    form.m_contentFrame->setLineWidth(0);
+    form.m_VerticalLayout->addWidget(form.m_contentFrame);
+
+    form.contentLayout = new QVBoxLayout(form.m_contentFrame);
+    form.contentLayout->setContentsMargins(0, 0, 0, 0);
+    form.contentLayout->setSpacing(0);
+
+    form.m_buttonRow = new QFrame(form.m_frameInner);
+    form.m_buttonRow->setObjectName(QStringLiteral("m_buttonRow"));
+    form.m_buttonRow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    form.m_VerticalLayout->addWidget(form.m_buttonRow);
+
+    form.m_horizontalLayout = new QHBoxLayout(form.m_buttonRow);
+    form.m_horizontalLayout->setObjectName(QStringLiteral("m_horizontalLayout"));
+    form.m_horizontalLayout->setSpacing(11);
+    form.m_horizontalLayout->setContentsMargins(0, 0, 0, 0);
+
+    form.leftSpacer = new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
+    form.m_horizontalLayout->addItem(form.leftSpacer);
+    for (const int button : buttons) {
+        switch (button) {
+        case uiplatform::StandardButton::OK:
+            form.m_pushButtonOK = MakeButton(form.m_buttonRow, "m_pushButtonOK",
+                                             QCoreApplication::translate(context, "OK"));
+            form.m_horizontalLayout->addWidget(form.m_pushButtonOK);
+            break;
+        case uiplatform::StandardButton::Cancel:
+            form.m_pushButtonCancel = MakeButton(form.m_buttonRow, "m_pushButtonCancel",
+                                                 QCoreApplication::translate(context, "Cancel"));
+            form.m_horizontalLayout->addWidget(form.m_pushButtonCancel);
+            break;
+        default:
+            form.m_pushButtonCustom = MakeButton(form.m_buttonRow, "m_pushButtonCustom", QString());
+            form.m_horizontalLayout->addWidget(form.m_pushButtonCustom);
+            break;
+        }
+    }
+    form.rightSpacer = new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
+    form.m_horizontalLayout->addItem(form.rightSpacer);
+}
+
+void ModalDialogSupport::SetUpPanel(PanelQWidget& panel, const char* windowObjectName, bool movable)
+{
+    panel.setTitle(std::string());
+    panel.setBottomCapVisible(false);
+    panel.enableMoving(movable);
+    panel.enableCloseButton(false);
+    panel.enableCollapseButton(false);
+    if (QWidget* window = panel.panelWindow()) {
+        window->setWindowModality(Qt::ApplicationModal);
+        window->setObjectName(QString::fromLatin1(windowObjectName));
+        window->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    }
+}
+
+QAbstractButton* ModalDialogSupport::CloseButton(const PanelQWidget& panel)
+{
+    return panel.findChild<QAbstractButton*>(QStringLiteral("m_PanelCloseButton"));
+}
+
+void ModalDialogSupport::SetButtonRowAlignment(QSpacerItem* left, QSpacerItem* right, QHBoxLayout* row,
+                                               bool leftAligned)
+{
+    const QSizePolicy::Policy leftPolicy = leftAligned ? QSizePolicy::Ignored : QSizePolicy::Expanding;
+    const QSizePolicy::Policy rightPolicy = leftAligned ? QSizePolicy::Expanding : QSizePolicy::Ignored;
+    left->changeSize(0, 0, leftPolicy, leftPolicy);
+    right->changeSize(0, 0, rightPolicy, rightPolicy);
+    if (row)
+        row->invalidate();
+}
+
+void ModalDialogSupport::ForEachButton(int flags, QPushButton* ok, QPushButton* cancel, QPushButton* custom,
+                                       const std::function<void(QPushButton&)>& apply)
+{
+    if ((flags & uiplatform::StandardButton::OK) && ok)
+        apply(*ok);
+    if ((flags & uiplatform::StandardButton::Cancel) && cancel)
+        apply(*cancel);
+    if ((flags & uiplatform::StandardButton::Custom) && custom)
+        apply(*custom);
+}
+
+void ModalDialogSupport::SetUpTextLabel(QLabel& label)
+{
+    // Messages carry paths, error texts and names from data: shown as they
+    // are unless the caller marks a fixed template as rich text.
+    label.setTextFormat(Qt::PlainText);
+    label.setOpenExternalLinks(false);
+    label.setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    QObject::connect(&label, &QLabel::linkActivated, &label, [](const QString& link) { OpenLink(link); });
+}
+
+void ModalDialogSupport::SetRichText(QLabel& label, bool richText)
+{
+    label.setTextFormat(richText ? Qt::RichText : Qt::PlainText);
+}
+
+bool ModalDialogSupport::OpenLink(const QString& link)
+{
+    const QUrl url(link, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid()
+        || (scheme != QLatin1String("http") && scheme != QLatin1String("https")
+            && scheme != QLatin1String("mailto"))) {
+        KVON_LOG(Log::Warning, "Not opening link '" << link.toStdString()
+                                                    << "' of a message: only http, https and mailto links open");
+        return false;
+    }
+    return QDesktopServices::openUrl(url);
+}
+
+int ModalDialogSupport::Run(PanelQWidget& panel, signals::signal<void(int)>& buttonClicked)
+{
+    QEventLoop loop;
+    // Not QEventLoop::isRunning, which turns false at the first exit: when
+    // several endings arrive before exec returns, the last one counts. Once
+    // exec has returned, nothing may interrupt the loop around this one.
+    bool running = false;
+    signals::connections connections;
+    connections += buttonClicked.connect([&loop, &running](int button) {
+        if (running)
+            loop.exit(button);
+    });
+    connections += panel.visibilityRequested.connect([&loop, &running](bool visible, bool*) {
+        if (!visible && running)
+            loop.exit(0);
+    });
+
+    if (QWidget* window = panel.panelWindow())
+        window->adjustSize();
+    panel.setVisible(true);
+
+    int result = 0;
+    const QWidget* window = panel.panelWindow();
+    // A window that did not show could never be ended by the user.
+    if (window && window->isVisible()) {
+        running = true;
+        result = loop.exec();
+        running = false;
+    }
+    panel.setVisible(false);
+    signals::disconnect_all(connections, false);
+    return result;
+}
+
+} // namespace kvon
