@@ -14,6 +14,9 @@
 
 #include <QApplication>
 #include <QList>
+#include <QMap>
+#include <QStringList>
+#include <QVariant>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
@@ -29,11 +32,11 @@ class QScriptValue;
 class QSettings;
 class QTranslator;
 
-namespace Zell {
+namespace zell {
 namespace js {
 class Engine;
 }
-} // namespace Zell
+} // namespace zell
 
 namespace kvon {
 
@@ -116,7 +119,7 @@ public:
     virtual void UnloadPlugins();
 
     // --- Script engine (the concrete application's) ---
-    virtual Zell::js::Engine* JavaScriptEngine() const = 0;
+    virtual zell::js::Engine* JavaScriptEngine() const = 0;
     virtual void ResetScriptEngine() = 0;
     virtual QScriptValue ExecuteScript(const QString& script, const QString& fileName) = 0;
     virtual QScriptValue ExecuteScriptFile(const QString& fileName) = 0;
@@ -206,6 +209,23 @@ public:
     static void ConfigurePolicies();
     void ShowYarrelDialog();
 
+    // --- Recently-used lists (most recent first; written through on every change) ---
+    // The named list, made empty when missing. "Mru.Cities" is cleaned of
+    // duplicates and of entries that are no model database; an empty
+    // "Mru.CoordinateSystems" gets "LL84".
+    const QList<QVariant>& GetMRUList(const QString& name);
+    QVariant GetMRUItem(const QString& name) const;
+    QString GetMRUItemAsString(const QString& name) const;
+    QStringList GetMRUStringList(const QString& name);
+    // Puts `value` first (or removes it) and keeps at most maxCount items
+    // (at least one).
+    virtual void UpdateMRUList(const QString& name, const QString& value, unsigned int maxCount, bool remove);
+    virtual void UpdateMRUList(const QString& name, const QStringList& value, unsigned int maxCount, bool remove);
+    void RemoveMRUList(const QString& name);
+    void FlushMRULists();
+    // The first entry of "Mru.Cities" that still exists, or empty.
+    virtual QString getFirstExistingMRUModel() const;
+
     // --- Settings (start-up files, export and import) ---
     bool LoadSettings();
     void UpdateSettings2018_0(const std::wstring& applicationName) const;
@@ -287,6 +307,10 @@ protected:
 
 private:
     bool initializePaths();
+    void loadMRULists();
+    template <typename T>
+    void updateMRUListImpl(const QString& name, const T& value, unsigned int maxCount, bool remove);
+    bool ValidateCityURI(QString& path) const;
     void RegisterQtMetaTypes();
     void setupUnits();
     void reportStartupWaypoints();
@@ -312,6 +336,7 @@ private:
     // The application session owns the clipboard; the guard reads null once it is gone.
     QPointer<KvonClipboard> m_clipboard;
     std::vector<PluginRecord> m_plugins;
+    QMap<QString, QList<QVariant>> m_mruLists;
     mutable QString m_appLogFileName;
     bool m_initialized = false;
     bool m_startingUp = true;

@@ -20,7 +20,7 @@ public:
         SetUseDialogsEnabled(false);
     }
 
-    Zell::js::Engine* JavaScriptEngine() const override { return nullptr; }
+    zell::js::Engine* JavaScriptEngine() const override { return nullptr; }
     void ResetScriptEngine() override {}
     QScriptValue ExecuteScript(const QString&, const QString&) override { return QScriptValue(); }
     QScriptValue ExecuteScriptFile(const QString&) override { return QScriptValue(); }

@@ -20,6 +20,7 @@ namespace {
 
 std::mutex s_graphicsShareMutex;
 BrivoGraphicsShare* s_graphicsShare = nullptr;
+BrivoGraphicsShare::DeviceProbe s_graphicsShareProbe;
 
 bool graphicsShareOnGuiThread()
 {
@@ -53,7 +54,55 @@ std::vector<VisOptions::AntiAliasingMode> graphicsShareProbeAAModes()
     return modes;
 }
 
+// The device is what the Qt GUI platform offers the window.
+std::string graphicsShareProbeDevice(std::uintptr_t window)
+{
+    if (!graphicsShareOnGuiThread())
+        return "no Qt GUI application on this thread";
+    if (QGuiApplication::platformName().isEmpty())
+        return "no Qt GUI platform";
+    if (window == 0)
+        return "no native window";
+    return {};
+}
+
 } // namespace
+
+bool BrivoGraphicsShare::Initialize(std::uintptr_t window, const std::wstring& resourceDataPath,
+                                    const std::wstring& dataPath, const std::wstring& applicationDirectory)
+{
+    DeviceProbe probe;
+    {
+        std::lock_guard<std::mutex> lock(s_graphicsShareMutex);
+        probe = s_graphicsShareProbe;
+    }
+    const std::string failure = probe ? probe(window) : graphicsShareProbeDevice(window);
+    if (!failure.empty()) {
+        KVON_LOG(Log::Error, "graphics device unavailable: " << failure);
+        return false;
+    }
+    BrivoGraphicsShare* share = Instance();
+    std::lock_guard<std::mutex> lock(s_graphicsShareMutex);
+    share->m_resourceDataPath = resourceDataPath;
+    share->m_dataPath = dataPath;
+    share->m_applicationDirectory = applicationDirectory;
+    share->m_initialized = true;
+    return true;
+}
+
+bool BrivoGraphicsShare::IsInitialized()
+{
+    std::lock_guard<std::mutex> lock(s_graphicsShareMutex);
+    return s_graphicsShare && s_graphicsShare->m_initialized;
+}
+
+BrivoGraphicsShare::DeviceProbe BrivoGraphicsShare::SetDeviceProbe(DeviceProbe probe)
+{
+    std::lock_guard<std::mutex> lock(s_graphicsShareMutex);
+    DeviceProbe previous = std::move(s_graphicsShareProbe);
+    s_graphicsShareProbe = std::move(probe);
+    return previous;
+}
 
 BrivoGraphicsShare* BrivoGraphicsShare::Instance()
 {

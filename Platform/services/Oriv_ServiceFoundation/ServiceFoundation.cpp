@@ -1,23 +1,53 @@
 #include "ServiceFoundation.h"
 
-#include <atomic>
+#include <Oriv_Platform/Log.h>
+
+#include <memory>
+#include <mutex>
 
 namespace kvon {
 
 namespace {
-std::atomic<bool> g_serviceFoundationMade{false};
-}
+std::mutex g_serviceFoundationMutex;
+std::unique_ptr<ServiceFoundation> g_serviceFoundation;
+} // namespace
 
 ServiceFoundation::ServiceFoundation() = default;
 ServiceFoundation::~ServiceFoundation() = default;
 
+void ServiceFoundation::Create(const QString& locale, QSettings* /*settings*/)
+{
+    // The locale and the settings would configure the cloud client; offline
+    // there is none to configure.
+    if (Instance(true))
+        KVON_LOG(Log::Info, "cloud services offline (locale '" << locale << "'): sign-in not available");
+}
+
+void ServiceFoundation::Destroy()
+{
+    std::unique_ptr<ServiceFoundation> gone;
+    {
+        std::lock_guard<std::mutex> lock(g_serviceFoundationMutex);
+        gone = std::move(g_serviceFoundation);
+    }
+}
+
 ServiceFoundation* ServiceFoundation::Instance(bool create)
 {
-    if (!create && !g_serviceFoundationMade.load())
-        return nullptr;
-    static ServiceFoundation foundation;
-    g_serviceFoundationMade.store(true);
-    return &foundation;
+    std::lock_guard<std::mutex> lock(g_serviceFoundationMutex);
+    if (!g_serviceFoundation && create)
+        g_serviceFoundation.reset(new ServiceFoundation);
+    return g_serviceFoundation.get();
+}
+
+bool ServiceFoundation::IsOffline() const
+{
+    return true;
+}
+
+bool ServiceFoundation::IsConnected(bool /*check*/) const
+{
+    return false;
 }
 
 bool ServiceFoundation::IsLoginValid() const
@@ -25,9 +55,20 @@ bool ServiceFoundation::IsLoginValid() const
     return false;
 }
 
+bool ServiceFoundation::IsLoginExpired() const
+{
+    return false;
+}
+
 std::wstring ServiceFoundation::GetQuasilId() const
 {
     return {};
+}
+
+bool ServiceFoundation::Login(QWidget* /*parent*/)
+{
+    KVON_LOG(Log::Warning, "cloud sign-in not available: the cloud service is offline");
+    return false;
 }
 
 } // namespace kvon

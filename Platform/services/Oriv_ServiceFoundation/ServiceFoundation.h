@@ -2,10 +2,17 @@
 
 // The cloud-service foundation: sign-in state, the signed-in identity and
 // the service environment. This machine has no network and no cloud
-// account, so the foundation is always offline: nobody is signed in and
-// nothing is ever sent or received. It says so; it does not pretend.
+// account, so the foundation is always offline: nobody is signed in, a
+// sign-in is not available and nothing is ever sent or received. It says
+// so; it does not pretend.
+
+#include <QObject>
+#include <QString>
 
 #include <string>
+
+class QSettings;
+class QWidget;
 
 namespace kvon {
 
@@ -18,23 +25,52 @@ enum ServiceEnvironmentType : int {
     ServiceEnvironmentDevProd = 3
 };
 
-class ServiceFoundation {
+class ServiceFoundation : public QObject {
+    Q_OBJECT
+
 public:
+    // Makes the process's foundation for the application's locale and user
+    // settings, unless it exists. Main thread.
+    static void Create(const QString& locale, QSettings* settings);
+    // Destroys it (application shut-down); harmless without one. Pointers
+    // from Instance are invalid afterwards.
+    static void Destroy();
     // The process's foundation; with create, made (offline) on first use,
     // otherwise null until then. Any thread.
     static ServiceFoundation* Instance(bool create);
 
+    // True: this build has no cloud service, so sign-in is not available.
+    bool IsOffline() const;
+    // False: there is no network connection to the cloud service here. The
+    // flag (whether to check afresh) changes nothing offline.
+    bool IsConnected(bool check) const;
     // Always false: there is no sign-in without the cloud service.
     bool IsLoginValid() const;
+    // False: a sign-in that never happened cannot expire.
+    bool IsLoginExpired() const;
     // The signed-in user's identity; empty while nobody is signed in.
     std::wstring GetQuasilId() const;
 
+    // Signs the user in. Offline a sign-in is not available: logs so and
+    // returns false without showing anything; LoggingIn and LoggedIn are
+    // not emitted.
+    bool Login(QWidget* parent);
+
+    ~ServiceFoundation() override;
     ServiceFoundation(const ServiceFoundation&) = delete;
     ServiceFoundation& operator=(const ServiceFoundation&) = delete;
 
+Q_SIGNALS:
+    // A sign-in began / succeeded.
+    void LoggingIn();
+    void LoggedIn();
+    // The signed-in session expired / the user signed out. Offline nobody is
+    // signed in, so neither is ever raised.
+    void Expired();
+    void LoggedOut();
+
 private:
     ServiceFoundation();
-    ~ServiceFoundation();
 };
 
 } // namespace kvon

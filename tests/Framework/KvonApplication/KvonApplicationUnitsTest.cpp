@@ -8,6 +8,7 @@
 #include <UIPlatform/API/service/UIPlatform.h>
 
 #include <QFile>
+#include <QSettings>
 #include <QSignalSpy>
 
 using namespace kapptest;

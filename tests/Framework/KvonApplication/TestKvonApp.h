@@ -45,7 +45,7 @@ public:
 
     QString applicationFolder() const override { return m_appFolder; }
 
-    Zell::js::Engine* JavaScriptEngine() const override { return nullptr; }
+    zell::js::Engine* JavaScriptEngine() const override { return nullptr; }
     void ResetScriptEngine() override {}
     QScriptValue ExecuteScript(const QString&, const QString&) override;
     QScriptValue ExecuteScriptFile(const QString&) override;

@@ -1,0 +1,127 @@
+// terrovan: constructs the application object and drives start-up in the
+// order the framework relies on. Exit status: 0 after a normal run, 1 when
+// start-up failed, 2 when a command-line script failed.
+
+#include <Studio/RozuzDarkStyle.h>
+#include <Studio/StudioApp.h>
+#include <Studio/StudioMainWindow.h>
+
+#include <Oriv_Platform/Exception.h>
+#include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Log.h>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <exception>
+
+#define HOST_STEP_TIMING(text) \
+    kvon::LogTiming hostStepTiming(L"start-up: " text, kvon::Log::Info, __FILE__, __LINE__, __func__)
+
+namespace {
+
+constexpr int kHostStartupFailed = 1;
+constexpr int kHostScriptFailed = 2;
+
+// The log file of this run, below the user's application data.
+void hostOpenLogFile(const StudioApp& app)
+{
+    const QString fileName = app.GetAppLogFileName();
+    if (fileName.isEmpty())
+        return;
+    kvon::File::MakePath(QFileInfo(fileName).absolutePath().toStdWString());
+    if (!kvon::Log::SetLogFile(fileName.toStdWString()))
+        KVON_LOG(kvon::Log::Warning, "the log file could not be opened: " << fileName);
+}
+
+// initialize with the start-up's own failures turned into a result: the
+// framework throws when the coordinate systems cannot be set up.
+bool hostInitialize(StudioApp& app, bool& quit)
+{
+    try {
+        return app.initialize(quit);
+    } catch (const kvon::Exception& error) {
+        KVON_LOG(kvon::Log::Fatal, error.message());
+    } catch (const std::exception& error) {
+        KVON_LOG(kvon::Log::Fatal, "start-up failed: " << error.what());
+    } catch (...) {
+        KVON_LOG(kvon::Log::Fatal, "start-up failed");
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The application's own look, whatever the desktop's: its style, set
+    // before the application object exists, and the style's palette.
+    QApplication::setDesktopSettingsAware(false);
+    auto* style = new RozuzDarkStyle;
+    QApplication::setStyle(style);
+
+    StudioApp app(argc, argv);
+    // A style's palette applies only when set (a platform theme's would win).
+    QApplication::setPalette(style->standardPalette());
+    hostOpenLogFile(app);
+
+    if (app.isInstanceRunning())
+        return 0;
+
+    // The library's start-up function (its compiled resources) is called
+    // here once the library provides it.
+
+    // Each start-up step logs how long it took.
+    {
+        HOST_STEP_TIMING("LoadSettings took:");
+        if (!app.LoadSettings())
+            return kHostStartupFailed;
+    }
+
+    bool quit = false;
+    {
+        HOST_STEP_TIMING("initialize took:");
+        if (!hostInitialize(app, quit)) {
+            if (!quit)
+                KVON_LOG(kvon::Log::Error, "start-up failed");
+            return kHostStartupFailed;
+        }
+    }
+
+    {
+        HOST_STEP_TIMING("main window initialisation took:");
+        // Wires the window's commands, docks and home screen; once, before
+        // postInitialize.
+        if (StudioMainWindow* window = app.MainWindow())
+            window->Initialize();
+    }
+    {
+        HOST_STEP_TIMING("LoadPlugins took:");
+        app.LoadPlugins();
+    }
+    {
+        HOST_STEP_TIMING("postInitialize took:");
+        app.postInitialize();
+    }
+
+    // The command line's scripts run as the event loop starts, so that a
+    // script can end the application (application.AppExit()).
+    bool scriptsSucceeded = true;
+    QTimer::singleShot(0, &app, [&app, &scriptsSucceeded] {
+        scriptsSucceeded = app.ExecuteCommandLineArguments(app.CommandLineScripts());
+        // Without dialogs nobody is there to go on after a failed script.
+        if (!scriptsSucceeded && !app.IsUseDialogsEnabled())
+            QCoreApplication::exit(kHostScriptFailed);
+    });
+
+    const int status = app.exec();
+    app.UnloadPlugins();
+
+    // The library's shut-down function is called here once it exists.
+
+    if (status != 0)
+        return status;
+    return scriptsSucceeded ? 0 : kHostScriptFailed;
+}

@@ -1,0 +1,7 @@
+#include "FlashImageCreator.h"
+
+namespace kvon {
+
+FlashImageCreator::~FlashImageCreator() = default;
+
+} // namespace kvon

@@ -1,0 +1,668 @@
+#include "StudioApp.h"
+
+#include <Studio/StudioFeature.h>
+#include <Studio/StudioMainWindow.h>
+#include <UIPlatform/API/UIPlatformFeature.h>
+#include <UIPlatform/API/UITooltipManager.h>
+#include <UIPlatform/API/service/UIPlatform.h>
+
+#include <Oriv_Application/UserSession.h>
+#include <Oriv_JavaScript/Engine.h>
+#include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_ServiceFoundation/ServiceFoundation.h>
+
+#include <QMessageBox>
+#include <QProcess>
+#include <QScriptEngineDebugger>
+#include <QSettings>
+#include <QSharedMemory>
+#include <QTimer>
+#include <QWebEnginePage>
+
+#include <unistd.h>
+
+// The version of this build, generated from the project version.
+extern "C" const char* Oriv_Studio_Version();
+
+namespace {
+
+using kvon::Log;
+using kvon::uiplatform::service::UIPlatform;
+using kvon::uiplatform::service::UITooltipManager;
+
+const QString kStudioAppName = QStringLiteral("Corvane Terrovan");
+const QString kStudioAppShortName = QStringLiteral("Terrovan");
+const QString kStudioAppOrganization = QStringLiteral("Corvane");
+const QString kStudioAppDomain = QStringLiteral("corvane.com");
+const QString kStudioAppFirstLaunchKey = QStringLiteral("FirstLaunch");
+
+bool studioAppIsScriptSwitch(const QString& argument)
+{
+    return argument.compare(QLatin1String("-script"), Qt::CaseInsensitive) == 0;
+}
+
+// The arguments that close an open script entry, besides "-script" itself.
+enum class StudioAppSwitch { None, NoDialogs, ScriptDebug, ModelFile };
+
+StudioAppSwitch studioAppSwitchOf(const QString& argument)
+{
+    if (argument.startsWith(QLatin1String("-NO_DIALOGS"), Qt::CaseInsensitive))
+        return StudioAppSwitch::NoDialogs;
+    if (argument.startsWith(QLatin1String("-scriptDebug"), Qt::CaseInsensitive))
+        return StudioAppSwitch::ScriptDebug;
+    if (kvon::File::GetExtensionName(argument.toStdWString(), true) == L".movra")
+        return StudioAppSwitch::ModelFile;
+    return StudioAppSwitch::None;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Construction
+
+StudioApp::StudioApp(int& argc, char** argv)
+    : KvonApplication(argc, argv)
+    , m_instanceSegment(new QSharedMemory(InstanceKey(), this))
+    , m_instanceTimer(new QTimer(this))
+{
+    Version version;
+    if (!ParseVersion(QString::fromLatin1(Oriv_Studio_Version()), version))
+        KVON_LOG(Log::Error, "Unable to retrieve application build number from version info.");
+    m_shortVersion = QStringLiteral("%1.%2").arg(version.majorVersion).arg(version.minorVersion);
+    m_longVersion = QStringLiteral("%1.%2.%3").arg(m_shortVersion).arg(version.build).arg(version.revision);
+    m_buildNumber = version.build;
+
+    setApplicationName(GetApplicationName());
+    setApplicationVersion(m_longVersion);
+    setOrganizationName(kStudioAppOrganization);
+    setOrganizationDomain(kStudioAppDomain);
+
+    // The model-session modules "SurfaceLayerModule" and "SettingsModule"
+    // are registered here once their classes are part of the build.
+
+    // The segment is attached only by isInstanceRunning: an attachment held
+    // by an instance that takes no part in the rule would keep a segment left
+    // by a crashed instance alive.
+}
+
+StudioApp::~StudioApp()
+{
+    releaseInstanceSegment();
+    deleteScriptEngine();
+    purgeRetiredEngines(true);
+
+    // What ShuttingDown releases, when the event loop never ran (start-up
+    // failed): the window first, then the services it uses.
+    delete KvonApplication::MainWindow();
+    kvon::ServiceFoundation::Destroy();
+    if (UIPlatform::IsInitialized())
+        UIPlatform::Shutdown();
+}
+
+StudioApp* StudioApp::Instance()
+{
+    return qobject_cast<StudioApp*>(KvonApplication::Instance());
+}
+
+void StudioApp::InitializeWebEngine()
+{
+    // Starts the web engine's process set-up before any window needs it.
+    delete new QWebEnginePage();
+}
+
+QString StudioApp::InstanceKey()
+{
+    // Per user: instances of different users never meet, and one user's
+    // segment cannot be taken by another.
+    return QStringLiteral("Wvxtkmj Uzbnyzwz Jiwyvpw-%1").arg(::getuid());
+}
+
+bool StudioApp::ParseVersion(const QString& text, Version& version)
+{
+    version = Version();
+    const QStringList parts = text.trimmed().split(QLatin1Char('.'));
+    if (parts.size() < 2 || parts.size() > 4)
+        return false;
+    int numbers[4] = {0, 0, 0, 0};
+    for (int i = 0; i < parts.size(); ++i) {
+        bool ok = false;
+        numbers[i] = parts[i].toInt(&ok);
+        if (!ok || numbers[i] < 0)
+            return false;
+    }
+    version = Version{numbers[0], numbers[1], numbers[2], numbers[3]};
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Identity and typed access
+
+QString StudioApp::GetApplicationName() const
+{
+    return QStringLiteral("%1").arg(kStudioAppName);
+}
+
+QString StudioApp::GetApplicationShortName() const
+{
+    return QStringLiteral("%1").arg(kStudioAppShortName);
+}
+
+QString StudioApp::GetLongAppVersion() const
+{
+    return m_longVersion;
+}
+
+QString StudioApp::GetShortAppVersion() const
+{
+    return m_shortVersion;
+}
+
+int StudioApp::GetApplicationBuildNumber() const
+{
+    return m_buildNumber;
+}
+
+QPixmap StudioApp::GetSplashImage() const
+{
+    return QPixmap(QStringLiteral(":/Branding/splash_screen.png"));
+}
+
+StudioMainWindow* StudioApp::MainWindow() const
+{
+    return qobject_cast<StudioMainWindow*>(KvonApplication::MainWindow());
+}
+
+kvon::ToolTipUI* StudioApp::CreateJsToolTip(const QString& /*text*/, int /*controlBar*/, QWidget* /*parent*/)
+{
+    // Script tooltips come with the tooltip class of a later change.
+    KVON_LOG(Log::Warning, "script tooltips are not available in this build");
+    return nullptr;
+}
+
+kvon::UserModels* StudioApp::GetUserModels() const
+{
+    if (!m_userModels)
+        KVON_LOG(Log::Error, "Unexpected: Attempt to access empty UserModels");
+    return m_userModels;
+}
+
+kvon::SearchManager* StudioApp::Searcher() const
+{
+    return nullptr;
+}
+
+void StudioApp::AppAbout()
+{
+    // The About box comes with the application dialogs of a later change.
+    KVON_LOG(Log::Warning, "the About box is not available in this build");
+}
+
+void StudioApp::EnterEditMode()
+{
+}
+
+void StudioApp::EnterSelectionMode()
+{
+}
+
+// ---------------------------------------------------------------------------
+// Factories
+
+kvon::KvonMainWindow* StudioApp::MainWindowFactory()
+{
+    UITooltipManager::Initialize();
+
+    // The feature "studio" makes the window; the UI platform holds the feature.
+    auto feature = std::make_shared<kvon::uiplatform::studio::StudioFeature>();
+    if (!UIPlatform::Instance().registerFeature(feature)) {
+        KVON_LOG(Log::Error, "the UI feature \"studio\" could not be registered");
+        return nullptr;
+    }
+    StudioMainWindow* window = feature->mainWindow();
+    if (window)
+        connect(window, &StudioMainWindow::DestroyingSig, this, &StudioApp::onDestroyingMainWindow);
+    return window;
+}
+
+kvon::KvonDocument* StudioApp::DocumentFactory()
+{
+    KVON_LOG(Log::Error, "StudioApp: no document class in this build; models cannot be opened yet");
+    return nullptr;
+}
+
+kvon::KvonView* StudioApp::ViewFactory(QWidget* /*parent*/)
+{
+    KVON_LOG(Log::Error, "StudioApp: no view class in this build; models cannot be shown yet");
+    return nullptr;
+}
+
+void StudioApp::onDestroyingMainWindow()
+{
+    // Runs inside the window's destructor, which may come after the UI
+    // platform has gone at shut-down.
+    if (UIPlatform::IsInitialized())
+        UIPlatform::Instance().unregisterFeature(kvon::uiplatform::studio::StudioFeature::FEATURE_NAME);
+    UITooltipManager::Shutdown();
+}
+
+// ---------------------------------------------------------------------------
+// Start-up and shut-down
+
+bool StudioApp::StartingUp(bool& quit)
+{
+    kvon::ServiceFoundation::Create(GetLocaleStr(), UserSettings());
+    UIPlatform::Initialize(GetResourceDataPath().toStdWString(), UserSettings(), true, false);
+
+    kvon::KvonMainWindow* window = CreateMainWindow();
+    if (!window)
+        return false;
+    window->show();
+    if (StudioMainWindow* studioWindow = MainWindow())
+        studioWindow->RestoreGeometry();
+
+    kvon::ServiceFoundation* foundation = kvon::ServiceFoundation::Instance(true);
+    if (foundation->IsOffline()) {
+        // Nothing to sign in to: start without a signed-in user rather than
+        // wait for a sign-in that cannot come.
+        KVON_LOG(Log::Info, "cloud sign-in not available (offline): starting without a signed-in user");
+    } else {
+        StudioMainWindow* studioWindow = MainWindow();
+        if (!studioWindow || !studioWindow->Login()) {
+            quit = true;
+            return false;
+        }
+        if (foundation->IsLoginExpired() || !foundation->IsLoginValid()) {
+            KVON_LOG(Log::Error, "Invalid or corrupted login token. Please try to start Terrovan again.");
+            return false;
+        }
+    }
+    return KvonApplication::StartingUp(quit);
+}
+
+bool StudioApp::initialize(bool& quit)
+{
+    if (!KvonApplication::initialize(quit))
+        return false;
+
+    ResetScriptEngine();
+
+    // The search manager joins here once it is part of the build.
+
+    if (kvon::ServiceFoundation* foundation = kvon::ServiceFoundation::Instance(true)) {
+        connect(foundation, &kvon::ServiceFoundation::Expired, this, &StudioApp::onSessionExpired,
+                Qt::QueuedConnection);
+        connect(foundation, &kvon::ServiceFoundation::LoggedOut, this, [this] { Restart(); },
+                Qt::QueuedConnection);
+    }
+
+    // Parsed once here and kept for the host, so its messages appear once.
+    m_commandLineScripts = ParseCommandLineArguments();
+    if (m_commandLineScripts.isEmpty())
+        updateFirstLaunchState();
+
+    const kvon::UserSession* session = getUserSession();
+    return session && session->sessionActive();
+}
+
+void StudioApp::postInitialize()
+{
+    KvonApplication::postInitialize();
+    Q_EMIT Initialized();
+}
+
+bool StudioApp::beginUserSession()
+{
+    // The user-model list (the home screen's model browser) is made here
+    // once it is part of the build.
+    return IApplication::beginUserSession();
+}
+
+void StudioApp::updateFirstLaunchState()
+{
+    QSettings* settings = UserSettings();
+    if (!settings)
+        return;
+    const QString value = settings->value(kStudioAppFirstLaunchKey, QString()).toString();
+    if (value.toUpper() == QLatin1String("OFF") || value == m_longVersion)
+        return;
+    settings->setValue(kStudioAppFirstLaunchKey, m_longVersion);
+    m_launchState = value.isEmpty() ? kvon::LaunchStateFirst : kvon::LaunchStateFirstAfterUpdate;
+}
+
+void StudioApp::onSessionExpired()
+{
+    // A run without dialogs has nobody to close the box.
+    if (IsUseDialogsEnabled()) {
+        QMessageBox::warning(MainWindow(), tr("Login Expired"),
+                             tr("Your session has expired. Please note: Terrovan needs to be restarted."),
+                             QMessageBox::Ok);
+    }
+    Restart();
+}
+
+void StudioApp::ShuttingDown()
+{
+    StopScriptEvaluation();
+
+    // The window goes before the services it uses; its destruction also
+    // unregisters the feature "studio".
+    delete KvonApplication::MainWindow();
+
+    KvonApplication::ShuttingDown();
+    kvon::ServiceFoundation::Destroy();
+    UIPlatform::Shutdown();
+
+    if (restartRequested) {
+        // The new process must find no running instance, and must not run
+        // this run's scripts again.
+        releaseInstanceSegment();
+        const QStringList arguments = RestartArguments(QCoreApplication::arguments().mid(1));
+        if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments))
+            KVON_LOG(Log::Error, "the application could not be started again: "
+                                     << QCoreApplication::applicationFilePath());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Single instance
+
+bool StudioApp::isInstanceRunning() const
+{
+    if (QCoreApplication::arguments().contains(QStringLiteral("-allow-multiple-instances"))) {
+        KVON_LOG(Log::Warning, "Terrovan started with '-allow-multiple-instances'");
+        return false;
+    }
+
+    // A segment left by a crashed instance has no process attached; attaching
+    // and detaching once destroys it, while a live instance keeps it.
+    if (m_instanceSegment->attach())
+        m_instanceSegment->detach();
+
+    bool created = m_instanceSegment->create(1);
+    if (!created && m_instanceSegment->error() == QSharedMemory::AlreadyExists) {
+        if (!m_instanceSegment->attach()) {
+            // It went between the two calls: its owner ended; take its place.
+            created = m_instanceSegment->create(1);
+        }
+    }
+    if (!created && !m_instanceSegment->isAttached()) {
+        // No way to find another instance: start rather than refuse.
+        KVON_LOG(Log::Warning, "single-instance check failed (" << m_instanceSegment->errorString()
+                                                                << "): starting anyway");
+        return false;
+    }
+
+    if (m_instanceSegment->lock()) {
+        if (auto* byte = static_cast<char*>(m_instanceSegment->data()))
+            *byte = created ? 0 : 1;
+        m_instanceSegment->unlock();
+    }
+
+    if (created) {
+        connect(m_instanceTimer, &QTimer::timeout, this, &StudioApp::onCheckActivateInstance,
+                Qt::UniqueConnection);
+        m_instanceTimer->setInterval(1000);
+        m_instanceTimer->start();
+        return false;
+    }
+    KVON_LOG(Log::Info, "another instance is already running => bringing it to front");
+    return true;
+}
+
+void StudioApp::onCheckActivateInstance()
+{
+    char request = 0;
+    if (m_instanceSegment->lock()) {
+        if (auto* byte = static_cast<char*>(m_instanceSegment->data())) {
+            request = *byte;
+            *byte = 0;
+        }
+        m_instanceSegment->unlock();
+    }
+    if (request != 1)
+        return;
+
+    KVON_LOG(Log::Info, "bringing running instance to front");
+    if (kvon::KvonMainWindow* window = KvonApplication::MainWindow()) {
+        window->setWindowState(window->isMaximized() ? (Qt::WindowMaximized | Qt::WindowActive)
+                                                     : Qt::WindowActive);
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+void StudioApp::releaseInstanceSegment()
+{
+    m_instanceTimer->stop();
+    if (m_instanceSegment->isAttached())
+        m_instanceSegment->detach();
+}
+
+// ---------------------------------------------------------------------------
+// Command line
+
+StudioApp::CommandLine StudioApp::ParseCommandLine(const QStringList& arguments)
+{
+    CommandLine result;
+    int open = -1; // the script entry that plain arguments join, or none
+    for (const QString& raw : arguments) {
+        const QString argument = raw.trimmed();
+        if (studioAppIsScriptSwitch(argument)) {
+            result.scripts.append(ScriptEntry());
+            open = result.scripts.size() - 1;
+            continue;
+        }
+        switch (studioAppSwitchOf(argument)) {
+        case StudioAppSwitch::NoDialogs:
+            result.noDialogs = true;
+            open = -1;
+            continue;
+        case StudioAppSwitch::ScriptDebug:
+            result.scriptDebug = true;
+            open = -1;
+            continue;
+        case StudioAppSwitch::ModelFile:
+            result.refused.append(argument);
+            open = -1;
+            continue;
+        case StudioAppSwitch::None:
+            break;
+        }
+        if (open >= 0)
+            result.scripts[open].append(argument);
+    }
+    return result;
+}
+
+QStringList StudioApp::RestartArguments(const QStringList& arguments)
+{
+    QStringList result;
+    bool inScript = false;
+    for (const QString& raw : arguments) {
+        const QString argument = raw.trimmed();
+        if (studioAppIsScriptSwitch(argument)) {
+            inScript = true;
+            continue;
+        }
+        if (studioAppSwitchOf(argument) != StudioAppSwitch::None)
+            inScript = false;
+        if (!inScript)
+            result.append(raw);
+    }
+    return result;
+}
+
+StudioApp::ScriptEntries StudioApp::ParseCommandLineArguments()
+{
+    const CommandLine commandLine = ParseCommandLine(QCoreApplication::arguments().mid(1));
+
+    if (commandLine.noDialogs) {
+        KVON_LOG(Log::Debug, "found command line arg -NO_DIALOGS: disabling dialogs...");
+        SetUseDialogsEnabled(false);
+    }
+    if (commandLine.scriptDebug) {
+        KVON_LOG(Log::Debug, "found command line arg -scriptDebug: enabling script debugging...");
+        m_scriptDebugging = true;
+    }
+
+    QStringList refusals;
+    for (const QString& argument : commandLine.refused) {
+        KVON_LOG(Log::Warning, QStringLiteral("command line arg \"%1\" will be ignored (open a model to import 3D models)")
+                                   .arg(argument));
+        refusals.append(tr("- \"%1\" will be ignored (open a model to import 3D models)").arg(argument));
+    }
+    if (!refusals.isEmpty() && IsUseDialogsEnabled()) {
+        QMessageBox box(QMessageBox::Warning, tr("Command Line Error"), tr("Invalid command line arguments."),
+                        QMessageBox::Ok, MainWindow());
+        box.setDetailedText(refusals.join(QLatin1Char('\n')));
+        box.exec();
+    }
+    return commandLine.scripts;
+}
+
+const StudioApp::ScriptEntries& StudioApp::CommandLineScripts() const
+{
+    return m_commandLineScripts;
+}
+
+bool StudioApp::ExecuteCommandLineArguments(const ScriptEntries& entries)
+{
+    for (const ScriptEntry& entry : entries) {
+        if (entry.isEmpty())
+            continue;
+
+        ResetScriptEngine();
+        EvaluateScriptWithDebugger(m_scriptDebugging);
+        zell::js::Engine* engine = m_scriptEngine;
+
+        if (entry.first().endsWith(QLatin1String(".js"), Qt::CaseInsensitive)) {
+            QStringList arguments = entry.mid(1);
+            arguments.removeAll(QString());
+            QScriptValue array = engine->newArray(uint(arguments.size()));
+            for (int i = 0; i < arguments.size(); ++i)
+                array.setProperty(quint32(i), QScriptValue(arguments[i]));
+            engine->globalObject().setProperty(QStringLiteral("args"), array,
+                                               QScriptValue::KeepExistingFlags);
+            ExecuteScriptFile(entry.first());
+        } else {
+            ExecuteScript(entry.join(QLatin1Char(' ')), QString());
+        }
+
+        if (engine->hasUncaughtException()) {
+            QString report = engine->uncaughtException().toString();
+            const QStringList backtrace = engine->uncaughtExceptionBacktrace();
+            if (!backtrace.isEmpty())
+                report += QLatin1Char('\n') + backtrace.join(QLatin1Char('\n'));
+            KVON_LOG(Log::Error, report);
+            // A run without dialogs has nobody to close the box.
+            if (IsUseDialogsEnabled()) {
+                QMessageBox::critical(MainWindow(), tr("Script Execution Error"),
+                                      tr("There occurred errors during execution of a script.\n\n"
+                                         "See the Message Log for further details."),
+                                      QMessageBox::Ok);
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Script engine
+
+zell::js::Engine* StudioApp::JavaScriptEngine() const
+{
+    if (!m_scriptEngine)
+        const_cast<StudioApp*>(this)->ResetScriptEngine();
+    return m_scriptEngine;
+}
+
+void StudioApp::ResetScriptEngine()
+{
+    StopScriptEvaluation();
+
+    if (m_scriptEngine && m_scriptEngine->isRunning()) {
+        // Still unwinding from the abort: keep it (and its relays, so
+        // listeners see the run end) until its evaluation has returned.
+        zell::js::Engine* engine = m_scriptEngine;
+        m_retiredEngines.emplace_back(engine, m_scriptDebugger);
+        connect(engine, &zell::js::Engine::ScriptIsRunning, this, [this](bool running) {
+            if (!running)
+                QTimer::singleShot(0, this, [this] { purgeRetiredEngines(false); });
+        });
+        m_scriptEngine = nullptr;
+        m_scriptDebugger = nullptr;
+    } else {
+        deleteScriptEngine();
+    }
+
+    m_scriptDebugger = new QScriptEngineDebugger(this);
+    m_scriptEngine = new zell::js::Engine(true, m_scriptDebugger, this);
+
+    connect(m_scriptEngine, &zell::js::Engine::PrintOutput, this, &StudioApp::ScriptPrintOutput);
+    connect(m_scriptEngine, &zell::js::Engine::ScriptError, this, &StudioApp::ScriptError);
+    connect(m_scriptEngine, &zell::js::Engine::ScriptIsRunning, this, &StudioApp::ScriptIsRunning);
+    connect(m_scriptEngine, &zell::js::Engine::PrintOutput, this, &StudioApp::LogScriptOutput);
+    connect(m_scriptEngine, &zell::js::Engine::ScriptError, this, &StudioApp::LogScriptError);
+
+    m_scriptEngine->globalObject().setProperty(QStringLiteral("application"),
+                                               m_scriptEngine->newQObject(this, QScriptEngine::QtOwnership),
+                                               QScriptValue::KeepExistingFlags);
+
+    Q_EMIT ScriptEngineInitialized(m_scriptEngine);
+}
+
+void StudioApp::deleteScriptEngine()
+{
+    // The engine detaches from its debugger as it goes, so it goes first.
+    delete m_scriptEngine;
+    m_scriptEngine = nullptr;
+    delete m_scriptDebugger;
+    m_scriptDebugger = nullptr;
+}
+
+void StudioApp::purgeRetiredEngines(bool all)
+{
+    for (auto it = m_retiredEngines.begin(); it != m_retiredEngines.end();) {
+        if (!all && it->first->isRunning()) {
+            ++it;
+            continue;
+        }
+        delete it->first;
+        delete it->second;
+        it = m_retiredEngines.erase(it);
+    }
+}
+
+QScriptValue StudioApp::ExecuteScript(const QString& script, const QString& folder)
+{
+    return JavaScriptEngine()->evaluateScript(script, folder);
+}
+
+QScriptValue StudioApp::ExecuteScriptFile(const QString& fileName)
+{
+    const QString path = QString::fromStdWString(kvon::File::AbsoluteFilePath(fileName.toStdWString()));
+    return JavaScriptEngine()->evaluateFile(path);
+}
+
+void StudioApp::EvaluateScriptWithDebugger(bool on)
+{
+    JavaScriptEngine()->evaluateWithDebugger(on);
+}
+
+void StudioApp::StopScriptEvaluation()
+{
+    if (m_scriptEngine && m_scriptEngine->isRunning())
+        m_scriptEngine->abortEvaluation();
+}
+
+void StudioApp::LogScriptOutput(const QString& message)
+{
+    KVON_LOG(Log::Info, message);
+}
+
+void StudioApp::LogScriptError(const QString& message)
+{
+    KVON_LOG(Log::Error, message);
+}

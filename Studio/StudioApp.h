@@ -1,0 +1,183 @@
+#pragma once
+
+// The concrete application object. The host program constructs it and
+// drives start-up in the framework's order: isInstanceRunning, LoadSettings,
+// initialize, LoadPlugins, postInitialize, ExecuteCommandLineArguments, the
+// event loop, UnloadPlugins. It adds the product identity and version, the
+// per-user single-instance rule, the command line (script entries only), the
+// script engine that the console, the command line and tooltips share, the
+// first-launch state and the main-window factory.
+//
+// Main thread only.
+
+#include <Framework/KvonApplication.h>
+#include <Studio/StudioMainWindow.h>
+
+#include <QList>
+#include <QPixmap>
+#include <QPointer>
+#include <QScriptValue>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+#include <vector>
+
+class QScriptEngine;
+class QScriptEngineDebugger;
+class QSharedMemory;
+class QTimer;
+
+namespace kvon {
+class SearchManager;
+class ToolTipUI;
+class UserModels;
+} // namespace kvon
+
+class StudioApp : public kvon::KvonApplication {
+    Q_OBJECT
+
+public:
+    // One "-script" command of the command line: the arguments that followed
+    // it, each kept whole (a path with a blank stays one argument). When the
+    // first ends in ".js" (any case) it is a script file and the rest are its
+    // "args"; otherwise the arguments, joined by blanks, are script code.
+    using ScriptEntry = QStringList;
+    using ScriptEntries = QList<ScriptEntry>;
+
+    // What the command line says, before anything is applied.
+    struct CommandLine {
+        ScriptEntries scripts;
+        bool noDialogs = false;   // "-NO_DIALOGS"
+        bool scriptDebug = false; // "-scriptDebug"
+        QStringList refused;      // arguments naming a 3-D model file, which the command line cannot open
+    };
+
+    StudioApp(int& argc, char** argv);
+    ~StudioApp() override;
+
+    // The application object, null when there is none or it is another kind.
+    static StudioApp* Instance();
+
+    // For the host, before the first window: starts the web engine once so
+    // that its process set-up happens early.
+    static void InitializeWebEngine();
+
+    // --- Script engine ---
+    // The engine, created on first use.
+    zell::js::Engine* JavaScriptEngine() const override;
+    // Replaces the engine by a fresh one ("application" installed, nothing
+    // else); a running evaluation is aborted first.
+    void ResetScriptEngine() override;
+    // Evaluates `script` in `folder` (empty: no folder).
+    QScriptValue ExecuteScript(const QString& script, const QString& folder) override;
+    // Evaluates the file at its absolute path.
+    QScriptValue ExecuteScriptFile(const QString& fileName) override;
+
+    // --- Start-up ---
+    bool initialize(bool& quit) override;
+    void postInitialize() override;
+
+    // --- Identity ---
+    QString GetApplicationName() const override;
+    QString GetApplicationShortName() const override;
+    QString GetLongAppVersion() const override;  // major.minor.build.revision
+    QString GetShortAppVersion() const override; // major.minor
+    int GetApplicationBuildNumber() const override;
+    QPixmap GetSplashImage() const override;
+
+    kvon::ToolTipUI* CreateJsToolTip(const QString& text, int controlBar, QWidget* parent) override;
+    // The main window when it is the studio's, else null.
+    StudioMainWindow* MainWindow() const override;
+    // Null (with an error line) until a user session made the list.
+    kvon::UserModels* GetUserModels() const override;
+
+    // --- Services ---
+    // Null: the search manager is not part of this build yet.
+    virtual kvon::SearchManager* Searcher() const;
+    // True when another instance of this user runs; it is then asked to come
+    // to the front and this one should stop.
+    virtual bool isInstanceRunning() const;
+    virtual void AppAbout();
+    // Aborts the running evaluation, if any.
+    virtual void StopScriptEvaluation();
+    virtual void EvaluateScriptWithDebugger(bool on);
+
+    // --- Command line ---
+    // Reads the process's arguments, applies the switches (dialogs, script
+    // debugging), reports refused arguments and returns the script entries.
+    ScriptEntries ParseCommandLineArguments();
+    // The entries that initialize parsed; the host runs these, so the
+    // command line's warnings appear once.
+    const ScriptEntries& CommandLineScripts() const;
+    // Runs each entry in a fresh engine; stops at the first that ends with an
+    // uncaught exception and returns false then.
+    bool ExecuteCommandLineArguments(const ScriptEntries& entries);
+
+    // The key of the single-instance segment (per user).
+    static QString InstanceKey();
+
+    // The parser itself: `arguments` without the program path.
+    static CommandLine ParseCommandLine(const QStringList& arguments);
+    // The arguments a restarted process gets: these, less every "-script"
+    // command (a restart does not run the scripts again).
+    static QStringList RestartArguments(const QStringList& arguments);
+
+    // Parses "major.minor[.build[.revision]]"; false (and -1 everywhere) when
+    // the text is no such version.
+    struct Version {
+        int majorVersion = -1;
+        int minorVersion = -1;
+        int build = -1;
+        int revision = -1;
+    };
+    static bool ParseVersion(const QString& text, Version& version);
+
+Q_SIGNALS:
+    void Initialized();
+    void ScriptPrintOutput(const QString& message);
+    void ScriptError(const QString& message);
+    void ScriptIsRunning(bool isRunning);
+    void ScriptEngineInitialized(QScriptEngine* engine);
+
+public Q_SLOTS:
+    virtual void LogScriptOutput(const QString& message); // level 3
+    virtual void LogScriptError(const QString& message);  // level 5
+    virtual void onCheckActivateInstance();
+    virtual void EnterSelectionMode();
+    void EnterEditMode() override;
+    void onSessionExpired();
+    void onDestroyingMainWindow();
+
+protected:
+    bool StartingUp(bool& quit) override;
+    void ShuttingDown() override;
+    kvon::KvonMainWindow* MainWindowFactory() override;
+    kvon::KvonDocument* DocumentFactory() override;
+    kvon::KvonView* ViewFactory(QWidget* parent) override;
+    bool beginUserSession() override;
+
+    // Stores this version under "FirstLaunch" and sets the launch state:
+    // 1 on the first launch ever, 2 on the first launch of this version;
+    // nothing when the value is this version or switched "off".
+    void updateFirstLaunchState();
+
+private:
+    void releaseInstanceSegment();
+    void deleteScriptEngine();
+    // Engines replaced while they evaluated: aborted, deleted once their
+    // evaluation has unwound (deleting a running engine is fatal).
+    void purgeRetiredEngines(bool all);
+
+    QString m_longVersion;
+    QString m_shortVersion;
+    int m_buildNumber = -1;
+    zell::js::Engine* m_scriptEngine = nullptr;
+    QScriptEngineDebugger* m_scriptDebugger = nullptr;
+    bool m_scriptDebugging = false;
+    QSharedMemory* m_instanceSegment = nullptr; // child of the application
+    QTimer* m_instanceTimer = nullptr;          // child of the application
+    kvon::UserModels* m_userModels = nullptr;
+    ScriptEntries m_commandLineScripts;
+    std::vector<std::pair<zell::js::Engine*, QScriptEngineDebugger*>> m_retiredEngines;
+};

@@ -1,0 +1,133 @@
+#include "StudioFeature.h"
+
+#include "StudioMainWindow.h"
+
+#include <UIPlatform/API/service/UIPlatform.h>
+
+#include <QObject>
+#include <QPointer>
+
+#include <vector>
+
+namespace kvon::uiplatform::studio {
+
+namespace {
+
+// The only studio context. The utility bar, the main-view stack and their
+// flyouts and drop-downs join with the home screen; until then the context
+// holds the window and follows what decides documentViewActive.
+class StudioContextImpl : public StudioContext {
+public:
+    explicit StudioContextImpl(StudioFeature* feature)
+        : StudioContext(feature)
+        , m_feature(feature)
+        , m_mainWindow(new StudioMainWindow())
+    {
+        const bool documentShown = !m_mainWindow->HomeScreenActive() && m_mainWindow->ActiveDocumentView();
+        addProperty("documentViewActive", Dom(documentShown), Platform::Properties::Property::ReadWrite);
+
+        // Direct connections with the window as context: they end with it.
+        m_connections.push_back(QObject::connect(
+            m_mainWindow.data(), &KvonMainWindow::HomeScreenToggledSig, m_mainWindow.data(),
+            [this](bool shown) { setDocumentViewActive(!shown && m_mainWindow->ActiveDocumentView()); },
+            Qt::DirectConnection));
+        // Following document activation (the active proposal, the drop-downs
+        // and documentViewActive) joins with the documents and their views,
+        // and the account button on Initialized with the utility bar.
+        buildURI();
+    }
+
+    ~StudioContextImpl() override
+    {
+        for (const QMetaObject::Connection& connection : m_connections)
+            QObject::disconnect(connection);
+    }
+
+    StudioMainWindow* mainWindow() const override { return m_mainWindow; }
+
+    std::shared_ptr<Platform::Properties::Property> documentViewActive() const override
+    {
+        return getProperty("documentViewActive");
+    }
+
+    bool getDocumentViewActive() const override
+    {
+        const std::shared_ptr<Platform::Properties::Property> property = documentViewActive();
+        return property && property->getValue().isBool() && property->getValue().asBool();
+    }
+
+private:
+    void setDocumentViewActive(bool active) { setPropertyValue("documentViewActive", Dom(active)); }
+
+    StudioFeature* m_feature;
+    // Not owned: the window deletes itself when it closes.
+    QPointer<StudioMainWindow> m_mainWindow;
+    std::vector<QMetaObject::Connection> m_connections;
+};
+
+} // namespace
+
+struct StudioFeature::Private {
+    explicit Private(StudioFeature* owner)
+        : feature(owner)
+        , context(StudioContext::Create(owner))
+    {
+    }
+
+    StudioFeature* feature;
+    std::shared_ptr<StudioContext> context;
+};
+
+StudioFeature::StudioFeature()
+    : UIPlatformFeature(FEATURE_NAME)
+    , d(std::make_unique<Private>(this))
+{
+}
+
+StudioFeature::~StudioFeature()
+{
+    onUnloaded();
+    d.reset();
+}
+
+std::shared_ptr<StudioFeature> StudioFeature::Get()
+{
+    if (!service::UIPlatform::IsInitialized())
+        return {};
+    return std::dynamic_pointer_cast<StudioFeature>(service::UIPlatform::Instance().getFeature(FEATURE_NAME));
+}
+
+std::shared_ptr<widget::UIContext> StudioFeature::getRoot() const
+{
+    return d->context;
+}
+
+std::shared_ptr<StudioContext> StudioFeature::getStudioContext() const
+{
+    return d->context;
+}
+
+StudioMainWindow* StudioFeature::mainWindow() const
+{
+    return d->context->mainWindow();
+}
+
+void StudioFeature::onLoaded()
+{
+    // Filling the utility bar with the studio commands and registering the
+    // gizmo automation driver join with the utility bar and UI automation.
+}
+
+StudioContext::StudioContext(StudioFeature* feature)
+    : UIContext(feature)
+{
+}
+
+StudioContext::~StudioContext() = default;
+
+std::shared_ptr<StudioContext> StudioContext::Create(StudioFeature* feature)
+{
+    return std::make_shared<StudioContextImpl>(feature);
+}
+
+} // namespace kvon::uiplatform::studio

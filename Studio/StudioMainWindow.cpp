@@ -1,0 +1,322 @@
+#include "StudioMainWindow.h"
+
+#include "ui_StudioMainWindow.h"
+
+#include <Framework/ActionManager.h>
+#include <Framework/FeatureOps/ClipboardContainsData.h>
+#include <Framework/FeatureOps/DocumentOpenCheck.h>
+#include <Framework/FeatureOps/FeaturesSelectedCheck.h>
+#include <Framework/FeatureOps/NavToolsUnlocked.h>
+#include <Framework/FeatureOps/WriteableDocCheck.h>
+#include <Framework/KvonApplication.h>
+#include <Framework/Utils/SettingUtil.h>
+#include <Oriv_Application/FeatureOpCheckSequence.h>
+#include <Oriv_CoreAPI/Analytics.h>
+#include <Oriv_Flarex/Debugger.h>
+#include <Oriv_Flarex/FlarexContext.h>
+#include <Oriv_Flarex/ToolbarFeature.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Services/CmdDispatch.h>
+#include <Oriv_Visualization/BrivoGraphicsShare.h>
+#include <Studio/Login/Login.h>
+#include <Studio/Login/LoginImpl.h>
+#include <Studio/StudioImageCreator.h>
+#include <UIPlatform/API/service/ModelUIState.h>
+#include <UIPlatform/API/service/UIPlatform.h>
+#include <UIPlatform/Qt/ImageConversion.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QIcon>
+#include <QImage>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <cstdlib>
+#include <cstring>
+
+using kvon::uiplatform::service::UIPlatform;
+
+StudioMainWindow* StudioMainWindow::s_instance = nullptr;
+
+namespace {
+
+const char kMainWindowFullScreenKey[] = "View/FullScreen";
+const char kMainWindowTranslationPrefix[] = "Ulvar_TR ";
+
+// A pixmap without area gives no image.
+std::shared_ptr<kvon::IImage> mainWindowImageFromPixmap(const QPixmap& pixmap)
+{
+    if (pixmap.width() == 0 || pixmap.height() == 0)
+        return {};
+    return kvon::ImageConversion::ConvertToKvonImage(pixmap.toImage(), kvon::IImage::Format(0));
+}
+
+QString mainWindowApplicationPath(QString (kvon::KvonApplication::*path)() const)
+{
+    const kvon::KvonApplication* app = kvon::KvonApplication::Instance();
+    return app ? (app->*path)() : QString();
+}
+
+} // namespace
+
+StudioMainWindow::StudioMainWindow()
+    : m_homeCommand("switch_to_home")
+    , ui(std::make_shared<Ui::StudioMainWindow>())
+{
+    ui->setupUi(this);
+    s_instance = this;
+
+    m_viewsWidget = new QStackedWidget(ui->centralwidget);
+    m_viewsWidget->setObjectName(QStringLiteral("ViewsWidget"));
+    ui->vboxLayout->addWidget(m_viewsWidget, 0, Qt::Alignment());
+
+    setAttribute(Qt::WA_AlwaysShowToolTips);
+
+    kvon::KvonApplication* app = kvon::KvonApplication::Instance();
+    const QString resourceDataPath = mainWindowApplicationPath(&kvon::KvonApplication::GetResourceDataPath);
+    if (!kvon::BrivoGraphicsShare::Initialize(static_cast<std::uintptr_t>(winId()), resourceDataPath.toStdWString(),
+                                              mainWindowApplicationPath(&kvon::KvonApplication::GetAppDataPath)
+                                                  .toStdWString(),
+                                              QCoreApplication::applicationDirPath().toStdWString())) {
+        KVON_LOG(kvon::Log::Fatal, "Initialization of DirectX Graphics System failed.");
+        if (!app || app->IsUseDialogsEnabled()) {
+            QMessageBox::critical(this, tr("Initialization of the DirectX Graphics System Failed"),
+                                  tr("Reinstall or upgrade your graphics card driver or\nthe DirectX "
+                                     "redistributable package from Microsoft.\nThe application will terminate now."),
+                                  QMessageBox::Ok);
+        }
+        kvon::Analytics::Waypoint waypoint(L"Pravo.DirectXInitialization", L"Pravo.DirectXInitialization_State");
+        waypoint.addAttribute(L"Pravo.InitSuccess", false);
+        kvon::Analytics::WaypointReached(waypoint);
+        std::exit(1);
+    }
+
+    // The movies ask for images by scheme and name.
+    m_imageCreator = std::make_shared<kvon::StudioImageCreator>();
+    m_imageCreator->addLoadCallback("qrc", [](const char* name) -> std::shared_ptr<kvon::IImage> {
+        return kvon::ImageConversion::ConvertToKvonImage(QImage(QLatin1Char(':') + QString::fromUtf8(name)),
+                                                         kvon::IImage::Format(0));
+    });
+    m_imageCreator->addLoadCallback("action", [this](const char* name) -> std::shared_ptr<kvon::IImage> {
+        const kvon::KvonCommandDef* command = FindCommand(name);
+        if (!command || !command->action)
+            return {};
+        return mainWindowImageFromPixmap(command->action->icon().pixmap(32));
+    });
+    m_imageCreator->addLoadCallback("style", [](const char*) -> std::shared_ptr<kvon::IImage> {
+        // Style previews come from the active document's styles; the
+        // application keeps no documents yet, so there is none to ask.
+        return {};
+    });
+    m_imageCreator->addLoadCallback("file", [](const char* name) -> std::shared_ptr<kvon::IImage> {
+        return mainWindowImageFromPixmap(QPixmap(QString::fromUtf8(name)));
+    });
+
+    kvon::FlarexContext::Initialize(
+        [](const char* name, const kvon::Dom& arguments) {
+            if (kvon::KvonApplication* application = kvon::KvonApplication::Instance())
+                application->CmdHandler().Exec(name, arguments);
+        },
+        m_imageCreator,
+        [](const char* text, kvon::Dom& output) {
+            const size_t prefixLength = sizeof(kMainWindowTranslationPrefix) - 1;
+            if (std::strncmp(text, kMainWindowTranslationPrefix, prefixLength) != 0)
+                return false;
+            output = kvon::Dom(QCoreApplication::translate("FLAREX", text + prefixLength).toUtf8().toStdString());
+            return true;
+        },
+        static_cast<std::uintptr_t>(winId()), resourceDataPath.toStdWString());
+
+    if (UIPlatform::IsInitialized()) {
+        UIPlatform::Instance().registerFeature(std::make_shared<kvon::LoginImpl>(this));
+        m_toolbarFeature = std::make_shared<kvon::uiplatform::toolbar::ToolbarFeature>();
+        UIPlatform::Instance().registerFeature(m_toolbarFeature);
+    } else {
+        KVON_LOG(kvon::Log::Error, "UI platform not initialised: the main window has no sign-in or toolbar feature.");
+    }
+
+    AddCommand(
+        ui->action_View_ShowFullscreen,
+        [this](QAction*) {
+            ShowFullScreen(!IsFullScreen());
+            if (kvon::KvonApplication* application = kvon::KvonApplication::Instance()) {
+                if (QSettings* settings = application->UserSettings())
+                    settings->setValue(QLatin1String(kMainWindowFullScreenKey), IsFullScreen());
+            }
+        },
+        [](QAction* action) {
+            kvon::KvonApplication* application = kvon::KvonApplication::Instance();
+            QSettings* settings = application ? application->UserSettings() : nullptr;
+            action->setChecked(settings ? settings->value(QLatin1String(kMainWindowFullScreenKey), true).toBool()
+                                        : true);
+        },
+        kvon::CommandAppearanceFlags(0), true);
+
+    m_documentCheck = std::make_unique<kvon::DocumentOpenCheck>();
+    m_featuresSelectedCheck = std::make_unique<kvon::FeaturesSelectedCheck>();
+    m_clipboardDataCheck = std::make_unique<kvon::ClipboardContainsData>();
+
+    m_editableDocumentCheck = std::make_unique<kvon::FeatureOpCheckSequence>();
+    m_editableDocumentCheck->addCheck(m_documentCheck.get());
+    m_editableDocumentCheck->addCheck(&kvon::WriteableDocCheck::Get());
+
+    m_editableSelectionCheck = std::make_unique<kvon::FeatureOpCheckSequence>();
+    m_editableSelectionCheck->addCheck(m_editableDocumentCheck.get());
+    m_editableSelectionCheck->addCheck(m_featuresSelectedCheck.get());
+    m_editableSelectionCheck->addCheck(&kvon::NavToolsUnlocked::Get());
+
+    m_selectionCheck = std::make_unique<kvon::FeatureOpCheckSequence>();
+    m_selectionCheck->addCheck(m_documentCheck.get());
+    m_selectionCheck->addCheck(m_featuresSelectedCheck.get());
+    m_selectionCheck->addCheck(&kvon::NavToolsUnlocked::Get());
+
+    m_pasteCheck = std::make_unique<kvon::FeatureOpCheckSequence>();
+    m_pasteCheck->addCheck(m_documentCheck.get());
+    m_pasteCheck->addCheck(m_clipboardDataCheck.get());
+}
+
+StudioMainWindow::~StudioMainWindow()
+{
+    // Closing the active document comes first once the application keeps
+    // documents; it keeps none yet.
+    kvon::ui::Debugger::Destroy();
+    ClearCommandRegistry();
+    // The home feature's steps join with the home screen, which is never made yet.
+
+    m_toolbarFeature.reset();
+    if (UIPlatform::IsInitialized()) {
+        UIPlatform::Instance().unregisterFeature(kvon::uiplatform::toolbar::ToolbarFeature::FEATURE_NAME);
+        UIPlatform::Instance().unregisterFeature(kvon::Login::FEATURE_NAME);
+    }
+    SetActiveView(nullptr);
+    kvon::FlarexContext::Destroy();
+
+    Q_EMIT DestroyingSig();
+    s_instance = nullptr;
+
+    for (std::vector<signals::connection>* connections : {&m_actionConnections, &m_appConnections}) {
+        for (const signals::connection& connection : *connections)
+            connection.disconnect(false);
+        for (const signals::connection& connection : *connections)
+            connection.wait_idle();
+        connections->clear();
+    }
+
+    m_imageCreator.reset();
+    ui.reset();
+    m_pasteCheck.reset();
+    m_editableSelectionCheck.reset();
+    m_selectionCheck.reset();
+    m_editableDocumentCheck.reset();
+    m_clipboardDataCheck.reset();
+    m_featuresSelectedCheck.reset();
+    m_documentCheck.reset();
+    m_commands.clear();
+}
+
+StudioMainWindow* StudioMainWindow::Instance()
+{
+    return s_instance;
+}
+
+void StudioMainWindow::Initialize()
+{
+    kvon::KvonApplication* app = kvon::KvonApplication::Instance();
+    m_settings = app ? app->UserSettings() : nullptr;
+
+    ShowFullScreen(m_settings && m_settings->value(QLatin1String(kMainWindowFullScreenKey), false).toBool());
+    // The canvas requests join with the canvas.
+    kvon::SettingUtil::ApplyGlobalSettings();
+    m_searcherEnabled = m_settings && m_settings->value(QStringLiteral("EnableSearcher"), false).toBool();
+
+    setTabPosition(Qt::LeftDockWidgetArea, QTabWidget::North);
+    setTabPosition(Qt::RightDockWidgetArea, QTabWidget::North);
+
+    // Still to join, each with what it needs: the canvas toolbar built on the
+    // first document activation, the action wiring, the log model with its
+    // dock, the import drop handler and the title that follow the
+    // writeable-document check, data translation, and the home screen (its
+    // feature, menus and back-to-model button, shown on Initialized).
+
+    if (app) {
+        connect(app, SIGNAL(DocumentActivated(kvon::KvonView*)), this, SLOT(OnDocumentOpen(kvon::KvonView*)));
+        connect(app, SIGNAL(DocumentBeginActivate(kvon::KvonDocument*)), this,
+                SLOT(OnDocumentBeginOpen(kvon::KvonDocument*)));
+    }
+}
+
+void StudioMainWindow::RestoreGeometry()
+{
+    ReadSettings();
+}
+
+bool StudioMainWindow::Login()
+{
+    if (!UIPlatform::IsInitialized())
+        return false;
+    const std::shared_ptr<kvon::Login> login =
+        std::dynamic_pointer_cast<kvon::Login>(UIPlatform::Instance().getFeature(kvon::Login::FEATURE_NAME));
+    return login && login->login();
+}
+
+QStackedWidget* StudioMainWindow::GetMainStackWidget() const
+{
+    return m_viewsWidget;
+}
+
+QAction* StudioMainWindow::ViewFullScreenAction() const
+{
+    return ui->action_View_ShowFullscreen;
+}
+
+void StudioMainWindow::ShowHomeScreen(bool show)
+{
+    if (!show && UIPlatform::IsInitialized())
+        UIPlatform::Instance().setUIState(std::make_shared<kvon::uiplatform::service::ModelUIState>());
+    // Everything else needs the home screen, which is not made yet.
+}
+
+bool StudioMainWindow::HomeScreenActive() const
+{
+    // There is no home screen yet, so it is never the shown page.
+    return false;
+}
+
+void StudioMainWindow::updateAssetCard(bool)
+{
+    // The asset card is a panel of the view's heads-up display, which comes
+    // with the studio view.
+}
+
+void StudioMainWindow::ShowFullScreen(bool bFlag)
+{
+    if (bFlag == m_fullScreen)
+        return;
+    m_fullScreen = bFlag;
+    setWindowState(bFlag ? windowState() | Qt::WindowFullScreen : windowState() & ~Qt::WindowFullScreen);
+    show();
+}
+
+bool StudioMainWindow::IsFullScreen() const
+{
+    return m_fullScreen;
+}
+
+void StudioMainWindow::ClearCommandRegistry()
+{
+    for (auto& entry : m_commands) {
+        CommandRecord& record = entry.second;
+        for (const QMetaObject::Connection& connection : record.connections)
+            disconnect(connection);
+        for (const QMetaObject::Connection& connection : record.toolbarConnections)
+            disconnect(connection);
+        if (record.check && record.command)
+            record.check->passed()->unbind(record.command->enabled());
+        record.command.reset();
+    }
+    m_commands.clear();
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+// The studio's main window. The constructor builds what must exist before
+// anything else (the generated form, the views stack, the graphics device,
+// the Flash-movie middleware with its image and translation services, the
+// sign-in and toolbar features, the full-screen command and the
+// feature-operation checks); Initialize, called once by the host program,
+// wires the rest. One window exists per process.
+//
+// Main thread only.
+
+#include <Framework/KvonMainWindow.h>
+#include <UIPlatform/API/Command.h>
+
+#include <signals.h>
+
+#include <QMetaObject>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QSettings;
+class QStackedWidget;
+
+namespace Ui {
+class StudioMainWindow;
+}
+
+namespace kvon {
+class ClipboardContainsData;
+class DocumentOpenCheck;
+class FeatureOpCheckSequence;
+class FeaturesSelectedCheck;
+class IFeatureOpCheck;
+class StudioImageCreator;
+namespace uiplatform::toolbar {
+class ToolbarFeature;
+}
+} // namespace kvon
+
+class StudioMainWindow : public kvon::KvonMainWindow {
+    Q_OBJECT
+
+public:
+    // One command of the window: the platform command kept in step with its
+    // action, the Qt connections made for it and for its toolbar buttons,
+    // and the check its enablement follows (not owned, may be null).
+    struct CommandRecord {
+        std::shared_ptr<kvon::uiplatform::service::Command> command;
+        std::vector<QMetaObject::Connection> connections;
+        std::vector<QMetaObject::Connection> toolbarConnections;
+        kvon::IFeatureOpCheck* check = nullptr;
+    };
+
+    // Ends the process with exit code 1 when the graphics device cannot
+    // be initialised.
+    StudioMainWindow();
+    ~StudioMainWindow() override;
+
+    // The window while it exists (from early in its construction until late
+    // in its destruction), else null.
+    static StudioMainWindow* Instance();
+
+    // The host program calls this once, after the window exists and before
+    // the application's postInitialize.
+    void Initialize();
+
+    // Re-reads the window placement and state from the settings.
+    void RestoreGeometry();
+    // Asks the "login" feature to sign in; false when it is missing or the
+    // sign-in was declined.
+    bool Login();
+
+    // The stack of full-window pages (home screen, model view, sign-in page).
+    QStackedWidget* GetMainStackWidget() const;
+    QAction* ViewFullScreenAction() const;
+
+    void ShowHomeScreen(bool show) override;
+    bool HomeScreenActive() const override;
+    void updateAssetCard(bool show) override;
+
+public Q_SLOTS:
+    void ShowFullScreen(bool bFlag) override;
+    bool IsFullScreen() const override;
+
+Q_SIGNALS:
+    // Emitted by the destructor while the window's members still exist.
+    void DestroyingSig();
+
+private:
+    void ClearCommandRegistry();
+
+    QStackedWidget* m_viewsWidget = nullptr;
+    // Filled by the action wiring.
+    QAction* m_recentModelActions[8] = {};
+    QAction* m_fpsAction = nullptr;
+    QAction* m_hideHomeAction = nullptr;
+    kvon::uiplatform::service::Command m_homeCommand;
+    bool m_fullScreen = false;
+    std::shared_ptr<kvon::uiplatform::toolbar::ToolbarFeature> m_toolbarFeature;
+    std::map<QAction*, CommandRecord> m_commands;
+    std::unique_ptr<kvon::DocumentOpenCheck> m_documentCheck;
+    std::unique_ptr<kvon::FeaturesSelectedCheck> m_featuresSelectedCheck;
+    std::unique_ptr<kvon::ClipboardContainsData> m_clipboardDataCheck;
+    std::unique_ptr<kvon::FeatureOpCheckSequence> m_editableDocumentCheck;
+    std::unique_ptr<kvon::FeatureOpCheckSequence> m_selectionCheck;
+    std::unique_ptr<kvon::FeatureOpCheckSequence> m_editableSelectionCheck;
+    std::unique_ptr<kvon::FeatureOpCheckSequence> m_pasteCheck;
+    std::shared_ptr<Ui::StudioMainWindow> ui;
+    // The import drop handler and the toolbar's usage logger join with the
+    // data-source import and the canvas toolbar's items.
+    std::shared_ptr<kvon::StudioImageCreator> m_imageCreator;
+    std::vector<signals::connection> m_actionConnections;
+    std::vector<signals::connection> m_appConnections;
+    // Kept by Initialize.
+    QSettings* m_settings = nullptr;
+    bool m_searcherEnabled = false;
+
+    static StudioMainWindow* s_instance;
+};

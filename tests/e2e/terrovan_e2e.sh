@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# Runs the built terrovan with a private home and checks what it wrote.
+#   terrovan_e2e.sh TERROVAN PROJECT_VERSION CASE
+# CASE: script_args | failing_script | single_instance | first_launch | restart
+set -uo pipefail
+
+TERROVAN=$1
+PROJECT_VERSION=$2
+CASE=$3
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/terrovan-e2e-XXXXXX")
+PIDS=()
+cleanup() {
+  for pid in "${PIDS[@]}"; do kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# A private home and temporary folder: the settings, the log and the
+# single-instance segment (keyed below the temporary folder) are this test's.
+export HOME="$WORK/home"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
+export XDG_RUNTIME_DIR="$WORK/runtime" TMPDIR="$WORK/tmp"
+mkdir -p "$HOME" "$TMPDIR" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+
+LOG_DIR="$XDG_DATA_HOME/Corvane/Corvane Terrovan/logs"
+SETTINGS="$XDG_CONFIG_HOME/Corvane/Terrovan.conf"
+IFS=. read -r V_MAJOR V_MINOR V_PATCH V_TWEAK <<<"$PROJECT_VERSION"
+LONG_VERSION="$V_MAJOR.$V_MINOR.${V_PATCH:-0}.${V_TWEAK:-0}"
+
+fail() { echo "FAIL: $*" >&2; for f in "$LOG_DIR"/*.log; do [ -f "$f" ] && { echo "--- $f" >&2; cat "$f" >&2; }; done; exit 1; }
+
+# All log files of the runs so far, as one text.
+logs() { cat "$LOG_DIR"/*.log 2>/dev/null; }
+
+# Waits up to $2 seconds for the command $1 to succeed.
+wait_until() {
+  local deadline=$((SECONDS + $2))
+  while ! eval "$1"; do
+    [ $SECONDS -ge $deadline ] && return 1
+    sleep 0.1
+  done
+}
+
+run() { timeout -k 5 120 "$TERROVAN" "$@"; }
+
+# Ends a running instance the hard way, then starts and ends one normally:
+# the normal run takes over the segment the killed one left and removes it.
+kill_and_recover() {
+  kill -9 "$1"; wait "$1" 2>/dev/null
+  wait_until "! kill -0 $1 2>/dev/null" 10 || fail "process $1 did not end"
+  printf 'application.AppExit();\n' >"$WORK/recover.js"
+  run -NO_DIALOGS -script "$WORK/recover.js" || fail "no normal run after a killed instance"
+}
+
+case "$CASE" in
+script_args)
+  printf 'print(args.length);\napplication.AppExit();\n' >"$WORK/t.js"
+  run -NO_DIALOGS -script "$WORK/t.js" a b; status=$?
+  [ $status -eq 0 ] || fail "exit status $status, expected 0"
+  logs | grep -Eq '\[Info\] 2( |$)' || fail "no level-3 line \"2\" in the log"
+  ;;
+
+failing_script)
+  printf 'function failsOnPurpose() { throw new Error("e2e first script failed"); }\nfailsOnPurpose();\n' >"$WORK/bad.js"
+  printf 'print("e2e second script ran");\napplication.AppExit();\n' >"$WORK/good.js"
+  run -NO_DIALOGS -script "$WORK/bad.js" -script "$WORK/good.js"; status=$?
+  [ $status -ne 0 ] || fail "exit status 0 after a failed script"
+  logs | grep -q '\[Error\] .*e2e first script failed' || fail "no level-5 line with the exception text"
+  ! logs | grep -q 'e2e second script ran' || fail "the second script ran"
+  ;;
+
+single_instance)
+  "$TERROVAN" -NO_DIALOGS & first=$!; PIDS+=("$first")
+  wait_until 'logs | grep -q "KvonApplication: Initialized!"' 60 || fail "the first instance did not start"
+  started=$SECONDS
+  run -NO_DIALOGS; status=$?
+  [ $status -eq 0 ] || fail "the second start ended with status $status"
+  kill -0 "$first" 2>/dev/null || fail "the first instance is gone"
+  logs | grep -q 'another instance is already running => bringing it to front' || fail "the second start did not find the first"
+  wait_until 'logs | grep -q "bringing running instance to front"' 3 || fail "the first instance was not brought to front"
+  [ $((SECONDS - started)) -le 3 ] || fail "bringing to front took too long"
+
+  # A crashed first instance leaves its segment behind; the next start runs.
+  kill -9 "$first"; wait "$first" 2>/dev/null
+  rm -f "$LOG_DIR"/*.log
+  "$TERROVAN" -NO_DIALOGS & third=$!; PIDS+=("$third")
+  wait_until 'logs | grep -q "KvonApplication: Initialized!"' 60 || fail "no start after the first instance was killed"
+  kill -0 "$third" 2>/dev/null || fail "the new instance did not keep running"
+  kill_and_recover "$third"
+  ;;
+
+first_launch)
+  # A run with scripts leaves the first-launch state alone.
+  printf 'application.AppExit();\n' >"$WORK/quit.js"
+  run -NO_DIALOGS -script "$WORK/quit.js"; status=$?
+  [ $status -eq 0 ] || fail "exit status $status"
+  ! grep -qs '^FirstLaunch=' "$SETTINGS" || fail "FirstLaunch written by a run with scripts"
+
+  # A plain run on fresh settings stores this version.
+  "$TERROVAN" -NO_DIALOGS & plain=$!; PIDS+=("$plain")
+  wait_until "grep -qs '^FirstLaunch=$LONG_VERSION\$' \"$SETTINGS\"" 60 || fail "FirstLaunch=$LONG_VERSION not written to $SETTINGS"
+  kill_and_recover "$plain"
+  ;;
+
+restart)
+  # An ended session restarts the program: the new process must not find
+  # this one's instance, and must not run the scripts again.
+  printf 'print("e2e script run");\napplication.onSessionExpired();\n' >"$WORK/restart.js"
+  run -NO_DIALOGS -script "$WORK/restart.js"; status=$?
+  [ $status -eq 0 ] || fail "exit status $status"
+  wait_until '[ "$(logs | grep -c "KvonApplication: Initialized!")" -ge 2 ]' 60 || fail "the program did not start again"
+  # The new process is no child of this script: find it by its program and
+  # this test's home.
+  restarted=""
+  for proc in /proc/[0-9]*; do
+    [ "$(readlink "$proc/exe" 2>/dev/null)" = "$(readlink -f "$TERROVAN")" ] || continue
+    tr '\0' '\n' <"$proc/environ" 2>/dev/null | grep -qx "HOME=$HOME" && restarted=${proc#/proc/}
+  done
+  [ -n "$restarted" ] || fail "the restarted process is not running"
+  PIDS+=("$restarted")
+  [ "$(logs | grep -c 'e2e script run')" -eq 1 ] || fail "the restarted program ran the script again"
+  ! logs | grep -q 'another instance is already running' || fail "the restarted program found the old instance"
+  tr '\0' ' ' <"/proc/$restarted/cmdline" | grep -q -- '-NO_DIALOGS' || fail "the restart lost its switches"
+  kill_and_recover "$restarted"
+  ;;
+
+*)
+  echo "unknown case $CASE" >&2
+  exit 2
+  ;;
+esac
+echo "PASS: $CASE"
