@@ -42,6 +42,9 @@ void LoginImpl::onLoaded()
     if (stack && pageWidget && stack->indexOf(pageWidget) < 0)
         stack->addWidget(pageWidget);
     setStatus(tr("Initializing..."));
+    // Nothing will sign in: say so rather than wait on "Initializing..." for ever.
+    if (foundation->IsOffline())
+        setStatus(tr("Offline: cloud services are not available"));
 }
 
 void LoginImpl::onLoggingIn()

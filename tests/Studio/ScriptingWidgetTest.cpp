@@ -142,6 +142,8 @@ class ScriptingWidgetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The console needs the studio application, not the shared test one.
+        oriv::test::destroyApp();
         ASSERT_TRUE(appFolder.isValid());
         writeFile(appFolder.filePath(QStringLiteral("identity.ini")),
                   "ProductRegistryRootKey=Software\\Corvane\\ScriptingWidgetTest\n");

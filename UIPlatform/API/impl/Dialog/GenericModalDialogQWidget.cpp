@@ -21,7 +21,6 @@ GenericModalDialogQWidget::GenericModalDialogQWidget(QWidget* parent, bool light
     : QWidget(parent)
     , m_form(std::make_unique<Form>())
 {
-    using uiplatform::StandardButton;
     if (lightBox)
         m_lightBox = std::make_unique<uiplatform::LightBoxBackground>();
     setupForm();
@@ -33,12 +32,7 @@ GenericModalDialogQWidget::GenericModalDialogQWidget(QWidget* parent, bool light
     setImage(QString());
     setCheckBoxText(QString());
 
-    connect(m_form->m_pushButtonOK, &QPushButton::clicked, this,
-            [this] { buttonClicked.emit(true, int(StandardButton::OK)); });
-    connect(m_form->m_pushButtonCancel, &QPushButton::clicked, this,
-            [this] { buttonClicked.emit(true, int(StandardButton::Cancel)); });
-    connect(m_form->m_pushButtonCustom, &QPushButton::clicked, this,
-            [this] { buttonClicked.emit(true, int(StandardButton::Custom)); });
+    ModalDialogSupport::ConnectButtons(*this, *m_form, buttonClicked);
     m_lightBoxRelease = buttonClicked.connect([this](int) { releaseLightBox(); });
     connect(m_form->m_CheckBox, &QCheckBox::stateChanged, this,
             [this](int state) { checkBoxToggled.emit(true, state != 0); });
@@ -151,25 +145,9 @@ void GenericModalDialogQWidget::setupForm()
     f.m_CheckBox->setText(QCoreApplication::translate(context, "m_CheckBox"));
     f.m_VerticalLayout->addWidget(f.m_CheckBox);
 
-    f.m_buttonRow = new QFrame(f.m_frameInner);
-    f.m_buttonRow->setObjectName(QStringLiteral("m_buttonRow"));
-    f.m_buttonRow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
-    f.m_horizontalLayout = new QHBoxLayout(f.m_buttonRow);
-    f.m_horizontalLayout->setObjectName(QStringLiteral("m_horizontalLayout"));
-    f.m_horizontalLayout->setSpacing(11);
-    f.m_horizontalLayout->setContentsMargins(0, 0, 0, 0);
-    f.leftSpacer = new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
-    f.m_horizontalLayout->addItem(f.leftSpacer);
-    f.m_pushButtonCustom = ModalDialogSupport::MakeButton(f.m_buttonRow, "m_pushButtonCustom", QString());
-    f.m_horizontalLayout->addWidget(f.m_pushButtonCustom);
-    f.m_pushButtonOK = ModalDialogSupport::MakeButton(f.m_buttonRow, "m_pushButtonOK",
-                                                      QCoreApplication::translate(context, "OK"));
-    f.m_horizontalLayout->addWidget(f.m_pushButtonOK);
-    f.m_pushButtonCancel = ModalDialogSupport::MakeButton(f.m_buttonRow, "m_pushButtonCancel",
-                                                          QCoreApplication::translate(context, "Cancel"));
-    f.m_horizontalLayout->addWidget(f.m_pushButtonCancel);
-    f.rightSpacer = new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
-    f.m_horizontalLayout->addItem(f.rightSpacer);
+    ModalDialogSupport::BuildButtonRow(
+        f.m_frameInner, context,
+        {uiplatform::StandardButton::Custom, uiplatform::StandardButton::OK, uiplatform::StandardButton::Cancel}, f);
     f.m_VerticalLayout->addWidget(f.m_buttonRow);
 
     f.horizontalLayout_2->addLayout(f.m_VerticalLayout);
@@ -210,8 +188,7 @@ void GenericModalDialogQWidget::setImage(const QString& name)
 
 void GenericModalDialogQWidget::setButtonsLeftAligned(bool leftAligned)
 {
-    ModalDialogSupport::SetButtonRowAlignment(m_form->leftSpacer, m_form->rightSpacer, m_form->m_horizontalLayout,
-                                              leftAligned);
+    ModalDialogSupport::SetButtonRowAlignment(*m_form, leftAligned);
 }
 
 void GenericModalDialogQWidget::setRichText(bool richText)

@@ -6,6 +6,8 @@
 // check-box toggles are reported through signals; the first click also
 // ends the dimming.
 
+#include <UIPlatform/API/impl/Dialog/ModalDialogSupport.h>
+
 #include <signals.h>
 
 #include <QString>
@@ -30,7 +32,7 @@ class LightBoxBackground;
 
 class GenericModalDialogQWidget : public QWidget {
 public:
-    struct Form {
+    struct Form : ModalDialogSupport::ButtonRow {
         QHBoxLayout* horizontalLayout = nullptr;
         QFrame* m_frameBg = nullptr;
         QHBoxLayout* m_frameBgHorizontalLayout = nullptr;
@@ -48,13 +50,6 @@ public:
         QVBoxLayout* verticalLayout_2 = nullptr;
         QLabel* m_Text = nullptr;
         QCheckBox* m_CheckBox = nullptr;
-        QFrame* m_buttonRow = nullptr;
-        QHBoxLayout* m_horizontalLayout = nullptr;
-        QSpacerItem* leftSpacer = nullptr;
-        QSpacerItem* rightSpacer = nullptr;
-        QPushButton* m_pushButtonCustom = nullptr;
-        QPushButton* m_pushButtonOK = nullptr;
-        QPushButton* m_pushButtonCancel = nullptr;
     };
 
     GenericModalDialogQWidget(QWidget* parent, bool lightBox);

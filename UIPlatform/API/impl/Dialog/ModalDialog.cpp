@@ -1,6 +1,5 @@
 #include <UIPlatform/API/impl/Dialog/ModalDialog.h>
 
-#include <UIPlatform/API/Qt/PanelQWidget.h>
 #include <UIPlatform/API/impl/Dialog/ModalDialogImpl.h>
 #include <UIPlatform/API/impl/Dialog/ModalDialogQWidget.h>
 
@@ -67,45 +66,29 @@ void ModalDialog::addItem(QWidget* widget)
 void ModalDialog::setButtonEnabled(int buttons, bool enabled)
 {
     if (kvon::ModalDialogQWidget* content = getImpl()->widget()) {
-        const kvon::ModalDialogSupport::MessageForm& form = content->form();
-        kvon::ModalDialogSupport::ForEachButton(buttons, form.m_pushButtonOK, form.m_pushButtonCancel,
-                                                form.m_pushButtonCustom,
+        kvon::ModalDialogSupport::ForEachButton(content->form(), buttons,
                                                 [enabled](QPushButton& button) { button.setEnabled(enabled); });
     }
 }
 
 void ModalDialog::setButtonText(int buttons, const std::string& text)
 {
-    if (kvon::ModalDialogQWidget* content = getImpl()->widget()) {
-        const kvon::ModalDialogSupport::MessageForm& form = content->form();
-        const QString caption = QString::fromStdString(text);
-        kvon::ModalDialogSupport::ForEachButton(buttons, form.m_pushButtonOK, form.m_pushButtonCancel,
-                                                form.m_pushButtonCustom,
-                                                [&caption](QPushButton& button) { button.setText(caption); });
-    }
+    getImpl()->setButtonText(buttons, text);
 }
 
 void ModalDialog::setButtonToolTip(int buttons, const std::string& toolTip)
 {
-    if (kvon::ModalDialogQWidget* content = getImpl()->widget()) {
-        const kvon::ModalDialogSupport::MessageForm& form = content->form();
-        const QString tip = QString::fromStdString(toolTip);
-        kvon::ModalDialogSupport::ForEachButton(buttons, form.m_pushButtonOK, form.m_pushButtonCancel,
-                                                form.m_pushButtonCustom,
-                                                [&tip](QPushButton& button) { button.setToolTip(tip); });
-    }
+    getImpl()->setButtonToolTip(buttons, toolTip);
 }
 
 void ModalDialog::enableCloseButton(bool enable)
 {
-    if (kvon::PanelQWidget* panel = getImpl()->panel())
-        panel->enableCloseButton(enable);
+    getImpl()->enableCloseButton(enable);
 }
 
 bool ModalDialog::isCloseButtonEnabled() const
 {
-    const kvon::PanelQWidget* panel = getImpl()->panel();
-    return panel && panel->isCloseButtonEnabled();
+    return getImpl()->isCloseButtonEnabled();
 }
 
 std::string ModalDialog::getTitle() const
@@ -161,19 +144,8 @@ void ModalDialog::setRichText(bool richText)
 
 void ModalDialog::setWidgetValue(const std::string& name, const kvon::Dom& value)
 {
-    kvon::ModalDialogQWidget* content = getImpl()->widget();
-    if (name == "text") {
-        if (content)
-            content->setText(QString::fromStdString(value.asString()));
-    } else if (name == "title") {
-        if (content)
-            content->setTitle(QString::fromStdString(value.asString()));
-    } else if (name == "leftAligned") {
-        if (content)
-            content->setButtonsLeftAligned(value.asBool());
-    } else {
+    if (!getImpl()->setFormValue(name, value))
         _setToolTipValue(name, value);
-    }
 }
 
 } // namespace uiplatform

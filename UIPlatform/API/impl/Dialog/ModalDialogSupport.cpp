@@ -6,12 +6,14 @@
 
 #include <Oriv_Platform/Log.h>
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QUrl>
@@ -74,38 +76,57 @@ void ModalDialogSupport::BuildMessageForm(QWidget& root, const char* rootName, c
     form.contentLayout->setContentsMargins(0, 0, 0, 0);
     form.contentLayout->setSpacing(0);
 
-    form.m_buttonRow = new QFrame(form.m_frameInner);
-    form.m_buttonRow->setObjectName(QStringLiteral("m_buttonRow"));
-    form.m_buttonRow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    BuildButtonRow(form.m_frameInner, context, buttons, form);
     form.m_VerticalLayout->addWidget(form.m_buttonRow);
+}
 
-    form.m_horizontalLayout = new QHBoxLayout(form.m_buttonRow);
-    form.m_horizontalLayout->setObjectName(QStringLiteral("m_horizontalLayout"));
-    form.m_horizontalLayout->setSpacing(11);
-    form.m_horizontalLayout->setContentsMargins(0, 0, 0, 0);
+void ModalDialogSupport::BuildButtonRow(QWidget* parent, const char* context, const int (&buttons)[3],
+                                        ButtonRow& row)
+{
+    row.m_buttonRow = new QFrame(parent);
+    row.m_buttonRow->setObjectName(QStringLiteral("m_buttonRow"));
+    row.m_buttonRow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
 
-    form.leftSpacer = new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
-    form.m_horizontalLayout->addItem(form.leftSpacer);
+    row.m_horizontalLayout = new QHBoxLayout(row.m_buttonRow);
+    row.m_horizontalLayout->setObjectName(QStringLiteral("m_horizontalLayout"));
+    row.m_horizontalLayout->setSpacing(11);
+    row.m_horizontalLayout->setContentsMargins(0, 0, 0, 0);
+
+    row.leftSpacer = new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
+    row.m_horizontalLayout->addItem(row.leftSpacer);
     for (const int button : buttons) {
         switch (button) {
         case uiplatform::StandardButton::OK:
-            form.m_pushButtonOK = MakeButton(form.m_buttonRow, "m_pushButtonOK",
-                                             QCoreApplication::translate(context, "OK"));
-            form.m_horizontalLayout->addWidget(form.m_pushButtonOK);
+            row.m_pushButtonOK = MakeButton(row.m_buttonRow, "m_pushButtonOK",
+                                            QCoreApplication::translate(context, "OK"));
+            row.m_horizontalLayout->addWidget(row.m_pushButtonOK);
             break;
         case uiplatform::StandardButton::Cancel:
-            form.m_pushButtonCancel = MakeButton(form.m_buttonRow, "m_pushButtonCancel",
-                                                 QCoreApplication::translate(context, "Cancel"));
-            form.m_horizontalLayout->addWidget(form.m_pushButtonCancel);
+            row.m_pushButtonCancel = MakeButton(row.m_buttonRow, "m_pushButtonCancel",
+                                                QCoreApplication::translate(context, "Cancel"));
+            row.m_horizontalLayout->addWidget(row.m_pushButtonCancel);
             break;
         default:
-            form.m_pushButtonCustom = MakeButton(form.m_buttonRow, "m_pushButtonCustom", QString());
-            form.m_horizontalLayout->addWidget(form.m_pushButtonCustom);
+            row.m_pushButtonCustom = MakeButton(row.m_buttonRow, "m_pushButtonCustom", QString());
+            row.m_horizontalLayout->addWidget(row.m_pushButtonCustom);
             break;
         }
     }
-    form.rightSpacer = new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
-    form.m_horizontalLayout->addItem(form.rightSpacer);
+    row.rightSpacer = new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
+    row.m_horizontalLayout->addItem(row.rightSpacer);
+}
+
+void ModalDialogSupport::ConnectButtons(QWidget& owner, const ButtonRow& row,
+                                        signals::signal<void(int)>& buttonClicked)
+{
+    using uiplatform::StandardButton;
+    signals::signal<void(int)>* clicked = &buttonClicked;
+    QObject::connect(row.m_pushButtonOK, &QPushButton::clicked, &owner,
+                     [clicked] { clicked->emit(true, int(StandardButton::OK)); });
+    QObject::connect(row.m_pushButtonCancel, &QPushButton::clicked, &owner,
+                     [clicked] { clicked->emit(true, int(StandardButton::Cancel)); });
+    QObject::connect(row.m_pushButtonCustom, &QPushButton::clicked, &owner,
+                     [clicked] { clicked->emit(true, int(StandardButton::Custom)); });
 }
 
 void ModalDialogSupport::SetUpPanel(PanelQWidget& panel, const char* windowObjectName, bool movable)
@@ -127,26 +148,58 @@ QAbstractButton* ModalDialogSupport::CloseButton(const PanelQWidget& panel)
     return panel.findChild<QAbstractButton*>(QStringLiteral("m_PanelCloseButton"));
 }
 
-void ModalDialogSupport::SetButtonRowAlignment(QSpacerItem* left, QSpacerItem* right, QHBoxLayout* row,
-                                               bool leftAligned)
+void ModalDialogSupport::EndWithCancelOnClose(const PanelQWidget& panel, QWidget* content,
+                                              signals::signal<void(int)>& buttonClicked)
+{
+    QAbstractButton* close = CloseButton(panel);
+    if (!close || !content)
+        return;
+    // The signal lives as long as its content widget: the connection ends
+    // with that widget, and the guard covers a click during its teardown.
+    const QPointer<QWidget> guard = content;
+    signals::signal<void(int)>* clicked = &buttonClicked;
+    QObject::connect(close, &QAbstractButton::clicked, content, [guard, clicked] {
+        if (guard)
+            clicked->emit(true, int(uiplatform::StandardButton::Cancel));
+    });
+}
+
+void ModalDialogSupport::SetButtonRowAlignment(const ButtonRow& row, bool leftAligned)
 {
     const QSizePolicy::Policy leftPolicy = leftAligned ? QSizePolicy::Ignored : QSizePolicy::Expanding;
     const QSizePolicy::Policy rightPolicy = leftAligned ? QSizePolicy::Expanding : QSizePolicy::Ignored;
-    left->changeSize(0, 0, leftPolicy, leftPolicy);
-    right->changeSize(0, 0, rightPolicy, rightPolicy);
-    if (row)
-        row->invalidate();
+    row.leftSpacer->changeSize(0, 0, leftPolicy, leftPolicy);
+    row.rightSpacer->changeSize(0, 0, rightPolicy, rightPolicy);
+    if (row.m_horizontalLayout)
+        row.m_horizontalLayout->invalidate();
 }
 
-void ModalDialogSupport::ForEachButton(int flags, QPushButton* ok, QPushButton* cancel, QPushButton* custom,
+void ModalDialogSupport::ShowButtons(const ButtonRow& row, int flags)
+{
+    row.m_pushButtonOK->setVisible((flags & uiplatform::StandardButton::OK) != 0);
+    row.m_pushButtonCancel->setVisible((flags & uiplatform::StandardButton::Cancel) != 0);
+    row.m_pushButtonCustom->setVisible((flags & uiplatform::StandardButton::Custom) != 0);
+}
+
+void ModalDialogSupport::ForEachButton(const ButtonRow& row, int flags,
                                        const std::function<void(QPushButton&)>& apply)
 {
-    if ((flags & uiplatform::StandardButton::OK) && ok)
-        apply(*ok);
-    if ((flags & uiplatform::StandardButton::Cancel) && cancel)
-        apply(*cancel);
-    if ((flags & uiplatform::StandardButton::Custom) && custom)
-        apply(*custom);
+    if ((flags & uiplatform::StandardButton::OK) && row.m_pushButtonOK)
+        apply(*row.m_pushButtonOK);
+    if ((flags & uiplatform::StandardButton::Cancel) && row.m_pushButtonCancel)
+        apply(*row.m_pushButtonCancel);
+    if ((flags & uiplatform::StandardButton::Custom) && row.m_pushButtonCustom)
+        apply(*row.m_pushButtonCustom);
+}
+
+void ModalDialogSupport::SetButtonTexts(const ButtonRow& row, int flags, const QString& text)
+{
+    ForEachButton(row, flags, [&text](QPushButton& button) { button.setText(text); });
+}
+
+void ModalDialogSupport::SetButtonToolTips(const ButtonRow& row, int flags, const QString& toolTip)
+{
+    ForEachButton(row, flags, [&toolTip](QPushButton& button) { button.setToolTip(toolTip); });
 }
 
 void ModalDialogSupport::SetUpTextLabel(QLabel& label)
@@ -162,6 +215,13 @@ void ModalDialogSupport::SetUpTextLabel(QLabel& label)
 void ModalDialogSupport::SetRichText(QLabel& label, bool richText)
 {
     label.setTextFormat(richText ? Qt::RichText : Qt::PlainText);
+}
+
+void ModalDialogSupport::SetMessageText(QLabel& label, const QString& text)
+{
+    label.setWordWrap(false);
+    label.setMinimumSize(0, 0);
+    label.setText(text);
 }
 
 bool ModalDialogSupport::OpenLink(const QString& link)

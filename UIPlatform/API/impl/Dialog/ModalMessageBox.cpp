@@ -128,13 +128,7 @@ bool ModalMessageBox::isCloseButtonEnabled() const
 
 void ModalMessageBox::setWidgetValue(const std::string& name, const kvon::Dom& value)
 {
-    if (name == "text")
-        getImpl()->setText(value.asString());
-    else if (name == "title")
-        getImpl()->setTitle(value.asString());
-    else if (name == "leftAligned")
-        getImpl()->setButtonsLeftAligned(value.asBool());
-    else
+    if (!getImpl()->setFormValue(name, value))
         _setToolTipValue(name, value);
 }
 

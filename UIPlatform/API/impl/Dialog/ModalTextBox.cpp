@@ -108,13 +108,7 @@ bool ModalTextBox::isCloseButtonEnabled() const
 
 void ModalTextBox::setWidgetValue(const std::string& name, const kvon::Dom& value)
 {
-    if (name == "text")
-        getImpl()->setText(value.asString());
-    else if (name == "title")
-        getImpl()->setTitle(value.asString());
-    else if (name == "leftAligned")
-        getImpl()->setButtonsLeftAligned(value.asBool());
-    else
+    if (!getImpl()->setFormValue(name, value))
         _setToolTipValue(name, value);
 }
 
