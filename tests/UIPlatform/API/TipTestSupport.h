@@ -6,6 +6,7 @@
 
 #include "UIPlatform/API/service/ServiceTestSupport.h"
 
+#include <UIPlatform/API/TooltipFilterImpl.h>
 #include <UIPlatform/API/UITooltipManager.h>
 #include <UIPlatform/API/VirtualDesktop.h>
 #include <UIPlatform/API/Qt/UIPlatformFadingQWindow.h>
@@ -61,6 +62,21 @@ protected:
     static kvon::uiplatform::service::UITooltipManager& manager()
     {
         return kvon::uiplatform::service::UITooltipManager::Instance();
+    }
+};
+
+// With the application-wide tooltip filter installed, as the UI service does.
+class TipFilterTest : public TipTest {
+protected:
+    void SetUp() override
+    {
+        TipTest::SetUp();
+        kvon::installTooltipFilter();
+    }
+    void TearDown() override
+    {
+        kvon::removeTooltipFilter();
+        TipTest::TearDown();
     }
 };
 

@@ -22,19 +22,8 @@ using oriv::test::tips::tipText;
 
 namespace {
 
-class TooltipFilterImplTest : public oriv::test::tips::TipTest {
+class TooltipFilterImplTest : public oriv::test::tips::TipFilterTest {
 protected:
-    void SetUp() override
-    {
-        TipTest::SetUp();
-        kvon::installTooltipFilter();
-    }
-    void TearDown() override
-    {
-        kvon::removeTooltipFilter();
-        TipTest::TearDown();
-    }
-
     static bool requestTooltip(QWidget& widget, const QPoint& globalPos)
     {
         QHelpEvent event(QEvent::ToolTip, widget.mapFromGlobal(globalPos), globalPos);

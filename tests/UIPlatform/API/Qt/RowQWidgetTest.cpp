@@ -81,19 +81,7 @@ TEST(RowQWidgetTest, TheSolvedTimerClearsAnEditedRow)
 }
 
 // Focus on a control of a row shows the row's validation hints.
-class RowQWidgetHintsTest : public oriv::test::tips::TipTest {
-protected:
-    void SetUp() override
-    {
-        TipTest::SetUp();
-        kvon::installTooltipFilter();
-    }
-    void TearDown() override
-    {
-        kvon::removeTooltipFilter();
-        TipTest::TearDown();
-    }
-};
+class RowQWidgetHintsTest : public oriv::test::tips::TipFilterTest {};
 
 TEST_F(RowQWidgetHintsTest, FocusInARowShowsItsHints)
 {
