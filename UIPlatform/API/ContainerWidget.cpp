@@ -211,19 +211,11 @@ bool ContainerWidget::resetMarker(IValidator::State state)
 
 void ContainerWidget::evaluateAllMarkers(bool revalidate)
 {
-    const std::vector<WidgetPtr>& children = getImpl()->m_children;
-    const bool holdsContainers = std::any_of(children.begin(), children.end(), [](const WidgetPtr& child) {
-        return dynamic_cast<ContainerWidget*>(child.get()) != nullptr;
-    });
-    if (holdsContainers) {
-        for (const WidgetPtr& child : std::vector<WidgetPtr>(children))
-            if (auto* container = dynamic_cast<ContainerWidget*>(child.get()))
-                container->evaluateAllMarkers(revalidate);
+    if (forEachChildContainer([revalidate](ContainerWidget& child) { child.evaluateAllMarkers(revalidate); }))
         return;
-    }
 
     int combined = IValidator::Valid;
-    for (const WidgetPtr& child : children) {
+    for (const WidgetPtr& child : getImpl()->m_children) {
         const std::shared_ptr<Property> property = child->value();
         if (!property)
             continue;
@@ -244,6 +236,19 @@ void ContainerWidget::evaluateAllMarkers(bool revalidate)
     }
 }
 
+bool ContainerWidget::forEachChildContainer(const std::function<void(ContainerWidget&)>& action) const
+{
+    bool any = false;
+    // A copy: the action may change the children.
+    for (const WidgetPtr& child : std::vector<WidgetPtr>(getImpl()->m_children)) {
+        if (auto* container = dynamic_cast<ContainerWidget*>(child.get())) {
+            any = true;
+            action(*container);
+        }
+    }
+    return any;
+}
+
 void ContainerWidget::onChildMarkerChanged()
 {
     int worst = kMarkerNone;
@@ -260,17 +265,10 @@ void ContainerWidget::onChildMarkerChanged()
 
 void ContainerWidget::clearAllMarkers()
 {
-    const std::vector<WidgetPtr> children = getImpl()->m_children;
-    const bool holdsContainers = std::any_of(children.begin(), children.end(), [](const WidgetPtr& child) {
-        return dynamic_cast<ContainerWidget*>(child.get()) != nullptr;
-    });
-    if (holdsContainers) {
-        for (const WidgetPtr& child : children)
-            if (auto* container = dynamic_cast<ContainerWidget*>(child.get()))
-                container->clearAllMarkers();
+    if (forEachChildContainer([](ContainerWidget& child) { child.clearAllMarkers(); }))
         return;
-    }
-    for (const WidgetPtr& child : children) {
+
+    for (const WidgetPtr& child : std::vector<WidgetPtr>(getImpl()->m_children)) {
         const std::shared_ptr<Property> property = child->value();
         if (!property)
             continue;

@@ -10,6 +10,7 @@
 
 #include <Oriv_Platform/Properties/IValidator.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -67,6 +68,8 @@ protected:
 
 private:
     void onChildMarkerChanged();
+    // Runs `action` on each child container; false when there is none.
+    bool forEachChildContainer(const std::function<void(ContainerWidget&)>& action) const;
     // Adds without update(): the callers decide about suspending painting.
     void appendChildren(const std::vector<WidgetPtr>& children);
     void detachChildren(const std::vector<WidgetPtr>& children);

@@ -3,6 +3,7 @@
 #include "ContainerWidget.h"
 #include "WidgetImpl.h"
 
+#include <Oriv_Platform/CleanupGuard.h>
 #include <Oriv_Platform/Properties/IValidator.h>
 #include <UIPlatform/Resources/UIPlatformStyle.h>
 
@@ -145,11 +146,7 @@ void Widget::update(const std::function<void()>& function, bool adjustSize)
         return;
     }
     impl->setSuspended(true, adjustSize);
-    struct ResumeGuard {
-        kvon::WidgetImpl* impl;
-        bool adjustSize;
-        ~ResumeGuard() { impl->setSuspended(false, adjustSize); }
-    } resume{impl, adjustSize};
+    const kvon::cleanup_guard resume([impl, adjustSize] { impl->setSuspended(false, adjustSize); });
     function();
 }
 
