@@ -4,8 +4,11 @@
 #include <Framework/Clipboard/KvonClipboard.h>
 #include <Framework/CrashReport/VeltoWrapper.h>
 #include <Framework/DesignViews/DesignViewModule.h>
+#include <Framework/KvonDocument.h>
 #include <Framework/KvonMainWindow.h>
+#include <Framework/KvonModel.h>
 #include <Framework/KvonModelSession.h>
+#include <Framework/KvonView.h>
 #include <Framework/ModelData/ActivityStream.h>
 #include <Framework/PerformanceOptions.h>
 #include <Framework/PreviewFeatures/BuiltinPreviewFeatures.h>
@@ -366,6 +369,33 @@ ActionManager& KvonApplication::GetActionManager() const
 KvonMainWindow* KvonApplication::MainWindow() const
 {
     return m_mainWindow.data();
+}
+
+KvonView* KvonApplication::ActiveDocumentView()
+{
+    KvonMainWindow* window = MainWindow();
+    return window ? window->ActiveDocumentView() : nullptr;
+}
+
+KvonDocument* KvonApplication::ActiveDocument()
+{
+    KvonView* view = ActiveDocumentView();
+    return view ? view->Document() : nullptr;
+}
+
+KvonModel* KvonApplication::GetActiveModel()
+{
+    if (KvonDocument* doc = ActiveDocument())
+        return doc->Model();
+    // While a model is being opened its session is active before its document.
+    KvonModelSession* session = KvonModelSession::Get();
+    return session ? session->model() : nullptr;
+}
+
+Database* KvonApplication::GetActiveModelDb()
+{
+    KvonModel* model = GetActiveModel();
+    return model ? model->Db() : nullptr;
 }
 
 QPixmap KvonApplication::GetSplashImage() const

@@ -48,6 +48,7 @@ class ActionManager;
 class ActivityStream;
 class BuiltinPreviewFeatures;
 class CmdDispatch;
+class Database;
 class KvonClipboard;
 class KvonDocument;
 class KvonMainWindow;
@@ -148,6 +149,17 @@ public:
     virtual ActionManager& GetActionManager() const;
     virtual ToolTipUI* CreateJsToolTip(const QString& text, int controlBar, QWidget* parent) = 0;
     virtual KvonMainWindow* MainWindow() const;
+
+    // --- The active document ---
+    // The main window's active view; null without main window or view.
+    virtual KvonView* ActiveDocumentView();
+    // The active view's document; null without view.
+    virtual KvonDocument* ActiveDocument();
+    // The active document's model; without a document, the model of the
+    // active model session (a model being opened); else null.
+    virtual KvonModel* GetActiveModel();
+    // The database of GetActiveModel; null without model.
+    virtual Database* GetActiveModelDb();
 
     // --- Folders ---
     virtual QString GetAssetsDataPath() const;

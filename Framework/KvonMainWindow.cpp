@@ -3,6 +3,9 @@
 #include <Framework/ActionManager.h>
 #include <Framework/CommandGroup.h>
 #include <Framework/KvonApplication.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
+#include <Framework/KvonView.h>
 #include <Framework/ProgressDialogEx.h>
 
 #include <Oriv_ModelCore/ISiteDesignFrameworkService.h>
@@ -224,9 +227,45 @@ void KvonMainWindow::SetActiveView(KvonView* view)
 {
     if (view == m_activeView)
         return;
-    // Views do not carry documents yet: there are no document or model
-    // signals to move from the old view to the new one.
+
+    if (KvonView* old = m_activeView) {
+        if (KvonDocument* doc = old->Document()) {
+            disconnect(doc, &KvonDocument::SelectionChanged, this, &KvonMainWindow::OnSelectionChanged);
+            disconnect(doc, &KvonDocument::SelectableClassIDsHaveChanged, this,
+                       &KvonMainWindow::OnSelectableClassIDsHaveChanged);
+            disconnect(doc, &KvonDocument::UndoCommitted, this, &KvonMainWindow::OnUndoCommitted);
+            disconnect(doc, &KvonDocument::FeaturesChanged, this, &KvonMainWindow::OnFeaturesChanged);
+            disconnect(doc, SIGNAL(FeatureChanged(int, int64_t)), this, SLOT(OnFeaturesChanged(int)));
+            if (KvonModel* model = doc->Model())
+                disconnect(model, &KvonModel::UserCoordinateSystemChanged, this,
+                           &KvonMainWindow::OnUserCoordinateSystemChanged);
+        }
+        // The window holds the old view: close it (it is still the active
+        // view while its document saves its state), and delete it unless
+        // closing already does.
+        const bool deletesItself = old->testAttribute(Qt::WA_DeleteOnClose);
+        old->close();
+        m_activeView = nullptr;
+        if (!deletesItself)
+            delete old;
+    }
+
     m_activeView = view;
+    if (view && view->testAttribute(Qt::WA_WState_Created) && view->parentWidget()) {
+        view->show();
+        view->SetFocus(true);
+    }
+    if (KvonDocument* doc = view ? view->Document() : nullptr) {
+        connect(doc, &KvonDocument::SelectionChanged, this, &KvonMainWindow::OnSelectionChanged);
+        connect(doc, &KvonDocument::SelectableClassIDsHaveChanged, this,
+                &KvonMainWindow::OnSelectableClassIDsHaveChanged);
+        connect(doc, &KvonDocument::UndoCommitted, this, &KvonMainWindow::OnUndoCommitted);
+        connect(doc, &KvonDocument::FeaturesChanged, this, &KvonMainWindow::OnFeaturesChanged);
+        connect(doc, SIGNAL(FeatureChanged(int, int64_t)), this, SLOT(OnFeaturesChanged(int)));
+        if (KvonModel* model = doc->Model())
+            connect(model, &KvonModel::UserCoordinateSystemChanged, this,
+                    &KvonMainWindow::OnUserCoordinateSystemChanged);
+    }
     if (KvonApplication* app = KvonApplication::Instance())
         app->GetActionManager().UpdateAllActions();
     OnSelectionChanged();

@@ -1,5 +1,6 @@
 #include "KvonModelSessionModule.h"
 
+#include "KvonDocument.h"
 #include "KvonModelSession.h"
 
 namespace kvon {
@@ -17,6 +18,12 @@ KvonDocument* KvonModelSessionModule::document() const
 {
     const KvonModelSession* s = modelSession();
     return s ? s->document() : nullptr;
+}
+
+KvonModel* KvonModelSessionModule::model() const
+{
+    const KvonDocument* doc = document();
+    return doc ? doc->Model() : nullptr;
 }
 
 KvonView* KvonModelSessionModule::view() const

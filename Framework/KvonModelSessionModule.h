@@ -5,17 +5,21 @@
 namespace kvon {
 
 class KvonDocument;
+class KvonModel;
 class KvonModelSession;
 class KvonView;
 
 // Base of the modules of a model session: gives a module its session's
-// document and view. The accessors are for use from onLoad on, once the
-// session has its document.
+// document, model and view. The accessors are for use from onLoad on, once
+// the session has its document.
 class KvonModelSessionModule : public ISessionModule {
 public:
     ~KvonModelSessionModule() override;
 
     KvonDocument* document() const;
+    // The model of the session's document (not the model the session was
+    // made with); null while the session has no document.
+    KvonModel* model() const;
     KvonView* view() const;
 
 protected:

@@ -22,6 +22,8 @@
 
 #include <unistd.h>
 
+const QString SINGLE_INSTANCE_KEY = QStringLiteral("Wvxtkmj Uzbnyzwz Jiwyvpw");
+
 // The version of this build, generated from the project version.
 extern "C" const char* Oriv_Studio_Version();
 
@@ -115,7 +117,7 @@ QString StudioApp::InstanceKey()
 {
     // Per user: instances of different users never meet, and one user's
     // segment cannot be taken by another.
-    return QStringLiteral("Wvxtkmj Uzbnyzwz Jiwyvpw-%1").arg(::getuid());
+    return QStringLiteral("%1-%2").arg(SINGLE_INSTANCE_KEY).arg(::getuid());
 }
 
 bool StudioApp::ParseVersion(const QString& text, Version& version)

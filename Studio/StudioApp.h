@@ -34,6 +34,10 @@ class ToolTipUI;
 class UserModels;
 } // namespace kvon
 
+// Key of the single-instance check's one-byte shared-memory segment. The
+// segment itself is per user: StudioApp::InstanceKey adds the user.
+extern const QString SINGLE_INSTANCE_KEY;
+
 class StudioApp : public kvon::KvonApplication {
     Q_OBJECT
 
@@ -114,7 +118,8 @@ public:
     // uncaught exception and returns false then.
     bool ExecuteCommandLineArguments(const ScriptEntries& entries);
 
-    // The key of the single-instance segment (per user).
+    // The key of the single-instance segment: SINGLE_INSTANCE_KEY and the
+    // user's id.
     static QString InstanceKey();
 
     // The parser itself: `arguments` without the program path.

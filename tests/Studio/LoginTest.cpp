@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QLayout>
+#include <QPixmap>
 #include <QStackedWidget>
 
 using kvon::LoginImpl;
@@ -102,11 +103,12 @@ TEST_F(LoginTest, PageHasItsFormBackgroundAndAddress)
                              "stretch stretch;};")
                   .arg(app->GetResourceDataPath()));
 
-    // The branding image is not among the resources: the label shows nothing.
+    // The branding image comes from the studio's resource set.
     auto* branding = page.findChild<QLabel*>(QStringLiteral("label"));
     ASSERT_NE(branding, nullptr);
     EXPECT_TRUE(branding->text().isEmpty());
-    EXPECT_TRUE(branding->pixmap(Qt::ReturnByValue).isNull());
+    EXPECT_EQ(branding->pixmap(Qt::ReturnByValue).size(), QPixmap(QStringLiteral(":/Branding/terrovan_360.png")).size());
+    EXPECT_FALSE(branding->pixmap(Qt::ReturnByValue).isNull());
     EXPECT_FALSE(branding->hasScaledContents());
 
     auto* status = page.findChild<QLabel*>(QStringLiteral("messageStatus"));

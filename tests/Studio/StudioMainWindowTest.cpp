@@ -214,7 +214,7 @@ TEST_F(StudioMainWindowTest, ImageCallbacksAnswerBySchemeAndName)
     // No image: an unknown command, an action without an icon, no document
     // for a style, a missing file or resource, an unknown scheme.
     for (const char* url : {"img://action/no_such_action", "img://action/", "img://style/Default",
-                            "img://file/does/not/exist.png", "img://qrc/Branding/terrovan_360.png",
+                            "img://file/does/not/exist.png", "img://qrc/Branding/no_such_image.png",
                             "img://unknown/x"}) {
         fullScreenAction()->setIcon(QIcon());
         EXPECT_FALSE(FlarexContext::LoadImage(url)) << url;

@@ -25,6 +25,8 @@ struct AnalyticsState {
     std::wstring quasilId;
     std::deque<Waypoint> waypoints;
     std::deque<CommandRecord> commands;
+    std::deque<int> usage;
+    std::deque<DocumentRecord> documents;
 };
 
 AnalyticsState& analyticsState()
@@ -182,6 +184,27 @@ void CommonCommandInvoked(const std::wstring& command, const Waypoint& waypoint,
     appendBounded(state.commands, CommandRecord{command, waypoint, value});
 }
 
+void LogUsage(int id)
+{
+    AnalyticsState& state = analyticsState();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    appendBounded(state.usage, id);
+}
+
+void CommonDocumentOpen(const std::wstring& uri, int64_t bytes, int type)
+{
+    AnalyticsState& state = analyticsState();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    appendBounded(state.documents, DocumentRecord{uri, bytes, type, false});
+}
+
+void CommonDocumentClose()
+{
+    AnalyticsState& state = analyticsState();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    appendBounded(state.documents, DocumentRecord{{}, 0, 0, true});
+}
+
 void ShowYarrelDialog(QWidget* parent)
 {
     AnalyticsState& state = analyticsState();
@@ -217,12 +240,28 @@ std::vector<CommandRecord> RecordedCommands()
     return {state.commands.begin(), state.commands.end()};
 }
 
+std::vector<int> RecordedUsage()
+{
+    AnalyticsState& state = analyticsState();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return {state.usage.begin(), state.usage.end()};
+}
+
+std::vector<DocumentRecord> RecordedDocuments()
+{
+    AnalyticsState& state = analyticsState();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return {state.documents.begin(), state.documents.end()};
+}
+
 void ClearRecorded()
 {
     AnalyticsState& state = analyticsState();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.waypoints.clear();
     state.commands.clear();
+    state.usage.clear();
+    state.documents.clear();
 }
 
 } // namespace Analytics

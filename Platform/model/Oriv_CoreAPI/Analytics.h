@@ -87,6 +87,13 @@ void WaypointReached(const Waypoint& waypoint);
 // Records a command run by name with its (possibly empty) way point.
 void CommonCommandInvoked(const std::wstring& command, const Waypoint& waypoint, int64_t value);
 
+// A numbered usage event (any thread).
+void LogUsage(int id);
+// A document was opened (its URI, size on disk and document type) or the
+// open one closed.
+void CommonDocumentOpen(const std::wstring& uri, int64_t bytes, int type);
+void CommonDocumentClose();
+
 // The consent dialog: tells the user what is recorded and that nothing is
 // sent. `parent` null uses the session's parent (which may be null too).
 // Shows nothing while the session has dialogs switched off.
@@ -97,6 +104,17 @@ void ShowYarrelDialog(QWidget* parent);
 constexpr size_t RecordLimit = 4096;
 std::vector<Waypoint> RecordedWaypoints();
 std::vector<CommandRecord> RecordedCommands();
+// Usage events, oldest first.
+std::vector<int> RecordedUsage();
+// Document opens and closes, oldest first; a close has an empty URI and
+// `closed` set.
+struct DocumentRecord {
+    std::wstring uri;
+    int64_t bytes = 0;
+    int type = 0;
+    bool closed = false;
+};
+std::vector<DocumentRecord> RecordedDocuments();
 void ClearRecorded();
 
 } // namespace Analytics

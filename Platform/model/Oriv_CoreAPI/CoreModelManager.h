@@ -1,16 +1,28 @@
 #pragma once
 
-// The core-model manager: the folders the model core works with. The
-// application hands them over at start-up and reads them back; models use
-// them for resources, content, assets and their local storage.
+// The core-model manager: the folders the model core works with, and the
+// models that are open. The application hands the folders over at start-up
+// and reads them back; models use them for resources, content, assets and
+// their local storage. Models are made through the createCoreModel hook (the
+// application makes its own model class there) and opened or created here.
 //
-// Every accessor may be called from any thread.
+// Every accessor may be called from any thread; opening and creating models
+// run on the main thread in practice.
 
+#include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 
 namespace kvon {
+
+class DatabaseUpgradeJournal;
+
 namespace api {
+
+class CoreModel;
+struct NewModelConfig;
 
 class CoreModelManager {
 public:
@@ -47,8 +59,34 @@ public:
     virtual std::wstring getModelStorageFolder() const;
     virtual bool setModelStorageFolder(const std::wstring& folder);
 
+    // Makes an empty, closed model; the application's manager makes its own
+    // model class. Null refuses the open.
+    virtual std::shared_ptr<CoreModel> createCoreModel();
+
+    // Validates the model, locks it, makes it through createCoreModel and
+    // opens it. Records the source version in the journal when the model
+    // needs an upgrade. Null when the model is invalid, locked by another
+    // process, already open here, or does not open.
+    std::shared_ptr<CoreModel> openCityModel(const std::wstring& dbPath,
+                                             DatabaseUpgradeJournal& journal);
+    // Creates the model database and files folder at `dbPath` from the
+    // configuration, then opens it. Null when the path is taken or creation
+    // fails.
+    std::shared_ptr<CoreModel> newCityModel(const NewModelConfig& config,
+                                            const std::wstring& dbPath);
+    // Whether a model of that database is open through this manager.
+    bool isOpenCityModel(const std::wstring& dbPath) const;
+    // Calls `visit` for every open model (in no particular order), outside
+    // the manager's lock.
+    void getOpenCityModels(const std::function<void(const std::shared_ptr<CoreModel>&)>& visit) const;
+
 private:
+    std::shared_ptr<CoreModel> openWithJournal(const std::wstring& dbPath,
+                                               DatabaseUpgradeJournal& journal);
+
     mutable std::mutex m_mutex;
+    // Open models by absolute database path; they unregister when they go.
+    std::map<std::wstring, std::weak_ptr<CoreModel>> m_openModels;
     std::wstring m_userDataFolder;
     std::wstring m_resourceDataFolder;
     std::wstring m_localLibraryDataFolder;

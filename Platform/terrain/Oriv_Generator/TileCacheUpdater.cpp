@@ -1,8 +1,24 @@
 #include "TileCacheUpdater.h"
 
+#include "CityGenerationContext.h"
+
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Oriv_Platform/Geo/SRSTransform.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_TileCache/ITileCacheStorage.h>
+#include <Oriv_TileCache/ViewSync.h>
+
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 namespace kvon {
 
@@ -10,7 +26,200 @@ namespace {
 
 std::atomic<int> s_tileCacheMaxGenerationThreads{QThread::idealThreadCount()};
 
+constexpr ClassType kUpdaterGroundClassType = 4;     // terrain overlays, draped on the ground
+constexpr ClassType kUpdaterPointCloudClassType = 103; // streamed from their own files
+
+// Model coordinates <-> longitude-latitude. A database without coordinate
+// system keeps its coordinates (the open path refuses such models anyway).
+bool updaterTransformBox(const Database* db, BBox2d& box, bool toLL)
+{
+    if (box.isEmpty())
+        return false;
+    const std::shared_ptr<SRSCoordSys> cs = db ? db->GetCoordinateSystem() : nullptr;
+    if (!cs)
+        return true;
+    const std::shared_ptr<SRSTransform> transform =
+        toLL ? SRSTransform::Create(cs, SRSCoordSys::LL84()) : SRSTransform::Create(SRSCoordSys::LL84(), cs);
+    return transform && transform->Transform(box);
+}
+
+// The extent of the features of `classes`, longitude-latitude.
+BBox2d updaterClassesLLExtent(Database* db, const std::vector<ClassID>& classes)
+{
+    BBox2d extent;
+    for (ClassID cls : classes) {
+        DatabaseTable table(db, cls);
+        if (table.isValid())
+            extent.extend(table.queryExtent());
+    }
+    if (!updaterTransformBox(db, extent, true))
+        return BBox2d();
+    return extent;
+}
+
+std::vector<ClassID> updaterTiledClasses(const TileCacheUpdater::TileSetList& sets)
+{
+    std::vector<ClassID> classes;
+    for (const auto& set : sets)
+        classes.insert(classes.end(), set->classIds().begin(), set->classIds().end());
+    return classes;
+}
+
 } // namespace
+
+const wchar_t* const TileCacheUpdater::GroundLayerName = L"Ground";
+
+struct TileCacheUpdater::Impl {
+    struct UpdaterTileJob {
+        std::shared_ptr<CityGenerationContext> context;
+        std::shared_ptr<const TileSetInfo> tileSet;
+        TileCoords tile;
+    };
+
+    mutable std::mutex mutex;
+    std::condition_variable workCv; // work queued, pause ended, stop
+    std::condition_variable idleCv; // a tile finished, the queue changed
+
+    std::shared_ptr<CityGenerationContext> context;
+    TileSetList tileSets;
+    std::shared_ptr<ViewSync> view;
+    int level = MaxTileLevel;
+
+    std::deque<UpdaterTileJob> normal;
+    std::deque<UpdaterTileJob> low;
+    std::set<std::pair<int64_t, TileCoords>> queued; // (layer, tile) waiting
+    int busy = 0;
+    int pauses = 0;
+    bool stop = false;
+    uint64_t cancelSerial = 0;
+    std::thread thread;
+
+    bool hasJob() const { return !normal.empty() || !low.empty(); }
+
+    void clearQueueLocked()
+    {
+        normal.clear();
+        low.clear();
+        queued.clear();
+    }
+
+    void waitIdleLocked(std::unique_lock<std::mutex>& lock)
+    {
+        idleCv.wait(lock, [this] { return busy == 0; });
+    }
+
+    void queueLocked(const std::shared_ptr<const TileSetInfo>& set, const TileCoords& tile, bool lowPriority)
+    {
+        if (!queued.insert({set->layerId(), tile}).second)
+            return;
+        (lowPriority ? low : normal).push_back(UpdaterTileJob{context, set, tile});
+    }
+
+    // The next job: tiles in view first, then the rest, low priority last.
+    bool takeJobLocked(UpdaterTileJob& job)
+    {
+        std::deque<UpdaterTileJob>& q = normal.empty() ? low : normal;
+        if (q.empty())
+            return false;
+        auto it = q.begin();
+        const BBox2d inView = view ? view->viewRegion() : BBox2d();
+        if (!inView.isEmpty()) {
+            auto visible = std::find_if(q.begin(), q.end(),
+                                        [&](const UpdaterTileJob& j) { return inView.intersects(j.tile.llRegion()); });
+            if (visible != q.end())
+                it = visible;
+        }
+        job = std::move(*it);
+        q.erase(it);
+        queued.erase({job.tileSet->layerId(), job.tile});
+        ++busy;
+        return true;
+    }
+
+    static void run(const UpdaterTileJob& job)
+    {
+        try {
+            ITileCache* cache = job.tileSet->tileCache();
+            if (!cache || !job.context)
+                return;
+            const QByteArray data = GenerateTile(job.context->database(), *job.tileSet, job.tile);
+            if (!cache->writeTile(job.tile, data))
+                KVON_LOG(5, L"Failed to write tile " << job.tile.level << L"/" << job.tile.x << L"/" << job.tile.y
+                                                     << L" of " << job.tileSet->name());
+        } catch (const std::exception& e) {
+            KVON_LOG(5, L"Tile generation failed: " << e.what());
+        }
+    }
+
+    void finishJobLocked()
+    {
+        --busy;
+        idleCv.notify_all();
+    }
+
+    void ensureThreadLocked()
+    {
+        if (thread.joinable())
+            return;
+        stop = false;
+        thread = std::thread([this] { threadMain(); });
+    }
+
+    void threadMain()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            workCv.wait(lock, [this] { return stop || (pauses == 0 && hasJob()); });
+            if (stop)
+                return;
+            UpdaterTileJob job;
+            if (!takeJobLocked(job))
+                continue;
+            lock.unlock();
+            run(job);
+            job = UpdaterTileJob();
+            lock.lock();
+            finishJobLocked();
+        }
+    }
+
+    void shutDown()
+    {
+        std::thread t;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            clearQueueLocked();
+            ++cancelSerial;
+            stop = true;
+            workCv.notify_all();
+            idleCv.notify_all();
+            t = std::move(thread);
+        }
+        if (t.joinable())
+            t.join();
+        std::unique_lock<std::mutex> lock(mutex);
+        waitIdleLocked(lock);
+        context.reset();
+        tileSets.clear();
+        view.reset();
+        stop = false;
+    }
+};
+
+TileCacheUpdater::TileCacheUpdater() : d(std::make_unique<Impl>()) {}
+
+TileCacheUpdater::~TileCacheUpdater()
+{
+    d->shutDown();
+}
+
+TileCacheUpdater* TileCacheUpdater::Instance()
+{
+    // Never destroyed: the update thread and the coordinate transforms must
+    // not outlive static destruction; ShutDown ends them at a defined time.
+    static TileCacheUpdater* const instance = new TileCacheUpdater;
+    return instance;
+}
 
 void TileCacheUpdater::SetMaxGenerationThreadCount(int count)
 {
@@ -24,8 +233,293 @@ int TileCacheUpdater::GetMaxGenerationThreadCount()
 
 void TileCacheUpdater::ShutDown()
 {
-    // No update thread or registered tile set exists in this layer yet, so
-    // there is nothing to stop; they arrive with tile-set registration.
+    Instance()->d->shutDown();
+}
+
+void TileCacheUpdater::pauseUpdateThread(bool wait)
+{
+    std::unique_lock<std::mutex> lock(d->mutex);
+    ++d->pauses;
+    if (wait)
+        d->waitIdleLocked(lock);
+}
+
+void TileCacheUpdater::resumeUpdateThread()
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    if (d->pauses > 0 && --d->pauses == 0)
+        d->workCv.notify_all();
+}
+
+bool TileCacheUpdater::isPaused() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->pauses > 0;
+}
+
+void TileCacheUpdater::registerView(std::shared_ptr<ViewSync> view)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->view = std::move(view);
+}
+
+std::shared_ptr<ViewSync> TileCacheUpdater::registeredView() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->view;
+}
+
+void TileCacheUpdater::registerTileSets(std::shared_ptr<CityGenerationContext> context)
+{
+    unregisterAllTileSets();
+    Database* db = context ? context->database() : nullptr;
+    ITileCacheStorage* storage = context ? context->tileCacheStorage() : nullptr;
+    if (!db || !storage) {
+        KVON_LOG(4, L"No tile sets registered: the generation context has no database or tile-cache storage");
+        return;
+    }
+
+    auto openSet = [&](int64_t layerId, const std::wstring& name, std::vector<short> classes,
+                       bool ground) -> std::shared_ptr<const TileSetInfo> {
+        std::unique_ptr<ITileCache> cache = storage->openTileCache(name, context->proposal());
+        if (!cache) {
+            KVON_LOG(5, L"Cannot open the tile cache " << name << L" of proposal " << context->proposal());
+            return nullptr;
+        }
+        return std::make_shared<const TileSetInfo>(layerId, name, std::move(classes), ground,
+                                                   std::shared_ptr<ITileCache>(std::move(cache)));
+    };
+
+    TileSetList sets;
+    if (auto ground = openSet(GroundLayerId, GroundLayerName, db->GetClassIDs(kUpdaterGroundClassType), true))
+        sets.push_back(ground);
+    std::vector<ClassID> classes = db->GetAllClassIDs();
+    std::sort(classes.begin(), classes.end());
+    for (ClassID cls : classes) {
+        const ClassType type = db->GetClassType(cls);
+        if (type == kUpdaterGroundClassType || type == kUpdaterPointCloudClassType)
+            continue;
+        if (auto set = openSet(int64_t(cls) + 1, db->GetDBClassName(cls), {cls}, false))
+            sets.push_back(set);
+    }
+
+    // The tiling level: the deepest at which the model fits the tile budget.
+    const BBox2d extent = updaterClassesLLExtent(db, updaterTiledClasses(sets));
+    int level = MaxTileLevel;
+    while (level > 0 && TileCoords::CountCovering(extent, level) > MaxTilesPerTileSet)
+        --level;
+    const std::vector<TileCoords> tiles = TileCoords::Covering(extent, level);
+
+    // Tiles of another level are left from an earlier tiling; those missing
+    // are queued.
+    std::vector<std::pair<std::shared_ptr<const TileSetInfo>, TileCoords>> missing;
+    for (const auto& set : sets) {
+        ITileCache* cache = set->tileCache();
+        for (const TileCoords& t : cache->tiles())
+            if (t.level != level)
+                cache->removeTile(t);
+        for (const TileCoords& t : tiles)
+            if (!cache->hasTile(t))
+                missing.emplace_back(set, t);
+    }
+
+    std::unique_lock<std::mutex> lock(d->mutex);
+    d->context = std::move(context);
+    d->tileSets = std::move(sets);
+    d->level = level;
+    for (const auto& m : missing)
+        d->queueLocked(m.first, m.second, false);
+    if (d->hasJob()) {
+        d->ensureThreadLocked();
+        d->workCv.notify_all();
+    }
+}
+
+void TileCacheUpdater::unregisterAllTileSets()
+{
+    std::unique_lock<std::mutex> lock(d->mutex);
+    d->clearQueueLocked();
+    d->idleCv.notify_all();
+    d->waitIdleLocked(lock);
+    d->context.reset();
+    d->tileSets.clear();
+}
+
+std::shared_ptr<CityGenerationContext> TileCacheUpdater::generationContext() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->context;
+}
+
+TileCacheUpdater::TileSetList TileCacheUpdater::tileSets() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->tileSets;
+}
+
+int TileCacheUpdater::tileLevel() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->level;
+}
+
+bool TileCacheUpdater::newTransaction(Database* database, const std::shared_ptr<TileSetRegion>& region,
+                                      const std::set<int64_t>* layerFilter, int flags, std::set<TileCoords>& tiles)
+{
+    std::shared_ptr<CityGenerationContext> context;
+    TileSetList affected;
+    int level = 0;
+    {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        if (!d->context || !database || d->context->database() != database)
+            return false;
+        context = d->context;
+        level = d->level;
+        for (const auto& set : d->tileSets)
+            if (!layerFilter || layerFilter->count(set->layerId()))
+                affected.push_back(set);
+    }
+    if (affected.empty() || (region && region->isEmpty()))
+        return false;
+
+    uint64_t count = 0;
+    if (region)
+        for (const BBox2d& box : region->boxes())
+            count += TileCoords::CountCovering(box, level);
+    const bool complete = !region || count > MaxTransactionTiles;
+
+    std::set<TileCoords> work;
+    if (complete) {
+        // The whole tile set: every tile of the model as it is now, and
+        // every tile the cache holds (those emptied since are rewritten).
+        const BBox2d extent = updaterClassesLLExtent(database, updaterTiledClasses(affected));
+        for (const TileCoords& t : TileCoords::Covering(extent, level))
+            work.insert(t);
+    } else {
+        for (const BBox2d& box : region->boxes())
+            for (const TileCoords& t : TileCoords::Covering(box, level))
+                work.insert(t);
+        tiles.insert(work.begin(), work.end());
+    }
+
+    std::lock_guard<std::mutex> lock(d->mutex);
+    if (d->context != context)
+        return complete; // the registration changed meanwhile: its own tiles are queued
+    const bool lowPriority = (flags & Transaction_LowPriority) != 0;
+    for (const auto& set : affected) {
+        if (complete)
+            for (const TileCoords& t : set->tileCache()->tiles())
+                d->queueLocked(set, t, lowPriority);
+        for (const TileCoords& t : work)
+            d->queueLocked(set, t, lowPriority);
+    }
+    if (d->hasJob()) {
+        d->ensureThreadLocked();
+        d->workCv.notify_all();
+    }
+    return complete;
+}
+
+bool TileCacheUpdater::forceUpdate(const ProgressCallback& progress)
+{
+    std::unique_lock<std::mutex> lock(d->mutex);
+    const uint64_t serial = d->cancelSerial;
+    uint64_t done = 0;
+    for (;;) {
+        if (d->cancelSerial != serial)
+            return false;
+        Impl::UpdaterTileJob job;
+        if (d->takeJobLocked(job)) {
+            lock.unlock();
+            Impl::run(job);
+            job = Impl::UpdaterTileJob();
+            lock.lock();
+            d->finishJobLocked();
+            ++done;
+            const uint64_t total = done + d->normal.size() + d->low.size() + uint64_t(d->busy);
+            if (progress) {
+                lock.unlock();
+                progress(done, total);
+                lock.lock();
+            }
+            continue;
+        }
+        if (d->busy == 0)
+            return true;
+        d->idleCv.wait(lock);
+    }
+}
+
+void TileCacheUpdater::cancelUpdate()
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->clearQueueLocked();
+    ++d->cancelSerial;
+    d->idleCv.notify_all();
+}
+
+uint64_t TileCacheUpdater::pendingTileCount() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->normal.size() + d->low.size();
+}
+
+void TileCacheUpdater::findLayers(const std::set<ClassID>& classes, std::set<int64_t>& layers) const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    for (const auto& set : d->tileSets)
+        for (short cls : set->classIds())
+            if (classes.count(cls)) {
+                layers.insert(set->layerId());
+                break;
+            }
+}
+
+bool TileCacheUpdater::containsGround(const std::set<int64_t>& layers) const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    for (const auto& set : d->tileSets)
+        if (set->isGround() && layers.count(set->layerId()))
+            return true;
+    return false;
+}
+
+std::shared_ptr<TileSetRegion> TileCacheUpdater::createTileSetRegion(const std::map<short, std::vector<BBox2d>>* subs,
+                                                                     Database* database, ClassID excludedClass)
+{
+    if (!subs)
+        return nullptr;
+    auto region = std::make_shared<TileSetRegion>();
+    for (const auto& entry : *subs) {
+        if (entry.first == excludedClass)
+            continue;
+        for (BBox2d box : entry.second)
+            if (updaterTransformBox(database, box, true))
+                region->add(box);
+    }
+    return region;
+}
+
+QByteArray TileCacheUpdater::GenerateTile(Database* database, const TileSetInfo& tileSet, const TileCoords& tile)
+{
+    QByteArray data;
+    BBox2d box = tile.llRegion();
+    if (!database || !updaterTransformBox(database, box, false))
+        return data;
+    using fdo::Expression;
+    const Expression filter = Expression::And(
+        Expression::And(Expression::CreateValueFilter(DatabaseTable::_MinX(), Expression::Op_LessOrEqual, box.max[0]),
+                        Expression::CreateValueFilter(DatabaseTable::_MaxX(), Expression::Op_GreaterOrEqual, box.min[0])),
+        Expression::And(Expression::CreateValueFilter(DatabaseTable::_MinY(), Expression::Op_LessOrEqual, box.max[1]),
+                        Expression::CreateValueFilter(DatabaseTable::_MaxY(), Expression::Op_GreaterOrEqual, box.min[1])));
+    for (short cls : tileSet.classIds()) {
+        DatabaseTable table(database, cls);
+        if (!table.isValid())
+            continue;
+        for (int64_t id : table.queryIDs(filter))
+            data += QByteArray::number(cls) + ' ' + QByteArray::number(qlonglong(id)) + '\n';
+    }
+    return data;
 }
 
 } // namespace kvon

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QLocale>
+#include <QSettings>
 
 using namespace kapptest;
 

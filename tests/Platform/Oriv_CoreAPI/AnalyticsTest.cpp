@@ -67,3 +67,25 @@ TEST(AnalyticsTest, RecordsStayInMemoryBoundedAndOutliveTheSession)
     Analytics::ClearRecorded();
     EXPECT_TRUE(Analytics::RecordedWaypoints().empty());
 }
+
+TEST(AnalyticsTest, UsageAndDocumentRecordsAreKeptInOrder)
+{
+    Analytics::ClearRecorded();
+    Analytics::LogUsage(48);
+    Analytics::CommonDocumentOpen(L"/m/City.sqlite", 1234, 3);
+    Analytics::CommonDocumentClose();
+    Analytics::LogUsage(7);
+
+    EXPECT_EQ(Analytics::RecordedUsage(), (std::vector<int>{48, 7}));
+    const std::vector<Analytics::DocumentRecord> documents = Analytics::RecordedDocuments();
+    ASSERT_EQ(documents.size(), 2u);
+    EXPECT_EQ(documents[0].uri, L"/m/City.sqlite");
+    EXPECT_EQ(documents[0].bytes, 1234);
+    EXPECT_EQ(documents[0].type, 3);
+    EXPECT_FALSE(documents[0].closed);
+    EXPECT_TRUE(documents[1].closed);
+
+    Analytics::ClearRecorded();
+    EXPECT_TRUE(Analytics::RecordedUsage().empty());
+    EXPECT_TRUE(Analytics::RecordedDocuments().empty());
+}

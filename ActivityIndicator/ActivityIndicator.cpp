@@ -1,0 +1,173 @@
+#include "ActivityIndicator.h"
+
+#include <Framework/ProgressDialogEx.h>
+
+#include <Oriv_Platform/Files/StringUtils.h>
+#include <Oriv_Platform/Services/Progress.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QTimer>
+
+namespace kvon {
+
+namespace {
+
+QString indicatorDecodedArgument(int argc, const char* const* argv, int index)
+{
+    if (index >= argc || !argv[index])
+        return QString();
+    // fromBase64 skips characters outside the alphabet.
+    return QString::fromUtf8(QByteArray::fromBase64(QByteArray(argv[index])));
+}
+
+} // namespace
+
+ActivityIndicator::Arguments ActivityIndicator::ParseArguments(int argc, const char* const* argv)
+{
+    Arguments arguments;
+    int64_t parent = -1;
+    if (argc > 1 && StringUtils::String2IntC(argv[1], parent))
+        arguments.parentProcess = parent;
+    if (argc > 2 && argv[2])
+        arguments.keySuffix = QString::fromUtf8(argv[2]);
+    arguments.title = indicatorDecodedArgument(argc, argv, 3);
+    arguments.caption = indicatorDecodedArgument(argc, argv, 4);
+    arguments.description = indicatorDecodedArgument(argc, argv, 5);
+    return arguments;
+}
+
+bool ActivityIndicator::IsProcessAlive(qint64 pid)
+{
+    // 0 and negative numbers name process groups, never the application.
+    if (pid <= 0)
+        return false;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    // "pid (name) S ...": the state follows the last ')' (the name may hold one).
+    const QByteArray line = stat.readAll();
+    const int close = line.lastIndexOf(')');
+    if (close < 0 || close + 2 >= line.size())
+        return false;
+    const char state = line.at(close + 2);
+    return state != 'Z' && state != 'X';
+}
+
+ActivityIndicator::ActivityIndicator(const Arguments& arguments, QObject* parent)
+    : QObject(parent)
+    , m_arguments(arguments)
+{
+}
+
+ActivityIndicator::~ActivityIndicator()
+{
+    // Reverse order of creation: timer, progress, window, ring.
+    m_timer.reset();
+    m_progress.reset();
+    m_dialog.reset();
+    m_ring.detach();
+}
+
+bool ActivityIndicator::start()
+{
+    if (!m_ring.attach(m_arguments.keySuffix))
+        return false;
+
+    m_dialog = std::make_unique<ProgressDialogEx>(m_arguments.caption, nullptr, false);
+    m_dialog->setProgressDesc(m_arguments.description);
+    m_dialog->setWindowFlags(m_dialog->windowFlags() | Qt::Tool);
+    if (!m_arguments.title.isEmpty())
+        m_dialog->setWindowTitle(m_arguments.title);
+
+    // A root entry of the registry, which the window lists while it is unfinished.
+    m_progress = std::make_unique<Progress>(std::wstring(), 0, false, false);
+
+    // The window is not centred on the main window nor kept above it in the
+    // z-order: another process's window geometry and stacking are not
+    // reachable through Qt here, so the window system places the window.
+
+    m_description.clear();
+
+    m_timer = std::make_unique<QTimer>();
+    m_timer->setInterval(50);
+    connect(m_timer.get(), &QTimer::timeout, this, &ActivityIndicator::tick);
+    m_timer->start();
+    return true;
+}
+
+bool ActivityIndicator::isRunning() const
+{
+    return m_timer && m_timer->isActive();
+}
+
+void ActivityIndicator::tick()
+{
+    if (!isRunning())
+        return;
+    ProgressExchangeRing::Record record;
+    for (;;) {
+        const ProgressExchangeReader::Result result = m_ring.take(record);
+        if (result == ProgressExchangeReader::Result::Quit) {
+            requestQuit();
+            return;
+        }
+        if (result != ProgressExchangeReader::Result::Record)
+            break;
+        if (!apply(record)) {
+            requestQuit();
+            return;
+        }
+    }
+    if (!IsProcessAlive(m_arguments.parentProcess))
+        requestQuit();
+}
+
+bool ActivityIndicator::apply(const ProgressExchangeRing::Record& record)
+{
+    switch (record.command) {
+    case ProgressExchangeRing::Description:
+        m_description = record.text;
+        m_progress->updateDescription(m_description.toStdWString());
+        break;
+    case ProgressExchangeRing::SubDescription: {
+        QString text;
+        if (record.text.isEmpty())
+            text = m_description;
+        else if (m_description.isEmpty())
+            text = record.text;
+        else
+            text = QStringLiteral("%1 (%2)").arg(m_description, record.text);
+        m_progress->updateDescription(text.toStdWString());
+        break;
+    }
+    case ProgressExchangeRing::Total:
+        m_progress->updateTotalValue(record.value);
+        m_progress->updateValue(0);
+        break;
+    case ProgressExchangeRing::Step:
+        m_progress->incValue(1);
+        if (m_progress->isFinished()) {
+            // Back to a waiting state until the next phase announces its total.
+            m_progress->updateTotalValue(0);
+            m_progress->updateValue(0);
+            m_progress->updateDescription(m_description.toStdWString());
+        }
+        break;
+    case ProgressExchangeRing::Quit:
+        return false;
+    default:
+        break;
+    }
+    return true;
+}
+
+void ActivityIndicator::requestQuit()
+{
+    if (!isRunning())
+        return;
+    m_timer->stop();
+    Q_EMIT quitRequested();
+}
+
+} // namespace kvon

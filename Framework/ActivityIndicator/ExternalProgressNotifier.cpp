@@ -1,0 +1,127 @@
+#include "ExternalProgressNotifier.h"
+
+#include <Framework/ActivityIndicator/ProgressExchangeRing.h>
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonMainWindow.h>
+
+#include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Files/StringUtils.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QStringList>
+
+namespace kvon {
+
+namespace {
+
+QString indicatorBase64(const QString& text)
+{
+    return QString::fromLatin1(text.toUtf8().toBase64());
+}
+
+// The program's folder (applicationDirPath, also before the application
+// object exists), so the program's path is always absolute.
+QString indicatorApplicationFolder()
+{
+    return QString::fromStdWString(File::ApplicationFolder());
+}
+
+} // namespace
+
+ExternalProgressNotifier::ExternalProgressNotifier(KvonApplication* app)
+{
+    KvonMainWindow* mainWindow = app ? app->MainWindow() : nullptr;
+    if (!mainWindow)
+        return;
+
+    const QString keySuffix = QString::fromStdWString(StringUtils::CreateGuid());
+    m_segment.setKey(ProgressExchangeRing::Key(keySuffix));
+    // Qt creates the segment and its lock readable and writable by this user
+    // only; the GUID makes the key new for every open.
+    if (!m_segment.create(ProgressExchangeRing::SegmentSize, QSharedMemory::ReadWrite))
+        return;
+    if (!m_segment.lock()) {
+        m_segment.detach();
+        return;
+    }
+    void* data = m_segment.data();
+    if (data)
+        ProgressExchangeRing::Initialize(data);
+    m_segment.unlock();
+    if (!data) {
+        m_segment.detach();
+        return;
+    }
+
+    // Argument 1 tells the program whom to watch. The main window's native
+    // handle means nothing to another process here, so it is the process id
+    // of the application: the program ends when that process is gone.
+    const QStringList arguments = {
+        QString::number(QCoreApplication::applicationPid()),
+        keySuffix,
+        indicatorBase64(mainWindow->windowTitle()),
+        indicatorBase64(QCoreApplication::translate("QObject", "Opening Model")),
+        indicatorBase64(QCoreApplication::translate(
+            "QObject", "If the model needs an upgrade the process may take longer than expected.\n"
+                       "Please do not quit Terrovan. Your model will open when upgrade is complete.")),
+    };
+    // The program ends on its own (magic cleared or application gone); the
+    // open never waits for it, so the result of the start is not looked at.
+    QProcess::startDetached(ProgramPath(), arguments, indicatorApplicationFolder());
+}
+
+ExternalProgressNotifier::~ExternalProgressNotifier()
+{
+    if (!m_segment.isAttached())
+        return;
+    if (m_segment.lock()) {
+        if (void* data = m_segment.data())
+            ProgressExchangeRing::WriteMagic(data, 0);
+        m_segment.unlock();
+    }
+    // The segment goes once the program has detached as well.
+    m_segment.detach();
+}
+
+QString ExternalProgressNotifier::ProgramPath()
+{
+    return QDir(indicatorApplicationFolder()).filePath(QStringLiteral("TerrovanActivityIndicator"));
+}
+
+void ExternalProgressNotifier::setStage(const std::wstring& text)
+{
+    const QByteArray source = QString::fromStdWString(text).toUtf8();
+    write(ProgressExchangeRing::Description,
+          QCoreApplication::translate("kvon::Progress", source.constData()), 0);
+}
+
+void ExternalProgressNotifier::setDetail(const std::wstring& text)
+{
+    write(ProgressExchangeRing::SubDescription, QString::fromStdWString(text), 0);
+}
+
+void ExternalProgressNotifier::setStepCount(int count)
+{
+    // The ring carries the count as 64 bits; the program reads it signed.
+    write(ProgressExchangeRing::Total, QString(), static_cast<quint64>(static_cast<qint64>(count)));
+}
+
+void ExternalProgressNotifier::stepDone()
+{
+    write(ProgressExchangeRing::Step, QString(), 0);
+}
+
+void ExternalProgressNotifier::write(qint32 command, const QString& text, quint64 value)
+{
+    // Without a ring, or with the lock refused, the record is dropped; so is
+    // a record that finds the ring full.
+    if (!m_segment.isAttached() || !m_segment.lock())
+        return;
+    if (void* data = m_segment.data())
+        ProgressExchangeRing::Push(data, command, text, value);
+    m_segment.unlock();
+}
+
+} // namespace kvon

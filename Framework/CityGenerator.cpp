@@ -1,0 +1,205 @@
+#include "CityGenerator.h"
+
+#include <Oriv_Data/Database.h>
+#include <Oriv_Generator/CityGenerationContext.h>
+#include <Oriv_Generator/TileCacheUpdater.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_TileCache/ITileCacheStorage.h>
+#include <Oriv_TileCache/TileSetRegion.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+
+#include <QString>
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+
+namespace kvon {
+
+namespace {
+
+constexpr ClassType kGeneratorPointCloudClassType = 103;
+
+// Pauses the updater's thread for a scope; resumes it on every way out.
+class GeneratorUpdaterPause {
+public:
+    explicit GeneratorUpdaterPause(TileCacheUpdater* updater, bool wait = false) : m_updater(updater)
+    {
+        m_updater->pauseUpdateThread(wait);
+    }
+    ~GeneratorUpdaterPause() { resume(); }
+    void resume()
+    {
+        if (m_updater)
+            m_updater->resumeUpdateThread();
+        m_updater = nullptr;
+    }
+    GeneratorUpdaterPause(const GeneratorUpdaterPause&) = delete;
+    GeneratorUpdaterPause& operator=(const GeneratorUpdaterPause&) = delete;
+
+private:
+    TileCacheUpdater* m_updater;
+};
+
+double generatorElapsedSeconds()
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+CityGenerator::CityGenerator(BrivoGraphicsContext* gc) : m_gc(gc) {}
+
+CityGenerator::~CityGenerator() = default;
+
+ClassID CityGenerator::ExcludedClass(const Database* database)
+{
+    if (!database)
+        return -1;
+    const std::vector<ClassID> ids = database->GetClassIDs(kGeneratorPointCloudClassType);
+    return ids.empty() ? ClassID(-1) : ids.front();
+}
+
+bool CityGenerator::RegisterTileCache(std::shared_ptr<CityGenerationContext> context)
+{
+    TileCacheUpdater* updater = TileCacheUpdater::Instance();
+    GeneratorUpdaterPause pause(updater);
+    // The graphics context's view synchronisation, tile-cache loading and
+    // markup layer visibility arrive with the context's tile drawing.
+    updater->registerTileSets(std::move(context));
+    return true;
+}
+
+void CityGenerator::UnregisterTileCache()
+{
+    TileCacheUpdater* updater = TileCacheUpdater::Instance();
+    GeneratorUpdaterPause pause(updater);
+    updater->unregisterAllTileSets();
+    updater->registerView(nullptr);
+}
+
+bool CityGenerator::GenerateCity(std::shared_ptr<CityGenerationContext> context, bool wait, bool clearAllProposals)
+{
+    TileCacheUpdater* updater = TileCacheUpdater::Instance();
+    GeneratorUpdaterPause pause(updater);
+    const double t0 = generatorElapsedSeconds();
+
+    UnregisterTileCache();
+    try {
+        if (ITileCacheStorage* storage = context ? context->tileCacheStorage() : nullptr)
+            storage->clear(clearAllProposals ? nullptr : context->proposal().c_str());
+    } catch (const std::exception& e) {
+        KVON_LOG(Log::Error, L"Failed to generate model\n" << QString::fromUtf8(e.what()) << L"\n");
+        return false;
+    }
+
+    RegisterTileCache(context);
+    const double t1 = generatorElapsedSeconds();
+    pause.resume();
+
+    if (wait) {
+        updater->forceUpdate({});
+        const double t2 = generatorElapsedSeconds();
+        std::fprintf(stderr, "Tile cache removal time %dms, ", int((t1 - t0) * 1000));
+        std::fprintf(stderr, "Generate time %dms, ", int((t2 - t1) * 1000));
+        std::fprintf(stderr, "Total time %dms\n", int((t2 - t0) * 1000));
+    }
+    return true;
+}
+
+void CityGenerator::RefreshCity(RefreshType kind, Database* database,
+                                const std::map<short, std::vector<BBox2d>>* subs)
+{
+    TileCacheUpdater* updater = TileCacheUpdater::Instance();
+    const ClassID excluded = ExcludedClass(database);
+    const std::shared_ptr<TileSetRegion> region = TileCacheUpdater::createTileSetRegion(subs, database, excluded);
+    const std::unique_ptr<std::set<int64_t>> filter = createLayerFilter(subs, updater, excluded);
+
+    std::set<TileCoords> tiles;
+    const int flags = kind == RefreshType_Background ? TileCacheUpdater::Transaction_LowPriority : 0;
+    const bool complete = updater->newTransaction(database, region, filter.get(), flags, tiles);
+    if (kind == RefreshType_Wait || complete)
+        updater->forceUpdate({});
+}
+
+void CityGenerator::ChangeActiveProposal(const std::wstring& proposal,
+                                         const std::map<short, std::vector<BBox2d>>* subs)
+{
+    TileCacheUpdater* updater = TileCacheUpdater::Instance();
+    const std::shared_ptr<CityGenerationContext> context = updater->generationContext();
+    if (!context) {
+        KVON_LOG(Log::Warning, L"Changing proposals has no effect if no TileCache is registered");
+        return;
+    }
+    ITileCacheStorage* storage = context->tileCacheStorage();
+
+    if (subs && storage) {
+        Database* db = context->database();
+        const ClassID excluded = ExcludedClass(db);
+        const std::shared_ptr<TileSetRegion> region = TileCacheUpdater::createTileSetRegion(subs, db, excluded);
+        const std::unique_ptr<std::set<int64_t>> filter = createLayerFilter(subs, updater, excluded);
+        const bool hasRegion = region && !region->isEmpty();
+
+        ITileCache::DiffRegionTest test;
+        if (hasRegion) {
+            BBox2d box;
+            for (const BBox2d& b : region->boxes())
+                box.extend(b);
+            if (!box.isEmpty())
+                test = CreateRegionTest(box);
+        }
+
+        for (const auto& set : updater->tileSets()) {
+            ITileCache* current = set->tileCache();
+            if (!current)
+                continue;
+            const std::unique_ptr<ITileCache> target = storage->openTileCache(current->id(), proposal);
+            if (!target)
+                continue;
+            const bool affected = !filter || filter->count(set->layerId()) > 0;
+            if (!hasRegion && affected)
+                continue;
+            target->takeOver(*current, affected ? test : ITileCache::DiffRegionTest());
+        }
+    }
+
+    auto next = std::make_shared<CityGenerationContext>(context->database(), context->resourceDataFolder(),
+                                                        context->resourceCacheFolder(), storage, proposal);
+    updater->pauseUpdateThread(true);
+    updater->resumeUpdateThread();
+    updater->unregisterAllTileSets();
+    updater->registerTileSets(next);
+}
+
+std::unique_ptr<std::set<int64_t>> CityGenerator::createLayerFilter(const std::map<short, std::vector<BBox2d>>* subs,
+                                                                    const TileCacheUpdater* updater, short excludedClass)
+{
+    if (!subs || !updater)
+        return nullptr;
+    std::set<ClassID> classes;
+    for (const auto& entry : *subs)
+        if (entry.first != excludedClass)
+            classes.insert(entry.first);
+    auto layers = std::make_unique<std::set<int64_t>>();
+    updater->findLayers(classes, *layers);
+    if (updater->containsGround(*layers))
+        return nullptr;
+    return layers;
+}
+
+ITileCache::DiffRegionResult CityGenerator::ClassifyTileRegion(const BBox2d& box, const BBox2d& tileRegion)
+{
+    if (box.contains(tileRegion.min) && box.contains(tileRegion.max))
+        return ITileCache::DiffRegion_Inside;
+    if (box.intersects(tileRegion))
+        return ITileCache::DiffRegion_Intersects;
+    return ITileCache::DiffRegion_Outside;
+}
+
+ITileCache::DiffRegionTest CityGenerator::CreateRegionTest(const BBox2d& box)
+{
+    return [box](const TileCoords& tile) { return ClassifyTileRegion(box, tile.llRegion()); };
+}
+
+} // namespace kvon

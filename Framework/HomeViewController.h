@@ -1,0 +1,38 @@
+#pragma once
+
+// The home view of the model shown in a document view: the camera position
+// that "home" returns to. It is kept in the model settings, so it travels
+// with the model; the controller loads it when a document is bound and
+// writes it back when the document saves its UI state.
+//
+// Main thread only.
+
+#include <Oriv_Visualization/ViewPoint.h>
+
+namespace kvon {
+
+class KvonView;
+
+class HomeViewController {
+public:
+    // Imports a home from the legacy "VisOptions.json" of the unversioned
+    // folder into the model settings, then loads the home.
+    explicit HomeViewController(KvonView* view);
+    ~HomeViewController();
+
+    const ViewPoint& homeViewPoint() const;
+    bool isHomeViewPointValid() const;
+    void setHomeViewPoint(const ViewPoint& viewPoint);
+
+    // A missing or unreadable home gives a default (not valid) view point.
+    void loadHomeViewPoint();
+    // Valid: stored in the model settings; not valid: removed from them.
+    void saveHomeViewPoint();
+    void loadVisOptions();
+
+private:
+    KvonView* m_view;
+    ViewPoint m_home;
+};
+
+} // namespace kvon

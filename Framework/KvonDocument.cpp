@@ -1,0 +1,812 @@
+#include <Framework/KvonDocument.h>
+
+#include <Framework/Bookmarks/BookmarkModel.h>
+#include <Framework/InteractionContext/InteractionContext.h>
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonMainWindow.h>
+#include <Framework/KvonModel.h>
+#include <Framework/KvonView.h>
+#include <Framework/Proposals/ProposalHandler.h>
+#include <Framework/SelectionSet.h>
+#include <Framework/Services/BridgeFrameworkReactors.h>
+#include <Framework/TimelineDocAdapter.h>
+#include <Framework/TimelineViewAdapter.h>
+#include <Framework/Tools/DrawTools/EditTool.h>
+#include <Framework/Upgrade/StoryboardUpgrade.h>
+#include <Framework/Widgets/ScreenShotDialog.h>
+#include <Framework/Widgets/Theming/PointCloudShadingModel.h>
+#include <Framework/Widgets/Theming/TerrainShadingModel.h>
+#include <Framework/Widgets/Theming/ThemingModel.h>
+
+#include <Oriv_Chronell/TimelineModelQt.h>
+#include <Oriv_CoreAPI/Analytics.h>
+#include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
+#include <Oriv_CoreAPI/HighlightingManager.h>
+#include <Oriv_CoreAPI/TerrainOverlaySupport.h>
+#include <Oriv_CoreAPI/UndoType.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/ITopologyUpdater.h>
+#include <Oriv_Data/Road.h>
+#include <Oriv_Data/ToolTipProcessor.h>
+#include <Oriv_Git/DbVersions.h>
+#include <Oriv_Git/DiffStat.h>
+#include <Oriv_MarrowUI/MarrowUIWrapper.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelUpgrade/StyleUpgrade.h>
+#include <Oriv_Platform/ClassFeatureID.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Math/ColorQt.h>
+#include <Oriv_Platform/ModelPaths.h>
+#include <Oriv_Tessaly/TerrainAPI.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QMessageBox>
+#include <QSettings>
+#include <QThread>
+
+// Log lines of the document name the member's full name.
+#define KVON_DOC_LOG(level, function, expr)                                                      \
+    do {                                                                                         \
+        if (::kvon::Log::DoAdd(level)) {                                                         \
+            ::kvon::LogStream kvon_doc_log_;                                                     \
+            kvon_doc_log_ << expr;                                                               \
+            ::kvon::Log::Add(level, kvon_doc_log_.str(), __FILE__, __LINE__, function);          \
+        }                                                                                        \
+    } while (0)
+
+namespace kvon {
+
+namespace {
+
+// The default highlighting colours, keyed by HighlightingColorTypes; every
+// document starts with the same table.
+const QColor& kvonDocDefaultHighlightColor(int type)
+{
+    static const QColor colors[] = {
+        QColor(64, 64, 64, 132),   QColor(11, 112, 183, 130), QColor(0, 255, 255, 112),
+        QColor(255, 0, 16, 143),   QColor(255, 0, 16, 79),    QColor(16, 255, 0, 79),
+        QColor(153, 51, 136, 255),
+    };
+    return colors[type];
+}
+constexpr int kvonDocHighlightColorCount = 7;
+
+bool kvonDocStartsWith(const std::wstring& text, const std::wstring& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+} // namespace
+
+KvonDocument::KvonDocument()
+    : QObject(nullptr)
+{
+    m_themingModel = std::make_shared<ThemingModel>();
+    m_terrainShadingModel = std::make_shared<TerrainShadingModel>();
+    m_pointCloudShadingModel = std::make_shared<PointCloudShadingModel>();
+    m_timeline = std::make_unique<TimelineModelQt>();
+    m_interactionContext = std::make_unique<AppLayer::InteractionContext>(this);
+    for (int type = 0; type < kvonDocHighlightColorCount; ++type)
+        m_highlightingColors.insert(type, kvonDocDefaultHighlightColor(type));
+    m_timelineDocAdapter = std::make_unique<TimelineDocAdapter>(this, m_timeline.get());
+    m_bookmarks = std::make_unique<BookmarkModel>(this);
+    ScreenShotDialog::ResetDefaultValues();
+    m_bridgeReactors = std::make_shared<BridgeFrameworkReactors>();
+}
+
+KvonDocument::~KvonDocument()
+{
+    m_bridgeReactors.reset();
+    m_interactionContext.reset();
+    m_bookmarks.reset();
+    m_timelineViewAdapter.reset();
+    m_timelineDocAdapter.reset();
+    m_timeline.reset();
+    m_proposalHandler.reset();
+    m_highlightingColors.clear();
+    m_pointCloudShadingModel.reset();
+    m_terrainShadingModel.reset();
+    m_themingModel.reset();
+    m_selectionSet.reset();
+    m_model.reset();
+    refreshed.disconnect_all(true);
+}
+
+// ---------------------------------------------------------------------------
+// Model
+
+bool KvonDocument::SetModel(const std::shared_ptr<KvonModel>& model, bool interactive,
+                            DatabaseUpgradeJournal& journal)
+{
+    m_model = model;
+    if (!m_model)
+        return false;
+
+    m_model->SetStyleUIWrapper(CreateStylesWrapper());
+
+    Database* db = m_model->Db();
+    m_sessionHandler = ModelCore::CacheManager::GenerateContext(db);
+    ModelCore::CacheManager::Instance()->registerSession(m_sessionHandler, db);
+    // A document that SetModel refused is deleted without DeleteSelf: the
+    // session it registered must not outlive it.
+    struct SessionGuard {
+        KvonDocument* doc;
+        bool keep = false;
+        ~SessionGuard()
+        {
+            if (keep)
+                return;
+            ModelCore::CacheManager* cache = ModelCore::CacheManager::Instance();
+            cache->clearCache(doc->m_sessionHandler);
+            cache->unregisterSession(doc->m_sessionHandler);
+            doc->m_sessionHandler = 0;
+        }
+    } sessionGuard{this};
+
+    TerrainAPI::setCurrentDbAndFolders(db, m_model->getModelDataFolder(), m_model->getResourceDataFolder(),
+                                       m_model->getResourceCacheFolder());
+    struct TerrainReset {
+        ~TerrainReset() { TerrainAPI::setCurrentDbAndFolders(nullptr, std::wstring(), std::wstring(), std::wstring()); }
+    } terrainReset;
+
+    if (!upgradeFeatureRepoComponents(journal) || !upgradeMetaRepoComponents(journal))
+        return false;
+
+    const bool flushed = FlushUndoStack();
+    if (interactive && !flushed) {
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        KvonApplication* app = KvonApplication::Instance();
+        const QMessageBox::StandardButton answer = QMessageBox::warning(
+            app ? app->MainWindow() : nullptr, tr("Model Has Internal Errors"),
+            tr("This model has internal errors likely caused by an unexpected shutdown. You may be able to "
+               "continue working, but some functions will be limited.\n\nContact Corvane Support for help "
+               "with the model.\n\nDo you wish to continue working in this defective model?"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        QApplication::restoreOverrideCursor();
+        if (answer != QMessageBox::Yes)
+            return false;
+    }
+
+    // Commits may run on a pool thread: the automatic connection queues them
+    // to this document's thread then.
+    QObject::disconnect(m_modelUndoCommittedConnection);
+    m_modelUndoCommittedConnection =
+        connect(m_model.get(), &KvonModel::UndoCommitted, this, &KvonDocument::UndoCommitted, Qt::AutoConnection);
+
+    m_proposalHandler = std::make_shared<ProposalHandler>(m_model.get());
+    m_bookmarks->load();
+    m_selectionSet = std::make_shared<SelectionSet>(db, nullptr);
+    connectToSignals();
+
+    const bool cloud = m_model->getGroupId() != -1 && m_model->getModelId() != -1;
+    Analytics::CommonDocumentOpen(m_model->getModelUri(), m_model->bytesOnDisk(), cloud ? 3 : 0);
+
+    if (KvonApplication* app = KvonApplication::Instance()) {
+        if (QSettings* settings = app->UserSettings()) {
+            m_pointCloudShadingModel->setLODReduction(settings->value(QStringLiteral("PointCloud/LOD"), 0).toInt());
+            m_pointCloudShadingModel->setPointSize(settings->value(QStringLiteral("PointCloud/POINTSIZE"), 1).toInt());
+            const uint rgb = settings->value(QStringLiteral("View/SelectionColor"), 0u).toUInt();
+            if (rgb != 0) {
+                QColor color(static_cast<QRgb>(rgb));
+                const int alpha = settings->value(QStringLiteral("View/SelectionAlpha"), 0).toInt();
+                if (alpha > 0)
+                    color.setAlpha(alpha);
+                m_highlightingColors[HighlightSelectionPrimary] = color;
+            }
+        }
+    }
+
+    sessionGuard.keep = true;
+    return true;
+}
+
+KvonModel* KvonDocument::Model() const
+{
+    return m_model.get();
+}
+
+void KvonDocument::DeleteSelf()
+{
+    ModelCore::CacheManager* cache = ModelCore::CacheManager::Instance();
+    cache->clearCache(m_sessionHandler);
+    cache->unregisterSession(ModelCore::CacheManager::GenerateContext(m_model ? m_model->Db() : nullptr));
+    QObject::disconnect(m_rolledBackConnection);
+    Analytics::CommonDocumentClose();
+    delete this;
+}
+
+void KvonDocument::ClearModelFeatureCache()
+{
+    ModelCore::CacheManager::Instance()->clearCache(m_sessionHandler);
+}
+
+std::wstring KvonDocument::GetUnverPath() const
+{
+    Database* db = m_model ? m_model->Db() : nullptr;
+    return db ? db->UnverPath() : std::wstring();
+}
+
+MarrowUIWrapper& KvonDocument::GetStylesWrapper()
+{
+    return *m_model->GetStyleUIWrapper();
+}
+
+void KvonDocument::RefreshStyles()
+{
+    if (MarrowUIWrapper* wrapper = m_model ? m_model->GetStyleUIWrapper() : nullptr)
+        wrapper->refreshStyles();
+}
+
+void KvonDocument::SaveBeforePublishing()
+{
+    if (m_model)
+        m_model->signalBeforePublishing();
+    SaveUIState();
+    FlushUndoStack();
+}
+
+// ---------------------------------------------------------------------------
+// View
+
+void KvonDocument::AttachView(KvonView* view)
+{
+    m_timelineViewAdapter = std::make_unique<TimelineViewAdapter>(view);
+    m_timeline->startUp(m_timelineViewAdapter.get(), m_timelineDocAdapter.get());
+    m_timelineViewAdapter->setModel(m_timeline.get());
+
+    m_themingModel->setModel(view);
+    m_terrainShadingModel->setModel(view);
+    m_pointCloudShadingModel->setModel(view);
+
+    if (m_selectionSet && view) {
+        std::shared_ptr<api::HighlightingManager> highlighting = view->getHighlightingManager();
+        if (highlighting) {
+            highlighting->setSelectionColor(0, HighlightingColor4B(HighlightSelectionPrimary));
+            highlighting->setSelectionColor(1, HighlightingColor4B(HighlightSelectionSecondary));
+            highlighting->setSelectionSet(std::shared_ptr<const api::SelectionSet>(m_selectionSet));
+            highlighting->setDatabase(m_selectionSet->getDatabase());
+        }
+    }
+}
+
+void KvonDocument::DetachView()
+{
+    m_timeline->startUp(nullptr, nullptr);
+    if (m_timelineViewAdapter)
+        m_timelineViewAdapter->setModel(nullptr);
+    m_themingModel->setModel(nullptr);
+    m_terrainShadingModel->setModel(nullptr);
+    m_pointCloudShadingModel->setModel(nullptr);
+}
+
+void KvonDocument::SaveUIState()
+{
+    KvonApplication* app = KvonApplication::Instance();
+    if (KvonView* view = app ? app->ActiveDocumentView() : nullptr)
+        view->saveState();
+    m_themingModel->save();
+    m_terrainShadingModel->save();
+    m_pointCloudShadingModel->save();
+    m_timeline->save();
+}
+
+void KvonDocument::Refresh()
+{
+    m_timeline->load(std::string());
+    refreshed.emit(true, this);
+}
+
+// ---------------------------------------------------------------------------
+// Highlighting colours
+
+QColor KvonDocument::HighlightingColor(HighlightingColorTypes type)
+{
+    return m_highlightingColors[type];
+}
+
+Color KvonDocument::HighlightingColor4B(HighlightingColorTypes type)
+{
+    return toColor(HighlightingColor(type));
+}
+
+void KvonDocument::SetHighlightingColor(const QColor& color, HighlightingColorTypes type)
+{
+    m_highlightingColors[type] = color;
+}
+
+// ---------------------------------------------------------------------------
+// Selection
+
+std::shared_ptr<const SelectionSet> KvonDocument::GetSelectionSet() const
+{
+    return m_selectionSet;
+}
+
+std::shared_ptr<SelectionSet> KvonDocument::GetSelectionSet()
+{
+    return m_selectionSet;
+}
+
+bool KvonDocument::GetSingleSelectedFeature(ClassFeatureID& out)
+{
+    out = ClassFeatureID();
+    if (!m_selectionSet)
+        return true;
+    std::vector<ClassFeatureID> ids;
+    const size_t count = m_selectionSet->queryClassFeatureIDs(-1, ids, 2);
+    if (count == 0)
+        return true;
+    if (count == 1 && ids.size() == 1)
+        out = ids.front();
+    return false;
+}
+
+bool KvonDocument::GetSelectedFeatures(std::vector<ClassFeatureID>& out)
+{
+    out.clear();
+    if (!m_selectionSet)
+        return false;
+    return m_selectionSet->queryClassFeatureIDs(-1, out, 0) > 0;
+}
+
+// ---------------------------------------------------------------------------
+// Read-only state
+
+bool KvonDocument::IsReadOnly() const
+{
+    if (m_forcedReadOnly)
+        return true;
+    if (!m_model)
+        return false;
+    const int groupId = m_model->getGroupId();
+    const int modelId = m_model->getModelId();
+    if (groupId == -1 || modelId == -1)
+        return false;
+    // Both identifiers set: a cloud model, whose rights the application's
+    // user model list holds. That list (cloud sign-in) is not part of this
+    // build, so no cloud model is known to be read-only.
+    return false;
+}
+
+void KvonDocument::ForceReadOnly(bool readOnly)
+{
+    m_forcedReadOnly = readOnly;
+}
+
+// ---------------------------------------------------------------------------
+// Signals with side effects
+
+void KvonDocument::SignalFeatureChanged(int classID, int64_t featID)
+{
+    Q_EMIT FeatureChanged(classID, featID);
+    if (m_interactionContext)
+        m_interactionContext->fireFeatureChanged(ClassFeatureID(static_cast<ClassID>(classID), featID));
+}
+
+void KvonDocument::SignalFeaturesChanged(int classID)
+{
+    Q_EMIT FeaturesChanged(classID);
+}
+
+void KvonDocument::SignalDisableUpdateGizmos()
+{
+    m_updateGizmosDisabled = true;
+    Q_EMIT DisableUpdateGizmos();
+}
+
+void KvonDocument::SignalUpdateGizmos()
+{
+    m_updateGizmosDisabled = false;
+    Q_EMIT UpdateGizmos();
+}
+
+// ---------------------------------------------------------------------------
+// Undo and redo
+
+bool KvonDocument::UndoCheckpoint(const QString& text, UndoType type)
+{
+    const bool committed = m_model && m_model->CommitChanges(text.toUtf8().constData(), type);
+    if (!committed)
+        return false;
+    if (QThread::currentThread() == thread())
+        Q_EMIT UndoCommitted();
+    else // a commit on a pool thread: listeners hear it on the document's thread
+        QMetaObject::invokeMethod(this, [this] { Q_EMIT UndoCommitted(); }, Qt::QueuedConnection);
+    return true;
+}
+
+bool KvonDocument::FlushUndoStack()
+{
+    const bool flushed = m_model && m_model->FlushUndoStack();
+    if (flushed)
+        Q_EMIT UndoCommitted();
+    return flushed;
+}
+
+const char* KvonDocument::UndoMessage() const
+{
+    return m_model ? m_model->UndoMessage() : nullptr;
+}
+
+const char* KvonDocument::RedoMessage() const
+{
+    return m_model ? m_model->RedoMessage() : nullptr;
+}
+
+void KvonDocument::UndoSomething()
+{
+    if (!m_model)
+        return;
+    ClearModelFeatureCache();
+    DiffStat diff;
+    m_model->UndoCommit(diff);
+    ProcessUndoDiff(diff);
+    Q_EMIT UndoCompleted();
+    Analytics::LogUsage(1);
+}
+
+void KvonDocument::RedoSomething()
+{
+    if (!m_model)
+        return;
+    ClearModelFeatureCache();
+    DiffStat diff;
+    m_model->RedoCommit(diff);
+    ProcessUndoDiff(diff);
+    Q_EMIT RedoCompleted();
+    Analytics::LogUsage(2);
+}
+
+void KvonDocument::ProcessUndoDiff(const DiffStat& diff)
+{
+    Q_EMIT UndoStarting();
+    if (!m_model)
+        return;
+    Database* db = m_model->Db();
+    KvonApplication* app = KvonApplication::Instance();
+    KvonMainWindow* mainWindow = app ? app->MainWindow() : nullptr;
+
+    bool forceAreaRefresh = false;
+    bool classNotified = false;
+    {
+        EditTool::UpdateGizmosDisabler gizmosDisabled(this);
+        static const std::vector<fdo::Row> noRows;
+        for (size_t i = 0; i < diff.classNames.size(); ++i) {
+            const std::wstring& className = diff.classNames[i];
+            if (db && db->GetClassType(className) == 4) {
+                m_model->dataSourceChanged.emit(true);
+                forceAreaRefresh = true;
+                continue;
+            }
+            std::set<std::wstring> dataSourceIds;
+            m_model->DetectChangedDataResources(className, i < diff.rows.size() ? diff.rows[i] : noRows,
+                                                dataSourceIds);
+            if (!dataSourceIds.empty())
+                m_model->dataResourcesChanged.emit(true, dataSourceIds);
+            Q_EMIT FeaturesChanged(db ? db->GetClassID(className) : -1);
+            classNotified = true;
+        }
+        if (classNotified && mainWindow)
+            mainWindow->UpdatePropertiesExplorer();
+    }
+
+    bool stylesChanged = false;
+    bool rulesChanged = false;
+    bool tooltipsChanged = false;
+    bool settingsChanged = false;
+    const std::wstring stylesPrefix = CONTENT_STYLES_PATH;
+    const std::wstring overlaySettings = TerrainOverlaySupport::GetSettingsFileName();
+    for (const std::wstring& path : diff.files) {
+        if (kvonDocStartsWith(path, stylesPrefix)) {
+            stylesChanged = true;
+        } else if (kvonDocStartsWith(path, L"styles/Rules/")) {
+            rulesChanged = true;
+        } else if (kvonDocStartsWith(path, L"ClassTooltips/")) {
+            tooltipsChanged = true;
+        } else if (path == MODEL_SETTINGS_FILE) {
+            settingsChanged = true;
+        } else if (path == overlaySettings && app && app->ActiveDocumentView()) {
+            TerrainOverlaySupport overlay(db, nullptr);
+            overlay.applySettings(app->ActiveDocumentView()->canvas(), m_selectionSet.get());
+        } else {
+            Q_EMIT FileChanged(path.c_str());
+        }
+    }
+
+    MarrowUIWrapper* styles = m_model->GetStyleUIWrapper();
+    if (stylesChanged && styles)
+        styles->refreshStyles();
+    if (rulesChanged && styles)
+        styles->updateRuleExplorer();
+    if (tooltipsChanged && db && db->GetToolTipProcessor())
+        db->GetToolTipProcessor()->clearCache();
+    if (settingsChanged) {
+        if (m_model->reloadModelSettings())
+            forceAreaRefresh = true;
+        if (KvonView* view = app ? app->ActiveDocumentView() : nullptr)
+            view->updateHomeCameraViewPoint();
+    }
+
+    Q_EMIT UndoCommitted();
+
+    if (m_proposalHandler)
+        m_proposalHandler->RefreshAffectedArea(&diff, forceAreaRefresh, true);
+}
+
+// ---------------------------------------------------------------------------
+// Connections and slots
+
+void KvonDocument::connectToSignals()
+{
+    // Function-pointer connections: the compiler checks what the signature
+    // strings of the design would only check at run time.
+    QObject::disconnect(m_rolledBackConnection);
+    m_rolledBackConnection = connect(m_model.get(), &KvonModel::FeaturesRolledback, this,
+                                     &KvonDocument::OnFeaturesRolledback, Qt::AutoConnection);
+    SelectionSet* selection = m_selectionSet.get();
+    connect(selection, &SelectionSet::SelectionWillChange, this, &KvonDocument::SelectionWillChange,
+            Qt::DirectConnection);
+    // The document's own reaction runs before its listeners hear the change.
+    connect(selection, &SelectionSet::SelectionChanged, this, &KvonDocument::OnSelectionChanged,
+            Qt::DirectConnection);
+    connect(selection, &SelectionSet::SelectionChanged, this, &KvonDocument::SelectionChanged,
+            Qt::DirectConnection);
+    connect(selection, &SelectionSet::SelectableClassIDsHaveChanged, this,
+            &KvonDocument::SelectableClassIDsHaveChanged, Qt::DirectConnection);
+    // The self connections are unique so that a second SetModel does not
+    // double the document's reactions.
+    const auto direct = Qt::ConnectionType(Qt::DirectConnection | Qt::UniqueConnection);
+    const auto automatic = Qt::ConnectionType(Qt::AutoConnection | Qt::UniqueConnection);
+    connect(this, &KvonDocument::FeaturesChanged, this, &KvonDocument::OnFeaturesChanged, direct);
+    connect(this, &KvonDocument::FeatureChanged, this, &KvonDocument::OnFeatureChanged, direct);
+    connect(this, &KvonDocument::UndoCompleted, this, &KvonDocument::onUndoCompleted, automatic);
+    connect(this, &KvonDocument::RedoCompleted, this, &KvonDocument::onRedoCompleted, automatic);
+}
+
+void KvonDocument::OnSelectionChanged()
+{
+    SynchActiveModelForInteractionContext(false);
+}
+
+void KvonDocument::onUndoCompleted()
+{
+    SynchActiveModelForInteractionContext(true);
+}
+
+void KvonDocument::onRedoCompleted()
+{
+    SynchActiveModelForInteractionContext(true);
+}
+
+void KvonDocument::OnFeaturesChanged(int classID)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (m_themingModel)
+        m_themingModel->onFeaturesChanged(classID);
+    QApplication::restoreOverrideCursor();
+}
+
+void KvonDocument::OnFeatureChanged(int classID, int64_t featID)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (m_themingModel)
+        m_themingModel->onFeatureChanged(classID, featID);
+    QApplication::restoreOverrideCursor();
+}
+
+void KvonDocument::OnFeaturesRolledback(DiffStat stat)
+{
+    ClearModelFeatureCache();
+    ProcessUndoDiff(stat);
+    RefreshStyles();
+}
+
+void KvonDocument::SynchActiveModelForInteractionContext(bool keepEditing)
+{
+    if (!m_interactionContext)
+        return;
+    ClassFeatureID single;
+    const bool nothingSelected = GetSingleSelectedFeature(single);
+    if (single.isValid()) {
+        const Database* db = m_model ? m_model->Db() : nullptr;
+        m_interactionContext->activateRoadModel(db, single, keepEditing);
+        return;
+    }
+    m_interactionContext->deactivateRoadModel(true);
+    if (nothingSelected)
+        ClearModelFeatureCache();
+}
+
+// ---------------------------------------------------------------------------
+// Open-time upgrades
+
+namespace {
+
+// Roads of models older than this are finalised and their topology rebuilt.
+const DbVersion kvonDocRoadUpgradeVersion(15, 0, 0);
+
+} // namespace
+
+bool KvonDocument::upgradeHigherLevelComponents(DatabaseUpgradeJournal& journal)
+{
+    return upgradeFeatureRepoComponents(journal) && upgradeMetaRepoComponents(journal);
+}
+
+bool KvonDocument::upgradeFeatureRepoComponents(DatabaseUpgradeJournal& journal)
+{
+    static const char* const where = "kvon::KvonDocument::upgradeFeatureRepoComponents";
+    if (!m_model || !m_model->Db())
+        return false;
+    Database* db = m_model->Db();
+
+    const std::unique_ptr<GitRepoUndo> versions = openVersionStore(db);
+    std::vector<std::wstring> branches;
+    std::wstring current;
+    if (!versions || !versions->ListBranches(branches, current)) {
+        KVON_DOC_LOG(5, where, "Failed to enumerate branches during upgrade of higher-level components.");
+        return false;
+    }
+
+    const bool olderRoads = journal.sourceVersion < kvonDocRoadUpgradeVersion;
+    DatabaseUpgradeJournal::ProgressNotifier* notifier = journal.getNotifier();
+    if (notifier) {
+        notifier->setStepCount(static_cast<int>(branches.size()) * (olderRoads ? 3 : 1) + 1);
+        notifier->setStage(L"Preparing model data...");
+    }
+
+    // Leave the branch that was current as the current one.
+    struct BranchRestore {
+        GitRepoUndo& versions;
+        std::wstring branch;
+        bool active;
+        ~BranchRestore()
+        {
+            if (active)
+                versions.Checkout(branch, nullptr);
+        }
+    } restore{*versions, current, branches.size() >= 2 && !current.empty()};
+
+    bool result = true;
+    for (const std::wstring& branch : branches) {
+        if (!result)
+            break;
+        if (notifier)
+            notifier->setDetail(branch);
+        if (!versions->Checkout(branch, nullptr)) {
+            // A branch that was not upgraded would be left behind the others:
+            // the upgrade fails and the open path rolls it back.
+            KVON_DOC_LOG(5, where,
+                         "Failed to check out branch '" << QString::fromStdWString(branch)
+                                                        << "' during upgrade of higher-level components.");
+            result = false;
+            break;
+        }
+        if (notifier)
+            notifier->stepDone();
+        const bool pointClouds = m_model->DoPointCloudUpgrade(db, journal.sourceVersion);
+        const bool roads = m_model->DoConstrainedRoadUpgrade(db, journal.sourceVersion);
+        result = pointClouds && roads;
+        if (m_model->isTessalyMode() && journal.roadsModified) {
+            result = doFinalizeModelRoadUpgrade(journal) && result;
+            result = doTopologyUpdater(journal) && result;
+        }
+    }
+    if (notifier)
+        notifier->setDetail(std::wstring());
+
+    if (result && StyleUpgrade::HasPendingStylePreviews(journal)) {
+        if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread()) {
+            KVON_DOC_LOG(5, where, "Can only generate preview images in main thread.");
+            return false;
+        }
+        // Previews are rendered by the style UI, which has no renderer here:
+        // a preview that must be saved cannot be written.
+        const auto preview = [](const std::wstring& /*styleId*/, bool save) { return !save; };
+        if (!StyleUpgrade::GeneratePendingStylePreviews(journal, preview))
+            return false;
+        if (!m_model->CommitChanges("Generate style previews", UndoType_Default) || !m_model->FlushUndoStack()) {
+            KVON_DOC_LOG(5, where, "Couldn't commit generated style previews.");
+            return false;
+        }
+    }
+    return result;
+}
+
+std::unique_ptr<GitRepoUndo> KvonDocument::openVersionStore(Database* db)
+{
+    return std::make_unique<DbVersions>(db->GetPooledConnection(), db->FilesPath(), true);
+}
+
+bool KvonDocument::upgradeMetaRepoComponents(DatabaseUpgradeJournal& journal)
+{
+    static const char* const where = "kvon::KvonDocument::upgradeMetaRepoComponents";
+    if (!m_model)
+        return false;
+    const std::wstring unverPath = GetUnverPath();
+    m_timeline->setJsonFilesFolder(
+        TimelineModelQt::DefaultJsonFilesFolder(QString::fromStdWString(unverPath).toStdString()), true);
+
+    const QString unverFolder = QString::fromStdWString(m_model->getUnverDataFolder());
+    if (!StoryboardUpgrade::upgradeStoryboardData(unverFolder, this))
+        return false;
+    if (!m_timeline->load(std::string()))
+        return false;
+    if (!StoryboardUpgrade::upgradeFromPelmara(unverFolder, this))
+        return false;
+
+    if (!m_bookmarks->upgrade()) {
+        KVON_DOC_LOG(5, where, "Failed to upgrade bookmarks.");
+        return false;
+    }
+    if (!m_themingModel->upgrade(this)) {
+        KVON_DOC_LOG(5, where, "Failed to upgrade theming model.");
+        return false;
+    }
+    if (!m_terrainShadingModel->upgrade(this)) {
+        KVON_DOC_LOG(5, where, "Failed to upgrade terrain shading model.");
+        return false;
+    }
+    if (!m_pointCloudShadingModel->upgrade(this)) {
+        KVON_DOC_LOG(5, where, "Failed to upgrade point cloud shading model.");
+        return false;
+    }
+    if (DatabaseUpgradeJournal::ProgressNotifier* notifier = journal.getNotifier())
+        notifier->stepDone();
+    return true;
+}
+
+bool KvonDocument::doFinalizeModelRoadUpgrade(DatabaseUpgradeJournal& journal)
+{
+    if (!(journal.sourceVersion < kvonDocRoadUpgradeVersion))
+        return true;
+    // Checking each component road's length, truncating it to the maximum
+    // and committing the road's own update take the road model's geometry
+    // and update interface, which the model core does not offer yet: the
+    // roads stay as stored and no flag is set.
+    if (DatabaseUpgradeJournal::ProgressNotifier* notifier = journal.getNotifier())
+        notifier->stepDone();
+    return true;
+}
+
+bool KvonDocument::doFinalizeImportedRoadSave(Database* db, const wchar_t* dataSourceID)
+{
+    if (ModelCore::CacheManager::GenerateContext(db) == 0)
+        return false;
+    // As in doFinalizeModelRoadUpgrade, the per-road finalisation of the
+    // roads of that data source needs the road model's geometry.
+    (void)dataSourceID;
+    return true;
+}
+
+bool KvonDocument::doTopologyUpdater(DatabaseUpgradeJournal& journal)
+{
+    if (!(journal.sourceVersion < kvonDocRoadUpgradeVersion))
+        return true;
+    if (!m_model)
+        return false;
+    Database* db = m_model->Db();
+    BBox2d extent;
+    if (db) {
+        for (ClassID classID : db->GetClassIDs(205)) {
+            Road roads(db, classID);
+            const BBox2d box = roads.queryExtent();
+            if (box.isValid())
+                extent.extend(box);
+        }
+    }
+    if (db && extent.isValid()) {
+        if (std::shared_ptr<ITopologyUpdater> updater = ITopologyUpdater::Create(db, extent)) {
+            updater->update();
+            m_model->FlushUndoStack();
+        }
+    }
+    journal.regenerate = true;
+    if (DatabaseUpgradeJournal::ProgressNotifier* notifier = journal.getNotifier())
+        notifier->stepDone();
+    return true;
+}
+
+} // namespace kvon
+
+#include "moc_KvonDocument.cpp"

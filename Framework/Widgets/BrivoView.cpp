@@ -1,0 +1,111 @@
+#include "BrivoView.h"
+
+#include <Framework/Tools/Tool.h>
+#include <Framework/Tools/ToolManager.h>
+
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+
+#include <QCloseEvent>
+
+#include <atomic>
+
+namespace kvon {
+
+namespace {
+// Shared by every view; long operations on any thread pause and resume it.
+std::atomic<int> s_brivoAnimationPauseCount{0};
+} // namespace
+
+BrivoView::BrivoView(QWidget* parent) : BrivoViewBase(parent), m_toolManager(new ToolManager(this)) {}
+
+BrivoView::~BrivoView()
+{
+    EmptyToolManager();
+    delete m_toolManager;
+    m_toolManager = nullptr;
+    BrivoViewBase::UnInitialize();
+}
+
+bool BrivoView::Initialize(const wchar_t* resourceFolder, bool flag, bool cameraNavigation)
+{
+    if (IsInitialized())
+        return false;
+    m_cameraNavigation = cameraNavigation;
+    return BrivoViewBase::Initialize(resourceFolder, flag);
+}
+
+void BrivoView::PostInitialize()
+{
+    BrivoViewBase::PostInitialize();
+}
+
+void BrivoView::UnInitialize()
+{
+    EmptyToolManager();
+    BrivoViewBase::UnInitialize();
+}
+
+ToolManager* BrivoView::GetToolManager()
+{
+    return m_toolManager;
+}
+
+BrivoGraphicsContext* BrivoView::GetGC() const
+{
+    return dynamic_cast<BrivoGraphicsContext*>(canvas());
+}
+
+bool BrivoView::cameraNavigationEnabled() const
+{
+    return m_cameraNavigation;
+}
+
+void BrivoView::EmptyToolManager()
+{
+    if (m_toolManager)
+        m_toolManager->Reset();
+}
+
+Tool* BrivoView::CurrentTool() const
+{
+    return m_toolManager ? m_toolManager->CurrentTool() : nullptr;
+}
+
+void BrivoView::SuspendKVONCameraUpdate(bool suspend)
+{
+    if (Tool* tool = CurrentTool())
+        tool->setSuspended(suspend);
+}
+
+bool BrivoView::isKVONCameraUpdateSuspended() const
+{
+    Tool* tool = CurrentTool();
+    return tool && tool->suspended();
+}
+
+void BrivoView::pauseAnimation()
+{
+    ++s_brivoAnimationPauseCount;
+}
+
+int BrivoView::unpauseAnimation()
+{
+    int count = s_brivoAnimationPauseCount.load();
+    while (count > 0 && !s_brivoAnimationPauseCount.compare_exchange_weak(count, count - 1)) {
+    }
+    return count > 0 ? count - 1 : 0;
+}
+
+int BrivoView::pauseAnimationCount()
+{
+    return s_brivoAnimationPauseCount.load();
+}
+
+void BrivoView::closeEvent(QCloseEvent* event)
+{
+    EmptyToolManager();
+    UnInitialize();
+    event->accept();
+}
+
+} // namespace kvon

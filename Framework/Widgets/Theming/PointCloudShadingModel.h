@@ -1,0 +1,33 @@
+#pragma once
+
+// Point-cloud shading themes of a document, and the process-wide point-cloud
+// display parameters. Stored in "Theming/PointCloud/".
+
+#include <Framework/Widgets/Theming/TerrainShadingModel.h>
+
+namespace kvon {
+
+class PointCloudShadingModel : public TerrainShadingModel {
+    Q_OBJECT
+
+public:
+    // How every point cloud is drawn.
+    struct Parameters {
+        int lodReduction = 0; // level-of-detail reduction
+        int pointSize = 1;    // pixels
+    };
+
+    explicit PointCloudShadingModel(QObject* parent = nullptr);
+    ~PointCloudShadingModel() override;
+
+    ThemingType themingType() const override;
+    std::wstring getThemingFile() const override;
+    std::wstring getThemingSubDirName() const override;
+
+    // Change one member of the process-wide parameters.
+    void setLODReduction(int reduction);
+    void setPointSize(int size);
+    static Parameters GetParameters();
+};
+
+} // namespace kvon

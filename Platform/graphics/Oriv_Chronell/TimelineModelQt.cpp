@@ -1,0 +1,230 @@
+#include "TimelineModelQt.h"
+
+#include "TimelineModel.h"
+#include "ViewAdapter.h"
+
+#include <Oriv_Platform/Log.h>
+
+#include <QDir>
+#include <QFile>
+#include <QUuid>
+
+#include <algorithm>
+#include <set>
+
+namespace kvon {
+
+namespace {
+
+QString timelineQPath(const std::string& utf8)
+{
+    return QString::fromUtf8(utf8.data(), int(utf8.size()));
+}
+
+std::wstring timelineWPath(const std::string& utf8)
+{
+    return timelineQPath(utf8).toStdWString();
+}
+
+// A storyboard object read from a file; null when it is none.
+std::unique_ptr<Storyboard> timelineStoryboardFromDom(const Dom& object, const std::string& id)
+{
+    if (!object.isObject() || !TimelineModel::IsValidId(id))
+        return nullptr;
+    auto board = std::make_unique<Storyboard>();
+    board->id = id;
+    board->name = object["name"].asString();
+    board->content = object;
+    board->content["id"] = id;
+    return board;
+}
+
+} // namespace
+
+TimelineModelQt::TimelineModelQt(QObject* parent) : QObject(parent) {}
+
+TimelineModelQt::~TimelineModelQt() = default;
+
+std::string TimelineModelQt::DefaultJsonFilesFolder(const std::string& unverPath)
+{
+    std::string folder = unverPath;
+    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
+        folder += '/';
+    return folder + "Stories/";
+}
+
+void TimelineModelQt::setJsonFilesFolder(const std::string& folder, bool create)
+{
+    m_folder = folder;
+    if (!m_folder.empty() && m_folder.back() != '/')
+        m_folder += '/';
+    if (create && !m_folder.empty() && !QDir().mkpath(timelineQPath(m_folder)))
+        KVON_LOG(5, "Cannot create the storyboard folder " << m_folder);
+}
+
+const std::string& TimelineModelQt::jsonFilesFolder() const
+{
+    return m_folder;
+}
+
+void TimelineModelQt::startUp(ViewAdapter* view, DocumentAdapter* document)
+{
+    m_viewAdapter = view;
+    m_documentAdapter = document;
+}
+
+ViewAdapter* TimelineModelQt::viewAdapter() const
+{
+    return m_viewAdapter;
+}
+
+DocumentAdapter* TimelineModelQt::documentAdapter() const
+{
+    return m_documentAdapter;
+}
+
+bool TimelineModelQt::load(const std::string& fileName)
+{
+    std::vector<std::unique_ptr<Storyboard>> loaded;
+    if (fileName.empty()) {
+        if (m_folder.empty())
+            return false;
+        const QDir dir(timelineQPath(m_folder));
+        if (dir.exists()) {
+            const QStringList names = dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+            for (const QString& name : names) {
+                const std::string id = TimelineModel::ParseStoryboardFilename(name.toStdString());
+                if (id.empty())
+                    continue; // not one of ours
+                Dom dom;
+                std::string error;
+                const std::wstring path = dir.filePath(name).toStdWString();
+                std::unique_ptr<Storyboard> board;
+                if (DomReaderJson::FromFilename(path, dom, &error))
+                    board = timelineStoryboardFromDom(dom, id);
+                if (!board) {
+                    KVON_LOG(5, "Cannot read the storyboard " << name.toStdString() << " " << error);
+                    return false;
+                }
+                loaded.push_back(std::move(board));
+            }
+        }
+    } else {
+        Dom dom;
+        std::string error;
+        if (!DomReaderJson::FromFilename(timelineWPath(fileName), dom, &error)) {
+            KVON_LOG(5, "Cannot read the storyboards " << fileName << " " << error);
+            return false;
+        }
+        Dom list;
+        if (dom.has("storyboards"))
+            list = dom["storyboards"];
+        else
+            list.append(dom);
+        std::set<std::string> seen;
+        for (const Dom& object : list.array()) {
+            std::string id = object["id"].asString();
+            if (!TimelineModel::IsValidId(id) || seen.count(id))
+                id = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+            auto board = timelineStoryboardFromDom(object, id);
+            if (!board) {
+                KVON_LOG(5, "No storyboard in " << fileName);
+                return false;
+            }
+            seen.insert(id);
+            loaded.push_back(std::move(board));
+        }
+    }
+    m_storyboards = std::move(loaded);
+    Q_EMIT storyboardsChanged();
+    return true;
+}
+
+bool TimelineModelQt::save()
+{
+    if (!saveJsonOnly(nullptr))
+        return false;
+    // Files of storyboards that are gone go too.
+    const QDir dir(timelineQPath(m_folder));
+    bool ok = true;
+    for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+        const std::string id = TimelineModel::ParseStoryboardFilename(name.toStdString());
+        if (!id.empty() && !storyboard(id) && !QFile::remove(dir.filePath(name))) {
+            KVON_LOG(4, "Cannot remove the storyboard file " << name.toStdString());
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+bool TimelineModelQt::saveJsonOnly(const std::vector<std::string>* storyboardIds)
+{
+    if (m_folder.empty() || !QDir().mkpath(timelineQPath(m_folder)))
+        return false;
+    bool ok = true;
+    for (const auto& board : m_storyboards) {
+        if (storyboardIds &&
+            std::find(storyboardIds->begin(), storyboardIds->end(), board->id) == storyboardIds->end())
+            continue;
+        Dom content = board->content.isObject() ? board->content : Dom::Object();
+        content["id"] = board->id;
+        content["name"] = board->name;
+        const std::wstring path = timelineWPath(m_folder + TimelineModel::StoryboardFilename(board->id));
+        if (!DomWriterJson::ToFilename(path, content)) {
+            KVON_LOG(5, "Cannot write the storyboard " << board->id);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+const std::vector<std::unique_ptr<Storyboard>>& TimelineModelQt::storyboards() const
+{
+    return m_storyboards;
+}
+
+Storyboard* TimelineModelQt::storyboard(const std::string& id) const
+{
+    for (const auto& board : m_storyboards)
+        if (board->id == id)
+            return board.get();
+    return nullptr;
+}
+
+Storyboard* TimelineModelQt::addStoryboard(const std::string& name)
+{
+    auto board = std::make_unique<Storyboard>();
+    board->id = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+    board->name = name;
+    board->content = Dom::Object();
+    board->content["id"] = board->id;
+    board->content["name"] = name;
+    m_storyboards.push_back(std::move(board));
+    Q_EMIT storyboardsChanged();
+    return m_storyboards.back().get();
+}
+
+bool TimelineModelQt::removeStoryboard(const std::string& id)
+{
+    const auto it = std::find_if(m_storyboards.begin(), m_storyboards.end(),
+                                 [&](const std::unique_ptr<Storyboard>& b) { return b->id == id; });
+    if (it == m_storyboards.end())
+        return false;
+    m_storyboards.erase(it);
+    Q_EMIT storyboardsChanged();
+    return true;
+}
+
+void TimelineModelQt::applyUndoRedo()
+{
+    load(std::string());
+    if (m_viewAdapter)
+        m_viewAdapter->requestUpdate();
+}
+
+void TimelineModelQt::reloadThumbnail(const std::string& storyboardId)
+{
+    Q_EMIT thumbnailChanged(QString::fromStdString(storyboardId));
+}
+
+} // namespace kvon

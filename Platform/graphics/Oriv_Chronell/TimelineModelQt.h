@@ -1,0 +1,78 @@
+#pragma once
+
+// The storyboards of one model: read from and written to the model's
+// timeline folder (one JSON file per storyboard, see TimelineModel), started
+// with the adapters of the document and the view it plays in.
+//
+// Main thread only (a QObject).
+
+#include <Oriv_Chronell/Storyboard.h>
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kvon {
+
+class DocumentAdapter;
+class ViewAdapter;
+
+class TimelineModelQt : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TimelineModelQt(QObject* parent = nullptr);
+    ~TimelineModelQt() override;
+
+    // The timeline folder of a model: "Stories/" in its unversioned folder
+    // (UTF-8 paths; the result ends with '/').
+    static std::string DefaultJsonFilesFolder(const std::string& unverPath);
+
+    // With `create`, a missing folder is made (failure is logged; load then
+    // finds nothing and save fails).
+    void setJsonFilesFolder(const std::string& folder, bool create);
+    const std::string& jsonFilesFolder() const;
+
+    // Binds the view and document adapters; two nulls stop the timeline.
+    void startUp(ViewAdapter* view, DocumentAdapter* document);
+    ViewAdapter* viewAdapter() const;
+    DocumentAdapter* documentAdapter() const;
+
+    // Replaces the storyboards. An empty name reads every storyboard file of
+    // the folder (none when the folder is missing); a file name reads that
+    // file, which holds one storyboard or {"storyboards": [...]}. False, with
+    // the storyboards unchanged, when a file cannot be read or is no
+    // storyboard.
+    bool load(const std::string& fileName);
+    // Writes every storyboard and removes the files of storyboards that are
+    // gone. False when there is no folder or a file cannot be written.
+    bool save();
+    // Writes the listed storyboards (null: all). Unknown ids are skipped.
+    bool saveJsonOnly(const std::vector<std::string>* storyboardIds = nullptr);
+
+    const std::vector<std::unique_ptr<Storyboard>>& storyboards() const;
+    Storyboard* storyboard(const std::string& id) const;
+    // A new, empty storyboard with a fresh id; not written until saved.
+    Storyboard* addStoryboard(const std::string& name);
+    bool removeStoryboard(const std::string& id);
+
+    // The storyboard files changed on disk (undo, redo): read them again.
+    void applyUndoRedo();
+    // The thumbnail file of a storyboard changed on disk.
+    void reloadThumbnail(const std::string& storyboardId);
+
+Q_SIGNALS:
+    void storyboardsChanged();
+    void thumbnailChanged(const QString& storyboardId);
+
+private:
+    std::string m_folder;
+    ViewAdapter* m_viewAdapter = nullptr;
+    DocumentAdapter* m_documentAdapter = nullptr;
+    std::vector<std::unique_ptr<Storyboard>> m_storyboards;
+};
+
+} // namespace kvon

@@ -1,0 +1,7 @@
+#include "ITileCache.h"
+
+namespace kvon {
+
+ITileCache::~ITileCache() = default;
+
+} // namespace kvon

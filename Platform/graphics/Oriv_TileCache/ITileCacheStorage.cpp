@@ -1,0 +1,7 @@
+#include "ITileCacheStorage.h"
+
+namespace kvon {
+
+ITileCacheStorage::~ITileCacheStorage() = default;
+
+} // namespace kvon

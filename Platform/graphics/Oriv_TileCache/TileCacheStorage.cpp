@@ -1,0 +1,202 @@
+#include "TileCacheStorage.h"
+
+#include <Oriv_Platform/Log.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QUrl>
+
+#include <algorithm>
+#include <mutex>
+#include <stdexcept>
+
+namespace kvon {
+
+namespace {
+
+const char* const kTileCacheTransactionFile = "transaction";
+const char* const kTileCacheTileSuffix = ".tile";
+
+QString tileCacheFileName(const TileCoords& t)
+{
+    return QStringLiteral("%1_%2_%3%4").arg(t.level).arg(t.x).arg(t.y).arg(QLatin1String(kTileCacheTileSuffix));
+}
+
+bool tileCacheParseFileName(const QString& name, TileCoords& t)
+{
+    if (!name.endsWith(QLatin1String(kTileCacheTileSuffix)))
+        return false;
+    const QStringList parts = name.left(name.size() - int(qstrlen(kTileCacheTileSuffix))).split(QLatin1Char('_'));
+    if (parts.size() != 3)
+        return false;
+    bool ok[3] = {false, false, false};
+    t = TileCoords(parts[0].toInt(&ok[0]), parts[1].toInt(&ok[1]), parts[2].toInt(&ok[2]));
+    return ok[0] && ok[1] && ok[2] && t.isValid();
+}
+
+bool tileCacheWriteFile(const QString& path, const QByteArray& data)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
+        return false;
+    return file.commit();
+}
+
+// One layer's cache under one proposal, kept in its folder. Everything is
+// read from disk on request, so two objects over the same folder (the
+// storage hands out a new one per open) always agree.
+class FolderTileCache : public ITileCache {
+public:
+    FolderTileCache(QString folder, std::wstring id, std::wstring proposal)
+        : m_folder(std::move(folder)), m_id(std::move(id)), m_proposal(std::move(proposal))
+    {
+    }
+
+    std::wstring id() const override { return m_id; }
+    std::wstring proposal() const override { return m_proposal; }
+
+    std::wstring transactionId() const override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        QFile file(path(QLatin1String(kTileCacheTransactionFile)));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).toStdWString();
+    }
+
+    void setTransactionId(const std::wstring& id) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!ensureFolder()
+            || !tileCacheWriteFile(path(QLatin1String(kTileCacheTransactionFile)),
+                                   QString::fromStdWString(id).toUtf8()))
+            KVON_LOG(5, L"Failed to store the transaction id of tile cache " << m_id << L" in " << m_folder);
+    }
+
+    bool hasTile(const TileCoords& tile) const override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return QFile::exists(path(tileCacheFileName(tile)));
+    }
+
+    bool readTile(const TileCoords& tile, QByteArray& data) const override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        QFile file(path(tileCacheFileName(tile)));
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        data = file.readAll();
+        return true;
+    }
+
+    bool writeTile(const TileCoords& tile, const QByteArray& data) override
+    {
+        if (!tile.isValid())
+            return false;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return ensureFolder() && tileCacheWriteFile(path(tileCacheFileName(tile)), data);
+    }
+
+    void removeTile(const TileCoords& tile) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        QFile::remove(path(tileCacheFileName(tile)));
+    }
+
+    std::vector<TileCoords> tiles() const override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return tilesLocked();
+    }
+
+    void clear() override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        QDir(m_folder).removeRecursively();
+    }
+
+    void takeOver(const ITileCache& source, const DiffRegionTest& test) override
+    {
+        if (&source == this)
+            return;
+        const std::wstring sourceId = source.transactionId();
+        for (const TileCoords& tile : source.tiles()) {
+            if (test && test(tile) != DiffRegion_Outside) {
+                removeTile(tile);
+                continue;
+            }
+            QByteArray data;
+            if (source.readTile(tile, data))
+                writeTile(tile, data);
+        }
+        setTransactionId(sourceId);
+    }
+
+private:
+    QString path(const QString& name) const { return m_folder + QLatin1Char('/') + name; }
+    bool ensureFolder() const { return QDir().mkpath(m_folder); }
+
+    std::vector<TileCoords> tilesLocked() const
+    {
+        std::vector<TileCoords> result;
+        const QStringList names =
+            QDir(m_folder).entryList({QStringLiteral("*") + QLatin1String(kTileCacheTileSuffix)}, QDir::Files);
+        for (const QString& name : names) {
+            TileCoords t;
+            if (tileCacheParseFileName(name, t))
+                result.push_back(t);
+        }
+        std::sort(result.begin(), result.end());
+        return result;
+    }
+
+    QString m_folder;
+    std::wstring m_id;
+    std::wstring m_proposal;
+    mutable std::mutex m_mutex;
+};
+
+} // namespace
+
+TileCacheStorage::TileCacheStorage(const QString& folder) : m_folder(QDir::cleanPath(folder)) {}
+
+TileCacheStorage::~TileCacheStorage() = default;
+
+QString TileCacheStorage::EncodeName(const std::wstring& name)
+{
+    // '~' stands for the empty name, so it is always escaped otherwise; '.'
+    // is escaped so that "." and ".." stay names.
+    if (name.empty())
+        return QStringLiteral("~");
+    return QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdWString(name), QByteArray(), "~."));
+}
+
+std::unique_ptr<ITileCache> TileCacheStorage::openTileCache(const std::wstring& id, const std::wstring& proposal)
+{
+    if (m_folder.isEmpty())
+        return nullptr;
+    const QString folder = m_folder + QLatin1Char('/') + EncodeName(proposal) + QLatin1Char('/') + EncodeName(id);
+    return std::make_unique<FolderTileCache>(folder, id, proposal);
+}
+
+void TileCacheStorage::clear(const wchar_t* proposal)
+{
+    if (m_folder.isEmpty())
+        return;
+    const QString folder = proposal ? m_folder + QLatin1Char('/') + EncodeName(proposal) : m_folder;
+    QDir dir(folder);
+    if (dir.exists() && !dir.removeRecursively())
+        throw std::runtime_error("Cannot remove the tile caches in " + folder.toStdString());
+}
+
+void TileCacheStorage::removeProposal(const std::wstring& proposal)
+{
+    try {
+        clear(proposal.c_str());
+    } catch (const std::exception& e) {
+        KVON_LOG(4, e.what());
+    }
+}
+
+} // namespace kvon

@@ -1,0 +1,7 @@
+#include "ICanvas.h"
+
+namespace kvon {
+
+ICanvas::~ICanvas() = default;
+
+} // namespace kvon

@@ -1,0 +1,504 @@
+#include "CoreModel.h"
+
+#include "DatabaseUpgradeJournal.h"
+
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseSchema.h>
+#include <Oriv_Data/ModelSettings.h>
+#include <Oriv_Git/DiffStat.h>
+#include <Oriv_Git/GitRepo.h>
+#include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/ModelPaths.h>
+#include <Oriv_TileCache/ITileCacheStorage.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+
+#include <atomic>
+#include <mutex>
+#include <set>
+
+namespace kvon {
+namespace api {
+
+namespace {
+
+// Keys of the core-model values in the database's meta table.
+const char* const kMetaDescription = "Description";
+const char* const kMetaSkyTexture = "SkyTexture";
+const char* const kMetaTerrainStyle = "DefaultTerrainStyle";
+const char* const kMetaDesignStandards = "DesignStandards.";
+const char* const kMetaGenerationTime = "GenerationTime";
+const char* const kMetaUserCS = "UserCS";
+const char* const kMetaSkyType = "SkyType";
+const char* const kMetaMaxTileSize = "MaxTileSize";
+const char* const kMetaUri = "Uri";
+const char* const kMetaGroupId = "GroupId";
+const char* const kMetaModelId = "ModelId";
+
+const wchar_t* const kLockFileName = L"model.lock";
+
+int coreModelMetaInt(const Database* db, const char* key, int fallback)
+{
+    if (!db || !db->HasMetaValue(key))
+        return fallback;
+    bool ok = false;
+    const int value = QString::fromStdWString(db->GetMetaValue(key)).toInt(&ok);
+    return ok ? value : fallback;
+}
+
+} // namespace
+
+struct CoreModel::Impl {
+    std::unique_ptr<Database> db;
+    std::unique_ptr<GitRepo> featureRepo;
+    std::unique_ptr<GitRepo> metaRepo;
+    // Held by the manager's open; released when the model goes.
+    std::unique_ptr<QLockFile> lock;
+    std::shared_ptr<ITileCacheStorage> tcStorage;
+    std::wstring resourceDataFolder;
+    std::wstring assetsDataFolder;
+    std::atomic<int64_t> bytesOnDisk{0};
+
+    // Texts handed out as pointers: interned, so a pointer stays valid for
+    // the model's life even when another thread commits meanwhile.
+    mutable std::mutex textMutex;
+    mutable std::set<std::string> messages;
+    mutable std::set<std::wstring> texts;
+
+    const char* intern(const std::string& text) const
+    {
+        if (text.empty())
+            return nullptr;
+        std::lock_guard<std::mutex> guard(textMutex);
+        return messages.insert(text).first->c_str();
+    }
+
+    const wchar_t* internMeta(const char* key) const
+    {
+        if (!db || !db->HasMetaValue(key))
+            return nullptr;
+        const std::wstring value = db->GetMetaValue(key);
+        std::lock_guard<std::mutex> guard(textMutex);
+        return texts.insert(value).first->c_str();
+    }
+
+    void setMeta(const char* key, const wchar_t* value)
+    {
+        if (!db)
+            return;
+        const bool ok = value ? db->SetMetaValue(key, value) : db->RemoveMetaValue(key);
+        if (!ok)
+            KVON_LOG(Log::Error, "CoreModel: cannot store the model value " << key);
+    }
+};
+
+CoreModel::CoreModel()
+    : d(std::make_unique<Impl>())
+{
+}
+
+CoreModel::~CoreModel()
+{
+    // Repositories point into the database; the lock goes last, after the
+    // database is closed.
+    d->featureRepo.reset();
+    d->metaRepo.reset();
+    d->tcStorage.reset();
+    d->db.reset();
+    if (d->lock)
+        d->lock->unlock();
+}
+
+void CoreModel::adopt(std::unique_ptr<QLockFile> lock, const std::wstring& resourceDataFolder,
+                      const std::wstring& assetsDataFolder)
+{
+    d->lock = std::move(lock);
+    d->resourceDataFolder = resourceDataFolder;
+    d->assetsDataFolder = assetsDataFolder;
+}
+
+bool CoreModel::open(const std::wstring& dbPath, const std::wstring&, const std::wstring&,
+                     DatabaseUpgradeJournal&, const std::wstring&)
+{
+    if (d->db) {
+        KVON_LOG(Log::Warning, "CoreModel: the model is open already");
+        return false;
+    }
+    QString error;
+    std::unique_ptr<Database> db = Database::Open(dbPath, &error);
+    if (!db) {
+        KVON_LOG(Log::Error, "CoreModel: cannot open " << QString::fromStdWString(dbPath) << ": " << error);
+        return false;
+    }
+    d->db = std::move(db);
+    d->featureRepo = std::make_unique<GitRepo>(d->db.get());
+    d->metaRepo = std::make_unique<GitRepo>(d->db.get());
+    updateSizeOnDisk();
+    return true;
+}
+
+bool CoreModel::isOpen() const
+{
+    return d->db != nullptr;
+}
+
+Database* CoreModel::Db() const
+{
+    return d->db.get();
+}
+
+bool CoreModel::CommitChanges(const char* utf8Text, UndoType type)
+{
+    if (!d->db)
+        return false;
+    return d->db->CommitChanges(utf8Text ? std::string(utf8Text) : std::string(), int(type));
+}
+
+bool CoreModel::UndoCommit(DiffStat& diff)
+{
+    diff.clear();
+    return d->db && d->db->UndoCommit(diff);
+}
+
+bool CoreModel::RedoCommit(DiffStat& diff)
+{
+    diff.clear();
+    return d->db && d->db->RedoCommit(diff);
+}
+
+const char* CoreModel::UndoMessage() const
+{
+    return d->db ? d->intern(d->db->UndoMessage()) : nullptr;
+}
+
+const char* CoreModel::RedoMessage() const
+{
+    return d->db ? d->intern(d->db->RedoMessage()) : nullptr;
+}
+
+bool CoreModel::FlushUndoStack()
+{
+    return d->db && d->db->FlushUndoStack();
+}
+
+GitRepo* CoreModel::FeatureRepo() const
+{
+    return d->featureRepo.get();
+}
+
+GitRepo* CoreModel::MetaRepo() const
+{
+    return d->metaRepo.get();
+}
+
+std::wstring CoreModel::ActiveProposal() const
+{
+    return GitRepo::MasterBranch;
+}
+
+bool CoreModel::isTessalyMode() const
+{
+    return d->db && d->db->IsTessalyMode();
+}
+
+ToolTipProcessor* CoreModel::getToolTipProcessor() const
+{
+    return d->db ? d->db->GetToolTipProcessor() : nullptr;
+}
+
+bool CoreModel::reloadModelSettings()
+{
+    return d->db && d->db->ReloadModelSettings();
+}
+
+void CoreModel::updateWithProgress(const std::function<void()>& work)
+{
+    if (work)
+        work();
+}
+
+void CoreModel::updateCloudInfo(bool)
+{
+    // A local model has no cloud copy to ask about.
+}
+
+std::wstring CoreModel::getModelDataFolder() const
+{
+    return d->db ? d->db->FilesPath() : std::wstring();
+}
+
+std::wstring CoreModel::getUnverDataFolder() const
+{
+    return d->db ? d->db->UnverPath() : std::wstring();
+}
+
+std::wstring CoreModel::getResourceDataFolder() const
+{
+    return d->resourceDataFolder;
+}
+
+std::wstring CoreModel::getResourceCacheFolder() const
+{
+    return d->db ? d->db->UnverPath() + L"ResourceCache/" : std::wstring();
+}
+
+std::wstring CoreModel::getAssetsDataFolder() const
+{
+    return d->assetsDataFolder;
+}
+
+std::wstring CoreModel::getStylesDataFolder() const
+{
+    return d->db ? d->db->FilesPath() + CONTENT_STYLES_PATH : std::wstring();
+}
+
+std::wstring CoreModel::getSkiesDataFolder() const
+{
+    return d->db ? d->db->FilesPath() + L"content/Skies/" : std::wstring();
+}
+
+std::wstring CoreModel::getModelLibraryDataFolder() const
+{
+    return d->db ? d->db->FilesPath() + L"content/" : std::wstring();
+}
+
+std::wstring CoreModel::getName() const
+{
+    return d->db ? File::BaseName(d->db->FileName()) : std::wstring();
+}
+
+std::wstring CoreModel::getModelUri() const
+{
+    if (!d->db)
+        return {};
+    const std::wstring uri = d->db->GetMetaValue(kMetaUri);
+    return uri.empty() ? d->db->FileName() : uri;
+}
+
+int CoreModel::getGroupId() const
+{
+    return coreModelMetaInt(d->db.get(), kMetaGroupId, -1);
+}
+
+int CoreModel::getModelId() const
+{
+    return coreModelMetaInt(d->db.get(), kMetaModelId, -1);
+}
+
+int64_t CoreModel::bytesOnDisk() const
+{
+    return d->bytesOnDisk.load();
+}
+
+void CoreModel::updateSizeOnDisk()
+{
+    if (!d->db)
+        return;
+    const std::wstring dbPath = d->db->FileName();
+    int64_t bytes = std::max<int64_t>(File::Size(dbPath), 0);
+    for (const wchar_t* suffix : {L"-wal", L"-shm"})
+        bytes += std::max<int64_t>(File::Size(dbPath + suffix), 0);
+    bytes += std::max<int64_t>(File::FolderSize(d->db->FilesPath()), 0);
+    d->bytesOnDisk.store(bytes);
+}
+
+const wchar_t* CoreModel::getDescription() const
+{
+    return d->internMeta(kMetaDescription);
+}
+
+void CoreModel::setDescription(const wchar_t* text)
+{
+    d->setMeta(kMetaDescription, text);
+}
+
+const wchar_t* CoreModel::getSkyTextureFileName() const
+{
+    return d->internMeta(kMetaSkyTexture);
+}
+
+void CoreModel::setSkyTextureFileName(const wchar_t* fileName)
+{
+    d->setMeta(kMetaSkyTexture, fileName);
+}
+
+const wchar_t* CoreModel::getDefaultTerrainStyle() const
+{
+    return d->internMeta(kMetaTerrainStyle);
+}
+
+void CoreModel::setDefaultTerrainStyle(const wchar_t* style)
+{
+    d->setMeta(kMetaTerrainStyle, style);
+}
+
+std::wstring CoreModel::getDesignStandards(int kind) const
+{
+    return d->db ? d->db->GetMetaValue(kMetaDesignStandards + std::to_string(kind)) : std::wstring();
+}
+
+void CoreModel::setDesignStandards(int kind, const std::wstring& standards)
+{
+    d->setMeta((kMetaDesignStandards + std::to_string(kind)).c_str(), standards.c_str());
+}
+
+// Driving side and rainfall live in ModelSettings.json, where generation
+// reads them, so there is one place for each.
+std::wstring CoreModel::getDefaultRainfallID() const
+{
+    ModelSettings* settings = d->db ? d->db->GetModelSettings() : nullptr;
+    return settings ? settings->getDefaultRainfallID() : std::wstring();
+}
+
+void CoreModel::setDefaultRainfallID(const std::wstring& id)
+{
+    ModelSettings* settings = d->db ? d->db->GetModelSettings() : nullptr;
+    if (settings && !settings->setDefaultRainfallID(id))
+        KVON_LOG(Log::Error, "CoreModel: cannot store the default rainfall");
+}
+
+bool CoreModel::getRightSideDriving() const
+{
+    ModelSettings* settings = d->db ? d->db->GetModelSettings() : nullptr;
+    return settings ? settings->getRightSideDriving() : true;
+}
+
+void CoreModel::setRightSideDriving(bool rightSide)
+{
+    ModelSettings* settings = d->db ? d->db->GetModelSettings() : nullptr;
+    if (settings && !settings->setRightSideDriving(rightSide))
+        KVON_LOG(Log::Error, "CoreModel: cannot store the driving side");
+}
+
+bool CoreModel::hasGenerationTime() const
+{
+    return getGenerationTime().isValid();
+}
+
+QDateTime CoreModel::getGenerationTime() const
+{
+    if (!d->db)
+        return {};
+    return QDateTime::fromString(QString::fromStdWString(d->db->GetMetaValue(kMetaGenerationTime)),
+                                 Qt::ISODateWithMs);
+}
+
+void CoreModel::setGenerationTime(const QDateTime& time)
+{
+    if (!time.isValid()) {
+        d->setMeta(kMetaGenerationTime, nullptr);
+        return;
+    }
+    d->setMeta(kMetaGenerationTime, time.toString(Qt::ISODateWithMs).toStdWString().c_str());
+}
+
+std::shared_ptr<SRSCoordSys> CoreModel::getUserCS() const
+{
+    if (!d->db)
+        return nullptr;
+    const std::wstring code = d->db->GetMetaValue(kMetaUserCS);
+    return code.empty() ? nullptr : SRSCoordSys::Create(code);
+}
+
+void CoreModel::setUserCS(const std::shared_ptr<SRSCoordSys>& cs)
+{
+    if (!d->db)
+        return;
+    const std::wstring code = cs ? cs->GetCode(true) : std::wstring();
+    if (code == d->db->GetMetaValue(kMetaUserCS))
+        return;
+    d->setMeta(kMetaUserCS, code.empty() ? nullptr : code.c_str());
+    userCSChanged.emit(true);
+}
+
+SkyType CoreModel::getSkyType() const
+{
+    const int type = coreModelMetaInt(d->db.get(), kMetaSkyType, SkyType_None);
+    return type >= SkyType_None && type <= SkyType_Dynamic ? SkyType(type) : SkyType_None;
+}
+
+void CoreModel::setSkyType(SkyType type)
+{
+    d->setMeta(kMetaSkyType, std::to_wstring(int(type)).c_str());
+}
+
+double CoreModel::getMaxTileSize() const
+{
+    if (!d->db)
+        return 0.0;
+    bool ok = false;
+    const double size = QString::fromStdWString(d->db->GetMetaValue(kMetaMaxTileSize)).toDouble(&ok);
+    return ok ? size : 0.0;
+}
+
+void CoreModel::setMaxTileSize(double size)
+{
+    d->setMeta(kMetaMaxTileSize, QString::number(size, 'g', 17).toStdWString().c_str());
+}
+
+ITileCacheStorage* CoreModel::tcStorage() const
+{
+    return d->tcStorage.get();
+}
+
+void CoreModel::setTcStorage(std::shared_ptr<ITileCacheStorage> storage)
+{
+    d->tcStorage = std::move(storage);
+}
+
+std::wstring CoreModel::LockFilePath(const std::wstring& dbPath)
+{
+    // In the unversioned folder: the undo journal never sees it.
+    return DatabaseSchema::UnverPath(DatabaseSchema::FilesPath(File::AbsoluteFilePath(dbPath)))
+           + kLockFileName;
+}
+
+bool CoreModel::IsLocked(const std::wstring& dbPath)
+{
+    const QString path = QString::fromStdWString(LockFilePath(dbPath));
+    if (!QFileInfo::exists(path))
+        return false;
+    QLockFile probe(path);
+    qint64 pid = 0;
+    QString host, application;
+    // An unreadable lock file names no holder; the open reports it.
+    if (!probe.getLockInfo(&pid, &host, &application))
+        return false;
+    // tryLock takes a lock whose holder is gone (and removes it again
+    // below); it fails while the holder lives, this process included.
+    probe.setStaleLockTime(0);
+    if (probe.tryLock(0)) {
+        probe.unlock();
+        return false;
+    }
+    return probe.error() == QLockFile::LockFailedError;
+}
+
+int CoreModel::ValidateModelName(const std::wstring& name)
+{
+    if (name.empty())
+        return 1;
+    for (wchar_t c : name) {
+        if (c < 0x20 || c == 0x7f)
+            return 2;
+    }
+    for (wchar_t c : name) {
+        if (std::wstring(InvalidNameCharacters()).find(c) != std::wstring::npos)
+            return 3;
+    }
+    if (QString::fromStdWString(name).endsWith(QStringLiteral(".sqlite"), Qt::CaseInsensitive))
+        return 4;
+    return 0;
+}
+
+const wchar_t* CoreModel::InvalidNameCharacters()
+{
+    return L"\\/:*?\"<>|";
+}
+
+} // namespace api
+} // namespace kvon

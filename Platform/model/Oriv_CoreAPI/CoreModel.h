@@ -1,0 +1,184 @@
+#pragma once
+
+// One open model database as the model core sees it: the database with its
+// undo journal, the model's folders, and the per-model values that live in
+// the database's meta table (description, sky, defaults, user coordinate
+// system, identity). The application derives its model class from it; the
+// core-model manager makes models through its createCoreModel hook and opens
+// them with `open`.
+//
+// Reads and CommitChanges may be called from any thread (the database
+// serialises writers); open, undo, redo and flush run on the main thread in
+// practice. The notifications may be raised on any thread.
+
+#include <Oriv_CoreAPI/UndoType.h>
+
+#include <signals.h>
+
+#include <QDateTime>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+class QLockFile;
+
+namespace kvon {
+
+class Database;
+class DatabaseUpgradeJournal;
+class GitRepo;
+class ITileCacheStorage;
+class SRSCoordSys;
+class ToolTipProcessor;
+struct DiffStat;
+
+namespace api {
+
+class CoreModelManager;
+class DataImportConfig;
+
+// Kinds of design standards a model names.
+enum DesignStandardsType : int { DesignStandards_Road = 0 };
+
+// How the sky of a model is drawn: 0 no sky, 1 a sky texture, 2 a cube-map
+// sky texture, 3 the dynamic sky.
+enum SkyType : int { SkyType_None = 0, SkyType_Texture = 1, SkyType_CubeMap = 2, SkyType_Dynamic = 3 };
+
+class CoreModel {
+public:
+    CoreModel();
+    virtual ~CoreModel();
+    CoreModel(const CoreModel&) = delete;
+    CoreModel& operator=(const CoreModel&) = delete;
+
+    // Opens the model database at `dbPath` (N.sqlite beside N.files/). The
+    // three texts are reserved for the remote identity of cloud models and
+    // are not used for local models. False when the database cannot be
+    // opened; the model stays closed then. A model opens once.
+    virtual bool open(const std::wstring& dbPath, const std::wstring& a, const std::wstring& b,
+                      DatabaseUpgradeJournal& journal, const std::wstring& c);
+    bool isOpen() const;
+
+    // The open database; null while closed. Owned by the model.
+    Database* Db() const;
+
+    // Closes the pending changes into one undo step named by `utf8Text`.
+    // Raises nothing itself. Any thread.
+    virtual bool CommitChanges(const char* utf8Text, UndoType type);
+    // Take back / repeat one step and describe what changed in `diff`.
+    // False when there is nothing to undo / redo or the step cannot be
+    // applied.
+    bool UndoCommit(DiffStat& diff);
+    bool RedoCommit(DiffStat& diff);
+    // The names of the steps undo and redo would apply; null when none. The
+    // text is owned by the model and stays valid until the next commit,
+    // undo, redo or flush.
+    const char* UndoMessage() const;
+    const char* RedoMessage() const;
+    // Forgets the undo history; false when the model is defective.
+    bool FlushUndoStack();
+
+    // The version stores of the model (null while closed). The model has
+    // one branch, "master".
+    GitRepo* FeatureRepo() const;
+    GitRepo* MetaRepo() const;
+    std::wstring ActiveProposal() const;
+
+    bool isTessalyMode() const;
+    // The database's tooltip processor; null while closed.
+    ToolTipProcessor* getToolTipProcessor() const;
+    // Re-reads ModelSettings.json of the files folder; true when the
+    // settings changed (the caller refreshes what depends on them).
+    bool reloadModelSettings();
+    // Runs a long update of the model. The base runs it at once.
+    virtual void updateWithProgress(const std::function<void()>& work);
+    // Refreshes what the model knows of its cloud copy. Local models have
+    // none; kept for the publishing calls.
+    void updateCloudInfo(bool force);
+
+    // Folders, with forward slashes and one trailing "/"; empty while closed
+    // or when the manager has no such folder.
+    std::wstring getModelDataFolder() const;        // N.files/
+    std::wstring getUnverDataFolder() const;        // N.files/ + the unversioned folder
+    std::wstring getResourceDataFolder() const;     // the manager's resource folder
+    std::wstring getResourceCacheFolder() const;    // the unversioned folder + "cache/"
+    std::wstring getAssetsDataFolder() const;       // the manager's assets folder
+    std::wstring getStylesDataFolder() const;       // N.files/styles/
+    std::wstring getSkiesDataFolder() const;        // N.files/skies/
+    std::wstring getModelLibraryDataFolder() const; // N.files/library/
+
+    // Identity. The name is the database file's base name; the URI is the
+    // stored one, for a local model the database path.
+    std::wstring getName() const;
+    std::wstring getModelUri() const;
+    // -1 for a local model.
+    int getGroupId() const;
+    int getModelId() const;
+    // The size of the database and its files folder, as last computed.
+    int64_t bytesOnDisk() const;
+    void updateSizeOnDisk();
+
+    // Per-model values, kept in the database. Texts returned as pointers are
+    // owned by the model and stay valid until that value is set again; null
+    // means no text.
+    const wchar_t* getDescription() const;
+    void setDescription(const wchar_t* text);
+    const wchar_t* getSkyTextureFileName() const;
+    void setSkyTextureFileName(const wchar_t* fileName);
+    const wchar_t* getDefaultTerrainStyle() const;
+    void setDefaultTerrainStyle(const wchar_t* style);
+    std::wstring getDesignStandards(int kind) const;
+    void setDesignStandards(int kind, const std::wstring& standards);
+    std::wstring getDefaultRainfallID() const;
+    void setDefaultRainfallID(const std::wstring& id);
+    bool getRightSideDriving() const;
+    void setRightSideDriving(bool rightSide);
+    bool hasGenerationTime() const;
+    QDateTime getGenerationTime() const;            // invalid when none
+    void setGenerationTime(const QDateTime& time);
+    // The user coordinate system; null when none is set. Setting it raises
+    // userCSChanged when it changed.
+    std::shared_ptr<SRSCoordSys> getUserCS() const;
+    void setUserCS(const std::shared_ptr<SRSCoordSys>& cs);
+    SkyType getSkyType() const;
+    void setSkyType(SkyType type);
+    double getMaxTileSize() const;                  // 0: the generator's default
+    void setMaxTileSize(double size);
+
+    // The model's tile-cache storage; null until the application sets one.
+    ITileCacheStorage* tcStorage() const;
+    void setTcStorage(std::shared_ptr<ITileCacheStorage> storage);
+
+    // True when a live process other than this model holds the model's lock.
+    static bool IsLocked(const std::wstring& dbPath);
+    // The lock file of a model: in its files folder.
+    static std::wstring LockFilePath(const std::wstring& dbPath);
+    // 0 valid, 1 empty, 2 control characters, 3 invalid characters,
+    // 4 ends with ".sqlite".
+    static int ValidateModelName(const std::wstring& name);
+    static const wchar_t* InvalidNameCharacters();
+
+    // Notifications (any thread).
+    signals::signal<void()> dataSourceChanged;
+    signals::signal<void(const std::set<std::wstring>&)> dataResourcesChanged;
+    signals::signal<void()> userCSChanged;
+    signals::signal<void(DataImportConfig*)> dataSourceInstanceInitialized;
+    signals::signal<void(const DiffStat&)> rolledBack;
+    signals::signal<void()> corruptedLockFile;
+
+private:
+    friend class CoreModelManager;
+    // Called by the manager before `open`: the model keeps the lock until
+    // it goes, and the manager's folders.
+    void adopt(std::unique_ptr<QLockFile> lock, const std::wstring& resourceDataFolder,
+               const std::wstring& assetsDataFolder);
+
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace api
+} // namespace kvon

@@ -1,0 +1,56 @@
+#pragma once
+
+// What a 3-D view highlights: the features of a selection set, in the
+// colours of its selection levels. The view owns one for its canvas and
+// shares it with the document, which gives it the selection colours, the
+// selection set and the database.
+//
+// Guarded by a mutex: the drawing code may read the colours and bindings
+// while the main thread changes them.
+
+#include <Oriv_Platform/Math/Color.h>
+
+#include <memory>
+#include <mutex>
+
+namespace kvon {
+
+class Database;
+class ICanvas;
+
+namespace api {
+
+class SelectionSet;
+
+class HighlightingManager {
+public:
+    // Selection levels with a colour of their own.
+    static constexpr int SelectionLevelCount = 2;
+
+    HighlightingManager(ICanvas* canvas, const Database* db, std::shared_ptr<const SelectionSet> selection);
+    virtual ~HighlightingManager();
+    HighlightingManager(const HighlightingManager&) = delete;
+    HighlightingManager& operator=(const HighlightingManager&) = delete;
+
+    // Levels outside 0..SelectionLevelCount-1 are not stored and read as
+    // the empty colour.
+    void setSelectionColor(int level, const Color& color);
+    Color getSelectionColor(int level) const;
+
+    void setSelectionSet(std::shared_ptr<const SelectionSet> selection);
+    std::shared_ptr<const SelectionSet> getSelectionSet() const;
+    void setDatabase(const Database* db);
+    const Database* getDatabase() const;
+    void setCanvas(ICanvas* canvas);
+    ICanvas* getCanvas() const;
+
+private:
+    mutable std::mutex m_mutex;
+    ICanvas* m_canvas;
+    const Database* m_db;
+    std::shared_ptr<const SelectionSet> m_selection;
+    Color m_selectionColors[SelectionLevelCount];
+};
+
+} // namespace api
+} // namespace kvon

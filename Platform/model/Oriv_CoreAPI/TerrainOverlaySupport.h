@@ -1,0 +1,52 @@
+#pragma once
+
+// The terrain overlays (images draped over the terrain) of one model
+// database: their class, and the display settings the model keeps for them
+// in the settings file of its files folder, which a canvas is given with
+// applySettings.
+//
+// Settings file (JSON, beside ModelSettings.json):
+//   {"overlays": [{"featureId": 12, "opacity": 0.5, "visible": true}, ...]}
+// A missing member keeps the canvas's value.
+
+#include <Oriv_Platform/ClassFeatureID.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kvon {
+
+class Database;
+class ICanvas;
+
+namespace api {
+class SelectionSet;
+}
+
+class TerrainOverlaySupport {
+public:
+    // Told which overlays changed when this object changes their settings.
+    using ChangeCallback = std::function<void(const std::vector<ClassFeatureID>&)>;
+
+    TerrainOverlaySupport(const Database* db, ChangeCallback callback);
+    virtual ~TerrainOverlaySupport();
+
+    // The settings file's name, relative to the files folder.
+    static const std::wstring& GetSettingsFileName();
+    // The class of terrain overlays (class type 4); -1 when the database has none.
+    static ClassID GetOverlayClassID(const Database* db);
+
+    // Sets every overlay's stored opacity and visibility on the canvas. The
+    // selection is the caller's current one; the stored settings apply to
+    // every overlay whether selected or not. False without database or
+    // canvas, or when the file exists but cannot be read; a model without
+    // the file has nothing to apply (true).
+    bool applySettings(ICanvas* canvas, const api::SelectionSet* selection);
+
+private:
+    const Database* m_db;
+    ChangeCallback m_callback;
+};
+
+} // namespace kvon

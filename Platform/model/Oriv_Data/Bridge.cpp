@@ -1,0 +1,22 @@
+#include "Bridge.h"
+
+namespace kvon {
+
+bool Bridge::IsComponentClassType(ClassType type, bool partsOnly)
+{
+    switch (type) {
+    case 226: // girder group
+    case 227:
+    case 228:
+    case 229:
+    case 231: // girder
+    case 237:
+        return true;
+    case ClassTypeNumber:
+        return !partsOnly;
+    default:
+        return false;
+    }
+}
+
+} // namespace kvon

@@ -1,0 +1,20 @@
+#pragma once
+
+// A bridge feature (class type 230) and the classes of its parts.
+
+#include <Oriv_Data/CityFeature.h>
+
+namespace kvon {
+
+class Bridge : public CityFeature {
+public:
+    using CityFeature::CityFeature;
+
+    static constexpr ClassType ClassTypeNumber = 230;
+
+    // True for the class types of bridge parts (girder groups, girders,
+    // piers, decks, ...) and, unless `partsOnly`, of bridges themselves.
+    static bool IsComponentClassType(ClassType type, bool partsOnly);
+};
+
+} // namespace kvon

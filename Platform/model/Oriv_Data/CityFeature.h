@@ -1,0 +1,18 @@
+#pragma once
+
+// A spatial object drawn with a style: the feature classes of roads,
+// buildings, coverages and the rest.
+
+#include <Oriv_Data/SpatialObject.h>
+
+namespace kvon {
+
+class CityFeature : public SpatialObject {
+public:
+    using SpatialObject::SpatialObject;
+
+    // The style chosen for the feature itself (empty: the class's style).
+    static const std::wstring& _ManualStyle();
+};
+
+} // namespace kvon

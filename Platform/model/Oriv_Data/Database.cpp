@@ -1,0 +1,626 @@
+#include <Oriv_Data/Database.h>
+
+#include <Oriv_Data/ChangeJournal.h>
+#include <Oriv_Data/DatabaseSchema.h>
+#include <Oriv_Data/ModelSettings.h>
+#include <Oriv_Data/SchemaInfo.h>
+#include <Oriv_Data/ToolTipProcessor.h>
+#include <Oriv_Git/DiffStat.h>
+#include <Oriv_Git/GitCommitId.h>
+
+#include <Oriv_FeatureStore/DbPool.h>
+#include <Oriv_FeatureStore/Expression.h>
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/ModelPaths.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <atomic>
+#include <limits>
+#include <shared_mutex>
+
+namespace kvon {
+
+struct DataClassInfo {
+    ClassID id = -1;
+    std::wstring name;
+    ClassType type = ClassType_Unknown;
+    std::shared_ptr<const fdo::TableDef> def;
+};
+
+namespace {
+
+std::atomic<int64_t> g_dataNextDatabaseId{1};
+
+// Base columns of every class table, in table order.
+const std::vector<fdo::ColumnDef>& dataBaseColumns()
+{
+    static const std::vector<fdo::ColumnDef> cols = {
+        {L"ID", fdo::DataType_Int64},     {L"Guid", fdo::DataType_String},
+        {L"Geometry", fdo::DataType_BLOB}, {L"MinX", fdo::DataType_Double},
+        {L"MinY", fdo::DataType_Double},  {L"MaxX", fdo::DataType_Double},
+        {L"MaxY", fdo::DataType_Double},
+    };
+    return cols;
+}
+
+const char* dataSqlAffinity(fdo::DataType t)
+{
+    switch (t) {
+    case fdo::DataType_Boolean:
+    case fdo::DataType_Byte:
+    case fdo::DataType_Int16:
+    case fdo::DataType_Int32:
+    case fdo::DataType_Int64:
+        return "INTEGER";
+    case fdo::DataType_Decimal:
+    case fdo::DataType_Double:
+    case fdo::DataType_Single:
+        return "REAL";
+    case fdo::DataType_BLOB:
+        return "BLOB";
+    default:
+        return "TEXT";
+    }
+}
+
+bool dataValidName(const std::wstring& name)
+{
+    if (name.empty() || name.size() > 128)
+        return false;
+    for (wchar_t c : name)
+        if (c < 0x20 || c == 0x7f)
+            return false;
+    const QString q = QString::fromStdWString(name);
+    return !q.startsWith(QLatin1String("kvon_"), Qt::CaseInsensitive)
+           && !q.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive);
+}
+
+const char* kDataMetaSql = "CREATE TABLE kvon_meta(key TEXT PRIMARY KEY, value TEXT);"
+                           "CREATE TABLE kvon_class(class_id INTEGER PRIMARY KEY, name TEXT UNIQUE NOT NULL,"
+                           " class_type INTEGER NOT NULL, display_name TEXT);"
+                           "CREATE TABLE kvon_column(class_id INTEGER NOT NULL, ordinal INTEGER NOT NULL,"
+                           " name TEXT NOT NULL, data_type INTEGER NOT NULL, display_name TEXT,"
+                           " PRIMARY KEY(class_id, name));";
+
+} // namespace
+
+struct Database::Impl {
+    std::wstring dbPath;
+    std::wstring filesPath;
+    std::wstring unverPath;
+    int64_t id = 0;
+
+    std::unique_ptr<fdo::Database> writer;
+    mutable std::recursive_mutex storeLock;
+
+    mutable std::shared_mutex catalogueMutex;
+    std::vector<DataClassInfo> classes; // by class id (database order)
+    fdo::DatabaseDef schema;
+
+    DbVersion version;
+    std::wstring csCode;
+    mutable std::mutex csMutex;
+    mutable bool csLoaded = false;
+    mutable std::shared_ptr<SRSCoordSys> cs;
+
+    std::unique_ptr<ModelSettings> settings;
+    std::unique_ptr<ToolTipProcessor> tooltips;
+    std::unique_ptr<SchemaInfo> schemaInfo;
+    std::unique_ptr<ChangeJournal> journal;
+
+    const DataClassInfo* findLocked(ClassID cid) const
+    {
+        for (const auto& c : classes)
+            if (c.id == cid)
+                return &c;
+        return nullptr;
+    }
+    const DataClassInfo* findLocked(const std::wstring& name) const
+    {
+        for (const auto& c : classes)
+            if (c.name == name)
+                return &c;
+        return nullptr;
+    }
+
+    bool loadCatalogue(QString* error);
+    std::wstring readMeta(const std::string& key, bool* found = nullptr) const;
+};
+
+std::wstring Database::Impl::readMeta(const std::string& key, bool* found) const
+{
+    std::lock_guard<std::recursive_mutex> lock(storeLock);
+    fdo::Statement st = writer->Prepare("SELECT value FROM kvon_meta WHERE key = ?");
+    st.bind(1, fdo::Value(key));
+    const bool has = st.step();
+    if (found)
+        *found = has;
+    return has ? st.text(0) : std::wstring();
+}
+
+bool Database::Impl::loadCatalogue(QString* error)
+{
+    std::vector<DataClassInfo> list;
+    fdo::Statement st = writer->Prepare("SELECT class_id, name, class_type FROM kvon_class ORDER BY class_id");
+    if (!st.isValid()) {
+        if (error)
+            *error = QStringLiteral("The model has no class catalogue");
+        return false;
+    }
+    while (st.step()) {
+        DataClassInfo c;
+        c.id = static_cast<ClassID>(st.int64(0));
+        c.name = st.text(1);
+        c.type = static_cast<ClassType>(st.int64(2));
+        list.push_back(std::move(c));
+    }
+    for (auto& c : list) {
+        auto def = std::make_shared<fdo::TableDef>(c.name);
+        for (const auto& base : dataBaseColumns())
+            def->AddColumn(base);
+        fdo::Statement cols = writer->Prepare(
+            "SELECT name, data_type FROM kvon_column WHERE class_id = ? ORDER BY ordinal");
+        cols.bind(1, fdo::Value(static_cast<int>(c.id)));
+        while (cols.step())
+            def->AddColumn(fdo::ColumnDef(cols.text(0), static_cast<fdo::DataType>(cols.int64(1))));
+        c.def = def;
+    }
+    std::unique_lock<std::shared_mutex> lock(catalogueMutex);
+    classes = std::move(list);
+    schema = fdo::DatabaseDef();
+    for (const auto& c : classes)
+        schema.Add(c.def);
+    return true;
+}
+
+Database::Database(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+
+Database::~Database()
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(d->storeLock);
+        d->journal.reset(); // the session must go before its connection
+        d->writer.reset();
+    }
+    fdo::DbPool::CloseAllFreeConnections(d->dbPath.c_str());
+}
+
+std::unique_ptr<Database> Database::Open(const std::wstring& dbPath, QString* error)
+{
+    const std::wstring path = QFileInfo(QString::fromStdWString(dbPath)).absoluteFilePath().toStdWString();
+    std::wstring details;
+    const int validity = DatabaseSchema::ValidateModel(path, &details);
+    if (validity != DatabaseSchema::Valid && validity != DatabaseSchema::BadCoordinateSystem) {
+        if (error)
+            *error = QString::fromStdWString(details);
+        return nullptr;
+    }
+
+    auto impl = std::make_unique<Impl>();
+    impl->dbPath = path;
+    impl->filesPath = DatabaseSchema::FilesPath(path);
+    impl->unverPath = DatabaseSchema::UnverPath(impl->filesPath);
+    impl->id = g_dataNextDatabaseId++;
+
+    std::wstring openError;
+    impl->writer = fdo::Database::Open(path, fdo::Database::Open_ReadWrite, &openError);
+    if (!impl->writer) {
+        if (error)
+            *error = QString::fromStdWString(openError);
+        return nullptr;
+    }
+    // WAL: readers on other connections go on while the writer writes.
+    impl->writer->Exec("PRAGMA journal_mode=WAL");
+    if (!impl->loadCatalogue(error))
+        return nullptr;
+
+    DbVersion::fromString(QString::fromStdWString(impl->readMeta("SchemaVersion")).toStdString(), impl->version);
+    impl->csCode = impl->readMeta("CoordinateSystem");
+
+    QDir().mkpath(QString::fromStdWString(impl->unverPath));
+
+    std::unique_ptr<Database> db(new Database(std::move(impl)));
+    Impl* p = db->d.get();
+    p->settings = std::make_unique<ModelSettings>(p->filesPath + MODEL_SETTINGS_FILE);
+    p->settings->load();
+    p->tooltips = std::make_unique<ToolTipProcessor>(db.get());
+    p->schemaInfo = std::make_unique<SchemaInfo>(db.get());
+    p->journal = std::make_unique<ChangeJournal>(
+        *p->writer, p->filesPath, [p](const std::wstring& name) -> std::shared_ptr<const fdo::TableDef> {
+            std::shared_lock<std::shared_mutex> lock(p->catalogueMutex);
+            const DataClassInfo* c = p->findLocked(name);
+            return c ? c->def : nullptr;
+        });
+    if (!p->journal->isValid()) {
+        if (error)
+            *error = QStringLiteral("The change journal of the model cannot be started");
+        return nullptr;
+    }
+    return db;
+}
+
+std::unique_ptr<Database> Database::Create(const std::wstring& dbPath, const std::wstring& coordinateSystemCode,
+                                           QString* error)
+{
+    const QString path = QFileInfo(QString::fromStdWString(dbPath)).absoluteFilePath();
+    auto fail = [&](const QString& text) {
+        if (error)
+            *error = text;
+        return nullptr;
+    };
+    if (!path.endsWith(QLatin1String(".sqlite"), Qt::CaseInsensitive))
+        return fail(QStringLiteral("A model database must end with .sqlite: %1").arg(path));
+    if (QFileInfo::exists(path))
+        return fail(QStringLiteral("The model already exists: %1").arg(path));
+    const QString filesPath = QString::fromStdWString(DatabaseSchema::FilesPath(path.toStdWString()));
+    const QString unverPath = QString::fromStdWString(DatabaseSchema::UnverPath(filesPath.toStdWString()));
+    if (!QDir().mkpath(unverPath))
+        return fail(QStringLiteral("Cannot create the model folder %1").arg(filesPath));
+    const QString settingsPath = filesPath + QString::fromWCharArray(MODEL_SETTINGS_FILE);
+    if (!QFileInfo::exists(settingsPath)) {
+        QSaveFile f(settingsPath);
+        if (!f.open(QIODevice::WriteOnly) || f.write("{}\n") < 0 || !f.commit())
+            return fail(QStringLiteral("Cannot write %1").arg(settingsPath));
+    }
+
+    {
+        std::wstring openError;
+        auto conn = fdo::Database::Open(path.toStdWString(), fdo::Database::Open_Create, &openError);
+        if (!conn)
+            return fail(QString::fromStdWString(openError));
+        bool ok = conn->Exec("PRAGMA journal_mode=WAL") && conn->Exec("BEGIN IMMEDIATE")
+                  && conn->Exec(kDataMetaSql) && conn->Exec(ChangeJournal::CreateTablesSql());
+        const std::string insertMeta = "INSERT INTO kvon_meta(key, value) VALUES(?, ?)";
+        ok = ok && conn->Exec(insertMeta, {fdo::Value("SchemaVersion"),
+                                           fdo::Value(DatabaseSchema::CurrentVersion().toString())});
+        ok = ok && conn->Exec(insertMeta, {fdo::Value("CoordinateSystem"), fdo::Value(coordinateSystemCode)});
+        ok = ok && conn->Exec(insertMeta, {fdo::Value("BaselineId"), fdo::Value(ChangeJournal::NewBaselineId())});
+        ok = ok && ChangeJournal::WriteBaselineManifest(*conn, filesPath.toStdWString());
+        ok = ok && conn->Exec("COMMIT");
+        if (!ok) {
+            const QString why = QString::fromStdWString(conn->LastError());
+            conn.reset();
+            QFile::remove(path);
+            QFile::remove(path + QLatin1String("-wal"));
+            QFile::remove(path + QLatin1String("-shm"));
+            return fail(QStringLiteral("Cannot create the model database: %1").arg(why));
+        }
+    }
+    return Open(path.toStdWString(), error);
+}
+
+// ---- Class catalogue ----
+
+ClassType Database::GetClassType(const std::wstring& className) const
+{
+    std::shared_lock<std::shared_mutex> lock(d->catalogueMutex);
+    const DataClassInfo* c = d->findLocked(className);
+    return c ? c->type : ClassType_Unknown;
+}
+
+ClassType Database::GetClassType(ClassID id) const
+{
+    std::shared_lock<std::shared_mutex> lock(d->catalogueMutex);
+    const DataClassInfo* c = d->findLocked(id);
+    return c ? c->type : ClassType_Unknown;
+}
+
+ClassID Database::GetClassID(const std::wstring& className) const
+{
+    std::shared_lock<std::shared_mutex> lock(d->catalogueMutex);
+    const DataClassInfo* c = d->findLocked(className);
+    return c ? c->id : ClassID(-1);
+}
+
+std::vector<ClassID> Database::GetClassIDs(ClassType type) const
+{
+    std::shared_lock<std::shared_mutex> lock(d->catalogueMutex);
+    std::vector<ClassID> out;
+    for (const auto& c : d->classes)
+        if (c.type == type)
+            out.push_back(c.id);
+    return out;
+}
+
+std::vector<ClassID> Database::GetAllClassIDs() const
+{
+    std::shared_lock<std::shared_mutex> lock(d->catalogueMutex);
+    std::vector<ClassID> out;
+    for (const auto& c : d->classes)
+        out.push_back(c.id);
+    return out;
+}
+
+std::wstring Database::GetDBClassName(ClassID id) const
+{
+    std::shared_lock<std::shared_mutex> lock(d->catalogueMutex);
+    const DataClassInfo* c = d->findLocked(id);
+    return c ? c->name : std::wstring();
+}
+
+bool Database::HasTable(const std::wstring& className) const
+{
+    return GetClassID(className) != -1;
+}
+
+int Database::TableCount() const
+{
+    std::shared_lock<std::shared_mutex> lock(d->catalogueMutex);
+    return static_cast<int>(d->classes.size());
+}
+
+std::shared_ptr<const fdo::TableDef> Database::GetTableDef(ClassID id) const
+{
+    std::shared_lock<std::shared_mutex> lock(d->catalogueMutex);
+    const DataClassInfo* c = d->findLocked(id);
+    return c ? c->def : nullptr;
+}
+
+ClassID Database::AddClass(const std::wstring& className, ClassType type,
+                           const std::vector<fdo::ColumnDef>& columns, QString* error)
+{
+    auto fail = [&](const QString& text) {
+        if (error)
+            *error = text;
+        return ClassID(-1);
+    };
+    if (!dataValidName(className))
+        return fail(QStringLiteral("Invalid class name"));
+    auto def = std::make_shared<fdo::TableDef>(className);
+    for (const auto& base : dataBaseColumns())
+        def->AddColumn(base);
+    for (const auto& col : columns) {
+        if (!dataValidName(col.Name) || def->IndexOf(col.Name) >= 0)
+            return fail(QStringLiteral("Invalid or repeated column name %1").arg(QString::fromStdWString(col.Name)));
+        if (col.Type < fdo::DataType_Boolean || col.Type > fdo::DataType_CLOB)
+            return fail(QStringLiteral("Invalid type of column %1").arg(QString::fromStdWString(col.Name)));
+        def->AddColumn(col);
+    }
+
+    std::lock_guard<std::recursive_mutex> lock(d->storeLock);
+    if (GetClassID(className) != -1)
+        return fail(QStringLiteral("The class %1 exists").arg(QString::fromStdWString(className)));
+    const fdo::Database& w = *d->writer;
+    fdo::Statement next = w.Prepare("SELECT COALESCE(MAX(class_id), 0) + 1 FROM kvon_class");
+    if (!next.step())
+        return fail(QString::fromStdWString(w.LastError()));
+    const int64_t newId = next.int64(0);
+    next = fdo::Statement();
+    if (newId > std::numeric_limits<ClassID>::max())
+        return fail(QStringLiteral("Too many classes"));
+
+    // ID never reuses a number (AUTOINCREMENT), also after undo of an insert.
+    std::string ddl = "CREATE TABLE " + fdo::Expression::QuoteIdentifier(className)
+                      + "(\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT";
+    for (int i = 1; i < def->ColumnCount(); ++i)
+        ddl += ", " + fdo::Expression::QuoteIdentifier((*def)[i].Name) + ' ' + dataSqlAffinity((*def)[i].Type);
+    ddl += ')';
+    const std::string index = "CREATE INDEX " + fdo::Expression::QuoteIdentifier(L"kvon_guid_" + className)
+                              + " ON " + fdo::Expression::QuoteIdentifier(className) + "(\"Guid\")";
+
+    bool ok = w.Exec("SAVEPOINT kvon_add_class") && w.Exec(ddl) && w.Exec(index)
+              && w.Exec("INSERT INTO kvon_class(class_id, name, class_type) VALUES(?, ?, ?)",
+                        {fdo::Value(static_cast<long long>(newId)), fdo::Value(className), fdo::Value(type)});
+    for (size_t i = 0; ok && i < columns.size(); ++i)
+        ok = w.Exec("INSERT INTO kvon_column(class_id, ordinal, name, data_type) VALUES(?, ?, ?, ?)",
+                    {fdo::Value(static_cast<long long>(newId)), fdo::Value(static_cast<long long>(i)),
+                     fdo::Value(columns[i].Name), fdo::Value(static_cast<int>(columns[i].Type))});
+    if (!ok) {
+        const QString why = QString::fromStdWString(w.LastError());
+        w.Exec("ROLLBACK TO kvon_add_class");
+        w.Exec("RELEASE kvon_add_class");
+        return fail(QStringLiteral("Cannot add the class: %1").arg(why));
+    }
+    w.Exec("RELEASE kvon_add_class");
+
+    DataClassInfo info;
+    info.id = static_cast<ClassID>(newId);
+    info.name = className;
+    info.type = type;
+    info.def = def;
+    std::unique_lock<std::shared_mutex> cat(d->catalogueMutex);
+    d->classes.push_back(info);
+    d->schema.Add(def);
+    return info.id;
+}
+
+bool Database::SetDisplayName(const std::wstring& className, const std::wstring& column,
+                              const std::wstring& displayName)
+{
+    const ClassID cid = GetClassID(className);
+    if (cid == -1)
+        return false;
+    const fdo::Value text = displayName.empty() ? fdo::Value::Null() : fdo::Value(displayName);
+    std::lock_guard<std::recursive_mutex> lock(d->storeLock);
+    const fdo::Database& w = *d->writer;
+    const bool ok = column.empty()
+                        ? w.Exec("UPDATE kvon_class SET display_name = ? WHERE class_id = ?",
+                                 {text, fdo::Value(static_cast<int>(cid))})
+                        : w.Exec("UPDATE kvon_column SET display_name = ? WHERE class_id = ? AND name = ?",
+                                 {text, fdo::Value(static_cast<int>(cid)), fdo::Value(column)})
+                              && w.Changes() == 1;
+    d->schemaInfo->clearCache();
+    return ok;
+}
+
+const SchemaInfo* Database::GetSchemaInfo() const
+{
+    return d->schemaInfo.get();
+}
+
+// ---- Model values ----
+
+std::shared_ptr<SRSCoordSys> Database::GetCoordinateSystem() const
+{
+    std::lock_guard<std::mutex> lock(d->csMutex);
+    if (!d->csLoaded) {
+        d->csLoaded = true;
+        if (!d->csCode.empty())
+            d->cs = SRSCoordSys::Create(d->csCode);
+    }
+    return d->cs;
+}
+
+std::wstring Database::GetCoordinateSystemCode() const
+{
+    return d->csCode;
+}
+
+bool Database::IsTessalyMode() const
+{
+    return GetMetaValue("TessalyMode") == L"1";
+}
+
+std::wstring Database::FileName() const { return d->dbPath; }
+std::wstring Database::FilesPath() const { return d->filesPath; }
+std::wstring Database::UnverPath() const { return d->unverPath; }
+DbVersion Database::GetVersion() const { return d->version; }
+
+const fdo::DatabaseDef& Database::Schema() const
+{
+    return d->schema;
+}
+
+std::wstring Database::GetMetaValue(const std::string& key) const
+{
+    return d->readMeta(key);
+}
+
+bool Database::HasMetaValue(const std::string& key) const
+{
+    bool found = false;
+    d->readMeta(key, &found);
+    return found;
+}
+
+bool Database::SetMetaValue(const std::string& key, const std::wstring& value)
+{
+    std::lock_guard<std::recursive_mutex> lock(d->storeLock);
+    return d->writer->Exec("INSERT INTO kvon_meta(key, value) VALUES(?, ?) "
+                           "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                           {fdo::Value(key), fdo::Value(value)});
+}
+
+bool Database::RemoveMetaValue(const std::string& key)
+{
+    std::lock_guard<std::recursive_mutex> lock(d->storeLock);
+    return d->writer->Exec("DELETE FROM kvon_meta WHERE key = ?", {fdo::Value(key)});
+}
+
+// ---- Connections ----
+
+fdo::DbHandle Database::GetPooledConnection() const
+{
+    return fdo::DbHandle(fdo::DbPool::GetConnection(d->dbPath, nullptr, nullptr, true));
+}
+
+void Database::CloseAllFreeConnections(const wchar_t* path)
+{
+    fdo::DbPool::CloseAllFreeConnections(path);
+}
+
+std::recursive_mutex& Database::StoreLock() const
+{
+    return d->storeLock;
+}
+
+fdo::Database& Database::WriterConnection() const
+{
+    return *d->writer;
+}
+
+// ---- Files folder ----
+
+ModelSettings* Database::GetModelSettings() const
+{
+    return d->settings.get();
+}
+
+bool Database::ReloadModelSettings()
+{
+    return d->settings->load();
+}
+
+ToolTipProcessor* Database::GetToolTipProcessor() const
+{
+    return d->tooltips.get();
+}
+
+int64_t Database::Id() const
+{
+    return d->id;
+}
+
+// ---- Journal ----
+
+bool Database::CommitChanges(const std::string& utf8Text, int undoType)
+{
+    std::lock_guard<std::recursive_mutex> lock(d->storeLock);
+    return d->journal->commit(utf8Text, undoType);
+}
+
+bool Database::UndoCommit(DiffStat& diff)
+{
+    std::lock_guard<std::recursive_mutex> lock(d->storeLock);
+    return d->journal->undo(diff);
+}
+
+bool Database::RedoCommit(DiffStat& diff)
+{
+    std::lock_guard<std::recursive_mutex> lock(d->storeLock);
+    return d->journal->redo(diff);
+}
+
+std::string Database::UndoMessage() const
+{
+    std::lock_guard<std::recursive_mutex> lock(d->storeLock);
+    return d->journal->undoMessage();
+}
+
+std::string Database::RedoMessage() const
+{
+    std::lock_guard<std::recursive_mutex> lock(d->storeLock);
+    return d->journal->redoMessage();
+}
+
+bool Database::CanUndo() const
+{
+    std::lock_guard<std::recursive_mutex> lock(d->storeLock);
+    return d->journal->canUndo();
+}
+
+bool Database::CanRedo() const
+{
+    std::lock_guard<std::recursive_mutex> lock(d->storeLock);
+    return d->journal->canRedo();
+}
+
+bool Database::HasPendingChanges() const
+{
+    std::lock_guard<std::recursive_mutex> lock(d->storeLock);
+    return d->journal->hasPendingChanges();
+}
+
+bool Database::FlushUndoStack()
+{
+    std::lock_guard<std::recursive_mutex> lock(d->storeLock);
+    return d->journal->flush();
+}
+
+bool Database::LastCommitId(GitCommitId& out) const
+{
+    out = GitCommitId();
+    std::string hex;
+    {
+        std::lock_guard<std::recursive_mutex> lock(d->storeLock);
+        if (!d->journal->lastCommitId(hex))
+            return false;
+    }
+    return out.set(hex);
+}
+
+} // namespace kvon

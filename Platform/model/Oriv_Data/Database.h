@@ -1,0 +1,151 @@
+#pragma once
+
+// One open model database: <folder>/<N>.sqlite beside its files folder
+// <folder>/<N>.files/. Holds the class catalogue, the model's meta values,
+// one writer connection guarded by the store lock, and the undo journal.
+//
+// Threads: every member may be called from any thread unless said. Reads go
+// through per-thread pooled connections (WAL), writes through the writer
+// connection under the store lock (a recursive mutex), so a commit may run on
+// a pool thread while the main thread reads.
+//
+// Opening and creating (the core model calls these):
+//   auto db = Database::Open(L"/m/City.sqlite", &error);      // existing model
+//   auto db = Database::Create(L"/m/City.sqlite", L"EPSG:32633", &error); // new, empty
+// Both return null with `error` set on failure. The Database owns its
+// connections and is closed by destroying it; callers elsewhere hold plain
+// pointers and never own it.
+
+#include <Oriv_Data/ClassTypes.h>
+
+#include <Oriv_FeatureStore/ColumnDef.h>
+#include <Oriv_FeatureStore/DatabaseDef.h>
+#include <Oriv_FeatureStore/DbHandle.h>
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace kvon {
+
+class SRSCoordSys;
+class ModelSettings;
+class ToolTipProcessor;
+class SchemaInfo;
+struct DiffStat;
+struct GitCommitId;
+
+class Database {
+public:
+    // Opens an existing model read-write. Refuses a model that ValidateModel
+    // does not accept (unreadable, unknown or newer version, damaged files
+    // folder); a model with an unusable coordinate system still opens (the
+    // open path decides what to do with it).
+    static std::unique_ptr<Database> Open(const std::wstring& dbPath, QString* error);
+    // Creates a new model at dbPath (which must not exist): the database with
+    // its meta values and empty catalogue, the files folder, its unversioned
+    // folder and ModelSettings.json. `coordinateSystemCode` is kept as given
+    // (SRSCoordSys::Create reads it).
+    static std::unique_ptr<Database> Create(const std::wstring& dbPath,
+                                            const std::wstring& coordinateSystemCode, QString* error);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // ---- Class catalogue ----
+    ClassType GetClassType(const std::wstring& className) const; // -1 unknown
+    ClassType GetClassType(ClassID id) const;                    // -1 unknown
+    ClassID GetClassID(const std::wstring& className) const;     // -1 unknown
+    std::vector<ClassID> GetClassIDs(ClassType type) const;      // database order
+    std::vector<ClassID> GetAllClassIDs() const;                 // database order
+    std::wstring GetDBClassName(ClassID id) const;               // empty unknown
+    bool HasTable(const std::wstring& className) const;
+    int TableCount() const;
+    // The definition of a class's table (null unknown).
+    std::shared_ptr<const fdo::TableDef> GetTableDef(ClassID id) const;
+
+    // Adds a feature class: a table with the columns ID (int64, never
+    // reused), Guid (string), Geometry (BLOB), MinX, MinY, MaxX, MaxY
+    // (double, the 2-D extent) followed by `columns`. Returns its ClassID, or
+    // -1 (with `error`) when the name is taken or invalid. Not an undo step.
+    // Call it while no other thread uses Schema() (model creation, upgrades).
+    ClassID AddClass(const std::wstring& className, ClassType type,
+                     const std::vector<fdo::ColumnDef>& columns, QString* error = nullptr);
+
+    // Stores the display name of a class (column empty) or of one of its
+    // own columns (not the base columns); empty text removes it. Not undoable.
+    bool SetDisplayName(const std::wstring& className, const std::wstring& column,
+                        const std::wstring& displayName);
+    const SchemaInfo* GetSchemaInfo() const; // display names
+
+    // ---- Model values ----
+    std::shared_ptr<SRSCoordSys> GetCoordinateSystem() const; // may be null
+    std::wstring GetCoordinateSystemCode() const;
+    bool IsTessalyMode() const;
+    std::wstring FileName() const;  // absolute path of N.sqlite
+    std::wstring FilesPath() const; // N.files/ with trailing "/"
+    std::wstring UnverPath() const; // FilesPath() + the unversioned folder name, trailing "/"
+    DbVersion GetVersion() const;
+    const fdo::DatabaseDef& Schema() const; // see AddClass
+    // Core-model values kept with the model (not undoable). Empty: not set.
+    std::wstring GetMetaValue(const std::string& key) const;
+    bool HasMetaValue(const std::string& key) const;
+    bool SetMetaValue(const std::string& key, const std::wstring& value);
+    bool RemoveMetaValue(const std::string& key);
+
+    // ---- Connections ----
+    // A connection for the calling thread (its own, from the pool), for
+    // reading. Writes through it bypass the undo journal (and make undo of
+    // the rows they touch refuse): write through DatabaseTable instead.
+    fdo::DbHandle GetPooledConnection() const;
+    // Closes idle pooled connections of that file (null: of all files).
+    static void CloseAllFreeConnections(const wchar_t* path);
+    // The store lock: serialises writes, commits, undo and redo.
+    std::recursive_mutex& StoreLock() const;
+    // The writer connection; only while holding StoreLock().
+    fdo::Database& WriterConnection() const;
+
+    // ---- Files folder ----
+    ModelSettings* GetModelSettings() const; // ModelSettings.json of the files folder
+    // Reads ModelSettings.json again; true when its content changed.
+    bool ReloadModelSettings();
+    ToolTipProcessor* GetToolTipProcessor() const;
+
+    int64_t Id() const; // process-unique, never 0
+
+    // ---- The journal (used by api::CoreModel; any thread, under the store lock) ----
+    // Closes the changes made since the last step (rows of the feature
+    // classes and files of the files folder outside the unversioned folder)
+    // into one undo step named `utf8Text`. Nothing pending: true, no step.
+    // A new step drops the redo steps.
+    bool CommitChanges(const std::string& utf8Text, int undoType);
+    // Takes back the last step (rows and files) and describes it in `diff`.
+    // Pending changes are first closed into an unnamed step, so undo takes
+    // back exactly the user's last edit. False: nothing to undo, or failure
+    // (nothing changed).
+    bool UndoCommit(DiffStat& diff);
+    bool RedoCommit(DiffStat& diff);
+    std::string UndoMessage() const; // empty: none
+    std::string RedoMessage() const;
+    bool CanUndo() const;
+    bool CanRedo() const;
+    bool HasPendingChanges() const;
+    // Forgets the undo history (pending changes become the new baseline).
+    // False: the model is defective (integrity check failed or SQLite error).
+    bool FlushUndoStack();
+    // Identity of the current state (40 hex digits): changes with every
+    // commit, undo and redo, and is the same after reopening.
+    bool LastCommitId(GitCommitId& out) const;
+
+private:
+    struct Impl;
+    explicit Database(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> d;
+    friend class ChangeJournal;
+};
+
+} // namespace kvon

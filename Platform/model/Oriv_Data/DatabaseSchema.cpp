@@ -1,0 +1,122 @@
+#include <Oriv_Data/DatabaseSchema.h>
+
+#include <Oriv_FeatureStore/Connection.h>
+#include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Oriv_Platform/ModelPaths.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace kvon {
+
+std::wstring DatabaseSchema::FilesPath(const std::wstring& dbPath)
+{
+    const QFileInfo fi(QString::fromStdWString(dbPath));
+    QString name = fi.fileName();
+    if (name.endsWith(QLatin1String(".sqlite"), Qt::CaseInsensitive))
+        name.chop(7);
+    return (QDir::cleanPath(fi.absolutePath()) + QLatin1Char('/') + name + QLatin1String(".files/")).toStdWString();
+}
+
+std::wstring DatabaseSchema::UnverPath(const std::wstring& filesPath)
+{
+    std::wstring out = filesPath;
+    if (!out.empty() && out.back() != L'/')
+        out += L'/';
+    return out + UNVER_PATH;
+}
+
+DbVersion DatabaseSchema::CurrentVersion()
+{
+    return DbVersion(15, 0, 0);
+}
+
+namespace {
+
+std::unique_ptr<fdo::Database> schemaOpenReadOnly(const std::wstring& dbPath)
+{
+    if (!QFileInfo(QString::fromStdWString(dbPath)).isFile())
+        return nullptr;
+    return fdo::Database::Open(dbPath, fdo::Database::Open_ReadOnly, nullptr);
+}
+
+bool schemaReadMeta(const fdo::Database& db, const char* key, std::wstring& out)
+{
+    fdo::Statement st = db.Prepare("SELECT value FROM kvon_meta WHERE key = ?");
+    if (!st.isValid() || !st.bind(1, fdo::Value(key)) || !st.step())
+        return false;
+    out = st.text(0);
+    return true;
+}
+
+} // namespace
+
+bool DatabaseSchema::GetDBSchemaVersion(const std::wstring& dbPath, DbVersion& out)
+{
+    auto db = schemaOpenReadOnly(dbPath);
+    std::wstring text;
+    return db && schemaReadMeta(*db, "SchemaVersion", text)
+           && DbVersion::fromString(QString::fromStdWString(text).toStdString(), out);
+}
+
+int DatabaseSchema::ValidateModel(const std::wstring& dbPath, std::wstring* details)
+{
+    auto result = [&](int code, const QString& text) {
+        if (details)
+            *details = text.toStdWString();
+        return code;
+    };
+    const QString path = QString::fromStdWString(dbPath);
+    auto db = schemaOpenReadOnly(dbPath);
+    if (!db)
+        return result(Unreadable, QStringLiteral("Cannot open %1").arg(path));
+    {
+        // A file that is not SQLite fails here, not at open.
+        fdo::Statement st = db->Prepare("SELECT COUNT(*) FROM sqlite_master");
+        if (!st.isValid() || !st.step())
+            return result(Unreadable, QStringLiteral("%1 is not a model database").arg(path));
+    }
+    if (!db->HasTable(L"kvon_meta") || !db->HasTable(L"kvon_class"))
+        return result(Unreadable, QStringLiteral("%1 is not a model database").arg(path));
+
+    std::wstring text;
+    DbVersion version;
+    if (!schemaReadMeta(*db, "SchemaVersion", text)
+        || !DbVersion::fromString(QString::fromStdWString(text).toStdString(), version))
+        return result(UnknownVersion, QStringLiteral("Unknown schema version"));
+    if (version > CurrentVersion())
+        return result(NewerVersion, QStringLiteral("Schema version %1 is newer than %2")
+                                        .arg(QString::fromStdString(version.toString()),
+                                             QString::fromStdString(CurrentVersion().toString())));
+
+    std::wstring cs;
+    schemaReadMeta(*db, "CoordinateSystem", cs);
+    const std::shared_ptr<SRSCoordSys> sys = SRSCoordSys::Create(cs);
+    if (!sys || sys->IsArbitrary())
+        return result(BadCoordinateSystem,
+                      QStringLiteral("Coordinate system '%1' is not geolocated").arg(QString::fromStdWString(cs)));
+
+    const QString files = QString::fromStdWString(FilesPath(dbPath));
+    const QFileInfo filesInfo(files);
+    if (filesInfo.exists() && !filesInfo.isDir())
+        return result(DamagedSupportFiles, QStringLiteral("%1 is not a folder").arg(files));
+    const QString settings = files + QString::fromWCharArray(MODEL_SETTINGS_FILE);
+    if (QFileInfo::exists(settings)) {
+        Dom dom;
+        std::string error;
+        if (!DomReaderJson::FromFilename(settings.toStdWString(), dom, &error) || !dom.isObject())
+            return result(DamagedSupportFiles,
+                          QStringLiteral("%1 is damaged: %2").arg(settings, QString::fromStdString(error)));
+    }
+    return result(Valid, QString());
+}
+
+bool DatabaseSchema::NeedsUpgrade(const std::wstring& dbPath)
+{
+    DbVersion v;
+    return GetDBSchemaVersion(dbPath, v) && v < CurrentVersion();
+}
+
+} // namespace kvon

@@ -1,0 +1,37 @@
+#pragma once
+
+// Model paths, schema version and validation (static helpers).
+
+#include <Oriv_Data/ClassTypes.h>
+
+#include <string>
+
+namespace kvon {
+
+class DatabaseSchema {
+public:
+    // Codes of ValidateModel.
+    enum ValidityType : int {
+        Valid = 0,
+        Unreadable = 1,      // not a readable model database
+        UnknownVersion = 2,  // no or unreadable schema version
+        NewerVersion = 3,    // written by a newer version
+        BadCoordinateSystem = 4,
+        DamagedSupportFiles = 5, // files folder or ModelSettings.json unusable
+    };
+
+    // "<dir>/<N>.files/" for "<dir>/<N>.sqlite" (any case of the extension).
+    static std::wstring FilesPath(const std::wstring& dbPath);
+    // filesPath + the unversioned folder name (trailing "/").
+    static std::wstring UnverPath(const std::wstring& filesPath);
+    static DbVersion CurrentVersion();
+    // Reads the version without opening the model; false when it cannot.
+    static bool GetDBSchemaVersion(const std::wstring& dbPath, DbVersion& out);
+    // 0 ok, 1 unreadable, 2 unknown version, 3 newer, 4 bad CS, 5 damaged
+    // support files. `details` (may be null) gets a line for the log.
+    static int ValidateModel(const std::wstring& dbPath, std::wstring* details);
+    // Readable, and its version is older than CurrentVersion().
+    static bool NeedsUpgrade(const std::wstring& dbPath);
+};
+
+} // namespace kvon

@@ -1,0 +1,29 @@
+#pragma once
+
+// Rebuilds the road topology (how roads meet at junctions) of a model inside
+// an extent after roads changed, and reports the features it touched.
+
+#include <Oriv_Platform/ClassFeatureID.h>
+#include <Oriv_Platform/Math/BBox.h>
+
+#include <memory>
+#include <set>
+
+namespace kvon {
+
+class Database;
+
+class ITopologyUpdater {
+public:
+    virtual ~ITopologyUpdater();
+
+    // Rebuilds the topology of the extent; the features it changed.
+    virtual std::set<ClassFeatureID> update() = 0;
+
+    // An updater for the roads of the database inside the extent; null when
+    // no topology engine serves the database. This build has none, so the
+    // road topology is left as it is stored.
+    static std::shared_ptr<ITopologyUpdater> Create(Database* db, const BBox2d& extent);
+};
+
+} // namespace kvon

@@ -1,0 +1,149 @@
+#include <Oriv_Data/ModelSettings.h>
+
+#include <Oriv_Platform/Log.h>
+
+#include <QFileInfo>
+#include <QString>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace kvon {
+
+const wchar_t* const ModelSettings::DefaultRainfallID = L"DefaultRainfall";
+
+namespace {
+const char* const kSettingsSketch2D = "Sketch2DMode";
+const char* const kSettingsRightSide = "RightSideDriving";
+const char* const kSettingsRainfall = "DefaultRainfallID";
+const char* const kSettingsHome = "HomeCameraViewPoint";
+const char* const kSettingsExcluded = "ExcludedSketchedAssetClassIds";
+} // namespace
+
+ModelSettings::ModelSettings(const std::wstring& filePath) : m_path(filePath), m_dom(Dom::Object()) {}
+
+bool ModelSettings::load(bool* ok)
+{
+    Dom dom = Dom::Object();
+    bool good = true;
+    if (QFileInfo::exists(QString::fromStdWString(m_path))) {
+        Dom read;
+        std::string error;
+        if (DomReaderJson::FromFilename(m_path, read, &error) && read.isObject()) {
+            dom = std::move(read);
+        } else {
+            good = false;
+            KVON_LOG(4, "Model settings unreadable, using defaults: " << QString::fromStdWString(m_path) << " "
+                                                                      << error);
+        }
+    }
+    if (ok)
+        *ok = good;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const bool changed = dom != m_dom;
+    m_dom = std::move(dom);
+    return changed;
+}
+
+bool ModelSettings::saveLocked()
+{
+    if (!DomWriterJson::ToFilename(m_path, m_dom)) {
+        KVON_LOG(5, "Cannot write model settings " << QString::fromStdWString(m_path));
+        return false;
+    }
+    return true;
+}
+
+bool ModelSettings::getSketch2DMode() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_dom[kSettingsSketch2D].asBool(false);
+}
+
+bool ModelSettings::setSketch2DMode(bool on)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_dom[kSettingsSketch2D] = on;
+    return saveLocked();
+}
+
+bool ModelSettings::getRightSideDriving() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_dom[kSettingsRightSide].asBool(true);
+}
+
+bool ModelSettings::setRightSideDriving(bool on)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_dom[kSettingsRightSide] = on;
+    return saveLocked();
+}
+
+std::wstring ModelSettings::getDefaultRainfallID() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return QString::fromStdString(m_dom[kSettingsRainfall].asString()).toStdWString();
+}
+
+bool ModelSettings::setDefaultRainfallID(const std::wstring& id)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_dom[kSettingsRainfall] = QString::fromStdWString(id).toStdString();
+    return saveLocked();
+}
+
+Dom ModelSettings::getHomeCameraViewPoint() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_dom.has(kSettingsHome) ? m_dom[kSettingsHome] : Dom();
+}
+
+bool ModelSettings::setHomeCameraViewPoint(const Dom& viewPoint)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_dom[kSettingsHome] = viewPoint;
+    return saveLocked();
+}
+
+bool ModelSettings::unsetHomeCameraViewPoint()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_dom.remove(kSettingsHome))
+        return true;
+    return saveLocked();
+}
+
+std::unordered_set<ClassID> ModelSettings::getExcludedSketchedAssetClassIdCollection() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::unordered_set<ClassID> out;
+    const Dom& list = m_dom[kSettingsExcluded];
+    if (list.isArray())
+        for (const Dom& v : list.array())
+            if (v.isInt() && v.asInt() >= std::numeric_limits<ClassID>::min()
+                && v.asInt() <= std::numeric_limits<ClassID>::max())
+                out.insert(static_cast<ClassID>(v.asInt()));
+    return out;
+}
+
+bool ModelSettings::setExcludedSketchedAssetClassIdCollection(const std::unordered_set<ClassID>& ids)
+{
+    std::vector<int> sorted(ids.begin(), ids.end()); // stable file content
+    std::sort(sorted.begin(), sorted.end());
+    Dom list = Dom::Array();
+    for (int id : sorted)
+        list.append(Dom(id));
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_dom[kSettingsExcluded] = list;
+    return saveLocked();
+}
+
+Dom ModelSettings::toDom() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_dom;
+}
+
+} // namespace kvon

@@ -1,0 +1,23 @@
+#include "Road.h"
+
+namespace kvon {
+
+const std::wstring& Road::_LanesForward()
+{
+    static const std::wstring name = L"LanesForward";
+    return name;
+}
+
+const std::wstring& Road::_LanesBackward()
+{
+    static const std::wstring name = L"LanesBackward";
+    return name;
+}
+
+const std::wstring& Road::_GradingData()
+{
+    static const std::wstring name = L"GradingData";
+    return name;
+}
+
+} // namespace kvon

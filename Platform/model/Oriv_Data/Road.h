@@ -1,0 +1,19 @@
+#pragma once
+
+// A road feature: its lanes in both directions and its roadside grading,
+// each a zone property along the road.
+
+#include <Oriv_Data/CityFeature.h>
+
+namespace kvon {
+
+class Road : public CityFeature {
+public:
+    using CityFeature::CityFeature;
+
+    static const std::wstring& _LanesForward();
+    static const std::wstring& _LanesBackward();
+    static const std::wstring& _GradingData();
+};
+
+} // namespace kvon

@@ -1,0 +1,103 @@
+#include <Oriv_Data/ToolTipProcessor.h>
+
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QString>
+
+namespace kvon {
+
+ToolTipProcessor::ToolTipProcessor(const Database* db) : m_db(db) {}
+
+std::wstring ToolTipProcessor::templatePath(ClassID classID) const
+{
+    const std::wstring name = m_db ? m_db->GetDBClassName(classID) : std::wstring();
+    if (name.empty())
+        return {};
+    // Class names may hold any character; keep the file inside the folder.
+    const QString safe = QString::fromStdWString(name).replace(QLatin1Char('/'), QLatin1Char('_'))
+                             .replace(QLatin1Char('\\'), QLatin1Char('_'));
+    if (safe == QLatin1String(".") || safe == QLatin1String(".."))
+        return {};
+    return m_db->FilesPath() + L"ClassTooltips/" + safe.toStdWString() + L".txt";
+}
+
+std::wstring ToolTipProcessor::getClassToolTip(ClassID classID) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_cache.find(classID);
+    if (it != m_cache.end())
+        return it->second;
+    std::wstring text;
+    const std::wstring path = templatePath(classID);
+    QFile f(QString::fromStdWString(path));
+    if (!path.empty() && f.open(QIODevice::ReadOnly))
+        text = QString::fromUtf8(f.readAll()).toStdWString();
+    m_cache[classID] = text;
+    return text;
+}
+
+bool ToolTipProcessor::setClassToolTip(ClassID classID, const std::wstring& text)
+{
+    const std::wstring path = templatePath(classID);
+    if (path.empty())
+        return false;
+    const QString file = QString::fromStdWString(path);
+    bool ok;
+    if (text.empty()) {
+        ok = !QFileInfo::exists(file) || QFile::remove(file);
+    } else {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QSaveFile out(file);
+        const QByteArray data = QString::fromStdWString(text).toUtf8();
+        ok = out.open(QIODevice::WriteOnly) && out.write(data) == data.size() && out.commit();
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_cache.erase(classID);
+    return ok;
+}
+
+std::wstring ToolTipProcessor::getToolTip(const ClassFeatureID& id, const UnitCallback& units) const
+{
+    return getToolTip(id, getClassToolTip(id.classID), units);
+}
+
+std::wstring ToolTipProcessor::getToolTip(const ClassFeatureID& id, const std::wstring& text,
+                                          const UnitCallback&) const
+{
+    if (text.empty() || !m_db)
+        return {};
+    DatabaseTable table(m_db, id.classID);
+    if (!table.queryID(id.featureID))
+        return {};
+    // "{Column}" becomes the value; unknown names and "{{" stay as written.
+    std::wstring out;
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] == L'{') {
+            const size_t close = text.find(L'}', i + 1);
+            if (close != std::wstring::npos) {
+                const std::wstring column = text.substr(i + 1, close - i - 1);
+                const fdo::Value v = table.get(column);
+                if (!v.IsEmpty()) {
+                    out += v.AsString();
+                    i = close + 1;
+                    continue;
+                }
+            }
+        }
+        out += text[i++];
+    }
+    return out;
+}
+
+void ToolTipProcessor::clearCache()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_cache.clear();
+}
+
+} // namespace kvon

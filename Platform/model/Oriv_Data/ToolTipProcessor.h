@@ -1,0 +1,43 @@
+#pragma once
+
+// Tooltips of features. A class's tooltip template is the text file
+// "ClassTooltips/<class name>.txt" of the files folder (versioned: undo
+// restores it); "{Column}" in a template is replaced by the feature's value.
+// Templates are cached; clearCache() drops the cache after the files changed.
+
+#include <Oriv_Platform/ClassFeatureID.h>
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace kvon {
+
+class Database;
+
+class ToolTipProcessor {
+public:
+    // Display unit text of a unit type (may be empty: values as stored).
+    using UnitCallback = std::function<std::wstring(int unitType)>;
+
+    explicit ToolTipProcessor(const Database* db);
+
+    std::wstring getClassToolTip(ClassID classID) const;
+    bool setClassToolTip(ClassID classID, const std::wstring& text);
+    // The class's template filled with the feature's values; empty when the
+    // class has none or the feature does not exist.
+    std::wstring getToolTip(const ClassFeatureID& id, const UnitCallback& units = {}) const;
+    // `text` used as the template instead of the class's.
+    std::wstring getToolTip(const ClassFeatureID& id, const std::wstring& text,
+                            const UnitCallback& units = {}) const;
+    void clearCache();
+
+private:
+    std::wstring templatePath(ClassID classID) const;
+    const Database* m_db;
+    mutable std::mutex m_mutex;
+    mutable std::map<ClassID, std::wstring> m_cache;
+};
+
+} // namespace kvon

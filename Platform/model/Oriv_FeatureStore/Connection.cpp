@@ -1,0 +1,270 @@
+#include <Oriv_FeatureStore/Connection.h>
+
+#include <Oriv_Platform/Log.h>
+
+#include <QString>
+
+#include <sqlite3.h>
+
+#include <atomic>
+
+namespace fdo {
+
+// ---------------------------------------------------------------------------
+// Statement
+
+Statement::Statement(Statement&& other) noexcept
+    : m_stmt(other.m_stmt), m_db(other.m_db), m_failed(other.m_failed)
+{
+    other.m_stmt = nullptr;
+}
+
+Statement& Statement::operator=(Statement&& other) noexcept
+{
+    if (this != &other) {
+        if (m_stmt)
+            sqlite3_finalize(m_stmt);
+        m_stmt = other.m_stmt;
+        m_db = other.m_db;
+        m_failed = other.m_failed;
+        other.m_stmt = nullptr;
+    }
+    return *this;
+}
+
+Statement::~Statement()
+{
+    if (m_stmt)
+        sqlite3_finalize(m_stmt);
+}
+
+bool Statement::bind(int index, const Value& value)
+{
+    if (!m_stmt)
+        return false;
+    int rc = SQLITE_OK;
+    switch (value.GetKind()) {
+    case Value::Kind_Empty:
+    case Value::Kind_Null:
+        rc = sqlite3_bind_null(m_stmt, index);
+        break;
+    case Value::Kind_Bool:
+    case Value::Kind_Int64:
+        rc = sqlite3_bind_int64(m_stmt, index, value.AsInt64());
+        break;
+    case Value::Kind_Double:
+        rc = sqlite3_bind_double(m_stmt, index, value.AsReal());
+        break;
+    case Value::Kind_String:
+    case Value::Kind_Utf8: {
+        const std::string s = value.AsUtf8();
+        rc = sqlite3_bind_text64(m_stmt, index, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        break;
+    }
+    case Value::Kind_Blob: {
+        const QByteArray b = value.AsBlob();
+        rc = sqlite3_bind_blob64(m_stmt, index, b.constData(), static_cast<sqlite3_uint64>(b.size()),
+                                 SQLITE_TRANSIENT);
+        break;
+    }
+    }
+    if (rc != SQLITE_OK) {
+        m_failed = true;
+        return false;
+    }
+    return true;
+}
+
+bool Statement::bindAll(const std::vector<Value>& values, int firstIndex)
+{
+    for (size_t i = 0; i < values.size(); ++i)
+        if (!bind(firstIndex + static_cast<int>(i), values[i]))
+            return false;
+    return true;
+}
+
+bool Statement::step()
+{
+    if (!m_stmt || m_failed)
+        return false;
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE) {
+        m_failed = true;
+        KVON_LOG(4, "SQLite step failed: " << sqlite3_errmsg(sqlite3_db_handle(m_stmt)) << " ("
+                                           << sqlite3_sql(m_stmt) << ")");
+    }
+    return false;
+}
+
+bool Statement::exec()
+{
+    while (step()) {
+    }
+    return !m_failed;
+}
+
+void Statement::reset()
+{
+    if (m_stmt) {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
+    m_failed = false;
+}
+
+int Statement::columnCount() const
+{
+    return m_stmt ? sqlite3_column_count(m_stmt) : 0;
+}
+
+std::string Statement::columnName(int i) const
+{
+    const char* name = m_stmt ? sqlite3_column_name(m_stmt, i) : nullptr;
+    return name ? std::string(name) : std::string();
+}
+
+Value Statement::value(int i) const
+{
+    if (!m_stmt)
+        return Value();
+    switch (sqlite3_column_type(m_stmt, i)) {
+    case SQLITE_INTEGER:
+        return Value(static_cast<long long>(sqlite3_column_int64(m_stmt, i)));
+    case SQLITE_FLOAT:
+        return Value(sqlite3_column_double(m_stmt, i));
+    case SQLITE_TEXT:
+        return Value(text(i));
+    case SQLITE_BLOB: {
+        const void* data = sqlite3_column_blob(m_stmt, i);
+        const int size = sqlite3_column_bytes(m_stmt, i);
+        return Value(QByteArray(static_cast<const char*>(data), size));
+    }
+    default:
+        return Value::Null();
+    }
+}
+
+int64_t Statement::int64(int i) const
+{
+    return m_stmt ? sqlite3_column_int64(m_stmt, i) : 0;
+}
+
+std::wstring Statement::text(int i) const
+{
+    if (!m_stmt)
+        return {};
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+    const int size = sqlite3_column_bytes(m_stmt, i);
+    return data ? QString::fromUtf8(data, size).toStdWString() : std::wstring();
+}
+
+bool Statement::isNull(int i) const
+{
+    return !m_stmt || sqlite3_column_type(m_stmt, i) == SQLITE_NULL;
+}
+
+// ---------------------------------------------------------------------------
+// Database
+
+namespace {
+std::atomic<int64_t> g_fdoNextConnId{1};
+}
+
+std::unique_ptr<Database> Database::Open(const std::wstring& path, int flags, std::wstring* error)
+{
+    std::unique_ptr<Database> db(new Database);
+    db->m_path = path;
+    db->m_readOnly = (flags & Open_ReadOnly) != 0;
+    int sqliteFlags = SQLITE_OPEN_FULLMUTEX;
+    if (db->m_readOnly)
+        sqliteFlags |= SQLITE_OPEN_READONLY;
+    else
+        sqliteFlags |= SQLITE_OPEN_READWRITE | ((flags & Open_Create) ? SQLITE_OPEN_CREATE : 0);
+    const QByteArray file = QString::fromStdWString(path).toUtf8();
+    const int rc = sqlite3_open_v2(file.constData(), &db->m_db, sqliteFlags, nullptr);
+    if (rc != SQLITE_OK) {
+        if (error)
+            *error = db->m_db ? QString::fromUtf8(sqlite3_errmsg(db->m_db)).toStdWString()
+                              : QString::fromUtf8(sqlite3_errstr(rc)).toStdWString();
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(db->m_db, 1);
+    // Writers wait for each other instead of failing at once (several
+    // connections of this process and other processes share the file).
+    sqlite3_busy_timeout(db->m_db, 10000);
+    db->m_connId = g_fdoNextConnId++;
+    return db;
+}
+
+Database::~Database()
+{
+    if (m_db)
+        sqlite3_close_v2(m_db);
+}
+
+Statement Database::Prepare(const std::string& sql) const
+{
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v2(m_db, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        KVON_LOG(4, "SQLite prepare failed: " << sqlite3_errmsg(m_db) << " (" << sql << ")");
+        if (stmt)
+            sqlite3_finalize(stmt);
+        return Statement();
+    }
+    return Statement(stmt, this);
+}
+
+bool Database::Exec(const std::string& sql) const
+{
+    char* msg = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &msg);
+    if (rc != SQLITE_OK) {
+        KVON_LOG(4, "SQLite exec failed: " << (msg ? msg : "") << " (" << sql << ")");
+        sqlite3_free(msg);
+        return false;
+    }
+    return true;
+}
+
+bool Database::Exec(const std::string& sql, const std::vector<Value>& binds) const
+{
+    Statement st = Prepare(sql);
+    return st.isValid() && st.bindAll(binds) && st.exec();
+}
+
+std::wstring Database::LastError() const
+{
+    return QString::fromUtf8(sqlite3_errmsg(m_db)).toStdWString();
+}
+
+int64_t Database::LastInsertRowId() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+int Database::Changes() const
+{
+    return sqlite3_changes(m_db);
+}
+
+bool Database::HasTable(const std::wstring& table) const
+{
+    Statement st = Prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+    return st.bind(1, Value(table)) && st.step();
+}
+
+bool Database::ListDataStores(std::vector<std::wstring>& names) const
+{
+    Statement st = Prepare("SELECT name FROM sqlite_master WHERE type = 'table' "
+                           "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid");
+    if (!st.isValid())
+        return false;
+    while (st.step())
+        names.push_back(st.text(0));
+    return !st.failed();
+}
+
+} // namespace fdo

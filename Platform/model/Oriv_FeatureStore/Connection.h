@@ -1,0 +1,104 @@
+#pragma once
+
+// A connection to one SQLite database file, and statements on it. This is
+// the only place that prepares SQL; values are always bound, never spliced.
+// A connection is used by one thread at a time (the pool sees to that).
+
+#include <Oriv_FeatureStore/DatabaseDef.h>
+#include <Oriv_FeatureStore/Value.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace fdo {
+
+class Database;
+
+class Statement {
+public:
+    Statement() = default;
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement();
+
+    bool isValid() const { return m_stmt != nullptr; }
+
+    // 1-based parameter index, as SQLite numbers them.
+    bool bind(int index, const Value& value);
+    bool bindAll(const std::vector<Value>& values, int firstIndex = 1);
+
+    // true: a row is available; false: done or error (see failed()).
+    bool step();
+    bool failed() const { return m_failed; }
+    // Runs to the end; true unless an error occurred.
+    bool exec();
+    void reset();
+
+    int columnCount() const;
+    std::string columnName(int i) const;
+    Value value(int i) const; // int64, double, wide string, blob or null
+    int64_t int64(int i) const;
+    std::wstring text(int i) const;
+    bool isNull(int i) const;
+
+    sqlite3_stmt* handle() const { return m_stmt; }
+
+private:
+    friend class Database;
+    Statement(sqlite3_stmt* stmt, const Database* db) : m_stmt(stmt), m_db(db) {}
+    sqlite3_stmt* m_stmt = nullptr;
+    const Database* m_db = nullptr;
+    bool m_failed = false;
+};
+
+// A feature database connection (one SQLite connection).
+class Database {
+public:
+    enum OpenFlags : int {
+        Open_ReadWrite = 0,
+        Open_ReadOnly = 1,
+        Open_Create = 2, // create the file when missing (read-write)
+    };
+
+    // Null on failure, with `error` (may be null) set.
+    static std::unique_ptr<Database> Open(const std::wstring& path, int flags, std::wstring* error);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const std::wstring& Path() const { return m_path; }
+    int64_t ConnId() const { return m_connId; }
+    bool IsReadOnly() const { return m_readOnly; }
+
+    // Prepared statement; invalid on failure (logged, LastError set).
+    Statement Prepare(const std::string& sql) const;
+    // Runs SQL without parameters (schema statements, PRAGMAs, transactions).
+    bool Exec(const std::string& sql) const;
+    // Prepare + bind + run to the end.
+    bool Exec(const std::string& sql, const std::vector<Value>& binds) const;
+    std::wstring LastError() const;
+    int64_t LastInsertRowId() const;
+    int Changes() const;
+
+    bool HasTable(const std::wstring& table) const;
+    // Names of the tables of the file, in creation order (internal ones left out).
+    bool ListDataStores(std::vector<std::wstring>& names) const;
+
+    sqlite3* Handle() const { return m_db; }
+
+private:
+    Database() = default;
+    sqlite3* m_db = nullptr;
+    std::wstring m_path;
+    int64_t m_connId = 0;
+    bool m_readOnly = false;
+};
+
+} // namespace fdo

@@ -1,0 +1,175 @@
+#include <Oriv_FeatureStore/DbPool.h>
+
+#include <Oriv_Platform/Log.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace fdo {
+
+namespace {
+
+// Idle connections kept per file and mode; more are closed when given back.
+constexpr size_t kDbPoolMaxFreePerFile = 8;
+
+struct DbPoolKey {
+    std::wstring path;
+    bool readWrite = true;
+    bool operator<(const DbPoolKey& o) const
+    {
+        return path != o.path ? path < o.path : readWrite < o.readWrite;
+    }
+};
+
+struct DbPoolState {
+    std::mutex mutex;
+    std::map<DbPoolKey, std::vector<std::unique_ptr<Database>>> free;
+    std::map<Database*, std::pair<DbPoolKey, std::unique_ptr<Database>>> inUse;
+};
+
+DbPoolState& dbPoolState()
+{
+    // Never destroyed: handles may be given back during static destruction.
+    static DbPoolState* state = new DbPoolState;
+    return *state;
+}
+
+std::wstring dbPoolNormalise(const std::wstring& path)
+{
+    const QFileInfo info(QString::fromStdWString(path));
+    const QString canonical = info.canonicalFilePath();
+    return (canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical).toStdWString();
+}
+
+Database* dbPoolGet(const std::wstring& path, bool readWrite, bool create)
+{
+    if (path.empty())
+        return nullptr;
+    DbPoolState& s = dbPoolState();
+    const DbPoolKey key{dbPoolNormalise(path), readWrite};
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        auto it = s.free.find(key);
+        if (it != s.free.end() && !it->second.empty()) {
+            std::unique_ptr<Database> db = std::move(it->second.back());
+            it->second.pop_back();
+            Database* raw = db.get();
+            s.inUse.emplace(raw, std::make_pair(key, std::move(db)));
+            return raw;
+        }
+    }
+    // Opened outside the lock: opening may wait for the file.
+    int flags = readWrite ? Database::Open_ReadWrite : Database::Open_ReadOnly;
+    if (create && readWrite)
+        flags |= Database::Open_Create;
+    std::wstring error;
+    std::unique_ptr<Database> db = Database::Open(key.path, flags, &error);
+    if (!db) {
+        KVON_LOG(4, "Cannot open database " << QString::fromStdWString(key.path) << ": "
+                                            << QString::fromStdWString(error));
+        return nullptr;
+    }
+    Database* raw = db.get();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.inUse.emplace(raw, std::make_pair(key, std::move(db)));
+    return raw;
+}
+
+} // namespace
+
+void DbHandle::reset(Database* pooled)
+{
+    if (pooled)
+        m_db = std::shared_ptr<Database>(pooled, [](Database* db) { DbPool::Release(db); });
+    else
+        m_db.reset();
+}
+
+Database* DbPool::GetConnection(const std::wstring& path, const wchar_t*, const wchar_t*, bool readWrite)
+{
+    // Only existing files: a typo must not leave an empty database behind.
+    if (!QFileInfo(QString::fromStdWString(path)).isFile())
+        return nullptr;
+    return dbPoolGet(path, readWrite, false);
+}
+
+Database* DbPool::CreateConnection(const std::wstring& path, const wchar_t*, const wchar_t*, bool readWrite)
+{
+    return dbPoolGet(path, readWrite, true);
+}
+
+void DbPool::Release(Database* db)
+{
+    if (!db)
+        return;
+    DbPoolState& s = dbPoolState();
+    std::unique_ptr<Database> closeMe; // closed outside the lock
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        auto it = s.inUse.find(db);
+        if (it == s.inUse.end())
+            return;
+        auto& list = s.free[it->second.first];
+        if (list.size() < kDbPoolMaxFreePerFile)
+            list.push_back(std::move(it->second.second));
+        else
+            closeMe = std::move(it->second.second);
+        s.inUse.erase(it);
+    }
+}
+
+void DbPool::CloseAllFreeConnections(const wchar_t* path)
+{
+    DbPoolState& s = dbPoolState();
+    std::vector<std::unique_ptr<Database>> closeMe;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        const std::wstring key = path ? dbPoolNormalise(path) : std::wstring();
+        for (auto it = s.free.begin(); it != s.free.end();) {
+            if (!path || it->first.path == key) {
+                for (auto& db : it->second)
+                    closeMe.push_back(std::move(db));
+                it = s.free.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+void DbPool::CloseAllFreeConnections(int64_t connId)
+{
+    DbPoolState& s = dbPoolState();
+    std::wstring path;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        for (const auto& entry : s.free)
+            for (const auto& db : entry.second)
+                if (db->ConnId() == connId)
+                    path = entry.first.path;
+        for (const auto& entry : s.inUse)
+            if (entry.first->ConnId() == connId)
+                path = entry.second.first.path;
+    }
+    if (!path.empty())
+        CloseAllFreeConnections(path.c_str());
+}
+
+int DbPool::FreeConnectionCount(const wchar_t* path)
+{
+    DbPoolState& s = dbPoolState();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    const std::wstring key = path ? dbPoolNormalise(path) : std::wstring();
+    size_t n = 0;
+    for (const auto& entry : s.free)
+        if (!path || entry.first.path == key)
+            n += entry.second.size();
+    return static_cast<int>(n);
+}
+
+} // namespace fdo

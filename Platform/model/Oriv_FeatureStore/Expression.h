@@ -1,0 +1,87 @@
+#pragma once
+
+// A row filter as a tree (column comparisons, IN lists, NULL tests, AND, OR,
+// NOT). Filter texts are parsed into the tree, and the tree is turned into
+// SQL with quoted identifiers and '?' placeholders only, so no text of a
+// filter ever becomes SQL syntax.
+//
+// A default Expression is empty: no filter, every row. An expression that
+// failed to parse is invalid: it is not empty, and every query refuses it
+// (a broken filter must never widen to "all rows").
+//
+// Filter text grammar (keywords case-insensitive):
+//   expr    := and ("OR" and)*
+//   and     := unary ("AND" unary)*
+//   unary   := "NOT" unary | "(" expr ")" | test
+//   test    := column op literal | column ["NOT"] "IN" "(" literal ("," literal)* ")"
+//            | column "IS" ["NOT"] "NULL" | column ["NOT"] "LIKE" string
+//   op      := "=" | "<>" | "!=" | "<" | "<=" | ">" | ">="
+//   column  := identifier | "double-quoted identifier" ("" for a quote)
+//   literal := number | 'single-quoted string' ('' for a quote) | TRUE | FALSE | NULL
+
+#include <Oriv_FeatureStore/Value.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fdo {
+
+class TableDef;
+
+class Expression {
+public:
+    enum ComparisonOp : int {
+        Op_Equal = 0,
+        Op_NotEqual,
+        Op_Less,
+        Op_LessOrEqual,
+        Op_Greater,
+        Op_GreaterOrEqual,
+        Op_Like,
+    };
+
+    Expression(); // empty: all rows
+
+    // `def` (may be null) checks the column names: an unknown column is an
+    // error. On error the result is invalid and `error` (may be null) says why.
+    static Expression FromFilterString(const std::wstring& text, const TableDef* def,
+                                       std::wstring* error);
+
+    static Expression CreateInFilter(const std::wstring& column, const std::vector<int64_t>& values);
+    static Expression CreateInFilter(const std::wstring& column, const std::vector<Value>& values);
+    static Expression CreateValueFilter(const std::wstring& column, ComparisonOp op, const Value& value);
+    static Expression CreateNullFilter(const std::wstring& column, bool isNull = true);
+    // Combining with an empty expression gives the other one (And) or an
+    // empty one (Or: all rows). Not of empty is "no rows".
+    static Expression And(const Expression& a, const Expression& b);
+    static Expression Or(const Expression& a, const Expression& b);
+    static Expression Not(const Expression& a);
+    // A filter that matches no row.
+    static Expression None();
+
+    bool IsEmpty() const; // no filter: all rows
+    bool IsValid() const; // false after a parse error
+
+    // Readable filter text that FromFilterString reads back to the same tree.
+    std::wstring ToString() const;
+
+    // SQL condition for a WHERE clause, with '?' for every value, appended to
+    // `binds` in order. Identifiers are checked against `def` when given.
+    // Empty expression: "1". Invalid or unknown column: false.
+    bool ToSql(const TableDef* def, std::string& sql, std::vector<Value>& binds,
+               std::wstring* error = nullptr) const;
+
+    // Double-quoted identifier with embedded quotes doubled.
+    static std::string QuoteIdentifier(const std::wstring& name);
+    static std::string QuoteIdentifier(const std::string& utf8Name);
+
+    struct Node;
+
+private:
+    explicit Expression(std::shared_ptr<const Node> node, bool valid = true);
+    std::shared_ptr<const Node> m_node; // null: empty
+    bool m_valid = true;
+};
+
+} // namespace fdo

@@ -1,0 +1,34 @@
+#pragma once
+
+// The definition of one table: its name and its columns in order. Column
+// lookups are exact (case-sensitive), as SQLite's quoted identifiers are.
+
+#include <Oriv_FeatureStore/ColumnDef.h>
+
+#include <string>
+#include <vector>
+
+namespace fdo {
+
+class TableDef {
+public:
+    TableDef() = default;
+    explicit TableDef(std::wstring name) : m_name(std::move(name)) {}
+
+    const std::wstring& Name() const { return m_name; }
+    std::string NameUTF8() const;
+    void SetName(const std::wstring& name) { m_name = name; }
+
+    int IndexOf(const std::wstring& column) const; // -1 none
+    int ColumnCount() const { return static_cast<int>(m_columns.size()); }
+    const ColumnDef& operator[](int i) const { return m_columns[static_cast<size_t>(i)]; }
+    const std::vector<ColumnDef>& Columns() const { return m_columns; }
+    void AddColumn(ColumnDef column);
+    void CopyFrom(const TableDef& other) { *this = other; }
+
+private:
+    std::wstring m_name;
+    std::vector<ColumnDef> m_columns;
+};
+
+} // namespace fdo

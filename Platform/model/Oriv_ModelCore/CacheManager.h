@@ -1,0 +1,99 @@
+#pragma once
+
+// The process-wide feature cache: per session context (one per open model
+// database) the features read so far. A context is the database's own
+// process-unique id, so the same database always gives the same context.
+// Thread-safe; features are loaded on the calling thread's connection
+// outside the cache's lock.
+
+#include <Oriv_ModelCore/FeatureType.h>
+#include <Oriv_ModelCore/IFeature.h>
+#include <Oriv_Platform/ClassFeatureID.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace kvon {
+
+class Database;
+
+namespace ModelCore {
+
+struct RoadCreationContext;
+
+class CacheManager {
+public:
+    // Makes the typed feature (road, junction, bridge part, ...) of a row of
+    // a class type; null keeps the plain feature. Runs on the thread that
+    // reads the feature, outside the cache's lock.
+    using FeatureFactory = std::function<std::shared_ptr<IFeature>(
+        const Database* db, int64_t ctx, const ClassFeatureID& id, int classType,
+        const std::wstring& guid, const BBox2d& extent)>;
+    // Makes a new road in the session's database from a creation context.
+    using FeatureCreator = std::function<std::shared_ptr<IFeature>(Database* db, int64_t ctx,
+                                                                   RoadCreationContext* context)>;
+
+    static CacheManager* Instance();
+
+    // db->Id(); 0 for null.
+    static int64_t GenerateContext(const Database* db);
+    // The database of a registered context; null otherwise.
+    static Database* DatabaseFromContext(int64_t ctx);
+    static bool IsTessalyMode(int64_t ctx);
+
+    // Registering again replaces the database and drops the cached features.
+    void registerSession(int64_t ctx, const Database* db);
+    void unregisterSession(int64_t ctx);
+    bool isSessionRegistered(int64_t ctx) const;
+
+    // Drops every cached feature of the context (the session stays).
+    void clearCache(int64_t ctx);
+
+    // The feature, read on first use; null when the context is not
+    // registered or there is no such row.
+    std::shared_ptr<IFeature> getFeature(int64_t ctx, const ClassFeatureID& id);
+    // The features found, in the order asked; missing ones are left out.
+    std::vector<std::shared_ptr<IFeature>> getFeatures(int64_t ctx, const std::vector<ClassFeatureID>& ids);
+
+    // One factory per class type; registering again replaces it. Features
+    // cached before keep their kind until they are dropped.
+    void registerFeatureFactory(int classType, FeatureFactory factory);
+    void unregisterFeatureFactory(int classType);
+
+    // A new road of the context's session, cached under its id; null when the
+    // session is not registered, no creator is set or the creator fails.
+    std::shared_ptr<IFeature> createFeature(int64_t ctx, RoadCreationContext* context);
+    // The creator of new roads (null: none).
+    void setFeatureCreator(FeatureCreator creator);
+
+    void removeFeatureFromCache(int64_t ctx, const ClassFeatureID& id);
+    void removeFeatureFromCache(int64_t ctx, FeatureType type, const ClassFeatureID& id);
+    void removeFeaturesFromCache(int64_t ctx, const std::vector<ClassFeatureID>& ids);
+    // Drops the cached features of that type (FeatureType_None: plain ones).
+    void removeFeaturesFromCache(int64_t ctx, FeatureType type);
+
+    CacheManager(const CacheManager&) = delete;
+    CacheManager& operator=(const CacheManager&) = delete;
+
+private:
+    CacheManager();
+    ~CacheManager();
+
+    struct Session {
+        Database* db = nullptr;
+        uint64_t generation = 0;    // bumped on every drop, so a late load is not cached
+        std::map<ClassFeatureID, std::shared_ptr<IFeature>> features;
+    };
+
+    mutable std::mutex m_mutex;
+    std::map<int64_t, Session> m_sessions;
+    std::map<int, FeatureFactory> m_factories;
+    FeatureCreator m_creator;
+};
+
+} // namespace ModelCore
+} // namespace kvon

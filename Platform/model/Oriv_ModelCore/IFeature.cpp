@@ -1,0 +1,22 @@
+#include "IFeature.h"
+
+namespace kvon::ModelCore {
+
+IFeature::IFeature(const ClassFeatureID& id, ClassType classType, std::wstring guid,
+                   const BBox2d& extent, int64_t context)
+    : m_id(id)
+    , m_classType(classType)
+    , m_guid(std::move(guid))
+    , m_extent(extent)
+    , m_context(context)
+{
+}
+
+IFeature::~IFeature() = default;
+
+FeatureType IFeature::featureType() const
+{
+    return FeatureType_None;
+}
+
+} // namespace kvon::ModelCore

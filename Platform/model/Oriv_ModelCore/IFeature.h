@@ -1,0 +1,40 @@
+#pragma once
+
+// A model feature as the cache holds it: an immutable snapshot of one row's
+// identity, class type, GUID and extent. Holders keep their snapshot after
+// the cache drops it. Typed features (roads, bridges) derive from it.
+
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_ModelCore/FeatureType.h>
+#include <Oriv_Platform/ClassFeatureID.h>
+#include <Oriv_Platform/Math/BBox.h>
+
+#include <cstdint>
+#include <string>
+
+namespace kvon::ModelCore {
+
+class IFeature {
+public:
+    IFeature(const ClassFeatureID& id, ClassType classType, std::wstring guid, const BBox2d& extent,
+             int64_t context);
+    virtual ~IFeature();
+    IFeature(const IFeature&) = delete;
+    IFeature& operator=(const IFeature&) = delete;
+
+    ClassFeatureID id() const { return m_id; }
+    ClassType classType() const { return m_classType; } // -1 unknown
+    std::wstring guid() const { return m_guid; }
+    BBox2d extent() const { return m_extent; }          // empty when the row has none
+    int64_t context() const { return m_context; }       // the cache context it came from
+    virtual FeatureType featureType() const;
+
+private:
+    const ClassFeatureID m_id;
+    const ClassType m_classType;
+    const std::wstring m_guid;
+    const BBox2d m_extent;
+    const int64_t m_context;
+};
+
+} // namespace kvon::ModelCore

@@ -1,0 +1,7 @@
+#include "IJunctionModel.h"
+
+namespace kvon::ModelCore {
+
+IJunctionModel::~IJunctionModel() = default;
+
+} // namespace kvon::ModelCore

@@ -1,0 +1,22 @@
+#pragma once
+
+// An intersection or a roundabout as the model core holds it.
+
+#include <Oriv_ModelCore/IFeature.h>
+
+#include <Oriv_Platform/Math/Vec.h>
+
+namespace kvon::ModelCore {
+
+class IJunctionModel : public IFeature {
+public:
+    using IFeature::IFeature;
+    ~IJunctionModel() override;
+
+    // 0 intersection, 1 roundabout.
+    virtual int junctionKind() const = 0;
+    // The junction's point (its centre).
+    virtual Vec3d junctionPoint() const = 0;
+};
+
+} // namespace kvon::ModelCore

@@ -1,0 +1,37 @@
+#pragma once
+
+// A design road as the model core holds it: the feature of its constrained
+// definition, with the road's zones and design state. The cache hands it out
+// for a constrained definition of a road; it is shared between the cache and
+// whoever works on the road (the interaction context keeps the active one).
+
+#include <Oriv_ModelCore/IFeature.h>
+#include <Oriv_ModelCore/IZoneReader.h>
+
+#include <Oriv_Platform/Math/Vec.h>
+
+#include <memory>
+
+namespace kvon::ModelCore {
+
+class IRoadModel : public IFeature {
+public:
+    using IFeature::IFeature;
+    ~IRoadModel() override;
+
+    FeatureType featureType() const override; // FeatureType_Road
+
+    // The road's zones; null when the road has none to offer.
+    virtual std::shared_ptr<IZoneReader> zoneReader() const = 0;
+    // True when only the road's geometry can be edited (no zone editing).
+    virtual bool isGeometryOnly() const = 0;
+    // Whether the road may be edited now.
+    virtual bool isEditable() const = 0;
+    // The same, telling why not: `locked` when the road is locked against
+    // edits, `notDesigned` when it has no design geometry of its own.
+    virtual bool isEditable(bool& locked, bool& notDesigned) const = 0;
+    // The road's reference point; false when it has none.
+    virtual bool getReferencePoint(Vec3d& point) const = 0;
+};
+
+} // namespace kvon::ModelCore

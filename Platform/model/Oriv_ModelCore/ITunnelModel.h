@@ -1,0 +1,34 @@
+#pragma once
+
+// A tunnel, and the parts it is made of, as the model core holds them. A
+// tunnel runs along a host road.
+
+#include <Oriv_ModelCore/IFeature.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+
+#include <memory>
+
+namespace kvon::ModelCore {
+
+class ITunnelModel : public IFeature {
+public:
+    using IFeature::IFeature;
+    ~ITunnelModel() override;
+
+    FeatureType featureType() const override; // FeatureType_Tunnel
+
+    // The road the tunnel carries; null when it has none.
+    virtual std::shared_ptr<IRoadModel> hostRoadModel() const = 0;
+};
+
+// A part of a tunnel (segment, portal, ...).
+class IStructureComponentPart : public IFeature {
+public:
+    using IFeature::IFeature;
+    ~IStructureComponentPart() override;
+
+    // The feature the part belongs to (its tunnel); null when it is gone.
+    virtual std::shared_ptr<IFeature> ownerFeature() const = 0;
+};
+
+} // namespace kvon::ModelCore

@@ -1,0 +1,7 @@
+#include "IZoneReader.h"
+
+namespace kvon::ModelCore {
+
+IZoneReader::~IZoneReader() = default;
+
+} // namespace kvon::ModelCore

@@ -1,0 +1,7 @@
+#include "IView.h"
+
+namespace kvon {
+
+IView::~IView() = default;
+
+} // namespace kvon

@@ -1,0 +1,30 @@
+#pragma once
+
+// The feature-style user interface of one model, as the framework drives it:
+// the styles and rules the model carries, kept in step with its files.
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace kvon {
+
+class MarrowUIWrapper {
+public:
+    virtual ~MarrowUIWrapper();
+
+    // Reads the model's styles again (after undo, redo or a proposal switch
+    // changed their files).
+    virtual void refreshStyles() = 0;
+    // Reads the model's style rules again and refreshes the rule explorer.
+    virtual void updateRuleExplorer() = 0;
+    // Re-reads the listed styles (ids as in styleIds) before the features
+    // that use them are generated again.
+    virtual void regenFeaturesForChangedStyles(const std::set<std::wstring>& styleIds) = 0;
+
+    // What the last refresh found: style ids, and rule file names.
+    virtual std::vector<std::wstring> styleIds() const = 0;
+    virtual std::vector<std::wstring> ruleNames() const = 0;
+};
+
+} // namespace kvon

@@ -1,0 +1,87 @@
+#include "MarrowUIWrapperImpl.h"
+
+#include <Oriv_CoreAPI/CoreModel.h>
+#include <Oriv_Platform/ModelPaths.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace kvon {
+
+namespace {
+const QString kStyleItemSuffix = QStringLiteral(".PraxItem");
+}
+
+MarrowUIWrapper::~MarrowUIWrapper() = default;
+
+MarrowUIWrapperImpl::MarrowUIWrapperImpl(api::CoreModel* model) : m_model(model) {}
+
+MarrowUIWrapperImpl::~MarrowUIWrapperImpl() = default;
+
+std::wstring MarrowUIWrapperImpl::stylesFolder() const
+{
+    const std::wstring files = m_model ? m_model->getModelDataFolder() : std::wstring();
+    return files.empty() ? std::wstring() : files + CONTENT_STYLES_PATH;
+}
+
+std::wstring MarrowUIWrapperImpl::rulesFolder() const
+{
+    const std::wstring files = m_model ? m_model->getModelDataFolder() : std::wstring();
+    return files.empty() ? std::wstring() : files + L"styles/Rules/";
+}
+
+void MarrowUIWrapperImpl::refreshStyles()
+{
+    m_styleIds.clear();
+    const std::wstring folder = stylesFolder();
+    if (folder.empty())
+        return;
+    const QDir root(QString::fromStdWString(folder));
+    QDirIterator it(root.path(), {QStringLiteral("*") + kStyleItemSuffix}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QString id = root.relativeFilePath(it.next());
+        id.chop(kStyleItemSuffix.size());
+        m_styleIds.insert(id.toStdWString());
+    }
+}
+
+void MarrowUIWrapperImpl::updateRuleExplorer()
+{
+    m_ruleNames.clear();
+    const std::wstring folder = rulesFolder();
+    if (folder.empty())
+        return;
+    const QDir dir(QString::fromStdWString(folder));
+    for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name))
+        m_ruleNames.push_back(name.toStdWString());
+}
+
+void MarrowUIWrapperImpl::regenFeaturesForChangedStyles(const std::set<std::wstring>& styleIds)
+{
+    const std::wstring folder = stylesFolder();
+    if (folder.empty())
+        return;
+    for (const std::wstring& id : styleIds) {
+        const QString path = QString::fromStdWString(folder + id) + kStyleItemSuffix;
+        if (QFileInfo(path).isFile())
+            m_styleIds.insert(id);
+        else
+            m_styleIds.erase(id);
+    }
+}
+
+std::vector<std::wstring> MarrowUIWrapperImpl::styleIds() const
+{
+    return std::vector<std::wstring>(m_styleIds.begin(), m_styleIds.end());
+}
+
+std::vector<std::wstring> MarrowUIWrapperImpl::ruleNames() const
+{
+    return m_ruleNames;
+}
+
+} // namespace kvon

@@ -1,0 +1,10 @@
+#include "StyleCache.h"
+
+namespace kvon {
+
+bool StyleCache::IsInstancedStyle(const std::wstring& id)
+{
+    return !id.empty() && id.front() == L'{';
+}
+
+} // namespace kvon

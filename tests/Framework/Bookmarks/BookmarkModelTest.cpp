@@ -1,0 +1,127 @@
+#include <Framework/Bookmarks/Bookmark.h>
+#include <Framework/Bookmarks/BookmarkModel.h>
+#include <Framework/Bookmarks/BookmarkReaderWriter.h>
+#include <Framework/KvonDocument.h>
+
+#include <Oriv_CoreAPI/UndoType.h>
+#include <Oriv_Json/Dom.h>
+
+#include "common/LogCapture.h"
+#include <common/TestSupport.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using kvon::Bookmark;
+using kvon::BookmarkModel;
+
+namespace bookmarktest {
+
+// A document whose unversioned folder is a temporary folder, recording the
+// undo steps it is asked for.
+class FolderDoc : public kvon::KvonDocument {
+public:
+    explicit FolderDoc(QString unver) : m_unver(std::move(unver)) {}
+    kvon::MarrowUIWrapper* CreateStylesWrapper() override { return nullptr; }
+    std::wstring GetUnverPath() const override { return m_unver.toStdWString(); }
+    bool UndoCheckpoint(const QString& text, kvon::UndoType type) override
+    {
+        steps << QString("%1/%2").arg(text).arg(int(type));
+        return true;
+    }
+    bool FlushUndoStack() override
+    {
+        steps << "flush";
+        return true;
+    }
+    QStringList steps;
+
+private:
+    QString m_unver;
+};
+
+class BookmarkModelTest : public ::testing::Test {
+protected:
+    void SetUp() override { oriv::test::app(); }
+
+    QString folder() const { return dir.path() + "/unversioned/Bookmarks/"; }
+    void write(const QString& name, const QByteArray& content)
+    {
+        QDir().mkpath(folder());
+        QFile file(folder() + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    static QByteArray bookmarkFile(const char* version, const char* name, const char* id, const char* extra = "")
+    {
+        return QByteArray(R"({"BookmarkModel": {"Version": ")") + version + R"(", "Bookmark": {"Name": ")" + name +
+               R"(", "ID": ")" + id +
+               R"(", "CameraPosition": {"x": 1, "y": 2, "z": 30}, "CameraTarget": {"x": 1, "y": 2, "z": 0},)"
+               R"( "CameraUp": {"x": 0, "y": 1, "z": 0}, "PreviewImage": "iVBOR")" +
+               extra + "}}}";
+    }
+
+    QTemporaryDir dir;
+    FolderDoc doc{dir.path() + "/unversioned/"};
+    BookmarkModel model{&doc};
+};
+
+} // namespace bookmarktest
+
+using bookmarktest::BookmarkModelTest;
+
+TEST_F(BookmarkModelTest, LoadKeepsReadableBookmarksAndDeletesTheRest)
+{
+    write("a.json", bookmarkFile("2.2", "Entrance", "a"));
+    write("broken.json", "{ not json");
+    write("old.json", R"({"BookmarkModel": {"Bookmarks": []}})");
+    write("empty.json", R"({"BookmarkModel": {"Version": "2.2"}})");
+    write("notes.txt", "ignored");
+
+    oriv::test::LogCapture log;
+    EXPECT_TRUE(model.load());
+    ASSERT_EQ(model.count(), 1u);
+    const Bookmark* entrance = model.getBookmark("a");
+    ASSERT_NE(entrance, nullptr);
+    EXPECT_EQ(model.getBookmarkByName("Entrance"), entrance);
+    EXPECT_TRUE(entrance->isPanorama()) << "a missing Panorama reads as true";
+    EXPECT_EQ(entrance->getViewPoint().eye, kvon::Vec3d(1, 2, 30));
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), (QStringList{"a.json", "notes.txt"}));
+    EXPECT_TRUE(log.contains(L"Corrupted bookmark found. It will be deleted."));
+    EXPECT_TRUE(log.contains(L"The bookmarks format isn't supported anymore."));
+    EXPECT_TRUE(log.contains(L"Failed to deserialize BookmarkModel."));
+}
+
+TEST_F(BookmarkModelTest, UpgradeRewritesOlderFilesInTheCurrentForm)
+{
+    write("first.json", bookmarkFile("2.1", "One", "stale-id", R"(, "Panorama": false)"));
+    write("second.json", bookmarkFile("", "Two", ""));
+    EXPECT_TRUE(model.upgrade());
+    EXPECT_EQ(doc.steps, (QStringList{"Upgrade bookmark/1", "flush"}));
+
+    for (const char* name : {"first", "second"}) {
+        const auto bookmark = kvon::BookmarkReaderWriter::FromJson((folder() + name + ".json").toStdWString());
+        ASSERT_TRUE(bookmark) << name;
+        EXPECT_EQ(bookmark->getVersion(), BookmarkModel::CurrentVersion());
+        EXPECT_EQ(bookmark->getId(), name) << "the id is the file's name";
+        EXPECT_TRUE(bookmark->getThumbnail().empty()) << "previews are rendered again";
+        EXPECT_FALSE(bookmark->getCreationDate().empty());
+    }
+    EXPECT_FALSE(kvon::BookmarkReaderWriter::FromJson((folder() + "first.json").toStdWString())->isPanorama());
+}
+
+TEST_F(BookmarkModelTest, UpgradeLeavesACurrentFolderAndFailsOnAnUnreadableFirstFile)
+{
+    EXPECT_TRUE(model.upgrade()) << "no folder, nothing to do";
+    write("a.json", bookmarkFile("2.2", "Current", "a"));
+    write("b.json", bookmarkFile("1.0", "Older", "b"));
+    EXPECT_TRUE(model.upgrade());
+    EXPECT_TRUE(doc.steps.isEmpty()) << "the first file decides for the folder";
+
+    write("0.json", "{ broken");
+    EXPECT_FALSE(model.upgrade());
+    EXPECT_TRUE(doc.steps.isEmpty());
+}

@@ -1,0 +1,107 @@
+#include "Framework/Views/ViewTestSupport.h"
+
+#include <Framework/Proposals/ProposalHandler.h>
+
+#include <Oriv_Data/Database.h>
+#include <Oriv_Git/DiffStat.h>
+#include <Oriv_Git/GitCommitId.h>
+#include <Oriv_Git/GitRepo.h>
+#include <Oriv_TileCache/ITileCache.h>
+
+#include <QSignalSpy>
+
+using kvon::BBox2d;
+using kvon::DiffStat;
+using kvon::ProposalHandler;
+using kvon::Vec2d;
+using viewtest::DocumentViewFixture;
+
+namespace proposaltest {
+
+// A tile cache that only carries its transaction id.
+class StampedCache : public kvon::ITileCache {
+public:
+    explicit StampedCache(std::wstring id) : m_id(std::move(id)) {}
+    std::wstring id() const override { return L"ground"; }
+    std::wstring proposal() const override { return L"master"; }
+    std::wstring transactionId() const override { return m_id; }
+    void setTransactionId(const std::wstring& id) override { m_id = id; }
+    bool hasTile(const kvon::TileCoords&) const override { return false; }
+    bool readTile(const kvon::TileCoords&, QByteArray&) const override { return false; }
+    bool writeTile(const kvon::TileCoords&, const QByteArray&) override { return false; }
+    void removeTile(const kvon::TileCoords&) override {}
+    std::vector<kvon::TileCoords> tiles() const override { return {}; }
+    void clear() override {}
+    void takeOver(const ITileCache&, const DiffRegionTest&) override {}
+
+private:
+    std::wstring m_id;
+};
+
+} // namespace proposaltest
+
+TEST_F(DocumentViewFixture, ProposalsOfAModelAreItsMasterOnly)
+{
+    ProposalHandler handler(model.get());
+    QStringList proposals;
+    QString active;
+    EXPECT_TRUE(handler.GetProposals(proposals, active));
+    EXPECT_EQ(proposals, QStringList{"master"});
+    EXPECT_EQ(active, "master");
+    EXPECT_EQ(handler.GetMasterProposal(), "master");
+}
+
+TEST_F(DocumentViewFixture, TileCacheDiffComparesTheStampWithTheLastCommit)
+{
+    kvon::GitCommitId head;
+    ASSERT_TRUE(model->FeatureRepo()->LastCommitId(head, nullptr));
+    DiffStat diff;
+    diff.files.insert(L"untouched");
+
+    proposaltest::StampedCache unstamped(L"");
+    proposaltest::StampedCache current(QString::fromUtf8(head.id).toStdWString());
+    proposaltest::StampedCache older(std::wstring(40, L'0'));
+    EXPECT_TRUE(ProposalHandler::GetTileCacheDiff(&unstamped, diff, model.get()));
+    EXPECT_TRUE(ProposalHandler::GetTileCacheDiff(&current, diff, model.get()));
+    EXPECT_TRUE(ProposalHandler::GetTileCacheDiff(nullptr, diff, model.get()));
+    EXPECT_EQ(diff.files.size(), 1u) << "left untouched";
+    EXPECT_FALSE(ProposalHandler::GetTileCacheDiff(&older, diff, model.get()))
+        << "changes since an older stamp cannot be told: generate everything";
+}
+
+TEST_F(DocumentViewFixture, RegionsOfADifferenceAreItsExtentPerChangedClass)
+{
+    DiffStat diff;
+    diff.extent = BBox2d(Vec2d(0, 0), Vec2d(10, 5));
+    diff.classNames = {L"Building", L"Road"};
+    ProposalHandler::RegionMap regions;
+    EXPECT_FALSE(ProposalHandler::FillRegionMap(diff, *model, regions));
+    ASSERT_EQ(regions.size(), 2u);
+    EXPECT_EQ(regions.at(model->Db()->GetClassID(L"Building")).front().max, Vec2d(10, 5));
+
+    diff.files = {L"content/Styles/Roads/Avenue.PraxItem", L"content/Styles/readme.txt",
+                  L"other/content/Styles/X.PraxItem", L"content/Styles/.PraxItem"};
+    EXPECT_EQ(ProposalHandler::ChangedStyles(diff), std::set<std::wstring>{L"Roads/Avenue"});
+}
+
+TEST_F(DocumentViewFixture, RefreshGeneratesOnlyWhatTheDifferenceTouched)
+{
+    ProposalHandler handler(model.get());
+    QSignalSpy areas(model.get(), &kvon::KvonModel::CityRefreshStarted);
+    QSignalSpy whole(model.get(), &kvon::KvonModel::LayersChanged);
+
+    DiffStat nothing;
+    handler.RefreshAffectedArea(&nothing, false, false);
+    EXPECT_EQ(areas.count() + whole.count(), 0) << "nothing changed, nothing to generate";
+
+    DiffStat edit;
+    edit.extent = BBox2d(Vec2d(1, 1), Vec2d(2, 2));
+    edit.classNames = {L"Building"};
+    handler.RefreshAffectedArea(&edit, false, true);
+    ASSERT_EQ(areas.count(), 1);
+    const auto refreshed = areas[0][0].value<kvon::ClassAreaMap>();
+    EXPECT_EQ(refreshed.count(model->Db()->GetClassID(L"Building")), 1u);
+
+    handler.RefreshAffectedArea(&nothing, true, false);
+    EXPECT_EQ(whole.count(), 1) << "asked for the whole model";
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+// A document view over a real sample model, for the tests of the views and
+// of what hangs off them: a test application with its main window, a model
+// opened from a temporary folder, a document bound to it and a view showing
+// it, active in the main window.
+
+#include "Framework/KvonMainWindow/MainWindowTestApp.h"
+
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
+#include <Framework/KvonView.h>
+#include <Framework/Tools/NavToolBase.h>
+#include <Framework/Tools/ToolManager.h>
+
+#include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
+#include <Oriv_CoreAPI/UndoType.h>
+#include <Oriv_Data/SampleModel.h>
+#include <Oriv_MarrowUI/MarrowUIWrapperImpl.h>
+
+#include <common/TestSupport.h>
+
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+namespace viewtest {
+
+// The concrete document: styles through the platform's style wrapper, and
+// the undo checkpoints it was asked for.
+class TestDoc : public kvon::KvonDocument {
+public:
+    kvon::MarrowUIWrapper* CreateStylesWrapper() override { return new kvon::MarrowUIWrapperImpl(Model()); }
+
+    bool UndoCheckpoint(const QString& text, kvon::UndoType type) override
+    {
+        checkpoints.push_back({text, type});
+        return KvonDocument::UndoCheckpoint(text, type);
+    }
+
+    struct Checkpoint {
+        QString text;
+        kvon::UndoType type;
+    };
+    std::vector<Checkpoint> checkpoints;
+};
+
+// The concrete view: a navigation tool is its default tool.
+class TestView : public kvon::KvonView {
+public:
+    explicit TestView(QWidget* parent = nullptr) : KvonView(parent) {}
+    ~TestView() override { EmptyToolManager(); } // before the tool goes
+
+    void activateDefaultTool() override { GetToolManager()->PushDefaultTool(&navigation); }
+
+    kvon::NavToolBase navigation;
+};
+
+class DocumentViewFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        oriv::test::destroyApp();
+        app = std::make_unique<oriv::test::MainWindowTestApp>();
+        app->postInitialize();
+        window = static_cast<oriv::test::MainWindowTestWindow*>(app->CreateMainWindow());
+        ASSERT_TRUE(window);
+
+        QString error;
+        ASSERT_TRUE(kvon::CreateSampleModel(modelDir.path(), "City", &error)) << error.toStdString();
+        model = std::make_shared<kvon::KvonModel>();
+        ASSERT_TRUE(model->open(dbPath(), L"", L"", journal, L""));
+        doc = new TestDoc;
+        ASSERT_TRUE(doc->SetModel(model, false, journal));
+
+        view = new TestView;
+        view->winId(); // the native window a document needs
+        ASSERT_TRUE(view->Initialize(L"/resources/", true, true));
+        view->activateDefaultTool();
+        view->SetDocument(doc);
+        ASSERT_TRUE(window->AddDocumentView(view));
+        window->SetActiveView(view);
+        ASSERT_EQ(view->Document(), doc);
+    }
+
+    void TearDown() override
+    {
+        if (window)
+            window->SetActiveView(nullptr); // closes and deletes the view
+        delete view.data();
+        if (doc)
+            doc->DeleteSelf();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete doc.data();
+        model.reset();
+        delete window.data();
+        app.reset();
+    }
+
+    std::wstring dbPath() const { return (modelDir.path() + "/City.sqlite").toStdWString(); }
+
+    QTemporaryDir modelDir;
+    std::unique_ptr<oriv::test::MainWindowTestApp> app;
+    QPointer<oriv::test::MainWindowTestWindow> window;
+    kvon::DatabaseUpgradeJournal journal;
+    std::shared_ptr<kvon::KvonModel> model;
+    QPointer<TestDoc> doc;
+    QPointer<TestView> view;
+};
+
+} // namespace viewtest

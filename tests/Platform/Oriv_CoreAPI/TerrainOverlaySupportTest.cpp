@@ -1,0 +1,74 @@
+#include "common/SampleModelDir.h"
+
+#include <Oriv_CoreAPI/TerrainOverlaySupport.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+using kvon::BrivoGraphicsContext;
+using kvon::ClassFeatureID;
+using kvon::Database;
+using kvon::TerrainOverlaySupport;
+
+namespace overlaytest {
+
+class TerrainOverlaySupportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sample.created) << sample.error.toStdString();
+        QString error;
+        db = Database::Open(sample.dbPath, &error);
+        ASSERT_TRUE(db) << error.toStdString();
+        overlayClass = TerrainOverlaySupport::GetOverlayClassID(db.get());
+        ASSERT_NE(overlayClass, -1);
+        const std::vector<int64_t> ids = kvon::DatabaseTable(db.get(), overlayClass).queryIDs();
+        ASSERT_FALSE(ids.empty());
+        overlay = ClassFeatureID(overlayClass, ids.front());
+    }
+
+    void writeSettings(const QByteArray& json)
+    {
+        QFile file(QString::fromStdWString(db->FilesPath() + TerrainOverlaySupport::GetSettingsFileName()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(json);
+    }
+
+    oriv::test::SampleModelDir sample;
+    std::unique_ptr<Database> db;
+    kvon::ClassID overlayClass = -1;
+    ClassFeatureID overlay;
+    BrivoGraphicsContext canvas;
+};
+
+} // namespace overlaytest
+
+using overlaytest::TerrainOverlaySupportTest;
+
+TEST_F(TerrainOverlaySupportTest, AppliesStoredOpacityAndVisibilityToTheCanvas)
+{
+    writeSettings(QByteArray(R"({"overlays": [{"featureId": )") + QByteArray::number(qlonglong(overlay.featureID)) +
+                  R"(, "opacity": 0.25, "visible": false}, {"featureId": "bad", "opacity": 0}]})");
+    TerrainOverlaySupport support(db.get(), nullptr);
+    ASSERT_TRUE(support.applySettings(&canvas, nullptr));
+    EXPECT_FLOAT_EQ(canvas.terrainOverlayOpacity(overlay), 0.25f);
+    EXPECT_FALSE(canvas.terrainOverlayVisible(overlay));
+    EXPECT_FALSE(canvas.containsOverlay(ClassFeatureID(overlayClass, -1)));
+}
+
+TEST_F(TerrainOverlaySupportTest, NothingToApplyWithoutTheFileAndFailsOnABrokenOne)
+{
+    TerrainOverlaySupport support(db.get(), nullptr);
+    EXPECT_TRUE(support.applySettings(&canvas, nullptr));
+    EXPECT_FALSE(canvas.containsOverlay(overlay));
+    EXPECT_FALSE(support.applySettings(nullptr, nullptr));
+    EXPECT_FALSE(TerrainOverlaySupport(nullptr, nullptr).applySettings(&canvas, nullptr));
+
+    writeSettings("{ broken");
+    EXPECT_FALSE(support.applySettings(&canvas, nullptr));
+    EXPECT_FALSE(canvas.containsOverlay(overlay));
+}

@@ -1,0 +1,340 @@
+#include "StoreTestModel.h"
+
+#include <Oriv_Git/DiffStat.h>
+#include <Oriv_Git/GitCommitId.h>
+
+#include <Oriv_Data/ModelSettings.h>
+#include <Oriv_Platform/Tasks.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <atomic>
+
+using namespace kvon;
+using storetest::TempModel;
+
+namespace {
+
+std::string lastId(Database& db)
+{
+    GitCommitId id;
+    EXPECT_TRUE(db.LastCommitId(id));
+    return id.toString();
+}
+
+void writeFile(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+TEST(DatabaseJournal, InsertUpdateDeleteRoundTripsWithDiff)
+{
+    TempModel m;
+    const ClassID other = m.db->AddClass(L"Road", 205, {{L"Name", fdo::DataType_String}});
+    ASSERT_GE(other, 0);
+
+    // Step 1: insert two parcels.
+    const int64_t a = m.add(L"A", 0, 0);
+    const int64_t b = m.add(L"B", 100, 100);
+    ASSERT_TRUE(m.db->CommitChanges("Add parcels", 0));
+
+    // Step 2: a road first, then update A and delete B.
+    {
+        CityObject road(m.db.get(), other);
+        road.set(L"Name", std::wstring(L"R"));
+        ASSERT_GT(road.insert(), 0);
+        CityObject t(m.db.get(), m.parcel);
+        ASSERT_TRUE(t.queryID(a));
+        t.set(L"Name", std::wstring(L"A2"));
+        t.setExtent(BBox2d(Vec2d(-50, -50), Vec2d(-40, -40)));
+        ASSERT_TRUE(t.update());
+        ASSERT_TRUE(t.removeID(b));
+    }
+    ASSERT_TRUE(m.db->CommitChanges("Edit feature", 0));
+    EXPECT_EQ(m.db->UndoMessage(), "Edit feature");
+    EXPECT_EQ(m.db->RedoMessage(), "");
+
+    DiffStat diff;
+    ASSERT_TRUE(m.db->UndoCommit(diff));
+    EXPECT_EQ(m.nameOf(a), L"A");
+    EXPECT_EQ(m.nameOf(b), L"B");
+    EXPECT_EQ(CityObject(m.db.get(), other).queryCount(), 0);
+    ASSERT_EQ(diff.classNames, (std::vector<std::wstring>{L"Road", L"Parcel"}));
+    ASSERT_EQ(diff.rows.size(), 2u);
+    EXPECT_EQ(diff.rows[0].size(), 1u);
+    EXPECT_EQ(diff.rows[0][0].Get(L"Name").AsString(), L"R"); // deleted row: its last values
+    ASSERT_EQ(diff.rows[1].size(), 2u);
+    for (const fdo::Row& row : diff.rows[1]) { // full rows as they are now
+        EXPECT_EQ(row.Def().ColumnCount(), 10);
+        EXPECT_FALSE(row.Get(L"Guid").IsNull());
+        EXPECT_EQ(row.Get(L"Area").AsReal(), 100.0);
+    }
+    // Extent: before (A moved, B deleted) and after (A back, B back).
+    EXPECT_EQ(diff.extent, BBox2d(Vec2d(-50, -50), Vec2d(110, 110)));
+    EXPECT_TRUE(diff.files.empty());
+    EXPECT_EQ(m.db->UndoMessage(), "Add parcels");
+    EXPECT_EQ(m.db->RedoMessage(), "Edit feature");
+
+    ASSERT_TRUE(m.db->RedoCommit(diff));
+    EXPECT_EQ(m.nameOf(a), L"A2");
+    EXPECT_EQ(m.nameOf(b), L"<none>");
+    EXPECT_EQ(diff.classNames, (std::vector<std::wstring>{L"Road", L"Parcel"}));
+    EXPECT_EQ(diff.rows[1].size(), 2u);
+
+    ASSERT_TRUE(m.db->UndoCommit(diff));
+    ASSERT_TRUE(m.db->UndoCommit(diff));
+    EXPECT_EQ(m.nameOf(a), L"<none>");
+    EXPECT_FALSE(m.db->UndoCommit(diff)); // nothing left
+    EXPECT_TRUE(diff.empty());
+}
+
+TEST(DatabaseJournal, FilesAreJournaledOutsideTheUnversionedFolder)
+{
+    TempModel m;
+    const QString files = m.filesPath();
+    writeFile(files + "styles/Rules/a.json", "one");
+    writeFile(files + "unversioned/cache.bin", "cache");
+    ASSERT_TRUE(m.db->CommitChanges("Add rule", 0));
+
+    writeFile(files + "styles/Rules/a.json", "two"); // same size, maybe same time
+    writeFile(files + "sub/new.txt", "new");
+    QFile::remove(files + "ModelSettings.json");
+    writeFile(files + "unversioned/cache.bin", "changed");
+    ASSERT_TRUE(m.db->CommitChanges("Change files", 0));
+
+    DiffStat diff;
+    ASSERT_TRUE(m.db->UndoCommit(diff));
+    EXPECT_EQ(diff.files, (std::set<std::wstring>{L"ModelSettings.json", L"styles/Rules/a.json", L"sub/new.txt"}));
+    EXPECT_TRUE(diff.classNames.empty());
+    EXPECT_EQ(readFile(files + "styles/Rules/a.json"), "one");
+    EXPECT_FALSE(QFile::exists(files + "sub/new.txt"));
+    EXPECT_TRUE(QFile::exists(files + "ModelSettings.json"));
+    EXPECT_EQ(readFile(files + "unversioned/cache.bin"), "changed"); // not versioned
+
+    ASSERT_TRUE(m.db->RedoCommit(diff));
+    EXPECT_EQ(readFile(files + "styles/Rules/a.json"), "two");
+    EXPECT_EQ(readFile(files + "sub/new.txt"), "new");
+    EXPECT_FALSE(QFile::exists(files + "ModelSettings.json"));
+
+    ASSERT_TRUE(m.db->UndoCommit(diff));
+    ASSERT_TRUE(m.db->UndoCommit(diff));
+    EXPECT_EQ(diff.files, (std::set<std::wstring>{L"styles/Rules/a.json"}));
+    EXPECT_FALSE(QFile::exists(files + "styles/Rules/a.json"));
+    EXPECT_FALSE(m.db->HasPendingChanges());
+}
+
+TEST(DatabaseJournal, NewCommitDropsRedoAndIdsAreNeverReused)
+{
+    TempModel m;
+    const int64_t a = m.add(L"A", 0, 0);
+    ASSERT_TRUE(m.db->CommitChanges("Add A", 0));
+    const int64_t b = m.add(L"B", 0, 0);
+    ASSERT_TRUE(m.db->CommitChanges("Add B", 0));
+    DiffStat diff;
+    ASSERT_TRUE(m.db->UndoCommit(diff));
+    EXPECT_EQ(m.nameOf(b), L"<none>");
+
+    const int64_t c = m.add(L"C", 0, 0);
+    EXPECT_GT(c, b); // the undone id is not handed out again
+    ASSERT_TRUE(m.db->CommitChanges("Add C", 0));
+    EXPECT_EQ(m.db->RedoMessage(), "");
+    EXPECT_FALSE(m.db->RedoCommit(diff));
+    EXPECT_EQ(m.nameOf(a), L"A");
+    EXPECT_EQ(m.nameOf(b), L"<none>");
+}
+
+TEST(DatabaseJournal, NothingPendingMakesNoStepAndPendingEditsAreUndoneFirst)
+{
+    TempModel m;
+    m.add(L"A", 0, 0);
+    ASSERT_TRUE(m.db->CommitChanges("Add A", 0));
+    const std::string id = lastId(*m.db);
+    EXPECT_TRUE(m.db->CommitChanges("Nothing", 0));
+    EXPECT_EQ(m.db->UndoMessage(), "Add A");
+    EXPECT_EQ(lastId(*m.db), id);
+
+    // An edit that was never committed is what undo takes back, and redo brings it again.
+    const int64_t b = m.add(L"B", 0, 0);
+    EXPECT_TRUE(m.db->HasPendingChanges());
+    DiffStat diff;
+    ASSERT_TRUE(m.db->UndoCommit(diff));
+    EXPECT_EQ(m.nameOf(b), L"<none>");
+    EXPECT_EQ(m.db->UndoMessage(), "Add A");
+    ASSERT_TRUE(m.db->RedoCommit(diff));
+    EXPECT_EQ(m.nameOf(b), L"B");
+}
+
+TEST(DatabaseJournal, UndoIsRefusedWhenRowsDifferFromTheJournal)
+{
+    TempModel m;
+    const int64_t a = m.add(L"A", 0, 0);
+    ASSERT_TRUE(m.db->CommitChanges("Add A", 0));
+    {
+        CityObject t(m.db.get(), m.parcel);
+        ASSERT_TRUE(t.queryID(a));
+        t.set(L"Name", std::wstring(L"A2"));
+        ASSERT_TRUE(t.update());
+    }
+    ASSERT_TRUE(m.db->CommitChanges("Rename", 0));
+    // A change behind the journal's back (another connection).
+    {
+        fdo::DbHandle h = m.db->GetPooledConnection();
+        ASSERT_TRUE(h->Exec("UPDATE \"Parcel\" SET \"Name\" = 'X' WHERE \"ID\" = ?", {fdo::Value(static_cast<long long>(a))}));
+    }
+    DiffStat diff;
+    EXPECT_FALSE(m.db->UndoCommit(diff));
+    EXPECT_TRUE(diff.empty());
+    EXPECT_EQ(m.nameOf(a), L"X");
+    EXPECT_EQ(m.db->UndoMessage(), "Rename"); // the step stays
+}
+
+TEST(DatabaseJournal, CommitOnPoolThreadWhileMainThreadReads)
+{
+    TempModel m;
+    for (int i = 0; i < 20; ++i)
+        m.add(L"P" + std::to_wstring(i), i, i);
+    ASSERT_TRUE(m.db->CommitChanges("Seed", 0));
+
+    std::atomic<bool> done{false};
+    auto future = Tasks::Run(L"commit test", [&] {
+        bool ok = true;
+        for (int round = 0; round < 10 && ok; ++round) {
+            CityObject t(m.db.get(), m.parcel);
+            t.set(L"Name", std::wstring(L"worker"));
+            ok = t.insert() > 0 && m.db->CommitChanges("Worker edit", 0);
+        }
+        done = true;
+        return ok;
+    });
+    int reads = 0;
+    while (!done || reads < 5) {
+        CityObject t(m.db.get(), m.parcel);
+        ASSERT_TRUE(t.querySequential());
+        int64_t n = 0;
+        while (t.readNext())
+            ++n;
+        EXPECT_GE(n, 20);
+        ++reads;
+    }
+    EXPECT_TRUE(future.get());
+    EXPECT_EQ(CityObject(m.db.get(), m.parcel).queryCount(), 30);
+    EXPECT_EQ(m.db->UndoMessage(), "Worker edit");
+}
+
+TEST(DatabaseJournal, CommitIdsFollowTheStateAndSurviveReopen)
+{
+    TempModel m;
+    const std::string base = lastId(*m.db);
+    EXPECT_EQ(base.size(), 40u);
+    m.add(L"A", 0, 0);
+    ASSERT_TRUE(m.db->CommitChanges("Add A", 0));
+    const std::string one = lastId(*m.db);
+    m.add(L"B", 0, 0);
+    ASSERT_TRUE(m.db->CommitChanges("Add B", 1));
+    const std::string two = lastId(*m.db);
+    EXPECT_NE(base, one);
+    EXPECT_NE(one, two);
+
+    DiffStat diff;
+    ASSERT_TRUE(m.db->UndoCommit(diff));
+    EXPECT_EQ(lastId(*m.db), one);
+
+    m.reopen();
+    EXPECT_EQ(lastId(*m.db), one);
+    EXPECT_EQ(m.db->UndoMessage(), "Add A");
+    EXPECT_EQ(m.db->RedoMessage(), "Add B");
+    ASSERT_TRUE(m.db->RedoCommit(diff));
+    EXPECT_EQ(lastId(*m.db), two);
+    EXPECT_EQ(m.nameOf(2), L"B");
+
+    // Flushing forgets the steps but not the state's id.
+    ASSERT_TRUE(m.db->FlushUndoStack());
+    EXPECT_EQ(lastId(*m.db), two);
+    EXPECT_EQ(m.db->UndoMessage(), "");
+    EXPECT_FALSE(m.db->UndoCommit(diff));
+    EXPECT_EQ(m.nameOf(2), L"B");
+}
+
+TEST(DatabaseJournal, FlushReportsADefectiveModel)
+{
+    TempModel m;
+    m.add(L"A", 0, 0);
+    ASSERT_TRUE(m.db->CommitChanges("Add A", 0));
+    // Damage the Guid index so the integrity check fails.
+    {
+        std::lock_guard<std::recursive_mutex> lock(m.db->StoreLock());
+        fdo::Database& w = m.db->WriterConnection();
+        ASSERT_TRUE(w.Exec("PRAGMA writable_schema = ON"));
+        ASSERT_TRUE(w.Exec("UPDATE sqlite_master SET sql = replace(sql, '\"Guid\"', '\"Name\"') "
+                           "WHERE type = 'index' AND name = 'kvon_guid_Parcel'"));
+        ASSERT_TRUE(w.Exec("PRAGMA writable_schema = OFF"));
+    }
+    m.reopen();
+    EXPECT_FALSE(m.db->FlushUndoStack());
+}
+
+TEST(Database, CatalogueAndModelValues)
+{
+    TempModel m;
+    EXPECT_EQ(m.db->GetClassID(L"Parcel"), m.parcel);
+    EXPECT_EQ(m.db->GetClassType(L"Parcel"), 208);
+    EXPECT_EQ(m.db->GetClassType(m.parcel), 208);
+    EXPECT_EQ(m.db->GetClassType(L"Nope"), -1);
+    EXPECT_EQ(m.db->GetDBClassName(m.parcel), L"Parcel");
+    EXPECT_EQ(m.db->GetClassIDs(208), std::vector<ClassID>{m.parcel});
+    ASSERT_NE(m.db->Schema().Find(L"Parcel"), nullptr);
+    EXPECT_EQ(m.db->Schema().Find(L"Parcel")->IndexOf(L"Area"), 8);
+
+    QString error;
+    EXPECT_EQ(m.db->AddClass(L"Parcel", 1, {}, &error), -1);
+    EXPECT_EQ(m.db->AddClass(L"kvon_undo", 1, {}, &error), -1);
+    EXPECT_EQ(m.db->AddClass(L"T", 1, {{L"ID", fdo::DataType_Int64}}, &error), -1);
+    const ClassID odd = m.db->AddClass(L"Odd \"name\"; DROP TABLE x", 7, {{L"a\"b", fdo::DataType_Int32}}, &error);
+    EXPECT_GE(odd, 0) << error.toStdString(); // any name is only ever a quoted identifier
+
+    EXPECT_EQ(m.db->FileName(), m.path);
+    EXPECT_EQ(m.filesPath(), m.dir.filePath("Town.files/"));
+    EXPECT_EQ(m.db->UnverPath(), m.db->FilesPath() + L"unversioned/");
+    EXPECT_EQ(m.db->GetVersion(), DbVersion(15, 0, 0));
+    ASSERT_TRUE(m.db->GetCoordinateSystem());
+    EXPECT_TRUE(m.db->SetMetaValue("Description", L"Old town"));
+    EXPECT_NE(m.db->Id(), 0);
+
+    m.reopen();
+    EXPECT_EQ(m.db->GetClassID(L"Odd \"name\"; DROP TABLE x"), odd);
+    EXPECT_EQ(m.db->GetMetaValue("Description"), L"Old town");
+    EXPECT_EQ(m.db->GetCoordinateSystemCode(), L"EPSG:32633");
+
+    QString openError;
+    EXPECT_FALSE(Database::Create(m.path, L"EPSG:32633", &openError)); // exists
+    EXPECT_FALSE(Database::Open(m.dir.filePath("missing.sqlite").toStdWString(), &openError));
+    EXPECT_FALSE(openError.isEmpty());
+}
+
+TEST(Database, ModelSettingsReloadAfterUndo)
+{
+    TempModel m;
+    ModelSettings* settings = m.db->GetModelSettings();
+    ASSERT_TRUE(settings);
+    EXPECT_FALSE(settings->getSketch2DMode());
+    ASSERT_TRUE(settings->setSketch2DMode(true));
+    ASSERT_TRUE(m.db->CommitChanges("Sketch mode", 0));
+    DiffStat diff;
+    ASSERT_TRUE(m.db->UndoCommit(diff));
+    EXPECT_EQ(diff.files, std::set<std::wstring>{L"ModelSettings.json"});
+    EXPECT_TRUE(m.db->ReloadModelSettings());
+    EXPECT_FALSE(settings->getSketch2DMode());
+    EXPECT_FALSE(m.db->ReloadModelSettings()); // unchanged
+}

@@ -1,0 +1,80 @@
+#include <Oriv_CoreAPI/CoreModel.h>
+#include <Oriv_CoreAPI/CoreModelManager.h>
+#include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
+#include <Oriv_Data/SampleModel.h>
+#include <Oriv_MarrowUI/MarrowUIWrapperImpl.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using kvon::MarrowUIWrapperImpl;
+
+namespace marrowtest {
+
+class MarrowUIWrapperImplTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString error;
+        ASSERT_TRUE(kvon::CreateSampleModel(dir.path(), "City", &error)) << error.toStdString();
+        model = manager.openCityModel((dir.path() + "/City.sqlite").toStdWString(), journal);
+        ASSERT_TRUE(model);
+    }
+
+    void touch(const QString& relative)
+    {
+        const QString path = QString::fromStdWString(model->getModelDataFolder()) + relative;
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{}");
+    }
+
+    QTemporaryDir dir;
+    kvon::api::CoreModelManager manager;
+    kvon::DatabaseUpgradeJournal journal;
+    std::shared_ptr<kvon::api::CoreModel> model;
+};
+
+} // namespace marrowtest
+
+using marrowtest::MarrowUIWrapperImplTest;
+
+TEST_F(MarrowUIWrapperImplTest, RefreshingFindsTheModelsStylesAndRules)
+{
+    MarrowUIWrapperImpl wrapper(model.get());
+    wrapper.refreshStyles();
+    wrapper.updateRuleExplorer();
+    const size_t stylesBefore = wrapper.styleIds().size();
+
+    touch("content/Styles/Roads/Avenue.PraxItem");
+    touch("content/Styles/readme.txt");
+    touch("styles/Rules/b.json");
+    touch("styles/Rules/a.json");
+    EXPECT_EQ(wrapper.styleIds().size(), stylesBefore) << "nothing is read until refreshed";
+
+    wrapper.refreshStyles();
+    wrapper.updateRuleExplorer();
+    const std::vector<std::wstring> styles = wrapper.styleIds();
+    EXPECT_EQ(styles.size(), stylesBefore + 1);
+    EXPECT_NE(std::find(styles.begin(), styles.end(), L"Roads/Avenue"), styles.end());
+    EXPECT_EQ(wrapper.ruleNames(), (std::vector<std::wstring>{L"a.json", L"b.json"}));
+}
+
+TEST_F(MarrowUIWrapperImplTest, ChangedStylesAreReadAgainOneByOne)
+{
+    MarrowUIWrapperImpl wrapper(model.get());
+    touch("content/Styles/Old.PraxItem");
+    wrapper.refreshStyles();
+    QFile::remove(QString::fromStdWString(model->getModelDataFolder()) + "content/Styles/Old.PraxItem");
+    touch("content/Styles/New.PraxItem");
+
+    wrapper.regenFeaturesForChangedStyles({L"Old", L"New", L"Unrelated"});
+    const std::vector<std::wstring> styles = wrapper.styleIds();
+    EXPECT_EQ(std::count(styles.begin(), styles.end(), L"Old"), 0);
+    EXPECT_EQ(std::count(styles.begin(), styles.end(), L"New"), 1);
+    EXPECT_EQ(std::count(styles.begin(), styles.end(), L"Unrelated"), 0);
+}

@@ -1,0 +1,117 @@
+// Tile caches in a folder: tiles and transaction ids persist per layer and
+// proposal, names never reach outside the folder, proposals clear apart.
+
+#include <Oriv_TileCache/TileCacheStorage.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+
+using namespace kvon;
+
+class TileCacheStorageTest : public testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString root() const { return dir.path() + QStringLiteral("/caches"); }
+};
+
+TEST_F(TileCacheStorageTest, TilesAndTransactionIdPersistAcrossCacheObjects)
+{
+    TileCacheStorage storage(root());
+    {
+        auto cache = storage.openTileCache(L"Building", L"master");
+        ASSERT_TRUE(cache);
+        EXPECT_EQ(cache->transactionId(), L"");
+        EXPECT_TRUE(cache->tiles().empty());
+        EXPECT_TRUE(cache->writeTile({3, 1, 2}, "a"));
+        EXPECT_TRUE(cache->writeTile({3, 0, 2}, ""));
+        EXPECT_FALSE(cache->writeTile({3, 99, 2}, "invalid tile"));
+        cache->setTransactionId(L"0123abcd");
+    }
+    TileCacheStorage again(root());
+    auto cache = again.openTileCache(L"Building", L"master");
+    EXPECT_EQ(cache->id(), L"Building");
+    EXPECT_EQ(cache->proposal(), L"master");
+    EXPECT_EQ(cache->transactionId(), L"0123abcd");
+    EXPECT_EQ(cache->tiles(), (std::vector<TileCoords>{{3, 0, 2}, {3, 1, 2}}));
+    QByteArray data;
+    EXPECT_TRUE(cache->readTile({3, 1, 2}, data));
+    EXPECT_EQ(data, "a");
+    EXPECT_TRUE(cache->hasTile({3, 0, 2}));
+    cache->removeTile({3, 0, 2});
+    EXPECT_FALSE(cache->hasTile({3, 0, 2}));
+    EXPECT_FALSE(cache->readTile({3, 0, 2}, data));
+
+    // Another layer and another proposal are other caches.
+    EXPECT_TRUE(again.openTileCache(L"Road", L"master")->tiles().empty());
+    EXPECT_EQ(again.openTileCache(L"Building", L"other")->transactionId(), L"");
+}
+
+TEST_F(TileCacheStorageTest, NamesStayInsideTheFolder)
+{
+    TileCacheStorage storage(root());
+    const std::vector<std::wstring> names = {L"..", L".", L"../escape", L"/abs", L"a/b", L"~", L"", L"Ümlaut %"};
+    for (const std::wstring& name : names) {
+        auto cache = storage.openTileCache(name, name);
+        ASSERT_TRUE(cache);
+        ASSERT_TRUE(cache->writeTile({0, 0, 0}, "x"));
+        cache->setTransactionId(name);
+        EXPECT_EQ(storage.openTileCache(name, name)->transactionId(), name);
+    }
+    // Every name got a cache of its own, all below the folder.
+    QDir top(root());
+    EXPECT_EQ(top.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), int(names.size()));
+    EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/escape")));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/abs")));
+    EXPECT_NE(TileCacheStorage::EncodeName(L""), TileCacheStorage::EncodeName(L"~"));
+}
+
+TEST_F(TileCacheStorageTest, ClearRemovesOneProposalOrAll)
+{
+    TileCacheStorage storage(root());
+    for (const wchar_t* proposal : {L"master", L"alt"})
+        storage.openTileCache(L"Ground", proposal)->writeTile({1, 1, 1}, "t");
+
+    storage.clear(L"alt");
+    EXPECT_TRUE(storage.openTileCache(L"Ground", L"alt")->tiles().empty());
+    EXPECT_EQ(storage.openTileCache(L"Ground", L"master")->tiles().size(), 1u);
+
+    storage.openTileCache(L"Ground", L"alt")->writeTile({1, 1, 1}, "t");
+    storage.removeProposal(L"alt");
+    EXPECT_TRUE(storage.openTileCache(L"Ground", L"alt")->tiles().empty());
+
+    storage.clear(nullptr);
+    EXPECT_TRUE(storage.openTileCache(L"Ground", L"master")->tiles().empty());
+    EXPECT_NO_THROW(storage.clear(nullptr)); // nothing there any more
+}
+
+TEST_F(TileCacheStorageTest, TakeOverCopiesTilesOutsideTheChangedRegion)
+{
+    TileCacheStorage storage(root());
+    auto current = storage.openTileCache(L"Road", L"master");
+    for (int x = 0; x < 4; ++x)
+        current->writeTile({2, x, 0}, QByteArray::number(x));
+    current->setTransactionId(L"rev1");
+
+    auto next = storage.openTileCache(L"Road", L"alt");
+    next->writeTile({2, 1, 0}, "stale");
+    // Tiles 1 and 2 lie in the changed region; 3 only touches it.
+    next->takeOver(*current, [](const TileCoords& t) {
+        if (t.x == 1 || t.x == 2)
+            return t.x == 1 ? ITileCache::DiffRegion_Inside : ITileCache::DiffRegion_Intersects;
+        return ITileCache::DiffRegion_Outside;
+    });
+    EXPECT_EQ(next->tiles(), (std::vector<TileCoords>{{2, 0, 0}, {2, 3, 0}}));
+    EXPECT_EQ(next->transactionId(), L"rev1");
+
+    // Without a test every tile is taken.
+    auto all = storage.openTileCache(L"Road", L"third");
+    all->takeOver(*current, {});
+    EXPECT_EQ(all->tiles().size(), 4u);
+    QByteArray data;
+    ASSERT_TRUE(all->readTile({2, 2, 0}, data));
+    EXPECT_EQ(data, "2");
+}
