@@ -6,6 +6,7 @@
 #include <Framework/KvonMainWindow.h>
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
+#include <Framework/ModelData/UserModels.h>
 #include <Framework/Proposals/ProposalHandler.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/Services/BridgeFrameworkReactors.h>
@@ -364,9 +365,11 @@ bool KvonDocument::IsReadOnly() const
     if (groupId == -1 || modelId == -1)
         return false;
     // Both identifiers set: a cloud model, whose rights the application's
-    // user model list holds. That list (cloud sign-in) is not part of this
-    // build, so no cloud model is known to be read-only.
-    return false;
+    // user model list holds.
+    KvonApplication* app = KvonApplication::Instance();
+    UserModels* models = app ? app->GetUserModels() : nullptr;
+    const std::shared_ptr<ModelData> data = models ? models->findData(groupId, modelId) : nullptr;
+    return data && data->isReadonly();
 }
 
 void KvonDocument::ForceReadOnly(bool readOnly)

@@ -55,9 +55,10 @@ public:
     QString GetShortAppVersion() const override { return shortVersion; }
     int GetApplicationBuildNumber() const override { return 1234; }
     kvon::ToolTipUI* CreateJsToolTip(const QString&, int, QWidget*) override { return nullptr; }
-    kvon::UserModels* GetUserModels() const override { return nullptr; }
+    kvon::UserModels* GetUserModels() const override { return userModels; }
 
     // Test controls.
+    kvon::UserModels* userModels = nullptr;
     QString shortVersion = QStringLiteral("1.0");
     bool startingUpResult = true;
     bool createWindowOnStart = false;
