@@ -1,6 +1,10 @@
 #include "CityDirectory.h"
 
+#include <QDateTime>
+
 #include <Framework/KvonModel.h>
+
+#include <Oriv_CoreAPI/CoreModel.h>
 
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Log.h>
@@ -76,6 +80,24 @@ QStringList CityDirectory::availableCityPaths(const QString& /*ignored*/) const
         },
         m_folder.toStdWString(), L"*.sqlite", kCityDirectoryListFilePaths);
     return paths;
+}
+
+bool CityDirectory::cityInfo(api::CityInfo& info, const QString& path)
+{
+    return api::CoreModel::GetCityInfo(info, path.toStdWString());
+}
+
+QString CityDirectory::modificationDate(const QString& name) const
+{
+    const QString stored =
+        QString::fromStdWString(api::CoreModel::LastModificationDate(cityPath(name).toStdWString()));
+    const QDateTime date = QDateTime::fromString(stored, Qt::ISODate);
+    return date.isValid() ? date.toLocalTime().toString(Qt::ISODate) : QString();
+}
+
+uint64_t CityDirectory::sizeOnDisk(const QString& name) const
+{
+    return api::CoreModel::GetCachedInformation(cityPath(name).toStdWString()).getSizeOnDisk();
 }
 
 } // namespace kvon

@@ -10,7 +10,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+
 namespace kvon {
+
+namespace api {
+struct CityInfo;
+}
 
 class CityDirectory {
 public:
@@ -37,6 +43,15 @@ public:
     // The model databases ("*.sqlite") of the folder, as full paths in name
     // order. The argument is not used.
     QStringList availableCityPaths(const QString& ignored) const;
+
+    // Name, description and user coordinate system of the model at `path`;
+    // false when it is no readable model.
+    static bool cityInfo(api::CityInfo& info, const QString& path);
+    // When the model `name` last changed, as ISO 8601 local time; empty
+    // when there is no such model.
+    QString modificationDate(const QString& name) const;
+    // Bytes of the model `name` on disk (database and files folder).
+    uint64_t sizeOnDisk(const QString& name) const;
 
 private:
     QString m_folder;

@@ -4,12 +4,14 @@
 #include <Framework/Clipboard/KvonClipboard.h>
 #include <Framework/CrashReport/VeltoWrapper.h>
 #include <Framework/DesignViews/DesignViewModule.h>
+#include <Framework/KvonCityModelManager.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonMainWindow.h>
 #include <Framework/KvonModel.h>
 #include <Framework/KvonModelSession.h>
 #include <Framework/KvonView.h>
 #include <Framework/ModelData/ActivityStream.h>
+#include <Framework/ModelData/ModelData.h>
 #include <Framework/PerformanceOptions.h>
 #include <Framework/PreviewFeatures/BuiltinPreviewFeatures.h>
 #include <Framework/PreviewFeatures/PreviewFeatureManager.h>
@@ -35,6 +37,7 @@
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_CoreAPI/AssetPolicyRegistry.h>
 #include <Oriv_CoreAPI/CoreModelManager.h>
+#include <Oriv_Data/Database.h>
 #include <Oriv_DesignGeometryCore/ActionLogger.h>
 #include <Oriv_DesignGeometryCore/WaypointLogger.h>
 #include <Oriv_Generator/TileCacheUpdater.h>
@@ -209,7 +212,7 @@ KvonApplication::KvonApplication(int& argc, char** argv)
     : QApplication(argc, argv)
     , IApplication()
 {
-    m_coreModelManager = std::make_unique<api::CoreModelManager>();
+    m_coreModelManager = std::make_unique<KvonCityModelManager>();
     m_actionManager = std::make_unique<ActionManager>();
     m_cmdDispatch = std::make_unique<CmdDispatch>();
 
@@ -388,6 +391,8 @@ KvonModel* KvonApplication::GetActiveModel()
     if (KvonDocument* doc = ActiveDocument())
         return doc->Model();
     // While a model is being opened its session is active before its document.
+    if (m_activeModelSession)
+        return m_activeModelSession->model();
     KvonModelSession* session = KvonModelSession::Get();
     return session ? session->model() : nullptr;
 }
@@ -539,6 +544,9 @@ void KvonApplication::RegisterQtMetaTypes()
         qRegisterMetaType<Vec3d>("kvon::Vec3d");
     qRegisterMetaType<Vec3d>("Vec3d");
     qRegisterMetaType<qint64>("FeatureID");
+    qRegisterMetaType<std::shared_ptr<api::DataImportConfig>>("SP<api::DataImportConfig>");
+    qRegisterMetaType<std::shared_ptr<ModelData>>("SP<kvon::ModelData>");
+    qRegisterMetaType<QList<std::shared_ptr<ModelData>>>("QList<SP<kvon::ModelData>>");
 }
 
 bool KvonApplication::initialize(bool& out)
@@ -731,6 +739,7 @@ void KvonApplication::ShuttingDown()
     IApplication::uninitialize();
     Analytics::UnInitialize();
     TileCacheUpdater::ShutDown();
+    Database::CloseAllFreeConnections(nullptr);
     VeltoWrapper::Uninitialize();
     BrivoGraphicsShare::DeleteInstance();
     ShutdownRegistry::CallActions();

@@ -10,6 +10,7 @@
 // Everything here runs on the main thread.
 
 #include <Oriv_Application/IApplication.h>
+#include <Oriv_Platform/CleanupGuard.h>
 #include <Oriv_Platform/Units/UnitTypes.h>
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
@@ -42,6 +44,7 @@ namespace kvon {
 
 namespace api {
 class CoreModelManager;
+struct NewModelConfig;
 }
 
 class ActionManager;
@@ -49,6 +52,8 @@ class ActivityStream;
 class BuiltinPreviewFeatures;
 class CmdDispatch;
 class Database;
+class DatabaseUpgradeJournal;
+class KvonModelSession;
 class KvonClipboard;
 class KvonDocument;
 class KvonMainWindow;
@@ -160,6 +165,33 @@ public:
     virtual KvonModel* GetActiveModel();
     // The database of GetActiveModel; null without model.
     virtual Database* GetActiveModelDb();
+
+    // --- Opening, creating, closing and deleting models ---
+    // Closes the active document and opens the model as the active one;
+    // null on failure. `interactive` allows questions and message boxes;
+    // `journal` may be null (a fresh one is used).
+    virtual KvonDocument* OpenDocument(const QString& path, bool interactive, bool readOnly,
+                                       bool markUpgraded, DatabaseUpgradeJournal* journal);
+    // Creates the model the configuration names in the folder and opens it.
+    virtual KvonDocument* NewDocument(const api::NewModelConfig& config, const QString& folder);
+    // Closes the active document; nothing while a document is pending.
+    virtual void CloseDocument();
+    // Deletes a model that is not the active document.
+    virtual bool DeleteDocument(const QString& path);
+    // Whether the active document's model is the file at `path`.
+    virtual bool IsActiveDocument(const QString& path);
+    // The core-model manager's operations; models come back as KvonModel.
+    virtual std::shared_ptr<KvonModel> OpenCityModel(const QString& path, DatabaseUpgradeJournal& journal);
+    virtual std::shared_ptr<KvonModel> NewCityModel(const api::NewModelConfig& config, const QString& path);
+    virtual bool IsOpenCityModel(const QString& path) const;
+    virtual void GetOpenCityModels(const std::function<bool(std::shared_ptr<KvonModel>)>& visit) const;
+    virtual bool CopyCityModel(const QString& source, const QString& target, bool flag,
+                               DatabaseUpgradeJournal& journal, const wchar_t* text) const;
+    bool DeleteCityModel(const QString& path, bool remote, bool purge) const;
+    // The active cloud project, kept in memory only. The getter is false
+    // (and writes nothing) while either identifier is empty.
+    bool GetActiveFendraProject(std::wstring& first, std::wstring& second) const;
+    void SetActiveFendraProject(const std::wstring& first, const std::wstring& second);
 
     // --- Folders ---
     virtual QString GetAssetsDataPath() const;
@@ -289,6 +321,9 @@ protected:
     // The folder of the start-up files, the translations and the plug-ins:
     // the program's own folder. A test application points it elsewhere.
     virtual QString applicationFolder() const;
+    // The gate of OpenDocument and NewDocument: closes the active document.
+    virtual bool ReadyToAddDocument();
+    virtual bool ActivateDocument(KvonDocument* doc, bool readOnly);
 
     void timerEvent(QTimerEvent* event) override;
     // Delivers the event; an exception that escapes a handler is logged at
@@ -328,6 +363,18 @@ private:
     void reportStartupWaypoints();
     bool SetUnitInternal(UnitType type, Unit unit);
     QString buildNumberText() const;
+    KvonDocument* OpenDocumentImpl(const QString& path, bool interactive, bool readOnly,
+                                   bool markUpgraded, DatabaseUpgradeJournal& journal);
+    cleanup_guard setDocPending();
+    bool CreateAndActivateDocument(const QString& path, bool interactive, bool readOnly,
+                                   DatabaseUpgradeJournal& journal, QString& error);
+    bool ModelFilesAreOpenable(const QString& path, QString& error) const;
+    bool DatabaseIsOpenable(const QString& path, bool& needsUpgrade, QString& error,
+                            std::wstring& details) const;
+    bool CopyModelIfRequested(const QString& path, QString& error, QString& newPath, bool& markUpgraded,
+                              DatabaseUpgradeJournal& journal);
+    bool MoveModelToCacheIfRequired(const QString& path, QString& newPath, bool flag) const;
+    void MarkModelAsUpgraded(KvonModel* model) const;
     // Shows a critical box (when dialogs are enabled) and logs the text at level 5.
     void showCriticalBox(const QString& title, const QString& text, const QString& details) const;
 
@@ -353,6 +400,10 @@ private:
     bool m_initialized = false;
     bool m_startingUp = true;
     int m_navigationFlags = 0;
+    // The session of the model being opened or the active one.
+    std::shared_ptr<KvonModelSession> m_activeModelSession;
+    std::wstring m_activeProjectFirst;
+    std::wstring m_activeProjectSecond;
     // The background coordinate-system set-up, waited for before LL84 is checked.
     std::future<bool> m_coordSysInit;
 

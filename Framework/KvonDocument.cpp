@@ -98,6 +98,8 @@ KvonDocument::KvonDocument()
 
 KvonDocument::~KvonDocument()
 {
+    if (m_deleteCommit.valid())
+        m_deleteCommit.wait(); // it commits through this document
     m_bridgeReactors.reset();
     m_interactionContext.reset();
     m_bookmarks.reset();

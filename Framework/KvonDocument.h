@@ -11,6 +11,7 @@
 
 #include <Framework/Signals/signals.h>
 
+#include <Oriv_Platform/Math/BBox.h>
 #include <Oriv_Platform/Math/Color.h>
 
 #include <QColor>
@@ -19,6 +20,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <future>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -26,6 +29,7 @@
 
 namespace kvon {
 
+class AModelExportConfig;
 class BookmarkModel;
 class BridgeFrameworkReactors;
 class Database;
@@ -48,6 +52,10 @@ enum UndoType : int; // <Oriv_CoreAPI/UndoType.h>
 
 namespace AppLayer {
 class InteractionContext;
+}
+
+namespace api {
+class InternalSelectionSet;
 }
 
 
@@ -114,6 +122,30 @@ public:
     virtual bool UndoCheckpoint(const QString& text, UndoType type);
     // Raises UndoCommitted when the flush succeeded; false: the model is defective.
     virtual bool FlushUndoStack();
+
+    // --- Deleting features ---
+    // Deletes the selected features (all but the classes this command never
+    // deletes) and leaves the selection empty. Deleted rows end in an undo
+    // step named "Delete features" (unless `createCheckpoint` is false) and
+    // FeaturesChanged per deleted class, raised on the document's thread
+    // after a background commit. True when a deleted class had an area to
+    // regenerate (the regeneration is then started).
+    virtual bool DeleteSelection(bool createCheckpoint);
+    // The deletion engine: deletes every feature of `set` from `db` and fills
+    // the deleted classes, the features to notify and the areas to
+    // regenerate per class. With a null database or set it only clears them.
+    static void DeleteObjects(Database* db, const api::InternalSelectionSet* set,
+                              std::vector<short>& deletedClassIDs,
+                              std::vector<ClassFeatureID>& notifiedFeatures,
+                              std::map<short, std::vector<BBox2d>>& regions);
+
+    // --- Model export ---
+    // Writes every target of the configuration, in target order, under a
+    // progress window; a target that could not be written is reported to
+    // the user, and the others are still written. ExportToMovra is the older
+    // entry point (its own texts, never the latest format).
+    void ExportToFile(AModelExportConfig* config);
+    void ExportToMovra(AModelExportConfig* config);
 
     // --- Read-only state ---
     virtual bool IsReadOnly() const;
@@ -223,6 +255,9 @@ private:
     bool m_forcedReadOnly = false;
     QMetaObject::Connection m_rolledBackConnection;
     QMetaObject::Connection m_modelUndoCommittedConnection;
+    // The background commit of the last deletion; the document does not go
+    // (nor starts another deletion) before it has finished.
+    std::future<void> m_deleteCommit;
 };
 
 } // namespace kvon

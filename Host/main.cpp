@@ -4,6 +4,7 @@
 
 #include <Studio/RozuzDarkStyle.h>
 #include <Studio/StudioApp.h>
+#include <Studio/StudioLib.h>
 #include <Studio/StudioMainWindow.h>
 
 #include <Oriv_Platform/Exception.h>
@@ -70,8 +71,8 @@ int main(int argc, char** argv)
     if (app.isInstanceRunning())
         return 0;
 
-    // The library's start-up function (its compiled resources) is called
-    // here once the library provides it.
+    // The studio library's resources, before any window shows.
+    kvon::StartupStudioLib();
 
     // Each start-up step logs how long it took.
     {
@@ -119,7 +120,7 @@ int main(int argc, char** argv)
     const int status = app.exec();
     app.UnloadPlugins();
 
-    // The library's shut-down function is called here once it exists.
+    kvon::ShutdownStudioLib();
 
     if (status != 0)
         return status;

@@ -229,14 +229,30 @@ kvon::KvonMainWindow* StudioApp::MainWindowFactory()
 
 kvon::KvonDocument* StudioApp::DocumentFactory()
 {
-    KVON_LOG(Log::Error, "StudioApp: no document class in this build; models cannot be opened yet");
-    return nullptr;
+    // The document deletes itself when it is closed.
+    return new StudioDoc;
 }
 
-kvon::KvonView* StudioApp::ViewFactory(QWidget* /*parent*/)
+kvon::KvonView* StudioApp::ViewFactory(QWidget* parent)
 {
-    KVON_LOG(Log::Error, "StudioApp: no view class in this build; models cannot be shown yet");
-    return nullptr;
+    return new StudioView(parent);
+}
+
+StudioDoc* StudioApp::ActiveDocument()
+{
+    return qobject_cast<StudioDoc*>(KvonApplication::ActiveDocument());
+}
+
+StudioView* StudioApp::ActiveDocumentView()
+{
+    return qobject_cast<StudioView*>(KvonApplication::ActiveDocumentView());
+}
+
+StudioDoc* StudioApp::OpenDocument(const QString& path, bool interactive, bool readOnly, bool markUpgraded,
+                                   kvon::DatabaseUpgradeJournal* journal)
+{
+    return qobject_cast<StudioDoc*>(
+        KvonApplication::OpenDocument(path, interactive, readOnly, markUpgraded, journal));
 }
 
 void StudioApp::onDestroyingMainWindow()

@@ -11,7 +11,9 @@
 // Main thread only.
 
 #include <Framework/KvonApplication.h>
+#include <Studio/StudioDoc.h>
 #include <Studio/StudioMainWindow.h>
+#include <Studio/StudioView.h>
 
 #include <QList>
 #include <QPixmap>
@@ -93,6 +95,12 @@ public:
     kvon::ToolTipUI* CreateJsToolTip(const QString& text, int controlBar, QWidget* parent) override;
     // The main window when it is the studio's, else null.
     StudioMainWindow* MainWindow() const override;
+    // The active document and view when they are the studio's, else null.
+    StudioDoc* ActiveDocument() override;
+    StudioView* ActiveDocumentView() override;
+    // The framework's open, with the document as the studio's (null on failure).
+    StudioDoc* OpenDocument(const QString& path, bool interactive, bool readOnly, bool markUpgraded,
+                            kvon::DatabaseUpgradeJournal* journal) override;
     // Null (with an error line) until a user session made the list.
     kvon::UserModels* GetUserModels() const override;
 

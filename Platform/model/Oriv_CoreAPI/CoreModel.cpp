@@ -457,6 +457,41 @@ std::wstring CoreModel::LockFilePath(const std::wstring& dbPath)
            + kLockFileName;
 }
 
+bool CoreModel::GetCityInfo(CityInfo& info, const std::wstring& dbPath)
+{
+    if (!File::IsFile(dbPath))
+        return false;
+    QString error;
+    std::unique_ptr<Database> db = Database::Open(dbPath, &error);
+    if (!db)
+        return false;
+    info.name = File::BaseName(dbPath);
+    info.description = db->GetMetaValue(kMetaDescription);
+    info.userCS = db->GetMetaValue(kMetaUserCS);
+    return true;
+}
+
+std::wstring CoreModel::LastModificationDate(const std::wstring& dbPath)
+{
+    const int64_t database = File::LastModifiedDateTime(dbPath);
+    if (database < 0 || !File::IsFile(dbPath))
+        return {};
+    // Committed changes may still sit in the write-ahead log.
+    const int64_t seconds = std::max(database, File::LastModifiedDateTime(dbPath + L"-wal"));
+    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).toString(Qt::ISODate).toStdWString();
+}
+
+CachedModelInformation CoreModel::GetCachedInformation(const std::wstring& dbPath)
+{
+    if (!File::IsFile(dbPath))
+        return CachedModelInformation();
+    int64_t bytes = File::Size(dbPath);
+    for (const wchar_t* suffix : {L"-wal", L"-shm"})
+        bytes += std::max<int64_t>(File::Size(dbPath + suffix), 0);
+    bytes += std::max<int64_t>(File::FolderSize(DatabaseSchema::FilesPath(File::AbsoluteFilePath(dbPath))), 0);
+    return CachedModelInformation(uint64_t(std::max<int64_t>(bytes, 0)));
+}
+
 bool CoreModel::IsLocked(const std::wstring& dbPath)
 {
     const QString path = QString::fromStdWString(LockFilePath(dbPath));
@@ -498,6 +533,30 @@ int CoreModel::ValidateModelName(const std::wstring& name)
 const wchar_t* CoreModel::InvalidNameCharacters()
 {
     return L"\\/:*?\"<>|";
+}
+
+bool CoreModel::exportModel(const std::wstring& fileName, const std::vector<int64_t>& /*layerIds*/,
+                            const GeometryBuffer& /*extent*/, const std::shared_ptr<SRSCoordSys>& /*cs*/,
+                            const Vec3d& /*offset*/, bool /*exportTextures*/, bool /*optimizeMesh*/,
+                            bool /*latestFormat*/, std::wstring* error)
+{
+    std::wstring why;
+    if (!isOpen()) {
+        why = L"The model is not open.";
+    } else if (fileName.empty()) {
+        why = L"No file name was given.";
+    } else {
+        // The 3-D file formats (Movra, Collada, WaveFront) are written by
+        // exporters that this build does not include; say so rather than
+        // leave a file that only looks like an export.
+        const QString suffix = QFileInfo(QString::fromStdWString(fileName)).suffix();
+        why = suffix.isEmpty() ? std::wstring(L"Export to files without an extension is not available.")
+                               : L"Export to ." + suffix.toStdWString() + L" files is not available.";
+    }
+    KVON_LOG(Log::Warning, L"Model export to " << fileName << L" failed: " << why);
+    if (error)
+        *error = why;
+    return false;
 }
 
 } // namespace api

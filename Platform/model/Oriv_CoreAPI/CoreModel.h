@@ -12,6 +12,7 @@
 // practice. The notifications may be raised on any thread.
 
 #include <Oriv_CoreAPI/UndoType.h>
+#include <Oriv_Platform/Math/Vec.h>
 
 #include <signals.h>
 
@@ -22,6 +23,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 class QLockFile;
 
@@ -29,6 +31,7 @@ namespace kvon {
 
 class Database;
 class DatabaseUpgradeJournal;
+class GeometryBuffer;
 class GitRepo;
 class ITileCacheStorage;
 class SRSCoordSys;
@@ -39,6 +42,25 @@ namespace api {
 
 class CoreModelManager;
 class DataImportConfig;
+
+// What a model list shows of a model that is not open.
+struct CityInfo {
+    std::wstring name;        // the database file's base name
+    std::wstring description; // empty when none
+    std::wstring userCS;      // the user coordinate system's definition; empty when none
+};
+
+// What is known of a model's files without opening it.
+class CachedModelInformation {
+public:
+    CachedModelInformation() = default;
+    explicit CachedModelInformation(uint64_t sizeOnDisk) : m_sizeOnDisk(sizeOnDisk) {}
+    // Bytes of the database, SQLite's side files and the files folder.
+    uint64_t getSizeOnDisk() const { return m_sizeOnDisk; }
+
+private:
+    uint64_t m_sizeOnDisk = 0;
+};
 
 // Kinds of design standards a model names.
 enum DesignStandardsType : int { DesignStandards_Road = 0 };
@@ -95,6 +117,14 @@ public:
     bool reloadModelSettings();
     // Runs a long update of the model. The base runs it at once.
     virtual void updateWithProgress(const std::function<void()>& work);
+    // Writes the features of the layers inside `extent` to `fileName` in
+    // `cs`, moved by `offset`; the format follows the file's extension.
+    // False, with the reason in `error`, when nothing was written: the model
+    // is closed, or no writer for that format is part of this build.
+    bool exportModel(const std::wstring& fileName, const std::vector<int64_t>& layerIds,
+                     const GeometryBuffer& extent, const std::shared_ptr<SRSCoordSys>& cs,
+                     const Vec3d& offset, bool exportTextures, bool optimizeMesh, bool latestFormat,
+                     std::wstring* error = nullptr);
     // Refreshes what the model knows of its cloud copy. Local models have
     // none; kept for the publishing calls.
     void updateCloudInfo(bool force);
@@ -159,6 +189,14 @@ public:
     // 0 valid, 1 empty, 2 control characters, 3 invalid characters,
     // 4 ends with ".sqlite".
     static int ValidateModelName(const std::wstring& name);
+    // Reads name, description and user coordinate system of the model at
+    // `dbPath`; false (and `info` untouched) when it is no readable model.
+    static bool GetCityInfo(CityInfo& info, const std::wstring& dbPath);
+    // When the model's database last changed (its write-ahead log
+    // included), as ISO 8601 UTC text; empty when there is no database.
+    static std::wstring LastModificationDate(const std::wstring& dbPath);
+    // The model's size on disk as it is now (0 when nothing is there).
+    static CachedModelInformation GetCachedInformation(const std::wstring& dbPath);
     static const wchar_t* InvalidNameCharacters();
 
     // Notifications (any thread).

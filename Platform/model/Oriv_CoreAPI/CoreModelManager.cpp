@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QLockFile>
 
+#include <sqlite3.h>
+
 #include <vector>
 
 namespace kvon {
@@ -243,6 +245,196 @@ void CoreModelManager::getOpenCityModels(
     }
     for (const std::shared_ptr<CoreModel>& model : models)
         visit(model);
+}
+
+namespace {
+
+// SQLite's files beside a database.
+const wchar_t* const kManagerSideFileSuffixes[] = {L"-wal", L"-shm", L"-journal"};
+
+// The whole database, consistent even while another connection writes.
+bool managerBackupDatabase(const std::wstring& source, const std::wstring& target, QString& error)
+{
+    sqlite3* from = nullptr;
+    sqlite3* to = nullptr;
+    const QByteArray sourceName = QFile::encodeName(QString::fromStdWString(source));
+    const QByteArray targetName = QFile::encodeName(QString::fromStdWString(target));
+    bool ok = sqlite3_open_v2(sourceName.constData(), &from, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+              && sqlite3_open_v2(targetName.constData(), &to,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE,
+                                 nullptr)
+                     == SQLITE_OK;
+    if (ok) {
+        sqlite3_busy_timeout(from, 5000);
+        sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+        if (!backup) {
+            ok = false;
+        } else {
+            int rc = SQLITE_OK;
+            do {
+                rc = sqlite3_backup_step(backup, 256);
+                if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+                    sqlite3_sleep(20);
+            } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+            ok = rc == SQLITE_DONE;
+            sqlite3_backup_finish(backup);
+        }
+    }
+    if (!ok)
+        error = QString::fromUtf8(sqlite3_errmsg(to ? to : from));
+    sqlite3_close(from);
+    sqlite3_close(to);
+    return ok;
+}
+
+// Removes a model's database, side files and files folder; true when none
+// of them is left.
+bool managerRemoveModelFiles(const std::wstring& dbPath)
+{
+    bool ok = true;
+    for (const wchar_t* suffix : kManagerSideFileSuffixes) {
+        const std::wstring side = dbPath + suffix;
+        if (File::Exists(side))
+            ok = File::Remove(side) && ok;
+    }
+    if (File::Exists(dbPath))
+        ok = File::Remove(dbPath) && ok;
+    return File::DeleteFolder(DatabaseSchema::FilesPath(dbPath), true) && ok;
+}
+
+} // namespace
+
+bool CoreModelManager::deleteCityModel(const std::wstring& dbPath, bool remote, bool /*purge*/)
+{
+    const std::wstring path = File::AbsoluteFilePath(dbPath);
+    const QString shownPath = QString::fromStdWString(path);
+    if (remote) {
+        KVON_LOG(Log::Warning, "No cloud service: the cloud copy of " << shownPath << " cannot be deleted");
+        return false;
+    }
+    if (!File::IsFile(path)) {
+        KVON_LOG(Log::Warning, "No model to delete at " << shownPath);
+        return false;
+    }
+    if (isOpenCityModel(path) || CoreModel::IsLocked(path)) {
+        KVON_LOG(Log::Warning, "Cannot delete the model " << shownPath << ": it is open");
+        return false;
+    }
+    Database::CloseAllFreeConnections(path.c_str());
+    if (!managerRemoveModelFiles(path)) {
+        KVON_LOG(Log::Error, "The model " << shownPath << " could not be deleted completely");
+        return false;
+    }
+    return true;
+}
+
+bool CoreModelManager::moveCityModel(const std::wstring& dbPath, const std::wstring& targetDbPath,
+                                     bool keepSource)
+{
+    const std::wstring source = File::AbsoluteFilePath(dbPath);
+    const std::wstring target = File::AbsoluteFilePath(targetDbPath);
+    if (!File::IsFile(source) || target.empty() || File::Equals(source, target))
+        return false;
+    if (isOpenCityModel(source) || CoreModel::IsLocked(source)) {
+        KVON_LOG(Log::Warning, "Cannot move the model " << QString::fromStdWString(source) << ": it is open");
+        return false;
+    }
+    if (keepSource) {
+        DatabaseUpgradeJournal journal;
+        return copyCityModel(source, target, false, journal, nullptr);
+    }
+    const std::wstring targetFiles = DatabaseSchema::FilesPath(target);
+    if (File::Exists(target) || File::Exists(targetFiles) || !File::MakePath(File::AbsoluteDir(target)))
+        return false;
+    Database::CloseAllFreeConnections(source.c_str());
+    // Side files first: a database without its write-ahead log loses data.
+    bool ok = true;
+    for (const wchar_t* suffix : kManagerSideFileSuffixes) {
+        if (ok && File::Exists(source + suffix))
+            ok = File::Rename(source + suffix, target + suffix);
+    }
+    ok = ok && File::Rename(source, target);
+    const std::wstring sourceFiles = DatabaseSchema::FilesPath(source);
+    if (ok && File::Exists(sourceFiles))
+        ok = File::Rename(sourceFiles, targetFiles);
+    if (!ok) {
+        // Put back what moved so the model stays whole at its old place.
+        for (const wchar_t* suffix : kManagerSideFileSuffixes) {
+            if (File::Exists(target + suffix) && !File::Exists(source + suffix))
+                File::Rename(target + suffix, source + suffix);
+        }
+        if (File::Exists(target) && !File::Exists(source))
+            File::Rename(target, source);
+        if (File::Exists(targetFiles) && !File::Exists(sourceFiles))
+            File::Rename(targetFiles, sourceFiles);
+        KVON_LOG(Log::Error, "Cannot move the model " << QString::fromStdWString(source) << " to "
+                                                      << QString::fromStdWString(target));
+    }
+    return ok;
+}
+
+bool CoreModelManager::copyCityModel(const std::wstring& dbPath, const std::wstring& targetDbPath,
+                                     bool /*flag*/, DatabaseUpgradeJournal& journal,
+                                     const wchar_t* description)
+{
+    const std::wstring source = File::AbsoluteFilePath(dbPath);
+    const std::wstring target = File::AbsoluteFilePath(targetDbPath);
+    const QString shownTarget = QString::fromStdWString(target);
+    if (!File::IsFile(source) || target.empty() || File::Equals(source, target))
+        return false;
+    const std::wstring sourceFiles = DatabaseSchema::FilesPath(source);
+    const std::wstring targetFiles = DatabaseSchema::FilesPath(target);
+    if (File::Exists(target) || File::Exists(targetFiles)) {
+        KVON_LOG(Log::Warning, "Cannot copy a model onto " << shownTarget << ": the path is taken");
+        return false;
+    }
+    if (!File::MakePath(File::AbsoluteDir(target)))
+        return false;
+
+    DatabaseUpgradeJournal::ProgressNotifier* notifier = journal.getNotifier();
+    if (notifier)
+        notifier->setStage(L"Copying model");
+    QString error;
+    bool ok = managerBackupDatabase(source, target, error);
+    if (ok && File::IsDir(sourceFiles)) {
+        if (notifier)
+            notifier->setDetail(L"Copying model files");
+        ok = File::CopyContent(sourceFiles, targetFiles, false, File::Files | File::Folders);
+        // The source's holder does not hold the copy.
+        const std::wstring copiedLock = CoreModel::LockFilePath(target);
+        if (ok && File::Exists(copiedLock))
+            File::Remove(copiedLock);
+        if (!ok)
+            error = QStringLiteral("the files folder could not be copied");
+    }
+    if (ok) {
+        // A copy is a local model at its own path; it names no other.
+        std::unique_ptr<Database> copy = Database::Open(target, &error);
+        ok = copy != nullptr;
+        if (ok && copy->HasMetaValue("Uri"))
+            ok = copy->RemoveMetaValue("Uri");
+        if (ok && description && *description)
+            ok = copy->SetMetaValue("Description", description);
+        copy.reset();
+        Database::CloseAllFreeConnections(target.c_str());
+    }
+    if (!ok) {
+        KVON_LOG(Log::Error, "Cannot copy the model " << QString::fromStdWString(source) << " to "
+                                                      << shownTarget << ": " << error);
+        managerRemoveModelFiles(target);
+        return false;
+    }
+    if (notifier)
+        notifier->stepDone();
+    return true;
+}
+
+bool CoreModelManager::isCachedModel(const std::wstring& path) const
+{
+    const std::wstring storage = getModelStorageFolder();
+    if (storage.empty() || path.empty())
+        return false;
+    return File::Equals(storage, path) || File::IsRootFolderOf(storage, path);
 }
 
 } // namespace api

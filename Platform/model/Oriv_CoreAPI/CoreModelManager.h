@@ -80,6 +80,33 @@ public:
     // the manager's lock.
     void getOpenCityModels(const std::function<void(const std::shared_ptr<CoreModel>&)>& visit) const;
 
+    // Deletes the model database (with SQLite's side files) and its files
+    // folder. `remote` asks to delete the cloud copy as well: there is no
+    // cloud service here, so that is refused (false, nothing deleted).
+    // `purge` is accepted for the callers' sake: a local model keeps nothing
+    // outside its two paths. False when the model is open here or in another
+    // process, when there is no database at the path, or when something
+    // could not be removed.
+    bool deleteCityModel(const std::wstring& dbPath, bool remote, bool purge);
+    // Moves the model (database and files folder) to `targetDbPath`, whose
+    // folder is made when missing. With `keepSource` the model is copied and
+    // the source stays until the caller deletes it. False when the source is
+    // open or locked, the target is taken, or the move fails (a partial
+    // target is removed).
+    bool moveCityModel(const std::wstring& dbPath, const std::wstring& targetDbPath, bool keepSource);
+    // Copies the model to `targetDbPath`: the database through SQLite's
+    // backup (consistent also while the source is open), then its files
+    // folder without the source's lock. `flag` is kept for the callers
+    // (the cloud link of a copy; local copies have none). A non-empty
+    // `description` becomes the copy's description. The journal's notifier
+    // hears the stages. False when the target is taken or copying fails; a
+    // partial copy is removed. Any thread.
+    bool copyCityModel(const std::wstring& dbPath, const std::wstring& targetDbPath, bool flag,
+                       DatabaseUpgradeJournal& journal, const wchar_t* description);
+    // Whether the folder (or model path) lies in the model storage folder,
+    // where local copies of cloud models are kept.
+    bool isCachedModel(const std::wstring& path) const;
+
 private:
     std::shared_ptr<CoreModel> openWithJournal(const std::wstring& dbPath,
                                                DatabaseUpgradeJournal& journal);

@@ -10,6 +10,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <Oriv_CoreAPI/CoreModel.h>
+#include <Oriv_Data/SampleModel.h>
+
+#include <QDateTime>
+
 namespace {
 
 using kvon::CityDirectory;
@@ -113,6 +118,27 @@ TEST_F(CityDirectoryTest, ListsTheModelDatabasesOfTheFolder)
     EXPECT_EQ(CityDirectory(folder).availableCityPaths(QString()),
               QStringList({folder + "/A.sqlite", folder + "/C.SQLITE", folder + "/b.sqlite"}));
     EXPECT_EQ(CityDirectory(temp.filePath("missing")).availableCityPaths(QString()), QStringList());
+}
+
+TEST(CityDirectoryModelTest, ReadsInformationDateAndSizeOfAModel)
+{
+    QTemporaryDir dir;
+    QString error;
+    ASSERT_TRUE(kvon::CreateSampleModel(dir.path(), "Town", &error)) << error.toStdString();
+    const CityDirectory folder(dir.path());
+
+    kvon::api::CityInfo info;
+    ASSERT_TRUE(CityDirectory::cityInfo(info, folder.cityPath("Town")));
+    EXPECT_EQ(info.name, L"Town");
+    EXPECT_FALSE(CityDirectory::cityInfo(info, folder.cityPath("Missing")));
+
+    const QDateTime date = QDateTime::fromString(folder.modificationDate("Town"), Qt::ISODate);
+    ASSERT_TRUE(date.isValid());
+    EXPECT_LE(qAbs(date.secsTo(QDateTime::currentDateTime())), 600);
+    EXPECT_TRUE(folder.modificationDate("Missing").isEmpty());
+
+    EXPECT_GT(folder.sizeOnDisk("Town"), uint64_t(QFileInfo(folder.cityPath("Town")).size()));
+    EXPECT_EQ(folder.sizeOnDisk("Missing"), 0u);
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include <Oriv_Data/ModelSettings.h>
 #include <Oriv_Git/DiffStat.h>
 
+#include <common/TestSupport.h>
+
 #include <QThread>
 
 #include <atomic>

@@ -1,0 +1,34 @@
+#pragma once
+
+// Widens a working selection by the features that belong to the selected
+// ones: a feature whose ParentGuid names a selected feature goes with it, and
+// so on down the chain. Classes without that column have no such children.
+
+namespace kvon {
+
+class Database;
+
+namespace api {
+
+class InternalSelectionSet;
+class SelectionSet;
+
+class MarkupSelector {
+public:
+    explicit MarkupSelector(const Database* db);
+    virtual ~MarkupSelector();
+    MarkupSelector(const MarkupSelector&) = delete;
+    MarkupSelector& operator=(const MarkupSelector&) = delete;
+
+    // Adds to `set` every feature that must be deleted with its features.
+    void GetSelectionSetForDelete(InternalSelectionSet& set) const;
+    // Fills `out` (replacing it) with the features listeners must be told
+    // about when `deleted` goes: the deleted features themselves.
+    void GetSelectionSetForNotify(const SelectionSet& deleted, InternalSelectionSet& out) const;
+
+private:
+    const Database* m_db;
+};
+
+} // namespace api
+} // namespace kvon

@@ -1,0 +1,309 @@
+#include "Framework/KvonApplication/TestKvonApp.h"
+#include "Framework/Views/ViewTestSupport.h"
+
+#include <Framework/KvonModelSession.h>
+
+#include <Oriv_CoreAPI/CoreModel.h>
+#include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
+#include <Oriv_CoreAPI/NewModelConfig.h>
+#include <Oriv_Data/SampleModel.h>
+
+#include <common/LogCapture.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+// Past start-up, with the test document and view as the concrete ones.
+class DocumentsTestApp : public oriv::test::MainWindowTestApp {
+public:
+    bool isInitialized() const override { return true; }
+    int documentsMade = 0;
+
+    using KvonApplication::ReadyToAddDocument;
+
+protected:
+    kvon::KvonDocument* DocumentFactory() override
+    {
+        ++documentsMade;
+        return new viewtest::TestDoc;
+    }
+    kvon::KvonView* ViewFactory(QWidget* parent) override
+    {
+        auto* view = new viewtest::TestView(parent);
+        view->winId(); // the native window a document needs
+        view->activateDefaultTool();
+        return view;
+    }
+};
+
+class KvonApplicationDocumentsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        oriv::test::destroyApp();
+        app = std::make_unique<DocumentsTestApp>();
+        app->postInitialize();
+        window = static_cast<oriv::test::MainWindowTestWindow*>(app->CreateMainWindow());
+        ASSERT_TRUE(window);
+        QString error;
+        ASSERT_TRUE(kvon::CreateSampleModel(modelDir.path(), "City", &error)) << error.toStdString();
+
+        const char* names[] = {"DocumentBeginActivate", "DocumentActivated", "DocumentOpened", "DocumentClosing",
+                               "DocumentClosed", "ModelDeleted", "ModelCreated"};
+        QObject::connect(app.get(), &kvon::KvonApplication::DocumentBeginActivate, [this, names] { emitted << names[0]; });
+        QObject::connect(app.get(), &kvon::KvonApplication::DocumentActivated, [this, names](kvon::KvonView* v) {
+            emitted << QString::fromLatin1(names[1]) + (v ? "" : "(null)");
+        });
+        QObject::connect(app.get(), &kvon::KvonApplication::DocumentOpened,
+                         [this, names](kvon::KvonDocument*, bool upgraded, bool inPlace) {
+                             emitted << names[2];
+                             openedFlags = {upgraded, inPlace};
+                         });
+        QObject::connect(app.get(), &kvon::KvonApplication::DocumentClosing, [this, names] { emitted << names[3]; });
+        QObject::connect(app.get(), &kvon::KvonApplication::DocumentClosed, [this, names] { emitted << names[4]; });
+        QObject::connect(app.get(), &kvon::KvonApplication::ModelDeleted, [this, names] { emitted << names[5]; });
+        QObject::connect(app.get(), &kvon::KvonApplication::ModelCreated, [this, names] { emitted << names[6]; });
+        QObject::connect(app.get(), &kvon::KvonApplication::ModelUpgraded, [this] { emitted << "ModelUpgraded"; });
+    }
+
+    void TearDown() override
+    {
+        app->CloseDocument();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete window.data();
+        app.reset();
+    }
+
+    QString cityPath() const { return modelDir.path() + "/City.sqlite"; }
+
+    QTemporaryDir modelDir;
+    std::unique_ptr<DocumentsTestApp> app;
+    QPointer<oriv::test::MainWindowTestWindow> window;
+    QStringList emitted;
+    std::pair<bool, bool> openedFlags{true, true};
+};
+
+TEST_F(KvonApplicationDocumentsTest, OpeningActivatesTheModelAndClosingUndoesItInOrder)
+{
+    oriv::test::LogCapture log(kvon::Log::Info);
+    kvon::KvonDocument* doc = app->OpenDocument(cityPath(), false, false, false, nullptr);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(emitted, QStringList({"DocumentBeginActivate", "DocumentActivated", "DocumentOpened"}));
+    EXPECT_EQ(openedFlags, std::make_pair(false, false));
+    EXPECT_FALSE(app->isDocumentPending());
+    EXPECT_EQ(app->ActiveDocument(), doc);
+    EXPECT_TRUE(app->IsActiveDocument(cityPath()));
+    EXPECT_TRUE(app->IsOpenCityModel(cityPath()));
+    ASSERT_TRUE(kvon::KvonModelSession::Get());
+    EXPECT_EQ(kvon::KvonModelSession::Get()->document(), doc);
+    EXPECT_EQ(app->GetActiveModel(), doc->Model());
+
+    const QString absolute = QFileInfo(cityPath()).absoluteFilePath();
+    EXPECT_EQ(app->GetMRUStringList("Mru.Cities").value(0), absolute);
+    const std::wstring opened = (QStringLiteral("Document \"") + absolute + "\" is opened.").toStdWString();
+    EXPECT_TRUE(log.contains(opened));
+
+    emitted.clear();
+    QPointer<kvon::KvonDocument> guard(doc);
+    app->CloseDocument();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(emitted, QStringList({"DocumentClosing", "DocumentActivated(null)", "DocumentClosed"}));
+    EXPECT_TRUE(window->HomeScreenActive());
+    EXPECT_EQ(app->ActiveDocument(), nullptr);
+    EXPECT_EQ(kvon::KvonModelSession::Get(), nullptr);
+    EXPECT_EQ(app->GetActiveModel(), nullptr);
+    EXPECT_FALSE(app->isDocumentPending());
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_FALSE(app->IsOpenCityModel(cityPath()));
+
+    // The same model opens again, and opening the active one reopens it.
+    ASSERT_TRUE(app->OpenDocument(cityPath(), false, false, false, nullptr));
+    kvon::KvonDocument* again = app->OpenDocument(cityPath(), false, false, false, nullptr);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(app->ActiveDocument(), again);
+}
+
+TEST_F(KvonApplicationDocumentsTest, AnUpgradeRecordedInTheCallersJournalIsReported)
+{
+    kvon::DatabaseUpgradeJournal journal;
+    journal.setSourceVersion(kvon::DbVersion(1, 0, 0), cityPath().toStdWString());
+    ASSERT_TRUE(app->OpenDocument(cityPath(), false, false, false, &journal));
+    EXPECT_EQ(openedFlags, std::make_pair(true, false));
+    EXPECT_EQ(journal.getNotifier(), nullptr); // the indicator ended with the open
+}
+
+TEST_F(KvonApplicationDocumentsTest, AnOlderModelOpensUpgradedWithoutAskingWhenNotInteractive)
+{
+    {
+        QString error;
+        std::unique_ptr<kvon::Database> db = kvon::Database::Open(cityPath().toStdWString(), &error);
+        ASSERT_TRUE(db) << error.toStdString();
+        ASSERT_TRUE(db->SetMetaValue("SchemaVersion", L"7.3.9"));
+    }
+    // A journal that already holds an upgrade cannot take another one.
+    {
+        oriv::test::LogCapture log(kvon::Log::Error);
+        kvon::DatabaseUpgradeJournal failed;
+        failed.setSourceVersion(kvon::DbVersion(7, 3, 9), cityPath().toStdWString());
+        EXPECT_EQ(app->OpenDocument(cityPath(), false, false, false, &failed), nullptr);
+        EXPECT_TRUE(log.contains(L"Cannot open a model failed to upgrade."));
+        EXPECT_EQ(app->documentsMade, 0);
+    }
+
+    kvon::DatabaseUpgradeJournal journal;
+    ASSERT_TRUE(app->OpenDocument(cityPath(), false, false, false, &journal));
+    EXPECT_EQ(emitted, QStringList({"DocumentBeginActivate", "DocumentActivated", "ModelUpgraded", "DocumentOpened"}));
+    EXPECT_EQ(openedFlags, std::make_pair(true, false));
+    EXPECT_FALSE(journal.upgradeInPlace);
+    EXPECT_EQ(journal.sourceVersion, kvon::DbVersion(7, 3, 9));
+}
+
+TEST_F(KvonApplicationDocumentsTest, UnopenableModelFilesFailWithTheirMessage)
+{
+    const QString filesFolder = modelDir.path() + "/City.files";
+    struct Case {
+        const char* name;
+        std::function<QString()> prepare; // the path to open
+        QString message;
+    };
+    const Case cases[] = {
+        {"missing file", [&] { return modelDir.path() + "/Nothing.sqlite"; },
+         "Specify an existing model file with read and write access."},
+        // A file where the files folder belongs cannot be written into, even by root.
+        {"unwritable files folder",
+         [&] {
+             QDir(filesFolder).removeRecursively();
+             QFile blocker(filesFolder);
+             blocker.open(QIODevice::WriteOnly);
+             return cityPath();
+         },
+         "Specify an existing model files directory with read and write access."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        oriv::test::LogCapture log(kvon::Log::Warning);
+        const QString path = c.prepare();
+        EXPECT_EQ(app->OpenDocument(path, false, false, false, nullptr), nullptr);
+        EXPECT_TRUE(log.contains((QStringLiteral("Opening Document Failed: ") + c.message).toStdWString()));
+        EXPECT_EQ(app->documentsMade, 0);
+        EXPECT_FALSE(app->isDocumentPending());
+        EXPECT_TRUE(QDir(modelDir.path()).entryList({"WriteTest_*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
+        EXPECT_EQ(app->GetActiveModel(), nullptr);
+    }
+    EXPECT_TRUE(QFileInfo(cityPath()).isFile()); // a failed open removes nothing
+}
+
+TEST_F(KvonApplicationDocumentsTest, TheWriteTestLeavesNoFileInAWritableFilesFolder)
+{
+    ASSERT_TRUE(app->OpenDocument(cityPath(), false, false, false, nullptr));
+    const QDir files(modelDir.path() + "/City.files");
+    EXPECT_TRUE(files.entryList({"WriteTest_*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
+}
+
+TEST_F(KvonApplicationDocumentsTest, PendingDocumentRefusesOpeningCreatingAndClosing)
+{
+    kvon::KvonDocument* doc = app->OpenDocument(cityPath(), false, false, false, nullptr);
+    ASSERT_TRUE(doc);
+    emitted.clear();
+
+    oriv::test::LogCapture log(kvon::Log::Warning);
+    app->setDocumentPending(true);
+    kvon::api::NewModelConfig config;
+    config.name = L"Other";
+    EXPECT_FALSE(app->ReadyToAddDocument());
+    EXPECT_EQ(app->OpenDocument(cityPath(), false, false, false, nullptr), nullptr);
+    EXPECT_EQ(app->NewDocument(config, modelDir.path()), nullptr);
+    app->CloseDocument();
+    EXPECT_TRUE(log.contains(L"Trying to close the document while it's in pending state."));
+    EXPECT_EQ(app->ActiveDocument(), doc);
+    EXPECT_TRUE(emitted.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(modelDir.path() + "/Other.sqlite"));
+    app->setDocumentPending(false);
+}
+
+TEST_F(KvonApplicationDocumentsTest, NewDocumentCreatesOpensAndRefusesABadName)
+{
+    kvon::api::NewModelConfig config;
+    config.name = L"Fresh";
+    config.databaseCS = L"LL84";
+    kvon::KvonDocument* doc = app->NewDocument(config, modelDir.path());
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(emitted, QStringList({"ModelCreated", "DocumentBeginActivate", "DocumentActivated", "DocumentOpened"}));
+    EXPECT_EQ(openedFlags, std::make_pair(false, false));
+    EXPECT_TRUE(app->IsActiveDocument(modelDir.path() + "/Fresh.sqlite"));
+    EXPECT_FALSE(app->isDocumentPending());
+
+    app->SetUseDialogsEnabled(true);
+    config.name = L"a.sqlite";
+    auto box = kapptest::closeNextModal();
+    EXPECT_EQ(app->NewDocument(config, modelDir.path()), nullptr);
+    ASSERT_TRUE(box->seen);
+    EXPECT_EQ(box->title, "Creating Document Failed");
+    EXPECT_EQ(box->text, app->GetApplicationName() + " cannot create the model file at:\n\t" + modelDir.path());
+    // The gate closed the document that was active.
+    EXPECT_EQ(app->ActiveDocument(), nullptr);
+}
+
+TEST_F(KvonApplicationDocumentsTest, DeleteDocumentRefusesTheActiveModelAndDeletesOthers)
+{
+    QTemporaryDir otherDir;
+    QString error;
+    ASSERT_TRUE(kvon::CreateSampleModel(otherDir.path(), "Other", &error));
+    const QString other = otherDir.path() + "/Other.sqlite";
+    ASSERT_TRUE(app->OpenDocument(cityPath(), false, false, false, nullptr));
+    emitted.clear();
+
+    app->SetUseDialogsEnabled(true);
+    auto box = kapptest::closeNextModal();
+    EXPECT_FALSE(app->DeleteDocument(cityPath()));
+    ASSERT_TRUE(box->seen);
+    EXPECT_EQ(box->title, "Cannot Delete Open Model");
+    EXPECT_EQ(box->text, "Close the model and try again.");
+    EXPECT_TRUE(QFileInfo(cityPath()).isFile());
+
+    EXPECT_TRUE(app->DeleteDocument(other));
+    EXPECT_EQ(emitted, QStringList({"ModelDeleted"}));
+    EXPECT_FALSE(QFileInfo::exists(other));
+    EXPECT_FALSE(QFileInfo::exists(otherDir.path() + "/Other.files"));
+    EXPECT_FALSE(app->DeleteDocument(other)); // nothing left to delete
+}
+
+TEST_F(KvonApplicationDocumentsTest, CopyCityModelAnnouncesTheCopyThatOpens)
+{
+    const QString copy = modelDir.path() + "/sub/Copy.sqlite";
+    kvon::DatabaseUpgradeJournal journal;
+    EXPECT_TRUE(app->CopyCityModel(cityPath(), copy, true, journal, L"A copy"));
+    EXPECT_EQ(emitted, QStringList({"ModelCreated"}));
+    EXPECT_FALSE(app->CopyCityModel(cityPath(), copy, true, journal, nullptr)); // taken
+
+    kvon::KvonDocument* doc = app->OpenDocument(copy, false, false, false, nullptr);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->Model()->Description(), "A copy");
+    EXPECT_TRUE(app->IsActiveDocument(copy));
+    EXPECT_FALSE(app->IsActiveDocument(cityPath()));
+}
+
+TEST(KvonApplicationActiveProjectTest, EitherEmptyIdentifierReadsAsNone)
+{
+    oriv::test::destroyApp();
+    auto app = std::make_unique<DocumentsTestApp>();
+    std::wstring first = L"keep", second = L"keep";
+    app->SetActiveFendraProject(L"group", L"");
+    EXPECT_FALSE(app->GetActiveFendraProject(first, second));
+    EXPECT_EQ(first, L"keep");
+    app->SetActiveFendraProject(L"group", L"project");
+    EXPECT_TRUE(app->GetActiveFendraProject(first, second));
+    EXPECT_EQ(first, L"group");
+    EXPECT_EQ(second, L"project");
+}
+
+} // namespace

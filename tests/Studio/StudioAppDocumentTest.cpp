@@ -1,0 +1,117 @@
+// The studio application's documents: its factories make the studio's
+// document and view, and the active document and view read as the studio's
+// types only when they are.
+
+#include "StudioDocumentFixture.h"
+
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonView.h>
+#include <Framework/Tools/ToolManager.h>
+#include <Oriv_MarrowUI/MarrowUIWrapperImpl.h>
+
+#include <QWidget>
+
+#include <memory>
+
+namespace {
+
+using studiodoctest::StudioDocumentFixture;
+
+class PlainAppDocTestDoc : public kvon::KvonDocument {
+public:
+    kvon::MarrowUIWrapper* CreateStylesWrapper() override { return new kvon::MarrowUIWrapperImpl(Model()); }
+};
+
+class PlainAppDocTestView : public kvon::KvonView {
+public:
+    void activateDefaultTool() override {}
+};
+
+class StudioAppDocumentTest : public StudioDocumentFixture {
+protected:
+    // Binds the document to the view and makes the view the window's active one.
+    void show(kvon::KvonDocument* doc, kvon::KvonView* view)
+    {
+        view->SetDocument(doc);
+        ASSERT_EQ(view->Document(), doc);
+        ASSERT_TRUE(window->AddDocumentView(view));
+        window->SetActiveView(view);
+    }
+};
+
+TEST_F(StudioAppDocumentTest, FactoriesMakeTheStudioDocumentAndView)
+{
+    std::unique_ptr<kvon::KvonDocument> doc(app->DocumentFactory());
+    EXPECT_NE(qobject_cast<StudioDoc*>(doc.get()), nullptr);
+
+    QWidget parent;
+    kvon::KvonView* view = app->ViewFactory(&parent);
+    EXPECT_NE(qobject_cast<StudioView*>(view), nullptr);
+    EXPECT_EQ(view->parentWidget(), &parent);
+
+    std::unique_ptr<kvon::KvonView> orphan(app->ViewFactory(nullptr));
+    EXPECT_EQ(orphan->parentWidget(), nullptr);
+}
+
+TEST_F(StudioAppDocumentTest, AModelShownThroughTheFactoriesIsTheActiveStudioDocument)
+{
+    EXPECT_EQ(app->ActiveDocument(), nullptr);
+    EXPECT_EQ(app->ActiveDocumentView(), nullptr);
+
+    std::shared_ptr<kvon::KvonModel> model = openModel();
+    kvon::KvonDocument* doc = keep(app->DocumentFactory());
+    ASSERT_TRUE(doc->SetModel(model, false, journal));
+    EXPECT_NE(dynamic_cast<kvon::MarrowUIWrapperImpl*>(model->GetStyleUIWrapper()), nullptr);
+
+    kvon::KvonView* view = initialised(app->ViewFactory(nullptr));
+    show(doc, view);
+
+    EXPECT_EQ(app->ActiveDocumentView(), view);
+    EXPECT_EQ(app->ActiveDocument(), doc);
+    EXPECT_EQ(app->GetActiveModel(), model.get());
+}
+
+TEST_F(StudioAppDocumentTest, OpeningAModelGivesTheStudioDocumentInTheStudioView)
+{
+    {
+        // The view needs a native window, which it gets inside the main window.
+        StudioView probe;
+        window->AddDocumentView(&probe);
+        if (!probe.parentWidget())
+            GTEST_SKIP() << "the main window does not host document views yet";
+        probe.setParent(nullptr);
+    }
+    window->show();
+
+    oriv::test::SampleModelDir dir;
+    ASSERT_TRUE(dir.created) << dir.error.toStdString();
+
+    StudioDoc* doc = app->OpenDocument(QString::fromStdWString(dir.dbPath), false, false, false, nullptr);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(app->ActiveDocument(), doc);
+    StudioView* view = app->ActiveDocumentView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->Document(), doc);
+    EXPECT_NE(dynamic_cast<kvon::MarrowUIWrapperImpl*>(&doc->GetStylesWrapper()), nullptr);
+    EXPECT_TRUE(view->GetToolManager()->DefaultToolActive());
+
+    app->CloseDocument();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(app->ActiveDocument(), nullptr);
+    EXPECT_EQ(app->ActiveDocumentView(), nullptr);
+}
+
+TEST_F(StudioAppDocumentTest, ADocumentOrViewOfAnotherKindReadsAsNone)
+{
+    auto* doc = keep(new PlainAppDocTestDoc);
+    ASSERT_TRUE(doc->SetModel(openModel(), false, journal));
+    auto* view = initialised(new PlainAppDocTestView);
+    show(doc, view);
+
+    ASSERT_EQ(window->ActiveDocumentView(), view);
+    EXPECT_EQ(view->Document(), doc);
+    EXPECT_EQ(app->ActiveDocumentView(), nullptr);
+    EXPECT_EQ(app->ActiveDocument(), nullptr);
+}
+
+} // namespace
