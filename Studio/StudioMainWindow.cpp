@@ -9,6 +9,8 @@
 #include <Framework/FeatureOps/NavToolsUnlocked.h>
 #include <Framework/FeatureOps/WriteableDocCheck.h>
 #include <Framework/KvonApplication.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonView.h>
 #include <Framework/Utils/SettingUtil.h>
 #include <Oriv_Application/FeatureOpCheckSequence.h>
 #include <Oriv_CoreAPI/Analytics.h>
@@ -278,6 +280,32 @@ void StudioMainWindow::ShowHomeScreen(bool show)
     if (!show && UIPlatform::IsInitialized())
         UIPlatform::Instance().setUIState(std::make_shared<kvon::uiplatform::service::ModelUIState>());
     // Everything else needs the home screen, which is not made yet.
+}
+
+void StudioMainWindow::SetActiveView(kvon::KvonView* view)
+{
+    if (kvon::KvonView* old = ActiveDocumentView())
+        if (old != view)
+            m_viewsWidget->removeWidget(old);
+    kvon::KvonMainWindow::SetActiveView(view);
+    if (!view)
+        return;
+    AddDocumentView(view);
+    if (view->Document()) {
+        // Their shortcuts must work while the view has the focus.
+        view->addActions({ui->action_Edit_Cut, ui->action_Edit_Copy, ui->action_Edit_Paste,
+                          ui->action_Edit_PasteInPlace, ui->action_Edit_Duplicate, ui->action_Edit_Delete,
+                          ui->action_Edit_Select_All, ui->action_Edit_Unselect_All, ui->action_Undo,
+                          ui->action_Redo});
+    }
+}
+
+bool StudioMainWindow::AddDocumentView(kvon::KvonView* view)
+{
+    if (m_viewsWidget->indexOf(view) < 0)
+        m_viewsWidget->addWidget(view);
+    m_viewsWidget->setCurrentWidget(view);
+    return true;
 }
 
 bool StudioMainWindow::HomeScreenActive() const

@@ -78,6 +78,8 @@ public:
     QAction* ViewFullScreenAction() const;
 
     void ShowHomeScreen(bool show) override;
+    void SetActiveView(kvon::KvonView* view) override;
+    bool AddDocumentView(kvon::KvonView* view) override;
     bool HomeScreenActive() const override;
     void updateAssetCard(bool show) override;
 

@@ -73,14 +73,7 @@ TEST_F(StudioAppDocumentTest, AModelShownThroughTheFactoriesIsTheActiveStudioDoc
 
 TEST_F(StudioAppDocumentTest, OpeningAModelGivesTheStudioDocumentInTheStudioView)
 {
-    {
-        // The view needs a native window, which it gets inside the main window.
-        StudioView probe;
-        window->AddDocumentView(&probe);
-        if (!probe.parentWidget())
-            GTEST_SKIP() << "the main window does not host document views yet";
-        probe.setParent(nullptr);
-    }
+    // The view gets its native window inside the shown main window.
     window->show();
 
     oriv::test::SampleModelDir dir;
