@@ -129,6 +129,12 @@ struct RecordCase {
     double percent;
 };
 
+// The case's name, not its bytes, in the test's listing.
+void PrintTo(const RecordCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class ActivityIndicatorRecords : public ::testing::TestWithParam<RecordCase> {};
 
 TEST_P(ActivityIndicatorRecords, AreAppliedToTheProgress)
