@@ -176,6 +176,30 @@ public:
     }
 
 private:
+    // Reads quoted text from `start` up to the closing `quote` into t.text;
+    // with `doubledEscapes` a doubled quote stands for one. `end` is left
+    // after the closing quote.
+    bool scanQuoted(size_t start, wchar_t quote, bool doubledEscapes, size_t& end, ExprToken& t,
+                    std::wstring& error) const
+    {
+        const size_t n = m_text.size();
+        size_t i = start;
+        while (i < n) {
+            if (m_text[i] == quote) {
+                if (doubledEscapes && i + 1 < n && m_text[i + 1] == quote) {
+                    t.text += quote;
+                    i += 2;
+                    continue;
+                }
+                end = i + 1;
+                return true;
+            }
+            t.text += m_text[i++];
+        }
+        error = L"Unterminated quote at position " + std::to_wstring(t.pos);
+        return false;
+    }
+
     bool tokenize(std::wstring& error)
     {
         size_t i = 0;
@@ -193,41 +217,12 @@ private:
                 ++i;
             } else if (c == L'\'' || c == L'"') {
                 t.kind = c == L'\'' ? ExprToken::String : ExprToken::QuotedIdent;
-                ++i;
-                bool closed = false;
-                while (i < n) {
-                    if (m_text[i] == c) {
-                        if (i + 1 < n && m_text[i + 1] == c) {
-                            t.text += c;
-                            i += 2;
-                            continue;
-                        }
-                        ++i;
-                        closed = true;
-                        break;
-                    }
-                    t.text += m_text[i++];
-                }
-                if (!closed) {
-                    error = L"Unterminated quote at position " + std::to_wstring(t.pos);
+                if (!scanQuoted(i + 1, c, true, i, t, error))
                     return false;
-                }
             } else if ((c == L'x' || c == L'X') && i + 1 < n && m_text[i + 1] == L'\'') {
                 t.kind = ExprToken::Blob;
-                i += 2;
-                bool closed = false;
-                while (i < n) {
-                    if (m_text[i] == L'\'') {
-                        ++i;
-                        closed = true;
-                        break;
-                    }
-                    t.text += m_text[i++];
-                }
-                if (!closed) {
-                    error = L"Unterminated quote at position " + std::to_wstring(t.pos);
+                if (!scanQuoted(i + 2, L'\'', false, i, t, error))
                     return false;
-                }
             } else if (std::iswdigit(static_cast<wint_t>(c)) || c == L'.'
                        || ((c == L'-' || c == L'+') && i + 1 < n
                            && (std::iswdigit(static_cast<wint_t>(m_text[i + 1])) || m_text[i + 1] == L'.'))) {
