@@ -1,16 +1,19 @@
 #include "CityGenerator.h"
 
+#include <Oriv_CoreAPI/TerrainOverlaySupport.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/Layer.h>
+#include <Oriv_Data/ModelSettings.h>
 #include <Oriv_Generator/CityGenerationContext.h>
 #include <Oriv_Generator/TileCacheUpdater.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/TimingTool.h>
 #include <Oriv_TileCache/ITileCacheStorage.h>
 #include <Oriv_TileCache/TileSetRegion.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 
 #include <QString>
 
-#include <chrono>
 #include <cstdio>
 #include <exception>
 
@@ -41,11 +44,9 @@ private:
     TileCacheUpdater* m_updater;
 };
 
-double generatorElapsedSeconds()
-{
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
+// Measurement ids: whole-model generation and area refreshes.
+constexpr int kGeneratorGenerateMeasurement = 0;
+constexpr int kGeneratorRefreshMeasurement = 1;
 
 } // namespace
 
@@ -65,9 +66,24 @@ bool CityGenerator::RegisterTileCache(std::shared_ptr<CityGenerationContext> con
 {
     TileCacheUpdater* updater = TileCacheUpdater::Instance();
     GeneratorUpdaterPause pause(updater);
-    // The graphics context's view synchronisation, tile-cache loading and
-    // markup layer visibility arrive with the context's tile drawing.
-    updater->registerTileSets(std::move(context));
+    updater->registerView(m_gc ? m_gc->getViewSync() : nullptr);
+    updater->registerTileSets(context);
+
+    const TileCacheUpdater::TileSetList sets = updater->tileSets();
+    if (m_gc) {
+        const std::wstring dataPath = context ? context->CityDataPath() : std::wstring();
+        for (const auto& set : sets)
+            m_gc->LoadTileCache(set, dataPath);
+    }
+    Database* db = context ? context->database() : nullptr;
+    if (!sets.empty() && m_gc && db) {
+        const int64_t markupLayer = Layer::GetMarkupLayerID(db);
+        if (markupLayer != -1) {
+            const ModelSettings* settings = db->GetModelSettings();
+            m_gc->setLayerVisible(markupLayer, settings && settings->getSketch2DMode());
+        }
+    }
+    updateTerrainOverlays(db);
     return true;
 }
 
@@ -75,7 +91,12 @@ void CityGenerator::UnregisterTileCache()
 {
     TileCacheUpdater* updater = TileCacheUpdater::Instance();
     GeneratorUpdaterPause pause(updater);
+    if (const std::shared_ptr<CityGenerationContext> context = updater->generationContext())
+        if (m_gc)
+            TerrainOverlaySupport(context->database(), {}).removeAllDbTerrainOverlays(m_gc);
     updater->unregisterAllTileSets();
+    if (m_gc)
+        m_gc->UnloadAllTileCaches();
     updater->registerView(nullptr);
 }
 
@@ -83,7 +104,7 @@ bool CityGenerator::GenerateCity(std::shared_ptr<CityGenerationContext> context,
 {
     TileCacheUpdater* updater = TileCacheUpdater::Instance();
     GeneratorUpdaterPause pause(updater);
-    const double t0 = generatorElapsedSeconds();
+    const double t0 = TimingTool::UpdateElapsedTime();
 
     UnregisterTileCache();
     try {
@@ -95,15 +116,20 @@ bool CityGenerator::GenerateCity(std::shared_ptr<CityGenerationContext> context,
     }
 
     RegisterTileCache(context);
-    const double t1 = generatorElapsedSeconds();
+    const double t1 = TimingTool::UpdateElapsedTime();
+    if (wait && m_gc)
+        m_gc->modificationBegin();
     pause.resume();
 
     if (wait) {
         updater->forceUpdate({});
-        const double t2 = generatorElapsedSeconds();
+        if (m_gc)
+            m_gc->modificationEnd();
+        const double t2 = TimingTool::UpdateElapsedTime();
         std::fprintf(stderr, "Tile cache removal time %dms, ", int((t1 - t0) * 1000));
         std::fprintf(stderr, "Generate time %dms, ", int((t2 - t1) * 1000));
         std::fprintf(stderr, "Total time %dms\n", int((t2 - t0) * 1000));
+        TimingTool::addMeasurement(kGeneratorGenerateMeasurement, t2 - t1);
     }
     return true;
 }
@@ -111,16 +137,33 @@ bool CityGenerator::GenerateCity(std::shared_ptr<CityGenerationContext> context,
 void CityGenerator::RefreshCity(RefreshType kind, Database* database,
                                 const std::map<short, std::vector<BBox2d>>* subs)
 {
+    Scoped_Timing timing(kGeneratorRefreshMeasurement);
+    if (m_gc)
+        m_gc->modificationBegin();
+
     TileCacheUpdater* updater = TileCacheUpdater::Instance();
     const ClassID excluded = ExcludedClass(database);
     const std::shared_ptr<TileSetRegion> region = TileCacheUpdater::createTileSetRegion(subs, database, excluded);
-    const std::unique_ptr<std::set<int64_t>> filter = createLayerFilter(subs, updater, excluded);
+    std::unique_ptr<std::set<int64_t>> filter = createLayerFilter(subs, updater, excluded);
 
     std::set<TileCoords> tiles;
     const int flags = kind == RefreshType_Background ? TileCacheUpdater::Transaction_LowPriority : 0;
     const bool complete = updater->newTransaction(database, region, filter.get(), flags, tiles);
     if (kind == RefreshType_Wait || complete)
         updater->forceUpdate({});
+
+    if (m_gc) {
+        if (complete) {
+            filter.reset();
+            m_gc->tilesModified(region, nullptr, nullptr);
+        } else {
+            const std::set<TileCoords> none;
+            m_gc->tilesModified(region, kind == RefreshType_CompleteOnly ? &none : &tiles, filter.get());
+        }
+    }
+    updateTerrainOverlays(database);
+    if (m_gc)
+        m_gc->modificationEnd();
 }
 
 void CityGenerator::ChangeActiveProposal(const std::wstring& proposal,
@@ -170,6 +213,15 @@ void CityGenerator::ChangeActiveProposal(const std::wstring& proposal,
     updater->resumeUpdateThread();
     updater->unregisterAllTileSets();
     updater->registerTileSets(next);
+    if (m_gc)
+        m_gc->proposalChanged(updater->tileSets());
+    updateTerrainOverlays(next->database());
+}
+
+void CityGenerator::updateTerrainOverlays(const Database* database) const
+{
+    if (m_gc && database)
+        TerrainOverlaySupport(database, {}).updateDbTerrainOverlays(m_gc);
 }
 
 std::unique_ptr<std::set<int64_t>> CityGenerator::createLayerFilter(const std::map<short, std::vector<BBox2d>>* subs,

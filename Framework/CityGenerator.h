@@ -77,6 +77,9 @@ public:
     static ClassID ExcludedClass(const Database* database);
 
 private:
+    // Shows the database's terrain overlays on the graphics context.
+    void updateTerrainOverlays(const Database* database) const;
+
     BrivoGraphicsContext* m_gc;
 };
 

@@ -25,6 +25,7 @@
 #include <Oriv_CoreAPI/HighlightingManager.h>
 #include <Oriv_CoreAPI/TerrainOverlaySupport.h>
 #include <Oriv_CoreAPI/UndoType.h>
+#include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/ITopologyUpdater.h>
 #include <Oriv_Data/Road.h>
@@ -33,6 +34,8 @@
 #include <Oriv_Git/DiffStat.h>
 #include <Oriv_MarrowUI/MarrowUIWrapper.h>
 #include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/IRoadUpdate.h>
 #include <Oriv_ModelUpgrade/StyleUpgrade.h>
 #include <Oriv_Platform/ClassFeatureID.h>
 #include <Oriv_Platform/Log.h>
@@ -761,14 +764,92 @@ bool KvonDocument::upgradeMetaRepoComponents(DatabaseUpgradeJournal& journal)
     return true;
 }
 
+namespace {
+
+// Longest component road the model keeps; longer ones are cut to it.
+constexpr double kvonDocMaxComponentRoadLength = 2000000.0;
+constexpr ClassType kvonDocComponentRoadClassType = 205;
+
+// The constrained definitions that `filter` selects and whose asset is a
+// component road, in table order.
+std::vector<ClassFeatureID> kvonDocComponentRoadDefinitions(const Database* db, const fdo::Expression& filter)
+{
+    std::vector<ClassFeatureID> ids;
+    ConstrainedDefinition definitions(db);
+    if (!definitions.isValid() || !definitions.querySequential(filter))
+        return ids;
+    while (definitions.readNext()) {
+        if (db->GetClassType(definitions.getAssetType()) == kvonDocComponentRoadClassType)
+            ids.push_back(definitions.getClassFeatureID());
+    }
+    // Collected first: finalising a road writes, and writing while a query is
+    // open is not allowed.
+    definitions.endQuery();
+    return ids;
+}
+
+// Brings the component roads of those definitions into shape: overlong roads
+// are truncated, zero-length ones removed where they can be, and the rest
+// committed. Road problems are logged and never fail the caller. With a
+// journal, what changed is recorded in its flags.
+void kvonDocFinalizeComponentRoads(Database* db, const fdo::Expression& filter, const char* where,
+                                   DatabaseUpgradeJournal* journal)
+{
+    const auto roadChanged = [journal] {
+        if (journal) {
+            journal->regenerate = true;
+            journal->roadsModified = true;
+        }
+    };
+    const int64_t ctx = ModelCore::CacheManager::GenerateContext(db);
+    ModelCore::CacheManager* cache = ModelCore::CacheManager::Instance();
+    for (const ClassFeatureID& id : kvonDocComponentRoadDefinitions(db, filter)) {
+        const std::shared_ptr<ModelCore::IRoadModel> road =
+            std::dynamic_pointer_cast<ModelCore::IRoadModel>(cache->getFeature(ctx, id));
+        if (!road)
+            continue;
+        const std::wstring uniqueId = road->guid();
+        const std::shared_ptr<const ModelCore::IRoadGeometry> geometry = road->getRoadGeometry();
+        const double length = geometry ? geometry->getLength() : 0.0;
+        auto* update = dynamic_cast<ModelCore::IRoadUpdate*>(road->getFeatureUpdate());
+
+        if (length > kvonDocMaxComponentRoadLength) {
+            if (journal)
+                journal->featuresModified = true;
+            if (road->truncate(kvonDocMaxComponentRoadLength)) {
+                KVON_DOC_LOG(4, where, "Component road was truncated: Exceeded maximum length of "
+                                           << kvonDocMaxComponentRoadLength << "m.");
+            } else {
+                KVON_DOC_LOG(4, where, "Component road exceeds maximum length of "
+                                           << kvonDocMaxComponentRoadLength << "m. but failed to truncate.");
+            }
+        } else if (length * length <= 1e-16) {
+            if (update && update->remove()) {
+                roadChanged();
+                KVON_DOC_LOG(4, where, "Zero length Component road was removed. Unique indentifier: " << uniqueId);
+                continue; // nothing left to commit
+            }
+            KVON_DOC_LOG(4, where, "Zero length Component road detected. Unique indentifier: " << uniqueId);
+        }
+
+        if (const std::shared_ptr<ModelCore::IRoadAuxiliary> auxiliary = road->getAuxiliary()) {
+            if (!auxiliary->isValid())
+                auxiliary->rebuild();
+        }
+        if (update && update->commit())
+            roadChanged();
+    }
+}
+
+} // namespace
+
 bool KvonDocument::doFinalizeModelRoadUpgrade(DatabaseUpgradeJournal& journal)
 {
     if (!(journal.sourceVersion < kvonDocRoadUpgradeVersion))
         return true;
-    // Checking each component road's length, truncating it to the maximum
-    // and committing the road's own update take the road model's geometry
-    // and update interface, which the model core does not offer yet: the
-    // roads stay as stored and no flag is set.
+    if (m_model && m_model->Db())
+        kvonDocFinalizeComponentRoads(m_model->Db(), fdo::Expression(),
+                                      "kvon::KvonDocument::doFinalizeModelRoadUpgrade", &journal);
     if (DatabaseUpgradeJournal::ProgressNotifier* notifier = journal.getNotifier())
         notifier->stepDone();
     return true;
@@ -778,9 +859,10 @@ bool KvonDocument::doFinalizeImportedRoadSave(Database* db, const wchar_t* dataS
 {
     if (ModelCore::CacheManager::GenerateContext(db) == 0)
         return false;
-    // As in doFinalizeModelRoadUpgrade, the per-road finalisation of the
-    // roads of that data source needs the road model's geometry.
-    (void)dataSourceID;
+    // No data source named: no road came from it.
+    const fdo::Expression filter =
+        dataSourceID ? CityObject::CreateFilterByDataSourceID(dataSourceID) : fdo::Expression::None();
+    kvonDocFinalizeComponentRoads(db, filter, "kvon::KvonDocument::doFinalizeImportedRoadSave", nullptr);
     return true;
 }
 

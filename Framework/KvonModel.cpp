@@ -9,11 +9,13 @@
 #include "Proposals/ProposalHandler.h"
 #include "Tools/NavToolBase.h"
 #include "Tools/ToolManager.h"
+#include "Utils/SchemaTranslator.h"
 
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/SchemaInfo.h>
 #include <Oriv_FeatureStore/DatabaseDef.h>
 #include <Oriv_FeatureStore/TableDef.h>
 #include <Oriv_Generator/CityGenerationContext.h>
@@ -605,11 +607,12 @@ void KvonModel::ColumnIntersection(const QStringList& tableNames, QStringList& c
 
     columnNames.clear();
     displayNames.clear();
+    if (result.empty())
+        return;
+    const SchemaInfo schemaInfo(Db());
     for (const std::wstring& name : result) {
         columnNames.push_back(modelText(name));
-        // The schema's display names and their translation come with the
-        // schema information; until then a column shows its own name.
-        displayNames.push_back(modelText(name));
+        displayNames.push_back(SchemaTranslator::Translate(schemaInfo.displayName(name).c_str()));
     }
 }
 

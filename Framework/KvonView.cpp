@@ -10,6 +10,7 @@
 #include <Oriv_CoreAPI/HighlightingManager.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Platform/Geo/Geocentric.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Oriv_Platform/Log.h>
@@ -24,20 +25,6 @@
 namespace kvon {
 
 namespace {
-
-// Longitude and latitude in degrees (WGS 84) and height in metres to earth-
-// centred coordinates.
-Vec3d kvonViewLL2Geocentric(double lon, double lat, double height)
-{
-    constexpr double a = 6378137.0;
-    constexpr double f = 1.0 / 298.257223563;
-    constexpr double e2 = f * (2.0 - f);
-    const double phi = lat * M_PI / 180.0;
-    const double lambda = lon * M_PI / 180.0;
-    const double n = a / std::sqrt(1.0 - e2 * std::sin(phi) * std::sin(phi));
-    return Vec3d((n + height) * std::cos(phi) * std::cos(lambda), (n + height) * std::cos(phi) * std::sin(lambda),
-                 (n * (1.0 - e2) + height) * std::sin(phi));
-}
 
 std::shared_ptr<api::HighlightingManager> kvonViewNewHighlightingManager()
 {
@@ -159,8 +146,8 @@ void KvonView::cityExtentECEF(BBox3d& box) const
         const std::shared_ptr<SRSTransform> toLL = SRSTransform::Create(cs, SRSCoordSys::LL84());
         if (toLL && toLL->TransformPoints(x, y, z, 2)) {
             BBox3d geocentric;
-            geocentric.extend(kvonViewLL2Geocentric(x[0], y[0], 0.0));
-            geocentric.extend(kvonViewLL2Geocentric(x[1], y[1], 0.0));
+            geocentric.extend(Geocentric::FromGeodetic(x[0], y[0], 0.0));
+            geocentric.extend(Geocentric::FromGeodetic(x[1], y[1], 0.0));
             box = geocentric;
             return;
         }

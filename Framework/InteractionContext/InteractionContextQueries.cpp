@@ -206,13 +206,13 @@ bool InteractionContext::getStatusLine(DrawToolBase* tool, const QMouseEvent* ev
     if (!zoneGizmo && !(geometryGizmo && geometryGizmo->hasStatusLine()))
         return false;
 
-    // The status line needs the world point under the mouse: NavToolBase's hit
-    // test (filter 1) converted with world2LocalEditCS, then the gizmo's own
-    // status line for that point. The tools cannot hit-test the scene yet
-    // (the view has no pick support), so nothing is under the mouse.
-    (void)unit;
-    (void)text;
-    return false;
+    // The point under the mouse, in the frame the gizmos work in.
+    Vec<3, double> world;
+    if (!tool->hitTest(Vec<2, int>(event->x(), event->y()), 1, &world, nullptr))
+        return false;
+    const Vec<3, double> local(tool->world2LocalEditCS(world));
+    return zoneGizmo ? zoneGizmo->GetStatusLine(local, unit, text)
+                     : geometryGizmo->GetStatusLine(local, unit, text);
 }
 
 bool InteractionContext::promptToReCreateProfile()

@@ -5,8 +5,14 @@
 // the one implementation.
 
 #include <Oriv_Platform/ClassFeatureID.h>
+#include <Oriv_Platform/Math/Vec.h>
+#include <Oriv_Visualization/HitTestFilter.h>
+
+#include <vector>
 
 namespace kvon {
+
+class ObjectInfo;
 
 class ICanvas {
 public:
@@ -22,10 +28,20 @@ public:
     virtual void resumeRendering() = 0;
     virtual bool renderingPaused() const = 0;
 
-    // Display state of terrain overlays on this canvas (not of the model).
+    // Terrain overlays drawn on this canvas and their display state (not the
+    // model's). Adding one that is there already keeps its state.
+    virtual void addTerrainOverlay(const ClassFeatureID& id) = 0;
+    virtual void removeTerrainOverlay(const ClassFeatureID& id) = 0;
+    virtual std::vector<ClassFeatureID> terrainOverlays() const = 0; // ordered by id
     virtual bool containsOverlay(const ClassFeatureID& id) const = 0;
     virtual void setTerrainOverlayOpacity(const ClassFeatureID& id, float opacity) = 0;
     virtual void setTerrainOverlayVisible(const ClassFeatureID& id, bool visible) = 0;
+
+    // What is drawn at the pixel: fills the world point and the object hit
+    // (either pointer may be null) and answers true on a hit. A canvas that
+    // has drawn no scene hits nothing: the default answers false.
+    virtual bool hitTest(const Vec<2, int>& pixel, HitTestFilter filter, Vec<3, double>* world,
+                         ObjectInfo* object) const;
 };
 
 } // namespace kvon

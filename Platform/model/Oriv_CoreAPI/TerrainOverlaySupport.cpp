@@ -1,12 +1,15 @@
 #include "TerrainOverlaySupport.h"
 
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Visualization/ICanvas.h>
 
 #include <QFileInfo>
 #include <QString>
+
+#include <set>
 
 namespace kvon {
 
@@ -63,6 +66,38 @@ bool TerrainOverlaySupport::applySettings(ICanvas* canvas, const api::SelectionS
             canvas->setTerrainOverlayVisible(id, overlay["visible"].asBool(true));
     }
     return true;
+}
+
+bool TerrainOverlaySupport::updateDbTerrainOverlays(ICanvas* canvas)
+{
+    if (!m_db || !canvas)
+        return false;
+    const ClassID overlayClass = GetOverlayClassID(m_db);
+    std::set<ClassFeatureID> stored;
+    if (overlayClass != -1) {
+        DatabaseTable overlays(m_db, overlayClass);
+        for (int64_t id : overlays.queryIDs())
+            stored.insert(ClassFeatureID(overlayClass, id));
+    }
+    for (const ClassFeatureID& id : canvas->terrainOverlays())
+        if (id.classID == overlayClass && !stored.count(id))
+            canvas->removeTerrainOverlay(id);
+    for (const ClassFeatureID& id : stored)
+        if (!canvas->containsOverlay(id))
+            canvas->addTerrainOverlay(id);
+    return applySettings(canvas, nullptr);
+}
+
+void TerrainOverlaySupport::removeAllDbTerrainOverlays(ICanvas* canvas)
+{
+    if (!m_db || !canvas)
+        return;
+    const ClassID overlayClass = GetOverlayClassID(m_db);
+    if (overlayClass == -1)
+        return;
+    for (const ClassFeatureID& id : canvas->terrainOverlays())
+        if (id.classID == overlayClass)
+            canvas->removeTerrainOverlay(id);
 }
 
 } // namespace kvon

@@ -44,6 +44,14 @@ public:
     // the file has nothing to apply (true).
     bool applySettings(ICanvas* canvas, const api::SelectionSet* selection);
 
+    // Makes the canvas draw exactly the database's overlays: adds those it
+    // lacks, removes those of the overlay class the database no longer
+    // has, then applies the stored settings. False without database or
+    // canvas.
+    bool updateDbTerrainOverlays(ICanvas* canvas);
+    // Removes every overlay of the database's overlay class from the canvas.
+    void removeAllDbTerrainOverlays(ICanvas* canvas);
+
 private:
     const Database* m_db;
     ChangeCallback m_callback;

@@ -19,4 +19,9 @@ FeatureType IFeature::featureType() const
     return FeatureType_None;
 }
 
+IFeatureUpdate* IFeature::getFeatureUpdate()
+{
+    return nullptr;
+}
+
 } // namespace kvon::ModelCore

@@ -2,7 +2,8 @@
 
 // A model feature as the cache holds it: an immutable snapshot of one row's
 // identity, class type, GUID and extent. Holders keep their snapshot after
-// the cache drops it. Typed features (roads, bridges) derive from it.
+// the cache drops it. Typed features (roads, bridges) derive from it; those
+// that can write changes back hand out their update interface.
 
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_ModelCore/FeatureType.h>
@@ -13,6 +14,8 @@
 #include <string>
 
 namespace kvon::ModelCore {
+
+class IFeatureUpdate;
 
 class IFeature {
 public:
@@ -28,6 +31,9 @@ public:
     BBox2d extent() const { return m_extent; }          // empty when the row has none
     int64_t context() const { return m_context; }       // the cache context it came from
     virtual FeatureType featureType() const;
+    // The feature's update interface, alive as long as the feature; null for
+    // a plain snapshot, which has nothing to write back.
+    virtual IFeatureUpdate* getFeatureUpdate();
 
 private:
     const ClassFeatureID m_id;

@@ -6,6 +6,8 @@
 // whoever works on the road (the interaction context keeps the active one).
 
 #include <Oriv_ModelCore/IFeature.h>
+#include <Oriv_ModelCore/IRoadAuxiliary.h>
+#include <Oriv_ModelCore/IRoadGeometry.h>
 #include <Oriv_ModelCore/IZoneReader.h>
 
 #include <Oriv_Platform/Math/Vec.h>
@@ -32,6 +34,15 @@ public:
     virtual bool isEditable(bool& locked, bool& notDesigned) const = 0;
     // The road's reference point; false when it has none.
     virtual bool getReferencePoint(Vec3d& point) const = 0;
+
+    // The road's design geometry; null when it has none (a road without
+    // geometry has length 0).
+    virtual std::shared_ptr<const IRoadGeometry> getRoadGeometry() const;
+    // Shortens the road to at most `maxLength` along its geometry; false when
+    // it was not shortened (the default: no geometry to cut).
+    virtual bool truncate(double maxLength);
+    // The data the road derives from its design; null when it keeps none.
+    virtual std::shared_ptr<IRoadAuxiliary> getAuxiliary() const;
 };
 
 } // namespace kvon::ModelCore

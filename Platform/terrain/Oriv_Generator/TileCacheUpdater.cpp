@@ -4,6 +4,7 @@
 
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/Layer.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Oriv_Platform/Log.h>
@@ -26,8 +27,6 @@ namespace {
 
 std::atomic<int> s_tileCacheMaxGenerationThreads{QThread::idealThreadCount()};
 
-constexpr ClassType kUpdaterGroundClassType = 4;     // terrain overlays, draped on the ground
-constexpr ClassType kUpdaterPointCloudClassType = 103; // streamed from their own files
 
 // Model coordinates <-> longitude-latitude. A database without coordinate
 // system keeps its coordinates (the open path refuses such models anyway).
@@ -67,7 +66,6 @@ std::vector<ClassID> updaterTiledClasses(const TileCacheUpdater::TileSetList& se
 
 } // namespace
 
-const wchar_t* const TileCacheUpdater::GroundLayerName = L"Ground";
 
 struct TileCacheUpdater::Impl {
     struct UpdaterTileJob {
@@ -279,28 +277,16 @@ void TileCacheUpdater::registerTileSets(std::shared_ptr<CityGenerationContext> c
         return;
     }
 
-    auto openSet = [&](int64_t layerId, const std::wstring& name, std::vector<short> classes,
-                       bool ground) -> std::shared_ptr<const TileSetInfo> {
-        std::unique_ptr<ITileCache> cache = storage->openTileCache(name, context->proposal());
-        if (!cache) {
-            KVON_LOG(5, L"Cannot open the tile cache " << name << L" of proposal " << context->proposal());
-            return nullptr;
-        }
-        return std::make_shared<const TileSetInfo>(layerId, name, std::move(classes), ground,
-                                                   std::shared_ptr<ITileCache>(std::move(cache)));
-    };
-
     TileSetList sets;
-    if (auto ground = openSet(GroundLayerId, GroundLayerName, db->GetClassIDs(kUpdaterGroundClassType), true))
-        sets.push_back(ground);
-    std::vector<ClassID> classes = db->GetAllClassIDs();
-    std::sort(classes.begin(), classes.end());
-    for (ClassID cls : classes) {
-        const ClassType type = db->GetClassType(cls);
-        if (type == kUpdaterGroundClassType || type == kUpdaterPointCloudClassType)
+    for (const Layer& layer : Layer::GetLayers(db)) {
+        std::unique_ptr<ITileCache> cache = storage->openTileCache(layer.getName(), context->proposal());
+        if (!cache) {
+            KVON_LOG(5, L"Cannot open the tile cache " << layer.getName() << L" of proposal " << context->proposal());
             continue;
-        if (auto set = openSet(int64_t(cls) + 1, db->GetDBClassName(cls), {cls}, false))
-            sets.push_back(set);
+        }
+        sets.push_back(std::make_shared<const TileSetInfo>(layer.getID(), layer.getName(), layer.getClassIDs(),
+                                                           layer.isGround(),
+                                                           std::shared_ptr<ITileCache>(std::move(cache))));
     }
 
     // The tiling level: the deepest at which the model fits the tile budget.

@@ -1,9 +1,8 @@
 #pragma once
 
 // The process's updater of generated tile caches. One model at a time has
-// its tile sets registered: the ground (terrain and what is draped on it,
-// class type 4) and one tile set per other feature class, point clouds
-// (class type 103) left out. Each tile set's cache holds one tile per tile
+// its tile sets registered: one per display layer of the model (Layer), its
+// cache named after the layer. Each tile set's cache holds one tile per tile
 // of the model's tiling level; a tile lists the features of the tile set's
 // classes whose extent meets the tile ("<class> <id>" lines, ascending).
 //
@@ -41,11 +40,6 @@ public:
     // Transaction flags: tiles of a low-priority transaction are generated
     // after all other pending tiles.
     enum TransactionFlag : int { Transaction_LowPriority = 8 };
-
-    // The ground tile set's layer id and cache name; other tile sets have the
-    // layer id class id + 1 and the class's database name.
-    static constexpr int64_t GroundLayerId = 0;
-    static const wchar_t* const GroundLayerName; // L"Ground"
 
     // Most tiles a whole tile set is split into: the tiling level is the
     // deepest (up to MaxTileLevel) at which the model's extent needs no more.

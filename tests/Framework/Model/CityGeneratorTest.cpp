@@ -6,10 +6,12 @@
 
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/ModelSettings.h>
 #include <Oriv_Data/SampleModel.h>
 #include <Oriv_Generator/CityGenerationContext.h>
 #include <Oriv_Generator/TileCacheUpdater.h>
 #include <Oriv_TileCache/TileCacheStorage.h>
+#include <Oriv_Platform/TimingTool.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 
 #include <common/LogCapture.h>
@@ -223,4 +225,94 @@ TEST_F(CityGeneratorTest, ChangingProposalsCarriesTheUnchangedTilesOver)
     generator.ChangeActiveProposal(L"third", nullptr);
     EXPECT_EQ(updater->generationContext()->proposal(), L"third");
     EXPECT_EQ(tileSet(L"Road")->tileCache()->proposal(), L"third");
+}
+
+TEST_F(CityGeneratorTest, RegistrationLoadsTheTileSetsAndOverlaysIntoTheGraphicsContext)
+{
+    const ClassID markup = db->AddClass(L"Markup", 300, {});
+    ASSERT_NE(markup, -1);
+    ASSERT_TRUE(db->GetModelSettings()->setSketch2DMode(true));
+    const auto ctx = context();
+
+    ASSERT_TRUE(generator.RegisterTileCache(ctx));
+    EXPECT_EQ(updater->registeredView(), gc.getViewSync());
+    const auto loaded = gc.loadedTileSets();
+    EXPECT_EQ(loaded, updater->tileSets());
+    EXPECT_FALSE(loaded.empty());
+    EXPECT_EQ(gc.tileDataPath(), ctx->CityDataPath());
+    EXPECT_TRUE(gc.isLayerVisible(markup + 1));
+    const ClassID overlayClass = classOf(L"TerrainOverlay");
+    const std::vector<int64_t> overlayIds = DatabaseTable(db.get(), overlayClass).queryIDs();
+    ASSERT_FALSE(overlayIds.empty());
+    EXPECT_EQ(gc.terrainOverlays().size(), overlayIds.size());
+
+    // The markup layer follows the model's sketch mode.
+    ASSERT_TRUE(db->GetModelSettings()->setSketch2DMode(false));
+    ASSERT_TRUE(generator.RegisterTileCache(ctx));
+    EXPECT_FALSE(gc.isLayerVisible(markup + 1));
+
+    generator.UnregisterTileCache();
+    EXPECT_TRUE(gc.loadedTileSets().empty());
+    EXPECT_TRUE(gc.terrainOverlays().empty());
+    EXPECT_EQ(updater->registeredView(), nullptr);
+    EXPECT_FALSE(updater->isPaused());
+}
+
+TEST_F(CityGeneratorTest, RefreshReportsTheChangedTilesToTheGraphicsContext)
+{
+    updater->pauseUpdateThread(true);
+    ASSERT_TRUE(generator.RegisterTileCache(context()));
+    ASSERT_TRUE(updater->forceUpdate({}));
+    gc.takeTileModifications();
+    const ClassID road = classOf(L"Road");
+    const std::map<short, std::vector<BBox2d>> small = {{road, {extentOf(L"Road")}}};
+    const uint64_t refreshes = TimingTool::getMeasurement(1).count;
+
+    // Kind 0, incomplete: the transaction's tiles and the layer filter.
+    generator.RefreshCity(CityGenerator::RefreshType_Wait, db.get(), &small);
+    EXPECT_FALSE(gc.isModifying());
+    auto changes = gc.takeTileModifications();
+    ASSERT_EQ(changes.size(), 1u);
+    ASSERT_TRUE(changes[0].region);
+    ASSERT_TRUE(changes[0].tiles);
+    EXPECT_FALSE(changes[0].tiles->empty());
+    EXPECT_EQ(changes[0].layers, (std::set<int64_t>{road + 1}));
+    EXPECT_EQ(TimingTool::getMeasurement(1).count, refreshes + 1);
+
+    // Kind 1, incomplete: no tiles.
+    generator.RefreshCity(CityGenerator::RefreshType_CompleteOnly, db.get(), &small);
+    updater->cancelUpdate();
+    changes = gc.takeTileModifications();
+    ASSERT_EQ(changes.size(), 1u);
+    ASSERT_TRUE(changes[0].tiles);
+    EXPECT_TRUE(changes[0].tiles->empty());
+    EXPECT_EQ(changes[0].layers, (std::set<int64_t>{road + 1}));
+
+    // Complete: the region only.
+    const std::map<short, std::vector<BBox2d>> huge = {{road, {BBox2d(Vec2d(-1e6, 0), Vec2d(1e6, 9e6))}}};
+    generator.RefreshCity(CityGenerator::RefreshType_CompleteOnly, db.get(), &huge);
+    changes = gc.takeTileModifications();
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_TRUE(changes[0].region);
+    EXPECT_FALSE(changes[0].tiles);
+    EXPECT_FALSE(changes[0].layers);
+}
+
+TEST_F(CityGeneratorTest, WaitedGenerationAndProposalChangesReachTheGraphicsContext)
+{
+    const uint64_t generations = TimingTool::getMeasurement(0).count;
+    ASSERT_TRUE(generator.GenerateCity(context(), true, false));
+    EXPECT_EQ(TimingTool::getMeasurement(0).count, generations + 1);
+    EXPECT_FALSE(gc.isModifying());
+    EXPECT_EQ(gc.loadedTileSets(), updater->tileSets());
+    // Without waiting nothing is measured.
+    ASSERT_TRUE(generator.GenerateCity(context(), false, false));
+    EXPECT_EQ(TimingTool::getMeasurement(0).count, generations + 1);
+
+    generator.ChangeActiveProposal(L"alt", nullptr);
+    const auto loaded = gc.loadedTileSets();
+    ASSERT_FALSE(loaded.empty());
+    for (const auto& set : loaded)
+        EXPECT_EQ(set->tileCache()->proposal(), L"alt");
+    EXPECT_EQ(loaded, updater->tileSets());
 }

@@ -1,15 +1,82 @@
+#include "Framework/Views/ViewTestSupport.h"
+
 #include <Framework/Tools/NavToolBase.h>
 #include <Framework/Widgets/BrivoView.h>
 
+#include <Oriv_Flarex/IView.h>
+#include <Oriv_Platform/Geo/Geocentric.h>
+#include <Oriv_Platform/ObjectInfo.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 
 #include <common/TestSupport.h>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+namespace Geocentric = kvon::Geocentric;
 using kvon::NavToolBase;
+using kvon::ObjectInfo;
+using kvon::Vec2i;
 using kvon::Vec3d;
+using kvon::Vec3f;
 using kvon::ViewPoint;
+
+namespace navtooltest {
+
+// A canvas with a scene in it: its hit test answers what the test says and
+// keeps what it was asked.
+class HitCanvas : public kvon::BrivoGraphicsContext {
+public:
+    bool hitTest(const Vec2i& pixel, kvon::HitTestFilter filter, Vec3d* world, ObjectInfo* object) const override
+    {
+        ++calls;
+        askedPixel = pixel;
+        askedFilter = filter;
+        askedWorld = world != nullptr;
+        askedObject = object != nullptr;
+        if (!hits)
+            return false;
+        if (world)
+            *world = hitPoint;
+        if (object)
+            *object = hitObject;
+        return true;
+    }
+
+    bool hits = true;
+    Vec3d hitPoint{10.0, 20.0, 3.5};
+    ObjectInfo hitObject{7, 42, 3};
+
+    mutable int calls = 0;
+    mutable Vec2i askedPixel;
+    mutable kvon::HitTestFilter askedFilter = 0;
+    mutable bool askedWorld = false;
+    mutable bool askedObject = false;
+};
+
+// A view that is nothing but its canvas.
+class CanvasView : public kvon::IView {
+public:
+    void SetFocus(bool) override {}
+    bool HasFocus() const override { return false; }
+    void SetVisible(bool) override {}
+    bool IsVisible() const override { return true; }
+    void Update() override {}
+    kvon::ICanvas* canvas() const override { return &scene; }
+    kvon::ToolManager* GetToolManager() override { return nullptr; }
+
+    mutable HitCanvas scene;
+};
+
+// The local edit frame operations are for derived tools.
+class FrameTool : public NavToolBase {
+public:
+    using NavToolBase::initLocalEditCS;
+    using NavToolBase::localEditCSInitialized;
+};
+
+} // namespace navtooltest
 
 TEST(NavToolBase, SuspendingHaltsAndForgetsHeldNavigation)
 {
@@ -41,5 +108,98 @@ TEST(NavToolBase, SetViewPointMovesTheCameraOfTheAttachedView)
     tool.attachView(&view);
     tool.SetViewPoint(vp);
     EXPECT_EQ(view.GetGC()->viewPoint(), vp);
+    tool.detachView();
+}
+
+TEST(NavToolBase, HitTestIsTheCanvasHitTest)
+{
+    using navtooltest::CanvasView;
+    const Vec3d untouched(-1.0, -1.0, -1.0);
+    Vec3d world = untouched;
+    ObjectInfo object;
+
+    NavToolBase tool;
+    EXPECT_FALSE(tool.hitTest(Vec2i(5, 6), -1, &world, &object)) << "no canvas";
+    EXPECT_EQ(world, untouched);
+
+    CanvasView view;
+    tool.attachView(&view);
+    EXPECT_TRUE(tool.hitTest(Vec2i(5, 6), 2, &world, &object));
+    EXPECT_EQ(view.scene.askedPixel, Vec2i(5, 6));
+    EXPECT_EQ(view.scene.askedFilter, 2);
+    EXPECT_EQ(world, view.scene.hitPoint);
+    EXPECT_EQ(object, view.scene.hitObject);
+
+    // Either answer may be left out.
+    EXPECT_TRUE(tool.hitTest(Vec2i(0, 0), 1, nullptr, nullptr));
+    EXPECT_FALSE(view.scene.askedWorld);
+    EXPECT_FALSE(view.scene.askedObject);
+
+    view.scene.hits = false;
+    world = untouched;
+    EXPECT_FALSE(tool.hitTest(Vec2i(5, 6), 1, &world, nullptr));
+    EXPECT_EQ(world, untouched);
+    EXPECT_EQ(view.scene.calls, 3);
+    tool.detachView();
+
+    // A canvas that has drawn no scene hits nothing.
+    oriv::test::app();
+    kvon::BrivoView empty;
+    ASSERT_TRUE(empty.Initialize(L"/res/", true, true));
+    tool.attachView(&empty);
+    EXPECT_FALSE(tool.hitTest(Vec2i(1, 1), -1, &world, &object));
+    tool.detachView();
+}
+
+TEST(NavToolBase, WithoutALocalEditFrameWorldPointsPassThrough)
+{
+    oriv::test::app();
+    navtooltest::FrameTool tool;
+    navtooltest::CanvasView view; // a view without a model
+    tool.attachView(&view);
+    const Vec3d p(4.1e6, 1.1e6, 4.7e6 + 0.123456789);
+    tool.initLocalEditCS(p);
+    EXPECT_FALSE(tool.localEditCSInitialized());
+    EXPECT_EQ(tool.world2LocalEditCS_D(p), p);
+    EXPECT_EQ(tool.world2LocalEditCS(p), Vec3f(p));
+    tool.detachView();
+}
+
+// A tool over a document view works in a frame of the view's model, here one
+// placed on the earth: east, north and up at the origin the tool chose.
+class NavToolBaseLocalEditFrame : public viewtest::DocumentViewFixture {};
+
+TEST_F(NavToolBaseLocalEditFrame, TheModelsViewGivesTheToolAFrameWithoutOrigin)
+{
+    navtooltest::FrameTool tool;
+    tool.attachView(view);
+    EXPECT_FALSE(tool.localEditCSInitialized());
+
+    // Central Europe, in the model's coordinate system's zone.
+    const Vec3d origin = Geocentric::FromGeodetic(15.0, 50.0, 250.0);
+    const Vec3d above = Geocentric::FromGeodetic(15.0, 50.0, 262.5);
+    EXPECT_EQ(tool.world2LocalEditCS_D(above), above) << "no origin yet";
+
+    tool.initLocalEditCS(origin);
+    ASSERT_TRUE(tool.localEditCSInitialized());
+    const Vec3d local = tool.world2LocalEditCS_D(above);
+    EXPECT_NEAR(local.x, 0.0, 1e-6);
+    EXPECT_NEAR(local.y, 0.0, 1e-6);
+    EXPECT_NEAR(local.z, 12.5, 1e-6);
+    const Vec3f small = tool.world2LocalEditCS(above);
+    EXPECT_NEAR(small.z, 12.5f, 1e-4f);
+
+    // Setting the view again makes a new frame: the origin is gone.
+    tool.detachView();
+    tool.attachView(view);
+    EXPECT_FALSE(tool.localEditCSInitialized());
+    tool.detachView();
+
+    // A document view without a model has no frame.
+    viewtest::TestView bare;
+    tool.attachView(&bare);
+    tool.initLocalEditCS(origin);
+    EXPECT_FALSE(tool.localEditCSInitialized());
+    EXPECT_EQ(tool.world2LocalEditCS_D(above), above);
     tool.detachView();
 }

@@ -72,3 +72,27 @@ TEST_F(TerrainOverlaySupportTest, NothingToApplyWithoutTheFileAndFailsOnABrokenO
     EXPECT_FALSE(support.applySettings(&canvas, nullptr));
     EXPECT_FALSE(canvas.containsOverlay(overlay));
 }
+
+TEST_F(TerrainOverlaySupportTest, CanvasDrawsExactlyTheDatabasesOverlays)
+{
+    // A left-over of a deleted overlay and an overlay of another class.
+    const ClassFeatureID gone(overlayClass, 999999);
+    const ClassFeatureID other(ClassFeatureID(overlayClass + 1, 1));
+    canvas.addTerrainOverlay(gone);
+    canvas.addTerrainOverlay(other);
+    writeSettings(QByteArray(R"({"overlays": [{"featureId": )") + QByteArray::number(qlonglong(overlay.featureID)) +
+                  R"(, "opacity": 0.5}]})");
+
+    TerrainOverlaySupport support(db.get(), nullptr);
+    ASSERT_TRUE(support.updateDbTerrainOverlays(&canvas));
+    std::vector<ClassFeatureID> expected;
+    for (int64_t id : kvon::DatabaseTable(db.get(), overlayClass).queryIDs())
+        expected.push_back(ClassFeatureID(overlayClass, id));
+    expected.push_back(other);
+    EXPECT_EQ(canvas.terrainOverlays(), expected);
+    EXPECT_FLOAT_EQ(canvas.terrainOverlayOpacity(overlay), 0.5f);
+
+    support.removeAllDbTerrainOverlays(&canvas);
+    EXPECT_EQ(canvas.terrainOverlays(), std::vector<ClassFeatureID>{other});
+    EXPECT_FALSE(support.updateDbTerrainOverlays(nullptr));
+}

@@ -7,6 +7,7 @@
 
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/Layer.h>
 #include <Oriv_Data/SampleModel.h>
 #include <Oriv_TileCache/TileCacheStorage.h>
 
@@ -92,7 +93,7 @@ TEST_F(TileCacheUpdaterTest, RegistersTheModelsTileSetsAndGeneratesTheirTiles)
     // The ground first; point clouds have no tile set.
     EXPECT_EQ(names, (std::vector<std::wstring>{L"Ground", L"DataSource", L"Building", L"Road"}));
     EXPECT_TRUE(sets[0]->isGround());
-    EXPECT_EQ(sets[0]->layerId(), TileCacheUpdater::GroundLayerId);
+    EXPECT_EQ(sets[0]->layerId(), Layer::GroundLayerID);
     EXPECT_EQ(sets[0]->classIds(), (std::vector<short>{db->GetClassID(L"TerrainOverlay")}));
     EXPECT_EQ(tileSet(L"Road")->layerId(), db->GetClassID(L"Road") + 1);
 
@@ -200,7 +201,7 @@ TEST_F(TileCacheUpdaterTest, LayersOfClassesAndTheGround)
     EXPECT_EQ(layers, (std::set<int64_t>{road + 1}));
     EXPECT_FALSE(updater->containsGround(layers));
     updater->findLayers({overlay}, layers);
-    EXPECT_EQ(layers, (std::set<int64_t>{TileCacheUpdater::GroundLayerId, road + 1}));
+    EXPECT_EQ(layers, (std::set<int64_t>{Layer::GroundLayerID, road + 1}));
     EXPECT_TRUE(updater->containsGround(layers));
 
     updater->unregisterAllTileSets();

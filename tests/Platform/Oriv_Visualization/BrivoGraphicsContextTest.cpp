@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -61,4 +63,68 @@ TEST(BrivoGraphicsContext, SizeIsNeverNegative)
     gc.setSize(-5, 300);
     EXPECT_EQ(gc.width(), 0);
     EXPECT_EQ(gc.height(), 300);
+}
+
+TEST(BrivoGraphicsContext, TileModificationsArePublishedWhenTheOutermostBracketEnds)
+{
+    BrivoGraphicsContext gc;
+    auto region = std::make_shared<kvon::TileSetRegion>();
+    const std::set<kvon::TileCoords> tiles = {kvon::TileCoords(3, 1, 2)};
+    const std::set<int64_t> layers = {5};
+
+    gc.modificationBegin();
+    gc.modificationBegin();
+    gc.tilesModified(region, &tiles, &layers);
+    gc.modificationEnd();
+    EXPECT_TRUE(gc.isModifying());
+    EXPECT_TRUE(gc.takeTileModifications().empty()) << "nothing is drawn half-way through an update";
+    const uint64_t before = gc.tileRevision();
+    gc.modificationEnd();
+    EXPECT_FALSE(gc.isModifying());
+    EXPECT_EQ(gc.tileRevision(), before + 1);
+    auto published = gc.takeTileModifications();
+    ASSERT_EQ(published.size(), 1u);
+    EXPECT_EQ(published[0].region, region);
+    EXPECT_EQ(published[0].tiles, tiles);
+    EXPECT_EQ(published[0].layers, layers);
+    EXPECT_TRUE(gc.takeTileModifications().empty());
+
+    // Outside a bracket at once; absent tiles and layers mean all of them.
+    gc.modificationEnd(); // unmatched
+    gc.tilesModified(region, nullptr, nullptr);
+    published = gc.takeTileModifications();
+    ASSERT_EQ(published.size(), 1u);
+    EXPECT_FALSE(published[0].tiles);
+    EXPECT_FALSE(published[0].layers);
+}
+
+TEST(BrivoGraphicsContext, LoadedTileSetsLayersAndProposals)
+{
+    BrivoGraphicsContext gc;
+    auto set = [](int64_t layer, const wchar_t* name) {
+        return std::make_shared<const kvon::TileSetInfo>(layer, name, std::vector<short>{}, layer == 0, nullptr);
+    };
+    ASSERT_TRUE(gc.getViewSync());
+    EXPECT_EQ(gc.getViewSync(), gc.getViewSync());
+
+    gc.LoadTileCache(set(0, L"Ground"), L"/data/");
+    gc.LoadTileCache(set(3, L"Road"), L"/data/");
+    gc.LoadTileCache(set(3, L"Road2"), L"/data/"); // the same layer again replaces it
+    ASSERT_EQ(gc.loadedTileSets().size(), 2u);
+    EXPECT_EQ(gc.loadedTileSets()[1]->name(), L"Road2");
+    EXPECT_EQ(gc.tileDataPath(), L"/data/");
+
+    EXPECT_TRUE(gc.isLayerVisible(3));
+    gc.setLayerVisible(3, false);
+    EXPECT_FALSE(gc.isLayerVisible(3));
+
+    gc.tilesModified(nullptr, nullptr, nullptr);
+    gc.proposalChanged({set(0, L"Ground"), nullptr});
+    ASSERT_EQ(gc.loadedTileSets().size(), 1u);
+    EXPECT_TRUE(gc.takeTileModifications().empty()) << "the previous proposal's changes are not drawn";
+    EXPECT_EQ(gc.tileDataPath(), L"/data/");
+
+    gc.UnloadAllTileCaches();
+    EXPECT_TRUE(gc.loadedTileSets().empty());
+    EXPECT_FALSE(gc.isLayerVisible(3)) << "layer visibility belongs to the view, not to the loaded caches";
 }

@@ -1,0 +1,36 @@
+#include "LocalCS.h"
+
+#include "Geocentric.h"
+
+#include <cmath>
+
+namespace kvon {
+
+LocalCS::LocalCS(Axes axes) : m_axes(axes) {}
+
+void LocalCS::initialize(const Vec3d& worldOrigin)
+{
+    m_origin = worldOrigin;
+    m_initialized = true;
+    if (m_axes == Axes::World)
+        return;
+
+    double lat = 0.0;
+    double lon = 0.0;
+    Geocentric::ToGeodetic(worldOrigin, lat, lon);
+    const double sinLat = std::sin(lat);
+    const double cosLat = std::cos(lat);
+    const double sinLon = std::sin(lon);
+    const double cosLon = std::cos(lon);
+    m_xAxis = Vec3d(-sinLon, cosLon, 0.0);
+    m_yAxis = Vec3d(-sinLat * cosLon, -sinLat * sinLon, cosLat);
+    m_zAxis = Vec3d(cosLat * cosLon, cosLat * sinLon, sinLat);
+}
+
+Vec3d LocalCS::world2LocalPoint(const Vec3d& world) const
+{
+    const Vec3d d = world - m_origin;
+    return Vec3d(d.dot(m_xAxis), d.dot(m_yAxis), d.dot(m_zAxis));
+}
+
+} // namespace kvon

@@ -1,0 +1,7 @@
+#include "IFeatureUpdate.h"
+
+namespace kvon::ModelCore {
+
+IFeatureUpdate::~IFeatureUpdate() = default;
+
+} // namespace kvon::ModelCore

@@ -1,0 +1,7 @@
+#include "IRoadAuxiliary.h"
+
+namespace kvon::ModelCore {
+
+IRoadAuxiliary::~IRoadAuxiliary() = default;
+
+} // namespace kvon::ModelCore

@@ -1,0 +1,7 @@
+#include "IRoadGeometry.h"
+
+namespace kvon::ModelCore {
+
+IRoadGeometry::~IRoadGeometry() = default;
+
+} // namespace kvon::ModelCore

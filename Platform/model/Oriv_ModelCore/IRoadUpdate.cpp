@@ -1,0 +1,7 @@
+#include "IRoadUpdate.h"
+
+namespace kvon::ModelCore {
+
+IRoadUpdate::~IRoadUpdate() = default;
+
+} // namespace kvon::ModelCore
