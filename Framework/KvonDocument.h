@@ -34,6 +34,7 @@ class BookmarkModel;
 class BridgeFrameworkReactors;
 class Database;
 class DatabaseUpgradeJournal;
+class GeometryBuffer;
 class GitRepoUndo;
 class KvonModel;
 class KvonView;
@@ -140,6 +141,13 @@ public:
                               std::map<short, std::vector<BBox2d>>& regions);
 
     // --- Model export ---
+    // Prepares the configuration for one target file: the boundary, the
+    // export's coordinate system (the model's projected user system, else
+    // the UTM zone that fits the boundary or the model), and the layers that
+    // hold data. False, after telling the user, when there is nothing to
+    // export; the configuration's other targets stay.
+    bool SetupModelExport(AModelExportConfig* config, const QString& fileName, const GeometryBuffer& boundary,
+                          bool skipBridgesAndTunnels);
     // Writes every target of the configuration, in target order, under a
     // progress window; a target that could not be written is reported to
     // the user, and the others are still written. ExportToMovra is the older

@@ -1,5 +1,6 @@
-// Exporting the open model to model files: the loop over the targets of an
-// export configuration, with its progress and the report of what failed.
+// Exporting the open model to model files: preparing a target, and the loop
+// over the targets of an export configuration, with its progress and the
+// report of what failed.
 
 #include "KvonDocument.h"
 
@@ -7,12 +8,20 @@
 #include <Framework/KvonModel.h>
 #include <Framework/ProgressDialogEx.h>
 
+#include <Oriv_Data/Bridge.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/Layer.h>
+#include <Oriv_Data/Tunnel.h>
 #include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Services/Progress.h>
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace kvon {
 
@@ -72,7 +81,61 @@ void exportRunTargets(KvonModel* model, AModelExportConfig& config, const Export
                              QMessageBox::Ok);
 }
 
+// Whether a class of the model has data of its own to export.
+bool exportClassQualifies(const Database* db, ClassID cls, bool skipBridgesAndTunnels)
+{
+    const ClassType type = db->GetClassType(cls);
+    if (type == 104 || Bridge::IsComponentClassType(type, true) || Tunnel::IsComponentClassType(type, true))
+        return false;
+    if (skipBridgesAndTunnels && (type == Bridge::ClassTypeNumber || type == Tunnel::ClassTypeNumber))
+        return false;
+    return !DatabaseTable(db, cls).queryIsEmpty();
+}
+
 } // namespace
+
+bool KvonDocument::SetupModelExport(AModelExportConfig* config, const QString& fileName,
+                                    const GeometryBuffer& boundary, bool skipBridgesAndTunnels)
+{
+    if (!config)
+        return false;
+    config->m_boundary = boundary;
+
+    KvonModel* model = m_model.get();
+    const Database* db = model ? model->Db() : nullptr;
+    if (model) {
+        const std::shared_ptr<SRSCoordSys> userCS = model->getUserCS();
+        if (userCS && !userCS->IsGeographic()) {
+            config->m_srs = userCS;
+        } else {
+            // The boundary is given in the user system when there is one; a
+            // model without one is placed in its database's system.
+            const std::shared_ptr<SRSCoordSys> dbCS = db ? db->GetCoordinateSystem() : nullptr;
+            const BBox2d box = boundary.GetBBox2d();
+            if (box.isValid()) {
+                const std::shared_ptr<SRSCoordSys> from = userCS ? userCS : dbCS;
+                config->m_srs = from ? from->GetBestFittingUTM84Projection(box) : nullptr;
+            } else {
+                config->m_srs = dbCS ? dbCS->GetBestFittingUTM84Projection(model->getExtent()) : nullptr;
+            }
+        }
+    }
+
+    std::vector<int64_t> layers;
+    for (const Layer& layer : Layer::GetLayers(db)) {
+        const auto& classes = layer.getClassIDs();
+        if (std::any_of(classes.begin(), classes.end(),
+                        [&](ClassID cls) { return exportClassQualifies(db, cls, skipBridgesAndTunnels); }))
+            layers.push_back(layer.getID());
+    }
+    if (layers.empty()) {
+        QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Export Model"),
+                             QStringLiteral("There is no data to export."), QMessageBox::Ok);
+        return false;
+    }
+    config->m_files[fileName.toStdWString()] = std::move(layers);
+    return true;
+}
 
 void KvonDocument::ExportToFile(AModelExportConfig* config)
 {

@@ -10,25 +10,38 @@
 #include <Framework/FeatureOps/WriteableDocCheck.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
+#include <Framework/ProgressDialogEx.h>
 #include <Framework/Utils/SettingUtil.h>
 #include <Oriv_Application/FeatureOpCheckSequence.h>
+#include <Oriv_Chronell/TimelineModelQt.h>
 #include <Oriv_CoreAPI/Analytics.h>
+#include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
+#include <Oriv_Data/DatabaseSchema.h>
 #include <Oriv_Flarex/Debugger.h>
 #include <Oriv_Flarex/FlarexContext.h>
 #include <Oriv_Flarex/ToolbarFeature.h>
+#include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Services/CmdDispatch.h>
+#include <Oriv_Platform/Tasks.h>
 #include <Oriv_Visualization/BrivoGraphicsShare.h>
 #include <Studio/Login/Login.h>
 #include <Studio/Login/LoginImpl.h>
+#include <Studio/SaveAsCityDialog.h>
+#include <Studio/StudioApp.h>
 #include <Studio/StudioImageCreator.h>
 #include <UIPlatform/API/service/ModelUIState.h>
 #include <UIPlatform/API/service/UIPlatform.h>
 #include <UIPlatform/Qt/ImageConversion.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
 #include <QIcon>
 #include <QImage>
 #include <QMessageBox>
@@ -37,8 +50,12 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <future>
 
 using kvon::uiplatform::service::UIPlatform;
 
@@ -61,6 +78,47 @@ QString mainWindowApplicationPath(QString (kvon::KvonApplication::*path)() const
 {
     const kvon::KvonApplication* app = kvon::KvonApplication::Instance();
     return app ? (app->*path)() : QString();
+}
+
+// An override cursor for the life of a scope.
+class MainWindowCursorScope {
+public:
+    explicit MainWindowCursorScope(Qt::CursorShape shape) { QApplication::setOverrideCursor(shape); }
+    ~MainWindowCursorScope() { QApplication::restoreOverrideCursor(); }
+    MainWindowCursorScope(const MainWindowCursorScope&) = delete;
+    MainWindowCursorScope& operator=(const MainWindowCursorScope&) = delete;
+};
+
+// A watched operation: `work` runs as a pool task while a progress window
+// with `title` shows and the main thread processes all events every 20 ms.
+// Returns once the work has ended; what it leaves behind is its result (an
+// exception is logged by the task and goes no further).
+void mainWindowRunWatched(const std::function<void()>& work, const QString& title)
+{
+    kvon::ProgressDialogEx dialog(title, nullptr, true);
+    std::future<void> done = kvon::Tasks::Run(title.toStdWString(), work);
+    QElapsedTimer slice;
+    slice.start();
+    while (done.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
+        if (slice.elapsed() >= 20) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            slice.restart();
+        }
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    try {
+        done.get();
+    } catch (...) {
+    }
+}
+
+// The model path the copy commands form from the save-as dialog's answer.
+QString mainWindowCopyTarget(const kvon::SaveAsCityDialog& dialog)
+{
+    QString target = dialog.location();
+    if (!target.endsWith(QLatin1Char('/')))
+        target += QLatin1Char('/');
+    return target + dialog.name() + QStringLiteral(".sqlite");
 }
 
 } // namespace
@@ -306,6 +364,107 @@ bool StudioMainWindow::AddDocumentView(kvon::KvonView* view)
         m_viewsWidget->addWidget(view);
     m_viewsWidget->setCurrentWidget(view);
     return true;
+}
+
+void StudioMainWindow::ShowFileOpen()
+{
+    StudioApp* app = StudioApp::Instance();
+    if (!app)
+        return;
+    const QString path = QFileDialog::getOpenFileName(app->MainWindow(), tr("Open Model"), app->GetUserDataPath(),
+                                                      tr("Model Files (*.%1)").arg(QStringLiteral("sqlite")));
+    if (path.isEmpty())
+        return;
+    if (app->IsActiveDocument(path)) {
+        ShowHomeScreen(false);
+        return;
+    }
+    app->OpenDocument(path, true, false, false, nullptr);
+}
+
+void StudioMainWindow::ShowFileSaveAs()
+{
+    StudioApp* app = StudioApp::Instance();
+    kvon::KvonDocument* doc = app ? app->ActiveDocument() : nullptr;
+    kvon::KvonModel* model = doc ? doc->Model() : nullptr;
+    if (!model)
+        return;
+
+    model->updateSizeOnDisk();
+    const QString size = QString::fromStdWString(
+        kvon::StringUtils::ByteCount2String(static_cast<uint64_t>(std::max<int64_t>(model->bytesOnDisk(), 0))));
+    const QString question = tr("Saving this model requires %1 of disk space.\n\nContinue?").arg(size);
+    if (QMessageBox::question(this, tr("Duplicate"), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+        != QMessageBox::Yes)
+        return;
+
+    kvon::SaveAsCityDialog dialog(model, this, tr("Duplicate"), tr("Duplicate"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    // What lives beside the database goes into the copy as it is now. The
+    // view's watermarks keep no files of their own yet, so only the timeline
+    // is written.
+    if (kvon::TimelineModelQt* timeline = doc->GetTimeline())
+        timeline->save();
+
+    const QString target = mainWindowCopyTarget(dialog);
+    const QString source = model->Uri();
+    const std::wstring description = dialog.description().toStdWString();
+    kvon::DatabaseUpgradeJournal journal;
+    bool copied = false;
+    {
+        const MainWindowCursorScope cursor(Qt::WaitCursor);
+        mainWindowRunWatched(
+            [&] { copied = app->CopyCityModel(source, target, true, journal, description.c_str()); },
+            tr("Saving copy of the current model..."));
+    }
+    if (!copied) {
+        KVON_LOG(kvon::Log::Error, "SaveAs: Failed or canceled copy of model. Partial copy remains!");
+        return;
+    }
+    app->SetUserSaveAsPath(dialog.location());
+    app->OpenDocument(target, true, false, false, &journal);
+}
+
+int StudioMainWindow::GetModelCopy(const QString& modelPath, QString& copyPath, kvon::DatabaseUpgradeJournal& journal)
+{
+    if (modelPath.isEmpty())
+        return -1;
+    const std::wstring source = modelPath.toStdWString();
+    const QString proposed = QString::fromStdWString(kvon::File::ConcatPaths(
+        kvon::File::AbsoluteDir(source), QStringLiteral("%1 (%2)%3")
+                                             .arg(QString::fromStdWString(kvon::File::BaseName(source)), tr("copy"),
+                                                  QStringLiteral(".sqlite"))
+                                             .toStdWString()));
+    kvon::SaveAsCityDialog dialog(proposed, this, tr("Copy Model"), tr("Copy"));
+    if (dialog.exec() != QDialog::Accepted)
+        return 1;
+
+    const MainWindowCursorScope cursor(Qt::WaitCursor);
+    copyPath = mainWindowCopyTarget(dialog);
+    const std::wstring target = copyPath.toStdWString();
+    // Only a copy made here may be deleted: a model that appeared at the
+    // target after the dialog checked it belongs to someone else.
+    const bool targetWasFree =
+        !kvon::File::Exists(target)
+        && !kvon::File::Exists(kvon::DatabaseSchema::FilesPath(kvon::File::AbsoluteFilePath(target)));
+    StudioApp* app = StudioApp::Instance();
+    bool copied = false;
+    if (app && targetWasFree) {
+        mainWindowRunWatched(
+            [&] { copied = app->CopyCityModel(modelPath, copyPath, false, journal, nullptr); },
+            tr("Copying model data of '%1'...").arg(QString::fromStdWString(kvon::File::FileName(source))));
+    }
+    if (copied) {
+        app->SetUserSaveAsPath(dialog.location());
+        return 0;
+    }
+    KVON_LOG(kvon::Log::Warning, "OpenCopy: Failed or cancelled copy of model.");
+    journal.reset();
+    if (app && targetWasFree && kvon::File::Exists(target))
+        app->DeleteCityModel(copyPath, false, true);
+    return -1;
 }
 
 bool StudioMainWindow::HomeScreenActive() const

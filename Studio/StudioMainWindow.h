@@ -83,7 +83,19 @@ public:
     bool HomeScreenActive() const override;
     void updateAssetCard(bool show) override;
 
+    // Asks for the name and folder of a copy of the model at `modelPath` and
+    // makes it under a progress window: 0 copied (`copyPath` names the copy),
+    // 1 cancelled by the user, -1 no source or the copy failed (the journal
+    // is reset and a partial copy deleted).
+    int GetModelCopy(const QString& modelPath, QString& copyPath, kvon::DatabaseUpgradeJournal& journal) override;
+
 public Q_SLOTS:
+    // Asks for a model file and opens it; the open model only leaves the home screen.
+    virtual void ShowFileOpen();
+    // Duplicates the open model under a name and folder the user chooses,
+    // then opens the duplicate.
+    virtual void ShowFileSaveAs();
+
     void ShowFullScreen(bool bFlag) override;
     bool IsFullScreen() const override;
 

@@ -4,6 +4,7 @@
 
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseSchema.h>
+#include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/ModelSettings.h>
 #include <Oriv_Git/DiffStat.h>
 #include <Oriv_Git/GitRepo.h>
@@ -402,6 +403,19 @@ std::shared_ptr<SRSCoordSys> CoreModel::getUserCS() const
         return nullptr;
     const std::wstring code = d->db->GetMetaValue(kMetaUserCS);
     return code.empty() ? nullptr : SRSCoordSys::Create(code);
+}
+
+BBox2d CoreModel::getExtent() const
+{
+    BBox2d extent;
+    if (!d->db)
+        return extent;
+    for (ClassID cls : d->db->GetAllClassIDs()) {
+        const BBox2d box = DatabaseTable(d->db.get(), cls).queryExtent();
+        if (box.isValid())
+            extent.extend(box);
+    }
+    return extent;
 }
 
 void CoreModel::setUserCS(const std::shared_ptr<SRSCoordSys>& cs)

@@ -12,6 +12,7 @@
 // practice. The notifications may be raised on any thread.
 
 #include <Oriv_CoreAPI/UndoType.h>
+#include <Oriv_Platform/Math/BBox.h>
 #include <Oriv_Platform/Math/Vec.h>
 
 #include <signals.h>
@@ -173,6 +174,9 @@ public:
     // userCSChanged when it changed.
     std::shared_ptr<SRSCoordSys> getUserCS() const;
     void setUserCS(const std::shared_ptr<SRSCoordSys>& cs);
+    // The 2-D extent of all features, in the database's coordinate system;
+    // empty when the model has none.
+    BBox2d getExtent() const;
     SkyType getSkyType() const;
     void setSkyType(SkyType type);
     double getMaxTileSize() const;                  // 0: the generator's default

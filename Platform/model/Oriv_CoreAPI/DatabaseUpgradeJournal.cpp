@@ -1,5 +1,12 @@
 #include "DatabaseUpgradeJournal.h"
 
+#include <Oriv_Data/DatabaseSchema.h>
+#include <Oriv_Data/RollbackUpgrade.h>
+#include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Log.h>
+
+#include <QString>
+
 namespace kvon {
 
 DatabaseUpgradeJournal::ProgressNotifier::~ProgressNotifier() = default;
@@ -9,7 +16,12 @@ void DatabaseUpgradeJournal::ProgressNotifier::setStepCount(int) {}
 void DatabaseUpgradeJournal::ProgressNotifier::stepDone() {}
 
 DatabaseUpgradeJournal::DatabaseUpgradeJournal() = default;
-DatabaseUpgradeJournal::~DatabaseUpgradeJournal() = default;
+
+DatabaseUpgradeJournal::~DatabaseUpgradeJournal()
+{
+    // The rollback first, while the notifier still exists.
+    rollback.reset();
+}
 
 void DatabaseUpgradeJournal::setNotifier(std::unique_ptr<ProgressNotifier> n)
 {
@@ -31,15 +43,34 @@ void DatabaseUpgradeJournal::setSourceVersion(const DbVersion& version, const st
     sourceVersion = version;
     m_dbPath = dbPath;
     upgraded = true;
+    if (!upgradeInPlace || rollback)
+        return;
+    const std::wstring filesPath = DatabaseSchema::FilesPath(File::AbsoluteFilePath(dbPath));
+    auto point = std::make_unique<RollbackUpgrade>();
+    if (point->backup(dbPath, filesPath, DatabaseSchema::UnverPath(filesPath)))
+        rollback = std::move(point);
+    else
+        KVON_LOG(Log::Error, "The model " << QString::fromStdWString(dbPath)
+                                          << " is upgraded without a way back: it could not be backed up");
+}
+
+void DatabaseUpgradeJournal::dropRollback()
+{
+    if (!rollback)
+        return;
+    rollback->setKept(true);
+    rollback.reset();
 }
 
 void DatabaseUpgradeJournal::keepUpgrade()
 {
     m_kept = true;
+    dropRollback();
 }
 
-void DatabaseUpgradeJournal::discard()
+void DatabaseUpgradeJournal::reset()
 {
+    dropRollback();
     notifier.reset();
     upgradeInPlace = false;
     regenerate = false;

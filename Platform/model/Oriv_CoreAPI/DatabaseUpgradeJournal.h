@@ -2,7 +2,9 @@
 
 // The record of one model upgrade, carried through opening, the document's
 // SetModel and the open-time upgrades. It owns the progress notifier that
-// reports the upgrade's stages.
+// reports the upgrade's stages and, for an upgrade in place, the rollback
+// point: a journal that ends without keepUpgrade puts the model back as it
+// was before the upgrade.
 
 #include <Oriv_Data/ClassTypes.h>
 
@@ -10,6 +12,8 @@
 #include <string>
 
 namespace kvon {
+
+class RollbackUpgrade;
 
 class DatabaseUpgradeJournal {
 public:
@@ -25,6 +29,7 @@ public:
     };
 
     DatabaseUpgradeJournal();
+    // Rolls an unkept upgrade in place back (see RollbackUpgrade).
     ~DatabaseUpgradeJournal();
     DatabaseUpgradeJournal(const DatabaseUpgradeJournal&) = delete;
     DatabaseUpgradeJournal& operator=(const DatabaseUpgradeJournal&) = delete;
@@ -36,21 +41,30 @@ public:
     bool featuresModified = false;
     DbVersion sourceVersion;            // the version before the upgrade
     bool upgraded = false;              // true once setSourceVersion named an older model
+    // The model as it was before an upgrade in place; null when none.
+    std::unique_ptr<RollbackUpgrade> rollback;
 
     void setNotifier(std::unique_ptr<ProgressNotifier> n);
     ProgressNotifier* getNotifier() const;
 
-    // Records the version the model had before it is upgraded.
+    // Records the version the model had before it is upgraded. The first
+    // call wins. For an upgrade in place it also backs the model up (its
+    // database and files folder without the unversioned folder); when that
+    // fails the upgrade goes on without a rollback point, with an error logged.
     void setSourceVersion(const DbVersion& version, const std::wstring& dbPath);
-    // The upgrade is kept (no rollback when the journal ends).
+    // The upgrade is kept: the rollback point is deleted without restoring.
     void keepUpgrade();
-    // Forgets the upgrade record.
-    void discard();
+    // Back to a fresh journal. A rollback point is dropped without
+    // restoring: a reset journal has nothing to undo (the copy it served
+    // failed, the model it backed up was never touched by it).
+    void reset();
 
     const std::wstring& dbPath() const { return m_dbPath; }
     bool isKept() const { return m_kept; }
 
 private:
+    void dropRollback();
+
     std::wstring m_dbPath;
     bool m_kept = false;
 };

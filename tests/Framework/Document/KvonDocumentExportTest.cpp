@@ -5,6 +5,13 @@
 
 #include <Framework/AModelExportConfig.h>
 #include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
+
+#include <Oriv_Data/Bridge.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/Layer.h>
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
 
 #include <QApplication>
 #include <QFileInfo>
@@ -90,4 +97,66 @@ TEST_F(KvonDocumentExportTest, ClosedModelRefusesTheExport)
     EXPECT_FALSE(closed.exportModel(L"/tmp/x.obj", {}, kvon::GeometryBuffer(), nullptr, kvon::Vec3d(0.0, 0.0, 0.0),
                                     true, true, false, &error));
     EXPECT_EQ(error, L"The model is not open.");
+}
+
+TEST_F(KvonDocumentExportTest, SetupChoosesTheCoordinateSystemAndTheLayersWithData)
+{
+    loadedApp();
+    TestDocument& d = boundDocument();
+    kvon::Database* database = db();
+    const std::wstring target = L"/out/scene.obj";
+
+    // A projected user system is used as it is.
+    model->setUserCS(kvon::SRSCoordSys::Create(L"EPSG:3857"));
+    ExportTestConfig config;
+    kvon::GeometryBuffer empty;
+    ASSERT_TRUE(d.SetupModelExport(&config, QString::fromStdWString(target), empty, true));
+    ASSERT_TRUE(config.m_srs);
+    EXPECT_EQ(config.m_srs->GetCode(true), L"EPSG:3857");
+    std::vector<int64_t> expected;
+    for (const kvon::Layer& layer : kvon::Layer::GetLayers(database)) {
+        bool rows = false;
+        for (kvon::ClassID cls : layer.getClassIDs())
+            rows = rows || !kvon::DatabaseTable(database, cls).queryIsEmpty();
+        if (rows)
+            expected.push_back(layer.getID());
+    }
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(config.m_files[target], expected);
+
+    // A geographic one: the UTM zone of the boundary, or of the model when
+    // the boundary is empty (the sample lies in zone 33 north).
+    model->setUserCS(kvon::SRSCoordSys::Create(L"LL84"));
+    const kvon::GeometryBuffer boundary(kvon::BBox2d(kvon::Vec2d(10.2, 50.1), kvon::Vec2d(10.8, 50.6)));
+    ASSERT_TRUE(d.SetupModelExport(&config, QString::fromStdWString(target), boundary, true));
+    EXPECT_EQ(config.m_srs->GetCode(true), L"EPSG:32632");
+    ASSERT_TRUE(d.SetupModelExport(&config, QString::fromStdWString(target), empty, true));
+    EXPECT_EQ(config.m_srs->GetCode(true), L"EPSG:32633");
+    EXPECT_EQ(config.m_files.size(), 1u) << "the same target is prepared again, not added";
+}
+
+TEST_F(KvonDocumentExportTest, BridgesAndTunnelsAloneAreDataOnlyWhenNotSkipped)
+{
+    loadedApp();
+    TestDocument& d = boundDocument();
+    kvon::Database* database = db();
+    for (kvon::ClassID cls : database->GetAllClassIDs())
+        ASSERT_TRUE(kvon::DatabaseTable(database, cls).remove(fdo::Expression()));
+    const kvon::ClassID bridges = database->AddClass(L"Bridge", kvon::Bridge::ClassTypeNumber, {});
+    ASSERT_NE(bridges, -1);
+    kvon::DatabaseTable rows(database, bridges);
+    ASSERT_GT(rows.insert(), 0);
+
+    ExportTestConfig config;
+    config.m_files[L"/out/other.obj"] = {7};
+    {
+        ExportBoxCatcher boxes;
+        EXPECT_FALSE(d.SetupModelExport(&config, QStringLiteral("/out/scene.obj"), kvon::GeometryBuffer(), true));
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_EQ(boxes.titles.front(), QStringLiteral("Export Model"));
+        EXPECT_EQ(boxes.texts.front(), QStringLiteral("There is no data to export."));
+    }
+    EXPECT_EQ(config.m_files.size(), 1u) << "the other targets stay";
+    ASSERT_TRUE(d.SetupModelExport(&config, QStringLiteral("/out/scene.obj"), kvon::GeometryBuffer(), false));
+    EXPECT_EQ(config.m_files[L"/out/scene.obj"], std::vector<int64_t>{bridges + 1});
 }
