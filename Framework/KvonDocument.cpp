@@ -28,6 +28,7 @@
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/ITopologyUpdater.h>
+#include <Oriv_Tessaly/IPrimitiveScheduler.h>
 #include <Oriv_Data/Road.h>
 #include <Oriv_Data/ToolTipProcessor.h>
 #include <Oriv_Git/DbVersions.h>
@@ -885,6 +886,7 @@ bool KvonDocument::doTopologyUpdater(DatabaseUpgradeJournal& journal)
     if (db && extent.isValid()) {
         if (std::shared_ptr<ITopologyUpdater> updater = ITopologyUpdater::Create(db, extent)) {
             updater->update();
+            RecreateAllModelPrimitives(0);
             m_model->FlushUndoStack();
         }
     }

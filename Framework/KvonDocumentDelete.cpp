@@ -7,20 +7,32 @@
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
 #include <Framework/SelectionSet.h>
+#include <Framework/Services/BridgeRefreshHandler.h>
+#include <Framework/Tools/DrawTools/TunnelRefreshHandler.h>
 #include <Framework/Tools/Tool.h>
 #include <Framework/Tools/ToolManager.h>
 
 #include <Oriv_CoreAPI/InternalSelectionSet.h>
 #include <Oriv_CoreAPI/MarkupSelector.h>
+#include <Oriv_CoreAPI/TransportationUnitSupport.h>
 #include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_Data/Bridge.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/ITopologyUpdater.h>
 #include <Oriv_Data/Tunnel.h>
+#include <Oriv_FeatureUpdater/UpdateManager.h>
 #include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_Platform/Tasks.h>
+#include <Oriv_RoadsApp/IRoadsAppServices.h>
+#include <Oriv_SiteDesignCore/SiteDesign/SiteCore/ISiteDesignCoreServices.h>
+#include <Oriv_Tessaly/IPrimitiveScheduler.h>
+#include <Oriv_Tessaly/PrimitiveCreationAPI.h>
+#include <Oriv_Tessaly/TerrainAPI.h>
+#include <Oriv_TransportationModel/ConstraintUtils.h>
 
 #include <QApplication>
 #include <QCursor>
@@ -35,6 +47,14 @@ namespace {
 constexpr ClassType kDeleteComponentRoadType = 205;
 constexpr ClassType kDeleteOtherRoadType = 206;
 constexpr ClassType kDeleteJunctionPartType = 214;
+constexpr ClassType kDeleteDefinitionType = 52;
+constexpr ClassType kDeleteSiteRoadType = 236;
+constexpr ClassType kDeleteSiteRoadDependentType = 235;
+constexpr ClassType kDeleteSiteAreaType = 2004;
+// Site-design features that the site-design feature service cleans up.
+constexpr ClassType kDeleteSiteFeatureTypes[] = {202, 234, 239, 240, 241};
+// Dependents of a site road closer than this go with it.
+constexpr double kDeleteSiteRoadTolerance = 0.5;
 
 // Classes the delete command never deletes: they go with their owners.
 const wchar_t* const kDeleteNeverJunctionClasses[] = {L"TGTessalyIntersection", L"IntersectionRegion",
@@ -51,7 +71,7 @@ void deleteUnselectClass(SelectionSet& selection, const Database* db, const wcha
 
 // Bridges and tunnels are deletable while an edit tool is current, or when
 // no view or tool manager can tell; under any other tool they are kept.
-bool deleteKeepsStructures()
+bool deleteMayTakeStructures()
 {
     KvonApplication* app = KvonApplication::Instance();
     KvonView* view = app ? app->ActiveDocumentView() : nullptr;
@@ -66,6 +86,19 @@ void deleteAddRegion(std::map<short, std::vector<BBox2d>>& regions, ClassID clas
 {
     if (box.isValid())
         regions[classID].push_back(box);
+}
+
+// The terrain operations (gradings, cut-outs) a road or structure owns go
+// with it; in Tessaly mode the terrain they shaped is generated again.
+void deleteRemoveTerrainOperations(bool tessaly, const ClassFeatureID& owner,
+                                   std::map<short, std::vector<BBox2d>>& regions)
+{
+    TerrainAPI terrain;
+    const TerrainAPI::OperationFilter filter(ObjectInfo(owner), 0, std::wstring(), BBox2d(),
+                                             TerrainOperationType_Any);
+    if (tessaly)
+        deleteAddRegion(regions, owner.classID, terrain.getTerrainOperationExtents(filter));
+    terrain.removeOperations(filter);
 }
 
 } // namespace
@@ -90,13 +123,15 @@ bool KvonDocument::DeleteSelection(bool createCheckpoint)
         deleteUnselectClass(selection, db, name);
     for (const wchar_t* name : kDeleteNeverBridgePartClasses)
         deleteUnselectClass(selection, db, name);
-    if (!deleteKeepsStructures()) {
+    if (!deleteMayTakeStructures()) {
         deleteUnselectClass(selection, db, L"Bridge");
         deleteUnselectClass(selection, db, L"Tunnel");
     }
 
+    // Units of features go as a whole.
     api::InternalSelectionSet toDelete(db);
     toDelete.combineSet(api::SelectionSet::Replace, selection);
+    TransportationUnitSupport::ResolveSelection(toDelete);
     api::MarkupSelector(db).GetSelectionSetForDelete(toDelete);
 
     std::vector<short> deletedClassIDs;
@@ -109,9 +144,9 @@ bool KvonDocument::DeleteSelection(bool createCheckpoint)
 
     selection.clear(-1);
 
-    // Rows that went must end in an undo step and their class notifications
-    // even when none of them had an extent; otherwise the deletion would
-    // join whatever step comes next.
+    // Rows that went always end in an undo step and the class notifications,
+    // also when none of them had an extent (then nothing is generated again):
+    // otherwise the deletion would sit in the next step under another name.
     if (!deletedClassIDs.empty()) {
         // The queued notification is dropped should the document go first.
         KvonDocument* doc = this;
@@ -138,6 +173,9 @@ void KvonDocument::DeleteObjects(Database* db, const api::InternalSelectionSet* 
                                  std::vector<ClassFeatureID>& notifiedFeatures,
                                  std::map<short, std::vector<BBox2d>>& regions)
 {
+    namespace Updater = LogicLayer::UpdateManager;
+    using SiteServices = SiteDesign::SiteCore::ISiteDesignCoreServices;
+
     deletedClassIDs.clear();
     notifiedFeatures.clear();
     regions.clear();
@@ -148,14 +186,25 @@ void KvonDocument::DeleteObjects(Database* db, const api::InternalSelectionSet* 
     deletedClassIDs.assign(classes.begin(), classes.end());
 
     const int64_t ctx = ModelCore::CacheManager::GenerateContext(db);
-    const bool tessaly = db->IsTessalyMode();
+    ModelCore::CacheManager* cache = ModelCore::CacheManager::Instance();
     std::vector<ClassFeatureID> roads;      // component roads
     std::vector<ClassFeatureID> otherRoads; // roads of the other kind (Tessaly mode)
+    std::vector<ClassFeatureID> bridges;
+    std::vector<ClassFeatureID> tunnels;
+    std::map<short, std::vector<int64_t>> drainage;
     BBox2d roadExtent;
+    const bool tessaly = db->IsTessalyMode();
+    BridgeRefreshHandler bridgeRefresh(ctx);
+    TunnelRefreshHandler tunnelRefresh(ctx);
 
     api::InternalSelectionSet notifySet(db);
     api::MarkupSelector(db).GetSelectionSetForNotify(*set, notifySet);
     const std::vector<ClassID> notifyClasses = notifySet.getUsedClassIDs();
+
+    const std::shared_ptr<SiteServices> site = DynamicServiceManager::getService<SiteServices>();
+    const std::shared_ptr<SiteServices::IRoadService> siteRoads = site ? site->roadService() : nullptr;
+    const std::shared_ptr<SiteServices::IFeatureRemovalService> siteFeatures = site ? site->featureService() : nullptr;
+    const std::shared_ptr<SiteServices::IFeatureRemovalService> siteAreas = site ? site->areaService() : nullptr;
 
     for (ClassID classID : classes) {
         CityObject table(db, classID);
@@ -168,21 +217,97 @@ void KvonDocument::DeleteObjects(Database* db, const api::InternalSelectionSet* 
         if (type == kDeleteComponentRoadType) {
             roadExtent.extend(extent);
             roads.insert(roads.end(), features.begin(), features.end());
+            if (!features.empty())
+                Updater::CollectAndDeleteDrainageComponentsUnderRoad(db, roads, drainage, true);
         } else if (type == kDeleteOtherRoadType && tessaly) {
             roadExtent.extend(extent);
             otherRoads.insert(otherRoads.end(), features.begin(), features.end());
+        } else if (type == kDeleteDefinitionType) {
+            for (const ClassFeatureID& definition : features) {
+                bridgeRefresh.AddRoadForRemoval(definition);
+                tunnelRefresh.AddRoadForRemoval(definition);
+                if (siteRoads) {
+                    std::vector<ClassFeatureID> removed;
+                    std::map<short, std::vector<BBox2d>> siteRegions;
+                    siteRoads->removeRoad(definition, true, removed, siteRegions);
+                }
+            }
+        } else if (type == Bridge::ClassTypeNumber) {
+            for (const ClassFeatureID& bridge : features) {
+                bridges.push_back(bridge);
+                bridgeRefresh.AddBridgeForRemoval(bridge);
+            }
+        } else if (Bridge::IsComponentClassType(type, true)) {
+            for (const ClassFeatureID& part : features)
+                bridgeRefresh.AddBridgeComponentForRemoval(part);
+        } else if (type == Tunnel::ClassTypeNumber) {
+            for (const ClassFeatureID& tunnel : features) {
+                tunnels.push_back(tunnel);
+                tunnelRefresh.AddTunnelForRemoval(tunnel);
+            }
+        } else if (Tunnel::IsComponentClassType(type, true)) {
+            for (const ClassFeatureID& part : features)
+                tunnelRefresh.AddTunnelComponentForRemoval(part);
+        } else if (type == kDeleteSiteRoadType) {
+            if (siteRoads)
+                siteRoads->removeRoadFeatures(features, db, {kDeleteSiteRoadDependentType}, kDeleteSiteRoadTolerance);
+        } else if (std::find(std::begin(kDeleteSiteFeatureTypes), std::end(kDeleteSiteFeatureTypes), type)
+                   != std::end(kDeleteSiteFeatureTypes)) {
+            if (siteFeatures)
+                for (const ClassFeatureID& feature : features)
+                    siteFeatures->removeFeature(feature);
+        } else if (type == kDeleteSiteAreaType) {
+            if (siteAreas)
+                for (const ClassFeatureID& feature : features)
+                    siteAreas->removeFeature(feature);
         }
     }
 
+    // Roads with a design record are handed over as that record.
+    std::vector<std::pair<ClassFeatureID, ClassFeatureID>> roadDefinitions;
     std::shared_ptr<ITopologyUpdater> topology;
-    if (roadExtent.isValid() && (!roads.empty() || !otherRoads.empty()))
+    if (roadExtent.isValid() && (!roads.empty() || !otherRoads.empty())) {
         topology = ITopologyUpdater::Create(db, roadExtent);
+        for (const ClassFeatureID& road : roads) {
+            const ClassFeatureID definition = ConstraintUtils::getConstrainedDefIDFromRoadID(db, road);
+            if (definition.isValid()) {
+                roadDefinitions.emplace_back(road, definition);
+                PrimitiveCreationAPI(db, db->GetCoordinateSystem(), road).deletePrimitives(BBox2d());
+                deleteRemoveTerrainOperations(tessaly, road, regions);
+                if (topology)
+                    topology->addFeature(definition);
+            } else if (topology) {
+                topology->addFeature(road);
+            }
+        }
+        if (topology)
+            for (const ClassFeatureID& road : otherRoads)
+                topology->addFeature(road);
+    }
 
-    ModelCore::CacheManager* cache = ModelCore::CacheManager::Instance();
+    for (const ClassFeatureID& bridge : bridges)
+        deleteRemoveTerrainOperations(tessaly, bridge, regions);
+    bridgeRefresh.RemovePrimitives();
+    for (const ClassFeatureID& tunnel : tunnels)
+        deleteRemoveTerrainOperations(tessaly, tunnel, regions);
+    tunnelRefresh.RemovePrimitives();
+
+    if (roadExtent.isValid()) {
+        // The design roads learn which of their bridges go with them.
+        for (const auto& [road, definition] : roadDefinitions) {
+            auto roadModel = std::dynamic_pointer_cast<ModelCore::IRoadModel>(cache->getFeature(ctx, definition));
+            if (!roadModel)
+                continue;
+            Updater::StartStateInfo start = Updater::StartUpdate(roadModel);
+            start.SetRemovedFeatureIds(bridges);
+            Updater::CommitDelete(roadModel, start);
+        }
+    }
+
     for (ClassID classID : classes) {
         std::vector<ClassFeatureID> features;
         set->queryClassFeatureIDs(classID, features);
-        // A cached feature must not outlive its row.
+        // A cached feature, typed or plain, must not outlive its row.
         cache->removeFeaturesFromCache(ctx, features);
         CityObject table(db, classID);
         if (!table.remove(set->getFilter(classID)))
@@ -202,18 +327,29 @@ void KvonDocument::DeleteObjects(Database* db, const api::InternalSelectionSet* 
     }
 
     if (topology) {
-        // The junctions the roads met at are rebuilt: their classes are
-        // changed too and their areas regenerated.
-        for (const ClassFeatureID& touched : topology->update()) {
-            if (std::find(deletedClassIDs.begin(), deletedClassIDs.end(), touched.classID) == deletedClassIDs.end())
-                deletedClassIDs.push_back(touched.classID);
-            std::vector<BBox2d>& boxes = regions[touched.classID];
+        const std::set<ClassFeatureID> touched = topology->update();
+        IPrimitiveScheduler::FlushModelPrimitives();
+        if (auto roadsApp = DynamicServiceManager::getService<IRoadsAppServices>()) {
+            roadsApp->collectChangedClassIDs(touched, deletedClassIDs);
+            roadsApp->collectChangedRegions(touched, regions, roadExtent);
+        }
+    }
+
+    if (!drainage.empty()) {
+        if (!Updater::CollectAndDeleteDrainageComponentsUnderRoad(db, roads, drainage, false))
+            KVON_LOG(Log::Warning, L"Deleting the drainage components under the deleted roads failed");
+        for (const auto& entry : drainage) {
+            deletedClassIDs.push_back(entry.first);
+            std::vector<BBox2d>& boxes = regions[entry.first];
             if (boxes.empty())
                 boxes.push_back(roadExtent);
             else
                 boxes.front().extend(roadExtent);
         }
     }
+
+    bridgeRefresh.CommitUpdates(regions);
+    tunnelRefresh.CommitUpdates(regions);
 }
 
 } // namespace kvon

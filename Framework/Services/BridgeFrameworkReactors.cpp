@@ -1,6 +1,10 @@
 #include "BridgeFrameworkReactors.h"
 
 #include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/ClassFeatureID.h>
+#include <Oriv_Platform/Properties/Property.h>
+
+#include <QString>
 
 namespace kvon {
 
@@ -22,6 +26,24 @@ std::shared_ptr<Platform::Properties::Property> BridgeFrameworkReactors::install
     if (std::shared_ptr<Platform::Properties::Property> existing = getProperty(name))
         return existing;
     return addProperty(name, initial, Platform::Properties::Property::ReadWrite);
+}
+
+Dom BridgeFrameworkReactors::createClearanceEnvelopeRequest(bool visible, const ClassFeatureID& id)
+{
+    Dom request;
+    request["class"] = static_cast<int>(id.classID);
+    request["asset"] = static_cast<long long>(id.featureID);
+    request["visible"] = visible;
+    return request;
+}
+
+void BridgeFrameworkReactors::hideClearanceEnvelopeOf(const std::wstring& guid)
+{
+    const auto shown = getProperty(BR_CLEARANCEENVELOPE_GUID);
+    if (!shown || shown->getValue().asString() != QString::fromStdWString(guid).toStdString())
+        return;
+    if (const auto toggle = getProperty(BR_CLEARANCEENVELOPE_TOGGLE))
+        toggle->setValue(createClearanceEnvelopeRequest(false, ClassFeatureID()));
 }
 
 } // namespace kvon

@@ -14,6 +14,7 @@
 namespace kvon {
 
 class Dom;
+struct ClassFeatureID;
 
 class BridgeFrameworkReactors : public Platform::Properties::PropertyList {
 public:
@@ -31,6 +32,13 @@ public:
     // The property of that name: the existing one (value unchanged), or a new
     // read-write one holding `initial`.
     std::shared_ptr<Platform::Properties::Property> installNewReactor(const std::string& name, const Dom& initial);
+
+    // The request of the clearance-envelope toggle: {"class", "asset",
+    // "visible"}; an empty id (class and feature -1) when hiding.
+    static Dom createClearanceEnvelopeRequest(bool visible, const ClassFeatureID& id);
+    // Hides the clearance envelope when it shows the structure with this
+    // GUID (the envelope of a deleted bridge or tunnel must not linger).
+    void hideClearanceEnvelopeOf(const std::wstring& guid);
 };
 
 } // namespace kvon

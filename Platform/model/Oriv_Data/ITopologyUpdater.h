@@ -17,6 +17,8 @@ class ITopologyUpdater {
 public:
     virtual ~ITopologyUpdater();
 
+    // A road (or a road's constrained definition) whose topology changed.
+    virtual void addFeature(const ClassFeatureID& id) = 0;
     // Rebuilds the topology of the extent; the features it changed.
     virtual std::set<ClassFeatureID> update() = 0;
 

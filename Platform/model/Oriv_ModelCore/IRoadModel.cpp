@@ -24,4 +24,29 @@ std::shared_ptr<IRoadAuxiliary> IRoadModel::getAuxiliary() const
     return nullptr;
 }
 
+bool IRoadModel::removeStructure(const std::wstring& /*structureId*/)
+{
+    return false;
+}
+
+bool IRoadModel::removeTunnel(const std::wstring& /*tunnelName*/)
+{
+    return false;
+}
+
+bool IRoadModel::isComponentRoad() const
+{
+    return false;
+}
+
+bool IRoadModel::hasStyleAttribute() const
+{
+    return false;
+}
+
+bool IRoadModel::removeManualStyle(const std::wstring& /*streetStyle*/)
+{
+    return false;
+}
+
 } // namespace kvon::ModelCore

@@ -43,6 +43,19 @@ public:
     virtual bool truncate(double maxLength);
     // The data the road derives from its design; null when it keeps none.
     virtual std::shared_ptr<IRoadAuxiliary> getAuxiliary() const;
+
+    // The structures the road carries, as it records them: bridges by their
+    // structure identifier, tunnels by name. False when the road had no such
+    // record (the default: it keeps none).
+    virtual bool removeStructure(const std::wstring& structureId);
+    virtual bool removeTunnel(const std::wstring& tunnelName);
+    // A component road takes its styles from its assemblies and has no
+    // manual-style attribute of its own.
+    virtual bool isComponentRoad() const;
+    virtual bool hasStyleAttribute() const;
+    // Removes the street style's entry from the road's manual-style
+    // attribute (CityFeature::_ManualStyle); false when it was not there.
+    virtual bool removeManualStyle(const std::wstring& streetStyle);
 };
 
 } // namespace kvon::ModelCore

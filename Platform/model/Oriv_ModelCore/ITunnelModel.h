@@ -7,6 +7,7 @@
 #include <Oriv_ModelCore/IRoadModel.h>
 
 #include <memory>
+#include <string>
 
 namespace kvon::ModelCore {
 
@@ -19,6 +20,11 @@ public:
 
     // The road the tunnel carries; null when it has none.
     virtual std::shared_ptr<IRoadModel> hostRoadModel() const = 0;
+
+    // The tunnel's name, by which its road records it; empty when none.
+    virtual std::wstring name() const;
+    // A part of the tunnel (a segment) goes.
+    virtual void componentRemoved(const std::shared_ptr<IFeature>& part);
 };
 
 // A part of a tunnel (segment, portal, ...).

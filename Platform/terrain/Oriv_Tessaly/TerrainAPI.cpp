@@ -36,4 +36,14 @@ Database* TerrainAPI::getCurrentDb()
     return s_terrainCurrent.db;
 }
 
+BBox2d TerrainAPI::getTerrainOperationExtents(const OperationFilter&) const
+{
+    return BBox2d();
+}
+
+bool TerrainAPI::removeOperations(const OperationFilter&)
+{
+    return true;
+}
+
 } // namespace kvon

@@ -7,11 +7,17 @@
 // The current model is process-wide and guarded by a mutex; readers get a
 // consistent snapshot of database and folders.
 
+#include <Oriv_Platform/Math/BBox.h>
+#include <Oriv_Platform/ObjectInfo.h>
+
 #include <string>
 
 namespace kvon {
 
 class Database;
+
+// The kinds of terrain operation; 0 stands for any kind in a filter.
+enum TerrainOperationType : int { TerrainOperationType_Any = 0 };
 
 class TerrainAPI {
 public:
@@ -29,7 +35,31 @@ public:
     static CurrentModel getCurrentModel();
     static Database* getCurrentDb();
 
-    TerrainAPI() = delete;
+    // Which terrain operations a query or removal speaks for: those filed
+    // under `owner`; with mode 1 only the one named `name`. An empty box and
+    // type 0 do not narrow the choice.
+    struct OperationFilter {
+        OperationFilter() = default;
+        OperationFilter(const ObjectInfo& owner, int mode, const std::wstring& name, const BBox2d& box,
+                        TerrainOperationType type)
+            : owner(owner), mode(mode), name(name), box(box), type(type)
+        {
+        }
+        ObjectInfo owner;
+        int mode = 0;
+        std::wstring name;
+        BBox2d box;
+        TerrainOperationType type = TerrainOperationType_Any;
+    };
+
+    TerrainAPI() = default;
+
+    // No terrain operation is stored in this build (see README): the extent
+    // of the matching operations is always empty and removing finds
+    // nothing to remove.
+    BBox2d getTerrainOperationExtents(const OperationFilter& filter) const;
+    // True when no matching operation is left afterwards.
+    bool removeOperations(const OperationFilter& filter);
 };
 
 } // namespace kvon

@@ -1,0 +1,202 @@
+#include "BridgeRefreshHandler.h"
+
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/Services/BridgeFrameworkReactors.h>
+
+#include <Oriv_Data/Database.h>
+#include <Oriv_FeatureUpdater/UpdateManager.h>
+#include <Oriv_Json/Dom.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IBridgeModel.h>
+#include <Oriv_Platform/Properties/Property.h>
+#include <Oriv_Tessaly/PrimitiveCreationAPI.h>
+
+#include <QString>
+
+namespace kvon {
+
+namespace {
+
+// Class types of the bridge parts a deletion can take away.
+constexpr ClassType kBridgeRefreshPier = 227;
+constexpr ClassType kBridgeRefreshAbutment = 228;
+constexpr ClassType kBridgeRefreshPierFoundation = 229;
+constexpr ClassType kBridgeRefreshGirder = 231;
+constexpr ClassType kBridgeRefreshDeck = 237;
+
+template <typename T>
+std::shared_ptr<T> bridgeRefreshFeature(int64_t context, const ClassFeatureID& id)
+{
+    return std::dynamic_pointer_cast<T>(ModelCore::CacheManager::Instance()->getFeature(context, id));
+}
+
+// The cached extent is the 2-D box of the feature's geometry in model
+// coordinates, i.e. after its local transforms.
+BBox2d bridgeRefreshBox(const ModelCore::IFeature& feature)
+{
+    return feature.extent();
+}
+
+void bridgeRefreshAppend(std::map<short, std::vector<BBox2d>>& areas, short classID, const std::vector<BBox2d>& boxes)
+{
+    if (boxes.empty())
+        return;
+    std::vector<BBox2d>& list = areas[classID];
+    list.insert(list.end(), boxes.begin(), boxes.end());
+}
+
+// An envelope shown for a feature that goes is hidden before it goes.
+void bridgeRefreshHideEnvelopeOf(const ModelCore::IFeature& feature)
+{
+    KvonApplication* app = KvonApplication::Instance();
+    KvonDocument* doc = app ? app->ActiveDocument() : nullptr;
+    if (const std::shared_ptr<BridgeFrameworkReactors> reactors = doc ? doc->bridgeReactors() : nullptr)
+        reactors->hideClearanceEnvelopeOf(feature.guid());
+}
+
+} // namespace
+
+BridgeRefreshHandler::BridgeRefreshHandler(int64_t context) : m_context(context) {}
+
+BridgeRefreshHandler::~BridgeRefreshHandler() = default;
+
+void BridgeRefreshHandler::AddBridgeForRemoval(const ClassFeatureID& bridgeID)
+{
+    m_bridgeClass = static_cast<short>(bridgeID.classID);
+    auto bridge = bridgeRefreshFeature<ModelCore::IBridgeModel>(m_context, bridgeID);
+    if (!bridge)
+        return;
+    bridgeRefreshHideEnvelopeOf(*bridge);
+    std::shared_ptr<ModelCore::IRoadModel> road = bridge->hostRoadModel();
+    if (!road)
+        return;
+    const ClassFeatureID roadID = road->id();
+    m_roadClass = static_cast<short>(roadID.classID);
+
+    auto found = m_bridges.find(bridgeID);
+    if (found == m_bridges.end()) {
+        found = m_bridges.emplace(bridgeID, RemovalEntry()).first;
+        found->second.bridge = bridgeID;
+    }
+    RemovalEntry& entry = found->second;
+    entry.kind = WholeBridge;
+    entry.structureIdentifier = bridge->structureIdentifier();
+    entry.streetStyle = bridge->streetStyle();
+    entry.road = roadID;
+
+    m_roadAreas.push_back(bridgeRefreshBox(*road));
+    int& state = m_roads[roadID];
+    if (state != RoadDeleted)
+        state = RoadToUpdate;
+}
+
+void BridgeRefreshHandler::AddBridgeComponentForRemoval(const ClassFeatureID& partID)
+{
+    const Database* db = ModelCore::CacheManager::DatabaseFromContext(m_context);
+    if (!db)
+        return;
+    const ClassType code = db->GetClassType(partID.classID);
+    if (code != kBridgeRefreshAbutment && code != kBridgeRefreshPier && code != kBridgeRefreshPierFoundation
+        && code != kBridgeRefreshDeck && code != kBridgeRefreshGirder)
+        return;
+    auto part = bridgeRefreshFeature<ModelCore::IBridgeModelComponent>(m_context, partID);
+    if (!part)
+        return;
+
+    std::shared_ptr<ModelCore::IBridgeModel> bridge;
+    if (code == kBridgeRefreshPierFoundation) {
+        std::shared_ptr<ModelCore::IBridgeModelComponent> pier = part->ownerComponent();
+        bridge = pier ? pier->bridgeModel() : nullptr;
+        if (!bridge)
+            return;
+        pier->componentRemoved(part);
+    } else {
+        bridge = part->bridgeModel();
+        if (!bridge)
+            return;
+        if (code == kBridgeRefreshAbutment || code == kBridgeRefreshPier)
+            bridge->componentRemoved(part);
+    }
+
+    const ClassFeatureID bridgeID = bridge->id();
+    m_bridgeClass = static_cast<short>(bridgeID.classID);
+    auto found = m_bridges.find(bridgeID);
+    if (found == m_bridges.end()) {
+        found = m_bridges.emplace(bridgeID, RemovalEntry()).first;
+        found->second.bridge = bridgeID;
+        found->second.kind = PartsOnly;
+    }
+    RemovalEntry& entry = found->second;
+    entry.piersChanged = entry.piersChanged || code == kBridgeRefreshPier;
+    entry.abutmentsChanged = entry.abutmentsChanged || code == kBridgeRefreshAbutment;
+    entry.parts.insert(partID);
+}
+
+void BridgeRefreshHandler::AddRoadForRemoval(const ClassFeatureID& road)
+{
+    m_roadClass = static_cast<short>(road.classID);
+    m_roads[road] = RoadDeleted;
+}
+
+void BridgeRefreshHandler::RemovePrimitives()
+{
+    if (m_bridges.empty())
+        return;
+    Database* db = ModelCore::CacheManager::DatabaseFromContext(m_context);
+    if (!db)
+        return;
+    std::shared_ptr<IPersistentPrimitiveRepo> repo = createPersistentPrimitiveRepo(db, db->GetCoordinateSystem());
+    for (const auto& [bridgeID, entry] : m_bridges)
+        for (const ClassFeatureID& part : entry.parts)
+            PrimitiveCreationAPI(repo, part).deletePrimitives(BBox2d());
+}
+
+void BridgeRefreshHandler::RefreshBridges()
+{
+    for (const auto& [bridgeID, entry] : m_bridges) {
+        if (entry.kind == PartsOnly) {
+            auto bridge = bridgeRefreshFeature<ModelCore::IBridgeModel>(m_context, bridgeID);
+            if (!bridge)
+                continue;
+            if (entry.piersChanged || entry.abutmentsChanged) {
+                // The user's deletion replaces the automatic layout.
+                bridge->setAutomatic(false);
+                bridge->markEdited(entry.piersChanged, entry.abutmentsChanged);
+                m_bridgeAreas.push_back(bridgeRefreshBox(*bridge));
+            }
+            if (std::shared_ptr<ModelCore::IRoadModel> road = bridge->hostRoadModel()) {
+                m_roadClass = static_cast<short>(road->id().classID);
+                if (m_roads.emplace(road->id(), RoadToUpdate).second)
+                    m_roadAreas.push_back(bridgeRefreshBox(*road));
+            }
+        } else {
+            auto road = bridgeRefreshFeature<ModelCore::IRoadModel>(m_context, entry.road);
+            if (!road)
+                continue;
+            road->removeStructure(entry.structureIdentifier);
+            if (!entry.streetStyle.empty() && !road->isComponentRoad() && road->hasStyleAttribute())
+                road->removeManualStyle(entry.streetStyle);
+        }
+    }
+}
+
+void BridgeRefreshHandler::CommitUpdates(std::map<short, std::vector<BBox2d>>& areas)
+{
+    RefreshBridges();
+    bridgeRefreshAppend(areas, m_bridgeClass, m_bridgeAreas);
+    bridgeRefreshAppend(areas, m_roadClass, m_roadAreas);
+    for (const auto& [roadID, state] : m_roads) {
+        if (state != RoadToUpdate)
+            continue;
+        auto road = bridgeRefreshFeature<ModelCore::IRoadModel>(m_context, roadID);
+        if (!road)
+            continue;
+        namespace Updater = LogicLayer::UpdateManager;
+        const Updater::StartStateInfo start = Updater::StartUpdate(road);
+        std::set<short> changedClassIDs;
+        Updater::CommitUpdates(road, -1, start, changedClassIDs, nullptr);
+    }
+}
+
+} // namespace kvon

@@ -1,0 +1,31 @@
+#pragma once
+
+// What the roads application offers the rest of the program without being
+// linked by it. Registered with DynamicServiceManager under this
+// interface's type by whoever provides it; callers skip their step when
+// nobody did. Main thread only.
+
+#include <Oriv_Platform/ClassFeatureID.h>
+#include <Oriv_Platform/Math/BBox.h>
+#include <Oriv_Platform/Services/IDynamicServiceObject.h>
+
+#include <map>
+#include <set>
+#include <vector>
+
+namespace kvon {
+
+class IRoadsAppServices : public IDynamicServiceObject {
+public:
+    ~IRoadsAppServices() override;
+
+    // Appends the classes of features that a road topology update touched
+    // (junctions rebuilt, arms cut) to `classIDs`.
+    virtual void collectChangedClassIDs(const std::set<ClassFeatureID>& features, std::vector<short>& classIDs) = 0;
+    // Adds, per class, the areas to generate again for those features; the
+    // topology was rebuilt inside `extent`.
+    virtual void collectChangedRegions(const std::set<ClassFeatureID>& features,
+                                       std::map<short, std::vector<BBox2d>>& regions, const BBox2d& extent) = 0;
+};
+
+} // namespace kvon

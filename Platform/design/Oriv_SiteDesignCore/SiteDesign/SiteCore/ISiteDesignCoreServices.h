@@ -1,0 +1,60 @@
+#pragma once
+
+// What the site-design core offers the rest of the program without being
+// linked by it: services that clean up the site-design data of features
+// being deleted. Registered with DynamicServiceManager under this
+// interface's type by whoever provides it; callers skip their step when
+// nobody did, or when the service they need is not handed out. Main thread.
+
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Platform/ClassFeatureID.h>
+#include <Oriv_Platform/Math/BBox.h>
+#include <Oriv_Platform/Services/IDynamicServiceObject.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace kvon {
+
+class Database;
+
+namespace SiteDesign::SiteCore {
+
+class ISiteDesignCoreServices : public IDynamicServiceObject {
+public:
+    // Site-design data that hangs on design roads.
+    class IRoadService {
+    public:
+        virtual ~IRoadService();
+        // The road's constrained definition goes: removes what site design
+        // keeps for it (with its dependents when asked), listing what it
+        // removed and the areas that changed.
+        virtual bool removeRoad(const ClassFeatureID& definition, bool withDependents,
+                                std::vector<ClassFeatureID>& removed,
+                                std::map<short, std::vector<BBox2d>>& regions) = 0;
+        // Features of a site road class go: their dependents of the listed
+        // class types within `tolerance` go with them.
+        virtual bool removeRoadFeatures(const std::vector<ClassFeatureID>& features, Database* db,
+                                        const std::vector<ClassType>& dependentClassTypes, double tolerance) = 0;
+    };
+
+    // One feature of a site-design class goes.
+    class IFeatureRemovalService {
+    public:
+        virtual ~IFeatureRemovalService();
+        virtual bool removeFeature(const ClassFeatureID& feature) = 0;
+    };
+
+    ~ISiteDesignCoreServices() override;
+
+    // Null when the service is not offered.
+    virtual std::shared_ptr<IRoadService> roadService() const = 0;
+    // For site features (parcels, easements, rights of way).
+    virtual std::shared_ptr<IFeatureRemovalService> featureService() const = 0;
+    // For site areas.
+    virtual std::shared_ptr<IFeatureRemovalService> areaService() const = 0;
+};
+
+} // namespace SiteDesign::SiteCore
+} // namespace kvon

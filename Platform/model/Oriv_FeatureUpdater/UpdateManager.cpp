@@ -1,0 +1,124 @@
+#include "UpdateManager.h"
+
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IFeatureUpdate.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+
+#include <algorithm>
+
+namespace kvon::LogicLayer::UpdateManager {
+
+namespace {
+
+constexpr ClassType kDrainagePipelineType = 209;
+constexpr ClassType kDrainageConnectorType = 210;
+constexpr ClassType kDrainageEndStructureType = 232;
+
+bool updaterCommitRoad(const std::shared_ptr<ModelCore::IRoadModel>& road)
+{
+    ModelCore::IFeatureUpdate* update = road ? road->getFeatureUpdate() : nullptr;
+    return update && update->commit();
+}
+
+} // namespace
+
+StartStateInfo StartUpdate(const std::shared_ptr<ModelCore::IRoadModel>& road)
+{
+    StartStateInfo state;
+    if (road) {
+        state.feature = road->id();
+        state.bboxBeforeUpdate = road->extent();
+    }
+    return state;
+}
+
+bool CommitUpdates(const std::shared_ptr<ModelCore::IRoadModel>& road, int /*rulesExecutionType*/,
+                   const StartStateInfo& /*start*/, std::set<short>& changedClassIDs,
+                   const std::shared_ptr<std::vector<Vec3d>>& /*points*/)
+{
+    if (!updaterCommitRoad(road))
+        return false;
+    changedClassIDs.insert(static_cast<short>(road->id().classID));
+    return true;
+}
+
+bool CommitDelete(const std::shared_ptr<ModelCore::IRoadModel>& road, const StartStateInfo& /*start*/)
+{
+    return updaterCommitRoad(road);
+}
+
+bool CollectAndDeleteDrainageComponentsUnderRoad(Database* db, const std::vector<ClassFeatureID>& roads,
+                                                 std::map<short, std::vector<int64_t>>& components,
+                                                 bool collectOnly)
+{
+    if (!db)
+        return false;
+
+    std::vector<BBox2d> roadBoxes;
+    for (const ClassFeatureID& road : roads) {
+        DatabaseTable table(db, road.classID);
+        if (table.isValid() && table.queryID(road.featureID)) {
+            const BBox2d box = table.getExtent();
+            if (box.isValid())
+                roadBoxes.push_back(box);
+        }
+    }
+
+    if (!roadBoxes.empty()) {
+        for (ClassType type : {kDrainagePipelineType, kDrainageConnectorType, kDrainageEndStructureType}) {
+            for (ClassID classID : db->GetClassIDs(type)) {
+                DatabaseTable table(db, classID);
+                if (!table.isValid())
+                    continue;
+                fdo::Expression filter;
+                if (type != kDrainageEndStructureType) {
+                    // Pipelines and connectors are drainage only when marked so.
+                    static const std::wstring utilityType = L"UtilityType";
+                    if (!table.getTableDef() || table.getTableDef()->IndexOf(utilityType) < 0)
+                        continue;
+                    filter = fdo::Expression::CreateValueFilter(utilityType, fdo::Expression::Op_Equal,
+                                                                fdo::Value(L"1"));
+                }
+                if (!table.querySequential(filter))
+                    continue;
+                std::vector<int64_t>* found = nullptr;
+                while (table.readNext()) {
+                    const BBox2d box = table.getExtent();
+                    const bool under = std::any_of(roadBoxes.begin(), roadBoxes.end(),
+                                                   [&](const BBox2d& road) { return road.intersects(box); });
+                    if (!under)
+                        continue;
+                    if (!found)
+                        found = &components[static_cast<short>(classID)];
+                    found->push_back(table.getID());
+                }
+                table.endQuery();
+                if (found) {
+                    std::sort(found->begin(), found->end());
+                    found->erase(std::unique(found->begin(), found->end()), found->end());
+                }
+            }
+        }
+    }
+    if (collectOnly)
+        return true;
+
+    bool ok = true;
+    const int64_t ctx = ModelCore::CacheManager::GenerateContext(db);
+    for (const auto& [classID, ids] : components) {
+        if (ids.empty())
+            continue;
+        DatabaseTable table(db, classID);
+        ok = table.remove(fdo::Expression::CreateInFilter(DatabaseTable::_ID(), ids)) && ok;
+        std::vector<ClassFeatureID> gone;
+        for (int64_t id : ids)
+            gone.emplace_back(classID, id);
+        // A cached component must not outlive its row.
+        ModelCore::CacheManager::Instance()->removeFeaturesFromCache(ctx, gone);
+    }
+    return ok;
+}
+
+} // namespace kvon::LogicLayer::UpdateManager

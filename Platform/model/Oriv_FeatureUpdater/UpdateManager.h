@@ -1,0 +1,65 @@
+#pragma once
+
+// The feature updater: brings a design road up to date after an edit, in
+// two halves around the edit (StartUpdate before, a commit after), and
+// cleans up the drainage components that lie under deleted roads.
+// Main thread, inside the caller's model change.
+
+#include <Oriv_Platform/ClassFeatureID.h>
+#include <Oriv_Platform/Math/BBox.h>
+#include <Oriv_Platform/Math/Vec.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace kvon {
+
+class Database;
+
+namespace ModelCore {
+class IRoadModel;
+}
+
+namespace LogicLayer::UpdateManager {
+
+// The state of a road when its update started.
+struct StartStateInfo {
+    ClassFeatureID feature;                     // the road (invalid: no update under way)
+    BBox2d bboxBeforeUpdate;                    // its 2-D extent then
+    std::vector<ClassFeatureID> removedFeatureIds; // structures of the road deleted with the edit
+
+    BBox2d getBBoxBeforeUpdate() const { return bboxBeforeUpdate; }
+    void SetRemovedFeatureIds(const std::vector<ClassFeatureID>& ids) { removedFeatureIds = ids; }
+};
+
+// The road's state before the edit; default-constructed for a null road.
+StartStateInfo StartUpdate(const std::shared_ptr<ModelCore::IRoadModel>& road);
+
+// Writes the road's pending state through its update interface. When that
+// changed something, the road's class joins `changedClassIDs`. False when
+// the road is null, has no update interface, or nothing changed.
+// `rulesExecutionType` and `points` are taken for the road's rules, which
+// this build does not run.
+bool CommitUpdates(const std::shared_ptr<ModelCore::IRoadModel>& road, int rulesExecutionType,
+                   const StartStateInfo& start, std::set<short>& changedClassIDs,
+                   const std::shared_ptr<std::vector<Vec3d>>& points);
+
+// Writes the road's state after structures of it (start.removedFeatureIds)
+// were deleted; false as for CommitUpdates.
+bool CommitDelete(const std::shared_ptr<ModelCore::IRoadModel>& road, const StartStateInfo& start);
+
+// Drainage components (rows of class type 232, and rows of class types 209
+// and 210 whose "UtilityType" is "1") whose extents meet the extent of one
+// of `roads` are collected into `components` by class, ascending and once
+// each. Unless `collectOnly`, every component listed in `components` is then
+// deleted (and dropped from the feature cache). False without a database or
+// when a deletion failed.
+bool CollectAndDeleteDrainageComponentsUnderRoad(Database* db, const std::vector<ClassFeatureID>& roads,
+                                                 std::map<short, std::vector<int64_t>>& components,
+                                                 bool collectOnly);
+
+} // namespace LogicLayer::UpdateManager
+} // namespace kvon

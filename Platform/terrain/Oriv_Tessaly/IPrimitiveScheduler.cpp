@@ -1,0 +1,9 @@
+#include "IPrimitiveScheduler.h"
+
+namespace kvon {
+
+void IPrimitiveScheduler::FlushModelPrimitives(IPrimitiveTracker*) {}
+
+void RecreateAllModelPrimitives(int) {}
+
+} // namespace kvon

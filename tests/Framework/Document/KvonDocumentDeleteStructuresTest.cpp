@@ -1,0 +1,224 @@
+// Deleting features that others depend on: bridges under the current tool,
+// the drainage under component roads, the design roads of deleted roads and
+// the site-design clean-up, in a document shown in an active view.
+
+#include "StructureTestSupport.h"
+
+#include <Framework/SelectionSet.h>
+#include <Framework/Tools/DrawTools/EditTool.h>
+
+#include <Oriv_CoreAPI/InternalSelectionSet.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/ConstrainedDefinition.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
+#include <Oriv_SiteDesignCore/SiteDesign/SiteCore/ISiteDesignCoreServices.h>
+
+#include <common/TestSupport.h>
+
+#include <algorithm>
+
+using namespace structtest;
+using SiteServices = kvon::SiteDesign::SiteCore::ISiteDesignCoreServices;
+
+namespace {
+
+// Records what the site-design services are asked, by feature name.
+class DelSiteServices : public SiteServices {
+public:
+    explicit DelSiteServices(World* w) : world(w) {}
+
+    class Road : public IRoadService {
+    public:
+        explicit Road(DelSiteServices* s) : site(s) {}
+        bool removeRoad(const ClassFeatureID& definition, bool withDependents, std::vector<ClassFeatureID>&,
+                        std::map<short, std::vector<BBox2d>>&) override
+        {
+            site->calls.push_back("removeRoad " + site->world->name(definition) + (withDependents ? " all" : ""));
+            return true;
+        }
+        bool removeRoadFeatures(const std::vector<ClassFeatureID>& features, kvon::Database* db,
+                                const std::vector<kvon::ClassType>& types, double tolerance) override
+        {
+            std::string call = "removeRoadFeatures";
+            for (const ClassFeatureID& f : features)
+                call += " " + site->world->name(f);
+            for (kvon::ClassType t : types)
+                call += " type " + std::to_string(t);
+            call += " within " + QString::number(tolerance).toStdString();
+            call += db ? " in the model" : " nowhere";
+            site->calls.push_back(call);
+            return true;
+        }
+        DelSiteServices* site;
+    };
+
+    class Removal : public IFeatureRemovalService {
+    public:
+        Removal(DelSiteServices* s, std::string k) : site(s), kind(std::move(k)) {}
+        bool removeFeature(const ClassFeatureID& feature) override
+        {
+            site->calls.push_back(kind + " " + site->world->name(feature));
+            return true;
+        }
+        DelSiteServices* site;
+        std::string kind;
+    };
+
+    std::shared_ptr<IRoadService> roadService() const override { return road; }
+    std::shared_ptr<IFeatureRemovalService> featureService() const override { return feature; }
+    std::shared_ptr<IFeatureRemovalService> areaService() const override { return area; }
+
+    World* world;
+    std::vector<std::string> calls;
+    std::shared_ptr<Road> road = std::make_shared<Road>(this);
+    std::shared_ptr<Removal> feature = std::make_shared<Removal>(this, "feature");
+    std::shared_ptr<Removal> area = std::make_shared<Removal>(this, "area");
+};
+
+} // namespace
+
+class KvonDocumentDeleteStructuresTest : public StructureFixture {
+protected:
+    void TearDown() override
+    {
+        kvon::DynamicServiceManager::instance().unRegisterService(typeid(SiteServices));
+        StructureFixture::TearDown();
+    }
+
+    // Runs the deletion engine over the features.
+    void deleteObjects(const std::vector<ClassFeatureID>& features)
+    {
+        kvon::api::InternalSelectionSet set(db());
+        set.combineFeatures(kvon::api::SelectionSet::Add, features);
+        kvon::KvonDocument::DeleteObjects(db(), &set, deletedClasses, notified, regions);
+    }
+
+    bool exists(const ClassFeatureID& id) const
+    {
+        kvon::DatabaseTable table(db(), id.classID);
+        return table.queryID(id.featureID);
+    }
+
+    std::vector<short> deletedClasses;
+    std::vector<ClassFeatureID> notified;
+    std::map<short, std::vector<BBox2d>> regions;
+};
+
+TEST_F(KvonDocumentDeleteStructuresTest, ASelectedBridgeIsDeletedOnlyUnderTheEditTool)
+{
+    const ClassFeatureID road = add(L"RoadDefinition", RoadDefinitionType, "R", box(0, 0, 100, 20));
+    kvon::EditTool editTool;
+    for (bool editing : {false, true}) {
+        SCOPED_TRACE(editing ? "edit tool" : "navigation tool");
+        world.calls.clear();
+        doc->checkpoints.clear();
+        const ClassFeatureID bridge = add(L"Bridge", BridgeType, "B", box(40, 0, 60, 20));
+        world.owner[bridge] = road;
+        world.structureIds[bridge] = L"S1";
+        if (editing)
+            view->GetToolManager()->PushTool(&editTool, false);
+        doc->GetSelectionSet()->combineFeature(kvon::api::SelectionSet::Add, bridge.classID, bridge.featureID);
+
+        EXPECT_EQ(doc->DeleteSelection(true), editing);
+        EXPECT_EQ(exists(bridge), !editing);
+        EXPECT_TRUE(doc->GetSelectionSet()->queryIsEmpty());
+        if (editing) {
+            // The bridge's road lost its structure and was brought up to date.
+            EXPECT_EQ(world.calls, (std::vector<std::string>{"R:removeStructure S1", "R:commit"}));
+            ASSERT_TRUE(oriv::test::waitFor([&] { return !doc->checkpoints.empty(); }));
+            EXPECT_EQ(doc->checkpoints.front().text, QStringLiteral("Delete features"));
+            view->GetToolManager()->PopTool();
+        } else {
+            EXPECT_TRUE(world.calls.empty());
+            EXPECT_TRUE(doc->checkpoints.empty());
+        }
+    }
+}
+
+TEST_F(KvonDocumentDeleteStructuresTest, DrainageUnderDeletedComponentRoadsGoesWithThem)
+{
+    const ClassFeatureID road1 = add(L"ComponentRoad", 205, "road1", box(0, 0, 100, 20));
+    const ClassFeatureID road2 = add(L"ComponentRoad", 205, "road2", box(200, 0, 300, 20));
+    const ClassFeatureID under = add(L"Manhole", 232, "under", box(50, 5, 51, 6));
+    const ClassFeatureID away = add(L"Manhole", 232, "away", box(500, 500, 501, 501));
+    const ClassFeatureID selected = add(L"Manhole", 232, "selected", box(1000, 1000, 1001, 1001));
+
+    // Pipelines are drainage only when their utility type says so.
+    const kvon::ClassID pipes = classOf(L"Pipeline", 209, {{L"UtilityType", fdo::DataType_String}});
+    auto addPipe = [&](const wchar_t* utility) {
+        kvon::DatabaseTable table(db(), pipes);
+        table.setExtent(box(250, 10, 260, 30));
+        table.set(L"UtilityType", fdo::Value(utility));
+        return ClassFeatureID(pipes, table.insert());
+    };
+    const ClassFeatureID drainPipe = addPipe(L"1");
+    const ClassFeatureID waterPipe = addPipe(L"0");
+
+    deleteObjects({road1, road2, selected});
+
+    EXPECT_FALSE(exists(road1) || exists(road2) || exists(selected));
+    EXPECT_FALSE(exists(under));
+    EXPECT_FALSE(exists(drainPipe));
+    EXPECT_TRUE(exists(away));
+    EXPECT_TRUE(exists(waterPipe));
+
+    const short manholes = static_cast<short>(under.classID);
+    ASSERT_GE(deletedClasses.size(), 2u);
+    EXPECT_EQ(deletedClasses[0], road1.classID);
+    EXPECT_EQ(deletedClasses[1], manholes);
+    EXPECT_EQ(std::count(deletedClasses.begin(), deletedClasses.end(), static_cast<short>(pipes)), 1);
+    // The combined road extent: a box of its own, or widening the class's first one.
+    EXPECT_EQ(regions[static_cast<short>(pipes)], (std::vector<BBox2d>{box(0, 0, 300, 20)}));
+    EXPECT_EQ(regions[manholes], (std::vector<BBox2d>{box(0, 0, 1001, 1001)}));
+}
+
+TEST_F(KvonDocumentDeleteStructuresTest, ADeletedRoadsDesignRoadIsCommitted)
+{
+    const std::wstring definitionTable = kvon::ConstrainedDefinition::DbTableName();
+    const ClassFeatureID definition = add(definitionTable, RoadDefinitionType, "D");
+    kvon::DatabaseTable definitions(db(), definition.classID);
+    ASSERT_TRUE(definitions.queryID(definition.featureID));
+    const std::wstring definitionGuid = definitions.getGuid();
+
+    const kvon::ClassID roads = classOf(L"DesignedRoad", 205,
+                                        {{kvon::CityObject::_ParentTable(), fdo::DataType_String},
+                                         {kvon::CityObject::_ParentGuid(), fdo::DataType_String}});
+    kvon::DatabaseTable table(db(), roads);
+    table.setExtent(box(0, 0, 100, 20));
+    table.set(kvon::CityObject::_ParentTable(), fdo::Value(definitionTable));
+    table.set(kvon::CityObject::_ParentGuid(), fdo::Value(definitionGuid));
+    const ClassFeatureID designed(roads, table.insert());
+    table.clearPending();
+    table.setExtent(box(0, 30, 100, 50));
+    const ClassFeatureID plain(roads, table.insert()); // no design record
+
+    deleteObjects({designed, plain});
+    EXPECT_FALSE(exists(designed) || exists(plain));
+    EXPECT_EQ(world.calls, std::vector<std::string>{"D:commit"});
+    EXPECT_EQ(regions[static_cast<short>(roads)], (std::vector<BBox2d>{box(0, 0, 100, 50)}));
+}
+
+TEST_F(KvonDocumentDeleteStructuresTest, SiteDesignFeaturesAreHandedToTheirServices)
+{
+    const ClassFeatureID definition = add(L"RoadDefinition", RoadDefinitionType, "D");
+    const ClassFeatureID k1 = add(L"SiteRoad", 236, "K1");
+    const ClassFeatureID k2 = add(L"SiteRoad", 236, "K2");
+    const ClassFeatureID parcel = add(L"Parcel", 202, "P");
+    const ClassFeatureID easement = add(L"Easement", 239, "E");
+    const ClassFeatureID area = add(L"SiteArea", 2004, "A");
+    const std::vector<ClassFeatureID> all{definition, k1, k2, parcel, easement, area};
+
+    // Without the services the rows still go.
+    const ClassFeatureID unserved = add(L"Parcel", 202, "P0");
+    deleteObjects({unserved});
+    EXPECT_FALSE(exists(unserved));
+
+    auto site = std::make_shared<DelSiteServices>(&world);
+    ASSERT_TRUE(kvon::DynamicServiceManager::instance().registerService(site, typeid(SiteServices)));
+    deleteObjects(all);
+    EXPECT_EQ(site->calls, (std::vector<std::string>{"removeRoad D all",
+                                                     "removeRoadFeatures K1 K2 type 235 within 0.5 in the model",
+                                                     "feature P", "feature E", "area A"}));
+    for (const ClassFeatureID& id : all)
+        EXPECT_FALSE(exists(id));
+}
