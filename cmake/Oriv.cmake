@@ -39,9 +39,14 @@ function(oriv_add_test_suite target)
   if(NOT _labels)
     set(_labels unit)
   endif()
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${_labels}" TIMEOUT 300
-      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  # One CTest entry per suite, listed when ctest starts (OrivSuiteTests.cmake).
+  string(REGEX REPLACE "_tests$" "" _prefix "${target}")
+  set(_include "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
+  file(GENERATE OUTPUT "${_include}" CONTENT
+"set(_oriv_exe \"$<TARGET_FILE:${target}>\")
+set(_oriv_prefix \"${_prefix}\")
+set(_oriv_labels \"${_labels}\")
+include(\"${PROJECT_SOURCE_DIR}/cmake/OrivSuiteTests.cmake\")
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_include}")
 endfunction()

@@ -1,0 +1,37 @@
+# Read by ctest, not by cmake: registers one test per GoogleTest suite of a
+# test executable, so a suite's cases share one process (a process per case
+# spent most of the run starting processes). Set before including:
+#   _oriv_exe     the test executable
+#   _oriv_prefix  the prefix of the test names ("<prefix>.<suite>")
+#   _oriv_labels  the labels of its tests
+
+set(_oriv_env "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+
+if(NOT EXISTS "${_oriv_exe}")
+  # Not built: one failing entry says so instead of silently running nothing.
+  add_test("${_oriv_prefix}.NOT_BUILT" "${_oriv_exe}")
+  set_tests_properties("${_oriv_prefix}.NOT_BUILT" PROPERTIES LABELS "${_oriv_labels}")
+  return()
+endif()
+
+execute_process(COMMAND "${_oriv_exe}" --gtest_list_tests
+  OUTPUT_VARIABLE _oriv_list RESULT_VARIABLE _oriv_rc ERROR_VARIABLE _oriv_err TIMEOUT 120)
+if(NOT _oriv_rc EQUAL 0)
+  message(WARNING "Cannot list the tests of ${_oriv_exe}: ${_oriv_rc} ${_oriv_err}")
+  add_test("${_oriv_prefix}.LIST_FAILED" "${_oriv_exe}" --gtest_list_tests)
+  set_tests_properties("${_oriv_prefix}.LIST_FAILED" PROPERTIES LABELS "${_oriv_labels}")
+  return()
+endif()
+
+string(REPLACE ";" "," _oriv_list "${_oriv_list}")
+string(REPLACE "\n" ";" _oriv_lines "${_oriv_list}")
+foreach(_oriv_line IN LISTS _oriv_lines)
+  # Suite lines start in the first column and end the suite's name with ".".
+  if(_oriv_line MATCHES "^([A-Za-z_][A-Za-z0-9_/]*)\\.( |$)")
+    set(_oriv_suite "${CMAKE_MATCH_1}")
+    set(_oriv_name "${_oriv_prefix}.${_oriv_suite}")
+    add_test("${_oriv_name}" "${_oriv_exe}" "--gtest_filter=${_oriv_suite}.*")
+    set_tests_properties("${_oriv_name}" PROPERTIES
+      LABELS "${_oriv_labels}" TIMEOUT 900 ENVIRONMENT "${_oriv_env}")
+  endif()
+endforeach()
