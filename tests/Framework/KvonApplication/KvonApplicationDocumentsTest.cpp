@@ -6,6 +6,7 @@
 #include <Oriv_CoreAPI/CoreModel.h>
 #include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
 #include <Oriv_CoreAPI/NewModelConfig.h>
+#include <Oriv_Data/Database.h>
 #include <Oriv_Data/SampleModel.h>
 
 #include <common/LogCapture.h>
@@ -13,11 +14,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QTimer>
+#include <QPushButton>
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -27,6 +32,8 @@ class DocumentsTestApp : public oriv::test::MainWindowTestApp {
 public:
     bool isInitialized() const override { return true; }
     int documentsMade = 0;
+    // Runs instead of making a document, which then fails the open.
+    std::function<void()> failDocument;
 
     using KvonApplication::ReadyToAddDocument;
 
@@ -34,6 +41,10 @@ protected:
     kvon::KvonDocument* DocumentFactory() override
     {
         ++documentsMade;
+        if (failDocument) {
+            failDocument();
+            return nullptr;
+        }
         return new viewtest::TestDoc;
     }
     kvon::KvonView* ViewFactory(QWidget* parent) override
@@ -304,6 +315,64 @@ TEST(KvonApplicationActiveProjectTest, EitherEmptyIdentifierReadsAsNone)
     EXPECT_TRUE(app->GetActiveFendraProject(first, second));
     EXPECT_EQ(first, L"group");
     EXPECT_EQ(second, L"project");
+}
+
+TEST_F(KvonApplicationDocumentsTest, AnUpgradeInPlaceThatFailsToOpenIsRolledBack)
+{
+    const QString notes = modelDir.path() + "/City.files/notes.txt";
+    const auto writeNotes = [&](const QByteArray& text) {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    const auto schemaVersion = [&] {
+        QString error;
+        std::unique_ptr<kvon::Database> db = kvon::Database::Open(cityPath().toStdWString(), &error);
+        return db ? db->GetMetaValue("SchemaVersion") : std::wstring(L"?");
+    };
+    {
+        QString error;
+        std::unique_ptr<kvon::Database> db = kvon::Database::Open(cityPath().toStdWString(), &error);
+        ASSERT_TRUE(db) << error.toStdString();
+        ASSERT_TRUE(db->SetMetaValue("SchemaVersion", L"7.3.9"));
+    }
+    writeNotes("before");
+
+    // The upgrade gets under way, then the open fails.
+    app->failDocument = [&] {
+        QString error;
+        std::unique_ptr<kvon::Database> db = kvon::Database::Open(cityPath().toStdWString(), &error);
+        ASSERT_TRUE(db) << error.toStdString();
+        ASSERT_TRUE(db->SetMetaValue("SchemaVersion", L"15.0.0"));
+        writeNotes("upgraded");
+    };
+    // The user upgrades the model itself, then closes the failure box.
+    QTimer clicker;
+    QObject::connect(&clicker, &QTimer::timeout, [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible())
+                continue;
+            // One click a tick: a click may close and delete windows of the list.
+            if (auto* custom = w->findChild<QPushButton*>("m_pushButtonCustom"); custom && custom->isVisible()) {
+                custom->click();
+                return;
+            }
+            if (auto* ok = w->findChild<QPushButton*>("m_pushButtonOK"); ok && ok->isVisible()) {
+                ok->click();
+                return;
+            }
+        }
+    });
+    clicker.start(20);
+    EXPECT_EQ(app->OpenDocument(cityPath(), true, false, false, nullptr), nullptr);
+    clicker.stop();
+
+    EXPECT_EQ(app->documentsMade, 1);
+    EXPECT_FALSE(app->IsOpenCityModel(cityPath()));
+    EXPECT_EQ(schemaVersion(), L"7.3.9");
+    QFile file(notes);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("before"));
 }
 
 } // namespace
