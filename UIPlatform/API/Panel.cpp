@@ -13,6 +13,7 @@
 #include <UIPlatform/API/service/PanelDefaultUIStateChangeResponder.h>
 
 #include <QGuiApplication>
+#include <QRect>
 #include <QWidget>
 
 #include <algorithm>
@@ -429,29 +430,59 @@ void Panel::setPositionSize(int x, int y, int width, int height, bool fixedWidth
     getImpl()->setPlaceOnFirstShow(false);
 }
 
-void Panel::applyInStack(bool)
+void Panel::applyInStack(bool inStack)
 {
-    // Without a stack the property just keeps its new value.
-    if (!panelStack())
+    // Without a stack the property just keeps its new value. The stack
+    // writes "in_stack" back when it takes or gives up the panel; the
+    // holding test stops that echo.
+    stack::Stack* stack = panelStack();
+    if (!stack)
         return;
+    if (inStack && isStackable()) {
+        if (!stack->find(this))
+            stack->swallow(this, nullptr, true);
+    } else if (stack->find(this)) {
+        stack->release(this);
+    }
 }
 
 void Panel::onDragStarted()
 {
     stack::UStaq::Instance()->hideFeedback();
+    // A docked panel floats while it is dragged.
+    if (stack::Stack* stack = panelStack())
+        if (stack->find(this))
+            stack->release(this);
 }
 
 void Panel::onWindowMoved(const Vec<2, int>& oldPosition, const Vec<2, int>& newPosition)
 {
-    if (!getImpl()->isBeingDragged())
+    kvon::PanelImpl* impl = getImpl();
+    if (!impl->isBeingDragged())
         return;
+    stack::Stack* stack = panelStack();
+    if (isStackable() && stack && !stack->find(this)) {
+        const Vec<2, int> offset = impl->getOffset();
+        const Vec<2, int> probe(newPosition[0] + offset[0], newPosition[1] + offset[1]);
+        BBox<2, int> box;
+        Panel* reference = nullptr;
+        bool after = true;
+        if (stack->findReference(probe, reference, after, &box) && !box.isEmpty())
+            stack::UStaq::Instance()->setFeedbackRect(
+                QRect(box.min[0], box.min[1], box.max[0] - box.min[0], box.max[1] - box.min[1]));
+    }
     adjustPositionAfterUserDragged(oldPosition, newPosition);
 }
 
-void Panel::onDragEnded(const Vec<2, int>&)
+void Panel::onDragEnded(const Vec<2, int>& position)
 {
     stack::UStaq::Instance()->hideFeedback();
     if (isStackable()) {
+        stack::Stack* stack = panelStack();
+        Panel* reference = nullptr;
+        bool after = true;
+        if (stack && !stack->find(this) && stack->findReference(position, reference, after, nullptr))
+            stack->swallow(this, reference, after);
         reportInStackChangeByDrag();
     } else if (getDockable()) {
         updateDockPosition();
@@ -630,21 +661,29 @@ bool Panel::basePanelIsInStack() const
 void Panel::onWindowDeactivated()
 {
     onWindowDeactivatedEvent();
+    if (stack::Stack* stack = panelStack())
+        stack->windowDeactivated.emit(true);
 }
 
 void Panel::onWindowClosing()
 {
     onWindowClosingEvent();
+    if (stack::Stack* stack = panelStack())
+        stack->windowClosing.emit(true);
 }
 
 void Panel::onEnterPressed()
 {
     onEnterKeyReleasedEvent();
+    if (stack::Stack* stack = panelStack())
+        stack->enterKeyReleased.emit(true);
 }
 
 void Panel::onEscapePressed()
 {
     onEscapeKeyReleasedEvent();
+    if (stack::Stack* stack = panelStack())
+        stack->escapeKeyReleased.emit(true);
 }
 
 } // namespace kvon::uiplatform::panel

@@ -1,11 +1,13 @@
 #include <UIPlatform/API/impl/Panel/PanelImpl.h>
 
+#include <UIPlatform/API/Panel.h>
 #include <UIPlatform/API/PanelMonitor.h>
 #include <UIPlatform/API/Qt/PanelQWidget.h>
 #include <UIPlatform/API/Qt/UIPlatformQWindow.h>
 #include <UIPlatform/API/Row.h>
 #include <UIPlatform/API/Section.h>
 #include <UIPlatform/API/impl/Panel/SectionImpl.h>
+#include <UIPlatform/API/impl/Stack/Stack.h>
 #include <UIPlatform/API/service/IUIStateChangeResponder.h>
 
 #include <Oriv_Json/Dom.h>
@@ -91,13 +93,28 @@ void PanelImpl::connectPanelWidget()
             owner->setPropertyValue("collapsed", Dom(collapsedNow));
     });
     c += widget->dragStarted.connect([this] {
+        if (uiplatform::panel::Panel* panel = stackablePanel())
+            uiplatform::stack::Stack::Instance()->panelDraggingStarted(*panel);
         dragStarted.emit(true);
         if (PanelQWidget* panelWidget = getPanelQWidget())
             panelWidget->activateWindow();
     });
-    c += widget->dragEnded.connect([this](const QPoint& at) { dragEnded.emit(true, panelImplVec(at)); });
+    c += widget->dragEnded.connect([this](const QPoint& at) {
+        dragEnded.emit(true, panelImplVec(at));
+        if (uiplatform::panel::Panel* panel = stackablePanel())
+            uiplatform::stack::Stack::Instance()->panelDraggingEnded(*panel);
+    });
     c += widget->enableButtonClicked.connect([this](bool checked) { enableButtonClicked.emit(true, checked); });
     c += widget->dockTargetGeometryChanged.connect([this] { dockTargetGeometryChanged.emit(true); });
+}
+
+uiplatform::panel::Panel* PanelImpl::stackablePanel() const
+{
+    // Drags are reported to the stack only for stackable panels, and only
+    // while there is a stack.
+    if (!m_stackable || !uiplatform::stack::Stack::Instance())
+        return nullptr;
+    return dynamic_cast<uiplatform::panel::Panel*>(getOwner());
 }
 
 PanelQWidget* PanelImpl::getPanelQWidget() const

@@ -18,6 +18,7 @@
 namespace kvon {
 
 namespace uiplatform::panel {
+class Panel;
 class Row;
 }
 namespace uiplatform::service {
@@ -100,6 +101,8 @@ protected:
 
 private:
     void connectPanelWidget();
+    // The owning panel when drags go to the stack; null otherwise.
+    uiplatform::panel::Panel* stackablePanel() const;
     void onVisibilityRequested(bool visible, bool* refused);
     void onStackStateChanged(bool inStack, bool inMiniStack, bool first, bool last);
     void updateCaps();
