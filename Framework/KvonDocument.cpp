@@ -806,7 +806,7 @@ void kvonDocFinalizeComponentRoads(Database* db, const fdo::Expression& filter, 
     ModelCore::CacheManager* cache = ModelCore::CacheManager::Instance();
     for (const ClassFeatureID& id : kvonDocComponentRoadDefinitions(db, filter)) {
         const std::shared_ptr<ModelCore::IRoadModel> road =
-            std::dynamic_pointer_cast<ModelCore::IRoadModel>(cache->getFeature(ctx, id));
+            cache->getFeatureAs<ModelCore::IRoadModel>(ctx, id);
         if (!road)
             continue;
         const std::wstring uniqueId = road->guid();

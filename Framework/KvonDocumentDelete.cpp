@@ -295,7 +295,7 @@ void KvonDocument::DeleteObjects(Database* db, const api::InternalSelectionSet* 
     if (roadExtent.isValid()) {
         // The design roads learn which of their bridges go with them.
         for (const auto& [road, definition] : roadDefinitions) {
-            auto roadModel = std::dynamic_pointer_cast<ModelCore::IRoadModel>(cache->getFeature(ctx, definition));
+            auto roadModel = cache->getFeatureAs<ModelCore::IRoadModel>(ctx, definition);
             if (!roadModel)
                 continue;
             Updater::StartStateInfo start = Updater::StartUpdate(roadModel);

@@ -126,15 +126,11 @@ std::shared_ptr<api::HighlightingManager> KvonView::getHighlightingManager() con
 
 void KvonView::cityExtentECEF(BBox3d& box) const
 {
-    const Database* db = Db();
+    const KvonModel* model = Model();
+    const Database* db = model ? model->Db() : nullptr;
     if (!db)
         return;
-    BBox2d extent;
-    for (ClassID id : db->GetAllClassIDs()) {
-        const DatabaseTable table(db, id);
-        if (table.isValid())
-            extent.extend(table.queryExtent());
-    }
+    const BBox2d extent = model->getExtent();
     if (extent.isEmpty())
         return;
 

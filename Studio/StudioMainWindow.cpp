@@ -40,7 +40,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QIcon>
 #include <QImage>
@@ -97,14 +96,10 @@ void mainWindowRunWatched(const std::function<void()>& work, const QString& titl
 {
     kvon::ProgressDialogEx dialog(title, nullptr, true);
     std::future<void> done = kvon::Tasks::Run(title.toStdWString(), work);
-    QElapsedTimer slice;
-    slice.start();
-    while (done.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
-        if (slice.elapsed() >= 20) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-            slice.restart();
-        }
-    }
+    // The wait ends as soon as the work does; events are handled in between.
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    } while (done.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     try {
         done.get();

@@ -1,18 +1,11 @@
 #include "BridgeRefreshHandler.h"
 
-#include <Framework/KvonApplication.h>
-#include <Framework/KvonDocument.h>
-#include <Framework/Services/BridgeFrameworkReactors.h>
+#include <Framework/Services/StructureRefreshSupport.h>
 
 #include <Oriv_Data/Database.h>
-#include <Oriv_FeatureUpdater/UpdateManager.h>
-#include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
-#include <Oriv_Platform/Properties/Property.h>
-#include <Oriv_Tessaly/PrimitiveCreationAPI.h>
 
-#include <QString>
 
 namespace kvon {
 
@@ -28,7 +21,7 @@ constexpr ClassType kBridgeRefreshDeck = 237;
 template <typename T>
 std::shared_ptr<T> bridgeRefreshFeature(int64_t context, const ClassFeatureID& id)
 {
-    return std::dynamic_pointer_cast<T>(ModelCore::CacheManager::Instance()->getFeature(context, id));
+    return ModelCore::CacheManager::Instance()->getFeatureAs<T>(context, id);
 }
 
 // The cached extent is the 2-D box of the feature's geometry in model
@@ -36,23 +29,6 @@ std::shared_ptr<T> bridgeRefreshFeature(int64_t context, const ClassFeatureID& i
 BBox2d bridgeRefreshBox(const ModelCore::IFeature& feature)
 {
     return feature.extent();
-}
-
-void bridgeRefreshAppend(std::map<short, std::vector<BBox2d>>& areas, short classID, const std::vector<BBox2d>& boxes)
-{
-    if (boxes.empty())
-        return;
-    std::vector<BBox2d>& list = areas[classID];
-    list.insert(list.end(), boxes.begin(), boxes.end());
-}
-
-// An envelope shown for a feature that goes is hidden before it goes.
-void bridgeRefreshHideEnvelopeOf(const ModelCore::IFeature& feature)
-{
-    KvonApplication* app = KvonApplication::Instance();
-    KvonDocument* doc = app ? app->ActiveDocument() : nullptr;
-    if (const std::shared_ptr<BridgeFrameworkReactors> reactors = doc ? doc->bridgeReactors() : nullptr)
-        reactors->hideClearanceEnvelopeOf(feature.guid());
 }
 
 } // namespace
@@ -67,7 +43,7 @@ void BridgeRefreshHandler::AddBridgeForRemoval(const ClassFeatureID& bridgeID)
     auto bridge = bridgeRefreshFeature<ModelCore::IBridgeModel>(m_context, bridgeID);
     if (!bridge)
         return;
-    bridgeRefreshHideEnvelopeOf(*bridge);
+    StructureRefresh::HideClearanceEnvelopeOf(*bridge);
     std::shared_ptr<ModelCore::IRoadModel> road = bridge->hostRoadModel();
     if (!road)
         return;
@@ -141,15 +117,10 @@ void BridgeRefreshHandler::AddRoadForRemoval(const ClassFeatureID& road)
 
 void BridgeRefreshHandler::RemovePrimitives()
 {
-    if (m_bridges.empty())
-        return;
-    Database* db = ModelCore::CacheManager::DatabaseFromContext(m_context);
-    if (!db)
-        return;
-    std::shared_ptr<IPersistentPrimitiveRepo> repo = createPersistentPrimitiveRepo(db, db->GetCoordinateSystem());
+    std::set<ClassFeatureID> parts;
     for (const auto& [bridgeID, entry] : m_bridges)
-        for (const ClassFeatureID& part : entry.parts)
-            PrimitiveCreationAPI(repo, part).deletePrimitives(BBox2d());
+        parts.insert(entry.parts.begin(), entry.parts.end());
+    StructureRefresh::DeletePartPrimitives(m_context, parts);
 }
 
 void BridgeRefreshHandler::RefreshBridges()
@@ -184,19 +155,9 @@ void BridgeRefreshHandler::RefreshBridges()
 void BridgeRefreshHandler::CommitUpdates(std::map<short, std::vector<BBox2d>>& areas)
 {
     RefreshBridges();
-    bridgeRefreshAppend(areas, m_bridgeClass, m_bridgeAreas);
-    bridgeRefreshAppend(areas, m_roadClass, m_roadAreas);
-    for (const auto& [roadID, state] : m_roads) {
-        if (state != RoadToUpdate)
-            continue;
-        auto road = bridgeRefreshFeature<ModelCore::IRoadModel>(m_context, roadID);
-        if (!road)
-            continue;
-        namespace Updater = LogicLayer::UpdateManager;
-        const Updater::StartStateInfo start = Updater::StartUpdate(road);
-        std::set<short> changedClassIDs;
-        Updater::CommitUpdates(road, -1, start, changedClassIDs, nullptr);
-    }
+    StructureRefresh::AppendRegions(areas, m_bridgeClass, m_bridgeAreas);
+    StructureRefresh::AppendRegions(areas, m_roadClass, m_roadAreas);
+    StructureRefresh::CommitRoadUpdates(m_context, m_roads, RoadToUpdate);
 }
 
 } // namespace kvon

@@ -1,19 +1,12 @@
 #include "TunnelRefreshHandler.h"
 
-#include <Framework/KvonApplication.h>
-#include <Framework/KvonDocument.h>
-#include <Framework/Services/BridgeFrameworkReactors.h>
+#include <Framework/Services/StructureRefreshSupport.h>
 
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/Tunnel.h>
-#include <Oriv_FeatureUpdater/UpdateManager.h>
-#include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/ITunnelModel.h>
-#include <Oriv_Platform/Properties/Property.h>
-#include <Oriv_Tessaly/PrimitiveCreationAPI.h>
 
-#include <QString>
 
 namespace kvon {
 
@@ -22,7 +15,7 @@ namespace {
 template <typename T>
 std::shared_ptr<T> tunnelRefreshFeature(int64_t context, const ClassFeatureID& id)
 {
-    return std::dynamic_pointer_cast<T>(ModelCore::CacheManager::Instance()->getFeature(context, id));
+    return ModelCore::CacheManager::Instance()->getFeatureAs<T>(context, id);
 }
 
 // The cached extent is the road geometry's 2-D box in model coordinates,
@@ -30,24 +23,6 @@ std::shared_ptr<T> tunnelRefreshFeature(int64_t context, const ClassFeatureID& i
 BBox2d tunnelRefreshRoadBox(const ModelCore::IRoadModel& road)
 {
     return road.extent();
-}
-
-void tunnelRefreshAppend(std::map<short, std::vector<BBox2d>>& regions, short classID,
-                         const std::vector<BBox2d>& boxes)
-{
-    if (boxes.empty())
-        return;
-    std::vector<BBox2d>& list = regions[classID];
-    list.insert(list.end(), boxes.begin(), boxes.end());
-}
-
-// An envelope shown for the tunnel that goes is hidden.
-void tunnelRefreshHideEnvelopeOf(const ModelCore::IFeature& tunnel)
-{
-    KvonApplication* app = KvonApplication::Instance();
-    KvonDocument* doc = app ? app->ActiveDocument() : nullptr;
-    if (const std::shared_ptr<BridgeFrameworkReactors> reactors = doc ? doc->bridgeReactors() : nullptr)
-        reactors->hideClearanceEnvelopeOf(tunnel.guid());
 }
 
 } // namespace
@@ -68,7 +43,7 @@ void TunnelRefreshHandler::AddTunnelForRemoval(const ClassFeatureID& tunnelID)
     auto tunnel = tunnelRefreshFeature<ModelCore::ITunnelModel>(m_context, tunnelID);
     if (!tunnel)
         return;
-    tunnelRefreshHideEnvelopeOf(*tunnel);
+    StructureRefresh::HideClearanceEnvelopeOf(*tunnel);
     std::shared_ptr<ModelCore::IRoadModel> road = tunnel->hostRoadModel();
     if (!road)
         return;
@@ -112,15 +87,10 @@ void TunnelRefreshHandler::AddTunnelComponentForRemoval(const ClassFeatureID& pa
 
 void TunnelRefreshHandler::RemovePrimitives()
 {
-    if (m_tunnels.empty())
-        return;
-    Database* db = ModelCore::CacheManager::DatabaseFromContext(m_context);
-    if (!db)
-        return;
-    std::shared_ptr<IPersistentPrimitiveRepo> repo = createPersistentPrimitiveRepo(db, db->GetCoordinateSystem());
+    std::set<ClassFeatureID> parts;
     for (const auto& [tunnelID, record] : m_tunnels)
-        for (const ClassFeatureID& part : record.parts)
-            PrimitiveCreationAPI(repo, part).deletePrimitives(BBox2d());
+        parts.insert(record.parts.begin(), record.parts.end());
+    StructureRefresh::DeletePartPrimitives(m_context, parts);
 }
 
 void TunnelRefreshHandler::RefreshTunnels()
@@ -143,19 +113,9 @@ void TunnelRefreshHandler::RefreshTunnels()
 void TunnelRefreshHandler::CommitUpdates(std::map<short, std::vector<BBox2d>>& regions)
 {
     RefreshTunnels();
-    tunnelRefreshAppend(regions, m_tunnelClass, m_tunnelRegions);
-    tunnelRefreshAppend(regions, m_roadClass, m_roadRegions);
-    for (const auto& [roadID, state] : m_roads) {
-        if (state != RoadToUpdate)
-            continue;
-        auto road = tunnelRefreshFeature<ModelCore::IRoadModel>(m_context, roadID);
-        if (!road)
-            continue;
-        namespace Updater = LogicLayer::UpdateManager;
-        const Updater::StartStateInfo start = Updater::StartUpdate(road);
-        std::set<short> changedClassIDs;
-        Updater::CommitUpdates(road, -1, start, changedClassIDs, nullptr);
-    }
+    StructureRefresh::AppendRegions(regions, m_tunnelClass, m_tunnelRegions);
+    StructureRefresh::AppendRegions(regions, m_roadClass, m_roadRegions);
+    StructureRefresh::CommitRoadUpdates(m_context, m_roads, RoadToUpdate);
 }
 
 } // namespace kvon

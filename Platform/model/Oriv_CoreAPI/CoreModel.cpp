@@ -410,11 +410,8 @@ BBox2d CoreModel::getExtent() const
     BBox2d extent;
     if (!d->db)
         return extent;
-    for (ClassID cls : d->db->GetAllClassIDs()) {
-        const BBox2d box = DatabaseTable(d->db.get(), cls).queryExtent();
-        if (box.isValid())
-            extent.extend(box);
-    }
+    for (ClassID cls : d->db->GetAllClassIDs())
+        extent.extend(DatabaseTable(d->db.get(), cls).queryExtent()); // empty boxes add nothing
     return extent;
 }
 

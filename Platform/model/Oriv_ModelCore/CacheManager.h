@@ -56,6 +56,12 @@ public:
     // The feature, read on first use; null when the context is not
     // registered or there is no such row.
     std::shared_ptr<IFeature> getFeature(int64_t ctx, const ClassFeatureID& id);
+    // The same, when it is of the kind T; null otherwise.
+    template <typename T>
+    std::shared_ptr<T> getFeatureAs(int64_t ctx, const ClassFeatureID& id)
+    {
+        return std::dynamic_pointer_cast<T>(getFeature(ctx, id));
+    }
     // The features found, in the order asked; missing ones are left out.
     std::vector<std::shared_ptr<IFeature>> getFeatures(int64_t ctx, const std::vector<ClassFeatureID>& ids);
 
