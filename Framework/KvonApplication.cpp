@@ -63,6 +63,7 @@
 #include <Oriv_Platform/Units/UnitsManager.h>
 #include <Oriv_ServiceFoundation/ServiceFoundation.h>
 #include <Oriv_UiComponents/UiComponents.h>
+#include <Oriv_VisAPI/ModelConverterCache.h>
 #include <Oriv_Visualization/BrivoGraphicsShare.h>
 
 #include <QDateTime>
@@ -547,6 +548,7 @@ void KvonApplication::RegisterQtMetaTypes()
     qRegisterMetaType<std::shared_ptr<api::DataImportConfig>>("SP<api::DataImportConfig>");
     qRegisterMetaType<std::shared_ptr<ModelData>>("SP<kvon::ModelData>");
     qRegisterMetaType<QList<std::shared_ptr<ModelData>>>("QList<SP<kvon::ModelData>>");
+    qRegisterMetaType<QList<std::shared_ptr<FendraModelData>>>("QList<SP<kvon::FendraModelData>>");
 }
 
 bool KvonApplication::initialize(bool& out)
@@ -741,6 +743,7 @@ void KvonApplication::ShuttingDown()
     TileCacheUpdater::ShutDown();
     Database::CloseAllFreeConnections(nullptr);
     VeltoWrapper::Uninitialize();
+    ModelConverterCache::Instance().Clear();
     BrivoGraphicsShare::DeleteInstance();
     ShutdownRegistry::CallActions();
     SRSCoordSys::Cleanup();

@@ -7,9 +7,18 @@
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
 #include <Framework/ProgressDialogEx.h>
+#include <Framework/SelectionSet.h>
+#include <Framework/SelectorManager.h>
+#include <Framework/Tools/DrawTools/HUDBaseGizmo.h>
+#include <Framework/Widgets/DataTable/DataTableModel.h>
+#include <Framework/Widgets/ModelExplorerTree/AModelExplorerItem.h>
+#include <Framework/Widgets/ModelExplorerTree/SubTypeItem.h>
 
+#include <Oriv_Data/Database.h>
 #include <Oriv_ModelCore/ISiteDesignFrameworkService.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/GizmoManager.h>
 #include <Oriv_Platform/MainThread.h>
 #include <Oriv_Platform/Services/CmdDispatch.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
@@ -21,12 +30,14 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QSettings>
 #include <QThread>
 #include <QVariant>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -240,6 +251,10 @@ void KvonMainWindow::SetActiveView(KvonView* view)
                 disconnect(model, &KvonModel::UserCoordinateSystemChanged, this,
                            &KvonMainWindow::OnUserCoordinateSystemChanged);
         }
+        if (m_dataTableModel) {
+            m_dataTableModel->resetModel();
+            UpdateDataTableTitle();
+        }
         // The window holds the old view: close it (it is still the active
         // view while its document saves its state), and delete it unless
         // closing already does.
@@ -296,10 +311,29 @@ DataTableModel* KvonMainWindow::GetDataTableModel() const
     return m_dataTableModel;
 }
 
-void KvonMainWindow::UpdateDataTable(const AModelExplorerItem*)
+void KvonMainWindow::UpdateDataTable(const AModelExplorerItem* item)
 {
-    // The table is filled from the active view's document, which views do not
-    // carry yet; so no table exists to fill or reset.
+    if (!m_activeView) {
+        if (m_dataTableModel)
+            m_dataTableModel->resetModel();
+        return;
+    }
+    KvonDocument* doc = m_activeView->Document();
+    if (!m_dataTableModel && doc)
+        m_dataTableModel = new DataTableModel(doc, this);
+    if (m_dataTableModel) {
+        if (item && item->type() != AModelExplorerItem::CategoryType) {
+            const QString className = item->data(AModelExplorerItem::ClassNameRole).toString();
+            QString filter;
+            if (item->type() == AModelExplorerItem::SubsetType)
+                filter = static_cast<const SubTypeItem*>(item)->fdoExpressionPath();
+            m_dataTableModel->initializeModel(doc, className, filter);
+            m_dataTableModel->setDisplayName(item->data(Qt::DisplayRole).toString());
+        } else {
+            m_dataTableModel->resetModel();
+        }
+    }
+    UpdateDataTableTitle();
 }
 
 void KvonMainWindow::UpdateDataTableTitle() {}
@@ -309,10 +343,14 @@ QAction* KvonMainWindow::BaseLayerManagerAction() const
     return nullptr;
 }
 
-void KvonMainWindow::OnFeaturesChanged(int)
+void KvonMainWindow::OnFeaturesChanged(int classID)
 {
-    // Only the attribute table follows feature changes, and no table exists
-    // before views carry documents.
+    KvonApplication* app = KvonApplication::Instance();
+    Database* db = app && m_dataTableModel ? app->GetActiveModelDb() : nullptr;
+    if (db && db->GetClassID(m_dataTableModel->featureClassName().toStdWString()) == classID) {
+        m_dataTableModel->updateModel();
+        UpdateDataTableTitle();
+    }
 }
 
 // --- Exclusive widgets ---
@@ -331,9 +369,10 @@ void KvonMainWindow::SetWidgetExclusive(const QWidget* widget, bool exclusive)
     m_widgetsEnabled = !exclusive;
 }
 
-void KvonMainWindow::SetViewExclusive(bool)
+void KvonMainWindow::SetViewExclusive(bool exclusive)
 {
-    // Needs the active view as a widget, which the view class does not offer yet.
+    if (m_activeView)
+        SetWidgetExclusive(m_activeView, exclusive);
 }
 
 // --- Taskbar progress ---
@@ -387,12 +426,38 @@ void KvonMainWindow::OnClipboardDataChanged() {}
 
 void KvonMainWindow::OnUserCoordinateSystemChanged()
 {
-    // Passed on to the active view once views react to the user coordinate system.
+    if (m_activeView)
+        m_activeView->onUserCsHasChanged();
 }
 
 void KvonMainWindow::SelectAllVisible()
 {
-    // Selects through the active view's graphics, which views do not offer yet.
+    KvonView* view = m_activeView;
+    BrivoGraphicsContext* gc = view ? view->GetGC() : nullptr;
+    KvonDocument* doc = view ? view->Document() : nullptr;
+    if (!gc || !doc)
+        return;
+    ProgressDialogEx progress(tr("Applying vision-based selection..."), nullptr, true);
+
+    const std::shared_ptr<SelectionSet> selection = doc->GetSelectionSet();
+    std::set<ClassID> selectable;
+    selection->getSelectableClassIDs([&selectable](ClassID id) {
+        selectable.insert(id);
+        return true;
+    });
+    SelectorManager selector(view, Color());
+    selector.setClassMask(selectable);
+    std::set<ObjectInfo> objects;
+    selector.resolveSelection(Vec<2, int>(0, 0), Vec<2, int>(gc->width(), gc->height()), objects);
+
+    // Gizmos come back only when no feature was found; they are no features
+    // and must not enter the selection.
+    std::vector<ClassFeatureID> ids;
+    for (const ObjectInfo& object : objects) {
+        if (!IsGizmo(object))
+            ids.push_back(object.classFeatureID());
+    }
+    selection->combineFeatures(api::FeatureSet::Replace, ids);
 }
 
 void KvonMainWindow::UpdateCommandActionsInWidget()
@@ -456,6 +521,18 @@ void KvonMainWindow::WriteGeometrySettings(QSettings* settings)
 }
 
 // --- Closing ---
+
+bool KvonMainWindow::event(QEvent* event)
+{
+    if (dynamic_cast<QKeyEvent*>(event) && m_activeView) {
+        HUDBaseGizmo* hud = m_activeView->HUD();
+        if (hud && hud->IsInputTextfieldFocused()) {
+            event->accept();
+            return true;
+        }
+    }
+    return QMainWindow::event(event);
+}
 
 void KvonMainWindow::closeEvent(QCloseEvent* event)
 {

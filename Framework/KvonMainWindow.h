@@ -151,6 +151,8 @@ protected Q_SLOTS:
     void OnUserCoordinateSystemChanged();
 
 protected:
+    // Keys typed into the heads-up display's text field reach no shortcut of the window.
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;

@@ -6,6 +6,7 @@
 #include <Framework/SelectionSet.h>
 #include <Framework/Tools/NavToolBase.h>
 #include <Framework/Tools/ToolManager.h>
+#include <Framework/Utils/CRSHelper.h>
 
 #include <Oriv_CoreAPI/HighlightingManager.h>
 #include <Oriv_Data/Database.h>
@@ -98,6 +99,8 @@ void KvonView::SetDocument(KvonDocument* doc)
     m_homeViewController = std::make_unique<HomeViewController>(this);
     SuspendKVONCameraUpdate(false);
 
+    m_crsHelper = std::make_shared<CRSHelper>(this);
+
     connect(doc, &KvonDocument::UndoCompleted, this, &KvonView::OnUndoCompleted);
     connect(doc, &KvonDocument::RedoCompleted, this, &KvonView::OnRedoCompleted);
 
@@ -122,6 +125,11 @@ DragDropEventHandlers& KvonView::dragDropEventHandlers()
 std::shared_ptr<api::HighlightingManager> KvonView::getHighlightingManager() const
 {
     return m_highlightingManager;
+}
+
+void KvonView::onUserCsHasChanged()
+{
+    m_crsHelper = std::make_shared<CRSHelper>(this);
 }
 
 void KvonView::cityExtentECEF(BBox3d& box) const
@@ -216,6 +224,11 @@ bool KvonView::ShowLogView(bool)
     return false;
 }
 
+HUDBaseGizmo* KvonView::HUD()
+{
+    return nullptr;
+}
+
 void KvonView::OnUndoCompleted()
 {
     ensureValidSelectionSet();
@@ -258,6 +271,7 @@ void KvonView::PostInitialize()
 
 void KvonView::UnInitialize()
 {
+    m_crsHelper.reset();
     m_homeViewController.reset();
     m_highlightingManager = kvonViewNewHighlightingManager();
     BrivoView::UnInitialize();

@@ -21,8 +21,10 @@ namespace api {
 class HighlightingManager;
 }
 
+class CRSHelper;
 class Database;
 class HomeViewController;
+class HUDBaseGizmo;
 class KvonDocument;
 class KvonModel;
 struct ViewPoint;
@@ -50,6 +52,8 @@ public:
     virtual void LoadCityGraphics();
     virtual DragDropEventHandlers& dragDropEventHandlers();
     virtual std::shared_ptr<api::HighlightingManager> getHighlightingManager() const;
+    // Makes a new coordinate helper: it reads the user system when made.
+    virtual void onUserCsHasChanged();
 
     // The model's extent (union of the feature extents of every class) at
     // height 0 as a box; `box` is left unchanged without a document or when
@@ -75,6 +79,8 @@ public:
 
     virtual bool ShowRoadCurvePropertiesView(bool show);
     virtual bool ShowLogView(bool show);
+    // The view's heads-up display; none in the base view.
+    virtual HUDBaseGizmo* HUD();
     virtual void activateDefaultTool() = 0;
 
 public Q_SLOTS:
@@ -98,6 +104,9 @@ private:
     DragDropEventHandlers m_dragDropEventHandlers;
     std::shared_ptr<api::HighlightingManager> m_highlightingManager;
     std::unique_ptr<HomeViewController> m_homeViewController;
+    // The model's coordinate systems, for conversions of the view's points;
+    // made when a document is bound and when the user system changes.
+    std::shared_ptr<CRSHelper> m_crsHelper;
 };
 
 } // namespace kvon

@@ -1,5 +1,8 @@
 #include "StudioApp.h"
 
+#include <Framework/KvonModel.h>
+#include <Studio/AboutDialog.h>
+#include <Studio/CanvasUI/ModelBrowser/ModelBrowserModel.h>
 #include <Studio/StudioFeature.h>
 #include <Studio/StudioMainWindow.h>
 #include <UIPlatform/API/UIPlatformFeature.h>
@@ -10,6 +13,7 @@
 #include <Oriv_JavaScript/Engine.h>
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_ServiceFoundation/Service.h>
 #include <Oriv_ServiceFoundation/ServiceFoundation.h>
 
 #include <QMessageBox>
@@ -93,6 +97,8 @@ StudioApp::~StudioApp()
     releaseInstanceSegment();
     deleteScriptEngine();
     purgeRetiredEngines(true);
+    // Before the window it follows; waits for the providers' tasks.
+    m_userModels.reset();
 
     // What ShuttingDown releases, when the event loop never ran (start-up
     // failed): the window first, then the services it uses.
@@ -186,7 +192,7 @@ kvon::UserModels* StudioApp::GetUserModels() const
 {
     if (!m_userModels)
         KVON_LOG(Log::Error, "Unexpected: Attempt to access empty UserModels");
-    return m_userModels;
+    return m_userModels.get();
 }
 
 kvon::SearchManager* StudioApp::Searcher() const
@@ -196,8 +202,11 @@ kvon::SearchManager* StudioApp::Searcher() const
 
 void StudioApp::AppAbout()
 {
-    // The About box comes with the application dialogs of a later change.
-    KVON_LOG(Log::Warning, "the About box is not available in this build");
+    // A run without dialogs has nobody to close the box.
+    if (!IsUseDialogsEnabled())
+        return;
+    kvon::AboutDialog dialog(MainWindow());
+    dialog.exec();
 }
 
 void StudioApp::EnterEditMode()
@@ -331,8 +340,19 @@ void StudioApp::postInitialize()
 
 bool StudioApp::beginUserSession()
 {
-    // The user-model list (the home screen's model browser) is made here
-    // once it is part of the build.
+    kvon::Service::Instance();
+
+    m_userModels = std::make_unique<kvon::ModelBrowserModel>(KvonApplication::MainWindow());
+    // Lasts as long as the list.
+    m_userModels->modelDisconnectRequested.connect([this](std::wstring uri) {
+        kvon::KvonDocument* document = KvonApplication::ActiveDocument();
+        kvon::KvonModel* model = document ? document->Model() : nullptr;
+        if (model && model->Uri().toStdWString() == uri)
+            CloseDocument();
+        kvon::Service::Instance()->modelManager().DisconnectModel(uri);
+    });
+    m_userModels->reset();
+
     return IApplication::beginUserSession();
 }
 

@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -31,6 +32,7 @@ class QSharedMemory;
 class QTimer;
 
 namespace kvon {
+class ModelBrowserModel;
 class SearchManager;
 class ToolTipUI;
 class UserModels;
@@ -190,7 +192,8 @@ private:
     bool m_scriptDebugging = false;
     QSharedMemory* m_instanceSegment = nullptr; // child of the application
     QTimer* m_instanceTimer = nullptr;          // child of the application
-    kvon::UserModels* m_userModels = nullptr;
+    // The model list of the running user session, replaced per session.
+    std::unique_ptr<kvon::ModelBrowserModel> m_userModels;
     ScriptEntries m_commandLineScripts;
     std::vector<std::pair<zell::js::Engine*, QScriptEngineDebugger*>> m_retiredEngines;
 };

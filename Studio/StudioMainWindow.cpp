@@ -3,6 +3,7 @@
 #include "ui_StudioMainWindow.h"
 
 #include <Framework/ActionManager.h>
+#include <Framework/Analytics/ToolbarLogger.h>
 #include <Framework/FeatureOps/ClipboardContainsData.h>
 #include <Framework/FeatureOps/DocumentOpenCheck.h>
 #include <Framework/FeatureOps/FeaturesSelectedCheck.h>
@@ -162,10 +163,12 @@ StudioMainWindow::StudioMainWindow()
             return {};
         return mainWindowImageFromPixmap(command->action->icon().pixmap(32));
     });
-    m_imageCreator->addLoadCallback("style", [](const char*) -> std::shared_ptr<kvon::IImage> {
-        // Style previews come from the active document's styles; the
-        // application keeps no documents yet, so there is none to ask.
-        return {};
+    m_imageCreator->addLoadCallback("style", [](const char* name) -> std::shared_ptr<kvon::IImage> {
+        kvon::KvonApplication* application = kvon::KvonApplication::Instance();
+        kvon::KvonDocument* document = application ? application->ActiveDocument() : nullptr;
+        if (!document)
+            return {};
+        return mainWindowImageFromPixmap(document->GetStylesWrapper().getPreview(QString::fromUtf8(name), false, false));
     });
     m_imageCreator->addLoadCallback("file", [](const char* name) -> std::shared_ptr<kvon::IImage> {
         return mainWindowImageFromPixmap(QPixmap(QString::fromUtf8(name)));
@@ -189,6 +192,7 @@ StudioMainWindow::StudioMainWindow()
     if (UIPlatform::IsInitialized()) {
         UIPlatform::Instance().registerFeature(std::make_shared<kvon::LoginImpl>(this));
         m_toolbarFeature = std::make_shared<kvon::uiplatform::toolbar::ToolbarFeature>();
+        m_toolbarLogger = std::make_unique<kvon::ToolbarLogger>(m_toolbarFeature.get());
         UIPlatform::Instance().registerFeature(m_toolbarFeature);
     } else {
         KVON_LOG(kvon::Log::Error, "UI platform not initialised: the main window has no sign-in or toolbar feature.");
@@ -236,8 +240,8 @@ StudioMainWindow::StudioMainWindow()
 
 StudioMainWindow::~StudioMainWindow()
 {
-    // Closing the active document comes first once the application keeps
-    // documents; it keeps none yet.
+    if (kvon::KvonApplication* application = kvon::KvonApplication::Instance())
+        application->CloseDocument();
     kvon::ui::Debugger::Destroy();
     ClearCommandRegistry();
     // The home feature's steps join with the home screen, which is never made yet.
@@ -261,6 +265,7 @@ StudioMainWindow::~StudioMainWindow()
         connections->clear();
     }
 
+    m_toolbarLogger.reset();
     m_imageCreator.reset();
     ui.reset();
     m_pasteCheck.reset();

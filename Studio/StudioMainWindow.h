@@ -35,6 +35,7 @@ class FeatureOpCheckSequence;
 class FeaturesSelectedCheck;
 class IFeatureOpCheck;
 class StudioImageCreator;
+class ToolbarLogger;
 namespace uiplatform::toolbar {
 class ToolbarFeature;
 }
@@ -123,9 +124,9 @@ private:
     std::unique_ptr<kvon::FeatureOpCheckSequence> m_editableSelectionCheck;
     std::unique_ptr<kvon::FeatureOpCheckSequence> m_pasteCheck;
     std::shared_ptr<Ui::StudioMainWindow> ui;
-    // The import drop handler and the toolbar's usage logger join with the
-    // data-source import and the canvas toolbar's items.
+    // The import drop handler joins with the data-source import.
     std::shared_ptr<kvon::StudioImageCreator> m_imageCreator;
+    std::unique_ptr<kvon::ToolbarLogger> m_toolbarLogger;
     std::vector<signals::connection> m_actionConnections;
     std::vector<signals::connection> m_appConnections;
     // Kept by Initialize.

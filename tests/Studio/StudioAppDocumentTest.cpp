@@ -7,8 +7,11 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
 #include <Framework/Tools/ToolManager.h>
+#include <Oriv_Flarex/FlarexContext.h>
+#include <Oriv_Image/IImage.h>
 #include <Oriv_MarrowUI/MarrowUIWrapperImpl.h>
 
+#include <QImage>
 #include <QWidget>
 
 #include <memory>
@@ -104,6 +107,32 @@ TEST_F(StudioAppDocumentTest, ADocumentOrViewOfAnotherKindReadsAsNone)
     ASSERT_EQ(window->ActiveDocumentView(), view);
     EXPECT_EQ(view->Document(), doc);
     EXPECT_EQ(app->ActiveDocumentView(), nullptr);
+    EXPECT_EQ(app->ActiveDocument(), nullptr);
+}
+
+TEST_F(StudioAppDocumentTest, MoviesGetStylePreviewsOfTheActiveDocumentAndTheClosingWindowClosesIt)
+{
+    window->show();
+    EXPECT_FALSE(kvon::FlarexContext::LoadImage("img://style/Roads/Avenue")) << "no document";
+
+    oriv::test::SampleModelDir dir;
+    ASSERT_TRUE(dir.created) << dir.error.toStdString();
+    QPointer<StudioDoc> doc = app->OpenDocument(QString::fromStdWString(dir.dbPath), false, false, false, nullptr);
+    ASSERT_TRUE(doc);
+    const QString styles = QString::fromStdWString(doc->Model()->getModelDataFolder()) + "content/Styles/Roads/";
+    ASSERT_TRUE(QDir().mkpath(styles));
+    QImage picture(6, 6, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(styles + "Avenue.png"));
+
+    const std::shared_ptr<kvon::IImage> preview = kvon::FlarexContext::LoadImage("img://style/Roads/Avenue");
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->width(), 6u);
+    EXPECT_FALSE(kvon::FlarexContext::LoadImage("img://style/Roads/Missing"));
+
+    delete window.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(doc) << "the window closes the document before it goes";
     EXPECT_EQ(app->ActiveDocument(), nullptr);
 }
 

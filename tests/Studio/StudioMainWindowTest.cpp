@@ -5,6 +5,7 @@
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_Flarex/FlarexContext.h>
 #include <Oriv_Flarex/ToolbarFeature.h>
+#include <Oriv_Flarex/ToolbarItem.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Services/CmdDispatch.h>
 #include <Oriv_Visualization/BrivoGraphicsShare.h>
@@ -25,6 +26,7 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -83,6 +85,19 @@ TEST_F(StudioMainWindowTest, ConstructionBuildsTheFormTheViewsStackAndTheOwnedFe
     // The only command before Initialize is the full-screen command.
     ASSERT_EQ(window->CommandMap().size(), 1u);
     EXPECT_NE(window->FindCommand("action_View_ShowFullscreen"), nullptr);
+
+    // The toolbar's buttons report their use.
+    auto toolbar = std::dynamic_pointer_cast<kvon::uiplatform::toolbar::ToolbarFeature>(
+        platform.getFeature(kvon::uiplatform::toolbar::ToolbarFeature::FEATURE_NAME));
+    ASSERT_TRUE(toolbar);
+    kvon::Analytics::ClearRecorded();
+    toolbar->getContext().createMainItem("home", "Home", "home")->clicked.emit(true);
+    const auto& recorded = kvon::Analytics::RecordedWaypoints();
+    EXPECT_EQ(std::count_if(recorded.begin(), recorded.end(),
+                            [](const kvon::Analytics::Waypoint& waypoint) {
+                                return waypoint.name() == L"Pravo.ToolbarAction";
+                            }),
+              1);
 }
 
 TEST_F(StudioMainWindowTest, SignInPageIsThePageOfTheStackAfterConstruction)

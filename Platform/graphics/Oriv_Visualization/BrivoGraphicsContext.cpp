@@ -238,6 +238,11 @@ uint64_t BrivoGraphicsContext::tileRevision() const
     return m_tileRevision;
 }
 
+GizmoManager* BrivoGraphicsContext::getGizmoManager()
+{
+    return &m_gizmoManager;
+}
+
 const ViewPoint& BrivoGraphicsContext::viewPoint() const
 {
     return m_viewPoint;

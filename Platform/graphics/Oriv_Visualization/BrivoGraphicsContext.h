@@ -3,6 +3,7 @@
 #include <Oriv_TileCache/TileCoords.h>
 #include <Oriv_TileCache/TileSetInfo.h>
 #include <Oriv_TileCache/TileSetRegion.h>
+#include <Oriv_Visualization/GizmoManager.h>
 #include <Oriv_Visualization/ICanvas.h>
 #include <Oriv_Visualization/ViewPoint.h>
 #include <Oriv_Visualization/VisOptions.h>
@@ -97,6 +98,10 @@ public:
     // The view tells its context the size of its drawing surface.
     void setSize(int width, int height);
 
+    // The mouse-over state of the gizmos drawn on this canvas; the same
+    // object for the context's life.
+    GizmoManager* getGizmoManager();
+
     // The camera's current view point.
     const ViewPoint& viewPoint() const;
     void setViewPoint(const ViewPoint& viewPoint);
@@ -127,6 +132,7 @@ private:
     int m_height = 0;
     std::atomic<int> m_renderPauseCount{0};
     std::map<ClassFeatureID, OverlayDisplay> m_overlays;
+    GizmoManager m_gizmoManager;
 };
 
 } // namespace kvon

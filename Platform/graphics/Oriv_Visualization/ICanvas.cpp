@@ -9,4 +9,9 @@ bool ICanvas::hitTest(const Vec<2, int>&, HitTestFilter, Vec<3, double>*, Object
     return false;
 }
 
+bool ICanvas::getIDsInRegion(const Vec<2, int>&, const Vec<2, int>&, uint32_t, std::vector<ObjectInfo>&) const
+{
+    return false;
+}
+
 } // namespace kvon

@@ -8,6 +8,7 @@
 #include <Oriv_Platform/Math/Vec.h>
 #include <Oriv_Visualization/HitTestFilter.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace kvon {
@@ -42,6 +43,14 @@ public:
     // has drawn no scene hits nothing: the default answers false.
     virtual bool hitTest(const Vec<2, int>& pixel, HitTestFilter filter, Vec<3, double>* world,
                          ObjectInfo* object) const;
+
+    // The features and gizmos drawn in the pixel box from `min` to `max`
+    // (both included), each once, in drawing order; tile sets whose type
+    // bit is not in `tileSetTypeMask` are left out. Appends to `ids` and
+    // answers true when the region could be read. A canvas that has drawn no
+    // scene has no ids anywhere: the default answers false.
+    virtual bool getIDsInRegion(const Vec<2, int>& min, const Vec<2, int>& max, uint32_t tileSetTypeMask,
+                                std::vector<ObjectInfo>& ids) const;
 };
 
 } // namespace kvon

@@ -29,6 +29,30 @@ Color HighlightingManager::getSelectionColor(int level) const
     return m_selectionColors[level];
 }
 
+void HighlightingManager::setMouseOver(const ObjectInfo& object, const Color& color)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_mouseOver = {{object, color}};
+}
+
+void HighlightingManager::setMouseOver(const std::map<ObjectInfo, Color>& objects)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_mouseOver = objects;
+}
+
+void HighlightingManager::clearMouseOver()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_mouseOver.clear();
+}
+
+std::map<ObjectInfo, Color> HighlightingManager::getMouseOver() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_mouseOver;
+}
+
 void HighlightingManager::setSelectionSet(std::shared_ptr<const SelectionSet> selection)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

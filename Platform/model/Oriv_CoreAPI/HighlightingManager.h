@@ -1,15 +1,18 @@
 #pragma once
 
 // What a 3-D view highlights: the features of a selection set, in the
-// colours of its selection levels. The view owns one for its canvas and
-// shares it with the document, which gives it the selection colours, the
-// selection set and the database.
+// colours of its selection levels, and the mouse-over highlight of what lies
+// under the cursor. The view owns one for its canvas and shares it with the
+// document, which gives it the selection colours, the selection set and the
+// database.
 //
 // Guarded by a mutex: the drawing code may read the colours and bindings
 // while the main thread changes them.
 
 #include <Oriv_Platform/Math/Color.h>
+#include <Oriv_Platform/ObjectInfo.h>
 
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -37,6 +40,13 @@ public:
     void setSelectionColor(int level, const Color& color);
     Color getSelectionColor(int level) const;
 
+    // The mouse-over highlight: each call replaces the whole highlight, with
+    // one object or with several, each in its own colour.
+    void setMouseOver(const ObjectInfo& object, const Color& color);
+    void setMouseOver(const std::map<ObjectInfo, Color>& objects);
+    void clearMouseOver();
+    std::map<ObjectInfo, Color> getMouseOver() const;
+
     void setSelectionSet(std::shared_ptr<const SelectionSet> selection);
     std::shared_ptr<const SelectionSet> getSelectionSet() const;
     void setDatabase(const Database* db);
@@ -50,6 +60,7 @@ private:
     const Database* m_db;
     std::shared_ptr<const SelectionSet> m_selection;
     Color m_selectionColors[SelectionLevelCount];
+    std::map<ObjectInfo, Color> m_mouseOver;
 };
 
 } // namespace api

@@ -220,7 +220,8 @@ int64_t DatabaseTable::queryCount(const fdo::Expression& filter) const
     return st.int64(0);
 }
 
-std::vector<int64_t> DatabaseTable::queryIDs(const fdo::Expression& filter) const
+std::vector<int64_t> DatabaseTable::queryIDs(const fdo::Expression& filter, const std::wstring& orderColumn,
+                                             bool asc) const
 {
     std::vector<int64_t> ids;
     if (!ensureReader())
@@ -229,8 +230,18 @@ std::vector<int64_t> DatabaseTable::queryIDs(const fdo::Expression& filter) cons
     std::vector<fdo::Value> binds;
     if (!tableFilterSql(*m_def, filter, where, binds))
         return ids;
+    std::string order;
+    if (!orderColumn.empty()) {
+        if (m_def->IndexOf(orderColumn) < 0) {
+            KVON_LOG(4, "No column " << QString::fromStdWString(orderColumn) << " to order "
+                                     << QString::fromStdWString(m_def->Name()) << " by");
+            return ids;
+        }
+        order = fdo::Expression::QuoteIdentifier(orderColumn) + (asc ? " ASC, " : " DESC, ");
+    }
+    order += asc ? "\"ID\" ASC" : "\"ID\" DESC";
     fdo::Statement st = m_reader->Prepare("SELECT \"ID\" FROM " + fdo::Expression::QuoteIdentifier(m_def->Name())
-                                          + " WHERE " + where + " ORDER BY \"ID\"");
+                                          + " WHERE " + where + " ORDER BY " + order);
     if (!st.bindAll(binds))
         return ids;
     while (st.step())

@@ -63,7 +63,11 @@ public:
 
     bool queryIsEmpty(const fdo::Expression& filter = {}) const;
     int64_t queryCount(const fdo::Expression& filter = {}) const; // -1 on error
-    std::vector<int64_t> queryIDs(const fdo::Expression& filter = {}) const; // ascending
+    // The ids of the rows that match, read from the ID column alone: ordered
+    // by `orderColumn` and then by ID, both as `asc` says; by ID ascending
+    // without a column. Empty for an invalid filter or an unknown column.
+    std::vector<int64_t> queryIDs(const fdo::Expression& filter = {}, const std::wstring& orderColumn = {},
+                                  bool asc = true) const;
     BBox2d queryExtent(const fdo::Expression& filter = {}) const; // union; empty when none
 
     // ---- Writing ----

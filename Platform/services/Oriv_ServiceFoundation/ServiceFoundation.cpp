@@ -65,6 +65,16 @@ std::wstring ServiceFoundation::GetQuasilId() const
     return {};
 }
 
+QuasilInfo ServiceFoundation::GetQuasilInfo() const
+{
+    return {};
+}
+
+const ServiceFoundationConfiguration& ServiceFoundation::GetConfiguration() const
+{
+    return m_configuration;
+}
+
 bool ServiceFoundation::Login(QWidget* /*parent*/)
 {
     KVON_LOG(Log::Warning, "cloud sign-in not available: the cloud service is offline");

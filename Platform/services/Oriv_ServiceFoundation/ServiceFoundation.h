@@ -25,6 +25,24 @@ enum ServiceEnvironmentType : int {
     ServiceEnvironmentDevProd = 3
 };
 
+// The signed-in user: texts 0 id, 1 display name, 2 user name, 3 and 4
+// first and last name. Empty while nobody is signed in.
+struct QuasilInfo {
+    std::wstring texts[5];
+    const std::wstring& id() const { return texts[0]; }
+    const std::wstring& displayName() const { return texts[1]; }
+    const std::wstring& userName() const { return texts[2]; }
+    const std::wstring& firstName() const { return texts[3]; }
+    const std::wstring& lastName() const { return texts[4]; }
+};
+
+// Which deployment the foundation talks to. Without a cloud client the
+// application keeps its folders under the production environment's names.
+class ServiceFoundationConfiguration {
+public:
+    ServiceEnvironmentType GetServiceEnvironmentType() const { return ServiceEnvironmentProd; }
+};
+
 class ServiceFoundation : public QObject {
     Q_OBJECT
 
@@ -50,6 +68,9 @@ public:
     bool IsLoginExpired() const;
     // The signed-in user's identity; empty while nobody is signed in.
     std::wstring GetQuasilId() const;
+    // The signed-in user's record; empty texts while nobody is signed in.
+    QuasilInfo GetQuasilInfo() const;
+    const ServiceFoundationConfiguration& GetConfiguration() const;
 
     // Signs the user in. Offline a sign-in is not available: logs so and
     // returns false without showing anything; LoggingIn and LoggedIn are
@@ -71,6 +92,8 @@ Q_SIGNALS:
 
 private:
     ServiceFoundation();
+
+    ServiceFoundationConfiguration m_configuration;
 };
 
 } // namespace kvon

@@ -18,8 +18,10 @@ bool BrivoViewBase::Initialize(const wchar_t* resourceFolder, bool)
 {
     if (m_context || !resourceFolder || !*resourceFolder)
         return false;
+    m_context = createGraphicsContext();
+    if (!m_context)
+        return false;
     m_resourceFolder = resourceFolder;
-    m_context = std::make_unique<BrivoGraphicsContext>();
     m_context->setSize(width(), height());
     PostInitialize();
     return true;
@@ -41,6 +43,11 @@ const std::wstring& BrivoViewBase::ResourceFolder() const
 }
 
 void BrivoViewBase::PostInitialize() {}
+
+std::unique_ptr<BrivoGraphicsContext> BrivoViewBase::createGraphicsContext()
+{
+    return std::make_unique<BrivoGraphicsContext>();
+}
 
 void BrivoViewBase::SetFocus(bool focus)
 {

@@ -44,6 +44,9 @@ public:
 protected:
     // Called by Initialize once the canvas exists.
     virtual void PostInitialize();
+    // Makes the canvas in Initialize; a view that draws through a context
+    // of its own returns it here.
+    virtual std::unique_ptr<BrivoGraphicsContext> createGraphicsContext();
     void resizeEvent(QResizeEvent* event) override;
 
 private:

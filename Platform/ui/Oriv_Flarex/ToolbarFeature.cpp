@@ -1,12 +1,10 @@
 #include "ToolbarFeature.h"
 
-#include <UIPlatform/API/UIContext.h>
-
 namespace kvon::uiplatform::toolbar {
 
 ToolbarFeature::ToolbarFeature()
     : UIPlatformFeature(FEATURE_NAME)
-    , m_root(std::make_shared<widget::UIContext>(this))
+    , m_root(std::make_shared<ToolbarContext>(this))
 {
 }
 
@@ -15,6 +13,11 @@ ToolbarFeature::~ToolbarFeature() = default;
 std::shared_ptr<widget::UIContext> ToolbarFeature::getRoot() const
 {
     return m_root;
+}
+
+ToolbarContext& ToolbarFeature::getContext() const
+{
+    return *m_root;
 }
 
 } // namespace kvon::uiplatform::toolbar

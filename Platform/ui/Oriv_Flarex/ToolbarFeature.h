@@ -1,9 +1,10 @@
 #pragma once
 
 // The UI feature of the canvas toolbar. It keeps the named commands that
-// toolbar buttons trigger; the buttons themselves belong to the toolbar
-// movie, which is not available here.
+// toolbar buttons trigger and, in its context, the toolbar's items; drawing
+// them belongs to the toolbar movie, which is not available here.
 
+#include <Oriv_Flarex/ToolbarContext.h>
 #include <UIPlatform/API/UIPlatformFeature.h>
 
 #include <memory>
@@ -18,9 +19,11 @@ public:
     ~ToolbarFeature() override;
 
     std::shared_ptr<widget::UIContext> getRoot() const override;
+    // The root context, which holds the toolbar's items.
+    ToolbarContext& getContext() const;
 
 private:
-    std::shared_ptr<widget::UIContext> m_root;
+    std::shared_ptr<ToolbarContext> m_root;
 };
 
 } // namespace kvon::uiplatform::toolbar

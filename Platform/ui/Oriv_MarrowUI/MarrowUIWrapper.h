@@ -3,6 +3,9 @@
 // The feature-style user interface of one model, as the framework drives it:
 // the styles and rules the model carries, kept in step with its files.
 
+#include <QPixmap>
+#include <QString>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +28,10 @@ public:
     // What the last refresh found: style ids, and rule file names.
     virtual std::vector<std::wstring> styleIds() const = 0;
     virtual std::vector<std::wstring> ruleNames() const = 0;
+
+    // The preview picture of a style (id as in styleIds); null when the style
+    // has none. The flags choose how a missing preview would be made.
+    virtual QPixmap getPreview(const QString& styleId, bool generate, bool force) = 0;
 };
 
 } // namespace kvon

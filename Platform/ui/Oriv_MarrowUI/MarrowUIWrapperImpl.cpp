@@ -84,4 +84,17 @@ std::vector<std::wstring> MarrowUIWrapperImpl::ruleNames() const
     return m_ruleNames;
 }
 
+QPixmap MarrowUIWrapperImpl::getPreview(const QString& styleId, bool, bool)
+{
+    const std::wstring folder = stylesFolder();
+    if (folder.empty() || styleId.isEmpty())
+        return QPixmap();
+    // Ids come from movies and files: the picture must lie inside the styles folder.
+    const QDir root(QString::fromStdWString(folder));
+    const QString path = QDir::cleanPath(root.absoluteFilePath(styleId + QStringLiteral(".png")));
+    if (!path.startsWith(QDir::cleanPath(root.absolutePath()) + QLatin1Char('/')) || !QFileInfo(path).isFile())
+        return QPixmap();
+    return QPixmap(path);
+}
+
 } // namespace kvon

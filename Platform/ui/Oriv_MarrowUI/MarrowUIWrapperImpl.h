@@ -27,6 +27,9 @@ public:
 
     std::vector<std::wstring> styleIds() const override;
     std::vector<std::wstring> ruleNames() const override;
+    // The picture "<id>.png" beside the style's item, when there is one;
+    // no previews are rendered here, so the flags change nothing.
+    QPixmap getPreview(const QString& styleId, bool generate, bool force) override;
 
 private:
     std::wstring stylesFolder() const;

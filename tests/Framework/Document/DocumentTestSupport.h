@@ -31,6 +31,7 @@ public:
     void regenFeaturesForChangedStyles(const std::set<std::wstring>&) override {}
     std::vector<std::wstring> styleIds() const override { return {}; }
     std::vector<std::wstring> ruleNames() const override { return {}; }
+    QPixmap getPreview(const QString&, bool, bool) override { return QPixmap(); }
 
     int refreshCount = 0;
     int ruleExplorerCount = 0;

@@ -15,6 +15,7 @@
 
 #include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
 #include <Oriv_CoreAPI/UndoType.h>
+#include <Oriv_Data/Database.h>
 #include <Oriv_Data/SampleModel.h>
 #include <Oriv_MarrowUI/MarrowUIWrapperImpl.h>
 
@@ -25,7 +26,9 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace viewtest {
@@ -60,9 +63,13 @@ public:
     kvon::NavToolBase navigation;
 };
 
-class DocumentViewFixture : public ::testing::Test {
+// The application with its main window, the sample model opened from a
+// temporary folder, its document, and a view of it active in the window.
+class DocumentViewBase : public ::testing::Test {
 protected:
-    void SetUp() override
+    // Shows the view that `makeView` makes once the application exists (the
+    // fixture deletes it) on the document of the sample model.
+    void openView(const std::function<kvon::KvonView*()>& makeView)
     {
         oriv::test::destroyApp();
         app = std::make_unique<oriv::test::MainWindowTestApp>();
@@ -72,26 +79,35 @@ protected:
 
         QString error;
         ASSERT_TRUE(kvon::CreateSampleModel(modelDir.path(), "City", &error)) << error.toStdString();
+        {
+            std::unique_ptr<kvon::Database> db = kvon::Database::Open(dbPath(), &error);
+            ASSERT_TRUE(db) << error.toStdString();
+            prepareDatabase(*db);
+        }
         model = std::make_shared<kvon::KvonModel>();
         ASSERT_TRUE(model->open(dbPath(), L"", L"", journal, L""));
         doc = new TestDoc;
         ASSERT_TRUE(doc->SetModel(model, false, journal));
 
-        view = new TestView;
-        view->winId(); // the native window a document needs
-        ASSERT_TRUE(view->Initialize(L"/resources/", true, true));
-        view->activateDefaultTool();
-        view->SetDocument(doc);
-        ASSERT_TRUE(window->AddDocumentView(view));
-        window->SetActiveView(view);
-        ASSERT_EQ(view->Document(), doc);
+        kvon::KvonView* shownView = makeView();
+        m_shown = shownView;
+        shownView->winId(); // the native window a document needs
+        ASSERT_TRUE(shownView->Initialize(L"/resources/", true, true));
+        shownView->activateDefaultTool();
+        shownView->SetDocument(doc);
+        ASSERT_TRUE(window->AddDocumentView(shownView));
+        window->SetActiveView(shownView);
+        ASSERT_EQ(shownView->Document(), doc);
     }
+
+    // Changes the sample model's database before the model opens.
+    virtual void prepareDatabase(kvon::Database&) {}
 
     void TearDown() override
     {
         if (window)
             window->SetActiveView(nullptr); // closes and deletes the view
-        delete view.data();
+        delete m_shown.data();
         if (doc)
             doc->DeleteSelf();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -109,6 +125,18 @@ protected:
     kvon::DatabaseUpgradeJournal journal;
     std::shared_ptr<kvon::KvonModel> model;
     QPointer<TestDoc> doc;
+
+private:
+    QPointer<kvon::KvonView> m_shown;
+};
+
+class DocumentViewFixture : public DocumentViewBase {
+protected:
+    void SetUp() override
+    {
+        openView([this] { return view = new TestView; });
+    }
+
     QPointer<TestView> view;
 };
 

@@ -4,10 +4,14 @@
 #include <Oriv_Data/SampleModel.h>
 #include <Oriv_MarrowUI/MarrowUIWrapperImpl.h>
 
+#include <common/TestSupport.h>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPixmap>
 #include <QTemporaryDir>
 
 using kvon::MarrowUIWrapperImpl;
@@ -77,4 +81,22 @@ TEST_F(MarrowUIWrapperImplTest, ChangedStylesAreReadAgainOneByOne)
     EXPECT_EQ(std::count(styles.begin(), styles.end(), L"Old"), 0);
     EXPECT_EQ(std::count(styles.begin(), styles.end(), L"New"), 1);
     EXPECT_EQ(std::count(styles.begin(), styles.end(), L"Unrelated"), 0);
+}
+
+TEST_F(MarrowUIWrapperImplTest, PreviewsAreThePicturesBesideTheStylesAndNeverOutsideTheirFolder)
+{
+    oriv::test::app(); // pixmaps need the GUI application
+    MarrowUIWrapperImpl wrapper(model.get());
+    const QString styles = QString::fromStdWString(model->getModelDataFolder()) + "content/Styles/";
+    ASSERT_TRUE(QDir().mkpath(styles + "Roads"));
+    QImage picture(8, 4, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(styles + "Roads/Avenue.png"));
+    ASSERT_TRUE(picture.save(styles + "../Outside.png"));
+
+    const QPixmap preview = wrapper.getPreview(QStringLiteral("Roads/Avenue"), false, false);
+    EXPECT_EQ(preview.size(), QSize(8, 4));
+    EXPECT_TRUE(wrapper.getPreview(QStringLiteral("Roads/Missing"), true, true).isNull());
+    EXPECT_TRUE(wrapper.getPreview(QStringLiteral("../Outside"), false, false).isNull());
+    EXPECT_TRUE(wrapper.getPreview(QString(), false, false).isNull());
 }

@@ -29,10 +29,25 @@ void ToGeodetic(const Vec3d& p, double& lat, double& lon)
         lat = 0.0;
         return;
     }
-    const double theta = std::atan2(p.z * kWgs84A, r * kWgs84B);
-    const double s = std::sin(theta);
-    const double c = std::cos(theta);
-    lat = std::atan2(p.z + ep2 * kWgs84B * s * s * s, r - kWgs84E2 * kWgs84A * c * c * c);
+    // Bowring's step from the parametric latitude, once from the first guess
+    // and once more from its answer: near the surface the first is already
+    // exact to well below a millimetre, the second keeps far points (cameras
+    // in orbit) as exact.
+    double beta = std::atan2(p.z * kWgs84A, r * kWgs84B);
+    for (int step = 0; step < 2; ++step) {
+        const double s = std::sin(beta);
+        const double c = std::cos(beta);
+        lat = std::atan2(p.z + ep2 * kWgs84B * s * s * s, r - kWgs84E2 * kWgs84A * c * c * c);
+        beta = std::atan2((1.0 - kWgs84F) * std::sin(lat), std::cos(lat));
+    }
+}
+
+void ToGeodetic(const Vec3d& p, double& lat, double& lon, double& height)
+{
+    ToGeodetic(p, lat, lon);
+    // Stable at the poles and the equator alike (no division by cos(lat)).
+    const double s = std::sin(lat);
+    height = std::hypot(p.x, p.y) * std::cos(lat) + p.z * s - kWgs84A * std::sqrt(1.0 - kWgs84E2 * s * s);
 }
 
 } // namespace kvon::Geocentric

@@ -2,6 +2,7 @@
 
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
+#include <cmath>
 #include <vector>
 
 namespace kvon {
@@ -62,6 +63,24 @@ bool ITransform::TransformBox(BBox2d& box) const
         return false;
     box = result;
     return true;
+}
+
+bool ITransform::TransformEachPoint(double* x, double* y, double* z, size_t count,
+                                    const std::function<bool(Vec3d&)>& point)
+{
+    bool ok = true;
+    for (size_t i = 0; i < count; ++i) {
+        Vec3d p(x[i], y[i], z ? z[i] : 0.0);
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z) || !point(p)) {
+            ok = false;
+            continue;
+        }
+        x[i] = p.x;
+        y[i] = p.y;
+        if (z)
+            z[i] = p.z;
+    }
+    return ok;
 }
 
 } // namespace kvon

@@ -8,6 +8,7 @@
 #include <Oriv_Platform/Math/Vec.h>
 
 #include <cstddef>
+#include <functional>
 
 namespace kvon {
 
@@ -32,6 +33,11 @@ public:
     virtual bool TransformPoints(double* x, double* y, double* z, size_t count) const = 0;
 
 protected:
+    // Runs `point` on each point with finite coordinates (z 0 without `z`);
+    // a point that is not finite or that `point` refuses keeps its values and
+    // makes the result false.
+    static bool TransformEachPoint(double* x, double* y, double* z, size_t count,
+                                   const std::function<bool(Vec3d&)>& point);
     // The default samples each edge at 21 points.
     virtual bool TransformBox(BBox2d& box) const;
 };

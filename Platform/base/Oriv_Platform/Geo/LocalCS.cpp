@@ -33,4 +33,10 @@ Vec3d LocalCS::world2LocalPoint(const Vec3d& world) const
     return Vec3d(d.dot(m_xAxis), d.dot(m_yAxis), d.dot(m_zAxis));
 }
 
+Vec3d LocalCS::local2WorldPoint(const Vec3d& local) const
+{
+    // The axes are orthonormal: the inverse rotation is the transpose.
+    return m_origin + m_xAxis * local.x + m_yAxis * local.y + m_zAxis * local.z;
+}
+
 } // namespace kvon

@@ -30,6 +30,8 @@ public:
     void initialize(const Vec3d& worldOrigin);
 
     Vec3d world2LocalPoint(const Vec3d& world) const;
+    // The inverse of world2LocalPoint.
+    Vec3d local2WorldPoint(const Vec3d& local) const;
 
 private:
     Axes m_axes;

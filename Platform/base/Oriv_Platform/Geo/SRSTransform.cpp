@@ -39,10 +39,33 @@ bool srsFinitePoint(const double* x, const double* y, const double* z, size_t i)
     return std::isfinite(x[i]) && std::isfinite(y[i]) && (!z || std::isfinite(z[i]));
 }
 
+// Metres per unit of z in `sys` as PROJ's operation treats it: a projected
+// system with only plan axes gets no height conversion from PROJ, so its
+// heights are taken in its plan unit; everything else is PROJ's (geographic
+// heights in metres, height axes in their own unit).
+double srsMetresPerHeightUnit(PJ_CONTEXT* ctx, const PJ* crs, const SRSCoordSys& sys)
+{
+    if (sys.GetKind() != SRSCoordSys::Kind::Projected || sys.GetUnitFactor() == 1.0)
+        return 1.0;
+    ProjObject source;
+    if (proj_get_type(crs) == PJ_TYPE_BOUND_CRS) {
+        source.reset(proj_get_source_crs(ctx, crs));
+        crs = source.get();
+    }
+    if (!crs || proj_get_type(crs) != PJ_TYPE_PROJECTED_CRS)
+        return 1.0;
+    ProjObject cs(proj_crs_get_coordinate_system(ctx, crs));
+    return cs && proj_cs_get_axis_count(ctx, cs.get()) == 2 ? sys.GetUnitFactor() : 1.0;
+}
+
 } // namespace
 
-SRSTransform::SRSTransform(PJ* operation, std::wstring description)
-    : m_operation(operation), m_description(std::move(description))
+SRSTransform::SRSTransform(PJ* operation, std::wstring description, double metresPerSourceHeight,
+                           double metresPerTargetHeight)
+    : m_operation(operation),
+      m_description(std::move(description)),
+      m_metresPerSourceHeight(metresPerSourceHeight),
+      m_metresPerTargetHeight(metresPerTargetHeight)
 {
 }
 
@@ -120,7 +143,10 @@ std::shared_ptr<SRSTransform> SRSTransform::Build(const SRSCoordSys* from, const
 
     const char* name = proj_get_name(operation.get());
     std::wstring description = name ? QString::fromUtf8(name).toStdWString() : std::wstring();
-    std::shared_ptr<SRSTransform> transform(new SRSTransform(operation.release(), std::move(description)));
+    const double sourceHeight = srsMetresPerHeightUnit(ctx, source.get(), *from);
+    const double targetHeight = srsMetresPerHeightUnit(ctx, target.get(), *to);
+    std::shared_ptr<SRSTransform> transform(
+        new SRSTransform(operation.release(), std::move(description), sourceHeight, targetHeight));
     return srsTransformResult(std::move(transform), Status::Ok, status);
 }
 
@@ -143,9 +169,16 @@ bool SRSTransform::TransformPoints(double* x, double* y, double* z, size_t count
         if (!ctx)
             return false;
         proj_assign_context(m_operation, ctx);
+        const bool scaleHeights = z && m_metresPerSourceHeight != m_metresPerTargetHeight;
+        if (scaleHeights)
+            for (size_t i = 0; i < count; ++i)
+                z[i] *= m_metresPerSourceHeight;
         const size_t stride = sizeof(double);
         proj_trans_generic(m_operation, PJ_FWD, x, stride, count, y, stride, count, z, z ? stride : 0,
                            z ? count : 0, nullptr, 0, 0);
+        if (scaleHeights)
+            for (size_t i = 0; i < count; ++i)
+                z[i] /= m_metresPerTargetHeight;
     }
 
     // PROJ marks a point it could not transform with HUGE_VAL.

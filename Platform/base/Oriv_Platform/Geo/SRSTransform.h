@@ -2,7 +2,10 @@
 
 // A transformation between two coordinate systems, by PROJ. Coordinates are
 // easting/longitude first (x) and northing/latitude second (y) on both sides;
-// z is the height, in metres for geographic systems. Usable from any thread
+// z is the height: in metres for geographic systems, in the unit of the
+// plan coordinates for projected systems without a height axis (a model in
+// feet has its heights in feet), else in the unit of the system's height
+// axis. Usable from any thread
 // (uses are serialised per transformation). Keep none in static storage:
 // PROJ's per-thread state is gone when static objects are destroyed.
 
@@ -54,7 +57,8 @@ protected:
 
 private:
     friend class SRSCoordSys;
-    SRSTransform(PJconsts* operation, std::wstring description);
+    SRSTransform(PJconsts* operation, std::wstring description, double metresPerSourceHeight = 1.0,
+                 double metresPerTargetHeight = 1.0);
     static std::shared_ptr<SRSTransform> Build(const SRSCoordSys* from, const SRSCoordSys* to, Status* status);
     // Forgets the remembered pairs (SRSCoordSys::Cleanup).
     static void ClearCache();
@@ -62,6 +66,10 @@ private:
     mutable std::mutex m_mutex;
     PJconsts* m_operation; // null for the identity
     std::wstring m_description;
+    // PROJ passes z through a system without a height axis unchanged; these
+    // put it into metres on the way in and into the target's unit on the way out.
+    double m_metresPerSourceHeight;
+    double m_metresPerTargetHeight;
 };
 
 } // namespace kvon

@@ -98,4 +98,27 @@ TEST(LocalCS, InitialisingAgainMovesOriginAndAxes)
     EXPECT_NEAR(up.z, 5.0, 1e-6);
 }
 
+TEST(LocalCS, LocalToWorldIsTheInverse)
+{
+    const Vec3d local(12.5, -340.0, 7.25);
+    const Vec3d world = lcsGeocentric(48.2, 16.4, 190.0);
+
+    const LocalCS unset;
+    EXPECT_EQ(unset.local2WorldPoint(local), local);
+
+    for (LocalCS::Axes axes : {LocalCS::Axes::EastNorthUp, LocalCS::Axes::World}) {
+        LocalCS frame(axes);
+        frame.initialize(world);
+        const Vec3d back = frame.local2WorldPoint(frame.world2LocalPoint(world + Vec3d(3.0, -4.0, 5.0)));
+        EXPECT_NEAR((back - world - Vec3d(3.0, -4.0, 5.0)).length(), 0.0, 1e-8);
+        const Vec3d again = frame.world2LocalPoint(frame.local2WorldPoint(local));
+        EXPECT_NEAR((again - local).length(), 0.0, 1e-8);
+    }
+    // Local up is the height above the origin.
+    LocalCS frame;
+    frame.initialize(world);
+    const Vec3d above = frame.local2WorldPoint(Vec3d(0.0, 0.0, 10.0));
+    EXPECT_NEAR((above - lcsGeocentric(48.2, 16.4, 200.0)).length(), 0.0, 1e-6);
+}
+
 } // namespace

@@ -53,6 +53,30 @@ TEST(SRSTransform, KnownProjectedCoordinates)
     }
 }
 
+// A projected system has no height axis of its own: its heights are in its
+// plan unit, geographic heights in metres.
+TEST(SRSTransform, HeightsFollowTheUnitOfTheSystems)
+{
+    constexpr double usFoot = 1200.0 / 3937.0;
+    const auto toFeet = tfBetween(L"LL84", L"EPSG:2263"); // New York Long Island, US feet
+    ASSERT_TRUE(toFeet);
+    Vec3d p(-73.9, 40.7, 10.0);
+    ASSERT_TRUE(toFeet->Transform(p));
+    EXPECT_NEAR(p.x, 1011978.47, 0.5);
+    EXPECT_NEAR(p.z, 10.0 / usFoot, 1e-9);
+    ASSERT_TRUE(tfBetween(L"EPSG:2263", L"LL84")->Transform(p));
+    EXPECT_NEAR(p.x, -73.9, 1e-9);
+    EXPECT_NEAR(p.z, 10.0, 1e-9);
+
+    Vec3d feet(1011978.47, 194318.16, 100.0);
+    ASSERT_TRUE(tfBetween(L"EPSG:2263", L"EPSG:32618")->Transform(feet));
+    EXPECT_NEAR(feet.z, 100.0 * usFoot, 1e-9);
+
+    Vec3d sameUnit(1011978.47, 194318.16, 100.0);
+    ASSERT_TRUE(tfBetween(L"EPSG:2263", L"EPSG:6539")->Transform(sameUnit));
+    EXPECT_NEAR(sameUnit.z, 100.0, 1e-9);
+}
+
 TEST(SRSTransform, RoundTripOffTheCentralMeridian)
 {
     const auto toUtm = tfBetween(L"LL84", L"EPSG:32633");

@@ -1,0 +1,47 @@
+#include "AbstractCsvVisitor.h"
+
+namespace kvon {
+
+namespace {
+
+QString csvVisitorDoubleQuotes(QString text)
+{
+    return text.replace(QLatin1Char('"'), QLatin1String("\"\""));
+}
+
+} // namespace
+
+AbstractCsvVisitor::AbstractCsvVisitor(const DataTableModel* model, const QString& separator)
+    : IRowVisitor(model)
+    , m_separator(separator)
+{
+}
+
+bool AbstractCsvVisitor::startVisit()
+{
+    m_header.clear();
+    const int columns = model()->columnCount();
+    for (int column = 0; column < columns; ++column) {
+        const QString text = model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        m_header += QLatin1Char('"') + csvVisitorDoubleQuotes(text) + QLatin1Char('"') + m_separator;
+    }
+    return true;
+}
+
+bool AbstractCsvVisitor::visitRow(const QModelIndex& index)
+{
+    m_row.clear();
+    const int columns = model()->columnCount();
+    for (int column = 0; column < columns; ++column) {
+        const QModelIndex cell = model()->index(index.row(), column);
+        if (!cell.isValid())
+            return false;
+        QString text = csvVisitorDoubleQuotes(model()->data(cell, Qt::DisplayRole).toString());
+        if (text.contains(m_separator) || text.contains(QLatin1Char(' ')))
+            text = QLatin1Char('"') + text + QLatin1Char('"');
+        m_row += text + m_separator;
+    }
+    return true;
+}
+
+} // namespace kvon

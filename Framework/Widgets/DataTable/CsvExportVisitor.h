@@ -1,0 +1,29 @@
+#pragma once
+
+// Writes the CSV text of the visited rows to a file: UTF-8 without a
+// byte-order mark, lines separated by "\n", no line break after the last.
+// The file's folder is made when missing; an existing file is replaced. The
+// file is closed when the visitor goes; what was written stays, also when a
+// later row fails.
+
+#include <Framework/Widgets/DataTable/AbstractCsvVisitor.h>
+
+#include <QFile>
+
+namespace kvon {
+
+class CsvExportVisitor : public AbstractCsvVisitor {
+public:
+    CsvExportVisitor(const DataTableModel* model, const QString& filePath, const QString& separator);
+
+    // Makes the folder, opens the file and writes the header line; false
+    // (logged) when the folder cannot be made or the file not opened.
+    bool startVisit() override;
+    bool visitRow(const QModelIndex& index) override;
+
+private:
+    QString m_filePath;
+    QFile m_file;
+};
+
+} // namespace kvon

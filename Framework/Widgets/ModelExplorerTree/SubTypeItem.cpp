@@ -1,0 +1,115 @@
+#include "SubTypeItem.h"
+
+#include <Oriv_Platform/Files/StringUtils.h>
+
+#include <algorithm>
+
+namespace kvon {
+
+namespace {
+
+// The largest IdRole among the column-0 children of `parent`; 0 for none.
+quint64 largestSubsetIdUnder(const QStandardItem& parent)
+{
+    quint64 largest = 0;
+    for (int r = 0; r < parent.rowCount(); ++r)
+        if (const QStandardItem* item = parent.child(r, 0))
+            largest = std::max(largest, item->data(AModelExplorerItem::IdRole).toULongLong());
+    return largest;
+}
+
+QString newSubsetGuid()
+{
+    return QString::fromStdWString(StringUtils::CreateGuid());
+}
+
+} // namespace
+
+SubTypeItem::SubTypeItem(const QString& text, const QString& filter, const QString& iconPath)
+    : AModelExplorerItem(text, iconPath)
+    , m_filter(filter)
+{
+    setFlags(Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled);
+}
+
+SubTypeItem::~SubTypeItem() = default;
+
+QVariant SubTypeItem::data(int role) const
+{
+    switch (role) {
+    case SelectableRole:
+    case VisibleRole:
+    case LodRole:
+    case LayerRole:
+        if (const QStandardItem* up = parent())
+            return up->data(role);
+        break;
+    default:
+        break;
+    }
+    return AModelExplorerItem::data(role);
+}
+
+SubTypeItem* SubTypeItem::clone() const
+{
+    auto* copy = new SubTypeItem(text(), m_filter, iconPath());
+    copy->setData(data(ColorRole), ColorRole);
+    copy->setData(data(SelectableRole), SelectableRole);
+    copy->setData(data(ProposalNameRole), ProposalNameRole);
+    copy->setIcon(icon());
+    // Qt's roles and ClassNameRole; HighlightedRole and LinkRole stay behind.
+    for (int role = 0; role <= ClassNameRole; ++role)
+        copy->setData(data(role), role);
+
+    for (int r = 0; r < rowCount(); ++r) {
+        const auto* nested = dynamic_cast<const SubTypeItem*>(child(r, 0));
+        if (!nested) // only subsets nest under a subset
+            continue;
+        SubTypeItem* nestedCopy = nested->clone();
+        // Numbered afresh under the copy: 1, 2, ...
+        nestedCopy->setData(largestSubsetIdUnder(*copy) + 1, IdRole);
+        QList<QStandardItem*> row;
+        nestedCopy->createRow(row);
+        copy->appendRow(row);
+    }
+
+    // Free beside the source, where the copy is meant to go.
+    const quint64 largest = parent() ? largestSubsetIdUnder(*parent()) : data(IdRole).toULongLong();
+    copy->setData(newSubsetGuid(), GuidRole);
+    copy->setData(largest + 1, IdRole);
+    return copy;
+}
+
+int SubTypeItem::type() const
+{
+    return SubsetType;
+}
+
+void SubTypeItem::createRow(QList<QStandardItem*>& row)
+{
+    row.clear();
+    row << this << createEmptyCell() << createEmptyCell() << createEmptyCell()
+        << createCheckCell(HighlightedRole) << createEmptyCell();
+}
+
+QString SubTypeItem::fdoExpression() const
+{
+    return m_filter;
+}
+
+QString SubTypeItem::fdoExpressionPath() const
+{
+    if (const auto* up = dynamic_cast<const SubTypeItem*>(parent()))
+        return QStringLiteral("(%1) AND (%2)").arg(up->fdoExpressionPath(), m_filter);
+    return m_filter;
+}
+
+QString SubTypeItem::subsetPath() const
+{
+    const QString id = QString::number(data(IdRole).toULongLong());
+    if (const auto* up = dynamic_cast<const SubTypeItem*>(parent()))
+        return QStringLiteral("%1/%2").arg(up->subsetPath(), id);
+    return QLatin1Char('/') + id;
+}
+
+} // namespace kvon

@@ -1,0 +1,120 @@
+#pragma once
+
+// The cloud service API (models, groups, sample models) as far as the
+// application calls it. Like the foundation it is offline here: there is no
+// cloud account and no network, so there are no cloud models, no local copy
+// is linked to one, cloud-project mode is off and every query fails
+// plainly. Nothing is faked.
+
+#include <Oriv_Application/IFeatureOpCheck.h>
+#include <Oriv_Json/Dom.h>
+
+#include <QDateTime>
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace kvon {
+
+// The signed-in user's access, copied into each request. Empty offline.
+struct AccessInfo {
+    std::wstring token;
+};
+
+// Failure of a listing call.
+class ServiceException : public std::runtime_error {
+public:
+    explicit ServiceException(const std::wstring& message);
+    const std::wstring& message() const { return m_message; }
+
+private:
+    std::wstring m_message;
+};
+
+// The service's description of one cloud model.
+struct ModelInfo {
+    int32_t modelId = -1;
+    int32_t groupId = -1;
+    std::wstring name;
+    std::wstring description;
+    std::wstring accountId;
+    std::wstring accountName;
+    std::wstring groupName;
+    std::wstring guid;
+    std::wstring uri;
+    uint64_t size = 0;
+    QDateTime lastUpdate;
+    std::wstring dbVersion;
+};
+
+// A user record as the service writes it into model metadata.
+class UserInfo {
+public:
+    UserInfo() = default;
+    explicit UserInfo(const Dom& value);
+
+    std::wstring userId;
+    std::wstring userName;
+    std::wstring firstName;
+    std::wstring lastName;
+
+    // An object with "userId", "userName", "firstName" and "lastName".
+    Dom toJson() const;
+};
+
+class ModelManager {
+public:
+    // Whether the files folder of a local model belongs to a cloud model,
+    // with its description. Offline no local model is linked: false.
+    bool GetModelInfo(const std::wstring& filesFolder, std::wstring& text, ModelInfo& info) const;
+    // Cuts the link of a local copy to its cloud model. Offline there is
+    // no link to cut: logs so and returns false.
+    bool DisconnectModel(const std::wstring& uri);
+};
+
+// Whether cloud-project mode is on. Offline it is off (the check fails) and
+// never changes.
+class FendraSupportCheck : public IFeatureOpCheck {
+public:
+    FendraSupportCheck();
+};
+
+class Service {
+public:
+    // The process's service, made on first use. Any thread.
+    static Service* Instance();
+    // The cloud-project support check of the process.
+    static IFeatureOpCheck& GetFendraSupport();
+
+    AccessInfo accessInfo() const;
+    ModelManager& modelManager();
+
+    Service(const Service&) = delete;
+    Service& operator=(const Service&) = delete;
+
+private:
+    Service() = default;
+
+    ModelManager m_modelManager;
+};
+
+namespace nuvex {
+
+// Lists the sample models that the service offers to every user.
+class OpListSampleModels {
+public:
+    void Initialize(const AccessInfo& access, bool synchronous, const std::wstring& version);
+    // Runs the request: false offline, with an empty result.
+    bool Execute();
+    const std::vector<ModelInfo>& result() const { return m_result; }
+
+private:
+    std::vector<ModelInfo> m_result;
+};
+
+} // namespace nuvex
+
+} // namespace kvon

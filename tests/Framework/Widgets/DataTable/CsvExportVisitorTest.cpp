@@ -1,0 +1,80 @@
+// Exporting attribute table rows as a CSV file: the bytes written, the
+// folder made, and what is logged when the file cannot be written.
+
+#include "DataTableTestSupport.h"
+
+#include <common/LogCapture.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace datatabletest;
+
+class CsvExportVisitorTest : public CsvTest {
+protected:
+    static QByteArray contents(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    }
+    QTemporaryDir out;
+};
+
+TEST_F(CsvExportVisitorTest, WritesUtf8LinesIntoAFolderItMakes)
+{
+    kvon::DataTableModel& m = showSigns({L"Zürich", L"two words"});
+    const QString path = out.path() + "/new/deeper/signs.csv";
+
+    ASSERT_TRUE(m.csvExport(path, ";"));
+    const QString text = header() + "\n" + line(0, "Zürich") + "\n" + line(1, "\"two words\"");
+    EXPECT_EQ(contents(path), text.toUtf8()) << "no byte-order mark, no line break at the end";
+}
+
+TEST_F(CsvExportVisitorTest, ReplacesAnExistingFileAndExportsTheGivenRows)
+{
+    kvon::DataTableModel& m = showSigns({L"one", L"two", L"three"});
+    const QString path = out.path() + "/signs.csv";
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(4096, 'x'));
+    old.close();
+
+    ASSERT_TRUE(m.csvExport({m.index(2, 1), m.index(1, 0)}, path, ";"));
+    EXPECT_EQ(contents(path), (header() + "\n" + line(2, "three") + "\n" + line(1, "two")).toUtf8());
+}
+
+TEST_F(CsvExportVisitorTest, KeepsWhatWasWrittenBeforeARowFailed)
+{
+    kvon::DataTableModel& m = showSigns({L"one", L"two"});
+    const QString path = out.path() + "/signs.csv";
+    EXPECT_FALSE(m.csvExport({m.index(1, 0), QModelIndex()}, path, ";"));
+    EXPECT_EQ(contents(path), (header() + "\n" + line(1, "two") + "\n").toUtf8());
+}
+
+TEST_F(CsvExportVisitorTest, AFolderOrFileThatCannotBeMadeIsLoggedAsAnError)
+{
+    kvon::DataTableModel& m = showSigns({L"one"});
+    QFile blocker(out.path() + "/blocker");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ASSERT_TRUE(QDir(out.path()).mkdir("taken.csv"));
+
+    struct Case {
+        QString path;
+        QString logged;
+    };
+    const Case cases[] = {
+        {out.path() + "/blocker/signs.csv", "Can't create directory: " + out.path() + "/blocker/"},
+        {out.path() + "/taken.csv", "Can't open file: " + out.path() + "/taken.csv"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        oriv::test::LogCapture log(kvon::Log::Error);
+        EXPECT_FALSE(m.csvExport(c.path, ";"));
+        kvon::Log::Entry entry;
+        ASSERT_TRUE(log.find(c.logged.toStdWString(), &entry));
+        EXPECT_EQ(entry.level, kvon::Log::Error);
+        EXPECT_EQ(entry.function, "kvon::CsvExportVisitor::startVisit");
+    }
+}

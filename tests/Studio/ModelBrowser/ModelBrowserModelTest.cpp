@@ -1,0 +1,264 @@
+// The model list: a reset empties it and refills it from the providers;
+// records of the local and the cloud providers are merged; a cloud provider
+// offline publishes only what it cached that is not cloud-only.
+
+#include "ModelBrowserTestApp.h"
+
+#include <common/LogCapture.h>
+
+#include <Studio/CanvasUI/ModelBrowser/ACloudProvider.h>
+#include <Studio/CanvasUI/ModelBrowser/ModelBrowserModel.h>
+#include <Studio/CanvasUI/ModelBrowser/ModelBrowserUtils.h>
+#include <Studio/CanvasUI/ModelBrowser/SampleModelProvider.h>
+
+#include <Oriv_Platform/Files/File.h>
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using kvon::ModelData;
+using modelbrowsertest::ModelBrowserAppFixture;
+
+namespace modellisttest {
+
+using Records = std::vector<std::shared_ptr<ModelData>>;
+
+// A cloud provider whose service knows nothing; the tests deliver records
+// through its signal operations.
+class ScriptedCloudProvider : public kvon::ACloudProvider {
+public:
+    ScriptedCloudProvider(const std::string& name, const std::wstring& folder)
+        : ACloudProvider(std::make_unique<kvon::ModelProviderCache>(L"Scripted.json", folder))
+        , m_id(name)
+    {
+    }
+    std::string id() const override { return m_id; }
+    bool canHandleData(const ModelData& record) const override { return !record.isLocal(); }
+    void deliverAdded(const Records& records) { signalDataAdded(records); }
+    void deliverUpdated(const Records& records) { signalDataUpdated(records); }
+    void deliverRemoved(const Records& records) { signalDataRemoved(records); }
+
+protected:
+    std::shared_ptr<ModelData> getModelDataFromCloud(const ModelData&) override { return nullptr; }
+    Records getModelDataFromCloud() override { return {}; }
+
+private:
+    std::string m_id;
+};
+
+class ModelListUnderTest : public kvon::ModelBrowserModel {
+public:
+    ModelListUnderTest()
+        : ModelBrowserModel(nullptr)
+    {
+    }
+    using ModelBrowserModel::initializeProvider;
+};
+
+std::shared_ptr<ModelData> listCloudRecord(int group, int model, const std::wstring& name,
+                                           kvon::ModelType type = kvon::Cloud)
+{
+    auto record = std::make_shared<ModelData>(group, model, type);
+    record->name = name;
+    return record;
+}
+
+class ModelBrowserModelTest : public testing::Test, public ModelBrowserAppFixture {
+protected:
+    void SetUp() override
+    {
+        list = std::make_unique<ModelListUnderTest>();
+        list->modelsChanged.connect([this] { events.push_back("changed"); });
+        list->modelsAdded.connect([this](Records r) {
+            events.push_back("added");
+            added.push_back(r);
+        });
+        list->modelsUpdated.connect([this](Records) { events.push_back("updated"); });
+        list->modelsRemoved.connect([this](Records r) {
+            events.push_back("removed");
+            removed.push_back(r);
+        });
+        list->resetStarted.connect([this] { events.push_back("started"); });
+        list->resetFinished.connect([this] { events.push_back("finished"); });
+    }
+    void TearDown() override { list.reset(); }
+
+    ScriptedCloudProvider* addCloudProvider(const std::string& name = "Scripted")
+    {
+        auto provider = std::make_unique<ScriptedCloudProvider>(name, cacheFolder());
+        ScriptedCloudProvider* raw = provider.get();
+        EXPECT_TRUE(list->registerProvider(std::move(provider)));
+        return raw;
+    }
+    std::wstring cacheFolder() const { return folder.filePath(QStringLiteral("Cache")).toStdWString(); }
+    void resetAndWait()
+    {
+        list->reset();
+        ASSERT_TRUE(oriv::test::waitFor([this] { return !list->resetInProgress(); }));
+    }
+
+    std::unique_ptr<ModelListUnderTest> list;
+    std::vector<std::string> events;
+    std::vector<Records> added;
+    std::vector<Records> removed;
+};
+
+} // namespace modellisttest
+
+using namespace modellisttest;
+
+TEST_F(ModelBrowserModelTest, ResetRefillsTheListAndTellsEachStep)
+{
+    const std::wstring alpha = makeModel(QStringLiteral("Alpha"));
+    resetAndWait();
+    EXPECT_EQ(events, (std::vector<std::string>{"changed", "started", "changed", "added", "finished"}));
+    ASSERT_EQ(list->data().size(), 1u);
+    EXPECT_EQ(list->data()[0]->uri, alpha);
+    EXPECT_EQ(list->findData(alpha.c_str()), list->data()[0]);
+
+    // A second reset empties the list first and lists the model once.
+    events.clear();
+    resetAndWait();
+    EXPECT_EQ(events.front(), "changed");
+    EXPECT_EQ(list->data().size(), 1u);
+}
+
+TEST_F(ModelBrowserModelTest, ResetWhileResettingCancelsFirst)
+{
+    makeModel(QStringLiteral("Alpha"));
+    list->reset();
+    events.clear();
+    list->reset();
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ((std::vector<std::string>(events.begin(), events.begin() + 3)),
+              (std::vector<std::string>{"finished", "changed", "started"}));
+    ASSERT_TRUE(oriv::test::waitFor([this] { return !list->resetInProgress() && list->data().size() == 1; }));
+}
+
+TEST_F(ModelBrowserModelTest, ProvidersAreRegisteredOncePerId)
+{
+    oriv::test::LogCapture log;
+    addCloudProvider("One");
+    EXPECT_FALSE(list->registerProvider(std::make_unique<ScriptedCloudProvider>("One", cacheFolder())));
+    EXPECT_TRUE(log.contains(L"Attempt to register a provider twice"));
+    EXPECT_NE(list->getProviderById("One"), nullptr);
+    EXPECT_EQ(list->getProviderById("one"), nullptr);
+}
+
+TEST_F(ModelBrowserModelTest, OfflineTheListHasNoCloudProviders)
+{
+    resetAndWait();
+    EXPECT_EQ(list->getProviderById("CloudModelProvider"), nullptr);
+    EXPECT_EQ(list->getProviderById("SampleModelProvider"), nullptr);
+}
+
+TEST_F(ModelBrowserModelTest, ASingleCloudRecordTakesThePlaceOfItsListedLocalCopy)
+{
+    resetAndWait();
+    ScriptedCloudProvider* cloud = addCloudProvider();
+    auto cloudRecord = listCloudRecord(3, 42, L"Copy");
+    std::wstring copyPath;
+    ASSERT_TRUE(kvon::ModelBrowserUtils::GetLocalModelPath(cloudRecord, copyPath));
+    makeModel(QStringLiteral("Copy"), QString::fromStdWString(kvon::File::AbsoluteDir(copyPath)));
+    Q_EMIT app->ModelCreated(copyPath);
+    ASSERT_EQ(list->data().size(), 1u);
+    EXPECT_TRUE(list->data()[0]->isLocal());
+
+    added.clear();
+    cloud->deliverAdded({cloudRecord});
+    ASSERT_EQ(list->data().size(), 1u);
+    const auto listed = list->data()[0];
+    EXPECT_EQ(static_cast<int>(listed->type), kvon::Connected);
+    EXPECT_EQ(listed->uri, kvon::File::NormalizedPathString(copyPath, false));
+    EXPECT_GT(listed->size, 0u);
+    ASSERT_EQ(added.size(), 1u);
+    ASSERT_EQ(added[0].size(), 1u);
+    EXPECT_EQ(added[0][0]->modelId, 42);
+
+    // The same record again while it is listed as connected: nothing happens.
+    added.clear();
+    cloud->deliverAdded({listCloudRecord(3, 42, L"Copy")});
+    EXPECT_EQ(list->data().size(), 1u);
+    EXPECT_TRUE(added.empty());
+}
+
+TEST_F(ModelBrowserModelTest, CloudUpdatesAssignAndRemovalsKeepLocalOnlyRecords)
+{
+    resetAndWait();
+    ScriptedCloudProvider* cloud = addCloudProvider();
+    auto localWithIds = listCloudRecord(5, 6, L"Local", kvon::Local);
+    cloud->deliverAdded({localWithIds, listCloudRecord(5, 7, L"Cloud")});
+    ASSERT_EQ(list->data().size(), 2u);
+
+    const auto listed = list->findData(5, 7);
+    ASSERT_TRUE(listed);
+    listed->isLocked = true;
+    auto fresh = listCloudRecord(5, 7, L"Renamed");
+    cloud->deliverUpdated({fresh});
+    EXPECT_EQ(listed->name, L"Renamed");
+    EXPECT_TRUE(listed->isLocked) << "lock fields are not assigned";
+
+    removed.clear();
+    cloud->deliverRemoved({listCloudRecord(5, 6, L""), listCloudRecord(5, 7, L""), listCloudRecord(9, 9, L"")});
+    ASSERT_EQ(removed.size(), 1u);
+    EXPECT_EQ(removed[0].size(), 2u) << "both matches are reported";
+    ASSERT_EQ(list->data().size(), 1u);
+    EXPECT_EQ(list->data()[0]->name, L"Local");
+}
+
+TEST_F(ModelBrowserModelTest, OfflineCloudResetPublishesOnlyCachedRecordsThatAreNotCloudOnly)
+{
+    // Outside the user data folder: the local provider does not list it.
+    const std::wstring present = makeModel(QStringLiteral("Present"), folder.filePath(QStringLiteral("Copies")));
+    {
+        kvon::ModelProviderCache seed(L"Scripted.json", cacheFolder());
+        auto connected = listCloudRecord(1, 1, L"Present", kvon::Connected);
+        connected->uri = present;
+        auto lost = listCloudRecord(1, 2, L"Lost", kvon::Connected);
+        lost->uri = folder.filePath(QStringLiteral("Nowhere/Lost.sqlite")).toStdWString();
+        seed.addModels({connected, lost, listCloudRecord(1, 3, L"CloudOnly")});
+    }
+    const QString cacheFile = QString::fromStdWString(kvon::File::ConcatPaths(cacheFolder(), L"Scripted.json"));
+    QFile before(cacheFile);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    before.close();
+
+    list->initializeProvider();
+    ScriptedCloudProvider* cloud = addCloudProvider();
+    resetAndWait();
+    EXPECT_TRUE(cloud->resetFinished());
+    Records listed = list->data();
+    ASSERT_EQ(listed.size(), 1u) << "the connected record, not the cloud-only ones";
+    EXPECT_EQ(static_cast<int>(listed[0]->type), kvon::Connected);
+    EXPECT_EQ(listed[0]->modelId, 1);
+    EXPECT_FALSE(list->findData(1, 2)) << "its file is gone: it became cloud-only";
+    EXPECT_FALSE(list->findData(1, 3));
+
+    QFile after(cacheFile);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), bytes) << "nothing is written offline";
+}
+
+TEST_F(ModelBrowserModelTest, OfflineSamplesAreKeptButNotShown)
+{
+    const std::wstring cacheFolderPath = cacheFolder();
+    {
+        kvon::FendraModelProviderCache seed(L"SampleModels.json", cacheFolderPath);
+        auto sample = std::make_shared<kvon::FendraModelData>(1, 8, kvon::Cloud);
+        sample->isSampleModel = true;
+        seed.addModels({sample});
+    }
+    list->initializeProvider();
+    auto samples = std::make_unique<kvon::SampleModelProvider>(cacheFolderPath);
+    EXPECT_TRUE(samples->canHandleData(*samples->getCache().getModels().at(0)));
+    ASSERT_TRUE(list->registerProvider(std::move(samples)));
+    resetAndWait();
+    EXPECT_TRUE(list->data().empty());
+    EXPECT_EQ(list->getProviderById("SampleModelProvider")->getCache().getModels().size(), 1u);
+}
