@@ -4,6 +4,8 @@
 
 #include "StudioDocumentFixture.h"
 
+#include <Framework/FeatureOps/ReadOnlyDocCheck.h>
+#include <Framework/FeatureOps/WriteableDocCheck.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
 #include <Framework/Tools/ToolManager.h>
@@ -12,6 +14,7 @@
 #include <Oriv_MarrowUI/MarrowUIWrapperImpl.h>
 
 #include <QImage>
+#include <QSettings>
 #include <QWidget>
 
 #include <memory>
@@ -134,6 +137,29 @@ TEST_F(StudioAppDocumentTest, MoviesGetStylePreviewsOfTheActiveDocumentAndTheClo
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(doc) << "the window closes the document before it goes";
     EXPECT_EQ(app->ActiveDocument(), nullptr);
+}
+
+TEST_F(StudioAppDocumentTest, TheReadOnlyChecksFollowTheOpenDocumentAndTheSetting)
+{
+    window->show();
+    oriv::test::SampleModelDir dir;
+    ASSERT_TRUE(dir.created) << dir.error.toStdString();
+
+    ASSERT_NE(app->OpenDocument(QString::fromStdWString(dir.dbPath), false, false, false, nullptr), nullptr);
+    EXPECT_EQ(kvon::ReadOnlyDocCheck::Get().state(), kvon::CheckState::Failing);
+    EXPECT_EQ(kvon::WriteableDocCheck::Get().state(), kvon::CheckState::Passing);
+    app->CloseDocument();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(kvon::ReadOnlyDocCheck::Get().state(), kvon::CheckState::Undetermined);
+    EXPECT_EQ(kvon::WriteableDocCheck::Get().state(), kvon::CheckState::Undetermined);
+
+    app->UserSettings()->setValue(QStringLiteral("OpenModelsReadonly"), true);
+    ASSERT_NE(app->OpenDocument(QString::fromStdWString(dir.dbPath), false, false, false, nullptr), nullptr);
+    EXPECT_EQ(kvon::ReadOnlyDocCheck::Get().state(), kvon::CheckState::Passing);
+    EXPECT_EQ(kvon::WriteableDocCheck::Get().state(), kvon::CheckState::Failing);
+    app->UserSettings()->remove(QStringLiteral("OpenModelsReadonly"));
+    app->CloseDocument();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

@@ -58,6 +58,12 @@ ModelBrowserModel::~ModelBrowserModel()
         connection.disconnect(true);
     for (const signals::connection& connection : m_ownConnections)
         connection.disconnect(true);
+    // A provider's task may still be ending after its last report: wait for
+    // it before the provider goes.
+    for (const std::unique_ptr<ACloudProvider>& provider : m_cloudProviders)
+        provider->cancel();
+    if (m_localProvider)
+        m_localProvider->cancel();
     m_cloudProviders.clear();
     m_localProvider.reset();
 }

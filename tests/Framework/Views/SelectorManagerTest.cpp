@@ -169,8 +169,9 @@ protected:
 
         // The registry is the process's: the tests change it and put it back.
         saved = *kvon::AssetHighlightPolicy::Instance();
-        // No document counts as writeable here (the read-only check does not
-        // follow documents yet): without its member the editing check passes.
+        // The document is not activated through the application, so the
+        // read-only check never looks at it: without that member the editing
+        // check passes.
         editing().removeCheck(&kvon::WriteableDocCheck::Get());
     }
 
