@@ -492,18 +492,3 @@ bool StudioMainWindow::IsFullScreen() const
 {
     return m_fullScreen;
 }
-
-void StudioMainWindow::ClearCommandRegistry()
-{
-    for (auto& entry : m_commands) {
-        CommandRecord& record = entry.second;
-        for (const QMetaObject::Connection& connection : record.connections)
-            disconnect(connection);
-        for (const QMetaObject::Connection& connection : record.toolbarConnections)
-            disconnect(connection);
-        if (record.check && record.command)
-            record.check->passed()->unbind(record.command->enabled());
-        record.command.reset();
-    }
-    m_commands.clear();
-}

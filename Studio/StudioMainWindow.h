@@ -16,8 +16,10 @@
 
 #include <QMetaObject>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -38,7 +40,8 @@ class StudioImageCreator;
 class ToolbarLogger;
 namespace uiplatform::toolbar {
 class ToolbarFeature;
-}
+class ToolbarItem;
+} // namespace uiplatform::toolbar
 } // namespace kvon
 
 class StudioMainWindow : public kvon::KvonMainWindow {
@@ -67,6 +70,63 @@ public:
     // The host program calls this once, after the window exists and before
     // the application's postInitialize.
     void Initialize();
+
+    // --- Commands of the UI platform, kept in step with their actions ---
+
+    // The action's command, made on its first registration: it follows the
+    // action's enabled and checked states and is triggered with it. With a
+    // check, the action's enablement follows the check's `passed` property.
+    // `callback` runs on every trigger of the command (menu, shortcut, code
+    // or toolbar button). A second registration of the same action returns
+    // its command unchanged and drops the callback. Empty for a null action.
+    std::shared_ptr<kvon::uiplatform::service::Command> AddCommand(QAction* action, kvon::IFeatureOpCheck* check,
+                                                                   std::function<void()> callback);
+    // AddCommand, then one toolbar button per group/sub-group pair of the
+    // action's "cmd_group", "cmd_subgroup", "cmd_order" and "cmd_icon".
+    std::shared_ptr<kvon::uiplatform::service::Command> AddToolbarCommand(QAction* action,
+                                                                          kvon::IFeatureOpCheck* check,
+                                                                          std::function<void()> callback);
+    // One toolbar button for the command: in the group's utility item when
+    // `subGroup` is empty, else in the group's panel `subGroup`. Empty when
+    // no button was made.
+    std::shared_ptr<kvon::uiplatform::toolbar::ToolbarItem>
+    AddCommandToToolbar(const std::shared_ptr<kvon::uiplatform::service::Command>& command, const QString& group,
+                        const QString& subGroup, const QString& text, const QString& toolTip, const QString& icon,
+                        int order);
+    // The framework command of the base; with appearance flags 1 the action
+    // also goes into the main menu under `group`/`subGroup`. An action
+    // registered already only gets that menu entry. False only when the base
+    // refuses the registration.
+    bool AddCommand(const QString& group, const QString& subGroup, double order, QAction* action,
+                    CommandCallback execute, CommandCallback update, kvon::CommandAppearanceFlags appearance,
+                    bool registerAction);
+    using kvon::KvonMainWindow::AddCommand;
+
+    std::shared_ptr<kvon::uiplatform::service::Command> GetCommand(QAction* action) const;
+    // The command of the first action (in table order) with that object name.
+    std::shared_ptr<kvon::uiplatform::service::Command> GetCommand(const char* name) const;
+
+    // Forgets the action's command: its connections and check binding go;
+    // the base's definition and the toolbar buttons stay. Defers to the base
+    // for an action without a command.
+    bool RemoveCommand(QAction* action) override;
+    // Takes the action's command off the toolbar and stops its buttons from
+    // following the action; the command stays registered.
+    void RemoveCommandFromToolbar(QAction* action);
+    // Unbinds and removes every button of the command and drops it from the
+    // toolbar feature.
+    void RemoveCommandFromToolbar(const std::shared_ptr<kvon::uiplatform::service::Command>& command);
+    void RemoveToolbarCommand(QAction* action);
+
+    // Update callbacks of the action manager: they enable the action while
+    // a document is shown (not the home screen); NeedsEditableDocument also
+    // needs a writeable document; NeedsNavigation also checks the action
+    // while the active view's current tool is a navigation tool.
+    static void NeedsDocument(QAction* action);
+    static void NeedsEditableDocument(QAction* action);
+    static void NeedsNavigation(QAction* action);
+    // Whether NeedsDocument enables its action.
+    static bool DocumentOpen();
 
     // Re-reads the window placement and state from the settings.
     void RestoreGeometry();
@@ -103,6 +163,12 @@ public Q_SLOTS:
 Q_SIGNALS:
     // Emitted by the destructor while the window's members still exist.
     void DestroyingSig();
+
+protected:
+    // Appends to `found` the sub-items of `root`, at any depth, whose id is
+    // `id`, in depth-first pre-order; below a match nothing is searched.
+    void findToolbarItems(const std::string& id, std::shared_ptr<kvon::uiplatform::toolbar::ToolbarItem> root,
+                          std::vector<std::shared_ptr<kvon::uiplatform::toolbar::ToolbarItem>>& found);
 
 private:
     void ClearCommandRegistry();

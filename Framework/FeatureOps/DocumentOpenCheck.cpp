@@ -42,8 +42,7 @@ void DocumentOpenCheck::update()
 {
     KvonApplication* app = KvonApplication::Instance();
     const KvonMainWindow* window = app ? app->MainWindow() : nullptr;
-    // The application keeps no documents yet, so none is ever active.
-    const bool documentActive = false;
+    const bool documentActive = app && app->ActiveDocument();
     setState(documentActive && window && !window->HomeScreenActive() ? CheckState::Passing : CheckState::Failing,
              false);
 }

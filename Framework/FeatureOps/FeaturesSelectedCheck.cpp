@@ -1,5 +1,9 @@
 #include "FeaturesSelectedCheck.h"
 
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/SelectionSet.h>
+
 #include <Oriv_Application/RunLevel.h>
 
 namespace kvon {
@@ -13,6 +17,7 @@ FeaturesSelectedCheck::FeaturesSelectedCheck()
 
 FeaturesSelectedCheck::~FeaturesSelectedCheck()
 {
+    m_selectionConnection.disconnect(true);
     for (const signals::connection& connection : m_connections)
         connection.disconnect(true);
 }
@@ -22,8 +27,12 @@ void FeaturesSelectedCheck::onRunLevelChanged(int from, int to)
     if (to != RunLevelEditSession)
         return;
     if (from == RunLevelSession) {
-        // Following the document's selection set joins with the documents.
         update();
+        m_selectionConnection.disconnect(false);
+        KvonApplication* app = KvonApplication::Instance();
+        KvonDocument* doc = app ? app->ActiveDocument() : nullptr;
+        if (const std::shared_ptr<SelectionSet> selection = doc ? doc->GetSelectionSet() : nullptr)
+            m_selectionConnection = selection->selectionChanged.connect([this] { update(); });
     } else {
         setState(CheckState::Undetermined, false);
     }
@@ -31,9 +40,10 @@ void FeaturesSelectedCheck::onRunLevelChanged(int from, int to)
 
 void FeaturesSelectedCheck::update()
 {
-    // The application keeps no documents yet: without an active document
-    // nothing is selected.
-    setState(CheckState::Failing, false);
+    KvonApplication* app = KvonApplication::Instance();
+    KvonDocument* doc = app ? app->ActiveDocument() : nullptr;
+    const std::shared_ptr<SelectionSet> selection = doc ? doc->GetSelectionSet() : nullptr;
+    setState(selection && !selection->queryIsEmpty(-1) ? CheckState::Passing : CheckState::Failing, false);
 }
 
 } // namespace kvon

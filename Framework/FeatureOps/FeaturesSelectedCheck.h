@@ -20,6 +20,8 @@ private:
     void update();
 
     std::vector<signals::connection> m_connections;
+    // To the selection of the document that was opened last.
+    signals::connection m_selectionConnection;
 };
 
 } // namespace kvon

@@ -4,11 +4,16 @@
 
 #include "StudioDocumentFixture.h"
 
+#include <Framework/FeatureOps/DocumentOpenCheck.h>
+#include <Framework/FeatureOps/FeaturesSelectedCheck.h>
 #include <Framework/FeatureOps/ReadOnlyDocCheck.h>
 #include <Framework/FeatureOps/WriteableDocCheck.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
+#include <Framework/SelectionSet.h>
 #include <Framework/Tools/ToolManager.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Flarex/FlarexContext.h>
 #include <Oriv_Image/IImage.h>
 #include <Oriv_MarrowUI/MarrowUIWrapperImpl.h>
@@ -160,6 +165,34 @@ TEST_F(StudioAppDocumentTest, TheReadOnlyChecksFollowTheOpenDocumentAndTheSettin
     app->UserSettings()->remove(QStringLiteral("OpenModelsReadonly"));
     app->CloseDocument();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(StudioAppDocumentTest, TheDocumentAndSelectionChecksFollowTheOpenDocument)
+{
+    window->show();
+    ASSERT_TRUE(app->beginAppSession()); // as start-up does: documents open inside it
+    kvon::DocumentOpenCheck documentOpen;
+    kvon::FeaturesSelectedCheck featuresSelected;
+    EXPECT_EQ(featuresSelected.state(), kvon::CheckState::Failing) << "no document";
+
+    oriv::test::SampleModelDir dir;
+    ASSERT_TRUE(dir.created) << dir.error.toStdString();
+    StudioDoc* doc = app->OpenDocument(QString::fromStdWString(dir.dbPath), false, false, false, nullptr);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(documentOpen.state(), kvon::CheckState::Passing);
+    EXPECT_EQ(featuresSelected.state(), kvon::CheckState::Failing);
+
+    kvon::Database* db = doc->Model()->Db();
+    const kvon::ClassID buildings = db->GetClassID(L"Building");
+    const int64_t id = kvon::DatabaseTable(db, buildings).queryIDs().front();
+    doc->GetSelectionSet()->combineFeature(kvon::api::SelectionSet::Replace, buildings, id);
+    EXPECT_EQ(featuresSelected.state(), kvon::CheckState::Passing);
+    doc->GetSelectionSet()->clear(-1);
+    EXPECT_EQ(featuresSelected.state(), kvon::CheckState::Failing);
+
+    app->CloseDocument();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(documentOpen.state(), kvon::CheckState::Undetermined);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #pragma once
 
-// The root of a toolbar's items. It holds the main items in creation order
-// and announces every item made in its toolbar (main items and sub-items at
-// any depth) through `itemCreated`, so watchers need not walk the tree.
+// The root of a toolbar's items. It holds the main items (one per group,
+// each holding its panels) and the utility items, both in creation order,
+// and announces every item made in its toolbar (main and utility items and
+// sub-items at any depth) through `itemCreated`, so watchers need not walk
+// the tree.
 // Main thread only.
 
 #include <UIPlatform/API/UIContext.h>
@@ -36,6 +38,16 @@ public:
                                                 const std::string& icon);
     std::vector<std::shared_ptr<ToolbarItem>> getMainItems() const;
 
+    // The panel `subGroup` of the main item `group` (the first of that id
+    // each), made last where it is missing. Items are made with their ids as
+    // texts. The layout value belongs to the toolbar movie, which does not
+    // play here.
+    std::shared_ptr<ToolbarItem> getOrCreateMainItem(const std::string& group, const std::string& subGroup,
+                                                     int layout);
+    // The utility item `group`, made last when missing.
+    std::shared_ptr<ToolbarItem> getOrCreateUtilsItem(const std::string& group);
+    std::vector<std::shared_ptr<ToolbarItem>> getUtilsItems() const;
+
     // Raised with each new item once it is in place and addressed.
     signals::signal<void(const std::shared_ptr<ToolbarItem>&)> itemCreated;
 
@@ -44,8 +56,11 @@ private:
 
     // Addresses `item` below its parent and announces it.
     void adopt(const std::shared_ptr<ToolbarItem>& item);
+    // The main or utility item taken out of its list, or empty.
+    std::shared_ptr<ToolbarItem> takeItem(const ToolbarItem* item);
 
     std::vector<std::shared_ptr<ToolbarItem>> m_mainItems;
+    std::vector<std::shared_ptr<ToolbarItem>> m_utilsItems;
 };
 
 } // namespace kvon::uiplatform::toolbar

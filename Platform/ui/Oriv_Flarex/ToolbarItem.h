@@ -1,10 +1,12 @@
 #pragma once
 
-// One button of the canvas toolbar: a main item of the toolbar or a sub-item
-// of another item (a button that opens a menu holds its entries as
-// sub-items). Its address is its parent's followed by its id. No movie draws
-// the toolbar here, so nothing on screen raises `clicked`; whoever stands in
-// for the user's click raises it.
+// One button of the canvas toolbar: a main item of the toolbar, a utility
+// item or a sub-item of another item (a group holds its panels, a panel or a
+// button that opens a menu holds its entries as sub-items). Its address is
+// its parent's followed by its id. An item bound to a command follows the
+// command's enabled and toggled states and triggers it when clicked. No
+// movie draws the toolbar here, so nothing on screen raises `clicked`;
+// whoever stands in for the user's click raises it.
 // Main thread only.
 
 #include <UIPlatform/API/Widget.h>
@@ -29,27 +31,61 @@ public:
     std::vector<std::shared_ptr<widget::UIObject>> getChildObjects() const override;
 
     const std::string& getId() const { return m_id; }
+    // Sub-items are kept sorted by order; equal orders keep creation order.
+    int getOrder() const { return m_order; }
 
-    // A new sub-item at `index` (INT_MAX or past the end: last), announced by
-    // the toolbar that holds this item.
+    // A new sub-item placed by `order` (INT_MAX: last), announced by the
+    // toolbar that holds this item; empty when a sub-item has that id already.
     std::shared_ptr<ToolbarItem> createSubItem(const std::string& id, const std::string& text,
-                                               const std::string& icon, int index = INT_MAX);
+                                               const std::string& icon, int order = INT_MAX);
     std::vector<std::shared_ptr<ToolbarItem>> getSubItems() const;
+
+    // Takes the item out of its parent (context or item); the caller's
+    // reference keeps it alive. False when it has no parent.
+    bool remove();
 
     std::shared_ptr<Property> text() const { return m_text; }
     std::shared_ptr<Property> icon() const { return m_icon; }
     std::shared_ptr<Property> toggled() const { return m_toggled; }
+    std::shared_ptr<Property> enabled() const { return m_enabled; }
+    bool setText(const std::string& text);
     bool setToggled(bool toggled);
+
+    // Kept in the "tooltip" property: the item has no Qt widget.
+    std::string getToolTip() const override;
+    bool setToolTip(const std::string& text) override;
+
+    // False when the item is bound to that command already (bind) or not
+    // bound to it (unbind).
+    bool bind(service::Command& command) override;
+    bool unbind(service::Command& command) override;
 
     // The user activated the item.
     signals::signal<void()> clicked;
 
 private:
+    friend class ToolbarContext;
+
+    struct BoundCommand {
+        service::Command* command;
+        // Tells whether the command still lives: the property expires or
+        // loses its owner when the command goes.
+        std::weak_ptr<Property> commandEnabled;
+        signals::connection click;
+    };
+
+    // The sub-item taken out of this item's list, or empty.
+    std::shared_ptr<ToolbarItem> takeSubItem(const ToolbarItem* item);
+
     std::string m_id;
+    int m_order = INT_MAX;
     std::vector<std::shared_ptr<ToolbarItem>> m_subItems;
     std::shared_ptr<Property> m_text;
     std::shared_ptr<Property> m_icon;
     std::shared_ptr<Property> m_toggled;
+    std::shared_ptr<Property> m_enabled;
+    std::shared_ptr<Property> m_toolTip;
+    std::vector<BoundCommand> m_boundCommands;
 };
 
 } // namespace kvon::uiplatform::toolbar

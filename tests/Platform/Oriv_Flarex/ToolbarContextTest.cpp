@@ -78,4 +78,32 @@ TEST(ToolbarContextTest, AContextWithoutFeatureAddressesItsItemsOnceItHasAnAddre
     EXPECT_EQ(loose.createSubItem("entry", "Entry", "entry")->getURI(), "");
 }
 
+TEST(ToolbarContextTest, GroupPanelsAndUtilityItemsAreMadeOnceAndAnnounced)
+{
+    ToolbarFeature feature;
+    ToolbarContext& context = feature.getContext();
+    std::vector<std::string> announced;
+    context.itemCreated.connect([&](const std::shared_ptr<ToolbarItem>& item) { announced.push_back(item->getId()); });
+
+    auto design = context.getOrCreateMainItem("Roads", "Design", 2);
+    auto review = context.getOrCreateMainItem("Roads", "Review & Modify", 2);
+    auto sites = context.getOrCreateMainItem("Sites", "Design", 2);
+    EXPECT_EQ(context.getOrCreateMainItem("Roads", "Design", 2), design);
+    auto present = context.getOrCreateUtilsItem("Present");
+    EXPECT_EQ(context.getOrCreateUtilsItem("Present"), present);
+
+    EXPECT_EQ(toolbarIds(context.getMainItems()), (std::vector<std::string>{"Roads", "Sites"}));
+    EXPECT_EQ(toolbarIds(context.getMainItems()[0]->getSubItems()),
+              (std::vector<std::string>{"Design", "Review & Modify"}));
+    EXPECT_NE(sites, design);
+    EXPECT_EQ(toolbarIds(context.getUtilsItems()), std::vector<std::string>{"Present"});
+    EXPECT_EQ(context.getChildObjects().size(), 3u);
+    EXPECT_EQ(announced,
+              (std::vector<std::string>{"Roads", "Design", "Review & Modify", "Sites", "Design", "Present"}));
+
+    // A panel without a valid name leaves its buttons addressed below the group.
+    EXPECT_EQ(review->createSubItem("action_X", "X", "x", 1)->getURI(), "gui://toolbar/Roads/action_X");
+    EXPECT_EQ(present->createSubItem("action_Y", "Y", "y", 1)->getURI(), "gui://toolbar/Present/action_Y");
+}
+
 } // namespace
