@@ -163,8 +163,8 @@ bool InteractionContext::isDesignIntersection(const api::SelectionSet* selection
     }
     if (!junction.isValid())
         return false;
-    auto model = std::dynamic_pointer_cast<ModelCore::IJunctionModel>(ModelCore::CacheManager::Instance()->getFeature(
-        ModelCore::CacheManager::GenerateContext(db), junction));
+    auto model = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IJunctionModel>(
+        ModelCore::CacheManager::GenerateContext(db), junction);
     if (!model)
         return false;
     point = model->junctionPoint();

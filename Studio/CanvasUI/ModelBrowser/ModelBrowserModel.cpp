@@ -60,10 +60,7 @@ ModelBrowserModel::~ModelBrowserModel()
         connection.disconnect(true);
     // A provider's task may still be ending after its last report: wait for
     // it before the provider goes.
-    for (const std::unique_ptr<ACloudProvider>& provider : m_cloudProviders)
-        provider->cancel();
-    if (m_localProvider)
-        m_localProvider->cancel();
+    cancelProviders();
     m_cloudProviders.clear();
     m_localProvider.reset();
 }
@@ -202,13 +199,18 @@ void ModelBrowserModel::onResetFinished()
     resetFinished.emit(true);
 }
 
-void ModelBrowserModel::cancelProviderTasks()
+void ModelBrowserModel::cancelProviders()
 {
-    KVON_LOG(Log::Info, "Cancel running providers ...");
     for (const std::unique_ptr<ACloudProvider>& provider : m_cloudProviders)
         provider->cancel();
     if (m_localProvider)
         m_localProvider->cancel();
+}
+
+void ModelBrowserModel::cancelProviderTasks()
+{
+    KVON_LOG(Log::Info, "Cancel running providers ...");
+    cancelProviders();
     onResetFinished();
     KVON_LOG(Log::Info, "Provider tasks canceled successfully.");
 }

@@ -60,6 +60,8 @@ private:
     void onResetStarted();
     void onResetFinished();
     void cancelProviderTasks();
+    // Cancels every provider's task and waits for it to end.
+    void cancelProviders();
     void cloudModelsAdded(const Records& records);
     void cloudModelsUpdated(const Records& records);
     void cloudModelsRemoved(const Records& records);

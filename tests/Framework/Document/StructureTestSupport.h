@@ -8,6 +8,8 @@
 
 #include "Framework/Views/ViewTestSupport.h"
 
+#include <Framework/Services/BridgeFrameworkReactors.h>
+
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_ModelCore/CacheManager.h>
@@ -249,6 +251,29 @@ protected:
         EXPECT_GE(id.featureID, 0);
         world.names[id] = name;
         return id;
+    }
+
+    // The document's clearance-envelope reactors, the envelope shown being
+    // that of `structure`; `toggle` is what hiding it writes.
+    struct EnvelopeReactors {
+        std::shared_ptr<kvon::Platform::Properties::Property> shown;
+        std::shared_ptr<kvon::Platform::Properties::Property> toggle;
+    };
+    EnvelopeReactors showEnvelopeOf(const ClassFeatureID& structure)
+    {
+        EnvelopeReactors envelope;
+        std::shared_ptr<kvon::BridgeFrameworkReactors> reactors = doc->bridgeReactors();
+        EXPECT_TRUE(reactors);
+        if (!reactors)
+            return envelope;
+        envelope.shown =
+            reactors->installNewReactor(kvon::BridgeFrameworkReactors::BR_CLEARANCEENVELOPE_GUID, kvon::Dom());
+        envelope.toggle =
+            reactors->installNewReactor(kvon::BridgeFrameworkReactors::BR_CLEARANCEENVELOPE_TOGGLE, kvon::Dom());
+        kvon::DatabaseTable rows(db(), structure.classID);
+        EXPECT_TRUE(rows.queryID(structure.featureID));
+        EXPECT_TRUE(envelope.shown->setValue(kvon::Dom(utf8(rows.getGuid()))));
+        return envelope;
     }
 
     World world;

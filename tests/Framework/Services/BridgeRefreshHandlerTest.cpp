@@ -158,13 +158,8 @@ TEST_F(BridgeRefreshHandlerTest, DeletingTheBridgeWhoseEnvelopeIsShownHidesIt)
 {
     const ClassFeatureID other = add(L"Bridge", BridgeType, "B2");
     world.owner[other] = road;
-    std::shared_ptr<kvon::BridgeFrameworkReactors> reactors = doc->bridgeReactors();
-    ASSERT_TRUE(reactors);
-    auto shown = reactors->installNewReactor(kvon::BridgeFrameworkReactors::BR_CLEARANCEENVELOPE_GUID, kvon::Dom());
-    auto toggle = reactors->installNewReactor(kvon::BridgeFrameworkReactors::BR_CLEARANCEENVELOPE_TOGGLE, kvon::Dom());
-    kvon::DatabaseTable rows(db(), bridge.classID);
-    ASSERT_TRUE(rows.queryID(bridge.featureID));
-    ASSERT_TRUE(shown->setValue(kvon::Dom(utf8(rows.getGuid()))));
+    const auto toggle = showEnvelopeOf(bridge).toggle;
+    ASSERT_TRUE(toggle);
 
     handler().AddBridgeForRemoval(other);
     EXPECT_TRUE(toggle->getValue().isNull());

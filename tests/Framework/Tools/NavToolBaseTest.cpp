@@ -1,3 +1,4 @@
+#include "Framework/Views/SceneCanvas.h"
 #include "Framework/Views/ViewTestSupport.h"
 
 #include <Framework/Tools/NavToolBase.h>
@@ -24,40 +25,14 @@ using kvon::ViewPoint;
 
 namespace navtooltest {
 
-// A canvas with a scene in it: its hit test answers what the test says and
-// keeps what it was asked.
-class HitCanvas : public kvon::BrivoGraphicsContext {
-public:
-    bool hitTest(const Vec2i& pixel, kvon::HitTestFilter filter, Vec3d* world, ObjectInfo* object) const override
-    {
-        ++calls;
-        askedPixel = pixel;
-        askedFilter = filter;
-        askedWorld = world != nullptr;
-        askedObject = object != nullptr;
-        if (!hits)
-            return false;
-        if (world)
-            *world = hitPoint;
-        if (object)
-            *object = hitObject;
-        return true;
-    }
-
-    bool hits = true;
-    Vec3d hitPoint{10.0, 20.0, 3.5};
-    ObjectInfo hitObject{7, 42, 3};
-
-    mutable int calls = 0;
-    mutable Vec2i askedPixel;
-    mutable kvon::HitTestFilter askedFilter = 0;
-    mutable bool askedWorld = false;
-    mutable bool askedObject = false;
-};
-
 // A view that is nothing but its canvas.
 class CanvasView : public kvon::IView {
 public:
+    CanvasView()
+    {
+        scene.hitObject(ObjectInfo{7, 42, 3});
+        scene.hitPoint = Vec3d{10.0, 20.0, 3.5};
+    }
     void SetFocus(bool) override {}
     bool HasFocus() const override { return false; }
     void SetVisible(bool) override {}
@@ -66,7 +41,7 @@ public:
     kvon::ICanvas* canvas() const override { return &scene; }
     kvon::ToolManager* GetToolManager() override { return nullptr; }
 
-    mutable HitCanvas scene;
+    mutable viewtest::SceneCanvas scene;
 };
 
 // The local edit frame operations are for derived tools.
@@ -128,7 +103,7 @@ TEST(NavToolBase, HitTestIsTheCanvasHitTest)
     EXPECT_EQ(view.scene.askedPixel, Vec2i(5, 6));
     EXPECT_EQ(view.scene.askedFilter, 2);
     EXPECT_EQ(world, view.scene.hitPoint);
-    EXPECT_EQ(object, view.scene.hitObject);
+    EXPECT_EQ(object, view.scene.hit);
 
     // Either answer may be left out.
     EXPECT_TRUE(tool.hitTest(Vec2i(0, 0), 1, nullptr, nullptr));
@@ -139,7 +114,7 @@ TEST(NavToolBase, HitTestIsTheCanvasHitTest)
     world = untouched;
     EXPECT_FALSE(tool.hitTest(Vec2i(5, 6), 1, &world, nullptr));
     EXPECT_EQ(world, untouched);
-    EXPECT_EQ(view.scene.calls, 3);
+    EXPECT_EQ(view.scene.hitTests, 3);
     tool.detachView();
 
     // A canvas that has drawn no scene hits nothing.

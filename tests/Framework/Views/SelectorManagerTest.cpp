@@ -3,6 +3,7 @@
 // gizmo colour and the custom highlight set. The view's canvas is a scene
 // whose hit test and region query answer what each test puts in it.
 
+#include "Framework/Views/SceneCanvas.h"
 #include "Framework/Views/ViewTestSupport.h"
 
 #include <Framework/FeatureOps/ModelCanBeEditedByUser.h>
@@ -35,56 +36,6 @@ using kvon::Vec3d;
 
 namespace selectortest {
 
-// A drawn scene: the hit test and the region query answer what the test set.
-class SceneContext : public kvon::BrivoGraphicsContext {
-public:
-    bool hitTest(const Vec2i& pixel, kvon::HitTestFilter filter, Vec3d* world, ObjectInfo* object) const override
-    {
-        ++hitTests;
-        askedPixel = pixel;
-        askedFilter = filter;
-        askedWorld = world != nullptr;
-        if (!hits)
-            return false;
-        if (world)
-            *world = hitPoint;
-        if (object)
-            *object = hit;
-        return true;
-    }
-
-    bool getIDsInRegion(const Vec2i& min, const Vec2i& max, uint32_t mask, std::vector<ObjectInfo>& ids) const override
-    {
-        askedMin = min;
-        askedMax = max;
-        askedMask = mask;
-        if (!readable)
-            return false;
-        ids.insert(ids.end(), region.begin(), region.end());
-        return true;
-    }
-
-    void hitNothing() { hits = false; }
-    void hitObject(const ObjectInfo& object)
-    {
-        hits = true;
-        hit = object;
-    }
-
-    bool hits = false;
-    ObjectInfo hit;
-    Vec3d hitPoint{100.0, 200.0, 3.0};
-    bool readable = true;
-    std::vector<ObjectInfo> region;
-
-    mutable int hitTests = 0;
-    mutable Vec2i askedPixel;
-    mutable kvon::HitTestFilter askedFilter = 0;
-    mutable bool askedWorld = false;
-    mutable Vec2i askedMin, askedMax;
-    mutable uint32_t askedMask = 0;
-};
-
 class DragTool : public kvon::NavToolBase {
 public:
     bool isDragging() override { return dragging; }
@@ -96,14 +47,14 @@ public:
     ~SceneView() override { EmptyToolManager(); } // before the tool goes
 
     void activateDefaultTool() override { GetToolManager()->PushDefaultTool(&tool); }
-    SceneContext& scene() const { return *static_cast<SceneContext*>(GetGC()); }
+    viewtest::SceneCanvas& scene() const { return *static_cast<viewtest::SceneCanvas*>(GetGC()); }
 
     DragTool tool;
 
 protected:
     std::unique_ptr<kvon::BrivoGraphicsContext> createGraphicsContext() override
     {
-        return std::make_unique<SceneContext>();
+        return std::make_unique<viewtest::SceneCanvas>();
     }
 };
 
@@ -196,7 +147,7 @@ protected:
         return kvon::IFeatureOpCheckSingleton<kvon::ModelCanBeEditedByUser, kvon::FeatureOpCheckSequence>::Get();
     }
 
-    SceneContext& scene() { return view->scene(); }
+    viewtest::SceneCanvas& scene() { return view->scene(); }
     kvon::api::HighlightingManager& highlighting() { return *view->getHighlightingManager(); }
     std::map<ObjectInfo, Color> mouseOver() { return highlighting().getMouseOver(); }
     kvon::GizmoManager& gizmos() { return *view->GetGC()->getGizmoManager(); }

@@ -98,13 +98,8 @@ TEST_F(TunnelRefreshHandlerTest, DeletingTheTunnelWhoseEnvelopeIsShownHidesIt)
 {
     const ClassFeatureID other = add(L"Tunnel", TunnelType, "T2");
     world.owner[other] = road;
-    std::shared_ptr<kvon::BridgeFrameworkReactors> reactors = doc->bridgeReactors();
-    ASSERT_TRUE(reactors);
-    auto shown = reactors->installNewReactor(kvon::BridgeFrameworkReactors::BR_CLEARANCEENVELOPE_GUID, kvon::Dom());
-    auto toggle = reactors->installNewReactor(kvon::BridgeFrameworkReactors::BR_CLEARANCEENVELOPE_TOGGLE, kvon::Dom());
-    kvon::DatabaseTable rows(db(), tunnel.classID);
-    ASSERT_TRUE(rows.queryID(tunnel.featureID));
-    ASSERT_TRUE(shown->setValue(kvon::Dom(utf8(rows.getGuid()))));
+    const auto toggle = showEnvelopeOf(tunnel).toggle;
+    ASSERT_TRUE(toggle);
 
     kvon::TunnelRefreshHandler(world.ctx).AddTunnelForRemoval(other);
     EXPECT_TRUE(toggle->getValue().isNull());
