@@ -1,5 +1,6 @@
 #include "KvonView.h"
 
+#include <Framework/DynamicSky/SunAndSky.h>
 #include <Framework/HomeViewController.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
@@ -94,6 +95,8 @@ void KvonView::SetDocument(KvonDocument* doc)
     }
 
     SuspendKVONCameraUpdate(true);
+    KvonModel* model = doc->Model();
+    SetTooltipManager(model ? model->getToolTipProcessor() : nullptr);
     LoadCityGraphics();
     ResetViewPoint();
     m_homeViewController = std::make_unique<HomeViewController>(this);
@@ -212,6 +215,13 @@ void KvonView::setInitialView()
 HomeViewController* KvonView::homeViewController() const
 {
     return m_homeViewController.get();
+}
+
+SunAndSky* KvonView::sunAndSky()
+{
+    if (!m_sunAndSky && m_document)
+        m_sunAndSky = std::make_unique<SunAndSky>(this);
+    return m_sunAndSky.get();
 }
 
 bool KvonView::ShowRoadCurvePropertiesView(bool)

@@ -27,6 +27,7 @@ class HomeViewController;
 class HUDBaseGizmo;
 class KvonDocument;
 class KvonModel;
+class SunAndSky;
 struct ViewPoint;
 
 class KvonView : public BrivoView {
@@ -76,6 +77,9 @@ public:
     // The home view point when valid, otherwise an overview of the model.
     void setInitialView();
     HomeViewController* homeViewController() const;
+    // The view's sun and sky settings, made for the view's document when
+    // first asked for; null while the view has never had a document.
+    SunAndSky* sunAndSky();
 
     virtual bool ShowRoadCurvePropertiesView(bool show);
     virtual bool ShowLogView(bool show);
@@ -107,6 +111,7 @@ private:
     // The model's coordinate systems, for conversions of the view's points;
     // made when a document is bound and when the user system changes.
     std::shared_ptr<CRSHelper> m_crsHelper;
+    std::unique_ptr<SunAndSky> m_sunAndSky;
 };
 
 } // namespace kvon

@@ -1,10 +1,15 @@
 #include "StudioApp.h"
 
 #include <Framework/KvonModel.h>
+#include <Framework/KvonModelSession.h>
 #include <Studio/AboutDialog.h>
 #include <Studio/CanvasUI/ModelBrowser/ModelBrowserModel.h>
+#include <Studio/JsToolTip.h>
+#include <Studio/Search/SearchManager.h>
+#include <Studio/SettingsModule.h>
 #include <Studio/StudioFeature.h>
 #include <Studio/StudioMainWindow.h>
+#include <Studio/Visibility/SurfaceLayerModule.h>
 #include <UIPlatform/API/UIPlatformFeature.h>
 #include <UIPlatform/API/UITooltipManager.h>
 #include <UIPlatform/API/service/UIPlatform.h>
@@ -84,8 +89,15 @@ StudioApp::StudioApp(int& argc, char** argv)
     setOrganizationName(kStudioAppOrganization);
     setOrganizationDomain(kStudioAppDomain);
 
-    // The model-session modules "SurfaceLayerModule" and "SettingsModule"
-    // are registered here once their classes are part of the build.
+    // The base destructor unregisters every name kept in the list.
+    const std::shared_ptr<kvon::ModuleMetaData> noMetaData;
+    if (const char* name = kvon::KvonModelSession::RegisterModuleFactory(
+            []() -> kvon::ISessionModule* { return new kvon::SurfaceLayerModule(); }, "SurfaceLayerModule",
+            noMetaData))
+        m_modelSessionFactoryNames.emplace_back(name);
+    if (const char* name = kvon::KvonModelSession::RegisterModuleFactory(
+            []() -> kvon::ISessionModule* { return kvon::SettingsModule::Create(); }, "SettingsModule", noMetaData))
+        m_modelSessionFactoryNames.emplace_back(name);
 
     // The segment is attached only by isInstanceRunning: an attachment held
     // by an instance that takes no part in the rule would keep a segment left
@@ -181,11 +193,15 @@ StudioMainWindow* StudioApp::MainWindow() const
     return qobject_cast<StudioMainWindow*>(KvonApplication::MainWindow());
 }
 
-kvon::ToolTipUI* StudioApp::CreateJsToolTip(const QString& /*text*/, int /*controlBar*/, QWidget* /*parent*/)
+kvon::ToolTipUI* StudioApp::CreateJsToolTip(const QString& /*text*/, int controlBar, QWidget* parent)
 {
-    // Script tooltips come with the tooltip class of a later change.
-    KVON_LOG(Log::Warning, "script tooltips are not available in this build");
-    return nullptr;
+    // The tooltip manager sets the content afterwards, so the text is not
+    // used. A tooltip belongs to a view's tooltip manager: none without an
+    // active view.
+    StudioView* view = ActiveDocumentView();
+    if (!view)
+        return nullptr;
+    return new JsToolTip(view, QString(), static_cast<kvon::BalloonInfo::ControlBar>(controlBar), parent);
 }
 
 kvon::UserModels* StudioApp::GetUserModels() const
@@ -197,7 +213,7 @@ kvon::UserModels* StudioApp::GetUserModels() const
 
 kvon::SearchManager* StudioApp::Searcher() const
 {
-    return nullptr;
+    return m_searchManager.get();
 }
 
 void StudioApp::AppAbout()
@@ -314,7 +330,7 @@ bool StudioApp::initialize(bool& quit)
 
     ResetScriptEngine();
 
-    // The search manager joins here once it is part of the build.
+    m_searchManager = std::make_unique<kvon::SearchManager>();
 
     if (kvon::ServiceFoundation* foundation = kvon::ServiceFoundation::Instance(true)) {
         connect(foundation, &kvon::ServiceFoundation::Expired, this, &StudioApp::onSessionExpired,

@@ -194,6 +194,8 @@ private:
     QTimer* m_instanceTimer = nullptr;          // child of the application
     // The model list of the running user session, replaced per session.
     std::unique_ptr<kvon::ModelBrowserModel> m_userModels;
+    // The feature search; made by initialize.
+    std::unique_ptr<kvon::SearchManager> m_searchManager;
     ScriptEntries m_commandLineScripts;
     std::vector<std::pair<zell::js::Engine*, QScriptEngineDebugger*>> m_retiredEngines;
 };

@@ -1,5 +1,6 @@
 #include "StudioFeature.h"
 
+#include "MainView.h"
 #include "StudioMainWindow.h"
 
 #include <UIPlatform/API/service/UIPlatform.h>
@@ -22,6 +23,8 @@ public:
         : StudioContext(feature)
         , m_feature(feature)
         , m_mainWindow(new StudioMainWindow())
+        , m_centralWidget(
+              std::make_shared<CentralWidget>(this, m_mainWindow->centralWidget(), m_mainWindow->GetMainStackWidget()))
     {
         const bool documentShown = !m_mainWindow->HomeScreenActive() && m_mainWindow->ActiveDocumentView();
         addProperty("documentViewActive", Dom(documentShown), Platform::Properties::Property::ReadWrite);
@@ -41,9 +44,20 @@ public:
     {
         for (const QMetaObject::Connection& connection : m_connections)
             QObject::disconnect(connection);
+        m_centralWidget.reset();
     }
 
     StudioMainWindow* mainWindow() const override { return m_mainWindow; }
+
+    std::shared_ptr<MainView> mainView() const override { return m_centralWidget->mainView(); }
+
+    void showInMainView(const std::shared_ptr<widget::Widget>& item) override { mainView()->showItem(item); }
+
+    void addToMainView(const std::shared_ptr<widget::Widget>& item) override { mainView()->addItem(item); }
+
+    std::shared_ptr<widget::Widget> currentMainViewItem() const override { return mainView()->currentItem(); }
+
+    std::vector<std::shared_ptr<widget::UIObject>> getChildObjects() const override { return {m_centralWidget}; }
 
     std::shared_ptr<Platform::Properties::Property> documentViewActive() const override
     {
@@ -62,6 +76,8 @@ private:
     StudioFeature* m_feature;
     // Not owned: the window deletes itself when it closes.
     QPointer<StudioMainWindow> m_mainWindow;
+    // Hosts the window's central widget and page stack without owning them.
+    std::shared_ptr<CentralWidget> m_centralWidget;
     std::vector<QMetaObject::Connection> m_connections;
 };
 

@@ -14,8 +14,13 @@
 
 class StudioMainWindow;
 
+namespace kvon::uiplatform::widget {
+class Widget;
+}
+
 namespace kvon::uiplatform::studio {
 
+class MainView;
 class StudioContext;
 
 class StudioFeature : public service::UIPlatformFeature {
@@ -54,9 +59,17 @@ public:
     static std::shared_ptr<StudioContext> Create(StudioFeature* feature);
 
     virtual StudioMainWindow* mainWindow() const = 0;
+    // The stack of full-window pages (gui://studio/main/views).
+    virtual std::shared_ptr<MainView> mainView() const = 0;
     virtual std::shared_ptr<Platform::Properties::Property> documentViewActive() const = 0;
     // False also when the value is not a bool.
     virtual bool getDocumentViewActive() const = 0;
+    // Shows the widget as the current page of the main view.
+    virtual void showInMainView(const std::shared_ptr<widget::Widget>& item) = 0;
+    // Registers the widget with the main view without showing it.
+    virtual void addToMainView(const std::shared_ptr<widget::Widget>& item) = 0;
+    // The current page; empty when there is none.
+    virtual std::shared_ptr<widget::Widget> currentMainViewItem() const = 0;
 
 protected:
     explicit StudioContext(StudioFeature* feature);

@@ -7,6 +7,7 @@
 #include <Framework/FeatureOps/ClipboardContainsData.h>
 #include <Framework/FeatureOps/DocumentOpenCheck.h>
 #include <Framework/FeatureOps/FeaturesSelectedCheck.h>
+#include <Framework/FeatureOps/ModelCanBeEditedByUser.h>
 #include <Framework/FeatureOps/NavToolsUnlocked.h>
 #include <Framework/FeatureOps/WriteableDocCheck.h>
 #include <Framework/KvonApplication.h>
@@ -23,17 +24,27 @@
 #include <Oriv_Flarex/Debugger.h>
 #include <Oriv_Flarex/FlarexContext.h>
 #include <Oriv_Flarex/ToolbarFeature.h>
+#include <Oriv_MarrowUI/MarrowUIWrapper.h>
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Services/CmdDispatch.h>
 #include <Oriv_Platform/Tasks.h>
 #include <Oriv_Visualization/BrivoGraphicsShare.h>
+#include <Studio/ImportDnDHandler.h>
 #include <Studio/Login/Login.h>
 #include <Studio/Login/LoginImpl.h>
 #include <Studio/SaveAsCityDialog.h>
 #include <Studio/StudioApp.h>
 #include <Studio/StudioImageCreator.h>
+#include <Studio/CanvasUI/ModelBrowser/ModelBrowserViewModel.h>
+#include <Studio/Features/Home/Impl/FlyoutMenuSortButtonImpl.h>
+#include <Studio/Features/Home/Impl/HomeFeature.h>
+#include <Oriv_ServiceFoundation/Service.h>
+#include <UIPlatform/API/Button.h>
+#include <UIPlatform/API/SlideMenu.h>
+#include <UIPlatform/API/service/HomeUIState.h>
+#include <Studio/Visibility/SurfaceLayerModule.h>
 #include <UIPlatform/API/service/ModelUIState.h>
 #include <UIPlatform/API/service/UIPlatform.h>
 #include <UIPlatform/Qt/ImageConversion.h>
@@ -46,6 +57,7 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPointer>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -122,6 +134,7 @@ QString mainWindowCopyTarget(const kvon::SaveAsCityDialog& dialog)
 StudioMainWindow::StudioMainWindow()
     : m_homeCommand("switch_to_home")
     , ui(std::make_shared<Ui::StudioMainWindow>())
+    , m_dropHandler(std::make_shared<ImportDnDHandler>())
 {
     ui->setupUi(this);
     s_instance = this;
@@ -244,7 +257,11 @@ StudioMainWindow::~StudioMainWindow()
         application->CloseDocument();
     kvon::ui::Debugger::Destroy();
     ClearCommandRegistry();
-    // The home feature's steps join with the home screen, which is never made yet.
+    if (const auto home = kvon::uiplatform::studio::HomeFeature::Get()) {
+        if (kvon::ModelBrowserViewModel* viewModel = home->getViewModel())
+            viewModel->changed.disconnect_all(true);
+        UIPlatform::Instance().unregisterFeature(kvon::uiplatform::studio::HomeFeature::FEATURE_NAME);
+    }
 
     m_toolbarFeature.reset();
     if (UIPlatform::IsInitialized()) {
@@ -298,15 +315,132 @@ void StudioMainWindow::Initialize()
 
     // Still to join, each with what it needs: the canvas toolbar built on the
     // first document activation, the action wiring, the log model with its
-    // dock, the import drop handler and the title that follow the
-    // writeable-document check, data translation, and the home screen (its
-    // feature, menus and back-to-model button, shown on Initialized).
+    // dock, the title that follows the writeable-document check, data
+    // translation, and the home screen's back-to-model button with its
+    // action.
+
+    // Dropped files are imported only while the model may be edited.
+    if (kvon::ModelCanBeEditedByUser::IsTrue())
+        dragDropEventHandlers().append(m_dropHandler);
+    auto followWriteable = [this](kvon::IFeatureOpCheck* check) {
+        const bool passes = check && check->isTrue();
+        QMetaObject::invokeMethod(this, [this, passes] {
+            kvon::DragDropEventHandlers& chain = dragDropEventHandlers();
+            if (passes && !chain.contains(m_dropHandler))
+                chain.append(m_dropHandler);
+            else if (!passes && chain.contains(m_dropHandler))
+                chain.remove(m_dropHandler);
+        });
+    };
+    m_appConnections.push_back(kvon::WriteableDocCheck::Get().stateChanged.connect(followWriteable));
 
     if (app) {
         connect(app, SIGNAL(DocumentActivated(kvon::KvonView*)), this, SLOT(OnDocumentOpen(kvon::KvonView*)));
         connect(app, SIGNAL(DocumentBeginActivate(kvon::KvonDocument*)), this,
                 SLOT(OnDocumentBeginOpen(kvon::KvonDocument*)));
     }
+
+    // The window opens on the home screen once the application is ready.
+    if (StudioApp* studio = qobject_cast<StudioApp*>(app))
+        connect(studio, &StudioApp::Initialized, this, [this] { ShowHomeScreen(true); }, Qt::QueuedConnection);
+
+    if (UIPlatform::IsInitialized()
+        && UIPlatform::Instance().registerFeature(std::make_shared<kvon::uiplatform::studio::HomeFeature>(this))) {
+        setHomeCreateMenuCommands();
+        setHomeSortMenuCommands();
+    }
+}
+
+void StudioMainWindow::setHomeCreateMenuCommands()
+{
+    using kvon::uiplatform::studio::HomeFeature;
+    const std::shared_ptr<HomeFeature> home = HomeFeature::Get();
+    if (!home)
+        return;
+    const std::shared_ptr<kvon::uiplatform::controls::SlideMenu> menu = home->getCreateFlyoutMenuWidget();
+    const QPointer<StudioMainWindow> self(this);
+    if (const auto command = home->createCommand("action_Project_New", {})) {
+        // Making a new model needs the new-model dialog, which this window
+        // does not offer yet: the item stays, disabled.
+        command->setEnabled(false);
+        home->createFlyoutMenuItem(menu, command, tr("New").toStdWString(), tr("Create a new model").toStdWString(),
+                                   -1);
+    }
+    if (const auto command = home->createCommand("action_Project_Open", {})) {
+        m_appConnections.push_back(command->triggered.connect([self] {
+            if (self)
+                self->ShowFileOpen();
+        }));
+        home->createFlyoutMenuItem(menu, command, tr("Open").toStdWString(), tr("Open Model").toStdWString(), -1);
+    }
+}
+
+void StudioMainWindow::setHomeSortMenuCommands()
+{
+    using kvon::ModelBrowserViewModel;
+    using kvon::uiplatform::studio::HomeFeature;
+    const std::shared_ptr<HomeFeature> home = HomeFeature::Get();
+    ModelBrowserViewModel* viewModel = home ? home->getViewModel() : nullptr;
+    if (!viewModel)
+        return;
+    const std::shared_ptr<kvon::uiplatform::controls::SlideMenu> menu = home->getSortFlyoutMenuWidget();
+    struct SortRow {
+        const char* command;
+        const char* label;
+        const char* tooltip;
+        ModelBrowserViewModel::SortProperty key;
+        int defaultDirection;
+    };
+    static const SortRow rows[] = {
+        {"action_Home_SortByDate", QT_TR_NOOP("Date"), QT_TR_NOOP("Sort by modification date"),
+         ModelBrowserViewModel::Date, 2},
+        {"action_Home_SortByModelName", QT_TR_NOOP("Name"), QT_TR_NOOP("Sort by model name"),
+         ModelBrowserViewModel::ModelName, 1},
+        {"action_Home_SortByGroupName", QT_TR_NOOP("Group"), QT_TR_NOOP("Sort by group name"),
+         ModelBrowserViewModel::GroupName, 1},
+        {"action_Home_SortByAuthor", QT_TR_NOOP("Author"), QT_TR_NOOP("Sort by modification author"),
+         ModelBrowserViewModel::Author, 1},
+    };
+    for (const SortRow& row : rows) {
+        const ModelBrowserViewModel::SortProperty current = viewModel->getSortProperty();
+        const ModelBrowserViewModel::SortOrder order = viewModel->getSortOrder();
+        const auto command = home->createCommand(row.command, {});
+        if (!command)
+            continue;
+        kvon::FlyoutMenuSortButtonImpl* item = home->createFlyoutSortMenuItem(
+            menu, command, tr(row.label).toStdWString(), tr(row.tooltip).toStdWString(), -1);
+        if (!item)
+            continue;
+        // The menu keeps the item and the home screen the view model; the
+        // command, and with it this handler, goes with the home feature.
+        const ModelBrowserViewModel::SortProperty key = row.key;
+        m_appConnections.push_back(command->triggered.connect([viewModel, key, item] {
+            const int direction = item->toggleSortDirection();
+            viewModel->Sort(key, direction == 2 ? ModelBrowserViewModel::Descending : ModelBrowserViewModel::Ascending);
+        }));
+        const bool checked = key == current;
+        item->setChecked(checked);
+        item->setSortDirection(checked ? (order != ModelBrowserViewModel::Ascending ? 2 : 1) : row.defaultDirection,
+                               true);
+    }
+
+    const auto applyVisibility = [menu](bool supported) {
+        if (!menu)
+            return;
+        for (const char* name : {"action_Home_SortByGroupName", "action_Home_SortByAuthor"}) {
+            for (const std::shared_ptr<kvon::uiplatform::controls::Button>& button : menu->getButtons()) {
+                if (button->getName() == name) {
+                    button->setVisible(!supported);
+                    break;
+                }
+            }
+        }
+        menu->updateMenuButtonsGeometry();
+    };
+    kvon::IFeatureOpCheck& support = kvon::Service::GetFendraSupport();
+    m_appConnections.push_back(support.stateChanged.connect(
+        [applyVisibility](kvon::IFeatureOpCheck* check) { applyVisibility(check && check->isTrue()); }));
+    applyVisibility(support.isTrue());
 }
 
 void StudioMainWindow::RestoreGeometry()
@@ -333,11 +467,41 @@ QAction* StudioMainWindow::ViewFullScreenAction() const
     return ui->action_View_ShowFullscreen;
 }
 
+QAction* StudioMainWindow::BaseLayerManagerAction() const
+{
+    return ui->action_View_BaseLayerManagerDialog;
+}
+
+void StudioMainWindow::ShowBaseLayerManager(bool show)
+{
+    kvon::SurfaceLayerModule* module = kvon::SurfaceLayerModule::Find();
+    if (!module || !module->isLoaded() || !module->dialog())
+        return;
+    if (show)
+        module->show();
+    else
+        module->hide();
+}
+
 void StudioMainWindow::ShowHomeScreen(bool show)
 {
     if (!show && UIPlatform::IsInitialized())
         UIPlatform::Instance().setUIState(std::make_shared<kvon::uiplatform::service::ModelUIState>());
-    // Everything else needs the home screen, which is not made yet.
+    const std::shared_ptr<kvon::uiplatform::studio::HomeFeature> home = kvon::uiplatform::studio::HomeFeature::Get();
+    if (!home || home->isHomeActive() == show)
+        return;
+    if (show) {
+        // The default selection tool is the one to come back to.
+        if (ActiveDocumentView())
+            ui->action_Tools_Select_Picking->trigger();
+        if (UIPlatform::IsInitialized())
+            UIPlatform::Instance().setUIState(std::make_shared<kvon::uiplatform::service::HomeUIState>());
+    }
+    Q_EMIT ShowHomeScreenSig(show);
+    // The back-to-model action, the view's tooltips, the undo actions and
+    // the title join with the action wiring and the studio view.
+    home->activateHome(show);
+    Q_EMIT HomeScreenToggledSig(show);
 }
 
 void StudioMainWindow::SetActiveView(kvon::KvonView* view)
@@ -469,8 +633,8 @@ int StudioMainWindow::GetModelCopy(const QString& modelPath, QString& copyPath, 
 
 bool StudioMainWindow::HomeScreenActive() const
 {
-    // There is no home screen yet, so it is never the shown page.
-    return false;
+    const std::shared_ptr<kvon::uiplatform::studio::HomeFeature> home = kvon::uiplatform::studio::HomeFeature::Get();
+    return home && home->isHomeActive();
 }
 
 void StudioMainWindow::updateAssetCard(bool)
@@ -491,4 +655,18 @@ void StudioMainWindow::ShowFullScreen(bool bFlag)
 bool StudioMainWindow::IsFullScreen() const
 {
     return m_fullScreen;
+}
+
+bool StudioMainWindow::WidgetVisibility(const QString& key, bool defaultValue)
+{
+    kvon::KvonApplication* application = kvon::KvonApplication::Instance();
+    const QSettings* settings = application ? application->UserSettings() : nullptr;
+    return settings ? settings->value(key, defaultValue).toBool() : defaultValue;
+}
+
+void StudioMainWindow::SetWidgetVisibility(const QString& key, bool visible)
+{
+    kvon::KvonApplication* application = kvon::KvonApplication::Instance();
+    if (QSettings* settings = application ? application->UserSettings() : nullptr)
+        settings->setValue(key, visible);
 }

@@ -25,6 +25,7 @@
 class QAction;
 class QSettings;
 class QStackedWidget;
+class ImportDnDHandler;
 
 namespace Ui {
 class StudioMainWindow;
@@ -128,6 +129,12 @@ public:
     // Whether NeedsDocument enables its action.
     static bool DocumentOpen();
 
+    // A visibility kept in the application's user settings under `key`;
+    // `defaultValue` when the key or the settings are missing.
+    static bool WidgetVisibility(const QString& key, bool defaultValue);
+    // Writes it; nothing without the application's user settings.
+    static void SetWidgetVisibility(const QString& key, bool visible);
+
     // Re-reads the window placement and state from the settings.
     void RestoreGeometry();
     // Asks the "login" feature to sign in; false when it is missing or the
@@ -137,6 +144,7 @@ public:
     // The stack of full-window pages (home screen, model view, sign-in page).
     QStackedWidget* GetMainStackWidget() const;
     QAction* ViewFullScreenAction() const;
+    QAction* BaseLayerManagerAction() const override;
 
     void ShowHomeScreen(bool show) override;
     void SetActiveView(kvon::KvonView* view) override;
@@ -160,6 +168,10 @@ public Q_SLOTS:
     void ShowFullScreen(bool bFlag) override;
     bool IsFullScreen() const override;
 
+    // Shows or hides the surface layers dialog of the current model session,
+    // when that session's surface layer module is loaded.
+    virtual void ShowBaseLayerManager(bool show);
+
 Q_SIGNALS:
     // Emitted by the destructor while the window's members still exist.
     void DestroyingSig();
@@ -172,6 +184,9 @@ protected:
 
 private:
     void ClearCommandRegistry();
+    // Fill the home screen's creation and sort menus with their commands.
+    void setHomeCreateMenuCommands();
+    void setHomeSortMenuCommands();
 
     QStackedWidget* m_viewsWidget = nullptr;
     // Filled by the action wiring.
@@ -190,7 +205,9 @@ private:
     std::unique_ptr<kvon::FeatureOpCheckSequence> m_editableSelectionCheck;
     std::unique_ptr<kvon::FeatureOpCheckSequence> m_pasteCheck;
     std::shared_ptr<Ui::StudioMainWindow> ui;
-    // The import drop handler joins with the data-source import.
+    // Imports files dropped on the window; in the window's drag-and-drop
+    // chain while the active model may be edited.
+    std::shared_ptr<ImportDnDHandler> m_dropHandler;
     std::shared_ptr<kvon::StudioImageCreator> m_imageCreator;
     std::unique_ptr<kvon::ToolbarLogger> m_toolbarLogger;
     std::vector<signals::connection> m_actionConnections;

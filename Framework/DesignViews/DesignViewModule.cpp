@@ -1,11 +1,21 @@
 #include "DesignViewModule.h"
 
+#include <Framework/DesignViews/Components/DesignViewConfigModel.h>
 #include <Framework/KvonModelSession.h>
 
 namespace kvon {
 
-DesignViewModule::DesignViewModule() = default;
+DesignViewModule::DesignViewModule()
+    : m_configModel(std::make_unique<DesignViewConfigModel>())
+{
+}
+
 DesignViewModule::~DesignViewModule() = default;
+
+DesignViewConfigModel* DesignViewModule::configModel() const
+{
+    return m_configModel.get();
+}
 
 DesignViewModule* DesignViewModule::Create()
 {

@@ -2,6 +2,8 @@
 
 #include <Framework/Tools/Tool.h>
 #include <Framework/Tools/ToolManager.h>
+#include <Framework/Widgets/CanvasGizmoManager.h>
+#include <Framework/TooltipManager.h>
 
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 
@@ -16,14 +18,37 @@ namespace {
 std::atomic<int> s_brivoAnimationPauseCount{0};
 } // namespace
 
-BrivoView::BrivoView(QWidget* parent) : BrivoViewBase(parent), m_toolManager(new ToolManager(this)) {}
+BrivoView::BrivoView(QWidget* parent)
+    : BrivoViewBase(parent)
+    , m_toolManager(new ToolManager(this))
+    , m_canvasGizmoManager(new CanvasGizmoManager)
+{
+}
 
 BrivoView::~BrivoView()
 {
     EmptyToolManager();
     delete m_toolManager;
     m_toolManager = nullptr;
+    deleteTooltipManager();
+    delete m_canvasGizmoManager;
+    m_canvasGizmoManager = nullptr;
     BrivoViewBase::UnInitialize();
+}
+
+void BrivoView::AddCanvasGizmo(Gizmo* gizmo)
+{
+    m_canvasGizmoManager->Add(gizmo);
+}
+
+void BrivoView::RemoveCanvasGizmo(Gizmo* gizmo)
+{
+    m_canvasGizmoManager->Remove(gizmo);
+}
+
+CanvasGizmoManager* BrivoView::canvasGizmoManager() const
+{
+    return m_canvasGizmoManager;
 }
 
 bool BrivoView::Initialize(const wchar_t* resourceFolder, bool flag, bool cameraNavigation)
@@ -42,6 +67,7 @@ void BrivoView::PostInitialize()
 void BrivoView::UnInitialize()
 {
     EmptyToolManager();
+    deleteTooltipManager();
     BrivoViewBase::UnInitialize();
 }
 
@@ -64,6 +90,33 @@ void BrivoView::EmptyToolManager()
 {
     if (m_toolManager)
         m_toolManager->Reset();
+}
+
+TooltipManager* BrivoView::getTooltipManager() const
+{
+    return m_tooltipManager;
+}
+
+ToolTipUI* BrivoView::ShowTooltipQt(const ClassFeatureID& id, bool sticky)
+{
+    if (!m_tooltipManager)
+        return nullptr;
+    return m_tooltipManager->showTooltip(id, window(),
+                                         sticky ? ToolTipUI::AppearanceSticky : ToolTipUI::AppearanceHover);
+}
+
+void BrivoView::SetTooltipManager(ToolTipProcessor* processor)
+{
+    deleteTooltipManager();
+    m_tooltipManager = new TooltipManager(this, processor);
+}
+
+void BrivoView::deleteTooltipManager()
+{
+    // Unset first: the windows it deletes look for it to unregister.
+    TooltipManager* manager = m_tooltipManager;
+    m_tooltipManager = nullptr;
+    delete manager;
 }
 
 Tool* BrivoView::CurrentTool() const

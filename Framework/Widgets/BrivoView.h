@@ -11,6 +11,7 @@
 // waits on).
 
 #include <Oriv_Flarex/BrivoViewBase.h>
+#include <Oriv_Platform/ClassFeatureID.h>
 
 #include <string>
 
@@ -19,6 +20,11 @@ namespace kvon {
 class BrivoGraphicsContext;
 class Tool;
 class ToolManager;
+class CanvasGizmoManager;
+class Gizmo;
+class ToolTipProcessor;
+class ToolTipUI;
+class TooltipManager;
 
 class BrivoView : public BrivoViewBase {
     Q_OBJECT
@@ -43,6 +49,19 @@ public:
     bool cameraNavigationEnabled() const;
 
     virtual void EmptyToolManager();
+
+    // Gizmos of the canvas: the view draws and updates them, and deletes a
+    // gizmo once it is done (see CanvasGizmoManager).
+    void AddCanvasGizmo(Gizmo* gizmo);
+    void RemoveCanvasGizmo(Gizmo* gizmo);
+    CanvasGizmoManager* canvasGizmoManager() const;
+
+    // The feature tooltips of this view; null before SetTooltipManager.
+    TooltipManager* getTooltipManager() const;
+    // The feature's tooltip next to the mouse, sticky or transient; null
+    // without a tooltip manager or tooltip text.
+    ToolTipUI* ShowTooltipQt(const ClassFeatureID& id, bool sticky);
+
     // Suspends or resumes the current tool (camera taken over by someone else).
     void SuspendKVONCameraUpdate(bool suspend);
     bool isKVONCameraUpdateSuspended() const;
@@ -58,9 +77,16 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
     Tool* CurrentTool() const;
+    // A new tooltip manager for the model's tooltip processor; the previous
+    // one goes with its windows.
+    void SetTooltipManager(ToolTipProcessor* processor);
 
 private:
+    void deleteTooltipManager();
+
     ToolManager* m_toolManager;
+    CanvasGizmoManager* m_canvasGizmoManager;
+    TooltipManager* m_tooltipManager = nullptr;
     bool m_cameraNavigation = true;
 };
 

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QPointer>
+#include <QSettings>
 
 #include <memory>
 #include <string>

@@ -3,6 +3,7 @@
 #include <Oriv_TileCache/ViewSync.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kvon {
 
@@ -241,6 +242,24 @@ uint64_t BrivoGraphicsContext::tileRevision() const
 GizmoManager* BrivoGraphicsContext::getGizmoManager()
 {
     return &m_gizmoManager;
+}
+
+Vec3d BrivoGraphicsContext::world2Screen(const Vec3d& world) const
+{
+    const Vec3d forward = (m_viewPoint.target - m_viewPoint.eye).normalized();
+    const Vec3d right = m_viewPoint.right(true);
+    const Vec3d up = cross(right, forward);
+    const Vec3d d = world - m_viewPoint.eye;
+    const double depth = dot(d, forward);
+    if (!m_viewPoint.isValid() || depth <= 0.0)
+        return Vec3d(0.0, 0.0, -1.0); // behind the camera (or no camera)
+    const double focal = (m_width / 2.0) / std::tan(M_PI / 6.0);
+    return Vec3d(m_width / 2.0 + focal * dot(d, right) / depth, m_height / 2.0 - focal * dot(d, up) / depth, depth);
+}
+
+uint64_t BrivoGraphicsContext::getSceneTransactionNumber() const
+{
+    return tileRevision();
 }
 
 const ViewPoint& BrivoGraphicsContext::viewPoint() const

@@ -65,6 +65,11 @@ public:
     void addTerrainOverlay(const ClassFeatureID& id) override;
     void removeTerrainOverlay(const ClassFeatureID& id) override;
     std::vector<ClassFeatureID> terrainOverlays() const override;
+    // A pinhole camera at the view point with a horizontal field of view of
+    // 60 degrees over the canvas width.
+    Vec3d world2Screen(const Vec3d& world) const override;
+    // The tile revision: the scene changes when tiles are published.
+    uint64_t getSceneTransactionNumber() const override;
 
     // --- Tiles ---
     // What the view shows, for the tile-cache updater; the same object for

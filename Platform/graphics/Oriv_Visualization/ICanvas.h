@@ -5,6 +5,7 @@
 // the one implementation.
 
 #include <Oriv_Platform/ClassFeatureID.h>
+#include <Oriv_Platform/Math/BBox.h>
 #include <Oriv_Platform/Math/Vec.h>
 #include <Oriv_Visualization/HitTestFilter.h>
 
@@ -13,6 +14,7 @@
 
 namespace kvon {
 
+class LocalCS;
 class ObjectInfo;
 
 class ICanvas {
@@ -51,6 +53,24 @@ public:
     // scene has no ids anywhere: the default answers false.
     virtual bool getIDsInRegion(const Vec<2, int>& min, const Vec<2, int>& max, uint32_t tileSetTypeMask,
                                 std::vector<ObjectInfo>& ids) const;
+
+    // Moves a world (geocentric) point onto the terrain drawn here; true
+    // when terrain was found under it. A canvas that has drawn no terrain
+    // finds none: the default answers false and leaves the point alone.
+    virtual bool findElevationECEF(Vec<3, double>& point) const;
+    // The pixel (x, y, y growing downwards) of a world point and its depth
+    // along the viewing direction (below 0: behind the camera). Without a
+    // camera the default puts every point behind it.
+    virtual Vec<3, double> world2Screen(const Vec<3, double>& world) const;
+    // Counts changes of the drawn scene, so that callers waiting for
+    // graphics retry only after something changed. 0: nothing drawn yet.
+    virtual uint64_t getSceneTransactionNumber() const;
+    // Edit preview of features: `box`, when given, is extended by the box of
+    // what is drawn of them, in `cs` (world coordinates without one); answers
+    // whether anything of them is drawn. Every beginEdit needs an endEdit.
+    // The default has drawn nothing: false, the box unchanged.
+    virtual bool beginEdit(const std::vector<ObjectInfo>& objects, const LocalCS* cs, BBox<3, float>* box);
+    virtual void endEdit();
 };
 
 } // namespace kvon

@@ -37,6 +37,14 @@ ViewPoint ViewPoint::CreateOverviewPerspective(const BBox3d& box, bool upFromCen
     return ViewPoint(eye, centre, cameraUp);
 }
 
+Vec3d ViewPoint::right(bool normalized) const
+{
+    const Vec3d r = cross(target - eye, up);
+    if (!normalized || r.lengthSquared() == 0.0)
+        return r;
+    return r.normalized();
+}
+
 namespace {
 
 Dom viewPointVecToDom(const Vec3d& v)

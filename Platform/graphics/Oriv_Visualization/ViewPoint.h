@@ -26,6 +26,9 @@ struct ViewPoint {
 
     // A default view point (eye on the target) is not valid.
     bool isValid() const;
+    // The camera's right direction: the viewing direction crossed with up
+    // (of unit length when `normalized`); zero for an invalid view point.
+    Vec3d right(bool normalized) const;
 
     // {"eye": [x, y, z], "target": [...], "up": [...]}
     Dom toDom() const;

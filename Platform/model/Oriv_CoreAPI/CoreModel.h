@@ -34,6 +34,7 @@ class Database;
 class DatabaseUpgradeJournal;
 class GeometryBuffer;
 class GitRepo;
+class IPrimitiveScheduler;
 class ITileCacheStorage;
 class SRSCoordSys;
 class ToolTipProcessor;
@@ -182,6 +183,16 @@ public:
     double getMaxTileSize() const;                  // 0: the generator's default
     void setMaxTileSize(double size);
 
+    // Data sources: the model's import records, in the order they were
+    // stored. `sink` gets each record and returns false to stop. Records
+    // are fresh copies of what is stored; edit one and `save` it.
+    void getDataImportConfigs(const std::function<bool(std::shared_ptr<DataImportConfig>)>& sink) const;
+    // The record with that id; null when the model has none.
+    std::shared_ptr<DataImportConfig> getDataImportConfig(int64_t id) const;
+    // What rebuilds the terrain library's display primitives of the model.
+    // This build makes no display primitives, so there is none: null.
+    std::shared_ptr<IPrimitiveScheduler> getPrimitiveScheduler() const;
+
     // The model's tile-cache storage; null until the application sets one.
     ITileCacheStorage* tcStorage() const;
     void setTcStorage(std::shared_ptr<ITileCacheStorage> storage);
@@ -220,6 +231,11 @@ private:
 
     struct Impl;
     std::unique_ptr<Impl> d;
+
+    // Data-source records reach their model through this and hold it
+    // weakly, so a record kept after its model is gone stores nothing.
+    friend class DataImportConfig;
+    std::shared_ptr<CoreModel*> m_recordLink = std::make_shared<CoreModel*>(this);
 };
 
 } // namespace api

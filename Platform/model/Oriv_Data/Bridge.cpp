@@ -19,4 +19,12 @@ bool Bridge::IsComponentClassType(ClassType type, bool partsOnly)
     }
 }
 
+void Bridge::GetComponentClassTypes(std::vector<ClassType>& types, bool partsOnly)
+{
+    for (ClassType type : {226, 227, 228, 229, 231, 237})
+        types.push_back(type);
+    if (!partsOnly)
+        types.push_back(ClassTypeNumber);
+}
+
 } // namespace kvon

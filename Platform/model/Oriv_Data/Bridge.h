@@ -4,6 +4,8 @@
 
 #include <Oriv_Data/CityFeature.h>
 
+#include <vector>
+
 namespace kvon {
 
 class Bridge : public CityFeature {
@@ -15,6 +17,9 @@ public:
     // True for the class types of bridge parts (girder groups, girders,
     // piers, decks, ...) and, unless `partsOnly`, of bridges themselves.
     static bool IsComponentClassType(ClassType type, bool partsOnly);
+    // Appends those class types to `types`, in ascending order (bridges
+    // last unless `partsOnly`).
+    static void GetComponentClassTypes(std::vector<ClassType>& types, bool partsOnly);
 };
 
 } // namespace kvon

@@ -27,6 +27,7 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 
+#include <cstring>
 #include <map>
 
 namespace kvon {
@@ -205,8 +206,15 @@ fdo::Value journalFromSqlite(sqlite3_value* v)
 
 int journalTableFilter(void* ctx, const char* table)
 {
+    if (!table)
+        return 0;
+    // The core model's data-source records (render priority, visibility)
+    // are edited by undoable commands too. Their rows are not features, so
+    // a step's DiffStat does not list them.
+    if (std::strcmp(table, "kvon_datasource") == 0)
+        return 1;
     const auto* lookup = static_cast<const ChangeJournal::TableLookup*>(ctx);
-    return table && (*lookup)(QString::fromUtf8(table).toStdWString()) ? 1 : 0;
+    return (*lookup)(QString::fromUtf8(table).toStdWString()) ? 1 : 0;
 }
 
 int journalAbortOnConflict(void*, int, sqlite3_changeset_iter*)

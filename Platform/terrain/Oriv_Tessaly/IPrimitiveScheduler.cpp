@@ -2,6 +2,8 @@
 
 namespace kvon {
 
+IPrimitiveScheduler::~IPrimitiveScheduler() = default;
+
 void IPrimitiveScheduler::FlushModelPrimitives(IPrimitiveTracker*) {}
 
 void RecreateAllModelPrimitives(int) {}

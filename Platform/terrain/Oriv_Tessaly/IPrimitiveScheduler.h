@@ -8,13 +8,24 @@ namespace kvon {
 
 class IPrimitiveTracker;
 
+// A model's scheduler (api::CoreModel::getPrimitiveScheduler) is an object;
+// this build makes none, since it keeps no primitives.
 class IPrimitiveScheduler {
 public:
+    virtual ~IPrimitiveScheduler();
+
     // Writes the primitives scheduled so far; `tracker` hears of each one
     // (null: nobody).
     static void FlushModelPrimitives(IPrimitiveTracker* tracker = nullptr);
 
-    IPrimitiveScheduler() = delete;
+    // Rebuilds the primitives of the model's features of the kinds `flags`
+    // names (0: all); with `wait`, returns when they are built.
+    virtual void RecreateModelPrimitives(int flags, bool wait) = 0;
+
+protected:
+    IPrimitiveScheduler() = default;
+    IPrimitiveScheduler(const IPrimitiveScheduler&) = default;
+    IPrimitiveScheduler& operator=(const IPrimitiveScheduler&) = default;
 };
 
 // Rebuilds the primitives of every feature of the current model (flags 0:

@@ -1,5 +1,7 @@
 #include "ToolbarFeature.h"
 
+#include <UIPlatform/API/service/UIPlatform.h>
+
 namespace kvon::uiplatform::toolbar {
 
 ToolbarFeature::ToolbarFeature()
@@ -9,6 +11,13 @@ ToolbarFeature::ToolbarFeature()
 }
 
 ToolbarFeature::~ToolbarFeature() = default;
+
+std::shared_ptr<ToolbarFeature> ToolbarFeature::Get()
+{
+    if (!service::UIPlatform::IsInitialized())
+        return {};
+    return std::dynamic_pointer_cast<ToolbarFeature>(service::UIPlatform::Instance().getFeature(FEATURE_NAME));
+}
 
 std::shared_ptr<widget::UIContext> ToolbarFeature::getRoot() const
 {

@@ -18,6 +18,10 @@ public:
     ToolbarFeature();
     ~ToolbarFeature() override;
 
+    // The registered feature "toolbar"; empty before the UI platform is
+    // initialised or when no toolbar feature is registered.
+    static std::shared_ptr<ToolbarFeature> Get();
+
     std::shared_ptr<widget::UIContext> getRoot() const override;
     // The root context, which holds the toolbar's items.
     ToolbarContext& getContext() const;

@@ -1,5 +1,7 @@
 #include <UIPlatform/API/Qt/QElideLabel.h>
 
+#include <UIPlatform/API/Qt/ElideAutoTooltip.h>
+
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QMovie>
@@ -82,18 +84,8 @@ void QElideLabel::setSizePolicyHorizontalStretch(int stretch)
 
 void QElideLabel::setUseAutoTooltip(bool use)
 {
-    if (m_useAutoTooltip == use)
-        return;
-    if (m_useAutoTooltip && toolTip() == m_autoTooltip) {
-        m_autoTooltip.clear();
-        setToolTip(QString());
-    }
-    m_useAutoTooltip = use;
-    if (use) {
-        // Whatever tooltip is there now is taken over.
-        m_autoTooltip = toolTip();
-        updateTooltip(m_autoTooltip);
-    }
+    ElideAutoTooltip::SetUse(*this, use, m_useAutoTooltip, m_autoTooltip,
+                             [this](QString& tooltip) { updateTooltip(tooltip); });
 }
 
 void QElideLabel::setIsTextElided(bool elided)
@@ -105,10 +97,7 @@ void QElideLabel::setIsTextElided(bool elided)
 
 void QElideLabel::updateTooltip(QString& autoTooltip)
 {
-    if (toolTip() != autoTooltip)
-        return;
-    autoTooltip = m_textElided ? text() : QString();
-    setToolTip(autoTooltip);
+    ElideAutoTooltip::Refresh(*this, autoTooltip, m_textElided, text());
 }
 
 Qt::TextElideMode QElideLabel::textElideModeAsQt() const

@@ -8,6 +8,7 @@
 #include <UIPlatform/API/service/UIPlatform.h>
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>

@@ -1,0 +1,49 @@
+#pragma once
+
+// The gizmos drawn over and in the scene of one view. The manager keeps the
+// list the view's canvas draws, updates every gizmo once per frame and
+// deletes a gizmo that reports itself finished (a gizmo marked done does).
+// It owns no other gizmo: Remove hands a gizmo back to whoever added it, and
+// a gizmo still in use when the manager goes stays its adder's.
+//
+// Main thread only.
+
+#include <vector>
+
+namespace kvon {
+
+class Gizmo;
+
+class CanvasGizmoManager {
+public:
+    CanvasGizmoManager();
+    // Deletes the finished gizmos it still holds (nobody else owns them).
+    virtual ~CanvasGizmoManager();
+    CanvasGizmoManager(const CanvasGizmoManager&) = delete;
+    CanvasGizmoManager& operator=(const CanvasGizmoManager&) = delete;
+
+    // The per-frame update: each gizmo's onGizmoUpdate with the last mouse
+    // position; a gizmo that answers false is removed and deleted.
+    virtual void Animate(double time);
+    // Adds the gizmo once (again: nothing). Gizmos already marked done are
+    // deleted first, so that a view without frames does not collect them.
+    virtual void Add(Gizmo* gizmo);
+    // Takes the gizmo out without deleting it; logs when it is not there.
+    virtual void Remove(Gizmo* gizmo);
+
+    bool Contains(const Gizmo* gizmo) const;
+    // In the order they were added.
+    const std::vector<Gizmo*>& gizmos() const { return m_gizmos; }
+
+    // The view records the mouse here (widget pixels; (-1, -1) outside).
+    void setMousePosition(float x, float y);
+
+private:
+    void deleteDoneGizmos();
+
+    std::vector<Gizmo*> m_gizmos;
+    float m_mouseX = 0.0f;
+    float m_mouseY = 0.0f;
+};
+
+} // namespace kvon

@@ -1,0 +1,68 @@
+// The core model's data-source records (see DataImportConfig).
+
+#include "CoreModel.h"
+#include "DataImportConfig.h"
+
+#include <Oriv_Data/Database.h>
+
+#include <string>
+
+namespace kvon {
+namespace api {
+
+namespace {
+
+// The columns in the order DataImportConfig::readRow takes them.
+const char* const kDataSourceSelectSql = "SELECT id, guid, name, description, source, target_class,"
+                                         " render_priority, visible, imported FROM kvon_datasource";
+
+} // namespace
+
+// Reads through the calling thread's connection; a model that never stored a
+// record has no table and so no records.
+void CoreModel::getDataImportConfigs(const std::function<bool(std::shared_ptr<DataImportConfig>)>& sink) const
+{
+    const Database* db = Db();
+    if (!db || !sink)
+        return;
+    std::vector<std::shared_ptr<DataImportConfig>> records;
+    {
+        const fdo::DbHandle connection = db->GetPooledConnection();
+        if (!connection || !connection->HasTable(L"kvon_datasource"))
+            return;
+        fdo::Statement st = connection->Prepare(std::string(kDataSourceSelectSql) + " ORDER BY id");
+        while (st.step()) {
+            auto record = std::make_shared<DataImportConfig>(const_cast<CoreModel*>(this));
+            record->readRow(st);
+            records.push_back(std::move(record));
+        }
+    }
+    // The sink runs without the connection: it may read or store records itself.
+    for (auto& record : records)
+        if (!sink(std::move(record)))
+            break;
+}
+
+std::shared_ptr<DataImportConfig> CoreModel::getDataImportConfig(int64_t id) const
+{
+    const Database* db = Db();
+    if (!db)
+        return nullptr;
+    const fdo::DbHandle connection = db->GetPooledConnection();
+    if (!connection || !connection->HasTable(L"kvon_datasource"))
+        return nullptr;
+    fdo::Statement st = connection->Prepare(std::string(kDataSourceSelectSql) + " WHERE id = ?");
+    if (!st.bind(1, fdo::Value(static_cast<long long>(id))) || !st.step())
+        return nullptr;
+    auto record = std::make_shared<DataImportConfig>(const_cast<CoreModel*>(this));
+    record->readRow(st);
+    return record;
+}
+
+std::shared_ptr<IPrimitiveScheduler> CoreModel::getPrimitiveScheduler() const
+{
+    return nullptr;
+}
+
+} // namespace api
+} // namespace kvon

@@ -1,0 +1,121 @@
+#include "DataImportConfig.h"
+
+#include "CoreModel.h"
+
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_FeatureStore/Connection.h>
+#include <Oriv_Platform/Log.h>
+
+#include <QUuid>
+
+#include <mutex>
+
+namespace kvon {
+namespace api {
+
+namespace {
+
+// Creates the record table on the first store: models made before data
+// sources were kept have none. Under the store lock, on the writer.
+bool dataImportEnsureTable(const Database& db)
+{
+    return db.WriterConnection().Exec("CREATE TABLE IF NOT EXISTS kvon_datasource("
+                                      "id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                                      " guid TEXT NOT NULL UNIQUE,"
+                                      " name TEXT NOT NULL DEFAULT '',"
+                                      " description TEXT NOT NULL DEFAULT '',"
+                                      " source TEXT NOT NULL DEFAULT '',"
+                                      " target_class TEXT NOT NULL DEFAULT '',"
+                                      " render_priority INTEGER NOT NULL DEFAULT 0,"
+                                      " visible INTEGER NOT NULL DEFAULT 1,"
+                                      " imported INTEGER NOT NULL DEFAULT 0)");
+}
+
+} // namespace
+
+DataImportConfig::DataImportConfig(CoreModel* model)
+{
+    if (model)
+        m_model = model->m_recordLink;
+}
+
+DataImportConfig::~DataImportConfig() = default;
+
+Database* DataImportConfig::database() const
+{
+    const std::shared_ptr<CoreModel*> model = m_model.lock();
+    return model ? (*model)->Db() : nullptr;
+}
+
+BBox2d DataImportConfig::queryExtent() const
+{
+    const Database* db = database();
+    if (!db || m_guid.empty() || targetClassName.empty())
+        return {};
+    CityObject table(db, targetClassName);
+    if (!table.isValid())
+        return {};
+    return table.queryExtent(CityObject::CreateFilterByDataSourceID(m_guid));
+}
+
+void DataImportConfig::readRow(const fdo::Statement& row)
+{
+    m_id = row.int64(0);
+    m_guid = row.text(1);
+    name = row.text(2);
+    description = row.text(3);
+    connectionString = row.text(4);
+    targetClassName = row.text(5);
+    renderPriority = row.int64(6);
+    visible = row.int64(7) != 0;
+    m_imported = row.int64(8) != 0;
+}
+
+bool DataImportConfig::save(bool notify)
+{
+    const std::shared_ptr<CoreModel*> model = m_model.lock();
+    Database* db = model ? (*model)->Db() : nullptr;
+    if (!db)
+        return false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(db->StoreLock());
+        const fdo::Database& writer = db->WriterConnection();
+        if (!dataImportEnsureTable(*db))
+            return false;
+        if (m_guid.empty())
+            m_guid = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdWString();
+        const std::vector<fdo::Value> values{fdo::Value(m_guid),
+                                             fdo::Value(name),
+                                             fdo::Value(description),
+                                             fdo::Value(connectionString),
+                                             fdo::Value(targetClassName),
+                                             fdo::Value(static_cast<long long>(renderPriority)),
+                                             fdo::Value(visible),
+                                             fdo::Value(m_imported)};
+        if (m_id == 0) {
+            if (!writer.Exec("INSERT INTO kvon_datasource(guid, name, description, source, target_class,"
+                             " render_priority, visible, imported) VALUES(?, ?, ?, ?, ?, ?, ?, ?)",
+                             values))
+                return false;
+            m_id = writer.LastInsertRowId();
+        } else {
+            std::vector<fdo::Value> binds = values;
+            binds.emplace_back(static_cast<long long>(m_id));
+            if (!writer.Exec("UPDATE kvon_datasource SET guid = ?, name = ?, description = ?, source = ?,"
+                             " target_class = ?, render_priority = ?, visible = ?, imported = ? WHERE id = ?",
+                             binds))
+                return false;
+            if (writer.Changes() != 1) {
+                KVON_LOG(Log::Warning, "The data source " << m_id << " is no longer in the model; not saved.");
+                return false;
+            }
+        }
+    }
+    if (notify)
+        (*model)->dataSourceChanged.emit(true);
+    return true;
+}
+
+} // namespace api
+} // namespace kvon

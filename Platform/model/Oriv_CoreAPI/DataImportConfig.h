@@ -1,0 +1,79 @@
+#pragma once
+
+// One data source of a model: what was (or is to be) imported from where
+// into which feature class, and how its features are layered on the
+// ground. The records live in the model database (table kvon_datasource);
+// their changes are part of the model's undo history. The features a data
+// source imported carry its guid in their DataSourceID column.
+//
+// A record is a value read from the model (CoreModel::getDataImportConfigs,
+// getDataImportConfig) or made for it; edits stay in the object until
+// `save`. It holds its model weakly: once the model is gone, it reads and
+// stores nothing. One thread at a time per record.
+
+#include <Oriv_Platform/Math/BBox.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace fdo {
+class Statement;
+}
+
+namespace kvon {
+
+class Database;
+
+namespace api {
+
+class CoreModel;
+
+class DataImportConfig {
+public:
+    // A new record of `model`, not stored yet (id 0, no guid).
+    explicit DataImportConfig(CoreModel* model);
+    virtual ~DataImportConfig();
+    DataImportConfig(const DataImportConfig&) = default;
+    DataImportConfig& operator=(const DataImportConfig&) = default;
+
+    std::wstring name;
+    std::wstring description;
+    std::wstring connectionString; // the source: a file path or a connection text
+    std::wstring targetClassName;  // the feature class it imports into; empty: not chosen
+    int64_t renderPriority = 0;    // inside its surface layer group, higher on top; 0: not set
+    bool visible = true;           // its features are shown
+
+    // The stored record's id; 0 until the first save.
+    int64_t id() const { return m_id; }
+    // Names the data source in its features' DataSourceID column; made by
+    // the first save when empty.
+    const std::wstring& guid() const { return m_guid; }
+    void setGuid(const std::wstring& guid) { m_guid = guid; }
+    // True once its features were imported into the model.
+    bool hasBeenImported() const { return m_imported; }
+    void setHasBeenImported(bool imported) { m_imported = imported; }
+
+    // The model's database; null when the model is closed or gone.
+    Database* database() const;
+    // The 2-D extent of the features it imported; empty when none.
+    BBox2d queryExtent() const;
+
+    // Writes the record into the model database (a new one gets its id and
+    // guid). With `notify`, then raises the model's dataSourceChanged.
+    // False when nothing was stored: no model, or the stored record is gone.
+    bool save(bool notify);
+
+private:
+    friend class CoreModel;
+    // Takes the fields of the current row of a kvon_datasource query.
+    void readRow(const fdo::Statement& row);
+
+    std::weak_ptr<CoreModel*> m_model;
+    int64_t m_id = 0;
+    std::wstring m_guid;
+    bool m_imported = false;
+};
+
+} // namespace api
+} // namespace kvon

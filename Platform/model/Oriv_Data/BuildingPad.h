@@ -1,0 +1,22 @@
+#pragma once
+
+// A building pad (class type 2004): the graded platform a building stands on.
+
+#include <Oriv_Data/CityFeature.h>
+
+namespace kvon {
+
+class Database;
+
+class BuildingPad : public CityFeature {
+public:
+    using CityFeature::CityFeature;
+
+    static constexpr ClassType ClassTypeNumber = 2004;
+
+    // True when the model can hold building pads: it has a building-pad
+    // class (models made or upgraded for building-pad design have one).
+    static bool IsBuildingPadDesignEnabled(const Database* db);
+};
+
+} // namespace kvon

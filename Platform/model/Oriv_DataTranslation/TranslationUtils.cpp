@@ -1,0 +1,50 @@
+#include "TranslationUtils.h"
+
+#include <Oriv_CoreAPI/IDataProvider.h>
+#include <Oriv_DataTranslation/TranslationConfiguration.h>
+#include <Oriv_DataTranslation/TranslationManager.h>
+#include <Oriv_Platform/Log.h>
+
+#include <QFileInfo>
+
+namespace kvon {
+
+QString TranslationUtils::LodarZorvikCloudTranslationKey()
+{
+    return QStringLiteral("EnableLodarZorvikCloudTranslation");
+}
+
+QString TranslationUtils::KelmoreCloudTranslationKey()
+{
+    return QStringLiteral("EnableKelmoreCloudTranslation");
+}
+
+bool TranslationUtils::GetEnableCloudTranslation(const QString& key)
+{
+    const TranslationConfiguration* configuration = TranslationManager::instance()->getTranslationConfiguration();
+    return configuration && configuration->getEnableCloudTranslation(key);
+}
+
+bool TranslationUtils::ValidateFile(const std::shared_ptr<api::IDataProvider>& provider, const std::wstring& path,
+                                    bool reportProblems)
+{
+    if (!provider)
+        return false;
+    const QFileInfo file(QString::fromStdWString(path));
+    if (!file.isFile() || !file.isReadable()) {
+        if (reportProblems)
+            KVON_LOG(Log::Warning, L"cannot read the file '" << path << L"'");
+        return false;
+    }
+    const QString extension = QLatin1Char('.') + file.suffix();
+    bool taken = false;
+    provider->getExtensions([&](const wchar_t* text) {
+        taken = text && extension.compare(QString::fromWCharArray(text), Qt::CaseInsensitive) == 0;
+        return !taken;
+    });
+    if (!taken && reportProblems)
+        KVON_LOG(Log::Warning, L"'" << provider->getFriendlyName() << L"' does not read files like '" << path << L"'");
+    return taken;
+}
+
+} // namespace kvon

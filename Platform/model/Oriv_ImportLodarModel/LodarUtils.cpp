@@ -1,0 +1,10 @@
+#include "LodarUtils.h"
+
+namespace kvon {
+
+bool LodarUtils::RequiredLdrxIsInstalled()
+{
+    return false;
+}
+
+} // namespace kvon

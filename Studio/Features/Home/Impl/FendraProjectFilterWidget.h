@@ -1,0 +1,111 @@
+#pragma once
+
+// The cloud-project filter of the home screen: a label with a drop-down
+// button. The drop-down lists an all-models row, a sample-models row when
+// the user has sample models, and one row per cloud project found among the
+// user's models. Choosing a row makes it the application's active cloud
+// project, clears the search text and tells the home screen. The choice is
+// kept in the user settings. Main thread only.
+
+#include <UIPlatform/API/Qt/QtHostWidget.h>
+
+#include <signals.h>
+
+#include <QWidget>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QMenu;
+class QPushButton;
+
+namespace kvon {
+
+namespace uiplatform::controls {
+class SearchBox;
+}
+namespace uiplatform::qt {
+class QElideLabel;
+}
+
+class FendraProjectFilterQWidget : public QWidget {
+public:
+    FendraProjectFilterQWidget();
+    ~FendraProjectFilterQWidget() override;
+
+    uiplatform::qt::QElideLabel* label() const { return m_label; }
+    QPushButton* dropdownButton() const { return m_dropdownButton; }
+    // The list of rows; its actions carry the row keys as data.
+    QMenu* dropdown() const { return m_dropdown; }
+
+    void showDropdown();
+    void hideDropdown();
+    void setLabelText(const std::string& text);
+    bool isEditable() const;
+    void setEditable(bool editable);
+
+private:
+    uiplatform::qt::QElideLabel* m_label = nullptr;
+    QPushButton* m_dropdownButton = nullptr;
+    QMenu* m_dropdown = nullptr;
+};
+
+class FendraProjectFilterWidget : public uiplatform::qt::QtHostWidget {
+public:
+    static constexpr const char* ALL_MODELS_KEY = "allModels";
+
+    explicit FendraProjectFilterWidget(const std::string& name = std::string(),
+                                       const std::wstring& styleSheet = std::wstring(),
+                                       const std::wstring& dropdownStyleSheet = std::wstring(),
+                                       uiplatform::widget::Widget* parent = nullptr,
+                                       uiplatform::controls::SearchBox* searchBox = nullptr);
+    ~FendraProjectFilterWidget() override;
+
+    void addItem(const std::string& text, const std::string& key, bool special);
+    void clearItems();
+    std::vector<std::string> getItems() const;
+    bool hasItem(const std::string& key) const;
+    bool getEditable() const;
+    void setEditable(bool editable);
+    // The selected key; empty for all models.
+    std::string getSelectedProjectId() const;
+    // Selects the row and handles the choice as a click would.
+    bool setSelectedRow(const std::string& key);
+
+    // The new selection key, empty for all models.
+    signals::signal<void(const std::string&)> projectChanged;
+
+protected:
+    void setItems();
+    void setSelectedItemLabelText(const std::string& text);
+
+private:
+    struct ProjectRecord {
+        std::wstring hubId;
+        std::wstring hubName;
+        std::wstring projectId;
+        std::wstring projectName;
+    };
+    struct Row {
+        std::string text;
+        std::string key;
+        bool special = false;
+    };
+
+    FendraProjectFilterQWidget* getWidgetUI() const;
+    void onRowSelected(const Row& row);
+    bool loadSettings();
+    void storeSettings() const;
+
+    std::vector<Row> m_rows;
+    std::string m_selectedKey;
+    std::string m_selectedRowKey;
+    std::map<std::string, ProjectRecord> m_projects;
+    bool m_populating = true;
+    uiplatform::controls::SearchBox* m_searchBox = nullptr;
+    signals::connection m_modelsConnection;
+};
+
+} // namespace kvon

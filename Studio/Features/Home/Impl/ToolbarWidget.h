@@ -1,0 +1,73 @@
+#pragma once
+
+// The home toolbar in the options strip. With cloud-project support it is a
+// plain button bar (home, manage, cloud projects); without it, the toolbar
+// items that the toolbar movie draws: among them the back-to-model item that
+// the main window binds to its own back-to-model action. Main thread only.
+
+#include <UIPlatform/API/Qt/QtHostWidget.h>
+
+#include <signals.h>
+
+#include <QMetaObject>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QPushButton;
+class StudioMainWindow;
+
+namespace kvon {
+
+namespace uiplatform::toolbar {
+class ToolbarContext;
+class ToolbarItem;
+} // namespace uiplatform::toolbar
+
+class ToolbarQWidget : public QWidget {
+public:
+    ToolbarQWidget();
+    ~ToolbarQWidget() override;
+
+    uiplatform::toolbar::ToolbarContext& toolbar() { return *m_toolbar; }
+    const uiplatform::toolbar::ToolbarContext& toolbar() const { return *m_toolbar; }
+    QPushButton* homeButton() const { return m_homeBtn; }
+    QPushButton* manageButton() const { return m_manageBtn; }
+    QPushButton* fendraButton() const { return m_fendraBtn; }
+    QWidget* fendraBar() const { return m_fendraToolBar; }
+    QWidget* flarexToolbar() const { return m_flarexToolbar; }
+
+    // Shows the cloud-project button bar, or the toolbar items' place.
+    void setFendraBarVisible(bool visible);
+
+private:
+    std::unique_ptr<uiplatform::toolbar::ToolbarContext> m_toolbar;
+    QWidget* m_fendraToolBar = nullptr;
+    QPushButton* m_homeBtn = nullptr;
+    QPushButton* m_manageBtn = nullptr;
+    QPushButton* m_fendraBtn = nullptr;
+    QWidget* m_flarexToolbar = nullptr;
+};
+
+class ToolbarWidget : public uiplatform::qt::QtHostWidget {
+public:
+    ToolbarWidget(const std::string& uri, StudioMainWindow* window);
+    ~ToolbarWidget() override;
+
+    // The item that leads back to the open model.
+    std::shared_ptr<uiplatform::toolbar::ToolbarItem> backToModelButton() const;
+
+    std::vector<std::shared_ptr<uiplatform::widget::UIObject>> getChildObjects() const override;
+    std::string getType() const override;
+
+private:
+    ToolbarQWidget* form() const;
+
+    std::shared_ptr<uiplatform::toolbar::ToolbarItem> m_backToModel;
+    std::vector<QMetaObject::Connection> m_qtConnections;
+    signals::connections m_connections;
+};
+
+} // namespace kvon

@@ -1,0 +1,96 @@
+#include "LabeledIconButtonQWidget.h"
+
+#include <UIPlatform/API/Qt/QElideLabel.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QStyle>
+
+namespace kvon::uiplatform::qt {
+
+LabeledIconButtonQWidget::LabeledIconButtonQWidget()
+    : QWidget(nullptr)
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("LabeledIconButtonQWidget"));
+    resize(397, 83);
+    m_layout = new QHBoxLayout(this);
+    m_layout->setObjectName(QStringLiteral("horizontalLayout"));
+    m_layout->setSpacing(0);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_iconButton = new QPushButton(this);
+    m_iconButton->setObjectName(QStringLiteral("m_IconButton"));
+    m_iconButton->setCheckable(false);
+    m_iconButton->setFlat(false);
+    m_layout->addWidget(m_iconButton);
+    m_label = new QElideLabel(this);
+    m_label->setObjectName(QStringLiteral("m_Text"));
+    m_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_label->setText(QCoreApplication::translate("LabeledIconButtonQWidget", "m_Text"));
+    m_layout->addWidget(m_label);
+
+    QObject::connect(m_iconButton, &QPushButton::clicked, this, [this] { iconClicked.emit(true); });
+    QObject::connect(m_label, &QElideLabel::clicked, this, [this] { labelClicked.emit(true); });
+    m_iconButton->installEventFilter(this);
+    m_label->installEventFilter(this);
+}
+
+LabeledIconButtonQWidget::~LabeledIconButtonQWidget() = default;
+
+void LabeledIconButtonQWidget::setText(const std::string& text)
+{
+    m_label->setText(QString::fromStdString(text));
+}
+
+std::string LabeledIconButtonQWidget::getText() const
+{
+    return m_label->text().toStdString();
+}
+
+void LabeledIconButtonQWidget::setTextVisible(bool visible)
+{
+    m_label->setVisible(visible);
+}
+
+bool LabeledIconButtonQWidget::isTextVisible() const
+{
+    return !m_label->isHidden();
+}
+
+void LabeledIconButtonQWidget::setIconVisible(bool visible)
+{
+    m_iconButton->setVisible(visible);
+}
+
+void LabeledIconButtonQWidget::setRightAligned(bool rightAligned)
+{
+    setLayoutDirection(rightAligned ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
+void LabeledIconButtonQWidget::setElideMode(bool elide)
+{
+    m_label->setElideMode(elide);
+}
+
+bool LabeledIconButtonQWidget::getElideMode() const
+{
+    return m_label->getElideMode();
+}
+
+void LabeledIconButtonQWidget::setStyleState(const char* name, bool value)
+{
+    setProperty(name, value);
+    style()->unpolish(this);
+    style()->polish(this);
+}
+
+bool LabeledIconButtonQWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && (watched == m_iconButton || watched == m_label))
+        toolTipRequested.emit(true);
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace kvon::uiplatform::qt

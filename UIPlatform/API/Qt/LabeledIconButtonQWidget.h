@@ -1,0 +1,53 @@
+#pragma once
+
+// An icon button with a text label beside it that act as one button. The
+// icon's image comes from the style sheets.
+
+#include <signals.h>
+
+#include <QWidget>
+
+#include <string>
+
+class QHBoxLayout;
+class QPushButton;
+
+namespace kvon::uiplatform::qt {
+
+class QElideLabel;
+
+class LabeledIconButtonQWidget : public QWidget {
+public:
+    LabeledIconButtonQWidget();
+    ~LabeledIconButtonQWidget() override;
+
+    QPushButton* iconButton() const { return m_iconButton; }
+    QElideLabel* label() const { return m_label; }
+
+    void setText(const std::string& text);
+    std::string getText() const;
+    void setTextVisible(bool visible);
+    bool isTextVisible() const;
+    void setIconVisible(bool visible);
+    void setRightAligned(bool rightAligned);
+    void setElideMode(bool elide);
+    bool getElideMode() const;
+    void setLabelClickable(bool clickable) { m_labelClickable = clickable; }
+    bool isLabelClickable() const { return m_labelClickable; }
+    void setStyleState(const char* name, bool value);
+
+    signals::signal<void()> iconClicked;
+    signals::signal<void()> labelClicked;
+    signals::signal<void()> toolTipRequested;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QHBoxLayout* m_layout = nullptr;
+    QPushButton* m_iconButton = nullptr;
+    QElideLabel* m_label = nullptr;
+    bool m_labelClickable = true;
+};
+
+} // namespace kvon::uiplatform::qt

@@ -1,0 +1,102 @@
+#include "LabeledIconButtonImpl.h"
+
+#include <UIPlatform/API/Qt/LabeledIconButtonQWidget.h>
+#include <UIPlatform/API/Qt/QElideLabel.h>
+#include <UIPlatform/API/styles/StyleSheetReader.h>
+
+#include <QPushButton>
+
+namespace kvon {
+
+LabeledIconButtonImpl::LabeledIconButtonImpl(const std::string& iconName, int dropdownStyle,
+                                             const std::wstring& styleSheetFileName)
+    : QtHostWidgetImpl(std::make_unique<uiplatform::qt::LabeledIconButtonQWidget>())
+    , m_iconName(iconName)
+{
+    std::wstring sheet = styleSheetFileName;
+    if (sheet.empty())
+        sheet = dropdownStyle != 0 ? L"LabeledIconButton_PanelStyle.qss" : L"LabeledIconButton.qss";
+    setStyleSheetFileName(sheet, std::wstring());
+    uiplatform::qt::LabeledIconButtonQWidget* widget = buttonWidget();
+    widget->iconClicked.connect([this] { clicked.emit(true); });
+    widget->labelClicked.connect([this] {
+        if (auto* current = buttonWidget(); current && current->isLabelClickable())
+            clicked.emit(true);
+    });
+    widget->toolTipRequested.connect([this] { toolTipRequested.emit(true); });
+}
+
+LabeledIconButtonImpl::~LabeledIconButtonImpl() = default;
+
+uiplatform::qt::LabeledIconButtonQWidget* LabeledIconButtonImpl::buttonWidget() const
+{
+    return static_cast<uiplatform::qt::LabeledIconButtonQWidget*>(getHostedQWidget());
+}
+
+void LabeledIconButtonImpl::setText(const std::string& text)
+{
+    if (auto* widget = buttonWidget()) {
+        widget->setText(text);
+        widget->setTextVisible(!text.empty());
+    }
+}
+
+void LabeledIconButtonImpl::setIcon(const std::string& iconName)
+{
+    m_iconName = iconName;
+    if (auto* widget = buttonWidget()) {
+        widget->setIconVisible(!iconName.empty());
+        applyStyle();
+    }
+}
+
+void LabeledIconButtonImpl::setRightAligned(bool rightAligned)
+{
+    if (auto* widget = buttonWidget())
+        widget->setRightAligned(rightAligned);
+}
+
+void LabeledIconButtonImpl::setElideMode(bool elide)
+{
+    if (auto* widget = buttonWidget())
+        widget->setElideMode(elide);
+}
+
+void LabeledIconButtonImpl::setEnabled(bool enabled)
+{
+    if (auto* widget = buttonWidget())
+        widget->setEnabled(enabled);
+}
+
+void LabeledIconButtonImpl::setDistributed(bool distributed)
+{
+    auto* widget = buttonWidget();
+    if (!widget)
+        return;
+    // In a left-to-right widget the text moves to the far end.
+    widget->label()->setAlignment((distributed ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+}
+
+void LabeledIconButtonImpl::setSelected(bool selected)
+{
+    if (auto* widget = buttonWidget())
+        widget->setStyleState("selected", selected);
+}
+
+void LabeledIconButtonImpl::setLabelClickable(bool clickable)
+{
+    if (auto* widget = buttonWidget())
+        widget->setLabelClickable(clickable);
+}
+
+void LabeledIconButtonImpl::applyStyle()
+{
+    auto* widget = buttonWidget();
+    if (!widget)
+        return;
+    // The icon button's image is the style sheets' alias of the icon name.
+    uiplatform::styles::StyleSheetReader::ApplyAliasImageStyle(widget, m_iconName, getStyleSheetFileName(),
+                                                               getConfigStyleSheetFileName());
+}
+
+} // namespace kvon

@@ -1,0 +1,170 @@
+#include "common/SampleModelDir.h"
+
+#include <Oriv_CoreAPI/CoreModel.h>
+#include <Oriv_CoreAPI/CoreModelManager.h>
+#include <Oriv_CoreAPI/DataImportConfig.h>
+#include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Git/DiffStat.h>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using kvon::api::CoreModel;
+using kvon::api::DataImportConfig;
+
+class DataImportConfigTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sample.created) << sample.error.toStdString();
+        model = manager.openCityModel(sample.dbPath, journal);
+        ASSERT_TRUE(model);
+    }
+
+    std::vector<std::shared_ptr<DataImportConfig>> all() const
+    {
+        std::vector<std::shared_ptr<DataImportConfig>> records;
+        model->getDataImportConfigs([&records](std::shared_ptr<DataImportConfig> record) {
+            records.push_back(std::move(record));
+            return true;
+        });
+        return records;
+    }
+
+    std::shared_ptr<DataImportConfig> stored(const std::wstring& name, const std::wstring& className,
+                                             int64_t priority)
+    {
+        auto record = std::make_shared<DataImportConfig>(model.get());
+        record->name = name;
+        record->description = L"about " + name;
+        record->connectionString = L"File=/data/" + name + L".sqlite";
+        record->targetClassName = className;
+        record->renderPriority = priority;
+        record->setHasBeenImported(true);
+        EXPECT_TRUE(record->save(false));
+        return record;
+    }
+
+    oriv::test::SampleModelDir sample;
+    kvon::api::CoreModelManager manager;
+    kvon::DatabaseUpgradeJournal journal;
+    std::shared_ptr<CoreModel> model;
+};
+
+TEST_F(DataImportConfigTest, StoredRecordsReadBackInStorageOrder)
+{
+    EXPECT_TRUE(all().empty()) << "a model that never stored one has none";
+    EXPECT_EQ(model->getDataImportConfig(1), nullptr);
+
+    auto roads = stored(L"Roads", L"Road", 2);
+    auto hidden = stored(L"Hidden", L"Building", 1);
+    hidden->visible = false;
+    hidden->setHasBeenImported(false);
+    ASSERT_TRUE(hidden->save(false));
+    EXPECT_GT(roads->id(), 0);
+    EXPECT_GT(hidden->id(), roads->id());
+    EXPECT_FALSE(roads->guid().empty());
+    EXPECT_NE(roads->guid(), hidden->guid());
+
+    const auto records = all();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0]->id(), roads->id());
+    EXPECT_EQ(records[0]->name, L"Roads");
+    EXPECT_EQ(records[0]->description, L"about Roads");
+    EXPECT_EQ(records[0]->connectionString, L"File=/data/Roads.sqlite");
+    EXPECT_EQ(records[0]->targetClassName, L"Road");
+    EXPECT_EQ(records[0]->renderPriority, 2);
+    EXPECT_TRUE(records[0]->visible);
+    EXPECT_TRUE(records[0]->hasBeenImported());
+    EXPECT_EQ(records[0]->guid(), roads->guid());
+    EXPECT_FALSE(records[1]->visible);
+    EXPECT_FALSE(records[1]->hasBeenImported());
+
+    const auto one = model->getDataImportConfig(hidden->id());
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one->name, L"Hidden");
+    EXPECT_NE(one.get(), hidden.get()) << "a copy, not the caller's object";
+    EXPECT_EQ(model->getDataImportConfig(hidden->id() + 100), nullptr);
+
+    int seen = 0;
+    model->getDataImportConfigs([&seen](std::shared_ptr<DataImportConfig>) { return ++seen < 1; });
+    EXPECT_EQ(seen, 1) << "the sink stops the enumeration";
+}
+
+TEST_F(DataImportConfigTest, SavingUpdatesInPlaceAndNotifiesOnlyWhenAsked)
+{
+    auto record = stored(L"Aerial", L"Road", 1);
+    const int64_t id = record->id();
+    int notified = 0;
+    signals::connection hook = model->dataSourceChanged.connect([&notified] { ++notified; });
+
+    record->renderPriority = 7;
+    ASSERT_TRUE(record->save(false));
+    EXPECT_EQ(notified, 0);
+    record->name = L"Aerial 2020";
+    ASSERT_TRUE(record->save(true));
+    EXPECT_EQ(notified, 1);
+    EXPECT_EQ(record->id(), id);
+    ASSERT_EQ(all().size(), 1u);
+    EXPECT_EQ(model->getDataImportConfig(id)->renderPriority, 7);
+    EXPECT_EQ(model->getDataImportConfig(id)->name, L"Aerial 2020");
+    hook.disconnect();
+}
+
+TEST_F(DataImportConfigTest, RecordChangesAreUndoSteps)
+{
+    auto record = stored(L"Aerial", L"Road", 1);
+    ASSERT_TRUE(model->CommitChanges("Add data source", kvon::UndoType_Default));
+    record->renderPriority = 5;
+    ASSERT_TRUE(record->save(false));
+    ASSERT_TRUE(model->CommitChanges("Edit surface layers", kvon::UndoType_Default));
+
+    kvon::DiffStat diff;
+    ASSERT_TRUE(model->UndoCommit(diff));
+    EXPECT_EQ(model->getDataImportConfig(record->id())->renderPriority, 1);
+    ASSERT_TRUE(model->UndoCommit(diff));
+    EXPECT_TRUE(all().empty());
+    EXPECT_FALSE(record->save(false)) << "its stored row is gone";
+    ASSERT_TRUE(model->RedoCommit(diff));
+    EXPECT_EQ(model->getDataImportConfig(record->id())->name, L"Aerial");
+}
+
+TEST_F(DataImportConfigTest, TheExtentIsThatOfItsOwnFeatures)
+{
+    auto record = stored(L"Survey", L"Road", 1);
+    for (const auto& extent : {kvon::BBox2d(kvon::Vec2d(0, 0), kvon::Vec2d(10, 10)),
+                               kvon::BBox2d(kvon::Vec2d(20, 5), kvon::Vec2d(30, 40))}) {
+        kvon::CityObject roads(model->Db(), std::wstring(L"Road"));
+        roads.set(kvon::CityObject::_DataSourceID(), record->guid());
+        roads.setExtent(extent);
+        ASSERT_GE(roads.insert(), 0);
+    }
+    EXPECT_EQ(record->queryExtent(), kvon::BBox2d(kvon::Vec2d(0, 0), kvon::Vec2d(30, 40)))
+        << "the sample's own roads have no data source";
+
+    record->targetClassName = L"NoSuchClass";
+    EXPECT_TRUE(record->queryExtent().isEmpty());
+    DataImportConfig unsaved(model.get());
+    unsaved.targetClassName = L"Road";
+    EXPECT_TRUE(unsaved.queryExtent().isEmpty());
+}
+
+TEST_F(DataImportConfigTest, ARecordThatOutlivesItsModelStoresNothing)
+{
+    auto record = stored(L"Aerial", L"Road", 1);
+    EXPECT_EQ(record->database(), model->Db());
+    model.reset();
+    EXPECT_EQ(record->database(), nullptr);
+    EXPECT_FALSE(record->save(true));
+    EXPECT_TRUE(record->queryExtent().isEmpty());
+
+    DataImportConfig orphan(nullptr);
+    EXPECT_FALSE(orphan.save(false));
+}
+
+} // namespace

@@ -1,0 +1,151 @@
+#include <UIPlatform/API/SlideMenu.h>
+
+#include <common/TestSupport.h>
+
+#include <UIPlatform/API/Button.h>
+#include <UIPlatform/API/Qt/QElideLabel.h>
+#include <UIPlatform/API/Qt/SlideMenuQWidget.h>
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using kvon::uiplatform::controls::Button;
+using kvon::uiplatform::controls::SlideMenu;
+using kvon::uiplatform::qt::SlideMenuQWidget;
+
+namespace {
+
+class SlideMenuTest : public ::testing::Test {
+protected:
+    SlideMenuTest()
+    {
+        oriv::test::app();
+        menu = std::make_shared<SlideMenu>(nullptr, "sortMenu", L"", L"");
+    }
+
+    SlideMenuQWidget& widget() const { return *static_cast<SlideMenuQWidget*>(menu->getQWidget()); }
+
+    std::shared_ptr<Button> add(const char* name, const char* text, const char* tooltip, int index = -1)
+    {
+        auto button = Button::CreateTextButton(name, text, tooltip, L"", L"");
+        button->setCheckable(true);
+        menu->addButton(button, index);
+        return button;
+    }
+
+    static bool mark(QWidget* widget, const char* name) { return widget->property(name).toBool(); }
+
+    std::shared_ptr<SlideMenu> menu;
+};
+
+TEST_F(SlideMenuTest, ANewMenuIsClosedEmptyAndHidden)
+{
+    EXPECT_EQ(menu->getType(), "SlideMenuControl");
+    EXPECT_FALSE(menu->isExpanded());
+    EXPECT_EQ(menu->direction(), SlideMenu::toTheRight);
+    EXPECT_FALSE(menu->isMultiSelect());
+    EXPECT_TRUE(menu->getButtons().empty());
+    EXPECT_TRUE(widget().isHidden()) << "an empty menu takes no room";
+    EXPECT_TRUE(mark(widget().form().rootButton, "isLeftEndItem"));
+    EXPECT_TRUE(mark(widget().form().rootButton, "isRightEndItem"));
+}
+
+TEST_F(SlideMenuTest, ButtonsGoWhereTheIndexSaysAndAreMarkedFromTheRootOutwards)
+{
+    const auto a = add("a", "A", "");
+    const auto b = add("b", "B", "");
+    const auto c = add("c", "C", "", 0);
+    EXPECT_FALSE(widget().isHidden());
+    EXPECT_EQ(menu->getButtons(), (std::vector<std::shared_ptr<Button>>{a, b, c})) << "in call order";
+    QHBoxLayout* row = widget().form().buttonsLayout;
+    EXPECT_EQ(row->itemAt(0)->widget(), c->getQWidget()) << "index 0 puts it first on screen";
+
+    // Sliding to the right and open: root leftmost, pairs counted from it.
+    menu->setExpanded(true);
+    EXPECT_TRUE(menu->isExpanded());
+    EXPECT_TRUE(mark(widget().form().rootButton, "isLeftEndItem"));
+    EXPECT_FALSE(mark(widget().form().rootButton, "isRightEndItem"));
+    const std::vector<bool> pairsRight{true, false, true};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(mark(row->itemAt(i)->widget(), "isItemIndexPair"), pairsRight[i]) << i;
+    EXPECT_TRUE(mark(row->itemAt(2)->widget(), "isRightEndItem"));
+    EXPECT_FALSE(mark(row->itemAt(0)->widget(), "isRightEndItem"));
+
+    // Four buttons sliding to the left: counted from the right end.
+    add("d", "D", "");
+    menu->setDirection(SlideMenu::toTheLeft);
+    menu->updateMenuButtonsGeometry();
+    widget().refreshButtons();
+    EXPECT_EQ(menu->direction(), SlideMenu::toTheLeft);
+    const std::vector<bool> pairsLeft{false, true, false, true};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(mark(row->itemAt(i)->widget(), "isItemIndexPair"), pairsLeft[i]) << i;
+    EXPECT_TRUE(mark(row->itemAt(0)->widget(), "isLeftEndItem"));
+
+    menu->removeButton(b);
+    EXPECT_EQ(menu->getButtons().size(), 3u);
+    EXPECT_EQ(menu->getButtonId(b), -1);
+}
+
+TEST_F(SlideMenuTest, TheClosedMenuNamesTheChosenButton)
+{
+    const auto concept = Button::CreateImageButton("default_view", "dv_menu_concept_view", "Concept View", L"", L"");
+    concept->setCheckable(true);
+    menu->addButton(concept, -1);
+    add("engineering", "Engineering", "");
+    menu->getQWidget()->show();
+    kvon::uiplatform::qt::QElideLabel* label = widget().form().label;
+    EXPECT_FALSE(label->isVisible()) << "nothing chosen";
+    EXPECT_TRUE(menu->setButtonActive(concept));
+    EXPECT_TRUE(concept->isChecked());
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->text(), QStringLiteral("Concept View")) << "the tooltip stands in for an empty text";
+    EXPECT_FALSE(menu->setButtonActive(nullptr));
+
+    widget().setShowLabelOnCollapsed(false);
+    widget().updateLabel(nullptr);
+    EXPECT_FALSE(label->isVisible());
+}
+
+TEST_F(SlideMenuTest, ExclusiveUnlessMultiSelect)
+{
+    const auto a = add("a", "A", "");
+    const auto b = add("b", "B", "");
+    a->setChecked(true);
+    b->setChecked(true);
+    EXPECT_FALSE(a->isChecked());
+    menu->setMultiSelect(true);
+    a->setChecked(true);
+    EXPECT_TRUE(a->isChecked());
+    EXPECT_TRUE(b->isChecked());
+}
+
+TEST_F(SlideMenuTest, TheRootButtonAnimatesAndReportsTheEnd)
+{
+    add("a", "A", "");
+    widget().setAnimationDuration(40);
+    menu->getQWidget()->show();
+    int finished = 0;
+    menu->animationFinished.connect([&finished] { ++finished; });
+    menu->setExpanded(true);
+    EXPECT_EQ(finished, 0) << "setExpanded does not animate";
+
+    widget().form().rootButton->click();
+    EXPECT_FALSE(menu->isExpanded());
+    EXPECT_TRUE(widget().form().slideOut->isVisible()) << "shrinking";
+    ASSERT_TRUE(oriv::test::waitFor([&finished] { return finished == 1; }));
+    EXPECT_FALSE(widget().form().slideOut->isVisible());
+
+    // The tooltip property goes to the root button.
+    menu->setTooltip("View Menu");
+    EXPECT_EQ(widget().form().rootButton->toolTip(), QStringLiteral("View Menu"));
+    EXPECT_EQ(menu->getToolTip(), "");
+}
+
+} // namespace
