@@ -50,6 +50,12 @@ const void* commandsCheckHookKey(const StudioCommandPtr& command)
     return static_cast<const void*>(command.get());
 }
 
+// The key under which an action's hook on its command's `toggled` is kept.
+const void* commandsToggleHookKey(const QAction* action)
+{
+    return static_cast<const void*>(action);
+}
+
 } // namespace
 
 StudioCommandPtr StudioMainWindow::AddCommand(QAction* action, kvon::IFeatureOpCheck* check,
@@ -74,6 +80,15 @@ StudioCommandPtr StudioMainWindow::AddCommand(QAction* action, kvon::IFeatureOpC
             if (const StudioCommandPtr strong = weak.lock())
                 strong->setToggled(checked);
         }));
+        // A command toggled by its owner (a dialog that closed itself) must
+        // not leave the menu entry checked; the echo through `toggled` above
+        // sets the value the command already holds and ends there.
+        const QPointer<QAction> guarded(action);
+        command->toggled()->bindChanged(commandsToggleHookKey(action),
+                                        [guarded](const kvon::Platform::Properties::Property*, const kvon::Dom& value) {
+                                            if (guarded)
+                                                guarded->setChecked(value.asBool(false));
+                                        });
     }
 
     command->setEnabled(action->isEnabled());
@@ -221,6 +236,8 @@ bool StudioMainWindow::RemoveCommand(QAction* action)
         disconnect(connection);
     if (record.check && record.command)
         record.check->passed()->unbind(commandsCheckHookKey(record.command));
+    if (record.command)
+        record.command->toggled()->unbind(commandsToggleHookKey(action));
     const StudioCommandPtr command = std::move(record.command);
     m_commands.erase(found);
     // A button's click may have led here from inside the command's trigger
@@ -279,6 +296,8 @@ void StudioMainWindow::ClearCommandRegistry()
             disconnect(connection);
         if (record.check && record.command)
             record.check->passed()->unbind(commandsCheckHookKey(record.command));
+        if (record.command)
+            record.command->toggled()->unbind(commandsToggleHookKey(entry.first));
         record.command.reset();
     }
     m_commands.clear();

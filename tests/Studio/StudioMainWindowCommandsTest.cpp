@@ -129,6 +129,14 @@ TEST_F(StudioMainWindowCommandsTest, AGuardedCommandFollowsItsActionAndItsCheck)
     EXPECT_FALSE(action->isChecked());
     EXPECT_FALSE(command->isToggled());
 
+    // A command toggled by its owner (a dialog closing itself) takes the
+    // action's checked state along, without a trigger.
+    command->setToggled(true);
+    EXPECT_TRUE(action->isChecked());
+    command->setToggled(false);
+    EXPECT_FALSE(action->isChecked());
+    EXPECT_EQ(calls, 2);
+
     // A disabled command ignores triggers from anywhere.
     check.set(false);
     EXPECT_FALSE(action->isEnabled());
@@ -147,6 +155,9 @@ TEST_F(StudioMainWindowCommandsTest, AGuardedCommandFollowsItsActionAndItsCheck)
     action->trigger();
     EXPECT_EQ(calls, 2);
     EXPECT_FALSE(check.passed()->unbind(command.get()));
+    const bool checked = action->isChecked();
+    command->setToggled(!command->isToggled());
+    EXPECT_EQ(action->isChecked(), checked);
 }
 
 TEST_F(StudioMainWindowCommandsTest, APlainActionGivesAPlainCommand)

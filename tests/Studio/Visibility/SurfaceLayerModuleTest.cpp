@@ -82,6 +82,7 @@ TEST_F(SurfaceLayerModuleTest, TheToolbarCommandOpensTheDialogAndFollowsItsVisib
     command()->trigger(); // the toolbar button
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(command()->isToggled());
+    EXPECT_TRUE(window->BaseLayerManagerAction()->isChecked());
     EXPECT_EQ(usageCount(), 1);
 
     for (QPushButton* button : dialog->findChildren<QPushButton*>())
@@ -89,6 +90,8 @@ TEST_F(SurfaceLayerModuleTest, TheToolbarCommandOpensTheDialogAndFollowsItsVisib
             button->click();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(command()->isToggled());
+    // The menu entry follows: its next click opens the dialog again.
+    EXPECT_FALSE(window->BaseLayerManagerAction()->isChecked());
 
     window->BaseLayerManagerAction()->trigger(); // the menu entry
     EXPECT_TRUE(dialog->isVisible());
