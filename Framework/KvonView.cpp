@@ -87,6 +87,8 @@ void KvonView::SetDocument(KvonDocument* doc)
     }
 
     m_document = doc;
+    // Made for this document: it follows the document's file changes.
+    m_sunAndSky = std::make_unique<SunAndSky>(this);
 
     // The navigation tool takes the view again, now with a document.
     if (auto* nav = dynamic_cast<NavToolBase*>(CurrentTool())) {
@@ -217,10 +219,8 @@ HomeViewController* KvonView::homeViewController() const
     return m_homeViewController.get();
 }
 
-SunAndSky* KvonView::sunAndSky()
+SunAndSky* KvonView::sunAndSky() const
 {
-    if (!m_sunAndSky && m_document)
-        m_sunAndSky = std::make_unique<SunAndSky>(this);
     return m_sunAndSky.get();
 }
 

@@ -77,9 +77,9 @@ public:
     // The home view point when valid, otherwise an overview of the model.
     void setInitialView();
     HomeViewController* homeViewController() const;
-    // The view's sun and sky settings, made for the view's document when
-    // first asked for; null while the view has never had a document.
-    SunAndSky* sunAndSky();
+    // The view's sun and sky settings, made anew each time the view takes a
+    // document; null while the view has never had one.
+    SunAndSky* sunAndSky() const;
 
     virtual bool ShowRoadCurvePropertiesView(bool show);
     virtual bool ShowLogView(bool show);

@@ -64,6 +64,20 @@ TEST_F(SunAndSkyTest, TheViewMakesOneForItsDocumentWithTheDefaults)
     EXPECT_EQ(detached.sunAndSky(), nullptr);
 }
 
+TEST_F(SunAndSkyTest, TakingTheDocumentAgainMakesNewSettings)
+{
+    sky().time()->setValue(Dom(9.0));
+    view->SetDocument(nullptr);
+    view->SetDocument(doc);
+    ASSERT_NE(view->sunAndSky(), nullptr);
+    EXPECT_EQ(sky().time()->getValue(), Dom(15.8));
+
+    // The new settings follow the document's file changes.
+    write("SunAndSky.json", R"({"version": "0.9", "settings": {"sun_time": 7}})");
+    Q_EMIT doc->FileChanged(L"unversioned/SunAndSky.json");
+    EXPECT_EQ(sky().time()->getValue().asDouble(), 7.0);
+}
+
 TEST_F(SunAndSkyTest, LoadingSetsOnlyWhatTheFileNames)
 {
     write("SunAndSky.json", R"({"version": "0.9", "settings": {"sun_time": 9}})");
