@@ -106,9 +106,12 @@ void ActivityIndicator::tick()
     if (!isRunning())
         return;
     ProgressExchangeRing::Record record;
-    for (;;) {
+    // At most one full ring per step: a writer that keeps pace must not hold
+    // the step forever, and the application is checked below every time.
+    for (int taken = 0; taken < ProgressExchangeRing::SlotCount; ++taken) {
         const ProgressExchangeReader::Result result = m_ring.take(record);
-        if (result == ProgressExchangeReader::Result::Quit) {
+        // A damaged header will not heal: the window would only go stale.
+        if (result == ProgressExchangeReader::Result::Quit || result == ProgressExchangeReader::Result::Damaged) {
             requestQuit();
             return;
         }

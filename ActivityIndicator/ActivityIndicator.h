@@ -3,8 +3,8 @@
 // The activity indicator program's one object: it attaches the progress
 // exchange ring, shows the framework's progress window over one root
 // progress, and every 50 ms applies the records the application wrote. It
-// asks to quit when the ring's magic is gone or the application whose
-// process it watches has ended.
+// asks to quit when the ring's magic is gone, its header is damaged or the
+// application whose process it watches has ended.
 
 #include "ProgressExchangeReader.h"
 
@@ -45,8 +45,9 @@ public:
     // progress and starts the timer. False: no ring, nothing was created.
     bool start();
 
-    // One timer step: applies every waiting record, then checks the
-    // application. Public so the step can be driven directly.
+    // One timer step: applies the waiting records (at most one ring's
+    // worth), then checks the application. Public so the step can be driven
+    // directly.
     void tick();
 
     ProgressDialogEx* dialog() const { return m_dialog.get(); }

@@ -12,7 +12,8 @@ bool ProgressExchangeReader::attach(const QString& keySuffix)
     bool live = false;
     if (m_segment.size() >= ProgressExchangeRing::SegmentSize && m_segment.lock()) {
         const void* data = m_segment.constData();
-        live = data && ProgressExchangeRing::ReadMagic(data) == ProgressExchangeRing::Magic;
+        live = data && ProgressExchangeRing::ReadMagic(data) == ProgressExchangeRing::Magic
+            && ProgressExchangeRing::HasValidIndexes(data);
         m_segment.unlock();
     }
     if (!live)
@@ -42,6 +43,8 @@ ProgressExchangeReader::Result ProgressExchangeReader::take(ProgressExchangeRing
         return Result::Record;
     case ProgressExchangeRing::TakeResult::Empty:
         return Result::Empty;
+    case ProgressExchangeRing::TakeResult::Damaged:
+        return Result::Damaged;
     case ProgressExchangeRing::TakeResult::Quit:
         break;
     }

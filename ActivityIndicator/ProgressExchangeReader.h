@@ -18,6 +18,7 @@ public:
         Record,     // the record was taken
         Empty,      // nothing is waiting
         Quit,       // the writer has finished (magic gone)
+        Damaged,    // the header's indexes lie outside the ring
         Unavailable // lock refused or memory unreachable: try again later
     };
 
@@ -26,7 +27,8 @@ public:
     ProgressExchangeReader& operator=(const ProgressExchangeReader&) = delete;
 
     // Attaches under KeyPrefix + keySuffix. True only for a live ring: the
-    // segment exists, is large enough, can be locked and carries the magic.
+    // segment exists, is large enough, can be locked, carries the magic and
+    // its indexes lie inside the ring.
     bool attach(const QString& keySuffix);
     void detach();
     bool isAttached() const { return m_segment.isAttached(); }

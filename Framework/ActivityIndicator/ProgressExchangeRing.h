@@ -17,7 +17,9 @@
 //                      16: text         240 UTF-16 units: at most 239 units, then a NUL
 //
 // The ring is empty when both indexes are equal and full when the write index
-// plus one (mod 512) is the read index: 511 slots are usable. The functions
+// plus one (mod 512) is the read index: 511 slots are usable. An index of 512
+// or more was never written by either side: such a header is damaged, and the
+// reader takes nothing from it. The functions
 // below work on the segment's memory and take no lock; callers hold the
 // segment's lock around every call and make sure the segment is at least
 // SegmentSize bytes.
@@ -70,9 +72,10 @@ struct Record {
 };
 
 enum class TakeResult {
-    Taken, // `record` holds the next record
-    Empty, // nothing is waiting
-    Quit,  // the magic is gone: the writer has finished
+    Taken,   // `record` holds the next record
+    Empty,   // nothing is waiting
+    Quit,    // the magic is gone: the writer has finished
+    Damaged, // an index lies outside the ring: nothing can be trusted
 };
 
 inline QString Key(const QString& suffix)
@@ -100,14 +103,21 @@ inline void WriteMagic(void* segment, quint64 magic) { WriteU64(segment, MagicOf
 inline quint64 WriteIndex(const void* segment) { return ReadU64(segment, WriteIndexOffset); }
 inline quint64 ReadIndex(const void* segment) { return ReadU64(segment, ReadIndexOffset); }
 
+// Both sides keep their index below SlotCount.
+inline bool HasValidIndexes(const void* segment)
+{
+    return WriteIndex(segment) <= IndexMask && ReadIndex(segment) <= IndexMask;
+}
+
+// Masked, so that a damaged index can never make the ring look endless.
 inline bool IsEmpty(const void* segment)
 {
-    return ReadIndex(segment) == WriteIndex(segment);
+    return (ReadIndex(segment) & IndexMask) == (WriteIndex(segment) & IndexMask);
 }
 
 inline bool IsFull(const void* segment)
 {
-    return NextIndex(WriteIndex(segment)) == ReadIndex(segment);
+    return NextIndex(WriteIndex(segment)) == (ReadIndex(segment) & IndexMask);
 }
 
 // Offset of the slot an index names. The index is masked so that a damaged
@@ -145,11 +155,14 @@ inline bool Push(void* segment, qint32 command, const QString& text, quint64 val
     return true;
 }
 
-// Reader: a gone magic wins over waiting records.
+// Reader: a gone magic wins over waiting records; a damaged header is left
+// as it is.
 inline TakeResult Take(void* segment, Record& record)
 {
     if (ReadMagic(segment) != Magic)
         return TakeResult::Quit;
+    if (!HasValidIndexes(segment))
+        return TakeResult::Damaged;
     if (IsEmpty(segment))
         return TakeResult::Empty;
     const quint64 index = ReadIndex(segment);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSharedMemory>
@@ -139,6 +140,33 @@ TEST(ActivityIndicatorProgramTest, TakesWaitingRecordsAndEndsWhenTheApplicationI
 
     EXPECT_EQ(runIndicator({QString::number(endedPid), testRing.suffix}), 0);
     EXPECT_EQ(testRing.readIndex(), 2u) << "waiting records are taken before the program ends";
+}
+
+// Indexes past the ring were once taken as endless records: the program
+// spun at full load and outlived its application. It refuses such a ring
+// and ends, here while the application (this test) still runs.
+TEST(ActivityIndicatorProgramTest, RefusesARingWithDamagedIndexes)
+{
+    struct Case {
+        quint64 write, read;
+    } const cases[] = {{1000, 0}, {3, 600}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "write " << c.write << ", read " << c.read);
+        oriv::test::TestRing testRing;
+        ASSERT_TRUE(testRing.valid());
+        for (int i = 0; i < 3; ++i)
+            testRing.push(ring::Step);
+        testRing.withData([&](void* d) {
+            ring::WriteU64(d, ring::WriteIndexOffset, c.write);
+            ring::WriteU64(d, ring::ReadIndexOffset, c.read);
+        });
+
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(runIndicator({QString::number(QCoreApplication::applicationPid()), testRing.suffix}), 0);
+        EXPECT_LT(timer.elapsed(), 2000);
+        EXPECT_EQ(testRing.readIndex(), c.read) << "nothing was taken";
+    }
 }
 
 } // namespace

@@ -14,7 +14,10 @@
 #include <QProcess>
 #include <QSignalSpy>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -227,6 +230,57 @@ TEST(ActivityIndicatorTest, AppliesWaitingRecordsThenQuitsWhenTheApplicationIsGo
     EXPECT_EQ(indicator.progress()->description(), L"Upgrading");
     EXPECT_EQ(testRing.readIndex(), 1u);
     EXPECT_FALSE(indicator.isRunning());
+}
+
+TEST(ActivityIndicatorTest, QuitsWhenTheHeaderTurnsDamaged)
+{
+    oriv::test::app();
+    oriv::test::TestRing testRing;
+    ActivityIndicator indicator(indicatorArguments(testRing.suffix));
+    ASSERT_TRUE(indicator.start());
+    QSignalSpy quit(&indicator, &ActivityIndicator::quitRequested);
+    testRing.push(ring::Description, QStringLiteral("waiting"));
+    testRing.withData([](void* d) { ring::WriteU64(d, ring::ReadIndexOffset, 600); });
+
+    indicator.tick();
+
+    EXPECT_EQ(quit.count(), 1);
+    EXPECT_FALSE(indicator.isRunning());
+    EXPECT_EQ(testRing.readIndex(), 600u) << "no slot is taken from a damaged ring";
+    EXPECT_EQ(indicator.progress()->description(), L"");
+}
+
+// A writer that refills the ring as fast as it is read must not hold one
+// step (and with it the check of the application) forever.
+TEST(ActivityIndicatorTest, AStepTakesAtMostOneRing)
+{
+    oriv::test::app();
+    oriv::test::TestRing testRing;
+    ActivityIndicator indicator(indicatorArguments(testRing.suffix));
+    ASSERT_TRUE(indicator.start());
+    int pushed = 0;
+    while (testRing.push(ring::Description, QStringLiteral("full")))
+        ++pushed;
+
+    std::atomic<bool> stop{false};
+    std::atomic<bool> writing{false};
+    std::thread writer([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (!stop && std::chrono::steady_clock::now() < deadline) {
+            if (testRing.push(ring::Description, QStringLiteral("more")))
+                ++pushed;
+            writing = true;
+        }
+    });
+    while (!writing)
+        std::this_thread::yield();
+    indicator.tick();
+    stop = true;
+    writer.join();
+
+    const int waiting = int((testRing.writeIndex() - testRing.readIndex()) & ring::IndexMask);
+    EXPECT_LE(pushed - waiting, ring::SlotCount);
+    EXPECT_TRUE(indicator.isRunning());
 }
 
 } // namespace

@@ -71,6 +71,22 @@ TEST(ProgressExchangeReaderTest, QuitWinsOverWaitingRecords)
     EXPECT_EQ(testRing.readIndex(), 0u) << "the waiting record stays unread";
 }
 
+TEST(ProgressExchangeReaderTest, RefusesADamagedHeaderAndReportsOneMetLater)
+{
+    oriv::test::TestRing damaged;
+    damaged.withData([](void* d) { ring::WriteU64(d, ring::WriteIndexOffset, 1000); });
+    kvon::ProgressExchangeReader reader;
+    EXPECT_FALSE(reader.attach(damaged.suffix));
+
+    oriv::test::TestRing testRing;
+    ASSERT_TRUE(reader.attach(testRing.suffix));
+    testRing.push(ring::Description, QStringLiteral("waiting"));
+    testRing.withData([](void* d) { ring::WriteU64(d, ring::ReadIndexOffset, 600); });
+    ring::Record record;
+    EXPECT_EQ(reader.take(record), Result::Damaged);
+    EXPECT_EQ(testRing.readIndex(), 600u);
+}
+
 TEST(ProgressExchangeReaderTest, NeverReadsATextBeyondItsField)
 {
     // A damaged slot: the text fills all 240 units without a NUL, and the

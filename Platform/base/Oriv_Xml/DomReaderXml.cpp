@@ -4,12 +4,19 @@
 #include <QXmlStreamReader>
 
 #include <cmath>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 namespace kvon {
 
 namespace {
+
+// Deeper documents are refused: the tree they make is copied, written and
+// destroyed recursively, and a hostile file must not exhaust the stack.
+constexpr size_t domXmlMaxDepth = 512;
 
 Dom domXmlTypedValue(const QString& text)
 {
@@ -37,58 +44,84 @@ bool domXmlIsBlank(const QString& text)
     return true;
 }
 
-// Reads the element the reader stands on (StartElement) up to its end.
-Dom domXmlReadElement(QXmlStreamReader& reader)
-{
-    Dom attributes = Dom::Object();
-    for (const QXmlStreamAttribute& attribute : reader.attributes())
-        attributes[attribute.qualifiedName().toString().toStdString()] = domXmlTypedValue(attribute.value().toString());
+// An object's members with a name index, so that wide elements build in
+// linear time. A name met again keeps its first place and takes the new value.
+class DomXmlObjectBuilder {
+public:
+    void set(std::string name, Dom value)
+    {
+        const auto found = m_index.find(name);
+        if (found != m_index.end()) {
+            m_members[found->second].second = std::move(value);
+            return;
+        }
+        m_index.emplace(name, m_members.size());
+        m_members.emplace_back(std::move(name), std::move(value));
+    }
 
+    bool empty() const { return m_members.empty(); }
+
+    Dom take()
+    {
+        Dom object = Dom::Object();
+        object.objects() = std::move(m_members);
+        m_members.clear();
+        m_index.clear();
+        return object;
+    }
+
+private:
+    Dom::Members m_members;
+    std::unordered_map<std::string, size_t> m_index;
+};
+
+// An element being read: its attributes, finished children and text.
+struct DomXmlOpenElement {
+    std::string name;
+    DomXmlObjectBuilder attributes;
     std::vector<std::pair<std::string, Dom>> children;
     QString text;
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::StartElement) {
-            std::string name = reader.qualifiedName().toString().toStdString();
-            children.emplace_back(std::move(name), domXmlReadElement(reader));
-        } else if (token == QXmlStreamReader::Characters) {
-            text += reader.text();
-        } else if (token == QXmlStreamReader::EndElement) {
-            break;
-        }
-    }
-    if (reader.hasError())
-        return Dom();
+};
 
-    const bool hasText = !text.isEmpty() && !domXmlIsBlank(text);
-    if (attributes.size() == 0 && children.empty())
+// The value of a finished element (the mapping is described in the header).
+Dom domXmlElementValue(DomXmlOpenElement& element)
+{
+    const QString& text = element.text;
+    std::vector<std::pair<std::string, Dom>>& children = element.children;
+    if (element.attributes.empty() && children.empty())
         return Dom(text.toStdString());
+    const bool hasText = !text.isEmpty() && !domXmlIsBlank(text);
 
     bool repeated = false;
-    for (size_t i = 0; i < children.size() && !repeated; ++i)
-        for (size_t j = i + 1; j < children.size() && !repeated; ++j)
-            repeated = children[i].first == children[j].first;
+    {
+        std::unordered_set<std::string_view> names;
+        names.reserve(children.size());
+        for (const auto& child : children)
+            if (!names.insert(child.first).second) {
+                repeated = true;
+                break;
+            }
+    }
 
     if (!repeated) {
-        Dom value = attributes;
+        // A child may share an attribute's name: it takes the attribute's place.
         for (auto& child : children)
-            value[child.first] = std::move(child.second);
+            element.attributes.set(std::move(child.first), std::move(child.second));
         if (hasText)
-            value[""] = text.toStdString();
-        return value;
+            element.attributes.set(std::string(), Dom(text.toStdString()));
+        return element.attributes.take();
     }
 
     Dom value = Dom::Array();
-    if (attributes.size() > 0 || hasText) {
-        Dom own = attributes;
+    if (!element.attributes.empty() || hasText) {
         if (hasText)
-            own[""] = text.toStdString();
-        value.append(std::move(own));
+            element.attributes.set(std::string(), Dom(text.toStdString()));
+        value.append(element.attributes.take());
     }
     for (auto& child : children) {
-        Dom element = Dom::Object();
-        element[child.first] = std::move(child.second);
-        value.append(std::move(element));
+        Dom single = Dom::Object();
+        single.objects().emplace_back(std::move(child.first), std::move(child.second));
+        value.append(std::move(single));
     }
     return value;
 }
@@ -99,15 +132,40 @@ bool DomReaderXml::FromString(const std::string& utf8, Dom& value, std::string* 
 {
     value = Dom();
     QXmlStreamReader reader(QByteArray::fromRawData(utf8.data(), static_cast<int>(utf8.size())));
+    // Open elements, outermost first: no recursion, whatever the depth.
+    std::vector<DomXmlOpenElement> open;
     Dom result;
     bool haveRoot = false;
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::StartElement) {
-            const std::string name = reader.qualifiedName().toString().toStdString();
-            result = Dom::Object();
-            result[name] = domXmlReadElement(reader);
-            haveRoot = true;
+            if (open.size() >= domXmlMaxDepth) {
+                reader.raiseError(
+                    QStringLiteral("XML nested deeper than %1 levels").arg(static_cast<qulonglong>(domXmlMaxDepth)));
+                break;
+            }
+            open.emplace_back();
+            DomXmlOpenElement& element = open.back();
+            element.name = reader.qualifiedName().toString().toStdString();
+            for (const QXmlStreamAttribute& attribute : reader.attributes())
+                element.attributes.set(attribute.qualifiedName().toString().toStdString(),
+                                       domXmlTypedValue(attribute.value().toString()));
+        } else if (token == QXmlStreamReader::Characters) {
+            if (!open.empty())
+                open.back().text += reader.text();
+        } else if (token == QXmlStreamReader::EndElement) {
+            if (open.empty())
+                continue;
+            Dom element = domXmlElementValue(open.back());
+            std::string name = std::move(open.back().name);
+            open.pop_back();
+            if (open.empty()) {
+                result = Dom::Object();
+                result.objects().emplace_back(std::move(name), std::move(element));
+                haveRoot = true;
+            } else {
+                open.back().children.emplace_back(std::move(name), std::move(element));
+            }
         }
     }
     if (reader.hasError() || !haveRoot) {

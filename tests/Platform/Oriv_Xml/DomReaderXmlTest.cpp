@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
+#include <string>
+
 namespace {
 
 using kvon::Dom;
@@ -35,13 +39,23 @@ TEST(DomReaderXmlTest, MapsElementsAttributesAndText)
         // Numbers only when written in full; text is never typed.
         {R"(<v a=" 5" b="1e3" c="nan" d="-0.25"><n>12</n></v>)",
          R"({"v": {"a": " 5", "b": 1000.0, "c": "nan", "d": -0.25, "n": "12"}})"},
+        // A child named like an attribute takes the attribute's place; text comes last.
+        {R"(<p b="1" a="2"><c/>t<a>x</a></p>)", R"({"p": {"b": 1, "a": "x", "c": "", "": "t"}})"},
+        // Repeated names anywhere among the children make the array; attributes
+        // and text lead it, blank text does not.
+        {"<p a=\"1\">t<x/><y>2</y><x>3</x></p>",
+         R"({"p": [{"a": 1, "": "t"}, {"x": ""}, {"y": "2"}, {"x": "3"}]})"},
+        {"<p>\n <x/> <x/>\n</p>", R"({"p": [{"x": ""}, {"x": ""}]})"},
+        // Blank text alone is kept as the element's text.
+        {"<p> </p>", R"({"p": " "})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xml);
         Dom value;
         std::string error;
         ASSERT_TRUE(DomReaderXml::FromString(c.xml, value, &error)) << error;
-        EXPECT_EQ(value, xmlJson(c.json)) << value.ToJson();
+        // As text, so that member order counts too.
+        EXPECT_EQ(value.ToJson(), xmlJson(c.json).ToJson());
     }
 }
 
@@ -56,6 +70,81 @@ TEST(DomReaderXmlTest, MalformedXmlIsRefusedWithItsPlace)
         EXPECT_TRUE(value.isNull());
         EXPECT_NE(error.find("line "), std::string::npos) << error;
     }
+}
+
+// Deep documents are refused before they can exhaust the stack, whether or
+// not their elements are closed.
+TEST(DomReaderXmlTest, RefusesDocumentsNestedTooDeeply)
+{
+    const auto nested = [](int depth, bool closed) {
+        std::string xml;
+        for (int i = 0; i < depth; ++i)
+            xml += "<e a=\"1\">";
+        if (closed)
+            for (int i = 0; i < depth; ++i)
+                xml += "</e>";
+        return xml;
+    };
+    struct Case {
+        int depth;
+        bool closed;
+        bool accepted;
+    } const cases[] = {{512, true, true}, {513, true, false}, {20000, true, false}, {20000, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.depth << (c.closed ? " closed" : " unclosed"));
+        Dom value;
+        std::string error;
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(DomReaderXml::FromString(nested(c.depth, c.closed), value, &error), c.accepted) << error;
+        EXPECT_LT(timer.elapsed(), 2000);
+        if (c.accepted) {
+            const Dom* inner = &value["e"];
+            for (int i = 1; i < c.depth; ++i)
+                inner = &(*inner)["e"];
+            EXPECT_EQ((*inner)["a"].asInt(), 1);
+        } else {
+            EXPECT_TRUE(value.isNull());
+            EXPECT_NE(error.find("nested deeper than 512 levels (line 1, column "), std::string::npos) << error;
+        }
+    }
+}
+
+// Wide elements read in linear time, in document order.
+TEST(DomReaderXmlTest, ReadsWideElementsQuickly)
+{
+    const int count = 40000;
+    std::string distinct = "<w n=\"0\">";
+    std::string repeated = "<w>";
+    for (int i = 0; i < count; ++i) {
+        distinct += "<c" + std::to_string(i) + ">" + std::to_string(i) + "</c" + std::to_string(i) + ">";
+        repeated += "<c" + std::to_string(i % (count - 1)) + "/>";
+    }
+    distinct += "</w>";
+    repeated += "</w>";
+
+    QElapsedTimer timer;
+    timer.start();
+    Dom wide;
+    std::string error;
+    ASSERT_TRUE(DomReaderXml::FromString(distinct, wide, &error)) << error;
+    Dom list;
+    ASSERT_TRUE(DomReaderXml::FromString(repeated, list, &error)) << error;
+    EXPECT_LT(timer.elapsed(), 2000);
+
+    const Dom::Members& members = wide["w"].objects();
+    ASSERT_EQ(members.size(), size_t(count + 1));
+    EXPECT_EQ(members[0].first, "n");
+    for (int i = 0; i < count; ++i) {
+        ASSERT_EQ(members[size_t(i) + 1].first, "c" + std::to_string(i));
+        ASSERT_EQ(members[size_t(i) + 1].second.asString(), std::to_string(i));
+    }
+    // Only the last child repeats a name, and that alone makes the array.
+    const Dom& elements = list["w"];
+    ASSERT_TRUE(elements.isArray());
+    ASSERT_EQ(elements.size(), size_t(count));
+    EXPECT_TRUE(elements[0].has("c0"));
+    EXPECT_TRUE(elements[count - 1].has("c0"));
 }
 
 } // namespace

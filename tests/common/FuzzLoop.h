@@ -1,0 +1,51 @@
+#pragma once
+
+// A bounded mutation fuzzer for the readers of outside data. It runs inside
+// the sanitizer test build as an ordinary test: the seeds (the project's own
+// fixtures) are mutated at random and handed to the reader until the time
+// budget is spent. A crash leaves the input that caused it in a file whose
+// path is printed, and ORIV_FUZZ_REPLAY=<file> runs just that input again.
+//
+// Environment:
+//   ORIV_FUZZ_SECONDS  time budget per target (default 2; scripts/fuzz sets more)
+//   ORIV_FUZZ_SEED     seed of the mutations (default fixed, so runs repeat)
+//   ORIV_FUZZ_REPLAY   a file to run once instead of fuzzing
+//   ORIV_FUZZ_TIMEOUT  seconds one input may take before it counts as a hang (default 10)
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+namespace oriv::test {
+
+struct FuzzOptions {
+    // Tokens of the format (tags, keywords, operators) spliced into inputs.
+    std::vector<QByteArray> dictionary;
+    // Inputs are cut to this size.
+    int maxSize = 64 * 1024;
+    // Overrides ORIV_FUZZ_SECONDS when > 0 (tests that must stay short).
+    double seconds = 0;
+};
+
+struct FuzzResult {
+    std::size_t runs = 0;
+    double seconds = 0;
+};
+
+// Runs `target` on the seeds and then on mutations of them. `name` names the
+// crash file. The target must not throw; it may return whatever the reader
+// answers (errors are expected, crashes, hangs and sanitizer reports are not).
+FuzzResult fuzzLoop(const char* name, std::vector<QByteArray> seeds,
+                    const std::function<void(const QByteArray&)>& target, const FuzzOptions& options = {});
+
+// The root of the source tree, where the fixtures and the shipped data lie.
+QString fuzzSourceRoot();
+
+// The contents of the files below `dir` (recursively) that match `nameFilters`.
+std::vector<QByteArray> fuzzSeedsFromDir(const QString& dir, const QStringList& nameFilters);
+
+} // namespace oriv::test
