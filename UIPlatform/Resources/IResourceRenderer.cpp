@@ -183,6 +183,16 @@ std::unique_ptr<IImage> IResourceRenderer::Render(const std::string& type, const
         entry = it->second;
     }
     const Settings& effective = settings ? *settings : entry.defaultSettings;
+    if (effective.width > 0 && effective.height > 0) {
+        const std::int64_t width = std::int64_t(effective.width) * std::max<int>(effective.supersampleX, 1);
+        const std::int64_t height = std::int64_t(effective.height) * std::max<int>(effective.supersampleY, 1);
+        if (!IsImageSizeAllowed(width, height)) {
+            KVON_LOG(Log::Warning, "Refused to render resource " << name << " of type " << type << " at " << width
+                                                                 << " x " << height << " pixels: more than "
+                                                                 << MaxImagePixels);
+            return nullptr;
+        }
+    }
 
     std::unique_ptr<IImage> image;
     try {
@@ -259,6 +269,12 @@ void IResourceRenderer::TintAndBlendImage(IImage& image, const Settings& setting
             p[3] = std::uint8_t(rendererClamp(a));
         }
     }
+}
+
+bool IResourceRenderer::IsImageSizeAllowed(std::int64_t width, std::int64_t height)
+{
+    // Divided, not multiplied: the sides may come straight from data.
+    return width >= 0 && height >= 0 && (width == 0 || height <= MaxImagePixels / width);
 }
 
 bool IResourceRenderer::IsNameInsideFolder(const std::wstring& name)

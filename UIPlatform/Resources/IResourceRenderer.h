@@ -70,8 +70,9 @@ public:
 
     // Renders `name` (UTF-8) with the renderer of `type`, downscales by the
     // supersampling factors and tints unless the colours are neutral. Null
-    // settings mean the registered defaults. Null when there is no renderer
-    // or it produced nothing.
+    // settings mean the registered defaults. Null when there is no renderer,
+    // it produced nothing, or both sides are given and their supersampled
+    // area is more than MaxImagePixels (the renderer is not asked).
     static std::unique_ptr<IImage> Render(const std::string& type, const std::string& name,
                                           const Settings* settings, bool useFallback);
     static std::unique_ptr<IImage> Render(const std::string& type, const std::string& name,
@@ -81,6 +82,14 @@ public:
     // Multiplies, adds and subtracts the colours, then blends over the
     // background, in place. Only RGBA8 images; others are left unchanged.
     static void TintAndBlendImage(IImage& image, const Settings& settings);
+
+    // The most pixels one image may have, supersampling included: 4096 x 4096
+    // (64 MB as RGBA). Icons are far smaller; without it a request of a few
+    // bytes could ask for gigabytes.
+    static constexpr std::int64_t MaxImagePixels = std::int64_t(4096) * 4096;
+
+    // Whether an image of width x height pixels is within MaxImagePixels.
+    static bool IsImageSizeAllowed(std::int64_t width, std::int64_t height);
 
     // Whether a resource name taken from data stays inside the folder it is
     // looked up in: not absolute and no ".." part ("/" and "\" both separate).
@@ -94,7 +103,8 @@ protected:
     // Called under the renderer's lock with the effective settings; draws
     // `name`, or `fallbackName` when `name` can't be had and useFallback is
     // set. Supersampling is already in the settings: the image returned is
-    // the supersampled size, which Render scales down.
+    // the supersampled size, which Render scales down. A side left 0 is the
+    // resource's own: the renderer keeps that image within MaxImagePixels.
     virtual std::unique_ptr<IImage> render(const std::string& rendererData, const std::string& name,
                                            const std::string& fallbackName, const Settings& settings,
                                            bool useFallback) = 0;

@@ -74,6 +74,11 @@ std::unique_ptr<IImage> SvgResourceRenderer::render(const std::string& rendererD
         KVON_LOG(Log::Warning, "No image of size " << width << " x " << height << " for svg resource " << path);
         return nullptr;
     }
+    if (!IsImageSizeAllowed(width, height)) {
+        KVON_LOG(Log::Warning, "Refused svg resource " << path << " at " << width << " x " << height
+                                                       << " pixels: more than " << MaxImagePixels);
+        return nullptr;
+    }
     QImage image(int(width), int(height), QImage::Format_ARGB32);
     if (image.isNull())
         return nullptr;

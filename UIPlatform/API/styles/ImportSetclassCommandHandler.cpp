@@ -10,6 +10,13 @@
 namespace kvon {
 namespace uiplatform {
 namespace styles {
+namespace {
+
+// Bases a class may have above it (the chain is walked on every @setclass),
+// and imports inside imports (each holds a stack frame and an open walk).
+constexpr size_t kImportSetclassMaxNesting = 50;
+
+} // namespace
 
 // A class derived from a base lives in the base's sub-class table; a
 // redefinition empties the body in place, so derived classes keep their base.
@@ -94,6 +101,15 @@ TokenHandler::Tokens ImportSetclassCommandHandler::handleImport(Cursor& cursor, 
 // every token starting with "." must open a class definition.
 bool ImportSetclassCommandHandler::importFile(const std::wstring& path)
 {
+    if (m_importDepth >= kImportSetclassMaxNesting) {
+        fail(L"Maximum recursion level exceeded while processing style sheet file");
+        return false;
+    }
+    struct Nested {
+        size_t& depth;
+        explicit Nested(size_t& d) : depth(d) { ++depth; }
+        ~Nested() { --depth; }
+    } nested(m_importDepth);
     StyleSheetReader& reader = m_options->reader();
     // The walk runs with the file on the stack, so nested imports resolve
     // against its folder and an import cycle is refused.
@@ -144,14 +160,25 @@ bool ImportSetclassCommandHandler::defineClass(Cursor& cursor, Cursor end)
     }
 
     ClassTable& table = base ? base->subclasses : m_classes;
-    std::unique_ptr<ClassRecord>& record = table[name];
-    if (record) {
-        record->body.clear();
+    auto slot = table.find(name);
+    if (slot != table.end()) {
+        slot->second->body.clear();
     } else {
-        record = std::make_unique<ClassRecord>();
-        record->name = name;
-        record->base = base;
+        const std::vector<std::wstring> path = basePath(base);
+        if (path.size() >= kImportSetclassMaxNesting) {
+            KVON_LOG(Log::Warning, "Maximum class nesting level exceeded while processing style sheet file");
+            return false;
+        }
+        slot = table.emplace(name, std::make_unique<ClassRecord>()).first;
+        slot->second->name = name;
+        slot->second->base = base;
+        // The search meets a table before the tables below it and sibling
+        // tables in name order: the order of their base paths as sequences.
+        ClassRecord*& indexed = m_classIndex[name];
+        if (!indexed || path < basePath(indexed->base))
+            indexed = slot->second.get();
     }
+    ClassRecord* record = slot->second.get();
 
     if (!T::AdvanceAndTest(cursor, end, L"{"))
         return false;
@@ -170,20 +197,18 @@ bool ImportSetclassCommandHandler::defineClass(Cursor& cursor, Cursor end)
 
 ImportSetclassCommandHandler::ClassRecord* ImportSetclassCommandHandler::findClass(const std::wstring& name) const
 {
-    struct Search {
-        const std::wstring& name;
-        ClassRecord* in(const ClassTable& table) const
-        {
-            const auto found = table.find(name);
-            if (found != table.end())
-                return found->second.get();
-            for (const auto& entry : table)
-                if (ClassRecord* record = in(entry.second->subclasses))
-                    return record;
-            return nullptr;
-        }
-    };
-    return Search{name}.in(m_classes);
+    const auto found = m_classIndex.find(name);
+    return found == m_classIndex.end() ? nullptr : found->second;
+}
+
+// The names of `base` and its bases, outermost first.
+std::vector<std::wstring> ImportSetclassCommandHandler::basePath(const ClassRecord* base)
+{
+    std::vector<std::wstring> path;
+    for (const ClassRecord* r = base; r; r = r->base)
+        path.push_back(r->name);
+    std::reverse(path.begin(), path.end());
+    return path;
 }
 
 TokenHandler::Tokens ImportSetclassCommandHandler::handleDefclass(Cursor& cursor, Cursor end)

@@ -46,12 +46,19 @@ private:
     bool importFile(const std::wstring& path);
     bool defineClass(Cursor& cursor, Cursor end);
     ClassRecord* findClass(const std::wstring& name) const;
+    static std::vector<std::wstring> basePath(const ClassRecord* base);
 
     std::wstring m_sheetPath;
     std::shared_ptr<StyleSheetReaderOptions> m_options;
     bool m_error = false;
     ClassTable m_classes;
+    // Name -> the class findClass answers: of the classes of that name, the
+    // one a search of the tree (own table first, then the sub-class tables
+    // in name order) meets first. Kept as classes are made, so a lookup is
+    // not a walk of every class.
+    std::map<std::wstring, ClassRecord*> m_classIndex;
     std::map<std::wstring, std::wstring> m_defines;
+    size_t m_importDepth = 0;
 };
 
 } // namespace styles

@@ -14,8 +14,11 @@
 
 #include <QColor>
 #include <QImage>
+#include <QImageReader>
+#include <QSize>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -276,16 +279,44 @@ std::wstring imgCanonicalText(const ImgSettings& s, const ImgSettings& d)
     return text;
 }
 
+// Pixels one reading may render afresh (supersampling included; cached
+// images are free): twice the largest image, hundreds of icons.
+constexpr int64_t kImgMaxPixelsPerReading = 2 * IResourceRenderer::MaxImagePixels;
+
+int64_t imgArea(const IImage& image)
+{
+    return int64_t(image.width()) * int64_t(image.height());
+}
+
+bool imgSizeAllowed(const std::wstring& path, int64_t width, int64_t height)
+{
+    if (IResourceRenderer::IsImageSizeAllowed(width, height))
+        return true;
+    KVON_LOG(Log::Warning, "Refused style sheet image " << path << " at " << width << " x " << height
+                                                        << " pixels: more than " << IResourceRenderer::MaxImagePixels);
+    return false;
+}
+
 // An image file named directly: scaled to the requested size (each side
 // that is not 0) times the supersampling, keeping its aspect ratio.
 std::unique_ptr<IImage> imgLoadFile(const std::wstring& path, const ImgSettings& s)
 {
-    const QImage image(QString::fromStdWString(path));
+    // A small file may hold a huge image: its size is known before decoding.
+    QImageReader reader(QString::fromStdWString(path));
+    const QSize own = reader.size();
+    if (own.isValid() && !imgSizeAllowed(path, own.width(), own.height()))
+        return nullptr;
+    const QImage image = reader.read();
     if (image.isNull())
         return nullptr;
     const int64_t width = (s.width ? s.width : image.width()) * int64_t(s.supersampleX ? s.supersampleX : 1);
     const int64_t height = (s.height ? s.height : image.height()) * int64_t(s.supersampleY ? s.supersampleY : 1);
     if (width > std::numeric_limits<int>::max() || height > std::numeric_limits<int>::max())
+        return nullptr;
+    // The size QImage::scaled gives.
+    QSize scaled = image.size().scaled(int(width), int(height), Qt::KeepAspectRatio);
+    scaled = scaled.expandedTo(QSize(1, 1));
+    if (!imgSizeAllowed(path, scaled.width(), scaled.height()))
         return nullptr;
     return ImageConversion::ConvertToKvonImage(
         image.scaled(int(width), int(height), Qt::KeepAspectRatio, Qt::FastTransformation), IImage::RGBA8);
@@ -302,12 +333,13 @@ struct ResourceRendererCommandHandler::Factory::Data {
 
     // The file rendered for `request` with the resource `name` (which differs
     // from the name in the request for an alias), or an empty path. With
-    // `image` the rendered image is handed back too.
+    // `image` the rendered image is handed back too. Fresh renders take
+    // their pixels from `pixelBudget`; once it is spent, nothing is rendered.
     std::wstring render(const std::wstring& rendererKey, const std::wstring& request, const std::wstring& name,
-                        std::unique_ptr<IImage>* image = nullptr)
+                        int64_t& pixelBudget, std::unique_ptr<IImage>* image = nullptr)
     {
         std::unique_lock<std::mutex> lock(mutex);
-        return renderLocked(rendererKey, request, name, lock, image);
+        return renderLocked(rendererKey, request, name, pixelBudget, lock, image);
     }
 
     std::wstring cached(const std::wstring& path, std::unique_ptr<IImage>* image)
@@ -330,18 +362,18 @@ struct ResourceRendererCommandHandler::Factory::Data {
 
     // Nested renders release the lock meanwhile: they take it themselves.
     std::wstring renderUnlocked(const std::wstring& rendererKey, const std::wstring& request,
-                                const std::wstring& name, std::unique_lock<std::mutex>& lock,
-                                std::unique_ptr<IImage>* image)
+                                const std::wstring& name, int64_t& pixelBudget,
+                                std::unique_lock<std::mutex>& lock, std::unique_ptr<IImage>* image)
     {
         lock.unlock();
-        std::wstring path = render(rendererKey, request, name, image);
+        std::wstring path = render(rendererKey, request, name, pixelBudget, image);
         lock.lock();
         return path;
     }
 
     std::wstring renderLocked(const std::wstring& rendererKey, const std::wstring& request,
-                              const std::wstring& name, std::unique_lock<std::mutex>& lock,
-                              std::unique_ptr<IImage>* imageOut)
+                              const std::wstring& name, int64_t& pixelBudget,
+                              std::unique_lock<std::mutex>& lock, std::unique_ptr<IImage>* imageOut)
     {
         const auto known = cache.find(Key(rendererKey, request));
         if (known != cache.end())
@@ -369,22 +401,32 @@ struct ResourceRendererCommandHandler::Factory::Data {
             }
         }
 
+        if (pixelBudget <= 0) {
+            KVON_LOG(Log::Warning, "Maximum rendered image area exceeded while processing style sheet file");
+            return std::wstring();
+        }
         std::unique_ptr<IImage> image;
         std::wstring path;
         if (!imgHasColourEffect(settings)) {
             // replaceTokens gave image files their full path; a relative name
             // is never looked up in the working folder.
-            if (File::IsAbsolute(name) && File::Exists(name))
+            if (File::IsAbsolute(name) && File::Exists(name)) {
                 image = imgLoadFile(name, settings);
-            else
+                if (image)
+                    pixelBudget -= imgArea(*image);
+            } else {
                 image = IResourceRenderer::Render(rendererType, ToUtf8(name), settings, name.empty());
+                if (image)
+                    pixelBudget -= imgArea(*image) * std::max<int64_t>(settings.supersampleX, 1)
+                        * std::max<int64_t>(settings.supersampleY, 1);
+            }
             if (image) {
                 path = save(*image);
             } else if (!name.empty()) {
                 // The empty name stands for the renderer's fallback image.
                 const std::wstring canonical = imgCanonicalText(settings, defaults);
                 const std::wstring fallbackSpec = canonical.empty() ? std::wstring() : L"?" + canonical;
-                path = renderUnlocked(rendererKey, fallbackSpec, std::wstring(), lock, imageOut);
+                path = renderUnlocked(rendererKey, fallbackSpec, std::wstring(), pixelBudget, lock, imageOut);
             }
         } else {
             // The untinted image of the same size, rendered (or found) once
@@ -397,8 +439,9 @@ struct ResourceRendererCommandHandler::Factory::Data {
             base.subtract = neutral.subtract;
             const std::wstring baseCanonical = imgCanonicalText(base, defaults);
             const std::wstring baseSpec = baseCanonical.empty() ? name : name + L"?" + baseCanonical;
-            renderUnlocked(rendererKey, baseSpec, name, lock, &image);
+            renderUnlocked(rendererKey, baseSpec, name, pixelBudget, lock, &image);
             if (image) {
+                pixelBudget -= imgArea(*image);
                 IResourceRenderer::TintAndBlendImage(*image, settings);
                 path = save(*image);
             }
@@ -406,6 +449,9 @@ struct ResourceRendererCommandHandler::Factory::Data {
         if (imageOut && image && !path.empty())
             *imageOut = std::move(image);
 
+        // A failure may be the spent budget of this reading, not the request's.
+        if (path.empty() && pixelBudget <= 0)
+            return path;
         if (!canonicalSpec.empty())
             cache.emplace(Key(rendererKey, canonicalSpec), path);
         // Another thread may have stored this request meanwhile: the first wins.
@@ -430,6 +476,7 @@ std::unique_ptr<TokenHandler> ResourceRendererCommandHandler::Factory::create(co
 
 ResourceRendererCommandHandler::ResourceRendererCommandHandler(std::shared_ptr<Factory::Data> data)
     : m_data(std::move(data))
+    , m_pixelBudget(kImgMaxPixelsPerReading)
 {
 }
 
@@ -515,7 +562,7 @@ TokenHandler::Tokens ResourceRendererCommandHandler::replaceTokens(Cursor& curso
         }
     }
 
-    std::wstring path = m_data->render(rendererKey, request, name);
+    std::wstring path = m_data->render(rendererKey, request, name, m_pixelBudget);
     if (path.empty())
         return fail();
     for (size_t at = path.find(L'\''); at != std::wstring::npos; at = path.find(L'\'', at + 2))

@@ -2,6 +2,8 @@
 
 #include <UIPlatform/API/styles/TokenHandler.h>
 
+#include <cstdint>
+
 namespace kvon {
 namespace uiplatform {
 namespace styles {
@@ -19,7 +21,10 @@ namespace styles {
 //
 // Parameters: size=N | WxH, supersampling=N | XxY (each at most 255),
 // background, multiplycolor, addcolor, subcolor = #rrggbb[aa] |
-// rgb(...) | rgba(...) | hsv(...) | hsva(...) | a colour name.
+// rgb(...) | rgba(...) | hsv(...) | hsva(...) | a colour name. An image
+// (or image file) of more than IResourceRenderer::MaxImagePixels pixels,
+// supersampling included, is refused like one that can't be rendered, and
+// so is any image once a reading has rendered twice that many afresh.
 class ResourceRendererCommandHandler : public TokenHandler {
 public:
     class Factory : public TokenHandler::Factory {
@@ -50,6 +55,8 @@ private:
     std::shared_ptr<Factory::Data> m_data;
     std::shared_ptr<StyleSheetReaderOptions> m_options;
     bool m_error = false;
+    // Pixels this reading may still render afresh.
+    std::int64_t m_pixelBudget;
 };
 
 } // namespace styles

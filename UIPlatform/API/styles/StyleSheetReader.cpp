@@ -6,6 +6,7 @@
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Log.h>
 
+#include <QFileInfo>
 #include <QString>
 #include <QWidget>
 
@@ -20,6 +21,18 @@ namespace styles {
 namespace {
 
 constexpr int kReaderMaxExpansionLevel = 50;
+
+// Characters one reading may take in and hand out, counted in every file
+// read and every expansion, nested ones included. A class that sets another
+// twice doubles the text per level, so a sheet of a kilobyte could otherwise
+// ask for gigabytes. The largest shipped sheet counts 8,548.
+constexpr size_t kReaderMaxExpandedCharacters = 1'000'000;
+
+// An empty token still costs a step.
+size_t readerTokenCost(const std::wstring& token)
+{
+    return token.empty() ? 1 : token.size();
+}
 
 struct ReaderHandlerRegistry {
     std::mutex mutex;
@@ -70,6 +83,22 @@ struct StyleSheetReader::Impl {
     std::shared_ptr<StyleSheetReaderOptions> options;
     bool error = false;
     int expansionsRunning = 0;
+    size_t expandedCharacters = 0;
+
+    // False, with the error set, once the reading passes its size limit.
+    bool charge(size_t characters)
+    {
+        if (characters <= kReaderMaxExpandedCharacters - expandedCharacters) {
+            expandedCharacters += characters;
+            return true;
+        }
+        expandedCharacters = kReaderMaxExpandedCharacters;
+        if (!error)
+            KVON_LOG(Log::Warning, "Maximum expanded size exceeded while processing style sheet file "
+                                       << options->topFileName());
+        error = true;
+        return false;
+    }
 };
 
 StyleSheetReader::StyleSheetReader(const std::wstring& sheetPath, const std::wstring& configPath,
@@ -120,6 +149,7 @@ StyleSheetReader& StyleSheetReader::operator=(StyleSheetReader&& other) noexcept
 std::wstring StyleSheetReader::read(bool leaveOutComments)
 {
     Tokens result;
+    m_impl->expandedCharacters = 0;
     runInContext(m_impl->sheetPath, [this, &result] {
         if (!m_impl->configPath.empty())
             result = expandTokens(readTokens(m_impl->configPath), true, 0);
@@ -135,13 +165,28 @@ std::wstring StyleSheetReader::read(bool leaveOutComments)
 
 StyleSheetReader::Tokens StyleSheetReader::readTokens(const std::wstring& path)
 {
+    // Only regular files: a device or a pipe could be endless or block.
+    const QFileInfo info(QString::fromStdWString(path));
+    if (!info.isFile()) {
+        KVON_LOG(Log::Warning, "Unable to open style sheet file " << path);
+        return {};
+    }
+    // Bytes are at least as many as characters: a file past the limit
+    // is refused before it is read.
+    if (info.size() > qint64(kReaderMaxExpandedCharacters)) {
+        m_impl->charge(size_t(info.size()));
+        return {};
+    }
     std::vector<char> bytes;
     if (!File::ReadFromFile(path, bytes)) {
         KVON_LOG(Log::Warning, "Unable to open style sheet file " << path);
         return {};
     }
     std::string text(bytes.begin(), bytes.end());
-    return StyleSheetTokenizer::Tokenize(Utf8ToW(text));
+    const std::wstring wide = Utf8ToW(text);
+    if (!m_impl->charge(wide.size()))
+        return {};
+    return StyleSheetTokenizer::Tokenize(wide);
 }
 
 StyleSheetReader::Tokens StyleSheetReader::expandTokens(const Tokens& tokens, bool preprocessorOnly,
@@ -159,6 +204,11 @@ StyleSheetReader::Tokens StyleSheetReader::expandTokens(const Tokens& tokens, bo
         return {};
     }
     const Running running(m_impl->expansionsRunning);
+    size_t inputCost = 0;
+    for (const std::wstring& token : tokens)
+        inputCost += readerTokenCost(token);
+    if (!m_impl->charge(inputCost))
+        return {};
 
     Tokens output;
     auto cursor = tokens.cbegin();
@@ -177,6 +227,11 @@ StyleSheetReader::Tokens StyleSheetReader::expandTokens(const Tokens& tokens, bo
             m_impl->error = true;
             return output;
         }
+        size_t outputCost = 0;
+        for (const std::wstring& token : replacement)
+            outputCost += readerTokenCost(token);
+        if (!m_impl->charge(outputCost))
+            return {};
         StyleSheetTokenizer::RemoveTrailingTabSpace(output);
         output.insert(output.end(), std::make_move_iterator(replacement.begin()),
                       std::make_move_iterator(replacement.end()));

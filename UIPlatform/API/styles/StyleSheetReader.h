@@ -21,7 +21,9 @@ namespace styles {
 // A reading runs three passes: the configuration sheet and then the sheet
 // through the preprocessor handlers (include, import, define, class), then
 // the result through every handler (images). Any failure empties the
-// result, so a broken sheet leaves a widget as it was.
+// result, so a broken sheet leaves a widget as it was. A reading that would
+// take in and hand out more than a million characters in all (files read
+// and every expansion, nested ones included) fails as well.
 class StyleSheetReader {
 public:
     using Tokens = StyleSheetTokenizer::Tokens;
@@ -40,11 +42,13 @@ public:
     std::wstring read(bool leaveOutComments);
 
     // The tokens of one file; empty (and logged, but no error) when it
-    // cannot be read.
+    // cannot be read or is not a regular file; empty with an error when it
+    // would take the reading past its size limit.
     Tokens readTokens(const std::wstring& path);
 
     // Expands directives. The level is `depth` plus the expansions of this
-    // reader already running; level 50 fails.
+    // reader already running; level 50 fails, and so does passing the size
+    // limit.
     Tokens expandTokens(const Tokens& tokens, bool preprocessorOnly, int depth);
 
     // Runs `body` with `path` on the options' file stack; refuses (error) a

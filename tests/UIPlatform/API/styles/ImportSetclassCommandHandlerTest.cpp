@@ -79,6 +79,12 @@ TEST_F(ImportSetclassCommandHandlerTest, Classes)
         // A class found below another class's sub-classes.
         {"@defclass .a {\n}\n@defclass .b.a {\n  b: 1;\n}\n@defclass .c.b {\n  c: 1;\n}\nX {\n  @setclass c;\n}\n",
          L"X {\n  b: 1;\n  c: 1;\n}\n"},
+        // Of classes of one name, the first met by a search of the own table,
+        // then of the sub-class tables in name order, deeper before later:
+        // x below a.p before x below b, a later top-level x before both.
+        {"@defclass .b {\n}\n@defclass .a {\n}\n@defclass .p.a {\n}\n@defclass .x.b {\n  from: b;\n}\n"
+         "@defclass .x.p {\n  from: p;\n}\nX {\n  @setclass x;\n}\n@defclass .x {\n  from: top;\n}\nY {\n  @setclass x;\n}\n",
+         L"X {\n  from: p;\n}\nY {\n  from: top;\n}\n"},
         {"X { @setclass missing; }",
          L"!Failed to find style sheet @setclass class|Handler encountered error in style sheet file|"},
         {"@defclass .k {\n}\nX { @setclass k }",
@@ -92,6 +98,38 @@ TEST_F(ImportSetclassCommandHandlerTest, Classes)
     };
     for (const Case& c : cases)
         EXPECT_EQ(run(c.sheet), c.expected) << c.sheet.constData();
+}
+
+// A class may have 49 bases above it; the chain is walked on every use.
+TEST_F(ImportSetclassCommandHandlerTest, ClassNestingIsBounded)
+{
+    const auto chain = [](int classes) {
+        QByteArray sheet = "@defclass .c0 {\n  c0: 0;\n}\n";
+        for (int i = 1; i < classes; ++i)
+            sheet += QString("@defclass .c%1.c%2 {\n  c%1: 0;\n}\n").arg(i).arg(i - 1).toUtf8();
+        return sheet + QString("X {\n  @setclass c%1;\n}\n").arg(classes - 1).toUtf8();
+    };
+    std::wstring expected = L"X {\n";
+    for (int i = 0; i < 50; ++i)
+        expected += L"  c" + std::to_wstring(i) + L": 0;\n";
+    EXPECT_EQ(run(chain(50)), expected + L"}\n");
+    EXPECT_EQ(run(chain(51)), L"!Maximum class nesting level exceeded while processing style sheet file|"
+                              L"Failed to tokenize style sheet @defclass definition|"
+                              L"Handler encountered error in style sheet file|");
+}
+
+// Fifty files may import one another in a chain; the next one is refused.
+TEST_F(ImportSetclassCommandHandlerTest, ImportNestingIsBounded)
+{
+    for (int i = 1; i <= 50; ++i)
+        folder.write(QString("chain/L%1.qss").arg(i), QString("@import url(L%1.qss);\n").arg(i + 1).toUtf8());
+    folder.write("chain/L51.qss", "@define deepest yes\n");
+    EXPECT_EQ(run("@import url(chain/L2.qss);\nX { a: @use deepest; }\n"), L"X { a:yes; }\n");
+    const std::wstring refused = run("@import url(chain/L1.qss);\nX { a: @use deepest; }\n");
+    EXPECT_EQ(refused.rfind(L"!Maximum recursion level exceeded while processing style sheet file|"
+                            L"Failed to @import style sheet file|", 0),
+              0u)
+        << std::string(refused.begin(), refused.end());
 }
 
 TEST_F(ImportSetclassCommandHandlerTest, ImportTakesOnlyDefinitions)

@@ -1,5 +1,7 @@
 #include "StyleTestSupport.h"
 
+#include <sys/stat.h>
+
 using kvon::uiplatform::styles::IncludeCommandHandler;
 
 namespace {
@@ -40,6 +42,19 @@ TEST_F(IncludeCommandHandlerTest, MissingFileIncludesNothingWithoutFailing)
     EXPECT_EQ(expand("HasMissing.qss", QString(), false, &error), L"A\nB\n");
     EXPECT_FALSE(error);
     EXPECT_EQ(log.lines(), std::vector<std::wstring>{L"Unable to open style sheet file " + folder.path("nowhere/None.qss")});
+}
+
+// A pipe would block the reading (for ever, without a writer) and a device
+// could be endless: like a missing file, they include nothing.
+TEST_F(IncludeCommandHandlerTest, OnlyRegularFilesAreIncluded)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(QString::fromStdWString(folder.path("Pipe.qss"))).constData(), 0600), 0);
+    folder.write("Devices.qss", "A\n@include url(Pipe.qss);\n@include url(/dev/zero);\nB\n");
+    bool error = true;
+    EXPECT_EQ(expand("Devices.qss", QString(), false, &error), L"A\nB\n");
+    EXPECT_FALSE(error);
+    EXPECT_EQ(log.lines(), (std::vector<std::wstring>{L"Unable to open style sheet file " + folder.path("Pipe.qss"),
+                                                      L"Unable to open style sheet file /dev/zero"}));
 }
 
 TEST_F(IncludeCommandHandlerTest, AbsolutePathIsUsedAsWritten)

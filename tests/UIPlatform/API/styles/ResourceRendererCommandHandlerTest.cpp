@@ -212,6 +212,74 @@ TEST_F(ResourceRendererCommandHandlerTest, MalformedDirectivesAndParametersFail)
     EXPECT_TRUE(error);
 }
 
+// Each side was checked on its own, so 58 bytes could ask for gigabytes.
+TEST_F(ResourceRendererCommandHandlerTest, ImagesPastTheAreaLimitAreRefused)
+{
+    const QByteArray refused[] = {
+        "hsvg, icon_not_found?size=16000",
+        "hsvg, box?size=100000x200",
+        "hsvg, box?size=2049&supersampling=2",
+        "hsvg, box?size=4096x4097",
+        "hsvg, " + icon() + "?size=16000", // the file scaled to 16000 x 8000, then the fallback
+    };
+    for (const QByteArray& request : refused) {
+        log.clear();
+        bool error = false;
+        EXPECT_TRUE(renderedFiles("x{image:@image(" + request + ");}", &error).isEmpty()) << request.constData();
+        EXPECT_TRUE(error) << request.constData();
+        EXPECT_TRUE(log.has(kImageFailure)) << request.constData();
+        const auto lines = log.lines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::wstring& line) {
+            return line.find(L" pixels: more than 16777216") != std::wstring::npos;
+        })) << request.constData();
+    }
+    EXPECT_EQ(renderedFileCount(), 0);
+
+    // An icon or an image file too large at its own size gives way to the
+    // fallback; the file's size is read before it is decoded.
+    icons.write("ui/icons/svg/huge.svg", svg(20000, 20000, "#00ff00"));
+    QImage big(5000, 4000, QImage::Format_Mono);
+    big.fill(0);
+    ASSERT_TRUE(big.save(QString::fromStdWString(folder.path("img/big.png"))));
+    log.clear();
+    bool error = true;
+    const QStringList files = renderedFiles("a{image:@image(hsvg, huge);}\nb{image:@image(hsvg, img/big.png);}\n", &error);
+    ASSERT_FALSE(error);
+    ASSERT_EQ(files.size(), 2);
+    for (const QString& file : files) {
+        EXPECT_EQ(QImage(file).size(), QSize(10, 10));
+        EXPECT_EQ(centrePixel(file), qRgba(0, 0, 255, 255));
+    }
+    EXPECT_TRUE(log.has(L"Refused svg resource " + icons.path("ui/icons/svg/huge.svg")
+                        + L" at 20000 x 20000 pixels: more than 16777216"));
+    EXPECT_TRUE(log.has(L"Refused style sheet image " + folder.path("img/big.png")
+                        + L" at 5000 x 4000 pixels: more than 16777216"));
+
+}
+
+// A reading renders at most twice the largest image afresh; what the cache
+// holds is free, and a refusal for the reading's budget is not remembered.
+TEST_F(ResourceRendererCommandHandlerTest, AReadingRendersALimitedAreaAfresh)
+{
+    const QByteArray large = "a{image:@image(hsvg, box?size=1024&supersampling=4);}\n" // the limit itself
+                             "b{image:@image(hsvg, box?size=4096);}\n";
+    const QByteArray small = "c{image:@image(hsvg, box?size=16);}\n";
+    bool error = false;
+    EXPECT_TRUE(renderedFiles(large + small, &error).isEmpty());
+    EXPECT_TRUE(error);
+    EXPECT_TRUE(log.has(L"Maximum rendered image area exceeded while processing style sheet file"));
+    EXPECT_TRUE(log.has(kImageFailure));
+    EXPECT_EQ(renderedFileCount(), 2);
+
+    log.clear();
+    const QStringList files = renderedFiles(large + small, &error);
+    EXPECT_FALSE(error);
+    ASSERT_EQ(files.size(), 3);
+    EXPECT_EQ(QImage(files[0]).size(), QSize(1024, 1024));
+    EXPECT_EQ(QImage(files[2]).size(), QSize(16, 16));
+    EXPECT_TRUE(log.lines().empty());
+}
+
 TEST_F(ResourceRendererCommandHandlerTest, ApostropheInThePathIsEscaped)
 {
     const std::wstring quoted = renders.path("it's");

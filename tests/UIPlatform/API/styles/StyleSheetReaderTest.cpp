@@ -219,6 +219,56 @@ TEST_F(StyleSheetReaderTest, SelfUsingClassStopsAtTheRecursionLimit)
     EXPECT_TRUE(log.has(L"Maximum recursion level exceeded while processing style sheet file"));
 }
 
+// Classes c1..cN, each setting the one below twice: 2^N copies of c0's body.
+QByteArray doublingClasses(int levels)
+{
+    QByteArray sheet = "@defclass .c0 {\n    color: red;\n}\n";
+    for (int i = 1; i <= levels; ++i)
+        sheet += QString("@defclass .c%1 {\n    @setclass c%2;\n    @setclass c%2;\n}\n").arg(i).arg(i - 1).toUtf8();
+    return sheet + QString("QLabel {\n    @setclass c%1;\n}\n").arg(levels).toUtf8();
+}
+
+// Sheets of a few kilobytes whose expansion would reach gigabytes, and one
+// past the limit as it stands.
+TEST_F(StyleSheetReaderTest, ExpansionPastTheSizeLimitIsRefused)
+{
+    folder.write("Doubling.qss", doublingClasses(20));
+    folder.write("LongValue.qss", "@define long " + QByteArray(20000, 'x') + "\n" + QByteArray("a { b: @use long; }\n").repeated(60));
+    // Each file includes (imports) the next one twice; the comment makes
+    // fewer reads reach the limit.
+    const QByteArray comment = "/*" + QByteArray(2000, ' ') + "*/\n";
+    for (int i = 0; i < 20; ++i) {
+        folder.write(QString("inc/Inc%1.qss").arg(i), comment + QString("@include url(Inc%1.qss);\n").arg(i + 1).toUtf8().repeated(2));
+        folder.write(QString("lib/Lib%1.qss").arg(i), comment + QString("@import url(Lib%1.qss);\n").arg(i + 1).toUtf8().repeated(2));
+    }
+    folder.write("inc/Inc20.qss", "QLabel { color: red; }\n");
+    folder.write("lib/Lib20.qss", "@define a b\n");
+    folder.write("ImportMany.qss", "@import url(lib/Lib0.qss);\nQLabel { color: @use a; }\n");
+    folder.write("Large.qss", "/*" + QByteArray(1000 * 1000, ' ') + "*/\n");
+
+    for (const char* sheet : {"Doubling.qss", "LongValue.qss", "inc/Inc0.qss", "ImportMany.qss", "Large.qss"}) {
+        log.clear();
+        bool error = false;
+        EXPECT_EQ(expand(sheet, QString(), false, &error), L"") << sheet;
+        EXPECT_TRUE(error) << sheet;
+        const auto lines = log.lines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::wstring& line) {
+                                    return line.rfind(L"Maximum expanded size exceeded while processing style sheet file /", 0) == 0;
+                                }),
+                  1)
+            << sheet;
+    }
+    EXPECT_TRUE(log.has(L"Maximum expanded size exceeded while processing style sheet file " + folder.path("Large.qss")));
+
+    // A thousand copies of a class are well inside the limit.
+    folder.write("Doubling10.qss", doublingClasses(10));
+    bool error = true;
+    const QString text = QString::fromStdWString(expand("Doubling10.qss", QString(), false, &error));
+    EXPECT_FALSE(error);
+    EXPECT_EQ(text.count("color: red;"), 1024);
+}
+
 TEST_F(StyleSheetReaderTest, ObserversAreToldInOrderAndOnlyOfAppliedSheets)
 {
     struct Recorder : IStyleSheetReaderObserver {
