@@ -1,13 +1,26 @@
 #include "BrivoGraphicsContext.h"
 
 #include <Oriv_TileCache/ViewSync.h>
+#include <Oriv_Image/IImage.h>
+#include <Oriv_Image/ImageUtil.h>
+#include <Oriv_Visualization/OffscreenRenderer.h>
+#include <Oriv_Visualization/RenderList.h>
+
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace kvon {
 
-BrivoGraphicsContext::BrivoGraphicsContext() : m_viewSync(std::make_shared<ViewSync>()) {}
+BrivoGraphicsContext::BrivoGraphicsContext()
+    : m_viewSync(std::make_shared<ViewSync>()), m_camera(std::make_unique<BrivoCamera>()),
+      m_renderList(std::make_shared<RenderList>())
+{
+}
+
+BrivoGraphicsContext::~BrivoGraphicsContext() = default;
 
 const VisOptions& BrivoGraphicsContext::getVisOptions() const
 {
@@ -33,6 +46,7 @@ void BrivoGraphicsContext::setSize(int width, int height)
 {
     m_width = std::max(0, width);
     m_height = std::max(0, height);
+    m_camera->setViewportSize(m_width, m_height);
 }
 
 void BrivoGraphicsContext::pauseRendering()
@@ -246,30 +260,149 @@ GizmoManager* BrivoGraphicsContext::getGizmoManager()
 
 Vec3d BrivoGraphicsContext::world2Screen(const Vec3d& world) const
 {
-    const Vec3d forward = (m_viewPoint.target - m_viewPoint.eye).normalized();
-    const Vec3d right = m_viewPoint.right(true);
-    const Vec3d up = cross(right, forward);
-    const Vec3d d = world - m_viewPoint.eye;
-    const double depth = dot(d, forward);
-    if (!m_viewPoint.isValid() || depth <= 0.0)
-        return Vec3d(0.0, 0.0, -1.0); // behind the camera (or no camera)
-    const double focal = (m_width / 2.0) / std::tan(M_PI / 6.0);
-    return Vec3d(m_width / 2.0 + focal * dot(d, right) / depth, m_height / 2.0 - focal * dot(d, up) / depth, depth);
+    return m_camera->world2Screen(world, m_width, m_height);
+}
+
+ICamera* BrivoGraphicsContext::getCamera() const
+{
+    return m_camera.get();
+}
+
+BrivoCamera* BrivoGraphicsContext::camera() const
+{
+    return m_camera.get();
+}
+
+Ray BrivoGraphicsContext::screen2WorldRay(int x, int y) const
+{
+    return m_camera->screen2WorldRay(x + 0.5, y + 0.5, m_width, m_height);
+}
+
+std::shared_ptr<RenderList> BrivoGraphicsContext::renderList() const
+{
+    return m_renderList;
+}
+
+bool BrivoGraphicsContext::hitTest(const Vec<2, int>& pixel, HitTestFilter, Vec<3, double>* world,
+                                   ObjectInfo* object) const
+{
+    if (pixel.x < 0 || pixel.y < 0 || pixel.x >= m_width || pixel.y >= m_height)
+        return false; // also every pixel of an empty canvas
+    const Ray ray = screen2WorldRay(pixel.x, pixel.y);
+    ScenePick pick;
+    const auto visible = [this](int64_t layer, bool) { return isLayerVisible(layer); };
+    if (!m_renderList->pick(ray, visible, pick))
+        return false;
+    if (world)
+        *world = pick.point;
+    if (object)
+        *object = pick.object;
+    return true;
+}
+
+bool BrivoGraphicsContext::findElevationECEF(Vec<3, double>& point) const
+{
+    // Points further out than this are geocentric; nearer ones belong to a
+    // model in its own coordinates, whose up is +z.
+    constexpr double geocentricRadius = 1.0e6;
+    constexpr double reach = 1.0e5; // metres above and below the point
+    const Vec3d up = point.length() > geocentricRadius ? point.normalized() : Vec3d(0.0, 0.0, 1.0);
+    const Ray ray(point + up * reach, -up);
+    ScenePick pick;
+    const auto ground = [this](int64_t layer, bool isGround) { return isGround && isLayerVisible(layer); };
+    if (!m_renderList->pick(ray, ground, pick) || pick.distance > 2.0 * reach)
+        return false;
+    point = pick.point;
+    return true;
+}
+
+void BrivoGraphicsContext::worldExtent(BBox<3, float>& box) const
+{
+    const BBox3d drawn = m_renderList->bounds();
+    if (!drawn.isEmpty())
+        box.extend(BBox<3, float>(Vec3f(drawn.min), Vec3f(drawn.max)));
+}
+
+OffscreenRenderer* BrivoGraphicsContext::offscreenRenderer() const
+{
+    if (!m_offscreen)
+        m_offscreen = std::make_unique<OffscreenRenderer>();
+    return m_offscreen.get();
+}
+
+bool BrivoGraphicsContext::getIDsInRegion(const Vec<2, int>& min, const Vec<2, int>& max, uint32_t tileSetTypeMask,
+                                          std::vector<ObjectInfo>& ids) const
+{
+    if (m_width <= 0 || m_height <= 0 || max.x < min.x || max.y < min.y)
+        return false;
+    const auto selectable = [this, tileSetTypeMask](int64_t layer, bool ground) {
+        const uint32_t typeBit = ground ? 1u << 30 : 1u;
+        return (tileSetTypeMask & typeBit) != 0 && isLayerVisible(layer);
+    };
+    // Both corners belong to the box; in 64 bits, as a box may span the
+    // whole int range.
+    const int64_t left = std::max<int64_t>(min.x, 0), top = std::max<int64_t>(min.y, 0);
+    const int64_t right = std::min<int64_t>(int64_t(max.x) + 1, m_width);
+    const int64_t bottom = std::min<int64_t>(int64_t(max.y) + 1, m_height);
+    if (right <= left || bottom <= top)
+        return true; // outside the canvas: nothing drawn there
+    return offscreenRenderer()->idsInRegion(m_renderList->snapshot(), selectable, *m_camera, m_width, m_height,
+                                            int(left), int(top), int(right - left), int(bottom - top), ids);
+}
+
+std::unique_ptr<IImage> BrivoGraphicsContext::screenShot(unsigned width, unsigned height, const ICamera* camera) const
+{
+    constexpr unsigned largest = 1u << 15; // a side no framebuffer tiling should be asked for
+    if (width == 0 || height == 0 || width > largest || height > largest)
+        return nullptr;
+    BrivoCamera view;
+    view.setViewPoint(camera ? camera->viewPoint() : m_camera->viewPoint());
+    const auto visible = [this](int64_t layer, bool) { return isLayerVisible(layer); };
+    const auto overlay = [this](QPainter& painter, const BrivoCamera& cam, int w, int h) {
+        for (const auto& p : m_overlayPainters) {
+            painter.save();
+            p.second(painter, cam, w, h);
+            painter.restore();
+        }
+    };
+    const QImage image = offscreenRenderer()->screenShot(m_renderList->snapshot(), visible, view, int(width),
+                                                         int(height), overlay);
+    if (image.isNull())
+        return nullptr;
+    std::unique_ptr<IImage> out = ImageUtil::CreateImage(width, height, IImage::RGBA8);
+    if (!out)
+        return nullptr;
+    for (unsigned row = 0; row < height; ++row)
+        std::memcpy(out->lineData(row), image.constScanLine(int(row)), size_t(width) * 4);
+    return out;
+}
+
+int BrivoGraphicsContext::addOverlayPainter(OverlayPainter painter)
+{
+    const int id = m_nextOverlayPainter++;
+    if (painter)
+        m_overlayPainters.emplace(id, std::move(painter));
+    return id;
+}
+
+void BrivoGraphicsContext::removeOverlayPainter(int id)
+{
+    m_overlayPainters.erase(id);
 }
 
 uint64_t BrivoGraphicsContext::getSceneTransactionNumber() const
 {
-    return tileRevision();
+    return tileRevision() + m_renderList->revision();
 }
 
 const ViewPoint& BrivoGraphicsContext::viewPoint() const
 {
-    return m_viewPoint;
+    return m_camera->viewPoint();
 }
 
 void BrivoGraphicsContext::setViewPoint(const ViewPoint& viewPoint)
 {
-    m_viewPoint = viewPoint;
+    m_camera->setViewPoint(viewPoint);
 }
 
 } // namespace kvon

@@ -3,6 +3,7 @@
 #include <Oriv_TileCache/TileCoords.h>
 #include <Oriv_TileCache/TileSetInfo.h>
 #include <Oriv_TileCache/TileSetRegion.h>
+#include <Oriv_Visualization/BrivoCamera.h>
 #include <Oriv_Visualization/GizmoManager.h>
 #include <Oriv_Visualization/ICanvas.h>
 #include <Oriv_Visualization/ViewPoint.h>
@@ -10,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -18,8 +20,12 @@
 #include <string>
 #include <vector>
 
+class QPainter;
+
 namespace kvon {
 
+class OffscreenRenderer;
+class RenderList;
 class ViewSync;
 
 // The graphics context behind a 3-D view's canvas. The view draws with the
@@ -44,7 +50,7 @@ public:
     };
 
     BrivoGraphicsContext();
-    ~BrivoGraphicsContext() override = default;
+    ~BrivoGraphicsContext() override;
 
     BrivoGraphicsContext(const BrivoGraphicsContext&) = delete;
     BrivoGraphicsContext& operator=(const BrivoGraphicsContext&) = delete;
@@ -65,11 +71,46 @@ public:
     void addTerrainOverlay(const ClassFeatureID& id) override;
     void removeTerrainOverlay(const ClassFeatureID& id) override;
     std::vector<ClassFeatureID> terrainOverlays() const override;
-    // A pinhole camera at the view point with a horizontal field of view of
-    // 60 degrees over the canvas width.
+    // Through the camera (BrivoCamera: 60 degrees across the canvas width).
     Vec3d world2Screen(const Vec3d& world) const override;
-    // The tile revision: the scene changes when tiles are published.
+    ICamera* getCamera() const override;
+    Ray screen2WorldRay(int x, int y) const override;
+    // The nearest drawn triangle under the pixel's centre, in visible
+    // layers: its world point and feature. Every filter finds the same:
+    // what is drawn is both surface and object.
+    bool hitTest(const Vec<2, int>& pixel, HitTestFilter filter, Vec<3, double>* world,
+                 ObjectInfo* object) const override;
+    // The features visible in the pixel box, read from an id image of it
+    // (so hidden ones are not found). A ground layer's tile-set type is bit
+    // 30 of the mask, every other layer's bit 0. False on an empty canvas
+    // or without OpenGL.
+    bool getIDsInRegion(const Vec<2, int>& min, const Vec<2, int>& max, uint32_t tileSetTypeMask,
+                        std::vector<ObjectInfo>& ids) const override;
+    // Drawn offscreen, tiled where the size exceeds what one framebuffer
+    // holds, overlay painters last. Null without OpenGL (logged once), for
+    // an empty size, or off the GUI thread.
+    std::unique_ptr<IImage> screenShot(unsigned width, unsigned height, const ICamera* camera) const override;
+    // The highest ground surface drawn on the point's vertical (the
+    // direction from the earth's centre for geocentric points, else +z).
+    bool findElevationECEF(Vec<3, double>& point) const override;
+    // Changes when tiles are published or the drawn meshes change.
     uint64_t getSceneTransactionNumber() const override;
+
+    // The camera the context draws with; the same object for its life.
+    BrivoCamera* camera() const;
+    // What the context draws, per tile and layer; the same object for its life.
+    std::shared_ptr<RenderList> renderList() const;
+    // Extends `box` by the box of everything drawn.
+    void worldExtent(BBox<3, float>& box) const;
+
+    // Labels, icons and messages: painted with QPainter over the finished
+    // image, in the order added, given the camera and the image size.
+    using OverlayPainter = std::function<void(QPainter& painter, const BrivoCamera& camera, int width, int height)>;
+    int addOverlayPainter(OverlayPainter painter); // an id for removeOverlayPainter
+    void removeOverlayPainter(int id);
+    // The offscreen drawing of screenShot and getIDsInRegion; made on first
+    // use (GUI thread).
+    OffscreenRenderer* offscreenRenderer() const;
 
     // --- Tiles ---
     // What the view shows, for the tile-cache updater; the same object for
@@ -107,7 +148,7 @@ public:
     // object for the context's life.
     GizmoManager* getGizmoManager();
 
-    // The camera's current view point.
+    // The camera's current view point (that of camera()).
     const ViewPoint& viewPoint() const;
     void setViewPoint(const ViewPoint& viewPoint);
 
@@ -132,7 +173,11 @@ private:
     uint64_t m_tileRevision = 0;
 
     VisOptions m_visOptions;
-    ViewPoint m_viewPoint;
+    std::unique_ptr<BrivoCamera> m_camera;
+    std::shared_ptr<RenderList> m_renderList;
+    std::map<int, OverlayPainter> m_overlayPainters;
+    int m_nextOverlayPainter = 1;
+    mutable std::unique_ptr<OffscreenRenderer> m_offscreen;
     int m_width = 0;
     int m_height = 0;
     std::atomic<int> m_renderPauseCount{0};

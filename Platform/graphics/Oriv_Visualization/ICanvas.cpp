@@ -1,5 +1,7 @@
 #include "ICanvas.h"
 
+#include <Oriv_Image/IImage.h>
+
 namespace kvon {
 
 ICanvas::~ICanvas() = default;
@@ -22,6 +24,21 @@ bool ICanvas::findElevationECEF(Vec<3, double>&) const
 Vec<3, double> ICanvas::world2Screen(const Vec<3, double>&) const
 {
     return Vec<3, double>(0.0, 0.0, -1.0);
+}
+
+ICamera* ICanvas::getCamera() const
+{
+    return nullptr;
+}
+
+Ray ICanvas::screen2WorldRay(int, int) const
+{
+    return Ray();
+}
+
+std::unique_ptr<IImage> ICanvas::screenShot(unsigned, unsigned, const ICamera*) const
+{
+    return nullptr;
 }
 
 uint64_t ICanvas::getSceneTransactionNumber() const

@@ -8,12 +8,16 @@
 #include <Oriv_Platform/Math/BBox.h>
 #include <Oriv_Platform/Math/Vec.h>
 #include <Oriv_Visualization/HitTestFilter.h>
+#include <Oriv_Visualization/Ray.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace kvon {
 
+class ICamera;
+class IImage;
 class LocalCS;
 class ObjectInfo;
 
@@ -62,6 +66,15 @@ public:
     // along the viewing direction (below 0: behind the camera). Without a
     // camera the default puts every point behind it.
     virtual Vec<3, double> world2Screen(const Vec<3, double>& world) const;
+    // The camera the canvas draws with; none by default.
+    virtual ICamera* getCamera() const;
+    // The view ray through the centre of a pixel (unit direction, from the
+    // eye). Without a camera the default ray has no direction.
+    virtual Ray screen2WorldRay(int x, int y) const;
+    // The scene drawn into an image of width x height pixels, seen by
+    // `camera` (the canvas's own camera when null), independent of the
+    // canvas size. The default has nothing to draw: null.
+    virtual std::unique_ptr<IImage> screenShot(unsigned width, unsigned height, const ICamera* camera) const;
     // Counts changes of the drawn scene, so that callers waiting for
     // graphics retry only after something changed. 0: nothing drawn yet.
     virtual uint64_t getSceneTransactionNumber() const;

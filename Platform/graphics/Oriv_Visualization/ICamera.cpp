@@ -1,0 +1,7 @@
+#include "ICamera.h"
+
+namespace kvon {
+
+ICamera::~ICamera() = default;
+
+} // namespace kvon

@@ -1,0 +1,244 @@
+#include "OffscreenRenderer.h"
+
+#include <Oriv_Platform/Log.h>
+#include <Oriv_Visualization/BrivoCamera.h>
+#include <Oriv_Visualization/SceneRenderer.h>
+
+#include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
+#include <QPainter>
+#include <QThread>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+namespace kvon {
+
+namespace {
+
+// Big enough for any window at once, small enough that a tile's
+// framebuffer stays cheap.
+constexpr int OffscreenTileLimit = 4096;
+
+} // namespace
+
+struct OffscreenRenderer::Impl {
+    std::unique_ptr<QOpenGLContext> context;
+    std::unique_ptr<QOffscreenSurface> surface;
+    std::unique_ptr<SceneRenderer> renderer;
+    std::unique_ptr<QOpenGLFramebufferObject> fbo;
+    bool tried = false;
+    bool available = false;
+    bool lossReported = false;
+    int deviceTileLimit = OffscreenTileLimit;
+    int tileLimit = 0; // set by tests; 0: the device's
+
+    bool create();
+    bool makeCurrent();
+    QOpenGLFramebufferObject* framebuffer(int width, int height);
+    // Draws the tiles of a width x height view's rectangle and hands each
+    // tile's pixels (RGBA rows, bottom row first) to `take`.
+    template <typename Draw, typename Take>
+    void tiles(int x0, int y0, int w, int h, Draw draw, Take take);
+};
+
+bool OffscreenRenderer::Impl::create()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!qobject_cast<const QGuiApplication*>(app) || QThread::currentThread() != app->thread()) {
+        KVON_LOG(Log::Error, "graphics: offscreen drawing needs the GUI thread; nothing is drawn");
+        return false;
+    }
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setVersion(3, 3);
+    format.setProfile(QSurfaceFormat::CoreProfile);
+    format.setDepthBufferSize(24);
+    context = std::make_unique<QOpenGLContext>();
+    context->setFormat(format);
+    context->setShareContext(QOpenGLContext::globalShareContext());
+    surface = std::make_unique<QOffscreenSurface>();
+    if (!context->create()) {
+        KVON_LOG(Log::Error, "graphics: no OpenGL context can be made; the view draws nothing");
+        return false;
+    }
+    surface->setFormat(context->format());
+    surface->create();
+    if (!surface->isValid() || !context->makeCurrent(surface.get())) {
+        KVON_LOG(Log::Error, "graphics: the OpenGL context cannot draw offscreen; the view draws nothing");
+        return false;
+    }
+    renderer = std::make_unique<SceneRenderer>();
+    if (!renderer->initialize()) {
+        KVON_LOG(Log::Error, "graphics: OpenGL 3.3 core is not available; the view draws nothing");
+        return false;
+    }
+    QOpenGLFunctions* gl = context->functions();
+    GLint renderbuffer = 0, viewport[2] = {0, 0};
+    gl->glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    gl->glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    deviceTileLimit = std::max(64, std::min({OffscreenTileLimit, int(renderbuffer), int(viewport[0]), int(viewport[1])}));
+    KVON_LOG(Log::Info, "graphics: offscreen OpenGL " << context->format().majorVersion() << "."
+                                                      << context->format().minorVersion() << ", tiles up to "
+                                                      << deviceTileLimit << " pixels");
+    return true;
+}
+
+bool OffscreenRenderer::Impl::makeCurrent()
+{
+    if (!tried) {
+        tried = true;
+        available = create();
+        if (!available) {
+            fbo.reset();
+            renderer.reset();
+        }
+    }
+    if (!available)
+        return false;
+    if (QThread::currentThread() != context->thread()) {
+        KVON_LOG(Log::Error, "graphics: offscreen drawing asked for off the GUI thread; nothing is drawn");
+        return false;
+    }
+    if (!context->isValid() || !context->makeCurrent(surface.get())) {
+        if (!lossReported)
+            KVON_LOG(Log::Error, "graphics: the OpenGL context was lost; the view draws nothing");
+        lossReported = true;
+        return false;
+    }
+    return true;
+}
+
+QOpenGLFramebufferObject* OffscreenRenderer::Impl::framebuffer(int width, int height)
+{
+    if (!fbo || fbo->width() < width || fbo->height() < height) {
+        fbo.reset();
+        fbo = std::make_unique<QOpenGLFramebufferObject>(width, height, QOpenGLFramebufferObject::Depth);
+    }
+    return fbo->isValid() ? fbo.get() : nullptr;
+}
+
+template <typename Draw, typename Take>
+void OffscreenRenderer::Impl::tiles(int x0, int y0, int w, int h, Draw draw, Take take)
+{
+    const int tile = tileLimit > 0 ? std::min(tileLimit, deviceTileLimit) : deviceTileLimit;
+    QOpenGLFramebufferObject* target = framebuffer(std::min(tile, w), std::min(tile, h));
+    if (!target)
+        return;
+    target->bind();
+    QOpenGLFunctions* gl = context->functions();
+    gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    std::vector<uint8_t> pixels;
+    for (int ty = y0; ty < y0 + h; ty += tile)
+        for (int tx = x0; tx < x0 + w; tx += tile) {
+            const int tw = std::min(tile, x0 + w - tx), th = std::min(tile, y0 + h - ty);
+            draw(tx, ty, tw, th);
+            pixels.resize(size_t(tw) * th * 4);
+            gl->glReadPixels(0, 0, tw, th, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            take(tx, ty, tw, th, pixels.data());
+        }
+    target->release();
+}
+
+OffscreenRenderer::OffscreenRenderer() : d(std::make_unique<Impl>()) {}
+
+OffscreenRenderer::~OffscreenRenderer()
+{
+    // GL objects are freed with their context current; without it they
+    // went with the context.
+    const bool current = d->available && d->context->makeCurrent(d->surface.get());
+    d->fbo.reset();
+    d->renderer.reset();
+    if (current)
+        d->context->doneCurrent();
+}
+
+bool OffscreenRenderer::isAvailable()
+{
+    return d->makeCurrent();
+}
+
+int OffscreenRenderer::maxTileSize()
+{
+    d->makeCurrent();
+    return d->tileLimit > 0 ? std::min(d->tileLimit, d->deviceTileLimit) : d->deviceTileLimit;
+}
+
+void OffscreenRenderer::setMaxTileSize(int size)
+{
+    d->tileLimit = std::max(0, size);
+}
+
+QImage OffscreenRenderer::screenShot(const RenderList::Snapshot& entries, const RenderList::LayerFilter& filter,
+                                     const BrivoCamera& camera, int width, int height, const OverlayPainter& overlay)
+{
+    if (width <= 0 || height <= 0 || !d->makeCurrent())
+        return QImage();
+    QImage image(width, height, QImage::Format_RGBA8888);
+    if (image.isNull())
+        return QImage(); // more than memory allows
+    BrivoCamera view = camera;
+    view.setViewportSize(width, height);
+    SceneRenderer::fitClipRange(view, entries);
+    d->tiles(
+        0, 0, width, height,
+        [&](int tx, int ty, int tw, int th) {
+            d->renderer->drawColour(entries, filter, view, SceneRenderer::Region{width, height, tx, ty, tw, th});
+        },
+        [&](int tx, int ty, int tw, int th, const uint8_t* pixels) {
+            for (int row = 0; row < th; ++row)
+                std::memcpy(image.scanLine(ty + th - 1 - row) + size_t(tx) * 4, pixels + size_t(row) * tw * 4,
+                            size_t(tw) * 4);
+        });
+    d->renderer->collectGarbage();
+    if (overlay) {
+        QPainter painter(&image);
+        overlay(painter, view, width, height);
+    }
+    return image;
+}
+
+bool OffscreenRenderer::idsInRegion(const RenderList::Snapshot& entries, const RenderList::LayerFilter& filter,
+                                    const BrivoCamera& camera, int width, int height, int x0, int y0, int w, int h,
+                                    std::vector<ObjectInfo>& ids)
+{
+    if (!d->makeCurrent())
+        return false;
+    const int left = std::max(0, x0), top = std::max(0, y0);
+    const int right = std::min(width, x0 + std::max(0, w)), bottom = std::min(height, y0 + std::max(0, h));
+    if (right <= left || bottom <= top)
+        return true; // nothing of the view lies there
+    BrivoCamera view = camera;
+    view.setViewportSize(width, height);
+    SceneRenderer::fitClipRange(view, entries);
+    std::vector<ObjectInfo> objects;
+    std::vector<bool> seen;
+    d->tiles(
+        left, top, right - left, bottom - top,
+        [&](int tx, int ty, int tw, int th) {
+            objects.clear();
+            d->renderer->drawIds(entries, filter, view, SceneRenderer::Region{width, height, tx, ty, tw, th},
+                                 objects);
+            seen.resize(objects.size() + 1, false);
+        },
+        [&](int, int, int tw, int th, const uint8_t* pixels) {
+            for (size_t p = 0; p < size_t(tw) * th; ++p) {
+                const uint8_t* px = pixels + 4 * p;
+                const uint32_t id = uint32_t(px[0]) | uint32_t(px[1]) << 8 | uint32_t(px[2]) << 16;
+                if (id != 0 && id < seen.size())
+                    seen[id] = true;
+            }
+        });
+    // Drawing order, each feature once (a feature may span tiles).
+    std::set<ObjectInfo> added;
+    for (size_t i = 1; i < seen.size(); ++i)
+        if (seen[i] && added.insert(objects[i - 1]).second)
+            ids.push_back(objects[i - 1]);
+    return true;
+}
+
+} // namespace kvon

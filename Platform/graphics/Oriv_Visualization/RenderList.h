@@ -1,0 +1,75 @@
+#pragma once
+
+// What a graphics context draws: meshes per tile and layer, each with its
+// picking tree. The tile generator fills it (from any thread: the trees are
+// built on the caller's thread, outside the lock); the renderer draws a
+// snapshot of it; picking walks the same snapshot.
+//
+// Drawing order: ground layers first, then the other layers by id; within a
+// layer tiles by their coordinates, then meshes and triangles in their own
+// order. Where two triangles lie at the same depth the later drawn wins, on
+// screen and in a pick alike.
+
+#include <Oriv_TileCache/TileCoords.h>
+#include <Oriv_Visualization/MeshBVH.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <tuple>
+#include <vector>
+
+namespace kvon {
+
+struct ScenePick {
+    double distance = 0.0;
+    Vec3d point;
+    Vec3d normal;
+    ObjectInfo object;
+    int64_t layer = 0;
+    TileCoords tile;
+};
+
+class RenderList {
+public:
+    struct Entry {
+        int64_t layer = 0;
+        TileCoords tile;
+        bool ground = false;
+        std::vector<std::shared_ptr<const MeshBVH>> meshes;
+        BBox3d bounds;
+    };
+    using Snapshot = std::vector<std::shared_ptr<const Entry>>;
+    // Which layers take part (layer id, ground layer).
+    using LayerFilter = std::function<bool(int64_t layer, bool ground)>;
+
+    // Replaces the meshes of one tile of one layer; no meshes removes the
+    // tile. Invalid meshes are left out.
+    void setTile(int64_t layer, const TileCoords& tile, const std::vector<std::shared_ptr<const SceneMesh>>& meshes,
+                 bool ground = false);
+    void removeLayer(int64_t layer);
+    void clear();
+
+    bool isEmpty() const;
+    // Counts changes, so a view knows to draw again.
+    uint64_t revision() const;
+    // The entries in drawing order.
+    Snapshot snapshot() const;
+    BBox3d bounds() const;
+
+    // The nearest hit along the ray among the layers the filter lets
+    // through (all without one).
+    bool pick(const Ray& ray, const LayerFilter& filter, ScenePick& pick) const;
+
+private:
+    // (ground first, layer, tile)
+    using Key = std::tuple<bool, int64_t, TileCoords>;
+
+    mutable std::mutex m_mutex;
+    std::map<Key, std::shared_ptr<const Entry>> m_entries;
+    uint64_t m_revision = 0;
+};
+
+} // namespace kvon

@@ -1,0 +1,46 @@
+#pragma once
+
+// Triangles as the renderer draws them and picking finds them: positions in
+// single precision relative to a double-precision origin (near the tile they
+// belong to), a colour per vertex, and the feature (ObjectInfo) of each
+// triangle. Lines and point markers are meshes too: the caller builds them
+// as ribbons and small shapes. Plain data, no GL; a mesh handed to the
+// render list is shared read-only.
+
+#include <Oriv_Platform/Math/BBox.h>
+#include <Oriv_Platform/Math/Color.h>
+#include <Oriv_Platform/Math/Vec.h>
+#include <Oriv_Platform/ObjectInfo.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace kvon {
+
+struct SceneMesh {
+    Vec3d origin;
+    std::vector<Vec3f> positions;          // relative to origin
+    std::vector<Color> colors;             // one per position
+    std::vector<uint32_t> indices;         // three per triangle, counter-clockwise seen from the front
+    std::vector<uint32_t> triangleObjects; // one per triangle: an index into objects
+    std::vector<ObjectInfo> objects;
+    // Closed surfaces show no back faces, so the renderer may cull them.
+    bool closed = false;
+
+    size_t triangleCount() const { return indices.size() / 3; }
+    // Every index names a position, every triangle an object, every
+    // position has a colour.
+    bool isValid() const;
+    BBox3d bounds() const;
+    Vec3d position(uint32_t vertex) const { return origin + Vec3d(positions[vertex]); }
+    const ObjectInfo& triangleObject(size_t triangle) const { return objects[triangleObjects[triangle]]; }
+
+    // Appends one feature's triangles: world positions, three indices into
+    // them per triangle, one colour for all. Feature parts in a row share
+    // their object entry. An empty mesh takes its origin from the first
+    // position.
+    void addFeature(const ObjectInfo& object, const std::vector<Vec3d>& worldPositions,
+                    const std::vector<uint32_t>& triangleIndices, const Color& color);
+};
+
+} // namespace kvon

@@ -1,0 +1,246 @@
+// Renderer benchmark: a generated scene of about 280,000 triangles and 2,000
+// features drawn at 1920 x 1080 offscreen. Prints the median frame time, the
+// time of one pick, of a full-screen id image and the extra time of 200
+// labels in the overlay. Needs OpenGL 3.3 (scripts/render-benchmark runs it
+// under xvfb-run). Not a test: it only reports.
+
+#include <Oriv_Visualization/BrivoCamera.h>
+#include <Oriv_Visualization/OffscreenRenderer.h>
+#include <Oriv_Visualization/RenderList.h>
+#include <Oriv_Visualization/SceneRenderer.h>
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace kvon;
+
+namespace {
+
+constexpr int BenchWidth = 1920;
+constexpr int BenchHeight = 1080;
+constexpr int BenchTiles = 4;          // 4 x 4 tiles
+constexpr double BenchExtent = 2000.0; // metres across
+constexpr int BenchGroundQuads = 200;  // 200 x 200 quads: 80,000 triangles
+constexpr int BenchBuildings = 1999;   // with the ground: 2,000 features
+constexpr int BenchPrismSides = 26;    // 100 triangles a building
+
+double benchMedian(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+int benchTileOf(double coordinate)
+{
+    return std::clamp(static_cast<int>((coordinate / BenchExtent + 0.5) * BenchTiles), 0, BenchTiles - 1);
+}
+
+// Ground in its own layer, buildings (prisms) in another, both cut into tiles.
+RenderList& benchScene(RenderList& list, size_t& triangles)
+{
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> position(-BenchExtent / 2 + 20, BenchExtent / 2 - 20);
+    std::uniform_real_distribution<double> radius(4.0, 12.0), height(6.0, 60.0);
+    const auto terrain = [](double x, double y) { return 8.0 * std::sin(x / 170.0) * std::cos(y / 230.0); };
+
+    std::map<std::pair<int, int>, std::shared_ptr<SceneMesh>> ground, buildings;
+    const auto meshOf = [](auto& tiles, int tx, int ty) -> SceneMesh& {
+        auto& mesh = tiles[{tx, ty}];
+        if (!mesh)
+            mesh = std::make_shared<SceneMesh>();
+        return *mesh;
+    };
+    // The ground of each tile is one grid of shared vertices.
+    const int quadsPerTile = BenchGroundQuads / BenchTiles;
+    const double step = BenchExtent / BenchGroundQuads;
+    for (int tx = 0; tx < BenchTiles; ++tx)
+        for (int ty = 0; ty < BenchTiles; ++ty) {
+            std::vector<Vec3d> grid;
+            std::vector<uint32_t> indices;
+            const int n = quadsPerTile + 1;
+            for (int i = 0; i < n; ++i)
+                for (int j = 0; j < n; ++j) {
+                    const double x = -BenchExtent / 2 + (tx * quadsPerTile + i) * step;
+                    const double y = -BenchExtent / 2 + (ty * quadsPerTile + j) * step;
+                    grid.push_back(Vec3d(x, y, terrain(x, y)));
+                }
+            for (int i = 0; i < quadsPerTile; ++i)
+                for (int j = 0; j < quadsPerTile; ++j) {
+                    const uint32_t a = uint32_t(i * n + j), b = a + uint32_t(n);
+                    indices.insert(indices.end(), {a, b, b + 1, a, b + 1, a + 1});
+                }
+            meshOf(ground, tx, ty).addFeature(ObjectInfo(102, 1), grid, indices, Color(110, 140, 90));
+        }
+    for (int b = 0; b < BenchBuildings; ++b) {
+        const double cx = position(random), cy = position(random), r = radius(random), h = height(random);
+        const double z = terrain(cx, cy) - 1.0;
+        std::vector<Vec3d> corners;
+        std::vector<uint32_t> indices;
+        const uint32_t n = BenchPrismSides;
+        for (uint32_t k = 0; k < n; ++k) {
+            const double a = 2.0 * M_PI * k / n;
+            corners.push_back(Vec3d(cx + r * std::cos(a), cy + r * std::sin(a), z));
+            corners.push_back(Vec3d(cx + r * std::cos(a), cy + r * std::sin(a), z + h));
+        }
+        for (uint32_t k = 0; k < n; ++k) {
+            const uint32_t a = 2 * k, b2 = 2 * ((k + 1) % n);
+            indices.insert(indices.end(), {a, b2, b2 + 1, a, b2 + 1, a + 1});
+        }
+        for (uint32_t k = 1; k + 1 < n; ++k) {
+            indices.insert(indices.end(), {1, 2 * k + 1, 2 * k + 3}); // roof
+            indices.insert(indices.end(), {0, 2 * k + 2, 2 * k});     // floor
+        }
+        SceneMesh& mesh = meshOf(buildings, benchTileOf(cx), benchTileOf(cy));
+        mesh.closed = true;
+        mesh.addFeature(ObjectInfo(208, b + 1), corners, indices,
+                        Color(uint8_t(150 + b % 60), uint8_t(140 + b % 50), uint8_t(130 + b % 40)));
+    }
+    triangles = 0;
+    for (auto* tiles : {&ground, &buildings})
+        for (const auto& t : *tiles) {
+            triangles += t.second->triangleCount();
+            list.setTile(tiles == &ground ? 1 : 2, TileCoords(2, t.first.first, t.first.second), {t.second},
+                         tiles == &ground);
+        }
+    return list;
+}
+
+void benchLabels(QPainter& painter)
+{
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    for (int i = 0; i < 200; ++i) {
+        const int x = (i * 97) % (BenchWidth - 160), y = (i * 53) % (BenchHeight - 30);
+        const QRect box(x, y, 150, 22);
+        painter.fillRect(box, QColor(255, 255, 255, 200));
+        painter.setPen(Qt::black);
+        painter.drawText(box, Qt::AlignCenter, QStringLiteral("Building %1").arg(i + 1));
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QGuiApplication app(argc, argv);
+
+    RenderList list;
+    size_t triangles = 0;
+    QElapsedTimer timer;
+    timer.start();
+    benchScene(list, triangles);
+    const double buildMs = timer.nsecsElapsed() / 1e6;
+    const RenderList::Snapshot entries = list.snapshot();
+    std::printf("scene: %zu triangles, 2000 features, %zu tiles; meshes and picking trees built in %.0f ms\n",
+                triangles, entries.size(), buildMs);
+
+    BrivoCamera camera;
+    camera.setViewPoint(ViewPoint(Vec3d(-900, -1100, 650), Vec3d(0, 0, 0), Vec3d(0, 0, 1)));
+    camera.setViewportSize(BenchWidth, BenchHeight);
+    SceneRenderer::fitClipRange(camera, entries);
+
+    // Frames: the live view's path (the renderer into a framebuffer object).
+    QSurfaceFormat format;
+    format.setVersion(3, 3);
+    format.setProfile(QSurfaceFormat::CoreProfile);
+    format.setDepthBufferSize(24);
+    QOpenGLContext context;
+    context.setFormat(format);
+    QOffscreenSurface surface;
+    if (!context.create()) {
+        std::fprintf(stderr, "no OpenGL context: run under xvfb-run (scripts/render-benchmark)\n");
+        return 1;
+    }
+    surface.setFormat(context.format());
+    surface.create();
+    if (!context.makeCurrent(&surface)) {
+        std::fprintf(stderr, "the OpenGL context cannot draw offscreen\n");
+        return 1;
+    }
+    // Other work on the machine slows llvmpipe's threads: say how busy it was.
+    std::ifstream loadFile("/proc/loadavg");
+    std::string load;
+    std::getline(loadFile, load);
+    std::printf("load average: %s\n", load.c_str());
+    std::printf("OpenGL: %s\n", reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER)));
+    {
+        SceneRenderer renderer;
+        if (!renderer.initialize()) {
+            std::fprintf(stderr, "no OpenGL 3.3 core profile\n");
+            return 1;
+        }
+        QOpenGLFramebufferObject fbo(BenchWidth, BenchHeight, QOpenGLFramebufferObject::Depth);
+        fbo.bind();
+        QOpenGLFunctions* gl = context.functions();
+        const auto region = SceneRenderer::Region::whole(BenchWidth, BenchHeight);
+        const auto frame = [&](bool withLabels) {
+            timer.restart();
+            renderer.drawColour(entries, nullptr, camera, region);
+            if (withLabels) {
+                QImage labels(BenchWidth, BenchHeight, QImage::Format_RGBA8888_Premultiplied);
+                labels.fill(Qt::transparent);
+                QPainter painter(&labels);
+                benchLabels(painter);
+                painter.end();
+                renderer.drawOverlay(labels);
+            }
+            gl->glFinish();
+            return timer.nsecsElapsed() / 1e6;
+        };
+        frame(false); // uploads the meshes
+        std::vector<double> plain, labelled;
+        for (int i = 0; i < 30; ++i) {
+            plain.push_back(frame(false));
+            labelled.push_back(frame(true));
+        }
+        const double framems = benchMedian(plain);
+        std::printf("frame at %d x %d: median %.2f ms (aim <= 26 ms)\n", BenchWidth, BenchHeight, framems);
+        std::printf("200 labels: median %.2f ms extra (aim < 3 ms)\n", benchMedian(labelled) - framems);
+        fbo.release();
+    }
+    context.doneCurrent();
+
+    // Picks: random pixels, ray through the picking trees.
+    std::mt19937 random(9);
+    std::uniform_real_distribution<double> px(0, BenchWidth), py(0, BenchHeight);
+    int hits = 0;
+    const int picks = 2000;
+    timer.restart();
+    for (int i = 0; i < picks; ++i) {
+        ScenePick pick;
+        hits += list.pick(camera.screen2WorldRay(px(random), py(random), BenchWidth, BenchHeight), nullptr, pick);
+    }
+    std::printf("pick: %.4f ms each (aim < 0.1 ms; %d of %d rays hit)\n", timer.nsecsElapsed() / 1e6 / picks, hits,
+                picks);
+
+    // Id image of the whole screen.
+    OffscreenRenderer offscreen;
+    std::vector<double> idTimes;
+    size_t found = 0;
+    for (int i = 0; i < 11; ++i) {
+        std::vector<ObjectInfo> ids;
+        timer.restart();
+        offscreen.idsInRegion(entries, nullptr, camera, BenchWidth, BenchHeight, 0, 0, BenchWidth, BenchHeight, ids);
+        idTimes.push_back(timer.nsecsElapsed() / 1e6);
+        found = ids.size();
+    }
+    idTimes.erase(idTimes.begin()); // the first one uploads the meshes
+    std::printf("id image of the full screen: median %.2f ms (aim < 20 ms; %zu features visible)\n",
+                benchMedian(idTimes), found);
+    return 0;
+}
