@@ -160,7 +160,9 @@ bool KvonDocument::SetModel(const std::shared_ptr<KvonModel>& model, bool intera
     if (!upgradeFeatureRepoComponents(journal) || !upgradeMetaRepoComponents(journal))
         return false;
 
-    const bool flushed = FlushUndoStack();
+    // A read-only model keeps its history as it is: it cannot be flushed,
+    // and that is no sign of damage.
+    const bool flushed = m_model->IsReadOnly() || FlushUndoStack();
     if (interactive && !flushed) {
         QApplication::setOverrideCursor(Qt::ArrowCursor);
         KvonApplication* app = KvonApplication::Instance();
@@ -366,6 +368,9 @@ bool KvonDocument::IsReadOnly() const
         return true;
     if (!m_model)
         return false;
+    // A database file that cannot be written opened read-only.
+    if (m_model->IsReadOnly())
+        return true;
     const int groupId = m_model->getGroupId();
     const int modelId = m_model->getModelId();
     if (groupId == -1 || modelId == -1)

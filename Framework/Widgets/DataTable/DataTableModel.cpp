@@ -15,6 +15,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/SchemaInfo.h>
+#include <Oriv_FeatureStore/Connection.h>
 #include <Oriv_FeatureStore/Expression.h>
 #include <Oriv_FeatureStore/TableDef.h>
 #include <Oriv_Platform/Log.h>
@@ -149,6 +150,7 @@ void DataTableModel::resetModel()
     m_featureIds.clear();
     m_tableDef.reset();
     m_displayName.clear();
+    m_error.clear();
     endResetModel();
     Q_EMIT layoutChanged();
 }
@@ -173,6 +175,7 @@ void DataTableModel::clearCache()
 
 void DataTableModel::queryRowIds()
 {
+    m_error.clear();
     if (!m_database)
         return;
     // Looked up anew: the schema may have changed since the last query.
@@ -187,13 +190,44 @@ void DataTableModel::queryRowIds()
         m_table = std::make_unique<DatabaseTable>(m_database, className);
 
     // The filter is parsed into an expression whose values are bound, never
-    // pasted into SQL; a filter that does not parse lists nothing.
+    // pasted into SQL. A filter that cannot be used lists nothing (never
+    // everything), and says so: an empty table must not pass for "no match".
+    std::wstring parseError;
     const fdo::Expression filter =
         m_filter.isEmpty() ? fdo::Expression()
-                           : fdo::Expression::FromFilterString(m_filter.toStdWString(), m_tableDef.get(), nullptr);
-    const std::vector<int64_t> ids =
-        m_table->queryIDs(filter, m_sortColumn, m_sortColumn.empty() || m_sortOrder == Qt::AscendingOrder);
+                           : fdo::Expression::FromFilterString(m_filter.toStdWString(), m_tableDef.get(), &parseError);
+    std::vector<int64_t> ids;
+    if (filter.IsValid())
+        ids = m_table->queryIDs(filter, m_sortColumn, m_sortColumn.empty() || m_sortOrder == Qt::AscendingOrder);
     m_featureIds.assign(ids.begin(), ids.end());
+    if (ids.empty()) {
+        // The query answers a failure with no rows as well.
+        const QString problem = filter.IsValid() ? filterProblem(filter) : QString::fromStdWString(parseError);
+        if (!problem.isEmpty()) {
+            m_error = tr("The filter cannot be used: %1").arg(problem);
+            KVON_LOG(Log::Warning, "Attribute table of " << m_featureClassName << ": " << m_error);
+        }
+    }
+}
+
+// Why the filter gives no rows when it is not because none match: empty
+// when the same condition runs.
+QString DataTableModel::filterProblem(const fdo::Expression& filter) const
+{
+    std::string where;
+    std::vector<fdo::Value> binds;
+    std::wstring error;
+    if (!filter.ToSql(m_tableDef.get(), where, binds, &error))
+        return QString::fromStdWString(error);
+    const fdo::DbHandle connection = m_database->GetPooledConnection();
+    if (!connection)
+        return tr("the model database cannot be read");
+    fdo::Statement count = connection->Prepare("SELECT COUNT(*) FROM "
+                                               + fdo::Expression::QuoteIdentifier(m_tableDef->Name()) + " WHERE "
+                                               + where);
+    if (!count.isValid() || !count.bindAll(binds) || !count.step())
+        return QString::fromStdWString(connection->LastError());
+    return QString();
 }
 
 int DataTableModel::rowCount(const QModelIndex& parent) const

@@ -79,6 +79,10 @@ public:
     void updateModel();
 
     QString featureClassName() const { return m_featureClassName; }
+    // Why the table lists nothing although it shows a class: its filter does
+    // not parse or the database cannot run it. Empty when the rows listed
+    // are the filter's answer, none included. Set by every query of the rows.
+    QString errorString() const { return m_error; }
     QString displayName() const { return m_displayName; }
     void setDisplayName(const QString& name) { m_displayName = name; }
 
@@ -110,6 +114,7 @@ public:
 
 private:
     void queryRowIds();
+    QString filterProblem(const fdo::Expression& filter) const;
     void clearCache();
     void forgetDatabase();
     std::vector<long long> featureIdsOf(const QModelIndexList& indexes) const;
@@ -127,6 +132,7 @@ private:
     QString m_featureClassName;
     QString m_displayName;
     QString m_filter;
+    QString m_error; // see errorString
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     std::wstring m_sortColumn; // empty: database order
     mutable QMap<int, QVector<QVariant>> m_valueCache;

@@ -5,6 +5,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseSchema.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/GeoPackage.h>
 #include <Oriv_Data/ModelSettings.h>
 #include <Oriv_Git/DiffStat.h>
 #include <Oriv_Git/GitRepo.h>
@@ -123,14 +124,28 @@ void CoreModel::adopt(std::unique_ptr<QLockFile> lock, const std::wstring& resou
 }
 
 bool CoreModel::open(const std::wstring& dbPath, const std::wstring&, const std::wstring&,
-                     DatabaseUpgradeJournal&, const std::wstring&)
+                     DatabaseUpgradeJournal& journal, const std::wstring&)
 {
     if (d->db) {
         KVON_LOG(Log::Warning, "CoreModel: the model is open already");
         return false;
     }
     QString error;
-    std::unique_ptr<Database> db = Database::Open(dbPath, &error);
+    // Only the upgrade opens an older model for editing; the manager records
+    // it in the journal (with its rollback point) before it opens the model.
+    const bool upgrading = journal.upgraded && File::Equals(journal.dbPath(), dbPath);
+    // The store's part of that upgrade, once the store's checks passed (a
+    // damaged or unwritable model is refused as it is).
+    if (upgrading && DatabaseSchema::NeedsUpgrade(dbPath)) {
+        bool ok = Database::Open(dbPath, &error, Database::OpenMode::Upgrade) != nullptr; // checked, closed again
+        ok = ok && GeoPackage::UpgradeModel(dbPath, &error);
+        if (!ok) {
+            KVON_LOG(Log::Error, "CoreModel: cannot upgrade " << QString::fromStdWString(dbPath) << ": " << error);
+            return false;
+        }
+    }
+    std::unique_ptr<Database> db =
+        Database::Open(dbPath, &error, upgrading ? Database::OpenMode::Upgrade : Database::OpenMode::Edit);
     if (!db) {
         KVON_LOG(Log::Error, "CoreModel: cannot open " << QString::fromStdWString(dbPath) << ": " << error);
         return false;
@@ -145,6 +160,11 @@ bool CoreModel::open(const std::wstring& dbPath, const std::wstring&, const std:
 bool CoreModel::isOpen() const
 {
     return d->db != nullptr;
+}
+
+bool CoreModel::IsReadOnly() const
+{
+    return d->db && d->db->IsReadOnly();
 }
 
 Database* CoreModel::Db() const
@@ -473,7 +493,8 @@ bool CoreModel::GetCityInfo(CityInfo& info, const std::wstring& dbPath)
     if (!File::IsFile(dbPath))
         return false;
     QString error;
-    std::unique_ptr<Database> db = Database::Open(dbPath, &error);
+    // Lists show older models too, and reading them must not change them.
+    std::unique_ptr<Database> db = Database::Open(dbPath, &error, Database::OpenMode::ReadOnly);
     if (!db)
         return false;
     info.name = File::BaseName(dbPath);

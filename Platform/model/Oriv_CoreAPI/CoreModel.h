@@ -88,6 +88,9 @@ public:
 
     // The open database; null while closed. Owned by the model.
     Database* Db() const;
+    // The database file cannot be written, so the model opened read-only:
+    // nothing can be committed (see Database::IsReadOnly). False while closed.
+    bool IsReadOnly() const;
 
     // Closes the pending changes into one undo step named by `utf8Text`.
     // Raises nothing itself. Any thread.

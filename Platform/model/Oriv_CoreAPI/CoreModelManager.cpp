@@ -152,7 +152,12 @@ std::shared_ptr<CoreModel> CoreModelManager::openWithJournal(const std::wstring&
     auto lock = std::make_unique<QLockFile>(lockPath);
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0)) {
-        KVON_LOG(Log::Error, "The model is in use by another process: " << shownPath);
+        if (lock->error() == QLockFile::LockFailedError)
+            KVON_LOG(Log::Error, "The model is in use by another process: " << shownPath);
+        else // the lock file cannot be made: say where, not who
+            KVON_LOG(Log::Error, "Cannot open the model " << shownPath << ": the folder "
+                                                          << QFileInfo(lockPath).absolutePath()
+                                                          << " cannot be written");
         return nullptr;
     }
 
@@ -408,8 +413,10 @@ bool CoreModelManager::copyCityModel(const std::wstring& dbPath, const std::wstr
             error = QStringLiteral("the files folder could not be copied");
     }
     if (ok) {
-        // A copy is a local model at its own path; it names no other.
-        std::unique_ptr<Database> copy = Database::Open(target, &error);
+        // A copy is a local model at its own path; it names no other. It
+        // keeps the source's version: a copy of an older model is the one
+        // that the upgrade of a copy then upgrades.
+        std::unique_ptr<Database> copy = Database::Open(target, &error, Database::OpenMode::Upgrade);
         ok = copy != nullptr;
         if (ok && copy->HasMetaValue("Uri"))
             ok = copy->RemoveMetaValue("Uri");

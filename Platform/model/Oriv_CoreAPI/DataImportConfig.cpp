@@ -18,7 +18,7 @@ namespace {
 
 // Creates the record table on the first store: models made before data
 // sources were kept have none. Under the store lock, on the writer.
-bool dataImportEnsureTable(const Database& db)
+bool dataImportEnsureTable(Database& db)
 {
     return db.WriterConnection().Exec("CREATE TABLE IF NOT EXISTS kvon_datasource("
                                       "id INTEGER PRIMARY KEY AUTOINCREMENT,"
@@ -29,7 +29,8 @@ bool dataImportEnsureTable(const Database& db)
                                       " target_class TEXT NOT NULL DEFAULT '',"
                                       " render_priority INTEGER NOT NULL DEFAULT 0,"
                                       " visible INTEGER NOT NULL DEFAULT 1,"
-                                      " imported INTEGER NOT NULL DEFAULT 0)");
+                                      " imported INTEGER NOT NULL DEFAULT 0)")
+           && db.WatchJournalTables();
 }
 
 } // namespace

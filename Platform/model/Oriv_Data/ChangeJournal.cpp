@@ -11,6 +11,7 @@
 
 #include <Oriv_Data/ChangeJournal.h>
 
+#include <Oriv_Data/RowImage.h>
 #include <Oriv_Data/StoredValue.h>
 #include <Oriv_Git/DiffStat.h>
 
@@ -29,6 +30,7 @@
 
 #include <cstring>
 #include <map>
+#include <set>
 
 namespace kvon {
 
@@ -70,6 +72,75 @@ qint64 journalRecordedMtime(const QFileInfo& fi)
     return QDateTime::currentMSecsSinceEpoch() - m < kJournalRacyMs ? -1 : m;
 }
 
+const char kJournalRecoveredText[] = "Recovered changes";
+// kvon_meta key of an undo or redo whose files are being written ("undo 7").
+const char kJournalApplyingKey[] = "JournalApplying";
+
+// A transaction, or a savepoint inside one that is already open (recovery
+// commits its step inside its own transaction). Rolls back unless committed.
+class JournalTx {
+public:
+    explicit JournalTx(const fdo::Database& w) : m_w(w) {}
+    ~JournalTx() { rollback(); }
+    JournalTx(const JournalTx&) = delete;
+    JournalTx& operator=(const JournalTx&) = delete;
+
+    bool begin()
+    {
+        m_nested = sqlite3_get_autocommit(m_w.Handle()) == 0;
+        m_open = m_w.Exec(m_nested ? "SAVEPOINT kvon_journal" : "BEGIN IMMEDIATE");
+        return m_open;
+    }
+    bool commit()
+    {
+        if (m_open && m_w.Exec(m_nested ? "RELEASE kvon_journal" : "COMMIT"))
+            m_open = false;
+        return !m_open;
+    }
+    void rollback()
+    {
+        if (!m_open)
+            return;
+        m_open = false;
+        if (m_nested) {
+            m_w.Exec("ROLLBACK TO kvon_journal");
+            m_w.Exec("RELEASE kvon_journal");
+        } else {
+            m_w.Exec("ROLLBACK");
+        }
+    }
+
+private:
+    const fdo::Database& m_w;
+    bool m_open = false;
+    bool m_nested = false;
+};
+
+// An SQL string literal (table names in trigger bodies, which take no parameters).
+std::string journalSqlString(const std::string& text)
+{
+    std::string out = "'";
+    for (char c : text) {
+        out += c;
+        if (c == '\'')
+            out += c;
+    }
+    return out + "'";
+}
+
+// The trigger functions, registered on the writer connection only.
+void journalRowImageFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    std::string image;
+    EncodeRowImage(argc, argv, image);
+    sqlite3_result_blob64(ctx, image.data(), image.size(), SQLITE_TRANSIENT);
+}
+
+void journalRecordingFunc(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    sqlite3_result_int(ctx, *static_cast<const bool*>(sqlite3_user_data(ctx)) ? 1 : 0);
+}
+
 // A journal path must name a file inside the files folder and outside the
 // unversioned folder, whatever the table says.
 bool journalSafePath(const QString& rel)
@@ -81,6 +152,27 @@ bool journalSafePath(const QString& rel)
         if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
             return false;
     return true;
+}
+
+// Writes one file of the files folder (an empty sha1 removes it).
+bool journalWriteFile(const QString& filesDir, const QString& rel, const QString& sha, const QByteArray& data)
+{
+    const QString abs = filesDir + rel;
+    if (sha.isEmpty())
+        return !QFileInfo::exists(abs) || QFile::remove(abs);
+    QDir().mkpath(QFileInfo(abs).absolutePath());
+    QSaveFile out(abs);
+    return out.open(QIODevice::WriteOnly) && out.write(data) == data.size() && out.commit();
+}
+
+QByteArray journalBlob(const fdo::Database& conn, const QString& sha, bool* found = nullptr)
+{
+    fdo::Statement blob = conn.Prepare("SELECT data FROM kvon_blob WHERE sha1 = ?");
+    blob.bind(1, fdo::Value(sha.toStdWString()));
+    const bool has = blob.step();
+    if (found)
+        *found = has;
+    return has ? blob.value(0).AsBlob() : QByteArray();
 }
 
 bool journalReadManifest(const fdo::Database& conn, std::map<QString, JournalManifestEntry>& out)
@@ -213,6 +305,11 @@ int journalTableFilter(void* ctx, const char* table)
     // a step's DiffStat does not list them.
     if (std::strcmp(table, "kvon_datasource") == 0)
         return 1;
+    // The session asks again at every write of a table it does not record:
+    // the store's own tables (the crash record at every row write) never
+    // name a class.
+    if (sqlite3_strnicmp(table, "kvon_", 5) == 0 || sqlite3_strnicmp(table, "sqlite_", 7) == 0)
+        return 0;
     const auto* lookup = static_cast<const ChangeJournal::TableLookup*>(ctx);
     return (*lookup)(QString::fromUtf8(table).toStdWString()) ? 1 : 0;
 }
@@ -244,11 +341,60 @@ struct ChangeJournal::Impl {
     QString filesDir;
     TableLookup lookup;
     sqlite3_session* session = nullptr;
+    std::string error;
+
+    // The crash record (off on a read-only connection).
+    struct Watched {
+        std::vector<std::string> columns; // table order
+        std::string key;                  // the integer primary key
+        bool autoIncrement = false;       // keys above the last step's sequence value are new rows
+    };
+    bool crashRecord = false;
+    bool recording = true; // false while the journal itself writes rows
+    std::map<std::string, Watched> watched; // by table name (UTF-8)
 
     Impl(fdo::Database& w, const std::wstring& files, TableLookup l)
         : writer(w), db(w.Handle()), filesDir(QString::fromStdWString(files)), lookup(std::move(l))
     {
     }
+    ~Impl()
+    {
+        endSession();
+        // The triggers stay with the connection until it closes; without
+        // their functions a late write fails instead of reaching freed memory.
+        if (crashRecord) {
+            sqlite3_create_function_v2(db, "kvon_recording", 0, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr,
+                                       nullptr);
+            sqlite3_create_function_v2(db, "kvon_row_image", -1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr,
+                                       nullptr);
+        }
+    }
+
+    struct Quiet { // the triggers record nothing while it lives
+        bool& flag;
+        bool old;
+        explicit Quiet(bool& f) : flag(f), old(f) { flag = false; }
+        ~Quiet() { flag = old; }
+    };
+
+    bool setUpCrashRecord();
+    bool watch(const std::string& table);
+    bool watchAll();
+    // The current state becomes the one the record starts from.
+    bool clearPending() const
+    {
+        return !crashRecord
+               || (writer.Exec("DELETE FROM kvon_pending") && writer.Exec("DELETE FROM kvon_pending_seq")
+                   && writer.Exec("INSERT INTO kvon_pending_seq(tbl, seq) SELECT name, seq FROM sqlite_sequence"));
+    }
+    bool hasPendingRows() const
+    {
+        if (!crashRecord)
+            return false;
+        fdo::Statement st = writer.Prepare("SELECT 1 FROM kvon_pending LIMIT 1");
+        return st.step();
+    }
+    void finishInterruptedApply();
 
     bool startSession()
     {
@@ -301,8 +447,6 @@ struct ChangeJournal::Impl {
         ReadLastCommitId(writer, hex);
         return hex;
     }
-
-    void rollback() { writer.Exec("ROLLBACK"); }
 
     bool apply(int64_t step, const QByteArray& cs, bool undo, DiffStat& diff);
     void describe(const QByteArray& applied, DiffStat& diff);
@@ -425,18 +569,39 @@ bool ChangeJournal::Impl::apply(int64_t step, const QByteArray& cs, bool undo, D
         for (auto& f : files) {
             if (f.target.isEmpty())
                 continue;
-            fdo::Statement blob = writer.Prepare("SELECT data FROM kvon_blob WHERE sha1 = ?");
-            blob.bind(1, fdo::Value(f.target.toStdWString()));
-            if (!blob.step()) {
+            bool found = false;
+            f.data = journalBlob(writer, f.target, &found);
+            if (!found) {
                 KVON_LOG(5, "Undo journal misses the content of " << f.path);
                 return false;
             }
-            f.data = blob.value(0).AsBlob();
         }
     }
 
-    if (!writer.Exec("BEGIN IMMEDIATE"))
+    // Files are written inside the transaction, so a kill can leave them
+    // half done while the rows roll back: a marker committed first tells the
+    // next open to put them back (the transaction removes it).
+    const fdo::Value markerKey(kJournalApplyingKey);
+    const bool marker = crashRecord && !files.empty();
+    if (marker
+        && !writer.Exec("INSERT OR REPLACE INTO kvon_meta(key, value) VALUES(?, ?)",
+                        {markerKey, fdo::Value((undo ? "undo " : "redo ") + std::to_string(step))}))
         return false;
+    struct MarkerOff {
+        const fdo::Database& w;
+        const fdo::Value& key;
+        bool on;
+        ~MarkerOff()
+        {
+            if (on)
+                w.Exec("DELETE FROM kvon_meta WHERE key = ?", {key});
+        }
+    } markerOff{writer, markerKey, marker}; // declared before the transaction: runs after its rollback
+
+    JournalTx tx(writer);
+    if (!tx.begin())
+        return false;
+    Quiet quiet(recording);
     sqlite3session_enable(session, 0);
     struct SessionOn {
         sqlite3_session* s;
@@ -448,34 +613,21 @@ bool ChangeJournal::Impl::apply(int64_t step, const QByteArray& cs, bool undo, D
     if (rc != SQLITE_OK) {
         KVON_LOG(5, "The model's rows differ from the undo journal; " << (undo ? "undo" : "redo")
                                                                      << " refused (" << sqlite3_errstr(rc) << ")");
-        rollback();
         return false;
     }
+    // Rows written since the last step and then put back as they were leave
+    // records that no longer matter.
     if (!writer.Exec("UPDATE kvon_undo SET state = ? WHERE step = ?",
-                     {fdo::Value(undo ? 1 : 0), fdo::Value(static_cast<long long>(step))})) {
-        rollback();
+                     {fdo::Value(undo ? 1 : 0), fdo::Value(static_cast<long long>(step))})
+        || !clearPending() || (marker && !writer.Exec("DELETE FROM kvon_meta WHERE key = ?", {markerKey})))
         return false;
-    }
 
     // Files: write each, remembering how to put it back if a later one fails.
-    auto writeFile = [this](const QString& rel, const QString& sha, const QByteArray& data) -> bool {
-        const QString abs = filesDir + rel;
-        if (sha.isEmpty())
-            return !QFileInfo::exists(abs) || QFile::remove(abs);
-        QDir().mkpath(QFileInfo(abs).absolutePath());
-        QSaveFile out(abs);
-        return out.open(QIODevice::WriteOnly) && out.write(data) == data.size() && out.commit();
-    };
-    auto previousContent = [this](const QString& sha) -> QByteArray {
-        fdo::Statement blob = writer.Prepare("SELECT data FROM kvon_blob WHERE sha1 = ?");
-        blob.bind(1, fdo::Value(sha.toStdWString()));
-        return blob.step() ? blob.value(0).AsBlob() : QByteArray();
-    };
     size_t written = 0;
     bool ok = true;
     for (; ok && written < files.size(); ++written) {
         const FileStep& f = files[written];
-        if (!writeFile(f.path, f.target, f.data)) {
+        if (!journalWriteFile(filesDir, f.path, f.target, f.data)) {
             KVON_LOG(5, "Cannot restore model file " << f.path);
             ok = false;
             break;
@@ -496,13 +648,12 @@ bool ChangeJournal::Impl::apply(int64_t step, const QByteArray& cs, bool undo, D
             break;
         }
     }
-    if (ok)
-        ok = writer.Exec("COMMIT");
-    if (!ok) {
+    if (ok && tx.commit()) {
+        markerOff.on = false;
+    } else {
         for (size_t i = 0; i < written && i < files.size(); ++i)
-            writeFile(files[i].path, files[i].previous, files[i].previous.isEmpty() ? QByteArray()
-                                                                                     : previousContent(files[i].previous));
-        rollback();
+            journalWriteFile(filesDir, files[i].path, files[i].previous,
+                             files[i].previous.isEmpty() ? QByteArray() : journalBlob(writer, files[i].previous));
         return false;
     }
 
@@ -510,6 +661,192 @@ bool ChangeJournal::Impl::apply(int64_t step, const QByteArray& cs, bool undo, D
         diff.files.insert(f.path.toStdWString());
     describe(cs, diff);
     return true;
+}
+
+bool ChangeJournal::Impl::setUpCrashRecord()
+{
+    if (sqlite3_db_readonly(db, "main") == 1)
+        return true; // nothing is written, so nothing to record
+    // A model that had no record (older, or new) is at its last step now.
+    const bool fresh = !writer.HasTable(L"kvon_pending") || !writer.HasTable(L"kvon_pending_seq");
+    if (!writer.Exec("CREATE TABLE IF NOT EXISTS kvon_pending(tbl TEXT NOT NULL, id INTEGER NOT NULL,"
+                     " existed INTEGER NOT NULL, before BLOB, PRIMARY KEY(tbl, id)) WITHOUT ROWID;"
+                     "CREATE TABLE IF NOT EXISTS kvon_pending_seq(tbl TEXT PRIMARY KEY, seq INTEGER NOT NULL)")) {
+        if ((sqlite3_extended_errcode(db) & 0xff) == SQLITE_READONLY) {
+            KVON_LOG(4, "The model cannot be written; its edits are not recorded for recovery");
+            return true;
+        }
+        error = "cannot create its crash record: " + QString::fromStdWString(writer.LastError()).toStdString();
+        return false;
+    }
+    // Direct only: no view or trigger stored in a model file can call them.
+    const int flags = SQLITE_UTF8 | SQLITE_DIRECTONLY;
+    if (sqlite3_create_function_v2(db, "kvon_recording", 0, flags, &recording, journalRecordingFunc, nullptr,
+                                   nullptr, nullptr)
+            != SQLITE_OK
+        || sqlite3_create_function_v2(db, "kvon_row_image", -1, flags, nullptr, journalRowImageFunc, nullptr,
+                                      nullptr, nullptr)
+               != SQLITE_OK) {
+        error = "cannot register its functions";
+        return false;
+    }
+    crashRecord = true;
+    if (fresh) {
+        JournalTx tx(writer);
+        if (!tx.begin() || !clearPending() || !tx.commit()) {
+            error = "cannot start its crash record: " + QString::fromStdWString(writer.LastError()).toStdString();
+            return false;
+        }
+    }
+    return watchAll();
+}
+
+// Four TEMP triggers per table keep the image of each row from before its
+// first change since the last step; later changes of the row are ignored.
+bool ChangeJournal::Impl::watch(const std::string& table)
+{
+    if (!crashRecord || watched.count(table))
+        return true;
+    Watched w;
+    {
+        fdo::Statement info = writer.Prepare("SELECT name, type, pk FROM pragma_table_info(?, 'main') ORDER BY cid");
+        if (!info.bind(1, fdo::Value(table)))
+            return false;
+        int keys = 0;
+        while (info.step()) {
+            w.columns.push_back(info.value(0).AsUtf8());
+            if (info.int64(2) > 0) {
+                ++keys;
+                if (QString::fromStdWString(info.text(1)).compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+                    w.key = w.columns.back();
+            }
+        }
+        if (keys != 1)
+            w.key.clear();
+    }
+    if (w.key.empty()) {
+        error = "the table " + table + " has no integer key";
+        KVON_LOG(5, "The change journal cannot record the rows of " << QString::fromStdString(table)
+                                                                     << ": it has no integer key");
+        return false;
+    }
+    {
+        fdo::Statement sql = writer.Prepare("SELECT sql FROM main.sqlite_master WHERE type = 'table' AND name = ?");
+        sql.bind(1, fdo::Value(table));
+        w.autoIncrement = sql.step()
+                          && QString::fromStdWString(sql.text(0)).contains(QLatin1String("AUTOINCREMENT"),
+                                                                             Qt::CaseInsensitive);
+    }
+    const std::string target = "main." + fdo::Expression::QuoteIdentifier(table);
+    const std::string name = journalSqlString(table);
+    const std::string key = fdo::Expression::QuoteIdentifier(w.key);
+    std::string image = "kvon_row_image(";
+    for (size_t i = 0; i < w.columns.size(); ++i)
+        image += (i ? ", OLD." : "OLD.") + fdo::Expression::QuoteIdentifier(w.columns[i]);
+    image += ')';
+    const std::string into = " INSERT OR IGNORE INTO kvon_pending(tbl, id, existed, before) ";
+    // With AUTOINCREMENT a row whose key is above the sequence value of the
+    // last step is new: inserts write nothing, and later changes of such a
+    // row need no image. Only keys at or below it are recorded.
+    auto old = [&](const char* row) {
+        return w.autoIncrement ? std::string(" AND ") + row + "." + key
+                                     + " <= (SELECT seq FROM kvon_pending_seq WHERE tbl = " + name + ")"
+                               : std::string();
+    };
+    // kvon_recording() comes last, so new rows never call it; inserts with
+    // AUTOINCREMENT do not ask it at all (the call costs more than the rare
+    // record it saves: the journal's own writes empty the record in the same
+    // transaction anyway).
+    auto trigger = [&](const char* kind, const std::string& event, const std::string& when, bool quiet) {
+        const std::string id = fdo::Expression::QuoteIdentifier("kvon_pending_" + std::string(kind) + '_' + table);
+        return "DROP TRIGGER IF EXISTS temp." + id + "; CREATE TEMP TRIGGER " + id + " AFTER " + event + " ON "
+               + target + " WHEN 1" + when + (quiet ? " AND kvon_recording()" : "") + " BEGIN";
+    };
+    // A new key (which the store never writes) is a row that did not exist.
+    const std::string sql =
+        trigger("i", "INSERT", old("NEW"), !w.autoIncrement) + into + "VALUES(" + name + ", NEW." + key
+        + ", 0, NULL); END;"
+        + trigger("u", "UPDATE", old("OLD"), true) + into + "VALUES(" + name + ", OLD." + key + ", 1, " + image
+        + "); END;"
+        + trigger("k", "UPDATE OF " + key, " AND NEW." + key + " IS NOT OLD." + key + old("NEW"), true) + into
+        + "VALUES(" + name + ", NEW." + key + ", 0, NULL); END;"
+        + trigger("d", "DELETE", old("OLD"), true) + into + "VALUES(" + name + ", OLD." + key + ", 1, " + image
+        + "); END;";
+    // All four or none; only the TEMP schema changes, so no write lock.
+    if (!writer.Exec("SAVEPOINT kvon_watch"))
+        return false;
+    if (!writer.Exec(sql) || !writer.Exec("RELEASE kvon_watch")) {
+        error = "cannot watch the table " + table + ": " + QString::fromStdWString(writer.LastError()).toStdString();
+        writer.Exec("ROLLBACK TO kvon_watch");
+        writer.Exec("RELEASE kvon_watch");
+        return false;
+    }
+    watched.emplace(table, std::move(w));
+    return true;
+}
+
+bool ChangeJournal::Impl::watchAll()
+{
+    if (!crashRecord)
+        return true;
+    std::vector<std::string> tables;
+    {
+        fdo::Statement st = writer.Prepare("SELECT name FROM kvon_class ORDER BY class_id");
+        while (st.step())
+            tables.push_back(st.value(0).AsUtf8());
+        if (!st.isValid() || st.failed()) {
+            error = "cannot read the class catalogue";
+            return false;
+        }
+    }
+    tables.push_back("kvon_datasource"); // made by the first data source, if ever
+    for (const std::string& t : tables)
+        if (!watched.count(t) && writer.HasTable(QString::fromStdString(t).toStdWString()) && !watch(t))
+            return false;
+    return true;
+}
+
+// An undo or redo that was killed while writing its files did not commit:
+// its rows and the manifest are as before it, so its files go back too.
+void ChangeJournal::Impl::finishInterruptedApply()
+{
+    const fdo::Value key(kJournalApplyingKey);
+    QStringList parts;
+    {
+        fdo::Statement st = writer.Prepare("SELECT value FROM kvon_meta WHERE key = ?");
+        st.bind(1, key);
+        if (!st.step())
+            return;
+        parts = QString::fromStdWString(st.text(0)).split(QLatin1Char(' '));
+    }
+    bool known = parts.size() == 2 && (parts[0] == QLatin1String("undo") || parts[0] == QLatin1String("redo"));
+    const qlonglong step = known ? parts[1].toLongLong(&known) : 0;
+    const bool undo = parts.value(0) == QLatin1String("undo");
+    struct Back {
+        QString path, sha;
+    };
+    std::vector<Back> back;
+    if (known) {
+        fdo::Statement st = writer.Prepare("SELECT path, before_sha1, after_sha1 FROM kvon_undo_file WHERE step = ?");
+        st.bind(1, fdo::Value(step));
+        while (st.step()) {
+            const int column = undo ? 2 : 1; // the side the step was leaving
+            back.push_back({QString::fromStdWString(st.text(0)),
+                            st.isNull(column) ? QString() : QString::fromStdWString(st.text(column))});
+        }
+    }
+    for (const Back& b : back) {
+        if (!journalSafePath(b.path)) {
+            KVON_LOG(5, "Undo journal names a file outside the model folder: " << b.path);
+            continue;
+        }
+        bool found = b.sha.isEmpty();
+        const QByteArray data = found ? QByteArray() : journalBlob(writer, b.sha, &found);
+        // What cannot be put back is recovered with the other changes.
+        if (!found || !journalWriteFile(filesDir, b.path, b.sha, data))
+            KVON_LOG(4, "Cannot put back the model file " << b.path << " after an interrupted undo or redo");
+    }
+    writer.Exec("DELETE FROM kvon_meta WHERE key = ?", {key});
 }
 
 // ---------------------------------------------------------------------------
@@ -563,17 +900,190 @@ std::string ChangeJournal::NewBaselineId()
 ChangeJournal::ChangeJournal(fdo::Database& writer, std::wstring filesPath, TableLookup lookup)
     : d(std::make_unique<Impl>(writer, filesPath, std::move(lookup)))
 {
-    d->startSession();
+    if (!d->setUpCrashRecord() || !recover()) {
+        KVON_LOG(5, "The change journal of " << QString::fromStdWString(writer.Path())
+                                             << " cannot start: " << QString::fromStdString(d->error));
+        d->endSession();
+        return;
+    }
+    if (!d->session && !d->startSession())
+        d->error = "cannot start its session";
 }
 
-ChangeJournal::~ChangeJournal()
-{
-    d->endSession();
-}
+ChangeJournal::~ChangeJournal() = default;
 
 bool ChangeJournal::isValid() const
 {
     return d->session != nullptr;
+}
+
+std::string ChangeJournal::lastError() const
+{
+    return d->error;
+}
+
+bool ChangeJournal::watchTables()
+{
+    return d->watchAll();
+}
+
+// Rows and files changed since the last step, left by a process that ended
+// without a step, become the step "Recovered changes": the rows go back to
+// their recorded images, a new session starts, and the current rows are
+// written again, so the session's changeset undoes and redoes them.
+bool ChangeJournal::recover()
+{
+    Impl& j = *d;
+    if (!j.crashRecord)
+        return true;
+    j.finishInterruptedApply();
+
+    struct Pending {
+        std::string table;
+        int64_t id = 0;
+        bool existed = false;
+        QByteArray before;
+    };
+    std::vector<Pending> rows;
+    {
+        fdo::Statement st = j.writer.Prepare("SELECT tbl, id, existed, before FROM kvon_pending ORDER BY tbl, id");
+        while (st.step())
+            rows.push_back({st.value(0).AsUtf8(), st.int64(1), st.int64(2) != 0, st.value(3).AsBlob()});
+        if (!st.isValid() || st.failed()) {
+            j.error = "cannot read its crash record";
+            return false;
+        }
+    }
+    // Rows above the sequence value of the last step were inserted since.
+    {
+        std::map<std::string, int64_t> seqs;
+        fdo::Statement st = j.writer.Prepare("SELECT tbl, seq FROM kvon_pending_seq");
+        while (st.step())
+            seqs[st.value(0).AsUtf8()] = st.int64(1);
+        if (!st.isValid() || st.failed()) {
+            j.error = "cannot read its crash record";
+            return false;
+        }
+        std::set<std::pair<std::string, int64_t>> recorded;
+        for (Pending& p : rows) {
+            const auto w = j.watched.find(p.table);
+            const auto seq = seqs.find(p.table);
+            if (w != j.watched.end() && w->second.autoIncrement && p.id > (seq == seqs.end() ? 0 : seq->second))
+                p.existed = false;
+            recorded.emplace(p.table, p.id);
+        }
+        for (const auto& w : j.watched) {
+            if (!w.second.autoIncrement)
+                continue;
+            const auto seq = seqs.find(w.first);
+            fdo::Statement fresh = j.writer.Prepare(
+                "SELECT " + fdo::Expression::QuoteIdentifier(w.second.key) + " FROM main."
+                + fdo::Expression::QuoteIdentifier(w.first) + " WHERE " + fdo::Expression::QuoteIdentifier(w.second.key)
+                + " > ?");
+            fresh.bind(1, fdo::Value(static_cast<long long>(seq == seqs.end() ? 0 : seq->second)));
+            while (fresh.step())
+                if (!recorded.count({w.first, fresh.int64(0)}))
+                    rows.push_back({w.first, fresh.int64(0), false, QByteArray()});
+            if (!fresh.isValid() || fresh.failed()) {
+                j.error = "cannot read " + w.first;
+                return false;
+            }
+        }
+    }
+    std::vector<JournalFileChange> files;
+    std::vector<JournalTouch> touches;
+    if (!j.scan(files, touches)) {
+        j.error = "cannot read its files folder";
+        return false;
+    }
+    if (rows.empty() && files.empty())
+        return true;
+
+    JournalTx tx(j.writer);
+    if (!tx.begin()) {
+        j.error = "cannot write the model";
+        return false;
+    }
+    Impl::Quiet quiet(j.recording);
+
+    struct Image {
+        bool found = false;
+        std::vector<RowImageValue> values;
+    };
+    std::vector<const Impl::Watched*> tables(rows.size());
+    std::vector<Image> before(rows.size()), after(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Pending& p = rows[i];
+        const auto w = j.watched.find(p.table);
+        if (w == j.watched.end()) {
+            j.error = "its crash record names the table " + p.table + ", which it does not record";
+            return false;
+        }
+        tables[i] = &w->second;
+        if (p.existed
+            && (!DecodeRowImage(p.before, before[i].values) || before[i].values.size() != w->second.columns.size())) {
+            j.error = "its crash record of " + p.table + " row " + std::to_string(p.id) + " is damaged";
+            return false;
+        }
+        before[i].found = p.existed;
+        std::string select = "SELECT ";
+        for (size_t c = 0; c < w->second.columns.size(); ++c)
+            select += (c ? ", " : "") + fdo::Expression::QuoteIdentifier(w->second.columns[c]);
+        fdo::Statement st = j.writer.Prepare(select + " FROM main." + fdo::Expression::QuoteIdentifier(p.table)
+                                             + " WHERE " + fdo::Expression::QuoteIdentifier(w->second.key) + " = ?");
+        st.bind(1, fdo::Value(static_cast<long long>(p.id)));
+        if (st.step()) {
+            after[i].found = true;
+            for (int c = 0; c < st.columnCount(); ++c)
+                after[i].values.push_back(RowImageColumn(st.handle(), c));
+        } else if (st.failed()) {
+            j.error = "cannot read " + p.table;
+            return false;
+        }
+    }
+
+    // Deletes first, then inserts, so unique columns never clash on the way.
+    auto put = [&](const std::vector<Image>& images) {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (before[i].found == after[i].found && before[i].values == after[i].values)
+                continue; // unchanged
+            if (!j.writer.Exec("DELETE FROM main." + fdo::Expression::QuoteIdentifier(rows[i].table) + " WHERE "
+                                   + fdo::Expression::QuoteIdentifier(tables[i]->key) + " = ?",
+                               {fdo::Value(static_cast<long long>(rows[i].id))}))
+                return false;
+        }
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (!images[i].found || (before[i].found == after[i].found && before[i].values == after[i].values))
+                continue;
+            std::string columns, marks;
+            for (size_t c = 0; c < tables[i]->columns.size(); ++c) {
+                columns += (c ? ", " : "") + fdo::Expression::QuoteIdentifier(tables[i]->columns[c]);
+                marks += c ? ", ?" : "?";
+            }
+            fdo::Statement st = j.writer.Prepare("INSERT INTO main." + fdo::Expression::QuoteIdentifier(rows[i].table)
+                                                 + "(" + columns + ") VALUES(" + marks + ")");
+            if (!st.isValid())
+                return false;
+            for (size_t c = 0; c < images[i].values.size(); ++c)
+                if (!BindRowImageValue(st.handle(), static_cast<int>(c) + 1, images[i].values[c]))
+                    return false;
+            if (!st.exec())
+                return false;
+        }
+        return true;
+    };
+    if (!put(before) || !j.startSession() || !put(after)) {
+        j.error = "cannot put back its rows: " + QString::fromStdWString(j.writer.LastError()).toStdString();
+        return false;
+    }
+    if (!commit(kJournalRecoveredText, 0) || !tx.commit()) {
+        j.error = "cannot commit the recovered changes";
+        return false;
+    }
+    KVON_LOG(3, "Changes of " << QString::fromStdWString(j.writer.Path()) << " left without a step ("
+                              << rows.size() << " rows, " << files.size() << " files) became the step \""
+                              << kJournalRecoveredText << "\"");
+    return true;
 }
 
 bool ChangeJournal::commit(const std::string& text, int undoType)
@@ -586,11 +1096,13 @@ bool ChangeJournal::commit(const std::string& text, int undoType)
     if (cs.isEmpty() && files.empty()) {
         if (!touches.empty())
             journalRecordFiles(d->writer, {}, touches); // only remembers times; harmless when it fails
-        return true;
+        // Rows changed and put back by hand: as at the last step.
+        return !d->hasPendingRows() || d->clearPending();
     }
     fdo::Database& w = d->writer;
     const std::string parent = d->lastId();
-    if (!w.Exec("BEGIN IMMEDIATE"))
+    JournalTx tx(w);
+    if (!tx.begin())
         return false;
     bool ok = w.Exec("DELETE FROM kvon_undo_file WHERE step IN (SELECT step FROM kvon_undo WHERE state = 1)")
               && w.Exec("DELETE FROM kvon_undo WHERE state = 1")
@@ -614,10 +1126,10 @@ bool ChangeJournal::commit(const std::string& text, int undoType)
     const std::string id = hash.result().toHex().toStdString();
     ok = ok && w.Exec("UPDATE kvon_undo SET commit_id = ? WHERE step = ?",
                       {fdo::Value(id), fdo::Value(static_cast<long long>(step))})
-         && journalRecordFiles(w, files, touches) && journalCollectGarbage(w) && w.Exec("COMMIT");
+         && journalRecordFiles(w, files, touches) && journalCollectGarbage(w) && d->clearPending() && tx.commit();
     if (!ok) {
         KVON_LOG(5, "Cannot commit model changes: " << QString::fromStdWString(w.LastError()));
-        d->rollback();
+        tx.rollback();
         return false; // the session still holds the changes
     }
     d->startSession();
@@ -730,16 +1242,17 @@ bool ChangeJournal::flush()
             hash.addData(f.path.toUtf8() + '\0' + f.after.toLatin1() + '\0');
         baseline = hash.result().toHex().toStdString();
     }
-    if (!w.Exec("BEGIN IMMEDIATE"))
+    JournalTx tx(w);
+    if (!tx.begin())
         return false;
     const bool ok = w.Exec("DELETE FROM kvon_undo_file") && w.Exec("DELETE FROM kvon_undo")
                     && journalRecordFiles(w, files, touches)
                     && w.Exec("INSERT OR REPLACE INTO kvon_meta(key, value) VALUES('BaselineId', ?)",
                               {fdo::Value(baseline)})
-                    && journalCollectGarbage(w) && w.Exec("COMMIT");
+                    && journalCollectGarbage(w) && d->clearPending() && tx.commit();
     if (!ok) {
         KVON_LOG(5, "Cannot flush the undo history: " << QString::fromStdWString(w.LastError()));
-        d->rollback();
+        tx.rollback();
         return false;
     }
     d->startSession();

@@ -11,6 +11,18 @@
 // changeset, state 0 done / 1 undone, commit_id), kvon_undo_file(step, path,
 // before_sha1, after_sha1), kvon_blob(sha1, data), kvon_manifest(path, sha1,
 // size, mtime). Every member runs under the database's store lock.
+//
+// Crash record: the session lives in memory, but every row write is on disk
+// at once. So TEMP triggers on the writer connection store, in the same
+// transaction as the write, the row's image from before its first change
+// since the last step in kvon_pending(tbl, id, existed, before); rows whose
+// key is above the table's AUTOINCREMENT sequence value at the last step
+// (kvon_pending_seq(tbl, seq)) are new and need no record. Both tables are
+// created on the first read-write open. Steps, undo, redo and flush reset
+// them. Opening a model that has recorded or new rows, or whose files
+// folder differs from the manifest, puts the rows back as they were, writes
+// the current ones again under a new session and commits that as the step
+// "Recovered changes".
 
 #include <Oriv_FeatureStore/Connection.h>
 #include <Oriv_FeatureStore/TableDef.h>
@@ -42,7 +54,13 @@ public:
     ChangeJournal(const ChangeJournal&) = delete;
     ChangeJournal& operator=(const ChangeJournal&) = delete;
 
-    bool isValid() const; // the session could be attached
+    // Opening recovers what a crash left outside the journal (see above).
+    bool isValid() const; // the session could be attached (and recovery ran)
+    std::string lastError() const; // why not valid
+
+    // Puts the crash record's triggers on the tables it records that have
+    // none yet (classes, the data-source table). Call after creating one.
+    bool watchTables();
 
     bool commit(const std::string& text, int undoType);
     bool undo(DiffStat& diff);
@@ -56,6 +74,8 @@ public:
     bool lastCommitId(std::string& hex) const;
 
 private:
+    bool recover();
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -43,6 +43,12 @@ fdo::Expression CityObject::CreateFilterByParentTable(const std::wstring& parent
     return fdo::Expression::CreateValueFilter(_ParentTable(), fdo::Expression::Op_Equal, fdo::Value(parentTable));
 }
 
+fdo::Expression CityObject::CreateFilter(const std::wstring& column, const GeometryBuffer& geometry,
+                                        int spatialOperation)
+{
+    return fdo::Expression::CreateSpatialFilter(column, geometry, spatialOperation);
+}
+
 std::wstring CityObject::getParentGuid() const { return get(_ParentGuid()).AsString(); }
 std::wstring CityObject::getToolTip() const { return get(_ToolTip()).AsString(); }
 std::wstring CityObject::getDataSourceID() const { return get(_DataSourceID()).AsString(); }

@@ -8,6 +8,8 @@
 
 namespace kvon {
 
+class GeometryBuffer;
+
 class CityObject : public DatabaseTable {
 public:
     using DatabaseTable::DatabaseTable;
@@ -28,6 +30,10 @@ public:
     static fdo::Expression CreateNullFilterByDataSourceID();
     static fdo::Expression CreateFilterByParentGuid(const std::wstring& parentGuid);
     static fdo::Expression CreateFilterByParentTable(const std::wstring& parentTable);
+    // The rows whose geometry in `column` meets `geometry` in plan, for
+    // spatial operation 4 (intersects; fdo::Expression::CreateSpatialFilter).
+    static fdo::Expression CreateFilter(const std::wstring& column, const GeometryBuffer& geometry,
+                                        int spatialOperation);
 
     std::wstring getParentGuid() const;
     void setParentGuid(const std::wstring& guid) { set(_ParentGuid(), guid); }

@@ -2,6 +2,7 @@
 
 #include <Oriv_Data/ChangeJournal.h>
 #include <Oriv_Data/DatabaseSchema.h>
+#include <Oriv_Data/GeoPackage.h>
 #include <Oriv_Data/ModelSettings.h>
 #include <Oriv_Data/SchemaInfo.h>
 #include <Oriv_Data/ToolTipProcessor.h>
@@ -15,11 +16,17 @@
 #include <Oriv_Platform/ModelPaths.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <limits>
+#include <set>
 #include <shared_mutex>
 
 namespace kvon {
@@ -86,6 +93,124 @@ const char* kDataMetaSql = "CREATE TABLE kvon_meta(key TEXT PRIMARY KEY, value T
                            " name TEXT NOT NULL, data_type INTEGER NOT NULL, display_name TEXT,"
                            " PRIMARY KEY(class_id, name));";
 
+// The tables and columns the store and its journal use; a model may have more.
+const struct {
+    const char* table;
+    std::vector<const char*> columns;
+} kDataRequiredTables[] = {
+    {"kvon_meta", {"key", "value"}},
+    {"kvon_class", {"class_id", "name", "class_type", "display_name"}},
+    {"kvon_column", {"class_id", "ordinal", "name", "data_type", "display_name"}},
+    {"kvon_undo", {"step", "text", "undo_type", "changeset", "state", "commit_id"}},
+    {"kvon_undo_file", {"step", "path", "before_sha1", "after_sha1"}},
+    {"kvon_blob", {"sha1", "data"}},
+    {"kvon_manifest", {"path", "sha1", "size", "mtime"}},
+};
+
+// What is missing of kDataRequiredTables (empty: nothing).
+QString dataMissingTables(const fdo::Database& db)
+{
+    for (const auto& required : kDataRequiredTables) {
+        fdo::Statement st = db.Prepare("SELECT name FROM pragma_table_info(?)");
+        if (!st.bind(1, fdo::Value(required.table)))
+            return QStringLiteral("its tables cannot be read: %1").arg(QString::fromStdWString(db.LastError()));
+        std::set<std::string> have;
+        while (st.step())
+            have.insert(st.value(0).AsUtf8());
+        if (st.failed())
+            return QStringLiteral("its tables cannot be read: %1").arg(QString::fromStdWString(db.LastError()));
+        if (have.empty())
+            return QStringLiteral("the table %1 is missing").arg(QLatin1String(required.table));
+        for (const char* column : required.columns)
+            if (!have.count(column))
+                return QStringLiteral("the table %1 has no column %2")
+                    .arg(QLatin1String(required.table), QLatin1String(column));
+    }
+    return QString();
+}
+
+// SQLite's first complaint about the pages of the file (empty: none). The
+// quick check reads every page but does not compare indexes with their
+// tables, which keeps it a small part of opening.
+QString dataQuickCheck(const fdo::Database& db)
+{
+    fdo::Statement st = db.Prepare("PRAGMA quick_check(1)");
+    if (!st.step())
+        return QString::fromStdWString(db.LastError());
+    QString first = QString::fromStdWString(st.text(0));
+    if (first == QLatin1String("ok"))
+        return QString();
+    // One line for the message: "*** in database main ***\nPage 7: ..." -> "Page 7: ..."
+    first.remove(QStringLiteral("*** in database main ***"));
+    return first.simplified();
+}
+
+// Whether files can be made in `dir`: a real attempt (an unnamed file that
+// never shows in the folder), so a read-only mount, an immutable folder and
+// missing rights count for root too. Falls back to the permissions where the
+// file system has no unnamed files.
+bool dataFolderWritable(const QString& dir)
+{
+    const QByteArray native = QFile::encodeName(dir);
+#ifdef O_TMPFILE
+    const int fd = ::open(native.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    if (errno == EACCES || errno == EPERM || errno == EROFS || errno == ENOENT || errno == ENOTDIR)
+        return false;
+#endif
+    return ::access(native.constData(), W_OK) == 0;
+}
+
+// Why the model at `path` must not be opened as `mode` asks (empty: it may).
+// Reads only, through a connection that leaves no side files.
+QString dataRefusal(const QString& path, Database::OpenMode mode)
+{
+    std::wstring details;
+    const int validity = DatabaseSchema::ValidateModel(path.toStdWString(), &details);
+    if (validity != DatabaseSchema::Valid && validity != DatabaseSchema::BadCoordinateSystem)
+        return QString::fromStdWString(details);
+
+    std::wstring openError;
+    const auto probe = fdo::Database::Open(path.toStdWString(),
+                                           fdo::Database::Open_ReadOnly | fdo::Database::Open_NoSideFiles, &openError);
+    if (!probe)
+        return QString::fromStdWString(openError);
+    QString damage = mode == Database::OpenMode::ReadOnly ? QString() : dataQuickCheck(*probe);
+    if (damage.isEmpty())
+        damage = dataMissingTables(*probe);
+    if (!damage.isEmpty())
+        return QStringLiteral("The model database %1 is damaged (%2); it was not changed.").arg(path, damage);
+
+    if (mode == Database::OpenMode::Edit) {
+        DbVersion version;
+        fdo::Statement st = probe->Prepare("SELECT value FROM kvon_meta WHERE key = 'SchemaVersion'");
+        if (st.step() && DbVersion::fromString(st.value(0).AsUtf8(), version)
+            && version < DatabaseSchema::CurrentVersion())
+            return QStringLiteral("The model %1 has the schema version %2 and must be upgraded to %3 before it "
+                                  "is opened for editing; it was not changed.")
+                .arg(path, QString::fromStdString(version.toString()),
+                     QString::fromStdString(DatabaseSchema::CurrentVersion().toString()));
+    }
+
+    if (mode != Database::OpenMode::ReadOnly) {
+        // SQLite keeps its log beside the database; the files folder takes
+        // the journal's files and the unversioned folder.
+        QStringList folders{QFileInfo(path).absolutePath()};
+        const QString files = QString::fromStdWString(DatabaseSchema::FilesPath(path.toStdWString()));
+        if (QFileInfo(files).isDir())
+            folders << QDir::cleanPath(files);
+        for (const QString& folder : folders)
+            if (!dataFolderWritable(folder))
+                return QStringLiteral("The folder %1 cannot be written, so the model %2 cannot be opened; it was "
+                                      "not changed.")
+                    .arg(folder, path);
+    }
+    return QString();
+}
+
 } // namespace
 
 struct Database::Impl {
@@ -96,6 +221,7 @@ struct Database::Impl {
 
     std::unique_ptr<fdo::Database> writer;
     mutable std::recursive_mutex storeLock;
+    bool readOnly = false; // the writer connection cannot write
 
     mutable std::shared_mutex catalogueMutex;
     std::vector<DataClassInfo> classes; // by class id (database order)
@@ -167,6 +293,7 @@ bool Database::Impl::loadCatalogue(QString* error)
         cols.bind(1, fdo::Value(static_cast<int>(c.id)));
         while (cols.step())
             def->AddColumn(fdo::ColumnDef(cols.text(0), static_cast<fdo::DataType>(cols.int64(1))));
+        GeoPackage::DescribeSpatialIndex(*writer, *def);
         c.def = def;
     }
     std::unique_lock<std::shared_mutex> lock(catalogueMutex);
@@ -189,16 +316,18 @@ Database::~Database()
     fdo::DbPool::CloseAllFreeConnections(d->dbPath.c_str());
 }
 
-std::unique_ptr<Database> Database::Open(const std::wstring& dbPath, QString* error)
+std::unique_ptr<Database> Database::Open(const std::wstring& dbPath, QString* error, OpenMode mode)
 {
-    const std::wstring path = QFileInfo(QString::fromStdWString(dbPath)).absoluteFilePath().toStdWString();
-    std::wstring details;
-    const int validity = DatabaseSchema::ValidateModel(path, &details);
-    if (validity != DatabaseSchema::Valid && validity != DatabaseSchema::BadCoordinateSystem) {
+    const QString shownPath = QFileInfo(QString::fromStdWString(dbPath)).absoluteFilePath();
+    const std::wstring path = shownPath.toStdWString();
+    auto fail = [error](const QString& text) -> std::unique_ptr<Database> {
         if (error)
-            *error = QString::fromStdWString(details);
+            *error = text;
         return nullptr;
-    }
+    };
+    const QString refusal = dataRefusal(shownPath, mode);
+    if (!refusal.isEmpty())
+        return fail(refusal);
 
     auto impl = std::make_unique<Impl>();
     impl->dbPath = path;
@@ -207,21 +336,34 @@ std::unique_ptr<Database> Database::Open(const std::wstring& dbPath, QString* er
     impl->id = g_dataNextDatabaseId++;
 
     std::wstring openError;
-    impl->writer = fdo::Database::Open(path, fdo::Database::Open_ReadWrite, &openError);
-    if (!impl->writer) {
-        if (error)
-            *error = QString::fromStdWString(openError);
-        return nullptr;
+    const int readOnlyFlags = fdo::Database::Open_ReadOnly | fdo::Database::Open_NoSideFiles;
+    impl->writer = fdo::Database::Open(path, mode == OpenMode::ReadOnly ? readOnlyFlags : fdo::Database::Open_ReadWrite,
+                                       &openError);
+    if (impl->writer && impl->writer->IsReadOnly() && mode != OpenMode::ReadOnly) {
+        // Opening touched nothing yet. A file the user may read but not
+        // write opens read-only (the document then allows no edits); an
+        // upgrade must write.
+        if (mode == OpenMode::Upgrade)
+            return fail(QStringLiteral("The model database %1 cannot be written, so it cannot be upgraded; it was not "
+                                       "changed.")
+                            .arg(shownPath));
+        KVON_LOG(Log::Warning, "The model database " << shownPath << " cannot be written; it is opened read-only");
+        impl->writer = fdo::Database::Open(path, readOnlyFlags, &openError);
     }
+    if (!impl->writer)
+        return fail(QString::fromStdWString(openError));
+    impl->readOnly = impl->writer->IsReadOnly();
     // WAL: readers on other connections go on while the writer writes.
-    impl->writer->Exec("PRAGMA journal_mode=WAL");
+    if (!impl->readOnly)
+        impl->writer->Exec("PRAGMA journal_mode=WAL");
     if (!impl->loadCatalogue(error))
         return nullptr;
 
     DbVersion::fromString(QString::fromStdWString(impl->readMeta("SchemaVersion")).toStdString(), impl->version);
     impl->csCode = impl->readMeta("CoordinateSystem");
 
-    QDir().mkpath(QString::fromStdWString(impl->unverPath));
+    if (!impl->readOnly)
+        QDir().mkpath(QString::fromStdWString(impl->unverPath));
 
     std::unique_ptr<Database> db(new Database(std::move(impl)));
     Impl* p = db->d.get();
@@ -237,7 +379,8 @@ std::unique_ptr<Database> Database::Open(const std::wstring& dbPath, QString* er
         });
     if (!p->journal->isValid()) {
         if (error)
-            *error = QStringLiteral("The change journal of the model cannot be started");
+            *error = QStringLiteral("The change journal of the model cannot be started: %1")
+                         .arg(QString::fromStdString(p->journal->lastError()));
         return nullptr;
     }
     return db;
@@ -274,6 +417,7 @@ std::unique_ptr<Database> Database::Create(const std::wstring& dbPath, const std
             return fail(QString::fromStdWString(openError));
         bool ok = conn->Exec("PRAGMA journal_mode=WAL") && conn->Exec("BEGIN IMMEDIATE")
                   && conn->Exec(kDataMetaSql) && conn->Exec(ChangeJournal::CreateTablesSql());
+        ok = ok && GeoPackage::CreateTables(*conn, coordinateSystemCode);
         const std::string insertMeta = "INSERT INTO kvon_meta(key, value) VALUES(?, ?)";
         ok = ok && conn->Exec(insertMeta, {fdo::Value("SchemaVersion"),
                                            fdo::Value(DatabaseSchema::CurrentVersion().toString())});
@@ -368,6 +512,8 @@ ClassID Database::AddClass(const std::wstring& className, ClassType type,
             *error = text;
         return ClassID(-1);
     };
+    if (d->readOnly)
+        return fail(QStringLiteral("The model is read-only"));
     if (!dataValidName(className))
         return fail(QStringLiteral("Invalid class name"));
     auto def = std::make_shared<fdo::TableDef>(className);
@@ -405,10 +551,12 @@ ClassID Database::AddClass(const std::wstring& className, ClassType type,
     bool ok = w.Exec("SAVEPOINT kvon_add_class") && w.Exec(ddl) && w.Exec(index)
               && w.Exec("INSERT INTO kvon_class(class_id, name, class_type) VALUES(?, ?, ?)",
                         {fdo::Value(static_cast<long long>(newId)), fdo::Value(className), fdo::Value(type)});
+    ok = ok && GeoPackage::AddClass(w, className, d->csCode) && GeoPackage::DescribeSpatialIndex(w, *def);
     for (size_t i = 0; ok && i < columns.size(); ++i)
         ok = w.Exec("INSERT INTO kvon_column(class_id, ordinal, name, data_type) VALUES(?, ?, ?, ?)",
                     {fdo::Value(static_cast<long long>(newId)), fdo::Value(static_cast<long long>(i)),
                      fdo::Value(columns[i].Name), fdo::Value(static_cast<int>(columns[i].Type))});
+    ok = ok && (!d->journal || d->journal->watchTables()); // its rows join the journal's crash record
     if (!ok) {
         const QString why = QString::fromStdWString(w.LastError());
         w.Exec("ROLLBACK TO kvon_add_class");
@@ -499,6 +647,8 @@ bool Database::HasMetaValue(const std::string& key) const
 
 bool Database::SetMetaValue(const std::string& key, const std::wstring& value)
 {
+    if (d->readOnly)
+        return false;
     std::lock_guard<std::recursive_mutex> lock(d->storeLock);
     return d->writer->Exec("INSERT INTO kvon_meta(key, value) VALUES(?, ?) "
                            "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
@@ -507,6 +657,8 @@ bool Database::SetMetaValue(const std::string& key, const std::wstring& value)
 
 bool Database::RemoveMetaValue(const std::string& key)
 {
+    if (d->readOnly)
+        return false;
     std::lock_guard<std::recursive_mutex> lock(d->storeLock);
     return d->writer->Exec("DELETE FROM kvon_meta WHERE key = ?", {fdo::Value(key)});
 }
@@ -515,7 +667,9 @@ bool Database::RemoveMetaValue(const std::string& key)
 
 fdo::DbHandle Database::GetPooledConnection() const
 {
-    return fdo::DbHandle(fdo::DbPool::GetConnection(d->dbPath, nullptr, nullptr, true));
+    return fdo::DbHandle(fdo::DbPool::GetConnection(
+        d->dbPath, d->readOnly ? fdo::Database::Open_ReadOnly | fdo::Database::Open_NoSideFiles
+                               : fdo::Database::Open_ReadWrite));
 }
 
 void Database::CloseAllFreeConnections(const wchar_t* path)
@@ -555,48 +709,62 @@ int64_t Database::Id() const
     return d->id;
 }
 
+bool Database::IsReadOnly() const
+{
+    return d->readOnly;
+}
+
 // ---- Journal ----
 
+// A read-only model has nothing to commit, undo or redo: those answer false.
 bool Database::CommitChanges(const std::string& utf8Text, int undoType)
 {
     std::lock_guard<std::recursive_mutex> lock(d->storeLock);
-    return d->journal->commit(utf8Text, undoType);
+    return !d->readOnly && d->journal->commit(utf8Text, undoType);
 }
 
 bool Database::UndoCommit(DiffStat& diff)
 {
     std::lock_guard<std::recursive_mutex> lock(d->storeLock);
+    if (d->readOnly) {
+        diff.clear();
+        return false;
+    }
     return d->journal->undo(diff);
 }
 
 bool Database::RedoCommit(DiffStat& diff)
 {
     std::lock_guard<std::recursive_mutex> lock(d->storeLock);
+    if (d->readOnly) {
+        diff.clear();
+        return false;
+    }
     return d->journal->redo(diff);
 }
 
 std::string Database::UndoMessage() const
 {
     std::lock_guard<std::recursive_mutex> lock(d->storeLock);
-    return d->journal->undoMessage();
+    return d->readOnly ? std::string() : d->journal->undoMessage();
 }
 
 std::string Database::RedoMessage() const
 {
     std::lock_guard<std::recursive_mutex> lock(d->storeLock);
-    return d->journal->redoMessage();
+    return d->readOnly ? std::string() : d->journal->redoMessage();
 }
 
 bool Database::CanUndo() const
 {
     std::lock_guard<std::recursive_mutex> lock(d->storeLock);
-    return d->journal->canUndo();
+    return !d->readOnly && d->journal->canUndo();
 }
 
 bool Database::CanRedo() const
 {
     std::lock_guard<std::recursive_mutex> lock(d->storeLock);
-    return d->journal->canRedo();
+    return !d->readOnly && d->journal->canRedo();
 }
 
 bool Database::HasPendingChanges() const
@@ -608,7 +776,13 @@ bool Database::HasPendingChanges() const
 bool Database::FlushUndoStack()
 {
     std::lock_guard<std::recursive_mutex> lock(d->storeLock);
-    return d->journal->flush();
+    return !d->readOnly && d->journal->flush();
+}
+
+bool Database::WatchJournalTables()
+{
+    std::lock_guard<std::recursive_mutex> lock(d->storeLock);
+    return d->journal->watchTables();
 }
 
 bool Database::LastCommitId(GitCommitId& out) const

@@ -10,7 +10,7 @@
 // a pool thread while the main thread reads.
 //
 // Opening and creating (the core model calls these):
-//   auto db = Database::Open(L"/m/City.sqlite", &error);      // existing model
+//   auto db = Database::Open(L"/m/City.sqlite", &error);      // existing model (see OpenMode)
 //   auto db = Database::Create(L"/m/City.sqlite", L"EPSG:32633", &error); // new, empty
 // Both return null with `error` set on failure. The Database owns its
 // connections and is closed by destroying it; callers elsewhere hold plain
@@ -41,11 +41,24 @@ struct GitCommitId;
 
 class Database {
 public:
-    // Opens an existing model read-write. Refuses a model that ValidateModel
-    // does not accept (unreadable, unknown or newer version, damaged files
-    // folder); a model with an unusable coordinate system still opens (the
-    // open path decides what to do with it).
-    static std::unique_ptr<Database> Open(const std::wstring& dbPath, QString* error);
+    enum class OpenMode {
+        Edit,     // a model of the current version, for editing
+        Upgrade,  // as Edit, and a model of an older version: only for the
+                  // upgrade and the roads that lead to it (a copy to upgrade)
+        ReadOnly, // any version this build reads, never written
+    };
+    // Opens an existing model. Every check runs on a connection that cannot
+    // write, so a refused model is left exactly as it was. Refuses a model
+    // that ValidateModel does not accept (unreadable, unknown or newer
+    // version, damaged files folder; an unusable coordinate system still
+    // opens: the open path decides), and, unless `mode` is ReadOnly, a
+    // damaged database (SQLite's quick check, the store's and the journal's
+    // tables and columns), an older version unless `mode` is Upgrade, and a
+    // model whose folder or files folder cannot be written. A database file
+    // that cannot be written opens read-only (IsReadOnly) for Edit and is
+    // refused for Upgrade.
+    static std::unique_ptr<Database> Open(const std::wstring& dbPath, QString* error,
+                                          OpenMode mode = OpenMode::Edit);
     // Creates a new model at dbPath (which must not exist): the database with
     // its meta values and empty catalogue, the files folder, its unversioned
     // folder and ModelSettings.json. `coordinateSystemCode` is kept as given
@@ -116,12 +129,18 @@ public:
     ToolTipProcessor* GetToolTipProcessor() const;
 
     int64_t Id() const; // process-unique, never 0
+    // Nothing can be written: meta values, classes, rows, commits, undo and
+    // redo all fail (see Open).
+    bool IsReadOnly() const;
 
     // ---- The journal (used by api::CoreModel; any thread, under the store lock) ----
+    // Edits that a process left outside a step (it was killed, or the store
+    // was destroyed without a commit) come back at the next read-write Open
+    // as the step "Recovered changes" (see ChangeJournal.h).
     // Closes the changes made since the last step (rows of the feature
     // classes and files of the files folder outside the unversioned folder)
     // into one undo step named `utf8Text`. Nothing pending: true, no step.
-    // A new step drops the redo steps.
+    // A new step drops the redo steps. A read-only model: false.
     bool CommitChanges(const std::string& utf8Text, int undoType);
     // Takes back the last step (rows and files) and describes it in `diff`.
     // Pending changes are first closed into an unnamed step, so undo takes
@@ -140,6 +159,9 @@ public:
     // Identity of the current state (40 hex digits): changes with every
     // commit, undo and redo, and is the same after reopening.
     bool LastCommitId(GitCommitId& out) const;
+    // Call after creating a table the journal records besides the classes
+    // (kvon_datasource), so that its edits survive a crash like the others.
+    bool WatchJournalTables();
 
 private:
     struct Impl;

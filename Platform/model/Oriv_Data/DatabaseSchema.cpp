@@ -1,5 +1,7 @@
 #include <Oriv_Data/DatabaseSchema.h>
 
+#include <Oriv_Data/GeoPackage.h>
+
 #include <Oriv_FeatureStore/Connection.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
@@ -35,11 +37,13 @@ DbVersion DatabaseSchema::CurrentVersion()
 
 namespace {
 
+// Checks leave no trace: no side files beside a model nobody has open (a
+// model in a folder that cannot be written is checked all the same).
 std::unique_ptr<fdo::Database> schemaOpenReadOnly(const std::wstring& dbPath)
 {
     if (!QFileInfo(QString::fromStdWString(dbPath)).isFile())
         return nullptr;
-    return fdo::Database::Open(dbPath, fdo::Database::Open_ReadOnly, nullptr);
+    return fdo::Database::Open(dbPath, fdo::Database::Open_ReadOnly | fdo::Database::Open_NoSideFiles, nullptr);
 }
 
 bool schemaReadMeta(const fdo::Database& db, const char* key, std::wstring& out)
@@ -116,7 +120,13 @@ int DatabaseSchema::ValidateModel(const std::wstring& dbPath, std::wstring* deta
 bool DatabaseSchema::NeedsUpgrade(const std::wstring& dbPath)
 {
     DbVersion v;
-    return GetDBSchemaVersion(dbPath, v) && v < CurrentVersion();
+    if (!GetDBSchemaVersion(dbPath, v))
+        return false;
+    if (v < CurrentVersion())
+        return true;
+    // A model made before feature geometry had its GeoPackage tables.
+    auto db = schemaOpenReadOnly(dbPath);
+    return db && !GeoPackage::HasTables(*db);
 }
 
 } // namespace kvon

@@ -30,7 +30,8 @@ public:
     // 0 ok, 1 unreadable, 2 unknown version, 3 newer, 4 bad CS, 5 damaged
     // support files. `details` (may be null) gets a line for the log.
     static int ValidateModel(const std::wstring& dbPath, std::wstring* details);
-    // Readable, and its version is older than CurrentVersion().
+    // Readable, and its version is older than CurrentVersion() or it lacks
+    // the GeoPackage tables (GeoPackage::UpgradeModel adds them).
     static bool NeedsUpgrade(const std::wstring& dbPath);
 };
 

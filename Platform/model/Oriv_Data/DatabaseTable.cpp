@@ -1,9 +1,11 @@
 #include <Oriv_Data/DatabaseTable.h>
 
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/GeoPackage.h>
 #include <Oriv_Data/StoredValue.h>
 
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 
 #include <QUuid>
 
@@ -200,6 +202,23 @@ QByteArray DatabaseTable::getGeometry() const
     return get(_Geometry()).AsBlob();
 }
 
+bool DatabaseTable::getGeometryBuffer(GeometryBuffer& out) const
+{
+    const QByteArray blob = getGeometry();
+    if (blob.isEmpty()) {
+        out.Reset(out.dimensionality(), out.ignore_z());
+        return false;
+    }
+    std::string error;
+    if (!out.LoadFromDaz(blob.constData(), static_cast<size_t>(blob.size()), &error)) {
+        KVON_LOG(4, "Unreadable geometry of feature " << getID() << " of "
+                                                       << QString::fromStdWString(m_def->Name()) << ": "
+                                                       << QString::fromStdString(error));
+        return false;
+    }
+    return true;
+}
+
 bool DatabaseTable::queryIsEmpty(const fdo::Expression& filter) const
 {
     return queryCount(filter) <= 0;
@@ -288,6 +307,32 @@ void DatabaseTable::setExtent(const BBox2d& box)
     set(_MaxY(), empty ? fdo::Value::Null() : fdo::Value(box.max[1]));
 }
 
+void DatabaseTable::setGeometryBuffer(const GeometryBuffer& geometry)
+{
+    if (!m_def)
+        return;
+    if (geometry.point_count() == 0) {
+        set(_Geometry(), fdo::Value::Null());
+        return;
+    }
+    if (m_srsId == INT32_MIN && ensureReader())
+        m_srsId = GeoPackage::SrsIdOfTable(*m_reader, m_def->Name());
+    const std::vector<uint8_t> blob = geometry.SaveToDaz(m_srsId == INT32_MIN ? 0 : m_srsId);
+    set(_Geometry(), QByteArray(reinterpret_cast<const char*>(blob.data()), static_cast<int>(blob.size())));
+}
+
+void DatabaseTable::extentFromPendingGeometry()
+{
+    const int i = m_def->IndexOf(_Geometry());
+    const auto p = m_pending.find(i);
+    if (i < 0 || p == m_pending.end() || p->second.IsNull())
+        return;
+    const QByteArray blob = p->second.AsBlob();
+    BBox2d box;
+    if (GeometryBuffer::ReadDazBBox2d(blob.constData(), static_cast<size_t>(blob.size()), box))
+        setExtent(box);
+}
+
 void DatabaseTable::clearPending()
 {
     m_pending.clear();
@@ -297,6 +342,7 @@ int64_t DatabaseTable::insert()
 {
     if (!m_def)
         return -1;
+    extentFromPendingGeometry();
     const int guidIndex = m_def->IndexOf(_Guid());
     if (guidIndex > 0 && (m_pending.find(guidIndex) == m_pending.end() || m_pending[guidIndex].IsNull()))
         m_pending[guidIndex] = fdo::Value(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdWString());
@@ -336,6 +382,7 @@ bool DatabaseTable::update()
         return false;
     if (m_pending.empty())
         return true;
+    extentFromPendingGeometry();
     const int64_t id = getID();
     std::string sets;
     std::vector<fdo::Value> binds;

@@ -21,6 +21,8 @@
 
 #include <QByteArray>
 
+#include <climits>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -29,6 +31,7 @@
 namespace kvon {
 
 class Database;
+class GeometryBuffer;
 
 class DatabaseTable {
 public:
@@ -60,6 +63,9 @@ public:
     bool isNull(const std::wstring& column) const;
     BBox2d getExtent() const; // empty when the row has none
     QByteArray getGeometry() const;
+    // The row's geometry read into `out` (LoadFromDaz); false, with `out`
+    // emptied, when the row has none or it does not read.
+    bool getGeometryBuffer(GeometryBuffer& out) const;
 
     bool queryIsEmpty(const fdo::Expression& filter = {}) const;
     int64_t queryCount(const fdo::Expression& filter = {}) const; // -1 on error
@@ -74,7 +80,13 @@ public:
     void set(const std::wstring& column, const fdo::Value& value); // on the pending row
     void setGuid(const std::wstring& guid) { set(_Guid(), guid); }
     void setExtent(const BBox2d& box); // an empty box clears it
+    // A geometry blob (GeoPackage geometry). insert() and update() set the
+    // extent from a geometry they write that reads; without one, or with a
+    // blob that does not read, the extent stays as set.
     void setGeometry(const QByteArray& blob) { set(_Geometry(), blob); }
+    // The buffer in the store's binary form, in the layer's coordinate
+    // system id; a buffer without points clears the geometry.
+    void setGeometryBuffer(const GeometryBuffer& geometry);
     void clearPending();
     // New row from the pending values (a GUID is made when none was set);
     // returns its id and positions on it, or -1 on failure.
@@ -99,6 +111,7 @@ public:
 
 private:
     bool loadCurrent(fdo::Statement& stmt);
+    void extentFromPendingGeometry();
     bool ensureReader() const;
 
     const Database* m_db = nullptr;
@@ -108,6 +121,7 @@ private:
     std::unique_ptr<fdo::Statement> m_query;
     std::unique_ptr<fdo::Row> m_current; // null: no current row
     std::map<int, fdo::Value> m_pending; // column index -> value
+    mutable int32_t m_srsId = INT32_MIN;  // of the layer; looked up once
 };
 
 } // namespace kvon

@@ -2,9 +2,18 @@
 
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/GeoPackage.h>
+
+#include <Oriv_FeatureStore/Connection.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <random>
 
 namespace kvon {
 
@@ -118,6 +127,164 @@ bool CreateSampleModel(const QString& folder, const QString& name, QString* erro
         return fail(QStringLiteral("Cannot add the sample features"));
 
     // A new model starts without history.
+    if (!db->FlushUndoStack())
+        return fail(QStringLiteral("Cannot finish the sample model"));
+    return true;
+}
+
+double SampleModelElevation(const SampleModelOptions& options, double x, double y)
+{
+    const double u = x - options.originX, v = y - options.originY;
+    return 300.0 + 20.0 * std::sin(u / 400.0) + 15.0 * std::cos(v / 300.0) + 5.0 * std::sin((u + v) / 150.0);
+}
+
+bool CreateSampleModel(const QString& folder, const QString& name, const SampleModelOptions& options,
+                       QString* error)
+{
+    auto fail = [&](const QString& text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    if (options.features < 1 || !(options.size > 0.0) || !std::isfinite(options.size)
+        || !std::isfinite(options.originX) || !std::isfinite(options.originY))
+        return fail(QStringLiteral("The sample needs at least one feature and a positive size"));
+    if (!QDir().mkpath(folder))
+        return fail(QStringLiteral("Cannot create %1").arg(folder));
+    const QString path = QDir(folder).absoluteFilePath(name + QStringLiteral(".sqlite"));
+    std::unique_ptr<Database> db = Database::Create(path.toStdWString(), options.coordinateSystem, error);
+    if (!db)
+        return false;
+
+    const fdo::ColumnDef nameCol(L"Name", fdo::DataType_String);
+    QString why;
+    struct Layer {
+        const wchar_t* name;
+        ClassType type;
+        std::vector<fdo::ColumnDef> columns;
+        ClassID id = -1;
+    } layers[] = {
+        {L"Terrain", 102, {{L"Elevation", fdo::DataType_Double}}},
+        {L"Building", 208, {nameCol, {L"Height", fdo::DataType_Double}, {L"RoofHeight", fdo::DataType_Double}}},
+        {L"Road", 205, {nameCol, {L"Lanes", fdo::DataType_Int32}}},
+        {L"DrainagePipe", 209, {{L"Diameter", fdo::DataType_Double}}},
+        {L"DrainageStructure", 210, {{L"Kind", fdo::DataType_Int32}}},
+    };
+    for (Layer& l : layers) {
+        l.id = db->AddClass(l.name, l.type, l.columns, &why);
+        if (l.id < 0)
+            return fail(why);
+    }
+
+    const int n = options.features;
+    const int terrain = n / 5, buildings = n / 2, roads = n / 10, pipes = n / 10;
+    const int structures = n - terrain - buildings - roads - pipes;
+    std::mt19937 rng(options.seed);
+    auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    const double x0 = options.originX, y0 = options.originY, size = options.size;
+    auto clampX = [&](double x) { return std::clamp(x, x0, x0 + size); };
+    auto clampY = [&](double y) { return std::clamp(y, y0, y0 + size); };
+    auto z = [&](double x, double y) { return SampleModelElevation(options, x, y); };
+
+    bool ok = true;
+    // One table object per class: it looks its layer's SRS id up once.
+    std::map<ClassID, std::unique_ptr<CityObject>> tables;
+    for (const Layer& l : layers)
+        tables[l.id] = std::make_unique<CityObject>(db.get(), l.id);
+    auto add = [&](const Layer& layer, const GeometryBuffer& g, const std::function<void(CityObject&)>& more) {
+        CityObject& t = *tables[layer.id];
+        t.setGeometryBuffer(g);
+        more(t);
+        ok = ok && t.insert() > 0;
+    };
+
+    // One transaction: a sample of 100,000 features is written in seconds.
+    std::unique_lock<std::recursive_mutex> lock(db->StoreLock());
+    const fdo::Database& w = db->WriterConnection();
+    if (!w.Exec("BEGIN IMMEDIATE"))
+        return fail(QString::fromStdWString(w.LastError()));
+
+    // The elevation grid: the nodes of a square grid, row by row.
+    const int side = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(terrain)))));
+    const double step = size / side;
+    for (int i = 0; ok && i < terrain; ++i) {
+        const double x = x0 + (i % side + 0.5) * step, y = y0 + (i / side + 0.5) * step;
+        GeometryBuffer g(1, GeometryBuffer::Dim_XYZ, false);
+        g.SetGeometryType(GeometryBuffer::GT_Point);
+        g.MoveTo(x, y, z(x, y));
+        add(layers[0], g, [&](CityObject& t) { t.set(L"Elevation", z(x, y)); });
+    }
+    for (int i = 0; ok && i < buildings; ++i) {
+        const double cx = uniform(x0 + 15, x0 + size - 15), cy = uniform(y0 + 15, y0 + size - 15);
+        const double hw = uniform(4, 12), hd = uniform(4, 10), angle = uniform(0, 3.14159265358979);
+        const double c = std::cos(angle), s = std::sin(angle);
+        auto corner = [&](double u, double v) { return Vec3d(cx + u * c - v * s, cy + u * s + v * c, 0.0); };
+        GeometryBuffer g(10, GeometryBuffer::Dim_XY, false);
+        g.SetGeometryType(GeometryBuffer::GT_Polygon);
+        g.MoveTo(corner(-hw, -hd));
+        g.LineTo(corner(hw, -hd));
+        g.LineTo(corner(hw, hd));
+        g.LineTo(corner(-hw, hd));
+        g.Close();
+        if (i % 20 == 0 && hw > 6 && hd > 6) { // a courtyard, clockwise
+            g.MoveTo(corner(-hw / 3, -hd / 3));
+            g.LineTo(corner(-hw / 3, hd / 3));
+            g.LineTo(corner(hw / 3, hd / 3));
+            g.LineTo(corner(hw / 3, -hd / 3));
+            g.Close();
+        }
+        const double height = uniform(3, 30);
+        add(layers[1], g, [&](CityObject& t) {
+            t.set(L"Name", QStringLiteral("Building %1").arg(i + 1).toStdWString());
+            t.set(L"Height", height);
+            t.set(L"RoofHeight", z(cx, cy) + height);
+        });
+    }
+    for (int i = 0; ok && i < roads; ++i) {
+        double x = uniform(x0, x0 + size), y = uniform(y0, y0 + size), heading = uniform(0, 6.28318530717959);
+        GeometryBuffer g(12, GeometryBuffer::Dim_XYZ, false);
+        g.SetGeometryType(GeometryBuffer::GT_LineString);
+        g.MoveTo(x, y, z(x, y) + 0.3);
+        const int vertices = 6 + static_cast<int>(rng() % 7);
+        for (int k = 1; k < vertices; ++k) {
+            heading += uniform(-0.4, 0.4);
+            const double length = uniform(20, 60);
+            x = clampX(x + length * std::cos(heading));
+            y = clampY(y + length * std::sin(heading));
+            g.LineTo(x, y, z(x, y) + 0.3);
+        }
+        add(layers[2], g, [&](CityObject& t) {
+            t.set(L"Name", QStringLiteral("Road %1").arg(i + 1).toStdWString());
+            t.set(L"Lanes", 1 + static_cast<int>(rng() % 4));
+        });
+    }
+    for (int i = 0; ok && i < pipes; ++i) {
+        const double x = uniform(x0, x0 + size), y = uniform(y0, y0 + size);
+        const double heading = uniform(0, 6.28318530717959), length = uniform(20, 80);
+        const double ex = clampX(x + length * std::cos(heading)), ey = clampY(y + length * std::sin(heading));
+        GeometryBuffer g(2, GeometryBuffer::Dim_XYZ, false);
+        g.SetGeometryType(GeometryBuffer::GT_LineString);
+        g.MoveTo(x, y, z(x, y) - 2.0); // inverts below the surface
+        g.LineTo(ex, ey, z(ex, ey) - 2.0);
+        add(layers[3], g, [&](CityObject& t) { t.set(L"Diameter", 0.3 + 0.15 * (rng() % 5)); });
+    }
+    for (int i = 0; ok && i < structures; ++i) {
+        const double x = uniform(x0, x0 + size), y = uniform(y0, y0 + size);
+        GeometryBuffer g(1, GeometryBuffer::Dim_XYZ, false);
+        g.SetGeometryType(GeometryBuffer::GT_Point);
+        g.MoveTo(x, y, z(x, y));
+        add(layers[4], g, [&](CityObject& t) { t.set(L"Kind", 1 + static_cast<int>(rng() % 2)); });
+    }
+    for (const Layer& l : layers)
+        ok = ok && GeoPackage::UpdateLayerInfo(w, l.name);
+    if (!ok || !w.Exec("COMMIT")) {
+        const QString text = QString::fromStdWString(w.LastError());
+        w.Exec("ROLLBACK");
+        return fail(QStringLiteral("Cannot add the sample features: %1").arg(text));
+    }
+    lock.unlock();
+    tables.clear();
+
     if (!db->FlushUndoStack())
         return fail(QStringLiteral("Cannot finish the sample model"));
     return true;

@@ -1,8 +1,13 @@
 #include <Oriv_FeatureStore/Connection.h>
 
+#include <Oriv_FeatureStore/GeometryFunctions.h>
+
 #include <Oriv_Platform/Log.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -170,30 +175,59 @@ bool Statement::isNull(int i) const
 
 namespace {
 std::atomic<int64_t> g_fdoNextConnId{1};
+
+// A WAL database without its log: no connection has it open.
+bool fdoWalWithoutLog(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(100);
+    // Bytes 18 and 19 of the header: the write and read versions, 2 in WAL mode.
+    return header.size() == 100 && header.startsWith("SQLite format 3") && header[18] == 2 && header[19] == 2
+           && !QFileInfo::exists(path + QLatin1String("-wal"));
 }
+
+// The path as an SQLite URI: every character that a URI gives a meaning
+// (?, #, %) is escaped, so no path turns into open options.
+QByteArray fdoUri(const QString& path, bool immutable)
+{
+    QByteArray uri = path.startsWith(QLatin1Char('/')) ? QByteArray("file://") : QByteArray("file:");
+    uri += QUrl::toPercentEncoding(path, "/");
+    if (immutable)
+        uri += "?immutable=1";
+    return uri;
+}
+} // namespace
 
 std::unique_ptr<Database> Database::Open(const std::wstring& path, int flags, std::wstring* error)
 {
     std::unique_ptr<Database> db(new Database);
     db->m_path = path;
     db->m_readOnly = (flags & Open_ReadOnly) != 0;
-    int sqliteFlags = SQLITE_OPEN_FULLMUTEX;
+    const QString file = QString::fromStdWString(path);
+    int sqliteFlags = SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_URI;
     if (db->m_readOnly)
         sqliteFlags |= SQLITE_OPEN_READONLY;
     else
         sqliteFlags |= SQLITE_OPEN_READWRITE | ((flags & Open_Create) ? SQLITE_OPEN_CREATE : 0);
-    const QByteArray file = QString::fromStdWString(path).toUtf8();
-    const int rc = sqlite3_open_v2(file.constData(), &db->m_db, sqliteFlags, nullptr);
+    const bool immutable = db->m_readOnly && (flags & Open_NoSideFiles) && fdoWalWithoutLog(file);
+    const int rc = sqlite3_open_v2(fdoUri(file, immutable).constData(), &db->m_db, sqliteFlags, nullptr);
     if (rc != SQLITE_OK) {
         if (error)
             *error = db->m_db ? QString::fromUtf8(sqlite3_errmsg(db->m_db)).toStdWString()
                               : QString::fromUtf8(sqlite3_errstr(rc)).toStdWString();
         return nullptr;
     }
+    // A file that cannot be written opens for reading only.
+    if (sqlite3_db_readonly(db->m_db, "main") == 1)
+        db->m_readOnly = true;
     sqlite3_extended_result_codes(db->m_db, 1);
     // Writers wait for each other instead of failing at once (several
     // connections of this process and other processes share the file).
     sqlite3_busy_timeout(db->m_db, 10000);
+    // The spatial index triggers of the feature tables call these.
+    RegisterGeometryFunctions(db->m_db);
     db->m_connId = g_fdoNextConnId++;
     return db;
 }
@@ -258,8 +292,12 @@ bool Database::HasTable(const std::wstring& table) const
 
 bool Database::ListDataStores(std::vector<std::wstring>& names) const
 {
+    // The bookkeeping of a model file (its own tables, the GeoPackage
+    // metadata and the spatial index with its shadow tables) holds no features.
     Statement st = Prepare("SELECT name FROM sqlite_master WHERE type = 'table' "
-                           "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid");
+                           "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND name NOT LIKE 'kvon\\_%' ESCAPE '\\' "
+                           "AND name NOT LIKE 'gpkg\\_%' ESCAPE '\\' AND name NOT LIKE 'rtree\\_%' ESCAPE '\\' "
+                           "ORDER BY rowid");
     if (!st.isValid())
         return false;
     while (st.step())

@@ -65,6 +65,10 @@ public:
         Open_ReadWrite = 0,
         Open_ReadOnly = 1,
         Open_Create = 2, // create the file when missing (read-write)
+        // With Open_ReadOnly: creates no side files (-wal, -shm) beside a
+        // WAL database that no connection has open. Such a file is read as
+        // it is on disk, without locks (SQLite's "immutable").
+        Open_NoSideFiles = 4,
     };
 
     // Null on failure, with `error` (may be null) set.
@@ -75,6 +79,8 @@ public:
 
     const std::wstring& Path() const { return m_path; }
     int64_t ConnId() const { return m_connId; }
+    // Opened read-only, or the file could not be opened for writing (SQLite
+    // then falls back to reading): writes through it fail.
     bool IsReadOnly() const { return m_readOnly; }
 
     // Prepared statement; invalid on failure (logged, LastError set).

@@ -19,10 +19,10 @@ constexpr size_t kDbPoolMaxFreePerFile = 8;
 
 struct DbPoolKey {
     std::wstring path;
-    bool readWrite = true;
+    int flags = Database::Open_ReadWrite; // Database::OpenFlags
     bool operator<(const DbPoolKey& o) const
     {
-        return path != o.path ? path < o.path : readWrite < o.readWrite;
+        return path != o.path ? path < o.path : flags < o.flags;
     }
 };
 
@@ -46,12 +46,13 @@ std::wstring dbPoolNormalise(const std::wstring& path)
     return (canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical).toStdWString();
 }
 
-Database* dbPoolGet(const std::wstring& path, bool readWrite, bool create)
+Database* dbPoolGet(const std::wstring& path, int flags)
 {
     if (path.empty())
         return nullptr;
     DbPoolState& s = dbPoolState();
-    const DbPoolKey key{dbPoolNormalise(path), readWrite};
+    // Once the file exists, a creating connection is like any other.
+    const DbPoolKey key{dbPoolNormalise(path), flags & ~Database::Open_Create};
     {
         std::lock_guard<std::mutex> lock(s.mutex);
         auto it = s.free.find(key);
@@ -64,9 +65,6 @@ Database* dbPoolGet(const std::wstring& path, bool readWrite, bool create)
         }
     }
     // Opened outside the lock: opening may wait for the file.
-    int flags = readWrite ? Database::Open_ReadWrite : Database::Open_ReadOnly;
-    if (create && readWrite)
-        flags |= Database::Open_Create;
     std::wstring error;
     std::unique_ptr<Database> db = Database::Open(key.path, flags, &error);
     if (!db) {
@@ -93,14 +91,20 @@ void DbHandle::reset(Database* pooled)
 Database* DbPool::GetConnection(const std::wstring& path, const wchar_t*, const wchar_t*, bool readWrite)
 {
     // Only existing files: a typo must not leave an empty database behind.
+    return GetConnection(path, readWrite ? Database::Open_ReadWrite : Database::Open_ReadOnly);
+}
+
+Database* DbPool::GetConnection(const std::wstring& path, int openFlags)
+{
+    // Only existing files: a typo must not leave an empty database behind.
     if (!QFileInfo(QString::fromStdWString(path)).isFile())
         return nullptr;
-    return dbPoolGet(path, readWrite, false);
+    return dbPoolGet(path, openFlags & ~Database::Open_Create);
 }
 
 Database* DbPool::CreateConnection(const std::wstring& path, const wchar_t*, const wchar_t*, bool readWrite)
 {
-    return dbPoolGet(path, readWrite, true);
+    return dbPoolGet(path, readWrite ? Database::Open_ReadWrite | Database::Open_Create : Database::Open_ReadOnly);
 }
 
 void DbPool::Release(Database* db)

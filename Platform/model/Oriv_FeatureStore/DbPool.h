@@ -16,6 +16,9 @@ public:
     // null); `readWrite` false opens read-only. Give the result to a DbHandle.
     static Database* GetConnection(const std::wstring& path, const wchar_t* user,
                                    const wchar_t* password, bool readWrite);
+    // As GetConnection, opened with Database::OpenFlags (not Open_Create);
+    // connections opened with other flags are not handed out for them.
+    static Database* GetConnection(const std::wstring& path, int openFlags);
     // As GetConnection, but creates the file when it is missing.
     static Database* CreateConnection(const std::wstring& path, const wchar_t* user,
                                       const wchar_t* password, bool readWrite);

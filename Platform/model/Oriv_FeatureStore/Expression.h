@@ -5,6 +5,10 @@
 // SQL with quoted identifiers and '?' placeholders only, so no text of a
 // filter ever becomes SQL syntax.
 //
+// A run of ANDs or ORs is one node with all its operands, however long, as
+// the parser reads it and as And()/Or() extend it; no operation recurses per
+// operand, and only ToSql per level of nesting (which it limits).
+//
 // A default Expression is empty: no filter, every row. An expression that
 // failed to parse is invalid: it is not empty, and every query refuses it
 // (a broken filter must never widen to "all rows").
@@ -20,10 +24,15 @@
 //   literal := number | 'single-quoted string' ('' for a quote) | TRUE | FALSE | NULL
 
 #include <Oriv_FeatureStore/Value.h>
+#include <Oriv_Platform/Math/BBox.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace kvon {
+class GeometryBuffer;
+}
 
 namespace fdo {
 
@@ -52,6 +61,21 @@ public:
     static Expression CreateInFilter(const std::wstring& column, const std::vector<Value>& values);
     static Expression CreateValueFilter(const std::wstring& column, ComparisonOp op, const Value& value);
     static Expression CreateNullFilter(const std::wstring& column, bool isNull = true);
+    // Rows whose geometry in `column` has a 2-D box that meets `box` (edges
+    // count): through the spatial index that the table definition names
+    // (TableDef::SetSpatialIndex) with the exact box test after it, else
+    // through the extent columns MinX..MaxY when the table has them, else by
+    // reading every geometry. For a box every `spatialOperation` selects the
+    // rows whose boxes meet it: the candidates the caller tests further. An
+    // empty box meets nothing; rows without geometry meet nothing.
+    static Expression CreateExtentFilter(const std::wstring& column, const kvon::BBox2d& box,
+                                         int spatialOperation = 4);
+    // Rows whose geometry in `column` shares a point with `geometry` in plan
+    // (spatial operation 4, intersects): the candidates of the geometry's
+    // box as above, then the exact test (GEOS, in C++). Another operation
+    // code gives an invalid filter, which every query refuses.
+    static Expression CreateSpatialFilter(const std::wstring& column, const kvon::GeometryBuffer& geometry,
+                                          int spatialOperation = 4);
     // Combining with an empty expression gives the other one (And) or an
     // empty one (Or: all rows). Not of empty is "no rows".
     static Expression And(const Expression& a, const Expression& b);
@@ -63,12 +87,19 @@ public:
     bool IsEmpty() const; // no filter: all rows
     bool IsValid() const; // false after a parse error
 
-    // Readable filter text that FromFilterString reads back to the same tree.
+    // Readable filter text that FromFilterString reads back to the same tree,
+    // except for spatial filters, which are written for people only
+    // ("Geometry" EXTENT INTERSECTS (minx, miny, maxx, maxy), "Geometry"
+    // INTERSECTS GEOMETRY(<bytes>)): the grammar has no spatial tests.
     std::wstring ToString() const;
 
     // SQL condition for a WHERE clause, with '?' for every value, appended to
     // `binds` in order. Identifiers are checked against `def` when given.
-    // Empty expression: "1". Invalid or unknown column: false.
+    // Empty expression: "1". False (and nothing appended) for an invalid
+    // filter, an unknown column, and filters beyond what SQLite takes in
+    // reasonable time: nested deeper than SQLite's parser takes (about a
+    // dozen levels of OR inside AND; NOTs cost nothing) or more than 5000
+    // bound values (equality tests on one column count as one list).
     bool ToSql(const TableDef* def, std::string& sql, std::vector<Value>& binds,
                std::wstring* error = nullptr) const;
 

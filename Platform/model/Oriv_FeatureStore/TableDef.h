@@ -26,9 +26,25 @@ public:
     void AddColumn(ColumnDef column);
     void CopyFrom(const TableDef& other) { *this = other; }
 
+    // The R*Tree table (columns id, minx, maxx, miny, maxy, id being the
+    // table's first column) that indexes the 2-D boxes of a geometry
+    // column; spatial filters on that column go through it.
+    void SetSpatialIndex(const std::wstring& geometryColumn, const std::wstring& indexTable)
+    {
+        m_geometryColumn = geometryColumn;
+        m_spatialIndex = indexTable;
+    }
+    // Empty: the column has no index.
+    std::wstring SpatialIndex(const std::wstring& geometryColumn) const
+    {
+        return geometryColumn == m_geometryColumn ? m_spatialIndex : std::wstring();
+    }
+
 private:
     std::wstring m_name;
     std::vector<ColumnDef> m_columns;
+    std::wstring m_geometryColumn;
+    std::wstring m_spatialIndex;
 };
 
 } // namespace fdo

@@ -1,5 +1,5 @@
-// Read-only state: forced, local models, and cloud models looked up in the
-// application's user model list.
+// Read-only state: forced, local models, models whose database cannot be
+// written, and cloud models looked up in the application's user model list.
 
 #include "DocumentTestSupport.h"
 
@@ -8,6 +8,16 @@
 #include <Framework/ModelData/UserModels.h>
 
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/SampleModel.h>
+
+#include <common/RootOverride.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <sys/stat.h>
 
 using namespace doctest;
 
@@ -61,4 +71,38 @@ TEST_F(KvonDocumentReadOnlyTest, CloudModelsAnswerFromTheUserModelList)
     setCloudIds(7, -1);
     EXPECT_FALSE(d.IsReadOnly());
     app->userModels = nullptr;
+}
+
+TEST_F(KvonDocumentReadOnlyTest, AModelWhoseDatabaseCannotBeWrittenIsReadOnly)
+{
+    makeApp();
+    QString error;
+    ASSERT_TRUE(kvon::CreateSampleModel(modelDir->path(), QStringLiteral("Town"), &error)) << error.toStdString();
+    const QString path = modelDir->path() + QStringLiteral("/Town.sqlite");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    const oriv::test::WithoutRootOverride guard;
+    if (!guard.refusesWrite(path))
+        GTEST_SKIP() << "the file's permission bits are not enforced here";
+
+    model = std::make_shared<kvon::KvonModel>();
+    ASSERT_TRUE(model->open(path.toStdWString(), L"", L"", journal(), L""));
+    doc = std::make_unique<TestDocument>();
+    // Interactive: a read-only model is no defective one, so no question is
+    // asked (one that is asked anyway is answered "No").
+    int asked = 0;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&asked] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                ++asked;
+                box->done(QMessageBox::No);
+            }
+    });
+    answer.start(20);
+    ASSERT_TRUE(doc->SetModel(model, true, journal()));
+    answer.stop();
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(doc->IsReadOnly());
+    EXPECT_FALSE(doc->FlushUndoStack());
+    EXPECT_EQ(doc->UndoMessage(), nullptr);
 }

@@ -327,7 +327,8 @@ TEST_F(KvonApplicationDocumentsTest, AnUpgradeInPlaceThatFailsToOpenIsRolledBack
     };
     const auto schemaVersion = [&] {
         QString error;
-        std::unique_ptr<kvon::Database> db = kvon::Database::Open(cityPath().toStdWString(), &error);
+        std::unique_ptr<kvon::Database> db =
+            kvon::Database::Open(cityPath().toStdWString(), &error, kvon::Database::OpenMode::ReadOnly);
         return db ? db->GetMetaValue("SchemaVersion") : std::wstring(L"?");
     };
     {

@@ -1,6 +1,7 @@
 #include <Oriv_CoreAPI/DataImportConfig.h>
 #include <Oriv_CoreAPI/DataProviderRegistry.h>
 #include <Oriv_CoreAPI/FdoFileDataProvider.h>
+#include <Oriv_Data/Database.h>
 #include <Oriv_FeatureStore/Connection.h>
 
 #include <gtest/gtest.h>
@@ -71,6 +72,23 @@ TEST_F(FdoFileDataProviderTest, EachDataStoreOfASQLiteFileBecomesADataSource)
     EXPECT_EQ(out.configs[1]->name, L"parcels - Owner");
     EXPECT_EQ(out.configs[2]->name, L"trees") << "a file with one data store is named after the file";
     EXPECT_EQ(out.configs[2]->id(), 0) << "connecting stores nothing";
+}
+
+TEST_F(FdoFileDataProviderTest, AModelFileListsItsFeatureClassesOnly)
+{
+    // Its journal, GeoPackage metadata and spatial index are no data to import.
+    const std::wstring path = dir.filePath(QStringLiteral("City.sqlite")).toStdWString();
+    {
+        QString error;
+        auto model = kvon::Database::Create(path, L"EPSG:32633", &error);
+        ASSERT_TRUE(model) << error.toStdString();
+        ASSERT_NE(model->AddClass(L"Road", kvon::ClassType(205), {}, &error), -1) << error.toStdString();
+    }
+    FdoFileDataProvider provider(FdoFileDataProvider::SQLiteProviderName());
+    const Connected out = connect(provider, {path});
+    EXPECT_TRUE(out.result);
+    ASSERT_EQ(out.configs.size(), 1u);
+    EXPECT_EQ(out.configs[0]->connectionString, L"File=" + path + L";DataStore=Road");
 }
 
 TEST_F(FdoFileDataProviderTest, FilesThatAreNoFeatureDatabasesAreReportedAndTheOthersStillConnect)

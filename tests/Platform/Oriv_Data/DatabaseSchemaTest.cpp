@@ -69,7 +69,7 @@ TEST(DatabaseSchema, OlderModelsNeedAnUpgrade)
     EXPECT_FALSE(DatabaseSchema::NeedsUpgrade(m.path));
     ASSERT_TRUE(m.db->SetMetaValue("SchemaVersion", L"7.3.9"));
     EXPECT_TRUE(DatabaseSchema::NeedsUpgrade(m.path));
-    m.reopen();
+    m.reopen(Database::OpenMode::Upgrade);
     EXPECT_EQ(m.db->GetVersion(), DbVersion(7, 3, 9));
     EXPECT_LT(m.db->GetVersion(), DbVersion(7, 4, 0));
     EXPECT_FALSE(DatabaseSchema::NeedsUpgrade(m.dir.filePath("none.sqlite").toStdWString()));

@@ -37,11 +37,11 @@ struct TempModel {
         EXPECT_GE(parcel, 0) << error.toStdString();
     }
 
-    void reopen()
+    void reopen(kvon::Database::OpenMode mode = kvon::Database::OpenMode::Edit)
     {
         db.reset();
         QString error;
-        db = kvon::Database::Open(path, &error);
+        db = kvon::Database::Open(path, &error, mode);
         ASSERT_TRUE(db) << error.toStdString();
     }
 

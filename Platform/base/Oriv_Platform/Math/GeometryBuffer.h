@@ -10,14 +10,19 @@
 // Indices are 0-based; point accessors throw std::out_of_range for a bad
 // index, measures of a missing contour answer 0 (false for PointInPolygon).
 //
-// Not here yet: the feature store's binary form (LoadFromDaz), buffering
-// (BufferGeometry), curve tessellation and corner smoothing; see README.
+// The feature store's binary form (LoadFromDaz / SaveToDaz) is GeoPackage
+// geometry: the "GP" header with its envelope, then ISO WKB. See README for
+// the canonical forms that read back exactly.
+//
+// Buffering, triangulation and the intersection test run on GEOS (its C
+// API, in the .cpp only). Not here: corner smoothing; see README.
 
 #include <Oriv_Platform/Math/BBox.h>
 #include <Oriv_Platform/Math/Vec.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace kvon {
@@ -149,6 +154,46 @@ public:
     // Appends the other buffer's contours as new geometries (z dropped when
     // this buffer is 2-D).
     GeometryBuffer& operator+=(const GeometryBuffer& other);
+
+    // ---- The store's binary form (GeoPackage geometry) ----
+    // Replaces the contents with the geometry of the blob: type and
+    // dimensionality from its WKB, the ignore-Z flag kept. Both byte orders
+    // are read. False, with `error` set and the buffer emptied, for an empty,
+    // truncated or malformed blob, curve or surface WKB types, non-finite
+    // coordinates, nesting deeper than 32 or bytes after the geometry.
+    bool LoadFromDaz(const void* blob, size_t length, std::string* error = nullptr);
+    // The blob of this geometry: header (little-endian, the given SRS id, an
+    // XY or, for a 3-D buffer, XYZ envelope; the empty flag without points)
+    // and little-endian ISO WKB with Z and M as the buffer's dimensionality
+    // says (M written as 0). A GT_None buffer without points gives no bytes.
+    // Curve types are written as their linear types.
+    std::vector<uint8_t> SaveToDaz(int32_t srsId = 0) const;
+    // The 2-D box of a blob, from its header envelope when it has one, else
+    // by reading the geometry; the empty box for an empty geometry. False for
+    // a blob that LoadFromDaz would refuse (the geometry past a valid header
+    // envelope is not checked).
+    static bool ReadDazBBox2d(const void* blob, size_t length, BBox<2, double>& box);
+
+    // ---- Plan operations (GEOS) ----
+    // The plan buffer of `in` at `distance` (a negative distance shrinks
+    // polygons) into `out`, which is reset to its own dimensionality and flag
+    // and becomes a polygon, or a multi-polygon when the result falls apart;
+    // z is 0. Polygon rings are closed first. False, with `out` empty, for an
+    // empty input, a distance that is not finite, input GEOS refuses or an
+    // empty result.
+    static bool BufferGeometry(GeometryBuffer& out, const GeometryBuffer& in, double distance);
+    // Polygon types: `out` becomes a multi-polygon of triangles (closed
+    // 3-point rings, z kept) from a constrained Delaunay triangulation that
+    // keeps every edge and leaves the holes out. Other types are copied into
+    // `out` as they are: their points are already linear, since the store
+    // holds curves by their vertices, so `tolerance` (meant for subdividing
+    // arcs) has nothing to act on. `out` keeps its dimensionality and flag.
+    // False, with `out` empty, when there is nothing to tessellate or GEOS
+    // refuses the polygon.
+    bool Tessellate(GeometryBuffer& out, double tolerance) const;
+    // Whether the two share at least one point in plan (boundaries count).
+    // False when either is empty or cannot be read as a geometry.
+    bool Intersects(const GeometryBuffer& other) const;
 
     // Same type, dimensionality, ignore-Z flag, structure and points.
     friend bool operator==(const GeometryBuffer& a, const GeometryBuffer& b);

@@ -1,21 +1,79 @@
-// Writes the sample model: OrivCreateSampleModel <folder> <name>
+// Writes the sample model:
+//   OrivCreateSampleModel <folder> <name>
+// or one of N features with real geometry in a projected coordinate system:
+//   OrivCreateSampleModel <folder> <name> --features N [--cs CODE] [--size METRES] [--seed S]
+// and the store's benchmark on such models (<name>-1 .. <name>-5):
+//   OrivCreateSampleModel <folder> <name> --features N --benchmark
+
+#include "SampleModelBenchmark.h"
 
 #include <Oriv_Data/SampleModel.h>
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
     QTextStream err(stderr);
-    if (args.size() != 3) {
-        err << "usage: OrivCreateSampleModel <folder> <name>\n";
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("Folder of the model"));
+    parser.addPositionalArgument(QStringLiteral("name"), QStringLiteral("Name of the model"));
+    const QCommandLineOption features(QStringLiteral("features"),
+                                      QStringLiteral("Make a model of N features with real geometry."),
+                                      QStringLiteral("N"));
+    const QCommandLineOption cs(QStringLiteral("cs"), QStringLiteral("Projected coordinate system (EPSG:32633)."),
+                                QStringLiteral("CODE"));
+    const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("Side of the square area (3000)."),
+                                  QStringLiteral("METRES"));
+    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed of the random layout (1)."),
+                                  QStringLiteral("S"));
+    const QCommandLineOption benchmark(QStringLiteral("benchmark"),
+                                       QStringLiteral("Time creating, opening and querying such models."));
+    parser.addOptions({features, cs, size, seed, benchmark});
+    parser.addHelpOption();
+    const QString usage = QStringLiteral("usage: OrivCreateSampleModel <folder> <name> [--features N [--cs CODE] "
+                                         "[--size METRES] [--seed S] [--benchmark]]\n");
+    if (!parser.parse(app.arguments()) || parser.positionalArguments().size() != 2) {
+        err << usage;
         return 2;
     }
+    const QStringList args = parser.positionalArguments();
     QString error;
-    if (!kvon::CreateSampleModel(args[1], args[2], &error)) {
+    bool ok = false;
+    if (!parser.isSet(features)) {
+        if (parser.isSet(cs) || parser.isSet(size) || parser.isSet(seed) || parser.isSet(benchmark)) {
+            err << usage;
+            return 2;
+        }
+        ok = kvon::CreateSampleModel(args[0], args[1], &error);
+    } else {
+        kvon::SampleModelOptions options;
+        bool numbers = true, valid = true;
+        options.features = parser.value(features).toInt(&valid);
+        numbers = numbers && valid;
+        if (parser.isSet(cs))
+            options.coordinateSystem = parser.value(cs).toStdWString();
+        if (parser.isSet(size)) {
+            options.size = parser.value(size).toDouble(&valid);
+            numbers = numbers && valid;
+        }
+        if (parser.isSet(seed)) {
+            options.seed = parser.value(seed).toUInt(&valid);
+            numbers = numbers && valid;
+        }
+        if (!numbers) {
+            err << usage;
+            return 2;
+        }
+        if (parser.isSet(benchmark)) {
+            QTextStream out(stdout);
+            return kvon::RunSampleModelBenchmark(args[0], args[1], options, out);
+        }
+        ok = kvon::CreateSampleModel(args[0], args[1], options, &error);
+    }
+    if (!ok) {
         err << "Cannot create the sample model: " << error << "\n";
         return 1;
     }

@@ -16,6 +16,8 @@
 #include <QLocale>
 #include <QTableView>
 
+#include <functional>
+
 using namespace datatabletest;
 
 namespace {
@@ -125,6 +127,72 @@ TEST_F(DataTableModelTest, FilterRestrictsTheRowsAndNeverBecomesSql)
         EXPECT_EQ(column("Name"), c.names);
         EXPECT_EQ(table->columnCount(), kBuildingColumns.size());
     }
+    EXPECT_EQ(ids(L"Building").size(), 3u);
+}
+
+// "<term(0)> OR <term(1)> OR ..." for `count` terms.
+static QString dataTableOrChain(int count, const std::function<QString(int)>& term)
+{
+    QStringList terms;
+    for (int i = 0; i < count; ++i)
+        terms << term(i);
+    return terms.join(" OR ");
+}
+
+TEST_F(DataTableModelTest, LongFiltersListTheirRows)
+{
+    const struct {
+        const char* what;
+        QString filter;
+        QStringList names;
+    } cases[] = {
+        // Tests SQLite once refused as nested too deeply, which listed nothing.
+        {"mixed tests", dataTableOrChain(150, [](int i) { return QStringLiteral("Height < -%1").arg(i); })
+                            + " OR Name = 'Kiosk' OR Storeys = 3",
+         {"Library", "Kiosk"}},
+        {"equal tests", dataTableOrChain(20000, [](int i) { return QStringLiteral("Storeys = %1").arg(i + 3); }),
+         {"Library", "Kiosk"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        show("Building", c.filter);
+        EXPECT_EQ(column("Name"), c.names);
+        EXPECT_TRUE(table->errorString().isEmpty()) << table->errorString().toStdString();
+    }
+}
+
+TEST_F(DataTableModelTest, AFilterThatCannotBeUsedIsReportedNotShownAsNoMatch)
+{
+    const struct {
+        QString filter;
+        const char* reason;
+    } cases[] = {
+        {"Storeys >=", "Expected a value"},
+        {"NoSuchColumn = 1", "Unknown column NoSuchColumn"},
+        {dataTableOrChain(6000, [](int i) { return QStringLiteral("Height < %1").arg(i); }), "too many values"},
+        // Parsed and prepared, refused by SQLite when it runs.
+        {"Name LIKE '" + QString(60000, 'x') + "'", "pattern too complex"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        show("Building", c.filter);
+        EXPECT_EQ(table->rowCount(), 0);
+        EXPECT_EQ(table->columnCount(), kBuildingColumns.size());
+        EXPECT_TRUE(table->errorString().contains(c.reason)) << table->errorString().toStdString();
+    }
+
+    // No match is no error; the next query forgets the last error, as does a reset.
+    show("Building", "Storeys > 100");
+    EXPECT_EQ(table->rowCount(), 0);
+    EXPECT_TRUE(table->errorString().isEmpty());
+    table->initializeModel(doc.get(), "Building", "Storeys >=");
+    EXPECT_FALSE(table->errorString().isEmpty());
+    table->resetModel();
+    EXPECT_TRUE(table->errorString().isEmpty());
+    table->initializeModel(doc.get(), "Building", "Storeys >=");
+    table->initializeModel(doc.get(), "Building", "Storeys = 3");
+    EXPECT_EQ(column("Name"), QStringList({"Library"}));
+    EXPECT_TRUE(table->errorString().isEmpty());
     EXPECT_EQ(ids(L"Building").size(), 3u);
 }
 

@@ -1,0 +1,169 @@
+// Plan operations of GeometryBuffer on GEOS. Geometry crosses over as ISO
+// WKB, the same bytes the store writes, so there is one conversion to trust.
+
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+
+#include <Oriv_Platform/Log.h>
+
+#include <geos_c.h>
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <memory>
+
+namespace kvon {
+
+namespace {
+
+void geosOnError(const char* fmt, ...)
+{
+    char text[512];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    KVON_LOG(1, "GEOS: " << text);
+}
+
+// One GEOS context per thread: contexts are not shared between threads.
+GEOSContextHandle_t geosHandle()
+{
+    struct Context {
+        GEOSContextHandle_t h = GEOS_init_r();
+        Context()
+        {
+            GEOSContext_setErrorHandler_r(h, geosOnError);
+            GEOSContext_setNoticeHandler_r(h, nullptr);
+        }
+        ~Context() { GEOS_finish_r(h); }
+    };
+    thread_local Context context;
+    return context.h;
+}
+
+struct GeosDeleter {
+    void operator()(GEOSGeometry* g) const { GEOSGeom_destroy_r(geosHandle(), g); }
+};
+using GeosPtr = std::unique_ptr<GEOSGeometry, GeosDeleter>;
+
+// The geometry without measures and with its polygon rings closed, as GEOS
+// takes it.
+GeosPtr geosFrom(const GeometryBuffer& in)
+{
+    if (in.point_count() == 0)
+        return nullptr;
+    const bool polygons = in.geom_type() == GeometryBuffer::GT_Polygon
+                          || in.geom_type() == GeometryBuffer::GT_MultiPolygon
+                          || in.geom_type() == GeometryBuffer::GT_CurvePolygon
+                          || in.geom_type() == GeometryBuffer::GT_MultiCurvePolygon;
+    GeometryBuffer copy(static_cast<int>(in.point_count()) + in.cntr_count(),
+                        in.Is3D() ? GeometryBuffer::Dim_XYZ : GeometryBuffer::Dim_XY, false);
+    copy.SetGeometryType(in.geom_type() == GeometryBuffer::GT_None ? GeometryBuffer::GT_MultiGeometry
+                                                                   : in.geom_type());
+    for (int g = 0; g < in.geom_count(); ++g) {
+        copy.NewGeometry();
+        const int first = in.geom_cntr_start(g);
+        for (int c = first; c < first + in.geom_cntr_count(g); ++c) {
+            const size_t start = in.cntr_start(c), n = in.cntr_size(c);
+            for (size_t i = 0; i < n; ++i)
+                copy.AddPoint(i == 0, in.GetPoint(start + i));
+            if (polygons)
+                copy.Close();
+        }
+    }
+    const std::vector<uint8_t> blob = copy.SaveToDaz();
+    // Past the header: 8 bytes and the envelope (XY 32, XYZ 48).
+    const size_t skip = 8 + (blob.size() > 3 && (blob[3] & 0x0e) == 0x04 ? 48 : 32);
+    if (blob.size() <= skip)
+        return nullptr;
+    GEOSContextHandle_t h = geosHandle();
+    GEOSWKBReader* reader = GEOSWKBReader_create_r(h);
+    GEOSGeometry* g = GEOSWKBReader_read_r(h, reader, blob.data() + skip, blob.size() - skip);
+    GEOSWKBReader_destroy_r(h, reader);
+    return GeosPtr(g);
+}
+
+// Reads the GEOS geometry into a scratch buffer (2-D or 3-D as asked).
+bool geosTo(const GEOSGeometry* g, bool z, GeometryBuffer& out)
+{
+    GEOSContextHandle_t h = geosHandle();
+    GEOSWKBWriter* writer = GEOSWKBWriter_create_r(h);
+    GEOSWKBWriter_setOutputDimension_r(h, writer, z ? 3 : 2);
+    GEOSWKBWriter_setByteOrder_r(h, writer, GEOS_WKB_NDR);
+    GEOSWKBWriter_setFlavor_r(h, writer, GEOS_WKB_ISO);
+    size_t size = 0;
+    unsigned char* wkb = GEOSWKBWriter_write_r(h, writer, g, &size);
+    GEOSWKBWriter_destroy_r(h, writer);
+    if (!wkb)
+        return false;
+    std::vector<uint8_t> blob = {'G', 'P', 0, 0x01, 0, 0, 0, 0};
+    blob.insert(blob.end(), wkb, wkb + size);
+    GEOSFree_r(h, wkb);
+    std::string error;
+    if (!out.LoadFromDaz(blob.data(), blob.size(), &error)) {
+        KVON_LOG(1, "GEOS result not read: " << QString::fromStdString(error));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool GeometryBuffer::BufferGeometry(GeometryBuffer& out, const GeometryBuffer& in, double distance)
+{
+    if (&out == &in) {
+        const GeometryBuffer copy(in);
+        return BufferGeometry(out, copy, distance);
+    }
+    out.Reset(out.m_dim, out.m_ignoreZ);
+    if (!std::isfinite(distance))
+        return false;
+    GeosPtr source = geosFrom(in);
+    if (!source)
+        return false;
+    GeosPtr buffered(GEOSBuffer_r(geosHandle(), source.get(), distance, 8));
+    GeometryBuffer result;
+    if (!buffered || GEOSisEmpty_r(geosHandle(), buffered.get()) != 0 || !geosTo(buffered.get(), false, result))
+        return false;
+    out += result;
+    out.SetGeometryType(out.geom_count() > 1 ? GT_MultiPolygon : GT_Polygon);
+    return out.point_count() > 0;
+}
+
+bool GeometryBuffer::Tessellate(GeometryBuffer& out, double tolerance) const
+{
+    if (&out == this) {
+        const GeometryBuffer copy(*this);
+        return copy.Tessellate(out, tolerance);
+    }
+    out.Reset(out.m_dim, out.m_ignoreZ);
+    if (m_points.empty())
+        return false;
+    const bool polygons = m_type == GT_Polygon || m_type == GT_MultiPolygon || m_type == GT_CurvePolygon
+                          || m_type == GT_MultiCurvePolygon;
+    if (!polygons) {
+        out.SetGeometryType(m_type);
+        out += *this;
+        return true;
+    }
+    GeosPtr source = geosFrom(*this);
+    if (!source)
+        return false;
+    GeosPtr triangles(GEOSConstrainedDelaunayTriangulation_r(geosHandle(), source.get()));
+    GeometryBuffer result;
+    if (!triangles || !geosTo(triangles.get(), Is3D(), result) || result.point_count() == 0)
+        return false;
+    out += result;
+    out.SetGeometryType(GT_MultiPolygon);
+    return true;
+}
+
+bool GeometryBuffer::Intersects(const GeometryBuffer& other) const
+{
+    GeosPtr a = geosFrom(*this);
+    GeosPtr b = a ? geosFrom(other) : nullptr;
+    return b && GEOSIntersects_r(geosHandle(), a.get(), b.get()) == 1;
+}
+
+} // namespace kvon
