@@ -3,24 +3,290 @@
 #include <Oriv_TileCache/ViewSync.h>
 #include <Oriv_Image/IImage.h>
 #include <Oriv_Image/ImageUtil.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Tasks.h>
+#include <Oriv_Visualization/ITileMeshSource.h>
 #include <Oriv_Visualization/OffscreenRenderer.h>
 #include <Oriv_Visualization/RenderList.h>
 
+#include <QObject>
 #include <QPainter>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 
 namespace kvon {
 
+// Tile meshes are made on the task pool and handed to the context's thread
+// through a queued call on `receiver`, which lives there. Every request
+// bumps a serial per tile, so a late result of an older request never
+// replaces a newer one; `epoch` drops everything asked for before a stop.
+struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileGeneration> {
+    struct Job {
+        std::shared_ptr<const TileSetInfo> tileSet;
+        TileCoords tile;
+        uint64_t serial = 0;
+    };
+    using TileKey = std::pair<int64_t, TileCoords>;
+
+    std::mutex mutex;
+    std::condition_variable idle; // a task ended
+    std::unique_ptr<QObject> receiver;
+    QObject* target = nullptr; // null once the context no longer takes results
+    std::shared_ptr<RenderList> renderList;
+    std::shared_ptr<ITileMeshSource> source;
+    uint64_t epoch = 0;
+    uint64_t serial = 0;
+    int running = 0;
+    int planning = 0; // requests whose tiles are not counted in `pending` yet
+    int pending = 0;
+    std::map<TileKey, uint64_t> latest;
+
+    // Counts a task from queueing until its function is gone (run or refused).
+    struct Running {
+        std::shared_ptr<TileGeneration> g;
+        explicit Running(std::shared_ptr<TileGeneration> gen) : g(std::move(gen))
+        {
+            std::lock_guard<std::mutex> lock(g->mutex);
+            ++g->running;
+        }
+        ~Running()
+        {
+            std::lock_guard<std::mutex> lock(g->mutex);
+            --g->running;
+            g->idle.notify_all();
+        }
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+    };
+
+    // Counts a request from asking until its plan has run or been refused.
+    struct Planning {
+        std::shared_ptr<TileGeneration> g;
+        explicit Planning(std::shared_ptr<TileGeneration> gen) : g(std::move(gen))
+        {
+            std::lock_guard<std::mutex> lock(g->mutex);
+            ++g->planning;
+        }
+        ~Planning()
+        {
+            std::lock_guard<std::mutex> lock(g->mutex);
+            --g->planning;
+        }
+        Planning(const Planning&) = delete;
+        Planning& operator=(const Planning&) = delete;
+    };
+
+    template <typename F>
+    void launch(const wchar_t* name, F function)
+    {
+        auto running = std::make_shared<Running>(shared_from_this());
+        Tasks::Run(name, [running, function]() mutable { function(); });
+    }
+
+    bool current(uint64_t e)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return e == epoch;
+    }
+
+    void stop()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        ++epoch;
+        pending = 0;
+        latest.clear();
+        idle.wait(lock, [this] { return running == 0; });
+    }
+
+    std::set<TileCoords> drawnTiles(int64_t layer) const
+    {
+        std::set<TileCoords> tiles;
+        for (const auto& entry : renderList->snapshot())
+            if (entry->layer == layer)
+                tiles.insert(entry->tile);
+        return tiles;
+    }
+
+    // A wide region at a deep level covers millions of tiles: past this many
+    // the request regenerates the tile set's own tiles instead.
+    static constexpr uint64_t kContextMaxRegionTiles = 4096;
+    static uint64_t regionTileCount(const TileSetRegion& region, int level)
+    {
+        uint64_t count = 0;
+        for (const BBox2d& box : region.boxes())
+            count += TileCoords::CountCovering(box, level);
+        return count;
+    }
+
+    // Pool thread: which tiles the request covers, then their meshes.
+    void plan(uint64_t e, const std::shared_ptr<ITileMeshSource>& src, const TileSetList& tileSets,
+              const std::vector<TileModification>& changes, bool whole)
+    {
+        if (!current(e))
+            return;
+        if (!whole)
+            src->modelChanged();
+        const int level = src->tileLevel();
+        auto jobs = std::make_shared<std::vector<Job>>();
+        for (const auto& set : tileSets) {
+            std::set<TileCoords> tiles;
+            const auto wholeSet = [&] {
+                for (const TileCoords& t : src->tiles(*set))
+                    tiles.insert(t);
+                // Drawn tiles that hold nothing now are emptied.
+                for (const TileCoords& t : drawnTiles(set->layerId()))
+                    tiles.insert(t);
+            };
+            if (whole)
+                wholeSet();
+            for (const TileModification& m : changes) {
+                if (m.layers && !m.layers->count(set->layerId()))
+                    continue;
+                if (m.tiles)
+                    tiles.insert(m.tiles->begin(), m.tiles->end());
+                else if (m.region && regionTileCount(*m.region, level) <= kContextMaxRegionTiles)
+                    for (const BBox2d& box : m.region->boxes())
+                        for (const TileCoords& t : TileCoords::Covering(box, level))
+                            tiles.insert(t);
+                else
+                    wholeSet(); // no region, or one too wide to list tile by tile
+            }
+            for (const TileCoords& t : tiles)
+                if (t.level == level)
+                    jobs->push_back(Job{set, t, 0});
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (e != epoch)
+                return;
+            for (Job& job : *jobs) {
+                job.serial = ++serial;
+                latest[TileKey(job.tileSet->layerId(), job.tile)] = job.serial;
+                ++pending;
+            }
+        }
+        auto next = std::make_shared<std::atomic<size_t>>(0);
+        const size_t workers = std::min<size_t>(jobs->size(), size_t(std::max(1, QThread::idealThreadCount())));
+        for (size_t i = 0; i < workers; ++i)
+            launch(L"Tile meshes", [self = shared_from_this(), e, src, jobs, next] {
+                self->work(e, *src, *jobs, *next);
+            });
+    }
+
+    void work(uint64_t e, const ITileMeshSource& src, const std::vector<Job>& jobs, std::atomic<size_t>& next)
+    {
+        for (size_t i = next++; i < jobs.size() && current(e); i = next++) {
+            const Job& job = jobs[i];
+            auto trees = std::make_shared<std::vector<std::shared_ptr<const MeshBVH>>>();
+            bool ok = true;
+            try {
+                for (const auto& mesh : src.generateTile(*job.tileSet, job.tile))
+                    if (mesh && mesh->isValid() && mesh->triangleCount() > 0)
+                        trees->push_back(std::make_shared<const MeshBVH>(mesh));
+            } catch (const std::exception& error) {
+                ok = false; // the drawn tile stays
+                KVON_LOG(5, L"Tile mesh generation failed: " << error.what());
+            }
+            std::lock_guard<std::mutex> lock(mutex);
+            if (e != epoch || !target)
+                return;
+            QMetaObject::invokeMethod(
+                target, [self = shared_from_this(), e, job, trees, ok] { self->apply(e, job, *trees, ok); },
+                Qt::QueuedConnection);
+        }
+    }
+
+    // The context's thread.
+    void apply(uint64_t e, const Job& job, const std::vector<std::shared_ptr<const MeshBVH>>& trees, bool ok)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (e != epoch)
+                return;
+            --pending;
+            const auto it = latest.find(TileKey(job.tileSet->layerId(), job.tile));
+            if (it == latest.end() || it->second != job.serial)
+                return; // a newer request for the tile is on its way
+            latest.erase(it);
+        }
+        if (ok)
+            renderList->setTileTrees(job.tileSet->layerId(), job.tile, trees, job.tileSet->isGround());
+    }
+};
+
 BrivoGraphicsContext::BrivoGraphicsContext()
     : m_viewSync(std::make_shared<ViewSync>()), m_camera(std::make_unique<BrivoCamera>()),
-      m_renderList(std::make_shared<RenderList>())
+      m_renderList(std::make_shared<RenderList>()), m_generation(std::make_shared<TileGeneration>())
 {
+    m_generation->receiver = std::make_unique<QObject>();
+    m_generation->target = m_generation->receiver.get();
+    m_generation->renderList = m_renderList;
 }
 
-BrivoGraphicsContext::~BrivoGraphicsContext() = default;
+BrivoGraphicsContext::~BrivoGraphicsContext()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_generation->mutex);
+        m_generation->target = nullptr;
+    }
+    m_generation->stop();
+    // Results already queued go with their receiver.
+    m_generation->receiver.reset();
+}
+
+void BrivoGraphicsContext::setTileMeshSource(std::shared_ptr<ITileMeshSource> source)
+{
+    stopTileGeneration(true);
+    {
+        std::lock_guard<std::mutex> lock(m_generation->mutex);
+        m_generation->source = std::move(source);
+    }
+    generateTileMeshes(loadedTileSets(), {}, true);
+}
+
+std::shared_ptr<ITileMeshSource> BrivoGraphicsContext::tileMeshSource() const
+{
+    std::lock_guard<std::mutex> lock(m_generation->mutex);
+    return m_generation->source;
+}
+
+int BrivoGraphicsContext::pendingTileMeshes() const
+{
+    std::lock_guard<std::mutex> lock(m_generation->mutex);
+    return m_generation->pending + m_generation->planning;
+}
+
+void BrivoGraphicsContext::stopTileGeneration(bool dropDrawn)
+{
+    m_generation->stop();
+    if (!dropDrawn || !tileMeshSource())
+        return;
+    for (const auto& set : loadedTileSets())
+        m_renderList->removeLayer(set->layerId());
+}
+
+void BrivoGraphicsContext::generateTileMeshes(const TileSetList& tileSets, const std::vector<TileModification>& changes,
+                                              bool whole)
+{
+    std::shared_ptr<ITileMeshSource> source;
+    uint64_t epoch = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_generation->mutex);
+        source = m_generation->source;
+        epoch = m_generation->epoch;
+    }
+    if (!source || tileSets.empty() || (!whole && changes.empty()))
+        return;
+    auto planning = std::make_shared<TileGeneration::Planning>(m_generation);
+    m_generation->launch(L"Tile mesh plan", [g = m_generation, planning, epoch, source, tileSets, changes, whole] {
+        g->plan(epoch, source, tileSets, changes, whole);
+    });
+}
 
 const VisOptions& BrivoGraphicsContext::getVisOptions() const
 {
@@ -135,20 +401,25 @@ void BrivoGraphicsContext::LoadTileCache(const std::shared_ptr<const TileSetInfo
 {
     if (!tileSet)
         return;
-    std::lock_guard<std::mutex> lock(m_stateMutex);
-    m_tileDataPath = dataPath;
-    const auto sameLayer = [&](const std::shared_ptr<const TileSetInfo>& loaded) {
-        return loaded->layerId() == tileSet->layerId();
-    };
-    const auto it = std::find_if(m_tileSets.begin(), m_tileSets.end(), sameLayer);
-    if (it != m_tileSets.end())
-        *it = tileSet;
-    else
-        m_tileSets.push_back(tileSet);
+    {
+        std::lock_guard<std::mutex> lock(m_stateMutex);
+        m_tileDataPath = dataPath;
+        const auto sameLayer = [&](const std::shared_ptr<const TileSetInfo>& loaded) {
+            return loaded->layerId() == tileSet->layerId();
+        };
+        const auto it = std::find_if(m_tileSets.begin(), m_tileSets.end(), sameLayer);
+        if (it != m_tileSets.end())
+            *it = tileSet;
+        else
+            m_tileSets.push_back(tileSet);
+    }
+    generateTileMeshes({tileSet}, {}, true);
 }
 
 void BrivoGraphicsContext::UnloadAllTileCaches()
 {
+    // The source may read the model that closes after this.
+    stopTileGeneration(true);
     std::lock_guard<std::mutex> lock(m_stateMutex);
     m_tileSets.clear();
     m_tileDataPath.clear();
@@ -191,15 +462,22 @@ void BrivoGraphicsContext::modificationBegin()
 
 void BrivoGraphicsContext::modificationEnd()
 {
-    std::lock_guard<std::mutex> lock(m_stateMutex);
-    if (m_modificationDepth == 0 || --m_modificationDepth > 0)
-        return;
-    if (m_pendingModifications.empty())
-        return;
-    for (TileModification& m : m_pendingModifications)
-        m_publishedModifications.push_back(std::move(m));
-    m_pendingModifications.clear();
-    ++m_tileRevision;
+    std::vector<TileModification> published;
+    TileSetList tileSets;
+    {
+        std::lock_guard<std::mutex> lock(m_stateMutex);
+        if (m_modificationDepth == 0 || --m_modificationDepth > 0)
+            return;
+        if (m_pendingModifications.empty())
+            return;
+        published = m_pendingModifications;
+        tileSets = m_tileSets;
+        for (TileModification& m : m_pendingModifications)
+            m_publishedModifications.push_back(std::move(m));
+        m_pendingModifications.clear();
+        ++m_tileRevision;
+    }
+    generateTileMeshes(tileSets, published, false);
 }
 
 bool BrivoGraphicsContext::isModifying() const
@@ -217,18 +495,23 @@ void BrivoGraphicsContext::tilesModified(const std::shared_ptr<TileSetRegion>& r
         m.tiles = *tiles;
     if (layers)
         m.layers = *layers;
-    std::lock_guard<std::mutex> lock(m_stateMutex);
-    if (m_modificationDepth > 0) {
-        m_pendingModifications.push_back(std::move(m));
-        return;
+    TileSetList tileSets;
+    {
+        std::lock_guard<std::mutex> lock(m_stateMutex);
+        if (m_modificationDepth > 0) {
+            m_pendingModifications.push_back(std::move(m));
+            return;
+        }
+        m_publishedModifications.push_back(m);
+        ++m_tileRevision;
+        tileSets = m_tileSets;
     }
-    m_publishedModifications.push_back(std::move(m));
-    ++m_tileRevision;
+    generateTileMeshes(tileSets, {m}, false);
 }
 
 void BrivoGraphicsContext::proposalChanged(const TileSetList& tileSets)
 {
-    std::lock_guard<std::mutex> lock(m_stateMutex);
+    std::unique_lock<std::mutex> lock(m_stateMutex);
     m_tileSets.clear();
     for (const auto& set : tileSets)
         if (set)
@@ -237,6 +520,11 @@ void BrivoGraphicsContext::proposalChanged(const TileSetList& tileSets)
     m_pendingModifications.clear();
     m_publishedModifications.clear();
     ++m_tileRevision;
+    // The other proposal's features: every tile again.
+    const TileSetList loaded = m_tileSets;
+    lock.unlock();
+    const TileModification everything;
+    generateTileMeshes(loaded, {everything}, false);
 }
 
 std::vector<BrivoGraphicsContext::TileModification> BrivoGraphicsContext::takeTileModifications()

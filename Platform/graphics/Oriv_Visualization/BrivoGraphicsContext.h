@@ -24,6 +24,7 @@ class QPainter;
 
 namespace kvon {
 
+class ITileMeshSource;
 class OffscreenRenderer;
 class RenderList;
 class ViewSync;
@@ -141,6 +142,18 @@ public:
     // Counts publications, so a view sees that it must draw again.
     uint64_t tileRevision() const;
 
+    // Where the meshes of the loaded tile sets come from (null: nowhere).
+    // Loading a tile set, publishing tile modifications and changing the
+    // proposal generate the tiles concerned on the task pool; each tile's
+    // meshes replace the drawn ones on the context's own thread once they
+    // are ready, so until then the previous tiles stay drawn. Setting a
+    // source regenerates every loaded tile set; unloading, another source
+    // and destruction wait for running generation to stop.
+    void setTileMeshSource(std::shared_ptr<ITileMeshSource> source);
+    std::shared_ptr<ITileMeshSource> tileMeshSource() const;
+    // Tiles asked for and not yet swapped into the render list.
+    int pendingTileMeshes() const;
+
     // The view tells its context the size of its drawing surface.
     void setSize(int width, int height);
 
@@ -157,6 +170,12 @@ public:
     bool terrainOverlayVisible(const ClassFeatureID& id) const;
 
 private:
+    struct TileGeneration;
+    // What the loaded tile sets need regenerated: whole tile sets (no
+    // tiles) or some of their tiles.
+    void generateTileMeshes(const TileSetList& tileSets, const std::vector<TileModification>& changes, bool whole);
+    void stopTileGeneration(bool dropDrawn);
+
     struct OverlayDisplay {
         float opacity = 1.0f;
         bool visible = true;
@@ -183,6 +202,7 @@ private:
     std::atomic<int> m_renderPauseCount{0};
     std::map<ClassFeatureID, OverlayDisplay> m_overlays;
     GizmoManager m_gizmoManager;
+    std::shared_ptr<TileGeneration> m_generation;
 };
 
 } // namespace kvon

@@ -7,15 +7,25 @@ namespace kvon {
 void RenderList::setTile(int64_t layer, const TileCoords& tile,
                          const std::vector<std::shared_ptr<const SceneMesh>>& meshes, bool ground)
 {
+    std::vector<std::shared_ptr<const MeshBVH>> trees;
+    for (const auto& mesh : meshes)
+        if (mesh && mesh->isValid() && mesh->triangleCount() > 0)
+            trees.push_back(std::make_shared<const MeshBVH>(mesh));
+    setTileTrees(layer, tile, trees, ground);
+}
+
+void RenderList::setTileTrees(int64_t layer, const TileCoords& tile,
+                              const std::vector<std::shared_ptr<const MeshBVH>>& trees, bool ground)
+{
     auto entry = std::make_shared<Entry>();
     entry->layer = layer;
     entry->tile = tile;
     entry->ground = ground;
-    for (const auto& mesh : meshes) {
-        if (!mesh || !mesh->isValid() || mesh->triangleCount() == 0)
+    for (const auto& tree : trees) {
+        if (!tree || !tree->mesh().isValid() || tree->mesh().triangleCount() == 0)
             continue;
-        entry->meshes.push_back(std::make_shared<const MeshBVH>(mesh));
-        entry->bounds.extend(entry->meshes.back()->bounds());
+        entry->meshes.push_back(tree);
+        entry->bounds.extend(tree->bounds());
     }
     // Ground layers sort first: their key starts with false.
     const Key key(!ground, layer, tile);

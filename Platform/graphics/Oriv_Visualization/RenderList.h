@@ -49,6 +49,10 @@ public:
     // tile. Invalid meshes are left out.
     void setTile(int64_t layer, const TileCoords& tile, const std::vector<std::shared_ptr<const SceneMesh>>& meshes,
                  bool ground = false);
+    // The same with picking trees built already (on the thread that made
+    // the meshes), so the caller's thread only swaps them in.
+    void setTileTrees(int64_t layer, const TileCoords& tile, const std::vector<std::shared_ptr<const MeshBVH>>& trees,
+                      bool ground = false);
     void removeLayer(int64_t layer);
     void clear();
 

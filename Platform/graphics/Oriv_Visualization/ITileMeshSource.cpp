@@ -1,0 +1,7 @@
+#include "ITileMeshSource.h"
+
+namespace kvon {
+
+ITileMeshSource::~ITileMeshSource() = default;
+
+} // namespace kvon

@@ -1,0 +1,32 @@
+#pragma once
+
+// Where a graphics context gets the meshes of its tiles: the tile generator
+// of the open model implements it (the graphics layer knows no model). The
+// context calls it from pool threads, several tiles at once.
+
+#include <Oriv_TileCache/TileCoords.h>
+#include <Oriv_TileCache/TileSetInfo.h>
+#include <Oriv_Visualization/SceneMesh.h>
+
+#include <memory>
+#include <vector>
+
+namespace kvon {
+
+class ITileMeshSource {
+public:
+    virtual ~ITileMeshSource();
+
+    // The tiling level of the tile coordinates it answers for.
+    virtual int tileLevel() const = 0;
+    // The tiles that may hold something of the tile set now.
+    virtual std::vector<TileCoords> tiles(const TileSetInfo& tileSet) const = 0;
+    // What one tile of the tile set draws; empty: nothing.
+    virtual std::vector<std::shared_ptr<const SceneMesh>> generateTile(const TileSetInfo& tileSet,
+                                                                       const TileCoords& tile) const = 0;
+    // The model changed: what the source derived from it as a whole (the
+    // ground, the extent) is read again.
+    virtual void modelChanged() {}
+};
+
+} // namespace kvon

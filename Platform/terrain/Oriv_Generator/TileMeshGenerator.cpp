@@ -1,0 +1,653 @@
+#include "TileMeshGenerator.h"
+
+#include "TileCacheUpdater.h"
+
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/Layer.h>
+#include <Oriv_FeatureStore/TableDef.h>
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Oriv_Platform/Geo/SRSTransform.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+
+namespace kvon {
+
+namespace tilemeshgen {
+
+// The ground: the model's extent and, where the model has an elevation
+// grid, its nodes (sorted coordinates, heights row by row).
+struct MeshGround {
+    BBox2d extent;
+    std::vector<double> xs, ys, z;
+    double flat = 0.0;
+    // The lattice the ground mesh follows.
+    Vec2d anchor;
+    double step = 1.0;
+
+    bool hasGrid() const { return xs.size() >= 2 && ys.size() >= 2; }
+
+    double elevation(double x, double y) const
+    {
+        if (!hasGrid())
+            return flat;
+        const auto cell = [](const std::vector<double>& v, double c, double& t) {
+            c = std::clamp(c, v.front(), v.back());
+            size_t i = size_t(std::upper_bound(v.begin(), v.end(), c) - v.begin());
+            i = std::clamp<size_t>(i, 1, v.size() - 1) - 1;
+            t = (c - v[i]) / (v[i + 1] - v[i]);
+            return i;
+        };
+        double tx = 0.0, ty = 0.0;
+        const size_t i = cell(xs, x, tx), j = cell(ys, y, ty);
+        const size_t nx = xs.size();
+        const double z00 = z[j * nx + i], z10 = z[j * nx + i + 1];
+        const double z01 = z[(j + 1) * nx + i], z11 = z[(j + 1) * nx + i + 1];
+        return (z00 * (1 - tx) + z10 * tx) * (1 - ty) + (z01 * (1 - tx) + z11 * tx) * ty;
+    }
+};
+
+} // namespace tilemeshgen
+
+using tilemeshgen::MeshGround;
+
+namespace {
+
+constexpr ClassType kMeshRoadType = 205;
+constexpr ClassType kMeshBuildingType = 208;
+constexpr ClassType kMeshPipeType = 209;
+constexpr ClassType kMeshStructureType = 210;
+constexpr ClassType kMeshGroundAreaType = 4;
+
+// Grid coordinates closer than this are one.
+double meshGridKey(double v)
+{
+    return std::round(v * 1000.0) / 1000.0;
+}
+
+std::shared_ptr<const MeshGround> meshReadGround(Database* db)
+{
+    auto ground = std::make_shared<MeshGround>();
+    for (const Layer& layer : Layer::GetLayers(db))
+        for (ClassID cls : layer.getClassIDs()) {
+            DatabaseTable table(db, cls);
+            if (table.isValid())
+                ground->extent.extend(table.queryExtent());
+        }
+
+    std::map<std::pair<double, double>, double> nodes;
+    double sum = 0.0;
+    for (ClassID cls : db->GetClassIDs(TileMeshGenerator::ElevationGridType)) {
+        DatabaseTable table(db, cls);
+        if (!table.isValid() || !table.querySequential())
+            continue;
+        const bool hasElevation = table.getTableDef()->IndexOf(L"Elevation") >= 0;
+        GeometryBuffer g;
+        while (table.readNext()) {
+            if (!table.getGeometryBuffer(g) || g.point_count() == 0)
+                continue;
+            const Vec3d p = g.GetPoint(0);
+            const double h = hasElevation && !table.isNull(L"Elevation") ? table.get(L"Elevation").AsReal() : p.z;
+            if (!std::isfinite(h))
+                continue;
+            nodes[{meshGridKey(p.y), meshGridKey(p.x)}] = h;
+            sum += h;
+        }
+    }
+    if (!nodes.empty())
+        ground->flat = sum / double(nodes.size());
+
+    std::vector<double> xs, ys;
+    for (const auto& n : nodes) {
+        ys.push_back(n.first.first);
+        xs.push_back(n.first.second);
+    }
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    // A grid with at most half its nodes missing (the last row is often
+    // short) is a grid: a missing node takes the nearest height of its
+    // column. Scattered heights give a flat ground at their mean.
+    const size_t nx = xs.size(), ny = ys.size();
+    if (nx >= 2 && ny >= 2 && 2 * nodes.size() >= nx * ny) {
+        std::vector<double> z(nx * ny, NAN);
+        for (const auto& n : nodes) {
+            const size_t i = size_t(std::lower_bound(xs.begin(), xs.end(), n.first.second) - xs.begin());
+            const size_t j = size_t(std::lower_bound(ys.begin(), ys.end(), n.first.first) - ys.begin());
+            z[j * nx + i] = n.second;
+        }
+        for (size_t i = 0; i < nx; ++i)
+            for (size_t j = 0; j < ny; ++j) {
+                if (!std::isnan(z[j * nx + i]))
+                    continue;
+                double fill = ground->flat;
+                for (size_t k = 1; k < ny; ++k) {
+                    if (j >= k && !std::isnan(z[(j - k) * nx + i])) {
+                        fill = z[(j - k) * nx + i];
+                        break;
+                    }
+                    if (j + k < ny && !std::isnan(z[(j + k) * nx + i])) {
+                        fill = z[(j + k) * nx + i];
+                        break;
+                    }
+                }
+                z[j * nx + i] = fill;
+            }
+        ground->xs = xs;
+        ground->ys = ys;
+        ground->z = std::move(z);
+        ground->anchor = Vec2d(xs.front(), ys.front());
+        ground->step = std::max((xs.back() - xs.front()) / double(nx - 1), (ys.back() - ys.front()) / double(ny - 1));
+        if (ground->extent.isEmpty())
+            ground->extent = BBox2d(Vec2d(xs.front(), ys.front()), Vec2d(xs.back(), ys.back()));
+    } else if (!ground->extent.isEmpty()) {
+        ground->anchor = ground->extent.min;
+        const double side = std::max(ground->extent.max[0] - ground->extent.min[0],
+                                     ground->extent.max[1] - ground->extent.min[1]);
+        ground->step = side > 0.0 ? side / 64.0 : 1.0;
+    }
+    // A finer grid than the ground mesh may hold is sampled every k-th node.
+    if (!ground->extent.isEmpty()) {
+        const double longer = std::max(ground->extent.max[0] - ground->extent.min[0],
+                                       ground->extent.max[1] - ground->extent.min[1]);
+        const double cells = std::ceil(longer / ground->step);
+        if (cells > TileMeshGenerator::MaxGroundCells)
+            ground->step *= std::ceil(cells / TileMeshGenerator::MaxGroundCells);
+    }
+    return ground;
+}
+
+TileCoords meshTileOf(double lon, double lat, int level)
+{
+    const double size = 180.0 / std::ldexp(1.0, level);
+    const int64_t cols = int64_t(2) << level, rows = int64_t(1) << level;
+    const int64_t x = int64_t(std::clamp(std::floor((lon + 180.0) / size), 0.0, double(cols - 1)));
+    const int64_t y = int64_t(std::clamp(std::floor((lat + 90.0) / size), 0.0, double(rows - 1)));
+    return TileCoords(level, int(x), int(y));
+}
+
+// Triangles of a polygon, counter-clockwise from above.
+bool meshTessellate(const GeometryBuffer& polygon, std::vector<Vec3d>& corners)
+{
+    GeometryBuffer triangles(16, GeometryBuffer::Dim_XYZ, false);
+    if (!polygon.Tessellate(triangles, 0.0))
+        return false;
+    for (int c = 0; c < triangles.cntr_count(); ++c) {
+        if (triangles.cntr_size(c) < 3)
+            continue;
+        const size_t s = triangles.cntr_start(c);
+        Vec3d a = triangles.GetPoint(s), b = triangles.GetPoint(s + 1), t = triangles.GetPoint(s + 2);
+        if ((b.x - a.x) * (t.y - a.y) - (b.y - a.y) * (t.x - a.x) < 0.0)
+            std::swap(b, t);
+        corners.push_back(a);
+        corners.push_back(b);
+        corners.push_back(t);
+    }
+    return !corners.empty();
+}
+
+// What one class reads per row.
+struct MeshClassInfo {
+    ClassID id = -1;
+    ClassType type = -1;
+    Color color;
+    bool roofHeight = false, height = false, width = false, lanes = false, diameter = false;
+};
+
+// Builds one tile's feature meshes.
+class MeshBuilder {
+public:
+    MeshBuilder(const MeshGround& ground) : m_ground(ground) {}
+
+    SceneMesh open;   // surfaces seen from one side or both
+    SceneMesh closed; // markers
+
+    double groundZ(double x, double y) const { return m_ground.elevation(x, y); }
+
+    void addArea(const ObjectInfo& object, const GeometryBuffer& g, const MeshClassInfo& cls, double top)
+    {
+        for (int part = 0; part < std::max(1, g.geom_count()); ++part) {
+            GeometryBuffer polygon(16, g.dimensionality(), false);
+            polygon.SetGeometryType(GeometryBuffer::GT_Polygon);
+            const int first = g.geom_count() > 0 ? g.geom_cntr_start(part) : 0;
+            const int count = g.geom_count() > 0 ? g.geom_cntr_count(part) : g.cntr_count();
+            for (int c = first; c < first + count; ++c)
+                for (size_t i = 0; i < g.cntr_size(c); ++i)
+                    polygon.AddPoint(i == 0, g.GetPoint(g.cntr_start(c) + i));
+            addPolygon(object, polygon, cls, top);
+        }
+    }
+
+    void addLine(const ObjectInfo& object, const GeometryBuffer& g, const Color& color, double width)
+    {
+        std::vector<Vec3d> corners;
+        std::vector<uint32_t> indices;
+        const double half = width / 2.0;
+        for (int c = 0; c < g.cntr_count(); ++c) {
+            const size_t s = g.cntr_start(c), n = g.cntr_size(c);
+            for (size_t i = 0; i + 1 < n; ++i) {
+                const Vec3d a = at(g, s + i), b = at(g, s + i + 1);
+                const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+                if (!(len > 0.0))
+                    continue;
+                const Vec3d side(-dy / len * half, dx / len * half, 0.0); // to the left
+                const uint32_t base = uint32_t(corners.size());
+                corners.insert(corners.end(), {a - side, b - side, b + side, a + side});
+                indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            }
+        }
+        if (!indices.empty())
+            open.addFeature(object, corners, indices, color);
+    }
+
+    void addPoints(const ObjectInfo& object, const GeometryBuffer& g, const Color& color)
+    {
+        std::vector<Vec3d> corners;
+        std::vector<uint32_t> indices;
+        const double r = TileMeshGenerator::MarkerRadius;
+        for (size_t i = 0; i < g.point_count(); ++i) {
+            const Vec3d p = at(g, i);
+            const uint32_t b = uint32_t(corners.size());
+            corners.insert(corners.end(), {p + Vec3d(r, 0, 0), p + Vec3d(0, r, 0), p + Vec3d(-r, 0, 0),
+                                           p + Vec3d(0, -r, 0), p + Vec3d(0, 0, r), p + Vec3d(0, 0, -r)});
+            // Four faces up, four down, wound outwards.
+            for (uint32_t k = 0; k < 4; ++k) {
+                const uint32_t next = (k + 1) % 4;
+                indices.insert(indices.end(), {b + k, b + next, b + 4, b + next, b + k, b + 5});
+            }
+        }
+        if (!indices.empty())
+            closed.addFeature(object, corners, indices, color);
+    }
+
+private:
+    // A point of a 3-D line or point at its own height, of a 2-D one on
+    // the ground.
+    Vec3d at(const GeometryBuffer& g, size_t i) const
+    {
+        Vec3d p = g.GetPoint(i);
+        if (!g.Is3D())
+            p.z = groundZ(p.x, p.y) + TileMeshGenerator::DrapeOffset;
+        return p;
+    }
+
+    void addPolygon(const ObjectInfo& object, const GeometryBuffer& polygon, const MeshClassInfo& cls, double top)
+    {
+        std::vector<Vec3d> corners;
+        if (!meshTessellate(polygon, corners))
+            return;
+        bool ownZ = false;
+        if (polygon.Is3D())
+            for (size_t i = 0; i < polygon.point_count() && !ownZ; ++i)
+                ownZ = polygon.GetPoint(i).z != 0.0;
+        for (Vec3d& p : corners)
+            p.z = std::isfinite(top) ? top : ownZ ? p.z : groundZ(p.x, p.y) + TileMeshGenerator::DrapeOffset;
+        std::vector<uint32_t> indices(corners.size());
+        for (size_t i = 0; i < indices.size(); ++i)
+            indices[i] = uint32_t(i);
+        if (std::isfinite(top))
+            addWalls(polygon, top, corners, indices);
+        open.addFeature(object, corners, indices, cls.color);
+    }
+
+    // Walls from the ground up to `top`, facing out of the outer ring and
+    // into the holes.
+    void addWalls(const GeometryBuffer& polygon, double top, std::vector<Vec3d>& corners,
+                  std::vector<uint32_t>& indices) const
+    {
+        for (int c = 0; c < polygon.cntr_count(); ++c) {
+            const size_t s = polygon.cntr_start(c), n = polygon.cntr_size(c);
+            if (n < 3)
+                continue;
+            // Outer ring counter-clockwise, holes clockwise: outside lies to
+            // the right of every edge.
+            const bool ccw = polygon.PolygonSignedArea(c) > 0.0;
+            const bool reverse = (c == 0) != ccw;
+            for (size_t i = 0; i < n; ++i) {
+                Vec3d a = polygon.GetPoint(s + i), b = polygon.GetPoint(s + (i + 1) % n);
+                if (reverse)
+                    std::swap(a, b);
+                if (a.x == b.x && a.y == b.y)
+                    continue;
+                const uint32_t base = uint32_t(corners.size());
+                corners.insert(corners.end(), {Vec3d(a.x, a.y, groundZ(a.x, a.y)), Vec3d(b.x, b.y, groundZ(b.x, b.y)),
+                                               Vec3d(b.x, b.y, top), Vec3d(a.x, a.y, top)});
+                indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            }
+        }
+    }
+
+    const MeshGround& m_ground;
+};
+
+} // namespace
+
+struct TileMeshGenerator::Impl {
+    Database* db = nullptr;
+    int level = 0;
+    std::shared_ptr<SRSTransform> toLL;   // null: the model's coordinates are kept
+    std::shared_ptr<SRSTransform> fromLL;
+    mutable std::mutex mutex;
+    mutable std::shared_ptr<const MeshGround> ground;
+
+    std::shared_ptr<const MeshGround> currentGround() const
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!ground)
+            ground = meshReadGround(db);
+        return ground;
+    }
+
+    bool transformBox(BBox2d& box, bool toLongLat) const
+    {
+        if (box.isEmpty())
+            return false;
+        const auto& t = toLongLat ? toLL : fromLL;
+        return !t || t->Transform(box);
+    }
+
+    // Keeps the model points (x, y) whose longitude-latitude lies in `tile`.
+    std::vector<bool> inTile(std::vector<double> x, std::vector<double> y, const TileCoords& tile) const
+    {
+        std::vector<double> z(x.size(), 0.0);
+        std::vector<bool> inside(x.size(), false);
+        if (x.empty() || (toLL && !toLL->TransformPoints(x.data(), y.data(), z.data(), x.size())))
+            return inside;
+        for (size_t i = 0; i < x.size(); ++i)
+            inside[i] = std::isfinite(x[i]) && std::isfinite(y[i]) && meshTileOf(x[i], y[i], tile.level) == tile;
+        return inside;
+    }
+
+    BBox2d classesExtent(const std::vector<short>& classes) const
+    {
+        BBox2d extent;
+        for (ClassID cls : classes) {
+            DatabaseTable table(db, cls);
+            if (table.isValid())
+                extent.extend(table.queryExtent());
+        }
+        return extent;
+    }
+
+    std::shared_ptr<SceneMesh> groundMesh(const MeshGround& g, const BBox2d& tileBox, const TileCoords& tile,
+                                          ClassID gridClass) const;
+    void addFeatures(MeshBuilder& builder, const MeshGround& g, ClassID cls, const BBox2d& tileBox,
+                     const TileCoords& tile) const;
+};
+
+TileMeshGenerator::TileMeshGenerator(Database* database, int level) : d(std::make_unique<Impl>())
+{
+    d->db = database;
+    if (const std::shared_ptr<SRSCoordSys> cs = database ? database->GetCoordinateSystem() : nullptr) {
+        d->toLL = SRSTransform::Create(cs, SRSCoordSys::LL84());
+        d->fromLL = SRSTransform::Create(SRSCoordSys::LL84(), cs);
+    }
+    if (level < 0) {
+        TileCacheUpdater* updater = TileCacheUpdater::Instance();
+        const auto context = updater->generationContext();
+        if (context && database && context->database() == database) {
+            level = updater->tileLevel();
+        } else {
+            std::vector<short> classes;
+            for (const Layer& layer : Layer::GetLayers(database))
+                classes.insert(classes.end(), layer.getClassIDs().begin(), layer.getClassIDs().end());
+            BBox2d extent = d->classesExtent(classes);
+            d->transformBox(extent, true);
+            level = TileCacheUpdater::MaxTileLevel;
+            while (level > 0 && TileCoords::CountCovering(extent, level) > TileCacheUpdater::MaxTilesPerTileSet)
+                --level;
+        }
+    }
+    d->level = level;
+}
+
+TileMeshGenerator::~TileMeshGenerator() = default;
+
+int TileMeshGenerator::tileLevel() const
+{
+    return d->level;
+}
+
+void TileMeshGenerator::modelChanged()
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->ground.reset();
+}
+
+double TileMeshGenerator::groundElevation(double x, double y) const
+{
+    return d->currentGround()->elevation(x, y);
+}
+
+Color TileMeshGenerator::GroundColor()
+{
+    return Color(118, 146, 96);
+}
+
+Color TileMeshGenerator::ClassColor(ClassType type)
+{
+    switch (type) {
+    case kMeshGroundAreaType: return Color(214, 190, 120);
+    case kMeshRoadType: return Color(70, 72, 80);
+    case kMeshBuildingType: return Color(196, 120, 86);
+    case kMeshPipeType: return Color(50, 110, 210);
+    case kMeshStructureType: return Color(226, 60, 60);
+    default: break;
+    }
+    static const Color others[] = {Color(150, 90, 170), Color(60, 170, 170), Color(200, 160, 40), Color(120, 120, 200)};
+    return others[size_t(std::abs(type)) % (sizeof(others) / sizeof(others[0]))];
+}
+
+double TileMeshGenerator::DefaultLineWidth(ClassType type)
+{
+    switch (type) {
+    case kMeshRoadType: return 7.0;
+    case kMeshPipeType: return 0.5;
+    default: return 1.0;
+    }
+}
+
+std::vector<TileCoords> TileMeshGenerator::tiles(const TileSetInfo& tileSet) const
+{
+    BBox2d extent;
+    if (tileSet.isGround()) {
+        const auto g = d->currentGround();
+        extent = g->extent;
+        if (!extent.isEmpty()) // the ground's last cells reach past the extent
+            extent = BBox2d(extent.min - Vec2d(g->step, g->step), extent.max + Vec2d(g->step, g->step));
+    } else {
+        extent = d->classesExtent(tileSet.classIds());
+    }
+    if (!d->transformBox(extent, true))
+        return {};
+    // A feature far out of the model's place would ask for a whole globe of
+    // tiles at the model's level.
+    if (TileCoords::CountCovering(extent, d->level) > MaxTiles) {
+        KVON_LOG(4, L"Tile set " << tileSet.name() << L" reaches over more than " << MaxTiles
+                                 << L" tiles: its tiles are not listed");
+        return {};
+    }
+    return TileCoords::Covering(extent, d->level);
+}
+
+std::vector<std::shared_ptr<const SceneMesh>> TileMeshGenerator::generateTile(const TileSetInfo& tileSet,
+                                                                              const TileCoords& tile) const
+{
+    std::vector<std::shared_ptr<const SceneMesh>> meshes;
+    BBox2d tileBox = tile.llRegion();
+    if (!d->db || tile.level != d->level || !d->transformBox(tileBox, false))
+        return meshes;
+    const std::shared_ptr<const MeshGround> ground = d->currentGround();
+
+    if (tileSet.isGround()) {
+        const std::vector<ClassID> grids = d->db->GetClassIDs(ElevationGridType);
+        if (auto mesh = d->groundMesh(*ground, tileBox, tile, grids.empty() ? ClassID(-1) : grids.front()))
+            meshes.push_back(std::move(mesh));
+    }
+    MeshBuilder builder(*ground);
+    for (short cls : tileSet.classIds())
+        if (d->db->GetClassType(cls) != ElevationGridType)
+            d->addFeatures(builder, *ground, cls, tileBox, tile);
+    if (builder.open.triangleCount() > 0)
+        meshes.push_back(std::make_shared<const SceneMesh>(std::move(builder.open)));
+    if (builder.closed.triangleCount() > 0) {
+        builder.closed.closed = true;
+        meshes.push_back(std::make_shared<const SceneMesh>(std::move(builder.closed)));
+    }
+    return meshes;
+}
+
+std::shared_ptr<SceneMesh> TileMeshGenerator::Impl::groundMesh(const MeshGround& g, const BBox2d& tileBox,
+                                                               const TileCoords& tile, ClassID gridClass) const
+{
+    if (g.extent.isEmpty())
+        return nullptr;
+    // Cells of the lattice over the model's extent whose centre lies in the
+    // tile: neighbouring tiles share edges and never overlap.
+    const double step = g.step;
+    if (!(step > 0.0) || !std::isfinite(step))
+        return nullptr;
+    const auto range = [&](int axis, int64_t& lo, int64_t& hi) {
+        const double from = std::max(tileBox.min[axis], g.extent.min[axis] - step);
+        const double to = std::min(tileBox.max[axis], g.extent.max[axis] + step);
+        const double first = std::floor((g.extent.min[axis] - g.anchor[axis]) / step);
+        const double last = std::max(std::ceil((g.extent.max[axis] - g.anchor[axis]) / step), first + 1);
+        const double a = std::max(std::floor((from - g.anchor[axis]) / step), first);
+        const double b = std::min(std::ceil((to - g.anchor[axis]) / step), last);
+        // The lattice holds at most MaxGroundCells across the extent (and a
+        // cell of margin); anything else is no lattice of this ground.
+        if (!(b > a) || !std::isfinite(a) || !std::isfinite(b) || std::abs(a) > 1e9 || std::abs(b) > 1e9
+            || b - a > MaxGroundCells + 2)
+            return false;
+        lo = int64_t(a);
+        hi = int64_t(b);
+        return true;
+    };
+    int64_t x0, x1, y0, y1;
+    if (!range(0, x0, x1) || !range(1, y0, y1))
+        return nullptr;
+
+    std::vector<double> cx, cy;
+    for (int64_t j = y0; j < y1; ++j)
+        for (int64_t i = x0; i < x1; ++i) {
+            cx.push_back(g.anchor[0] + (double(i) + 0.5) * step);
+            cy.push_back(g.anchor[1] + (double(j) + 0.5) * step);
+        }
+    const std::vector<bool> keep = inTile(cx, cy, tile);
+
+    const int64_t nx = x1 - x0 + 1;
+    std::vector<Vec3d> corners;
+    for (int64_t j = y0; j <= y1; ++j)
+        for (int64_t i = x0; i <= x1; ++i) {
+            const double x = g.anchor[0] + double(i) * step, y = g.anchor[1] + double(j) * step;
+            corners.push_back(Vec3d(x, y, g.elevation(x, y)));
+        }
+    std::vector<uint32_t> indices;
+    size_t cell = 0;
+    for (int64_t j = 0; j < y1 - y0; ++j)
+        for (int64_t i = 0; i < x1 - x0; ++i, ++cell) {
+            if (!keep[cell])
+                continue;
+            const uint32_t a = uint32_t(j * nx + i), b = a + 1, c = a + uint32_t(nx) + 1, e = a + uint32_t(nx);
+            indices.insert(indices.end(), {a, b, c, a, c, e});
+        }
+    if (indices.empty())
+        return nullptr;
+    auto mesh = std::make_shared<SceneMesh>();
+    mesh->addFeature(g.hasGrid() ? ObjectInfo(gridClass, -1) : ObjectInfo(), corners, indices, GroundColor());
+    return mesh;
+}
+
+void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround& g, ClassID cls,
+                                          const BBox2d& tileBox, const TileCoords& tile) const
+{
+    DatabaseTable table(db, cls);
+    if (!table.isValid())
+        return;
+    MeshClassInfo info;
+    info.id = cls;
+    info.type = db->GetClassType(cls);
+    info.color = ClassColor(info.type);
+    const fdo::TableDef* def = table.getTableDef();
+    info.roofHeight = def->IndexOf(L"RoofHeight") >= 0;
+    info.height = def->IndexOf(L"Height") >= 0;
+    info.width = def->IndexOf(L"Width") >= 0;
+    info.lanes = def->IndexOf(L"Lanes") >= 0;
+    info.diameter = def->IndexOf(L"Diameter") >= 0;
+
+    using fdo::Expression;
+    const Expression filter = Expression::And(
+        Expression::And(Expression::CreateValueFilter(DatabaseTable::_MinX(), Expression::Op_LessOrEqual, tileBox.max[0]),
+                        Expression::CreateValueFilter(DatabaseTable::_MaxX(), Expression::Op_GreaterOrEqual, tileBox.min[0])),
+        Expression::And(Expression::CreateValueFilter(DatabaseTable::_MinY(), Expression::Op_LessOrEqual, tileBox.max[1]),
+                        Expression::CreateValueFilter(DatabaseTable::_MaxY(), Expression::Op_GreaterOrEqual, tileBox.min[1])));
+    if (!table.querySequential(filter))
+        return;
+
+    struct Row {
+        int64_t id;
+        GeometryBuffer geometry;
+        double top = NAN, width = NAN;
+    };
+    std::vector<Row> rows;
+    std::vector<double> cx, cy;
+    const auto number = [&](bool has, const wchar_t* column) {
+        return has && !table.isNull(column) ? table.get(column).AsReal() : NAN;
+    };
+    while (table.readNext()) {
+        Row row{table.getID(), GeometryBuffer(), NAN, NAN};
+        if (!table.getGeometryBuffer(row.geometry) || row.geometry.point_count() == 0)
+            continue;
+        const BBox2d box = row.geometry.GetBBox2d();
+        const double roof = number(info.roofHeight, L"RoofHeight");
+        const double height = number(info.height, L"Height");
+        if (std::isfinite(roof))
+            row.top = roof;
+        else if (std::isfinite(height) && height > 0.0)
+            row.top = g.elevation((box.min[0] + box.max[0]) / 2, (box.min[1] + box.max[1]) / 2) + height;
+        row.width = number(info.width, L"Width");
+        if (!(row.width > 0.0)) {
+            const double lanes = number(info.lanes, L"Lanes"), diameter = number(info.diameter, L"Diameter");
+            row.width = lanes > 0.0 ? 3.5 * lanes : diameter > 0.0 ? diameter : DefaultLineWidth(info.type);
+        }
+        cx.push_back((box.min[0] + box.max[0]) / 2);
+        cy.push_back((box.min[1] + box.max[1]) / 2);
+        rows.push_back(std::move(row));
+    }
+    table.endQuery();
+
+    const std::vector<bool> owned = inTile(cx, cy, tile);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (!owned[i])
+            continue;
+        const Row& row = rows[i];
+        const ObjectInfo object(cls, row.id);
+        switch (row.geometry.geom_type()) {
+        case GeometryBuffer::GT_Point:
+        case GeometryBuffer::GT_MultiPoint:
+            builder.addPoints(object, row.geometry, info.color);
+            break;
+        case GeometryBuffer::GT_LineString:
+        case GeometryBuffer::GT_MultiLineString:
+        case GeometryBuffer::GT_CurveString:
+        case GeometryBuffer::GT_MultiCurveString:
+            builder.addLine(object, row.geometry, info.color, row.width);
+            break;
+        case GeometryBuffer::GT_Polygon:
+        case GeometryBuffer::GT_MultiPolygon:
+        case GeometryBuffer::GT_CurvePolygon:
+        case GeometryBuffer::GT_MultiCurvePolygon:
+            builder.addArea(object, row.geometry, info, row.top);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace kvon

@@ -1,0 +1,75 @@
+#pragma once
+
+// Turns the features of a model into the meshes a graphics context draws,
+// one tile of one tile set at a time, on whatever thread asks (several at
+// once). No GL: it only fills SceneMesh data.
+//
+// What a tile draws, in model coordinates, z up:
+// - the ground tile set: the ground, a mesh over the model's extent from its
+//   elevation grid class (class type 102, one point per grid node) where it
+//   has one, else flat at 0; and the features of its classes draped on it.
+// - areas: extruded as prisms up to their roof (RoofHeight, the roof's
+//   elevation, or Height above the ground) where they have one; else at
+//   their own z when they are 3-D, else draped on the ground.
+// - lines: ribbons of their width (a Width column, else by class type) at
+//   their own z, or draped when they are 2-D.
+// - points: small octahedron markers.
+// A feature is drawn once, by the tile that holds the centre of its box;
+// it is not clipped, so it may reach over into the next tile.
+
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Platform/Math/Color.h>
+#include <Oriv_Visualization/ITileMeshSource.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace kvon {
+
+class Database;
+
+class TileMeshGenerator : public ITileMeshSource {
+public:
+    static constexpr ClassType ElevationGridType = 102;
+    // Draped areas and lines lie this far above the ground, so the ground
+    // never shows through them.
+    static constexpr double DrapeOffset = 0.05;
+    // Half the height of a point marker.
+    static constexpr double MarkerRadius = 0.75;
+    // Ground cells along the model's longer side, at most: a finer
+    // elevation grid is sampled at every k-th node.
+    static constexpr int MaxGroundCells = 1024;
+
+    // The database must outlive the generator's use. A negative level takes
+    // the tile cache updater's (when it has this database registered) or
+    // the updater's rule: the deepest level at which the model needs at
+    // most 256 tiles.
+    explicit TileMeshGenerator(Database* database, int level = -1);
+    // Most tiles `tiles` lists; a tile set reaching over more lists none.
+    static constexpr uint64_t MaxTiles = 4096;
+    ~TileMeshGenerator() override;
+    TileMeshGenerator(const TileMeshGenerator&) = delete;
+    TileMeshGenerator& operator=(const TileMeshGenerator&) = delete;
+
+    int tileLevel() const override;
+    std::vector<TileCoords> tiles(const TileSetInfo& tileSet) const override;
+    std::vector<std::shared_ptr<const SceneMesh>> generateTile(const TileSetInfo& tileSet,
+                                                               const TileCoords& tile) const override;
+    void modelChanged() override;
+
+    // The ground's height at a model point.
+    double groundElevation(double x, double y) const;
+
+    // The colour of a class type's features and of the ground.
+    static Color ClassColor(ClassType type);
+    static Color GroundColor();
+    // The ribbon width of a line class without a Width column; roads take
+    // 3.5 m per lane and pipes their Diameter when they have those columns.
+    static double DefaultLineWidth(ClassType type);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace kvon

@@ -1,0 +1,72 @@
+// Times the tile meshes of a sample model: every tile of every tile set,
+// made on the task pool and swapped into a graphics context's render list,
+// as a view gets them when a model opens.
+//   OrivTileMeshBenchmark [features] [folder]   (default 100000, a temporary folder)
+
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/Layer.h>
+#include <Oriv_Data/SampleModel.h>
+#include <Oriv_Generator/TileMeshGenerator.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/RenderList.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdio>
+#include <memory>
+
+using namespace kvon;
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int features = args.size() > 1 ? args[1].toInt() : 100000;
+    QTemporaryDir temporary;
+    const QString folder = args.size() > 2 ? args[2] : temporary.path();
+    if (features < 1 || folder.isEmpty()) {
+        std::fprintf(stderr, "usage: OrivTileMeshBenchmark [features] [folder]\n");
+        return 2;
+    }
+    const QString name = QStringLiteral("TileMesh%1").arg(features);
+    const QString path = QDir(folder).absoluteFilePath(name + QStringLiteral(".sqlite"));
+    QString error;
+    SampleModelOptions options;
+    options.features = features;
+    if (!QFile::exists(path) && !CreateSampleModel(folder, name, options, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    std::unique_ptr<Database> db = Database::Open(path.toStdWString(), &error, Database::OpenMode::ReadOnly);
+    if (!db) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+
+    QElapsedTimer timer;
+    timer.start();
+    BrivoGraphicsContext gc;
+    gc.setTileMeshSource(std::make_shared<TileMeshGenerator>(db.get()));
+    for (const Layer& layer : Layer::GetLayers(db.get()))
+        gc.LoadTileCache(std::make_shared<const TileSetInfo>(layer.getID(), layer.getName(), layer.getClassIDs(),
+                                                             layer.isGround(), nullptr),
+                         L"");
+    while (gc.pendingTileMeshes() > 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+
+    size_t tiles = 0, triangles = 0;
+    for (const auto& entry : gc.renderList()->snapshot()) {
+        ++tiles;
+        for (const auto& mesh : entry->meshes)
+            triangles += mesh->mesh().triangleCount();
+    }
+    std::printf("tile meshes of %d features: %.2f s (aim < 5 s); %zu tiles, %zu triangles, %d threads\n",
+                features, seconds, tiles, triangles, QThread::idealThreadCount());
+    gc.setTileMeshSource(nullptr);
+    return 0;
+}

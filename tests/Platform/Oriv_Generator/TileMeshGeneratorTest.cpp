@@ -1,0 +1,243 @@
+// The tile mesh generator over real model files: what each kind of feature
+// becomes (prisms, draped and 3-D areas, ribbons, markers), that a feature
+// spanning tiles is drawn once, and the ground from an elevation grid.
+
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/SampleModel.h>
+#include <Oriv_Generator/TileMeshGenerator.h>
+
+#include "common/TestSupport.h"
+#include "common/TileMeshModel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <set>
+
+using namespace kvon;
+using oriv::test::TileMeshModel;
+
+namespace {
+
+// What was drawn of one feature over all tiles.
+struct TileMeshDrawn {
+    size_t triangles = 0;
+    double zMin = std::numeric_limits<double>::max(), zMax = std::numeric_limits<double>::lowest();
+    std::set<int64_t> layers;
+    std::set<TileCoords> tiles;
+    std::vector<Vec3d> vertices;
+    bool closed = false;
+    Color color;
+};
+
+std::map<ObjectInfo, TileMeshDrawn> tileMeshCollect(Database* db, const TileMeshGenerator& generator)
+{
+    std::map<ObjectInfo, TileMeshDrawn> drawn;
+    TileMeshModel::forEachMesh(db, generator, [&](const TileSetInfo& set, const TileCoords& tile, const SceneMesh& mesh) {
+        EXPECT_TRUE(mesh.isValid());
+        for (size_t t = 0; t < mesh.triangleCount(); ++t) {
+            const ObjectInfo& object = mesh.triangleObject(t);
+            // Every triangle names a feature of its tile set's classes (the ground names none).
+            if (object.featureID() != -1) {
+                const auto& ids = set.classIds();
+                EXPECT_NE(std::find(ids.begin(), ids.end(), object.classID()), ids.end());
+            }
+            TileMeshDrawn& d = drawn[object];
+            ++d.triangles;
+            d.layers.insert(set.layerId());
+            d.tiles.insert(tile);
+            d.closed = mesh.closed;
+            for (int k = 0; k < 3; ++k) {
+                const uint32_t v = mesh.indices[3 * t + k];
+                const Vec3d p = mesh.position(v);
+                d.zMin = std::min(d.zMin, p.z);
+                d.zMax = std::max(d.zMax, p.z);
+                d.vertices.push_back(p);
+                d.color = mesh.colors[v];
+            }
+        }
+    });
+    return drawn;
+}
+
+// Plan distance of p from the segment a-b.
+double tileMeshSegmentDistance(const Vec3d& p, const Vec3d& a, const Vec3d& b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+} // namespace
+
+TEST(TileMeshGenerator, EachKindOfFeature)
+{
+    TileMeshModel m;
+    ASSERT_TRUE(m.db) << m.error.toStdString();
+    const ClassID parcels = m.addClass(L"Parcel", 4);
+    const ClassID buildings = m.addClass(L"Building", 208, {{L"Height", fdo::DataType_Double}, {L"RoofHeight", fdo::DataType_Double}});
+    const ClassID roads = m.addClass(L"Road", 205, {{L"Lanes", fdo::DataType_Int32}});
+    const ClassID pipes = m.addClass(L"Pipe", 209);
+    const ClassID slabs = m.addClass(L"Slab", 300);
+    const ClassID manholes = m.addClass(L"Manhole", 210);
+    ASSERT_GE(manholes, 0) << m.error.toStdString();
+
+    const int64_t parcel = m.add(parcels, TileMeshModel::square(100, 100, 20));
+    const int64_t building = m.add(buildings, TileMeshModel::square(200, 200, 10), [](CityObject& r) {
+        r.set(L"Height", 9.0);
+        r.set(L"RoofHeight", 12.0);
+    });
+    // Height only: the roof stands that far above the ground.
+    const int64_t shed = m.add(buildings, TileMeshModel::square(260, 200, 4), [](CityObject& r) { r.set(L"Height", 3.0); });
+    // A 3-D area without height keeps its own z.
+    const int64_t slab = m.add(slabs, TileMeshModel::square(300, 100, 8, 5.0, true));
+    GeometryBuffer road(3, GeometryBuffer::Dim_XY, false);
+    road.SetGeometryType(GeometryBuffer::GT_LineString);
+    road.MoveTo(TileMeshModel::X0, TileMeshModel::Y0 + 50);
+    road.LineTo(TileMeshModel::X0 + 1500, TileMeshModel::Y0 + 50); // over several tiles
+    road.LineTo(TileMeshModel::X0 + 1500, TileMeshModel::Y0 + 900);
+    const int64_t roadId = m.add(roads, road, [](CityObject& r) { r.set(L"Lanes", 2); });
+    GeometryBuffer pipe(2, GeometryBuffer::Dim_XYZ, false);
+    pipe.SetGeometryType(GeometryBuffer::GT_LineString);
+    pipe.MoveTo(TileMeshModel::X0 + 10, TileMeshModel::Y0 + 10, -2.0);
+    pipe.LineTo(TileMeshModel::X0 + 60, TileMeshModel::Y0 + 10, -3.0);
+    const int64_t pipeId = m.add(pipes, pipe);
+    GeometryBuffer point(1, GeometryBuffer::Dim_XYZ, false);
+    point.SetGeometryType(GeometryBuffer::GT_Point);
+    point.MoveTo(TileMeshModel::X0 + 30, TileMeshModel::Y0 + 30, 2.0);
+    const int64_t manhole = m.add(manholes, point);
+    ASSERT_TRUE(m.db->CommitChanges("Features", 0));
+
+    TileMeshGenerator generator(m.db.get());
+    ASSERT_EQ(generator.tileLevel(), 16);
+    const auto drawn = tileMeshCollect(m.db.get(), generator);
+    const double r = TileMeshGenerator::MarkerRadius, drape = TileMeshGenerator::DrapeOffset;
+
+    struct Case {
+        const char* what;
+        ObjectInfo object;
+        size_t triangles;
+        double zMin, zMax;
+        int64_t layer;
+        bool closed;
+    } cases[] = {
+        {"draped area", ObjectInfo(parcels, parcel), 2, drape, drape, 0, false},
+        {"prism to its roof", ObjectInfo(buildings, building), 2 + 4 * 2, 0.0, 12.0, buildings + 1, false},
+        {"prism of its height", ObjectInfo(buildings, shed), 2 + 4 * 2, 0.0, 3.0, buildings + 1, false},
+        {"3-D area", ObjectInfo(slabs, slab), 2, 5.0, 5.0, slabs + 1, false},
+        {"draped ribbon", ObjectInfo(roads, roadId), 2 * 2, drape, drape, roads + 1, false},
+        {"3-D ribbon", ObjectInfo(pipes, pipeId), 2, -3.0, -2.0, pipes + 1, false},
+        {"marker", ObjectInfo(manholes, manhole), 8, 2.0 - r, 2.0 + r, manholes + 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto it = drawn.find(c.object);
+        ASSERT_NE(it, drawn.end());
+        // Drawn once, by one tile, though the road crosses several.
+        EXPECT_EQ(it->second.triangles, c.triangles);
+        EXPECT_EQ(it->second.tiles.size(), 1u);
+        EXPECT_EQ(it->second.layers, std::set<int64_t>{c.layer});
+        EXPECT_NEAR(it->second.zMin, c.zMin, 1e-4);
+        EXPECT_NEAR(it->second.zMax, c.zMax, 1e-4);
+        EXPECT_EQ(it->second.closed, c.closed);
+        EXPECT_EQ(it->second.color, TileMeshGenerator::ClassColor(m.db->GetClassType(c.object.classID())));
+    }
+
+    // Ribbons: every corner half the width off its segment (two triangles
+    // each, in order); 3.5 m a lane.
+    const auto ribbonHalfWidth = [&](const ObjectInfo& object, const GeometryBuffer& line) {
+        double lo = 1e9, hi = 0.0;
+        const std::vector<Vec3d>& corners = drawn.at(object).vertices;
+        for (size_t v = 0; v < corners.size(); ++v) {
+            const size_t segment = v / 6;
+            const double dist = tileMeshSegmentDistance(corners[v], line.GetPoint(segment), line.GetPoint(segment + 1));
+            lo = std::min(lo, dist);
+            hi = std::max(hi, dist);
+        }
+        EXPECT_NEAR(lo, hi, 1e-3);
+        return hi;
+    };
+    EXPECT_NEAR(ribbonHalfWidth(ObjectInfo(roads, roadId), road), 3.5, 1e-3);
+    EXPECT_NEAR(ribbonHalfWidth(ObjectInfo(pipes, pipeId), pipe), TileMeshGenerator::DefaultLineWidth(209) / 2, 1e-3);
+
+    // No elevation grid: a flat ground at 0 over the model, naming no feature.
+    const auto ground = drawn.find(ObjectInfo());
+    ASSERT_NE(ground, drawn.end());
+    EXPECT_EQ(ground->second.layers, std::set<int64_t>{0});
+    EXPECT_EQ(ground->second.zMin, 0.0);
+    EXPECT_EQ(ground->second.zMax, 0.0);
+    EXPECT_EQ(ground->second.color, TileMeshGenerator::GroundColor());
+}
+
+TEST(TileMeshGenerator, GroundFromElevationGridAndBuildingRoofs)
+{
+    oriv::test::app();
+    QTemporaryDir dir;
+    SampleModelOptions options;
+    options.features = 395; // 79 grid nodes: a 9 x 9 grid short of two
+    options.size = 1200.0;
+    QString error;
+    ASSERT_TRUE(CreateSampleModel(dir.path(), QStringLiteral("Grid"), options, &error)) << error.toStdString();
+    std::unique_ptr<Database> db = Database::Open((dir.path() + QStringLiteral("/Grid.sqlite")).toStdWString(), &error);
+    ASSERT_TRUE(db) << error.toStdString();
+    const ClassID terrain = db->GetClassID(L"Terrain"), buildings = db->GetClassID(L"Building");
+
+    TileMeshGenerator generator(db.get());
+    // On a grid node the ground is the node's height.
+    const double step = options.size / 9;
+    for (const Vec2d& node : {Vec2d(0.5, 0.5), Vec2d(3.5, 2.5), Vec2d(7.5, 6.5), Vec2d(8.5, 7.5)}) {
+        const double x = options.originX + node.x * step, y = options.originY + node.y * step;
+        EXPECT_NEAR(generator.groundElevation(x, y), SampleModelElevation(options, x, y), 1e-3);
+    }
+    // A node missing from the grid takes its column's nearest height.
+    EXPECT_NEAR(generator.groundElevation(options.originX + 8.5 * step, options.originY + 8.5 * step),
+                generator.groundElevation(options.originX + 8.5 * step, options.originY + 7.5 * step), 1e-9);
+
+    // The ground's cells: each in one tile only, and together covering the model.
+    std::set<std::pair<long long, long long>> cells;
+    double groundArea = 0.0;
+    const auto drawn = [&] {
+        std::map<ObjectInfo, TileMeshDrawn> all;
+        TileMeshModel::forEachMesh(db.get(), generator, [&](const TileSetInfo& set, const TileCoords& tile, const SceneMesh& mesh) {
+            for (size_t t = 0; t < mesh.triangleCount(); ++t) {
+                const ObjectInfo& object = mesh.triangleObject(t);
+                const Vec3d a = mesh.position(mesh.indices[3 * t]), b = mesh.position(mesh.indices[3 * t + 1]),
+                            c = mesh.position(mesh.indices[3 * t + 2]);
+                if (object == ObjectInfo(terrain, -1)) {
+                    EXPECT_TRUE(set.isGround());
+                    groundArea += ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) / 2;
+                    const Vec3d centre = (a + b + c) / 3.0;
+                    EXPECT_TRUE(cells.insert({std::llround(centre.x * 100), std::llround(centre.y * 100)}).second)
+                        << "ground triangle drawn twice";
+                    continue;
+                }
+                TileMeshDrawn& d = all[object];
+                ++d.triangles;
+                d.tiles.insert(tile);
+                for (const Vec3d& p : {a, b, c})
+                    d.zMax = std::max(d.zMax, p.z);
+            }
+        });
+        return all;
+    }();
+    EXPECT_GE(groundArea, options.size * options.size);
+    EXPECT_LT(groundArea, (options.size + 4 * step) * (options.size + 4 * step));
+
+    // Every building once, its top at the roof height it stores.
+    DatabaseTable table(db.get(), buildings);
+    ASSERT_TRUE(table.querySequential());
+    int count = 0;
+    while (table.readNext()) {
+        ++count;
+        const auto it = drawn.find(ObjectInfo(buildings, table.getID()));
+        ASSERT_NE(it, drawn.end()) << table.getID();
+        EXPECT_EQ(it->second.tiles.size(), 1u);
+        EXPECT_NEAR(it->second.zMax, table.get(L"RoofHeight").AsReal(), 1e-3);
+    }
+    EXPECT_EQ(count, options.features / 2);
+    // The grid's nodes are the ground, not features of their own.
+    for (const auto& entry : drawn)
+        EXPECT_NE(entry.first.classID(), terrain);
+}

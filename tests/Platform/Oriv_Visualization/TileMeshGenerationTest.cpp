@@ -1,0 +1,205 @@
+// The graphics context's tile generation with a scripted mesh source: tiles
+// are made on pool threads, swapped into the render list on the context's
+// thread, regenerated only where modified, and dropped after unloading.
+
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/ITileMeshSource.h>
+#include <Oriv_Visualization/RenderList.h>
+
+#include "common/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+
+using namespace kvon;
+
+namespace {
+
+// One triangle per tile; its feature id is the source's version when made.
+class TileGenScriptedSource : public ITileMeshSource {
+public:
+    int tileLevel() const override { return 5; }
+    std::vector<TileCoords> tiles(const TileSetInfo&) const override { return {TileCoords(5, 1, 1), TileCoords(5, 2, 1)}; }
+    std::vector<std::shared_ptr<const SceneMesh>> generateTile(const TileSetInfo& set,
+                                                               const TileCoords& tile) const override
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        gate.wait(lock, [this] { return open; });
+        ++calls[{set.layerId(), tile}];
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            ++onMainThread;
+        auto mesh = std::make_shared<SceneMesh>();
+        const Vec3d at(tile.x * 10.0, tile.y * 10.0, 0.0);
+        mesh->addFeature(ObjectInfo(short(set.layerId()), version), {at, at + Vec3d(1, 0, 0), at + Vec3d(0, 1, 0)},
+                         {0, 1, 2}, Color(1, 2, 3));
+        return {mesh};
+    }
+    void setOpen(bool value)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        open = value;
+        gate.notify_all();
+    }
+    int callsOf(int64_t layer, const TileCoords& tile) const
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto it = calls.find({layer, tile});
+        return it == calls.end() ? 0 : it->second;
+    }
+    int totalCalls() const
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        int n = 0;
+        for (const auto& c : calls)
+            n += c.second;
+        return n;
+    }
+
+    std::atomic<int64_t> version{1};
+    mutable std::atomic<int> onMainThread{0};
+
+private:
+    mutable std::mutex mutex;
+    mutable std::condition_variable gate;
+    bool open = true;
+    mutable std::map<std::pair<int64_t, TileCoords>, int> calls;
+};
+
+// Opens the source's gate on every way out, so the context's destructor,
+// which waits for generation, never waits for a closed gate.
+struct TileGenReopen {
+    std::shared_ptr<TileGenScriptedSource> source;
+    ~TileGenReopen() { source->setOpen(true); }
+};
+
+// The feature id drawn in a tile of a layer; -2 when the tile is not drawn.
+int64_t tileGenDrawn(const BrivoGraphicsContext& gc, int64_t layer, const TileCoords& tile)
+{
+    for (const auto& entry : gc.renderList()->snapshot())
+        if (entry->layer == layer && entry->tile == tile)
+            return entry->meshes.front()->mesh().objects.front().featureID();
+    return -2;
+}
+
+std::shared_ptr<const TileSetInfo> tileGenSet(int64_t layer)
+{
+    return std::make_shared<const TileSetInfo>(layer, L"Layer", std::vector<short>{short(layer)}, layer == 0, nullptr);
+}
+
+bool tileGenSettled(const BrivoGraphicsContext& gc)
+{
+    return oriv::test::waitFor([&] { return gc.pendingTileMeshes() == 0; });
+}
+
+} // namespace
+
+TEST(TileMeshGeneration, LoadingGeneratesOnThePoolAndSwapsInOnTheContextThread)
+{
+    oriv::test::app();
+    BrivoGraphicsContext gc;
+    auto source = std::make_shared<TileGenScriptedSource>();
+    gc.setTileMeshSource(source);
+    gc.LoadTileCache(tileGenSet(0), L"");
+    gc.LoadTileCache(tileGenSet(7), L"");
+    // Results arrive through the event loop only.
+    ASSERT_TRUE(oriv::test::waitFor([&] { return source->totalCalls() == 4; }));
+    ASSERT_TRUE(tileGenSettled(gc));
+    for (int64_t layer : {0, 7})
+        for (const TileCoords& t : {TileCoords(5, 1, 1), TileCoords(5, 2, 1)})
+            EXPECT_EQ(tileGenDrawn(gc, layer, t), 1) << layer;
+    EXPECT_EQ(source->onMainThread, 0);
+    // The ground layer is drawn first.
+    EXPECT_TRUE(gc.renderList()->snapshot().front()->ground);
+}
+
+TEST(TileMeshGeneration, ModifiedTilesAloneAreRegeneratedAndTheOldStayUntilReady)
+{
+    oriv::test::app();
+    BrivoGraphicsContext gc;
+    auto source = std::make_shared<TileGenScriptedSource>();
+    gc.setTileMeshSource(source);
+    const TileGenReopen reopen{source};
+    gc.LoadTileCache(tileGenSet(3), L"");
+    ASSERT_TRUE(tileGenSettled(gc));
+    const TileCoords a(5, 1, 1), b(5, 2, 1);
+
+    source->version = 2;
+    source->setOpen(false);
+    const std::set<TileCoords> tiles{a};
+    const std::set<int64_t> layers{3};
+    // Inside a bracket nothing is generated until it ends.
+    gc.modificationBegin();
+    gc.tilesModified(nullptr, &tiles, &layers);
+    EXPECT_EQ(gc.pendingTileMeshes(), 0);
+    gc.modificationEnd();
+    ASSERT_TRUE(oriv::test::waitFor([&] { return gc.pendingTileMeshes() == 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tileGenDrawn(gc, 3, a), 1); // the previous tile, while the new one is made
+
+    source->setOpen(true);
+    ASSERT_TRUE(tileGenSettled(gc));
+    EXPECT_EQ(tileGenDrawn(gc, 3, a), 2);
+    EXPECT_EQ(tileGenDrawn(gc, 3, b), 1);
+    EXPECT_EQ(source->callsOf(3, a), 2);
+    EXPECT_EQ(source->callsOf(3, b), 1);
+
+    // Another layer's modification leaves this one alone.
+    const std::set<int64_t> other{9};
+    gc.tilesModified(nullptr, &tiles, &other);
+    ASSERT_TRUE(tileGenSettled(gc));
+    EXPECT_EQ(source->callsOf(3, a), 2);
+}
+
+TEST(TileMeshGeneration, UnloadingDropsResultsNotYetSwappedIn)
+{
+    oriv::test::app();
+    BrivoGraphicsContext gc;
+    auto source = std::make_shared<TileGenScriptedSource>();
+    gc.setTileMeshSource(source);
+    gc.LoadTileCache(tileGenSet(4), L"");
+    // Generated, not yet delivered: no events processed.
+    while (source->totalCalls() < 2)
+        std::this_thread::yield();
+    gc.UnloadAllTileCaches();
+    EXPECT_EQ(gc.pendingTileMeshes(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(gc.renderList()->isEmpty());
+
+    // A context destroyed with generation queued neither crashes nor leaks a delivery.
+    {
+        BrivoGraphicsContext other;
+        other.setTileMeshSource(source);
+        other.LoadTileCache(tileGenSet(5), L"");
+    }
+    QCoreApplication::processEvents();
+}
+
+TEST(TileMeshGeneration, AWideRegionRegeneratesTheTileSetInsteadOfListingEveryTile)
+{
+    // The whole world at the source's level would be 2,048 x 1,024 tiles at
+    // level 10 (and billions at deeper levels): the set's own tiles serve.
+    class WideRegionSource : public TileGenScriptedSource {
+    public:
+        int tileLevel() const override { return 10; }
+        std::vector<TileCoords> tiles(const TileSetInfo&) const override { return {TileCoords(10, 1, 1)}; }
+    };
+    oriv::test::app();
+    BrivoGraphicsContext gc;
+    auto source = std::make_shared<WideRegionSource>();
+    gc.setTileMeshSource(source);
+    gc.LoadTileCache(tileGenSet(4), L"");
+    ASSERT_TRUE(tileGenSettled(gc));
+
+    const auto world = std::make_shared<TileSetRegion>(std::vector<BBox2d>{BBox2d(Vec2d(-180, -90), Vec2d(180, 90))});
+    gc.tilesModified(world, nullptr, nullptr);
+    ASSERT_TRUE(tileGenSettled(gc));
+    EXPECT_EQ(source->totalCalls(), 2) << "the set's one tile, loaded and then regenerated";
+}
