@@ -420,6 +420,7 @@ bool KvonApplication::DeleteCityModel(const QString& path, bool remote, bool pur
     const std::wstring pathW = kvonDocsW(path);
     if (!m_coreModelManager->deleteCityModel(pathW, remote, purge))
         return false;
+    KVON_LOG(Log::Info, "Model \"" << path << "\" is deleted.");
     Q_EMIT const_cast<KvonApplication*>(this)->ModelDeleted(pathW);
     return true;
 }
@@ -457,6 +458,7 @@ bool KvonApplication::CopyCityModel(const QString& source, const QString& target
     const std::wstring targetW = kvonDocsW(target);
     if (!m_coreModelManager->copyCityModel(kvonDocsW(source), targetW, flag, journal, text))
         return false;
+    KVON_LOG(Log::Info, "Model \"" << source << "\" is duplicated as \"" << target << "\".");
     Q_EMIT const_cast<KvonApplication*>(this)->ModelCreated(targetW);
     return true;
 }

@@ -604,11 +604,7 @@ bool StudioApp::ExecuteCommandLineArguments(const ScriptEntries& entries)
         }
 
         if (engine->hasUncaughtException()) {
-            QString report = engine->uncaughtException().toString();
-            const QStringList backtrace = engine->uncaughtExceptionBacktrace();
-            if (!backtrace.isEmpty())
-                report += QLatin1Char('\n') + backtrace.join(QLatin1Char('\n'));
-            KVON_LOG(Log::Error, report);
+            // The engine's ScriptError has logged it already.
             // A run without dialogs has nobody to close the box.
             if (IsUseDialogsEnabled()) {
                 QMessageBox::critical(MainWindow(), tr("Script Execution Error"),

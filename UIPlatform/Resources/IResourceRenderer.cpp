@@ -279,18 +279,7 @@ bool IResourceRenderer::IsImageSizeAllowed(std::int64_t width, std::int64_t heig
 
 bool IResourceRenderer::IsNameInsideFolder(const std::wstring& name)
 {
-    if (File::IsAbsolute(name) || (!name.empty() && (name.front() == L'/' || name.front() == L'\\')))
-        return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find_first_of(L"/\\", start);
-        if (end == std::wstring::npos)
-            end = name.size();
-        if (name.compare(start, end - start, L"..") == 0)
-            return false;
-        start = end + 1;
-    }
-    return true;
+    return File::IsPathInsideFolder(name);
 }
 
 } // namespace kvon

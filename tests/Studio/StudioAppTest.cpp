@@ -339,11 +339,12 @@ TEST_F(StudioAppTest, AFailingCommandLineEntryStopsTheRest)
 
     EXPECT_FALSE(app->ExecuteCommandLineArguments({{failing}, {"print('second ran')"}}));
     EXPECT_EQ(printed.count(), 0);
-    EXPECT_GE(countLines(log, kvon::Log::Error, "studio entry failed"), 1);
+    EXPECT_EQ(countLines(log, kvon::Log::Error, "studio entry failed"), 1);
 
-    // A file that does not exist fails the same way.
+    // A file that does not exist fails the same way, logged once too.
     EXPECT_FALSE(app->ExecuteCommandLineArguments({{folder.filePath("missing.js")}, {"print('second ran')"}}));
     EXPECT_EQ(printed.count(), 0);
+    EXPECT_EQ(countLines(log, kvon::Log::Error, "missing.js"), 1);
 }
 
 TEST_F(StudioAppTest, ALaterStartIsAnsweredByTheFirstInstance)

@@ -5,6 +5,7 @@
 #include <Framework/KvonView.h>
 
 #include <Oriv_Data/Database.h>
+#include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Log.h>
 
 #include <QDir>
@@ -37,7 +38,7 @@ std::vector<Dom> themingOldConfigs(const Dom& root)
 // Theme ids name files: letters, digits, '-' and '_' only.
 bool themingIsSafeId(const std::wstring& id)
 {
-    if (id.empty())
+    if (id.empty() || !File::IsPathInsideFolder(id))
         return false;
     for (wchar_t c : id)
         if (!((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'-' ||

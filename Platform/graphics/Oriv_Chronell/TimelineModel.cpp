@@ -1,5 +1,8 @@
 #include "TimelineModel.h"
 
+#include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Files/StringUtils.h>
+
 #include <algorithm>
 
 namespace kvon {
@@ -55,7 +58,9 @@ std::string TimelineModel::ThumbnailFilename(const std::string& id)
 
 bool TimelineModel::IsValidId(const std::string& id)
 {
-    return !id.empty() && std::all_of(id.begin(), id.end(), [](char c) {
+    // Ids name files of the timeline folder: one plain name, nothing that
+    // could climb out of it.
+    return !id.empty() && File::IsPathInsideFolder(Utf8ToW(id)) && std::all_of(id.begin(), id.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
     });
 }

@@ -16,6 +16,7 @@
 #include <Oriv_Git/DiffStat.h>
 
 #include <Oriv_FeatureStore/Expression.h>
+#include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/ModelPaths.h>
 
@@ -142,14 +143,15 @@ void journalRecordingFunc(sqlite3_context* ctx, int, sqlite3_value**)
 }
 
 // A journal path must name a file inside the files folder and outside the
-// unversioned folder, whatever the table says.
+// unversioned folder, whatever the table says. Journal paths are written
+// with "/" only, in one spelling: no "\\", ':', empty or "." parts either.
 bool journalSafePath(const QString& rel)
 {
-    if (rel.isEmpty() || rel.startsWith(QLatin1Char('/')) || rel.contains(QLatin1Char('\\'))
+    if (rel.isEmpty() || !File::IsPathInsideFolder(rel.toStdWString()) || rel.contains(QLatin1Char('\\'))
         || rel.contains(QLatin1Char(':')) || rel.startsWith(QString::fromWCharArray(UNVER_PATH)))
         return false;
     for (const QString& part : rel.split(QLatin1Char('/')))
-        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
+        if (part.isEmpty() || part == QLatin1String("."))
             return false;
     return true;
 }

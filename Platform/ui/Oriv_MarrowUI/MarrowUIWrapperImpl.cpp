@@ -1,6 +1,7 @@
 #include "MarrowUIWrapperImpl.h"
 
 #include <Oriv_CoreAPI/CoreModel.h>
+#include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/ModelPaths.h>
 
 #include <QDir>
@@ -90,9 +91,10 @@ QPixmap MarrowUIWrapperImpl::getPreview(const QString& styleId, bool, bool)
     if (folder.empty() || styleId.isEmpty())
         return QPixmap();
     // Ids come from movies and files: the picture must lie inside the styles folder.
-    const QDir root(QString::fromStdWString(folder));
-    const QString path = QDir::cleanPath(root.absoluteFilePath(styleId + QStringLiteral(".png")));
-    if (!path.startsWith(QDir::cleanPath(root.absolutePath()) + QLatin1Char('/')) || !QFileInfo(path).isFile())
+    if (!File::IsPathInsideFolder(styleId.toStdWString()))
+        return QPixmap();
+    const QString path = QDir(QString::fromStdWString(folder)).absoluteFilePath(styleId + QStringLiteral(".png"));
+    if (!QFileInfo(path).isFile())
         return QPixmap();
     return QPixmap(path);
 }

@@ -5,8 +5,13 @@
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonModel.h>
 
+#include <Oriv_Data/DatabaseSchema.h>
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_ServiceFoundation/ServiceFoundation.h>
+
+#include <QFileSystemWatcher>
+#include <QStringList>
+#include <QTimer>
 
 #include <algorithm>
 #include <mutex>
@@ -17,6 +22,22 @@ namespace kvon {
 LocalModelProvider::LocalModelProvider() = default;
 
 LocalModelProvider::~LocalModelProvider() = default;
+
+bool LocalModelProvider::IsCompleteModel(const std::wstring& path)
+{
+    if (!File::IsFile(path) || !File::IsDir(DatabaseSchema::FilesPath(path)))
+        return false;
+    // A copy still under way reads as no model, or one without its version
+    // or its settings yet; a newer or non-geolocated model is still listed.
+    switch (DatabaseSchema::ValidateModel(path, nullptr)) {
+    case DatabaseSchema::Unreadable:
+    case DatabaseSchema::UnknownVersion:
+    case DatabaseSchema::DamagedSupportFiles:
+        return false;
+    default:
+        return true;
+    }
+}
 
 std::string LocalModelProvider::id() const
 {
@@ -41,6 +62,87 @@ void LocalModelProvider::initialize()
                 onModelUpgrade(model->getModelUri());
         },
         Qt::DirectConnection));
+
+    m_folder = File::NormalizedPathString(app->GetUserDataPath().toStdWString(), false);
+    m_watcher = std::make_unique<QFileSystemWatcher>();
+    m_refreshTimer = std::make_unique<QTimer>();
+    // Copies and saves come as bursts of changes: list once they settle.
+    m_refreshTimer->setSingleShot(true);
+    m_refreshTimer->setInterval(300);
+    QObject::connect(m_refreshTimer.get(), &QTimer::timeout, m_refreshTimer.get(), [this] { refreshFromFolder(); });
+    auto changed = [this](const QString&) { m_refreshTimer->start(); };
+    QObject::connect(m_watcher.get(), &QFileSystemWatcher::directoryChanged, m_refreshTimer.get(), changed);
+    QObject::connect(m_watcher.get(), &QFileSystemWatcher::fileChanged, m_refreshTimer.get(), changed);
+    watchUserDataFolder();
+}
+
+void LocalModelProvider::watchUserDataFolder()
+{
+    const QString folder = QString::fromStdWString(m_folder);
+    if (m_watcher && !m_folder.empty() && !m_watcher->directories().contains(folder) && File::IsDir(m_folder))
+        m_watcher->addPath(folder);
+}
+
+void LocalModelProvider::refreshFromFolder()
+{
+    // A running reset lists the folder itself; the next change catches up.
+    if (m_folder.empty() || !resetFinished())
+        return;
+    watchUserDataFolder();
+    std::set<std::wstring> present;
+    File::ProcessEntries(
+        [&](const std::wstring& entry) {
+            present.insert(File::NormalizedPathString(File::ConcatPaths(m_folder, entry), false));
+            return true;
+        },
+        m_folder, L"*.sqlite", 2);
+
+    std::set<std::wstring> listed;
+    {
+        std::lock_guard<std::mutex> lock(m_listedMutex);
+        listed = m_listed;
+    }
+    Records added;
+    Records removed;
+    QStringList pending;
+    for (const std::wstring& path : present) {
+        if (listed.count(path))
+            continue;
+        if (!IsCompleteModel(path)) {
+            pending << QString::fromStdWString(path);
+            continue;
+        }
+        listed.insert(path);
+        std::shared_ptr<ModelData> record = ModelBrowserUtils::CreateLocalModelData(path);
+        if (isLocalModel(*record))
+            added.push_back(std::move(record));
+    }
+    for (auto it = listed.begin(); it != listed.end();) {
+        if (present.count(*it)) {
+            ++it;
+            continue;
+        }
+        removed.push_back(ModelBrowserUtils::CreateLocalModelData(*it));
+        it = listed.erase(it);
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_listedMutex);
+        m_listed = std::move(listed);
+    }
+    // A database still being written changes without touching the folder:
+    // watch it until it counts.
+    const QStringList watched = m_watcher->files();
+    for (const QString& file : watched)
+        if (!pending.contains(file))
+            m_watcher->removePath(file);
+    for (const QString& file : pending)
+        if (!watched.contains(file))
+            m_watcher->addPath(file);
+
+    if (!removed.empty())
+        signalDataRemoved(removed);
+    if (!added.empty())
+        signalDataAdded(added);
 }
 
 void LocalModelProvider::resetImpl()
@@ -53,6 +155,14 @@ void LocalModelProvider::resetImpl()
                                      return !record || !isLocalModel(*record);
                                  }),
                   records.end());
+    if (!m_folder.empty()) {
+        std::set<std::wstring> listed;
+        for (const std::shared_ptr<ModelData>& record : records)
+            if (File::AbsoluteDir(record->uri) == m_folder)
+                listed.insert(record->uri);
+        std::lock_guard<std::mutex> lock(m_listedMutex);
+        m_listed = std::move(listed);
+    }
     signalDataAdded(records);
     signalResetCompleted();
 }
@@ -106,11 +216,19 @@ void LocalModelProvider::onModelAdded(const std::wstring& path)
     std::shared_ptr<ModelData> record = ModelBrowserUtils::CreateLocalModelData(path);
     ModelBrowserUtils::TouchModelData(record);
     record->type = static_cast<ModelType>(record->type | RecentlyUsed);
+    if (File::AbsoluteDir(record->uri) == m_folder) {
+        std::lock_guard<std::mutex> lock(m_listedMutex);
+        m_listed.insert(record->uri);
+    }
     signalDataAdded({record});
 }
 
 void LocalModelProvider::onModelDeleted(const std::wstring& path)
 {
+    {
+        std::lock_guard<std::mutex> lock(m_listedMutex);
+        m_listed.erase(File::NormalizedPathString(path, false));
+    }
     signalDataRemoved({ModelBrowserUtils::CreateLocalModelData(path)});
 }
 

@@ -98,5 +98,6 @@ TEST_F(MarrowUIWrapperImplTest, PreviewsAreThePicturesBesideTheStylesAndNeverOut
     EXPECT_EQ(preview.size(), QSize(8, 4));
     EXPECT_TRUE(wrapper.getPreview(QStringLiteral("Roads/Missing"), true, true).isNull());
     EXPECT_TRUE(wrapper.getPreview(QStringLiteral("../Outside"), false, false).isNull());
+    EXPECT_TRUE(wrapper.getPreview(QStringLiteral("Roads/../Roads/Avenue"), false, false).isNull());
     EXPECT_TRUE(wrapper.getPreview(QString(), false, false).isNull());
 }

@@ -262,3 +262,40 @@ TEST_F(ModelBrowserModelTest, OfflineSamplesAreKeptButNotShown)
     EXPECT_TRUE(list->data().empty());
     EXPECT_EQ(list->getProviderById("SampleModelProvider")->getCache().getModels().size(), 1u);
 }
+
+TEST_F(ModelBrowserModelTest, FollowsModelsAddedAndRemovedOutsideTheProgram)
+{
+    const std::wstring alpha = makeModel(QStringLiteral("Alpha"));
+    resetAndWait();
+    ASSERT_EQ(list->data().size(), 1u);
+    auto listed = [this](const std::wstring& uri) { return list->findData(uri.c_str()) != nullptr; };
+
+    // Copied in: listed once the copy is complete.
+    const std::wstring beta = makeModel(QStringLiteral("Beta"));
+    ASSERT_TRUE(oriv::test::waitFor([&] { return listed(beta); }));
+
+    // Half-written: the database is not yet readable, so it stays out until
+    // its content arrives (a write that leaves the folder itself untouched).
+    const QString staging = folder.filePath(QStringLiteral("Staging"));
+    makeModel(QStringLiteral("Gamma"), staging);
+    const QString gammaPath = userData() + QStringLiteral("/Gamma.sqlite");
+    ASSERT_TRUE(QDir().mkpath(userData() + QStringLiteral("/Gamma.files")));
+    QFile gamma(gammaPath);
+    ASSERT_TRUE(gamma.open(QIODevice::WriteOnly));
+    gamma.write("SQLite format 3");
+    gamma.flush();
+    // Removed outside the program.
+    ASSERT_TRUE(QFile::remove(QString::fromStdWString(alpha)));
+    ASSERT_TRUE(QDir(userData() + QStringLiteral("/Alpha.files")).removeRecursively());
+    ASSERT_TRUE(oriv::test::waitFor([&] { return !listed(alpha); }));
+    EXPECT_FALSE(listed(gammaPath.toStdWString()));
+
+    QFile source(staging + QStringLiteral("/Gamma.sqlite"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(gamma.resize(0));
+    gamma.write(source.readAll());
+    gamma.close();
+    ASSERT_TRUE(oriv::test::waitFor([&] { return listed(gammaPath.toStdWString()); }));
+    EXPECT_EQ(list->data().size(), 2u);
+    EXPECT_TRUE(listed(beta));
+}

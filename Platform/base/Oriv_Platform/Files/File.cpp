@@ -593,6 +593,22 @@ bool IsAbsolute(const std::wstring& path)
     return !path.empty() && QDir::isAbsolutePath(fileSlashes(path));
 }
 
+bool IsPathInsideFolder(const std::wstring& path)
+{
+    if (IsAbsolute(path) || (!path.empty() && (path.front() == L'/' || path.front() == L'\\')))
+        return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of(L"/\\", start);
+        if (end == std::wstring::npos)
+            end = path.size();
+        if (path.compare(start, end - start, L"..") == 0)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 bool IsRootFolderOf(const std::wstring& root, const std::wstring& path)
 {
     if (root.empty() || path.empty())

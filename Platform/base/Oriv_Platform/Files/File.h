@@ -158,6 +158,12 @@ bool IsAbsolute(const std::wstring& path);
 // itself). Compares normalised absolute paths, component by component.
 bool IsRootFolderOf(const std::wstring& root, const std::wstring& path);
 
+// Whether a relative path taken from data stays inside the folder it is
+// joined to: not absolute (IsAbsolute, or a leading "/" or "\") and no ".."
+// part ("/" and "\" both separate). Pure text work: callers add their own
+// rules (non-empty, a character set, folders of their own to keep out).
+bool IsPathInsideFolder(const std::wstring& path);
+
 // ---------------------------------------------------------------------------
 // Temporary and unique names (none of them creates anything)
 
