@@ -162,11 +162,7 @@ protected:
 
     int countLines(const oriv::test::LogCapture& log, kvon::Log::Level level, const QString& text) const
     {
-        int n = 0;
-        for (const kvon::Log::Entry& e : log.entries())
-            if (e.level == level && QString::fromStdWString(e.message).contains(text))
-                ++n;
-        return n;
+        return int(log.count(level, text.toStdWString()));
     }
 
     QTemporaryDir folder;

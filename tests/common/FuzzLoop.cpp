@@ -247,6 +247,24 @@ FuzzResult fuzzLoop(const char* name, std::vector<QByteArray> seeds,
     return result;
 }
 
+void FuzzFirstFailure::record(const QByteArray& failing, const std::string& what)
+{
+    if (!empty())
+        return;
+    input = failing.isEmpty() ? QByteArray("(empty)") : failing;
+    why = what;
+}
+
+void FuzzFirstFailure::record(const QByteArray& failing, const std::wstring& what)
+{
+    record(failing, QString::fromStdWString(what).toStdString());
+}
+
+std::string FuzzFirstFailure::report() const
+{
+    return why + "\n" + input.left(2000).toStdString();
+}
+
 QString fuzzSourceRoot()
 {
     QDir dir = QFileInfo(QStringLiteral(__FILE__)).absoluteDir(); // tests/common

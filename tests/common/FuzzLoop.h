@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace oriv::test {
@@ -34,6 +35,19 @@ struct FuzzOptions {
 struct FuzzResult {
     std::size_t runs = 0;
     double seconds = 0;
+};
+
+// The first input an invariant failed on, and why. Later failures are not
+// kept: the first is the one to replay, and the loop need not stop for it.
+struct FuzzFirstFailure {
+    QByteArray input;
+    std::string why;
+
+    void record(const QByteArray& failing, const std::string& what);
+    void record(const QByteArray& failing, const std::wstring& what);
+    bool empty() const { return input.isEmpty(); }
+    // The reason, then the input's first 2,000 bytes.
+    std::string report() const;
 };
 
 // Runs `target` on the seeds and then on mutations of them. `name` names the

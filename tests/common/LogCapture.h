@@ -42,6 +42,16 @@ public:
         return m_entries.size();
     }
 
+    // How many entries of exactly `level` contain `text`.
+    size_t count(kvon::Log::Level level, const std::wstring& text) const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        size_t n = 0;
+        for (const auto& e : m_entries)
+            n += e.level == level && e.message.find(text) != std::wstring::npos;
+        return n;
+    }
+
     // Whether an entry's message contains `text`; copies the first such entry to `out`.
     bool find(const std::wstring& text, kvon::Log::Entry* out = nullptr) const
     {

@@ -34,7 +34,7 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
     using TileKey = std::pair<int64_t, TileCoords>;
 
     std::mutex mutex;
-    std::condition_variable idle; // a task ended
+    std::condition_variable idle; // a task or a plan ended
     std::unique_ptr<QObject> receiver;
     QObject* target = nullptr; // null once the context no longer takes results
     std::shared_ptr<RenderList> renderList;
@@ -46,45 +46,31 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
     int pending = 0;
     std::map<TileKey, uint64_t> latest;
 
-    // Counts a task from queueing until its function is gone (run or refused).
-    struct Running {
+    // Holds one count of `counter` (running or planning) while it lives;
+    // waiters on `idle` check their own count again.
+    struct Counted {
         std::shared_ptr<TileGeneration> g;
-        explicit Running(std::shared_ptr<TileGeneration> gen) : g(std::move(gen))
+        int TileGeneration::*counter;
+        Counted(std::shared_ptr<TileGeneration> gen, int TileGeneration::*c) : g(std::move(gen)), counter(c)
         {
             std::lock_guard<std::mutex> lock(g->mutex);
-            ++g->running;
+            ++(g.get()->*counter);
         }
-        ~Running()
+        ~Counted()
         {
             std::lock_guard<std::mutex> lock(g->mutex);
-            --g->running;
+            --(g.get()->*counter);
             g->idle.notify_all();
         }
-        Running(const Running&) = delete;
-        Running& operator=(const Running&) = delete;
-    };
-
-    // Counts a request from asking until its plan has run or been refused.
-    struct Planning {
-        std::shared_ptr<TileGeneration> g;
-        explicit Planning(std::shared_ptr<TileGeneration> gen) : g(std::move(gen))
-        {
-            std::lock_guard<std::mutex> lock(g->mutex);
-            ++g->planning;
-        }
-        ~Planning()
-        {
-            std::lock_guard<std::mutex> lock(g->mutex);
-            --g->planning;
-        }
-        Planning(const Planning&) = delete;
-        Planning& operator=(const Planning&) = delete;
+        Counted(const Counted&) = delete;
+        Counted& operator=(const Counted&) = delete;
     };
 
     template <typename F>
     void launch(const wchar_t* name, F function)
     {
-        auto running = std::make_shared<Running>(shared_from_this());
+        // Counts a task from queueing until its function is gone (run or refused).
+        auto running = std::make_shared<Counted>(shared_from_this(), &TileGeneration::running);
         Tasks::Run(name, [running, function]() mutable { function(); });
     }
 
@@ -282,7 +268,8 @@ void BrivoGraphicsContext::generateTileMeshes(const TileSetList& tileSets, const
     }
     if (!source || tileSets.empty() || (!whole && changes.empty()))
         return;
-    auto planning = std::make_shared<TileGeneration::Planning>(m_generation);
+    // Counts a request from asking until its plan has run or been refused.
+    auto planning = std::make_shared<TileGeneration::Counted>(m_generation, &TileGeneration::planning);
     m_generation->launch(L"Tile mesh plan", [g = m_generation, planning, epoch, source, tileSets, changes, whole] {
         g->plan(epoch, source, tileSets, changes, whole);
     });

@@ -32,10 +32,7 @@ protected:
 
     size_t countLines(const oriv::test::LogCapture& log, kvon::Log::Level level, const std::wstring& text)
     {
-        size_t n = 0;
-        for (const kvon::Log::Entry& e : log.entries())
-            n += e.level == level && e.message.find(text) != std::wstring::npos;
-        return n;
+        return log.count(level, text);
     }
 
     QTemporaryDir temp;

@@ -274,12 +274,6 @@ TEST_F(KvonApplicationDocumentsTest, DeleteDocumentRefusesTheActiveModelAndDelet
     emitted.clear();
 
     oriv::test::LogCapture log(kvon::Log::Info);
-    auto lines = [&log](const std::wstring& text) {
-        int n = 0;
-        for (const kvon::Log::Entry& e : log.entries())
-            n += e.level == kvon::Log::Info && e.message.find(text) != std::wstring::npos;
-        return n;
-    };
     app->SetUseDialogsEnabled(true);
     auto box = kapptest::closeNextModal();
     EXPECT_FALSE(app->DeleteDocument(cityPath()));
@@ -294,8 +288,8 @@ TEST_F(KvonApplicationDocumentsTest, DeleteDocumentRefusesTheActiveModelAndDelet
     EXPECT_FALSE(QFileInfo::exists(otherDir.path() + "/Other.files"));
     EXPECT_FALSE(app->DeleteDocument(other)); // nothing left to delete
     // One line for the deletion; the refused and the failed ones log none.
-    EXPECT_EQ(lines(L" is deleted."), 1);
-    EXPECT_EQ(lines(L"Model \"" + other.toStdWString() + L"\" is deleted."), 1);
+    EXPECT_EQ(log.count(kvon::Log::Info, L" is deleted."), 1u);
+    EXPECT_EQ(log.count(kvon::Log::Info, L"Model \"" + other.toStdWString() + L"\" is deleted."), 1u);
 }
 
 TEST_F(KvonApplicationDocumentsTest, CopyCityModelAnnouncesTheCopyThatOpens)
@@ -303,17 +297,11 @@ TEST_F(KvonApplicationDocumentsTest, CopyCityModelAnnouncesTheCopyThatOpens)
     const QString copy = modelDir.path() + "/sub/Copy.sqlite";
     kvon::DatabaseUpgradeJournal journal;
     oriv::test::LogCapture log(kvon::Log::Info);
-    auto lines = [&log](const std::wstring& text) {
-        int n = 0;
-        for (const kvon::Log::Entry& e : log.entries())
-            n += e.level == kvon::Log::Info && e.message.find(text) != std::wstring::npos;
-        return n;
-    };
     EXPECT_TRUE(app->CopyCityModel(cityPath(), copy, true, journal, L"A copy"));
     EXPECT_EQ(emitted, QStringList({"ModelCreated"}));
     EXPECT_FALSE(app->CopyCityModel(cityPath(), copy, true, journal, nullptr)); // taken
-    EXPECT_EQ(lines(L" is duplicated as "), 1);
-    EXPECT_EQ(lines(L"Model \"" + cityPath().toStdWString() + L"\" is duplicated as \"" + copy.toStdWString() + L"\"."), 1);
+    EXPECT_EQ(log.count(kvon::Log::Info, L" is duplicated as "), 1u);
+    EXPECT_EQ(log.count(kvon::Log::Info, L"Model \"" + cityPath().toStdWString() + L"\" is duplicated as \"" + copy.toStdWString() + L"\"."), 1u);
 
     kvon::KvonDocument* doc = app->OpenDocument(copy, false, false, false, nullptr);
     ASSERT_TRUE(doc);

@@ -75,21 +75,14 @@ TEST(ExpressionFuzz, Mutations)
 
     size_t accepted = 0;
     size_t prepared = 0;
-    QByteArray failure;
-    std::string why;
-    const auto fail = [&](const QByteArray& input, const std::wstring& what) {
-        if (failure.isEmpty()) {
-            failure = input.isEmpty() ? QByteArray("(empty)") : input;
-            why = QString::fromStdWString(what).toStdString();
-        }
-    };
+    oriv::test::FuzzFirstFailure failure;
 
     oriv::test::fuzzLoop("filter-parser", seeds, [&](const QByteArray& input) {
         std::wstring error;
         const Expression e = Expression::FromFilterString(QString::fromUtf8(input).toStdWString(), &def, &error);
         if (!e.IsValid()) {
             if (error.empty())
-                fail(input, L"a refusal without a reason");
+                failure.record(input, L"a refusal without a reason");
             return;
         }
         if (e.IsEmpty())
@@ -98,18 +91,18 @@ TEST(ExpressionFuzz, Mutations)
         const std::wstring text = e.ToString();
         const Expression back = Expression::FromFilterString(text, &def, &error);
         if (!back.IsValid() || back.ToString() != text)
-            fail(input, L"not read back as printed: " + error + L"\n" + text.substr(0, 500));
+            failure.record(input, L"not read back as printed: " + error + L"\n" + text.substr(0, 500));
 
         std::string sql;
         std::vector<Value> binds;
         if (!e.ToSql(&def, sql, binds, &error)) {
             if (error != L"Filter nested too deeply" && error.find(L"too many values") == std::wstring::npos)
-                fail(input, L"no SQL: " + error);
+                failure.record(input, L"no SQL: " + error);
             return;
         }
         Statement st = db->Prepare("SELECT \"ID\" FROM \"Item\" WHERE " + sql + " ORDER BY \"ID\"");
         if (!st.isValid() || !st.bindAll(binds)) {
-            fail(input, L"SQLite refused the SQL: " + db->LastError());
+            failure.record(input, L"SQLite refused the SQL: " + db->LastError());
             return;
         }
         ++prepared;
@@ -118,7 +111,7 @@ TEST(ExpressionFuzz, Mutations)
     }, options);
     EXPECT_GT(accepted, 0u);
     EXPECT_GT(prepared, 0u);
-    EXPECT_TRUE(failure.isEmpty()) << why << "\n" << failure.left(2000).constData();
+    EXPECT_TRUE(failure.empty()) << failure.report();
 }
 
 } // namespace

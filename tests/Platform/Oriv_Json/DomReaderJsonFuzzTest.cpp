@@ -50,14 +50,7 @@ TEST(DomReaderJsonFuzz, Mutations)
     ASSERT_TRUE(dir.isValid());
     const std::wstring file = dir.filePath(QStringLiteral("fuzz.json")).toStdWString();
     size_t accepted = 0;
-    QByteArray failure;
-    std::string why;
-    const auto fail = [&](const QByteArray& input, const std::string& what) {
-        if (failure.isEmpty()) {
-            failure = input.isEmpty() ? QByteArray("(empty)") : input;
-            why = what;
-        }
-    };
+    oriv::test::FuzzFirstFailure failure;
 
     oriv::test::fuzzLoop("json-reader", seeds, [&](const QByteArray& input) {
         bool ok = false;
@@ -65,7 +58,7 @@ TEST(DomReaderJsonFuzz, Mutations)
         const Dom value = Dom::FromJson(input.toStdString(), &ok, &error);
         if (!ok) {
             if (!value.isNull() || error.empty())
-                fail(input, "a refusal without null and a reason");
+                failure.record(input, "a refusal without null and a reason");
             return;
         }
         // The form files are written in; the same tree always gives the same text.
@@ -73,17 +66,17 @@ TEST(DomReaderJsonFuzz, Mutations)
         bool again = false;
         const Dom back = Dom::FromJson(text, &again, &error);
         if (!again || back != value || back.ToJson("\t", "\r\n") != text)
-            fail(input, "not read back as written: " + error);
+            failure.record(input, "not read back as written: " + error);
         // Now and then through the real file writer and reader.
         if (++accepted % 64 == 1) {
             Dom fromFile;
             const bool written = kvon::DomWriterJson::ToFilename(file, value);
             if (!written || !kvon::DomReaderJson::FromFilename(file, fromFile, &error) || fromFile != value)
-                fail(input, "not read back from its file: " + error);
+                failure.record(input, "not read back from its file: " + error);
         }
     }, options);
     EXPECT_GT(accepted, 0u);
-    EXPECT_TRUE(failure.isEmpty()) << why << "\n" << failure.left(2000).constData();
+    EXPECT_TRUE(failure.empty()) << failure.report();
 }
 
 } // namespace

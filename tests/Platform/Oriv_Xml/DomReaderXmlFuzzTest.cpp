@@ -48,36 +48,29 @@ TEST(DomReaderXmlFuzz, Mutations)
         "<e/>", "<e>t</e>", "<f a=\"2.5\"/>", "<e><e/><e/></e>", " text ", "<![CDATA[<x>]]>"};
 
     size_t accepted = 0;
-    QByteArray failure;
-    std::string why;
-    const auto fail = [&](const QByteArray& input, const std::string& what) {
-        if (failure.isEmpty()) {
-            failure = input.isEmpty() ? QByteArray("(empty)") : input;
-            why = what;
-        }
-    };
+    oriv::test::FuzzFirstFailure failure;
 
     oriv::test::fuzzLoop("xml-reader", seeds, [&](const QByteArray& input) {
         Dom value;
         std::string error;
         if (!DomReaderXml::FromString(input.toStdString(), value, &error)) {
             if (!value.isNull() || error.find("(line ") == std::string::npos)
-                fail(input, "a refusal without null and a place: " + error);
+                failure.record(input, "a refusal without null and a place: " + error);
             return;
         }
         ++accepted;
         if (!value.isObject() || value.size() != 1)
-            fail(input, "no single root");
+            failure.record(input, "no single root");
         // Repeated names add a level per element, so the JSON reader may
         // find the tree too deep; anything else must come back unchanged.
         const std::string text = value.ToJson();
         bool ok = false;
         const Dom back = Dom::FromJson(text, &ok, &error);
         if (ok ? back.ToJson() != text : error.find("deeper") == std::string::npos)
-            fail(input, "not carried through JSON: " + error);
+            failure.record(input, "not carried through JSON: " + error);
     }, options);
     EXPECT_GT(accepted, 0u);
-    EXPECT_TRUE(failure.isEmpty()) << why << "\n" << failure.left(2000).constData();
+    EXPECT_TRUE(failure.empty()) << failure.report();
 }
 
 } // namespace

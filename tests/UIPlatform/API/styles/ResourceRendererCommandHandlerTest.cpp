@@ -38,8 +38,8 @@ protected:
         ASSERT_TRUE(image.save(QString::fromStdWString(iconPath)));
 
         // Icons of a renderer of our own: red "box" (16 x 24), blue fallback (10 x 10).
-        icons.write("ui/icons/svg/box.svg", svg(16, 24, "#ff0000"));
-        icons.write("ui/icons/svg/icon_not_found.svg", svg(10, 10, "#0000ff"));
+        icons.write("ui/icons/svg/box.svg", oriv::test::styles::svgRect(16, 24, "#ff0000"));
+        icons.write("ui/icons/svg/icon_not_found.svg", oriv::test::styles::svgRect(10, 10, "#0000ff"));
         iconRenderer = IResourceRenderer::Register(
             IResourceRenderer::RegisterParameters{"hsvg", std::string(), "icon_not_found.svg", IResourceRenderer::Settings()},
             std::make_shared<SvgResourceRenderer>(icons.root()));
@@ -49,16 +49,6 @@ protected:
         IResourceRenderer::Unregister(iconRenderer, true);
         StyleSheetReader::UnregisterTokenHandler(factory.get());
         StyleHandlersTest::TearDown();
-    }
-
-    static QByteArray svg(int width, int height, const char* fill)
-    {
-        return QString("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\">"
-                       "<rect width=\"%1\" height=\"%2\" fill=\"%3\"/></svg>")
-            .arg(width)
-            .arg(height)
-            .arg(fill)
-            .toUtf8();
     }
 
     int renderedFileCount() const
@@ -237,7 +227,7 @@ TEST_F(ResourceRendererCommandHandlerTest, ImagesPastTheAreaLimitAreRefused)
 
     // An icon or an image file too large at its own size gives way to the
     // fallback; the file's size is read before it is decoded.
-    icons.write("ui/icons/svg/huge.svg", svg(20000, 20000, "#00ff00"));
+    icons.write("ui/icons/svg/huge.svg", oriv::test::styles::svgRect(20000, 20000, "#00ff00"));
     QImage big(5000, 4000, QImage::Format_Mono);
     big.fill(0);
     ASSERT_TRUE(big.save(QString::fromStdWString(folder.path("img/big.png"))));

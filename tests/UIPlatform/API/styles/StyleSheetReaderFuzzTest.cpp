@@ -14,7 +14,6 @@
 #include "common/TestSupport.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QImage>
 
 #include <string>
@@ -27,23 +26,6 @@ using kvon::Log;
 using kvon::uiplatform::styles::ResourceRendererCommandHandler;
 using kvon::uiplatform::styles::StyleSheetReader;
 using kvon::uiplatform::styles::StyleSheetTokenizer;
-
-QString styleFuzzSourceRoot()
-{
-    QDir dir = QFileInfo(QStringLiteral(__FILE__)).absoluteDir();
-    dir.cd(QStringLiteral("../../../.."));
-    return dir.absolutePath();
-}
-
-QByteArray styleFuzzSvg(int width, int height, const char* fill)
-{
-    return QString("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\">"
-                   "<rect width=\"%1\" height=\"%2\" fill=\"%3\"/></svg>")
-        .arg(width)
-        .arg(height)
-        .arg(fill)
-        .toUtf8();
-}
 
 // Absolute paths and ".." are the reader's design (a sheet may include any
 // sheet it names); the harness keeps the paths of its inputs ("url(path)")
@@ -78,8 +60,8 @@ TEST_F(StyleSheetReaderFuzz, Mutations)
     QImage icon(8, 4, QImage::Format_ARGB32);
     icon.fill(Qt::red);
     ASSERT_TRUE(icon.save(QString::fromStdWString(folder.path("img/icon.png"))));
-    folder.write("icons/ui/icons/svg/box.svg", styleFuzzSvg(16, 24, "#ff0000"));
-    folder.write("icons/ui/icons/svg/icon_not_found.svg", styleFuzzSvg(10, 10, "#0000ff"));
+    folder.write("icons/ui/icons/svg/box.svg", oriv::test::styles::svgRect(16, 24, "#ff0000"));
+    folder.write("icons/ui/icons/svg/icon_not_found.svg", oriv::test::styles::svgRect(10, 10, "#0000ff"));
     const std::wstring renderFolder = folder.path("out");
     ASSERT_TRUE(QDir().mkpath(QString::fromStdWString(renderFolder)));
 
@@ -92,7 +74,7 @@ TEST_F(StyleSheetReaderFuzz, Mutations)
     const IResourceRenderer::Handle renderer =
         IResourceRenderer::Register(keys, std::make_shared<kvon::SvgResourceRenderer>(folder.path("icons")));
 
-    const QString root = styleFuzzSourceRoot();
+    const QString root = oriv::test::fuzzSourceRoot();
     std::vector<QByteArray> seeds = oriv::test::fuzzSeedsFromDir(root + "/AppFolder", {"*.qss"});
     const char* const inlineSeeds[] = {
         "@include url(parts/Base.qss);\nQFrame#title {\n    @setclass frame;\n    color: @use accent;\n}\n",

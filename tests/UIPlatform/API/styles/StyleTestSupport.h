@@ -59,6 +59,17 @@ public:
 
 namespace oriv::test::styles {
 
+// An SVG icon: one rectangle of `fill` filling `width` x `height`.
+inline QByteArray svgRect(int width, int height, const char* fill)
+{
+    return QString("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\">"
+                   "<rect width=\"%1\" height=\"%2\" fill=\"%3\"/></svg>")
+        .arg(width)
+        .arg(height)
+        .arg(fill)
+        .toUtf8();
+}
+
 // Every log line of level `level` or above while it exists.
 class LogCapture : public oriv::test::LogCapture {
 public:
