@@ -6,6 +6,7 @@
 #include <Oriv_Data/ModelSettings.h>
 #include <Oriv_Generator/CityGenerationContext.h>
 #include <Oriv_Generator/TileCacheUpdater.h>
+#include <Oriv_Generator/TileMeshGenerator.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/TimingTool.h>
 #include <Oriv_TileCache/ITileCacheStorage.h>
@@ -70,12 +71,16 @@ bool CityGenerator::RegisterTileCache(std::shared_ptr<CityGenerationContext> con
     updater->registerTileSets(context);
 
     const TileCacheUpdater::TileSetList sets = updater->tileSets();
+    Database* db = context ? context->database() : nullptr;
+    // The meshes come from this model's features; made after the tile sets
+    // are registered so they take the updater's tiling level.
+    if (m_gc && db)
+        m_gc->setTileMeshSource(std::make_shared<TileMeshGenerator>(db));
     if (m_gc) {
         const std::wstring dataPath = context ? context->CityDataPath() : std::wstring();
         for (const auto& set : sets)
             m_gc->LoadTileCache(set, dataPath);
     }
-    Database* db = context ? context->database() : nullptr;
     if (!sets.empty() && m_gc && db) {
         const int64_t markupLayer = Layer::GetMarkupLayerID(db);
         if (markupLayer != -1) {
@@ -95,8 +100,12 @@ void CityGenerator::UnregisterTileCache()
         if (m_gc)
             TerrainOverlaySupport(context->database(), {}).removeAllDbTerrainOverlays(m_gc);
     updater->unregisterAllTileSets();
-    if (m_gc)
+    if (m_gc) {
+        // Waits for generation still reading the model, so the database may
+        // close once this returns.
+        m_gc->setTileMeshSource(nullptr);
         m_gc->UnloadAllTileCaches();
+    }
     updater->registerView(nullptr);
 }
 

@@ -66,6 +66,25 @@ void HomeViewController::saveHomeViewPoint()
         settings->unsetHomeCameraViewPoint();
 }
 
+void HomeViewController::setCurrentAsHome()
+{
+    // The camera navigation keeps its own home; without one there is
+    // nothing to tell.
+}
+
+void HomeViewController::onSetCurrentViewAsHome(const ViewPoint& camera)
+{
+    m_home = camera;
+}
+
+void HomeViewController::onResetHome()
+{
+    if (m_view)
+        m_view->setBirdsEyeView();
+    setCurrentAsHome();
+    m_home = ViewPoint();
+}
+
 void HomeViewController::loadVisOptions()
 {
     ModelSettings* settings = homeViewModelSettings(m_view);

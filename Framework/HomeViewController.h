@@ -30,6 +30,15 @@ public:
     void saveHomeViewPoint();
     void loadVisOptions();
 
+    // The camera navigation takes the current camera as its home.
+    void setCurrentAsHome();
+    // "Set Current View as Home": the camera's eye, target and up become
+    // the home.
+    void onSetCurrentViewAsHome(const ViewPoint& camera);
+    // "Reset Home": the bird's-eye view becomes the navigation home and the
+    // stored home goes (the next save removes it from the model).
+    void onResetHome();
+
 private:
     KvonView* m_view;
     ViewPoint m_home;

@@ -38,6 +38,7 @@
 #include <QCursor>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace kvon {
@@ -89,16 +90,24 @@ void deleteAddRegion(std::map<short, std::vector<BBox2d>>& regions, ClassID clas
 }
 
 // The terrain operations (gradings, cut-outs) a road or structure owns go
-// with it; in Tessaly mode the terrain they shaped is generated again.
-void deleteRemoveTerrainOperations(bool tessaly, const ClassFeatureID& owner,
+// with it; in Tessaly mode the terrain they shaped is generated again. What
+// the terrain library could not do is logged, never taken as done.
+void deleteRemoveTerrainOperations(const Database* db, bool tessaly, const ClassFeatureID& owner,
                                    std::map<short, std::vector<BBox2d>>& regions)
 {
     TerrainAPI terrain;
     const TerrainAPI::OperationFilter filter(ObjectInfo(owner), 0, std::wstring(), BBox2d(),
                                              TerrainOperationType_Any);
-    if (tessaly)
-        deleteAddRegion(regions, owner.classID, terrain.getTerrainOperationExtents(filter));
-    terrain.removeOperations(filter);
+    const std::wstring feature = db->GetDBClassName(owner.classID) + L" " + std::to_wstring(owner.featureID);
+    if (tessaly) {
+        if (const std::optional<BBox2d> extent = terrain.getTerrainOperationExtents(filter))
+            deleteAddRegion(regions, owner.classID, *extent);
+        else
+            KVON_LOG(Log::Warning, L"The extent of the terrain operations of " << feature
+                                       << L" is not available: the terrain they shaped is not generated again");
+    }
+    if (!terrain.removeOperations(filter))
+        KVON_LOG(Log::Warning, L"The terrain operations of " << feature << L" were not removed");
 }
 
 } // namespace
@@ -273,7 +282,7 @@ void KvonDocument::DeleteObjects(Database* db, const api::InternalSelectionSet* 
             if (definition.isValid()) {
                 roadDefinitions.emplace_back(road, definition);
                 PrimitiveCreationAPI(db, db->GetCoordinateSystem(), road).deletePrimitives(BBox2d());
-                deleteRemoveTerrainOperations(tessaly, road, regions);
+                deleteRemoveTerrainOperations(db, tessaly, road, regions);
                 if (topology)
                     topology->addFeature(definition);
             } else if (topology) {
@@ -286,10 +295,10 @@ void KvonDocument::DeleteObjects(Database* db, const api::InternalSelectionSet* 
     }
 
     for (const ClassFeatureID& bridge : bridges)
-        deleteRemoveTerrainOperations(tessaly, bridge, regions);
+        deleteRemoveTerrainOperations(db, tessaly, bridge, regions);
     bridgeRefresh.RemovePrimitives();
     for (const ClassFeatureID& tunnel : tunnels)
-        deleteRemoveTerrainOperations(tessaly, tunnel, regions);
+        deleteRemoveTerrainOperations(db, tessaly, tunnel, regions);
     tunnelRefresh.RemovePrimitives();
 
     if (roadExtent.isValid()) {

@@ -20,6 +20,7 @@
 #include <Oriv_FeatureStore/TableDef.h>
 #include <Oriv_Generator/CityGenerationContext.h>
 #include <Oriv_Generator/TileCacheUpdater.h>
+#include <Oriv_Generator/TileMeshGenerator.h>
 #include <Oriv_Git/GitCommitId.h>
 #include <Oriv_Git/GitRepo.h>
 #include <Oriv_MarrowUI/MarrowUIWrapper.h>
@@ -28,6 +29,7 @@
 #include <Oriv_Platform/Services/EventManager.h>
 #include <Oriv_TileCache/PointCloudInfoSerializer.h>
 #include <Oriv_TileCache/TileCacheStorage.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/ICanvas.h>
 
 #include <QCoreApplication>
@@ -108,12 +110,23 @@ KvonModel::~KvonModel()
     // No notification of the dying core may reach this object any more.
     signals::disconnect_all(m_coreConnections, true);
     m_styleUIWrapper.reset();
-    m_generator.reset();
     // Tile sets still registered would let the updater's thread read the
-    // database and the tile-cache storage after the core part closed them.
+    // database and the tile-cache storage after the core part closed them,
+    // and a view that outlives the model would go on generating meshes from
+    // it: both stop here, before the database closes.
     TileCacheUpdater* updater = TileCacheUpdater::Instance();
     const std::shared_ptr<CityGenerationContext> context = updater->generationContext();
-    if (context && Db() && context->database() == Db())
+    const bool registered = context && Db() && context->database() == Db();
+    dropGeneratorOfDeadContext();
+    if (registered && m_generator && m_generator->GraphicsContext())
+        m_generator->UnregisterTileCache();
+    if (BrivoGraphicsContext* gc = m_generator ? m_generator->GraphicsContext() : nullptr) {
+        const auto source = std::dynamic_pointer_cast<TileMeshGenerator>(gc->tileMeshSource());
+        if (source && source->database() == Db())
+            gc->setTileMeshSource(nullptr);
+    }
+    m_generator.reset();
+    if (registered)
         updater->unregisterAllTileSets();
 }
 
@@ -312,8 +325,8 @@ void KvonModel::Generate(const std::map<short, std::vector<BBox2d>>* subs, bool 
     EventManager::instance().emit("ModelGenerateStart", &db);
     ModelAnimationPause animationPause;
 
-    if (!m_generator)
-        m_generator = std::make_unique<CityGenerator>(view->GetGC());
+    dropGeneratorOfDeadContext();
+    generator(view->GetGC());
 
     if (subs) {
         EventManager::instance().emit("CityRefreshStart");
@@ -350,18 +363,31 @@ void KvonModel::CancelGeneration()
     TileCacheUpdater::Instance()->cancelUpdate();
 }
 
+CityGenerator& KvonModel::generator(BrivoGraphicsContext* gc)
+{
+    if (!m_generator) {
+        m_generator = std::make_unique<CityGenerator>(gc);
+        m_generatorContext = gc ? gc->lifetime() : std::weak_ptr<const void>();
+    }
+    return *m_generator;
+}
+
+void KvonModel::dropGeneratorOfDeadContext()
+{
+    if (m_generator && m_generator->GraphicsContext() && m_generatorContext.expired())
+        ResetGenerator();
+}
+
 bool KvonModel::RegisterTileCache(BrivoGraphicsContext* gc)
 {
-    if (!m_generator)
-        m_generator = std::make_unique<CityGenerator>(gc);
-    return m_generator->RegisterTileCache(makeContext());
+    dropGeneratorOfDeadContext();
+    return generator(gc).RegisterTileCache(makeContext());
 }
 
 void KvonModel::UnregisterTileCache(BrivoGraphicsContext* gc)
 {
-    if (!m_generator)
-        m_generator = std::make_unique<CityGenerator>(gc);
-    m_generator->UnregisterTileCache();
+    dropGeneratorOfDeadContext();
+    generator(gc).UnregisterTileCache();
     m_generator->ResetGC();
     m_generator.reset();
 }
@@ -397,6 +423,7 @@ void KvonModel::SynchronizeTileCacheToDb()
 void KvonModel::SwitchProposal(BrivoGraphicsContext* /*gc*/, const std::wstring& proposal,
                                const std::map<short, std::vector<BBox2d>>* subs)
 {
+    dropGeneratorOfDeadContext();
     if (m_generator)
         m_generator->ChangeActiveProposal(proposal, subs);
 }

@@ -182,9 +182,16 @@ private:
     std::shared_ptr<CityGenerationContext> makeContext();
     void updateTileCacheTransactionId();
     void onCorruptedLockFile();
+    // The generation driver over `gc`, made when there is none.
+    CityGenerator& generator(BrivoGraphicsContext* gc);
+    // Ends the driver when the graphics context it points at is gone (its
+    // view was destroyed without unregistering): the next call makes a new
+    // one over the context then at hand.
+    void dropGeneratorOfDeadContext();
 
     std::recursive_mutex m_commitLock;
     std::unique_ptr<CityGenerator> m_generator;
+    std::weak_ptr<const void> m_generatorContext; // the driver's context's lifetime
     std::shared_ptr<MarrowUIWrapper> m_styleUIWrapper;
     signals::connections m_coreConnections;
 };

@@ -1,8 +1,11 @@
 #include "PerformanceOptions.h"
 
 #include <Framework/KvonApplication.h>
+#include <Framework/KvonView.h>
 
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/BrivoGraphicsShare.h>
+#include <Oriv_Visualization/VisOptions.h>
 
 #include <QSettings>
 
@@ -38,6 +41,12 @@ PerformanceOptions::Preset PerformanceOptions::GetCurrentPreset()
     return settings ? settings->value(QStringLiteral("View/CurrentPerfMode"), 1).toInt() : 1;
 }
 
+void PerformanceOptions::SetCurrentPreset(Preset preset)
+{
+    if (QSettings* settings = performanceUserSettings())
+        settings->setValue(QStringLiteral("View/CurrentPerfMode"), int(preset));
+}
+
 void PerformanceOptions::setDefaults(Preset newPreset)
 {
     preset = newPreset;
@@ -70,6 +79,20 @@ void PerformanceOptions::loadCurrentFromSettings()
     loadFromSettings(GetCurrentPreset());
 }
 
+void PerformanceOptions::saveToSettings() const
+{
+    QSettings* settings = performanceUserSettings();
+    if (!settings)
+        return;
+    const QString prefix = performancePresetPrefix(preset);
+    settings->setValue(prefix + QStringLiteral("LodQuality"), lodQuality);
+    settings->setValue(prefix + QStringLiteral("MsaaCount"), msaaCount);
+    settings->setValue(prefix + QStringLiteral("EnableWaterReflections"), waterReflections);
+    settings->setValue(prefix + QStringLiteral("EnableRealisticWater"), realisticWater);
+    settings->setValue(prefix + QStringLiteral("EnableShadows"), shadows);
+    settings->setValue(prefix + QStringLiteral("AmbientOcclusion"), aoQuality);
+}
+
 int PerformanceOptions::getBestMatchingMSAACount() const
 {
     std::vector<VisOptions::AntiAliasingMode> modes;
@@ -82,7 +105,7 @@ int PerformanceOptions::getBestMatchingMSAACount() const
     return best;
 }
 
-void PerformanceOptions::apply(VisOptions& options) const
+void PerformanceOptions::writeInto(VisOptions& options) const
 {
     options.lodQuality = lodQuality;
     options.shadows = shadows;
@@ -90,6 +113,22 @@ void PerformanceOptions::apply(VisOptions& options) const
     options.realisticWater = realisticWater;
     options.waterReflections = waterReflections;
     options.msaaCount = getBestMatchingMSAACount();
+}
+
+void PerformanceOptions::apply(VisOptions& options) const
+{
+    writeInto(options);
+    PerformanceOptionChanged.emit(true, GetCurrentPreset());
+}
+
+void PerformanceOptions::apply(KvonView* view) const
+{
+    BrivoGraphicsContext* canvas = view ? view->GetGC() : nullptr;
+    VisOptions options = canvas ? canvas->getVisOptions() : VisOptions();
+    writeInto(options);
+    PerformanceOptionChanged.emit(true, GetCurrentPreset());
+    if (canvas)
+        canvas->setVisOptions(options);
     PerformanceOptionChanged.emit(true, GetCurrentPreset());
 }
 

@@ -4,6 +4,7 @@
 
 namespace kvon {
 
+class KvonView;
 struct VisOptions;
 
 // The user's trade-off between drawing quality and speed, as one of two
@@ -20,6 +21,8 @@ public:
 
     // The preset in use ("View/CurrentPerfMode", default 1).
     static Preset GetCurrentPreset();
+    // Stores the preset in use; the values of the presets stay.
+    static void SetCurrentPreset(Preset preset);
 
     // Takes the preset and its defaults.
     void setDefaults(Preset preset);
@@ -28,6 +31,9 @@ public:
     void loadFromSettings(Preset preset);
     // loadFromSettings with the current preset.
     void loadCurrentFromSettings();
+    // Writes the six values under this object's preset; the preset in use
+    // stays.
+    void saveToSettings() const;
 
     // The largest sample count the graphics device offers that is not above
     // msaaCount; 0 when none is.
@@ -35,6 +41,10 @@ public:
     // Writes the values into the record, the sample count matched to the
     // device, then announces the current preset. Other members stay.
     void apply(VisOptions& options) const;
+    // The same for the options of the view's canvas: announces the current
+    // preset, hands the canvas its new options, and announces it again.
+    // Without a canvas only the announcements happen.
+    void apply(KvonView* view) const;
 
     // Every apply announces the current preset.
     static signals::signal<void(Preset)> PerformanceOptionChanged;
@@ -46,6 +56,9 @@ public:
     bool shadows;
     int aoQuality;
     Preset preset;
+
+private:
+    void writeInto(VisOptions& options) const;
 };
 
 } // namespace kvon

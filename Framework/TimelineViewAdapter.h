@@ -1,39 +1,117 @@
 #pragma once
 
-// Connects a document's storyboard timeline to the 3-D view it plays in.
-// Playback (camera, captions, fades) grows with the view's render loop; here
-// the adapter binds the timeline and asks the view to draw again.
+// Connects a document's storyboard timeline to the 3-D view it plays in:
+// the view's camera as a storyboard view, moving the camera, thumbnails of
+// the scene, and on every frame of a playing storyboard what the timeline
+// produces: the camera, captions (watermark gizmos over the view), a
+// full-view fade, and the sun and sky.
+//
+// The view's frame loop calls BeforeRenderWorld and AfterRenderWorld around
+// the drawing of the world; AfterRenderWorld draws the fade into the frame
+// when the view's OpenGL context is current.
 //
 // Main thread only.
 
+#include <Oriv_Chronell/TimelineFrame.h>
 #include <Oriv_Chronell/ViewAdapter.h>
+#include <Oriv_Platform/Math/Vec.h>
 
 #include <QPointer>
+#include <QSize>
+
+#include <map>
+#include <memory>
+#include <string>
 
 namespace kvon {
 
 class BrivoView;
+class IImage;
+class SunShadow;
 class TimelineModelQt;
+class WatermarkGizmo;
 
 class TimelineViewAdapter : public ViewAdapter {
 public:
     // The view is not owned; the adapter notices when it is gone.
     explicit TimelineViewAdapter(BrivoView* view);
     ~TimelineViewAdapter() override;
+    TimelineViewAdapter(const TimelineViewAdapter&) = delete;
+    TimelineViewAdapter& operator=(const TimelineViewAdapter&) = delete;
 
-    // Binds the timeline (null unbinds).
+    // Binds the timeline (null unbinds); the captions leave the view.
     void setModel(TimelineModelQt* timeline);
     TimelineModelQt* getModel() const;
     BrivoView* view() const;
     // Whether the timeline drove the camera in the last frame.
     bool inAnimation() const;
 
+    // --- ViewAdapter ---
+    // The canvas camera with the navigation's local axes (the world's
+    // without); a fixed default without view, canvas or camera.
+    TimelineViewInfo getCurrentView() override;
+    // Through the current navigation tool; nothing for any other tool.
+    void setCurrentView(const TimelineCamera& camera) override;
+    // The scene without captions or fade, opaque; null without canvas, or
+    // when the canvas is smaller than asked.
+    std::shared_ptr<IImage> createSceneThumbnail(const TimelineCamera& camera, int width, int height) override;
     void requestUpdate() override;
 
+    // --- The frame loop ---
+    // Times in seconds; the flag is not used.
+    void BeforeRenderWorld(double time, bool flag);
+    void AfterRenderWorld(double time, bool flag);
+
+    // The fade as it stands: colour (red, green, blue) and opacity.
+    const float* fadeColor() const { return m_fadeColor; }
+    float fadeOpacity() const { return m_fadeOpacity; }
+    double fadeHoldTime() const { return m_fadeHoldTime; }
+    // The caption gizmos on the view, by caption key.
+    std::map<std::string, WatermarkGizmo*> captionGizmos() const;
+    // The fade draws done into an OpenGL frame so far.
+    int fadeDraws() const { return m_fadeDraws; }
+    // The size a caption picture is shown at: its longer side at most 4096
+    // pixels, the other scaled and rounded up.
+    static QSize CaptionPictureSize(const QSize& picture);
+
 private:
+    struct Overlay {
+        std::shared_ptr<WatermarkGizmo> gizmo;
+        bool display = true;
+        std::shared_ptr<const IImage> image;
+        int anchor = 0;
+        int sizeMode = 2;
+        Vec2f position;
+        Vec2f size;
+        double opacity = 1.0;
+    };
+    using OverlayMap = std::map<std::string, Overlay>;
+    struct FadeRenderer;
+
+    void updateCaptions();
+    void removeOverlays(OverlayMap& overlays);
+    void updateSun();
+    void updateSky();
+    void drawFade();
+
     QPointer<BrivoView> m_view;
     TimelineModelQt* m_model = nullptr;
     bool m_cameraDriven = false;
+    TimelineFrame m_frame;
+    float m_fadeColor[3] = {0.0f, 0.0f, 0.0f};
+    float m_fadeOpacity = 0.0f;
+    double m_lastFrameTime = 0.0;
+    double m_fadeHoldTime = 0.0;
+    bool m_thumbnailInProgress = false;
+    OverlayMap m_overlays;
+    int m_lastWidth = -1;
+    int m_lastHeight = -1;
+    std::unique_ptr<SunShadow> m_sun;
+    bool m_sunOverride = false;
+    bool m_skyOverride = false;
+    float m_ownSky[3] = {0.0f, 0.0f, 0.0f};
+    std::unique_ptr<FadeRenderer> m_fadeRenderer;
+    int m_fadeDraws = 0;
 };
 
 } // namespace kvon

@@ -9,9 +9,9 @@
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonView.h>
 
-#include <Oriv_Flarex/ToolbarContext.h>
-#include <Oriv_Flarex/ToolbarFeature.h>
-#include <Oriv_Flarex/ToolbarItem.h>
+#include <UIPlatform/API/toolbar/ToolbarContext.h>
+#include <UIPlatform/API/toolbar/ToolbarFeature.h>
+#include <UIPlatform/API/toolbar/ToolbarItem.h>
 #include <Oriv_Platform/Log.h>
 #include <UIPlatform/API/Command.h>
 #include <UIPlatform/API/service/ModelUIState.h>

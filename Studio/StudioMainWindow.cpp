@@ -23,7 +23,7 @@
 #include <Oriv_Data/DatabaseSchema.h>
 #include <Oriv_Flarex/Debugger.h>
 #include <Oriv_Flarex/FlarexContext.h>
-#include <Oriv_Flarex/ToolbarFeature.h>
+#include <UIPlatform/API/toolbar/ToolbarFeature.h>
 #include <Oriv_MarrowUI/MarrowUIWrapper.h>
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Files/StringUtils.h>

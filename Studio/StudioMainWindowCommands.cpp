@@ -11,9 +11,9 @@
 #include <Framework/Tools/NavToolBase.h>
 #include <Framework/Tools/ToolManager.h>
 #include <Oriv_Application/IFeatureOpCheck.h>
-#include <Oriv_Flarex/ToolbarContext.h>
-#include <Oriv_Flarex/ToolbarFeature.h>
-#include <Oriv_Flarex/ToolbarItem.h>
+#include <UIPlatform/API/toolbar/ToolbarContext.h>
+#include <UIPlatform/API/toolbar/ToolbarFeature.h>
+#include <UIPlatform/API/toolbar/ToolbarItem.h>
 #include <Oriv_Platform/Log.h>
 #include <Studio/StudioApp.h>
 #include <Studio/StudioDoc.h>

@@ -7,6 +7,7 @@
 #include <Framework/Tools/ToolManager.h>
 
 #include <Oriv_JavaScript/Engine.h>
+#include <Oriv_Platform/Log.h>
 
 StudioView::StudioView(QWidget* parent) : KvonView(parent) {}
 
@@ -62,8 +63,10 @@ bool StudioView::enableEditing(bool on)
         return false;
     if (on) {
         // The edit tool comes from the view's draw-tool manager, which the
-        // view does not have yet: editing stays as it is.
-        return true;
+        // view does not have yet: editing stays off, and the caller hears so.
+        KVON_LOG(kvon::Log::Warning,
+                 "Editing was not switched on: the view has no draw-tool manager to start the edit tool");
+        return false;
     }
     tools->PopTool();
     return true;

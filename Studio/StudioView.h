@@ -30,7 +30,9 @@ public:
     // active and the default interaction mode is 1.
     void activateDefaultTool() override;
 
-    // Switches editing on or off; false when it already was in that state.
+    // Switches editing on or off; false when it already was in that state
+    // or could not be switched (no edit tool can be started yet: on is logged
+    // and refused).
     bool enableEditing(bool on);
 
     // 1: editing follows the default tool; 0: editing is off.

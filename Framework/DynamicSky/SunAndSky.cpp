@@ -1,5 +1,6 @@
 #include "SunAndSky.h"
 
+#include <Framework/DynamicSky/SunShadow.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
@@ -7,22 +8,34 @@
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/VisOptions.h>
 
+#include <QDate>
 #include <QObject>
 
 namespace kvon {
 
 SunAndSky::SunAndSky(KvonView* view)
-    : m_view(view)
+    : m_sunShadow(std::make_unique<SunShadow>(view))
+    , m_view(view)
 {
-    registerAttribute(KEY_TIME, Dom(15.8));
+    registerSunShadowAttribute(KEY_TIME, Dom(15.8),
+                               [](SunShadow* sun, const Dom& value) { sun->setTime(value.asDouble()); });
     Dom date;
     date[KEY_DATE_MONTH] = Dom(4);
     date[KEY_DATE_DAY] = Dom(1);
-    registerAttribute(KEY_DATE, date);
-    registerAttribute(KEY_CLOUDINESS, Dom(0.12));
-    registerAttribute(KEY_CLOUD_ANGLE, Dom(0.0));
-    registerAttribute(KEY_CLOUD_SPEED, Dom(0.05));
+    // The year is never stored: the date falls in the current year.
+    registerSunShadowAttribute(KEY_DATE, date, [](SunShadow* sun, const Dom& value) {
+        sun->setDate(QDate::currentDate().year(), static_cast<int>(value[KEY_DATE_MONTH].asInt()),
+                     static_cast<int>(value[KEY_DATE_DAY].asInt()));
+    });
+    registerVisOptionsAttribute(KEY_CLOUDINESS, Dom(0.12),
+                                [](VisOptions& options, const Dom& value) { options.cloudiness = value.asFloat(); });
+    registerVisOptionsAttribute(KEY_CLOUD_ANGLE, Dom(0.0),
+                                [](VisOptions& options, const Dom& value) { options.cloudAngle = value.asFloat(); });
+    registerVisOptionsAttribute(KEY_CLOUD_SPEED, Dom(0.05),
+                                [](VisOptions& options, const Dom& value) { options.cloudSpeed = value.asFloat(); });
 
     if (KvonDocument* document = m_view ? m_view->Document() : nullptr)
         m_connections.push_back(QObject::connect(document, &KvonDocument::FileChanged,
@@ -33,11 +46,37 @@ SunAndSky::~SunAndSky()
 {
     for (const QMetaObject::Connection& connection : m_connections)
         QObject::disconnect(connection);
+    // Others may hold the properties longer than this object lives.
+    for (const auto& entry : getProperties())
+        entry.second->unbind(this);
 }
 
-void SunAndSky::registerAttribute(const char* name, const Dom& defaultValue)
+void SunAndSky::registerAttribute(const char* name, const Dom& defaultValue, std::function<void(const Dom&)> apply)
 {
-    addProperty(name, defaultValue, Property::ReadWrite);
+    const std::shared_ptr<Property> property = addProperty(name, Property::ReadWrite);
+    if (!property)
+        return;
+    property->bindChanged(this, [apply](const Property*, const Dom& value) { apply(value); });
+    property->setValue(defaultValue);
+}
+
+void SunAndSky::registerSunShadowAttribute(const char* name, const Dom& defaultValue, SunShadowHandler handler)
+{
+    registerAttribute(name, defaultValue, [this, handler](const Dom& value) { handler(m_sunShadow.get(), value); });
+}
+
+void SunAndSky::registerVisOptionsAttribute(const char* name, const Dom& defaultValue, VisOptionsHandler handler)
+{
+    // The view's options are asked for at every change: the canvas may have
+    // been made anew or released since.
+    registerAttribute(name, defaultValue, [this, handler](const Dom& value) {
+        BrivoGraphicsContext* context = m_view ? m_view->GetGC() : nullptr;
+        if (!context)
+            return;
+        VisOptions options = context->getVisOptions();
+        handler(options, value);
+        context->setVisOptions(options);
+    });
 }
 
 std::shared_ptr<SunAndSky::Property> SunAndSky::time() const

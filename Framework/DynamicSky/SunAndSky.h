@@ -10,8 +10,8 @@
 // then deleted); the settings are read again when undo or redo changes the
 // file.
 //
-// Applying the values to the view's sun, shadows and clouds joins with the
-// view's sun computation; until then the properties only carry the values.
+// Each property is applied as it changes: time and date to the view's sun
+// (SunShadow), the cloud values to the view's visualisation options.
 //
 // Main thread only.
 
@@ -19,6 +19,7 @@
 
 #include <QMetaObject>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@
 namespace kvon {
 
 class KvonView;
+class SunShadow;
+struct VisOptions;
 
 class SunAndSky : public Platform::Properties::PropertyList {
 public:
@@ -66,16 +69,25 @@ public:
     std::shared_ptr<Property> cloudAngle() const;
 
     KvonView* view() const { return m_view; }
+    // The view's sun, owned here.
+    SunShadow* sunShadow() const { return m_sunShadow.get(); }
 
 private:
+    using SunShadowHandler = std::function<void(SunShadow*, const Dom&)>;
+    using VisOptionsHandler = std::function<void(VisOptions&, const Dom&)>;
+
     // Empty without an active document.
     std::wstring getAbsFilePath(const char* fileName) const;
     void loadImpl(const std::wstring& path);
     bool saveImpl(const std::wstring& path);
     void upgrade();
-    void registerAttribute(const char* name, const Dom& defaultValue);
+    void registerSunShadowAttribute(const char* name, const Dom& defaultValue, SunShadowHandler handler);
+    void registerVisOptionsAttribute(const char* name, const Dom& defaultValue, VisOptionsHandler handler);
+    // Adds the property and applies its default through `apply` at once.
+    void registerAttribute(const char* name, const Dom& defaultValue, std::function<void(const Dom&)> apply);
     void onFileChanged(const wchar_t* fileName);
 
+    std::unique_ptr<SunShadow> m_sunShadow;
     KvonView* m_view;
     std::vector<QMetaObject::Connection> m_connections;
 };

@@ -1,40 +1,116 @@
 #include "NavToolBase.h"
 
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
+#include <Framework/SelectionSet.h>
 
 #include <Oriv_Data/Database.h>
 #include <Oriv_Flarex/IView.h>
-#include <Oriv_Platform/Geo/LocalCS.h>
+#include <Oriv_Navigation/CanvasNavigationSupport.h>
+#include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/ICamera.h>
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QSettings>
+#include <QWheelEvent>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <map>
 
 namespace kvon {
 
 namespace {
 
-// The local edit frame of a model: east-north-up where the model is placed on
-// the earth (the scene is then earth-centred), else the model's own axes, as
-// the view shows such a model in its own coordinates.
-std::unique_ptr<LocalCS> navToolLocalEditFrame(const Database* db)
+// Navigation states of a key: plain, plain with the arrows swapped, and with
+// Shift held (either way).
+struct NavToolBaseKeyStates {
+    int plain;
+    int plainInverted;
+    int shifted;
+
+    int state(bool shift, bool invertArrow) const { return shift ? shifted : invertArrow ? plainInverted : plain; }
+};
+
+// Built once when the library loads; only read afterwards.
+const std::map<int, NavToolBaseKeyStates> s_navToolBaseKeyTable = {
+    {Qt::Key_W, {Navigation::NavMoveForward, Navigation::NavLookUp, Navigation::NavOrbitUp}},
+    {Qt::Key_S, {Navigation::NavMoveBackward, Navigation::NavLookDown, Navigation::NavOrbitDown}},
+    {Qt::Key_A, {Navigation::NavMoveLeft, Navigation::NavTurnLeft, Navigation::NavOrbitLeft}},
+    {Qt::Key_D, {Navigation::NavMoveRight, Navigation::NavTurnRight, Navigation::NavOrbitRight}},
+    {Qt::Key_Up, {Navigation::NavLookUp, Navigation::NavMoveForward, Navigation::NavOrbitUp}},
+    {Qt::Key_Down, {Navigation::NavLookDown, Navigation::NavMoveBackward, Navigation::NavOrbitDown}},
+    {Qt::Key_Left, {Navigation::NavTurnLeft, Navigation::NavMoveLeft, Navigation::NavOrbitLeft}},
+    {Qt::Key_Right, {Navigation::NavTurnRight, Navigation::NavMoveRight, Navigation::NavOrbitRight}},
+    {Qt::Key_Plus, {Navigation::NavZoomIn, Navigation::NavZoomIn, Navigation::NavZoomIn}},
+    {Qt::Key_Equal, {Navigation::NavZoomIn, Navigation::NavZoomIn, Navigation::NavZoomIn}},
+    {Qt::Key_Minus, {Navigation::NavZoomOut, Navigation::NavZoomOut, Navigation::NavZoomOut}},
+    {Qt::Key_Q, {Navigation::NavMoveDown, Navigation::NavMoveDown, Navigation::NavMoveDown}},
+    {Qt::Key_1, {Navigation::NavMoveDown, Navigation::NavMoveDown, Navigation::NavMoveDown}},
+    {Qt::Key_E, {Navigation::NavMoveUp, Navigation::NavMoveUp, Navigation::NavMoveUp}},
+    {Qt::Key_0, {Navigation::NavMoveUp, Navigation::NavMoveUp, Navigation::NavMoveUp}},
+};
+
+const NavToolBaseKeyStates* navToolBaseKeyStates(int key)
 {
-    if (!db)
-        return nullptr;
-    const std::shared_ptr<SRSCoordSys> cs = db->GetCoordinateSystem();
-    const bool onEarth = cs && !cs->IsArbitrary();
-    return std::make_unique<LocalCS>(onEarth ? LocalCS::Axes::EastNorthUp : LocalCS::Axes::World);
+    const auto it = s_navToolBaseKeyTable.find(key);
+    return it == s_navToolBaseKeyTable.end() ? nullptr : &it->second;
+}
+
+// The drag mode of the buttons and modifiers of a move; 0 for none.
+int navToolBaseDragMode(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, bool newButtons,
+                        bool invertButtons)
+{
+    const bool shiftOnly = modifiers == Qt::ShiftModifier;
+    const bool noShift = !(modifiers & Qt::ShiftModifier);
+    if (buttons == Qt::LeftButton) {
+        if (!newButtons)
+            return invertButtons ? Navigation::DragPan : Navigation::DragOrbit;
+        int mode = noShift ? Navigation::DragPan : shiftOnly ? Navigation::DragOrbit : Navigation::DragNone;
+        if (invertButtons && mode != Navigation::DragNone)
+            mode = mode == Navigation::DragPan ? Navigation::DragOrbit : Navigation::DragPan;
+        return mode;
+    }
+    if (buttons == Qt::RightButton) {
+        if (!newButtons)
+            return invertButtons ? Navigation::DragOrbit : Navigation::DragPan;
+        return noShift ? Navigation::DragLook : shiftOnly ? Navigation::DragZoom : Navigation::DragNone;
+    }
+    if (buttons == Qt::MiddleButton && !newButtons)
+        return Navigation::DragZoom;
+    return Navigation::DragNone;
+}
+
+QSettings* navToolBaseUserSettings()
+{
+    const KvonApplication* app = KvonApplication::Instance();
+    return app ? app->UserSettings() : nullptr;
 }
 
 } // namespace
 
-NavToolBase::NavToolBase(QObject* parent) : Tool(parent) {}
+NavToolBase::NavToolBase(QObject* parent) : Tool(parent)
+{
+    setObjectName(QStringLiteral("NavToolBase"));
+    if (KvonApplication* app = KvonApplication::Instance())
+        connect(app, &KvonApplication::NavigationFlagsChanged, this, &NavToolBase::OnNavigationFlagsChanged);
+}
 
-NavToolBase::~NavToolBase() = default;
+NavToolBase::~NavToolBase()
+{
+    m_navigation.setNavigationSupport(nullptr);
+}
 
 void NavToolBase::setSuspended(bool suspended)
 {
     if (suspended) {
         m_halted = true;
-        m_navStates = 0;
+        m_navigation.resetNavStates();
         Tool::setSuspended(true);
         return;
     }
@@ -49,13 +125,30 @@ bool NavToolBase::isHalted() const
     return m_halted;
 }
 
+void NavToolBase::animate(double elapsed)
+{
+    if (!m_halted)
+        m_navigation.animate(elapsed);
+}
+
+bool NavToolBase::isDragging()
+{
+    return m_mouseDown;
+}
+
 void NavToolBase::SetViewPoint(const ViewPoint& viewPoint)
 {
-    auto* context = dynamic_cast<BrivoGraphicsContext*>(canvas());
-    if (!context)
+    ICanvas* target = canvas();
+    ICamera* camera = target ? target->getCamera() : nullptr;
+    if (!camera)
         return;
-    context->setViewPoint(viewPoint);
+    camera->setViewPoint(viewPoint);
     initializeViewParams(true);
+}
+
+KvonView* NavToolBase::View() const
+{
+    return dynamic_cast<KvonView*>(view());
 }
 
 ICanvas* NavToolBase::canvas() const
@@ -64,19 +157,61 @@ ICanvas* NavToolBase::canvas() const
     return attached ? attached->canvas() : nullptr;
 }
 
+BrivoGraphicsContext* NavToolBase::Brivo() const
+{
+    return dynamic_cast<BrivoGraphicsContext*>(canvas());
+}
+
+Navigation& NavToolBase::navigation()
+{
+    return m_navigation;
+}
+
+const Navigation& NavToolBase::navigation() const
+{
+    return m_navigation;
+}
+
+const LocalCS& NavToolBase::getNavigationLocalCS() const
+{
+    return m_navigation.getLocalCS();
+}
+
 int NavToolBase::navStates() const
 {
-    return m_navStates;
+    return m_navigation.navStates();
 }
 
 void NavToolBase::addNavState(int state)
 {
-    m_navStates |= state;
+    m_navigation.addNavState(state);
 }
 
 void NavToolBase::removeNavState(int state)
 {
-    m_navStates &= ~state;
+    m_navigation.removeNavState(state);
+}
+
+bool NavToolBase::isPlanView() const
+{
+    const float phi = static_cast<float>(m_navigation.phi());
+    return phi < 1.2f || phi > M_PI - 1.2f;
+}
+
+void NavToolBase::getHrzVrtDisplayPhi(float& horizontal, float& vertical) const
+{
+    horizontal = 1.2f;
+    vertical = 1.2f;
+}
+
+void NavToolBase::EnableSelection(bool enable)
+{
+    m_selectionEnabled = enable;
+}
+
+bool NavToolBase::SelectionEnabled() const
+{
+    return m_selectionEnabled;
 }
 
 bool NavToolBase::hitTest(const Vec<2, int>& pixel, HitTestFilter filter, Vec<3, double>* world,
@@ -84,6 +219,37 @@ bool NavToolBase::hitTest(const Vec<2, int>& pixel, HitTestFilter filter, Vec<3,
 {
     const ICanvas* target = canvas();
     return target && target->hitTest(pixel, filter, world, object);
+}
+
+bool NavToolBase::HitTestTerrain(float x, float y, Vec<3, double>& world)
+{
+    if (hitTest(Vec<2, int>(static_cast<int>(x), static_cast<int>(y)), 1, &world, nullptr))
+        return true;
+    return HitTestHorizontalPlane(x, y, 0.0, world);
+}
+
+bool NavToolBase::HitTestHorizontalPlane(float x, float y, double height, Vec<3, double>& world)
+{
+    const ICanvas* target = canvas();
+    const ICamera* camera = target ? target->getCamera() : nullptr;
+    if (!camera)
+        return false;
+    // The position itself, not its pixel's index: (x, y) names a pixel whose
+    // centre is half a pixel further on, as in the canvas's own rays.
+    const Ray ray = camera->screen2WorldRay(x + 0.5, y + 0.5, target->width(), target->height());
+    const LocalCS& frame = getNavigationLocalCS();
+    const Vec3f origin(frame.world2LocalPoint(ray.origin));
+    const Vec3f direction = Vec3f(frame.world2LocalVec(ray.direction)).normalized();
+    if (!(std::abs(direction.z) >= 1e-6f))
+        return false;
+    const float t = -(origin.z - static_cast<float>(height)) / direction.z;
+    world = frame.local2WorldPoint(Vec3d(origin + direction * t));
+    return true;
+}
+
+const LocalCSTransforms* NavToolBase::localEditCS() const
+{
+    return m_localEditCS.get();
 }
 
 Vec<3, float> NavToolBase::world2LocalEditCS(const Vec<3, double>& world) const
@@ -94,6 +260,24 @@ Vec<3, float> NavToolBase::world2LocalEditCS(const Vec<3, double>& world) const
 Vec<3, double> NavToolBase::world2LocalEditCS_D(const Vec<3, double>& world) const
 {
     return m_localEditCS ? m_localEditCS->world2LocalPoint(world) : world;
+}
+
+Vec<3, double> NavToolBase::localEdit2World(const Vec<3, float>& local) const
+{
+    return localEdit2World_D(Vec<3, double>(local));
+}
+
+Vec<3, double> NavToolBase::localEdit2World_D(const Vec<3, double>& local) const
+{
+    return m_localEditCS ? m_localEditCS->local2WorldPoint(local) : local;
+}
+
+Vec<3, double> NavToolBase::localEdit2Screen_D(const Vec<3, double>& local) const
+{
+    const ICanvas* target = canvas();
+    if (!target)
+        return Vec<3, double>(0.0, 0.0, -1.0); // behind the camera, as a canvas without one says
+    return target->world2Screen(localEdit2World(Vec<3, float>(local)));
 }
 
 bool NavToolBase::localEditCSInitialized() const
@@ -107,18 +291,251 @@ void NavToolBase::initLocalEditCS(const Vec<3, double>& world)
         m_localEditCS->initialize(world);
 }
 
-void NavToolBase::setView(IView* view)
+void NavToolBase::clearLocalEditCS()
 {
-    Tool::setView(view);
-    if (auto* documentView = dynamic_cast<KvonView*>(view))
-        m_localEditCS = navToolLocalEditFrame(documentView->Db());
+    if (m_localEditCS)
+        m_localEditCS->uninitialize();
 }
 
-void NavToolBase::initializeViewParams(bool)
+void NavToolBase::setView(IView* newView)
+{
+    if (!newView)
+        m_navigation.setNavigationSupport(nullptr);
+    Tool::setView(newView);
+    if (!newView)
+        return;
+
+    if (auto* widget = dynamic_cast<QWidget*>(newView))
+        m_dotsPerInch = static_cast<float>(widget->logicalDpiY());
+    if (!m_navigationSupport)
+        m_navigationSupport = std::make_unique<CanvasNavigationSupport>([this] { return canvas(); });
+    m_navigation.setNavigationSupport(m_navigationSupport.get());
+    m_lastMousePosition = Vec<2, float>(static_cast<float>(m_navigationSupport->viewportWidth() / 2),
+                                        static_cast<float>(m_navigationSupport->viewportHeight() / 2));
+
+    if (auto* documentView = dynamic_cast<KvonView*>(newView)) {
+        const Database* db = documentView->Db();
+        m_localEditCS = db ? std::make_unique<LocalCSTransforms>(db->GetCoordinateSystem()) : nullptr;
+    }
+    initializeViewParams(false);
+
+    if (const KvonApplication* app = KvonApplication::Instance())
+        OnNavigationFlagsChanged(app->NavigationFlags());
+    const QSettings* settings = navToolBaseUserSettings();
+    m_newButtonNavigation = settings && settings->value(QStringLiteral("Nav/NewButtonNavigation"), false).toBool();
+}
+
+void NavToolBase::initializeViewParams(bool force)
 {
     // Navigation continues from wherever the camera is now, whoever moved it:
     // nothing held before still applies.
-    m_navStates = 0;
+    m_navigation.initializeViewParams(force);
+}
+
+void NavToolBase::OnNavigationFlagsChanged(int flags)
+{
+    m_navigation.setLockAboveGround(flags & KvonApplication::NavLockAboveGround);
+    m_invertButtons = flags & KvonApplication::NavInvertButtons;
+    m_invertArrow = flags & KvonApplication::NavInvertArrow;
+}
+
+bool NavToolBase::mouseMoved() const
+{
+    return m_moved;
+}
+
+bool NavToolBase::OnMouseButtonDown(QMouseEvent* event)
+{
+    m_pressPosition = m_lastMousePosition = Vec<2, float>(event->x(), event->y());
+    if (const ICanvas* target = canvas(); const ICamera* camera = target ? target->getCamera() : nullptr)
+        m_viewPointAtPress = camera->viewPoint();
+    m_mouseDown = true;
+    m_navigation.invalidateFocus();
+    m_navigation.setCursorPosition(event->x(), event->y());
+    return false;
+}
+
+bool NavToolBase::OnMousePosition(QMouseEvent* event)
+{
+    if (m_mouseDown)
+        drag(event);
+    else
+        UpdateStatusLine();
+    m_lastMousePosition = Vec<2, float>(event->x(), event->y());
+    return true;
+}
+
+void NavToolBase::drag(QMouseEvent* event)
+{
+    if (m_gizmoTookPress)
+        return;
+    const int travelled = std::abs(static_cast<int>(m_pressPosition.x - event->x()))
+                          + std::abs(static_cast<int>(m_pressPosition.y - event->y()));
+    if (travelled > m_dotsPerInch * (10.0f / 96.0f))
+        m_moved = true;
+
+    const int mode = navToolBaseDragMode(event->buttons(), event->modifiers(), m_newButtonNavigation, m_invertButtons);
+    if (mode == Navigation::DragNone)
+        return;
+    m_navigation.addNavState(Navigation::NavMouseDrag);
+    m_navigation.onMouseDrag(mode, static_cast<double>(event->x() - m_lastMousePosition.x),
+                             static_cast<double>(event->y() - m_lastMousePosition.y));
+}
+
+bool NavToolBase::OnMouseButtonUp(QMouseEvent* event)
+{
+    if (!m_gizmoTookPress && !isNonGrippableUIHit(event) && !m_moved) {
+        if (event->button() == Qt::LeftButton)
+            UpdateSelection(event);
+        else if (event->button() == Qt::RightButton)
+            ShowContextMenu(event);
+    }
+    m_navigation.removeNavState(Navigation::NavMouseDrag);
+    if (m_mouseDown)
+        UpdateStatusLine();
+    m_moved = false;
+    m_gizmoTookPress = false;
+    m_mouseDown = false;
+    return false;
+}
+
+bool NavToolBase::OnMouseWheel(QWheelEvent* event)
+{
+    const QPointF at = event->position();
+    m_navigation.onMouseWheel(at.x(), at.y(), event->angleDelta().y());
+    return true;
+}
+
+bool NavToolBase::OnMove3D(const SpaceMouseEvent& event)
+{
+    const double* v = event.values;
+    if (v[0] != 0.0 || v[1] != 0.0)
+        m_navigation.pan(v[0] * 0.25, v[1] * 0.25);
+    if (v[2] != 0.0)
+        m_navigation.elevate((std::abs(m_navigation.pos().z - m_navigation.target().z) * 4.5 + 250.0) * v[2]);
+    if (v[3] != 0.0)
+        m_navigation.pitch(v[3] * 1140.0);
+    if (v[5] != 0.0)
+        m_navigation.turn(v[5] * 1140.0);
+    return true;
+}
+
+bool NavToolBase::OnKeyDown(QKeyEvent* event)
+{
+    if (suspended())
+        return false;
+    const int key = event->key();
+    if (!m_gizmoTookPress && m_mouseDown && key == Qt::Key_Escape) {
+        // Cancels the drag: the camera goes back to where the press found it.
+        m_mouseDown = false;
+        m_navigation.removeNavState(Navigation::NavMouseDrag);
+        if (ICanvas* target = canvas(); ICamera* camera = target ? target->getCamera() : nullptr)
+            camera->setViewPoint(m_viewPointAtPress);
+        initializeViewParams(false);
+        return true;
+    }
+    if (toggleNavState(event))
+        return true;
+
+    KvonView* documentView = View();
+    KvonDocument* doc = documentView ? documentView->Document() : nullptr;
+    const std::shared_ptr<SelectionSet> selection = doc ? doc->GetSelectionSet() : nullptr;
+    const bool selected = selection && !selection->queryIsEmpty();
+    if (key == Qt::Key_Escape && selected) {
+        selection->clear();
+        return true;
+    }
+    if (key == Qt::Key_Delete && selected && doc->DeleteSelection(true)) {
+        selection->clear();
+        return true;
+    }
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if ((key == Qt::Key_Control && (modifiers & Qt::ShiftModifier))
+        || (key == Qt::Key_Shift && (modifiers & Qt::ControlModifier))) {
+        m_linkKeysHeld = true;
+        return true;
+    }
+    return false;
+}
+
+bool NavToolBase::OnKeyUp(QKeyEvent* event)
+{
+    if (suspended())
+        return false;
+    if (toggleNavState(event))
+        return true;
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if ((key == Qt::Key_Control && (modifiers & Qt::ShiftModifier))
+        || (key == Qt::Key_Shift && (modifiers & Qt::ControlModifier))) {
+        m_linkKeysHeld = false;
+        return true;
+    }
+    return false;
+}
+
+bool NavToolBase::toggleNavState(QKeyEvent* event)
+{
+    const bool press = event->type() == QEvent::KeyPress;
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (press) {
+        if (modifiers & ~(Qt::ShiftModifier | Qt::KeypadModifier))
+            return false;
+        if (modifiers == (Qt::ShiftModifier | Qt::KeypadModifier))
+            return false;
+    }
+    const int key = event->key();
+
+    if (key == Qt::Key_Shift) {
+        // Shift turns the held key's movement into its shifted one and back.
+        const NavToolBaseKeyStates* held = navToolBaseKeyStates(m_lastNavigationKey);
+        if (!held || held->state(false, true) == held->state(true, true))
+            return false;
+        const int plain = held->state(false, m_invertArrow);
+        const int shifted = held->state(true, m_invertArrow);
+        if (press) {
+            m_navigation.removeNavState(plain);
+            m_navigation.addNavState(shifted);
+        } else {
+            m_navigation.addNavState(plain);
+            m_navigation.removeNavState(shifted);
+        }
+        return shifted != 0;
+    }
+
+    // 1 and 0 move only from the keypad.
+    if (press && (key == Qt::Key_1 || key == Qt::Key_0) && modifiers != Qt::KeypadModifier)
+        return false;
+    const NavToolBaseKeyStates* states = navToolBaseKeyStates(key);
+    if (!states)
+        return false;
+    const int state = states->state(modifiers == Qt::ShiftModifier, m_invertArrow);
+    // A key held down repeats its press and release: the movement goes on.
+    if (event->isAutoRepeat())
+        return state != 0;
+    m_lastNavigationKey = press ? key : -1;
+    if (press)
+        m_navigation.addNavState(state);
+    else
+        m_navigation.removeNavState(state);
+    return state != 0;
+}
+
+void NavToolBase::OnViewLostFocus()
+{
+    // Keys held while the focus leaves would otherwise keep the camera moving.
+    m_navigation.resetNavStates();
+}
+
+void NavToolBase::UpdateSelection(QMouseEvent*) {}
+
+void NavToolBase::ShowContextMenu(QMouseEvent*) {}
+
+void NavToolBase::UpdateStatusLine() {}
+
+bool NavToolBase::isNonGrippableUIHit(QMouseEvent*)
+{
+    return false;
 }
 
 } // namespace kvon

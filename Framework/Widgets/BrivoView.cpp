@@ -1,14 +1,22 @@
 #include "BrivoView.h"
 
+#include <Framework/KvonBrivoRenderer.h>
+#include <Framework/Tools/NavToolBase.h>
 #include <Framework/Tools/Tool.h>
 #include <Framework/Tools/ToolManager.h>
 #include <Framework/Widgets/CanvasGizmoManager.h>
 #include <Framework/TooltipManager.h>
 
+#include <Oriv_Image/IImage.h>
+#include <Oriv_Platform/TimingTool.h>
+#include <Oriv_Visualization/BrivoCamera.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/ViewPoint.h>
 
+#include <QApplication>
 #include <QCloseEvent>
 
+#include <algorithm>
 #include <atomic>
 
 namespace kvon {
@@ -16,17 +24,29 @@ namespace kvon {
 namespace {
 // Shared by every view; long operations on any thread pause and resume it.
 std::atomic<int> s_brivoAnimationPauseCount{0};
+
+// The frame budget at 60 frames a second, and the least time between two
+// frames drawn in the background.
+constexpr double kBrivoViewFrameSeconds = 1.0 / 60.0;
+constexpr double kBrivoViewSlowFrameSeconds = 0.5;
 } // namespace
 
 BrivoView::BrivoView(QWidget* parent)
     : BrivoViewBase(parent)
     , m_toolManager(new ToolManager(this))
     , m_canvasGizmoManager(new CanvasGizmoManager)
+    , m_clock(&TimingTool::UpdateElapsedTime)
 {
+    m_frameTimer.setSingleShot(true);
+    connect(&m_frameTimer, &QTimer::timeout, this, &BrivoView::onFrameTimer);
 }
 
 BrivoView::~BrivoView()
 {
+    m_frameTimer.stop();
+    if (m_renderer)
+        m_renderer->Destroy();
+    m_renderer.reset();
     EmptyToolManager();
     delete m_toolManager;
     m_toolManager = nullptr;
@@ -62,12 +82,35 @@ bool BrivoView::Initialize(const wchar_t* resourceFolder, bool flag, bool camera
 void BrivoView::PostInitialize()
 {
     BrivoViewBase::PostInitialize();
+    // Flat canvas gizmos (watermarks, captions) paint into the overlay of
+    // every frame and screenshot.
+    if (BrivoGraphicsContext* gc = GetGC())
+        m_canvasGizmoPainter = gc->addOverlayPainter([this](QPainter& painter, const BrivoCamera&, int w, int h) {
+            if (m_canvasGizmoManager)
+                m_canvasGizmoManager->Paint(painter, w, h);
+        });
+    m_lastAnimationTime = m_lastFrameEnd = m_clock();
+    m_renderRequested = true;
+    if (!m_cameraNavigation)
+        return;
+    // The navigation manager comes with the navigation widgets; the renderer
+    // already answers for the view's camera and scene.
+    BrivoGraphicsContext* gc = GetGC();
+    m_renderer = std::make_unique<KvonBrivoRenderer>(nullptr, this, gc);
+    m_renderer->SetSceneCamera(gc ? gc->camera() : nullptr);
 }
 
 void BrivoView::UnInitialize()
 {
+    m_frameTimer.stop();
+    if (m_renderer)
+        m_renderer->Destroy();
+    m_renderer.reset();
     EmptyToolManager();
     deleteTooltipManager();
+    if (BrivoGraphicsContext* gc = GetGC())
+        gc->removeOverlayPainter(m_canvasGizmoPainter);
+    m_canvasGizmoPainter = 0;
     BrivoViewBase::UnInitialize();
 }
 
@@ -134,6 +177,187 @@ bool BrivoView::isKVONCameraUpdateSuspended() const
 {
     Tool* tool = CurrentTool();
     return tool && tool->suspended();
+}
+
+void BrivoView::postUpdate()
+{
+    auto* tool = dynamic_cast<NavToolBase*>(CurrentTool());
+    BrivoGraphicsContext* gc = GetGC();
+    if (tool && gc)
+        tool->SetViewPoint(gc->camera()->viewPoint());
+}
+
+KvonBrivoRenderer* BrivoView::renderer() const
+{
+    return m_renderer.get();
+}
+
+std::shared_ptr<IImage> BrivoView::screenShot(unsigned width, unsigned height)
+{
+    ICanvas* gc = canvas();
+    if (!gc)
+        return nullptr;
+    return std::shared_ptr<IImage>(gc->screenShot(width, height, nullptr));
+}
+
+std::shared_ptr<IImage> BrivoView::snapShot(unsigned width, unsigned height, const ViewPoint& viewPoint)
+{
+    BrivoGraphicsContext* gc = GetGC();
+    if (!gc)
+        return nullptr;
+    BrivoCamera camera;
+    camera.setViewPoint(viewPoint);
+    return std::shared_ptr<IImage>(gc->screenShot(width, height, &camera));
+}
+
+// ---------------------------------------------------------------------------
+// Frame loop
+
+void BrivoView::setClock(Clock clock)
+{
+    m_clock = clock ? std::move(clock) : Clock(&TimingTool::UpdateElapsedTime);
+}
+
+void BrivoView::RenderLater()
+{
+    m_renderRequested = true;
+}
+
+void BrivoView::Update()
+{
+    RenderLater();
+    update();
+}
+
+double BrivoView::Fps() const
+{
+    return m_fps;
+}
+
+int BrivoView::nextPaintDelay() const
+{
+    return m_nextPaintDelay;
+}
+
+int BrivoView::renderedFrames() const
+{
+    return m_renderedFrames;
+}
+
+bool BrivoView::frameLoopRunning() const
+{
+    return m_frameTimer.isActive();
+}
+
+double BrivoView::frameAnimate(double time)
+{
+    if (time == 0.0)
+        time = m_clock();
+    const double elapsed = time - m_lastAnimationTime;
+    m_lastAnimationTime = time;
+    ICanvas* gc = canvas();
+    if (!gc || !gc->renderingPaused())
+        animate(elapsed);
+    return elapsed;
+}
+
+void BrivoView::animate(double elapsed)
+{
+    if (m_canvasGizmoManager)
+        m_canvasGizmoManager->Animate(elapsed);
+    if (Tool* tool = CurrentTool())
+        tool->animate(elapsed);
+}
+
+bool BrivoView::needSlowdown() const
+{
+    const QWidget* active = QApplication::activeWindow();
+    if (!active)
+        return true;
+    if (isAnimating() || active == window())
+        return false;
+    // The application's floating windows keep the view at full speed.
+    for (const char* floating : {"kvon::MiniToolBar", "kvon::uiplatform::qt::UIPlatformQWindow",
+                                 "kvon::InputWidgetQWidget"})
+        if (active->inherits(floating))
+            return false;
+    return true;
+}
+
+bool BrivoView::isAnimating() const
+{
+    return false;
+}
+
+bool BrivoView::frameDue() const
+{
+    const BrivoGraphicsContext* gc = GetGC();
+    if (!gc)
+        return false;
+    return m_renderRequested || isAnimating() || gc->getSceneTransactionNumber() != m_drawnScene ||
+           width() != m_drawnWidth || height() != m_drawnHeight || !m_drawnViewPoint ||
+           *m_drawnViewPoint != gc->viewPoint();
+}
+
+void BrivoView::rememberDrawnFrame()
+{
+    const BrivoGraphicsContext* gc = GetGC();
+    m_renderRequested = false;
+    m_drawnScene = gc ? gc->getSceneTransactionNumber() : 0;
+    m_drawnWidth = width();
+    m_drawnHeight = height();
+    m_drawnViewPoint = std::make_unique<ViewPoint>(gc ? gc->viewPoint() : ViewPoint());
+}
+
+void BrivoView::paintEvent(QPaintEvent*)
+{
+    if (!IsInitialized() || m_painting)
+        return;
+    m_painting = true;
+    const bool slow = needSlowdown();
+    const double now = m_clock();
+    // A new drawing surface (first frame, new size) holds nothing to show
+    // again, so it is drawn whatever the loop's state.
+    const bool newSurface = width() != m_drawnWidth || height() != m_drawnHeight;
+    bool rendered = false;
+    if (pauseAnimationCount() == 0) {
+        frameAnimate(now);
+        if ((!slow || now - m_lastFrameEnd >= kBrivoViewSlowFrameSeconds) && frameDue())
+            rendered = true;
+    }
+    rendered = rendered || newSurface;
+    if (rendered) {
+        // Remembered first: what changes while drawing is drawn next time.
+        rememberDrawnFrame();
+        Render(now, slow);
+    } else {
+        Present();
+    }
+    const double end = m_clock();
+    if (rendered) {
+        ++m_renderedFrames;
+        if (end > m_lastFrameEnd)
+            m_fps = 0.25 / (end - m_lastFrameEnd) + 0.75 * m_fps;
+        m_lastFrameEnd = end;
+    }
+    m_painting = false;
+    m_nextPaintDelay = std::max(1, int((kBrivoViewFrameSeconds - (end - now)) * 1000.0));
+    m_frameTimer.start(m_nextPaintDelay);
+}
+
+void BrivoView::onFrameTimer()
+{
+    // A hidden view rests; showing it paints and so starts the loop again.
+    if (!isVisible() || !IsInitialized())
+        return;
+    // Idle frames need no paint: animate, and paint only once a frame is due.
+    if (pauseAnimationCount() == 0 && !frameDue())
+        frameAnimate(m_clock());
+    if (pauseAnimationCount() == 0 && frameDue()) {
+        update();
+        return;
+    }
+    m_frameTimer.start(std::max(1, int(kBrivoViewFrameSeconds * 1000.0)));
 }
 
 void BrivoView::pauseAnimation()

@@ -1,10 +1,18 @@
 #pragma once
 
 // The Qt widget that shows the 3-D scene of a view: on the platform's view
-// base (canvas, IView) it owns the view's tool stack and keeps the
-// process-wide animation pause that long operations hold while they change
-// the model. Rendering itself grows with the 3-D view; here the view keeps
-// the state every caller relies on.
+// base (canvas, IView, drawing) it owns the view's tool stack and renderer,
+// runs the frame loop and keeps the process-wide animation pause that long
+// operations hold while they change the model.
+//
+// Frame loop: each paint event animates and draws one frame, then asks for
+// the next paint once 1/60 s from the frame's start has passed (at least
+// 1 ms later). A frame is drawn only when something changed since the last
+// one (the scene's tiles or meshes, the camera, the size, or a request
+// through Update/RenderLater); otherwise the last frame stays. While the
+// animation pause is held nothing animates or draws; in the background
+// (needSlowdown) at most one frame every 0.5 s is drawn. A hidden view gets
+// no paint events, so its loop rests until it is shown again.
 //
 // Main thread only, except the animation pause count, which any thread may
 // change (a generation may run on a worker thread that a progress window
@@ -13,9 +21,18 @@
 #include <Oriv_Flarex/BrivoViewBase.h>
 #include <Oriv_Platform/ClassFeatureID.h>
 
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace kvon {
+
+class IImage;
+class KvonBrivoRenderer;
+struct ViewPoint;
 
 class BrivoGraphicsContext;
 class Tool;
@@ -65,6 +82,39 @@ public:
     // Suspends or resumes the current tool (camera taken over by someone else).
     void SuspendKVONCameraUpdate(bool suspend);
     bool isKVONCameraUpdateSuspended() const;
+    // A current navigation tool takes over the canvas camera's view point
+    // (after camera navigation moved it).
+    void postUpdate();
+
+    // The renderer of camera navigation; null with camera navigation off or
+    // before initialisation.
+    KvonBrivoRenderer* renderer() const;
+
+    // The scene in an image of that size through the canvas camera; empty
+    // without canvas or graphics.
+    virtual std::shared_ptr<IImage> screenShot(unsigned width, unsigned height);
+    // The same through a camera at `viewPoint`; the view's camera stays.
+    virtual std::shared_ptr<IImage> snapShot(unsigned width, unsigned height, const ViewPoint& viewPoint);
+
+    // --- Frame loop ---
+    // Asks for a frame to be drawn even when nothing it watches changed.
+    void RenderLater();
+    void Update() override;
+    // Smoothed frames per second: 0.25 of the newest frame's rate plus 0.75
+    // of the previous figure.
+    double Fps() const;
+    // Animates for the time since the previous call (0: now); returns it.
+    double frameAnimate(double time);
+    // Milliseconds until the next paint the loop asked for; -1 before the
+    // first frame.
+    int nextPaintDelay() const;
+    // Frames the loop has drawn (not those it only presented again).
+    int renderedFrames() const;
+    // Whether the loop waits for its next paint (not while hidden).
+    bool frameLoopRunning() const;
+    // Seconds of a steady clock; tests give the loop a clock of their own.
+    using Clock = std::function<double()>;
+    void setClock(Clock clock);
 
     // --- Animation pause, shared by every view ---
     static void pauseAnimation();
@@ -75,6 +125,15 @@ public:
 protected:
     void PostInitialize() override;
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+    // One step of the frame's animation: canvas gizmos, then the current tool.
+    virtual void animate(double elapsed);
+    // True in the background: no active window, or an active window that is
+    // neither this view's nor one of the application's floating windows.
+    virtual bool needSlowdown() const;
+    // Whether the view animates by itself (draws every frame); false here.
+    virtual bool isAnimating() const;
 
     Tool* CurrentTool() const;
     // A new tooltip manager for the model's tooltip processor; the previous
@@ -83,11 +142,32 @@ protected:
 
 private:
     void deleteTooltipManager();
+    // Whether the next frame must be drawn: something it watches changed.
+    bool frameDue() const;
+    void rememberDrawnFrame();
+    void onFrameTimer();
 
     ToolManager* m_toolManager;
     CanvasGizmoManager* m_canvasGizmoManager;
+    int m_canvasGizmoPainter = 0; // the overlay painter of the canvas gizmos
     TooltipManager* m_tooltipManager = nullptr;
     bool m_cameraNavigation = true;
+    std::unique_ptr<KvonBrivoRenderer> m_renderer;
+
+    // Frame loop state.
+    double m_lastAnimationTime = 0.0;
+    double m_lastFrameEnd = 0.0;
+    double m_fps = 0.0;
+    bool m_painting = false;
+    bool m_renderRequested = true;
+    int m_nextPaintDelay = -1;
+    int m_renderedFrames = 0;
+    uint64_t m_drawnScene = 0;
+    int m_drawnWidth = -1;
+    int m_drawnHeight = -1;
+    std::unique_ptr<ViewPoint> m_drawnViewPoint;
+    QTimer m_frameTimer;
+    Clock m_clock;
 };
 
 } // namespace kvon

@@ -1,7 +1,13 @@
 #include "CanvasGizmoManager.h"
 
 #include <Oriv_Platform/Log.h>
+#include <Oriv_VisAPI/AGizmo2D.h>
 #include <Oriv_VisAPI/Gizmo.h>
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -32,8 +38,11 @@ void CanvasGizmoManager::Animate(double time)
 void CanvasGizmoManager::Add(Gizmo* gizmo)
 {
     deleteDoneGizmos();
-    if (gizmo && !Contains(gizmo))
-        m_gizmos.push_back(gizmo);
+    if (!gizmo || Contains(gizmo))
+        return;
+    m_gizmos.push_back(gizmo);
+    if (auto* flat = dynamic_cast<AGizmo2D*>(gizmo))
+        flat->Show();
 }
 
 void CanvasGizmoManager::Remove(Gizmo* gizmo)
@@ -44,6 +53,8 @@ void CanvasGizmoManager::Remove(Gizmo* gizmo)
         return;
     }
     m_gizmos.erase(it);
+    if (auto* flat = dynamic_cast<AGizmo2D*>(gizmo))
+        flat->Hide();
 }
 
 bool CanvasGizmoManager::Contains(const Gizmo* gizmo) const
@@ -55,6 +66,53 @@ void CanvasGizmoManager::setMousePosition(float x, float y)
 {
     m_mouseX = x;
     m_mouseY = y;
+}
+
+bool CanvasGizmoManager::FilterEvent(QEvent* event, const std::function<bool()>& deliver)
+{
+    const auto handOn = [&deliver] { return deliver ? deliver() : false; };
+    if (!event)
+        return handOn();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        setMousePosition(float(mouse->localPos().x()), float(mouse->localPos().y()));
+        return handOn();
+    }
+    case QEvent::MouseMove: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        setMousePosition(float(mouse->localPos().x()), float(mouse->localPos().y()));
+        m_mouseOver = handOn();
+        return m_mouseOver;
+    }
+    case QEvent::Enter:
+    case QEvent::Leave:
+        m_mouseOver = handOn();
+        return m_mouseOver;
+    case QEvent::Wheel: {
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        setMousePosition(float(wheel->position().x()), float(wheel->position().y()));
+        return handOn();
+    }
+    default:
+        return handOn();
+    }
+}
+
+void CanvasGizmoManager::Paint(QPainter& painter, int width, int height) const
+{
+    if (width <= 0 || height <= 0)
+        return;
+    for (Gizmo* gizmo : m_gizmos) {
+        const auto* flat = dynamic_cast<const AGizmo2D*>(gizmo);
+        if (!flat || !flat->IsShown() || flat->IsDone())
+            continue;
+        painter.save();
+        flat->paint(painter, width, height);
+        painter.restore();
+    }
 }
 
 void CanvasGizmoManager::deleteDoneGizmos()

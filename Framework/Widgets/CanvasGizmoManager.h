@@ -6,9 +6,16 @@
 // It owns no other gizmo: Remove hands a gizmo back to whoever added it, and
 // a gizmo still in use when the manager goes stays its adder's.
 //
+// Flat gizmos (AGizmo2D) are shown while they are in the list and paint
+// themselves into the view's overlay through Paint.
+//
 // Main thread only.
 
+#include <functional>
 #include <vector>
+
+class QEvent;
+class QPainter;
 
 namespace kvon {
 
@@ -25,10 +32,12 @@ public:
     // The per-frame update: each gizmo's onGizmoUpdate with the last mouse
     // position; a gizmo that answers false is removed and deleted.
     virtual void Animate(double time);
-    // Adds the gizmo once (again: nothing). Gizmos already marked done are
-    // deleted first, so that a view without frames does not collect them.
+    // Adds the gizmo once (again: nothing) and shows a flat one. Gizmos
+    // already marked done are deleted first, so that a view without frames
+    // does not collect them.
     virtual void Add(Gizmo* gizmo);
-    // Takes the gizmo out without deleting it; logs when it is not there.
+    // Takes the gizmo out and hides a flat one, without deleting it; logs
+    // when it is not there.
     virtual void Remove(Gizmo* gizmo);
 
     bool Contains(const Gizmo* gizmo) const;
@@ -38,12 +47,27 @@ public:
     // The view records the mouse here (widget pixels; (-1, -1) outside).
     void setMousePosition(float x, float y);
 
+    // Runs before an event reaches the gizmos: records the mouse position
+    // of presses, releases, double clicks, moves and wheel turns, and
+    // returns what `deliver` (handing the event on) answers. Whether a move,
+    // enter or leave was taken becomes the mouse-over state.
+    bool FilterEvent(QEvent* event, const std::function<bool()>& deliver);
+    // Whether a gizmo took the last mouse move, enter or leave.
+    bool IsMouseOverCanvasGizmo() const { return m_mouseOver; }
+    float mouseX() const { return m_mouseX; }
+    float mouseY() const { return m_mouseY; }
+
+    // Paints the shown flat gizmos, in the order added, into an overlay of
+    // width x height pixels.
+    void Paint(QPainter& painter, int width, int height) const;
+
 private:
     void deleteDoneGizmos();
 
     std::vector<Gizmo*> m_gizmos;
     float m_mouseX = 0.0f;
     float m_mouseY = 0.0f;
+    bool m_mouseOver = false;
 };
 
 } // namespace kvon

@@ -9,9 +9,9 @@
 #include <Framework/Tools/Tool.h>
 #include <Framework/Tools/ToolManager.h>
 #include <Oriv_Application/IFeatureOpCheck.h>
-#include <Oriv_Flarex/ToolbarContext.h>
-#include <Oriv_Flarex/ToolbarFeature.h>
-#include <Oriv_Flarex/ToolbarItem.h>
+#include <UIPlatform/API/toolbar/ToolbarContext.h>
+#include <UIPlatform/API/toolbar/ToolbarFeature.h>
+#include <UIPlatform/API/toolbar/ToolbarItem.h>
 #include <Studio/StudioMainWindow.h>
 #include <UIPlatform/API/Command.h>
 #include <UIPlatform/API/service/UIPlatform.h>

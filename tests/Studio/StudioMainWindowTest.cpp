@@ -4,8 +4,8 @@
 #include <Framework/KvonCommandDef.h>
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_Flarex/FlarexContext.h>
-#include <Oriv_Flarex/ToolbarFeature.h>
-#include <Oriv_Flarex/ToolbarItem.h>
+#include <UIPlatform/API/toolbar/ToolbarFeature.h>
+#include <UIPlatform/API/toolbar/ToolbarItem.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Services/CmdDispatch.h>
 #include <Oriv_Visualization/BrivoGraphicsShare.h>

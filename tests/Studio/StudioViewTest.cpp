@@ -7,6 +7,8 @@
 #include <Framework/Tools/NavToolBase.h>
 #include <Framework/Tools/ToolManager.h>
 
+#include <common/LogCapture.h>
+
 namespace {
 
 using studiodoctest::StudioDocumentFixture;
@@ -50,6 +52,13 @@ TEST_F(StudioViewTest, DefaultToolAndEditingFollowTheToolStack)
     EXPECT_TRUE(v->enableEditing(false));
     EXPECT_EQ(tools->CurrentTool(), &other);
     EXPECT_FALSE(v->enableEditing(false));
+    // No edit tool can be started yet: on is refused and logged, not claimed.
+    {
+        oriv::test::LogCapture log(kvon::Log::Warning);
+        EXPECT_FALSE(v->enableEditing(true));
+        EXPECT_EQ(tools->CurrentTool(), &other);
+        EXPECT_EQ(log.count(kvon::Log::Warning, L"Editing was not switched on"), 1u);
+    }
 
     tools->PushTool(&edit, false);
     v->activateDefaultTool();

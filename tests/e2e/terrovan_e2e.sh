@@ -60,6 +60,10 @@ script_args)
   run -NO_DIALOGS -script "$WORK/t.js" a b; status=$?
   [ $status -eq 0 ] || fail "exit status $status, expected 0"
   logs | grep -Eq '\[Info\] 2( |$)' || fail "no level-3 line \"2\" in the log"
+  # The roads plug-in ships beside the program and starts without a complaint.
+  [ -f "$(dirname "$TERROVAN")/Oriv_RoadsHighwaysUi.orivplugin.so" ] || fail "no roads plug-in beside the program"
+  logs | grep -q 'Loaded plugin: .*/Oriv_RoadsHighwaysUi\.orivplugin\.so' || fail "the roads plug-in was not loaded"
+  ! logs | grep -Eq 'Failed to (find entry point for|load|register|initialize) plugin' || fail "a plug-in failed"
   ;;
 
 failing_script)

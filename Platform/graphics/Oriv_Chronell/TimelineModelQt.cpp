@@ -227,4 +227,6 @@ void TimelineModelQt::reloadThumbnail(const std::string& storyboardId)
     Q_EMIT thumbnailChanged(QString::fromStdString(storyboardId));
 }
 
+void TimelineModelQt::render(double, TimelineFrame&) {}
+
 } // namespace kvon

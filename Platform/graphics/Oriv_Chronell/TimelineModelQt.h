@@ -7,6 +7,7 @@
 // Main thread only (a QObject).
 
 #include <Oriv_Chronell/Storyboard.h>
+#include <Oriv_Chronell/TimelineFrame.h>
 
 #include <QObject>
 #include <QString>
@@ -63,6 +64,11 @@ public:
     void applyUndoRedo();
     // The thumbnail file of a storyboard changed on disk.
     void reloadThumbnail(const std::string& storyboardId);
+
+    // Fills the frame of a playing storyboard at `time` (seconds). Stored
+    // storyboards are not interpreted here, so nothing plays: the frame
+    // stays as it is.
+    virtual void render(double time, TimelineFrame& frame);
 
 Q_SIGNALS:
     void storyboardsChanged();

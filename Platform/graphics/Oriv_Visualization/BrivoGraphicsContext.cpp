@@ -235,6 +235,11 @@ void BrivoGraphicsContext::setTileMeshSource(std::shared_ptr<ITileMeshSource> so
     generateTileMeshes(loadedTileSets(), {}, true);
 }
 
+std::weak_ptr<const void> BrivoGraphicsContext::lifetime() const
+{
+    return m_lifetime;
+}
+
 std::shared_ptr<ITileMeshSource> BrivoGraphicsContext::tileMeshSource() const
 {
     std::lock_guard<std::mutex> lock(m_generation->mutex);
@@ -634,11 +639,7 @@ std::unique_ptr<IImage> BrivoGraphicsContext::screenShot(unsigned width, unsigne
     view.setViewPoint(camera ? camera->viewPoint() : m_camera->viewPoint());
     const auto visible = [this](int64_t layer, bool) { return isLayerVisible(layer); };
     const auto overlay = [this](QPainter& painter, const BrivoCamera& cam, int w, int h) {
-        for (const auto& p : m_overlayPainters) {
-            painter.save();
-            p.second(painter, cam, w, h);
-            painter.restore();
-        }
+        paintOverlays(painter, cam, w, h);
     };
     const QImage image = offscreenRenderer()->screenShot(m_renderList->snapshot(), visible, view, int(width),
                                                          int(height), overlay);
@@ -663,6 +664,20 @@ int BrivoGraphicsContext::addOverlayPainter(OverlayPainter painter)
 void BrivoGraphicsContext::removeOverlayPainter(int id)
 {
     m_overlayPainters.erase(id);
+}
+
+bool BrivoGraphicsContext::hasOverlayPainters() const
+{
+    return !m_overlayPainters.empty();
+}
+
+void BrivoGraphicsContext::paintOverlays(QPainter& painter, const BrivoCamera& camera, int width, int height) const
+{
+    for (const auto& p : m_overlayPainters) {
+        painter.save();
+        p.second(painter, camera, width, height);
+        painter.restore();
+    }
 }
 
 uint64_t BrivoGraphicsContext::getSceneTransactionNumber() const

@@ -109,6 +109,9 @@ public:
     using OverlayPainter = std::function<void(QPainter& painter, const BrivoCamera& camera, int width, int height)>;
     int addOverlayPainter(OverlayPainter painter); // an id for removeOverlayPainter
     void removeOverlayPainter(int id);
+    // The live view paints them over each frame it draws.
+    bool hasOverlayPainters() const;
+    void paintOverlays(QPainter& painter, const BrivoCamera& camera, int width, int height) const;
     // The offscreen drawing of screenShot and getIDsInRegion; made on first
     // use (GUI thread).
     OffscreenRenderer* offscreenRenderer() const;
@@ -151,6 +154,9 @@ public:
     // and destruction wait for running generation to stop.
     void setTileMeshSource(std::shared_ptr<ITileMeshSource> source);
     std::shared_ptr<ITileMeshSource> tileMeshSource() const;
+    // Expires when the context is destroyed: holders of a plain pointer to
+    // it (the model's generation driver) can tell that it is gone.
+    std::weak_ptr<const void> lifetime() const;
     // Tiles asked for and not yet swapped into the render list.
     int pendingTileMeshes() const;
 
@@ -203,6 +209,7 @@ private:
     std::map<ClassFeatureID, OverlayDisplay> m_overlays;
     GizmoManager m_gizmoManager;
     std::shared_ptr<TileGeneration> m_generation;
+    std::shared_ptr<const int> m_lifetime = std::make_shared<const int>(0);
 };
 
 } // namespace kvon

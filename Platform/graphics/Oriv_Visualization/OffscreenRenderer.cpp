@@ -9,12 +9,12 @@
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
+#include <QOpenGLFunctions_3_3_Core>
 #include <QPainter>
 #include <QThread>
 
 #include <algorithm>
 #include <cstring>
-#include <set>
 
 namespace kvon {
 
@@ -31,6 +31,13 @@ struct OffscreenRenderer::Impl {
     std::unique_ptr<QOffscreenSurface> surface;
     std::unique_ptr<SceneRenderer> renderer;
     std::unique_ptr<QOpenGLFramebufferObject> fbo;
+    // The id image's framebuffer: an unsigned integer colour buffer and a
+    // depth buffer, kept between calls and grown as needed.
+    QOpenGLFunctions_3_3_Core* gl33 = nullptr;
+    GLuint idFbo = 0, idColour = 0, idDepth = 0;
+    int idWidth = 0, idHeight = 0;
+    std::vector<uint32_t> idPixels;
+    std::vector<uint8_t> idSeen;
     bool tried = false;
     bool available = false;
     bool lossReported = false;
@@ -40,6 +47,9 @@ struct OffscreenRenderer::Impl {
     bool create();
     bool makeCurrent();
     QOpenGLFramebufferObject* framebuffer(int width, int height);
+    bool bindIdFramebuffer(int width, int height);
+    void releaseIdFramebuffer();
+    int tileSize() const { return tileLimit > 0 ? std::min(tileLimit, deviceTileLimit) : deviceTileLimit; }
     // Draws the tiles of a width x height view's rectangle and hands each
     // tile's pixels (RGBA rows, bottom row first) to `take`.
     template <typename Draw, typename Take>
@@ -122,10 +132,57 @@ QOpenGLFramebufferObject* OffscreenRenderer::Impl::framebuffer(int width, int he
     return fbo->isValid() ? fbo.get() : nullptr;
 }
 
+bool OffscreenRenderer::Impl::bindIdFramebuffer(int width, int height)
+{
+    if (!gl33) {
+        gl33 = context->versionFunctions<QOpenGLFunctions_3_3_Core>();
+        if (!gl33 || !gl33->initializeOpenGLFunctions()) {
+            gl33 = nullptr;
+            return false;
+        }
+    }
+    if (idFbo && idWidth >= width && idHeight >= height) {
+        gl33->glBindFramebuffer(GL_FRAMEBUFFER, idFbo);
+        return true;
+    }
+    releaseIdFramebuffer();
+    idWidth = std::max(width, idWidth);
+    idHeight = std::max(height, idHeight);
+    gl33->glGenFramebuffers(1, &idFbo);
+    gl33->glGenRenderbuffers(1, &idColour);
+    gl33->glGenRenderbuffers(1, &idDepth);
+    gl33->glBindRenderbuffer(GL_RENDERBUFFER, idColour);
+    gl33->glRenderbufferStorage(GL_RENDERBUFFER, GL_R32UI, idWidth, idHeight);
+    gl33->glBindRenderbuffer(GL_RENDERBUFFER, idDepth);
+    gl33->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, idWidth, idHeight);
+    gl33->glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    gl33->glBindFramebuffer(GL_FRAMEBUFFER, idFbo);
+    gl33->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, idColour);
+    gl33->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, idDepth);
+    if (gl33->glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        KVON_LOG(Log::Error, "graphics: no id framebuffer of " << idWidth << " x " << idHeight << " pixels");
+        gl33->glBindFramebuffer(GL_FRAMEBUFFER, context->defaultFramebufferObject());
+        releaseIdFramebuffer();
+        return false;
+    }
+    return true;
+}
+
+void OffscreenRenderer::Impl::releaseIdFramebuffer()
+{
+    if (!gl33 || !idFbo)
+        return;
+    gl33->glDeleteFramebuffers(1, &idFbo);
+    gl33->glDeleteRenderbuffers(1, &idColour);
+    gl33->glDeleteRenderbuffers(1, &idDepth);
+    idFbo = idColour = idDepth = 0;
+    idWidth = idHeight = 0;
+}
+
 template <typename Draw, typename Take>
 void OffscreenRenderer::Impl::tiles(int x0, int y0, int w, int h, Draw draw, Take take)
 {
-    const int tile = tileLimit > 0 ? std::min(tileLimit, deviceTileLimit) : deviceTileLimit;
+    const int tile = tileSize();
     QOpenGLFramebufferObject* target = framebuffer(std::min(tile, w), std::min(tile, h));
     if (!target)
         return;
@@ -151,6 +208,8 @@ OffscreenRenderer::~OffscreenRenderer()
     // GL objects are freed with their context current; without it they
     // went with the context.
     const bool current = d->available && d->context->makeCurrent(d->surface.get());
+    if (current)
+        d->releaseIdFramebuffer();
     d->fbo.reset();
     d->renderer.reset();
     if (current)
@@ -165,7 +224,7 @@ bool OffscreenRenderer::isAvailable()
 int OffscreenRenderer::maxTileSize()
 {
     d->makeCurrent();
-    return d->tileLimit > 0 ? std::min(d->tileLimit, d->deviceTileLimit) : d->deviceTileLimit;
+    return d->tileSize();
 }
 
 void OffscreenRenderer::setMaxTileSize(int size)
@@ -215,29 +274,50 @@ bool OffscreenRenderer::idsInRegion(const RenderList::Snapshot& entries, const R
     BrivoCamera view = camera;
     view.setViewportSize(width, height);
     SceneRenderer::fitClipRange(view, entries);
+    // Only the rectangle is drawn (its own projection), tile by tile where
+    // it is larger than one framebuffer, and read once per tile.
+    const int tile = d->tileSize();
+    const int w0 = right - left, h0 = bottom - top;
+    if (!d->bindIdFramebuffer(std::min(tile, w0), std::min(tile, h0)))
+        return false;
+    QOpenGLFunctions_3_3_Core* gl = d->gl33;
+    gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
     std::vector<ObjectInfo> objects;
-    std::vector<bool> seen;
-    d->tiles(
-        left, top, right - left, bottom - top,
-        [&](int tx, int ty, int tw, int th) {
+    std::vector<uint8_t>& seen = d->idSeen;
+    seen.clear();
+    for (int ty = top; ty < bottom; ty += tile)
+        for (int tx = left; tx < right; tx += tile) {
+            const int tw = std::min(tile, right - tx), th = std::min(tile, bottom - ty);
             objects.clear();
             d->renderer->drawIds(entries, filter, view, SceneRenderer::Region{width, height, tx, ty, tw, th},
                                  objects);
-            seen.resize(objects.size() + 1, false);
-        },
-        [&](int, int, int tw, int th, const uint8_t* pixels) {
-            for (size_t p = 0; p < size_t(tw) * th; ++p) {
-                const uint8_t* px = pixels + 4 * p;
-                const uint32_t id = uint32_t(px[0]) | uint32_t(px[1]) << 8 | uint32_t(px[2]) << 16;
-                if (id != 0 && id < seen.size())
-                    seen[id] = true;
-            }
-        });
-    // Drawing order, each feature once (a feature may span tiles).
-    std::set<ObjectInfo> added;
+            seen.resize(objects.size() + 1, 0); // the same objects in every tile
+            d->idPixels.resize(size_t(tw) * th);
+            gl->glReadPixels(0, 0, tw, th, GL_RED_INTEGER, GL_UNSIGNED_INT, d->idPixels.data());
+            // Neighbouring pixels mostly show the same feature.
+            uint32_t last = 0;
+            for (const uint32_t id : d->idPixels)
+                if (id != last) {
+                    last = id;
+                    if (id < seen.size())
+                        seen[id] = 1;
+                }
+        }
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, d->context->defaultFramebufferObject());
+    // Drawing order, each feature once (its triangles may lie in several
+    // meshes): sort by feature, keep the first of each, back in order.
+    std::vector<std::pair<ObjectInfo, size_t>> found;
     for (size_t i = 1; i < seen.size(); ++i)
-        if (seen[i] && added.insert(objects[i - 1]).second)
-            ids.push_back(objects[i - 1]);
+        if (seen[i])
+            found.emplace_back(objects[i - 1], i);
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    found.erase(std::unique(found.begin(), found.end(),
+                            [](const auto& a, const auto& b) { return a.first == b.first; }),
+                found.end());
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    for (const auto& f : found)
+        ids.push_back(f.first);
     return true;
 }
 

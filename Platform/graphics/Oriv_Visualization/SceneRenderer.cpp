@@ -6,8 +6,10 @@
 #include <QImage>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_3_3_Core>
+#include <QRegion>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <unordered_map>
@@ -16,54 +18,97 @@ namespace kvon {
 
 namespace {
 
-const char* const sceneRendererMeshVertex = R"(#version 330 core
+// Flat attributes (the triangle's normal and feature) come from its last
+// vertex, which the upload makes the triangle's own; so the fragment shader
+// neither derives normals nor interpolates more than the colour.
+const char* const sceneRendererColourVertex = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec4 color;
-layout(location = 2) in uint objectIndex;
-uniform mat4 modelView;
-uniform mat4 projection;
-uniform uint objectBase;
-out vec3 eyePosition;
+layout(location = 2) in vec4 normal;
+uniform mat4 modelViewProjection;
+uniform vec3 viewAxis;
 out vec4 vertexColor;
-flat out uint objectId;
+flat out float shade;
 void main()
 {
-    vec4 eye = modelView * vec4(position, 1.0);
-    eyePosition = eye.xyz;
+    // Light along the view axis, both faces lit alike.
+    float len = length(normal.xyz);
+    float diffuse = len > 0.0 ? abs(dot(normal.xyz, viewAxis)) / len : 1.0;
+    shade = 0.35 + 0.65 * diffuse;
     vertexColor = color;
-    objectId = objectBase + objectIndex + 1u;
-    gl_Position = projection * eye;
+    gl_Position = modelViewProjection * vec4(position, 1.0);
 }
 )";
 
-const char* const sceneRendererMeshFragment = R"(#version 330 core
-in vec3 eyePosition;
-in vec4 vertexColor;
-flat in uint objectId;
-uniform int idPass;
+// Meshes whose triangles each have one colour: all of it comes from the
+// last vertex, so nothing is interpolated at all.
+const char* const sceneRendererFlatColourVertex = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec4 color;
+layout(location = 2) in vec4 normal;
+uniform mat4 modelViewProjection;
+uniform vec3 viewAxis;
+flat out vec4 litColor;
+void main()
+{
+    float len = length(normal.xyz);
+    float diffuse = len > 0.0 ? abs(dot(normal.xyz, viewAxis)) / len : 1.0;
+    litColor = vec4(color.rgb * (0.35 + 0.65 * diffuse), color.a);
+    gl_Position = modelViewProjection * vec4(position, 1.0);
+}
+)";
+
+const char* const sceneRendererFlatColourFragment = R"(#version 330 core
+flat in vec4 litColor;
 out vec4 fragColor;
 void main()
 {
-    if (idPass != 0) {
-        fragColor = vec4(float(objectId & 255u), float((objectId >> 8) & 255u),
-                         float((objectId >> 16) & 255u), 255.0) / 255.0;
-        return;
-    }
-    // Flat normal from the screen derivatives; light along the view axis,
-    // both faces lit alike.
-    vec3 n = normalize(cross(dFdx(eyePosition), dFdy(eyePosition)));
-    float diffuse = abs(n.z);
-    fragColor = vec4(vertexColor.rgb * (0.35 + 0.65 * diffuse), vertexColor.a);
+    fragColor = litColor;
 }
 )";
 
+const char* const sceneRendererColourFragment = R"(#version 330 core
+in vec4 vertexColor;
+flat in float shade;
+out vec4 fragColor;
+void main()
+{
+    fragColor = vec4(vertexColor.rgb * shade, vertexColor.a);
+}
+)";
+
+const char* const sceneRendererIdVertex = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 3) in uint objectIndex;
+uniform mat4 modelViewProjection;
+uniform uint objectBase;
+flat out uint objectId;
+void main()
+{
+    objectId = objectBase + objectIndex + 1u;
+    gl_Position = modelViewProjection * vec4(position, 1.0);
+}
+)";
+
+const char* const sceneRendererIdFragment = R"(#version 330 core
+flat in uint objectId;
+layout(location = 0) out uint fragId;
+void main()
+{
+    fragId = objectId;
+}
+)";
+
+// Pixel rectangles of the overlay (x, y downwards) to clip space; the
+// texture's first row is the image's top row.
 const char* const sceneRendererOverlayVertex = R"(#version 330 core
+layout(location = 0) in vec2 pixel;
+uniform vec2 size;
 out vec2 uv;
 void main()
 {
-    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
-    uv = vec2(corner.x, 1.0 - corner.y); // image rows run downwards
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+    uv = pixel / size;
+    gl_Position = vec4(2.0 * pixel.x / size.x - 1.0, 1.0 - 2.0 * pixel.y / size.y, 0.0, 1.0);
 }
 )";
 
@@ -77,16 +122,69 @@ void main()
 }
 )";
 
+// The whole view's part [uvMin, uvMax] of the background image across the
+// viewport (image rows run downwards).
+const char* const sceneRendererBackgroundVertex = R"(#version 330 core
+uniform vec2 uvMin;
+uniform vec2 uvMax;
+out vec2 uv;
+void main()
+{
+    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+    uv = mix(uvMin, uvMax, vec2(corner.x, 1.0 - corner.y));
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const sceneRendererBackgroundFragment = R"(#version 330 core
+in vec2 uv;
+uniform sampler2D background;
+out vec4 fragColor;
+void main()
+{
+    fragColor = vec4(texture(background, uv).rgb, 1.0);
+}
+)";
+
 struct SceneRendererVertex {
     float position[3];
     uint8_t color[4];
-    uint32_t object;
+    uint32_t normal; // signed 10:10:10:2
+    uint32_t object; // index into the mesh's objects
 };
 
 void sceneRendererToFloats(const Mat4d& m, float* out)
 {
     for (int i = 0; i < 16; ++i)
         out[i] = static_cast<float>(m[i]);
+}
+
+uint32_t sceneRendererPackNormal(const Vec3d& n)
+{
+    const auto pack = [](double c) {
+        const int v = static_cast<int>(std::lround(std::clamp(c, -1.0, 1.0) * 511.0));
+        return static_cast<uint32_t>(v) & 0x3FFu;
+    };
+    return pack(n.x) | pack(n.y) << 10 | pack(n.z) << 20;
+}
+
+// Where a QImage's pixels go up without conversion: ARGB32 is BGRA in
+// memory on little-endian machines, which GL reads as 8_8_8_8_REV.
+struct SceneRendererPixelFormat {
+    QImage::Format format;
+    GLenum glFormat, glType;
+};
+
+SceneRendererPixelFormat sceneRendererUploadFormat(QImage::Format format, bool premultiplied)
+{
+    if (premultiplied && format == QImage::Format_RGBA8888_Premultiplied)
+        return {format, GL_RGBA, GL_UNSIGNED_BYTE};
+    if (!premultiplied && (format == QImage::Format_RGBA8888 || format == QImage::Format_RGBX8888))
+        return {format, GL_RGBA, GL_UNSIGNED_BYTE};
+    if (!premultiplied && (format == QImage::Format_ARGB32 || format == QImage::Format_RGB32))
+        return {format, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
+    return {premultiplied ? QImage::Format_ARGB32_Premultiplied : QImage::Format_ARGB32, GL_BGRA,
+            GL_UNSIGNED_INT_8_8_8_8_REV};
 }
 
 } // namespace
@@ -96,21 +194,40 @@ struct SceneRenderer::Impl {
         std::weak_ptr<const SceneMesh> mesh;
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
+        bool flatColour = false; // each triangle in one colour
+    };
+    // A texture that follows a QImage, uploaded again only when it changed.
+    struct ImageTexture {
+        GLuint texture = 0;
+        QSize size;
+        GLenum glFormat = 0, glType = 0;
+        qint64 key = 0;   // cacheKey of the image last uploaded
+        QRegion uploaded; // what of that image the texture holds
     };
 
     QOpenGLContext* context = nullptr; // the one whose objects these are
     QOpenGLFunctions_3_3_Core* gl = nullptr;
-    GLuint meshProgram = 0, overlayProgram = 0;
-    GLint modelViewLoc = -1, projectionLoc = -1, objectBaseLoc = -1, idPassLoc = -1, overlayLoc = -1;
-    GLuint overlayTexture = 0, emptyVao = 0;
-    QSize overlaySize;
+    GLuint colourProgram = 0, flatColourProgram = 0, idProgram = 0, overlayProgram = 0, backgroundProgram = 0;
+    GLint colourMvpLoc = -1, viewAxisLoc = -1, flatMvpLoc = -1, flatViewAxisLoc = -1, idMvpLoc = -1,
+          objectBaseLoc = -1;
+    GLint overlaySizeLoc = -1, overlayLoc = -1;
+    GLint uvMinLoc = -1, uvMaxLoc = -1, backgroundLoc = -1;
+    GLuint emptyVao = 0, overlayVao = 0, overlayVbo = 0;
+    ImageTexture overlay, background;
+    QImage backgroundImage;
     std::unordered_map<const SceneMesh*, GpuMesh> meshes;
+    std::vector<float> overlayQuads;
 
     GLuint compile(const char* vertex, const char* fragment);
     GpuMesh& upload(const std::shared_ptr<const SceneMesh>& mesh);
     void release(GpuMesh& m);
     void draw(const RenderList::Snapshot& entries, const RenderList::LayerFilter& filter, const BrivoCamera& camera,
               const Region& region, bool idPass, std::vector<ObjectInfo>* objects);
+    void drawBackground(const Region& region);
+    // Brings the rectangles `rects` of `image` into the texture; `smooth`
+    // filters linearly.
+    void uploadImage(ImageTexture& target, const QImage& image, const QRegion& rects, bool smooth);
+    void drawOverlay(const QImage& image, const QRegion& painted);
 };
 
 GLuint SceneRenderer::Impl::compile(const char* vertex, const char* fragment)
@@ -162,41 +279,58 @@ SceneRenderer::Impl::GpuMesh& SceneRenderer::Impl::upload(const std::shared_ptr<
         release(it->second); // the address of a freed mesh, now another one
         meshes.erase(it);
     }
-    // A vertex carries its triangle's feature; a vertex shared by triangles
-    // of two features is duplicated, so each triangle keeps its own.
+    // Each triangle's last vertex carries its flat attributes (normal and
+    // feature). Triangles with equal attributes may share that vertex, the
+    // corners are rotated (keeping the winding) to put a free one last, and
+    // only where none is left is a vertex duplicated.
     std::vector<SceneRendererVertex> vertices(mesh->positions.size());
-    std::vector<uint32_t> owner(mesh->positions.size(), UINT32_MAX);
     for (size_t v = 0; v < vertices.size(); ++v) {
         const Vec3f& p = mesh->positions[v];
         const Color& c = mesh->colors[v];
-        vertices[v] = SceneRendererVertex{{p.x, p.y, p.z}, {c.r, c.g, c.b, c.a}, 0};
+        vertices[v] = SceneRendererVertex{{p.x, p.y, p.z}, {c.r, c.g, c.b, c.a}, 0, 0};
     }
-    std::vector<uint32_t> indices = mesh->indices;
-    std::unordered_map<uint64_t, uint32_t> copies;
+    std::vector<uint8_t> provoking(vertices.size(), 0);
+    std::vector<uint32_t> indices(mesh->indices.size());
+    bool flatColour = true;
     for (size_t t = 0; t < mesh->triangleCount(); ++t) {
+        const uint32_t* corner = &mesh->indices[3 * t];
+        const Color& c0 = mesh->colors[corner[0]];
+        flatColour = flatColour && c0 == mesh->colors[corner[1]] && c0 == mesh->colors[corner[2]];
+        const Vec3d a(mesh->positions[corner[0]]), b(mesh->positions[corner[1]]), c(mesh->positions[corner[2]]);
+        const Vec3d n = cross(b - a, c - a);
+        const double length = n.length();
+        const uint32_t normal = length > 0.0 ? sceneRendererPackNormal(n / length) : 0u;
         const uint32_t object = mesh->triangleObjects[t];
-        for (int k = 0; k < 3; ++k) {
-            uint32_t& index = indices[3 * t + k];
-            if (owner[index] == UINT32_MAX || owner[index] == object) {
-                owner[index] = object;
-                vertices[index].object = object;
-                continue;
-            }
-            const uint64_t key = uint64_t(index) << 32 | object;
-            auto copy = copies.find(key);
-            if (copy == copies.end()) {
-                SceneRendererVertex duplicate = vertices[index];
-                duplicate.object = object;
-                vertices.push_back(duplicate);
-                copy = copies.emplace(key, static_cast<uint32_t>(vertices.size() - 1)).first;
-            }
-            index = copy->second;
+        int chosen = -1;
+        for (int k = 2; k >= 0 && chosen < 0; --k) {
+            const SceneRendererVertex& v = vertices[corner[k]];
+            if (provoking[corner[k]] && v.normal == normal && v.object == object)
+                chosen = k;
         }
+        for (int k = 2; k >= 0 && chosen < 0; --k)
+            if (!provoking[corner[k]])
+                chosen = k;
+        uint32_t last = 0;
+        if (chosen >= 0) {
+            last = corner[chosen];
+        } else {
+            chosen = 2;
+            last = static_cast<uint32_t>(vertices.size());
+            vertices.push_back(vertices[corner[2]]);
+            provoking.push_back(0);
+        }
+        vertices[last].normal = normal;
+        vertices[last].object = object;
+        provoking[last] = 1;
+        indices[3 * t] = corner[(chosen + 1) % 3];
+        indices[3 * t + 1] = corner[(chosen + 2) % 3];
+        indices[3 * t + 2] = last;
     }
 
     GpuMesh m;
     m.mesh = mesh;
     m.indexCount = static_cast<GLsizei>(indices.size());
+    m.flatColour = flatColour;
     gl->glGenVertexArrays(1, &m.vao);
     gl->glBindVertexArray(m.vao);
     gl->glGenBuffers(1, &m.vbo);
@@ -215,7 +349,10 @@ SceneRenderer::Impl::GpuMesh& SceneRenderer::Impl::upload(const std::shared_ptr<
     gl->glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                               reinterpret_cast<const void*>(offsetof(SceneRendererVertex, color)));
     gl->glEnableVertexAttribArray(2);
-    gl->glVertexAttribIPointer(2, 1, GL_UNSIGNED_INT, stride,
+    gl->glVertexAttribPointer(2, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride,
+                              reinterpret_cast<const void*>(offsetof(SceneRendererVertex, normal)));
+    gl->glEnableVertexAttribArray(3);
+    gl->glVertexAttribIPointer(3, 1, GL_UNSIGNED_INT, stride,
                                reinterpret_cast<const void*>(offsetof(SceneRendererVertex, object)));
     gl->glBindVertexArray(0);
     return meshes.emplace(mesh.get(), m).first->second;
@@ -236,29 +373,40 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
     gl->glViewport(0, 0, std::max(1, region.subWidth), std::max(1, region.subHeight));
     gl->glDisable(GL_BLEND);
     gl->glDisable(GL_DITHER);
+    gl->glDisable(GL_CULL_FACE);
     gl->glEnable(GL_DEPTH_TEST);
     // Equal depths: the later drawn wins, as in a pick.
     gl->glDepthFunc(GL_LEQUAL);
     gl->glDepthMask(GL_TRUE);
-    if (idPass)
-        gl->glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    else
+    if (idPass) {
+        const GLuint none[4] = {0, 0, 0, 0};
+        gl->glClearBufferuiv(GL_COLOR, 0, none);
+        gl->glClear(GL_DEPTH_BUFFER_BIT);
+    } else {
         gl->glClearColor(0.62f, 0.74f, 0.86f, 1.0f);
-    gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (!backgroundImage.isNull() && region.width > 0 && region.height > 0)
+            drawBackground(region);
+    }
     if (!camera.hasView() || region.width <= 0 || region.height <= 0)
         return;
 
-    float projection[16];
-    sceneRendererToFloats(camera.projectionMatrix(region.width, region.height, region.x0, region.y0,
-                                                  region.subWidth, region.subHeight),
-                          projection);
-    gl->glUseProgram(meshProgram);
-    gl->glUniformMatrix4fv(projectionLoc, 1, GL_FALSE, projection);
-    gl->glUniform1i(idPassLoc, idPass ? 1 : 0);
+    const Mat4d projection = camera.projectionMatrix(region.width, region.height, region.x0, region.y0,
+                                                     region.subWidth, region.subHeight);
+    gl->glProvokingVertex(GL_LAST_VERTEX_CONVENTION);
+    if (!idPass) {
+        const Vec3d back = -camera.forward(); // meshes are only moved, never turned
+        gl->glUseProgram(flatColourProgram);
+        gl->glUniform3f(flatViewAxisLoc, float(back.x), float(back.y), float(back.z));
+        gl->glUseProgram(colourProgram);
+        gl->glUniform3f(viewAxisLoc, float(back.x), float(back.y), float(back.z));
+    }
+    GLuint program = 0;
     BrivoCamera viewCamera = camera; // the frustum of the whole view
     viewCamera.setViewportSize(region.width, region.height);
     const Frustum frustum = viewCamera.frustum();
     uint32_t objectBase = 0;
+    bool culling = false;
     for (const auto& entry : entries) {
         if ((filter && !filter(entry->layer, entry->ground)) || !frustum.intersects(entry->bounds))
             continue;
@@ -267,14 +415,26 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
             if (!frustum.intersects(tree->bounds()))
                 continue;
             GpuMesh& gpu = upload(mesh);
-            float modelView[16];
-            sceneRendererToFloats(camera.viewMatrix(mesh->origin), modelView);
-            gl->glUniformMatrix4fv(modelViewLoc, 1, GL_FALSE, modelView);
-            gl->glUniform1ui(objectBaseLoc, objectBase);
-            if (mesh->closed)
-                gl->glEnable(GL_CULL_FACE);
-            else
-                gl->glDisable(GL_CULL_FACE);
+            const GLuint meshProgram = idPass ? idProgram : gpu.flatColour ? flatColourProgram : colourProgram;
+            if (meshProgram != program) {
+                program = meshProgram;
+                gl->glUseProgram(program);
+            }
+            const GLint mvpLoc = idPass ? idMvpLoc : gpu.flatColour ? flatMvpLoc : colourMvpLoc;
+            // The product in double precision: the origin's offset from the
+            // eye may be large.
+            float mvp[16];
+            sceneRendererToFloats(projection * camera.viewMatrix(mesh->origin), mvp);
+            gl->glUniformMatrix4fv(mvpLoc, 1, GL_FALSE, mvp);
+            if (idPass)
+                gl->glUniform1ui(objectBaseLoc, objectBase);
+            if (mesh->closed != culling) {
+                culling = mesh->closed;
+                if (culling)
+                    gl->glEnable(GL_CULL_FACE);
+                else
+                    gl->glDisable(GL_CULL_FACE);
+            }
             gl->glBindVertexArray(gpu.vao);
             gl->glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
             if (objects)
@@ -287,6 +447,98 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
     gl->glUseProgram(0);
 }
 
+void SceneRenderer::Impl::drawBackground(const Region& region)
+{
+    uploadImage(background, backgroundImage, QRegion(backgroundImage.rect()), true);
+    const float w = float(region.width), h = float(region.height);
+    gl->glDisable(GL_DEPTH_TEST);
+    gl->glDepthMask(GL_FALSE);
+    gl->glActiveTexture(GL_TEXTURE0);
+    gl->glBindTexture(GL_TEXTURE_2D, background.texture);
+    gl->glUseProgram(backgroundProgram);
+    gl->glUniform1i(backgroundLoc, 0);
+    gl->glUniform2f(uvMinLoc, float(region.x0) / w, float(region.y0) / h);
+    gl->glUniform2f(uvMaxLoc, float(region.x0 + region.subWidth) / w, float(region.y0 + region.subHeight) / h);
+    gl->glBindVertexArray(emptyVao);
+    gl->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    gl->glBindVertexArray(0);
+    gl->glBindTexture(GL_TEXTURE_2D, 0);
+    gl->glDepthMask(GL_TRUE);
+    gl->glEnable(GL_DEPTH_TEST);
+}
+
+void SceneRenderer::Impl::uploadImage(ImageTexture& target, const QImage& source, const QRegion& rects, bool smooth)
+{
+    const SceneRendererPixelFormat pf = sceneRendererUploadFormat(source.format(), !smooth);
+    gl->glActiveTexture(GL_TEXTURE0);
+    if (!target.texture)
+        gl->glGenTextures(1, &target.texture);
+    gl->glBindTexture(GL_TEXTURE_2D, target.texture);
+    if (target.size != source.size() || target.glFormat != pf.glFormat || target.glType != pf.glType) {
+        // Storage in the layout of the uploads, so they copy without conversion.
+        target.size = source.size();
+        target.glFormat = pf.glFormat;
+        target.glType = pf.glType;
+        target.key = 0;
+        gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, source.width(), source.height(), 0, pf.glFormat, pf.glType,
+                         nullptr);
+        const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    if (target.key != source.cacheKey()) {
+        target.key = source.cacheKey();
+        target.uploaded = QRegion();
+    }
+    const QRegion missing = rects.intersected(source.rect()).subtracted(target.uploaded);
+    if (missing.isEmpty())
+        return;
+    const QImage image = source.format() == pf.format ? source : source.convertToFormat(pf.format);
+    gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, image.bytesPerLine() / 4);
+    for (const QRect& r : missing)
+        gl->glTexSubImage2D(GL_TEXTURE_2D, 0, r.x(), r.y(), r.width(), r.height(), pf.glFormat, pf.glType,
+                            image.constScanLine(r.y()) + size_t(r.x()) * 4);
+    gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    target.uploaded += missing;
+}
+
+void SceneRenderer::Impl::drawOverlay(const QImage& image, const QRegion& painted)
+{
+    const QRegion rects = painted.intersected(image.rect());
+    if (rects.isEmpty())
+        return;
+    uploadImage(overlay, image, rects, false);
+    // Two triangles a rectangle; the region's rectangles do not overlap, so
+    // no pixel is blended twice.
+    overlayQuads.clear();
+    for (const QRect& r : rects) {
+        const float x0 = float(r.left()), y0 = float(r.top());
+        const float x1 = float(r.left() + r.width()), y1 = float(r.top() + r.height());
+        overlayQuads.insert(overlayQuads.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
+    }
+    gl->glBindVertexArray(overlayVao);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+    gl->glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlayQuads.size() * sizeof(float)),
+                     overlayQuads.data(), GL_STREAM_DRAW);
+    gl->glViewport(0, 0, image.width(), image.height());
+    gl->glDisable(GL_DEPTH_TEST);
+    gl->glDisable(GL_CULL_FACE);
+    gl->glEnable(GL_BLEND);
+    gl->glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl->glUseProgram(overlayProgram);
+    gl->glUniform1i(overlayLoc, 0);
+    gl->glUniform2f(overlaySizeLoc, float(image.width()), float(image.height()));
+    gl->glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(overlayQuads.size() / 2));
+    gl->glBindVertexArray(0);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    gl->glUseProgram(0);
+    gl->glDisable(GL_BLEND);
+    gl->glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 SceneRenderer::SceneRenderer() : d(std::make_unique<Impl>()) {}
 
 SceneRenderer::~SceneRenderer()
@@ -295,15 +547,18 @@ SceneRenderer::~SceneRenderer()
         return; // the context went first and took its objects with it
     for (auto& m : d->meshes)
         d->release(m.second);
-    d->gl->glDeleteProgram(d->meshProgram);
-    d->gl->glDeleteProgram(d->overlayProgram);
-    d->gl->glDeleteTextures(1, &d->overlayTexture);
+    for (GLuint program : {d->colourProgram, d->flatColourProgram, d->idProgram, d->overlayProgram, d->backgroundProgram})
+        d->gl->glDeleteProgram(program);
+    for (GLuint texture : {d->overlay.texture, d->background.texture})
+        d->gl->glDeleteTextures(1, &texture);
+    d->gl->glDeleteBuffers(1, &d->overlayVbo);
+    d->gl->glDeleteVertexArrays(1, &d->overlayVao);
     d->gl->glDeleteVertexArrays(1, &d->emptyVao);
 }
 
 bool SceneRenderer::initialize()
 {
-    if (d->meshProgram)
+    if (isValid())
         return true;
     QOpenGLContext* context = QOpenGLContext::currentContext();
     if (!context) {
@@ -317,23 +572,40 @@ bool SceneRenderer::initialize()
         KVON_LOG(Log::Error, "renderer: the OpenGL context offers no 3.3 core profile");
         return false;
     }
-    d->meshProgram = d->compile(sceneRendererMeshVertex, sceneRendererMeshFragment);
+    QOpenGLFunctions_3_3_Core* gl = d->gl;
+    d->colourProgram = d->compile(sceneRendererColourVertex, sceneRendererColourFragment);
+    d->flatColourProgram = d->compile(sceneRendererFlatColourVertex, sceneRendererFlatColourFragment);
+    d->idProgram = d->compile(sceneRendererIdVertex, sceneRendererIdFragment);
     d->overlayProgram = d->compile(sceneRendererOverlayVertex, sceneRendererOverlayFragment);
-    if (!d->meshProgram || !d->overlayProgram)
+    d->backgroundProgram = d->compile(sceneRendererBackgroundVertex, sceneRendererBackgroundFragment);
+    if (!isValid())
         return false;
-    d->modelViewLoc = d->gl->glGetUniformLocation(d->meshProgram, "modelView");
-    d->projectionLoc = d->gl->glGetUniformLocation(d->meshProgram, "projection");
-    d->objectBaseLoc = d->gl->glGetUniformLocation(d->meshProgram, "objectBase");
-    d->idPassLoc = d->gl->glGetUniformLocation(d->meshProgram, "idPass");
-    d->overlayLoc = d->gl->glGetUniformLocation(d->overlayProgram, "overlay");
-    d->gl->glGenVertexArrays(1, &d->emptyVao);
-    d->gl->glGenTextures(1, &d->overlayTexture);
+    d->colourMvpLoc = gl->glGetUniformLocation(d->colourProgram, "modelViewProjection");
+    d->viewAxisLoc = gl->glGetUniformLocation(d->colourProgram, "viewAxis");
+    d->flatMvpLoc = gl->glGetUniformLocation(d->flatColourProgram, "modelViewProjection");
+    d->flatViewAxisLoc = gl->glGetUniformLocation(d->flatColourProgram, "viewAxis");
+    d->idMvpLoc = gl->glGetUniformLocation(d->idProgram, "modelViewProjection");
+    d->objectBaseLoc = gl->glGetUniformLocation(d->idProgram, "objectBase");
+    d->overlaySizeLoc = gl->glGetUniformLocation(d->overlayProgram, "size");
+    d->overlayLoc = gl->glGetUniformLocation(d->overlayProgram, "overlay");
+    d->uvMinLoc = gl->glGetUniformLocation(d->backgroundProgram, "uvMin");
+    d->uvMaxLoc = gl->glGetUniformLocation(d->backgroundProgram, "uvMax");
+    d->backgroundLoc = gl->glGetUniformLocation(d->backgroundProgram, "background");
+    gl->glGenVertexArrays(1, &d->emptyVao);
+    gl->glGenVertexArrays(1, &d->overlayVao);
+    gl->glGenBuffers(1, &d->overlayVbo);
+    gl->glBindVertexArray(d->overlayVao);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, d->overlayVbo);
+    gl->glEnableVertexAttribArray(0);
+    gl->glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    gl->glBindVertexArray(0);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
     return true;
 }
 
 bool SceneRenderer::isValid() const
 {
-    return d->meshProgram != 0 && d->overlayProgram != 0;
+    return d->colourProgram && d->flatColourProgram && d->idProgram && d->overlayProgram && d->backgroundProgram;
 }
 
 void SceneRenderer::fitClipRange(BrivoCamera& camera, const RenderList::Snapshot& entries)
@@ -358,11 +630,19 @@ void SceneRenderer::fitClipRange(BrivoCamera& camera, const RenderList::Snapshot
     camera.setClipRange(nearDistance, farDistance);
 }
 
+void SceneRenderer::setBackgroundImage(const QImage& image)
+{
+    d->backgroundImage = image;
+}
+
 void SceneRenderer::drawColour(const RenderList::Snapshot& entries, const RenderList::LayerFilter& filter,
                                const BrivoCamera& camera, const Region& region)
 {
-    if (isValid())
-        d->draw(entries, filter, camera, region, false, nullptr);
+    if (!isValid())
+        return;
+    d->draw(entries, filter, camera, region, false, nullptr);
+    // Start on the scene now, while the caller paints its overlay.
+    d->gl->glFlush();
 }
 
 void SceneRenderer::drawIds(const RenderList::Snapshot& entries, const RenderList::LayerFilter& filter,
@@ -374,37 +654,14 @@ void SceneRenderer::drawIds(const RenderList::Snapshot& entries, const RenderLis
 
 void SceneRenderer::drawOverlay(const QImage& overlay)
 {
-    if (!isValid() || overlay.isNull())
-        return;
-    const QImage image = overlay.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-    QOpenGLFunctions_3_3_Core* gl = d->gl;
-    gl->glActiveTexture(GL_TEXTURE0);
-    gl->glBindTexture(GL_TEXTURE_2D, d->overlayTexture);
-    gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    if (d->overlaySize != image.size()) { // storage once per size, then only the pixels
-        d->overlaySize = image.size();
-        gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         image.constBits());
-        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    } else {
-        gl->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width(), image.height(), GL_RGBA, GL_UNSIGNED_BYTE,
-                            image.constBits());
-    }
-    gl->glViewport(0, 0, image.width(), image.height());
-    gl->glDisable(GL_DEPTH_TEST);
-    gl->glEnable(GL_BLEND);
-    gl->glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    gl->glUseProgram(d->overlayProgram);
-    gl->glUniform1i(d->overlayLoc, 0);
-    gl->glBindVertexArray(d->emptyVao);
-    gl->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    gl->glBindVertexArray(0);
-    gl->glUseProgram(0);
-    gl->glDisable(GL_BLEND);
-    gl->glBindTexture(GL_TEXTURE_2D, 0);
+    if (isValid() && !overlay.isNull())
+        d->drawOverlay(overlay, QRegion(overlay.rect()));
+}
+
+void SceneRenderer::drawOverlay(const QImage& overlay, const QRegion& painted)
+{
+    if (isValid() && !overlay.isNull())
+        d->drawOverlay(overlay, painted);
 }
 
 void SceneRenderer::collectGarbage()

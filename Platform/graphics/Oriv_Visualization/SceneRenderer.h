@@ -1,11 +1,12 @@
 #pragma once
 
 // Draws a render list with OpenGL 3.3 core into whatever framebuffer is
-// bound in the current context: the colour image (lit per-vertex colours)
-// or the id image (each triangle's feature as a colour, for rectangle
-// selection), and the overlay of labels and icons on top. GL stays inside
-// the source file; one renderer serves one OpenGL context and must be used,
-// and destroyed, with that context current.
+// bound in the current context: the colour image (lit per-vertex colours,
+// over an optional background image) or the id image (each triangle's
+// feature as an unsigned integer, for rectangle selection), and the overlay
+// of labels and icons on top. GL stays inside the source file; one renderer
+// serves one OpenGL context and must be used, and destroyed, with that
+// context current.
 
 #include <Oriv_Platform/ObjectInfo.h>
 #include <Oriv_Visualization/RenderList.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 class QImage;
+class QRegion;
 
 namespace kvon {
 
@@ -43,16 +45,27 @@ public:
     // depth buffer resolves the scene.
     static void fitClipRange(BrivoCamera& camera, const RenderList::Snapshot& entries);
 
+    // Drawn first across the whole view by drawColour, stretched to it, with
+    // depth writes off: a sky gradient behind the scene. A null image (the
+    // default) clears to the plain background colour instead.
+    void setBackgroundImage(const QImage& image);
+
     // Clears and draws the colour image.
     void drawColour(const RenderList::Snapshot& entries, const RenderList::LayerFilter& filter,
                     const BrivoCamera& camera, const Region& region);
-    // Clears and draws the id image: each pixel holds, in its red, green and
-    // blue bytes, 1 + the index into `objects` (in drawing order) of the
-    // feature drawn there; 0 where nothing is.
+    // Clears and draws the id image into a framebuffer whose colour
+    // attachment is unsigned integer (GL_R32UI): each pixel holds 1 + the
+    // index into `objects` (in drawing order) of the feature drawn there; 0
+    // where nothing is.
     void drawIds(const RenderList::Snapshot& entries, const RenderList::LayerFilter& filter,
                  const BrivoCamera& camera, const Region& region, std::vector<ObjectInfo>& objects);
     // Blends a premultiplied image of the framebuffer's size over it.
+    // ARGB32_Premultiplied and RGBA8888_Premultiplied go up as they are;
+    // the texture is uploaded again only when the image changed (its
+    // cacheKey). With `painted`, only those pixels count: the rest of the
+    // image is taken as transparent, neither uploaded nor blended.
     void drawOverlay(const QImage& overlay);
+    void drawOverlay(const QImage& overlay, const QRegion& painted);
 
     // Frees the GPU copies of meshes no longer in any render list.
     void collectGarbage();

@@ -37,6 +37,20 @@ ViewPoint ViewPoint::CreateOverviewPerspective(const BBox3d& box, bool upFromCen
     return ViewPoint(eye, centre, cameraUp);
 }
 
+ViewPoint ViewPoint::CreateBirdsEyeView(const BBox3d& box, bool upFromCentre, double fieldOfView)
+{
+    ViewPoint view = CreateOverviewPerspective(box, upFromCentre, 45.0);
+    if (!view.isValid())
+        return view;
+    // The overview fits a 60 degree cone; a narrower view (a wide window's
+    // vertical angle) needs the eye further back along the same line.
+    const double halfAngle = std::clamp(fieldOfView, 1e-3, M_PI * 0.99) / 2.0;
+    const double radius = std::max(box.size().length() / 2.0, 1.0);
+    const Vec3d back = (view.eye - view.target).normalized();
+    view.eye = view.target + back * (radius / std::sin(halfAngle));
+    return view;
+}
+
 Vec3d ViewPoint::right(bool normalized) const
 {
     const Vec3d r = cross(target - eye, up);

@@ -23,6 +23,10 @@ struct ViewPoint {
     // `tiltDegrees` is the angle from straight down (0 = nadir). An empty box
     // gives the default view point.
     static ViewPoint CreateOverviewPerspective(const BBox3d& box, bool upFromCentre, double tiltDegrees);
+    // A view from above at 45 degrees that keeps the whole box (its
+    // bounding sphere) inside a view of `fieldOfView` radians, the smaller
+    // of the camera's two opening angles. Default view point for an empty box.
+    static ViewPoint CreateBirdsEyeView(const BBox3d& box, bool upFromCentre, double fieldOfView);
 
     // A default view point (eye on the target) is not valid.
     bool isValid() const;

@@ -7,7 +7,10 @@ bool VisOptions::operator==(const VisOptions& other) const
     return lodQuality == other.lodQuality && shadows == other.shadows
            && ambientOcclusion == other.ambientOcclusion && realisticWater == other.realisticWater
            && waterReflections == other.waterReflections && msaaCount == other.msaaCount
-           && showBackFaces == other.showBackFaces && deepColor == other.deepColor;
+           && showBackFaces == other.showBackFaces && deepColor == other.deepColor
+           && sunPower == other.sunPower && sunColor == other.sunColor && sunAltitude == other.sunAltitude
+           && sunAzimuth == other.sunAzimuth && cloudiness == other.cloudiness && cloudAngle == other.cloudAngle
+           && cloudSpeed == other.cloudSpeed;
 }
 
 } // namespace kvon

@@ -89,4 +89,34 @@ ICanvas* HighlightingManager::getCanvas() const
     return m_canvas;
 }
 
+void HighlightingManager::setCustomSelectionSet(std::shared_ptr<const SelectionSet> set)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_customSelection = std::move(set);
+}
+
+std::shared_ptr<const SelectionSet> HighlightingManager::getCustomSelectionSet() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_customSelection;
+}
+
+void HighlightingManager::featureChanged(ClassID, int64_t)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_changeCount;
+}
+
+void HighlightingManager::featuresChanged(ClassID)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_changeCount;
+}
+
+uint64_t HighlightingManager::changeCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_changeCount;
+}
+
 } // namespace kvon::api

@@ -54,6 +54,19 @@ public:
     void setCanvas(ICanvas* canvas);
     ICanvas* getCanvas() const;
 
+    // Features highlighted along with the selection (a selector manager's
+    // custom set of related parts); null for none.
+    void setCustomSelectionSet(std::shared_ptr<const SelectionSet> set);
+    std::shared_ptr<const SelectionSet> getCustomSelectionSet() const;
+
+    // The highlight of a feature, of every feature of a class or (-1) of
+    // every feature must be drawn again. The drawing reads the highlights
+    // afresh each frame; these count the requests, so a view knows that it
+    // must draw again.
+    void featureChanged(ClassID classId, int64_t featureId);
+    void featuresChanged(ClassID classId);
+    uint64_t changeCount() const;
+
 private:
     mutable std::mutex m_mutex;
     ICanvas* m_canvas;
@@ -61,6 +74,8 @@ private:
     std::shared_ptr<const SelectionSet> m_selection;
     Color m_selectionColors[SelectionLevelCount];
     std::map<ObjectInfo, Color> m_mouseOver;
+    std::shared_ptr<const SelectionSet> m_customSelection;
+    uint64_t m_changeCount = 0;
 };
 
 } // namespace api

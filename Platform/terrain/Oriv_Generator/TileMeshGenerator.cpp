@@ -1,11 +1,14 @@
 #include "TileMeshGenerator.h"
 
+#include "TerrainRaster.h"
 #include "TileCacheUpdater.h"
 
+#include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/Layer.h>
 #include <Oriv_FeatureStore/TableDef.h>
+#include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Oriv_Platform/Log.h>
@@ -21,11 +24,13 @@ namespace kvon {
 namespace tilemeshgen {
 
 // The ground: the model's extent and, where the model has an elevation
-// grid, its nodes (sorted coordinates, heights row by row).
+// grid, its nodes (sorted coordinates, heights row by row); terrain rasters
+// over it, each where it reaches, the last on top.
 struct MeshGround {
     BBox2d extent;
     std::vector<double> xs, ys, z;
     double flat = 0.0;
+    std::vector<std::unique_ptr<TerrainRaster>> rasters;
     // The lattice the ground mesh follows.
     Vec2d anchor;
     double step = 1.0;
@@ -33,6 +38,15 @@ struct MeshGround {
     bool hasGrid() const { return xs.size() >= 2 && ys.size() >= 2; }
 
     double elevation(double x, double y) const
+    {
+        double h = 0.0;
+        for (auto r = rasters.rbegin(); r != rasters.rend(); ++r)
+            if ((*r)->elevation(x, y, h))
+                return h;
+        return gridElevation(x, y);
+    }
+
+    double gridElevation(double x, double y) const
     {
         if (!hasGrid())
             return flat;
@@ -70,6 +84,32 @@ double meshGridKey(double v)
     return std::round(v * 1000.0) / 1000.0;
 }
 
+// A terrain surface row that names a raster file.
+struct MeshRasterRow {
+    std::wstring uri;
+    ClassID cls = -1;
+    int64_t id = -1;
+};
+
+void meshRasterWarning(Database* db, const MeshRasterRow& row, const std::wstring& why)
+{
+    KVON_LOG(Log::Warning, L"Terrain raster \"" << row.uri << L"\" of " << db->GetDBClassName(row.cls) << L" "
+                                                 << row.id << L" is not read: " << why);
+}
+
+// The raster of a row, opened; null, with a warning naming it, when it
+// cannot be. Its path stays inside the model's files folder.
+std::unique_ptr<TerrainRaster> meshOpenRaster(Database* db, const MeshRasterRow& row)
+{
+    std::wstring why = L"its path leaves the model's files folder";
+    auto raster = std::make_unique<TerrainRaster>();
+    if (File::IsPathInsideFolder(row.uri)
+        && raster->open(File::ConcatPaths(db->FilesPath(), row.uri), db->GetCoordinateSystem(), why))
+        return raster;
+    meshRasterWarning(db, row, why);
+    return nullptr;
+}
+
 std::shared_ptr<const MeshGround> meshReadGround(Database* db)
 {
     auto ground = std::make_shared<MeshGround>();
@@ -82,13 +122,23 @@ std::shared_ptr<const MeshGround> meshReadGround(Database* db)
 
     std::map<std::pair<double, double>, double> nodes;
     double sum = 0.0;
+    std::vector<MeshRasterRow> rasterRows;
     for (ClassID cls : db->GetClassIDs(TileMeshGenerator::ElevationGridType)) {
-        DatabaseTable table(db, cls);
+        CityObject table(db, cls);
         if (!table.isValid() || !table.querySequential())
             continue;
         const bool hasElevation = table.getTableDef()->IndexOf(L"Elevation") >= 0;
+        const bool hasUri = table.getTableDef()->IndexOf(CityObject::_Uri()) >= 0;
         GeometryBuffer g;
         while (table.readNext()) {
+            // A row naming a raster file is a surface of its own, not a node.
+            if (hasUri && !table.isNull(CityObject::_Uri())) {
+                MeshRasterRow row{table.getUri(), cls, table.getID()};
+                if (!row.uri.empty()) {
+                    rasterRows.push_back(std::move(row));
+                    continue;
+                }
+            }
             if (!table.getGeometryBuffer(g) || g.point_count() == 0)
                 continue;
             const Vec3d p = g.GetPoint(0);
@@ -101,6 +151,14 @@ std::shared_ptr<const MeshGround> meshReadGround(Database* db)
     }
     if (!nodes.empty())
         ground->flat = sum / double(nodes.size());
+
+    std::vector<std::pair<MeshRasterRow, std::unique_ptr<TerrainRaster>>> rasters;
+    BBox2d rasterExtent;
+    for (const MeshRasterRow& row : rasterRows)
+        if (auto raster = meshOpenRaster(db, row)) {
+            rasterExtent.extend(raster->extent());
+            rasters.emplace_back(row, std::move(raster));
+        }
 
     std::vector<double> xs, ys;
     for (const auto& n : nodes) {
@@ -145,19 +203,44 @@ std::shared_ptr<const MeshGround> meshReadGround(Database* db)
         ground->step = std::max((xs.back() - xs.front()) / double(nx - 1), (ys.back() - ys.front()) / double(ny - 1));
         if (ground->extent.isEmpty())
             ground->extent = BBox2d(Vec2d(xs.front(), ys.front()), Vec2d(xs.back(), ys.back()));
-    } else if (!ground->extent.isEmpty()) {
-        ground->anchor = ground->extent.min;
-        const double side = std::max(ground->extent.max[0] - ground->extent.min[0],
-                                     ground->extent.max[1] - ground->extent.min[1]);
-        ground->step = side > 0.0 ? side / 64.0 : 1.0;
+    } else {
+        // A model of rasters alone has their area.
+        if (ground->extent.isEmpty())
+            ground->extent = rasterExtent;
+        if (!ground->extent.isEmpty()) {
+            ground->anchor = ground->extent.min;
+            const double side = std::max(ground->extent.max[0] - ground->extent.min[0],
+                                         ground->extent.max[1] - ground->extent.min[1]);
+            ground->step = side > 0.0 ? side / 64.0 : 1.0;
+        }
     }
-    // A finer grid than the ground mesh may hold is sampled every k-th node.
-    if (!ground->extent.isEmpty()) {
-        const double longer = std::max(ground->extent.max[0] - ground->extent.min[0],
-                                       ground->extent.max[1] - ground->extent.min[1]);
-        const double cells = std::ceil(longer / ground->step);
-        if (cells > TileMeshGenerator::MaxGroundCells)
-            ground->step *= std::ceil(cells / TileMeshGenerator::MaxGroundCells);
+    if (ground->extent.isEmpty())
+        return ground;
+    // The ground follows the finest raster it meets; a finer grid or raster
+    // than the ground mesh may hold is sampled every k-th node.
+    const Vec2d margin(ground->step, ground->step);
+    const BBox2d reach(ground->extent.min - margin, ground->extent.max + margin);
+    for (const auto& raster : rasters)
+        if (raster.second->extent().intersects(reach))
+            ground->step = std::min(ground->step, raster.second->cellSize());
+    const double longer = std::max(ground->extent.max[0] - ground->extent.min[0],
+                                   ground->extent.max[1] - ground->extent.min[1]);
+    const double cells = std::ceil(longer / ground->step);
+    if (cells > TileMeshGenerator::MaxGroundCells)
+        ground->step *= std::ceil(cells / TileMeshGenerator::MaxGroundCells);
+
+    // Each raster is read once, at the ground's spacing, over what the
+    // ground mesh reaches (a cell past the extent).
+    const Vec2d reads(2 * ground->step, 2 * ground->step);
+    const BBox2d area(ground->extent.min - reads, ground->extent.max + reads);
+    for (auto& raster : rasters) {
+        std::wstring why;
+        if (raster.second->read(area, ground->step, why)) {
+            KVON_LOG(Log::Debug, L"Terrain raster \"" << raster.first.uri << L"\" read for the ground");
+            ground->rasters.push_back(std::move(raster.second));
+        } else {
+            meshRasterWarning(db, raster.first, why);
+        }
     }
     return ground;
 }
@@ -379,6 +462,11 @@ struct TileMeshGenerator::Impl {
     void addFeatures(MeshBuilder& builder, const MeshGround& g, ClassID cls, const BBox2d& tileBox,
                      const TileCoords& tile) const;
 };
+
+const Database* TileMeshGenerator::database() const
+{
+    return d->db;
+}
 
 TileMeshGenerator::TileMeshGenerator(Database* database, int level) : d(std::make_unique<Impl>())
 {

@@ -7,7 +7,10 @@
 // What a tile draws, in model coordinates, z up:
 // - the ground tile set: the ground, a mesh over the model's extent from its
 //   elevation grid class (class type 102, one point per grid node) where it
-//   has one, else flat at 0; and the features of its classes draped on it.
+//   has one, else flat at 0, with the terrain rasters of the class's rows
+//   that name one (Uri, in the model's files folder) on top, each where it
+//   reaches, later rows over earlier ones; and the features of its classes
+//   draped on it.
 // - areas: extruded as prisms up to their roof (RoofHeight, the roof's
 //   elevation, or Height above the ground) where they have one; else at
 //   their own z when they are 3-D, else draped on the ground.
@@ -37,7 +40,8 @@ public:
     // Half the height of a point marker.
     static constexpr double MarkerRadius = 0.75;
     // Ground cells along the model's longer side, at most: a finer
-    // elevation grid is sampled at every k-th node.
+    // elevation grid is sampled at every k-th node, a finer raster read
+    // decimated.
     static constexpr int MaxGroundCells = 1024;
 
     // The database must outlive the generator's use. A negative level takes
@@ -56,6 +60,9 @@ public:
     std::vector<std::shared_ptr<const SceneMesh>> generateTile(const TileSetInfo& tileSet,
                                                                const TileCoords& tile) const override;
     void modelChanged() override;
+
+    // The model it reads.
+    const Database* database() const;
 
     // The ground's height at a model point.
     double groundElevation(double x, double y) const;

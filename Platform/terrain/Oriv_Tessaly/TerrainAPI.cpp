@@ -36,14 +36,16 @@ Database* TerrainAPI::getCurrentDb()
     return s_terrainCurrent.db;
 }
 
-BBox2d TerrainAPI::getTerrainOperationExtents(const OperationFilter&) const
+// No terrain engine stores operations yet: saying "none" or "removed" would
+// tell callers that terrain was handled when nothing looked at it.
+std::optional<BBox2d> TerrainAPI::getTerrainOperationExtents(const OperationFilter&) const
 {
-    return BBox2d();
+    return std::nullopt;
 }
 
 bool TerrainAPI::removeOperations(const OperationFilter&)
 {
-    return true;
+    return false;
 }
 
 } // namespace kvon

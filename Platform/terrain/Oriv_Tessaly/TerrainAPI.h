@@ -10,6 +10,7 @@
 #include <Oriv_Platform/Math/BBox.h>
 #include <Oriv_Platform/ObjectInfo.h>
 
+#include <optional>
 #include <string>
 
 namespace kvon {
@@ -54,11 +55,11 @@ public:
 
     TerrainAPI() = default;
 
-    // No terrain operation is stored in this build (see README): the extent
-    // of the matching operations is always empty and removing finds
-    // nothing to remove.
-    BBox2d getTerrainOperationExtents(const OperationFilter& filter) const;
-    // True when no matching operation is left afterwards.
+    // There is no terrain engine in this build (see README), so neither
+    // answer can be given: the extent is not available (empty optional) and
+    // removing answers false. Callers say in the log what was not done.
+    std::optional<BBox2d> getTerrainOperationExtents(const OperationFilter& filter) const;
+    // True when the matching operations were removed.
     bool removeOperations(const OperationFilter& filter);
 };
 

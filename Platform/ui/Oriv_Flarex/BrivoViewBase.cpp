@@ -1,18 +1,43 @@
 #include "BrivoViewBase.h"
 
+#include <Oriv_Platform/Log.h>
+#include <Oriv_Visualization/BrivoCamera.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/RenderList.h>
+#include <Oriv_Visualization/SceneRenderer.h>
 
+#include <QImage>
+#include <QOpenGLContext>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QResizeEvent>
+
+#include <cmath>
 
 namespace kvon {
 
-BrivoViewBase::BrivoViewBase(QWidget* parent) : QWidget(parent)
+BrivoViewBase::BrivoViewBase(QWidget* parent) : QOpenGLWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    // A frame the loop only presents keeps what was drawn before.
+    setUpdateBehavior(QOpenGLWidget::PartialUpdate);
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setVersion(3, 3);
+    format.setProfile(QSurfaceFormat::CoreProfile);
+    format.setDepthBufferSize(24);
+    setFormat(format);
 }
 
-BrivoViewBase::~BrivoViewBase() = default;
+BrivoViewBase::~BrivoViewBase()
+{
+    // The GL objects go while their context is current; the context itself
+    // outlives this part of the object, so it must not call back into it.
+    releaseRenderer();
+    if (QOpenGLContext* gl = context())
+        disconnect(gl, nullptr, this, nullptr);
+}
 
 bool BrivoViewBase::Initialize(const wchar_t* resourceFolder, bool)
 {
@@ -42,11 +67,124 @@ const std::wstring& BrivoViewBase::ResourceFolder() const
     return m_resourceFolder;
 }
 
+bool BrivoViewBase::hitTest(const Vec<2, int>& pixel, HitTestFilter filter, Vec<3, double>* world,
+                            ObjectInfo* object) const
+{
+    return m_context && m_context->hitTest(pixel, filter, world, object);
+}
+
+int BrivoViewBase::framesDrawn() const
+{
+    return m_framesDrawn;
+}
+
+bool BrivoViewBase::graphicsAvailable() const
+{
+    return m_graphicsAvailable;
+}
+
 void BrivoViewBase::PostInitialize() {}
 
 std::unique_ptr<BrivoGraphicsContext> BrivoViewBase::createGraphicsContext()
 {
     return std::make_unique<BrivoGraphicsContext>();
+}
+
+void BrivoViewBase::Render(double, bool)
+{
+    // QOpenGLWidget's paint makes the context current, binds the widget's
+    // framebuffer and calls paintGL.
+    QPaintEvent event(rect());
+    QOpenGLWidget::paintEvent(&event);
+    if (!isValid())
+        reportNoGraphics("the view has no OpenGL context");
+}
+
+void BrivoViewBase::Present() {}
+
+QImage BrivoViewBase::backgroundImage() const
+{
+    return QImage();
+}
+
+void BrivoViewBase::paintEvent(QPaintEvent*)
+{
+    Render(0.0, false);
+}
+
+void BrivoViewBase::initializeGL()
+{
+    releaseRenderer();
+    QOpenGLContext* gl = context();
+    if (!gl || !gl->isValid()) {
+        reportNoGraphics("the view has no OpenGL context");
+        return;
+    }
+    // A new window brings a new context: the old one took its objects along.
+    connect(gl, &QOpenGLContext::aboutToBeDestroyed, this, &BrivoViewBase::releaseRenderer, Qt::DirectConnection);
+    auto renderer = std::make_unique<SceneRenderer>();
+    if (!renderer->initialize()) {
+        reportNoGraphics("the view's OpenGL context offers no OpenGL 3.3 core");
+        return;
+    }
+    m_renderer = std::move(renderer);
+    m_graphicsAvailable = true;
+}
+
+void BrivoViewBase::paintGL()
+{
+    QOpenGLContext* gl = context();
+    if (!gl || !gl->isValid()) {
+        reportNoGraphics("the view's OpenGL context was lost");
+        return;
+    }
+    if (!m_renderer || !m_context)
+        return;
+    const int w = width(), h = height();
+    if (w <= 0 || h <= 0)
+        return;
+    const qreal ratio = devicePixelRatioF();
+    const int pixelsWide = std::max(1, int(std::lround(w * ratio)));
+    const int pixelsHigh = std::max(1, int(std::lround(h * ratio)));
+
+    BrivoGraphicsContext* gc = m_context.get();
+    BrivoCamera* camera = gc->camera();
+    camera->setViewportSize(w, h);
+    const RenderList::Snapshot snapshot = gc->renderList()->snapshot();
+    SceneRenderer::fitClipRange(*camera, snapshot);
+    const auto visible = [gc](int64_t layer, bool) { return gc->isLayerVisible(layer); };
+    m_renderer->setBackgroundImage(backgroundImage());
+    m_renderer->drawColour(snapshot, visible, *camera, SceneRenderer::Region::whole(pixelsWide, pixelsHigh));
+    if (gc->hasOverlayPainters()) {
+        QImage overlay(pixelsWide, pixelsHigh, QImage::Format_RGBA8888_Premultiplied);
+        overlay.fill(Qt::transparent);
+        {
+            QPainter painter(&overlay);
+            painter.scale(ratio, ratio);
+            gc->paintOverlays(painter, *camera, w, h);
+        }
+        m_renderer->drawOverlay(overlay);
+    }
+    m_renderer->collectGarbage();
+    ++m_framesDrawn;
+}
+
+void BrivoViewBase::releaseRenderer()
+{
+    if (!m_renderer)
+        return;
+    makeCurrent();
+    m_renderer.reset();
+    doneCurrent();
+}
+
+void BrivoViewBase::reportNoGraphics(const char* why)
+{
+    m_graphicsAvailable = false;
+    if (m_noGraphicsReported)
+        return;
+    m_noGraphicsReported = true;
+    KVON_LOG(Log::Error, "graphics: " << why << "; the 3-D view draws nothing");
 }
 
 void BrivoViewBase::SetFocus(bool focus)
@@ -86,7 +224,7 @@ void BrivoViewBase::resizeEvent(QResizeEvent* event)
 {
     if (m_context)
         m_context->setSize(event->size().width(), event->size().height());
-    QWidget::resizeEvent(event);
+    QOpenGLWidget::resizeEvent(event);
 }
 
 } // namespace kvon

@@ -1,25 +1,40 @@
 #pragma once
 
-// The base widget of a 3-D view: a QWidget that implements IView and owns
-// the graphics context of its canvas. Initialize creates the canvas and calls
-// the derived view's PostInitialize; UnInitialize releases it. There is no
-// graphics device here: the canvas keeps the view's drawing state (size,
-// camera view point, options, rendering pauses) but draws nothing.
+// The base widget of a 3-D view: an OpenGL widget that implements IView and
+// owns the graphics context of its canvas. Initialize creates the canvas and
+// calls the derived view's PostInitialize; UnInitialize releases it. Each
+// frame draws the canvas's render list with the scene renderer, through the
+// canvas camera at the widget's size, and the canvas's overlay painters last.
+//
+// The view is the OpenGL widget itself rather than a parent of one: its own
+// paint events drive the derived view's frame loop, and its input, focus and
+// size events stay the view's (a child drawing surface would take them, and
+// Qt need not repaint a parent under an opaque child).
+//
+// Where no OpenGL context exists (the offscreen platform, no display) or it
+// is lost, the log says so once and nothing is drawn; the canvas keeps its
+// state and answers picks from the render list as before.
 //
 // Main thread only (a widget).
 
 #include <Oriv_Flarex/IView.h>
+#include <Oriv_Platform/Math/Vec.h>
+#include <Oriv_Visualization/HitTestFilter.h>
 
-#include <QWidget>
+#include <QOpenGLWidget>
 
 #include <memory>
 #include <string>
 
+class QImage;
+
 namespace kvon {
 
 class BrivoGraphicsContext;
+class ObjectInfo;
+class SceneRenderer;
 
-class BrivoViewBase : public QWidget, public IView {
+class BrivoViewBase : public QOpenGLWidget, public IView {
     Q_OBJECT
 
 public:
@@ -32,6 +47,16 @@ public:
     virtual void UnInitialize();
     bool IsInitialized() const;
     const std::wstring& ResourceFolder() const;
+
+    // What the canvas shows at a widget pixel (see ICanvas::hitTest); false
+    // without canvas.
+    virtual bool hitTest(const Vec<2, int>& pixel, HitTestFilter filter, Vec<3, double>* world,
+                         ObjectInfo* object) const;
+
+    // Frames drawn into the widget so far (not those only presented again).
+    int framesDrawn() const;
+    // False once the widget found it has no usable OpenGL context.
+    bool graphicsAvailable() const;
 
     // --- IView ---
     void SetFocus(bool focus) override;
@@ -47,11 +72,32 @@ protected:
     // Makes the canvas in Initialize; a view that draws through a context
     // of its own returns it here.
     virtual std::unique_ptr<BrivoGraphicsContext> createGraphicsContext();
+
+    // Draws a frame now (within a paint event); `time` and `slow` are the
+    // frame loop's, for views that draw differently when in the background.
+    virtual void Render(double time, bool slow);
+    // Shows the last drawn frame again: the drawing surface keeps it.
+    virtual void Present();
+    // Drawn behind the scene, stretched over the view (a sky); a null image
+    // (the default) clears to the plain background colour.
+    virtual QImage backgroundImage() const;
+
+    // Without a frame loop of a derived view, every paint draws.
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void initializeGL() override;
+    void paintGL() override;
 
 private:
+    void reportNoGraphics(const char* why);
+    void releaseRenderer();
+
     std::unique_ptr<BrivoGraphicsContext> m_context;
     std::wstring m_resourceFolder;
+    std::unique_ptr<SceneRenderer> m_renderer;
+    int m_framesDrawn = 0;
+    bool m_graphicsAvailable = true;
+    bool m_noGraphicsReported = false;
 };
 
 } // namespace kvon

@@ -4,9 +4,9 @@
 #include <Framework/Analytics/ToolbarLogger.h>
 
 #include <Oriv_CoreAPI/Analytics.h>
-#include <Oriv_Flarex/ToolbarContext.h>
-#include <Oriv_Flarex/ToolbarFeature.h>
-#include <Oriv_Flarex/ToolbarItem.h>
+#include <UIPlatform/API/toolbar/ToolbarContext.h>
+#include <UIPlatform/API/toolbar/ToolbarFeature.h>
+#include <UIPlatform/API/toolbar/ToolbarItem.h>
 
 #include <gtest/gtest.h>
 

@@ -13,6 +13,7 @@
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_SiteDesignCore/SiteDesign/SiteCore/ISiteDesignCoreServices.h>
 
+#include <common/LogCapture.h>
 #include <common/TestSupport.h>
 
 #include <algorithm>
@@ -192,8 +193,14 @@ TEST_F(KvonDocumentDeleteStructuresTest, ADeletedRoadsDesignRoadIsCommitted)
     table.setExtent(box(0, 30, 100, 50));
     const ClassFeatureID plain(roads, table.insert()); // no design record
 
+    oriv::test::LogCapture log(kvon::Log::Warning);
     deleteObjects({designed, plain});
     EXPECT_FALSE(exists(designed) || exists(plain));
+    // Only a road with a design record has terrain operations to remove.
+    EXPECT_EQ(log.count(kvon::Log::Warning, L"terrain operations of DesignedRoad " +
+                                                std::to_wstring(designed.featureID) + L" were not removed"),
+              1u);
+    EXPECT_EQ(log.count(kvon::Log::Warning, L"were not removed"), 1u);
     EXPECT_EQ(world.calls, std::vector<std::string>{"D:commit"});
     EXPECT_EQ(regions[static_cast<short>(roads)], (std::vector<BBox2d>{box(0, 0, 100, 50)}));
 }
@@ -221,4 +228,28 @@ TEST_F(KvonDocumentDeleteStructuresTest, SiteDesignFeaturesAreHandedToTheirServi
                                                      "feature P", "feature E", "area A"}));
     for (const ClassFeatureID& id : all)
         EXPECT_FALSE(exists(id));
+}
+
+TEST_F(KvonDocumentDeleteStructuresTest, TerrainOperationsLeftInPlaceAreLoggedNotTakenAsRemoved)
+{
+    for (bool tessaly : {false, true}) {
+        SCOPED_TRACE(tessaly ? "Tessaly mode" : "plain mode");
+        ASSERT_TRUE(db()->SetMetaValue("TessalyMode", tessaly ? L"1" : L"0"));
+        const ClassFeatureID bridge = add(L"Bridge", BridgeType, "B", box(40, 0, 60, 20));
+        const ClassFeatureID tunnel = add(L"Tunnel", TunnelType, "T", box(80, 0, 90, 20));
+
+        oriv::test::LogCapture log(kvon::Log::Warning);
+        deleteObjects({bridge, tunnel});
+
+        // The rows go; what the terrain library could not do is said, per feature.
+        EXPECT_FALSE(exists(bridge) || exists(tunnel));
+        for (const auto& [name, id] : {std::make_pair(std::wstring(L"Bridge "), bridge),
+                                       std::make_pair(std::wstring(L"Tunnel "), tunnel)}) {
+            const std::wstring feature = name + std::to_wstring(id.featureID);
+            EXPECT_EQ(log.count(kvon::Log::Warning, L"The terrain operations of " + feature + L" were not removed"), 1u);
+            EXPECT_EQ(log.count(kvon::Log::Warning, L"The extent of the terrain operations of " + feature +
+                                                        L" is not available"),
+                      tessaly ? 1u : 0u);
+        }
+    }
 }

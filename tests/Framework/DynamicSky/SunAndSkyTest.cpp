@@ -1,18 +1,30 @@
 // The view's sun and sky settings against real files in the model's
 // unversioned folder: defaults, partial files, the date's year, the written
-// form, the legacy file's upgrade and the reload after undo or redo.
+// form, the legacy file's upgrade and the reload after undo or redo; what the
+// settings do to the view's sun and options.
 
 #include "Framework/Views/ViewTestSupport.h"
 
+#include "common/FuzzLoop.h"
 #include "common/LogCapture.h"
 
+#include <Framework/DynamicSky/SkyModel.h>
 #include <Framework/DynamicSky/SunAndSky.h>
+#include <Framework/DynamicSky/SunShadow.h>
 
+#include <Oriv_Platform/Geo/GlobeMath.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+
+#include <QDate>
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 using kvon::Dom;
 using kvon::SunAndSky;
+using kvon::SunShadow;
+using kvon::VisOptions;
 using viewtest::DocumentViewFixture;
 
 namespace {
@@ -42,6 +54,18 @@ protected:
         return value;
     }
     SunAndSky& sky() { return *view->sunAndSky(); }
+    VisOptions options() const { return view->GetGC()->getVisOptions(); }
+};
+
+// The shipped coefficient file while a test lives (the test programs do not
+// run from the application folder).
+struct SunAndSkyTestData {
+    SunAndSkyTestData()
+    {
+        kvon::setSkyModelDataPath(oriv::test::fuzzSourceRoot()
+                                  + QStringLiteral("/AppFolder/data/Sky/hosek-wilkie-spectral.json"));
+    }
+    ~SunAndSkyTestData() { kvon::setSkyModelDataPath(QString()); }
 };
 
 TEST_F(SunAndSkyTest, TheViewMakesOneForItsDocumentWithTheDefaults)
@@ -170,6 +194,153 @@ TEST_F(SunAndSkyTest, AChangedSettingsFileIsReadAgain)
     Q_EMIT doc->FileChanged(L"unversioned/SunAndSky.json");
     EXPECT_EQ(sky().cloudiness()->getValue(), Dom(0.9));
     EXPECT_TRUE(log.contains(L"Sun and sky has changed"));
+}
+
+TEST_F(SunAndSkyTest, TheSettingsReachTheViewsOptionsAndItsSun)
+{
+    ASSERT_TRUE(view->GetGC());
+    SunShadow* sun = sky().sunShadow();
+    ASSERT_NE(sun, nullptr);
+
+    // The defaults were applied when the settings were made.
+    EXPECT_FLOAT_EQ(options().cloudiness, 0.12f);
+    EXPECT_FLOAT_EQ(options().cloudAngle, 0.0f);
+    EXPECT_FLOAT_EQ(options().cloudSpeed, 0.05f);
+    EXPECT_DOUBLE_EQ(sun->getTime(), 15.8);
+    int dayOfMonth = 0;
+    int month = 0;
+    sun->getDay(dayOfMonth, month);
+    EXPECT_EQ(month, 3);
+    EXPECT_EQ(dayOfMonth, 1);
+    EXPECT_EQ(sun->getYear(), QDate::currentDate().year());
+
+    // Each change edits a copy of the whole record: the rest stays.
+    VisOptions custom = options();
+    custom.lodQuality = 0.7;
+    custom.msaaCount = 4;
+    view->GetGC()->setVisOptions(custom);
+    sky().cloudiness()->setValue(Dom(0.5));
+    sky().cloudAngle()->setValue(Dom(270));
+    sky().cloudSpeed()->setValue(Dom(0.2));
+    EXPECT_FLOAT_EQ(options().cloudiness, 0.5f);
+    EXPECT_FLOAT_EQ(options().cloudAngle, 270.0f);
+    EXPECT_FLOAT_EQ(options().cloudSpeed, 0.2f);
+    EXPECT_EQ(options().lodQuality, 0.7);
+    EXPECT_EQ(options().msaaCount, 4);
+
+    sky().time()->setValue(Dom(9.0));
+    EXPECT_DOUBLE_EQ(sun->getTime(), 9.0);
+    sky().date()->setValue(date(12, 24));
+    sun->getDay(dayOfMonth, month);
+    EXPECT_EQ(month, 11);
+    EXPECT_EQ(dayOfMonth, 24);
+    EXPECT_FLOAT_EQ(options().sunAltitude, sun->altitude());
+    EXPECT_FLOAT_EQ(options().sunAzimuth, sun->azimuth());
+
+    // A loaded file goes the same way.
+    write("SunAndSky.json", R"({"settings": {"sun_time": 7.25, "sky_cloudspeed": 0.75}})");
+    sky().load();
+    EXPECT_DOUBLE_EQ(sun->getTime(), 7.25);
+    EXPECT_FLOAT_EQ(options().cloudSpeed, 0.75f);
+}
+
+TEST_F(SunAndSkyTest, TheSunsLightFollowsItsHeightAndSwitches)
+{
+    SunAndSkyTestData data;
+    SunShadow* sun = sky().sunShadow();
+    sun->updatePosition(0.0, 51.48);
+    ASSERT_TRUE(sun->setDate(2024, 6, 21));
+    sun->setTime(12.0);
+    EXPECT_GT(options().sunAltitude, 60.0f);
+    const std::array<float, 3> noon = options().sunColor;
+    EXPECT_FLOAT_EQ(*std::max_element(noon.begin(), noon.end()), 1.0f);
+    EXPECT_LT(noon[2], 1.0f); // a warm white, not plain white
+
+    sun->setTime(6.0); // low in the east-north-east
+    EXPECT_GT(options().sunAltitude, 0.0f);
+    EXPECT_LT(options().sunAltitude, 25.0f);
+    EXPECT_GT(options().sunAzimuth, 45.0f);
+    EXPECT_LT(options().sunAzimuth, 90.0f);
+    EXPECT_LT(options().sunColor[2], noon[2]);
+
+    sun->setTime(0.0); // below the horizon: no sunlight
+    EXPECT_LT(options().sunAltitude, -1.0f);
+    EXPECT_EQ(options().sunColor, (std::array<float, 3>{{0.0f, 0.0f, 0.0f}}));
+
+    sun->setTime(12.0);
+    sun->setSunColorEnabled(false);
+    EXPECT_FALSE(sun->sunColorEnabled());
+    EXPECT_EQ(options().sunColor, (std::array<float, 3>{{1.0f, 1.0f, 1.0f}}));
+
+    sun->setSunPower(2.5f);
+    EXPECT_FLOAT_EQ(options().sunPower, 2.5f);
+    EXPECT_FLOAT_EQ(sun->sunPower(), 2.5f);
+    // Switched off: a neutral sun where it stood.
+    const float altitude = options().sunAltitude;
+    sun->setActive(false);
+    EXPECT_FLOAT_EQ(options().sunPower, 1.0f);
+    EXPECT_EQ(options().sunColor, (std::array<float, 3>{{1.0f, 1.0f, 1.0f}}));
+    sun->setTime(0.0);
+    EXPECT_FLOAT_EQ(options().sunAltitude, altitude);
+}
+
+TEST_F(SunAndSkyTest, TheSunMovesWithTheCameraOnlyPastTheThreshold)
+{
+    SunShadow* sun = sky().sunShadow();
+    kvon::Vec3d target(10.0, 45.0, 0.0);
+    kvon::GlobeMath::LL2Geocentric(target);
+    const kvon::Vec3d up = target.normalized();
+    kvon::Vec3d east = kvon::Vec3d(0.0, 0.0, 1.0).cross(up).normalized();
+    const auto lookAt = [&](const kvon::Vec3d& point) {
+        view->GetGC()->setViewPoint(kvon::ViewPoint(point + up * 2000.0, point, kvon::Vec3d(0.0, 0.0, 1.0)));
+    };
+
+    lookAt(target);
+    EXPECT_TRUE(sun->onViewPointChanged());
+    EXPECT_NEAR(sun->position()[0], 10.0, 1e-6);
+    EXPECT_NEAR(sun->position()[1], 45.0, 1e-6);
+    EXPECT_FLOAT_EQ(sun->timeZoneOffset(), 1.0f);
+    EXPECT_FALSE(sun->onViewPointChanged());
+
+    lookAt(target + east * 10000.0);
+    EXPECT_FALSE(sun->onViewPointChanged());
+    EXPECT_NEAR(sun->position()[0], 10.0, 1e-6);
+    lookAt(target + east * 14000.0);
+    EXPECT_TRUE(sun->onViewPointChanged());
+    EXPECT_GT(sun->position()[0], 10.1);
+
+    sun->setActive(false);
+    lookAt(target);
+    EXPECT_FALSE(sun->onViewPointChanged());
+    EXPECT_GT(sun->position()[0], 10.1);
+}
+
+TEST_F(SunAndSkyTest, ASunNeverWritesToACanvasOrViewThatIsGone)
+{
+    auto* other = new viewtest::TestView;
+    other->winId();
+    ASSERT_TRUE(other->Initialize(L"/resources/", true, true));
+    SunShadow sun(other);
+    SunShadow copy(sun);
+    sun.setTime(10.0);
+    EXPECT_DOUBLE_EQ(copy.getTime(), 10.0); // copies share the solar position
+
+    other->UnInitialize(); // the canvas goes first
+    sun.setTime(11.0);
+    sun.setSunPower(3.0f);
+    EXPECT_FLOAT_EQ(sun.sunPower(), VisOptions().sunPower);
+    delete other;
+    copy.setTime(12.0);
+    copy.setActive(true);
+    EXPECT_FALSE(copy.onViewPointChanged());
+    EXPECT_DOUBLE_EQ(sun.getTime(), 12.0);
+
+    // Settings whose view has no canvas any more keep their values.
+    SunAndSky settings(view);
+    view->UnInitialize();
+    EXPECT_TRUE(settings.cloudiness()->setValue(Dom(0.9)));
+    settings.time()->setValue(Dom(8.0));
+    EXPECT_DOUBLE_EQ(settings.sunShadow()->getTime(), 8.0);
 }
 
 } // namespace

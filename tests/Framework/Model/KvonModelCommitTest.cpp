@@ -6,6 +6,10 @@
 
 #include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/RenderList.h>
+#include <Oriv_Visualization/SceneMesh.h>
+
+#include <common/TestSupport.h>
 
 #include <QSignalSpy>
 
@@ -114,12 +118,48 @@ TEST_F(KvonModelCommitTest, CommitsFromAPoolThreadStampAndSignalThere)
     EXPECT_EQ(modeltest::stampedIds(), std::vector<std::wstring>(modeltest::stampedIds().size(), head));
 }
 
+TEST_F(KvonModelCommitTest, RegisteringDrawsTheModelsFeaturesInTheContext)
+{
+    oriv::test::app(); // the meshes are swapped in through the event loop
+    ASSERT_TRUE(model->RegisterTileCache(&gc));
+    ASSERT_NE(gc.tileMeshSource(), nullptr);
+    ASSERT_TRUE(oriv::test::waitFor([&] { return gc.pendingTileMeshes() == 0; }));
+    QCoreApplication::processEvents();
+    size_t triangles = 0;
+    for (const auto& entry : gc.renderList()->snapshot())
+        for (const auto& mesh : entry->meshes)
+            triangles += mesh->mesh().objects.size();
+    EXPECT_GT(triangles, 0u);
+
+    model->UnregisterTileCache(&gc);
+    EXPECT_EQ(gc.tileMeshSource(), nullptr);
+    EXPECT_TRUE(gc.renderList()->snapshot().empty());
+}
+
+TEST_F(KvonModelCommitTest, AGraphicsContextDestroyedFirstIsForgotten)
+{
+    auto gone = std::make_unique<BrivoGraphicsContext>();
+    ASSERT_TRUE(model->RegisterTileCache(gone.get()));
+    gone.reset(); // its view went without unregistering
+    // A new driver over the context at hand, not the dead one.
+    ASSERT_TRUE(model->RegisterTileCache(&gc));
+    EXPECT_NE(gc.tileMeshSource(), nullptr);
+    model.reset();
+    EXPECT_EQ(gc.tileMeshSource(), nullptr);
+}
+
 TEST_F(KvonModelCommitTest, DestroyingTheModelUnregistersItsTileSets)
 {
-    // Left registered, the updater's thread would read a closed database.
+    // Left registered, the updater's thread would read a closed database,
+    // and the view's context would go on generating meshes from it.
     ASSERT_TRUE(model->RegisterTileCache(&gc));
     ASSERT_FALSE(TileCacheUpdater::Instance()->tileSets().empty());
-    model.reset();
+    ASSERT_NE(gc.tileMeshSource(), nullptr);
+    model.reset(); // while the first tiles are still being generated
     EXPECT_TRUE(TileCacheUpdater::Instance()->tileSets().empty());
     EXPECT_EQ(TileCacheUpdater::Instance()->generationContext(), nullptr);
+    EXPECT_EQ(gc.tileMeshSource(), nullptr);
+    EXPECT_EQ(gc.pendingTileMeshes(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(gc.renderList()->snapshot().empty());
 }

@@ -47,6 +47,7 @@ public:
 // The local edit frame operations are for derived tools.
 class FrameTool : public NavToolBase {
 public:
+    using NavToolBase::clearLocalEditCS;
     using NavToolBase::initLocalEditCS;
     using NavToolBase::localEditCSInitialized;
 };
@@ -137,6 +138,9 @@ TEST(NavToolBase, WithoutALocalEditFrameWorldPointsPassThrough)
     EXPECT_FALSE(tool.localEditCSInitialized());
     EXPECT_EQ(tool.world2LocalEditCS_D(p), p);
     EXPECT_EQ(tool.world2LocalEditCS(p), Vec3f(p));
+    EXPECT_EQ(tool.localEditCS(), nullptr);
+    EXPECT_EQ(tool.localEdit2World_D(p), p);
+    EXPECT_EQ(tool.localEdit2World(Vec3f(1.5f, 2.5f, 3.5f)), Vec3d(1.5, 2.5, 3.5));
     tool.detachView();
 }
 
@@ -163,6 +167,14 @@ TEST_F(NavToolBaseLocalEditFrame, TheModelsViewGivesTheToolAFrameWithoutOrigin)
     EXPECT_NEAR(local.z, 12.5, 1e-6);
     const Vec3f small = tool.world2LocalEditCS(above);
     EXPECT_NEAR(small.z, 12.5f, 1e-4f);
+    EXPECT_NEAR((tool.localEdit2World(small) - above).length(), 0.0, 1e-3);
+    EXPECT_NEAR((tool.localEdit2World_D(local) - above).length(), 0.0, 1e-8);
+
+    // Cleared, the frame has no origin until the next one.
+    tool.clearLocalEditCS();
+    EXPECT_FALSE(tool.localEditCSInitialized());
+    EXPECT_EQ(tool.world2LocalEditCS_D(above), above);
+    tool.initLocalEditCS(origin);
 
     // Setting the view again makes a new frame: the origin is gone.
     tool.detachView();

@@ -629,6 +629,7 @@ TEST_F(SelectorFixture, WithoutADatabaseNoPolicyRuns)
     kvon::AssetHighlightPolicy::Instance()->registerForCustomSelect(L"Widget");
     widgets->selectSet = [&](kvon::Database*, std::shared_ptr<kvon::api::SelectionSet>&) { return ++asked, false; };
     selection().combineFeature(kvon::api::SelectionSet::Replace, widget, 3);
+    asked = 0; // the document view's own manager, which has the database, asked
     std::set<ClassFeatureID> ids;
     EXPECT_FALSE(manager.createCustomHighlightSet(doc->GetSelectionSet(), ids));
     EXPECT_EQ(asked, 0);

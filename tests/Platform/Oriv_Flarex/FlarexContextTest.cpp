@@ -1,12 +1,6 @@
 #include <Oriv_Flarex/Debugger.h>
 #include <Oriv_Flarex/FlarexContext.h>
 #include <Oriv_Flarex/FlashImageCreator.h>
-#include <Oriv_Flarex/ToolbarFeature.h>
-
-#include <common/TestSupport.h>
-
-#include <UIPlatform/API/UIContext.h>
-#include <UIPlatform/API/service/UIPlatform.h>
 
 #include <gtest/gtest.h>
 
@@ -80,21 +74,6 @@ TEST(FlarexContext, ACommandMayEndTheContextWhileItRuns)
     EXPECT_TRUE(FlarexContext::ExecuteCommand("Close", Dom()));
     EXPECT_EQ(runs, 7);
     EXPECT_FALSE(FlarexContext::IsInitialized());
-}
-
-TEST(ToolbarFeature, IsTheUIFeatureNamedToolbar)
-{
-    oriv::test::app();
-    using kvon::uiplatform::service::UIPlatform;
-    UIPlatform::Initialize(std::wstring(), nullptr, true, false);
-    auto feature = std::make_shared<kvon::uiplatform::toolbar::ToolbarFeature>();
-    EXPECT_EQ(feature->getName(), "toolbar");
-    EXPECT_EQ(feature->getRoot()->getURI(), "gui://toolbar/");
-    ASSERT_TRUE(UIPlatform::Instance().registerFeature(feature));
-    EXPECT_EQ(UIPlatform::Instance().getFeature(kvon::uiplatform::toolbar::ToolbarFeature::FEATURE_NAME), feature);
-    EXPECT_TRUE(feature->createCommand("switch_to_home", nullptr));
-    EXPECT_EQ(UIPlatform::Instance().unregisterFeature("toolbar"), feature);
-    UIPlatform::Shutdown();
 }
 
 } // namespace

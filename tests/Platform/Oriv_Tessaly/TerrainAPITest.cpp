@@ -18,3 +18,15 @@ TEST(TerrainAPI, KeepsTheCurrentModelUntilClearedWithANullDatabase)
     EXPECT_EQ(TerrainAPI::getCurrentDb(), nullptr);
     EXPECT_TRUE(TerrainAPI::getCurrentModel().modelDataFolder.empty()) << "no folders without a model";
 }
+
+TEST(TerrainAPI, WithoutATerrainEngineNeitherAnswerClaimsTheOperationsWereHandled)
+{
+    TerrainAPI terrain;
+    const kvon::BBox2d area(kvon::Vec2d(0, 0), kvon::Vec2d(10, 10));
+    for (const TerrainAPI::OperationFilter& filter :
+         {TerrainAPI::OperationFilter(),
+          TerrainAPI::OperationFilter(kvon::ObjectInfo(7, 42), 1, L"grading-1", area, kvon::TerrainOperationType_Any)}) {
+        EXPECT_FALSE(terrain.getTerrainOperationExtents(filter).has_value()) << "no extent to report";
+        EXPECT_FALSE(terrain.removeOperations(filter)) << "nothing was removed";
+    }
+}

@@ -135,6 +135,12 @@ TEST_F(SceneDrawing, RegionSelectionReturnsExactlyTheVisibleFeatures)
         << "appended in drawing order; no ground, nothing hidden, nothing outside";
 
     ids.clear();
+    gc.offscreenRenderer()->setMaxTileSize(16); // the rectangle in many tiles, each feature in some of them
+    ASSERT_TRUE(gc.getIDsInRegion(lo, hi, 0xBFFFFFFF, ids));
+    EXPECT_EQ(ids, (std::vector<ObjectInfo>{ObjectInfo(205, 1), ObjectInfo(208, 7)})) << "tiled alike";
+    gc.offscreenRenderer()->setMaxTileSize(0);
+
+    ids.clear();
     ASSERT_TRUE(gc.getIDsInRegion(lo, hi, 0xFFFFFFFF, ids));
     EXPECT_EQ(ids.front(), ObjectInfo(102, 1)) << "ground layers take part with bit 30";
 

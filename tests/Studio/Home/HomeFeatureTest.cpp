@@ -12,7 +12,7 @@
 #include <Studio/StudioMainWindow.h>
 
 #include <Oriv_CoreAPI/Analytics.h>
-#include <Oriv_Flarex/ToolbarItem.h>
+#include <UIPlatform/API/toolbar/ToolbarItem.h>
 #include <Oriv_ServiceFoundation/Service.h>
 #include <UIPlatform/API/Button.h>
 #include <UIPlatform/API/Command.h>

@@ -6,9 +6,9 @@
 
 #include <Framework/DynamicSky/SunAndSky.h>
 #include <Framework/KvonModelSession.h>
-#include <Oriv_Flarex/ToolbarContext.h>
-#include <Oriv_Flarex/ToolbarFeature.h>
-#include <Oriv_Flarex/ToolbarItem.h>
+#include <UIPlatform/API/toolbar/ToolbarContext.h>
+#include <UIPlatform/API/toolbar/ToolbarFeature.h>
+#include <UIPlatform/API/toolbar/ToolbarItem.h>
 #include <Studio/SettingsContext.h>
 #include <Studio/SettingsFeature.h>
 #include <Studio/SettingsModule.h>

@@ -5,7 +5,7 @@
 #include "SurfaceLayerFixture.h"
 
 #include <Oriv_CoreAPI/Analytics.h>
-#include <Oriv_Flarex/ToolbarFeature.h>
+#include <UIPlatform/API/toolbar/ToolbarFeature.h>
 #include <Studio/StudioMainWindow.h>
 #include <Studio/Visibility/GSVManager.h>
 #include <Studio/Visibility/SurfaceLayerModule.h>

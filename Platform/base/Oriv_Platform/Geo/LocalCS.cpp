@@ -27,6 +27,15 @@ void LocalCS::initialize(const Vec3d& worldOrigin)
     m_zAxis = Vec3d(cosLat * cosLon, cosLat * sinLon, sinLat);
 }
 
+void LocalCS::uninitialize()
+{
+    m_initialized = false;
+    m_origin = Vec3d();
+    m_xAxis = Vec3d(1.0, 0.0, 0.0);
+    m_yAxis = Vec3d(0.0, 1.0, 0.0);
+    m_zAxis = Vec3d(0.0, 0.0, 1.0);
+}
+
 Vec3d LocalCS::world2LocalPoint(const Vec3d& world) const
 {
     const Vec3d d = world - m_origin;
@@ -37,6 +46,16 @@ Vec3d LocalCS::local2WorldPoint(const Vec3d& local) const
 {
     // The axes are orthonormal: the inverse rotation is the transpose.
     return m_origin + m_xAxis * local.x + m_yAxis * local.y + m_zAxis * local.z;
+}
+
+Vec3d LocalCS::world2LocalVec(const Vec3d& world) const
+{
+    return Vec3d(world.dot(m_xAxis), world.dot(m_yAxis), world.dot(m_zAxis));
+}
+
+Vec3d LocalCS::local2WorldVec(const Vec3d& local) const
+{
+    return m_xAxis * local.x + m_yAxis * local.y + m_zAxis * local.z;
 }
 
 } // namespace kvon

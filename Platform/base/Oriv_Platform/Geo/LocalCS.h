@@ -28,10 +28,15 @@ public:
     // The world point becomes the origin; with east-north-up axes they are
     // taken at that point. A frame may be initialised again at a new point.
     void initialize(const Vec3d& worldOrigin);
+    // Back to the world itself, without an origin, until initialised again.
+    void uninitialize();
 
     Vec3d world2LocalPoint(const Vec3d& world) const;
     // The inverse of world2LocalPoint.
     Vec3d local2WorldPoint(const Vec3d& local) const;
+    // Directions: only the axes turn them; the origin does not move them.
+    Vec3d world2LocalVec(const Vec3d& world) const;
+    Vec3d local2WorldVec(const Vec3d& local) const;
 
 private:
     Axes m_axes;

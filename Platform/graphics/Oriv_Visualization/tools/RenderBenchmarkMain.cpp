@@ -2,7 +2,9 @@
 // features drawn at 1920 x 1080 offscreen. Prints the median frame time, the
 // time of one pick, of a full-screen id image and the extra time of 200
 // labels in the overlay. Needs OpenGL 3.3 (scripts/render-benchmark runs it
-// under xvfb-run). Not a test: it only reports.
+// under xvfb-run). Not a test: it only reports. Beside each wall-clock time
+// it prints the CPU time of the whole process (llvmpipe's threads included),
+// which other work on the machine disturbs much less.
 
 #include <Oriv_Visualization/BrivoCamera.h>
 #include <Oriv_Visualization/OffscreenRenderer.h>
@@ -17,9 +19,11 @@
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -44,6 +48,33 @@ double benchMedian(std::vector<double> v)
     std::sort(v.begin(), v.end());
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
+
+double benchCpuMs(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Wall-clock, process CPU and calling thread's CPU times of repeated runs.
+// llvmpipe prepares the triangles on the calling thread and rasterises
+// them on its own threads, so the calling thread's share is the part that
+// more threads do not shorten.
+struct BenchTimes {
+    std::vector<double> wall, cpu, thread;
+    template <typename Work>
+    void measure(Work work)
+    {
+        QElapsedTimer timer;
+        const double cpuStart = benchCpuMs(CLOCK_PROCESS_CPUTIME_ID);
+        const double threadStart = benchCpuMs(CLOCK_THREAD_CPUTIME_ID);
+        timer.start();
+        work();
+        wall.push_back(timer.nsecsElapsed() / 1e6);
+        cpu.push_back(benchCpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpuStart);
+        thread.push_back(benchCpuMs(CLOCK_THREAD_CPUTIME_ID) - threadStart);
+    }
+};
 
 int benchTileOf(double coordinate)
 {
@@ -120,12 +151,20 @@ RenderList& benchScene(RenderList& list, size_t& triangles)
     return list;
 }
 
+// The labels' boxes, as the view knows them when it paints them.
+QRegion benchLabelBoxes()
+{
+    QRegion boxes;
+    for (int i = 0; i < 200; ++i)
+        boxes += QRect((i * 97) % (BenchWidth - 160), (i * 53) % (BenchHeight - 30), 150, 22);
+    return boxes;
+}
+
 void benchLabels(QPainter& painter)
 {
     painter.setRenderHint(QPainter::TextAntialiasing);
     for (int i = 0; i < 200; ++i) {
-        const int x = (i * 97) % (BenchWidth - 160), y = (i * 53) % (BenchHeight - 30);
-        const QRect box(x, y, 150, 22);
+        const QRect box((i * 97) % (BenchWidth - 160), (i * 53) % (BenchHeight - 30), 150, 22);
         painter.fillRect(box, QColor(255, 255, 255, 200));
         painter.setPen(Qt::black);
         painter.drawText(box, Qt::AlignCenter, QStringLiteral("Building %1").arg(i + 1));
@@ -188,29 +227,53 @@ int main(int argc, char** argv)
         fbo.bind();
         QOpenGLFunctions* gl = context.functions();
         const auto region = SceneRenderer::Region::whole(BenchWidth, BenchHeight);
-        const auto frame = [&](bool withLabels) {
-            timer.restart();
-            renderer.drawColour(entries, nullptr, camera, region);
-            if (withLabels) {
-                QImage labels(BenchWidth, BenchHeight, QImage::Format_RGBA8888_Premultiplied);
-                labels.fill(Qt::transparent);
-                QPainter painter(&labels);
-                benchLabels(painter);
-                painter.end();
-                renderer.drawOverlay(labels);
-            }
-            gl->glFinish();
-            return timer.nsecsElapsed() / 1e6;
+        // Labels as the view paints them: one overlay image kept between
+        // frames, the last frame's boxes cleared, the labels painted again
+        // and only their boxes handed over; and, for comparison, a new
+        // full-size image each frame.
+        QImage overlay(BenchWidth, BenchHeight, QImage::Format_ARGB32_Premultiplied);
+        overlay.fill(Qt::transparent);
+        const QRegion boxes = benchLabelBoxes();
+        enum class Labels { None, Boxes, WholeImage };
+        const auto frame = [&](BenchTimes& times, Labels labels) {
+            times.measure([&] {
+                renderer.drawColour(entries, nullptr, camera, region);
+                if (labels == Labels::Boxes) {
+                    QPainter painter(&overlay);
+                    painter.setCompositionMode(QPainter::CompositionMode_Source);
+                    for (const QRect& box : boxes)
+                        painter.fillRect(box, Qt::transparent);
+                    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+                    benchLabels(painter);
+                    painter.end();
+                    renderer.drawOverlay(overlay, boxes);
+                } else if (labels == Labels::WholeImage) {
+                    QImage image(BenchWidth, BenchHeight, QImage::Format_ARGB32_Premultiplied);
+                    image.fill(Qt::transparent);
+                    QPainter painter(&image);
+                    benchLabels(painter);
+                    painter.end();
+                    renderer.drawOverlay(image);
+                }
+                gl->glFinish();
+            });
         };
-        frame(false); // uploads the meshes
-        std::vector<double> plain, labelled;
+        BenchTimes warm;
+        frame(warm, Labels::Boxes); // uploads the meshes and the overlay
+        frame(warm, Labels::WholeImage);
+        BenchTimes plain, labelled, whole;
         for (int i = 0; i < 30; ++i) {
-            plain.push_back(frame(false));
-            labelled.push_back(frame(true));
+            frame(plain, Labels::None);
+            frame(labelled, Labels::Boxes);
+            frame(whole, Labels::WholeImage);
         }
-        const double framems = benchMedian(plain);
-        std::printf("frame at %d x %d: median %.2f ms (aim <= 26 ms)\n", BenchWidth, BenchHeight, framems);
-        std::printf("200 labels: median %.2f ms extra (aim < 3 ms)\n", benchMedian(labelled) - framems);
+        const double framems = benchMedian(plain.wall), frameCpu = benchMedian(plain.cpu);
+        std::printf("frame at %d x %d: median %.2f ms (aim <= 26 ms; cpu %.2f ms, %.2f ms of it on this thread)\n",
+                    BenchWidth, BenchHeight, framems, frameCpu, benchMedian(plain.thread));
+        std::printf("200 labels: median %.2f ms extra (aim < 3 ms; cpu %.2f ms)\n",
+                    benchMedian(labelled.wall) - framems, benchMedian(labelled.cpu) - frameCpu);
+        std::printf("200 labels in a new full-size image: median %.2f ms extra (cpu %.2f ms)\n",
+                    benchMedian(whole.wall) - framems, benchMedian(whole.cpu) - frameCpu);
         fbo.release();
     }
     context.doneCurrent();
@@ -230,17 +293,21 @@ int main(int argc, char** argv)
 
     // Id image of the whole screen.
     OffscreenRenderer offscreen;
-    std::vector<double> idTimes;
+    BenchTimes idTimes;
     size_t found = 0;
     for (int i = 0; i < 11; ++i) {
         std::vector<ObjectInfo> ids;
-        timer.restart();
-        offscreen.idsInRegion(entries, nullptr, camera, BenchWidth, BenchHeight, 0, 0, BenchWidth, BenchHeight, ids);
-        idTimes.push_back(timer.nsecsElapsed() / 1e6);
+        idTimes.measure([&] {
+            offscreen.idsInRegion(entries, nullptr, camera, BenchWidth, BenchHeight, 0, 0, BenchWidth, BenchHeight,
+                                  ids);
+        });
         found = ids.size();
     }
-    idTimes.erase(idTimes.begin()); // the first one uploads the meshes
-    std::printf("id image of the full screen: median %.2f ms (aim < 20 ms; %zu features visible)\n",
-                benchMedian(idTimes), found);
+    // The first one uploads the meshes.
+    idTimes.wall.erase(idTimes.wall.begin());
+    idTimes.cpu.erase(idTimes.cpu.begin());
+    std::printf("id image of the full screen: median %.2f ms (aim < 20 ms; cpu %.2f ms, %.2f ms of it on this "
+                "thread; %zu features visible)\n",
+                benchMedian(idTimes.wall), benchMedian(idTimes.cpu), benchMedian(idTimes.thread), found);
     return 0;
 }

@@ -5,8 +5,8 @@
 #include <Framework/KvonCommandDef.h>
 
 #include <Oriv_Application/IFeatureOpCheck.h>
-#include <Oriv_Flarex/ToolbarContext.h>
-#include <Oriv_Flarex/ToolbarItem.h>
+#include <UIPlatform/API/toolbar/ToolbarContext.h>
+#include <UIPlatform/API/toolbar/ToolbarItem.h>
 #include <Oriv_ServiceFoundation/Service.h>
 
 #include <QAction>

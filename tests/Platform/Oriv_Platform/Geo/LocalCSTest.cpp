@@ -121,4 +121,27 @@ TEST(LocalCS, LocalToWorldIsTheInverse)
     EXPECT_NEAR((above - lcsGeocentric(48.2, 16.4, 200.0)).length(), 0.0, 1e-6);
 }
 
+// Directions turn with the axes and ignore the origin; a frame that lost its
+// origin is the world again, whatever its axes were.
+TEST(LocalCS, DirectionsTurnAndUninitialisingForgetsTheFrame)
+{
+    const Vec3d origin = lcsGeocentric(48.2, 16.4, 190.0);
+    LocalCS frame;
+    frame.initialize(origin);
+    const Vec3d world = lcsGeocentric(48.2, 16.4, 200.0) - origin;
+    const Vec3d local = frame.world2LocalVec(world);
+    EXPECT_NEAR(local.x, 0.0, 1e-6);
+    EXPECT_NEAR(local.y, 0.0, 1e-6);
+    EXPECT_NEAR(local.z, 10.0, 1e-6);
+    EXPECT_NEAR((frame.local2WorldVec(local) - world).length(), 0.0, 1e-9);
+
+    frame.uninitialize();
+    EXPECT_FALSE(frame.isInitialized());
+    EXPECT_EQ(frame.world2LocalPoint(origin), origin);
+    EXPECT_EQ(frame.local2WorldPoint(local), local);
+    EXPECT_EQ(frame.world2LocalVec(world), world);
+    frame.initialize(origin);
+    EXPECT_NEAR(frame.world2LocalVec(world).z, 10.0, 1e-6);
+}
+
 } // namespace

@@ -1,9 +1,9 @@
 // The toolbar's items: their addresses, order and properties, and the
 // context's announcement of every item made in its toolbar.
 
-#include <Oriv_Flarex/ToolbarContext.h>
-#include <Oriv_Flarex/ToolbarFeature.h>
-#include <Oriv_Flarex/ToolbarItem.h>
+#include <UIPlatform/API/toolbar/ToolbarContext.h>
+#include <UIPlatform/API/toolbar/ToolbarFeature.h>
+#include <UIPlatform/API/toolbar/ToolbarItem.h>
 
 #include <gtest/gtest.h>
 

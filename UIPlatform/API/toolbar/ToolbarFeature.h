@@ -4,7 +4,7 @@
 // toolbar buttons trigger and, in its context, the toolbar's items; drawing
 // them belongs to the toolbar movie, which is not available here.
 
-#include <Oriv_Flarex/ToolbarContext.h>
+#include <UIPlatform/API/toolbar/ToolbarContext.h>
 #include <UIPlatform/API/UIPlatformFeature.h>
 
 #include <memory>

@@ -1,9 +1,9 @@
 // A toolbar item's order among its siblings, its removal and its binding
 // to a command.
 
-#include <Oriv_Flarex/ToolbarContext.h>
-#include <Oriv_Flarex/ToolbarFeature.h>
-#include <Oriv_Flarex/ToolbarItem.h>
+#include <UIPlatform/API/toolbar/ToolbarContext.h>
+#include <UIPlatform/API/toolbar/ToolbarFeature.h>
+#include <UIPlatform/API/toolbar/ToolbarItem.h>
 #include <UIPlatform/API/Command.h>
 
 #include <gtest/gtest.h>

@@ -1,0 +1,7 @@
+#include "INavigationSupport.h"
+
+namespace kvon {
+
+INavigationSupport::~INavigationSupport() = default;
+
+} // namespace kvon

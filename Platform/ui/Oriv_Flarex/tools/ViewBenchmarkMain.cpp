@@ -1,0 +1,167 @@
+// Times the 3-D view on a sample model: from opening the model to the first
+// frame that shows it (and to the first frame of all its tiles), then frames
+// drawn while the camera orbits the model (median of 300). Needs an X server
+// with OpenGL; scripts/view-benchmark runs it under Xvfb.
+//   OrivViewBenchmark [features] [folder]   (default 100000, a temporary folder)
+
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/Layer.h>
+#include <Oriv_Data/SampleModel.h>
+#include <Oriv_Flarex/BrivoViewBase.h>
+#include <Oriv_Generator/TileMeshGenerator.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/RenderList.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+using namespace kvon;
+
+namespace {
+
+constexpr int kBenchWidth = 1920;
+constexpr int kBenchHeight = 1080;
+constexpr int kBenchFrames = 300;
+constexpr double kBenchPi = 3.14159265358979323846;
+
+class BenchView : public BrivoViewBase {
+public:
+    ToolManager* GetToolManager() override { return nullptr; }
+
+    // One frame drawn to the end (llvmpipe draws on its threads after the
+    // calls return); presenting it on screen is not counted.
+    void drawFrame()
+    {
+        Render(0.0, false);
+        makeCurrent();
+        context()->functions()->glFinish();
+        doneCurrent();
+    }
+};
+
+// A camera on a circle around the model's centre, 35 degrees above it.
+ViewPoint benchOrbit(const BBox3d& box, double angle)
+{
+    const Vec3d centre = (box.min + box.max) * 0.5;
+    const double radius = 0.5 * std::hypot(box.max.x - box.min.x, box.max.y - box.min.y);
+    const double distance = 1.9 * radius, elevation = 35.0 * kBenchPi / 180.0;
+    const Vec3d eye = centre + Vec3d(std::cos(angle) * std::cos(elevation), std::sin(angle) * std::cos(elevation),
+                                     std::sin(elevation)) *
+                                   distance;
+    return ViewPoint(eye, centre, Vec3d(0, 0, 1));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int features = args.size() > 1 ? args[1].toInt() : 100000;
+    QTemporaryDir temporary;
+    const QString folder = args.size() > 2 ? args[2] : temporary.path();
+    if (features < 1 || folder.isEmpty()) {
+        std::fprintf(stderr, "usage: OrivViewBenchmark [features] [folder]\n");
+        return 2;
+    }
+    const QString name = QStringLiteral("ViewBench%1").arg(features);
+    const QString path = QDir(folder).absoluteFilePath(name + QStringLiteral(".sqlite"));
+    SampleModelOptions options;
+    options.features = features;
+    QString error;
+    if (!QFile::exists(path) && !CreateSampleModel(folder, name, options, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    const BBox3d area(Vec3d(options.originX, options.originY, 0.0),
+                      Vec3d(options.originX + options.size, options.originY + options.size, 0.0));
+
+    BenchView view;
+    view.resize(kBenchWidth, kBenchHeight);
+    view.show();
+    // The window and its OpenGL context exist before the clock starts, as
+    // the main window does when a user opens a model.
+    while (!view.isValid() && view.graphicsAvailable())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    if (!view.graphicsAvailable() || !view.isValid()) {
+        std::fprintf(stderr, "no OpenGL: run under xvfb-run (scripts/view-benchmark)\n");
+        return 1;
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<Database> db = Database::Open(path.toStdWString(), &error, Database::OpenMode::ReadOnly);
+    if (!db) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    if (!view.Initialize(L"/bench/", true))
+        return 1;
+    auto* gc = static_cast<BrivoGraphicsContext*>(view.canvas());
+    gc->setViewPoint(benchOrbit(area, 0.0));
+    gc->setTileMeshSource(std::make_shared<TileMeshGenerator>(db.get()));
+    for (const Layer& layer : Layer::GetLayers(db.get()))
+        gc->LoadTileCache(std::make_shared<const TileSetInfo>(layer.getID(), layer.getName(), layer.getClassIDs(),
+                                                              layer.isGround(), nullptr),
+                          L"");
+    // Each change of the scene is drawn, as the view's frame loop does.
+    double firstFrame = -1.0, completeFrame = -1.0;
+    uint64_t drawnScene = 0;
+    while (completeFrame < 0.0 && clock.elapsed() < 120000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const uint64_t scene = gc->getSceneTransactionNumber();
+        if (scene == drawnScene)
+            continue;
+        const bool complete = gc->pendingTileMeshes() == 0;
+        drawnScene = scene;
+        view.drawFrame();
+        const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        if (firstFrame < 0.0 && !gc->renderList()->isEmpty())
+            firstFrame = seconds;
+        if (complete)
+            completeFrame = seconds;
+    }
+    if (completeFrame < 0.0) {
+        std::fprintf(stderr, "the model's tiles did not arrive within 120 s\n");
+        return 1;
+    }
+    size_t triangles = 0;
+    for (const auto& entry : gc->renderList()->snapshot())
+        for (const auto& mesh : entry->meshes)
+            triangles += mesh->mesh().triangleCount();
+
+    std::vector<double> frames;
+    frames.reserve(kBenchFrames);
+    const int drawnBefore = view.framesDrawn();
+    for (int i = 0; i < kBenchFrames; ++i) {
+        gc->setViewPoint(benchOrbit(area, 2.0 * kBenchPi * (i + 1) / kBenchFrames));
+        QElapsedTimer frame;
+        frame.start();
+        view.drawFrame();
+        frames.push_back(double(frame.nsecsElapsed()) / 1e6);
+    }
+    const int drawn = view.framesDrawn() - drawnBefore;
+    std::sort(frames.begin(), frames.end());
+    const double median = frames[frames.size() / 2];
+    std::printf("view of %d features (%zu triangles) at %d x %d, %d threads:\n", features, triangles, kBenchWidth,
+                kBenchHeight, QThread::idealThreadCount());
+    std::printf("  first frame with the model %.2f s (aim < 3 s), all its tiles drawn %.2f s\n", firstFrame,
+                completeFrame);
+    std::printf("  orbit: median frame %.1f ms = %.1f frames a second over %d frames (aim >= 20); slowest %.1f ms\n",
+                median, 1000.0 / median, drawn, frames.back());
+    view.UnInitialize(); // waits for generation before the model closes
+    return drawn == kBenchFrames ? 0 : 1;
+}

@@ -1,0 +1,50 @@
+# Which sources under a folder include a header of a deliverable: an
+# #include whose path names one of the deliverables' folders as a component
+# (<UIPlatform/...>, "../../Framework/..."). Used by OrivLayering.cmake at
+# configure time and run as a script at build time:
+#   cmake -DORIV_SCAN_DIR=<folder> -DORIV_SCAN_ABOVE=<a|b|...> [-DORIV_SCAN_STAMP=<file>] -P OrivPlatformIncludes.cmake
+
+set(ORIV_PLATFORM_INCLUDES_SCRIPT "${CMAKE_CURRENT_LIST_FILE}")
+
+function(oriv_scan_platform_includes dir above out)
+  list(JOIN above "|" _alternatives)
+  set(_pattern "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*/)?(${_alternatives})/")
+  file(GLOB_RECURSE _files "${dir}/*.h" "${dir}/*.hpp" "${dir}/*.cpp" "${dir}/*.c")
+  list(SORT _files)
+  get_filename_component(_base "${dir}" DIRECTORY)
+  set(_found "")
+  foreach(_file IN LISTS _files)
+    # Only include lines are read as a list: code lines may hold ";" or "[".
+    file(STRINGS "${_file}" _lines REGEX "${_pattern}")
+    if(NOT _lines)
+      continue()
+    endif()
+    file(READ "${_file}" _text)
+    file(RELATIVE_PATH _rel "${_base}" "${_file}")
+    foreach(_line IN LISTS _lines)
+      string(FIND "${_text}" "${_line}" _at)
+      string(SUBSTRING "${_text}" 0 ${_at} _before)
+      string(REGEX MATCHALL "\n" _breaks "${_before}")
+      list(LENGTH _breaks _number)
+      math(EXPR _number "${_number} + 1")
+      string(REGEX REPLACE "^[^<\"]*[<\"]([^>\"]*)[>\"].*" "\\1" _header "${_line}")
+      list(APPEND _found "${_rel}:${_number}: includes ${_header}")
+    endforeach()
+  endforeach()
+  set(${out} ${_found} PARENT_SCOPE)
+endfunction()
+
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  if(NOT ORIV_SCAN_DIR OR NOT ORIV_SCAN_ABOVE)
+    message(FATAL_ERROR "OrivPlatformIncludes.cmake: ORIV_SCAN_DIR and ORIV_SCAN_ABOVE are needed")
+  endif()
+  string(REPLACE "|" ";" _above "${ORIV_SCAN_ABOVE}")
+  oriv_scan_platform_includes("${ORIV_SCAN_DIR}" "${_above}" _problems)
+  if(_problems)
+    list(JOIN _problems "\n  " _text)
+    message(FATAL_ERROR "The platform layer includes headers of a deliverable above it:\n  ${_text}")
+  endif()
+  if(ORIV_SCAN_STAMP)
+    file(TOUCH "${ORIV_SCAN_STAMP}")
+  endif()
+endif()

@@ -1,0 +1,254 @@
+// The sun's position and calendar of SunShadow without a view: almanac
+// positions, the user's clock and time-zone offset, the setters' checks and
+// callbacks, equinoxes and solstices.
+
+#include <Framework/DynamicSky/SunShadow.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <ctime>
+#include <string>
+#include <vector>
+
+using kvon::SunShadow;
+
+namespace {
+
+struct SunShadowTransit {
+    double altitude = -90.0;
+    double azimuth = 0.0;
+    int minuteOfDay = 0;
+};
+
+// The highest the sun stands over the day, scanned minute by minute.
+SunShadowTransit sunShadowTransit(SunShadow& sun)
+{
+    SunShadowTransit best;
+    for (int minute = 0; minute < 24 * 60; ++minute) {
+        EXPECT_TRUE(sun.setTime(minute / 60, minute % 60, 0));
+        if (sun.altitude() > best.altitude)
+            best = {sun.altitude(), sun.azimuth(), minute};
+    }
+    return best;
+}
+
+TEST(SunShadowTest, TheSunCulminatesWhereTheAlmanacPutsIt)
+{
+    // Geometric noon altitude = 90 - |latitude - declination|, with the
+    // declination of the 2024 almanac: +23.436 (obliquity 23 deg 26.2') at
+    // the June solstice (20 Jun 20:51 UT) and -23.436 at the December one
+    // (21 Dec 09:20 UT), both within 0.001 deg of it at that day's noon;
+    // +0.15 at noon on 20 March (the equinox fell at 03:06 UT, the sun moves
+    // 0.395 deg a day). Transit times from the equation of time: -14.2 min
+    // on 11 February, +16.4 min on 3 November (its yearly extremes), under
+    // 2 min at both solstices. The method is good to about 0.01 deg; these
+    // references to about 0.02 deg.
+    struct Case {
+        const char* place;
+        double longitude, latitude;
+        int month, day;
+        double altitude;   // degrees at transit
+        double altitudeTolerance;
+        double azimuth;    // degrees at transit
+        int transitMinute; // clock minute of the day, standard time of the zone
+        int timeTolerance; // minutes
+    };
+    const std::vector<Case> cases = {
+        {"Greenwich, March equinox", 0.0, 51.4769, 3, 20, 38.673, 0.05, 180.0, 12 * 60 + 7, 2},
+        {"Greenwich, June solstice", 0.0, 51.4769, 6, 20, 61.959, 0.05, 180.0, 12 * 60 + 2, 2},
+        {"Greenwich, December solstice", 0.0, 51.4769, 12, 21, 15.087, 0.05, 180.0, 11 * 60 + 58, 2},
+        {"Greenwich, 11 February", 0.0, 51.4769, 2, 11, -1.0, 0.0, 180.0, 12 * 60 + 14, 1},
+        {"Greenwich, 3 November", 0.0, 51.4769, 11, 3, -1.0, 0.0, 180.0, 11 * 60 + 44, 1},
+        // South of the sun: it culminates in the north. Zone +10 h (150 E).
+        {"Sydney, December solstice", 151.2093, -33.8688, 12, 21, 79.567, 0.05, 0.0, 11 * 60 + 53, 2},
+        // Under the sun at the June solstice: overhead, give or take the
+        // quarter degree the sun moves in the minute the scan steps.
+        {"Tropic of Cancer, June solstice", 0.0, 23.436, 6, 20, 89.9, 0.15, -1.0, 12 * 60 + 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        SunShadow sun(nullptr);
+        sun.updatePosition(c.longitude, c.latitude);
+        ASSERT_TRUE(sun.setDate(2024, c.month, c.day));
+        const SunShadowTransit transit = sunShadowTransit(sun);
+        if (c.altitude > 0.0) {
+            EXPECT_NEAR(transit.altitude, c.altitude, c.altitudeTolerance);
+        }
+        if (c.azimuth >= 0.0) {
+            const double off = std::abs(transit.azimuth - c.azimuth);
+            EXPECT_LT(std::min(off, 360.0 - off), 2.0); // a minute from transit
+        }
+        EXPECT_NEAR(transit.minuteOfDay, c.transitMinute, c.timeTolerance);
+    }
+}
+
+TEST(SunShadowTest, SunriseSunsetAndTheZoneFollowThePlace)
+{
+    SunShadow sun(nullptr);
+    sun.updatePosition(151.2093, -33.8688);
+    EXPECT_FLOAT_EQ(sun.timeZoneOffset(), 10.0f);
+    EXPECT_EQ(sun.position()[0], 151.2093);
+    // Sydney, 21 June 2024 (almanac): sunrise 07:00, sunset 16:54, local
+    // standard time.
+    ASSERT_TRUE(sun.setDate(2024, 6, 21));
+    EXPECT_NEAR(sun.sunrise(), 7.0, 3 / 60.0);
+    EXPECT_NEAR(sun.sunset(), 16.0 + 54 / 60.0, 3 / 60.0);
+
+    // Morning sun stands in the east, afternoon sun in the west.
+    sun.setTime(9.0);
+    EXPECT_GT(sun.azimuth(), 0.0f);
+    EXPECT_LT(sun.azimuth(), 90.0f);
+    sun.setTime(15.0);
+    EXPECT_GT(sun.azimuth(), 270.0f);
+    sun.setTime(0.0);
+    EXPECT_LT(sun.altitude(), -45.0f);
+}
+
+struct SunShadowRecorder : kvon::ISunShadowSettingsCallback {
+    void onActiveChanged(bool active) override { calls.push_back("active " + std::to_string(active)); }
+    void onDateChanged(int year, int month, int day) override
+    {
+        calls.push_back("date " + std::to_string(year) + "-" + std::to_string(month) + "-" + std::to_string(day));
+    }
+    void onTimeChanged(int hour, int minute) override
+    {
+        calls.push_back("time " + std::to_string(hour) + ":" + std::to_string(minute));
+    }
+    void onTimeZoneOffsetChanged(int16_t offset) override { calls.push_back("offset " + std::to_string(offset)); }
+    void onPositionChanged(const std::array<double, 2>&) override { calls.push_back("position"); }
+    std::vector<std::string> calls;
+};
+
+TEST(SunShadowTest, TheClockIsClampedAndKeepsTheUsersTimeAcrossOffsets)
+{
+    SunShadow sun(nullptr);
+    SunShadowRecorder recorder;
+    sun.setCallback(&recorder);
+
+    sun.setTime(25.0);
+    EXPECT_DOUBLE_EQ(sun.getTime(), 23.9999);
+    sun.setTime(-3.0);
+    EXPECT_DOUBLE_EQ(sun.getTime(), 0.0);
+    sun.setTime(15.8);
+    EXPECT_EQ(recorder.calls.back(), "time 15:48");
+
+    // Offset +2 and clock 10: the user sees 12; a new offset keeps 12.
+    sun.setTimeZoneUserOffset(2);
+    sun.setTime(12.0);
+    EXPECT_DOUBLE_EQ(sun.getTime(), 12.0);
+    sun.setTimeZoneUserOffset(3);
+    EXPECT_EQ(sun.timeZoneUserOffset(), 3);
+    EXPECT_DOUBLE_EQ(sun.getTime(), 12.0);
+    EXPECT_EQ(recorder.calls.back(), "offset 3");
+    std::tm out{};
+    sun.dateTime(out);
+    EXPECT_EQ(out.tm_hour, 12);
+    EXPECT_EQ(out.tm_min, 0);
+
+    // Refused values change nothing and tell nobody.
+    const size_t told = recorder.calls.size();
+    EXPECT_FALSE(sun.setTime(24, 0, 0));
+    EXPECT_FALSE(sun.setTime(-1, 0, 0));
+    EXPECT_FALSE(sun.setTime(10, 60, 0));
+    EXPECT_FALSE(sun.setDay(366));
+    EXPECT_FALSE(sun.setDay(0));
+    EXPECT_DOUBLE_EQ(sun.getTime(), 12.0);
+    EXPECT_EQ(recorder.calls.size(), told);
+
+    EXPECT_TRUE(sun.setTime(7, 30, 36));
+    EXPECT_DOUBLE_EQ(sun.getTime(), 7.51);
+    EXPECT_EQ(recorder.calls.back(), "time 7:30");
+}
+
+TEST(SunShadowTest, DaysOfTheYearAndDatesConvertInLeapAndCommonYears)
+{
+    SunShadow sun(nullptr);
+    SunShadowRecorder recorder;
+    sun.setCallback(&recorder);
+
+    ASSERT_TRUE(sun.setDate(2024, 12, 24));
+    EXPECT_EQ(recorder.calls.back(), "date 2024-12-24");
+    int dayOfMonth = 0;
+    int month = -1;
+    EXPECT_EQ(sun.getDay(dayOfMonth, month), 359);
+    EXPECT_EQ(month, 11);
+    EXPECT_EQ(dayOfMonth, 24);
+
+    ASSERT_TRUE(sun.setDay(60));
+    EXPECT_EQ(recorder.calls.back(), "date 2024-2-29");
+    // Another year keeps the calendar date where it exists.
+    ASSERT_TRUE(sun.setDay(61));
+    ASSERT_TRUE(sun.setYear(2023));
+    EXPECT_EQ(recorder.calls.back(), "date 2023-3-1");
+    EXPECT_EQ(sun.getYear(), 2023);
+    EXPECT_EQ(sun.getDay(dayOfMonth, month), 60);
+
+    // The timeline's setter clamps and tells nobody.
+    const size_t told = recorder.calls.size();
+    sun.setDateTime(2025, 400, 30.0, false);
+    EXPECT_EQ(sun.getYear(), 2025);
+    EXPECT_EQ(sun.getDay(dayOfMonth, month), 365);
+    EXPECT_DOUBLE_EQ(sun.getTime(), 23.9999);
+    EXPECT_EQ(recorder.calls.size(), told);
+
+    sun.setActive(false);
+    EXPECT_EQ(recorder.calls.back(), "active 0");
+    sun.updatePosition(10.0, 45.0);
+    EXPECT_EQ(recorder.calls.back(), "position");
+}
+
+TEST(SunShadowTest, EquinoxesAndSolsticesFallOnTheirAlmanacDates)
+{
+    struct Case {
+        int year, event, month, day, hour, minute;
+    };
+    // Mean events of the polynomial (universal time); the almanac's true
+    // events differ by a few minutes (2024: 03:06, 20:51, 12:44, 09:20).
+    const Case cases[] = {
+        {2000, SunShadow::MarchEquinox, 3, 20, 7, 26},
+        {2024, SunShadow::MarchEquinox, 3, 20, 3, 3},
+        {2024, SunShadow::JuneSolstice, 6, 20, 20, 48},
+        {2024, SunShadow::SeptemberEquinox, 9, 22, 12, 37},
+        {2024, SunShadow::DecemberSolstice, 12, 21, 9, 15},
+    };
+    SunShadow sun(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.year) + " event " + std::to_string(c.event));
+        ASSERT_TRUE(sun.setYear(c.year));
+        std::tm out{};
+        sun.astronomicalEvent(c.event, out);
+        EXPECT_EQ(out.tm_year, c.year - 1900);
+        EXPECT_EQ(out.tm_mon, c.month - 1);
+        EXPECT_EQ(out.tm_mday, c.day);
+        EXPECT_EQ(out.tm_hour, c.hour);
+        EXPECT_EQ(out.tm_min, c.minute);
+        EXPECT_EQ(out.tm_sec, 0);
+    }
+
+    std::tm untouched{};
+    untouched.tm_mday = 99;
+    sun.astronomicalEvent(4, untouched);
+    sun.astronomicalEvent(-1, untouched);
+    EXPECT_EQ(untouched.tm_mday, 99);
+
+    // A minute that rounds up to 60 rolls into the next hour and day.
+    std::tm rolled{};
+    SunShadow::julian2tm(2451545.0 + 0.5 - 0.1 / 1440.0, rolled); // 1 Jan 2000, 23:59:54
+    EXPECT_EQ(rolled.tm_mday, 2);
+    EXPECT_EQ(rolled.tm_hour, 0);
+    EXPECT_EQ(rolled.tm_min, 0);
+    // Before the Gregorian reform the Julian calendar counts: the day
+    // before 15 October 1582 was 4 October.
+    SunShadow::julian2tm(2299160.5, rolled);
+    EXPECT_EQ(rolled.tm_mon, 9);
+    EXPECT_EQ(rolled.tm_mday, 15);
+    SunShadow::julian2tm(2299159.5, rolled);
+    EXPECT_EQ(rolled.tm_year, 1582 - 1900);
+    EXPECT_EQ(rolled.tm_mon, 9);
+    EXPECT_EQ(rolled.tm_mday, 4);
+}
+
+} // namespace

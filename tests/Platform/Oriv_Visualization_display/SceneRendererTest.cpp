@@ -1,0 +1,207 @@
+// The scene renderer drawn straight into a framebuffer object: faces lit by
+// their own normals, the background image behind the scene, the overlay's
+// painted region and its re-upload. Needs an X server with OpenGL (label
+// "display").
+
+#include <Oriv_Visualization/BrivoCamera.h>
+#include <Oriv_Visualization/RenderList.h>
+#include <Oriv_Visualization/SceneRenderer.h>
+
+#include <common/TestSupport.h>
+
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QPainter>
+#include <QRegion>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+using namespace kvon;
+
+namespace {
+
+constexpr int rendererTestWidth = 200;
+constexpr int rendererTestHeight = 150;
+const QColor rendererTestClear(158, 189, 219); // the renderer's clear colour
+
+// Channels within one step of each other: the GPU rounds its own way.
+::testing::AssertionResult rendererTestNear(const QColor& actual, const QColor& expected)
+{
+    if (std::abs(actual.red() - expected.red()) <= 1 && std::abs(actual.green() - expected.green()) <= 1
+        && std::abs(actual.blue() - expected.blue()) <= 1)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << actual.red() << ", " << actual.green() << ", " << actual.blue()
+                                         << ") instead of (" << expected.red() << ", " << expected.green() << ", "
+                                         << expected.blue() << ")";
+}
+
+} // namespace
+
+struct SceneRendererDrawing : ::testing::Test {
+    // The fixture holds GL objects: the application must exist before it does.
+    static void SetUpTestSuite() { oriv::test::app(); }
+    void SetUp() override
+    {
+        oriv::test::app();
+        QSurfaceFormat format;
+        format.setVersion(3, 3);
+        format.setProfile(QSurfaceFormat::CoreProfile);
+        format.setDepthBufferSize(24);
+        context.setFormat(format);
+        ASSERT_TRUE(context.create()) << "no OpenGL: run under xvfb-run";
+        surface.setFormat(context.format());
+        surface.create();
+        ASSERT_TRUE(context.makeCurrent(&surface));
+        renderer = std::make_unique<SceneRenderer>();
+        ASSERT_TRUE(renderer->initialize()) << "no OpenGL 3.3 core profile";
+        fbo = std::make_unique<QOpenGLFramebufferObject>(rendererTestWidth, rendererTestHeight,
+                                                         QOpenGLFramebufferObject::Depth);
+        ASSERT_TRUE(fbo->bind());
+        // Straight down, north up.
+        camera.setViewPoint(ViewPoint(Vec3d(0, 0, 100), Vec3d(0, 0, 0), Vec3d(0, 1, 0)));
+        camera.setViewportSize(rendererTestWidth, rendererTestHeight);
+    }
+
+    void TearDown() override
+    {
+        if (!context.isValid())
+            return;
+        context.makeCurrent(&surface);
+        fbo.reset();
+        renderer.reset(); // frees its GL objects while the context is current
+        context.doneCurrent();
+    }
+
+    void draw(const RenderList& list, const SceneRenderer::Region& region)
+    {
+        SceneRenderer::fitClipRange(camera, list.snapshot());
+        renderer->drawColour(list.snapshot(), nullptr, camera, region);
+    }
+    void draw(const RenderList& list) { draw(list, SceneRenderer::Region::whole(rendererTestWidth, rendererTestHeight)); }
+
+    QColor pixelAt(const QImage& image, const Vec3d& world) const
+    {
+        const Vec3d s = camera.world2Screen(world, rendererTestWidth, rendererTestHeight);
+        return image.pixelColor(int(std::floor(s.x)), int(std::floor(s.y)));
+    }
+
+    QOpenGLContext context;
+    QOffscreenSurface surface;
+    std::unique_ptr<SceneRenderer> renderer;
+    std::unique_ptr<QOpenGLFramebufferObject> fbo;
+    BrivoCamera camera;
+};
+
+TEST_F(SceneRendererDrawing, EachFaceIsLitByItsOwnNormal)
+{
+    // A roof seen from above: a steep face west of the ridge and a shallow one
+    // east of it, sharing the ridge's corners, so each face must keep its own
+    // normal where they meet. Lit along the view axis: 0.35 + 0.65 |n.z|.
+    const Color roof(200, 120, 60);
+    const std::vector<Vec3d> corners{Vec3d(-5, -10, 0), Vec3d(-5, 10, 0), Vec3d(0, -10, 10),
+                                     Vec3d(0, 10, 10),  Vec3d(20, -10, 0), Vec3d(20, 10, 0)};
+    const std::vector<uint32_t> faces{0, 2, 3, 0, 3, 1, 2, 4, 5, 2, 5, 3};
+    const double steep = 0.35 + 0.65 * 5.0 / std::sqrt(125.0);
+    const double shallow = 0.35 + 0.65 * 20.0 / std::sqrt(500.0);
+    const auto lit = [&](double shade) {
+        return QColor(int(std::lround(roof.r * shade)), int(std::lround(roof.g * shade)),
+                      int(std::lround(roof.b * shade)));
+    };
+
+    struct Case {
+        const char* name;
+        bool blendedCorner; // a triangle elsewhere with a colour per corner
+    };
+    for (const Case& c : {Case{"one colour a triangle", false}, Case{"colours blended across a triangle", true}}) {
+        SCOPED_TRACE(c.name);
+        auto mesh = std::make_shared<SceneMesh>();
+        mesh->addFeature(ObjectInfo(208, 1), corners, faces, roof);
+        if (c.blendedCorner) {
+            mesh->addFeature(ObjectInfo(208, 2), {Vec3d(-40, 20, 0), Vec3d(-30, 20, 0), Vec3d(-35, 28, 0)},
+                             {0, 1, 2}, Color(255, 0, 0));
+            mesh->colors.back() = Color(0, 0, 255);
+        }
+        RenderList list;
+        list.setTile(2, TileCoords(), {mesh});
+        draw(list);
+        const QImage image = fbo->toImage();
+        EXPECT_TRUE(rendererTestNear(pixelAt(image, Vec3d(-2.5, 0, 5)), lit(steep))) << "the steep face";
+        EXPECT_TRUE(rendererTestNear(pixelAt(image, Vec3d(8, -5, 6)), lit(shallow))) << "the shallow face";
+        EXPECT_TRUE(rendererTestNear(pixelAt(image, Vec3d(45, 30, 0)), rendererTestClear)) << "bare";
+    }
+}
+
+TEST_F(SceneRendererDrawing, TheBackgroundImageLiesBehindTheSceneAcrossTheWholeView)
+{
+    // Two rows: red above, green below, stretched over the view.
+    QImage sky(1, 2, QImage::Format_RGB32);
+    sky.setPixelColor(0, 0, QColor(255, 0, 0));
+    sky.setPixelColor(0, 1, QColor(0, 255, 0));
+    auto mesh = std::make_shared<SceneMesh>();
+    const Color grey(128, 128, 128);
+    mesh->addFeature(ObjectInfo(205, 1), {Vec3d(-5, -5, 0), Vec3d(5, -5, 0), Vec3d(5, 5, 0), Vec3d(-5, 5, 0)},
+                     {0, 1, 2, 0, 2, 3}, grey);
+    RenderList list;
+    list.setTile(2, TileCoords(), {mesh});
+
+    renderer->setBackgroundImage(sky);
+    draw(list);
+    QImage image = fbo->toImage();
+    EXPECT_TRUE(rendererTestNear(image.pixelColor(3, 3), QColor(255, 0, 0)));
+    EXPECT_TRUE(rendererTestNear(image.pixelColor(3, rendererTestHeight - 3), QColor(0, 255, 0)));
+    EXPECT_TRUE(rendererTestNear(pixelAt(image, Vec3d(0, 0, 0)), QColor(128, 128, 128)))
+        << "the scene is drawn over it, its depth untouched";
+
+    // The lower half of the view alone (a screenshot tile): the lower half of
+    // the background, its top row the gradient's middle.
+    draw(list, SceneRenderer::Region{rendererTestWidth, rendererTestHeight, 0, rendererTestHeight / 2,
+                                     rendererTestWidth, rendererTestHeight / 2});
+    image = fbo->toImage();
+    const int tileTop = rendererTestHeight - rendererTestHeight / 2; // the tile fills the framebuffer's bottom rows
+    EXPECT_TRUE(rendererTestNear(image.pixelColor(3, rendererTestHeight - 3), QColor(0, 255, 0)));
+    const QColor middle = image.pixelColor(3, tileTop);
+    EXPECT_GT(middle.red(), 60);
+    EXPECT_GT(middle.green(), 60);
+
+    renderer->setBackgroundImage(QImage());
+    draw(list);
+    EXPECT_TRUE(rendererTestNear(fbo->toImage().pixelColor(3, 3), rendererTestClear)) << "no image: the clear colour";
+}
+
+TEST_F(SceneRendererDrawing, TheOverlayShowsItsPaintedRegionAndFollowsChanges)
+{
+    const RenderList empty;
+    for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGBA8888_Premultiplied}) {
+        SCOPED_TRACE(int(format));
+        QImage overlay(rendererTestWidth, rendererTestHeight, format);
+        overlay.fill(QColor(255, 0, 0));
+        const QRegion label(10, 10, 20, 20);
+        draw(empty);
+        renderer->drawOverlay(overlay, label);
+        QImage image = fbo->toImage();
+        EXPECT_TRUE(rendererTestNear(image.pixelColor(15, 15), QColor(255, 0, 0))) << "in the painted region";
+        EXPECT_TRUE(rendererTestNear(image.pixelColor(50, 50), rendererTestClear)) << "outside it";
+
+        // Painted again: uploaded again.
+        QPainter(&overlay).fillRect(label.boundingRect(), QColor(0, 0, 255));
+        draw(empty);
+        renderer->drawOverlay(overlay, label);
+        EXPECT_TRUE(rendererTestNear(fbo->toImage().pixelColor(15, 15), QColor(0, 0, 255)));
+
+        // The same image with a larger region: what was not uploaded yet goes up.
+        draw(empty);
+        renderer->drawOverlay(overlay, label + QRegion(40, 40, 20, 20));
+        image = fbo->toImage();
+        EXPECT_TRUE(rendererTestNear(image.pixelColor(15, 15), QColor(0, 0, 255)));
+        EXPECT_TRUE(rendererTestNear(image.pixelColor(50, 50), QColor(255, 0, 0)));
+
+        // The whole image.
+        draw(empty);
+        renderer->drawOverlay(overlay);
+        EXPECT_TRUE(rendererTestNear(fbo->toImage().pixelColor(100, 100), QColor(255, 0, 0)));
+    }
+}

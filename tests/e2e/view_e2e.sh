@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The real terrovan draws a model in its 3-D view: a sample model is made,
+# terrovan starts from a temporary application folder (a copy of the program
+# beside links to the build's libraries and data, plus the test plug-in),
+# the plug-in opens the model, saves the view's screenshot and the live
+# frame with the pixel counts of the class colours, and ends the program.
+# Needs an X server with OpenGL (run under xvfb-run; label "display").
+#   view_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
+set -uo pipefail
+
+TERROVAN=$1
+PLUGIN=$2
+CREATE=$3
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/terrovan-view-e2e-XXXXXX")
+cleanup() { rm -rf "$WORK"; }
+trap cleanup EXIT
+
+export HOME="$WORK/home"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
+export XDG_RUNTIME_DIR="$WORK/runtime" TMPDIR="$WORK/tmp"
+mkdir -p "$HOME" "$TMPDIR" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+LOG_DIR="$XDG_DATA_HOME/Corvane/Corvane Terrovan/logs"
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -f "$WORK/out/status.txt" ] && cat "$WORK/out/status.txt" >&2
+  [ -f "$WORK/out/counts.txt" ] && cat "$WORK/out/counts.txt" >&2
+  for f in "$LOG_DIR"/*.log; do [ -f "$f" ] && { echo "--- $f" >&2; tail -n 60 "$f" >&2; }; done
+  exit 1
+}
+
+[ -n "${DISPLAY:-}" ] || fail "no X server: run under xvfb-run"
+
+# The application folder: the program itself is copied (it finds its folder
+# from its own path), everything else is linked.
+BIN=$(dirname "$(readlink -f "$TERROVAN")")
+APP="$WORK/app"
+mkdir -p "$APP"
+for entry in "$BIN"/* "$BIN"/.[!.]*; do
+  [ -e "$entry" ] || continue
+  [ "$(basename "$entry")" = "$(basename "$TERROVAN")" ] && continue
+  ln -s "$entry" "$APP/"
+done
+cp "$TERROVAN" "$APP/" || fail "cannot copy the program"
+cp "$PLUGIN" "$APP/zz_viewshot.orivplugin.so" || fail "cannot copy the plug-in"
+
+"$CREATE" "$WORK/models" ViewModel --features 3000 --size 1000 || fail "no sample model"
+MODEL=$(ls "$WORK"/models/ViewModel*.sqlite 2>/dev/null | head -n 1)
+[ -n "$MODEL" ] || fail "the sample model file is missing"
+
+mkdir -p "$WORK/out"
+export ORIV_E2E_VIEW_MODEL="$MODEL" ORIV_E2E_VIEW_OUT="$WORK/out"
+export QT_QPA_PLATFORM=xcb
+timeout -k 5 170 "$APP/$(basename "$TERROVAN")" -NO_DIALOGS; status=$?
+[ $status -eq 0 ] || fail "terrovan ended with status $status"
+grep -q '^ok ' "$WORK/out/status.txt" 2>/dev/null || fail "the plug-in did not save the view"
+[ -s "$WORK/out/view.png" ] || fail "no screenshot"
+
+count() { awk -v w="$1" -v c="$2" '$1 == w && $2 == c { print $3 }' "$WORK/out/counts.txt"; }
+for which in view live; do
+  total=$(count "$which" total)
+  ground=$(( $(count "$which" ground) + $(count "$which" terrain) ))
+  features=$(( $(count "$which" building) + $(count "$which" road) + $(count "$which" pipe) + $(count "$which" structure) ))
+  [ "$total" -gt 0 ] || fail "$which: empty picture"
+  # The ground fills much of an overview; the features show on it.
+  # The camera is fitted to the whole model, so it fills the middle of the
+  # picture and its features cover most of its ground.
+  [ $((ground * 100 / total)) -ge 2 ] || fail "$which: ground on $ground of $total pixels"
+  [ $(((ground + features) * 100 / total)) -ge 10 ] || fail "$which: the model on $((ground + features)) of $total pixels"
+  [ $((features * 1000 / total)) -ge 5 ] || fail "$which: features on $features of $total pixels"
+  [ "$(count "$which" building)" -gt 0 ] || fail "$which: no building drawn"
+  echo "$which: ground $ground, features $features of $total pixels"
+done
+echo "PASS: view_shot"
