@@ -3,8 +3,11 @@
 #include <Framework/DynamicSky/SkyImage.h>
 #include <Framework/KvonView.h>
 
+#include <Oriv_Data/Database.h>
 #include <Oriv_PirvexServices/SolarPosition.h>
 #include <Oriv_Platform/Geo/GlobeMath.h>
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/VisOptions.h>
 
@@ -18,6 +21,9 @@ namespace {
 
 constexpr double kSunShadowDeg = 3.14159265358979323846 / 180.0;
 constexpr double kSunShadowLatestHour = 23.9999;
+// Farther from the origin than this, a target without a coordinate system is
+// taken as geocentric (the earth's radius is about 6.37e6 m).
+constexpr double kSunShadowGeocentricRadius = 6.0e6;
 
 double sunShadowClampHours(double hours)
 {
@@ -187,9 +193,21 @@ bool SunShadow::onViewPointChanged()
     // Within this distance the sun stands practically where it did.
     if ((target - m_lastTarget).length() <= kRecomputeDistance)
         return false;
-    m_lastTarget = target;
+    // The view's world is the model's own coordinate system; a model
+    // without one is placed nowhere, unless its numbers are geocentric.
     Vec3d lonLat = target;
-    GlobeMath::Geocentric2LL(lonLat);
+    const Database* db = m_view->Db();
+    const std::shared_ptr<const SRSCoordSys> cs = db ? db->GetCoordinateSystem() : nullptr;
+    if (cs) {
+        const std::shared_ptr<SRSTransform> toLL = SRSTransform::Create(cs, SRSCoordSys::LL84());
+        if (!toLL || !toLL->Transform(lonLat))
+            return false;
+    } else if (target.length() > kSunShadowGeocentricRadius) {
+        GlobeMath::Geocentric2LL(lonLat);
+    } else {
+        return false;
+    }
+    m_lastTarget = target;
     updatePosition(lonLat.x, lonLat.y);
     return true;
 }

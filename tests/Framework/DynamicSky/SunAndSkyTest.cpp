@@ -11,8 +11,10 @@
 #include <Framework/DynamicSky/SkyModel.h>
 #include <Framework/DynamicSky/SunAndSky.h>
 #include <Framework/DynamicSky/SunShadow.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Oriv_Platform/Geo/SRSTransform.h>
 
-#include <Oriv_Platform/Geo/GlobeMath.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 
 #include <QDate>
@@ -287,12 +289,15 @@ TEST_F(SunAndSkyTest, TheSunsLightFollowsItsHeightAndSwitches)
 TEST_F(SunAndSkyTest, TheSunMovesWithTheCameraOnlyPastTheThreshold)
 {
     SunShadow* sun = sky().sunShadow();
+    // The view's world is the model's own coordinate system.
+    ASSERT_TRUE(view->Db() && view->Db()->GetCoordinateSystem());
+    const auto toModel = kvon::SRSTransform::Create(kvon::SRSCoordSys::LL84(), view->Db()->GetCoordinateSystem());
     kvon::Vec3d target(10.0, 45.0, 0.0);
-    kvon::GlobeMath::LL2Geocentric(target);
-    const kvon::Vec3d up = target.normalized();
-    kvon::Vec3d east = kvon::Vec3d(0.0, 0.0, 1.0).cross(up).normalized();
+    ASSERT_TRUE(toModel && toModel->Transform(target));
+    const kvon::Vec3d up(0.0, 0.0, 1.0);
+    const kvon::Vec3d east(1.0, 0.0, 0.0);
     const auto lookAt = [&](const kvon::Vec3d& point) {
-        view->GetGC()->setViewPoint(kvon::ViewPoint(point + up * 2000.0, point, kvon::Vec3d(0.0, 0.0, 1.0)));
+        view->GetGC()->setViewPoint(kvon::ViewPoint(point + up * 2000.0, point, kvon::Vec3d(0.0, 1.0, 0.0)));
     };
 
     lookAt(target);

@@ -9,6 +9,7 @@
 
 #include "common/LogCapture.h"
 
+#include <Framework/DynamicSky/SunShadow.h>
 #include <Framework/HomeViewController.h>
 #include <Framework/SelectionSet.h>
 
@@ -244,6 +245,19 @@ TEST_F(DocumentViewFixture, PanToPointKeepsDirectionAndDistance)
     const ViewPoint after = view->getCurrentView();
     EXPECT_EQ(after.target, point);
     EXPECT_NEAR(((after.eye - after.target) - (before.eye - before.target)).length(), 0.0, 1e-6);
+}
+
+TEST_F(DocumentViewFixture, TheSunStandsOverTheCameraTargetInTheModelsCoordinates)
+{
+    // The view's world is the model's own system (UTM 33N here), not
+    // geocentric: the sun's place is the target's longitude and latitude.
+    const Vec3d point(500123.0, 5500456.0, 7.0);
+    view->PanToPoint(point);
+    kvon::SunShadow sun(view.data());
+    sun.setActive(true);
+    const Vec3d ll = kvonviewcameratest::toLL(*view->Db(), point);
+    EXPECT_NEAR(sun.position()[0], ll.x, 1e-6);
+    EXPECT_NEAR(sun.position()[1], ll.y, 1e-6);
 }
 
 TEST_F(DocumentViewFixture, ZoomToSelectionFitsTheSelectedFeatures)
