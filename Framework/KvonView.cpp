@@ -155,7 +155,7 @@ Database* KvonView::Db() const
 void KvonView::SetDocument(KvonDocument* doc)
 {
     if (!testAttribute(Qt::WA_WState_Created)) {
-        KVON_LOG(5, "View window must be created before initializing document.");
+        KVON_LOG(Log::Error, "View window must be created before initializing document.");
         return;
     }
     if (doc == m_document)
@@ -249,9 +249,9 @@ void KvonView::ExecuteWhilePaused(const std::function<void()>& function)
         if (function)
             function();
     } catch (const std::exception& e) {
-        KVON_LOG(5, "exception during paused rendering: " << e.what());
+        KVON_LOG(Log::Error, "exception during paused rendering: " << e.what());
     } catch (...) {
-        KVON_LOG(5, "exception during paused rendering");
+        KVON_LOG(Log::Error, "exception during paused rendering");
     }
     LoadCityGraphics();
     if (gc)
@@ -385,7 +385,7 @@ void KvonView::ZoomToExtent(const BBox3d& box)
 
     Vec3d ground = centre;
     if (!gc->findElevationECEF(ground)) {
-        KVON_LOG(1, "FindElevation() failed while fitting view for selection");
+        KVON_LOG(Log::Debug, "FindElevation() failed while fitting view for selection");
         if (!gc->hitTest(Vec<2, int>(width() / 2, height() / 2), -1, &ground, nullptr))
             ground = getCurrentView().target;
     }
@@ -579,7 +579,7 @@ void KvonView::SetSky(const QString& fileName, bool user, bool dynamic)
         const bool inside = !folder.isEmpty() && QFileInfo(fileName).fileName() == fileName && fileName != ".."
                             && fileName != ".";
         if (!inside || !QFileInfo(path).isFile()) {
-            KVON_LOG(4, QString("Sky is not available. Sky will be disabled. File: %1").arg(path).toStdWString());
+            KVON_LOG(Log::Warning, QString("Sky is not available. Sky will be disabled. File: %1").arg(path).toStdWString());
             clear();
             return;
         }
@@ -600,7 +600,7 @@ void KvonView::OnSkyHasChanged()
     if (type == api::SkyType_Texture || type == api::SkyType_CubeMap) {
         path = getAbsoluteSkyPath();
         if (!QFileInfo(path).isFile()) {
-            KVON_LOG(4, "Texture file for sky doesn't exist. The sky will be removed");
+            KVON_LOG(Log::Warning, "Texture file for sky doesn't exist. The sky will be removed");
             model->SetSkyTex(QString(""));
             model->setSkyType(api::SkyType_None);
             type = api::SkyType_None;

@@ -55,7 +55,7 @@ bool BookmarkModel::load()
             m_bookmarks.push_back(std::move(bookmark));
             continue;
         }
-        KVON_LOG(5, "Corrupted bookmark found. It will be deleted.");
+        KVON_LOG(Log::Error, "Corrupted bookmark found. It will be deleted.");
         QFile::remove(QString::fromStdWString(path));
     }
     return true;
@@ -68,7 +68,7 @@ bool BookmarkModel::upgrade()
         return true;
     const std::unique_ptr<Bookmark> first = BookmarkReaderWriter::FromJson(paths.front());
     if (!first) {
-        KVON_LOG(5, "Upgrade of bookmarks has failed.");
+        KVON_LOG(Log::Error, "Upgrade of bookmarks has failed.");
         return false;
     }
     if (first->getVersion() == CurrentVersion())
@@ -100,7 +100,7 @@ bool BookmarkModel::save(const Bookmark& bookmark)
 {
     const QString folder = QString::fromStdWString(getBookmarkDir());
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
-        KVON_LOG(5, "Failed to create the bookmark directory: " << folder.toStdString());
+        KVON_LOG(Log::Error, "Failed to create the bookmark directory: " << folder.toStdString());
         return false;
     }
     return BookmarkReaderWriter::ToJson(bookmark, getFileUri(bookmark));

@@ -35,7 +35,7 @@ std::unique_ptr<Bookmark> BookmarkReaderWriter::FromJson(const std::wstring& pat
     if (!model.isObject())
         return nullptr;
     if (model.has("Bookmarks")) {
-        KVON_LOG(5, "The bookmarks format isn't supported anymore.");
+        KVON_LOG(Log::Error, "The bookmarks format isn't supported anymore.");
         return nullptr;
     }
     return FromJson(model);
@@ -46,7 +46,7 @@ std::unique_ptr<Bookmark> BookmarkReaderWriter::FromJson(const Dom& bookmarkMode
     const std::string version = bookmarkModel["Version"].asString();
     const Dom& b = bookmarkModel["Bookmark"];
     if (b.isNull()) {
-        KVON_LOG(4, "Failed to deserialize BookmarkModel.");
+        KVON_LOG(Log::Warning, "Failed to deserialize BookmarkModel.");
         return nullptr;
     }
     const ViewPoint viewPoint(bookmarkReadPoint(b["CameraPosition"]), bookmarkReadPoint(b["CameraTarget"]),

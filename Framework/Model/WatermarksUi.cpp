@@ -32,7 +32,7 @@ const QString& watermarksFolderName()
 WatermarksUi::WatermarksUi(KvonView* view) : QObject(view), m_view(view)
 {
     if (!reload())
-        KVON_LOG(5, "Reading of watermarks has failed");
+        KVON_LOG(Log::Error, "Reading of watermarks has failed");
     if (KvonDocument* document = view ? view->Document() : nullptr)
         connect(document, &KvonDocument::FileChanged, this, &WatermarksUi::onFileChanged);
 }

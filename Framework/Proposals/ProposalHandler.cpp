@@ -124,7 +124,7 @@ void ProposalHandler::RefreshAffectedArea(const DiffStat* diff, bool full, bool 
     KvonApplication* app = KvonApplication::Instance();
     KvonModel* active = app ? app->GetActiveModel() : nullptr;
     if (!active) {
-        KVON_LOG(4, "No active model to generate the changed areas of.");
+        KVON_LOG(Log::Warning, "No active model to generate the changed areas of.");
         return;
     }
     if (const Database* db = active->Db()) {
@@ -153,7 +153,7 @@ bool ProposalHandler::GetTileCacheDiff(ITileCache* cache, DiffStat&, KvonModel* 
         return true;
     // The store keeps no history between two commits, so what changed since
     // the cache was generated cannot be told apart: the caller regenerates all.
-    KVON_LOG(3, "The tile cache was generated from another model state; it is generated again.");
+    KVON_LOG(Log::Info, "The tile cache was generated from another model state; it is generated again.");
     return false;
 }
 

@@ -36,7 +36,7 @@ void ToolManager::PushDefaultTool(Tool* tool)
     if (!tool || !m_view)
         return;
     if (!m_stack.isEmpty()) {
-        KVON_LOG(5, "ToolManager::PushDefaultTool : Setting the default tool with non-empty stack not allowed.");
+        KVON_LOG(Log::Error, "ToolManager::PushDefaultTool : Setting the default tool with non-empty stack not allowed.");
         return;
     }
     m_hasDefaultTool = true;
@@ -48,7 +48,7 @@ void ToolManager::PushTool(Tool* tool, bool oneShot)
     if (!tool || !m_view)
         return;
     if (m_stack.contains(tool)) {
-        KVON_LOG(5, "ToolManager::PushTool : Pushing tool already on stack not allowed.");
+        KVON_LOG(Log::Error, "ToolManager::PushTool : Pushing tool already on stack not allowed.");
         return;
     }
     Tool* covered = CurrentTool();
@@ -134,7 +134,7 @@ void ToolManager::OneShotToolFinished(Tool* tool)
         PopTool();
         return;
     }
-    KVON_LOG(4, "ToolManager::OneShotToolFinished : One-shot tool finished but is no longer the current tool.");
+    KVON_LOG(Log::Warning, "ToolManager::OneShotToolFinished : One-shot tool finished but is no longer the current tool.");
 }
 
 } // namespace kvon

@@ -38,13 +38,13 @@ bool StoryboardUpgrade::upgradeStoryboardData(const QString& dataFolder, KvonDoc
     const QString file = storyboardUpgradeJoin(dataFolder, QStringLiteral("Stories/Storyboards.json"));
     if (QFileInfo(file).isFile()) {
         if (!splitIntoMultipleJsonFiles(document, file)) {
-            KVON_LOG(4, "Failed to upgrade storyboards and split them into multiple json files.");
+            KVON_LOG(Log::Warning, "Failed to upgrade storyboards and split them into multiple json files.");
             return false;
         }
         return true;
     }
     if (!adjustJsonFilenames(dataFolder, document)) {
-        KVON_LOG(4, "Failed to upgrade storyboard data.");
+        KVON_LOG(Log::Warning, "Failed to upgrade storyboard data.");
         return false;
     }
     return true;
@@ -54,11 +54,11 @@ bool StoryboardUpgrade::splitIntoMultipleJsonFiles(KvonDocument* document, const
 {
     TimelineModelQt* timeline = document->GetTimeline();
     if (!timeline || !timeline->load(path.toUtf8().toStdString())) {
-        KVON_LOG(4, "Failed to load the storyboards.");
+        KVON_LOG(Log::Warning, "Failed to load the storyboards.");
         return false;
     }
     if (!timeline->save()) {
-        KVON_LOG(4, "Failed to save the storyboards.");
+        KVON_LOG(Log::Warning, "Failed to save the storyboards.");
         return false;
     }
     storyboardUpgradeRecord(document, L"Upgrade storyboards");
@@ -88,16 +88,16 @@ bool StoryboardUpgrade::adjustJsonFilenames(const QString& dataFolder, KvonDocum
 
     TimelineModelQt* timeline = document->GetTimeline();
     if (!timeline || !timeline->load(folder.absolutePath().toUtf8().toStdString() + "/")) {
-        KVON_LOG(4, "Failed to load the storyboards.");
+        KVON_LOG(Log::Warning, "Failed to load the storyboards.");
         return false;
     }
     for (const QString& name : names) {
         const QString path = folder.absoluteFilePath(name);
         if (!QFile::remove(path))
-            KVON_LOG(4, "could not delete file \"" << path << "\". Some storyboards may duplicate.");
+            KVON_LOG(Log::Warning, "could not delete file \"" << path << "\". Some storyboards may duplicate.");
     }
     if (!timeline->saveJsonOnly(nullptr)) {
-        KVON_LOG(4, "Failed to save the storyboards.");
+        KVON_LOG(Log::Warning, "Failed to save the storyboards.");
         return false;
     }
     storyboardUpgradeRecord(document, L"Upgrade storyboards");
@@ -110,7 +110,7 @@ bool StoryboardUpgrade::upgradeFromPelmara(const QString& dataFolder, KvonDocume
     if (!QFileInfo::exists(file))
         return true;
     if (!upgradeFromPelmara(document, file, true)) {
-        KVON_LOG(4, "Failed to upgrade storyboards from Pelmara.xml to json files.");
+        KVON_LOG(Log::Warning, "Failed to upgrade storyboards from Pelmara.xml to json files.");
         return false;
     }
     return true;
@@ -123,7 +123,7 @@ bool StoryboardUpgrade::upgradeFromPelmara(KvonDocument* document, const QString
     // Reading the legacy animated-view file takes the camera-navigation
     // library's reader, which this build does not have: the file cannot be
     // read and stays where it is.
-    KVON_LOG(4, "Upgrade of Pelmara file has failed: " << path);
+    KVON_LOG(Log::Warning, "Upgrade of Pelmara file has failed: " << path);
     return false;
 }
 

@@ -114,7 +114,7 @@ void AThemingModel::save() const
 bool AThemingModel::writeTheme(const std::wstring& folder, const Theme& theme) const
 {
     if (!QDir().mkpath(QString::fromStdWString(folder))) {
-        KVON_LOG(5, "The following directory could not be created: " << QString::fromStdWString(folder).toStdString());
+        KVON_LOG(Log::Error, "The following directory could not be created: " << QString::fromStdWString(folder).toStdString());
         return false;
     }
     Dom file;
@@ -136,11 +136,11 @@ bool AThemingModel::upgrade(KvonDocument* document)
     Dom root;
     std::string error;
     if (!DomReaderJson::FromFilename(oldFile.toStdWString(), root, &error)) {
-        KVON_LOG(4, "The following theming file could not be read: " << oldFile.toStdString());
+        KVON_LOG(Log::Warning, "The following theming file could not be read: " << oldFile.toStdString());
         return false;
     }
     if (root["Thematics"].isNull()) {
-        KVON_LOG(4, "Invalid theme document");
+        KVON_LOG(Log::Warning, "Invalid theme document");
         return false;
     }
     const std::wstring folder = themingFolder(document);
@@ -171,11 +171,11 @@ void AThemingModel::reloadThemingFiles()
     for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files | QDir::CaseSensitive, QDir::Name)) {
         Dom file;
         if (!DomReaderJson::FromFilename(dir.filePath(name).toStdWString(), file)) {
-            KVON_LOG(4, "The following theming file could not be read: " << dir.filePath(name).toStdString());
+            KVON_LOG(Log::Warning, "The following theming file could not be read: " << dir.filePath(name).toStdString());
             continue;
         }
         if (file["Thematics"].isNull() || !file["Thematics"]["Theme"].isObject()) {
-            KVON_LOG(4, "Invalid theme document");
+            KVON_LOG(Log::Warning, "Invalid theme document");
             continue;
         }
         Theme theme;

@@ -59,7 +59,7 @@ void TimelineModelQt::setJsonFilesFolder(const std::string& folder, bool create)
     if (!m_folder.empty() && m_folder.back() != '/')
         m_folder += '/';
     if (create && !m_folder.empty() && !QDir().mkpath(timelineQPath(m_folder)))
-        KVON_LOG(5, "Cannot create the storyboard folder " << m_folder);
+        KVON_LOG(Log::Error, "Cannot create the storyboard folder " << m_folder);
 }
 
 const std::string& TimelineModelQt::jsonFilesFolder() const
@@ -103,7 +103,7 @@ bool TimelineModelQt::load(const std::string& fileName)
                 if (DomReaderJson::FromFilename(path, dom, &error))
                     board = timelineStoryboardFromDom(dom, id);
                 if (!board) {
-                    KVON_LOG(5, "Cannot read the storyboard " << name.toStdString() << " " << error);
+                    KVON_LOG(Log::Error, "Cannot read the storyboard " << name.toStdString() << " " << error);
                     return false;
                 }
                 loaded.push_back(std::move(board));
@@ -113,7 +113,7 @@ bool TimelineModelQt::load(const std::string& fileName)
         Dom dom;
         std::string error;
         if (!DomReaderJson::FromFilename(timelineWPath(fileName), dom, &error)) {
-            KVON_LOG(5, "Cannot read the storyboards " << fileName << " " << error);
+            KVON_LOG(Log::Error, "Cannot read the storyboards " << fileName << " " << error);
             return false;
         }
         Dom list;
@@ -128,7 +128,7 @@ bool TimelineModelQt::load(const std::string& fileName)
                 id = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
             auto board = timelineStoryboardFromDom(object, id);
             if (!board) {
-                KVON_LOG(5, "No storyboard in " << fileName);
+                KVON_LOG(Log::Error, "No storyboard in " << fileName);
                 return false;
             }
             seen.insert(id);
@@ -150,7 +150,7 @@ bool TimelineModelQt::save()
     for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files)) {
         const std::string id = TimelineModel::ParseStoryboardFilename(name.toStdString());
         if (!id.empty() && !storyboard(id) && !QFile::remove(dir.filePath(name))) {
-            KVON_LOG(4, "Cannot remove the storyboard file " << name.toStdString());
+            KVON_LOG(Log::Warning, "Cannot remove the storyboard file " << name.toStdString());
             ok = false;
         }
     }
@@ -171,7 +171,7 @@ bool TimelineModelQt::saveJsonOnly(const std::vector<std::string>* storyboardIds
         content["name"] = board->name;
         const std::wstring path = timelineWPath(m_folder + TimelineModel::StoryboardFilename(board->id));
         if (!DomWriterJson::ToFilename(path, content)) {
-            KVON_LOG(5, "Cannot write the storyboard " << board->id);
+            KVON_LOG(Log::Error, "Cannot write the storyboard " << board->id);
             ok = false;
         }
     }

@@ -71,7 +71,7 @@ public:
         if (!ensureFolder()
             || !tileCacheWriteFile(path(QLatin1String(kTileCacheTransactionFile)),
                                    QString::fromStdWString(id).toUtf8()))
-            KVON_LOG(5, L"Failed to store the transaction id of tile cache " << m_id << L" in " << m_folder);
+            KVON_LOG(Log::Error, L"Failed to store the transaction id of tile cache " << m_id << L" in " << m_folder);
     }
 
     bool hasTile(const TileCoords& tile) const override
@@ -195,7 +195,7 @@ void TileCacheStorage::removeProposal(const std::wstring& proposal)
     try {
         clear(proposal.c_str());
     } catch (const std::exception& e) {
-        KVON_LOG(4, e.what());
+        KVON_LOG(Log::Warning, e.what());
     }
 }
 

@@ -176,7 +176,7 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
                         trees->push_back(std::make_shared<const MeshBVH>(mesh));
             } catch (const std::exception& error) {
                 ok = false; // the drawn tile stays
-                KVON_LOG(5, L"Tile mesh generation failed: " << error.what());
+                KVON_LOG(Log::Error, L"Tile mesh generation failed: " << error.what());
             }
             std::lock_guard<std::mutex> lock(mutex);
             if (e != epoch || !target)

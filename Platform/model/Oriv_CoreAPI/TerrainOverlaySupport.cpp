@@ -49,7 +49,7 @@ bool TerrainOverlaySupport::applySettings(ICanvas* canvas, const api::SelectionS
     Dom settings;
     std::string error;
     if (!DomReaderJson::FromFilename(path, settings, &error)) {
-        KVON_LOG(4, "Cannot read the terrain overlay settings " << QString::fromStdWString(path).toStdString()
+        KVON_LOG(Log::Warning, "Cannot read the terrain overlay settings " << QString::fromStdWString(path).toStdString()
                                                                 << ": " << error);
         return false;
     }

@@ -216,7 +216,7 @@ bool journalScanFiles(const fdo::Database& conn, const QString& filesDir, std::v
             continue;
         QFile f(abs);
         if (!f.open(QIODevice::ReadOnly)) {
-            KVON_LOG(4, "Cannot read model file " << abs);
+            KVON_LOG(Log::Warning, "Cannot read model file " << abs);
             return false;
         }
         JournalFileChange c;
@@ -561,7 +561,7 @@ bool ChangeJournal::Impl::apply(int64_t step, const QByteArray& cs, bool undo, D
             f.target = undo ? before : after;
             f.previous = undo ? after : before;
             if (!journalSafePath(f.path)) {
-                KVON_LOG(5, "Undo journal names a file outside the model folder: " << f.path);
+                KVON_LOG(Log::Error, "Undo journal names a file outside the model folder: " << f.path);
                 return false;
             }
             files.push_back(f);
@@ -574,7 +574,7 @@ bool ChangeJournal::Impl::apply(int64_t step, const QByteArray& cs, bool undo, D
             bool found = false;
             f.data = journalBlob(writer, f.target, &found);
             if (!found) {
-                KVON_LOG(5, "Undo journal misses the content of " << f.path);
+                KVON_LOG(Log::Error, "Undo journal misses the content of " << f.path);
                 return false;
             }
         }
@@ -613,7 +613,7 @@ bool ChangeJournal::Impl::apply(int64_t step, const QByteArray& cs, bool undo, D
     const int rc = sqlite3changeset_apply(db, cs.size(), const_cast<char*>(cs.constData()), nullptr,
                                           journalAbortOnConflict, nullptr);
     if (rc != SQLITE_OK) {
-        KVON_LOG(5, "The model's rows differ from the undo journal; " << (undo ? "undo" : "redo")
+        KVON_LOG(Log::Error, "The model's rows differ from the undo journal; " << (undo ? "undo" : "redo")
                                                                      << " refused (" << sqlite3_errstr(rc) << ")");
         return false;
     }
@@ -630,7 +630,7 @@ bool ChangeJournal::Impl::apply(int64_t step, const QByteArray& cs, bool undo, D
     for (; ok && written < files.size(); ++written) {
         const FileStep& f = files[written];
         if (!journalWriteFile(filesDir, f.path, f.target, f.data)) {
-            KVON_LOG(5, "Cannot restore model file " << f.path);
+            KVON_LOG(Log::Error, "Cannot restore model file " << f.path);
             ok = false;
             break;
         }
@@ -675,7 +675,7 @@ bool ChangeJournal::Impl::setUpCrashRecord()
                      " existed INTEGER NOT NULL, before BLOB, PRIMARY KEY(tbl, id)) WITHOUT ROWID;"
                      "CREATE TABLE IF NOT EXISTS kvon_pending_seq(tbl TEXT PRIMARY KEY, seq INTEGER NOT NULL)")) {
         if ((sqlite3_extended_errcode(db) & 0xff) == SQLITE_READONLY) {
-            KVON_LOG(4, "The model cannot be written; its edits are not recorded for recovery");
+            KVON_LOG(Log::Warning, "The model cannot be written; its edits are not recorded for recovery");
             return true;
         }
         error = "cannot create its crash record: " + QString::fromStdWString(writer.LastError()).toStdString();
@@ -728,7 +728,7 @@ bool ChangeJournal::Impl::watch(const std::string& table)
     }
     if (w.key.empty()) {
         error = "the table " + table + " has no integer key";
-        KVON_LOG(5, "The change journal cannot record the rows of " << QString::fromStdString(table)
+        KVON_LOG(Log::Error, "The change journal cannot record the rows of " << QString::fromStdString(table)
                                                                      << ": it has no integer key");
         return false;
     }
@@ -839,14 +839,14 @@ void ChangeJournal::Impl::finishInterruptedApply()
     }
     for (const Back& b : back) {
         if (!journalSafePath(b.path)) {
-            KVON_LOG(5, "Undo journal names a file outside the model folder: " << b.path);
+            KVON_LOG(Log::Error, "Undo journal names a file outside the model folder: " << b.path);
             continue;
         }
         bool found = b.sha.isEmpty();
         const QByteArray data = found ? QByteArray() : journalBlob(writer, b.sha, &found);
         // What cannot be put back is recovered with the other changes.
         if (!found || !journalWriteFile(filesDir, b.path, b.sha, data))
-            KVON_LOG(4, "Cannot put back the model file " << b.path << " after an interrupted undo or redo");
+            KVON_LOG(Log::Warning, "Cannot put back the model file " << b.path << " after an interrupted undo or redo");
     }
     writer.Exec("DELETE FROM kvon_meta WHERE key = ?", {key});
 }
@@ -903,7 +903,7 @@ ChangeJournal::ChangeJournal(fdo::Database& writer, std::wstring filesPath, Tabl
     : d(std::make_unique<Impl>(writer, filesPath, std::move(lookup)))
 {
     if (!d->setUpCrashRecord() || !recover()) {
-        KVON_LOG(5, "The change journal of " << QString::fromStdWString(writer.Path())
+        KVON_LOG(Log::Error, "The change journal of " << QString::fromStdWString(writer.Path())
                                              << " cannot start: " << QString::fromStdString(d->error));
         d->endSession();
         return;
@@ -1082,7 +1082,7 @@ bool ChangeJournal::recover()
         j.error = "cannot commit the recovered changes";
         return false;
     }
-    KVON_LOG(3, "Changes of " << QString::fromStdWString(j.writer.Path()) << " left without a step ("
+    KVON_LOG(Log::Info, "Changes of " << QString::fromStdWString(j.writer.Path()) << " left without a step ("
                               << rows.size() << " rows, " << files.size() << " files) became the step \""
                               << kJournalRecoveredText << "\"");
     return true;
@@ -1130,7 +1130,7 @@ bool ChangeJournal::commit(const std::string& text, int undoType)
                       {fdo::Value(id), fdo::Value(static_cast<long long>(step))})
          && journalRecordFiles(w, files, touches) && journalCollectGarbage(w) && d->clearPending() && tx.commit();
     if (!ok) {
-        KVON_LOG(5, "Cannot commit model changes: " << QString::fromStdWString(w.LastError()));
+        KVON_LOG(Log::Error, "Cannot commit model changes: " << QString::fromStdWString(w.LastError()));
         tx.rollback();
         return false; // the session still holds the changes
     }
@@ -1222,7 +1222,7 @@ bool ChangeJournal::flush()
     {
         fdo::Statement check = w.Prepare("PRAGMA integrity_check(1)");
         if (!check.step() || check.value(0).AsUtf8() != "ok") {
-            KVON_LOG(5, "The model database failed its integrity check");
+            KVON_LOG(Log::Error, "The model database failed its integrity check");
             return false;
         }
     }
@@ -1253,7 +1253,7 @@ bool ChangeJournal::flush()
                               {fdo::Value(baseline)})
                     && journalCollectGarbage(w) && d->clearPending() && tx.commit();
     if (!ok) {
-        KVON_LOG(5, "Cannot flush the undo history: " << QString::fromStdWString(w.LastError()));
+        KVON_LOG(Log::Error, "Cannot flush the undo history: " << QString::fromStdWString(w.LastError()));
         tx.rollback();
         return false;
     }

@@ -23,7 +23,7 @@ bool tableFilterSql(const fdo::TableDef& def, const fdo::Expression& filter, std
 {
     std::wstring error;
     if (!filter.ToSql(&def, where, binds, &error)) {
-        KVON_LOG(4, "Filter refused on " << QString::fromStdWString(def.Name()) << ": "
+        KVON_LOG(Log::Warning, "Filter refused on " << QString::fromStdWString(def.Name()) << ": "
                                          << QString::fromStdWString(error));
         return false;
     }
@@ -211,7 +211,7 @@ bool DatabaseTable::getGeometryBuffer(GeometryBuffer& out) const
     }
     std::string error;
     if (!out.LoadFromDaz(blob.constData(), static_cast<size_t>(blob.size()), &error)) {
-        KVON_LOG(4, "Unreadable geometry of feature " << getID() << " of "
+        KVON_LOG(Log::Warning, "Unreadable geometry of feature " << getID() << " of "
                                                        << QString::fromStdWString(m_def->Name()) << ": "
                                                        << QString::fromStdString(error));
         return false;
@@ -252,7 +252,7 @@ std::vector<int64_t> DatabaseTable::queryIDs(const fdo::Expression& filter, cons
     std::string order;
     if (!orderColumn.empty()) {
         if (m_def->IndexOf(orderColumn) < 0) {
-            KVON_LOG(4, "No column " << QString::fromStdWString(orderColumn) << " to order "
+            KVON_LOG(Log::Warning, "No column " << QString::fromStdWString(orderColumn) << " to order "
                                      << QString::fromStdWString(m_def->Name()) << " by");
             return ids;
         }
@@ -292,7 +292,7 @@ void DatabaseTable::set(const std::wstring& column, const fdo::Value& value)
     const int i = m_def ? m_def->IndexOf(column) : -1;
     if (i <= 0) { // unknown, or the id, which the store assigns
         if (i == 0)
-            KVON_LOG(4, "The ID of a feature cannot be set");
+            KVON_LOG(Log::Warning, "The ID of a feature cannot be set");
         return;
     }
     m_pending[i] = StoredValueAs(value, (*m_def)[i].Type);

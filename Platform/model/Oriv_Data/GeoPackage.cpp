@@ -234,7 +234,7 @@ bool GeoPackage::UpgradeModel(const std::wstring& dbPath, QString* error)
     auto fail = [&](const QString& text) {
         if (error)
             *error = text;
-        KVON_LOG(5, "Cannot upgrade " << QString::fromStdWString(dbPath) << ": " << text);
+        KVON_LOG(Log::Error, "Cannot upgrade " << QString::fromStdWString(dbPath) << ": " << text);
         return false;
     };
     std::wstring openError;

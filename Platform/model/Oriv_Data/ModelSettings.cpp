@@ -34,7 +34,7 @@ bool ModelSettings::load(bool* ok)
             dom = std::move(read);
         } else {
             good = false;
-            KVON_LOG(4, "Model settings unreadable, using defaults: " << QString::fromStdWString(m_path) << " "
+            KVON_LOG(Log::Warning, "Model settings unreadable, using defaults: " << QString::fromStdWString(m_path) << " "
                                                                       << error);
         }
     }
@@ -49,7 +49,7 @@ bool ModelSettings::load(bool* ok)
 bool ModelSettings::saveLocked()
 {
     if (!DomWriterJson::ToFilename(m_path, m_dom)) {
-        KVON_LOG(5, "Cannot write model settings " << QString::fromStdWString(m_path));
+        KVON_LOG(Log::Error, "Cannot write model settings " << QString::fromStdWString(m_path));
         return false;
     }
     return true;

@@ -97,7 +97,7 @@ bool Statement::step()
         return true;
     if (rc != SQLITE_DONE) {
         m_failed = true;
-        KVON_LOG(4, "SQLite step failed: " << sqlite3_errmsg(sqlite3_db_handle(m_stmt)) << " ("
+        KVON_LOG(kvon::Log::Warning, "SQLite step failed: " << sqlite3_errmsg(sqlite3_db_handle(m_stmt)) << " ("
                                            << sqlite3_sql(m_stmt) << ")");
     }
     return false;
@@ -243,7 +243,7 @@ Statement Database::Prepare(const std::string& sql) const
     sqlite3_stmt* stmt = nullptr;
     const int rc = sqlite3_prepare_v2(m_db, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr);
     if (rc != SQLITE_OK) {
-        KVON_LOG(4, "SQLite prepare failed: " << sqlite3_errmsg(m_db) << " (" << sql << ")");
+        KVON_LOG(kvon::Log::Warning, "SQLite prepare failed: " << sqlite3_errmsg(m_db) << " (" << sql << ")");
         if (stmt)
             sqlite3_finalize(stmt);
         return Statement();
@@ -256,7 +256,7 @@ bool Database::Exec(const std::string& sql) const
     char* msg = nullptr;
     const int rc = sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &msg);
     if (rc != SQLITE_OK) {
-        KVON_LOG(4, "SQLite exec failed: " << (msg ? msg : "") << " (" << sql << ")");
+        KVON_LOG(kvon::Log::Warning, "SQLite exec failed: " << (msg ? msg : "") << " (" << sql << ")");
         sqlite3_free(msg);
         return false;
     }

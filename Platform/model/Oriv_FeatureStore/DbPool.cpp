@@ -68,7 +68,7 @@ Database* dbPoolGet(const std::wstring& path, int flags)
     std::wstring error;
     std::unique_ptr<Database> db = Database::Open(key.path, flags, &error);
     if (!db) {
-        KVON_LOG(4, "Cannot open database " << QString::fromStdWString(key.path) << ": "
+        KVON_LOG(kvon::Log::Warning, "Cannot open database " << QString::fromStdWString(key.path) << ": "
                                             << QString::fromStdWString(error));
         return nullptr;
     }

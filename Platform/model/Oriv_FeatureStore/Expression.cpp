@@ -247,7 +247,7 @@ Expression Expression::CreateSpatialFilter(const std::wstring& column, const kvo
                                            int spatialOperation)
 {
     if (spatialOperation != 4) {
-        KVON_LOG(4, "Spatial operation " << spatialOperation << " is not offered; the filter is refused");
+        KVON_LOG(kvon::Log::Warning, "Spatial operation " << spatialOperation << " is not offered; the filter is refused");
         return Expression(nullptr, false);
     }
     const kvon::BBox2d box = geometry.GetBBox2d();

@@ -142,10 +142,10 @@ struct TileCacheUpdater::Impl {
                 return;
             const QByteArray data = GenerateTile(job.context->database(), *job.tileSet, job.tile);
             if (!cache->writeTile(job.tile, data))
-                KVON_LOG(5, L"Failed to write tile " << job.tile.level << L"/" << job.tile.x << L"/" << job.tile.y
+                KVON_LOG(Log::Error, L"Failed to write tile " << job.tile.level << L"/" << job.tile.x << L"/" << job.tile.y
                                                      << L" of " << job.tileSet->name());
         } catch (const std::exception& e) {
-            KVON_LOG(5, L"Tile generation failed: " << e.what());
+            KVON_LOG(Log::Error, L"Tile generation failed: " << e.what());
         }
     }
 
@@ -273,7 +273,7 @@ void TileCacheUpdater::registerTileSets(std::shared_ptr<CityGenerationContext> c
     Database* db = context ? context->database() : nullptr;
     ITileCacheStorage* storage = context ? context->tileCacheStorage() : nullptr;
     if (!db || !storage) {
-        KVON_LOG(4, L"No tile sets registered: the generation context has no database or tile-cache storage");
+        KVON_LOG(Log::Warning, L"No tile sets registered: the generation context has no database or tile-cache storage");
         return;
     }
 
@@ -281,7 +281,7 @@ void TileCacheUpdater::registerTileSets(std::shared_ptr<CityGenerationContext> c
     for (const Layer& layer : Layer::GetLayers(db)) {
         std::unique_ptr<ITileCache> cache = storage->openTileCache(layer.getName(), context->proposal());
         if (!cache) {
-            KVON_LOG(5, L"Cannot open the tile cache " << layer.getName() << L" of proposal " << context->proposal());
+            KVON_LOG(Log::Error, L"Cannot open the tile cache " << layer.getName() << L" of proposal " << context->proposal());
             continue;
         }
         sets.push_back(std::make_shared<const TileSetInfo>(layer.getID(), layer.getName(), layer.getClassIDs(),

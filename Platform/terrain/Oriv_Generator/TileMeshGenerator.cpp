@@ -556,7 +556,7 @@ std::vector<TileCoords> TileMeshGenerator::tiles(const TileSetInfo& tileSet) con
     // A feature far out of the model's place would ask for a whole globe of
     // tiles at the model's level.
     if (TileCoords::CountCovering(extent, d->level) > MaxTiles) {
-        KVON_LOG(4, L"Tile set " << tileSet.name() << L" reaches over more than " << MaxTiles
+        KVON_LOG(Log::Warning, L"Tile set " << tileSet.name() << L" reaches over more than " << MaxTiles
                                  << L" tiles: its tiles are not listed");
         return {};
     }

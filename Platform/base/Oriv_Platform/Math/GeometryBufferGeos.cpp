@@ -23,7 +23,7 @@ void geosOnError(const char* fmt, ...)
     va_start(args, fmt);
     std::vsnprintf(text, sizeof text, fmt, args);
     va_end(args);
-    KVON_LOG(1, "GEOS: " << text);
+    KVON_LOG(Log::Debug, "GEOS: " << text);
 }
 
 // One GEOS context per thread: contexts are not shared between threads.
@@ -102,7 +102,7 @@ bool geosTo(const GEOSGeometry* g, bool z, GeometryBuffer& out)
     GEOSFree_r(h, wkb);
     std::string error;
     if (!out.LoadFromDaz(blob.data(), blob.size(), &error)) {
-        KVON_LOG(1, "GEOS result not read: " << QString::fromStdString(error));
+        KVON_LOG(Log::Debug, "GEOS result not read: " << QString::fromStdString(error));
         return false;
     }
     return true;
