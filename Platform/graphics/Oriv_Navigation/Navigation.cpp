@@ -3,6 +3,7 @@
 #include "INavigationSupport.h"
 
 #include <Oriv_Platform/Geo/Geocentric.h>
+#include <Oriv_Platform/Geo/GlobeMath.h>
 #include <Oriv_Visualization/ICamera.h>
 #include <Oriv_Visualization/ViewPoint.h>
 
@@ -13,9 +14,6 @@ namespace kvon {
 
 namespace {
 
-// Points further out than this are earth-centred; nearer ones belong to a
-// scene in a model's own coordinates.
-constexpr double NavGeocentricRadius = 1.0e6;
 constexpr double NavOrbitRadiansPerPixel = 0.005;
 constexpr double NavLookRadiansPerPixel = 0.003;
 constexpr double NavZoomPerDragPixel = 0.01;
@@ -41,7 +39,7 @@ double navZoomFactor(double distance, double s)
 
 Vec3d navUpAt(const Vec3d& point)
 {
-    if (point.length() <= NavGeocentricRadius)
+    if (!GlobeMath::IsGeocentric(point))
         return Vec3d(0.0, 0.0, 1.0);
     double lat = 0.0;
     double lon = 0.0;
@@ -278,7 +276,7 @@ void Navigation::initializeViewParams(bool)
         return;
     }
     const Vec3d target = cam->viewPoint().target;
-    d->localCS = LocalCS(target.length() > NavGeocentricRadius ? LocalCS::Axes::EastNorthUp : LocalCS::Axes::World);
+    d->localCS = LocalCS(GlobeMath::IsGeocentric(target) ? LocalCS::Axes::EastNorthUp : LocalCS::Axes::World);
     d->localCS.initialize(target);
 }
 

@@ -3,6 +3,7 @@
 #include <Oriv_TileCache/ViewSync.h>
 #include <Oriv_Image/IImage.h>
 #include <Oriv_Image/ImageUtil.h>
+#include <Oriv_Platform/Geo/GlobeMath.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Tasks.h>
 #include <Oriv_Visualization/ITileMeshSource.h>
@@ -582,11 +583,8 @@ bool BrivoGraphicsContext::hitTest(const Vec<2, int>& pixel, HitTestFilter, Vec<
 
 bool BrivoGraphicsContext::findElevationECEF(Vec<3, double>& point) const
 {
-    // Points further out than this are geocentric; nearer ones belong to a
-    // model in its own coordinates, whose up is +z.
-    constexpr double geocentricRadius = 1.0e6;
     constexpr double reach = 1.0e5; // metres above and below the point
-    const Vec3d up = point.length() > geocentricRadius ? point.normalized() : Vec3d(0.0, 0.0, 1.0);
+    const Vec3d up = GlobeMath::IsGeocentric(point) ? point.normalized() : Vec3d(0.0, 0.0, 1.0);
     const Ray ray(point + up * reach, -up);
     ScenePick pick;
     const auto ground = [this](int64_t layer, bool isGround) { return isGround && isLayerVisible(layer); };
