@@ -22,7 +22,9 @@ namespace kvon {
 
 namespace {
 
-constexpr ClassType kGeneratorPointCloudClassType = 103;
+// Terrain overlays are drawn with the ground: the first such class is the
+// excluded class of regions and layer filters.
+constexpr ClassType kGeneratorTerrainOverlayClassType = 103;
 
 // Pauses the updater's thread for a scope; resumes it on every way out.
 class GeneratorUpdaterPause {
@@ -59,7 +61,7 @@ ClassID CityGenerator::ExcludedClass(const Database* database)
 {
     if (!database)
         return -1;
-    const std::vector<ClassID> ids = database->GetClassIDs(kGeneratorPointCloudClassType);
+    const std::vector<ClassID> ids = database->GetClassIDs(kGeneratorTerrainOverlayClassType);
     return ids.empty() ? ClassID(-1) : ids.front();
 }
 

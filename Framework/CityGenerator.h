@@ -72,8 +72,8 @@ public:
     // The region test over `box` for tiles (their longitude-latitude region).
     static ITileCache::DiffRegionTest CreateRegionTest(const BBox2d& box);
 
-    // The class left out of regions and layer filters: the first point-cloud
-    // class (class type 103) of the database; -1 when none.
+    // The class left out of regions and layer filters: the first terrain-
+    // overlay class (class type 103) of the database; -1 when none.
     static ClassID ExcludedClass(const Database* database);
 
 private:

@@ -1,4 +1,5 @@
 #include "KvonApplication.h"
+#include "KvonApplicationPrivate.h"
 
 #include <Framework/ActionManager.h>
 #include <Framework/Clipboard/KvonClipboard.h>
@@ -9,6 +10,7 @@
 #include <Framework/KvonMainWindow.h>
 #include <Framework/KvonModel.h>
 #include <Framework/KvonModelSession.h>
+#include <Framework/KvonPrompt.h>
 #include <Framework/KvonView.h>
 #include <Framework/ModelData/ActivityStream.h>
 #include <Framework/ModelData/ModelData.h>
@@ -32,7 +34,6 @@
 #include <UIPlatform/API/service/UIPlatform.h>
 #include <UIPlatform/API/styles/StyleSheetReader.h>
 
-#include <Oriv_Application/ReleaseChannel.h>
 #include <Oriv_Application/UserSession.h>
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_CoreAPI/AssetPolicyRegistry.h>
@@ -48,7 +49,6 @@
 #include <Oriv_ModelCore/ISiteDesignFrameworkService.h>
 #include <Oriv_ModelCore/IWaterUtilityServices.h>
 #include <Oriv_Platform/Exception.h>
-#include <Oriv_Platform/Files/DynamicLib.h>
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
@@ -59,26 +59,22 @@
 #include <Oriv_Platform/Services/PlatformLib.h>
 #include <Oriv_Platform/Services/ShutdownRegistry.h>
 #include <Oriv_Platform/Tasks.h>
-#include <Oriv_Platform/Units/LocaleSettings.h>
+#include <Oriv_Platform/ThreadCheck.h>
 #include <Oriv_Platform/Units/UnitsManager.h>
 #include <Oriv_ServiceFoundation/ServiceFoundation.h>
 #include <Oriv_UiComponents/UiComponents.h>
 #include <Oriv_VisAPI/ModelConverterCache.h>
 #include <Oriv_Visualization/BrivoGraphicsShare.h>
 
-#include <QDateTime>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMetaType>
-#include <QRegularExpression>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QTimerEvent>
-#include <QTranslator>
 
 #include <algorithm>
 #include <climits>
@@ -90,9 +86,6 @@ KvonApplication* KvonApplication::s_instance = nullptr;
 
 namespace {
 
-const QString kKvonAppProductFolder = QStringLiteral("Corvane Terrovan");
-const QString kKvonAppPreviewChannel = QStringLiteral("Tidal Preview");
-
 QString kvonAppQ(const std::wstring& text)
 {
     return QString::fromStdWString(text);
@@ -103,107 +96,6 @@ std::wstring kvonAppW(const QString& text)
     return text.toStdWString();
 }
 
-QString kvonAppJoin(const QString& folder, const QString& name)
-{
-    return kvonAppQ(File::ConcatPaths(kvonAppW(folder), kvonAppW(name)));
-}
-
-// Folders handed to the core-model manager: forward slashes and exactly one
-// trailing "/" (an empty text stays empty).
-QString kvonAppNormalizedFolder(QString folder)
-{
-    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
-}
-
-// Where per-user application data lives (the roaming application data of
-// the original platform); empty when the system cannot say.
-QString kvonAppRoamingDataFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-}
-
-// A locale name becomes part of folder paths, so only plain names pass.
-bool kvonAppIsPlainLocaleName(const QString& name)
-{
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]+$"));
-    return plain.match(name).hasMatch();
-}
-
-// The Windows language abbreviation and identifier of a locale name.
-struct KvonAppWindowsLocale {
-    const char* name;
-    const char* abbreviation;
-    int id;
-};
-
-const KvonAppWindowsLocale kKvonAppWindowsLocales[] = {
-    {"cs-CZ", "CSY", 1029}, {"da-DK", "DAN", 1030}, {"de-AT", "DEA", 3079},
-    {"de-CH", "DES", 2055}, {"de-DE", "DEU", 1031}, {"el-GR", "ELL", 1032},
-    {"en-AU", "ENA", 3081}, {"en-CA", "ENC", 4105}, {"en-GB", "ENG", 2057},
-    {"en-IE", "ENI", 6153}, {"en-IN", "ENN", 16393}, {"en-NZ", "ENZ", 5129},
-    {"en-US", "ENU", 1033}, {"es-ES", "ESN", 3082}, {"es-MX", "ESM", 2058},
-    {"fi-FI", "FIN", 1035}, {"fr-BE", "FRB", 2060}, {"fr-CA", "FRC", 3084},
-    {"fr-CH", "FRS", 4108}, {"fr-FR", "FRA", 1036}, {"hu-HU", "HUN", 1038},
-    {"it-CH", "ITS", 2064}, {"it-IT", "ITA", 1040}, {"ja-JP", "JPN", 1041},
-    {"ko-KR", "KOR", 1042}, {"nb-NO", "NOR", 1044}, {"nl-BE", "NLB", 2067},
-    {"nl-NL", "NLD", 1043}, {"pl-PL", "PLK", 1045}, {"pt-BR", "PTB", 1046},
-    {"pt-PT", "PTG", 2070}, {"ro-RO", "ROM", 1048}, {"ru-RU", "RUS", 1049},
-    {"sk-SK", "SKY", 1051}, {"sv-SE", "SVE", 1053}, {"tr-TR", "TRK", 1055},
-    {"uk-UA", "UKR", 1058}, {"zh-CN", "CHS", 2052}, {"zh-HK", "ZHH", 3076},
-    {"zh-TW", "CHT", 1028},
-};
-
-// Unknown names give an empty abbreviation and 0, as Windows answers them.
-KvonAppWindowsLocale kvonAppWindowsLocale(const QString& name)
-{
-    for (const KvonAppWindowsLocale& locale : kKvonAppWindowsLocales) {
-        if (name.compare(QLatin1String(locale.name), Qt::CaseInsensitive) == 0)
-            return locale;
-    }
-    return {"", "", 0};
-}
-
-// The default units that older versions kept in the user settings.
-struct KvonAppLegacyUnit {
-    UnitType type;
-    const char* key;
-    int first;
-    int last;
-};
-
-const KvonAppLegacyUnit kKvonAppLegacyUnits[] = {
-    {UT_Length, "DefaultLengthUnit", 0, 12},       {UT_Width, "DefaultWidthUnit", 0, 12},
-    {UT_Stationing, "DefaultStationingUnit", 3, 7}, {UT_Speed, "DefaultSpeedUnit", 13, 17},
-    {UT_Area, "DefaultAreaUnit", 18, 26},           {UT_Volume, "DefaultVolumeUnit", 27, 35},
-    {UT_Weight, "DefaultWeightUnit", 36, 38},       {UT_Stress, "DefaultStressUnit", 39, 40},
-    {UT_Moment, "DefaultMomentUnit", 41, 42},       {UT_Slope, "DefaultSlopeUnit", 43, 45},
-    {UT_Angle, "DefaultAngleUnit", 46, 47},
-};
-
-const KvonAppLegacyUnit* kvonAppLegacyUnitEntry(UnitType type)
-{
-    for (const KvonAppLegacyUnit& entry : kKvonAppLegacyUnits) {
-        if (entry.type == type)
-            return &entry;
-    }
-    return nullptr;
-}
-
-// The stored legacy unit of the entry when it is valid for its type, else
-// UOM_None.
-Unit kvonAppLegacyValue(const QSettings* settings, const KvonAppLegacyUnit& entry)
-{
-    if (!settings)
-        return UOM_None;
-    const int value = settings->value(QLatin1String(entry.key), int(UOM_None)).toInt();
-    if (value == UOM_None || value < entry.first || value > entry.last)
-        return UOM_None;
-    return Unit(value);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -212,6 +104,7 @@ Unit kvonAppLegacyValue(const QSettings* settings, const KvonAppLegacyUnit& entr
 KvonApplication::KvonApplication(int& argc, char** argv)
     : QApplication(argc, argv)
     , IApplication()
+    , d(std::make_unique<Private>(*this))
 {
     m_coreModelManager = std::make_unique<KvonCityModelManager>();
     m_actionManager = std::make_unique<ActionManager>();
@@ -294,7 +187,7 @@ KvonApplication::~KvonApplication()
         unregisterModuleFactory(name.c_str());
 
     // Plug-ins stay loaded and are not called again.
-    m_plugins.clear();
+    d->plugins.clear();
     m_builtinPreviewFeatures.reset();
     m_activityStream.reset();
     m_cmdDispatch.reset();
@@ -423,6 +316,17 @@ void KvonApplication::SetUseDialogsEnabled(bool enabled)
     m_useDialogs = enabled;
 }
 
+void KvonApplication::SetPrompt(std::shared_ptr<KvonPrompt> prompt)
+{
+    ORIV_ASSERT_MAIN_THREAD();
+    m_prompt = std::move(prompt);
+}
+
+KvonPrompt* KvonApplication::Prompt() const
+{
+    return m_prompt.get();
+}
+
 QString KvonApplication::GetDateFormatW()
 {
     return QStringLiteral("dd-MMM-yyyy");
@@ -478,55 +382,21 @@ void KvonApplication::InitBuiltinPreviewFeatures()
 
 void KvonApplication::InitPlugins()
 {
-    std::vector<std::wstring> paths;
-    File::ProcessEntries(
-        [&paths](const std::wstring& entry) {
-            paths.push_back(entry);
-            return true;
-        },
-        kvonAppW(applicationFolder()), L"*.orivplugin.so", 22);
-
-    for (const std::wstring& path : paths) {
-        DynamicLib::Handle library = DynamicLib::Load(path);
-        if (!library) {
-            KVON_LOG(Log::Error, "Failed to load plugin library: " << path);
-            continue;
-        }
-        auto entry = reinterpret_cast<PluginEntryPoint>(
-            DynamicLib::GetSymbol(library, "Oriv_PluginEntryPoint"));
-        if (!entry) {
-            DynamicLib::Unload(library);
-            KVON_LOG(Log::Error, "Failed to find entry point for plugin: " << path);
-            continue;
-        }
-        // The library stays loaded for the life of the process.
-        m_plugins.push_back(PluginRecord{path, entry});
-        if (entry(PluginRegister) == 1)
-            KVON_LOG(Log::Error, "Failed to register plugin session module: " << path);
-    }
+    ORIV_ASSERT_MAIN_THREAD();
+    d->plugins.InitPlugins(applicationFolder());
 }
 
 void KvonApplication::LoadPlugins()
 {
-    for (const PluginRecord& plugin : m_plugins) {
-        LogTiming timing(L"Loading of plugin '" + plugin.path + L"' took:\t", Log::Info, __FILE__,
-                         __LINE__, __func__);
-        if (plugin.entry(PluginLoad) == 0)
-            KVON_LOG(Log::Info, "Loaded plugin: " << plugin.path);
-        else
-            KVON_LOG(Log::Error, "Failed to initialize plugin: " << plugin.path);
-    }
+    ORIV_ASSERT_MAIN_THREAD();
+    d->plugins.LoadPlugins();
     Q_EMIT PluginsLoaded();
 }
 
 void KvonApplication::UnloadPlugins()
 {
-    // Taken out first, so a plug-in that ends the application meanwhile
-    // finds an empty list.
-    const std::vector<PluginRecord> plugins = std::move(m_plugins);
-    m_plugins.clear();
-    for (const PluginRecord& plugin : plugins)
-        plugin.entry(PluginUnload);
+    ORIV_ASSERT_MAIN_THREAD();
+    d->plugins.UnloadPlugins();
 }
 
 // ---------------------------------------------------------------------------
@@ -553,6 +423,7 @@ void KvonApplication::RegisterQtMetaTypes()
 
 bool KvonApplication::initialize(bool& out)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     if (!StartingUp(out))
         return false;
 
@@ -562,9 +433,9 @@ bool KvonApplication::initialize(bool& out)
     m_coordSysInit = Tasks::Run(L"initializing coordinate systems (KvonApplication) ...",
                                 [] { return SRSCoordSys::Init(); });
 
-    loadMRULists();
+    d->mru.loadMRULists();
 
-    setupUnits();
+    d->units.setupUnits(m_coreModelManager->getResourceDataFolder(), kvonAppW(GetAppDataPath()));
 
     if (m_userSettings && m_userSettings->value(QStringLiteral("ShowActivityStream"), false).toBool())
         m_activityStream = std::make_unique<ActivityStream>();
@@ -663,6 +534,7 @@ void KvonApplication::postInitialize()
 
 KvonMainWindow* KvonApplication::CreateMainWindow()
 {
+    ORIV_ASSERT_MAIN_THREAD();
     if (m_mainWindow) {
         KVON_LOG(Log::Error, "CreateMainWindow called when main window already exists.");
         return m_mainWindow.data();
@@ -755,84 +627,23 @@ void KvonApplication::ShuttingDown()
 
 void KvonApplication::InitI18N()
 {
-    for (QTranslator* translator : qAsConst(m_translators))
-        QCoreApplication::removeTranslator(translator);
-    m_translators.clear();
-
-    // A chosen locale that is no plain name is refused: the name becomes
-    // part of folder paths.
-    auto plainLocale = [](const QString& name, const char* source) {
-        if (name.isEmpty() || kvonAppIsPlainLocaleName(name))
-            return name;
-        KVON_LOG(Log::Warning, "ignoring locale setting '" << source << "': '" << name
-                                                           << "' is not a locale name");
-        return QString();
-    };
-
-    m_localeName.clear();
-    if (m_userSettings && m_userSettings->contains(QStringLiteral("UserLocaleOverride"))) {
-        m_localeName = plainLocale(m_userSettings->value(QStringLiteral("UserLocaleOverride")).toString(),
-                                   "UserLocaleOverride");
-    }
-    if (m_localeName.isEmpty() && m_systemSettings) {
-        m_localeName = plainLocale(m_systemSettings->value(QStringLiteral("LangLong/"), QString()).toString(),
-                                   "LangLong/");
-    }
-    if (m_localeName.isEmpty())
-        m_localeName = QStringLiteral("en-US");
-
-    KVON_LOG(Log::Info, "init application locale using: '" << m_localeName << "'");
-
-    QLocale::setDefault(QLocale::c());
-    LocaleSettings::SetAppLang(m_localeName.left(2));
-
-    const KvonAppWindowsLocale windowsLocale = kvonAppWindowsLocale(m_localeName);
-    m_localeWinStr = QString::fromLatin1(windowsLocale.abbreviation);
-    m_localeId = windowsLocale.id;
-
-    if (m_localeName == QLatin1String("en-US"))
-        return;
-
-    const std::wstring folder =
-        File::AbsoluteFilePath(kvonAppW(applicationFolder() + QLatin1Char('/') + m_localeName));
-    std::vector<std::wstring> files;
-    File::ProcessEntries(
-        [&files](const std::wstring& entry) {
-            files.push_back(entry);
-            return true;
-        },
-        folder, L"*.qm", 19);
-
-    if (files.empty()) {
-        KVON_LOG(Log::Warning,
-                 QStringLiteral("No translation files (.qm) found in the locale dir '%1'").arg(kvonAppQ(folder)));
-    }
-    for (const std::wstring& file : files) {
-        auto* translator = new QTranslator(this);
-        if (translator->load(kvonAppQ(file))) {
-            KVON_LOG(Log::Info, "adding translation file: " << file);
-            QCoreApplication::installTranslator(translator);
-            m_translators.append(translator);
-        } else {
-            KVON_LOG(Log::Warning, "Failed to load translation file: " << file);
-            delete translator;
-        }
-    }
+    ORIV_ASSERT_MAIN_THREAD();
+    d->locale.InitI18N(this, m_userSettings, m_systemSettings, applicationFolder());
 }
 
 QString KvonApplication::GetLocaleStr() const
 {
-    return m_localeName;
+    return d->locale.name();
 }
 
 QString KvonApplication::GetLocaleWinStr() const
 {
-    return m_localeWinStr;
+    return d->locale.winStr();
 }
 
 int KvonApplication::getLocaleId() const
 {
-    return m_localeId;
+    return d->locale.id();
 }
 
 QUrl KvonApplication::GetUrl(const char* key) const
@@ -862,35 +673,17 @@ void KvonApplication::OpenUrl(const char* key) const
 
 QString KvonApplication::GetAppLogPath() const
 {
-    QString base = kvonAppRoamingDataFolder();
-    if (base.isEmpty())
-        base = GetUserDataPath();
-    return kvonAppJoin(base, QStringLiteral("/%1/%2/%3/").arg(QCoreApplication::organizationName(),
-                                                             kKvonAppProductFolder, QStringLiteral("logs")));
+    return d->folders.GetAppLogPath();
 }
 
 QString KvonApplication::GenerateNewLogFileName(const QString& prefix, const QString& extension) const
 {
-    const QString folder = GetAppLogPath();
-    for (int counter = 0; counter <= 999999; ++counter) {
-        const QDateTime now = QDateTime::currentDateTime();
-        const QString name = QStringLiteral("%1%2_%3_%4_%5.%6")
-                                 .arg(folder, prefix, now.date().toString(Qt::ISODate),
-                                      now.time().toString(QStringLiteral("HH-mm-ss")),
-                                      QStringLiteral("%1").arg(counter, 4, 10, QLatin1Char('0')), extension);
-        if (!File::Exists(kvonAppW(name)))
-            return name;
-    }
-    return QString();
+    return d->folders.GenerateNewLogFileName(prefix, extension);
 }
 
 QString KvonApplication::GetAppLogFileName() const
 {
-    if (m_appLogFileName.isEmpty()) {
-        m_appLogFileName = GenerateNewLogFileName(QStringLiteral("Vrex_%1").arg(GetShortAppVersion()),
-                                                  QStringLiteral("log"));
-    }
-    return m_appLogFileName;
+    return d->folders.GetAppLogFileName();
 }
 
 void KvonApplication::copySettingsWithoutVeltoGroup(QSettings& source, QSettings& target)
@@ -907,6 +700,7 @@ void KvonApplication::copySettingsWithoutVeltoGroup(QSettings& source, QSettings
 
 bool KvonApplication::LoadSettings()
 {
+    ORIV_ASSERT_MAIN_THREAD();
     const QString path = applicationFolder() + QStringLiteral("/identity.ini");
     QFile identity(path);
     if (!identity.open(QIODevice::ReadOnly | QIODevice::Text)) {
@@ -940,6 +734,9 @@ bool KvonApplication::LoadSettings()
                                      application, this);
     m_userSettings = new QSettings(QSettings::NativeFormat, QSettings::UserScope, organization,
                                    application, this);
+    d->mru.setSettings(m_userSettings);
+    d->units.setSettings(m_userSettings);
+    d->folders.setSettings(m_userSettings, m_systemSettings);
 
     // Read at the application's root, before the identity groups open.
     uiplatform::styles::StyleSheetReader::DisableCaching(
@@ -958,7 +755,7 @@ bool KvonApplication::LoadSettings()
     }
 
     InitI18N();
-    return initializePaths();
+    return d->folders.initializePaths();
 }
 
 void KvonApplication::UpdateSettings2018_0(const std::wstring& applicationName) const
@@ -1035,330 +832,133 @@ void KvonApplication::readUserSettings(const QString& fileName)
 // ---------------------------------------------------------------------------
 // Folders and paths
 
-bool KvonApplication::initializePaths()
-{
-    const QString appFolder = applicationFolder();
-    QSettings startupFile(QStringLiteral("%1/settings.ini").arg(appFolder), QSettings::IniFormat);
-
-    // "settings.ini" first (a relative folder there lies in the application
-    // folder, beside the file), then the system store.
-    auto configuredFolder = [&](const QString& key) {
-        QString folder = startupFile.value(key, QString()).toString();
-        if (!folder.isEmpty() && QFileInfo(folder).isRelative())
-            folder = kvonAppJoin(appFolder, folder);
-        if (folder.isEmpty() || !File::IsDir(kvonAppW(folder)))
-            folder = m_systemSettings->value(key, QString()).toString();
-        return folder;
-    };
-    QString resourceFolder = configuredFolder(QStringLiteral("AppResourcePath/"));
-    QString libraryFolder = configuredFolder(QStringLiteral("ContentLocalLibraryPath"));
-
-    if (m_userSettings->value(QStringLiteral("UseDevResourceRoot"), false).toBool()) {
-        KVON_LOG(Log::Info, "Running dev build - using application directory as resource/local library root.");
-        const QString devResources = appFolder + QStringLiteral("/Resources/");
-        if (File::IsDir(kvonAppW(devResources))) {
-            resourceFolder = devResources;
-            KVON_LOG(Log::Info, "Redirecting resource data folder to: " << resourceFolder);
-        }
-        const QString devLibrary = appFolder + QStringLiteral("/LocalLibrary/");
-        if (File::IsDir(kvonAppW(devLibrary))) {
-            libraryFolder = devLibrary;
-            KVON_LOG(Log::Info, "Redirecting local library data folder to: " << libraryFolder);
-        }
-    }
-
-    const QString tileCacheKey = QStringLiteral("UserTileCachePath");
-    const QString tileCache = m_userSettings->value(tileCacheKey, GetDefaultTileCachePath()).toString();
-    if (GetShortAppVersion() != QLatin1String("1.1") && !m_userSettings->contains(tileCacheKey))
-        m_userSettings->setValue(tileCacheKey, tileCache);
-    SetLocalTileCachePath(tileCache);
-
-    const QString modelStorageKey = QStringLiteral("CloudModelStoragePath");
-    if (!m_userSettings->contains(modelStorageKey))
-        m_userSettings->setValue(modelStorageKey, GetDefaultCloudModelCachePath());
-
-    const bool resourcesFound = SetResourceDataPath(resourceFolder);
-    const bool libraryFound = SetLocalLibraryDataPath(libraryFolder);
-    if (!resourcesFound || !libraryFound) {
-        const QString article =
-            QUrl::fromLocalFile(appFolder + QStringLiteral("/Help/ResourcesFolder.txt")).toString();
-        showCriticalBox(tr("Error"),
-                        tr("%1 is unable to locate the Resources directory. Please refer to this article "
-                           "for more information: ")
-                                .arg(GetApplicationName())
-                            + article,
-                        QString());
-        return false;
-    }
-
-    const QString userDataKey = QStringLiteral("UserResourcePath");
-    const QString storedUserData = m_userSettings->value(userDataKey, QString()).toString();
-    if (m_userSettings->contains(userDataKey) && File::IsDir(kvonAppW(storedUserData)))
-        SetUserDataPath(storedUserData);
-    else
-        SetUserDataPath(GetDefaultUserDataPath());
-
-    const QString dataSourceKey = QStringLiteral("UserDataSourcePath");
-    const QString storedDataSource = m_userSettings->value(dataSourceKey, QString()).toString();
-    if (m_userSettings->contains(dataSourceKey) && File::IsDir(kvonAppW(storedDataSource)))
-        SetUserDataSourcePath(storedDataSource);
-    else
-        SetUserDataSourcePath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-
-    m_coreModelManager->setModelStorageFolder(kvonAppW(GetModelBasePath()));
-    return true;
-}
-
 bool KvonApplication::CreatePathAndSetValueUserSettings(const QString& key, const QString& path)
 {
-    if (!File::CheckCreateDirectory(kvonAppW(path))) {
-        KVON_LOG(Log::Debug, QStringLiteral("Failed to create path: %1").arg(path));
-        return false;
-    }
-    if (!m_userSettings)
-        return false;
-    if (m_userSettings->value(key, QString()).toString() == path)
-        return true;
-    m_userSettings->setValue(key, path);
-    KVON_LOG(Log::Info,
-             QStringLiteral("[user registry settings change] key: '%1' value: '%2'").arg(key, path));
-    return true;
+    return d->folders.CreatePathAndSetValueUserSettings(key, path);
 }
 
 QString KvonApplication::GetAppDataPath() const
 {
-    const QString roaming = kvonAppRoamingDataFolder();
-    if (roaming.isEmpty())
-        return GetUserDataPath();
-    const QString product = ReleaseChannel::IsPreviewBuild()
-                                ? QStringLiteral("%1 %2").arg(kKvonAppProductFolder, kKvonAppPreviewChannel)
-                                : kKvonAppProductFolder;
-    return kvonAppJoin(kvonAppJoin(roaming, QCoreApplication::organizationName()), product)
-           + QLatin1Char('/');
+    return d->folders.GetAppDataPath();
 }
 
 QString KvonApplication::GetAssetsDataPath() const
 {
-    return kvonAppQ(m_coreModelManager->getAssetsDataFolder());
+    return d->folders.GetAssetsDataPath();
 }
 
 QString KvonApplication::GetResourceDataPath() const
 {
-    return kvonAppQ(m_coreModelManager->getResourceDataFolder());
+    return d->folders.GetResourceDataPath();
 }
 
 QString KvonApplication::GetLocalLibraryDataPath() const
 {
-    return kvonAppQ(m_coreModelManager->getLocalLibraryDataFolder());
+    return d->folders.GetLocalLibraryDataPath();
 }
 
 QString KvonApplication::GetUserDataPath() const
 {
-    return kvonAppQ(m_coreModelManager->getUserDataFolder());
+    return d->folders.GetUserDataPath();
 }
 
 QString KvonApplication::GetI18nResourceDataPath() const
 {
-    return QStringLiteral("%1/%2").arg(applicationFolder(), GetLocaleStr());
+    return d->folders.GetI18nResourceDataPath();
 }
 
 QString KvonApplication::GetModelBasePath() const
 {
-    const QString key = QStringLiteral("CloudModelStoragePath");
-    QString folder = m_userSettings ? m_userSettings->value(key, QString()).toString() : QString();
-    if (folder.isEmpty()) {
-        folder = GetDefaultCloudModelCachePath();
-        if (m_userSettings)
-            m_userSettings->setValue(key, folder);
-    }
-    return folder;
+    return d->folders.GetModelBasePath();
 }
 
 QString KvonApplication::GetCloudModelEnvPath(ServiceEnvironmentType environment) const
 {
-    const bool devCertificate =
-        m_userSettings && m_userSettings->value(QStringLiteral("UseDevCertificate"), false).toBool();
-    QString subFolder;
-    switch (int(environment)) {
-    case ServiceEnvironmentDev:
-        subFolder = devCertificate ? QStringLiteral("DevLocalStaging") : QStringLiteral("Dev");
-        break;
-    case ServiceEnvironmentStaging:
-        subFolder = QStringLiteral("Staging");
-        break;
-    case ServiceEnvironmentDevProd:
-        subFolder = devCertificate ? QStringLiteral("DevLocalProd") : QStringLiteral("DevProd");
-        break;
-    default:
-        break;
-    }
-    const QString base = GetModelBasePath();
-    return subFolder.isEmpty() ? base : kvonAppJoin(base, subFolder);
+    return d->folders.GetCloudModelEnvPath(environment);
 }
 
 QString KvonApplication::GetModelStoragePath(ServiceEnvironmentType environment,
                                              const std::wstring& name) const
 {
-    return kvonAppJoin(GetCloudModelEnvPath(environment), kvonAppQ(name));
+    return d->folders.GetModelStoragePath(environment, name);
 }
 
 QString KvonApplication::GetUserDataSourcePath() const
 {
-    return m_userSettings ? m_userSettings->value(QStringLiteral("UserDataSourcePath"), QString()).toString()
-                          : QString();
+    return d->folders.GetUserDataSourcePath();
 }
 
 QString KvonApplication::GetUserSaveAsPath() const
 {
-    return m_userSettings ? m_userSettings->value(QStringLiteral("UserSaveAsPath"), QString()).toString()
-                          : QString();
+    return d->folders.GetUserSaveAsPath();
 }
 
 QString KvonApplication::GetDefaultUserDataPath() const
 {
-    return kvonAppJoin(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-                       QStringLiteral("Corvane Terrovan Models"));
+    return d->folders.GetDefaultUserDataPath();
 }
 
 QString KvonApplication::GetDefaultCloudModelCachePath() const
 {
-    return kvonAppJoin(GetDefaultUserDataPath(), QStringLiteral("Corvane 360"));
+    return d->folders.GetDefaultCloudModelCachePath();
 }
 
 QString KvonApplication::GetDefaultTileCachePath() const
 {
-    // One cache per short version: tiles of another version are not reused.
-    const QString cacheFolder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    return kvonAppJoin(cacheFolder, QStringLiteral("TileCache/%1").arg(GetShortAppVersion()))
-           + QLatin1Char('/');
+    return d->folders.GetDefaultTileCachePath();
 }
 
 bool KvonApplication::SetResourceDataPath(const QString& path)
 {
-    const QString folder = kvonAppNormalizedFolder(path);
-    const bool accepted = m_coreModelManager->setResourceDataFolder(kvonAppW(folder));
-    if (accepted)
-        KVON_LOG(Log::Info, "Using resource data folder: " << folder);
-    return accepted;
+    return d->folders.SetResourceDataPath(path);
 }
 
 bool KvonApplication::SetLocalLibraryDataPath(const QString& path)
 {
-    const QString folder = kvonAppNormalizedFolder(path);
-    const bool accepted = m_coreModelManager->setLocalLibraryDataFolder(kvonAppW(folder));
-    if (accepted)
-        KVON_LOG(Log::Info, "Using local library data folder: " << folder);
-    return accepted;
+    return d->folders.SetLocalLibraryDataPath(path);
 }
 
 void KvonApplication::SetLocalTileCachePath(const QString& path)
 {
-    const QString folder = kvonAppNormalizedFolder(path);
-    m_coreModelManager->setLocalTileCacheFolder(kvonAppW(folder));
-    KVON_LOG(Log::Info, "Using local tile-cache folder: " << folder);
+    d->folders.SetLocalTileCachePath(path);
 }
 
 void KvonApplication::SetUserDataPath(const QString& path)
 {
-    const QString folder = kvonAppNormalizedFolder(path);
-    CreatePathAndSetValueUserSettings(QStringLiteral("UserResourcePath"), folder);
-    m_coreModelManager->setUserDataFolder(kvonAppW(folder));
-    KVON_LOG(Log::Info, "Using user data folder: " << folder);
+    d->folders.SetUserDataPath(path);
 }
 
 void KvonApplication::SetModelBasePath(const QString& path)
 {
-    CreatePathAndSetValueUserSettings(QStringLiteral("CloudModelStoragePath"), path);
-    m_coreModelManager->setModelStorageFolder(kvonAppW(path));
+    d->folders.SetModelBasePath(path);
 }
 
 void KvonApplication::SetUserDataSourcePath(const QString& path)
 {
-    CreatePathAndSetValueUserSettings(QStringLiteral("UserDataSourcePath"), path);
+    d->folders.SetUserDataSourcePath(path);
 }
 
 void KvonApplication::SetUserSaveAsPath(const QString& path)
 {
-    CreatePathAndSetValueUserSettings(QStringLiteral("UserSaveAsPath"), path);
+    d->folders.SetUserSaveAsPath(path);
 }
 
 // ---------------------------------------------------------------------------
 // Units and navigation flags
 
-void KvonApplication::setupUnits()
-{
-    const std::wstring resourceFolder = m_coreModelManager->getResourceDataFolder();
-    const std::wstring appDataFolder = kvonAppW(GetAppDataPath());
-    UnitsManager::setDataPaths(resourceFolder, appDataFolder);
-
-    // Legacy units in the user settings win over an existing configuration
-    // file: the file goes and the legacy values are handed over instead.
-    const QString configFile = kvonAppQ(UnitsManager::getConfigFilePath());
-    bool configUsed = false;
-    {
-        QFile file(configFile);
-        if (!configFile.isEmpty() && file.open(QIODevice::ReadOnly)) {
-            file.close();
-            configUsed = true;
-            if (checkForRegDefaultUnits()) {
-                QFile::remove(configFile);
-                configUsed = false;
-            }
-        }
-    }
-
-    UnitsManager::initialize(resourceFolder, appDataFolder);
-    if (!configUsed)
-        updateUM_RemoveLegacySettings();
-
-    std::map<UnitType, Unit> units;
-    UnitsManager::getActiveUnits(units);
-    for (const auto& entry : units)
-        uiplatform::service::UIPlatform::SetUnit(entry.first, entry.second);
-    uiplatform::service::UIPlatform::SetUnitCulture(UnitsManager::getUnitCulture());
-}
-
 bool KvonApplication::checkForRegDefaultUnits()
 {
-    for (const KvonAppLegacyUnit& entry : kKvonAppLegacyUnits) {
-        if (kvonAppLegacyValue(m_userSettings, entry) != UOM_None)
-            return true;
-    }
-    return false;
+    return d->units.checkForRegDefaultUnits();
 }
 
 Unit KvonApplication::getLegacyUnit(UnitType type, const char*& key) const
 {
-    const KvonAppLegacyUnit* entry = kvonAppLegacyUnitEntry(type);
-    if (!entry)
-        return UOM_None;
-    key = entry->key;
-    return kvonAppLegacyValue(m_userSettings, *entry);
+    return d->units.getLegacyUnit(type, key);
 }
 
 void KvonApplication::updateUM_RemoveLegacySettings()
 {
-    if (!m_userSettings)
-        return;
-    std::map<UnitType, Unit> units;
-    for (const KvonAppLegacyUnit& entry : kKvonAppLegacyUnits) {
-        const Unit unit = kvonAppLegacyValue(m_userSettings, entry);
-        if (unit == UOM_None)
-            continue;
-        units[entry.type] = unit;
-        m_userSettings->remove(QLatin1String(entry.key));
-    }
-    if (units.empty())
-        return;
-
-    const QString cultureKey = QStringLiteral("DefaultUnitCulture");
-    const int storedCulture = m_userSettings->value(cultureKey, -1).toInt();
-    UnitCulture culture = UC_Metric;
-    if (storedCulture == UC_Metric || storedCulture == UC_Imperial) {
-        m_userSettings->remove(cultureKey);
-        culture = UnitCulture(storedCulture);
-    }
-    UnitsManager::updateDomWithSettings(units, culture);
+    d->units.updateUM_RemoveLegacySettings();
 }
 
 Unit KvonApplication::GetUnit(UnitType type) const
@@ -1380,12 +980,14 @@ bool KvonApplication::SetUnitInternal(UnitType type, Unit unit)
 
 void KvonApplication::SetUnit(UnitType type, Unit unit)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     SetUnitInternal(type, unit);
     Q_EMIT UnitsChanged();
 }
 
 void KvonApplication::SetUnits(const std::map<UnitType, Unit>& units)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     if (units.empty())
         return;
     for (const auto& entry : units)
@@ -1395,6 +997,7 @@ void KvonApplication::SetUnits(const std::map<UnitType, Unit>& units)
 
 void KvonApplication::SetUnitCulture(UnitCulture culture)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     if (culture != UC_Metric && culture != UC_Imperial)
         return;
     UnitsManager::setUnitCulture(culture);
@@ -1413,6 +1016,7 @@ int KvonApplication::NavigationFlags() const
 
 void KvonApplication::SetNavigationFlags(int flags)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     if (flags == m_navigationFlags)
         return;
     if (m_userSettings) {
@@ -1433,181 +1037,56 @@ void KvonApplication::LoadRegistryNavFlags()
         m_navigationFlags |= NavInvertArrow;
 }
 
-// --- Recently-used lists ---
-
-namespace {
-const QString kMruListsKey = QStringLiteral("MruLists");
-const QString kMruCities = QStringLiteral("Mru.Cities");
-const QString kMruCoordinateSystems = QStringLiteral("Mru.CoordinateSystems");
-
-QString kvonMruNormalised(const QVariant& item)
-{
-    return item.toString().replace(QLatin1Char('\\'), QLatin1Char('/'));
-}
-
-bool kvonMruHoldsType(const QVariant& item, const QString*)
-{
-    return item.canConvert<QString>() && item.userType() != QMetaType::QStringList;
-}
-
-bool kvonMruHoldsType(const QVariant& item, const QStringList*)
-{
-    return item.canConvert<QStringList>();
-}
-
-bool kvonMruEquals(const QVariant& item, const QString& value)
-{
-    return item.toString() == value;
-}
-
-bool kvonMruEquals(const QVariant& item, const QStringList& value)
-{
-    return item.toStringList() == value;
-}
-} // namespace
-
-void KvonApplication::loadMRULists()
-{
-    if (!m_userSettings || !m_userSettings->contains(kMruListsKey))
-        return;
-    m_mruLists.clear();
-    const QVariantMap stored = m_userSettings->value(kMruListsKey).toMap();
-    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
-        if (it.value().canConvert<QVariantList>())
-            m_mruLists.insert(it.key(), it.value().toList());
-}
-
-void KvonApplication::FlushMRULists()
-{
-    if (!m_userSettings)
-        return;
-    QVariantMap map;
-    for (auto it = m_mruLists.cbegin(); it != m_mruLists.cend(); ++it)
-        map.insert(it.key(), QVariant(it.value()));
-    m_userSettings->setValue(kMruListsKey, map);
-}
-
-bool KvonApplication::ValidateCityURI(QString& path) const
-{
-    const std::wstring wide = kvonAppW(path);
-    if (!File::IsFile(wide) || !File::IsExtensionName(wide, L".sqlite", true))
-        return false;
-    path = kvonAppQ(File::AbsoluteFilePath(wide));
-    return true;
-}
+// ---------------------------------------------------------------------------
+// Recently-used lists
 
 const QList<QVariant>& KvonApplication::GetMRUList(const QString& name)
 {
-    QList<QVariant>& list = m_mruLists[name];
-    if (name.compare(kMruCities, Qt::CaseInsensitive) == 0) {
-        bool removed = false;
-        for (int i = list.size() - 1; i >= 0; --i) {
-            if (!list.at(i).canConvert<QString>()) {
-                KVON_LOG(Log::Debug, "GetMRUList(" << name.toStdString() << "): cannot read MRU item.");
-                list.removeAt(i);
-                removed = true;
-                continue;
-            }
-            QString path = kvonMruNormalised(list.at(i));
-            bool newerCopy = false;
-            for (int j = 0; j < i && !newerCopy; ++j)
-                newerCopy = kvonMruNormalised(list.at(j)).compare(path, Qt::CaseInsensitive) == 0;
-            // The check works on a copy: stored entries are never rewritten.
-            if (newerCopy || !ValidateCityURI(path)) {
-                list.removeAt(i);
-                removed = true;
-            }
-        }
-        if (removed)
-            FlushMRULists();
-    } else if (name.compare(kMruCoordinateSystems, Qt::CaseInsensitive) == 0 && list.isEmpty()) {
-        list.append(QStringLiteral("LL84"));
-        FlushMRULists();
-    }
-    return list;
+    return d->mru.GetMRUList(name);
 }
 
 QVariant KvonApplication::GetMRUItem(const QString& name) const
 {
-    const auto found = m_mruLists.constFind(name);
-    if (found == m_mruLists.cend() || found->isEmpty())
-        return QVariant();
-    return found->first();
+    return d->mru.GetMRUItem(name);
 }
 
 QString KvonApplication::GetMRUItemAsString(const QString& name) const
 {
-    const QVariant item = GetMRUItem(name);
-    return item.canConvert<QString>() ? item.toString() : QString();
+    return d->mru.GetMRUItemAsString(name);
 }
 
 QStringList KvonApplication::GetMRUStringList(const QString& name)
 {
-    QStringList result;
-    for (const QVariant& item : GetMRUList(name)) {
-        if (item.canConvert<QString>())
-            result.append(item.toString());
-        else
-            KVON_LOG(Log::Debug, "GetMRUStringList(" << name.toStdString() << "): cannot read mru item.");
-    }
-    return result;
-}
-
-template <typename T>
-void KvonApplication::updateMRUListImpl(const QString& name, const T& value, unsigned int maxCount, bool remove)
-{
-    QList<QVariant>& list = m_mruLists[name];
-    bool found = false;
-    for (int i = 0; i < list.size(); ++i) {
-        if (!kvonMruHoldsType(list.at(i), &value)) {
-            KVON_LOG(Log::Debug, "UpdateMRUListImpl(" << name.toStdString() << "): cannot read mru item.");
-            continue;
-        }
-        if (!kvonMruEquals(list.at(i), value))
-            continue;
-        found = true;
-        if (remove)
-            list.removeAt(i);
-        else
-            list.move(i, 0);
-        break;
-    }
-    if (!found && !remove)
-        list.prepend(QVariant(value));
-    const int limit = maxCount == 0 ? 1 : static_cast<int>(std::min<unsigned int>(maxCount, INT_MAX));
-    while (list.size() > limit)
-        list.removeLast();
-    FlushMRULists();
+    return d->mru.GetMRUStringList(name);
 }
 
 void KvonApplication::UpdateMRUList(const QString& name, const QString& value, unsigned int maxCount, bool remove)
 {
-    updateMRUListImpl(name, value, maxCount, remove);
+    ORIV_ASSERT_MAIN_THREAD();
+    d->mru.UpdateMRUList(name, value, maxCount, remove);
 }
 
 void KvonApplication::UpdateMRUList(const QString& name, const QStringList& value, unsigned int maxCount,
                                     bool remove)
 {
-    updateMRUListImpl(name, value, maxCount, remove);
+    ORIV_ASSERT_MAIN_THREAD();
+    d->mru.UpdateMRUList(name, value, maxCount, remove);
 }
 
 void KvonApplication::RemoveMRUList(const QString& name)
 {
-    if (m_mruLists.remove(name) > 0)
-        FlushMRULists();
+    ORIV_ASSERT_MAIN_THREAD();
+    d->mru.RemoveMRUList(name);
+}
+
+void KvonApplication::FlushMRULists()
+{
+    d->mru.FlushMRULists();
 }
 
 QString KvonApplication::getFirstExistingMRUModel() const
 {
-    const auto found = m_mruLists.constFind(kMruCities);
-    if (found == m_mruLists.cend())
-        return QString();
-    for (const QVariant& item : *found) {
-        const QString path = item.toString();
-        if (!path.isEmpty() && File::Exists(kvonAppW(path)))
-            return path;
-    }
-    return QString();
+    return d->mru.getFirstExistingMRUModel();
 }
 
 } // namespace kvon

@@ -58,6 +58,7 @@ class KvonClipboard;
 class KvonDocument;
 class KvonMainWindow;
 class KvonModel;
+class KvonPrompt;
 class KvonView;
 class ToolTipUI;
 class UserModels;
@@ -231,6 +232,11 @@ public:
     virtual bool IsUseDialogsEnabled() const;
     virtual void SetUseDialogsEnabled(bool enabled);
 
+    // What shows the framework's messages and questions; the main window
+    // installs one. Without one (null) they go to the log.
+    void SetPrompt(std::shared_ptr<KvonPrompt> prompt);
+    KvonPrompt* Prompt() const;
+
 public Q_SLOTS:
     // Closes the main window (which decides), or ends the event loop.
     virtual void AppExit();
@@ -353,13 +359,11 @@ protected:
     bool m_documentPending = false;
 
 private:
-    bool initializePaths();
-    void loadMRULists();
-    template <typename T>
-    void updateMRUListImpl(const QString& name, const T& value, unsigned int maxCount, bool remove);
-    bool ValidateCityURI(QString& path) const;
+    struct Private;
+    // The folder helper calls back through the operations it serves.
+    friend class KvonAppFolders;
+
     void RegisterQtMetaTypes();
-    void setupUnits();
     void reportStartupWaypoints();
     bool SetUnitInternal(UnitType type, Unit unit);
     QString buildNumberText() const;
@@ -383,20 +387,14 @@ private:
     QSettings* m_userSettings = nullptr;
     QSettings* m_systemSettings = nullptr;
     bool m_useDialogs = true;
+    std::shared_ptr<KvonPrompt> m_prompt;
     std::unique_ptr<api::CoreModelManager> m_coreModelManager;
     std::unique_ptr<ActionManager> m_actionManager;
     std::unique_ptr<CmdDispatch> m_cmdDispatch;
     std::unique_ptr<ActivityStream> m_activityStream;
     std::unique_ptr<BuiltinPreviewFeatures> m_builtinPreviewFeatures;
-    QList<QTranslator*> m_translators;
-    QString m_localeName = QStringLiteral("en-US");
-    QString m_localeWinStr = QStringLiteral("ENU");
-    int m_localeId = 1033;
     // The application session owns the clipboard; the guard reads null once it is gone.
     QPointer<KvonClipboard> m_clipboard;
-    std::vector<PluginRecord> m_plugins;
-    QMap<QString, QList<QVariant>> m_mruLists;
-    mutable QString m_appLogFileName;
     bool m_initialized = false;
     bool m_startingUp = true;
     int m_navigationFlags = 0;
@@ -406,6 +404,10 @@ private:
     std::wstring m_activeProjectSecond;
     // The background coordinate-system set-up, waited for before LL84 is checked.
     std::future<bool> m_coordSysInit;
+
+    // The recently-used lists, the locale, the plug-ins, the folders and
+    // the units.
+    std::unique_ptr<Private> d;
 
     static KvonApplication* s_instance;
 };

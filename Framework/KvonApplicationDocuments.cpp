@@ -10,6 +10,7 @@
 #include <Framework/KvonMainWindow.h>
 #include <Framework/KvonModel.h>
 #include <Framework/KvonModelSession.h>
+#include <Framework/KvonPrompt.h>
 #include <Framework/KvonView.h>
 #include <UIPlatform/API/impl/Dialog/ModalMessageBox.h>
 
@@ -25,6 +26,7 @@
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_Platform/Services/Progress.h>
+#include <Oriv_Platform/ThreadCheck.h>
 #include <Oriv_ServiceFoundation/ServiceFoundation.h>
 
 #include <QCryptographicHash>
@@ -32,7 +34,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QUrl>
 #include <QtDebug>
 
@@ -103,6 +104,7 @@ bool KvonApplication::ReadyToAddDocument()
 KvonDocument* KvonApplication::OpenDocument(const QString& path, bool interactive, bool readOnly,
                                             bool markUpgraded, DatabaseUpgradeJournal* journal)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     if (!ReadyToAddDocument())
         return nullptr;
     // The log handler that peeks into the Windows message queue while a
@@ -274,6 +276,7 @@ bool KvonApplication::CreateAndActivateDocument(const QString& path, bool intera
 
 bool KvonApplication::ActivateDocument(KvonDocument* doc, bool readOnly)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     if (!doc)
         return false;
     doc->ForceReadOnly(readOnly);
@@ -317,6 +320,7 @@ bool KvonApplication::ActivateDocument(KvonDocument* doc, bool readOnly)
 
 KvonDocument* KvonApplication::NewDocument(const api::NewModelConfig& config, const QString& folder)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     if (!ReadyToAddDocument())
         return nullptr;
     // Creation runs its own nested boxes; nothing else may start meanwhile.
@@ -341,8 +345,10 @@ KvonDocument* KvonApplication::NewDocument(const api::NewModelConfig& config, co
     if (!message.isEmpty()) {
         message = message.arg(GetApplicationName(), folder);
         KVON_LOG(Log::Warning, "Creating Document Failed: " << message);
-        if (IsUseDialogsEnabled())
-            QMessageBox::critical(activeWindow(), tr("Creating Document Failed"), message, QMessageBox::Ok);
+        KvonPrompt* prompt = Prompt();
+        if (IsUseDialogsEnabled() && prompt)
+            prompt->show(KvonPrompt::Icon::Critical, KvonPrompt::Over::ActiveWindow, tr("Creating Document Failed"),
+                         message, KvonPrompt::Ok, KvonPrompt::NoButton);
         return nullptr;
     }
 
@@ -367,6 +373,7 @@ KvonDocument* KvonApplication::NewDocument(const api::NewModelConfig& config, co
 
 void KvonApplication::CloseDocument()
 {
+    ORIV_ASSERT_MAIN_THREAD();
     if (m_documentPending) {
         KVON_LOG(Log::Warning, "Trying to close the document while it's in pending state.");
         return;
@@ -394,11 +401,13 @@ void KvonApplication::CloseDocument()
 
 bool KvonApplication::DeleteDocument(const QString& path)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     if (IsActiveDocument(path)) {
         KVON_LOG(Log::Warning, "Cannot Delete Open Model: " << path);
-        if (IsUseDialogsEnabled())
-            QMessageBox::information(MainWindow(), tr("Cannot Delete Open Model"),
-                                     tr("Close the model and try again."), QMessageBox::Ok);
+        KvonPrompt* prompt = Prompt();
+        if (IsUseDialogsEnabled() && prompt)
+            prompt->show(KvonPrompt::Icon::Information, KvonPrompt::Over::MainWindow, tr("Cannot Delete Open Model"),
+                         tr("Close the model and try again."), KvonPrompt::Ok, KvonPrompt::NoButton);
         return false;
     }
     const KvonDocsOverrideCursor cursor(Qt::WaitCursor);

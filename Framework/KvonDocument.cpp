@@ -3,8 +3,10 @@
 #include <Framework/Bookmarks/BookmarkModel.h>
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonApplication.h>
+#include <Framework/KvonDocumentList.h>
 #include <Framework/KvonMainWindow.h>
 #include <Framework/KvonModel.h>
+#include <Framework/KvonPrompt.h>
 #include <Framework/KvonView.h>
 #include <Framework/ModelData/UserModels.h>
 #include <Framework/Proposals/ProposalHandler.h>
@@ -41,12 +43,12 @@
 #include <Oriv_Platform/ClassFeatureID.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/ColorQt.h>
+#include <Oriv_Platform/ThreadCheck.h>
 #include <Oriv_Platform/ModelPaths.h>
 #include <Oriv_Tessaly/TerrainAPI.h>
 
-#include <QApplication>
 #include <QCursor>
-#include <QMessageBox>
+#include <QGuiApplication>
 #include <QSettings>
 #include <QThread>
 
@@ -98,10 +100,13 @@ KvonDocument::KvonDocument()
     m_bookmarks = std::make_unique<BookmarkModel>(this);
     ScreenShotDialog::ResetDefaultValues();
     m_bridgeReactors = std::make_shared<BridgeFrameworkReactors>();
+    // Last: a constructor that throws leaves nothing in the list.
+    KvonDocumentList::Add(this);
 }
 
 KvonDocument::~KvonDocument()
 {
+    KvonDocumentList::Remove(this);
     if (m_deleteCommit.valid())
         m_deleteCommit.wait(); // it commits through this document
     m_bridgeReactors.reset();
@@ -126,6 +131,7 @@ KvonDocument::~KvonDocument()
 bool KvonDocument::SetModel(const std::shared_ptr<KvonModel>& model, bool interactive,
                             DatabaseUpgradeJournal& journal)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     m_model = model;
     if (!m_model)
         return false;
@@ -164,16 +170,15 @@ bool KvonDocument::SetModel(const std::shared_ptr<KvonModel>& model, bool intera
     // and that is no sign of damage.
     const bool flushed = m_model->IsReadOnly() || FlushUndoStack();
     if (interactive && !flushed) {
-        QApplication::setOverrideCursor(Qt::ArrowCursor);
-        KvonApplication* app = KvonApplication::Instance();
-        const QMessageBox::StandardButton answer = QMessageBox::warning(
-            app ? app->MainWindow() : nullptr, tr("Model Has Internal Errors"),
+        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+        const KvonPrompt::Button answer = KvonPrompt::ask(
+            KvonPrompt::Icon::Warning, KvonPrompt::Over::MainWindow, tr("Model Has Internal Errors"),
             tr("This model has internal errors likely caused by an unexpected shutdown. You may be able to "
                "continue working, but some functions will be limited.\n\nContact Corvane Support for help "
                "with the model.\n\nDo you wish to continue working in this defective model?"),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-        QApplication::restoreOverrideCursor();
-        if (answer != QMessageBox::Yes)
+            KvonPrompt::Yes | KvonPrompt::No, KvonPrompt::No);
+        QGuiApplication::restoreOverrideCursor();
+        if (answer != KvonPrompt::Yes)
             return false;
     }
 
@@ -217,12 +222,14 @@ KvonModel* KvonDocument::Model() const
 
 void KvonDocument::DeleteSelf()
 {
+    ORIV_ASSERT_MAIN_THREAD();
     ModelCore::CacheManager* cache = ModelCore::CacheManager::Instance();
     cache->clearCache(m_sessionHandler);
     cache->unregisterSession(ModelCore::CacheManager::GenerateContext(m_model ? m_model->Db() : nullptr));
     QObject::disconnect(m_rolledBackConnection);
     Analytics::CommonDocumentClose();
-    delete this;
+    // The list owns the document: it is gone when this returns.
+    KvonDocumentList::Destroy(this);
 }
 
 void KvonDocument::ClearModelFeatureCache()
@@ -249,6 +256,7 @@ void KvonDocument::RefreshStyles()
 
 void KvonDocument::SaveBeforePublishing()
 {
+    ORIV_ASSERT_MAIN_THREAD();
     if (m_model)
         m_model->signalBeforePublishing();
     SaveUIState();
@@ -260,6 +268,7 @@ void KvonDocument::SaveBeforePublishing()
 
 void KvonDocument::AttachView(KvonView* view)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     m_timelineViewAdapter = std::make_unique<TimelineViewAdapter>(view);
     m_timeline->startUp(m_timelineViewAdapter.get(), m_timelineDocAdapter.get());
     m_timelineViewAdapter->setModel(m_timeline.get());
@@ -281,6 +290,7 @@ void KvonDocument::AttachView(KvonView* view)
 
 void KvonDocument::DetachView()
 {
+    ORIV_ASSERT_MAIN_THREAD();
     m_timeline->startUp(nullptr, nullptr);
     if (m_timelineViewAdapter)
         m_timelineViewAdapter->setModel(nullptr);
@@ -291,6 +301,7 @@ void KvonDocument::DetachView()
 
 void KvonDocument::SaveUIState()
 {
+    ORIV_ASSERT_MAIN_THREAD();
     KvonApplication* app = KvonApplication::Instance();
     if (KvonView* view = app ? app->ActiveDocumentView() : nullptr)
         view->saveState();
@@ -302,6 +313,7 @@ void KvonDocument::SaveUIState()
 
 void KvonDocument::Refresh()
 {
+    ORIV_ASSERT_MAIN_THREAD();
     m_timeline->load(std::string());
     refreshed.emit(true, this);
 }
@@ -432,6 +444,7 @@ bool KvonDocument::UndoCheckpoint(const QString& text, UndoType type)
 
 bool KvonDocument::FlushUndoStack()
 {
+    ORIV_ASSERT_MAIN_THREAD();
     const bool flushed = m_model && m_model->FlushUndoStack();
     if (flushed)
         Q_EMIT UndoCommitted();
@@ -450,6 +463,7 @@ const char* KvonDocument::RedoMessage() const
 
 void KvonDocument::UndoSomething()
 {
+    ORIV_ASSERT_MAIN_THREAD();
     if (!m_model)
         return;
     ClearModelFeatureCache();
@@ -462,6 +476,7 @@ void KvonDocument::UndoSomething()
 
 void KvonDocument::RedoSomething()
 {
+    ORIV_ASSERT_MAIN_THREAD();
     if (!m_model)
         return;
     ClearModelFeatureCache();
@@ -474,6 +489,7 @@ void KvonDocument::RedoSomething()
 
 void KvonDocument::ProcessUndoDiff(const DiffStat& diff)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     Q_EMIT UndoStarting();
     if (!m_model)
         return;
@@ -595,18 +611,18 @@ void KvonDocument::onRedoCompleted()
 
 void KvonDocument::OnFeaturesChanged(int classID)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     if (m_themingModel)
         m_themingModel->onFeaturesChanged(classID);
-    QApplication::restoreOverrideCursor();
+    QGuiApplication::restoreOverrideCursor();
 }
 
 void KvonDocument::OnFeatureChanged(int classID, int64_t featID)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     if (m_themingModel)
         m_themingModel->onFeatureChanged(classID, featID);
-    QApplication::restoreOverrideCursor();
+    QGuiApplication::restoreOverrideCursor();
 }
 
 void KvonDocument::OnFeaturesRolledback(DiffStat stat)

@@ -27,6 +27,7 @@
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_Platform/Tasks.h>
+#include <Oriv_Platform/ThreadCheck.h>
 #include <Oriv_RoadsApp/IRoadsAppServices.h>
 #include <Oriv_SiteDesignCore/SiteDesign/SiteCore/ISiteDesignCoreServices.h>
 #include <Oriv_Tessaly/IPrimitiveScheduler.h>
@@ -34,7 +35,7 @@
 #include <Oriv_Tessaly/TerrainAPI.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QCursor>
 
 #include <algorithm>
@@ -114,15 +115,16 @@ void deleteRemoveTerrainOperations(const Database* db, bool tessaly, const Class
 
 bool KvonDocument::DeleteSelection(bool createCheckpoint)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     Database* db = m_model ? m_model->Db() : nullptr;
     if (!db || !m_selectionSet)
         return false;
     // Undo steps keep the order of the deletions.
     if (m_deleteCommit.valid())
         m_deleteCommit.wait();
-    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     struct CursorRestore {
-        ~CursorRestore() { QApplication::restoreOverrideCursor(); }
+        ~CursorRestore() { QGuiApplication::restoreOverrideCursor(); }
     } cursorRestore;
 
     SelectionSet& selection = *m_selectionSet;

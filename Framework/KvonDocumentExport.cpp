@@ -6,6 +6,7 @@
 
 #include <Framework/AModelExportConfig.h>
 #include <Framework/KvonModel.h>
+#include <Framework/KvonPrompt.h>
 #include <Framework/ProgressDialogEx.h>
 
 #include <Oriv_Data/Bridge.h>
@@ -16,9 +17,8 @@
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Services/Progress.h>
+#include <Oriv_Platform/ThreadCheck.h>
 
-#include <QApplication>
-#include <QMessageBox>
 #include <QStringList>
 
 #include <algorithm>
@@ -75,10 +75,8 @@ void exportRunTargets(KvonModel* model, AModelExportConfig& config, const Export
         }
     }
     if (!failures.isEmpty())
-        QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Export Model"),
-                             QStringLiteral("The model could not be exported to:\n%1")
-                                 .arg(failures.join(QLatin1Char('\n'))),
-                             QMessageBox::Ok);
+        KvonPrompt::ask(KvonPrompt::Icon::Warning, KvonPrompt::Over::ActiveWindow, QStringLiteral("Export Model"),
+                        QStringLiteral("The model could not be exported to:\n%1").arg(failures.join(QLatin1Char('\n'))));
 }
 
 // Whether a class of the model has data of its own to export.
@@ -97,6 +95,7 @@ bool exportClassQualifies(const Database* db, ClassID cls, bool skipBridgesAndTu
 bool KvonDocument::SetupModelExport(AModelExportConfig* config, const QString& fileName,
                                     const GeometryBuffer& boundary, bool skipBridgesAndTunnels)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     if (!config)
         return false;
     config->m_boundary = boundary;
@@ -129,8 +128,8 @@ bool KvonDocument::SetupModelExport(AModelExportConfig* config, const QString& f
             layers.push_back(layer.getID());
     }
     if (layers.empty()) {
-        QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Export Model"),
-                             QStringLiteral("There is no data to export."), QMessageBox::Ok);
+        KvonPrompt::ask(KvonPrompt::Icon::Warning, KvonPrompt::Over::ActiveWindow, QStringLiteral("Export Model"),
+                        QStringLiteral("There is no data to export."));
         return false;
     }
     config->m_files[fileName.toStdWString()] = std::move(layers);
@@ -139,6 +138,7 @@ bool KvonDocument::SetupModelExport(AModelExportConfig* config, const QString& f
 
 void KvonDocument::ExportToFile(AModelExportConfig* config)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     if (config)
         exportRunTargets(m_model.get(), *config,
                          {"Exporting scene extent to File...", L"Exporting to File...", false});
@@ -146,6 +146,7 @@ void KvonDocument::ExportToFile(AModelExportConfig* config)
 
 void KvonDocument::ExportToMovra(AModelExportConfig* config)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     if (config)
         exportRunTargets(m_model.get(), *config,
                          {"Exporting scene extent to Movra...", L"Exporting to Movra...", true});

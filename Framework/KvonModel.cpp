@@ -3,7 +3,7 @@
 #include "CityGenerator.h"
 #include "KvonApplication.h"
 #include "KvonDocument.h"
-#include "KvonMainWindow.h"
+#include "KvonPrompt.h"
 #include "KvonView.h"
 #include "ProgressDialogEx.h"
 #include "Proposals/ProposalHandler.h"
@@ -27,13 +27,13 @@
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Services/EventManager.h>
+#include <Oriv_Platform/ThreadCheck.h>
 #include <Oriv_TileCache/PointCloudInfoSerializer.h>
 #include <Oriv_TileCache/TileCacheStorage.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/ICanvas.h>
 
 #include <QCoreApplication>
-#include <QMessageBox>
 #include <QMetaObject>
 
 #include <algorithm>
@@ -145,13 +145,9 @@ void KvonModel::onCorruptedLockFile()
     QMetaObject::invokeMethod(
         app,
         [app, text] {
-            KvonMainWindow* window = app->MainWindow();
-            if (!app->IsUseDialogsEnabled() || !window)
-                return;
-            auto* box = new QMessageBox(QMessageBox::Warning, app->GetApplicationName(), text, QMessageBox::Ok, window);
-            box->setTextFormat(Qt::PlainText);
-            box->setAttribute(Qt::WA_DeleteOnClose);
-            box->open();
+            KvonPrompt* prompt = app->Prompt();
+            if (app->IsUseDialogsEnabled() && prompt)
+                prompt->notify(KvonPrompt::Icon::Warning, app->GetApplicationName(), text);
         },
         Qt::AutoConnection);
 }
@@ -294,6 +290,7 @@ QString KvonModel::SkyDirPathDefault() const
 
 void KvonModel::Generate(const std::vector<ClassFeatureID>& features, bool wait)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     if (features.empty())
         return;
     ClassAreaMap subs;
@@ -315,6 +312,7 @@ void KvonModel::Generate(const std::vector<ClassFeatureID>& features, bool wait)
 void KvonModel::Generate(const std::map<short, std::vector<BBox2d>>* subs, bool wait, bool resetView,
                          bool refreshKindOne, bool clearAllProposals)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     KvonView* view = modelActiveView();
     if (!view) {
         KVON_LOG(Log::Warning, L"Model " << Name() << L" not generated: there is no active document view");
@@ -354,12 +352,14 @@ void KvonModel::Generate(const std::map<short, std::vector<BBox2d>>* subs, bool 
 
 void KvonModel::FinishGeneration(std::function<void(uint64_t, uint64_t)> progress)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     ModelAnimationPause animationPause;
     TileCacheUpdater::Instance()->forceUpdate(progress);
 }
 
 void KvonModel::CancelGeneration()
 {
+    ORIV_ASSERT_MAIN_THREAD();
     TileCacheUpdater::Instance()->cancelUpdate();
 }
 
@@ -380,12 +380,14 @@ void KvonModel::dropGeneratorOfDeadContext()
 
 bool KvonModel::RegisterTileCache(BrivoGraphicsContext* gc)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     dropGeneratorOfDeadContext();
     return generator(gc).RegisterTileCache(makeContext());
 }
 
 void KvonModel::UnregisterTileCache(BrivoGraphicsContext* gc)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     dropGeneratorOfDeadContext();
     generator(gc).UnregisterTileCache();
     m_generator->ResetGC();
@@ -394,6 +396,7 @@ void KvonModel::UnregisterTileCache(BrivoGraphicsContext* gc)
 
 void KvonModel::ResetGenerator()
 {
+    ORIV_ASSERT_MAIN_THREAD();
     if (!m_generator)
         return;
     m_generator->ResetGC();
@@ -402,6 +405,7 @@ void KvonModel::ResetGenerator()
 
 void KvonModel::SynchronizeTileCacheToDb()
 {
+    ORIV_ASSERT_MAIN_THREAD();
     KvonApplication* app = KvonApplication::Instance();
     KvonDocument* document = app ? app->ActiveDocument() : nullptr;
     if (!document) {
@@ -423,6 +427,7 @@ void KvonModel::SynchronizeTileCacheToDb()
 void KvonModel::SwitchProposal(BrivoGraphicsContext* /*gc*/, const std::wstring& proposal,
                                const std::map<short, std::vector<BBox2d>>* subs)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     dropGeneratorOfDeadContext();
     if (m_generator)
         m_generator->ChangeActiveProposal(proposal, subs);
@@ -493,6 +498,7 @@ bool KvonModel::CommitChanges(const char* text, UndoType type)
 
 void KvonModel::updateWithProgress(const std::function<void()>& work)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     KvonView* view = isTessalyMode() ? modelActiveView() : nullptr;
     if (!view) {
         api::CoreModel::updateWithProgress(work);

@@ -8,7 +8,9 @@
 // repository's last commit id, and serialises commits against that stamping.
 //
 // Made by the application's core-model manager; shared through
-// std::shared_ptr by the application and the document.
+// std::shared_ptr by the application and the document. Commits and the core
+// model's notifications may come from any thread; generation, the tile
+// caches and the progress window belong to the main thread.
 
 #include <Oriv_CoreAPI/CoreModel.h>
 #include <Oriv_CoreAPI/UndoType.h>

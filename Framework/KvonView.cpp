@@ -163,6 +163,8 @@ void KvonView::SetDocument(KvonDocument* doc)
     if (!doc) {
         delete m_watermarks;
         m_watermarks = nullptr;
+        if (TimelineViewAdapter* adapter = m_document->GetTimelineViewAdapter())
+            removeRenderCallback(adapter);
         m_document->DetachView();
         for (const QMetaObject::Connection& c : m_documentConnections)
             disconnect(c);
@@ -221,6 +223,9 @@ void KvonView::SetDocument(KvonDocument* doc)
     m_documentConnections.push_back(connect(doc, &KvonDocument::RedoCompleted, this, &KvonView::OnRedoCompleted));
 
     doc->AttachView(this);
+    // The storyboard plays in this view's frames.
+    if (TimelineViewAdapter* adapter = doc->GetTimelineViewAdapter())
+        addRenderCallback(adapter);
 
     OnSelectableClassIDsHaveChanged();
 }
@@ -502,7 +507,12 @@ void KvonView::setViewPoint(const ViewPoint& viewPoint)
 
 void KvonView::moveCameraTo(const ViewPoint& target)
 {
-    setViewPoint(target);
+    // The animated move belongs to camera navigation; without it the camera
+    // goes there at once.
+    if (cameraNavigationEnabled())
+        animateCameraTo(target);
+    else
+        setViewPoint(target);
 }
 
 ViewPoint KvonView::getCurrentView() const
@@ -716,6 +726,17 @@ void KvonView::animate(double elapsed)
 QImage KvonView::backgroundImage() const
 {
     return skyImage();
+}
+
+QImage KvonView::screenShotBackground(const BrivoCamera& camera, int width, int height) const
+{
+    SunShadow* sun = getSunParams();
+    if (m_skyType != api::SkyType_Dynamic || !sun || width <= 0 || height <= 0)
+        return QImage();
+    // As the live sky: a few dozen rows, stretched over the picture.
+    const Vec3d zenith(0.0, 0.0, 1.0);
+    const QSize size(64, std::max(1, int(64LL * height / width)));
+    return kvon::skyImage(camera, zenith, sunDirection(sun->altitude(), sun->azimuth(), zenith), size);
 }
 
 // --- Home view and persistent state ---
@@ -1017,6 +1038,8 @@ void KvonView::closeEvent(QCloseEvent* event)
         KvonModel* model = Model();
         if (BrivoGraphicsContext* gc = GetGC(); model && gc)
             model->UnregisterTileCache(gc);
+        if (TimelineViewAdapter* adapter = m_document->GetTimelineViewAdapter())
+            removeRenderCallback(adapter);
         m_document->SaveUIState();
     }
     SetDocument(nullptr);

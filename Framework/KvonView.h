@@ -38,6 +38,7 @@ namespace api {
 class HighlightingManager;
 }
 
+class BrivoCamera;
 class CRSHelper;
 class Database;
 class HomeViewController;
@@ -104,7 +105,8 @@ public:
     // point; direction and distance stay.
     virtual void PanToPoint(const Vec3d& point);
     // Moves the camera, keeping its direction, to where the box (longitude,
-    // latitude, height) fills the view; nothing for an empty box.
+    // latitude, height) fills the view, as an animated camera move with
+    // camera navigation (at once without); nothing for an empty box.
     virtual void ZoomToExtent(const BBox3d& box);
     // ZoomToExtent with the box of the selected features; nothing when
     // nothing is selected.
@@ -215,6 +217,8 @@ protected:
     // animates the view.
     void animate(double elapsed) override;
     QImage backgroundImage() const override;
+    // The dynamic sky for the screenshot's camera; null for other skies.
+    QImage screenShotBackground(const BrivoCamera& camera, int width, int height) const override;
     void closeEvent(QCloseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEvent* event) override;
@@ -231,8 +235,8 @@ private:
     void ChangeSkyType(int type, const QString& path);
     void updateSkyImage();
     bool isDynamicSkyType() const;
-    // Moves the camera to `target` (an animated shot where the navigation
-    // can make one).
+    // Moves the camera to `target`: an animated move with camera
+    // navigation, at once without.
     void moveCameraTo(const ViewPoint& target);
 
     KvonDocument* m_document = nullptr;

@@ -298,7 +298,7 @@ ProgressDialogEx::~ProgressDialogEx()
     d->ui->labelProgressMovie->setMovie(nullptr);
     if (d->dragDropSaved && d->mainWindow)
         d->mainWindow->dragDropEventHandlers().setDragDropDisabled(d->savedDragDropDisabled);
-    delete d->timer;
+    // The timer goes with this dialog, its parent; the movie has none.
     delete d->movie;
 }
 

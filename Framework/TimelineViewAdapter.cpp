@@ -129,6 +129,8 @@ TimelineViewAdapter::TimelineViewAdapter(BrivoView* view) : m_view(view)
 
 TimelineViewAdapter::~TimelineViewAdapter()
 {
+    if (m_view)
+        m_view->removeRenderCallback(this);
     removeOverlays(m_overlays);
 }
 
@@ -221,8 +223,9 @@ std::shared_ptr<IImage> TimelineViewAdapter::createSceneThumbnail(const Timeline
 
 void TimelineViewAdapter::requestUpdate()
 {
+    // A repaint alone only shows the last frame again: the loop must draw.
     if (m_view)
-        m_view->update();
+        m_view->Update();
 }
 
 QSize TimelineViewAdapter::CaptionPictureSize(const QSize& picture)
@@ -425,11 +428,13 @@ void TimelineViewAdapter::AfterRenderWorld(double time, bool)
     }
     m_lastFrameTime = time;
 
-    if (m_thumbnailInProgress || !(m_fadeOpacity > 0.0f))
+    if (m_thumbnailInProgress)
         return;
-    drawFade();
-    if (!driven)
-        requestUpdate(); // the fade-out goes on in the next frame
+    if (m_fadeOpacity > 0.0f)
+        drawFade();
+    // A playing storyboard (or its fade-out) needs the next frame, also
+    // when nothing else in the view changes.
+    requestUpdate();
 }
 
 void TimelineViewAdapter::drawFade()

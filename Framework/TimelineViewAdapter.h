@@ -6,14 +6,16 @@
 // produces: the camera, captions (watermark gizmos over the view), a
 // full-view fade, and the sun and sky.
 //
-// The view's frame loop calls BeforeRenderWorld and AfterRenderWorld around
-// the drawing of the world; AfterRenderWorld draws the fade into the frame
-// when the view's OpenGL context is current.
+// As a render callback of the view (the document view adds it when it takes
+// the document) it is called around the drawing of the world of every frame:
+// BeforeRenderWorld lets the timeline produce the frame, AfterRenderWorld
+// draws the fade into it when the view's OpenGL context is current.
 //
 // Main thread only.
 
 #include <Oriv_Chronell/TimelineFrame.h>
 #include <Oriv_Chronell/ViewAdapter.h>
+#include <Oriv_Flarex/ICanvasCallback.h>
 #include <Oriv_Platform/Math/Vec.h>
 
 #include <QPointer>
@@ -31,9 +33,10 @@ class SunShadow;
 class TimelineModelQt;
 class WatermarkGizmo;
 
-class TimelineViewAdapter : public ViewAdapter {
+class TimelineViewAdapter : public ViewAdapter, public ICanvasCallback {
 public:
-    // The view is not owned; the adapter notices when it is gone.
+    // The view is not owned; the adapter notices when it is gone, and
+    // leaves the view's render callbacks when it goes itself.
     explicit TimelineViewAdapter(BrivoView* view);
     ~TimelineViewAdapter() override;
     TimelineViewAdapter(const TimelineViewAdapter&) = delete;
@@ -55,12 +58,13 @@ public:
     // The scene without captions or fade, opaque; null without canvas, or
     // when the canvas is smaller than asked.
     std::shared_ptr<IImage> createSceneThumbnail(const TimelineCamera& camera, int width, int height) override;
+    // A frame drawn soon, also when nothing else changed.
     void requestUpdate() override;
 
-    // --- The frame loop ---
+    // --- ICanvasCallback: the frame loop ---
     // Times in seconds; the flag is not used.
-    void BeforeRenderWorld(double time, bool flag);
-    void AfterRenderWorld(double time, bool flag);
+    void BeforeRenderWorld(double time, bool flag) override;
+    void AfterRenderWorld(double time, bool flag) override;
 
     // The fade as it stands: colour (red, green, blue) and opacity.
     const float* fadeColor() const { return m_fadeColor; }

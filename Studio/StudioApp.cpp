@@ -588,7 +588,7 @@ bool StudioApp::ExecuteCommandLineArguments(const ScriptEntries& entries)
 
         ResetScriptEngine();
         EvaluateScriptWithDebugger(m_scriptDebugging);
-        zell::js::Engine* engine = m_scriptEngine;
+        zell::js::Engine* engine = m_script.engine.get();
 
         if (entry.first().endsWith(QLatin1String(".js"), Qt::CaseInsensitive)) {
             QStringList arguments = entry.mid(1);
@@ -621,66 +621,74 @@ bool StudioApp::ExecuteCommandLineArguments(const ScriptEntries& entries)
 // ---------------------------------------------------------------------------
 // Script engine
 
+StudioApp::ScriptEnginePair::ScriptEnginePair() = default;
+StudioApp::ScriptEnginePair::ScriptEnginePair(ScriptEnginePair&&) noexcept = default;
+
+StudioApp::ScriptEnginePair& StudioApp::ScriptEnginePair::operator=(ScriptEnginePair&& other) noexcept
+{
+    // Member-wise assignment would delete the debugger first.
+    engine.reset();
+    debugger = std::move(other.debugger);
+    engine = std::move(other.engine);
+    return *this;
+}
+
+StudioApp::ScriptEnginePair::~ScriptEnginePair() = default;
+
 zell::js::Engine* StudioApp::JavaScriptEngine() const
 {
-    if (!m_scriptEngine)
+    if (!m_script.engine)
         const_cast<StudioApp*>(this)->ResetScriptEngine();
-    return m_scriptEngine;
+    return m_script.engine.get();
 }
 
 void StudioApp::ResetScriptEngine()
 {
     StopScriptEvaluation();
 
-    if (m_scriptEngine && m_scriptEngine->isRunning()) {
+    if (m_script.engine && m_script.engine->isRunning()) {
         // Still unwinding from the abort: keep it (and its relays, so
         // listeners see the run end) until its evaluation has returned.
-        zell::js::Engine* engine = m_scriptEngine;
-        m_retiredEngines.emplace_back(engine, m_scriptDebugger);
-        connect(engine, &zell::js::Engine::ScriptIsRunning, this, [this](bool running) {
+        connect(m_script.engine.get(), &zell::js::Engine::ScriptIsRunning, this, [this](bool running) {
             if (!running)
                 QTimer::singleShot(0, this, [this] { purgeRetiredEngines(false); });
         });
-        m_scriptEngine = nullptr;
-        m_scriptDebugger = nullptr;
+        m_retiredEngines.push_back(std::move(m_script));
     } else {
         deleteScriptEngine();
     }
 
-    m_scriptDebugger = new QScriptEngineDebugger(this);
-    m_scriptEngine = new zell::js::Engine(true, m_scriptDebugger, this);
+    m_script.debugger = std::make_unique<QScriptEngineDebugger>(this);
+    m_script.engine = std::make_unique<zell::js::Engine>(true, m_script.debugger.get(), this);
+    zell::js::Engine* engine = m_script.engine.get();
 
-    connect(m_scriptEngine, &zell::js::Engine::PrintOutput, this, &StudioApp::ScriptPrintOutput);
-    connect(m_scriptEngine, &zell::js::Engine::ScriptError, this, &StudioApp::ScriptError);
-    connect(m_scriptEngine, &zell::js::Engine::ScriptIsRunning, this, &StudioApp::ScriptIsRunning);
-    connect(m_scriptEngine, &zell::js::Engine::PrintOutput, this, &StudioApp::LogScriptOutput);
-    connect(m_scriptEngine, &zell::js::Engine::ScriptError, this, &StudioApp::LogScriptError);
+    connect(engine, &zell::js::Engine::PrintOutput, this, &StudioApp::ScriptPrintOutput);
+    connect(engine, &zell::js::Engine::ScriptError, this, &StudioApp::ScriptError);
+    connect(engine, &zell::js::Engine::ScriptIsRunning, this, &StudioApp::ScriptIsRunning);
+    connect(engine, &zell::js::Engine::PrintOutput, this, &StudioApp::LogScriptOutput);
+    connect(engine, &zell::js::Engine::ScriptError, this, &StudioApp::LogScriptError);
 
-    m_scriptEngine->globalObject().setProperty(QStringLiteral("application"),
-                                               m_scriptEngine->newQObject(this, QScriptEngine::QtOwnership),
-                                               QScriptValue::KeepExistingFlags);
+    engine->globalObject().setProperty(QStringLiteral("application"),
+                                       engine->newQObject(this, QScriptEngine::QtOwnership),
+                                       QScriptValue::KeepExistingFlags);
 
-    Q_EMIT ScriptEngineInitialized(m_scriptEngine);
+    Q_EMIT ScriptEngineInitialized(engine);
 }
 
 void StudioApp::deleteScriptEngine()
 {
     // The engine detaches from its debugger as it goes, so it goes first.
-    delete m_scriptEngine;
-    m_scriptEngine = nullptr;
-    delete m_scriptDebugger;
-    m_scriptDebugger = nullptr;
+    m_script.engine.reset();
+    m_script.debugger.reset();
 }
 
 void StudioApp::purgeRetiredEngines(bool all)
 {
     for (auto it = m_retiredEngines.begin(); it != m_retiredEngines.end();) {
-        if (!all && it->first->isRunning()) {
+        if (!all && it->engine->isRunning()) {
             ++it;
             continue;
         }
-        delete it->first;
-        delete it->second;
         it = m_retiredEngines.erase(it);
     }
 }
@@ -703,8 +711,8 @@ void StudioApp::EvaluateScriptWithDebugger(bool on)
 
 void StudioApp::StopScriptEvaluation()
 {
-    if (m_scriptEngine && m_scriptEngine->isRunning())
-        m_scriptEngine->abortEvaluation();
+    if (m_script.engine && m_script.engine->isRunning())
+        m_script.engine->abortEvaluation();
 }
 
 void StudioApp::LogScriptOutput(const QString& message)

@@ -178,6 +178,19 @@ protected:
     void updateFirstLaunchState();
 
 private:
+    // An engine with the debugger it runs under, both children of the
+    // application. The engine detaches from its debugger as it goes, so it
+    // is declared last and goes first.
+    struct ScriptEnginePair {
+        std::unique_ptr<QScriptEngineDebugger> debugger;
+        std::unique_ptr<zell::js::Engine> engine;
+
+        ScriptEnginePair();
+        ScriptEnginePair(ScriptEnginePair&&) noexcept;
+        ScriptEnginePair& operator=(ScriptEnginePair&&) noexcept;
+        ~ScriptEnginePair();
+    };
+
     void releaseInstanceSegment();
     void deleteScriptEngine();
     // Engines replaced while they evaluated: aborted, deleted once their
@@ -187,8 +200,7 @@ private:
     QString m_longVersion;
     QString m_shortVersion;
     int m_buildNumber = -1;
-    zell::js::Engine* m_scriptEngine = nullptr;
-    QScriptEngineDebugger* m_scriptDebugger = nullptr;
+    ScriptEnginePair m_script;
     bool m_scriptDebugging = false;
     QSharedMemory* m_instanceSegment = nullptr; // child of the application
     QTimer* m_instanceTimer = nullptr;          // child of the application
@@ -197,5 +209,5 @@ private:
     // The feature search; made by initialize.
     std::unique_ptr<kvon::SearchManager> m_searchManager;
     ScriptEntries m_commandLineScripts;
-    std::vector<std::pair<zell::js::Engine*, QScriptEngineDebugger*>> m_retiredEngines;
+    std::vector<ScriptEnginePair> m_retiredEngines;
 };

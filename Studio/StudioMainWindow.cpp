@@ -16,6 +16,7 @@
 #include <Framework/KvonView.h>
 #include <Framework/ProgressDialogEx.h>
 #include <Framework/Utils/SettingUtil.h>
+#include <Framework/Widgets/MessageBoxPrompt.h>
 #include <Oriv_Application/FeatureOpCheckSequence.h>
 #include <Oriv_Chronell/TimelineModelQt.h>
 #include <Oriv_CoreAPI/Analytics.h>
@@ -138,6 +139,12 @@ StudioMainWindow::StudioMainWindow()
 {
     ui->setupUi(this);
     s_instance = this;
+
+    // The framework's messages and questions show as boxes while the window exists.
+    if (kvon::KvonApplication* application = kvon::KvonApplication::Instance()) {
+        m_prompt = std::make_shared<kvon::MessageBoxPrompt>();
+        application->SetPrompt(m_prompt);
+    }
 
     m_viewsWidget = new QStackedWidget(ui->centralwidget);
     m_viewsWidget->setObjectName(QStringLiteral("ViewsWidget"));
@@ -273,6 +280,10 @@ StudioMainWindow::~StudioMainWindow()
 
     Q_EMIT DestroyingSig();
     s_instance = nullptr;
+    if (kvon::KvonApplication* application = kvon::KvonApplication::Instance()) {
+        if (application->Prompt() == m_prompt.get())
+            application->SetPrompt(nullptr);
+    }
 
     for (std::vector<signals::connection>* connections : {&m_actionConnections, &m_appConnections}) {
         for (const signals::connection& connection : *connections)

@@ -34,6 +34,7 @@ class StudioMainWindow;
 namespace kvon {
 class ClipboardContainsData;
 class DocumentOpenCheck;
+class KvonPrompt;
 class FeatureOpCheckSequence;
 class FeaturesSelectedCheck;
 class IFeatureOpCheck;
@@ -212,6 +213,8 @@ private:
     std::unique_ptr<kvon::ToolbarLogger> m_toolbarLogger;
     std::vector<signals::connection> m_actionConnections;
     std::vector<signals::connection> m_appConnections;
+    // Installed on the application while the window exists.
+    std::shared_ptr<kvon::KvonPrompt> m_prompt;
     // Kept by Initialize.
     QSettings* m_settings = nullptr;
     bool m_searcherEnabled = false;

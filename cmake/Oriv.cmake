@@ -32,6 +32,11 @@ function(oriv_add_test_suite target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE oriv_testmain ${ARG_LIBS})
+  if(ORIV_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug")
+    # The test sources build unoptimised: at -O1 the optimiser took most of
+    # their compile time (expanded assertions); the code under test stays -O1.
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
   set_target_properties(${target} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
     INSTALL_RPATH "\$ORIGIN/../bin")

@@ -1,5 +1,7 @@
 #include "KvonLookAtTool.h"
 
+#include <Framework/Widgets/BrivoView.h>
+
 #include <QMouseEvent>
 
 namespace kvon {
@@ -11,12 +13,11 @@ KvonLookAtTool::KvonLookAtTool(QObject* parent) : NavToolBase(parent)
 
 bool KvonLookAtTool::OnMouseButtonUp(QMouseEvent* event)
 {
-    if (!mouseMoved() && event->button() == Qt::LeftButton && view()) {
-        // Whatever is drawn there; a click on nothing leaves the camera alone.
-        Vec<3, double> point;
-        if (hitTest(Vec<2, int>(event->x(), event->y()), -1, &point, nullptr))
-            navigation().flyTo(point, Vec<3, double>());
-    }
+    // The view flies to whatever is drawn there; a click on nothing leaves
+    // the camera alone.
+    if (!mouseMoved() && event->button() == Qt::LeftButton)
+        if (auto* target = dynamic_cast<BrivoView*>(view()))
+            target->FlyTo(event->x(), event->y());
     return NavToolBase::OnMouseButtonUp(event);
 }
 

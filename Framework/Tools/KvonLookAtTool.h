@@ -1,9 +1,10 @@
 #pragma once
 
-// The simplest navigation tool: a click brings the clicked point to the
-// view's centre, seen in the current viewing direction from the distance it
-// had. It selects nothing and has no context menu; drags, the wheel and keys
-// move the camera as in every navigation tool.
+// The simplest navigation tool: a click flies the view (BrivoView::FlyTo)
+// to bring the clicked point to its centre, seen in the current viewing
+// direction from the distance it had. It selects nothing and has no
+// context menu; drags, the wheel and keys move the camera as in every
+// navigation tool.
 
 #include <Framework/Tools/NavToolBase.h>
 

@@ -9,15 +9,24 @@
 
 #include <Oriv_Image/IImage.h>
 #include <Oriv_Platform/TimingTool.h>
+#include <Oriv_VisAPI/Gizmo.h>
+#include <Oriv_VisAPI/IPlatformEventSink.h>
 #include <Oriv_Visualization/BrivoCamera.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/ViewPoint.h>
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTabletEvent>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <utility>
 
 namespace kvon {
 
@@ -29,7 +38,32 @@ std::atomic<int> s_brivoAnimationPauseCount{0};
 // frames drawn in the background.
 constexpr double kBrivoViewFrameSeconds = 1.0 / 60.0;
 constexpr double kBrivoViewSlowFrameSeconds = 0.5;
+
+bool brivoViewFinite(const Vec3d& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Slow at both ends, so a move neither jerks off nor lands hard.
+double brivoViewEase(double t)
+{
+    return t * t * (3.0 - 2.0 * t);
+}
+
+ViewPoint brivoViewBlend(const ViewPoint& from, const ViewPoint& to, double t)
+{
+    const auto mix = [t](const Vec3d& a, const Vec3d& b) { return a + (b - a) * t; };
+    Vec3d up = mix(from.up, to.up);
+    up = up.lengthSquared() > 1e-18 ? up.normalized() : to.up;
+    return ViewPoint(mix(from.eye, to.eye), mix(from.target, to.target), up);
+}
 } // namespace
+
+struct BrivoView::CameraMove {
+    ViewPoint from;
+    ViewPoint to;
+    double elapsed = 0.0;
+};
 
 BrivoView::BrivoView(QWidget* parent)
     : BrivoViewBase(parent)
@@ -44,6 +78,7 @@ BrivoView::BrivoView(QWidget* parent)
 BrivoView::~BrivoView()
 {
     m_frameTimer.stop();
+    m_cameraMove.reset();
     if (m_renderer)
         m_renderer->Destroy();
     m_renderer.reset();
@@ -69,6 +104,11 @@ void BrivoView::RemoveCanvasGizmo(Gizmo* gizmo)
 CanvasGizmoManager* BrivoView::canvasGizmoManager() const
 {
     return m_canvasGizmoManager;
+}
+
+bool BrivoView::IsMouseOverCanvasGizmo() const
+{
+    return m_canvasGizmoManager && m_canvasGizmoManager->IsMouseOverCanvasGizmo();
 }
 
 bool BrivoView::Initialize(const wchar_t* resourceFolder, bool flag, bool cameraNavigation)
@@ -103,6 +143,7 @@ void BrivoView::PostInitialize()
 void BrivoView::UnInitialize()
 {
     m_frameTimer.stop();
+    stopCameraMove();
     if (m_renderer)
         m_renderer->Destroy();
     m_renderer.reset();
@@ -192,6 +233,232 @@ KvonBrivoRenderer* BrivoView::renderer() const
     return m_renderer.get();
 }
 
+// ---------------------------------------------------------------------------
+// Camera moves
+
+void BrivoView::FlyTo(const Vec<3, double>& target, const Vec<3, double>& direction)
+{
+    BrivoGraphicsContext* gc = GetGC();
+    if (!m_cameraNavigation || !gc || !brivoViewFinite(target) || !brivoViewFinite(direction))
+        return;
+    const ViewPoint current = gc->viewPoint();
+    const double distance = (target - current.eye).length();
+    const Vec3d ahead = current.target - current.eye;
+    if (!(distance > 0.0) || !std::isfinite(distance) || !(ahead.lengthSquared() > 0.0))
+        return;
+    const Vec3d forward = direction.lengthSquared() > 0.0 ? direction.normalized() : ahead.normalized();
+    // The camera's up, turned with the viewing direction where that changes.
+    Vec3d up = current.up - forward * dot(current.up, forward);
+    up = up.lengthSquared() > 1e-18 ? up.normalized() : current.up;
+    animateCameraTo(ViewPoint(target - forward * distance, target, up));
+}
+
+void BrivoView::FlyTo(int x, int y)
+{
+    Vec<3, double> point;
+    if (hitTest(Vec<2, int>(x, y), -1, &point, nullptr))
+        FlyTo(point, Vec<3, double>());
+}
+
+void BrivoView::animateCameraTo(const ViewPoint& target)
+{
+    BrivoGraphicsContext* gc = GetGC();
+    if (!gc || !brivoViewFinite(target.eye) || !brivoViewFinite(target.target) || !brivoViewFinite(target.up))
+        return;
+    if (!m_cameraMove) {
+        // The tool would fight the move: it rests until the move ends.
+        Tool* tool = CurrentTool();
+        if (tool && !tool->suspended()) {
+            tool->setSuspended(true);
+            m_moveSuspendedTool = tool;
+        }
+    }
+    m_cameraMove = std::make_unique<CameraMove>();
+    m_cameraMove->from = gc->viewPoint();
+    m_cameraMove->to = target;
+    update();
+}
+
+bool BrivoView::cameraMoveRunning() const
+{
+    return m_cameraMove != nullptr;
+}
+
+void BrivoView::stopCameraMove()
+{
+    if (m_cameraMove)
+        endCameraMove();
+}
+
+void BrivoView::advanceCameraMove(double elapsed)
+{
+    if (!m_cameraMove)
+        return;
+    BrivoGraphicsContext* gc = GetGC();
+    if (!gc) {
+        endCameraMove();
+        return;
+    }
+    // A clock that went back moves nothing.
+    m_cameraMove->elapsed += std::max(0.0, elapsed);
+    const double t = m_cameraMove->elapsed / CameraMoveSeconds;
+    if (t >= 1.0) {
+        gc->camera()->setViewPoint(m_cameraMove->to);
+        endCameraMove();
+        return;
+    }
+    gc->camera()->setViewPoint(brivoViewBlend(m_cameraMove->from, m_cameraMove->to, brivoViewEase(t)));
+}
+
+void BrivoView::endCameraMove()
+{
+    m_cameraMove.reset();
+    Tool* tool = m_moveSuspendedTool.data();
+    m_moveSuspendedTool = nullptr;
+    // Only the tool still in charge resumes; it goes on from the camera.
+    if (tool && tool == CurrentTool())
+        tool->setSuspended(false);
+    postUpdate();
+}
+
+// ---------------------------------------------------------------------------
+// Input
+
+bool BrivoView::offerToCanvasGizmos(QEvent* event)
+{
+    if (!m_canvasGizmoManager)
+        return false;
+    if (event->type() == QEvent::MouseMove) {
+        // A camera drag keeps its moves, also over a gizmo.
+        Tool* tool = CurrentTool();
+        if (tool && dynamic_cast<NavToolBase*>(tool) && tool->isDragging()) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            m_canvasGizmoManager->setMousePosition(float(mouse->localPos().x()), float(mouse->localPos().y()));
+            return false;
+        }
+    }
+    // The gizmo drawn last lies on top: it is asked first.
+    std::vector<std::pair<Gizmo*, IPlatformEventSink*>> sinks;
+    const std::vector<Gizmo*>& gizmos = m_canvasGizmoManager->gizmos();
+    for (auto it = gizmos.rbegin(); it != gizmos.rend(); ++it)
+        if (auto* sink = dynamic_cast<IPlatformEventSink*>(*it))
+            sinks.emplace_back(*it, sink);
+    if (sinks.empty()) {
+        m_canvasGizmoManager->FilterEvent(event, nullptr); // the mouse position is kept all the same
+        return false;
+    }
+    for (const auto& [gizmo, sink] : sinks) {
+        if (!m_canvasGizmoManager->Contains(gizmo))
+            continue; // an earlier one removed it
+        IPlatformEventSink* target = sink;
+        if (m_canvasGizmoManager->FilterEvent(event, [target, event] { return target->OnPlatformEvent(event); }))
+            return true;
+    }
+    return false;
+}
+
+void BrivoView::mousePressEvent(QMouseEvent* event)
+{
+    stopCameraMove();
+    if (!offerToCanvasGizmos(event))
+        if (Tool* tool = CurrentTool())
+            tool->OnMouseButtonDown(event);
+    event->accept();
+}
+
+void BrivoView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!offerToCanvasGizmos(event))
+        if (Tool* tool = CurrentTool())
+            tool->OnMouseButtonUp(event);
+    event->accept();
+}
+
+void BrivoView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    stopCameraMove();
+    bool handled = offerToCanvasGizmos(event);
+    if (!handled)
+        if (Tool* tool = CurrentTool())
+            handled = tool->OnMouseButtonDoubleClick(event);
+    if (!handled && event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier)
+        FlyTo(event->x(), event->y());
+    event->accept();
+}
+
+void BrivoView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!offerToCanvasGizmos(event))
+        if (Tool* tool = CurrentTool())
+            tool->OnMousePosition(event);
+    event->accept();
+}
+
+void BrivoView::wheelEvent(QWheelEvent* event)
+{
+    stopCameraMove();
+    if (!offerToCanvasGizmos(event))
+        if (Tool* tool = CurrentTool())
+            tool->OnMouseWheel(event);
+    event->accept();
+}
+
+void BrivoView::keyPressEvent(QKeyEvent* event)
+{
+    if (!offerToCanvasGizmos(event))
+        if (Tool* tool = CurrentTool())
+            tool->OnKeyDown(event);
+    event->accept();
+}
+
+void BrivoView::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!offerToCanvasGizmos(event))
+        if (Tool* tool = CurrentTool())
+            tool->OnKeyUp(event);
+    event->accept();
+}
+
+void BrivoView::focusInEvent(QFocusEvent* event)
+{
+    if (Tool* tool = CurrentTool())
+        tool->OnViewHasFocus();
+    BrivoViewBase::focusInEvent(event);
+}
+
+void BrivoView::focusOutEvent(QFocusEvent* event)
+{
+    if (Tool* tool = CurrentTool())
+        tool->OnViewLostFocus();
+    BrivoViewBase::focusOutEvent(event);
+}
+
+void BrivoView::enterEvent(QEvent* event)
+{
+    // Gizmos learn whether the mouse is over them; the tool hears it anyway.
+    offerToCanvasGizmos(event);
+    if (Tool* tool = CurrentTool())
+        tool->OnViewCursorEnter();
+    BrivoViewBase::enterEvent(event);
+}
+
+void BrivoView::leaveEvent(QEvent* event)
+{
+    offerToCanvasGizmos(event);
+    if (Tool* tool = CurrentTool())
+        tool->OnViewCursorLeave();
+    if (m_canvasGizmoManager)
+        m_canvasGizmoManager->setMousePosition(-1.0f, -1.0f);
+    BrivoViewBase::leaveEvent(event);
+}
+
+void BrivoView::tabletEvent(QTabletEvent* event)
+{
+    if (Tool* tool = CurrentTool())
+        tool->OnTabletEvent(event);
+    event->accept();
+}
+
 std::shared_ptr<IImage> BrivoView::screenShot(unsigned width, unsigned height)
 {
     ICanvas* gc = canvas();
@@ -263,6 +530,7 @@ double BrivoView::frameAnimate(double time)
 
 void BrivoView::animate(double elapsed)
 {
+    advanceCameraMove(elapsed);
     if (m_canvasGizmoManager)
         m_canvasGizmoManager->Animate(elapsed);
     if (Tool* tool = CurrentTool())

@@ -14,13 +14,27 @@
 // (needSlowdown) at most one frame every 0.5 s is drawn. A hidden view gets
 // no paint events, so its loop rests until it is shown again.
 //
+// Input: each mouse, wheel, key, enter and leave event is offered first to
+// the canvas gizmos that take input (through the gizmo manager's filter;
+// one that takes the event ends it there), then to the current tool; a left
+// double click that nobody used flies to the point under it. A user's press,
+// double click or wheel turn stops a running camera move.
+//
+// Camera moves (FlyTo, animateCameraTo): a short interpolation of the
+// camera's view point, advanced by the frame loop's animation step on its
+// clock, that ends exactly at the target. The current tool is suspended
+// while one runs and takes the camera over at its end; a new move starts
+// from wherever the running one has got to.
+//
 // Main thread only, except the animation pause count, which any thread may
 // change (a generation may run on a worker thread that a progress window
 // waits on).
 
 #include <Oriv_Flarex/BrivoViewBase.h>
 #include <Oriv_Platform/ClassFeatureID.h>
+#include <Oriv_Platform/Math/Vec.h>
 
+#include <QPointer>
 #include <QTimer>
 
 #include <cstdint>
@@ -72,6 +86,8 @@ public:
     void AddCanvasGizmo(Gizmo* gizmo);
     void RemoveCanvasGizmo(Gizmo* gizmo);
     CanvasGizmoManager* canvasGizmoManager() const;
+    // Whether a canvas gizmo took the last mouse move, enter or leave.
+    bool IsMouseOverCanvasGizmo() const;
 
     // The feature tooltips of this view; null before SetTooltipManager.
     TooltipManager* getTooltipManager() const;
@@ -85,6 +101,21 @@ public:
     // A current navigation tool takes over the canvas camera's view point
     // (after camera navigation moved it).
     void postUpdate();
+
+    // --- Camera moves ---
+    // Looks at the target along the direction (a zero direction keeps the
+    // current one) from the eye's present distance to it, as a camera move;
+    // nothing with camera navigation off or without canvas.
+    void FlyTo(const Vec<3, double>& target, const Vec<3, double>& direction);
+    // Flies to the point drawn at the pixel; nothing over nothing.
+    virtual void FlyTo(int x, int y);
+    // Moves the camera to the view point over CameraMoveSeconds; a running
+    // move is replaced and the new one starts where it stands.
+    void animateCameraTo(const ViewPoint& target);
+    bool cameraMoveRunning() const;
+    // Leaves the camera where the move has got to.
+    void stopCameraMove();
+    static constexpr double CameraMoveSeconds = 0.5;
 
     // The renderer of camera navigation; null with camera navigation off or
     // before initialisation.
@@ -127,7 +158,21 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
-    // One step of the frame's animation: canvas gizmos, then the current tool.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void enterEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void tabletEvent(QTabletEvent* event) override;
+
+    // One step of the frame's animation: the camera move, canvas gizmos,
+    // then the current tool.
     virtual void animate(double elapsed);
     // True in the background: no active window, or an active window that is
     // neither this view's nor one of the application's floating windows.
@@ -146,6 +191,11 @@ private:
     bool frameDue() const;
     void rememberDrawnFrame();
     void onFrameTimer();
+    // Offers the event to the canvas gizmos that take input; true when one
+    // took it.
+    bool offerToCanvasGizmos(QEvent* event);
+    void advanceCameraMove(double elapsed);
+    void endCameraMove();
 
     ToolManager* m_toolManager;
     CanvasGizmoManager* m_canvasGizmoManager;
@@ -168,6 +218,11 @@ private:
     std::unique_ptr<ViewPoint> m_drawnViewPoint;
     QTimer m_frameTimer;
     Clock m_clock;
+
+    // The running camera move; the tool it suspended, resumed at its end.
+    struct CameraMove;
+    std::unique_ptr<CameraMove> m_cameraMove;
+    QPointer<Tool> m_moveSuspendedTool;
 };
 
 } // namespace kvon

@@ -41,25 +41,6 @@ bool pfsIsWhole(double x)
     return (r - x) * (r - x) <= 1e-8;
 }
 
-using PfsQuantityFormatter = QString (*)(const double&, bool, bool, Unit);
-
-QString pfsConvertedFromTo(UnitType type, PfsQuantityFormatter format, double value, Unit from, Unit to,
-                           bool withSuffix, bool minimumPrecision)
-{
-    if (!UnitConverter::IsValidUnit(type, to))
-        return QString();
-    const double converted = from == to ? value : UnitConverter::UnitToUnit(from, to, value);
-    return format(converted, withSuffix, minimumPrecision, to);
-}
-
-QString pfsConvertedFromBase(UnitType type, PfsQuantityFormatter format, double value, Unit to, bool withSuffix,
-                             bool minimumPrecision)
-{
-    if (!UnitConverter::IsValidUnit(type, to))
-        return QString();
-    return format(UnitConverter::MetersToUnit(to, value), withSuffix, minimumPrecision, to);
-}
-
 } // namespace
 
 // --- Suffixes ---------------------------------------------------------------
@@ -128,15 +109,38 @@ QString PropertyFormatStringUtils::getRestrictorUnitSuffix()
     return QString::fromStdString(UIPlatform::GetTrUnitString(unit, true));
 }
 
-// --- Quantities in display units --------------------------------------------
+// --- Quantities -------------------------------------------------------------
 
-QString PropertyFormatStringUtils::formattedQuantity(const double& value, UnitType type, bool atLeastOneDecimal,
-                                                     bool withSuffix, bool minimumPrecision, Unit unit)
+// The unit type of each quantity and whether it always shows a decimal.
+struct PropertyFormatStringUtils::QuantityRow {
+    UnitType type;
+    bool atLeastOneDecimal;
+};
+
+const PropertyFormatStringUtils::QuantityRow& PropertyFormatStringUtils::quantityRow(Quantity quantity)
 {
-    int decimals = UnitsManager::getPrecision(type);
+    static const QuantityRow rows[] = {
+        {UT_Length, false},     // Distance
+        {UT_Length, false},     // Elevation
+        {UT_Moment, true},      // Moment
+        {UT_Speed, true},       // Speed
+        {UT_Stress, true},      // Stress
+        {UT_Weight, true},      // Weight
+        {UT_Stationing, false}, // Station
+    };
+    return rows[static_cast<int>(quantity)];
+}
+
+QString PropertyFormatStringUtils::formattedQuantity(Quantity quantity, const double& value, bool withSuffix,
+                                                     bool minimumPrecision, Unit unit)
+{
+    if (quantity == Quantity::Station)
+        return formattedStation(value, unit, withSuffix, minimumPrecision, -1);
+    const QuantityRow& row = quantityRow(quantity);
+    int decimals = UnitsManager::getPrecision(row.type);
     if (minimumPrecision)
         decimals = getMinimumPrecision(value, decimals);
-    if (atLeastOneDecimal && decimals == 0)
+    if (row.atLeastOneDecimal && decimals == 0)
         decimals = 1;
     QString text = formatLocaleDouble(value, decimals);
     if (withSuffix)
@@ -144,206 +148,69 @@ QString PropertyFormatStringUtils::formattedQuantity(const double& value, UnitTy
     return text;
 }
 
-QString PropertyFormatStringUtils::formattedDistance(const double& value, bool withSuffix, bool minimumPrecision,
-                                                     Unit unit)
+QString PropertyFormatStringUtils::formattedQuantity(Quantity quantity, const double& value, bool withSuffix,
+                                                     bool minimumPrecision)
 {
-    return formattedQuantity(value, UT_Length, false, withSuffix, minimumPrecision, unit);
+    return formattedQuantity(quantity, value, withSuffix, minimumPrecision,
+                             UIPlatform::GetUnit(quantityRow(quantity).type));
 }
 
-QString PropertyFormatStringUtils::formattedElevation(const double& value, bool withSuffix, bool minimumPrecision,
-                                                      Unit unit)
+QString PropertyFormatStringUtils::convertedQuantity(Quantity quantity, double value, std::optional<Unit> from,
+                                                     Unit to, bool withSuffix, bool minimumPrecision)
 {
-    return formattedQuantity(value, UT_Length, false, withSuffix, minimumPrecision, unit);
-}
-
-QString PropertyFormatStringUtils::formattedMoment(const double& value, bool withSuffix, bool minimumPrecision,
-                                                   Unit unit)
-{
-    return formattedQuantity(value, UT_Moment, true, withSuffix, minimumPrecision, unit);
-}
-
-QString PropertyFormatStringUtils::formattedSpeed(const double& value, bool withSuffix, bool minimumPrecision,
-                                                  Unit unit)
-{
-    return formattedQuantity(value, UT_Speed, true, withSuffix, minimumPrecision, unit);
-}
-
-QString PropertyFormatStringUtils::formattedStress(const double& value, bool withSuffix, bool minimumPrecision,
-                                                   Unit unit)
-{
-    return formattedQuantity(value, UT_Stress, true, withSuffix, minimumPrecision, unit);
-}
-
-QString PropertyFormatStringUtils::formattedWeight(const double& value, bool withSuffix, bool minimumPrecision,
-                                                   Unit unit)
-{
-    return formattedQuantity(value, UT_Weight, true, withSuffix, minimumPrecision, unit);
-}
-
-QString PropertyFormatStringUtils::getFormattedDistance(const double& value, bool withSuffix, bool minimumPrecision)
-{
-    return formattedDistance(value, withSuffix, minimumPrecision, UIPlatform::GetUnit(UT_Length));
-}
-
-QString PropertyFormatStringUtils::getFormattedElevation(const double& value, bool withSuffix,
-                                                         bool minimumPrecision)
-{
-    return formattedElevation(value, withSuffix, minimumPrecision, UIPlatform::GetUnit(UT_Length));
-}
-
-QString PropertyFormatStringUtils::getFormattedMoment(const double& value, bool withSuffix, bool minimumPrecision)
-{
-    return formattedMoment(value, withSuffix, minimumPrecision, UIPlatform::GetUnit(UT_Moment));
-}
-
-QString PropertyFormatStringUtils::getFormattedSpeed(const double& value, bool withSuffix, bool minimumPrecision)
-{
-    return formattedSpeed(value, withSuffix, minimumPrecision, UIPlatform::GetUnit(UT_Speed));
-}
-
-QString PropertyFormatStringUtils::getFormattedStress(const double& value, bool withSuffix, bool minimumPrecision)
-{
-    return formattedStress(value, withSuffix, minimumPrecision, UIPlatform::GetUnit(UT_Stress));
-}
-
-QString PropertyFormatStringUtils::getFormattedWeight(const double& value, bool withSuffix, bool minimumPrecision)
-{
-    return formattedWeight(value, withSuffix, minimumPrecision, UIPlatform::GetUnit(UT_Weight));
-}
-
-// --- Quantities with conversion ---------------------------------------------
-
-QString PropertyFormatStringUtils::getConvertedAndFormattedDistance(double value, Unit from, Unit to,
-                                                                    bool withSuffix, bool minimumPrecision)
-{
-    return pfsConvertedFromTo(UT_Length, &formattedDistance, value, from, to, withSuffix, minimumPrecision);
-}
-
-QString PropertyFormatStringUtils::getConvertedAndFormattedDistance(double value, Unit to, bool withSuffix,
-                                                                    bool minimumPrecision)
-{
-    return pfsConvertedFromBase(UT_Length, &formattedDistance, value, to, withSuffix, minimumPrecision);
-}
-
-QString PropertyFormatStringUtils::getConvertedAndFormattedDistance(double value, bool withSuffix,
-                                                                    bool minimumPrecision)
-{
-    return getConvertedAndFormattedDistance(value, UIPlatform::GetUnit(UT_Length), withSuffix, minimumPrecision);
-}
-
-QString PropertyFormatStringUtils::getConvertedAndFormattedElevation(double value, Unit from, Unit to,
-                                                                     bool withSuffix, bool minimumPrecision)
-{
-    return pfsConvertedFromTo(UT_Length, &formattedElevation, value, from, to, withSuffix, minimumPrecision);
-}
-
-QString PropertyFormatStringUtils::getConvertedAndFormattedElevation(double value, Unit to, bool withSuffix,
-                                                                     bool minimumPrecision)
-{
-    return pfsConvertedFromBase(UT_Length, &formattedElevation, value, to, withSuffix, minimumPrecision);
-}
-
-QString PropertyFormatStringUtils::getConvertedAndFormattedElevation(double value, bool withSuffix,
-                                                                     bool minimumPrecision)
-{
-    return getConvertedAndFormattedElevation(value, UIPlatform::GetUnit(UT_Length), withSuffix, minimumPrecision);
-}
-
-QString PropertyFormatStringUtils::getConvertedAndFormattedMoment(double value, Unit from, Unit to,
-                                                                  bool withSuffix, bool minimumPrecision)
-{
-    return pfsConvertedFromTo(UT_Moment, &formattedMoment, value, from, to, withSuffix, minimumPrecision);
-}
-
-QString PropertyFormatStringUtils::getConvertedAndFormattedMoment(double value, Unit to, bool withSuffix,
-                                                                  bool minimumPrecision)
-{
-    return pfsConvertedFromBase(UT_Moment, &formattedMoment, value, to, withSuffix, minimumPrecision);
-}
-
-QString PropertyFormatStringUtils::getConvertedAndFormattedMoment(double value, bool withSuffix,
-                                                                  bool minimumPrecision)
-{
-    return getConvertedAndFormattedMoment(value, UIPlatform::GetUnit(UT_Moment), withSuffix, minimumPrecision);
-}
-
-QString PropertyFormatStringUtils::getConvertedAndFormattedSpeed(double value, Unit from, Unit to,
-                                                                 bool withSuffix, bool minimumPrecision)
-{
-    return pfsConvertedFromTo(UT_Speed, &formattedSpeed, value, from, to, withSuffix, minimumPrecision);
-}
-
-QString PropertyFormatStringUtils::getConvertedAndFormattedSpeed(double value, Unit to, bool withSuffix,
-                                                                 bool minimumPrecision)
-{
-    return pfsConvertedFromBase(UT_Speed, &formattedSpeed, value, to, withSuffix, minimumPrecision);
-}
-
-QString PropertyFormatStringUtils::getConvertedAndFormattedSpeed(double value, bool withSuffix,
-                                                                 bool minimumPrecision)
-{
-    return getConvertedAndFormattedSpeed(value, UIPlatform::GetUnit(UT_Speed), withSuffix, minimumPrecision);
-}
-
-QString PropertyFormatStringUtils::getConvertedAndFormattedStress(double value, Unit from, Unit to,
-                                                                  bool withSuffix, bool minimumPrecision)
-{
-    return pfsConvertedFromTo(UT_Stress, &formattedStress, value, from, to, withSuffix, minimumPrecision);
-}
-
-QString PropertyFormatStringUtils::getConvertedAndFormattedStress(double value, Unit to, bool withSuffix,
-                                                                  bool minimumPrecision)
-{
-    return pfsConvertedFromBase(UT_Stress, &formattedStress, value, to, withSuffix, minimumPrecision);
-}
-
-QString PropertyFormatStringUtils::getConvertedAndFormattedStress(double value, bool withSuffix,
-                                                                  bool minimumPrecision)
-{
-    return getConvertedAndFormattedStress(value, UIPlatform::GetUnit(UT_Stress), withSuffix, minimumPrecision);
-}
-
-QString PropertyFormatStringUtils::getConvertedAndFormattedWeight(double value, Unit from, Unit to,
-                                                                  bool withSuffix, bool minimumPrecision)
-{
-    return pfsConvertedFromTo(UT_Weight, &formattedWeight, value, from, to, withSuffix, minimumPrecision);
-}
-
-QString PropertyFormatStringUtils::getConvertedAndFormattedWeight(double value, Unit to, bool withSuffix,
-                                                                  bool minimumPrecision)
-{
-    return pfsConvertedFromBase(UT_Weight, &formattedWeight, value, to, withSuffix, minimumPrecision);
-}
-
-QString PropertyFormatStringUtils::getConvertedAndFormattedWeight(double value, bool withSuffix,
-                                                                  bool minimumPrecision)
-{
-    return getConvertedAndFormattedWeight(value, UIPlatform::GetUnit(UT_Weight), withSuffix, minimumPrecision);
-}
-
-QString PropertyFormatStringUtils::getConvertedAndFormattedStation(double value, Unit from, Unit to,
-                                                                   bool withSuffix, bool minimumPrecision)
-{
-    if (!UnitConverter::IsValidUnit(UT_Stationing, to))
+    if (!UnitConverter::IsValidUnit(quantityRow(quantity).type, to))
         return QString();
-    const double converted = from == to ? value : UnitConverter::UnitToUnit(from, to, value);
-    return formattedStation(converted, to, withSuffix, minimumPrecision, -1);
+    double converted = value;
+    if (!from.has_value())
+        converted = UnitConverter::MetersToUnit(to, value);
+    else if (*from != to)
+        converted = UnitConverter::UnitToUnit(*from, to, value);
+    return formattedQuantity(quantity, converted, withSuffix, minimumPrecision, to);
 }
 
-QString PropertyFormatStringUtils::getConvertedAndFormattedStation(double value, Unit to, bool withSuffix,
-                                                                   bool minimumPrecision)
+QString PropertyFormatStringUtils::convertedQuantity(Quantity quantity, double value, bool withSuffix,
+                                                     bool minimumPrecision)
 {
-    if (!UnitConverter::IsValidUnit(UT_Stationing, to))
-        return QString();
-    return formattedStation(UnitConverter::MetersToUnit(to, value), to, withSuffix, minimumPrecision, -1);
+    const Unit display = UIPlatform::GetUnit(quantityRow(quantity).type);
+    return convertedQuantity(quantity, value, std::nullopt, display, withSuffix, minimumPrecision);
 }
 
-QString PropertyFormatStringUtils::getConvertedAndFormattedStation(double value, bool withSuffix,
-                                                                   bool minimumPrecision)
-{
-    return getConvertedAndFormattedStation(value, UIPlatform::GetUnit(UT_Stationing), withSuffix,
-                                           minimumPrecision);
-}
+// The design's names: thin forwards, one set per quantity.
+#define PFS_CONVERTED_FORWARDS(Name)                                                                               \
+    QString PropertyFormatStringUtils::getConvertedAndFormatted##Name(double value, Unit from, Unit to,          \
+                                                                      bool withSuffix, bool minimumPrecision)    \
+    {                                                                                                              \
+        return convertedQuantity(Quantity::Name, value, from, to, withSuffix, minimumPrecision);                 \
+    }                                                                                                              \
+    QString PropertyFormatStringUtils::getConvertedAndFormatted##Name(double value, Unit to, bool withSuffix,    \
+                                                                      bool minimumPrecision)                     \
+    {                                                                                                              \
+        return convertedQuantity(Quantity::Name, value, std::nullopt, to, withSuffix, minimumPrecision);         \
+    }                                                                                                              \
+    QString PropertyFormatStringUtils::getConvertedAndFormatted##Name(double value, bool withSuffix,             \
+                                                                      bool minimumPrecision)                     \
+    {                                                                                                              \
+        return convertedQuantity(Quantity::Name, value, withSuffix, minimumPrecision);                           \
+    }
+
+#define PFS_QUANTITY_FORWARDS(Name)                                                                                \
+    QString PropertyFormatStringUtils::getFormatted##Name(const double& value, bool withSuffix,                  \
+                                                          bool minimumPrecision)                                 \
+    {                                                                                                              \
+        return formattedQuantity(Quantity::Name, value, withSuffix, minimumPrecision);                           \
+    }                                                                                                              \
+    PFS_CONVERTED_FORWARDS(Name)
+
+PFS_QUANTITY_FORWARDS(Distance)
+PFS_QUANTITY_FORWARDS(Elevation)
+PFS_QUANTITY_FORWARDS(Moment)
+PFS_QUANTITY_FORWARDS(Speed)
+PFS_QUANTITY_FORWARDS(Stress)
+PFS_QUANTITY_FORWARDS(Weight)
+PFS_CONVERTED_FORWARDS(Station) // stations have getFormattedStation with a unit of their own
+
+#undef PFS_QUANTITY_FORWARDS
+#undef PFS_CONVERTED_FORWARDS
 
 // --- Values of any unit -----------------------------------------------------
 

@@ -18,6 +18,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace kvon {
 
 class PropertyFormatStringUtils {
@@ -130,16 +132,24 @@ public:
 private:
     static QString getSuffix(UnitType type);
 
-    // `unit` is the unit the value is in; it names the suffix. The precision
-    // is that of `type`.
-    static QString formattedQuantity(const double& value, UnitType type, bool atLeastOneDecimal, bool withSuffix,
+    // One row per quantity of the getFormatted* and getConvertedAndFormatted*
+    // families: its unit type and whether it always shows a decimal.
+    enum class Quantity { Distance, Elevation, Moment, Speed, Stress, Weight, Station };
+    struct QuantityRow;
+    static const QuantityRow& quantityRow(Quantity quantity);
+
+    // `unit` is the unit the value is in; it names the suffix. Without it,
+    // the display unit of the quantity's type.
+    static QString formattedQuantity(Quantity quantity, const double& value, bool withSuffix,
                                      bool minimumPrecision, Unit unit);
-    static QString formattedDistance(const double& value, bool withSuffix, bool minimumPrecision, Unit unit);
-    static QString formattedElevation(const double& value, bool withSuffix, bool minimumPrecision, Unit unit);
-    static QString formattedMoment(const double& value, bool withSuffix, bool minimumPrecision, Unit unit);
-    static QString formattedSpeed(const double& value, bool withSuffix, bool minimumPrecision, Unit unit);
-    static QString formattedStress(const double& value, bool withSuffix, bool minimumPrecision, Unit unit);
-    static QString formattedWeight(const double& value, bool withSuffix, bool minimumPrecision, Unit unit);
+    static QString formattedQuantity(Quantity quantity, const double& value, bool withSuffix,
+                                     bool minimumPrecision);
+    // Empty when `to` is no unit of the quantity's type. Without `from` the
+    // value is in the base unit; `from` equal to `to`: not converted.
+    static QString convertedQuantity(Quantity quantity, double value, std::optional<Unit> from, Unit to,
+                                     bool withSuffix, bool minimumPrecision);
+    // Into the display unit of the quantity's type, from the base unit.
+    static QString convertedQuantity(Quantity quantity, double value, bool withSuffix, bool minimumPrecision);
 
     static QString formattedValue(const double& value, Unit unit, bool withSuffix, bool minimumPrecision,
                                   int precision);

@@ -226,3 +226,23 @@ TEST(ViewWatermarks, AppearInScreenshotsButCaptionsStayOutOfThumbnails)
     EXPECT_EQ(rgb(*without), rgb(*thumbnail));
     adapter.setModel(nullptr);
 }
+
+// The view's own frame loop plays the storyboard: its fade lands in the
+// live frame, between the world and the overlay.
+TEST(ViewFrames, AStoryboardsFadeIsDrawnIntoTheLiveFrame)
+{
+    oriv::test::app();
+    kvon::BrivoView view;
+    view.resize(120, 90);
+    ASSERT_TRUE(view.Initialize(L"/resources/", true, true));
+    drawingtest::ScriptedTimeline timeline;
+    kvon::TimelineViewAdapter adapter(&view);
+    adapter.setModel(&timeline);
+    view.addRenderCallback(&adapter);
+    view.show();
+    ASSERT_TRUE(oriv::test::waitFor([&] { return adapter.fadeDraws() > 0 || !view.graphicsAvailable(); }));
+    ASSERT_TRUE(view.graphicsAvailable()) << "no OpenGL: run under xvfb-run";
+    const QImage frame = view.grabFramebuffer();
+    EXPECT_EQ(frame.pixelColor(60, 45), QColor(255, 0, 0));
+    adapter.setModel(nullptr);
+}

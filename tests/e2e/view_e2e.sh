@@ -2,8 +2,10 @@
 # The real terrovan draws a model in its 3-D view: a sample model is made,
 # terrovan starts from a temporary application folder (a copy of the program
 # beside links to the build's libraries and data, plus the test plug-in),
-# the plug-in opens the model, saves the view's screenshot and the live
-# frame with the pixel counts of the class colours, and ends the program.
+# the plug-in opens the model, switches the dynamic sky on, saves the view's
+# screenshot and the live frame with the pixel counts of the class colours,
+# then a level view's screenshot and live frame with the colours of the sky
+# above the horizon, and ends the program.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
 #   view_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
 set -uo pipefail
@@ -26,6 +28,7 @@ fail() {
   echo "FAIL: $*" >&2
   [ -f "$WORK/out/status.txt" ] && cat "$WORK/out/status.txt" >&2
   [ -f "$WORK/out/counts.txt" ] && cat "$WORK/out/counts.txt" >&2
+  [ -f "$WORK/out/sky.txt" ] && cat "$WORK/out/sky.txt" >&2
   for f in "$LOG_DIR"/*.log; do [ -f "$f" ] && { echo "--- $f" >&2; tail -n 60 "$f" >&2; }; done
   exit 1
 }
@@ -72,4 +75,15 @@ for which in view live; do
   [ "$(count "$which" building)" -gt 0 ] || fail "$which: no building drawn"
   echo "$which: ground $ground, features $features of $total pixels"
 done
+# The sky above the horizon, in the screenshot and in the live frame: blue
+# the strongest channel, brighter down towards the horizon and on the sun's
+# side (the spectral sky model's clear sky).
+[ -s "$WORK/out/sky.txt" ] || fail "no sky measured"
+while read -r which r g b top low left right; do
+  [ "$b" -gt "$r" ] && [ "$b" -gt "$g" ] || fail "$which: the sky is not blue (rgb $r $g $b)"
+  [ "$b" -ge 60 ] || fail "$which: no sky behind the scene (rgb $r $g $b)"
+  [ "$low" -gt "$top" ] || fail "$which: the sky is not brighter towards the horizon ($top at the top, $low above it)"
+  [ "$right" -gt "$left" ] || fail "$which: the sun's side is not the brighter ($left left, $right right)"
+  echo "$which sky: rgb $r $g $b, top $top, horizon $low, away from the sun $left, towards it $right"
+done < "$WORK/out/sky.txt"
 echo "PASS: view_shot"

@@ -41,4 +41,10 @@ bool CanvasNavigationSupport::findElevation(Vec3d& point) const
     return c && c->findElevationECEF(point);
 }
 
+bool CanvasNavigationSupport::isGeocentric() const
+{
+    const ICanvas* c = canvas();
+    return c && c->isGeocentric();
+}
+
 } // namespace kvon

@@ -24,6 +24,7 @@ public:
     int viewportHeight() const override;
     bool hitTest(int x, int y, Vec3d& world) const override;
     bool findElevation(Vec3d& point) const override;
+    bool isGeocentric() const override;
 
 private:
     std::function<ICanvas*()> m_canvas;

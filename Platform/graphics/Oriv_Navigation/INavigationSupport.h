@@ -23,6 +23,9 @@ public:
     // Moves the point onto the ground drawn on its vertical; false (point
     // unchanged) where there is none.
     virtual bool findElevation(Vec3d& point) const = 0;
+    // Whether the scene is earth-centred (up points away from the earth's
+    // centre); otherwise up is the scene's z axis.
+    virtual bool isGeocentric() const = 0;
 };
 
 } // namespace kvon

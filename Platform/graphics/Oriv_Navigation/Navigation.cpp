@@ -3,7 +3,6 @@
 #include "INavigationSupport.h"
 
 #include <Oriv_Platform/Geo/Geocentric.h>
-#include <Oriv_Platform/Geo/GlobeMath.h>
 #include <Oriv_Visualization/ICamera.h>
 #include <Oriv_Visualization/ViewPoint.h>
 
@@ -37,9 +36,11 @@ double navZoomFactor(double distance, double s)
     return s;
 }
 
-Vec3d navUpAt(const Vec3d& point)
+// Up at a point: away from the earth's centre in an earth-centred scene,
+// else the model's z axis.
+Vec3d navUpAt(const Vec3d& point, bool geocentric)
 {
-    if (!GlobeMath::IsGeocentric(point))
+    if (!geocentric || point.lengthSquared() == 0.0)
         return Vec3d(0.0, 0.0, 1.0);
     double lat = 0.0;
     double lon = 0.0;
@@ -69,7 +70,11 @@ struct NavFrame {
     Vec3d up;
     double distance = 0.0; // eye to target
 
-    explicit NavFrame(const ViewPoint& vp) : eye(vp.eye), target(vp.target)
+    bool geocentric = false; // the scene's frame
+
+    Vec3d upAt(const Vec3d& point) const { return navUpAt(point, geocentric); }
+
+    NavFrame(const ViewPoint& vp, bool geocentricScene) : eye(vp.eye), target(vp.target), geocentric(geocentricScene)
     {
         const Vec3d d = vp.target - vp.eye;
         distance = d.length();
@@ -112,7 +117,7 @@ struct NavFrame {
 
     double phi() const
     {
-        const double c = std::clamp(dot(forward, -navUpAt(eye)), -1.0, 1.0);
+        const double c = std::clamp(dot(forward, -upAt(eye)), -1.0, 1.0);
         return std::acos(c);
     }
 
@@ -125,7 +130,7 @@ struct NavFrame {
         const double current = phi();
         double turn = std::clamp(current + angle, std::min(minPhi, current), std::max(maxPhi, current)) - current;
         if (keepAbovePivot) {
-            const Vec3d up = navUpAt(pivot);
+            const Vec3d up = upAt(pivot);
             const Vec3d arm = eye - pivot;
             const auto height = [&](double a) { return dot(navRotate(arm, right, a), up); };
             // An eye stopped at the level plane before may lie a rounding
@@ -171,6 +176,7 @@ struct Navigation::Impl {
     LocalCS localCS;
 
     ICamera* camera() const;
+    bool geocentric() const { return support && support->isGeocentric(); }
     int width() const;
     int height() const;
     double focalLength() const;
@@ -242,7 +248,7 @@ void Navigation::Impl::commit(NavFrame& frame) const
     if (lockAboveGround) {
         Vec3d ground = frame.eye;
         if (support->findElevation(ground)) {
-            const Vec3d up = navUpAt(frame.eye);
+            const Vec3d up = frame.upAt(frame.eye);
             const double clearance = dot(frame.eye - ground, up);
             if (clearance < NavMinClearance)
                 frame.translate(up * (NavMinClearance - clearance));
@@ -276,7 +282,7 @@ void Navigation::initializeViewParams(bool)
         return;
     }
     const Vec3d target = cam->viewPoint().target;
-    d->localCS = LocalCS(GlobeMath::IsGeocentric(target) ? LocalCS::Axes::EastNorthUp : LocalCS::Axes::World);
+    d->localCS = LocalCS(d->geocentric() ? LocalCS::Axes::EastNorthUp : LocalCS::Axes::World);
     d->localCS.initialize(target);
 }
 
@@ -326,7 +332,7 @@ void Navigation::onMouseDrag(int mode, double dx, double dy)
     ICamera* cam = d->camera();
     if (!cam || mode < DragPan || mode > DragLook || !std::isfinite(dx) || !std::isfinite(dy))
         return;
-    NavFrame frame(cam->viewPoint());
+    NavFrame frame(cam->viewPoint(), d->geocentric());
     if (!d->pivotValid) {
         d->pivot = d->pointUnder(frame, d->cursorX, d->cursorY);
         d->pivotValid = true;
@@ -348,7 +354,7 @@ void Navigation::onMouseDrag(int mode, double dx, double dy)
         break;
     }
     case DragOrbit:
-        frame.rotateAbout(pivot, navUpAt(pivot), -dx * NavOrbitRadiansPerPixel);
+        frame.rotateAbout(pivot, frame.upAt(pivot), -dx * NavOrbitRadiansPerPixel);
         frame.pitchAbout(pivot, -dy * NavOrbitRadiansPerPixel, NavMinPhi, M_PI - NavMinPhi, true);
         break;
     case DragZoom: {
@@ -356,7 +362,7 @@ void Navigation::onMouseDrag(int mode, double dx, double dy)
         break;
     }
     case DragLook:
-        frame.rotateAbout(frame.eye, navUpAt(frame.eye), -dx * NavLookRadiansPerPixel);
+        frame.rotateAbout(frame.eye, frame.upAt(frame.eye), -dx * NavLookRadiansPerPixel);
         frame.pitchAbout(frame.eye, -dy * NavLookRadiansPerPixel, NavMinPhi, M_PI - NavMinPhi, false);
         break;
     default:
@@ -370,7 +376,7 @@ void Navigation::onMouseWheel(double x, double y, int delta)
     ICamera* cam = d->camera();
     if (!cam || delta == 0 || !std::isfinite(x) || !std::isfinite(y))
         return;
-    NavFrame frame(cam->viewPoint());
+    NavFrame frame(cam->viewPoint(), d->geocentric());
     const Vec3d point = d->pointUnder(frame, x, y);
     frame.scaleAbout(point, navZoomFactor((frame.eye - point).length(), std::pow(NavWheelStep, delta / 120.0)));
     d->commit(frame);
@@ -382,7 +388,7 @@ void Navigation::pan(double dx, double dy)
     const double f = d->focalLength();
     if (!cam || f <= 0.0)
         return;
-    NavFrame frame(cam->viewPoint());
+    NavFrame frame(cam->viewPoint(), d->geocentric());
     const Vec3d centre = d->pointUnder(frame, d->width() / 2.0, d->height() / 2.0);
     double depth = dot(centre - frame.eye, frame.forward);
     if (!(depth > 0.0))
@@ -397,8 +403,8 @@ void Navigation::elevate(double millimetres)
     ICamera* cam = d->camera();
     if (!cam || !std::isfinite(millimetres))
         return;
-    NavFrame frame(cam->viewPoint());
-    frame.translate(navUpAt(frame.eye) * (millimetres / 1000.0));
+    NavFrame frame(cam->viewPoint(), d->geocentric());
+    frame.translate(frame.upAt(frame.eye) * (millimetres / 1000.0));
     d->commit(frame);
 }
 
@@ -407,7 +413,7 @@ void Navigation::pitch(double milliDegrees)
     ICamera* cam = d->camera();
     if (!cam || !std::isfinite(milliDegrees))
         return;
-    NavFrame frame(cam->viewPoint());
+    NavFrame frame(cam->viewPoint(), d->geocentric());
     frame.pitchAbout(frame.eye, milliDegrees / 1000.0 * M_PI / 180.0, NavMinPhi, M_PI - NavMinPhi, false);
     d->commit(frame);
 }
@@ -417,8 +423,8 @@ void Navigation::turn(double milliDegrees)
     ICamera* cam = d->camera();
     if (!cam || !std::isfinite(milliDegrees))
         return;
-    NavFrame frame(cam->viewPoint());
-    frame.rotateAbout(frame.eye, navUpAt(frame.eye), milliDegrees / 1000.0 * M_PI / 180.0);
+    NavFrame frame(cam->viewPoint(), d->geocentric());
+    frame.rotateAbout(frame.eye, frame.upAt(frame.eye), milliDegrees / 1000.0 * M_PI / 180.0);
     d->commit(frame);
 }
 
@@ -427,12 +433,12 @@ void Navigation::flyTo(const Vec3d& target, const Vec3d& direction)
     ICamera* cam = d->camera();
     if (!cam || !navFinite(target) || !navFinite(direction))
         return;
-    NavFrame frame(cam->viewPoint());
+    NavFrame frame(cam->viewPoint(), d->geocentric());
     const double distance = (target - frame.eye).length();
     if (!(distance > 0.0))
         return;
     Vec3d forward = direction.lengthSquared() > 0.0 ? direction.normalized() : frame.forward;
-    Vec3d right = cross(forward, navUpAt(target));
+    Vec3d right = cross(forward, frame.upAt(target));
     if (right.lengthSquared() < 1e-12)
         right = frame.right; // straight down or up: keep the camera's side
     right = right.normalized();
@@ -451,11 +457,11 @@ void Navigation::animate(double elapsed)
     if (!cam || states == 0 || !(elapsed > 0.0))
         return;
     const double t = std::min(elapsed, 0.25);
-    NavFrame frame(cam->viewPoint());
+    NavFrame frame(cam->viewPoint(), d->geocentric());
     const auto held = [states](int state) { return (states & state) != 0; };
     const auto axis = [&](int plus, int minus) { return (held(plus) ? 1.0 : 0.0) - (held(minus) ? 1.0 : 0.0); };
 
-    const Vec3d up = navUpAt(frame.eye);
+    const Vec3d up = frame.upAt(frame.eye);
     Vec3d level = frame.forward - up * dot(frame.forward, up);
     if (level.lengthSquared() < 1e-12)
         level = frame.up - up * dot(frame.up, up); // looking straight down: ahead is screen up
@@ -482,7 +488,7 @@ void Navigation::animate(double elapsed)
         // Orbiting left takes the eye to the left: the camera turns clockwise
         // seen from above.
         if (orbitH != 0.0)
-            frame.rotateAbout(centre, navUpAt(centre), -orbitH * turnStep);
+            frame.rotateAbout(centre, frame.upAt(centre), -orbitH * turnStep);
         if (orbitV != 0.0)
             frame.pitchAbout(centre, -orbitV * turnStep, NavMinPhi, M_PI - NavMinPhi, true);
     }
@@ -504,7 +510,7 @@ Vec3d Navigation::target() const
 double Navigation::phi() const
 {
     const ICamera* cam = d->camera();
-    return cam ? NavFrame(cam->viewPoint()).phi() : M_PI / 2.0;
+    return cam ? NavFrame(cam->viewPoint(), d->geocentric()).phi() : M_PI / 2.0;
 }
 
 const LocalCS& Navigation::getLocalCS() const

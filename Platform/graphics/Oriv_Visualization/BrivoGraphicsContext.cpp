@@ -3,9 +3,9 @@
 #include <Oriv_TileCache/ViewSync.h>
 #include <Oriv_Image/IImage.h>
 #include <Oriv_Image/ImageUtil.h>
-#include <Oriv_Platform/Geo/GlobeMath.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Tasks.h>
+#include <Oriv_Platform/ThreadCheck.h>
 #include <Oriv_Visualization/ITileMeshSource.h>
 #include <Oriv_Visualization/OffscreenRenderer.h>
 #include <Oriv_Visualization/RenderList.h>
@@ -288,6 +288,7 @@ const VisOptions& BrivoGraphicsContext::getVisOptions() const
 
 void BrivoGraphicsContext::setVisOptions(const VisOptions& options)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     m_visOptions = options;
 }
 
@@ -303,6 +304,7 @@ int BrivoGraphicsContext::height() const
 
 void BrivoGraphicsContext::setSize(int width, int height)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     m_width = std::max(0, width);
     m_height = std::max(0, height);
     m_camera->setViewportSize(m_width, m_height);
@@ -581,10 +583,23 @@ bool BrivoGraphicsContext::hitTest(const Vec<2, int>& pixel, HitTestFilter, Vec<
     return true;
 }
 
+void BrivoGraphicsContext::setGeocentric(bool geocentric)
+{
+    ORIV_ASSERT_MAIN_THREAD();
+    m_geocentric = geocentric;
+}
+
+bool BrivoGraphicsContext::isGeocentric() const
+{
+    return m_geocentric;
+}
+
 bool BrivoGraphicsContext::findElevationECEF(Vec<3, double>& point) const
 {
     constexpr double reach = 1.0e5; // metres above and below the point
-    const Vec3d up = GlobeMath::IsGeocentric(point) ? point.normalized() : Vec3d(0.0, 0.0, 1.0);
+    if (m_geocentric && point.lengthSquared() == 0.0)
+        return false; // the earth's centre has no vertical
+    const Vec3d up = m_geocentric ? point.normalized() : Vec3d(0.0, 0.0, 1.0);
     const Ray ray(point + up * reach, -up);
     ScenePick pick;
     const auto ground = [this](int64_t layer, bool isGround) { return isGround && isLayerVisible(layer); };
@@ -653,6 +668,7 @@ std::unique_ptr<IImage> BrivoGraphicsContext::screenShot(unsigned width, unsigne
 
 int BrivoGraphicsContext::addOverlayPainter(OverlayPainter painter)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     const int id = m_nextOverlayPainter++;
     if (painter)
         m_overlayPainters.emplace(id, std::move(painter));
@@ -661,6 +677,7 @@ int BrivoGraphicsContext::addOverlayPainter(OverlayPainter painter)
 
 void BrivoGraphicsContext::removeOverlayPainter(int id)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     m_overlayPainters.erase(id);
 }
 
@@ -690,6 +707,7 @@ const ViewPoint& BrivoGraphicsContext::viewPoint() const
 
 void BrivoGraphicsContext::setViewPoint(const ViewPoint& viewPoint)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     m_camera->setViewPoint(viewPoint);
 }
 

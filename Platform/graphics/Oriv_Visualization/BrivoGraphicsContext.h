@@ -91,8 +91,12 @@ public:
     // holds, overlay painters last. Null without OpenGL (logged once), for
     // an empty size, or off the GUI thread.
     std::unique_ptr<IImage> screenShot(unsigned width, unsigned height, const ICamera* camera) const override;
+    // The scene's frame: a model's own coordinates (z up) unless whoever
+    // builds the scene in earth-centred coordinates says so.
+    void setGeocentric(bool geocentric);
+    bool isGeocentric() const override;
     // The highest ground surface drawn on the point's vertical (the
-    // direction from the earth's centre for geocentric points, else +z).
+    // direction from the earth's centre in a geocentric scene, else +z).
     bool findElevationECEF(Vec<3, double>& point) const override;
     // Changes when tiles are published or the drawn meshes change.
     uint64_t getSceneTransactionNumber() const override;
@@ -205,6 +209,7 @@ private:
     mutable std::unique_ptr<OffscreenRenderer> m_offscreen;
     int m_width = 0;
     int m_height = 0;
+    bool m_geocentric = false;
     std::atomic<int> m_renderPauseCount{0};
     std::map<ClassFeatureID, OverlayDisplay> m_overlays;
     GizmoManager m_gizmoManager;

@@ -16,6 +16,11 @@ bool ICanvas::getIDsInRegion(const Vec<2, int>&, const Vec<2, int>&, uint32_t, s
     return false;
 }
 
+bool ICanvas::isGeocentric() const
+{
+    return false;
+}
+
 bool ICanvas::findElevationECEF(Vec<3, double>&) const
 {
     return false;

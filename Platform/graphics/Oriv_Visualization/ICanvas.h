@@ -58,9 +58,16 @@ public:
     virtual bool getIDsInRegion(const Vec<2, int>& min, const Vec<2, int>& max, uint32_t tileSetTypeMask,
                                 std::vector<ObjectInfo>& ids) const;
 
-    // Moves a world (geocentric) point onto the terrain drawn here; true
-    // when terrain was found under it. A canvas that has drawn no terrain
-    // finds none: the default answers false and leaves the point alone.
+    // Whether the scene is drawn in earth-centred coordinates (up is away
+    // from the earth's centre) rather than a model's own (z up). Decided by
+    // how the scene was built, never by how far a point lies from the
+    // origin: a projected model's points lie millions of metres from it.
+    // The default is a model's own coordinates.
+    virtual bool isGeocentric() const;
+    // Moves a world point onto the terrain drawn here, searching along the
+    // scene's up direction; true when terrain was found under it. A canvas
+    // that has drawn no terrain finds none: the default answers false and
+    // leaves the point alone.
     virtual bool findElevationECEF(Vec<3, double>& point) const;
     // The pixel (x, y, y growing downwards) of a world point and its depth
     // along the viewing direction (below 0: behind the camera). Without a

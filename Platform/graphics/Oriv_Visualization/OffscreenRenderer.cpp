@@ -43,6 +43,7 @@ struct OffscreenRenderer::Impl {
     bool lossReported = false;
     int deviceTileLimit = OffscreenTileLimit;
     int tileLimit = 0; // set by tests; 0: the device's
+    OffscreenRenderer::BackgroundSource background;
 
     bool create();
     bool makeCurrent();
@@ -232,6 +233,11 @@ void OffscreenRenderer::setMaxTileSize(int size)
     d->tileLimit = std::max(0, size);
 }
 
+void OffscreenRenderer::setBackgroundSource(BackgroundSource source)
+{
+    d->background = std::move(source);
+}
+
 QImage OffscreenRenderer::screenShot(const RenderList::Snapshot& entries, const RenderList::LayerFilter& filter,
                                      const BrivoCamera& camera, int width, int height, const OverlayPainter& overlay)
 {
@@ -243,6 +249,8 @@ QImage OffscreenRenderer::screenShot(const RenderList::Snapshot& entries, const 
     BrivoCamera view = camera;
     view.setViewportSize(width, height);
     SceneRenderer::fitClipRange(view, entries);
+    // One picture for the whole image: each tile shows its part of it.
+    d->renderer->setBackgroundImage(d->background ? d->background(view, width, height) : QImage());
     d->tiles(
         0, 0, width, height,
         [&](int tx, int ty, int tw, int th) {
@@ -253,6 +261,7 @@ QImage OffscreenRenderer::screenShot(const RenderList::Snapshot& entries, const 
                 std::memcpy(image.scanLine(ty + th - 1 - row) + size_t(tx) * 4, pixels + size_t(row) * tw * 4,
                             size_t(tw) * 4);
         });
+    d->renderer->setBackgroundImage(QImage());
     d->renderer->collectGarbage();
     if (overlay) {
         QPainter painter(&image);

@@ -3,7 +3,8 @@
 // Drawing without a window: an OpenGL context of its own on an offscreen
 // surface, framebuffer objects of any size, and the scene renderer. Gives
 // screenshots of any size (tiled where one framebuffer cannot hold them) and
-// id images of view rectangles. GUI thread only, like Qt's offscreen
+// id images of view rectangles. Screenshots show a background behind the
+// scene (the view's sky) where the view supplies one. GUI thread only, like Qt's offscreen
 // surfaces. Where no OpenGL 3.3 context can be made it says so once in the
 // log and answers nothing.
 
@@ -25,6 +26,9 @@ class BrivoCamera;
 class OffscreenRenderer {
 public:
     using OverlayPainter = std::function<void(QPainter& painter, const BrivoCamera& camera, int width, int height)>;
+    // The picture behind the scene for a camera and an image size,
+    // stretched over the whole image; null: the plain clear colour.
+    using BackgroundSource = std::function<QImage(const BrivoCamera& camera, int width, int height)>;
 
     OffscreenRenderer();
     ~OffscreenRenderer();
@@ -34,9 +38,12 @@ public:
     // Makes the context on first use; false when there is none.
     bool isAvailable();
 
-    // The scene seen by the camera in a width x height image (ARGB32), with
-    // the overlay painted last; a null image without OpenGL or for an empty
-    // size.
+    // Asked once per screenshot; empty (the default): no background.
+    void setBackgroundSource(BackgroundSource source);
+
+    // The scene seen by the camera in a width x height image (RGBA8888),
+    // over the background, with the overlay painted last; a null image
+    // without OpenGL or for an empty size.
     QImage screenShot(const RenderList::Snapshot& entries, const RenderList::LayerFilter& filter,
                       const BrivoCamera& camera, int width, int height, const OverlayPainter& overlay);
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 
@@ -159,6 +160,25 @@ void sceneRendererToFloats(const Mat4d& m, float* out)
         out[i] = static_cast<float>(m[i]);
 }
 
+// A vertex as the mesh gives it: equal ones (bit for bit) are welded.
+struct SceneRendererCorner {
+    float position[3];
+    uint8_t color[4];
+    bool operator==(const SceneRendererCorner& o) const { return std::memcmp(this, &o, sizeof(*this)) == 0; }
+};
+static_assert(sizeof(SceneRendererCorner) == 16, "compared as bytes");
+
+struct SceneRendererCornerHash {
+    size_t operator()(const SceneRendererCorner& c) const
+    {
+        uint64_t w[2];
+        std::memcpy(w, &c, sizeof(w));
+        uint64_t h = w[0] * 0x9E3779B97F4A7C15ull ^ (w[1] + 0x7F4A7C159E3779B9ull + (w[0] >> 29));
+        h ^= h >> 32;
+        return static_cast<size_t>(h * 0xD6E8FEB86659FD93ull);
+    }
+};
+
 uint32_t sceneRendererPackNormal(const Vec3d& n)
 {
     const auto pack = [](double c) {
@@ -173,6 +193,67 @@ uint32_t sceneRendererPackNormal(const Vec3d& n)
 struct SceneRendererPixelFormat {
     QImage::Format format;
     GLenum glFormat, glType;
+};
+
+// The region's rectangles, those of one width and left edge that touch
+// from one band to the next joined: the same pixels, not overlapping, in
+// far fewer rectangles (overlapping label boxes cut a region into many
+// thin bands).
+std::vector<QRect> sceneRendererJoinBands(const QRegion& region)
+{
+    std::vector<QRect> joined;
+    std::unordered_map<uint64_t, size_t> open; // (left, width) -> rectangle reaching the band
+    std::unordered_map<uint64_t, size_t> next;
+    int bandTop = std::numeric_limits<int>::min();
+    for (const QRect& r : region) {
+        if (r.top() != bandTop) {
+            bandTop = r.top();
+            open.swap(next);
+            next.clear();
+        }
+        const uint64_t key = uint64_t(uint32_t(r.left())) << 32 | uint32_t(r.width());
+        const auto it = open.find(key);
+        if (it != open.end() && joined[it->second].bottom() + 1 == r.top()) {
+            joined[it->second].setBottom(r.bottom());
+            next[key] = it->second;
+        } else {
+            next[key] = joined.size();
+            joined.push_back(r);
+        }
+    }
+    return joined;
+}
+
+// The pixel sub-rectangle of a view as six planes of the world (relative to
+// `origin`) from its clip matrix: tiles outside it are not drawn there.
+struct SceneRendererClipVolume {
+    double plane[6][4];
+    Vec3d origin;
+
+    SceneRendererClipVolume(const Mat4d& clip, const Vec3d& origin) : origin(origin)
+    {
+        for (int i = 0; i < 3; ++i)
+            for (int side = 0; side < 2; ++side) {
+                double* p = plane[2 * i + side];
+                for (int c = 0; c < 4; ++c)
+                    p[c] = clip(3, c) + (side ? -clip(i, c) : clip(i, c));
+            }
+    }
+    bool intersects(const BBox3d& box) const
+    {
+        if (box.isEmpty())
+            return false;
+        const Vec3d lo = box.min - origin, hi = box.max - origin;
+        for (const auto& p : plane) {
+            const double x = p[0] >= 0.0 ? hi.x : lo.x, y = p[1] >= 0.0 ? hi.y : lo.y, z = p[2] >= 0.0 ? hi.z : lo.z;
+            const double value = p[0] * x + p[1] * y + p[2] * z + p[3];
+            // Rounding must not drop a box that touches the volume.
+            const double slack = 1e-9 * (std::abs(p[0] * x) + std::abs(p[1] * y) + std::abs(p[2] * z) + std::abs(p[3]));
+            if (value < -slack)
+                return false;
+        }
+        return true;
+    }
 };
 
 SceneRendererPixelFormat sceneRendererUploadFormat(QImage::Format format, bool premultiplied)
@@ -283,20 +364,35 @@ SceneRenderer::Impl::GpuMesh& SceneRenderer::Impl::upload(const std::shared_ptr<
     // feature). Triangles with equal attributes may share that vertex, the
     // corners are rotated (keeping the winding) to put a free one last, and
     // only where none is left is a vertex duplicated.
-    std::vector<SceneRendererVertex> vertices(mesh->positions.size());
-    for (size_t v = 0; v < vertices.size(); ++v) {
-        const Vec3f& p = mesh->positions[v];
-        const Color& c = mesh->colors[v];
-        vertices[v] = SceneRendererVertex{{p.x, p.y, p.z}, {c.r, c.g, c.b, c.a}, 0, 0};
+    //
+    // Corners that repeat a position and colour (a tessellated polygon lists
+    // each triangle's own) become one vertex first: the driver then shades
+    // each once.
+    std::vector<SceneRendererVertex> vertices;
+    vertices.reserve(mesh->positions.size());
+    std::vector<uint32_t> welded(mesh->positions.size());
+    {
+        std::unordered_map<SceneRendererCorner, uint32_t, SceneRendererCornerHash> seen;
+        seen.reserve(mesh->positions.size());
+        for (size_t v = 0; v < mesh->positions.size(); ++v) {
+            const Vec3f& p = mesh->positions[v];
+            const Color& c = mesh->colors[v];
+            SceneRendererCorner key{{p.x, p.y, p.z}, {c.r, c.g, c.b, c.a}};
+            const auto found = seen.emplace(key, static_cast<uint32_t>(vertices.size()));
+            if (found.second)
+                vertices.push_back(SceneRendererVertex{{p.x, p.y, p.z}, {c.r, c.g, c.b, c.a}, 0, 0});
+            welded[v] = found.first->second;
+        }
     }
     std::vector<uint8_t> provoking(vertices.size(), 0);
     std::vector<uint32_t> indices(mesh->indices.size());
     bool flatColour = true;
     for (size_t t = 0; t < mesh->triangleCount(); ++t) {
-        const uint32_t* corner = &mesh->indices[3 * t];
-        const Color& c0 = mesh->colors[corner[0]];
-        flatColour = flatColour && c0 == mesh->colors[corner[1]] && c0 == mesh->colors[corner[2]];
-        const Vec3d a(mesh->positions[corner[0]]), b(mesh->positions[corner[1]]), c(mesh->positions[corner[2]]);
+        const uint32_t* original = &mesh->indices[3 * t];
+        const Color& c0 = mesh->colors[original[0]];
+        flatColour = flatColour && c0 == mesh->colors[original[1]] && c0 == mesh->colors[original[2]];
+        const uint32_t corner[3] = {welded[original[0]], welded[original[1]], welded[original[2]]};
+        const Vec3d a(mesh->positions[original[0]]), b(mesh->positions[original[1]]), c(mesh->positions[original[2]]);
         const Vec3d n = cross(b - a, c - a);
         const double length = n.length();
         const uint32_t normal = length > 0.0 ? sceneRendererPackNormal(n / length) : 0u;
@@ -405,15 +501,29 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
     BrivoCamera viewCamera = camera; // the frustum of the whole view
     viewCamera.setViewportSize(region.width, region.height);
     const Frustum frustum = viewCamera.frustum();
+    // A part of the view (a screenshot tile, a selection rectangle) skips
+    // what lies outside its own, narrower volume too; the id numbering
+    // stays that of the whole view, the same in every part.
+    const bool part = region.x0 != 0 || region.y0 != 0 || region.subWidth != region.width
+                      || region.subHeight != region.height;
+    const SceneRendererClipVolume volume(projection * camera.viewMatrix(camera.viewPoint().eye),
+                                         camera.viewPoint().eye);
     uint32_t objectBase = 0;
     bool culling = false;
     for (const auto& entry : entries) {
         if ((filter && !filter(entry->layer, entry->ground)) || !frustum.intersects(entry->bounds))
             continue;
+        const bool entryInPart = !part || volume.intersects(entry->bounds);
         for (const auto& tree : entry->meshes) {
             const auto& mesh = tree->sharedMesh();
             if (!frustum.intersects(tree->bounds()))
                 continue;
+            if (!entryInPart || (part && !volume.intersects(tree->bounds()))) {
+                if (objects)
+                    objects->insert(objects->end(), mesh->objects.begin(), mesh->objects.end());
+                objectBase += static_cast<uint32_t>(mesh->objects.size());
+                continue;
+            }
             GpuMesh& gpu = upload(mesh);
             const GLuint meshProgram = idPass ? idProgram : gpu.flatColour ? flatColourProgram : colourProgram;
             if (meshProgram != program) {
@@ -495,10 +605,11 @@ void SceneRenderer::Impl::uploadImage(ImageTexture& target, const QImage& source
     const QRegion missing = rects.intersected(source.rect()).subtracted(target.uploaded);
     if (missing.isEmpty())
         return;
+    const std::vector<QRect> pieces = sceneRendererJoinBands(missing);
     const QImage image = source.format() == pf.format ? source : source.convertToFormat(pf.format);
     gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, image.bytesPerLine() / 4);
-    for (const QRect& r : missing)
+    for (const QRect& r : pieces)
         gl->glTexSubImage2D(GL_TEXTURE_2D, 0, r.x(), r.y(), r.width(), r.height(), pf.glFormat, pf.glType,
                             image.constScanLine(r.y()) + size_t(r.x()) * 4);
     gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
@@ -507,14 +618,14 @@ void SceneRenderer::Impl::uploadImage(ImageTexture& target, const QImage& source
 
 void SceneRenderer::Impl::drawOverlay(const QImage& image, const QRegion& painted)
 {
-    const QRegion rects = painted.intersected(image.rect());
-    if (rects.isEmpty())
+    const QRegion region = painted.intersected(image.rect());
+    if (region.isEmpty())
         return;
-    uploadImage(overlay, image, rects, false);
-    // Two triangles a rectangle; the region's rectangles do not overlap, so
-    // no pixel is blended twice.
+    uploadImage(overlay, image, region, false);
+    // Two triangles a rectangle; the rectangles do not overlap, so no pixel
+    // is blended twice.
     overlayQuads.clear();
-    for (const QRect& r : rects) {
+    for (const QRect& r : sceneRendererJoinBands(region)) {
         const float x0 = float(r.left()), y0 = float(r.top());
         const float x1 = float(r.left() + r.width()), y1 = float(r.top() + r.height());
         overlayQuads.insert(overlayQuads.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});

@@ -379,6 +379,19 @@ bool TileCacheUpdater::newTransaction(Database* database, const std::shared_ptr<
         // The whole tile set: every tile of the model as it is now, and
         // every tile the cache holds (those emptied since are rewritten).
         const BBox2d extent = updaterClassesLLExtent(database, updaterTiledClasses(affected));
+        if (level > 0 && TileCoords::CountCovering(extent, level) > MaxTilesPerTileSet) {
+            // The model outgrew its tiling (a feature placed far away): its
+            // tiles at this level are without bound, so it is tiled anew at
+            // the level that fits, as a registration would, and then whole.
+            KVON_LOG(Log::Info, L"The model's extent outgrew tile level " << level << L": tiling it anew");
+            registerTileSets(context);
+            {
+                std::lock_guard<std::mutex> lock(d->mutex);
+                if (d->context != context || d->level >= level)
+                    return true;
+            }
+            return newTransaction(database, nullptr, layerFilter, flags, tiles);
+        }
         for (const TileCoords& t : TileCoords::Covering(extent, level))
             work.insert(t);
     } else {

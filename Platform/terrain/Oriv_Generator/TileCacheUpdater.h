@@ -88,7 +88,9 @@ public:
     // latitude) for the tile sets whose layer `layerFilter` holds (all when
     // null), and lists them in `tiles`. Returns true when the transaction is
     // complete: it regenerates those tile sets whole (no region, or a region
-    // of more than MaxTransactionTiles tiles), and `tiles` stays empty.
+    // of more than MaxTransactionTiles tiles), and `tiles` stays empty. A
+    // model grown beyond MaxTilesPerTileSet tiles at the registered level is
+    // first tiled anew at a level that fits (every tile set re-registered).
     // Nothing is queued for another database than the registered one.
     bool newTransaction(Database* database, const std::shared_ptr<TileSetRegion>& region,
                         const std::set<int64_t>* layerFilter, int flags, std::set<TileCoords>& tiles);

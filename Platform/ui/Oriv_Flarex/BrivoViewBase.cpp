@@ -1,8 +1,11 @@
 #include "BrivoViewBase.h"
 
+#include "ICanvasCallback.h"
+
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Visualization/BrivoCamera.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/OffscreenRenderer.h>
 #include <Oriv_Visualization/RenderList.h>
 #include <Oriv_Visualization/SceneRenderer.h>
 
@@ -12,6 +15,7 @@
 #include <QPaintEvent>
 #include <QResizeEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kvon {
@@ -48,6 +52,10 @@ bool BrivoViewBase::Initialize(const wchar_t* resourceFolder, bool)
         return false;
     m_resourceFolder = resourceFolder;
     m_context->setSize(width(), height());
+    // The context goes before this part of the view does (UnInitialize or
+    // the destructor), and its renderer with it.
+    m_context->offscreenRenderer()->setBackgroundSource(
+        [this](const BrivoCamera& camera, int w, int h) { return screenShotBackground(camera, w, h); });
     PostInitialize();
     return true;
 }
@@ -83,6 +91,41 @@ bool BrivoViewBase::graphicsAvailable() const
     return m_graphicsAvailable;
 }
 
+void BrivoViewBase::addRenderCallback(ICanvasCallback* callback)
+{
+    if (callback && !hasRenderCallback(callback))
+        m_renderCallbacks.push_back(callback);
+}
+
+void BrivoViewBase::removeRenderCallback(ICanvasCallback* callback)
+{
+    m_renderCallbacks.erase(std::remove(m_renderCallbacks.begin(), m_renderCallbacks.end(), callback),
+                            m_renderCallbacks.end());
+}
+
+bool BrivoViewBase::hasRenderCallback(const ICanvasCallback* callback) const
+{
+    return std::find(m_renderCallbacks.begin(), m_renderCallbacks.end(), callback) != m_renderCallbacks.end();
+}
+
+void BrivoViewBase::callBeforeRenderWorld()
+{
+    m_callbacksRan = true;
+    // A callback may remove callbacks: walk a copy, skip those gone.
+    const std::vector<ICanvasCallback*> callbacks = m_renderCallbacks;
+    for (ICanvasCallback* callback : callbacks)
+        if (hasRenderCallback(callback))
+            callback->BeforeRenderWorld(m_frameTime, false);
+}
+
+void BrivoViewBase::callAfterRenderWorld()
+{
+    const std::vector<ICanvasCallback*> callbacks = m_renderCallbacks;
+    for (ICanvasCallback* callback : callbacks)
+        if (hasRenderCallback(callback))
+            callback->AfterRenderWorld(m_frameTime, false);
+}
+
 void BrivoViewBase::PostInitialize() {}
 
 std::unique_ptr<BrivoGraphicsContext> BrivoViewBase::createGraphicsContext()
@@ -90,14 +133,21 @@ std::unique_ptr<BrivoGraphicsContext> BrivoViewBase::createGraphicsContext()
     return std::make_unique<BrivoGraphicsContext>();
 }
 
-void BrivoViewBase::Render(double, bool)
+void BrivoViewBase::Render(double time, bool)
 {
+    m_frameTime = time;
+    m_callbacksRan = false;
     // QOpenGLWidget's paint makes the context current, binds the widget's
     // framebuffer and calls paintGL.
     QPaintEvent event(rect());
     QOpenGLWidget::paintEvent(&event);
     if (!isValid())
         reportNoGraphics("the view has no OpenGL context");
+    // Nothing was drawn: the callbacks still see the frame.
+    if (!m_callbacksRan && m_context) {
+        callBeforeRenderWorld();
+        callAfterRenderWorld();
+    }
 }
 
 void BrivoViewBase::Present() {}
@@ -105,6 +155,11 @@ void BrivoViewBase::Present() {}
 QImage BrivoViewBase::backgroundImage() const
 {
     return QImage();
+}
+
+QImage BrivoViewBase::screenShotBackground(const BrivoCamera&, int, int) const
+{
+    return backgroundImage();
 }
 
 void BrivoViewBase::paintEvent(QPaintEvent*)
@@ -148,6 +203,8 @@ void BrivoViewBase::paintGL()
     const int pixelsHigh = std::max(1, int(std::lround(h * ratio)));
 
     BrivoGraphicsContext* gc = m_context.get();
+    // Before the camera is read: a callback may move it.
+    callBeforeRenderWorld();
     BrivoCamera* camera = gc->camera();
     camera->setViewportSize(w, h);
     const RenderList::Snapshot snapshot = gc->renderList()->snapshot();
@@ -155,6 +212,7 @@ void BrivoViewBase::paintGL()
     const auto visible = [gc](int64_t layer, bool) { return gc->isLayerVisible(layer); };
     m_renderer->setBackgroundImage(backgroundImage());
     m_renderer->drawColour(snapshot, visible, *camera, SceneRenderer::Region::whole(pixelsWide, pixelsHigh));
+    callAfterRenderWorld();
     if (gc->hasOverlayPainters()) {
         QImage overlay(pixelsWide, pixelsHigh, QImage::Format_RGBA8888_Premultiplied);
         overlay.fill(Qt::transparent);

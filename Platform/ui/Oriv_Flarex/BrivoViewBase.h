@@ -11,6 +11,12 @@
 // size events stay the view's (a child drawing surface would take them, and
 // Qt need not repaint a parent under an opaque child).
 //
+// Render callbacks run around the world of each frame: before it, and after
+// it before the overlay painters (see ICanvasCallback.h).
+//
+// Screenshots of the canvas get the view's background for their own camera
+// and size (screenShotBackground), as the live frame gets backgroundImage.
+//
 // Where no OpenGL context exists (the offscreen platform, no display) or it
 // is lost, the log says so once and nothing is drawn; the canvas keeps its
 // state and answers picks from the render list as before.
@@ -25,12 +31,15 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class QImage;
 
 namespace kvon {
 
+class BrivoCamera;
 class BrivoGraphicsContext;
+class ICanvasCallback;
 class ObjectInfo;
 class SceneRenderer;
 
@@ -58,6 +67,12 @@ public:
     // False once the widget found it has no usable OpenGL context.
     bool graphicsAvailable() const;
 
+    // Called around the world of every frame from now on, in the order
+    // added (once each); not owned. Whoever adds one removes it before it goes.
+    void addRenderCallback(ICanvasCallback* callback);
+    void removeRenderCallback(ICanvasCallback* callback);
+    bool hasRenderCallback(const ICanvasCallback* callback) const;
+
     // --- IView ---
     void SetFocus(bool focus) override;
     bool HasFocus() const override;
@@ -81,6 +96,9 @@ protected:
     // Drawn behind the scene, stretched over the view (a sky); a null image
     // (the default) clears to the plain background colour.
     virtual QImage backgroundImage() const;
+    // The background of a screenshot through `camera` of width x height
+    // pixels; the base gives backgroundImage.
+    virtual QImage screenShotBackground(const BrivoCamera& camera, int width, int height) const;
 
     // Without a frame loop of a derived view, every paint draws.
     void paintEvent(QPaintEvent* event) override;
@@ -91,6 +109,8 @@ protected:
 private:
     void reportNoGraphics(const char* why);
     void releaseRenderer();
+    void callBeforeRenderWorld();
+    void callAfterRenderWorld();
 
     std::unique_ptr<BrivoGraphicsContext> m_context;
     std::wstring m_resourceFolder;
@@ -98,6 +118,10 @@ private:
     int m_framesDrawn = 0;
     bool m_graphicsAvailable = true;
     bool m_noGraphicsReported = false;
+    std::vector<ICanvasCallback*> m_renderCallbacks;
+    // The frame being drawn: its time, and whether its callbacks ran.
+    double m_frameTime = 0.0;
+    bool m_callbacksRan = false;
 };
 
 } // namespace kvon

@@ -24,7 +24,8 @@ public:
     // ProcessEventsIntervalMs during an evaluation, so a window stays
     // responsive and a long script can be stopped from a nested event round.
     // The debugger stays the caller's; it is used only after
-    // evaluateWithDebugger(true).
+    // evaluateWithDebugger(true). A holder of both destroys the engine
+    // first: it detaches from the debugger as it goes.
     Engine(bool processEventsWhileRunning, QScriptEngineDebugger* debugger, QObject* parent = nullptr);
     ~Engine() override;
 

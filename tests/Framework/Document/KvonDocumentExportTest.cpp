@@ -6,6 +6,7 @@
 #include <Framework/AModelExportConfig.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
+#include <Framework/KvonPrompt.h>
 
 #include <Oriv_Data/Bridge.h>
 #include <Oriv_Data/Database.h>
@@ -18,6 +19,11 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include "common/LogCapture.h"
+
+#include <memory>
+#include <vector>
 
 using namespace doctest;
 
@@ -159,4 +165,79 @@ TEST_F(KvonDocumentExportTest, BridgesAndTunnelsAloneAreDataOnlyWhenNotSkipped)
     EXPECT_EQ(config.m_files.size(), 1u) << "the other targets stay";
     ASSERT_TRUE(d.SetupModelExport(&config, QStringLiteral("/out/scene.obj"), kvon::GeometryBuffer(), false));
     EXPECT_EQ(config.m_files[L"/out/scene.obj"], std::vector<int64_t>{bridges + 1});
+}
+
+namespace {
+
+// Keeps what the document asked the user to see.
+class ExportRecordingPrompt : public kvon::KvonPrompt {
+public:
+    struct Shown {
+        Icon icon;
+        Over over;
+        QString title;
+        QString text;
+        int buttons;
+    };
+    Button show(Icon icon, Over over, const QString& title, const QString& text, int buttons, Button) override
+    {
+        shown.push_back({icon, over, title, text, buttons});
+        return Ok;
+    }
+    void notify(Icon, const QString&, const QString&) override {}
+    std::vector<Shown> shown;
+};
+
+} // namespace
+
+TEST_F(KvonDocumentExportTest, NoDataWarningReachesTheInstalledPromptElseTheLog)
+{
+    using kvon::KvonPrompt;
+    loadedApp();
+    TestDocument& d = boundDocument();
+    for (kvon::ClassID cls : db()->GetAllClassIDs())
+        ASSERT_TRUE(kvon::DatabaseTable(db(), cls).remove(fdo::Expression()));
+
+    auto prompt = std::make_shared<ExportRecordingPrompt>();
+    app->SetPrompt(prompt);
+    ExportTestConfig config;
+    EXPECT_FALSE(d.SetupModelExport(&config, QStringLiteral("/out/scene.obj"), kvon::GeometryBuffer(), false));
+    ASSERT_EQ(prompt->shown.size(), 1u);
+    const ExportRecordingPrompt::Shown& box = prompt->shown.front();
+    EXPECT_EQ(box.icon, KvonPrompt::Icon::Warning);
+    EXPECT_EQ(box.over, KvonPrompt::Over::ActiveWindow);
+    EXPECT_EQ(box.title, QStringLiteral("Export Model"));
+    EXPECT_EQ(box.text, QStringLiteral("There is no data to export."));
+    EXPECT_EQ(box.buttons, int(KvonPrompt::Ok));
+
+    // Without a prompt the warning is logged at level 4 and nothing waits.
+    app->SetPrompt(nullptr);
+    oriv::test::LogCapture log(kvon::Log::Debug);
+    EXPECT_FALSE(d.SetupModelExport(&config, QStringLiteral("/out/scene.obj"), kvon::GeometryBuffer(), false));
+    EXPECT_EQ(log.count(kvon::Log::Warning, L"Export Model: There is no data to export."), 1u);
+    EXPECT_EQ(prompt->shown.size(), 1u) << "an uninstalled prompt hears nothing";
+}
+
+TEST_F(KvonDocumentExportTest, WithoutAPromptEachKindLogsAtItsLevelAndTakesTheDefaultAnswer)
+{
+    using kvon::KvonPrompt;
+    loadedApp();
+    app->SetPrompt(nullptr);
+    const struct {
+        KvonPrompt::Icon icon;
+        kvon::Log::Level level;
+        KvonPrompt::Button defaultButton;
+    } cases[] = {
+        {KvonPrompt::Icon::Information, kvon::Log::Info, KvonPrompt::NoButton},
+        {KvonPrompt::Icon::Warning, kvon::Log::Warning, KvonPrompt::Ok},
+        {KvonPrompt::Icon::Critical, kvon::Log::Error, KvonPrompt::NoButton},
+        {KvonPrompt::Icon::Question, kvon::Log::Warning, KvonPrompt::No},
+    };
+    for (const auto& c : cases) {
+        oriv::test::LogCapture log(kvon::Log::Debug);
+        EXPECT_EQ(KvonPrompt::ask(c.icon, KvonPrompt::Over::MainWindow, QStringLiteral("Title"),
+                                  QStringLiteral("Text"), KvonPrompt::Yes | KvonPrompt::No, c.defaultButton),
+                  c.defaultButton);
+        EXPECT_EQ(log.count(c.level, L"Title: Text"), 1u) << "level " << c.level;
+    }
 }

@@ -2,6 +2,8 @@
 
 #include "common/TestSupport.h"
 
+#include <Framework/Widgets/MessageBoxPrompt.h>
+
 #include <Oriv_CoreAPI/Analytics.h>
 
 #include <QDir>
@@ -29,6 +31,8 @@ TestKvonApp::TestKvonApp(const QString& appFolder, const QString& organization)
 {
     setOrganizationName(organization);
     setApplicationName(GetApplicationName());
+    // The boxes that the studio's main window shows in the program.
+    SetPrompt(std::make_shared<kvon::MessageBoxPrompt>());
 }
 
 TestKvonApp::~TestKvonApp()

@@ -4,6 +4,7 @@
 // main-window base: no script engine, no documents, no views.
 
 #include <Framework/KvonMainWindow.h>
+#include <Framework/Widgets/MessageBoxPrompt.h>
 
 #include <common/ScriptlessTestApp.h>
 
@@ -36,6 +37,8 @@ public:
     MainWindowTestApp()
         : ScriptlessTestApp(QStringLiteral("Main Window Test"))
     {
+        // The boxes that the studio's main window shows in the program.
+        SetPrompt(std::make_shared<kvon::MessageBoxPrompt>());
     }
 
     void setDocumentPending(bool pending) { m_documentPending = pending; }

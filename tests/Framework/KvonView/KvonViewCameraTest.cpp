@@ -12,6 +12,7 @@
 #include <Framework/DynamicSky/SunShadow.h>
 #include <Framework/HomeViewController.h>
 #include <Framework/SelectionSet.h>
+#include <Framework/TimelineViewAdapter.h>
 
 #include <Oriv_CoreAPI/HighlightingManager.h>
 #include <Oriv_Data/Database.h>
@@ -74,6 +75,21 @@ void sizeView(kvon::KvonView& view, const QSize& size)
 Vec3d direction(const ViewPoint& v)
 {
     return (v.target - v.eye).normalized();
+}
+
+// The view's camera move, frame by frame on a clock of the test's, to its
+// end.
+void finishCameraMove(kvon::KvonView& view)
+{
+    double now = 0.0;
+    view.setClock([&now] { return now; });
+    view.frameAnimate(now);
+    for (int frame = 0; frame < 100 && view.cameraMoveRunning(); ++frame) {
+        now += 1.0 / 60.0;
+        view.frameAnimate(now);
+    }
+    EXPECT_FALSE(view.cameraMoveRunning());
+    view.setClock(nullptr);
 }
 
 // A view whose canvas hits what the test puts in it.
@@ -224,7 +240,10 @@ TEST_F(DocumentViewFixture, ZoomToExtentFitsTheWholeBoxKeepingTheDirection)
         BBox3d ll;
         ll.extend(toLL(*model->Db(), c.min));
         ll.extend(toLL(*model->Db(), c.max));
+        const ViewPoint from = view->getCurrentView();
         view->ZoomToExtent(ll);
+        EXPECT_EQ(view->getCurrentView(), from) << "the camera moves there over the next frames";
+        finishCameraMove(*view);
 
         const ViewPoint after = view->getCurrentView();
         EXPECT_NEAR((direction(after) - before).length(), 0.0, 1e-9);
@@ -234,6 +253,15 @@ TEST_F(DocumentViewFixture, ZoomToExtentFitsTheWholeBoxKeepingTheDirection)
     const ViewPoint camera = view->getCurrentView();
     view->ZoomToExtent(BBox3d());
     EXPECT_EQ(view->getCurrentView(), camera) << "an empty box moves nothing";
+}
+
+TEST_F(DocumentViewFixture, TheDocumentsStoryboardsPlayInTheViewWhileItHoldsTheDocument)
+{
+    kvon::TimelineViewAdapter* adapter = doc->GetTimelineViewAdapter();
+    ASSERT_NE(adapter, nullptr);
+    EXPECT_TRUE(view->hasRenderCallback(adapter)) << "called around every frame";
+    view->SetDocument(nullptr);
+    EXPECT_FALSE(view->hasRenderCallback(adapter));
 }
 
 TEST_F(DocumentViewFixture, PanToPointKeepsDirectionAndDistance)
@@ -277,6 +305,7 @@ TEST_F(DocumentViewFixture, ZoomToSelectionFitsTheSelectedFeatures)
     doc->GetSelectionSet()->combineFeatures(kvon::api::SelectionSet::Replace, {kvon::ClassFeatureID(buildings, ids[2])});
 
     view->ZoomToSelection();
+    finishCameraMove(*view);
     const ViewPoint after = view->getCurrentView();
     EXPECT_NEAR(after.target.x, (kiosk.min.x + kiosk.max.x) / 2, 0.01);
     EXPECT_NEAR(after.target.y, (kiosk.min.y + kiosk.max.y) / 2, 0.01);

@@ -15,7 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QPaintEvent>
+
 #include <functional>
+#include <vector>
 
 using kvon::TimelineFrame;
 using kvon::TimelineViewAdapter;
@@ -140,6 +144,60 @@ TEST_F(TimelineViewAdapterTest, TheToolIsSuspendedWhileTheTimelineDrivesTheCamer
     EXPECT_FALSE(adapter.inAnimation());
     EXPECT_EQ(tool.resumes, resumesBefore + 1);
     EXPECT_FALSE(tool.suspended());
+}
+
+// The view's own frames play the storyboard: each drawn frame asks the
+// timeline for the frame loop's time, and a playing storyboard keeps the
+// loop drawing until its fade has gone. (Without an active window the loop
+// draws at most twice a second: the frames are a second apart.)
+TEST_F(TimelineViewAdapterTest, TheViewsFrameLoopPlaysTheStoryboardAtItsOwnTime)
+{
+    double now = 500.0;
+    view.setClock([&] { return now; });
+    view.resize(800, 600);
+    const auto paint = [&](double time) {
+        now = time;
+        QPaintEvent event(view.rect());
+        QCoreApplication::sendEvent(&view, &event);
+    };
+    std::vector<double> asked;
+    bool driving = true, fading = true;
+    timeline.script = [&](double time, TimelineFrame& frame) {
+        asked.push_back(time);
+        frame.cameraSwitch[0] = frame.cameraSwitch[1] = driving;
+        frame.camera.eye = kvon::Vec3d(time, 0, 100);
+        frame.camera.target = kvon::Vec3d(time, 50, 0);
+        frame.camera.up = kvon::Vec3d(0, 0, 1);
+        frame.fadeSwitch[0] = true;
+        frame.fadeSwitch[1] = fading;
+        frame.fadeOpacity = 0.5;
+    };
+    paint(500.0);
+    EXPECT_TRUE(asked.empty()) << "not yet called by the view";
+
+    view.addRenderCallback(&adapter);
+    view.Update();
+    paint(501.0);
+    paint(502.0);
+    EXPECT_EQ(asked, (std::vector<double>{501.0, 502.0}));
+    EXPECT_EQ(view.GetGC()->viewPoint().eye, kvon::Vec3d(502.0, 0, 100)) << "the camera of the frame's time";
+    EXPECT_EQ(tool.suspends, 1);
+
+    driving = fading = false; // the camera is let go, the fade released
+    const int drawn = view.renderedFrames();
+    for (double t : {503.0, 504.0, 505.0})
+        paint(t);
+    EXPECT_EQ(view.renderedFrames(), drawn + 3) << "each paint of a playing storyboard draws";
+    EXPECT_FLOAT_EQ(adapter.fadeOpacity(), 0.0f) << "held at 503, gone at 504";
+    EXPECT_FALSE(tool.suspended());
+
+    timeline.script = nullptr; // the storyboard ends: its frames are empty
+    paint(506.0);
+    paint(507.0);
+    EXPECT_EQ(view.renderedFrames(), drawn + 4) << "the last frame stays";
+
+    view.removeRenderCallback(&adapter);
+    EXPECT_FALSE(view.hasRenderCallback(&adapter));
 }
 
 TEST_F(TimelineViewAdapterTest, CaptionsAreDrawnOnceAndOnlyMovedUntilTheViewChangesSize)

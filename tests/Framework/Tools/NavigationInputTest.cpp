@@ -60,6 +60,9 @@ protected:
 struct SceneKind {
     const char* name;
     bool onEarth;
+    // The origin of a scene in a model's own coordinates (z up).
+    double x = 0.0;
+    double y = 0.0;
 };
 
 // A ground square of 600 m around the scene's origin, seen from 200 m south
@@ -76,10 +79,11 @@ protected:
             frame.initialize(kvon::Geocentric::FromGeodetic(15.0, 50.0, 250.0));
         } else {
             frame = kvon::LocalCS(kvon::LocalCS::Axes::World);
-            frame.initialize(Vec3d(1000.0, 2000.0, 0.0));
+            frame.initialize(Vec3d(GetParam().x, GetParam().y, 0.0));
         }
         ASSERT_TRUE(view.Initialize(L"/res/", true, true));
         gc = view.GetGC();
+        gc->setGeocentric(GetParam().onEarth);
         gc->setSize(Width, Height);
         auto mesh = std::make_shared<kvon::SceneMesh>();
         mesh->addFeature(ObjectInfo(1, 1), {world(-300, -300, 0), world(300, -300, 0), world(300, 300, 0), world(-300, 300, 0)},
@@ -361,6 +365,8 @@ TEST_P(NavigationScene, TheLookAtToolCentresTheClickedPoint)
     const double distance = (camera().eye - clicked).length();
     const Vec3d direction = forward();
     release(325, 213, Qt::LeftButton);
+    EXPECT_TRUE(view.cameraMoveRunning()) << "the view flies there";
+    view.frameAnimate(1e9); // long after the flight has ended
     navinputtest::expectOnPixel(screenOf(clicked), navinputtest::Width / 2.0, navinputtest::Height / 2.0, "the clicked point is at the centre");
     EXPECT_NEAR((camera().eye - clicked).length(), distance, 1e-6 * distance);
     EXPECT_NEAR(kvon::dot(forward(), direction), 1.0, 1e-12) << "seen in the same direction";
@@ -379,6 +385,7 @@ TEST_P(NavigationScene, TheLookAtToolCentresTheClickedPoint)
         move(c.x1, c.y1, c.button);
         const ViewPoint dragged = camera();
         release(c.x1, c.y1, c.button);
+        EXPECT_FALSE(view.cameraMoveRunning());
         EXPECT_EQ(camera(), dragged);
     }
     view.GetToolManager()->PopTool();
@@ -446,7 +453,10 @@ TEST_P(NavigationScene, TheSpaceMouseMovesAndItsFifthValueDoesNot)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, NavigationScene,
-                         ::testing::Values(navinputtest::SceneKind{"OwnCoordinates", false},
+                         ::testing::Values(navinputtest::SceneKind{"OwnCoordinates", false, 1000.0, 2000.0},
+                                           // A projected zone's numbers lie millions of metres from
+                                           // the origin and still have z up.
+                                           navinputtest::SceneKind{"ProjectedZone", false, 500000.0, 5500000.0},
                                            navinputtest::SceneKind{"OnTheEarth", true}),
                          navinputtest::sceneName);
 
@@ -522,6 +532,7 @@ TEST(NavigationInputFuzz, EventSequences)
     kvon::BrivoView view;
     ASSERT_TRUE(view.Initialize(L"/res/", true, true));
     kvon::BrivoGraphicsContext* gc = view.GetGC();
+    gc->setGeocentric(true);
     gc->setSize(64, 48);
     auto mesh = std::make_shared<kvon::SceneMesh>();
     const auto at = [&](double x, double y, double z) { return frame.local2WorldPoint(Vec3d(x, y, z)); };

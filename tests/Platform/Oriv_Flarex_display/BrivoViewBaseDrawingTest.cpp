@@ -1,9 +1,13 @@
 // The view widget draws its canvas: the render list through the canvas
-// camera, hidden layers left out, the overlay painters last. Needs an X
-// server with OpenGL (label "display").
+// camera, hidden layers left out, render callbacks around the world, the
+// overlay painters last, and screenshots over the view's background. Needs
+// an X server with OpenGL (label "display").
 
 #include <Oriv_Flarex/BrivoViewBase.h>
+#include <Oriv_Flarex/ICanvasCallback.h>
+#include <Oriv_Image/IImage.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/OffscreenRenderer.h>
 #include <Oriv_Visualization/RenderList.h>
 #include <Oriv_Visualization/SceneMesh.h>
 
@@ -11,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QPainter>
 
 using namespace kvon;
@@ -59,4 +65,122 @@ TEST(BrivoViewBaseDrawing, DrawsTheRenderListAndTheOverlayLast)
     gc->setLayerVisible(4, false);
     frame = view.grabFramebuffer(); // draws again
     EXPECT_NE(frame.pixelColor(100, 75), QColor(220, 30, 30)) << "hidden layers are not drawn";
+}
+
+namespace {
+
+// Its background is a vertical gradient, darker for a camera further up, so
+// a screenshot shows whose camera it was made for.
+class SkyView : public DrawingView {
+protected:
+    QImage backgroundImage() const override { return background(30.0); }
+    QImage screenShotBackground(const BrivoCamera& camera, int, int) const override
+    {
+        return background(camera.viewPoint().eye.z);
+    }
+
+private:
+    static QImage background(double height)
+    {
+        QImage sky(4, 2, QImage::Format_RGB32);
+        const int blue = height > 40.0 ? 120 : 240;
+        for (int x = 0; x < 4; ++x) {
+            sky.setPixel(x, 0, qRgb(0, 0, blue));
+            sky.setPixel(x, 1, qRgb(0, 200, blue));
+        }
+        return sky;
+    }
+};
+
+// Notes what it is called with and draws green over the whole world.
+class CountingCallback : public ICanvasCallback {
+public:
+    void BeforeRenderWorld(double time, bool) override
+    {
+        ++before;
+        lastTime = time;
+    }
+    void AfterRenderWorld(double, bool) override
+    {
+        ++after;
+        contextCurrent = QOpenGLContext::currentContext() != nullptr;
+        if (contextCurrent) {
+            QOpenGLFunctions* gl = QOpenGLContext::currentContext()->functions();
+            gl->glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+            gl->glClear(GL_COLOR_BUFFER_BIT);
+        }
+    }
+    int before = 0, after = 0;
+    double lastTime = -1.0;
+    bool contextCurrent = false;
+};
+
+} // namespace
+
+TEST(BrivoViewBaseDrawing, ScreenshotsShowTheBackgroundForTheirOwnCameraTiledOrNot)
+{
+    oriv::test::app();
+    SkyView view;
+    view.resize(200, 150);
+    ASSERT_TRUE(view.Initialize(L"/res/", false));
+    auto* gc = static_cast<BrivoGraphicsContext*>(view.canvas());
+    gc->setSize(200, 150);
+    gc->setViewPoint(ViewPoint(Vec3d(0, 0, 30), Vec3d(0, 0, 0), Vec3d(0, 1, 0)));
+    gc->renderList()->setTile(4, TileCoords(), {drawingSquare(Color(220, 30, 30, 255))});
+
+    const auto pixel = [](const IImage& image, unsigned x, unsigned y) {
+        const uint8_t* p = image.lineData(y) + x * 4;
+        return QColor(p[0], p[1], p[2]);
+    };
+    for (const int tile : {0, 64}) {
+        SCOPED_TRACE(tile ? "tiled" : "whole");
+        gc->offscreenRenderer()->setMaxTileSize(tile);
+        std::unique_ptr<IImage> shot = gc->screenShot(200, 150, nullptr);
+        ASSERT_NE(shot, nullptr) << "no OpenGL: run under xvfb-run";
+        EXPECT_EQ(pixel(*shot, 100, 75), QColor(220, 30, 30)) << "the scene over the background";
+        EXPECT_EQ(pixel(*shot, 5, 2).blue(), 240) << "the sky beside it";
+        EXPECT_LT(pixel(*shot, 5, 2).green(), 20) << "the top row of the background at the top";
+        EXPECT_GT(pixel(*shot, 5, 147).green(), 180) << "its bottom row at the bottom";
+    }
+    BrivoCamera higher;
+    higher.setViewPoint(ViewPoint(Vec3d(0, 0, 60), Vec3d(0, 0, 0), Vec3d(0, 1, 0)));
+    std::unique_ptr<IImage> shot = gc->screenShot(200, 150, &higher);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(pixel(*shot, 5, 2).blue(), 120) << "made for the screenshot's camera";
+    const std::vector<ObjectInfo> none;
+    std::vector<ObjectInfo> ids;
+    ASSERT_TRUE(gc->getIDsInRegion(Vec<2, int>(0, 0), Vec<2, int>(20, 20), ~0u, ids));
+    EXPECT_EQ(ids, none) << "the background names no feature";
+}
+
+TEST(BrivoViewBaseDrawing, RenderCallbacksRunAroundTheWorldOfEachDrawnFrame)
+{
+    oriv::test::app();
+    DrawingView view;
+    view.resize(120, 90);
+    ASSERT_TRUE(view.Initialize(L"/res/", false));
+    auto* gc = static_cast<BrivoGraphicsContext*>(view.canvas());
+    gc->setViewPoint(ViewPoint(Vec3d(0, 0, 30), Vec3d(0, 0, 0), Vec3d(0, 1, 0)));
+    gc->renderList()->setTile(4, TileCoords(), {drawingSquare(Color(220, 30, 30, 255))});
+    gc->addOverlayPainter([](QPainter& painter, const BrivoCamera&, int, int) {
+        painter.fillRect(QRect(0, 0, 10, 10), QColor(0, 0, 255));
+    });
+    CountingCallback callback;
+    view.addRenderCallback(&callback);
+    view.addRenderCallback(&callback);
+    view.show();
+    ASSERT_TRUE(oriv::test::waitFor([&] { return view.framesDrawn() > 0 || !view.graphicsAvailable(); }));
+    ASSERT_TRUE(view.graphicsAvailable()) << "no OpenGL: run under xvfb-run";
+
+    const QImage frame = view.grabFramebuffer();
+    EXPECT_EQ(callback.before, callback.after);
+    EXPECT_EQ(callback.after, view.framesDrawn()) << "once a frame, however often added";
+    EXPECT_TRUE(callback.contextCurrent);
+    EXPECT_EQ(frame.pixelColor(60, 45), QColor(0, 255, 0)) << "after the world";
+    EXPECT_EQ(frame.pixelColor(3, 3), QColor(0, 0, 255)) << "before the overlay";
+
+    view.removeRenderCallback(&callback);
+    const int calls = callback.after;
+    view.grabFramebuffer();
+    EXPECT_EQ(callback.after, calls);
 }

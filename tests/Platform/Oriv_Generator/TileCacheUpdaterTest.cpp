@@ -175,6 +175,32 @@ TEST_F(TileCacheUpdaterTest, TransactionsRegenerateTheTilesOfTheirRegion)
     EXPECT_EQ(updater->pendingTileCount(), 0u);
 }
 
+TEST_F(TileCacheUpdaterTest, AModelThatOutgrewItsTilingIsTiledAnewNotWithoutBound)
+{
+    updater->pauseUpdateThread(false);
+    updater->registerTileSets(context());
+    ASSERT_TRUE(updater->forceUpdate({}));
+    const int level = updater->tileLevel();
+
+    // A building some 1,500 km away: at the registered level the model now
+    // covers hundreds of thousands of tiles.
+    const ClassID buildings = db->GetClassID(L"Building");
+    DatabaseTable table(db.get(), buildings);
+    const Vec2d far = table.queryExtent().min + Vec2d(1.0e6, 1.1e6);
+    table.setExtent(BBox2d(far, far + Vec2d(5, 5)));
+    const int64_t id = table.insert();
+    ASSERT_GT(id, 0);
+
+    std::set<TileCoords> tiles;
+    EXPECT_TRUE(updater->newTransaction(db.get(), nullptr, nullptr, 0, tiles));
+    EXPECT_TRUE(tiles.empty());
+    EXPECT_LT(updater->tileLevel(), level);
+    EXPECT_LE(updater->pendingTileCount(), updater->tileSets().size() * TileCacheUpdater::MaxTilesPerTileSet);
+    ASSERT_TRUE(updater->forceUpdate({}));
+    EXPECT_EQ(features(*tileSet(L"Building")), classFeatures(L"Building"));
+    EXPECT_EQ(features(*tileSet(L"Road")), classFeatures(L"Road"));
+}
+
 TEST_F(TileCacheUpdaterTest, CancelEndsARunningForcedUpdate)
 {
     updater->pauseUpdateThread(false);

@@ -215,38 +215,52 @@ TEST(BrivoGraphicsContextPick, HitTestsThePixelThroughTheCamera)
 
 TEST(BrivoGraphicsContextPick, FindsTheGroundUnderAPoint)
 {
-    kvon::BrivoGraphicsContext gc;
-    const Vec3d ecef(4'510'731.0, 712'386.0, 4'440'620.0);
-    const Vec3d up = ecef.normalized();
-    // A ground patch 30 m below the point, across the vertical.
-    const Vec3d east = cross(Vec3d(0, 0, 1), up).normalized();
-    const Vec3d north = cross(up, east);
-    const Vec3d c = ecef - up * 30.0;
-    SceneMesh ground;
-    ground.addFeature(ObjectInfo(102, 1),
-                      {c - east * 50 - north * 50, c + east * 50 - north * 50, c + east * 50 + north * 50,
-                       c - east * 50 + north * 50},
-                      {0, 1, 2, 0, 2, 3}, Color(0, 90, 0));
-    // A building roof above the point is no ground.
-    SceneMesh roof;
-    roof.addFeature(ObjectInfo(208, 1),
-                    {ecef + up * 5 - east * 5 - north * 5, ecef + up * 5 + east * 5 - north * 5,
-                     ecef + up * 5 + north * 5},
-                    {0, 1, 2}, Color(90, 90, 90));
+    // The vertical is the scene's: away from the earth's centre in an
+    // earth-centred scene, z in a model's own coordinates even where a
+    // projected zone's numbers lie millions of metres from the origin.
+    const struct {
+        const char* scene;
+        bool geocentric;
+        Vec3d point;
+    } cases[] = {
+        {"earth-centred", true, Vec3d(4'510'731.0, 712'386.0, 4'440'620.0)},
+        {"projected zone", false, Vec3d(500'000.0, 5'500'000.0, 120.0)},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.scene);
+        kvon::BrivoGraphicsContext gc;
+        gc.setGeocentric(tc.geocentric);
+        const Vec3d up = tc.geocentric ? tc.point.normalized() : Vec3d(0, 0, 1);
+        // A ground patch 30 m below the point, across the vertical.
+        const Vec3d east = tc.geocentric ? cross(Vec3d(0, 0, 1), up).normalized() : Vec3d(1, 0, 0);
+        const Vec3d north = cross(up, east);
+        const Vec3d c = tc.point - up * 30.0;
+        SceneMesh ground;
+        ground.addFeature(ObjectInfo(102, 1),
+                          {c - east * 50 - north * 50, c + east * 50 - north * 50, c + east * 50 + north * 50,
+                           c - east * 50 + north * 50},
+                          {0, 1, 2, 0, 2, 3}, Color(0, 90, 0));
+        // A building roof above the point is no ground.
+        SceneMesh roof;
+        roof.addFeature(ObjectInfo(208, 1),
+                        {tc.point + up * 5 - east * 5 - north * 5, tc.point + up * 5 + east * 5 - north * 5,
+                         tc.point + up * 5 + north * 5},
+                        {0, 1, 2}, Color(90, 90, 90));
 
-    Vec3d point = ecef;
-    EXPECT_FALSE(gc.findElevationECEF(point));
-    EXPECT_EQ(point, ecef) << "unchanged without ground";
+        Vec3d point = tc.point;
+        EXPECT_FALSE(gc.findElevationECEF(point));
+        EXPECT_EQ(point, tc.point) << "unchanged without ground";
 
-    gc.renderList()->setTile(1, TileCoords(), {std::make_shared<SceneMesh>(ground)}, true);
-    gc.renderList()->setTile(2, TileCoords(), {std::make_shared<SceneMesh>(roof)});
-    ASSERT_TRUE(gc.findElevationECEF(point));
-    EXPECT_LE((point - c).length(), 1e-6);
+        gc.renderList()->setTile(1, TileCoords(), {std::make_shared<SceneMesh>(ground)}, true);
+        gc.renderList()->setTile(2, TileCoords(), {std::make_shared<SceneMesh>(roof)});
+        ASSERT_TRUE(gc.findElevationECEF(point));
+        EXPECT_LE((point - c).length(), 1e-6);
 
-    kvon::BBox<3, float> extent;
-    gc.worldExtent(extent);
-    EXPECT_FALSE(extent.isEmpty());
-    EXPECT_TRUE(extent.contains(kvon::Vec3f(c)));
+        kvon::BBox<3, float> extent;
+        gc.worldExtent(extent);
+        EXPECT_FALSE(extent.isEmpty());
+        EXPECT_TRUE(extent.contains(kvon::Vec3f(c)));
+    }
 }
 
 namespace {

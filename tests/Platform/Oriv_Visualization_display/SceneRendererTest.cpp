@@ -205,3 +205,57 @@ TEST_F(SceneRendererDrawing, TheOverlayShowsItsPaintedRegionAndFollowsChanges)
         EXPECT_TRUE(rendererTestNear(fbo->toImage().pixelColor(100, 100), QColor(255, 0, 0)));
     }
 }
+
+TEST_F(SceneRendererDrawing, OverlappingLabelBoxesAreBlendedOnceAsTheWholeImageIs)
+{
+    // Label boxes as a view hands them over: their union, which overlapping
+    // boxes cut into many thin bands. Each pixel is blended once, exactly as
+    // when the whole (otherwise transparent) image is drawn.
+    struct Case {
+        const char* name;
+        std::vector<QRect> boxes;
+    };
+    std::vector<QRect> staircase;
+    for (int i = 0; i < 12; ++i)
+        staircase.push_back(QRect(5 + 9 * i, 4 + 7 * i, 40, 11));
+    const std::vector<Case> cases{
+        {"overlapping staircase", staircase},
+        {"nested and touching", {QRect(20, 20, 60, 40), QRect(30, 30, 10, 10), QRect(80, 20, 30, 40)}},
+        {"single rows and columns", {QRect(0, 0, 200, 1), QRect(0, 149, 200, 1), QRect(0, 0, 1, 150), QRect(199, 0, 1, 150)}},
+    };
+    const RenderList empty;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage overlay(rendererTestWidth, rendererTestHeight, QImage::Format_ARGB32_Premultiplied);
+        overlay.fill(Qt::transparent);
+        QRegion painted;
+        {
+            QPainter painter(&overlay);
+            int shade = 0;
+            for (const QRect& box : c.boxes) {
+                // A colour that changes across the box shows a shifted or flipped upload.
+                QLinearGradient gradient(box.topLeft(), box.bottomRight());
+                gradient.setColorAt(0, QColor(255, shade, 0, 160));
+                gradient.setColorAt(1, QColor(0, 255 - shade, 255, 100));
+                painter.fillRect(box, gradient);
+                painted += box;
+                shade = (shade + 40) % 256;
+            }
+        }
+        // The boxes first: only they are uploaded then.
+        draw(empty);
+        renderer->drawOverlay(overlay, painted);
+        const QImage boxes = fbo->toImage();
+        draw(empty);
+        renderer->drawOverlay(overlay);
+        const QImage whole = fbo->toImage();
+        ASSERT_EQ(whole.size(), boxes.size());
+        int differing = 0;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x)
+                differing += whole.pixel(x, y) != boxes.pixel(x, y);
+        EXPECT_EQ(differing, 0) << "pixels that differ from the whole image's";
+        const QRect first = c.boxes.front();
+        EXPECT_NE(boxes.pixel(first.topLeft()), QColor(rendererTestClear).rgb()) << "the first box is drawn";
+    }
+}

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -76,7 +77,9 @@ private:
 template <class App = HomeTestApp>
 class HomeAppFixtureT {
 public:
-    HomeAppFixtureT()
+    // `resources`: the resource folder, relative to the application folder
+    // (an empty one at first) or absolute (shippedResources).
+    explicit HomeAppFixtureT(const QString& resources = QStringLiteral("Resources"))
     {
         oriv::test::destroyApp();
         static std::atomic<int> counter{0};
@@ -85,7 +88,7 @@ public:
         QDir(folder.path()).mkpath(QStringLiteral("Resources"));
         write(QStringLiteral("identity.ini"),
               QStringLiteral("ProductRegistryRootKey=Software\\HomeTestOrg%1\\App\n").arg(++counter).toUtf8());
-        write(QStringLiteral("settings.ini"), "[General]\nAppResourcePath=Resources\n");
+        write(QStringLiteral("settings.ini"), "[General]\nAppResourcePath=" + resources.toUtf8() + "\n");
         app = std::make_unique<App>(folder.path());
         app->LoadSettings();
         kvon::uiplatform::service::UIPlatform::Initialize(app->GetResourceDataPath().toStdWString(),
@@ -129,6 +132,15 @@ public:
 };
 
 using HomeAppFixture = HomeAppFixtureT<>;
+
+// The resource folder the application ships, with its style sheets.
+inline QString shippedResources()
+{
+    QDir root = QFileInfo(QStringLiteral(__FILE__)).absoluteDir();
+    for (int up = 0; up < 3; ++up)
+        root.cdUp();
+    return root.filePath(QStringLiteral("AppFolder/data/Resources"));
+}
 
 // Answers modal windows while it lives: each time a visible top-level
 // window shows a button named `buttonName`, it records the window's label

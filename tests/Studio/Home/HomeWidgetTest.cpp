@@ -17,13 +17,17 @@
 #include <UIPlatform/API/SlideMenu.h>
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QSettings>
+#include <QStyle>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -194,6 +198,66 @@ TEST_F(HomeWidgetTest, AHomeWithoutAModelListSaysSoAndOffersNoRefresh)
     EXPECT_TRUE(home->getViewModel()->data().empty());
     EXPECT_FALSE(options().getRefreshButton()->isEnabled());
     EXPECT_TRUE(refreshShown());
+}
+
+TEST_F(HomeWidgetTest, ListingReadsTheModelsWithoutSideFilesOrChanges)
+{
+    for (const char* name : {"Harbour", "Bridge", "Ring Road"})
+        fixture.makeModel(QString::fromLatin1(name));
+    const QDir folder(fixture.app->GetUserDataPath());
+    const auto contents = [&folder] {
+        std::map<QString, QByteArray> files;
+        for (const QString& name : folder.entryList(QDir::Files)) {
+            QFile file(folder.filePath(name));
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+            files[name] = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1);
+        }
+        return files;
+    };
+    const std::map<QString, QByteArray> before = contents();
+    ASSERT_EQ(before.size(), 3u) << "the models alone, no side files yet";
+
+    // Watched while the list fills and the tiles read the models' versions.
+    bool sideFiles = false;
+    const auto lookForSideFiles = [&] {
+        const QStringList found = folder.entryList({QStringLiteral("*-wal"), QStringLiteral("*-shm"),
+                                                    QStringLiteral("*-journal")}, QDir::Files);
+        sideFiles = sideFiles || !found.isEmpty();
+    };
+    fixture.app->models->reset();
+    ASSERT_TRUE(oriv::test::waitFor([&] {
+        lookForSideFiles();
+        return !fixture.app->models->resetInProgress() && fixture.app->models->data().size() == 3;
+    }));
+    makeHome();
+    lookForSideFiles();
+    EXPECT_FALSE(sideFiles);
+    EXPECT_EQ(contents(), before) << "listing changes no byte of a model";
+}
+
+// At the size of a full-screen window, with and without the shipped style
+// sheets: the search box has room for its whole hint.
+TEST(HomeWidgetSearchBox, ShowsItsWholeHint)
+{
+    for (const QString& resources : {QStringLiteral("Resources"), hometest::shippedResources()}) {
+        SCOPED_TRACE(resources.toStdString());
+        hometest::HomeAppFixture fixture(resources);
+        HomeWidget home(nullptr, nullptr);
+        home.getHostedQWidget()->resize(1920, 1000);
+        home.getHostedQWidget()->show();
+        QApplication::processEvents();
+
+        QWidget* box = home.getOptionsWidget()->getSearchBox()->getQWidget();
+        auto* field = box->findChild<QLineEdit*>(QStringLiteral("m_Text"));
+        ASSERT_NE(field, nullptr);
+        EXPECT_GE(box->width(), 200);
+        // QLineEdit keeps 2 pixels on each side besides its frame and margins.
+        const int frame = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field);
+        const QMargins margins = field->textMargins() + field->contentsMargins();
+        const int room = field->width() - 2 * frame - 4 - margins.left() - margins.right();
+        EXPECT_GE(room, field->fontMetrics().horizontalAdvance(field->placeholderText()))
+            << "field " << field->width() << " for " << field->placeholderText().toStdString();
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <Studio/Features/Home/Impl/HomeWidget.h>
 #include <Studio/Features/Home/Impl/ModelBrowser/ModelBrowserQWidget.h>
 #include <Studio/Features/Home/Impl/ModelBrowser/ModelBrowserWidget.h>
+#include <Studio/Features/Home/Impl/ModelBrowser/ModelTileQWidget.h>
 #include <Studio/Features/Home/Impl/ModelBrowser/ModelTileWidget.h>
 
 #include <common/LogCapture.h>
@@ -16,10 +17,12 @@
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_ServiceFoundation/Service.h>
 #include <UIPlatform/API/Command.h>
+#include <UIPlatform/API/Qt/QElidePlainTextEdit.h>
 #include <UIPlatform/API/Qt/TileWidgetQView.h>
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -265,6 +268,71 @@ TEST_F(ModelBrowserWidgetTest, AMissingLocalFileIsDownloadedThroughTheHomeFeatur
     EXPECT_EQ(waypoints.back().name(), L"Pravo.DownloadModel.Triggered");
 
     kvon::uiplatform::service::UIPlatform::Instance().unregisterFeature(HomeFeature::FEATURE_NAME);
+}
+
+TEST_F(ModelBrowserWidgetTest, TilesLieSideBySideAtTheirOwnSizeAndShowTheirWholeNames)
+{
+    for (const char* name : {"Alpha Road Co", "Gamma", "Delta"})
+        fixture.makeModel(QString::fromLatin1(name));
+    ASSERT_TRUE(fixture.resetModels(5));
+    browser->getHostedQWidget()->resize(1400, 900);
+    QApplication::processEvents();
+    ASSERT_EQ(view().tileCount(), 5);
+
+    std::vector<kvon::ModelTileWidget*> tiles;
+    for (size_t i = 0; i < 5; ++i) {
+        kvon::ModelTileWidget* tile = browser->tileAt(i);
+        ASSERT_NE(tile, nullptr) << i;
+        ASSERT_TRUE(tile->getHostedQWidget()->isVisible()) << i;
+        tiles.push_back(tile);
+    }
+    const QRect contents = view().getContentsQWidget()->rect();
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        const QRect area = tiles[i]->getHostedQWidget()->geometry();
+        EXPECT_EQ(area.size(), QSize(320, 320)) << i;
+        EXPECT_TRUE(contents.contains(area)) << i;
+        for (size_t j = i + 1; j < tiles.size(); ++j)
+            EXPECT_FALSE(area.intersects(tiles[j]->getHostedQWidget()->geometry())) << i << " and " << j;
+
+        // The name lies inside its own tile and is shown in full.
+        const kvon::uiplatform::qt::QElidePlainTextEdit* name = tiles[i]->tileQWidget()->form().m_modelNameEditableText;
+        const QRect nameArea(name->mapTo(tiles[i]->getHostedQWidget(), QPoint()), name->size());
+        EXPECT_TRUE(tiles[i]->getHostedQWidget()->rect().contains(nameArea)) << i;
+        EXPECT_EQ(name->toPlainText().toStdWString(), tiles[i]->model->name);
+        EXPECT_FALSE(name->isTextElided()) << i;
+    }
+
+    // A name too long for its tile is shortened within it, in full as tooltip.
+    const std::wstring longName(400, L'x');
+    tiles[0]->model->name = longName;
+    tiles[0]->updateTile();
+    const kvon::uiplatform::qt::QElidePlainTextEdit* name = tiles[0]->tileQWidget()->form().m_modelNameEditableText;
+    EXPECT_TRUE(name->isTextElided());
+    EXPECT_LT(name->toPlainText().size(), 400);
+    EXPECT_EQ(name->toolTip().toStdWString(), longName);
+}
+
+TEST_F(ModelBrowserWidgetTest, ASearchWithoutMatchesSaysSo)
+{
+    QLabel* line = browser->browserQWidget()->form().noMatchesLabel;
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(line->isVisible()) << "not while models are shown";
+
+    browser->setSearchString("harbour <b>");
+    EXPECT_EQ(view().tileCount(), 0);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->text(), QStringLiteral("No models match \"harbour <b>\"."));
+    EXPECT_EQ(line->textFormat(), Qt::PlainText);
+
+    browser->setSearchString("alp");
+    EXPECT_EQ(view().tileCount(), 1);
+    EXPECT_FALSE(line->isVisible());
+
+    browser->setSearchString("zzz");
+    EXPECT_TRUE(line->isVisible());
+    browser->setSearchString("");
+    EXPECT_EQ(view().tileCount(), 2);
+    EXPECT_FALSE(line->isVisible());
 }
 
 } // namespace

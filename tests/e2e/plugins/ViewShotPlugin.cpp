@@ -1,11 +1,17 @@
 // A plug-in for the view's end-to-end test, built only with the tests and
 // copied by the test into an application folder of its own. Inside the real
 // program it opens the model named by ORIV_E2E_VIEW_MODEL once the
-// application is up, waits until the view has drawn the model's tiles, saves
-// the view's screenshot (view.png) and the live frame (live.png) into
-// ORIV_E2E_VIEW_OUT with the pixel counts of the class colours
-// (counts.txt), and ends the program. Without the variables it does nothing.
+// application is up, switches the dynamic sky on as a user would, waits
+// until the view has drawn the model's tiles, saves the view's screenshot
+// (view.png) and the live frame (live.png) into ORIV_E2E_VIEW_OUT with the
+// pixel counts of the class colours (counts.txt); then turns the camera
+// level, high above the model with the sun to its right, and saves that
+// screenshot (skyview.png) and live frame (skylive.png) with the colours of
+// the sky above the horizon (sky.txt), and ends the program. Without the
+// variables it does nothing.
 
+#include <Framework/DynamicSky/SkyImage.h>
+#include <Framework/DynamicSky/SunShadow.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonView.h>
 
@@ -41,6 +47,8 @@ struct ShotState {
     QString out;
     QElapsedTimer clock;
     bool opened = false;
+    bool skyShown = false;
+    int skyFrames = -1; // the frames drawn when the camera turned level
     int settledPolls = 0;
     uint64_t lastScene = 0;
     QTimer* timer = nullptr; // the application's child
@@ -80,6 +88,72 @@ double shotColourDistance(QRgb pixel, const kvon::Color& colour)
     return std::sqrt(residual);
 }
 
+// The sky above the horizon (the middle row of a level camera), with a
+// margin: its mean colour, the brightness of its top rows and of the rows
+// just above the horizon, and of its left and right halves.
+QString shotSkyStatistics(const QString& which, const QImage& image)
+{
+    const int horizon = image.height() / 2 - 20;
+    const int band = image.height() / 8;
+    double sum[3] = {0, 0, 0}, top = 0, low = 0, left = 0, right = 0;
+    int n = 0, nTop = 0, nLow = 0, nLeft = 0, nRight = 0;
+    for (int y = 0; y < horizon; ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            const double lum = 0.2126 * qRed(p) + 0.7152 * qGreen(p) + 0.0722 * qBlue(p);
+            sum[0] += qRed(p);
+            sum[1] += qGreen(p);
+            sum[2] += qBlue(p);
+            ++n;
+            if (y < band) {
+                top += lum;
+                ++nTop;
+            } else if (y >= horizon - band) {
+                low += lum;
+                ++nLow;
+            }
+            (x < image.width() / 2 ? left : right) += lum;
+            ++(x < image.width() / 2 ? nLeft : nRight);
+        }
+    const auto mean = [](double total, int count) { return count ? int(std::lround(total / count)) : 0; };
+    return QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
+        .arg(which)
+        .arg(mean(sum[0], n))
+        .arg(mean(sum[1], n))
+        .arg(mean(sum[2], n))
+        .arg(mean(top, nTop))
+        .arg(mean(low, nLow))
+        .arg(mean(left, nLeft))
+        .arg(mean(right, nRight));
+}
+
+QImage shotToImage(const kvon::IImage& shot)
+{
+    QImage image(int(shot.width()), int(shot.height()), QImage::Format_RGBA8888);
+    for (int row = 0; row < image.height(); ++row)
+        std::memcpy(image.scanLine(row), shot.lineData(uint32_t(row)), size_t(image.width()) * 4);
+    return image;
+}
+
+// A level camera 300 m up, 1.5 km back from the model's middle, looking
+// 45 degrees to the left of the sun: the horizon runs through the middle
+// of the picture and the sun's side is on its right.
+kvon::ViewPoint shotSkyViewPoint(kvon::KvonView& view)
+{
+    kvon::BBox3d box;
+    view.cityExtentECEF(box);
+    const kvon::Vec3d centre = box.isEmpty() ? view.getCurrentView().target : box.center();
+    kvon::SunShadow* sun = view.getSunParams();
+    const kvon::Vec3d up(0.0, 0.0, 1.0);
+    kvon::Vec3d toSun = sun ? kvon::sunDirection(sun->altitude(), sun->azimuth(), up) : kvon::Vec3d(1, 0, 0);
+    toSun.z = 0.0;
+    toSun = toSun.lengthSquared() > 1e-12 ? toSun.normalized() : kvon::Vec3d(1, 0, 0);
+    const double c = std::cos(M_PI / 4.0), s = std::sin(M_PI / 4.0);
+    const kvon::Vec3d forward(toSun.x * c - toSun.y * s, toSun.x * s + toSun.y * c, 0.0);
+    const kvon::Vec3d eye = kvon::Vec3d(centre.x, centre.y, 300.0) - forward * 1500.0;
+    return kvon::ViewPoint(eye, eye + forward * 1000.0, up);
+}
+
 // Pixels nearest each class colour (within a tolerance), by name.
 std::map<QString, int> shotCountColours(const QImage& image)
 {
@@ -114,11 +188,19 @@ std::map<QString, int> shotCountColours(const QImage& image)
     return counts;
 }
 
+void shotSky(kvon::KvonView& view);
+
 void shotPoll()
 {
     ShotState& s = shotState();
-    if (s.clock.elapsed() > kGiveUpMs)
-        return shotFinish(1, QStringLiteral("timed out"));
+    if (s.clock.elapsed() > kGiveUpMs) {
+        kvon::KvonApplication* app = kvon::KvonApplication::Instance();
+        const kvon::KvonView* view = app ? app->ActiveDocumentView() : nullptr;
+        return shotFinish(1, QStringLiteral("timed out (frames drawn %1, waiting for %2, animation paused %3)")
+                                 .arg(view ? view->renderedFrames() : -1)
+                                 .arg(s.skyFrames)
+                                 .arg(kvon::BrivoView::pauseAnimationCount()));
+    }
     kvon::KvonApplication* app = kvon::KvonApplication::Instance();
     if (!app || !app->isInitialized())
         return;
@@ -130,6 +212,15 @@ void shotPoll()
     }
     kvon::KvonView* view = app->ActiveDocumentView();
     kvon::BrivoGraphicsContext* gc = view ? view->GetGC() : nullptr;
+    if (view && !s.skyShown) {
+        // What the sun and sky settings do when the user picks the dynamic sky.
+        s.skyShown = true;
+        view->SetSky(QString(), false, true);
+        if (!view->dynamicSkyActive())
+            return shotFinish(1, QStringLiteral("the dynamic sky did not come on"));
+    }
+    if (s.skyFrames >= 0)
+        return shotSky(*view);
     if (!gc || gc->loadedTileSets().empty() || gc->pendingTileMeshes() > 0 || gc->renderList()->isEmpty())
         return;
     // Settled: the scene kept its number for a few polls.
@@ -166,6 +257,34 @@ void shotPoll()
     for (const auto& c : shotCountColours(live))
         stream << "live " << c.first << " " << c.second << "\n";
     stream.flush();
+
+    // The sky: the camera turns level, as a user would turn it; the next
+    // frames show it.
+    gc->camera()->setViewPoint(shotSkyViewPoint(*view));
+    view->postUpdate();
+    s.skyFrames = view->renderedFrames();
+}
+
+void shotSky(kvon::KvonView& view)
+{
+    ShotState& s = shotState();
+    // The next frame the loop draws shows the new camera and its sky.
+    if (view.renderedFrames() < s.skyFrames + 1)
+        return;
+    const QDir out(s.out);
+    const std::shared_ptr<kvon::IImage> shot = view.snapShot(kShotWidth, kShotHeight, shotSkyViewPoint(view));
+    if (!shot || shot->format() != kvon::IImage::RGBA8)
+        return shotFinish(1, QStringLiteral("the view gave no sky screenshot"));
+    const QImage image = shotToImage(*shot);
+    const QImage live = view.grabFramebuffer();
+    if (!image.save(out.filePath(QStringLiteral("skyview.png"))) || live.isNull()
+        || !live.save(out.filePath(QStringLiteral("skylive.png"))))
+        return shotFinish(1, QStringLiteral("the sky pictures were not written"));
+    QFile sky(out.filePath(QStringLiteral("sky.txt")));
+    if (!sky.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return shotFinish(1, QStringLiteral("sky.txt not written"));
+    QTextStream(&sky) << shotSkyStatistics(QStringLiteral("view"), image)
+                      << shotSkyStatistics(QStringLiteral("live"), live);
     shotFinish(0, QStringLiteral("saved"));
 }
 

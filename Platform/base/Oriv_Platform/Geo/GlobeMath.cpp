@@ -6,12 +6,6 @@
 
 namespace kvon::GlobeMath {
 
-bool IsGeocentric(const Vec3d& point)
-{
-    constexpr double geocentricRadius = 1.0e6;
-    return point.length() > geocentricRadius;
-}
-
 void LL2Geocentric(Vec3d& point)
 {
     point = Geocentric::FromGeodetic(point.x, point.y, point.z);

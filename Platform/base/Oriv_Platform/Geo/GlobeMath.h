@@ -9,11 +9,6 @@
 
 namespace kvon::GlobeMath {
 
-// Whether a scene point is earth-centred: points further than 1,000 km from
-// the origin are taken as geocentric, nearer ones as a model's own
-// coordinates (z up). The one rule for code that must tell the two apart.
-bool IsGeocentric(const Vec3d& point);
-
 void LL2Geocentric(Vec3d& point);
 // Longitude in (-180, 180]; the earth's centre gives (0, 0, -6378137).
 void Geocentric2LL(Vec3d& point);

@@ -152,19 +152,19 @@ RenderList& benchScene(RenderList& list, size_t& triangles)
 }
 
 // The labels' boxes, as the view knows them when it paints them.
-QRegion benchLabelBoxes()
+std::vector<QRect> benchLabelBoxes()
 {
-    QRegion boxes;
+    std::vector<QRect> boxes;
     for (int i = 0; i < 200; ++i)
-        boxes += QRect((i * 97) % (BenchWidth - 160), (i * 53) % (BenchHeight - 30), 150, 22);
+        boxes.push_back(QRect((i * 97) % (BenchWidth - 160), (i * 53) % (BenchHeight - 30), 150, 22));
     return boxes;
 }
 
-void benchLabels(QPainter& painter)
+void benchLabels(QPainter& painter, const std::vector<QRect>& boxes)
 {
     painter.setRenderHint(QPainter::TextAntialiasing);
-    for (int i = 0; i < 200; ++i) {
-        const QRect box((i * 97) % (BenchWidth - 160), (i * 53) % (BenchHeight - 30), 150, 22);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const QRect& box = boxes[i];
         painter.fillRect(box, QColor(255, 255, 255, 200));
         painter.setPen(Qt::black);
         painter.drawText(box, Qt::AlignCenter, QStringLiteral("Building %1").arg(i + 1));
@@ -233,7 +233,10 @@ int main(int argc, char** argv)
         // full-size image each frame.
         QImage overlay(BenchWidth, BenchHeight, QImage::Format_ARGB32_Premultiplied);
         overlay.fill(Qt::transparent);
-        const QRegion boxes = benchLabelBoxes();
+        const std::vector<QRect> boxes = benchLabelBoxes();
+        QRegion painted;
+        for (const QRect& box : boxes)
+            painted += box;
         enum class Labels { None, Boxes, WholeImage };
         const auto frame = [&](BenchTimes& times, Labels labels) {
             times.measure([&] {
@@ -241,17 +244,19 @@ int main(int argc, char** argv)
                 if (labels == Labels::Boxes) {
                     QPainter painter(&overlay);
                     painter.setCompositionMode(QPainter::CompositionMode_Source);
+                    // Each box cleared on its own: the union of overlapping
+                    // boxes is many more, thinner rectangles.
                     for (const QRect& box : boxes)
                         painter.fillRect(box, Qt::transparent);
                     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-                    benchLabels(painter);
+                    benchLabels(painter, boxes);
                     painter.end();
-                    renderer.drawOverlay(overlay, boxes);
+                    renderer.drawOverlay(overlay, painted);
                 } else if (labels == Labels::WholeImage) {
                     QImage image(BenchWidth, BenchHeight, QImage::Format_ARGB32_Premultiplied);
                     image.fill(Qt::transparent);
                     QPainter painter(&image);
-                    benchLabels(painter);
+                    benchLabels(painter, boxes);
                     painter.end();
                     renderer.drawOverlay(image);
                 }

@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -52,6 +54,19 @@ public:
 };
 
 // A camera on a circle around the model's centre, 35 degrees above it.
+double benchCpuMs(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double benchMedianOf(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 ViewPoint benchOrbit(const BBox3d& box, double angle)
 {
     const Vec3d centre = (box.min + box.max) * 0.5;
@@ -139,19 +154,32 @@ int main(int argc, char** argv)
         return 1;
     }
     size_t triangles = 0;
+    std::map<int64_t, std::pair<size_t, size_t>> layerTriangles; // all, in closed meshes
     for (const auto& entry : gc->renderList()->snapshot())
-        for (const auto& mesh : entry->meshes)
+        for (const auto& mesh : entry->meshes) {
             triangles += mesh->mesh().triangleCount();
+            auto& counts = layerTriangles[entry->layer];
+            counts.first += mesh->mesh().triangleCount();
+            if (mesh->mesh().closed)
+                counts.second += mesh->mesh().triangleCount();
+        }
 
-    std::vector<double> frames;
+    // Beside the wall clock, the CPU time of the process and of this thread
+    // (llvmpipe sets triangles up here and rasterises them on its own
+    // threads), which other work on the machine disturbs less.
+    std::vector<double> frames, cpu, thread;
     frames.reserve(kBenchFrames);
     const int drawnBefore = view.framesDrawn();
     for (int i = 0; i < kBenchFrames; ++i) {
         gc->setViewPoint(benchOrbit(area, 2.0 * kBenchPi * (i + 1) / kBenchFrames));
         QElapsedTimer frame;
+        const double cpuStart = benchCpuMs(CLOCK_PROCESS_CPUTIME_ID);
+        const double threadStart = benchCpuMs(CLOCK_THREAD_CPUTIME_ID);
         frame.start();
         view.drawFrame();
         frames.push_back(double(frame.nsecsElapsed()) / 1e6);
+        cpu.push_back(benchCpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpuStart);
+        thread.push_back(benchCpuMs(CLOCK_THREAD_CPUTIME_ID) - threadStart);
     }
     const int drawn = view.framesDrawn() - drawnBefore;
     std::sort(frames.begin(), frames.end());
@@ -162,6 +190,12 @@ int main(int argc, char** argv)
                 completeFrame);
     std::printf("  orbit: median frame %.1f ms = %.1f frames a second over %d frames (aim >= 20); slowest %.1f ms\n",
                 median, 1000.0 / median, drawn, frames.back());
+    std::printf("  orbit cpu: median %.1f ms a frame, %.1f ms of it on this thread\n", benchMedianOf(cpu),
+                benchMedianOf(thread));
+    for (const auto& layer : layerTriangles)
+        std::printf("  layer %lld: %zu triangles (%.1f %%), %zu of them in closed meshes\n",
+                    static_cast<long long>(layer.first), layer.second.first,
+                    100.0 * double(layer.second.first) / double(std::max<size_t>(triangles, 1)), layer.second.second);
     view.UnInitialize(); // waits for generation before the model closes
     return drawn == kBenchFrames ? 0 : 1;
 }

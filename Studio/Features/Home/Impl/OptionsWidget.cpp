@@ -18,11 +18,39 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSettings>
+#include <QStyle>
 
 #include <algorithm>
 
 namespace kvon {
+
+namespace {
+
+// The search box's width where the strip has room to spare (the width the
+// panel's sharing of the width counts with).
+constexpr int kOptionsSearchBoxWidth = 200;
+
+// The strip's wide spacer squeezes its neighbours to their minimum: the
+// search box keeps its width, and its field keeps room for its whole hint.
+void optionsKeepSearchBoxWidth(QWidget& box)
+{
+    // Measured in the fonts its style sheet gives it.
+    box.ensurePolished();
+    if (auto* field = box.findChild<QLineEdit*>(QStringLiteral("m_Text"))) {
+        field->ensurePolished();
+        const QMargins text = field->textMargins();
+        const QMargins contents = field->contentsMargins();
+        const int frame = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field);
+        // QLineEdit's own horizontal margin is 2 pixels on each side.
+        field->setMinimumWidth(field->fontMetrics().horizontalAdvance(field->placeholderText()) + text.left()
+                               + text.right() + contents.left() + contents.right() + 2 * frame + 2 * 2 + 1);
+    }
+    box.setMinimumWidth(std::max(kOptionsSearchBoxWidth, box.minimumSizeHint().width()));
+}
+
+} // namespace
 
 using uiplatform::controls::SearchBox;
 using uiplatform::controls::SlideMenu;
@@ -71,6 +99,7 @@ OptionsWidget::OptionsWidget(uiplatform::widget::UIObject* parent, StudioMainWin
     addSlideMenu(m_creationMenu, "Home/CreationOptionsCollapsed");
     addSlideMenu(m_sortMenu, "Home/SortOptionsCollapsed");
     ui.BottomOptionsLayout->addWidget(m_searchBox->getQWidget());
+    optionsKeepSearchBoxWidth(*m_searchBox->getQWidget());
 
     m_connections.push_back(widget->resized.connect([this] { updateFrontOptionsWidth(); }));
     m_connections.push_back(m_projectFilter->projectChanged.connect([this](const std::string&) { updateFrontOptionsWidth(); }));
@@ -85,7 +114,7 @@ OptionsWidget::~OptionsWidget()
     for (const signals::connection& connection : m_connections)
         connection.disconnect(true);
     m_connections.clear();
-    delete m_title.data();
+    // The title label goes with the form, its parent.
     m_refreshButton.reset();
     m_progressIndicator.reset();
     m_projectFilter.reset();

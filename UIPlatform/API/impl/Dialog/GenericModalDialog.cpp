@@ -8,13 +8,11 @@ namespace uiplatform {
 
 GenericModalDialog::GenericModalDialog(const std::string& text, int buttons, const std::wstring& styleSheet,
                                        bool lightBox)
-    : Widget(std::make_unique<kvon::GenericModalDialogImpl>(text, buttons, styleSheet, lightBox))
+    : ModalBoxBase(std::make_unique<kvon::GenericModalDialogImpl>(text, buttons, styleSheet, lightBox))
 {
-    createProperty("text", kvon::Dom(text), Property::ReadWrite);
-    createProperty("title", kvon::Dom(std::string()), Property::ReadWrite);
+    createBoxProperties(std::string(), text);
     createProperty("checkBoxText", kvon::Dom(std::string()), Property::ReadWrite);
     createProperty("imageName", kvon::Dom(std::string()), Property::ReadWrite);
-    createProperty("leftAligned", kvon::Dom(false), Property::ReadWrite);
     createProperty("checkboxState", kvon::Dom(false), Property::ReadWrite);
     m_checkBoxSubscription =
         getImpl()->checkBoxToggled.connect([this](bool checked) { onCheckBoxToggled(checked); });
@@ -27,7 +25,7 @@ GenericModalDialog::~GenericModalDialog()
 
 kvon::GenericModalDialogImpl* GenericModalDialog::getImpl() const
 {
-    return static_cast<kvon::GenericModalDialogImpl*>(Widget::getImpl());
+    return static_cast<kvon::GenericModalDialogImpl*>(modalPanelImpl());
 }
 
 std::string GenericModalDialog::getType() const
@@ -35,46 +33,10 @@ std::string GenericModalDialog::getType() const
     return "kvon::uiplatform::GenericModalDialog";
 }
 
-StandardButton GenericModalDialog::show()
-{
-    getImpl()->show();
-    return static_cast<StandardButton>(getImpl()->getResult());
-}
-
 StandardButton GenericModalDialog::Warning(const std::string& text, int buttons, bool lightBox)
 {
     GenericModalDialog dialog(text, buttons, L"ModalDialog.qss", lightBox);
     return dialog.show();
-}
-
-bool GenericModalDialog::setText(const std::string& text)
-{
-    return setPropertyValue("text", kvon::Dom(text));
-}
-
-std::string GenericModalDialog::getText() const
-{
-    return getPropertyValue("text").asString();
-}
-
-std::shared_ptr<widget::Widget::Property> GenericModalDialog::text() const
-{
-    return getProperty("text");
-}
-
-bool GenericModalDialog::setTitle(const std::string& title)
-{
-    return setPropertyValue("title", kvon::Dom(title));
-}
-
-std::string GenericModalDialog::getTitle() const
-{
-    return getPropertyValue("title").asString();
-}
-
-std::shared_ptr<widget::Widget::Property> GenericModalDialog::title() const
-{
-    return getProperty("title");
 }
 
 bool GenericModalDialog::setImage(const std::string& imageName)
@@ -122,45 +84,10 @@ std::shared_ptr<widget::Widget::Property> GenericModalDialog::toggled() const
     return getProperty("checkboxState");
 }
 
-bool GenericModalDialog::setButtonsLeftAligned(bool leftAligned)
-{
-    return setPropertyValue("leftAligned", kvon::Dom(leftAligned));
-}
-
-bool GenericModalDialog::areButtonsLeftAligned() const
-{
-    return getPropertyValue("leftAligned").asBool();
-}
-
-std::shared_ptr<widget::Widget::Property> GenericModalDialog::buttonsLeftAligned() const
-{
-    return getProperty("leftAligned");
-}
-
-void GenericModalDialog::setButtonText(int buttons, const std::string& text)
-{
-    getImpl()->setButtonText(buttons, text);
-}
-
-void GenericModalDialog::setButtonToolTip(int buttons, const std::string& toolTip)
-{
-    getImpl()->setButtonToolTip(buttons, toolTip);
-}
-
 void GenericModalDialog::setRichText(bool richText)
 {
     if (kvon::GenericModalDialogQWidget* content = getImpl()->widget())
         content->setRichText(richText);
-}
-
-void GenericModalDialog::enableCloseButton(bool enable)
-{
-    getImpl()->enableCloseButton(enable);
-}
-
-bool GenericModalDialog::isCloseButtonEnabled() const
-{
-    return getImpl()->isCloseButtonEnabled();
 }
 
 void GenericModalDialog::onCheckBoxToggled(bool checked)

@@ -11,8 +11,7 @@
 // template, into which the caller HTML-escapes any outside data; links open
 // only for http, https and mailto.
 
-#include <UIPlatform/API/Widget.h>
-#include <UIPlatform/API/impl/Dialog/StandardButton.h>
+#include <UIPlatform/API/impl/Dialog/ModalBoxBase.h>
 
 #include <memory>
 #include <string>
@@ -24,7 +23,7 @@ class GenericModalDialogImpl;
 namespace kvon {
 namespace uiplatform {
 
-class GenericModalDialog : public widget::Widget {
+class GenericModalDialog : public ModalBoxBase {
 public:
     // An empty style sheet means "ModalDialog.qss"; lightBox dims the main
     // window from construction to the end of the run.
@@ -35,17 +34,9 @@ public:
 
     std::string getType() const override;
 
-    StandardButton show();
-
     // Builds a dialog with "ModalDialog.qss", runs it and returns the result.
     static StandardButton Warning(const std::string& text, int buttons, bool lightBox);
 
-    bool setText(const std::string& text);
-    std::string getText() const;
-    std::shared_ptr<Property> text() const;
-    bool setTitle(const std::string& title);
-    std::string getTitle() const;
-    std::shared_ptr<Property> title() const;
     // A file path or a Qt resource path; empty hides the image column.
     bool setImage(const std::string& imageName);
     std::string getImage() const;
@@ -57,16 +48,8 @@ public:
     void setCheckBoxChecked(bool checked);
     bool isCheckBoxChecked() const;
     std::shared_ptr<Property> toggled() const;
-    bool setButtonsLeftAligned(bool leftAligned);
-    bool areButtonsLeftAligned() const;
-    std::shared_ptr<Property> buttonsLeftAligned() const;
 
-    void setButtonText(int buttons, const std::string& text);
-    void setButtonToolTip(int buttons, const std::string& toolTip);
     void setRichText(bool richText);
-
-    void enableCloseButton(bool enable);
-    bool isCloseButtonEnabled() const;
 
 protected:
     void setWidgetValue(const std::string& name, const kvon::Dom& value) override;

@@ -43,16 +43,9 @@ void GenericModalDialogImpl::show()
         m_widget->releaseLightBox();
 }
 
-void GenericModalDialogImpl::setButtonText(int buttons, const std::string& text)
+const ModalDialogSupport::ButtonRow* GenericModalDialogImpl::buttonRow() const
 {
-    if (m_widget)
-        ModalDialogSupport::SetButtonTexts(m_widget->form(), buttons, QString::fromStdString(text));
-}
-
-void GenericModalDialogImpl::setButtonToolTip(int buttons, const std::string& toolTip)
-{
-    if (m_widget)
-        ModalDialogSupport::SetButtonToolTips(m_widget->form(), buttons, QString::fromStdString(toolTip));
+    return m_widget ? &m_widget->form() : nullptr;
 }
 
 } // namespace kvon

@@ -28,10 +28,10 @@ public:
 
     GenericModalDialogQWidget* widget() const;
 
-    void setButtonText(int buttons, const std::string& text);
-    void setButtonToolTip(int buttons, const std::string& toolTip);
-
     signals::signal<void(bool)> checkBoxToggled;
+
+protected:
+    const ModalDialogSupport::ButtonRow* buttonRow() const override;
 
 private:
     QPointer<GenericModalDialogQWidget> m_widget;

@@ -17,13 +17,12 @@ LightBoxBackground::LightBoxBackground()
     if (!m_mainWindow)
         return;
 
-    m_cover = new QFrame(m_mainWindow, Qt::Tool | Qt::FramelessWindowHint);
+    // A translucent top-level window shows black wherever no compositor
+    // blends it; a child widget is blended by Qt itself into the window.
+    m_cover = new QFrame(m_mainWindow);
     m_cover->setObjectName(QStringLiteral("LightBoxBackground"));
+    m_cover->setFrameShape(QFrame::NoFrame);
     m_shade = new QFrame(m_cover);
-    m_cover->setAttribute(Qt::WA_TranslucentBackground);
-    // A shade, not a window to work in: it must not take the activation
-    // (and the keyboard) from the main window or the dialog.
-    m_cover->setAttribute(Qt::WA_ShowWithoutActivating);
     m_shade->setStyleSheet(QStringLiteral("background-color: rgba(0,0,0,60%);"));
     update();
     m_cover->show();
@@ -50,15 +49,19 @@ void LightBoxBackground::update()
 {
     if (!m_mainWindow || !m_cover)
         return;
-    const QRect area = m_mainWindow->geometry();
+    const QRect area = m_mainWindow->rect();
     m_cover->setGeometry(area);
     if (m_shade)
-        m_shade->setGeometry(0, 0, area.width(), area.height());
+        m_shade->setGeometry(area);
+    m_cover->raise();
 }
 
 bool LightBoxBackground::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_mainWindow && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+    // A child added to the window later (a dock, a tool bar) would lie
+    // above the shade: raise it again.
+    if (watched == m_mainWindow
+        && (event->type() == QEvent::Resize || event->type() == QEvent::ChildAdded))
         update();
     return QObject::eventFilter(watched, event);
 }

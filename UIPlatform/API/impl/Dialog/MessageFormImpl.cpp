@@ -54,16 +54,9 @@ void MessageFormImpl::setButtonsLeftAligned(bool leftAligned)
         m_widget->setButtonsLeftAligned(leftAligned);
 }
 
-void MessageFormImpl::setButtonText(int buttons, const std::string& text)
+const ModalDialogSupport::ButtonRow* MessageFormImpl::buttonRow() const
 {
-    if (m_widget)
-        ModalDialogSupport::SetButtonTexts(m_widget->form(), buttons, QString::fromStdString(text));
-}
-
-void MessageFormImpl::setButtonToolTip(int buttons, const std::string& toolTip)
-{
-    if (m_widget)
-        ModalDialogSupport::SetButtonToolTips(m_widget->form(), buttons, QString::fromStdString(toolTip));
+    return m_widget ? &m_widget->form() : nullptr;
 }
 
 bool MessageFormImpl::setFormValue(const std::string& name, const Dom& value)

@@ -27,9 +27,6 @@ public:
     void setText(const std::string& text);
     void setTitle(const std::string& title);
     void setButtonsLeftAligned(bool leftAligned);
-    // Every button whose StandardButton flag is in `buttons`.
-    void setButtonText(int buttons, const std::string& text);
-    void setButtonToolTip(int buttons, const std::string& toolTip);
 
     // Shows the value of the "text", "title" or "leftAligned" property;
     // false for any other name.
@@ -45,6 +42,7 @@ protected:
     void endWithCancelOnClose();
 
     MessageFormQWidget* formWidget() const;
+    const ModalDialogSupport::ButtonRow* buttonRow() const override;
 
 private:
     QPointer<MessageFormQWidget> m_widget;

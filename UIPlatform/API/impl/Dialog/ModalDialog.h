@@ -3,16 +3,15 @@
 // The library's general modal dialog: a frameless window with an optional
 // title and text, any Qt widgets the caller adds, and up to three buttons.
 // show() blocks in a nested event loop until a button is pressed (its
-// StandardButton is returned) or the window is hidden (NoButton).
+// StandardButton is returned) or the window is hidden (NoButton). The
+// title-bar close button is hidden at first; it ends the run with Cancel.
 //
 // The text is plain text unless setRichText(true) marks it as a fixed
 // template, into which the caller HTML-escapes any outside data; links open
 // only for http, https and mailto.
 
-#include <UIPlatform/API/Widget.h>
-#include <UIPlatform/API/impl/Dialog/StandardButton.h>
+#include <UIPlatform/API/impl/Dialog/ModalBoxBase.h>
 
-#include <memory>
 #include <string>
 
 class QWidget;
@@ -24,7 +23,7 @@ class ModalDialogImpl;
 namespace kvon {
 namespace uiplatform {
 
-class ModalDialog : public widget::Widget {
+class ModalDialog : public ModalBoxBase {
 public:
     // buttons: the StandardButton flags to show; lightBox dims the main
     // window from construction to the end of the run. The style sheet name
@@ -38,38 +37,17 @@ public:
 
     std::string getType() const override;
 
-    StandardButton show();
-
     // Under the text and the earlier items.
     void addItem(QWidget* widget);
 
     // Every button whose flag is set.
     void setButtonEnabled(int buttons, bool enabled);
-    void setButtonText(int buttons, const std::string& text);
-    void setButtonToolTip(int buttons, const std::string& toolTip);
-
-    // The title-bar close button (hidden at first); it ends the run with Cancel.
-    void enableCloseButton(bool enable);
-    bool isCloseButtonEnabled() const;
-
-    std::string getTitle() const;
-    bool setTitle(const std::string& title);
-    std::shared_ptr<Property> title() const;
-    std::string getText() const;
-    bool setText(const std::string& text);
-    std::shared_ptr<Property> text() const;
-    bool areButtonsLeftAligned() const;
-    bool setButtonsLeftAligned(bool leftAligned);
-    std::shared_ptr<Property> buttonsLeftAligned() const;
 
     void setRichText(bool richText);
 
 protected:
     void setWidgetValue(const std::string& name, const kvon::Dom& value) override;
     kvon::ModalDialogImpl* getImpl() const;
-
-private:
-    void init(const std::string& title, const std::string& text);
 };
 
 } // namespace uiplatform

@@ -15,11 +15,30 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRect>
 #include <QSpacerItem>
 #include <QUrl>
 #include <QVBoxLayout>
 
 namespace kvon {
+
+namespace {
+
+// Over the middle of the window it belongs to (the main window unless it
+// has a parent of its own), so the box is where the dimmed window is.
+void modalDialogSupportCentre(uiplatform::qt::UIPlatformQWindow& window)
+{
+    const QWidget* parent = uiplatform::qt::UIPlatformQWindow::FindToplevelWidget(window.getParent());
+    if (!parent || parent == &window) {
+        window.move(window.getDefaultPosition());
+        return;
+    }
+    QRect box(QPoint(), window.size());
+    box.moveCenter(parent->geometry().center());
+    window.move(box.topLeft());
+}
+
+} // namespace
 
 QPushButton* ModalDialogSupport::MakeButton(QWidget* parent, const char* objectName, const QString& text)
 {
@@ -255,8 +274,10 @@ int ModalDialogSupport::Run(PanelQWidget& panel, signals::signal<void(int)>& but
             loop.exit(0);
     });
 
-    if (QWidget* window = panel.panelWindow())
+    if (uiplatform::qt::UIPlatformQWindow* window = panel.panelWindow()) {
         window->adjustSize();
+        modalDialogSupportCentre(*window);
+    }
     panel.setVisible(true);
 
     int result = 0;

@@ -4,7 +4,8 @@
 // and up to three buttons (OK, Cancel and a Custom button that the caller
 // names), application-modal over the (optionally dimmed) main window.
 // show() blocks in a nested event loop and returns the button that ended
-// the box, or NoButton when its window was hidden otherwise.
+// the box, or NoButton when its window was hidden otherwise. The close
+// button in the title bar is hidden at first; it ends the run with Cancel.
 //
 // The message is plain text: paths, error texts and names from data show as
 // they are. A caller whose message is a fixed rich-text template (one that
@@ -12,10 +13,8 @@
 // outside data it puts into the template; links open only for http, https
 // and mailto.
 
-#include <UIPlatform/API/Widget.h>
-#include <UIPlatform/API/impl/Dialog/StandardButton.h>
+#include <UIPlatform/API/impl/Dialog/ModalBoxBase.h>
 
-#include <memory>
 #include <string>
 
 namespace kvon {
@@ -25,7 +24,7 @@ class MessageBoxImpl;
 namespace kvon {
 namespace uiplatform {
 
-class ModalMessageBox : public widget::Widget {
+class ModalMessageBox : public ModalBoxBase {
 public:
     // buttons: StandardButton flags; a button not named is hidden for good.
     // lightBox dims the main window from construction to the end of the run.
@@ -45,33 +44,12 @@ public:
 
     std::string getType() const override;
 
-    StandardButton show();
-
     // Builds a box with the default style sheets, runs it and returns the result.
     static StandardButton Warning(const std::string& title, const std::string& text, int buttons, bool lightBox);
     static StandardButton Warning(const std::string& text, int buttons, bool lightBox);
 
-    // Every button whose flag is set (0x1 OK, 0x10 Cancel, 0x100 Custom).
-    void setButtonText(int buttons, const std::string& text);
-    void setButtonToolTip(int buttons, const std::string& toolTip);
-
-    bool setText(const std::string& text);
-    std::string getText() const;
-    std::shared_ptr<Property> text() const;
-    bool setTitle(const std::string& title);
-    std::string getTitle() const;
-    std::shared_ptr<Property> title() const;
-    bool setButtonsLeftAligned(bool leftAligned);
-    bool areButtonsLeftAligned() const;
-    std::shared_ptr<Property> buttonsLeftAligned() const;
-
     // Marks the message as a fixed rich-text template (see above).
     void setRichText(bool richText);
-
-    // The close button in the title bar (hidden at first); it ends the run
-    // with Cancel.
-    void enableCloseButton(bool enable);
-    bool isCloseButtonEnabled() const;
 
 protected:
     void setWidgetValue(const std::string& name, const kvon::Dom& value) override;

@@ -47,6 +47,18 @@ bool ModalPanelImpl::isCloseButtonEnabled() const
     return m_panel && m_panel->isCloseButtonEnabled();
 }
 
+void ModalPanelImpl::setButtonText(int buttons, const std::string& text)
+{
+    if (const ModalDialogSupport::ButtonRow* row = buttonRow())
+        ModalDialogSupport::SetButtonTexts(*row, buttons, QString::fromStdString(text));
+}
+
+void ModalPanelImpl::setButtonToolTip(int buttons, const std::string& toolTip)
+{
+    if (const ModalDialogSupport::ButtonRow* row = buttonRow())
+        ModalDialogSupport::SetButtonToolTips(*row, buttons, QString::fromStdString(toolTip));
+}
+
 bool ModalPanelImpl::run(signals::signal<void(int)>& buttonClicked)
 {
     if (!m_panel)

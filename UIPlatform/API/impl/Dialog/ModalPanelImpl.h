@@ -5,10 +5,13 @@
 // button and the modal run with its result.
 
 #include <UIPlatform/API/WidgetImpl.h>
+#include <UIPlatform/API/impl/Dialog/ModalDialogSupport.h>
 
 #include <signals.h>
 
 #include <QPointer>
+
+#include <string>
 
 namespace kvon {
 
@@ -27,6 +30,10 @@ public:
     void enableCloseButton(bool enable);
     bool isCloseButtonEnabled() const;
 
+    // Every button whose StandardButton flag is in `buttons`.
+    void setButtonText(int buttons, const std::string& text);
+    void setButtonToolTip(int buttons, const std::string& toolTip);
+
 protected:
     // A new panel whose window is named `windowObjectName`.
     ModalPanelImpl(const char* windowObjectName, bool movable);
@@ -36,6 +43,8 @@ protected:
     // The modal run (see ModalDialogSupport::Run); its result is kept for
     // getResult. False, with nothing run, once the panel is gone.
     bool run(signals::signal<void(int)>& buttonClicked);
+    // The content's button row; null once the content is gone.
+    virtual const ModalDialogSupport::ButtonRow* buttonRow() const = 0;
 
 private:
     int m_result = 0;

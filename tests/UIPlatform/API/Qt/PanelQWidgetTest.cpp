@@ -150,6 +150,13 @@ TEST_F(PanelQWidgetTest, StackStateLook)
 
 TEST_F(PanelQWidgetTest, HoldingTheTitleBarStartsADragOnlyWhereMovingIsAllowed)
 {
+    // A short hold time keeps the waits below short; the widget reads it when made.
+    const int defaultHoldTime = QApplication::startDragTime();
+    QApplication::setStartDragTime(100);
+    struct RestoreHoldTime {
+        int time;
+        ~RestoreHoldTime() { QApplication::setStartDragTime(time); }
+    } restoreHoldTime{defaultHoldTime};
     PanelQWidget widget;
     widget.panelWindow()->move(300, 200);
     widget.setVisible(true);

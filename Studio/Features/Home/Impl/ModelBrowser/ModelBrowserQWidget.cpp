@@ -2,6 +2,7 @@
 
 #include <UIPlatform/API/Qt/TileWidgetQView.h>
 
+#include <QLabel>
 #include <QMetaObject>
 #include <QVBoxLayout>
 
@@ -21,6 +22,15 @@ ModelBrowserQWidget::ModelBrowserQWidget(QWidget* parent)
     m_ui->modelTilesView = new uiplatform::qt::TileWidgetQView(this, QSize(88, 88), 8,
                                                                uiplatform::qt::TileWidgetQView::SpreadSpacingEvenly);
     m_ui->modelTilesView->setObjectName(QStringLiteral("m_modelTilesView"));
+    m_ui->noMatchesLabel = new QLabel(this);
+    m_ui->noMatchesLabel->setObjectName(QStringLiteral("m_noMatchesLabel"));
+    // The search text is the user's: never read as rich text.
+    m_ui->noMatchesLabel->setTextFormat(Qt::PlainText);
+    m_ui->noMatchesLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_ui->noMatchesLabel->setWordWrap(true);
+    m_ui->noMatchesLabel->setContentsMargins(16, 24, 16, 24);
+    m_ui->noMatchesLabel->hide();
+    m_ui->verticalLayout->addWidget(m_ui->noMatchesLabel);
     m_ui->verticalLayout->addWidget(m_ui->modelTilesView);
     QMetaObject::connectSlotsByName(this);
 }

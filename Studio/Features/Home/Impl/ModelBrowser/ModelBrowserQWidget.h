@@ -1,6 +1,7 @@
 #pragma once
 
-// The Qt form of the model browser: one tile view filling the widget.
+// The Qt form of the model browser: one tile view filling the widget, and
+// above it a line that is shown only when a search finds no model.
 
 #include <signals.h>
 
@@ -8,6 +9,7 @@
 
 #include <memory>
 
+class QLabel;
 class QVBoxLayout;
 
 namespace kvon {
@@ -21,6 +23,8 @@ public:
     struct Form {
         QVBoxLayout* verticalLayout = nullptr;
         uiplatform::qt::TileWidgetQView* modelTilesView = nullptr;
+        // Hidden unless the browser says a search found nothing.
+        QLabel* noMatchesLabel = nullptr;
     };
 
     explicit ModelBrowserQWidget(QWidget* parent = nullptr);

@@ -23,7 +23,9 @@
 #include <Oriv_Platform/Log.h>
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QSize>
 
 namespace kvon {
 
@@ -38,6 +40,10 @@ QString modelBrowserName(const ModelData& model)
 {
     return QString::fromStdWString(model.name);
 }
+
+// What ModelTileWidget fixes its tiles to; the tile view must lay them out
+// at this size, or they overlap.
+const QSize kModelBrowserTileSize(320, 320);
 
 } // namespace
 
@@ -56,6 +62,7 @@ ModelBrowserWidget::ModelBrowserWidget(uiplatform::widget::UIObject* parent, Use
     setParent(parent);
     setName("models");
     buildURI();
+    browserQWidget()->form().modelTilesView->setTileSize(kModelBrowserTileSize);
     browserQWidget()->form().modelTilesView->setTileDelegate(
         [this](int index, int row, int column) { return createTileWidget(index, row, column); });
     m_viewModelConnections.push_back(m_viewModel->changed.connect([this] { updateTileCount(); }));
@@ -97,13 +104,25 @@ void ModelBrowserWidget::setProjectFilter(const std::string& projectId)
 
 void ModelBrowserWidget::setSearchString(const std::string& text)
 {
-    m_viewModel->setSearchStr(QString::fromStdString(text).toStdWString());
+    m_searchText = QString::fromStdString(text);
+    m_viewModel->setSearchStr(m_searchText.toStdWString());
+    // An unchanged result sends no change, but the text in the line may be new.
+    updateTileCount();
 }
 
 void ModelBrowserWidget::updateTileCount()
 {
-    if (ModelBrowserQWidget* widget = browserQWidget())
-        widget->form().modelTilesView->dataChanged(static_cast<int>(m_viewModel->data().size()));
+    ModelBrowserQWidget* widget = browserQWidget();
+    if (!widget)
+        return;
+    const int count = static_cast<int>(m_viewModel->data().size());
+    widget->form().modelTilesView->dataChanged(count);
+    QLabel* noMatches = widget->form().noMatchesLabel;
+    const QString search = m_searchText.trimmed();
+    const bool nothingFound = count == 0 && !search.isEmpty();
+    if (nothingFound)
+        noMatches->setText(modelProviderText("No models match \"%1\".").arg(search));
+    noMatches->setVisible(nothingFound);
 }
 
 QWidget* ModelBrowserWidget::createTileWidget(int index, int, int)
@@ -122,7 +141,8 @@ QWidget* ModelBrowserWidget::createTileWidget(int index, int, int)
         if (!widget)
             return nullptr;
         slot = std::make_shared<Tile>(std::make_unique<ModelTileWidget>(
-            nullptr, widget->form().modelTilesView->getContentsQWidget(), nullptr, 320, 320));
+            nullptr, widget->form().modelTilesView->getContentsQWidget(), nullptr, kModelBrowserTileSize.width(),
+            kModelBrowserTileSize.height()));
         ModelTileWidget& tile = *slot->tileWidget;
         m_tileConnections.push_back(tile.openRequested.connect([this](ModelData* model) { onOpenModelRequested(model); }));
         m_tileConnections.push_back(tile.duplicateRequested.connect([this](ModelData* model) { duplicateModel(model); }));

@@ -11,6 +11,8 @@
 
 #include <signals.h>
 
+#include <QString>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +68,9 @@ private:
 
     std::unique_ptr<ModelBrowserViewModel> m_viewModel;
     UserModels* m_models = nullptr;
+    // The search text last passed on, for the line shown when it matches
+    // nothing.
+    QString m_searchText;
     std::vector<std::shared_ptr<Tile>> m_tiles;
     std::vector<signals::connection> m_viewModelConnections;
     std::vector<signals::connection> m_tileConnections;

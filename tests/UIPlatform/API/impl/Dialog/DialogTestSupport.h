@@ -49,12 +49,12 @@ protected:
     // The light-box covers now over the main window.
     QList<QFrame*> covers() const { return m_mainWindow->findChildren<QFrame*>(QStringLiteral("LightBoxBackground")); }
 
-    // Exactly one visible cover, at the main window's geometry.
+    // Exactly one visible cover, a child over the main window's whole area.
     bool dimmedOnce() const
     {
         const QList<QFrame*> found = covers();
-        return found.size() == 1 && found.front()->isVisible()
-            && found.front()->geometry() == m_mainWindow->geometry();
+        return found.size() == 1 && found.front()->isVisible() && !found.front()->isWindow()
+            && found.front()->geometry() == m_mainWindow->rect();
     }
 
 private:

@@ -1,0 +1,28 @@
+#pragma once
+
+// The application object's concerns that are not its life cycle, each kept
+// by a helper of its own; the application's public operations delegate.
+
+#include <Framework/KvonAppFolders.h>
+#include <Framework/KvonAppLocale.h>
+#include <Framework/KvonAppMruLists.h>
+#include <Framework/KvonAppPlugins.h>
+#include <Framework/KvonAppUnits.h>
+#include <Framework/KvonApplication.h>
+
+namespace kvon {
+
+struct KvonApplication::Private {
+    explicit Private(KvonApplication& app)
+        : folders(app)
+    {
+    }
+
+    KvonAppMruLists mru;
+    KvonAppLocale locale;
+    KvonAppPlugins plugins;
+    KvonAppFolders folders;
+    KvonAppUnits units;
+};
+
+} // namespace kvon
