@@ -288,7 +288,7 @@ public:
     MeshBuilder(const MeshGround& ground) : m_ground(ground) {}
 
     SceneMesh open;   // surfaces seen from one side or both
-    SceneMesh closed; // markers
+    SceneMesh closed; // markers and prisms: seen from outside only
 
     double groundZ(double x, double y) const { return m_ground.elevation(x, y); }
 
@@ -364,23 +364,66 @@ private:
         std::vector<Vec3d> corners;
         if (!meshTessellate(polygon, corners))
             return;
+        if (std::isfinite(top)) {
+            addPrism(object, polygon, cls.color, top, corners);
+            return;
+        }
         bool ownZ = false;
         if (polygon.Is3D())
             for (size_t i = 0; i < polygon.point_count() && !ownZ; ++i)
                 ownZ = polygon.GetPoint(i).z != 0.0;
         for (Vec3d& p : corners)
-            p.z = std::isfinite(top) ? top : ownZ ? p.z : groundZ(p.x, p.y) + TileMeshGenerator::DrapeOffset;
+            p.z = ownZ ? p.z : groundZ(p.x, p.y) + TileMeshGenerator::DrapeOffset;
         std::vector<uint32_t> indices(corners.size());
         for (size_t i = 0; i < indices.size(); ++i)
             indices[i] = uint32_t(i);
-        if (std::isfinite(top))
-            addWalls(polygon, top, corners, indices);
         open.addFeature(object, corners, indices, cls.color);
+    }
+
+    // Where a prism's walls start: on the ground, or at its roof where the
+    // roof lies lower, so that no wall turns inside out; a roof sunk under
+    // the ground everywhere keeps its walls up to the ground.
+    Vec3d prismBase(const Vec3d& p, double top, bool sunk) const
+    {
+        const double ground = groundZ(p.x, p.y);
+        return Vec3d(p.x, p.y, sunk ? ground : std::min(ground, top));
+    }
+
+    // A closed prism, every face wound outwards: the roof up, the walls out
+    // of the outer ring and into the holes, and a floor down. The ground
+    // hides the floor from above, but a camera under the ground with the
+    // ground layer hidden would otherwise look into a building whose back
+    // faces are culled.
+    void addPrism(const ObjectInfo& object, const GeometryBuffer& polygon, const Color& color, double top,
+                  const std::vector<Vec3d>& roof)
+    {
+        bool sunk = true;
+        for (size_t i = 0; i < polygon.point_count() && sunk; ++i) {
+            const Vec3d p = polygon.GetPoint(i);
+            sunk = groundZ(p.x, p.y) >= top;
+        }
+        const size_t roofCorners = roof.size();
+        std::vector<Vec3d> corners;
+        corners.reserve(2 * roofCorners + 4 * polygon.point_count());
+        for (const Vec3d& p : roof)
+            corners.push_back(Vec3d(p.x, p.y, top));
+        for (size_t i = 0; i < roofCorners; i += 3)
+            for (size_t k : {i, i + 2, i + 1})
+                corners.push_back(prismBase(roof[k], top, sunk));
+        std::vector<uint32_t> indices(corners.size());
+        for (size_t i = 0; i < indices.size(); ++i)
+            indices[i] = uint32_t(i);
+        addWalls(polygon, top, sunk, corners, indices);
+        // Under the ground the roof is the prism's bottom: all turns over.
+        if (sunk)
+            for (size_t t = 0; t + 2 < indices.size(); t += 3)
+                std::swap(indices[t + 1], indices[t + 2]);
+        closed.addFeature(object, corners, indices, color);
     }
 
     // Walls from the ground up to `top`, facing out of the outer ring and
     // into the holes.
-    void addWalls(const GeometryBuffer& polygon, double top, std::vector<Vec3d>& corners,
+    void addWalls(const GeometryBuffer& polygon, double top, bool sunk, std::vector<Vec3d>& corners,
                   std::vector<uint32_t>& indices) const
     {
         for (int c = 0; c < polygon.cntr_count(); ++c) {
@@ -395,11 +438,11 @@ private:
                 Vec3d a = polygon.GetPoint(s + i), b = polygon.GetPoint(s + (i + 1) % n);
                 if (reverse)
                     std::swap(a, b);
-                if (a.x == b.x && a.y == b.y)
+                const Vec3d a0 = prismBase(a, top, sunk), b0 = prismBase(b, top, sunk);
+                if ((a.x == b.x && a.y == b.y) || (a0.z == top && b0.z == top))
                     continue;
                 const uint32_t base = uint32_t(corners.size());
-                corners.insert(corners.end(), {Vec3d(a.x, a.y, groundZ(a.x, a.y)), Vec3d(b.x, b.y, groundZ(b.x, b.y)),
-                                               Vec3d(b.x, b.y, top), Vec3d(a.x, a.y, top)});
+                corners.insert(corners.end(), {a0, b0, Vec3d(b.x, b.y, top), Vec3d(a.x, a.y, top)});
                 indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
             }
         }

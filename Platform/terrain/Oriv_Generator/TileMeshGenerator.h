@@ -12,8 +12,10 @@
 //   reaches, later rows over earlier ones; and the features of its classes
 //   draped on it.
 // - areas: extruded as prisms up to their roof (RoofHeight, the roof's
-//   elevation, or Height above the ground) where they have one; else at
-//   their own z when they are 3-D, else draped on the ground.
+//   elevation, or Height above the ground) where they have one, closed
+//   (roof, walls, floor) and wound outwards whatever their rings' order,
+//   so the renderer culls their back faces; else at their own z when they
+//   are 3-D, else draped on the ground.
 // - lines: ribbons of their width (a Width column, else by class type) at
 //   their own z, or draped when they are 2-D.
 // - points: small octahedron markers.

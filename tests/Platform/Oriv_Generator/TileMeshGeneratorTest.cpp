@@ -11,10 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <set>
+#include <tuple>
 
 using namespace kvon;
 using oriv::test::TileMeshModel;
@@ -68,6 +71,63 @@ double tileMeshSegmentDistance(const Vec3d& p, const Vec3d& a, const Vec3d& b)
     const double dx = b.x - a.x, dy = b.y - a.y;
     const double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
     return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+// Whether a plan point lies inside a footprint (even-odd over all its rings).
+bool tileMeshInside(const GeometryBuffer& footprint, double x, double y)
+{
+    bool inside = false;
+    for (int c = 0; c < footprint.cntr_count(); ++c) {
+        const size_t s = footprint.cntr_start(c), n = footprint.cntr_size(c);
+        for (size_t i = 0, j = n - 1; i < n; j = i++) {
+            const Vec3d a = footprint.GetPoint(s + i), b = footprint.GetPoint(s + j);
+            if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x)
+                inside = !inside;
+        }
+    }
+    return inside;
+}
+
+// Checks that a prism's triangles (three vertices each) close a solid over
+// its footprint with every face wound outwards: each edge is met by its
+// reverse, a wall has the footprint behind it and not in front, the top
+// faces up and the bottom down. Returns the volume they enclose.
+double tileMeshCheckSolid(const std::vector<Vec3d>& vertices, const GeometryBuffer& footprint)
+{
+    std::map<std::pair<std::tuple<double, double, double>, std::tuple<double, double, double>>, int> edges;
+    const auto key = [](const Vec3d& p) { return std::make_tuple(p.x, p.y, p.z); };
+    double zMax = std::numeric_limits<double>::lowest();
+    for (const Vec3d& p : vertices)
+        zMax = std::max(zMax, p.z);
+    const Vec3d o = vertices.front();
+    double volume = 0.0;
+    for (size_t t = 0; t + 2 < vertices.size(); t += 3) {
+        const Vec3d a = vertices[t], b = vertices[t + 1], c = vertices[t + 2];
+        for (int k = 0; k < 3; ++k)
+            ++edges[{key(vertices[t + k]), key(vertices[t + (k + 1) % 3])}];
+        const Vec3d u = b - a, v = c - a;
+        const Vec3d n(u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x);
+        const double len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+        const Vec3d ra = a - o, rb = b - o, rc = c - o;
+        volume += (ra.x * (rb.y * rc.z - rb.z * rc.y) - ra.y * (rb.x * rc.z - rb.z * rc.x)
+                   + ra.z * (rb.x * rc.y - rb.y * rc.x)) / 6.0;
+        if (len < 1e-6)
+            continue; // a wall of no height
+        const Vec3d centre = (a + b + c) / 3.0;
+        if (std::abs(n.z) < 1e-6 * len) {
+            const double hx = 0.01 * n.x / len, hy = 0.01 * n.y / len;
+            EXPECT_TRUE(tileMeshInside(footprint, centre.x - hx, centre.y - hy)) << "wall at " << centre.x << " " << centre.y;
+            EXPECT_FALSE(tileMeshInside(footprint, centre.x + hx, centre.y + hy)) << "wall at " << centre.x << " " << centre.y;
+        } else {
+            const bool top = a.z == zMax && b.z == zMax && c.z == zMax;
+            EXPECT_EQ(n.z > 0.0, top) << "roof up, floor down at " << centre.z;
+        }
+    }
+    for (const auto& edge : edges) {
+        const auto back = edges.find({edge.first.second, edge.first.first});
+        EXPECT_TRUE(back != edges.end() && back->second == edge.second) << "an open edge";
+    }
+    return volume;
 }
 
 } // namespace
@@ -124,8 +184,9 @@ TEST(TileMeshGenerator, EachKindOfFeature)
         bool closed;
     } cases[] = {
         {"draped area", ObjectInfo(parcels, parcel), 2, drape, drape, 0, false},
-        {"prism to its roof", ObjectInfo(buildings, building), 2 + 4 * 2, 0.0, 12.0, buildings + 1, false},
-        {"prism of its height", ObjectInfo(buildings, shed), 2 + 4 * 2, 0.0, 3.0, buildings + 1, false},
+        // Roof, floor and four walls: closed, so their back faces are culled.
+        {"prism to its roof", ObjectInfo(buildings, building), 2 + 2 + 4 * 2, 0.0, 12.0, buildings + 1, true},
+        {"prism of its height", ObjectInfo(buildings, shed), 2 + 2 + 4 * 2, 0.0, 3.0, buildings + 1, true},
         {"3-D area", ObjectInfo(slabs, slab), 2, 5.0, 5.0, slabs + 1, false},
         {"draped ribbon", ObjectInfo(roads, roadId), 2 * 2, drape, drape, roads + 1, false},
         {"3-D ribbon", ObjectInfo(pipes, pipeId), 2, -3.0, -2.0, pipes + 1, false},
@@ -169,6 +230,66 @@ TEST(TileMeshGenerator, EachKindOfFeature)
     EXPECT_EQ(ground->second.zMin, 0.0);
     EXPECT_EQ(ground->second.zMax, 0.0);
     EXPECT_EQ(ground->second.color, TileMeshGenerator::GroundColor());
+}
+
+TEST(TileMeshGenerator, BuildingsAreClosedAndFaceOutwards)
+{
+    TileMeshModel m;
+    ASSERT_TRUE(m.db) << m.error.toStdString();
+    const ClassID buildings = m.addClass(L"Building", 208, {{L"Height", fdo::DataType_Double}, {L"RoofHeight", fdo::DataType_Double}});
+    ASSERT_GE(buildings, 0) << m.error.toStdString();
+    // Rings as offsets from the model's origin, in the order given.
+    using Ring = std::vector<Vec2d>;
+    const auto footprint = [](const std::vector<Ring>& rings) {
+        GeometryBuffer g(16, GeometryBuffer::Dim_XY, false);
+        g.SetGeometryType(GeometryBuffer::GT_Polygon);
+        for (const Ring& ring : rings) {
+            for (size_t i = 0; i < ring.size(); ++i)
+                g.AddPoint(i == 0, Vec3d(TileMeshModel::X0 + ring[i].x, TileMeshModel::Y0 + ring[i].y, 0.0));
+            g.Close();
+        }
+        return g;
+    };
+    const auto square = [](double x, double y, double side, bool ccw) {
+        Ring r{{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}};
+        if (!ccw)
+            std::reverse(r.begin(), r.end());
+        return r;
+    };
+    const Ring lShape{{500, 300}, {500, 330}, {510, 330}, {510, 310}, {525, 310}, {525, 300}}; // clockwise
+    struct Case {
+        const char* what;
+        GeometryBuffer footprint;
+        double area, height, roof; // a roof elevation, or NAN for the height
+    } cases[] = {
+        {"counter-clockwise", footprint({square(100, 100, 20, true)}), 400, 9, NAN},
+        {"clockwise", footprint({square(200, 100, 20, false)}), 400, 9, NAN},
+        {"counter-clockwise, clockwise courtyard", footprint({square(300, 100, 30, true), square(310, 110, 10, false)}),
+         800, 12, NAN},
+        {"clockwise, counter-clockwise courtyard", footprint({square(400, 100, 30, false), square(410, 110, 10, true)}),
+         800, 12, NAN},
+        {"concave, clockwise", footprint({lShape}), 450, 6, NAN},
+        {"roof under the ground", footprint({square(100, 300, 20, false)}), 400, 5, -5.0},
+    };
+    std::vector<int64_t> ids;
+    for (const Case& c : cases)
+        ids.push_back(m.add(buildings, c.footprint, [&](CityObject& r) {
+            if (std::isnan(c.roof))
+                r.set(L"Height", c.height);
+            else
+                r.set(L"RoofHeight", c.roof);
+        }));
+    ASSERT_TRUE(m.db->CommitChanges("Buildings", 0));
+
+    TileMeshGenerator generator(m.db.get());
+    const auto drawn = tileMeshCollect(m.db.get(), generator);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const auto it = drawn.find(ObjectInfo(buildings, ids[i]));
+        ASSERT_NE(it, drawn.end());
+        EXPECT_TRUE(it->second.closed);
+        EXPECT_NEAR(tileMeshCheckSolid(it->second.vertices, cases[i].footprint), cases[i].area * cases[i].height, 1e-2);
+    }
 }
 
 TEST(TileMeshGenerator, GroundFromElevationGridAndBuildingRoofs)
@@ -216,8 +337,11 @@ TEST(TileMeshGenerator, GroundFromElevationGridAndBuildingRoofs)
                 TileMeshDrawn& d = all[object];
                 ++d.triangles;
                 d.tiles.insert(tile);
-                for (const Vec3d& p : {a, b, c})
+                d.closed = mesh.closed;
+                for (const Vec3d& p : {a, b, c}) {
                     d.zMax = std::max(d.zMax, p.z);
+                    d.vertices.push_back(p);
+                }
             }
         });
         return all;
@@ -235,6 +359,11 @@ TEST(TileMeshGenerator, GroundFromElevationGridAndBuildingRoofs)
         ASSERT_NE(it, drawn.end()) << table.getID();
         EXPECT_EQ(it->second.tiles.size(), 1u);
         EXPECT_NEAR(it->second.zMax, table.get(L"RoofHeight").AsReal(), 1e-3);
+        // Closed and wound outwards on sloping ground too, courtyards included.
+        GeometryBuffer footprint;
+        ASSERT_TRUE(table.getGeometryBuffer(footprint));
+        EXPECT_TRUE(it->second.closed);
+        EXPECT_GT(tileMeshCheckSolid(it->second.vertices, footprint), 0.0) << table.getID();
     }
     EXPECT_EQ(count, options.features / 2);
     // The grid's nodes are the ground, not features of their own.
