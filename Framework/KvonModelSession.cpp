@@ -1,4 +1,5 @@
 #include "KvonModelSession.h"
+#include "KvonView.h"
 
 #include <Oriv_Application/ISessionModule.h>
 #include <Oriv_Application/ModuleMetaData.h>
@@ -39,6 +40,11 @@ void KvonModelSession::onDocumentLoaded(KvonDocument* document, KvonView* view)
 {
     m_document = document;
     m_view = view;
+}
+
+KvonView* KvonModelSession::view() const
+{
+    return m_view.data();
 }
 
 } // namespace kvon

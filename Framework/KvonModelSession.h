@@ -2,6 +2,8 @@
 
 #include <Oriv_Application/IEditSession.h>
 
+#include <QPointer>
+
 #include <functional>
 #include <memory>
 
@@ -43,12 +45,14 @@ public:
 
     KvonDocument* document() const { return m_document; }
     KvonModel* model() const { return m_model; }
-    KvonView* view() const { return m_view; }
+    // Null once the view is gone: a window may delete its view before the
+    // session's modules unload.
+    KvonView* view() const;
 
 private:
     KvonModel* m_model;
     KvonDocument* m_document = nullptr;
-    KvonView* m_view = nullptr;
+    QPointer<KvonView> m_view;
 };
 
 } // namespace kvon

@@ -93,43 +93,6 @@ QString mainWindowApplicationPath(QString (kvon::KvonApplication::*path)() const
     return app ? (app->*path)() : QString();
 }
 
-// An override cursor for the life of a scope.
-class MainWindowCursorScope {
-public:
-    explicit MainWindowCursorScope(Qt::CursorShape shape) { QApplication::setOverrideCursor(shape); }
-    ~MainWindowCursorScope() { QApplication::restoreOverrideCursor(); }
-    MainWindowCursorScope(const MainWindowCursorScope&) = delete;
-    MainWindowCursorScope& operator=(const MainWindowCursorScope&) = delete;
-};
-
-// A watched operation: `work` runs as a pool task while a progress window
-// with `title` shows and the main thread processes all events every 20 ms.
-// Returns once the work has ended; what it leaves behind is its result (an
-// exception is logged by the task and goes no further).
-void mainWindowRunWatched(const std::function<void()>& work, const QString& title)
-{
-    kvon::ProgressDialogEx dialog(title, nullptr, true);
-    std::future<void> done = kvon::Tasks::Run(title.toStdWString(), work);
-    // The wait ends as soon as the work does; events are handled in between.
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    } while (done.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready);
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    try {
-        done.get();
-    } catch (...) {
-    }
-}
-
-// The model path the copy commands form from the save-as dialog's answer.
-QString mainWindowCopyTarget(const kvon::SaveAsCityDialog& dialog)
-{
-    QString target = dialog.location();
-    if (!target.endsWith(QLatin1Char('/')))
-        target += QLatin1Char('/');
-    return target + dialog.name() + QStringLiteral(".sqlite");
-}
-
 } // namespace
 
 StudioMainWindow::StudioMainWindow()
@@ -317,7 +280,7 @@ void StudioMainWindow::Initialize()
     m_settings = app ? app->UserSettings() : nullptr;
 
     ShowFullScreen(m_settings && m_settings->value(QLatin1String(kMainWindowFullScreenKey), false).toBool());
-    // The canvas requests join with the canvas.
+    RegisterRpcActions();
     kvon::SettingUtil::ApplyGlobalSettings();
     m_searcherEnabled = m_settings && m_settings->value(QStringLiteral("EnableSearcher"), false).toBool();
 
@@ -325,10 +288,12 @@ void StudioMainWindow::Initialize()
     setTabPosition(Qt::RightDockWidgetArea, QTabWidget::North);
 
     // Still to join, each with what it needs: the canvas toolbar built on the
-    // first document activation, the action wiring, the log model with its
-    // dock, the title that follows the writeable-document check, data
-    // translation, and the home screen's back-to-model button with its
-    // action.
+    // first document activation, the rest of the action wiring, the title
+    // that follows the writeable-document check, data translation, and the
+    // home screen's back-to-model button with its action.
+
+    InitLogAndScriptingDocks();
+    SetupModelFileCommands();
 
     // Dropped files are imported only while the model may be edited.
     if (kvon::ModelCanBeEditedByUser::IsTrue())
@@ -371,9 +336,10 @@ void StudioMainWindow::setHomeCreateMenuCommands()
     const std::shared_ptr<kvon::uiplatform::controls::SlideMenu> menu = home->getCreateFlyoutMenuWidget();
     const QPointer<StudioMainWindow> self(this);
     if (const auto command = home->createCommand("action_Project_New", {})) {
-        // Making a new model needs the new-model dialog, which this window
-        // does not offer yet: the item stays, disabled.
-        command->setEnabled(false);
+        m_appConnections.push_back(command->triggered.connect([self] {
+            if (self)
+                self->ShowFileNew();
+        }));
         home->createFlyoutMenuItem(menu, command, tr("New").toStdWString(), tr("Create a new model").toStdWString(),
                                    -1);
     }
@@ -509,9 +475,11 @@ void StudioMainWindow::ShowHomeScreen(bool show)
             UIPlatform::Instance().setUIState(std::make_shared<kvon::uiplatform::service::HomeUIState>());
     }
     Q_EMIT ShowHomeScreenSig(show);
-    // The back-to-model action, the view's tooltips, the undo actions and
-    // the title join with the action wiring and the studio view.
+    // The back-to-model action, the view's tooltips and the undo actions
+    // join with the action wiring and the studio view.
     home->activateHome(show);
+    if (show)
+        setWindowTitle(GenerateWindowTitle());
     Q_EMIT HomeScreenToggledSig(show);
 }
 
@@ -539,107 +507,6 @@ bool StudioMainWindow::AddDocumentView(kvon::KvonView* view)
         m_viewsWidget->addWidget(view);
     m_viewsWidget->setCurrentWidget(view);
     return true;
-}
-
-void StudioMainWindow::ShowFileOpen()
-{
-    StudioApp* app = StudioApp::Instance();
-    if (!app)
-        return;
-    const QString path = QFileDialog::getOpenFileName(app->MainWindow(), tr("Open Model"), app->GetUserDataPath(),
-                                                      tr("Model Files (*.%1)").arg(QStringLiteral("sqlite")));
-    if (path.isEmpty())
-        return;
-    if (app->IsActiveDocument(path)) {
-        ShowHomeScreen(false);
-        return;
-    }
-    app->OpenDocument(path, true, false, false, nullptr);
-}
-
-void StudioMainWindow::ShowFileSaveAs()
-{
-    StudioApp* app = StudioApp::Instance();
-    kvon::KvonDocument* doc = app ? app->ActiveDocument() : nullptr;
-    kvon::KvonModel* model = doc ? doc->Model() : nullptr;
-    if (!model)
-        return;
-
-    model->updateSizeOnDisk();
-    const QString size = QString::fromStdWString(
-        kvon::StringUtils::ByteCount2String(static_cast<uint64_t>(std::max<int64_t>(model->bytesOnDisk(), 0))));
-    const QString question = tr("Saving this model requires %1 of disk space.\n\nContinue?").arg(size);
-    if (QMessageBox::question(this, tr("Duplicate"), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
-        != QMessageBox::Yes)
-        return;
-
-    kvon::SaveAsCityDialog dialog(model, this, tr("Duplicate"), tr("Duplicate"));
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-
-    // What lives beside the database goes into the copy as it is now. The
-    // view's watermarks keep no files of their own yet, so only the timeline
-    // is written.
-    if (kvon::TimelineModelQt* timeline = doc->GetTimeline())
-        timeline->save();
-
-    const QString target = mainWindowCopyTarget(dialog);
-    const QString source = model->Uri();
-    const std::wstring description = dialog.description().toStdWString();
-    kvon::DatabaseUpgradeJournal journal;
-    bool copied = false;
-    {
-        const MainWindowCursorScope cursor(Qt::WaitCursor);
-        mainWindowRunWatched(
-            [&] { copied = app->CopyCityModel(source, target, true, journal, description.c_str()); },
-            tr("Saving copy of the current model..."));
-    }
-    if (!copied) {
-        KVON_LOG(kvon::Log::Error, "SaveAs: Failed or canceled copy of model. Partial copy remains!");
-        return;
-    }
-    app->SetUserSaveAsPath(dialog.location());
-    app->OpenDocument(target, true, false, false, &journal);
-}
-
-int StudioMainWindow::GetModelCopy(const QString& modelPath, QString& copyPath, kvon::DatabaseUpgradeJournal& journal)
-{
-    if (modelPath.isEmpty())
-        return -1;
-    const std::wstring source = modelPath.toStdWString();
-    const QString proposed = QString::fromStdWString(kvon::File::ConcatPaths(
-        kvon::File::AbsoluteDir(source), QStringLiteral("%1 (%2)%3")
-                                             .arg(QString::fromStdWString(kvon::File::BaseName(source)), tr("copy"),
-                                                  QStringLiteral(".sqlite"))
-                                             .toStdWString()));
-    kvon::SaveAsCityDialog dialog(proposed, this, tr("Copy Model"), tr("Copy"));
-    if (dialog.exec() != QDialog::Accepted)
-        return 1;
-
-    const MainWindowCursorScope cursor(Qt::WaitCursor);
-    copyPath = mainWindowCopyTarget(dialog);
-    const std::wstring target = copyPath.toStdWString();
-    // Only a copy made here may be deleted: a model that appeared at the
-    // target after the dialog checked it belongs to someone else.
-    const bool targetWasFree =
-        !kvon::File::Exists(target)
-        && !kvon::File::Exists(kvon::DatabaseSchema::FilesPath(kvon::File::AbsoluteFilePath(target)));
-    StudioApp* app = StudioApp::Instance();
-    bool copied = false;
-    if (app && targetWasFree) {
-        mainWindowRunWatched(
-            [&] { copied = app->CopyCityModel(modelPath, copyPath, false, journal, nullptr); },
-            tr("Copying model data of '%1'...").arg(QString::fromStdWString(kvon::File::FileName(source))));
-    }
-    if (copied) {
-        app->SetUserSaveAsPath(dialog.location());
-        return 0;
-    }
-    KVON_LOG(kvon::Log::Warning, "OpenCopy: Failed or cancelled copy of model.");
-    journal.reset();
-    if (app && targetWasFree && kvon::File::Exists(target))
-        app->DeleteCityModel(copyPath, false, true);
-    return -1;
 }
 
 bool StudioMainWindow::HomeScreenActive() const

@@ -35,10 +35,12 @@ namespace kvon {
 class ClipboardContainsData;
 class DocumentOpenCheck;
 class KvonPrompt;
+class LogModel;
 class FeatureOpCheckSequence;
 class FeaturesSelectedCheck;
 class IFeatureOpCheck;
 class StudioImageCreator;
+class StudioDockWidget;
 class ToolbarLogger;
 namespace uiplatform::toolbar {
 class ToolbarFeature;
@@ -136,6 +138,16 @@ public:
     // Writes it; nothing without the application's user settings.
     static void SetWidgetVisibility(const QString& key, bool visible);
 
+    // --- Canvas requests and camera step (StudioMainWindowRequests.cpp) ---
+    // Adds the studio's own requests to the application's command
+    // dispatcher: "ID_App_Recent", "ID_BindableUI_CmdThroat" and the four
+    // "ID_Debug_*" requests. Initialize calls it once.
+    void RegisterRpcActions();
+    // The step of the raise- and lower-camera commands: the eye's height
+    // above the ground under the camera target, rounded, kept within 30 to
+    // 1500; 30 without an active view with a camera.
+    static int CalcCameraRaiseLowerDelta();
+
     // Re-reads the window placement and state from the settings.
     void RestoreGeometry();
     // Asks the "login" feature to sign in; false when it is missing or the
@@ -159,12 +171,25 @@ public:
     // is reset and a partial copy deleted).
     int GetModelCopy(const QString& modelPath, QString& copyPath, kvon::DatabaseUpgradeJournal& journal) override;
 
+    // --- Model file commands (StudioMainWindowModelFiles.cpp) ---
+    // Answers the Open command's question for a model file: parent, caption,
+    // start folder and filter in, the chosen path (empty: none) out.
+    using OpenFileQuestion =
+        std::function<QString(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)>;
+    // Replaces the file dialog of ShowFileOpen; an empty function restores it.
+    static void SetOpenFileQuestion(OpenFileQuestion question);
+    // The product name, then " - <model name>" while a document is active,
+    // and " (Read Only)" for a read-only one.
+    virtual QString GenerateWindowTitle() const;
+
 public Q_SLOTS:
     // Asks for a model file and opens it; the open model only leaves the home screen.
     virtual void ShowFileOpen();
     // Duplicates the open model under a name and folder the user chooses,
     // then opens the duplicate.
     virtual void ShowFileSaveAs();
+    // Asks for a new model with the new-model dialog, creates it and opens it.
+    virtual void ShowFileNew();
 
     void ShowFullScreen(bool bFlag) override;
     bool IsFullScreen() const override;
@@ -173,15 +198,44 @@ public Q_SLOTS:
     // when that session's surface layer module is loaded.
     virtual void ShowBaseLayerManager(bool show);
 
+    // --- Preferences, attribute filter and other window commands (StudioMainWindowRequests.cpp) ---
+    // The application options; the dialog is not part of this build yet, so
+    // the command says so.
+    virtual void ShowAppPreferences();
+    // Selects features by a filter over the selectable feature classes; the
+    // expression editor is not part of this build yet, so the command says so.
+    virtual void ShowFdoExpressionEditor();
+    // Opens the getting-started pages in the desktop's browser.
+    void OpenGettingStartedPage();
+
+    // --- Log view and script console docks (StudioMainWindowDocks.cpp) ---
+    // Shows or hides the log view; one dock serves the home screen (a
+    // floating window) and one the model page, chosen by HomeScreenActive.
+    // Hiding hides the dock of the current page only.
+    virtual void ShowLogViewDock(bool bShow);
+    // The same for the script console.
+    virtual void ShowScriptingDock(bool bShow);
+
 Q_SIGNALS:
     // Emitted by the destructor while the window's members still exist.
     void DestroyingSig();
+
+protected Q_SLOTS:
+    // --- Model file commands (StudioMainWindowModelFiles.cpp) ---
+    // An activated document leaves the home screen and titles the window;
+    // none (the document closed) shows the home screen.
+    void OnDocumentOpen(kvon::KvonView* view) override;
 
 protected:
     // Appends to `found` the sub-items of `root`, at any depth, whose id is
     // `id`, in depth-first pre-order; below a match nothing is searched.
     void findToolbarItems(const std::string& id, std::shared_ptr<kvon::uiplatform::toolbar::ToolbarItem> root,
                           std::vector<std::shared_ptr<kvon::uiplatform::toolbar::ToolbarItem>>& found);
+
+    // --- Docks (StudioMainWindowDocks.cpp) ---
+    // The command of the action shows the dock's visibility as its toggled
+    // state; nothing when the action has no command.
+    void ConnectDockWidgetCommand(kvon::StudioDockWidget* dock, QAction* action);
 
 private:
     void ClearCommandRegistry();
@@ -218,6 +272,30 @@ private:
     // Kept by Initialize.
     QSettings* m_settings = nullptr;
     bool m_searcherEnabled = false;
+
+    // --- Log view and script console docks (StudioMainWindowDocks.cpp) ---
+    // Makes the log model and the dock commands of "action_Window_Log" and
+    // "action_Window_Scripting"; Initialize calls it once.
+    void InitLogAndScriptingDocks();
+    // The log model, made on first use.
+    kvon::LogModel* GetLogModel();
+    // A dock toggle: a toolbar command without callback whose trigger calls
+    // `show` with the command's toggled state.
+    void AddDockCommand(QAction* action, void (StudioMainWindow::*show)(bool));
+    // Shows or hides the log view or script console dock of the current page.
+    void ShowHomeOrModelDock(bool show, kvon::StudioDockWidget* (&docks)[2], const char* objectName,
+                             const char* title, Qt::DockWidgetAreas areas, QAction* action, int usageId,
+                             const std::function<QWidget*(QWidget*)>& content);
+    // Child of the window; takes log records from Initialize on.
+    kvon::LogModel* m_logModel = nullptr;
+    // [0] the model page's dock, [1] the home screen's.
+    kvon::StudioDockWidget* m_logViewDocks[2] = {};
+    kvon::StudioDockWidget* m_scriptingDocks[2] = {};
+
+    // --- Model file commands (StudioMainWindowModelFiles.cpp) ---
+    // Gives "action_Project_New", "_Open", "_SaveAs" and "_Close" their
+    // commands (the duplicate also its toolbar button); Initialize calls it once.
+    void SetupModelFileCommands();
 
     static StudioMainWindow* s_instance;
 };

@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace studiodoctest {
@@ -47,6 +48,14 @@ public:
     bool isInitialized() const override { return true; }
     using StudioApp::DocumentFactory;
     using StudioApp::ViewFactory;
+
+    // Answers CopyCityModel in place of the real copy while set.
+    std::function<bool(const QString& source, const QString& target)> copyOverride;
+    bool CopyCityModel(const QString& source, const QString& target, bool flag, kvon::DatabaseUpgradeJournal& journal,
+                       const wchar_t* text) const override
+    {
+        return copyOverride ? copyOverride(source, target) : StudioApp::CopyCityModel(source, target, flag, journal, text);
+    }
 
 private:
     QString m_folder;

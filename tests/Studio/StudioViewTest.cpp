@@ -7,6 +7,9 @@
 #include <Framework/Tools/NavToolBase.h>
 #include <Framework/Tools/ToolManager.h>
 
+#include <Studio/StudioDockWidget.h>
+#include <Studio/StudioMainWindow.h>
+
 #include <common/LogCapture.h>
 
 namespace {
@@ -89,6 +92,82 @@ TEST_F(StudioViewTest, SetDocumentBindsTheDocumentOnceTheWindowExists)
 
     v->SetDocument(nullptr);
     EXPECT_EQ(v->Document(), nullptr);
+}
+
+TEST_F(StudioViewTest, InteractionModeDecidesWhetherEditingFollowsTheDefaultTool)
+{
+    StudioView* v = view();
+    kvon::ToolManager* tools = v->GetToolManager();
+    kvon::Tool* navigation = tools->DefaultTool();
+
+    // 0 turns editing off: the edit tool on top goes.
+    tools->PushTool(&edit, false);
+    v->setDefaultInteractionMode(0);
+    EXPECT_EQ(v->defaultInteractionMode(), 0);
+    EXPECT_EQ(tools->CurrentTool(), navigation);
+    // Without an edit tool the mode still switches; editing cannot be
+    // started on the way (it would be switched off again at once).
+    v->setDefaultInteractionMode(0);
+    EXPECT_EQ(tools->CurrentTool(), navigation);
+
+    // 1 asks for editing while the default tool is active: refused and
+    // logged, since no edit tool can be started yet; other values are kept only.
+    const struct {
+        int mode;
+        size_t refusals;
+    } cases[] = {{1, 1}, {7, 0}};
+    for (const auto& row : cases) {
+        oriv::test::LogCapture log(kvon::Log::Warning);
+        v->setDefaultInteractionMode(row.mode);
+        EXPECT_EQ(v->defaultInteractionMode(), row.mode);
+        EXPECT_EQ(tools->CurrentTool(), navigation);
+        EXPECT_EQ(log.count(kvon::Log::Warning, L"Editing was not switched on"), row.refusals) << row.mode;
+    }
+
+    // With another tool on top, 1 leaves it alone.
+    tools->PushTool(&other, false);
+    v->setDefaultInteractionMode(1);
+    EXPECT_EQ(tools->CurrentTool(), &other);
+}
+
+TEST_F(StudioViewTest, ShowLogViewOpensAndClosesTheWindowsLogViewDock)
+{
+    StudioView* v = view();
+    auto logDock = [this]() -> kvon::StudioDockWidget* {
+        return window->findChild<kvon::StudioDockWidget*>(QStringLiteral("LogViewDock"));
+    };
+    EXPECT_EQ(logDock(), nullptr);
+    EXPECT_TRUE(v->ShowLogView(false)); // nothing made to hide
+    EXPECT_EQ(logDock(), nullptr);
+
+    EXPECT_TRUE(v->ShowLogView(true));
+    ASSERT_NE(logDock(), nullptr);
+    EXPECT_FALSE(logDock()->isHidden());
+    EXPECT_TRUE(v->ShowLogView(false));
+    EXPECT_TRUE(logDock()->isHidden());
+
+}
+
+TEST_F(StudioViewTest, WithoutTheHUDMovieTheViewHasNoHUDAndItsPanelsDoNothing)
+{
+    StudioDoc* doc = keep(new StudioDoc);
+    ASSERT_TRUE(doc->SetModel(openModel(), false, journal));
+    StudioView* v = view();
+    v->SetDocument(doc);
+    EXPECT_EQ(v->HUD(), nullptr);
+
+    v->ShowPanelContentBrowser(true);
+    v->ShowPanelSearch(true);
+    v->ShowPanelStoryboardPlayer(true);
+    v->ResetContentBrowserFilter();
+    v->ResetContentBrowserTitle();
+    v->SetContentBrowserCloseBtnTooltip("Close");
+    v->ReloadFlash();
+    EXPECT_EQ(v->HUD(), nullptr);
+
+    v->UnInitialize();
+    EXPECT_EQ(v->GetToolManager()->CurrentTool(), nullptr);
+    EXPECT_EQ(v->HUD(), nullptr);
 }
 
 } // namespace

@@ -147,6 +147,13 @@ void main()
 }
 )";
 
+// Mesa's llvmpipe rasterises a frame's triangles only once they are
+// flushed, and bins the next ones meanwhile: flushing every so many lets
+// its threads draw while this thread prepares the rest (instead of binning
+// the whole frame first and then waiting for all of it). A few flushes a
+// frame cost a hardware driver nothing that matters.
+constexpr GLsizei sceneRendererFlushTriangles = 25000;
+
 struct SceneRendererVertex {
     float position[3];
     uint8_t color[4];
@@ -510,6 +517,7 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
                                          camera.viewPoint().eye);
     uint32_t objectBase = 0;
     bool culling = false;
+    GLsizei unflushed = 0; // triangles handed over since the last flush
     for (const auto& entry : entries) {
         if ((filter && !filter(entry->layer, entry->ground)) || !frustum.intersects(entry->bounds))
             continue;
@@ -546,7 +554,19 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
                     gl->glDisable(GL_CULL_FACE);
             }
             gl->glBindVertexArray(gpu.vao);
-            gl->glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+            // A large mesh goes in parts, in its own order, so flushes fall
+            // inside it too.
+            for (GLsizei first = 0; first < gpu.indexCount;) {
+                const GLsizei count = std::min(gpu.indexCount - first, 3 * (sceneRendererFlushTriangles - unflushed));
+                gl->glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                                   reinterpret_cast<const void*>(size_t(first) * sizeof(uint32_t)));
+                first += count;
+                unflushed += count / 3;
+                if (unflushed >= sceneRendererFlushTriangles) {
+                    gl->glFlush();
+                    unflushed = 0;
+                }
+            }
             if (objects)
                 objects->insert(objects->end(), mesh->objects.begin(), mesh->objects.end());
             objectBase += static_cast<uint32_t>(mesh->objects.size());

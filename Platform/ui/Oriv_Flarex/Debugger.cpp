@@ -9,4 +9,13 @@ Debugger* Debugger::Instance()
 
 void Debugger::Destroy() {}
 
+bool Debugger::available() const
+{
+    return false;
+}
+
+void Debugger::log(int, const std::string&) {}
+
+void Debugger::log(const std::string&) {}
+
 } // namespace kvon::ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace kvon::ui {
 
 // The movie debugger of the movie layer. There are no movies here, so there
@@ -12,6 +14,12 @@ public:
 
     Debugger(const Debugger&) = delete;
     Debugger& operator=(const Debugger&) = delete;
+
+    // Whether a debugger movie is attached to take log lines.
+    bool available() const;
+    // Shows a line in the debugger, with a platform log level or without.
+    void log(int level, const std::string& text);
+    void log(const std::string& text);
 
 private:
     Debugger() = default;

@@ -130,15 +130,21 @@ void AModelProvider::signalDataRemoved(const Records& records)
 
 void AModelProvider::signalResetCompleted()
 {
-    m_resetFinished.exchange(true);
     if (MainThread::CurrentThreadIsMainThread()) {
+        m_resetFinished.exchange(true);
         resetCompleted.emit(true, *this);
         return;
     }
+    // Finished only once the main thread has the reset's records: they were
+    // queued before this, and the owner reads every provider's flag when one
+    // of them completes, so a flag set here would let it finish before
+    // another provider's records arrived.
     std::shared_ptr<std::atomic<bool>> alive = m_alive;
     MainThread::InvokeAsync([this, alive] {
-        if (alive->load())
-            resetCompleted.emit(true, *this);
+        if (!alive->load())
+            return;
+        m_resetFinished.exchange(true);
+        resetCompleted.emit(true, *this);
     });
 }
 

@@ -46,6 +46,8 @@ public:
     // Asks the running reset to stop and waits until it has ended.
     void cancel();
     bool isCanceled() const;
+    // True once the last reset's completion has reached the main thread
+    // (after the records it sent).
     bool resetFinished() const;
 
 protected:

@@ -3,6 +3,7 @@
 
 #include <Framework/DesignViews/DesignViewModule.h>
 #include <Framework/KvonModelSession.h>
+#include <Framework/KvonView.h>
 #include <Framework/PropertyStack/StackModule.h>
 #include <Framework/SharedPanels/CorePanelsModule.h>
 #include <Framework/SharedPanels/MultiFeatureStackModule.h>
@@ -11,6 +12,8 @@
 #include <Framework/Widgets/ModelExplorerTree/ModelExplorer.h>
 
 #include <Oriv_Application/ModuleMetaData.h>
+
+#include "common/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +24,12 @@
 
 using namespace kvon;
 
-// Stands in for the document and view the application hands the session.
+// Stand in for the document and view the application hands the session.
 struct SessionTestDocument {};
-struct SessionTestView {};
+class SessionTestView : public KvonView {
+public:
+    void activateDefaultTool() override {}
+};
 
 // Files the framework's modules as the application constructor does and
 // takes them out again, so the process-wide registry is left as found.
@@ -78,9 +84,10 @@ TEST_F(KvonModelSessionTest, BeginningTheSessionMakesAndLoadsEveryModule)
 {
     auto session = std::make_shared<KvonModelSession>(nullptr);
     EXPECT_STREQ(session->ID(), "KvonModelSession");
+    oriv::test::app();
     SessionTestDocument document;
     SessionTestView view;
-    session->onDocumentLoaded(reinterpret_cast<KvonDocument*>(&document), reinterpret_cast<KvonView*>(&view));
+    session->onDocumentLoaded(reinterpret_cast<KvonDocument*>(&document), &view);
     ASSERT_TRUE(session->beginSession());
 
     EXPECT_EQ(KvonModelSession::Get(), session.get());
@@ -101,10 +108,23 @@ TEST_F(KvonModelSessionTest, BeginningTheSessionMakesAndLoadsEveryModule)
     EXPECT_EQ(DesignViewModule::Get(), session->getModule("DesignViewModule"));
     // A module reaches its session's document and view.
     EXPECT_EQ(explorer->document(), reinterpret_cast<KvonDocument*>(&document));
-    EXPECT_EQ(explorer->view(), reinterpret_cast<KvonView*>(&view));
+    EXPECT_EQ(explorer->view(), &view);
 
     session->endSession();
     EXPECT_EQ(KvonModelSession::Get(), nullptr);
     EXPECT_EQ(ModelExplorer::Get(), nullptr);
     EXPECT_TRUE(session->getModules().empty());
+}
+
+// A window may delete its view before the session's modules unload: they
+// then find no view instead of a freed one.
+TEST_F(KvonModelSessionTest, AViewDeletedFirstIsNoLongerHandedOut)
+{
+    oriv::test::app();
+    KvonModelSession session(nullptr);
+    auto view = std::make_unique<SessionTestView>();
+    session.onDocumentLoaded(nullptr, view.get());
+    EXPECT_EQ(session.view(), view.get());
+    view.reset();
+    EXPECT_EQ(session.view(), nullptr);
 }

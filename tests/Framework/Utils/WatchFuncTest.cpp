@@ -1,5 +1,6 @@
 #include <common/TestSupport.h>
 
+#include <Framework/ProgressDialogEx.h>
 #include <Framework/Utils/WatchFunc.h>
 #include <Oriv_Platform/Log.h>
 
@@ -72,6 +73,68 @@ TEST(WatchFuncTest, AThrowingOperationIsLoggedAndReturnsNormally)
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines[0].find(L"Throwing"), std::wstring::npos);
     EXPECT_NE(lines[0].find(L"boom"), std::wstring::npos);
+}
+
+// Whether a progress window shows anywhere.
+bool watchFuncTestDialogVisible()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (qobject_cast<kvon::ProgressDialogEx*>(widget) && widget->isVisible())
+            return true;
+    return false;
+}
+
+TEST(WatchFuncTest, TheDelayedDialogShowsOnlyAfterItsDelay)
+{
+    oriv::test::app();
+    // Delay 0: never shown. A short delay: the operation ends only once the
+    // dialog has shown (or after a generous guard).
+    for (const unsigned int delay : {0u, 20u}) {
+        std::atomic<bool> shown{false};
+        std::atomic<bool> release{false};
+        QTimer watch;
+        int ticks = 0;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            shown = shown || watchFuncTestDialogVisible();
+            if (shown || ++ticks > (delay == 0 ? 10 : 400))
+                release = true;
+        });
+        watch.start(5);
+        WatchFunc::execWithDelayedProgressDialog(
+            [&] {
+                while (!release)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            },
+            QStringLiteral("Delayed"), delay);
+        EXPECT_EQ(shown, delay != 0) << "delay " << delay;
+        EXPECT_FALSE(watchFuncTestDialogVisible()) << "the dialog is gone afterwards";
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
+TEST(WatchFuncTest, TheDialogFormLeavesTheDialogAloneAndNestedCallsRestoreTheirCursor)
+{
+    oriv::test::app();
+    kvon::ProgressDialogEx dialog(QStringLiteral("Outer"), nullptr, false);
+    Qt::CursorShape inOuter = Qt::ArrowCursor;
+    Qt::CursorShape afterInner = Qt::ArrowCursor;
+    std::atomic<bool> release{false};
+    QTimer::singleShot(0, [&] {
+        inOuter = QApplication::overrideCursor()->shape();
+        WatchFunc::exec([] {}, QStringLiteral("Inner"), WatchFunc::ExcludeUserInput, false);
+        afterInner = QApplication::overrideCursor()->shape();
+        release = true;
+    });
+    WatchFunc::exec(
+        [&] {
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        },
+        dialog);
+    EXPECT_EQ(inOuter, Qt::BusyCursor);
+    EXPECT_EQ(afterInner, Qt::BusyCursor) << "the inner call restores the outer cursor";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(dialog.isVisible()) << "neither shown nor hidden by the call";
 }
 
 } // namespace

@@ -259,3 +259,30 @@ TEST_F(SceneRendererDrawing, OverlappingLabelBoxesAreBlendedOnceAsTheWholeImageI
         EXPECT_NE(boxes.pixel(first.topLeft()), QColor(rendererTestClear).rgb()) << "the first box is drawn";
     }
 }
+
+TEST_F(SceneRendererDrawing, AMeshLargerThanOneBatchKeepsItsDrawingOrder)
+{
+    // Two layers of the same grid at one height, more triangles than the
+    // renderer hands over between flushes: drawn in parts, the later layer
+    // must still win every pixel at equal depth, as in one draw.
+    const int quads = 120; // 28,800 triangles a layer
+    std::vector<Vec3d> grid;
+    std::vector<uint32_t> cells;
+    for (int i = 0; i <= quads; ++i)
+        for (int j = 0; j <= quads; ++j)
+            grid.push_back(Vec3d(-60 + i, -40 + j * 80.0 / quads, 0));
+    for (int i = 0; i < quads; ++i)
+        for (int j = 0; j < quads; ++j) {
+            const uint32_t a = uint32_t(i * (quads + 1) + j), b = a + uint32_t(quads + 1);
+            cells.insert(cells.end(), {a, b, b + 1, a, b + 1, a + 1});
+        }
+    auto mesh = std::make_shared<SceneMesh>();
+    mesh->addFeature(ObjectInfo(208, 1), grid, cells, Color(200, 30, 30));
+    mesh->addFeature(ObjectInfo(208, 2), grid, cells, Color(30, 200, 30));
+    RenderList list;
+    list.setTile(2, TileCoords(), {mesh});
+    draw(list);
+    const QImage image = fbo->toImage();
+    for (const Vec3d& p : {Vec3d(-55, -35, 0), Vec3d(-0.3, 0.2, 0), Vec3d(30.5, 20.5, 0), Vec3d(55, 35, 0)})
+        EXPECT_TRUE(rendererTestNear(pixelAt(image, p), QColor(30, 200, 30))) << p.x << ", " << p.y;
+}

@@ -110,7 +110,7 @@ TEST_F(HomeFeatureTest, InitializeRegistersTheHomeScreenWithItsMenus)
     EXPECT_EQ(open->getTooltip(), "Open Model");
     EXPECT_FALSE(open->isCheckable());
     // Binding: the command's enabled state drives the item.
-    EXPECT_FALSE(home->getCreateFlyoutMenuWidget()->getButtons()[0]->getEnabled()) << "no new-model dialog yet";
+    EXPECT_TRUE(home->getCreateFlyoutMenuWidget()->getButtons()[0]->getEnabled());
     EXPECT_TRUE(open->getEnabled());
 
     EXPECT_EQ(names(home->getSortFlyoutMenuWidget()),

@@ -1,0 +1,346 @@
+#include "NewCityDialog.h"
+
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
+#include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Studio/SaveAsCityDialog.h>
+#include <Studio/StudioConstants.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <limits>
+#include <memory>
+
+namespace kvon {
+
+namespace {
+
+const char kNewCityDrivingKey[] = "DrivingDirection";
+
+QSettings* newCitySettings()
+{
+    KvonApplication* app = KvonApplication::Instance();
+    return app ? app->UserSettings() : nullptr;
+}
+
+QToolButton* newCityPickerButton(QWidget* parent, const char* name)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setText(QStringLiteral("..."));
+    button->setIcon(QIcon(QStringLiteral(":/Icons/Common/folder_32.png")));
+    button->setAutoRaise(true);
+    return button;
+}
+
+// The code of the system the text names (its well-known text when it has
+// none); empty when the text names none.
+QString newCityCoordSysText(const QString& text)
+{
+    const std::shared_ptr<SRSCoordSys> cs = SRSCoordSys::Create(text.trimmed().toStdWString());
+    return cs ? QString::fromStdWString(cs->GetCode(true)) : QString();
+}
+
+} // namespace
+
+NewCityDialog::NewCityDialog(QWidget* parent)
+    : StylizedDialog(parent, Qt::WindowFlags(), L"BaseStyle.qss")
+{
+    setObjectName(QStringLiteral("NewCityDialogClass"));
+    setWindowTitle(tr("New Model"));
+    resize(486, 487);
+    auto* layout = new QVBoxLayout(this);
+
+    auto* settingsBox = new QGroupBox(tr("Settings"), this);
+    auto* form = new QFormLayout(settingsBox);
+    m_name = new QLineEdit(settingsBox);
+    m_name->setObjectName(QStringLiteral("lineEditCityName"));
+    m_name->setMaxLength(128);
+    form->addRow(tr("Name:"), m_name);
+    m_description = new QPlainTextEdit(settingsBox);
+    m_description->setObjectName(QStringLiteral("textEditCityDescription"));
+    m_description->setMaximumHeight(80);
+    m_description->setTabChangesFocus(true);
+    form->addRow(tr("Description:"), m_description);
+    auto* locationRow = new QHBoxLayout;
+    m_dataUri = new QLineEdit(settingsBox);
+    m_dataUri->setObjectName(QStringLiteral("lineEditDataURI"));
+    locationRow->addWidget(m_dataUri);
+    QToolButton* locationButton = newCityPickerButton(settingsBox, "toolButtonCityURI");
+    locationRow->addWidget(locationButton);
+    form->addRow(tr("Location:"), locationRow);
+    // Kept for the cloud project layout, which this build does not offer.
+    m_localStorage = new QLineEdit(settingsBox);
+    m_localStorage->setObjectName(QStringLiteral("lineEditLocal"));
+    m_localStorage->setVisible(false);
+    layout->addWidget(settingsBox);
+
+    m_extentCheck = new QCheckBox(tr("Define Model Extent"), this);
+    m_extentCheck->setObjectName(QStringLiteral("checkBoxExtent"));
+    layout->addWidget(m_extentCheck);
+    m_extentBox = new QGroupBox(tr("Extent"), this);
+    m_extentBox->setObjectName(QStringLiteral("groupBoxCityExtent"));
+    m_extentBox->setEnabled(false);
+    auto* extentGrid = new QGridLayout(m_extentBox);
+    static const char* const extentNames[4] = {"spinExtentMinX", "spinExtentMinY", "spinExtentMaxX",
+                                               "spinExtentMaxY"};
+    const QString extentLabels[4] = {tr("Min X:"), tr("Min Y:"), tr("Max X:"), tr("Max Y:")};
+    for (int i = 0; i < 4; ++i) {
+        m_extentValues[i] = new QDoubleSpinBox(m_extentBox);
+        m_extentValues[i]->setObjectName(QLatin1String(extentNames[i]));
+        m_extentValues[i]->setDecimals(8);
+        m_extentValues[i]->setRange(-1.0e9, 1.0e9);
+        extentGrid->addWidget(new QLabel(extentLabels[i], m_extentBox), i / 2, (i % 2) * 2);
+        extentGrid->addWidget(m_extentValues[i], i / 2, (i % 2) * 2 + 1);
+    }
+    connect(m_extentCheck, &QCheckBox::toggled, m_extentBox, &QWidget::setEnabled);
+    layout->addWidget(m_extentBox);
+
+    auto* advanced = new QGroupBox(tr("Advanced Settings"), this);
+    auto* advancedForm = new QFormLayout(advanced);
+    auto* schemaRow = new QHBoxLayout;
+    m_schemaTemplate = new QLineEdit(advanced);
+    m_schemaTemplate->setObjectName(QStringLiteral("lineEditSchemaTemplateURI"));
+    schemaRow->addWidget(m_schemaTemplate);
+    QToolButton* schemaButton = newCityPickerButton(advanced, "toolButtonSchemaTemplateURI");
+    schemaRow->addWidget(schemaButton);
+    advancedForm->addRow(tr("Schema Template File:"), schemaRow);
+    m_csUcs = new QLineEdit(QStringLiteral("LL84"), advanced);
+    m_csUcs->setObjectName(QStringLiteral("lineEditCsUcs"));
+    advancedForm->addRow(tr("UCS:"), m_csUcs);
+    m_csDb = new QLineEdit(QStringLiteral("LL84"), advanced);
+    m_csDb->setObjectName(QStringLiteral("lineEditCsDb"));
+    advancedForm->addRow(tr("Database:"), m_csDb);
+    auto* drivingRow = new QHBoxLayout;
+    m_left = new QRadioButton(tr("Left side of road"), advanced);
+    m_left->setObjectName(QStringLiteral("rbLeft"));
+    m_right = new QRadioButton(tr("Right side of road"), advanced);
+    m_right->setObjectName(QStringLiteral("rbRight"));
+    drivingRow->addWidget(m_left);
+    drivingRow->addWidget(m_right);
+    advancedForm->addRow(tr("Driving Direction:"), drivingRow);
+    const QSettings* settings = newCitySettings();
+    const bool right = !settings
+                       || settings->value(KEY_NEW_CITY_DIALOG + QLatin1Char('/') + QLatin1String(kNewCityDrivingKey),
+                                          true)
+                              .toBool();
+    (right ? m_right : m_left)->setChecked(true);
+    layout->addWidget(advanced);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    m_ok = new QPushButton(tr("OK"), this);
+    m_ok->setObjectName(QStringLiteral("okButton"));
+    m_ok->setAutoDefault(false);
+    m_ok->setDefault(true);
+    m_ok->setEnabled(false);
+    auto* cancel = new QPushButton(tr("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    cancel->setAutoDefault(false);
+    buttons->addWidget(m_ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+
+    connect(m_ok, &QPushButton::clicked, this, &NewCityDialog::CheckValues);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(locationButton, &QToolButton::clicked, this, &NewCityDialog::ShowURIPicker);
+    connect(schemaButton, &QToolButton::clicked, this, &NewCityDialog::ShowSchemaTemplateURIPicker);
+    connect(m_dataUri, &QLineEdit::textChanged, this, &NewCityDialog::EnableOkButton);
+    connect(m_name, &QLineEdit::textChanged, this, &NewCityDialog::EnableOkButton);
+    connect(m_left, &QRadioButton::clicked, this, &NewCityDialog::DrivingDirectionChanged);
+    connect(m_right, &QRadioButton::clicked, this, &NewCityDialog::DrivingDirectionChanged);
+}
+
+NewCityDialog::~NewCityDialog() = default;
+
+void NewCityDialog::setDataUri(const QString& folder)
+{
+    m_dataUri->setText(folder);
+}
+
+void NewCityDialog::setLocalStorage(const QString& folder)
+{
+    m_localStorage->setText(folder);
+}
+
+void NewCityDialog::setName(const QString& name)
+{
+    m_name->setText(name);
+}
+
+void NewCityDialog::setDescription(const QString& description)
+{
+    m_description->setPlainText(description);
+}
+
+void NewCityDialog::setSchemaTemplateUri(const QString& path)
+{
+    m_schemaTemplate->setText(path);
+}
+
+QString NewCityDialog::dataUri() const
+{
+    return m_dataUri->text();
+}
+
+QString NewCityDialog::name() const
+{
+    return m_name->text().trimmed();
+}
+
+QString NewCityDialog::description() const
+{
+    return m_description->toPlainText();
+}
+
+QString NewCityDialog::schemaTemplateUri() const
+{
+    return m_schemaTemplate->text();
+}
+
+QString NewCityDialog::ucsCoordSysWkt() const
+{
+    return newCityCoordSysText(m_csUcs->text());
+}
+
+QString NewCityDialog::coordSysWkt() const
+{
+    return newCityCoordSysText(m_csDb->text());
+}
+
+std::map<int, std::wstring> NewCityDialog::designStandards() const
+{
+    return {};
+}
+
+bool NewCityDialog::isRightSideDriving() const
+{
+    return !m_left->isChecked();
+}
+
+BBox2d NewCityDialog::extent() const
+{
+    if (!m_extentCheck->isChecked())
+        return BBox2d();
+    return BBox2d(Vec2d(m_extentValues[0]->value(), m_extentValues[1]->value()),
+                  Vec2d(m_extentValues[2]->value(), m_extentValues[3]->value()));
+}
+
+void NewCityDialog::ShowURIPicker()
+{
+    const QString folder = SaveAsCityDialog::GetFolderFromUser(this, m_dataUri->text());
+    if (!folder.isEmpty())
+        m_dataUri->setText(folder);
+}
+
+void NewCityDialog::ShowSchemaTemplateURIPicker()
+{
+    const QString path = QFileDialog::getOpenFileName(this, tr("Select Schema Template"), m_schemaTemplate->text(),
+                                                      tr("Model Files (*.%1)").arg(QStringLiteral("sqlite")));
+    if (!path.isEmpty())
+        m_schemaTemplate->setText(path);
+}
+
+void NewCityDialog::DrivingDirectionChanged()
+{
+    if (QSettings* settings = newCitySettings())
+        settings->setValue(KEY_NEW_CITY_DIALOG + QLatin1Char('/') + QLatin1String(kNewCityDrivingKey),
+                           isRightSideDriving());
+}
+
+void NewCityDialog::EnableOkButton(const QString&)
+{
+    m_ok->setEnabled(!name().isEmpty() && !m_dataUri->text().trimmed().isEmpty());
+}
+
+void NewCityDialog::CheckValues()
+{
+    const QString location = dataUri();
+    const std::wstring folder = location.toStdWString();
+    const auto refuse = [this](const QString& title, const QString& text) {
+        QMessageBox::critical(this, title, text, QMessageBox::Ok);
+    };
+    if (File::IsOnNetworkDrive(folder, true)) {
+        refuse(tr("Invalid Data URI"), tr("Cannot create the model on a network drive.\nHowever, you can map the "
+                                          "network drive to a local drive letter to use it for model storage."));
+        return;
+    }
+    if (!File::IsDir(folder)) {
+        refuse(tr("Invalid Data URI"), tr("Enter a valid path to an existing data directory."));
+        return;
+    }
+    KvonApplication* app = KvonApplication::Instance();
+    const std::wstring cache = app ? app->GetModelBasePath().toStdWString() : std::wstring();
+    if (!cache.empty() && (File::IsRootFolderOf(cache, folder) || File::Equals(cache, folder))) {
+        refuse(tr("Invalid Data URI"),
+               tr("You've selected the cloud model cache location. Select a different location."));
+        return;
+    }
+    QString reason;
+    if (!KvonModel::IsValidModelName(name(), reason)) {
+        refuse(tr("Invalid Model Name"), tr("Enter a valid model name.\n\n%1").arg(reason));
+        return;
+    }
+    if (ucsCoordSysWkt().isEmpty()) {
+        refuse(tr("Invalid User Coordinate System"), tr("Specify a valid user coordinate system."));
+        return;
+    }
+    if (coordSysWkt().isEmpty()) {
+        refuse(tr("Invalid Database Coordinate System"), tr("Specify a valid database coordinate system."));
+        return;
+    }
+    if (m_extentCheck->isChecked() && extent().isEmpty()) {
+        refuse(tr("Invalid Extents"), tr("The minimum of the extent must not lie above its maximum."));
+        return;
+    }
+    if (!schemaTemplateUri().isEmpty() && !File::Exists(schemaTemplateUri().toStdWString())) {
+        refuse(tr("Invalid Schema Template URI"),
+               tr("Select a schema template file or leave this field empty to use the default schema."));
+        return;
+    }
+
+    const QString modelPath =
+        QString::fromStdWString(File::ConcatPaths(folder, (name() + QStringLiteral(".sqlite")).toStdWString()));
+    if (File::Exists(modelPath.toStdWString())) {
+        const QString shown = QString::fromStdWString(File::ConcatPaths(folder, name().toStdWString()));
+        const QMessageBox::StandardButton answer = QMessageBox::question(
+            this, app ? app->GetApplicationName() : QString(),
+            tr("%1 already exists.<br>Do you want to replace it?").arg(shown.toHtmlEscaped()),
+            QMessageBox::Yes | QMessageBox::No);
+        if (answer != QMessageBox::Yes || !app)
+            return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        // Only the model stored at that path is closed: one of the same name
+        // elsewhere stays open.
+        if (app->IsActiveDocument(modelPath)) {
+            if (KvonModel* model = app->ActiveDocument() ? app->ActiveDocument()->Model() : nullptr)
+                app->UpdateMRUList(QStringLiteral("Mru.Cities"), model->Uri(), 8, true);
+            app->CloseDocument();
+        }
+        const bool deleted = !app->IsActiveDocument(modelPath) && app->DeleteCityModel(modelPath, false, true);
+        QApplication::restoreOverrideCursor();
+        if (!deleted)
+            return;
+    }
+    accept();
+}
+
+} // namespace kvon

@@ -1,0 +1,89 @@
+#pragma once
+
+// Asks how a new model is made: its name and description, the folder it is
+// stored in, its user and database coordinate systems, an optional extent,
+// an optional schema template and the driving direction. OK checks the
+// choice (CheckValues) and offers to replace a model of that name; the
+// caller then creates the model from the results.
+//
+// Models are stored on this computer only: the cloud service is not
+// available here, so isCloudModel is always false.
+//
+// Main thread. Made for one modal run.
+
+#include <Oriv_Platform/Math/BBox.h>
+#include <UIPlatform/Qt/StylizedDialog.h>
+
+#include <QString>
+
+#include <map>
+#include <string>
+
+class QCheckBox;
+class QDoubleSpinBox;
+class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace kvon {
+
+class NewCityDialog : public StylizedDialog {
+    Q_OBJECT
+
+public:
+    explicit NewCityDialog(QWidget* parent);
+    ~NewCityDialog() override;
+
+    void setDataUri(const QString& folder);
+    void setLocalStorage(const QString& folder);
+    void setName(const QString& name);
+    void setDescription(const QString& description);
+    void setSchemaTemplateUri(const QString& path);
+
+    bool isCloudModel() const { return false; }
+    // The folder of the new model.
+    QString dataUri() const;
+    // Trimmed.
+    QString name() const;
+    QString description() const;
+    // Empty: the default schema.
+    QString schemaTemplateUri() const;
+    // The coordinate systems as texts the model accepts (well-known text
+    // for a system without a code).
+    QString ucsCoordSysWkt() const;
+    QString coordSysWkt() const;
+    // Kind 0 (road) to the standards name; none chosen here.
+    std::map<int, std::wstring> designStandards() const;
+    bool isRightSideDriving() const;
+    // The entered box when "Define Model Extent" is checked, else an empty
+    // box (minimum +infinity, maximum -infinity).
+    BBox2d extent() const;
+
+public Q_SLOTS:
+    void ShowURIPicker();
+    void ShowSchemaTemplateURIPicker();
+    // Accepts only a choice that passes the checks; otherwise says why and
+    // stays open with everything entered.
+    void CheckValues();
+    void DrivingDirectionChanged();
+    void EnableOkButton(const QString& text);
+
+private:
+    QLineEdit* m_name = nullptr;
+    QPlainTextEdit* m_description = nullptr;
+    QLineEdit* m_dataUri = nullptr;
+    QLineEdit* m_localStorage = nullptr;
+    QCheckBox* m_extentCheck = nullptr;
+    QGroupBox* m_extentBox = nullptr;
+    QDoubleSpinBox* m_extentValues[4] = {}; // min x, min y, max x, max y
+    QLineEdit* m_schemaTemplate = nullptr;
+    QLineEdit* m_csUcs = nullptr;
+    QLineEdit* m_csDb = nullptr;
+    QRadioButton* m_left = nullptr;
+    QRadioButton* m_right = nullptr;
+    QPushButton* m_ok = nullptr;
+};
+
+} // namespace kvon

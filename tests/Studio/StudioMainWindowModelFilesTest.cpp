@@ -1,0 +1,242 @@
+// The main window's model file commands driven through their actions: open
+// (the file question answered by the window's seam), new (the new-model
+// dialog answered on screen), close, and a duplicate whose copy fails.
+
+#include "StudioDocumentFixture.h"
+
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
+#include <Oriv_Data/DatabaseSchema.h>
+#include <Oriv_Platform/Files/File.h>
+#include <Studio/NewCityDialog.h>
+#include <Studio/SaveAsCityDialog.h>
+#include <Studio/StudioMainWindow.h>
+#include <UIPlatform/API/toolbar/ToolbarContext.h>
+#include <UIPlatform/API/toolbar/ToolbarFeature.h>
+#include <UIPlatform/API/toolbar/ToolbarItem.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+using studiodoctest::StudioDocumentFixture;
+
+class StudioMainWindowModelFilesTest : public StudioDocumentFixture {
+protected:
+    void SetUp() override
+    {
+        StudioDocumentFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        window->Initialize();
+        // A view needs a native window to show a document in.
+        window->show();
+        window->ShowHomeScreen(true);
+    }
+
+    void TearDown() override
+    {
+        StudioMainWindow::SetOpenFileQuestion({});
+        if (app)
+            app->CloseDocument();
+        StudioDocumentFixture::TearDown();
+    }
+
+    void trigger(const char* action)
+    {
+        QAction* found = window->findChild<QAction*>(QLatin1String(action));
+        ASSERT_NE(found, nullptr) << action;
+        found->trigger();
+    }
+
+    // Runs `command`; each modal widget that shows meanwhile goes to `answer`,
+    // called outside the poll so that a box it opens is answered too.
+    void answering(const std::function<void(QWidget*)>& answer, const std::function<void()>& command)
+    {
+        QTimer poll;
+        poll.setInterval(10);
+        bool queued = false;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || queued)
+                return;
+            queued = true;
+            QTimer::singleShot(0, modal, [&, modal] {
+                queued = false;
+                answer(modal);
+            });
+        });
+        poll.start();
+        command();
+    }
+
+    int toolbarButtons(const std::string& id) const
+    {
+        const auto feature = kvon::uiplatform::toolbar::ToolbarFeature::Get();
+        if (!feature)
+            return -1;
+        int count = 0;
+        std::function<void(const std::shared_ptr<kvon::uiplatform::toolbar::ToolbarItem>&)> visit =
+            [&](const std::shared_ptr<kvon::uiplatform::toolbar::ToolbarItem>& item) {
+                for (const auto& sub : item->getSubItems()) {
+                    count += sub->getId() == id ? 1 : 0;
+                    visit(sub);
+                }
+            };
+        for (const auto& item : feature->getContext().getMainItems())
+            visit(item);
+        for (const auto& item : feature->getContext().getUtilsItems())
+            visit(item);
+        return count;
+    }
+};
+
+TEST_F(StudioMainWindowModelFilesTest, OpenShowsTheModelAndCloseGoesBackHome)
+{
+    oriv::test::SampleModelDir city(QStringLiteral("City"));
+    oriv::test::SampleModelDir road(QStringLiteral("Road"));
+    ASSERT_TRUE(city.created && road.created);
+    QString answer = QString::fromStdWString(city.dbPath);
+    QString caption;
+    QString filter;
+    StudioMainWindow::SetOpenFileQuestion([&](QWidget*, const QString& c, const QString&, const QString& f) {
+        caption = c;
+        filter = f;
+        return answer;
+    });
+
+    ASSERT_TRUE(window->HomeScreenActive());
+    trigger("action_Project_Open");
+    EXPECT_EQ(caption, QStringLiteral("Open Model"));
+    EXPECT_EQ(filter, QStringLiteral("Model Files (*.sqlite)"));
+    ASSERT_TRUE(app->IsActiveDocument(answer));
+    EXPECT_FALSE(window->HomeScreenActive());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Corvane Terrovan - City"));
+    EXPECT_EQ(window->GetMainStackWidget()->currentWidget(), app->ActiveDocumentView());
+    EXPECT_EQ(toolbarButtons("action_Project_SaveAs"), 1);
+
+    // A second model replaces the first; the duplicate keeps one button.
+    answer = QString::fromStdWString(road.dbPath);
+    trigger("action_Project_Open");
+    ASSERT_TRUE(app->IsActiveDocument(answer));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Corvane Terrovan - Road"));
+    EXPECT_EQ(toolbarButtons("action_Project_SaveAs"), 1);
+
+    // The open model is only brought back from the home screen.
+    kvon::KvonDocument* doc = app->ActiveDocument();
+    window->ShowHomeScreen(true);
+    trigger("action_Project_Open");
+    EXPECT_EQ(app->ActiveDocument(), doc);
+    EXPECT_FALSE(window->HomeScreenActive());
+
+    // Nothing chosen: nothing changes.
+    answer.clear();
+    trigger("action_Project_Open");
+    EXPECT_EQ(app->ActiveDocument(), doc);
+
+    trigger("action_Project_Close");
+    EXPECT_EQ(app->ActiveDocument(), nullptr);
+    EXPECT_TRUE(window->HomeScreenActive());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Corvane Terrovan"));
+}
+
+TEST_F(StudioMainWindowModelFilesTest, NewCreatesTheModelInTheChosenFolderAndOpensIt)
+{
+    QTemporaryDir target;
+    ASSERT_TRUE(target.isValid());
+    QStringList refusals;
+    bool badCsTried = false;
+    answering(
+        [&](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                refusals << box->windowTitle();
+                box->button(QMessageBox::Ok)->click();
+                return;
+            }
+            auto* dialog = qobject_cast<kvon::NewCityDialog*>(modal);
+            if (!dialog)
+                return;
+            dialog->setName(QStringLiteral("  Fresh  "));
+            dialog->setDataUri(target.path());
+            // First a database system that names none: refused, the dialog stays.
+            dialog->findChild<QLineEdit*>(QStringLiteral("lineEditCsDb"))
+                ->setText(badCsTried ? QStringLiteral("EPSG:32633") : QStringLiteral("no such system"));
+            badCsTried = true;
+            dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+        },
+        [&] { trigger("action_Project_New"); });
+
+    EXPECT_EQ(refusals, QStringList{QStringLiteral("Invalid Database Coordinate System")});
+    const QString created = QDir(target.path()).filePath(QStringLiteral("Fresh.sqlite"));
+    ASSERT_TRUE(QFileInfo(created).isFile());
+    ASSERT_TRUE(app->IsActiveDocument(created));
+    EXPECT_FALSE(window->HomeScreenActive());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Corvane Terrovan - Fresh"));
+    EXPECT_TRUE(kvon::File::Equals(app->GetUserDataPath().toStdWString(), target.path().toStdWString()));
+    // The home screen lists it among the recent models.
+    EXPECT_TRUE(kvon::File::Equals(app->getFirstExistingMRUModel().toStdWString(), created.toStdWString()));
+    app->CloseDocument(); // before its folder goes
+}
+
+TEST_F(StudioMainWindowModelFilesTest, CancellingTheNewModelDialogCreatesNothing)
+{
+    const QString before = app->GetUserDataPath();
+    answering(
+        [&](QWidget* modal) {
+            if (auto* dialog = qobject_cast<kvon::NewCityDialog*>(modal))
+                dialog->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+        },
+        [&] { window->ShowFileNew(); });
+    EXPECT_EQ(app->ActiveDocument(), nullptr);
+    EXPECT_TRUE(window->HomeScreenActive());
+    EXPECT_EQ(app->GetUserDataPath(), before);
+}
+
+TEST_F(StudioMainWindowModelFilesTest, AFailedDuplicateRemovesThePartialCopyAndSaysSo)
+{
+    oriv::test::SampleModelDir city(QStringLiteral("City"));
+    ASSERT_TRUE(city.created);
+    const QString source = QString::fromStdWString(city.dbPath);
+    ASSERT_NE(app->OpenDocument(source, false, false, false, nullptr), nullptr);
+    kvon::KvonDocument* doc = app->ActiveDocument();
+
+    // The copy writes part of the model, then fails.
+    app->copyOverride = [](const QString&, const QString& target) {
+        QFile(target).open(QIODevice::WriteOnly);
+        QDir().mkpath(QString::fromStdWString(kvon::DatabaseSchema::FilesPath(target.toStdWString())) +
+                      QStringLiteral("/styles"));
+        return false;
+    };
+    QString warning;
+    answering(
+        [&](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                if (box->icon() == QMessageBox::Warning)
+                    warning = box->text();
+                box->button(box->icon() == QMessageBox::Warning ? QMessageBox::Ok : QMessageBox::Yes)->click();
+            } else if (auto* dialog = qobject_cast<kvon::SaveAsCityDialog*>(modal)) {
+                dialog->setName(QStringLiteral("Twin"));
+                dialog->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+            }
+        },
+        [&] { trigger("action_Project_SaveAs"); });
+    app->copyOverride = nullptr;
+
+    EXPECT_TRUE(warning.startsWith(QStringLiteral("The model could not be duplicated"))) << warning.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(city.dir.filePath(QStringLiteral("Twin.sqlite"))));
+    EXPECT_FALSE(QFileInfo::exists(city.dir.filePath(QStringLiteral("Twin.files"))));
+    EXPECT_EQ(app->ActiveDocument(), doc) << "the open model stays open";
+    app->CloseDocument(); // before its folder goes
+}
+
+} // namespace
