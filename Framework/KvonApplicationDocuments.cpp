@@ -514,8 +514,17 @@ bool KvonApplication::ModelFilesAreOpenable(const QString& path, QString& error)
     probe.close();
     if (File::Exists(test))
         File::Remove(test);
-    if (!writable)
-        error = tr("Specify an existing model files directory with read and write access.");
+    if (!writable) {
+        // A file that is not a model has no files folder either; the user
+        // must hear about the database, not the folder.
+        std::wstring details;
+        if (DatabaseSchema::ValidateModel(pathW, &details) == DatabaseSchema::Unreadable) {
+            KVON_LOG(Log::Warning, QString::fromStdWString(details));
+            error = tr("%1 cannot open the database file.").arg(GetApplicationName());
+        } else {
+            error = tr("Specify an existing model files directory with read and write access.");
+        }
+    }
     return writable;
 }
 

@@ -5,6 +5,8 @@
 
 #include <Oriv_Application/ModuleMetaData.h>
 #include <Oriv_Application/UserSession.h>
+#include <Studio/StudioApp.h>
+#include <Studio/StudioMainWindow.h>
 
 #include <QtGlobal>
 
@@ -21,5 +23,10 @@ extern "C" Q_DECL_EXPORT int Oriv_PluginEntryPoint(int phase)
     kvon::UserSession::RegisterModuleFactory(
         []() -> kvon::ISessionModule* { return new kvon::RoadsHighwaysUiPluginUserSessionModule(); }, nullptr,
         std::shared_ptr<kvon::ModuleMetaData>());
+    // The window's road commands; the application loads plug-ins after its
+    // main window exists.
+    if (StudioApp* app = StudioApp::Instance())
+        if (StudioMainWindow* window = app->MainWindow())
+            window->initRoadsAndHighwaysControls();
     return 0;
 }

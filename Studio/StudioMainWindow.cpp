@@ -40,7 +40,17 @@
 #include <Studio/StudioImageCreator.h>
 #include <Studio/CanvasUI/ModelBrowser/ModelBrowserViewModel.h>
 #include <Studio/Features/Home/Impl/FlyoutMenuSortButtonImpl.h>
+#include <Studio/Features/Home/Impl/HomeContext.h>
 #include <Studio/Features/Home/Impl/HomeFeature.h>
+#include <Studio/StudioDoc.h>
+#include <Studio/StudioView.h>
+#include <Framework/Proposals/ProposalHandler.h>
+#include <Framework/SelectionSet.h>
+#include <Framework/Tools/Tool.h>
+#include <Framework/Tools/ToolManager.h>
+#include <Oriv_DataTranslation/TranslationManager.h>
+#include <Oriv_Flarex/IView.h>
+#include <UIPlatform/API/toolbar/ToolbarItem.h>
 #include <Oriv_ServiceFoundation/Service.h>
 #include <UIPlatform/API/Button.h>
 #include <UIPlatform/API/SlideMenu.h>
@@ -61,6 +71,7 @@
 #include <QPointer>
 #include <QSettings>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -77,6 +88,9 @@ StudioMainWindow* StudioMainWindow::s_instance = nullptr;
 namespace {
 
 const char kMainWindowFullScreenKey[] = "View/FullScreen";
+// The show commands that the stored placement speaks of.
+const int kMainWindowShowNormal = 1;
+const int kMainWindowShowMaximized = 3;
 const char kMainWindowTranslationPrefix[] = "Ulvar_TR ";
 
 // A pixmap without area gives no image.
@@ -283,17 +297,12 @@ void StudioMainWindow::Initialize()
     RegisterRpcActions();
     kvon::SettingUtil::ApplyGlobalSettings();
     m_searcherEnabled = m_settings && m_settings->value(QStringLiteral("EnableSearcher"), false).toBool();
-
-    setTabPosition(Qt::LeftDockWidgetArea, QTabWidget::North);
-    setTabPosition(Qt::RightDockWidgetArea, QTabWidget::North);
-
-    // Still to join, each with what it needs: the canvas toolbar built on the
-    // first document activation, the rest of the action wiring, the title
-    // that follows the writeable-document check, data translation, and the
-    // home screen's back-to-model button with its action.
+    SetupDockWindows();
 
     InitLogAndScriptingDocks();
+    ConnectToolbarSetup();
     SetupModelFileCommands();
+    SetupActions();
 
     // Dropped files are imported only while the model may be edited.
     if (kvon::ModelCanBeEditedByUser::IsTrue())
@@ -306,6 +315,7 @@ void StudioMainWindow::Initialize()
                 chain.append(m_dropHandler);
             else if (!passes && chain.contains(m_dropHandler))
                 chain.remove(m_dropHandler);
+            setWindowTitle(GenerateWindowTitle());
         });
     };
     m_appConnections.push_back(kvon::WriteableDocCheck::Get().stateChanged.connect(followWriteable));
@@ -316,15 +326,48 @@ void StudioMainWindow::Initialize()
                 SLOT(OnDocumentBeginOpen(kvon::KvonDocument*)));
     }
 
+    // Translation jobs report to the window's notifications from here on.
+    // Drawing translation itself is not part of this platform, so the
+    // "Enable2dZorvik" switch has nothing to start.
+    kvon::TranslationManager::instance();
+
     // The window opens on the home screen once the application is ready.
     if (StudioApp* studio = qobject_cast<StudioApp*>(app))
-        connect(studio, &StudioApp::Initialized, this, [this] { ShowHomeScreen(true); }, Qt::QueuedConnection);
+        connect(studio, &StudioApp::Initialized, this, &StudioMainWindow::OnAppInitialized, Qt::QueuedConnection);
 
     if (UIPlatform::IsInitialized()
         && UIPlatform::Instance().registerFeature(std::make_shared<kvon::uiplatform::studio::HomeFeature>(this))) {
         setHomeCreateMenuCommands();
         setHomeSortMenuCommands();
+        ConnectBackToModelButton();
     }
+}
+
+void StudioMainWindow::ConnectBackToModelButton()
+{
+    const std::shared_ptr<kvon::uiplatform::studio::HomeFeature> home = kvon::uiplatform::studio::HomeFeature::Get();
+    const std::shared_ptr<kvon::uiplatform::toolbar::ToolbarItem> button =
+        home ? home->getContext().getBackToModelButton() : nullptr;
+    const kvon::KvonCommandDef* command = FindCommand("ID_Hide_Home");
+    QAction* action = command && command->action ? command->action.data() : m_hideHomeAction;
+    if (!button || !action)
+        return;
+    // The home screen owns the button and the window the action: each side
+    // checks that the other still exists.
+    const QPointer<QAction> guardedAction(action);
+    const std::weak_ptr<kvon::uiplatform::toolbar::ToolbarItem> weakButton = button;
+    const auto copyLabels = [guardedAction, weakButton] {
+        const std::shared_ptr<kvon::uiplatform::toolbar::ToolbarItem> item = weakButton.lock();
+        if (!item || !guardedAction)
+            return;
+        item->setText(guardedAction->text().toStdString());
+        item->setToolTip(guardedAction->toolTip().toStdString());
+    };
+    connect(action, &QAction::changed, this, copyLabels);
+    m_appConnections.push_back(button->clicked.connect([guardedAction] {
+        if (guardedAction)
+            guardedAction->trigger();
+    }));
 }
 
 void StudioMainWindow::setHomeCreateMenuCommands()
@@ -485,20 +528,62 @@ void StudioMainWindow::ShowHomeScreen(bool show)
 
 void StudioMainWindow::SetActiveView(kvon::KvonView* view)
 {
-    if (kvon::KvonView* old = ActiveDocumentView())
-        if (old != view)
+    if (kvon::KvonView* old = kvon::KvonMainWindow::ActiveDocumentView()) {
+        // The old view no longer drives the window's commands, nor keeps its
+        // document's panels open.
+        for (const QMetaObject::Connection& connection : m_activeViewConnections)
+            disconnect(connection);
+        m_activeViewConnections.clear();
+        if (old != view) {
             m_viewsWidget->removeWidget(old);
+            if (old->Document())
+                HideModelDocks();
+        }
+    }
     kvon::KvonMainWindow::SetActiveView(view);
+    setWindowTitle(GenerateWindowTitle());
     if (!view)
         return;
     AddDocumentView(view);
-    if (view->Document()) {
-        // Their shortcuts must work while the view has the focus.
-        view->addActions({ui->action_Edit_Cut, ui->action_Edit_Copy, ui->action_Edit_Paste,
-                          ui->action_Edit_PasteInPlace, ui->action_Edit_Duplicate, ui->action_Edit_Delete,
-                          ui->action_Edit_Select_All, ui->action_Edit_Unselect_All, ui->action_Undo,
-                          ui->action_Redo});
+    kvon::KvonDocument* doc = view->Document();
+    if (!doc)
+        return;
+
+    // Their shortcuts must work while the view has the focus.
+    view->addActions({ui->action_Edit_Cut, ui->action_Edit_Copy, ui->action_Edit_Paste, ui->action_Edit_PasteInPlace,
+                      ui->action_Edit_Duplicate, ui->action_Edit_Delete, ui->action_Edit_Select_All,
+                      ui->action_Edit_Unselect_All, ui->action_Undo, ui->action_Redo});
+
+    StudioView* studioView = qobject_cast<StudioView*>(view);
+    const bool player = WidgetVisibility(QStringLiteral("View/SBPlayerVisible"), false);
+    ui->action_Present_StoryboardPlayer->setChecked(player);
+    const bool search = WidgetVisibility(QStringLiteral("Edit/Search"), false);
+    ui->action_Edit_Search->setChecked(search);
+    if (studioView) {
+        studioView->ShowPanelStoryboardPlayer(player);
+        studioView->ShowPanelSearch(search);
     }
+
+    if (kvon::ToolManager* tools = view->GetToolManager()) {
+        m_activeViewConnections.push_back(
+            connect(tools, &kvon::ToolManager::ActiveToolHasChanged, this, &StudioMainWindow::OnActiveToolHasChanged,
+                    Qt::UniqueConnection));
+    }
+    // The view's proposal list comes with the studio view's proposal panel.
+    UpdateUndoActions();
+    if (kvon::ProposalHandler* proposals = doc->GetProposalHandler()) {
+        m_activeViewConnections.push_back(
+            connect(proposals, &kvon::ProposalHandler::ProposalAdded, this, &StudioMainWindow::updateProposals));
+        m_activeViewConnections.push_back(
+            connect(proposals, &kvon::ProposalHandler::ProposalRemoved, this, &StudioMainWindow::updateProposals));
+        m_activeViewConnections.push_back(
+            connect(proposals, &kvon::ProposalHandler::ProposalChanged, this, &StudioMainWindow::OnProposalChanged));
+        m_activeViewConnections.push_back(
+            connect(proposals, &kvon::ProposalHandler::ProposalMerged, this, &StudioMainWindow::OnProposalMerged));
+    }
+    if (kvon::KvonModel* model = doc->Model())
+        m_activeViewConnections.push_back(
+            connect(model, &kvon::KvonModel::ModelSynced, this, &StudioMainWindow::updateProposals));
 }
 
 bool StudioMainWindow::AddDocumentView(kvon::KvonView* view)
@@ -547,4 +632,150 @@ void StudioMainWindow::SetWidgetVisibility(const QString& key, bool visible)
     kvon::KvonApplication* application = kvon::KvonApplication::Instance();
     if (QSettings* settings = application ? application->UserSettings() : nullptr)
         settings->setValue(key, visible);
+}
+
+// --- Handlers of the application's and the active document's events ---
+
+void StudioMainWindow::OnActiveToolHasChanged(kvon::Tool* tool)
+{
+    kvon::KvonApplication* app = kvon::KvonApplication::Instance();
+    kvon::KvonDocument* doc = app ? app->ActiveDocument() : nullptr;
+    const std::shared_ptr<kvon::SelectionSet> selection = doc ? doc->GetSelectionSet() : nullptr;
+    // Features being placed from the clipboard are not the selection to delete.
+    const bool placing = tool && tool->objectName() == QLatin1String("ClipboardPlacementTool");
+    ui->action_Edit_Delete->setEnabled(selection && !selection->queryIsEmpty() && !placing);
+    updateAssetCard(false);
+}
+
+void StudioMainWindow::OnAppInitialized()
+{
+    ShowHomeScreen(true);
+}
+
+void StudioMainWindow::OnDocumentBeginOpen(kvon::KvonDocument*)
+{
+    if (const auto home = kvon::uiplatform::studio::HomeFeature::Get())
+        home->setHomeVisualEnabled(false);
+}
+
+void StudioMainWindow::OnProposalChanged()
+{
+    if (kvon::KvonApplication* app = kvon::KvonApplication::Instance()) {
+        if (kvon::KvonDocument* doc = app->ActiveDocument()) {
+            if (const std::shared_ptr<kvon::SelectionSet> selection = doc->GetSelectionSet())
+                selection->clear();
+        }
+    }
+    // The view's proposal list comes with the studio view's proposal panel.
+    UpdateUndoActions();
+}
+
+void StudioMainWindow::OnProposalMerged()
+{
+    if (kvon::KvonApplication* app = kvon::KvonApplication::Instance()) {
+        if (kvon::KvonDocument* doc = app->ActiveDocument()) {
+            if (const std::shared_ptr<kvon::SelectionSet> selection = doc->GetSelectionSet())
+                selection->clear();
+        }
+    }
+    UpdateUndoActions();
+}
+
+void StudioMainWindow::OnSelectableClassIDsHaveChanged()
+{
+    UpdateUndoActions();
+}
+
+void StudioMainWindow::OnUndoCommitted()
+{
+    UpdateUndoActions();
+}
+
+void StudioMainWindow::OnSelectionChanged()
+{
+    if (kvon::KvonApplication* app = kvon::KvonApplication::Instance())
+        app->GetActionManager().UpdateAllActions();
+    kvon::KvonView* view = kvon::KvonMainWindow::ActiveDocumentView();
+    kvon::KvonDocument* doc = view ? view->Document() : nullptr;
+    if (doc && view->getZoomToSelection()) {
+        const std::shared_ptr<kvon::SelectionSet> selection = doc->GetSelectionSet();
+        if (selection && !selection->queryIsEmpty())
+            view->ZoomToSelection();
+    }
+    updateAssetCard(true);
+}
+
+// --- Shortcuts to the application's objects ---
+
+StudioApp* StudioMainWindow::GetApp()
+{
+    return StudioApp::Instance();
+}
+
+StudioDoc* StudioMainWindow::GetDoc()
+{
+    StudioApp* app = GetApp();
+    return app ? qobject_cast<StudioDoc*>(app->ActiveDocument()) : nullptr;
+}
+
+StudioView* StudioMainWindow::GetView()
+{
+    StudioApp* app = GetApp();
+    return app ? qobject_cast<StudioView*>(app->ActiveDocumentView()) : nullptr;
+}
+
+kvon::KvonModel* StudioMainWindow::GetModel()
+{
+    StudioApp* app = GetApp();
+    kvon::KvonDocument* doc = app ? app->ActiveDocument() : nullptr;
+    return doc ? doc->Model() : nullptr;
+}
+
+kvon::ICanvas* StudioMainWindow::GetCanvas()
+{
+    StudioView* view = GetView();
+    return view ? view->canvas() : nullptr;
+}
+
+QAction* StudioMainWindow::ActionToolsSelectPicking() const
+{
+    return ui->action_Tools_Select_Picking;
+}
+
+// --- Docks and placement ---
+
+void StudioMainWindow::SetupDockWindows()
+{
+    setTabPosition(Qt::LeftDockWidgetArea, QTabWidget::North);
+    setTabPosition(Qt::RightDockWidgetArea, QTabWidget::North);
+}
+
+void StudioMainWindow::WriteGeometrySettings(QSettings* settings)
+{
+    if (!settings)
+        return;
+    // The normal rectangle is kept as its edges, right and bottom exclusive.
+    const QRect normal = normalGeometry();
+    settings->setValue(QStringLiteral("geom.showCmd"),
+                       windowState().testFlag(Qt::WindowMaximized) ? kMainWindowShowMaximized : kMainWindowShowNormal);
+    settings->setValue(QStringLiteral("geom.left"), normal.left());
+    settings->setValue(QStringLiteral("geom.top"), normal.top());
+    settings->setValue(QStringLiteral("geom.right"), normal.left() + normal.width());
+    settings->setValue(QStringLiteral("geom.bottom"), normal.top() + normal.height());
+}
+
+void StudioMainWindow::ReadGeometrySettings(const QSettings* settings)
+{
+    if (!settings)
+        return;
+    const QRect normal = normalGeometry();
+    const int showCmd = settings->value(QStringLiteral("geom.showCmd"), kMainWindowShowNormal).toInt();
+    const int left = settings->value(QStringLiteral("geom.left"), normal.left()).toInt();
+    const int top = settings->value(QStringLiteral("geom.top"), normal.top()).toInt();
+    const int right = settings->value(QStringLiteral("geom.right"), normal.left() + normal.width()).toInt();
+    const int bottom = settings->value(QStringLiteral("geom.bottom"), normal.top() + normal.height()).toInt();
+    // The maximised window comes back to the stored rectangle when restored.
+    setGeometry(QRect(left, top, std::max(right - left, 1), std::max(bottom - top, 1)));
+    if (showCmd == kMainWindowShowMaximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
 }

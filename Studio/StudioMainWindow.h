@@ -26,6 +26,9 @@ class QAction;
 class QSettings;
 class QStackedWidget;
 class ImportDnDHandler;
+class StudioApp;
+class StudioDoc;
+class StudioView;
 
 namespace Ui {
 class StudioMainWindow;
@@ -33,6 +36,7 @@ class StudioMainWindow;
 
 namespace kvon {
 class ClipboardContainsData;
+class DataSourceExplorer;
 class DocumentOpenCheck;
 class KvonPrompt;
 class LogModel;
@@ -46,6 +50,12 @@ namespace uiplatform::toolbar {
 class ToolbarFeature;
 class ToolbarItem;
 } // namespace uiplatform::toolbar
+} // namespace kvon
+
+namespace kvon {
+class ICanvas;
+class KvonModel;
+class Tool;
 } // namespace kvon
 
 class StudioMainWindow : public kvon::KvonMainWindow {
@@ -216,6 +226,44 @@ public Q_SLOTS:
     // The same for the script console.
     virtual void ShowScriptingDock(bool bShow);
 
+    // --- Panel docks of the model page (StudioMainWindowDocks.cpp) ---
+    // Each shows or hides its panel's dock, made on first show; hiding a
+    // dock never made does nothing. The panels over the active document (or
+    // view) do nothing without one. A panel not in this build says so in
+    // its dock.
+    virtual void ShowDataSourceExplorerDock(bool bShow);
+    virtual void ShowDataTableDock(bool bShow);
+    virtual void ShowModelExplorerDock(bool bShow);
+    virtual void ShowPointCloudShadingDock(bool bShow);
+    virtual void ShowPropertiesDock(bool bShow);
+    virtual void ShowProposalDock(bool bShow);
+    virtual void ShowRuleExplorerDock(bool bShow);
+    virtual void ShowStylizationDock(bool bShow);
+    virtual void ShowTerrainShadingDock(bool bShow);
+    virtual void ShowThemingDock(bool bShow);
+    virtual void ShowChronellDock(bool bShow);
+    virtual void ShowWatermarksDock(bool bShow);
+    // Made on first use, shown or not, together with the curve-properties
+    // dock; tied to the "ID_Window_ProfileView" command when there is one.
+    virtual void ShowRoadProfileDock(bool bShow);
+    virtual void ShowRoadCurvePropertiesDock(bool bShow);
+    // Makes the curve-properties dock once, hidden; it has no window action.
+    virtual void InitRoadCurvePropertiesDock();
+    // "Data Table", then ": <name> (<rows>)" or ": <name> (empty)" while the
+    // table model has a display name.
+    void UpdateDataTableTitle() override;
+    void UpdatePropertiesExplorer() override;
+    virtual void UpdateRoadProfile();
+
+public:
+    void SetDataTableVisible(bool visible) override;
+    // Whether the dock exists and is visible.
+    bool IsDataTableVisible() const override;
+    virtual bool IsRoadProfileVisible() const;
+    virtual bool IsRoadCurvePropertiesVisible() const;
+    // The explorer in the data-sources dock; null before the dock exists.
+    kvon::DataSourceExplorer* GetDataSourceExplorer() const;
+
 Q_SIGNALS:
     // Emitted by the destructor while the window's members still exist.
     void DestroyingSig();
@@ -236,6 +284,10 @@ protected:
     // The command of the action shows the dock's visibility as its toggled
     // state; nothing when the action has no command.
     void ConnectDockWidgetCommand(kvon::StudioDockWidget* dock, QAction* action);
+
+    // --- Canvas toolbar (StudioMainWindowToolbar.cpp) ---
+    // Builds the canvas toolbar from the main menu; runs once per window.
+    void SetupToolbar();
 
 private:
     void ClearCommandRegistry();
@@ -292,10 +344,118 @@ private:
     kvon::StudioDockWidget* m_logViewDocks[2] = {};
     kvon::StudioDockWidget* m_scriptingDocks[2] = {};
 
+    // --- Panel docks of the model page (StudioMainWindowDocks.cpp) ---
+    struct ModelDockSpec;
+    // The common show/hide of a panel dock; `content` makes the panel.
+    void ShowModelDock(bool show, kvon::StudioDockWidget*& dock, const ModelDockSpec& spec,
+                       const std::function<QWidget*(QWidget*)>& content);
+    // Hides every panel dock of the model page that exists.
+    void HideModelDocks();
+    // Null until first shown; children of the window.
+    kvon::StudioDockWidget* m_dataSourcesDock = nullptr;
+    kvon::StudioDockWidget* m_dataTableDock = nullptr;
+    kvon::StudioDockWidget* m_modelExplorerDock = nullptr;
+    kvon::StudioDockWidget* m_pointCloudShadingDock = nullptr;
+    kvon::StudioDockWidget* m_propertiesDock = nullptr;
+    kvon::StudioDockWidget* m_proposalDock = nullptr;
+    kvon::StudioDockWidget* m_ruleExplorerDock = nullptr;
+    kvon::StudioDockWidget* m_stylizationDock = nullptr;
+    kvon::StudioDockWidget* m_terrainShadingDock = nullptr;
+    kvon::StudioDockWidget* m_themingDock = nullptr;
+    kvon::StudioDockWidget* m_chronellDock = nullptr;
+    kvon::StudioDockWidget* m_watermarksDock = nullptr;
+    kvon::StudioDockWidget* m_roadProfileDock = nullptr;
+    kvon::StudioDockWidget* m_roadCurvePropertiesDock = nullptr;
+
+    // --- Canvas toolbar (StudioMainWindowToolbar.cpp) ---
+    // Builds the toolbar on the application's first document activation;
+    // Initialize calls it once.
+    void ConnectToolbarSetup();
+    bool m_toolbarBuilt = false;
+
     // --- Model file commands (StudioMainWindowModelFiles.cpp) ---
     // Gives "action_Project_New", "_Open", "_SaveAs" and "_Close" their
     // commands (the duplicate also its toolbar button); Initialize calls it once.
     void SetupModelFileCommands();
 
     static StudioMainWindow* s_instance;
+
+    // --- Roads-and-highways controls, show handler, proposals (StudioMainWindowRoads.cpp) ---
+public:
+    // The "Profile View" command (action "ID_Window_ProfileView", enabled
+    // while a document is open) that shows and hides the road profile dock,
+    // with its buttons in the Roads, Drainage and Structures groups. The
+    // roads plug-in calls it while loading; later calls do nothing.
+    void initRoadsAndHighwaysControls();
+
+protected Q_SLOTS:
+    // Refreshes the undo and redo actions after the proposals changed.
+    void updateProposals();
+
+protected:
+    // Titles the window and refreshes every registered action.
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // Child of the window; made by the first initRoadsAndHighwaysControls.
+    QAction* m_profileViewAction = nullptr;
+
+    // --- Action wiring (StudioMainWindowActions.cpp) ---
+public Q_SLOTS:
+    // Refills the eight recent-model actions from the recently-used list
+    // "Mru.Cities": long paths shortened, thumbnails as icons.
+    void UpdateCityMRUListMenuItems();
+
+protected:
+    // Gives the window's commands their behaviour and checks; Initialize
+    // calls it once, after the model file commands and the docks.
+    void SetupActions();
+    // Texts and enablement of "action_Undo" and "action_Redo" from the
+    // active document's undo and redo messages.
+    void UpdateUndoActions();
+    // Cleans up the point-cloud temporary data of the active model.
+    void CleanupModel();
+
+private:
+    // The paste commands need a model that may be edited.
+    std::unique_ptr<kvon::FeatureOpCheckSequence> m_editablePasteCheck;
+
+    // --- Initialisation, active view and placement (StudioMainWindow.cpp) ---
+public:
+    // Shortcuts through StudioApp::Instance: the application, its active
+    // document, that document's view, its model and the view's canvas;
+    // null wherever a link is missing.
+    static StudioApp* GetApp();
+    static StudioDoc* GetDoc();
+    static StudioView* GetView();
+    static kvon::KvonModel* GetModel();
+    static kvon::ICanvas* GetCanvas();
+    QAction* ActionToolsSelectPicking() const;
+
+    // Inside the settings group "MainWindow": the show state ("geom.showCmd",
+    // 3 maximised, else 1) and the normal rectangle ("geom.left", "geom.top",
+    // "geom.right", "geom.bottom"); missing keys keep the current geometry.
+    void ReadGeometrySettings(const QSettings* settings) override;
+    void WriteGeometrySettings(QSettings* settings) override;
+    // Tabbed docks of the left and right areas show their tabs at the top.
+    void SetupDockWindows();
+
+protected Q_SLOTS:
+    // "action_Edit_Delete" only while something is selected and the tool is
+    // not the clipboard placement tool.
+    void OnActiveToolHasChanged(kvon::Tool* tool);
+    void OnAppInitialized();
+    void OnDocumentBeginOpen(kvon::KvonDocument* doc) override;
+    void OnProposalChanged();
+    void OnProposalMerged();
+    void OnSelectableClassIDsHaveChanged() override;
+    void OnSelectionChanged() override;
+    void OnUndoCommitted() override;
+
+private:
+    // The home screen's back-to-model button shows the texts of the action
+    // "ID_Hide_Home" and triggers it; nothing without either.
+    void ConnectBackToModelButton();
+    // The active view's tool-manager and proposal hooks, dropped with the view.
+    std::vector<QMetaObject::Connection> m_activeViewConnections;
 };

@@ -1,13 +1,18 @@
-// The log view and script console docks of the main window and the commands
-// that open them. Both can be opened over the home screen, so each has one
-// dock for the home screen and one for the model page.
+// The docks of the main window. The log view and the script console can be
+// opened over the home screen, so each has one dock for the home screen and
+// one for the model page; the panels of the open model have one dock each,
+// made the first time they are shown.
 
 #include "StudioMainWindow.h"
 
 #include "ui_StudioMainWindow.h"
 
 #include <Framework/KvonApplication.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonView.h>
+#include <Framework/Widgets/DataTable/DataTableModel.h>
 #include <Oriv_CoreAPI/Analytics.h>
+#include <Studio/DataSources/DataSourceExplorer.h>
 #include <Studio/LogModel.h>
 #include <Studio/LogView.h>
 #include <Studio/ScriptingWidget.h>
@@ -16,7 +21,9 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPointer>
+#include <QTableView>
 #include <QThread>
 
 namespace {
@@ -25,6 +32,17 @@ constexpr int kDocksLogViewUsageId = 18;
 constexpr int kDocksScriptingUsageId = 20;
 // Docks that may be opened over the home screen.
 constexpr int kDocksHomeScreenType = 3;
+constexpr int kDocksModelPageType = 1;
+constexpr int kDocksNoUsage = -1;
+
+// The note in the dock of a panel that this build does not have yet.
+QWidget* docksUnavailablePanel(QWidget* parent)
+{
+    auto* label = new QLabel(StudioMainWindow::tr("This panel is not available in this build."), parent);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    return label;
+}
 
 } // namespace
 
@@ -121,4 +139,254 @@ void StudioMainWindow::ShowScriptingDock(bool bShow)
     ShowHomeOrModelDock(bShow, m_scriptingDocks, "ScriptingDock", QT_TR_NOOP("Scripting"), Qt::AllDockWidgetAreas,
                         ui->action_Window_Scripting, kDocksScriptingUsageId,
                         [](QWidget* parent) -> QWidget* { return new kvon::ScriptingWidget(parent); });
+}
+
+// --- Panel docks of the model page ---
+
+struct StudioMainWindow::ModelDockSpec {
+    enum Needs { Nothing, ActiveDocument, ActiveView };
+    const char* objectName;
+    const char* title;
+    Qt::DockWidgetAreas allowedAreas;
+    Qt::DockWidgetArea area;
+    bool keepPlacement;
+    QAction* action;
+    int usageId;
+    Needs needs;
+};
+
+void StudioMainWindow::ShowModelDock(bool show, kvon::StudioDockWidget*& dock, const ModelDockSpec& spec,
+                                     const std::function<QWidget*(QWidget*)>& content)
+{
+    const kvon::KvonView* view = ActiveDocumentView();
+    if (spec.needs == ModelDockSpec::ActiveView && !view)
+        return;
+    if (spec.needs == ModelDockSpec::ActiveDocument && !(view && view->Document()))
+        return;
+    if (show && !dock) {
+        dock = new kvon::StudioDockWidget(tr(spec.title), QString::fromLatin1(spec.objectName), spec.allowedAreas,
+                                          spec.area, spec.keepPlacement, this, m_settings, kDocksModelPageType);
+        ConnectDockWidgetCommand(dock, spec.action);
+        dock->showDock(false);
+        dock->setWidgetInScrollArea(content(dock));
+    }
+    if (dock)
+        dock->showDock(show);
+    if (show && spec.usageId != kDocksNoUsage)
+        kvon::Analytics::LogUsage(spec.usageId);
+}
+
+void StudioMainWindow::HideModelDocks()
+{
+    for (kvon::StudioDockWidget* dock :
+         {m_dataSourcesDock, m_dataTableDock, m_modelExplorerDock, m_propertiesDock, m_proposalDock,
+          m_ruleExplorerDock, m_stylizationDock, m_terrainShadingDock, m_pointCloudShadingDock, m_themingDock,
+          m_chronellDock, m_watermarksDock, m_roadProfileDock, m_roadCurvePropertiesDock}) {
+        if (dock)
+            dock->showDock(false);
+    }
+}
+
+void StudioMainWindow::ShowDataSourceExplorerDock(bool bShow)
+{
+    const ModelDockSpec spec{"DataSourceExplorerDock", QT_TR_NOOP("Data Sources"), Qt::RightDockWidgetArea,
+                             Qt::RightDockWidgetArea, true, ui->action_Window_DataSources, 9,
+                             ModelDockSpec::ActiveDocument};
+    ShowModelDock(bShow, m_dataSourcesDock, spec,
+                  [](QWidget* parent) -> QWidget* { return new kvon::DataSourceExplorer(parent); });
+}
+
+kvon::DataSourceExplorer* StudioMainWindow::GetDataSourceExplorer() const
+{
+    return m_dataSourcesDock ? qobject_cast<kvon::DataSourceExplorer*>(m_dataSourcesDock->widgetInScrollArea())
+                             : nullptr;
+}
+
+void StudioMainWindow::ShowDataTableDock(bool bShow)
+{
+    const ModelDockSpec spec{"DataTableDock", QT_TR_NOOP("Data Table"),
+                             Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea, Qt::BottomDockWidgetArea, true,
+                             ui->action_Window_DataTable, 16, ModelDockSpec::Nothing};
+    ShowModelDock(bShow, m_dataTableDock, spec, [this](QWidget* parent) -> QWidget* {
+        auto* table = new QTableView(parent);
+        table->setObjectName(QStringLiteral("DataTableView"));
+        // The base makes the table model when the table is first filled;
+        // UpdateDataTableTitle attaches it then.
+        table->setModel(GetDataTableModel());
+        return table;
+    });
+    UpdateDataTableTitle();
+}
+
+void StudioMainWindow::SetDataTableVisible(bool visible)
+{
+    ShowDataTableDock(visible);
+}
+
+bool StudioMainWindow::IsDataTableVisible() const
+{
+    return m_dataTableDock && m_dataTableDock->isVisible();
+}
+
+void StudioMainWindow::UpdateDataTableTitle()
+{
+    if (!m_dataTableDock)
+        return;
+    kvon::DataTableModel* model = GetDataTableModel();
+    auto* table = qobject_cast<QTableView*>(m_dataTableDock->widgetInScrollArea());
+    if (table && model && table->model() != model)
+        table->setModel(model);
+    QString title = tr("Data Table");
+    if (model && !model->displayName().isEmpty()) {
+        title += QStringLiteral(": %1").arg(model->displayName());
+        const int rows = model->rowCount();
+        title += rows > 0 ? QStringLiteral(" (%1)").arg(rows) : tr(" (empty)");
+    }
+    m_dataTableDock->setWindowTitle(title);
+}
+
+void StudioMainWindow::ShowModelExplorerDock(bool bShow)
+{
+    const ModelDockSpec spec{"ModelExplorerDock", QT_TR_NOOP("Model Explorer"), Qt::RightDockWidgetArea,
+                             Qt::RightDockWidgetArea, true, ui->action_Window_ModelExplorer, 10,
+                             ModelDockSpec::ActiveDocument};
+    ShowModelDock(bShow, m_modelExplorerDock, spec, docksUnavailablePanel);
+}
+
+void StudioMainWindow::ShowPointCloudShadingDock(bool bShow)
+{
+    const ModelDockSpec spec{"PointCloudShadingDock", QT_TR_NOOP("Point Cloud Themes"), Qt::RightDockWidgetArea,
+                             Qt::RightDockWidgetArea, true, ui->action_Window_PointCloudShading, 30,
+                             ModelDockSpec::ActiveDocument};
+    ShowModelDock(bShow, m_pointCloudShadingDock, spec, docksUnavailablePanel);
+}
+
+void StudioMainWindow::ShowPropertiesDock(bool bShow)
+{
+    const ModelDockSpec spec{"PropertiesDock", QT_TR_NOOP("Properties"), Qt::RightDockWidgetArea,
+                             Qt::RightDockWidgetArea, false, ui->action_Window_PropertyInspector, 17,
+                             ModelDockSpec::Nothing};
+    ShowModelDock(bShow, m_propertiesDock, spec, docksUnavailablePanel);
+}
+
+void StudioMainWindow::UpdatePropertiesExplorer()
+{
+    // The properties panel and its delayed refresh are not in this build.
+    updateAssetCard(false);
+}
+
+void StudioMainWindow::ShowProposalDock(bool bShow)
+{
+    const ModelDockSpec spec{"ProposalDock", QT_TR_NOOP("Proposals"), Qt::RightDockWidgetArea,
+                             Qt::RightDockWidgetArea, false, ui->action_Window_Proposal, 11, ModelDockSpec::Nothing};
+    ShowModelDock(bShow, m_proposalDock, spec, docksUnavailablePanel);
+}
+
+void StudioMainWindow::ShowRuleExplorerDock(bool bShow)
+{
+    const ModelDockSpec spec{"RuleExplorerDock", QT_TR_NOOP("Style Rules"), Qt::RightDockWidgetArea,
+                             Qt::RightDockWidgetArea, true, ui->action_Window_StyleRules, 13,
+                             ModelDockSpec::ActiveDocument};
+    ShowModelDock(bShow, m_ruleExplorerDock, spec, docksUnavailablePanel);
+}
+
+void StudioMainWindow::ShowStylizationDock(bool bShow)
+{
+    const ModelDockSpec spec{"StyleExplorerDock", QT_TR_NOOP("Style Palette"), Qt::RightDockWidgetArea,
+                             Qt::RightDockWidgetArea, true, ui->action_Window_StylePalettes, 12,
+                             ModelDockSpec::ActiveDocument};
+    ShowModelDock(bShow, m_stylizationDock, spec, docksUnavailablePanel);
+}
+
+void StudioMainWindow::ShowTerrainShadingDock(bool bShow)
+{
+    const ModelDockSpec spec{"TerrainShadingDock", QT_TR_NOOP("Terrain Themes"), Qt::RightDockWidgetArea,
+                             Qt::RightDockWidgetArea, true, ui->action_Window_TerrainShading, 8,
+                             ModelDockSpec::ActiveDocument};
+    ShowModelDock(bShow, m_terrainShadingDock, spec, docksUnavailablePanel);
+}
+
+void StudioMainWindow::ShowThemingDock(bool bShow)
+{
+    const ModelDockSpec spec{"ThemesDock", QT_TR_NOOP("Feature Themes"), Qt::RightDockWidgetArea,
+                             Qt::RightDockWidgetArea, true, ui->action_Window_Theming, 7,
+                             ModelDockSpec::ActiveDocument};
+    ShowModelDock(bShow, m_themingDock, spec, docksUnavailablePanel);
+}
+
+void StudioMainWindow::ShowChronellDock(bool bShow)
+{
+    const ModelDockSpec spec{"StoryboardDock", QT_TR_NOOP("Storyboard"), Qt::BottomDockWidgetArea,
+                             Qt::BottomDockWidgetArea, true, ui->action_Window_Chronell, 22,
+                             ModelDockSpec::ActiveDocument};
+    ShowModelDock(bShow, m_chronellDock, spec, docksUnavailablePanel);
+}
+
+void StudioMainWindow::ShowWatermarksDock(bool bShow)
+{
+    const ModelDockSpec spec{"WatermarksDock", QT_TR_NOOP("Watermarks"), Qt::RightDockWidgetArea,
+                             Qt::RightDockWidgetArea, true, ui->action_Window_Watermarks, 24,
+                             ModelDockSpec::ActiveView};
+    ShowModelDock(bShow, m_watermarksDock, spec, docksUnavailablePanel);
+}
+
+void StudioMainWindow::ShowRoadProfileDock(bool bShow)
+{
+    InitRoadCurvePropertiesDock();
+    if (!m_roadProfileDock) {
+        // Made whether asked to show or to hide: the profile command's
+        // button must follow the dock from the start.
+        m_roadProfileDock = new kvon::StudioDockWidget(QString(), QStringLiteral("RoadProfileDock"),
+                                                       Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea,
+                                                       Qt::BottomDockWidgetArea, false, this, m_settings,
+                                                       kDocksModelPageType);
+        // The roads controls keep the profile action in the window's own
+        // command table; the base's table may hold one too.
+        QAction* profileAction = m_profileViewAction;
+        if (!profileAction) {
+            const kvon::KvonCommandDef* profileCommand = FindCommand("ID_Window_ProfileView");
+            profileAction = profileCommand ? profileCommand->action.data() : nullptr;
+        }
+        ConnectDockWidgetCommand(m_roadProfileDock, profileAction);
+        m_roadProfileDock->showDock(false);
+        m_roadProfileDock->setWidgetInScrollArea(docksUnavailablePanel(m_roadProfileDock));
+        UpdateRoadProfile();
+    }
+    m_roadProfileDock->showDock(bShow);
+    if (bShow)
+        kvon::Analytics::LogUsage(46);
+}
+
+void StudioMainWindow::UpdateRoadProfile()
+{
+    if (m_roadProfileDock)
+        m_roadProfileDock->setWindowTitle(tr("Road Profile"));
+}
+
+bool StudioMainWindow::IsRoadProfileVisible() const
+{
+    return m_roadProfileDock && m_roadProfileDock->isVisible();
+}
+
+void StudioMainWindow::InitRoadCurvePropertiesDock()
+{
+    if (m_roadCurvePropertiesDock)
+        return;
+    m_roadCurvePropertiesDock = new kvon::StudioDockWidget(
+        QString(), QStringLiteral("RoadCurvePropertiesDock"), Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea,
+        Qt::BottomDockWidgetArea, false, this, m_settings, kDocksModelPageType);
+    m_roadCurvePropertiesDock->setWidgetInScrollArea(docksUnavailablePanel(m_roadCurvePropertiesDock));
+    m_roadCurvePropertiesDock->setWindowTitle(tr("Curve Properties"));
+    m_roadCurvePropertiesDock->showDock(false);
+}
+
+void StudioMainWindow::ShowRoadCurvePropertiesDock(bool bShow)
+{
+    InitRoadCurvePropertiesDock();
+    m_roadCurvePropertiesDock->showDock(bShow);
+}
+
+bool StudioMainWindow::IsRoadCurvePropertiesVisible() const
+{
+    return m_roadCurvePropertiesDock && m_roadCurvePropertiesDock->isVisible();
 }

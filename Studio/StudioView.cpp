@@ -149,14 +149,38 @@ void StudioView::setDefaultInteractionMode(int mode)
     }
 }
 
-bool StudioView::ShowLogView(bool show)
+namespace {
+
+bool studioViewShowDock(void (StudioMainWindow::*showDock)(bool), bool show)
 {
     StudioApp* app = StudioApp::Instance();
     StudioMainWindow* window = app ? app->MainWindow() : nullptr;
     if (!window)
         return false;
-    window->ShowLogViewDock(show);
+    (window->*showDock)(show);
     return true;
+}
+
+} // namespace
+
+bool StudioView::ShowLogView(bool show)
+{
+    return studioViewShowDock(&StudioMainWindow::ShowLogViewDock, show);
+}
+
+bool StudioView::ShowProperties(bool show)
+{
+    return studioViewShowDock(&StudioMainWindow::ShowPropertiesDock, show);
+}
+
+bool StudioView::ShowRoadProfileView(bool show)
+{
+    return studioViewShowDock(&StudioMainWindow::ShowRoadProfileDock, show);
+}
+
+bool StudioView::ShowRoadCurvePropertiesView(bool show)
+{
+    return studioViewShowDock(&StudioMainWindow::ShowRoadCurvePropertiesDock, show);
 }
 
 kvon::HUDBaseGizmo* StudioView::HUD()

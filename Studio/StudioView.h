@@ -56,6 +56,11 @@ public:
     // Opens or closes the main window's log view dock; false without a main
     // window.
     bool ShowLogView(bool show) override;
+    // The same for the properties, road profile and road curve properties
+    // docks.
+    bool ShowProperties(bool show) override;
+    bool ShowRoadProfileView(bool show) override;
+    bool ShowRoadCurvePropertiesView(bool show) override;
 
     // The heads-up display; null while its movie is not installed.
     kvon::HUDBaseGizmo* HUD() override;

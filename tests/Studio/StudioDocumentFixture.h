@@ -12,6 +12,7 @@
 #include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
 #include <Studio/StudioApp.h>
 #include <Studio/StudioDoc.h>
+#include <Studio/StudioMainWindow.h>
 #include <Studio/StudioView.h>
 #include <UIPlatform/API/service/UIPlatform.h>
 
@@ -161,6 +162,29 @@ protected:
 
 private:
     QByteArray m_previousTmp;
+};
+
+// The main window initialised, shown (a view needs a native window to show
+// a document in) and on its home screen; the test's open-file answer and
+// its document are dropped at the end.
+class MainWindowDocumentFixture : public StudioDocumentFixture {
+protected:
+    void SetUp() override
+    {
+        StudioDocumentFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        window->Initialize();
+        window->show();
+        window->ShowHomeScreen(true);
+    }
+
+    void TearDown() override
+    {
+        StudioMainWindow::SetOpenFileQuestion({});
+        if (app)
+            app->CloseDocument();
+        StudioDocumentFixture::TearDown();
+    }
 };
 
 } // namespace studiodoctest

@@ -30,27 +30,10 @@
 
 namespace {
 
-using studiodoctest::StudioDocumentFixture;
+using studiodoctest::MainWindowDocumentFixture;
 
-class StudioMainWindowModelFilesTest : public StudioDocumentFixture {
+class StudioMainWindowModelFilesTest : public MainWindowDocumentFixture {
 protected:
-    void SetUp() override
-    {
-        StudioDocumentFixture::SetUp();
-        ASSERT_FALSE(HasFatalFailure());
-        window->Initialize();
-        // A view needs a native window to show a document in.
-        window->show();
-        window->ShowHomeScreen(true);
-    }
-
-    void TearDown() override
-    {
-        StudioMainWindow::SetOpenFileQuestion({});
-        if (app)
-            app->CloseDocument();
-        StudioDocumentFixture::TearDown();
-    }
 
     void trigger(const char* action)
     {

@@ -8,7 +8,9 @@ namespace kvon::uiplatform::toolbar {
 
 ToolbarContext::ToolbarContext(service::UIPlatformFeature* feature)
     : UIContext(feature)
+    , m_homeButton(std::make_shared<ToolbarItem>("home", std::string(), "home"))
 {
+    m_homeButton->setParent(this);
 }
 
 ToolbarContext::~ToolbarContext() = default;
@@ -77,6 +79,13 @@ std::shared_ptr<ToolbarItem> ToolbarContext::getOrCreateUtilsItem(const std::str
 std::vector<std::shared_ptr<ToolbarItem>> ToolbarContext::getUtilsItems() const
 {
     return m_utilsItems;
+}
+
+std::shared_ptr<ToolbarItem> ToolbarContext::getHomeButton() const
+{
+    // The context may get its address after construction.
+    m_homeButton->buildURI();
+    return m_homeButton;
 }
 
 std::shared_ptr<ToolbarItem> ToolbarContext::takeItem(const ToolbarItem* item)

@@ -48,6 +48,10 @@ public:
     std::shared_ptr<ToolbarItem> getOrCreateUtilsItem(const std::string& group);
     std::vector<std::shared_ptr<ToolbarItem>> getUtilsItems() const;
 
+    // The toolbar's built-in home button "home"; it stays out of the main
+    // and utility items.
+    std::shared_ptr<ToolbarItem> getHomeButton() const;
+
     // Raised with each new item once it is in place and addressed.
     signals::signal<void(const std::shared_ptr<ToolbarItem>&)> itemCreated;
 
@@ -61,6 +65,7 @@ private:
 
     std::vector<std::shared_ptr<ToolbarItem>> m_mainItems;
     std::vector<std::shared_ptr<ToolbarItem>> m_utilsItems;
+    std::shared_ptr<ToolbarItem> m_homeButton;
 };
 
 } // namespace kvon::uiplatform::toolbar

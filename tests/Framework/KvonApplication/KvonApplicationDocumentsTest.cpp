@@ -86,8 +86,12 @@ protected:
         QObject::connect(app.get(), &kvon::KvonApplication::ModelUpgraded, [this] { emitted << "ModelUpgraded"; });
     }
 
-    void TearDown() override
+    void TearDown() override { destroyApp(); }
+
+    void destroyApp()
     {
+        if (!app)
+            return;
         app->CloseDocument();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete window.data();
@@ -181,6 +185,14 @@ TEST_F(KvonApplicationDocumentsTest, AnOlderModelOpensUpgradedWithoutAskingWhenN
 TEST_F(KvonApplicationDocumentsTest, UnopenableModelFilesFailWithTheirMessage)
 {
     const QString filesFolder = modelDir.path() + "/City.files";
+    const QString notADatabase = QStringLiteral("%1 cannot open the database file.").arg(app->GetApplicationName());
+    const auto writeModelFile = [&](const char* name, const QByteArray& bytes) {
+        const QString path = modelDir.path() + '/' + name;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    };
     struct Case {
         const char* name;
         std::function<QString()> prepare; // the path to open
@@ -198,6 +210,9 @@ TEST_F(KvonApplicationDocumentsTest, UnopenableModelFilesFailWithTheirMessage)
              return cityPath();
          },
          "Specify an existing model files directory with read and write access."},
+        // Neither has a files folder; the database is what is wrong with them.
+        {"random bytes", [&] { return writeModelFile("Noise.sqlite", QByteArray(4096, '\x5a')); }, notADatabase},
+        {"empty file", [&] { return writeModelFile("Empty.sqlite", QByteArray()); }, notADatabase},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,6 +226,20 @@ TEST_F(KvonApplicationDocumentsTest, UnopenableModelFilesFailWithTheirMessage)
         EXPECT_EQ(app->GetActiveModel(), nullptr);
     }
     EXPECT_TRUE(QFileInfo(cityPath()).isFile()); // a failed open removes nothing
+}
+
+TEST_F(KvonApplicationDocumentsTest, AFailedOpenOfATruncatedModelLeavesNoSideFilesBehind)
+{
+    QFile db(cityPath());
+    ASSERT_TRUE(db.resize(db.size() / 2));
+    {
+        oriv::test::LogCapture log(kvon::Log::Warning);
+        EXPECT_EQ(app->OpenDocument(cityPath(), false, false, false, nullptr), nullptr);
+        EXPECT_EQ(app->GetActiveModel(), nullptr);
+    }
+    destroyApp();
+    const QStringList left = QDir(modelDir.path()).entryList({"City.sqlite-*"}, QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
 }
 
 TEST_F(KvonApplicationDocumentsTest, TheWriteTestLeavesNoFileInAWritableFilesFolder)

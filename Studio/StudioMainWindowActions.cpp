@@ -1,0 +1,663 @@
+// The window's command table: which action becomes a command through which
+// path, which check enables it and what running it does. Most commands only
+// forward to the window, the active view, the document or the application.
+// Commands whose panel, tool or dialog is not part of this build stay
+// disabled rather than pretending to work.
+
+#include "StudioMainWindow.h"
+
+#include "ui_StudioMainWindow.h"
+
+#include <Framework/ActionManager.h>
+#include <Framework/CityDirectory.h>
+#include <Framework/FeatureOps/ClipboardContainsData.h>
+#include <Framework/FeatureOps/DocumentOpenCheck.h>
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
+#include <Framework/KvonView.h>
+#include <Framework/SelectionSet.h>
+#include <Framework/Services/BridgeFrameworkReactors.h>
+#include <Framework/Tools/NavToolBase.h>
+#include <Framework/Tools/ToolManager.h>
+#include <Framework/Utils/WatchFunc.h>
+#include <Oriv_Application/FeatureOpCheckSequence.h>
+#include <Oriv_CoreAPI/CoreModel.h>
+#include <Oriv_CoreAPI/UndoType.h>
+#include <Oriv_Platform/Properties/Property.h>
+#include <Oriv_Flarex/Debugger.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/MainThread.h>
+#include <Oriv_Tessaly/IPrimitiveScheduler.h>
+#include <Studio/StudioApp.h>
+#include <Studio/StudioDoc.h>
+#include <Studio/StudioView.h>
+#include <UIPlatform/API/service/UILock.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPointer>
+#include <QThread>
+#include <QUrl>
+
+#include <future>
+#include <memory>
+
+namespace {
+
+// Where the help actions lead; translations in the context "URL" may replace them.
+const char kActionsHelpUrl[] = "https://help.corvane.com/terrovan/";
+const char kActionsDiscussionUrl[] = "https://forums.corvane.com/terrovan/";
+const char kActionsCommunityUrl[] = "https://community.corvane.com/terrovan/";
+const char kActionsTutorialsUrl[] = "https://help.corvane.com/terrovan/tutorials";
+const char kActionsTrainingUrl[] = "https://learn.corvane.com/terrovan/";
+const char kActionsShortcutsUrl[] = "https://help.corvane.com/terrovan/keyboard-shortcuts";
+
+const int kActionsMruSlots = 8;
+const int kActionsMruTextLength = 50;
+
+// An override cursor for the life of a scope.
+class ActionsCursorScope {
+public:
+    explicit ActionsCursorScope(Qt::CursorShape shape) { QApplication::setOverrideCursor(shape); }
+    ~ActionsCursorScope() { QApplication::restoreOverrideCursor(); }
+    ActionsCursorScope(const ActionsCursorScope&) = delete;
+    ActionsCursorScope& operator=(const ActionsCursorScope&) = delete;
+};
+
+StudioApp* actionsApp()
+{
+    return StudioApp::Instance();
+}
+
+StudioView* actionsView()
+{
+    StudioApp* app = actionsApp();
+    return app ? app->ActiveDocumentView() : nullptr;
+}
+
+StudioDoc* actionsDoc()
+{
+    StudioApp* app = actionsApp();
+    return app ? app->ActiveDocument() : nullptr;
+}
+
+kvon::KvonModel* actionsModel()
+{
+    StudioDoc* doc = actionsDoc();
+    return doc ? doc->Model() : nullptr;
+}
+
+// Runs `step` on the main thread and returns once it has run. A watched
+// operation runs on a worker while the main thread keeps processing events,
+// so waiting here cannot block it.
+void actionsOnMainThread(const std::function<void()>& step)
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() == application->thread()) {
+        step();
+        return;
+    }
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    auto run = [step, done] {
+        try {
+            step();
+            done->set_value();
+        } catch (...) {
+            done->set_exception(std::current_exception());
+        }
+    };
+    if (!kvon::MainThread::IsInitialized() || !kvon::MainThread::InvokeAsync(run, kvon::MainThread::High))
+        QMetaObject::invokeMethod(application, run, Qt::QueuedConnection);
+    // A failure reaches the watched operation, which logs it.
+    finished.get();
+}
+
+// What a command without its operation in this build says when run.
+void actionsNotAvailable(QWidget* parent, const QString& title, const QString& text)
+{
+    KVON_LOG(kvon::Log::Warning, title << ": " << text);
+    const StudioApp* app = actionsApp();
+    if (app && app->IsUseDialogsEnabled())
+        QMessageBox::information(parent, title, text, QMessageBox::Ok);
+}
+
+// The current tool of the active view when it navigates; else null.
+kvon::NavToolBase* actionsNavTool()
+{
+    kvon::KvonView* view = actionsView();
+    kvon::ToolManager* tools = view ? view->GetToolManager() : nullptr;
+    return tools ? dynamic_cast<kvon::NavToolBase*>(tools->CurrentTool()) : nullptr;
+}
+
+// Every feature not selected becomes selected and the other way round.
+void actionsInvertSelection(kvon::api::SelectionSet& selection)
+{
+    using kvon::api::SelectionSet;
+    SelectionSet before(selection.getDatabase());
+    before.combineSet(SelectionSet::Replace, selection);
+    selection.combineFilter(SelectionSet::Replace, -1, fdo::Expression());
+    selection.combineSet(SelectionSet::Remove, before);
+}
+
+// A recent-model path as a menu text: "&" shown as such, and a path longer
+// than 50 characters cut in its middle folders.
+QString actionsMruText(const QString& path)
+{
+    QString text = path;
+    text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    if (text.size() <= kActionsMruTextLength)
+        return text;
+    const QChar separator = text.contains(QLatin1Char('\\')) ? QLatin1Char('\\') : QLatin1Char('/');
+    QStringList parts = text.split(separator);
+    const QString head = parts.takeFirst() + separator + QStringLiteral("...");
+    const QString tail = parts.isEmpty() ? QString() : parts.takeLast();
+    QString middle;
+    while (middle.size() < kActionsMruTextLength - head.size() - tail.size() && !parts.isEmpty())
+        middle.prepend(separator + parts.takeLast());
+    return head + middle + separator + tail;
+}
+
+// The model's "Thumbnail.png" in its unversioned folder; empty when there is none.
+QString actionsMruThumbnail(const QString& path)
+{
+    kvon::api::CityInfo info;
+    if (!kvon::CityDirectory::cityInfo(info, path))
+        return {};
+    const QFileInfo file(path);
+    const kvon::CityDirectory directory(file.absolutePath());
+    const QString thumbnail = QStringLiteral("%1/%2").arg(
+        directory.unverFolder(QString::fromStdWString(info.name)), QStringLiteral("Thumbnail.png"));
+    return QFileInfo::exists(thumbnail) ? thumbnail : QString();
+}
+
+} // namespace
+
+void StudioMainWindow::SetupActions()
+{
+    StudioApp* app = actionsApp();
+    if (!app)
+        return;
+    kvon::ActionManager& actions = app->GetActionManager();
+    const QPointer<StudioMainWindow> self(this);
+
+    // Undo and redo are held back while the undo-redo lock is taken; the
+    // signal may come from any thread.
+    m_actionConnections.push_back(
+        kvon::uiplatform::service::UILock::GetStateChangedSignal(kvon::uiplatform::service::UILock::UndoRedo)
+            .connect([this](bool) { QMetaObject::invokeMethod(this, [this] { UpdateUndoActions(); }); }));
+    // Undo and redo need a writeable document: a model turning read-only
+    // (or back) changes them. The check may change on another thread.
+    // The destructor ends the connection before the window goes.
+    m_actionConnections.push_back(m_editableDocumentCheck->stateChanged.connect(
+        [this](kvon::IFeatureOpCheck*) { QMetaObject::invokeMethod(this, [this] { UpdateUndoActions(); }); }));
+
+    // Actions of the window's own: their shortcuts work anywhere in it.
+    auto addRegistered = [this, &actions](QAction* action, CommandCallback execute, CommandCallback update) {
+        addAction(action);
+        actions.RegisterAction(action, std::move(execute), std::move(update));
+    };
+
+    // Commands whose panel, tool or dialog this build does not have.
+    auto unavailable = [](QAction* action) {
+        if (action)
+            action->setEnabled(false);
+    };
+
+    // Developer commands.
+    auto* reloadUi = new QAction(tr("Reload UI"), this);
+    reloadUi->setObjectName(QStringLiteral("ID_Reload_UI"));
+    reloadUi->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_R));
+    addRegistered(reloadUi, [](QAction*) {
+        if (StudioView* view = actionsView())
+            view->ReloadFlash();
+    }, {});
+    auto* toggleDebugger = new QAction(tr("Toggle UI Debugger"), this);
+    toggleDebugger->setObjectName(QStringLiteral("ID_Toggle_UI_Debugger"));
+    toggleDebugger->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_D));
+    addRegistered(toggleDebugger, [](QAction*) {
+        // The movie layer of this build has no debugger to toggle.
+        if (!kvon::ui::Debugger::Instance())
+            KVON_LOG(kvon::Log::Debug,
+                     "The UI debugger is not started. Please run CopyDebugSWFs.bat and restart Terrovan.");
+    }, {});
+
+    AddCommand(ui->action_App_Exit, nullptr, [] {
+        if (StudioApp* application = actionsApp())
+            application->AppExit();
+    });
+
+    m_fpsAction = new QAction(this);
+    m_fpsAction->setObjectName(QStringLiteral("action_Show_FPS"));
+    m_fpsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F));
+    auto* showHome = new QAction(tr("Home"), this);
+    showHome->setObjectName(QStringLiteral("ID_Show_Home"));
+    showHome->setShortcut(QKeySequence(Qt::ALT | Qt::Key_H));
+    showHome->setToolTip(tr("Switch to Home"));
+    m_hideHomeAction = new QAction(this);
+    m_hideHomeAction->setObjectName(QStringLiteral("ID_Hide_Home"));
+    m_hideHomeAction->setShortcut(QKeySequence(Qt::Key_Escape));
+
+    OnSelectableClassIDsHaveChanged();
+
+    // Pasting and cutting change the model: the editable checks keep them
+    // off read-only models.
+    m_editablePasteCheck = std::make_unique<kvon::FeatureOpCheckSequence>();
+    m_editablePasteCheck->addCheck(m_editableDocumentCheck.get());
+    m_editablePasteCheck->addCheck(m_clipboardDataCheck.get());
+
+    // The feature clipboard cannot cut, copy, paste or duplicate yet: the
+    // commands follow their checks and say so when run.
+    const auto clipboardUnavailable = [self] {
+        actionsNotAvailable(self, tr("Clipboard"), tr("Cutting, copying and pasting features is not available in "
+                                                      "this version."));
+    };
+    AddCommand(ui->action_Edit_PasteInPlace, m_editablePasteCheck.get(), clipboardUnavailable);
+
+    AddCommand(ui->action_Edit_Delete, m_editableSelectionCheck.get(), [self] {
+        StudioDoc* doc = actionsDoc();
+        if (!self || !doc || !doc->DeleteSelection(true))
+            return;
+        if (const std::shared_ptr<kvon::SelectionSet> selection = doc->GetSelectionSet())
+            selection->clear(-1);
+        self->OnSelectionChanged();
+    });
+    AddCommand(ui->action_Edit_Invert_Selection, m_selectionCheck.get(), [self] {
+        StudioDoc* doc = actionsDoc();
+        const std::shared_ptr<kvon::SelectionSet> selection = doc ? doc->GetSelectionSet() : nullptr;
+        if (!self || !selection)
+            return;
+        actionsInvertSelection(*selection);
+        self->OnSelectionChanged();
+    });
+    AddCommand(ui->action_Edit_Select_All, m_editableDocumentCheck.get(), [self] {
+        StudioDoc* doc = actionsDoc();
+        const std::shared_ptr<kvon::SelectionSet> selection = doc ? doc->GetSelectionSet() : nullptr;
+        if (!self || !selection)
+            return;
+        selection->clear(-1);
+        actionsInvertSelection(*selection);
+        self->OnSelectionChanged();
+    });
+
+    // The view has no home camera yet.
+    actions.RegisterAction(ui->action_Navigate_Home, {}, [](QAction* action) { action->setEnabled(false); });
+    AddQActionHandler(ui->action_Navigate_Home);
+    actions.RegisterAction(
+        ui->action_Navigate_LockAbove,
+        [](QAction* action) {
+            if (StudioApp* application = actionsApp()) {
+                const int flags = application->NavigationFlags();
+                application->SetNavigationFlags(action->isChecked() ? flags | 1 : flags & ~1);
+            }
+        },
+        [](QAction* action) {
+            NeedsNavigation(action);
+            StudioApp* application = actionsApp();
+            action->setChecked(application && (application->NavigationFlags() & 1));
+        });
+    const auto navigate = [](void (*step)(kvon::Navigation&)) {
+        return [step](QAction*) {
+            if (kvon::NavToolBase* tool = actionsNavTool())
+                step(tool->navigation());
+        };
+    };
+    actions.RegisterAction(ui->action_Navigate_LookDown, navigate([](kvon::Navigation& n) { n.pitch(100); }),
+                           &StudioMainWindow::NeedsNavigation);
+    actions.RegisterAction(ui->action_Navigate_LookUp, navigate([](kvon::Navigation& n) { n.pitch(-100); }),
+                           &StudioMainWindow::NeedsNavigation);
+    actions.RegisterAction(
+        ui->action_Navigate_LowerCamera,
+        navigate([](kvon::Navigation& n) { n.elevate(-double(StudioMainWindow::CalcCameraRaiseLowerDelta())); }),
+        &StudioMainWindow::NeedsNavigation);
+    actions.RegisterAction(
+        ui->action_Navigate_RaiseCamera,
+        navigate([](kvon::Navigation& n) { n.elevate(double(StudioMainWindow::CalcCameraRaiseLowerDelta())); }),
+        &StudioMainWindow::NeedsNavigation);
+
+    // New, Open, Duplicate and Close have their commands already.
+    for (QAction* action : {ui->action_Project_ExportMovra, ui->action_Project_ExportVexo,
+                            ui->action_Project_UpdateThumbnail})
+        unavailable(action);
+
+    ui->action_Project_Close->setToolTip(tr("Switch to Home"));
+    kvon::KvonMainWindow::AddCommand(
+        ui->action_App_Preferences, [self](QAction*) {
+            if (self)
+                self->ShowAppPreferences();
+        },
+        {}, kvon::CommandAppearanceFlags(1), true);
+
+    // F5 and Shift+F5.
+    const QKeySequence generate = ui->action_View_Generate->shortcut();
+    ui->action_View_Generate->setShortcuts(
+        {generate, QKeySequence::fromString(QStringLiteral("Shift+") + generate.toString(QKeySequence::PortableText),
+                                            QKeySequence::NativeText)});
+
+    // The watched operations hold user input back: the model they work on
+    // must not be closed or edited meanwhile.
+    kvon::KvonMainWindow::AddCommand(
+        ui->action_View_Generate,
+        [self](QAction*) {
+            kvon::KvonModel* model = actionsModel();
+            if (!self || !model)
+                return;
+            const bool recreate = model->isTessalyMode()
+                                  && QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
+            kvon::WatchFunc::exec(
+                [model, recreate] {
+                    actionsOnMainThread([] {
+                        if (StudioView* view = actionsView())
+                            view->activateDefaultTool();
+                    });
+                    if (recreate) {
+                        if (const std::shared_ptr<kvon::IPrimitiveScheduler> scheduler =
+                                model->getPrimitiveScheduler()) {
+                            scheduler->RecreateModelPrimitives(0, false);
+                            // The undo journal belongs to the main thread.
+                            actionsOnMainThread([] {
+                                if (StudioDoc* doc = actionsDoc())
+                                    doc->UndoCheckpoint(QStringLiteral("Recreate primitives"), kvon::UndoType(0));
+                            });
+                        }
+                    }
+                    // The model generates on the main thread only; the
+                    // worker waits under the progress window meanwhile.
+                    actionsOnMainThread([model] { model->Generate(nullptr, true, true, false, true); });
+                    actionsOnMainThread([] {
+                        StudioDoc* doc = actionsDoc();
+                        const auto reactors = doc ? doc->bridgeReactors() : nullptr;
+                        const auto request =
+                            reactors ? reactors->getProperty(kvon::BridgeFrameworkReactors::BR_COMMAND_REQUEST)
+                                     : nullptr;
+                        // Tells the bridge editing that the model was regenerated.
+                        if (request)
+                            request->setValue(kvon::Dom("F5"));
+                    });
+                },
+                tr("Generating model"), kvon::WatchFunc::ExcludeUserInput, true);
+        },
+        &StudioMainWindow::NeedsDocument, kvon::CommandAppearanceFlags(1), true);
+    kvon::KvonMainWindow::AddCommand(
+        ui->action_View_ResumeGeneration,
+        [](QAction*) {
+            kvon::KvonModel* model = actionsModel();
+            if (!model)
+                return;
+            kvon::WatchFunc::exec([model] { actionsOnMainThread([model] { model->FinishGeneration({}); }); },
+                                  tr("Generating model"), kvon::WatchFunc::ExcludeUserInput, true);
+        },
+        &StudioMainWindow::NeedsDocument, kvon::CommandAppearanceFlags(1), true);
+    kvon::KvonMainWindow::AddCommand(
+        ui->action_model_cleanup,
+        [self](QAction*) {
+            if (!self || !actionsModel())
+                return;
+            // The window outlives the call: it returns once the task has ended.
+            StudioMainWindow* window = self.data();
+            kvon::WatchFunc::exec([window] { window->CleanupModel(); }, tr("Cleaning up model temporary files"),
+                                  kvon::WatchFunc::ExcludeUserInput, true);
+        },
+        &StudioMainWindow::NeedsEditableDocument, kvon::CommandAppearanceFlags(1), true);
+
+    // The view has no frame-rate display yet.
+    addRegistered(m_fpsAction, {}, {});
+    unavailable(m_fpsAction);
+
+    addAction(showHome);
+    kvon::KvonMainWindow::AddCommand(
+        showHome, [](QAction*) {
+            if (StudioApp* application = actionsApp())
+                if (StudioMainWindow* window = application->MainWindow())
+                    window->ShowHomeScreen(true);
+        },
+        [self](QAction* action) { action->setEnabled(self && !self->HomeScreenActive()); },
+        kvon::CommandAppearanceFlags(0), true);
+    addAction(m_hideHomeAction);
+    kvon::KvonMainWindow::AddCommand(
+        m_hideHomeAction,
+        [](QAction*) {
+            StudioApp* application = actionsApp();
+            if (!application)
+                return;
+            if (application->ActiveDocument()) {
+                if (StudioMainWindow* window = application->MainWindow())
+                    window->ShowHomeScreen(false);
+                return;
+            }
+            const QString recent = application->getFirstExistingMRUModel();
+            if (!recent.isEmpty())
+                application->OpenDocument(recent, true, false, false, nullptr);
+        },
+        // Esc in a field of the home screen stays in the field, and with
+        // nothing to go back to there is nowhere to go.
+        [self](QAction* action) {
+            StudioApp* application = actionsApp();
+            const bool target =
+                application && (application->ActiveDocument() || !application->getFirstExistingMRUModel().isEmpty());
+            action->setEnabled(self && self->HomeScreenActive() && target
+                               && !qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+        },
+        kvon::CommandAppearanceFlags(0), true);
+
+    const auto undoRedo = [self](void (kvon::KvonDocument::*step)()) {
+        return [self, step](QAction*) {
+            if (!self)
+                return;
+            kvon::KvonView* view = self->ActiveDocumentView();
+            kvon::KvonDocument* doc = view ? view->Document() : nullptr;
+            if (!doc)
+                return;
+            (doc->*step)();
+            // The texts follow the new position in the undo journal.
+            self->UpdateUndoActions();
+        };
+    };
+    kvon::KvonMainWindow::AddCommand(ui->action_Undo, undoRedo(&kvon::KvonDocument::UndoSomething), {},
+                                     kvon::CommandAppearanceFlags(0), true);
+    kvon::KvonMainWindow::AddCommand(ui->action_Redo, undoRedo(&kvon::KvonDocument::RedoSomething), {},
+                                     kvon::CommandAppearanceFlags(0), true);
+
+    if (m_searcherEnabled) {
+        kvon::KvonMainWindow::AddCommand(
+            ui->action_Edit_Search, [](QAction* action) {
+                StudioView* view = actionsView();
+                if (!view)
+                    return;
+                SetWidgetVisibility(QStringLiteral("Edit/Search"), action->isChecked());
+                view->ShowPanelSearch(action->isChecked());
+            },
+            [](QAction*) {}, kvon::CommandAppearanceFlags(1), true);
+    }
+
+    AddCommand(ui->action_Edit_Cut, m_editableSelectionCheck.get(), clipboardUnavailable);
+    AddCommand(ui->action_Edit_Copy, m_selectionCheck.get(), clipboardUnavailable);
+    AddCommand(ui->action_Edit_Paste, m_editablePasteCheck.get(), clipboardUnavailable);
+    AddToolbarCommand(ui->action_Edit_Duplicate, m_editableSelectionCheck.get(), clipboardUnavailable);
+
+    AddToolbarCommand(ui->action_Edit_Zoom_to_Selected_Now, m_selectionCheck.get(), [] {
+        if (StudioView* view = actionsView())
+            view->ZoomToSelection();
+    });
+    AddToolbarCommand(ui->action_Edit_Select_All_Visible, m_editableDocumentCheck.get(), [self] {
+        if (self)
+            self->SelectAllVisible();
+    });
+    AddToolbarCommand(ui->action_Edit_AttributeFilter, m_editableDocumentCheck.get(), [self] {
+        if (self)
+            self->ShowFdoExpressionEditor();
+    });
+    AddToolbarCommand(ui->action_Edit_Unselect_All, m_selectionCheck.get(), [self] {
+        StudioDoc* doc = actionsDoc();
+        const std::shared_ptr<kvon::SelectionSet> selection = doc ? doc->GetSelectionSet() : nullptr;
+        if (!self || !selection)
+            return;
+        selection->clear(-1);
+        self->OnSelectionChanged();
+    });
+    // The model properties and the snapshot dialog come later.
+    unavailable(ui->action_Project_Properties);
+    unavailable(ui->action_View_CameraSnapshotDialog);
+
+    kvon::KvonMainWindow::AddCommand(
+        ui->action_Present_StoryboardPlayer, [](QAction* action) {
+            StudioView* view = actionsView();
+            if (!view)
+                return;
+            SetWidgetVisibility(QStringLiteral("View/SBPlayerVisible"), action->isChecked());
+            view->ShowPanelStoryboardPlayer(action->isChecked());
+        },
+        [](QAction*) {}, kvon::CommandAppearanceFlags(1), true);
+
+    ui->action_Proposal_Add->setObjectName(QStringLiteral("ID_Create_Proposal"));
+
+    struct HelpRow {
+        const char* name;
+        const char* text;
+        const char* toolTip;
+        const char* icon;
+        const char* cmdIcon;
+        const char* url; // null: the getting-started pages
+    };
+    static const HelpRow helpRows[] = {
+        {"ID_View_WikiPage", QT_TR_NOOP("Online Help"), QT_TR_NOOP("Display online help"),
+         ":/Icons/MainMenu/help_32.ico", "flash/icon_help", kActionsHelpUrl},
+        {"ID_View_GettingStarted", QT_TR_NOOP("Getting Started"), QT_TR_NOOP("Provide an overview of the application"),
+         ":/Icons/MainMenu/getting_started_guide_32.png", "flash/icon_getting_started_guide", nullptr},
+        {"ID_View_DiscussionGroupPage", QT_TR_NOOP("Discussion Group"),
+         QT_TR_NOOP("Display a forum for product discussion with other users"),
+         ":/Icons/MainMenu/discussion_group_32.ico", "flash/icon_discussion_group", kActionsDiscussionUrl},
+        {"ID_View_CommunityPage", QT_TR_NOOP("Community"), QT_TR_NOOP("Display the Terrovan Community page"),
+         ":/Icons/MainMenu/icon_community.ico", "flash/icon_community", kActionsCommunityUrl},
+        {"ID_View_TutorialsPage", QT_TR_NOOP("Tutorials"), QT_TR_NOOP("Display the Terrovan tutorials"),
+         ":/Icons/MainMenu/icon_tutorials.ico", "flash/icon_tutorials", kActionsTutorialsUrl},
+        {"ID_View_OnlineTrainingOffersPage", QT_TR_NOOP("Online Training Offers"),
+         QT_TR_NOOP("Free online training offers"), ":/Icons/MainMenu/icon_tutorials.ico", "flash/icon_tutorials",
+         kActionsTrainingUrl},
+        {"ID_View_KeyboardShortcutsPage", QT_TR_NOOP("Keyboard Shortcuts"), QT_TR_NOOP("Display keyboard shortcuts"),
+         ":/Icons/MainMenu/discussion_group_32.ico", "flash/icon_keyboard_shortcuts", kActionsShortcutsUrl},
+    };
+    QAction* firstHelp = nullptr;
+    for (const HelpRow& row : helpRows) {
+        auto* action = new QAction(QIcon(QLatin1String(row.icon)), tr(row.text), this);
+        action->setObjectName(QLatin1String(row.name));
+        action->setToolTip(tr(row.toolTip));
+        action->setProperty("cmd_icon", QLatin1String(row.cmdIcon));
+        CommandCallback execute;
+        if (row.url) {
+            action->setData(app->GetUrl(row.url));
+            execute = [](QAction* triggered) {
+                if (StudioApp* application = actionsApp())
+                    application->OpenUrl(triggered->data().toUrl());
+            };
+        } else {
+            execute = [self](QAction*) {
+                if (self)
+                    self->OpenGettingStartedPage();
+            };
+        }
+        if (!firstHelp) {
+            firstHelp = action;
+            action->setShortcut(QKeySequence(tr("F1")));
+            action->setShortcutContext(Qt::ApplicationShortcut);
+        }
+        AddCommand(QStringLiteral("General"), tr("Help"), -1, action, std::move(execute), {},
+                   kvon::CommandAppearanceFlags(0), true);
+    }
+
+    kvon::KvonMainWindow::AddCommand(
+        ui->action_View_YarrelDialog, [](QAction*) {
+            if (StudioApp* application = actionsApp())
+                application->ShowYarrelDialog();
+        },
+        {}, kvon::CommandAppearanceFlags(0), true);
+    kvon::KvonMainWindow::AddCommand(
+        ui->action_View_AboutDialog, [](QAction*) {
+            if (StudioApp* application = actionsApp())
+                application->AppAbout();
+        },
+        {}, kvon::CommandAppearanceFlags(0), true);
+
+    for (QAction*& slot : m_recentModelActions) {
+        slot = new QAction(this);
+        slot->setObjectName(QStringLiteral("action_File_OpenRecent"));
+        slot->setVisible(false);
+        slot->setEnabled(false);
+        actions.RegisterAction(slot, [](QAction* action) {
+            if (StudioApp* application = actionsApp())
+                application->OpenDocument(action->data().toString(), true, false, false, nullptr);
+        }, {});
+    }
+
+    // Their shortcuts work anywhere in the window.
+    addActions({firstHelp, ui->action_App_Exit, ui->action_Project_New, ui->action_Project_Open,
+                ui->action_Edit_Cut, ui->action_Edit_Copy, ui->action_Edit_Paste, ui->action_Edit_PasteInPlace,
+                ui->action_Edit_Duplicate, ui->action_Edit_Delete, ui->action_Edit_Invert_Selection,
+                ui->action_Edit_Select_All, ui->action_Edit_Zoom_to_Selected_Now, ui->action_Undo, ui->action_Redo,
+                ui->action_View_CameraSnapshotDialog, ui->action_View_Generate, ui->action_View_ResumeGeneration,
+                ui->action_View_ShowFullscreen, m_fpsAction, showHome, m_hideHomeAction,
+                ui->action_Window_DataSources, ui->action_Window_DataTable, ui->action_Window_Log,
+                ui->action_Window_ModelExplorer, ui->action_Window_PropertyInspector, ui->action_Window_Proposal,
+                ui->action_Window_Watermarks, ui->action_Window_Scripting, ui->action_Window_StylePalettes,
+                ui->action_Window_StyleRules, ui->action_Window_TerrainShading,
+                ui->action_Window_PointCloudShading, ui->action_Window_Theming, ui->action_Window_Chronell,
+                ui->action_VisualEffects_ShowBackFaces});
+
+    UpdateUndoActions();
+    UpdateCityMRUListMenuItems();
+}
+
+void StudioMainWindow::UpdateUndoActions()
+{
+    if (!ui)
+        return;
+    StudioDoc* doc = actionsDoc();
+    const bool editable = m_editableDocumentCheck && m_editableDocumentCheck->isTrue()
+                          && !kvon::uiplatform::service::UILock::IsActionLocked(
+                              kvon::uiplatform::service::UILock::UndoRedo);
+    const auto refresh = [doc, editable](QAction* action, const QString& label,
+                                         const char* (kvon::KvonDocument::*message)() const) {
+        const char* text = editable && doc ? (doc->*message)() : nullptr;
+        action->setEnabled(text != nullptr);
+        action->setText(text ? label + QStringLiteral(": ") + QCoreApplication::translate("Undo", text) : label);
+    };
+    refresh(ui->action_Undo, tr("Undo"), &kvon::KvonDocument::UndoMessage);
+    refresh(ui->action_Redo, tr("Redo"), &kvon::KvonDocument::RedoMessage);
+}
+
+void StudioMainWindow::UpdateCityMRUListMenuItems()
+{
+    StudioApp* app = actionsApp();
+    if (!app || !m_recentModelActions[0])
+        return;
+    const ActionsCursorScope cursor(Qt::WaitCursor);
+    const QStringList entries = app->GetMRUStringList(QStringLiteral("Mru.Cities"));
+    int placed = 0;
+    for (const QString& entry : entries) {
+        if (placed == kActionsMruSlots)
+            break;
+        QAction* action = m_recentModelActions[placed++];
+        action->setText(actionsMruText(entry));
+        action->setData(entry);
+        action->setVisible(true);
+        const QString thumbnail = actionsMruThumbnail(entry);
+        action->setIcon(QIcon(thumbnail.isEmpty() ? QPixmap() : QPixmap(thumbnail)));
+    }
+    for (int slot = 0; slot < kActionsMruSlots; ++slot) {
+        m_recentModelActions[slot]->setEnabled(slot < placed);
+        m_recentModelActions[slot]->setVisible(slot < placed);
+    }
+}
+
+void StudioMainWindow::CleanupModel()
+{
+    // The point clouds of this build keep no temporary data to clean up.
+}

@@ -1,0 +1,183 @@
+// The canvas toolbar, built once from the main menu when the first model is
+// shown: one main or utility item per top-level group, sub-items for the
+// sub-groups and the menu commands, and the home button.
+
+#include "StudioMainWindow.h"
+
+#include <Framework/CommandGroup.h>
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonCommandDef.h>
+#include <Oriv_Json/Dom.h>
+#include <UIPlatform/API/Command.h>
+#include <UIPlatform/API/service/UILock.h>
+#include <UIPlatform/API/toolbar/ToolbarContext.h>
+#include <UIPlatform/API/toolbar/ToolbarFeature.h>
+#include <UIPlatform/API/toolbar/ToolbarItem.h>
+
+#include <QAction>
+#include <QPointer>
+
+namespace {
+
+using MainToolbarItem = kvon::uiplatform::toolbar::ToolbarItem;
+// Command name to its menu button; shared by the build and the refresh
+// slot, and weak so that removed buttons drop out.
+using MainToolbarButtons = std::map<std::string, std::weak_ptr<MainToolbarItem>>;
+
+std::string mainToolbarUtf8(const QString& text)
+{
+    return text.toUtf8().toStdString();
+}
+
+std::string mainToolbarIcon(QString icon)
+{
+    return mainToolbarUtf8(icon.remove(QStringLiteral("flash/icon_")));
+}
+
+// The button shows the action's tooltip and follows its checked and enabled
+// states for as long as both live.
+void mainToolbarFollowAction(QObject* context, QAction* action, const std::shared_ptr<MainToolbarItem>& button)
+{
+    button->setToolTip(mainToolbarUtf8(action->toolTip()));
+    const std::weak_ptr<MainToolbarItem> weak = button;
+    const QPointer<QAction> guarded(action);
+    if (action->isCheckable()) {
+        button->setToggled(action->isChecked());
+        QObject::connect(action, &QAction::toggled, context, [weak](bool checked) {
+            if (const std::shared_ptr<MainToolbarItem> strong = weak.lock())
+                strong->setToggled(checked);
+        });
+    }
+    button->enabled()->setValue(kvon::Dom(action->isEnabled()));
+    QObject::connect(action, &QAction::changed, context, [weak, guarded] {
+        const std::shared_ptr<MainToolbarItem> strong = weak.lock();
+        if (strong && guarded)
+            strong->enabled()->setValue(kvon::Dom(guarded->isEnabled()));
+    });
+}
+
+// The item of that id in `items`; commands placed on the toolbar before it
+// was built made some groups and panels already.
+std::shared_ptr<MainToolbarItem> mainToolbarFind(const std::vector<std::shared_ptr<MainToolbarItem>>& items,
+                                                 const std::string& id)
+{
+    for (const std::shared_ptr<MainToolbarItem>& item : items)
+        if (item && item->getId() == id)
+            return item;
+    return {};
+}
+
+} // namespace
+
+void StudioMainWindow::ConnectToolbarSetup()
+{
+    kvon::KvonApplication* app = kvon::KvonApplication::Instance();
+    if (!app)
+        return;
+    connect(app, &kvon::KvonApplication::DocumentActivated, this, [this](kvon::KvonView*) {
+        if (!m_toolbarBuilt)
+            SetupToolbar();
+    });
+}
+
+void StudioMainWindow::SetupToolbar()
+{
+    if (m_toolbarBuilt || !m_toolbarFeature)
+        return;
+    m_toolbarBuilt = true;
+    using kvon::uiplatform::service::UILock;
+    kvon::uiplatform::toolbar::ToolbarContext& context = m_toolbarFeature->getContext();
+    const QPointer<StudioMainWindow> self(this);
+
+    if (const std::shared_ptr<MainToolbarItem> home = context.getHomeButton()) {
+        home->setToolTip(mainToolbarUtf8(tr("Switch to Home")));
+        m_actionConnections.push_back(m_homeCommand.triggered.connect([self] {
+            if (self)
+                self->ShowHomeScreen(true);
+        }));
+        home->bind(m_homeCommand);
+        // Released with the command's property.
+        UILock::BeginOverrideProperty(UILock::SwitchToHome, *m_homeCommand.enabled(), kvon::Dom(false));
+    }
+
+    FinalizeMainMenu();
+
+    const auto buttons = std::make_shared<MainToolbarButtons>();
+    connect(this, &kvon::KvonMainWindow::CommandAdded, this, [this, buttons](QAction* action) {
+        if (!action)
+            return;
+        const auto found = buttons->find(mainToolbarUtf8(action->objectName()));
+        if (found == buttons->end())
+            return;
+        if (const std::shared_ptr<MainToolbarItem> button = found->second.lock())
+            mainToolbarFollowAction(this, action, button);
+    });
+
+    std::function<void(const std::shared_ptr<MainToolbarItem>&, kvon::CommandGroup&)> fill;
+    fill = [this, self, buttons, &fill](const std::shared_ptr<MainToolbarItem>& item, kvon::CommandGroup& group) {
+        group.SortChildren();
+        for (const std::shared_ptr<kvon::CommandGroup>& child : group.children) {
+            if (!child)
+                continue;
+            const std::string id = mainToolbarUtf8(child->id);
+            std::shared_ptr<MainToolbarItem> sub = mainToolbarFind(item->getSubItems(), id);
+            if (sub)
+                sub->setText(mainToolbarUtf8(child->title));
+            else
+                sub = item->createSubItem(id, mainToolbarUtf8(child->title), mainToolbarIcon(child->icon),
+                                          static_cast<int>(child->order));
+            if (!sub)
+                continue;
+            sub->setToolTip(mainToolbarUtf8(child->tooltip));
+            fill(sub, *child);
+        }
+        for (const std::pair<kvon::KvonCommandDef*, double>& entry : group.commands) {
+            QAction* action = entry.first ? entry.first->action.data() : nullptr;
+            if (!action || entry.first->appearance != kvon::CommandAppearanceFlags(1))
+                continue;
+            const std::string name = mainToolbarUtf8(action->objectName());
+            const QString text = action->iconText().isEmpty() ? action->text() : action->iconText();
+            const std::shared_ptr<MainToolbarItem> button =
+                item->createSubItem(name, mainToolbarUtf8(text),
+                                    mainToolbarIcon(action->property("cmd_icon").toString()),
+                                    static_cast<int>(entry.second));
+            if (!button)
+                continue;
+            button->clicked.connect([self, name] {
+                const kvon::KvonCommandDef* command = self ? self->FindCommand(name.c_str()) : nullptr;
+                // QAction::trigger does not look at the enabled state.
+                if (command && command->action && command->action->isEnabled())
+                    command->action->trigger();
+            });
+            mainToolbarFollowAction(this, action, button);
+            (*buttons)[name] = button;
+        }
+    };
+
+    const kvon::CommandGroup* menu = MainMenu();
+    if (!menu)
+        return;
+    for (const std::shared_ptr<kvon::CommandGroup>& group : menu->children) {
+        if (!group)
+            continue;
+        std::shared_ptr<MainToolbarItem> item;
+        if (group->isUtility) {
+            item = context.getOrCreateUtilsItem(mainToolbarUtf8(group->id));
+            item->setText(mainToolbarUtf8(group->title));
+            item->icon()->setValue(kvon::Dom(mainToolbarIcon(group->icon)));
+        } else {
+            const std::string id = mainToolbarUtf8(group->id);
+            item = mainToolbarFind(context.getMainItems(), id);
+            if (item) {
+                item->setText(mainToolbarUtf8(group->title));
+                item->icon()->setValue(kvon::Dom(mainToolbarIcon(group->icon)));
+            } else {
+                item = context.createMainItem(id, mainToolbarUtf8(group->title), mainToolbarIcon(group->icon));
+            }
+        }
+        if (!item)
+            continue;
+        item->setToolTip(mainToolbarUtf8(group->tooltip));
+        fill(item, *group);
+    }
+}

@@ -1,0 +1,305 @@
+// The window's command table driven through the real window and a real
+// model: the undo texts and undo/redo from the menu, the editing commands on
+// a read-only model, and when Esc may leave the home screen.
+
+#include "StudioDocumentFixture.h"
+
+#include <Framework/ActionManager.h>
+#include <Framework/CityDirectory.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/SelectionSet.h>
+#include <Oriv_CoreAPI/UndoType.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Studio/StudioMainWindow.h>
+#include <UIPlatform/API/service/UILock.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QLineEdit>
+#include <QSettings>
+
+namespace {
+
+using studiodoctest::MainWindowDocumentFixture;
+
+class StudioMainWindowActionsTest : public MainWindowDocumentFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowDocumentFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        // As start-up does: documents open inside the application session.
+        ASSERT_TRUE(app->beginAppSession());
+    }
+
+    QAction* action(const char* name) const
+    {
+        QAction* found = window->findChild<QAction*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    // What the application's idle tick does to the registered actions.
+    void refresh() const
+    {
+        QCoreApplication::processEvents();
+        app->GetActionManager().UpdateAllActions();
+    }
+
+    // Closes what is open first; `readOnly` as the user setting opens it.
+    StudioDoc* openSample(oriv::test::SampleModelDir& dir, bool readOnly = false)
+    {
+        EXPECT_TRUE(dir.created);
+        app->CloseDocument();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        app->UserSettings()->setValue(QStringLiteral("OpenModelsReadonly"), readOnly);
+        StudioDoc* doc = app->OpenDocument(QString::fromStdWString(dir.dbPath), false, false, false, nullptr);
+        EXPECT_NE(doc, nullptr);
+        EXPECT_FALSE(window->HomeScreenActive());
+        return doc;
+    }
+
+    double height(int64_t id) const
+    {
+        kvon::DatabaseTable table(app->GetActiveModelDb(), L"Building");
+        return table.queryID(id) ? table.get(L"Height").AsReal() : -1;
+    }
+
+    int64_t firstBuilding() const
+    {
+        kvon::DatabaseTable table(app->GetActiveModelDb(), L"Building");
+        const std::vector<int64_t> ids = table.queryIDs();
+        return ids.empty() ? -1 : ids.front();
+    }
+
+    void setHeight(int64_t id, double value) const
+    {
+        kvon::DatabaseTable table(app->GetActiveModelDb(), L"Building");
+        ASSERT_TRUE(table.queryID(id));
+        table.set(L"Height", fdo::Value(value));
+        ASSERT_TRUE(table.update());
+    }
+};
+
+TEST_F(StudioMainWindowActionsTest, UndoNamesTheStepAndMenuUndoRedoRestoreTheEdit)
+{
+    oriv::test::SampleModelDir dir;
+    StudioDoc* doc = openSample(dir);
+    ASSERT_NE(doc, nullptr);
+    QAction* undo = action("action_Undo");
+    QAction* redo = action("action_Redo");
+    ASSERT_TRUE(undo && redo);
+    EXPECT_EQ(undo->text(), QStringLiteral("Undo"));
+    EXPECT_FALSE(undo->isEnabled());
+
+    const int64_t hall = firstBuilding();
+    ASSERT_GE(hall, 0);
+    const double before = height(hall);
+    setHeight(hall, before + 12.5);
+    ASSERT_TRUE(doc->UndoCheckpoint(QStringLiteral("Edit feature"), kvon::UndoType_Default));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(undo->text(), QStringLiteral("Undo: Edit feature"));
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_EQ(redo->text(), QStringLiteral("Redo"));
+    EXPECT_FALSE(redo->isEnabled());
+
+    undo->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(height(hall), before);
+    EXPECT_EQ(undo->text(), QStringLiteral("Undo"));
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_EQ(redo->text(), QStringLiteral("Redo: Edit feature"));
+    ASSERT_TRUE(redo->isEnabled());
+
+    redo->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(height(hall), before + 12.5);
+    EXPECT_EQ(undo->text(), QStringLiteral("Undo: Edit feature"));
+
+    // While the undo-redo lock is taken the step stays where it is.
+    {
+        kvon::uiplatform::service::UILock lock(kvon::uiplatform::service::UILock::UndoRedo);
+        lock.lock();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(undo->text(), QStringLiteral("Undo"));
+        EXPECT_FALSE(undo->isEnabled());
+        lock.unlock();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(undo->text(), QStringLiteral("Undo: Edit feature"));
+    EXPECT_TRUE(undo->isEnabled());
+
+    // A read-only model offers neither.
+    doc = openSample(dir, true);
+    ASSERT_NE(doc, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(undo->text(), QStringLiteral("Undo"));
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_EQ(redo->text(), QStringLiteral("Redo"));
+    EXPECT_FALSE(redo->isEnabled());
+}
+
+TEST_F(StudioMainWindowActionsTest, EditingCommandsAreOffOnReadOnlyModels)
+{
+    oriv::test::SampleModelDir dir;
+    StudioDoc* doc = openSample(dir);
+    ASSERT_NE(doc, nullptr);
+    const int64_t hall = firstBuilding();
+    ASSERT_GE(hall, 0);
+    const std::shared_ptr<kvon::SelectionSet> selection = doc->GetSelectionSet();
+    ASSERT_TRUE(selection);
+    selection->combineFeature(kvon::SelectionSet::Replace, app->GetActiveModelDb()->GetClassID(L"Building"), hall);
+    QCoreApplication::processEvents();
+
+    struct Row {
+        const char* name;
+        bool writeable;
+    };
+    // The clipboard holds no feature data: the paste commands stay off either way.
+    const Row rows[] = {{"action_Edit_Cut", true},           {"action_Edit_Delete", true},
+                        {"action_Edit_Copy", true},          {"action_Edit_Paste", false},
+                        {"action_Edit_PasteInPlace", false}, {"action_Edit_Duplicate", true}};
+    for (const Row& row : rows)
+        EXPECT_EQ(action(row.name)->isEnabled(), row.writeable) << row.name;
+
+    QAction* remove = action("action_Edit_Delete");
+    remove->trigger();
+    EXPECT_EQ(height(hall), -1);
+    EXPECT_TRUE(selection->queryIsEmpty());
+
+    // The same selection in a read-only model: only Copy is left.
+    oriv::test::SampleModelDir other(QStringLiteral("Road"));
+    doc = openSample(other, true);
+    ASSERT_NE(doc, nullptr);
+    const int64_t shed = firstBuilding();
+    ASSERT_GE(shed, 0);
+    doc->GetSelectionSet()->combineFeature(kvon::SelectionSet::Replace,
+                                           app->GetActiveModelDb()->GetClassID(L"Building"), shed);
+    QCoreApplication::processEvents();
+    for (const Row& row : rows) {
+        const bool stays = std::string(row.name) == "action_Edit_Copy";
+        EXPECT_EQ(action(row.name)->isEnabled(), stays) << row.name;
+    }
+}
+
+TEST_F(StudioMainWindowActionsTest, EscLeavesHomeOnlyForSomewhereToGo)
+{
+    QAction* hide = action("ID_Hide_Home");
+    ASSERT_NE(hide, nullptr);
+    ASSERT_TRUE(window->HomeScreenActive());
+    // The home screen's search field takes the focus when it shows.
+    QApplication::setActiveWindow(window);
+    QPointer<QLineEdit> search = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    const auto leaveField = [] {
+        if (QWidget* focus = QApplication::focusWidget())
+            focus->clearFocus();
+    };
+    leaveField();
+
+    // No document and no recent model: nowhere to go.
+    app->RemoveMRUList(QStringLiteral("Mru.Cities"));
+    refresh();
+    EXPECT_FALSE(hide->isEnabled());
+
+    // A recent model that still exists: Esc opens it, though not from a text field.
+    oriv::test::SampleModelDir dir;
+    ASSERT_TRUE(dir.created);
+    const QString path = QString::fromStdWString(dir.dbPath);
+    app->UpdateMRUList(QStringLiteral("Mru.Cities"), path, 8, false);
+    refresh();
+    EXPECT_TRUE(hide->isEnabled());
+    ASSERT_TRUE(search);
+    {
+        search->setFocus();
+        refresh();
+        EXPECT_FALSE(hide->isEnabled());
+        leaveField();
+        refresh();
+    }
+    ASSERT_TRUE(hide->isEnabled());
+    hide->trigger();
+    ASSERT_TRUE(app->IsActiveDocument(path));
+    EXPECT_FALSE(window->HomeScreenActive());
+    refresh();
+    EXPECT_FALSE(hide->isEnabled());
+
+    // Back home with the model open: Esc returns to it.
+    window->ShowHomeScreen(true);
+    leaveField();
+    refresh();
+    ASSERT_TRUE(hide->isEnabled());
+    hide->trigger();
+    EXPECT_FALSE(window->HomeScreenActive());
+    EXPECT_TRUE(app->IsActiveDocument(path));
+}
+
+TEST_F(StudioMainWindowActionsTest, RecentModelsFillTheirSlotsWithShortTextsAndOpen)
+{
+    // Two long paths (one with "&") and a real model with a thumbnail.
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    const auto touch = [&](const QString& relative) {
+        const QString path = base.filePath(relative);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        return path;
+    };
+    const QString plain = touch(QStringLiteral("a-very-long-folder-name/another-long-folder/models/City.sqlite"));
+    const QString ampersand = touch(QStringLiteral("R&D models/another-long-folder/models/City.sqlite"));
+    oriv::test::SampleModelDir model(QStringLiteral("Thumbs"));
+    ASSERT_TRUE(model.created);
+    const QString modelPath = QString::fromStdWString(model.dbPath);
+    const QString unver = kvon::CityDirectory(QFileInfo(modelPath).absolutePath()).unverFolder(QStringLiteral("Thumbs"));
+    QDir().mkpath(unver);
+    QImage thumbnail(8, 8, QImage::Format_ARGB32);
+    thumbnail.fill(Qt::red);
+    ASSERT_TRUE(thumbnail.save(unver + QStringLiteral("/Thumbnail.png")));
+
+    app->RemoveMRUList(QStringLiteral("Mru.Cities"));
+    for (const QString& path : {modelPath, ampersand, plain})
+        app->UpdateMRUList(QStringLiteral("Mru.Cities"), path, 8, false);
+    QMetaObject::invokeMethod(window, "UpdateCityMRUListMenuItems");
+
+    const QList<QAction*> slots = window->findChildren<QAction*>(QStringLiteral("action_File_OpenRecent"));
+    ASSERT_EQ(slots.size(), 8);
+    EXPECT_EQ(slots[0]->text(), QStringLiteral("/.../a-very-long-folder-name/another-long-folder/models/City.sqlite"));
+    EXPECT_EQ(slots[1]->text(), QStringLiteral("/.../R&&D models/another-long-folder/models/City.sqlite"));
+    EXPECT_EQ(slots[1]->data().toString(), ampersand);
+    EXPECT_TRUE(slots[0]->icon().isNull()) << "no model, no thumbnail";
+    EXPECT_FALSE(slots[2]->icon().isNull());
+    for (int i = 0; i < slots.size(); ++i) {
+        EXPECT_EQ(slots[i]->isVisible(), i < 3) << i;
+        EXPECT_EQ(slots[i]->isEnabled(), i < 3) << i;
+    }
+
+    slots[2]->trigger();
+    EXPECT_TRUE(app->IsActiveDocument(modelPath));
+}
+
+TEST_F(StudioMainWindowActionsTest, GenerateAnswersF5AndShiftF5AndRunsOnTheOpenModel)
+{
+    QAction* generate = action("action_View_Generate");
+    ASSERT_NE(generate, nullptr);
+    EXPECT_EQ(generate->shortcuts(), (QList<QKeySequence>{QKeySequence(Qt::Key_F5),
+                                                          QKeySequence(Qt::SHIFT | Qt::Key_F5)}));
+    refresh();
+    EXPECT_FALSE(generate->isEnabled()) << "home screen, no model";
+
+    oriv::test::SampleModelDir dir;
+    ASSERT_NE(openSample(dir), nullptr);
+    refresh();
+    ASSERT_TRUE(generate->isEnabled());
+    // Under the progress window, with user input held back; it returns when done.
+    generate->trigger();
+    action("action_View_ResumeGeneration")->trigger();
+    EXPECT_TRUE(app->IsActiveDocument(QString::fromStdWString(dir.dbPath)));
+}
+
+} // namespace

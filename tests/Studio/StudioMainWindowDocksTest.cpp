@@ -1,0 +1,194 @@
+// The panel docks of the main window, driven on the real window with a
+// sample model opened through its Open command.
+
+#include "StudioDocumentFixture.h"
+
+#include <Framework/KvonDocument.h>
+#include <Framework/Widgets/DataTable/DataTableModel.h>
+#include <Framework/Widgets/ModelExplorerTree/FeatureTypeItem.h>
+#include <Framework/Widgets/ModelExplorerTree/SubTypeItem.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Studio/DataSources/DataSourceExplorer.h>
+#include <Studio/StudioDockWidget.h>
+#include <Studio/StudioMainWindow.h>
+#include <UIPlatform/API/Command.h>
+
+#include <QAction>
+#include <QStandardItemModel>
+#include <QTableView>
+
+namespace {
+
+using studiodoctest::MainWindowDocumentFixture;
+
+class StudioMainWindowDocksTest : public MainWindowDocumentFixture {
+protected:
+
+    void openSample()
+    {
+        sample = std::make_unique<oriv::test::SampleModelDir>(QStringLiteral("City"));
+        ASSERT_TRUE(sample->created);
+        const QString path = QString::fromStdWString(sample->dbPath);
+        StudioMainWindow::SetOpenFileQuestion([path](QWidget*, const QString&, const QString&, const QString&) {
+            return path;
+        });
+        window->ShowFileOpen();
+        ASSERT_TRUE(app->IsActiveDocument(path));
+        ASSERT_FALSE(window->HomeScreenActive());
+    }
+
+    kvon::StudioDockWidget* dock(const char* name) const
+    {
+        return window->findChild<kvon::StudioDockWidget*>(QLatin1String(name));
+    }
+
+    std::unique_ptr<oriv::test::SampleModelDir> sample;
+};
+
+struct DocksTestCase {
+    void (StudioMainWindow::*show)(bool);
+    const char* objectName;
+    const char* title;
+    Qt::DockWidgetAreas areas;
+    bool needsModel;
+};
+
+const DocksTestCase kDocksTestCases[] = {
+    {&StudioMainWindow::ShowDataSourceExplorerDock, "DataSourceExplorerDock", "Data Sources", Qt::RightDockWidgetArea,
+     true},
+    {&StudioMainWindow::ShowDataTableDock, "DataTableDock", "Data Table",
+     Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea, false},
+    {&StudioMainWindow::ShowModelExplorerDock, "ModelExplorerDock", "Model Explorer", Qt::RightDockWidgetArea, true},
+    {&StudioMainWindow::ShowPointCloudShadingDock, "PointCloudShadingDock", "Point Cloud Themes",
+     Qt::RightDockWidgetArea, true},
+    {&StudioMainWindow::ShowPropertiesDock, "PropertiesDock", "Properties", Qt::RightDockWidgetArea, false},
+    {&StudioMainWindow::ShowProposalDock, "ProposalDock", "Proposals", Qt::RightDockWidgetArea, false},
+    {&StudioMainWindow::ShowRuleExplorerDock, "RuleExplorerDock", "Style Rules", Qt::RightDockWidgetArea, true},
+    {&StudioMainWindow::ShowStylizationDock, "StyleExplorerDock", "Style Palette", Qt::RightDockWidgetArea, true},
+    {&StudioMainWindow::ShowTerrainShadingDock, "TerrainShadingDock", "Terrain Themes", Qt::RightDockWidgetArea, true},
+    {&StudioMainWindow::ShowThemingDock, "ThemesDock", "Feature Themes", Qt::RightDockWidgetArea, true},
+    {&StudioMainWindow::ShowChronellDock, "StoryboardDock", "Storyboard", Qt::BottomDockWidgetArea, true},
+    {&StudioMainWindow::ShowWatermarksDock, "WatermarksDock", "Watermarks", Qt::RightDockWidgetArea, true},
+};
+
+TEST_F(StudioMainWindowDocksTest, PanelDocksAreMadeOnFirstShowAndOnlyWithTheModelTheyNeed)
+{
+    // On the home screen, with no model: hiding makes nothing, and the
+    // panels over a model make nothing either.
+    for (const DocksTestCase& row : kDocksTestCases) {
+        (window.data()->*row.show)(false);
+        EXPECT_EQ(dock(row.objectName), nullptr) << row.objectName;
+        (window.data()->*row.show)(true);
+        EXPECT_EQ(dock(row.objectName) != nullptr, !row.needsModel) << row.objectName;
+    }
+    EXPECT_EQ(window->GetDataSourceExplorer(), nullptr);
+
+    openSample();
+    for (const DocksTestCase& row : kDocksTestCases) {
+        (window.data()->*row.show)(true);
+        kvon::StudioDockWidget* made = dock(row.objectName);
+        ASSERT_NE(made, nullptr) << row.objectName;
+        EXPECT_EQ(made->parent(), window.data());
+        EXPECT_TRUE(made->windowTitle().startsWith(QLatin1String(row.title))) << row.objectName;
+        EXPECT_EQ(made->allowedAreas(), row.areas) << row.objectName;
+        EXPECT_EQ(made->dockType(), 1);
+        EXPECT_TRUE(made->isVisible()) << row.objectName;
+        (window.data()->*row.show)(true);
+        EXPECT_EQ(window->findChildren<kvon::StudioDockWidget*>(QLatin1String(row.objectName)).size(), 1);
+        (window.data()->*row.show)(false);
+        EXPECT_FALSE(made->isVisible()) << row.objectName;
+    }
+
+    // The data-sources dock hosts the real explorer, bound to the model.
+    ASSERT_NE(window->GetDataSourceExplorer(), nullptr);
+    EXPECT_EQ(window->GetDataSourceExplorer()->model(), app->ActiveDocument()->Model());
+}
+
+TEST_F(StudioMainWindowDocksTest, ClosingADockClearsItsCommandsToggledState)
+{
+    openSample();
+    QAction* action = window->findChild<QAction*>(QStringLiteral("action_Window_PropertyInspector"));
+    ASSERT_NE(action, nullptr);
+    const auto command = window->AddToolbarCommand(action, nullptr, {});
+    ASSERT_TRUE(command);
+
+    window->ShowPropertiesDock(true);
+    kvon::StudioDockWidget* properties = dock("PropertiesDock");
+    ASSERT_NE(properties, nullptr);
+    EXPECT_TRUE(command->isToggled());
+    properties->close(); // the dock's close button
+    EXPECT_FALSE(command->isToggled());
+    window->ShowPropertiesDock(true);
+    EXPECT_TRUE(command->isToggled());
+}
+
+TEST_F(StudioMainWindowDocksTest, DataTableTitleNamesTheTableAndItsRows)
+{
+    openSample();
+    window->ShowDataTableDock(true);
+    kvon::StudioDockWidget* table = dock("DataTableDock");
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->windowTitle(), QStringLiteral("Data Table"));
+    EXPECT_TRUE(window->IsDataTableVisible());
+
+    kvon::KvonModel* model = app->ActiveDocument()->Model();
+    const kvon::ClassID buildingClass = model->Db()->GetClassID(L"Building");
+    const size_t rows = kvon::DatabaseTable(model->Db(), buildingClass).queryIDs().size();
+    ASSERT_GT(rows, 0u);
+
+    QStandardItemModel explorer;
+    auto* buildings = new kvon::FeatureTypeItem(QStringLiteral("Buildings"), 1001, QString());
+    buildings->setData(QStringLiteral("Building"), kvon::AModelExplorerItem::ClassNameRole);
+    auto* none = new kvon::SubTypeItem(QStringLiteral("None"), QStringLiteral("ID = -1"), QString());
+    none->setData(QStringLiteral("Building"), kvon::AModelExplorerItem::ClassNameRole);
+    explorer.appendRow(buildings);
+    buildings->appendRow(none);
+
+    window->UpdateDataTable(buildings);
+    EXPECT_EQ(table->windowTitle(), QStringLiteral("Data Table: Buildings (%1)").arg(rows));
+    // The table view made before the model existed now shows it.
+    auto* view = table->findChild<QTableView*>(QStringLiteral("DataTableView"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->model(), window->GetDataTableModel());
+
+    window->UpdateDataTable(none);
+    EXPECT_EQ(table->windowTitle(), QStringLiteral("Data Table: None (empty)"));
+
+    window->SetDataTableVisible(false);
+    EXPECT_FALSE(window->IsDataTableVisible());
+}
+
+TEST_F(StudioMainWindowDocksTest, RoadProfileDockIsMadeEvenWhenHiddenWithTheCurvePropertiesDock)
+{
+    openSample();
+    EXPECT_FALSE(window->IsRoadProfileVisible());
+    window->ShowRoadProfileDock(false);
+    kvon::StudioDockWidget* profile = dock("RoadProfileDock");
+    kvon::StudioDockWidget* curve = dock("RoadCurvePropertiesDock");
+    ASSERT_NE(profile, nullptr);
+    ASSERT_NE(curve, nullptr);
+    EXPECT_EQ(profile->windowTitle(), QStringLiteral("Road Profile"));
+    EXPECT_EQ(curve->windowTitle(), QStringLiteral("Curve Properties"));
+    EXPECT_FALSE(window->IsRoadProfileVisible());
+    EXPECT_FALSE(window->IsRoadCurvePropertiesVisible());
+
+    window->ShowRoadProfileDock(true);
+    EXPECT_TRUE(window->IsRoadProfileVisible());
+    window->ShowRoadCurvePropertiesDock(true);
+    EXPECT_TRUE(window->IsRoadCurvePropertiesVisible());
+    window->InitRoadCurvePropertiesDock();
+    EXPECT_EQ(window->findChildren<kvon::StudioDockWidget*>(QStringLiteral("RoadCurvePropertiesDock")).size(), 1);
+
+    // The studio view's panel requests reach the window's docks.
+    kvon::KvonView* view = app->ActiveDocumentView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->ShowRoadProfileView(false));
+    EXPECT_FALSE(window->IsRoadProfileVisible());
+    EXPECT_TRUE(view->ShowRoadCurvePropertiesView(false));
+    EXPECT_FALSE(window->IsRoadCurvePropertiesVisible());
+    EXPECT_TRUE(view->ShowProperties(true));
+    ASSERT_NE(dock("PropertiesDock"), nullptr);
+    EXPECT_TRUE(dock("PropertiesDock")->isVisible());
+}
+
+} // namespace
