@@ -365,7 +365,8 @@ void StudioMainWindow::ConnectBackToModelButton()
     };
     connect(action, &QAction::changed, this, copyLabels);
     m_appConnections.push_back(button->clicked.connect([guardedAction] {
-        if (guardedAction)
+        // QAction::trigger runs a disabled action too.
+        if (guardedAction && guardedAction->isEnabled())
             guardedAction->trigger();
     }));
 }

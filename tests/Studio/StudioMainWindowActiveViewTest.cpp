@@ -190,8 +190,13 @@ TEST_F(StudioMainWindowActiveViewTest, TheBackToModelButtonShowsAndTriggersTheHi
 
     int triggered = 0;
     QObject::connect(hideHome, &QAction::triggered, [&triggered] { ++triggered; });
+    hideHome->setEnabled(true);
     button->clicked.emit(true);
     EXPECT_EQ(triggered, 1);
+    // QAction::trigger would run it anyway: the button does not.
+    hideHome->setEnabled(false);
+    button->clicked.emit(true);
+    EXPECT_EQ(triggered, 1) << "a disabled action is not triggered";
 }
 
 TEST_F(StudioMainWindowActiveViewTest, ThePlacementIsStoredAsShowStateAndNormalRectangle)

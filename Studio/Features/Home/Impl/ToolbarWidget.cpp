@@ -36,13 +36,14 @@ QPushButton* makeToolbarButton(QWidget* parent, const char* name, bool checkable
     return button;
 }
 
-// Triggers the window's command action `name`, when both still exist.
+// Triggers the window's command action `name`, when both still exist and
+// the action is enabled (QAction::trigger itself ignores that).
 void triggerWindowCommand(const QPointer<StudioMainWindow>& window, const char* name)
 {
     if (!window)
         return;
     if (const KvonCommandDef* command = window->FindCommand(name))
-        if (command->action)
+        if (command->action && command->action->isEnabled())
             command->action->trigger();
 }
 
@@ -102,7 +103,10 @@ ToolbarWidget::ToolbarWidget(const std::string& uri, StudioMainWindow* window)
         if (const KvonCommandDef* command = window->FindCommand("ID_Hide_Home"); command && command->action) {
             QAction* action = command->action;
             m_qtConnections.push_back(QObject::connect(widget->homeButton(), &QPushButton::clicked, action,
-                                                       [action] { action->trigger(); }));
+                                                       [action] {
+                                                           if (action->isEnabled())
+                                                               action->trigger();
+                                                       }));
             QPushButton* home = widget->homeButton();
             m_qtConnections.push_back(
                 QObject::connect(action, &QAction::changed, home, [action, home] { home->setToolTip(action->toolTip()); }));
