@@ -724,3 +724,17 @@ void StudioApp::LogScriptError(const QString& message)
 {
     KVON_LOG(Log::Error, message);
 }
+
+void StudioApp::UpdateMRUList(const QString& name, const QString& value, unsigned int maxCount, bool remove)
+{
+    kvon::KvonApplication::UpdateMRUList(name, value, maxCount, remove);
+    if (StudioMainWindow* window = MainWindow(); window && name == QLatin1String("Mru.Cities"))
+        window->UpdateCityMRUListMenuItems();
+}
+
+void StudioApp::UpdateMRUList(const QString& name, const QStringList& value, unsigned int maxCount, bool remove)
+{
+    kvon::KvonApplication::UpdateMRUList(name, value, maxCount, remove);
+    if (StudioMainWindow* window = MainWindow(); window && name == QLatin1String("Mru.Cities"))
+        window->UpdateCityMRUListMenuItems();
+}

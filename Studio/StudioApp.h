@@ -106,6 +106,10 @@ public:
     // Null (with an error line) until a user session made the list.
     kvon::UserModels* GetUserModels() const override;
 
+    // The window's recent-model entries follow "Mru.Cities" at once.
+    void UpdateMRUList(const QString& name, const QString& value, unsigned int maxCount, bool remove) override;
+    void UpdateMRUList(const QString& name, const QStringList& value, unsigned int maxCount, bool remove) override;
+
     // --- Services ---
     // Null: the search manager is not part of this build yet.
     virtual kvon::SearchManager* Searcher() const;

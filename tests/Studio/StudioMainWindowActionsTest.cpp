@@ -281,6 +281,8 @@ TEST_F(StudioMainWindowActionsTest, RecentModelsFillTheirSlotsWithShortTextsAndO
 
     slots[2]->trigger();
     EXPECT_TRUE(app->IsActiveDocument(modelPath));
+    EXPECT_EQ(QFileInfo(slots[0]->data().toString()), QFileInfo(modelPath))
+        << "the opened model moves to the first slot at once";
 }
 
 TEST_F(StudioMainWindowActionsTest, GenerateAnswersF5AndShiftF5AndRunsOnTheOpenModel)

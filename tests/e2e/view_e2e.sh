@@ -14,15 +14,8 @@ TERROVAN=$1
 PLUGIN=$2
 CREATE=$3
 
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/terrovan-view-e2e-XXXXXX")
-cleanup() { rm -rf "$WORK"; }
-trap cleanup EXIT
-
-export HOME="$WORK/home"
-export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
-export XDG_RUNTIME_DIR="$WORK/runtime" TMPDIR="$WORK/tmp"
-mkdir -p "$HOME" "$TMPDIR" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-LOG_DIR="$XDG_DATA_HOME/Corvane/Corvane Terrovan/logs"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
+e2e_begin view-e2e
 
 fail() {
   echo "FAIL: $*" >&2
@@ -35,18 +28,7 @@ fail() {
 
 [ -n "${DISPLAY:-}" ] || fail "no X server: run under xvfb-run"
 
-# The application folder: the program itself is copied (it finds its folder
-# from its own path), everything else is linked.
-BIN=$(dirname "$(readlink -f "$TERROVAN")")
-APP="$WORK/app"
-mkdir -p "$APP"
-for entry in "$BIN"/* "$BIN"/.[!.]*; do
-  [ -e "$entry" ] || continue
-  [ "$(basename "$entry")" = "$(basename "$TERROVAN")" ] && continue
-  ln -s "$entry" "$APP/"
-done
-cp "$TERROVAN" "$APP/" || fail "cannot copy the program"
-cp "$PLUGIN" "$APP/zz_viewshot.orivplugin.so" || fail "cannot copy the plug-in"
+e2e_app_folder "$PLUGIN" zz_viewshot.orivplugin.so
 
 "$CREATE" "$WORK/models" ViewModel --features 3000 --size 1000 || fail "no sample model"
 MODEL=$(ls "$WORK"/models/ViewModel*.sqlite 2>/dev/null | head -n 1)
