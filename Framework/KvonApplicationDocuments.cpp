@@ -4,6 +4,7 @@
 #include "KvonApplication.h"
 
 #include <Framework/ActivityIndicator/ExternalProgressNotifier.h>
+#include <Framework/Utils/OverrideCursor.h>
 #include <Framework/CityDirectory.h>
 #include <Framework/KvonCityModelManager.h>
 #include <Framework/KvonDocument.h>
@@ -47,15 +48,6 @@ std::wstring kvonDocsW(const QString& text)
 {
     return text.toStdWString();
 }
-
-// The opening road's wait cursor, restored on every way out.
-class KvonDocsOverrideCursor {
-public:
-    explicit KvonDocsOverrideCursor(Qt::CursorShape shape) { QApplication::setOverrideCursor(QCursor(shape)); }
-    ~KvonDocsOverrideCursor() { QApplication::restoreOverrideCursor(); }
-    KvonDocsOverrideCursor(const KvonDocsOverrideCursor&) = delete;
-    KvonDocsOverrideCursor& operator=(const KvonDocsOverrideCursor&) = delete;
-};
 
 void kvonDocsCloseFreeConnections(const QString& path)
 {
@@ -190,7 +182,7 @@ KvonDocument* KvonApplication::OpenDocumentImpl(const QString& path, bool intera
         return fail();
 
     if (!copied) {
-        const KvonDocsOverrideCursor cursor(Qt::WaitCursor);
+        const OverrideCursor cursor(Qt::WaitCursor);
         const Progress progress(kvonDocsW(tr("Caching the model...")), 0, false, true);
         movedToCache = MoveModelToCacheIfRequired(path, newPath, true);
         ok = !newPath.isEmpty();
@@ -201,7 +193,7 @@ KvonDocument* KvonApplication::OpenDocumentImpl(const QString& path, bool intera
     }
 
     {
-        const KvonDocsOverrideCursor cursor(Qt::WaitCursor);
+        const OverrideCursor cursor(Qt::WaitCursor);
         ok = CreateAndActivateDocument(newPath, interactive, readOnly, journal, error);
     }
     if (!ok)
@@ -410,7 +402,7 @@ bool KvonApplication::DeleteDocument(const QString& path)
                          tr("Close the model and try again."), KvonPrompt::Ok, KvonPrompt::NoButton);
         return false;
     }
-    const KvonDocsOverrideCursor cursor(Qt::WaitCursor);
+    const OverrideCursor cursor(Qt::WaitCursor);
     return DeleteCityModel(path, false, true);
 }
 
@@ -610,7 +602,7 @@ bool KvonApplication::CopyModelIfRequested(const QString& path, QString& error, 
             journal.upgradeInPlace = true;
         return false;
     case StandardButton::OK: {
-        const KvonDocsOverrideCursor cursor(Qt::ArrowCursor);
+        const OverrideCursor cursor(Qt::ArrowCursor);
         kvonDocsCloseFreeConnections(path);
         KvonMainWindow* window = MainWindow();
         const int r = window ? window->GetModelCopy(path, newPath, journal) : -1;

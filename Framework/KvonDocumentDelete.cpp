@@ -4,6 +4,7 @@
 #include "KvonDocument.h"
 
 #include <Framework/KvonApplication.h>
+#include <Framework/Utils/OverrideCursor.h>
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
 #include <Framework/SelectionSet.h>
@@ -122,10 +123,7 @@ bool KvonDocument::DeleteSelection(bool createCheckpoint)
     // Undo steps keep the order of the deletions.
     if (m_deleteCommit.valid())
         m_deleteCommit.wait();
-    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    struct CursorRestore {
-        ~CursorRestore() { QGuiApplication::restoreOverrideCursor(); }
-    } cursorRestore;
+    const OverrideCursor cursor;
 
     SelectionSet& selection = *m_selectionSet;
     for (ClassID id : db->GetClassIDs(kDeleteJunctionPartType))

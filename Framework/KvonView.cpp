@@ -1,6 +1,7 @@
 #include "KvonView.h"
 
 #include <Framework/DynamicSky/SkyImage.h>
+#include <Framework/Utils/OverrideCursor.h>
 #include <Framework/DynamicSky/SunAndSky.h>
 #include <Framework/DynamicSky/SunShadow.h>
 #include <Framework/HomeViewController.h>
@@ -54,14 +55,6 @@ std::shared_ptr<api::HighlightingManager> kvonViewNewHighlightingManager()
 {
     return std::make_shared<api::HighlightingManager>(nullptr, nullptr, nullptr);
 }
-
-// Restores the cursor however the work ends.
-struct KvonViewWaitCursor {
-    KvonViewWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~KvonViewWaitCursor() { QApplication::restoreOverrideCursor(); }
-    KvonViewWaitCursor(const KvonViewWaitCursor&) = delete;
-    KvonViewWaitCursor& operator=(const KvonViewWaitCursor&) = delete;
-};
 
 // The narrower of the camera's opening angles: what a fit must respect.
 double kvonViewFieldOfView(const ICamera* camera)
@@ -940,7 +933,7 @@ void KvonView::OnSelectionChanged()
     if (custom)
         m_highlightingManager->setCustomSelectionSet(custom);
     if (m_pendingHighlights.size() >= limit || newIds.size() + customIds.size() >= limit) {
-        KvonViewWaitCursor wait;
+        const OverrideCursor wait;
         m_highlightingManager->featuresChanged(-1);
     } else {
         for (const ClassFeatureID& id : m_pendingHighlights)
@@ -956,14 +949,14 @@ void KvonView::OnSelectionChanged()
 
 void KvonView::OnFeaturesChanged(int classID)
 {
-    KvonViewWaitCursor wait;
+    const OverrideCursor wait;
     m_highlightingManager->featuresChanged(static_cast<ClassID>(classID));
     update();
 }
 
 void KvonView::OnFeatureChanged(int classID, int64_t featID)
 {
-    KvonViewWaitCursor wait;
+    const OverrideCursor wait;
     m_highlightingManager->featureChanged(static_cast<ClassID>(classID), featID);
     update();
 }

@@ -728,13 +728,17 @@ void StudioApp::LogScriptError(const QString& message)
 void StudioApp::UpdateMRUList(const QString& name, const QString& value, unsigned int maxCount, bool remove)
 {
     kvon::KvonApplication::UpdateMRUList(name, value, maxCount, remove);
-    if (StudioMainWindow* window = MainWindow(); window && name == QLatin1String("Mru.Cities"))
-        window->UpdateCityMRUListMenuItems();
+    recentListChanged(name);
 }
 
 void StudioApp::UpdateMRUList(const QString& name, const QStringList& value, unsigned int maxCount, bool remove)
 {
     kvon::KvonApplication::UpdateMRUList(name, value, maxCount, remove);
+    recentListChanged(name);
+}
+
+void StudioApp::recentListChanged(const QString& name)
+{
     if (StudioMainWindow* window = MainWindow(); window && name == QLatin1String("Mru.Cities"))
         window->UpdateCityMRUListMenuItems();
 }

@@ -182,6 +182,9 @@ protected:
     void updateFirstLaunchState();
 
 private:
+    // Refreshes the window's recent-model entries when `name` is their list.
+    void recentListChanged(const QString& name);
+
     // An engine with the debugger it runs under, both children of the
     // application. The engine detaches from its debugger as it goes, so it
     // is declared last and goes first.

@@ -9,6 +9,7 @@
 #include "ui_StudioMainWindow.h"
 
 #include <Framework/ActionManager.h>
+#include <Framework/Utils/OverrideCursor.h>
 #include <Framework/CityDirectory.h>
 #include <Framework/FeatureOps/ClipboardContainsData.h>
 #include <Framework/FeatureOps/DocumentOpenCheck.h>
@@ -62,15 +63,6 @@ const char kActionsShortcutsUrl[] = "https://help.corvane.com/terrovan/keyboard-
 
 const int kActionsMruSlots = 8;
 const int kActionsMruTextLength = 50;
-
-// An override cursor for the life of a scope.
-class ActionsCursorScope {
-public:
-    explicit ActionsCursorScope(Qt::CursorShape shape) { QApplication::setOverrideCursor(shape); }
-    ~ActionsCursorScope() { QApplication::restoreOverrideCursor(); }
-    ActionsCursorScope(const ActionsCursorScope&) = delete;
-    ActionsCursorScope& operator=(const ActionsCursorScope&) = delete;
-};
 
 StudioApp* actionsApp()
 {
@@ -638,7 +630,7 @@ void StudioMainWindow::UpdateCityMRUListMenuItems()
     StudioApp* app = actionsApp();
     if (!app || !m_recentModelActions[0])
         return;
-    const ActionsCursorScope cursor(Qt::WaitCursor);
+    const kvon::OverrideCursor cursor(Qt::WaitCursor);
     const QStringList entries = app->GetMRUStringList(QStringLiteral("Mru.Cities"));
     int placed = 0;
     for (const QString& entry : entries) {

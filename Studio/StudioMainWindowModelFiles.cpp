@@ -10,6 +10,7 @@
 #include "ui_StudioMainWindow.h"
 
 #include <Framework/FeatureOps/ReadOnlyDocCheck.h>
+#include <Framework/Utils/OverrideCursor.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
@@ -42,15 +43,6 @@ StudioMainWindow::OpenFileQuestion& modelFilesOpenQuestion()
     static StudioMainWindow::OpenFileQuestion question;
     return question;
 }
-
-// An override cursor for the life of a scope.
-class ModelFilesCursorScope {
-public:
-    explicit ModelFilesCursorScope(Qt::CursorShape shape) { QApplication::setOverrideCursor(shape); }
-    ~ModelFilesCursorScope() { QApplication::restoreOverrideCursor(); }
-    ModelFilesCursorScope(const ModelFilesCursorScope&) = delete;
-    ModelFilesCursorScope& operator=(const ModelFilesCursorScope&) = delete;
-};
 
 // The model path the copy commands form from the save-as dialog's answer.
 QString modelFilesCopyTarget(const kvon::SaveAsCityDialog& dialog)
@@ -223,7 +215,7 @@ void StudioMainWindow::ShowFileSaveAs()
     kvon::DatabaseUpgradeJournal journal;
     bool copied = false;
     {
-        const ModelFilesCursorScope cursor(Qt::WaitCursor);
+        const kvon::OverrideCursor cursor(Qt::WaitCursor);
         copied = modelFilesCopy(app, model->Uri(), target, true, journal, &description,
                                 tr("Saving copy of the current model..."));
     }
@@ -253,7 +245,7 @@ int StudioMainWindow::GetModelCopy(const QString& modelPath, QString& copyPath, 
     if (dialog.exec() != QDialog::Accepted)
         return 1;
 
-    const ModelFilesCursorScope cursor(Qt::WaitCursor);
+    const kvon::OverrideCursor cursor(Qt::WaitCursor);
     copyPath = modelFilesCopyTarget(dialog);
     StudioApp* app = StudioApp::Instance();
     if (modelFilesCopy(app, modelPath, copyPath, false, journal, nullptr,

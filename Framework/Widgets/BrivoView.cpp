@@ -357,21 +357,24 @@ bool BrivoView::offerToCanvasGizmos(QEvent* event)
     return false;
 }
 
+template <typename Event>
+void BrivoView::routeInput(Event* event, bool (Tool::*handler)(Event*))
+{
+    if (!offerToCanvasGizmos(event))
+        if (Tool* tool = CurrentTool())
+            (tool->*handler)(event);
+    event->accept();
+}
+
 void BrivoView::mousePressEvent(QMouseEvent* event)
 {
     stopCameraMove();
-    if (!offerToCanvasGizmos(event))
-        if (Tool* tool = CurrentTool())
-            tool->OnMouseButtonDown(event);
-    event->accept();
+    routeInput(event, &Tool::OnMouseButtonDown);
 }
 
 void BrivoView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!offerToCanvasGizmos(event))
-        if (Tool* tool = CurrentTool())
-            tool->OnMouseButtonUp(event);
-    event->accept();
+    routeInput(event, &Tool::OnMouseButtonUp);
 }
 
 void BrivoView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -388,35 +391,23 @@ void BrivoView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void BrivoView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!offerToCanvasGizmos(event))
-        if (Tool* tool = CurrentTool())
-            tool->OnMousePosition(event);
-    event->accept();
+    routeInput(event, &Tool::OnMousePosition);
 }
 
 void BrivoView::wheelEvent(QWheelEvent* event)
 {
     stopCameraMove();
-    if (!offerToCanvasGizmos(event))
-        if (Tool* tool = CurrentTool())
-            tool->OnMouseWheel(event);
-    event->accept();
+    routeInput(event, &Tool::OnMouseWheel);
 }
 
 void BrivoView::keyPressEvent(QKeyEvent* event)
 {
-    if (!offerToCanvasGizmos(event))
-        if (Tool* tool = CurrentTool())
-            tool->OnKeyDown(event);
-    event->accept();
+    routeInput(event, &Tool::OnKeyDown);
 }
 
 void BrivoView::keyReleaseEvent(QKeyEvent* event)
 {
-    if (!offerToCanvasGizmos(event))
-        if (Tool* tool = CurrentTool())
-            tool->OnKeyUp(event);
-    event->accept();
+    routeInput(event, &Tool::OnKeyUp);
 }
 
 void BrivoView::focusInEvent(QFocusEvent* event)

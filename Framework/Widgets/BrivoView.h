@@ -194,6 +194,10 @@ private:
     // Offers the event to the canvas gizmos that take input; true when one
     // took it.
     bool offerToCanvasGizmos(QEvent* event);
+    // The canvas gizmos first, then the current tool's `handler`; the view
+    // takes the event either way.
+    template <typename Event>
+    void routeInput(Event* event, bool (Tool::*handler)(Event*));
     void advanceCameraMove(double elapsed);
     void endCameraMove();
 

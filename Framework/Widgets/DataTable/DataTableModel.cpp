@@ -1,6 +1,7 @@
 #include "DataTableModel.h"
 
 #include <Framework/KvonApplication.h>
+#include <Framework/Utils/OverrideCursor.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonMainWindow.h>
 #include <Framework/KvonModel.h>
@@ -62,13 +63,6 @@ QVariant dataTableDisplayDate(const QVariant& stored, const QLocale& locale)
     const QDate date = QDate::fromString(stored.toString(), Qt::ISODate);
     return date.isValid() ? QVariant(locale.toString(date, KvonApplication::GetDateFormatW())) : stored;
 }
-
-struct DataTableWaitCursor {
-    DataTableWaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~DataTableWaitCursor() { QApplication::restoreOverrideCursor(); }
-    DataTableWaitCursor(const DataTableWaitCursor&) = delete;
-    DataTableWaitCursor& operator=(const DataTableWaitCursor&) = delete;
-};
 
 } // namespace
 
@@ -371,7 +365,7 @@ bool DataTableModel::deleteData(const QModelIndexList& indexes)
     if (answer != QMessageBox::Yes)
         return false;
 
-    DataTableWaitCursor waitCursor;
+    const OverrideCursor waitCursor;
     // Undo steps keep the order of the deletions.
     if (m_deleteCommit.valid())
         m_deleteCommit.wait();
