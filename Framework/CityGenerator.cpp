@@ -1,5 +1,7 @@
 #include "CityGenerator.h"
 
+#include "FeatureStyleColors.h"
+
 #include <Oriv_CoreAPI/TerrainOverlaySupport.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/Layer.h>
@@ -17,6 +19,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <utility>
 
 namespace kvon {
 
@@ -76,8 +79,13 @@ bool CityGenerator::RegisterTileCache(std::shared_ptr<CityGenerationContext> con
     Database* db = context ? context->database() : nullptr;
     // The meshes come from this model's features; made after the tile sets
     // are registered so they take the updater's tiling level.
-    if (m_gc && db)
-        m_gc->setTileMeshSource(std::make_shared<TileMeshGenerator>(db));
+    if (m_gc && db) {
+        auto source = std::make_shared<TileMeshGenerator>(db);
+        // Features are coloured from the model's styles.
+        source->setColorProvider(FeatureStyleColors::Provider(
+            std::make_shared<FeatureStyleColors>(FeatureStyleColors::ModelStylesFolder(db))));
+        m_gc->setTileMeshSource(std::move(source));
+    }
     if (m_gc) {
         const std::wstring dataPath = context ? context->CityDataPath() : std::wstring();
         for (const auto& set : sets)

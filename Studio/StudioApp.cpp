@@ -12,6 +12,7 @@
 #include <Studio/Visibility/SurfaceLayerModule.h>
 #include <UIPlatform/API/UIPlatformFeature.h>
 #include <UIPlatform/API/UITooltipManager.h>
+#include <UIPlatform/API/scripting/Engine.h>
 #include <UIPlatform/API/service/UIPlatform.h>
 
 #include <Oriv_Application/UserSession.h>
@@ -671,6 +672,8 @@ void StudioApp::ResetScriptEngine()
     engine->globalObject().setProperty(QStringLiteral("application"),
                                        engine->newQObject(this, QScriptEngine::QtOwnership),
                                        QScriptValue::KeepExistingFlags);
+    // Command-line scripts build panels from the UI platform's own objects.
+    kvon::uiplatform::scripting::Engine::InstallGlobals(*engine);
 
     Q_EMIT ScriptEngineInitialized(engine);
 }

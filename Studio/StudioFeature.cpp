@@ -3,11 +3,14 @@
 #include "MainView.h"
 #include "StudioMainWindow.h"
 
+#include <Framework/Tools/DrawTools/GizmoDriver.h>
 #include <UIPlatform/API/service/UIPlatform.h>
+#include <UIPlatform/Automation/UIManager.h>
 
 #include <QObject>
 #include <QPointer>
 
+#include <memory>
 #include <vector>
 
 namespace kvon::uiplatform::studio {
@@ -130,8 +133,11 @@ StudioMainWindow* StudioFeature::mainWindow() const
 
 void StudioFeature::onLoaded()
 {
-    // Filling the utility bar with the studio commands and registering the
-    // gizmo automation driver join with the utility bar and UI automation.
+    // Filling the utility bar with the studio commands joins with the utility bar.
+    // One gizmo driver per process, however often the feature loads.
+    kvon::ui::UIManager& automation = kvon::ui::UIManager::Instance();
+    if (!automation.findDriver<kvon::ui::GizmoDriver>())
+        automation.registerDriver(std::make_shared<kvon::ui::GizmoDriver>());
 }
 
 StudioContext::StudioContext(StudioFeature* feature)

@@ -570,7 +570,8 @@ void StudioMainWindow::SetActiveView(kvon::KvonView* view)
             connect(tools, &kvon::ToolManager::ActiveToolHasChanged, this, &StudioMainWindow::OnActiveToolHasChanged,
                     Qt::UniqueConnection));
     }
-    // The view's proposal list comes with the studio view's proposal panel.
+    if (studioView)
+        studioView->UpdateProposalsList();
     UpdateUndoActions();
     if (kvon::ProposalHandler* proposals = doc->GetProposalHandler()) {
         m_activeViewConnections.push_back(
@@ -667,7 +668,8 @@ void StudioMainWindow::OnProposalChanged()
                 selection->clear();
         }
     }
-    // The view's proposal list comes with the studio view's proposal panel.
+    if (auto* view = qobject_cast<StudioView*>(ActiveDocumentView()))
+        view->UpdateProposalsList();
     UpdateUndoActions();
 }
 

@@ -400,9 +400,12 @@ void StudioMainWindow::SetupActions()
         },
         &StudioMainWindow::NeedsEditableDocument, kvon::CommandAppearanceFlags(1), true);
 
-    // The view has no frame-rate display yet.
-    addRegistered(m_fpsAction, {}, {});
-    unavailable(m_fpsAction);
+    addRegistered(m_fpsAction,
+                  [](QAction*) {
+                      if (StudioView* view = actionsView())
+                          view->ToggleFPS();
+                  },
+                  {});
 
     addAction(showHome);
     kvon::KvonMainWindow::AddCommand(

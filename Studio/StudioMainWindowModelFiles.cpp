@@ -14,6 +14,8 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
+#include <Framework/ModelData/ModelData.h>
+#include <Framework/ModelData/UserModels.h>
 #include <Framework/Utils/WatchFunc.h>
 #include <Oriv_Chronell/TimelineModelQt.h>
 #include <Oriv_CoreAPI/Analytics.h>
@@ -263,8 +265,12 @@ QString StudioMainWindow::GenerateWindowTitle() const
     QString title = QStringLiteral("Corvane Terrovan");
     const kvon::KvonView* view = ActiveDocumentView();
     const kvon::KvonDocument* doc = view ? view->Document() : nullptr;
-    if (const kvon::KvonModel* model = doc ? doc->Model() : nullptr) {
-        const QString name = model->Name();
+    if (kvon::KvonModel* model = doc ? doc->Model() : nullptr) {
+        // The name the user knows the model by, from the user's model list.
+        StudioApp* app = StudioApp::Instance();
+        kvon::UserModels* models = app ? app->GetUserModels() : nullptr;
+        const std::shared_ptr<kvon::ModelData> record = models ? models->getModelData(model) : nullptr;
+        const QString name = record ? QString::fromStdWString(record->getModelName()) : QString();
         if (!name.isEmpty())
             title += QStringLiteral(" - %1").arg(name);
         if (kvon::ReadOnlyDocCheck::IsTrue())

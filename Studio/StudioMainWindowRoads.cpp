@@ -6,6 +6,7 @@
 #include <Framework/ActionManager.h>
 #include <Framework/FeatureOps/DocumentOpenCheck.h>
 #include <Framework/KvonApplication.h>
+#include <Studio/StudioView.h>
 #include <UIPlatform/API/Command.h>
 #include <UIPlatform/API/toolbar/ToolbarItem.h>
 
@@ -64,6 +65,7 @@ void StudioMainWindow::showEvent(QShowEvent* event)
 
 void StudioMainWindow::updateProposals()
 {
-    // The view's proposals list joins with the studio view's proposal panel.
+    if (auto* view = qobject_cast<StudioView*>(ActiveDocumentView()))
+        view->UpdateProposalsList();
     UpdateUndoActions();
 }

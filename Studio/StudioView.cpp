@@ -1,6 +1,10 @@
 #include "StudioView.h"
 
+#include <Studio/CanvasUI/CanvasToolbarMovie.h>
+#include <Studio/CanvasUI/CanvasUIHost.h>
+#include <Studio/CanvasUI/FpsGizmo.h>
 #include <Studio/CanvasUI/HUDGizmo.h>
+#include <Studio/CanvasUI/StatusBarGizmo.h>
 #include <Studio/Search/SearchManager.h>
 #include <Studio/StudioApp.h>
 #include <Studio/StudioMainWindow.h>
@@ -9,6 +13,8 @@
 #include <Framework/FeatureOps/ModelCanBeEditedByUser.h>
 #include <Framework/FeatureOps/NavToolsUnlocked.h>
 #include <Framework/FeatureOps/WriteableDocCheck.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/Proposals/ProposalHandler.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/NavToolBase.h>
 #include <Framework/Tools/ToolManager.h>
@@ -37,7 +43,7 @@ StudioView::~StudioView()
     // The tool manager references the tools: empty it before they go.
     EmptyToolManager();
     m_tools.clear();
-    m_hud.reset();
+    releaseCanvas();
     m_documentOpenConnection.disconnect(false);
     m_selectionToolCheck.reset();
     m_measurementToolCheck.reset();
@@ -69,6 +75,14 @@ void StudioView::PostInitialize()
 
     if (kvon::ToolManager* tools = GetToolManager())
         tools->PushDefaultTool(navigation.get());
+
+    releaseCanvas();
+    m_canvasHost = std::make_unique<kvon::CanvasUIHost>(this);
+    // The canvas toolbar plays over every view; its items are the window's.
+    kvon::CanvasToolbarMovie::Register();
+    m_toolbarGizmo = std::make_unique<kvon::FlashGizmo>(
+        canvas(), QString::fromLatin1(kvon::CanvasToolbarMovie::MOVIE).toStdWString());
+    m_canvasHost->AddGizmo(m_toolbarGizmo.get());
 }
 
 void StudioView::SetDocument(kvon::KvonDocument* doc)
@@ -87,14 +101,80 @@ void StudioView::SetDocument(kvon::KvonDocument* doc)
 
     if (QFileInfo::exists(studioViewHUDMoviePath()))
         createHUD();
+    setStatusBarVisible(true);
 }
 
 void StudioView::UnInitialize()
 {
     EmptyToolManager();
-    m_hud.reset();
+    releaseCanvas();
     m_tools.clear();
     KvonView::UnInitialize();
+}
+
+void StudioView::releaseCanvas()
+{
+    if (m_statusBar && m_canvasHost)
+        m_canvasHost->RemoveText(m_statusBar.get());
+    m_statusBar.reset();
+    m_statusBarVisible = false;
+    deleteHUD();
+    if (m_fps)
+        ToggleFPS();
+    if (m_toolbarGizmo && m_canvasHost)
+        m_canvasHost->RemoveGizmo(m_toolbarGizmo.get());
+    m_toolbarGizmo.reset();
+    m_canvasHost.reset();
+}
+
+void StudioView::setStatusBarVisible(bool visible)
+{
+    if (!m_canvasHost || visible == m_statusBarVisible)
+        return;
+    if (visible) {
+        if (!m_statusBar)
+            m_statusBar = std::make_unique<kvon::StatusBarGizmo>(this);
+        m_canvasHost->AddText(m_statusBar.get());
+    } else {
+        m_canvasHost->RemoveText(m_statusBar.get());
+    }
+    m_statusBarVisible = visible;
+}
+
+void StudioView::UpdateProposalsList()
+{
+    kvon::KvonDocument* doc = Document();
+    kvon::ProposalHandler* handler = doc ? doc->GetProposalHandler() : nullptr;
+    if (!m_hud || !handler)
+        return;
+    // What the handler filled in is sent whatever it answers.
+    QStringList names;
+    QString active;
+    handler->GetProposals(names, active);
+    std::vector<std::string> proposals;
+    proposals.reserve(static_cast<size_t>(names.size()));
+    for (const QString& name : names)
+        proposals.push_back(name.toStdString());
+    m_hud->UpdateProposalList(active.toStdString(), proposals);
+}
+
+void StudioView::ToggleFPS()
+{
+    if (m_fps) {
+        if (m_canvasHost)
+            m_canvasHost->RemoveText(m_fps.get());
+        m_fps.reset();
+        return;
+    }
+    if (!m_canvasHost)
+        return;
+    m_fps = std::make_unique<kvon::FpsGizmo>(this);
+    m_canvasHost->AddText(m_fps.get());
+}
+
+bool StudioView::contains(kvon::FlashGizmo* gizmo) const
+{
+    return gizmo && m_canvasHost && m_canvasHost->ContainsGizmo(gizmo);
 }
 
 void StudioView::EmptyToolManager()
@@ -230,13 +310,23 @@ void StudioView::SetContentBrowserCloseBtnTooltip(const std::string& text)
 
 void StudioView::ReloadFlash()
 {
-    m_hud.reset();
+    deleteHUD();
     if (QFileInfo::exists(studioViewHUDMoviePath()))
         createHUD();
 }
 
 void StudioView::createHUD()
 {
+    deleteHUD();
     m_hud = std::make_unique<kvon::HUDGizmo>(this, studioViewHUDMoviePath().toStdWString());
     m_hud->initialize();
+    if (m_canvasHost)
+        m_canvasHost->AddGizmo(m_hud.get());
+}
+
+void StudioView::deleteHUD()
+{
+    if (m_hud && m_canvasHost)
+        m_canvasHost->RemoveGizmo(m_hud.get());
+    m_hud.reset();
 }

@@ -2,8 +2,10 @@
 
 // The application's 3-D view: the framework's view with the default
 // navigation tool, the initial camera when a document is set, editing
-// switched on and off through the tool stack, the heads-up display when its
-// movie is installed, and the log view of the main window.
+// switched on and off through the tool stack, the movie layer over the view
+// (its canvas host with the canvas toolbar, the status bar, the frame-rate
+// read-out, and the heads-up display when its movie is installed), and the
+// log view of the main window.
 //
 // Main thread only.
 
@@ -18,9 +20,13 @@
 #include <vector>
 
 namespace kvon {
+class CanvasUIHost;
 class DocumentOpenCheck;
 class FeatureOpCheckSequence;
+class FlashGizmo;
+class FpsGizmo;
 class HUDGizmo;
+class StatusBarGizmo;
 class Tool;
 } // namespace kvon
 
@@ -32,10 +38,13 @@ public:
     ~StudioView() override;
 
     // Binds the document; then, unless a script is running (which keeps its
-    // camera), moves to the model's initial view, and starts the heads-up
-    // display when "swf/HUD.swf" is in the application's folder.
+    // camera), moves to the model's initial view, starts the heads-up
+    // display when "swf/HUD.swf" is in the application's folder, and shows
+    // the status bar.
     void SetDocument(kvon::KvonDocument* doc) override;
-    // Releases the heads-up display and the tools, then the base's part.
+    // Releases the status bar, the heads-up display, the frame-rate
+    // read-out, the canvas toolbar, the canvas host and the tools, then the
+    // base's part.
     void UnInitialize() override;
     // Forgets the view's own connections to the tool manager, then empties it.
     void EmptyToolManager() override;
@@ -76,16 +85,47 @@ public:
     // Replaces the heads-up display with a new one from the movie file, or
     // leaves none when the file is gone.
     void ReloadFlash();
+    // Sends the document's proposals and the active one to the heads-up
+    // display; nothing without one.
+    void UpdateProposalsList();
+
+    // Shows or hides the status bar along the bottom of the view; the
+    // status-bar gizmo is made on the first show and kept. Nothing without
+    // a canvas host (before PostInitialize, after UnInitialize).
+    void setStatusBarVisible(bool visible) override;
+    bool isStatusBarVisible() const { return m_statusBarVisible; }
+    // The status-bar gizmo; null before the first show.
+    kvon::StatusBarGizmo* statusBar() const { return m_statusBar.get(); }
+    // Switches the frame-rate read-out on or off.
+    void ToggleFPS();
+    kvon::FpsGizmo* fpsGizmo() const { return m_fps.get(); }
+    // Whether the canvas host carries the movie gizmo; false for null.
+    bool contains(kvon::FlashGizmo* gizmo) const;
+    // The movie layer over the view; null before PostInitialize and after
+    // UnInitialize.
+    kvon::CanvasUIHost* FlashHost() const { return m_canvasHost.get(); }
+    // The gizmo of the canvas toolbar's movie; null without a canvas host.
+    kvon::FlashGizmo* toolbarGizmo() const { return m_toolbarGizmo.get(); }
 
 protected:
-    // Makes the checks the tools follow and the default navigation tool, and
-    // pushes it as the tool manager's default tool.
+    // Makes the checks the tools follow and the default navigation tool,
+    // pushes it as the tool manager's default tool, then makes the canvas
+    // host with the canvas toolbar on it.
     void PostInitialize() override;
 
 private:
     void createHUD();
+    void deleteHUD();
+    // Takes the view's own gizmos off the canvas host and deletes them, then
+    // the host.
+    void releaseCanvas();
 
+    std::unique_ptr<kvon::StatusBarGizmo> m_statusBar;
+    std::unique_ptr<kvon::FpsGizmo> m_fps;
+    std::unique_ptr<kvon::CanvasUIHost> m_canvasHost;
     std::unique_ptr<kvon::HUDGizmo> m_hud;
+    std::unique_ptr<kvon::FlashGizmo> m_toolbarGizmo;
+    bool m_statusBarVisible = false;
     // Passes while a document is shown; on passing, with a model the user
     // may edit, the view goes back to its default tool.
     std::unique_ptr<kvon::DocumentOpenCheck> m_documentOpenCheck;

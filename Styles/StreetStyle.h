@@ -1,10 +1,8 @@
 #pragma once
 
 // The style of a street: three buckets (left, median, right) of tracks,
-// the lanes and the materials of its markings.
-//
-// Not here yet: the decorations and custom profiles of the buckets, writing
-// the body (to), validation and references.
+// decorations and custom profiles, the lanes and the material categories of
+// crossings, lane markings and the outer material.
 
 #include <Styles/TransportationStyle.h>
 
@@ -16,7 +14,7 @@ namespace kvon {
 struct StreetStyle : public TransportationStyle {
     struct Track {
         std::wstring name;
-        std::wstring classification;
+        std::wstring classification; // "Roadway", "Curb", "Curb Top", ...
         double width = 0.0;
         double innerHeightOffset = 0.0;
         double outerHeightOffset = 0.0;
@@ -27,22 +25,35 @@ struct StreetStyle : public TransportationStyle {
     };
     struct Bucket {
         std::vector<Track> tracks;
+        std::vector<Decoration> decorations;
+        std::vector<CustomProfile2D> customProfiles;
         double heightTransitionZone = 0.0;
     };
 
     std::array<Bucket, 3> buckets; // left, median, right
-    int laneCountForward = 0;
-    int laneCountBackward = 0;
-    bool showMarkings = false;
+    int32_t countForward = 1;
+    int32_t countBackward = 1;
+    bool showMarkings = true;
     std::wstring crossingCategory;
     std::wstring laneMarkingCategory;
     std::wstring outerMaterialCategory;
-    bool isSymmetric = false;
+    bool isSymmetric = true;
     std::wstring componentStyle;
+
+    StreetStyle() = default;
+    StreetStyle(const StreetStyle&) = default;
+    StreetStyle(StreetStyle&&) = default;
+    StreetStyle& operator=(const StreetStyle&) = default;
+    StreetStyle& operator=(StreetStyle&&) = default;
+    ~StreetStyle() override;
 
     StyleType getType() const override { return GetType(); }
     std::wstring getTypeName() const override { return GetTypeName(); }
+    void to(Dom& body) const override;
     bool from(const Dom& body) override;
+    void referencedStyles(const StyleReportCallback& visitor) const override;
+    bool readyToUse(const StyleCache* cache, const PathResolver* resolver,
+                    const StyleReportCallback& report) const override;
 
     static StyleType GetType() { return StyleType(15); }
     static std::wstring GetTypeName() { return L"Street"; }

@@ -6,6 +6,7 @@
 #include <Oriv_Platform/Files/StringUtils.h>
 
 #include <QDateTime>
+#include <QString>
 
 namespace kvon {
 
@@ -54,10 +55,17 @@ std::shared_ptr<ModelData> UserModels::findData(int groupId, int modelId) const
 std::shared_ptr<ModelData> UserModels::findData(const wchar_t* path) const
 {
     const Records records = data();
-    const std::wstring wanted =
-        StringUtils::ToUpperCase(File::NormalizedPathString(path ? std::wstring(path) : std::wstring(), false));
+    const QString wanted =
+        QString::fromStdWString(File::NormalizedPathString(path ? std::wstring(path) : std::wstring(), false));
+    // Paths compare as the file system does: two names that differ only in
+    // case are two models here.
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    const Qt::CaseSensitivity pathCase = Qt::CaseInsensitive;
+#else
+    const Qt::CaseSensitivity pathCase = Qt::CaseSensitive;
+#endif
     for (const std::shared_ptr<ModelData>& record : records)
-        if (record && StringUtils::ToUpperCase(record->uri) == wanted)
+        if (record && QString::fromStdWString(record->uri).compare(wanted, pathCase) == 0)
             return record;
     return nullptr;
 }

@@ -4,10 +4,21 @@
 
 namespace kvon {
 
-// The framework's bridge service. Stateless.
+// The framework's bridge service. Stateless: every call reads what it needs
+// from the application and the design standards, and returns.
 class BridgeServicesImpl : public ModelCore::IBridgeServices {
 public:
     std::wstring girderLineAnalysisName() const override;
+
+    // Each reads the design-standards file of the current unit system anew;
+    // the record keeps its defaults when the file cannot be read.
+    BridgeGirderGroupSettings girderSegmentGroupSettings() const override;
+    ClearanceEnvelopeSettings clearanceEnvelopeSettings() const override;
+    GirderStyleSettings girderStyleSettings() const override;
+    GirderFamilyIconSettings girderFamilyIconSettings() const override;
+    AutoBridgeSettings splitterSettings() const override;
+    BridgeConcreteMaterialSettings concreteMaterialSettings() const override;
+    PartSizeCatalogFeatureSettings partSizeFeatureSettings() const override;
 };
 
 } // namespace kvon

@@ -1,6 +1,9 @@
 #include "WaterUtilityServicesImpl.h"
 
 #include <Framework/KvonApplication.h>
+#include <Framework/KvonDocument.h>
+
+#include <UIPlatform/API/PropertyFormatStringUtils.h>
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -36,9 +39,23 @@ bool waterSetting(const char* key, bool defaultValue)
     return settings ? settings->value(QLatin1String(key), defaultValue).toBool() : defaultValue;
 }
 
+KvonDocument* waterActiveDocument()
+{
+    KvonApplication* app = KvonApplication::Instance();
+    return app ? app->ActiveDocument() : nullptr;
+}
+
 const char* const WaterCustomizedContentFolderKey = "Drainage_CustomizedContentFolder";
 
 } // namespace
+
+std::string WaterUtilityServicesImpl::formatValue(const double& value, UnitType type, bool withSuffix,
+                                                  bool minimumPrecision, int precision) const
+{
+    return PropertyFormatStringUtils::getFormattedValue(value, type, withSuffix, minimumPrecision, precision)
+        .toUtf8()
+        .toStdString();
+}
 
 bool WaterUtilityServicesImpl::isShapeTypesExtended() const
 {
@@ -58,6 +75,20 @@ bool WaterUtilityServicesImpl::isCatalogContentEnabled() const
 bool WaterUtilityServicesImpl::isDebugPavementDrainage() const
 {
     return waterSetting("isDebugPavementDrainage", false);
+}
+
+void WaterUtilityServicesImpl::signalClassesChanged(const std::set<ClassID>& classes)
+{
+    if (KvonDocument* document = waterActiveDocument())
+        for (const ClassID classID : classes)
+            document->SignalFeaturesChanged(classID);
+}
+
+void WaterUtilityServicesImpl::signalFeaturesChanged(const std::vector<ClassFeatureID>& features)
+{
+    if (KvonDocument* document = waterActiveDocument())
+        for (const ClassFeatureID& id : features)
+            document->SignalFeatureChanged(id.classID, id.featureID);
 }
 
 std::wstring WaterUtilityServicesImpl::translate(const char* context, const char* sourceText) const

@@ -9,10 +9,14 @@ namespace kvon {
 // are none yet).
 class WaterUtilityServicesImpl : public ModelCore::IWaterUtilityServices {
 public:
+    std::string formatValue(const double& value, UnitType type, bool withSuffix, bool minimumPrecision,
+                            int precision) const override;
     bool isShapeTypesExtended() const override;
     bool isEntranceTypesExtended() const override;
     bool isCatalogContentEnabled() const override;
     bool isDebugPavementDrainage() const override;
+    void signalClassesChanged(const std::set<ClassID>& classes) override;
+    void signalFeaturesChanged(const std::vector<ClassFeatureID>& features) override;
     std::wstring translate(const char* context, const char* sourceText) const override;
     bool isInletAnalysisEnabled() const override;
     bool isPipeAnalysisEnabled() const override;

@@ -523,8 +523,12 @@ bool NavToolBase::toggleNavState(QKeyEvent* event)
 
 void NavToolBase::OnViewLostFocus()
 {
-    // Keys held while the focus leaves would otherwise keep the camera moving.
+    // Keys held while the focus leaves would otherwise keep the camera moving;
+    // their releases go elsewhere, so nothing counts as held any more, or a
+    // later Shift would start the held key's shifted movement.
     m_navigation.resetNavStates();
+    m_lastNavigationKey = -1;
+    m_linkKeysHeld = false;
 }
 
 void NavToolBase::UpdateSelection(QMouseEvent*) {}

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 namespace kvon {
 
@@ -91,14 +92,27 @@ bool StoryboardUpgrade::adjustJsonFilenames(const QString& dataFolder, KvonDocum
         KVON_LOG(Log::Warning, "Failed to load the storyboards.");
         return false;
     }
+    // The old files stay until the new ones are written: a failing save
+    // loses nothing on disk. Files the save rewrote keep their names.
+    QSet<QString> written;
+    for (const auto& board : timeline->storyboards())
+        written.insert(QString::fromStdString(TimelineModel::StoryboardFilename(board->id)));
+    const QDir target(QString::fromStdString(timeline->jsonFilesFolder()));
+    const bool sameFolder = target.absolutePath() == folder.absolutePath();
+    if (!timeline->saveJsonOnly(nullptr)) {
+        // Take back what the failed save added beside the old files.
+        for (const QString& name : written)
+            if (!sameFolder || !names.contains(name))
+                QFile::remove(target.absoluteFilePath(name));
+        KVON_LOG(Log::Warning, "Failed to save the storyboards.");
+        return false;
+    }
     for (const QString& name : names) {
+        if (sameFolder && written.contains(name))
+            continue;
         const QString path = folder.absoluteFilePath(name);
         if (!QFile::remove(path))
             KVON_LOG(Log::Warning, "could not delete file \"" << path << "\". Some storyboards may duplicate.");
-    }
-    if (!timeline->saveJsonOnly(nullptr)) {
-        KVON_LOG(Log::Warning, "Failed to save the storyboards.");
-        return false;
     }
     storyboardUpgradeRecord(document, L"Upgrade storyboards");
     return true;

@@ -34,16 +34,14 @@ struct CRSHelper::Impl {
 
         const auto toLL = std::make_shared<Geocentric2LLTf>();
         const auto fromLL = std::make_shared<LL2GeocentricTf>();
+        // Without a transform between the database system and LL84 the
+        // database side cannot be reached: those steps report failure.
         if (std::shared_ptr<SRSTransform> llToDb = SRSTransform::Create(llCrs, databaseCrs))
             worldToDatabase = std::make_shared<CompositeTransform>(
                 std::vector<std::shared_ptr<const ITransform>>{toLL, llToDb});
-        else
-            worldToDatabase = toLL;
         if (std::shared_ptr<SRSTransform> dbToLL = SRSTransform::Create(databaseCrs, llCrs))
             databaseToWorld = std::make_shared<CompositeTransform>(
                 std::vector<std::shared_ptr<const ITransform>>{dbToLL, fromLL});
-        else
-            databaseToWorld = fromLL;
     }
 
     // Looked up on every call; SRSTransform remembers the recent pairs, so
@@ -52,7 +50,12 @@ struct CRSHelper::Impl {
                              Vec3d& point)
     {
         const std::shared_ptr<SRSTransform> transform = SRSTransform::Create(from, to);
-        return !transform || transform->Transform(point);
+        return transform && transform->Transform(point);
+    }
+
+    static bool applyTransform(const std::shared_ptr<ITransform>& transform, Vec3d& point)
+    {
+        return transform && transform->Transform(point);
     }
 };
 
@@ -97,13 +100,13 @@ bool CRSHelper::TransformLL2DB(const Vec3d& in, Vec3d& out) const
 bool CRSHelper::TransformDB2World(const Vec3d& in, Vec3d& out) const
 {
     out = in;
-    return d->databaseToWorld->Transform(out);
+    return Impl::applyTransform(d->databaseToWorld, out);
 }
 
 bool CRSHelper::TransformWorld2DB(const Vec3d& in, Vec3d& out) const
 {
     out = in;
-    return d->worldToDatabase->Transform(out);
+    return Impl::applyTransform(d->worldToDatabase, out);
 }
 
 bool CRSHelper::TransformLL2World(const Vec3d& in, Vec3d& out) const
@@ -123,9 +126,15 @@ bool CRSHelper::TransformWorld2LL(const Vec3d& in, Vec3d& out) const
 bool CRSHelper::TransformUser2World(const Vec3d& in, Vec3d& out, bool elevationInMeters) const
 {
     out = in;
-    // Without a transformation the user side is longitude and latitude with
-    // heights in metres (as TransformWorld2User gives them): nothing to convert.
-    if (const std::shared_ptr<SRSTransform> toLL = SRSTransform::Create(d->userCrs, d->llCrs)) {
+    // Without a user system, or one nothing relates to the earth, the user
+    // side is longitude and latitude with heights in metres (as
+    // TransformWorld2User gives them): nothing to convert.
+    if (d->userCrs) {
+        const std::shared_ptr<SRSTransform> toLL = SRSTransform::Create(d->userCrs, d->llCrs);
+        if (!toLL) {
+            GlobeMath::LL2Geocentric(out);
+            return true;
+        }
         if (elevationInMeters)
             out.z = UnitConverter::MetersToUnit(d->userCrs->GetUnit(), out.z);
         if (!toLL->Transform(out))
@@ -139,6 +148,8 @@ bool CRSHelper::TransformWorld2User(const Vec3d& in, Vec3d& out, bool elevationI
 {
     out = in;
     GlobeMath::Geocentric2LL(out);
+    if (!d->userCrs)
+        return true;
     const std::shared_ptr<SRSTransform> toUser = SRSTransform::Create(d->llCrs, d->userCrs);
     if (!toUser)
         return true;
@@ -167,7 +178,7 @@ bool CRSHelper::TransformDB2Local(LocalCS* localCS, const Vec3d& in, Vec3d& out)
 bool CRSHelper::TransformLocal2DB(const LocalCS* localCS, const Vec3d& in, Vec3d& out)
 {
     out = localCS ? localCS->local2WorldPoint(in) : in;
-    return d->worldToDatabase->Transform(out);
+    return Impl::applyTransform(d->worldToDatabase, out);
 }
 
 bool CRSHelper::TransformLocal2User(const LocalCS* localCS, const Vec3d& in, Vec3d& out, bool elevationInMeters)

@@ -7,9 +7,10 @@
 //   local     a LocalCS edit frame anchored at a world point
 //   user      the system the user chose for display and input
 // The systems are taken from the model when the helper is made; make a new
-// helper when they change. A pair of systems without a transformation (no
-// user system, a local engineering system) is no error: the point passes
-// that step unchanged. Every transform copies `in` to `out` first and then
+// helper when they change. Without a user system the user side is
+// longitude and latitude. A step between two systems that have no
+// transformation (no database system, a local engineering system) fails:
+// the call answers false. Every transform copies `in` to `out` first and then
 // works on `out`, so both may be the same point; after a failure `out` holds
 // what the steps before left in it.
 
@@ -28,7 +29,7 @@ public:
     // For the application's active document view.
     CRSHelper();
     // For the model that `view` shows. Without a view or model there are no
-    // database and user systems: those steps pass points unchanged.
+    // database and user systems: the database steps fail.
     explicit CRSHelper(KvonView* view);
     ~CRSHelper();
     CRSHelper(const CRSHelper&) = delete;

@@ -65,4 +65,19 @@ void HUDGizmo::UpdateSearchSummary(const std::wstring& summary)
     CallActionScript("SetSearchSummary", Dom(QString::fromStdWString(summary).toStdString()));
 }
 
+void HUDGizmo::UpdateProposalList(const std::string& current, const std::vector<std::string>& proposals)
+{
+    Dom list = Dom::Array();
+    for (const std::string& name : proposals) {
+        const QString label = QString::fromStdString(name);
+        Dom entry = Dom::Object();
+        entry["label"] = name;
+        entry["tooltip"] = tr("Switch to proposal %1").arg(label).toStdString();
+        entry["tooltipDeleteButton"] = tr("Delete proposal %1").arg(label).toStdString();
+        entry["active"] = name == current;
+        list.append(entry);
+    }
+    CallActionScript("UpdateProposalsList", Dom(list.ToJson("\t", "\r\n")));
+}
+
 } // namespace kvon

@@ -41,6 +41,10 @@ public:
     void UpdateSearchResults(const std::vector<SearchResultItemInfo>& items);
     // "SetSearchSummary" with the summary as a single string.
     void UpdateSearchSummary(const std::wstring& summary);
+    // "UpdateProposalsList" with the proposals as JSON text: one object per
+    // proposal, in the given order, with its label, the tooltips of switching
+    // to and deleting it, and whether it is the current one.
+    void UpdateProposalList(const std::string& current, const std::vector<std::string>& proposals);
 
 private:
     StudioView* m_view;

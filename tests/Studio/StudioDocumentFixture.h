@@ -49,6 +49,7 @@ public:
     bool isInitialized() const override { return true; }
     using StudioApp::DocumentFactory;
     using StudioApp::ViewFactory;
+    using StudioApp::beginUserSession;
 
     // Answers CopyCityModel in place of the real copy while set.
     std::function<bool(const QString& source, const QString& target)> copyOverride;
@@ -88,6 +89,8 @@ protected:
                                                           app->UserSettings(), true, false);
         window = app->MainWindow() ? app->MainWindow() : qobject_cast<StudioMainWindow*>(app->CreateMainWindow());
         ASSERT_TRUE(window);
+        // The user's model list, which names the models in the window title.
+        ASSERT_TRUE(app->beginUserSession());
     }
 
     void TearDown() override

@@ -1,8 +1,10 @@
 #include "StudioWindowTestApp.h"
 
 #include <Studio/StudioFeature.h>
+#include <Framework/Tools/DrawTools/GizmoDriver.h>
 #include <Studio/StudioMainWindow.h>
 #include <UIPlatform/API/service/UIPlatform.h>
+#include <UIPlatform/Automation/UIManager.h>
 
 using kvon::uiplatform::service::UIPlatform;
 using kvon::uiplatform::studio::StudioContext;
@@ -35,6 +37,24 @@ TEST_F(StudioFeatureTest, TheFeatureMadeByTheFactoryOwnsTheMainWindow)
     EXPECT_FALSE(StudioFeature::Get());
     app->feature.reset();
     EXPECT_FALSE(window.isNull());
+}
+
+TEST_F(StudioFeatureTest, LoadingRegistersOneGizmoDriver)
+{
+    ASSERT_NE(makeWindow(), nullptr);
+    auto& automation = kvon::ui::UIManager::Instance();
+    const std::shared_ptr<kvon::ui::GizmoDriver> driver = automation.findDriver<kvon::ui::GizmoDriver>();
+    ASSERT_TRUE(driver);
+    // A second studio feature, loaded when the first has gone, keeps the driver.
+    UIPlatform::Instance().unregisterFeature("studio");
+    app->feature.reset();
+    delete window.data();
+    ASSERT_NE(makeWindow(), nullptr);
+    EXPECT_EQ(automation.findDriver<kvon::ui::GizmoDriver>(), driver);
+    int gizmoDrivers = 0;
+    for (kvon::ui::Driver* any : kvon::ui::Driver::getInstantiatedDrivers())
+        gizmoDrivers += dynamic_cast<kvon::ui::GizmoDriver*>(any) ? 1 : 0;
+    EXPECT_EQ(gizmoDrivers, 1);
 }
 
 TEST_F(StudioFeatureTest, GetIsEmptyWithoutTheUIPlatform)

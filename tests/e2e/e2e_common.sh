@@ -1,11 +1,16 @@
 # Shared by the end-to-end scripts (sourced): a private home for the real
 # program and a temporary application folder with a test plug-in in it.
 
-# Makes $WORK (removed on exit), a private home with its XDG folders, and
-# sets LOG_DIR to where the program writes its log. $1 names the work folder.
+# Makes $WORK (removed on exit, kept when ORIV_E2E_KEEP is set, to look at
+# its screenshots and logs), a private home with its XDG folders, and sets
+# LOG_DIR to where the program writes its log. $1 names the work folder.
 e2e_begin() {
   WORK=$(mktemp -d "${TMPDIR:-/tmp}/terrovan-$1-XXXXXX")
-  trap 'rm -rf "$WORK"' EXIT
+  if [ -n "${ORIV_E2E_KEEP:-}" ]; then
+    echo "work folder kept: $WORK"
+  else
+    trap 'rm -rf "$WORK"' EXIT
+  fi
   export HOME="$WORK/home"
   export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
   export XDG_RUNTIME_DIR="$WORK/runtime" TMPDIR="$WORK/tmp"

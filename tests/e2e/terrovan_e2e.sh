@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the built terrovan with a private home and checks what it wrote.
 #   terrovan_e2e.sh TERROVAN PROJECT_VERSION CASE
-# CASE: script_args | failing_script | single_instance | first_launch | restart
+# CASE: script_args | ui_panel | failing_script | single_instance | first_launch | restart
 set -uo pipefail
 
 TERROVAN=$1
@@ -64,6 +64,22 @@ script_args)
   [ -f "$(dirname "$TERROVAN")/Oriv_RoadsHighwaysUi.orivplugin.so" ] || fail "no roads plug-in beside the program"
   logs | grep -q 'Loaded plugin: .*/Oriv_RoadsHighwaysUi\.orivplugin\.so' || fail "the roads plug-in was not loaded"
   ! logs | grep -Eq 'Failed to (find entry point for|load|register|initialize) plugin' || fail "a plug-in failed"
+  ;;
+
+ui_panel)
+  # A script builds a panel from the UI platform's objects and reads a value back.
+  cat >"$WORK/panel.js" <<'JS'
+var panel = new Panel();
+var section = panel.addSection();
+var row = section.addLayout();
+var widget = section.addWidget('EditableText');
+widget.set('text', 'e2e value');
+print('e2e panel ' + panel.get('title') + ': ' + widget.get('text') + ', ' + (row !== null));
+application.AppExit();
+JS
+  run -NO_DIALOGS -script "$WORK/panel.js"; status=$?
+  [ $status -eq 0 ] || fail "exit status $status, expected 0"
+  logs | grep -q 'e2e panel Panel: e2e value, true' || fail "the script did not read the widget's value back"
   ;;
 
 failing_script)

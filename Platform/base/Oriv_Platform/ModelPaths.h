@@ -15,6 +15,8 @@ inline constexpr const char* UNVER_PATH_MB = "unversioned/";
 // folder in front of it.
 inline constexpr const wchar_t* CONTENT_STYLES_PATH = L"content/Styles/";
 inline constexpr const wchar_t* UNVER_CONTENT_STYLES_PATH = L"unversioned/content/Styles/";
+// The unversioned content library of a model (its styles, parts and assets).
+inline constexpr const wchar_t* UNVER_CONTENT_PATH = L"unversioned/content/";
 
 // The model settings file (JSON) at the top of the files folder.
 inline constexpr const wchar_t* MODEL_SETTINGS_FILE = L"ModelSettings.json";

@@ -3,6 +3,15 @@
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
+#include <Oriv_DesignGeometryCore/Kernel/VProfile.h>
+#include <Oriv_Generator/TileMeshGenerator.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace kvon {
 
@@ -47,6 +56,83 @@ bool TransportationModelUtilities::IsAssociatedWithConstrainedDefinition(const D
         return false;
     definition = ObjectInfo(definitionClass, ids.front());
     return true;
+}
+
+} // namespace kvon
+
+namespace kvon {
+
+bool TransportationModelUtilities::InitializeHorizontalConstraintsFromGeomBuff(const GeometryBuffer& geometry,
+                                                                               ConstraintManager& constraints,
+                                                                               Vec3d& referencePoint)
+{
+    if (geometry.point_count() < 2)
+        return false;
+    const Vec3d origin = geometry.GetPoint(0);
+    std::vector<Vec2d> points;
+    for (std::size_t i = 0; i < geometry.point_count(); ++i) {
+        const Vec3d p = geometry.GetPoint(i);
+        const Vec2d local(p.x - origin.x, p.y - origin.y);
+        // Repeated points of a line string carry no direction.
+        if (!points.empty() && (local - points.back()).length() <= 1e-9)
+            continue;
+        points.push_back(local);
+    }
+    DesignGeom::HAlignment alignment(points);
+    if (points.size() < 2 || alignment.vertexCount() != points.size()) {
+        KVON_LOG(Log::Warning, L"The geometry gives no horizontal constraints");
+        return false;
+    }
+    constraints.horizontal() = std::move(alignment);
+    referencePoint = origin;
+    return true;
+}
+
+std::vector<std::pair<double, double>> TransportationModelUtilities::getEGProfilePoints(
+    const IDesignGeometryDef& geometry, const TileMeshGenerator& terrain, double interval)
+{
+    std::vector<std::pair<double, double>> out;
+    const auto manager = geometry.getConstraintManager();
+    if (!manager || !(interval > 0.0) || !std::isfinite(interval))
+        return out;
+    const DesignGeom::HAlignment& h = manager->horizontal();
+    if (h.vertexCount() < 2 || !(h.length() > 0.0))
+        return out;
+    std::vector<double> stations;
+    const double start = h.startStation();
+    const double end = h.endStation();
+    const auto steps = static_cast<std::size_t>(std::floor((end - start) / interval));
+    for (std::size_t i = 0; i <= steps; ++i)
+        stations.push_back(start + static_cast<double>(i) * interval);
+    for (const auto& element : h.elements())
+        stations.push_back(element.getStartStation());
+    stations.push_back(end);
+    std::sort(stations.begin(), stations.end());
+    const Vec3d reference = geometry.getReferencePoint();
+    for (const double station : stations) {
+        if (!out.empty() && station - out.back().first <= 1e-6)
+            continue;
+        Vec2d p;
+        if (!h.pointAt(std::min(station, end), p))
+            continue;
+        out.emplace_back(station, terrain.groundElevation(reference.x + p.x, reference.y + p.y));
+    }
+    return out;
+}
+
+std::shared_ptr<DesignGeom::VProfile> TransportationModelUtilities::CreateBestFitProfileFromEG(
+    const std::vector<std::pair<double, double>>& samples, double tolerance, bool withCurves)
+{
+    auto profile = std::make_shared<DesignGeom::VProfile>();
+    const DesignGeom::StatusCode status = DesignGeom::VProfile::createBestFit(samples, tolerance, *profile);
+    if (status != DesignGeom::StatusCode::Ok || profile->isEmpty()) {
+        KVON_LOG(Log::Info, L"No best-fit profile: " << DesignGeom::statusMessage(status));
+        return nullptr;
+    }
+    if (!withCurves)
+        for (std::size_t i = 1; i + 1 < profile->getPVICount(); ++i)
+            profile->deleteVerticalCurve(i);
+    return profile;
 }
 
 } // namespace kvon

@@ -5,11 +5,23 @@
 // pooled connection.
 
 #include <Oriv_Platform/ClassFeatureID.h>
+#include <Oriv_Platform/Math/Vec.h>
 #include <Oriv_Platform/ObjectInfo.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace kvon {
 
+class ConstraintManager;
 class Database;
+class GeometryBuffer;
+class IDesignGeometryDef;
+class TileMeshGenerator;
+namespace DesignGeom {
+class VProfile;
+}
 
 class TransportationModelUtilities {
 public:
@@ -22,6 +34,27 @@ public:
     // definition); `definition` then names that definition (no feature part).
     static bool IsAssociatedWithConstrainedDefinition(const Database* db, const ObjectInfo& object,
                                                       ObjectInfo& definition);
+
+    // The horizontal constraints of a geometry given as a line string in
+    // model coordinates: its vertices become PIs without curves, in the frame
+    // local to `referencePoint`, which is set to the first point. False
+    // (constraints unchanged) with fewer than two distinct points.
+    static bool InitializeHorizontalConstraintsFromGeomBuff(const GeometryBuffer& geometry,
+                                                            ConstraintManager& constraints, Vec3d& referencePoint);
+
+    // The existing ground along a geometry: (station, ground elevation)
+    // every `interval` metres from its start, at each element's ends and at
+    // its end, from the terrain the view draws. Empty for an empty geometry
+    // or an interval that is not positive.
+    static std::vector<std::pair<double, double>> getEGProfilePoints(const IDesignGeometryDef& geometry,
+                                                                     const TileMeshGenerator& terrain,
+                                                                     double interval);
+
+    // A profile through ground samples that keeps each within `tolerance`
+    // (the kernel's best fit). With `withCurves` false its PVIs carry no
+    // vertical curves. Null with fewer than two distinct stations.
+    static std::shared_ptr<DesignGeom::VProfile> CreateBestFitProfileFromEG(
+        const std::vector<std::pair<double, double>>& samples, double tolerance, bool withCurves);
 };
 
 } // namespace kvon

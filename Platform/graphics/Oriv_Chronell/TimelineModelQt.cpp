@@ -6,6 +6,7 @@
 #include <Oriv_Platform/Log.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QUuid>
 
@@ -110,29 +111,42 @@ bool TimelineModelQt::load(const std::string& fileName)
             }
         }
     } else {
-        Dom dom;
-        std::string error;
-        if (!DomReaderJson::FromFilename(timelineWPath(fileName), dom, &error)) {
-            KVON_LOG(Log::Error, "Cannot read the storyboards " << fileName << " " << error);
-            return false;
+        // A folder: every JSON file in it, whatever its name (older versions
+        // named them otherwise); ids come from the content.
+        QStringList files;
+        const QFileInfo info(timelineQPath(fileName));
+        if (info.isDir()) {
+            const QDir dir(info.absoluteFilePath());
+            for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name))
+                files.append(dir.filePath(name));
+        } else {
+            files.append(info.filePath());
         }
-        Dom list;
-        if (dom.has("storyboards"))
-            list = dom["storyboards"];
-        else
-            list.append(dom);
         std::set<std::string> seen;
-        for (const Dom& object : list.array()) {
-            std::string id = object["id"].asString();
-            if (!TimelineModel::IsValidId(id) || seen.count(id))
-                id = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
-            auto board = timelineStoryboardFromDom(object, id);
-            if (!board) {
-                KVON_LOG(Log::Error, "No storyboard in " << fileName);
+        for (const QString& file : files) {
+            Dom dom;
+            std::string error;
+            if (!DomReaderJson::FromFilename(file.toStdWString(), dom, &error)) {
+                KVON_LOG(Log::Error, "Cannot read the storyboards " << file.toStdString() << " " << error);
                 return false;
             }
-            seen.insert(id);
-            loaded.push_back(std::move(board));
+            Dom list;
+            if (dom.has("storyboards"))
+                list = dom["storyboards"];
+            else
+                list.append(dom);
+            for (const Dom& object : list.array()) {
+                std::string id = object["id"].asString();
+                if (!TimelineModel::IsValidId(id) || seen.count(id))
+                    id = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+                auto board = timelineStoryboardFromDom(object, id);
+                if (!board) {
+                    KVON_LOG(Log::Error, "No storyboard in " << file.toStdString());
+                    return false;
+                }
+                seen.insert(id);
+                loaded.push_back(std::move(board));
+            }
         }
     }
     m_storyboards = std::move(loaded);

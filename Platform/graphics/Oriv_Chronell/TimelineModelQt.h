@@ -44,7 +44,8 @@ public:
 
     // Replaces the storyboards. An empty name reads every storyboard file of
     // the folder (none when the folder is missing); a file name reads that
-    // file, which holds one storyboard or {"storyboards": [...]}. False, with
+    // file, which holds one storyboard or {"storyboards": [...]}; a folder
+    // name reads every JSON file of that folder, whatever its name. False, with
     // the storyboards unchanged, when a file cannot be read or is no
     // storyboard.
     bool load(const std::string& fileName);

@@ -1,5 +1,7 @@
 #include <Oriv_Image/Image.h>
 
+#include <cstring>
+
 #include <algorithm>
 
 namespace kvon {
@@ -35,6 +37,22 @@ std::uint8_t* Image::lineData(std::uint32_t row, std::uint32_t mipLevel)
     if (mipLevel >= m_levelOffsets.size() || row >= levelHeight(mipLevel))
         return nullptr;
     return m_pixels.data() + m_levelOffsets[mipLevel] + row * rowPitch(mipLevel);
+}
+
+std::unique_ptr<Image> Image::CreateFrom(const IImage& source)
+{
+    const Format format = source.format();
+    const std::uint32_t bits = BitsPerPixel(format);
+    if (bits == 0 || format == DXT1 || format == DXT5 || source.width() == 0 || source.height() == 0)
+        return nullptr;
+    std::unique_ptr<Image> copy(new Image(source.width(), source.height(), format, 1));
+    const std::size_t rowBytes = static_cast<std::size_t>(source.width()) * bits / 8;
+    for (std::uint32_t row = 0; row < source.height(); ++row) {
+        const std::uint8_t* from = source.lineData(row, 0);
+        if (from)
+            std::memcpy(copy->lineData(row, 0), from, rowBytes);
+    }
+    return copy;
 }
 
 } // namespace kvon

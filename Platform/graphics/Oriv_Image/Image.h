@@ -21,6 +21,10 @@ public:
     std::uint8_t* lineData(std::uint32_t row, std::uint32_t mipLevel = 0) override;
     std::size_t rowPitch(std::uint32_t mipLevel = 0) const override;
 
+    // A copy of the first mip level of any uncompressed image (a view of a
+    // part of another image, for one); null for a compressed or empty image.
+    static std::unique_ptr<Image> CreateFrom(const IImage& source);
+
 private:
     friend class ImageUtil;
     Image(std::uint32_t width, std::uint32_t height, Format format, std::uint32_t mipLevels);

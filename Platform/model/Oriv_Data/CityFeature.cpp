@@ -8,4 +8,10 @@ const std::wstring& CityFeature::_ManualStyle()
     return name;
 }
 
+const std::wstring& CityFeature::_RuleStyle()
+{
+    static const std::wstring name = L"RuleStyle";
+    return name;
+}
+
 } // namespace kvon

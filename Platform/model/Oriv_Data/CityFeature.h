@@ -13,6 +13,8 @@ public:
 
     // The style chosen for the feature itself (empty: the class's style).
     static const std::wstring& _ManualStyle();
+    // The style a style rule chose (used when there is no manual style).
+    static const std::wstring& _RuleStyle();
 };
 
 } // namespace kvon

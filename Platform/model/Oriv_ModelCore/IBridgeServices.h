@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Oriv_DesignStandards/BridgeSettings.h>
 #include <Oriv_Platform/Services/IDynamicServiceObject.h>
 
 #include <string>
@@ -14,6 +15,16 @@ public:
 
     // The display name of the girder-line analysis.
     virtual std::wstring girderLineAnalysisName() const = 0;
+
+    // The design-standard tables of the current unit system; each record
+    // keeps the service's defaults where the standards cannot be read.
+    virtual BridgeGirderGroupSettings girderSegmentGroupSettings() const = 0;
+    virtual ClearanceEnvelopeSettings clearanceEnvelopeSettings() const = 0;
+    virtual GirderStyleSettings girderStyleSettings() const = 0;
+    virtual GirderFamilyIconSettings girderFamilyIconSettings() const = 0;
+    virtual AutoBridgeSettings splitterSettings() const = 0;
+    virtual BridgeConcreteMaterialSettings concreteMaterialSettings() const = 0;
+    virtual PartSizeCatalogFeatureSettings partSizeFeatureSettings() const = 0;
 };
 
 } // namespace kvon::ModelCore

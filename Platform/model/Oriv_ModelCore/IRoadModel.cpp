@@ -24,6 +24,26 @@ std::shared_ptr<IRoadAuxiliary> IRoadModel::getAuxiliary() const
     return nullptr;
 }
 
+std::shared_ptr<IDesignGeometryDef> IRoadModel::getDesignGeometry() const
+{
+    return nullptr;
+}
+
+std::shared_ptr<ConstraintManager> IRoadModel::constraintManager() const
+{
+    return nullptr;
+}
+
+std::shared_ptr<const IHorizGeomInfo> IRoadModel::horizontalGeometry() const
+{
+    return nullptr;
+}
+
+std::shared_ptr<IProfileGeomManip> IRoadModel::getProfileManip() const
+{
+    return nullptr;
+}
+
 bool IRoadModel::removeStructure(const std::wstring& /*structureId*/)
 {
     return false;

@@ -6,6 +6,7 @@
 // whoever works on the road (the interaction context keeps the active one).
 
 #include <Oriv_ModelCore/IFeature.h>
+#include <Oriv_ModelCore/IProfileGeomInfo.h>
 #include <Oriv_ModelCore/IRoadAuxiliary.h>
 #include <Oriv_ModelCore/IRoadGeometry.h>
 #include <Oriv_ModelCore/IZoneReader.h>
@@ -14,12 +15,23 @@
 
 #include <memory>
 
+namespace kvon {
+class ConstraintManager;
+class IDesignGeometryDef;
+} // namespace kvon
+
 namespace kvon::ModelCore {
+
+class IHorizGeomInfo;
+class IProfileGeomManip;
 
 class IRoadModel : public IFeature {
 public:
     using IFeature::IFeature;
     ~IRoadModel() override;
+
+    using ProfileGeomData = ModelCore::ProfileGeomData;
+    using VerticalCurveProperties = ModelCore::VerticalCurveProperties;
 
     FeatureType featureType() const override; // FeatureType_Road
 
@@ -43,6 +55,13 @@ public:
     virtual bool truncate(double maxLength);
     // The data the road derives from its design; null when it keeps none.
     virtual std::shared_ptr<IRoadAuxiliary> getAuxiliary() const;
+
+    // The design geometry behind the road and its views; null for a road
+    // without one (the defaults).
+    virtual std::shared_ptr<IDesignGeometryDef> getDesignGeometry() const;
+    virtual std::shared_ptr<ConstraintManager> constraintManager() const;
+    virtual std::shared_ptr<const IHorizGeomInfo> horizontalGeometry() const;
+    virtual std::shared_ptr<IProfileGeomManip> getProfileManip() const;
 
     // The structures the road carries, as it records them: bridges by their
     // structure identifier, tunnels by name. False when the road had no such

@@ -3,6 +3,7 @@
 #include "TerrainRaster.h"
 #include "TileCacheUpdater.h"
 
+#include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
@@ -14,8 +15,11 @@
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
+#include <QString>
+
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <map>
 #include <mutex>
 
@@ -280,6 +284,7 @@ struct MeshClassInfo {
     ClassType type = -1;
     Color color;
     bool roofHeight = false, height = false, width = false, lanes = false, diameter = false;
+    bool manualStyle = false, ruleStyle = false;
 };
 
 // Builds one tile's feature meshes.
@@ -292,7 +297,7 @@ public:
 
     double groundZ(double x, double y) const { return m_ground.elevation(x, y); }
 
-    void addArea(const ObjectInfo& object, const GeometryBuffer& g, const MeshClassInfo& cls, double top)
+    void addArea(const ObjectInfo& object, const GeometryBuffer& g, const Color& color, double top)
     {
         for (int part = 0; part < std::max(1, g.geom_count()); ++part) {
             GeometryBuffer polygon(16, g.dimensionality(), false);
@@ -302,7 +307,7 @@ public:
             for (int c = first; c < first + count; ++c)
                 for (size_t i = 0; i < g.cntr_size(c); ++i)
                     polygon.AddPoint(i == 0, g.GetPoint(g.cntr_start(c) + i));
-            addPolygon(object, polygon, cls, top);
+            addPolygon(object, polygon, color, top);
         }
     }
 
@@ -359,13 +364,13 @@ private:
         return p;
     }
 
-    void addPolygon(const ObjectInfo& object, const GeometryBuffer& polygon, const MeshClassInfo& cls, double top)
+    void addPolygon(const ObjectInfo& object, const GeometryBuffer& polygon, const Color& color, double top)
     {
         std::vector<Vec3d> corners;
         if (!meshTessellate(polygon, corners))
             return;
         if (std::isfinite(top)) {
-            addPrism(object, polygon, cls.color, top, corners);
+            addPrism(object, polygon, color, top, corners);
             return;
         }
         bool ownZ = false;
@@ -377,7 +382,7 @@ private:
         std::vector<uint32_t> indices(corners.size());
         for (size_t i = 0; i < indices.size(); ++i)
             indices[i] = uint32_t(i);
-        open.addFeature(object, corners, indices, cls.color);
+        open.addFeature(object, corners, indices, color);
     }
 
     // Where a prism's walls start: on the ground, or at its roof where the
@@ -460,6 +465,7 @@ struct TileMeshGenerator::Impl {
     std::shared_ptr<SRSTransform> fromLL;
     mutable std::mutex mutex;
     mutable std::shared_ptr<const MeshGround> ground;
+    std::shared_ptr<const ColorProvider> colorProvider; // under `mutex`; null: class colours
 
     std::shared_ptr<const MeshGround> currentGround() const
     {
@@ -503,7 +509,7 @@ struct TileMeshGenerator::Impl {
     std::shared_ptr<SceneMesh> groundMesh(const MeshGround& g, const BBox2d& tileBox, const TileCoords& tile,
                                           ClassID gridClass) const;
     void addFeatures(MeshBuilder& builder, const MeshGround& g, ClassID cls, const BBox2d& tileBox,
-                     const TileCoords& tile) const;
+                     const TileCoords& tile, const ColorProvider* colors) const;
 };
 
 const Database* TileMeshGenerator::database() const
@@ -542,6 +548,13 @@ TileMeshGenerator::~TileMeshGenerator() = default;
 int TileMeshGenerator::tileLevel() const
 {
     return d->level;
+}
+
+void TileMeshGenerator::setColorProvider(ColorProvider provider)
+{
+    auto shared = provider ? std::make_shared<const ColorProvider>(std::move(provider)) : nullptr;
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->colorProvider = std::move(shared);
 }
 
 void TileMeshGenerator::modelChanged()
@@ -620,10 +633,15 @@ std::vector<std::shared_ptr<const SceneMesh>> TileMeshGenerator::generateTile(co
         if (auto mesh = d->groundMesh(*ground, tileBox, tile, grids.empty() ? ClassID(-1) : grids.front()))
             meshes.push_back(std::move(mesh));
     }
+    std::shared_ptr<const ColorProvider> colors;
+    {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        colors = d->colorProvider;
+    }
     MeshBuilder builder(*ground);
     for (short cls : tileSet.classIds())
         if (d->db->GetClassType(cls) != ElevationGridType)
-            d->addFeatures(builder, *ground, cls, tileBox, tile);
+            d->addFeatures(builder, *ground, cls, tileBox, tile, colors.get());
     if (builder.open.triangleCount() > 0)
         meshes.push_back(std::make_shared<const SceneMesh>(std::move(builder.open)));
     if (builder.closed.triangleCount() > 0) {
@@ -695,7 +713,8 @@ std::shared_ptr<SceneMesh> TileMeshGenerator::Impl::groundMesh(const MeshGround&
 }
 
 void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround& g, ClassID cls,
-                                          const BBox2d& tileBox, const TileCoords& tile) const
+                                          const BBox2d& tileBox, const TileCoords& tile,
+                                          const ColorProvider* colors) const
 {
     DatabaseTable table(db, cls);
     if (!table.isValid())
@@ -710,6 +729,8 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
     info.width = def->IndexOf(L"Width") >= 0;
     info.lanes = def->IndexOf(L"Lanes") >= 0;
     info.diameter = def->IndexOf(L"Diameter") >= 0;
+    info.manualStyle = colors && def->IndexOf(CityFeature::_ManualStyle()) >= 0;
+    info.ruleStyle = colors && def->IndexOf(CityFeature::_RuleStyle()) >= 0;
 
     using fdo::Expression;
     const Expression filter = Expression::And(
@@ -724,14 +745,37 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
         int64_t id;
         GeometryBuffer geometry;
         double top = NAN, width = NAN;
+        std::wstring style;
     };
     std::vector<Row> rows;
     std::vector<double> cx, cy;
     const auto number = [&](bool has, const wchar_t* column) {
         return has && !table.isNull(column) ? table.get(column).AsReal() : NAN;
     };
+    const auto text = [&](bool has, const std::wstring& column) {
+        return has && !table.isNull(column) ? table.get(column).AsString() : std::wstring();
+    };
+    // Rows of one style share one answer of the provider, asked once the
+    // query is done.
+    std::map<std::wstring, Color> styleColors;
+    const auto colorOf = [&](const std::wstring& styleId) {
+        if (!colors)
+            return info.color;
+        const auto known = styleColors.find(styleId);
+        if (known != styleColors.end())
+            return known->second;
+        Color color = info.color;
+        try {
+            color = (*colors)(info.type, styleId);
+        } catch (const std::exception& e) {
+            KVON_LOG(Log::Error,
+                     L"The colour of style \"" << styleId << L"\" failed: " << QString::fromUtf8(e.what()));
+        }
+        styleColors.emplace(styleId, color);
+        return color;
+    };
     while (table.readNext()) {
-        Row row{table.getID(), GeometryBuffer(), NAN, NAN};
+        Row row{table.getID(), GeometryBuffer(), NAN, NAN, std::wstring()};
         if (!table.getGeometryBuffer(row.geometry) || row.geometry.point_count() == 0)
             continue;
         const BBox2d box = row.geometry.GetBBox2d();
@@ -746,6 +790,9 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
             const double lanes = number(info.lanes, L"Lanes"), diameter = number(info.diameter, L"Diameter");
             row.width = lanes > 0.0 ? 3.5 * lanes : diameter > 0.0 ? diameter : DefaultLineWidth(info.type);
         }
+        row.style = text(info.manualStyle, CityFeature::_ManualStyle());
+        if (row.style.empty())
+            row.style = text(info.ruleStyle, CityFeature::_RuleStyle());
         cx.push_back((box.min[0] + box.max[0]) / 2);
         cy.push_back((box.min[1] + box.max[1]) / 2);
         rows.push_back(std::move(row));
@@ -758,22 +805,23 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
             continue;
         const Row& row = rows[i];
         const ObjectInfo object(cls, row.id);
+        const Color color = colorOf(row.style);
         switch (row.geometry.geom_type()) {
         case GeometryBuffer::GT_Point:
         case GeometryBuffer::GT_MultiPoint:
-            builder.addPoints(object, row.geometry, info.color);
+            builder.addPoints(object, row.geometry, color);
             break;
         case GeometryBuffer::GT_LineString:
         case GeometryBuffer::GT_MultiLineString:
         case GeometryBuffer::GT_CurveString:
         case GeometryBuffer::GT_MultiCurveString:
-            builder.addLine(object, row.geometry, info.color, row.width);
+            builder.addLine(object, row.geometry, color, row.width);
             break;
         case GeometryBuffer::GT_Polygon:
         case GeometryBuffer::GT_MultiPolygon:
         case GeometryBuffer::GT_CurvePolygon:
         case GeometryBuffer::GT_MultiCurvePolygon:
-            builder.addArea(object, row.geometry, info, row.top);
+            builder.addArea(object, row.geometry, color, row.top);
             break;
         default:
             break;

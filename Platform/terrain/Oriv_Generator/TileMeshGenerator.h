@@ -20,14 +20,17 @@
 //   their own z, or draped when they are 2-D.
 // - points: small octahedron markers.
 // A feature is drawn once, by the tile that holds the centre of its box;
-// it is not clipped, so it may reach over into the next tile.
+// it is not clipped, so it may reach over into the next tile. Its colour is
+// the colour provider's, by default the colour of its class type.
 
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Platform/Math/Color.h>
 #include <Oriv_Visualization/ITileMeshSource.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace kvon {
 
@@ -68,6 +71,14 @@ public:
 
     // The ground's height at a model point.
     double groundElevation(double x, double y) const;
+
+    // The colour of a feature from its class type and its style id (the
+    // ManualStyle column, else RuleStyle; empty without either). Called on
+    // the generation threads, several at once.
+    using ColorProvider = std::function<Color(ClassType type, const std::wstring& styleId)>;
+    // Tiles generated from now on take their feature colours from it; null
+    // restores the class colours.
+    void setColorProvider(ColorProvider provider);
 
     // The colour of a class type's features and of the ground.
     static Color ClassColor(ClassType type);

@@ -283,6 +283,11 @@ void BrivoViewBase::resizeEvent(QResizeEvent* event)
     if (m_context)
         m_context->setSize(event->size().width(), event->size().height());
     QOpenGLWidget::resizeEvent(event);
+    // A copy: a callback may remove itself.
+    const std::vector<ICanvasCallback*> callbacks = m_renderCallbacks;
+    for (ICanvasCallback* callback : callbacks)
+        if (hasRenderCallback(callback))
+            callback->OnResetTargets(event->size().width(), event->size().height());
 }
 
 } // namespace kvon

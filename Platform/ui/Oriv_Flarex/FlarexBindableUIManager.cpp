@@ -31,6 +31,19 @@ bool FlarexBindableUIManager::removeUI(const std::shared_ptr<FlarexBindableUI>& 
     return true;
 }
 
+bool FlarexBindableUIManager::removeUI(const std::shared_ptr<FlarexBindableUI>& ui, bool)
+{
+    return removeUI(ui);
+}
+
+std::shared_ptr<FlarexBindableUI> FlarexBindableUIManager::findUI(const std::wstring& uid) const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    const auto found = std::find_if(m_uis.begin(), m_uis.end(),
+                                    [&uid](const std::shared_ptr<FlarexBindableUI>& ui) { return ui->uid() == uid; });
+    return found == m_uis.end() ? nullptr : *found;
+}
+
 std::vector<std::shared_ptr<FlarexBindableUI>> FlarexBindableUIManager::uis() const
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
@@ -39,17 +52,9 @@ std::vector<std::shared_ptr<FlarexBindableUI>> FlarexBindableUIManager::uis() co
 
 bool FlarexBindableUIManager::dispatchCommand(const std::wstring& uid, const std::string& command, const Dom& args)
 {
-    std::shared_ptr<FlarexBindableUI> target;
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        const auto found = std::find_if(m_uis.begin(), m_uis.end(),
-                                        [&uid](const std::shared_ptr<FlarexBindableUI>& ui) { return ui->uid() == uid; });
-        if (found == m_uis.end())
-            return false;
-        target = *found;
-    }
-    // Outside the lock: a handler may add or remove UIs.
-    return target->Exec(command, args);
+    // Run outside the lock: a handler may add or remove UIs.
+    const std::shared_ptr<FlarexBindableUI> target = findUI(uid);
+    return target && target->Exec(command, args);
 }
 
 } // namespace kvon

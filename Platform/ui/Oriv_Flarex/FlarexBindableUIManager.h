@@ -24,8 +24,13 @@ public:
 
     // False for a null UI or one registered already.
     bool addUI(const std::shared_ptr<FlarexBindableUI>& ui);
-    // False when the UI was not registered.
+    // False when the UI was not registered. The registry only forgets the
+    // UI, which keeps its handlers and bindings for whoever still holds it;
+    // the flag of the second form changes nothing here.
     bool removeUI(const std::shared_ptr<FlarexBindableUI>& ui);
+    bool removeUI(const std::shared_ptr<FlarexBindableUI>& ui, bool keepHandlers);
+    // The first registered UI with that uid; empty when there is none.
+    std::shared_ptr<FlarexBindableUI> findUI(const std::wstring& uid) const;
     // The registered UIs in the order they were added.
     std::vector<std::shared_ptr<FlarexBindableUI>> uis() const;
 

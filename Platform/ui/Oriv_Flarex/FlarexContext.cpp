@@ -38,8 +38,8 @@ void FlarexContext::Initialize(CommandCallback commandCallback, std::shared_ptr<
     state.window = window;
     state.resourceDataPath = resourceDataPath;
     state.initialized = true;
-    KVON_LOG(Log::Info, "Flash movies are not available on this platform: canvas movies, panels and the "
-                        "canvas toolbar are not shown.");
+    KVON_LOG(Log::Info, "Flash movies are not available on this platform: the canvas plays the movies "
+                        "written for it in Qt in their place.");
 }
 
 void FlarexContext::Destroy()

@@ -1,8 +1,8 @@
 #pragma once
 
 // The process's link between the application and the movie layer. Flash
-// movies are not available on this platform: nothing is played, so the
-// kept callbacks are reached only through Translate, LoadImage and
+// movies are not available on this platform; the Qt movies that play in
+// their place reach the kept callbacks through Translate, LoadImage and
 // ExecuteCommand. Main thread only.
 
 #include <Oriv_Image/IImage.h>
@@ -35,7 +35,7 @@ public:
     static void Destroy();
     static bool IsInitialized();
 
-    // Always false: there is no movie player here.
+    // Always false: there is no Flash player here (Qt movies play instead).
     static bool MoviesAvailable();
 
     // What a movie would get: false (output untouched) without a callback

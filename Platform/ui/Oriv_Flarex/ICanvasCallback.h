@@ -5,9 +5,12 @@
 // loop's, in seconds. AfterRenderWorld runs with the view's OpenGL context
 // current and its framebuffer bound when the frame is really drawn; where
 // nothing can be drawn (no OpenGL) both still run, so whatever a callback
-// moves (a storyboard's camera) still moves.
+// moves (a storyboard's camera) still moves. OnResetTargets follows each
+// change of the view's size. Every hook does nothing unless overridden.
 //
 // Main thread only.
+
+#include <Oriv_Flarex/MovieRenderHost.h>
 
 namespace kvon {
 
@@ -15,8 +18,11 @@ class ICanvasCallback {
 public:
     virtual ~ICanvasCallback() = default;
 
-    virtual void BeforeRenderWorld(double time, bool flag) = 0;
-    virtual void AfterRenderWorld(double time, bool flag) = 0;
+    virtual void BeforeRenderWorld(double, bool) {}
+    virtual void AfterRenderWorld(double, bool) {}
+    virtual void AfterRenderAll(double, bool) {}
+    virtual void OnResetTargets(int, int) {}
+    virtual void SetCursor(MovieRenderHost::CursorShapeType) {}
 };
 
 } // namespace kvon

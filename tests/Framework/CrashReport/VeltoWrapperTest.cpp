@@ -5,17 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QFile>
 #include <QSettings>
+#include <QXmlStreamReader>
+
+#include <csignal>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using kvon::VeltoWrapper;
-
-TEST(VeltoWrapper, SaysPlainlyThatNoCrashReportsAreMade)
-{
-    EXPECT_FALSE(VeltoWrapper::IsCrashReportingAvailable());
-    oriv::test::LogCapture log(kvon::Log::Info);
-    VeltoWrapper::Initialize();
-    EXPECT_TRUE(log.contains(L"crash reports are not available on this platform"));
-}
 
 TEST(VeltoWrapper, WithoutTheApplicationThereIsNoSessionData)
 {
@@ -74,4 +77,109 @@ TEST_F(VeltoWrapperTest, AbsentCountersReadAsZero)
     EXPECT_EQ(crashes, 0);
     EXPECT_EQ(uptime, 0);
     EXPECT_EQ(calendarUptime, 0);
+}
+
+namespace {
+
+void veltoTestWrite(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+} // namespace
+
+// A real crash: a child process of this test dies of a segmentation fault
+// and leaves its marker; nothing is reported before the next start.
+TEST_F(VeltoWrapperTest, AFatalSignalLeavesAMarkerAndTheProcessStillDies)
+{
+    loadedApp();
+    EXPECT_FALSE(VeltoWrapper::IsCrashReportingAvailable());
+    const QString marker = VeltoWrapper::CrashFolder() + QStringLiteral("/pending.crash");
+    QFile::remove(marker);
+
+    // Only the child installs the filter: the handlers stay out of this
+    // process and the tests after this one.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        VeltoWrapper::SetAndSuppressUnhandledExceptionFilter();
+        if (!VeltoWrapper::IsCrashReportingAvailable())
+            _exit(3);
+        std::raise(SIGSEGV);
+        _exit(0); // not reached
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child exited with " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+    QFile file(marker);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("signal=" + QByteArray::number(SIGSEGV) + "\nstart="));
+}
+
+// The next start counts the crash and writes the report. Text from the log
+// and the application goes in escaped: markup in it stays text.
+TEST_F(VeltoWrapperTest, NextStartWritesTheReportWithTheLogTailEscaped)
+{
+    presetUserSettings({{QStringLiteral("Velto/CrashCount"), 2}, {QStringLiteral("Velto/CalUptime"), 5}});
+    kapptest::TestKvonApp& application = loadedApp();
+    QTemporaryDir logs;
+    const QByteArray logText = "line one\n\"/><Injected a=\"1\"/><![CDATA[ ]]> & done\x01\n";
+    veltoTestWrite(logs.filePath(QStringLiteral("old.log")), "older");
+    QFile::setPermissions(logs.filePath(QStringLiteral("old.log")), QFile::ReadOwner | QFile::WriteOwner);
+    QFile old(logs.filePath(QStringLiteral("old.log")));
+    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+    old.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
+    old.close();
+    veltoTestWrite(logs.filePath(QStringLiteral("terrovan.log")), logText);
+    veltoTestWrite(logs.filePath(QStringLiteral("notes.txt")), "not a log");
+    VeltoWrapper::SetLogPath(logs.path());
+    const QString marker = VeltoWrapper::CrashFolder() + QStringLiteral("/pending.crash");
+    veltoTestWrite(marker, "signal=11\nstart=1000000\ncrash=1061000\ncpu=250\n");
+
+    kapptest::LogCapture log;
+    VeltoWrapper::Initialize();
+    EXPECT_FALSE(QFile::exists(marker));
+    QSettings* settings = application.UserSettings();
+    EXPECT_EQ(settings->value(QStringLiteral("Velto/CrashCount")).toInt(), 3);
+    EXPECT_EQ(settings->value(QStringLiteral("Velto/CalUptime")).toLongLong(), 5 + 61000LL * 10000);
+    EXPECT_EQ(settings->value(QStringLiteral("Velto/Uptime")).toLongLong(), 250LL * 10000);
+    EXPECT_EQ(settings->value(QStringLiteral("Velto/CustomerErrorReport/EnableRoundtrip")).toInt(), 1);
+
+    const QStringList reports =
+        QDir(VeltoWrapper::CrashFolder()).entryList({QStringLiteral("Terrovan_crash_*.xml")}, QDir::Files);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(log.count(3, QStringLiteral("report written to")), 1);
+    QFile report(VeltoWrapper::CrashFolder() + QLatin1Char('/') + reports.first());
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&report);
+    QStringList elements;
+    QString logRead, sessionLength, count;
+    while (!xml.atEnd()) {
+        if (!xml.readNext() || !xml.isStartElement())
+            continue;
+        elements << xml.name().toString();
+        if (xml.name() == QLatin1String("ProductInformation"))
+            sessionLength = xml.attributes().value(QStringLiteral("current_session_length")).toString();
+        if (xml.name() == QLatin1String("Crash"))
+            count = xml.attributes().value(QStringLiteral("count")).toString();
+        if (xml.name() == QLatin1String("Log")) {
+            EXPECT_EQ(xml.attributes().value(QStringLiteral("file")), QLatin1String("terrovan.log"));
+            logRead = xml.readElementText();
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(elements, (QStringList{QStringLiteral("CrashReport"), QStringLiteral("ProductInformation"),
+                                     QStringLiteral("Crash"), QStringLiteral("Log")}));
+    EXPECT_EQ(sessionLength, QStringLiteral("61"));
+    EXPECT_EQ(count, QStringLiteral("3"));
+    EXPECT_EQ(logRead, QString::fromUtf8(logText).remove(QChar(1)));
+
+    // No marker, no report, no count.
+    VeltoWrapper::Initialize();
+    EXPECT_EQ(settings->value(QStringLiteral("Velto/CrashCount")).toInt(), 3);
+    VeltoWrapper::SetLogPath(QString());
 }

@@ -3,6 +3,7 @@
 #include "../DragDropEventHandlers/RecordingDragDropHandler.h"
 
 #include <Framework/ActionManager.h>
+#include <Framework/CommandGroup.h>
 #include <Framework/ProgressDialogEx.h>
 
 #include <Oriv_Platform/Services/Progress.h>

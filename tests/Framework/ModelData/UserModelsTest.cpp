@@ -30,12 +30,16 @@ TEST(UserModels, FindByNumbersSkipsMinusOneAndTakesTheFirstMatch)
     EXPECT_FALSE(list.findData(7, 5));
 }
 
-TEST(UserModels, FindByPathIgnoresCaseAndNormalisesOnlyTheQuery)
+TEST(UserModels, FindByPathFollowsTheFileSystemsCaseAndNormalisesOnlyTheQuery)
 {
     modeldatatest::UserModelsTestList list;
     list.records = {userModelsRecord(-1, -1, L"/models/City.sqlite"),
+                    userModelsRecord(-1, -1, L"/models/CITY.sqlite"),
                     userModelsRecord(-1, -1, L"/other//Odd.sqlite")};
-    EXPECT_EQ(list.findData(L"/MODELS/city.SQLITE"), list.records[0]);
+    // Case-sensitive names: two models that differ only in case stay apart.
+    EXPECT_EQ(list.findData(L"/models/CITY.sqlite"), list.records[1]);
+    EXPECT_EQ(list.findData(L"/models/City.sqlite"), list.records[0]);
+    EXPECT_FALSE(list.findData(L"/MODELS/city.SQLITE"));
     EXPECT_EQ(list.findData(L"/models/./sub/../City.sqlite"), list.records[0]);
     // The stored uri is not normalised, so its odd form is never found.
     EXPECT_FALSE(list.findData(L"/other//Odd.sqlite"));

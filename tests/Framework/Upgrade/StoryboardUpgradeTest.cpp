@@ -70,3 +70,52 @@ TEST_F(StoryboardUpgradeTest, UnreadableLegacyFileFailsAndStays)
     EXPECT_EQ(log.count(4, QStringLiteral("Failed to upgrade storyboards from Pelmara.xml to json files.")), 1);
     EXPECT_TRUE(QFile::exists(unver + QStringLiteral("Pelmara.xml")));
 }
+
+TEST_F(StoryboardUpgradeTest, FilesOfOldNamesAreRewrittenUnderTheirStoryboardNames)
+{
+    const QString unver = prepare();
+    const QString kept = QString::fromStdString(kvon::TimelineModel::StoryboardFilename("v1"));
+    write(unver + QStringLiteral("Stories/old tour.json"), R"({"id": "t1", "name": "Tour"})");
+    write(unver + QStringLiteral("Stories/") + kept, R"({"id": "v1", "name": "Valid"})");
+
+    EXPECT_TRUE(kvon::StoryboardUpgrade::upgradeStoryboardData(unver, doc.get()));
+    // Listed by name: the rewritten file sorts before the kept one.
+    EXPECT_EQ(stories(unver),
+              (QStringList{QString::fromStdString(kvon::TimelineModel::StoryboardFilename("t1")), kept}));
+    EXPECT_EQ(doc->UndoMessage(), nullptr);
+}
+
+// The storyboards go to a folder that cannot be made (a file stands in its
+// way): the save fails, and every old file is still there, unchanged.
+TEST_F(StoryboardUpgradeTest, AFailedSaveLeavesTheOldFilesInPlace)
+{
+    struct Case {
+        const char* name;
+        QString file;
+        QByteArray content;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"single file", QStringLiteral("Stories/Storyboards.json"),
+         R"({"storyboards": [{"id": "a1", "name": "Tour"}]})",
+         "Failed to upgrade storyboards and split them into multiple json files."},
+        {"old names", QStringLiteral("Stories/old tour.json"), R"({"id": "t1", "name": "Tour"})",
+         "Failed to upgrade storyboard data."},
+    };
+    const QString unver = prepare();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(unver + QStringLiteral("Stories")).removeRecursively();
+        write(unver + c.file, c.content);
+        write(unver + QStringLiteral("Blocked"), "a file, not a folder");
+        doc->GetTimeline()->setJsonFilesFolder((unver + QStringLiteral("Blocked/Stories/")).toStdString(), false);
+
+        kapptest::LogCapture log;
+        EXPECT_FALSE(kvon::StoryboardUpgrade::upgradeStoryboardData(unver, doc.get()));
+        EXPECT_EQ(log.count(4, QString::fromLatin1(c.log)), 1);
+        EXPECT_EQ(stories(unver), QStringList{QFileInfo(c.file).fileName()});
+        QFile file(unver + c.file);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), c.content);
+    }
+}

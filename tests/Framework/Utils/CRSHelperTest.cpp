@@ -80,15 +80,14 @@ TEST_F(CrsViewFixture, SystemsComeFromTheModelOfTheView)
     EXPECT_EQ(forActiveView.DatabaseCRS()->GetCode(), L"EPSG:32633");
     EXPECT_EQ(forView.UserCRS(), nullptr);
 
-    // Without a model every system is missing and those steps pass points on.
+    // Without a model there is no database system: its steps fail rather
+    // than pass the point off as longitude and latitude.
     const CRSHelper withoutView(nullptr);
     EXPECT_EQ(withoutView.DatabaseCRS(), nullptr);
     Vec3d out;
-    EXPECT_TRUE(withoutView.TransformDB2LL(kCrsSamplePoint, out));
+    EXPECT_FALSE(withoutView.TransformDB2LL(kCrsSamplePoint, out));
     EXPECT_EQ(out, kCrsSamplePoint);
-    const Vec3d ll(15.0, 50.0, 3.0);
-    EXPECT_TRUE(withoutView.TransformDB2World(ll, out));
-    EXPECT_EQ(out, crsWorldOf(ll));
+    EXPECT_FALSE(withoutView.TransformDB2World(Vec3d(15.0, 50.0, 3.0), out));
 }
 
 TEST_F(CrsViewFixture, LongitudeLatitudeToWorldAndBack)
@@ -129,28 +128,41 @@ TEST_F(CrsViewFixture, DatabaseToWorldGoesThroughLongitudeLatitude)
     EXPECT_FALSE(helper.TransformWorld2DB(broken, db));
 }
 
-TEST_F(CrsArbitraryDbFixture, WithoutATransformToLongitudeLatitudeDatabasePointsPassUnchanged)
+// A local engineering system has no transform to longitude and latitude:
+// every step through the database side says so instead of passing the
+// model's own coordinates off as degrees.
+TEST_F(CrsArbitraryDbFixture, WithoutATransformToLongitudeLatitudeDatabaseStepsFail)
 {
-    const CRSHelper helper(view);
+    CRSHelper helper(view);
     ASSERT_TRUE(helper.DatabaseCRS());
     EXPECT_TRUE(helper.DatabaseCRS()->IsArbitrary());
 
     const Vec3d p(10.0, 50.0, 5.0);
     Vec3d out;
-    ASSERT_TRUE(helper.TransformDB2LL(p, out));
-    EXPECT_EQ(out, p);
-    ASSERT_TRUE(helper.TransformLL2DB(p, out));
-    EXPECT_EQ(out, p);
+    EXPECT_FALSE(helper.TransformDB2LL(p, out));
+    EXPECT_EQ(out, p) << "the output holds the input";
+    EXPECT_FALSE(helper.TransformLL2DB(p, out));
+    EXPECT_FALSE(helper.TransformDB2World(p, out));
+    EXPECT_FALSE(helper.TransformWorld2DB(crsWorldOf(p), out));
+    EXPECT_FALSE(helper.TransformLocal2DB(nullptr, crsWorldOf(p), out));
+    LocalCS frame;
+    EXPECT_FALSE(helper.TransformDB2Local(&frame, p, out));
+    // Steps that do not touch the database system still work.
+    EXPECT_TRUE(helper.TransformLL2World(p, out));
+}
 
-    Vec3d viaDb, viaLL;
-    ASSERT_TRUE(helper.TransformDB2World(p, viaDb));
-    ASSERT_TRUE(helper.TransformLL2World(p, viaLL));
-    EXPECT_EQ(viaDb, viaLL);
-    ASSERT_TRUE(helper.TransformWorld2DB(viaDb, out));
-    expectNearLL(out, p);
-
-    // The model's own coordinates are no longitude and latitude.
-    EXPECT_FALSE(helper.TransformDB2World(kCrsSamplePoint, out));
+TEST(CRSHelperWithoutView, DatabaseStepsFailAndUserSideIsLongitudeLatitude)
+{
+    CRSHelper helper(nullptr);
+    EXPECT_FALSE(helper.DatabaseCRS());
+    const Vec3d ll(15.0, 49.6, 12.0);
+    Vec3d out;
+    EXPECT_FALSE(helper.TransformDB2LL(ll, out));
+    EXPECT_FALSE(helper.TransformDB2World(ll, out));
+    Vec3d world;
+    ASSERT_TRUE(helper.TransformUser2World(ll, world, false));
+    ASSERT_TRUE(helper.TransformWorld2User(world, out, false));
+    expectNearLL(out, ll);
 }
 
 TEST_F(CrsViewFixture, DatabaseToLocalAnchorsAnUninitialisedFrame)

@@ -35,3 +35,34 @@ TEST_F(HUDGizmoTest, PanelsAndSearchResultsGoToTheMovieAsArrays)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HUDGizmoTest, TheProposalListGoesToTheMovieAsJsonTextInItsOrder)
+{
+    searchtest::SearchView* view = showModel();
+    searchtest::RecordingHud* hud = view->hud;
+
+    hud->UpdateProposalList("B", {"master", "B"});
+    EXPECT_EQ(hud->last("UpdateProposalsList").asString(),
+              "[\r\n"
+              "\t{\r\n"
+              "\t\t\"label\": \"master\",\r\n"
+              "\t\t\"tooltip\": \"Switch to proposal master\",\r\n"
+              "\t\t\"tooltipDeleteButton\": \"Delete proposal master\",\r\n"
+              "\t\t\"active\": false\r\n"
+              "\t},\r\n"
+              "\t{\r\n"
+              "\t\t\"label\": \"B\",\r\n"
+              "\t\t\"tooltip\": \"Switch to proposal B\",\r\n"
+              "\t\t\"tooltipDeleteButton\": \"Delete proposal B\",\r\n"
+              "\t\t\"active\": true\r\n"
+              "\t}\r\n"
+              "]");
+
+    // No proposals: an empty list.
+    hud->UpdateProposalList("", {});
+    EXPECT_EQ(hud->last("UpdateProposalsList").asString(), "[]");
+}
+
+} // namespace

@@ -200,7 +200,7 @@ TEST_F(SearchManagerTest, TheTimerMovesTheBubblesToTheWindowWhileThePanelIsShown
     EXPECT_TRUE(bubble->IsDone());
     // The canvas deletes the done bubbles at its next frame.
     view->canvasGizmoManager()->Animate(0.0);
-    EXPECT_TRUE(view->canvasGizmoManager()->gizmos().empty());
+    EXPECT_TRUE(searchtest::bubbles(view->canvasGizmoManager()).empty());
 
     // Showing it again forgets the chosen category.
     manager.SetCategory(L"Road");

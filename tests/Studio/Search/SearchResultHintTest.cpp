@@ -50,7 +50,7 @@ TEST_F(SearchResultHintTest, OneBubblePerFeatureOnTheViewsCanvas)
     kvon::Gizmo* hallBubble = hint->gizmo(hall);
     kvon::Gizmo* libraryBubble = hint->gizmo(library);
     ASSERT_NE(hallBubble, nullptr);
-    EXPECT_EQ(canvasGizmos->gizmos(), (std::vector<kvon::Gizmo*>{hallBubble, libraryBubble}));
+    EXPECT_EQ(searchtest::bubbles(canvasGizmos), (std::vector<kvon::Gizmo*>{hallBubble, libraryBubble}));
     auto* bubble = dynamic_cast<kvon::SearchBubbleGizmo*>(hallBubble);
     ASSERT_NE(bubble, nullptr);
     EXPECT_EQ(bubble->object(), kvon::ObjectInfo(hall));
@@ -63,7 +63,7 @@ TEST_F(SearchResultHintTest, OneBubblePerFeatureOnTheViewsCanvas)
     // Cleaned and made anew: the canvas has deleted the old, done bubbles.
     hint->SetSearchResult({lane, library});
     EXPECT_EQ(hint->GetSearchResult(), (std::vector<ClassFeatureID>{lane, library}));
-    EXPECT_EQ(canvasGizmos->gizmos(), (std::vector<kvon::Gizmo*>{hint->gizmo(lane), hint->gizmo(library)}));
+    EXPECT_EQ(searchtest::bubbles(canvasGizmos), (std::vector<kvon::Gizmo*>{hint->gizmo(lane), hint->gizmo(library)}));
     EXPECT_FALSE(canvasGizmos->Contains(libraryBubble));
 
     std::vector<kvon::Gizmo*> live{hint->gizmo(lane), hint->gizmo(library)};
@@ -71,7 +71,7 @@ TEST_F(SearchResultHintTest, OneBubblePerFeatureOnTheViewsCanvas)
     for (kvon::Gizmo* g : live)
         EXPECT_TRUE(g->IsDone());
     canvasGizmos->Animate(0.0);
-    EXPECT_TRUE(canvasGizmos->gizmos().empty());
+    EXPECT_TRUE(searchtest::bubbles(canvasGizmos).empty());
 }
 
 TEST_F(SearchResultHintTest, NothingIsAddedWithoutCanvasDatabaseOrView)
@@ -92,7 +92,7 @@ TEST_F(SearchResultHintTest, NothingIsAddedWithoutCanvasDatabaseOrView)
     noView.Add(hall);
     EXPECT_TRUE(noDatabase.GetSearchResult().empty());
     EXPECT_TRUE(noView.GetSearchResult().empty());
-    EXPECT_TRUE(view->canvasGizmoManager()->gizmos().empty());
+    EXPECT_TRUE(searchtest::bubbles(view->canvasGizmoManager()).empty());
 }
 
 TEST_F(SearchResultHintTest, BubblesOutliveNoViewThatClosedFirst)

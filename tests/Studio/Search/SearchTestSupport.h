@@ -7,11 +7,13 @@
 #include "../StudioDocumentFixture.h"
 
 #include <Studio/CanvasUI/HUDGizmo.h>
+#include <Studio/Search/SearchBubbleGizmo.h>
 #include <Studio/Search/SearchManager.h>
 #include <Studio/StudioDoc.h>
 #include <Studio/StudioView.h>
 
 #include <Framework/SelectionSet.h>
+#include <Framework/Widgets/CanvasGizmoManager.h>
 #include <Framework/Utils/WatchFunc.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
@@ -27,6 +29,17 @@
 #include <vector>
 
 namespace searchtest {
+
+// The search bubbles among the canvas's gizmos (the canvas also carries the
+// view's own toolbar and status bar), in the canvas's order.
+inline std::vector<kvon::Gizmo*> bubbles(kvon::CanvasGizmoManager* canvas)
+{
+    std::vector<kvon::Gizmo*> found;
+    for (kvon::Gizmo* gizmo : canvas->gizmos())
+        if (dynamic_cast<kvon::SearchBubbleGizmo*>(gizmo))
+            found.push_back(gizmo);
+    return found;
+}
 
 // Movie calls, as the HUD would send them.
 class RecordingHud : public kvon::HUDGizmo {

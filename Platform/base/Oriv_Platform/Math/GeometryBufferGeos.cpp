@@ -5,6 +5,8 @@
 
 #include <Oriv_Platform/Log.h>
 
+#include <QString>
+
 #include <geos_c.h>
 
 #include <cmath>

@@ -74,8 +74,22 @@ protected:
         model.item(row, column)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
     }
 
-    // The colour in the middle of a 16-pixel icon file.
-    static QRgb iconCentre(const char* path) { return QImage(path).pixel(8, 8); }
+    // A 16-pixel icon file as painted over a ground of colour `ground`.
+    static QImage iconOver(const char* path, QRgb ground)
+    {
+        QImage out(16, 16, QImage::Format_ARGB32_Premultiplied);
+        out.fill(ground);
+        QPainter painter(&out);
+        painter.drawImage(0, 0, QImage(path));
+        painter.end();
+        return out.convertToFormat(QImage::Format_RGB32);
+    }
+
+    // The 16-pixel block of `image` whose top left is `at`.
+    static QImage block(const QImage& image, QPoint at)
+    {
+        return image.copy(QRect(at, QSize(16, 16))).convertToFormat(QImage::Format_RGB32);
+    }
 
     static bool contains(const QImage& image, QRgb colour)
     {
@@ -109,11 +123,13 @@ TEST_F(ModelExplorerDelegateTest, StateColumnsShowTheIconOfTheCellsCheckState)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "row " << c.row << " column " << c.column);
-        ASSERT_NE(iconCentre(c.on), iconCentre(c.off)) << "the two icons must be told apart";
+        ASSERT_NE(QImage(c.on), QImage(c.off)) << "the two icons must be told apart";
         for (bool checked : {true, false}) {
             setChecked(c.row, c.column, checked);
             const QImage image = render(delegate, c.row, c.column);
-            EXPECT_EQ(image.pixel(11, 10), iconCentre(checked ? c.on : c.off)) << "checked " << checked;
+            // The icon's top left is (3, 2); the cell's ground shows at (1, 1).
+            EXPECT_EQ(block(image, QPoint(3, 2)), iconOver(checked ? c.on : c.off, image.pixel(1, 1)))
+                << "checked " << checked;
             EXPECT_NE(image, renderDefault(c.row, c.column)) << "no check box beside the icon";
         }
     }
@@ -194,14 +210,17 @@ TEST_F(ModelExplorerDelegateInViewTest, ClickOnAStateIconTogglesTheCell)
     const QRect cell = view->visualRect(visibility);
     ASSERT_EQ(cell.width(), 22);
 
+    // The icon is centred in the cell; the cell's ground shows at its left edge.
+    const QPoint iconAt(cell.left() + (cell.width() - 16) / 2, cell.top() + (cell.height() - 16) / 2);
+    const QPoint groundAt(cell.left() + 1, cell.center().y());
     QImage shown = view->viewport()->grab().toImage();
-    EXPECT_EQ(shown.pixel(cell.center()), iconCentre(":/Icons/MX/visibility_16.png"));
+    EXPECT_EQ(block(shown, iconAt), iconOver(":/Icons/MX/visibility_16.png", shown.pixel(groundAt)));
 
     // The icon sits where the check box would: a click on it unchecks.
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     EXPECT_EQ(model.item(Feature, 1)->checkState(), Qt::Unchecked);
     shown = view->viewport()->grab().toImage();
-    EXPECT_EQ(shown.pixel(cell.center()), iconCentre(":/Icons/MX/visibility_off_16.png"));
+    EXPECT_EQ(block(shown, iconAt), iconOver(":/Icons/MX/visibility_off_16.png", shown.pixel(groundAt)));
 }
 
 TEST_F(ModelExplorerDelegateInViewTest, OnlyASubsetNameIsEditedInPlace)

@@ -6,6 +6,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QPointer>
 #include <QPropertyAnimation>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 

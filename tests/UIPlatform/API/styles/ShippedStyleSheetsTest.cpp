@@ -60,7 +60,7 @@ TEST_F(ShippedStyleSheetsTest, ExpandToTheirRecordedText)
         {"home/FlyoutMenuSort.qss", {617, "b72e99a30ad1ecac"}},
         {"home/Home.qss", {170, "13af517f05807f0e"}},
         {"home/ModelBrowser.qss", {409, "a92d784396605b40"}},
-        {"home/ModelTile.qss", {343, "b33b35b0e7213d47"}},
+        {"home/ModelTile.qss", {1715, "43fd785015d490eb"}},
         {"home/Options.qss", {371, "2fa77195425651aa"}},
         {"home/OverviewWidget.qss", {214, "2c740ac11685df44"}},
         {"home/ProgressIndicator.qss", {130, "6f342aa5a77cb9f1"}},

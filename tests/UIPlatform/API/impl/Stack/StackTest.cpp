@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+using kvon::uiplatform::panel::Panel;
 using kvon::uiplatform::stack::Stack;
 using oriv::test::stack::StackFixture;
 

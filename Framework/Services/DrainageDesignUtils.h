@@ -1,0 +1,52 @@
+#pragma once
+
+// Drainage helpers that the framework's own code uses beside the
+// water-utility service: the drainage switches of the user settings and
+// tests on the class types of a selection.
+
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_FeatureStore/Expression.h>
+#include <Oriv_Platform/ClassFeatureID.h>
+
+#include <vector>
+
+namespace kvon {
+
+class CityObject;
+class Database;
+
+namespace WaterModelAPI::DrainageDesignUtils {
+
+// "CatalogContentDisabled", default false.
+bool isCatalogContentDisabled();
+// "PavementDrainageEnabled", default false.
+bool isPavementDrainageEnabled();
+// "AreaOfInterest", default 200.
+double areaOfInterestSettings();
+
+// True when every identity's class has class type 104 or `classType`; false
+// without a database or for an empty list.
+bool containsOnlyAssetsOfType(const Database* db, const ClassType& classType, const std::vector<ClassFeatureID>& ids);
+
+// Pipelines (209) and pipe connectors (210) belong to drainage when their
+// "UtilityType" text is exactly "1"; drainage end structures (232) always
+// do. Strict: rows of any other class type are not drainage components.
+bool isDrainageComponent(const CityObject* row, bool strict);
+// The same for the feature of that identity; false when it is not found.
+bool isDrainageComponentByID(const Database* db, const ClassFeatureID& id, bool strict);
+// True when every identity's class has class type 104 or is a drainage
+// component (strict); false for an empty list.
+bool containsOnlyDrainageComponents(const Database* db, const std::vector<ClassFeatureID>& ids);
+// A drainage component with a part size; with `connectorsOnly` only pipe
+// connectors qualify.
+bool hasPartSize(const CityObject* row, bool connectorsOnly);
+bool hasPartSizeByID(const Database* db, const ClassFeatureID& id, bool connectorsOnly);
+
+// For a class of pipe connectors: narrows `filter` to the rows it matched
+// that are no drainage component or have no part size, so that a dropped
+// style leaves sized drainage connectors alone. Other classes keep it.
+void filterUnsizedConnectors(const Database* db, const ClassID& classID, fdo::Expression& filter);
+
+} // namespace WaterModelAPI::DrainageDesignUtils
+
+} // namespace kvon

@@ -1,0 +1,183 @@
+#include "DrawToolSettings.h"
+
+#include <Framework/KvonApplication.h>
+
+#include <Oriv_CoreAPI/CoreModel.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Log.h>
+
+#include <QFile>
+
+#include <cmath>
+#include <utility>
+
+namespace kvon {
+
+namespace {
+
+std::wstring drawToolSettingsText(const Dom& value, const char* key, const std::wstring& fallback = std::wstring())
+{
+    if (!value.has(key))
+        return fallback;
+    return QString::fromUtf8(value[key].asString().c_str()).toStdWString();
+}
+
+GeometryBuffer::GeometryType drawToolSettingsGeometryType(const std::string& name)
+{
+    static const std::pair<const char*, GeometryBuffer::GeometryType> types[] = {
+        {"Point", GeometryBuffer::GT_Point},
+        {"LineString", GeometryBuffer::GT_LineString},
+        {"Polygon", GeometryBuffer::GT_Polygon},
+        {"MultiPoint", GeometryBuffer::GT_MultiPoint},
+        {"MultiLineString", GeometryBuffer::GT_MultiLineString},
+        {"MultiPolygon", GeometryBuffer::GT_MultiPolygon},
+        {"MultiGeometry", GeometryBuffer::GT_MultiGeometry},
+        {"CurveString", GeometryBuffer::GT_CurveString},
+        {"CurvePolygon", GeometryBuffer::GT_CurvePolygon},
+        {"MultiCurveString", GeometryBuffer::GT_MultiCurveString},
+        {"MultiCurvePolygon", GeometryBuffer::GT_MultiCurvePolygon},
+    };
+    for (const auto& [text, type] : types)
+        if (name == text)
+            return type;
+    return GeometryBuffer::GT_None;
+}
+
+int32_t drawToolSettingsInt32(const Dom& value, const char* key, int32_t fallback)
+{
+    const int64_t read = value[key].asInt(fallback);
+    return read < INT32_MIN || read > INT32_MAX ? fallback : static_cast<int32_t>(read);
+}
+
+} // namespace
+
+DrawToolSettings::DrawToolSettings() = default;
+DrawToolSettings::~DrawToolSettings() = default;
+
+bool DrawToolSettings::needsSmoothing() const
+{
+    const double smoothing = m_lineStyle.smoothParam;
+    return smoothing != 0.0 && !std::isnan(smoothing);
+}
+
+QString DrawToolSettings::mruKey() const
+{
+    return QStringLiteral("Mru.DrawStyles.DrawTool.") + QString::fromStdWString(m_toolName);
+}
+
+void DrawToolSettings::setDisplayName(const QString& name)
+{
+    if (name.isEmpty()) {
+        KVON_LOG(Log::Warning, "display name should not be empty - ignoring.");
+        return;
+    }
+    m_displayName = name;
+}
+
+void DrawToolSettings::setDrawStyle(const wchar_t* style)
+{
+    if (!style || !*style || m_drawStyle == style)
+        return;
+    m_drawStyle = style;
+    if (KvonApplication* app = KvonApplication::Instance())
+        app->UpdateMRUList(mruKey(), QString::fromStdWString(m_drawStyle), 10, false);
+}
+
+std::unique_ptr<DrawToolSettings> DrawToolSettings::LoadFromFile(const api::CoreModel* model, const wchar_t* path,
+                                                                 bool& skip)
+{
+    return LoadFromFile(model ? model->Db() : nullptr, path, skip);
+}
+
+std::unique_ptr<DrawToolSettings> DrawToolSettings::LoadFromFile(const Database* database, const wchar_t* path,
+                                                                 bool& skip)
+{
+    const std::wstring filePath = path ? path : L"";
+    Dom root;
+    QFile file(QString::fromStdWString(filePath));
+    if (file.open(QIODevice::ReadOnly))
+        root = Dom::FromJson(file.readAll().toStdString());
+    const Dom& tool = root.isObject() ? root["Tool"] : Dom::Null();
+    if (!tool.isObject()) {
+        KVON_LOG(Log::Error, "Invalid draw tool specification: " << filePath);
+        return nullptr;
+    }
+
+    std::unique_ptr<DrawToolSettings> settings(new DrawToolSettings);
+    DrawToolSettings& s = *settings;
+    s.m_toolName = File::BaseName(filePath);
+    s.m_displayName = QString::fromStdWString(s.m_toolName);
+    s.m_toolTip = drawToolSettingsText(tool, "Tooltip");
+    s.m_iconFilename = drawToolSettingsText(tool, "IconFilename");
+    s.m_geometryType = drawToolSettingsGeometryType(tool["GeometryType"].asString());
+    if (s.m_geometryType == GeometryBuffer::GT_None) {
+        KVON_LOG(Log::Error, "unsupported geometry type used in draw tool: " << filePath);
+        return nullptr;
+    }
+    s.m_geomPointCountLimit = drawToolSettingsInt32(tool, "GeometryPointCountLimit", INT_MAX);
+
+    const Dom& markup = tool["MarkupStyle"];
+    MarkupStyle& line = s.m_lineStyle;
+    line.baseAssetType = drawToolSettingsText(markup, "BaseAssetType");
+    if (database) {
+        s.m_classID = static_cast<int16_t>(database->GetClassID(line.baseAssetType));
+        s.m_classType = database->GetClassType(line.baseAssetType);
+    }
+    if (s.m_classID < 0 || s.m_classType == 0 || s.m_classType == ClassType_Unknown) {
+        // Design-geometry classes (2000 to 2200) that a model lacks would be
+        // skipped quietly; their schema mapping is not here, so every
+        // missing class is reported.
+        skip = false;
+        KVON_LOG(Log::Error, "unsupported base asset type (" << line.baseAssetType
+                                                             << ") used in draw tool: " << filePath);
+        return nullptr;
+    }
+
+    line.drawControlPolyline = markup["DrawControlPolyline"].asBool(false);
+    line.strokeFile = drawToolSettingsText(markup, "StrokeFile");
+    line.fillFile = drawToolSettingsText(markup, "FillFile");
+    line.scaleX = markup["ScaleX"].asDouble(1.0);
+    line.scaleY = markup["ScaleY"].asDouble(1.0);
+    line.fillScale = markup["FillScale"].asDouble(1.0);
+    line.heightOffset = markup["HeightOffset"].asDouble(0.5);
+    line.smoothParam = markup["SmoothParam"].asDouble(0.0);
+    line.smoothType = GeometryBuffer::CornerCurveType(drawToolSettingsInt32(markup, "SmoothType", 0));
+    const std::string colour = markup.has("Color") ? markup["Color"].asString() : std::string("#000000FF");
+    parseColor(line.color, colour.c_str());
+    line.allowEdit3d = tool["AllowEdit3d"].asBool(false);
+    const Dom& instancing = markup["Instancing"];
+    line.instanceSpacing = instancing["Spacing"].asDouble(-1.0);
+    line.spacingVariance = instancing["SpacingVariance"].asDouble(0.0);
+    line.scaleVariance = instancing["ScaleVariance"].asDouble(0.0);
+    line.randomRotZ = instancing["RandomRotZ"].asBool(false);
+
+    // The tool's last style; no default style per class is available here.
+    if (const KvonApplication* app = KvonApplication::Instance())
+        s.m_drawStyle = app->GetMRUItemAsString(s.mruKey()).toStdWString();
+
+    const Dom& snaps = tool["Snaps"];
+    if (snaps.isArray()) {
+        for (size_t i = 0; i < snaps.size(); ++i) {
+            const Dom& snap = snaps[i];
+            Snapping rule;
+            rule.targetClass = drawToolSettingsText(snap, "TargetClass");
+            rule.distance = snap["Distance"].asDouble(0.0);
+            rule.type = drawToolSettingsInt32(snap, "Type", 0);
+            if (!rule.targetClass.empty() && rule.distance > 0.0 && rule.type != 0)
+                s.m_snappings.push_back(std::move(rule));
+        }
+    }
+    s.m_supportsSingleFeatureMode = tool["SupportsSingleFeatureMode"].asBool(false);
+    s.m_supportsScaling = tool["SupportsScaling"].asBool(false);
+    s.m_initGeomIs3d = tool["InitGeomIs3d"].asBool(false);
+    s.m_defaultProps = tool["DefaultProperties"];
+    s.m_configuration = tool["Configuration"];
+    s.m_constraintBased = tool["ConstraintBased"].asBool(false);
+    s.m_componentBased = tool["ComponentBased"].asBool(false);
+    s.m_elementBased = tool["ElementBased"].asBool(false);
+    s.m_toolSortOrder = drawToolSettingsInt32(tool, "ToolSortOrder", INT_MAX);
+    return settings;
+}
+
+} // namespace kvon

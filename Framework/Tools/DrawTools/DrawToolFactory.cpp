@@ -1,0 +1,30 @@
+#include "DrawToolFactory.h"
+
+namespace kvon {
+
+std::map<ClassType, DrawToolFactory::Creator> DrawToolFactory::DrawToolCreators;
+
+bool DrawToolFactory::RegisterDrawToolCreator(ClassType classType, Creator creator)
+{
+    return DrawToolCreators.emplace(classType, std::move(creator)).second;
+}
+
+void DrawToolFactory::UnRegisterDrawToolCreator(ClassType classType)
+{
+    DrawToolCreators.erase(classType);
+}
+
+bool DrawToolFactory::IsDrawToolCreatorRegistered(ClassType classType)
+{
+    return DrawToolCreators.count(classType) != 0;
+}
+
+DrawToolBase* DrawToolFactory::CreateDrawTool(ClassType classType, const std::shared_ptr<DrawToolSettings>& settings)
+{
+    const auto it = DrawToolCreators.find(classType);
+    if (it == DrawToolCreators.end() || !it->second)
+        return nullptr;
+    return it->second(settings);
+}
+
+} // namespace kvon

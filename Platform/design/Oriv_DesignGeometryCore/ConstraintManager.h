@@ -1,0 +1,61 @@
+#pragma once
+
+// The solved constraints of one design geometry: its horizontal alignment and,
+// when it has one, its vertical profile, both of the kernel. Points are in
+// the geometry's local frame (model coordinates minus its reference point).
+
+#include <Oriv_Data/CONTROL_POINT_ID.h>
+#include <Oriv_DesignGeometryCore/Kernel/HAlignment.h>
+#include <Oriv_DesignGeometryCore/Kernel/VProfile.h>
+#include <Oriv_Platform/Math/Vec.h>
+
+#include <cstdint>
+
+namespace kvon {
+
+// Where a point lies on the alignment.
+struct GeomLocationData {
+    double station = 0.0;
+    double offset = 0.0; // positive to the right
+    Vec3d point;         // nearest point on the alignment
+    Vec3d direction;     // unit plan direction there
+    int element = -1;
+};
+
+class ConstraintManager {
+public:
+    explicit ConstraintManager(int locationType = 0);
+
+    int locationType() const { return m_locationType; }
+
+    DesignGeom::HAlignment& horizontal() { return m_horizontal; }
+    const DesignGeom::HAlignment& horizontal() const { return m_horizontal; }
+    DesignGeom::VProfile& vertical() { return m_vertical; }
+    const DesignGeom::VProfile& vertical() const { return m_vertical; }
+    bool hasProfile() const { return !m_vertical.isEmpty(); }
+
+    // Station of the foot of a point on the alignment; false off its ends.
+    bool getStationAtPoint(const Vec3d& point, double& station) const;
+    // Plan point at a station; z is the profile's elevation where there is a
+    // profile covering the station, else 0.
+    bool getPointAtStation(double station, Vec3d& point) const;
+    // The location nearest to a point. With `onAlignment` a point beyond an
+    // end by more than `tolerance` is not located.
+    bool getGeomDataNearPoint(const Vec3d& point, GeomLocationData& data, bool onAlignment,
+                              double tolerance) const;
+    bool getVGeomDataAtStation(double station, DesignGeom::ProfileGeomData& data) const;
+    bool getPVIStationElevation(std::uint32_t pvi, double& station, double& elevation) const;
+    bool getElevationAtStation(double station, double& elevation) const;
+
+    // The kernel's control id of a caller's id: key is the vertex or PVI
+    // index, subKey the grip kind, station the kind's parameter.
+    static DesignGeom::CONTROL_POINT_ID toKernel(const CONTROL_POINT_ID& id);
+    static CONTROL_POINT_ID fromKernel(const DesignGeom::CONTROL_POINT_ID& id);
+
+private:
+    int m_locationType = 0;
+    DesignGeom::HAlignment m_horizontal;
+    DesignGeom::VProfile m_vertical;
+};
+
+} // namespace kvon

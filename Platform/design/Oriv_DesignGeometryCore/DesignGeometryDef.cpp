@@ -1,0 +1,306 @@
+#include "DesignGeometryDef.h"
+
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/Kernel/Guid.h>
+#include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/Log.h>
+
+#include <QString>
+
+#include <cmath>
+
+namespace kvon {
+
+using DesignGeom::HAlignment;
+using DesignGeom::HCurve;
+using DesignGeom::HCurveType;
+using DesignGeom::HPIType;
+using DesignGeom::HVertex;
+using DesignGeom::PVI;
+using DesignGeom::StatusCode;
+using DesignGeom::VProfile;
+
+namespace {
+
+bool dgdefFinite(const Dom& value, double& out)
+{
+    if (!value.isNumber())
+        return false;
+    out = value.asDouble();
+    return std::isfinite(out);
+}
+
+bool dgdefFail(std::string* error, const std::string& why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+} // namespace
+
+DesignGeometryDef::DesignGeometryDef()
+    : m_guid(QString::fromStdString(DesignGeom::makeGuid()).toStdWString()), m_manager(std::make_shared<ConstraintManager>(0))
+{
+}
+
+DesignGeometryDef::DesignGeometryDef(const DesignGeometryDef& other)
+    : IDesignGeometryDef(),
+      m_guid(other.m_guid),
+      m_reference(other.m_reference),
+      m_closed(other.m_closed),
+      m_manager(std::make_shared<ConstraintManager>(*other.m_manager))
+{
+}
+
+DesignGeometryDef& DesignGeometryDef::operator=(const DesignGeometryDef& other)
+{
+    if (this != &other) {
+        m_guid = other.m_guid;
+        m_reference = other.m_reference;
+        m_closed = other.m_closed;
+        m_manager = std::make_shared<ConstraintManager>(*other.m_manager);
+    }
+    return *this;
+}
+
+DesignGeometryDef::~DesignGeometryDef() = default;
+
+void DesignGeometryDef::setReferencePoint(const Vec3d& point, const Database*)
+{
+    m_reference = point;
+}
+
+bool DesignGeometryDef::getDesignGeomElements(std::vector<HCurve>& elements) const
+{
+    elements = m_manager->horizontal().elements();
+    return !elements.empty();
+}
+
+double DesignGeometryDef::getMaxRadiusBetweenElements(std::uint32_t first, std::uint32_t second) const
+{
+    return m_manager->horizontal().getMaxRadiusBetweenElements(first, second);
+}
+
+bool DesignGeometryDef::addPICurve(const CONTROL_POINT_ID& id, const CurveValues& values)
+{
+    return m_manager->horizontal().addPICurve(id.key, values) == StatusCode::Ok;
+}
+
+bool DesignGeometryDef::setPICurveValues(const CONTROL_POINT_ID& id, const CurveValues& values)
+{
+    return m_manager->horizontal().setPICurveValues(id.key, values) == StatusCode::Ok;
+}
+
+bool DesignGeometryDef::deletePICurve(const CONTROL_POINT_ID& id)
+{
+    return m_manager->horizontal().deleteCurve(id.key) == StatusCode::Ok;
+}
+
+bool DesignGeometryDef::getPICurveValues(const CONTROL_POINT_ID& id, CurveValues& values) const
+{
+    const HAlignment& h = m_manager->horizontal();
+    if (id.key >= h.vertexCount() || h.vertex(id.key).type == HPIType::None)
+        return false;
+    values = h.curveValues(id.key);
+    return true;
+}
+
+bool DesignGeometryDef::moveControlPoint(const CONTROL_POINT_ID& id, const Vec3d& localPoint)
+{
+    if (!id.horizontal)
+        return m_manager->vertical().movePVI(id.key, localPoint.x, localPoint.y) == StatusCode::Ok;
+    return m_manager->horizontal().moveControlPoint(ConstraintManager::toKernel(id), Vec2d(localPoint.x, localPoint.y))
+           == StatusCode::Ok;
+}
+
+void DesignGeometryDef::getConstraintControlIds(int element,
+                                                std::vector<std::pair<CONTROL_POINT_ID, std::int32_t>>& ids) const
+{
+    ids.clear();
+    const HAlignment& h = m_manager->horizontal();
+    std::size_t first = 0;
+    std::size_t last = h.vertexCount();
+    if (element >= 0) {
+        if (static_cast<std::size_t>(element) >= h.elements().size())
+            return;
+        const HCurve& c = h.elements()[static_cast<std::size_t>(element)];
+        first = c.vertex;
+        last = c.vertex + (c.getHCurveType() == HCurveType::Line ? 2 : 1);
+    }
+    for (const auto& [id, grip] : h.getConstraintControlIds())
+        if (id.index >= first && id.index < last)
+            ids.emplace_back(ConstraintManager::fromKernel(id), static_cast<std::int32_t>(grip));
+}
+
+bool DesignGeometryDef::getControlPoint(const CONTROL_POINT_ID& id, Vec3d& localPoint) const
+{
+    if (!id.horizontal) {
+        double station = 0.0, elevation = 0.0;
+        if (!m_manager->vertical().getVerticalControlPoint(ConstraintManager::toKernel(id), station, elevation))
+            return false;
+        localPoint = Vec3d(station, elevation, 0.0);
+        return true;
+    }
+    Vec2d p;
+    if (!m_manager->horizontal().getControlPoint(ConstraintManager::toKernel(id), p))
+        return false;
+    localPoint = Vec3d(p.x, p.y, 0.0);
+    return true;
+}
+
+std::vector<DesignGeometryAnnotation> DesignGeometryDef::getAnnotations() const
+{
+    std::vector<DesignGeometryAnnotation> out;
+    const auto& elements = m_manager->horizontal().elements();
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const HCurve& c = elements[i];
+        const Vec2d mid = c.pointAt(c.getLength() / 2.0);
+        DesignGeometryAnnotation a;
+        a.element = static_cast<std::uint32_t>(i);
+        a.type = c.getHCurveType();
+        a.length = c.getLength();
+        a.radius = c.getHCurveType() == HCurveType::Line ? 0.0 : c.getRadius();
+        a.position = Vec3d(mid.x, mid.y, 0.0);
+        out.push_back(a);
+    }
+    return out;
+}
+
+std::vector<Vec3d> DesignGeometryDef::tessellateModel(double chordTolerance) const
+{
+    std::vector<Vec3d> out;
+    const HAlignment& h = m_manager->horizontal();
+    for (const Vec2d& p : h.tessellate(chordTolerance)) {
+        double z = m_reference.z;
+        double station = 0.0;
+        double elevation = 0.0;
+        if (m_manager->hasProfile() && m_manager->getStationAtPoint(Vec3d(p.x, p.y, 0.0), station)
+            && m_manager->getElevationAtStation(station, elevation))
+            z = elevation;
+        out.emplace_back(m_reference.x + p.x, m_reference.y + p.y, z);
+    }
+    return out;
+}
+
+Dom DesignGeometryDef::toDom() const
+{
+    Dom dom = Dom::Object();
+    dom["Version"] = 1;
+    dom["Guid"] = QString::fromStdWString(m_guid).toStdString();
+    Dom& ref = dom["ReferencePoint"];
+    ref = Dom::Array();
+    ref.append(m_reference.x);
+    ref.append(m_reference.y);
+    ref.append(m_reference.z);
+    dom["Closed"] = m_closed;
+    const HAlignment& h = m_manager->horizontal();
+    dom["StartStation"] = h.startStation();
+    Dom& vertices = dom["Vertices"];
+    vertices = Dom::Array();
+    for (const HVertex& v : h.vertices()) {
+        Dom item = Dom::Object();
+        item["X"] = v.point.x;
+        item["Y"] = v.point.y;
+        if (v.type != HPIType::None) {
+            item["Curve"] = static_cast<int>(v.type);
+            item["Radius"] = v.radius;
+            item["SpiralIn"] = v.spiralLength1;
+            item["SpiralOut"] = v.spiralLength2;
+        }
+        vertices.append(std::move(item));
+    }
+    Dom& profile = dom["Profile"];
+    profile = Dom::Array();
+    for (const PVI& p : m_manager->vertical().pvis()) {
+        Dom item = Dom::Object();
+        item["Station"] = p.station;
+        item["Elevation"] = p.elevation;
+        item["CurveLength"] = p.curveLength;
+        profile.append(std::move(item));
+    }
+    return dom;
+}
+
+std::shared_ptr<DesignGeometryDef> DesignGeometryDef::fromDom(const Dom& dom, std::string* error)
+{
+    auto fail = [&](const std::string& why) {
+        dgdefFail(error, why);
+        KVON_LOG(Log::Warning, L"Design geometry not read: " << QString::fromStdString(why).toStdWString());
+        return std::shared_ptr<DesignGeometryDef>();
+    };
+    if (!dom.isObject() || dom["Version"].asInt(0) != 1)
+        return fail("not a design geometry of version 1");
+    auto def = std::make_shared<DesignGeometryDef>();
+    if (dom.has("Guid")) {
+        if (!dom["Guid"].isString() || dom["Guid"].asString().empty())
+            return fail("invalid Guid");
+        def->m_guid = QString::fromStdString(dom["Guid"].asString()).toStdWString();
+    }
+    const Dom& ref = dom["ReferencePoint"];
+    if (!ref.isArray() || ref.size() != 3 || !dgdefFinite(ref[0], def->m_reference.x)
+        || !dgdefFinite(ref[1], def->m_reference.y) || !dgdefFinite(ref[2], def->m_reference.z))
+        return fail("invalid ReferencePoint");
+    if (dom.has("Closed") && !dom["Closed"].isBool())
+        return fail("invalid Closed");
+    def->m_closed = dom["Closed"].asBool(false);
+    double startStation = 0.0;
+    if (dom.has("StartStation") && !dgdefFinite(dom["StartStation"], startStation))
+        return fail("invalid StartStation");
+
+    const Dom& vertices = dom["Vertices"];
+    if (!vertices.isArray() || vertices.size() < 2)
+        return fail("fewer than two vertices");
+    std::vector<Vec2d> points;
+    std::vector<std::pair<std::size_t, CurveValues>> curves;
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const Dom& v = vertices[i];
+        Vec2d p;
+        if (!v.isObject() || !dgdefFinite(v["X"], p.x) || !dgdefFinite(v["Y"], p.y))
+            return fail("invalid vertex " + std::to_string(i));
+        points.push_back(p);
+        if (!v.has("Curve"))
+            continue;
+        const std::int64_t kind = v["Curve"].isInt() ? v["Curve"].asInt(-2) : -2;
+        CurveValues cv;
+        if ((kind != 0 && kind != 1) || !dgdefFinite(v["Radius"], cv.radius))
+            return fail("invalid curve at vertex " + std::to_string(i));
+        if (kind == 1 && (!dgdefFinite(v["SpiralIn"], cv.spiralLength1) || !dgdefFinite(v["SpiralOut"], cv.spiralLength2)))
+            return fail("invalid spirals at vertex " + std::to_string(i));
+        cv.allowArc = kind == 0;
+        cv.allowSpiralCurveSpiral = kind == 1;
+        cv.curveType = kind == 0 ? 1 : 2;
+        curves.emplace_back(i, cv);
+    }
+    HAlignment& h = def->m_manager->horizontal();
+    h = HAlignment(points, startStation);
+    if (h.vertexCount() != points.size())
+        return fail("coincident vertices");
+    for (const auto& [i, cv] : curves) {
+        const StatusCode status = h.setPICurveValues(i, cv);
+        if (status != StatusCode::Ok)
+            return fail("curve at vertex " + std::to_string(i) + ": " + DesignGeom::statusMessage(status));
+    }
+
+    const Dom& profile = dom["Profile"];
+    if (dom.has("Profile") && !profile.isArray())
+        return fail("invalid Profile");
+    if (profile.isArray() && profile.size() > 0) {
+        std::vector<PVI> pvis;
+        for (std::size_t i = 0; i < profile.size(); ++i) {
+            PVI p;
+            const Dom& item = profile[i];
+            if (!item.isObject() || !dgdefFinite(item["Station"], p.station)
+                || !dgdefFinite(item["Elevation"], p.elevation) || !dgdefFinite(item["CurveLength"], p.curveLength))
+                return fail("invalid PVI " + std::to_string(i));
+            pvis.push_back(p);
+        }
+        VProfile& v = def->m_manager->vertical();
+        v = VProfile(pvis);
+        if (v.isEmpty())
+            return fail("the profile's PVIs do not solve");
+    }
+    return def;
+}
+
+} // namespace kvon

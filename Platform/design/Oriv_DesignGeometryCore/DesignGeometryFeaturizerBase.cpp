@@ -1,0 +1,183 @@
+#include "DesignGeometryFeaturizerBase.h"
+
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/ConstrainedDefinition.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
+#include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+
+namespace kvon {
+
+DesignGeometryFeaturizerBase::DesignGeometryFeaturizerBase(Database* db) : m_db(db) {}
+
+DesignGeometryFeaturizerBase::~DesignGeometryFeaturizerBase() = default;
+
+const std::wstring& DesignGeometryFeaturizerBase::_DesignGeometry()
+{
+    static const std::wstring name = L"DesignGeometry";
+    return name;
+}
+
+ClassID DesignGeometryFeaturizerBase::EnsureConstrainedDefinitionClass(Database* db)
+{
+    if (!db)
+        return -1;
+    const ClassID existing = ConstrainedDefinition::DbClassID(db);
+    if (existing != -1) {
+        const auto def = db->GetTableDef(existing);
+        if (def && def->IndexOf(_DesignGeometry()) > 0)
+            return existing;
+        // Adding a column to a recorded table would break the undo steps
+        // recorded before it, so such a model keeps no geometry here.
+        KVON_LOG(Log::Warning, L"The model's constrained-definition table has no DesignGeometry column");
+        return -1;
+    }
+    QString error;
+    const ClassID id = db->AddClass(ConstrainedDefinition::DbTableName(), ConstrainedDefinition::ClassTypeNumber,
+                                    {{ConstrainedDefinition::_AssetType(), fdo::DataType_String},
+                                     {ConstrainedDefinition::_DesignStandards(), fdo::DataType_String},
+                                     {ConstrainedDefinition::_DefaultAssetGuid(), fdo::DataType_String},
+                                     {_DesignGeometry(), fdo::DataType_String}},
+                                    &error);
+    if (id == -1)
+        KVON_LOG(Log::Error, L"Cannot add the constrained-definition table: " << error.toStdWString());
+    return id;
+}
+
+std::shared_ptr<DesignGeometryDef> DesignGeometryFeaturizerBase::LoadDefinition(const Database* db,
+                                                                                int64_t definitionRow)
+{
+    ConstrainedDefinition definition(db);
+    if (!db || !definition.isValid() || !definition.queryID(definitionRow)) {
+        KVON_LOG(Log::Warning, L"No constrained definition " << definitionRow);
+        return nullptr;
+    }
+    const fdo::Value stored = definition.get(_DesignGeometry());
+    definition.endQuery();
+    if (stored.IsNull()) {
+        KVON_LOG(Log::Warning, L"The constrained definition " << definitionRow << L" keeps no geometry");
+        return nullptr;
+    }
+    std::string error;
+    bool ok = false;
+    const Dom dom = Dom::FromJson(stored.AsUtf8(), &ok, &error);
+    auto geometry = ok ? DesignGeometryDef::fromDom(dom, &error) : nullptr;
+    if (!geometry)
+        KVON_LOG(Log::Warning, L"The design geometry of constrained definition " << definitionRow
+                                   << L" does not read: " << QString::fromStdString(error).toStdWString());
+    return geometry;
+}
+
+bool DesignGeometryFeaturizerBase::initializeDesignGeometry(const Vec3d& point)
+{
+    if (!m_db)
+        return false;
+    m_geometry = std::make_shared<DesignGeometryDef>();
+    m_geometry->setReferencePoint(point, m_db);
+    m_id = ClassFeatureID();
+    m_definitionRow = -1;
+    return true;
+}
+
+bool DesignGeometryFeaturizerBase::initializeDesignGeometry(const ClassFeatureID& feature)
+{
+    if (!m_db || !feature.isValid())
+        return false;
+    CityObject asset(m_db, feature.classID);
+    if (!asset.isValid() || !asset.queryID(feature.featureID)) {
+        KVON_LOG(Log::Warning, L"No feature " << feature.featureID << L" in class " << feature.classID);
+        return false;
+    }
+    const std::wstring parentTable = asset.get(CityObject::_ParentTable()).IsNull()
+                                         ? std::wstring()
+                                         : asset.get(CityObject::_ParentTable()).AsString();
+    const std::wstring parentGuid = asset.getParentGuid();
+    asset.endQuery();
+    if (parentTable != ConstrainedDefinition::DbTableName() || parentGuid.empty()) {
+        KVON_LOG(Log::Info, L"Feature " << feature.featureID << L" has no design geometry");
+        return false;
+    }
+    ConstrainedDefinition definition(m_db);
+    if (!definition.isValid()
+        || !definition.querySequential(DatabaseTable::CreateFilterByGuid(parentGuid)) || !definition.readNext()) {
+        KVON_LOG(Log::Warning, L"The constrained definition of feature " << feature.featureID << L" is missing");
+        return false;
+    }
+    const int64_t row = definition.getID();
+    definition.endQuery();
+    auto geometry = LoadDefinition(m_db, row);
+    if (!geometry)
+        return false;
+    m_geometry = std::move(geometry);
+    m_id = feature;
+    m_classID = feature.classID;
+    m_definitionRow = row;
+    return true;
+}
+
+std::shared_ptr<IDesignGeometryDef> DesignGeometryFeaturizerBase::getDesignGeometry() const
+{
+    return m_geometry;
+}
+
+ClassFeatureID DesignGeometryFeaturizerBase::commitDesignGeometry()
+{
+    auto fail = [](const std::wstring& why) {
+        KVON_LOG(Log::Warning, L"Design geometry not committed: " << why);
+        return ClassFeatureID();
+    };
+    if (!m_db || !m_geometry || m_classID == -1)
+        return fail(L"no database, geometry or class");
+    if (m_geometry->getConstraintManager()->horizontal().vertexCount() < 2)
+        return fail(L"fewer than two points");
+    CityObject asset(m_db, m_classID);
+    if (!asset.isValid() || !asset.getTableDef() || asset.getTableDef()->IndexOf(CityObject::_ParentGuid()) <= 0
+        || asset.getTableDef()->IndexOf(CityObject::_ParentTable()) <= 0)
+        return fail(L"the class has no parent columns");
+    const ClassID definitionClass = EnsureConstrainedDefinitionClass(m_db);
+    if (definitionClass == -1)
+        return fail(L"no constrained-definition table");
+
+    const std::vector<Vec3d> outline = m_geometry->tessellateModel(TessellationTolerance);
+    GeometryBuffer buffer(static_cast<int>(outline.size()), GeometryBuffer::Dim_XYZ, false);
+    buffer.SetGeometryType(m_geometry->isClosed() ? GeometryBuffer::GT_Polygon : GeometryBuffer::GT_LineString);
+    for (std::size_t i = 0; i < outline.size(); ++i)
+        buffer.AddPoint(i == 0, outline[i]);
+
+    ConstrainedDefinition definition(m_db);
+    const bool update = m_definitionRow != -1 && definition.queryID(m_definitionRow);
+    definition.setGuid(m_geometry->getGuid());
+    definition.set(ConstrainedDefinition::_AssetType(), m_db->GetDBClassName(m_classID));
+    definition.set(_DesignGeometry(), fdo::Value(m_geometry->toDom().ToJson()));
+    definition.setExtent(buffer.GetBBox2d());
+    if (update) {
+        if (!definition.update())
+            return fail(L"the definition row was not written");
+    } else {
+        m_definitionRow = definition.insert();
+        if (m_definitionRow <= 0) {
+            m_definitionRow = -1;
+            return fail(L"the definition row was not written");
+        }
+    }
+    definition.endQuery();
+
+    const bool updateAsset = m_id.isValid() && m_id.classID == m_classID && asset.queryID(m_id.featureID);
+    asset.setParentGuid(m_geometry->getGuid());
+    asset.set(CityObject::_ParentTable(), ConstrainedDefinition::DbTableName());
+    asset.setGeometryBuffer(buffer);
+    if (updateAsset) {
+        if (!asset.update())
+            return fail(L"the feature row was not written");
+        return m_id;
+    }
+    const int64_t feature = asset.insert();
+    if (feature <= 0)
+        return fail(L"the feature row was not written");
+    m_id = ClassFeatureID(m_classID, feature);
+    return m_id;
+}
+
+} // namespace kvon

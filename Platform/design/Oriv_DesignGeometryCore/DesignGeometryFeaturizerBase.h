@@ -1,0 +1,75 @@
+#pragma once
+
+// Brings a design geometry from and to the model. The definition is a row of
+// the constrained-definition table (class "ConstrainedDefinition", type 52)
+// whose column "DesignGeometry" holds the geometry's stored form as JSON;
+// the feature it shapes (a road) is a row of its asset class whose parent
+// table and parent GUID name the definition and whose Geometry is the
+// tessellated outline (GeoPackage geometry, model coordinates).
+//
+// Writes go through DatabaseTable, so they join the model's pending changes;
+// the caller closes them into one undo step (Database::CommitChanges), as
+// the draw tool does with "New feature". Main thread.
+
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Platform/ClassFeatureID.h>
+#include <Oriv_Platform/Math/Vec.h>
+
+#include <memory>
+#include <string>
+
+namespace kvon {
+
+class Database;
+class DesignGeometryDef;
+class IDesignGeometryDef;
+
+class DesignGeometryFeaturizerBase {
+public:
+    // Chord tolerance of the stored outline, metres.
+    static constexpr double TessellationTolerance = 0.01;
+
+    explicit DesignGeometryFeaturizerBase(Database* db);
+    virtual ~DesignGeometryFeaturizerBase();
+
+    Database* db() const { return m_db; }
+    // The feature the geometry shapes; invalid until loaded or committed.
+    ClassFeatureID id() const { return m_id; }
+    // The asset class a commit writes the feature into.
+    ClassID classID() const { return m_classID; }
+    void setClassID(ClassID id) { m_classID = id; }
+
+    // A new, empty geometry whose reference point is `point` (model
+    // coordinates). False without a database.
+    bool initializeDesignGeometry(const Vec3d& point);
+    // The geometry of an existing feature (found through its parent
+    // definition); false, with a log line, when it has none or it does not read.
+    bool initializeDesignGeometry(const ClassFeatureID& feature);
+
+    std::shared_ptr<IDesignGeometryDef> getDesignGeometry() const;
+    std::shared_ptr<DesignGeometryDef> designGeometry() const { return m_geometry; }
+
+    // Writes the definition row and the feature row (new or updated) and
+    // returns the feature's id; the invalid id, with a log line, when there
+    // is nothing to write, the asset class is unknown or lacks the parent
+    // columns, or the store refuses a row.
+    ClassFeatureID commitDesignGeometry();
+
+    // The constrained-definition class, made when the model has none; -1
+    // when it exists without a "DesignGeometry" column (older models keep
+    // no geometry there) or it cannot be made.
+    static ClassID EnsureConstrainedDefinitionClass(Database* db);
+    static const std::wstring& _DesignGeometry();
+    // The geometry kept in a constrained-definition row; null, with a log
+    // line, when the row is missing, keeps none or it does not read.
+    static std::shared_ptr<DesignGeometryDef> LoadDefinition(const Database* db, int64_t definitionRow);
+
+private:
+    Database* m_db = nullptr;
+    ClassID m_classID = -1;
+    ClassFeatureID m_id;
+    int64_t m_definitionRow = -1;
+    std::shared_ptr<DesignGeometryDef> m_geometry;
+};
+
+} // namespace kvon

@@ -1,0 +1,319 @@
+#include "DrawToolController.h"
+
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_DesignGeometryCore/Kernel/DesignSpeeds.h>
+#include <Oriv_Platform/Log.h>
+
+#include <cmath>
+
+namespace kvon::DesignGeometry {
+
+using DesignGeom::CurveValues;
+using DesignGeom::DesignSpeeds;
+using DesignGeom::HAlignment;
+using DesignGeom::StatusCode;
+
+namespace {
+
+constexpr double drawctlEps = 1e-9;
+
+double drawctlCross(const Vec2d& a, const Vec2d& b)
+{
+    return a.x * b.y - a.y * b.x;
+}
+
+} // namespace
+
+DrawToolController::DrawToolController(std::unique_ptr<DesignGeometryFeaturizerBase> featurizer, GeometryKind kind)
+    : m_featurizer(std::move(featurizer)), m_kind(kind)
+{
+}
+
+DrawToolController::~DrawToolController() = default;
+
+bool DrawToolController::initialize(const PointData& first, ClassID classId, const Dom&)
+{
+    if (!m_featurizer || !m_featurizer->initializeDesignGeometry(first.point))
+        return false;
+    m_featurizer->setClassID(classId);
+    m_firstDirection = first.direction;
+    m_vertices = {Vertex{Vec2d(0.0, 0.0), std::nullopt}};
+    m_undo.clear();
+    m_curvePassThrough.reset();
+    m_closed = false;
+    m_preview = HAlignment();
+    commitVertices(m_vertices);
+    return true;
+}
+
+bool DrawToolController::solve(std::vector<Vertex>& vertices, HAlignment& out) const
+{
+    std::vector<Vec2d> points;
+    points.reserve(vertices.size());
+    for (const Vertex& v : vertices)
+        points.push_back(v.point);
+    HAlignment a(points);
+    if (a.vertexCount() != points.size())
+        return false;
+    for (std::size_t i = 0; i < vertices.size(); ++i)
+        if (vertices[i].curve && a.setPICurveValues(i, *vertices[i].curve) != StatusCode::Ok)
+            return false;
+    out = std::move(a);
+    return true;
+}
+
+bool DrawToolController::commitVertices(std::vector<Vertex> vertices)
+{
+    HAlignment solved;
+    if (vertices.size() >= 2 && !solve(vertices, solved))
+        return false;
+    m_vertices = std::move(vertices);
+    if (auto def = m_featurizer ? m_featurizer->designGeometry() : nullptr) {
+        def->getConstraintManager()->horizontal() = solved;
+        def->setClosed(m_closed);
+    }
+    return true;
+}
+
+// With element type Curve the vertex that a click makes inner gets the
+// default curve, or the largest that fits beside its neighbours' curves, or
+// none. False when the vertices do not solve at all.
+bool DrawToolController::autoCurve(std::vector<Vertex>& vertices, std::size_t inner) const
+{
+    HAlignment base;
+    if (!solve(vertices, base))
+        return false;
+    if (m_elementType != ElementType::Curve || inner == 0 || inner + 1 >= vertices.size() || vertices[inner].curve)
+        return true;
+    CurveValues values = DesignSpeeds::defaultCurveValues(0.0);
+    HAlignment trial = base;
+    if (trial.setPICurveValues(inner, values) == StatusCode::Ok) {
+        vertices[inner].curve = values;
+        return true;
+    }
+    values.radius = base.maxRadius(inner);
+    trial = base;
+    if (values.radius > 0.0 && trial.setPICurveValues(inner, values) == StatusCode::Ok)
+        vertices[inner].curve = values;
+    return true;
+}
+
+bool DrawToolController::addPoint(const Vec3d& local)
+{
+    if (m_vertices.empty() || m_closed)
+        return false;
+    const Vec2d p(local.x, local.y);
+    if ((p - m_vertices.back().point).length() <= drawctlEps)
+        return false;
+    if (m_action == DesignGeometryLayoutAction::ThreePointCurve) {
+        if (!m_curvePassThrough) {
+            m_curvePassThrough = p;
+            return true;
+        }
+        const Vec2d through = *m_curvePassThrough;
+        if (!addThreePointCurve(through, p))
+            return false;
+        m_curvePassThrough.reset();
+        return true;
+    }
+    std::vector<Vertex> next = m_vertices;
+    next.push_back(Vertex{p, std::nullopt});
+    if (!autoCurve(next, next.size() - 2))
+        return false;
+    std::vector<Vertex> before = m_vertices;
+    if (!commitVertices(std::move(next)))
+        return false;
+    m_undo.push_back(std::move(before));
+    m_preview = HAlignment();
+    geometryChanged.emit(true);
+    return true;
+}
+
+bool DrawToolController::addThreePointCurve(const Vec2d& through, const Vec2d& end)
+{
+    const Vec2d a = m_vertices.back().point;
+    const Vec2d b = through;
+    const Vec2d c = end;
+    // Centre of the circle through a, b and c.
+    const double d = 2.0 * drawctlCross(b - a, c - a);
+    if (std::fabs(d) <= drawctlEps)
+        return false;
+    const double ab2 = (b - a).x * (b - a).x + (b - a).y * (b - a).y;
+    const double ac2 = (c - a).x * (c - a).x + (c - a).y * (c - a).y;
+    const Vec2d rel((c - a).y * ab2 - (b - a).y * ac2, (b - a).x * ac2 - (c - a).x * ab2);
+    const Vec2d centre(a.x + rel.x / d, a.y + rel.y / d);
+    const double radius = (a - centre).length();
+    const double turn = d > 0.0 ? 1.0 : -1.0; // +1 left
+    // Central angle from a to c in the direction of travel.
+    double angle = std::atan2(drawctlCross(a - centre, c - centre), (a - centre).x * (c - centre).x
+                                                                      + (a - centre).y * (c - centre).y);
+    angle *= turn;
+    if (angle < 0.0)
+        angle += 2.0 * M_PI;
+    if (angle >= M_PI - 1e-6 || angle <= 1e-9)
+        return false; // a PI cannot carry half a circle or more
+    const Vec2d radial = (a - centre) * (1.0 / radius);
+    const Vec2d tangent(-radial.y * turn, radial.x * turn);
+    const Vec2d pi = a + tangent * (radius * std::tan(angle / 2.0));
+
+    std::vector<Vertex> next = m_vertices;
+    CurveValues values = DesignSpeeds::defaultCurveValues(0.0);
+    values.allowArc = true;
+    values.allowSpiralCurveSpiral = false;
+    values.curveType = 1;
+    values.radius = radius;
+    next.push_back(Vertex{pi, values});
+    next.push_back(Vertex{c, std::nullopt});
+    std::vector<Vertex> before = m_vertices;
+    if (!commitVertices(std::move(next)))
+        return false;
+    m_undo.push_back(std::move(before));
+    m_preview = HAlignment();
+    geometryChanged.emit(true);
+    return true;
+}
+
+bool DrawToolController::previewPoint(const Vec3d& local)
+{
+    m_preview = HAlignment();
+    if (m_vertices.empty() || m_closed)
+        return false;
+    const Vec2d p(local.x, local.y);
+    std::vector<Vertex> next = m_vertices;
+    if (m_action == DesignGeometryLayoutAction::ThreePointCurve && m_curvePassThrough) {
+        next.push_back(Vertex{*m_curvePassThrough, std::nullopt});
+        next.push_back(Vertex{p, std::nullopt});
+    } else {
+        next.push_back(Vertex{p, std::nullopt});
+        if (!autoCurve(next, next.size() - 2))
+            return false;
+    }
+    HAlignment solved;
+    if (!solve(next, solved))
+        return false;
+    m_preview = std::move(solved);
+    return true;
+}
+
+void DrawToolController::clearPreview()
+{
+    m_preview = HAlignment();
+}
+
+bool DrawToolController::closeGeometry()
+{
+    if (m_kind != GeometryKind::Area || m_closed || m_vertices.size() < 3)
+        return false;
+    std::vector<Vertex> next = m_vertices;
+    next.push_back(Vertex{m_vertices.front().point, std::nullopt});
+    std::vector<Vertex> before = m_vertices;
+    m_closed = true;
+    if (!commitVertices(std::move(next))) {
+        m_closed = false;
+        return false;
+    }
+    m_undo.push_back(std::move(before));
+    geometryChanged.emit(true);
+    return true;
+}
+
+bool DrawToolController::undo()
+{
+    if (m_curvePassThrough) {
+        m_curvePassThrough.reset();
+        return true;
+    }
+    if (m_undo.empty())
+        return false;
+    std::vector<Vertex> previous = std::move(m_undo.back());
+    m_undo.pop_back();
+    m_closed = false;
+    commitVertices(std::move(previous));
+    m_preview = HAlignment();
+    geometryChanged.emit(true);
+    return true;
+}
+
+std::vector<DesignGeometryLayoutAction> DrawToolController::getActions() const
+{
+    return {DesignGeometryLayoutAction::TangentsByPIs, DesignGeometryLayoutAction::ThreePointCurve};
+}
+
+bool DrawToolController::setCurrentElementAction(DesignGeometryLayoutAction action)
+{
+    if (action != DesignGeometryLayoutAction::TangentsByPIs && action != DesignGeometryLayoutAction::ThreePointCurve)
+        return false;
+    if (action != m_action) {
+        m_action = action;
+        m_curvePassThrough.reset();
+        actionChanged.emit(true);
+    }
+    return true;
+}
+
+std::wstring DrawToolController::getActionDisplayName(DesignGeometryLayoutAction action) const
+{
+    switch (action) {
+    case DesignGeometryLayoutAction::TangentsByPIs: return L"Tangents by PIs";
+    case DesignGeometryLayoutAction::ThreePointCurve: return L"Three-point curve";
+    }
+    return std::wstring();
+}
+
+void DrawToolController::setElementType(ElementType type)
+{
+    if (type != m_elementType) {
+        m_elementType = type;
+        actionChanged.emit(true);
+    }
+}
+
+bool DrawToolController::isValid() const
+{
+    const auto def = m_featurizer ? m_featurizer->designGeometry() : nullptr;
+    if (!def)
+        return false;
+    const HAlignment& h = def->getConstraintManager()->horizontal();
+    if (m_kind == GeometryKind::Line)
+        return h.vertexCount() >= 2 && h.length() > 0.0;
+    if (!m_closed || h.vertexCount() < 4)
+        return false;
+    double twiceArea = 0.0;
+    for (std::size_t i = 0; i + 1 < h.vertexCount(); ++i)
+        twiceArea += drawctlCross(h.vertex(i).point, h.vertex(i + 1).point);
+    return std::fabs(twiceArea) > drawctlEps;
+}
+
+std::shared_ptr<IDesignGeometryDef> DrawToolController::designGeometry() const
+{
+    return m_featurizer ? m_featurizer->getDesignGeometry() : nullptr;
+}
+
+bool DrawToolController::getFirstGeomPoint(Vec3d& local) const
+{
+    if (m_vertices.empty())
+        return false;
+    local = Vec3d(m_vertices.front().point.x, m_vertices.front().point.y, 0.0);
+    return true;
+}
+
+bool DrawToolController::getLastGeomPoint(Vec3d& local) const
+{
+    if (m_vertices.empty())
+        return false;
+    local = Vec3d(m_vertices.back().point.x, m_vertices.back().point.y, 0.0);
+    return true;
+}
+
+ClassFeatureID DrawToolController::commitDesignGeometry()
+{
+    if (!isValid()) {
+        KVON_LOG(Log::Warning, L"The drawn design geometry is not valid; nothing was committed");
+        return ClassFeatureID();
+    }
+    return m_featurizer->commitDesignGeometry();
+}
+
+} // namespace kvon::DesignGeometry

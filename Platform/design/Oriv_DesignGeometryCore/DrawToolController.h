@@ -1,0 +1,124 @@
+#pragma once
+
+// The controller of a design geometry being drawn: the draw tools hand it
+// snapped points in the geometry's local frame (model coordinates minus the
+// reference point, which is the first click) and it keeps the vertices, the
+// curves the layout action gives them, a preview of the next point and an
+// undo stack of the clicks. Commit writes through the featurizer.
+//
+// Layout actions: TangentsByPIs (each click a PI; with the element type
+// Curve every PI that becomes inner gets the default curve of a new PI,
+// or the largest that fits when the default does not, or none); and
+// ThreePointCurve (a click on the curve, then its end: an arc from the last
+// vertex through both, its PI placed where the tangents at the ends meet).
+// Main thread; signals run synchronously.
+
+#include <Oriv_DesignGeometryCore/Kernel/DesignGeomTypes.h>
+#include <Oriv_DesignGeometryCore/Kernel/HAlignment.h>
+#include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/ClassFeatureID.h>
+#include <Oriv_Platform/Math/Vec.h>
+
+#include <signals.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kvon {
+
+class DesignGeometryFeaturizerBase;
+class IDesignGeometryDef;
+
+enum class DesignGeometryLayoutAction : int { TangentsByPIs = 0, ThreePointCurve = 1 };
+
+namespace DesignGeometry {
+
+// A click: a point and the direction the view looked along.
+struct PointData {
+    Vec3d point;
+    Vec3d direction;
+};
+
+enum class ElementType : int { Line = 0, Curve = 1 };
+enum class GeometryKind : int { Line = 0, Area = 1 };
+
+class DrawToolController {
+public:
+    explicit DrawToolController(std::unique_ptr<DesignGeometryFeaturizerBase> featurizer,
+                                GeometryKind kind = GeometryKind::Line);
+    ~DrawToolController();
+    DrawToolController(const DrawToolController&) = delete;
+    DrawToolController& operator=(const DrawToolController&) = delete;
+
+    // Starts a geometry at the first click (model coordinates): its
+    // reference point, and the first vertex at the local origin. False
+    // without featurizer or database.
+    bool initialize(const PointData& first, ClassID classId, const Dom& defaults = Dom());
+    bool firstPointClicked() const { return !m_vertices.empty(); }
+    GeometryKind geometryKind() const { return m_kind; }
+
+    // Local points. addPoint false: refused (same as the last vertex, a
+    // curve the geometry cannot take, a closed outline), nothing changed.
+    bool addPoint(const Vec3d& local);
+    bool previewPoint(const Vec3d& local);
+    void clearPreview();
+    // The geometry with the previewed point; empty without one.
+    const DesignGeom::HAlignment& previewAlignment() const { return m_preview; }
+
+    // Closes an area's outline back to its first vertex (at least three).
+    bool closeGeometry();
+    bool undo();
+    bool canUndo() const { return !m_undo.empty(); }
+
+    std::vector<DesignGeometryLayoutAction> getActions() const;
+    DesignGeometryLayoutAction getCurrentElementAction() const { return m_action; }
+    bool setCurrentElementAction(DesignGeometryLayoutAction action);
+    std::wstring getActionDisplayName(DesignGeometryLayoutAction action) const;
+    ElementType elementType() const { return m_elementType; }
+    void setElementType(ElementType type);
+
+    // Line: two or more vertices; area: closed with three or more and an
+    // area that is not zero.
+    bool isValid() const;
+
+    std::shared_ptr<IDesignGeometryDef> designGeometry() const;
+    DesignGeometryFeaturizerBase* featurizer() const { return m_featurizer.get(); }
+    bool getFirstGeomPoint(Vec3d& local) const;
+    bool getLastGeomPoint(Vec3d& local) const;
+
+    // Writes the geometry through the featurizer when it is valid; the
+    // feature's id, invalid on failure.
+    ClassFeatureID commitDesignGeometry();
+
+    // The layout action or element type changed.
+    signals::signal<void()> actionChanged;
+    // The drawn geometry changed (a point added, undone, closed).
+    signals::signal<void()> geometryChanged;
+
+private:
+    struct Vertex {
+        Vec2d point;
+        std::optional<DesignGeom::CurveValues> curve;
+    };
+    // Solves a vertex list; false when the kernel refuses it.
+    bool solve(std::vector<Vertex>& vertices, DesignGeom::HAlignment& out) const;
+    bool autoCurve(std::vector<Vertex>& vertices, std::size_t inner) const;
+    bool commitVertices(std::vector<Vertex> vertices);
+    bool addThreePointCurve(const Vec2d& through, const Vec2d& end);
+
+    std::unique_ptr<DesignGeometryFeaturizerBase> m_featurizer;
+    GeometryKind m_kind;
+    DesignGeometryLayoutAction m_action = DesignGeometryLayoutAction::TangentsByPIs;
+    ElementType m_elementType = ElementType::Curve;
+    Vec3d m_firstDirection;
+    std::vector<Vertex> m_vertices;
+    std::vector<std::vector<Vertex>> m_undo;
+    std::optional<Vec2d> m_curvePassThrough;
+    bool m_closed = false;
+    DesignGeom::HAlignment m_preview;
+};
+
+} // namespace DesignGeometry
+} // namespace kvon

@@ -1,0 +1,64 @@
+#include "HorizGeomInfo.h"
+
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
+
+#include <limits>
+
+namespace kvon {
+
+HorizGeomInfo::HorizGeomInfo(std::shared_ptr<const IDesignGeometryDef> geometry) : m_geometry(std::move(geometry)) {}
+
+double HorizGeomInfo::getStartStation() const
+{
+    return m_geometry ? m_geometry->getConstraintManager()->horizontal().startStation() : 0.0;
+}
+
+double HorizGeomInfo::getEndStation() const
+{
+    return m_geometry ? m_geometry->getConstraintManager()->horizontal().endStation() : 0.0;
+}
+
+double HorizGeomInfo::getLength() const
+{
+    return m_geometry ? m_geometry->getConstraintManager()->horizontal().length() : 0.0;
+}
+
+bool HorizGeomInfo::getPointAtStation(double station, Vec3d& point) const
+{
+    Vec2d p;
+    if (!m_geometry || !m_geometry->getConstraintManager()->horizontal().pointAt(station, p))
+        return false;
+    const Vec3d r = m_geometry->getReferencePoint();
+    point = Vec3d(r.x + p.x, r.y + p.y, 0.0);
+    return true;
+}
+
+bool HorizGeomInfo::getStationAtPoint(const Vec3d& point, double& station, bool onAlignment) const
+{
+    if (!m_geometry)
+        return false;
+    const Vec3d r = m_geometry->getReferencePoint();
+    double offset = 0.0;
+    return m_geometry->getConstraintManager()->horizontal().getStationOffset(
+        Vec2d(point.x - r.x, point.y - r.y), station, offset,
+        onAlignment ? 1e-4 : std::numeric_limits<double>::infinity());
+}
+
+bool HorizGeomInfo::getGeomDataNearPoint(const Vec3d& point, ModelCore::HorizLocation& location) const
+{
+    if (!m_geometry)
+        return false;
+    const Vec3d r = m_geometry->getReferencePoint();
+    GeomLocationData data;
+    if (!m_geometry->getConstraintManager()->getGeomDataNearPoint(Vec3d(point.x - r.x, point.y - r.y, 0.0), data, false,
+                                                                  0.0))
+        return false;
+    location.station = data.station;
+    location.offset = data.offset;
+    location.point = Vec3d(r.x + data.point.x, r.y + data.point.y, 0.0);
+    location.direction = data.direction;
+    return true;
+}
+
+} // namespace kvon

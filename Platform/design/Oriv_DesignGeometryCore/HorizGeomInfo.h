@@ -1,0 +1,29 @@
+#pragma once
+
+// The model core's horizontal-geometry interface over a design geometry: the
+// kernel's alignment moved to model coordinates by the reference point.
+
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
+
+#include <memory>
+
+namespace kvon {
+
+class IDesignGeometryDef;
+
+class HorizGeomInfo : public ModelCore::IHorizGeomInfo {
+public:
+    explicit HorizGeomInfo(std::shared_ptr<const IDesignGeometryDef> geometry);
+
+    double getStartStation() const override;
+    double getEndStation() const override;
+    double getLength() const override;
+    bool getPointAtStation(double station, Vec3d& point) const override;
+    bool getStationAtPoint(const Vec3d& point, double& station, bool onAlignment) const override;
+    bool getGeomDataNearPoint(const Vec3d& point, ModelCore::HorizLocation& location) const override;
+
+private:
+    std::shared_ptr<const IDesignGeometryDef> m_geometry;
+};
+
+} // namespace kvon

@@ -1,0 +1,7 @@
+#include "IDesignGeometryDef.h"
+
+namespace kvon {
+
+IDesignGeometryDef::~IDesignGeometryDef() = default;
+
+} // namespace kvon

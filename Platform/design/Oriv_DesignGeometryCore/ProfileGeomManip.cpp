@@ -1,0 +1,223 @@
+#include "ProfileGeomManip.h"
+
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_Platform/Log.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kvon {
+
+namespace {
+
+ModelCore::VerticalCurveProperties pgmConvert(const DesignGeom::VerticalCurveProperties& p)
+{
+    ModelCore::VerticalCurveProperties out;
+    out.length = p.length;
+    out.pvcStation = p.pvcStation;
+    out.pvcElevation = p.pvcElevation;
+    out.pviStation = p.pviStation;
+    out.pviElevation = p.pviElevation;
+    out.pvtStation = p.pvtStation;
+    out.pvtElevation = p.pvtElevation;
+    out.gradeIn = p.gradeIn;
+    out.gradeOut = p.gradeOut;
+    out.k = p.k;
+    out.crest = p.crest;
+    out.hasHighLowPoint = p.hasHighLowPoint;
+    out.highLowStation = p.highLowStation;
+    out.highLowElevation = p.highLowElevation;
+    return out;
+}
+
+} // namespace
+
+ProfileGeomManip::ProfileGeomManip(std::shared_ptr<ConstraintManager> constraints)
+    : m_constraints(std::move(constraints))
+{
+    if (!m_constraints)
+        m_constraints = std::make_shared<ConstraintManager>();
+}
+
+const DesignGeom::VProfile& ProfileGeomManip::profile() const
+{
+    return m_constraints->vertical();
+}
+
+DesignGeom::VProfile& ProfileGeomManip::profile()
+{
+    return m_constraints->vertical();
+}
+
+bool ProfileGeomManip::hasProfile() const
+{
+    return !profile().isEmpty();
+}
+
+bool ProfileGeomManip::getElevationAtStationEx(double station, double& elevation) const
+{
+    return !profile().isEmpty() && profile().elevationAt(station, elevation);
+}
+
+bool ProfileGeomManip::getGeomDataAtStation(double station, ModelCore::ProfileGeomData& data) const
+{
+    if (profile().isEmpty())
+        return false;
+    const DesignGeom::ProfileGeomData d = profile().getGeomDataAtStation(station);
+    if (d.kind == DesignGeom::VElementKind::None)
+        return false;
+    data.elementNumber = static_cast<std::uint32_t>(d.elementNumber);
+    data.kind = static_cast<int>(d.kind);
+    data.pvi = d.pvi;
+    return true;
+}
+
+bool ProfileGeomManip::getGeomDataAtPVI(const CONTROL_POINT_ID& id, ModelCore::ProfileGeomData& data) const
+{
+    if (id.key >= profile().getPVICount())
+        return false;
+    return getGeomDataAtStation(profile().pvi(id.key).station, data);
+}
+
+bool ProfileGeomManip::getElevationRange(double& minimum, double& maximum) const
+{
+    if (profile().isEmpty())
+        return false;
+    // Curves lie between their tangents, so the PVIs and the curves' ends
+    // and high or low points bound the profile.
+    double lo = std::numeric_limits<double>::infinity();
+    double hi = -lo;
+    for (std::size_t i = 0; i < profile().getPVICount(); ++i) {
+        DesignGeom::VerticalCurveProperties p;
+        const bool curve = profile().pvi(i).curveLength > 0.0 && profile().getPVIProperties(i, p);
+        std::vector<double> zs;
+        if (curve) {
+            zs = {p.pvcElevation, p.pvtElevation};
+            if (p.hasHighLowPoint)
+                zs.push_back(p.highLowElevation);
+        } else {
+            zs = {profile().pvi(i).elevation};
+        }
+        for (double z : zs) {
+            lo = std::min(lo, z);
+            hi = std::max(hi, z);
+        }
+    }
+    minimum = lo;
+    maximum = hi;
+    return true;
+}
+
+bool ProfileGeomManip::getGradeRange(double& minimum, double& maximum) const
+{
+    if (profile().isEmpty())
+        return false;
+    minimum = std::numeric_limits<double>::infinity();
+    maximum = -minimum;
+    for (std::size_t i = 0; i + 1 < profile().getPVICount(); ++i) {
+        const double g = profile().gradeOut(i);
+        minimum = std::min(minimum, g);
+        maximum = std::max(maximum, g);
+    }
+    return true;
+}
+
+void ProfileGeomManip::getVerticalControlIds(std::vector<std::pair<CONTROL_POINT_ID, int>>& ids) const
+{
+    ids.clear();
+    for (const auto& [id, grip] : profile().getVerticalControlIds())
+        ids.emplace_back(ConstraintManager::fromKernel(id), static_cast<int>(grip));
+}
+
+bool ProfileGeomManip::getVerticalControlPoint(const CONTROL_POINT_ID& id, Vec2d& point) const
+{
+    return profile().getVerticalControlPoint(ConstraintManager::toKernel(id), point.x, point.y);
+}
+
+bool ProfileGeomManip::getVerticalCurveProperties(unsigned index, ModelCore::VerticalCurveProperties& properties) const
+{
+    if (index >= profile().getPVICount() || !(profile().pvi(index).curveLength > 0.0))
+        return false;
+    return getPVIProperties(static_cast<int>(index), properties, true);
+}
+
+unsigned ProfileGeomManip::getPVICount() const
+{
+    return static_cast<unsigned>(profile().getPVICount());
+}
+
+bool ProfileGeomManip::getPVIProperties(int index, ModelCore::VerticalCurveProperties& properties, bool) const
+{
+    DesignGeom::VerticalCurveProperties p;
+    if (index < 0 || !profile().getPVIProperties(static_cast<std::size_t>(index), p))
+        return false;
+    properties = pgmConvert(p);
+    return true;
+}
+
+bool ProfileGeomManip::getPVIStationElevation(unsigned index, double& station, double& elevation) const
+{
+    return m_constraints->getPVIStationElevation(index, station, elevation);
+}
+
+bool ProfileGeomManip::addPVI(double station, double elevation, double curveLength)
+{
+    if (!std::isfinite(station) || !std::isfinite(elevation) || !std::isfinite(curveLength) || curveLength < 0.0)
+        return false;
+    std::vector<DesignGeom::PVI> pvis = profile().isEmpty() ? m_waiting : profile().pvis();
+    const auto at = std::lower_bound(pvis.begin(), pvis.end(), station,
+                                     [](const DesignGeom::PVI& p, double s) { return p.station < s; });
+    if (at != pvis.end() && at->station == station)
+        return false;
+    pvis.insert(at, DesignGeom::PVI{station, elevation, curveLength});
+    if (pvis.size() < 2) {
+        m_waiting = std::move(pvis);
+        return true;
+    }
+    // An end PVI carries no curve: the one that stops being an end keeps
+    // none until given one.
+    DesignGeom::VProfile candidate(pvis);
+    if (candidate.isEmpty()) {
+        pvis.front().curveLength = 0.0;
+        pvis.back().curveLength = 0.0;
+        candidate = DesignGeom::VProfile(pvis);
+        if (candidate.isEmpty())
+            return false;
+    }
+    profile() = std::move(candidate);
+    m_waiting.clear();
+    return true;
+}
+
+bool ProfileGeomManip::deletePVI(unsigned index)
+{
+    return profile().deletePVI(index) == DesignGeom::StatusCode::Ok;
+}
+
+bool ProfileGeomManip::setPVIStnElev(unsigned index, double station, double elevation)
+{
+    return profile().movePVI(index, station, elevation) == DesignGeom::StatusCode::Ok;
+}
+
+bool ProfileGeomManip::addVerticalCurve(unsigned index, double length)
+{
+    return profile().addVerticalCurve(index, length) == DesignGeom::StatusCode::Ok;
+}
+
+bool ProfileGeomManip::setVerticalCurveLength(unsigned index, double length)
+{
+    return profile().setCurveLength(index, length) == DesignGeom::StatusCode::Ok;
+}
+
+bool ProfileGeomManip::deleteVerticalCurve(unsigned index)
+{
+    return profile().deleteVerticalCurve(index) == DesignGeom::StatusCode::Ok;
+}
+
+bool ProfileGeomManip::generateRoadProfile()
+{
+    KVON_LOG(Log::Warning, L"A road profile cannot be generated here: it needs the ground along the road");
+    return false;
+}
+
+} // namespace kvon

@@ -1,0 +1,53 @@
+#pragma once
+
+// The model core's profile interface over the kernel's profile of a
+// constraint manager (shared with its design geometry, so edits show there).
+// Until a profile has two PVIs, added PVIs wait here and the profile does
+// not exist.
+
+#include <Oriv_ModelCore/IProfileGeomManip.h>
+
+#include <Oriv_DesignGeometryCore/Kernel/VProfile.h>
+
+#include <memory>
+
+namespace kvon {
+
+class ConstraintManager;
+
+class ProfileGeomManip : public ModelCore::IProfileGeomManip {
+public:
+    explicit ProfileGeomManip(std::shared_ptr<ConstraintManager> constraints);
+
+    bool hasProfile() const override;
+    bool getElevationAtStationEx(double station, double& elevation) const override;
+    bool getGeomDataAtStation(double station, ModelCore::ProfileGeomData& data) const override;
+    bool getGeomDataAtPVI(const CONTROL_POINT_ID& id, ModelCore::ProfileGeomData& data) const override;
+    bool getElevationRange(double& minimum, double& maximum) const override;
+    bool getGradeRange(double& minimum, double& maximum) const override;
+    void getVerticalControlIds(std::vector<std::pair<CONTROL_POINT_ID, int>>& ids) const override;
+    bool getVerticalControlPoint(const CONTROL_POINT_ID& id, Vec2d& point) const override;
+    bool getVerticalCurveProperties(unsigned index, ModelCore::VerticalCurveProperties& properties) const override;
+    unsigned getPVICount() const override;
+    bool getPVIProperties(int index, ModelCore::VerticalCurveProperties& properties, bool withCurve) const override;
+    bool getPVIStationElevation(unsigned index, double& station, double& elevation) const override;
+
+    bool addPVI(double station, double elevation, double curveLength) override;
+    bool deletePVI(unsigned index) override;
+    bool setPVIStnElev(unsigned index, double station, double elevation) override;
+    bool addVerticalCurve(unsigned index, double length) override;
+    bool setVerticalCurveLength(unsigned index, double length) override;
+    bool deleteVerticalCurve(unsigned index) override;
+    // Needs the ground along the road, which this manipulator does not
+    // reach: false with a log line (TransportationModelUtilities fits one).
+    bool generateRoadProfile() override;
+
+private:
+    const DesignGeom::VProfile& profile() const;
+    DesignGeom::VProfile& profile();
+
+    std::shared_ptr<ConstraintManager> m_constraints;
+    std::vector<DesignGeom::PVI> m_waiting;
+};
+
+} // namespace kvon

@@ -1,0 +1,7 @@
+#include "IHorizGeomInfo.h"
+
+namespace kvon::ModelCore {
+
+IHorizGeomInfo::~IHorizGeomInfo() = default;
+
+} // namespace kvon::ModelCore

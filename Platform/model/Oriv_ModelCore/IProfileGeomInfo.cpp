@@ -1,0 +1,7 @@
+#include "IProfileGeomInfo.h"
+
+namespace kvon::ModelCore {
+
+IProfileGeomInfo::~IProfileGeomInfo() = default;
+
+} // namespace kvon::ModelCore

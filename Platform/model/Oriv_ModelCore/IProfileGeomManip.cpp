@@ -1,0 +1,7 @@
+#include "IProfileGeomManip.h"
+
+namespace kvon::ModelCore {
+
+IProfileGeomManip::~IProfileGeomManip() = default;
+
+} // namespace kvon::ModelCore

@@ -1,0 +1,26 @@
+#pragma once
+
+// Edits of a road's vertical profile. Each answers false and changes nothing
+// when the profile cannot take the edit.
+
+#include <Oriv_ModelCore/IProfileGeomInfo.h>
+
+namespace kvon::ModelCore {
+
+class IProfileGeomManip : public IProfileGeomInfo {
+public:
+    ~IProfileGeomManip() override;
+
+    // Adds a PVI at its station (with a curve of that length at an inner
+    // PVI); a profile needs two PVIs before it exists.
+    virtual bool addPVI(double station, double elevation, double curveLength) = 0;
+    virtual bool deletePVI(unsigned index) = 0;
+    virtual bool setPVIStnElev(unsigned index, double station, double elevation) = 0;
+    virtual bool addVerticalCurve(unsigned index, double length) = 0;
+    virtual bool setVerticalCurveLength(unsigned index, double length) = 0;
+    virtual bool deleteVerticalCurve(unsigned index) = 0;
+    // A first profile for a road that has none.
+    virtual bool generateRoadProfile() = 0;
+};
+
+} // namespace kvon::ModelCore

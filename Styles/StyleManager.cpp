@@ -1,0 +1,491 @@
+#include "StyleManager.h"
+
+#include "Style.h"
+
+#include <Oriv_ContentManager/ContentLibrary.h>
+#include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Files/StringUtils.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <cwctype>
+
+namespace kvon {
+
+namespace {
+
+const std::wstring kStyleManagerRoot = L"/Styles/";
+const std::wstring kStyleManagerItemExt = L".PraxItem";
+const std::wstring kStyleManagerFolderExt = L".style";
+const std::wstring kStyleManagerKeepMe = L".keepme";
+
+bool styleManagerHasSlash(const std::wstring& id)
+{
+    return id.find(L'/') != std::wstring::npos;
+}
+
+std::vector<std::wstring> styleManagerSegments(const std::wstring& id)
+{
+    std::vector<std::wstring> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = id.find(L'/', start);
+        parts.push_back(id.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
+        if (end == std::wstring::npos)
+            break;
+        start = end + 1;
+    }
+    return parts;
+}
+
+std::wstring styleManagerReplaceAll(const std::wstring& text, const std::wstring& from, const std::wstring& to)
+{
+    return from.empty() ? text : StringUtils::Replace(text, from, to);
+}
+
+bool styleManagerWrite(ContentManagement::ContentLibrary& library, const std::wstring& uri, const Dom& item)
+{
+    std::unique_ptr<ContentManagement::ContentOutputStream> out = library.getOutputStream(uri);
+    if (!out)
+        return false;
+    *out << item.ToJson("\t", "\r\n");
+    return out->commit();
+}
+
+} // namespace
+
+StyleManager::StyleManager(const std::wstring& folder) : m_cache(folder) {}
+
+StyleManager::StyleManager(std::shared_ptr<ContentManagement::ContentLibrary> library) : m_cache(std::move(library)) {}
+
+StyleManager::~StyleManager() = default;
+
+// ---- id grammar
+
+std::wstring StyleManager::CatalogID(const std::wstring& parent, const std::wstring& name)
+{
+    return parent + L"/" + name;
+}
+
+std::wstring StyleManager::StyleID(const std::wstring& catalog, const std::wstring& name)
+{
+    return catalog + L"/" + name;
+}
+
+std::wstring StyleManager::CatalogName(const std::wstring& id)
+{
+    const size_t slash = id.rfind(L'/');
+    return slash == std::wstring::npos ? id : id.substr(slash + 1);
+}
+
+std::wstring StyleManager::StyleName(const std::wstring& id)
+{
+    return IsInstancedStyle(id) ? std::wstring() : CatalogName(id);
+}
+
+std::wstring StyleManager::ParentCatalog(const std::wstring& id)
+{
+    if (IsInstancedStyle(id))
+        return std::wstring();
+    const size_t slash = id.rfind(L'/');
+    return slash == std::wstring::npos ? std::wstring() : id.substr(0, slash);
+}
+
+bool StyleManager::IsValidCatalogID(const std::wstring& id)
+{
+    if (id.empty() || id.back() == L'/' || id.find(L"//") != std::wstring::npos)
+        return false;
+    if (id.find_first_of(L":<>?*|\\") != std::wstring::npos)
+        return false;
+    const std::vector<std::wstring> segments = styleManagerSegments(id);
+    for (const std::wstring& segment : segments) {
+        if (segment == L"." || segment == L"..")
+            return false;
+        if (std::iswspace(segment.front()) || std::iswspace(segment.back()))
+            return false;
+        for (wchar_t c : segment)
+            if (c < 0x20)
+                return false;
+    }
+    for (StyleType type : Types())
+        if (segments.front() == Style::GetTypeName(type))
+            return true;
+    return false;
+}
+
+bool StyleManager::IsValidStyleID(const std::wstring& id)
+{
+    return styleManagerHasSlash(id) && IsValidCatalogID(id);
+}
+
+bool StyleManager::IsInstancedStyle(const std::wstring& id)
+{
+    return StyleCache::IsInstancedStyle(id);
+}
+
+bool StyleManager::SplitID(const std::wstring& id, StyleType& type, std::vector<std::wstring>& catalogs,
+                           std::wstring& name)
+{
+    type = StyleType(0);
+    catalogs.clear();
+    name.clear();
+    if (IsInstancedStyle(id) || !IsValidCatalogID(id))
+        return false;
+    const std::vector<std::wstring> segments = styleManagerSegments(id);
+    const size_t n = segments.size();
+    type = Style::GetType(segments[0]);
+    if (n >= 2)
+        name = segments[n - 1];
+    for (size_t i = 1; i + 1 < n; ++i)
+        catalogs.push_back(segments[i]);
+    return int(type) != 0;
+}
+
+StyleType StyleManager::StyleTypeFromID(const std::wstring& id)
+{
+    StyleType type;
+    std::vector<std::wstring> catalogs;
+    std::wstring name;
+    SplitID(id, type, catalogs, name);
+    return type;
+}
+
+std::vector<StyleType> StyleManager::Types()
+{
+    static const int kTypes[] = {1, 2, 7, 8, 9, 27, 10, 11, 12, 13, 14, 17, 26, 19, 15, 16, 18, 3, 24, 25, 20, 28, 21, 22};
+    std::vector<StyleType> types;
+    for (int t : kTypes)
+        types.push_back(StyleType(t));
+    return types;
+}
+
+// ---- paths
+
+std::wstring StyleManager::fullFileName(const std::wstring& styleId) const
+{
+    return isValid() ? m_cache.library()->getLocalPath(kStyleManagerRoot + styleId) : std::wstring();
+}
+
+std::wstring StyleManager::getFilePath(const std::wstring& styleId, const wchar_t* suffix) const
+{
+    return isValid() ? m_cache.library()->getFilePath(kStyleManagerRoot + styleId + (suffix ? suffix : L""))
+                     : std::wstring();
+}
+
+// ---- cache
+
+void StyleManager::clearCache() const
+{
+    m_cache.clear();
+}
+
+void StyleManager::uncache(const std::wstring& styleId) const
+{
+    m_cache.remove(styleId);
+}
+
+const Style* StyleManager::getStyle(const std::wstring& id, StyleType type, bool useDefault) const
+{
+    return m_cache.getStyle(id, type, useDefault);
+}
+
+const Style* StyleManager::getMaterialStyleByUri(const std::wstring& uri, bool useDefault) const
+{
+    return m_cache.getMaterialStyleByUri(uri, useDefault);
+}
+
+bool StyleManager::isValidStyle(const std::wstring& styleId, StyleType type) const
+{
+    return getStyle(styleId, type, false) != nullptr;
+}
+
+// ---- listing
+
+void StyleManager::getStyles(std::set<std::wstring>& out, const std::wstring& catalogId, bool recursive) const
+{
+    if ((!catalogId.empty() && !IsValidCatalogID(catalogId)) || !isValid())
+        return;
+    const std::wstring prefix = catalogId.empty() ? std::wstring() : catalogId + L"/";
+    m_cache.library()->processUris(
+        [&](const std::wstring& uri) {
+            out.insert(prefix + StringUtils::Replace(uri, kStyleManagerItemExt, L""));
+            return true;
+        },
+        kStyleManagerRoot + catalogId, L"*" + kStyleManagerItemExt, recursive ? 10 : 2);
+}
+
+bool StyleManager::isCatalogEmpty(const std::wstring& catalogId, bool recursive) const
+{
+    if (!IsValidCatalogID(catalogId) || !isValid())
+        return true;
+    bool found = false;
+    m_cache.library()->processUris(
+        [&found](const std::wstring&) {
+            found = true;
+            return false;
+        },
+        kStyleManagerRoot + catalogId, L"*" + kStyleManagerItemExt, recursive ? 10 : 2);
+    return !found;
+}
+
+void StyleManager::getSubCatalogs(std::set<std::wstring>& out, const std::wstring& catalogId, bool recursive,
+                                  bool nonEmptyOnly) const
+{
+    if ((!catalogId.empty() && !IsValidCatalogID(catalogId)) || !isValid())
+        return;
+    std::set<std::wstring> names;
+    m_cache.library()->getCollections(names, kStyleManagerRoot + catalogId, recursive);
+    for (const std::wstring& name : names) {
+        // Resource folders of styles, and anything below them.
+        if (StringUtils::EndsWith(name, kStyleManagerFolderExt, true)
+            || name.find(kStyleManagerFolderExt + L"/") != std::wstring::npos)
+            continue;
+        const std::wstring id = catalogId.empty() ? name : catalogId + L"/" + name;
+        if (nonEmptyOnly && isCatalogEmpty(id, false))
+            continue;
+        out.insert(id);
+    }
+}
+
+void StyleManager::getCatalogs(std::set<std::wstring>& out, StyleType type, bool nonEmptyOnly) const
+{
+    if (int(type) != 0) {
+        const std::wstring typeName = Style::GetTypeName(type);
+        out.insert(typeName);
+        getSubCatalogs(out, typeName, true, nonEmptyOnly);
+    } else {
+        getSubCatalogs(out, std::wstring(), true, nonEmptyOnly);
+    }
+}
+
+// ---- catalogues
+
+bool StyleManager::addCatalog(const std::wstring& catalogId)
+{
+    if (!IsValidCatalogID(catalogId) || !isValid())
+        return false;
+    const std::wstring path = m_cache.library()->getLocalPath(kStyleManagerRoot + catalogId + L"/");
+    if (path.empty() || !File::CheckCreateDirectory(path))
+        return false;
+    const std::string keep = "keep me\n";
+    File::WriteToFile(path + kStyleManagerKeepMe, keep.data(), keep.size());
+    return true;
+}
+
+bool StyleManager::deleteCatalogIntenal(const std::wstring& catalogId)
+{
+    if (!IsValidCatalogID(catalogId) || !isValid())
+        return false;
+    clearCache();
+    const std::wstring path = m_cache.library()->getLocalPath(kStyleManagerRoot + catalogId + L"/");
+    return !path.empty() && File::DeleteFolder(path, true);
+}
+
+bool StyleManager::deleteCatalog(const std::wstring& catalogId)
+{
+    if (!IsValidCatalogID(catalogId))
+        return false;
+    std::shared_ptr<IStyleCleanupHandler> handler;
+    std::set<std::wstring> ids;
+    getStyles(ids, catalogId, true);
+    for (const std::wstring& id : ids)
+        if (const Style* style = getStyle(id, StyleType(0), false))
+            style->onBeforeDelete(handler);
+    const bool result = deleteCatalogIntenal(catalogId);
+    if (handler)
+        handler->cleanup();
+    return result;
+}
+
+bool StyleManager::copyCatalog(const std::wstring& sourceId, const std::wstring& targetId)
+{
+    if (!IsValidCatalogID(sourceId) || !IsValidCatalogID(targetId) || !isValid())
+        return false;
+    const std::wstring path = m_cache.library()->getLocalPath(kStyleManagerRoot + targetId + L"/");
+    if (path.empty() || !File::CheckCreateDirectory(path))
+        return false;
+    bool result = true;
+    std::set<std::wstring> ids;
+    getStyles(ids, sourceId, true);
+    for (const std::wstring& id : ids) {
+        const Style* style = getStyle(id, StyleType(0), false);
+        if (!style)
+            continue;
+        const std::wstring own = style->getID();
+        if (!copyStyleIntenal(own, styleManagerReplaceAll(own, sourceId, targetId), true))
+            result = false;
+    }
+    QFile::setPermissions(QString::fromStdWString(path),
+                          QFile::permissions(QString::fromStdWString(path)) | QFileDevice::WriteOwner);
+    return result;
+}
+
+std::map<std::wstring, std::wstring> StyleManager::renameCatalog(const std::wstring& oldId, const std::wstring& newId)
+{
+    std::map<std::wstring, std::wstring> renamed;
+    if (!IsValidCatalogID(oldId) || !IsValidCatalogID(newId) || !isValid())
+        return renamed;
+    std::set<std::wstring> ids;
+    getStyles(ids, oldId, true);
+    for (const std::wstring& id : ids)
+        renamed[id] = styleManagerReplaceAll(id, oldId + L"/", newId + L"/");
+    clearCache();
+    auto& library = *m_cache.library();
+    const std::wstring target = library.getLocalPath(kStyleManagerRoot + newId + L"/");
+    const std::wstring source = library.getLocalPath(kStyleManagerRoot + oldId + L"/");
+    if (File::IsDir(target)) {
+        if (!copyCatalog(oldId, newId) || !deleteCatalogIntenal(oldId))
+            renamed.clear();
+    } else {
+        std::wstring targetNoSlash = target;
+        if (!targetNoSlash.empty())
+            targetNoSlash.pop_back();
+        std::wstring sourceNoSlash = source;
+        if (!sourceNoSlash.empty())
+            sourceNoSlash.pop_back();
+        if (!File::CheckCreateDirectory(target) || !File::Remove(targetNoSlash)
+            || !File::Rename(sourceNoSlash, targetNoSlash))
+            renamed.clear();
+    }
+    for (const auto& entry : renamed)
+        rewriteItem(entry.second, entry.second, entry.second);
+    return renamed;
+}
+
+// ---- styles
+
+bool StyleManager::writeItem(const std::wstring& styleId, const Style& style) const
+{
+    style.prepareForUpdate();
+    Dom item;
+    style.toPraxItem(styleId, item);
+    const bool ok = styleManagerWrite(*m_cache.library(), kStyleManagerRoot + styleId + kStyleManagerItemExt, item);
+    style.finishUpdate();
+    return ok;
+}
+
+bool StyleManager::addStyle(const std::wstring& styleId, const Style& style)
+{
+    if (!IsValidStyleID(styleId) || !isValid())
+        return false;
+    return writeItem(styleId, style);
+}
+
+bool StyleManager::updateStyle(const std::wstring& styleId, const Style& style)
+{
+    return addStyle(styleId, style);
+}
+
+void StyleManager::rewriteItem(const std::wstring& storedId, const std::wstring& targetId,
+                               const std::wstring& styleId) const
+{
+    auto& library = *m_cache.library();
+    const std::wstring targetUri = kStyleManagerRoot + targetId + kStyleManagerItemExt;
+    const std::wstring targetPath = library.getFilePath(targetUri);
+    if (targetPath.empty() || !File::IsFile(targetPath))
+        return;
+    std::unique_ptr<std::istream> in = library.getInputStream(kStyleManagerRoot + storedId + kStyleManagerItemExt, true);
+    if (!in)
+        return;
+    std::unique_ptr<Style> style = Style::CreateFrom(Dom::FromJson(*in));
+    if (!style)
+        return;
+    style->prepareForUpdate();
+    style->setID(styleId);
+    Dom item;
+    style->toPraxItem(targetId, item);
+    styleManagerWrite(library, targetUri, item);
+    style->finishUpdate();
+}
+
+std::vector<std::wstring> StyleManager::companionFiles(const std::wstring& styleId) const
+{
+    std::vector<std::wstring> names;
+    const std::wstring name = StyleName(styleId);
+    m_cache.library()->processUris(
+        [&](const std::wstring& uri) {
+            const std::wstring ext = uri.substr(name.size() + 1);
+            if (!ext.empty() && ext.find(L'.') == std::wstring::npos)
+                names.push_back(uri);
+            return true;
+        },
+        kStyleManagerRoot + ParentCatalog(styleId), name + L".*", 2);
+    return names;
+}
+
+bool StyleManager::copyStyle(const std::wstring& sourceId, const std::wstring& targetId)
+{
+    return copyStyleIntenal(sourceId, targetId, false);
+}
+
+bool StyleManager::copyStyleIntenal(const std::wstring& sourceId, const std::wstring& targetId, bool fromCatalog)
+{
+    if (!IsValidStyleID(sourceId) || !IsValidStyleID(targetId) || !isValid())
+        return false;
+    auto& library = *m_cache.library();
+    const std::wstring root = library.getLocalPath(kStyleManagerRoot);
+    const std::wstring sourceParent = ParentCatalog(sourceId);
+    const std::wstring targetParent = ParentCatalog(targetId);
+    if (root.empty() || !File::CheckCreateDirectory(root + targetParent))
+        return false;
+    const std::wstring sourceName = StyleName(sourceId);
+    const std::wstring targetName = StyleName(targetId);
+    bool result = true;
+    for (const std::wstring& name : companionFiles(sourceId)) {
+        const std::wstring suffix = name.substr(sourceName.size());
+        const std::wstring source = library.getFilePath(kStyleManagerRoot + sourceParent + L"/" + name);
+        const std::wstring target = library.getLocalPath(kStyleManagerRoot + targetParent + L"/" + targetName + suffix);
+        if (source.empty() || target.empty() || !File::Copy(source, target, false)) {
+            result = false;
+            continue;
+        }
+        const QString t = QString::fromStdWString(target);
+        QFile::setPermissions(t, QFile::permissions(t) | QFileDevice::WriteOwner);
+    }
+    const std::wstring sourceFolder = fullFileName(sourceId) + kStyleManagerFolderExt;
+    if (File::IsDir(sourceFolder)
+        && !File::CopyContent(sourceFolder, fullFileName(targetId) + kStyleManagerFolderExt, true, 62))
+        result = false;
+    rewriteItem(fromCatalog ? sourceId : targetId, targetId, fromCatalog ? sourceId : targetId);
+    return result;
+}
+
+bool StyleManager::renameStyle(const std::wstring& oldId, const std::wstring& newId)
+{
+    if (!IsValidStyleID(oldId) || !IsValidStyleID(newId) || !isValid())
+        return false;
+    return copyStyleIntenal(oldId, newId, false) && deleteStyleIntenal(oldId, false);
+}
+
+bool StyleManager::deleteStyle(const std::wstring& styleId)
+{
+    return deleteStyleIntenal(styleId, true);
+}
+
+bool StyleManager::deleteStyleIntenal(const std::wstring& styleId, bool notify)
+{
+    if (!IsValidStyleID(styleId) || !isValid())
+        return false;
+    std::shared_ptr<IStyleCleanupHandler> handler;
+    if (notify)
+        if (const Style* style = getStyle(styleId, StyleType(0), false))
+            style->onBeforeDelete(handler);
+    uncache(styleId);
+    auto& library = *m_cache.library();
+    bool ok = true;
+    const std::wstring folder = library.getLocalPath(kStyleManagerRoot + ParentCatalog(styleId) + L"/");
+    for (const std::wstring& name : companionFiles(styleId)) {
+        const std::wstring path = folder + name;
+        if (File::IsFile(path) && !File::Remove(path))
+            ok = false;
+    }
+    const std::wstring styleFolder = fullFileName(styleId) + kStyleManagerFolderExt;
+    if (File::IsDir(styleFolder) && !File::DeleteFolder(styleFolder, true))
+        ok = false;
+    if (ok && handler)
+        handler->cleanup();
+    return ok;
+}
+
+} // namespace kvon

@@ -1,0 +1,218 @@
+// Feature colours from the model's styles: a street's roadway material, a
+// coverage's fill, a material and a colour id; the class colour for a
+// feature without a style and for one whose style cannot be read (logged
+// once); and the generator the driver sets up for a model colouring its
+// tiles that way.
+
+#include <Framework/CityGenerator.h>
+#include <Framework/FeatureStyleColors.h>
+
+#include <Oriv_Data/CityFeature.h>
+#include <Oriv_Generator/CityGenerationContext.h>
+#include <Oriv_Generator/TileCacheUpdater.h>
+#include <Oriv_TileCache/TileCacheStorage.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Styles/CoverageStyle.h>
+#include <Styles/MaterialStyle.h>
+#include <Styles/StreetStyle.h>
+#include <Styles/StyleManager.h>
+
+#include <common/LogCapture.h>
+
+#include "common/TileMeshModel.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <map>
+#include <set>
+#include <thread>
+#include <vector>
+
+using namespace kvon;
+using oriv::test::LogCapture;
+using oriv::test::TileMeshModel;
+
+namespace {
+
+constexpr ClassType kStyleColorsRoadType = 205;
+constexpr ClassType kStyleColorsAreaType = 7;
+const Color kStyleColorsRed(0xC0, 0x10, 0x20, 0xFF);
+const Color kStyleColorsGreen(0x30, 0xA0, 0x40, 0xFF);
+
+uint32_t styleColorsKey(const Color& c)
+{
+    return uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | c.a;
+}
+
+} // namespace
+
+// A real model with a road class and an area class that carry a style
+// column, and the model's own styles written beside it.
+class FeatureStyleColorsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(model.db) << model.error.toStdString();
+        const fdo::ColumnDef style(CityFeature::_ManualStyle(), fdo::DataType_String);
+        roads = model.addClass(L"Road", kStyleColorsRoadType, {style});
+        areas = model.addClass(L"Park", kStyleColorsAreaType, {style});
+        ASSERT_GE(roads, 0);
+        ASSERT_GE(areas, 0);
+
+        folder = FeatureStyleColors::ModelStylesFolder(model.db.get());
+        ASSERT_FALSE(folder.empty());
+        StyleManager styles(folder);
+        MaterialStyle red;
+        red.uri = L"xC01020FF";
+        ASSERT_TRUE(styles.addStyle(L"Material/Red Paint", red));
+        MaterialGroupStyle group;
+        group.mappings[L"Asphalt"] = L"Material/Red Paint";
+        group.mappings[L"Kerb"] = L"x0000FFFF";
+        group.defaultMaterial = L"x808080FF";
+        ASSERT_TRUE(styles.addStyle(L"MaterialGroup/Red Road", group));
+        StreetStyle street;
+        street.materialGroup = L"MaterialGroup/Red Road";
+        StreetStyle::Track kerb, lane;
+        kerb.name = L"Kerb";
+        kerb.classification = L"Curb";
+        kerb.topCategory = L"Kerb";
+        kerb.width = 0.5;
+        lane.name = L"Lane";
+        lane.classification = L"Roadway";
+        lane.topCategory = L"Asphalt";
+        lane.width = 3.5;
+        street.buckets[2].tracks = {kerb, lane};
+        ASSERT_TRUE(styles.addStyle(L"Street/Red Street", street));
+        StreetStyle orphan = street;
+        orphan.materialGroup = L"MaterialGroup/Gone";
+        ASSERT_TRUE(styles.addStyle(L"Street/Orphan", orphan));
+        CoverageStyle lawn;
+        lawn.fillStyle = L"x30A040FF";
+        ASSERT_TRUE(styles.addStyle(L"Coverage/Lawn", lawn));
+        // A style file that is no style.
+        QFile broken(QString::fromStdWString(folder) + QStringLiteral("Street/Broken.PraxItem"));
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write("{not json");
+    }
+
+    // A road along x from (x, y), offsets from the model's origin.
+    int64_t addRoad(double x, double y, const wchar_t* style)
+    {
+        GeometryBuffer line(2, GeometryBuffer::Dim_XY, false);
+        line.SetGeometryType(GeometryBuffer::GT_LineString);
+        line.MoveTo(TileMeshModel::X0 + x, TileMeshModel::Y0 + y);
+        line.LineTo(TileMeshModel::X0 + x + 40, TileMeshModel::Y0 + y);
+        return model.add(roads, line, [style](CityObject& row) {
+            if (style)
+                row.set(CityFeature::_ManualStyle(), std::wstring(style));
+        });
+    }
+
+    TileMeshModel model;
+    ClassID roads = -1, areas = -1;
+    std::wstring folder;
+};
+
+TEST_F(FeatureStyleColorsTest, ColoursByStyleKindElseTheClassColour)
+{
+    LogCapture log(Log::Warning);
+    const FeatureStyleColors colors(folder);
+    const Color roadClass = TileMeshGenerator::ClassColor(kStyleColorsRoadType);
+    struct Case {
+        const wchar_t* style;
+        Color expected;
+        const wchar_t* logged; // the text of the one warning, or null
+    };
+    const std::vector<Case> cases = {
+        {L"", roadClass, nullptr},
+        {L"Street/Red Street", kStyleColorsRed, nullptr},
+        {L"Coverage/Lawn", kStyleColorsGreen, nullptr},
+        {L"Material/Red Paint", kStyleColorsRed, nullptr},
+        {L"MaterialGroup/Red Road", Color(0x80, 0x80, 0x80, 0xFF), nullptr},
+        {L"x12345680", Color(0x12, 0x34, 0x56, 0x80), nullptr},
+        {L"Street/Missing", roadClass, L"Style \"Street/Missing\" cannot be read"},
+        {L"Street/Broken", roadClass, L"Style \"Street/Broken\" cannot be read"},
+        {L"Street/Orphan", roadClass, L"its material group \"MaterialGroup/Gone\" cannot be read"},
+    };
+    for (const Case& c : cases) {
+        const std::wstring id = c.style;
+        // Twice: a failure is logged only the first time.
+        for (int round = 0; round < 2; ++round)
+            EXPECT_EQ(styleColorsKey(colors.colorOf(kStyleColorsRoadType, id)), styleColorsKey(c.expected))
+                << QString::fromStdWString(id).toStdString();
+        if (c.logged) {
+            EXPECT_EQ(log.count(Log::Warning, c.logged), 1u) << QString::fromStdWString(id).toStdString();
+        }
+    }
+    EXPECT_EQ(log.count(), 3u);
+    // The class colour is the asking class's.
+    EXPECT_EQ(styleColorsKey(colors.colorOf(kStyleColorsAreaType, L"Street/Missing")),
+              styleColorsKey(TileMeshGenerator::ClassColor(kStyleColorsAreaType)));
+}
+
+TEST_F(FeatureStyleColorsTest, GenerationThreadsAskAtOnce)
+{
+    const FeatureStyleColors colors(folder);
+    const std::vector<std::wstring> ids = {L"Street/Red Street", L"Coverage/Lawn", L"Street/Missing", L"x0000FFFF"};
+    std::vector<std::thread> threads;
+    std::vector<int> wrong(4, 0);
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 50; ++i) {
+                const std::wstring& id = ids[size_t(t + i) % ids.size()];
+                const Color c = colors.colorOf(kStyleColorsRoadType, id);
+                const Color expected = id == L"Street/Red Street" ? kStyleColorsRed
+                    : id == L"Coverage/Lawn"                     ? kStyleColorsGreen
+                    : id == L"x0000FFFF"                         ? Color(0, 0, 0xFF, 0xFF)
+                                                                 : TileMeshGenerator::ClassColor(kStyleColorsRoadType);
+                wrong[size_t(t)] += styleColorsKey(c) != styleColorsKey(expected);
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong, std::vector<int>(4, 0));
+}
+
+TEST_F(FeatureStyleColorsTest, TheModelsGeneratorColoursItsTilesFromTheStyles)
+{
+    const int64_t styled = addRoad(0, 0, L"Street/Red Street");
+    const int64_t plain = addRoad(0, 60, nullptr);
+    const int64_t missing = addRoad(0, 120, L"Street/Missing");
+    const int64_t lawn = model.add(areas, TileMeshModel::square(100, 0, 30), [](CityObject& row) {
+        row.set(CityFeature::_ManualStyle(), std::wstring(L"Coverage/Lawn"));
+    });
+    const int64_t bare = model.add(areas, TileMeshModel::square(100, 60, 30));
+
+    TileCacheStorage storage(model.dir.path() + QStringLiteral("/tiles"));
+    BrivoGraphicsContext gc;
+    CityGenerator generator(&gc);
+    TileCacheUpdater* updater = TileCacheUpdater::Instance();
+    LogCapture log(Log::Warning);
+    ASSERT_TRUE(generator.RegisterTileCache(
+        std::make_shared<CityGenerationContext>(model.db.get(), L"/res/", L"/cache/", &storage, L"master")));
+    const auto source = std::dynamic_pointer_cast<TileMeshGenerator>(gc.tileMeshSource());
+    ASSERT_TRUE(source);
+
+    std::map<ObjectInfo, std::set<uint32_t>> drawn;
+    TileMeshModel::forEachMesh(model.db.get(), *source,
+                               [&](const TileSetInfo&, const TileCoords&, const SceneMesh& mesh) {
+                                   for (size_t t = 0; t < mesh.triangleCount(); ++t)
+                                       for (int k = 0; k < 3; ++k)
+                                           drawn[mesh.triangleObject(t)].insert(
+                                               styleColorsKey(mesh.colors[mesh.indices[3 * t + k]]));
+                               });
+    generator.UnregisterTileCache();
+    updater->unregisterAllTileSets();
+
+    const uint32_t roadClass = styleColorsKey(TileMeshGenerator::ClassColor(kStyleColorsRoadType));
+    EXPECT_EQ(drawn[ObjectInfo(roads, styled)], std::set<uint32_t>{styleColorsKey(kStyleColorsRed)});
+    EXPECT_EQ(drawn[ObjectInfo(roads, plain)], std::set<uint32_t>{roadClass});
+    EXPECT_EQ(drawn[ObjectInfo(roads, missing)], std::set<uint32_t>{roadClass});
+    EXPECT_EQ(drawn[ObjectInfo(areas, lawn)], std::set<uint32_t>{styleColorsKey(kStyleColorsGreen)});
+    EXPECT_EQ(drawn[ObjectInfo(areas, bare)],
+              std::set<uint32_t>{styleColorsKey(TileMeshGenerator::ClassColor(kStyleColorsAreaType))});
+    EXPECT_EQ(log.count(Log::Warning, L"Style \"Street/Missing\" cannot be read"), 1u);
+}

@@ -1,0 +1,178 @@
+#include <Framework/Services/BridgeServicesImpl.h>
+
+#include <Framework/KvonApplication/TestKvonApp.h>
+
+#include <Oriv_DesignStandards/BridgeDesignStandards.h>
+
+#include "common/FuzzLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using kvon::BridgeServicesImpl;
+
+namespace {
+
+void bridgeServicesWrite(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+const QByteArray kBridgeServicesMetric = R"({
+  "ClearanceEnvelope": [4.5, 3.25],
+  "Splitter": {"enabled": true, "values": [1, 2, 3, 4]},
+  "GirderStyles": ["Bridge/Metric Concrete", "Bridge/Metric Steel"],
+  "PartSizeCatalog": ["a", "b", "c"],
+  "ConcreteMaterial": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, "sixteen"]
+})";
+
+} // namespace
+
+// Each test makes its own application in a private application folder.
+using BridgeServicesImplTest = kapptest::KvonAppTest;
+
+// No standards file in the resource folder: every record is the defaults.
+TEST_F(BridgeServicesImplTest, UnreadableStandardsGiveTheDefaults)
+{
+    kapptest::TestKvonApp& application = loadedApp();
+    const QString folder = application.GetResourceDataPath();
+    QDir().mkpath(folder);
+    // Not JSON: the file is there but cannot be read as standards.
+    bridgeServicesWrite(QDir(folder).filePath(QStringLiteral("BridgeDesignStandards_Metric.json")), "{ not json");
+    BridgeServicesImpl service;
+
+    EXPECT_EQ(service.girderLineAnalysisName(), L"Line Girder Analysis");
+    const kvon::ClearanceEnvelopeSettings envelope = service.clearanceEnvelopeSettings();
+    EXPECT_EQ(envelope.height, 10.0);
+    EXPECT_EQ(envelope.width, 5.0);
+    const kvon::AutoBridgeSettings splitter = service.splitterSettings();
+    EXPECT_FALSE(splitter.enabled);
+    EXPECT_EQ((std::vector<double>{splitter.minimumClearance, splitter.minimumLength, splitter.maximumSpan,
+                                   splitter.maximumLength}),
+              (std::vector<double>{5.0, 6.0, 12.0, 30.0}));
+    const kvon::BridgeConcreteMaterialSettings concrete = service.concreteMaterialSettings();
+    EXPECT_EQ(concrete.values[0], 3.0);
+    EXPECT_EQ(concrete.values[10], 1637.0);
+    EXPECT_EQ(concrete.values[15], 0.9);
+    const kvon::BridgeGirderGroupSettings group = service.girderSegmentGroupSettings();
+    EXPECT_EQ(group.girderCount, 2);
+    EXPECT_EQ(group.values[2], 0.67);
+    EXPECT_EQ(group.values[5], 0.0);
+    EXPECT_EQ(group.values[21], 0.3);
+    EXPECT_EQ(group.contentIds[1], L"D1DE8A1B-1697-4614-8B31-03CC6BEFB4C3");
+    const kvon::GirderStyleSettings styles = service.girderStyleSettings();
+    EXPECT_EQ(styles.concreteGirderStyle, L"Bridge/Concrete Girder");
+    EXPECT_EQ(styles.steelGirderStyle, L"Bridge/Steel Girder");
+    const kvon::GirderFamilyIconSettings icons = service.girderFamilyIconSettings();
+    EXPECT_EQ(icons.icons[0], L"BoxGirder.png");
+    for (const size_t i : {10u, 13u})
+        EXPECT_EQ(icons.icons[i], L"YGirder.png") << i;
+    for (const size_t i : {12u, 15u})
+        EXPECT_EQ(icons.icons[i], L"YELGirder.png") << i;
+    EXPECT_EQ(icons.icons[18], L"UGirder.png");
+    for (const auto& options : icons.options)
+        EXPECT_TRUE(options.empty());
+    EXPECT_EQ(service.partSizeFeatureSettings().contentIds[3], L"dee607f3-0bc8-fdf5-c70a-12e5580f47c9");
+}
+
+// The unit culture picks the file; sections that are whole replace the
+// defaults, short or mistyped ones leave them.
+TEST_F(BridgeServicesImplTest, TheUnitCulturePicksTheStandardsFile)
+{
+    kapptest::TestKvonApp& application = loadedApp();
+    const QDir folder(application.GetResourceDataPath());
+    QDir().mkpath(folder.path());
+    bridgeServicesWrite(folder.filePath(QStringLiteral("BridgeDesignStandards_Metric.json")), kBridgeServicesMetric);
+    bridgeServicesWrite(folder.filePath(QStringLiteral("BridgeDesignStandards_Imperial.json")),
+                        R"({"ClearanceEnvelope": [16.5, 12.0]})");
+    BridgeServicesImpl service;
+
+    application.SetUnitCulture(kvon::UC_Metric);
+    EXPECT_EQ(service.clearanceEnvelopeSettings().height, 4.5);
+    EXPECT_EQ(service.clearanceEnvelopeSettings().width, 3.25);
+    const kvon::AutoBridgeSettings splitter = service.splitterSettings();
+    EXPECT_TRUE(splitter.enabled);
+    EXPECT_EQ(splitter.maximumLength, 4.0);
+    EXPECT_EQ(service.girderStyleSettings().steelGirderStyle, L"Bridge/Metric Steel");
+    // Three of four identifiers, and a text among the numbers: defaults.
+    EXPECT_EQ(service.partSizeFeatureSettings().contentIds[0], L"bb9b3fcf-6982-0c59-89fc-f4232824ffa9");
+    EXPECT_EQ(service.concreteMaterialSettings().values[0], 3.0);
+
+    application.SetUnitCulture(kvon::UC_Imperial);
+    EXPECT_EQ(service.clearanceEnvelopeSettings().height, 16.5);
+    EXPECT_EQ(service.splitterSettings().maximumLength, 30.0) << "no splitter section in the imperial file";
+    // The culture is process-wide: later tests expect metric.
+    application.SetUnitCulture(kvon::UC_Metric);
+}
+
+TEST(BridgeDesignStandards, ReadsOnlyAPlainNameInsideItsFolder)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("data")));
+    bridgeServicesWrite(root.filePath(QStringLiteral("outside.json")), R"({"ClearanceEnvelope": [1, 2]})");
+    bridgeServicesWrite(root.filePath(QStringLiteral("data/inside.json")), R"({"ClearanceEnvelope": [1, 2]})");
+    const std::wstring data = root.filePath(QStringLiteral("data")).toStdWString();
+    for (const std::wstring name : {L"../outside.json", L"/etc/hostname", L"..", L""}) {
+        bool ok = true;
+        kvon::BridgeDesignStandards standards(name, data, ok);
+        EXPECT_FALSE(ok) << QString::fromStdWString(name).toStdString();
+    }
+    bool ok = false;
+    kvon::BridgeDesignStandards standards(L"inside.json", data, ok);
+    ASSERT_TRUE(ok);
+    kvon::ClearanceEnvelopeSettings envelope{10.0, 5.0};
+    EXPECT_TRUE(standards.evalClearanceEnvelopeSettings(envelope));
+    EXPECT_EQ(envelope.width, 2.0);
+    kvon::GirderStyleSettings styles{L"keep", L"keep"};
+    EXPECT_FALSE(standards.evalGirderStyleSettings(styles));
+    EXPECT_EQ(styles.concreteGirderStyle, L"keep");
+}
+
+// Standards files come from the data folder and may be edited by hand.
+TEST(BridgeDesignStandardsFuzz, Mutations)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("standards.json"));
+    const std::wstring data = folder.path().toStdWString();
+    std::vector<QByteArray> seeds{kBridgeServicesMetric,
+                                  R"({"GirderSegmentGroup": {"count": 2, "values": [0,1,2,3,4,5,6,7,8,9,10,11,12,13,)"
+                                  R"(14,15,16,17,18,19,20,21], "content": ["a","b","c"]}, "GirderFamilyIcons": {)"
+                                  R"("icons": ["a","b","c","d","e","f","g","h","i","j","k","l","m","n","o","p","q","r","s"],)"
+                                  R"( "options": [{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{"k": "v"}]}})"};
+    oriv::test::FuzzOptions options;
+    options.dictionary = {"{", "}", "[", "]", ",", ":", "\"", "true", "false", "null", "1e308", "-0", "\"values\"",
+                          "\"count\"", "\"enabled\"", "\"icons\"", "\"options\"", "\"content\""};
+    options.maxSize = 4096;
+    oriv::test::fuzzLoop(
+        "BridgeDesignStandards", seeds,
+        [&](const QByteArray& input) {
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                return;
+            file.write(input);
+            file.close();
+            bool ok = false;
+            const kvon::BridgeDesignStandards standards(L"standards.json", data, ok);
+            kvon::BridgeGirderGroupSettings group;
+            kvon::ClearanceEnvelopeSettings envelope;
+            kvon::GirderStyleSettings styles;
+            kvon::GirderFamilyIconSettings icons;
+            kvon::AutoBridgeSettings splitter;
+            kvon::BridgeConcreteMaterialSettings concrete;
+            kvon::PartSizeCatalogFeatureSettings parts;
+            standards.evalGirderSegmentGroupSettings(group);
+            standards.evalClearanceEnvelopeSettings(envelope);
+            standards.evalGirderStyleSettings(styles);
+            standards.evalGirderFamilyIconSettings(icons);
+            standards.evalSplitterSettings(splitter.enabled, splitter.minimumClearance, splitter.minimumLength,
+                                           splitter.maximumSpan, splitter.maximumLength);
+            standards.evalConcreteMaterialSettings(concrete);
+            standards.evalPartSizeFeatureSettings(parts);
+        },
+        options);
+}

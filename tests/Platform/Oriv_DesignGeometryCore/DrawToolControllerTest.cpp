@@ -1,0 +1,244 @@
+// A road drawn with the draw controller on a real model file: stored,
+// reopened, undone as one step; the facades answer as the kernel does.
+
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/ConstrainedDefinition.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Git/DiffStat.h>
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_DesignGeometryCore/DrawToolController.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using kvon::CityObject;
+using kvon::ClassFeatureID;
+using kvon::ClassID;
+using kvon::ConstrainedDefinition;
+using kvon::Database;
+using kvon::DatabaseTable;
+using kvon::DesignGeometryFeaturizerBase;
+using kvon::DesignGeometryLayoutAction;
+using kvon::DiffStat;
+using kvon::GeometryBuffer;
+using kvon::Vec3d;
+namespace DesignGeometry = kvon::DesignGeometry;
+namespace dtc = kvon::DesignGeom;
+using kvon::DesignGeometry::DrawToolController;
+
+namespace {
+
+struct RoadModel {
+    QTemporaryDir dir;
+    std::wstring path;
+    std::unique_ptr<Database> db;
+    ClassID road = -1;
+
+    RoadModel()
+    {
+        path = dir.filePath(QStringLiteral("Roads.sqlite")).toStdWString();
+        QString error;
+        db = Database::Create(path, L"EPSG:32633", &error);
+        EXPECT_TRUE(db) << error.toStdString();
+        road = db->AddClass(L"Road", 205,
+                            {{CityObject::_ParentGuid(), fdo::DataType_String},
+                             {CityObject::_ParentTable(), fdo::DataType_String}},
+                            &error);
+        EXPECT_GE(road, 0) << error.toStdString();
+    }
+
+    void reopen()
+    {
+        db.reset();
+        QString error;
+        db = Database::Open(path, &error);
+        ASSERT_TRUE(db) << error.toStdString();
+    }
+};
+
+// Three PIs: start, one inner PI that takes the default curve, end.
+std::unique_ptr<DrawToolController> drawThreePIs(Database* db, ClassID road, int* changes = nullptr)
+{
+    auto controller = std::make_unique<DrawToolController>(std::make_unique<DesignGeometryFeaturizerBase>(db));
+    if (changes)
+        controller->geometryChanged.connect([changes] { ++*changes; });
+    EXPECT_TRUE(controller->initialize({Vec3d(500000.0, 4000000.0, 12.0), Vec3d(0, 0, -1)}, road));
+    EXPECT_TRUE(controller->firstPointClicked());
+    EXPECT_TRUE(controller->previewPoint(Vec3d(300.0, 0.0, 0.0)));
+    EXPECT_EQ(controller->previewAlignment().vertexCount(), 2u);
+    EXPECT_TRUE(controller->addPoint(Vec3d(300.0, 0.0, 0.0)));
+    EXPECT_TRUE(controller->addPoint(Vec3d(300.0, 300.0, 0.0)));
+    return controller;
+}
+
+} // namespace
+
+TEST(DrawToolController, RoadIsStoredReopenedAndUndoneAsOneStep)
+{
+    RoadModel model;
+    int changes = 0;
+    auto controller = drawThreePIs(model.db.get(), model.road, &changes);
+    EXPECT_EQ(changes, 2);
+    ASSERT_TRUE(controller->isValid());
+
+    const auto geometry = controller->designGeometry();
+    const auto& h = geometry->getConstraintManager()->horizontal();
+    ASSERT_EQ(h.vertexCount(), 3u);
+    EXPECT_DOUBLE_EQ(h.vertex(1).radius, 100.0); // the automatic default curve
+    ASSERT_EQ(h.elements().size(), 3u);
+    const double length = h.length();
+
+    const ClassFeatureID id = controller->commitDesignGeometry();
+    ASSERT_TRUE(id.isValid());
+    EXPECT_EQ(id.classID, model.road);
+    ASSERT_TRUE(model.db->CommitChanges("New feature", 0));
+
+    model.reopen();
+
+    // The road row holds the tessellated outline in model coordinates.
+    CityObject road(model.db.get(), model.road);
+    ASSERT_TRUE(road.queryID(id.featureID));
+    GeometryBuffer buffer;
+    ASSERT_TRUE(road.getGeometryBuffer(buffer));
+    EXPECT_EQ(buffer.geom_type(), GeometryBuffer::GT_LineString);
+    ASSERT_GT(buffer.point_count(), 10u); // the arc is tessellated
+    EXPECT_NEAR(buffer.GetPoint(0).x, 500000.0, 1e-6);
+    EXPECT_NEAR(buffer.GetPoint(buffer.point_count() - 1).y, 4000300.0, 1e-6);
+    EXPECT_NEAR(buffer.GetPoint(0).z, 12.0, 1e-9);
+    EXPECT_NEAR(buffer.PolylineLength(0), length, 0.05);
+    EXPECT_EQ(road.get(CityObject::_ParentTable()).AsString(), ConstrainedDefinition::DbTableName());
+    road.endQuery();
+
+    // The featurizer reads the definition back through the road.
+    DesignGeometryFeaturizerBase reader(model.db.get());
+    ASSERT_TRUE(reader.initializeDesignGeometry(id));
+    const auto loaded = reader.designGeometry();
+    EXPECT_EQ(loaded->getGuid(), geometry->getGuid());
+    const auto& lh = loaded->getConstraintManager()->horizontal();
+    ASSERT_EQ(lh.vertexCount(), 3u);
+    EXPECT_DOUBLE_EQ(lh.vertex(1).radius, 100.0);
+    EXPECT_NEAR(lh.length(), length, 1e-9);
+    EXPECT_EQ(loaded->getReferencePoint(), geometry->getReferencePoint());
+
+    // Undo takes back the definition and the road together.
+    DiffStat diff;
+    ASSERT_TRUE(model.db->UndoCommit(diff));
+    CityObject after(model.db.get(), model.road);
+    EXPECT_FALSE(after.queryID(id.featureID));
+    ConstrainedDefinition definitions(model.db.get());
+    EXPECT_EQ(definitions.queryCount(), 0);
+    DesignGeometryFeaturizerBase gone(model.db.get());
+    EXPECT_FALSE(gone.initializeDesignGeometry(id));
+}
+
+TEST(DrawToolController, EditsCommitAsUpdatesOfTheSameRows)
+{
+    RoadModel model;
+    auto controller = drawThreePIs(model.db.get(), model.road);
+    const ClassFeatureID id = controller->commitDesignGeometry();
+    ASSERT_TRUE(id.isValid());
+    ASSERT_TRUE(controller->addPoint(Vec3d(600.0, 300.0, 0.0)));
+    EXPECT_EQ(controller->commitDesignGeometry(), id);
+    EXPECT_EQ(DatabaseTable(model.db.get(), model.road).queryCount(), 1);
+    DesignGeometryFeaturizerBase reader(model.db.get());
+    ASSERT_TRUE(reader.initializeDesignGeometry(id));
+    EXPECT_EQ(reader.designGeometry()->getConstraintManager()->horizontal().vertexCount(), 4u);
+}
+
+TEST(DrawToolController, UndoCloseAndValidity)
+{
+    RoadModel model;
+    auto controller = drawThreePIs(model.db.get(), model.road);
+    EXPECT_FALSE(controller->addPoint(Vec3d(300.0, 300.0, 0.0))); // same as the last vertex
+    EXPECT_FALSE(controller->closeGeometry());                    // a line does not close
+    ASSERT_TRUE(controller->undo());
+    ASSERT_TRUE(controller->undo());
+    EXPECT_FALSE(controller->canUndo());
+    EXPECT_FALSE(controller->isValid()); // one point left
+    EXPECT_FALSE(controller->commitDesignGeometry().isValid());
+    EXPECT_EQ(DatabaseTable(model.db.get(), model.road).queryCount(), 0);
+
+    // An area closes back to its first vertex and is valid only then.
+    DrawToolController area(std::make_unique<DesignGeometryFeaturizerBase>(model.db.get()),
+                            DesignGeometry::GeometryKind::Area);
+    area.setElementType(DesignGeometry::ElementType::Line);
+    ASSERT_TRUE(area.initialize({Vec3d(0, 0, 0), Vec3d()}, model.road));
+    ASSERT_TRUE(area.addPoint(Vec3d(50, 0, 0)));
+    EXPECT_FALSE(area.closeGeometry());
+    ASSERT_TRUE(area.addPoint(Vec3d(50, 50, 0)));
+    EXPECT_FALSE(area.isValid());
+    ASSERT_TRUE(area.closeGeometry());
+    EXPECT_TRUE(area.isValid());
+    EXPECT_FALSE(area.addPoint(Vec3d(10, 10, 0)));
+    ASSERT_TRUE(area.undo());
+    EXPECT_FALSE(area.isValid());
+}
+
+TEST(DrawToolController, LayoutActions)
+{
+    RoadModel model;
+    DrawToolController controller(std::make_unique<DesignGeometryFeaturizerBase>(model.db.get()));
+    int actions = 0;
+    controller.actionChanged.connect([&actions] { ++actions; });
+    ASSERT_EQ(controller.getActions().size(), 2u);
+    EXPECT_EQ(controller.getActionDisplayName(DesignGeometryLayoutAction::ThreePointCurve), L"Three-point curve");
+
+    // Element type Line: inner PIs get no curve.
+    controller.setElementType(DesignGeometry::ElementType::Line);
+    ASSERT_TRUE(controller.initialize({Vec3d(0, 0, 0), Vec3d()}, model.road));
+    ASSERT_TRUE(controller.addPoint(Vec3d(100, 0, 0)));
+    ASSERT_TRUE(controller.addPoint(Vec3d(100, 100, 0)));
+    const auto& h = controller.designGeometry()->getConstraintManager()->horizontal();
+    EXPECT_EQ(h.vertex(1).type, dtc::HPIType::None);
+
+    // A default curve too large for short tangents falls back to the largest that fits.
+    controller.setElementType(DesignGeometry::ElementType::Curve);
+    ASSERT_TRUE(controller.addPoint(Vec3d(130, 130, 0)));
+    ASSERT_TRUE(controller.addPoint(Vec3d(160, 100, 0)));
+    EXPECT_EQ(h.vertex(3).type, dtc::HPIType::Arc);
+    EXPECT_LT(h.vertex(3).radius, 100.0);
+    EXPECT_GT(h.vertex(3).radius, 0.0);
+
+    // Three-point curve: an arc from the last vertex through a point to an end.
+    ASSERT_TRUE(controller.setCurrentElementAction(DesignGeometryLayoutAction::ThreePointCurve));
+    EXPECT_EQ(actions, 3);
+    const Vec3d start(160, 100, 0);
+    const double r = 50.0;
+    // Quarter circle centred at (160, 50): from (160,100) through 45 degrees to (210, 50).
+    ASSERT_TRUE(controller.addPoint(Vec3d(160 + r * std::sqrt(0.5), 50 + r * std::sqrt(0.5), 0)));
+    EXPECT_TRUE(controller.previewPoint(Vec3d(210, 50, 0)));
+    ASSERT_TRUE(controller.addPoint(Vec3d(210, 50, 0)));
+    const std::size_t n = h.vertexCount();
+    ASSERT_EQ(n, 7u);
+    EXPECT_NEAR(h.vertex(n - 2).point.x, 210.0, 1e-6); // tangents meet at (210, 100)
+    EXPECT_NEAR(h.vertex(n - 2).point.y, 100.0, 1e-6);
+    EXPECT_NEAR(h.vertex(n - 2).radius, r, 1e-6);
+    Vec3d last;
+    ASSERT_TRUE(controller.getLastGeomPoint(last));
+    EXPECT_EQ(last, Vec3d(210, 50, 0));
+    (void)start;
+    // Collinear points give no circle.
+    ASSERT_TRUE(controller.addPoint(Vec3d(210, 0, 0)));
+    EXPECT_FALSE(controller.addPoint(Vec3d(210, -50, 0)));
+}
+
+TEST(DrawToolController, ModelWhoseDefinitionTableKeepsNoGeometryIsLeftAlone)
+{
+    RoadModel model;
+    QString error;
+    ASSERT_GE(model.db->AddClass(ConstrainedDefinition::DbTableName(), 52,
+                                 {{ConstrainedDefinition::_AssetType(), fdo::DataType_String}}, &error),
+              0);
+    auto controller = drawThreePIs(model.db.get(), model.road);
+    EXPECT_FALSE(controller->commitDesignGeometry().isValid());
+    EXPECT_EQ(DatabaseTable(model.db.get(), model.road).queryCount(), 0);
+    EXPECT_EQ(ConstrainedDefinition(model.db.get()).queryCount(), 0);
+    EXPECT_FALSE(model.db->HasPendingChanges());
+}

@@ -1,0 +1,157 @@
+// Bindable UIs: their bindings, the registry that routes movie commands to
+// them, and Qt controls of a movie bound to the bindings.
+
+#include <Oriv_Flarex/FlarexBindableUI.h>
+#include <Oriv_Flarex/FlarexBindableUIManager.h>
+#include <Oriv_Flarex/FlarexBinding.h>
+#include <Oriv_Flarex/FlarexControlBinder.h>
+
+#include <common/TestSupport.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using kvon::Dom;
+using kvon::FlarexBindableUI;
+using kvon::FlarexBindableUIManager;
+using kvon::FlarexBinding;
+using kvon::FlarexBindingFlags;
+using Flags = kvon::FlarexBindingFlags;
+
+TEST(FlarexBinding, AFlagChangeIsAnnouncedOnce)
+{
+    FlarexBinding binding("title");
+    std::vector<std::string> changes;
+    QObject::connect(&binding, &FlarexBinding::valueChanged,
+                     [&changes](const std::string& flag, const Dom& value) { changes.push_back(flag + value.ToJson()); });
+    EXPECT_TRUE(binding.setValueAt(Flags::Value, Dom("A"), nullptr, false));
+    EXPECT_FALSE(binding.setValueAt(Flags::Value, Dom("A"), nullptr, false));
+    EXPECT_TRUE(binding.setValueAt(Flags::Enabled, Dom(false), nullptr, true));
+    EXPECT_EQ(changes, (std::vector<std::string>{"value\"A\"", "enabledfalse"}));
+    EXPECT_EQ(binding.toDom().ToJson(), R"({"value":"A","enabled":false})");
+    EXPECT_TRUE(binding.valueAt(Flags::Tooltip).isNull());
+}
+
+TEST(FlarexBinding, EnumBindingsKeepAValidIndex)
+{
+    kvon::FlarexValueBindingWithEnums choice("unit", Dom::FromJson(R"(["m","ft","km"])"));
+    EXPECT_EQ(choice.index(), -1);
+    const struct {
+        const char* value;
+        bool taken;
+        int index;
+    } cases[] = {{"2", true, 2}, {"3", false, 2}, {"-2", false, 2}, {"\"1\"", false, 2}, {"0", true, 0}};
+    for (const auto& row : cases) {
+        EXPECT_EQ(choice.setValueAt(Flags::Value, Dom::FromJson(row.value), nullptr, true), row.taken) << row.value;
+        EXPECT_EQ(choice.index(), row.index) << row.value;
+    }
+    choice.setValueAt(Flags::Value, Dom(2), nullptr, false);
+    choice.setEnums(Dom::FromJson(R"(["m"])"), nullptr);
+    EXPECT_EQ(choice.index(), -1) << "the chosen entry is gone";
+    EXPECT_EQ(choice.enums().ToJson(), R"(["m"])");
+
+    kvon::FlarexSimpleValueBinding simple("n", Dom(3));
+    EXPECT_EQ(simple.value().asInt(), 3);
+    EXPECT_TRUE(simple.setValue(Dom(4), nullptr, false));
+    EXPECT_EQ(simple.value().asInt(), 4);
+}
+
+TEST(FlarexBindableUI, BindingsByNameAndUidsOfTheirOwn)
+{
+    FlarexBindableUI first(static_cast<kvon::FlashGizmo*>(nullptr));
+    FlarexBindableUI second(static_cast<kvon::FlashGizmo*>(nullptr));
+    EXPECT_NE(first.uid(), second.uid());
+    EXPECT_EQ(first.uid().rfind(L"ui-", 0), 0u);
+
+    auto title = std::make_shared<kvon::FlarexSimpleValueBinding>("title", Dom("T"));
+    EXPECT_TRUE(first.addBinding(title));
+    EXPECT_FALSE(first.addBinding(std::make_shared<FlarexBinding>("title")));
+    EXPECT_FALSE(first.addBinding(nullptr));
+    EXPECT_EQ(first.binding("title"), title.get());
+    EXPECT_EQ(first.getBindingByName("title"), title.get());
+    EXPECT_EQ(first.getBindingByName("other"), nullptr);
+    EXPECT_EQ(first.bindings().size(), 1u);
+
+    int synced = 0;
+    QObject::connect(&first, &FlarexBindableUI::bindingsSynced, [&synced] { ++synced; });
+    first.syncUI();
+    EXPECT_EQ(synced, 1);
+}
+
+TEST(FlarexBindableUIManager, RoutesACommandToTheUIOfThatUid)
+{
+    FlarexBindableUIManager& registry = FlarexBindableUIManager::Instance();
+    auto card = std::make_shared<FlarexBindableUI>(static_cast<kvon::FlashGizmo*>(nullptr));
+    std::vector<std::string> seen;
+    card->AddHandler("Close", [&seen](const Dom& args) { seen.push_back(args.ToJson()); });
+    EXPECT_TRUE(registry.addUI(card));
+    EXPECT_EQ(registry.findUI(card->uid()), card);
+
+    EXPECT_TRUE(registry.dispatchCommand(card->uid(), "Close", Dom::FromJson("[1,\"x\"]")));
+    EXPECT_FALSE(registry.dispatchCommand(L"nobody", "Close", Dom()));
+    EXPECT_EQ(seen, std::vector<std::string>{"[1,\"x\"]"});
+
+    EXPECT_TRUE(registry.removeUI(card, true));
+    EXPECT_FALSE(registry.removeUI(card, true));
+    EXPECT_EQ(registry.findUI(card->uid()), nullptr);
+    EXPECT_FALSE(registry.dispatchCommand(card->uid(), "Close", Dom()));
+}
+
+TEST(FlarexControlBinder, ControlsFollowTheirBindingsAndWriteBack)
+{
+    oriv::test::app();
+    FlarexBindableUI ui(static_cast<kvon::FlashGizmo*>(nullptr));
+    auto action = std::make_shared<kvon::FlarexSimpleValueBinding>("run", Dom("Run"));
+    action->setValueAt(Flags::Tooltip, Dom("Runs it"), &ui, false);
+    auto name = std::make_shared<kvon::FlarexSimpleValueBinding>("name", Dom("Bridge"));
+    auto unit = std::make_shared<kvon::FlarexValueBindingWithEnums>("unit", Dom::FromJson(R"(["m","ft"])"));
+    unit->setValueAt(Flags::Value, Dom(1), &ui, false);
+
+    QPushButton button;
+    QLabel label;
+    QLineEdit edit;
+    QComboBox box;
+    kvon::FlarexControlBinder::bindButton(&button, action.get());
+    kvon::FlarexControlBinder::bindLabel(&label, name.get());
+    kvon::FlarexControlBinder::bindLineEdit(&edit, name.get(), &ui);
+    kvon::FlarexControlBinder::bindComboBox(&box, unit.get(), &ui);
+
+    EXPECT_EQ(button.text(), QStringLiteral("Run"));
+    EXPECT_EQ(button.toolTip(), QStringLiteral("Runs it"));
+    EXPECT_EQ(label.text(), QStringLiteral("Bridge"));
+    EXPECT_EQ(box.count(), 2);
+    EXPECT_EQ(box.currentIndex(), 1);
+
+    int clicks = 0;
+    QObject::connect(action.get(), &FlarexBinding::clicked, [&clicks] { ++clicks; });
+    button.click();
+    EXPECT_EQ(clicks, 1);
+    action->setValueAt(Flags::Enabled, Dom(false), &ui, false);
+    EXPECT_FALSE(button.isEnabled());
+
+    edit.setText(QStringLiteral("Pier"));
+    Q_EMIT edit.editingFinished();
+    EXPECT_EQ(name->value().asString(), "Pier");
+    EXPECT_EQ(label.text(), QStringLiteral("Pier")) << "the label follows the edit through the binding";
+    name->setValueAt(Flags::Editable, Dom(false), &ui, false);
+    EXPECT_TRUE(edit.isReadOnly());
+
+    Q_EMIT box.activated(0);
+    EXPECT_EQ(unit->index(), 0);
+    unit->setEnums(Dom::FromJson(R"(["mm"])"), &ui);
+    EXPECT_EQ(box.count(), 1);
+    EXPECT_EQ(box.itemText(0), QStringLiteral("mm"));
+
+    // A binding that goes first leaves the control alone.
+    action.reset();
+    button.click();
+    EXPECT_EQ(clicks, 1);
+}
+
+} // namespace

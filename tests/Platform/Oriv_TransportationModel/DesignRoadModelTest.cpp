@@ -1,0 +1,143 @@
+// The cache hands out a design road's model for its constrained definition;
+// its horizontal geometry and profile manipulator answer as the kernel does.
+
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/ConstrainedDefinition.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_DesignGeometryCore/DrawToolController.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
+#include <Oriv_ModelCore/IProfileGeomManip.h>
+#include <Oriv_ModelCore/IRoadGeometry.h>
+#include <Oriv_TransportationModel/ConstraintUtils.h>
+#include <Oriv_TransportationModel/DesignRoadModel.h>
+#include <Oriv_TransportationModel/TransportationModelUtilities.h>
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace ModelCore = kvon::ModelCore;
+namespace drm = kvon::DesignGeom;
+using kvon::ClassFeatureID;
+using kvon::Vec2d;
+using kvon::Vec3d;
+
+TEST(DesignRoadModel, CacheGivesTheRoadModelOfADrawnRoad)
+{
+    QTemporaryDir dir;
+    QString error;
+    auto db = kvon::Database::Create(dir.filePath(QStringLiteral("R.sqlite")).toStdWString(), L"EPSG:32633", &error);
+    ASSERT_TRUE(db) << error.toStdString();
+    const kvon::ClassID road = db->AddClass(L"Road", 205,
+                                            {{kvon::CityObject::_ParentGuid(), fdo::DataType_String},
+                                             {kvon::CityObject::_ParentTable(), fdo::DataType_String}},
+                                            &error);
+    kvon::DesignGeometry::DrawToolController controller(
+        std::make_unique<kvon::DesignGeometryFeaturizerBase>(db.get()));
+    ASSERT_TRUE(controller.initialize({Vec3d(1000, 2000, 0), Vec3d()}, road));
+    ASSERT_TRUE(controller.addPoint(Vec3d(300, 0, 0)));
+    ASSERT_TRUE(controller.addPoint(Vec3d(300, 300, 0)));
+    const ClassFeatureID roadId = controller.commitDesignGeometry();
+    ASSERT_TRUE(roadId.isValid());
+    const ClassFeatureID definition =
+        kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(db.get(), roadId);
+    ASSERT_TRUE(definition.isValid());
+
+    auto* cache = ModelCore::CacheManager::Instance();
+    const int64_t ctx = ModelCore::CacheManager::GenerateContext(db.get());
+    cache->registerSession(ctx, db.get());
+    kvon::DesignRoadModel::RegisterRoadModelFactory();
+    const auto model = cache->getFeatureAs<ModelCore::IRoadModel>(ctx, definition);
+    kvon::DesignRoadModel::UnregisterRoadModelFactory();
+    cache->unregisterSession(ctx);
+    ASSERT_TRUE(model);
+
+    const auto geometry = model->getDesignGeometry();
+    ASSERT_TRUE(geometry);
+    const drm::HAlignment& h = geometry->getConstraintManager()->horizontal();
+    EXPECT_EQ(h.vertexCount(), 3u);
+    EXPECT_DOUBLE_EQ(model->getRoadGeometry()->getLength(), h.length());
+    Vec3d reference;
+    ASSERT_TRUE(model->getReferencePoint(reference));
+    EXPECT_EQ(reference, Vec3d(1000, 2000, 0));
+    EXPECT_TRUE(model->isEditable());
+    EXPECT_EQ(model->constraintManager(), geometry->getConstraintManager());
+
+    // Horizontal information in model coordinates.
+    const auto info = model->horizontalGeometry();
+    ASSERT_TRUE(info);
+    EXPECT_DOUBLE_EQ(info->getLength(), h.length());
+    for (const double station : {0.0, 120.0, 250.0, h.length()}) {
+        SCOPED_TRACE(station);
+        Vec3d p;
+        ASSERT_TRUE(info->getPointAtStation(station, p));
+        Vec2d k;
+        ASSERT_TRUE(h.pointAt(station, k));
+        EXPECT_EQ(p, Vec3d(1000 + k.x, 2000 + k.y, 0));
+        double back = 0;
+        ASSERT_TRUE(info->getStationAtPoint(p + Vec3d(0, 0, 55), back, true));
+        EXPECT_NEAR(back, station, 1e-6);
+        ModelCore::HorizLocation location;
+        ASSERT_TRUE(info->getGeomDataNearPoint(p, location));
+        EXPECT_NEAR(location.station, station, 1e-6);
+    }
+    double station = 0;
+    EXPECT_FALSE(info->getStationAtPoint(Vec3d(900, 2000, 0), station, true));
+    EXPECT_TRUE(info->getStationAtPoint(Vec3d(900, 2000, 0), station, false));
+    EXPECT_FALSE(info->getPointAtStation(h.length() + 1, reference));
+
+    // The profile: none at first; added PVIs make one the kernel solves.
+    const auto profile = model->getProfileManip();
+    ASSERT_TRUE(profile);
+    EXPECT_FALSE(profile->hasProfile());
+    EXPECT_FALSE(profile->generateRoadProfile());
+    ASSERT_TRUE(profile->addPVI(0, 10, 0));
+    EXPECT_FALSE(profile->hasProfile());
+    ASSERT_TRUE(profile->addPVI(h.length(), 20, 0));
+    ASSERT_TRUE(profile->hasProfile());
+    ASSERT_TRUE(profile->addPVI(200, 4, 80));
+    EXPECT_FALSE(profile->addPVI(200, 5, 0)); // a PVI is there
+    const drm::VProfile& v = geometry->getConstraintManager()->vertical();
+    ASSERT_EQ(profile->getPVICount(), 3u);
+    for (const double s : {10.0, 170.0, 200.0, 230.0, 400.0}) {
+        double z = 0, kz = 0;
+        ASSERT_TRUE(profile->getElevationAtStationEx(s, z));
+        ASSERT_TRUE(v.elevationAt(s, kz));
+        EXPECT_DOUBLE_EQ(z, kz);
+        ModelCore::ProfileGeomData data;
+        ASSERT_TRUE(profile->getGeomDataAtStation(s, data));
+        EXPECT_EQ(static_cast<int>(data.elementNumber), v.getGeomDataAtStation(s).elementNumber);
+    }
+    ModelCore::VerticalCurveProperties curve;
+    ASSERT_TRUE(profile->getVerticalCurveProperties(1, curve));
+    EXPECT_DOUBLE_EQ(curve.length, 80.0);
+    EXPECT_FALSE(curve.crest); // a sag
+    EXPECT_FALSE(profile->getVerticalCurveProperties(0, curve));
+    double lo = 0, hi = 0;
+    ASSERT_TRUE(profile->getElevationRange(lo, hi));
+    EXPECT_DOUBLE_EQ(hi, 20.0);
+    EXPECT_GT(lo, 4.0); // the sag curve stays above its PVI
+    EXPECT_LT(lo, 10.0);
+    std::vector<std::pair<kvon::CONTROL_POINT_ID, int>> ids;
+    profile->getVerticalControlIds(ids);
+    EXPECT_EQ(ids.size(), v.getVerticalControlIds().size());
+    for (const auto& [id, grip] : ids) {
+        Vec2d p;
+        EXPECT_TRUE(profile->getVerticalControlPoint(id, p)) << grip;
+    }
+    EXPECT_FALSE(profile->setVerticalCurveLength(1, 1e5)); // does not fit
+    EXPECT_DOUBLE_EQ(v.pvi(1).curveLength, 80.0);
+    ASSERT_TRUE(profile->setPVIStnElev(1, 210, 5));
+    double s = 0, e = 0;
+    ASSERT_TRUE(profile->getPVIStationElevation(1, s, e));
+    EXPECT_EQ(std::make_pair(s, e), std::make_pair(210.0, 5.0));
+    ASSERT_TRUE(profile->deleteVerticalCurve(1));
+    ASSERT_TRUE(profile->deletePVI(1));
+    EXPECT_EQ(profile->getPVICount(), 2u);
+}

@@ -1,0 +1,217 @@
+// The bridge template style: its body, the archive that carries its parts,
+// and what it answers without the parametric catalogue service.
+
+#include <Styles/BridgeTemplateStyle.h>
+#include <Styles/StyleArchive.h>
+
+#include <Oriv_ContentManager/ContentLibrary.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <zip.h>
+
+using namespace kvon;
+using kvon::BridgeComponentModel::BridgeTemplateExportHandler;
+using kvon::BridgeComponentModel::BridgeTemplateStyle;
+using kvon::BridgeComponentModel::TemplateImportReport;
+
+namespace {
+
+void bridgeTestWrite(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray bridgeTestRead(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// An archive with the entries as given, names unchecked.
+void bridgeTestZip(const QString& path, const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_TRUE(archive);
+    for (const auto& entry : entries) {
+        void* copy = malloc(entry.second.size() + 1);
+        memcpy(copy, entry.second.data(), entry.second.size());
+        zip_source_t* source = zip_source_buffer(archive, copy, entry.second.size(), 1);
+        ASSERT_GE(zip_file_add(archive, entry.first.c_str(), source, ZIP_FL_ENC_UTF_8), 0) << entry.first;
+    }
+    ASSERT_EQ(zip_close(archive), 0);
+}
+
+std::set<std::string> bridgeTestEntries(const QString& zipPath)
+{
+    std::set<std::string> names;
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &error);
+    if (!archive)
+        return names;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i)
+        names.insert(zip_get_name(archive, zip_uint64_t(i), 0));
+    zip_discard(archive);
+    return names;
+}
+
+} // namespace
+
+TEST(BridgeTemplateStyle, BodyReadsAndWritesAsStored)
+{
+    BridgeTemplateStyle fresh;
+    Dom written;
+    fresh.to(written);
+    EXPECT_EQ(written["category"].asString(), "template");
+    EXPECT_EQ(written["revision"].asInt(), 1);
+    EXPECT_FALSE(written.has("bridge"));
+
+    BridgeTemplateStyle style;
+    const Dom body = Dom::FromJson(std::string(
+        R"({"styleType":"BridgeTemplate","name":"Span","revision":7,"bridge":[1],"parts":[{"partSizeId":"G1"}]})"));
+    ASSERT_TRUE(style.from(body));
+    EXPECT_EQ(style.name(), "Span");
+    EXPECT_EQ(style.category(), "");
+    EXPECT_EQ(style.revision(), 1);
+    EXPECT_TRUE(style.bridgeDefinition().isNull());
+    ASSERT_TRUE(style.partDefinitions().isArray());
+    Dom out;
+    style.to(out);
+    EXPECT_FALSE(out.has("category"));
+    EXPECT_FALSE(out.has("bridge"));
+    EXPECT_EQ(out["revision"].asInt(), 1);
+    EXPECT_EQ(out["parts"], body["parts"]);
+    EXPECT_FALSE(style.from(Dom::FromJson(std::string(R"({"styleType":"Bridge"})"))));
+}
+
+TEST(BridgeTemplateStyle, WithoutTheCatalogueServiceNothingResolvesAndExportAndImportAnswerFalse)
+{
+    BridgeTemplateStyle style;
+    style.setPartDefinitions(Dom::FromJson(std::string(R"([{"partSizeId":"G1"}])")));
+    int reports = 0;
+    EXPECT_FALSE(style.readyToUse(nullptr, nullptr, [&](const wchar_t*) { return ++reports, true; }));
+    EXPECT_EQ(reports, 0);
+
+    std::shared_ptr<IStyleExportHandler> exporter;
+    EXPECT_TRUE(style.exportReferences(exporter));
+    ASSERT_TRUE(exporter);
+    EXPECT_EQ(static_cast<BridgeTemplateExportHandler*>(exporter.get())->contentDomain(), "BridgeStructure");
+    QTemporaryDir dir;
+    EXPECT_FALSE(exporter->run(dir.filePath("out.json").toStdWString()));
+    EXPECT_FALSE(QFile::exists(dir.filePath("out.zip")));
+
+    auto importer = std::make_shared<IStyleImportHandler>();
+    importer->setImportFileName(dir.filePath("out.zip").toStdWString());
+    EXPECT_FALSE(style.importReferences(importer));
+    EXPECT_TRUE(importer->done());
+    EXPECT_TRUE(style.importReferences(importer)); // done: nothing more to do
+    std::shared_ptr<IStyleImportHandler> none;
+    EXPECT_TRUE(style.importReferences(none));
+}
+
+TEST(BridgeTemplateArchive, EntryNamesThatLeaveTheFolderAreUnsafe)
+{
+    for (const char* name : {"../x", "/etc/x", "Parts/../../x", "Parts/./x", "C:/x", "Parts\\x", "Parts//x", ""})
+        EXPECT_FALSE(StyleArchive::IsSafeEntryName(name)) << name;
+    for (const char* name : {"Parts/BridgeStructure/Girder/G1.PraxItem", "Styles/a..b.png", "Parts/"})
+        EXPECT_TRUE(StyleArchive::IsSafeEntryName(name)) << name;
+}
+
+TEST(BridgeTemplateArchive, ImportTakesOnlyPartsAndStylesAndSaysWhatItRefused)
+{
+    QTemporaryDir dir;
+    const QString library = dir.filePath("lib");
+    const QString outside = dir.filePath("outside");
+    QDir().mkpath(outside);
+    bridgeTestWrite(library + "/Parts/BridgeStructure/Girder/Mine.PraxItem", "mine");
+    bridgeTestWrite(library + "/Parts/BridgeStructure/Girder/Same.PraxItem", "same");
+    const QString zip = dir.filePath("import.zip");
+    bridgeTestZip(zip, {{"../x", "escape"},
+                        {"/etc/x", "absolute"},
+                        {"Parts/../../outside/y", "escape"},
+                        {"Other/z", "not content"},
+                        {"Parts/BridgeStructure/Girder/G1.PraxItem", "g1"},
+                        {"Parts/BridgeStructure/Girder/Mine.PraxItem", "theirs"},
+                        {"Parts/BridgeStructure/Girder/Same.PraxItem", "same"},
+                        {"Styles/Parametric Models/G1.PraxItem", "style"}});
+    ContentManagement::ContentLibrary content(library.toStdWString(), L"/Styles/", nullptr);
+    TemplateImportReport report;
+    EXPECT_FALSE(BridgeTemplateStyle::importArchive(zip.toStdWString(), content, report));
+
+    EXPECT_EQ(std::set<std::wstring>(report.refused.begin(), report.refused.end()),
+              (std::set<std::wstring>{L"../x", L"/etc/x", L"Parts/../../outside/y", L"Other/z"}));
+    EXPECT_EQ(report.kept, std::vector<std::wstring>{L"Parts/BridgeStructure/Girder/Mine.PraxItem"});
+    EXPECT_EQ(bridgeTestRead(library + "/Parts/BridgeStructure/Girder/Mine.PraxItem"), QByteArray("mine"));
+    EXPECT_EQ(bridgeTestRead(library + "/Parts/BridgeStructure/Girder/G1.PraxItem"), QByteArray("g1"));
+    EXPECT_EQ(bridgeTestRead(library + "/Styles/Parametric Models/G1.PraxItem"), QByteArray("style"));
+    EXPECT_FALSE(QFile::exists(dir.filePath("x")));
+    EXPECT_FALSE(QFile::exists(outside + "/y"));
+    EXPECT_FALSE(QFile::exists(library + "/Other/z"));
+    EXPECT_FALSE(QFile::exists("/etc/x"));
+}
+
+TEST(BridgeTemplateArchive, ExportCatalogueIsMergedIntoTheTemplateCatalogue)
+{
+    QTemporaryDir dir;
+    const QString library = dir.filePath("lib");
+    bridgeTestWrite(library + "/Parts/BridgeStructure/TemplateGirders.PraxCat",
+                    R"({"GlobalName":"TEMPLATEGIRDERS","ContentDomain":"BridgeStructure","Items":[)"
+                    R"({"LocalName":"Old","Uri":"/Parts/BridgeStructure/Girder/G0.PraxItem"}]})");
+    const QString zip = dir.filePath("import.zip");
+    bridgeTestZip(zip, {{"Parts/BridgeStructure/GirderExpCatalog.PraxCat",
+                         R"({"Items":[{"LocalName":"New","Uri":"/Parts/BridgeStructure/Girder/G1.PraxItem"}]})"},
+                        {"Parts/BridgeStructure/Girder/G1.PraxItem", "g1"}});
+    ContentManagement::ContentLibrary content(library.toStdWString(), L"/Styles/", nullptr);
+    TemplateImportReport report;
+    EXPECT_TRUE(BridgeTemplateStyle::importArchive(zip.toStdWString(), content, report));
+    EXPECT_TRUE(report.refused.empty());
+    EXPECT_FALSE(QFile::exists(library + "/Parts/BridgeStructure/GirderExpCatalog.PraxCat"));
+    const Dom merged = Dom::FromJson(bridgeTestRead(library + "/Parts/BridgeStructure/TemplateGirders.PraxCat").toStdString());
+    ASSERT_EQ(merged["Items"].size(), 2u);
+    EXPECT_EQ(merged["Items"][1]["LocalName"].asString(), "New");
+    EXPECT_EQ(merged["Uri"].asString(), "/Parts/BridgeStructure/TemplateGirders.PraxCat");
+}
+
+TEST(BridgeTemplateArchive, ExportPacksLocalPartsAndReportsAPartialExport)
+{
+    QTemporaryDir dir;
+    const QString library = dir.filePath("lib");
+    bridgeTestWrite(library + "/Parts/BridgeStructure/Girder/G1.PraxItem", "item");
+    bridgeTestWrite(library + "/Parts/BridgeStructure/Girder/G1.png", "preview");
+    bridgeTestWrite(library + "/Styles/Parametric Models/Girders/G1.PraxItem",
+                    R"({"EmbeddedData":{"styleType":"Parametric Models","partFamilyId":"G1"}})");
+    ContentManagement::ContentLibrary content(library.toStdWString(), L"/Styles/", nullptr);
+    const QString out = dir.filePath("out");
+    QDir().mkpath(out);
+
+    BridgeTemplateExportHandler complete(nullptr);
+    complete.setContentDomain("BridgeStructure");
+    complete.addPart("Girder", {L"/Parts/BridgeStructure/Girder/G1.PraxItem", L"/Parts/BridgeStructure/Girder/G1.png"},
+                     "Girder One");
+    ASSERT_TRUE(complete.exportTo((out + "/MyBridge.json").toStdWString(), content));
+    EXPECT_EQ(bridgeTestEntries(out + "/MyBridge.zip"),
+              (std::set<std::string>{"Parts/BridgeStructure/Girder/G1.PraxItem", "Parts/BridgeStructure/Girder/G1.png",
+                                     "Parts/BridgeStructure/GirderExpCatalog.PraxCat",
+                                     "Styles/Parametric Models/Girders/G1.PraxItem"}));
+
+    BridgeTemplateExportHandler partial(nullptr);
+    partial.setContentDomain("BridgeStructure");
+    partial.addPart("Girder", {L"/Parts/BridgeStructure/Girder/G1.PraxItem", L"/Parts/BridgeStructure/Girder/Gone.png"},
+                    "Girder One");
+    EXPECT_FALSE(partial.exportTo((out + "/Partial.json").toStdWString(), content));
+    EXPECT_EQ(partial.missingFiles(), std::vector<std::wstring>{L"/Parts/BridgeStructure/Girder/Gone.png"});
+    EXPECT_TRUE(QFile::exists(out + "/Partial.zip"));
+
+    BridgeTemplateExportHandler empty(nullptr);
+    EXPECT_FALSE(empty.exportTo((out + "/Nothing.json").toStdWString(), content));
+    EXPECT_FALSE(QFile::exists(out + "/Nothing.zip"));
+}

@@ -1,0 +1,198 @@
+#include <UIPlatform/Automation/ConditionParser.h>
+#include <UIPlatform/Automation/DomHelper.h>
+#include <UIPlatform/Automation/Driver.h>
+
+#include "common/FuzzLoop.h"
+#include "common/TestSupport.h"
+
+#include <Oriv_Platform/Log.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+using namespace kvon;
+using namespace kvon::ui;
+using namespace kvon::ui::selector;
+
+namespace {
+
+std::string repeat(const std::string& s, int n)
+{
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += s;
+    return out;
+}
+
+const AttributeValueEqualCondition* asEqual(const Condition* c)
+{
+    return dynamic_cast<const AttributeValueEqualCondition*>(c);
+}
+
+} // namespace
+
+TEST(ConditionParser, NullResults)
+{
+    for (const char* text : {"a >", ":not(a", "[x=", "a + b", "a-b", "#", "$", "[null]", ":NOT(a)", ":nota", "", "   ",
+                             "'abc'"})
+        EXPECT_EQ(ConditionParser::parse(text), nullptr) << text;
+    EXPECT_EQ(ConditionParser::parse(static_cast<const char*>(nullptr)), nullptr);
+}
+
+TEST(ConditionParser, MalformedSelectorLogsAWarning)
+{
+    std::atomic<int> warnings{0};
+    const Log::HandlerId id = Log::RegisterHandler(
+        [&](const Log::Entry& entry) {
+            if (entry.level == Log::Warning && entry.message.find(L"ConditionParser") != std::wstring::npos)
+                ++warnings;
+        },
+        Log::Warning);
+    EXPECT_EQ(ConditionParser::parse("a + b"), nullptr);
+    EXPECT_TRUE(oriv::test::waitFor([&] { return warnings.load() == 1; }));
+    Log::UnregisterCallback(id);
+}
+
+TEST(ConditionParser, LenientRecoveryGivesNameTestOrAttribute)
+{
+    struct Case {
+        const char* text;
+        const char* attribute;
+        Dom value;
+    };
+    const Case cases[] = {{"Button )", "name", Dom("Button")}, {"> a", "name", Dom("a")},
+                          {"[a=b c]", "a", Dom("b")},        {"a ] b", "name", Dom("a")},
+                          {"a$=", "name", Dom("a")},         {"#QPushButton", "type", Dom("QPushButton")},
+                          {"[x=3]", "x", Dom(3)},            {"[x=3.0]", "x", Dom(3.0)},
+                          {"[x=1e5]", "x", Dom(1e5)},        {"[x='3']", "x", Dom("3")},
+                          {"[x=true]", "x", Dom(true)},      {"[x=truex]", "x", Dom("truex")},
+                          {"[x=null]", "x", Dom()},          {"[name='O\\'K']", "name", Dom("O'K")},
+                          {"[x='\\u0041']", "x", Dom("A")},  {"[x=\"a\\nb\"]", "x", Dom("a\nb")},
+                          {"[x=1E5]", "x", Dom(100000)}};
+    for (const Case& c : cases) {
+        auto parsed = ConditionParser::parse(c.text);
+        const auto* equal = asEqual(parsed.get());
+        ASSERT_NE(equal, nullptr) << c.text;
+        EXPECT_EQ(equal->name(), c.attribute) << c.text;
+        EXPECT_EQ(equal->value(), c.value) << c.text;
+        EXPECT_EQ(equal->value().type(), c.value.type()) << c.text;
+    }
+}
+
+TEST(ConditionParser, NestingLimits)
+{
+    for (int n : {97, 100}) {
+        auto parsed = ConditionParser::parse(repeat("(", n) + "a" + repeat(")", n));
+        ASSERT_NE(asEqual(parsed.get()), nullptr) << n;
+    }
+    for (int n : {98, 99})
+        EXPECT_EQ(ConditionParser::parse(repeat("(", n) + "a" + repeat(")", n)), nullptr) << n;
+    auto nots = ConditionParser::parse(repeat(":not(", 48) + "a" + repeat(")", 48));
+    const Condition* c = nots.get();
+    for (int i = 0; i < 48; ++i) {
+        const auto* n = dynamic_cast<const NotCondition*>(c);
+        ASSERT_NE(n, nullptr) << i;
+        c = n->condition();
+    }
+    EXPECT_NE(asEqual(c), nullptr);
+    EXPECT_EQ(ConditionParser::parse(repeat(":not(", 49) + "a" + repeat(")", 49)), nullptr);
+}
+
+TEST(ConditionParser, BindingOfOperators)
+{
+    auto abc = ConditionParser::parse("a > b > c");
+    const auto* outer = dynamic_cast<const DescendantOfCondition*>(abc.get());
+    ASSERT_NE(outer, nullptr);
+    EXPECT_NE(dynamic_cast<const DescendantOfCondition*>(outer->ancestorCondition()), nullptr);
+
+    auto list = ConditionParser::parse("a, b, c");
+    const auto* any = dynamic_cast<const OrCondition*>(list.get());
+    ASSERT_NE(any, nullptr);
+    EXPECT_EQ(any->children().size(), 3u);
+
+    auto mixed = ConditionParser::parse("x y, z > w");
+    const auto* either = dynamic_cast<const OrCondition*>(mixed.get());
+    ASSERT_NE(either, nullptr);
+    EXPECT_NE(dynamic_cast<const AndCondition*>(either->children()[0].get()), nullptr);
+    EXPECT_NE(dynamic_cast<const DescendantOfCondition*>(either->children()[1].get()), nullptr);
+}
+
+TEST(ConditionParserFuzz, Mutations)
+{
+    std::vector<QByteArray> seeds{"#QPushButton[text='OK'] > okButton", "a, (b, c) > :not(d)", ":has([x^=1])",
+                                  "[x=1E5]", "[a$=b]*", "(((a)))"};
+    oriv::test::FuzzOptions options;
+    options.dictionary = {"(", ")", "[", "]", ":has", ":not", ">", ",", "=", "^=", "$=", "*=", "'", "\"", "\\u",
+                          "null", "true", "1e", "1E", "#", "*"};
+    options.maxSize = 4096;
+    oriv::test::fuzzLoop("ConditionParser", seeds, [](const QByteArray& input) {
+        auto parsed = ConditionParser::parse(input.toStdString());
+        if (parsed) {
+            auto root = UIElement::Create();
+            root->setName("a");
+            auto child = UIElement::Create();
+            child->setParent(root);
+            root->getChildren().push_back(child);
+            parsed->search(*root, false, false);
+            parsed->clone()->search(*root, true, true);
+        }
+    }, options);
+}
+
+TEST(DomHelper, RoundTripKeepsIdsDataPropertiesAndOrder)
+{
+    auto root = UIElement::Create();
+    root->setID("r");
+    root->setDriverID("QtDriver");
+    root->setDriverData(Dom("QWidget"));
+    root->setName("root");
+    for (const char* name : {"b", "a", "c"}) {
+        auto child = UIElement::Create();
+        child->setID(std::string("id-") + name);
+        child->setName(name);
+        child->getProperties()["n"] = 1.5;
+        child->setParent(root);
+        root->getChildren().push_back(child);
+    }
+    const Dom written = DomHelper::ToDom(*root, nullptr, true, true, true);
+    auto read = DomHelper::FromDom(written);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0]->getID(), "r");
+    EXPECT_EQ(read[0]->getDriverID(), "QtDriver");
+    EXPECT_EQ(read[0]->getDriverData(), Dom("QWidget"));
+    ASSERT_EQ(read[0]->getChildren().size(), 3u);
+    const char* order[] = {"b", "a", "c"};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(read[0]->getChildren()[i]->getName(), order[i]);
+        EXPECT_EQ(read[0]->getChildren()[i]->getParent(), read[0]);
+        EXPECT_EQ(read[0]->getChildren()[i]->getProperties()["n"], Dom(1.5));
+    }
+    EXPECT_EQ(DomHelper::ToDom(*read[0], nullptr, true, true, true), written);
+
+    AttributeValueEqualCondition none("name", Dom("zzz"));
+    EXPECT_TRUE(DomHelper::ToDom(*root, &none, true, true, true).isNull());
+    EXPECT_EQ(DomHelper::FromDom(Dom(3)).size(), 0u);
+}
+
+TEST(Driver, GetTileCenterTable)
+{
+    UIElement::Bounds b;
+    b.x = 100;
+    b.y = 50;
+    b.width = 40;
+    b.height = 20;
+    struct Case {
+        const char* position;
+        double x, y;
+    };
+    const Case cases[] = {{nullptr, 120, 60}, {"", 120, 60},     {"|2x2", 130, 60}, {"|4x5", 105, 60},
+                          {"|2x1y2", 110, 65}, {"|2x2|3y3", 130, 50 + 20.0 / 3 * 2 + 20.0 / 6},
+                          {"x2", 120, 60},     {"x0", 120, 60},     {"x", 120, 60},    {"|0x1", 120, 60},
+                          {"a3", 120, 60}};
+    for (const Case& c : cases) {
+        const Vec<2, double> p = Driver::GetTileCenter(b, c.position);
+        EXPECT_NEAR(p.x, c.x, 1e-9) << (c.position ? c.position : "null");
+        EXPECT_NEAR(p.y, c.y, 1e-9) << (c.position ? c.position : "null");
+    }
+}

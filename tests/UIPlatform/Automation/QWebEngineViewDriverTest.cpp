@@ -1,0 +1,103 @@
+#include <UIPlatform/Automation/ConditionParser.h>
+#include <UIPlatform/Automation/DomHelper.h>
+#include <UIPlatform/Automation/QWebEngineViewDriver.h>
+#include <UIPlatform/Automation/QWebEngineViewDriverBridge.h>
+#include <UIPlatform/Automation/QtDriver.h>
+#include <UIPlatform/Automation/Snapshot.h>
+
+#include "common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QMainWindow>
+#include <QMetaMethod>
+#include <QSignalSpy>
+#include <QUrl>
+#include <QWebChannel>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+using namespace kvon;
+using namespace kvon::ui;
+
+namespace {
+
+const char* const kWebDriverTestJQuery = "/usr/share/javascript/jquery/jquery.min.js";
+
+std::shared_ptr<Snapshot> webDriverTestSnapshot(const QtDriver& driver)
+{
+    auto snapshot = std::make_shared<Snapshot>();
+    auto root = snapshot->getRootElement();
+    for (const auto& e : DomHelper::FromDom(driver.getUIElements(true))) {
+        e->setParent(root);
+        root->getChildren().push_back(e);
+    }
+    return snapshot;
+}
+
+selector::ElementList webDriverTestFind(const Snapshot& snapshot, const char* text)
+{
+    return selector::ConditionParser::parse(text)->search(*snapshot.getRootElement(), false, false);
+}
+
+} // namespace
+
+TEST(QWebEngineViewDriver, PageScriptIsOurResourceAndBridgeOffersOnlyTheWalk)
+{
+    QFile script(QStringLiteral(":/Automation/QWebEngineViewDriver.js"));
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(script.readAll().contains("function createDom("));
+
+    QStringList offered;
+    const QMetaObject& meta = QWebEngineViewDriverBridge::staticMetaObject;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i)
+        offered << QString::fromLatin1(meta.method(i).name());
+    EXPECT_EQ(offered, (QStringList{"log", "beginElement", "addProperty", "setGeometry", "endElement"}));
+    EXPECT_EQ(meta.propertyCount(), meta.propertyOffset());
+}
+
+// Starts the browser engine: slower than the rest, and needs the page's jQuery.
+TEST(QWebEngineViewDriver, WalksPageAndSurvivesPageDeletingTheBridge)
+{
+    if (!QFile::exists(QString::fromLatin1(kWebDriverTestJQuery)))
+        GTEST_SKIP() << "jQuery is not installed";
+    oriv::test::app();
+    QMainWindow window;
+    auto* view = new QWebEngineView(&window);
+    window.setCentralWidget(view);
+    window.setGeometry(0, 0, 400, 300);
+    window.show();
+    QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+    view->setHtml(QStringLiteral("<html><head><script src=\"jquery.min.js\"></script></head><body>"
+                                 "<p id=\"first\">one</p><p style=\"display:none\">two</p>"
+                                 "<input type=\"text\" name=\"field\"></body></html>"),
+                  QUrl(QStringLiteral("file:///usr/share/javascript/jquery/")));
+    ASSERT_TRUE(oriv::test::waitFor([&] { return loaded.count() > 0; }, std::chrono::seconds(30)));
+    ASSERT_TRUE(loaded.first().first().toBool());
+
+    QtDriver driver;
+    auto snapshot = webDriverTestSnapshot(driver);
+    auto body = webDriverTestFind(*snapshot, "#WebElement[name=BODY]");
+    ASSERT_EQ(body.size(), 1u);
+    auto first = webDriverTestFind(*snapshot, "[id=first]");
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0]->getID(), body[0]->getID() + " :nth-child(0)");
+    EXPECT_TRUE(webDriverTestFind(*snapshot, "[text=two]").empty()); // hidden with visible-only
+    auto field = webDriverTestFind(*snapshot, "field");
+    ASSERT_EQ(field.size(), 1u);
+    EXPECT_EQ(field[0]->getProperties()["htmlType"], Dom("text"));
+    EXPECT_EQ(field[0]->getID(), body[0]->getID() + " :nth-child(2)");
+    Dom result;
+    EXPECT_FALSE(driver.callFunction(field[0], "click", result));
+    EXPECT_FALSE(driver.setProperty(field[0], "value", Dom("x")));
+
+    // The page can only reach the bridge; deleting it costs one walk's set-up.
+    bool done = false;
+    view->page()->runJavaScript(QStringLiteral("window.jsBridge.deleteLater();"), [&](const QVariant&) { done = true; });
+    oriv::test::waitFor([&] { return done; });
+    oriv::test::waitFor([&] { return !view->page()->webChannel()->registeredObjects().contains("jsBridge"); },
+                        std::chrono::milliseconds(2000));
+    auto again = webDriverTestSnapshot(driver);
+    EXPECT_EQ(webDriverTestFind(*again, "[id=first]").size(), 1u);
+}
