@@ -333,7 +333,7 @@ private:
     kvon::LogModel* GetLogModel();
     // A dock toggle: a toolbar command without callback whose trigger calls
     // `show` with the command's toggled state.
-    void AddDockCommand(QAction* action, void (StudioMainWindow::*show)(bool));
+    void AddDockCommand(QAction* action, void (StudioMainWindow::*show)(bool), kvon::IFeatureOpCheck* check = nullptr);
     // Shows or hides the log view or script console dock of the current page.
     void ShowHomeOrModelDock(bool show, kvon::StudioDockWidget* (&docks)[2], const char* objectName,
                              const char* title, Qt::DockWidgetAreas areas, QAction* action, int usageId,

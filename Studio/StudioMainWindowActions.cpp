@@ -498,6 +498,23 @@ void StudioMainWindow::SetupActions()
         selection->clear(-1);
         self->OnSelectionChanged();
     });
+    // The panels' docks; each command's toggled state follows its dock.
+    kvon::IFeatureOpCheck* editable = m_editableDocumentCheck.get();
+    AddDockCommand(ui->action_Window_DataSources, &StudioMainWindow::ShowDataSourceExplorerDock, editable);
+    AddDockCommand(ui->action_Window_PropertyInspector, &StudioMainWindow::ShowPropertiesDock, editable);
+    AddDockCommand(ui->action_Window_DataTable, &StudioMainWindow::ShowDataTableDock, editable);
+    AddDockCommand(ui->action_Window_Proposal, &StudioMainWindow::ShowProposalDock, editable);
+    AddDockCommand(ui->action_Window_StylePalettes, &StudioMainWindow::ShowStylizationDock, editable);
+    AddDockCommand(ui->action_Window_StyleRules, &StudioMainWindow::ShowRuleExplorerDock, editable);
+    AddDockCommand(ui->action_Window_Scripting, &StudioMainWindow::ShowScriptingDock);
+    AddDockCommand(ui->action_Window_ModelExplorer, &StudioMainWindow::ShowModelExplorerDock);
+    AddDockCommand(ui->action_Window_Watermarks, &StudioMainWindow::ShowWatermarksDock, editable);
+    AddDockCommand(ui->action_Window_Chronell, &StudioMainWindow::ShowChronellDock, editable);
+    AddDockCommand(ui->action_Window_Theming, &StudioMainWindow::ShowThemingDock, editable);
+    AddDockCommand(ui->action_Window_TerrainShading, &StudioMainWindow::ShowTerrainShadingDock, editable);
+    AddDockCommand(ui->action_Window_PointCloudShading, &StudioMainWindow::ShowPointCloudShadingDock, editable);
+    AddDockCommand(ui->action_Window_Log, &StudioMainWindow::ShowLogViewDock);
+
     // The model properties and the snapshot dialog come later.
     unavailable(ui->action_Project_Properties);
     unavailable(ui->action_View_CameraSnapshotDialog);

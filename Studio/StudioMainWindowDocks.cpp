@@ -82,12 +82,13 @@ kvon::LogModel* StudioMainWindow::GetLogModel()
     return m_logModel;
 }
 
-void StudioMainWindow::AddDockCommand(QAction* action, void (StudioMainWindow::*show)(bool))
+void StudioMainWindow::AddDockCommand(QAction* action, void (StudioMainWindow::*show)(bool),
+                                      kvon::IFeatureOpCheck* check)
 {
     // Once: a second registration would add a second toolbar button.
     if (GetCommand(action))
         return;
-    const std::shared_ptr<kvon::uiplatform::service::Command> command = AddToolbarCommand(action, nullptr, {});
+    const std::shared_ptr<kvon::uiplatform::service::Command> command = AddToolbarCommand(action, check, {});
     if (!command)
         return;
     const QPointer<StudioMainWindow> self(this);

@@ -3,11 +3,15 @@
 #include <UIPlatform/API/Command.h>
 #include <UIPlatform/API/impl/Widget/ButtonImpl.h>
 
+#include <typeinfo>
+
 namespace kvon::uiplatform::controls {
 
 namespace {
 
 using Access = kvon::Platform::Properties::Property::Access;
+
+const bool g_buttonSampleRegistered = widget::Widget::RegisterClassName(typeid(Button), &Button::CreateSample);
 
 } // namespace
 
@@ -80,6 +84,12 @@ void Button::setEnabled(bool enabled) { setPropertyValue("enabled", Dom(enabled)
 void Button::setChecked(bool checked) { setPropertyValue("checked", Dom(checked)); }
 void Button::setCheckable(bool checkable) { setPropertyValue("checkable", Dom(checkable)); }
 void Button::setVisible(bool visible) { setPropertyValue("visible", Dom(visible)); }
+
+widget::Widget* Button::CreateSample()
+{
+    return new Button("mBtn", "Click Me", "corvane_logo", "Something wonderful will happen", L"Button.qss",
+                      std::wstring());
+}
 
 std::string Button::getType() const
 {

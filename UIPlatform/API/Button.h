@@ -65,6 +65,8 @@ public:
     void setVisible(bool visible);
 
     std::string getType() const override;
+    // The demonstration instance of the control registry.
+    static widget::Widget* CreateSample();
     // The "visible" property; false until it was set.
     bool getVisible() const override;
     bool bind(service::Command& command) override;

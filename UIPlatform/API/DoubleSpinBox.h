@@ -1,6 +1,7 @@
 #pragma once
 
-// A number field (double) whose state is its properties: "editable", "prefix", "suffix", "decimals", "minimum", "maximum", "value" (the main
+// A number field (double) whose state is its properties: "editable",
+// "prefix", "suffix", "decimals", "minimum", "maximum", "value" (the main
 // value) and "singleStep". The number is stored when the user finishes an
 // edit and it differs from "value".
 
@@ -9,19 +10,13 @@
 
 namespace kvon::uiplatform::controls {
 
-class DoubleSpinBox : public SpinBoxControlBase<kvon::DoubleSpinBoxImpl, double> {
+class DoubleSpinBox : public DecimalSpinBoxControl<SpinBoxControlBase<kvon::DoubleSpinBoxImpl, double>> {
 public:
     DoubleSpinBox(double value, int decimals, double minimum, double maximum, double singleStep,
                   const std::string& name);
     ~DoubleSpinBox() override;
 
     std::string getType() const override;
-    std::shared_ptr<Property> decimals() const;
-    int getDecimals() const;
-    bool setDecimals(int decimals);
-
-protected:
-    void setWidgetValue(const std::string& name, const kvon::Dom& value) override;
 };
 
 } // namespace kvon::uiplatform::controls

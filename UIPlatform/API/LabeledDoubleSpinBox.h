@@ -1,36 +1,25 @@
 #pragma once
 
-// A titled number field (double) whose state is its properties: "editable", "enabled",
-// "title", "prefix", "suffix", "decimals", "minimum", "maximum", "value" (the main
-// value) and "singleStep". The number is stored when the user finishes an
-// edit and it differs from "value".
+// A titled number field (double) whose state is its properties: "editable",
+// "enabled", "title", "prefix", "suffix", "decimals", "minimum", "maximum",
+// "value" (the main value) and "singleStep". The number is stored when the
+// user finishes an edit and it differs from "value".
 
 #include <UIPlatform/API/SpinBoxControlBase.h>
 #include <UIPlatform/API/impl/Widget/LabeledDoubleSpinBoxImpl.h>
 
 namespace kvon::uiplatform::controls {
 
-class LabeledDoubleSpinBox : public SpinBoxControlBase<kvon::LabeledDoubleSpinBoxImpl, double> {
+class LabeledDoubleSpinBox
+    : public DecimalSpinBoxControl<TitledSpinBoxControl<SpinBoxControlBase<kvon::LabeledDoubleSpinBoxImpl, double>>> {
 public:
     LabeledDoubleSpinBox(const std::string& title, double value, int decimals, double minimum, double maximum,
                          double singleStep, const std::string& name);
     ~LabeledDoubleSpinBox() override;
 
     std::string getType() const override;
-    std::shared_ptr<Property> title() const;
-    std::string getTitle() const;
-    bool setTitle(const std::string& title);
-    std::shared_ptr<Property> enabled() const;
-    bool getEnabled() const;
-    void setEnabled(bool enabled);
-    std::shared_ptr<Property> decimals() const;
-    int getDecimals() const;
-    bool setDecimals(int decimals);
 
     static widget::Widget* CreateSample();
-
-protected:
-    void setWidgetValue(const std::string& name, const kvon::Dom& value) override;
 };
 
 } // namespace kvon::uiplatform::controls

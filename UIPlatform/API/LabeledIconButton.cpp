@@ -4,7 +4,16 @@
 
 #include <QWidget>
 
+#include <typeinfo>
+
 namespace kvon::uiplatform::controls {
+
+namespace {
+
+const bool g_labeledIconButtonSampleRegistered =
+    widget::Widget::RegisterClassName(typeid(LabeledIconButton), &LabeledIconButton::CreateSample);
+
+} // namespace
 
 LabeledIconButton::LabeledIconButton(const std::string& text, const std::string& tooltip, const std::string& iconName,
                                      bool rightAligned, const std::string& name,
@@ -63,6 +72,12 @@ void LabeledIconButton::hide()
 {
     if (QWidget* widget = getQWidget())
         widget->hide();
+}
+
+widget::Widget* LabeledIconButton::CreateSample()
+{
+    return new LabeledIconButton("Back to the future", "Return to the model you last worked on", "back_to_model",
+                                 false, "sample", std::wstring(), 0);
 }
 
 std::string LabeledIconButton::getType() const

@@ -46,6 +46,9 @@ public:
 
     std::string getType() const override;
 
+    // The demonstration instance of the control registry.
+    static widget::Widget* CreateSample();
+
     // The icon, or the clickable label, was clicked.
     signals::signal<void()> clicked;
     // Qt asked the icon or the label for its tooltip.

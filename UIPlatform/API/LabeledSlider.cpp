@@ -11,17 +11,13 @@ namespace {
 const bool g_labeledSliderSampleRegistered =
     widget::Widget::RegisterClassName(typeid(LabeledSlider), &LabeledSlider::CreateSample);
 
-int labeledSliderInt(const kvon::Dom& value)
-{
-    return static_cast<int>(value.asInt(0));
-}
-
 } // namespace
 
 LabeledSlider::LabeledSlider(const std::string& title, int minimum, int maximum, int sliderPosition,
                              const std::string& name, ValueConverter valueConverter, const std::wstring& styleSheet,
                              const std::wstring& configStyleSheet)
-    : Widget(std::make_unique<kvon::LabeledSliderImpl>(std::move(valueConverter), styleSheet, configStyleSheet))
+    : SliderControlBase(
+          std::make_unique<kvon::LabeledSliderImpl>(std::move(valueConverter), styleSheet, configStyleSheet))
 {
     createProperty("title", kvon::Dom(title), Property::ReadWrite);
     createProperty("minimum", kvon::Dom(minimum), Property::ReadWrite);
@@ -61,44 +57,9 @@ std::string LabeledSlider::getType() const
     return "LabeledSlider";
 }
 
-kvon::LabeledSliderImpl* LabeledSlider::getImpl() const
-{
-    return static_cast<kvon::LabeledSliderImpl*>(Widget::getImpl());
-}
-
 std::shared_ptr<LabeledSlider::Property> LabeledSlider::value() const
 {
     return sliderPosition();
-}
-
-int LabeledSlider::getMinimum() const
-{
-    return labeledSliderInt(getPropertyValue("minimum"));
-}
-
-int LabeledSlider::getMaximum() const
-{
-    return labeledSliderInt(getPropertyValue("maximum"));
-}
-
-int LabeledSlider::getSliderPosition() const
-{
-    return labeledSliderInt(getPropertyValue("sliderPosition"));
-}
-
-bool LabeledSlider::setMinimum(int minimum)
-{
-    return setPropertyValue("minimum", kvon::Dom(minimum));
-}
-
-bool LabeledSlider::setMaximum(int maximum)
-{
-    return setPropertyValue("maximum", kvon::Dom(maximum));
-}
-
-bool LabeledSlider::setSliderPosition(int position)
-{
-    return setPropertyValue("sliderPosition", kvon::Dom(position));
 }
 
 std::string LabeledSlider::getTitle() const
@@ -183,12 +144,7 @@ void LabeledSlider::setValueConverter(ValueConverter valueConverter)
 
 void LabeledSlider::onSliderPositionChanged(int position)
 {
-    // The echo of a program write: the slider shows the whole part of what
-    // the property holds (a bound view model may hold 948.0 or 547.4), and
-    // showing it must not write it back changed.
-    const kvon::Dom held = getPropertyValue("sliderPosition");
-    const bool alreadyHeld = held.isNumber() && held.asInt(0) == position;
-    if (!alreadyHeld && !onWidgetValueChanged("sliderPosition", kvon::Dom(position)))
+    if (!takeSliderPosition(position))
         return;
     const ValueConverter converter = getImpl()->valueConverter();
     getImpl()->setValueLabelText(converter ? converter(position) : std::to_string(position));
@@ -209,11 +165,9 @@ void LabeledSlider::onSliderReleased(int position)
 void LabeledSlider::setWidgetValue(const std::string& name, const kvon::Dom& value)
 {
     kvon::LabeledSliderImpl* impl = getImpl();
-    if (name == "minimum") {
-        impl->setMinimum(labeledSliderInt(value));
-    } else if (name == "maximum") {
-        impl->setMaximum(labeledSliderInt(value));
-    } else if (name == "sliderPosition" || name == "sliderReleased" || name == "sliderDragged") {
+    if (setRangeWidgetValue(name, value))
+        return;
+    if (name == "sliderPosition" || name == "sliderReleased" || name == "sliderDragged") {
         impl->setSliderPosition(value);
     } else if (name == "title") {
         impl->setTitle(value.asString());

@@ -13,7 +13,7 @@
 // "sliderPosition"; callers that act once per gesture watch
 // "sliderReleased". Main thread only.
 
-#include <UIPlatform/API/Widget.h>
+#include <UIPlatform/API/SliderControlBase.h>
 
 #include <functional>
 #include <memory>
@@ -25,7 +25,7 @@ class LabeledSliderImpl;
 
 namespace kvon::uiplatform::controls {
 
-class LabeledSlider : public widget::Widget {
+class LabeledSlider : public SliderControlBase<kvon::LabeledSliderImpl> {
 public:
     using ValueConverter = std::function<std::string(int)>;
 
@@ -40,13 +40,6 @@ public:
     std::string getType() const override;
     // "sliderPosition".
     std::shared_ptr<Property> value() const override;
-
-    int getMinimum() const;
-    int getMaximum() const;
-    int getSliderPosition() const;
-    bool setMinimum(int minimum);
-    bool setMaximum(int maximum);
-    bool setSliderPosition(int position);
 
     std::string getTitle() const;
     bool setTitle(const std::string& title);
@@ -77,7 +70,6 @@ public:
 
 protected:
     void setWidgetValue(const std::string& name, const kvon::Dom& value) override;
-    kvon::LabeledSliderImpl* getImpl() const;
 
 private:
     void onSliderPositionChanged(int position);

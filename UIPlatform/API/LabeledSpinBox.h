@@ -1,33 +1,24 @@
 #pragma once
 
-// A titled number field (int) whose state is its properties: "editable", "enabled",
-// "title", "prefix", "suffix", "minimum", "maximum", "value" (the main
-// value) and "singleStep". The number is stored when the user finishes an
-// edit and it differs from "value".
+// A titled number field (int) whose state is its properties: "editable",
+// "enabled", "title", "prefix", "suffix", "minimum", "maximum", "value" (the
+// main value) and "singleStep". The number is stored when the user finishes
+// an edit and it differs from "value".
 
 #include <UIPlatform/API/SpinBoxControlBase.h>
 #include <UIPlatform/API/impl/Widget/LabeledSpinBoxImpl.h>
 
 namespace kvon::uiplatform::controls {
 
-class LabeledSpinBox : public SpinBoxControlBase<kvon::LabeledSpinBoxImpl, int> {
+class LabeledSpinBox : public TitledSpinBoxControl<SpinBoxControlBase<kvon::LabeledSpinBoxImpl, int>> {
 public:
     LabeledSpinBox(const std::string& title, int value, int minimum, int maximum, int singleStep,
                    const std::string& name);
     ~LabeledSpinBox() override;
 
     std::string getType() const override;
-    std::shared_ptr<Property> title() const;
-    std::string getTitle() const;
-    bool setTitle(const std::string& title);
-    std::shared_ptr<Property> enabled() const;
-    bool getEnabled() const;
-    void setEnabled(bool enabled);
 
     static widget::Widget* CreateSample();
-
-protected:
-    void setWidgetValue(const std::string& name, const kvon::Dom& value) override;
 };
 
 } // namespace kvon::uiplatform::controls

@@ -4,8 +4,32 @@
 #include <UIPlatform/API/impl/Widget/SlideMenuImpl.h>
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace kvon::uiplatform::controls {
+
+namespace {
+
+widget::Widget* slideMenuCreateSample()
+{
+    const std::wstring styleSheet = L"DesignViewSlideMenu.qss";
+    auto* menu = new SlideMenu(nullptr, "DesignViewSlideMenuR2L", styleSheet, std::wstring());
+    menu->setTooltip("View Menu");
+    menu->setExpanded(true);
+    const char* const buttons[][3] = {{"default_view", "dv_menu_concept_view", "Concept View"},
+                                      {"engineering_view", "dv_menu_engineering_view", "Engineering View"}};
+    for (const auto& entry : buttons) {
+        const std::shared_ptr<Button> button =
+            Button::Create(entry[0], std::string(), entry[1], entry[2], styleSheet, std::wstring());
+        button->setCheckable(true);
+        menu->addButton(button, -1);
+    }
+    return menu;
+}
+
+const bool g_slideMenuSampleRegistered = widget::Widget::RegisterClassName(typeid(SlideMenu), &slideMenuCreateSample);
+
+} // namespace
 
 SlideMenu::SlideMenu(const widget::UIObject* owner, const std::string& name, const std::wstring& styleSheetFileName,
                      const std::wstring& configStyleSheetFileName)

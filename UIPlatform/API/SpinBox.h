@@ -1,8 +1,9 @@
 #pragma once
 
-// A number field (int) whose state is its properties: "editable", "prefix", "suffix", "minimum", "maximum", "value" (the main
-// value) and "singleStep". The number is stored when the user finishes an
-// edit and it differs from "value".
+// A number field (int) whose state is its properties: "editable", "prefix",
+// "suffix", "minimum", "maximum", "value" (the main value) and "singleStep".
+// The number is stored when the user finishes an edit and it differs from
+// "value".
 
 #include <UIPlatform/API/SpinBoxControlBase.h>
 #include <UIPlatform/API/impl/Widget/SpinBoxImpl.h>
@@ -18,9 +19,6 @@ public:
     std::string getType() const override;
 
     static widget::Widget* CreateSample();
-
-protected:
-    void setWidgetValue(const std::string& name, const kvon::Dom& value) override;
 };
 
 } // namespace kvon::uiplatform::controls

@@ -3,16 +3,30 @@
 // What the four number controls share: the "editable", "prefix", "suffix",
 // "minimum", "maximum", "value" (main value) and "singleStep" properties,
 // their accessors, pushing them to the implementation, and storing a
-// committed number that differs from "value". The controls neither clamp
-// nor validate; validators on the properties do.
+// committed number that differs from "value". A titled control adds
+// "enabled" and "title", a decimal one "decimals"; the implementation's
+// setters say which it is. The controls neither clamp nor validate;
+// validators on the properties do.
 
 #include <UIPlatform/API/Widget.h>
 
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 namespace kvon::uiplatform::controls {
+
+template <typename Impl, typename = void>
+struct SpinBoxImplHasTitle : std::false_type {};
+template <typename Impl>
+struct SpinBoxImplHasTitle<Impl, std::void_t<decltype(std::declval<Impl&>().setTitle(std::string()))>>
+    : std::true_type {};
+
+template <typename Impl, typename = void>
+struct SpinBoxImplHasDecimals : std::false_type {};
+template <typename Impl>
+struct SpinBoxImplHasDecimals<Impl, std::void_t<decltype(std::declval<Impl&>().setDecimals(0))>> : std::true_type {};
 
 template <typename Impl, typename T>
 class SpinBoxControlBase : public widget::Widget {
@@ -43,6 +57,9 @@ public:
     bool setSingleStep(T value) { return setPropertyValue("singleStep", kvon::Dom(value)); }
 
 protected:
+    static constexpr bool kTitled = SpinBoxImplHasTitle<Impl>::value;
+    static constexpr bool kDecimal = SpinBoxImplHasDecimals<Impl>::value;
+
     explicit SpinBoxControlBase(std::unique_ptr<Impl> impl)
         : Widget(std::move(impl))
     {
@@ -58,16 +75,45 @@ protected:
             return value.asDouble(0.0);
     }
 
-    // After the properties exist, so that the initial pushes report nothing.
-    void connectCommits()
+    // The constructors' common part: the properties in the order the
+    // controls list them, the committed-number connection, the name. The
+    // title and the decimals are used only where the control has them.
+    void createNumberProperties(const std::string& title, T value, int decimals, T minimum, T maximum,
+                                T singleStep, const std::string& name)
     {
+        createProperty("editable", kvon::Dom(true), Property::ReadWrite);
+        if constexpr (kTitled) {
+            createProperty("enabled", kvon::Dom(true), Property::ReadWrite);
+            createProperty("title", kvon::Dom(title), Property::ReadWrite);
+        }
+        createProperty("prefix", Property::ReadWrite);
+        createProperty("suffix", Property::ReadWrite);
+        if constexpr (kDecimal)
+            createProperty("decimals", kvon::Dom(decimals), Property::ReadWrite);
+        createProperty("minimum", kvon::Dom(minimum), Property::ReadWrite);
+        createProperty("maximum", kvon::Dom(maximum), Property::ReadWrite);
+        createProperty("value", kvon::Dom(value), Property::ReadWrite);
+        createProperty("singleStep", kvon::Dom(singleStep), Property::ReadWrite);
+        // After the properties exist, so that the initial pushes report nothing.
         getImpl()->valueCommitted.connect([this](T committed) { onValueCommitted(committed); });
+        setName(name);
     }
 
-    // The names every number control knows; false for any other.
-    bool setCommonWidgetValue(const std::string& name, const kvon::Dom& value)
+    void setWidgetValue(const std::string& name, const kvon::Dom& value) override
     {
         Impl* impl = getImpl();
+        if constexpr (kTitled) {
+            if (name == "title")
+                return impl->setTitle(value.asString());
+            if (name == "enabled")
+                return impl->setEnabled(value.asBool(false));
+            if (name == "tag")
+                return;
+        }
+        if constexpr (kDecimal) {
+            if (name == "decimals")
+                return impl->setDecimals(static_cast<int>(value.asInt(0)));
+        }
         if (name == "editable")
             impl->setEditable(value.asBool(false));
         else if (name == "prefix")
@@ -85,9 +131,8 @@ protected:
             impl->setValue(getValue());
         } else if (name == "singleStep")
             impl->setSingleStep(number(value));
-        else
-            return false;
-        return true;
+        else if (!_setToolTipValue(name, value))
+            propertyNotImplemented(name);
     }
 
 private:
@@ -99,6 +144,33 @@ private:
             return;
         onWidgetValueChanged("value", kvon::Dom(committed));
     }
+};
+
+// The "title" and "enabled" accessors of the titled number controls.
+template <typename Base>
+class TitledSpinBoxControl : public Base {
+public:
+    std::shared_ptr<widget::Widget::Property> title() const { return this->getProperty("title"); }
+    std::string getTitle() const { return this->getPropertyValue("title").asString(); }
+    bool setTitle(const std::string& title) { return this->setPropertyValue("title", kvon::Dom(title)); }
+    std::shared_ptr<widget::Widget::Property> enabled() const { return this->getProperty("enabled"); }
+    bool getEnabled() const { return this->getPropertyValue("enabled").asBool(false); }
+    void setEnabled(bool enabled) { this->setPropertyValue("enabled", kvon::Dom(enabled)); }
+
+protected:
+    using Base::Base;
+};
+
+// The "decimals" accessors of the decimal number controls.
+template <typename Base>
+class DecimalSpinBoxControl : public Base {
+public:
+    std::shared_ptr<widget::Widget::Property> decimals() const { return this->getProperty("decimals"); }
+    int getDecimals() const { return static_cast<int>(this->getPropertyValue("decimals").asInt(0)); }
+    bool setDecimals(int decimals) { return this->setPropertyValue("decimals", kvon::Dom(decimals)); }
+
+protected:
+    using Base::Base;
 };
 
 } // namespace kvon::uiplatform::controls

@@ -104,6 +104,36 @@ TEST_F(StudioMainWindowDocksTest, PanelDocksAreMadeOnFirstShowAndOnlyWithTheMode
     EXPECT_EQ(window->GetDataSourceExplorer()->model(), app->ActiveDocument()->Model());
 }
 
+TEST_F(StudioMainWindowDocksTest, TheWindowMenusActionsShowAndHideTheirDocks)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"action_Window_DataSources", "DataSourceExplorerDock"},
+        {"action_Window_PropertyInspector", "PropertiesDock"},
+        {"action_Window_DataTable", "DataTableDock"},
+        {"action_Window_Proposal", "ProposalDock"},
+        {"action_Window_StylePalettes", "StyleExplorerDock"},
+        {"action_Window_StyleRules", "RuleExplorerDock"},
+        {"action_Window_ModelExplorer", "ModelExplorerDock"},
+        {"action_Window_Watermarks", "WatermarksDock"},
+        {"action_Window_Chronell", "StoryboardDock"},
+        {"action_Window_Theming", "ThemesDock"},
+        {"action_Window_TerrainShading", "TerrainShadingDock"},
+        {"action_Window_PointCloudShading", "PointCloudShadingDock"},
+    };
+    openSample();
+    for (const auto& row : rows) {
+        QAction* action = window->findChild<QAction*>(QLatin1String(row.first));
+        ASSERT_NE(action, nullptr) << row.first;
+        ASSERT_TRUE(action->isEnabled()) << row.first;
+        action->trigger();
+        kvon::StudioDockWidget* made = dock(row.second);
+        ASSERT_NE(made, nullptr) << row.first;
+        EXPECT_TRUE(made->isVisible()) << row.first;
+        action->trigger();
+        EXPECT_FALSE(made->isVisible()) << row.first;
+    }
+}
+
 TEST_F(StudioMainWindowDocksTest, ClosingADockClearsItsCommandsToggledState)
 {
     openSample();

@@ -10,29 +10,12 @@
 #   open_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
 set -uo pipefail
 
-TERROVAN=$1
-PLUGIN=$2
-CREATE=$3
-
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
-e2e_begin open-e2e
-
-fail() {
-  echo "FAIL: $*" >&2
-  [ -f "$WORK/out/status.txt" ] && { echo "--- status.txt" >&2; cat "$WORK/out/status.txt" >&2; }
-  [ -f "$WORK/out/snapshot.json" ] && { echo "--- snapshot.json (head)" >&2; head -c 20000 "$WORK/out/snapshot.json" >&2; }
-  for f in "$LOG_DIR"/*.log; do [ -f "$f" ] && { echo "--- $f" >&2; tail -n 60 "$f" >&2; }; done
-  exit 1
-}
-
-[ -n "${DISPLAY:-}" ] || fail "no X server: run under xvfb-run"
+E2E_SHOW="snapshot.json"
+e2e_display_begin open-e2e zz_openflow.orivplugin.so "$@"
 command -v sqlite3 >/dev/null || fail "sqlite3 is missing"
 
-e2e_app_folder "$PLUGIN" zz_openflow.orivplugin.so
-
-"$CREATE" "$WORK/models" OpenModel || fail "no sample model"
-MODEL=$(ls "$WORK"/models/OpenModel*.sqlite 2>/dev/null | head -n 1)
-[ -n "$MODEL" ] || fail "the sample model file is missing"
+e2e_sample_model OpenModel
 # Two data-source records, as an earlier import would have left them, for the
 # explorer to list (the table as the program makes it on its first store).
 sqlite3 "$MODEL" <<'SQL' || fail "cannot add the data sources"
@@ -45,12 +28,7 @@ INSERT INTO kvon_datasource(guid, name, source, target_class, imported) VALUES
   ('{6f1c2a0e-0000-4000-8000-000000000002}', 'Survey scan', 'data/scan.qvs', 'PointCloud', 1);
 SQL
 
-OUT="$WORK/out"
-mkdir -p "$OUT"
-ORIV_E2E_OPEN_MODEL="$MODEL" ORIV_E2E_OPEN_OUT="$OUT" QT_QPA_PLATFORM=xcb \
-  timeout -k 5 170 "$APP/$(basename "$TERROVAN")" -NO_DIALOGS; status=$?
-[ $status -eq 0 ] || fail "terrovan ended with status $status"
-grep -q '^ok ' "$OUT/status.txt" 2>/dev/null || fail "the plug-in did not finish the flow"
+e2e_run OPEN
 grep -q '^step the model shown$' "$OUT/status.txt" || fail "the model was not shown"
 grep -q '^selected Buildings import$' "$OUT/status.txt" || fail "the first data source was not selected"
 
@@ -65,8 +43,5 @@ png_int() { od -An -tu1 -j "$1" -N4 "$SHOT" | awk '{ print (($1 * 256 + $2) * 25
   fail "the screenshot is $(png_int 16)x$(png_int 20), the window ${WIDTH}x${HEIGHT}"
 echo "model open, $(grep '^selected ' "$OUT/status.txt"), screenshot ${WIDTH}x${HEIGHT}"
 
-ls "$LOG_DIR"/*.log >/dev/null 2>&1 || fail "no log written"
-if grep -H -E '\[(Error|Fatal)\]' "$LOG_DIR"/*.log >&2; then
-  fail "errors in the log"
-fi
+e2e_log_clean
 echo "PASS: open_flow"

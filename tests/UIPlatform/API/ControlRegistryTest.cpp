@@ -1,8 +1,7 @@
-// The class-name registry against the table of the library's controls: each
-// name that is built creates its sample; the names still to be built are
-// listed. And every sample survives its Qt widget being destroyed first, by
-// itself or with a container's Qt parent: the implementation then leaves
-// the widget alone.
+// The class-name registry against the table of the library's controls:
+// every one is filed at library load and creates its sample. And every
+// sample survives its Qt widget being destroyed first, by itself or with a
+// container's Qt parent: the implementation then leaves the widget alone.
 
 #include <UIPlatform/API/Widget.h>
 
@@ -15,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,39 +31,27 @@ const char* const kControlNames[] = {
     "LabeledEditableText", "LabeledSlider", "LabeledToggleButton", "LinkButton", "LinkImage", "LabeledToggles",
     "NavigateBar", "SlideMenu", "LabeledLinkButton"};
 
-// The controls built with this part of the library: they must be filed.
-const char* const kBuiltHere[] = {"EditableText",        "LabeledEditableText", "LabeledEditableTextLink",
-                                  "ToggleButton",        "LabeledToggleButton", "LabeledToggles",
-                                  "SpinBox",             "LabeledSpinBox",      "LabeledDoubleSpinBox",
-                                  "LabeledDateEdit",     "LabeledFourHeaders",  "LinkImage"};
-
 using ControlRegistryTest = oriv::test::tips::TipTest;
 
-TEST_F(ControlRegistryTest, EveryFiledControlCreatesItsSample)
+TEST_F(ControlRegistryTest, EveryControlIsFiledAndCreatesItsSample)
 {
-    std::vector<std::string> missing;
+    EXPECT_EQ(std::size(kControlNames), 26u);
     for (const char* name : kControlNames) {
         if (!Widget::IsClassNameRegistered(name)) {
-            missing.push_back(name);
+            ADD_FAILURE() << name << " is not filed";
             continue;
         }
         std::unique_ptr<Widget> sample(Widget::Create(name));
         ASSERT_TRUE(sample) << name;
-        EXPECT_EQ(sample->getType(), name);
+        // The slide menu files under its class name but calls its type otherwise.
+        EXPECT_EQ(sample->getType(), std::string(name) == "SlideMenu" ? "SlideMenuControl" : name);
         EXPECT_NE(sample->getQWidget(), nullptr) << name;
     }
-    for (const char* name : kBuiltHere)
-        EXPECT_TRUE(Widget::IsClassNameRegistered(name)) << name;
-    std::string list;
-    for (const std::string& name : missing)
-        list += " " + name;
-    std::cout << "Controls not filed yet (" << missing.size() << "):" << list << std::endl;
-    RecordProperty("missing", list);
 }
 
 TEST_F(ControlRegistryTest, SamplesOutliveTheirQtWidget)
 {
-    for (const char* name : kBuiltHere) {
+    for (const char* name : kControlNames) {
         for (const bool withParent : {false, true}) {
             std::unique_ptr<Widget> control(Widget::Create(name));
             ASSERT_TRUE(control) << name;

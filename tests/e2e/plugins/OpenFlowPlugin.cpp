@@ -10,27 +10,20 @@
 // then "ok <text>" or "failed <text>"; on failure also the last snapshot in
 // snapshot.json) and quits. Without the variables it does nothing.
 
+#include "E2eFlow.h"
+
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonMainWindow.h>
-#include <Oriv_Platform/Log.h>
-#include <Studio/StudioMainWindow.h>
 #include <UIPlatform/Automation/ConditionParser.h>
 #include <UIPlatform/Automation/DomHelper.h>
 #include <UIPlatform/Automation/Snapshot.h>
 #include <UIPlatform/Automation/UIManager.h>
 #include <UIPlatform/Automation/ValidationHelper.h>
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
-#include <QPointer>
-#include <QTextStream>
 #include <QTimer>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,83 +32,37 @@ namespace {
 using kvon::ui::UIManager;
 using ElementPtr = std::shared_ptr<const kvon::ui::UIElement>;
 
-constexpr qint64 kOpenGiveUpMs = 150000;
-constexpr qint64 kOpenStepMs = 60000;
 // The home screen's Open button, not the menu action of the same name.
 constexpr const char* kOpenCommand = "action_Project_Open[enabled=true]:not(#QAction)";
 
-struct OpenStep {
-    QString name;
-    std::function<bool()> run; // true when done
-};
+using oriv::e2e::Step;
 
-struct OpenState {
-    QString model;
-    QString out;
-    QStringList lines;
-    std::vector<OpenStep> steps;
-    size_t step = 0;
-    QElapsedTimer clock;
-    QElapsedTimer stepClock;
-    bool busy = false; // a step runs (automation actions process events)
-    bool finished = false;
-    bool openClicked = false;
-    std::shared_ptr<const kvon::ui::Snapshot> last;
-    QTimer* timer = nullptr; // the application's child
-};
-
-OpenState& openState()
+oriv::e2e::Flow& openFlow()
 {
-    static OpenState state;
-    return state;
+    static oriv::e2e::Flow flow;
+    return flow;
 }
 
-void openWriteFile(const QString& name, const QByteArray& data)
-{
-    QFile file(QDir(openState().out).filePath(name));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(data);
-}
+std::shared_ptr<const kvon::ui::Snapshot> openLast; // the last snapshot taken
 
-void openWriteStatus()
+// The last snapshot, for the script to show when the flow failed.
+void openWriteSnapshot()
 {
-    QByteArray text;
-    for (const QString& line : openState().lines)
-        text += line.toUtf8() + '\n';
-    openWriteFile(QStringLiteral("status.txt"), text);
-}
-
-void openFinish(bool ok, const QString& message)
-{
-    OpenState& s = openState();
-    s.finished = true;
-    s.timer->stop();
-    s.lines << (ok ? QStringLiteral("ok ") : QStringLiteral("failed ")) + message;
-    openWriteStatus();
-    if (!ok && s.last) {
-        const kvon::Dom tree = kvon::ui::DomHelper::ToDom(*s.last->getRootElement(), nullptr, false, false, false);
-        openWriteFile(QStringLiteral("snapshot.json"), QByteArray::fromStdString(tree.ToJson("  ", "\n")));
-    }
-    KVON_LOG(ok ? kvon::Log::Info : kvon::Log::Error, "e2e open flow: " << message.toStdWString());
-    if (kvon::KvonApplication* app = kvon::KvonApplication::Instance())
-        QTimer::singleShot(0, app, [app] { app->AppExit(); });
-}
-
-kvon::KvonMainWindow* openWindow()
-{
-    kvon::KvonApplication* app = kvon::KvonApplication::Instance();
-    return app && app->isInitialized() ? app->MainWindow() : nullptr;
+    if (!openLast)
+        return;
+    const kvon::Dom tree = kvon::ui::DomHelper::ToDom(*openLast->getRootElement(), nullptr, false, false, false);
+    oriv::e2e::writeFile(openFlow().out, QStringLiteral("snapshot.json"),
+                         QByteArray::fromStdString(tree.ToJson("  ", "\n")));
 }
 
 // The elements the selector picks in a fresh snapshot.
 std::vector<ElementPtr> openFind(const char* selector, bool visibleOnly = true)
 {
-    OpenState& s = openState();
-    s.last = UIManager::Instance().getSnapshot(visibleOnly);
+    openLast = UIManager::Instance().getSnapshot(visibleOnly);
     auto condition = kvon::ui::selector::ConditionParser::parse(selector);
-    if (!condition || !s.last)
+    if (!condition || !openLast)
         return {};
-    return condition->search(*s.last->getRootElement(), false, false);
+    return condition->search(*openLast->getRootElement(), false, false);
 }
 
 ElementPtr openFirst(const char* selector, bool visibleOnly = true)
@@ -124,16 +71,9 @@ ElementPtr openFirst(const char* selector, bool visibleOnly = true)
     return found.empty() ? nullptr : found.front();
 }
 
-bool openModelShown()
+std::vector<Step> openSteps()
 {
-    kvon::KvonMainWindow* window = openWindow();
-    return window
-           && window->windowTitle().endsWith(QStringLiteral(" - ") + QFileInfo(openState().model).completeBaseName());
-}
-
-std::vector<OpenStep> openSteps()
-{
-    std::vector<OpenStep> steps;
+    std::vector<Step> steps;
     // The creation menu of the home screen may be folded: unfold it first.
     steps.push_back({QStringLiteral("the home screen's Open command"), [] {
                          if (openFirst(kOpenCommand))
@@ -149,10 +89,7 @@ std::vector<OpenStep> openSteps()
                              return false;
                          // The dialog is modal: click from the event loop, so
                          // that the flow goes on inside the dialog's loop.
-                         QTimer::singleShot(0, [open] {
-                             openState().openClicked = true;
-                             UIManager::Instance().clickElement(open, true, nullptr);
-                         });
+                         QTimer::singleShot(0, [open] { UIManager::Instance().clickElement(open, true, nullptr); });
                          return true;
                      }});
     steps.push_back({QStringLiteral("the file dialog's name field"), [] {
@@ -160,21 +97,21 @@ std::vector<OpenStep> openSteps()
                          ElementPtr edit = openFirst("#QFileDialog > fileNameEdit");
                          return edit
                                 && UIManager::Instance().setProperty(edit, "text",
-                                                                     kvon::Dom(openState().model.toStdString()));
+                                                                     kvon::Dom(openFlow().model.toStdString()));
                      }});
     steps.push_back({QStringLiteral("the file dialog's Open button"), [] {
                          ElementPtr accept =
                              openFirst("#QFileDialog > buttonBox > #QPushButton[text$='Open'][enabled=true]");
                          return accept && UIManager::Instance().clickElement(accept, true, nullptr);
                      }});
-    steps.push_back({QStringLiteral("the model shown"), &openModelShown});
+    steps.push_back({QStringLiteral("the model shown"), [] { return oriv::e2e::modelShown(openFlow().model); }});
     steps.push_back({QStringLiteral("the Data Sources explorer"), [] {
                          if (openFirst("DataSourceExplorer > treeDataSources"))
                              return true;
-                         // The Window menu's dock actions are not joined to
-                         // their docks in this build: the window is asked.
-                         if (auto* window = qobject_cast<StudioMainWindow*>(openWindow()))
-                             window->ShowDataSourceExplorerDock(true);
+                         // Through the Window menu's action, as a user opens it.
+                         if (QAction* show = oriv::e2e::action("action_Window_DataSources"))
+                             if (!show->isChecked())
+                                 show->trigger();
                          return false;
                      }});
     steps.push_back({QStringLiteral("select a data source"), [] {
@@ -186,51 +123,24 @@ std::vector<OpenStep> openSteps()
                          if (!selected)
                              return false;
                          const kvon::Dom& text = selected->getProperties()["DisplayRole"];
-                         openState().lines << QStringLiteral("selected ")
-                                                  + QString::fromStdString(text.asString("?"));
+                         openFlow().lines << QStringLiteral("selected ") + QString::fromStdString(text.asString("?"));
                          return true;
                      }});
     steps.push_back({QStringLiteral("screenshot"), [] {
-                         kvon::KvonMainWindow* window = openWindow();
+                         kvon::KvonMainWindow* window = oriv::e2e::mainWindow();
                          if (!window)
                              return false;
                          const QRect area = window->geometry(); // the client area, in screen pixels
-                         const QString path = QDir(openState().out).filePath(QStringLiteral("screenshot.png"));
+                         const QString path = QDir(openFlow().out).filePath(QStringLiteral("screenshot.png"));
                          if (!kvon::ui::ValidationHelper::CreateScreenshotWithUI(path, area.x(), area.y(), area.width(),
                                                                                   area.height(), -1, -1, 0, 0, 0, 0, 0))
                              return false;
-                         openState().lines << QStringLiteral("window %1 %2").arg(area.width()).arg(area.height());
-                         openFinish(true, QStringLiteral("open flow done"));
+                         openFlow().lines << QStringLiteral("window %1 %2").arg(area.width()).arg(area.height());
+                         openFlow().finish(true, QStringLiteral("open flow done"));
+                         oriv::e2e::quit();
                          return true;
                      }});
     return steps;
-}
-
-void openPoll()
-{
-    OpenState& s = openState();
-    if (s.finished || s.busy)
-        return;
-    if (s.clock.elapsed() > kOpenGiveUpMs || (s.stepClock.isValid() && s.stepClock.elapsed() > kOpenStepMs)) {
-        const QString name = s.step < s.steps.size() ? s.steps[s.step].name : QStringLiteral("?");
-        return openFinish(false, QStringLiteral("timed out at %1").arg(name));
-    }
-    if (!openWindow() || !openWindow()->isVisible())
-        return;
-    if (!s.stepClock.isValid())
-        s.stepClock.start();
-    if (s.step >= s.steps.size())
-        return;
-    const size_t current = s.step;
-    s.busy = true;
-    const bool done = s.steps[current].run();
-    s.busy = false;
-    if (!done || s.finished)
-        return;
-    s.lines << QStringLiteral("step ") + s.steps[current].name;
-    openWriteStatus();
-    s.step = current + 1;
-    s.stepClock.restart();
 }
 
 } // namespace
@@ -239,18 +149,21 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
 {
     if (phase != kvon::KvonApplication::PluginLoad)
         return 0;
-    OpenState& s = openState();
-    s.model = QString::fromLocal8Bit(qgetenv("ORIV_E2E_OPEN_MODEL"));
-    s.out = QString::fromLocal8Bit(qgetenv("ORIV_E2E_OPEN_OUT"));
-    if (s.model.isEmpty() || s.out.isEmpty() || s.timer)
+    oriv::e2e::Flow& flow = openFlow();
+    if (!flow.begin("ORIV_E2E_OPEN_MODEL", "ORIV_E2E_OPEN_OUT"))
         return 0;
     // Qt's own file dialog, whose widgets the automation can reach; the
     // attribute is Qt's, the program is not changed for the test.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    s.steps = openSteps();
-    s.clock.start();
-    s.timer = new QTimer(QCoreApplication::instance());
-    QObject::connect(s.timer, &QTimer::timeout, &openPoll);
-    s.timer->start(50);
+    flow.logName = QStringLiteral("open flow");
+    flow.stepMs = 60000;
+    flow.noteSteps = true;
+    flow.ready = [] {
+        kvon::KvonMainWindow* window = oriv::e2e::mainWindow();
+        return window && window->isVisible();
+    };
+    flow.onFailure = &openWriteSnapshot;
+    flow.steps = openSteps();
+    flow.start(50);
     return 0;
 }

@@ -12,11 +12,10 @@
 // "count <step> <n>" and "group <id>" lines, then "ok <text>" or
 // "failed <text>". Without the variables it does nothing.
 
+#include "E2eFlow.h"
+
 #include <Framework/CommandGroup.h>
 #include <Framework/KvonApplication.h>
-#include <Framework/KvonMainWindow.h>
-#include <Oriv_Flarex/FlarexMovie.h>
-#include <Oriv_Platform/Log.h>
 #include <Studio/CanvasUI/CanvasToolbarMovie.h>
 #include <Studio/StudioMainWindow.h>
 #include <Studio/StudioView.h>
@@ -26,130 +25,35 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QMenu>
 #include <QScreen>
 #include <QSet>
 #include <QTest>
-#include <QTextStream>
-#include <QTimer>
 #include <QToolButton>
 
-#include <sqlite3.h>
-
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
 
 using ToolbarFlowItem = kvon::uiplatform::toolbar::ToolbarItem;
 
-constexpr qint64 kToolbarGiveUpMs = 150000;
-constexpr qint64 kToolbarStepMs = 45000;
+using oriv::e2e::Step;
 
-struct ToolbarStep {
-    QString name;
-    std::function<bool()> run; // true when done
-};
-
-struct ToolbarState {
-    QString model;
-    QString out;
-    QStringList lines;
-    std::vector<ToolbarStep> steps;
-    size_t step = 0;
-    QElapsedTimer clock;
-    QElapsedTimer stepClock;
-    qint64 before = -1;
-    int keyPresses = 0; // Down presses in the open menu
-    bool busy = false;
-    bool finished = false;
-    QTimer* timer = nullptr;
-};
-
-ToolbarState& toolbarState()
+oriv::e2e::Flow& toolbarFlow()
 {
-    static ToolbarState state;
-    return state;
+    static oriv::e2e::Flow flow;
+    return flow;
 }
 
-void toolbarWriteStatus()
-{
-    ToolbarState& s = toolbarState();
-    QFile status(QDir(s.out).filePath(QStringLiteral("status.txt")));
-    if (status.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        QTextStream stream(&status);
-        for (const QString& line : s.lines)
-            stream << line << "\n";
-    }
-}
-
-void toolbarFinish(bool ok, const QString& message)
-{
-    ToolbarState& s = toolbarState();
-    s.finished = true;
-    s.timer->stop();
-    s.lines << (ok ? QStringLiteral("ok ") : QStringLiteral("failed ")) + message;
-    toolbarWriteStatus();
-    KVON_LOG(ok ? kvon::Log::Info : kvon::Log::Error, "e2e toolbar flow: " << message.toStdWString());
-    if (!ok)
-        if (kvon::KvonApplication* app = kvon::KvonApplication::Instance())
-            QTimer::singleShot(0, app, [app] { app->AppExit(); });
-}
-
-void toolbarNote(const QString& line)
-{
-    toolbarState().lines << line;
-    toolbarWriteStatus();
-}
-
-qint64 toolbarCountFeatures(const QString& path)
-{
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return -1;
-    }
-    sqlite3_busy_timeout(db, 2000);
-    QStringList tables;
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT table_name FROM gpkg_contents WHERE data_type = 'features'", -1, &stmt,
-                           nullptr) == SQLITE_OK)
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-    sqlite3_finalize(stmt);
-    qint64 total = tables.isEmpty() ? -1 : 0;
-    for (const QString& table : tables) {
-        QString quoted = table;
-        quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        const QByteArray sql = (QStringLiteral("SELECT count(*) FROM \"") + quoted + QStringLiteral("\"")).toUtf8();
-        stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
-            total += sqlite3_column_int64(stmt, 0);
-        else
-            total = -1;
-        sqlite3_finalize(stmt);
-        if (total < 0)
-            break;
-    }
-    sqlite3_close(db);
-    return total;
-}
+qint64 toolbarBefore = -1; // features before the deletion
+int toolbarKeyPresses = 0; // Down presses in the open menu
 
 StudioMainWindow* toolbarWindow()
 {
-    kvon::KvonApplication* app = kvon::KvonApplication::Instance();
-    return app && app->isInitialized() ? qobject_cast<StudioMainWindow*>(app->MainWindow()) : nullptr;
-}
-
-QAction* toolbarAction(const char* name)
-{
-    StudioMainWindow* window = toolbarWindow();
-    return window ? window->findChild<QAction*>(QLatin1String(name)) : nullptr;
+    return qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow());
 }
 
 // The shown view's canvas toolbar, once it shows more than its home button.
@@ -234,32 +138,13 @@ QAction* toolbarEntry(QMenu* menu, const QString& id)
     return nullptr;
 }
 
-qint64 toolbarCount()
-{
-    return toolbarCountFeatures(toolbarState().model);
-}
-
-ToolbarStep toolbarCountIs(const QString& step, const std::function<bool(qint64)>& expected)
-{
-    return {QStringLiteral("count ") + step, [step, expected] {
-                const qint64 count = toolbarCount();
-                if (count < 0 || !expected(count))
-                    return false;
-                toolbarNote(QStringLiteral("count %1 %2").arg(step).arg(count));
-                return true;
-            }};
-}
-
 // A key as the user types it, on whatever has the focus (shortcuts included).
 bool toolbarKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QWidget* target = QApplication::focusWidget();
     if (!target)
         return false;
-    ToolbarState& s = toolbarState();
-    s.busy = true;
     QTest::keyClick(target, key, modifiers);
-    s.busy = false;
     return true;
 }
 
@@ -268,7 +153,7 @@ bool toolbarKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 // sub-menu, Return) or with the mouse (a click on the button, then on each
 // entry). A menu runs its own event loop: it is opened by a posted event so
 // that the next steps run inside it.
-void toolbarChoose(std::vector<ToolbarStep>& steps, const char* id, bool keyboard)
+void toolbarChoose(std::vector<Step>& steps, const char* id, bool keyboard)
 {
     const QString label = QLatin1String(id) + (keyboard ? " by keyboard" : " by mouse");
     auto path = std::make_shared<QStringList>();
@@ -281,7 +166,7 @@ void toolbarChoose(std::vector<ToolbarStep>& steps, const char* id, bool keyboar
                              return false;
                          // A button of its own: Return or a click.
                          const bool single = path->size() == 1;
-                         toolbarState().keyPresses = 0;
+                         toolbarKeyPresses = 0;
                          if (keyboard) {
                              if (!button->hasFocus()) {
                                  QWidget* focus = QApplication::focusWidget();
@@ -293,9 +178,7 @@ void toolbarChoose(std::vector<ToolbarStep>& steps, const char* id, bool keyboar
                                  button, new QKeyEvent(QEvent::KeyPress, single ? Qt::Key_Return : Qt::Key_Down,
                                                        Qt::NoModifier));
                          } else if (single) {
-                             toolbarState().busy = true;
                              QTest::mouseClick(button, Qt::LeftButton);
-                             toolbarState().busy = false;
                          } else {
                              const QPoint at = button->rect().center();
                              QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, at,
@@ -316,12 +199,12 @@ void toolbarChoose(std::vector<ToolbarStep>& steps, const char* id, bool keyboar
                          const bool last = *depth == path->size() - 1;
                          if (keyboard) {
                              if (menu->activeAction() != entry) {
-                                 if (++toolbarState().keyPresses > 60)
+                                 if (++toolbarKeyPresses > 60)
                                      return false;
                                  QTest::keyClick(menu, Qt::Key_Down);
                                  return false;
                              }
-                             toolbarState().keyPresses = 0;
+                             toolbarKeyPresses = 0;
                              ++*depth;
                              // The command may open a nested loop of its own: posted.
                              QCoreApplication::postEvent(
@@ -358,11 +241,11 @@ bool toolbarShowsTheMenu()
             return false;
     for (const auto& group : menu->children)
         if (group)
-            toolbarNote(QStringLiteral("group ") + group->id);
+            toolbarFlow().note(QStringLiteral("group ") + group->id);
     for (const char* command : {"action_Undo", "action_Redo", "action_Project_New", "action_Project_Open",
                                 "action_Project_Close"})
         if (toolbarBarPath(command).isEmpty()) {
-            toolbarFinish(false, QStringLiteral("the toolbar has no ") + QLatin1String(command));
+            toolbarFlow().finish(false, QStringLiteral("the toolbar has no ") + QLatin1String(command));
             return false;
         }
     return true;
@@ -380,7 +263,7 @@ bool toolbarOnScreen()
     const QImage shot =
         window->windowHandle()->screen()->grabWindow(window->winId(), at.x(), at.y(), movie->width(), movie->height())
             .toImage();
-    shot.save(QDir(toolbarState().out).filePath(QStringLiteral("toolbar.png")));
+    shot.save(QDir(toolbarFlow().out).filePath(QStringLiteral("toolbar.png")));
     QSet<QRgb> colours;
     int light = 0;
     for (int y = 0; y < shot.height(); ++y)
@@ -389,7 +272,7 @@ bool toolbarOnScreen()
             colours.insert(pixel);
             light += qGray(pixel) > 170;
         }
-    toolbarNote(QStringLiteral("shot %1x%2 colours %3 light %4")
+    toolbarFlow().note(QStringLiteral("shot %1x%2 colours %3 light %4")
                     .arg(shot.width())
                     .arg(shot.height())
                     .arg(colours.size())
@@ -398,22 +281,15 @@ bool toolbarOnScreen()
     return shot.width() > 100 && colours.size() >= 8 && light >= 50;
 }
 
-std::vector<ToolbarStep> toolbarSteps()
+std::vector<Step> toolbarSteps()
 {
-    std::vector<ToolbarStep> steps;
-    steps.push_back(toolbarCountIs(QStringLiteral("before"), [](qint64 n) {
-        toolbarState().before = n;
+    std::vector<Step> steps;
+    steps.push_back(toolbarFlow().countIs(QStringLiteral("before"), [](qint64 n) {
+        toolbarBefore = n;
         return n > 0;
     }));
-    steps.push_back({QStringLiteral("action_Project_Open"), [] {
-                         QAction* open = toolbarAction("action_Project_Open");
-                         if (!open || !open->isEnabled())
-                             return false;
-                         toolbarState().busy = true;
-                         open->trigger();
-                         toolbarState().busy = false;
-                         return true;
-                     }});
+    steps.push_back({QStringLiteral("action_Project_Open"),
+                     [] { return oriv::e2e::trigger(oriv::e2e::action("action_Project_Open")); }});
     steps.push_back({QStringLiteral("the toolbar shows the main menu"), &toolbarShowsTheMenu});
     steps.push_back({QStringLiteral("the toolbar is on screen"), &toolbarOnScreen});
     // Shortcuts while the view has the focus.
@@ -429,54 +305,45 @@ std::vector<ToolbarStep> toolbarSteps()
                          if (QApplication::focusWidget() != toolbarView())
                              return false;
                          toolbarKey(Qt::Key_A, Qt::ControlModifier);
-                         QAction* remove = toolbarAction("action_Edit_Delete");
+                         QAction* remove = oriv::e2e::action("action_Edit_Delete");
                          return remove && remove->isEnabled();
                      }});
     // Something to undo: the window's Delete.
-    steps.push_back({QStringLiteral("action_Edit_Delete"), [] {
-                         QAction* remove = toolbarAction("action_Edit_Delete");
-                         if (!remove || !remove->isEnabled())
-                             return false;
-                         toolbarState().busy = true;
-                         remove->trigger();
-                         toolbarState().busy = false;
-                         return true;
-                     }});
-    steps.push_back(toolbarCountIs(QStringLiteral("deleted"), [](qint64 n) { return n < toolbarState().before; }));
+    steps.push_back({QStringLiteral("action_Edit_Delete"),
+                     [] { return oriv::e2e::trigger(oriv::e2e::action("action_Edit_Delete")); }});
+    steps.push_back(toolbarFlow().countIs(QStringLiteral("deleted"), [](qint64 n) { return n < toolbarBefore; }));
     steps.push_back({QStringLiteral("Ctrl+Z"), [] {
                          StudioView* view = toolbarView();
-                         QAction* undo = toolbarAction("action_Undo");
+                         QAction* undo = oriv::e2e::action("action_Undo");
                          if (!view || !undo || !undo->isEnabled())
                              return false;
                          view->setFocus(Qt::OtherFocusReason);
                          return toolbarKey(Qt::Key_Z, Qt::ControlModifier);
                      }});
-    steps.push_back(toolbarCountIs(QStringLiteral("undone"), [](qint64 n) { return n == toolbarState().before; }));
+    steps.push_back(toolbarFlow().countIs(QStringLiteral("undone"), [](qint64 n) { return n == toolbarBefore; }));
     steps.push_back({QStringLiteral("Ctrl+Y"), [] {
                          StudioView* view = toolbarView();
-                         QAction* redo = toolbarAction("action_Redo");
+                         QAction* redo = oriv::e2e::action("action_Redo");
                          if (!view || !redo || !redo->isEnabled())
                              return false;
                          view->setFocus(Qt::OtherFocusReason);
                          return toolbarKey(Qt::Key_Y, Qt::ControlModifier);
                      }});
-    steps.push_back(toolbarCountIs(QStringLiteral("redone"), [](qint64 n) { return n < toolbarState().before; }));
+    steps.push_back(toolbarFlow().countIs(QStringLiteral("redone"), [](qint64 n) { return n < toolbarBefore; }));
     toolbarChoose(steps, "action_Undo", true);
     steps.push_back(
-        toolbarCountIs(QStringLiteral("undone by keyboard"), [](qint64 n) { return n == toolbarState().before; }));
+        toolbarFlow().countIs(QStringLiteral("undone by keyboard"), [](qint64 n) { return n == toolbarBefore; }));
     toolbarChoose(steps, "action_Redo", false);
     steps.push_back(
-        toolbarCountIs(QStringLiteral("redone by mouse"), [](qint64 n) { return n < toolbarState().before; }));
+        toolbarFlow().countIs(QStringLiteral("redone by mouse"), [](qint64 n) { return n < toolbarBefore; }));
     toolbarChoose(steps, "action_Undo", false);
     steps.push_back(
-        toolbarCountIs(QStringLiteral("undone by mouse"), [](qint64 n) { return n == toolbarState().before; }));
+        toolbarFlow().countIs(QStringLiteral("undone by mouse"), [](qint64 n) { return n == toolbarBefore; }));
     steps.push_back({QStringLiteral("the home button"), [] {
                          QToolButton* home = toolbarButton(QStringLiteral("home"));
                          if (!home || !home->isEnabled())
                              return false;
-                         toolbarState().busy = true;
                          QTest::mouseClick(home, Qt::LeftButton);
-                         toolbarState().busy = false;
                          return true;
                      }});
     steps.push_back({QStringLiteral("the home screen"), [] {
@@ -484,7 +351,7 @@ std::vector<ToolbarStep> toolbarSteps()
                          return window && window->HomeScreenActive();
                      }});
     steps.push_back({QStringLiteral("Esc"), [] {
-                         QAction* back = toolbarAction("ID_Hide_Home");
+                         QAction* back = oriv::e2e::action("ID_Hide_Home");
                          if (!back || !back->isEnabled())
                              return false;
                          toolbarWindow()->activateWindow();
@@ -497,52 +364,30 @@ std::vector<ToolbarStep> toolbarSteps()
                          return window && !window->HomeScreenActive() && toolbarMovie();
                      }});
     toolbarChoose(steps, "action_Project_Close", true);
-    steps.push_back({QStringLiteral("the model closed"), [] {
-                         StudioMainWindow* window = toolbarWindow();
-                         return window && !window->windowTitle().contains(QStringLiteral(" - "));
-                     }});
+    steps.push_back({QStringLiteral("the model closed"), &oriv::e2e::noModelShown});
     steps.push_back({QStringLiteral("Alt+F4"), [] {
                          StudioMainWindow* window = toolbarWindow();
-                         QAction* exit = toolbarAction("action_App_Exit");
+                         QAction* exit = oriv::e2e::action("action_App_Exit");
                          if (!window || !exit || !exit->isEnabled())
                              return false;
                          window->activateWindow();
                          if (!QApplication::focusWidget())
                              window->setFocus(Qt::OtherFocusReason);
                          // The status goes first: the shortcut ends the program.
-                         toolbarFinish(true, QStringLiteral("toolbar flow done"));
+                         toolbarFlow().finish(true, QStringLiteral("toolbar flow done"));
                          toolbarKey(Qt::Key_F4, Qt::AltModifier);
                          return true;
                      }});
     return steps;
 }
 
-void toolbarPoll()
+// Where the keys went, when a step times out.
+QString toolbarTimeoutDetail()
 {
-    ToolbarState& s = toolbarState();
-    if (s.finished || s.busy)
-        return;
-    if (s.clock.elapsed() > kToolbarGiveUpMs || (s.stepClock.isValid() && s.stepClock.elapsed() > kToolbarStepMs)) {
-        const QString name = s.step < s.steps.size() ? s.steps[s.step].name : QStringLiteral("?");
-        QWidget* focus = QApplication::focusWidget();
-        return toolbarFinish(false, QStringLiteral("timed out at %1 (focus %2)")
-                                        .arg(name, focus ? QString::fromLatin1(focus->metaObject()->className()) + " " +
-                                                               focus->objectName()
-                                                         : QStringLiteral("none")));
-    }
-    if (!toolbarWindow())
-        return;
-    if (!s.stepClock.isValid())
-        s.stepClock.start();
-    if (s.step >= s.steps.size())
-        return;
-    const size_t current = s.step;
-    if (!s.steps[current].run())
-        return;
-    if (s.finished)
-        return;
-    s.step = current + 1;
-    s.stepClock.restart();
+    QWidget* focus = QApplication::focusWidget();
+    return QStringLiteral("focus ")
+           + (focus ? QString::fromLatin1(focus->metaObject()->className()) + " " + focus->objectName()
+                    : QStringLiteral("none"));
 }
 
 } // namespace
@@ -551,18 +396,17 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
 {
     if (phase != kvon::KvonApplication::PluginLoad)
         return 0;
-    ToolbarState& s = toolbarState();
-    s.model = QString::fromLocal8Bit(qgetenv("ORIV_E2E_TOOLBAR_MODEL"));
-    s.out = QString::fromLocal8Bit(qgetenv("ORIV_E2E_TOOLBAR_OUT"));
-    if (s.model.isEmpty() || s.out.isEmpty() || s.timer)
+    oriv::e2e::Flow& flow = toolbarFlow();
+    if (!flow.begin("ORIV_E2E_TOOLBAR_MODEL", "ORIV_E2E_TOOLBAR_OUT"))
         return 0;
-    s.steps = toolbarSteps();
-    const QString model = s.model;
+    flow.logName = QStringLiteral("toolbar flow");
+    flow.stepMs = 45000;
+    flow.ready = [] { return toolbarWindow() != nullptr; };
+    flow.timeoutDetail = &toolbarTimeoutDetail;
+    flow.steps = toolbarSteps();
+    const QString model = flow.model;
     StudioMainWindow::SetOpenFileQuestion(
         [model](QWidget*, const QString&, const QString&, const QString&) { return model; });
-    s.clock.start();
-    s.timer = new QTimer(QCoreApplication::instance());
-    QObject::connect(s.timer, &QTimer::timeout, &toolbarPoll);
-    s.timer->start(50);
+    flow.start(50);
     return 0;
 }

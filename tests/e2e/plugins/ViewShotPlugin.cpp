@@ -10,6 +10,8 @@
 // the sky above the horizon (sky.txt), and ends the program. Without the
 // variables it does nothing.
 
+#include "E2eFlow.h"
+
 #include <Framework/DynamicSky/SkyImage.h>
 #include <Framework/DynamicSky/SunShadow.h>
 #include <Framework/KvonApplication.h>
@@ -22,13 +24,10 @@
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/RenderList.h>
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTextStream>
-#include <QTimer>
 
 #include <cmath>
 #include <cstring>
@@ -43,15 +42,11 @@ constexpr int kShotHeight = 600;
 constexpr qint64 kGiveUpMs = 150000;
 
 struct ShotState {
-    QString model;
-    QString out;
-    QElapsedTimer clock;
     bool opened = false;
     bool skyShown = false;
     int skyFrames = -1; // the frames drawn when the camera turned level
     int settledPolls = 0;
     uint64_t lastScene = 0;
-    QTimer* timer = nullptr; // the application's child
 };
 
 ShotState& shotState()
@@ -60,16 +55,18 @@ ShotState& shotState()
     return state;
 }
 
+oriv::e2e::Flow& shotFlow()
+{
+    static oriv::e2e::Flow flow;
+    return flow;
+}
+
+// The status line, then the program ends either way.
 void shotFinish(int code, const QString& message)
 {
-    ShotState& s = shotState();
-    s.timer->stop();
-    QFile status(QDir(s.out).filePath(QStringLiteral("status.txt")));
-    if (status.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        QTextStream(&status) << (code == 0 ? "ok " : "failed ") << message << "\n";
-    KVON_LOG(code == 0 ? kvon::Log::Info : kvon::Log::Error, "e2e view shot: " << message.toStdWString());
-    if (kvon::KvonApplication* app = kvon::KvonApplication::Instance())
-        QTimer::singleShot(0, app, [app] { app->AppExit(); });
+    shotFlow().finish(code == 0, message);
+    if (code == 0)
+        oriv::e2e::quit();
 }
 
 // How far a pixel is from a colour drawn with some lighting: the residual
@@ -193,7 +190,7 @@ void shotSky(kvon::KvonView& view);
 void shotPoll()
 {
     ShotState& s = shotState();
-    if (s.clock.elapsed() > kGiveUpMs) {
+    if (shotFlow().elapsed() > kGiveUpMs) {
         kvon::KvonApplication* app = kvon::KvonApplication::Instance();
         const kvon::KvonView* view = app ? app->ActiveDocumentView() : nullptr;
         return shotFinish(1, QStringLiteral("timed out (frames drawn %1, waiting for %2, animation paused %3)")
@@ -206,7 +203,7 @@ void shotPoll()
         return;
     if (!s.opened) {
         s.opened = true;
-        if (!app->OpenDocument(s.model, false, false, false, nullptr))
+        if (!app->OpenDocument(shotFlow().model, false, false, false, nullptr))
             return shotFinish(1, QStringLiteral("the model did not open"));
         return;
     }
@@ -241,7 +238,7 @@ void shotPoll()
     QImage image(kShotWidth, kShotHeight, QImage::Format_RGBA8888);
     for (int row = 0; row < kShotHeight; ++row)
         std::memcpy(image.scanLine(row), shot->lineData(uint32_t(row)), size_t(kShotWidth) * 4);
-    const QDir out(s.out);
+    const QDir out(shotFlow().out);
     if (!image.save(out.filePath(QStringLiteral("view.png"))))
         return shotFinish(1, QStringLiteral("view.png not written"));
     const QImage live = view->grabFramebuffer();
@@ -271,7 +268,7 @@ void shotSky(kvon::KvonView& view)
     // The next frame the loop draws shows the new camera and its sky.
     if (view.renderedFrames() < s.skyFrames + 1)
         return;
-    const QDir out(s.out);
+    const QDir out(shotFlow().out);
     const std::shared_ptr<kvon::IImage> shot = view.snapShot(kShotWidth, kShotHeight, shotSkyViewPoint(view));
     if (!shot || shot->format() != kvon::IImage::RGBA8)
         return shotFinish(1, QStringLiteral("the view gave no sky screenshot"));
@@ -294,14 +291,10 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
 {
     if (phase != kvon::KvonApplication::PluginLoad)
         return 0;
-    ShotState& s = shotState();
-    s.model = QString::fromLocal8Bit(qgetenv("ORIV_E2E_VIEW_MODEL"));
-    s.out = QString::fromLocal8Bit(qgetenv("ORIV_E2E_VIEW_OUT"));
-    if (s.model.isEmpty() || s.out.isEmpty() || s.timer)
+    oriv::e2e::Flow& flow = shotFlow();
+    if (!flow.begin("ORIV_E2E_VIEW_MODEL", "ORIV_E2E_VIEW_OUT"))
         return 0;
-    s.clock.start();
-    s.timer = new QTimer(QCoreApplication::instance());
-    QObject::connect(s.timer, &QTimer::timeout, &shotPoll);
-    s.timer->start(100);
+    flow.logName = QStringLiteral("view shot");
+    flow.start(100, &shotPoll);
     return 0;
 }
