@@ -78,6 +78,8 @@ TEST_F(ShippedStyleSheetsTest, ExpandToTheirRecordedText)
         {"ModalTextBox.qss", {2033, "28894763d8d415c5"}},
         {"NavigateBar.qss", {1028, "6faef0ad990cb3a5"}},
         {"NavigateBarStack.qss", {1185, "578dfc523280776b"}},
+        {"RowImage.qss", {484, "3de265c6eab6070c"}},
+        {"RowImageImage.qss", {897, "f9d62d0d1bb9fb9b"}},
         {"ProgressDialog.qss", {911, "4d9845ee8999f52a"}},
         {"SearchBox.qss", {997, "312c2265ebc77e3d"}},
         {"SearchComboBox.qss", {1548, "2cc1e1c22b843cf8"}},
