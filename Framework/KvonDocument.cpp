@@ -569,8 +569,8 @@ void KvonDocument::ProcessUndoDiff(const DiffStat& diff)
 
 void KvonDocument::connectToSignals()
 {
-    // Function-pointer connections: the compiler checks what the signature
-    // strings of the design would only check at run time.
+    // Function-pointer connections: the compiler checks what signal and slot
+    // signature strings would only check at run time.
     QObject::disconnect(m_rolledBackConnection);
     m_rolledBackConnection = connect(m_model.get(), &KvonModel::FeaturesRolledback, this,
                                      &KvonDocument::OnFeaturesRolledback, Qt::AutoConnection);

@@ -345,9 +345,9 @@ private:
     kvon::StudioDockWidget* m_scriptingDocks[2] = {};
 
     // --- Panel docks of the model page (StudioMainWindowDocks.cpp) ---
-    struct ModelDockSpec;
+    struct ModelDockInfo;
     // The common show/hide of a panel dock; `content` makes the panel.
-    void ShowModelDock(bool show, kvon::StudioDockWidget*& dock, const ModelDockSpec& spec,
+    void ShowModelDock(bool show, kvon::StudioDockWidget*& dock, const ModelDockInfo& info,
                        const std::function<QWidget*(QWidget*)>& content);
     // Hides every panel dock of the model page that exists.
     void HideModelDocks();

@@ -144,7 +144,7 @@ void StudioMainWindow::ShowScriptingDock(bool bShow)
 
 // --- Panel docks of the model page ---
 
-struct StudioMainWindow::ModelDockSpec {
+struct StudioMainWindow::ModelDockInfo {
     enum Needs { Nothing, ActiveDocument, ActiveView };
     const char* objectName;
     const char* title;
@@ -156,25 +156,25 @@ struct StudioMainWindow::ModelDockSpec {
     Needs needs;
 };
 
-void StudioMainWindow::ShowModelDock(bool show, kvon::StudioDockWidget*& dock, const ModelDockSpec& spec,
+void StudioMainWindow::ShowModelDock(bool show, kvon::StudioDockWidget*& dock, const ModelDockInfo& info,
                                      const std::function<QWidget*(QWidget*)>& content)
 {
     const kvon::KvonView* view = ActiveDocumentView();
-    if (spec.needs == ModelDockSpec::ActiveView && !view)
+    if (info.needs == ModelDockInfo::ActiveView && !view)
         return;
-    if (spec.needs == ModelDockSpec::ActiveDocument && !(view && view->Document()))
+    if (info.needs == ModelDockInfo::ActiveDocument && !(view && view->Document()))
         return;
     if (show && !dock) {
-        dock = new kvon::StudioDockWidget(tr(spec.title), QString::fromLatin1(spec.objectName), spec.allowedAreas,
-                                          spec.area, spec.keepPlacement, this, m_settings, kDocksModelPageType);
-        ConnectDockWidgetCommand(dock, spec.action);
+        dock = new kvon::StudioDockWidget(tr(info.title), QString::fromLatin1(info.objectName), info.allowedAreas,
+                                          info.area, info.keepPlacement, this, m_settings, kDocksModelPageType);
+        ConnectDockWidgetCommand(dock, info.action);
         dock->showDock(false);
         dock->setWidgetInScrollArea(content(dock));
     }
     if (dock)
         dock->showDock(show);
-    if (show && spec.usageId != kDocksNoUsage)
-        kvon::Analytics::LogUsage(spec.usageId);
+    if (show && info.usageId != kDocksNoUsage)
+        kvon::Analytics::LogUsage(info.usageId);
 }
 
 void StudioMainWindow::HideModelDocks()
@@ -190,10 +190,10 @@ void StudioMainWindow::HideModelDocks()
 
 void StudioMainWindow::ShowDataSourceExplorerDock(bool bShow)
 {
-    const ModelDockSpec spec{"DataSourceExplorerDock", QT_TR_NOOP("Data Sources"), Qt::RightDockWidgetArea,
+    const ModelDockInfo info{"DataSourceExplorerDock", QT_TR_NOOP("Data Sources"), Qt::RightDockWidgetArea,
                              Qt::RightDockWidgetArea, true, ui->action_Window_DataSources, 9,
-                             ModelDockSpec::ActiveDocument};
-    ShowModelDock(bShow, m_dataSourcesDock, spec,
+                             ModelDockInfo::ActiveDocument};
+    ShowModelDock(bShow, m_dataSourcesDock, info,
                   [](QWidget* parent) -> QWidget* { return new kvon::DataSourceExplorer(parent); });
 }
 
@@ -205,10 +205,10 @@ kvon::DataSourceExplorer* StudioMainWindow::GetDataSourceExplorer() const
 
 void StudioMainWindow::ShowDataTableDock(bool bShow)
 {
-    const ModelDockSpec spec{"DataTableDock", QT_TR_NOOP("Data Table"),
+    const ModelDockInfo info{"DataTableDock", QT_TR_NOOP("Data Table"),
                              Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea, Qt::BottomDockWidgetArea, true,
-                             ui->action_Window_DataTable, 16, ModelDockSpec::Nothing};
-    ShowModelDock(bShow, m_dataTableDock, spec, [this](QWidget* parent) -> QWidget* {
+                             ui->action_Window_DataTable, 16, ModelDockInfo::Nothing};
+    ShowModelDock(bShow, m_dataTableDock, info, [this](QWidget* parent) -> QWidget* {
         auto* table = new QTableView(parent);
         table->setObjectName(QStringLiteral("DataTableView"));
         // The base makes the table model when the table is first filled;
@@ -248,26 +248,26 @@ void StudioMainWindow::UpdateDataTableTitle()
 
 void StudioMainWindow::ShowModelExplorerDock(bool bShow)
 {
-    const ModelDockSpec spec{"ModelExplorerDock", QT_TR_NOOP("Model Explorer"), Qt::RightDockWidgetArea,
+    const ModelDockInfo info{"ModelExplorerDock", QT_TR_NOOP("Model Explorer"), Qt::RightDockWidgetArea,
                              Qt::RightDockWidgetArea, true, ui->action_Window_ModelExplorer, 10,
-                             ModelDockSpec::ActiveDocument};
-    ShowModelDock(bShow, m_modelExplorerDock, spec, docksUnavailablePanel);
+                             ModelDockInfo::ActiveDocument};
+    ShowModelDock(bShow, m_modelExplorerDock, info, docksUnavailablePanel);
 }
 
 void StudioMainWindow::ShowPointCloudShadingDock(bool bShow)
 {
-    const ModelDockSpec spec{"PointCloudShadingDock", QT_TR_NOOP("Point Cloud Themes"), Qt::RightDockWidgetArea,
+    const ModelDockInfo info{"PointCloudShadingDock", QT_TR_NOOP("Point Cloud Themes"), Qt::RightDockWidgetArea,
                              Qt::RightDockWidgetArea, true, ui->action_Window_PointCloudShading, 30,
-                             ModelDockSpec::ActiveDocument};
-    ShowModelDock(bShow, m_pointCloudShadingDock, spec, docksUnavailablePanel);
+                             ModelDockInfo::ActiveDocument};
+    ShowModelDock(bShow, m_pointCloudShadingDock, info, docksUnavailablePanel);
 }
 
 void StudioMainWindow::ShowPropertiesDock(bool bShow)
 {
-    const ModelDockSpec spec{"PropertiesDock", QT_TR_NOOP("Properties"), Qt::RightDockWidgetArea,
+    const ModelDockInfo info{"PropertiesDock", QT_TR_NOOP("Properties"), Qt::RightDockWidgetArea,
                              Qt::RightDockWidgetArea, false, ui->action_Window_PropertyInspector, 17,
-                             ModelDockSpec::Nothing};
-    ShowModelDock(bShow, m_propertiesDock, spec, docksUnavailablePanel);
+                             ModelDockInfo::Nothing};
+    ShowModelDock(bShow, m_propertiesDock, info, docksUnavailablePanel);
 }
 
 void StudioMainWindow::UpdatePropertiesExplorer()
@@ -278,57 +278,57 @@ void StudioMainWindow::UpdatePropertiesExplorer()
 
 void StudioMainWindow::ShowProposalDock(bool bShow)
 {
-    const ModelDockSpec spec{"ProposalDock", QT_TR_NOOP("Proposals"), Qt::RightDockWidgetArea,
-                             Qt::RightDockWidgetArea, false, ui->action_Window_Proposal, 11, ModelDockSpec::Nothing};
-    ShowModelDock(bShow, m_proposalDock, spec, docksUnavailablePanel);
+    const ModelDockInfo info{"ProposalDock", QT_TR_NOOP("Proposals"), Qt::RightDockWidgetArea,
+                             Qt::RightDockWidgetArea, false, ui->action_Window_Proposal, 11, ModelDockInfo::Nothing};
+    ShowModelDock(bShow, m_proposalDock, info, docksUnavailablePanel);
 }
 
 void StudioMainWindow::ShowRuleExplorerDock(bool bShow)
 {
-    const ModelDockSpec spec{"RuleExplorerDock", QT_TR_NOOP("Style Rules"), Qt::RightDockWidgetArea,
+    const ModelDockInfo info{"RuleExplorerDock", QT_TR_NOOP("Style Rules"), Qt::RightDockWidgetArea,
                              Qt::RightDockWidgetArea, true, ui->action_Window_StyleRules, 13,
-                             ModelDockSpec::ActiveDocument};
-    ShowModelDock(bShow, m_ruleExplorerDock, spec, docksUnavailablePanel);
+                             ModelDockInfo::ActiveDocument};
+    ShowModelDock(bShow, m_ruleExplorerDock, info, docksUnavailablePanel);
 }
 
 void StudioMainWindow::ShowStylizationDock(bool bShow)
 {
-    const ModelDockSpec spec{"StyleExplorerDock", QT_TR_NOOP("Style Palette"), Qt::RightDockWidgetArea,
+    const ModelDockInfo info{"StyleExplorerDock", QT_TR_NOOP("Style Palette"), Qt::RightDockWidgetArea,
                              Qt::RightDockWidgetArea, true, ui->action_Window_StylePalettes, 12,
-                             ModelDockSpec::ActiveDocument};
-    ShowModelDock(bShow, m_stylizationDock, spec, docksUnavailablePanel);
+                             ModelDockInfo::ActiveDocument};
+    ShowModelDock(bShow, m_stylizationDock, info, docksUnavailablePanel);
 }
 
 void StudioMainWindow::ShowTerrainShadingDock(bool bShow)
 {
-    const ModelDockSpec spec{"TerrainShadingDock", QT_TR_NOOP("Terrain Themes"), Qt::RightDockWidgetArea,
+    const ModelDockInfo info{"TerrainShadingDock", QT_TR_NOOP("Terrain Themes"), Qt::RightDockWidgetArea,
                              Qt::RightDockWidgetArea, true, ui->action_Window_TerrainShading, 8,
-                             ModelDockSpec::ActiveDocument};
-    ShowModelDock(bShow, m_terrainShadingDock, spec, docksUnavailablePanel);
+                             ModelDockInfo::ActiveDocument};
+    ShowModelDock(bShow, m_terrainShadingDock, info, docksUnavailablePanel);
 }
 
 void StudioMainWindow::ShowThemingDock(bool bShow)
 {
-    const ModelDockSpec spec{"ThemesDock", QT_TR_NOOP("Feature Themes"), Qt::RightDockWidgetArea,
+    const ModelDockInfo info{"ThemesDock", QT_TR_NOOP("Feature Themes"), Qt::RightDockWidgetArea,
                              Qt::RightDockWidgetArea, true, ui->action_Window_Theming, 7,
-                             ModelDockSpec::ActiveDocument};
-    ShowModelDock(bShow, m_themingDock, spec, docksUnavailablePanel);
+                             ModelDockInfo::ActiveDocument};
+    ShowModelDock(bShow, m_themingDock, info, docksUnavailablePanel);
 }
 
 void StudioMainWindow::ShowChronellDock(bool bShow)
 {
-    const ModelDockSpec spec{"StoryboardDock", QT_TR_NOOP("Storyboard"), Qt::BottomDockWidgetArea,
+    const ModelDockInfo info{"StoryboardDock", QT_TR_NOOP("Storyboard"), Qt::BottomDockWidgetArea,
                              Qt::BottomDockWidgetArea, true, ui->action_Window_Chronell, 22,
-                             ModelDockSpec::ActiveDocument};
-    ShowModelDock(bShow, m_chronellDock, spec, docksUnavailablePanel);
+                             ModelDockInfo::ActiveDocument};
+    ShowModelDock(bShow, m_chronellDock, info, docksUnavailablePanel);
 }
 
 void StudioMainWindow::ShowWatermarksDock(bool bShow)
 {
-    const ModelDockSpec spec{"WatermarksDock", QT_TR_NOOP("Watermarks"), Qt::RightDockWidgetArea,
+    const ModelDockInfo info{"WatermarksDock", QT_TR_NOOP("Watermarks"), Qt::RightDockWidgetArea,
                              Qt::RightDockWidgetArea, true, ui->action_Window_Watermarks, 24,
-                             ModelDockSpec::ActiveView};
-    ShowModelDock(bShow, m_watermarksDock, spec, docksUnavailablePanel);
+                             ModelDockInfo::ActiveView};
+    ShowModelDock(bShow, m_watermarksDock, info, docksUnavailablePanel);
 }
 
 void StudioMainWindow::ShowRoadProfileDock(bool bShow)

@@ -100,7 +100,7 @@ std::unique_ptr<DrawToolSettings> DrawToolSettings::LoadFromFile(const Database*
         root = Dom::FromJson(file.readAll().toStdString());
     const Dom& tool = root.isObject() ? root["Tool"] : Dom::Null();
     if (!tool.isObject()) {
-        KVON_LOG(Log::Error, "Invalid draw tool specification: " << filePath);
+        KVON_LOG(Log::Error, "Invalid draw tool settings file (no \"Tool\" object): " << filePath);
         return nullptr;
     }
 

@@ -175,7 +175,7 @@ QString PropertyFormatStringUtils::convertedQuantity(Quantity quantity, double v
     return convertedQuantity(quantity, value, std::nullopt, display, withSuffix, minimumPrecision);
 }
 
-// The design's names: thin forwards, one set per quantity.
+// The named entry points callers use: thin forwards, one set per quantity.
 #define PFS_CONVERTED_FORWARDS(Name)                                                                               \
     QString PropertyFormatStringUtils::getConvertedAndFormatted##Name(double value, Unit from, Unit to,          \
                                                                       bool withSuffix, bool minimumPrecision)    \
