@@ -81,6 +81,41 @@ ElementList conditionChildSearch(const Condition* c, const UIElement& root, bool
     return negate ? conditionWalk(root, outermostOnly, [](const UIElement&) { return true; }) : ElementList();
 }
 
+// The elements that every child (intersect) or any child (otherwise) finds,
+// each child searched with `negateChildren`. And and Or are duals: a negated
+// And is the union of its negated children, a negated Or their intersection.
+ElementList conditionCombine(const std::vector<std::unique_ptr<Condition>>& children, const UIElement& root,
+                             bool negateChildren, bool outermostOnly, bool intersect)
+{
+    if (intersect) {
+        ElementList r = conditionChildSearch(children[0].get(), root, negateChildren, false);
+        for (size_t i = 1; i < children.size() && !r.empty(); ++i) {
+            const ConditionElementSet set = conditionSetOf(r);
+            r = conditionIntersect(conditionChildSearch(children[i].get(), root, negateChildren, false), set);
+        }
+        if (outermostOnly)
+            return conditionMembers(root, conditionSetOf(r), true);
+        return r;
+    }
+    ConditionElementSet set;
+    for (const auto& c : children)
+        for (const auto& e : conditionChildSearch(c.get(), root, negateChildren, outermostOnly))
+            set.insert(e.get());
+    return conditionMembers(root, set, outermostOnly);
+}
+
+// And (all) or Or (any) of the children, negated or not.
+ElementList conditionJunction(const std::vector<std::unique_ptr<Condition>>& children, const UIElement& root,
+                              bool negate, bool outermostOnly, bool all)
+{
+    const size_t n = children.size();
+    if (n == 0)
+        return negate ? conditionWalk(root, outermostOnly, [](const UIElement&) { return true; }) : ElementList();
+    if (n == 1)
+        return conditionChildSearch(children[0].get(), root, negate, outermostOnly);
+    return conditionCombine(children, root, negate, outermostOnly, all != negate);
+}
+
 } // namespace
 
 // ---- Any / None
@@ -131,26 +166,7 @@ void AndCondition::push_back(std::unique_ptr<Condition>&& child)
 
 ElementList AndCondition::search(const UIElement& root, bool negate, bool outermostOnly) const
 {
-    const size_t n = m_children.size();
-    if (n == 0)
-        return negate ? conditionWalk(root, outermostOnly, [](const UIElement&) { return true; }) : ElementList();
-    if (n == 1)
-        return conditionChildSearch(m_children[0].get(), root, negate, outermostOnly);
-    if (!negate) {
-        ElementList r = conditionChildSearch(m_children[0].get(), root, false, false);
-        for (size_t i = 1; i < n && !r.empty(); ++i) {
-            const ConditionElementSet set = conditionSetOf(r);
-            r = conditionIntersect(conditionChildSearch(m_children[i].get(), root, false, false), set);
-        }
-        if (outermostOnly)
-            return conditionMembers(root, conditionSetOf(r), true);
-        return r;
-    }
-    ConditionElementSet set;
-    for (const auto& c : m_children)
-        for (const auto& e : conditionChildSearch(c.get(), root, true, outermostOnly))
-            set.insert(e.get());
-    return conditionMembers(root, set, outermostOnly);
+    return conditionJunction(m_children, root, negate, outermostOnly, true);
 }
 
 std::unique_ptr<Condition> AndCondition::clone() const
@@ -176,26 +192,7 @@ void OrCondition::push_back(std::unique_ptr<Condition>&& child)
 
 ElementList OrCondition::search(const UIElement& root, bool negate, bool outermostOnly) const
 {
-    const size_t n = m_children.size();
-    if (n == 0)
-        return negate ? conditionWalk(root, outermostOnly, [](const UIElement&) { return true; }) : ElementList();
-    if (n == 1)
-        return conditionChildSearch(m_children[0].get(), root, negate, outermostOnly);
-    if (!negate) {
-        ConditionElementSet set;
-        for (const auto& c : m_children)
-            for (const auto& e : conditionChildSearch(c.get(), root, false, outermostOnly))
-                set.insert(e.get());
-        return conditionMembers(root, set, outermostOnly);
-    }
-    ElementList r = conditionChildSearch(m_children[0].get(), root, true, false);
-    for (size_t i = 1; i < n && !r.empty(); ++i) {
-        const ConditionElementSet set = conditionSetOf(r);
-        r = conditionIntersect(conditionChildSearch(m_children[i].get(), root, true, false), set);
-    }
-    if (outermostOnly)
-        return conditionMembers(root, conditionSetOf(r), true);
-    return r;
+    return conditionJunction(m_children, root, negate, outermostOnly, false);
 }
 
 std::unique_ptr<Condition> OrCondition::clone() const

@@ -2,6 +2,7 @@
 
 #include <UIPlatform/API/Widget.h>
 #include <UIPlatform/API/impl/Dropdown/DropdownRowQWidget.h>
+#include <UIPlatform/API/impl/Panel/RowImpl.h>
 
 #include <QHBoxLayout>
 
@@ -73,19 +74,7 @@ void DropdownRowImpl::setEnabled(bool enabled)
 
 void DropdownRowImpl::updateUI()
 {
-    QLayout* layout = getLayout();
-    if (!layout)
-        return;
-    const int count = layout->count();
-    for (int i = 0; i < count; ++i) {
-        Qt::Alignment alignment;
-        if (count > 1 && i == 0)
-            alignment = Qt::AlignLeft;
-        else if (count > 1 && i == count - 1)
-            alignment = Qt::AlignRight;
-        layout->itemAt(i)->setAlignment(alignment);
-    }
-    layout->invalidate();
+    RowImpl::alignRowControls(getLayout());
 }
 
 } // namespace kvon

@@ -64,7 +64,11 @@ void RowImpl::onChildAdded(const WidgetPtr& child)
 
 void RowImpl::updateUI()
 {
-    QLayout* layout = getLayout();
+    alignRowControls(getLayout());
+}
+
+void RowImpl::alignRowControls(QLayout* layout)
+{
     if (!layout)
         return;
     const int count = layout->count();

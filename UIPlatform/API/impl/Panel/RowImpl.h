@@ -31,6 +31,10 @@ public:
     // The row widget and with it every control of the row.
     void setEnabled(bool enabled);
 
+    // A row's layout rule, shared by every kind of row: with more than one
+    // control, the first is aligned left and the last right.
+    static void alignRowControls(QLayout* layout);
+
 protected:
     void updateUI() override;
 
