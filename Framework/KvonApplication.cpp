@@ -62,6 +62,7 @@
 #include <Oriv_Platform/ThreadCheck.h>
 #include <Oriv_Platform/Units/UnitsManager.h>
 #include <Oriv_ServiceFoundation/ServiceFoundation.h>
+#include <Oriv_TransportationModel/DesignRoadModel.h>
 #include <Oriv_UiComponents/UiComponents.h>
 #include <Oriv_VisAPI/ModelConverterCache.h>
 #include <Oriv_Visualization/BrivoGraphicsShare.h>
@@ -127,6 +128,9 @@ KvonApplication::KvonApplication(int& argc, char** argv)
                              typeid(ModelCore::ISiteDesignFrameworkService));
     services.registerService(std::make_shared<QuantitiesServicesImpl>(),
                              typeid(ModelCore::IQuantitiesServices));
+    // The model core's cache hands out a design road's definition as its
+    // road model (the edit gizmos and the interaction context ask for one).
+    DesignRoadModel::RegisterRoadModelFactory();
 
     connect(this, &QCoreApplication::aboutToQuit, this, &KvonApplication::AppAboutToQuit);
 
@@ -176,6 +180,7 @@ KvonApplication::~KvonApplication()
     services.unRegisterService(typeid(ModelCore::IWaterUtilityServices));
     services.unRegisterService(typeid(ModelCore::ISiteDesignFrameworkService));
     services.unRegisterService(typeid(ModelCore::IQuantitiesServices));
+    DesignRoadModel::UnregisterRoadModelFactory();
 
     PreviewFeatureManager::UnRegister();
 
@@ -390,6 +395,9 @@ void KvonApplication::LoadPlugins()
 {
     ORIV_ASSERT_MAIN_THREAD();
     d->plugins.LoadPlugins();
+    // Every library and plug-in has registered its policy callbacks by now;
+    // until this runs the view finds no highlight policy for any class.
+    ConfigurePolicies();
     Q_EMIT PluginsLoaded();
 }
 

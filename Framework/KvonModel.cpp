@@ -33,6 +33,8 @@
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/ICanvas.h>
 
+#include <Styles/StyleManager.h>
+
 #include <QCoreApplication>
 #include <QMetaObject>
 
@@ -579,6 +581,22 @@ MarrowUIWrapper* KvonModel::GetStyleUIWrapper() const
 void KvonModel::SetStyleUIWrapper(MarrowUIWrapper* wrapper)
 {
     m_styleUIWrapper.reset(wrapper);
+    // The model's styles ("content/Styles/" of its files folder), falling
+    // back to the shared library for what the model does not carry.
+    const std::wstring folder = getModelDataFolder();
+    if (!wrapper || wrapper->getStyleManager() || folder.empty())
+        return;
+    auto styles = std::make_shared<StyleManager>(folder + L"content/");
+    // The wrapper owns the manager, so the manager outlives this callback.
+    StyleManager* manager = styles.get();
+    wrapper->setStyleManager(std::move(styles), [manager](const std::set<std::wstring>* styleIds) {
+        if (!styleIds) {
+            manager->clearCache();
+            return;
+        }
+        for (const std::wstring& id : *styleIds)
+            manager->uncache(id);
+    });
 }
 
 // ---------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <Framework/Model/WatermarksUi.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/SelectorManager.h>
+#include <Framework/SpaceMouseDevice/SpaceMouseDevice.h>
 #include <Framework/Tools/NavToolBase.h>
 #include <Framework/TimelineViewAdapter.h>
 #include <Framework/Tools/ToolManager.h>
@@ -117,6 +118,9 @@ KvonView::~KvonView()
     // Its gizmos leave the view while the view is whole.
     delete m_watermarks;
     m_watermarks = nullptr;
+    // The device hands motion to this view: it goes while the view is whole.
+    delete m_spaceMouseDevice;
+    m_spaceMouseDevice = nullptr;
     m_highlightingManager->setCanvas(nullptr);
     m_document = nullptr;
     m_sunAndSky.reset();
@@ -889,6 +893,11 @@ HUDBaseGizmo* KvonView::HUD()
     return nullptr;
 }
 
+ISavePanel* KvonView::GetISavePanel()
+{
+    return nullptr;
+}
+
 void KvonView::setStatusBarVisible(bool) {}
 
 // --- Highlights follow the document ---
@@ -1014,6 +1023,16 @@ void KvonView::PostInitialize()
 {
     BrivoView::PostInitialize();
     m_highlightingManager->setCanvas(canvas());
+    // Without a 3-D mouse (no spacenav daemon or no device) the view simply
+    // has none; isDevicePresent logs that once.
+    if (!m_spaceMouseDevice && SpaceMouseDevice::isDevicePresent())
+        m_spaceMouseDevice = new SpaceMouseDevice(this, this);
+}
+
+bool KvonView::OnMove3D(const SpaceMouseEvent& event)
+{
+    Tool* tool = CurrentTool();
+    return tool && tool->OnMove3D(event);
 }
 
 void KvonView::UnInitialize()

@@ -16,6 +16,7 @@
 // signals may come from a pool thread and are delivered here queued.
 
 #include <Framework/DragDropEventHandlers.h>
+#include <Framework/Tools/I3DEventHandler.h>
 #include <Framework/Widgets/BrivoView.h>
 
 #include <Oriv_CoreAPI/CoreModel.h>
@@ -43,21 +44,28 @@ class CRSHelper;
 class Database;
 class HomeViewController;
 class HUDBaseGizmo;
+class ISavePanel;
 class KvonDocument;
 class KvonModel;
 class SelectorManager;
+class SpaceMouseDevice;
 class SunAndSky;
 class WatermarksUi;
 class SunShadow;
 struct ViewPoint;
 struct VisOptions;
 
-class KvonView : public BrivoView {
+class KvonView : public BrivoView, public I3DEventHandler {
     Q_OBJECT
 
 public:
     explicit KvonView(QWidget* parent = nullptr);
     ~KvonView() override;
+
+    // A 3-D mouse's motion goes to the current tool; false without one.
+    bool OnMove3D(const SpaceMouseEvent& event) override;
+    // The 3-D mouse of this view; null when none was attached at start-up.
+    SpaceMouseDevice* spaceMouseDevice() const { return m_spaceMouseDevice; }
 
     KvonDocument* Document();
     const KvonDocument* Document() const;
@@ -188,6 +196,9 @@ public:
     // The view's heads-up display; none in the base view (the movie layer
     // that hosts it is not available), so callers accept null.
     virtual HUDBaseGizmo* HUD();
+    // The panel in which tools ask for a name to save under; none in the
+    // base view, so callers accept null.
+    virtual ISavePanel* GetISavePanel();
     virtual void activateDefaultTool() = 0;
     virtual void setStatusBarVisible(bool visible);
 
@@ -259,6 +270,7 @@ private:
     std::unique_ptr<HomeViewController> m_homeViewController;
     std::unique_ptr<SunAndSky> m_sunAndSky;
     WatermarksUi* m_watermarks = nullptr; // a child, deleted with the document's binding
+    SpaceMouseDevice* m_spaceMouseDevice = nullptr; // a child, deleted with the view
     int m_skyType = api::SkyType_None;
     QString m_skyPath;
     std::unique_ptr<QImage> m_skyImage;

@@ -7,6 +7,8 @@
 #include <Studio/StudioLib.h>
 #include <Studio/StudioMainWindow.h>
 
+#include <Framework/CrashReport/VeltoWrapper.h>
+
 #include <Oriv_Platform/Exception.h>
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Log.h>
@@ -67,6 +69,11 @@ int main(int argc, char** argv)
     // A style's palette applies only when set (a platform theme's would win).
     QApplication::setPalette(style->standardPalette());
     hostOpenLogFile(app);
+    // Crashes are caught from here on, with this run's log folder named so
+    // that the report of a crash carries the newest log.
+    if (const QString logFile = app.GetAppLogFileName(); !logFile.isEmpty())
+        kvon::VeltoWrapper::SetLogPath(QFileInfo(logFile).absolutePath());
+    kvon::VeltoWrapper::SetAndSuppressUnhandledExceptionFilter();
 
     if (app.isInstanceRunning())
         return 0;

@@ -1,5 +1,7 @@
 #include "MainView.h"
 
+#include "CanvasUI/UtilityBarImpl.h"
+
 #include <QStackedWidget>
 #include <QWidget>
 
@@ -131,21 +133,22 @@ void MainView::onWidgetRemoved()
 CentralWidget::CentralWidget(widget::UIObject* parent, QWidget* centralWidget, QStackedWidget* stack)
     : QtHostWidget(mainViewBorrowed(centralWidget), std::wstring(), std::string())
 {
-    // The utility bar joins with the frame's utility bar.
     m_mainView = std::make_shared<MainView>(this, stack);
     setParent(parent);
     setName("main");
+    m_utilityBar = std::make_shared<UtilityBarImpl>(this, centralWidget);
 }
 
 CentralWidget::~CentralWidget()
 {
+    m_utilityBar.reset();
     m_mainView.reset();
     releaseHostedQWidget();
 }
 
 std::vector<std::shared_ptr<widget::UIObject>> CentralWidget::getChildObjects() const
 {
-    return {m_mainView};
+    return {m_utilityBar, m_mainView};
 }
 
 std::string CentralWidget::getType() const

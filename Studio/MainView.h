@@ -17,6 +17,10 @@
 class QStackedWidget;
 class QWidget;
 
+namespace kvon::uiplatform {
+class UtilityBar;
+}
+
 namespace kvon::uiplatform::studio {
 
 // Hosts an existing QWidget without owning it.
@@ -60,12 +64,15 @@ public:
     ~CentralWidget() override;
 
     std::shared_ptr<MainView> mainView() const { return m_mainView; }
+    // Above the page stack (gui://studio/main/utilitybar).
+    std::shared_ptr<UtilityBar> utilityBar() const { return m_utilityBar; }
 
     std::vector<std::shared_ptr<widget::UIObject>> getChildObjects() const override;
     std::string getType() const override;
 
 private:
     std::shared_ptr<MainView> m_mainView;
+    std::shared_ptr<UtilityBar> m_utilityBar;
 };
 
 } // namespace kvon::uiplatform::studio

@@ -1,12 +1,16 @@
 #include "StudioFeature.h"
 
+#include "CanvasUI/StudioCommands.h"
+#include "CanvasUI/UtilityBar.h"
 #include "MainView.h"
+#include "StudioApp.h"
 #include "StudioMainWindow.h"
 
 #include <Framework/Tools/DrawTools/GizmoDriver.h>
 #include <UIPlatform/API/service/UIPlatform.h>
 #include <UIPlatform/Automation/UIManager.h>
 
+#include <QAction>
 #include <QObject>
 #include <QPointer>
 
@@ -38,15 +42,26 @@ public:
             [this](bool shown) { setDocumentViewActive(!shown && m_mainWindow->ActiveDocumentView()); },
             Qt::DirectConnection));
         // Following document activation (the active proposal, the drop-downs
-        // and documentViewActive) joins with the documents and their views,
-        // and the account button on Initialized with the utility bar.
+        // and documentViewActive) joins with the documents and their views.
         buildURI();
+
+        m_commands = std::make_unique<StudioCommands>(feature, this, m_centralWidget->utilityBar());
+        m_connections.push_back(QObject::connect(
+            m_mainWindow.data(), &KvonMainWindow::CommandAdded, m_mainWindow.data(),
+            [this](QAction* action) { m_commands->bindActionToCommand(action); }, Qt::DirectConnection));
+        if (auto* app = dynamic_cast<StudioApp*>(KvonApplication::Instance())) {
+            m_commands->setInitialized(app->isInitialized());
+            m_connections.push_back(QObject::connect(
+                app, &StudioApp::Initialized, m_mainWindow.data(), [this] { m_commands->setInitialized(true); },
+                Qt::DirectConnection));
+        }
     }
 
     ~StudioContextImpl() override
     {
         for (const QMetaObject::Connection& connection : m_connections)
             QObject::disconnect(connection);
+        m_commands.reset();
         m_centralWidget.reset();
     }
 
@@ -59,6 +74,12 @@ public:
     void addToMainView(const std::shared_ptr<widget::Widget>& item) override { mainView()->addItem(item); }
 
     std::shared_ptr<widget::Widget> currentMainViewItem() const override { return mainView()->currentItem(); }
+
+    std::shared_ptr<UtilityBar> utilityBar() const override { return m_centralWidget->utilityBar(); }
+
+    void setupUtilityBar() override { m_commands->setupUtilityBar(); }
+
+    StudioCommands* commands() const override { return m_commands.get(); }
 
     std::vector<std::shared_ptr<widget::UIObject>> getChildObjects() const override { return {m_centralWidget}; }
 
@@ -81,6 +102,7 @@ private:
     QPointer<StudioMainWindow> m_mainWindow;
     // Hosts the window's central widget and page stack without owning them.
     std::shared_ptr<CentralWidget> m_centralWidget;
+    std::unique_ptr<StudioCommands> m_commands;
     std::vector<QMetaObject::Connection> m_connections;
 };
 
@@ -131,9 +153,18 @@ StudioMainWindow* StudioFeature::mainWindow() const
     return d->context->mainWindow();
 }
 
+void StudioFeature::ViewUrl(const char* url)
+{
+    // The studio application's own GetUrl and OpenUrl (KvonApplication's).
+    KvonApplication* app = KvonApplication::Instance();
+    if (!url || !app)
+        return;
+    app->OpenUrl(app->GetUrl(url));
+}
+
 void StudioFeature::onLoaded()
 {
-    // Filling the utility bar with the studio commands joins with the utility bar.
+    d->context->setupUtilityBar();
     // One gizmo driver per process, however often the feature loads.
     kvon::ui::UIManager& automation = kvon::ui::UIManager::Instance();
     if (!automation.findDriver<kvon::ui::GizmoDriver>())

@@ -18,9 +18,14 @@ namespace kvon::uiplatform::widget {
 class Widget;
 }
 
+namespace kvon::uiplatform {
+class UtilityBar;
+}
+
 namespace kvon::uiplatform::studio {
 
 class MainView;
+class StudioCommands;
 class StudioContext;
 
 class StudioFeature : public service::UIPlatformFeature {
@@ -37,6 +42,12 @@ public:
     std::shared_ptr<widget::UIContext> getRoot() const override;
     std::shared_ptr<StudioContext> getStudioContext() const;
     StudioMainWindow* mainWindow() const;
+
+    // Opens the page of a web address in the system browser; the address
+    // goes through the translation context "URL", which may replace it.
+    // Only http, https and mailto links open; anything else is logged and
+    // ignored, as is a null text.
+    static void ViewUrl(const char* url);
 
 protected:
     void onLoaded() override;
@@ -70,6 +81,11 @@ public:
     virtual void addToMainView(const std::shared_ptr<widget::Widget>& item) = 0;
     // The current page; empty when there is none.
     virtual std::shared_ptr<widget::Widget> currentMainViewItem() const = 0;
+    // The central widget's utility bar (gui://studio/main/utilitybar).
+    virtual std::shared_ptr<UtilityBar> utilityBar() const = 0;
+    // Fills the utility bar with the studio commands; once per context.
+    virtual void setupUtilityBar() = 0;
+    virtual StudioCommands* commands() const = 0;
 
 protected:
     explicit StudioContext(StudioFeature* feature);

@@ -4,6 +4,8 @@
 #include <Studio/CanvasUI/CanvasUIHost.h>
 #include <Studio/CanvasUI/FpsGizmo.h>
 #include <Studio/CanvasUI/HUDGizmo.h>
+#include <Studio/CanvasUI/HUDMovie.h>
+#include <Studio/CanvasUI/ItemSavePanel.h>
 #include <Studio/CanvasUI/StatusBarGizmo.h>
 #include <Studio/Search/SearchManager.h>
 #include <Studio/StudioApp.h>
@@ -20,6 +22,7 @@
 #include <Framework/Tools/ToolManager.h>
 
 #include <Oriv_Application/FeatureOpCheckSequence.h>
+#include <Oriv_Flarex/FlarexMovieRegistry.h>
 #include <Oriv_JavaScript/Engine.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Log.h>
@@ -32,6 +35,14 @@ namespace {
 QString studioViewHUDMoviePath()
 {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/swf/HUD.swf");
+}
+
+// The movie is built in (registered with the movie layer) or, as a Flash
+// movie would be, a file in the application's folder.
+bool studioViewHasHUDMovie()
+{
+    const QString path = studioViewHUDMoviePath();
+    return kvon::FlarexMovieRegistry::contains(path.toStdString()) || QFileInfo::exists(path);
 }
 
 } // namespace
@@ -80,6 +91,7 @@ void StudioView::PostInitialize()
     m_canvasHost = std::make_unique<kvon::CanvasUIHost>(this);
     // The canvas toolbar plays over every view; its items are the window's.
     kvon::CanvasToolbarMovie::Register();
+    kvon::HUDMovie::Register();
     m_toolbarGizmo = std::make_unique<kvon::FlashGizmo>(
         canvas(), QString::fromLatin1(kvon::CanvasToolbarMovie::MOVIE).toStdWString());
     m_canvasHost->AddGizmo(m_toolbarGizmo.get());
@@ -99,7 +111,7 @@ void StudioView::SetDocument(kvon::KvonDocument* doc)
     if (!engine || !engine->isRunning())
         setInitialView();
 
-    if (QFileInfo::exists(studioViewHUDMoviePath()))
+    if (studioViewHasHUDMovie())
         createHUD();
     setStatusBarVisible(true);
 }
@@ -268,6 +280,13 @@ kvon::HUDBaseGizmo* StudioView::HUD()
     return m_hud.get();
 }
 
+kvon::ISavePanel* StudioView::GetISavePanel()
+{
+    if (!m_savePanel)
+        m_savePanel = std::make_unique<kvon::ItemSavePanel>();
+    return m_savePanel.get();
+}
+
 void StudioView::ShowPanelContentBrowser(bool show)
 {
     if (m_hud)
@@ -311,7 +330,7 @@ void StudioView::SetContentBrowserCloseBtnTooltip(const std::string& text)
 void StudioView::ReloadFlash()
 {
     deleteHUD();
-    if (QFileInfo::exists(studioViewHUDMoviePath()))
+    if (studioViewHasHUDMovie())
         createHUD();
 }
 

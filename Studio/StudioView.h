@@ -4,7 +4,7 @@
 // navigation tool, the initial camera when a document is set, editing
 // switched on and off through the tool stack, the movie layer over the view
 // (its canvas host with the canvas toolbar, the status bar, the frame-rate
-// read-out, and the heads-up display when its movie is installed), and the
+// read-out, and the heads-up display when its movie is there), and the
 // log view of the main window.
 //
 // Main thread only.
@@ -26,6 +26,8 @@ class FeatureOpCheckSequence;
 class FlashGizmo;
 class FpsGizmo;
 class HUDGizmo;
+class ISavePanel;
+class ItemSavePanel;
 class StatusBarGizmo;
 class Tool;
 } // namespace kvon
@@ -39,8 +41,8 @@ public:
 
     // Binds the document; then, unless a script is running (which keeps its
     // camera), moves to the model's initial view, starts the heads-up
-    // display when "swf/HUD.swf" is in the application's folder, and shows
-    // the status bar.
+    // display when its movie is there (the built-in Qt movie, or
+    // "swf/HUD.swf" in the application's folder), and shows the status bar.
     void SetDocument(kvon::KvonDocument* doc) override;
     // Releases the status bar, the heads-up display, the frame-rate
     // read-out, the canvas toolbar, the canvas host and the tools, then the
@@ -71,8 +73,12 @@ public:
     bool ShowRoadProfileView(bool show) override;
     bool ShowRoadCurvePropertiesView(bool show) override;
 
-    // The heads-up display; null while its movie is not installed.
+    // The heads-up display; null while its movie is not there.
     kvon::HUDBaseGizmo* HUD() override;
+    // The add-to-library panel, made on first request and kept by the view.
+    kvon::ISavePanel* GetISavePanel() override;
+    // Whether the view shows its navigation cube: this view draws none yet.
+    virtual bool isNadrixVisible() const { return false; }
 
     // Panels of the heads-up display; nothing without one.
     void ShowPanelContentBrowser(bool show);
@@ -82,8 +88,8 @@ public:
     void ResetContentBrowserFilter();
     void ResetContentBrowserTitle();
     void SetContentBrowserCloseBtnTooltip(const std::string& text);
-    // Replaces the heads-up display with a new one from the movie file, or
-    // leaves none when the file is gone.
+    // Replaces the heads-up display with a new one, or leaves none when its
+    // movie is gone.
     void ReloadFlash();
     // Sends the document's proposals and the active one to the heads-up
     // display; nothing without one.
@@ -124,6 +130,7 @@ private:
     std::unique_ptr<kvon::FpsGizmo> m_fps;
     std::unique_ptr<kvon::CanvasUIHost> m_canvasHost;
     std::unique_ptr<kvon::HUDGizmo> m_hud;
+    std::unique_ptr<kvon::ItemSavePanel> m_savePanel;
     std::unique_ptr<kvon::FlashGizmo> m_toolbarGizmo;
     bool m_statusBarVisible = false;
     // Passes while a document is shown; on passing, with a model the user

@@ -1,19 +1,33 @@
 #include "ProposalHandler.h"
 
+#include "FeatureDiffReadCallback.h"
+
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonModel.h>
+#include <Framework/KvonView.h>
+#include <Framework/Model/WatermarksUi.h>
 
+#include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/Layer.h>
+#include <Oriv_Data/ProposalStore.h>
+#include <Oriv_Generator/CityGenerationContext.h>
+#include <Oriv_Generator/TileCacheUpdater.h>
+#include <Oriv_Git/DbVersions.h>
 #include <Oriv_Git/DiffStat.h>
 #include <Oriv_Git/GitCommitId.h>
 #include <Oriv_Git/GitRepo.h>
 #include <Oriv_Git/GitRepoUndo.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_TileCache/ITileCacheStorage.h>
 #include <Oriv_MarrowUI/MarrowUIWrapper.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/ModelPaths.h>
 #include <Oriv_TileCache/ITileCache.h>
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMessageBox>
 
 namespace kvon {
 
@@ -23,6 +37,16 @@ const QString kProposalMaster = QStringLiteral("master");
 const std::wstring kProposalStyleItemExtension = L".PraxItem";
 // Class type whose change regenerates the whole model.
 constexpr ClassType kProposalWholeModelClassType = 3;
+constexpr int kProposalUsageSwitch = 3;
+constexpr int kProposalUsageMerge = 4;
+
+bool proposalNameOk(const QString& name)
+{
+    if (ProposalStore::ValidName(name.toStdWString()))
+        return true;
+    KVON_LOG(Log::Warning, "Refused the proposal name \"" << name << "\"");
+    return false;
+}
 
 // Shows the busy cursor while it lives.
 class ProposalBusyCursor {
@@ -140,7 +164,7 @@ void ProposalHandler::RefreshAffectedArea(const DiffStat* diff, bool full, bool 
     active->Generate(whole ? nullptr : &regions, true, false, false, false);
 }
 
-bool ProposalHandler::GetTileCacheDiff(ITileCache* cache, DiffStat&, KvonModel* model)
+bool ProposalHandler::GetTileCacheDiff(ITileCache* cache, DiffStat& diff, KvonModel* model)
 {
     if (!cache)
         return true;
@@ -151,10 +175,172 @@ bool ProposalHandler::GetTileCacheDiff(ITileCache* cache, DiffStat&, KvonModel* 
     GitRepo* repo = model ? model->FeatureRepo() : nullptr;
     if (repo && repo->LastCommitId(head, nullptr) && revision == QString::fromUtf8(head.id).toStdWString())
         return true;
-    // The store keeps no history between two commits, so what changed since
-    // the cache was generated cannot be told apart: the caller regenerates all.
-    KVON_LOG(Log::Info, "The tile cache was generated from another model state; it is generated again.");
+    auto* versions = dynamic_cast<DbVersions*>(repo);
+    FeatureDiffReadCallback reader(&diff);
+    if (versions && versions->Diff(L"HEAD", revision, std::wstring(), &reader))
+        return true;
+    KVON_LOG(Log::Info, "The tile cache was generated from a model state the store does not know; it is generated again.");
     return false;
+}
+
+// ---------------------------------------------------------------------------
+// Proposal operations
+
+void ProposalHandler::writeWatermarks()
+{
+    KvonApplication* app = KvonApplication::Instance();
+    if (KvonView* view = app ? app->ActiveDocumentView() : nullptr)
+        if (WatermarksUi* marks = view->GetWatermarks())
+            marks->writeJSONs();
+}
+
+void ProposalHandler::reloadWatermarks()
+{
+    KvonApplication* app = KvonApplication::Instance();
+    if (KvonView* view = app ? app->ActiveDocumentView() : nullptr)
+        if (WatermarksUi* marks = view->GetWatermarks())
+            marks->reload();
+}
+
+void ProposalHandler::refreshStyles()
+{
+    if (MarrowUIWrapper* wrapper = m_model ? m_model->GetStyleUIWrapper() : nullptr)
+        wrapper->refreshStyles();
+}
+
+void ProposalHandler::clearModelFeatureCache()
+{
+    const int64_t context = m_model ? ModelCore::CacheManager::GenerateContext(m_model->Db()) : 0;
+    if (context != 0)
+        ModelCore::CacheManager::Instance()->clearCache(context);
+}
+
+bool ProposalHandler::AddProposal(const QString& name)
+{
+    if (!m_model || !proposalNameOk(name))
+        return false;
+    const ProposalBusyCursor busy(true);
+    Database::CloseAllFreeConnections(nullptr);
+    writeWatermarks();
+    m_model->CommitChanges(("Commit before creating proposal " + name).toUtf8().constData(), UndoType(0));
+    if (!m_model->CreateProposal(name.toStdWString().c_str(), true))
+        return false;
+    refreshStyles();
+    clearModelFeatureCache();
+    KvonApplication* app = KvonApplication::Instance();
+    if (app && app->ActiveDocumentView()) {
+        const RegionMap none; // the new proposal holds the same features
+        m_model->SwitchProposal(nullptr, name.toStdWString(), &none);
+    }
+    Q_EMIT ProposalAdded(name);
+    Q_EMIT ProposalChanged(name);
+    return true;
+}
+
+bool ProposalHandler::ChangeProposal(const std::string& utf8Name)
+{
+    return ChangeProposal(QString::fromStdString(utf8Name));
+}
+
+bool ProposalHandler::ChangeProposal(const QString& name)
+{
+    if (!m_model || !proposalNameOk(name))
+        return false;
+    const ProposalBusyCursor busy(true);
+    if (name == GetActiveProposal())
+        return true;
+    writeWatermarks();
+    m_model->CommitChanges(("Commit before changing to proposal " + name).toUtf8().constData(), UndoType(0));
+    const bool ok = setActiveProposal(name);
+    Analytics::LogUsage(kProposalUsageSwitch);
+    return ok;
+}
+
+bool ProposalHandler::setActiveProposal(const QString& name)
+{
+    DiffStat diff;
+    if (!m_model->SwitchToProposal(name.toStdWString().c_str(), &diff))
+        return false;
+    refreshStyles();
+    clearModelFeatureCache();
+    m_model->dataSourceChanged.emit(true);
+    reloadWatermarks();
+    switchTileCacheProposal(name.toStdWString(), &diff);
+    Q_EMIT ProposalChanged(name);
+    return true;
+}
+
+void ProposalHandler::switchTileCacheProposal(const std::wstring& name, const DiffStat* diff)
+{
+    KvonApplication* app = KvonApplication::Instance();
+    if (!app || !app->ActiveDocumentView() || !m_model)
+        return;
+    DiffStat tileDiff;
+    const std::shared_ptr<CityGenerationContext> context = TileCacheUpdater::Instance()->generationContext();
+    if (context && context->tileCacheStorage()) {
+        const std::unique_ptr<ITileCache> cache = context->tileCacheStorage()->openTileCache(Layer::GroundLayerPrefix, name);
+        if (cache)
+            GetTileCacheDiff(cache.get(), tileDiff, m_model);
+    }
+    const DiffStat none;
+    const DiffStat& changes = diff ? *diff : none;
+    RegionMap regions;
+    bool whole = !tileDiff.classNames.empty();
+    if (!whole)
+        whole = FillRegionMap(changes, *m_model, regions) || !ChangedStyles(changes).empty();
+    if (!regions.empty())
+        if (const Database* db = m_model->Db()) {
+            const ClassID markup = db->GetClassID(L"Markup");
+            if (markup != -1)
+                regions[markup].push_back(changes.extent);
+        }
+    m_model->SwitchProposal(nullptr, name, whole ? nullptr : &regions);
+    if (!tileDiff.classNames.empty())
+        RefreshAffectedArea(&tileDiff, false, false);
+}
+
+bool ProposalHandler::MergeProposals(const QString& from)
+{
+    if (!m_model || !proposalNameOk(from))
+        return false;
+    writeWatermarks();
+    DiffStat diff;
+    if (!m_model->MergeProposal(from.toStdWString().c_str(), &diff))
+        return false;
+    refreshStyles();
+    clearModelFeatureCache();
+    m_model->dataSourceChanged.emit(true);
+    reloadWatermarks();
+    RefreshAffectedArea(&diff, false, true);
+    Q_EMIT ProposalMerged(from);
+    Analytics::LogUsage(kProposalUsageMerge);
+    return true;
+}
+
+bool ProposalHandler::RemoveProposal(const QString& name, bool ask)
+{
+    if (!m_model || name == kProposalMaster || !proposalNameOk(name))
+        return false;
+    if (ask) {
+        KvonApplication* app = KvonApplication::Instance();
+        QMessageBox box(QMessageBox::Question, app ? app->GetApplicationName() : QString(),
+                        tr("Deletion of a proposal cannot be undone. Do you want to delete proposal \"%1\"?").arg(name),
+                        QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow(),
+                        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+        if (box.exec() != QMessageBox::Yes)
+            return false;
+    }
+    const ProposalBusyCursor busy(true);
+    m_model->CommitChanges(("Commit before deleting proposal " + name).toUtf8().constData(), UndoType(0));
+    if (name == GetActiveProposal() && !setActiveProposal(kProposalMaster))
+        return false;
+    if (!m_model->DeleteProposal(name.toStdWString().c_str()))
+        return false;
+    m_model->FlushUndoStack();
+    if (ITileCacheStorage* storage = m_model->tcStorage())
+        storage->removeProposal(name.toStdWString());
+    Q_EMIT ProposalRemoved(name);
+    return true;
 }
 
 } // namespace kvon

@@ -4,7 +4,8 @@
 // open model, and keeping what depends on the store's state in step with
 // it: what the tile caches were generated from, and the areas to generate
 // again after a change the user did not make through an edit (undo, redo,
-// rollback, proposal switch). The store here knows the master proposal only.
+// rollback, proposal switch). Proposal names are checked here
+// (ProposalStore::ValidName) before they reach the store.
 //
 // Main thread only. Owned by the document through a shared pointer.
 
@@ -43,6 +44,20 @@ public:
     QString GetActiveProposal() const;
     QString GetMasterProposal() const;
 
+    // Creates a proposal from the active one and makes it active (pending
+    // edits are committed first). False: invalid or taken name, or the store
+    // failed; nothing else changed then.
+    bool AddProposal(const QString& name);
+    // Makes another proposal active; the active one: true, nothing done.
+    bool ChangeProposal(const QString& name);
+    bool ChangeProposal(const std::string& utf8Name);
+    // Merges the named proposal into the active one. A row changed on both
+    // sides makes it refuse (false), leaving both proposals as they were.
+    bool MergeProposals(const QString& from);
+    // Deletes a proposal (not "master"), switching to "master" first when it
+    // is active; with `ask`, after the user confirmed.
+    bool RemoveProposal(const QString& name, bool ask);
+
     // Generates again what the difference touched (the whole model when
     // `full` is set or a changed class is of class type 3) through the
     // active model, waiting for the tiles; with `withProgress` under a busy
@@ -52,9 +67,10 @@ public:
 
     // What changed in the store since the tile cache was generated: when the
     // cache's transaction id is empty or the store's last commit, `diff` is
-    // left untouched and the result is true. Otherwise the store would have
-    // to report the changes between the two commits, which it cannot here:
-    // the result is false, which makes the caller generate the whole model.
+    // left untouched and the result is true. Otherwise the store's
+    // difference from the head to that revision fills `diff`; false when the
+    // store cannot tell (an unknown revision), which makes the caller
+    // generate the whole model.
     static bool GetTileCacheDiff(ITileCache* cache, DiffStat& diff, KvonModel* model);
 
     // The region map of a difference: its extent under each changed class;
@@ -70,6 +86,13 @@ Q_SIGNALS:
     void ProposalMerged(const QString& name);
 
 private:
+    bool setActiveProposal(const QString& name);
+    void switchTileCacheProposal(const std::wstring& name, const DiffStat* diff);
+    void refreshStyles();
+    void clearModelFeatureCache();
+    void writeWatermarks();
+    void reloadWatermarks();
+
     KvonModel* m_model;
 };
 

@@ -1,10 +1,14 @@
 #include "BridgeServicesImpl.h"
 
 #include <Framework/KvonApplication.h>
+#include <Framework/Services/ModelCoreServicesImpl.h>
 
 #include <Oriv_DesignStandards/BridgeDesignStandards.h>
 #include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
+
+#include <Styles/BridgeStyle.h>
+#include <Styles/StyleManager.h>
 
 namespace kvon {
 
@@ -110,6 +114,13 @@ PartSizeCatalogFeatureSettings BridgeServicesImpl::partSizeFeatureSettings() con
                                   [](const BridgeDesignStandards& s, PartSizeCatalogFeatureSettings& r) {
                                       s.evalPartSizeFeatureSettings(r);
                                   });
+}
+
+const BridgeStyle* BridgeServicesImpl::bridgeStyle(const std::wstring& styleId, bool fallback) const
+{
+    const StyleManager* styles = ModelCoreServicesImpl::ActiveStyleManager();
+    const Style* style = styles ? styles->styleCache().getStyle(styleId, BridgeStyle::GetType(), fallback) : nullptr;
+    return dynamic_cast<const BridgeStyle*>(style);
 }
 
 } // namespace kvon

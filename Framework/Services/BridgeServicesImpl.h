@@ -19,6 +19,7 @@ public:
     AutoBridgeSettings splitterSettings() const override;
     BridgeConcreteMaterialSettings concreteMaterialSettings() const override;
     PartSizeCatalogFeatureSettings partSizeFeatureSettings() const override;
+    const BridgeStyle* bridgeStyle(const std::wstring& styleId, bool fallback) const override;
 };
 
 } // namespace kvon

@@ -25,14 +25,35 @@ public:
     ~ModelCoreServicesImpl() override;
 
     std::wstring resourceDataPath() const override;
+    std::wstring resourceCacheFolder() const override;
+    std::wstring modelName() const override;
+    std::wstring modelDataFolder() const override;
+    std::wstring databaseSchemaVersion() const override;
     std::wstring appDataPath() const override;
+    std::wstring productDisplayName() const override;
     std::wstring applicationVersion() const override;
+    std::wstring activeProposal() const override;
     std::wstring userSaveAsPath() const override;
     std::wstring userDataPath() const override;
     std::wstring localLibraryDataPath() const override;
+    api::CoreModel* activeModel() const override;
+    Database* activeDatabase() const override;
+    std::shared_ptr<IPrimitiveScheduler> primitiveScheduler() const override;
+    int64_t modelContext() const override;
     UnitCulture unitCulture() const override;
+    Unit unit(UnitType type) const override;
+    std::wstring unitString(Unit unit, bool abbreviated) const override;
+    StyleManager* stylePreviewManager() const override;
+    std::shared_ptr<ContentManagement::ContentLibrary> contentLibrary() const override;
     void releaseThreadCaches() override;
     void clearCaches() override;
+
+    // "Corvane Terrovan 360", followed in a preview build by the release
+    // channel and the build number.
+    static std::wstring ProductDisplayName(bool previewBuild, int buildNumber);
+    // The style manager of the active model through its style wrapper; null
+    // without an active model or when it is no KvonModel. Main thread.
+    static StyleManager* ActiveStyleManager();
 
 private:
     using CatalogManagers = std::map<std::wstring, std::shared_ptr<ParametricPartCatalog::CatalogManager>>;

@@ -2,7 +2,10 @@
 
 #include <Oriv_ModelCore/IQuantitiesServices.h>
 
+#include <Oriv_Data/ClassTypes.h>
+
 #include <atomic>
+#include <vector>
 
 namespace kvon {
 
@@ -12,6 +15,11 @@ class QuantitiesServicesImpl : public ModelCore::IQuantitiesServices {
 public:
     bool isSuspended() const override;
     void setSuspended(bool suspended) override;
+    // Empty without a database.
+    std::set<ClassFeatureID> quantityFeatures(Database* db, const BBox2d& box) const override;
+
+    // The class types that take part in quantity take-off.
+    static const std::vector<ClassType>& QuantityClassTypes();
 
 private:
     std::atomic<bool> m_suspended{true};

@@ -10,6 +10,11 @@ class RoadServicesImpl : public ModelCore::IComponentRoadServices {
 public:
     UnitCulture unitCulture() const override;
     std::wstring resourceDataPath() const override;
+    const StreetStyle* streetStyle(const std::wstring& styleId, bool fallback) const override;
+    bool createRoadModel(ModelCore::RoadCreationContext* context) override;
+    bool activateRoadModel(Database* database, const ClassFeatureID& id, bool reload) override;
+    std::weak_ptr<ModelCore::IRoadModel> activeRoadModel() const override;
+    bool addStyle(const std::wstring& styleId, const Style& style) override;
 };
 
 } // namespace kvon

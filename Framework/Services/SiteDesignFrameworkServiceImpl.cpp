@@ -1,8 +1,13 @@
 #include "SiteDesignFrameworkServiceImpl.h"
 
 #include <Framework/KvonApplication.h>
+#include <Framework/KvonModel.h>
+#include <Framework/KvonView.h>
+#include <Framework/Services/DrawToolSettings.h>
 
 #include <Oriv_Application/ReleaseChannel.h>
+
+#include <UIPlatform/API/PropertyFormatStringUtils.h>
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -38,6 +43,50 @@ bool SiteDesignFrameworkServiceImpl::boolSetting(const char* key) const
 {
     QSettings* settings = siteDesignUserSettings();
     return settings && key ? settings->value(QString::fromUtf8(key), false).toBool() : false;
+}
+
+void SiteDesignFrameworkServiceImpl::siteDrawStyle(const ClassType& classType, std::wstring& drawStyle) const
+{
+    const wchar_t* file = nullptr;
+    switch (classType) {
+    case 234: file = L"Project Site.json"; break;
+    case 239: file = L"Right of Way.json"; break;
+    case 240: file = L"Parcel.json"; break;
+    case 241: file = L"Easement.json"; break;
+    default: return;
+    }
+    KvonApplication* app = KvonApplication::Instance();
+    const KvonModel* model = app ? app->GetActiveModel() : nullptr;
+    if (!model)
+        return;
+    const std::wstring path = model->getUnverDataFolder() + L"DrawTools/" + file;
+    bool skip = false;
+    const std::unique_ptr<DrawToolSettings> settings = DrawToolSettings::LoadFromFile(model, path.c_str(), skip);
+    // A tool without a draw style of its own leaves the caller's choice.
+    if (settings && !settings->drawStyle().empty())
+        drawStyle = settings->drawStyle();
+}
+
+bool SiteDesignFrameworkServiceImpl::findElevations(std::vector<SiteElevationPoint>& points) const
+{
+    KvonApplication* app = KvonApplication::Instance();
+    const KvonView* view = app ? app->ActiveDocumentView() : nullptr;
+    if (!view || !view->canvas())
+        return false;
+    for (SiteElevationPoint& element : points)
+        element.found = view->findElevationLLH(element.point);
+    return true;
+}
+
+std::wstring SiteDesignFrameworkServiceImpl::formatValue(UnitType type, double value, bool withSuffix,
+                                                         bool minimumPrecision) const
+{
+    return PropertyFormatStringUtils::getFormattedValue(value, type, withSuffix, minimumPrecision, -1).toStdWString();
+}
+
+std::wstring SiteDesignFrameworkServiceImpl::formatAngle(double value, bool withSuffix, bool minimumPrecision) const
+{
+    return PropertyFormatStringUtils::getFormattedAngle(value, withSuffix, minimumPrecision).toStdWString();
 }
 
 std::string SiteDesignFrameworkServiceImpl::stringSetting(const char* key) const

@@ -12,6 +12,11 @@ public:
     bool isSiteDesignEnabled(Database* database) const override;
     bool boolSetting(const char* key) const override;
     std::string stringSetting(const char* key) const override;
+    void siteDrawStyle(const ClassType& classType, std::wstring& drawStyle) const override;
+    bool findElevations(std::vector<SiteElevationPoint>& points) const override;
+    // The value with the unit's precision (-1).
+    std::wstring formatValue(UnitType type, double value, bool withSuffix, bool minimumPrecision) const override;
+    std::wstring formatAngle(double value, bool withSuffix, bool minimumPrecision) const override;
 };
 
 } // namespace kvon

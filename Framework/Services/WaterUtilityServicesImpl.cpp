@@ -2,6 +2,14 @@
 
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
+#include <Framework/KvonView.h>
+#include <Framework/Services/ModelCoreServicesImpl.h>
+
+#include <Oriv_Application/ReleaseChannel.h>
+#include <Oriv_Data/Database.h>
+
+#include <Styles/StyleManager.h>
 
 #include <UIPlatform/API/PropertyFormatStringUtils.h>
 
@@ -91,6 +99,13 @@ void WaterUtilityServicesImpl::signalFeaturesChanged(const std::vector<ClassFeat
             document->SignalFeatureChanged(id.classID, id.featureID);
 }
 
+void WaterUtilityServicesImpl::regenerate(const std::map<short, std::vector<BBox2d>>* regions)
+{
+    KvonApplication* app = KvonApplication::Instance();
+    if (KvonModel* model = app ? app->GetActiveModel() : nullptr)
+        model->Generate(regions, false, false, false, false);
+}
+
 std::wstring WaterUtilityServicesImpl::translate(const char* context, const char* sourceText) const
 {
     return QCoreApplication::translate(context, sourceText).toStdWString();
@@ -111,9 +126,29 @@ bool WaterUtilityServicesImpl::isOutfallsEnabled() const
     return waterSetting("OutfallsEnabled", true);
 }
 
+bool WaterUtilityServicesImpl::findElevation(Vec3d& point) const
+{
+    KvonApplication* app = KvonApplication::Instance();
+    const KvonView* view = app ? app->ActiveDocumentView() : nullptr;
+    return view && view->canvas() && view->findElevationLLH(point);
+}
+
 bool WaterUtilityServicesImpl::isRainfallManagerEnabled() const
 {
     return waterAnalysisSwitch("RainfallManagerEnabled", true);
+}
+
+bool WaterUtilityServicesImpl::isDrainageBasinDesignEnabled(Database* database) const
+{
+    // A model designs drainage basins when it has their class (2001).
+    constexpr ClassType drainageBasins = 2001;
+    return ReleaseChannel::IsPreviewBuild() && database && !database->GetClassIDs(drainageBasins).empty();
+}
+
+std::shared_ptr<ContentManagement::ContentLibrary> WaterUtilityServicesImpl::contentLibrary() const
+{
+    const StyleManager* styles = ModelCoreServicesImpl::ActiveStyleManager();
+    return styles ? styles->styleCache().library() : nullptr;
 }
 
 std::wstring WaterUtilityServicesImpl::customizedContentFolder() const

@@ -9,6 +9,7 @@ namespace kvon {
 // are none yet).
 class WaterUtilityServicesImpl : public ModelCore::IWaterUtilityServices {
 public:
+    std::shared_ptr<ContentManagement::ContentLibrary> contentLibrary() const override;
     std::string formatValue(const double& value, UnitType type, bool withSuffix, bool minimumPrecision,
                             int precision) const override;
     bool isShapeTypesExtended() const override;
@@ -17,11 +18,14 @@ public:
     bool isDebugPavementDrainage() const override;
     void signalClassesChanged(const std::set<ClassID>& classes) override;
     void signalFeaturesChanged(const std::vector<ClassFeatureID>& features) override;
+    void regenerate(const std::map<short, std::vector<BBox2d>>* regions) override;
     std::wstring translate(const char* context, const char* sourceText) const override;
     bool isInletAnalysisEnabled() const override;
     bool isPipeAnalysisEnabled() const override;
     bool isOutfallsEnabled() const override;
+    bool findElevation(Vec3d& point) const override;
     bool isRainfallManagerEnabled() const override;
+    bool isDrainageBasinDesignEnabled(Database* database) const override;
     std::wstring customizedContentFolder() const override;
     void setCustomizedContentFolder(const std::wstring& folder) override;
 };

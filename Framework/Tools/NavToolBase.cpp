@@ -1,25 +1,38 @@
 #include "NavToolBase.h"
 
+#include <Framework/FeatureOps/ModelCanBeEditedByUser.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
 #include <Framework/SelectionSet.h>
+#include <Framework/SelectorManager.h>
+#include <Framework/Tools/ContextMenuSelect.h>
+#include <Framework/Tools/FeatureHyperlink.h>
+#include <Framework/Tools/GadgetManager.h>
 
 #include <Oriv_Data/Database.h>
 #include <Oriv_Flarex/IView.h>
 #include <Oriv_Navigation/CanvasNavigationSupport.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Oriv_TransportationModel/TransportationModelUtilities.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/GizmoManager.h>
 #include <Oriv_Visualization/ICamera.h>
 
+#include <UIPlatform/API/service/UIPlatform.h>
+
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSettings>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 
@@ -86,6 +99,11 @@ int navToolBaseDragMode(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifier
     return Navigation::DragNone;
 }
 
+ModelCanBeEditedByUser& navToolBaseEditing()
+{
+    return IFeatureOpCheckSingleton<ModelCanBeEditedByUser, FeatureOpCheckSequence>::Get();
+}
+
 QSettings* navToolBaseUserSettings()
 {
     const KvonApplication* app = KvonApplication::Instance();
@@ -99,10 +117,33 @@ NavToolBase::NavToolBase(QObject* parent) : Tool(parent)
     setObjectName(QStringLiteral("NavToolBase"));
     if (KvonApplication* app = KvonApplication::Instance())
         connect(app, &KvonApplication::NavigationFlagsChanged, this, &NavToolBase::OnNavigationFlagsChanged);
+
+    m_tooltipTimer.setSingleShot(true);
+    connect(&m_tooltipTimer, &QTimer::timeout, this, &NavToolBase::ShowToolTip);
+    ModelCanBeEditedByUser& editing = navToolBaseEditing();
+    m_selectionEnabled = editing.isTrue();
+    // A change of the editing check re-enables selection too (also after
+    // EnableSelection(false)). Queued: the check may change on another thread.
+    QPointer<NavToolBase> self(this);
+    m_subscriptions.push_back(editing.stateChanged.connect([self](IFeatureOpCheck* check) {
+        const bool passing = check && check->isTrue();
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app)
+            return;
+        QMetaObject::invokeMethod(
+            app,
+            [self, passing] {
+                if (self)
+                    self->setSelectionFlag(passing && navToolBaseEditing().isTrue());
+            },
+            Qt::AutoConnection);
+    }));
 }
 
 NavToolBase::~NavToolBase()
 {
+    for (const signals::connection& connection : m_subscriptions)
+        connection.disconnect(true);
     m_navigation.setNavigationSupport(nullptr);
 }
 
@@ -206,7 +247,77 @@ void NavToolBase::getHrzVrtDisplayPhi(float& horizontal, float& vertical) const
 
 void NavToolBase::EnableSelection(bool enable)
 {
-    m_selectionEnabled = enable;
+    setSelectionFlag(enable && navToolBaseEditing().isTrue());
+}
+
+void NavToolBase::setSelectionFlag(bool enabled)
+{
+    if (enabled == m_selectionEnabled)
+        return;
+    m_selectionEnabled = enabled;
+    KvonView* documentView = View();
+    if (SelectorManager* selector = documentView ? documentView->getSelectorManager() : nullptr) {
+        if (enabled)
+            selector->startMouseTracking();
+        else
+            selector->endMouseTracking();
+    }
+}
+
+std::shared_ptr<SelectionSet> NavToolBase::GetSelectionSet() const
+{
+    KvonView* documentView = View();
+    KvonDocument* doc = documentView ? documentView->Document() : nullptr;
+    return doc ? doc->GetSelectionSet() : nullptr;
+}
+
+bool NavToolBase::linksEnabled() const
+{
+    if (m_linkKeysHeld)
+        return true;
+    const KvonView* documentView = View();
+    return documentView && documentView->linksEnabled();
+}
+
+bool NavToolBase::toolTipsEnabled() const
+{
+    const KvonView* documentView = View();
+    return documentView && documentView->toolTipsEnabled();
+}
+
+void NavToolBase::ShowStickyTip(const ObjectInfo& object)
+{
+    m_tooltipTimer.stop();
+    if (!object.valid())
+        return;
+    if (KvonView* documentView = View())
+        documentView->ShowTooltipQt(object.classFeatureID(), true);
+}
+
+void NavToolBase::OnSelectionWillChange() {}
+
+void NavToolBase::OnSelectionChanged()
+{
+    KvonView* documentView = View();
+    if (!documentView)
+        return;
+    documentView->RenderLater();
+    const std::shared_ptr<SelectionSet> selection = GetSelectionSet();
+    if (selection && !selection->queryIsEmpty())
+        return;
+    GadgetManager* gadgets = documentView->gadgetManager();
+    const std::vector<GadgetBase*> found = gadgets->findGadget(GadgetType_Selection);
+    if (!found.empty())
+        gadgets->unregisterGadget(found.front());
+}
+
+void NavToolBase::connectDocument()
+{
+    disconnect(m_selectionConnection);
+    KvonView* documentView = View();
+    if (KvonDocument* doc = documentView ? documentView->Document() : nullptr)
+        m_selectionConnection = connect(doc, &KvonDocument::SelectionChanged, this, &NavToolBase::OnSelectionChanged,
+                                        Qt::DirectConnection);
 }
 
 bool NavToolBase::SelectionEnabled() const
@@ -302,6 +413,10 @@ void NavToolBase::setView(IView* newView)
     if (!newView)
         m_navigation.setNavigationSupport(nullptr);
     Tool::setView(newView);
+    m_tooltipTimer.stop();
+    m_hoveredObject = ObjectInfo();
+    m_hyperlink.clear();
+    connectDocument();
     if (!newView)
         return;
 
@@ -344,6 +459,13 @@ bool NavToolBase::mouseMoved() const
     return m_moved;
 }
 
+void NavToolBase::resetPressState()
+{
+    m_mouseDown = false;
+    m_moved = false;
+    m_gizmoTookPress = false;
+}
+
 bool NavToolBase::OnMouseButtonDown(QMouseEvent* event)
 {
     m_pressPosition = m_lastMousePosition = Vec<2, float>(event->x(), event->y());
@@ -357,12 +479,112 @@ bool NavToolBase::OnMouseButtonDown(QMouseEvent* event)
 
 bool NavToolBase::OnMousePosition(QMouseEvent* event)
 {
-    if (m_mouseDown)
+    if (m_mouseDown) {
         drag(event);
-    else
+    } else {
         UpdateStatusLine();
+        updateHover(event);
+    }
     m_lastMousePosition = Vec<2, float>(event->x(), event->y());
     return true;
+}
+
+ObjectInfo NavToolBase::pointedFeature(const Vec<2, int>& pixel) const
+{
+    ObjectInfo hit;
+    if (!hitTest(pixel, -1, nullptr, &hit))
+        return ObjectInfo();
+    ObjectInfo feature = hit.getParentFeature();
+    const KvonView* documentView = View();
+    const Database* db = documentView ? documentView->Db() : nullptr;
+    ObjectInfo definition;
+    if (db && feature.valid() && db->GetClassType(feature.classID()) == 205
+        && TransportationModelUtilities::IsAssociatedWithConstrainedDefinition(db, feature, definition)
+        && definition.valid())
+        feature = definition.getParentFeature();
+    return feature;
+}
+
+void NavToolBase::updateHover(QMouseEvent* event)
+{
+    const Vec<2, int> pixel(event->x(), event->y());
+    KvonView* documentView = View();
+    // The mouse-over highlight follows the pointer while selection is on.
+    if (SelectorManager* selector = documentView ? documentView->getSelectorManager() : nullptr)
+        selector->onMousePos(pixel, false);
+
+    auto* widget = dynamic_cast<QWidget*>(view());
+    const bool links = linksEnabled();
+    if (links != m_linksWereEnabled) {
+        m_linksWereEnabled = links;
+        if (!links) {
+            m_hyperlink.clear();
+            if (widget)
+                widget->unsetCursor();
+        } else {
+            m_hoveredObject = ObjectInfo();
+        }
+    }
+    const bool tips = toolTipsEnabled();
+    if (!links && !tips)
+        return;
+    const ObjectInfo feature = pointedFeature(pixel);
+    if (feature != m_hoveredObject) {
+        m_hoveredObject = feature;
+        if (links) {
+            m_hyperlink.clear();
+            if (widget)
+                widget->unsetCursor();
+            if (m_hoveredObject.valid()) {
+                m_hyperlink = getFeatureLink(documentView ? documentView->Db() : nullptr,
+                                             m_hoveredObject.classFeatureID());
+                if (!m_hyperlink.isEmpty() && widget)
+                    widget->setCursor(Qt::PointingHandCursor);
+            }
+        }
+    }
+    if (tips) {
+        m_tooltipPosition = Vec<2, float>(event->x(), event->y());
+        m_tooltipTimer.start(ToolTipDelayMs);
+    }
+}
+
+void NavToolBase::ShowToolTip()
+{
+    m_tooltipTimer.stop();
+    if (m_halted || !m_hoveredObject.valid())
+        return;
+    if (m_lastMousePosition.x != m_tooltipPosition.x || m_lastMousePosition.y != m_tooltipPosition.y)
+        return;
+    const ObjectInfo feature =
+        pointedFeature(Vec<2, int>(static_cast<int>(m_tooltipPosition.x), static_cast<int>(m_tooltipPosition.y)));
+    if (feature != m_hoveredObject)
+        return;
+    KvonView* documentView = View();
+    if (documentView && documentView->Document())
+        documentView->ShowTooltipQt(m_hoveredObject.classFeatureID(), false);
+}
+
+bool NavToolBase::OnMouseButtonDoubleClick(QMouseEvent* event)
+{
+    if (linksEnabled() && !m_hyperlink.isEmpty()) {
+        m_tooltipTimer.stop();
+        openFeatureLink(featureLinkUrl(m_hyperlink));
+        return true;
+    }
+    return Tool::OnMouseButtonDoubleClick(event);
+}
+
+void NavToolBase::OnViewCursorEnter()
+{
+    const IView* attached = view();
+    if (attached && !attached->HasFocus())
+        m_focusClickPending = QApplication::activeWindow() == nullptr;
+}
+
+void NavToolBase::OnViewCursorLeave()
+{
+    m_tooltipTimer.stop();
 }
 
 void NavToolBase::drag(QMouseEvent* event)
@@ -396,6 +618,7 @@ bool NavToolBase::OnMouseButtonUp(QMouseEvent* event)
     m_moved = false;
     m_gizmoTookPress = false;
     m_mouseDown = false;
+    m_focusClickPending = false;
     return false;
 }
 
@@ -531,11 +754,106 @@ void NavToolBase::OnViewLostFocus()
     m_linkKeysHeld = false;
 }
 
-void NavToolBase::UpdateSelection(QMouseEvent*) {}
+void NavToolBase::UpdateSelection(QMouseEvent* event)
+{
+    if (!m_selectionEnabled)
+        return;
+    if (m_focusClickPending) {
+        // The click only activated the window.
+        m_focusClickPending = false;
+        return;
+    }
+    KvonView* documentView = View();
+    SelectorManager* selector = documentView ? documentView->getSelectorManager() : nullptr;
+    if (!event || !selector)
+        return;
+    std::set<ObjectInfo> objects;
+    const Vec<2, int> click(event->x(), event->y());
+    selector->resolveSelection(click, click, objects);
+    if (!objects.empty() && IsGizmo(*objects.begin()))
+        return; // gizmos take their own clicks
+    const ObjectInfo hit = objects.empty() ? ObjectInfo() : *objects.begin();
 
-void NavToolBase::ShowContextMenu(QMouseEvent*) {}
+    const std::shared_ptr<SelectionSet> selection = GetSelectionSet();
+    if (!selection)
+        return;
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    if (!hit.valid()) {
+        if (!control)
+            selection->clear();
+        return;
+    }
+    const ClassID classId = hit.classID();
+    const int64_t featureId = hit.featureID();
+    const bool only = selection->queryContainsOnly(classId, featureId);
+    const bool part = hit.featurePartID() != -1 && selector->supportsSubSelection(hit);
+    if (part) {
+        // One part on its own; the model has no part selection of its own,
+        // so the part's feature stands for it.
+        selection->combineFeature(SelectionSet::Replace, classId, featureId);
+    } else if (only && !control) {
+        // A second click on the only selected feature would add its markup
+        // siblings; the model core offers none, so the selection stays.
+    } else if (featureId > 0) {
+        if (!control || selection->queryIsEmpty()) {
+            selection->combineFeature(SelectionSet::Replace, classId, featureId);
+        } else {
+            // A copy: toggling changes the selection being read.
+            const std::vector<ClassFeatureID> toggled{hit.classFeatureID()};
+            for (const ClassFeatureID& id : toggled)
+                selection->combineFeature(selection->queryContains(id) ? SelectionSet::Remove : SelectionSet::Add,
+                                          id.classID, id.featureID);
+        }
+    }
+}
 
-void NavToolBase::UpdateStatusLine() {}
+void NavToolBase::ShowContextMenu(QMouseEvent* event)
+{
+    if (!navToolBaseEditing().isTrue())
+        return; // no menu on a model the user cannot edit
+    KvonView* documentView = View();
+    if (!documentView || !event)
+        return;
+    ObjectInfo hit;
+    if (!hitTest(Vec<2, int>(event->x(), event->y()), -1, nullptr, &hit))
+        hit = ObjectInfo();
+    // A copy of the selection: the menu's actions may change it.
+    std::vector<ClassFeatureID> selected;
+    if (const std::shared_ptr<SelectionSet> selection = GetSelectionSet())
+        selection->queryClassFeatureIDs(-1, selected);
+    std::unique_ptr<ContextMenuSelect> menu;
+    if (!selected.empty()) {
+        const ObjectInfo target = hit.valid() && std::find(selected.begin(), selected.end(), hit.classFeatureID())
+                                                     != selected.end()
+                                      ? hit.getParentFeature()
+                                      : ObjectInfo(selected.front());
+        menu = std::make_unique<ContextMenuSelect>(documentView, this, target, true);
+    } else {
+        menu = std::make_unique<ContextMenuSelect>(documentView, this, hit.valid() ? hit : ObjectInfo::Undef(), false);
+    }
+    menu->exec(event->globalPos());
+}
+
+void NavToolBase::UpdateStatusLine()
+{
+    KvonView* documentView = View();
+    if (!documentView)
+        return;
+    const Unit unit = uiplatform::service::UIPlatform::GetUnit(static_cast<UnitType>(2));
+    if (unit != m_cachedUnit) {
+        m_cachedUnit = unit;
+        m_unitText = uiplatform::service::UIPlatform::GetTrUnitString(unit, true);
+    }
+    Vec3d coordinate;
+    std::string text = " ";
+    if (documentView->lastCursorCoordinate(coordinate)) {
+        char buffer[256];
+        std::snprintf(buffer, sizeof buffer, "X: %.6f Y: %.6f Z: %.6f %s", coordinate.x, coordinate.y, coordinate.z,
+                      m_unitText.c_str());
+        text = buffer;
+    }
+    documentView->SetStatusLine(text);
+}
 
 bool NavToolBase::isNonGrippableUIHit(QMouseEvent*)
 {

@@ -7,16 +7,30 @@
 // hit-tests the view's canvas, the terrain and a level plane, and keeps the
 // local edit frame in which derived tools and their gizmos work.
 //
+// A click selects the feature under the cursor (Control toggles), a right
+// click opens the selection menu, resting the mouse over a feature shows its
+// tooltip after ToolTipDelayMs, and while links are enabled a feature's
+// link shows as a pointing hand and opens on a double click (only web and
+// mail addresses and files of the model; see FeatureHyperlink.h).
+//
 // Main thread only.
 
 #include <Framework/Tools/Tool.h>
 
+#include <Framework/Signals/signals.h>
+
 #include <Oriv_Navigation/Navigation.h>
 #include <Oriv_Platform/Math/Vec.h>
+#include <Oriv_Platform/ObjectInfo.h>
 #include <Oriv_Visualization/HitTestFilter.h>
 #include <Oriv_Visualization/ViewPoint.h>
 
+#include <QString>
+#include <QTimer>
+
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace kvon {
 
@@ -26,7 +40,7 @@ class ICanvas;
 class KvonView;
 class LocalCS;
 class LocalCSTransforms;
-class ObjectInfo;
+class SelectionSet;
 
 class NavToolBase : public Tool {
     Q_OBJECT
@@ -68,8 +82,22 @@ public:
     bool isPlanView() const;
     void getHrzVrtDisplayPhi(float& horizontal, float& vertical) const;
 
+    // The flag becomes `enable` and the user being allowed to edit the
+    // model; the view's hover tracking follows it.
     void EnableSelection(bool enable);
-    bool SelectionEnabled() const;
+    virtual bool SelectionEnabled() const;
+    // Links show and open while Control and Shift are held, else as the
+    // document view says; tooltips as the document view says.
+    virtual bool linksEnabled() const;
+    virtual bool toolTipsEnabled() const;
+    // The sticky tooltip of the object (nothing for an invalid one).
+    void ShowStickyTip(const ObjectInfo& object);
+    // The hovered feature's link; empty when none or links are off.
+    QString hyperlink() const { return m_hyperlink; }
+    ObjectInfo hoveredObject() const { return m_hoveredObject; }
+    // The mouse rests this long over a feature before its tooltip shows.
+    static constexpr int ToolTipDelayMs = 1000;
+    const QTimer& toolTipTimer() const { return m_tooltipTimer; }
 
     // The canvas's hit test at the pixel: the world point and the object
     // under it (either pointer may be null). False without a canvas or when
@@ -98,15 +126,23 @@ public:
 
     // --- Input ---
     bool OnMouseButtonDown(QMouseEvent* event) override;
+    // Opens the hovered feature's link while links are enabled.
+    bool OnMouseButtonDoubleClick(QMouseEvent* event) override;
     bool OnMousePosition(QMouseEvent* event) override;
     bool OnMouseButtonUp(QMouseEvent* event) override;
     bool OnMouseWheel(QWheelEvent* event) override;
     bool OnKeyDown(QKeyEvent* event) override;
     bool OnKeyUp(QKeyEvent* event) override;
     void OnViewLostFocus() override;
+    void OnViewCursorEnter() override;
+    void OnViewCursorLeave() override;
     bool OnMove3D(const SpaceMouseEvent& event) override;
 
 public Q_SLOTS:
+    virtual void OnSelectionWillChange();
+    // Asks for a frame; an empty selection ends the first selection gadget.
+    virtual void OnSelectionChanged();
+
     // Bit 0 locks the camera above ground, bit 1 swaps the left and right
     // drags, bit 4 swaps the arrow keys with W, A, S and D.
     void OnNavigationFlagsChanged(int flags);
@@ -128,20 +164,38 @@ protected:
 
     // A camera drag: the buttons held and the modifiers choose the mode.
     virtual void drag(QMouseEvent* event);
-    // Hooks of a click (a release without a drag) and of the pointer's
-    // state; the base does nothing.
+    // A click (a release without a drag): the left button selects what is
+    // under it (Control toggles), the right one opens the selection menu.
     virtual void UpdateSelection(QMouseEvent* event);
     virtual void ShowContextMenu(QMouseEvent* event);
+    // The coordinate under the cursor on the document view's status line.
     virtual void UpdateStatusLine();
+    // The selection set of the document view's document; null without.
+    std::shared_ptr<SelectionSet> GetSelectionSet() const;
     virtual bool isNonGrippableUIHit(QMouseEvent* event);
 
     // Since the last press the mouse went further than the click tolerance.
     bool mouseMoved() const;
+    // A canvas gizmo took the last press.
+    bool gizmoTookPress() const { return m_gizmoTookPress; }
+    // Forgets the press (for tools that handle their releases themselves).
+    void resetPressState();
+
+protected Q_SLOTS:
+    // The delayed hover tooltip.
+    void ShowToolTip();
 
 private:
     // Adds or removes the navigation state of a navigation key; true when
     // the event is one.
     bool toggleNavState(QKeyEvent* event);
+    // Hovered feature, link cursor and tooltip timer after a move.
+    void updateHover(QMouseEvent* event);
+    // The feature the user points at: the hit's parent feature, or the
+    // constrained definition of a road that belongs to one.
+    ObjectInfo pointedFeature(const Vec<2, int>& pixel) const;
+    void setSelectionFlag(bool enabled);
+    void connectDocument();
 
     Vec<2, float> m_pressPosition;
     Vec<2, float> m_lastMousePosition;
@@ -160,6 +214,16 @@ private:
     std::unique_ptr<CanvasNavigationSupport> m_navigationSupport;
     std::unique_ptr<LocalCSTransforms> m_localEditCS;
     int m_lastNavigationKey = -1;
+    bool m_focusClickPending = false;
+    bool m_linksWereEnabled = false;
+    ObjectInfo m_hoveredObject;
+    QString m_hyperlink;
+    QTimer m_tooltipTimer;
+    Vec<2, float> m_tooltipPosition;
+    std::vector<signals::connection> m_subscriptions;
+    QMetaObject::Connection m_selectionConnection;
+    int m_cachedUnit = 49; // the platform's "no unit"
+    std::string m_unitText;
 };
 
 } // namespace kvon

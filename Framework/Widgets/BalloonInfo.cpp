@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QBitmap>
 #include <QDesktopServices>
+#include <QWebEngineSettings>
 #include <QEventLoop>
 #include <QMouseEvent>
 #include <QPainter>
@@ -353,6 +354,13 @@ void BalloonInfo::showEvent(QShowEvent* event)
     QFrame::showEvent(event);
 }
 
+void BalloonInfo::setScriptsEnabled(bool enabled)
+{
+    m_scriptsEnabled = enabled;
+    if (m_page)
+        m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, enabled);
+}
+
 WebEngineView* BalloonInfo::webView()
 {
     if (m_webView)
@@ -364,6 +372,7 @@ WebEngineView* BalloonInfo::webView()
     form->infoLayout->addWidget(m_webView);
 
     m_page = new WebPage(m_webView);
+    m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, m_scriptsEnabled);
     m_webView->setPage(m_page);
     connect(m_page, &WebPage::scriptActivated, this, &BalloonInfo::scriptActivated);
     connect(m_webView, &QWebEngineView::loadFinished, this, &BalloonInfo::contentsLoaded);

@@ -71,6 +71,10 @@ public:
     bool forceWebView() const;
     // Hides the control bars and shows the "Return To Editor" header; for good.
     void setPreviewMode();
+    // Scripts in the balloon's web page; off for content built from model
+    // data. Applies to a page already made too.
+    void setScriptsEnabled(bool enabled);
+    bool scriptsEnabled() const { return m_scriptsEnabled; }
 
 Q_SIGNALS:
     // A "script:///..." link was activated; the link's full address.
@@ -115,6 +119,7 @@ private:
     double m_cornerRadius = 0.0;
     double m_opacity = 1.0;
     bool m_forceWebView = false;
+    bool m_scriptsEnabled = true;
     QPoint m_dragOffset;
     bool m_movingEnabled = true;
     bool m_dragging = false;

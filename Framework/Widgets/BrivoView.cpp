@@ -1,6 +1,7 @@
 #include "BrivoView.h"
 
 #include <Framework/KvonBrivoRenderer.h>
+#include <Framework/Tools/GadgetManager.h>
 #include <Framework/Tools/NavToolBase.h>
 #include <Framework/Tools/Tool.h>
 #include <Framework/Tools/ToolManager.h>
@@ -91,6 +92,13 @@ BrivoView::~BrivoView()
     BrivoViewBase::UnInitialize();
 }
 
+GadgetManager* BrivoView::gadgetManager()
+{
+    if (!m_gadgetManager)
+        m_gadgetManager = std::make_unique<GadgetManager>(this);
+    return m_gadgetManager.get();
+}
+
 void BrivoView::AddCanvasGizmo(Gizmo* gizmo)
 {
     m_canvasGizmoManager->Add(gizmo);
@@ -148,6 +156,8 @@ void BrivoView::UnInitialize()
         m_renderer->Destroy();
     m_renderer.reset();
     EmptyToolManager();
+    if (m_gadgetManager)
+        m_gadgetManager->clear();
     deleteTooltipManager();
     if (BrivoGraphicsContext* gc = GetGC())
         gc->removeOverlayPainter(m_canvasGizmoPainter);
@@ -370,11 +380,15 @@ void BrivoView::mousePressEvent(QMouseEvent* event)
 {
     stopCameraMove();
     routeInput(event, &Tool::OnMouseButtonDown);
+    if (m_gadgetManager)
+        m_gadgetManager->OnMouseButtonDown(event);
 }
 
 void BrivoView::mouseReleaseEvent(QMouseEvent* event)
 {
     routeInput(event, &Tool::OnMouseButtonUp);
+    if (m_gadgetManager)
+        m_gadgetManager->OnMouseButtonUp(event);
 }
 
 void BrivoView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -392,6 +406,8 @@ void BrivoView::mouseDoubleClickEvent(QMouseEvent* event)
 void BrivoView::mouseMoveEvent(QMouseEvent* event)
 {
     routeInput(event, &Tool::OnMousePosition);
+    if (m_gadgetManager)
+        m_gadgetManager->OnMousePosition(event);
 }
 
 void BrivoView::wheelEvent(QWheelEvent* event)
@@ -403,6 +419,8 @@ void BrivoView::wheelEvent(QWheelEvent* event)
 void BrivoView::keyPressEvent(QKeyEvent* event)
 {
     routeInput(event, &Tool::OnKeyDown);
+    if (m_gadgetManager)
+        m_gadgetManager->OnKeyDown(event);
 }
 
 void BrivoView::keyReleaseEvent(QKeyEvent* event)
@@ -526,6 +544,8 @@ void BrivoView::animate(double elapsed)
         m_canvasGizmoManager->Animate(elapsed);
     if (Tool* tool = CurrentTool())
         tool->animate(elapsed);
+    if (m_gadgetManager)
+        m_gadgetManager->animate(elapsed);
 }
 
 bool BrivoView::needSlowdown() const

@@ -17,8 +17,9 @@
 // Input: each mouse, wheel, key, enter and leave event is offered first to
 // the canvas gizmos that take input (through the gizmo manager's filter;
 // one that takes the event ends it there), then to the current tool; a left
-// double click that nobody used flies to the point under it. A user's press,
-// double click or wheel turn stops a running camera move.
+// double click that nobody used flies to the point under it. Presses, moves,
+// releases and key presses also go to the view's gadgets, after the tool.
+// A user's press, double click or wheel turn stops a running camera move.
 //
 // Camera moves (FlyTo, animateCameraTo): a short interpolation of the
 // camera's view point, advanced by the frame loop's animation step on its
@@ -52,6 +53,7 @@ class BrivoGraphicsContext;
 class Tool;
 class ToolManager;
 class CanvasGizmoManager;
+class GadgetManager;
 class Gizmo;
 class ToolTipProcessor;
 class ToolTipUI;
@@ -88,6 +90,9 @@ public:
     CanvasGizmoManager* canvasGizmoManager() const;
     // Whether a canvas gizmo took the last mouse move, enter or leave.
     bool IsMouseOverCanvasGizmo() const;
+    // The view's gadgets, made on first use; cleared when the view is
+    // uninitialised.
+    GadgetManager* gadgetManager();
 
     // The feature tooltips of this view; null before SetTooltipManager.
     TooltipManager* getTooltipManager() const;
@@ -205,6 +210,7 @@ private:
     CanvasGizmoManager* m_canvasGizmoManager;
     int m_canvasGizmoPainter = 0; // the overlay painter of the canvas gizmos
     TooltipManager* m_tooltipManager = nullptr;
+    std::unique_ptr<GadgetManager> m_gadgetManager;
     bool m_cameraNavigation = true;
     std::unique_ptr<KvonBrivoRenderer> m_renderer;
 

@@ -47,6 +47,8 @@ std::wstring toolTipUiUnitText(int unitType)
 ToolTipUI::ToolTipUI(KvonView* view, const QString& text, BalloonInfo::ControlBar controlBar, QWidget* parent)
     : BalloonInfo(text, controlBar, parent), m_view(view)
 {
+    // The text is built from feature data: its page runs no scripts.
+    setScriptsEnabled(false);
     if (view) {
         if (TooltipManager* manager = view->getTooltipManager())
             manager->AddToolTip(this);

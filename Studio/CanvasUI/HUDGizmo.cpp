@@ -1,13 +1,23 @@
 #include "HUDGizmo.h"
 
+#include <Studio/Search/SearchManager.h>
 #include <Studio/Search/SearchResultItemInfo.h>
 #include <Studio/StudioApp.h>
+#include <Studio/StudioDoc.h>
 #include <Studio/StudioMainWindow.h>
 #include <Studio/StudioView.h>
 
+#include <Framework/Utils/WatchFunc.h>
 #include <Framework/Widgets/BrivoView.h>
+#include <Oriv_Chronell/TimelineModelQt.h>
 #include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Services/CmdDispatch.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
+
+#include <QSettings>
+
+#include <algorithm>
 
 namespace kvon {
 
@@ -18,10 +28,103 @@ const char* HUDGizmo::PANEL_B_QUANTITIES = "BridgeQuantities.swf";
 
 namespace {
 
+const char* const kHudPanelGeometriesKey = "View/PanelGeometries";
+const char* const kHudWidgetStateKey = "View/WidgetState";
+const char* const kHudContentStyle = "Type.Content.Style";
+const char* const kHudContentLibraryPart = "Type.Content.LibraryPart";
+
+// The live HUDs, oldest first. The dispatcher is application-wide and
+// outlives every HUD: the handlers that work on "their" HUD take the newest
+// live one, as the newest registration would, and none once all are gone.
+std::vector<HUDGizmo*>& hudLiveHuds()
+{
+    static std::vector<HUDGizmo*> huds;
+    return huds;
+}
+
+HUDGizmo* hudNewest()
+{
+    const std::vector<HUDGizmo*>& huds = hudLiveHuds();
+    return huds.empty() ? nullptr : huds.back();
+}
+
 StudioMainWindow* hudMainWindow()
 {
     auto* app = dynamic_cast<StudioApp*>(KvonApplication::Instance());
     return app ? app->MainWindow() : nullptr;
+}
+
+StudioView* hudActiveView()
+{
+    auto* app = dynamic_cast<StudioApp*>(KvonApplication::Instance());
+    return app ? app->ActiveDocumentView() : nullptr;
+}
+
+HUDGizmo* hudActiveHud()
+{
+    StudioView* view = hudActiveView();
+    return view ? qobject_cast<HUDGizmo*>(view->HUD()) : nullptr;
+}
+
+SearchManager* hudSearcher()
+{
+    auto* app = dynamic_cast<StudioApp*>(KvonApplication::Instance());
+    return app ? app->Searcher() : nullptr;
+}
+
+// Argument `index` of a command: commands come as arrays; a single value
+// stands for the first argument.
+const Dom& hudArgument(const Dom& arguments, size_t index)
+{
+    static const Dom none;
+    if (arguments.isArray())
+        return index < arguments.size() ? arguments[index] : none;
+    return index == 0 ? arguments : none;
+}
+
+std::string hudText(const Dom& arguments, size_t index)
+{
+    const Dom& value = hudArgument(arguments, index);
+    return value.isString() ? value.asString() : std::string();
+}
+
+Dom hudUtf8(const QString& text)
+{
+    return Dom(text.toUtf8().toStdString());
+}
+
+QString hudSetting(const char* key)
+{
+    KvonApplication* app = KvonApplication::Instance();
+    QSettings* settings = app ? app->UserSettings() : nullptr;
+    return settings ? settings->value(QLatin1String(key), QString()).toString() : QString();
+}
+
+void hudStoreSetting(const char* key, const QString& value)
+{
+    KvonApplication* app = KvonApplication::Instance();
+    if (QSettings* settings = app ? app->UserSettings() : nullptr)
+        settings->setValue(QLatin1String(key), value);
+}
+
+// The most-recently-used list that a content-browser category feeds.
+const char* hudMruList(const std::string& category)
+{
+    static const std::pair<const char*, const char*> lists[] = {
+        {"Girder", "Mru.BridgeGirderSection"},
+        {"Abutment", "Mru.BridgeAbutmentSection"},
+        {"Pier", "Mru.BridgePierSection"},
+        {"Foundation", "Mru.BridgeFoundationSection"},
+        {"InletOrAccessStructure", "Mru.PavementDrainageSection"},
+        {"Deck", "Mru.BridgeDeckSection"},
+        {"Decoration", "Mru.DecorationSection"},
+        {"TunnelSegment", "Mru.TunnelSection"},
+        {"BridgeTemplate", "Mru.BridgeTemplateName"},
+    };
+    for (const auto& entry : lists)
+        if (category == entry.first)
+            return entry.second;
+    return nullptr;
 }
 
 } // namespace
@@ -29,21 +132,214 @@ StudioMainWindow* hudMainWindow()
 HUDGizmo::HUDGizmo(StudioView* view, const std::wstring& moviePath)
     : HUDBaseGizmo(hudMainWindow(), view ? view->GetGC() : nullptr, moviePath)
     , m_view(view)
+    , m_document(view ? dynamic_cast<StudioDoc*>(view->Document()) : nullptr)
 {
+    hudLiveHuds().push_back(this);
+
+    AddSearchActions();
+    AddContentBrowserActions();
+    AddStoryboardActions();
+    OnStoryboardsChanged();
+
+    if (TimelineModelQt* timeline = m_document ? m_document->GetTimeline() : nullptr)
+        connect(timeline, &TimelineModelQt::storyboardsChanged, this, &HUDGizmo::OnStoryboardsChanged);
+
+    CallActionScript("SetPanelGeometries", hudUtf8(hudSetting(kHudPanelGeometriesKey)));
+    if (KvonApplication* app = KvonApplication::Instance())
+        app->CmdHandler().AddHandler("HUD_PanelLoaded", [](const Dom& arguments) {
+            if (HUDGizmo* hud = hudNewest())
+                hud->runPanelLoaded(hudText(arguments, 0));
+        });
+    CallActionScript("SetWidgetState", hudUtf8(hudSetting(kHudWidgetStateKey)));
 }
 
-HUDGizmo::~HUDGizmo() = default;
+HUDGizmo::~HUDGizmo()
+{
+    Dom answer;
+    CallActionScript("GetPanelGeometries", Dom::Array(), &answer);
+    hudStoreSetting(kHudPanelGeometriesKey, QString::fromStdString(answer.isString() ? answer.asString() : ""));
+    CallActionScript("GetWidgetState", Dom::Array(), &answer);
+    hudStoreSetting(kHudWidgetStateKey, QString::fromStdString(answer.isString() ? answer.asString() : ""));
+
+    std::vector<HUDGizmo*>& huds = hudLiveHuds();
+    huds.erase(std::remove(huds.begin(), huds.end(), this), huds.end());
+}
+
+void HUDGizmo::AddSearchActions()
+{
+    const struct {
+        const char* id;
+        const char* label;
+        const char* tooltip;
+    } commands[] = {
+        {"ID_Search_Start", QT_TR_NOOP("Search"), QT_TR_NOOP("Search keyword.")},
+        {"ID_Search_Category_Change", QT_TR_NOOP("Category"), QT_TR_NOOP("Choose search category.")},
+        {"ID_Select_ResultItem", QT_TR_NOOP("Select"), QT_TR_NOOP("Select one result item.")},
+        {"ID_Zoom_ResultItem", QT_TR_NOOP("Zoom"), QT_TR_NOOP("Zoom one result item.")},
+    };
+    for (const auto& command : commands)
+        Marshal_AddCommand(tr(command.id), tr(command.label), tr(command.tooltip), QString(), true, false, true, 0);
+
+    KvonApplication* app = KvonApplication::Instance();
+    if (!app)
+        return;
+    CmdDispatch& dispatch = app->CmdHandler();
+    dispatch.AddHandler("ID_Search_Start", [](const Dom& arguments) {
+        SearchManager* searcher = hudSearcher();
+        if (!searcher)
+            return;
+        const QString keyword = QString::fromStdString(hudText(arguments, 0));
+        WatchFunc::exec([searcher, keyword] { searcher->Search(keyword); }, tr("Searching..."),
+                        WatchFunc::AllowUserInput, true);
+    });
+    dispatch.AddHandler("ID_Search_Category_Change", [](const Dom& arguments) {
+        if (SearchManager* searcher = hudSearcher())
+            searcher->SetCategory(QString::fromStdString(hudText(arguments, 0)).toStdWString().c_str());
+    });
+    dispatch.AddHandler("ID_Select_ResultItem", [](const Dom& arguments) {
+        if (SearchManager* searcher = hudSearcher())
+            searcher->SelectResultItem(ParseResultKey(hudText(arguments, 0)));
+    });
+    dispatch.AddHandler("ID_Zoom_ResultItem", [](const Dom& arguments) {
+        SearchManager* searcher = hudSearcher();
+        if (!searcher)
+            return;
+        searcher->SelectResultItem(ParseResultKey(hudText(arguments, 0)));
+        if (StudioView* view = hudActiveView())
+            view->ZoomToSelection();
+    });
+    dispatch.AddHandler("ID_Update_SearchResultHint", [](const Dom& arguments) {
+        if (SearchManager* searcher = hudSearcher())
+            searcher->UpdateResultWindow(ParseResultKey(hudText(arguments, 0)),
+                                         static_cast<int>(hudArgument(arguments, 1).asInt(0)));
+    });
+}
+
+void HUDGizmo::AddContentBrowserActions()
+{
+    KvonApplication* app = KvonApplication::Instance();
+    if (!app)
+        return;
+    CmdDispatch& dispatch = app->CmdHandler();
+    dispatch.AddHandler("ID_CLOSE_CONTENT_BROWSER", [](const Dom&) {
+        if (HUDGizmo* hud = hudActiveHud())
+            hud->TogglePanel(QString::fromLatin1(PANEL_CONTENT_BROWSER), false, 200, 200);
+    });
+    dispatch.AddHandler("ID_CONTENT_ITEM_FILTER_SELECTED", [](const Dom& arguments) {
+        KvonApplication* application = KvonApplication::Instance();
+        const char* list = hudMruList(hudText(arguments, 0));
+        if (!application || !list)
+            return;
+        application->UpdateMRUList(QLatin1String(list), QString::fromStdString(hudText(arguments, 1)), 10, false);
+    });
+    // The view's draw-tool manager, which would take the picked name as the
+    // active tool's draw style, does not exist yet.
+    dispatch.AddHandler("ID_CONTENT_ITEM_SELECTED", [](const Dom& arguments) {
+        StudioView* view = hudActiveView();
+        KvonDocument* doc = view ? view->Document() : nullptr;
+        if (!doc)
+            return;
+        const std::string type = hudText(arguments, 0);
+        const std::string name = hudText(arguments, 1);
+        if (type == kHudContentStyle) {
+            if (HUDGizmo* hud = hudNewest())
+                Q_EMIT hud->StyleSelected(QString::fromStdString(name).toStdWString());
+            Q_EMIT doc->StyleClicked(name);
+        } else if (type == kHudContentLibraryPart) {
+            if (HUDGizmo* hud = qobject_cast<HUDGizmo*>(view->HUD()))
+                hud->CallActionScript("SetActiveStyle", Dom(name));
+            Q_EMIT doc->PartClicked(name);
+        }
+    });
+    dispatch.AddHandler("ID_CONTENT_ITEM_DOUBLE_CLICKED", [](const Dom& arguments) {
+        StudioView* view = hudActiveView();
+        KvonDocument* doc = view ? view->Document() : nullptr;
+        if (!doc)
+            return;
+        const std::string type = hudText(arguments, 0);
+        const std::string name = hudText(arguments, 1);
+        if (type != kHudContentStyle && type != kHudContentLibraryPart)
+            return;
+        if (HUDGizmo* hud = qobject_cast<HUDGizmo*>(view->HUD()))
+            hud->CallActionScript("EmitDoubleClickedStyle", Dom(name));
+        if (type == kHudContentStyle)
+            Q_EMIT doc->SelectedStyleChanged(name);
+        else
+            Q_EMIT doc->SelectedPartChanged(name);
+    });
+}
+
+void HUDGizmo::AddStoryboardActions()
+{
+    Marshal_AddCommand(QStringLiteral("ID_Storyboard_Change"), QStringLiteral("Change Storyboard"),
+                       tr("Change the current Storyboard"), QString(), false, false, true, 0);
+    Marshal_AddCommand(QStringLiteral("ID_Storyboard_Play"), QStringLiteral("Play Storyboard"),
+                       tr("Play/Pause the current Storyboard"), QString(), false, false, true, 0);
+    Marshal_AddNumericControl(QStringLiteral("ID_Storyboard_Control"), QString(), QString(), 0, 100, 50, 0);
+    // The timeline here keeps no current storyboard and plays none: the
+    // player's change, play and time commands have nothing to act on yet.
+}
+
+void HUDGizmo::runPanelLoaded(const std::string& panel)
+{
+    const auto found = m_panelLoaded.find(panel);
+    if (found == m_panelLoaded.end())
+        return;
+    // Out of the map first: the callback may load the panel again.
+    const std::function<void()> callback = std::move(found->second);
+    m_panelLoaded.erase(found);
+    callback();
+}
 
 void HUDGizmo::TogglePanel(const QString& panel, bool show, int a, int b)
 {
     if (panel.isEmpty())
         return;
     Dom args = Dom::Array();
-    args.append(panel.toStdString());
+    args.append(hudUtf8(panel));
     args.append(show);
     args.append(a);
     args.append(b);
     CallActionScript("TogglePanel", args);
+}
+
+void HUDGizmo::LoadPanel(const QString& panel, int a, int b, std::function<void()> onLoaded)
+{
+    if (panel.isEmpty())
+        return;
+    if (onLoaded)
+        m_panelLoaded[panel.toStdString()] = std::move(onLoaded);
+    Dom args = Dom::Array();
+    args.append(hudUtf8(panel));
+    args.append(a);
+    args.append(b);
+    CallActionScript("LoadPanel", args);
+}
+
+bool HUDGizmo::IsPanel(const QString& panel)
+{
+    Dom answer;
+    return CallActionScript("IsPanel", hudUtf8(panel), &answer) && answer.asBool(false);
+}
+
+void HUDGizmo::SwitchPanelVisibility(const QString& panel, int a, int b)
+{
+    if (panel.isEmpty())
+        return;
+    Dom args = Dom::Array();
+    args.append(hudUtf8(panel));
+    args.append(a);
+    args.append(b);
+    CallActionScript("SwitchPanelVisibility", args);
+}
+
+void HUDGizmo::CallPanelFunction(const QString& panel, const QString& function, const Dom& arguments)
+{
+    if (!IsPanel(panel)) {
+        KVON_LOG(Log::Warning, "unknown panel: " << panel.toStdString());
+        return;
+    }
+    callWidgetFunction(panel, function, arguments);
 }
 
 void HUDGizmo::UpdateSearchResults(const std::vector<SearchResultItemInfo>& items)
@@ -65,6 +361,15 @@ void HUDGizmo::UpdateSearchSummary(const std::wstring& summary)
     CallActionScript("SetSearchSummary", Dom(QString::fromStdWString(summary).toStdString()));
 }
 
+void HUDGizmo::UpdateSearchCategoryList(const std::string& current, const std::vector<std::string>& categories)
+{
+    Dom args = Dom::Array();
+    args.append(current);
+    for (const std::string& category : categories)
+        args.append(category);
+    CallActionScript("UpdateSearchCategoryList", args);
+}
+
 void HUDGizmo::UpdateProposalList(const std::string& current, const std::vector<std::string>& proposals)
 {
     Dom list = Dom::Array();
@@ -78,6 +383,58 @@ void HUDGizmo::UpdateProposalList(const std::string& current, const std::vector<
         list.append(entry);
     }
     CallActionScript("UpdateProposalsList", Dom(list.ToJson("\t", "\r\n")));
+}
+
+void HUDGizmo::SyncUI()
+{
+    OnNadrixChanged(false);
+}
+
+void HUDGizmo::OnNadrixChanged(bool forceUpdate)
+{
+    const bool visible = m_view && m_view->isNadrixVisible();
+    if (!forceUpdate && visible == m_nadrixShown)
+        return;
+    m_nadrixShown = visible;
+    setCommandState("action_View_ShowNadrix", Dom(visible));
+}
+
+void HUDGizmo::OnStoryboardsChanged()
+{
+    TimelineModelQt* timeline = m_document ? m_document->GetTimeline() : nullptr;
+    if (!timeline)
+        return;
+    // No storyboard is current on this timeline: the list carries the names only.
+    Dom names = Dom::Array();
+    for (const std::unique_ptr<Storyboard>& storyboard : timeline->storyboards())
+        if (storyboard)
+            names.append(storyboard->name);
+    CallActionScript("UpdateStoryboards", names);
+}
+
+void HUDGizmo::OnPlayChanged(bool play)
+{
+    setCommandState("ID_Storyboard_Play", Dom(play));
+}
+
+void HUDGizmo::OnStoryboardPlayTimeChanged(double time)
+{
+    setCommandState("ID_Storyboard_Control", Dom(time));
+}
+
+ObjectInfo HUDGizmo::ParseResultKey(const std::string& key)
+{
+    if (key.empty())
+        return ObjectInfo();
+    const QString text = QString::fromStdString(key);
+    const int colon = text.indexOf(QLatin1Char(':'));
+    const QString classPart = colon < 0 ? text : text.left(colon);
+    const QString featurePart = colon < 0 ? QString() : text.mid(colon + 1);
+    bool ok = false;
+    const qlonglong classValue = classPart.toLongLong(&ok, 10);
+    const ClassID classId = static_cast<ClassID>(static_cast<uint16_t>(ok ? classValue : 0));
+    const int featureId = featurePart.toInt(&ok, 10);
+    return ObjectInfo(classId, ok ? featureId : 0);
 }
 
 } // namespace kvon

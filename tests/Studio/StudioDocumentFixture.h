@@ -51,6 +51,11 @@ public:
     using StudioApp::ViewFactory;
     using StudioApp::beginUserSession;
 
+    // The application's searcher while set (the tests do not run the
+    // start-up that makes the real one).
+    kvon::SearchManager* searcher = nullptr;
+    kvon::SearchManager* Searcher() const override { return searcher ? searcher : StudioApp::Searcher(); }
+
     // Answers CopyCityModel in place of the real copy while set.
     std::function<bool(const QString& source, const QString& target)> copyOverride;
     bool CopyCityModel(const QString& source, const QString& target, bool flag, kvon::DatabaseUpgradeJournal& journal,

@@ -193,9 +193,12 @@ TEST_F(StudioMainWindowActionsTest, EscLeavesHomeOnlyForSomewhereToGo)
     QAction* hide = action("ID_Hide_Home");
     ASSERT_NE(hide, nullptr);
     ASSERT_TRUE(window->HomeScreenActive());
-    // The home screen's search field takes the focus when it shows.
+    // The home screen's search field (the utility bar's buttons come first in the focus chain).
     QApplication::setActiveWindow(window);
-    QPointer<QLineEdit> search = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QPointer<QLineEdit> search;
+    for (QWidget* box : window->findChildren<QWidget*>(QStringLiteral("SearchBoxQWidget")))
+        if (box->isVisible() && (search = box->findChild<QLineEdit*>()))
+            break;
     const auto leaveField = [] {
         if (QWidget* focus = QApplication::focusWidget())
             focus->clearFocus();

@@ -6,6 +6,7 @@
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/NavToolBase.h>
 #include <Framework/Tools/ToolManager.h>
+#include <Oriv_Flarex/FlarexMovieRegistry.h>
 
 #include <Studio/StudioDockWidget.h>
 #include <Studio/StudioMainWindow.h>
@@ -153,6 +154,8 @@ TEST_F(StudioViewTest, WithoutTheHUDMovieTheViewHasNoHUDAndItsPanelsDoNothing)
     StudioDoc* doc = keep(new StudioDoc);
     ASSERT_TRUE(doc->SetModel(openModel(), false, journal));
     StudioView* v = view();
+    // The view registers the built-in movie; without it and without the file there is none.
+    ASSERT_TRUE(kvon::FlarexMovieRegistry::unregisterMovie("HUD.swf"));
     v->SetDocument(doc);
     EXPECT_EQ(v->HUD(), nullptr);
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the built terrovan with a private home and checks what it wrote.
 #   terrovan_e2e.sh TERROVAN PROJECT_VERSION CASE
-# CASE: script_args | ui_panel | failing_script | single_instance | first_launch | restart
+# CASE: script_args | ui_panel | failing_script | single_instance | first_launch | restart | crash_report
 set -uo pipefail
 
 TERROVAN=$1
@@ -144,6 +144,21 @@ restart)
   ! logs | grep -q 'another instance is already running' || fail "the restarted program found the old instance"
   tr '\0' ' ' <"/proc/$restarted/cmdline" | grep -q -- '-NO_DIALOGS' || fail "the restart lost its switches"
   kill_and_recover "$restarted"
+  ;;
+
+crash_report)
+  # The program catches a fatal signal from its start on; the next start
+  # counts the crash and writes the report beside the log folder.
+  CRASH_DIR="$XDG_DATA_HOME/Corvane/Corvane Terrovan/CrashReports"
+  "$TERROVAN" -NO_DIALOGS & crashed=$!; PIDS+=("$crashed")
+  wait_until 'logs | grep -q "KvonApplication: Initialized!"' 60 || fail "the program did not start"
+  kill -ABRT "$crashed"; wait "$crashed" 2>/dev/null
+  [ -s "$CRASH_DIR/pending.crash" ] || fail "no crash marker in $CRASH_DIR"
+  printf 'application.AppExit();\n' >"$WORK/after.js"
+  run -NO_DIALOGS -script "$WORK/after.js" || fail "no normal run after the crash"
+  ls "$CRASH_DIR"/Terrovan_crash_*.xml >/dev/null 2>&1 || fail "no crash report in $CRASH_DIR"
+  grep -qs 'CrashCount=1$' "$SETTINGS" || fail "the crash was not counted"
+  logs | grep -q 'the previous session crashed' || fail "no log line about the crash"
   ;;
 
 *)

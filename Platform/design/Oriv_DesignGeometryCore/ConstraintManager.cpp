@@ -1,11 +1,62 @@
 #include "ConstraintManager.h"
 
+#include <Oriv_Data/ConstrainedDefinition.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+
+#include <QString>
+
 #include <cmath>
 #include <limits>
 
 namespace kvon {
 
 ConstraintManager::ConstraintManager(int locationType) : m_locationType(locationType) {}
+
+int ConstraintManager::CreateMarkupInDatabase(Database* db, const std::wstring& definitionGuid,
+                                              const Vec3d& referencePoint) const
+{
+    if (!db || DesignGeometryFeaturizerBase::EnsureConstrainedDefinitionClass(db) == -1)
+        return Markup_NoDatabase;
+    if (m_horizontal.vertexCount() < 2)
+        return Markup_NoGeometry;
+    ConstrainedDefinition definition(db);
+    if (definitionGuid.empty() || !definition.isValid()
+        || !definition.querySequential(DatabaseTable::CreateFilterByGuid(definitionGuid)) || !definition.readNext()) {
+        KVON_LOG(Log::Warning, L"No constrained definition " << definitionGuid << L" for the design geometry");
+        return Markup_NoDefinition;
+    }
+    const int64_t row = definition.getID();
+    definition.endQuery();
+
+    DesignGeometryDef geometry;
+    *geometry.getConstraintManager() = *this;
+    geometry.setReferencePoint(referencePoint, db);
+    Dom stored = geometry.toDom();
+    // The stored geometry carries the definition's own GUID.
+    stored["Guid"] = QString::fromStdWString(definitionGuid).toStdString();
+    const std::vector<Vec3d> outline = geometry.tessellateModel(DesignGeometryFeaturizerBase::TessellationTolerance);
+    GeometryBuffer buffer(static_cast<int>(outline.size()), GeometryBuffer::Dim_XYZ, false);
+    buffer.SetGeometryType(GeometryBuffer::GT_LineString);
+    for (std::size_t i = 0; i < outline.size(); ++i)
+        buffer.AddPoint(i == 0, outline[i]);
+
+    if (!definition.queryID(row))
+        return Markup_NoDefinition;
+    definition.set(DesignGeometryFeaturizerBase::_DesignGeometry(), fdo::Value(stored.ToJson()));
+    definition.setExtent(buffer.GetBBox2d());
+    const bool written = definition.update();
+    definition.endQuery();
+    if (!written) {
+        KVON_LOG(Log::Warning, L"The design geometry of constrained definition " << definitionGuid << L" was not written");
+        return Markup_NotWritten;
+    }
+    return Markup_Ok;
+}
 
 bool ConstraintManager::getStationAtPoint(const Vec3d& point, double& station) const
 {

@@ -10,8 +10,11 @@
 #include <Oriv_Platform/Math/Vec.h>
 
 #include <cstdint>
+#include <string>
 
 namespace kvon {
+
+class Database;
 
 // Where a point lies on the alignment.
 struct GeomLocationData {
@@ -46,6 +49,20 @@ public:
     bool getVGeomDataAtStation(double station, DesignGeom::ProfileGeomData& data) const;
     bool getPVIStationElevation(std::uint32_t pvi, double& station, double& elevation) const;
     bool getElevationAtStation(double station, double& elevation) const;
+
+    // Results of CreateMarkupInDatabase.
+    enum MarkupResult : int {
+        Markup_Ok = 0,
+        Markup_NoDatabase = 1,   // or a model that keeps no design geometry
+        Markup_NoDefinition = 2, // no constrained definition with that GUID
+        Markup_NoGeometry = 3,   // fewer than two vertices
+        Markup_NotWritten = 4,
+    };
+    // Writes these constraints as the design geometry of the constrained
+    // definition whose GUID is given, at the reference point (model
+    // coordinates; the constraints are local to it), with the row's extent.
+    // The caller closes the write into an undo step.
+    int CreateMarkupInDatabase(Database* db, const std::wstring& definitionGuid, const Vec3d& referencePoint) const;
 
     // The kernel's control id of a caller's id: key is the vertex or PVI
     // index, subKey the grip kind, station the kind's parameter.

@@ -8,6 +8,8 @@
 #include <QString>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace kvon {
 
@@ -29,6 +31,21 @@ bool dgdefFinite(const Dom& value, double& out)
     out = value.asDouble();
     return std::isfinite(out);
 }
+
+// Element identities of a vertex in the stored form: GUID key, id key, fields.
+struct DgdefIdField {
+    const char* guidKey;
+    const char* idKey;
+    std::string HVertex::*guid;
+    std::uint32_t HVertex::*id;
+};
+
+const DgdefIdField dgdefIdFields[] = {
+    {"LineGuid", "LineId", &HVertex::lineGuid, &HVertex::lineId},
+    {"ArcGuid", "ArcId", &HVertex::arcGuid, &HVertex::arcId},
+    {"SpiralInGuid", "SpiralInId", &HVertex::spiralInGuid, &HVertex::spiralInId},
+    {"SpiralOutGuid", "SpiralOutId", &HVertex::spiralOutGuid, &HVertex::spiralOutId},
+};
 
 bool dgdefFail(std::string* error, const std::string& why)
 {
@@ -208,6 +225,12 @@ Dom DesignGeometryDef::toDom() const
             item["SpiralIn"] = v.spiralLength1;
             item["SpiralOut"] = v.spiralLength2;
         }
+        for (const DgdefIdField& f : dgdefIdFields) {
+            if ((v.*f.guid).empty())
+                continue;
+            item[f.guidKey] = v.*f.guid;
+            item[f.idKey] = static_cast<std::int64_t>(v.*f.id);
+        }
         vertices.append(std::move(item));
     }
     Dom& profile = dom["Profile"];
@@ -253,12 +276,26 @@ std::shared_ptr<DesignGeometryDef> DesignGeometryDef::fromDom(const Dom& dom, st
         return fail("fewer than two vertices");
     std::vector<Vec2d> points;
     std::vector<std::pair<std::size_t, CurveValues>> curves;
+    std::vector<HVertex> identities(vertices.size());
+    bool hasIdentities = false;
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const Dom& v = vertices[i];
         Vec2d p;
         if (!v.isObject() || !dgdefFinite(v["X"], p.x) || !dgdefFinite(v["Y"], p.y))
             return fail("invalid vertex " + std::to_string(i));
         points.push_back(p);
+        for (const DgdefIdField& f : dgdefIdFields) {
+            if (!v.has(f.guidKey) && !v.has(f.idKey))
+                continue;
+            const Dom& guid = v[f.guidKey];
+            const Dom& id = v[f.idKey];
+            if (!guid.isString() || guid.asString().empty() || !id.isInt() || id.asInt(0) <= 0
+                || id.asInt(0) > std::numeric_limits<std::uint32_t>::max())
+                return fail(std::string("invalid ") + f.guidKey + " at vertex " + std::to_string(i));
+            identities[i].*f.guid = guid.asString();
+            identities[i].*f.id = static_cast<std::uint32_t>(id.asInt(0));
+            hasIdentities = true;
+        }
         if (!v.has("Curve"))
             continue;
         const std::int64_t kind = v["Curve"].isInt() ? v["Curve"].asInt(-2) : -2;
@@ -281,6 +318,10 @@ std::shared_ptr<DesignGeometryDef> DesignGeometryDef::fromDom(const Dom& dom, st
         if (status != StatusCode::Ok)
             return fail("curve at vertex " + std::to_string(i) + ": " + DesignGeom::statusMessage(status));
     }
+    // Identities that clash are dropped, not the geometry: its elements are
+    // then numbered anew, as in a form written before they were stored.
+    if (hasIdentities && h.restoreElementIds(identities) != StatusCode::Ok)
+        KVON_LOG(Log::Warning, L"Design geometry " << def->m_guid << L": element identities repeat; numbered anew");
 
     const Dom& profile = dom["Profile"];
     if (dom.has("Profile") && !profile.isArray())

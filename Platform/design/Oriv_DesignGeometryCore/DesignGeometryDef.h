@@ -9,9 +9,12 @@
 //   {"Version": 1, "Guid": "{...}", "ReferencePoint": [x, y, z],
 //    "Closed": false, "StartStation": 0.0,
 //    "Vertices": [{"X": .., "Y": .., "Curve": 0 arc | 1 spiral-arc-spiral
-//                  (absent: none), "Radius": .., "SpiralIn": .., "SpiralOut": ..}],
+//                  (absent: none), "Radius": .., "SpiralIn": .., "SpiralOut": ..,
+//                  "LineGuid": "{...}", "LineId": n, and the same for "Arc",
+//                  "SpiralIn", "SpiralOut" where the vertex has that element}],
 //    "Profile": [{"Station": .., "Elevation": .., "CurveLength": ..}]}
-// Element GUIDs are not stored: a loaded geometry numbers its elements anew.
+// Element GUIDs and ids come back as stored; a form without them (or with
+// identities that repeat) numbers its elements anew.
 
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 

@@ -3,9 +3,11 @@
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryStateConfigurator.h>
 #include <Oriv_DesignGeometryCore/Kernel/DesignSpeeds.h>
 #include <Oriv_Platform/Log.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kvon::DesignGeometry {
@@ -48,6 +50,31 @@ bool DrawToolController::initialize(const PointData& first, ClassID classId, con
     return true;
 }
 
+bool DrawToolController::initialize(const ClassFeatureID& feature)
+{
+    if (!m_featurizer || !m_featurizer->initializeDesignGeometry(feature))
+        return false;
+    const auto def = m_featurizer->designGeometry();
+    const HAlignment& h = def->getConstraintManager()->horizontal();
+    std::vector<Vertex> vertices;
+    for (std::size_t i = 0; i < h.vertexCount(); ++i) {
+        Vertex v{h.vertex(i).point, std::nullopt};
+        if (h.vertex(i).type != DesignGeom::HPIType::None)
+            v.curve = h.curveValues(i);
+        vertices.push_back(v);
+    }
+    if (vertices.size() < 2)
+        return false;
+    m_firstDirection = Vec3d();
+    m_vertices = std::move(vertices);
+    m_undo.clear();
+    m_curvePassThrough.reset();
+    m_closed = def->isClosed();
+    m_preview = HAlignment();
+    geometryChanged.emit(true);
+    return true;
+}
+
 bool DrawToolController::solve(std::vector<Vertex>& vertices, HAlignment& out) const
 {
     std::vector<Vec2d> points;
@@ -71,6 +98,16 @@ bool DrawToolController::commitVertices(std::vector<Vertex> vertices)
         return false;
     m_vertices = std::move(vertices);
     if (auto def = m_featurizer ? m_featurizer->designGeometry() : nullptr) {
+        // Elements keep their identities vertex by vertex: clicks and undo
+        // change only the end of the list.
+        const HAlignment& old = def->getConstraintManager()->horizontal();
+        if (solved.vertexCount() >= 2 && old.vertexCount() > 0) {
+            std::vector<DesignGeom::HVertex> ids(solved.vertexCount());
+            for (std::size_t i = 0; i < ids.size() && i < old.vertexCount(); ++i)
+                ids[i] = old.vertex(i);
+            solved.restoreElementIds(ids);
+            solved.setStartStation(old.startStation());
+        }
         def->getConstraintManager()->horizontal() = solved;
         def->setClosed(m_closed);
     }
@@ -236,14 +273,36 @@ bool DrawToolController::undo()
     return true;
 }
 
+void DrawToolController::setConfigurator(std::unique_ptr<IDesignGeometryStateConfigurator> configurator)
+{
+    m_configurator = std::move(configurator);
+    if (!m_configurator)
+        return;
+    std::vector<DesignGeometryLayoutAction> offered;
+    std::optional<DesignGeometryLayoutAction> start;
+    for (const auto& [action, startWith] : m_configurator->actions()) {
+        if (action != DesignGeometryLayoutAction::TangentsByPIs && action != DesignGeometryLayoutAction::ThreePointCurve)
+            continue;
+        offered.push_back(action);
+        if (startWith && !start)
+            start = action;
+    }
+    if (offered.empty()) {
+        KVON_LOG(Log::Warning, L"The draw configurator offers no layout action this controller has");
+        return;
+    }
+    m_actions = std::move(offered);
+    setCurrentElementAction(start.value_or(m_actions.front()));
+}
+
 std::vector<DesignGeometryLayoutAction> DrawToolController::getActions() const
 {
-    return {DesignGeometryLayoutAction::TangentsByPIs, DesignGeometryLayoutAction::ThreePointCurve};
+    return m_actions;
 }
 
 bool DrawToolController::setCurrentElementAction(DesignGeometryLayoutAction action)
 {
-    if (action != DesignGeometryLayoutAction::TangentsByPIs && action != DesignGeometryLayoutAction::ThreePointCurve)
+    if (std::find(m_actions.begin(), m_actions.end(), action) == m_actions.end())
         return false;
     if (action != m_action) {
         m_action = action;

@@ -35,6 +35,8 @@ enum class DesignGeometryLayoutAction : int { TangentsByPIs = 0, ThreePointCurve
 
 namespace DesignGeometry {
 
+class IDesignGeometryStateConfigurator;
+
 // A click: a point and the direction the view looked along.
 struct PointData {
     Vec3d point;
@@ -56,6 +58,10 @@ public:
     // reference point, and the first vertex at the local origin. False
     // without featurizer or database.
     bool initialize(const PointData& first, ClassID classId, const Dom& defaults = Dom());
+    // Continues an existing feature: its geometry (with its curves and
+    // element identities) becomes the drawing, the next click extends it
+    // and a commit updates its rows. False when it has no geometry.
+    bool initialize(const ClassFeatureID& feature);
     bool firstPointClicked() const { return !m_vertices.empty(); }
     GeometryKind geometryKind() const { return m_kind; }
 
@@ -71,6 +77,12 @@ public:
     bool closeGeometry();
     bool undo();
     bool canUndo() const { return !m_undo.empty(); }
+
+    // Limits the actions to those the configurator lists that this
+    // controller has, in its order, and makes its flagged one current (else
+    // the first). A configurator that lists none of them changes nothing.
+    void setConfigurator(std::unique_ptr<IDesignGeometryStateConfigurator> configurator);
+    const IDesignGeometryStateConfigurator* configurator() const { return m_configurator.get(); }
 
     std::vector<DesignGeometryLayoutAction> getActions() const;
     DesignGeometryLayoutAction getCurrentElementAction() const { return m_action; }
@@ -109,6 +121,9 @@ private:
     bool addThreePointCurve(const Vec2d& through, const Vec2d& end);
 
     std::unique_ptr<DesignGeometryFeaturizerBase> m_featurizer;
+    std::unique_ptr<IDesignGeometryStateConfigurator> m_configurator;
+    std::vector<DesignGeometryLayoutAction> m_actions{DesignGeometryLayoutAction::TangentsByPIs,
+                                                      DesignGeometryLayoutAction::ThreePointCurve};
     GeometryKind m_kind;
     DesignGeometryLayoutAction m_action = DesignGeometryLayoutAction::TangentsByPIs;
     ElementType m_elementType = ElementType::Curve;

@@ -160,6 +160,98 @@ bool ProfileGeomManip::getPVIStationElevation(unsigned index, double& station, d
     return m_constraints->getPVIStationElevation(index, station, elevation);
 }
 
+bool ProfileGeomManip::getPVIGradeIn(unsigned index, Vec2d& runRise) const
+{
+    if (profile().isEmpty() || index == 0 || index >= profile().getPVICount())
+        return false;
+    const DesignGeom::PVI& a = profile().pvi(index - 1);
+    const DesignGeom::PVI& b = profile().pvi(index);
+    runRise = Vec2d(b.station - a.station, b.elevation - a.elevation);
+    return true;
+}
+
+bool ProfileGeomManip::getPVIGradeOut(unsigned index, Vec2d& runRise) const
+{
+    return getPVIGradeIn(index + 1, runRise);
+}
+
+bool ProfileGeomManip::getPVIModelGradeIn(unsigned index, Vec2d& runRise) const
+{
+    return getPVIGradeIn(index, runRise);
+}
+
+bool ProfileGeomManip::getPVIModelGradeOut(unsigned index, Vec2d& runRise) const
+{
+    return getPVIGradeOut(index, runRise);
+}
+
+bool ProfileGeomManip::getVerticalCurveBoundingBox(unsigned index, BBox2d& box) const
+{
+    if (profile().isEmpty() || index >= profile().getPVICount())
+        return false;
+    const DesignGeom::PVI& pvi = profile().pvi(index);
+    box = BBox2d();
+    DesignGeom::VerticalCurveProperties p;
+    if (!(pvi.curveLength > 0.0) || !profile().getPVIProperties(index, p)) {
+        box.extend(Vec2d(pvi.station, pvi.elevation));
+        return true;
+    }
+    // A parabola lies between its chord ends and its vertex.
+    box.extend(Vec2d(p.pvcStation, p.pvcElevation));
+    box.extend(Vec2d(p.pvtStation, p.pvtElevation));
+    if (p.hasHighLowPoint)
+        box.extend(Vec2d(p.highLowStation, p.highLowElevation));
+    return true;
+}
+
+ModelCore::ClearanceStatus ProfileGeomManip::evalProfileForClearancePoints(
+    const std::vector<Vec2d>& points, ModelCore::ClearanceType type,
+    std::vector<ModelCore::VerticalDesignData>& data) const
+{
+    data.clear();
+    if (profile().isEmpty())
+        return ModelCore::ClearanceStatus::NoProfile;
+    bool all = true;
+    for (const Vec2d& p : points) {
+        ModelCore::VerticalDesignData d;
+        d.station = p.x;
+        d.requiredElevation = p.y;
+        d.covered = std::isfinite(p.x) && std::isfinite(p.y) && profile().elevationAt(p.x, d.profileElevation);
+        if (d.covered) {
+            d.margin = type == ModelCore::ClearanceType::RoadOver ? d.profileElevation - p.y : p.y - d.profileElevation;
+            d.cleared = d.margin >= 0.0;
+        }
+        all = all && d.cleared;
+        data.push_back(d);
+    }
+    return all ? ModelCore::ClearanceStatus::Clear : ModelCore::ClearanceStatus::NotCleared;
+}
+
+ModelCore::ClearanceStatus ProfileGeomManip::adjustProfileForClearancePoints(const std::vector<Vec2d>& points,
+                                                                             ModelCore::ClearanceType type)
+{
+    std::vector<ModelCore::VerticalDesignData> data;
+    const ModelCore::ClearanceStatus status = evalProfileForClearancePoints(points, type, data);
+    if (status != ModelCore::ClearanceStatus::NotCleared)
+        return status;
+    double shortfall = 0.0;
+    for (const ModelCore::VerticalDesignData& d : data) {
+        if (!d.covered)
+            return ModelCore::ClearanceStatus::NotCleared;
+        shortfall = std::max(shortfall, -d.margin);
+    }
+    // One shift for the whole profile keeps every grade and curve.
+    const double shift = type == ModelCore::ClearanceType::RoadOver ? shortfall : -shortfall;
+    std::vector<DesignGeom::PVI> pvis = profile().pvis();
+    for (DesignGeom::PVI& p : pvis)
+        p.elevation += shift;
+    DesignGeom::VProfile moved(pvis);
+    if (moved.isEmpty())
+        return ModelCore::ClearanceStatus::NotCleared;
+    profile() = std::move(moved);
+    return ModelCore::ClearanceStatus::Adjusted;
+}
+
 bool ProfileGeomManip::addPVI(double station, double elevation, double curveLength)
 {
     if (!std::isfinite(station) || !std::isfinite(elevation) || !std::isfinite(curveLength) || curveLength < 0.0)

@@ -31,6 +31,14 @@ public:
     unsigned getPVICount() const override;
     bool getPVIProperties(int index, ModelCore::VerticalCurveProperties& properties, bool withCurve) const override;
     bool getPVIStationElevation(unsigned index, double& station, double& elevation) const override;
+    bool getPVIGradeIn(unsigned index, Vec2d& runRise) const override;
+    bool getPVIGradeOut(unsigned index, Vec2d& runRise) const override;
+    bool getPVIModelGradeIn(unsigned index, Vec2d& runRise) const override;
+    bool getPVIModelGradeOut(unsigned index, Vec2d& runRise) const override;
+    bool getVerticalCurveBoundingBox(unsigned index, BBox2d& box) const override;
+    ModelCore::ClearanceStatus evalProfileForClearancePoints(const std::vector<Vec2d>& points,
+                                                             ModelCore::ClearanceType type,
+                                                             std::vector<ModelCore::VerticalDesignData>& data) const override;
 
     bool addPVI(double station, double elevation, double curveLength) override;
     bool deletePVI(unsigned index) override;
@@ -41,6 +49,8 @@ public:
     // Needs the ground along the road, which this manipulator does not
     // reach: false with a log line (TransportationModelUtilities fits one).
     bool generateRoadProfile() override;
+    ModelCore::ClearanceStatus adjustProfileForClearancePoints(const std::vector<Vec2d>& points,
+                                                               ModelCore::ClearanceType type) override;
 
 private:
     const DesignGeom::VProfile& profile() const;

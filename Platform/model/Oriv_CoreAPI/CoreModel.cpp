@@ -8,6 +8,7 @@
 #include <Oriv_Data/GeoPackage.h>
 #include <Oriv_Data/ModelSettings.h>
 #include <Oriv_Git/DiffStat.h>
+#include <Oriv_Git/DbVersions.h>
 #include <Oriv_Git/GitRepo.h>
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
@@ -151,7 +152,7 @@ bool CoreModel::open(const std::wstring& dbPath, const std::wstring&, const std:
         return false;
     }
     d->db = std::move(db);
-    d->featureRepo = std::make_unique<GitRepo>(d->db.get());
+    d->featureRepo = std::make_unique<DbVersions>(d->db.get());
     d->metaRepo = std::make_unique<GitRepo>(d->db.get());
     updateSizeOnDisk();
     return true;
@@ -218,7 +219,44 @@ GitRepo* CoreModel::MetaRepo() const
 
 std::wstring CoreModel::ActiveProposal() const
 {
-    return GitRepo::MasterBranch;
+    return d->db ? d->db->ActiveProposal() : std::wstring(GitRepo::MasterBranch);
+}
+
+std::vector<std::wstring> CoreModel::ListProposals(std::wstring* active) const
+{
+    if (d->db)
+        return d->db->ListProposals(active);
+    if (active)
+        *active = GitRepo::MasterBranch;
+    return {GitRepo::MasterBranch};
+}
+
+bool CoreModel::CreateProposal(const wchar_t* name, bool makeActive)
+{
+    if (!d->db || !name)
+        return false;
+    const std::wstring previous = d->db->ActiveProposal();
+    if (!d->db->CreateProposal(name))
+        return false;
+    DiffStat unused; // the new proposal holds the same rows
+    return makeActive || d->db->SwitchToProposal(previous, unused);
+}
+
+bool CoreModel::SwitchToProposal(const wchar_t* name, DiffStat* diff)
+{
+    DiffStat local;
+    return d->db && name && d->db->SwitchToProposal(name, diff ? *diff : local);
+}
+
+bool CoreModel::MergeProposal(const wchar_t* from, DiffStat* diff, IDiffReadCallback* conflicts)
+{
+    DiffStat local;
+    return d->db && from && d->db->MergeProposal(from, diff ? *diff : local, conflicts);
+}
+
+bool CoreModel::DeleteProposal(const wchar_t* name)
+{
+    return d->db && name && d->db->DeleteProposal(name);
 }
 
 bool CoreModel::isTessalyMode() const

@@ -34,6 +34,7 @@ class Database;
 class DatabaseUpgradeJournal;
 class GeometryBuffer;
 class GitRepo;
+class IDiffReadCallback;
 class IPrimitiveScheduler;
 class ITileCacheStorage;
 class SRSCoordSys;
@@ -108,11 +109,21 @@ public:
     // Forgets the undo history; false when the model is defective.
     bool FlushUndoStack();
 
-    // The version stores of the model (null while closed). The model has
-    // one branch, "master".
+    // The version stores of the model (null while closed): one branch per
+    // proposal, "master" always (the feature repository is a DbVersions).
     GitRepo* FeatureRepo() const;
     GitRepo* MetaRepo() const;
+    // The proposals (Database's proposal members; "master" while closed).
+    // Each operation first closes pending changes into a step; a failure
+    // changes nothing.
     std::wstring ActiveProposal() const;
+    std::vector<std::wstring> ListProposals(std::wstring* active) const;
+    bool CreateProposal(const wchar_t* name, bool makeActive);
+    bool SwitchToProposal(const wchar_t* name, DiffStat* diff);
+    // Conflicting rows (changed on both sides) go to `conflicts` and nothing
+    // is merged.
+    bool MergeProposal(const wchar_t* from, DiffStat* diff, IDiffReadCallback* conflicts = nullptr);
+    bool DeleteProposal(const wchar_t* name);
 
     bool isTessalyMode() const;
     // The database's tooltip processor; null while closed.

@@ -11,6 +11,7 @@
 
 #include <Oriv_Data/ChangeJournal.h>
 
+#include <Oriv_Data/ProposalStore.h>
 #include <Oriv_Data/RowImage.h>
 #include <Oriv_Data/StoredValue.h>
 #include <Oriv_Git/DiffStat.h>
@@ -273,9 +274,24 @@ bool journalRecordFiles(const fdo::Database& conn, const std::vector<JournalFile
 
 bool journalCollectGarbage(const fdo::Database& conn)
 {
+    // Revisions of the proposals keep their files too.
+    const std::string revisions =
+        ProposalStore::HasTables(conn)
+            ? " AND sha1 NOT IN (SELECT before_sha1 FROM kvon_rev_file WHERE before_sha1 IS NOT NULL)"
+              " AND sha1 NOT IN (SELECT after_sha1 FROM kvon_rev_file WHERE after_sha1 IS NOT NULL)"
+            : "";
     return conn.Exec("DELETE FROM kvon_blob WHERE sha1 NOT IN (SELECT sha1 FROM kvon_manifest)"
                      " AND sha1 NOT IN (SELECT before_sha1 FROM kvon_undo_file WHERE before_sha1 IS NOT NULL)"
-                     " AND sha1 NOT IN (SELECT after_sha1 FROM kvon_undo_file WHERE after_sha1 IS NOT NULL)");
+                     " AND sha1 NOT IN (SELECT after_sha1 FROM kvon_undo_file WHERE after_sha1 IS NOT NULL)"
+                     + revisions);
+}
+
+std::vector<ProposalFileChange> journalProposalFiles(const std::vector<JournalFileChange>& files)
+{
+    std::vector<ProposalFileChange> out;
+    for (const auto& f : files)
+        out.push_back({f.path, f.before, f.after});
+    return out;
 }
 
 fdo::Value journalFromSqlite(sqlite3_value* v)
@@ -583,6 +599,7 @@ bool ChangeJournal::Impl::apply(int64_t step, const QByteArray& cs, bool undo, D
     // Files are written inside the transaction, so a kill can leave them
     // half done while the rows roll back: a marker committed first tells the
     // next open to put them back (the transaction removes it).
+    const std::string fromId = lastId();
     const fdo::Value markerKey(kJournalApplyingKey);
     const bool marker = crashRecord && !files.empty();
     if (marker
@@ -619,9 +636,12 @@ bool ChangeJournal::Impl::apply(int64_t step, const QByteArray& cs, bool undo, D
     }
     // Rows written since the last step and then put back as they were leave
     // records that no longer matter.
+    std::vector<ProposalFileChange> moved;
+    for (const auto& f : files)
+        moved.push_back({f.path, f.previous, f.target});
     if (!writer.Exec("UPDATE kvon_undo SET state = ? WHERE step = ?",
                      {fdo::Value(undo ? 1 : 0), fdo::Value(static_cast<long long>(step))})
-        || !clearPending() || (marker && !writer.Exec("DELETE FROM kvon_meta WHERE key = ?", {markerKey})))
+        || !ProposalStore::MoveHead(writer, fromId, lastId(), cs, moved) || !clearPending() || (marker && !writer.Exec("DELETE FROM kvon_meta WHERE key = ?", {markerKey})))
         return false;
 
     // Files: write each, remembering how to put it back if a later one fails.
@@ -820,6 +840,23 @@ void ChangeJournal::Impl::finishInterruptedApply()
         if (!st.step())
             return;
         parts = QString::fromStdWString(st.text(0)).split(QLatin1Char(' '));
+    }
+    if (parts.value(0) == QLatin1String("switch")) {
+        // A proposal switch did not commit: the manifest still describes the
+        // state before it, which the files go back to.
+        std::vector<JournalFileChange> changes;
+        std::vector<JournalTouch> touches;
+        if (scan(changes, touches)) {
+            for (const auto& c : changes) {
+                bool found = c.before.isEmpty();
+                const QByteArray data = found ? QByteArray() : journalBlob(writer, c.before, &found);
+                if (!found || !journalWriteFile(filesDir, c.path, c.before, data))
+                    KVON_LOG(Log::Warning, "Cannot put back the model file " << c.path
+                                                                           << " after an interrupted proposal switch");
+            }
+        }
+        writer.Exec("DELETE FROM kvon_meta WHERE key = ?", {key});
+        return;
     }
     bool known = parts.size() == 2 && (parts[0] == QLatin1String("undo") || parts[0] == QLatin1String("redo"));
     const qlonglong step = known ? parts[1].toLongLong(&known) : 0;
@@ -1128,6 +1165,7 @@ bool ChangeJournal::commit(const std::string& text, int undoType)
     const std::string id = hash.result().toHex().toStdString();
     ok = ok && w.Exec("UPDATE kvon_undo SET commit_id = ? WHERE step = ?",
                       {fdo::Value(id), fdo::Value(static_cast<long long>(step))})
+         && ProposalStore::RecordStep(w, parent, id, cs, journalProposalFiles(files), text)
          && journalRecordFiles(w, files, touches) && journalCollectGarbage(w) && d->clearPending() && tx.commit();
     if (!ok) {
         KVON_LOG(Log::Error, "Cannot commit model changes: " << QString::fromStdWString(w.LastError()));
@@ -1247,7 +1285,9 @@ bool ChangeJournal::flush()
     JournalTx tx(w);
     if (!tx.begin())
         return false;
+    const std::string fromId = d->lastId();
     const bool ok = w.Exec("DELETE FROM kvon_undo_file") && w.Exec("DELETE FROM kvon_undo")
+                    && ProposalStore::MoveHead(w, fromId, baseline, cs, journalProposalFiles(files))
                     && journalRecordFiles(w, files, touches)
                     && w.Exec("INSERT OR REPLACE INTO kvon_meta(key, value) VALUES('BaselineId', ?)",
                               {fdo::Value(baseline)})
@@ -1264,6 +1304,196 @@ bool ChangeJournal::flush()
 bool ChangeJournal::lastCommitId(std::string& hex) const
 {
     return ReadLastCommitId(d->writer, hex);
+}
+
+fdo::Database& ChangeJournal::writer() const
+{
+    return d->writer;
+}
+
+namespace {
+
+struct JournalConflictCtx {
+    const ChangeJournal::ConflictFn* report = nullptr;
+    int count = 0;
+};
+
+int journalCollectConflict(void* ctx, int, sqlite3_changeset_iter* iter)
+{
+    auto* c = static_cast<JournalConflictCtx*>(ctx);
+    ++c->count;
+    if (c->report && *c->report) {
+        const char* table = nullptr;
+        int nCol = 0, op = 0, indirect = 0;
+        if (sqlite3changeset_op(iter, &table, &nCol, &op, &indirect) == SQLITE_OK) {
+            std::vector<fdo::Value> oldValues(static_cast<size_t>(nCol)), newValues(static_cast<size_t>(nCol));
+            for (int i = 0; i < nCol; ++i) {
+                sqlite3_value* v = nullptr;
+                if (op != SQLITE_INSERT && sqlite3changeset_old(iter, i, &v) == SQLITE_OK && v)
+                    oldValues[static_cast<size_t>(i)] = journalFromSqlite(v);
+                v = nullptr;
+                if (op != SQLITE_DELETE && sqlite3changeset_new(iter, i, &v) == SQLITE_OK && v)
+                    newValues[static_cast<size_t>(i)] = journalFromSqlite(v);
+            }
+            (*c->report)(table ? table : "", op, oldValues, newValues);
+        }
+    }
+    return SQLITE_CHANGESET_OMIT; // go on, to report every conflict; the caller rolls back
+}
+
+} // namespace
+
+bool ChangeJournal::moveTo(const QByteArray& cs, const std::map<QString, QString>& files, const std::string& baseline,
+                           const std::function<bool()>& bookkeeping, const ConflictFn& onConflict, DiffStat* diff)
+{
+    Impl& j = *d;
+    if (diff)
+        diff->clear();
+    struct FileMove {
+        QString path, target, previous;
+        QByteArray data;
+    };
+    std::vector<FileMove> moves;
+    {
+        std::map<QString, JournalManifestEntry> manifest;
+        if (!journalReadManifest(j.writer, manifest))
+            return false;
+        for (const auto& f : files) {
+            if (!journalSafePath(f.first)) {
+                KVON_LOG(Log::Error, "A proposal names a file outside the model folder: " << f.first);
+                return false;
+            }
+            FileMove m{f.first, f.second, QString(), QByteArray()};
+            const auto cur = manifest.find(f.first);
+            if (cur != manifest.end())
+                m.previous = cur->second.sha1;
+            if (m.previous == m.target)
+                continue;
+            bool found = m.target.isEmpty();
+            if (!found)
+                m.data = journalBlob(j.writer, m.target, &found);
+            if (!found) {
+                KVON_LOG(Log::Error, "The proposals miss the content of " << f.first);
+                return false;
+            }
+            moves.push_back(std::move(m));
+        }
+    }
+
+    const fdo::Value markerKey(kJournalApplyingKey);
+    const bool marker = j.crashRecord && !moves.empty();
+    if (marker
+        && !j.writer.Exec("INSERT OR REPLACE INTO kvon_meta(key, value) VALUES(?, 'switch')", {markerKey}))
+        return false;
+    struct MarkerOff {
+        const fdo::Database& w;
+        const fdo::Value& key;
+        bool on;
+        ~MarkerOff()
+        {
+            if (on)
+                w.Exec("DELETE FROM kvon_meta WHERE key = ?", {key});
+        }
+    } markerOff{j.writer, markerKey, marker};
+
+    JournalTx tx(j.writer);
+    if (!tx.begin())
+        return false;
+    Impl::Quiet quiet(j.recording);
+    if (j.session)
+        sqlite3session_enable(j.session, 0);
+    struct SessionOn { // the session member: a new one may replace it before this runs
+        sqlite3_session* const& s;
+        ~SessionOn()
+        {
+            if (s)
+                sqlite3session_enable(s, 1);
+        }
+    } sessionOn{j.session};
+
+    JournalConflictCtx conflicts{&onConflict, 0};
+    if (!cs.isEmpty()) {
+        const int rc = sqlite3changeset_apply(j.db, cs.size(), const_cast<char*>(cs.constData()), nullptr,
+                                              journalCollectConflict, &conflicts);
+        if (rc != SQLITE_OK || conflicts.count > 0) {
+            KVON_LOG(Log::Warning, "The proposal's changes cannot be applied to the model as it is ("
+                                       << conflicts.count << " conflicting rows, " << sqlite3_errstr(rc) << ")");
+            return false;
+        }
+    }
+    if ((bookkeeping && !bookkeeping()) || !j.writer.Exec("DELETE FROM kvon_undo_file")
+        || !j.writer.Exec("DELETE FROM kvon_undo")
+        || !j.writer.Exec("INSERT OR REPLACE INTO kvon_meta(key, value) VALUES('BaselineId', ?)",
+                          {fdo::Value(baseline)})
+        || !j.clearPending() || (marker && !j.writer.Exec("DELETE FROM kvon_meta WHERE key = ?", {markerKey}))) {
+        KVON_LOG(Log::Error, "Cannot record the proposal switch: " << QString::fromStdWString(j.writer.LastError()));
+        return false;
+    }
+
+    size_t written = 0;
+    bool ok = true;
+    for (; ok && written < moves.size(); ++written) {
+        const FileMove& f = moves[written];
+        if (!journalWriteFile(j.filesDir, f.path, f.target, f.data)) {
+            KVON_LOG(Log::Error, "Cannot write model file " << f.path);
+            ok = false;
+            break;
+        }
+        bool mok;
+        if (f.target.isEmpty()) {
+            mok = j.writer.Exec("DELETE FROM kvon_manifest WHERE path = ?", {fdo::Value(f.path.toStdWString())});
+        } else {
+            const QFileInfo fi(j.filesDir + f.path);
+            mok = j.writer.Exec("INSERT OR REPLACE INTO kvon_manifest(path, sha1, size, mtime) VALUES(?, ?, ?, ?)",
+                                {fdo::Value(f.path.toStdWString()), fdo::Value(f.target.toStdWString()),
+                                 fdo::Value(static_cast<long long>(f.data.size())),
+                                 fdo::Value(static_cast<long long>(journalRecordedMtime(fi)))});
+        }
+        if (!mok) {
+            ++written;
+            ok = false;
+            break;
+        }
+    }
+    if (ok && journalCollectGarbage(j.writer) && tx.commit()) {
+        markerOff.on = false;
+    } else {
+        for (size_t i = 0; i < written && i < moves.size(); ++i)
+            journalWriteFile(j.filesDir, moves[i].path, moves[i].previous,
+                             moves[i].previous.isEmpty() ? QByteArray() : journalBlob(j.writer, moves[i].previous));
+        return false;
+    }
+    j.startSession();
+    if (diff) {
+        for (const auto& f : moves)
+            diff->files.insert(f.path.toStdWString());
+        j.describe(cs, *diff);
+    }
+    return true;
+}
+
+bool ChangeJournal::peek(const QByteArray& cs, const std::function<void()>& read)
+{
+    Impl& j = *d;
+    if (!j.writer.Exec("SAVEPOINT kvon_peek"))
+        return false;
+    bool ok;
+    {
+        Impl::Quiet quiet(j.recording);
+        if (j.session)
+            sqlite3session_enable(j.session, 0);
+        ok = cs.isEmpty()
+             || sqlite3changeset_apply(j.db, cs.size(), const_cast<char*>(cs.constData()), nullptr,
+                                       journalAbortOnConflict, nullptr)
+                    == SQLITE_OK;
+        if (ok)
+            read();
+        j.writer.Exec("ROLLBACK TO kvon_peek");
+        j.writer.Exec("RELEASE kvon_peek");
+        if (j.session)
+            sqlite3session_enable(j.session, 1);
+    }
+    return ok;
 }
 
 } // namespace kvon

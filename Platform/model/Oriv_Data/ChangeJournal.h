@@ -27,9 +27,14 @@
 #include <Oriv_FeatureStore/Connection.h>
 #include <Oriv_FeatureStore/TableDef.h>
 
+#include <QByteArray>
+#include <QString>
+
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kvon {
 
@@ -72,6 +77,23 @@ public:
     bool hasPendingChanges() const;
     bool flush();
     bool lastCommitId(std::string& hex) const;
+
+    // For the proposals (ProposalStore). A row the changeset cannot be
+    // applied to as it stands: table, SQLite operation, the changeset's old
+    // and new values (empty Value: not in it).
+    using ConflictFn = std::function<void(const std::string& table, int op, const std::vector<fdo::Value>& oldValues,
+                                          const std::vector<fdo::Value>& newValues)>;
+    // Moves the model to another state in one transaction: applies `cs`,
+    // writes `files` (path -> sha1, empty removes), runs `bookkeeping`,
+    // forgets the undo history and makes `baseline` the current id. Any
+    // conflict (each reported to `onConflict` when set) changes nothing.
+    // Files are put back when it fails; a kill in between is finished at
+    // the next open. Fills `diff` (rows and files) when it succeeds.
+    bool moveTo(const QByteArray& cs, const std::map<QString, QString>& files, const std::string& baseline,
+                const std::function<bool()>& bookkeeping, const ConflictFn& onConflict, DiffStat* diff);
+    // Runs `read` with `cs` applied inside a savepoint that is rolled back.
+    bool peek(const QByteArray& cs, const std::function<void()>& read);
+    fdo::Database& writer() const;
 
 private:
     bool recover();

@@ -1,6 +1,7 @@
 #include <Oriv_Data/Database.h>
 
 #include <Oriv_Data/ChangeJournal.h>
+#include <Oriv_Data/ProposalStore.h>
 #include <Oriv_Data/DatabaseSchema.h>
 #include <Oriv_Data/GeoPackage.h>
 #include <Oriv_Data/ModelSettings.h>
@@ -795,6 +796,89 @@ bool Database::LastCommitId(GitCommitId& out) const
             return false;
     }
     return out.set(hex);
+}
+
+// ---- Proposals ----
+
+ProposalStore Database::proposalStore() const
+{
+    Impl* p = d.get();
+    return ProposalStore(*p->writer, *p->journal, [p](const std::wstring& name) -> std::shared_ptr<const fdo::TableDef> {
+        std::shared_lock<std::shared_mutex> lock(p->catalogueMutex);
+        const DataClassInfo* c = p->findLocked(name);
+        return c ? c->def : nullptr;
+    });
+}
+
+std::vector<std::wstring> Database::ListProposals(std::wstring* active) const
+{
+    std::lock_guard<std::recursive_mutex> lock(d->storeLock);
+    std::vector<std::wstring> names;
+    std::wstring current;
+    if (!ProposalStore::List(*d->writer, names, current))
+        names.clear();
+    if (active)
+        *active = current;
+    return names;
+}
+
+std::wstring Database::ActiveProposal() const
+{
+    std::lock_guard<std::recursive_mutex> lock(d->storeLock);
+    return ProposalStore::Active(*d->writer);
+}
+
+bool Database::CreateProposal(const std::wstring& name)
+{
+    std::lock_guard<std::recursive_mutex> lock(d->storeLock);
+    return !d->readOnly && proposalStore().Create(name);
+}
+
+bool Database::SwitchToProposal(const std::wstring& name, DiffStat& diff)
+{
+    std::lock_guard<std::recursive_mutex> lock(d->storeLock);
+    return !d->readOnly && proposalStore().Switch(name, diff);
+}
+
+bool Database::MergeProposal(const std::wstring& from, DiffStat& diff, IDiffReadCallback* conflicts)
+{
+    std::lock_guard<std::recursive_mutex> lock(d->storeLock);
+    return !d->readOnly && proposalStore().Merge(from, diff, conflicts);
+}
+
+bool Database::DeleteProposal(const std::wstring& name)
+{
+    std::lock_guard<std::recursive_mutex> lock(d->storeLock);
+    return !d->readOnly && proposalStore().Delete(name);
+}
+
+bool Database::DiffRevisions(const std::wstring& from, const std::wstring& to, IDiffReadCallback& reader)
+{
+    std::lock_guard<std::recursive_mutex> lock(d->storeLock);
+    return proposalStore().Diff(from, to, reader);
+}
+
+bool Database::ResolveRevision(const std::wstring& ref, GitCommitId& out) const
+{
+    out = GitCommitId();
+    std::string hex;
+    std::lock_guard<std::recursive_mutex> lock(d->storeLock);
+    return ProposalStore::Resolve(*d->writer, ref, hex) && out.set(hex);
+}
+
+bool Database::MergeBase(const std::wstring& a, const std::wstring& b, GitCommitId& out) const
+{
+    out = GitCommitId();
+    std::string ha, hb, base;
+    std::lock_guard<std::recursive_mutex> lock(d->storeLock);
+    return ProposalStore::Resolve(*d->writer, a, ha) && ProposalStore::Resolve(*d->writer, b, hb)
+           && ProposalStore::MergeBase(*d->writer, ha, hb, base) && out.set(base);
+}
+
+bool Database::RevisionInfo(const GitCommitId& id, int64_t& time, std::string& text) const
+{
+    std::lock_guard<std::recursive_mutex> lock(d->storeLock);
+    return ProposalStore::RevisionInfo(*d->writer, id.toString(), time, text);
 }
 
 } // namespace kvon

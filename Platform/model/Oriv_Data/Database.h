@@ -38,6 +38,8 @@ class ToolTipProcessor;
 class SchemaInfo;
 struct DiffStat;
 struct GitCommitId;
+class IDiffReadCallback;
+class ProposalStore;
 
 class Database {
 public:
@@ -163,7 +165,25 @@ public:
     // (kvon_datasource), so that its edits survive a crash like the others.
     bool WatchJournalTables();
 
+    // ---- Proposals (named lines of the journal's states; ProposalStore.h) ----
+    // Names are checked (ProposalStore::ValidName); each operation first
+    // closes pending changes into a step, and a failure changes nothing.
+    std::vector<std::wstring> ListProposals(std::wstring* active) const; // creation order, "master" first
+    std::wstring ActiveProposal() const;
+    bool CreateProposal(const std::wstring& name); // from the active one; becomes active
+    bool SwitchToProposal(const std::wstring& name, DiffStat& diff);
+    // Conflicts (rows or files changed on both sides) are reported and
+    // nothing is merged.
+    bool MergeProposal(const std::wstring& from, DiffStat& diff, IDiffReadCallback* conflicts);
+    bool DeleteProposal(const std::wstring& name); // not "master" nor the active one
+    // Every change between two revisions ("head", a proposal or an id).
+    bool DiffRevisions(const std::wstring& from, const std::wstring& to, IDiffReadCallback& reader);
+    bool ResolveRevision(const std::wstring& ref, GitCommitId& out) const;
+    bool MergeBase(const std::wstring& a, const std::wstring& b, GitCommitId& out) const;
+    bool RevisionInfo(const GitCommitId& id, int64_t& time, std::string& text) const;
+
 private:
+    ProposalStore proposalStore() const;
     struct Impl;
     explicit Database(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> d;

@@ -74,7 +74,8 @@ std::wstring ToolTipProcessor::getToolTip(const ClassFeatureID& id, const std::w
     DatabaseTable table(m_db, id.classID);
     if (!table.queryID(id.featureID))
         return {};
-    // "{Column}" becomes the value; unknown names and "{{" stay as written.
+    // "{Column}" becomes the value, HTML-escaped; unknown names and "{{" stay
+    // as written.
     std::wstring out;
     for (size_t i = 0; i < text.size();) {
         if (text[i] == L'{') {
@@ -83,7 +84,8 @@ std::wstring ToolTipProcessor::getToolTip(const ClassFeatureID& id, const std::w
                 const std::wstring column = text.substr(i + 1, close - i - 1);
                 const fdo::Value v = table.get(column);
                 if (!v.IsEmpty()) {
-                    out += v.AsString();
+                    // Feature data is text, never markup of the tooltip.
+                    out += QString::fromStdWString(v.AsString()).toHtmlEscaped().toStdWString();
                     i = close + 1;
                     continue;
                 }

@@ -2,7 +2,7 @@
 
 // Tooltips of features. A class's tooltip template is the text file
 // "ClassTooltips/<class name>.txt" of the files folder (versioned: undo
-// restores it); "{Column}" in a template is replaced by the feature's value.
+// restores it); "{Column}" in a template is replaced by the feature's value, HTML-escaped.
 // Templates are cached; clearCache() drops the cache after the files changed.
 
 #include <Oriv_Platform/ClassFeatureID.h>

@@ -2,6 +2,7 @@
 
 #include <Oriv_Data/ChangeJournal.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/ProposalStore.h>
 
 #include <Oriv_FeatureStore/DbPool.h>
 
@@ -14,9 +15,9 @@ const wchar_t* const GitRepo::MasterBranch = L"master";
 
 namespace {
 
-bool gitRepoIsMaster(const wchar_t* ref)
+std::wstring gitRepoRef(const wchar_t* ref)
 {
-    return ref == nullptr || *ref == L'\0' || std::wstring(ref) == GitRepo::MasterBranch;
+    return ref ? std::wstring(ref) : std::wstring();
 }
 
 const char* kGitTagTableSql = "CREATE TABLE IF NOT EXISTS kvon_tag(name TEXT PRIMARY KEY, message TEXT,"
@@ -47,18 +48,66 @@ fdo::DbHandle GitRepo::connection() const
 bool GitRepo::LastCommitId(GitCommitId& out, const wchar_t* ref) const
 {
     out = GitCommitId();
-    if (!gitRepoIsMaster(ref))
-        return false;
     if (m_db)
-        return m_db->LastCommitId(out);
+        return m_db->ResolveRevision(gitRepoRef(ref), out);
     fdo::DbHandle h = connection();
     std::string hex;
-    return h && ChangeJournal::ReadLastCommitId(*h, hex) && out.set(hex);
+    return h && ProposalStore::Resolve(*h, gitRepoRef(ref), hex) && out.set(hex);
 }
 
-bool GitRepo::Checkout(const std::wstring& branch, DiffStat* /*diff*/)
+bool GitRepo::Checkout(const std::wstring& branch, DiffStat* diff)
 {
-    return (m_db || connection()) && branch == MasterBranch;
+    if (m_db) {
+        DiffStat local;
+        return m_db->SwitchToProposal(branch, diff ? *diff : local);
+    }
+    fdo::DbHandle h = connection();
+    return h && ProposalStore::Active(*h) == branch;
+}
+
+bool GitRepo::MergeBase(GitCommitId& out, const wchar_t* a, const wchar_t* b) const
+{
+    out = GitCommitId();
+    if (m_db)
+        return m_db->MergeBase(gitRepoRef(a), gitRepoRef(b), out);
+    fdo::DbHandle h = connection();
+    std::string ha, hb, base;
+    return h && ProposalStore::Resolve(*h, gitRepoRef(a), ha) && ProposalStore::Resolve(*h, gitRepoRef(b), hb)
+           && ProposalStore::MergeBase(*h, ha, hb, base) && out.set(base);
+}
+
+bool GitRepo::ListCommits(std::vector<GitCommitRec>& out, int count, int skip, const wchar_t* revision) const
+{
+    out.clear();
+    GitCommitId at;
+    if (count <= 0 || !LastCommitId(at, revision))
+        return false;
+    fdo::DbHandle h = connection();
+    if (!h || !ProposalStore::HasTables(*h)) {
+        // A model without proposal tables knows only its current state.
+        if (skip > 0)
+            return true;
+        GitCommitRec rec;
+        rec.id = at;
+        out.push_back(rec);
+        return true;
+    }
+    fdo::Statement st = h->Prepare("SELECT parent, time, text FROM kvon_rev WHERE id = ?");
+    for (int i = 0; !at.isEmpty() && static_cast<int>(out.size()) < count && i < skip + count; ++i) {
+        st.reset();
+        if (!st.bind(1, fdo::Value(at.toString())) || !st.step())
+            return !out.empty() || i > 0;
+        GitCommitRec rec;
+        rec.id = at;
+        if (!st.isNull(0))
+            rec.parent.set(st.value(0).AsUtf8());
+        rec.time = static_cast<uint32_t>(st.int64(1));
+        rec.message = st.value(2).AsUtf8();
+        if (i >= skip)
+            out.push_back(rec);
+        at = rec.parent;
+    }
+    return true;
 }
 
 bool GitRepo::HasRemote(const std::wstring& /*name*/) const

@@ -1,8 +1,8 @@
 #pragma once
 
-// The feature repository of a model, over its Database's journal. There is
-// one branch, "master", and no remote (proposals and cloud copies are not
-// stored yet).
+// The feature repository of a model, over its Database's journal: one
+// branch per proposal ("master" always), no remote (cloud copies are not
+// stored).
 //
 // Two ways to reach it: over an open Database (the core model's
 // FeatureRepo), or over a model's files folder ("<dir>/<N>.files/", with or
@@ -10,6 +10,7 @@
 // connection; Commit needs the open Database.
 
 #include <Oriv_Git/DiffStat.h>
+#include <Oriv_Git/GitCommitRec.h>
 #include <Oriv_Git/GitCommitId.h>
 
 #include <Oriv_FeatureStore/DbHandle.h>
@@ -31,12 +32,19 @@ public:
     virtual ~GitRepo();
 
     Database* database() const { return m_db; }
-    // The id of the current state of `ref` (null, "" or "master": the
-    // current branch). False for another ref or an unreadable repository.
+    // The id of the head of `ref`: null, "", "head" or "HEAD" the current
+    // branch, else a branch's name or a revision id the store knows. False
+    // for an unknown ref or an unreadable repository.
     virtual bool LastCommitId(GitCommitId& out, const wchar_t* ref = nullptr) const;
-    // Activates a branch. "master": true, nothing changes (diff left empty).
-    // Any other name: false.
+    // Activates a branch (a proposal), reporting what changed in `diff`.
+    // The current branch: true, nothing changes. Over a folder only the
+    // current branch can be checked out.
     virtual bool Checkout(const std::wstring& branch, DiffStat* diff);
+    // Where two refs last met: the newest revision both descend from.
+    virtual bool MergeBase(GitCommitId& out, const wchar_t* a, const wchar_t* b) const;
+    // Up to `count` revisions of the first-parent line of `revision` (null:
+    // the current head), newest first, after skipping `skip`.
+    virtual bool ListCommits(std::vector<GitCommitRec>& out, int count, int skip, const wchar_t* revision) const;
     // No remotes are kept: always false.
     virtual bool HasRemote(const std::wstring& name) const;
     // Closes the pending changes into a step named `message` (the author is
@@ -50,7 +58,7 @@ public:
 protected:
     GitRepo() = default;
     // A connection to read the journal: the database's pool, or the folder's.
-    fdo::DbHandle connection() const;
+    virtual fdo::DbHandle connection() const;
 
     Database* m_db = nullptr;
     std::wstring m_dbPath; // over a folder

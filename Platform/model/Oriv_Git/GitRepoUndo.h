@@ -9,7 +9,7 @@ namespace kvon {
 class GitRepoUndo : public GitRepo {
 public:
     using GitRepo::GitRepo;
-    // The branch names (sorted) and the current one. False when the
+    // The branch names (creation order, "master" first) and the current one. False when the
     // repository cannot be read.
     virtual bool ListBranches(std::vector<std::wstring>& out, std::wstring& current) const;
 

@@ -5,6 +5,10 @@
 
 #include <string>
 
+namespace kvon {
+struct BridgeStyle;
+}
+
 namespace kvon::ModelCore {
 
 // What the model core and the bridge library ask of the running application
@@ -25,6 +29,11 @@ public:
     virtual AutoBridgeSettings splitterSettings() const = 0;
     virtual BridgeConcreteMaterialSettings concreteMaterialSettings() const = 0;
     virtual PartSizeCatalogFeatureSettings partSizeFeatureSettings() const = 0;
+
+    // The bridge style of that id in the active model's style cache (its
+    // default when `fallback` is set and there is none); null without a
+    // model or when the style is no bridge style.
+    virtual const BridgeStyle* bridgeStyle(const std::wstring& styleId, bool fallback) const = 0;
 };
 
 } // namespace kvon::ModelCore

@@ -2,6 +2,10 @@
 
 #include <Oriv_ModelCore/IRoadServices.h>
 
+namespace kvon {
+struct Style;
+}
+
 namespace kvon::ModelCore {
 
 // The road services with the component-road operations; found by casting the
@@ -9,6 +13,10 @@ namespace kvon::ModelCore {
 class IComponentRoadServices : public IRoadServices {
 public:
     ~IComponentRoadServices() override;
+
+    // Adds the style to the active model's styles; false without a model or
+    // when it could not be written.
+    virtual bool addStyle(const std::wstring& styleId, const Style& style) = 0;
 };
 
 } // namespace kvon::ModelCore

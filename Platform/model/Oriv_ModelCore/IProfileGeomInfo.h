@@ -5,6 +5,7 @@
 // numbered from 0 in station order; a control point's key is that number.
 
 #include <Oriv_Data/CONTROL_POINT_ID.h>
+#include <Oriv_Platform/Math/BBox.h>
 #include <Oriv_Platform/Math/Vec.h>
 
 #include <cstdint>
@@ -39,6 +40,26 @@ struct VerticalCurveProperties {
     double highLowElevation = 0.0;
 };
 
+// Clearance of a road's profile over or under points it must clear: each
+// point is (station, elevation) and the profile must be at or above
+// (RoadOver) or at or below (RoadUnder) that elevation at that station.
+enum class ClearanceType { RoadOver = 0, RoadUnder = 1 };
+
+// Clear: every point is cleared and nothing changed; Adjusted: the profile
+// was raised or lowered so that every point is cleared; NotCleared: a point
+// is not cleared (and nothing changed); NoProfile: there is no profile.
+enum class ClearanceStatus { Clear = 0, Adjusted = 1, NotCleared = 2, NoProfile = 3 };
+
+// One clearance point as the profile meets it; margin > 0 is room to spare.
+struct VerticalDesignData {
+    double station = 0.0;
+    double requiredElevation = 0.0;
+    double profileElevation = 0.0;
+    double margin = 0.0;
+    bool covered = false; // the profile reaches the station
+    bool cleared = false;
+};
+
 class IProfileGeomInfo {
 public:
     virtual ~IProfileGeomInfo();
@@ -58,6 +79,19 @@ public:
     virtual unsigned getPVICount() const = 0;
     virtual bool getPVIProperties(int index, VerticalCurveProperties& properties, bool withCurve) const = 0;
     virtual bool getPVIStationElevation(unsigned index, double& station, double& elevation) const = 0;
+    // The tangent into and out of a PVI as (run, rise); false at the end
+    // that has none. The model grades are the same here: stations and
+    // elevations share the model's unit.
+    virtual bool getPVIGradeIn(unsigned index, Vec2d& runRise) const = 0;
+    virtual bool getPVIGradeOut(unsigned index, Vec2d& runRise) const = 0;
+    virtual bool getPVIModelGradeIn(unsigned index, Vec2d& runRise) const = 0;
+    virtual bool getPVIModelGradeOut(unsigned index, Vec2d& runRise) const = 0;
+    // Station and elevation box of a PVI's curve (PVC, PVT and the high or
+    // low point); the PVI alone when it has no curve.
+    virtual bool getVerticalCurveBoundingBox(unsigned index, BBox2d& box) const = 0;
+    // How the profile meets clearance points; `data` gets one entry a point.
+    virtual ClearanceStatus evalProfileForClearancePoints(const std::vector<Vec2d>& points, ClearanceType type,
+                                                          std::vector<VerticalDesignData>& data) const = 0;
 };
 
 } // namespace kvon::ModelCore

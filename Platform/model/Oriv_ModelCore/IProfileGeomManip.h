@@ -21,6 +21,10 @@ public:
     virtual bool deleteVerticalCurve(unsigned index) = 0;
     // A first profile for a road that has none.
     virtual bool generateRoadProfile() = 0;
+    // Raises (RoadOver) or lowers (RoadUnder) the whole profile by the least
+    // amount that clears every point; grades and curves stay. NotCleared,
+    // with nothing changed, when a point lies beyond the profile.
+    virtual ClearanceStatus adjustProfileForClearancePoints(const std::vector<Vec2d>& points, ClearanceType type) = 0;
 };
 
 } // namespace kvon::ModelCore

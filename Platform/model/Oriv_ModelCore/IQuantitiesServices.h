@@ -1,8 +1,16 @@
 #pragma once
 
+#include <Oriv_Platform/ClassFeatureID.h>
+#include <Oriv_Platform/Math/BBox.h>
 #include <Oriv_Platform/Services/IDynamicServiceObject.h>
 
 #include <signals.h>
+
+#include <set>
+
+namespace kvon {
+class Database;
+}
 
 namespace kvon::ModelCore {
 
@@ -18,6 +26,10 @@ public:
     virtual bool isSuspended() const = 0;
     // Emits suspendedChanged, on the calling thread, when the value changes.
     virtual void setSuspended(bool suspended) = 0;
+    // The features of the quantity class types whose extents meet `box` (in
+    // the database's coordinates), with the design road of each road row
+    // that belongs to one.
+    virtual std::set<ClassFeatureID> quantityFeatures(Database* db, const BBox2d& box) const = 0;
 
     signals::signal<void(bool)> suspendedChanged;
 };

@@ -32,6 +32,7 @@ public:
 
     using ProfileGeomData = ModelCore::ProfileGeomData;
     using VerticalCurveProperties = ModelCore::VerticalCurveProperties;
+    using ClearanceStatus = ModelCore::ClearanceStatus;
 
     FeatureType featureType() const override; // FeatureType_Road
 

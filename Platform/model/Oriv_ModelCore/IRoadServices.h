@@ -3,9 +3,20 @@
 #include <Oriv_Platform/Services/IDynamicServiceObject.h>
 #include <Oriv_Platform/Units/UnitTypes.h>
 
+#include <Oriv_Platform/ClassFeatureID.h>
+
+#include <memory>
 #include <string>
 
+namespace kvon {
+class Database;
+struct StreetStyle;
+}
+
 namespace kvon::ModelCore {
+
+class IRoadModel;
+struct RoadCreationContext;
 
 // What the model core and the road libraries ask of the running application
 // about roads. Registered under this interface's type; callers that need the
@@ -16,6 +27,16 @@ public:
 
     virtual UnitCulture unitCulture() const = 0;
     virtual std::wstring resourceDataPath() const = 0;
+    // The street style of that id in the active model's style cache (its
+    // default when `fallback` is set and there is none); null without a
+    // model or when the style is no street style.
+    virtual const StreetStyle* streetStyle(const std::wstring& styleId, bool fallback) const = 0;
+    // The active document's road for editing: a new one, the road of a
+    // constrained definition, or the one active now. Without a document:
+    // false, and an empty pointer.
+    virtual bool createRoadModel(RoadCreationContext* context) = 0;
+    virtual bool activateRoadModel(Database* database, const ClassFeatureID& id, bool reload) = 0;
+    virtual std::weak_ptr<IRoadModel> activeRoadModel() const = 0;
 };
 
 } // namespace kvon::ModelCore

@@ -1,12 +1,24 @@
 #pragma once
 
 #include <Oriv_Platform/ClassFeatureID.h>
+#include <Oriv_Platform/Math/BBox.h>
+#include <Oriv_Platform/Math/Vec.h>
 #include <Oriv_Platform/Services/IDynamicServiceObject.h>
 #include <Oriv_Platform/Units/UnitTypes.h>
 
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+namespace ContentManagement {
+class ContentLibrary;
+}
+
+namespace kvon {
+class Database;
+}
 
 namespace kvon::ModelCore {
 
@@ -19,6 +31,9 @@ class IWaterUtilityServices : public IDynamicServiceObject {
 public:
     ~IWaterUtilityServices() override;
 
+    // The content library of the open model; empty without one.
+    virtual std::shared_ptr<ContentManagement::ContentLibrary> contentLibrary() const = 0;
+
     // The value in the display unit of `type`, as UTF-8 text.
     virtual std::string formatValue(const double& value, UnitType type, bool withSuffix, bool minimumPrecision,
                                     int precision) const = 0;
@@ -30,11 +45,20 @@ public:
     // order, per feature in list order; nothing without a document.
     virtual void signalClassesChanged(const std::set<ClassID>& classes) = 0;
     virtual void signalFeaturesChanged(const std::vector<ClassFeatureID>& features) = 0;
+    // Generates the listed areas of the active model again, per class;
+    // null: the whole model. Nothing without an open model.
+    virtual void regenerate(const std::map<short, std::vector<BBox2d>>* regions) = 0;
     virtual std::wstring translate(const char* context, const char* sourceText) const = 0;
     virtual bool isInletAnalysisEnabled() const = 0;
     virtual bool isPipeAnalysisEnabled() const = 0;
     virtual bool isOutfallsEnabled() const = 0;
+    // The terrain height under (longitude, latitude) written into z; false
+    // without an active view or where the view finds no terrain.
+    virtual bool findElevation(Vec3d& point) const = 0;
     virtual bool isRainfallManagerEnabled() const = 0;
+    // Only preview builds design drainage basins, and only in a model
+    // that has their class.
+    virtual bool isDrainageBasinDesignEnabled(Database* database) const = 0;
     virtual std::wstring customizedContentFolder() const = 0;
     virtual void setCustomizedContentFolder(const std::wstring& folder) = 0;
 };

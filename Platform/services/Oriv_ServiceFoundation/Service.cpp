@@ -1,5 +1,6 @@
 #include "Service.h"
 
+#include "GroupManager.h"
 #include "ServiceFoundation.h"
 
 #include <Oriv_Platform/Files/StringUtils.h>
@@ -50,6 +51,10 @@ FendraSupportCheck::FendraSupportCheck()
     setState(CheckState::Failing, true);
 }
 
+Service::Service() : m_groupManager(std::make_unique<GroupManager>()) {}
+
+Service::~Service() = default;
+
 Service* Service::Instance()
 {
     static Service service;
@@ -70,6 +75,11 @@ AccessInfo Service::accessInfo() const
 ModelManager& Service::modelManager()
 {
     return m_modelManager;
+}
+
+GroupManager& Service::groupManager()
+{
+    return *m_groupManager;
 }
 
 namespace nuvex {

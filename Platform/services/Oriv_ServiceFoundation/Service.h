@@ -82,6 +82,8 @@ public:
     FendraSupportCheck();
 };
 
+class GroupManager;
+
 class Service {
 public:
     // The process's service, made on first use. Any thread.
@@ -91,14 +93,17 @@ public:
 
     AccessInfo accessInfo() const;
     ModelManager& modelManager();
+    GroupManager& groupManager();
 
     Service(const Service&) = delete;
     Service& operator=(const Service&) = delete;
 
 private:
-    Service() = default;
+    Service();
+    ~Service();
 
     ModelManager m_modelManager;
+    std::unique_ptr<GroupManager> m_groupManager;
 };
 
 namespace nuvex {

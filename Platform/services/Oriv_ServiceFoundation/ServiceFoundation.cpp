@@ -1,5 +1,7 @@
 #include "ServiceFoundation.h"
 
+#include "NetworkHandler.h"
+
 #include <Oriv_Platform/Log.h>
 
 #include <memory>
@@ -12,7 +14,7 @@ std::mutex g_serviceFoundationMutex;
 std::unique_ptr<ServiceFoundation> g_serviceFoundation;
 } // namespace
 
-ServiceFoundation::ServiceFoundation() = default;
+ServiceFoundation::ServiceFoundation() : m_networkHandler(std::make_unique<NetworkHandler>()) {}
 ServiceFoundation::~ServiceFoundation() = default;
 
 void ServiceFoundation::Create(const QString& locale, QSettings* /*settings*/)
@@ -75,9 +77,20 @@ const ServiceFoundationConfiguration& ServiceFoundation::GetConfiguration() cons
     return m_configuration;
 }
 
+NetworkHandler* ServiceFoundation::GetNetworkHandler() const
+{
+    return m_networkHandler.get();
+}
+
 bool ServiceFoundation::Login(QWidget* /*parent*/)
 {
     KVON_LOG(Log::Warning, "cloud sign-in not available: the cloud service is offline");
+    return false;
+}
+
+bool ServiceFoundation::Logout()
+{
+    KVON_LOG(Log::Warning, "cloud sign-out not available: the cloud service is offline");
     return false;
 }
 

@@ -9,12 +9,15 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <string>
 
 class QSettings;
 class QWidget;
 
 namespace kvon {
+
+class NetworkHandler;
 
 // Which cloud deployment the application talks to; local copies of cloud
 // models are kept apart per environment.
@@ -71,11 +74,16 @@ public:
     // The signed-in user's record; empty texts while nobody is signed in.
     QuasilInfo GetQuasilInfo() const;
     const ServiceFoundationConfiguration& GetConfiguration() const;
+    // Whether the internet and the cloud service can be reached: never here.
+    NetworkHandler* GetNetworkHandler() const;
 
     // Signs the user in. Offline a sign-in is not available: logs so and
     // returns false without showing anything; LoggingIn and LoggedIn are
     // not emitted.
     bool Login(QWidget* parent);
+    // Signs the user out. Offline nobody is signed in and the service
+    // cannot be told: logs so and returns false; LoggedOut is not emitted.
+    bool Logout();
 
     ~ServiceFoundation() override;
     ServiceFoundation(const ServiceFoundation&) = delete;
@@ -94,6 +102,7 @@ private:
     ServiceFoundation();
 
     ServiceFoundationConfiguration m_configuration;
+    std::unique_ptr<NetworkHandler> m_networkHandler;
 };
 
 } // namespace kvon

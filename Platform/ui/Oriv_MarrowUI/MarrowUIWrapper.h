@@ -6,11 +6,15 @@
 #include <QPixmap>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace kvon {
+
+class StyleManager;
 
 class MarrowUIWrapper {
 public:
@@ -32,6 +36,23 @@ public:
     // The preview picture of a style (id as in styleIds); null when the style
     // has none. The flags choose how a missing preview would be made.
     virtual QPixmap getPreview(const QString& styleId, bool generate, bool force) = 0;
+
+    // Forgets cached styles: the listed ids, or all of them for null.
+    using UncacheStyles = std::function<void(const std::set<std::wstring>* styleIds)>;
+
+    // The style manager of the model's styles; null until the application
+    // gives one (the styles library lies above this layer). `uncache` is
+    // called whenever the wrapper reads styles again from disk, so the
+    // manager never serves what undo or a proposal switch replaced.
+    StyleManager* getStyleManager() const { return m_styleManager.get(); }
+    void setStyleManager(std::shared_ptr<StyleManager> manager, UncacheStyles uncache);
+
+protected:
+    void uncacheStyles(const std::set<std::wstring>* styleIds) const;
+
+private:
+    std::shared_ptr<StyleManager> m_styleManager;
+    UncacheStyles m_uncache;
 };
 
 } // namespace kvon

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 namespace kvon {
 
@@ -17,6 +18,18 @@ const QString kStyleItemSuffix = QStringLiteral(".PraxItem");
 }
 
 MarrowUIWrapper::~MarrowUIWrapper() = default;
+
+void MarrowUIWrapper::setStyleManager(std::shared_ptr<StyleManager> manager, UncacheStyles uncache)
+{
+    m_styleManager = std::move(manager);
+    m_uncache = std::move(uncache);
+}
+
+void MarrowUIWrapper::uncacheStyles(const std::set<std::wstring>* styleIds) const
+{
+    if (m_uncache)
+        m_uncache(styleIds);
+}
 
 MarrowUIWrapperImpl::MarrowUIWrapperImpl(api::CoreModel* model) : m_model(model) {}
 
@@ -36,6 +49,7 @@ std::wstring MarrowUIWrapperImpl::rulesFolder() const
 
 void MarrowUIWrapperImpl::refreshStyles()
 {
+    uncacheStyles(nullptr);
     m_styleIds.clear();
     const std::wstring folder = stylesFolder();
     if (folder.empty())
@@ -63,6 +77,7 @@ void MarrowUIWrapperImpl::updateRuleExplorer()
 
 void MarrowUIWrapperImpl::regenFeaturesForChangedStyles(const std::set<std::wstring>& styleIds)
 {
+    uncacheStyles(&styleIds);
     const std::wstring folder = stylesFolder();
     if (folder.empty())
         return;

@@ -1,12 +1,15 @@
 #include <UIPlatform/API/Qt/StackQWidget.h>
 
 #include <UIPlatform/API/CoordUtils.h>
+#include <UIPlatform/API/Qt/AnalysisHubQWidget.h>
+#include <UIPlatform/API/Qt/EditableTextQWidget.h>
 #include <UIPlatform/API/Qt/StackHoverAreaQWidget.h>
 #include <UIPlatform/API/Qt/StackQScrollArea.h>
 #include <UIPlatform/API/Qt/UIPlatformQWindow.h>
 #include <UIPlatform/API/Screen.h>
 #include <UIPlatform/API/VirtualDesktop.h>
 #include <UIPlatform/API/Widget.h>
+#include <UIPlatform/API/impl/Widget/NavigateBarWidgetImp.h>
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -16,6 +19,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -91,6 +95,8 @@ StackQWidget::StackQWidget(std::shared_ptr<uiplatform::widget::Widget> root)
         refreshAssetNameToolTip();
         Q_EMIT assetNameEdited(m_lineEditAssetName->text().toStdString());
     });
+    m_breadCrumbs->navigationItemSelected.connect(
+        [this](const std::string& key) { navigationItemSelected.emit(true, key); });
     connect(m_stackManageButton, &QAbstractButton::toggled, this,
             [this](bool checked) { manageButtonToggled.emit(true, checked); });
     connect(m_manageModeCancelButton, &QAbstractButton::clicked, this, [this] { manageModeCancelClicked.emit(true); });
@@ -119,6 +125,10 @@ StackQWidget::StackQWidget(std::shared_ptr<uiplatform::widget::Widget> root)
     m_window->installEventFilter(this);
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] { onTimeout(); });
+    m_animation = new QPropertyAnimation(this, QByteArrayLiteral("slidePos"), this);
+    m_animation->setDuration(m_animationDuration);
+    m_animation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_animation, &QAbstractAnimation::finished, this, [this] { onAnimationFinished(); });
     connect(qApp, &QApplication::applicationStateChanged, this, &StackQWidget::onApplicationStateChanged);
     connect(qApp, &QApplication::focusChanged, this, &StackQWidget::onFocusChanged);
 }
@@ -129,6 +139,9 @@ StackQWidget::~StackQWidget()
         qApp->removeEventFilter(this);
     m_appFilterInstalled = false;
     m_timer.stop();
+    // Its finish handling would show or hide parts of a column going away.
+    m_animation->disconnect(this);
+    m_animation->stop();
     dropOverrideCursor();
     visibilityChanging.disconnect_all(false);
     activeChanged.disconnect_all(false);
@@ -190,7 +203,7 @@ void StackQWidget::buildForm()
     secondRow->setObjectName(QStringLiteral("m_secondRow"));
     secondRow->setMinimumSize(0, 10);
     QHBoxLayout* secondRowLayout = stackHorizontalLayout(secondRow, "m_horizontalLayoutSecondRow");
-    m_lineEditAssetName = new QLineEdit(secondRow);
+    m_lineEditAssetName = new uiplatform::qt::EditableTextQWidget(secondRow);
     m_lineEditAssetName->setObjectName(QStringLiteral("m_lineEditAssetName"));
     m_lineEditAssetName->setMinimumSize(0, 0);
     m_lineEditAssetName->setFrame(false);
@@ -203,7 +216,7 @@ void StackQWidget::buildForm()
     thirdRow->setObjectName(QStringLiteral("m_thirdRow"));
     thirdRow->setMinimumSize(0, 10);
     QHBoxLayout* thirdRowLayout = stackHorizontalLayout(thirdRow, "m_horizontalLayoutThirdRow");
-    m_breadCrumbs = new QWidget(thirdRow);
+    m_breadCrumbs = new NavigateBarWidgetImp(thirdRow, std::wstring());
     m_breadCrumbs->setObjectName(QStringLiteral("m_breadCrumbs"));
     m_breadCrumbs->setMinimumSize(0, 0);
     thirdRowLayout->addWidget(m_breadCrumbs);
@@ -254,8 +267,8 @@ void StackQWidget::buildForm()
     stackHorizontalLayout(filler, "horizontalLayout_2");
     backgroundLayout->addWidget(filler);
 
-    // The hub bar's area; its items are built over it elsewhere.
-    m_analysisHub = new QWidget(m_background);
+    // The hub bar; StackImpl builds the hub's container over it.
+    m_analysisHub = new AnalysisHubQWidget(m_background);
     m_analysisHub->setObjectName(QStringLiteral("m_analysisHub"));
     m_analysisHub->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     m_analysisHub->setMinimumSize(0, 96);
@@ -350,11 +363,12 @@ void StackQWidget::setAssetName(const kvon::Dom& value)
 {
     if (value.isArray()) {
         // Several assets with different names: nothing to edit.
-        m_lineEditAssetName->setPlaceholderText(stackTr("kvon::VariousValuesHandler", "Various names"));
-        m_lineEditAssetName->setText(QString());
+        m_lineEditAssetName->setDisplayText(stackTr("kvon::VariousValuesHandler", "Various names").toStdString());
+        m_lineEditAssetName->setEditableText(std::string(), false);
     } else {
         m_lineEditAssetName->setPlaceholderText(stackTr("Stack", "Enter a name"));
-        m_lineEditAssetName->setText(QString::fromStdString(value.asString()));
+        m_lineEditAssetName->setDisplayText(std::string());
+        m_lineEditAssetName->setEditableText(value.asString(""), false);
     }
     m_lineEditAssetName->setModified(false);
     refreshAssetNameToolTip();
@@ -378,10 +392,22 @@ bool StackQWidget::isAssetNameEditable() const
 
 void StackQWidget::refreshAssetNameToolTip()
 {
-    if (isAssetNameEditable() && m_lineEditAssetName->text().isEmpty())
+    if (isAssetNameEditable() && m_lineEditAssetName->text().isEmpty()) {
+        m_lineEditAssetName->setUseAutoTooltip(false);
         m_lineEditAssetName->setToolTip(stackTr("kvon::StackQWidget", "Type a name for this asset"));
-    else
-        m_lineEditAssetName->setToolTip(m_lineEditAssetName->text());
+    } else {
+        m_lineEditAssetName->setUseAutoTooltip(true);
+    }
+}
+
+void StackQWidget::setNavigationItems(const kvon::Dom& items)
+{
+    m_breadCrumbs->setNavigationItems(items);
+}
+
+void StackQWidget::setNavigationSelection(const kvon::Dom& selection)
+{
+    m_breadCrumbs->setNavigationSelection(selection);
 }
 
 void StackQWidget::setManageButtonChecked(bool checked)
@@ -578,6 +604,24 @@ QWidget* StackQWidget::hubArea() const
     return m_analysisHub;
 }
 
+void StackQWidget::setAnimationDuration(int duration)
+{
+    m_animationDuration = duration;
+    m_animation->setDuration(std::max(0, duration));
+}
+
+void StackQWidget::setAnimationEnabled(bool enabled)
+{
+    if (!enabled && m_animationEnabled && m_animating) {
+        // Finish the slide now: the column ends where the slide was going.
+        if (m_animation->state() != QAbstractAnimation::Stopped)
+            m_animation->stop();
+        onAnimationFinished();
+        m_animating = false;
+    }
+    m_animationEnabled = enabled;
+}
+
 void StackQWidget::setSlidePos(uint position)
 {
     m_slidePos = static_cast<int>(position);
@@ -591,11 +635,13 @@ void StackQWidget::setVisible(bool visible)
     if (visible == m_requestedVisible)
         return;
     m_requestedVisible = visible;
-    // Wanted but auto-hidden: the strip stands in for the column. The slide
-    // animation is not built: the column shows and hides at once.
+    // Wanted but auto-hidden: the strip stands in for the column.
     const bool show = visible && !(m_autohide && m_docked && !m_revealed);
     const bool strip = visible && !show;
-    if (show) {
+    if (m_animationEnabled && m_autohide && m_docked) {
+        m_timer.stop();
+        slide(show, strip);
+    } else if (show) {
         makeVisible(true);
         setStripVisible(false);
     } else {
@@ -653,6 +699,55 @@ void StackQWidget::makeVisible(bool visible)
         m_window->setVisible(visible);
 }
 
+void StackQWidget::slide(bool show, bool strip)
+{
+    // The end value is read while a slide may still run: the width reached.
+    m_animation->stop();
+    m_animation->setStartValue(0u);
+    m_animation->setEndValue(static_cast<uint>(std::max(0, sizeHint().width())));
+    if (show) {
+        m_animation->setDirection(QAbstractAnimation::Forward);
+        if (!m_animating) {
+            if (!isHidden()) {
+                setStripVisible(false);
+                return;
+            }
+            m_animating = true;
+            m_slidePos = 0;
+            updateGeometry();
+            makeVisible(true);
+            if (isHidden()) {
+                // The stack refused to show: no slide.
+                m_animating = false;
+                return;
+            }
+        }
+        m_animation->start();
+        return;
+    }
+    m_animation->setDirection(QAbstractAnimation::Backward);
+    setStripVisible(strip);
+    if (isHidden())
+        return;
+    m_animating = true;
+    m_animation->start();
+}
+
+void StackQWidget::onAnimationFinished()
+{
+    m_animating = false;
+    if (m_animation->direction() == QAbstractAnimation::Backward) {
+        makeVisible(false);
+        if (m_hoverStrip)
+            m_hoverStrip->update();
+    } else {
+        setStripVisible(false);
+    }
+    updateGeometry();
+    if (m_background)
+        m_background->setGeometry(0, 0, width(), height());
+}
+
 void StackQWidget::reveal()
 {
     m_revealed = true;
@@ -660,6 +755,9 @@ void StackQWidget::reveal()
     if (!m_docked || !m_autohide)
         return;
     m_timer.stop();
+    if (m_animation->state() == QAbstractAnimation::Running &&
+        m_animation->direction() == QAbstractAnimation::Forward)
+        return;
     m_pendingSlideIn = true;
     m_timer.start(m_slideInDelay);
 }
@@ -671,6 +769,9 @@ void StackQWidget::conceal()
     if (!m_docked || !m_autohide)
         return;
     m_timer.stop();
+    if (m_animation->state() == QAbstractAnimation::Running &&
+        m_animation->direction() == QAbstractAnimation::Backward)
+        return;
     m_pendingSlideIn = false;
     m_timer.start(m_slideOutDelay);
 }
@@ -679,7 +780,9 @@ void StackQWidget::onTimeout()
 {
     if (!m_requestedVisible)
         return;
-    if (m_pendingSlideIn) {
+    if (m_animationEnabled && m_docked) {
+        slide(m_pendingSlideIn, !m_pendingSlideIn);
+    } else if (m_pendingSlideIn) {
         makeVisible(true);
         setStripVisible(false);
     } else {
@@ -757,13 +860,18 @@ QSize StackQWidget::sizeHint() const
     } else {
         hint.setHeight(m_resizedHeight);
     }
-    hint.setWidth(std::max({hint.width(), m_background->minimumWidth(), m_resizedWidth}));
+    if (m_animating)
+        hint.setWidth(m_slidePos);
+    else
+        hint.setWidth(std::max({hint.width(), m_background->minimumWidth(), m_resizedWidth}));
     return hint;
 }
 
 void StackQWidget::resizeEvent(QResizeEvent* event)
 {
-    m_background->setGeometry(0, 0, event->size().width(), event->size().height());
+    // While sliding the background keeps its size and the column clips it.
+    if (!m_animating)
+        m_background->setGeometry(0, 0, event->size().width(), event->size().height());
     QWidget::resizeEvent(event);
 }
 
@@ -854,8 +962,11 @@ int StackQWidget::hitTest(const QPoint& p) const
     auto inside = [this, &p](const QWidget* widget) {
         return QRect(widget->mapTo(this, QPoint(0, 0)), widget->size()).contains(p);
     };
+    const QRect crumbs = m_breadCrumbs->getVisibleContentGeometry();
+    const bool onCrumbs =
+        crumbs.isValid() && QRect(m_breadCrumbs->mapTo(this, crumbs.topLeft()), crumbs.size()).contains(p);
     if (inside(m_header) && !(m_manageButtonEnabled && inside(m_stackManageButton)) &&
-        !(m_autohideButtonEnabled && inside(m_stackAutoHideButton)))
+        !(m_autohideButtonEnabled && inside(m_stackAutoHideButton)) && !onCrumbs)
         flags |= HitHeader;
     const QScrollBar* bar = m_scrollArea->verticalScrollBar();
     if (bar->isVisible() && inside(bar))

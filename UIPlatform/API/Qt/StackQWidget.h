@@ -23,6 +23,7 @@
 
 class QFrame;
 class QLineEdit;
+class QPropertyAnimation;
 class QPushButton;
 class QVBoxLayout;
 class StackQScrollArea;
@@ -30,12 +31,14 @@ class StackQScrollArea;
 namespace kvon {
 
 namespace uiplatform::qt {
+class EditableTextQWidget;
 class UIPlatformQWindow;
 }
 namespace uiplatform::widget {
 class Widget;
 }
 
+class NavigateBarWidgetImp;
 class StackHoverAreaQWidget;
 
 class StackQWidget : public QWidget {
@@ -70,6 +73,9 @@ public:
     std::string getAssetNameText() const;
     void setAssetNameEditable(bool editable);
     bool isAssetNameEditable() const;
+    // The breadcrumb bar's items and its two-key selection.
+    void setNavigationItems(const kvon::Dom& items);
+    void setNavigationSelection(const kvon::Dom& selection);
 
     void setManageButtonChecked(bool checked);
     bool isManageButtonChecked() const;
@@ -116,9 +122,11 @@ public:
     QWidget* hubArea() const;
 
     int animationDuration() const { return m_animationDuration; }
-    void setAnimationDuration(int duration) { m_animationDuration = duration; }
+    void setAnimationDuration(int duration);
     bool isAnimationEnabled() const { return m_animationEnabled; }
-    void setAnimationEnabled(bool enabled) { m_animationEnabled = enabled; }
+    // Switching it off during a slide finishes the slide at once.
+    void setAnimationEnabled(bool enabled);
+    bool isAnimating() const { return m_animating; }
     uint slideInDelay() const { return static_cast<uint>(m_slideInDelay); }
     void setSlideInDelay(uint delay) { m_slideInDelay = static_cast<int>(delay); }
     uint slideOutDelay() const { return static_cast<uint>(m_slideOutDelay); }
@@ -171,6 +179,8 @@ private:
     void refreshAssetNameToolTip();
     void onAutohideButtonToggled(bool checked);
     void makeVisible(bool visible);
+    void slide(bool show, bool strip);
+    void onAnimationFinished();
     void reveal();
     void conceal();
     void onTimeout();
@@ -192,8 +202,8 @@ private:
     QLineEdit* m_lineEditAssetType = nullptr;
     QPushButton* m_stackManageButton = nullptr;
     QPushButton* m_stackAutoHideButton = nullptr;
-    QLineEdit* m_lineEditAssetName = nullptr;
-    QWidget* m_breadCrumbs = nullptr;
+    uiplatform::qt::EditableTextQWidget* m_lineEditAssetName = nullptr;
+    NavigateBarWidgetImp* m_breadCrumbs = nullptr;
     StackQScrollArea* m_scrollArea = nullptr;
     QWidget* m_contents = nullptr;
     QVBoxLayout* m_panelLayout = nullptr;
@@ -219,6 +229,9 @@ private:
     bool m_animationEnabled = false;
     QTimer m_timer;
     bool m_pendingSlideIn = false;
+    bool m_animating = false;
+    // Owned through Qt parentage; animates "slidePos".
+    QPropertyAnimation* m_animation = nullptr;
     // Its Qt parent is the root widget, which may go first.
     QPointer<StackHoverAreaQWidget> m_hoverStrip;
     int m_animationDuration = 175;

@@ -118,7 +118,7 @@ protected:
 
 TEST_F(FeatureStyleColorsTest, ColoursByStyleKindElseTheClassColour)
 {
-    LogCapture log(Log::Warning);
+    oriv::test::LogCapture log(Log::Warning);
     const FeatureStyleColors colors(folder);
     const Color roadClass = TileMeshGenerator::ClassColor(kStyleColorsRoadType);
     struct Case {
@@ -190,7 +190,7 @@ TEST_F(FeatureStyleColorsTest, TheModelsGeneratorColoursItsTilesFromTheStyles)
     BrivoGraphicsContext gc;
     CityGenerator generator(&gc);
     TileCacheUpdater* updater = TileCacheUpdater::Instance();
-    LogCapture log(Log::Warning);
+    oriv::test::LogCapture log(Log::Warning);
     ASSERT_TRUE(generator.RegisterTileCache(
         std::make_shared<CityGenerationContext>(model.db.get(), L"/res/", L"/cache/", &storage, L"master")));
     const auto source = std::dynamic_pointer_cast<TileMeshGenerator>(gc.tileMeshSource());

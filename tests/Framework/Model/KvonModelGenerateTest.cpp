@@ -179,12 +179,17 @@ TEST_F(KvonModelGenerateTest, SynchronisingRegeneratesOnlyWhenTheCachesAreBehind
     model->SynchronizeTileCacheToDb();
     EXPECT_EQ(layers.count(), 0);
 
-    // An edit committed without stamping leaves the caches behind.
+    // An edit committed without stamping leaves the caches behind: the
+    // store tells what changed since, and only that is generated again.
+    QSignalSpy refreshes(model.get(), &KvonModel::CityRefreshStarted);
     modeltest::editBuilding(*model, 99);
     ASSERT_TRUE(model->CommitChanges("Edit feature", UndoType_NoTileCache));
     ASSERT_NE(modeltest::stampedIds().front(), modeltest::lastCommitId(*model));
     model->SynchronizeTileCacheToDb();
-    EXPECT_EQ(layers.count(), 1);
+    EXPECT_EQ(layers.count(), 0);
+    ASSERT_EQ(refreshes.count(), 1);
+    const auto regions = refreshes.first().at(0).value<ClassAreaMap>();
+    EXPECT_EQ(regions.count(model->Db()->GetClassID(L"Building")), 1u);
     EXPECT_EQ(modeltest::stampedIds().front(), modeltest::lastCommitId(*model));
 }
 

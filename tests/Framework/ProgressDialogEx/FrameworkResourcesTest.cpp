@@ -19,7 +19,7 @@ TEST(FrameworkResourcesTest, EveryImageResolvesAndReads)
     EXPECT_TRUE(kvon::ProgressDialogEx::staticMetaObject.className() != nullptr);
 
     const QMap<QString, int> folders = {
-        {QStringLiteral(":/Icons/Common"), 136},      {QStringLiteral(":/Icons/Intersection"), 8},
+        {QStringLiteral(":/Icons/Common"), 138},      {QStringLiteral(":/Icons/Intersection"), 8},
         {QStringLiteral(":/Icons/MX"), 15},           {QStringLiteral(":/Icons/NavSelectToolbar"), 3},
         {QStringLiteral(":/Icons/Proposals"), 5},     {QStringLiteral(":/Icons/RangeFinder"), 4},
         {QStringLiteral(":/Icons/StylePalettes"), 6}, {QStringLiteral(":/Pictures"), 3},

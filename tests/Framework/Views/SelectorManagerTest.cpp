@@ -196,9 +196,12 @@ TEST_F(SelectorFixture, TrackingFollowsTheEditingCheck)
     editing().removeCheck(&readOnly);
     scene().hitObject(ObjectInfo(building, 2));
     EXPECT_FALSE(manager->onMousePos(Vec2i(6, 6), false));
-    EXPECT_EQ(mouseOver(), (std::map<ObjectInfo, Color>{{ObjectInfo(building, 1), Tracking}}));
+    // The view's navigation tool follows the editing check as well: its
+    // tracking stopped with the read-only model and cleared the highlight.
+    EXPECT_TRUE(mouseOver().empty());
 
     manager->startMouseTracking();
+    EXPECT_TRUE(manager->onMousePos(Vec2i(8, 8), false));
     manager->endMouseTracking();
     EXPECT_TRUE(mouseOver().empty()) << "ending clears the hover highlight";
     EXPECT_FALSE(manager->onMousePos(Vec2i(7, 7), false));

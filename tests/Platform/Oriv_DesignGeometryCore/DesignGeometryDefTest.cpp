@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include <common/FuzzLoop.h>
 
 using kvon::ConstraintManager;
@@ -155,10 +158,11 @@ TEST(DesignGeometryDef, StoredFormReadsBack)
     EXPECT_EQ(back->getReferencePoint(), def->getReferencePoint());
     const auto& h = back->getConstraintManager()->horizontal();
     ASSERT_EQ(h.elements().size(), kernel.elements().size());
-    // Element GUIDs are not stored; the shapes are.
     for (std::size_t i = 0; i < h.elements().size(); ++i) {
         const auto& a = h.elements()[i];
         const auto& b = kernel.elements()[i];
+        EXPECT_EQ(a.getGuid(), b.getGuid());
+        EXPECT_EQ(a.getElementId(), b.getElementId());
         EXPECT_EQ(a.getHCurveType(), b.getHCurveType());
         EXPECT_EQ(a.getStartPoint(), b.getStartPoint());
         EXPECT_EQ(a.getEndPoint(), b.getEndPoint());
@@ -175,6 +179,51 @@ TEST(DesignGeometryDef, StoredFormReadsBack)
     EXPECT_EQ(def->getConstraintManager()->horizontal().vertexCount(), 4u);
 }
 
+TEST(DesignGeometryDef, ElementsKeepTheirIdentityAcrossAReload)
+{
+    dg::HAlignment kernel;
+    dg::VProfile profile;
+    const auto def = dgdefSample(kernel, profile);
+    auto& h = def->getConstraintManager()->horizontal();
+    // Edits first, so that ids are no longer 1..n in element order.
+    ASSERT_EQ(h.insertPI(1, {200, -50}), dg::StatusCode::Ok);
+    ASSERT_EQ(h.deleteCurve(2), dg::StatusCode::Ok);
+    dg::CurveValues arc;
+    arc.radius = 80;
+    ASSERT_EQ(h.addPICurve(2, arc), dg::StatusCode::Ok);
+
+    const auto back = DesignGeometryDef::fromDom(def->toDom());
+    ASSERT_TRUE(back);
+    auto& bh = back->getConstraintManager()->horizontal();
+    EXPECT_EQ(bh.elements(), h.elements());
+    EXPECT_TRUE(bh.lastChanges().empty());
+
+    // The same edit on both names the same elements in its change record,
+    // and an element it adds takes an id no other element has.
+    ASSERT_EQ(h.insertPI(4, {600, 500}), dg::StatusCode::Ok);
+    ASSERT_EQ(bh.insertPI(4, {600, 500}), dg::StatusCode::Ok);
+    auto keys = [](const std::map<std::string, dg::HCurve>& m) {
+        std::vector<std::string> out;
+        for (const auto& entry : m)
+            out.push_back(entry.first);
+        return out;
+    };
+    EXPECT_EQ(keys(bh.lastChanges().modified), keys(h.lastChanges().modified));
+    EXPECT_EQ(keys(bh.lastChanges().deleted), keys(h.lastChanges().deleted));
+    ASSERT_EQ(bh.lastChanges().added.size(), 1u);
+    std::set<std::uint32_t> ids;
+    for (const auto& e : bh.elements())
+        EXPECT_TRUE(ids.insert(e.getElementId().index).second) << e.getElementId().index;
+
+    // Identities that repeat cost the identities, not the geometry.
+    Dom clash = def->toDom();
+    clash["Vertices"][1]["LineGuid"] = clash["Vertices"][0]["LineGuid"];
+    const auto renumbered = DesignGeometryDef::fromDom(clash);
+    ASSERT_TRUE(renumbered);
+    EXPECT_EQ(renumbered->getConstraintManager()->horizontal().vertexCount(), h.vertexCount());
+    EXPECT_NE(renumbered->getConstraintManager()->horizontal().elements()[0].getGuid(), h.elements()[0].getGuid());
+}
+
 TEST(DesignGeometryDef, DamagedStoredFormsAreRefused)
 {
     const char* cases[] = {
@@ -188,6 +237,10 @@ TEST(DesignGeometryDef, DamagedStoredFormsAreRefused)
         R"({"Version":1,"ReferencePoint":[0,0,0],"Vertices":[{"X":0,"Y":0},{"X":100,"Y":0,"Curve":0,"Radius":1e9},{"X":100,"Y":100}]})",
         R"({"Version":1,"ReferencePoint":[0,0,0],"Vertices":[{"X":0,"Y":0},{"X":100,"Y":0,"Curve":7,"Radius":10},{"X":100,"Y":100}]})",
         R"({"Version":1,"ReferencePoint":[0,0,0],"Vertices":[{"X":0,"Y":0},{"X":1,"Y":0}],"Profile":[{"Station":5,"Elevation":0,"CurveLength":0},{"Station":1,"Elevation":0,"CurveLength":0}]})",
+        R"({"Version":1,"ReferencePoint":[0,0,0],"Vertices":[{"X":0,"Y":0,"LineGuid":"{a}"},{"X":1,"Y":0}]})",
+        R"({"Version":1,"ReferencePoint":[0,0,0],"Vertices":[{"X":0,"Y":0,"LineGuid":7,"LineId":1},{"X":1,"Y":0}]})",
+        R"({"Version":1,"ReferencePoint":[0,0,0],"Vertices":[{"X":0,"Y":0,"LineGuid":"{a}","LineId":0},{"X":1,"Y":0}]})",
+        R"({"Version":1,"ReferencePoint":[0,0,0],"Vertices":[{"X":0,"Y":0,"LineGuid":"{a}","LineId":4294967296},{"X":1,"Y":0}]})",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
@@ -208,7 +261,8 @@ TEST(DesignGeometryDefFuzz, Mutations)
     oriv::test::FuzzOptions options;
     options.dictionary = {"\"Version\"", "\"Guid\"", "\"ReferencePoint\"", "\"Closed\"", "\"StartStation\"",
                           "\"Vertices\"", "\"X\"", "\"Y\"", "\"Curve\"", "\"Radius\"", "\"SpiralIn\"",
-                          "\"SpiralOut\"", "\"Profile\"", "\"Station\"", "\"Elevation\"", "\"CurveLength\"",
+                          "\"SpiralOut\"", "\"LineGuid\"", "\"LineId\"", "\"ArcGuid\"", "\"ArcId\"",
+                          "\"SpiralInGuid\"", "\"SpiralInId\"", "\"SpiralOutGuid\"", "\"SpiralOutId\"", "\"Profile\"", "\"Station\"", "\"Elevation\"", "\"CurveLength\"",
                           "1e308", "-0", "NaN", "[", "]", "{", "}", ":", ","};
     oriv::test::FuzzFirstFailure failure;
     oriv::test::fuzzLoop("DesignGeometryDef", seeds,

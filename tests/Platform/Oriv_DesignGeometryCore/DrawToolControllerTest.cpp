@@ -9,6 +9,7 @@
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryStateConfigurator.h>
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using kvon::CityObject;
@@ -126,6 +128,12 @@ TEST(DrawToolController, RoadIsStoredReopenedAndUndoneAsOneStep)
     EXPECT_DOUBLE_EQ(lh.vertex(1).radius, 100.0);
     EXPECT_NEAR(lh.length(), length, 1e-9);
     EXPECT_EQ(loaded->getReferencePoint(), geometry->getReferencePoint());
+    // Its elements are the same elements, not numbered anew.
+    ASSERT_EQ(lh.elements().size(), h.elements().size());
+    for (std::size_t i = 0; i < lh.elements().size(); ++i) {
+        EXPECT_EQ(lh.elements()[i].getGuid(), h.elements()[i].getGuid());
+        EXPECT_EQ(lh.elements()[i].getElementId(), h.elements()[i].getElementId());
+    }
 
     // Undo takes back the definition and the road together.
     DiffStat diff;
@@ -241,4 +249,95 @@ TEST(DrawToolController, ModelWhoseDefinitionTableKeepsNoGeometryIsLeftAlone)
     EXPECT_EQ(DatabaseTable(model.db.get(), model.road).queryCount(), 0);
     EXPECT_EQ(ConstrainedDefinition(model.db.get()).queryCount(), 0);
     EXPECT_FALSE(model.db->HasPendingChanges());
+}
+
+TEST(DrawToolController, ConfiguratorChoosesTheActionsOffered)
+{
+    using Action = DesignGeometryLayoutAction;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, bool>> added;
+        std::vector<Action> offered;
+        Action current;
+    };
+    const Case cases[] = {
+        {"element based", {{7, false}, {1, true}, {6, false}, {3, false}, {0, false}},
+         {Action::ThreePointCurve, Action::TangentsByPIs}, Action::ThreePointCurve},
+        {"none flagged starts with the first", {{0, false}, {1, false}},
+         {Action::TangentsByPIs, Action::ThreePointCurve}, Action::TangentsByPIs},
+        {"only PIs", {{0, false}}, {Action::TangentsByPIs}, Action::TangentsByPIs},
+        {"none this controller has changes nothing", {{9, false}, {8, true}},
+         {Action::TangentsByPIs, Action::ThreePointCurve}, Action::TangentsByPIs},
+    };
+    RoadModel model;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawToolController controller(std::make_unique<DesignGeometryFeaturizerBase>(model.db.get()));
+        auto configurator = std::make_unique<DesignGeometry::DesignGeometryStateConfigurator>();
+        configurator->setElementTransitionRule(3);
+        for (const auto& [action, flag] : c.added)
+            configurator->addAction(static_cast<Action>(action), flag);
+        configurator->setCheckArcLessThan180(true);
+        controller.setConfigurator(std::move(configurator));
+        EXPECT_EQ(controller.getActions(), c.offered);
+        EXPECT_EQ(controller.getCurrentElementAction(), c.current);
+        ASSERT_TRUE(controller.configurator());
+        EXPECT_EQ(controller.configurator()->elementTransitionRule(), 3);
+        EXPECT_TRUE(controller.configurator()->checkArcLessThan180());
+        // An action not offered is refused.
+        const bool threePoint =
+            std::find(c.offered.begin(), c.offered.end(), Action::ThreePointCurve) != c.offered.end();
+        EXPECT_EQ(controller.setCurrentElementAction(Action::ThreePointCurve), threePoint);
+    }
+}
+
+TEST(DrawToolController, ConstraintsWrittenAsTheMarkupOfADefinition)
+{
+    RoadModel model;
+    auto controller = drawThreePIs(model.db.get(), model.road);
+    const ClassFeatureID id = controller->commitDesignGeometry();
+    ASSERT_TRUE(id.isValid());
+    ASSERT_TRUE(model.db->CommitChanges("New feature", 0));
+    const std::wstring guid = controller->designGeometry()->getGuid();
+
+    // Other constraints for the same definition, at another reference point.
+    kvon::ConstraintManager constraints;
+    constraints.horizontal() = dtc::HAlignment({{0, 0}, {50, 0}, {50, 80}, {120, 80}});
+    const Vec3d reference(500100.0, 4000050.0, 3.0);
+    struct Case {
+        const char* name;
+        Database* db;
+        std::wstring guid;
+        int result;
+    };
+    const Case refused[] = {
+        {"no database", nullptr, guid, kvon::ConstraintManager::Markup_NoDatabase},
+        {"unknown definition", model.db.get(), L"{00000000-0000-4000-8000-000000000000}",
+         kvon::ConstraintManager::Markup_NoDefinition},
+        {"no GUID", model.db.get(), L"", kvon::ConstraintManager::Markup_NoDefinition},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(constraints.CreateMarkupInDatabase(c.db, c.guid, reference), c.result);
+    }
+    EXPECT_EQ(kvon::ConstraintManager().CreateMarkupInDatabase(model.db.get(), guid, reference),
+              kvon::ConstraintManager::Markup_NoGeometry);
+    EXPECT_FALSE(model.db->HasPendingChanges());
+
+    ASSERT_EQ(constraints.CreateMarkupInDatabase(model.db.get(), guid, reference), kvon::ConstraintManager::Markup_Ok);
+    ASSERT_TRUE(model.db->CommitChanges("Convert", 0));
+    model.reopen();
+    DesignGeometryFeaturizerBase reader(model.db.get());
+    ASSERT_TRUE(reader.initializeDesignGeometry(id));
+    const auto loaded = reader.designGeometry();
+    EXPECT_EQ(loaded->getGuid(), guid);
+    EXPECT_EQ(loaded->getReferencePoint(), reference);
+    EXPECT_EQ(loaded->getConstraintManager()->horizontal().elements(), constraints.horizontal().elements());
+
+    // Undone, the definition holds the drawn road again.
+    DiffStat diff;
+    ASSERT_TRUE(model.db->UndoCommit(diff));
+    DesignGeometryFeaturizerBase before(model.db.get());
+    ASSERT_TRUE(before.initializeDesignGeometry(id));
+    EXPECT_EQ(before.designGeometry()->getConstraintManager()->horizontal().vertexCount(), 3u);
 }

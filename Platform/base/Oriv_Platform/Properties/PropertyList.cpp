@@ -54,6 +54,17 @@ std::shared_ptr<Property> PropertyList::addProperty(const std::string& name, Pro
     return addProperty(name, Dom(), access, std::move(validator));
 }
 
+bool PropertyList::removeProperty(const std::string& name)
+{
+    const auto it = m_properties.find(name);
+    if (it == m_properties.end())
+        return false;
+    if (it->second->m_owner == this)
+        it->second->m_owner = nullptr;
+    m_properties.erase(it);
+    return true;
+}
+
 std::shared_ptr<Property> PropertyList::getProperty(const std::string& name) const
 {
     const auto it = m_properties.find(name);

@@ -32,6 +32,10 @@ public:
     std::shared_ptr<Property> addProperty(const std::string& name, Property::Access access,
                                           Property::Validator validator = Property::Validator());
 
+    // Takes a property out of the list; whoever still holds it keeps it,
+    // without owner. False when the list has none of that name.
+    bool removeProperty(const std::string& name);
+
     virtual std::shared_ptr<Property> getProperty(const std::string& name) const;
     virtual const Properties& getProperties() const;
 

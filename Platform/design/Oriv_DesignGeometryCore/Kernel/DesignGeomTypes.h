@@ -4,6 +4,7 @@
 // element kinds, identifiers, grip kinds, curve values and results. Plain
 // C++ without Qt.
 
+#include <Oriv_Data/DesignGeomElementID.h>
 #include <Oriv_Platform/Math/Vec.h>
 
 #include <cstdint>
@@ -11,20 +12,9 @@
 
 namespace kvon::DesignGeom {
 
-// Identity of a derived element: set when `second` is non-zero and `first`
-// is not -1. The kernel numbers elements 1, 2, ... in `second` and keeps the
-// number for as long as the element exists.
-struct DesignGeomElementID {
-    std::uint32_t first = 0xffffffffu;
-    std::uint32_t second = 0;
-
-    bool isSet() const { return second != 0 && first != 0xffffffffu; }
-    friend bool operator==(const DesignGeomElementID& a, const DesignGeomElementID& b)
-    {
-        return a.first == b.first && a.second == b.second;
-    }
-    friend bool operator!=(const DesignGeomElementID& a, const DesignGeomElementID& b) { return !(a == b); }
-};
+// Identity of a derived element (Oriv_Data's, header only): the kernel
+// numbers elements 1, 2, ... in `index` with kind 0 and keeps the number for
+// as long as the element exists.
 
 // Grip kinds of control points; the values are those the grip factory keys on.
 enum class eGripType : std::int32_t {

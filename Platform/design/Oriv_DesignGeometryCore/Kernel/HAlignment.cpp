@@ -329,6 +329,65 @@ StatusCode HAlignment::applyEdit(Edit edit)
     return StatusCode::Ok;
 }
 
+StatusCode HAlignment::restoreElementIds(const std::vector<HVertex>& stored)
+{
+    if (stored.size() != m_vertices.size())
+        return StatusCode::InvalidValue;
+    std::vector<HVertex> vertices = m_vertices;
+    std::unordered_map<std::string, int> guids;
+    std::unordered_map<std::uint32_t, int> ids;
+    std::uint32_t highest = 0;
+    // Both set or both empty; unique across the alignment.
+    auto take = [&](const std::string& guid, std::uint32_t id, std::string& toGuid, std::uint32_t& toId) {
+        if (guid.empty() != (id == 0))
+            return false;
+        if (guid.empty())
+            return true;
+        if (!guids.emplace(guid, 0).second || !ids.emplace(id, 0).second)
+            return false;
+        highest = std::max(highest, id);
+        toGuid = guid;
+        toId = id;
+        return true;
+    };
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        const HVertex& from = stored[i];
+        HVertex& to = vertices[i];
+        to.lineGuid.clear();
+        to.lineId = 0;
+        to.arcGuid.clear();
+        to.arcId = 0;
+        to.spiralInGuid.clear();
+        to.spiralInId = 0;
+        to.spiralOutGuid.clear();
+        to.spiralOutId = 0;
+        // The end vertex's line GUID is kept too: it names the tangent that a
+        // point appended later makes.
+        bool ok = take(from.lineGuid, from.lineId, to.lineGuid, to.lineId);
+        if (ok && to.type != HPIType::None)
+            ok = take(from.arcGuid, from.arcId, to.arcGuid, to.arcId);
+        if (ok && to.type == HPIType::SpiralArcSpiral)
+            ok = take(from.spiralInGuid, from.spiralInId, to.spiralInGuid, to.spiralInId)
+                 && take(from.spiralOutGuid, from.spiralOutId, to.spiralOutGuid, to.spiralOutId);
+        if (!ok)
+            return StatusCode::InvalidValue;
+    }
+    // Elements left without a stored identity get new ones after the highest id.
+    std::vector<HVertex> backup = m_vertices;
+    const std::uint32_t nextId = m_nextElementId;
+    m_vertices.swap(vertices);
+    m_nextElementId = highest + 1;
+    const StatusCode st = rebuild();
+    if (st != StatusCode::Ok) {
+        m_vertices.swap(backup);
+        m_nextElementId = nextId;
+        rebuild();
+        return st;
+    }
+    m_changes.clear();
+    return StatusCode::Ok;
+}
+
 void HAlignment::diffInto(const std::vector<HCurve>& before)
 {
     m_changes.clear();
@@ -415,10 +474,10 @@ int HAlignment::elementIndex(const std::string& guid) const
 
 int HAlignment::elementIndex(DesignGeomElementID id) const
 {
-    if (!id.isSet())
+    if (!id.isValid())
         return -1;
     for (std::size_t i = 0; i < m_elements.size(); ++i)
-        if (m_elements[i].elementId == id.second)
+        if (m_elements[i].elementId == id.index)
             return static_cast<int>(i);
     return -1;
 }

@@ -152,6 +152,13 @@ public:
     // What the last accepted edit changed.
     const CurveChangeInfo& lastChanges() const { return m_changes; }
 
+    // Gives the elements the GUIDs and ids they had when stored: one entry
+    // per vertex, read from its GUID and id fields (points and curves are
+    // ignored). Fields of elements a vertex does not carry are dropped.
+    // InvalidValue, and nothing changes, when the count differs, a GUID
+    // lacks its id (or the other way round), or a GUID or id repeats.
+    StatusCode restoreElementIds(const std::vector<HVertex>& stored);
+
 private:
     struct Solved {
         double deflection = 0.0;

@@ -8,6 +8,8 @@
 #include <UIPlatform/API/UIContext.h>
 #include <UIPlatform/API/UISettings.h>
 #include <UIPlatform/API/VirtualDesktop.h>
+#include <UIPlatform/API/impl/Stack/AnalysisHub.h>
+#include <UIPlatform/API/impl/Stack/AnalysisHubImpl.h>
 #include <UIPlatform/API/impl/Stack/StackImpl.h>
 #include <UIPlatform/API/service/HomeUIState.h>
 #include <UIPlatform/API/service/ModelUIState.h>
@@ -94,6 +96,7 @@ void Stack::Shutdown()
 Stack::Stack(widget::UIContext* context, std::shared_ptr<widget::Widget> root, const std::string& name)
     : Widget(std::make_unique<StackImpl>(root))
 {
+    m_analysisHub = std::make_shared<AnalysisHub>(getImpl()->takeAnalysisHubImpl());
     enableTransientScrollbar();
 
     StackQWidget* column = getImpl()->getStackQWidget();
@@ -135,6 +138,8 @@ Stack::~Stack()
     manageModeSaveClicked.disconnect_all(false);
     manageModeResetClicked.disconnect_all(false);
     autohideToggled.disconnect_all(false);
+    // The hub goes before the column that holds its widget.
+    m_analysisHub.reset();
 }
 
 void Stack::connectImpl()
@@ -255,10 +260,12 @@ void Stack::setWidgetValue(const std::string& name, const kvon::Dom& value)
         column->setManageButtonToolTip(value.asString());
     } else if (name == "autohide") {
         column->setAutohide(value.asBool(false));
-    } else if (name == "asset_tag" || name == "active_state" || name == "navigation_items" ||
-               name == "navigation_selelection") {
-        // The breadcrumb bar that shows the navigation is not part of this
-        // column yet; the properties still hold the values.
+    } else if (name == "navigation_items") {
+        column->setNavigationItems(value);
+    } else if (name == "navigation_selelection") {
+        column->setNavigationSelection(value);
+    } else if (name == "asset_tag" || name == "active_state") {
+        // Held for the clients; the column shows neither.
         return;
     } else {
         _setToolTipValue(name, value);

@@ -34,6 +34,7 @@ class UIContext;
 
 namespace kvon::uiplatform::stack {
 
+class AnalysisHub;
 class StackImpl;
 
 class Stack : public widget::Widget {
@@ -60,6 +61,8 @@ public:
     static std::string GenerateStackSortKeyBetween(const std::string& lower, const std::string& upper);
 
     std::string getType() const override;
+    // The hub bar at the foot of the column.
+    std::shared_ptr<AnalysisHub> getAnalysisHub() const { return m_analysisHub; }
     // The value of "visible".
     bool getVisible() const override;
     virtual void setPosition(int x, int y);
@@ -78,7 +81,7 @@ public:
     bool empty() const;
     // std::out_of_range past the end.
     Panel* at(size_t index) const;
-    // The stack must not be empty.
+    // Null when the stack is empty.
     Panel* front() const;
     Panel* back() const;
     bool find(const Panel* panel, size_t* index = nullptr) const;
@@ -186,6 +189,7 @@ private:
 
     static std::unique_ptr<Stack> s_instance;
 
+    std::shared_ptr<AnalysisHub> m_analysisHub;
     bool m_savedVisible = false;
     bool m_savedAnimationEnabled = false;
     std::string m_assetID;

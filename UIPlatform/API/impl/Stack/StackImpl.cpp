@@ -8,6 +8,7 @@
 #include <UIPlatform/API/Screen.h>
 #include <UIPlatform/API/VirtualDesktop.h>
 #include <UIPlatform/API/Widget.h>
+#include <UIPlatform/API/impl/Stack/AnalysisHubImpl.h>
 #include <UIPlatform/API/impl/Stack/Stack.h>
 
 #include <Oriv_Platform/Log.h>
@@ -63,6 +64,7 @@ StackImpl::StackImpl(std::shared_ptr<widget::Widget> root)
 {
     m_column = new StackQWidget(root);
     root.reset();
+    m_analysisHubImpl = std::make_unique<AnalysisHubImpl>(m_column->hubArea());
 
     setStyleSheetFileName(L"stack/Stack.qss", L"stack/StackConfig.qss");
 
@@ -101,6 +103,7 @@ StackImpl::~StackImpl()
         Float(entry.widget.data());
     }
     m_panels.clear();
+    m_analysisHubImpl.reset();
     // Whatever else sits in the panel layout the column leaves without a parent.
     delete m_column.data();
     moveFinished.disconnect_all(false);
@@ -121,6 +124,11 @@ QWidget* StackImpl::getQWidget() const
 StackQWidget* StackImpl::getStackQWidget() const
 {
     return m_column.data();
+}
+
+std::unique_ptr<AnalysisHubImpl> StackImpl::takeAnalysisHubImpl()
+{
+    return std::move(m_analysisHubImpl);
 }
 
 void StackImpl::show()

@@ -32,6 +32,8 @@ class Widget;
 
 namespace kvon::uiplatform::stack {
 
+class AnalysisHubImpl;
+
 class StackImpl : public kvon::WidgetImpl {
 public:
     using Panel = panel::Panel;
@@ -45,6 +47,9 @@ public:
     void applyStyle() override;
 
     StackQWidget* getStackQWidget() const;
+    // The hub's container over the column's hub widget; the Stack takes it
+    // once, null afterwards.
+    std::unique_ptr<AnalysisHubImpl> takeAnalysisHubImpl();
 
     // Panels.
     void swallow(Panel* panel, Panel* reference, bool after);
@@ -53,8 +58,9 @@ public:
     bool empty() const { return m_panels.empty(); }
     // std::out_of_range past the end.
     Panel* at(size_t index) const;
-    Panel* front() const { return m_panels.front().panel; }
-    Panel* back() const { return m_panels.back().panel; }
+    // Null when the stack is empty.
+    Panel* front() const { return m_panels.empty() ? nullptr : m_panels.front().panel; }
+    Panel* back() const { return m_panels.empty() ? nullptr : m_panels.back().panel; }
     bool find(const Panel* panel, size_t* index) const;
     // Exchanges places and sort keys; std::out_of_range (nothing changed)
     // for an index past the end.
@@ -105,6 +111,7 @@ private:
     static void DropEntry(Entry& entry);
 
     QPointer<StackQWidget> m_column;
+    std::unique_ptr<AnalysisHubImpl> m_analysisHubImpl;
     std::vector<Entry> m_panels;
     bool m_changingVisibility = false;
     bool m_keepOrder = true;

@@ -4,6 +4,7 @@
 
 #include "../impl/Stack/StackTestSupport.h"
 
+#include <UIPlatform/API/Qt/EditableTextQWidget.h>
 #include <UIPlatform/API/Qt/QtHostWidget.h>
 #include <UIPlatform/API/Qt/StackHoverAreaQWidget.h>
 #include <UIPlatform/API/Qt/UIPlatformQWindow.h>
@@ -103,20 +104,25 @@ TEST_F(StackQWidgetTest, RefusedVisibilityKeepsTheColumnAsItWas)
 
 TEST_F(StackQWidgetTest, AssetNameShowsOneNameOrVariousNames)
 {
-    auto* edit = child<QLineEdit>("m_lineEditAssetName");
+    auto* edit = child<kvon::uiplatform::qt::EditableTextQWidget>("m_lineEditAssetName");
+    ASSERT_NE(edit, nullptr);
     column->setAssetNameEditable(true);
     column->setAssetName(kvon::Dom(""));
     EXPECT_EQ(edit->placeholderText(), "Enter a name");
     EXPECT_EQ(edit->toolTip(), "Type a name for this asset");
+    EXPECT_FALSE(edit->useAutoTooltip());
 
     column->setAssetName(kvon::Dom("Culvert 7"));
     EXPECT_EQ(column->getAssetNameText(), "Culvert 7");
-    EXPECT_EQ(edit->toolTip(), "Culvert 7");
+    EXPECT_TRUE(edit->useAutoTooltip());
 
-    kvon::Dom various = kvon::Dom::FromJson("[\"a\", \"b\"]");
-    column->setAssetName(various);
+    // Several names: shown, but nothing to edit; a single name clears it.
+    column->setAssetName(kvon::Dom::FromJson("[\"a\", \"b\"]"));
     EXPECT_EQ(column->getAssetNameText(), "");
-    EXPECT_EQ(edit->placeholderText(), "Various names");
+    EXPECT_EQ(edit->getDisplayTextOverride(), "Various names");
+    column->setAssetName(kvon::Dom("Culvert 8"));
+    EXPECT_EQ(edit->getDisplayTextOverride(), "");
+    EXPECT_EQ(column->getAssetNameText(), "Culvert 8");
 }
 
 TEST_F(StackQWidgetTest, ButtonToolTipsFollowTheirState)
@@ -207,6 +213,83 @@ TEST_F(StackQWidgetTest, AutoHiddenColumnComesBackOverItsStrip)
     ASSERT_FALSE(active.empty());
     EXPECT_TRUE(active.front());
     EXPECT_FALSE(active.back());
+}
+
+// The animated column: slides in from width 0 and out back to 0, clipping
+// its background, which keeps its full width.
+TEST_F(StackQWidgetTest, AnimatedColumnSlidesInAndOut)
+{
+    column->setDocked(true);
+    column->setAutohide(true);
+    column->setAnimationEnabled(true);
+    column->setProperty("slideInDelay", 1u);
+    column->setProperty("slideOutDelay", 1u);
+    column->setProperty("animationDuration", 60);
+    auto* background = child<QFrame>("m_background");
+
+    column->setVisible(true);
+    EXPECT_FALSE(column->isVisible());
+    EXPECT_TRUE(column->isHoverAreaVisible());
+
+    QHoverEvent enter(QEvent::HoverEnter, QPointF(5, 5), QPointF(-1, -1));
+    QApplication::sendEvent(column->hoverStrip(), &enter);
+    ASSERT_TRUE(oriv::test::waitFor([&] { return column->isAnimating(); }));
+    EXPECT_TRUE(column->isVisible());
+    EXPECT_EQ(column->sizeHint().width(), static_cast<int>(column->slidePos()));
+    const int fullWidth = background->width();
+    ASSERT_TRUE(oriv::test::waitFor([&] { return !column->isAnimating(); }));
+    EXPECT_FALSE(column->isHoverAreaVisible());
+    EXPECT_EQ(background->width(), column->width());
+    EXPECT_GE(column->sizeHint().width(), fullWidth);
+
+    // Out again: the strip comes back at once, the column when the slide ends.
+    if (QWidget* focused = QApplication::focusWidget())
+        focused->clearFocus();
+    QHoverEvent leave(QEvent::HoverLeave, QPointF(-1, -1), QPointF(5, 5));
+    QApplication::sendEvent(column->hoverStrip(), &leave);
+    ASSERT_TRUE(oriv::test::waitFor([&] { return column->isAnimating(); }));
+    EXPECT_TRUE(column->isHoverAreaVisible());
+    EXPECT_TRUE(column->isVisible());
+    ASSERT_TRUE(oriv::test::waitFor([&] { return !column->isVisible(); }));
+    EXPECT_FALSE(column->isAnimating());
+}
+
+TEST_F(StackQWidgetTest, SwitchingTheAnimationOffFinishesTheSlide)
+{
+    column->setDocked(true);
+    column->setAutohide(true);
+    column->setAnimationEnabled(true);
+    column->setProperty("slideInDelay", 1u);
+    column->setProperty("animationDuration", 60000);
+    column->setVisible(true);
+    QHoverEvent enter(QEvent::HoverEnter, QPointF(5, 5), QPointF(-1, -1));
+    QApplication::sendEvent(column->hoverStrip(), &enter);
+    ASSERT_TRUE(oriv::test::waitFor([&] { return column->isAnimating(); }));
+
+    column->setAnimationEnabled(false);
+    EXPECT_FALSE(column->isAnimating());
+    EXPECT_TRUE(column->isVisible());
+    EXPECT_FALSE(column->isHoverAreaVisible());
+    EXPECT_EQ(child<QFrame>("m_background")->width(), column->width());
+}
+
+TEST_F(StackQWidgetTest, RefusedVisibilityCancelsTheSlide)
+{
+    column->setDocked(true);
+    column->setAutohide(true);
+    column->setAnimationEnabled(true);
+    column->setProperty("slideInDelay", 1u);
+    int asked = 0;
+    column->visibilityChanging.connect([&](bool visible, bool* cancel) {
+        asked += visible ? 1 : 0;
+        *cancel = visible;
+    });
+    column->setVisible(true);
+    QHoverEvent enter(QEvent::HoverEnter, QPointF(5, 5), QPointF(-1, -1));
+    QApplication::sendEvent(column->hoverStrip(), &enter);
+    ASSERT_TRUE(oriv::test::waitFor([&] { return asked > 0; }));
+    EXPECT_FALSE(column->isVisible());
+    EXPECT_FALSE(column->isAnimating());
 }
 
 TEST_F(StackQWidgetTest, DestroyingTheColumnLeavesPanelWidgetsAlive)

@@ -37,6 +37,7 @@ class ShippedStyleSheetsTest : public oriv::test::styles::StyleHandlersTest {};
 TEST_F(ShippedStyleSheetsTest, ExpandToTheirRecordedText)
 {
     const std::map<std::string, std::pair<int, std::string>> expected = {
+        {"AHubLabelSymbol.qss", {116, "028eddab961f34ae"}},
         {"AppStyle.qss", {692, "da674929ff8e9483"}},
         {"BaseStyle.qss", {1111, "4fe85e7e217a269d"}},
         {"Dropdown.qss", {1975, "3ad8af017621e4f6"}},
@@ -55,6 +56,8 @@ TEST_F(ShippedStyleSheetsTest, ExpandToTheirRecordedText)
         {"GlobalConfig.qss", {148, "b4cc28bf99385bd3"}},
         {"HeaderLabeledToggles.qss", {482, "57815b9d9b3347a8"}},
         {"HelpTip.qss", {733, "ca4f53c459b5ad07"}},
+        {"IconHubItem.qss", {281, "41f1302a6b4e4fdd"}},
+        {"IconSecondaryHubItem.qss", {301, "f0e1dd286f2ddef9"}},
         {"ImageListView.qss", {595, "260fe48bb542655c"}},
         {"LabeledDateEdit.qss", {1241, "ab0780f236f17451"}},
         {"LabeledDropdown.qss", {855, "1a27938baf5e293f"}},
@@ -70,6 +73,8 @@ TEST_F(ShippedStyleSheetsTest, ExpandToTheirRecordedText)
         {"LabeledToggles.qss", {750, "f4a2862b66b2ab41"}},
         {"LinkButton.qss", {375, "0a2dd9c98c3888f7"}},
         {"LinkImage.qss", {799, "51acad61112c2d08"}},
+        {"ListSection.qss", {844, "15b118de76a2f387"}},
+        {"ListSectionRow.qss", {174, "d84c02723472b4fb"}},
         {"LoginPage.qss", {144, "4903134e2d884d0f"}},
         {"MessageBarWithTimer.qss", {722, "dcd669ec4233ed0f"}},
         {"ModalDialog.qss", {1754, "59c48094caf8f262"}},
@@ -118,8 +123,17 @@ TEST_F(ShippedStyleSheetsTest, ExpandToTheirRecordedText)
         {"panel/Panel.qss", {1745, "2e8716f66b172c04"}},
         {"panel/Row.qss", {1230, "6f9398c7c2eaffc3"}},
         {"panel/Section.qss", {1401, "f35a9168fad9901b"}},
+        {"stack/AnalysisHub.qss", {226, "294c7f791df3c236"}},
         {"stack/Stack.qss", {2550, "42e3c156252bb9e0"}},
         {"stack/StackConfig.qss", {103, "213e003873ac570c"}},
+        {"stack/StackManagementAttributeCustomizeControl.qss", {757, "8f902a21ee8209b6"}},
+        {"stack/StackManagementDropdown.qss", {672, "89098be438101e3d"}},
+        {"stack/StackManagementDropdownButtonRow.qss", {448, "d215d9492c488185"}},
+        {"stack/StackManagementDropdownConfigButton.qss", {481, "ce94d3bb81154712"}},
+        {"utilitybar/UtilityBar.qss", {167, "5b030bcb601d3e7f"}},
+        {"utilitybar/UtilityBarDropdownQWidget.qss", {514, "8d4b035dd97b796b"}},
+        {"utilitybar/UtilityBarProfileButtonQWidget.qss", {593, "3e0b01e0b5cc2890"}},
+        {"utilitybar/UtilityBarQButton.qss", {386, "edb3c6c09c558fb9"}},
     };
 
     const QDir styles(shippedStyleFolder());

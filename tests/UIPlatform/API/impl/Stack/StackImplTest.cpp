@@ -68,6 +68,8 @@ TEST_F(StackImplTest, KeysThatCannotOrderGoToAnEndWithANewKey)
 TEST_F(StackImplTest, EmptyStackKeysAndReferences)
 {
     Stack* stack = makeStack();
+    EXPECT_EQ(stack->front(), nullptr);
+    EXPECT_EQ(stack->back(), nullptr);
     Panel* first = makeStackablePanel("first");
     Panel* before = makeStackablePanel("before");
     Panel* after = makeStackablePanel("after");
@@ -77,6 +79,8 @@ TEST_F(StackImplTest, EmptyStackKeysAndReferences)
     stack->swallow(before, nullptr, false);
     stack->swallow(after, nullptr, true);
     EXPECT_EQ(keys(), (Names{"g", "m", "t"}));
+    EXPECT_EQ(stack->front(), before);
+    EXPECT_EQ(stack->back(), after);
 
     // Next to a reference: a key between the neighbours, whatever the panel had.
     beside->setStackSortKey("z");

@@ -3,6 +3,9 @@
 #include "StackTestSupport.h"
 #include "common/LogCapture.h"
 
+#include <UIPlatform/API/Qt/QElidePushButton.h>
+#include <UIPlatform/API/impl/Dropdown/Dropdown.h>
+#include <UIPlatform/API/impl/Widget/NavigateBarWidgetImp.h>
 #include <UIPlatform/API/service/HomeUIState.h>
 #include <UIPlatform/API/service/ModelUIState.h>
 #include <UIPlatform/API/service/UIPlatform.h>
@@ -189,6 +192,27 @@ TEST_F(StackStateTest, PropertiesReachTheColumn)
     EXPECT_TRUE(stack->setDocked(true));
     EXPECT_TRUE(column()->isDocked());
     EXPECT_TRUE(column()->isVisible());
+}
+
+TEST_F(StackStateTest, NavigationReachesTheBreadcrumbsAndComesBack)
+{
+    Stack* stack = makeStack();
+    auto* bar = column()->findChild<kvon::NavigateBarWidgetImp*>(QStringLiteral("m_breadCrumbs"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(stack->setNavigationItems(kvon::Dom::FromJson(R"([
+        {"key": "r1", "text": "Road 1", "index": 0}, {"key": "r2", "text": "Road 2", "index": 0},
+        {"key": "s1", "text": "Segment 1", "index": 1}, {"key": "x", "text": "Ignored", "index": 2}])")));
+    EXPECT_EQ(bar->leftDropdown()->getChildren().size(), 2u);
+    EXPECT_EQ(bar->rightDropdown()->getChildren().size(), 1u);
+
+    // A selection from outside shows, and is not echoed back as the user's.
+    EXPECT_TRUE(stack->setNavigationSelection(kvon::Dom::FromJson(R"(["r2", "s1"])")));
+    EXPECT_EQ(bar->leftLabel()->plainText(), "Road 2");
+    EXPECT_TRUE(stack->getNavigationSelection().isArray());
+
+    // The user's pick reaches "navigation_selelection".
+    bar->labelPressed.emit(true, true);
+    EXPECT_EQ(stack->getNavigationSelection().asString(""), "r1");
 }
 
 TEST_F(StackStateTest, ActiveStateIsReadOnlyForCallers)

@@ -1,0 +1,206 @@
+#include "BridgeHighlightPolicies.h"
+
+#include <Framework/Policies/AssetHighlightPolicy.h>
+
+#include <Oriv_CoreAPI/SelectionSet.h>
+#include <Oriv_Data/Bridge.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/Database.h>
+
+#include <vector>
+
+namespace kvon {
+
+namespace {
+
+constexpr ClassType kBridgePoliciesGroup = 226;
+constexpr ClassType kBridgePoliciesGirder = 231;
+
+// The GUID of the bridge a feature belongs to: a bridge's own, a part's
+// parent GUID; empty for anything else or a feature that does not exist.
+std::wstring bridgePoliciesBridgeGuid(const Database* db, const ObjectInfo& object)
+{
+    if (!db || !object.valid())
+        return {};
+    const ClassType type = db->GetClassType(object.classID());
+    if (!Bridge::IsComponentClassType(type, false))
+        return {};
+    CityObject row(db, object.classID());
+    if (!row.isValid() || !row.queryID(object.featureID()))
+        return {};
+    return type == Bridge::ClassTypeNumber ? row.getGuid() : row.getParentGuid();
+}
+
+// A girder's group GUID, or a group's own; empty otherwise.
+std::wstring bridgePoliciesGroupGuid(const Database* db, const ObjectInfo& object)
+{
+    if (!db || !object.valid())
+        return {};
+    const ClassType type = db->GetClassType(object.classID());
+    if (type != kBridgePoliciesGirder && type != kBridgePoliciesGroup)
+        return {};
+    CityObject row(db, object.classID());
+    if (!row.isValid() || !row.queryID(object.featureID()))
+        return {};
+    if (type == kBridgePoliciesGroup)
+        return row.getGuid();
+    return row.get(BridgeBaseHighlightPolicy::GirderSegmentGroupGuidColumn()).AsString();
+}
+
+bool bridgePoliciesSameBridge(const Database* db, const ObjectInfo& a, const ObjectInfo& b)
+{
+    const std::wstring key = bridgePoliciesBridgeGuid(db, a);
+    return !key.empty() && key == bridgePoliciesBridgeGuid(db, b);
+}
+
+bool bridgePoliciesSameGroup(const Database* db, const ObjectInfo& a, const ObjectInfo& b)
+{
+    const std::wstring key = bridgePoliciesGroupGuid(db, a);
+    return !key.empty() && key == bridgePoliciesGroupGuid(db, b);
+}
+
+bool bridgePoliciesFind(const Database* db, ClassType type, const std::wstring& guid, ObjectInfo& out)
+{
+    if (guid.empty())
+        return false;
+    for (const ClassID classID : db->GetClassIDs(type)) {
+        DatabaseTable table(db, classID);
+        if (!table.isValid())
+            continue;
+        const std::vector<int64_t> ids = table.queryIDs(DatabaseTable::CreateFilterByGuid(guid));
+        if (!ids.empty()) {
+            out = ObjectInfo(classID, ids.front());
+            return true;
+        }
+    }
+    return false;
+}
+
+bool bridgePoliciesResolveTarget(const Database* db, const ObjectInfo& current, const ObjectInfo& picked,
+                                 ClassType pickedClass, ClassType target, ObjectInfo& out)
+{
+    if (pickedClass == target) {
+        if (target != kBridgePoliciesGirder) {
+            out = picked;
+            return true;
+        }
+        // A girder stands on its own only inside the selected group.
+        if (current.valid() && !(current == picked) && bridgePoliciesSameGroup(db, current, picked)) {
+            out = picked;
+            return true;
+        }
+        target = kBridgePoliciesGroup;
+    }
+    if (target == kBridgePoliciesGroup) {
+        if (pickedClass != kBridgePoliciesGirder)
+            return false;
+        return bridgePoliciesFind(db, kBridgePoliciesGroup, bridgePoliciesGroupGuid(db, picked), out);
+    }
+    if (target == Bridge::ClassTypeNumber)
+        return bridgePoliciesFind(db, Bridge::ClassTypeNumber, bridgePoliciesBridgeGuid(db, picked), out);
+    return false;
+}
+
+bool bridgePoliciesIsPlainPart(ClassType type)
+{
+    return type == 227 || type == 228 || type == 229 || type == 237;
+}
+
+void installBridgeHighlightPolicies()
+{
+    const std::shared_ptr<AssetHighlightPolicy> registry = AssetHighlightPolicy::Instance();
+    registry->installPolicyHandler(kBridgePoliciesGirder, std::make_shared<BridgeBaseHighlightPolicy>());
+    registry->installPolicyHandler(kBridgePoliciesGroup, std::make_shared<GirderSegmentGroupHighlightPolicy>());
+    registry->installPolicyHandler(Bridge::ClassTypeNumber, std::make_shared<BridgeHighlightPolicy>());
+    for (const ClassType part : {227, 229, 228, 237})
+        registry->installPolicyHandler(part, std::make_shared<BridgeBaseHighlightPolicy>());
+}
+
+} // namespace
+
+const std::wstring& BridgeBaseHighlightPolicy::GirderSegmentGroupGuidColumn()
+{
+    static const std::wstring column = L"GirderSegmentGroupGuid";
+    return column;
+}
+
+bool BridgeBaseHighlightPolicy::customSelectAction(Database* db, const ObjectInfo& current, const ObjectInfo& picked,
+                                                   ClassType target, ObjectInfo& out)
+{
+    if (!db)
+        return false;
+    const ClassType pickedClass = db->GetClassType(picked.classID());
+    if (current.valid()) {
+        if (current == picked && bridgePoliciesIsPlainPart(pickedClass)
+            && bridgePoliciesFind(db, Bridge::ClassTypeNumber, bridgePoliciesBridgeGuid(db, picked), out))
+            return true;
+        if (!bridgePoliciesSameBridge(db, current, picked)) {
+            target = AssetHighlightPolicy::Instance()->getRegisteredCustomSelectAction(0, pickedClass);
+            if (target == 0)
+                return false;
+        }
+    }
+    return bridgePoliciesResolveTarget(db, current, picked, pickedClass, target, out);
+}
+
+bool GirderSegmentGroupHighlightPolicy::customSelectSet(Database* db, const fdo::Expression& filter,
+                                                        std::shared_ptr<api::SelectionSet>& set)
+{
+    if (!db)
+        return false;
+    bool found = false;
+    for (const ClassID groups : db->GetClassIDs(kBridgePoliciesGroup)) {
+        CityObject group(db, groups);
+        if (!group.isValid() || !group.querySequential(filter))
+            continue;
+        while (group.readNext()) {
+            const std::wstring guid = group.getGuid();
+            found = true;
+            if (guid.empty())
+                continue;
+            for (const ClassID girders : db->GetClassIDs(kBridgePoliciesGirder)) {
+                if (!set)
+                    set = std::make_shared<api::SelectionSet>(db);
+                set->combineFilter(api::SelectionSet::Add, girders,
+                                   fdo::Expression::CreateValueFilter(GirderSegmentGroupGuidColumn(),
+                                                                      fdo::Expression::Op_Equal, guid));
+            }
+        }
+    }
+    return found;
+}
+
+bool BridgeHighlightPolicy::reactSelectAction(Database* db, const ObjectInfo& current, const ObjectInfo& picked,
+                                              const Vec<3, double>&, ObjectInfo&)
+{
+    if (!db || !(current == picked) || db->GetClassType(picked.classID()) != 52)
+        return false;
+    return false;
+}
+
+bool registerBridgeHighlightPolicies()
+{
+    const std::shared_ptr<AssetHighlightPolicy> registry = AssetHighlightPolicy::Instance();
+    registry->registerConfigCb(installBridgeHighlightPolicies);
+    registry->registerForCustomSelect(L"GirderSegmentGroup");
+    registry->registerReactSelectAction(52, Bridge::ClassTypeNumber, 1);
+    for (const ClassType part : {227, 228, 229, 231, 226, 237})
+        registry->registerCustomSelectAction(0, part, Bridge::ClassTypeNumber);
+    for (const ClassType part : {227, 228, 229, 237})
+        registry->registerCustomSelectAction(Bridge::ClassTypeNumber, part, part);
+    for (const ClassType current : {230, 227, 228, 229, 237}) {
+        registry->registerCustomSelectAction(current, kBridgePoliciesGirder, kBridgePoliciesGroup);
+        registry->registerCustomSelectAction(current, kBridgePoliciesGroup, kBridgePoliciesGirder);
+    }
+    registry->registerCustomSelectAction(kBridgePoliciesGroup, kBridgePoliciesGirder, kBridgePoliciesGirder);
+    registry->registerCustomSelectAction(kBridgePoliciesGirder, kBridgePoliciesGirder, kBridgePoliciesGirder);
+    return true;
+}
+
+namespace {
+
+const bool s_bridgeHighlightPoliciesRegistered = registerBridgeHighlightPolicies();
+
+} // namespace
+
+} // namespace kvon

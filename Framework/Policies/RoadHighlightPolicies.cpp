@@ -1,0 +1,188 @@
+#include "RoadHighlightPolicies.h"
+
+#include <Framework/InteractionContext/InteractionContext.h>
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/Policies/AssetHighlightPolicy.h>
+#include <Framework/SelectionSet.h>
+
+#include <Oriv_CoreAPI/SelectionSet.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/ConstrainedDefinition.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Platform/Services/FeatureToggles.h>
+
+#include <typeindex>
+#include <vector>
+
+namespace kvon {
+
+namespace {
+
+// The GUID of the constrained definition the road was generated from;
+// empty when it has none.
+std::wstring roadPoliciesDefinitionGuid(const Database* db, const ObjectInfo& road)
+{
+    CityObject row(db, road.classID());
+    if (!row.isValid() || !row.queryID(road.featureID()))
+        return {};
+    if (row.get(CityObject::_ParentTable()).AsString() != ConstrainedDefinition::DbTableName())
+        return {};
+    return row.getParentGuid();
+}
+
+bool roadPoliciesPartColour(const Database* db, const ObjectInfo& object, ClassType type, Color& color)
+{
+    if (db && db->GetClassType(object.classID()) == type && object.featurePartID() != -1 && object.featureID() != -1)
+        color = Color::fromPacked(0);
+    return true;
+}
+
+bool roadPoliciesIntersectionExists(const Database* db, const ObjectInfo& object)
+{
+    if (!db || db->GetClassType(object.classID()) != 214)
+        return false;
+    DatabaseTable table(db, object.classID());
+    return table.isValid() && table.queryID(object.featureID());
+}
+
+} // namespace
+
+bool RoadHighlightPolicy::objectsToHighlight(Database* db, const ObjectInfo& hovered, std::set<ObjectInfo>& objects)
+{
+    const std::wstring guid = roadPoliciesDefinitionGuid(db, hovered);
+    if (guid.empty()) {
+        objects.insert(hovered);
+        return true;
+    }
+    api::SelectionSet roads(db);
+    roads.combineFilter(api::SelectionSet::Add, hovered.classID(), CityObject::CreateFilterByParentGuid(guid));
+    std::vector<ClassFeatureID> ids;
+    roads.queryClassFeatureIDs(hovered.classID(), ids);
+    // Road parts light up on their own only while the road components are
+    // edited, which this application does not offer: whole roads.
+    for (const ClassFeatureID& id : ids)
+        objects.insert(ObjectInfo(id));
+    return !ids.empty();
+}
+
+bool RoadHighlightPolicy::customHighlightColor(Database* db, const ObjectInfo& object, Color& color)
+{
+    return roadPoliciesPartColour(db, object, 205, color);
+}
+
+bool RoadHighlightPolicy::objectsToSelect(Database* db, const ObjectInfo& picked, std::set<ObjectInfo>& objects)
+{
+    const std::wstring guid = roadPoliciesDefinitionGuid(db, picked);
+    if (guid.empty())
+        return false;
+    ConstrainedDefinition definitions(db);
+    if (!definitions.isValid() || !definitions.querySequential(DatabaseTable::CreateFilterByGuid(guid))
+        || !definitions.readNext())
+        return false;
+    objects.insert(ObjectInfo(definitions.getClassID(), definitions.getID(), picked.featurePartID()));
+    return true;
+}
+
+bool ConstraintDefinitionHighlightPolicy::customSelectSet(Database* db, const fdo::Expression& filter,
+                                                          std::shared_ptr<api::SelectionSet>& set)
+{
+    ConstrainedDefinition definitions(db);
+    if (!definitions.isValid() || !definitions.querySequential(filter))
+        return false;
+    bool added = false;
+    while (definitions.readNext()) {
+        const std::wstring guid = definitions.getGuid();
+        const std::wstring assetType = definitions.getAssetType();
+        const ClassID assetClass = assetType.empty() ? -1 : db->GetClassID(assetType);
+        if (guid.empty() || assetClass == -1)
+            continue;
+        if (!set)
+            set = std::make_shared<api::SelectionSet>(db);
+        set->combineFilter(api::SelectionSet::Add, assetClass, CityObject::CreateFilterByParentGuid(guid));
+        added = true;
+    }
+    return added;
+}
+
+bool IntersectionHighlightPolicy::objectsToHighlight(Database* db, const ObjectInfo& hovered,
+                                                     std::set<ObjectInfo>& objects)
+{
+    if (!roadPoliciesIntersectionExists(db, hovered))
+        return false;
+    objects.insert(hovered);
+    return true;
+}
+
+bool IntersectionHighlightPolicy::customHighlightColor(Database* db, const ObjectInfo& object, Color& color)
+{
+    return roadPoliciesPartColour(db, object, 214, color);
+}
+
+bool IntersectionHighlightPolicy::objectsToSelect(Database* db, const ObjectInfo& picked, std::set<ObjectInfo>& objects)
+{
+    return objectsToHighlight(db, picked, objects);
+}
+
+bool IntersectionHighlightPolicy::reactSelectAction(Database* db, const ObjectInfo&, const ObjectInfo& picked,
+                                                    const Vec<3, double>& hit, ObjectInfo& out)
+{
+    if (!db || db->GetClassType(picked.classID()) != 214)
+        return false;
+    KvonApplication* app = KvonApplication::Instance();
+    KvonDocument* document = app ? app->ActiveDocument() : nullptr;
+    const std::shared_ptr<SelectionSet> selection = document ? document->GetSelectionSet() : nullptr;
+    if (!selection)
+        return false;
+    std::vector<ClassFeatureID> selected;
+    selection->queryClassFeatureIDs(-1, selected, 2);
+    if (selected.size() != 1 || !(selected.front() == picked.classFeatureID()))
+        return false;
+    out = picked;
+    if (AppLayer::InteractionContext* context = document->GetInteractionContext())
+        context->setActiveIntersectionModelSubSelection(picked, &hit);
+    return true;
+}
+
+bool registerRoadHighlightPolicies()
+{
+    const std::shared_ptr<AssetHighlightPolicy> registry = AssetHighlightPolicy::Instance();
+    registry->registerConfigCb([] {
+        const std::shared_ptr<AssetHighlightPolicy> policies = AssetHighlightPolicy::Instance();
+        policies->installPolicyHandler(205, std::make_shared<RoadHighlightPolicy>());
+        policies->installPolicyHandler(ConstrainedDefinition::ClassTypeNumber,
+                                       std::make_shared<ConstraintDefinitionHighlightPolicy>());
+    });
+    registry->registerForCustomSelect(ConstrainedDefinition::DbTableName());
+    registry->registerReactSelectAction(ConstrainedDefinition::ClassTypeNumber, 205, 2);
+    return true;
+}
+
+bool registerIntersectionHighlightPolicy()
+{
+    if (!FeatureToggles::isEnabled<FeatureToggles::Intersection>(1))
+        return false;
+    const std::shared_ptr<AssetHighlightPolicy> registry = AssetHighlightPolicy::Instance();
+    registry->registerConfigCb([] {
+        AssetHighlightPolicy::Instance()->installPolicyHandler(214, std::make_shared<IntersectionHighlightPolicy>());
+    });
+    registry->registerReactSelectAction(214, 214, 2);
+    return true;
+}
+
+namespace {
+
+// When the library loads: the registry joins the core API's policy sets,
+// then roads and intersections register (bridges and tunnels have no
+// policies here yet).
+const bool s_roadHighlightPoliciesRegistered = [] {
+    AssetPolicyRegistry::Instance().setPolicySet(std::type_index(typeid(IAssetHighlightPolicy)),
+                                                 AssetHighlightPolicy::Instance());
+    registerRoadHighlightPolicies();
+    registerIntersectionHighlightPolicy();
+    return true;
+}();
+
+} // namespace
+
+} // namespace kvon

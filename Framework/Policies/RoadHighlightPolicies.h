@@ -1,0 +1,39 @@
+#pragma once
+
+// The highlight policies of roads, constrained definitions and
+// intersections. A road generated from a constrained definition (a design
+// corridor) lights up with all roads of that definition and is selected
+// through the definition; selected definitions light up their roads.
+// Stateless; installed into the registry by the configuration callbacks
+// that the registration functions add.
+
+#include <Framework/Policies/IAssetHighlightPolicy.h>
+
+namespace kvon {
+
+struct RoadHighlightPolicy : IAssetHighlightPolicy {
+    bool objectsToHighlight(Database* db, const ObjectInfo& hovered, std::set<ObjectInfo>& objects) override;
+    bool customHighlightColor(Database* db, const ObjectInfo& object, Color& color) override;
+    bool objectsToSelect(Database* db, const ObjectInfo& picked, std::set<ObjectInfo>& objects) override;
+};
+
+struct ConstraintDefinitionHighlightPolicy : IAssetHighlightPolicy {
+    bool customSelectSet(Database* db, const fdo::Expression& filter, std::shared_ptr<api::SelectionSet>& set) override;
+};
+
+struct IntersectionHighlightPolicy : IAssetHighlightPolicy {
+    bool objectsToHighlight(Database* db, const ObjectInfo& hovered, std::set<ObjectInfo>& objects) override;
+    bool customHighlightColor(Database* db, const ObjectInfo& object, Color& color) override;
+    bool objectsToSelect(Database* db, const ObjectInfo& picked, std::set<ObjectInfo>& objects) override;
+    // A second click on the only selected intersection enters its in-place
+    // sub-selection at the hit point.
+    bool reactSelectAction(Database* db, const ObjectInfo& current, const ObjectInfo& picked,
+                           const Vec<3, double>& hit, ObjectInfo& out) override;
+};
+
+// Add the configuration callbacks and the tables; true when registered.
+// The intersection policy only while the intersection feature toggle is on.
+bool registerRoadHighlightPolicies();
+bool registerIntersectionHighlightPolicy();
+
+} // namespace kvon

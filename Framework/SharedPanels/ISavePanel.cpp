@@ -1,0 +1,9 @@
+#include "ISavePanel.h"
+
+namespace kvon {
+
+ISavePanel::ISavePanel() = default;
+
+ISavePanel::~ISavePanel() = default;
+
+} // namespace kvon

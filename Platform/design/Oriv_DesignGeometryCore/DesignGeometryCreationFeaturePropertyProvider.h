@@ -1,0 +1,38 @@
+#pragma once
+
+// The properties of a geometry being drawn, from its draw controller:
+//   "DataPoints"   (binding "DataPoints", markup): {"Points": [[x, y, z]..],
+//                  "Closed": bool}, the clicked vertices in the local frame;
+//   "PIGrip_<i>"   (binding "PIGrip", grip): {"Point": [x, y, z],
+//                  "GripType": 3, "Key": i} for each inner vertex i;
+//   "Radius_<id>"  (binding "RadiusAnnotation", annotation) for each curve and
+//   "Length_<id>"  (binding "LengthAnnotation", annotation) for each element:
+//                  {"Value": .., "Position": [x, y, z], "Element": "{guid}"},
+//                  <id> the element id, which stays while the element stays;
+//   "StatusLine"   (binding "StatusLine", status line): {"Text": prompt,
+//                  "Length": alignment length, "Points": vertex count}.
+// Every property is for display: the UI cannot write it.
+
+#include <Oriv_DesignGeometryCore/IFeaturePropertyProvider.h>
+
+#include <memory>
+
+namespace kvon::DesignGeometry {
+
+class DrawToolController;
+
+class DesignGeometryCreationFeaturePropertyProvider : public IFeaturePropertyProvider {
+public:
+    explicit DesignGeometryCreationFeaturePropertyProvider(const std::shared_ptr<DrawToolController>& controller);
+    ~DesignGeometryCreationFeaturePropertyProvider() override;
+
+    std::vector<FeatureProperty> getFeatureProperties() const override;
+    // The controller's undo of the last click.
+    bool undo() override;
+
+private:
+    std::weak_ptr<DrawToolController> m_controller;
+    signals::connection m_connection;
+};
+
+} // namespace kvon::DesignGeometry

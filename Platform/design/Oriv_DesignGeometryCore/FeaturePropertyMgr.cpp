@@ -1,0 +1,191 @@
+#include "FeaturePropertyMgr.h"
+
+#include <Oriv_Platform/Properties/PropertyList.h>
+
+#include <algorithm>
+#include <set>
+
+namespace kvon::DesignGeometry {
+
+using Platform::Properties::IPropertyBindingHandler;
+
+FeaturePropertyMgr::FeaturePropertyMgr(std::shared_ptr<Journal> journal)
+    : m_journal(journal ? std::move(journal) : std::make_shared<Journal>()), m_selection(Dom::Array())
+{
+}
+
+FeaturePropertyMgr::~FeaturePropertyMgr()
+{
+    m_providerConnection.disconnect();
+    for (const auto& property : m_boundMessages)
+        property->unbind(this);
+    for (const auto& entry : m_bindings)
+        entry.second->unbindAll();
+}
+
+void FeaturePropertyMgr::initParams(std::shared_ptr<IFeaturePropertyProvider> provider,
+                                    std::shared_ptr<PropertyList> properties, std::shared_ptr<PropertyList> messages,
+                                    std::shared_ptr<CustomBindingHandlers> custom)
+{
+    m_providerConnection.disconnect();
+    m_provider = std::move(provider);
+    m_properties = std::move(properties);
+    m_messages = std::move(messages);
+    m_custom.clear();
+    if (custom)
+        m_custom.push_back(std::move(custom));
+    if (m_provider && !m_provider->getJournal())
+        m_provider->setJournal(m_journal);
+    bindMessages();
+    if (m_provider)
+        m_providerConnection = m_provider->propertiesChanged.connect([this] { refresh(); });
+    refresh();
+}
+
+void FeaturePropertyMgr::bindMessages()
+{
+    if (!m_messages)
+        return;
+    struct Message {
+        const char* name;
+        Dom value;
+    };
+    const Message added[] = {{"MouseEvent", Dom(std::string())},
+                             {"SelectionChanged", Dom::Array()},
+                             {"Resync", Dom(0)},
+                             {"Undo", Dom(0)},
+                             {"SuppressPropsName", Dom::Array()}};
+    for (const Message& m : added) {
+        auto property = m_messages->addProperty(m.name, m.value, Property::ReadWrite);
+        if (!property)
+            continue; // the list has it already: leave it to its owner
+        const std::string name = m.name;
+        property->bindChanged(this, [this, name](const Property*, const Dom& value) {
+            if (name == "Resync") {
+                refresh();
+            } else if (name == "Undo") {
+                if (m_provider)
+                    m_provider->undo();
+            } else if (name == "SelectionChanged") {
+                m_selection = value.isArray() ? value : Dom::Array();
+            } else if (name == "SuppressPropsName") {
+                m_suppressed.clear();
+                if (value.isArray())
+                    for (std::size_t i = 0; i < value.size(); ++i)
+                        if (value[i].isString())
+                            m_suppressed.push_back(value[i].asString());
+            }
+        });
+        m_boundMessages.push_back(property);
+    }
+}
+
+int FeaturePropertyMgr::getHandlerType(const Property*,
+                                       const std::vector<std::shared_ptr<IPropertyBindingHandler>>& handlers) const
+{
+    for (auto it = handlers.rbegin(); it != handlers.rend(); ++it)
+        if (const auto* base = dynamic_cast<const FeaturePropertyBindingHandlerBase*>(it->get()))
+            return base->handlerType();
+    return HT_None;
+}
+
+void FeaturePropertyMgr::onGripSelectionChanged(const Property*, Dom& value)
+{
+    m_gripSelection = value;
+}
+
+void FeaturePropertyMgr::clearContextualLayers()
+{
+    m_gripSelection = Dom();
+    m_selection = Dom::Array();
+}
+
+bool FeaturePropertyMgr::isElementWarningStatus(const Dom&) const
+{
+    return false;
+}
+
+void FeaturePropertyMgr::pushCustomBindingHandlers(std::shared_ptr<CustomBindingHandlers> handlers, bool replace)
+{
+    if (!handlers)
+        return;
+    if (replace)
+        m_custom.clear();
+    m_custom.push_back(std::move(handlers));
+}
+
+void FeaturePropertyMgr::popCustomBindingHandlers(const std::shared_ptr<CustomBindingHandlers>& handlers)
+{
+    const auto it = std::find(m_custom.begin(), m_custom.end(), handlers);
+    if (it != m_custom.end())
+        m_custom.erase(it);
+}
+
+std::vector<std::shared_ptr<IPropertyBindingHandler>> FeaturePropertyMgr::handlersFor(const FeatureProperty& property) const
+{
+    std::vector<std::shared_ptr<IPropertyBindingHandler>> out;
+    out.push_back(std::make_shared<FeaturePropertyBindingHandlerBase>(property.kind, PL_Display));
+    for (const auto& map : m_custom) {
+        const auto it = map->find(property.bindingName);
+        if (it != map->end())
+            out.insert(out.end(), it->second.begin(), it->second.end());
+    }
+    return out;
+}
+
+void FeaturePropertyMgr::refresh()
+{
+    // A message written while publishing (the framework creating UI) may
+    // ask again; the publication under way covers it.
+    if (m_done || !m_provider || !m_properties || m_publishing)
+        return;
+    m_publishing = true;
+    const std::vector<FeatureProperty> wanted = m_provider->getFeatureProperties();
+    std::set<std::string> names;
+    for (const FeatureProperty& p : wanted)
+        names.insert(p.name);
+
+    bool changed = false;
+    for (auto it = m_bindings.begin(); it != m_bindings.end();) {
+        if (names.count(it->first)) {
+            ++it;
+            continue;
+        }
+        it->second->unbindAll();
+        m_properties->removeProperty(it->first);
+        it = m_bindings.erase(it);
+        changed = true;
+    }
+    std::vector<std::string> announce;
+    for (const FeatureProperty& p : wanted) {
+        auto property = m_properties->getProperty(p.name);
+        if (property && m_bindings.count(p.name)) {
+            if (property->getValue() != p.value) {
+                property->setValue(p.value);
+                changed = true;
+            }
+            continue;
+        }
+        if (property)
+            continue; // someone else's property of that name
+        property = m_properties->addProperty(p.name, p.value, Property::Read);
+        auto binding = std::make_shared<Property>(nullptr, p.bindingName, p.value, Property::ReadWrite);
+        binding->bindOneWay(property, false, handlersFor(p));
+        m_bindings.emplace(p.name, binding);
+        announce.push_back(p.name);
+    }
+    if (m_messages) {
+        for (const std::string& name : announce) {
+            m_messages->setPropertyValue("CreateNewUiELem", Dom(name));
+            // Cleared at once, so that announcing the same name later is a change.
+            m_messages->setPropertyValue("CreateNewUiELem", Dom(std::string()));
+        }
+        if (changed) {
+            const Dom counter = m_messages->getPropertyValue("SynchronizeUi");
+            m_messages->setPropertyValue("SynchronizeUi", Dom(counter.asInt(0) + 1));
+        }
+    }
+    m_publishing = false;
+}
+
+} // namespace kvon::DesignGeometry

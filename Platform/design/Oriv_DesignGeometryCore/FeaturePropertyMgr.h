@@ -1,0 +1,94 @@
+#pragma once
+
+// The core's side of the property conversation for one feature. initParams
+// adds the core's message properties to the shared message list:
+//   "MouseEvent" (string), "SelectionChanged" (array of {"BaseId", "SubId"}),
+//   "Resync" and "Undo" (counters), "SuppressPropsName" (array of names);
+// and publishes the provider's properties into the shared property list:
+// each gets a binding property (named after its category) bound one way
+// into it through a FeaturePropertyBindingHandlerBase of its handler kind and
+// then the custom binding handlers of that name. A new property is announced
+// by writing its name to the framework's "CreateNewUiELem"; after a change
+// that updated or removed properties the framework's "SynchronizeUi" counter
+// goes up so that its handlers drop what vanished.
+//
+// It publishes again when the provider reports a change and on "Resync";
+// "Undo" takes back the provider's last step. After markDone it publishes
+// nothing more. Main thread only.
+
+#include <Oriv_DesignGeometryCore/IFeaturePropertyProvider.h>
+#include <Oriv_Platform/Properties/Property.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kvon::Platform::Properties {
+class PropertyList;
+}
+
+namespace kvon::DesignGeometry {
+
+class FeaturePropertyMgr {
+public:
+    using PropertyList = Platform::Properties::PropertyList;
+    using Property = Platform::Properties::Property;
+    using CustomBindingHandlers =
+        std::map<std::string, std::vector<std::shared_ptr<Platform::Properties::IPropertyBindingHandler>>>;
+
+    explicit FeaturePropertyMgr(std::shared_ptr<Journal> journal = nullptr);
+    ~FeaturePropertyMgr();
+    FeaturePropertyMgr(const FeaturePropertyMgr&) = delete;
+    FeaturePropertyMgr& operator=(const FeaturePropertyMgr&) = delete;
+
+    void initParams(std::shared_ptr<IFeaturePropertyProvider> provider, std::shared_ptr<PropertyList> properties,
+                    std::shared_ptr<PropertyList> messages, std::shared_ptr<CustomBindingHandlers> custom);
+
+    // The kind of the last FeaturePropertyBindingHandlerBase among the
+    // handlers; 0 when there is none.
+    int getHandlerType(const Property* bindingProperty,
+                       const std::vector<std::shared_ptr<Platform::Properties::IPropertyBindingHandler>>& handlers) const;
+
+    // The framework's grip selection; kept as given.
+    void onGripSelectionChanged(const Property* property, Dom& value);
+    const Dom& gripSelection() const { return m_gripSelection; }
+    // The element selection last sent through "SelectionChanged".
+    const Dom& selection() const { return m_selection; }
+    const std::vector<std::string>& suppressedNames() const { return m_suppressed; }
+
+    // Drops the selection (Escape).
+    void clearContextualLayers();
+    // No element is flagged: this core checks no design standards.
+    bool isElementWarningStatus(const Dom& element) const;
+    void markDone() { m_done = true; }
+    bool isDone() const { return m_done; }
+
+    void pushCustomBindingHandlers(std::shared_ptr<CustomBindingHandlers> handlers, bool replace);
+    void popCustomBindingHandlers(const std::shared_ptr<CustomBindingHandlers>& handlers);
+
+    // Publishes the provider's properties now.
+    void refresh();
+
+private:
+    void bindMessages();
+    std::vector<std::shared_ptr<Platform::Properties::IPropertyBindingHandler>>
+    handlersFor(const FeatureProperty& property) const;
+
+    std::shared_ptr<Journal> m_journal;
+    std::shared_ptr<IFeaturePropertyProvider> m_provider;
+    std::shared_ptr<PropertyList> m_properties;
+    std::shared_ptr<PropertyList> m_messages;
+    std::vector<std::shared_ptr<CustomBindingHandlers>> m_custom;
+    // Published property name -> its binding property.
+    std::map<std::string, std::shared_ptr<Property>> m_bindings;
+    std::vector<std::shared_ptr<Property>> m_boundMessages;
+    signals::connection m_providerConnection;
+    Dom m_gripSelection;
+    Dom m_selection;
+    std::vector<std::string> m_suppressed;
+    bool m_done = false;
+    bool m_publishing = false;
+};
+
+} // namespace kvon::DesignGeometry

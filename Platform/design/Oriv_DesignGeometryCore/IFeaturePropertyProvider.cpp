@@ -1,0 +1,7 @@
+#include "IFeaturePropertyProvider.h"
+
+namespace kvon::DesignGeometry {
+
+IFeaturePropertyProvider::~IFeaturePropertyProvider() = default;
+
+} // namespace kvon::DesignGeometry

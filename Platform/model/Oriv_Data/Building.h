@@ -1,0 +1,19 @@
+#pragma once
+
+// A building (class type 208): a footprint with a roof.
+
+#include <Oriv_Data/CityFeature.h>
+
+namespace kvon {
+
+class Building : public CityFeature {
+public:
+    using CityFeature::CityFeature;
+
+    static constexpr ClassType ClassTypeNumber = 208;
+
+    // The height of the roof above the footprint (metres; may be null).
+    static const std::wstring& _RoofHeight();
+};
+
+} // namespace kvon

@@ -1,0 +1,58 @@
+#include "UtilityBarButtonImpl.h"
+
+#include <UIPlatform/API/styles/StyleSheetReader.h>
+#include <UIPlatform/API/styles/StyleSheetReaderOptions.h>
+
+#include <QPushButton>
+#include <QVariant>
+
+namespace kvon::uiplatform::studio {
+
+UtilityBarButtonImpl::UtilityBarButtonImpl(const std::string& iconName, const std::string& name)
+    : UtilityBarWidget(std::make_unique<QPushButton>())
+    , m_iconName(iconName)
+{
+    setName(SanitizeIdForUri(name));
+    QPushButton* button = pushButton();
+    button->setObjectName(QString::fromStdString(name));
+    QObject::connect(button, &QPushButton::clicked, button, [this] { getProperty(PROPERTY_CLICKED)->setValue(Dom()); });
+    button->setCursor(Qt::PointingHandCursor);
+    createProperty("down", Property::Write);
+
+    auto options = std::make_shared<styles::StyleSheetReaderOptions>();
+    const std::string icon = m_iconName;
+    options->setImageMapper([icon](const std::string&, const std::string& image) {
+        return image == "icon" ? icon : std::string();
+    });
+    styles::StyleSheetReader::ApplyStyle(button, L"utilitybar/UtilityBarQButton.qss", std::wstring(), options);
+}
+
+UtilityBarButtonImpl::~UtilityBarButtonImpl()
+{
+    delete pushButton();
+}
+
+std::string UtilityBarButtonImpl::getType() const
+{
+    return "UtilityBarButton";
+}
+
+QPushButton* UtilityBarButtonImpl::pushButton() const
+{
+    return static_cast<QPushButton*>(getHostedQWidget());
+}
+
+void UtilityBarButtonImpl::setWidgetValue(const std::string& name, const kvon::Dom& value)
+{
+    QPushButton* button = pushButton();
+    if (button && name == PROPERTY_TOGGLED) {
+        button->setProperty("toggled", value.asBool(false));
+        button->setStyleSheet(button->styleSheet());
+    } else if (button && name == "down") {
+        button->setDown(value.asBool(false));
+    } else {
+        UtilityBarWidget::setWidgetValue(name, value);
+    }
+}
+
+} // namespace kvon::uiplatform::studio

@@ -1,0 +1,27 @@
+#pragma once
+
+// A plain icon button of the utility bar; its push button goes with it.
+
+#include "UtilityBarWidget.h"
+
+class QPushButton;
+
+namespace kvon::uiplatform::studio {
+
+class UtilityBarButtonImpl : public UtilityBarWidget {
+public:
+    UtilityBarButtonImpl(const std::string& iconName, const std::string& name);
+    ~UtilityBarButtonImpl() override;
+
+    std::string getType() const override;
+    const std::string& iconName() const { return m_iconName; }
+    QPushButton* pushButton() const;
+
+protected:
+    void setWidgetValue(const std::string& name, const kvon::Dom& value) override;
+
+private:
+    std::string m_iconName;
+};
+
+} // namespace kvon::uiplatform::studio

@@ -1,0 +1,32 @@
+// Start-up installs the highlight policies: once the plug-ins are loaded the
+// registry holds the handlers that the libraries' callbacks install.
+
+#include "TestKvonApp.h"
+
+#include <Framework/Policies/AssetHighlightPolicy.h>
+
+using namespace kapptest;
+
+TEST_F(KvonAppTest, LoadingPluginsInstallsTheHighlightPolicies)
+{
+    // The registry is the process's: emptied here, put back at the end.
+    kvon::AssetHighlightPolicy saved;
+    saved = *kvon::AssetHighlightPolicy::Instance();
+    struct Restore {
+        const kvon::AssetHighlightPolicy& saved;
+        ~Restore() { *kvon::AssetHighlightPolicy::Instance() = saved; }
+    } restore{saved};
+    auto registry = kvon::AssetHighlightPolicy::Instance();
+    for (kvon::ClassType cls : {205, 52})
+        registry->installPolicyHandler(cls, nullptr);
+    ASSERT_FALSE((*registry)[205]);
+
+    TestKvonApp& a = makeApp();
+    a.InitPlugins();
+    a.LoadPlugins();
+
+    // Roads and constrained definitions have their policies.
+    for (kvon::ClassType cls : {205, 52})
+        EXPECT_TRUE((*registry)[cls]) << "class " << cls;
+    a.UnloadPlugins();
+}

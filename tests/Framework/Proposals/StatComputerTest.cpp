@@ -1,0 +1,181 @@
+// Change statistics of a proposal over a real model: the store's difference
+// since the merge base with the master, measured per class type.
+
+#include <Framework/Proposals/FeatureSelector.h>
+#include <Framework/Proposals/StatComputer.h>
+
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Git/DbVersions.h>
+#include <Oriv_Git/DiffStat.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace kvon;
+
+namespace {
+
+GeometryBuffer statSquare(double x, double size)
+{
+    GeometryBuffer g(8, GeometryBuffer::Dim_XY, true);
+    g.SetGeometryType(GeometryBuffer::GT_Polygon);
+    g.MoveTo(x, 0);
+    g.LineTo(x + size, 0);
+    g.LineTo(x + size, size);
+    g.LineTo(x, size);
+    g.Close();
+    return g;
+}
+
+GeometryBuffer statLine(double length)
+{
+    GeometryBuffer g(8, GeometryBuffer::Dim_XY, true);
+    g.SetGeometryType(GeometryBuffer::GT_LineString);
+    g.MoveTo(0, 0);
+    g.LineTo(length, 0);
+    return g;
+}
+
+// A model with buildings, roads and trees on master, and a proposal "B".
+struct StatModel {
+    QTemporaryDir dir;
+    std::unique_ptr<Database> db;
+    int64_t house = -1, shed = -1, road = -1, tree = -1;
+
+    StatModel()
+    {
+        QString error;
+        db = Database::Create(dir.filePath("S.sqlite").toStdWString(), L"EPSG:32633", &error);
+        EXPECT_TRUE(db) << error.toStdString();
+        EXPECT_GE(db->AddClass(L"Building", 208, {{L"RoofHeight", fdo::DataType_Double}}), 0);
+        EXPECT_GE(db->AddClass(L"Road", 205,
+                               {{L"ManualStyle", fdo::DataType_String}, {L"RuleStyle", fdo::DataType_String}}),
+                  0);
+        EXPECT_GE(db->AddClass(L"Tree", 203, {}), 0);
+        house = addBuilding(statSquare(0, 10), 7.0);
+        shed = addBuilding(statSquare(100, 2), fdo::Value::Null());
+        DatabaseTable roads(db.get(), L"Road");
+        roads.setGeometryBuffer(statLine(100));
+        roads.set(L"RuleStyle", fdo::Value(L"Avenue"));
+        road = roads.insert();
+        DatabaseTable trees(db.get(), L"Tree");
+        trees.setExtent(BBox2d(Vec2d(0, 0), Vec2d(1, 1)));
+        tree = trees.insert();
+        EXPECT_TRUE(db->CommitChanges("Seed", 0));
+        EXPECT_TRUE(db->CreateProposal(L"B"));
+    }
+
+    int64_t addBuilding(const GeometryBuffer& g, const fdo::Value& roof)
+    {
+        DatabaseTable t(db.get(), L"Building");
+        t.setGeometryBuffer(g);
+        t.set(L"RoofHeight", roof);
+        return t.insert();
+    }
+};
+
+} // namespace
+
+TEST(StatComputer, MeasuresWhatTheProposalChangedPerClassType)
+{
+    StatModel m;
+    // On B: the house grows to 20 x 20, the shed goes, a new house comes,
+    // the road is touched without changing its measures, a tree is added.
+    DatabaseTable b(m.db.get(), L"Building");
+    ASSERT_TRUE(b.queryID(m.house));
+    b.setGeometryBuffer(statSquare(0, 20));
+    ASSERT_TRUE(b.update());
+    ASSERT_TRUE(b.removeID(m.shed));
+    const int64_t added = m.addBuilding(statSquare(50, 5), 3.5);
+    DatabaseTable r(m.db.get(), L"Road");
+    ASSERT_TRUE(r.queryID(m.road));
+    r.set(L"ManualStyle", fdo::Value(L"Avenue"));
+    ASSERT_TRUE(r.update());
+    DatabaseTable t(m.db.get(), L"Tree");
+    t.setExtent(BBox2d(Vec2d(5, 5), Vec2d(6, 6)));
+    const int64_t tree = t.insert();
+    ASSERT_TRUE(m.db->CommitChanges("Edits", 0));
+
+    DbVersions store(m.db.get());
+    StatComputer stats(&store, nullptr);
+    int asked = 0;
+    stats.setStyleDimensions([&](const std::wstring& style, double& w, double& h) {
+        ++asked;
+        w = style == L"Avenue" ? 12.0 : 0.0;
+        h = 0.0;
+        return true;
+    });
+    stats.Compute();
+
+    const ClassChangeTotals& bt = stats.classTotals.at("Building");
+    EXPECT_EQ(bt.added, 1);
+    EXPECT_EQ(bt.modified, 1);
+    EXPECT_EQ(bt.removed, 1);
+    EXPECT_DOUBLE_EQ(bt.addedArea, 300.0 + 25.0);
+    EXPECT_DOUBLE_EQ(bt.removedArea, 4.0);
+    // Floor space = area x roof height / 3.5; the shed has no roof height.
+    EXPECT_NEAR(bt.addedFloorSpace, 400 * 2.0 - 100 * 2.0 + 25.0, 1e-9);
+    EXPECT_DOUBLE_EQ(bt.removedFloorSpace, 0.0);
+    ASSERT_EQ(stats.buildingChanges.at("Building").size(), 3u);
+    const BuildingChangeRecord& grown = stats.buildingChanges.at("Building")[0];
+    EXPECT_EQ(grown.featureId, m.house);
+    EXPECT_EQ(grown.kind, ChangeType::Modified);
+    EXPECT_DOUBLE_EQ(grown.planArea, 300.0);
+    EXPECT_EQ(stats.buildingChanges.at("Building")[1].featureId, added);
+    const BuildingChangeRecord& gone = stats.buildingChanges.at("Building")[2];
+    EXPECT_EQ(gone.featureId, m.shed);
+    EXPECT_DOUBLE_EQ(gone.planArea, -4.0);
+
+    // The road: same length and style width, so its record is all zeros.
+    const ClassChangeTotals& rt = stats.classTotals.at("Road");
+    EXPECT_EQ(rt.modified, 1);
+    EXPECT_DOUBLE_EQ(rt.addedLength, 0.0);
+    EXPECT_DOUBLE_EQ(rt.addedArea, 0.0);
+    ASSERT_EQ(stats.transportationChanges.at("Road").size(), 1u);
+    EXPECT_DOUBLE_EQ(stats.transportationChanges.at("Road")[0].area, 0.0);
+    EXPECT_FALSE(stats.transportationChanges.at("Road")[0].tunnel);
+    EXPECT_EQ(asked, 1) << "a style's dimensions are asked once";
+    EXPECT_EQ(stats.styleDimensions.at(L"Avenue").first, 12.0);
+
+    // Trees: ids and kinds only, counted all the same.
+    EXPECT_EQ(stats.classTotals.at("Tree").added, 1);
+    ASSERT_EQ(stats.baseChanges.at("Tree").size(), 1u);
+    EXPECT_EQ(stats.baseChanges.at("Tree")[0].featureId, tree);
+    EXPECT_EQ(stats.baseChanges.at("Tree")[0].kind, ChangeType::Added);
+}
+
+TEST(StatComputer, RoadVolumeFollowsTheStyleHeightAndMasterHasNoChanges)
+{
+    StatModel m;
+    DatabaseTable r(m.db.get(), L"Road");
+    r.setGeometryBuffer(statLine(50));
+    r.set(L"ManualStyle", fdo::Value(L"Underpass"));
+    const int64_t tunnel = r.insert();
+    ASSERT_TRUE(m.db->CommitChanges("Tunnel", 0));
+
+    DbVersions store(m.db.get());
+    StatComputer stats(&store, nullptr);
+    stats.setStyleDimensions([](const std::wstring&, double& w, double& h) {
+        w = 8.0;
+        h = 4.0;
+        return true;
+    });
+    stats.Compute();
+    ASSERT_EQ(stats.transportationChanges.at("Road").size(), 1u);
+    const LinearChangeRecord& rec = stats.transportationChanges.at("Road")[0];
+    EXPECT_EQ(rec.featureId, tunnel);
+    EXPECT_DOUBLE_EQ(rec.length, 50.0);
+    EXPECT_DOUBLE_EQ(rec.area, 400.0);
+    EXPECT_DOUBLE_EQ(rec.volume, 1600.0);
+    EXPECT_TRUE(rec.tunnel);
+
+    // On master, head is its own merge base: nothing to count.
+    DiffStat diff;
+    ASSERT_TRUE(m.db->SwitchToProposal(L"master", diff));
+    StatComputer onMaster(&store, nullptr);
+    onMaster.Compute();
+    EXPECT_TRUE(onMaster.classTotals.empty());
+}

@@ -1,0 +1,123 @@
+// Feature search from the heads-up display: the search field opens the
+// search panel, Return searches the real sample model, the panel lists the
+// results with the summary, and picking a result selects its feature.
+
+#include "HUDTestSupport.h"
+
+#include <Studio/CanvasUI/HUDSearchPanel.h>
+#include <Studio/Search/SearchManager.h>
+
+#include <Framework/SelectionSet.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/Database.h>
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+
+namespace {
+
+using hudtest::HUDFixture;
+using kvon::ClassFeatureID;
+
+class HUDSearchTest : public HUDFixture {
+protected:
+    void TearDown() override
+    {
+        if (app)
+            app->searcher = nullptr;
+        // Its bubbles stand on the view: gone before the view.
+        manager.reset();
+        HUDFixture::TearDown();
+    }
+
+    static ClassFeatureID feature(StudioView* view, const std::wstring& className, const std::wstring& name)
+    {
+        kvon::CityObject table(view->Db(), className);
+        int64_t found = -1;
+        if (table.querySequential())
+            while (found < 0 && table.readNext())
+                if (table.get(L"Name").AsString() == name)
+                    found = table.getID();
+        table.endQuery();
+        return ClassFeatureID(view->Db()->GetClassID(className), found);
+    }
+
+    static std::vector<ClassFeatureID> selected(StudioView* view)
+    {
+        std::vector<ClassFeatureID> ids;
+        view->Document()->GetSelectionSet()->queryClassFeatureIDs(-1, ids);
+        return ids;
+    }
+
+    std::unique_ptr<kvon::SearchManager> manager;
+};
+
+TEST_F(HUDSearchTest, TheSearchFieldFindsAFeatureAndPickingItSelectsIt)
+{
+    StudioView* view = showModel();
+    manager = std::make_unique<kvon::SearchManager>();
+    app->searcher = manager.get();
+    kvon::HUDMovie* played = movie(view);
+    ASSERT_NE(played, nullptr);
+    kvon::HUDSearchPanel* panel = played->searchPanel();
+    const ClassFeatureID street = feature(view, L"Road", L"Main Street");
+    ASSERT_GE(street.featureID, 0);
+
+    QLineEdit* field = played->searchField();
+    EXPECT_FALSE(played->isPanelShown(kvon::HUDGizmo::PANEL_SEARCH));
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(field, &focusIn);
+    EXPECT_TRUE(played->isPanelShown(kvon::HUDGizmo::PANEL_SEARCH)) << "the field opens the panel";
+
+    QTest::keyClicks(field, "main");
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+
+    QListWidget* results = panel->resultList();
+    ASSERT_EQ(results->count(), 1);
+    EXPECT_EQ(results->item(0)->text(), "Main Street");
+    EXPECT_EQ(results->item(0)->data(Qt::UserRole).toString(),
+              QString("%1:%2").arg(street.classID).arg(street.featureID));
+    EXPECT_EQ(panel->summaryLabel()->text(), "Search Result: 1 out of 1");
+    EXPECT_EQ(selected(view), std::vector<ClassFeatureID>{street});
+
+    // Picking the result selects its feature again.
+    view->Document()->GetSelectionSet()->clear(-1);
+    ASSERT_TRUE(selected(view).empty());
+    results->setCurrentRow(0);
+    settle();
+    EXPECT_EQ(selected(view), std::vector<ClassFeatureID>{street});
+    ASSERT_EQ(manager->resultWindow().size(), 1u);
+    EXPECT_EQ(manager->resultWindow()[0].index, 1);
+
+    // A search that finds nothing empties the list.
+    field->setText("nothing-is-called-this");
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(results->count(), 0);
+    EXPECT_EQ(panel->summaryLabel()->text(), "Search Result: 0 feature found");
+}
+
+TEST_F(HUDSearchTest, SearchCommandsWithoutASearcherChangeNothing)
+{
+    StudioView* view = showModel();
+    const ClassFeatureID street = feature(view, L"Road", L"Main Street");
+    kvon::Dom key = kvon::Dom::Array();
+    key.append(QString("%1:%2").arg(street.classID).arg(street.featureID).toStdString());
+    EXPECT_TRUE(exec("ID_Select_ResultItem", key));
+    EXPECT_TRUE(exec("ID_Search_Start", key));
+    EXPECT_TRUE(selected(view).empty());
+
+    manager = std::make_unique<kvon::SearchManager>();
+    app->searcher = manager.get();
+    EXPECT_TRUE(exec("ID_Select_ResultItem", key));
+    EXPECT_EQ(selected(view), std::vector<ClassFeatureID>{street});
+    EXPECT_TRUE(exec("ID_Select_ResultItem", kvon::Dom::Array()));
+    EXPECT_TRUE(selected(view).empty()) << "the empty key selects nothing";
+}
+
+} // namespace
