@@ -1,5 +1,6 @@
 #include "BridgeHighlightPolicies.h"
 
+#include <Framework/Policies/AssemblyGuidLookup.h>
 #include <Framework/Policies/AssetHighlightPolicy.h>
 
 #include <Oriv_CoreAPI/SelectionSet.h>
@@ -20,15 +21,8 @@ constexpr ClassType kBridgePoliciesGirder = 231;
 // parent GUID; empty for anything else or a feature that does not exist.
 std::wstring bridgePoliciesBridgeGuid(const Database* db, const ObjectInfo& object)
 {
-    if (!db || !object.valid())
-        return {};
-    const ClassType type = db->GetClassType(object.classID());
-    if (!Bridge::IsComponentClassType(type, false))
-        return {};
-    CityObject row(db, object.classID());
-    if (!row.isValid() || !row.queryID(object.featureID()))
-        return {};
-    return type == Bridge::ClassTypeNumber ? row.getGuid() : row.getParentGuid();
+    return AssemblyGuidLookup::AssemblyGuid(db, object, Bridge::ClassTypeNumber,
+                                            [](ClassType type) { return Bridge::IsComponentClassType(type, false); });
 }
 
 // A girder's group GUID, or a group's own; empty otherwise.
@@ -61,19 +55,7 @@ bool bridgePoliciesSameGroup(const Database* db, const ObjectInfo& a, const Obje
 
 bool bridgePoliciesFind(const Database* db, ClassType type, const std::wstring& guid, ObjectInfo& out)
 {
-    if (guid.empty())
-        return false;
-    for (const ClassID classID : db->GetClassIDs(type)) {
-        DatabaseTable table(db, classID);
-        if (!table.isValid())
-            continue;
-        const std::vector<int64_t> ids = table.queryIDs(DatabaseTable::CreateFilterByGuid(guid));
-        if (!ids.empty()) {
-            out = ObjectInfo(classID, ids.front());
-            return true;
-        }
-    }
-    return false;
+    return AssemblyGuidLookup::FindByGuid(db, type, guid, out);
 }
 
 bool bridgePoliciesResolveTarget(const Database* db, const ObjectInfo& current, const ObjectInfo& picked,

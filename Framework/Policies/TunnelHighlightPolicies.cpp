@@ -1,5 +1,6 @@
 #include "TunnelHighlightPolicies.h"
 
+#include <Framework/Policies/AssemblyGuidLookup.h>
 #include <Framework/Policies/AssetHighlightPolicy.h>
 
 #include <Oriv_Data/CityObject.h>
@@ -16,15 +17,9 @@ namespace {
 // empty when the feature does not exist.
 std::wstring tunnelPoliciesKey(const Database* db, const ObjectInfo& object)
 {
-    if (!db || !object.valid())
-        return {};
-    const ClassType type = db->GetClassType(object.classID());
-    if (type != Tunnel::ClassTypeNumber && type != Tunnel::ComponentClassTypeNumber)
-        return {};
-    CityObject row(db, object.classID());
-    if (!row.isValid() || !row.queryID(object.featureID()))
-        return {};
-    return type == Tunnel::ClassTypeNumber ? row.getGuid() : row.getParentGuid();
+    return AssemblyGuidLookup::AssemblyGuid(db, object, Tunnel::ClassTypeNumber, [](ClassType type) {
+        return type == Tunnel::ClassTypeNumber || type == Tunnel::ComponentClassTypeNumber;
+    });
 }
 
 bool tunnelPoliciesSameTunnel(const Database* db, const ObjectInfo& a, const ObjectInfo& b)
@@ -35,19 +30,7 @@ bool tunnelPoliciesSameTunnel(const Database* db, const ObjectInfo& a, const Obj
 
 bool tunnelPoliciesFindTunnel(const Database* db, const std::wstring& guid, ObjectInfo& out)
 {
-    if (guid.empty())
-        return false;
-    for (const ClassID classID : db->GetClassIDs(Tunnel::ClassTypeNumber)) {
-        DatabaseTable table(db, classID);
-        if (!table.isValid())
-            continue;
-        const std::vector<int64_t> ids = table.queryIDs(DatabaseTable::CreateFilterByGuid(guid));
-        if (!ids.empty()) {
-            out = ObjectInfo(classID, ids.front());
-            return true;
-        }
-    }
-    return false;
+    return AssemblyGuidLookup::FindByGuid(db, Tunnel::ClassTypeNumber, guid, out);
 }
 
 bool tunnelPoliciesSelectTarget(const Database* db, const ObjectInfo& picked, ClassType pickedClass,

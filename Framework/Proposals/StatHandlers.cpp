@@ -129,42 +129,13 @@ void BaseStatHandler::GeometryRemoved(GeometryBuffer&)
 
 // ---- Areas ----
 
-AreaBasedStatHandler::AreaBasedStatHandler(std::map<std::string, ClassChangeTotals>* totals, UTMSelector* selector,
-                                           const fdo::Row* before, const fdo::Row* after,
-                                           std::map<std::string, std::vector<AreaChangeRecord>>* records)
-    : DetailedStatHandler(totals, selector, before, after), m_records(records)
-{
-}
-
 void AreaBasedStatHandler::record(ChangeType kind, double before, double after)
 {
     ClassChangeTotals& t = totals();
     (*m_records)[m_className].push_back({m_featureId, kind, Record(kind, before, after, t.addedArea, t.removedArea)});
 }
 
-void AreaBasedStatHandler::GeometryAdded(GeometryBuffer& g)
-{
-    record(ChangeType::Added, 0, GeometryArea(g));
-}
-
-void AreaBasedStatHandler::GeometryModified(GeometryBuffer& before, GeometryBuffer& after)
-{
-    record(ChangeType::Modified, GeometryArea(before), GeometryArea(after));
-}
-
-void AreaBasedStatHandler::GeometryRemoved(GeometryBuffer& g)
-{
-    record(ChangeType::Removed, GeometryArea(g), 0);
-}
-
 // ---- Buildings ----
-
-BuildingStatHandler::BuildingStatHandler(std::map<std::string, ClassChangeTotals>* totals, UTMSelector* selector,
-                                         const fdo::Row* before, const fdo::Row* after,
-                                         std::map<std::string, std::vector<BuildingChangeRecord>>* records)
-    : DetailedStatHandler(totals, selector, before, after), m_records(records)
-{
-}
 
 void BuildingStatHandler::record(ChangeType kind, double areaBefore, double areaAfter)
 {
@@ -174,91 +145,6 @@ void BuildingStatHandler::record(ChangeType kind, double areaBefore, double area
     const double area = Record(kind, areaBefore, areaAfter, t.addedArea, t.removedArea);
     const double floor = Record(kind, floorBefore, floorAfter, t.addedFloorSpace, t.removedFloorSpace);
     (*m_records)[m_className].push_back({m_featureId, kind, area, floor});
-}
-
-void BuildingStatHandler::GeometryAdded(GeometryBuffer& g)
-{
-    record(ChangeType::Added, 0, GeometryArea(g));
-}
-
-void BuildingStatHandler::GeometryModified(GeometryBuffer& before, GeometryBuffer& after)
-{
-    record(ChangeType::Modified, GeometryArea(before), GeometryArea(after));
-}
-
-void BuildingStatHandler::GeometryRemoved(GeometryBuffer& g)
-{
-    record(ChangeType::Removed, GeometryArea(g), 0);
-}
-
-// ---- Pipes ----
-
-PipelineStatHandler::PipelineStatHandler(std::map<std::string, ClassChangeTotals>* totals, UTMSelector* selector,
-                                         const fdo::Row* before, const fdo::Row* after,
-                                         std::map<std::string, std::vector<LinearChangeRecord>>* records)
-    : DetailedStatHandler(totals, selector, before, after), m_records(records)
-{
-}
-
-void PipelineStatHandler::record(ChangeType kind, double before, double after)
-{
-    ClassChangeTotals& t = totals();
-    LinearChangeRecord r;
-    r.featureId = m_featureId;
-    r.kind = kind;
-    r.length = Record(kind, before, after, t.addedLength, t.removedLength);
-    (*m_records)[m_className].push_back(r);
-}
-
-void PipelineStatHandler::GeometryAdded(GeometryBuffer& g)
-{
-    record(ChangeType::Added, 0, Length(g));
-}
-
-void PipelineStatHandler::GeometryModified(GeometryBuffer& before, GeometryBuffer& after)
-{
-    record(ChangeType::Modified, Length(before), Length(after));
-}
-
-void PipelineStatHandler::GeometryRemoved(GeometryBuffer& g)
-{
-    record(ChangeType::Removed, Length(g), 0);
-}
-
-// ---- Bridges and tunnels ----
-
-LengthOnlyStatHandler::LengthOnlyStatHandler(std::map<std::string, ClassChangeTotals>* totals, UTMSelector* selector,
-                                             const fdo::Row* before, const fdo::Row* after,
-                                             std::map<std::string, std::vector<LinearChangeRecord>>* records,
-                                             bool tunnel)
-    : RoadStatHandler(totals, selector, before, after), m_records(records), m_tunnel(tunnel)
-{
-}
-
-void LengthOnlyStatHandler::record(ChangeType kind, double before, double after)
-{
-    ClassChangeTotals& t = totals();
-    LinearChangeRecord r;
-    r.featureId = m_featureId;
-    r.kind = kind;
-    r.length = Record(kind, before, after, t.addedLength, t.removedLength);
-    r.tunnel = m_tunnel;
-    (*m_records)[m_className].push_back(r);
-}
-
-void LengthOnlyStatHandler::GeometryAdded(GeometryBuffer& g)
-{
-    record(ChangeType::Added, 0, Length(g));
-}
-
-void LengthOnlyStatHandler::GeometryModified(GeometryBuffer& before, GeometryBuffer& after)
-{
-    record(ChangeType::Modified, Length(before), Length(after));
-}
-
-void LengthOnlyStatHandler::GeometryRemoved(GeometryBuffer& g)
-{
-    record(ChangeType::Removed, Length(g), 0);
 }
 
 // ---- Roads and railways ----

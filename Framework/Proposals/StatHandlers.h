@@ -73,46 +73,85 @@ private:
     std::map<std::string, std::vector<ChangeRecord>>* m_records;
 };
 
-class AreaBasedStatHandler : public DetailedStatHandler {
+// A handler whose change is one measure of the geometry (its area or its
+// length); the subclass says which and what it records.
+template <class Base, class ChangeRecordType>
+class MeasuredStatHandler : public Base {
 public:
-    AreaBasedStatHandler(std::map<std::string, ClassChangeTotals>* totals, UTMSelector* selector,
-                         const fdo::Row* before, const fdo::Row* after,
-                         std::map<std::string, std::vector<AreaChangeRecord>>* records);
-    void GeometryAdded(GeometryBuffer& geometry) override;
-    void GeometryModified(GeometryBuffer& before, GeometryBuffer& after) override;
-    void GeometryRemoved(GeometryBuffer& geometry) override;
+    using Records = std::map<std::string, std::vector<ChangeRecordType>>;
 
-private:
-    void record(ChangeType kind, double before, double after);
-    std::map<std::string, std::vector<AreaChangeRecord>>* m_records;
+    MeasuredStatHandler(std::map<std::string, ClassChangeTotals>* totals, UTMSelector* selector,
+                        const fdo::Row* before, const fdo::Row* after, Records* records)
+        : Base(totals, selector, before, after), m_records(records)
+    {
+    }
+    void GeometryAdded(GeometryBuffer& geometry) override { record(ChangeType::Added, 0, measure(geometry)); }
+    void GeometryModified(GeometryBuffer& before, GeometryBuffer& after) override
+    {
+        record(ChangeType::Modified, measure(before), measure(after));
+    }
+    void GeometryRemoved(GeometryBuffer& geometry) override { record(ChangeType::Removed, measure(geometry), 0); }
+
+protected:
+    virtual double measure(GeometryBuffer& geometry) = 0;
+    virtual void record(ChangeType kind, double before, double after) = 0;
+
+    Records* m_records;
 };
 
-class BuildingStatHandler : public DetailedStatHandler {
+class AreaBasedStatHandler : public MeasuredStatHandler<DetailedStatHandler, AreaChangeRecord> {
 public:
-    BuildingStatHandler(std::map<std::string, ClassChangeTotals>* totals, UTMSelector* selector,
-                        const fdo::Row* before, const fdo::Row* after,
-                        std::map<std::string, std::vector<BuildingChangeRecord>>* records);
-    void GeometryAdded(GeometryBuffer& geometry) override;
-    void GeometryModified(GeometryBuffer& before, GeometryBuffer& after) override;
-    void GeometryRemoved(GeometryBuffer& geometry) override;
+    using MeasuredStatHandler::MeasuredStatHandler;
 
 private:
-    void record(ChangeType kind, double areaBefore, double areaAfter);
-    std::map<std::string, std::vector<BuildingChangeRecord>>* m_records;
+    double measure(GeometryBuffer& geometry) override { return GeometryArea(geometry); }
+    void record(ChangeType kind, double before, double after) override;
 };
 
-class PipelineStatHandler : public DetailedStatHandler {
+class BuildingStatHandler : public MeasuredStatHandler<DetailedStatHandler, BuildingChangeRecord> {
+public:
+    using MeasuredStatHandler::MeasuredStatHandler;
+
+private:
+    double measure(GeometryBuffer& geometry) override { return GeometryArea(geometry); }
+    void record(ChangeType kind, double areaBefore, double areaAfter) override;
+};
+
+// Lengths of pipes, culverts, bridges and tunnels; `tunnel` marks the records.
+template <class Base>
+class LengthStatHandler : public MeasuredStatHandler<Base, LinearChangeRecord> {
+public:
+    LengthStatHandler(std::map<std::string, ClassChangeTotals>* totals, UTMSelector* selector,
+                      const fdo::Row* before, const fdo::Row* after,
+                      std::map<std::string, std::vector<LinearChangeRecord>>* records, bool tunnel)
+        : MeasuredStatHandler<Base, LinearChangeRecord>(totals, selector, before, after, records), m_tunnel(tunnel)
+    {
+    }
+
+private:
+    double measure(GeometryBuffer& geometry) override { return Base::Length(geometry); }
+    void record(ChangeType kind, double before, double after) override
+    {
+        ClassChangeTotals& t = this->totals();
+        LinearChangeRecord r;
+        r.featureId = this->m_featureId;
+        r.kind = kind;
+        r.length = Base::Record(kind, before, after, t.addedLength, t.removedLength);
+        r.tunnel = m_tunnel;
+        (*this->m_records)[this->m_className].push_back(r);
+    }
+
+    bool m_tunnel;
+};
+
+class PipelineStatHandler : public LengthStatHandler<DetailedStatHandler> {
 public:
     PipelineStatHandler(std::map<std::string, ClassChangeTotals>* totals, UTMSelector* selector,
                         const fdo::Row* before, const fdo::Row* after,
-                        std::map<std::string, std::vector<LinearChangeRecord>>* records);
-    void GeometryAdded(GeometryBuffer& geometry) override;
-    void GeometryModified(GeometryBuffer& before, GeometryBuffer& after) override;
-    void GeometryRemoved(GeometryBuffer& geometry) override;
-
-private:
-    void record(ChangeType kind, double before, double after);
-    std::map<std::string, std::vector<LinearChangeRecord>>* m_records;
+                        std::map<std::string, std::vector<LinearChangeRecord>>* records)
+        : LengthStatHandler(totals, selector, before, after, records, false)
+    {
+    }
 };
 
 class CulvertStatHandler : public PipelineStatHandler {
@@ -126,19 +165,9 @@ public:
 };
 
 // Bridges and tunnels: their length; `tunnel` marks the records.
-class LengthOnlyStatHandler : public RoadStatHandler {
+class LengthOnlyStatHandler : public LengthStatHandler<RoadStatHandler> {
 public:
-    LengthOnlyStatHandler(std::map<std::string, ClassChangeTotals>* totals, UTMSelector* selector,
-                          const fdo::Row* before, const fdo::Row* after,
-                          std::map<std::string, std::vector<LinearChangeRecord>>* records, bool tunnel);
-    void GeometryAdded(GeometryBuffer& geometry) override;
-    void GeometryModified(GeometryBuffer& before, GeometryBuffer& after) override;
-    void GeometryRemoved(GeometryBuffer& geometry) override;
-
-private:
-    void record(ChangeType kind, double before, double after);
-    std::map<std::string, std::vector<LinearChangeRecord>>* m_records;
-    bool m_tunnel;
+    using LengthStatHandler::LengthStatHandler;
 };
 
 class BridgeStatHandler : public LengthOnlyStatHandler {

@@ -1,6 +1,6 @@
 #include "UtilityBarDropdownQWidget.h"
+#include "UtilityBarQWidgetUtils.h"
 
-#include <UIPlatform/API/CoordUtils.h>
 #include <UIPlatform/API/Qt/QElideLabel.h>
 
 #include <QCoreApplication>
@@ -62,9 +62,7 @@ void UtilityBarDropdownQWidget::setActiveItem(const std::string& text)
 
 BBox<2, int> UtilityBarDropdownQWidget::getAnchorObjectBounds() const
 {
-    QRect box = m_activeItemIcon->frameGeometry();
-    box.moveTopLeft(m_activeItemIcon->parentWidget()->mapToGlobal(box.topLeft()));
-    return coordinates::CoordUtils::ToBBox2i32(box);
+    return UtilityBarQWidgetUtils::GlobalBounds(*m_activeItemIcon);
 }
 
 void UtilityBarDropdownQWidget::enterEvent(QEvent* event)
@@ -107,13 +105,7 @@ void UtilityBarDropdownQWidget::keyPressEvent(QKeyEvent* event)
 
 void UtilityBarDropdownQWidget::updateSpecialStyleSheetState(const char* name, bool value)
 {
-    for (QObject* child : children()) {
-        auto* widget = qobject_cast<QWidget*>(child);
-        if (!widget)
-            continue;
-        widget->setProperty(name, value);
-        widget->setStyleSheet(widget->styleSheet());
-    }
+    UtilityBarQWidgetUtils::SetChildrenStyleState(*this, name, value);
 }
 
 } // namespace kvon::uiplatform

@@ -1,6 +1,6 @@
 #include "UtilityBarProfileButtonQWidget.h"
+#include "UtilityBarQWidgetUtils.h"
 
-#include <UIPlatform/API/CoordUtils.h>
 #include <UIPlatform/API/styles/StyleSheetReader.h>
 
 #include <QCoreApplication>
@@ -137,20 +137,12 @@ int UtilityBarProfileButtonQWidget::getAnchorOffset() const
 
 BBox<2, int> UtilityBarProfileButtonQWidget::getClickObjectBounds() const
 {
-    QRect box = m_profileOpenBtn->frameGeometry();
-    box.moveTopLeft(m_profileOpenBtn->parentWidget()->mapToGlobal(box.topLeft()));
-    return coordinates::CoordUtils::ToBBox2i32(box);
+    return UtilityBarQWidgetUtils::GlobalBounds(*m_profileOpenBtn);
 }
 
 void UtilityBarProfileButtonQWidget::updateStyleSheetState(const char* name, bool value)
 {
-    for (QObject* child : children()) {
-        auto* widget = qobject_cast<QWidget*>(child);
-        if (!widget)
-            continue;
-        widget->setProperty(name, value);
-        widget->setStyleSheet(widget->styleSheet());
-    }
+    UtilityBarQWidgetUtils::SetChildrenStyleState(*this, name, value);
 }
 
 void UtilityBarProfileButtonQWidget::setActiveUser(QPixmap picture, const std::string& name)

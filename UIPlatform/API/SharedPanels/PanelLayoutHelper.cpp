@@ -4,6 +4,7 @@
 #include "DistanceFormatter.h"
 #include "ElevationRangeFormatter.h"
 #include "GradingRangeFormatter.h"
+#include "ILinkImageCallbackFactory.h"
 #include "IStyleControlCallbackFactory.h"
 #include "PanelLayoutTemplate.h"
 #include "PanelLayoutTemplatesCollection.h"
@@ -438,9 +439,27 @@ void PanelLayoutHelper::initPanels()
                             KVON_LOG(Log::Warning, "LinkImage factory not registered");
                             continue;
                         }
-                        // Link-image rows are not built in this library yet:
-                        // the handler is not asked, the row falls back below.
-                        KVON_LOG(Log::Warning, "LinkImage Callback for " << panelName << " : " << name << " missing");
+                        const std::shared_ptr<uiplatform::controls::ILinkImageCallbackHandler> handler =
+                            m_facetedPickerCallbackFactory->createCallbackHandler(name, representation);
+                        if (handler) {
+                            // The row's functions and its value hook share the handler.
+                            config = RowConfig::PartLinkImage(
+                                name, std::string(), title,
+                                RowConfig::LinkImagePixmapFunction(
+                                    [handler](const RowConfig& row, const std::string& value, std::string& linkText,
+                                              QPixmap& image, std::string& tooltip) {
+                                        handler->provideImage(row, value, linkText, image, tooltip);
+                                    }),
+                                [handler](const RowConfig& row) { handler->onFirstRowAction(row); },
+                                [handler](const RowConfig& row) { handler->onSecondRowAction(row); }, true);
+                            config->value()->valueChanged.connect(
+                                [handler](const Platform::Properties::Property* property, const Dom& value) {
+                                    handler->onValueChanged(property, value);
+                                });
+                        } else {
+                            KVON_LOG(Log::Warning,
+                                     "LinkImage Callback for " << panelName << " : " << name << " missing");
+                        }
                     } else if (representation == "DatePicker") {
                         config = RowConfig::DatePicker(name, title, definition.dateFormat());
                     } else if (representation == "PercentageSlider") {

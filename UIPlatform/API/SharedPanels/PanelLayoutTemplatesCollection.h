@@ -5,6 +5,8 @@
 // rows switched off in the user settings, rows added in the custom panel
 // file).
 
+#include <signals.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,6 +59,13 @@ public:
     bool loadSettings();
     void storeSettings();
     void resetSettings();
+
+    // The stack's window and key notifications, relayed by the stack client
+    // that shows this collection (never copied with it).
+    signals::signal<void()> windowDeactivated;
+    signals::signal<void()> windowClosing;
+    signals::signal<void()> enterKeyReleased;
+    signals::signal<void()> escapeKeyReleased;
 
 private:
     std::shared_ptr<StackClient> m_stackClient;

@@ -74,6 +74,33 @@ bool rcParseColour(const std::string& text, QColor& colour)
     return true;
 }
 
+// A click handler for a row, which may outlive its configuration: the click
+// then does nothing.
+auto rcWhileAlive(const RowConfig& c, std::function<void(const RowConfig&)> action)
+{
+    std::weak_ptr<const RowConfig> weak = c.shared_from_this();
+    return [weak, action]() {
+        if (const auto live = weak.lock())
+            action(*live);
+    };
+}
+
+// The range properties the spin boxes share, made and bound alike.
+void rcAddSpinRange(RowConfig& config, const Dom& minimum, const Dom& maximum, const Dom& step)
+{
+    config.createProperty("minimum")->setValue(minimum);
+    config.createProperty("maximum")->setValue(maximum);
+    config.createProperty("step")->setValue(step);
+}
+
+template <typename Control>
+void rcBindSpinRange(const RowConfig& c, Control& control)
+{
+    c.getProperty("minimum")->bindOneWay(control.getProperty("minimum"), true);
+    c.getProperty("maximum")->bindOneWay(control.getProperty("maximum"), true);
+    c.getProperty("step")->bindOneWay(control.getProperty("singleStep"), true);
+}
+
 // The link image of both PartLinkImage forms, without its tooltip and
 // editable bindings; `show` runs the value step.
 std::shared_ptr<uiplatform::controls::LinkImage> rcCreateLinkImage(const RowConfig& c, const std::string& name, const std::string& linkInfo,
@@ -312,14 +339,8 @@ std::shared_ptr<RowConfig> RowConfig::Linkfield(const std::string& name, const s
                 control->setLinkButtonTitle(linkButtonTitle);
             if (!linkButtonTooltip.empty())
                 control->setLinkButtonToolTip(linkButtonTooltip);
-            if (clicked) {
-                // The row may outlive its configuration: the click then does nothing.
-                std::weak_ptr<const RowConfig> weak = c.shared_from_this();
-                control->linkClicked.connect([weak, clicked]() {
-                    if (const auto live = weak.lock())
-                        clicked(*live);
-                });
-            }
+            if (clicked)
+                control->linkClicked.connect(rcWhileAlive(c, clicked));
             return c.createRow(control);
         },
         title);
@@ -428,14 +449,8 @@ std::shared_ptr<RowConfig> RowConfig::IconButton(const std::string& name, const 
             c.editable()->bindOneWay(control->getProperty("enabled"), true);
             c.selected()->bindOneWay(control->getProperty("selected"), true);
             c.bindTooltip(control);
-            if (clicked) {
-                // The row may outlive its configuration: the click then does nothing.
-                std::weak_ptr<const RowConfig> weak = c.shared_from_this();
-                control->clicked.connect([weak, clicked]() {
-                    if (const auto live = weak.lock())
-                        clicked(*live);
-                });
-            }
+            if (clicked)
+                control->clicked.connect(rcWhileAlive(c, clicked));
             return c.createRow(control);
         },
         title);
@@ -451,13 +466,8 @@ std::shared_ptr<RowConfig> RowConfig::LabeledLinkButton(const std::string& name,
             c.bindTooltip(control);
             c.value()->bindOneWay(control->linkText(), true);
             control->linkText()->bindOneWay(c.value(), false);
-            if (clicked) {
-                std::weak_ptr<const RowConfig> weak = c.shared_from_this();
-                control->clicked.connect([weak, clicked]() {
-                    if (const auto live = weak.lock())
-                        clicked(*live);
-                });
-            }
+            if (clicked)
+                control->clicked.connect(rcWhileAlive(c, clicked));
             return c.createRow(control);
         },
         title);
@@ -504,16 +514,10 @@ std::shared_ptr<uiplatform::controls::LinkImage> rcCreateLinkImage(const RowConf
             show(*live, *shown, value.asString(std::string()));
     });
     c.value()->bind(control->value(), true);
-    const auto guarded = [weak](const RowConfig::LinkImageAction& action) {
-        return [weak, action]() {
-            if (const auto live = weak.lock())
-                action(*live);
-        };
-    };
     if (firstAction)
-        control->imageClicked.connect(guarded(firstAction));
+        control->imageClicked.connect(rcWhileAlive(c, firstAction));
     if (secondAction)
-        control->linkClicked.connect(guarded(secondAction));
+        control->linkClicked.connect(rcWhileAlive(c, secondAction));
     return control;
 }
 
@@ -669,18 +673,14 @@ std::shared_ptr<RowConfig> RowConfig::SpinBoxForInt(const std::string& name, con
             control->setStyleSheetFileName(L"LabeledSpinBoxStack.qss", std::wstring());
             c.editable()->bindOneWay(control->editable(), true);
             c.bindTooltip(control);
-            c.getProperty("minimum")->bindOneWay(control->getProperty("minimum"), true);
-            c.getProperty("maximum")->bindOneWay(control->getProperty("maximum"), true);
-            c.getProperty("step")->bindOneWay(control->getProperty("singleStep"), true);
+            rcBindSpinRange(c, *control);
             c.getProperty("suffix")->bindOneWay(control->suffix(), true);
             c.value()->bindOneWay(control->value(), true);
             control->value()->bindOneWay(c.value(), false);
             return c.createRow(control);
         },
         title);
-    config->createProperty("minimum")->setValue(Dom(minimum));
-    config->createProperty("maximum")->setValue(Dom(maximum));
-    config->createProperty("step")->setValue(Dom(step));
+    rcAddSpinRange(*config, Dom(minimum), Dom(maximum), Dom(step));
     config->createProperty("suffix")->setValue(Dom(suffix));
     return config;
 }
@@ -697,9 +697,7 @@ std::shared_ptr<RowConfig> RowConfig::SpinBoxForDouble(const std::string& name, 
                 c.getProperty("minimum")->getValue().asDouble(0), c.getProperty("maximum")->getValue().asDouble(0),
                 c.getProperty("step")->getValue().asDouble(0), name);
             c.editable()->bindOneWay(control->editable(), true);
-            c.getProperty("minimum")->bindOneWay(control->getProperty("minimum"), true);
-            c.getProperty("maximum")->bindOneWay(control->getProperty("maximum"), true);
-            c.getProperty("step")->bindOneWay(control->getProperty("singleStep"), true);
+            rcBindSpinRange(c, *control);
             c.getProperty("decimals")->bindOneWay(control->getProperty("decimals"), true);
             c.getProperty("suffix")->bindOneWay(control->suffix(), true);
             if (unitType > UT_Dimensionless) {
@@ -714,9 +712,7 @@ std::shared_ptr<RowConfig> RowConfig::SpinBoxForDouble(const std::string& name, 
             return c.createRow(control);
         },
         title);
-    config->createProperty("minimum")->setValue(Dom(minimum));
-    config->createProperty("maximum")->setValue(Dom(maximum));
-    config->createProperty("step")->setValue(Dom(step));
+    rcAddSpinRange(*config, Dom(minimum), Dom(maximum), Dom(step));
     config->createProperty("decimals")->setValue(Dom(decimals));
     config->createProperty("suffix")->setValue(Dom(suffix));
     return config;

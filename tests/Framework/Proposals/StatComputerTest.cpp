@@ -179,3 +179,83 @@ TEST(StatComputer, RoadVolumeFollowsTheStyleHeightAndMasterHasNoChanges)
     onMaster.Compute();
     EXPECT_TRUE(onMaster.classTotals.empty());
 }
+
+// Areas and lengths: the handlers that measure one number per feature, and
+// the tunnel mark that only tunnels set.
+TEST(StatComputer, AreaAndLengthClassesRecordTheirMeasure)
+{
+    QTemporaryDir dir;
+    QString error;
+    auto db = Database::Create(dir.filePath("L.sqlite").toStdWString(), L"EPSG:32633", &error);
+    ASSERT_TRUE(db) << error.toStdString();
+    const struct {
+        const wchar_t* name;
+        ClassType type;
+    } classes[] = {{L"Park", 201}, {L"Pipe", 209}, {L"Culvert", 225}, {L"Bridge", 230}, {L"Tunnel", 243}};
+    for (const auto& c : classes)
+        ASSERT_GE(db->AddClass(c.name, c.type, {}), 0);
+    const auto insert = [&](const wchar_t* table, const GeometryBuffer& g) {
+        DatabaseTable t(db.get(), table);
+        t.setGeometryBuffer(g);
+        return t.insert();
+    };
+    const int64_t pipe = insert(L"Pipe", statLine(10));
+    const int64_t culvert = insert(L"Culvert", statLine(6));
+    const int64_t park = insert(L"Park", statSquare(0, 10));
+    ASSERT_TRUE(db->CommitChanges("Seed", 0));
+    ASSERT_TRUE(db->CreateProposal(L"B"));
+
+    // On B: the pipe grows to 30, the culvert and the park go, a bridge, a
+    // tunnel and a smaller park come.
+    DatabaseTable pipes(db.get(), L"Pipe");
+    ASSERT_TRUE(pipes.queryID(pipe));
+    pipes.setGeometryBuffer(statLine(30));
+    ASSERT_TRUE(pipes.update());
+    DatabaseTable culverts(db.get(), L"Culvert");
+    ASSERT_TRUE(culverts.removeID(culvert));
+    DatabaseTable parks(db.get(), L"Park");
+    ASSERT_TRUE(parks.removeID(park));
+    const int64_t bridge = insert(L"Bridge", statLine(40));
+    const int64_t tunnel = insert(L"Tunnel", statLine(50));
+    const int64_t newPark = insert(L"Park", statSquare(0, 5));
+    ASSERT_TRUE(db->CommitChanges("Edits", 0));
+
+    DbVersions store(db.get());
+    StatComputer stats(&store, nullptr);
+    stats.Compute();
+
+    const struct {
+        const char* className;
+        const std::map<std::string, std::vector<LinearChangeRecord>>& records;
+        int64_t featureId;
+        ChangeType kind;
+        double length;
+        bool tunnel;
+    } linear[] = {
+        {"Pipe", stats.pipeChanges, pipe, ChangeType::Modified, 20.0, false},
+        {"Culvert", stats.pipeChanges, culvert, ChangeType::Removed, -6.0, false},
+        {"Bridge", stats.transportationChanges, bridge, ChangeType::Added, 40.0, false},
+        {"Tunnel", stats.transportationChanges, tunnel, ChangeType::Added, 50.0, true},
+    };
+    for (const auto& c : linear) {
+        SCOPED_TRACE(c.className);
+        ASSERT_EQ(c.records.count(c.className), 1u);
+        ASSERT_EQ(c.records.at(c.className).size(), 1u);
+        const LinearChangeRecord& rec = c.records.at(c.className)[0];
+        EXPECT_EQ(rec.featureId, c.featureId);
+        EXPECT_EQ(rec.kind, c.kind);
+        EXPECT_DOUBLE_EQ(rec.length, c.length);
+        EXPECT_EQ(rec.tunnel, c.tunnel);
+        EXPECT_DOUBLE_EQ(rec.area, 0.0);
+    }
+    EXPECT_DOUBLE_EQ(stats.classTotals.at("Pipe").addedLength, 20.0);
+    EXPECT_DOUBLE_EQ(stats.classTotals.at("Culvert").removedLength, 6.0);
+    EXPECT_DOUBLE_EQ(stats.classTotals.at("Tunnel").addedLength, 50.0);
+
+    const ClassChangeTotals& pt = stats.classTotals.at("Park");
+    EXPECT_DOUBLE_EQ(pt.addedArea, 25.0);
+    EXPECT_DOUBLE_EQ(pt.removedArea, 100.0);
+    ASSERT_EQ(stats.areaChanges.at("Park").size(), 2u);
+    for (const AreaChangeRecord& rec : stats.areaChanges.at("Park"))
+        EXPECT_DOUBLE_EQ(rec.area, rec.featureId == newPark ? 25.0 : -100.0) << rec.featureId;
+}

@@ -196,6 +196,14 @@ TEST_F(UtilityBarTest, SitsOnTopOfTheCentralAreaAndFindsElementsByExactName)
     EXPECT_FALSE(bar->findWidget("openfendraprojecturl"));
     EXPECT_FALSE(bar->findWidget("nothing"));
     EXPECT_EQ(bar->getChildObjects().size(), 1u);
+
+    // The bar keeps its own height; the area below it (the 3-D view) takes the rest.
+    central->layout()->itemAt(1)->widget()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    central->resize(1280, 768);
+    central->layout()->activate();
+    QWidget* barWidget = bar->getUtilityBarQWidget();
+    EXPECT_EQ(barWidget->height(), barWidget->sizeHint().height());
+    EXPECT_LT(barWidget->height(), 100);
 }
 
 TEST_F(UtilityBarTest, MembershipRulesOfAddingAndRemoving)

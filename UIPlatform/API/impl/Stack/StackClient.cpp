@@ -206,8 +206,15 @@ void StackClient::onStackEnabled()
 {
     std::set<std::string> used;
     if (d->panels && d->viewModel) {
-        // The collection has no window or key notifications of its own yet:
-        // nothing to relay the stack's to.
+        if (Stack* stack = Stack::Instance()) {
+            // The collection outlives its show (the caller's promise); the
+            // next show drops these relays with every other handler.
+            PanelLayoutTemplatesCollection* panels = d->panels;
+            stack->windowDeactivated.connect([panels] { panels->windowDeactivated.emit(true); });
+            stack->windowClosing.connect([panels] { panels->windowClosing.emit(true); });
+            stack->enterKeyReleased.connect([panels] { panels->enterKeyReleased.emit(true); });
+            stack->escapeKeyReleased.connect([panels] { panels->escapeKeyReleased.emit(true); });
+        }
         d->panels->loadCustomConfig();
         d->panels->loadSettings();
         // Copied: a template's show may change the collection.

@@ -3,6 +3,7 @@
 #include <UIPlatform/API/LayoutManagement/Origin.h>
 #include <UIPlatform/API/LayoutManagement/PanelLayoutParser.h>
 #include <UIPlatform/API/Row.h>
+#include <UIPlatform/API/SharedPanels/ILinkImageCallbackFactory.h>
 #include <UIPlatform/API/SharedPanels/PanelLayoutHelper.h>
 #include <UIPlatform/API/SharedPanels/PanelLayoutTemplate.h>
 #include <UIPlatform/API/SharedPanels/PanelLayoutTemplatesCollection.h>
@@ -144,6 +145,58 @@ TEST_F(PlhTest, BuildsPanelsRowsAndSharedConfigurations)
 
     EXPECT_EQ(helper["Nope"], nullptr);
     EXPECT_EQ(helper.getPanelLayoutCollectionsMap().count("Nope"), 1u);
+}
+
+// Faceted picker rows take their picture, actions and value hook from the
+// factory's handler; without one the property gets no row.
+TEST_F(PlhTest, FacetedPickerRowsUseTheirHandler)
+{
+    const char* const schema = R"({
+      "PropertyDefinitions": {"Facet": {"CaptionText": "Facet", "Representation": "DecorationLinkImage"}},
+      "AssetList": {"Road": {"Panels": {"type": {"Facet": "Facet", "Other": "Facet"}}}}
+    })";
+    struct Handler : uiplatform::controls::ILinkImageCallbackHandler {
+        void provideImage(const RowConfig&, const std::string&, std::string& linkText, QPixmap&,
+                          std::string&) override
+        {
+            linkText = "picked";
+        }
+        void onSecondRowAction(const RowConfig&) override {}
+        void onFirstRowAction(const RowConfig&) override {}
+        void onValueChanged(const Platform::Properties::Property*, const Dom& value) override { values.push_back(value); }
+        std::vector<Dom> values;
+    };
+    struct Factory : ILinkImageCallbackFactory {
+        std::shared_ptr<uiplatform::controls::ILinkImageCallbackHandler>
+        createCallbackHandler(const std::string& name, const std::string& representation) override
+        {
+            EXPECT_EQ(representation, "DecorationLinkImage");
+            return name == "Facet" ? handler : nullptr;
+        }
+        std::shared_ptr<Handler> handler = std::make_shared<Handler>();
+    };
+
+    {
+        oriv::test::LogCapture log(Log::Warning);
+        PanelLayoutHelper helper(std::make_shared<StackClient>(0), write(schema));
+        helper.initPanels();
+        EXPECT_TRUE(log.contains(L"LinkImage factory not registered"));
+        EXPECT_TRUE(helper["Road"]->getPanel("type")->properties().empty());
+    }
+
+    oriv::test::LogCapture log(Log::Warning);
+    const auto factory = std::make_shared<Factory>();
+    PanelLayoutHelper helper(std::make_shared<StackClient>(0), write(schema));
+    helper.registerFacetedPickerCallbackFactory(factory);
+    helper.initPanels();
+    const auto panel = helper["Road"]->getPanel("type");
+    ASSERT_NE(panel, nullptr);
+    const auto facet = panel->getProperty("Facet");
+    ASSERT_NE(facet, nullptr);
+    facet->rowConfig()->value()->setValue(Dom("Brick"));
+    ASSERT_EQ(factory->handler->values.size(), 1u);
+    EXPECT_EQ(factory->handler->values[0], Dom("Brick"));
+    EXPECT_TRUE(log.contains(L"LinkImage Callback for type : Other missing"));
 }
 
 TEST_F(PlhTest, BoundRowsShowTheValidatorsMessages)

@@ -269,6 +269,17 @@ TEST_F(StackFeatureTest, OwnerShowsItsTemplatesAndClearsTheOtherSharedPanels)
     EXPECT_EQ(owner->getPanels(), collection.get());
     for (const auto& shownTemplate : templates)
         EXPECT_EQ(shownTemplate->shows, 1);
+    // The stack's window and key notifications reach the shown collection.
+    int escapes = 0;
+    int closings = 0;
+    collection->escapeKeyReleased.connect([&escapes] { ++escapes; });
+    collection->windowClosing.connect([&closings] { ++closings; });
+    Stack::Instance()->escapeKeyReleased.emit(true);
+    Stack::Instance()->windowClosing.emit(true);
+    EXPECT_EQ(escapes, 1);
+    EXPECT_EQ(closings, 1);
+    collection->escapeKeyReleased.disconnect_all(false);
+    collection->windowClosing.disconnect_all(false);
     for (auto panel : feature->getSharedPanels()) {
         const bool kept = panel->tag() == StackFeature::GetPanelTag(StackFeature::Geometry) ||
                           panel->tag() == StackFeature::GetPanelTag(StackFeature::Attributes);
