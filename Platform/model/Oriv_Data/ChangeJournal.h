@@ -46,6 +46,10 @@ public:
 
     // SQL that creates the journal tables in a new model.
     static const char* CreateTablesSql();
+    // A changeset read from the model file is outside input: checked against
+    // its buffer record by record before SQLite's changegroup or invert reads
+    // it (3.40 reads a truncated record past its end). Empty is sound.
+    static bool ChangesetIsSound(const QByteArray& cs);
     // The id of the current state as stored (last done step, else the
     // baseline); false when the tables cannot be read.
     static bool ReadLastCommitId(const fdo::Database& connection, std::string& hex);

@@ -281,6 +281,26 @@ TEST(JournalRecovery, ADamagedRecordIsRefusedAndNothingChanges)
     EXPECT_EQ(st.int64(2), 1);
 }
 
+// A cut step in the undo journal is refused before SQLite reads it; the
+// model keeps its rows.
+TEST(JournalRecovery, ACutUndoStepIsRefusedAndNothingChanges)
+{
+    TempModel m;
+    const int64_t a = m.add(L"A", 0, 0);
+    ASSERT_TRUE(m.db->CommitChanges("Seed", 0));
+    recoveryRename(m, a, L"A2");
+    ASSERT_TRUE(m.db->CommitChanges("Rename", 0));
+    m.db.reset();
+    recoveryExec(m.path, "UPDATE kvon_undo SET changeset = substr(changeset, 1, length(changeset) - 3)"
+                         " WHERE step = (SELECT MAX(step) FROM kvon_undo)");
+
+    m.reopen();
+    ASSERT_TRUE(m.db);
+    kvon::DiffStat diff;
+    EXPECT_FALSE(m.db->UndoCommit(diff));
+    EXPECT_EQ(m.nameOf(a), L"A2");
+}
+
 // ---- The stored row images ----
 
 namespace {
