@@ -63,6 +63,7 @@
 #include <Oriv_Platform/Units/UnitsManager.h>
 #include <Oriv_ServiceFoundation/ServiceFoundation.h>
 #include <Oriv_TransportationModel/DesignRoadModel.h>
+#include <Oriv_FeatureUpdater/StructureFeatures.h>
 #include <Oriv_UiComponents/UiComponents.h>
 #include <Oriv_VisAPI/ModelConverterCache.h>
 #include <Oriv_Visualization/BrivoGraphicsShare.h>
@@ -131,6 +132,7 @@ KvonApplication::KvonApplication(int& argc, char** argv)
     // The model core's cache hands out a design road's definition as its
     // road model (the edit gizmos and the interaction context ask for one).
     DesignRoadModel::RegisterRoadModelFactory();
+    LogicLayer::StructureFeatures::RegisterFactories();
 
     connect(this, &QCoreApplication::aboutToQuit, this, &KvonApplication::AppAboutToQuit);
 
@@ -180,6 +182,7 @@ KvonApplication::~KvonApplication()
     services.unRegisterService(typeid(ModelCore::IWaterUtilityServices));
     services.unRegisterService(typeid(ModelCore::ISiteDesignFrameworkService));
     services.unRegisterService(typeid(ModelCore::IQuantitiesServices));
+    LogicLayer::StructureFeatures::UnregisterFactories();
     DesignRoadModel::UnregisterRoadModelFactory();
 
     PreviewFeatureManager::UnRegister();

@@ -677,6 +677,10 @@ bool KvonDocument::upgradeFeatureRepoComponents(DatabaseUpgradeJournal& journal)
         KVON_DOC_LOG(5, where, "Failed to enumerate branches during upgrade of higher-level components.");
         return false;
     }
+    // Nothing can be written to a read-only model: it keeps its other
+    // branches as they are, and is shown on the current one.
+    if (m_model->IsReadOnly() && !current.empty())
+        branches = {current};
 
     const bool olderRoads = journal.sourceVersion < kvonDocRoadUpgradeVersion;
     DatabaseUpgradeJournal::ProgressNotifier* notifier = journal.getNotifier();
@@ -696,6 +700,11 @@ bool KvonDocument::upgradeFeatureRepoComponents(DatabaseUpgradeJournal& journal)
                 versions.Checkout(branch, nullptr);
         }
     } restore{*versions, current, branches.size() >= 2 && !current.empty()};
+    const auto logCheckoutFailed = [](const std::wstring& branch) {
+        KVON_DOC_LOG(5, where,
+                     "Failed to check out branch '" << QString::fromStdWString(branch)
+                                                    << "' during upgrade of higher-level components.");
+    };
 
     bool result = true;
     for (const std::wstring& branch : branches) {
@@ -706,12 +715,12 @@ bool KvonDocument::upgradeFeatureRepoComponents(DatabaseUpgradeJournal& journal)
         if (!versions->Checkout(branch, nullptr)) {
             // A branch that was not upgraded would be left behind the others:
             // the upgrade fails and the open path rolls it back.
-            KVON_DOC_LOG(5, where,
-                         "Failed to check out branch '" << QString::fromStdWString(branch)
-                                                        << "' during upgrade of higher-level components.");
+            logCheckoutFailed(branch);
             result = false;
             break;
         }
+        // Features cached from the branch before must not leak into this one.
+        ModelCore::CacheManager::Instance()->clearCache(m_sessionHandler);
         if (notifier)
             notifier->stepDone();
         const bool pointClouds = m_model->DoPointCloudUpgrade(db, journal.sourceVersion);
@@ -724,6 +733,16 @@ bool KvonDocument::upgradeFeatureRepoComponents(DatabaseUpgradeJournal& journal)
     }
     if (notifier)
         notifier->setDetail(std::wstring());
+    // Back on the branch the user left, before the previews are committed to
+    // it; a model left on another branch would show the wrong proposal.
+    if (result && restore.active) {
+        restore.active = false;
+        if (!versions->Checkout(current, nullptr)) {
+            logCheckoutFailed(current);
+            return false;
+        }
+        ModelCore::CacheManager::Instance()->clearCache(m_sessionHandler);
+    }
 
     if (result && StyleUpgrade::HasPendingStylePreviews(journal)) {
         if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread()) {
@@ -745,7 +764,9 @@ bool KvonDocument::upgradeFeatureRepoComponents(DatabaseUpgradeJournal& journal)
 
 std::unique_ptr<GitRepoUndo> KvonDocument::openVersionStore(Database* db)
 {
-    return std::make_unique<DbVersions>(db->GetPooledConnection(), db->FilesPath(), true);
+    // Over the Database itself: walking the branches checks each one out,
+    // which only the Database's writer and journal can do.
+    return std::make_unique<DbVersions>(db);
 }
 
 bool KvonDocument::upgradeMetaRepoComponents(DatabaseUpgradeJournal& journal)

@@ -241,7 +241,7 @@ protected:
     bool doFinalizeModelRoadUpgrade(DatabaseUpgradeJournal& journal);
     bool doTopologyUpdater(DatabaseUpgradeJournal& journal);
     // The version store whose branches the feature-repository upgrade walks:
-    // the model's DbVersions over a pooled connection and its files folder.
+    // the model's DbVersions over its Database, which can check branches out.
     virtual std::unique_ptr<GitRepoUndo> openVersionStore(Database* db);
 
 private:

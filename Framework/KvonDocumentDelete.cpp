@@ -94,10 +94,12 @@ void deleteAddRegion(std::map<short, std::vector<BBox2d>>& regions, ClassID clas
 // The terrain operations (gradings, cut-outs) a road or structure owns go
 // with it; in Tessaly mode the terrain they shaped is generated again. What
 // the terrain library could not do is logged, never taken as done.
-void deleteRemoveTerrainOperations(const Database* db, bool tessaly, const ClassFeatureID& owner,
+void deleteRemoveTerrainOperations(Database* db, bool tessaly, const ClassFeatureID& owner,
                                    std::map<short, std::vector<BBox2d>>& regions)
 {
-    TerrainAPI terrain;
+    // The document's own model: the terrain library is pointed at a model
+    // only while it is prepared.
+    TerrainAPI terrain(db);
     const TerrainAPI::OperationFilter filter(ObjectInfo(owner), 0, std::wstring(), BBox2d(),
                                              TerrainOperationType_Any);
     const std::wstring feature = db->GetDBClassName(owner.classID) + L" " + std::to_wstring(owner.featureID);

@@ -208,6 +208,9 @@ struct ProgressDialogEx::Private {
     QPointer<KvonMainWindow> mainWindow;
     bool savedDragDropDisabled = false;
     bool dragDropSaved = false;
+    // The window that was active when the dialog showed: the window system
+    // need not give it back its keyboard focus when the dialog goes.
+    QPointer<QWidget> activeBefore;
 
     ProgressBarEx* barOf(const Progress* entry) const
     {
@@ -293,6 +296,8 @@ ProgressDialogEx::ProgressDialogEx(const QString& title, QWidget* parent, bool s
 
 ProgressDialogEx::~ProgressDialogEx()
 {
+    // Hidden here, while hideEvent is still this class's.
+    hide();
     if (d->mainWindow)
         d->mainWindow->DoneProgressNotifier();
     d->ui->labelProgressMovie->setMovie(nullptr);
@@ -631,8 +636,22 @@ void ProgressDialogEx::paintEvent(QPaintEvent* event)
 
 void ProgressDialogEx::showEvent(QShowEvent* event)
 {
+    if (QWidget* active = QApplication::activeWindow(); active && active != this)
+        d->activeBefore = active;
     raise();
     QDialog::showEvent(event);
+}
+
+void ProgressDialogEx::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    const QPointer<QWidget> before = d->activeBefore;
+    d->activeBefore = nullptr;
+    // Asked again even when Qt still sees it active: the window system may
+    // not yet have told that the dialog took the focus it now drops.
+    QWidget* active = QApplication::activeWindow();
+    if (before && before->isVisible() && (!active || active == this || active == before))
+        before->activateWindow();
 }
 
 } // namespace kvon

@@ -63,6 +63,9 @@ protected:
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Hands activation back to the window that had it when the dialog
+    // showed, unless another window took it meanwhile.
+    void hideEvent(QHideEvent* event) override;
 
 private:
     struct Private;

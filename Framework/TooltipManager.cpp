@@ -2,14 +2,26 @@
 
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonMainWindow.h>
+#include <Framework/KvonView.h>
+#include <Framework/Widgets/BrivoView.h>
 
 #include <Oriv_Data/ToolTipProcessor.h>
+#include <Oriv_Image/ImageUtil.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_Visualization/BrivoCamera.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
 
+#include <QApplication>
 #include <QCursor>
+#include <QImage>
+#include <QPainter>
 #include <QRect>
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <set>
 
 namespace kvon {
 
@@ -55,6 +67,7 @@ void TooltipManager::RefreshToolTip(const ClassFeatureID& id)
     std::lock_guard<std::recursive_mutex> guard(lock());
     if (ToolTipUI* tooltip = findToolTip(id))
         tooltip->refresh();
+    m_lastViewPoint = ViewPoint();
 }
 
 ToolTipUI* TooltipManager::findToolTip(const ClassFeatureID& id) const
@@ -154,6 +167,9 @@ void TooltipManager::showTooltips(bool show)
 void TooltipManager::beginOfflineMode()
 {
     std::lock_guard<std::recursive_mutex> guard(lock());
+    // The frames are seen from where the camera stands now.
+    const BrivoGraphicsContext* gc = m_view ? m_view->GetGC() : nullptr;
+    m_offscreenCamera = gc ? std::make_unique<BrivoCamera>(*gc->camera()) : std::make_unique<BrivoCamera>();
     for (ToolTipUI* tooltip : m_tooltips)
         tooltip->hide();
     m_offline = true;
@@ -162,6 +178,7 @@ void TooltipManager::beginOfflineMode()
 void TooltipManager::endOfflineMode()
 {
     std::lock_guard<std::recursive_mutex> guard(lock());
+    m_offscreenCamera.reset();
     const std::set<ToolTipUI*> tooltips = m_tooltips;
     for (ToolTipUI* tooltip : tooltips)
         if (!tooltip->isToolTipHidden())
@@ -173,6 +190,178 @@ bool TooltipManager::isOfflineMode() const
 {
     std::lock_guard<std::recursive_mutex> guard(lock());
     return m_offline;
+}
+
+bool TooltipManager::autoPopupEnabled() const
+{
+    std::lock_guard<std::recursive_mutex> guard(lock());
+    return m_autoPopup;
+}
+
+void TooltipManager::setAutoPopupEnabled(bool enabled)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock());
+    m_autoPopup = enabled;
+}
+
+std::vector<Annotation> TooltipManager::pointsOfInterest() const
+{
+    std::lock_guard<std::recursive_mutex> guard(lock());
+    return m_pois;
+}
+
+QPointF TooltipManager::placeBox(double px, double py, double w, double h, double W, double H)
+{
+    // Beyond the far edge the box sits flush with it, even where it is wider
+    // than the canvas; otherwise it keeps 10 pixels from the near edges.
+    double x = 0.0, y = 0.0;
+    if (px > W)
+        x = W - (w + 10.0);
+    else
+        x = std::max(W - (px + 10.0) >= w + 10.0 ? px + 10.0 : px - (w + 10.0), 10.0);
+    if (py > H)
+        y = H - (h + 10.0);
+    else
+        y = std::max(py + h + 10.0 <= H ? py + 10.0 : py - (h + 10.0), 10.0);
+    return QPointF(x, y);
+}
+
+void TooltipManager::updatePOIs(int width, int height)
+{
+    if (width <= 0 || height <= 0) {
+        KVON_LOG(Log::Warning, "updatePOIs: invalid canvas size: " << width << "x" << height);
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> guard(lock());
+    const BrivoGraphicsContext* gc = m_view ? m_view->GetGC() : nullptr;
+    const ICamera* camera = m_offline && m_offscreenCamera ? m_offscreenCamera.get() : (gc ? gc->camera() : nullptr);
+    if (!camera)
+        return;
+    // Nothing moved: nothing to do.
+    if (camera->viewPoint() == m_lastViewPoint)
+        return;
+    m_lastViewPoint = camera->viewPoint();
+    refreshPOIs(*camera, width, height);
+}
+
+void TooltipManager::refreshPOIs(const ICamera& camera, int width, int height)
+{
+    if (m_autoPopup)
+        autoPopup(camera);
+    updatePositions(camera, width, height);
+}
+
+void TooltipManager::autoPopup(const ICamera& camera)
+{
+    std::set<ClassFeatureID> before;
+    for (const Annotation& poi : m_pois)
+        before.insert(poi.feature);
+
+    m_pois.clear();
+    KvonApplication* app = KvonApplication::Instance();
+    KvonView* active = app ? app->ActiveDocumentView() : nullptr;
+    const BrivoGraphicsContext* gc = m_view ? m_view->GetGC() : nullptr;
+    if (active && active->proximityEnabled() && gc) {
+        // Single precision, as the annotations keep their places.
+        const Vec3d eyeD = camera.viewPoint().eye;
+        const float ex = float(eyeD.x), ey = float(eyeD.y), ez = float(eyeD.z);
+        std::vector<std::pair<float, const Annotation*>> near;
+        const std::vector<BrivoGraphicsContext::AnnotationList> lists = gc->visibleAnnotationLists();
+        for (const auto& list : lists)
+            for (const Annotation& a : *list) {
+                const float dx = a.position[0] - ex, dy = a.position[1] - ey, dz = a.position[2] - ez;
+                const float d2 = dx * dx + dy * dy + dz * dz;
+                if (d2 <= a.proximityRadius * a.proximityRadius
+                    && camera.isInView(Vec3d(a.position[0], a.position[1], a.position[2])))
+                    near.emplace_back(d2, &a);
+            }
+        std::stable_sort(near.begin(), near.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
+        if (near.size() > maxPointsOfInterest)
+            near.resize(maxPointsOfInterest);
+        for (const auto& n : near)
+            m_pois.push_back(*n.second);
+    }
+
+    QWidget* parent = m_view ? m_view->window() : nullptr;
+    for (const Annotation& poi : m_pois) {
+        before.erase(poi.feature);
+        if (findToolTip(poi.feature))
+            continue;
+        ToolTipUI* tooltip = showTooltip(poi.feature, parent, ToolTipUI::AppearanceHover);
+        if (!tooltip)
+            continue;
+        // Pinned to its point: neither the mouse nor a drag moves it away.
+        tooltip->setCloseOnMouseMoveEnabled(false);
+        tooltip->setMovingEnabled(false);
+        tooltip->setFadeInDuration(0);
+        tooltip->setFadeOutDuration(0);
+        if (m_offline)
+            tooltip->hide();
+    }
+    for (const ClassFeatureID& gone : before) {
+        ToolTipUI* tooltip = findToolTip(gone);
+        if (tooltip && tooltip->getAppearance() == ToolTipUI::AppearanceHover) {
+            RemoveToolTip(tooltip);
+            tooltip->close();
+        }
+    }
+}
+
+void TooltipManager::updatePositions(const ICamera& camera, int width, int height)
+{
+    for (const Annotation& poi : m_pois) {
+        ToolTipUI* tooltip = findToolTip(poi.feature);
+        if (!tooltip || tooltip->isToolTipHidden() || tooltip->getAppearance() != ToolTipUI::AppearanceHover)
+            continue;
+        const Vec3d s =
+            camera.world2Screen(Vec3d(poi.position[0], poi.position[1], poi.position[2]), width, height);
+        const QPointF at = placeBox(std::round(s.x), std::round(s.y), tooltip->width(), tooltip->height(), width,
+                                    height);
+        tooltip->setStickyPos(QPoint(int(std::lround(at.x())), int(std::lround(at.y()))));
+    }
+}
+
+void TooltipManager::PostprocessFrame(IImage& frame, double)
+{
+    if (frame.format() != IImage::RGBA8) {
+        KVON_LOG(Log::Error, "Unsupported image format.");
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> guard(lock());
+    const BrivoGraphicsContext* gc = m_view ? m_view->GetGC() : nullptr;
+    if (!gc)
+        return;
+    const int width = int(frame.width()), height = int(frame.height());
+    BrivoCamera camera = *gc->camera();
+    camera.setViewportSize(width, height);
+    refreshPOIs(camera, width, height);
+    // Farthest first: nearer windows end up on top.
+    for (auto poi = m_pois.rbegin(); poi != m_pois.rend(); ++poi) {
+        ToolTipUI* tooltip = findToolTip(poi->feature);
+        if (!tooltip || tooltip->isToolTipHidden() || tooltip->width() <= 0 || tooltip->height() <= 0)
+            continue;
+        const Vec3d s =
+            camera.world2Screen(Vec3d(poi->position[0], poi->position[1], poi->position[2]), width, height);
+        const QPointF at = placeBox(s.x, s.y, tooltip->width(), tooltip->height(), width, height);
+        QImage picture(tooltip->size(), QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter painter(&picture);
+            // (Qt 5.15 folds high-quality antialiasing into Antialiasing.)
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
+                                   | QPainter::SmoothPixmapTransform);
+            painter.fillRect(picture.rect(), QApplication::palette().color(QPalette::Inactive, QPalette::Window));
+            tooltip->render(&painter, QPoint(), QRegion(),
+                            QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        }
+        const QImage rgba = picture.convertToFormat(QImage::Format_ARGB32).convertToFormat(QImage::Format_RGBA8888);
+        std::unique_ptr<IImage> overlay =
+            ImageUtil::CreateImage(uint32_t(rgba.width()), uint32_t(rgba.height()), IImage::RGBA8);
+        if (!overlay)
+            continue;
+        for (int row = 0; row < rgba.height(); ++row)
+            std::memcpy(overlay->lineData(uint32_t(row)), rgba.constScanLine(row), size_t(rgba.width()) * 4);
+        ImageUtil::BlendImage(frame, *overlay, int(at.x()), int(at.y()), 1.0f);
+    }
 }
 
 } // namespace kvon

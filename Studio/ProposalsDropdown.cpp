@@ -3,11 +3,11 @@
 #include <Studio/StudioDoc.h>
 #include <Studio/StudioMainWindow.h>
 
+#include <Framework/FeatureOps/AddProposal.h>
 #include <Framework/FeatureOps/ModelCanBeEditedByUser.h>
 #include <Framework/FeatureOps/WriteableDocCheck.h>
 #include <Framework/Proposals/ProposalHandler.h>
 #include <Oriv_Application/IFeatureOp.h>
-#include <Oriv_Platform/Log.h>
 #include <UIPlatform/API/impl/Dropdown/DropdownItemLabeledImage.h>
 #include <UIPlatform/API/impl/Dropdown/DropdownRow.h>
 
@@ -41,24 +41,6 @@ ProposalHandler* proposalsDropdownHandler()
     StudioDoc* doc = StudioMainWindow::GetDoc();
     return doc ? doc->GetProposalHandler() : nullptr;
 }
-
-// Adds a proposal from the active one. Runs only while the user may edit
-// the model, which also enables the "Add" row.
-class ProposalsDropdownAddOp : public IFeatureOp {
-public:
-    ProposalsDropdownAddOp() { checks()->addCheck(&ModelCanBeEditedByUser::Get()); }
-    const char* ID() const override { return "AddProposal"; }
-
-protected:
-    FeatureOpResult executeImpl() override
-    {
-        // The proposal handler asks for the name of the new proposal; until
-        // it can, nothing is created from here.
-        KVON_LOG(Log::Warning, "Add proposal: the proposal handler cannot ask for a new proposal's name yet; "
-                               "nothing was created");
-        return FeatureOpResult::Success;
-    }
-};
 
 } // namespace
 
@@ -157,7 +139,7 @@ void ProposalsDropdown::updateList()
                 m_addRow->addSpacer();
                 auto add = std::make_shared<AddProposalButton>();
                 m_addRow->addItem(add);
-                m_addProposal = std::make_unique<ProposalsDropdownAddOp>();
+                m_addProposal = std::make_unique<AddProposal>();
                 m_addProposal->connect(add->clicked, m_addRow->enabled().get());
             }
         }

@@ -6,6 +6,9 @@
 #include "StudioApp.h"
 #include "StudioMainWindow.h"
 
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonView.h>
+#include <Framework/Proposals/ProposalHandler.h>
 #include <Framework/Tools/DrawTools/GizmoDriver.h>
 #include <UIPlatform/API/service/UIPlatform.h>
 #include <UIPlatform/Automation/UIManager.h>
@@ -41,8 +44,10 @@ public:
             m_mainWindow.data(), &KvonMainWindow::HomeScreenToggledSig, m_mainWindow.data(),
             [this](bool shown) { setDocumentViewActive(!shown && m_mainWindow->ActiveDocumentView()); },
             Qt::DirectConnection));
-        // Following document activation (the active proposal, the drop-downs
-        // and documentViewActive) joins with the documents and their views.
+        if (KvonApplication* app = KvonApplication::Instance())
+            m_connections.push_back(QObject::connect(
+                app, &KvonApplication::DocumentActivated, m_mainWindow.data(),
+                [this](KvonView* view) { onDocumentActivated(view); }, Qt::DirectConnection));
         buildURI();
 
         m_commands = std::make_unique<StudioCommands>(feature, this, m_centralWidget->utilityBar());
@@ -59,6 +64,7 @@ public:
 
     ~StudioContextImpl() override
     {
+        QObject::disconnect(m_proposalConnection);
         for (const QMetaObject::Connection& connection : m_connections)
             QObject::disconnect(connection);
         m_commands.reset();
@@ -97,6 +103,29 @@ public:
 private:
     void setDocumentViewActive(bool active) { setPropertyValue("documentViewActive", Dom(active)); }
 
+    // The utility bar shows the active document's proposal and follows its
+    // switches; a document no longer active stops reaching it.
+    void onDocumentActivated(KvonView* view)
+    {
+        QObject::disconnect(m_proposalConnection);
+        m_proposalConnection = QMetaObject::Connection();
+        KvonDocument* document = view ? view->Document() : nullptr;
+        ProposalHandler* proposals = document ? document->GetProposalHandler() : nullptr;
+        const std::shared_ptr<UtilityBar> bar = utilityBar();
+        if (proposals && bar) {
+            bar->setActiveProposal(proposals->GetActiveProposal().toStdString());
+            const std::weak_ptr<UtilityBar> weakBar = bar;
+            m_proposalConnection = QObject::connect(
+                proposals, &ProposalHandler::ProposalChanged, m_mainWindow.data(),
+                [weakBar](const QString& name) {
+                    if (const std::shared_ptr<UtilityBar> shown = weakBar.lock())
+                        shown->setActiveProposal(name.toStdString());
+                },
+                Qt::DirectConnection);
+        }
+        setDocumentViewActive(view && m_mainWindow && !m_mainWindow->HomeScreenActive());
+    }
+
     StudioFeature* m_feature;
     // Not owned: the window deletes itself when it closes.
     QPointer<StudioMainWindow> m_mainWindow;
@@ -104,6 +133,7 @@ private:
     std::shared_ptr<CentralWidget> m_centralWidget;
     std::unique_ptr<StudioCommands> m_commands;
     std::vector<QMetaObject::Connection> m_connections;
+    QMetaObject::Connection m_proposalConnection;
 };
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
+#include <Framework/Proposals/ProposalDialog.h>
 #include <Framework/Widgets/DataTable/DataTableModel.h>
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Studio/DataSources/DataSourceExplorer.h>
@@ -280,7 +281,8 @@ void StudioMainWindow::ShowProposalDock(bool bShow)
 {
     const ModelDockInfo info{"ProposalDock", QT_TR_NOOP("Proposals"), Qt::RightDockWidgetArea,
                              Qt::RightDockWidgetArea, false, ui->action_Window_Proposal, 11, ModelDockInfo::Nothing};
-    ShowModelDock(bShow, m_proposalDock, info, docksUnavailablePanel);
+    ShowModelDock(bShow, m_proposalDock, info,
+                  [](QWidget* parent) -> QWidget* { return new kvon::ProposalDialog(parent); });
 }
 
 void StudioMainWindow::ShowRuleExplorerDock(bool bShow)

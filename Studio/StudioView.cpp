@@ -2,6 +2,7 @@
 
 #include <Studio/CanvasUI/CanvasToolbarMovie.h>
 #include <Studio/CanvasUI/CanvasUIHost.h>
+#include <Studio/CanvasUI/DrawToolManager.h>
 #include <Studio/CanvasUI/FpsGizmo.h>
 #include <Studio/CanvasUI/HUDGizmo.h>
 #include <Studio/CanvasUI/HUDMovie.h>
@@ -51,6 +52,8 @@ StudioView::StudioView(QWidget* parent) : KvonView(parent) {}
 
 StudioView::~StudioView()
 {
+    // The palette's tools may be current: it takes them off first.
+    m_drawToolManager.reset();
     // The tool manager references the tools: empty it before they go.
     EmptyToolManager();
     m_tools.clear();
@@ -87,6 +90,10 @@ void StudioView::PostInitialize()
     if (kvon::ToolManager* tools = GetToolManager())
         tools->PushDefaultTool(navigation.get());
 
+    // A fresh add-to-library panel each time the view starts: it takes the
+    // HUD of the view that is activated next.
+    m_savePanel = std::make_unique<kvon::ItemSavePanel>();
+
     releaseCanvas();
     m_canvasHost = std::make_unique<kvon::CanvasUIHost>(this);
     // The canvas toolbar plays over every view; its items are the window's.
@@ -111,13 +118,20 @@ void StudioView::SetDocument(kvon::KvonDocument* doc)
     if (!engine || !engine->isRunning())
         setInitialView();
 
-    if (studioViewHasHUDMovie())
+    // The old palette goes first: its commands share names with the new one's.
+    m_drawToolManager.reset();
+    m_drawToolManager = std::make_unique<kvon::DrawToolManager>(this);
+
+    if (studioViewHasHUDMovie()) {
         createHUD();
+        m_drawToolManager->loadStylesToContentBrowser();
+    }
     setStatusBarVisible(true);
 }
 
 void StudioView::UnInitialize()
 {
+    m_drawToolManager.reset();
     EmptyToolManager();
     releaseCanvas();
     m_tools.clear();
@@ -215,11 +229,13 @@ bool StudioView::enableEditing(bool on)
     if (editing == on)
         return false;
     if (on) {
-        // The edit tool comes from the view's draw-tool manager, which the
-        // view does not have yet: editing stays off, and the caller hears so.
-        KVON_LOG(kvon::Log::Warning,
-                 "Editing was not switched on: the view has no draw-tool manager to start the edit tool");
-        return false;
+        if (!m_drawToolManager) {
+            KVON_LOG(kvon::Log::Warning,
+                     "Editing was not switched on: the view has no draw-tool manager to start the edit tool");
+            return false;
+        }
+        m_drawToolManager->activateEditTool();
+        return dynamic_cast<kvon::EditTool*>(tools->CurrentTool()) != nullptr;
     }
     tools->PopTool();
     return true;
@@ -330,8 +346,11 @@ void StudioView::SetContentBrowserCloseBtnTooltip(const std::string& text)
 void StudioView::ReloadFlash()
 {
     deleteHUD();
-    if (studioViewHasHUDMovie())
+    if (studioViewHasHUDMovie()) {
         createHUD();
+        if (m_drawToolManager)
+            m_drawToolManager->loadStylesToContentBrowser();
+    }
 }
 
 void StudioView::createHUD()

@@ -22,6 +22,7 @@
 namespace kvon {
 class CanvasUIHost;
 class DocumentOpenCheck;
+class DrawToolManager;
 class FeatureOpCheckSequence;
 class FlashGizmo;
 class FpsGizmo;
@@ -36,13 +37,18 @@ class StudioView : public kvon::KvonView {
     Q_OBJECT
 
 public:
+    // The content type of a style entry of the content browser.
+    static constexpr const char* CONTENT_TYPE_STYLE = "Type.Content.Style";
+
     explicit StudioView(QWidget* parent = nullptr);
     ~StudioView() override;
 
     // Binds the document; then, unless a script is running (which keeps its
-    // camera), moves to the model's initial view, starts the heads-up
+    // camera), moves to the model's initial view, makes the document's
+    // draw-tool manager (replacing the previous one), starts the heads-up
     // display when its movie is there (the built-in Qt movie, or
-    // "swf/HUD.swf" in the application's folder), and shows the status bar.
+    // "swf/HUD.swf" in the application's folder) with the document's styles
+    // in its content browser, and shows the status bar.
     void SetDocument(kvon::KvonDocument* doc) override;
     // Releases the status bar, the heads-up display, the frame-rate
     // read-out, the canvas toolbar, the canvas host and the tools, then the
@@ -55,9 +61,8 @@ public:
     // active and the default interaction mode is 1.
     void activateDefaultTool() override;
 
-    // Switches editing on or off; false when it already was in that state
-    // or could not be switched (no edit tool can be started yet: on is logged
-    // and refused).
+    // Switches editing on or off (on: the draw-tool manager's edit tool);
+    // false when it already was in that state or could not be switched.
     bool enableEditing(bool on) override;
 
     // Stores the mode. 1: editing follows the default tool (on when it is
@@ -73,9 +78,14 @@ public:
     bool ShowRoadProfileView(bool show) override;
     bool ShowRoadCurvePropertiesView(bool show) override;
 
+    // The palette of draw tools of the shown document; null before a
+    // document is set and after UnInitialize.
+    kvon::DrawToolManager* DrawToolMan() const { return m_drawToolManager.get(); }
+
     // The heads-up display; null while its movie is not there.
     kvon::HUDBaseGizmo* HUD() override;
-    // The add-to-library panel, made on first request and kept by the view.
+    // The add-to-library panel, made anew when the view initialises (or on
+    // the first request before that) and kept by the view.
     kvon::ISavePanel* GetISavePanel() override;
     // Whether the view shows its navigation cube: this view draws none yet.
     virtual bool isNadrixVisible() const { return false; }
@@ -115,8 +125,9 @@ public:
 
 protected:
     // Makes the checks the tools follow and the default navigation tool,
-    // pushes it as the tool manager's default tool, then makes the canvas
-    // host with the canvas toolbar on it.
+    // pushes it as the tool manager's default tool, makes a new
+    // add-to-library panel, then makes the canvas host with the canvas
+    // toolbar on it.
     void PostInitialize() override;
 
 private:
@@ -130,6 +141,7 @@ private:
     std::unique_ptr<kvon::FpsGizmo> m_fps;
     std::unique_ptr<kvon::CanvasUIHost> m_canvasHost;
     std::unique_ptr<kvon::HUDGizmo> m_hud;
+    std::unique_ptr<kvon::DrawToolManager> m_drawToolManager;
     std::unique_ptr<kvon::ItemSavePanel> m_savePanel;
     std::unique_ptr<kvon::FlashGizmo> m_toolbarGizmo;
     bool m_statusBarVisible = false;

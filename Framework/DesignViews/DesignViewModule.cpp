@@ -2,6 +2,8 @@
 
 #include "DesignView.h"
 #include "DesignViewAttributes.h"
+#include "DesignViewContext.h"
+#include "DesignViewFeature.h"
 #include "DesignViewIO.h"
 
 #include <Framework/DesignViews/Components/DesignViewConfigModel.h>
@@ -241,8 +243,17 @@ bool DesignViewModule::resetDefaultView(DesignView* view)
     return true;
 }
 
-// The view-settings panel joins with the "ViewOptions" feature.
-void DesignViewModule::showViewOptionsPanel() {}
+void DesignViewModule::showViewOptionsPanel()
+{
+    if (uiplatform::DesignViewContext* context = getViewOptionsPanelContext())
+        context->showPanel();
+}
+
+uiplatform::DesignViewContext* DesignViewModule::getViewOptionsPanelContext() const
+{
+    const std::shared_ptr<uiplatform::DesignViewFeature> feature = uiplatform::DesignViewFeature::Get();
+    return feature ? feature->getContext() : nullptr;
+}
 
 bool DesignViewModule::loadSettings()
 {
@@ -324,16 +335,25 @@ void DesignViewModule::trackUsage(SkeltWayPoint kind)
 
 void DesignViewModule::onLoad()
 {
+    if (uiplatform::service::UIPlatform::IsInitialized())
+        uiplatform::service::UIPlatform::Instance().registerFeature(std::make_shared<uiplatform::DesignViewFeature>());
     m_activeView = nullptr;
     m_views = m_io->loadDesignViews(true);
     loadSettings();
+    if (uiplatform::DesignViewContext* context = getViewOptionsPanelContext())
+        context->createPanel(m_configModel.get());
     m_numSwitches = 0;
 }
 
 void DesignViewModule::onUnload()
 {
+    unloading.emit(true);
     trackUsage(SessionEnd);
     storeSettings();
+    // The panel and its view model are bound to the settings: they go
+    // before the attributes do.
+    if (uiplatform::service::UIPlatform::IsInitialized())
+        uiplatform::service::UIPlatform::Instance().unregisterFeature(uiplatform::DesignViewFeature::FEATURE_NAME);
     // The views go with the attributes they follow; nothing must point at them.
     m_activeView = nullptr;
     m_registry->clear();

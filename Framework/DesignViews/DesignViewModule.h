@@ -20,6 +20,10 @@ namespace Platform::Properties {
 class Property;
 }
 
+namespace uiplatform {
+class DesignViewContext;
+}
+
 extern const char* VIEW_CONCEPTUAL;
 extern const char* VIEW_ENGINEERING;
 // The id of the default design view; the shell may point it elsewhere.
@@ -45,6 +49,8 @@ public:
     signals::signal<void(const DesignView* previous, const DesignView* active)> designViewChanged;
     signals::signal<void(const DesignView* view)> customViewCreated;
     signals::signal<void(std::string id)> customViewRemoved;
+    // The module is about to drop its views; nothing may point at them after.
+    signals::signal<void()> unloading;
 
     bool activateDesignView(const std::string& id);
     DesignView* getActiveDesignView();
@@ -82,6 +88,8 @@ private:
     void createCustomView(DesignView* base);
     bool resetDefaultView(DesignView* view);
     void showViewOptionsPanel();
+    // The root context of the "ViewOptions" feature, or null.
+    uiplatform::DesignViewContext* getViewOptionsPanelContext() const;
     std::string getDefaultNameForCustomView(std::string name) const;
     bool loadSettings();
     void storeSettings();

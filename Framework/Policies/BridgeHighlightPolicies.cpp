@@ -2,6 +2,7 @@
 
 #include <Framework/Policies/AssemblyGuidLookup.h>
 #include <Framework/Policies/AssetHighlightPolicy.h>
+#include <Framework/Policies/StructureAtStation.h>
 
 #include <Oriv_CoreAPI/SelectionSet.h>
 #include <Oriv_Data/Bridge.h>
@@ -153,11 +154,11 @@ bool GirderSegmentGroupHighlightPolicy::customSelectSet(Database* db, const fdo:
 }
 
 bool BridgeHighlightPolicy::reactSelectAction(Database* db, const ObjectInfo& current, const ObjectInfo& picked,
-                                              const Vec<3, double>&, ObjectInfo&)
+                                              const Vec<3, double>& hit, ObjectInfo& out)
 {
     if (!db || !(current == picked) || db->GetClassType(picked.classID()) != 52)
         return false;
-    return false;
+    return StructureAtStation::Find(db, picked, hit, ModelCore::FeatureType_Bridge, out);
 }
 
 bool registerBridgeHighlightPolicies()

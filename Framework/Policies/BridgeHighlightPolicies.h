@@ -29,9 +29,9 @@ struct GirderSegmentGroupHighlightPolicy : BridgeBaseHighlightPolicy {
 };
 
 struct BridgeHighlightPolicy : BridgeBaseHighlightPolicy {
-    // A second click on a selected constrained definition would take the
-    // bridge that stands at the clicked station; this model core keeps no
-    // station of a definition, so nothing is taken.
+    // A second click on a selected constrained definition takes the bridge
+    // whose station range holds the clicked station strictly; not while the
+    // edit tool is current on a design road.
     bool reactSelectAction(Database* db, const ObjectInfo& current, const ObjectInfo& picked,
                            const Vec<3, double>& hit, ObjectInfo& out) override;
 };

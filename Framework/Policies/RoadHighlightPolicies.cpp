@@ -1,5 +1,7 @@
 #include "RoadHighlightPolicies.h"
 
+#include <Framework/ActionManager.h>
+#include <Framework/Common/RoadComponentActionIds.h>
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
@@ -10,7 +12,11 @@
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_Platform/Services/FeatureToggles.h>
+
+#include <QAction>
 
 #include <typeindex>
 #include <vector>
@@ -36,6 +42,25 @@ bool roadPoliciesPartColour(const Database* db, const ObjectInfo& object, ClassT
     if (db && db->GetClassType(object.classID()) == type && object.featurePartID() != -1 && object.featureID() != -1)
         color = Color::fromPacked(0);
     return true;
+}
+
+// The only feature of the active document's selection; invalid when the
+// selection holds none or more than one.
+ClassFeatureID roadPoliciesOnlySelected(KvonDocument* document)
+{
+    const std::shared_ptr<SelectionSet> selection = document ? document->GetSelectionSet() : nullptr;
+    std::vector<ClassFeatureID> selected;
+    if (selection)
+        selection->queryClassFeatureIDs(-1, selected, 2);
+    return selected.size() == 1 ? selected.front() : ClassFeatureID();
+}
+
+bool roadPoliciesEditComponentsEnabled()
+{
+    KvonApplication* app = KvonApplication::Instance();
+    const QAction* action =
+        app ? app->GetActionManager().FindActionByObjectName(RoadComponentActions::EditRoadComponents) : nullptr;
+    return action && action->isEnabled();
 }
 
 bool roadPoliciesIntersectionExists(const Database* db, const ObjectInfo& object)
@@ -81,6 +106,30 @@ bool RoadHighlightPolicy::objectsToSelect(Database* db, const ObjectInfo& picked
         || !definitions.readNext())
         return false;
     objects.insert(ObjectInfo(definitions.getClassID(), definitions.getID(), picked.featurePartID()));
+    return true;
+}
+
+bool RoadHighlightPolicy::reactSelectAction(Database* db, const ObjectInfo&, const ObjectInfo& picked,
+                                            const Vec<3, double>& hit, ObjectInfo& out)
+{
+    if (!db || db->GetClassType(picked.classID()) != ConstrainedDefinition::ClassTypeNumber)
+        return false;
+    KvonApplication* app = KvonApplication::Instance();
+    KvonDocument* document = app ? app->ActiveDocument() : nullptr;
+    if (!(roadPoliciesOnlySelected(document) == picked.classFeatureID()))
+        return false;
+    const int64_t context = ModelCore::CacheManager::GenerateContext(db);
+    AppLayer::InteractionContext* interaction = document->GetInteractionContext();
+    if (context == 0 || !interaction || !interaction->isDesignRoadEditEnabled()
+        || interaction->isZoneEditMode(interaction->getEditMode()))
+        return false;
+    // Only a designed road has components to pick.
+    const std::shared_ptr<ModelCore::IRoadModel> road =
+        ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IRoadModel>(context, picked.classFeatureID());
+    if (!road || !road->getDesignGeometry() || !roadPoliciesEditComponentsEnabled())
+        return false;
+    out = picked;
+    interaction->setActiveRoadModelSubSelection(picked, &hit);
     return true;
 }
 
@@ -131,12 +180,7 @@ bool IntersectionHighlightPolicy::reactSelectAction(Database* db, const ObjectIn
         return false;
     KvonApplication* app = KvonApplication::Instance();
     KvonDocument* document = app ? app->ActiveDocument() : nullptr;
-    const std::shared_ptr<SelectionSet> selection = document ? document->GetSelectionSet() : nullptr;
-    if (!selection)
-        return false;
-    std::vector<ClassFeatureID> selected;
-    selection->queryClassFeatureIDs(-1, selected, 2);
-    if (selected.size() != 1 || !(selected.front() == picked.classFeatureID()))
+    if (!(roadPoliciesOnlySelected(document) == picked.classFeatureID()))
         return false;
     out = picked;
     if (AppLayer::InteractionContext* context = document->GetInteractionContext())
@@ -173,8 +217,8 @@ bool registerIntersectionHighlightPolicy()
 namespace {
 
 // When the library loads: the registry joins the core API's policy sets,
-// then roads and intersections register (bridges and tunnels have no
-// policies here yet).
+// then roads and intersections register (bridges and tunnels register in
+// their own files).
 const bool s_roadHighlightPoliciesRegistered = [] {
     AssetPolicyRegistry::Instance().setPolicySet(std::type_index(typeid(IAssetHighlightPolicy)),
                                                  AssetHighlightPolicy::Instance());

@@ -15,6 +15,11 @@ struct RoadHighlightPolicy : IAssetHighlightPolicy {
     bool objectsToHighlight(Database* db, const ObjectInfo& hovered, std::set<ObjectInfo>& objects) override;
     bool customHighlightColor(Database* db, const ObjectInfo& object, Color& color) override;
     bool objectsToSelect(Database* db, const ObjectInfo& picked, std::set<ObjectInfo>& objects) override;
+    // A second click on the only selected constrained definition, while its
+    // design road is edited geometrically and its components may be edited,
+    // enters the road's in-place sub-selection at the hit point.
+    bool reactSelectAction(Database* db, const ObjectInfo& current, const ObjectInfo& picked,
+                           const Vec<3, double>& hit, ObjectInfo& out) override;
 };
 
 struct ConstraintDefinitionHighlightPolicy : IAssetHighlightPolicy {

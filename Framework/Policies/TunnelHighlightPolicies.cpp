@@ -2,6 +2,7 @@
 
 #include <Framework/Policies/AssemblyGuidLookup.h>
 #include <Framework/Policies/AssetHighlightPolicy.h>
+#include <Framework/Policies/StructureAtStation.h>
 
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
@@ -80,14 +81,11 @@ bool TunnelBaseHighlightPolicy::customSelectAction(Database* db, const ObjectInf
 }
 
 bool TunnelHighlightPolicy::reactSelectAction(Database* db, const ObjectInfo& current, const ObjectInfo& picked,
-                                              const Vec<3, double>&, ObjectInfo&)
+                                              const Vec<3, double>& hit, ObjectInfo& out)
 {
     if (!db || !(current == picked) || db->GetClassType(picked.classID()) != 52)
         return false;
-    // The road's alignment, its local frame and the station ranges of its
-    // constrained regions are not kept by this model core: no station, no
-    // tunnel.
-    return false;
+    return StructureAtStation::Find(db, picked, hit, ModelCore::FeatureType_Tunnel, out);
 }
 
 bool registerTunnelHighlightPolicies()

@@ -16,9 +16,9 @@ struct TunnelBaseHighlightPolicy : IAssetHighlightPolicy {
 };
 
 struct TunnelHighlightPolicy : TunnelBaseHighlightPolicy {
-    // A second click on a selected component road takes the tunnel that
-    // stands at the clicked station; false while the model core gives no
-    // station of a road, which it does not here.
+    // A second click on a selected constrained definition takes the tunnel
+    // whose station range holds the clicked station strictly; not while the
+    // edit tool is current on a design road.
     bool reactSelectAction(Database* db, const ObjectInfo& current, const ObjectInfo& picked,
                            const Vec<3, double>& hit, ObjectInfo& out) override;
 };

@@ -7,26 +7,12 @@
 
 #include <Oriv_Git/FeatureDiffCollectors.h>
 
-#include <Oriv_Platform/Math/BBox.h>
-
-#include <functional>
-#include <memory>
-
 namespace kvon {
 
 class DbVersions;
-class GeometryBuffer;
-
-// Chooses the projected system in which lengths and areas of a geometry are
-// measured (for models in geographic coordinates). None is made here yet:
-// callers pass null and the model's own coordinates are measured.
-class UTMSelector {
-public:
-    using Transform = std::function<void(GeometryBuffer&)>;
-    virtual ~UTMSelector() = default;
-    // A transform for geometries within `box`; null: measure as they are.
-    virtual std::shared_ptr<Transform> getTransform(const BBox2d& box) const = 0;
-};
+// Measures in metres on the ground (Oriv_Platform/Geo/UTMSelector.h); null:
+// the model's own coordinates are measured.
+class UTMSelector;
 
 class ProposalCallback : public ModifiedFeatureCollector {
 public:

@@ -1,16 +1,22 @@
 #include "ProposalHandler.h"
 
 #include "FeatureDiffReadCallback.h"
+#include "NewProposalDialog.h"
+#include "ProposalConstants.h"
 
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
 #include <Framework/Model/WatermarksUi.h>
+#include <Framework/Utils/WatchFunc.h>
+#include <Framework/Widgets/ModelExplorerTree/ModelExplorer.h>
 
 #include <Oriv_CoreAPI/Analytics.h>
+#include <Oriv_CoreAPI/SelectionSet.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/Layer.h>
 #include <Oriv_Data/ProposalStore.h>
+#include <Oriv_Data/SchemaInfo.h>
 #include <Oriv_Generator/CityGenerationContext.h>
 #include <Oriv_Generator/TileCacheUpdater.h>
 #include <Oriv_Git/DbVersions.h>
@@ -26,19 +32,26 @@
 #include <Oriv_TileCache/ITileCache.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
+
+#include <algorithm>
 
 namespace kvon {
 
 namespace {
 
-const QString kProposalMaster = QStringLiteral("master");
+const QString& kProposalMaster = MasterProposalName;
 const std::wstring kProposalStyleItemExtension = L".PraxItem";
 // Class type whose change regenerates the whole model.
 constexpr ClassType kProposalWholeModelClassType = 3;
 constexpr int kProposalUsageSwitch = 3;
 constexpr int kProposalUsageMerge = 4;
+// Class types generated again when a child class of theirs changed, with the
+// relationship bits that count: intersections, then roads.
+constexpr std::pair<ClassType, uint32_t> kProposalRelatedClasses[] = {{214, 0x207}, {205, 0x8}};
 
 bool proposalNameOk(const QString& name)
 {
@@ -137,12 +150,13 @@ void ProposalHandler::RefreshAffectedArea(const DiffStat* diff, bool full, bool 
 {
     const DiffStat none;
     const DiffStat& changes = diff ? *diff : none;
+    const BBox2d box = changes.extent;
     RegionMap regions;
     bool whole = full;
     if (m_model && FillRegionMap(changes, *m_model, regions))
         whole = true;
     const std::set<std::wstring> styles = ChangedStyles(changes);
-    if (!whole && changes.extent.isEmpty() && regions.empty() && styles.empty())
+    if (!whole && box.isEmpty() && regions.empty() && styles.empty())
         return;
 
     KvonApplication* app = KvonApplication::Instance();
@@ -154,14 +168,61 @@ void ProposalHandler::RefreshAffectedArea(const DiffStat* diff, bool full, bool 
     if (const Database* db = active->Db()) {
         const ClassID markup = db->GetClassID(L"Markup");
         if (markup != -1)
-            regions[markup].push_back(changes.extent);
+            regions[markup].push_back(box);
+        WidenToRelatedClasses(*db, box, regions);
     }
 
-    const ProposalBusyCursor busy(withProgress);
-    if (!whole)
-        if (MarrowUIWrapper* wrapper = active->GetStyleUIWrapper())
-            wrapper->regenFeaturesForChangedStyles(styles);
-    active->Generate(whole ? nullptr : &regions, true, false, false, false);
+    // User input is processed while the progress window shows: the model
+    // may be closed before the step runs.
+    const QPointer<KvonModel> model(active);
+    const auto step = [model, whole, &regions, &styles] {
+        KvonModel* active = model.data();
+        if (!active)
+            return;
+        if (!whole)
+            if (MarrowUIWrapper* wrapper = active->GetStyleUIWrapper())
+                wrapper->regenFeaturesForChangedStyles(styles);
+        active->Generate(whole ? nullptr : &regions, true, false, false, false);
+    };
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!withProgress || !application) {
+        step();
+        return;
+    }
+    // The model generates on the main thread: the watched task hands the
+    // step back to it and waits under the progress window.
+    WatchFunc::exec(
+        [application, &step] {
+            QMetaObject::invokeMethod(
+                application,
+                [&step] {
+                    try {
+                        step();
+                    } catch (const std::exception& e) {
+                        KVON_LOG(Log::Error, "Generating the changed areas failed: " << e.what());
+                    }
+                },
+                Qt::BlockingQueuedConnection);
+        },
+        tr("Generating..."), WatchFunc::AllowUserInput, true);
+}
+
+void ProposalHandler::WidenToRelatedClasses(const Database& db, const BBox2d& box, RegionMap& regions)
+{
+    const SchemaInfo* schema = db.GetSchemaInfo();
+    if (!schema)
+        return;
+    for (const auto& [type, mask] : kProposalRelatedClasses) {
+        bool related = false;
+        for (const SchemaInfo::ChildRelationship& child : schema->childRelationships(type))
+            if ((child.flags & mask) != 0 && regions.count(db.GetClassID(child.className)) != 0)
+                related = true;
+        if (!related)
+            continue;
+        for (const ClassID cid : db.GetClassIDs(type))
+            if (regions.count(cid) == 0)
+                regions[cid].push_back(box);
+    }
 }
 
 bool ProposalHandler::GetTileCacheDiff(ITileCache* cache, DiffStat& diff, KvonModel* model)
@@ -213,6 +274,54 @@ void ProposalHandler::clearModelFeatureCache()
     const int64_t context = m_model ? ModelCore::CacheManager::GenerateContext(m_model->Db()) : 0;
     if (context != 0)
         ModelCore::CacheManager::Instance()->clearCache(context);
+}
+
+void ProposalHandler::AddProposal()
+{
+    QStringList proposals;
+    QString active;
+    GetProposals(proposals, active);
+    NewProposalDialog dialog(QApplication::activeWindow(), QString());
+    if (dialog.exec() != QDialog::Accepted) {
+        Q_EMIT ProposalChanged(active);
+        return;
+    }
+    QString name = dialog.name();
+    for (;;) {
+        const auto taken = std::find_if(proposals.cbegin(), proposals.cend(), [&name](const QString& proposal) {
+            return proposal.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (taken == proposals.cend())
+            break;
+        QMessageBox::warning(QApplication::activeWindow(), tr("Add Proposal"),
+                             tr("Proposal \"%1\" already exists.\n\nEnter an unique proposal name.").arg(*taken),
+                             QMessageBox::Ok);
+        if (dialog.exec() != QDialog::Accepted) {
+            Q_EMIT ProposalChanged(active);
+            return;
+        }
+        name = dialog.name();
+    }
+    if (!AddProposal(name)) {
+        QMessageBox::critical(QApplication::activeWindow(), tr("Add Proposal"),
+                              tr("Failed to create proposal \"%1\".").arg(name), QMessageBox::Ok);
+        Q_EMIT ProposalChanged(active);
+    }
+}
+
+void ProposalHandler::AddProposalItemsToExplorerModel(const QString& proposal, const api::SelectionSet* selection)
+{
+    ModelExplorer* explorer = ModelExplorer::Get();
+    if (!explorer || !selection)
+        return;
+    const Database* db = selection->getDatabase();
+    ModelExplorer::ProposalFilters filters;
+    for (const ClassID classId : selection->getUsedClassIDs()) {
+        const std::wstring className = db ? db->GetDBClassName(classId) : std::wstring();
+        filters[QString::fromStdWString(className).toStdString()] =
+            QString::fromStdWString(selection->getFilter(classId).ToString()).toStdString();
+    }
+    explorer->onProposalAdded(proposal.toStdString(), filters);
 }
 
 bool ProposalHandler::AddProposal(const QString& name)
@@ -276,16 +385,18 @@ void ProposalHandler::switchTileCacheProposal(const std::wstring& name, const Di
     if (!app || !app->ActiveDocumentView() || !m_model)
         return;
     DiffStat tileDiff;
+    // False: the proposal's tiles come from a state the store does not know.
+    bool known = true;
     const std::shared_ptr<CityGenerationContext> context = TileCacheUpdater::Instance()->generationContext();
     if (context && context->tileCacheStorage()) {
         const std::unique_ptr<ITileCache> cache = context->tileCacheStorage()->openTileCache(Layer::GroundLayerPrefix, name);
         if (cache)
-            GetTileCacheDiff(cache.get(), tileDiff, m_model);
+            known = GetTileCacheDiff(cache.get(), tileDiff, m_model);
     }
     const DiffStat none;
     const DiffStat& changes = diff ? *diff : none;
     RegionMap regions;
-    bool whole = !tileDiff.classNames.empty();
+    bool whole = !known || !tileDiff.classNames.empty();
     if (!whole)
         whole = FillRegionMap(changes, *m_model, regions) || !ChangedStyles(changes).empty();
     if (!regions.empty())
@@ -295,7 +406,9 @@ void ProposalHandler::switchTileCacheProposal(const std::wstring& name, const Di
                 regions[markup].push_back(changes.extent);
         }
     m_model->SwitchProposal(nullptr, name, whole ? nullptr : &regions);
-    if (!tileDiff.classNames.empty())
+    if (!known)
+        RefreshAffectedArea(&tileDiff, true, false);
+    else if (!tileDiff.classNames.empty())
         RefreshAffectedArea(&tileDiff, false, false);
 }
 
@@ -336,6 +449,8 @@ bool ProposalHandler::RemoveProposal(const QString& name, bool ask)
         return false;
     if (!m_model->DeleteProposal(name.toStdWString().c_str()))
         return false;
+    if (ModelExplorer* explorer = ModelExplorer::Get())
+        explorer->onProposalRemoved(name.toStdString());
     m_model->FlushUndoStack();
     if (ITileCacheStorage* storage = m_model->tcStorage())
         storage->removeProposal(name.toStdWString());

@@ -23,9 +23,14 @@
 
 namespace kvon {
 
+class Database;
 class ITileCache;
 class KvonModel;
 struct DiffStat;
+
+namespace api {
+class SelectionSet;
+}
 
 class ProposalHandler : public QObject {
     Q_OBJECT
@@ -44,6 +49,11 @@ public:
     QString GetActiveProposal() const;
     QString GetMasterProposal() const;
 
+    // Asks the user for the new proposal's name (again while it is taken,
+    // compared without regard to case) and creates it from the active one.
+    // Cancelled or failed: ProposalChanged with the active proposal, so a
+    // chooser that offered the new entry shows the active one again.
+    void AddProposal();
     // Creates a proposal from the active one and makes it active (pending
     // edits are committed first). False: invalid or taken name, or the store
     // failed; nothing else changed then.
@@ -58,11 +68,16 @@ public:
     // is active; with `ask`, after the user confirmed.
     bool RemoveProposal(const QString& name, bool ask);
 
+    // Puts the selection's per-class filters under a proposal item of the
+    // model explorer of the current model session, when one is loaded.
+    void AddProposalItemsToExplorerModel(const QString& proposal, const api::SelectionSet* selection);
+
     // Generates again what the difference touched (the whole model when
-    // `full` is set or a changed class is of class type 3) through the
-    // active model, waiting for the tiles; with `withProgress` under a busy
-    // cursor. Without `full`, a difference with no extent, no changed class
-    // and no changed style generates nothing.
+    // `full` is set or a changed class is of class type 3), widened to the
+    // classes that depend on a changed one, through the active model,
+    // waiting for the tiles; with `withProgress` under a progress window.
+    // Without `full`, a difference with no extent, no changed class and no
+    // changed style generates nothing.
     void RefreshAffectedArea(const DiffStat* diff, bool full, bool withProgress);
 
     // What changed in the store since the tile cache was generated: when the
@@ -78,6 +93,10 @@ public:
     static bool FillRegionMap(const DiffStat& diff, const KvonModel& model, RegionMap& regions);
     // Ids of styles whose content files the difference changed.
     static std::set<std::wstring> ChangedStyles(const DiffStat& diff);
+    // Gives every intersection class, then every road class, the box when a
+    // class related to it as a child (by the relationship bits that make it
+    // depend on that child) is in the map already.
+    static void WidenToRelatedClasses(const Database& db, const BBox2d& box, RegionMap& regions);
 
 Q_SIGNALS:
     void ProposalAdded(const QString& name);

@@ -2,6 +2,8 @@
 
 #include <Oriv_Data/Building.h>
 #include <Oriv_Data/CityFeature.h>
+#include <Oriv_Platform/Geo/ITransform.h>
+#include <Oriv_Platform/Geo/UTMSelector.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
 #include <cmath>
@@ -45,7 +47,7 @@ void DetailedStatHandler::load(const fdo::Row* row, GeometryBuffer& out) const
         return;
     if (m_selector)
         if (const auto transform = m_selector->getTransform(out.GetBBox2d()))
-            (*transform)(out);
+            transform->Transform(out);
 }
 
 void DetailedStatHandler::FeatureAdded()

@@ -1,13 +1,26 @@
 #include "BridgeServicesImpl.h"
 
 #include <Framework/KvonApplication.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/Services/BridgeFrameworkReactors.h>
+#include <Framework/Services/BridgeElevationProviderImpl.h>
+#include <Framework/Services/BridgeGradingProviderImpl.h>
 #include <Framework/Services/ModelCoreServicesImpl.h>
 
 #include <Oriv_DesignStandards/BridgeDesignStandards.h>
+#include <Oriv_FeatureUpdater/UpdateManager.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IBridgeExtendedServices.h>
+#include <Oriv_ModelCore/IBridgeModel.h>
+#include <Oriv_ModelCore/ITunnelModel.h>
+#include <Oriv_ModelCore/StructureCreationContext.h>
+#include <Oriv_Platform/Files/StringUtils.h>
+#include <Oriv_Platform/Properties/Property.h>
 #include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 
 #include <Styles/BridgeStyle.h>
+#include <Styles/StreetStyle.h>
 #include <Styles/StyleManager.h>
 
 namespace kvon {
@@ -31,6 +44,38 @@ Record bridgeServicesEvaluate(Record record, Eval eval)
     if (read)
         eval(standards, record);
     return record;
+}
+
+// Class types of a bridge and its parts.
+constexpr ClassType kBridgeServicesGirderGroupClass = 226;
+constexpr ClassType kBridgeServicesPierClass = 227;
+constexpr ClassType kBridgeServicesAbutmentClass = 228;
+constexpr ClassType kBridgeServicesFoundationClass = 229;
+constexpr ClassType kBridgeServicesBridgeClass = 230;
+constexpr ClassType kBridgeServicesGirderClass = 231;
+constexpr ClassType kBridgeServicesDeckClass = 237;
+
+// The bridge a part belongs to (a bridge is its own); null for other
+// features.
+std::shared_ptr<ModelCore::IBridgeModel> bridgeServicesBridgeOf(const std::shared_ptr<ModelCore::IFeature>& part)
+{
+    const auto component = std::dynamic_pointer_cast<ModelCore::IBridgeModelComponent>(part);
+    switch (part->classType()) {
+    case kBridgeServicesGirderGroupClass:
+    case kBridgeServicesPierClass:
+    case kBridgeServicesAbutmentClass:
+    case kBridgeServicesDeckClass:
+        return component ? component->bridgeModel() : nullptr;
+    case kBridgeServicesFoundationClass: // through its pier
+    case kBridgeServicesGirderClass:     // through its girder group
+        if (const auto owner = component ? component->ownerComponent() : nullptr)
+            return owner->bridgeModel();
+        return nullptr;
+    case kBridgeServicesBridgeClass:
+        return std::dynamic_pointer_cast<ModelCore::IBridgeModel>(part);
+    default:
+        return nullptr;
+    }
 }
 
 } // namespace
@@ -121,6 +166,145 @@ const BridgeStyle* BridgeServicesImpl::bridgeStyle(const std::wstring& styleId, 
     const StyleManager* styles = ModelCoreServicesImpl::ActiveStyleManager();
     const Style* style = styles ? styles->styleCache().getStyle(styleId, BridgeStyle::GetType(), fallback) : nullptr;
     return dynamic_cast<const BridgeStyle*>(style);
+}
+
+bool BridgeServicesImpl::updateBridgeExtensionData(const ClassFeatureID& partID, int64_t context,
+                                                   int64_t argument) const
+{
+    if (!ModelCore::CacheManager::DatabaseFromContext(context))
+        return false;
+    const auto part = ModelCore::CacheManager::Instance()->getFeature(context, partID);
+    const std::shared_ptr<ModelCore::IBridgeModel> bridge = part ? bridgeServicesBridgeOf(part) : nullptr;
+    if (!bridge || !bridge->isReadyForExtension(argument) || !bridge->hasValidGeometry())
+        return false;
+    const std::shared_ptr<ModelCore::IRoadModel> road = bridge->hostRoadModel();
+    if (!road)
+        return false;
+    if (const auto extension = DynamicServiceManager::getService<ModelCore::IBridgeExtendedServices>()) {
+        const ModelCore::FeatureIdentifier roadIdentity = road->featureIdentifier();
+        extension->updateBridgeExtensionData(roadIdentity, roadIdentity.modelContext, {bridge->id()});
+        bridge->postEditRefresh();
+    }
+    return true;
+}
+
+std::shared_ptr<ModelCore::IBridgeModel> BridgeServicesImpl::updateBridgeGeometry(const ClassFeatureID& bridgeID,
+                                                                                 int64_t context, double start,
+                                                                                 double end) const
+{
+    const auto bridge = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IBridgeModel>(context, bridgeID);
+    const std::shared_ptr<ModelCore::IRoadModel> road = bridge ? bridge->hostRoadModel() : nullptr;
+    if (!road)
+        return nullptr;
+    LogicLayer::UpdateManager::StartStateInfo state;
+    return LogicLayer::UpdateManager::updateBridgeGeometryAndSave(road, bridge, start, end, state);
+}
+
+std::shared_ptr<ModelCore::IBridgeModel> BridgeServicesImpl::createBridge(const ClassFeatureID& roadID,
+                                                                         int64_t context,
+                                                                         const BridgeStyle* bridgeStyle,
+                                                                         const StreetStyle* streetStyle, double start,
+                                                                         double end) const
+{
+    const auto road = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IRoadModel>(context, roadID);
+    if (!road)
+        return nullptr;
+    LogicLayer::UpdateManager::StartStateInfo state;
+    return LogicLayer::UpdateManager::createBridgeAndSave(road, bridgeStyle ? bridgeStyle->getID() : std::wstring(),
+                                                          streetStyle ? streetStyle->getID() : std::wstring(), start,
+                                                          end, state);
+}
+
+std::shared_ptr<ModelCore::IFeature> BridgeServicesImpl::createStructure(const ModelCore::FeatureIdentifier* roadID,
+                                                                        int64_t context,
+                                                                        const BridgeStyle* bridgeStyle,
+                                                                        const StreetStyle* streetStyle, double start,
+                                                                        double end, bool automatic) const
+{
+    auto* cache = ModelCore::CacheManager::Instance();
+    const auto road = std::dynamic_pointer_cast<ModelCore::IRoadModel>(cache->getFeature(context, roadID));
+    ModelCore::RoadStructureList structures;
+    if (!road || !road->getStructures(structures, false))
+        return nullptr;
+    for (const ModelCore::RoadStructure& existing : structures) {
+        const double e = existing.startStation;
+        const double f = existing.endStation;
+        const bool straddlesStart = start < e && end > e;
+        const bool straddlesEnd = end > f && start < f;
+        const bool strictlyInside = start > e && end < f;
+        if (straddlesStart || straddlesEnd || strictlyInside)
+            return nullptr;
+    }
+
+    ModelCore::StructureCreationContext creation(road, ModelCore::FeatureType_Bridge,
+                                                 bridgeStyle ? bridgeStyle->getID() : std::wstring(), start, end);
+    const std::shared_ptr<ModelCore::IFeature> feature = cache->createFeature(context, &creation);
+    if (!feature)
+        return nullptr;
+    if (const auto bridge = std::dynamic_pointer_cast<ModelCore::IBridgeModel>(feature)) {
+        if (streetStyle)
+            bridge->setStreetStyle(streetStyle->getID(), start, end);
+        bridge->setStructureIdentifier(StringUtils::CreateGuid());
+        bridge->setAutomatic(automatic);
+    }
+    // The setters wrote the row: answer the bridge as it now reads.
+    const std::shared_ptr<ModelCore::IFeature> written = cache->getFeature(context, feature->id());
+    return written ? written : feature;
+}
+
+void BridgeServicesImpl::refreshClearanceEnvelope(int64_t context, const std::vector<ClassFeatureID>& bridges) const
+{
+    KvonApplication* app = KvonApplication::Instance();
+    KvonDocument* doc = app ? app->ActiveDocument() : nullptr;
+    const std::shared_ptr<BridgeFrameworkReactors> reactors = doc ? doc->bridgeReactors() : nullptr;
+    const auto shown = reactors ? reactors->getProperty(BridgeFrameworkReactors::BR_CLEARANCEENVELOPE_GUID) : nullptr;
+    if (!shown)
+        return;
+    const std::string shownGuid = shown->getValue().asString();
+    ClassFeatureID match;
+    for (const ClassFeatureID& id : bridges) {
+        const auto feature = ModelCore::CacheManager::Instance()->getFeature(context, id);
+        if (feature && QString::fromStdWString(feature->guid()).toStdString() == shownGuid) {
+            match = id;
+            break;
+        }
+    }
+    if (const auto toggle = reactors->getProperty(BridgeFrameworkReactors::BR_CLEARANCEENVELOPE_TOGGLE))
+        toggle->setValue(BridgeFrameworkReactors::createClearanceEnvelopeRequest(match.isValid(), match));
+}
+
+std::shared_ptr<ModelCore::ITunnelModel> BridgeServicesImpl::createTunnel(const ClassFeatureID& roadID,
+                                                                         int64_t context, double start,
+                                                                         double end) const
+{
+    const auto road = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IRoadModel>(context, roadID);
+    if (!road)
+        return nullptr;
+    LogicLayer::UpdateManager::StartStateInfo state;
+    return LogicLayer::UpdateManager::createTunnelAndSave(road, start, end, state);
+}
+
+std::shared_ptr<ModelCore::ITunnelModel> BridgeServicesImpl::updateTunnelGeometry(const ClassFeatureID& tunnelID,
+                                                                                 int64_t context, double start,
+                                                                                 double end) const
+{
+    const auto tunnel = ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::ITunnelModel>(context, tunnelID);
+    const std::shared_ptr<ModelCore::IRoadModel> road = tunnel ? tunnel->hostRoadModel() : nullptr;
+    if (!road)
+        return nullptr;
+    LogicLayer::UpdateManager::StartStateInfo state;
+    return LogicLayer::UpdateManager::updateTunnelGeometryAndSave(road, tunnel, start, end, state);
+}
+
+std::shared_ptr<ModelCore::IBridgeElevationProvider> BridgeServicesImpl::createElevationProvider(
+    int64_t context, const ClassFeatureID& bridge) const
+{
+    return std::make_shared<ModelCore::BridgeModel::Private::BridgeElevationProviderImpl>(context, bridge);
+}
+
+std::shared_ptr<ModelCore::IBridgeGradingProvider> BridgeServicesImpl::createGradingProvider() const
+{
+    return std::make_shared<ModelCore::BridgeModel::Private::BridgeGradingProviderImpl>();
 }
 
 } // namespace kvon

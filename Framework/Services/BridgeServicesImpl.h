@@ -20,6 +20,29 @@ public:
     BridgeConcreteMaterialSettings concreteMaterialSettings() const override;
     PartSizeCatalogFeatureSettings partSizeFeatureSettings() const override;
     const BridgeStyle* bridgeStyle(const std::wstring& styleId, bool fallback) const override;
+
+    // True also when no extension service is registered: nothing is handed.
+    bool updateBridgeExtensionData(const ClassFeatureID& part, int64_t context, int64_t argument) const override;
+    std::shared_ptr<ModelCore::IBridgeModel> updateBridgeGeometry(const ClassFeatureID& bridge, int64_t context,
+                                                                  double start, double end) const override;
+    std::shared_ptr<ModelCore::IBridgeElevationProvider> createElevationProvider(
+        int64_t context, const ClassFeatureID& bridge) const override;
+    std::shared_ptr<ModelCore::IBridgeGradingProvider> createGradingProvider() const override;
+    std::shared_ptr<ModelCore::IBridgeModel> createBridge(const ClassFeatureID& road, int64_t context,
+                                                          const BridgeStyle* bridgeStyle,
+                                                          const StreetStyle* streetStyle, double start,
+                                                          double end) const override;
+    std::shared_ptr<ModelCore::IFeature> createStructure(const ModelCore::FeatureIdentifier* road, int64_t context,
+                                                         const BridgeStyle* bridgeStyle,
+                                                         const StreetStyle* streetStyle, double start, double end,
+                                                         bool automatic) const override;
+    // Shows the envelope again for the first listed bridge that is the one
+    // shown; hides it when none is (or the list is empty).
+    void refreshClearanceEnvelope(int64_t context, const std::vector<ClassFeatureID>& bridges) const override;
+    std::shared_ptr<ModelCore::ITunnelModel> createTunnel(const ClassFeatureID& road, int64_t context, double start,
+                                                          double end) const override;
+    std::shared_ptr<ModelCore::ITunnelModel> updateTunnelGeometry(const ClassFeatureID& tunnel, int64_t context,
+                                                                  double start, double end) const override;
 };
 
 } // namespace kvon

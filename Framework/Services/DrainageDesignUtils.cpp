@@ -1,9 +1,19 @@
 #include "DrainageDesignUtils.h"
 
 #include <Framework/KvonApplication.h>
+#include <Framework/Services/ModelCoreServicesImpl.h>
+#include <Framework/Widgets/ModelExplorerTree/ModelExplorerModel.h>
+#include <Framework/Widgets/ModelExplorerTree/SubTypeItem.h>
 
+#include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/IRoadStyleProvider.h>
+
+#include <Styles/StreetStyle.h>
+#include <Styles/StyleManager.h>
 
 #include <QSettings>
 
@@ -26,6 +36,21 @@ ClassType drainageUtilsRowType(const CityObject* row)
     return db ? db->GetClassType(row->getClassID()) : ClassType(-1);
 }
 
+// A curb on either side of a street style: a track classified "Curb" with a
+// width in the left or right bucket; a symmetric style's right side is its
+// left side mirrored.
+void drainageUtilsCurbWidths(const StreetStyle& style, bool& left, bool& right)
+{
+    auto hasCurb = [](const StreetStyle::Bucket& bucket) {
+        for (const StreetStyle::Track& track : bucket.tracks)
+            if (track.classification == L"Curb" && track.width > 0.0)
+                return true;
+        return false;
+    };
+    left = hasCurb(style.buckets[0]);
+    right = style.isSymmetric ? left : hasCurb(style.buckets[2]);
+}
+
 QVariant drainageUtilsSetting(const char* key, const QVariant& defaultValue)
 {
     const KvonApplication* app = KvonApplication::Instance();
@@ -34,6 +59,44 @@ QVariant drainageUtilsSetting(const char* key, const QVariant& defaultValue)
 }
 
 } // namespace
+
+bool hasCurbInRoad(const std::shared_ptr<ModelCore::IRoadModel>& road)
+{
+    if (!road)
+        return false;
+    const std::shared_ptr<ModelCore::IRoadStyleProvider> provider = road->getStyleProvider();
+    const std::shared_ptr<ConstraintManager> constraints = road->constraintManager();
+    if (!provider || !constraints)
+        return false;
+    const std::wstring roadStyle = provider->getStyleName();
+    KvonApplication* app = KvonApplication::Instance();
+    if (roadStyle.empty() || !app || !app->ActiveDocument())
+        return false;
+    const StyleManager* styles = ModelCoreServicesImpl::ActiveStyleManager();
+    if (!styles)
+        return false;
+    const std::wstring& property = CityFeature::_ManualStyle();
+    for (const ConstraintManager::ZoneInfo& zone : constraints->getZoneInfo(property)) {
+        const double length = zone.endStation - zone.startStation;
+        if (!(length * length > 0.0001))
+            continue;
+        std::wstring name = roadStyle;
+        if (!zone.startKey.empty()) {
+            const std::wstring transition = constraints->getTransitionValue(zone.startKey, property);
+            if (!transition.empty())
+                name = transition;
+        }
+        const auto* street =
+            dynamic_cast<const StreetStyle*>(styles->styleCache().getStyle(name, StreetStyle::GetType(), false));
+        if (!street || !street->componentStyle.empty())
+            continue;
+        bool left = false, right = false;
+        drainageUtilsCurbWidths(*street, left, right);
+        if (left || right)
+            return true;
+    }
+    return false;
+}
 
 bool isCatalogContentDisabled()
 {
@@ -132,6 +195,24 @@ void filterUnsizedConnectors(const Database* db, const ClassID& classID, fdo::Ex
         row.endQuery();
     }
     filter = fdo::Expression::CreateInFilter(DatabaseTable::_ID(), unsized);
+}
+
+bool findModelExplorerItems(const ModelExplorerModel* model, const QString& className,
+                            const std::function<bool(const SubTypeItem&)>& predicate, QModelIndex& groupIndex,
+                            QList<QModelIndex>& items)
+{
+    if (!model || className.isEmpty())
+        return false;
+    groupIndex = model->getModelExplorerItemIndex(className, QString());
+    if (!groupIndex.isValid())
+        return false;
+    for (int row = 0; row < model->rowCount(groupIndex); ++row) {
+        const QModelIndex child = model->index(row, 0, groupIndex);
+        const auto* subset = dynamic_cast<const SubTypeItem*>(model->itemFromIndex(child));
+        if (subset && subset->type() == AModelExplorerItem::SubsetType && (!predicate || predicate(*subset)))
+            items.append(child);
+    }
+    return !items.isEmpty();
 }
 
 } // namespace kvon::WaterModelAPI::DrainageDesignUtils

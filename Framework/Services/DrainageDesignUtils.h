@@ -8,14 +8,33 @@
 #include <Oriv_FeatureStore/Expression.h>
 #include <Oriv_Platform/ClassFeatureID.h>
 
+#include <QList>
+#include <QModelIndex>
+#include <QString>
+
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace kvon {
 
 class CityObject;
 class Database;
+class ModelExplorerModel;
+class SubTypeItem;
+
+namespace ModelCore {
+class IRoadModel;
+}
 
 namespace WaterModelAPI::DrainageDesignUtils {
+
+// Whether a zone of the road's manual style (longer than 0.01) is drawn with
+// a street style that has a curb on its left or right side. Needs the
+// road's style provider and constraint manager and an active document;
+// false without them. A style built from a component style cannot be read
+// here (no component toolkit) and counts as having none.
+bool hasCurbInRoad(const std::shared_ptr<ModelCore::IRoadModel>& road);
 
 // "CatalogContentDisabled", default false.
 bool isCatalogContentDisabled();
@@ -46,6 +65,13 @@ bool hasPartSizeByID(const Database* db, const ClassFeatureID& id, bool connecto
 // that are no drainage component or have no part size, so that a dropped
 // style leaves sized drainage connectors alone. Other classes keep it.
 void filterUnsizedConnectors(const Database* db, const ClassID& classID, fdo::Expression& filter);
+
+// The subsets of a class's explorer item for which `predicate` holds, in
+// row order, into `items`; the class's item into `groupIndex` (invalid when
+// the explorer has none). True when at least one subset was found.
+bool findModelExplorerItems(const ModelExplorerModel* model, const QString& className,
+                            const std::function<bool(const SubTypeItem&)>& predicate, QModelIndex& groupIndex,
+                            QList<QModelIndex>& items);
 
 } // namespace WaterModelAPI::DrainageDesignUtils
 

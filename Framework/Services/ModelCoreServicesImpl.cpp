@@ -8,6 +8,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseSchema.h>
 #include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/ParametricInstanceManager.h>
 #include <Oriv_Platform/Units/UnitsManager.h>
 #include <Oriv_MarrowUI/MarrowUIWrapper.h>
 #include <Oriv_Tessaly/IPrimitiveScheduler.h>
@@ -177,6 +178,36 @@ UnitCulture ModelCoreServicesImpl::unitCulture() const
 {
     const KvonApplication* app = KvonApplication::Instance();
     return app ? app->GetUnitCulture() : UnitsManager::getUnitCulture();
+}
+
+std::shared_ptr<ParametricInstanceManager> ModelCoreServicesImpl::parametricInstanceManager()
+{
+    const std::thread::id thread = std::this_thread::get_id();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::shared_ptr<ParametricInstanceManager>& manager = m_instanceManagers[thread];
+    if (!manager) {
+        // Through the virtual operations, in this order: the folders of the
+        // model active now, which the manager then keeps.
+        const std::wstring cacheFolder = resourceCacheFolder();
+        const std::wstring dataPath = resourceDataPath();
+        const std::wstring modelFolder = modelDataFolder();
+        manager = std::make_shared<ParametricInstanceManager>(modelFolder, dataPath, cacheFolder);
+    }
+    return manager;
+}
+
+std::shared_ptr<ParametricPartCatalog::CatalogManager> ModelCoreServicesImpl::catalogManager(const std::wstring& key)
+{
+    const std::thread::id thread = std::this_thread::get_id();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::shared_ptr<ParametricPartCatalog::CatalogManager>& manager = m_catalogManagers[thread][key];
+    if (!manager) {
+        const std::wstring cacheFolder = resourceCacheFolder();
+        const std::wstring dataPath = resourceDataPath();
+        const std::wstring modelFolder = modelDataFolder();
+        manager = std::make_shared<ParametricPartCatalog::CatalogManager>(modelFolder, dataPath, cacheFolder, key);
+    }
+    return manager;
 }
 
 void ModelCoreServicesImpl::releaseThreadCaches()

@@ -45,6 +45,8 @@ public:
     std::wstring unitString(Unit unit, bool abbreviated) const override;
     StyleManager* stylePreviewManager() const override;
     std::shared_ptr<ContentManagement::ContentLibrary> contentLibrary() const override;
+    std::shared_ptr<ParametricInstanceManager> parametricInstanceManager() override;
+    std::shared_ptr<ParametricPartCatalog::CatalogManager> catalogManager(const std::wstring& key) override;
     void releaseThreadCaches() override;
     void clearCaches() override;
 

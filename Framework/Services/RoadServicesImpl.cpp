@@ -2,16 +2,29 @@
 
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonApplication.h>
+#include <Framework/KvonModel.h>
 #include <Framework/Services/ModelCoreServicesImpl.h>
 
+#include <Oriv_CoreAPI/CoreModel.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 
 #include <Oriv_Platform/Units/UnitsManager.h>
+#include <Oriv_Tin/SamplePointData.h>
 
 #include <Styles/StreetStyle.h>
 #include <Styles/StyleManager.h>
 
 namespace kvon {
+
+namespace {
+
+const api::CoreModel* roadServicesActiveModel()
+{
+    KvonApplication* app = KvonApplication::Instance();
+    return app ? app->GetActiveModel() : nullptr;
+}
+
+} // namespace
 
 UnitCulture RoadServicesImpl::unitCulture() const
 {
@@ -47,6 +60,28 @@ const StreetStyle* RoadServicesImpl::streetStyle(const std::wstring& styleId, bo
     const StyleManager* styles = ModelCoreServicesImpl::ActiveStyleManager();
     const Style* style = styles ? styles->styleCache().getStyle(styleId, StreetStyle::GetType(), fallback) : nullptr;
     return dynamic_cast<const StreetStyle*>(style);
+}
+
+ModelCore::IRoadServices::ProfileComputer RoadServicesImpl::profileComputer() const
+{
+    // Holds neither a model nor this service (which a caller may outlive):
+    // each call asks for the model active then, as computeProfile does.
+    return [](ClassType type, const SamplePointData& line, SamplePointData& profile) {
+        return RoadServicesImpl().computeProfile(type, line, profile);
+    };
+}
+
+bool RoadServicesImpl::computeProfile(ClassType type, const SamplePointData& line, SamplePointData& profile) const
+{
+    const api::CoreModel* model = roadServicesActiveModel();
+    return model && model->computeProfile(type, line, profile);
+}
+
+bool RoadServicesImpl::computeExistingGroundProfiles(const std::vector<std::shared_ptr<SamplePointData>>& lines,
+                                                     std::vector<std::shared_ptr<SamplePointData>>& profiles) const
+{
+    const api::CoreModel* model = roadServicesActiveModel();
+    return model && model->computeEGProfiles(lines, profiles);
 }
 
 bool RoadServicesImpl::addStyle(const std::wstring& styleId, const Style& style)

@@ -11,6 +11,10 @@ public:
     UnitCulture unitCulture() const override;
     std::wstring resourceDataPath() const override;
     const StreetStyle* streetStyle(const std::wstring& styleId, bool fallback) const override;
+    ProfileComputer profileComputer() const override;
+    bool computeProfile(ClassType type, const SamplePointData& line, SamplePointData& profile) const override;
+    bool computeExistingGroundProfiles(const std::vector<std::shared_ptr<SamplePointData>>& lines,
+                                       std::vector<std::shared_ptr<SamplePointData>>& profiles) const override;
     bool createRoadModel(ModelCore::RoadCreationContext* context) override;
     bool activateRoadModel(Database* database, const ClassFeatureID& id, bool reload) override;
     std::weak_ptr<ModelCore::IRoadModel> activeRoadModel() const override;

@@ -6,6 +6,7 @@
 #include <Framework/Services/DrawToolSettings.h>
 
 #include <Oriv_Application/ReleaseChannel.h>
+#include <Oriv_CoreAPI/StylesUtils.h>
 
 #include <UIPlatform/API/PropertyFormatStringUtils.h>
 
@@ -62,9 +63,12 @@ void SiteDesignFrameworkServiceImpl::siteDrawStyle(const ClassType& classType, s
     const std::wstring path = model->getUnverDataFolder() + L"DrawTools/" + file;
     bool skip = false;
     const std::unique_ptr<DrawToolSettings> settings = DrawToolSettings::LoadFromFile(model, path.c_str(), skip);
-    // A tool without a draw style of its own leaves the caller's choice.
-    if (settings && !settings->drawStyle().empty())
-        drawStyle = settings->drawStyle();
+    if (!settings)
+        return;
+    // A tool without a style of its own draws with its class's default.
+    drawStyle = settings->drawStyle();
+    if (drawStyle.empty())
+        drawStyle = StylesUtils::DefaultStyle(classType);
 }
 
 bool SiteDesignFrameworkServiceImpl::findElevations(std::vector<SiteElevationPoint>& points) const

@@ -4,18 +4,27 @@
 #include <Framework/FeatureOps/ModelCanBeEditedByUser.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
 #include <Framework/SelectionSet.h>
+#include <Framework/TooltipManager.h>
+#include <Framework/Widgets/ToolTipEditor.h>
 
+#include <Oriv_CoreAPI/TerrainOverlaySupport.h>
+#include <Oriv_CoreAPI/UndoType.h>
+#include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_FeatureStore/TableDef.h>
 #include <Oriv_ModelCore/ISiteDesignFrameworkService.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Tasks.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_TransportationModel/TransportationModelUtilities.h>
 
 #include <QIcon>
 #include <QKeySequence>
 
+#include <future>
 #include <memory>
 #include <set>
 
@@ -33,6 +42,12 @@ bool contextMenuSelectSiteDesignAvailable(Database* db)
     const std::shared_ptr<ModelCore::ISiteDesignFrameworkService> service =
         DynamicServiceManager::getService<ModelCore::ISiteDesignFrameworkService>();
     return service && service->isSiteDesignEnabled(db);
+}
+
+const std::wstring& contextMenuSelectProximityColumn()
+{
+    static const std::wstring column = L"PROXIMITY_DISTANCE";
+    return column;
 }
 
 KvonClipboard* contextMenuSelectClipboard()
@@ -102,8 +117,7 @@ ContextMenuSelect::ContextMenuSelect(KvonView* view, NavToolBase* tool, const Ob
     addClipboardEntry(tr("Duplicate"), "onDuplicateSelection", QStringLiteral(":/Icons/Common/duplicate_selected_16.ico"),
                       editable && copyable)
         ->setObjectName(QStringLiteral("kDuplicate"));
-    // The terrain-overlay placement entries need the model core's placement
-    // check, which this platform does not offer: none are added.
+    addOverlayPlacementEntries(editable);
 
     if (m_object.valid()) {
         addSeparator();
@@ -166,8 +180,47 @@ void ContextMenuSelect::OnShowTooltip()
 
 void ContextMenuSelect::OnEditTooltip()
 {
-    // The tooltip editor dialog is not part of this application yet.
-    KVON_LOG(Log::Warning, "Tooltip editing is not available.");
+    KvonApplication* app = KvonApplication::Instance();
+    KvonDocument* document = app ? app->ActiveDocument() : nullptr;
+    KvonModel* model = document ? document->Model() : nullptr;
+    Database* db = model ? model->Db() : nullptr;
+    if (!db || !m_object.valid())
+        return;
+    const ClassFeatureID id = m_object.classFeatureID();
+    CityObject row(db, id.classID);
+    if (!row.isValid() || !row.queryID(id.featureID))
+        return; // the feature went away
+    const fdo::TableDef* def = row.getTableDef();
+    const bool proximity = db->GetClassType(id.classID) == 213;
+    const bool hasProximity = def && def->IndexOf(contextMenuSelectProximityColumn()) >= 0;
+
+    QStringList names, displayNames;
+    model->ColumnIntersection({QString::fromStdWString(db->GetDBClassName(id.classID))}, names, displayNames);
+    ToolTipEditor editor(names, displayNames, m_view ? m_view->window() : nullptr, proximity, static_cast<Unit>(49));
+    editor.setClassFeatureID(id);
+    editor.setText(QString::fromStdWString(row.getToolTip()));
+    if (proximity && hasProximity)
+        editor.setProximity(row.get(contextMenuSelectProximityColumn()).AsReal());
+    if (editor.exec() != 1)
+        return;
+
+    if (!def || def->IndexOf(CityObject::_ToolTip()) < 0) {
+        KVON_LOG(Log::Warning, "The features of this class keep no tooltip of their own.");
+        return;
+    }
+    row.setToolTip(editor.getText().toStdWString());
+    if (proximity && hasProximity)
+        row.set(contextMenuSelectProximityColumn(), editor.getProximity());
+    if (!row.update()) {
+        KVON_LOG(Log::Error, "Could not store the feature's tooltip.");
+        return;
+    }
+    document->UndoCheckpoint(QStringLiteral("Edit feature tooltip"), UndoType_Default);
+    document->SignalFeatureChanged(id.classID, id.featureID);
+    model->Generate(std::vector<ClassFeatureID>{id}, false);
+    KvonView* active = app->ActiveDocumentView();
+    if (TooltipManager* tooltips = active ? active->getTooltipManager() : nullptr)
+        tooltips->RefreshToolTip(id);
 }
 
 void ContextMenuSelect::OnShowProperties()
@@ -176,14 +229,55 @@ void ContextMenuSelect::OnShowProperties()
         m_view->ShowProperties(true);
 }
 
+void ContextMenuSelect::addOverlayPlacementEntries(bool editable)
+{
+    const std::shared_ptr<SelectionSet> selection = m_document ? m_document->GetSelectionSet() : nullptr;
+    Database* db = m_view ? m_view->Db() : nullptr;
+    if (!selection || !db)
+        return;
+    bool showCopy = false, copyPossible = false, showPaste = false, pastePossible = false;
+    TerrainOverlaySupport::CheckCopyPastePlacement(selection.get(), db, m_view->canvas(), showCopy, copyPossible,
+                                                   showPaste, pastePossible);
+    if (!showCopy && !showPaste)
+        return;
+    addSeparator();
+    if (showCopy) {
+        QAction* copy = addEntry(tr("Copy Placement"), QStringLiteral("kCopyOverlayPlacement"), QString());
+        copy->setEnabled(copyPossible);
+        connect(copy, &QAction::triggered, this, &ContextMenuSelect::OnCopyTerrainOverlayPlacement);
+    }
+    if (showPaste) {
+        QAction* paste = addEntry(tr("Paste Placement"), QStringLiteral("kPasteOverlayPlacement"), QString());
+        paste->setEnabled(editable && pastePossible);
+        connect(paste, &QAction::triggered, this, &ContextMenuSelect::OnPasteTerrainOverlayPlacement);
+    }
+}
+
 void ContextMenuSelect::OnCopyTerrainOverlayPlacement()
 {
-    KVON_LOG(Log::Warning, "Copying a terrain overlay placement is not available.");
+    const std::shared_ptr<SelectionSet> selection = m_document ? m_document->GetSelectionSet() : nullptr;
+    if (selection && m_view)
+        TerrainOverlaySupport::CopyPlacement(selection.get(), m_view->Db(), m_view->canvas());
 }
 
 void ContextMenuSelect::OnPasteTerrainOverlayPlacement()
 {
-    KVON_LOG(Log::Error, "Could not apply overay placement on current selection.");
+    const std::shared_ptr<SelectionSet> selection = m_document ? m_document->GetSelectionSet() : nullptr;
+    Database* db = m_view ? m_view->Db() : nullptr;
+    if (!selection || !db || !TerrainOverlaySupport::PastePlacement(selection.get(), db, m_view->canvas())) {
+        KVON_LOG(Log::Error, "Could not apply overay placement on current selection.");
+        return;
+    }
+    KvonDocument* doc = m_document;
+    const ClassID overlays = TerrainOverlaySupport::GetOverlayClassID(db);
+    std::future<void> commit = Tasks::Run(L"commit changed feature", [doc, overlays] {
+        doc->UndoCheckpoint(QStringLiteral("Copy and Paste Terrain Overlay Placement"), UndoType_Default);
+        // Listeners are widgets: they hear of the change on the document's thread.
+        QMetaObject::invokeMethod(
+            doc, [doc, overlays] { doc->SignalFeaturesChanged(overlays); }, Qt::QueuedConnection);
+    });
+    // The document must outlive its commit; the commit itself is quick.
+    commit.wait();
 }
 
 } // namespace kvon

@@ -7,7 +7,8 @@
 //
 // Entries that change the model are disabled while the user may not edit
 // it. Clipboard entries are enabled only when the application's clipboard
-// offers the command. Main thread only.
+// offers the command. Main thread only; pasting an overlay placement commits
+// on the task pool and waits for it.
 
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Platform/ObjectInfo.h>
@@ -48,6 +49,8 @@ private:
     // A clipboard entry: connected to the clipboard's slot when it has one.
     QAction* addClipboardEntry(const QString& text, const char* slot, const QString& icon, bool enabled);
     bool clipboardAnswers(const char* query) const;
+    // Copy and Paste Placement, while only terrain overlays are selected.
+    void addOverlayPlacementEntries(bool editable);
 
     NavToolBase* m_tool;
     QPointer<KvonView> m_view;

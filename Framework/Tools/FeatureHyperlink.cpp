@@ -3,8 +3,12 @@
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
+#include <Framework/Widgets/ModelExplorerTree/AModelExplorerItem.h>
+#include <Framework/Widgets/ModelExplorerTree/ModelExplorer.h>
+#include <Framework/Widgets/ModelExplorerTree/ModelExplorerModel.h>
 
 #include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_FeatureStore/TableDef.h>
 #include <Oriv_Platform/Log.h>
@@ -72,6 +76,25 @@ QString featureHyperlinkInside(const QString& path, const QString& folder)
     return canonical.startsWith(root + QLatin1Char('/')) ? canonical : QString();
 }
 
+// The link the model explorer keeps for the feature's class, or for the
+// asset type that a constrained definition makes.
+std::wstring featureHyperlinkExplorerLink(const Database* db, const ClassFeatureID& id)
+{
+    ModelExplorer* explorer = ModelExplorer::Get();
+    ModelExplorerModel* explorerModel = explorer ? explorer->model() : nullptr;
+    if (!explorerModel)
+        return {};
+    std::wstring name = db->GetDBClassName(id.classID);
+    if (db->GetClassType(id.classID) == ConstrainedDefinition::ClassTypeNumber) {
+        ConstrainedDefinition definition(db);
+        if (definition.isValid() && definition.queryID(id.featureID)
+            && !definition.isNull(ConstrainedDefinition::_AssetType()))
+            name = definition.getAssetType();
+    }
+    const QModelIndex index = explorerModel->getModelExplorerItemIndex(QString::fromStdWString(name), QString());
+    return index.isValid() ? index.data(AModelExplorerItem::LinkRole).toString().toStdWString() : std::wstring();
+}
+
 } // namespace
 
 QString getFeatureLink(const ClassFeatureID& id)
@@ -97,6 +120,8 @@ QString getFeatureLink(const Database* db, const ClassFeatureID& id)
                 link = featureHyperlinkText(sources, CityObject::_Link());
         }
     }
+    if (link.empty())
+        link = featureHyperlinkExplorerLink(db, id);
     if (link.empty())
         return {};
     return QString::fromStdWString(featureHyperlinkFill(link, row));

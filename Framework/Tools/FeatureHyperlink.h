@@ -1,7 +1,9 @@
 #pragma once
 
 // Hyperlinks of features: a web address or a file path from the feature's
-// own link column, else from its data source's, with "%COLUMN%" placeholders
+// own link column, else from its data source's, else the link the model
+// explorer keeps for its class (or for the asset type a constrained
+// definition makes), with "%COLUMN%" placeholders
 // filled from the feature's row. Links come from model data, so opening one
 // is restricted: http, https and mailto go to the desktop's handler; a file
 // opens only when it lies inside the model's files folder; anything else is

@@ -3,14 +3,23 @@
 #include <Framework/FeatureOps/ModelCanBeEditedByUser.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/SelectorManager.h>
 #include <Framework/Tools/ContextMenuSelect.h>
 #include <Framework/Tools/FeatureHyperlink.h>
 #include <Framework/Tools/GadgetManager.h>
+#include <Framework/Policies/AssemblyGuidLookup.h>
+#include <Framework/Services/BridgeFrameworkReactors.h>
 
+#include <Oriv_CoreAPI/InternalSelectionSet.h>
+#include <Oriv_CoreAPI/MarkupSelector.h>
+#include <Oriv_Data/Bridge.h>
+#include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_FeatureStore/TableDef.h>
 #include <Oriv_Flarex/IView.h>
 #include <Oriv_Navigation/CanvasNavigationSupport.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
@@ -24,6 +33,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QSettings>
@@ -35,6 +45,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 
 namespace kvon {
 
@@ -110,6 +121,40 @@ QSettings* navToolBaseUserSettings()
     return app ? app->UserSettings() : nullptr;
 }
 
+// The bridge a bridge feature belongs to: a bridge itself, or the bridge
+// that a part names by its parent GUID; invalid when there is none.
+ObjectInfo navToolBaseBridgeOf(const Database* db, const ObjectInfo& object)
+{
+    const std::wstring guid = AssemblyGuidLookup::AssemblyGuid(
+        db, object, Bridge::ClassTypeNumber, [](ClassType type) { return Bridge::IsComponentClassType(type, false); });
+    ObjectInfo bridge;
+    if (guid.empty() || !AssemblyGuidLookup::FindByGuid(db, Bridge::ClassTypeNumber, guid, bridge))
+        return ObjectInfo();
+    return bridge;
+}
+
+// Whether the bridge has any part: an envelope needs something to wrap.
+bool navToolBaseBridgeHasParts(const Database* db, const ObjectInfo& bridge)
+{
+    DatabaseTable row(db, bridge.classID());
+    if (!row.isValid() || !row.queryID(bridge.featureID()))
+        return false;
+    const std::wstring guid = row.getGuid();
+    if (guid.empty())
+        return false;
+    std::vector<ClassType> partTypes;
+    Bridge::GetComponentClassTypes(partTypes, true);
+    api::SelectionSet parts(db);
+    for (const ClassType type : partTypes) {
+        for (const ClassID classID : db->GetClassIDs(type)) {
+            const auto def = db->GetTableDef(classID);
+            if (def && def->IndexOf(CityObject::_ParentGuid()) >= 0)
+                parts.combineFilter(api::SelectionSet::Add, classID, CityObject::CreateFilterByParentGuid(guid));
+        }
+    }
+    return !parts.queryIsEmpty();
+}
+
 } // namespace
 
 NavToolBase::NavToolBase(QObject* parent) : Tool(parent)
@@ -145,6 +190,44 @@ NavToolBase::~NavToolBase()
     for (const signals::connection& connection : m_subscriptions)
         connection.disconnect(true);
     m_navigation.setNavigationSupport(nullptr);
+    delete m_helpLabel.data();
+}
+
+void NavToolBase::setInitialHelpText(const QString& text)
+{
+    m_initialHelpText = text;
+}
+
+QLabel* NavToolBase::helpLabel() const
+{
+    return m_helpLabel.data();
+}
+
+void NavToolBase::attachView(IView* newView)
+{
+    Tool::attachView(newView);
+    KvonView* documentView = View();
+    if (!documentView || m_initialHelpText.isEmpty())
+        return;
+    delete m_helpLabel.data();
+    auto* label = new QLabel(documentView);
+    label->setObjectName(QStringLiteral("NavToolHelpLabel"));
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont font = label->font();
+    font.setPointSizeF(17.0);
+    label->setFont(font);
+    label->setText(m_initialHelpText);
+    label->adjustSize();
+    label->move(documentView->width() / 2 - label->width() / 2, documentView->height() / 2 - label->height() / 2);
+    label->show();
+    m_helpLabel = label;
+}
+
+void NavToolBase::detachView()
+{
+    if (View())
+        delete m_helpLabel.data();
+    Tool::detachView();
 }
 
 void NavToolBase::setSuspended(bool suspended)
@@ -468,6 +551,8 @@ void NavToolBase::resetPressState()
 
 bool NavToolBase::OnMouseButtonDown(QMouseEvent* event)
 {
+    if (m_helpLabel)
+        m_helpLabel->hide();
     m_pressPosition = m_lastMousePosition = Vec<2, float>(event->x(), event->y());
     if (const ICanvas* target = canvas(); const ICamera* camera = target ? target->getCamera() : nullptr)
         m_viewPointAtPress = camera->viewPoint();
@@ -792,8 +877,15 @@ void NavToolBase::UpdateSelection(QMouseEvent* event)
         // so the part's feature stands for it.
         selection->combineFeature(SelectionSet::Replace, classId, featureId);
     } else if (only && !control) {
-        // A second click on the only selected feature would add its markup
-        // siblings; the model core offers none, so the selection stays.
+        // A second click on the only selected feature adds its markup
+        // siblings; intersections keep their own second-click reaction.
+        const Database* db = documentView->Db();
+        if (db && db->GetClassType(classId) != 214) {
+            api::InternalSelectionSet siblings(db);
+            api::MarkupSelector(db).SelectSiblings(siblings, classId, featureId);
+            if (!siblings.queryIsEmpty())
+                selection->combineSet(SelectionSet::Add, siblings);
+        }
     } else if (featureId > 0) {
         if (!control || selection->queryIsEmpty()) {
             selection->combineFeature(SelectionSet::Replace, classId, featureId);
@@ -804,7 +896,34 @@ void NavToolBase::UpdateSelection(QMouseEvent* event)
                 selection->combineFeature(selection->queryContains(id) ? SelectionSet::Remove : SelectionSet::Add,
                                           id.classID, id.featureID);
         }
+    } else {
+        return;
     }
+    ProcessClearanceEnvelopeVisibility(ObjectInfo(classId, featureId));
+}
+
+void NavToolBase::ProcessClearanceEnvelopeVisibility(const ObjectInfo& object)
+{
+    KvonApplication* app = KvonApplication::Instance();
+    KvonDocument* document = app ? app->ActiveDocument() : nullptr;
+    const std::shared_ptr<BridgeFrameworkReactors> reactors = document ? document->bridgeReactors() : nullptr;
+    const std::shared_ptr<Platform::Properties::Property> envelope =
+        reactors ? reactors->getProperty(BridgeFrameworkReactors::BR_CLEARANCEENVELOPE_TOGGLE) : nullptr;
+    if (!envelope)
+        return;
+    const std::shared_ptr<SelectionSet> selection = document->GetSelectionSet();
+    const Database* db = document->Model() ? document->Model()->Db() : nullptr;
+    const ClassType type = db && object.valid() ? db->GetClassType(object.classID()) : -1;
+    static const std::set<ClassType> s_envelopeParts{226, 227, 228, 229, 230, 231, 237};
+    if (selection && Bridge::IsComponentClassType(type, false) && selection->queryCount() == 1
+        && s_envelopeParts.count(type)) {
+        const ObjectInfo bridge = navToolBaseBridgeOf(db, object);
+        if (bridge.valid() && navToolBaseBridgeHasParts(db, bridge)) {
+            envelope->setValue(BridgeFrameworkReactors::createClearanceEnvelopeRequest(true, bridge.classFeatureID()));
+            return;
+        }
+    }
+    envelope->setValue(BridgeFrameworkReactors::createClearanceEnvelopeRequest(false, ClassFeatureID()));
 }
 
 void NavToolBase::ShowContextMenu(QMouseEvent* event)

@@ -25,12 +25,15 @@
 #include <Oriv_Visualization/HitTestFilter.h>
 #include <Oriv_Visualization/ViewPoint.h>
 
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+class QLabel;
 
 namespace kvon {
 
@@ -92,6 +95,18 @@ public:
     virtual bool toolTipsEnabled() const;
     // The sticky tooltip of the object (nothing for an invalid one).
     void ShowStickyTip(const ObjectInfo& object);
+    // Selecting one bridge part (or a bridge) shows that bridge's clearance
+    // envelope through the document's bridge reactors; anything else hides it.
+    void ProcessClearanceEnvelopeVisibility(const ObjectInfo& object);
+
+    // The help text shown, centred over the view, from the next attach
+    // until the first mouse press.
+    void setInitialHelpText(const QString& text);
+    QString initialHelpText() const { return m_initialHelpText; }
+    // The label showing it; null while none is shown.
+    QLabel* helpLabel() const;
+    void attachView(IView* view) override;
+    void detachView() override;
     // The hovered feature's link; empty when none or links are off.
     QString hyperlink() const { return m_hyperlink; }
     ObjectInfo hoveredObject() const { return m_hoveredObject; }
@@ -222,6 +237,8 @@ private:
     Vec<2, float> m_tooltipPosition;
     std::vector<signals::connection> m_subscriptions;
     QMetaObject::Connection m_selectionConnection;
+    QString m_initialHelpText;
+    QPointer<QLabel> m_helpLabel;
     int m_cachedUnit = 49; // the platform's "no unit"
     std::string m_unitText;
 };

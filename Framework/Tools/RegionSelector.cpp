@@ -107,7 +107,7 @@ RegionSelector::RegionSelector(SelectionUtil::SpatialShape shape, QWidget* paren
     KvonApplication* app = KvonApplication::Instance();
     m_impl = std::make_shared<RegionSelectorImpl>(shape, app ? app->ActiveDocumentView() : nullptr);
     SpatialSelectionManipulator* tool = m_impl->manipulator;
-    tool->setProperty("helpText", tr("Please define a region."));
+    tool->setInitialHelpText(tr("Please define a region."));
     connect(tool, &Tool::actionFinished, this, &RegionSelector::onAccepted);
     connect(tool, &Tool::actionCanceled, this, &RegionSelector::onCanceled);
     connect(tool, &Tool::viewDetached, this, &RegionSelector::onViewDetached);

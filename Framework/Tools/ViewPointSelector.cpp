@@ -62,10 +62,10 @@ ViewPointSelector::ViewPointSelector(QWidget* parent) : QObject(parent)
 {
     KvonApplication* app = KvonApplication::Instance();
     m_impl = std::make_shared<ViewPointSelectorImpl>(app ? app->ActiveDocumentView() : nullptr);
-    Tool* tool = m_impl->tool.get();
+    NavToolBase* tool = m_impl->tool.get();
     tool->setObjectName(QStringLiteral("ViewPointSelectionTool"));
-    tool->setProperty("helpText",
-                      tr("Please position the camera and press the enter button to accept it or Esc to cancel."));
+    tool->setInitialHelpText(
+        tr("Please position the camera and press the enter button to accept it or Esc to cancel."));
     connect(tool, &Tool::actionFinished, this, &ViewPointSelector::onAccepted);
     connect(tool, &Tool::actionCanceled, this, &ViewPointSelector::onCanceled);
     connect(tool, &Tool::viewDetached, this, &ViewPointSelector::onViewDetached);

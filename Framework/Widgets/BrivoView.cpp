@@ -542,6 +542,9 @@ void BrivoView::animate(double elapsed)
     advanceCameraMove(elapsed);
     if (m_canvasGizmoManager)
         m_canvasGizmoManager->Animate(elapsed);
+    // Proximity tooltips follow the camera (an empty view has none to place).
+    if (m_tooltipManager && width() > 0 && height() > 0)
+        m_tooltipManager->updatePOIs(width(), height());
     if (Tool* tool = CurrentTool())
         tool->animate(elapsed);
     if (m_gadgetManager)

@@ -1,5 +1,6 @@
 #include "HUDGizmo.h"
 
+#include <Studio/CanvasUI/DrawToolManager.h>
 #include <Studio/Search/SearchManager.h>
 #include <Studio/Search/SearchResultItemInfo.h>
 #include <Studio/StudioApp.h>
@@ -10,6 +11,7 @@
 #include <Framework/Utils/WatchFunc.h>
 #include <Framework/Widgets/BrivoView.h>
 #include <Oriv_Chronell/TimelineModelQt.h>
+#include <Oriv_Flarex/FlarexMovie.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Services/CmdDispatch.h>
@@ -34,8 +36,7 @@ const char* const kHudContentStyle = "Type.Content.Style";
 const char* const kHudContentLibraryPart = "Type.Content.LibraryPart";
 
 // The live HUDs, oldest first. The dispatcher is application-wide and
-// outlives every HUD: the handlers that work on "their" HUD take the newest
-// live one, as the newest registration would, and none once all are gone.
+// outlives every HUD, so its handlers look the HUD up among these.
 std::vector<HUDGizmo*>& hudLiveHuds()
 {
     static std::vector<HUDGizmo*> huds;
@@ -64,6 +65,29 @@ HUDGizmo* hudActiveHud()
 {
     StudioView* view = hudActiveView();
     return view ? qobject_cast<HUDGizmo*>(view->HUD()) : nullptr;
+}
+
+// The HUD a movie's report is about: the one playing the raising movie (every
+// view has its own HUD, each may load the same panel); a report that no movie
+// raised (a script, the automation) goes to the active view's HUD.
+HUDGizmo* hudReportingHud()
+{
+    if (FlarexMovie* source = FlarexMovie::commandSource()) {
+        for (HUDGizmo* hud : hudLiveHuds())
+            if (hud->Movie() == source)
+                return hud;
+        return nullptr;
+    }
+    if (HUDGizmo* active = hudActiveHud())
+        return active;
+    return hudNewest();
+}
+
+// The storyboards the player works on: those of the main window's document.
+TimelineModelQt* hudTimeline()
+{
+    StudioDoc* doc = StudioMainWindow::GetDoc();
+    return doc ? doc->GetTimeline() : nullptr;
 }
 
 SearchManager* hudSearcher()
@@ -141,13 +165,17 @@ HUDGizmo::HUDGizmo(StudioView* view, const std::wstring& moviePath)
     AddStoryboardActions();
     OnStoryboardsChanged();
 
-    if (TimelineModelQt* timeline = m_document ? m_document->GetTimeline() : nullptr)
+    if (TimelineModelQt* timeline = m_document ? m_document->GetTimeline() : nullptr) {
+        // storyboardsChanged covers additions, removals and loads.
         connect(timeline, &TimelineModelQt::storyboardsChanged, this, &HUDGizmo::OnStoryboardsChanged);
+        connect(timeline, &TimelineModelQt::currentStoryboardChanged, this, &HUDGizmo::OnStoryboardsChanged);
+        connect(timeline, &TimelineModelQt::playChanged, this, &HUDGizmo::OnPlayChanged);
+    }
 
     CallActionScript("SetPanelGeometries", hudUtf8(hudSetting(kHudPanelGeometriesKey)));
     if (KvonApplication* app = KvonApplication::Instance())
         app->CmdHandler().AddHandler("HUD_PanelLoaded", [](const Dom& arguments) {
-            if (HUDGizmo* hud = hudNewest())
+            if (HUDGizmo* hud = hudReportingHud())
                 hud->runPanelLoaded(hudText(arguments, 0));
         });
     CallActionScript("SetWidgetState", hudUtf8(hudSetting(kHudWidgetStateKey)));
@@ -232,8 +260,6 @@ void HUDGizmo::AddContentBrowserActions()
             return;
         application->UpdateMRUList(QLatin1String(list), QString::fromStdString(hudText(arguments, 1)), 10, false);
     });
-    // The view's draw-tool manager, which would take the picked name as the
-    // active tool's draw style, does not exist yet.
     dispatch.AddHandler("ID_CONTENT_ITEM_SELECTED", [](const Dom& arguments) {
         StudioView* view = hudActiveView();
         KvonDocument* doc = view ? view->Document() : nullptr;
@@ -241,8 +267,11 @@ void HUDGizmo::AddContentBrowserActions()
             return;
         const std::string type = hudText(arguments, 0);
         const std::string name = hudText(arguments, 1);
+        // Style or part alike, the pick becomes the current draw tool's style.
+        if (DrawToolManager* tools = view->DrawToolMan())
+            tools->setActiveToolDrawStyle(QString::fromStdString(name).toStdWString().c_str());
         if (type == kHudContentStyle) {
-            if (HUDGizmo* hud = hudNewest())
+            if (HUDGizmo* hud = hudReportingHud())
                 Q_EMIT hud->StyleSelected(QString::fromStdString(name).toStdWString());
             Q_EMIT doc->StyleClicked(name);
         } else if (type == kHudContentLibraryPart) {
@@ -276,8 +305,41 @@ void HUDGizmo::AddStoryboardActions()
     Marshal_AddCommand(QStringLiteral("ID_Storyboard_Play"), QStringLiteral("Play Storyboard"),
                        tr("Play/Pause the current Storyboard"), QString(), false, false, true, 0);
     Marshal_AddNumericControl(QStringLiteral("ID_Storyboard_Control"), QString(), QString(), 0, 100, 50, 0);
-    // The timeline here keeps no current storyboard and plays none: the
-    // player's change, play and time commands have nothing to act on yet.
+
+    KvonApplication* app = KvonApplication::Instance();
+    if (!app)
+        return;
+    CmdDispatch& dispatch = app->CmdHandler();
+    dispatch.AddHandler("ID_Storyboard_Change", [](const Dom& arguments) {
+        TimelineModelQt* timeline = hudTimeline();
+        StoryboardQt* storyboard = timeline ? timeline->getStoryboardByName(hudText(arguments, 0)) : nullptr;
+        if (storyboard)
+            timeline->setCurrentStoryboard(storyboard->id);
+    });
+    dispatch.AddHandler("ID_Storyboard_Play", [](const Dom&) {
+        TimelineModelQt* timeline = hudTimeline();
+        StoryboardQt* storyboard = timeline ? timeline->currentStoryboard() : nullptr;
+        if (!storyboard)
+            return;
+        if (storyboard->isPlaying())
+            storyboard->stopHere();
+        else
+            storyboard->play();
+    });
+    dispatch.AddHandler("ID_Storyboard_Control", [](const Dom& arguments) {
+        TimelineModelQt* timeline = hudTimeline();
+        StoryboardQt* storyboard = timeline ? timeline->currentStoryboard() : nullptr;
+        const Dom& time = hudArgument(arguments, 0);
+        if (!storyboard || !time.isNumber())
+            return;
+        if (storyboard->isPlaying()) {
+            storyboard->stopHere();
+            storyboard->setPlayTime(time.asDouble(0.0));
+            storyboard->play();
+        } else {
+            storyboard->setPlayTime(time.asDouble(0.0));
+        }
+    });
 }
 
 void HUDGizmo::runPanelLoaded(const std::string& panel)
@@ -404,11 +466,27 @@ void HUDGizmo::OnStoryboardsChanged()
     TimelineModelQt* timeline = m_document ? m_document->GetTimeline() : nullptr;
     if (!timeline)
         return;
-    // No storyboard is current on this timeline: the list carries the names only.
+    StoryboardQt* current = timeline->currentStoryboard();
+    if (current != m_trackedStoryboard) {
+        if (m_trackedStoryboard)
+            disconnect(m_trackedStoryboard, nullptr, this, nullptr);
+        m_trackedStoryboard = current;
+        if (current) {
+            connect(current, &StoryboardQt::propertyChanged, this, &HUDGizmo::OnStoryboardsChanged);
+            connect(current, &StoryboardQt::durationChanged, this, &HUDGizmo::OnStoryboardsChanged);
+            connect(current, &StoryboardQt::playTimeChanged, this, &HUDGizmo::OnStoryboardPlayTimeChanged);
+        }
+    }
+    // The current storyboard first (with the slider over its duration),
+    // then every storyboard in the timeline's order.
     Dom names = Dom::Array();
-    for (const std::unique_ptr<Storyboard>& storyboard : timeline->storyboards())
-        if (storyboard)
-            names.append(storyboard->name);
+    if (m_trackedStoryboard) {
+        Marshal_AddNumericControl(QStringLiteral("ID_Storyboard_Control"), QString(), QString(), 0,
+                                  m_trackedStoryboard->duration(), m_trackedStoryboard->playTime(), 0);
+        names.append(m_trackedStoryboard->name);
+    }
+    for (const std::string& name : timeline->getStoryboardNames())
+        names.append(name);
     CallActionScript("UpdateStoryboards", names);
 }
 

@@ -11,6 +11,7 @@
 #include <Framework/Tools/DrawTools/HUDBaseGizmo.h>
 #include <Oriv_Platform/ObjectInfo.h>
 
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -24,6 +25,7 @@ class StudioDoc;
 namespace kvon {
 
 struct SearchResultItemInfo;
+class StoryboardQt;
 
 class HUDGizmo : public HUDBaseGizmo {
     Q_OBJECT
@@ -85,7 +87,9 @@ public Q_SLOTS:
     // "SetCommandState" ["action_View_ShowNadrix", visible] when the view's
     // cube visibility changed since the last call (or always with force).
     void OnNadrixChanged(bool forceUpdate);
-    // "UpdateStoryboards" with the timeline's storyboard names.
+    // Follows the timeline's current storyboard and sends "UpdateStoryboards":
+    // the current one's name first (and the slider over its duration), then
+    // every storyboard's name.
     void OnStoryboardsChanged();
     void OnPlayChanged(bool play);
     void OnStoryboardPlayTimeChanged(double time);
@@ -97,6 +101,8 @@ private:
     void runPanelLoaded(const std::string& panel);
 
     bool m_nadrixShown = false;
+    // The current storyboard whose signals the HUD hears; it may go first.
+    QPointer<StoryboardQt> m_trackedStoryboard;
     StudioView* m_view;
     StudioDoc* m_document;
     std::map<std::string, std::function<void()>> m_panelLoaded;

@@ -4,6 +4,7 @@
 #include <Studio/CanvasUI/HUDPanel.h>
 #include <Studio/CanvasUI/HUDSearchPanel.h>
 #include <Studio/CanvasUI/HUDStoryboardPanel.h>
+#include <Studio/CanvasUI/ItemSavePanelHUDPanel.h>
 
 #include <Oriv_Flarex/FlarexMovieRegistry.h>
 #include <Oriv_Platform/Log.h>
@@ -160,9 +161,14 @@ void HUDMovie::addFunctions()
         const std::string name = hudMovieText(arguments, 0);
         showPanel(name, !isPanelShown(name), hudMovieInt(arguments, 1), hudMovieInt(arguments, 2));
     });
+    // A panel loaded on request comes up at the caller's size, as a shown
+    // panel would; "LoadWidget" only loads.
     const auto load = [this](const Dom& arguments, Dom*) {
         const std::string name = hudMovieText(arguments, 0);
-        if (name.empty() || !loadPanel(name))
+        if (name.empty())
+            return;
+        showPanel(name, true, hudMovieInt(arguments, 1), hudMovieInt(arguments, 2));
+        if (!panel(name))
             return;
         // Reported from the event loop, as a movie that loads a panel would.
         Dom loaded = Dom::Array();
@@ -314,6 +320,8 @@ HUDPanel* HUDMovie::loadPanel(const std::string& name)
         made = new HUDContentBrowserPanel(this, this);
     else if (name == kHudMoviePlayerPanel)
         made = new HUDStoryboardPanel(this, this);
+    else if (name == ItemSavePanelHUDPanel::PANEL)
+        made = new ItemSavePanelHUDPanel(this, this);
     else if (factory != hudMoviePanelFactories().end())
         made = factory->second(this, this);
     if (!made) {

@@ -2,11 +2,12 @@
 
 // The heads-up display's movie, "HUD.swf", written in Qt: a column along
 // the right edge of a studio view with the search field on top and the
-// HUD's panels below it (search, content browser, storyboard player and any
-// panel a caller loads by name), each of which slides in when shown. It
-// keeps the commands the HUD registers with their states, answers every
-// function the HUD and the view call on it, and raises the panels'
-// commands to the application.
+// HUD's panels below it (search, content browser, storyboard player, the
+// add-to-library panel and any panel a caller loads by name), each of which
+// slides in when shown ("LoadPanel" shows the panel it loads, then reports
+// it loaded). It keeps the commands the HUD registers with their states,
+// answers every function the HUD and the view call on it, and raises the
+// panels' commands to the application.
 //
 // Keyboard: F6 puts the focus on the search field; focusing the field opens
 // the search panel; Return searches; Tab moves on into the panels; Escape

@@ -12,6 +12,7 @@
 #include <Framework/ActionManager.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/DesignViews/DesignView.h>
+#include <Framework/DesignViews/DesignViewDropdown.h>
 #include <Framework/DesignViews/DesignViewModule.h>
 #include <Framework/KvonDocument.h>
 #include <Oriv_CoreAPI/Analytics.h>
@@ -135,6 +136,8 @@ struct StudioCommands::Private {
     std::shared_ptr<BookmarksDropdown> bookmarksDropdown;
     // Kept for the context's lifetime; it rebuilds itself for another document.
     std::shared_ptr<ProposalsDropdown> proposalsDropdown;
+    // Made when first asked while a model is open; made anew for another one.
+    std::shared_ptr<DesignViewDropdown> designViewDropdown;
     // Ours only: the design views drop-down listens to the same signal.
     signals::connection designViewConnection;
     std::weak_ptr<Command> messageLogCommand;
@@ -617,9 +620,20 @@ std::shared_ptr<Dropdown> StudioCommands::getProposalsDropdown(const WidgetPtr& 
     return d->proposalsDropdown;
 }
 
-std::shared_ptr<Dropdown> StudioCommands::getDesignViewDropdown(const WidgetPtr&)
+std::shared_ptr<Dropdown> StudioCommands::getDesignViewDropdown(const WidgetPtr& anchor)
 {
-    return {};
+    DesignViewModule* module = DesignViewModule::Get();
+    // One made for an earlier model's module follows nothing any more.
+    if (d->designViewDropdown && (!module || d->designViewDropdown->module() != module))
+        d->designViewDropdown.reset();
+    if (d->designViewDropdown || !module || !anchor)
+        return d->designViewDropdown;
+    auto dropdown = std::make_shared<DesignViewDropdown>(anchor.get(), module->getDesignViews());
+    dropdown->setAnchor(Dropdown::AnchorPosition::Left, 0);
+    dropdown->setParent(anchor.get());
+    dropdown->visible()->bindOneWay(anchor->toggled(), false);
+    d->designViewDropdown = dropdown;
+    return dropdown;
 }
 
 void StudioCommands::signOut()

@@ -58,8 +58,7 @@ public:
     // made anew for another document.
     std::shared_ptr<dropdown::Dropdown> getBookmarksDropdown(const WidgetPtr& anchor);
     std::shared_ptr<dropdown::Dropdown> getProposalsDropdown(const WidgetPtr& anchor);
-    // Empty: the design views drop-down is not part of this layer yet, so
-    // its command does nothing (the element still shows the active view).
+    // The design views of the open model; empty while none is open.
     std::shared_ptr<dropdown::Dropdown> getDesignViewDropdown(const WidgetPtr& anchor);
 
     std::string accountTooltip() const;

@@ -4,15 +4,21 @@
 // another document, building never switches, and a picked row switches.
 
 #include "CanvasUI/HUDTestSupport.h"
+#include "Framework/Proposals/ProposalModalSteps.h"
 
 #include <Studio/ProposalsDropdown.h>
 
 #include <Framework/FeatureOps/ModelCanBeEditedByUser.h>
 #include <Framework/FeatureOps/WriteableDocCheck.h>
+#include <Framework/Proposals/NewProposalDialog.h>
 #include <Framework/Proposals/ProposalHandler.h>
 #include <UIPlatform/API/impl/Dropdown/DropdownItemLabeledImage.h>
 #include <UIPlatform/API/impl/Dropdown/DropdownRow.h>
 
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QWidget>
 
 namespace {
@@ -124,6 +130,39 @@ TEST_F(ProposalsDropdownTest, AnotherDocumentRebuildsTheListEvenWithTheSameNames
     dropdown.updateList();
     ASSERT_EQ(texts(dropdown), std::vector<std::string>{"master"});
     EXPECT_NE(rows(dropdown), before);
+}
+
+TEST_F(ProposalsDropdownTest, AddAsksForTheNameAndCreatesTheProposal)
+{
+    StudioView* view = showModel();
+    kvon::ProposalHandler* handler = view->Document()->GetProposalHandler();
+    ASSERT_NE(handler, nullptr);
+    // The read-only probe of the document does not settle here: editing is
+    // allowed by taking its check out for this test.
+    using EditCheck = kvon::IFeatureOpCheckSingleton<kvon::ModelCanBeEditedByUser, kvon::FeatureOpCheckSequence>;
+    EditCheck::Get().removeCheck(&kvon::WriteableDocCheck::Get());
+    struct Restore {
+        ~Restore() { EditCheck::Get().addCheck(&kvon::WriteableDocCheck::Get()); }
+    } restore;
+    ASSERT_TRUE(kvon::ModelCanBeEditedByUser::IsTrue());
+    kvon::ProposalsDropdown dropdown(parent.get());
+    dropdown.updateList();
+    std::shared_ptr<kvon::AddProposalButton> add;
+    for (const auto& child : dropdown.getBottomCap()->getChildren(true))
+        if (auto button = std::dynamic_pointer_cast<kvon::AddProposalButton>(child))
+            add = button;
+    ASSERT_TRUE(add);
+
+    proposaltest::ModalSteps steps;
+    steps.then<kvon::NewProposalDialog>([](kvon::NewProposalDialog* dialog) {
+        QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("nameLineEdit")), "Delta");
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    add->button()->click();
+    EXPECT_EQ(steps.pending(), 0u);
+    EXPECT_EQ(handler->GetActiveProposal(), "Delta");
+    dropdown.updateList();
+    EXPECT_EQ(texts(dropdown), (std::vector<std::string>{"Delta", "master"}));
 }
 
 } // namespace

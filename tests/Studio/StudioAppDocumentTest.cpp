@@ -4,6 +4,8 @@
 
 #include "StudioDocumentFixture.h"
 
+#include <Studio/CanvasUI/DrawToolManager.h>
+
 #include <Framework/FeatureOps/DocumentOpenCheck.h>
 #include <Framework/FeatureOps/FeaturesSelectedCheck.h>
 #include <Framework/FeatureOps/ReadOnlyDocCheck.h>
@@ -97,7 +99,10 @@ TEST_F(StudioAppDocumentTest, OpeningAModelGivesTheStudioDocumentInTheStudioView
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->Document(), doc);
     EXPECT_NE(dynamic_cast<kvon::MarrowUIWrapperImpl*>(&doc->GetStylesWrapper()), nullptr);
-    EXPECT_TRUE(view->GetToolManager()->DefaultToolActive());
+    // The writeable model puts the view back on its default tool, and with
+    // the default interaction mode editing starts: the palette's edit tool.
+    ASSERT_NE(view->DrawToolMan(), nullptr);
+    EXPECT_EQ(view->GetToolManager()->CurrentTool(), view->DrawToolMan()->entries().front().tool.get());
 
     app->CloseDocument();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -59,6 +59,22 @@ struct TileMeshModel {
         return row.insert();
     }
 
+    // A "Grid" class of elevation nodes every 10 m over 100 m x 100 m from
+    // the origin; `ground` gives a node's height from its x and y offsets.
+    template <class Ground>
+    kvon::ClassID addElevationGrid(const Ground& ground)
+    {
+        const kvon::ClassID grid = addClass(L"Grid", 102, {{L"Elevation", fdo::DataType_Double}});
+        for (int i = 0; i <= 10; ++i)
+            for (int j = 0; j <= 10; ++j) {
+                kvon::GeometryBuffer g(1, kvon::GeometryBuffer::Dim_XYZ, false);
+                g.SetGeometryType(kvon::GeometryBuffer::GT_Point);
+                g.MoveTo(X0 + 10 * i, Y0 + 10 * j, 0.0);
+                add(grid, g, [&](kvon::CityObject& row) { row.set(L"Elevation", fdo::Value(ground(10 * i, 10 * j))); });
+            }
+        return grid;
+    }
+
     // Every tile of every tile set of the model, generated.
     static void forEachMesh(kvon::Database* db, const kvon::TileMeshGenerator& generator,
                             const std::function<void(const kvon::TileSetInfo&, const kvon::TileCoords&,

@@ -7,7 +7,13 @@
 #include <Framework/KvonView.h>
 #include <Framework/PerformanceOptions.h>
 
+#include <Oriv_Platform/Log.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/ContourLinesConfig.h>
+#include <Oriv_Visualization/VisOptions.h>
+
 #include <QAction>
+#include <QColor>
 #include <QKeySequence>
 
 namespace kvon {
@@ -18,6 +24,33 @@ KvonView* designViewConfigActiveView()
 {
     KvonApplication* app = KvonApplication::Instance();
     return app ? app->ActiveDocumentView() : nullptr;
+}
+
+// Colours are kept in the settings as "#AARRGGBB" texts.
+Dom designViewConfigColorText(const Color& color)
+{
+    return Dom(QColor(color.r, color.g, color.b, color.a).name(QColor::HexArgb).toStdString());
+}
+
+// A text that names no colour gives all four bytes 0.
+Color designViewConfigColor(const Dom& value)
+{
+    const QColor color(QString::fromStdString(value.asString()));
+    if (!color.isValid())
+        return Color();
+    return Color(uint8_t(color.red()), uint8_t(color.green()), uint8_t(color.blue()), uint8_t(color.alpha()));
+}
+
+// The view-settings panel writes the colourise mode as the text of a
+// number ("0", "1", "2"); design views may hold it as a number.
+int64_t designViewConfigInteger(const Dom& value)
+{
+    if (!value.isString())
+        return value.asInt(0);
+    const QString text = QString::fromStdString(value.asString()).trimmed();
+    bool ok = false;
+    const qlonglong number = text.toLongLong(&ok);
+    return ok ? number : 0;
 }
 
 void designViewConfigNavigationFlag(int bit, const Dom& value)
@@ -36,20 +69,40 @@ DesignViewConfigModel::DesignViewConfigModel(DesignViewAttributes* registry)
 {
     const char* vfx = "VisualEffects";
     const char* interaction = "Interaction";
-    // Settings the graphics layer has no option for yet are kept and saved
-    // with the design views; the view does not show them.
-    registerAttribute(ATTR_BRIGHTNESS, vfx, Dom(0.0), true, {});
-    registerAttribute(ATTR_CONTRAST, vfx, Dom(0.0), true, {});
-    registerAttribute(ATTR_LIGHT_INTENSITY, vfx, Dom(1.5), true, {});
-    registerAttribute(ATTR_WIREFRAME, vfx, Dom(false), true, {});
+    registerVisOptionsAttribute(
+        ATTR_BRIGHTNESS, Dom(0.0), [](VisOptions* o, const Dom& v) { o->brightness = v.asFloat(0.0f); }, true);
+    registerVisOptionsAttribute(
+        ATTR_CONTRAST, Dom(0.0), [](VisOptions* o, const Dom& v) { o->contrast = v.asFloat(0.0f); }, true);
+    registerVisOptionsAttribute(
+        ATTR_LIGHT_INTENSITY, Dom(1.5), [](VisOptions* o, const Dom& v) { o->lightIntensity = v.asFloat(0.0f); },
+        true);
+    registerVisOptionsAttribute(
+        ATTR_WIREFRAME, Dom(false), [](VisOptions* o, const Dom& v) { o->wireframe = v.asBool(false); }, true);
     registerMainWindowShortcut(wireframe(), "Ctrl+W");
-    registerAttribute(ATTR_ANIMATION, vfx, Dom(true), true, {});
-    registerAttribute(ATTR_SURFACE_OPACITY, vfx, Dom(1.0), true, {});
-    registerAttribute(ATTR_FOV, vfx, Dom(45), true, {});
-    registerAttribute(ATTR_COLORIZE, vfx, Dom("0"), true, {});
+    registerVisOptionsAttribute(
+        ATTR_ANIMATION, Dom(true), [](VisOptions* o, const Dom& v) { o->animation = v.asBool(false); }, true);
+    registerVisOptionsAttribute(
+        ATTR_SURFACE_OPACITY, Dom(1.0), [](VisOptions* o, const Dom& v) { o->surfaceOpacity = v.asFloat(0.0f); },
+        true);
+    registerVisOptionsAttribute(
+        ATTR_FOV, Dom(45), [](VisOptions* o, const Dom& v) { o->fieldOfView = v.asFloat(0.0f); }, true);
+    registerVisOptionsAttribute(
+        ATTR_COLORIZE, Dom("0"), [](VisOptions* o, const Dom& v) { o->colorizeMode = designViewConfigInteger(v); },
+        true);
+    // Settings the graphics layer has no option for are kept and saved with
+    // the design views; the view does not show them.
     registerAttribute(ATTR_SUNCOLOR_ENABLED, vfx, Dom(true), true, {});
     registerAttribute(ATTR_IC_ANNOTATION_STYLE, vfx, Dom("incanvas-styles-default"), true, {});
-    registerAttribute(ATTR_REALISTIC_TREES, vfx, Dom(true), true, {});
+    // The trees are drawn as the generator made them: the switch is kept in
+    // the options, and no tile needs drawing again.
+    registerAttribute(ATTR_REALISTIC_TREES, vfx, Dom(true), true, [](KvonView* view, const Dom& value) {
+        BrivoGraphicsContext* gc = view->GetGC();
+        if (!gc || gc->getVisOptions().realisticTrees == value.asBool(false))
+            return;
+        VisOptions options = gc->getVisOptions();
+        options.realisticTrees = value.asBool(false);
+        gc->setVisOptions(options);
+    });
     // The preset in use is the user's choice also while no view shows it.
     registerAttribute(
         ATTR_HIGHQUALITY, vfx, Dom(true), true,
@@ -101,10 +154,15 @@ DesignViewConfigModel::DesignViewConfigModel(DesignViewAttributes* registry)
                       [](KvonView*, const Dom& value) { designViewConfigNavigationFlag(0x4, value); });
 
     registerContourSettings();
+
+    if (KvonApplication* app = KvonApplication::Instance())
+        m_documentActivated = QObject::connect(app, &KvonApplication::DocumentActivated,
+                                               [this](KvonView* view) { applyTo(view); });
 }
 
 DesignViewConfigModel::~DesignViewConfigModel()
 {
+    QObject::disconnect(m_documentActivated);
     for (const QMetaObject::Connection& connection : m_shortcutConnections)
         QObject::disconnect(connection);
     for (signals::connection& connection : m_signalConnections)
@@ -113,24 +171,76 @@ DesignViewConfigModel::~DesignViewConfigModel()
 
 void DesignViewConfigModel::registerContourSettings()
 {
-    // The graphics layer draws no contour lines yet: its default
-    // configuration is these values, and a change has no configuration to
-    // reach, so it is kept in the setting and the design view only.
-    const char* contours = "Contours";
-    registerAttribute(ATTR_TERRAIN_DISPLAYCONTOURS, contours, Dom(false), true, {});
-    registerAttribute(ATTR_CONTOUR_LINETHICKNESS, contours, Dom(1.0), true, {});
-    registerAttribute(ATTR_CONTOUR_LINECOLOR, contours, Dom("#ff7f6a4f"), true, {});
-    registerAttribute(ATTR_CONTOUR_SHADOWTHICKNESS, contours, Dom(0.0), true, {});
-    registerAttribute(ATTR_CONTOUR_SHADOWCOLOR, contours, Dom("#80000000"), true, {});
-    registerAttribute(ATTR_CONTOUR_DISPLAY_ELEVATIONTEXT, contours, Dom(true), true, {});
-    registerAttribute(ATTR_CONTOUR_MINOR_INTERVAL, contours, Dom(1.0), true, {});
-    registerAttribute(ATTR_CONTOUR_MAJOR_INTERVAL, contours, Dom(5.0), true, {});
-    registerAttribute(ATTR_CONTOUR_CUSTOM_INTERVAL_RANGE, contours, Dom(10.0), true, {});
-    registerAttribute(ATTR_CONTOUR_ELEVATIONTEXT_MULTIPLICITY, contours, Dom(2), true, {});
-    registerAttribute(ATTR_CONTOUR_ELEVATIONTEXT_COLOR, contours, Dom("#ffffffff"), true, {});
-    registerAttribute(ATTR_CONTOUR_ELEVATIONTEXT_SIZE, contours, Dom(9), true, {});
-    registerAttribute(ATTR_CONTOUR_ELEVATIONTEXT_OUTLINE_COLOR, contours, Dom("#ff000000"), true, {});
-    registerAttribute(ATTR_CONTOUR_ELEVATIONTEXT_OUTLINE_THICKNESS, contours, Dom(1.0), true, {});
+    // The defaults are those of the graphics layer's configuration.
+    const ContourLinesConfig defaults;
+    using Config = ContourLinesConfig;
+    registerContourLinesAttribute(
+        ATTR_TERRAIN_DISPLAYCONTOURS, Dom(defaults.displayContours),
+        [](Config* c, const Dom& v) { c->displayContours = v.asBool(false); }, true);
+    registerContourLinesAttribute(
+        ATTR_CONTOUR_LINETHICKNESS, Dom(defaults.lineThickness),
+        [](Config* c, const Dom& v) { c->lineThickness = v.asFloat(0.0f); }, true);
+    registerContourLinesAttribute(
+        ATTR_CONTOUR_LINECOLOR, designViewConfigColorText(defaults.lineColor),
+        [](Config* c, const Dom& v) { c->lineColor = designViewConfigColor(v); }, true);
+    registerContourLinesAttribute(
+        ATTR_CONTOUR_SHADOWTHICKNESS, Dom(defaults.shadowThickness),
+        [](Config* c, const Dom& v) { c->shadowThickness = v.asFloat(0.0f); }, true);
+    registerContourLinesAttribute(
+        ATTR_CONTOUR_SHADOWCOLOR, designViewConfigColorText(defaults.shadowColor),
+        [](Config* c, const Dom& v) { c->shadowColor = designViewConfigColor(v); }, true);
+    registerContourLinesAttribute(
+        ATTR_CONTOUR_DISPLAY_ELEVATIONTEXT, Dom(defaults.displayElevationText),
+        [](Config* c, const Dom& v) { c->displayElevationText = v.asBool(false); }, true);
+    registerContourLinesAttribute(
+        ATTR_CONTOUR_MINOR_INTERVAL, Dom(defaults.minorInterval()),
+        [](Config* c, const Dom& v) { c->setMinorInterval(v.asDouble(0.0)); }, true);
+    registerContourLinesAttribute(
+        ATTR_CONTOUR_MAJOR_INTERVAL, Dom(defaults.majorInterval()),
+        [](Config* c, const Dom& v) { c->setMajorInterval(v.asDouble(0.0)); }, true);
+    registerContourLinesAttribute(
+        ATTR_CONTOUR_CUSTOM_INTERVAL_RANGE, Dom(defaults.customIntervalRange()),
+        [](Config* c, const Dom& v) { c->setCustomIntervalRange(v.asDouble(0.0)); }, true);
+    registerContourLinesAttribute(
+        ATTR_CONTOUR_ELEVATIONTEXT_MULTIPLICITY, Dom(defaults.elevationTextMultiplicity),
+        [](Config* c, const Dom& v) { c->elevationTextMultiplicity = int(v.asInt(0)); }, true);
+    // The elevation labels' text style belongs to the canvas's text
+    // renderer, which this graphics layer does not have: the settings are
+    // kept, and a change says so in the log.
+    const auto style = [](Config*, const Dom&) {
+        KVON_LOG(Log::Warning, "Could not update in-canvas styles: " << ContourLinesConfig::elevationTextStyle);
+    };
+    registerContourLinesAttribute(ATTR_CONTOUR_ELEVATIONTEXT_COLOR, Dom("#ffffffff"), style, true);
+    registerContourLinesAttribute(ATTR_CONTOUR_ELEVATIONTEXT_SIZE, Dom(9), style, true);
+    registerContourLinesAttribute(ATTR_CONTOUR_ELEVATIONTEXT_OUTLINE_COLOR, Dom("#ff000000"), style, true);
+    registerContourLinesAttribute(ATTR_CONTOUR_ELEVATIONTEXT_OUTLINE_THICKNESS, Dom(1.0), style, true);
+}
+
+void DesignViewConfigModel::registerVisOptionsAttribute(const char* key, const Dom& defaultValue,
+                                                        std::function<void(VisOptions*, const Dom&)> handler,
+                                                        bool writable)
+{
+    registerAttribute(key, "VisualEffects", defaultValue, writable,
+                      [handler = std::move(handler)](KvonView* view, const Dom& value) {
+                          VisOptions options = view->getVisOptions();
+                          handler(&options, value);
+                          view->setVisOptions(options);
+                      });
+}
+
+void DesignViewConfigModel::registerContourLinesAttribute(const char* key, const Dom& defaultValue,
+                                                          std::function<void(ContourLinesConfig*, const Dom&)> handler,
+                                                          bool writable)
+{
+    registerAttribute(key, "Contours", defaultValue, writable,
+                      [handler = std::move(handler)](KvonView* view, const Dom& value) {
+                          ICanvas* canvas = view->GetGC();
+                          ContourLinesConfig config;
+                          if (!canvas || !canvas->getRenderingEffectConfig(config))
+                              return;
+                          handler(&config, value);
+                          canvas->setRenderingEffect(config);
+                      });
 }
 
 DesignViewConfigModel::Property* DesignViewConfigModel::property(const char* key) const
@@ -153,6 +263,7 @@ void DesignViewConfigModel::registerAttribute(const char* key, const char* group
         m_registry ? m_registry->registerDesignViewAttribute(key, group, defaultValue, writable) : nullptr;
     if (!attribute || !handler)
         return;
+    m_appliers.emplace_back(key, handler);
     attribute->viewProperty->bindChanged(this, [handler, withoutView](const Property*, const Dom& value) {
         KvonView* view = designViewConfigActiveView();
         if (view || withoutView)
@@ -175,6 +286,15 @@ void DesignViewConfigModel::registerMainWindowShortcut(Property* property, const
     m_shortcutConnections.push_back(QObject::connect(action, &QAction::triggered, [property] {
         property->setValue(Dom(!property->getValue().asBool(false)));
     }));
+}
+
+void DesignViewConfigModel::applyTo(KvonView* view)
+{
+    if (!view)
+        return;
+    for (const auto& applier : m_appliers)
+        if (Property* live = property(applier.first.c_str()))
+            applier.second(view, live->getValue());
 }
 
 bool DesignViewConfigModel::isReadOnlyModel() const

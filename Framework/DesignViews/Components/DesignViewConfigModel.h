@@ -14,12 +14,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kvon {
 
+class ContourLinesConfig;
 class DesignViewAttributes;
 class KvonView;
+struct VisOptions;
 
 class DesignViewConfigModel {
 public:
@@ -68,6 +71,11 @@ public:
     explicit DesignViewConfigModel(DesignViewAttributes* registry);
     ~DesignViewConfigModel();
 
+    // Applies every setting's live value to `view`, in registration order:
+    // a document view made after a design view was activated shows it too.
+    // Runs by itself when the application activates a document's view.
+    void applyTo(KvonView* view);
+
     DesignViewConfigModel(const DesignViewConfigModel&) = delete;
     DesignViewConfigModel& operator=(const DesignViewConfigModel&) = delete;
 
@@ -114,6 +122,13 @@ private:
     Property* property(const char* key) const;
     void registerAttribute(const char* key, const char* group, const Dom& defaultValue, bool writable,
                            std::function<void(KvonView*, const Dom&)> handler, bool withoutView = false);
+    // The view's options copied, changed by the handler and set back whole.
+    void registerVisOptionsAttribute(const char* key, const Dom& defaultValue,
+                                     std::function<void(VisOptions*, const Dom&)> handler, bool writable);
+    // The canvas's contour lines likewise; a canvas without them ignores
+    // the change (the setting keeps it).
+    void registerContourLinesAttribute(const char* key, const Dom& defaultValue,
+                                       std::function<void(ContourLinesConfig*, const Dom&)> handler, bool writable);
     void registerMainWindowShortcut(Property* property, const char* keySequence);
     void registerContourSettings();
     bool isReadOnlyModel() const;
@@ -121,6 +136,9 @@ private:
     DesignViewAttributes* m_registry;
     std::vector<signals::connection> m_signalConnections;
     std::vector<QMetaObject::Connection> m_shortcutConnections;
+    QMetaObject::Connection m_documentActivated;
+    // The settings that act on the view, with their handlers.
+    std::vector<std::pair<std::string, std::function<void(KvonView*, const Dom&)>>> m_appliers;
 };
 
 } // namespace kvon

@@ -1,6 +1,10 @@
 #include "ModelExplorer.h"
 
+#include "ModelExplorerModel.h"
+
+#include <Framework/KvonDocument.h>
 #include <Framework/KvonModelSession.h>
+#include <Framework/KvonView.h>
 
 namespace kvon {
 
@@ -8,7 +12,11 @@ ModelExplorer::ModelExplorer() = default;
 
 // Destroying visibilityChangedSignal disconnects its targets, waiting for
 // running calls.
-ModelExplorer::~ModelExplorer() = default;
+ModelExplorer::~ModelExplorer()
+{
+    signals::disconnect_all(m_connections);
+    m_model.reset();
+}
 
 ModelExplorer* ModelExplorer::Create()
 {
@@ -26,10 +34,55 @@ ModelExplorer* ModelExplorer::Get()
     return nullptr;
 }
 
-// The explorer's item model and tree widget join with the model and the
-// document; until then a load has nothing to build.
-void ModelExplorer::onLoad() {}
+void ModelExplorer::onLoad()
+{
+    // A load without an unload before it: the old model's targets go first.
+    signals::disconnect_all(m_connections);
+    for (const QMetaObject::Connection& connection : m_qtConnections)
+        QObject::disconnect(connection);
+    m_qtConnections.clear();
+    // The new model loads its tree as it binds to the view.
+    m_model = std::make_unique<ModelExplorerModel>(view());
+    ModelExplorerModel* explorerModel = m_model.get();
+    // The document the model is bound to: the session's, as its view shows it.
+    KvonView* boundView = explorerModel->view();
+    if (KvonDocument* doc = boundView ? boundView->Document() : nullptr)
+        m_connections += doc->refreshed.connect([explorerModel](KvonDocument*) { explorerModel->load(); });
+    m_qtConnections.push_back(QObject::connect(explorerModel, &ModelExplorerModel::visibilityChanged, explorerModel,
+                                               [this](qint64 layer, bool visible) {
+                                                   visibilityChangedSignal.emit(true, int64_t(layer), visible);
+                                               }));
+}
 
-void ModelExplorer::onUnload() {}
+void ModelExplorer::onUnload()
+{
+    signals::disconnect_all(m_connections, false);
+    while (!m_qtConnections.empty()) {
+        QObject::disconnect(m_qtConnections.back());
+        m_qtConnections.pop_back();
+    }
+    if (m_model)
+        m_model->save();
+}
+
+ModelExplorerModel* ModelExplorer::model() const
+{
+    return m_model.get();
+}
+
+void ModelExplorer::onProposalAdded(const std::string& proposal, const ProposalFilters& filters)
+{
+    m_proposalItems[proposal] = filters;
+}
+
+void ModelExplorer::onProposalRemoved(const std::string& proposal)
+{
+    m_proposalItems.erase(proposal);
+}
+
+const std::map<std::string, ModelExplorer::ProposalFilters>& ModelExplorer::proposalItems() const
+{
+    return m_proposalItems;
+}
 
 } // namespace kvon

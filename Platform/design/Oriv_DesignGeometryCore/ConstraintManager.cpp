@@ -17,6 +17,29 @@ namespace kvon {
 
 ConstraintManager::ConstraintManager(int locationType) : m_locationType(locationType) {}
 
+std::vector<ConstraintManager::ZoneInfo> ConstraintManager::getZoneInfo(const std::wstring& property) const
+{
+    const auto it = m_zones.find(property);
+    return it == m_zones.end() ? std::vector<ZoneInfo>() : it->second;
+}
+
+void ConstraintManager::setZoneInfo(const std::wstring& property, std::vector<ZoneInfo> zones)
+{
+    m_zones[property] = std::move(zones);
+}
+
+std::wstring ConstraintManager::getTransitionValue(const std::wstring& startKey, const std::wstring& property) const
+{
+    const auto it = m_transitions.find({startKey, property});
+    return it == m_transitions.end() ? std::wstring() : it->second;
+}
+
+void ConstraintManager::setTransitionValue(const std::wstring& startKey, const std::wstring& property,
+                                           const std::wstring& value)
+{
+    m_transitions[{startKey, property}] = value;
+}
+
 int ConstraintManager::CreateMarkupInDatabase(Database* db, const std::wstring& definitionGuid,
                                               const Vec3d& referencePoint) const
 {

@@ -10,7 +10,10 @@
 #include <Oriv_Platform/Math/Vec.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kvon {
 
@@ -50,6 +53,23 @@ public:
     bool getPVIStationElevation(std::uint32_t pvi, double& station, double& elevation) const;
     bool getElevationAtStation(double station, double& elevation) const;
 
+    // The zones of a road along its stations for one zone property (a
+    // column such as CityFeature::_ManualStyle), in station order. A zone
+    // may start with a key under which a transition gives the property a
+    // value of its own from there on. The design roads of this layer keep
+    // no zones: none until set.
+    struct ZoneInfo {
+        double startStation = 0.0;
+        double endStation = 0.0;
+        std::wstring startKey; // empty: the zone sets nothing of its own
+    };
+    std::vector<ZoneInfo> getZoneInfo(const std::wstring& property) const;
+    void setZoneInfo(const std::wstring& property, std::vector<ZoneInfo> zones);
+    // The value of the property from the zone start of that key; empty when
+    // the transition sets none.
+    std::wstring getTransitionValue(const std::wstring& startKey, const std::wstring& property) const;
+    void setTransitionValue(const std::wstring& startKey, const std::wstring& property, const std::wstring& value);
+
     // Results of CreateMarkupInDatabase.
     enum MarkupResult : int {
         Markup_Ok = 0,
@@ -73,6 +93,8 @@ private:
     int m_locationType = 0;
     DesignGeom::HAlignment m_horizontal;
     DesignGeom::VProfile m_vertical;
+    std::map<std::wstring, std::vector<ZoneInfo>> m_zones;
+    std::map<std::pair<std::wstring, std::wstring>, std::wstring> m_transitions;
 };
 
 } // namespace kvon

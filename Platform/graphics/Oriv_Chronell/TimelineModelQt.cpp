@@ -32,7 +32,7 @@ std::unique_ptr<Storyboard> timelineStoryboardFromDom(const Dom& object, const s
 {
     if (!object.isObject() || !TimelineModel::IsValidId(id))
         return nullptr;
-    auto board = std::make_unique<Storyboard>();
+    auto board = std::make_unique<StoryboardQt>();
     board->id = id;
     board->name = object["name"].asString();
     board->content = object;
@@ -149,8 +149,18 @@ bool TimelineModelQt::load(const std::string& fileName)
             }
         }
     }
+    for (const auto& board : m_storyboards)
+        release(board.get());
     m_storyboards = std::move(loaded);
+    for (const auto& board : m_storyboards)
+        adopt(static_cast<StoryboardQt*>(board.get()));
     Q_EMIT storyboardsChanged();
+    // The current storyboard is a new object now, or gone.
+    if (!m_currentId.empty()) {
+        if (!storyboard(m_currentId))
+            m_currentId.clear();
+        Q_EMIT currentStoryboardChanged(m_currentId);
+    }
     return true;
 }
 
@@ -207,15 +217,19 @@ Storyboard* TimelineModelQt::storyboard(const std::string& id) const
 
 Storyboard* TimelineModelQt::addStoryboard(const std::string& name)
 {
-    auto board = std::make_unique<Storyboard>();
+    auto board = std::make_unique<StoryboardQt>();
     board->id = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
     board->name = name;
     board->content = Dom::Object();
     board->content["id"] = board->id;
     board->content["name"] = name;
+    adopt(board.get());
     m_storyboards.push_back(std::move(board));
+    Storyboard* added = m_storyboards.back().get();
+    const TimelineID id = added->id;
     Q_EMIT storyboardsChanged();
-    return m_storyboards.back().get();
+    Q_EMIT storyboardAdded(id);
+    return added;
 }
 
 bool TimelineModelQt::removeStoryboard(const std::string& id)
@@ -224,9 +238,77 @@ bool TimelineModelQt::removeStoryboard(const std::string& id)
                                  [&](const std::unique_ptr<Storyboard>& b) { return b->id == id; });
     if (it == m_storyboards.end())
         return false;
+    const TimelineID removed = id; // `id` may be the storyboard's own
+    release(it->get());
     m_storyboards.erase(it);
+    const bool wasCurrent = removed == m_currentId;
+    if (wasCurrent)
+        m_currentId.clear();
     Q_EMIT storyboardsChanged();
+    Q_EMIT storyboardDeleted(removed);
+    if (wasCurrent)
+        Q_EMIT currentStoryboardChanged(m_currentId);
     return true;
+}
+
+StoryboardQt* TimelineModelQt::getStoryboardById(const TimelineID& id) const
+{
+    return dynamic_cast<StoryboardQt*>(storyboard(id));
+}
+
+StoryboardQt* TimelineModelQt::getStoryboardByName(const std::string& name) const
+{
+    for (const auto& board : m_storyboards)
+        if (board->name == name)
+            return dynamic_cast<StoryboardQt*>(board.get());
+    return nullptr;
+}
+
+std::vector<std::string> TimelineModelQt::getStoryboardNames() const
+{
+    std::vector<std::string> names;
+    names.reserve(m_storyboards.size());
+    for (const auto& board : m_storyboards)
+        names.push_back(board->name);
+    return names;
+}
+
+StoryboardQt* TimelineModelQt::currentStoryboard() const
+{
+    return m_currentId.empty() ? nullptr : getStoryboardById(m_currentId);
+}
+
+bool TimelineModelQt::setCurrentStoryboard(const TimelineID& id)
+{
+    if (!id.empty() && !getStoryboardById(id))
+        return false;
+    if (id == m_currentId)
+        return true;
+    if (StoryboardQt* previous = currentStoryboard())
+        previous->stopHere();
+    m_currentId = id;
+    Q_EMIT currentStoryboardChanged(m_currentId);
+    return true;
+}
+
+bool TimelineModelQt::isPlaying() const
+{
+    for (const auto& board : m_storyboards)
+        if (auto* playing = dynamic_cast<StoryboardQt*>(board.get()); playing && playing->isPlaying())
+            return true;
+    return false;
+}
+
+void TimelineModelQt::adopt(StoryboardQt* board)
+{
+    connect(board, &StoryboardQt::playingChanged, this, &TimelineModelQt::playChanged);
+}
+
+void TimelineModelQt::release(Storyboard* board)
+{
+    // Stopped while the timeline still hears it: a player learns it stopped.
+    if (auto* playing = dynamic_cast<StoryboardQt*>(board))
+        playing->stopHere();
 }
 
 void TimelineModelQt::applyUndoRedo()

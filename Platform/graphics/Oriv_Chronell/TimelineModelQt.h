@@ -7,6 +7,7 @@
 // Main thread only (a QObject).
 
 #include <Oriv_Chronell/Storyboard.h>
+#include <Oriv_Chronell/StoryboardQt.h>
 #include <Oriv_Chronell/TimelineFrame.h>
 
 #include <QObject>
@@ -61,6 +62,23 @@ public:
     Storyboard* addStoryboard(const std::string& name);
     bool removeStoryboard(const std::string& id);
 
+    // Null for an id or name the timeline does not hold; of several
+    // storyboards of one name, the first.
+    StoryboardQt* getStoryboardById(const TimelineID& id) const;
+    StoryboardQt* getStoryboardByName(const std::string& name) const;
+    // The names in the timeline's order.
+    std::vector<std::string> getStoryboardNames() const;
+
+    // The current storyboard (the one a player plays); none at first, and
+    // none again when it is removed or a load no longer holds it.
+    const TimelineID& getCurrentStoryboardID() const { return m_currentId; }
+    StoryboardQt* currentStoryboard() const;
+    // Empty: none. False, with nothing changed, for an id it does not hold.
+    // A storyboard that stops being current stops playing.
+    bool setCurrentStoryboard(const TimelineID& id);
+    // Whether any of its storyboards plays.
+    bool isPlaying() const;
+
     // The storyboard files changed on disk (undo, redo): read them again.
     void applyUndoRedo();
     // The thumbnail file of a storyboard changed on disk.
@@ -72,14 +90,27 @@ public:
     virtual void render(double time, TimelineFrame& frame);
 
 Q_SIGNALS:
+    // Any change of the list: a load, an addition, a removal.
     void storyboardsChanged();
+    void storyboardAdded(const kvon::TimelineID& id);
+    void storyboardDeleted(const kvon::TimelineID& id);
+    // Also when a load replaced the current storyboard by its new copy.
+    void currentStoryboardChanged(const kvon::TimelineID& id);
+    // A storyboard started or stopped playing.
+    void playChanged(bool play);
     void thumbnailChanged(const QString& storyboardId);
 
 private:
+    // Makes the timeline hear the storyboard's playing.
+    void adopt(StoryboardQt* board);
+    // Stops a storyboard that is about to go.
+    void release(Storyboard* board);
+
     std::string m_folder;
     ViewAdapter* m_viewAdapter = nullptr;
     DocumentAdapter* m_documentAdapter = nullptr;
     std::vector<std::unique_ptr<Storyboard>> m_storyboards;
+    TimelineID m_currentId;
 };
 
 } // namespace kvon

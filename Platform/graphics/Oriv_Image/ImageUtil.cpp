@@ -100,4 +100,30 @@ std::unique_ptr<IImage> ImageUtil::CreateDownscaledImage(const IImage& image, st
     return result;
 }
 
+bool ImageUtil::BlendImage(IImage& target, const IImage& source, int x, int y, float opacity)
+{
+    if (target.format() != IImage::RGBA8 || source.format() != IImage::RGBA8)
+        return false;
+    const float o = opacity > 0.0f ? std::min(opacity, 1.0f) : 0.0f; // NaN too
+    const std::int64_t tw = target.width(), th = target.height();
+    const std::int64_t left = std::max<std::int64_t>(0, x), top = std::max<std::int64_t>(0, y);
+    const std::int64_t right = std::min<std::int64_t>(tw, std::int64_t(x) + source.width());
+    const std::int64_t bottom = std::min<std::int64_t>(th, std::int64_t(y) + source.height());
+    for (std::int64_t row = top; row < bottom; ++row) {
+        std::uint8_t* d = target.lineData(std::uint32_t(row)) + 4 * left;
+        const std::uint8_t* s = source.lineData(std::uint32_t(row - y)) + 4 * (left - x);
+        for (std::int64_t col = left; col < right; ++col, d += 4, s += 4) {
+            const float a = s[3] / 255.0f * o;
+            const float da = d[3] / 255.0f;
+            const float outA = a + da * (1.0f - a);
+            for (int c = 0; c < 3; ++c) {
+                const float v = outA > 0.0f ? (s[c] * a + d[c] * da * (1.0f - a)) / outA : 0.0f;
+                d[c] = std::uint8_t(std::clamp(v + 0.5f, 0.0f, 255.0f));
+            }
+            d[3] = std::uint8_t(std::clamp(outA * 255.0f + 0.5f, 0.0f, 255.0f));
+        }
+    }
+    return true;
+}
+
 } // namespace kvon

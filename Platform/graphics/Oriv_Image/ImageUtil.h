@@ -26,6 +26,12 @@ public:
     // level; null for a compressed image.
     static std::unique_ptr<IImage> CreateDownscaledImage(const IImage& image, std::uint32_t factorX,
                                                          std::uint32_t factorY);
+
+    // Paints `source` over `target` with its top-left pixel at (x, y) and
+    // its alpha times `opacity` (0 to 1): straight-alpha "over" of four-byte
+    // RGBA8 images; what lies outside the target is cut off. False (the
+    // target unchanged) for another format.
+    static bool BlendImage(IImage& target, const IImage& source, int x, int y, float opacity);
 };
 
 } // namespace kvon

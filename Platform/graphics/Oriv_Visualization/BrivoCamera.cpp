@@ -11,7 +11,7 @@ constexpr double BrivoCameraHorizontalFov = M_PI / 3.0;
 
 } // namespace
 
-BrivoCamera::BrivoCamera() = default;
+BrivoCamera::BrivoCamera() : m_horizontalFov(BrivoCameraHorizontalFov) {}
 
 const ViewPoint& BrivoCamera::viewPoint() const
 {
@@ -41,19 +41,57 @@ void BrivoCamera::setViewPoint(const ViewPoint& viewPoint)
 
 double BrivoCamera::horizontalFieldOfView() const
 {
-    return BrivoCameraHorizontalFov;
+    if (m_verticalFov <= 0.0)
+        return m_horizontalFov;
+    if (m_width <= 0 || m_height <= 0)
+        return m_verticalFov; // no viewport: square
+    return 2.0 * std::atan(std::tan(m_verticalFov / 2.0) * m_width / m_height);
+}
+
+namespace {
+
+double brivoCameraAngle(double radians)
+{
+    return std::clamp(radians, M_PI / 180.0, 170.0 * M_PI / 180.0);
+}
+
+} // namespace
+
+void BrivoCamera::setHorizontalFieldOfView(double radians)
+{
+    m_horizontalFov = std::isnan(radians) ? BrivoCameraHorizontalFov : brivoCameraAngle(radians);
+    m_verticalFov = 0.0;
+}
+
+void BrivoCamera::setVerticalFieldOfView(double radians)
+{
+    if (std::isnan(radians)) {
+        setHorizontalFieldOfView(radians);
+        return;
+    }
+    m_verticalFov = brivoCameraAngle(radians);
+}
+
+void BrivoCamera::takeFieldOfView(const BrivoCamera& other)
+{
+    m_horizontalFov = other.m_horizontalFov;
+    m_verticalFov = other.m_verticalFov;
 }
 
 double BrivoCamera::verticalFieldOfView() const
 {
+    if (m_verticalFov > 0.0)
+        return m_verticalFov;
     if (m_width <= 0 || m_height <= 0)
-        return BrivoCameraHorizontalFov; // no viewport: square
-    return 2.0 * std::atan(std::tan(BrivoCameraHorizontalFov / 2.0) * m_height / m_width);
+        return m_horizontalFov; // no viewport: square
+    return 2.0 * std::atan(std::tan(m_horizontalFov / 2.0) * m_height / m_width);
 }
 
-double BrivoCamera::focalLength(int width) const
+double BrivoCamera::focalLength(int width, int height) const
 {
-    return (std::max(0, width) / 2.0) / std::tan(BrivoCameraHorizontalFov / 2.0);
+    if (m_verticalFov > 0.0)
+        return (std::max(0, height) / 2.0) / std::tan(m_verticalFov / 2.0);
+    return (std::max(0, width) / 2.0) / std::tan(m_horizontalFov / 2.0);
 }
 
 Vec3d BrivoCamera::world2Screen(const Vec3d& world, int width, int height) const
@@ -62,14 +100,14 @@ Vec3d BrivoCamera::world2Screen(const Vec3d& world, int width, int height) const
     const double depth = dot(d, m_forward);
     if (!m_hasView || !(depth > 0.0))
         return Vec3d(0.0, 0.0, -1.0); // behind the camera (or no camera)
-    const double f = focalLength(width);
+    const double f = focalLength(width, height);
     return Vec3d(std::max(0, width) / 2.0 + f * dot(d, m_right) / depth,
                  std::max(0, height) / 2.0 - f * dot(d, m_up) / depth, depth);
 }
 
 Vec3d BrivoCamera::screen2World(const Vec3d& screen, int width, int height) const
 {
-    const double f = focalLength(width);
+    const double f = focalLength(width, height);
     const double depth = screen.z;
     Vec3d p = m_viewPoint.eye + m_forward * depth;
     if (f > 0.0) // a viewport without width has every pixel on the axis
@@ -84,7 +122,7 @@ Ray BrivoCamera::screen2WorldRay(double x, double y, int width, int height) cons
         return Ray(m_viewPoint.eye, Vec3d());
     // In the camera's frame: going through a world point near a geocentric
     // eye would cost the direction most of its precision.
-    const double f = focalLength(width);
+    const double f = focalLength(width, height);
     Vec3d direction = m_forward;
     if (f > 0.0)
         direction += m_right * ((x - std::max(0, width) / 2.0) / f) + m_up * ((std::max(0, height) / 2.0 - y) / f);
@@ -117,7 +155,7 @@ Frustum BrivoCamera::frustum() const
 {
     if (!m_hasView)
         return Frustum();
-    const double tanX = std::tan(BrivoCameraHorizontalFov / 2.0);
+    const double tanX = std::tan(horizontalFieldOfView() / 2.0);
     const double tanY = std::tan(verticalFieldOfView() / 2.0);
     return Frustum(m_viewPoint.eye, m_forward, m_right, m_up, tanX, tanY, m_near, m_far);
 }
@@ -154,7 +192,7 @@ Mat4d BrivoCamera::projectionMatrix(int width, int height, int x0, int y0, int s
     const double h = std::max(1, height);
     const double sw = std::max(1, subWidth);
     const double sh = std::max(1, subHeight);
-    const double f = focalLength(static_cast<int>(w));
+    const double f = focalLength(static_cast<int>(w), static_cast<int>(h));
     Mat4d p = Mat4d::zero();
     p(0, 0) = 2.0 * f / sw;
     p(0, 2) = 1.0 - (w - 2.0 * x0) / sw;

@@ -1,7 +1,8 @@
 #pragma once
 
 // The camera of a graphics context: a pinhole camera at a view point that
-// sees 60 degrees across the width of its viewport. It also gives the
+// sees 60 degrees across the width of its viewport, or the angle set across
+// the width or across the height. It also gives the
 // renderer its view and projection matrices (OpenGL conventions, column
 // vectors) and the frustum for culling. Plain maths: no GL.
 //
@@ -24,6 +25,13 @@ public:
 
     double horizontalFieldOfView() const override;
     double verticalFieldOfView() const override;
+    // The full angle across the width, or across the height (the other then
+    // follows from the viewport), in radians, held between 1 and 170
+    // degrees; NaN gives the default, 60 degrees across the width.
+    void setHorizontalFieldOfView(double radians);
+    void setVerticalFieldOfView(double radians);
+    // The same angle, kept across the same side, as `other`.
+    void takeFieldOfView(const BrivoCamera& other);
 
     Vec3d world2Screen(const Vec3d& world, int width, int height) const override;
     Vec3d screen2World(const Vec3d& screen, int width, int height) const override;
@@ -66,9 +74,11 @@ public:
 
 private:
     // Pixels per unit of the image plane at distance 1.
-    double focalLength(int width) const;
+    double focalLength(int width, int height) const;
 
     ViewPoint m_viewPoint;
+    double m_horizontalFov;
+    double m_verticalFov = 0.0; // 0: the horizontal angle holds
     bool m_hasView = false;
     Vec3d m_forward{0.0, 1.0, 0.0};
     Vec3d m_right{1.0, 0.0, 0.0};

@@ -289,7 +289,65 @@ const VisOptions& BrivoGraphicsContext::getVisOptions() const
 void BrivoGraphicsContext::setVisOptions(const VisOptions& options)
 {
     ORIV_ASSERT_MAIN_THREAD();
+    if (!m_visOptions.drawsLike(options))
+        ++m_displayRevision;
     m_visOptions = options;
+    // Unset (0 or less): the camera's own 60 degrees across the width.
+    if (options.fieldOfView > 0.0f)
+        m_camera->setVerticalFieldOfView(double(options.fieldOfView) * M_PI / 180.0);
+    else
+        m_camera->setHorizontalFieldOfView(M_PI / 3.0);
+}
+
+bool BrivoGraphicsContext::getRenderingEffectConfig(ContourLinesConfig& config) const
+{
+    config = m_contourLines;
+    return true;
+}
+
+void BrivoGraphicsContext::setRenderingEffect(const ContourLinesConfig& config)
+{
+    ORIV_ASSERT_MAIN_THREAD();
+    if (config != m_contourLines)
+        ++m_displayRevision;
+    m_contourLines = config;
+}
+
+const ContourLinesConfig& BrivoGraphicsContext::contourLines() const
+{
+    return m_contourLines;
+}
+
+const ContourLabelStyle& BrivoGraphicsContext::contourLabelStyle() const
+{
+    return m_contourLabelStyle;
+}
+
+void BrivoGraphicsContext::setContourLabelStyle(const ContourLabelStyle& style)
+{
+    ORIV_ASSERT_MAIN_THREAD();
+    if (style != m_contourLabelStyle && m_contourLines.displayContours && m_contourLines.displayElevationText)
+        ++m_displayRevision;
+    m_contourLabelStyle = style;
+    m_contourLabelCache.valid = false;
+}
+
+void BrivoGraphicsContext::setAnnotations(int64_t layer, std::vector<Annotation> annotations)
+{
+    ORIV_ASSERT_MAIN_THREAD();
+    if (annotations.empty())
+        m_annotations.erase(layer);
+    else
+        m_annotations[layer] = std::make_shared<const std::vector<Annotation>>(std::move(annotations));
+}
+
+std::vector<BrivoGraphicsContext::AnnotationList> BrivoGraphicsContext::visibleAnnotationLists() const
+{
+    std::vector<AnnotationList> lists;
+    for (const auto& entry : m_annotations)
+        if (isLayerVisible(entry.first))
+            lists.push_back(entry.second);
+    return lists;
 }
 
 int BrivoGraphicsContext::width() const
@@ -650,10 +708,16 @@ std::unique_ptr<IImage> BrivoGraphicsContext::screenShot(unsigned width, unsigne
         return nullptr;
     BrivoCamera view;
     view.setViewPoint(camera ? camera->viewPoint() : m_camera->viewPoint());
+    const BrivoCamera* angles = camera ? dynamic_cast<const BrivoCamera*>(camera) : m_camera.get();
+    if (angles)
+        view.takeFieldOfView(*angles);
+    else if (camera)
+        view.setHorizontalFieldOfView(camera->horizontalFieldOfView());
     const auto visible = [this](int64_t layer, bool) { return isLayerVisible(layer); };
     const auto overlay = [this](QPainter& painter, const BrivoCamera& cam, int w, int h) {
         paintOverlays(painter, cam, w, h);
     };
+    offscreenRenderer()->setDrawSettings(m_visOptions, m_contourLines, m_geocentric);
     const QImage image = offscreenRenderer()->screenShot(m_renderList->snapshot(), visible, view, int(width),
                                                          int(height), overlay);
     if (image.isNull())
@@ -683,11 +747,38 @@ void BrivoGraphicsContext::removeOverlayPainter(int id)
 
 bool BrivoGraphicsContext::hasOverlayPainters() const
 {
-    return !m_overlayPainters.empty();
+    return !m_overlayPainters.empty() || (m_contourLines.displayContours && m_contourLines.displayElevationText);
 }
 
 void BrivoGraphicsContext::paintOverlays(QPainter& painter, const BrivoCamera& camera, int width, int height) const
 {
+    if (m_contourLines.displayContours && m_contourLines.displayElevationText) {
+        ContourLabelCache& cache = m_contourLabelCache;
+        const uint64_t scene = getSceneTransactionNumber();
+        if (!cache.valid || !(cache.viewPoint == camera.viewPoint())
+            || cache.fieldOfView != camera.horizontalFieldOfView() || cache.width != width || cache.height != height
+            || cache.scene != scene) {
+            const auto ground = [this](const Ray& ray, Vec3d& hit) {
+                ScenePick pick;
+                const auto visibleGround = [this](int64_t layer, bool isGround) {
+                    return isGround && isLayerVisible(layer);
+                };
+                if (!m_renderList->pick(ray, visibleGround, pick))
+                    return false;
+                hit = pick.point;
+                return true;
+            };
+            cache.labels = placeContourLabels(m_contourLines, m_contourLabelStyle, camera, width, height,
+                                              m_geocentric, ground);
+            cache.viewPoint = camera.viewPoint();
+            cache.fieldOfView = camera.horizontalFieldOfView();
+            cache.width = width;
+            cache.height = height;
+            cache.scene = scene;
+            cache.valid = true;
+        }
+        paintContourLabels(painter, cache.labels, m_contourLabelStyle);
+    }
     for (const auto& p : m_overlayPainters) {
         painter.save();
         p.second(painter, camera, width, height);
@@ -697,7 +788,7 @@ void BrivoGraphicsContext::paintOverlays(QPainter& painter, const BrivoCamera& c
 
 uint64_t BrivoGraphicsContext::getSceneTransactionNumber() const
 {
-    return tileRevision() + m_renderList->revision();
+    return tileRevision() + m_renderList->revision() + m_displayRevision;
 }
 
 const ViewPoint& BrivoGraphicsContext::viewPoint() const

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <Oriv_TileCache/TileCoords.h>
+#include <Oriv_Visualization/Annotation.h>
 #include <Oriv_TileCache/TileSetInfo.h>
 #include <Oriv_TileCache/TileSetRegion.h>
 #include <Oriv_Visualization/BrivoCamera.h>
+#include <Oriv_Visualization/ContourLabels.h>
+#include <Oriv_Visualization/ContourLinesConfig.h>
 #include <Oriv_Visualization/GizmoManager.h>
 #include <Oriv_Visualization/ICanvas.h>
 #include <Oriv_Visualization/ViewPoint.h>
@@ -57,6 +60,9 @@ public:
     BrivoGraphicsContext& operator=(const BrivoGraphicsContext&) = delete;
 
     virtual const VisOptions& getVisOptions() const;
+    // The camera takes the field of view at once; a change of what the
+    // renderer draws with counts as a change of the scene, so the view
+    // draws again.
     virtual void setVisOptions(const VisOptions& options);
 
     // --- ICanvas ---
@@ -98,8 +104,24 @@ public:
     // The highest ground surface drawn on the point's vertical (the
     // direction from the earth's centre in a geocentric scene, else +z).
     bool findElevationECEF(Vec<3, double>& point) const override;
-    // Changes when tiles are published or the drawn meshes change.
+    // Changes when tiles are published, the drawn meshes change or the
+    // options or contour lines change what is drawn.
     uint64_t getSceneTransactionNumber() const override;
+    // The context always has contour lines (hidden until switched on).
+    bool getRenderingEffectConfig(ContourLinesConfig& config) const override;
+    void setRenderingEffect(const ContourLinesConfig& config) override;
+    const ContourLinesConfig& contourLines() const;
+    // The look of the elevation labels along the contour lines, painted
+    // under the other overlays while contours and their labels are on.
+    const ContourLabelStyle& contourLabelStyle() const;
+    void setContourLabelStyle(const ContourLabelStyle& style);
+
+    // The annotations of each layer (replaced whole; an empty list removes
+    // the layer's), and those of the visible layers as the view's tooltips
+    // look for points of interest. Main thread.
+    using AnnotationList = std::shared_ptr<const std::vector<Annotation>>;
+    void setAnnotations(int64_t layer, std::vector<Annotation> annotations);
+    std::vector<AnnotationList> visibleAnnotationLists() const;
 
     // The camera the context draws with; the same object for its life.
     BrivoCamera* camera() const;
@@ -113,7 +135,8 @@ public:
     using OverlayPainter = std::function<void(QPainter& painter, const BrivoCamera& camera, int width, int height)>;
     int addOverlayPainter(OverlayPainter painter); // an id for removeOverlayPainter
     void removeOverlayPainter(int id);
-    // The live view paints them over each frame it draws.
+    // The live view paints them (and the elevation labels) over each frame
+    // it draws.
     bool hasOverlayPainters() const;
     void paintOverlays(QPainter& painter, const BrivoCamera& camera, int width, int height) const;
     // The offscreen drawing of screenShot and getIDsInRegion; made on first
@@ -202,6 +225,22 @@ private:
     uint64_t m_tileRevision = 0;
 
     VisOptions m_visOptions;
+    ContourLinesConfig m_contourLines;
+    ContourLabelStyle m_contourLabelStyle;
+    // The labels last placed and what they were placed for: placing samples
+    // the ground, too slow for every frame of a still view.
+    struct ContourLabelCache {
+        bool valid = false;
+        ViewPoint viewPoint;
+        double fieldOfView = 0.0;
+        int width = 0;
+        int height = 0;
+        uint64_t scene = 0;
+        std::vector<ContourLabel> labels;
+    };
+    mutable ContourLabelCache m_contourLabelCache;
+    std::map<int64_t, AnnotationList> m_annotations;
+    std::atomic<uint64_t> m_displayRevision{0}; // changes of options and contour lines that change the picture
     std::unique_ptr<BrivoCamera> m_camera;
     std::shared_ptr<RenderList> m_renderList;
     std::map<int, OverlayPainter> m_overlayPainters;

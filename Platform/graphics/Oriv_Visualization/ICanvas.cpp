@@ -58,4 +58,11 @@ bool ICanvas::beginEdit(const std::vector<ObjectInfo>&, const LocalCS*, BBox<3, 
 
 void ICanvas::endEdit() {}
 
+bool ICanvas::getRenderingEffectConfig(ContourLinesConfig&) const
+{
+    return false;
+}
+
+void ICanvas::setRenderingEffect(const ContourLinesConfig&) {}
+
 } // namespace kvon

@@ -16,6 +16,7 @@
 
 namespace kvon {
 
+class ContourLinesConfig;
 class ICamera;
 class IImage;
 class LocalCS;
@@ -91,6 +92,11 @@ public:
     // The default has drawn nothing: false, the box unchanged.
     virtual bool beginEdit(const std::vector<ObjectInfo>& objects, const LocalCS* cs, BBox<3, float>* box);
     virtual void endEdit();
+    // The contour lines drawn over the ground: a copy into `config`, or
+    // false when the canvas draws none (the default). A canvas that has none
+    // ignores setRenderingEffect; one that has takes the whole record.
+    virtual bool getRenderingEffectConfig(ContourLinesConfig& config) const;
+    virtual void setRenderingEffect(const ContourLinesConfig& config);
 };
 
 } // namespace kvon

@@ -44,6 +44,9 @@ struct OffscreenRenderer::Impl {
     int deviceTileLimit = OffscreenTileLimit;
     int tileLimit = 0; // set by tests; 0: the device's
     OffscreenRenderer::BackgroundSource background;
+    VisOptions options;
+    ContourLinesConfig contourLines;
+    bool geocentric = false;
 
     bool create();
     bool makeCurrent();
@@ -233,6 +236,14 @@ void OffscreenRenderer::setMaxTileSize(int size)
     d->tileLimit = std::max(0, size);
 }
 
+void OffscreenRenderer::setDrawSettings(const VisOptions& options, const ContourLinesConfig& contourLines,
+                                        bool geocentric)
+{
+    d->options = options;
+    d->contourLines = contourLines;
+    d->geocentric = geocentric;
+}
+
 void OffscreenRenderer::setBackgroundSource(BackgroundSource source)
 {
     d->background = std::move(source);
@@ -249,6 +260,7 @@ QImage OffscreenRenderer::screenShot(const RenderList::Snapshot& entries, const 
     BrivoCamera view = camera;
     view.setViewportSize(width, height);
     SceneRenderer::fitClipRange(view, entries);
+    d->renderer->setDrawSettings(d->options, d->contourLines, d->geocentric);
     // One picture for the whole image: each tile shows its part of it.
     d->renderer->setBackgroundImage(d->background ? d->background(view, width, height) : QImage());
     d->tiles(

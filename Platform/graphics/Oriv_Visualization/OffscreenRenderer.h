@@ -9,7 +9,9 @@
 // log and answers nothing.
 
 #include <Oriv_Platform/ObjectInfo.h>
+#include <Oriv_Visualization/ContourLinesConfig.h>
 #include <Oriv_Visualization/RenderList.h>
+#include <Oriv_Visualization/VisOptions.h>
 
 #include <QImage>
 
@@ -37,6 +39,10 @@ public:
 
     // Makes the context on first use; false when there is none.
     bool isAvailable();
+
+    // What screenshots draw with (SceneRenderer::setDrawSettings); the
+    // defaults until set.
+    void setDrawSettings(const VisOptions& options, const ContourLinesConfig& contourLines, bool geocentric);
 
     // Asked once per screenshot; empty (the default): no background.
     void setBackgroundSource(BackgroundSource source);

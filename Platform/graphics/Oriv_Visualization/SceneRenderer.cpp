@@ -2,6 +2,8 @@
 
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Visualization/BrivoCamera.h>
+#include <Oriv_Visualization/ContourLinesConfig.h>
+#include <Oriv_Visualization/VisOptions.h>
 
 #include <QImage>
 #include <QOpenGLContext>
@@ -13,6 +15,7 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <unordered_map>
 
 namespace kvon {
@@ -21,15 +24,20 @@ namespace {
 
 // Flat attributes (the triangle's normal and feature) come from its last
 // vertex, which the upload makes the triangle's own; so the fragment shader
-// neither derives normals nor interpolates more than the colour.
-const char* const sceneRendererColourVertex = R"(#version 330 core
+// neither derives normals nor interpolates more than the colour and the
+// elevation (for contour lines). Meshes whose triangles each have one
+// colour take it from the last vertex too (COLOUR_QUALIFIER "flat").
+const char* const sceneRendererColourVertex = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec4 color;
 layout(location = 2) in vec4 normal;
 uniform mat4 modelViewProjection;
 uniform vec3 viewAxis;
-out vec4 vertexColor;
+uniform vec3 upAxis;
+uniform float baseElevation;
+COLOUR_QUALIFIER out vec4 vertexColor;
 flat out float shade;
+out float elevation;
 void main()
 {
     // Light along the view axis, both faces lit alike.
@@ -37,44 +45,70 @@ void main()
     float diffuse = len > 0.0 ? abs(dot(normal.xyz, viewAxis)) / len : 1.0;
     shade = 0.35 + 0.65 * diffuse;
     vertexColor = color;
+    elevation = baseElevation + dot(position, upAxis);
     gl_Position = modelViewProjection * vec4(position, 1.0);
 }
 )";
 
-// Meshes whose triangles each have one colour: all of it comes from the
-// last vertex, so nothing is interpolated at all.
-const char* const sceneRendererFlatColourVertex = R"(#version 330 core
-layout(location = 0) in vec3 position;
-layout(location = 1) in vec4 color;
-layout(location = 2) in vec4 normal;
-uniform mat4 modelViewProjection;
-uniform vec3 viewAxis;
-flat out vec4 litColor;
-void main()
-{
-    float len = length(normal.xyz);
-    float diffuse = len > 0.0 ? abs(dot(normal.xyz, viewAxis)) / len : 1.0;
-    litColor = vec4(color.rgb * (0.35 + 0.65 * diffuse), color.a);
-    gl_Position = modelViewProjection * vec4(position, 1.0);
-}
-)";
-
-const char* const sceneRendererFlatColourFragment = R"(#version 330 core
-flat in vec4 litColor;
-out vec4 fragColor;
-void main()
-{
-    fragColor = litColor;
-}
-)";
-
-const char* const sceneRendererColourFragment = R"(#version 330 core
-in vec4 vertexColor;
+// The view settings act on the lit colour: contour lines over the ground
+// (in pixels of the screen, so they keep their width at any distance, and
+// fade out where they would crowd together), then colourising, brightness
+// and contrast.
+const char* const sceneRendererColourFragment = R"(
+COLOUR_QUALIFIER in vec4 vertexColor;
 flat in float shade;
+in float elevation;
+uniform float lightScale;
+uniform float brightness;
+uniform float contrast;
+uniform int colorize;
+uniform float opacity;
+uniform bool contours;
+uniform vec2 intervals;
+uniform vec4 lineColor;
+uniform float lineWidth;
+uniform vec4 shadowColor;
+uniform float shadowWidth;
 out vec4 fragColor;
+
+// How much of the pixel the band of half-width `halfWidth` pixels around
+// the contours of `interval` covers; 0 where they would lie closer than a
+// few line widths.
+float contourCover(float interval, float halfWidth, float perPixel)
+{
+    float spacing = interval / perPixel;
+    float fade = clamp((spacing - 4.0 * max(halfWidth, 0.5)) / 4.0, 0.0, 1.0);
+    float pixels = abs(fract(elevation / interval + 0.5) - 0.5) * spacing;
+    return fade * clamp(halfWidth + 0.5 - pixels, 0.0, 1.0);
+}
+
 void main()
 {
-    fragColor = vec4(vertexColor.rgb * shade, vertexColor.a);
+    vec3 rgb = vertexColor.rgb * shade * lightScale;
+    // Level ground has no contour crossing it, even at a contour's own
+    // elevation; below a few units of the last place of the elevation the
+    // slope is rounding, not ground.
+    float perPixel = fwidth(elevation);
+    if (contours && perPixel > 2e-6 * max(1.0, abs(elevation))) {
+        float minorHalf = 0.5 * lineWidth;
+        float majorHalf = lineWidth;
+        if (shadowWidth > 0.0) {
+            float shadow = max(contourCover(intervals.x, minorHalf + shadowWidth, perPixel),
+                               contourCover(intervals.y, majorHalf + shadowWidth, perPixel));
+            rgb = mix(rgb, shadowColor.rgb, shadow * shadowColor.a);
+        }
+        float line = max(contourCover(intervals.x, minorHalf, perPixel),
+                         contourCover(intervals.y, majorHalf, perPixel));
+        rgb = mix(rgb, lineColor.rgb, line * lineColor.a);
+    }
+    if (colorize == 1) {
+        rgb = vec3(dot(rgb, vec3(0.299, 0.587, 0.114)));
+    } else if (colorize == 2) {
+        rgb = vec3(dot(rgb, vec3(0.393, 0.769, 0.189)), dot(rgb, vec3(0.349, 0.686, 0.168)),
+                   dot(rgb, vec3(0.272, 0.534, 0.131)));
+    }
+    rgb = (rgb - 0.5) * (1.0 + contrast) + 0.5 + 0.5 * brightness;
+    fragColor = vec4(clamp(rgb, 0.0, 1.0), vertexColor.a * opacity);
 }
 )";
 
@@ -293,11 +327,20 @@ struct SceneRenderer::Impl {
         QRegion uploaded; // what of that image the texture holds
     };
 
+    // One of the two colour programs (interpolated or flat colours) and
+    // the places of its uniforms.
+    struct ColourProgram {
+        GLuint program = 0;
+        GLint mvp = -1, viewAxis = -1, upAxis = -1, baseElevation = -1, lightScale = -1, brightness = -1,
+              contrast = -1, colorize = -1, opacity = -1, contours = -1, intervals = -1, lineColor = -1,
+              lineWidth = -1, shadowColor = -1, shadowWidth = -1;
+    };
+
     QOpenGLContext* context = nullptr; // the one whose objects these are
     QOpenGLFunctions_3_3_Core* gl = nullptr;
-    GLuint colourProgram = 0, flatColourProgram = 0, idProgram = 0, overlayProgram = 0, backgroundProgram = 0;
-    GLint colourMvpLoc = -1, viewAxisLoc = -1, flatMvpLoc = -1, flatViewAxisLoc = -1, idMvpLoc = -1,
-          objectBaseLoc = -1;
+    ColourProgram colour[2]; // interpolated, flat
+    GLuint idProgram = 0, overlayProgram = 0, backgroundProgram = 0;
+    GLint idMvpLoc = -1, objectBaseLoc = -1;
     GLint overlaySizeLoc = -1, overlayLoc = -1;
     GLint uvMinLoc = -1, uvMaxLoc = -1, backgroundLoc = -1;
     GLuint emptyVao = 0, overlayVao = 0, overlayVbo = 0;
@@ -305,8 +348,13 @@ struct SceneRenderer::Impl {
     QImage backgroundImage;
     std::unordered_map<const SceneMesh*, GpuMesh> meshes;
     std::vector<float> overlayQuads;
+    VisOptions options;
+    ContourLinesConfig contourLines;
+    bool geocentric = false;
 
     GLuint compile(const char* vertex, const char* fragment);
+    bool compileColour(ColourProgram& target, bool flat);
+    void setFrameUniforms(const ColourProgram& p, const BrivoCamera& camera, const Vec2d& intervals);
     GpuMesh& upload(const std::shared_ptr<const SceneMesh>& mesh);
     void release(GpuMesh& m);
     void draw(const RenderList::Snapshot& entries, const RenderList::LayerFilter& filter, const BrivoCamera& camera,
@@ -356,6 +404,57 @@ GLuint SceneRenderer::Impl::compile(const char* vertex, const char* fragment)
     if (fs)
         gl->glDeleteShader(fs);
     return program;
+}
+
+bool SceneRenderer::Impl::compileColour(ColourProgram& target, bool flat)
+{
+    const auto source = [flat](const char* body) {
+        std::string text = std::string("#version 330 core\n#define COLOUR_QUALIFIER ") + (flat ? "flat" : "") + "\n";
+        return text + body;
+    };
+    const std::string vertex = source(sceneRendererColourVertex), fragment = source(sceneRendererColourFragment);
+    target.program = compile(vertex.c_str(), fragment.c_str());
+    if (!target.program)
+        return false;
+    const auto at = [&](const char* name) { return gl->glGetUniformLocation(target.program, name); };
+    target.mvp = at("modelViewProjection");
+    target.viewAxis = at("viewAxis");
+    target.upAxis = at("upAxis");
+    target.baseElevation = at("baseElevation");
+    target.lightScale = at("lightScale");
+    target.brightness = at("brightness");
+    target.contrast = at("contrast");
+    target.colorize = at("colorize");
+    target.opacity = at("opacity");
+    target.contours = at("contours");
+    target.intervals = at("intervals");
+    target.lineColor = at("lineColor");
+    target.lineWidth = at("lineWidth");
+    target.shadowColor = at("shadowColor");
+    target.shadowWidth = at("shadowWidth");
+    return true;
+}
+
+void SceneRenderer::Impl::setFrameUniforms(const ColourProgram& p, const BrivoCamera& camera, const Vec2d& intervals)
+{
+    const Vec3d back = -camera.forward(); // meshes are only moved, never turned
+    gl->glUseProgram(p.program);
+    gl->glUniform3f(p.viewAxis, float(back.x), float(back.y), float(back.z));
+    // The default light intensity keeps the colours as lit so far.
+    gl->glUniform1f(p.lightScale, std::isfinite(options.lightIntensity) ? std::max(0.0f, options.lightIntensity) / 1.5f
+                                                                         : 1.0f);
+    gl->glUniform1f(p.brightness, std::isfinite(options.brightness) ? std::clamp(options.brightness, -1.0f, 1.0f) : 0.0f);
+    gl->glUniform1f(p.contrast, std::isfinite(options.contrast) ? std::clamp(options.contrast, -1.0f, 1.0f) : 0.0f);
+    gl->glUniform1i(p.colorize, options.colorizeMode == 1 || options.colorizeMode == 2 ? int(options.colorizeMode) : 0);
+    gl->glUniform1f(p.opacity, 1.0f);
+    gl->glUniform1i(p.contours, 0);
+    gl->glUniform2f(p.intervals, float(intervals.x), float(intervals.y));
+    const Vec<4, float> line = contourLines.lineColor.toFloats(), shadow = contourLines.shadowColor.toFloats();
+    gl->glUniform4f(p.lineColor, line.x, line.y, line.z, line.w);
+    gl->glUniform4f(p.shadowColor, shadow.x, shadow.y, shadow.z, shadow.w);
+    const auto pixels = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 64.0f) : 0.0f; };
+    gl->glUniform1f(p.lineWidth, pixels(contourLines.lineThickness));
+    gl->glUniform1f(p.shadowWidth, pixels(contourLines.shadowThickness));
 }
 
 SceneRenderer::Impl::GpuMesh& SceneRenderer::Impl::upload(const std::shared_ptr<const SceneMesh>& mesh)
@@ -497,12 +596,19 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
     const Mat4d projection = camera.projectionMatrix(region.width, region.height, region.x0, region.y0,
                                                      region.subWidth, region.subHeight);
     gl->glProvokingVertex(GL_LAST_VERTEX_CONVENTION);
+    // The contour intervals follow the camera's distance from what it looks at.
+    const Vec2d intervals =
+        contourLines.intervalsAt((camera.viewPoint().target - camera.viewPoint().eye).length());
+    const bool contours = !idPass && contourLines.displayContours;
+    const float surfaceOpacity =
+        std::isfinite(options.surfaceOpacity) ? std::clamp(options.surfaceOpacity, 0.0f, 1.0f) : 1.0f;
+    // See-through ground goes last, blended over what lies beneath it.
+    const bool groundLast = !idPass && surfaceOpacity < 1.0f;
     if (!idPass) {
-        const Vec3d back = -camera.forward(); // meshes are only moved, never turned
-        gl->glUseProgram(flatColourProgram);
-        gl->glUniform3f(flatViewAxisLoc, float(back.x), float(back.y), float(back.z));
-        gl->glUseProgram(colourProgram);
-        gl->glUniform3f(viewAxisLoc, float(back.x), float(back.y), float(back.z));
+        for (const ColourProgram& p : colour)
+            setFrameUniforms(p, camera, intervals);
+        if (options.wireframe)
+            gl->glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     }
     GLuint program = 0;
     BrivoCamera viewCamera = camera; // the frustum of the whole view
@@ -518,62 +624,90 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
     uint32_t objectBase = 0;
     bool culling = false;
     GLsizei unflushed = 0; // triangles handed over since the last flush
-    for (const auto& entry : entries) {
-        if ((filter && !filter(entry->layer, entry->ground)) || !frustum.intersects(entry->bounds))
-            continue;
-        const bool entryInPart = !part || volume.intersects(entry->bounds);
-        for (const auto& tree : entry->meshes) {
-            const auto& mesh = tree->sharedMesh();
-            if (!frustum.intersects(tree->bounds()))
+    for (int pass = 0; pass < (groundLast ? 2 : 1); ++pass) {
+        if (groundLast && pass == 1) {
+            gl->glEnable(GL_BLEND);
+            gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        for (const auto& entry : entries) {
+            if (groundLast && entry->ground != (pass == 1))
                 continue;
-            if (!entryInPart || (part && !volume.intersects(tree->bounds()))) {
+            if ((filter && !filter(entry->layer, entry->ground)) || !frustum.intersects(entry->bounds))
+                continue;
+            const bool entryInPart = !part || volume.intersects(entry->bounds);
+            const bool entryContours = contours && entry->ground;
+            const float entryOpacity = entry->ground ? surfaceOpacity : 1.0f;
+            bool entryUniforms = false; // set in this entry's programs yet
+            for (const auto& tree : entry->meshes) {
+                const auto& mesh = tree->sharedMesh();
+                if (!frustum.intersects(tree->bounds()))
+                    continue;
+                if (!entryInPart || (part && !volume.intersects(tree->bounds()))) {
+                    if (objects)
+                        objects->insert(objects->end(), mesh->objects.begin(), mesh->objects.end());
+                    objectBase += static_cast<uint32_t>(mesh->objects.size());
+                    continue;
+                }
+                GpuMesh& gpu = upload(mesh);
+                const ColourProgram& colourProgram = colour[gpu.flatColour ? 1 : 0];
+                const GLuint meshProgram = idPass ? idProgram : colourProgram.program;
+                if (meshProgram != program) {
+                    program = meshProgram;
+                    gl->glUseProgram(program);
+                    entryUniforms = false;
+                }
+                if (!idPass && !entryUniforms) {
+                    gl->glUniform1f(colourProgram.opacity, entryOpacity);
+                    gl->glUniform1i(colourProgram.contours, entryContours ? 1 : 0);
+                    entryUniforms = true;
+                }
+                if (entryContours) {
+                    const ContourLinesConfig::Vertical vertical =
+                        ContourLinesConfig::verticalAt(mesh->origin, geocentric);
+                    gl->glUniform3f(colourProgram.upAxis, float(vertical.up.x), float(vertical.up.y),
+                                    float(vertical.up.z));
+                    gl->glUniform1f(colourProgram.baseElevation, float(vertical.elevation));
+                }
+                const GLint mvpLoc = idPass ? idMvpLoc : colourProgram.mvp;
+                // The product in double precision: the origin's offset from the
+                // eye may be large.
+                float mvp[16];
+                sceneRendererToFloats(projection * camera.viewMatrix(mesh->origin), mvp);
+                gl->glUniformMatrix4fv(mvpLoc, 1, GL_FALSE, mvp);
+                if (idPass)
+                    gl->glUniform1ui(objectBaseLoc, objectBase);
+                if (mesh->closed != culling) {
+                    culling = mesh->closed;
+                    if (culling)
+                        gl->glEnable(GL_CULL_FACE);
+                    else
+                        gl->glDisable(GL_CULL_FACE);
+                }
+                gl->glBindVertexArray(gpu.vao);
+                // A large mesh goes in parts, in its own order, so flushes fall
+                // inside it too.
+                for (GLsizei first = 0; first < gpu.indexCount;) {
+                    const GLsizei count =
+                        std::min(gpu.indexCount - first, 3 * (sceneRendererFlushTriangles - unflushed));
+                    gl->glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                                       reinterpret_cast<const void*>(size_t(first) * sizeof(uint32_t)));
+                    first += count;
+                    unflushed += count / 3;
+                    if (unflushed >= sceneRendererFlushTriangles) {
+                        gl->glFlush();
+                        unflushed = 0;
+                    }
+                }
                 if (objects)
                     objects->insert(objects->end(), mesh->objects.begin(), mesh->objects.end());
                 objectBase += static_cast<uint32_t>(mesh->objects.size());
-                continue;
             }
-            GpuMesh& gpu = upload(mesh);
-            const GLuint meshProgram = idPass ? idProgram : gpu.flatColour ? flatColourProgram : colourProgram;
-            if (meshProgram != program) {
-                program = meshProgram;
-                gl->glUseProgram(program);
-            }
-            const GLint mvpLoc = idPass ? idMvpLoc : gpu.flatColour ? flatMvpLoc : colourMvpLoc;
-            // The product in double precision: the origin's offset from the
-            // eye may be large.
-            float mvp[16];
-            sceneRendererToFloats(projection * camera.viewMatrix(mesh->origin), mvp);
-            gl->glUniformMatrix4fv(mvpLoc, 1, GL_FALSE, mvp);
-            if (idPass)
-                gl->glUniform1ui(objectBaseLoc, objectBase);
-            if (mesh->closed != culling) {
-                culling = mesh->closed;
-                if (culling)
-                    gl->glEnable(GL_CULL_FACE);
-                else
-                    gl->glDisable(GL_CULL_FACE);
-            }
-            gl->glBindVertexArray(gpu.vao);
-            // A large mesh goes in parts, in its own order, so flushes fall
-            // inside it too.
-            for (GLsizei first = 0; first < gpu.indexCount;) {
-                const GLsizei count = std::min(gpu.indexCount - first, 3 * (sceneRendererFlushTriangles - unflushed));
-                gl->glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
-                                   reinterpret_cast<const void*>(size_t(first) * sizeof(uint32_t)));
-                first += count;
-                unflushed += count / 3;
-                if (unflushed >= sceneRendererFlushTriangles) {
-                    gl->glFlush();
-                    unflushed = 0;
-                }
-            }
-            if (objects)
-                objects->insert(objects->end(), mesh->objects.begin(), mesh->objects.end());
-            objectBase += static_cast<uint32_t>(mesh->objects.size());
         }
     }
     gl->glBindVertexArray(0);
     gl->glDisable(GL_CULL_FACE);
+    gl->glDisable(GL_BLEND);
+    gl->glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     gl->glUseProgram(0);
 }
 
@@ -678,7 +812,8 @@ SceneRenderer::~SceneRenderer()
         return; // the context went first and took its objects with it
     for (auto& m : d->meshes)
         d->release(m.second);
-    for (GLuint program : {d->colourProgram, d->flatColourProgram, d->idProgram, d->overlayProgram, d->backgroundProgram})
+    for (GLuint program : {d->colour[0].program, d->colour[1].program, d->idProgram, d->overlayProgram,
+                           d->backgroundProgram})
         d->gl->glDeleteProgram(program);
     for (GLuint texture : {d->overlay.texture, d->background.texture})
         d->gl->glDeleteTextures(1, &texture);
@@ -704,17 +839,13 @@ bool SceneRenderer::initialize()
         return false;
     }
     QOpenGLFunctions_3_3_Core* gl = d->gl;
-    d->colourProgram = d->compile(sceneRendererColourVertex, sceneRendererColourFragment);
-    d->flatColourProgram = d->compile(sceneRendererFlatColourVertex, sceneRendererFlatColourFragment);
+    d->compileColour(d->colour[0], false);
+    d->compileColour(d->colour[1], true);
     d->idProgram = d->compile(sceneRendererIdVertex, sceneRendererIdFragment);
     d->overlayProgram = d->compile(sceneRendererOverlayVertex, sceneRendererOverlayFragment);
     d->backgroundProgram = d->compile(sceneRendererBackgroundVertex, sceneRendererBackgroundFragment);
     if (!isValid())
         return false;
-    d->colourMvpLoc = gl->glGetUniformLocation(d->colourProgram, "modelViewProjection");
-    d->viewAxisLoc = gl->glGetUniformLocation(d->colourProgram, "viewAxis");
-    d->flatMvpLoc = gl->glGetUniformLocation(d->flatColourProgram, "modelViewProjection");
-    d->flatViewAxisLoc = gl->glGetUniformLocation(d->flatColourProgram, "viewAxis");
     d->idMvpLoc = gl->glGetUniformLocation(d->idProgram, "modelViewProjection");
     d->objectBaseLoc = gl->glGetUniformLocation(d->idProgram, "objectBase");
     d->overlaySizeLoc = gl->glGetUniformLocation(d->overlayProgram, "size");
@@ -736,7 +867,7 @@ bool SceneRenderer::initialize()
 
 bool SceneRenderer::isValid() const
 {
-    return d->colourProgram && d->flatColourProgram && d->idProgram && d->overlayProgram && d->backgroundProgram;
+    return d->colour[0].program && d->colour[1].program && d->idProgram && d->overlayProgram && d->backgroundProgram;
 }
 
 void SceneRenderer::fitClipRange(BrivoCamera& camera, const RenderList::Snapshot& entries)
@@ -759,6 +890,14 @@ void SceneRenderer::fitClipRange(BrivoCamera& camera, const RenderList::Snapshot
     // A 24-bit depth buffer resolves about 1 : 10^5 between near and far.
     const double nearDistance = std::max(nearest * 0.99, farDistance * 1e-5);
     camera.setClipRange(nearDistance, farDistance);
+}
+
+void SceneRenderer::setDrawSettings(const VisOptions& options, const ContourLinesConfig& contourLines,
+                                    bool geocentric)
+{
+    d->options = options;
+    d->contourLines = contourLines;
+    d->geocentric = geocentric;
 }
 
 void SceneRenderer::setBackgroundImage(const QImage& image)

@@ -20,6 +20,8 @@ class QRegion;
 namespace kvon {
 
 class BrivoCamera;
+class ContourLinesConfig;
+struct VisOptions;
 
 class SceneRenderer {
 public:
@@ -44,6 +46,14 @@ public:
     // Fits the camera's near and far planes around what is drawn, so the
     // depth buffer resolves the scene.
     static void fitClipRange(BrivoCamera& camera, const RenderList::Snapshot& entries);
+
+    // How drawColour draws from now on: the options' light intensity,
+    // brightness, contrast, colourising, wireframe and ground opacity (the
+    // ground layers drawn last, blended over what lies beneath them), and
+    // the contour lines over the ground layers; `geocentric` says the scene
+    // is earth-centred, where elevations are heights over the ellipsoid.
+    // The defaults draw the lit colours as they are, without contours.
+    void setDrawSettings(const VisOptions& options, const ContourLinesConfig& contourLines, bool geocentric);
 
     // Drawn first across the whole view by drawColour, stretched to it, with
     // depth writes off: a sky gradient behind the scene. A null image (the

@@ -10,7 +10,15 @@ bool VisOptions::operator==(const VisOptions& other) const
            && showBackFaces == other.showBackFaces && deepColor == other.deepColor
            && sunPower == other.sunPower && sunColor == other.sunColor && sunAltitude == other.sunAltitude
            && sunAzimuth == other.sunAzimuth && cloudiness == other.cloudiness && cloudAngle == other.cloudAngle
-           && cloudSpeed == other.cloudSpeed;
+           && cloudSpeed == other.cloudSpeed && animation == other.animation
+           && realisticTrees == other.realisticTrees && drawsLike(other);
+}
+
+bool VisOptions::drawsLike(const VisOptions& other) const
+{
+    return brightness == other.brightness && contrast == other.contrast && lightIntensity == other.lightIntensity
+           && wireframe == other.wireframe && surfaceOpacity == other.surfaceOpacity
+           && fieldOfView == other.fieldOfView && colorizeMode == other.colorizeMode;
 }
 
 } // namespace kvon

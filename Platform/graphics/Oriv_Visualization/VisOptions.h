@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 namespace kvon {
 
@@ -28,10 +29,25 @@ struct VisOptions {
     float sunAltitude = 60.0f; // degrees above the horizon
     float sunAzimuth = 0.0f;   // degrees clockwise from north
 
+    // What the view settings change in the picture. The defaults leave the
+    // lit colours as they are.
+    float brightness = 0.0f;      // -1 darker .. 1 brighter
+    float contrast = 0.0f;        // -1 flat .. 1 strong
+    float lightIntensity = 1.5f;  // the light falling on the scene; 1.5 as it is lit by default
+    bool wireframe = false;       // triangle outlines instead of surfaces
+    bool animation = true;        // water waves and clouds move: kept as a setting (neither is drawn)
+    float surfaceOpacity = 1.0f;  // the ground layers; below 1 what lies under them shows through
+    float fieldOfView = 0.0f;     // degrees across the height of the view; 0: the camera's 60 across the width
+    int64_t colorizeMode = 0;     // 0 colours as they are, 1 grey, 2 sepia
+    bool realisticTrees = true;   // kept as a setting: trees are drawn as the generator made them
+
     // Clouds: kept as settings; the renderer draws no clouds.
     float cloudiness = 0.12f;  // 0 clear to 1 overcast
     float cloudAngle = 0.0f;   // degrees the clouds drift towards
     float cloudSpeed = 0.05f;  // 0 still to 1 fastest
+
+    // Whether the members that change how the renderer draws differ.
+    bool drawsLike(const VisOptions& other) const;
 
     bool operator==(const VisOptions& other) const;
     bool operator!=(const VisOptions& other) const { return !(*this == other); }

@@ -12,6 +12,7 @@
 // practice. The notifications may be raised on any thread.
 
 #include <Oriv_CoreAPI/UndoType.h>
+#include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Platform/Math/BBox.h>
 #include <Oriv_Platform/Math/Vec.h>
 
@@ -40,6 +41,7 @@ class ITileCacheStorage;
 class SRSCoordSys;
 class ToolTipProcessor;
 struct DiffStat;
+struct SamplePointData;
 
 namespace api {
 
@@ -206,6 +208,19 @@ public:
     // What rebuilds the terrain library's display primitives of the model.
     // This build makes no display primitives, so there is none: null.
     std::shared_ptr<IPrimitiveScheduler> getPrimitiveScheduler() const;
+
+    // Profiles along lines in plan. A line is two or more points (x and y;
+    // z is not read); its profile holds the points of the line and between
+    // them, no further apart than the terrain's finest spacing, each with
+    // the surface's height as z and its station. Only the terrain (class
+    // type 102: elevation grids and rasters) is a surface here; false, and
+    // the answer cleared, for another class type, a model without terrain,
+    // a closed model or a line that is not one.
+    bool computeProfile(ClassType type, const SamplePointData& line, SamplePointData& profile) const;
+    // The existing ground under each line, in the lines' order; false, and
+    // no profile at all, when any line has none.
+    bool computeEGProfiles(const std::vector<std::shared_ptr<SamplePointData>>& lines,
+                           std::vector<std::shared_ptr<SamplePointData>>& profiles) const;
 
     // The model's tile-cache storage; null until the application sets one.
     ITileCacheStorage* tcStorage() const;

@@ -55,6 +55,27 @@ void MarkupSelector::GetSelectionSetForDelete(InternalSelectionSet& set) const
     }
 }
 
+void MarkupSelector::SelectSiblings(InternalSelectionSet& set, ClassID classID, int64_t featureID) const
+{
+    if (!m_db)
+        return;
+    const auto def = m_db->GetTableDef(classID);
+    if (!def || def->IndexOf(CityObject::_ParentGuid()) < 0)
+        return;
+    CityObject row(m_db, classID);
+    if (!row.isValid() || !row.queryID(featureID))
+        return;
+    const std::wstring parent = row.getParentGuid();
+    if (parent.empty())
+        return;
+    const fdo::Expression siblings = CityObject::CreateFilterByParentGuid(parent);
+    for (ClassID candidate : m_db->GetAllClassIDs()) {
+        const auto candidateDef = m_db->GetTableDef(candidate);
+        if (candidateDef && candidateDef->IndexOf(CityObject::_ParentGuid()) >= 0)
+            set.combineFilter(SelectionSet::Add, candidate, siblings);
+    }
+}
+
 void MarkupSelector::GetSelectionSetForNotify(const SelectionSet& deleted, InternalSelectionSet& out) const
 {
     out.combineSet(SelectionSet::Replace, deleted);

@@ -4,6 +4,10 @@
 // ones: a feature whose ParentGuid names a selected feature goes with it, and
 // so on down the chain. Classes without that column have no such children.
 
+#include <Oriv_Platform/ClassFeatureID.h>
+
+#include <cstdint>
+
 namespace kvon {
 
 class Database;
@@ -25,6 +29,10 @@ public:
     // Fills `out` (replacing it) with the features listeners must be told
     // about when `deleted` goes: the deleted features themselves.
     void GetSelectionSetForNotify(const SelectionSet& deleted, InternalSelectionSet& out) const;
+    // Adds to `set` the feature's siblings: every feature, of any class with
+    // a ParentGuid column, whose ParentGuid is the feature's own (the
+    // feature among them). Nothing for a feature without a parent.
+    void SelectSiblings(InternalSelectionSet& set, ClassID classID, int64_t featureID) const;
 
 private:
     const Database* m_db;

@@ -2,6 +2,7 @@
 
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_CoreAPI/SelectionSet.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Visualization/ICanvas.h>
@@ -9,13 +10,44 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <map>
+#include <mutex>
 #include <set>
+#include <vector>
 
 namespace kvon {
 
 namespace {
 constexpr ClassType TerrainOverlayClassType = 4;
+
+// The copied footprints, by database id.
+std::mutex s_overlayPlacementMutex;
+std::map<int64_t, QByteArray> s_overlayPlacements;
+
+// The selected overlays; false when the selection holds anything else.
+bool overlayPlacementSelected(const api::SelectionSet* selection, const Database* db,
+                              std::vector<ClassFeatureID>& overlays)
+{
+    overlays.clear();
+    const ClassID overlayClass = TerrainOverlaySupport::GetOverlayClassID(db);
+    if (!selection || overlayClass == -1)
+        return false;
+    std::vector<ClassFeatureID> selected;
+    selection->queryClassFeatureIDs(-1, selected);
+    for (const ClassFeatureID& id : selected) {
+        if (id.classID != overlayClass)
+            return false;
+        overlays.push_back(id);
+    }
+    return !overlays.empty();
 }
+
+QByteArray overlayPlacementFootprint(const Database* db, const ClassFeatureID& id)
+{
+    DatabaseTable row(db, id.classID);
+    return row.isValid() && row.queryID(id.featureID) ? row.getGeometry() : QByteArray();
+}
+} // namespace
 
 TerrainOverlaySupport::TerrainOverlaySupport(const Database* db, ChangeCallback callback)
     : m_db(db), m_callback(std::move(callback))
@@ -98,6 +130,56 @@ void TerrainOverlaySupport::removeAllDbTerrainOverlays(ICanvas* canvas)
     for (const ClassFeatureID& id : canvas->terrainOverlays())
         if (id.classID == overlayClass)
             canvas->removeTerrainOverlay(id);
+}
+
+void TerrainOverlaySupport::CheckCopyPastePlacement(const api::SelectionSet* selection, const Database* db,
+                                                   ICanvas*, bool& showCopy, bool& copyPossible, bool& showPaste,
+                                                   bool& pastePossible)
+{
+    std::vector<ClassFeatureID> overlays;
+    showCopy = showPaste = overlayPlacementSelected(selection, db, overlays);
+    copyPossible = showCopy && overlays.size() == 1 && !overlayPlacementFootprint(db, overlays.front()).isEmpty();
+    std::lock_guard<std::mutex> lock(s_overlayPlacementMutex);
+    pastePossible = showPaste && s_overlayPlacements.count(db->Id()) > 0;
+}
+
+bool TerrainOverlaySupport::CopyPlacement(const api::SelectionSet* selection, const Database* db, ICanvas*)
+{
+    std::vector<ClassFeatureID> overlays;
+    if (!overlayPlacementSelected(selection, db, overlays) || overlays.size() != 1)
+        return false;
+    const QByteArray footprint = overlayPlacementFootprint(db, overlays.front());
+    if (footprint.isEmpty())
+        return false;
+    std::lock_guard<std::mutex> lock(s_overlayPlacementMutex);
+    s_overlayPlacements[db->Id()] = footprint;
+    return true;
+}
+
+bool TerrainOverlaySupport::PastePlacement(const api::SelectionSet* selection, Database* db, ICanvas*)
+{
+    std::vector<ClassFeatureID> overlays;
+    if (!overlayPlacementSelected(selection, db, overlays))
+        return false;
+    QByteArray footprint;
+    {
+        std::lock_guard<std::mutex> lock(s_overlayPlacementMutex);
+        const auto copied = s_overlayPlacements.find(db->Id());
+        if (copied == s_overlayPlacements.end())
+            return false;
+        footprint = copied->second;
+    }
+    bool written = true;
+    for (const ClassFeatureID& id : overlays) {
+        DatabaseTable row(db, id.classID);
+        if (!row.isValid() || !row.queryID(id.featureID)) {
+            written = false;
+            continue;
+        }
+        row.setGeometry(footprint);
+        written = row.update() && written;
+    }
+    return written;
 }
 
 } // namespace kvon

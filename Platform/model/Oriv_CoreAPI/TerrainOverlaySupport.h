@@ -52,6 +52,21 @@ public:
     // Removes every overlay of the database's overlay class from the canvas.
     void removeAllDbTerrainOverlays(ICanvas* canvas);
 
+    // Placement: where an overlay lies, its footprint geometry. One placement
+    // is copied per model database (its coordinates are that model's) and
+    // pasted onto other overlays of the same model.
+    // Both entries show while the selection holds overlays and nothing else;
+    // copying needs exactly one overlay with a footprint, pasting a copied
+    // placement of this database.
+    static void CheckCopyPastePlacement(const api::SelectionSet* selection, const Database* db, ICanvas* canvas,
+                                        bool& showCopy, bool& copyPossible, bool& showPaste, bool& pastePossible);
+    // Remembers the footprint of the one selected overlay; false when the
+    // check above does not allow copying.
+    static bool CopyPlacement(const api::SelectionSet* selection, const Database* db, ICanvas* canvas);
+    // Gives every selected overlay the copied footprint; false when nothing
+    // was copied for this database, no overlay is selected or a write failed.
+    static bool PastePlacement(const api::SelectionSet* selection, Database* db, ICanvas* canvas);
+
 private:
     const Database* m_db;
     ChangeCallback m_callback;

@@ -323,6 +323,10 @@ int journalTableFilter(void* ctx, const char* table)
     // a step's DiffStat does not list them.
     if (std::strcmp(table, "kvon_datasource") == 0)
         return 1;
+    // Terrain operations (gradings, cut-outs) go and come back with the
+    // features that own them.
+    if (std::strcmp(table, "kvon_terrain_operation") == 0)
+        return 1;
     // The session asks again at every write of a table it does not record:
     // the store's own tables (the crash record at every row write) never
     // name a class.
@@ -934,6 +938,7 @@ bool ChangeJournal::Impl::watchAll()
         }
     }
     tables.push_back("kvon_datasource"); // made by the first data source, if ever
+    tables.push_back("kvon_terrain_operation"); // made by the first terrain operation, if ever
     for (const std::string& t : tables)
         if (!watched.count(t) && writer.HasTable(QString::fromStdString(t).toStdWString()) && !watch(t))
             return false;

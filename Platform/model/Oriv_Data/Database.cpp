@@ -596,6 +596,21 @@ bool Database::SetDisplayName(const std::wstring& className, const std::wstring&
     return ok;
 }
 
+bool Database::AddChildRelationship(ClassType parentType, const std::wstring& childClass, uint32_t flags)
+{
+    if (GetClassID(childClass) == -1 || IsReadOnly())
+        return false;
+    std::lock_guard<std::recursive_mutex> lock(d->storeLock);
+    const fdo::Database& w = *d->writer;
+    const bool ok = w.Exec("CREATE TABLE IF NOT EXISTS kvon_relationship(parent_type INTEGER NOT NULL,"
+                           " child_class TEXT NOT NULL, flags INTEGER NOT NULL, PRIMARY KEY(parent_type, child_class))")
+                    && w.Exec("INSERT OR REPLACE INTO kvon_relationship(parent_type, child_class, flags) VALUES(?, ?, ?)",
+                              {fdo::Value(static_cast<int>(parentType)), fdo::Value(childClass),
+                               fdo::Value(static_cast<int64_t>(flags))});
+    d->schemaInfo->clearCache();
+    return ok;
+}
+
 const SchemaInfo* Database::GetSchemaInfo() const
 {
     return d->schemaInfo.get();

@@ -95,7 +95,11 @@ public:
     // own columns (not the base columns); empty text removes it. Not undoable.
     bool SetDisplayName(const std::wstring& className, const std::wstring& column,
                         const std::wstring& displayName);
-    const SchemaInfo* GetSchemaInfo() const; // display names
+    const SchemaInfo* GetSchemaInfo() const; // display names, child relationships
+    // Declares `childClass` a child of the classes of `parentType`, with the
+    // data model's relationship flag bits; declaring it again replaces the
+    // bits. Not undoable; false for an unknown class or a read-only model.
+    bool AddChildRelationship(ClassType parentType, const std::wstring& childClass, uint32_t flags);
 
     // ---- Model values ----
     std::shared_ptr<SRSCoordSys> GetCoordinateSystem() const; // may be null

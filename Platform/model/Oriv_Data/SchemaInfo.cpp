@@ -31,6 +31,21 @@ std::wstring SchemaInfo::displayName(const std::wstring& name) const
     return it != m_names.end() ? it->second : name;
 }
 
+std::vector<SchemaInfo::ChildRelationship> SchemaInfo::childRelationships(ClassType parentType) const
+{
+    std::vector<ChildRelationship> out;
+    fdo::DbHandle h = m_db ? m_db->GetPooledConnection() : fdo::DbHandle();
+    if (!h || !h->HasTable(L"kvon_relationship"))
+        return out;
+    fdo::Statement st =
+        h->Prepare("SELECT child_class, flags FROM kvon_relationship WHERE parent_type = ? ORDER BY child_class");
+    if (!st.bind(1, fdo::Value(static_cast<int>(parentType))))
+        return out;
+    while (st.step())
+        out.push_back({st.text(0), static_cast<uint32_t>(st.int64(1))});
+    return out;
+}
+
 void SchemaInfo::clearCache()
 {
     std::lock_guard<std::mutex> lock(m_mutex);

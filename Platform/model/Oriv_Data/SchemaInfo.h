@@ -4,9 +4,13 @@
 // (kvon_class / kvon_column). A name without a stored display name shows as
 // itself. Callers translate the result in GetTranslationContext().
 
+#include <Oriv_Data/ClassTypes.h>
+
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace kvon {
 
@@ -23,6 +27,15 @@ public:
     std::wstring displayName(const std::wstring& name) const;
     // After Database::SetDisplayName.
     void clearCache();
+
+    struct ChildRelationship {
+        std::wstring className;
+        uint32_t flags = 0; // the data model's relationship bits
+    };
+    // The classes declared children of the classes of `parentType`
+    // (Database::AddChildRelationship), by class name; none when the model
+    // declares none.
+    std::vector<ChildRelationship> childRelationships(ClassType parentType) const;
 
 private:
     const Database* m_db;

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace kvon {
@@ -20,7 +21,9 @@ namespace kvon {
 class Database;
 
 namespace ModelCore {
+class IBridgeModel;
 class IRoadModel;
+class ITunnelModel;
 }
 
 namespace LogicLayer::UpdateManager {
@@ -60,6 +63,30 @@ bool CommitDelete(const std::shared_ptr<ModelCore::IRoadModel>& road, const Star
 bool CollectAndDeleteDrainageComponentsUnderRoad(Database* db, const std::vector<ClassFeatureID>& roads,
                                                  std::map<short, std::vector<int64_t>>& components,
                                                  bool collectOnly);
+
+// Bridges and tunnels on a road (StructureFeatures.h). Each lays the
+// structure on the road's centreline between the two stations (either
+// order), writes it to the model (a new row of the model's first bridge or
+// tunnel class, or the structure's own row) and answers it as the cache now
+// reads it; null, with nothing written, when the road is null or has no
+// centreline there, the model has no such class, or the row cannot be
+// written. `start` is taken for the road's rules, which this build does not
+// run.
+// A bridge keeps the ids of its bridge style and street style (the styles
+// themselves belong to the styles library, above this layer).
+std::shared_ptr<ModelCore::IBridgeModel> createBridgeAndSave(const std::shared_ptr<ModelCore::IRoadModel>& road,
+                                                             const std::wstring& bridgeStyleId,
+                                                             const std::wstring& streetStyleId, double startStation,
+                                                             double endStation, StartStateInfo& start);
+std::shared_ptr<ModelCore::IBridgeModel> updateBridgeGeometryAndSave(
+    const std::shared_ptr<ModelCore::IRoadModel>& road, const std::shared_ptr<ModelCore::IBridgeModel>& bridge,
+    double startStation, double endStation, StartStateInfo& start);
+std::shared_ptr<ModelCore::ITunnelModel> createTunnelAndSave(const std::shared_ptr<ModelCore::IRoadModel>& road,
+                                                             double startStation, double endStation,
+                                                             StartStateInfo& start);
+std::shared_ptr<ModelCore::ITunnelModel> updateTunnelGeometryAndSave(
+    const std::shared_ptr<ModelCore::IRoadModel>& road, const std::shared_ptr<ModelCore::ITunnelModel>& tunnel,
+    double startStation, double endStation, StartStateInfo& start);
 
 } // namespace LogicLayer::UpdateManager
 } // namespace kvon

@@ -58,6 +58,13 @@ bool GitRepo::LastCommitId(GitCommitId& out, const wchar_t* ref) const
 bool GitRepo::Checkout(const std::wstring& branch, DiffStat* diff)
 {
     if (m_db) {
+        // The current branch writes nothing, so a read-only model can be
+        // "checked out" as it is.
+        if (branch == m_db->ActiveProposal()) {
+            if (diff)
+                diff->clear();
+            return true;
+        }
         DiffStat local;
         return m_db->SwitchToProposal(branch, diff ? *diff : local);
     }

@@ -152,18 +152,24 @@ void CacheManager::setFeatureCreator(FeatureCreator creator)
     m_creator = std::move(creator);
 }
 
+template <typename Creator>
+bool CacheManager::sessionCreator(int64_t ctx, const Creator& source, Database*& db, Creator& creator) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_sessions.find(ctx);
+    if (it == m_sessions.end() || !source)
+        return false;
+    db = it->second.db;
+    creator = source;
+    return true;
+}
+
 std::shared_ptr<IFeature> CacheManager::createFeature(int64_t ctx, RoadCreationContext* context)
 {
     Database* db = nullptr;
     FeatureCreator creator;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        auto it = m_sessions.find(ctx);
-        if (it == m_sessions.end() || !m_creator)
-            return nullptr;
-        db = it->second.db;
-        creator = m_creator;
-    }
+    if (!sessionCreator(ctx, m_creator, db, creator))
+        return nullptr;
     std::shared_ptr<IFeature> feature = creator(db, ctx, context);
     if (!feature || !feature->id().isValid())
         return feature;
@@ -172,6 +178,44 @@ std::shared_ptr<IFeature> CacheManager::createFeature(int64_t ctx, RoadCreationC
     if (it != m_sessions.end())
         it->second.features[feature->id()] = feature;
     return feature;
+}
+
+std::shared_ptr<IFeature> CacheManager::getFeature(int64_t ctx, const FeatureIdentifier* id)
+{
+    return id ? getFeature(ctx, id->classFeatureID) : nullptr;
+}
+
+void CacheManager::setStructureCreator(StructureCreator creator)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_structureCreator = std::move(creator);
+}
+
+std::shared_ptr<IFeature> CacheManager::createFeature(int64_t ctx, StructureCreationContext* context)
+{
+    Database* db = nullptr;
+    StructureCreator creator;
+    if (!sessionCreator(ctx, m_structureCreator, db, creator))
+        return nullptr;
+    // The creator answers the structure as the cache reads it, so it is
+    // cached already.
+    return creator(db, ctx, context);
+}
+
+void CacheManager::setStructureLister(StructureLister lister)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_structureLister = std::move(lister);
+}
+
+bool CacheManager::listStructures(const IRoadModel& road, bool bridgesOnly, RoadStructureList& structures) const
+{
+    StructureLister lister;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        lister = m_structureLister;
+    }
+    return lister && lister(road, bridgesOnly, structures);
 }
 
 void CacheManager::removeFeatureFromCache(int64_t ctx, const ClassFeatureID& id)

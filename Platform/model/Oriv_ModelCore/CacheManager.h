@@ -8,6 +8,7 @@
 
 #include <Oriv_ModelCore/FeatureType.h>
 #include <Oriv_ModelCore/IFeature.h>
+#include <Oriv_ModelCore/RoadStructure.h>
 #include <Oriv_Platform/ClassFeatureID.h>
 
 #include <cstdint>
@@ -24,6 +25,8 @@ class Database;
 namespace ModelCore {
 
 struct RoadCreationContext;
+struct StructureCreationContext;
+class IRoadModel;
 
 class CacheManager {
 public:
@@ -36,6 +39,13 @@ public:
     // Makes a new road in the session's database from a creation context.
     using FeatureCreator = std::function<std::shared_ptr<IFeature>(Database* db, int64_t ctx,
                                                                    RoadCreationContext* context)>;
+    // Makes a new structure (bridge, tunnel) on a road of the session.
+    using StructureCreator = std::function<std::shared_ptr<IFeature>(Database* db, int64_t ctx,
+                                                                     StructureCreationContext* context)>;
+    // Lists the structures that stand on a road (only bridges when asked);
+    // false when they cannot be listed.
+    using StructureLister =
+        std::function<bool(const IRoadModel& road, bool bridgesOnly, RoadStructureList& structures)>;
 
     static CacheManager* Instance();
 
@@ -56,6 +66,8 @@ public:
     // The feature, read on first use; null when the context is not
     // registered or there is no such row.
     std::shared_ptr<IFeature> getFeature(int64_t ctx, const ClassFeatureID& id);
+    // The feature of an identifier's row (null for none).
+    std::shared_ptr<IFeature> getFeature(int64_t ctx, const FeatureIdentifier* id);
     // The same, when it is of the kind T; null otherwise.
     template <typename T>
     std::shared_ptr<T> getFeatureAs(int64_t ctx, const ClassFeatureID& id)
@@ -75,6 +87,12 @@ public:
     std::shared_ptr<IFeature> createFeature(int64_t ctx, RoadCreationContext* context);
     // The creator of new roads (null: none).
     void setFeatureCreator(FeatureCreator creator);
+    // The same for new structures; null when no structure creator is set.
+    std::shared_ptr<IFeature> createFeature(int64_t ctx, StructureCreationContext* context);
+    void setStructureCreator(StructureCreator creator);
+    // The structures of a road through the lister (false: none set).
+    bool listStructures(const IRoadModel& road, bool bridgesOnly, RoadStructureList& structures) const;
+    void setStructureLister(StructureLister lister);
 
     void removeFeatureFromCache(int64_t ctx, const ClassFeatureID& id);
     void removeFeatureFromCache(int64_t ctx, FeatureType type, const ClassFeatureID& id);
@@ -89,6 +107,11 @@ private:
     CacheManager();
     ~CacheManager();
 
+    // Copies the session's database and the given creator under the lock, so
+    // the creator runs unlocked; false when the session or the creator is missing.
+    template <typename Creator>
+    bool sessionCreator(int64_t ctx, const Creator& source, Database*& db, Creator& creator) const;
+
     struct Session {
         Database* db = nullptr;
         uint64_t generation = 0;    // bumped on every drop, so a late load is not cached
@@ -99,6 +122,8 @@ private:
     std::map<int64_t, Session> m_sessions;
     std::map<int, FeatureFactory> m_factories;
     FeatureCreator m_creator;
+    StructureCreator m_structureCreator;
+    StructureLister m_structureLister;
 };
 
 } // namespace ModelCore

@@ -4,4 +4,69 @@ namespace kvon::ModelCore {
 
 IBridgeServices::~IBridgeServices() = default;
 
+std::shared_ptr<IBridgeElevationProvider> IBridgeServices::createElevationProvider(int64_t /*context*/,
+                                                                                  const ClassFeatureID& /*bridge*/) const
+{
+    return nullptr;
+}
+
+std::shared_ptr<IBridgeGradingProvider> IBridgeServices::createGradingProvider() const
+{
+    return nullptr;
+}
+
+std::shared_ptr<IBridgeModel> IBridgeServices::updateBridgeGeometry(const ClassFeatureID& /*bridge*/,
+                                                                    int64_t /*context*/, double /*start*/,
+                                                                    double /*end*/) const
+{
+    return nullptr;
+}
+
+std::shared_ptr<IBridgeModel> IBridgeServices::createBridge(const ClassFeatureID& /*road*/, int64_t /*context*/,
+                                                            const BridgeStyle* /*bridgeStyle*/,
+                                                            const StreetStyle* /*streetStyle*/, double /*start*/,
+                                                            double /*end*/) const
+{
+    return nullptr;
+}
+
+bool IBridgeServices::updateBridgeExtensionData(const ClassFeatureID& /*part*/, int64_t /*context*/,
+                                                int64_t /*argument*/) const
+{
+    return false;
+}
+
+std::shared_ptr<IFeature> IBridgeServices::createStructure(const FeatureIdentifier* /*road*/, int64_t /*context*/,
+                                                           const BridgeStyle* /*bridgeStyle*/,
+                                                           const StreetStyle* /*streetStyle*/, double /*start*/,
+                                                           double /*end*/, bool /*automatic*/) const
+{
+    return nullptr;
+}
+
+bool IBridgeServices::createAutomaticBridges(const FeatureIdentifier* /*road*/, int64_t /*context*/,
+                                             std::vector<AutomaticBridgeResult>& bridges) const
+{
+    bridges.clear();
+    return false;
+}
+
+void IBridgeServices::refreshClearanceEnvelope(int64_t /*context*/,
+                                               const std::vector<ClassFeatureID>& /*bridges*/) const
+{
+}
+
+std::shared_ptr<ITunnelModel> IBridgeServices::createTunnel(const ClassFeatureID& /*road*/, int64_t /*context*/,
+                                                            double /*start*/, double /*end*/) const
+{
+    return nullptr;
+}
+
+std::shared_ptr<ITunnelModel> IBridgeServices::updateTunnelGeometry(const ClassFeatureID& /*tunnel*/,
+                                                                    int64_t /*context*/, double /*start*/,
+                                                                    double /*end*/) const
+{
+    return nullptr;
+}
+
 } // namespace kvon::ModelCore

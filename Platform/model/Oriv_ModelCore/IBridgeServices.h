@@ -3,13 +3,34 @@
 #include <Oriv_DesignStandards/BridgeSettings.h>
 #include <Oriv_Platform/Services/IDynamicServiceObject.h>
 
+#include <Oriv_ModelCore/FeatureIdentifier.h>
+#include <Oriv_Platform/ClassFeatureID.h>
+
+#include <cstdint>
+#include <memory>
 #include <string>
+
+#include <vector>
 
 namespace kvon {
 struct BridgeStyle;
-}
+struct StreetStyle;
+} // namespace kvon
 
 namespace kvon::ModelCore {
+
+class IBridgeElevationProvider;
+class IFeature;
+class IBridgeGradingProvider;
+class IBridgeModel;
+class ITunnelModel;
+
+// A bridge made by createAutomaticBridges and the range it was made for.
+struct AutomaticBridgeResult {
+    double startStation = 0.0;
+    double endStation = 0.0;
+    std::shared_ptr<IFeature> bridge;
+};
 
 // What the model core and the bridge library ask of the running application
 // about bridges and tunnels. Registered under this interface's type.
@@ -34,6 +55,45 @@ public:
     // default when `fallback` is set and there is none); null without a
     // model or when the style is no bridge style.
     virtual const BridgeStyle* bridgeStyle(const std::wstring& styleId, bool fallback) const = 0;
+
+    // Hands a bridge (found from it or one of its parts) to the bridge
+    // extension service, when one is registered. False when the bridge, its
+    // road or its model is not there or the bridge is not ready for it.
+    // The default hands nothing and answers false.
+    virtual bool updateBridgeExtensionData(const ClassFeatureID& part, int64_t context, int64_t argument) const;
+
+    // Bridges and tunnels on a road of the model of `context`, laid
+    // between two stations, written to the model and answered as the cache
+    // reads them; empty when the road, bridge or tunnel is not there or
+    // nothing could be written. The defaults make none.
+    virtual std::shared_ptr<IBridgeModel> updateBridgeGeometry(const ClassFeatureID& bridge, int64_t context,
+                                                               double start, double end) const;
+    // The ground under a bridge, and the filing of terrain operations for
+    // bridges; both belong to the caller. The defaults give none.
+    virtual std::shared_ptr<IBridgeElevationProvider> createElevationProvider(int64_t context,
+                                                                              const ClassFeatureID& bridge) const;
+    virtual std::shared_ptr<IBridgeGradingProvider> createGradingProvider() const;
+    virtual std::shared_ptr<IBridgeModel> createBridge(const ClassFeatureID& road, int64_t context,
+                                                       const BridgeStyle* bridgeStyle, const StreetStyle* streetStyle,
+                                                       double start, double end) const;
+    // A new bridge on a road between two stations, refused (null) where it
+    // would straddle an end of an existing structure or lie strictly inside
+    // one; ranges that touch, equal or share an end station with one pass.
+    // The defaults make none.
+    virtual std::shared_ptr<IFeature> createStructure(const FeatureIdentifier* road, int64_t context,
+                                                      const BridgeStyle* bridgeStyle, const StreetStyle* streetStyle,
+                                                      double start, double end, bool automatic) const;
+    // Bridges where the road runs high above the ground, one per range the
+    // automatic bridge generator finds; true when any was made.
+    virtual bool createAutomaticBridges(const FeatureIdentifier* road, int64_t context,
+                                        std::vector<AutomaticBridgeResult>& bridges) const;
+    // The clearance envelope shown in the view follows the bridges updated
+    // (none: it is hidden).
+    virtual void refreshClearanceEnvelope(int64_t context, const std::vector<ClassFeatureID>& bridges) const;
+    virtual std::shared_ptr<ITunnelModel> createTunnel(const ClassFeatureID& road, int64_t context, double start,
+                                                       double end) const;
+    virtual std::shared_ptr<ITunnelModel> updateTunnelGeometry(const ClassFeatureID& tunnel, int64_t context,
+                                                               double start, double end) const;
 };
 
 } // namespace kvon::ModelCore

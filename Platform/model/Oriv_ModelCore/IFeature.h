@@ -6,6 +6,7 @@
 // that can write changes back hand out their update interface.
 
 #include <Oriv_Data/ClassTypes.h>
+#include <Oriv_ModelCore/FeatureIdentifier.h>
 #include <Oriv_ModelCore/FeatureType.h>
 #include <Oriv_Platform/ClassFeatureID.h>
 #include <Oriv_Platform/Math/BBox.h>
@@ -30,6 +31,8 @@ public:
     std::wstring guid() const { return m_guid; }
     BBox2d extent() const { return m_extent; }          // empty when the row has none
     int64_t context() const { return m_context; }       // the cache context it came from
+    // Row, GUID and context; the GUID is also its outside text identifier.
+    FeatureIdentifier featureIdentifier() const { return FeatureIdentifier(m_id, m_guid, m_context, m_guid); }
     virtual FeatureType featureType() const;
     // The feature's update interface, alive as long as the feature; null for
     // a plain snapshot, which has nothing to write back.

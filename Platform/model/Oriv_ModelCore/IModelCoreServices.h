@@ -14,7 +14,11 @@ class ContentLibrary;
 namespace kvon {
 class Database;
 class IPrimitiveScheduler;
+class ParametricInstanceManager;
 class StyleManager;
+namespace ParametricPartCatalog {
+class CatalogManager;
+}
 namespace api {
 class CoreModel;
 }
@@ -63,6 +67,11 @@ public:
     // The content library of the active model; the content manager's top
     // library without one.
     virtual std::shared_ptr<ContentManagement::ContentLibrary> contentLibrary() const = 0;
+    // The calling thread's own managers of parametric content (one per
+    // thread, and per catalogue key), made with the folders of the model
+    // active when first asked. Any thread.
+    virtual std::shared_ptr<ParametricInstanceManager> parametricInstanceManager() = 0;
+    virtual std::shared_ptr<ParametricPartCatalog::CatalogManager> catalogManager(const std::wstring& key) = 0;
     // Releases the per-thread managers of the calling thread.
     virtual void releaseThreadCaches() = 0;
     // Releases the per-thread managers of every thread.

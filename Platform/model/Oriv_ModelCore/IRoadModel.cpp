@@ -1,5 +1,15 @@
 #include "IRoadModel.h"
 
+#include "CacheManager.h"
+#include "IHorizGeomInfo.h"
+#include "IProfileGeomManip.h"
+#include "IRoadStyleProvider.h"
+
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+
+#include <algorithm>
+#include <cmath>
+
 namespace kvon::ModelCore {
 
 IRoadModel::~IRoadModel() = default;
@@ -44,9 +54,52 @@ std::shared_ptr<IProfileGeomManip> IRoadModel::getProfileManip() const
     return nullptr;
 }
 
+std::shared_ptr<IRoadStyleProvider> IRoadModel::getStyleProvider() const
+{
+    return nullptr;
+}
+
+bool IRoadModel::centrelinePoint(double station, Vec3d& point) const
+{
+    const std::shared_ptr<const IHorizGeomInfo> horizontal = horizontalGeometry();
+    if (!horizontal || !std::isfinite(station) || !horizontal->getPointAtStation(station, point))
+        return false;
+    Vec3d reference;
+    const double base = getReferencePoint(reference) ? reference.z : 0.0;
+    double elevation = 0.0;
+    const std::shared_ptr<IProfileGeomManip> profile = getProfileManip();
+    point.z = base + (profile && profile->getElevationAtStationEx(station, elevation) ? elevation : 0.0);
+    return true;
+}
+
+std::shared_ptr<GeometryBuffer> IRoadModel::getStationRangeGeometry(double start, double end, int /*options*/) const
+{
+    if (!std::isfinite(start) || !std::isfinite(end))
+        return nullptr;
+    if (start > end)
+        std::swap(start, end);
+    // At most 4096 pieces, so a long road stays cheap.
+    const int pieces = std::clamp(int(std::ceil(end - start)), 1, 4096);
+    auto geometry = std::make_shared<GeometryBuffer>(pieces + 1, GeometryBuffer::Dim_XYZ, false);
+    geometry->SetGeometryType(GeometryBuffer::GT_LineString);
+    for (int i = 0; i <= pieces; ++i) {
+        Vec3d p;
+        if (!centrelinePoint(i == pieces ? end : start + (end - start) * i / pieces, p))
+            return nullptr;
+        geometry->AddPoint(i == 0, p);
+    }
+    return geometry;
+}
+
 bool IRoadModel::removeStructure(const std::wstring& /*structureId*/)
 {
     return false;
+}
+
+bool IRoadModel::getStructures(RoadStructureList& structures, bool bridgesOnly) const
+{
+    structures.clear();
+    return CacheManager::Instance()->listStructures(*this, bridgesOnly, structures);
 }
 
 bool IRoadModel::removeTunnel(const std::wstring& /*tunnelName*/)

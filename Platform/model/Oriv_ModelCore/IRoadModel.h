@@ -10,6 +10,7 @@
 #include <Oriv_ModelCore/IRoadAuxiliary.h>
 #include <Oriv_ModelCore/IRoadGeometry.h>
 #include <Oriv_ModelCore/IZoneReader.h>
+#include <Oriv_ModelCore/RoadStructure.h>
 
 #include <Oriv_Platform/Math/Vec.h>
 
@@ -17,6 +18,7 @@
 
 namespace kvon {
 class ConstraintManager;
+class GeometryBuffer;
 class IDesignGeometryDef;
 } // namespace kvon
 
@@ -24,6 +26,7 @@ namespace kvon::ModelCore {
 
 class IHorizGeomInfo;
 class IProfileGeomManip;
+class IRoadStyleProvider;
 
 class IRoadModel : public IFeature {
 public:
@@ -63,11 +66,29 @@ public:
     virtual std::shared_ptr<ConstraintManager> constraintManager() const;
     virtual std::shared_ptr<const IHorizGeomInfo> horizontalGeometry() const;
     virtual std::shared_ptr<IProfileGeomManip> getProfileManip() const;
+    // What names the road's style; null for a road that keeps no style of
+    // its own (the default).
+    virtual std::shared_ptr<IRoadStyleProvider> getStyleProvider() const;
+
+    // The road's centreline at a station, in model coordinates, z the
+    // profile's elevation above the reference point (the reference point's
+    // own z without a profile); false outside the road or without a
+    // horizontal geometry.
+    virtual bool centrelinePoint(double station, Vec3d& point) const;
+    // The centreline between two stations (either order) as a 3-D line
+    // string, a point at least every metre and at both ends; null when the
+    // road has no geometry there. `options` say what the caller wants of it
+    // beyond the centreline; this layer always gives the centreline.
+    virtual std::shared_ptr<GeometryBuffer> getStationRangeGeometry(double start, double end, int options) const;
 
     // The structures the road carries, as it records them: bridges by their
     // structure identifier, tunnels by name. False when the road had no such
     // record (the default: it keeps none).
     virtual bool removeStructure(const std::wstring& structureId);
+    // The structures standing on the road (only its bridges when
+    // `bridgesOnly`), in ascending start station; false when the road cannot
+    // list them. By default the cache's structure lister answers.
+    virtual bool getStructures(RoadStructureList& structures, bool bridgesOnly) const;
     virtual bool removeTunnel(const std::wstring& tunnelName);
     // A component road takes its styles from its assemblies and has no
     // manual-style attribute of its own.

@@ -41,6 +41,19 @@ struct MeshGround {
 
     bool hasGrid() const { return xs.size() >= 2 && ys.size() >= 2; }
 
+    // Only where a raster or the grid reaches: the flat fallback is no
+    // measured terrain.
+    bool measuredElevation(double x, double y, double& h) const
+    {
+        for (auto r = rasters.rbegin(); r != rasters.rend(); ++r)
+            if ((*r)->elevation(x, y, h))
+                return true;
+        if (!hasGrid() || x < xs.front() || x > xs.back() || y < ys.front() || y > ys.back())
+            return false;
+        h = gridElevation(x, y);
+        return true;
+    }
+
     double elevation(double x, double y) const
     {
         double h = 0.0;
@@ -566,6 +579,11 @@ void TileMeshGenerator::modelChanged()
 double TileMeshGenerator::groundElevation(double x, double y) const
 {
     return d->currentGround()->elevation(x, y);
+}
+
+bool TileMeshGenerator::terrainElevation(double x, double y, double& z) const
+{
+    return d->currentGround()->measuredElevation(x, y, z);
 }
 
 Color TileMeshGenerator::GroundColor()

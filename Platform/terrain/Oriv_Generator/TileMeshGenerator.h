@@ -71,6 +71,10 @@ public:
 
     // The ground's height at a model point.
     double groundElevation(double x, double y) const;
+    // The height of the model's terrain (a raster, else the elevation grid)
+    // at a model point; false where neither reaches (groundElevation then
+    // answers the flat ground drawn there).
+    bool terrainElevation(double x, double y, double& z) const;
 
     // The colour of a feature from its class type and its style id (the
     // ManualStyle column, else RuleStyle; empty without either). Called on

@@ -8,17 +8,32 @@
 // consistent snapshot of database and folders.
 
 #include <Oriv_Platform/Math/BBox.h>
+#include <Oriv_Platform/Math/Vec.h>
 #include <Oriv_Platform/ObjectInfo.h>
+#include <Oriv_Tin/SamplePointData.h>
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kvon {
 
 class Database;
+class TerrainOperation;
+class TileMeshGenerator;
 
-// The kinds of terrain operation; 0 stands for any kind in a filter.
-enum TerrainOperationType : int { TerrainOperationType_Any = 0 };
+// The kinds of terrain operation (TerrainOperation::Kind); 0 stands for any
+// kind in a filter.
+enum TerrainOperationType : int {
+    TerrainOperationType_Any = 0,
+    TerrainOperationType_Grading = 1,
+    TerrainOperationType_CutOut = 2,
+};
+
+// Which terrain a query reads: 1 the ground with the terrain operations
+// applied; 0 the ground as surveyed, without them.
+enum TerrainType : int { TerrainType_Surveyed = 0, TerrainType_Graded = 1 };
 
 class TerrainAPI {
 public:
@@ -37,7 +52,9 @@ public:
     static Database* getCurrentDb();
 
     // Which terrain operations a query or removal speaks for: those filed
-    // under `owner`; with mode 1 only the one named `name`. An empty box and
+    // under `owner` (a part of -1 stands for the feature and all its parts;
+    // an owner naming no feature matches nothing); with mode 1 only the one
+    // named `name`. A box keeps those whose area meets it; an empty box and
     // type 0 do not narrow the choice.
     struct OperationFilter {
         OperationFilter() = default;
@@ -53,14 +70,47 @@ public:
         TerrainOperationType type = TerrainOperationType_Any;
     };
 
-    TerrainAPI() = default;
+    // Works on the current model. One thread at a time per object: it reads
+    // the model's ground once, on first use, and keeps it.
+    TerrainAPI();
+    // Works on that model (null: none), whichever is current; the database
+    // must outlive the object.
+    explicit TerrainAPI(Database* db);
+    ~TerrainAPI();
+    TerrainAPI(const TerrainAPI&) = delete;
+    TerrainAPI& operator=(const TerrainAPI&) = delete;
 
-    // There is no terrain engine in this build (see README), so neither
-    // answer can be given: the extent is not available (empty optional) and
-    // removing answers false. Callers say in the log what was not done.
+    // The terrain of its model (the current one unless bound): its elevation grid and rasters
+    // (where they reach) with, for type 1, its terrain operations applied
+    // in the order they were added. Elevation queries read the model on the
+    // calling thread; without a model, or where there is no terrain, they
+    // answer false.
+    bool fitElevation(Vec3d& point, TerrainType type) const;
+    // The samples that have terrain under them, in input order, z set to it
+    // and `isSet` true. False without a model (`answer` emptied).
+    bool sampleElevations(const SamplePointData& samples, SamplePointData& answer, TerrainType type) const;
+
+    // Files an operation under its owner in its model (an undoable
+    // change of the model, like the owner's own) and answers its new name,
+    // by which a filter of mode 1 finds it; empty without a model,
+    // for a read-only one, for an operation without geometry or an invalid
+    // owner. The three texts are kept with it; a lower priority applies
+    // earlier, -1 in the order of adding.
+    std::wstring addOperation(const ObjectInfo& owner, const TerrainOperation& operation, const std::wstring& text1,
+                              const std::wstring& text2, const std::wstring& text3, int priority);
+    // The names of the matching operations, in the order they apply.
+    std::vector<std::wstring> operationNames(const OperationFilter& filter) const;
+    // The plan area the matching operations shape (an empty box when none
+    // matches); an empty optional when there is no model or it cannot be
+    // read.
     std::optional<BBox2d> getTerrainOperationExtents(const OperationFilter& filter) const;
-    // True when the matching operations were removed.
+    // True when the matching operations are gone (also when none matched);
+    // false without a model or when the model could not be written.
     bool removeOperations(const OperationFilter& filter);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
 };
 
 } // namespace kvon

@@ -210,6 +210,7 @@ void BrivoViewBase::paintGL()
     const RenderList::Snapshot snapshot = gc->renderList()->snapshot();
     SceneRenderer::fitClipRange(*camera, snapshot);
     const auto visible = [gc](int64_t layer, bool) { return gc->isLayerVisible(layer); };
+    m_renderer->setDrawSettings(gc->getVisOptions(), gc->contourLines(), gc->isGeocentric());
     m_renderer->setBackgroundImage(backgroundImage());
     m_renderer->drawColour(snapshot, visible, *camera, SceneRenderer::Region::whole(pixelsWide, pixelsHigh));
     callAfterRenderWorld();

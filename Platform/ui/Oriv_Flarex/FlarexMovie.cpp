@@ -2,6 +2,8 @@
 
 #include "FlarexContext.h"
 
+#include <QPointer>
+
 #include <utility>
 
 namespace kvon {
@@ -40,9 +42,29 @@ bool FlarexMovie::callFunction(const std::string& function, const Dom& arguments
     return true;
 }
 
+namespace {
+
+QPointer<FlarexMovie>& flarexMovieCommandSource()
+{
+    static QPointer<FlarexMovie> source;
+    return source;
+}
+
+} // namespace
+
 bool FlarexMovie::raiseCommand(const char* name, const Dom& arguments)
 {
-    return FlarexContext::ExecuteCommand(name, arguments);
+    // A handler may raise a command of another movie: the outer one comes back after.
+    const QPointer<FlarexMovie> outer = flarexMovieCommandSource();
+    flarexMovieCommandSource() = this;
+    const bool taken = FlarexContext::ExecuteCommand(name, arguments);
+    flarexMovieCommandSource() = outer;
+    return taken;
+}
+
+FlarexMovie* FlarexMovie::commandSource()
+{
+    return flarexMovieCommandSource().data();
 }
 
 void FlarexMovie::syncUI() {}

@@ -38,6 +38,10 @@ public:
     // Sends a command to the application's dispatcher through the movie
     // layer's context; false when there is no one to take it.
     bool raiseCommand(const char* name, const Dom& arguments);
+    // The movie whose raiseCommand is running (the innermost one), so that a
+    // handler that many movies share answers the one that asked; null
+    // outside a raised command and once that movie is gone.
+    static FlarexMovie* commandSource();
 
     // Called when the application refreshes its actions; the base does nothing.
     virtual void syncUI();

@@ -6,6 +6,11 @@
 #include <Framework/SelectionSet.h>
 #include <Framework/TooltipManager.h>
 
+#include <common/LogCapture.h>
+
+#include <Oriv_Image/ImageUtil.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/ToolTipProcessor.h>
 
@@ -15,6 +20,8 @@
 #include <QLabel>
 #include <QPointer>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -288,6 +295,196 @@ TEST_F(TooltipManagerTest, WindowsGoWithTheirManager)
     EXPECT_FALSE(c);
     EXPECT_FALSE(view->getTooltipManager());
     EXPECT_FALSE(view->ShowTooltipQt(road, true));
+}
+
+TEST(TooltipManagerPlacement, BoxesStandBesideTheirPointsInsideTheCanvas)
+{
+    struct Case {
+        const char* name;
+        double px, py, w, h;
+        QPointF expected;
+    } const cases[] = {
+        {"room right and below", 50, 50, 100, 50, {60, 60}},
+        {"near the right edge", 350, 50, 100, 50, {240, 60}},
+        {"near the bottom edge", 50, 280, 100, 50, {60, 220}},
+        {"beyond the right and bottom edges", 500, 400, 100, 50, {290, 240}},
+        {"beyond the right edge, wider than the canvas", 500, 20, 450, 50, {-60, 30}},
+        {"near the left edge", -30, 20, 100, 50, {10, 30}},
+        {"no room on either side", 200, 150, 300, 200, {10, 10}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(kvon::TooltipManager::placeBox(c.px, c.py, c.w, c.h, 400, 300), c.expected) << c.name;
+}
+
+// Points of interest: annotations of road features in front of the view's
+// camera, nearer than their proximity radius.
+class TooltipProximityTest : public TooltipManagerTest {
+protected:
+    void SetUp() override
+    {
+        TooltipManagerTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(model->getToolTipProcessor()->setClassToolTip(road.classID, L"<b>{Name}</b>"));
+        gc = view->GetGC();
+        ASSERT_TRUE(gc);
+        gc->setSize(800, 600);
+        lookFrom(0.0);
+        kvon::DatabaseTable roads(model->Db(), L"Road");
+        ASSERT_TRUE(roads.querySequential());
+        while (features.size() < 40 && roads.readNext())
+            features.push_back(roads.getClassFeatureID());
+        ASSERT_GE(features.size(), 2u);
+        // The roads nearest, in their order; 60 in all, padded with ids of
+        // no feature.
+        std::vector<kvon::Annotation> annotations;
+        for (int i = 0; i < 60; ++i) {
+            kvon::Annotation a;
+            a.feature = i < int(features.size()) ? features[size_t(i)] : ClassFeatureID(road.classID, 900000 + i);
+            // Apart in height more than across: the order is the heights'.
+            a.position = {{float(-4 + (i % 10) * 0.8), float(-3 + (i / 10)), float(2.5 * (59 - i))}};
+            a.proximityRadius = 500.0f;
+            annotations.push_back(a);
+        }
+        gc->setAnnotations(7, annotations);
+        view->setProximityEnabled(true);
+    }
+
+    // Straight down from 300 m above (shifted east by `east`).
+    void lookFrom(double east)
+    {
+        gc->setViewPoint(kvon::ViewPoint(kvon::Vec3d(east, 0, 300), kvon::Vec3d(east, 0, 0), kvon::Vec3d(0, 1, 0)));
+    }
+
+    kvon::BrivoGraphicsContext* gc = nullptr;
+    std::vector<ClassFeatureID> features;
+};
+
+TEST_F(TooltipProximityTest, TheNearestPointsPopUpAndFollowTheCamera)
+{
+    manager->updatePOIs(800, 600);
+    const std::vector<kvon::Annotation> pois = manager->pointsOfInterest();
+    ASSERT_EQ(pois.size(), kvon::TooltipManager::maxPointsOfInterest);
+    for (size_t i = 0; i < pois.size(); ++i)
+        EXPECT_EQ(pois[i].position[2], float(2.5 * (59 - int(i)))) << "nearest (highest) first";
+    EXPECT_EQ(pois[0].feature, features[0]);
+
+    // Every point of interest with a tooltip text has a window, pinned
+    // beside its point and left there when the mouse moves.
+    QPointer<ToolTipUI> first;
+    for (const ClassFeatureID& id : features) {
+        QPointer<ToolTipUI> tip = manager->showTooltip(id, window, ToolTipUI::AppearanceHover);
+        ASSERT_TRUE(tip) << id.featureID;
+        EXPECT_FALSE(tip->closeOnMouseMoveEnabled());
+        EXPECT_FALSE(tip->movingEnabled());
+        EXPECT_EQ(tip->getFadeOutDuration(), 0);
+        if (!first)
+            first = tip;
+    }
+    const size_t index = size_t(std::find_if(pois.begin(), pois.end(),
+                                             [&](const kvon::Annotation& a) { return a.feature == features[0]; })
+                                - pois.begin());
+    ASSERT_LT(index, pois.size());
+    const kvon::Vec3d s = gc->world2Screen(
+        kvon::Vec3d(pois[index].position[0], pois[index].position[1], pois[index].position[2]));
+    const QPointF at = kvon::TooltipManager::placeBox(std::round(s.x), std::round(s.y), first->width(),
+                                                      first->height(), 800, 600);
+    EXPECT_EQ(first->pos(), first->parentWidget()->mapToGlobal(at.toPoint()));
+
+    // The camera did not move: nothing is placed again.
+    first->move(3, 4);
+    manager->updatePOIs(800, 600);
+    EXPECT_EQ(first->pos(), QPoint(3, 4));
+    // After an edit of a tooltip definition the next frame looks again.
+    manager->RefreshToolTip(features[0]);
+    manager->updatePOIs(800, 600);
+    EXPECT_NE(first->pos(), QPoint(3, 4));
+
+    // A sticky window stays when its point leaves the view; a popped-up one
+    // closes.
+    QPointer<ToolTipUI> sticky = manager->showTooltip("kept", window, ToolTipUI::AppearanceSticky, features[1]);
+    lookFrom(5000.0);
+    manager->updatePOIs(800, 600);
+    flushDeletes();
+    EXPECT_TRUE(manager->pointsOfInterest().empty());
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(sticky);
+
+    // Back in view, then proximity switched off: the next move closes them.
+    lookFrom(0.0);
+    manager->updatePOIs(800, 600);
+    QPointer<ToolTipUI> again = manager->showTooltip(features[0], window, ToolTipUI::AppearanceHover);
+    ASSERT_TRUE(again);
+    view->setProximityEnabled(false);
+    lookFrom(1.0);
+    manager->updatePOIs(800, 600);
+    flushDeletes();
+    EXPECT_FALSE(again);
+    EXPECT_TRUE(manager->pointsOfInterest().empty());
+
+    // A canvas without a size is refused, and says so.
+    oriv::test::LogCapture log(kvon::Log::Warning);
+    manager->updatePOIs(0, 600);
+    EXPECT_EQ(log.count(kvon::Log::Warning, L"updatePOIs: invalid canvas size: 0x600"), 1u);
+}
+
+TEST_F(TooltipProximityTest, FramesRenderedOffScreenShowTheWindowsAtTheirPoints)
+{
+    manager->beginOfflineMode();
+    manager->updatePOIs(800, 600);
+    QPointer<ToolTipUI> tip = manager->showTooltip(features[0], window, ToolTipUI::AppearanceHover);
+    ASSERT_TRUE(tip);
+    EXPECT_FALSE(tip->isVisible()) << "hidden while rendering off screen";
+
+    // A frame of another pixel format is left as it is.
+    std::unique_ptr<kvon::IImage> bgra = kvon::ImageUtil::CreateImage(64, 48, kvon::IImage::BGRA8);
+    {
+        oriv::test::LogCapture log(kvon::Log::Error);
+        manager->PostprocessFrame(*bgra, 0.0);
+        EXPECT_EQ(log.count(kvon::Log::Error, L"Unsupported image format."), 1u);
+    }
+    for (uint32_t y = 0; y < 48; ++y)
+        for (uint32_t x = 0; x < 64 * 4; ++x)
+            ASSERT_EQ(bgra->lineData(y)[x], 0);
+
+    const auto frame = [&] {
+        std::unique_ptr<kvon::IImage> image = kvon::ImageUtil::CreateImage(800, 600, kvon::IImage::RGBA8);
+        for (uint32_t y = 0; y < 600; ++y)
+            for (uint32_t x = 0; x < 800; ++x)
+                image->lineData(y)[4 * x + 3] = 255; // opaque black
+        manager->PostprocessFrame(*image, 0.0);
+        return image;
+    };
+    const auto painted = [](const kvon::IImage& image, const QRect& box) {
+        int count = 0;
+        for (int y = std::max(0, box.top()); y <= std::min(599, box.bottom()); ++y)
+            for (int x = std::max(0, box.left()); x <= std::min(799, box.right()); ++x) {
+                const uint8_t* p = image.lineData(uint32_t(y)) + 4 * x;
+                count += p[0] || p[1] || p[2];
+            }
+        return count;
+    };
+    const std::vector<kvon::Annotation> pois = manager->pointsOfInterest();
+    ASSERT_FALSE(pois.empty());
+    const kvon::Annotation poi = pois.front();
+    ASSERT_EQ(poi.feature, features[0]);
+    const kvon::Vec3d s = gc->world2Screen(kvon::Vec3d(poi.position[0], poi.position[1], poi.position[2]));
+    const QPointF at = kvon::TooltipManager::placeBox(s.x, s.y, tip->width(), tip->height(), 800, 600);
+    const QRect box(QPoint(int(at.x()), int(at.y())), tip->size());
+
+    std::unique_ptr<kvon::IImage> shot = frame();
+    EXPECT_GT(painted(*shot, box), box.width() * box.height() / 2) << "the window is painted at its point";
+    EXPECT_EQ(painted(*shot, QRect(0, 0, 8, 8)), 0) << "the frame's corner stays as it was";
+
+    // Hidden by the user: not painted, and still hidden after offline mode.
+    tip->hideToolTip();
+    for (const ClassFeatureID& id : features)
+        if (ToolTipUI* other = manager->showTooltip(id, window, ToolTipUI::AppearanceHover))
+            other->hideToolTip();
+    shot = frame();
+    EXPECT_EQ(painted(*shot, QRect(0, 0, 800, 600)), 0);
+    manager->endOfflineMode();
+    EXPECT_FALSE(tip->isVisible());
 }
 
 } // namespace

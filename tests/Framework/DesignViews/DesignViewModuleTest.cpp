@@ -2,6 +2,7 @@
 // resource folder, the user's files, the active view kept in the user's
 // settings, and the view settings that follow the active view.
 
+#include "DesignViewSessionFixture.h"
 #include "Framework/KvonApplication/TestKvonApp.h"
 #include "common/FuzzLoop.h"
 
@@ -37,14 +38,6 @@ const char* const dvTestEngineering =
 const char* const dvTestConceptual =
     "{\"SchemaVersion\":\"1.0.0\",\"Name\":\"Conceptual View\",\"Priority\":1}";
 
-void dvTestWrite(const QString& path, const QByteArray& text)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text);
-}
-
 Dom dvTestRead(const std::wstring& path)
 {
     Dom value;
@@ -62,8 +55,8 @@ protected:
         registry.registerDesignViewAttribute("vfx_wireframe", "VisualEffects", Dom(false), true);
         registry.registerDesignViewAttribute("vfx_fov", "VisualEffects", Dom(45), true);
         registry.registerDesignViewAttribute("interaction_editmode", "Interaction", Dom(true), true);
-        dvTestWrite(presets() + "/engineering_view.json", dvTestEngineering);
-        dvTestWrite(presets() + "/default_view.json", dvTestConceptual);
+        dvtest::writeFile(presets() + "/engineering_view.json", dvTestEngineering);
+        dvtest::writeFile(presets() + "/default_view.json", dvTestConceptual);
     }
     QString presets() const { return dir.path() + "/presets"; }
     QString users() const { return dir.path() + "/users"; }
@@ -102,11 +95,11 @@ TEST_F(DesignViewIOTest, RegistryRefusesASecondIdAndViewsCopyClean)
 
 TEST_F(DesignViewIOTest, PresetsCustomViewsAndTheirOrder)
 {
-    dvTestWrite(users() + "/engineering_view.json",
+    dvtest::writeFile(users() + "/engineering_view.json",
                 "{\"SchemaVersion\":\"1.0.0\",\"Name\":\"Ignored\",\"VisualEffects\":{\"vfx_fov\":70}}");
-    dvTestWrite(users() + "/custom.json", "{\"SchemaVersion\":\"1.0.0\",\"Name\":\"Mine\",\"Priority\":5}");
+    dvtest::writeFile(users() + "/custom.json", "{\"SchemaVersion\":\"1.0.0\",\"Name\":\"Mine\",\"Priority\":5}");
     for (const char* bad : {"{\"SchemaVersion\":\"1.0\"}", "{\"SchemaVersion\":\"1.0.0 \"}", "not json"})
-        dvTestWrite(users() + "/bad" + QString::number(qHash(bad)) + ".json", bad);
+        dvtest::writeFile(users() + "/bad" + QString::number(qHash(bad)) + ".json", bad);
 
     const auto all = io().loadDesignViews(true);
     ASSERT_EQ(all.size(), 3u);
@@ -128,7 +121,7 @@ TEST_F(DesignViewIOTest, EqualPrioritiesKeepTheFolderOrder)
 {
     // Enough equal keys that an unstable sort reorders them.
     for (int i = 0; i < 40; ++i)
-        dvTestWrite(users() + QString("/c%1.json").arg(i, 2, 10, QChar('0')),
+        dvtest::writeFile(users() + QString("/c%1.json").arg(i, 2, 10, QChar('0')),
                     QByteArray("{\"SchemaVersion\":\"1.0.0\",\"Priority\":") + (i % 2 ? "1" : "0") + "}");
     const auto views = io().loadDesignViews(true);
     ASSERT_EQ(views.size(), 42u);
@@ -199,50 +192,14 @@ TEST_F(DesignViewIOTest, AFailedWriteKeepsTheViewDirty)
     EXPECT_TRUE(copy.isDirty());
 }
 
-// The module inside a test application whose resource folder ships two
-// presets, with the UI platform's user settings in a file of the test.
-class DesignViewModuleTest : public kapptest::KvonAppTest {
+// The module with two shipped presets.
+class DesignViewModuleTest : public dvtest::DesignViewSessionTest {
 protected:
-    void SetUp() override
+    void writePresets(const QString& views) override
     {
-        kapptest::KvonAppTest::SetUp();
-        loadedApp();
-        resources = KvonApplication::Instance()->GetResourceDataPath();
-        dvTestWrite(resources + "/Views/engineering_view.json", dvTestEngineering);
-        dvTestWrite(resources + "/Views/default_view.json", dvTestConceptual);
-        settings = std::make_unique<QSettings>(settingsDir.path() + "/ui.ini", QSettings::IniFormat);
-        uiplatform::service::UIPlatform::Initialize(resources.toStdWString(), settings.get(), true, false);
-        const char* name = KvonModelSession::RegisterModuleFactory([] { return DesignViewModule::Create(); },
-                                                                   nullptr, {});
-        ASSERT_NE(name, nullptr);
-        factory = name;
+        dvtest::writeFile(views + "/engineering_view.json", dvTestEngineering);
+        dvtest::writeFile(views + "/default_view.json", dvTestConceptual);
     }
-    void TearDown() override
-    {
-        close();
-        KvonModelSession::UnregisterModuleFactory(factory.c_str());
-        uiplatform::service::UIPlatform::Shutdown();
-        settings.reset();
-        kapptest::KvonAppTest::TearDown();
-    }
-    DesignViewModule* open()
-    {
-        session = std::make_shared<KvonModelSession>(nullptr);
-        EXPECT_TRUE(session->beginSession());
-        return DesignViewModule::Get();
-    }
-    void close()
-    {
-        if (session)
-            session->endSession();
-        session.reset();
-    }
-
-    QString resources;
-    QTemporaryDir settingsDir;
-    std::unique_ptr<QSettings> settings;
-    std::shared_ptr<KvonModelSession> session;
-    std::string factory;
 };
 
 TEST_F(DesignViewModuleTest, SettingsFollowTheActiveViewAndSurviveReopening)

@@ -12,6 +12,9 @@
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_SiteDesignCore/SiteDesign/SiteCore/ISiteDesignCoreServices.h>
+#include <Oriv_Tessaly/TerrainAPI.h>
+#include <Oriv_Tin/GradingComponent.h>
+#include <Oriv_Tin/TerrainOperation.h>
 
 #include <common/LogCapture.h>
 #include <common/TestSupport.h>
@@ -75,6 +78,19 @@ public:
     std::shared_ptr<Removal> feature = std::make_shared<Removal>(this, "feature");
     std::shared_ptr<Removal> area = std::make_shared<Removal>(this, "area");
 };
+
+// The outline of a box at one elevation, for terrain operations.
+kvon::GeometryBuffer delStructRing(const BBox2d& b, double z)
+{
+    kvon::GeometryBuffer g(5, kvon::GeometryBuffer::Dim_XYZ, false);
+    g.SetGeometryType(kvon::GeometryBuffer::GT_Polygon);
+    g.MoveTo(b.min.x, b.min.y, z);
+    g.LineTo(b.max.x, b.min.y, z);
+    g.LineTo(b.max.x, b.max.y, z);
+    g.LineTo(b.min.x, b.max.y, z);
+    g.Close();
+    return g;
+}
 
 } // namespace
 
@@ -193,14 +209,21 @@ TEST_F(KvonDocumentDeleteStructuresTest, ADeletedRoadsDesignRoadIsCommitted)
     table.setExtent(box(0, 30, 100, 50));
     const ClassFeatureID plain(roads, table.insert()); // no design record
 
+    // Only a road with a design record has terrain operations to remove.
+    kvon::TerrainAPI terrain(db());
+    const kvon::CutOut cut(delStructRing(box(0, 0, 5, 5), 0.0));
+    for (const ClassFeatureID& road : {designed, plain})
+        ASSERT_FALSE(terrain.addOperation(kvon::ObjectInfo(road), cut, L"", L"", L"", -1).empty());
+    const auto filedFor = [&](const ClassFeatureID& road) {
+        return terrain.operationNames({kvon::ObjectInfo(road), 0, L"", BBox2d(), kvon::TerrainOperationType_Any}).size();
+    };
+
     oriv::test::LogCapture log(kvon::Log::Warning);
     deleteObjects({designed, plain});
     EXPECT_FALSE(exists(designed) || exists(plain));
-    // Only a road with a design record has terrain operations to remove.
-    EXPECT_EQ(log.count(kvon::Log::Warning, L"terrain operations of DesignedRoad " +
-                                                std::to_wstring(designed.featureID) + L" were not removed"),
-              1u);
-    EXPECT_EQ(log.count(kvon::Log::Warning, L"were not removed"), 1u);
+    EXPECT_EQ(filedFor(designed), 0u);
+    EXPECT_EQ(filedFor(plain), 1u);
+    EXPECT_EQ(log.count(kvon::Log::Warning, L"were not removed"), 0u);
     EXPECT_EQ(world.calls, std::vector<std::string>{"D:commit"});
     EXPECT_EQ(regions[static_cast<short>(roads)], (std::vector<BBox2d>{box(0, 0, 100, 50)}));
 }
@@ -237,19 +260,27 @@ TEST_F(KvonDocumentDeleteStructuresTest, TerrainOperationsLeftInPlaceAreLoggedNo
         ASSERT_TRUE(db()->SetMetaValue("TessalyMode", tessaly ? L"1" : L"0"));
         const ClassFeatureID bridge = add(L"Bridge", BridgeType, "B", box(40, 0, 60, 20));
         const ClassFeatureID tunnel = add(L"Tunnel", TunnelType, "T", box(80, 0, 90, 20));
+        // A grading under the bridge's abutment, reaching 5 m beyond it.
+        kvon::TerrainAPI terrain(db());
+        const kvon::Grading grading(delStructRing(box(40, 0, 44, 20), 3.0),
+                                    std::make_shared<kvon::FixedWidthGrading>(5.0, std::wstring()));
+        ASSERT_FALSE(terrain.addOperation(kvon::ObjectInfo(bridge), grading, L"", L"", L"", -1).empty());
+        const auto filedFor = [&](const ClassFeatureID& owner) {
+            return terrain.operationNames({kvon::ObjectInfo(owner), 0, L"", BBox2d(), kvon::TerrainOperationType_Any})
+                .size();
+        };
+        regions.clear();
 
         oriv::test::LogCapture log(kvon::Log::Warning);
         deleteObjects({bridge, tunnel});
 
-        // The rows go; what the terrain library could not do is said, per feature.
+        // The rows go, and the terrain operations they own with them: nothing
+        // is left to report. In Tessaly mode the terrain they shaped is
+        // generated again.
         EXPECT_FALSE(exists(bridge) || exists(tunnel));
-        for (const auto& [name, id] : {std::make_pair(std::wstring(L"Bridge "), bridge),
-                                       std::make_pair(std::wstring(L"Tunnel "), tunnel)}) {
-            const std::wstring feature = name + std::to_wstring(id.featureID);
-            EXPECT_EQ(log.count(kvon::Log::Warning, L"The terrain operations of " + feature + L" were not removed"), 1u);
-            EXPECT_EQ(log.count(kvon::Log::Warning, L"The extent of the terrain operations of " + feature +
-                                                        L" is not available"),
-                      tessaly ? 1u : 0u);
-        }
+        EXPECT_EQ(filedFor(bridge), 0u);
+        EXPECT_EQ(log.count(kvon::Log::Warning, L"terrain operations"), 0u);
+        const std::vector<BBox2d>& bridgeRegions = regions[static_cast<short>(bridge.classID)];
+        EXPECT_EQ(std::count(bridgeRegions.begin(), bridgeRegions.end(), box(35, -5, 49, 25)), tessaly ? 1 : 0);
     }
 }

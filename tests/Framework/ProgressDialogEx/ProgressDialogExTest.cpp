@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
@@ -311,6 +312,40 @@ TEST_F(ProgressDialogExTest, TitleDescriptionAndBusyAnimation)
     EXPECT_TRUE(movie->isValid());
     EXPECT_GT(movie->frameCount(), 1);
     EXPECT_EQ(movie->state(), QMovie::Running);
+}
+
+// The window the user worked in gets its keyboard focus back when the
+// progress window goes, whether it is closed or destroyed (a lost focus
+// left the shortcuts dead after every refresh under a progress window).
+TEST_F(ProgressDialogExTest, GivesActivationBackWhenItGoes)
+{
+    QWidget window;
+    window.resize(320, 240);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "closed");
+        auto dialog = std::make_unique<ProbedProgressDialog>(true);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        if (destroy)
+            dialog.reset();
+        else
+            dialog->close();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window, 2000));
+    }
+
+    // A window that took the activation meanwhile keeps it.
+    QWidget other;
+    other.resize(200, 100);
+    auto dialog = std::make_unique<ProbedProgressDialog>(true);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    dialog.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &other);
 }
 
 } // namespace

@@ -9,6 +9,9 @@
 #include <Oriv_TileCache/ITileCache.h>
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <set>
 
 using kvon::BBox2d;
 using kvon::DiffStat;
@@ -104,4 +107,71 @@ TEST_F(DocumentViewFixture, RefreshGeneratesOnlyWhatTheDifferenceTouched)
 
     handler.RefreshAffectedArea(&nothing, true, false);
     EXPECT_EQ(whole.count(), 1) << "asked for the whole model";
+}
+
+// Intersections depend on their child classes by the bits 0x207, roads on
+// theirs by 0x8; intersections are widened first.
+TEST(ProposalHandlerRegions, ChangedChildClassesWidenToTheirParents)
+{
+    QTemporaryDir dir;
+    QString error;
+    auto db = kvon::Database::Create(dir.filePath("W.sqlite").toStdWString(), L"EPSG:32633", &error);
+    ASSERT_TRUE(db) << error.toStdString();
+    const kvon::ClassID road = db->AddClass(L"Road", 205, {});
+    const kvon::ClassID junction = db->AddClass(L"Junction", 214, {});
+    const kvon::ClassID roundabout = db->AddClass(L"Roundabout", 214, {});
+    const kvon::ClassID marking = db->AddClass(L"Marking", 250, {});
+    const kvon::ClassID tree = db->AddClass(L"Tree", 203, {});
+    ASSERT_TRUE(db->AddChildRelationship(214, L"Road", 0x4));
+    ASSERT_TRUE(db->AddChildRelationship(205, L"Marking", 0x8));
+    ASSERT_TRUE(db->AddChildRelationship(205, L"Tree", 0x10));
+    EXPECT_FALSE(db->AddChildRelationship(205, L"NoSuchClass", 0x8));
+
+    const BBox2d box(Vec2d(0, 0), Vec2d(5, 5));
+    const BBox2d own(Vec2d(7, 7), Vec2d(8, 8));
+    struct Case {
+        const char* name;
+        ProposalHandler::RegionMap before;
+        std::set<kvon::ClassID> after;
+    };
+    const Case cases[] = {
+        {"a road regenerates every intersection class", {{road, {box}}}, {road, junction, roundabout}},
+        // Roads come after intersections: the road added for the marking
+        // does not reach the intersections.
+        {"a marking regenerates the roads", {{marking, {box}}}, {marking, road}},
+        {"bits that do not count", {{tree, {box}}}, {tree}},
+        {"a class already there keeps its boxes", {{road, {box}}, {junction, {own}}}, {road, junction, roundabout}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProposalHandler::RegionMap regions = c.before;
+        ProposalHandler::WidenToRelatedClasses(*db, box, regions);
+        std::set<kvon::ClassID> keys;
+        for (const auto& entry : regions)
+            keys.insert(entry.first);
+        EXPECT_EQ(keys, c.after);
+        for (const kvon::ClassID added : c.after) {
+            if (!c.before.count(added)) {
+                EXPECT_EQ(regions.at(added), std::vector<BBox2d>{box});
+            }
+        }
+        if (c.before.count(junction)) {
+            EXPECT_EQ(regions.at(junction), std::vector<BBox2d>{own});
+        }
+    }
+}
+
+TEST_F(DocumentViewFixture, RefreshWidensToClassesThatDependOnAChangedOne)
+{
+    ASSERT_TRUE(model->Db()->AddChildRelationship(205, L"Building", 0x8));
+    ProposalHandler handler(model.get());
+    QSignalSpy areas(model.get(), &kvon::KvonModel::CityRefreshStarted);
+    DiffStat edit;
+    edit.extent = BBox2d(Vec2d(1, 1), Vec2d(2, 2));
+    edit.classNames = {L"Building"};
+    handler.RefreshAffectedArea(&edit, false, false);
+    ASSERT_EQ(areas.count(), 1);
+    const auto refreshed = areas[0][0].value<kvon::ClassAreaMap>();
+    ASSERT_EQ(refreshed.count(model->Db()->GetClassID(L"Road")), 1u);
+    EXPECT_EQ(refreshed.at(model->Db()->GetClassID(L"Road")), std::vector<BBox2d>{edit.extent});
 }

@@ -1,6 +1,8 @@
 // Change statistics of a proposal over a real model: the store's difference
 // since the merge base with the master, measured per class type.
 
+#include "Framework/Proposals/ProposalGeometry.h"
+
 #include <Framework/Proposals/FeatureSelector.h>
 #include <Framework/Proposals/StatComputer.h>
 
@@ -8,6 +10,7 @@
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Git/DbVersions.h>
 #include <Oriv_Git/DiffStat.h>
+#include <Oriv_Platform/Geo/UTMSelector.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
 #include <QTemporaryDir>
@@ -15,20 +18,9 @@
 #include <gtest/gtest.h>
 
 using namespace kvon;
+using proposaltest::squareBuffer;
 
 namespace {
-
-GeometryBuffer statSquare(double x, double size)
-{
-    GeometryBuffer g(8, GeometryBuffer::Dim_XY, true);
-    g.SetGeometryType(GeometryBuffer::GT_Polygon);
-    g.MoveTo(x, 0);
-    g.LineTo(x + size, 0);
-    g.LineTo(x + size, size);
-    g.LineTo(x, size);
-    g.Close();
-    return g;
-}
 
 GeometryBuffer statLine(double length)
 {
@@ -55,8 +47,8 @@ struct StatModel {
                                {{L"ManualStyle", fdo::DataType_String}, {L"RuleStyle", fdo::DataType_String}}),
                   0);
         EXPECT_GE(db->AddClass(L"Tree", 203, {}), 0);
-        house = addBuilding(statSquare(0, 10), 7.0);
-        shed = addBuilding(statSquare(100, 2), fdo::Value::Null());
+        house = addBuilding(squareBuffer(0, 10), 7.0);
+        shed = addBuilding(squareBuffer(100, 2), fdo::Value::Null());
         DatabaseTable roads(db.get(), L"Road");
         roads.setGeometryBuffer(statLine(100));
         roads.set(L"RuleStyle", fdo::Value(L"Avenue"));
@@ -86,10 +78,10 @@ TEST(StatComputer, MeasuresWhatTheProposalChangedPerClassType)
     // the road is touched without changing its measures, a tree is added.
     DatabaseTable b(m.db.get(), L"Building");
     ASSERT_TRUE(b.queryID(m.house));
-    b.setGeometryBuffer(statSquare(0, 20));
+    b.setGeometryBuffer(squareBuffer(0, 20));
     ASSERT_TRUE(b.update());
     ASSERT_TRUE(b.removeID(m.shed));
-    const int64_t added = m.addBuilding(statSquare(50, 5), 3.5);
+    const int64_t added = m.addBuilding(squareBuffer(50, 5), 3.5);
     DatabaseTable r(m.db.get(), L"Road");
     ASSERT_TRUE(r.queryID(m.road));
     r.set(L"ManualStyle", fdo::Value(L"Avenue"));
@@ -201,7 +193,7 @@ TEST(StatComputer, AreaAndLengthClassesRecordTheirMeasure)
     };
     const int64_t pipe = insert(L"Pipe", statLine(10));
     const int64_t culvert = insert(L"Culvert", statLine(6));
-    const int64_t park = insert(L"Park", statSquare(0, 10));
+    const int64_t park = insert(L"Park", squareBuffer(0, 10));
     ASSERT_TRUE(db->CommitChanges("Seed", 0));
     ASSERT_TRUE(db->CreateProposal(L"B"));
 
@@ -217,7 +209,7 @@ TEST(StatComputer, AreaAndLengthClassesRecordTheirMeasure)
     ASSERT_TRUE(parks.removeID(park));
     const int64_t bridge = insert(L"Bridge", statLine(40));
     const int64_t tunnel = insert(L"Tunnel", statLine(50));
-    const int64_t newPark = insert(L"Park", statSquare(0, 5));
+    const int64_t newPark = insert(L"Park", squareBuffer(0, 5));
     ASSERT_TRUE(db->CommitChanges("Edits", 0));
 
     DbVersions store(db.get());
@@ -258,4 +250,33 @@ TEST(StatComputer, AreaAndLengthClassesRecordTheirMeasure)
     ASSERT_EQ(stats.areaChanges.at("Park").size(), 2u);
     for (const AreaChangeRecord& rec : stats.areaChanges.at("Park"))
         EXPECT_DOUBLE_EQ(rec.area, rec.featureId == newPark ? 25.0 : -100.0) << rec.featureId;
+}
+
+// A model in longitude and latitude is measured in metres on the ground
+// through the UTM selector, and in degrees without one.
+TEST(StatComputer, UTMSelectorMeasuresGeographicModelsInMetres)
+{
+    QTemporaryDir dir;
+    QString error;
+    auto db = Database::Create(dir.filePath("G.sqlite").toStdWString(), L"LL84", &error);
+    ASSERT_TRUE(db) << error.toStdString();
+    ASSERT_GE(db->AddClass(L"Park", 201, {}), 0);
+    ASSERT_TRUE(db->CommitChanges("Seed", 0));
+    ASSERT_TRUE(db->CreateProposal(L"B"));
+    DatabaseTable parks(db.get(), L"Park");
+    parks.setGeometryBuffer(squareBuffer(15.0, 0.001)); // on zone 33's central meridian
+    ASSERT_GT(parks.insert(), 0);
+    ASSERT_TRUE(db->CommitChanges("Park", 0));
+
+    DbVersions store(db.get());
+    UTMSelector selector(db->GetCoordinateSystem());
+    StatComputer metres(&store, &selector);
+    metres.Compute();
+    // 0.001 degrees are 111.32 m of longitude and 110.57 m of latitude at
+    // the equator, scaled by 0.9996 on the central meridian.
+    EXPECT_NEAR(metres.classTotals.at("Park").addedArea, 111.32 * 110.57 * 0.9996 * 0.9996, 5.0);
+
+    StatComputer degrees(&store, nullptr);
+    degrees.Compute();
+    EXPECT_NEAR(degrees.classTotals.at("Park").addedArea, 1e-6, 1e-12);
 }

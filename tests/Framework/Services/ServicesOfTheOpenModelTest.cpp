@@ -10,6 +10,7 @@
 #include <Framework/Services/WaterUtilityServicesImpl.h>
 
 #include <Oriv_Application/ReleaseChannel.h>
+#include <Oriv_CoreAPI/StylesUtils.h>
 #include <Oriv_Data/DatabaseSchema.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_Platform/Files/File.h>
@@ -165,20 +166,30 @@ TEST_F(ServicesOfTheOpenModel, SiteDrawStyleReadsTheClassToolFile)
     file.write(R"({"Tool": {"GeometryType": "Polygon", "MarkupStyle": {"BaseAssetType": "Building"}}})");
     file.close();
 
+    QFile parcel(tools + QStringLiteral("Parcel.json"));
+    ASSERT_TRUE(parcel.open(QIODevice::WriteOnly));
+    parcel.write(R"({"Tool": {"GeometryType": "Polygon", "MarkupStyle": {"BaseAssetType": "Building"}}})");
+    parcel.close();
+
     const kvon::SiteDesignFrameworkServiceImpl site;
-    // The tool has no style of its own yet: the caller's stays.
+    // The tool has no style of its own yet: its class's default replaces the
+    // caller's.
     std::wstring style = L"caller";
     site.siteDrawStyle(239, style);
-    EXPECT_EQ(style, L"caller");
+    EXPECT_FALSE(style.empty());
+    EXPECT_EQ(style, kvon::StylesUtils::DefaultStyle(239));
 
     app->UpdateMRUList(QStringLiteral("Mru.DrawStyles.DrawTool.Right of Way"), QStringLiteral("Sites/Row"), 10, false);
     struct Case {
         kvon::ClassType type;
         const wchar_t* style;
     };
-    // 239 has its file; 241 has none; 205 is no site-design class, whatever
+    // 239 has its file and a remembered style; 240 its file without one;
+    // 241 has no file; 205 is no site-design class, whatever
     // files there are.
-    const Case cases[] = {{239, L"Sites/Row"}, {241, L"caller"}, {205, L"caller"}};
+    const std::wstring parcelDefault = kvon::StylesUtils::DefaultStyle(240);
+    const Case cases[] = {
+        {239, L"Sites/Row"}, {240, parcelDefault.c_str()}, {241, L"caller"}, {205, L"caller"}};
     for (const Case& c : cases) {
         style = L"caller";
         site.siteDrawStyle(c.type, style);

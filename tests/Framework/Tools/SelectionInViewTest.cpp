@@ -28,6 +28,15 @@
 #include <Oriv_VisAPI/ExtrudedCircleGizmo.h>
 #include <Oriv_VisAPI/ExtrudedPolygonGizmo.h>
 #include <Framework/Tools/ViewPointSelector.h>
+#include <Framework/ActionManager.h>
+#include <Framework/Common/RoadComponentActionIds.h>
+#include <Framework/Services/BridgeFrameworkReactors.h>
+#include <Framework/Tools/DrawTools/EditTool.h>
+#include <Framework/Widgets/ToolTipEditor.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_DesignGeometryCore/DrawToolController.h>
+#include <Oriv_TransportationModel/ConstraintUtils.h>
+#include <Oriv_TransportationModel/DesignRoadModel.h>
 #include <Framework/TooltipManager.h>
 #include <Framework/Utils/CRSHelper.h>
 
@@ -42,6 +51,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -54,6 +64,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -139,7 +150,9 @@ protected:
                                                       {kvon::CityObject::_Link(), fdo::DataType_String}};
             ASSERT_NE(db->AddClass(L"Linked", 900, columns, &error), -1) << error.toStdString();
             ASSERT_NE(db->AddClass(kvon::ConstrainedDefinition::DbTableName(), 52,
-                                   {{kvon::ConstrainedDefinition::_AssetType(), fdo::DataType_String}}, &error),
+                                   {{kvon::ConstrainedDefinition::_AssetType(), fdo::DataType_String},
+                                    {kvon::DesignGeometryFeaturizerBase::_DesignGeometry(), fdo::DataType_String}},
+                                   &error),
                       -1)
                 << error.toStdString();
             ASSERT_NE(db->AddClass(L"DesignRoad", 205,
@@ -148,6 +161,12 @@ protected:
                                    &error),
                       -1)
                 << error.toStdString();
+            // Classes whose features hang below a parent (clicks select
+            // only the classes the model had when it opened).
+            const fdo::ColumnDef parent(kvon::CityObject::_ParentGuid(), fdo::DataType_String);
+            for (const auto& [name, type] : std::vector<std::pair<std::wstring, kvon::ClassType>>{
+                     {L"Markup", 242}, {L"MarkupLabel", 213}, {L"Junction", 214}, {L"Bridge", 230}, {L"Pier", 228}})
+                ASSERT_NE(db->AddClass(name, type, {parent}, &error), -1) << error.toStdString();
         }
         model = std::make_shared<kvon::KvonModel>();
         ASSERT_TRUE(model->open(dbPath(), L"", L"", journal, L""));
@@ -963,6 +982,327 @@ TEST_F(SelectionView, ASecondClickOnTheOnlySelectedIntersectionEntersItsSubSelec
     selection().combineFeature(kvon::SelectionSet::Replace, building, 1);
     EXPECT_FALSE(policy.reactSelectAction(db, ObjectInfo(building, 1), ObjectInfo(building, 1), hit, out))
         << "not an intersection";
+}
+
+TEST_F(SelectionView, ASecondClickOnTheOnlySelectedFeatureAddsItsSiblings)
+{
+    const ClassID markups = db->GetClassID(L"Markup");
+    const ClassID labels = db->GetClassID(L"MarkupLabel");
+    const ClassID crossings = db->GetClassID(L"Junction");
+    auto add = [this](ClassID classID, const std::wstring& parentGuid) {
+        kvon::CityObject row(db, classID);
+        if (!parentGuid.empty())
+            row.setParentGuid(parentGuid);
+        return ObjectInfo(classID, row.insert());
+    };
+    const ObjectInfo a = add(markups, L"P"), b = add(markups, L"P"), label = add(labels, L"P");
+    const ObjectInfo stranger = add(markups, L"Q"), orphan = add(markups, L"");
+    const ObjectInfo crossing = add(crossings, L"R");
+    add(crossings, L"R");
+    auto sorted = [](std::vector<ClassFeatureID> ids) {
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    struct Case {
+        ObjectInfo clicked;
+        std::vector<ClassFeatureID> after;
+        const char* what;
+    };
+    for (const Case& c : {Case{a, sorted({a.classFeatureID(), b.classFeatureID(), label.classFeatureID()}),
+                               "siblings of every class join"},
+                          Case{stranger, {stranger.classFeatureID()}, "a parent of its own"},
+                          Case{orphan, {orphan.classFeatureID()}, "no parent, no siblings"},
+                          Case{crossing, {crossing.classFeatureID()}, "intersections keep their own"}}) {
+        selection().clear();
+        drawn({c.clicked});
+        click(QPoint(40, 40));
+        ASSERT_EQ(selected(), std::vector<ClassFeatureID>{c.clicked.classFeatureID()}) << c.what;
+        click(QPoint(40, 40));
+        EXPECT_EQ(selected(), c.after) << c.what;
+    }
+    // Control on the only selected feature still takes it away.
+    selection().clear();
+    drawn({a});
+    click(QPoint(40, 40));
+    click(QPoint(40, 40), QPoint(), Qt::ControlModifier);
+    EXPECT_TRUE(selected().empty());
+}
+
+TEST_F(SelectionView, SelectingOneBridgePartShowsItsBridgesClearanceEnvelope)
+{
+    const ClassID bridges = db->GetClassID(L"Bridge");
+    const ClassID piers = db->GetClassID(L"Pier");
+    auto add = [this](ClassID classID, const std::wstring& guid, const std::wstring& parentGuid) {
+        kvon::CityObject row(db, classID);
+        row.setGuid(guid);
+        row.setParentGuid(parentGuid);
+        return ObjectInfo(classID, row.insert());
+    };
+    const ObjectInfo bridge = add(bridges, L"B1", L"");
+    const ObjectInfo pier = add(piers, L"P1", L"B1");
+    const ObjectInfo bare = add(bridges, L"B2", L""); // nothing to wrap
+    const ObjectInfo house(building, 1);
+
+    const auto envelope = doc->bridgeReactors()->installNewReactor(
+        kvon::BridgeFrameworkReactors::BR_CLEARANCEENVELOPE_TOGGLE, kvon::Dom());
+    auto shown = [&envelope] {
+        ClassFeatureID id;
+        bool visible = false;
+        EXPECT_TRUE(kvon::BridgeFrameworkReactors::getContentClearanceEnvelopeRequest(envelope->getValue(), id,
+                                                                                       visible));
+        return visible ? id : ClassFeatureID();
+    };
+    struct Case {
+        ObjectInfo clicked;
+        Qt::KeyboardModifiers modifiers;
+        ClassFeatureID envelope;
+        const char* what;
+    };
+    for (const Case& c : {Case{pier, Qt::NoModifier, bridge.classFeatureID(), "a part shows its bridge"},
+                          Case{house, Qt::NoModifier, {}, "anything else hides it"},
+                          Case{bare, Qt::NoModifier, {}, "a bridge without parts has none"},
+                          Case{bridge, Qt::NoModifier, bridge.classFeatureID(), "the bridge itself"},
+                          Case{house, Qt::ControlModifier, {}, "two selected hide it"}}) {
+        drawn({c.clicked});
+        click(QPoint(30, 30), QPoint(), c.modifiers);
+        EXPECT_EQ(shown(), c.envelope) << c.what;
+    }
+
+    // A gizmo click touches neither the selection nor the envelope.
+    selection().clear();
+    drawn({pier});
+    click(QPoint(30, 30));
+    ASSERT_EQ(shown(), bridge.classFeatureID());
+    const std::vector<ClassFeatureID> before = selected();
+    drawn({ObjectInfo(kvon::GizmoClassID, 3)});
+    click(QPoint(30, 30));
+    EXPECT_EQ(selected(), before);
+    EXPECT_EQ(shown(), bridge.classFeatureID());
+}
+
+TEST_F(SelectionView, ASecondClickOnASelectedDesignRoadEntersItsSubSelectionWhileItsComponentsAreEdited)
+{
+    kvon::DesignGeometry::DrawToolController controller(std::make_unique<kvon::DesignGeometryFeaturizerBase>(db));
+    const ClassID designRoads = db->GetClassID(L"DesignRoad");
+    ASSERT_TRUE(controller.initialize({kvon::Vec3d(100, 200, 0), kvon::Vec3d()}, designRoads));
+    ASSERT_TRUE(controller.addPoint(kvon::Vec3d(300, 0, 0)));
+    const ClassFeatureID roadId = controller.commitDesignGeometry();
+    const ObjectInfo definition(kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(db, roadId));
+    ASSERT_TRUE(definition.valid());
+    kvon::DesignRoadModel::RegisterRoadModelFactory();
+
+    QAction editComponents;
+    editComponents.setObjectName(kvon::RoadComponentActions::EditRoadComponents);
+    app->GetActionManager().RegisterAction(&editComponents, {}, {});
+    kvon::EditTool editTool;
+    view->GetToolManager()->PushTool(&editTool, false);
+    kvon::AppLayer::InteractionContext* context = doc->GetInteractionContext();
+    ASSERT_TRUE(context);
+
+    kvon::RoadHighlightPolicy policy;
+    const kvon::Vec3d hit(150.0, 210.0, 0.0);
+    ObjectInfo out;
+    EXPECT_FALSE(policy.reactSelectAction(db, definition, definition, hit, out)) << "not selected";
+    selection().combineFeature(kvon::SelectionSet::Replace, definition.classID(), definition.featureID());
+    ASSERT_TRUE(policy.reactSelectAction(db, definition, definition, hit, out));
+    EXPECT_EQ(out, definition);
+    EXPECT_EQ(context->getActiveRoadModelSubSelection(), definition);
+    ASSERT_TRUE(context->getActiveRoadModelSubSelectionWoldHit());
+    EXPECT_EQ(*context->getActiveRoadModelSubSelectionWoldHit(), hit);
+
+    // Each condition on its own refuses the click.
+    editComponents.setEnabled(false);
+    EXPECT_FALSE(policy.reactSelectAction(db, definition, definition, hit, out)) << "components not editable";
+    editComponents.setEnabled(true);
+    context->setEditMode(kvon::AppLayer::InteractionContext::eEditLanesForward);
+    EXPECT_FALSE(policy.reactSelectAction(db, definition, definition, hit, out)) << "zone editing";
+    context->setEditMode(kvon::AppLayer::InteractionContext::eEditGeometry);
+    view->GetToolManager()->PopTool();
+    EXPECT_FALSE(policy.reactSelectAction(db, definition, definition, hit, out)) << "not the edit tool";
+    view->GetToolManager()->PushTool(&editTool, false);
+    selection().combineFeature(kvon::SelectionSet::Add, building, 1);
+    EXPECT_FALSE(policy.reactSelectAction(db, definition, definition, hit, out)) << "not the only one selected";
+    selection().combineFeature(kvon::SelectionSet::Replace, roadId.classID, roadId.featureID);
+    EXPECT_FALSE(policy.reactSelectAction(db, ObjectInfo(roadId), ObjectInfo(roadId), hit, out))
+        << "a road, not its definition";
+
+    view->GetToolManager()->PopTool();
+    app->GetActionManager().UnregisterAction(&editComponents);
+    kvon::DesignRoadModel::UnregisterRoadModelFactory();
+}
+
+TEST_F(SelectionView, PickersShowTheirPromptCentredUntilTheFirstPress)
+{
+    kvon::ViewPointSelector selector;
+    kvon::NavToolBase* tool = selector.tool();
+    ASSERT_TRUE(tool);
+    view->GetToolManager()->PushTool(tool, false);
+    QLabel* label = tool->helpLabel();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(),
+              QStringLiteral("Please position the camera and press the enter button to accept it or Esc to cancel."));
+    EXPECT_EQ(label->parentWidget(), view.data());
+    EXPECT_TRUE(label->isVisibleTo(view));
+    EXPECT_LE((label->geometry().center() - view->rect().center()).manhattanLength(), 2);
+
+    mouse(QEvent::MouseButtonPress, QPoint(20, 20), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_FALSE(label->isVisibleTo(view)) << "the first press hides it";
+    mouse(QEvent::MouseButtonRelease, QPoint(20, 20), Qt::LeftButton, Qt::NoButton);
+    QPointer<QLabel> gone(label);
+    view->GetToolManager()->PopTool();
+    EXPECT_FALSE(gone) << "detaching deletes it";
+    EXPECT_EQ(tool->helpLabel(), nullptr);
+
+    // A tool without a help text shows none.
+    EXPECT_EQ(view->tool.helpLabel(), nullptr);
+}
+
+TEST_F(SelectionView, EditTooltipStoresTheFeaturesTooltipWithOneUndoStep)
+{
+    QString error;
+    const fdo::ColumnDef tooltip(kvon::CityObject::_ToolTip(), fdo::DataType_String);
+    const ClassID pois = db->AddClass(
+        L"Poi", 213, {tooltip, {L"PROXIMITY_DISTANCE", fdo::DataType_Double}, {L"Name", fdo::DataType_String}},
+        &error);
+    const ClassID notes = db->AddClass(L"Note", 242, {tooltip}, &error);
+    ASSERT_TRUE(pois >= 0 && notes >= 0) << error.toStdString();
+    kvon::CityObject poiRow(db, pois);
+    poiRow.setToolTip(L"old");
+    poiRow.set(L"PROXIMITY_DISTANCE", 25.0);
+    const ObjectInfo poi(pois, poiRow.insert());
+    const ObjectInfo note(notes, kvon::CityObject(db, notes).insert());
+    auto row = [this](const ObjectInfo& object) {
+        auto table = std::make_unique<kvon::CityObject>(db, object.classID());
+        EXPECT_TRUE(table->queryID(object.featureID()));
+        return table;
+    };
+
+    // Answers the dialog that the menu opens; records that one opened.
+    bool opened = false;
+    auto answer = [&opened](std::function<void(kvon::ToolTipEditor&)> act) {
+        opened = false;
+        QTimer::singleShot(0, [&opened, act] {
+            if (auto* editor = qobject_cast<kvon::ToolTipEditor*>(QApplication::activeModalWidget())) {
+                opened = true;
+                act(*editor);
+            } else if (QWidget* other = QApplication::activeModalWidget()) {
+                other->close();
+            }
+        });
+    };
+
+    {
+        kvon::ContextMenuSelect menu(view, &view->tool, poi, true);
+        answer([](kvon::ToolTipEditor& editor) {
+            EXPECT_EQ(editor.getText(), QStringLiteral("old"));
+            EXPECT_DOUBLE_EQ(editor.getProximity(), 25.0);
+            EXPECT_TRUE(editor.findChild<QWidget*>(QStringLiteral("proximityEdit"))->isVisible());
+            EXPECT_TRUE(editor.findChild<QWidget*>(QStringLiteral("btnPreview"))->isEnabled());
+            editor.setText(QStringLiteral("<b>{Name}</b>"));
+            editor.setProximity(40.0);
+            editor.accept();
+        });
+        const size_t before = doc->checkpoints.size();
+        menu.OnEditTooltip();
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(row(poi)->getToolTip(), L"<b>{Name}</b>");
+        EXPECT_DOUBLE_EQ(row(poi)->get(L"PROXIMITY_DISTANCE").AsReal(), 40.0);
+        ASSERT_EQ(doc->checkpoints.size(), before + 1);
+        EXPECT_EQ(doc->checkpoints.back().text, QStringLiteral("Edit feature tooltip"));
+
+        // Cancelled: nothing changes, no undo step.
+        answer([](kvon::ToolTipEditor& editor) {
+            editor.setText(QStringLiteral("discarded"));
+            editor.reject();
+        });
+        menu.OnEditTooltip();
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(row(poi)->getToolTip(), L"<b>{Name}</b>");
+        EXPECT_EQ(doc->checkpoints.size(), before + 1);
+    }
+    {
+        // Not a point of interest: no proximity.
+        kvon::ContextMenuSelect menu(view, &view->tool, note, false);
+        answer([](kvon::ToolTipEditor& editor) {
+            EXPECT_FALSE(editor.findChild<QWidget*>(QStringLiteral("proximityEdit"))->isVisible());
+            EXPECT_FALSE(editor.findChild<QWidget*>(QStringLiteral("btnPreview"))->isEnabled()) << "no text yet";
+            editor.setText(QStringLiteral("a note"));
+            editor.accept();
+        });
+        menu.OnEditTooltip();
+        EXPECT_EQ(row(note)->getToolTip(), L"a note");
+    }
+    {
+        // A feature that is gone opens nothing.
+        kvon::ContextMenuSelect menu(view, &view->tool, ObjectInfo(notes, 999), false);
+        answer([](kvon::ToolTipEditor& editor) { editor.reject(); });
+        menu.OnEditTooltip();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(opened);
+    }
+}
+
+TEST_F(SelectionView, OverlayPlacementIsCopiedFromOneOverlayAndPastedOntoTheSelectedOnes)
+{
+    using selectionviewtest::enabled;
+    const ClassID overlays = db->GetClassID(L"TerrainOverlay");
+    ASSERT_NE(overlays, -1);
+    auto add = [this, overlays](const kvon::BBox2d& footprint) {
+        kvon::CityObject row(db, overlays);
+        row.setGeometryBuffer(kvon::GeometryBuffer(footprint));
+        return ObjectInfo(overlays, row.insert());
+    };
+    const ObjectInfo a = add(kvon::BBox2d(kvon::Vec2d(10, 20), kvon::Vec2d(110, 220)));
+    const ObjectInfo b = add(kvon::BBox2d(kvon::Vec2d(-5, -5), kvon::Vec2d(5, 5)));
+    auto footprint = [this](const ObjectInfo& object) {
+        kvon::DatabaseTable row(db, object.classID());
+        EXPECT_TRUE(row.queryID(object.featureID()));
+        return row.getGeometry();
+    };
+    auto menuFor = [this](std::vector<ObjectInfo> selectedObjects) {
+        selection().clear();
+        for (const ObjectInfo& object : selectedObjects)
+            selection().combineFeature(kvon::SelectionSet::Add, object.classID(), object.featureID());
+        return std::make_unique<kvon::ContextMenuSelect>(view, &view->tool, selectedObjects.front(), true);
+    };
+
+    for (const auto& others : {std::vector<ObjectInfo>{ObjectInfo(building, 1)},
+                               std::vector<ObjectInfo>{a, ObjectInfo(building, 1)}}) {
+        const auto menu = menuFor(others);
+        EXPECT_FALSE(menu->findChild<QAction*>("kCopyOverlayPlacement")) << "not only overlays";
+        EXPECT_FALSE(menu->findChild<QAction*>("kPasteOverlayPlacement"));
+    }
+    {
+        const auto menu = menuFor({a});
+        const auto list = selectionviewtest::entries(*menu);
+        const std::vector<selectionviewtest::Entry> tail(list.end() - 5, list.end());
+        EXPECT_EQ(selectionviewtest::texts(tail),
+                  (std::vector<QString>{"-", "Copy Placement", "Paste Placement", "-", "Properties..."}));
+        EXPECT_TRUE(enabled(list, "Copy Placement"));
+        EXPECT_FALSE(enabled(list, "Paste Placement")) << "nothing copied yet";
+        menu->findChild<QAction*>("kCopyOverlayPlacement")->trigger();
+    }
+    QSignalSpy changed(doc.data(), &kvon::KvonDocument::FeaturesChanged);
+    {
+        const auto menu = menuFor({b});
+        const auto list = selectionviewtest::entries(*menu);
+        EXPECT_TRUE(enabled(list, "Paste Placement"));
+        const size_t before = doc->checkpoints.size();
+        menu->findChild<QAction*>("kPasteOverlayPlacement")->trigger();
+        EXPECT_EQ(footprint(b), footprint(a));
+        ASSERT_EQ(doc->checkpoints.size(), before + 1);
+        EXPECT_EQ(doc->checkpoints.back().text, QStringLiteral("Copy and Paste Terrain Overlay Placement"));
+    }
+    QCoreApplication::processEvents();
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.front().front().toInt(), overlays);
+    {
+        // Two overlays: nothing to copy from, but both take the placement.
+        const auto menu = menuFor({a, b});
+        const auto list = selectionviewtest::entries(*menu);
+        EXPECT_FALSE(enabled(list, "Copy Placement"));
+        EXPECT_TRUE(enabled(list, "Paste Placement"));
+    }
 }
 
 TEST_F(SelectionView, GadgetsSeeInputAfterTheToolAndEndThemselves)

@@ -128,6 +128,34 @@ TEST_F(FlarexMovieTest, CommandsOfAMovieReachTheContextsCallbackByName)
     EXPECT_EQ(commands, std::vector<std::string>{R"(ID_BindableUI_CmdThroat["ui-1","Close",3])"});
 }
 
+TEST_F(FlarexMovieTest, AHandlerSeesWhichMovieRaisedItsCommand)
+{
+    EchoMovie outer;
+    auto inner = std::make_unique<EchoMovie>();
+    std::vector<const FlarexMovie*> sources;
+    kvon::FlarexContext::Initialize(
+        [&](const char* name, const Dom&) {
+            sources.push_back(FlarexMovie::commandSource());
+            // A command raised from a handler names its own movie, and the
+            // outer one comes back afterwards; a movie gone meanwhile reads null.
+            if (std::string(name) == "Outer" && inner) {
+                inner->raiseCommand("Inner", Dom());
+                sources.push_back(FlarexMovie::commandSource());
+                inner->raiseCommand("Close", Dom());
+                sources.push_back(FlarexMovie::commandSource());
+            } else if (std::string(name) == "Close") {
+                inner.reset();
+                sources.push_back(FlarexMovie::commandSource());
+            }
+        },
+        nullptr, {}, 0, L"");
+    const FlarexMovie* innerMovie = inner.get();
+    EXPECT_EQ(FlarexMovie::commandSource(), nullptr);
+    EXPECT_TRUE(outer.raiseCommand("Outer", Dom()));
+    EXPECT_EQ(sources, (std::vector<const FlarexMovie*>{&outer, innerMovie, &outer, innerMovie, nullptr, &outer}));
+    EXPECT_EQ(FlarexMovie::commandSource(), nullptr);
+}
+
 TEST_F(FlarexMovieTest, OnlineRendererShowsMoviesAsChildrenOfTheViewWidget)
 {
     QWidget view;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace kvon {
@@ -97,6 +101,57 @@ TEST(ImageUtilTest, DownscaleAveragesBlocksWeightedByAlpha)
     const std::unique_ptr<IImage> greySmall = ImageUtil::CreateDownscaledImage(*grey, 2, 1);
     ASSERT_TRUE(greySmall);
     EXPECT_EQ(greySmall->lineData(0)[0], 16);
+}
+
+
+TEST(ImageUtilTest, BlendPaintsOverTheTargetAndCutsAtItsEdges)
+{
+    const auto filled = [](uint32_t w, uint32_t h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+        std::unique_ptr<IImage> image = ImageUtil::CreateImage(w, h, IImage::RGBA8);
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x) {
+                uint8_t* p = image->lineData(y) + 4 * x;
+                p[0] = r, p[1] = g, p[2] = b, p[3] = a;
+            }
+        return image;
+    };
+    const auto at = [](const IImage& image, uint32_t x, uint32_t y) {
+        const uint8_t* p = image.lineData(y) + 4 * x;
+        return std::vector<int>{p[0], p[1], p[2], p[3]};
+    };
+
+    struct Case {
+        const char* name;
+        int x, y;
+        float opacity;
+        uint8_t alpha;
+        std::vector<int> inside; // at the target's pixel (1, 1)
+    };
+    const Case cases[] = {
+        {"opaque", 0, 0, 1.0f, 255, {255, 0, 0, 255}},
+        {"half the opacity", 0, 0, 0.5f, 255, {128, 0, 128, 255}},
+        {"half transparent", 0, 0, 1.0f, 128, {128, 0, 127, 255}},
+        {"hanging over the top left", -3, -2, 1.0f, 255, {255, 0, 0, 255}},
+        {"not a number", 0, 0, std::numeric_limits<float>::quiet_NaN(), 255, {0, 0, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<IImage> target = filled(6, 4, 0, 0, 255, 255);
+        const std::unique_ptr<IImage> red = filled(5, 4, 255, 0, 0, c.alpha);
+        ASSERT_TRUE(ImageUtil::BlendImage(*target, *red, c.x, c.y, c.opacity));
+        const std::vector<int> got = at(*target, 1, 1);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(got[i], c.inside[i], 1) << i;
+        EXPECT_EQ(at(*target, 5, 3), (std::vector<int>{0, 0, 255, 255})) << "outside the source";
+    }
+    // Beyond every edge: nothing changes, nothing is written out of bounds.
+    std::unique_ptr<IImage> target = filled(6, 4, 0, 0, 255, 255);
+    const std::unique_ptr<IImage> red = filled(5, 4, 255, 0, 0, 255);
+    for (const auto& xy : {std::pair<int, int>{6, 0}, {0, 4}, {-5, 0}, {0, -4}, {INT32_MAX, INT32_MAX}})
+        ASSERT_TRUE(ImageUtil::BlendImage(*target, *red, xy.first, xy.second, 1.0f));
+    EXPECT_EQ(at(*target, 0, 0), (std::vector<int>{0, 0, 255, 255}));
+    EXPECT_FALSE(ImageUtil::BlendImage(*ImageUtil::CreateImage(2, 2, IImage::BGRA8), *red, 0, 0, 1.0f))
+        << "another format";
 }
 
 } // namespace

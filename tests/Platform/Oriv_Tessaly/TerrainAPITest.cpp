@@ -19,7 +19,7 @@ TEST(TerrainAPI, KeepsTheCurrentModelUntilClearedWithANullDatabase)
     EXPECT_TRUE(TerrainAPI::getCurrentModel().modelDataFolder.empty()) << "no folders without a model";
 }
 
-TEST(TerrainAPI, WithoutATerrainEngineNeitherAnswerClaimsTheOperationsWereHandled)
+TEST(TerrainAPI, WithoutAModelNeitherAnswerClaimsTheOperationsWereHandled)
 {
     TerrainAPI terrain;
     const kvon::BBox2d area(kvon::Vec2d(0, 0), kvon::Vec2d(10, 10));

@@ -14,6 +14,10 @@ TEST_F(HUDGizmoTest, PanelsAndSearchResultsGoToTheMovieAsArrays)
     searchtest::RecordingHud* hud = view->hud;
     EXPECT_EQ(hud->view(), view);
     EXPECT_EQ(hud->canvas(), view->GetGC());
+    // What the view's draw-tool palette sent when the document was set.
+    for (const auto& call : hud->calls)
+        EXPECT_TRUE(call.function == "InitStyleCollection" || call.function == "LoadStyles") << call.function;
+    hud->calls.clear();
 
     hud->TogglePanel("", true, 1, 2); // no panel: nothing sent
     hud->TogglePanel(kvon::HUDGizmo::PANEL_SEARCH, true, 400, 200);

@@ -9,6 +9,7 @@
 #include <Studio/CanvasUI/HUDPanel.h>
 #include <Studio/CanvasUI/HUDSearchPanel.h>
 #include <Studio/CanvasUI/HUDStoryboardPanel.h>
+#include <Studio/CanvasUI/ItemSavePanelHUDPanel.h>
 
 #include <common/FuzzLoop.h>
 #include <common/LogCapture.h>
@@ -340,6 +341,12 @@ const struct {
     {"SetContentBrowserTitle", R"("SELECT DRAW STYLE")"},
     {"SetStyleFilter", R"("")"},
     {"SetContentBrowserCloseBtnTooltip", R"("Close the browser")"},
+    // The add-to-library panel's functions, through the HUD.
+    {"LoadPanel", R"(["ItemSavePanel.swf",400,400])"},
+    {"CallWidgetFunction", R"(["ItemSavePanel.swf","refreshPanel",{"title":"Add To Library","defaultText":"A",)"
+                           R"("inputText":"","warningMessage":"","iconPath":"","warningIconPath":""}])"},
+    {"CallWidgetFunction", R"(["ItemSavePanel.swf","setWarningIconLabel","<img src='img://qrc/Icons/Common/error_icon_16.png'/>"])"},
+    {"CallWidgetFunction", R"(["ItemSavePanel.swf","setWarningMessage","The name is taken"])"},
 };
 
 TEST_F(HUDMovieTest, EveryFunctionCalledOnTheMovieAnswers)
@@ -363,6 +370,10 @@ TEST_F(HUDMovieTest, EveryFunctionCalledOnTheMovieAnswers)
     EXPECT_EQ(played->storyboardPlayer()->storyboardList()->count(), 2);
     EXPECT_EQ(played->contentBrowser()->styleList()->count(), 0) << "Asphalt removed, Bricks/Red with its catalogue";
     EXPECT_FALSE(played->panel("Widget.swf"));
+    EXPECT_EQ(log.count(kvon::Log::Warning, L"The panel ItemSavePanel.swf has no function"), 0u);
+    auto* save = dynamic_cast<kvon::ItemSavePanelHUDPanel*>(played->panel("ItemSavePanel.swf"));
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->warning(), "The name is taken");
 
     EXPECT_FALSE(gizmo->CallActionScript("NoSuchFunction", Dom::Array()));
     EXPECT_EQ(log.count(kvon::Log::Warning, L"has no function NoSuchFunction"), 1u);
@@ -381,7 +392,7 @@ TEST(HUDMovieFuzz, Functions)
     seeds.push_back("SetPanelGeometries\n{\"Search.swf\":[400,200],\"X.swf\":[1,2]}");
     seeds.push_back("SetWidgetState\n{\"folded\":[\"Search.swf\"]}");
     for (const char* token : {"Search.swf", "ContentBrowser.swf", "StoryboardPlayer.swf", "ID_Storyboard_Control",
-                              "ID_Storyboard_Play", "folded", "null", "true", "1e308", "-1", "[", "]", "{", "}"})
+                              "ID_Storyboard_Play", "ItemSavePanel.swf", "refreshPanel", "folded", "null", "true", "1e308", "-1", "[", "]", "{", "}"})
         options.dictionary.push_back(token);
     options.maxSize = 4096;
 

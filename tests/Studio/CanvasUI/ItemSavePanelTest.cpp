@@ -50,17 +50,6 @@ public:
 
 class ItemSavePanelTest : public studiodoctest::StudioDocumentFixture {
 protected:
-    void SetUp() override
-    {
-        StudioDocumentFixture::SetUp();
-        ASSERT_FALSE(HasFatalFailure());
-        panel = std::make_unique<ItemSavePanel>();
-    }
-    void TearDown() override
-    {
-        panel.reset();
-        StudioDocumentFixture::TearDown();
-    }
 
     ItemSaveView* showModel()
     {
@@ -70,9 +59,12 @@ protected:
         view->SetDocument(doc);
         EXPECT_TRUE(window->AddDocumentView(view));
         window->SetActiveView(view);
-        // Made last, so the HUD's load report (which goes to the newest HUD) reaches it.
+        // A report that no movie raised goes to the active view's HUD: this one.
         view->hud = new ItemSaveRecordingHud(view, L"HUD.swf");
         Q_EMIT app->DocumentActivated(view);
+        // The panel under test is the one the view made when it initialised.
+        panel = dynamic_cast<ItemSavePanel*>(view->GetISavePanel());
+        EXPECT_NE(panel, nullptr);
         return view;
     }
 
@@ -86,7 +78,8 @@ protected:
         return array;
     }
 
-    std::unique_ptr<ItemSavePanel> panel;
+    // Owned by the view.
+    ItemSavePanel* panel = nullptr;
 };
 
 const char kItemSaveRefreshStart[] = R"(CallWidgetFunction ["ItemSavePanel.swf","refreshPanel",{"title":"Add To Library")";
@@ -159,9 +152,9 @@ TEST_F(ItemSavePanelTest, AWarningLastsUntilTheNextRefreshItsIconForGood)
 TEST_F(ItemSavePanelTest, TheMoviesCommandsSetTheTextAndReachTheTools)
 {
     showModel();
-    QSignalSpy saved(panel.get(), &ItemSavePanel::itemSavePanelOnSave);
+    QSignalSpy saved(panel, &ItemSavePanel::itemSavePanelOnSave);
     std::wstring textWhenClosing;
-    QObject::connect(panel.get(), &ItemSavePanel::itemSavePanelClosing,
+    QObject::connect(panel, &ItemSavePanel::itemSavePanelClosing,
                      [this, &textWhenClosing] { textWhenClosing = panel->inputText(); });
 
     struct Case {
@@ -217,8 +210,10 @@ TEST_F(ItemSavePanelTest, ClosingTheDocumentDetachesAndTheNextShowLoadsAgain)
     ASSERT_EQ(view->hud->calls.size(), 1u);
     EXPECT_EQ(view->hud->calls[0], R"(LoadPanel ["ItemSavePanel.swf",400,400])");
 
-    // A panel that goes takes its handlers along; the HUD's load report finds nobody.
-    panel.reset();
+    // A panel that goes (with its view) takes its handlers along; the HUD's
+    // load report finds nobody.
+    window->SetActiveView(nullptr);
+    panel = nullptr;
     EXPECT_FALSE(exec("ID_Close_ItemSave", Dom::Array()));
     EXPECT_TRUE(exec("HUD_PanelLoaded", args({Dom("ItemSavePanel.swf")})));
 }

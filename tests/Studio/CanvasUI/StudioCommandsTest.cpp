@@ -6,6 +6,7 @@
 #include "../StudioWindowTestApp.h"
 
 #include <Studio/CanvasUI/StudioCommands.h>
+#include <Studio/CanvasUI/UtilityBarDropdownQWidget.h>
 #include <Studio/CanvasUI/UtilityBarImpl.h>
 #include <Studio/CanvasUI/UtilityBarQWidget.h>
 
@@ -349,6 +350,50 @@ TEST_F(StudioCommandsTest, TheDesignViewElementFollowsTheActiveView)
     EXPECT_EQ(othersCalled, 1);
 
     signals::disconnect_all(others);
+    session->endSession();
+    session.reset();
+    kvon::KvonModelSession::UnregisterModuleFactory(factoryName.c_str());
+}
+
+// The views element opens the drop-down of the open model's views, one per
+// model: a later model never gets the drop-down of an earlier one.
+TEST_F(StudioCommandsTest, TheDesignViewElementOpensTheDropdownOfTheOpenModel)
+{
+    const QString views = app->GetResourceDataPath() + QStringLiteral("/Views/");
+    ASSERT_TRUE(QDir().mkpath(views));
+    QFile file(views + "engineering_view.json");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"SchemaVersion":"1.0.0","Name":"Engineering View","Priority":1})");
+    file.close();
+    const char* factory = kvon::KvonModelSession::RegisterModuleFactory(
+        [] { return kvon::DesignViewModule::Create(); }, nullptr, {});
+    ASSERT_NE(factory, nullptr);
+    const std::string factoryName = factory;
+    std::shared_ptr<UtilityBarWidget> element = bar->findWidget("designView");
+    ASSERT_TRUE(element);
+    EXPECT_FALSE(commands->getDesignViewDropdown(element)) << "no model, no views";
+
+    auto session = std::make_shared<kvon::KvonModelSession>(nullptr);
+    ASSERT_TRUE(session->beginSession());
+    context->documentViewActive()->setValue(Dom(true));
+    auto* face = static_cast<kvon::uiplatform::UtilityBarDropdownQWidget*>(element->getHostedQWidget());
+    face->setChecked(true);
+    const auto first = commands->getDesignViewDropdown(element);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first, commands->getDesignViewDropdown(element));
+    EXPECT_TRUE(first->getQWidget()->isVisible());
+    EXPECT_TRUE(first->getRow(kvon::VIEW_DEFAULT));
+    face->setChecked(false);
+    EXPECT_FALSE(first->getQWidget()->isVisible());
+
+    session->endSession();
+    EXPECT_FALSE(commands->getDesignViewDropdown(element));
+    session = std::make_shared<kvon::KvonModelSession>(nullptr);
+    ASSERT_TRUE(session->beginSession());
+    const auto second = commands->getDesignViewDropdown(element);
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+
     session->endSession();
     session.reset();
     kvon::KvonModelSession::UnregisterModuleFactory(factoryName.c_str());

@@ -1,5 +1,5 @@
 #include "CheckStateSetter.h"
-#include "HomeTestApp.h"
+#include "HomeStudioWindowApp.h"
 
 #include <Studio/CanvasUI/ModelBrowser/ModelBrowserViewModel.h>
 #include <Studio/Features/Home/Impl/FlyoutMenuSortButtonImpl.h>
@@ -39,21 +39,6 @@ using kvon::uiplatform::studio::StudioFeature;
 
 namespace {
 
-class HomeWindowApp : public hometest::HomeTestApp {
-public:
-    using HomeTestApp::HomeTestApp;
-    std::shared_ptr<StudioFeature> feature;
-
-protected:
-    // As the studio application makes its window: through the studio feature.
-    kvon::KvonMainWindow* MainWindowFactory() override
-    {
-        feature = std::make_shared<StudioFeature>();
-        UIPlatform::Instance().registerFeature(feature);
-        return feature->mainWindow();
-    }
-};
-
 class HomeFeatureTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -86,7 +71,7 @@ protected:
         return nullptr;
     }
 
-    hometest::HomeAppFixtureT<HomeWindowApp> fixture;
+    hometest::HomeAppFixtureT<hometest::HomeStudioWindowApp> fixture;
     QPointer<StudioMainWindow> window;
 };
 

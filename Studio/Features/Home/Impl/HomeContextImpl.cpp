@@ -1,5 +1,6 @@
 #include "HomeContextImpl.h"
 
+#include "HomeQWidget.h"
 #include "HomeWidget.h"
 
 #include <Studio/MainView.h>
@@ -7,6 +8,9 @@
 
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonView.h>
+#include <UIPlatform/API/Qt/TileWidgetQView.h>
+
+#include <QWidget>
 
 namespace kvon::uiplatform::studio {
 
@@ -35,6 +39,7 @@ void HomeContextImpl::activateHome(bool on)
     if (on) {
         studio->showInMainView(homeWidget);
         setHomeVisualEnabled(true);
+        focusMainContent();
         return;
     }
     KvonApplication* app = KvonApplication::Instance();
@@ -43,6 +48,38 @@ void HomeContextImpl::activateHome(bool on)
         return;
     setHomeVisualEnabled(false);
     studio->showInMainView(std::make_shared<MainViewItem>(nullptr, view));
+}
+
+void HomeContextImpl::focusMainContent()
+{
+    // The keyboard starts on the models, not on the first control of the
+    // window (the utility bar's account button): the first tile's first
+    // control, or the tile view while no tile is there.
+    QWidget* home = homeWidget->getQWidget();
+    auto* tiles = home ? home->findChild<qt::TileWidgetQView*>(QStringLiteral("m_modelTilesView")) : nullptr;
+    if (!tiles)
+        return;
+    QWidget* target = tiles;
+    if (QWidget* contents = tiles->getContentsQWidget()) {
+        QWidget* first = nullptr;
+        QPoint firstPlace;
+        for (QWidget* tile : contents->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (tile->isHidden())
+                continue;
+            const QPoint place = tile->pos();
+            if (!first || place.y() < firstPlace.y() || (place.y() == firstPlace.y() && place.x() < firstPlace.x())) {
+                first = tile;
+                firstPlace = place;
+            }
+        }
+        const QList<QWidget*> controls = first ? first->findChildren<QWidget*>() : QList<QWidget*>();
+        for (QWidget* control : controls)
+            if (control->isVisibleTo(first) && control->isEnabled() && (control->focusPolicy() & Qt::TabFocus)) {
+                target = control;
+                break;
+            }
+    }
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 void HomeContextImpl::setHomeVisualEnabled(bool enabled)

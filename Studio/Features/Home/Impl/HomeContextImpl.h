@@ -32,6 +32,10 @@ public:
     std::vector<std::shared_ptr<widget::UIObject>> getChildObjects() const;
 
     std::shared_ptr<HomeWidget> homeWidget;
+
+private:
+    // Puts the keyboard focus on the home screen's models.
+    void focusMainContent();
 };
 
 } // namespace kvon::uiplatform::studio

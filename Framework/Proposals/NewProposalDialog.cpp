@@ -1,0 +1,42 @@
+#include "NewProposalDialog.h"
+
+#include "ui_NewProposalDialog.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+
+namespace kvon {
+
+NewProposalDialog::NewProposalDialog() : NewProposalDialog(nullptr, QString()) {}
+
+NewProposalDialog::NewProposalDialog(QWidget* parent, const QString& name)
+    : StylizedDialog(parent, Qt::WindowFlags(), L"BaseStyle.qss"), m_ui(std::make_shared<Ui::NewProposalDialog>())
+{
+    m_ui->setupUi(this);
+    connect(m_ui->buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(m_ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    m_ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(false);
+    m_ui->nameLineEdit->setText(name);
+    activateOkButton(name);
+    connect(m_ui->nameLineEdit, &QLineEdit::textEdited, this, &NewProposalDialog::activateOkButton);
+    // Branch names end up in file and store names: no blanks, no punctuation
+    // but "_" and "#".
+    m_ui->nameLineEdit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("([\\p{L}\\p{M}\\p{Nd}_#]+)*")), this));
+}
+
+NewProposalDialog::~NewProposalDialog() = default;
+
+QString NewProposalDialog::name() const
+{
+    return m_ui->nameLineEdit->text();
+}
+
+void NewProposalDialog::activateOkButton(const QString& text)
+{
+    m_ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(!text.isEmpty());
+}
+
+} // namespace kvon

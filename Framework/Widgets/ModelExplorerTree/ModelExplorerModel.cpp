@@ -1,0 +1,580 @@
+#include "ModelExplorerModel.h"
+
+#include "AModelExplorerItem.h"
+#include "ModelExplorerConfigFiles.h"
+#include "ModelExplorerSerializerDeserializer.h"
+#include "SubTypeItem.h"
+
+#include <Framework/FeatureOps/ModelCanBeEditedByUser.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
+#include <Framework/KvonView.h>
+#include <Framework/Proposals/ProposalHandler.h>
+#include <Framework/SelectionSet.h>
+#include <Oriv_Data/Bridge.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/Layer.h>
+#include <Oriv_Data/Tunnel.h>
+#include <Oriv_FeatureStore/Expression.h>
+#include <Oriv_Platform/Files/File.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace kvon {
+
+namespace {
+
+using MEItem = AModelExplorerItem;
+
+bool memIsFeature(int type)
+{
+    return type == MEItem::FeatureType;
+}
+
+bool memCountsAsFeature(int type)
+{
+    return (type & MEItem::FeatureType) == MEItem::FeatureType;
+}
+
+// The role whose state a check cell of column 1 to 4 shows.
+int memRoleOfColumn(int column)
+{
+    switch (column) {
+    case MEItem::VisibilityColumn: return MEItem::VisibleRole;
+    case MEItem::LodColumn: return MEItem::LodRole;
+    case MEItem::SelectabilityColumn: return MEItem::SelectableRole;
+    case MEItem::HighlightColumn: return MEItem::HighlightedRole;
+    default: return -1;
+    }
+}
+
+int memColumnOfRole(int role)
+{
+    switch (role) {
+    case MEItem::VisibleRole: return MEItem::VisibilityColumn;
+    case MEItem::LodRole: return MEItem::LodColumn;
+    case MEItem::SelectableRole: return MEItem::SelectabilityColumn;
+    case MEItem::HighlightedRole: return MEItem::HighlightColumn;
+    default: return -1;
+    }
+}
+
+fdo::Expression memParse(const QString& text)
+{
+    if (text.isEmpty())
+        return fdo::Expression();
+    return fdo::Expression::FromFilterString(text.toStdWString(), nullptr, nullptr);
+}
+
+} // namespace
+
+ModelExplorerModel::ModelExplorerModel(KvonView* view, QObject* parent)
+    : QStandardItemModel(0, 1, parent)
+{
+    setColumnCount(MEItem::ColumnCount);
+    setModel(view);
+}
+
+ModelExplorerModel::~ModelExplorerModel() = default;
+
+bool ModelExplorerModel::hasModel() const
+{
+    return m_view && m_view->Document() && m_view->Model() && m_view->Db();
+}
+
+std::shared_ptr<SelectionSet> ModelExplorerModel::modelSelection() const
+{
+    return hasModel() ? m_view->Document()->GetSelectionSet() : nullptr;
+}
+
+KvonView* ModelExplorerModel::view() const
+{
+    return m_view;
+}
+
+QList<QModelIndex> ModelExplorerModel::activeItems() const
+{
+    return m_activeItems;
+}
+
+void ModelExplorerModel::setActiveItems(const QList<QModelIndex>& items)
+{
+    m_activeItems = items;
+}
+
+void ModelExplorerModel::setModel(KvonView* view)
+{
+    if (!view || !view->Document())
+        return;
+    if (m_document) {
+        if (ProposalHandler* handler = m_document->GetProposalHandler())
+            disconnect(handler, nullptr, this, nullptr);
+        disconnect(m_document, nullptr, this, nullptr);
+    }
+    m_view = view;
+    m_document = view->Document();
+    connect(m_document.data(), &KvonDocument::FileChanged, this, &ModelExplorerModel::onFileChanged);
+    load();
+    if (m_view->Model())
+        ModelExplorerSerializer::Write(this, m_view->Model());
+}
+
+void ModelExplorerModel::load()
+{
+    if (!m_view || !m_view->Document())
+        return;
+    KvonDocument* doc = m_view->Document();
+    if (ProposalHandler* handler = doc->GetProposalHandler())
+        connect(handler, &ProposalHandler::ProposalChanged, this, &ModelExplorerModel::proposalChanged,
+                Qt::UniqueConnection);
+    ModelExplorerDeserializer::Read(this, m_view->Model());
+    updateCity();
+    Q_EMIT modelCreationFinished();
+}
+
+void ModelExplorerModel::save()
+{
+    if (m_view && m_view->Model())
+        ModelExplorerSerializer::Write(this, m_view->Model());
+}
+
+void ModelExplorerModel::writeWithCheckpoint(const QString& text)
+{
+    if (ModelExplorerSerializer::Write(this, m_view->Model()))
+        m_view->Document()->UndoCheckpoint(text, UndoType_NoTileCache);
+}
+
+void ModelExplorerModel::onFileChanged(const wchar_t* file)
+{
+    if (!file || !m_view || !m_view->Model())
+        return;
+    const std::wstring dataFolder = m_view->Model()->getUnverDataFolder();
+    const std::wstring changed = File::ConcatPaths(dataFolder, file);
+    if (File::IsRootFolderOf(ModelExplorerConfig::ConfigFolder(dataFolder), changed))
+        load();
+}
+
+// ---- Layers and classes ----
+
+int64_t ModelExplorerModel::getLayerID(const QModelIndex& index) const
+{
+    if (!m_view || !m_view->Model())
+        return -1;
+    const Database* db = m_view->Db();
+    const QStandardItem* item = itemFromIndex(index.sibling(index.row(), 0));
+    if (!db || !item)
+        return -1;
+    const int type = item->type();
+    const bool layer = item->data(MEItem::LayerRole).toBool();
+    if ((memIsFeature(type) && layer) || (type == MEItem::CategoryType && !layer))
+        return -1;
+    if (type == MEItem::CategoryType && !item->data(MEItem::ClassLayerRole).toBool()) {
+        for (const Layer& candidate : Layer::GetLayers(db))
+            if (candidate.isGround())
+                return candidate.getID();
+        return -1;
+    }
+    const ClassID classId = db->GetClassID(item->data(MEItem::ClassNameRole).toString().toStdWString());
+    const std::optional<Layer> containing = Layer::FindContainingLayer(db, classId);
+    return containing ? containing->getID() : -1;
+}
+
+short ModelExplorerModel::getClassID(const QModelIndex& index) const
+{
+    const QStandardItem* item = itemFromIndex(index.sibling(index.row(), 0));
+    if (!m_view || !m_view->Db() || !item || !memIsFeature(item->type()))
+        return -1;
+    return static_cast<short>(m_view->Db()->GetClassID(item->data(MEItem::ClassNameRole).toString().toStdWString()));
+}
+
+// ---- Applying the state ----
+
+// The renderer keeps no level-of-detail switch per layer (every layer draws
+// what its tile cache holds), so the state only lives in the rows and files.
+void ModelExplorerModel::changeLOD(const QList<QModelIndex>& indexes)
+{
+    Q_UNUSED(indexes);
+}
+
+void ModelExplorerModel::changeVisibility(const QList<QModelIndex>& indexes)
+{
+    if (!hasModel())
+        return;
+    const Database* db = m_view->Db();
+    BrivoGraphicsContext* gc = m_view->GetGC();
+    for (const QModelIndex& index : indexes) {
+        const QStandardItem* item = itemFromIndex(index.sibling(index.row(), 0));
+        if (!item)
+            continue;
+        const int type = item->type();
+        const bool layerFlag = item->data(MEItem::LayerRole).toBool();
+        if (!((memIsFeature(type) && !layerFlag) || (type == MEItem::CategoryType && layerFlag)))
+            continue;
+        const bool visible = item->data(MEItem::VisibleRole).toBool();
+        const int64_t layer = getLayerID(index);
+        if (layer == -1 || !gc)
+            continue;
+        gc->setLayerVisible(layer, visible);
+        Q_EMIT visibilityChanged(layer, visible);
+        const std::shared_ptr<SelectionSet> selection = m_view->Document()->GetSelectionSet();
+        if (!selection)
+            continue;
+        if (memIsFeature(type)) {
+            // A hidden class can never be picked; showing it gives back its
+            // own selectability.
+            const ClassID classId = db->GetClassID(item->data(MEItem::ClassNameRole).toString().toStdWString());
+            if (classId != -1)
+                selection->setSelectableClassID(classId, visible && item->data(MEItem::SelectableRole).toBool());
+        } else if (!item->data(MEItem::ClassLayerRole).toBool()) {
+            for (int row = 0; row < item->rowCount(); ++row) {
+                const QStandardItem* child = item->child(row, 0);
+                const ClassID classId = db->GetClassID(child->data(MEItem::ClassNameRole).toString().toStdWString());
+                if (classId == -1)
+                    continue;
+                const bool selectable = visible && child->data(MEItem::SelectableRole).toBool();
+                selection->setSelectableClassID(classId, selectable);
+                setSelectableSubComponents(db->GetDBClassName(classId), *selection, selectable);
+            }
+        }
+    }
+}
+
+void ModelExplorerModel::changeSelectability(const QList<QModelIndex>& indexes)
+{
+    const std::shared_ptr<SelectionSet> selection = modelSelection();
+    if (!selection)
+        return;
+    const Database* db = m_view->Db();
+    for (const QModelIndex& index : indexes) {
+        const QStandardItem* item = itemFromIndex(index.sibling(index.row(), 0));
+        if (!item)
+            continue;
+        const std::wstring className = item->data(MEItem::ClassNameRole).toString().toStdWString();
+        const bool selectable = item->data(MEItem::SelectableRole).toBool();
+        selection->setSelectableClassID(db->GetClassID(className), selectable);
+        setSelectableSubComponents(className, *selection, selectable);
+    }
+}
+
+void ModelExplorerModel::setSelectableSubComponents(const std::wstring& className, api::SelectionSet& selection,
+                                                    bool selectable)
+{
+    if (!hasModel())
+        return;
+    const Database* db = m_view->Db();
+    const ClassType type = db->GetClassType(className);
+    if (type != Bridge::ClassTypeNumber && type != Tunnel::ClassTypeNumber)
+        return;
+    // The parts of bridges and tunnels lock and unlock together with them.
+    std::vector<ClassType> types;
+    Bridge::GetComponentClassTypes(types, true);
+    for (ClassID id : db->GetAllClassIDs()) {
+        const ClassType t = db->GetClassType(id);
+        if (Tunnel::IsComponentClassType(t, true) && std::find(types.begin(), types.end(), t) == types.end())
+            types.push_back(t);
+    }
+    for (ClassType t : types) {
+        const std::vector<ClassID> ids = db->GetClassIDs(t);
+        if (!ids.empty())
+            selection.setSelectableClassID(ids.front(), selectable);
+    }
+}
+
+void ModelExplorerModel::updateCity()
+{
+    for (int row = 0; row < rowCount(); ++row) {
+        const QModelIndex top = index(row, 0);
+        const QStandardItem* item = itemFromIndex(top);
+        if (item->data(MEItem::ClassLayerRole).toBool())
+            changeSelectability({top});
+        if (item->data(MEItem::LayerRole).toBool()) {
+            changeVisibility({top});
+            changeLOD({top});
+        }
+        for (int childRow = 0; childRow < item->rowCount(); ++childRow) {
+            const QModelIndex child = index(childRow, 0, top);
+            if (!child.data(MEItem::LayerRole).toBool()) {
+                changeVisibility({child});
+                changeLOD({child});
+            }
+            changeSelectability({child});
+        }
+    }
+}
+
+void ModelExplorerModel::resyncVisualizationSettings() const
+{
+    BrivoGraphicsContext* gc = m_view ? m_view->GetGC() : nullptr;
+    if (!gc)
+        return;
+    auto apply = [&](const QModelIndex& index) {
+        const int64_t layer = getLayerID(index);
+        if (layer >= 0)
+            gc->setLayerVisible(layer, index.data(MEItem::VisibleRole).toBool());
+    };
+    for (int row = 0; row < rowCount(); ++row) {
+        const QModelIndex top = index(row, 0);
+        if (top.data(MEItem::LayerRole).toBool()) {
+            apply(top);
+            continue;
+        }
+        for (int childRow = 0; childRow < rowCount(top); ++childRow)
+            apply(index(childRow, 0, top));
+    }
+}
+
+// ---- Tooltips, check states and changes ----
+
+QVariant ModelExplorerModel::data(const QModelIndex& index, int role) const
+{
+    const int column = index.column();
+    if (column < MEItem::VisibilityColumn || column > MEItem::SubsetColumn
+        || (role != Qt::ToolTipRole && role != Qt::CheckStateRole))
+        return QStandardItemModel::data(index, role);
+    const QStandardItem* item = itemFromIndex(index.sibling(index.row(), 0));
+    const QStandardItem* cell = itemFromIndex(index);
+    if (!item || !cell)
+        return QStandardItemModel::data(index, role);
+    const int type = item->type();
+    const bool layer = item->data(MEItem::LayerRole).toBool();
+    if (role == Qt::CheckStateRole) {
+        const int stateRole = memRoleOfColumn(column);
+        if (stateRole == -1 || !(cell->flags() & Qt::ItemIsUserCheckable))
+            return QStandardItemModel::data(index, role);
+        return item->data(stateRole).toBool() ? Qt::Checked : Qt::Unchecked;
+    }
+    const bool checked = QStandardItemModel::data(index, Qt::CheckStateRole).toInt() == Qt::Checked;
+    const bool visibilityRow = (memIsFeature(type) && !layer) || (type == MEItem::CategoryType && layer);
+    switch (column) {
+    case MEItem::VisibilityColumn:
+        if (visibilityRow)
+            return checked ? tr("Layer Visible") : tr("Layer Hidden");
+        break;
+    case MEItem::LodColumn:
+        if (visibilityRow)
+            return checked ? tr("Adaptive LOD") : tr("Maximum LOD");
+        break;
+    case MEItem::SelectabilityColumn:
+        if (memIsFeature(type))
+            return checked ? tr("Feature class unlocked for selection") : tr("Feature class locked for selection");
+        break;
+    case MEItem::HighlightColumn:
+        if (type != MEItem::CategoryType)
+            return checked ? tr("Clear Highlighting") : tr("Activate Highlighting");
+        break;
+    case MEItem::SubsetColumn:
+        if (type != MEItem::CategoryType
+            && IFeatureOpCheckSingleton<ModelCanBeEditedByUser, FeatureOpCheckSequence>::Get().isTrue())
+            return tr("Create Subset");
+        break;
+    default:
+        break;
+    }
+    return QVariant();
+}
+
+bool ModelExplorerModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!hasModel() || !index.isValid())
+        return false;
+    const int column = index.column();
+    const QModelIndex nameIndex = index.sibling(index.row(), 0);
+    QStandardItem* item = itemFromIndex(nameIndex);
+    if (!item)
+        return false;
+
+    if (column == MEItem::NameColumn && role == Qt::EditRole && item->type() == MEItem::SubsetType) {
+        // Renaming keeps the name non-empty; the name's uniqueness among
+        // siblings is left to the tree view that edits it.
+        if (value.toString().isEmpty())
+            return false;
+        const bool stored = QStandardItemModel::setData(index, value, role);
+        if (stored)
+            writeWithCheckpoint(tr("Rename subset"));
+        return stored;
+    }
+
+    if (column >= MEItem::VisibilityColumn && column <= MEItem::SubsetColumn) {
+        if (role != Qt::CheckStateRole)
+            return QStandardItemModel::setData(index, value, role);
+        const bool on = value.toInt() == Qt::Checked;
+        const QList<QModelIndex> rows{nameIndex};
+        switch (column) {
+        case MEItem::VisibilityColumn:
+            item->setData(on, MEItem::VisibleRole);
+            changeVisibility(rows);
+            break;
+        case MEItem::LodColumn:
+            item->setData(on, MEItem::LodRole);
+            changeLOD(rows);
+            break;
+        case MEItem::SelectabilityColumn:
+            item->setData(on, MEItem::SelectableRole);
+            changeSelectability(rows);
+            break;
+        case MEItem::HighlightColumn:
+            item->setData(on, MEItem::HighlightedRole);
+            break;
+        default:
+            break;
+        }
+    } else if (column == MEItem::NameColumn) {
+        const int cellColumn = memColumnOfRole(role);
+        if (cellColumn != -1) {
+            const QModelIndex cellIndex = index.sibling(index.row(), cellColumn);
+            const QStandardItem* cell = itemFromIndex(cellIndex);
+            const bool wanted = value.toBool();
+            if (cell && (cell->flags() & Qt::ItemIsUserCheckable)) {
+                if ((cell->checkState() == Qt::Checked) != wanted)
+                    setData(cellIndex, wanted ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+            } else if (item->type() == MEItem::CategoryType) {
+                for (int row = 0; row < item->rowCount(); ++row)
+                    setData(this->index(row, 0, nameIndex), value, role);
+            }
+        }
+    }
+
+    const bool stored = QStandardItemModel::setData(index, value, role);
+    writeWithCheckpoint(tr("Edit model explorer model"));
+    return stored;
+}
+
+// ---- Class lists, selection and links ----
+
+namespace {
+
+void memCollectClasses(const QStandardItemModel& model, const QModelIndex& parent, bool selectable,
+                       std::vector<std::string>& out)
+{
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        const QStandardItem* item = model.itemFromIndex(index);
+        if (memCountsAsFeature(item->type()) && item->data(MEItem::SelectableRole).toBool() == selectable)
+            out.push_back(item->data(MEItem::ClassNameRole).toString().toStdString());
+        const QStandardItem* first = item->child(0, 0);
+        if (first && first->type() == MEItem::SubsetType)
+            continue;
+        memCollectClasses(model, index, selectable, out);
+    }
+}
+
+} // namespace
+
+void ModelExplorerModel::getSelectableFeatures(std::vector<std::string>& classNames) const
+{
+    memCollectClasses(*this, QModelIndex(), true, classNames);
+}
+
+void ModelExplorerModel::getUnselectableFeatures(std::vector<std::string>& classNames) const
+{
+    memCollectClasses(*this, QModelIndex(), false, classNames);
+}
+
+void ModelExplorerModel::select(const QList<QModelIndex>& indexes, const QString& filter)
+{
+    const std::shared_ptr<SelectionSet> selection = modelSelection();
+    if (!selection)
+        return;
+    const Database* db = m_view->Db();
+    const fdo::Expression filterExpression = memParse(filter);
+    auto classOf = [db](const QStandardItem* item) {
+        return db->GetClassID(item->data(MEItem::ClassNameRole).toString().toStdWString());
+    };
+
+    std::set<ClassID> classes;
+    auto addClass = [&](const QStandardItem* item) {
+        const ClassID id = classOf(item);
+        if (id >= 0 && selection->isSelectableClassID(id))
+            classes.insert(id);
+    };
+    for (const QModelIndex& index : indexes) {
+        const QStandardItem* item = itemFromIndex(index.sibling(index.row(), 0));
+        if (!item)
+            continue;
+        if (item->type() == MEItem::CategoryType) {
+            for (int row = 0; row < item->rowCount(); ++row)
+                if (memIsFeature(item->child(row, 0)->type()))
+                    addClass(item->child(row, 0));
+        } else if (memIsFeature(item->type())) {
+            addClass(item);
+        }
+    }
+    std::map<ClassID, std::vector<const SubTypeItem*>> subsets;
+    for (const QModelIndex& index : indexes) {
+        const auto* subset = dynamic_cast<const SubTypeItem*>(itemFromIndex(index.sibling(index.row(), 0)));
+        if (!subset)
+            continue;
+        const ClassID id = classOf(subset);
+        if (!classes.count(id))
+            subsets[id].push_back(subset);
+    }
+
+    selection->clear(-1);
+    for (ClassID id : classes)
+        selection->combineFilter(api::SelectionSet::Add, id, filterExpression);
+    for (const auto& entry : subsets) {
+        fdo::Expression joined;
+        bool any = false;
+        for (const SubTypeItem* subset : entry.second) {
+            const fdo::Expression path = memParse(subset->fdoExpressionPath());
+            if (path.IsEmpty() || !path.IsValid())
+                continue;
+            joined = any ? fdo::Expression::Or(joined, path) : path;
+            any = true;
+        }
+        if (!any)
+            continue;
+        if (!filterExpression.IsEmpty())
+            joined = fdo::Expression::And(joined, filterExpression);
+        selection->combineFilter(api::SelectionSet::Add, entry.first, joined);
+    }
+}
+
+void ModelExplorerModel::startAttributeFilter(const QList<QModelIndex>& indexes, const QString& filter)
+{
+    select(indexes, filter);
+}
+
+void ModelExplorerModel::setLink(const QList<QModelIndex>& indexes, const QString& link)
+{
+    if (!hasModel())
+        return;
+    for (const QModelIndex& index : indexes)
+        if (QStandardItem* item = itemFromIndex(index.sibling(index.row(), 0)))
+            item->setData(link, MEItem::LinkRole);
+    writeWithCheckpoint(tr("Edit link"));
+}
+
+QModelIndex ModelExplorerModel::getModelExplorerItemIndex(const QString& className, const QString& subsetPath) const
+{
+    if (className.isEmpty() || rowCount() == 0)
+        return {};
+    for (int row = 0; row < rowCount(); ++row) {
+        const QModelIndex top = index(row, 0);
+        for (int childRow = 0; childRow < rowCount(top); ++childRow) {
+            QModelIndex current = index(childRow, 0, top);
+            if (current.data(MEItem::ClassNameRole).toString() != className)
+                continue;
+            for (const QString& part : subsetPath.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+                bool ok = false;
+                const qulonglong id = part.toULongLong(&ok);
+                QModelIndex found;
+                for (int subRow = 0; ok && subRow < rowCount(current) && !found.isValid(); ++subRow) {
+                    const QModelIndex candidate = index(subRow, current.column(), current);
+                    if (candidate.data(MEItem::IdRole).toULongLong() == id)
+                        found = candidate;
+                }
+                if (!found.isValid())
+                    return {};
+                current = found;
+            }
+            return current;
+        }
+    }
+    return {};
+}
+
+} // namespace kvon

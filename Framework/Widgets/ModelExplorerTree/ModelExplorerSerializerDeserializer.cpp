@@ -1,0 +1,525 @@
+#include "ModelExplorerSerializerDeserializer.h"
+
+#include "CategoryItem.h"
+#include "FeatureTypeItem.h"
+#include "ModelExplorerConfigFiles.h"
+#include "ModelExplorerModel.h"
+#include "SubTypeItem.h"
+
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
+#include <Framework/KvonView.h>
+#include <Framework/PreviewFeatures/PreviewFeatureManager.h>
+#include <Framework/Utils/AssetUtil.h>
+#include <Framework/Utils/SchemaTranslator.h>
+#include <Oriv_Data/Bridge.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/SchemaInfo.h>
+#include <Oriv_Data/Tunnel.h>
+#include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Log.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardItemModel>
+
+#include <map>
+
+namespace kvon {
+
+const QString ModelExplorerDeserializer::AssetsCategory = QStringLiteral("Assets");
+
+namespace {
+
+const char* const mesdVersion = "1.1";
+
+std::string mesdUtf8(const QString& text)
+{
+    return text.toStdString();
+}
+
+QString mesdText(const Dom& value)
+{
+    return QString::fromStdString(value.asString());
+}
+
+std::wstring mesdFolder(const KvonModel* model)
+{
+    return model ? ModelExplorerConfig::ConfigFolder(model->getUnverDataFolder()) : std::wstring();
+}
+
+bool mesdWriteFile(const std::wstring& path, const Dom& value)
+{
+    if (path.empty() || !DomWriterJson::ToFilename(path, value)) {
+        KVON_LOG(Log::Error, "Failed to write to file: '" << QString::fromStdWString(path).toStdString() << "'.");
+        return false;
+    }
+    return true;
+}
+
+bool mesdReadFile(const QString& path, Dom& value)
+{
+    if (!DomReaderJson::FromFilename(path.toStdWString(), value) || !value.isObject()) {
+        KVON_LOG(Log::Error, "Failed to read from file '" << path.toStdString() << "'.");
+        return false;
+    }
+    return true;
+}
+
+bool mesdCreateFolder(const std::wstring& folder)
+{
+    if (folder.empty() || !File::CheckCreateDirectory(folder)) {
+        KVON_LOG(Log::Error, "Failed to create folder " << QString::fromStdWString(folder).toStdString() << ".");
+        return false;
+    }
+    return true;
+}
+
+QString mesdIconPath(const Database* db, const QString& className)
+{
+    return AssetUtil::GetDefaultIconPath(db ? db->GetClassType(className.toStdWString()) : ClassType_Unknown);
+}
+
+QString mesdDisplayName(const Database* db, const QString& className)
+{
+    const std::wstring shown = db ? SchemaInfo(db).displayName(className.toStdWString()) : className.toStdWString();
+    return SchemaTranslator::Translate(shown.c_str());
+}
+
+void mesdCreateCategoryRow(QList<QStandardItem*>& row, const QString& name, const QString& className, int kind,
+                           bool visible, bool lod)
+{
+    const QString text = kind != 0 ? QCoreApplication::translate("ModelExplorer", name.toUtf8().constData())
+                                   : SchemaTranslator::Translate(name.toStdWString().c_str());
+    auto* item = new CategoryItem(name, text, QString());
+    item->setData(kind != 0, AModelExplorerItem::LayerRole);
+    if (kind != 0) {
+        item->setData(visible, AModelExplorerItem::VisibleRole);
+        item->setData(lod, AModelExplorerItem::LodRole);
+    }
+    if (kind == 2)
+        item->setData(className, AModelExplorerItem::ClassNameRole);
+    item->setData(kind == 2, AModelExplorerItem::ClassLayerRole);
+    item->createRow(row);
+}
+
+void mesdCreateFeatureTypeRow(QList<QStandardItem*>& row, bool layer, const QString& className,
+                              const QString& displayName, const QColor& color, bool selectable, bool lod,
+                              bool visible, const QString& iconPath, const QString& link)
+{
+    auto* item = new FeatureTypeItem(displayName, AModelExplorerItem::FeatureType, iconPath);
+    item->setData(selectable, AModelExplorerItem::SelectableRole);
+    item->setData(color, AModelExplorerItem::ColorRole);
+    item->setData(className, AModelExplorerItem::ClassNameRole);
+    item->setData(link, AModelExplorerItem::LinkRole);
+    item->setData(layer, AModelExplorerItem::LayerRole);
+    if (!layer) {
+        item->setData(lod, AModelExplorerItem::LodRole);
+        item->setData(visible, AModelExplorerItem::VisibleRole);
+    }
+    item->createRow(row);
+}
+
+void mesdCreateSubTypeRow(QList<QStandardItem*>& row, quint64 id, const QString& guid, const QString& className,
+                          const QString& prettyPrint, const QString& proposalName, const QString& filter,
+                          const QColor& color, const QString& iconPath)
+{
+    auto* item = new SubTypeItem(prettyPrint, filter, iconPath);
+    item->setData(id, AModelExplorerItem::IdRole);
+    item->setData(guid, AModelExplorerItem::GuidRole);
+    item->setData(className, AModelExplorerItem::ClassNameRole);
+    item->setData(color, AModelExplorerItem::ColorRole);
+    if (!proposalName.isEmpty())
+        item->setData(proposalName, AModelExplorerItem::ProposalNameRole);
+    item->createRow(row);
+}
+
+bool mesdRowFromJson(QList<QStandardItem*>& row, const Dom& e, const Dom& u, const QString& kind, KvonModel* model,
+                     QStringList& ancestors);
+
+AModelExplorerItem* mesdItem(QStandardItem* item)
+{
+    return dynamic_cast<AModelExplorerItem*>(item);
+}
+
+} // namespace
+
+bool isLayerClassType(ClassType t)
+{
+    switch (t) {
+    case 41: case 101: case 102: case 103: case 201: case 202: case 205: case 206: case 214: case 216:
+    case 220: case 235: case 236: case 237: case 238: case 243: case 244: case 245: case 2001: case 2004:
+        return true;
+    default:
+        return t >= 222 && t <= 232;
+    }
+}
+
+int categoryKindFromName(const QString& name)
+{
+    return ModelExplorerConfig::CategoryKind(name);
+}
+
+// ---- Writing ----
+
+bool ModelExplorerSerializer::Write(QStandardItemModel* explorerModel, KvonModel* model)
+{
+    if (!explorerModel || !model)
+        return false;
+    Dom structure = Dom::Object();
+    Dom state = Dom::Object();
+    structure["Version"] = mesdVersion;
+    for (int row = 0; row < explorerModel->rowCount(); ++row) {
+        AModelExplorerItem* item = mesdItem(explorerModel->item(row, 0));
+        if (!item || !CreateElementFromItem(structure, state, item, model, QString())) {
+            KVON_LOG(Log::Error, "Failed to serialize model explorer item");
+            return false;
+        }
+    }
+    const std::wstring folder = mesdFolder(model);
+    if (!mesdCreateFolder(folder))
+        return false;
+    return mesdWriteFile(ModelExplorerConfig::DefaultConfigFile(folder), structure)
+           && mesdWriteFile(ModelExplorerConfig::UserConfigFile(folder), state);
+}
+
+bool ModelExplorerSerializer::CreateElementFromItem(Dom& structure, Dom& state, AModelExplorerItem* item,
+                                                    KvonModel* model, const QString& parentGuid)
+{
+    const int type = item->type();
+    if ((type & 0x3F0) == 0x3F0) {
+        auto* category = dynamic_cast<CategoryItem*>(item);
+        const QString name = category ? category->categoryName() : item->text();
+        const std::string key = mesdUtf8(ModelExplorerConfig::CategoryKeyPrefix + name);
+        Dom& s = structure[key];
+        Dom& u = state[key];
+        if (item->data(AModelExplorerItem::LayerRole).toBool()) {
+            u["selectable"] = item->data(AModelExplorerItem::SelectableRole).toBool();
+            u["visible"] = item->data(AModelExplorerItem::VisibleRole).toBool();
+            u["lod"] = item->data(AModelExplorerItem::LodRole).toBool();
+        }
+        u["name"] = mesdUtf8(name);
+        s["name"] = mesdUtf8(name);
+        if (!SetElementPropertiesFromItem(s, u, item, model, QString())) {
+            KVON_LOG(Log::Error, "Failed to set json properties");
+            return false;
+        }
+        return true;
+    }
+    if ((type & 0x3E9) == 0x3E9) {
+        const QString className = item->data(AModelExplorerItem::ClassNameRole).toString();
+        const std::string key = mesdUtf8(ModelExplorerConfig::FeatureKeyPrefix + className);
+        Dom& s = structure[key];
+        Dom& u = state[key];
+        u["className"] = mesdUtf8(className);
+        s["className"] = mesdUtf8(className);
+        u["selectable"] = item->data(AModelExplorerItem::SelectableRole).toBool();
+        if (!item->data(AModelExplorerItem::LayerRole).toBool()) {
+            u["visible"] = item->data(AModelExplorerItem::VisibleRole).toBool();
+            u["lod"] = item->data(AModelExplorerItem::LodRole).toBool();
+        }
+        const QString link = item->data(AModelExplorerItem::LinkRole).toString();
+        if (!link.isEmpty())
+            s["Link"] = mesdUtf8(link);
+        if (!SetElementPropertiesFromItem(s, u, item, model, QString())) {
+            KVON_LOG(Log::Error, "Failed to set json properties");
+            return false;
+        }
+        return true;
+    }
+    if (type == AModelExplorerItem::SubsetType) {
+        auto* subset = dynamic_cast<SubTypeItem*>(item);
+        const QString guid = item->data(AModelExplorerItem::GuidRole).toString();
+        Dom s = Dom::Object();
+        Dom u = Dom::Object();
+        s["Version"] = mesdVersion;
+        s["guid"] = mesdUtf8(guid);
+        s["parentGuid"] = mesdUtf8(parentGuid);
+        s["className"] = mesdUtf8(item->data(AModelExplorerItem::ClassNameRole).toString());
+        s["id"] = static_cast<unsigned long long>(item->data(AModelExplorerItem::IdRole).toULongLong());
+        const QVariant proposal = item->data(AModelExplorerItem::ProposalNameRole);
+        if (proposal.isValid() && !proposal.isNull())
+            s["proposalName"] = mesdUtf8(proposal.toString());
+        s["prettyPrint"] = mesdUtf8(item->text());
+        s["fdoExpression"] = mesdUtf8(subset ? subset->fdoExpression() : QString());
+        if (!SetElementPropertiesFromItem(s, u, item, model, guid)) {
+            KVON_LOG(Log::Error, "Failed to set json properties");
+            return false;
+        }
+        // Subsets are met before the main files are written, so the folder
+        // may not be there yet.
+        const std::wstring folder = mesdFolder(model);
+        if (!mesdCreateFolder(folder))
+            return false;
+        return mesdWriteFile(ModelExplorerConfig::SubtypeDefaultFile(folder, guid), s)
+               && mesdWriteFile(ModelExplorerConfig::SubtypeUserFile(folder, guid), u);
+    }
+    return false;
+}
+
+bool ModelExplorerSerializer::SetElementPropertiesFromItem(Dom& structure, Dom& state, AModelExplorerItem* item,
+                                                           KvonModel* model, const QString& guid)
+{
+    if (!item->iconPath().isEmpty())
+        state["iconPath"] = mesdUtf8(item->iconPath());
+    const QColor color = item->data(AModelExplorerItem::ColorRole).value<QColor>();
+    if (color.isValid()) {
+        state["Color"]["name"] = mesdUtf8(color.name());
+        state["Color"]["alpha"] = color.alpha();
+    }
+    for (int row = 0; row < item->rowCount(); ++row) {
+        AModelExplorerItem* child = mesdItem(item->child(row, 0));
+        if (!child || !CreateElementFromItem(structure, state, child, model, guid)) {
+            KVON_LOG(Log::Error, "Failed to serialize child model explorer item");
+            return false;
+        }
+    }
+    return true;
+}
+
+void ModelExplorerSerializer::CollectSubsetIndexes(QStandardItemModel* explorerModel, const QList<QModelIndex>& indexes,
+                                                   QSet<QPersistentModelIndex>& result)
+{
+    for (const QModelIndex& index : indexes) {
+        result.insert(index);
+        QStandardItem* item = explorerModel->itemFromIndex(index);
+        if (!item || item->type() != AModelExplorerItem::SubsetType)
+            continue;
+        QList<QModelIndex> children;
+        for (int row = 0; row < item->rowCount(); ++row)
+            children.append(explorerModel->index(row, 0, index));
+        CollectSubsetIndexes(explorerModel, children, result);
+    }
+}
+
+bool ModelExplorerSerializer::RemoveSubsets(QStandardItemModel* explorerModel, KvonModel* model,
+                                            const QList<QModelIndex>& indexes)
+{
+    QSet<QPersistentModelIndex> all;
+    CollectSubsetIndexes(explorerModel, indexes, all);
+    const std::wstring folder = mesdFolder(model);
+    for (const QPersistentModelIndex& index : all) {
+        const QVariant guid = index.data(AModelExplorerItem::GuidRole);
+        if (guid.isNull() || guid.toString().isNull())
+            continue;
+        for (const std::wstring& path : {ModelExplorerConfig::SubtypeDefaultFile(folder, guid.toString()),
+                                         ModelExplorerConfig::SubtypeUserFile(folder, guid.toString())}) {
+            if (path.empty() || (File::Exists(path) && !File::Remove(path))) {
+                KVON_LOG(Log::Error, "Failed to remove file " << QString::fromStdWString(path).toStdString());
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// ---- Reading ----
+
+void ModelExplorerDeserializer::Read(ModelExplorerModel* explorerModel, KvonModel* model)
+{
+    if (!explorerModel || !model)
+        return;
+    QColor color(0, 0, 255);
+    if (KvonView* view = explorerModel->view())
+        if (KvonDocument* doc = view->Document()) {
+            const QColor documentColor = doc->HighlightingColor(KvonDocument::HighlightExplorer);
+            if (documentColor.isValid())
+                color = documentColor;
+        }
+    CreateDefaultTree(explorerModel, model->Db(), color);
+    const std::wstring folder = mesdFolder(model);
+    if (CreateFromJsonConfig(explorerModel, QString::fromStdWString(ModelExplorerConfig::DefaultConfigFile(folder)),
+                             QString::fromStdWString(ModelExplorerConfig::UserConfigFile(folder)), model))
+        explorerModel->sort(0, Qt::AscendingOrder);
+    else
+        KVON_LOG(Log::Error, "Can't read model explorer from existing configuration");
+}
+
+void ModelExplorerDeserializer::CreateDefaultTree(QStandardItemModel* explorerModel, const Database* db,
+                                                  const QColor& color)
+{
+    explorerModel->removeRows(0, explorerModel->rowCount());
+    if (!db)
+        return;
+    const PreviewFeatureManager* preview = PreviewFeatureManager::Get();
+    const bool landAreas = preview && preview->isEnabled("LandAreas");
+    std::multimap<QString, QString> classes;
+    for (ClassID id : db->GetAllClassIDs()) {
+        const ClassType t = db->GetClassType(id);
+        const bool kept = t == 105 || (t > 200 && t < 2000 && t != 211 && t != 212 && t != 215 && t != 217)
+                          || t == 2001 || t == 2004;
+        if (!kept || t == 245 || t == 238 || Bridge::IsComponentClassType(t, true)
+            || Tunnel::IsComponentClassType(t, true) || (t == 216 && !landAreas))
+            continue;
+        const QString className = QString::fromStdWString(db->GetDBClassName(id));
+        const QString category = t == 105 ? ModelExplorerConfig::PointCloudsCategory
+                                 : isLayerClassType(t) ? ModelExplorerConfig::SurfaceLayersCategory
+                                                       : AssetsCategory;
+        classes.emplace(category, className);
+    }
+    for (auto it = classes.begin(); it != classes.end();) {
+        const QString category = it->first;
+        QList<QStandardItem*> categoryRow;
+        for (; it != classes.end() && it->first == category; ++it) {
+            const QString& className = it->second;
+            const ClassType t = db->GetClassType(className.toStdWString());
+            const int kind = t == 105 ? 2 : isLayerClassType(t) ? 1 : 0;
+            if (categoryRow.isEmpty())
+                mesdCreateCategoryRow(categoryRow, category, className, kind, true, true);
+            if (t == 105)
+                continue;
+            QList<QStandardItem*> row;
+            mesdCreateFeatureTypeRow(row, kind != 0, className, mesdDisplayName(db, className), color, true, true,
+                                     true, AssetUtil::GetDefaultIconPath(t), QString());
+            categoryRow.first()->appendRow(row);
+        }
+        explorerModel->appendRow(categoryRow);
+    }
+    explorerModel->sort(0, Qt::AscendingOrder);
+}
+
+bool ModelExplorerDeserializer::CreateFromJsonConfig(QStandardItemModel* explorerModel, const QString& structurePath,
+                                                     const QString& statePath, KvonModel* model)
+{
+    if (!File::Exists(structurePath.toStdWString()) || !File::Exists(statePath.toStdWString())) {
+        for (int row = 0; row < explorerModel->rowCount(); ++row) {
+            QStandardItem* item = explorerModel->item(row, 0);
+            if (item->data(AModelExplorerItem::ClassLayerRole).toBool())
+                item->setData(false, AModelExplorerItem::SelectableRole);
+        }
+        return true;
+    }
+    Dom structure;
+    Dom state;
+    if (!mesdReadFile(structurePath, structure) || !mesdReadFile(statePath, state))
+        return false;
+    const std::string categoryPrefix = mesdUtf8(ModelExplorerConfig::CategoryKeyPrefix);
+    const std::string featurePrefix = mesdUtf8(ModelExplorerConfig::FeatureKeyPrefix);
+    auto startsWith = [](const std::string& text, const std::string& prefix) {
+        return text.compare(0, prefix.size(), prefix) == 0;
+    };
+    for (int categoryRow = 0; categoryRow < explorerModel->rowCount(); ++categoryRow) {
+        QStandardItem* category = explorerModel->item(categoryRow, 0);
+        if (category->data(AModelExplorerItem::LayerRole).toBool()) {
+            const QString name = category->data(AModelExplorerItem::ClassLayerRole).toBool()
+                                     ? ModelExplorerConfig::PointCloudsCategory
+                                     : ModelExplorerConfig::SurfaceLayersCategory;
+            for (const Dom::Member& member : structure.objects()) {
+                if (!startsWith(member.first, categoryPrefix) || member.second.isNull()
+                    || mesdText(member.second["name"]) != name)
+                    continue;
+                const Dom& u = state[member.first];
+                category->setData(u["selectable"].asBool(), AModelExplorerItem::SelectableRole);
+                category->setData(u["visible"].asBool(), AModelExplorerItem::VisibleRole);
+                category->setData(u["lod"].asBool(), AModelExplorerItem::LodRole);
+                break;
+            }
+        }
+        for (int row = 0; row < category->rowCount(); ++row) {
+            const QString className = category->child(row, 0)->data(AModelExplorerItem::ClassNameRole).toString();
+            for (const Dom::Member& c : structure.objects()) {
+                if (!startsWith(c.first, categoryPrefix) || c.second.isNull())
+                    continue;
+                for (const Dom::Member& f : c.second.objects()) {
+                    if (!startsWith(f.first, featurePrefix) || mesdText(f.second["className"]) != className)
+                        continue;
+                    QList<QStandardItem*> newRow;
+                    if (GetModelExplorerRowFromJsonElement(newRow, f.second, state[c.first][f.first],
+                                                           QStringLiteral("Feature"), model)) {
+                        category->removeRow(row);
+                        category->insertRow(row, newRow);
+                    }
+                    break;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+bool ModelExplorerDeserializer::GetModelExplorerRowFromJsonElement(QList<QStandardItem*>& row, const Dom& e,
+                                                                   const Dom& u, const QString& kind, KvonModel* model)
+{
+    QStringList ancestors;
+    return mesdRowFromJson(row, e, u, kind, model, ancestors);
+}
+
+namespace {
+
+// `ancestors` holds the guids of the subsets above the row: a subset file
+// that names one of them as its own guid would nest the chain into itself
+// (two files with one guid, or a parent chain that loops), so it is left out.
+bool mesdRowFromJson(QList<QStandardItem*>& row, const Dom& e, const Dom& u, const QString& kind, KvonModel* model,
+                     QStringList& ancestors)
+{
+    auto discard = [&row] {
+        qDeleteAll(row);
+        row.clear();
+        return false;
+    };
+    row.clear();
+    const Database* db = model ? model->Db() : nullptr;
+    const QString className = mesdText(e["className"]);
+    if (className.isEmpty() || !u.has("Color") || !u.has("iconPath"))
+        return false;
+    QColor color(QString::fromStdString(u["Color"]["name"].asString("#999999")));
+    color.setAlpha(int(u["Color"]["alpha"].asInt(255)));
+    QString iconPath = mesdText(u["iconPath"]);
+    if (iconPath.isEmpty())
+        iconPath = mesdIconPath(db, className);
+    QString guid;
+    if (kind == QLatin1String("Feature")) {
+        const ClassType t = db ? db->GetClassType(className.toStdWString()) : ClassType_Unknown;
+        mesdCreateFeatureTypeRow(row, isLayerClassType(t), className, mesdDisplayName(db, className), color,
+                                 u["selectable"].asBool(), u["lod"].asBool(), u["visible"].asBool(), iconPath,
+                                 mesdText(e["Link"]));
+    } else {
+        const uint64_t id = static_cast<uint64_t>(e["id"].asInt(0));
+        guid = mesdText(e["guid"]);
+        if (!e.has("fdoExpression") || !e.has("prettyPrint") || id == 0 || guid.isEmpty())
+            return false;
+        mesdCreateSubTypeRow(row, id, guid, className, mesdText(e["prettyPrint"]), mesdText(e["proposalName"]),
+                             mesdText(e["fdoExpression"]), color, iconPath);
+    }
+    const std::string featurePrefix = mesdUtf8(ModelExplorerConfig::FeatureKeyPrefix);
+    for (const Dom::Member& member : e.objects()) {
+        if (member.first.compare(0, featurePrefix.size(), featurePrefix) != 0)
+            continue;
+        QList<QStandardItem*> child;
+        if (!mesdRowFromJson(child, member.second, u[member.first], QStringLiteral("Feature"), model, ancestors))
+            return discard();
+        row.first()->appendRow(child);
+    }
+    const std::wstring folder = mesdFolder(model);
+    if (folder.empty())
+        return true;
+    const QString suffix = QString::fromStdWString(ModelExplorerConfig::UserConfigSuffix);
+    const QDir dir(QString::fromStdWString(folder));
+    const QString pattern = ModelExplorerConfig::SubtypeFilePrefix + QLatin1Char('*') + suffix
+                            + QString::fromStdWString(ModelExplorerConfig::FileExtension);
+    for (const QString& stateName : dir.entryList({pattern}, QDir::Files | QDir::CaseSensitive, QDir::Name)) {
+        const QString statePath = dir.filePath(stateName);
+        const QString structurePath = dir.filePath(QString(stateName).remove(suffix, Qt::CaseSensitive));
+        Dom s;
+        Dom v;
+        if (!mesdReadFile(structurePath, s) || !mesdReadFile(statePath, v))
+            return discard();
+        const QString childGuid = mesdText(s["guid"]);
+        if (mesdText(s["className"]) != className || mesdText(s["parentGuid"]) != guid
+            || (!childGuid.isEmpty() && (childGuid == guid || ancestors.contains(childGuid))))
+            continue;
+        QList<QStandardItem*> child;
+        ancestors.append(guid);
+        const bool built = mesdRowFromJson(child, s, v, QStringLiteral("SubType"), model, ancestors);
+        ancestors.removeLast();
+        if (!built)
+            return discard();
+        row.first()->appendRow(child);
+    }
+    return true;
+}
+
+} // namespace
+
+} // namespace kvon

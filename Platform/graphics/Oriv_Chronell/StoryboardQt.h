@@ -1,0 +1,61 @@
+#pragma once
+
+// The Qt face of a storyboard: its play time, played along the clock from
+// `play` until `stopHere` or the end. The stored content is not interpreted
+// (see TimelineModelQt::render), so playing moves the time and nothing else.
+//
+// Main thread only.
+
+#include <Oriv_Chronell/Storyboard.h>
+
+#include <QElapsedTimer>
+#include <QObject>
+
+class QTimer;
+
+namespace kvon {
+
+class StoryboardQt : public QObject, public Storyboard {
+    Q_OBJECT
+
+public:
+    explicit StoryboardQt(QObject* parent = nullptr);
+    ~StoryboardQt() override;
+
+    // Seconds: the stored "duration" when it is a finite number not below
+    // zero, otherwise 0.
+    double duration() const;
+    // Stores the duration (negative or not finite: 0); the play time stays
+    // within it.
+    void setDuration(double seconds);
+    // Renames it and tells the listeners.
+    void setName(const std::string& name);
+
+    // Seconds from the start, within [0, duration].
+    double playTime() const { return m_playTime; }
+    // Moves the play time (kept within [0, duration]; not finite: ignored).
+    void setPlayTime(double seconds);
+
+    bool isPlaying() const;
+    // Plays from the play time, from the start when it is at the end.
+    // Nothing to play (a zero duration) or already playing: nothing happens.
+    void play();
+    // Stops where it is.
+    void stopHere();
+
+Q_SIGNALS:
+    void propertyChanged();
+    void durationChanged();
+    void playTimeChanged(double time);
+    void playingChanged(bool playing);
+
+private:
+    void advance();
+
+    QTimer* m_timer;
+    QElapsedTimer m_clock;
+    double m_playTime = 0.0;
+    double m_playStart = 0.0;
+};
+
+} // namespace kvon

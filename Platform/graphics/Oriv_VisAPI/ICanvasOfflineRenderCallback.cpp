@@ -1,0 +1,7 @@
+#include "ICanvasOfflineRenderCallback.h"
+
+namespace kvon {
+
+ICanvasOfflineRenderCallback::~ICanvasOfflineRenderCallback() = default;
+
+} // namespace kvon

@@ -1,0 +1,95 @@
+#pragma once
+
+// Bridges (class type 230) and tunnels (class type 243) as rows of the
+// model: each lies on a host road between two stations, its geometry the
+// road's centreline there. The model core's cache hands out their typed
+// features once RegisterFactories has run; the feature updater writes them.
+
+#include <Oriv_FeatureStore/ColumnDef.h>
+#include <Oriv_ModelCore/IBridgeModel.h>
+#include <Oriv_ModelCore/ITunnelModel.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kvon {
+
+class Database;
+
+namespace LogicLayer::StructureFeatures {
+
+// Columns a bridge or tunnel class needs beyond the base columns (the
+// bridge style is the row's ManualStyle).
+const std::wstring& _HostRoadClass();
+const std::wstring& _HostRoadID();
+const std::wstring& _StartStation();
+const std::wstring& _EndStation();
+const std::wstring& _StructureId();
+const std::wstring& _StreetStyle();
+const std::wstring& _Automatic();
+const std::wstring& _PiersEdited();
+const std::wstring& _AbutmentsEdited();
+std::vector<fdo::ColumnDef> BridgeColumns();
+std::vector<fdo::ColumnDef> TunnelColumns();
+
+// The typed features of the bridge and tunnel classes, and the cache's
+// structure creator and lister of roads' structures over these rows.
+void RegisterFactories();
+void UnregisterFactories();
+
+// A bridge row as the model core sees it. The values are those of the row
+// when it was read; the setters write the row and drop it from the cache.
+class BridgeFeature : public ModelCore::IBridgeModel {
+public:
+    struct Values {
+        ClassFeatureID road;
+        double start = 0.0, end = 0.0;
+        std::wstring structureId, streetStyle, bridgeStyle;
+        bool automatic = false, piersEdited = false, abutmentsEdited = false;
+    };
+    BridgeFeature(const ClassFeatureID& id, ClassType type, std::wstring guid, const BBox2d& extent, int64_t context,
+                  Values values);
+
+    std::shared_ptr<ModelCore::IRoadModel> hostRoadModel() const override;
+    std::wstring structureIdentifier() const override { return m_values.structureId; }
+    double startStation() const override { return m_values.start; }
+    double endStation() const override { return m_values.end; }
+    std::wstring streetStyle() const override { return m_values.streetStyle; }
+    void setAutomatic(bool automatic) override;
+    void setStructureIdentifier(const std::wstring& identifier) override;
+    // A bridge row keeps one street style: the range is its own.
+    void setStreetStyle(const std::wstring& streetStyle, double start, double end) override;
+    void markEdited(bool piers, bool abutments) override;
+    // A bridge row keeps no parts that could be unsettled.
+    bool isReadyForExtension(int64_t /*options*/) const override { return true; }
+    // It lies along its road between two distinct stations.
+    bool hasValidGeometry() const override { return m_values.road.isValid() && m_values.start < m_values.end; }
+    // Drops the snapshot: the next read sees the row as it is now.
+    void postEditRefresh() override;
+
+    const Values& values() const { return m_values; }
+
+private:
+    Values m_values;
+};
+
+class TunnelFeature : public ModelCore::ITunnelModel {
+public:
+    TunnelFeature(const ClassFeatureID& id, ClassType type, std::wstring guid, const BBox2d& extent, int64_t context,
+                  const ClassFeatureID& road, double start, double end, std::wstring name);
+
+    std::shared_ptr<ModelCore::IRoadModel> hostRoadModel() const override;
+    std::wstring name() const override { return m_name; }
+    double startStation() const { return m_start; }
+    double endStation() const { return m_end; }
+    const ClassFeatureID& road() const { return m_road; }
+
+private:
+    ClassFeatureID m_road;
+    double m_start, m_end;
+    std::wstring m_name;
+};
+
+} // namespace LogicLayer::StructureFeatures
+} // namespace kvon

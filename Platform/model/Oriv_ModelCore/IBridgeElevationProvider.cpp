@@ -1,0 +1,7 @@
+#include "IBridgeElevationProvider.h"
+
+namespace kvon::ModelCore {
+
+IBridgeElevationProvider::~IBridgeElevationProvider() = default;
+
+} // namespace kvon::ModelCore

@@ -1,0 +1,7 @@
+#include "IBridgeExtendedServices.h"
+
+namespace kvon::ModelCore {
+
+IBridgeExtendedServices::~IBridgeExtendedServices() = default;
+
+} // namespace kvon::ModelCore

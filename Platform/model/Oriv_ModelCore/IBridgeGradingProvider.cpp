@@ -1,0 +1,7 @@
+#include "IBridgeGradingProvider.h"
+
+namespace kvon::ModelCore {
+
+IBridgeGradingProvider::~IBridgeGradingProvider() = default;
+
+} // namespace kvon::ModelCore

@@ -1,0 +1,7 @@
+#include "IRoadStyleProvider.h"
+
+namespace kvon::ModelCore {
+
+IRoadStyleProvider::~IRoadStyleProvider() = default;
+
+} // namespace kvon::ModelCore

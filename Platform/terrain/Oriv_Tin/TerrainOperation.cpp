@@ -1,0 +1,161 @@
+#include "TerrainOperation.h"
+
+#include "GradingComponent.h"
+
+#include <Oriv_Json/Dom.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace kvon {
+
+TerrainOperation::TerrainOperation(Kind kind, const GeometryBuffer& geometry) : m_kind(kind), m_geometry(geometry) {}
+
+TerrainOperation::~TerrainOperation() = default;
+
+BBox2d TerrainOperation::extent() const
+{
+    return m_geometry.point_count() ? m_geometry.GetBBox2d() : BBox2d();
+}
+
+void TerrainOperation::toDom(Dom& /*body*/) const {}
+
+std::shared_ptr<TerrainOperation> TerrainOperation::Create(int kind, const GeometryBuffer& geometry, const Dom& body)
+{
+    switch (kind) {
+    case GradingKind: {
+        const Dom& component = body["component"];
+        std::shared_ptr<GradingComponent> made;
+        if (!component.isNull()) {
+            made = GradingComponent::Create(component);
+            if (!made)
+                return nullptr;
+        }
+        return std::make_shared<Grading>(geometry, made);
+    }
+    case CutOutKind:
+        return std::make_shared<CutOut>(geometry);
+    default:
+        return nullptr;
+    }
+}
+
+bool TerrainOperation::contains(double x, double y) const
+{
+    bool inside = false;
+    for (int c = 0; c < m_geometry.cntr_count(); ++c) {
+        const size_t s = m_geometry.cntr_start(c), n = m_geometry.cntr_size(c);
+        if (n < 3)
+            continue;
+        for (size_t i = 0, j = n - 1; i < n; j = i++) {
+            const Vec3d a = m_geometry.GetPoint(s + i), b = m_geometry.GetPoint(s + j);
+            if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x)
+                inside = !inside;
+        }
+    }
+    return inside;
+}
+
+bool TerrainOperation::nearestOutline(double x, double y, double& distance, double& z) const
+{
+    distance = std::numeric_limits<double>::infinity();
+    for (int c = 0; c < m_geometry.cntr_count(); ++c) {
+        const size_t s = m_geometry.cntr_start(c), n = m_geometry.cntr_size(c);
+        for (size_t i = 0; i < n; ++i) {
+            // Rings close on their first point whether or not it is repeated.
+            const Vec3d a = m_geometry.GetPoint(s + i), b = m_geometry.GetPoint(s + (i + 1) % n);
+            const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+            const double t = len2 > 0 ? std::clamp(((x - a.x) * dx + (y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
+            const double d = std::hypot(x - (a.x + t * dx), y - (a.y + t * dy));
+            if (d < distance) {
+                distance = d;
+                z = a.z + t * (b.z - a.z);
+            }
+        }
+    }
+    return std::isfinite(distance);
+}
+
+double TerrainOperation::footprintElevation(double x, double y) const
+{
+    // Inverse-distance weights of the outline's points: exact on a level
+    // footprint and at its corners.
+    double sum = 0.0, weights = 0.0;
+    for (size_t i = 0; i < m_geometry.point_count(); ++i) {
+        const Vec3d p = m_geometry.GetPoint(i);
+        const double d2 = (p.x - x) * (p.x - x) + (p.y - y) * (p.y - y);
+        if (d2 < 1e-12)
+            return p.z;
+        sum += p.z / d2;
+        weights += 1.0 / d2;
+    }
+    return weights > 0 ? sum / weights : 0.0;
+}
+
+Grading::Grading(const GeometryBuffer& geometry, std::shared_ptr<const GradingComponent> component)
+    : TerrainOperation(GradingKind, geometry), m_component(std::move(component))
+{
+}
+
+double Grading::gradingLimit() const
+{
+    const double limit = m_component ? m_component->gradingLimit() : 0.0;
+    return std::isfinite(limit) && limit > 0 ? limit : 0.0;
+}
+
+BBox2d Grading::extent() const
+{
+    BBox2d box = TerrainOperation::extent();
+    if (!box.isEmpty()) {
+        const double reach = gradingLimit();
+        box.min.x -= reach;
+        box.min.y -= reach;
+        box.max.x += reach;
+        box.max.y += reach;
+    }
+    return box;
+}
+
+void Grading::apply(double x, double y, bool& has, double& z) const
+{
+    if (contains(x, y)) {
+        has = true;
+        z = footprintElevation(x, y);
+        return;
+    }
+    const double limit = gradingLimit();
+    double d = 0.0, edge = 0.0;
+    // Where there is no terrain there is nothing to tie back to.
+    if (!has || limit <= 0 || !nearestOutline(x, y, d, edge) || d > limit)
+        return;
+    if (const auto* sloped = dynamic_cast<const SlopedGrading*>(m_component.get())) {
+        // Cut down to, or fill up to, the slope from the outline until it
+        // meets the ground.
+        if (z > edge)
+            z = std::min(z, edge + d * std::abs(sloped->cutSlope()));
+        else
+            z = std::max(z, edge - d * std::abs(sloped->fillSlope()));
+    } else {
+        z = edge + (z - edge) * (d / limit);
+    }
+}
+
+void Grading::toDom(Dom& body) const
+{
+    if (m_component) {
+        Dom component = Dom::Object();
+        m_component->toDom(component);
+        body["component"] = component;
+    }
+}
+
+CutOut::CutOut(const GeometryBuffer& geometry) : TerrainOperation(CutOutKind, geometry) {}
+
+void CutOut::apply(double x, double y, bool& has, double& /*z*/) const
+{
+    if (contains(x, y))
+        has = false;
+}
+
+} // namespace kvon

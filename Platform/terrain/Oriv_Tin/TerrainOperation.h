@@ -1,0 +1,88 @@
+#pragma once
+
+// Operations that reshape the terrain on behalf of a model object: a grading
+// lays the terrain onto a footprint and ties it back to the ground around it
+// within the grading limit; a cut-out takes the terrain away inside a
+// footprint (a tunnel portal, an opening under a structure). The terrain
+// library files them under their owner and applies them in the order they
+// were added, each over the terrain the earlier ones left.
+
+#include <Oriv_Platform/Math/BBox.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+
+#include <memory>
+
+namespace kvon {
+
+class Dom;
+class GradingComponent;
+
+class TerrainOperation {
+public:
+    // Stored with the operation; never renumber.
+    enum Kind : int { GradingKind = 1, CutOutKind = 2 };
+
+    virtual ~TerrainOperation();
+    TerrainOperation(const TerrainOperation&) = delete;
+    TerrainOperation& operator=(const TerrainOperation&) = delete;
+
+    Kind kind() const { return m_kind; }
+    // The footprint: the rings of the geometry (even-odd), in model
+    // coordinates, z the elevation the terrain is laid onto.
+    const GeometryBuffer& geometry() const { return m_geometry; }
+
+    // Plan area where the operation can change the terrain.
+    virtual BBox2d extent() const;
+    // The terrain at (x, y) after the operation, from the terrain before it:
+    // `has` tells whether there is terrain there at all.
+    virtual void apply(double x, double y, bool& has, double& z) const = 0;
+
+    // Its parameters (not the geometry) as a JSON body, and the operation
+    // of a kind rebuilt from its geometry and body; null for an unknown kind
+    // or a body that does not describe one.
+    virtual void toDom(Dom& body) const;
+    static std::shared_ptr<TerrainOperation> Create(int kind, const GeometryBuffer& geometry, const Dom& body);
+
+    // Whether a plan point lies inside the footprint.
+    bool contains(double x, double y) const;
+
+protected:
+    TerrainOperation(Kind kind, const GeometryBuffer& geometry);
+
+    // Plan distance from the footprint's outline to (x, y), and the
+    // outline's elevation at the nearest point; false without an outline.
+    bool nearestOutline(double x, double y, double& distance, double& z) const;
+    // The footprint's elevation at a point inside it.
+    double footprintElevation(double x, double y) const;
+
+private:
+    Kind m_kind;
+    GeometryBuffer m_geometry;
+};
+
+class Grading : public TerrainOperation {
+public:
+    // A component of a sloped kind ties the terrain back with its cut and
+    // fill slopes (rise per run); any other kind blends over its grading
+    // limit. A null component grades the footprint alone.
+    Grading(const GeometryBuffer& geometry, std::shared_ptr<const GradingComponent> component);
+
+    const std::shared_ptr<const GradingComponent>& component() const { return m_component; }
+    double gradingLimit() const;
+
+    BBox2d extent() const override;
+    void apply(double x, double y, bool& has, double& z) const override;
+    void toDom(Dom& body) const override;
+
+private:
+    std::shared_ptr<const GradingComponent> m_component;
+};
+
+class CutOut : public TerrainOperation {
+public:
+    explicit CutOut(const GeometryBuffer& geometry);
+
+    void apply(double x, double y, bool& has, double& z) const override;
+};
+
+} // namespace kvon

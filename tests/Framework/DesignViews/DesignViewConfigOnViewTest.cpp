@@ -1,0 +1,141 @@
+// The view settings acting on a real document view: each visual setting
+// changes one member of the view's options, the contour settings the
+// canvas's contour lines, and a view made after the settings took their
+// values is given all of them.
+
+#include "Framework/Views/ViewTestSupport.h"
+
+#include <common/LogCapture.h>
+
+#include <Framework/DesignViews/Components/DesignViewConfigModel.h>
+#include <Framework/DesignViews/DesignViewAttributes.h>
+
+#include <Oriv_Json/Dom.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/ContourLinesConfig.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+using namespace kvon;
+
+class DesignViewConfigOnView : public viewtest::DocumentViewFixture {
+protected:
+    BrivoGraphicsContext* gc() const { return view->GetGC(); }
+};
+
+TEST_F(DesignViewConfigOnView, EachVisualSettingChangesItsOneOption)
+{
+    DesignViewAttributes registry;
+    DesignViewConfigModel model(&registry);
+    ASSERT_TRUE(gc());
+
+    using Model = DesignViewConfigModel;
+    struct Case {
+        const char* name;
+        Platform::Properties::Property* (Model::*setting)() const;
+        Dom value;
+        std::function<void(VisOptions&)> expect;
+    };
+    const Case cases[] = {
+        {"brightness", &Model::brightness, Dom(0.25), [](VisOptions& o) { o.brightness = 0.25f; }},
+        {"contrast", &Model::contrast, Dom(-0.5), [](VisOptions& o) { o.contrast = -0.5f; }},
+        {"light", &Model::lightIntensity, Dom(3.0), [](VisOptions& o) { o.lightIntensity = 3.0f; }},
+        {"wireframe", &Model::wireframe, Dom(true), [](VisOptions& o) { o.wireframe = true; }},
+        {"animation", &Model::animation, Dom(false), [](VisOptions& o) { o.animation = false; }},
+        {"opacity", &Model::surfaceOpacity, Dom(0.4), [](VisOptions& o) { o.surfaceOpacity = 0.4f; }},
+        {"field of view", &Model::fieldOfView, Dom(60), [](VisOptions& o) { o.fieldOfView = 60.0f; }},
+        {"colourise as the panel writes it", &Model::colorize, Dom("2"), [](VisOptions& o) { o.colorizeMode = 2; }},
+        {"colourise as a number", &Model::colorize, Dom(1), [](VisOptions& o) { o.colorizeMode = 1; }},
+        {"colourise, not a number", &Model::colorize, Dom("sepia"), [](VisOptions& o) { o.colorizeMode = 0; }},
+        {"realistic trees", &Model::realisticTreesEnabled, Dom(false), [](VisOptions& o) { o.realisticTrees = false; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VisOptions expected = gc()->getVisOptions();
+        c.expect(expected);
+        const uint64_t scene = gc()->getSceneTransactionNumber();
+        const bool draws = !expected.drawsLike(gc()->getVisOptions());
+        ASSERT_TRUE((model.*c.setting)()->setValue(c.value));
+        EXPECT_EQ(gc()->getVisOptions(), expected) << "only the setting's member changed";
+        EXPECT_EQ(gc()->getSceneTransactionNumber() != scene, draws) << "the view draws again at once";
+    }
+    EXPECT_NEAR(gc()->getCamera()->verticalFieldOfView(), M_PI / 3.0, 1e-6) << "60 degrees reach the camera";
+
+    // A design view holding what the view already shows changes nothing.
+    const VisOptions before = gc()->getVisOptions();
+    model.brightness()->setValue(Dom(0.25));
+    EXPECT_EQ(gc()->getVisOptions(), before);
+}
+
+TEST_F(DesignViewConfigOnView, ContourSettingsChangeTheCanvasContourLines)
+{
+    DesignViewAttributes registry;
+    DesignViewConfigModel model(&registry);
+    ASSERT_TRUE(gc());
+
+    // The defaults are the graphics layer's.
+    const ContourLinesConfig defaults;
+    EXPECT_EQ(model.displayContours()->getValue(), Dom(false));
+    EXPECT_EQ(model.contourLineColor()->getValue(), Dom("#ff7f6a4f"));
+    EXPECT_EQ(model.customIntervalRange()->getValue(), Dom(defaults.customIntervalRange()));
+
+    const auto config = [this] {
+        ContourLinesConfig c;
+        EXPECT_TRUE(gc()->getRenderingEffectConfig(c));
+        return c;
+    };
+    ASSERT_TRUE(model.displayContours()->setValue(Dom(true)));
+    EXPECT_TRUE(config().displayContours);
+    ASSERT_TRUE(model.contourLineColor()->setValue(Dom("#ffff0000")));
+    EXPECT_EQ(config().lineColor, Color(255, 0, 0, 255));
+    ASSERT_TRUE(model.contourLineColor()->setValue(Dom("not a colour")));
+    EXPECT_EQ(config().lineColor, Color()) << "all four bytes 0";
+    ASSERT_TRUE(model.contourShadowColor()->setValue(Dom("#400000ff")));
+    EXPECT_EQ(config().shadowColor, Color(0, 0, 255, 64));
+    ASSERT_TRUE(model.minorInterval()->setValue(Dom(2.5)));
+    EXPECT_DOUBLE_EQ(config().minorInterval(), 2.5);
+    ASSERT_TRUE(model.majorInterval()->setValue(Dom(25)));
+    EXPECT_DOUBLE_EQ(config().majorInterval(), 25.0);
+    ASSERT_TRUE(model.contourLineThickness()->setValue(Dom(2.5)));
+    EXPECT_FLOAT_EQ(config().lineThickness, 2.5f);
+    ASSERT_TRUE(model.elevationTextMultiplicity()->setValue(Dom(4)));
+    EXPECT_EQ(config().elevationTextMultiplicity, 4);
+
+    // The labels' text style has no text renderer to go to: said, not done.
+    const ContourLinesConfig before = config();
+    oriv::test::LogCapture log(Log::Warning);
+    ASSERT_TRUE(model.elevationTextSize()->setValue(Dom(14)));
+    EXPECT_EQ(log.count(Log::Warning, L"Could not update in-canvas styles: 7"), 1u);
+    EXPECT_EQ(config(), before);
+    EXPECT_EQ(model.elevationTextSize()->getValue(), Dom(14)) << "the setting keeps the value";
+}
+
+TEST_F(DesignViewConfigOnView, AViewActivatedLaterIsGivenEverySetting)
+{
+    DesignViewAttributes registry;
+    DesignViewConfigModel model(&registry);
+    // Values taken while no view was active (this closes the fixture's).
+    window->SetActiveView(nullptr);
+    ASSERT_TRUE(model.fieldOfView()->setValue(Dom(45)));
+    ASSERT_TRUE(model.displayContours()->setValue(Dom(true)));
+    ASSERT_TRUE(model.wireframe()->setValue(Dom(true)));
+
+    QPointer<viewtest::TestView> later = new viewtest::TestView;
+    later->winId();
+    ASSERT_TRUE(later->Initialize(L"/resources/", true, true));
+    later->activateDefaultTool();
+    later->SetDocument(doc);
+    ASSERT_TRUE(window->AddDocumentView(later));
+    window->SetActiveView(later);
+    EXPECT_FLOAT_EQ(later->GetGC()->getVisOptions().fieldOfView, 0.0f) << "nothing pushed yet";
+
+    Q_EMIT app->DocumentActivated(later);
+    EXPECT_FLOAT_EQ(later->GetGC()->getVisOptions().fieldOfView, 45.0f);
+    EXPECT_TRUE(later->GetGC()->getVisOptions().wireframe);
+    EXPECT_TRUE(later->GetGC()->contourLines().displayContours);
+    window->SetActiveView(nullptr); // closes it
+    delete later.data();
+}

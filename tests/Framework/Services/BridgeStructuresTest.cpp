@@ -1,0 +1,478 @@
+// Bridges and tunnels made by the bridge services on a drawn design road of
+// a real model file over a known terrain, and the ground and terrain
+// operations the services' providers give for them.
+
+#include <Framework/Services/BridgeServicesImpl.h>
+
+#include <Oriv_Data/CityFeature.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_DesignGeometryCore/DrawToolController.h>
+#include <Oriv_FeatureUpdater/StructureFeatures.h>
+#include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IBridgeElevationProvider.h>
+#include <Oriv_ModelCore/IBridgeExtendedServices.h>
+#include <Oriv_ModelCore/IBridgeGradingProvider.h>
+#include <Oriv_ModelCore/IBridgeModel.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/ITunnelModel.h>
+#include <Oriv_Tessaly/TerrainAPI.h>
+#include <Oriv_Tessaly/TerrainService.h>
+#include <Oriv_TransportationModel/ConstraintUtils.h>
+#include <Oriv_TransportationModel/DesignRoadModel.h>
+
+#include <Styles/BridgeStyle.h>
+#include <Styles/GradingData.h>
+#include <Styles/StreetStyle.h>
+
+#include "common/TileMeshModel.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace kvon;
+namespace mc = kvon::ModelCore;
+namespace sf = kvon::LogicLayer::StructureFeatures;
+using oriv::test::TileMeshModel;
+
+namespace {
+
+// A model whose elevation grid (every 10 m over 100 m x 100 m from its
+// origin) is the plane z = 20 + 0.1 x + 0.05 y, with a straight design road
+// of 100 m along y = 50 (station = x), and bridge and tunnel classes.
+struct BridgeStructuresModel : TileMeshModel {
+    static double plane(double x, double y) { return 20.0 + 0.1 * x + 0.05 * y; }
+
+    explicit BridgeStructuresModel(bool tessaly, double (*ground)(double, double) = plane)
+    {
+        if (!db)
+            return;
+        db->SetMetaValue("TessalyMode", tessaly ? L"1" : L"0");
+        addElevationGrid(ground);
+        roadClass = addClass(L"Road", 205, {{CityObject::_ParentGuid(), fdo::DataType_String},
+                                            {CityObject::_ParentTable(), fdo::DataType_String}});
+        bridgeClass = addClass(L"Bridge", 230, sf::BridgeColumns());
+        tunnelClass = addClass(L"Tunnel", 243, sf::TunnelColumns());
+        DesignGeometry::DrawToolController controller(std::make_unique<DesignGeometryFeaturizerBase>(db.get()));
+        if (!controller.initialize({Vec3d(X0, Y0 + 50, 0), Vec3d()}, roadClass)
+            || !controller.addPoint(Vec3d(100, 0, 0)))
+            return;
+        road = ConstraintUtils::getConstrainedDefIDFromRoadID(db.get(), controller.commitDesignGeometry());
+
+        ctx = mc::CacheManager::GenerateContext(db.get());
+        mc::CacheManager::Instance()->registerSession(ctx, db.get());
+        DesignRoadModel::RegisterRoadModelFactory();
+        sf::RegisterFactories();
+    }
+    ~BridgeStructuresModel()
+    {
+        sf::UnregisterFactories();
+        DesignRoadModel::UnregisterRoadModelFactory();
+        mc::CacheManager::Instance()->unregisterSession(ctx);
+    }
+
+    int64_t rows(ClassID cls) const { return DatabaseTable(db.get(), cls).queryCount(); }
+    mc::FeatureIdentifier roadIdentifier() const
+    {
+        const auto feature = mc::CacheManager::Instance()->getFeature(ctx, road);
+        return feature ? feature->featureIdentifier() : mc::FeatureIdentifier();
+    }
+
+    ClassID roadClass = -1, bridgeClass = -1, tunnelClass = -1;
+    ClassFeatureID road;
+    int64_t ctx = 0;
+};
+
+BBox2d bridgeStructuresBox(double x0, double x1, double y)
+{
+    return BBox2d(Vec2d(TileMeshModel::X0 + x0, TileMeshModel::Y0 + y), Vec2d(TileMeshModel::X0 + x1, TileMeshModel::Y0 + y));
+}
+
+} // namespace
+
+TEST(BridgeStructures, ABridgeIsLaidOnItsRoadBetweenTheStationsAndReLaidByItsEditor)
+{
+    BridgeStructuresModel model(true);
+    ASSERT_TRUE(model.road.isValid()) << model.error.toStdString();
+    const BridgeServicesImpl service;
+    BridgeStyle bridgeStyle;
+    bridgeStyle.setID(L"Bridge/Girder");
+    StreetStyle streetStyle;
+    streetStyle.setID(L"Street/Two Lanes");
+
+    // The stations come in either order.
+    const auto bridge = service.createBridge(model.road, model.ctx, &bridgeStyle, &streetStyle, 60, 20);
+    ASSERT_TRUE(bridge);
+    EXPECT_EQ(bridge->id().classID, model.bridgeClass);
+    EXPECT_EQ(bridge->startStation(), 20.0);
+    EXPECT_EQ(bridge->endStation(), 60.0);
+    ASSERT_TRUE(bridge->hostRoadModel());
+    EXPECT_EQ(bridge->hostRoadModel()->id(), model.road);
+    EXPECT_EQ(bridge->streetStyle(), L"Street/Two Lanes");
+    EXPECT_FALSE(bridge->structureIdentifier().empty());
+    EXPECT_EQ(bridge->extent(), bridgeStructuresBox(20, 60, 50));
+
+    // Its row holds the road's centreline between the stations.
+    CityFeature row(model.db.get(), model.bridgeClass);
+    ASSERT_TRUE(row.queryID(bridge->id().featureID));
+    EXPECT_EQ(row.get(CityFeature::_ManualStyle()).AsString(), L"Bridge/Girder");
+    GeometryBuffer geometry;
+    ASSERT_TRUE(row.getGeometryBuffer(geometry));
+    ASSERT_EQ(geometry.point_count(), 41u) << "a point every metre";
+    EXPECT_NEAR(geometry.GetPoint(0).x, TileMeshModel::X0 + 20, 1e-6);
+    EXPECT_NEAR(geometry.GetPoint(40).x, TileMeshModel::X0 + 60, 1e-6);
+    for (size_t i = 0; i < geometry.point_count(); ++i)
+        EXPECT_NEAR(geometry.GetPoint(i).y, TileMeshModel::Y0 + 50, 1e-6) << i;
+
+    const auto moved = service.updateBridgeGeometry(bridge->id(), model.ctx, 30, 80);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->id(), bridge->id());
+    EXPECT_EQ(moved->startStation(), 30.0);
+    EXPECT_EQ(moved->structureIdentifier(), bridge->structureIdentifier()) << "still the same structure";
+    EXPECT_EQ(moved->extent(), bridgeStructuresBox(30, 80, 50));
+    EXPECT_EQ(model.rows(model.bridgeClass), 1);
+
+    // A tunnel on the same road.
+    const auto tunnel = service.createTunnel(model.road, model.ctx, 85, 95);
+    ASSERT_TRUE(tunnel);
+    EXPECT_FALSE(tunnel->name().empty());
+    EXPECT_EQ(tunnel->hostRoadModel()->id(), model.road);
+    const auto longer = service.updateTunnelGeometry(tunnel->id(), model.ctx, 80, 100);
+    ASSERT_TRUE(longer);
+    EXPECT_EQ(longer->extent(), bridgeStructuresBox(80, 100, 50));
+}
+
+TEST(BridgeStructures, NothingIsMadeWithoutARoadOrWhereTheRoadDoesNotReach)
+{
+    BridgeStructuresModel model(true);
+    ASSERT_TRUE(model.road.isValid()) << model.error.toStdString();
+    const BridgeServicesImpl service;
+    EXPECT_FALSE(service.createBridge(ClassFeatureID(model.road.classID, 999), model.ctx, nullptr, nullptr, 0, 10));
+    EXPECT_FALSE(service.createBridge(model.road, model.ctx, nullptr, nullptr, 50, 150)) << "beyond the road's end";
+    EXPECT_FALSE(service.createBridge(model.road, 0, nullptr, nullptr, 0, 10)) << "no model";
+    EXPECT_FALSE(service.updateBridgeGeometry(ClassFeatureID(model.bridgeClass, 1), model.ctx, 0, 10));
+    EXPECT_FALSE(service.createTunnel(ClassFeatureID(), model.ctx, 0, 10));
+    EXPECT_FALSE(service.updateTunnelGeometry(model.road, model.ctx, 0, 10)) << "a road is no tunnel";
+    EXPECT_EQ(model.rows(model.bridgeClass), 0);
+    EXPECT_EQ(model.rows(model.tunnelClass), 0);
+
+    // A bridge, then its road bent away from under its stations: re-laying
+    // it there writes nothing.
+    const auto bridge = service.createBridge(model.road, model.ctx, nullptr, nullptr, 10, 20);
+    ASSERT_TRUE(bridge);
+    EXPECT_TRUE(bridge->streetStyle().empty());
+    EXPECT_FALSE(service.updateBridgeGeometry(bridge->id(), model.ctx, 90, 120));
+    EXPECT_EQ(mc::CacheManager::Instance()->getFeatureAs<mc::IBridgeModel>(model.ctx, bridge->id())->endStation(), 20.0);
+}
+
+// The mean ground elevation under a bridge from 20 to 60 over the plane
+// terrain, from the terrain library (Tessaly mode) and from the ground
+// generated for the bridge's surroundings.
+TEST(BridgeStructures, MeanGroundElevationUnderABridge)
+{
+    struct Case {
+        double a, b;
+        unsigned count;
+        double tessaly, generated;
+    };
+    const auto ground = [](double x) { return BridgeStructuresModel::plane(x, 50); };
+    const Case cases[] = {
+        {20, 60, 4, ground(35), ground(35)}, // 20, 30, 40, 50: never the end station
+        {60, 20, 4, ground(75), ground(60)}, // from a by |a - b| / count: 60 .. 90; only 60 lies under the bridge
+        {20, 60, 1, ground(20), ground(20)},
+        {20, 60, 0, 0.0, 0.0},
+        {80, 140, 4, ground(87.5), 0.0}, // 80, 95, then the road ends at 100 and sampling stops
+        {-40, 0, 2, 0.0, 0.0},           // the road starts at 0: no point at all
+    };
+    for (const bool tessaly : {true, false}) {
+        SCOPED_TRACE(tessaly ? "terrain library" : "generated ground");
+        BridgeStructuresModel model(tessaly);
+        ASSERT_TRUE(model.road.isValid()) << model.error.toStdString();
+        const BridgeServicesImpl service;
+        const auto bridge = service.createBridge(model.road, model.ctx, nullptr, nullptr, 20, 60);
+        ASSERT_TRUE(bridge);
+        const auto provider = service.createElevationProvider(model.ctx, bridge->id());
+        ASSERT_TRUE(provider);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.a << " " << c.b << " " << c.count);
+            EXPECT_NEAR(provider->midElevation(c.a, c.b, c.count), tessaly ? c.tessaly : c.generated, 1e-9);
+        }
+        Vec3d p(TileMeshModel::X0 + 45, TileMeshModel::Y0 + 50, 0);
+        ASSERT_TRUE(provider->fitElevation(p));
+        EXPECT_NEAR(p.z, ground(45), 1e-9);
+
+        std::vector<Vec3d> sampled;
+        const std::vector<Vec3d> points{Vec3d(TileMeshModel::X0 + 10, TileMeshModel::Y0 + 10, 0),
+                                        Vec3d(TileMeshModel::X0 - 10, TileMeshModel::Y0 + 10, 0)};
+        EXPECT_EQ(provider->sampleElevations(points, sampled), tessaly);
+        EXPECT_EQ(sampled.size(), tessaly ? 1u : 0u);
+        const TerrainTileData tile = provider->terrainForExtents(bridgeStructuresBox(20, 30, 50));
+        EXPECT_EQ(tile.isEmpty(), !tessaly);
+        if (tessaly) {
+            ASSERT_EQ(tile.columns * tile.rows, int(tile.heights.size()));
+            EXPECT_NEAR(tile.height(0, 0), ground(20), 1e-4) << "through longitude/latitude and back";
+        }
+    }
+}
+
+TEST(BridgeStructures, ABridgesGradingIsFiledInTheTerrainAndRemovedWithIt)
+{
+    BridgeStructuresModel model(true);
+    ASSERT_TRUE(model.road.isValid()) << model.error.toStdString();
+    TerrainAPI::setCurrentDbAndFolders(model.db.get(), L"", L"", L"");
+    const BridgeServicesImpl service;
+    const auto bridge = service.createBridge(model.road, model.ctx, nullptr, nullptr, 20, 60);
+    ASSERT_TRUE(bridge);
+    const ObjectInfo owner(bridge->id());
+    const auto grading = service.createGradingProvider();
+    const auto ground = service.createElevationProvider(model.ctx, bridge->id());
+    ASSERT_TRUE(grading && ground);
+
+    // An abutment pad at 35 m around station 20.
+    auto pad = std::make_shared<GeometryBuffer>(TileMeshModel::square(15, 45, 10, 35.0, true));
+    Dom description;
+    GradingData::defaultGradingData().to(description);
+    const std::wstring name = grading->addGrading(owner, pad, description, L"abutment", L"", L"");
+    ASSERT_FALSE(name.empty());
+    TerrainAPI terrain(model.db.get());
+    EXPECT_EQ(terrain.operationNames({owner, 0, L"", BBox2d(), TerrainOperationType_Any}),
+              std::vector<std::wstring>{name});
+    Vec3d p(TileMeshModel::X0 + 20, TileMeshModel::Y0 + 50, 0);
+    ASSERT_TRUE(ground->fitElevation(p));
+    EXPECT_NEAR(p.z, 35.0, 1e-9) << "the ground under the bridge is the graded one";
+
+    // A cut-out under the middle of the bridge leaves those stations out of the mean.
+    const auto hole = std::make_shared<GeometryBuffer>(TileMeshModel::square(38, 45, 10));
+    ASSERT_FALSE(grading->addCutOut(owner, hole, L"opening").empty());
+    EXPECT_NEAR(ground->midElevation(40, 60, 2), BridgeStructuresModel::plane(50, 50), 1e-9)
+        << "station 40 lies in the opening";
+
+    // A grading whose limit is not usable files nothing.
+    GradingData narrow = GradingData::defaultGradingData();
+    narrow.setGradingLimit(0.05);
+    Dom refused;
+    narrow.to(refused);
+    EXPECT_TRUE(grading->addGrading(owner, pad, refused, L"", L"", L"").empty());
+    EXPECT_TRUE(grading->addGrading(owner, nullptr, description, L"", L"", L"").empty());
+
+    ASSERT_TRUE(grading->removeTerrainOperations(owner, name));
+    EXPECT_EQ(terrain.operationNames({owner, 0, L"", BBox2d(), TerrainOperationType_Any}).size(), 1u)
+        << "only the named one went";
+    ASSERT_TRUE(grading->removeTerrainOperations(owner, L""));
+    EXPECT_TRUE(terrain.operationNames({owner, 0, L"", BBox2d(), TerrainOperationType_Any}).empty());
+    TerrainAPI::setCurrentDbAndFolders(nullptr, L"", L"", L"");
+}
+
+// A new bridge beside an existing bridge from 20 to 60 (or a tunnel there):
+// ranges that equal it, touch it or share an end station from inside are
+// made; ranges across one of its ends or strictly inside it are not.
+TEST(BridgeStructures, ANewStructureMayTouchButNotCrossAnExistingOne)
+{
+    struct Case {
+        double start, end;
+        bool made;
+    };
+    const Case cases[] = {
+        {20, 60, true},  {60, 80, true},  {0, 20, true},   {20, 40, true},  {40, 60, true},  {70, 90, true},
+        {10, 30, false}, {50, 70, false}, {30, 50, false}, {10, 70, false}, {19.9, 20.1, false},
+    };
+    for (const bool overTunnel : {false, true}) {
+        SCOPED_TRACE(overTunnel ? "over a tunnel" : "over a bridge");
+        BridgeStructuresModel model(true);
+        ASSERT_TRUE(model.road.isValid()) << model.error.toStdString();
+        const BridgeServicesImpl service;
+        ASSERT_TRUE(overTunnel ? bool(service.createTunnel(model.road, model.ctx, 20, 60))
+                               : bool(service.createBridge(model.road, model.ctx, nullptr, nullptr, 20, 60)));
+        BridgeStyle bridgeStyle;
+        bridgeStyle.setID(L"Bridge/Box");
+        StreetStyle streetStyle;
+        streetStyle.setID(L"Street/Deck");
+        const mc::FeatureIdentifier road = model.roadIdentifier();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.start << " " << c.end);
+            const auto made = service.createStructure(&road, model.ctx, &bridgeStyle, &streetStyle, c.start, c.end, true);
+            EXPECT_EQ(bool(made), c.made);
+            EXPECT_EQ(model.rows(model.bridgeClass), (overTunnel ? 0 : 1) + (c.made ? 1 : 0));
+            if (!made)
+                continue;
+            const auto bridge = std::dynamic_pointer_cast<sf::BridgeFeature>(made);
+            ASSERT_TRUE(bridge);
+            EXPECT_EQ(bridge->startStation(), c.start);
+            EXPECT_EQ(bridge->endStation(), c.end);
+            EXPECT_EQ(bridge->values().bridgeStyle, L"Bridge/Box");
+            EXPECT_EQ(bridge->streetStyle(), L"Street/Deck");
+            EXPECT_TRUE(bridge->values().automatic) << "as the caller said, read back from the row";
+            EXPECT_EQ(bridge->structureIdentifier().size(), 36u);
+            // Gone again before the next case.
+            ASSERT_TRUE(DatabaseTable(model.db.get(), model.bridgeClass).removeID(made->id().featureID));
+            mc::CacheManager::Instance()->removeFeatureFromCache(model.ctx, made->id());
+        }
+    }
+}
+
+TEST(BridgeStructures, ANewStructureNeedsItsRoadAndTheRoadsStructures)
+{
+    BridgeStructuresModel model(true);
+    ASSERT_TRUE(model.road.isValid()) << model.error.toStdString();
+    const BridgeServicesImpl service;
+    const mc::FeatureIdentifier road = model.roadIdentifier();
+    ASSERT_TRUE(road.classFeatureID.isValid());
+
+    // A manual bridge without a street style keeps none; its identifier is its own.
+    const auto manual = std::dynamic_pointer_cast<sf::BridgeFeature>(
+        service.createStructure(&road, model.ctx, nullptr, nullptr, 10, 30, false));
+    ASSERT_TRUE(manual);
+    EXPECT_FALSE(manual->values().automatic);
+    EXPECT_TRUE(manual->streetStyle().empty());
+    const auto second = std::dynamic_pointer_cast<sf::BridgeFeature>(
+        service.createStructure(&road, model.ctx, nullptr, nullptr, 30, 50, false));
+    ASSERT_TRUE(second);
+    EXPECT_NE(second->structureIdentifier(), manual->structureIdentifier());
+    mc::RoadStructureList listed;
+    ASSERT_TRUE(mc::CacheManager::Instance()->getFeatureAs<mc::IRoadModel>(model.ctx, model.road)->getStructures(listed, true));
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0].id, manual->id());
+    EXPECT_EQ(listed[1].startStation, 30.0);
+
+    const mc::FeatureIdentifier missing(ClassFeatureID(model.road.classID, 999), L"", model.ctx, L"");
+    EXPECT_FALSE(service.createStructure(&missing, model.ctx, nullptr, nullptr, 60, 70, false));
+    EXPECT_FALSE(service.createStructure(nullptr, model.ctx, nullptr, nullptr, 60, 70, false));
+    EXPECT_FALSE(service.createStructure(&road, model.ctx, nullptr, nullptr, 60, 150, false)) << "beyond the road";
+    // Without the structure rows' lister the road cannot tell its structures.
+    sf::UnregisterFactories();
+    EXPECT_FALSE(service.createStructure(&road, model.ctx, nullptr, nullptr, 60, 70, false));
+    sf::RegisterFactories();
+    EXPECT_EQ(model.rows(model.bridgeClass), 2);
+}
+
+namespace {
+
+// A bridge part of the test: its bridge and the part it belongs to.
+struct BridgeStructuresPart : mc::IBridgeModelComponent {
+    BridgeStructuresPart(const ClassFeatureID& id, ClassType type, const BBox2d& extent, int64_t ctx,
+                         ClassFeatureID bridge, ClassFeatureID owner)
+        : IBridgeModelComponent(id, type, L"", extent, ctx), bridge(bridge), owner(owner)
+    {
+    }
+    std::shared_ptr<mc::IBridgeModel> bridgeModel() const override
+    {
+        return mc::CacheManager::Instance()->getFeatureAs<mc::IBridgeModel>(context(), bridge);
+    }
+    std::shared_ptr<mc::IBridgeModelComponent> ownerComponent() const override
+    {
+        return mc::CacheManager::Instance()->getFeatureAs<mc::IBridgeModelComponent>(context(), owner);
+    }
+    ClassFeatureID bridge, owner;
+};
+
+struct BridgeStructuresExtension : mc::IBridgeExtendedServices {
+    struct Call {
+        mc::FeatureIdentifier road;
+        int64_t context;
+        std::vector<ClassFeatureID> bridges;
+    };
+    void updateBridgeExtensionData(const mc::FeatureIdentifier& road, int64_t context,
+                                   const std::vector<ClassFeatureID>& bridges) override
+    {
+        calls.push_back({road, context, bridges});
+    }
+    std::vector<Call> calls;
+};
+
+} // namespace
+
+TEST(BridgeStructures, ABridgeOrItsPartHandsTheBridgeToTheExtensionServiceWhenThereIsOne)
+{
+    BridgeStructuresModel model(true);
+    ASSERT_TRUE(model.road.isValid()) << model.error.toStdString();
+    const BridgeServicesImpl service;
+    const auto bridge = service.createBridge(model.road, model.ctx, nullptr, nullptr, 20, 60);
+    ASSERT_TRUE(bridge);
+
+    // No extension service here: nothing to hand, and still done.
+    ASSERT_FALSE(DynamicServiceManager::getService<mc::IBridgeExtendedServices>());
+    EXPECT_TRUE(service.updateBridgeExtensionData(bridge->id(), model.ctx, 7));
+
+    // Parts of every kind, each with its bridge and owner.
+    std::map<ClassFeatureID, std::pair<ClassFeatureID, ClassFeatureID>> links;
+    const auto part = [&](const wchar_t* name, ClassType type, ClassFeatureID owner = ClassFeatureID()) {
+        const ClassID cls = model.db->GetClassIDs(type).empty() ? model.addClass(name, type)
+                                                                : model.db->GetClassIDs(type).front();
+        const ClassFeatureID id(cls, model.add(cls, TileMeshModel::square(20, 45, 10)));
+        links[id] = {bridge->id(), owner};
+        return id;
+    };
+    const auto makePart = [&](const Database*, int64_t ctx, const ClassFeatureID& id, int type, const std::wstring&,
+                              const BBox2d& extent) -> std::shared_ptr<mc::IFeature> {
+        const auto it = links.find(id);
+        return it == links.end() ? nullptr
+                                 : std::make_shared<BridgeStructuresPart>(id, type, extent, ctx, it->second.first,
+                                                                          it->second.second);
+    };
+    // Whatever happens below, the process's cache and services are left as found.
+    struct Registrations {
+        std::vector<ClassType> types{226, 227, 228, 229, 231, 237, 240};
+        ~Registrations()
+        {
+            DynamicServiceManager::instance().unRegisterService(typeid(mc::IBridgeExtendedServices));
+            for (const ClassType type : types)
+                mc::CacheManager::Instance()->unregisterFeatureFactory(type);
+        }
+    } registrations;
+    for (const ClassType type : registrations.types)
+        mc::CacheManager::Instance()->registerFeatureFactory(type, makePart);
+    const ClassFeatureID group = part(L"GirderGroup", 226);
+    const ClassFeatureID pier = part(L"Pier", 227);
+    struct Case {
+        const char* name;
+        ClassFeatureID id;
+        bool handed;
+    };
+    const Case cases[] = {
+        {"bridge", bridge->id(), true},
+        {"girder group", group, true},
+        {"pier", pier, true},
+        {"abutment", part(L"Abutment", 228), true},
+        {"deck", part(L"Deck", 237), true},
+        {"foundation, through its pier", part(L"Foundation", 229, pier), true},
+        {"girder, through its group", part(L"Girder", 231, group), true},
+        {"foundation without a pier", part(L"Foundation", 229), false},
+        {"no bridge part", part(L"Other", 240), false},
+        {"the road", model.road, false},
+        {"no such feature", ClassFeatureID(model.bridgeClass, 999), false},
+    };
+
+    auto extension = std::make_shared<BridgeStructuresExtension>();
+    DynamicServiceManager::instance().registerService(extension, typeid(mc::IBridgeExtendedServices));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        extension->calls.clear();
+        const auto before = mc::CacheManager::Instance()->getFeature(model.ctx, bridge->id());
+        EXPECT_EQ(service.updateBridgeExtensionData(c.id, model.ctx, 7), c.handed);
+        ASSERT_EQ(extension->calls.size(), c.handed ? 1u : 0u);
+        if (!c.handed)
+            continue;
+        EXPECT_EQ(extension->calls[0].road.classFeatureID, model.road);
+        EXPECT_EQ(extension->calls[0].context, model.ctx);
+        EXPECT_EQ(extension->calls[0].bridges, std::vector<ClassFeatureID>{bridge->id()});
+        EXPECT_NE(mc::CacheManager::Instance()->getFeature(model.ctx, bridge->id()), before)
+            << "the bridge is read anew after the hand-over";
+    }
+    extension->calls.clear();
+    EXPECT_FALSE(service.updateBridgeExtensionData(bridge->id(), 0, 7)) << "no model";
+
+    // A bridge without length, and one whose road is gone, are not handed.
+    const auto point = service.createBridge(model.road, model.ctx, nullptr, nullptr, 30, 30);
+    ASSERT_TRUE(point);
+    EXPECT_FALSE(service.updateBridgeExtensionData(point->id(), model.ctx, 7));
+    CityFeature row(model.db.get(), model.bridgeClass);
+    ASSERT_TRUE(row.queryID(bridge->id().featureID));
+    row.set(sf::_HostRoadID(), fdo::Value(999LL));
+    ASSERT_TRUE(row.update());
+    mc::CacheManager::Instance()->removeFeatureFromCache(model.ctx, bridge->id());
+    EXPECT_FALSE(service.updateBridgeExtensionData(bridge->id(), model.ctx, 7));
+    EXPECT_TRUE(extension->calls.empty());
+}

@@ -1,0 +1,530 @@
+// The model explorer's item model over a real sample model in a real view:
+// the tree it builds from the schema and its files, what its check changes
+// do to the view, the selection set, the files and the undo checkpoints,
+// selection by classes and subsets, and the look-ups that feature links and
+// the drainage services make through the explorer module.
+
+#include "Framework/Views/ViewTestSupport.h"
+#include "ModelExplorerItemsTestSupport.h"
+
+#include <Framework/KvonModelSession.h>
+#include <Framework/SelectionSet.h>
+#include <Framework/Services/DrainageDesignUtils.h>
+#include <Framework/Tools/FeatureHyperlink.h>
+#include <Framework/Widgets/ModelExplorerTree/AModelExplorerItem.h>
+#include <Framework/Widgets/ModelExplorerTree/ModelExplorer.h>
+#include <Framework/Widgets/ModelExplorerTree/ModelExplorerConfigFiles.h>
+#include <Framework/Widgets/ModelExplorerTree/ModelExplorerModel.h>
+#include <Framework/Widgets/ModelExplorerTree/SubTypeItem.h>
+
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/ConstrainedDefinition.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/Layer.h>
+#include <Oriv_FeatureStore/Expression.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+
+#include <common/FuzzLoop.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+using kvon::AModelExplorerItem;
+using kvon::ClassID;
+using kvon::ModelExplorerModel;
+
+namespace mxmodeltest {
+
+using Role = AModelExplorerItem::UserData;
+
+class ExplorerModelTest : public viewtest::DocumentViewFixture {
+protected:
+    void prepareDatabase(kvon::Database& db) override
+    {
+        QString error;
+        const fdo::ColumnDef name(L"Name", fdo::DataType_String);
+        const fdo::ColumnDef link(kvon::CityObject::_Link(), fdo::DataType_String);
+        ASSERT_NE(db.AddClass(L"Linked", 900, {name, link}, &error), -1) << error.toStdString();
+        ASSERT_NE(db.AddClass(L"Lamp", 207, {name}, &error), -1) << error.toStdString();
+        ASSERT_NE(db.AddClass(kvon::ConstrainedDefinition::DbTableName(), 52,
+                              {{kvon::ConstrainedDefinition::_AssetType(), fdo::DataType_String}, link}, &error),
+                  -1)
+            << error.toStdString();
+        ASSERT_NE(db.AddClass(L"Bridge", 230, {name}, &error), -1) << error.toStdString();
+        ASSERT_NE(db.AddClass(L"Pier", 228, {name}, &error), -1) << error.toStdString();
+    }
+
+    void SetUp() override
+    {
+        DocumentViewFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        db = model->Db();
+        explorer = std::make_unique<ModelExplorerModel>(view);
+        doc->checkpoints.clear();
+    }
+
+    void TearDown() override
+    {
+        explorer.reset();
+        DocumentViewFixture::TearDown();
+    }
+
+    QModelIndex item(const QString& className) const
+    {
+        return explorer->getModelExplorerItemIndex(className, QString());
+    }
+    QModelIndex category(const QString& name) const
+    {
+        for (int row = 0; row < explorer->rowCount(); ++row)
+            if (explorer->index(row, 0).data(Qt::DisplayRole).toString() == name)
+                return explorer->index(row, 0);
+        return {};
+    }
+    static QModelIndex cell(const QModelIndex& index, int column) { return index.sibling(index.row(), column); }
+    bool check(const QModelIndex& index, int column, bool on)
+    {
+        return explorer->setData(cell(index, column), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+    }
+    ClassID classId(const wchar_t* name) const { return db->GetClassID(name); }
+    int64_t layerOf(const wchar_t* name) const { return kvon::Layer::FindContainingLayer(db, classId(name))->getID(); }
+    std::shared_ptr<kvon::SelectionSet> selection() const { return doc->GetSelectionSet(); }
+    int checkpointCount(const QString& text) const
+    {
+        return int(std::count_if(doc->checkpoints.begin(), doc->checkpoints.end(), [&](const auto& c) {
+            return c.text == text && c.type == kvon::UndoType_NoTileCache;
+        }));
+    }
+    QString folder() const
+    {
+        return QString::fromStdWString(kvon::ModelExplorerConfig::ConfigFolder(model->getUnverDataFolder()));
+    }
+
+    // A subset row under `parent`, as the tree view's new-subset command makes one.
+    QModelIndex addSubset(const QModelIndex& parent, quint64 id, const QString& guid, const QString& filter)
+    {
+        auto* subset = new kvon::SubTypeItem(QStringLiteral("Subset %1").arg(id), filter, QString());
+        subset->setData(id, Role::IdRole);
+        subset->setData(guid, Role::GuidRole);
+        subset->setData(parent.data(Role::ClassNameRole), Role::ClassNameRole);
+        QList<QStandardItem*> row;
+        subset->createRow(row);
+        explorer->itemFromIndex(parent)->appendRow(row);
+        return explorer->indexFromItem(subset);
+    }
+
+    std::vector<std::wstring> selectedNames(const wchar_t* className) const
+    {
+        std::vector<kvon::ClassFeatureID> ids;
+        selection()->queryClassFeatureIDs(classId(className), ids);
+        std::vector<std::wstring> names;
+        for (const kvon::ClassFeatureID& id : ids) {
+            kvon::CityObject row(db, id.classID);
+            if (row.queryID(id.featureID))
+                names.push_back(row.get(L"Name").AsString());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    void writeFile(const QString& name, const QByteArray& content) const
+    {
+        QFile file(folder() + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << name.toStdString();
+        file.write(content);
+    }
+    QByteArray readFile(const QString& name) const
+    {
+        QFile file(folder() + "/" + name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    kvon::mxtest::ModelEditingScope editable{true};
+    kvon::Database* db = nullptr;
+    std::unique_ptr<ModelExplorerModel> explorer;
+};
+
+TEST_F(ExplorerModelTest, BindingBuildsTheSchemaTreeAndWritesItsFiles)
+{
+    ASSERT_EQ(explorer->view(), view.data());
+    EXPECT_EQ(explorer->columnCount(), 6);
+    ASSERT_EQ(explorer->rowCount(), 2);
+    const QModelIndex assets = explorer->index(0, 0);
+    const QModelIndex layers = explorer->index(1, 0);
+    EXPECT_EQ(assets.data().toString(), "Assets");
+    EXPECT_EQ(layers.data().toString(), "Surface Layers");
+    EXPECT_FALSE(assets.data(Role::LayerRole).toBool());
+    EXPECT_TRUE(layers.data(Role::LayerRole).toBool());
+
+    auto classesOf = [&](const QModelIndex& parent) {
+        QStringList names;
+        for (int row = 0; row < explorer->rowCount(parent); ++row)
+            names << explorer->index(row, 0, parent).data(Role::ClassNameRole).toString();
+        return names;
+    };
+    // Sorted by shown name; data sources, point clouds, overlays, terrain,
+    // definitions and bridge parts have no row.
+    EXPECT_EQ(classesOf(assets), QStringList({"Building", "Lamp", "Linked"}));
+    EXPECT_EQ(classesOf(layers), QStringList({"Bridge", "Road"}));
+    EXPECT_TRUE(item("Road").data(Role::LayerRole).toBool());
+    EXPECT_EQ(item("Building").data(Role::ItemTypeRole).toInt(), AModelExplorerItem::FeatureType);
+
+    EXPECT_TRUE(QFile::exists(folder() + "/ModelExplorer.json"));
+    EXPECT_TRUE(QFile::exists(folder() + "/ModelExplorer_UserConfig.json"));
+    EXPECT_TRUE(doc->checkpoints.empty()) << "binding writes without a checkpoint";
+}
+
+TEST_F(ExplorerModelTest, StateLinksAndNestedSubsetsSurviveAReload)
+{
+    const QModelIndex building = item("Building");
+    ASSERT_TRUE(building.isValid());
+    const QModelIndex outer = addSubset(building, 1, "g-outer", "Height > 5");
+    addSubset(outer, 2, "g-inner", "Name <> 'Kiosk'");
+    addSubset(building, 5, "g-other", "Height < 8");
+    ASSERT_TRUE(check(building, AModelExplorerItem::VisibilityColumn, false));
+    ASSERT_TRUE(check(item("Lamp"), AModelExplorerItem::SelectabilityColumn, false));
+    ASSERT_TRUE(check(category("Surface Layers"), AModelExplorerItem::LodColumn, false));
+    explorer->setLink({item("Linked")}, "docs/%Name%.pdf");
+    EXPECT_EQ(checkpointCount("Edit link"), 1);
+    EXPECT_TRUE(QFile::exists(folder() + "/Subtype_g-inner_UserConfig.json"));
+
+    ModelExplorerModel reloaded(view);
+    auto find = [&](const QString& cls, const QString& path) {
+        return reloaded.getModelExplorerItemIndex(cls, path);
+    };
+    EXPECT_FALSE(find("Building", QString()).data(Role::VisibleRole).toBool());
+    EXPECT_TRUE(find("Linked", QString()).data(Role::VisibleRole).toBool());
+    EXPECT_FALSE(find("Lamp", QString()).data(Role::SelectableRole).toBool());
+    EXPECT_EQ(find("Linked", QString()).data(Role::LinkRole).toString(), "docs/%Name%.pdf");
+    const QModelIndex layers = reloaded.index(1, 0);
+    EXPECT_FALSE(layers.data(Role::LodRole).toBool());
+
+    const QModelIndex inner = find("Building", "/1/2");
+    ASSERT_TRUE(inner.isValid());
+    const auto* innerItem = dynamic_cast<kvon::SubTypeItem*>(reloaded.itemFromIndex(inner));
+    ASSERT_NE(innerItem, nullptr);
+    EXPECT_EQ(innerItem->fdoExpressionPath(), "(Height > 5) AND (Name <> 'Kiosk')");
+    EXPECT_EQ(find("Building", "/5").data(Role::GuidRole).toString(), "g-other");
+    for (const QString path : {"/2", "/1/5", "/x", "/1/2/1"})
+        EXPECT_FALSE(find("Building", path).isValid()) << path.toStdString();
+    EXPECT_FALSE(find(QString(), QString()).isValid());
+    EXPECT_FALSE(find("Nowhere", QString()).isValid());
+
+    // A main file that does not parse leaves the default tree.
+    QFile broken(folder() + "/ModelExplorer.json");
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write("{ not json");
+    broken.close();
+    reloaded.load();
+    EXPECT_TRUE(find("Building", QString()).data(Role::VisibleRole).toBool());
+    EXPECT_FALSE(find("Building", "/1").isValid());
+}
+
+TEST_F(ExplorerModelTest, HidingAClassHidesItsLayerAndLocksItUntilShown)
+{
+    kvon::BrivoGraphicsContext* gc = view->GetGC();
+    ASSERT_NE(gc, nullptr);
+    QSignalSpy shown(explorer.get(), &ModelExplorerModel::visibilityChanged);
+    const QModelIndex building = item("Building");
+    const ClassID id = classId(L"Building");
+
+    ASSERT_TRUE(check(building, AModelExplorerItem::VisibilityColumn, false));
+    EXPECT_FALSE(gc->isLayerVisible(layerOf(L"Building")));
+    EXPECT_FALSE(selection()->isSelectableClassID(id)) << "a hidden class cannot be picked";
+    ASSERT_EQ(shown.count(), 1);
+    EXPECT_EQ(shown.at(0).at(0).toLongLong(), layerOf(L"Building"));
+    EXPECT_EQ(shown.at(0).at(1).toBool(), false);
+    EXPECT_EQ(checkpointCount("Edit model explorer model"), 1);
+    EXPECT_EQ(explorer->data(cell(building, 1), Qt::CheckStateRole).toInt(), Qt::Unchecked);
+
+    ASSERT_TRUE(check(building, AModelExplorerItem::VisibilityColumn, true));
+    EXPECT_TRUE(gc->isLayerVisible(layerOf(L"Building")));
+    EXPECT_TRUE(selection()->isSelectableClassID(id));
+
+    // Locked while hidden: showing it again keeps it locked.
+    ASSERT_TRUE(check(building, AModelExplorerItem::VisibilityColumn, false));
+    ASSERT_TRUE(check(building, AModelExplorerItem::SelectabilityColumn, false));
+    ASSERT_TRUE(check(building, AModelExplorerItem::VisibilityColumn, true));
+    EXPECT_FALSE(selection()->isSelectableClassID(id));
+    ASSERT_TRUE(check(building, AModelExplorerItem::SelectabilityColumn, true));
+    EXPECT_TRUE(selection()->isSelectableClassID(id));
+
+    // Locking a bridge locks the bridge parts with it.
+    ASSERT_TRUE(check(item("Bridge"), AModelExplorerItem::SelectabilityColumn, false));
+    EXPECT_FALSE(selection()->isSelectableClassID(classId(L"Pier")));
+    ASSERT_TRUE(check(item("Bridge"), AModelExplorerItem::SelectabilityColumn, true));
+    EXPECT_TRUE(selection()->isSelectableClassID(classId(L"Pier")));
+
+    // The state reaches a fresh model's view as it loads.
+    ASSERT_TRUE(check(item("Lamp"), AModelExplorerItem::VisibilityColumn, false));
+    gc->setLayerVisible(layerOf(L"Lamp"), true);
+    explorer->resyncVisualizationSettings();
+    EXPECT_FALSE(gc->isLayerVisible(layerOf(L"Lamp")));
+}
+
+TEST_F(ExplorerModelTest, ACategorysVisibilityReachesEachOfItsClasses)
+{
+    const QModelIndex assets = category("Assets");
+    ASSERT_TRUE(check(item("Lamp"), AModelExplorerItem::VisibilityColumn, false));
+    doc->checkpoints.clear();
+
+    EXPECT_TRUE(explorer->setData(assets, false, Role::VisibleRole));
+    for (const wchar_t* name : {L"Building", L"Lamp", L"Linked"})
+        EXPECT_FALSE(view->GetGC()->isLayerVisible(layerOf(name))) << QString::fromWCharArray(name).toStdString();
+    EXPECT_FALSE(assets.data(Role::VisibleRole).toBool());
+    // Two for each class that changed, one for the one that did not, one for the category.
+    EXPECT_EQ(checkpointCount("Edit model explorer model"), 2 + 2 + 1 + 1);
+
+    // Already in that state on column 0: the cell is left alone, the value
+    // is still stored and written.
+    doc->checkpoints.clear();
+    EXPECT_TRUE(explorer->setData(item("Building"), false, Role::VisibleRole));
+    EXPECT_EQ(checkpointCount("Edit model explorer model"), 1);
+}
+
+TEST_F(ExplorerModelTest, StateColumnsAnswerTooltipsAndCheckStates)
+{
+    const QModelIndex building = item("Building");
+    const QModelIndex road = item("Road");
+    const QModelIndex assets = category("Assets");
+    const QModelIndex layers = category("Surface Layers");
+    const QModelIndex subset = addSubset(building, 1, "g1", "Height > 5");
+    struct Case {
+        QModelIndex row;
+        int column;
+        QVariant tooltip;
+    };
+    const std::vector<Case> cases{
+        {building, 1, "Layer Visible"},
+        {building, 2, "Adaptive LOD"},
+        {building, 3, "Feature class unlocked for selection"},
+        {building, 4, "Activate Highlighting"},
+        {building, 5, "Create Subset"},
+        {road, 1, QVariant()},
+        {road, 3, "Feature class unlocked for selection"},
+        {layers, 1, "Layer Visible"},
+        {layers, 3, QVariant()},
+        {assets, 1, QVariant()},
+        {assets, 4, QVariant()},
+        {subset, 3, QVariant()},
+        {subset, 4, "Activate Highlighting"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(explorer->data(cell(c.row, c.column), Qt::ToolTipRole), c.tooltip)
+            << c.row.data().toString().toStdString() << " column " << c.column;
+
+    ASSERT_TRUE(check(building, AModelExplorerItem::VisibilityColumn, false));
+    EXPECT_EQ(explorer->data(cell(building, 1), Qt::ToolTipRole).toString(), "Layer Hidden");
+    // The check state follows the row's role, also when set on the item directly.
+    explorer->itemFromIndex(building)->setData(true, Role::VisibleRole);
+    EXPECT_EQ(explorer->data(cell(building, 1), Qt::CheckStateRole).toInt(), Qt::Checked);
+
+    {
+        kvon::mxtest::ModelEditingScope readOnly(false);
+        EXPECT_FALSE(explorer->data(cell(building, 5), Qt::ToolTipRole).isValid());
+    }
+    EXPECT_EQ(explorer->getClassID(building), classId(L"Building"));
+    EXPECT_EQ(explorer->getClassID(assets), -1);
+    EXPECT_EQ(explorer->getClassID(subset), -1);
+}
+
+TEST_F(ExplorerModelTest, SelectingClassesAndSubsets)
+{
+    const QModelIndex building = item("Building");
+    const QModelIndex taller = addSubset(building, 1, "g1", "Height > 10");
+    const QModelIndex lower = addSubset(building, 2, "g2", "Height < 8");
+    const std::vector<std::wstring> all{L"Kiosk", L"Library", L"Town hall"};
+
+    // A class with one of its own subsets: the whole class.
+    explorer->select({building, taller}, QString());
+    EXPECT_EQ(selectedNames(L"Building"), all);
+
+    explorer->select({taller}, QString());
+    EXPECT_EQ(selectedNames(L"Building"), (std::vector<std::wstring>{L"Kiosk", L"Library"}));
+
+    // Two subsets of one class and a filter: (1 OR 2) AND filter.
+    explorer->select({taller, lower}, "Name <> 'Kiosk'");
+    EXPECT_EQ(selectedNames(L"Building"), (std::vector<std::wstring>{L"Library", L"Town hall"}));
+
+    // A category selects its classes; the previous selection goes.
+    explorer->startAttributeFilter({category("Surface Layers")}, QString());
+    EXPECT_TRUE(selectedNames(L"Building").empty());
+    EXPECT_EQ(selectedNames(L"Road").size(), 2u);
+
+    // A locked class gives nothing.
+    ASSERT_TRUE(check(building, AModelExplorerItem::SelectabilityColumn, false));
+    explorer->select({building, item("Road")}, QString());
+    EXPECT_TRUE(selectedNames(L"Building").empty());
+    EXPECT_EQ(selectedNames(L"Road").size(), 2u);
+}
+
+TEST_F(ExplorerModelTest, ClassListsCountFeatureItemsOnly)
+{
+    addSubset(item("Building"), 1, "g1", "Height > 10");
+    ASSERT_TRUE(check(item("Lamp"), AModelExplorerItem::SelectabilityColumn, false));
+    std::vector<std::string> selectable;
+    std::vector<std::string> locked;
+    explorer->getSelectableFeatures(selectable);
+    explorer->getUnselectableFeatures(locked);
+    std::sort(selectable.begin(), selectable.end());
+    EXPECT_EQ(selectable, (std::vector<std::string>{"Bridge", "Building", "Linked", "Road"}));
+    EXPECT_EQ(locked, std::vector<std::string>{"Lamp"});
+}
+
+TEST_F(ExplorerModelTest, OnlyFilesOfTheExplorerFolderReload)
+{
+    QSignalSpy loaded(explorer.get(), &ModelExplorerModel::modelCreationFinished);
+    Q_EMIT doc->FileChanged(L"styles/Rules/a.json");
+    Q_EMIT doc->FileChanged(L"ModelExplorerNot/ModelExplorer.json");
+    Q_EMIT doc->FileChanged(L"ModelExplorer/../x.json");
+    EXPECT_EQ(loaded.count(), 0);
+    Q_EMIT doc->FileChanged(L"ModelExplorer/ModelExplorer_UserConfig.json");
+    EXPECT_EQ(loaded.count(), 1);
+}
+
+TEST_F(ExplorerModelTest, SubsetFilesThatNestIntoThemselvesAreLeftOut)
+{
+    const QByteArray state = R"({"iconPath": "", "Color": {"name": "#00ff00", "alpha": 255}})";
+    auto subset = [](const char* guid, const char* parent, int id) {
+        return QByteArray(R"({"guid": ")") + guid + R"(", "parentGuid": ")" + parent
+               + R"(", "className": "Building", "id": )" + QByteArray::number(id)
+               + R"(, "prettyPrint": "s", "fdoExpression": "Height > 5"})";
+    };
+    // Two files give one guid, the second nested in it; c and d are each
+    // other's parents.
+    for (const auto& [name, content] : std::vector<std::pair<QString, QByteArray>>{
+             {"Subtype_a", subset("a", "", 1)},
+             {"Subtype_a2", subset("a", "a", 2)},
+             {"Subtype_c", subset("c", "d", 3)},
+             {"Subtype_d", subset("d", "c", 4)}}) {
+        writeFile(name + ".json", content);
+        writeFile(name + "_UserConfig.json", state);
+    }
+    explorer->load();
+    const QModelIndex outer = explorer->getModelExplorerItemIndex("Building", "/1");
+    ASSERT_TRUE(outer.isValid());
+    EXPECT_EQ(explorer->rowCount(outer), 0);
+    EXPECT_EQ(explorer->rowCount(item("Building")), 1);
+}
+
+// The explorer module of a model session: feature links fall back on the
+// link of the class's item, and the drainage services find subsets by filter.
+TEST_F(ExplorerModelTest, TheSessionsExplorerAnswersLinksAndSubsetSearches)
+{
+    explorer.reset();
+    const char* registered = nullptr;
+    if (!kvon::KvonModelSession::FactoryRegistered(kvon::ModelExplorer::ModuleName))
+        registered = kvon::KvonModelSession::RegisterModuleFactory(kvon::ModelExplorer::Create,
+                                                                   kvon::ModelExplorer::ModuleName, {});
+    auto session = std::make_shared<kvon::KvonModelSession>(model.get());
+    session->onDocumentLoaded(doc, view);
+    ASSERT_TRUE(session->beginSession());
+    kvon::ModelExplorer* module = kvon::ModelExplorer::Get();
+    ASSERT_NE(module, nullptr);
+    ModelExplorerModel* sessionModel = module->model();
+    ASSERT_NE(sessionModel, nullptr);
+    ASSERT_TRUE(sessionModel->getModelExplorerItemIndex("Linked", QString()).isValid());
+
+    kvon::CityObject linked(db, classId(L"Linked"));
+    linked.set(L"Name", std::wstring(L"A1"));
+    const int64_t feature = linked.insert();
+    ASSERT_GE(feature, 0);
+    kvon::CityObject definition(db, kvon::ConstrainedDefinition::DbTableName());
+    definition.set(kvon::ConstrainedDefinition::_AssetType(), std::wstring(L"Lamp"));
+    const int64_t lampDefinition = definition.insert();
+    ASSERT_GE(lampDefinition, 0);
+    const kvon::ClassFeatureID linkedId(classId(L"Linked"), feature);
+    const kvon::ClassFeatureID definitionId(kvon::ConstrainedDefinition::DbClassID(db), lampDefinition);
+    EXPECT_EQ(kvon::getFeatureLink(db, linkedId), QString());
+
+    sessionModel->setLink({sessionModel->getModelExplorerItemIndex("Linked", QString())}, "docs/%Name%.pdf");
+    sessionModel->setLink({sessionModel->getModelExplorerItemIndex("Lamp", QString())}, "lamps/%AssetType%.html");
+    EXPECT_EQ(kvon::getFeatureLink(db, linkedId), "docs/A1.pdf");
+    EXPECT_EQ(kvon::getFeatureLink(db, definitionId), "lamps/Lamp.html") << "through the asset type";
+
+    // Subsets found by their own filter, exactly.
+    namespace du = kvon::WaterModelAPI::DrainageDesignUtils;
+    const QModelIndex building = sessionModel->getModelExplorerItemIndex("Building", QString());
+    for (const auto& [id, filter] : std::vector<std::pair<quint64, QString>>{{1, "Height > 5"}, {2, "Height < 4"}}) {
+        auto* subset = new kvon::SubTypeItem("s", filter, QString());
+        subset->setData(id, Role::IdRole);
+        QList<QStandardItem*> row;
+        subset->createRow(row);
+        sessionModel->itemFromIndex(building)->appendRow(row);
+    }
+    auto byFilter = [](const QString& text) {
+        return [text](const kvon::SubTypeItem& subset) { return subset.fdoExpression() == text; };
+    };
+    QModelIndex group;
+    QList<QModelIndex> found;
+    EXPECT_TRUE(du::findModelExplorerItems(sessionModel, "Building", byFilter("Height < 4"), group, found));
+    EXPECT_EQ(group, building);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.front().data(Role::IdRole).toULongLong(), 2u);
+
+    found.clear();
+    EXPECT_FALSE(du::findModelExplorerItems(sessionModel, "Building", byFilter("height < 4"), group, found));
+    EXPECT_TRUE(group.isValid()) << "the class's item is found even without a match";
+    group = QModelIndex();
+    EXPECT_FALSE(du::findModelExplorerItems(sessionModel, "Nowhere", byFilter("Height < 4"), group, found));
+    EXPECT_FALSE(group.isValid());
+    EXPECT_FALSE(du::findModelExplorerItems(nullptr, "Building", byFilter("Height < 4"), group, found));
+    EXPECT_TRUE(found.isEmpty());
+
+    session->endSession();
+    EXPECT_EQ(kvon::ModelExplorer::Get(), nullptr);
+    session.reset();
+    if (registered)
+        kvon::KvonModelSession::UnregisterModuleFactory(registered);
+}
+
+// The explorer files come from disk, where anyone may have edited them: a
+// mutated main or subset file must leave the tree loadable, with the
+// categories of the schema in place.
+class ExplorerModelFileFuzz : public ExplorerModelTest {};
+
+TEST_F(ExplorerModelFileFuzz, Mutations)
+{
+    const QModelIndex outer = addSubset(item("Building"), 1, "g1", "Height > 5");
+    addSubset(outer, 2, "g2", "Name <> 'Kiosk'");
+    explorer->setLink({item("Linked")}, "docs/%Name%.pdf");
+    const QStringList files{"ModelExplorer.json", "ModelExplorer_UserConfig.json", "Subtype_g1.json",
+                            "Subtype_g1_UserConfig.json", "Subtype_g2.json", "Subtype_g2_UserConfig.json"};
+    std::vector<QByteArray> originals;
+    std::vector<QByteArray> seeds;
+    for (int i = 0; i < files.size(); ++i) {
+        originals.push_back(readFile(files[i]));
+        ASSERT_FALSE(originals.back().isEmpty()) << files[i].toStdString();
+        seeds.push_back(char(i) + originals.back());
+    }
+    const int categories = explorer->rowCount();
+    oriv::test::FuzzFirstFailure failure;
+    oriv::test::FuzzOptions options;
+    options.dictionary = {"\"guid\"", "\"parentGuid\"", "\"className\"", "\"Building\"", "\"Feature_Building\"",
+                          "\"Category_Assets\"", "\"id\"", "\"fdoExpression\"", "\"prettyPrint\"", "\"Color\"",
+                          "\"iconPath\"", "\"g1\"", "\"\"", "{", "}", "[", "]", ":", ",", "null", "true", "false",
+                          "18446744073709551615", "-1", "0"};
+    oriv::test::fuzzLoop(
+        "ModelExplorerFile", seeds,
+        [&](const QByteArray& input) {
+            if (input.isEmpty())
+                return;
+            const int which = int(quint8(input[0])) % files.size();
+            for (int i = 0; i < files.size(); ++i)
+                writeFile(files[i], i == which ? input.mid(1) : originals[size_t(i)]);
+            explorer->load();
+            if (explorer->rowCount() != categories)
+                failure.record(input, "the schema's categories were lost");
+        },
+        options);
+    EXPECT_TRUE(failure.empty()) << failure.report();
+}
+
+} // namespace mxmodeltest

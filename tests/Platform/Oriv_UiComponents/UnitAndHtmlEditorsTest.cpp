@@ -1,0 +1,62 @@
+// The unit spin boxes keep base units while they show the display unit; the
+// HTML editor inserts attribute placeholders and reports its changes.
+
+#include <common/TestSupport.h>
+
+#include <Oriv_UiComponents/HtmlEditorWidget.h>
+#include <Oriv_UiComponents/LengthUnitSpinBox.h>
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+
+TEST(UnitSpinBox, KeepsTheQuantityAcrossUnitsAndIgnoresNoUnit)
+{
+    oriv::test::app();
+    kvon::LengthUnitSpinBox box;
+    box.setDecimals(3);
+    box.setMaximum(1000000);
+    box.setValue(30.48);
+    EXPECT_EQ(box.suffix(), QStringLiteral(" m"));
+    box.setUnit(kvon::UOM_Foot, kvon::UOM_None);
+    EXPECT_EQ(box.unit(), kvon::UOM_Foot);
+    EXPECT_DOUBLE_EQ(box.QDoubleSpinBox::value(), 100.0) << "shown in feet";
+    EXPECT_NEAR(box.value(), 30.48, 1e-9) << "read in metres";
+    box.setValue(3.048);
+    EXPECT_NEAR(box.QDoubleSpinBox::value(), 10.0, 1e-9);
+
+    // No unit, with no unit to fall back to: the box stays as it is.
+    box.setUnit(kvon::UOM_None, kvon::UOM_None);
+    EXPECT_EQ(box.unit(), kvon::UOM_Foot);
+    box.setUnit(kvon::UOM_None, kvon::UOM_Meter);
+    EXPECT_EQ(box.unit(), kvon::UOM_Meter);
+    EXPECT_NEAR(box.value(), 3.048, 1e-9);
+}
+
+TEST(HtmlEditorWidget, InsertsTheChosenAttributesPlaceholderAtTheCursor)
+{
+    oriv::test::app();
+    kvon::HtmlEditorWidget editor;
+    QSignalSpy changed(&editor, &kvon::HtmlEditorWidget::textChanged);
+    editor.setColumns({"NAME", "HEIGHT"}, {"Name", ""});
+    auto* list = editor.findChild<QComboBox*>(QStringLiteral("htmlColumns"));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->itemText(1), QStringLiteral("Name"));
+    EXPECT_EQ(list->itemText(2), QStringLiteral("HEIGHT")) << "no display name: the attribute's own";
+
+    editor.setPlainText(QStringLiteral("<b></b>"));
+    auto* text = editor.findChild<QPlainTextEdit*>(QStringLiteral("htmlText"));
+    QTextCursor cursor = text->textCursor();
+    cursor.setPosition(3);
+    text->setTextCursor(cursor);
+    Q_EMIT list->activated(2);
+    EXPECT_EQ(editor.getText(), QStringLiteral("<b>{HEIGHT}</b>"));
+    EXPECT_EQ(list->currentIndex(), 0);
+    EXPECT_GE(changed.count(), 2);
+
+    editor.setColumns({}, {});
+    EXPECT_FALSE(list->isEnabled());
+}

@@ -1,0 +1,222 @@
+// The view settings a graphics context keeps without drawing: the contour
+// configuration's intervals and verticals, the field of view reaching the
+// camera, which changes make the view draw again, and where the elevation
+// labels go.
+
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/ContourLabels.h>
+#include <Oriv_Visualization/ContourLinesConfig.h>
+
+#include <common/TestSupport.h>
+
+#include <gtest/gtest.h>
+
+#include <QRectF>
+
+#include <cmath>
+#include <limits>
+#include <map>
+
+using namespace kvon;
+
+TEST(ContourLinesConfig, IntervalsAreSaneAndGrowBeyondTheCustomDistance)
+{
+    ContourLinesConfig config;
+    config.setMinorInterval(2.5);
+    config.setMajorInterval(10.0);
+    config.setCustomIntervalRange(200.0);
+    EXPECT_DOUBLE_EQ(config.minorInterval(), 2.5);
+
+    struct Case {
+        double distance, minor, major;
+    };
+    for (const Case& c : {Case{0.0, 2.5, 10.0}, Case{200.0, 2.5, 10.0}, Case{200.1, 25.0, 100.0},
+                          Case{2000.0, 25.0, 100.0}, Case{2500.0, 250.0, 1000.0},
+                          Case{std::numeric_limits<double>::quiet_NaN(), 2.5, 10.0},
+                          Case{std::numeric_limits<double>::infinity(), 2.5, 10.0}}) {
+        const Vec2d i = config.intervalsAt(c.distance);
+        EXPECT_DOUBLE_EQ(i.x, c.minor) << c.distance;
+        EXPECT_DOUBLE_EQ(i.y, c.major) << c.distance;
+    }
+
+    // Nothing makes the lines infinitely dense or the range vanish.
+    for (double bad : {0.0, -3.0, 1e-9, std::numeric_limits<double>::quiet_NaN(),
+                       std::numeric_limits<double>::infinity()}) {
+        config.setMinorInterval(bad);
+        config.setCustomIntervalRange(bad);
+        EXPECT_GE(config.minorInterval(), 0.01) << bad;
+        EXPECT_TRUE(std::isfinite(config.minorInterval())) << bad;
+        EXPECT_GT(config.customIntervalRange(), 0.0) << bad;
+    }
+    config.setMinorInterval(5.0);
+    config.setMajorInterval(1.0);
+    EXPECT_DOUBLE_EQ(config.intervalsAt(1.0).y, 5.0) << "a major interval below the minor one";
+}
+
+TEST(ContourLinesConfig, ElevationsAreHeightsAlongTheLocalVertical)
+{
+    const ContourLinesConfig::Vertical local = ContourLinesConfig::verticalAt(Vec3d(5e5, 4e6, 123.5), false);
+    EXPECT_EQ(local.up, Vec3d(0, 0, 1));
+    EXPECT_DOUBLE_EQ(local.elevation, 123.5);
+
+    // Earth-centred points at known latitude, longitude and height.
+    const double a = 6378137.0, e2 = 6.69437999014e-3;
+    for (const auto& llh : {Vec3d(47.3, 8.5, 412.0), Vec3d(-33.9, 151.2, 58.0), Vec3d(0.0, -75.0, -20.0),
+                            Vec3d(89.9999, 10.0, 2800.0)}) {
+        const double lat = llh.x * M_PI / 180.0, lon = llh.y * M_PI / 180.0, h = llh.z;
+        const double n = a / std::sqrt(1.0 - e2 * std::sin(lat) * std::sin(lat));
+        const Vec3d ecef((n + h) * std::cos(lat) * std::cos(lon), (n + h) * std::cos(lat) * std::sin(lon),
+                         (n * (1.0 - e2) + h) * std::sin(lat));
+        const ContourLinesConfig::Vertical v = ContourLinesConfig::verticalAt(ecef, true);
+        EXPECT_NEAR(v.elevation, h, 1e-3) << llh.x << ", " << llh.y;
+        const Vec3d up(std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon), std::sin(lat));
+        EXPECT_NEAR((v.up - up).length(), 0.0, 1e-9);
+    }
+    EXPECT_TRUE(std::isfinite(ContourLinesConfig::verticalAt(Vec3d(0, 0, 0), true).elevation));
+}
+
+TEST(BrivoGraphicsContext, OptionsReachTheCameraAndRedrawOnlyWhenThePictureChanges)
+{
+    BrivoGraphicsContext gc;
+    gc.setSize(400, 300);
+    gc.setViewPoint(ViewPoint(Vec3d(0, 0, 100), Vec3d(0, 0, 0), Vec3d(0, 1, 0)));
+    EXPECT_NEAR(gc.getCamera()->horizontalFieldOfView(), M_PI / 3.0, 1e-12);
+    const double wide = gc.world2Screen(Vec3d(10, 0, 0)).x - 200.0;
+
+    uint64_t scene = gc.getSceneTransactionNumber();
+    const auto redrawn = [&] {
+        const uint64_t now = gc.getSceneTransactionNumber();
+        const bool changed = now != scene;
+        scene = now;
+        return changed;
+    };
+    struct Case {
+        const char* name;
+        void (*change)(VisOptions&);
+        bool redraws;
+    };
+    const Case cases[] = {
+        {"field of view", [](VisOptions& o) { o.fieldOfView = 30.0f; }, true},
+        {"brightness", [](VisOptions& o) { o.brightness = 0.3f; }, true},
+        {"contrast", [](VisOptions& o) { o.contrast = -0.3f; }, true},
+        {"light", [](VisOptions& o) { o.lightIntensity = 3.0f; }, true},
+        {"wireframe", [](VisOptions& o) { o.wireframe = true; }, true},
+        {"ground opacity", [](VisOptions& o) { o.surfaceOpacity = 0.4f; }, true},
+        {"colourise", [](VisOptions& o) { o.colorizeMode = 2; }, true},
+        {"the same again", [](VisOptions&) {}, false},
+        {"the sun, which nothing draws", [](VisOptions& o) { o.sunAzimuth = 120.0f; }, false},
+        {"animation, kept as a setting", [](VisOptions& o) { o.animation = false; }, false},
+    };
+    for (const Case& c : cases) {
+        VisOptions options = gc.getVisOptions();
+        c.change(options);
+        gc.setVisOptions(options);
+        EXPECT_EQ(gc.getVisOptions(), options) << c.name;
+        EXPECT_EQ(redrawn(), c.redraws) << c.name;
+    }
+    // The angle is across the height; the width's follows from the view.
+    EXPECT_NEAR(gc.getCamera()->verticalFieldOfView(), M_PI / 6.0, 1e-9);
+    EXPECT_NEAR(gc.getCamera()->horizontalFieldOfView(), 2.0 * std::atan(std::tan(M_PI / 12.0) * 4.0 / 3.0), 1e-9);
+    const double narrow = gc.world2Screen(Vec3d(10, 0, 0)).x - 200.0;
+    EXPECT_NEAR(narrow / wide, (150.0 / std::tan(M_PI / 12.0)) / (200.0 / std::tan(M_PI / 6.0)), 1e-9)
+        << "picks and projections see what is drawn";
+
+    // Unset or not a number: the camera's own 60 degrees across the width;
+    // beyond its limits: held there.
+    struct Angle {
+        float fov;
+        double horizontal, vertical;
+    };
+    const double limit = 170.0 * M_PI / 180.0;
+    for (const Angle& a : {Angle{0.0f, M_PI / 3.0, -1.0}, Angle{-20.0f, M_PI / 3.0, -1.0},
+                           Angle{std::numeric_limits<float>::quiet_NaN(), M_PI / 3.0, -1.0},
+                           Angle{400.0f, -1.0, limit}, Angle{0.001f, -1.0, M_PI / 180.0}}) {
+        VisOptions options = gc.getVisOptions();
+        options.fieldOfView = a.fov;
+        gc.setVisOptions(options);
+        if (a.horizontal > 0.0) {
+            EXPECT_NEAR(gc.getCamera()->horizontalFieldOfView(), a.horizontal, 1e-9) << a.fov;
+        }
+        if (a.vertical > 0.0) {
+            EXPECT_NEAR(gc.getCamera()->verticalFieldOfView(), a.vertical, 1e-9) << a.fov;
+        }
+    }
+
+    ContourLinesConfig config;
+    ASSERT_TRUE(gc.getRenderingEffectConfig(config));
+    EXPECT_EQ(config, ContourLinesConfig());
+    redrawn();
+    config.displayContours = true;
+    config.setMajorInterval(20.0);
+    gc.setRenderingEffect(config);
+    EXPECT_TRUE(redrawn());
+    gc.setRenderingEffect(config);
+    EXPECT_FALSE(redrawn());
+    ContourLinesConfig back;
+    ASSERT_TRUE(gc.getRenderingEffectConfig(back));
+    EXPECT_EQ(back, config);
+}
+
+TEST(ContourLabels, OnePerContourAndScreenAtMostAsManyAsAsked)
+{
+    oriv::test::app(); // fonts
+    BrivoCamera camera;
+    camera.setViewPoint(ViewPoint(Vec3d(0, 0, 100), Vec3d(0, 0, 0), Vec3d(0, 1, 0)));
+    // The ground z = slope * x, seen through each ray.
+    const auto plane = [](double slope) {
+        return [slope](const Ray& ray, Vec3d& hit) {
+            const double d = ray.direction.z - slope * ray.direction.x;
+            if (d == 0.0)
+                return false;
+            const double t = (slope * ray.origin.x - ray.origin.z) / d;
+            hit = ray.at(t);
+            return t > 0.0;
+        };
+    };
+    struct Case {
+        const char* name;
+        double slope, major;
+        bool contours, text;
+        int multiplicity;
+        std::map<QString, int> expected; // label text: how many
+    };
+    const std::vector<Case> cases = {
+        {"one each", 0.1, 5.0, true, true, 1, {{"-5", 1}, {"0", 1}, {"5", 1}}},
+        {"two each", 0.1, 5.0, true, true, 2, {{"-5", 2}, {"0", 2}, {"5", 2}}},
+        {"decimals as the interval needs", 0.01, 0.25, true, true, 1,
+         {{"-0.50", 1}, {"-0.25", 1}, {"0.00", 1}, {"0.25", 1}, {"0.50", 1}}},
+        {"labels off", 0.1, 5.0, true, false, 2, {}},
+        {"contours off", 0.1, 5.0, false, true, 2, {}},
+        {"no labels asked for", 0.1, 5.0, true, true, 0, {}},
+        {"level ground", 0.0, 5.0, true, true, 2, {}},
+    };
+    ContourLabelStyle style;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ContourLinesConfig config;
+        config.displayContours = c.contours;
+        config.displayElevationText = c.text;
+        config.elevationTextMultiplicity = c.multiplicity;
+        config.setMinorInterval(c.major);
+        config.setMajorInterval(c.major);
+        const std::vector<ContourLabel> labels =
+            placeContourLabels(config, style, camera, 400, 300, false, plane(c.slope));
+        std::map<QString, int> counted;
+        for (const ContourLabel& label : labels) {
+            ++counted[label.text];
+            EXPECT_NEAR(label.elevation / c.major, std::round(label.elevation / c.major), 1e-9);
+            // On its contour: the ground under the label's centre is at its elevation.
+            Vec3d hit;
+            ASSERT_TRUE(plane(c.slope)(camera.screen2WorldRay(label.at.x(), label.at.y(), 400, 300), hit));
+            EXPECT_NEAR(hit.z, label.elevation, 0.05 * c.major) << label.text.toStdString();
+        }
+        EXPECT_EQ(counted, c.expected);
+    }
+
+    // Nothing seen, nothing labelled.
+    ContourLinesConfig config;
+    config.displayContours = true;
+    EXPECT_TRUE(placeContourLabels(config, style, camera, 400, 300, false, [](const Ray&, Vec3d&) { return false; })
+                    .empty());
+    EXPECT_TRUE(placeContourLabels(config, style, camera, 0, 300, false, plane(0.1)).empty());
+}

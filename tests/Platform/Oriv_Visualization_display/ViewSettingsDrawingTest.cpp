@@ -1,0 +1,301 @@
+// The view settings as screenshots of a graphics context show them: contour
+// lines over a sloping ground and the options that change the picture.
+// Needs an X server with OpenGL (label "display").
+
+#include <Oriv_Image/IImage.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/ContourLabels.h>
+#include <Oriv_Visualization/ContourLinesConfig.h>
+#include <Oriv_Visualization/OffscreenRenderer.h>
+#include <Oriv_Visualization/RenderList.h>
+
+#include <common/TestSupport.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+
+using namespace kvon;
+
+namespace {
+
+constexpr int viewSettingsWidth = 400;
+constexpr int viewSettingsHeight = 300;
+constexpr double viewSettingsSlope = 0.1; // the ground rises 1 m every 10 m eastwards
+
+::testing::AssertionResult viewSettingsNear(const Color& actual, const Color& expected, int tolerance = 2)
+{
+    if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance
+        && std::abs(actual.b - expected.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b)
+                                         << ") instead of (" << int(expected.r) << ", " << int(expected.g) << ", "
+                                         << int(expected.b) << ")";
+}
+
+} // namespace
+
+struct ViewSettingsDrawing : ::testing::Test {
+    void SetUp() override
+    {
+        oriv::test::app();
+        gc.setSize(viewSettingsWidth, viewSettingsHeight);
+        // Straight down, north up.
+        gc.setViewPoint(ViewPoint(Vec3d(0, 0, 100), Vec3d(0, 0, 0), Vec3d(0, 1, 0)));
+        ASSERT_TRUE(gc.offscreenRenderer()->isAvailable()) << "no OpenGL 3.3: run under xvfb-run";
+    }
+
+    // A ground layer of one quad: z = slope * x.
+    void setGround(double slope, const Color& color)
+    {
+        auto mesh = std::make_shared<SceneMesh>();
+        std::vector<Vec3d> corners;
+        for (const Vec3d c : {Vec3d(-80, -80, 0), Vec3d(80, -80, 0), Vec3d(80, 80, 0), Vec3d(-80, 80, 0)})
+            corners.push_back(Vec3d(c.x, c.y, slope * c.x));
+        mesh->addFeature(ObjectInfo(102, 1), corners, {0, 1, 2, 0, 2, 3}, color);
+        gc.renderList()->setTile(1, TileCoords(), {mesh}, true);
+    }
+
+    std::unique_ptr<IImage> shoot() const { return gc.screenShot(viewSettingsWidth, viewSettingsHeight, nullptr); }
+
+    static Color pixel(const IImage& image, int x, int y)
+    {
+        const uint8_t* p = image.lineData(static_cast<uint32_t>(y)) + 4 * x;
+        return Color(p[0], p[1], p[2], p[3]);
+    }
+    Color pixelAt(const IImage& image, const Vec3d& world) const
+    {
+        const Vec3d s = gc.world2Screen(world);
+        return pixel(image, int(std::floor(s.x)), int(std::floor(s.y)));
+    }
+
+    // The elevation of the sloping ground seen through the pixel's centre.
+    double elevationAt(int x, int y) const
+    {
+        const Ray ray = gc.screen2WorldRay(x, y);
+        const double t = (viewSettingsSlope * ray.origin.x - ray.origin.z)
+                         / (ray.direction.z - viewSettingsSlope * ray.direction.x);
+        return ray.origin.z + t * ray.direction.z;
+    }
+
+    BrivoGraphicsContext gc;
+};
+
+TEST_F(ViewSettingsDrawing, ContourLinesLieWhereTheGroundCrossesTheIntervals)
+{
+    const Color ground(120, 160, 90);
+    const Color red(255, 0, 0), blue(0, 0, 255);
+    setGround(viewSettingsSlope, ground);
+    const std::unique_ptr<IImage> off = shoot();
+    ASSERT_TRUE(off);
+
+    ContourLinesConfig config;
+    ASSERT_TRUE(gc.getRenderingEffectConfig(config));
+    EXPECT_FALSE(config.displayContours) << "hidden until switched on";
+    config.displayContours = true;
+    config.displayElevationText = false; // the lines alone; the labels have their own test
+    config.lineColor = red;
+    config.lineThickness = 3.0f;
+    config.setMinorInterval(1.0);
+    config.setMajorInterval(5.0);
+    const uint64_t before = gc.getSceneTransactionNumber();
+    gc.setRenderingEffect(config);
+    EXPECT_NE(gc.getSceneTransactionNumber(), before) << "the view draws again";
+    const std::unique_ptr<IImage> on = shoot();
+    ASSERT_TRUE(on);
+
+    // The metres of elevation one pixel spans on this ground, and the
+    // pixels from a pixel's centre to the nearest contour of an interval.
+    const double perPixel = std::abs(elevationAt(201, 150) - elevationAt(200, 150));
+    ASSERT_GT(perPixel, 0.0);
+    const auto pixelsToContour = [&](int x, int y, double interval) {
+        const double e = elevationAt(x, y) / interval;
+        return std::abs(e - std::round(e)) * interval / perPixel;
+    };
+
+    int differing = 0;
+    for (int y = 20; y < viewSettingsHeight; y += 40)
+        for (int x = 0; x < viewSettingsWidth; ++x) {
+            const bool changed = pixel(*on, x, y) != pixel(*off, x, y);
+            differing += changed;
+            const double minor = pixelsToContour(x, y, 1.0), major = pixelsToContour(x, y, 5.0);
+            if (changed) {
+                // Minor lines are 3 pixels wide, major ones 6; a pixel's
+                // edge may touch them half a pixel further, and the
+                // perspective stretches pixels by up to 12 % off the centre.
+                EXPECT_TRUE(minor < 2.4 || major < 4.0) << x << ", " << y << " is " << minor << " px from a contour";
+            } else {
+                EXPECT_GT(minor, 1.2) << x << ", " << y << " lies on a contour and was not drawn";
+            }
+        }
+    EXPECT_GT(differing, 0) << "contours on and off draw the same picture";
+
+    // On the contour lines themselves the line colour; between them the ground.
+    for (int k : {-3, 1, 2, 4}) {
+        EXPECT_TRUE(viewSettingsNear(pixelAt(*on, Vec3d(10.0 * k, 7, k)), red)) << "the contour at " << k << " m";
+        EXPECT_TRUE(viewSettingsNear(pixelAt(*on, Vec3d(10.0 * k + 5, 7, k + 0.5)), pixelAt(*off, Vec3d(10.0 * k + 5, 7, k + 0.5))))
+            << "between the contours of " << k << " and " << k + 1 << " m";
+    }
+
+    // A shadow reaches beyond the line on each side; switched off, the
+    // picture is that without contours.
+    config.shadowColor = blue;
+    config.shadowThickness = 3.0f;
+    gc.setRenderingEffect(config);
+    const std::unique_ptr<IImage> shadowed = shoot();
+    const Vec3d contour(20, 7, 2);
+    const Vec3d s = gc.world2Screen(contour);
+    const int cx = int(std::floor(s.x)), cy = int(std::floor(s.y));
+    EXPECT_TRUE(viewSettingsNear(pixel(*shadowed, cx, cy), red));
+    EXPECT_TRUE(viewSettingsNear(pixel(*shadowed, cx + 3, cy), blue)) << "the shadow beside the line";
+    EXPECT_TRUE(viewSettingsNear(pixel(*shadowed, cx + 10, cy), pixel(*off, cx + 10, cy))) << "beyond the shadow";
+
+    const auto differingRows = [](const IImage& a, const IImage& b) {
+        size_t rows = 0;
+        for (uint32_t y = 0; y < uint32_t(viewSettingsHeight); ++y)
+            rows += std::memcmp(a.lineData(y), b.lineData(y), viewSettingsWidth * 4) != 0;
+        return rows;
+    };
+    config.displayContours = false;
+    gc.setRenderingEffect(config);
+    EXPECT_EQ(differingRows(*shoot(), *off), 0u) << "switched off: the picture without contours";
+
+    // Level ground, even at a contour's elevation (0 m here, or 100 m), has
+    // no line crossing it.
+    for (const double level : {0.0, 100.0}) {
+        auto flat = std::make_shared<SceneMesh>();
+        flat->addFeature(ObjectInfo(102, 1),
+                         {Vec3d(-80, -80, level), Vec3d(80, -80, level), Vec3d(80, 80, level), Vec3d(-80, 80, level)},
+                         {0, 1, 2, 0, 2, 3}, ground);
+        gc.renderList()->setTile(1, TileCoords(), {flat}, true);
+        config.displayContours = false;
+        gc.setRenderingEffect(config);
+        const std::unique_ptr<IImage> bare = shoot();
+        config.displayContours = true;
+        gc.setRenderingEffect(config);
+        EXPECT_EQ(differingRows(*shoot(), *bare), 0u) << "level ground at " << level << " m";
+    }
+}
+
+TEST_F(ViewSettingsDrawing, ElevationLabelsFollowTheMajorContoursWhileSwitchedOn)
+{
+    setGround(viewSettingsSlope, Color(120, 160, 90));
+    ContourLinesConfig config;
+    config.displayContours = true;
+    config.displayElevationText = false;
+    config.lineColor = Color(255, 0, 0);
+    config.setMinorInterval(1.0);
+    config.setMajorInterval(5.0);
+    gc.setRenderingEffect(config);
+    const std::unique_ptr<IImage> lines = shoot();
+    ASSERT_TRUE(lines);
+
+    ContourLabelStyle style;
+    style.textColor = QColor(0, 0, 255);
+    style.outlineColor = QColor(255, 255, 0);
+    style.pointSize = 12;
+    gc.setContourLabelStyle(style);
+    for (const int multiplicity : {1, 2}) {
+        SCOPED_TRACE(multiplicity);
+        config.displayElevationText = true;
+        config.elevationTextMultiplicity = multiplicity;
+        gc.setRenderingEffect(config);
+        const std::unique_ptr<IImage> labelled = shoot();
+        ASSERT_TRUE(labelled);
+        // The text colour shows only beside the major contours (x = -50, 0
+        // and 50 m here), and on each of them in as many places as asked.
+        std::map<int, std::set<int>> rowsPerContour; // the rows holding text
+        for (int y = 0; y < viewSettingsHeight; ++y)
+            for (int x = 0; x < viewSettingsWidth; ++x) {
+                const Color c = pixel(*labelled, x, y);
+                if (c.r > 40 || c.g > 40 || c.b < 215)
+                    continue;
+                // Where the pixel's ray meets the level of 0 m: near
+                // enough the sloping ground for telling contours apart.
+                const Ray ray = gc.screen2WorldRay(x, y);
+                const double groundX = ray.origin.x - ray.direction.x * ray.origin.z / ray.direction.z;
+                const int contour = int(std::lround(groundX / 50.0)) * 50;
+                EXPECT_LT(std::abs(groundX - contour), 12.0) << x << ", " << y << " holds text away from a contour";
+                rowsPerContour[contour].insert(y);
+            }
+        ASSERT_EQ(rowsPerContour.size(), 3u) << "labels on each major contour";
+        for (const auto& [contour, rows] : rowsPerContour) {
+            // Labels of one contour stand apart: a gap of rows between them.
+            int labels = 0, last = -100;
+            for (const int y : rows) {
+                labels += y - last > 20;
+                last = y;
+            }
+            EXPECT_EQ(labels, multiplicity) << "labels on the contour at " << contour << " m";
+        }
+    }
+
+    config.displayElevationText = false;
+    gc.setRenderingEffect(config);
+    const std::unique_ptr<IImage> off = shoot();
+    ASSERT_TRUE(off);
+    for (uint32_t y = 0; y < uint32_t(viewSettingsHeight); ++y)
+        ASSERT_EQ(std::memcmp(off->lineData(y), lines->lineData(y), viewSettingsWidth * 4), 0)
+            << "labels switched off, row " << y;
+}
+
+TEST_F(ViewSettingsDrawing, OptionsChangeThePictureAsTheyName)
+{
+    const Color ground(200, 100, 50);
+    const Color feature(200, 30, 40);
+    const Color clear(158, 189, 219); // the renderer's clear colour
+    setGround(0.0, ground);
+    // A feature just under the ground: hidden unless the ground is see-through.
+    auto below = std::make_shared<SceneMesh>();
+    below->addFeature(ObjectInfo(205, 2), {Vec3d(-30, 10, -1), Vec3d(-10, 10, -1), Vec3d(-10, 30, -1), Vec3d(-30, 30, -1)},
+                      {0, 1, 2, 0, 2, 3}, feature);
+    gc.renderList()->setTile(2, TileCoords(), {below});
+    // Off the quads' diagonals, which a wireframe draws.
+    const Vec3d onGround(20, -10, 0), overFeature(-15, 15, 0);
+
+    struct Case {
+        const char* name;
+        void (*change)(VisOptions&);
+        Color atGround, atFeature;
+    };
+    const Case cases[] = {
+        {"defaults", [](VisOptions&) {}, ground, ground},
+        {"half the light", [](VisOptions& o) { o.lightIntensity = 0.75f; }, Color(100, 50, 25), Color(100, 50, 25)},
+        {"brighter", [](VisOptions& o) { o.brightness = 0.2f; }, Color(226, 126, 76), Color(226, 126, 76)},
+        {"more contrast", [](VisOptions& o) { o.contrast = 1.0f; }, Color(255, 73, 0), Color(255, 73, 0)},
+        {"grey", [](VisOptions& o) { o.colorizeMode = 1; }, Color(124, 124, 124), Color(124, 124, 124)},
+        {"sepia", [](VisOptions& o) { o.colorizeMode = 2; }, Color(165, 147, 114), Color(165, 147, 114)},
+        {"see-through ground", [](VisOptions& o) { o.surfaceOpacity = 0.5f; }, Color(179, 145, 135),
+         Color(200, 65, 45)},
+        {"wireframe", [](VisOptions& o) { o.wireframe = true; }, clear, clear},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VisOptions options;
+        c.change(options);
+        gc.setVisOptions(options);
+        const std::unique_ptr<IImage> shot = shoot();
+        ASSERT_TRUE(shot);
+        EXPECT_TRUE(viewSettingsNear(pixelAt(*shot, onGround), c.atGround)) << "on the ground";
+        EXPECT_TRUE(viewSettingsNear(pixelAt(*shot, overFeature), c.atFeature)) << "over the buried feature";
+    }
+
+    // A narrower field of view (30 degrees across the height, where the
+    // default's 60 across the width make about 47) magnifies: the point
+    // moves out from the centre, and is drawn where the camera projects it.
+    gc.setVisOptions(VisOptions());
+    const Vec3d inside(-12, 12, 0);
+    const Vec3d wide = gc.world2Screen(inside);
+    VisOptions narrow;
+    narrow.fieldOfView = 30.0f;
+    narrow.surfaceOpacity = 0.5f;
+    gc.setVisOptions(narrow);
+    const Vec3d close = gc.world2Screen(inside);
+    EXPECT_NEAR((close.x - viewSettingsWidth / 2.0) / (wide.x - viewSettingsWidth / 2.0),
+                (150.0 / std::tan(M_PI / 12.0)) / (200.0 / std::tan(M_PI / 6.0)), 1e-9);
+    EXPECT_TRUE(viewSettingsNear(pixelAt(*shoot(), inside), Color(200, 65, 45)));
+}

@@ -1,0 +1,308 @@
+// The draw-tool palette of a studio view over a real sample model: settings
+// files copied into the model and loaded, one command per tool, activation,
+// the toggled state and the content browser's picked style.
+
+#include "../Search/SearchTestSupport.h"
+#include "HUDTestSupport.h"
+
+#include <Studio/CanvasUI/DrawToolManager.h>
+
+#include <Framework/FeatureOps/ModelCanBeEditedByUser.h>
+#include <Framework/KvonModel.h>
+#include <Framework/Services/DrawToolSettings.h>
+#include <Framework/Tools/DrawTools/DrawToolBase.h>
+#include <Framework/Tools/DrawTools/DrawToolFactory.h>
+#include <Framework/Tools/DrawTools/EditTool.h>
+#include <Framework/Tools/ToolManager.h>
+#include <UIPlatform/API/Command.h>
+#include <UIPlatform/API/toolbar/ToolbarContext.h>
+#include <UIPlatform/API/toolbar/ToolbarFeature.h>
+#include <UIPlatform/API/toolbar/ToolbarItem.h>
+
+#include <Oriv_Json/Dom.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <functional>
+#include <set>
+
+namespace {
+
+using kvon::Dom;
+using kvon::DrawToolManager;
+using kvon::uiplatform::toolbar::ToolbarItem;
+
+const kvon::ClassType kDrawToolTestBuildings = 208;
+
+Dom drawToolTestArgs(std::initializer_list<Dom> values)
+{
+    Dom array = Dom::Array();
+    for (const Dom& value : values)
+        array.append(value);
+    return array;
+}
+
+class DrawToolManagerTest : public hudtest::HUDFixture {
+protected:
+    void SetUp() override
+    {
+        HUDFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        // Building tools exist in these tests; roads have no tool class here.
+        kvon::DrawToolFactory::RegisterDrawToolCreator(
+            kDrawToolTestBuildings,
+            [](const std::shared_ptr<kvon::DrawToolSettings>& settings) { return new kvon::DrawToolBase(settings); });
+        tool("Building C.json", R"({"Tool": {"GeometryType": "Polygon", "MarkupStyle": {"BaseAssetType": "Building"}}})");
+        tool("Building A.json", R"({"Tool": {"GeometryType": "Polygon", "ToolSortOrder": 5,
+                                   "MarkupStyle": {"BaseAssetType": "Building"}}})");
+        tool("Building.json", R"({"Tool": {"GeometryType": "Polygon", "ToolSortOrder": 3, "Tooltip": "Add houses",
+                                 "IconFilename": "flash/icon_building",
+                                 "MarkupStyle": {"BaseAssetType": "Building"}}})");
+        tool("Road.json", R"({"Tool": {"GeometryType": "LineString", "MarkupStyle": {"BaseAssetType": "Road"}}})");
+        // Constraint- and component-based points are never offered; lines are.
+        tool("Pad.json", R"({"Tool": {"GeometryType": "Point", "ConstraintBased": true, "ComponentBased": true,
+                            "MarkupStyle": {"BaseAssetType": "Building"}}})");
+        tool("Unknown.json", R"({"Tool": {"GeometryType": "Point", "MarkupStyle": {"BaseAssetType": "Nowhere"}}})");
+        version(1);
+    }
+
+    void TearDown() override
+    {
+        if (app)
+            app->CloseDocument();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        kvon::DrawToolFactory::UnRegisterDrawToolCreator(kDrawToolTestBuildings);
+        HUDFixture::TearDown();
+    }
+
+    // A sample model opened as the application opens models (writeable, in
+    // the window's active view).
+    StudioView* openModel()
+    {
+        window->show();
+        auto dir = std::make_unique<oriv::test::SampleModelDir>();
+        EXPECT_TRUE(dir->created) << dir->error.toStdString();
+        EXPECT_NE(app->OpenDocument(QString::fromStdWString(dir->dbPath), false, false, false, nullptr), nullptr);
+        modelDirs.push_back(std::move(dir));
+        return qobject_cast<StudioView*>(app->ActiveDocumentView());
+    }
+
+    void tool(const char* name, const char* json)
+    {
+        writeFile(QStringLiteral("Resources/DrawTools/") + QLatin1String(name), json);
+    }
+    void version(int number)
+    {
+        writeFile(QStringLiteral("Resources/DrawTools/DrawTools.json.version"),
+                  QStringLiteral(R"({"Version": %1})").arg(number).toUtf8());
+    }
+
+    static QString modelTools(StudioView* view)
+    {
+        return QString::fromStdWString(view->Model()->getUnverDataFolder()) + QStringLiteral("/DrawTools/");
+    }
+
+    static std::vector<std::string> commandNames(const DrawToolManager& manager)
+    {
+        std::vector<std::string> names;
+        for (const DrawToolManager::ToolEntry& entry : manager.entries())
+            names.push_back(entry.command->getName());
+        return names;
+    }
+
+    static int64_t index(const DrawToolManager::ToolEntry& entry)
+    {
+        return entry.command->getPropertyValue("toolIndex").asInt(-1);
+    }
+
+    static std::vector<std::shared_ptr<ToolbarItem>> buttons(const std::string& id)
+    {
+        std::vector<std::shared_ptr<ToolbarItem>> found;
+        std::function<void(const std::shared_ptr<ToolbarItem>&)> visit = [&](const std::shared_ptr<ToolbarItem>& item) {
+            if (item->getId() == id)
+                found.push_back(item);
+            for (const std::shared_ptr<ToolbarItem>& sub : item->getSubItems())
+                visit(sub);
+        };
+        const auto& context = kvon::uiplatform::toolbar::ToolbarFeature::Get()->getContext();
+        for (const std::shared_ptr<ToolbarItem>& item : context.getMainItems())
+            visit(item);
+        for (const std::shared_ptr<ToolbarItem>& item : context.getUtilsItems())
+            visit(item);
+        return found;
+    }
+};
+
+TEST_F(DrawToolManagerTest, LoadsTheModelsCopyIntoOneCommandPerToolInClassAndSortOrder)
+{
+    StudioView* view = openModel();
+    ASSERT_NE(view, nullptr);
+    DrawToolManager* manager = view->DrawToolMan();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(QFile::exists(modelTools(view) + "Building.json")) << "the model got its own copy";
+    EXPECT_TRUE(QFile::exists(modelTools(view) + "DrawTools.json.version"));
+
+    // Buildings come before roads (class ids of the sample model), each
+    // class by sort order, a file without one last.
+    EXPECT_EQ(commandNames(*manager),
+              (std::vector<std::string>{"Tools.Edit", "DrawTool.Building", "DrawTool.Building A",
+                                        "DrawTool.Building C", "DrawTool.Road"}));
+    for (size_t i = 0; i < manager->entries().size(); ++i)
+        EXPECT_EQ(index(manager->entries()[i]), int64_t(i));
+    EXPECT_FALSE(manager->entries()[0].settings);
+    EXPECT_TRUE(dynamic_cast<kvon::EditTool*>(manager->entries()[0].tool.get()));
+
+    const DrawToolManager::ToolEntry& building = manager->entries()[1];
+    EXPECT_EQ(building.settings->displayName(), "Buildings");
+    EXPECT_TRUE(building.command->isEnabled());
+    const DrawToolManager::ToolEntry& road = manager->entries()[4];
+    EXPECT_FALSE(road.tool) << "no road tool class here";
+    EXPECT_FALSE(road.command->isEnabled()) << "a command that could start no tool stays off";
+
+    // Buildings go to General/Sketch (Sites stays out while site design is
+    // off), with the record's tooltip and movie icon; a file without a
+    // tooltip gets the default one.
+    const auto placed = buttons("DrawTool.Building");
+    std::set<int> orders;
+    for (const std::shared_ptr<ToolbarItem>& button : placed) {
+        orders.insert(button->getOrder());
+        EXPECT_EQ(button->getToolTip(), "Add houses");
+        EXPECT_EQ(button->icon()->getValue().asString(), "building");
+    }
+    EXPECT_EQ(orders, (std::set<int>{400}));
+    ASSERT_FALSE(buttons("DrawTool.Building C").empty());
+    EXPECT_EQ(buttons("DrawTool.Building C").front()->getToolTip(), "Add Building C");
+    EXPECT_EQ(buttons("DrawTool.Building C").front()->text()->getValue().asString(), "Building C");
+
+    EXPECT_EQ(DrawToolManager::GetDrawSettings(uint16_t(building.settings->classID())), building.settings);
+    EXPECT_FALSE(DrawToolManager::GetDrawSettings(60000));
+}
+
+TEST_F(DrawToolManagerTest, CopiesTheResourceFolderAgainOnlyForANewerVersion)
+{
+    StudioView* view = openModel();
+    ASSERT_NE(view, nullptr);
+    const QString target = modelTools(view);
+    ASSERT_TRUE(QFile::remove(target + "Building A.json"));
+
+    // The same version: the model's folder stays as it is.
+    std::unique_ptr<DrawToolManager> same = std::make_unique<DrawToolManager>(view);
+    EXPECT_FALSE(QFile::exists(target + "Building A.json"));
+    EXPECT_EQ(same->entries().size(), 4u);
+    same.reset();
+
+    version(2);
+    const DrawToolManager newer(view);
+    EXPECT_TRUE(QFile::exists(target + "Building A.json"));
+    EXPECT_EQ(newer.entries().size(), 5u);
+    QFile file(target + "DrawTools.json.version");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Dom::FromJson(file.readAll().toStdString())["Version"].asInt(), 2);
+}
+
+TEST_F(DrawToolManagerTest, CommandsActivateTheirToolsAndFollowTheCurrentTool)
+{
+    StudioView* view = openModel();
+    ASSERT_NE(view, nullptr);
+    DrawToolManager* manager = view->DrawToolMan();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(kvon::ModelCanBeEditedByUser::IsTrue());
+    kvon::ToolManager* tools = view->GetToolManager();
+    const auto& entries = manager->entries();
+
+    entries[2].command->trigger();
+    EXPECT_EQ(tools->CurrentTool(), entries[2].tool.get());
+    EXPECT_TRUE(entries[2].command->isToggled());
+    EXPECT_FALSE(entries[1].command->isToggled());
+
+    entries[4].command->trigger(); // disabled: nothing happens
+    EXPECT_EQ(tools->CurrentTool(), entries[2].tool.get());
+
+    EXPECT_TRUE(view->enableEditing(true)) << "editing starts the palette's edit tool";
+    EXPECT_EQ(tools->CurrentTool(), entries[0].tool.get());
+    EXPECT_TRUE(entries[0].command->isToggled());
+    EXPECT_FALSE(entries[2].command->isToggled());
+
+    // A tool change from elsewhere clears every command.
+    tools->PopAllTools();
+    for (const DrawToolManager::ToolEntry& entry : entries)
+        EXPECT_FALSE(entry.command->isToggled()) << entry.command->getName();
+
+    // An index outside the palette changes nothing.
+    kvon::uiplatform::service::Command stray("Stray");
+    stray.addProperty("toolIndex", Dom(99), kvon::Platform::Properties::Property::ReadWrite);
+    manager->ActivateTool(stray);
+    EXPECT_EQ(tools->CurrentTool(), tools->DefaultTool());
+}
+
+TEST_F(DrawToolManagerTest, APickedStyleBecomesTheCurrentDrawToolsStyle)
+{
+    StudioView* view = openModel();
+    ASSERT_NE(view, nullptr);
+    DrawToolManager* manager = view->DrawToolMan();
+    ASSERT_NE(manager, nullptr);
+    const DrawToolManager::ToolEntry& building = manager->entries()[1];
+
+    // Activating a draw tool offers the content browser.
+    building.command->trigger();
+    ASSERT_NE(movie(view), nullptr);
+    EXPECT_TRUE(movie(view)->isPanelShown(kvon::HUDGizmo::PANEL_CONTENT_BROWSER));
+
+    exec("ID_CONTENT_ITEM_SELECTED", drawToolTestArgs({Dom("Type.Content.Style"), Dom("Brick/Red")}));
+    EXPECT_EQ(building.settings->drawStyle(), L"Brick/Red");
+    exec("ID_CONTENT_ITEM_SELECTED", drawToolTestArgs({Dom("Type.Content.LibraryPart"), Dom("Roof/Flat")}));
+    EXPECT_EQ(building.settings->drawStyle(), L"Roof/Flat") << "parts too";
+    exec("ID_CONTENT_ITEM_SELECTED", drawToolTestArgs({Dom("Type.Content.Style"), Dom("")}));
+    EXPECT_EQ(building.settings->drawStyle(), L"Roof/Flat") << "an empty pick changes nothing";
+
+    // With the edit tool current, no draw tool takes the pick.
+    ASSERT_TRUE(view->enableEditing(true));
+    EXPECT_FALSE(movie(view)->isPanelShown(kvon::HUDGizmo::PANEL_CONTENT_BROWSER));
+    exec("ID_CONTENT_ITEM_SELECTED", drawToolTestArgs({Dom("Type.Content.Style"), Dom("Glass")}));
+    EXPECT_EQ(building.settings->drawStyle(), L"Roof/Flat");
+}
+
+using DrawToolManagerBrowserTest = searchtest::SearchFixture;
+
+TEST_F(DrawToolManagerBrowserTest, TheStyleCollectionAndItsChangesGoToTheContentBrowser)
+{
+    searchtest::SearchView* view = showModel();
+    ASSERT_NE(view->DrawToolMan(), nullptr);
+    searchtest::RecordingHud* hud = view->hud;
+    hud->calls.clear();
+
+    DrawToolManager& manager = *view->DrawToolMan();
+    manager.loadStylesToContentBrowser();
+    ASSERT_EQ(hud->calls.size(), 2u);
+    EXPECT_EQ(hud->calls[0].function, "InitStyleCollection");
+    const Dom init = hud->calls[0].arguments;
+    ASSERT_EQ(init.size(), 2u);
+    EXPECT_TRUE(init[0].asBool(false));
+    const std::string text = init[1].asString();
+    EXPECT_NE(text.find("\r\n\t"), std::string::npos) << "tab-indented, CR LF lines";
+    bool ok = false;
+    const Dom types = Dom::FromJson(text, &ok);
+    ASSERT_TRUE(ok && types.isArray() && types.size() > 0) << text;
+    for (size_t i = 0; i < types.size(); ++i) {
+        EXPECT_NE(types[i]["id"].asString(), "FacadeTheme");
+        EXPECT_FALSE(types[i]["id"].asString().empty());
+        EXPECT_EQ(types[i]["type"].asString(), "Type.Content.Style");
+    }
+    EXPECT_EQ(hud->calls[1].function, "LoadStyles");
+    EXPECT_TRUE(hud->calls[1].arguments[0].asBool(false));
+
+    hud->calls.clear();
+    manager.OnStyleRenamed(QStringLiteral("Walls/Old"), QStringLiteral("Walls/N\u00e9w"));
+    manager.OnStyleDeleted(QStringLiteral("Walls/Gone"));
+    manager.OnCatalogDeleted(QStringLiteral("Walls"));
+    manager.OnCatalogRenamed(QStringLiteral("Roofs"), QStringLiteral("Tops"));
+    std::vector<std::string> sent;
+    for (const auto& call : hud->calls)
+        sent.push_back(call.function + call.arguments.ToJson());
+    EXPECT_EQ(sent, (std::vector<std::string>{"RemoveStyles[false,\"Walls/Old\"]", "LoadStyles[true,\"Walls/N\u00e9w\"]",
+                                              "RemoveStyles[true,\"Walls/Gone\"]", "RemoveCatalogs[true,\"Walls\"]",
+                                              "RemoveCatalogs[false,\"Roofs\"]", "LoadStyles[true]"}));
+}
+
+} // namespace
