@@ -6,6 +6,9 @@
 #   _oriv_labels  the labels of its tests
 
 set(_oriv_env "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+# Suites that make the user's single-instance segment share it with the real
+# program's end-to-end runs (tests/e2e): one of them at a time.
+set(_oriv_instance_suites "Oriv_Studio.StudioAppTest")
 
 if(NOT EXISTS "${_oriv_exe}")
   # Not built: one failing entry says so instead of silently running nothing.
@@ -33,5 +36,9 @@ foreach(_oriv_line IN LISTS _oriv_lines)
     add_test("${_oriv_name}" "${_oriv_exe}" "--gtest_filter=${_oriv_suite}.*")
     set_tests_properties("${_oriv_name}" PROPERTIES
       LABELS "${_oriv_labels}" TIMEOUT 900 ENVIRONMENT "${_oriv_env}")
+    list(FIND _oriv_instance_suites "${_oriv_name}" _oriv_instance_at)
+    if(NOT _oriv_instance_at EQUAL -1)
+      set_tests_properties("${_oriv_name}" PROPERTIES RESOURCE_LOCK oriv_instance_segment)
+    endif()
   endif()
 endforeach()
