@@ -1,6 +1,7 @@
 #include "ProposalCallback.h"
 
 #include <Oriv_Git/DbVersions.h>
+#include <Oriv_Git/GitRepo.h>
 
 namespace kvon {
 
@@ -13,7 +14,7 @@ ProposalCallback::ProposalCallback(DbVersions* store, UTMSelector* selector)
 void ProposalCallback::Compute()
 {
     GitCommitId base;
-    if (!m_store || !m_store->MergeBase(base, L"head", L"master"))
+    if (!m_store || !m_store->MergeBase(base, L"head", GitRepo::MasterBranch))
         return;
     // What the store answers is evaluated when it calls EndDiff.
     m_store->Diff(QString::fromUtf8(base.id).toStdWString(), L"head", std::wstring(), this);

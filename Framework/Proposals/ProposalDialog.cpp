@@ -26,6 +26,7 @@
 #include <Oriv_Data/ModelSettings.h>
 #include <Oriv_Data/SchemaInfo.h>
 #include <Oriv_Git/DbVersions.h>
+#include <Oriv_Git/GitRepo.h>
 #include <Oriv_Git/GitCommitId.h>
 #include <Oriv_Git/GitCommitRec.h>
 #include <Oriv_ModelCore/ISiteDesignFrameworkService.h>
@@ -920,7 +921,7 @@ void ProposalDialog::UpdateDifferencesLabel()
     label->clear();
     const GitRepo* repo = m_model ? m_model->FeatureRepo() : nullptr;
     GitCommitId base;
-    if (!repo || !repo->MergeBase(base, L"head", L"master"))
+    if (!repo || !repo->MergeBase(base, L"head", GitRepo::MasterBranch))
         return;
     std::vector<GitCommitRec> commits;
     const std::wstring revision = QString::fromUtf8(base.id).toStdWString();
