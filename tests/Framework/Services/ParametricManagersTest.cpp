@@ -10,8 +10,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMetaObject>
+#include <QObject>
+#include <QThread>
 
-#include <thread>
+#include <functional>
+#include <memory>
+
 
 namespace parametricmanagerstest {
 
@@ -42,13 +47,21 @@ TEST_F(ParametricManagers, OnePerThreadAndKeyWithTheActiveModelsFolders)
     EXPECT_EQ(core.catalogManager(L"Roads"), roads);
     EXPECT_NE(core.catalogManager(L"roads"), roads); // keys compare with their case
 
-    // Another thread gets managers of its own.
+    // Another thread gets managers of its own. It stays the same thread
+    // throughout: a new thread need not get a finished one's id.
+    QThread other;
+    other.start();
+    auto onOther = std::make_unique<QObject>();
+    onOther->moveToThread(&other);
+    const auto runOnOther = [&](const std::function<void()>& call) {
+        QMetaObject::invokeMethod(onOther.get(), call, Qt::BlockingQueuedConnection);
+    };
     std::shared_ptr<ParametricInstanceManager> otherInstances;
     std::shared_ptr<CatalogManager> otherRoads;
-    std::thread([&] {
+    runOnOther([&] {
         otherInstances = core.parametricInstanceManager();
         otherRoads = core.catalogManager(L"Roads");
-    }).join();
+    });
     ASSERT_TRUE(otherInstances && otherRoads);
     EXPECT_NE(otherInstances, instances);
     EXPECT_NE(otherRoads, roads);
@@ -57,15 +70,18 @@ TEST_F(ParametricManagers, OnePerThreadAndKeyWithTheActiveModelsFolders)
     core.releaseThreadCaches();
     EXPECT_NE(core.parametricInstanceManager(), instances);
     EXPECT_NE(core.catalogManager(L"Roads"), roads);
-    std::thread([&] {
+    runOnOther([&] {
         EXPECT_EQ(core.parametricInstanceManager(), otherInstances);
         EXPECT_EQ(core.catalogManager(L"Roads"), otherRoads);
-    }).join();
+    });
 
     // Clearing releases every thread's; managers still held live on.
     core.clearCaches();
-    std::thread([&] { EXPECT_NE(core.parametricInstanceManager(), otherInstances); }).join();
+    runOnOther([&] { EXPECT_NE(core.parametricInstanceManager(), otherInstances); });
     EXPECT_EQ(otherRoads->key(), L"Roads");
+    other.quit();
+    other.wait();
+    onOther.reset();
 }
 
 TEST(ParametricManagersWithoutModel, MadeWithEmptyFoldersAndNoCacheFolder)
