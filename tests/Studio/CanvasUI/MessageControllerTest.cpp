@@ -82,6 +82,9 @@ protected:
     }
     void TearDown() override
     {
+        // A controller's task still running would outlive the services it
+        // asks when the test program ends.
+        EXPECT_TRUE(messageControllerTasksDone());
         kvon::NotificationManager::GetInstance()->UnregisterHandler(kvon::NotificationHandler::CloudServiceNotifications);
     }
 
