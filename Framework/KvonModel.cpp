@@ -12,6 +12,7 @@
 #include "Utils/SchemaTranslator.h"
 
 #include <Oriv_CoreAPI/Analytics.h>
+#include <Oriv_CoreAPI/StylesUtils.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
@@ -33,6 +34,7 @@
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/ICanvas.h>
 
+#include <Styles/Style.h>
 #include <Styles/StyleManager.h>
 
 #include <QCoreApplication>
@@ -597,6 +599,18 @@ void KvonModel::SetStyleUIWrapper(MarrowUIWrapper* wrapper)
         for (const std::wstring& id : *styleIds)
             manager->uncache(id);
     });
+    MarrowUIWrapper::StyleQueries queries;
+    queries.isValidStyle = [manager](const std::wstring& id, StyleType type) { return manager->isValidStyle(id, type); };
+    queries.stylesOfType = [manager](StyleType type) {
+        std::set<std::wstring> ids;
+        manager->getStyles(ids, Style::GetTypeName(type), true);
+        return std::vector<std::wstring>(ids.begin(), ids.end());
+    };
+    // A class is drawn with the type of its default style ("Default/Bridge").
+    queries.styleTypeOfClass = [](ClassType classType) {
+        return Style::GetType(StyleManager::CatalogName(StylesUtils::DefaultStyle(classType)));
+    };
+    wrapper->setStyleQueries(std::move(queries));
 }
 
 // ---------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
 #include <Framework/PreviewFeatures/PreviewFeatureManager.h>
+#include <Framework/Services/RoadWidthStyleUtilities.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
 #include <Framework/Tools/ToolManager.h>
@@ -23,12 +24,14 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/Layer.h>
+#include <Oriv_Data/Markup.h>
 #include <Oriv_Data/ModelSettings.h>
 #include <Oriv_Data/SchemaInfo.h>
 #include <Oriv_Git/DbVersions.h>
 #include <Oriv_Git/GitRepo.h>
 #include <Oriv_Git/GitCommitId.h>
 #include <Oriv_Git/GitCommitRec.h>
+#include <Oriv_MarrowUI/MarrowUIWrapper.h>
 #include <Oriv_ModelCore/ISiteDesignFrameworkService.h>
 #include <Oriv_ModelCore/IWaterUtilityServices.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
@@ -543,13 +546,18 @@ void ProposalDialog::OnToggleDisplayMode()
     if (ModelSettings* settings = db->GetModelSettings())
         settings->setSketch2DMode(mode2d);
 
-    // Sketches are generated again where they lie. Markups carry no asset
-    // class in this build's schema, so only their own class is named.
+    // Sketches are generated again where they lie: the features they make
+    // (under their asset class) and the sketches themselves.
     std::map<short, std::vector<BBox2d>> areas;
-    DatabaseTable markups(db, std::wstring(L"Markup"));
+    Markup markups(db);
     if (markups.isValid() && markups.querySequential())
-        while (markups.readNext())
-            areas[markups.getClassID()].push_back(markups.getExtent());
+        while (markups.readNext()) {
+            const BBox2d extent = markups.getExtent();
+            // A markup that names no class makes no features.
+            if (const ClassID asset = markups.getAssetClassID(); asset != -1)
+                areas[asset].push_back(extent);
+            areas[markups.getClassID()].push_back(extent);
+        }
     if (KvonModel* model = m_view->Model())
         model->Generate(&areas, false, false, false, false);
 
@@ -560,8 +568,9 @@ void ProposalDialog::OnToggleDisplayMode()
     bool visible = mode2d;
     if (!visible) {
         ToolManager* tools = m_view->GetToolManager();
-        // Draw tools keep their markups on screen while they run.
-        visible = tools && qobject_cast<DrawToolBase*>(tools->CurrentTool());
+        // In 3-D only a draw tool that shows markups keeps them on screen.
+        const auto* drawTool = tools ? qobject_cast<DrawToolBase*>(tools->CurrentTool()) : nullptr;
+        visible = drawTool && drawTool->ShowMarkups();
     }
     gc->setLayerVisible(markupLayer, visible);
 }
@@ -745,6 +754,12 @@ void ProposalDialog::ComputeStatsIfVisibleAndNeeded(bool force)
     if (!store)
         return;
     StatComputer stats(store, m_utmSelector.get());
+    // Road areas and tunnel volumes come from the widths and heights of the
+    // roads' styles, read from the model's own styles.
+    const auto* kvonModel = dynamic_cast<const KvonModel*>(m_model);
+    const MarrowUIWrapper* wrapper = kvonModel ? kvonModel->GetStyleUIWrapper() : nullptr;
+    const StyleManager* styles = wrapper ? wrapper->getStyleManager() : nullptr;
+    stats.setStyleDimensions(RoadWidthStyleUtilities::StyleDimensionsLookup(styles));
     stats.Compute();
     UpdateBuildingStats(&stats);
     UpdateTransportationStats(&stats);

@@ -15,6 +15,7 @@
 #include <Oriv_CoreAPI/SelectionSet.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/Layer.h>
+#include <Oriv_Data/Markup.h>
 #include <Oriv_Data/ProposalStore.h>
 #include <Oriv_Data/SchemaInfo.h>
 #include <Oriv_Generator/CityGenerationContext.h>
@@ -50,8 +51,12 @@ constexpr ClassType kProposalWholeModelClassType = 3;
 constexpr int kProposalUsageSwitch = 3;
 constexpr int kProposalUsageMerge = 4;
 // Class types generated again when a child class of theirs changed, with the
-// relationship bits that count: intersections, then roads.
-constexpr std::pair<ClassType, uint32_t> kProposalRelatedClasses[] = {{214, 0x207}, {205, 0x8}};
+// relationship bits that count: intersections (0x207), then roads (0x8).
+constexpr std::pair<ClassType, uint32_t> kProposalRelatedClasses[] = {
+    {214, Database::ParentFittedToChild | Database::ParentElevationFromChild | Database::ParentJoinsChild
+              | Database::ParentSurfaceFromChild},
+    {205, Database::ParentGeneratedFromChild}};
+static_assert(kProposalRelatedClasses[0].second == 0x207 && kProposalRelatedClasses[1].second == 0x8);
 
 bool proposalNameOk(const QString& name)
 {
@@ -166,7 +171,7 @@ void ProposalHandler::RefreshAffectedArea(const DiffStat* diff, bool full, bool 
         return;
     }
     if (const Database* db = active->Db()) {
-        const ClassID markup = db->GetClassID(L"Markup");
+        const ClassID markup = Markup::DbClassID(db);
         if (markup != -1)
             regions[markup].push_back(box);
         WidenToRelatedClasses(*db, box, regions);
@@ -401,7 +406,7 @@ void ProposalHandler::switchTileCacheProposal(const std::wstring& name, const Di
         whole = FillRegionMap(changes, *m_model, regions) || !ChangedStyles(changes).empty();
     if (!regions.empty())
         if (const Database* db = m_model->Db()) {
-            const ClassID markup = db->GetClassID(L"Markup");
+            const ClassID markup = Markup::DbClassID(db);
             if (markup != -1)
                 regions[markup].push_back(changes.extent);
         }

@@ -59,8 +59,9 @@ public:
     using StyleDimensions = std::function<bool(const std::wstring& style, double& width, double& height)>;
 
     StatComputer(DbVersions* store, UTMSelector* selector);
-    // Where road and railway styles get their width and height; without it
-    // (the style utilities are not part of this build) roads count length only.
+    // Where road and railway styles get their width and height (the panel
+    // hands it RoadWidthStyleUtilities over the model's styles); without it
+    // roads and railways count their length only.
     void setStyleDimensions(StyleDimensions dimensions) { m_dimensions = std::move(dimensions); }
 
     bool EndDiff() override;

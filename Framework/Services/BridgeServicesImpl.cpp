@@ -1,21 +1,26 @@
 #include "BridgeServicesImpl.h"
 
 #include <Framework/KvonApplication.h>
-#include <Framework/KvonDocument.h>
-#include <Framework/Services/BridgeFrameworkReactors.h>
 #include <Framework/Services/BridgeElevationProviderImpl.h>
 #include <Framework/Services/BridgeGradingProviderImpl.h>
 #include <Framework/Services/ModelCoreServicesImpl.h>
+#include <Framework/Tools/DrawTools/BridgeDrawUtilities.h>
 
+#include <Oriv_Data/CityFeature.h>
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignStandards/BridgeDesignStandards.h>
 #include <Oriv_FeatureUpdater/UpdateManager.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeExtendedServices.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/IRoadStyleProvider.h>
 #include <Oriv_ModelCore/ITunnelModel.h>
 #include <Oriv_ModelCore/StructureCreationContext.h>
 #include <Oriv_Platform/Files/StringUtils.h>
-#include <Oriv_Platform/Properties/Property.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_TransportationModel/AutoBridgeGenerator.h>
 #include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 
@@ -76,6 +81,25 @@ std::shared_ptr<ModelCore::IBridgeModel> bridgeServicesBridgeOf(const std::share
     default:
         return nullptr;
     }
+}
+
+// The street style over [start, end]: the first manual-style zone of the
+// road that overlaps it (touching counts) and names a style of its own,
+// else the road's own style.
+std::wstring bridgeServicesRangeStyle(const ModelCore::IRoadModel& road, const std::wstring& roadStyle, double start,
+                                      double end)
+{
+    if (const std::shared_ptr<ConstraintManager> constraints = road.constraintManager()) {
+        const std::wstring& property = CityFeature::_ManualStyle();
+        for (const ConstraintManager::ZoneInfo& zone : constraints->getZoneInfo(property)) {
+            if (zone.startKey.empty() || !(zone.startStation <= end && zone.endStation >= start))
+                continue;
+            const std::wstring value = constraints->getTransitionValue(zone.startKey, property);
+            if (!value.empty())
+                return value;
+        }
+    }
+    return roadStyle;
 }
 
 } // namespace
@@ -252,25 +276,72 @@ std::shared_ptr<ModelCore::IFeature> BridgeServicesImpl::createStructure(const M
     return written ? written : feature;
 }
 
+bool BridgeServicesImpl::createAutomaticBridges(const ModelCore::FeatureIdentifier* roadID, int64_t context,
+                                                std::vector<ModelCore::AutomaticBridgeResult>& bridges) const
+{
+    bridges.clear();
+    const auto road =
+        std::dynamic_pointer_cast<ModelCore::IRoadModel>(ModelCore::CacheManager::Instance()->getFeature(context, roadID));
+    if (!road)
+        return false;
+    // The generator's stations run from the road's start: a road whose
+    // stations start elsewhere is not ours to bridge.
+    const std::shared_ptr<const ModelCore::IHorizGeomInfo> stations = road->horizontalGeometry();
+    if (stations && stations->getStartStation() != 0.0)
+        return true;
+
+    std::vector<std::wstring> existingStyles;
+    ModelCore::RoadStructureList structures;
+    if (road->getStructures(structures, true)) {
+        for (const ModelCore::RoadStructure& structure : structures)
+            existingStyles.push_back(structure.styleIdentifier);
+    }
+
+    const std::shared_ptr<GeometryBuffer> centreline =
+        stations ? road->getStationRangeGeometry(stations->getStartStation(), stations->getEndStation(), 0) : nullptr;
+    StyleManager* styles = ModelCoreServicesImpl::ActiveStyleManager();
+    const AutoBridgeGenerator generator(centreline ? *centreline : GeometryBuffer(),
+                                        ModelCore::CacheManager::DatabaseFromContext(context), nullptr,
+                                        styles, splitterSettings());
+    std::vector<std::pair<double, double>> ranges;
+    if (!generator.ProcessPossiblePathAreasIntersections(ranges))
+        return false;
+
+    const std::shared_ptr<ModelCore::IRoadStyleProvider> provider = road->getStyleProvider();
+    const std::wstring roadStyle = provider ? provider->getStyleName() : std::wstring();
+    for (size_t i = 0; i < ranges.size(); ++i) {
+        double start = ranges[i].first;
+        double end = ranges[i].first + ranges[i].second;
+        if (end < start)
+            std::swap(start, end);
+
+        if (!road->isComponentRoad()) {
+            const std::wstring name = bridgeServicesRangeStyle(*road, roadStyle, start, end);
+            const Style* style =
+                name.empty() || !styles ? nullptr : styles->styleCache().getStyle(name, StreetStyle::GetType(), false);
+            const auto* street = dynamic_cast<const StreetStyle*>(style);
+            if (!street || street->type == TransportationStyle::Tunnel)
+                continue;
+        }
+
+        std::wstring bridgeName = i < existingStyles.size() ? existingStyles[i] : std::wstring();
+        const BridgeStyle* bridgeStyle = nullptr;
+        if (!BridgeDrawUtilities::FindDefaultBridgeStyle(bridgeName, bridgeStyle))
+            continue;
+
+        std::wstring deckName;
+        const StreetStyle* deckStyle = nullptr;
+        BridgeDrawUtilities::FindDefaultBridgeRoadStyle(deckName, deckStyle, roadStyle, false, false);
+
+        if (auto bridge = createStructure(roadID, context, bridgeStyle, deckStyle, start, end, true))
+            bridges.push_back({start, end, std::move(bridge)});
+    }
+    return !bridges.empty();
+}
+
 void BridgeServicesImpl::refreshClearanceEnvelope(int64_t context, const std::vector<ClassFeatureID>& bridges) const
 {
-    KvonApplication* app = KvonApplication::Instance();
-    KvonDocument* doc = app ? app->ActiveDocument() : nullptr;
-    const std::shared_ptr<BridgeFrameworkReactors> reactors = doc ? doc->bridgeReactors() : nullptr;
-    const auto shown = reactors ? reactors->getProperty(BridgeFrameworkReactors::BR_CLEARANCEENVELOPE_GUID) : nullptr;
-    if (!shown)
-        return;
-    const std::string shownGuid = shown->getValue().asString();
-    ClassFeatureID match;
-    for (const ClassFeatureID& id : bridges) {
-        const auto feature = ModelCore::CacheManager::Instance()->getFeature(context, id);
-        if (feature && QString::fromStdWString(feature->guid()).toStdString() == shownGuid) {
-            match = id;
-            break;
-        }
-    }
-    if (const auto toggle = reactors->getProperty(BridgeFrameworkReactors::BR_CLEARANCEENVELOPE_TOGGLE))
-        toggle->setValue(BridgeFrameworkReactors::createClearanceEnvelopeRequest(match.isValid(), match));
+    BridgeDrawUtilities::RefreshClearanceEnvelope(context, bridges);
 }
 
 std::shared_ptr<ModelCore::ITunnelModel> BridgeServicesImpl::createTunnel(const ClassFeatureID& roadID,

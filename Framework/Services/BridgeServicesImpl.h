@@ -36,6 +36,11 @@ public:
                                                          const BridgeStyle* bridgeStyle,
                                                          const StreetStyle* streetStyle, double start, double end,
                                                          bool automatic) const override;
+    // Roads whose stations do not start at 0 are left alone (true, none
+    // made). Ranges without a street style that is no tunnel, without a
+    // bridge style or where no structure can be made are skipped.
+    bool createAutomaticBridges(const ModelCore::FeatureIdentifier* road, int64_t context,
+                                std::vector<ModelCore::AutomaticBridgeResult>& bridges) const override;
     // Shows the envelope again for the first listed bridge that is the one
     // shown; hides it when none is (or the list is empty).
     void refreshClearanceEnvelope(int64_t context, const std::vector<ClassFeatureID>& bridges) const override;

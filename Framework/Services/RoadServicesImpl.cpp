@@ -84,6 +84,14 @@ bool RoadServicesImpl::computeExistingGroundProfiles(const std::vector<std::shar
     return model && model->computeEGProfiles(lines, profiles);
 }
 
+vrex::api::ComponentModel::Toolkit RoadServicesImpl::componentToolkit() const
+{
+    // The styles keep component assemblies as records and no cross-section
+    // engine is built in, so even with a style manager the toolkit cannot
+    // build anything: callers see it not valid and use the classic streets.
+    return vrex::api::ComponentModel::Toolkit();
+}
+
 bool RoadServicesImpl::addStyle(const std::wstring& styleId, const Style& style)
 {
     StyleManager* styles = ModelCoreServicesImpl::ActiveStyleManager();

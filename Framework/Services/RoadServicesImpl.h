@@ -18,6 +18,7 @@ public:
     bool createRoadModel(ModelCore::RoadCreationContext* context) override;
     bool activateRoadModel(Database* database, const ClassFeatureID& id, bool reload) override;
     std::weak_ptr<ModelCore::IRoadModel> activeRoadModel() const override;
+    vrex::api::ComponentModel::Toolkit componentToolkit() const override;
     bool addStyle(const std::wstring& styleId, const Style& style) override;
 };
 

@@ -4,10 +4,15 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
+#include <Framework/Services/DrainageDesignUtils.h>
 #include <Framework/Services/ModelCoreServicesImpl.h>
+#include <Framework/Widgets/ModelExplorerTree/ModelExplorer.h>
+#include <Framework/Widgets/ModelExplorerTree/ModelExplorerModel.h>
+#include <Framework/Widgets/ModelExplorerTree/SubTypeItem.h>
 
 #include <Oriv_Application/ReleaseChannel.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_FeatureStore/Expression.h>
 
 #include <Styles/StyleManager.h>
 
@@ -104,6 +109,31 @@ void WaterUtilityServicesImpl::regenerate(const std::map<short, std::vector<BBox
     KvonApplication* app = KvonApplication::Instance();
     if (KvonModel* model = app ? app->GetActiveModel() : nullptr)
         model->Generate(regions, false, false, false, false);
+}
+
+void WaterUtilityServicesImpl::addOutOfDateSubset(Database* database, const ClassID& classID,
+                                                  const fdo::Expression* filter)
+{
+    if (!database || !filter)
+        return;
+    const ModelExplorer* explorer = ModelExplorer::Get();
+    ModelExplorerModel* explorerModel = explorer ? explorer->model() : nullptr;
+    if (!explorerModel)
+        return;
+    const QString className = QString::fromStdWString(database->GetDBClassName(classID));
+    const QString filterText = QString::fromStdWString(filter->ToString());
+
+    // One subset per filter: the features may be marked again and again.
+    QModelIndex classItem;
+    QList<QModelIndex> marked;
+    const auto sameFilter = [&filterText](const SubTypeItem& subset) { return subset.fdoExpression() == filterText; };
+    if (WaterModelAPI::DrainageDesignUtils::findModelExplorerItems(explorerModel, className, sameFilter, classItem,
+                                                                   marked)
+        || !classItem.isValid())
+        return;
+    QModelIndex added;
+    explorerModel->newSubset(added, classItem, filterText, QCoreApplication::translate("ModelExplorer", "Out of date"),
+                             true, {}, true);
 }
 
 std::wstring WaterUtilityServicesImpl::translate(const char* context, const char* sourceText) const

@@ -19,6 +19,7 @@ public:
     void signalClassesChanged(const std::set<ClassID>& classes) override;
     void signalFeaturesChanged(const std::vector<ClassFeatureID>& features) override;
     void regenerate(const std::map<short, std::vector<BBox2d>>* regions) override;
+    void addOutOfDateSubset(Database* database, const ClassID& classID, const fdo::Expression* filter) override;
     std::wstring translate(const char* context, const char* sourceText) const override;
     bool isInletAnalysisEnabled() const override;
     bool isPipeAnalysisEnabled() const override;

@@ -6,9 +6,13 @@
 // the record's tool name; its draw style lives in that record, so the
 // palette and the content browser see the style the tool draws with.
 //
-// Not here yet: snapping, markup and the rest of the draw workflow; only the
-// settings, the draw style, the content-browser hints and the tool's edit
-// gizmo lookup.
+// The application's navigation flags say whether draw tools show measurement
+// labels and the model's markups; while attached, the tool keeps the markup
+// layer of its view's canvas shown or hidden to match.
+//
+// Not here yet: snapping and the rest of the draw workflow; only the
+// settings, the draw style, the content-browser hints, the label and markup
+// flags and the tool's edit gizmo lookup.
 
 #include <Framework/Tools/NavToolBase.h>
 
@@ -47,8 +51,25 @@ public:
     virtual std::string ContentBrowserTitle() const;
     virtual std::string ContentBrowserCloseBtnTooltip() const;
 
+    // Bits 2 and 3 of the application's navigation flags; both false until
+    // the first flags arrive.
+    bool ShowLabels() const { return m_showLabels; }
+    bool ShowMarkups() const { return m_showMarkups; }
+
+protected Q_SLOTS:
+    // Takes the two flags and, with a canvas, shows the markup layer when
+    // the model is in sketch-2-D mode or markups are on, else hides it.
+    // NavToolBase keeps its own connection for its bits.
+    void OnNavigationFlagsChanged(int flags);
+
+protected:
+    // Attached, the tool applies the application's current flags.
+    void setView(IView* view) override;
+
 private:
     std::shared_ptr<DrawToolSettings> m_settings;
+    bool m_showLabels = false;
+    bool m_showMarkups = false;
 };
 
 } // namespace kvon

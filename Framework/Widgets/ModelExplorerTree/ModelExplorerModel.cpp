@@ -17,7 +17,10 @@
 #include <Oriv_Data/Tunnel.h>
 #include <Oriv_FeatureStore/Expression.h>
 #include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
+
+#include <QDateTime>
 
 #include <algorithm>
 #include <map>
@@ -97,12 +100,18 @@ KvonView* ModelExplorerModel::view() const
 
 QList<QModelIndex> ModelExplorerModel::activeItems() const
 {
-    return m_activeItems;
+    QList<QModelIndex> items;
+    for (const QPersistentModelIndex& item : m_activeItems)
+        if (item.isValid())
+            items.append(item);
+    return items;
 }
 
 void ModelExplorerModel::setActiveItems(const QList<QModelIndex>& items)
 {
-    m_activeItems = items;
+    m_activeItems.clear();
+    for (const QModelIndex& item : items)
+        m_activeItems.append(item);
 }
 
 void ModelExplorerModel::setModel(KvonView* view)
@@ -575,6 +584,92 @@ QModelIndex ModelExplorerModel::getModelExplorerItemIndex(const QString& classNa
         }
     }
     return {};
+}
+
+// ---- Subsets ----
+
+QString ModelExplorerModel::uniqueChildName(const QStandardItem& parent, const QString& name) const
+{
+    std::vector<std::wstring> names;
+    names.reserve(size_t(parent.rowCount()));
+    for (int row = 0; row < parent.rowCount(); ++row)
+        if (const QStandardItem* child = parent.child(row, 0))
+            names.push_back(child->text().toStdWString());
+    std::wstring unique = name.toStdWString();
+    StringUtils::IsNameUnique(names, unique, true);
+    return QString::fromStdWString(unique);
+}
+
+void ModelExplorerModel::newSubset(QModelIndex& newIndex, const QModelIndex& parent, const QString& filter,
+                                   const QString& name, bool checkpoint,
+                                   const QMap<AModelExplorerItem::UserData, QVariant>& itemData, bool selectNew)
+{
+    if (!hasModel() || !parent.isValid())
+        return;
+    auto* parentItem = dynamic_cast<AModelExplorerItem*>(itemFromIndex(parent.sibling(parent.row(), 0)));
+    // A subset filters one class: a category has none to give it.
+    if (!parentItem || parentItem->data(MEItem::ClassNameRole).toString().isEmpty())
+        return;
+
+    quint64 largestId = 0;
+    for (int row = 0; row < parentItem->rowCount(); ++row)
+        if (const QStandardItem* child = parentItem->child(row, 0))
+            largestId = std::max(largestId, child->data(MEItem::IdRole).toULongLong());
+
+    auto* subset = new SubTypeItem(uniqueChildName(*parentItem, name), filter, parentItem->iconPath());
+    subset->setData(parentItem->data(MEItem::ClassNameRole), MEItem::ClassNameRole);
+    subset->setData(parentItem->data(MEItem::ColorRole), MEItem::ColorRole);
+    subset->setData(largestId + 1, MEItem::IdRole);
+    subset->setData(QString::fromStdWString(StringUtils::CreateGuid()), MEItem::GuidRole);
+    for (auto it = itemData.constBegin(); it != itemData.constEnd(); ++it)
+        subset->setData(it.value(), it.key());
+
+    QList<QStandardItem*> row;
+    subset->createRow(row);
+    parentItem->appendRow(row);
+
+    if (checkpoint)
+        writeWithCheckpoint(tr("New subset"));
+    sort(MEItem::NameColumn, Qt::AscendingOrder);
+    newIndex = indexFromItem(subset);
+    if (selectNew)
+        select({newIndex}, filter);
+}
+
+QString ModelExplorerModel::IdFromProposalName(const QString& proposalName)
+{
+    return proposalName + QString::number(QDateTime::currentSecsSinceEpoch());
+}
+
+bool ModelExplorerModel::IdMatchesProposalName(const QString& id, const QString& proposalName)
+{
+    constexpr int stampLength = 10;
+    return id.size() > stampLength && id.chopped(stampLength).compare(proposalName, Qt::CaseInsensitive) == 0;
+}
+
+void ModelExplorerModel::addProposalItems(const QString& proposalName, const QMap<QString, QString>& filters)
+{
+    if (!hasModel())
+        return;
+    const QString name = QStringLiteral("\"%1\"%2").arg(proposalName, tr(" proposal filter"));
+    for (auto entry = filters.constBegin(); entry != filters.constEnd(); ++entry) {
+        // Each new subset sorts the tree: find the class's items first.
+        QList<QPersistentModelIndex> classItems;
+        for (int row = 0; row < rowCount(); ++row) {
+            const QModelIndex top = index(row, 0);
+            for (int childRow = 0; childRow < rowCount(top); ++childRow) {
+                const QModelIndex child = index(childRow, 0, top);
+                if (child.data(MEItem::ClassNameRole).toString() == entry.key())
+                    classItems.append(child);
+            }
+        }
+        for (const QPersistentModelIndex& classItem : classItems) {
+            QModelIndex added;
+            newSubset(added, classItem, entry.value(), name, false,
+                      {{MEItem::ProposalNameRole, IdFromProposalName(proposalName)}}, false);
+        }
+    }
+    writeWithCheckpoint(tr("New subset"));
 }
 
 } // namespace kvon

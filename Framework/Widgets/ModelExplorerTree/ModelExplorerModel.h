@@ -7,7 +7,10 @@
 // changes into view changes followed by a rewrite of the files and an undo
 // checkpoint. Main thread only.
 
+#include "AModelExplorerItem.h"
+
 #include <QList>
+#include <QMap>
 #include <QModelIndex>
 #include <QPointer>
 #include <QStandardItemModel>
@@ -64,6 +67,27 @@ public:
     // that holds the class answers.
     QModelIndex getModelExplorerItemIndex(const QString& className, const QString& subsetPath) const;
 
+    // Adds a subset under the feature item or subset at `parent`: the name
+    // made free among the parent's children, the parent's class, icon and
+    // colour, the next Id after the children's largest, a new Guid, then
+    // `itemData` in ascending role order. With `checkpoint` the files are
+    // written and "New subset" is taken after a successful write. The whole
+    // tree is sorted; `newIndex` is the new row, selected when `selectNew`.
+    // Nothing without a bound model or under a row without a class.
+    void newSubset(QModelIndex& newIndex, const QModelIndex& parent, const QString& filter, const QString& name,
+                   bool checkpoint, const QMap<AModelExplorerItem::UserData, QVariant>& itemData, bool selectNew);
+
+    // A subset under every feature item of each listed class (class name ->
+    // filter), marked with a new identifier of the proposal; the files are
+    // written and "New subset" taken once for the whole proposal.
+    void addProposalItems(const QString& proposalName, const QMap<QString, QString>& filters);
+    // The proposal's name followed by the current time in whole seconds
+    // since 1970, in decimal.
+    static QString IdFromProposalName(const QString& proposalName);
+    // Whether `id` was made for the proposal: at least 11 characters, and
+    // without its last 10 (the time stamp) the proposal's name, ignoring case.
+    static bool IdMatchesProposalName(const QString& id, const QString& proposalName);
+
     QList<QModelIndex> activeItems() const;
     void setActiveItems(const QList<QModelIndex>& items);
     KvonView* view() const;
@@ -86,12 +110,15 @@ private:
     // Writes the files; the checkpoint only after a successful write.
     void writeWithCheckpoint(const QString& text);
     bool hasModel() const;
+    // `name`, or a free variant of it when a child of `parent` shows it.
+    QString uniqueChildName(const QStandardItem& parent, const QString& name) const;
     // The document's selection set; null without a model or a selection set.
     std::shared_ptr<SelectionSet> modelSelection() const;
 
     QPointer<KvonView> m_view;
     QPointer<KvonDocument> m_document;
-    QList<QModelIndex> m_activeItems;
+    // Persistent: adding a subset sorts the tree, which moves the rows.
+    QList<QPersistentModelIndex> m_activeItems;
 };
 
 } // namespace kvon

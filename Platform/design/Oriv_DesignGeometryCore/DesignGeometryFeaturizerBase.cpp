@@ -3,12 +3,37 @@
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/SchemaInfo.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
 namespace kvon {
+
+namespace {
+
+constexpr ClassType kFeaturizerRoadType = 205;
+
+// Roads are made from their constrained definitions: the schema says so, so
+// that a changed definition regenerates the roads where it changed (a
+// proposal's refresh widens by this bit). Declared once; bits declared
+// before are kept.
+void featurizerDeclareRoadsFromDefinitions(Database* db)
+{
+    const std::wstring& definitions = ConstrainedDefinition::DbTableName();
+    uint32_t flags = 0;
+    if (const SchemaInfo* schema = db->GetSchemaInfo())
+        for (const SchemaInfo::ChildRelationship& child : schema->childRelationships(kFeaturizerRoadType))
+            if (child.className == definitions)
+                flags = child.flags;
+    if ((flags & Database::ParentGeneratedFromChild) || db->IsReadOnly())
+        return;
+    if (!db->AddChildRelationship(kFeaturizerRoadType, definitions, flags | Database::ParentGeneratedFromChild))
+        KVON_LOG(Log::Warning, L"Cannot declare the roads generated from their constrained definitions");
+}
+
+} // namespace
 
 DesignGeometryFeaturizerBase::DesignGeometryFeaturizerBase(Database* db) : m_db(db) {}
 
@@ -27,8 +52,10 @@ ClassID DesignGeometryFeaturizerBase::EnsureConstrainedDefinitionClass(Database*
     const ClassID existing = ConstrainedDefinition::DbClassID(db);
     if (existing != -1) {
         const auto def = db->GetTableDef(existing);
-        if (def && def->IndexOf(_DesignGeometry()) > 0)
+        if (def && def->IndexOf(_DesignGeometry()) > 0) {
+            featurizerDeclareRoadsFromDefinitions(db); // models made before the schema said so
             return existing;
+        }
         // Adding a column to a recorded table would break the undo steps
         // recorded before it, so such a model keeps no geometry here.
         KVON_LOG(Log::Warning, L"The model's constrained-definition table has no DesignGeometry column");
@@ -43,6 +70,8 @@ ClassID DesignGeometryFeaturizerBase::EnsureConstrainedDefinitionClass(Database*
                                     &error);
     if (id == -1)
         KVON_LOG(Log::Error, L"Cannot add the constrained-definition table: " << error.toStdWString());
+    else
+        featurizerDeclareRoadsFromDefinitions(db);
     return id;
 }
 

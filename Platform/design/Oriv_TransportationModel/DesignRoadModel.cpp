@@ -1,7 +1,9 @@
 #include "DesignRoadModel.h"
 
+#include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
@@ -9,6 +11,7 @@
 #include <Oriv_DesignGeometryCore/ProfileGeomManip.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IRoadGeometry.h>
+#include <Oriv_ModelCore/IRoadStyleProvider.h>
 #include <Oriv_TransportationModel/TransportationModelUtilities.h>
 
 namespace kvon {
@@ -26,6 +29,21 @@ public:
 private:
     std::shared_ptr<const DesignGeometryDef> m_geometry;
 };
+
+class DesignRoadStyleName : public ModelCore::IRoadStyleProvider {
+public:
+    explicit DesignRoadStyleName(std::wstring name) : m_name(std::move(name)) {}
+    std::wstring getStyleName() const override { return m_name; }
+
+private:
+    std::wstring m_name;
+};
+
+std::wstring designRoadText(const CityFeature& row, const std::wstring& column)
+{
+    const fdo::Value value = row.get(column);
+    return value.IsNull() ? std::wstring() : value.AsString();
+}
 
 } // namespace
 
@@ -112,6 +130,30 @@ std::shared_ptr<const ModelCore::IHorizGeomInfo> DesignRoadModel::horizontalGeom
 std::shared_ptr<ModelCore::IProfileGeomManip> DesignRoadModel::getProfileManip() const
 {
     return m_profile;
+}
+
+std::shared_ptr<ModelCore::IRoadStyleProvider> DesignRoadModel::getStyleProvider() const
+{
+    if (!m_db)
+        return nullptr;
+    // The road row points to its definition by the definition's GUID.
+    ConstrainedDefinition definition(m_db);
+    if (!definition.isValid() || !definition.queryID(id().featureID))
+        return nullptr;
+    const std::wstring assetType = definition.getAssetType();
+    definition.endQuery();
+    CityFeature road(m_db, assetType.empty() ? ClassID(-1) : m_db->GetClassID(assetType));
+    if (!road.isValid())
+        return nullptr;
+    const std::vector<int64_t> rows = road.queryIDs(fdo::Expression::CreateValueFilter(
+        CityObject::_ParentGuid(), fdo::Expression::Op_Equal, fdo::Value(m_geometry->getGuid())));
+    if (rows.empty() || !road.queryID(rows.front()))
+        return nullptr;
+    std::wstring name = designRoadText(road, CityFeature::_ManualStyle());
+    if (name.empty())
+        name = designRoadText(road, CityFeature::_RuleStyle());
+    road.endQuery();
+    return std::make_shared<DesignRoadStyleName>(std::move(name));
 }
 
 } // namespace kvon

@@ -37,6 +37,9 @@ public:
     std::shared_ptr<ConstraintManager> constraintManager() const override;
     std::shared_ptr<const ModelCore::IHorizGeomInfo> horizontalGeometry() const override;
     std::shared_ptr<ModelCore::IProfileGeomManip> getProfileManip() const override;
+    // The style the road's feature row names (its manual style, else its
+    // rule style); null when the definition has no road row.
+    std::shared_ptr<ModelCore::IRoadStyleProvider> getStyleProvider() const override;
 
 private:
     const Database* m_db;

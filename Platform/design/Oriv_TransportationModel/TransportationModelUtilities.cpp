@@ -115,7 +115,7 @@ std::vector<std::pair<double, double>> TransportationModelUtilities::getEGProfil
         Vec2d p;
         if (!h.pointAt(std::min(station, end), p))
             continue;
-        out.emplace_back(station, terrain.groundElevation(reference.x + p.x, reference.y + p.y));
+        out.emplace_back(station, terrain.surveyedGroundElevation(reference.x + p.x, reference.y + p.y));
     }
     return out;
 }

@@ -116,8 +116,9 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
     {
         if (!current(e))
             return;
+        std::vector<BBox2d> groundAreas;
         if (!whole)
-            src->modelChanged();
+            groundAreas = src->modelChanged();
         const int level = src->tileLevel();
         auto jobs = std::make_shared<std::vector<Job>>();
         for (const auto& set : tileSets) {
@@ -131,6 +132,17 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
             };
             if (whole)
                 wholeSet();
+            if (set->isGround()) {
+                uint64_t count = 0;
+                for (const BBox2d& box : groundAreas)
+                    count += TileCoords::CountCovering(box, level);
+                if (count > kContextMaxRegionTiles)
+                    wholeSet();
+                else
+                    for (const BBox2d& box : groundAreas)
+                        for (const TileCoords& t : TileCoords::Covering(box, level))
+                            tiles.insert(t);
+            }
             for (const TileModification& m : changes) {
                 if (m.layers && !m.layers->count(set->layerId()))
                     continue;

@@ -4,6 +4,7 @@
 // of the open model implements it (the graphics layer knows no model). The
 // context calls it from pool threads, several tiles at once.
 
+#include <Oriv_Platform/Math/BBox.h>
 #include <Oriv_TileCache/TileCoords.h>
 #include <Oriv_TileCache/TileSetInfo.h>
 #include <Oriv_Visualization/SceneMesh.h>
@@ -25,8 +26,10 @@ public:
     virtual std::vector<std::shared_ptr<const SceneMesh>> generateTile(const TileSetInfo& tileSet,
                                                                        const TileCoords& tile) const = 0;
     // The model changed: what the source derived from it as a whole (the
-    // ground, the extent) is read again.
-    virtual void modelChanged() {}
+    // ground, the extent) is read again. Answers the longitude-latitude
+    // areas where that changed (the ground under a changed terrain
+    // operation): the ground tile set's tiles there are made again too.
+    virtual std::vector<BBox2d> modelChanged() { return {}; }
 };
 
 } // namespace kvon

@@ -49,7 +49,7 @@ void coreProfileAlong(const TileMeshGenerator& ground, double spacing, const Sam
     double station = 0.0;
     auto add = [&](double x, double y) {
         SamplePointData::Sample s;
-        s.point = Vec3d(x, y, ground.groundElevation(x, y));
+        s.point = Vec3d(x, y, ground.surveyedGroundElevation(x, y));
         s.station = station;
         profile.samples.push_back(s);
     };

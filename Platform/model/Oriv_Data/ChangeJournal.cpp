@@ -584,6 +584,7 @@ struct ChangeJournal::Impl {
 
     bool apply(int64_t step, const QByteArray& cs, bool undo, DiffStat& diff);
     void describe(const QByteArray& applied, DiffStat& diff);
+    void describeTerrainOperation(int64_t id, const std::vector<fdo::Value>& oldValues, DiffStat& diff);
     fdo::Row readRow(const std::shared_ptr<const fdo::TableDef>& def, int64_t id, bool* found);
 };
 
@@ -601,6 +602,27 @@ fdo::Row ChangeJournal::Impl::readRow(const std::shared_ptr<const fdo::TableDef>
             row.Set(i, StoredValueAs(st.value(i), (*def)[i].Type));
     }
     return row;
+}
+
+// A terrain operation is no feature, but the ground under it changed: its
+// area before and after joins the step's extent, so that area is generated
+// again.
+void ChangeJournal::Impl::describeTerrainOperation(int64_t id, const std::vector<fdo::Value>& oldValues,
+                                                   DiffStat& diff)
+{
+    constexpr size_t kMinX = 7; // id, name, owner class, feature, part, kind, priority, min_x ...
+    const auto extentOf = [](const std::vector<fdo::Value>& v, size_t at) {
+        for (size_t i = at; i < at + 4; ++i)
+            if (i >= v.size() || !v[i].IsNumber())
+                return BBox2d();
+        return BBox2d(Vec2d(v[at].AsReal(), v[at + 1].AsReal()), Vec2d(v[at + 2].AsReal(), v[at + 3].AsReal()));
+    };
+    diff.extent.extend(extentOf(oldValues, kMinX));
+    fdo::Statement st =
+        writer.Prepare("SELECT min_x, min_y, max_x, max_y FROM kvon_terrain_operation WHERE id = ?");
+    st.bind(1, fdo::Value(static_cast<long long>(id)));
+    if (st.step())
+        diff.extent.extend(extentOf({st.value(0), st.value(1), st.value(2), st.value(3)}, 0));
 }
 
 // Fills `diff` from a changeset that was just applied: rows as they are now,
@@ -646,6 +668,10 @@ void ChangeJournal::Impl::describe(const QByteArray& applied, DiffStat& diff)
     sqlite3changeset_finalize(iter);
 
     for (const Item& item : items) {
+        if (item.table == L"kvon_terrain_operation") {
+            describeTerrainOperation(item.id, item.oldValues, diff);
+            continue;
+        }
         const std::shared_ptr<const fdo::TableDef> def = lookup(item.table);
         if (!def)
             continue;

@@ -96,6 +96,23 @@ public:
     bool SetDisplayName(const std::wstring& className, const std::wstring& column,
                         const std::wstring& displayName);
     const SchemaInfo* GetSchemaInfo() const; // display names, child relationships
+    // The relationship bits of a child class: what a change of the child
+    // means for the features of its parent type. The Parent* bits make the
+    // parent's features generate again where the child changed (proposals
+    // widen by 0x207 for intersections, 0x8 for roads); the Child* bits
+    // say how the child depends on its parent.
+    enum ChildRelationshipFlag : uint32_t {
+        ParentFittedToChild = 0x1,       // the parent's outline is fitted to the child (an intersection's legs)
+        ParentElevationFromChild = 0x2,  // the parent takes its elevations from the child
+        ParentJoinsChild = 0x4,          // the parent joins the child's ends (an intersection its roads)
+        ParentGeneratedFromChild = 0x8,  // the parent's features are made from the child's rows
+        ChildPlacedOnParent = 0x10,      // the child stands on or along the parent
+        ChildClippedByParent = 0x20,     // the child is cut where the parent runs
+        ChildRemovedWithParent = 0x40,   // the child goes when its parent goes
+        ChildElevationFromParent = 0x80, // the child takes its elevation from the parent
+        ChildListedUnderParent = 0x100,  // the model explorer lists the child under its parent
+        ParentSurfaceFromChild = 0x200,  // the parent's surface takes the child's materials
+    };
     // Declares `childClass` a child of the classes of `parentType`, with the
     // data model's relationship flag bits; declaring it again replaces the
     // bits. Not undoable; false for an unknown class or a read-only model.

@@ -1,6 +1,7 @@
 #include "Layer.h"
 
 #include "Database.h"
+#include "Markup.h"
 
 #include <algorithm>
 
@@ -62,7 +63,7 @@ int64_t Layer::GetMarkupLayerID(const Database* db)
 {
     if (!db)
         return -1;
-    const ClassID markup = db->GetClassID(L"Markup");
+    const ClassID markup = Markup::DbClassID(db);
     if (markup < 0)
         return -1;
     const std::optional<Layer> layer = FindContainingLayer(db, markup);

@@ -35,7 +35,8 @@ public:
     // Ground first, then by class id; none without a database.
     static std::vector<Layer> GetLayers(const Database* db);
     static std::optional<Layer> FindContainingLayer(const Database* db, ClassID classId);
-    // The layer of the markup class ("Markup"); -1 when the model has none.
+    // The layer of the markup class (Markup::DbTableName); -1 when the model
+    // has none.
     static int64_t GetMarkupLayerID(const Database* db);
 
 private:

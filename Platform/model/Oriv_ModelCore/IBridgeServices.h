@@ -84,7 +84,8 @@ public:
                                                       const BridgeStyle* bridgeStyle, const StreetStyle* streetStyle,
                                                       double start, double end, bool automatic) const;
     // Bridges where the road runs high above the ground, one per range the
-    // automatic bridge generator finds; true when any was made.
+    // automatic bridge generator finds; true when any was made (and, with
+    // none made, for a road whose stations do not start at 0).
     virtual bool createAutomaticBridges(const FeatureIdentifier* road, int64_t context,
                                         std::vector<AutomaticBridgeResult>& bridges) const;
     // The clearance envelope shown in the view follows the bridges updated

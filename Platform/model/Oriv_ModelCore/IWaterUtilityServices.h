@@ -20,6 +20,10 @@ namespace kvon {
 class Database;
 }
 
+namespace fdo {
+class Expression;
+}
+
 namespace kvon::ModelCore {
 
 // What the water library and the model core ask of the running application
@@ -48,6 +52,10 @@ public:
     // Generates the listed areas of the active model again, per class;
     // null: the whole model. Nothing without an open model.
     virtual void regenerate(const std::map<short, std::vector<BBox2d>>* regions) = 0;
+    // Marks the features of `filter` in the class as out of date: a subset
+    // "Out of date" under the class's item of the open model's explorer,
+    // unless a subset of that class has this filter already.
+    virtual void addOutOfDateSubset(Database* database, const ClassID& classID, const fdo::Expression* filter) = 0;
     virtual std::wstring translate(const char* context, const char* sourceText) const = 0;
     virtual bool isInletAnalysisEnabled() const = 0;
     virtual bool isPipeAnalysisEnabled() const = 0;

@@ -14,6 +14,7 @@
 #include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Tin/TerrainOperationTable.h>
 
 #include <QString>
 
@@ -29,21 +30,34 @@ namespace tilemeshgen {
 
 // The ground: the model's extent and, where the model has an elevation
 // grid, its nodes (sorted coordinates, heights row by row); terrain rasters
-// over it, each where it reaches, the last on top.
+// over it, each where it reaches, the last on top; the model's terrain
+// operations applied over all of it, in their order.
 struct MeshGround {
     BBox2d extent;
     std::vector<double> xs, ys, z;
     double flat = 0.0;
     std::vector<std::unique_ptr<TerrainRaster>> rasters;
+    // As read, to tell later which of them changed; and rebuilt.
+    std::shared_ptr<const std::vector<StoredTerrainOperation>> operationRows;
+    TerrainOperationList operations;
     // The lattice the ground mesh follows.
     Vec2d anchor;
     double step = 1.0;
 
     bool hasGrid() const { return xs.size() >= 2 && ys.size() >= 2; }
 
+    // Where the terrain is after the operations: the graded ground, without
+    // what a cut-out took away.
+    bool measuredElevation(double x, double y, double& h) const
+    {
+        bool has = surveyedElevation(x, y, h);
+        operations.apply(x, y, has, h);
+        return has;
+    }
+
     // Only where a raster or the grid reaches: the flat fallback is no
     // measured terrain.
-    bool measuredElevation(double x, double y, double& h) const
+    bool surveyedElevation(double x, double y, double& h) const
     {
         for (auto r = rasters.rbegin(); r != rasters.rend(); ++r)
             if ((*r)->elevation(x, y, h))
@@ -54,7 +68,23 @@ struct MeshGround {
         return true;
     }
 
+    // The ground drawn at (x, y), graded by the operations of `ops` (a
+    // cut-out leaves the height it found; `has` tells it took the terrain).
+    double elevation(double x, double y, const TerrainOperationList& ops, bool& has) const
+    {
+        double h = surveyedGround(x, y);
+        has = true;
+        ops.apply(x, y, has, h);
+        return h;
+    }
+
     double elevation(double x, double y) const
+    {
+        bool has = true;
+        return elevation(x, y, operations, has);
+    }
+
+    double surveyedGround(double x, double y) const
     {
         double h = 0.0;
         for (auto r = rasters.rbegin(); r != rasters.rend(); ++r)
@@ -130,6 +160,14 @@ std::unique_ptr<TerrainRaster> meshOpenRaster(Database* db, const MeshRasterRow&
 std::shared_ptr<const MeshGround> meshReadGround(Database* db)
 {
     auto ground = std::make_shared<MeshGround>();
+    // The operations once per ground; their boxes keep each tile and point
+    // to those that reach it.
+    auto operations = std::make_shared<std::vector<StoredTerrainOperation>>();
+    if (db && TerrainOperationTable::Read(*db, BBox2d(), *operations))
+        ground->operations = TerrainOperationList(*operations);
+    else
+        KVON_LOG(Log::Warning, L"The terrain operations of the model cannot be read: the ground is drawn without them");
+    ground->operationRows = std::move(operations);
     for (const Layer& layer : Layer::GetLayers(db))
         for (ClassID cls : layer.getClassIDs()) {
             DatabaseTable table(db, cls);
@@ -478,13 +516,20 @@ struct TileMeshGenerator::Impl {
     std::shared_ptr<SRSTransform> fromLL;
     mutable std::mutex mutex;
     mutable std::shared_ptr<const MeshGround> ground;
+    // The terrain operations the drawn ground was made with, as far as
+    // known (null before any ground was read).
+    mutable std::shared_ptr<const std::vector<StoredTerrainOperation>> drawnOperations;
+    mutable double drawnStep = 0.0; // its lattice spacing
     std::shared_ptr<const ColorProvider> colorProvider; // under `mutex`; null: class colours
 
     std::shared_ptr<const MeshGround> currentGround() const
     {
         std::lock_guard<std::mutex> lock(mutex);
-        if (!ground)
+        if (!ground) {
             ground = meshReadGround(db);
+            drawnOperations = ground->operationRows;
+            drawnStep = ground->step;
+        }
         return ground;
     }
 
@@ -570,10 +615,46 @@ void TileMeshGenerator::setColorProvider(ColorProvider provider)
     d->colorProvider = std::move(shared);
 }
 
-void TileMeshGenerator::modelChanged()
+std::vector<BBox2d> TileMeshGenerator::modelChanged()
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
-    d->ground.reset();
+    std::shared_ptr<const std::vector<StoredTerrainOperation>> drawn;
+    double step = 0.0;
+    {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        d->ground.reset();
+        drawn = d->drawnOperations;
+        step = d->drawnStep;
+    }
+    // Before any ground was read nothing was drawn from one: whatever is
+    // drawn next reads the model as it is.
+    std::vector<BBox2d> areas;
+    auto now = std::make_shared<std::vector<StoredTerrainOperation>>();
+    if (!drawn || !d->db || !TerrainOperationTable::Read(*d->db, BBox2d(), *now))
+        return areas;
+    {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        if (d->drawnOperations == drawn)
+            d->drawnOperations = now;
+    }
+    const auto changed = [](const std::vector<StoredTerrainOperation>& rows,
+                            const std::vector<StoredTerrainOperation>& others, std::vector<BBox2d>& boxes) {
+        for (const StoredTerrainOperation& row : rows)
+            if (std::none_of(others.begin(), others.end(), [&](const auto& o) { return o.sameAs(row); }))
+                boxes.push_back(row.box);
+    };
+    std::vector<BBox2d> boxes;
+    changed(*drawn, *now, boxes);
+    changed(*now, *drawn, boxes);
+    // A lattice cell reaches a step past the points it holds.
+    const Vec2d margin(step, step);
+    for (BBox2d box : boxes) {
+        if (box.isEmpty())
+            continue;
+        box = BBox2d(box.min - margin, box.max + margin);
+        if (d->transformBox(box, true))
+            areas.push_back(box);
+    }
+    return areas;
 }
 
 double TileMeshGenerator::groundElevation(double x, double y) const
@@ -584,6 +665,16 @@ double TileMeshGenerator::groundElevation(double x, double y) const
 bool TileMeshGenerator::terrainElevation(double x, double y, double& z) const
 {
     return d->currentGround()->measuredElevation(x, y, z);
+}
+
+bool TileMeshGenerator::surveyedElevation(double x, double y, double& z) const
+{
+    return d->currentGround()->surveyedElevation(x, y, z);
+}
+
+double TileMeshGenerator::surveyedGroundElevation(double x, double y) const
+{
+    return d->currentGround()->surveyedGround(x, y);
 }
 
 Color TileMeshGenerator::GroundColor()
@@ -705,14 +796,27 @@ std::shared_ptr<SceneMesh> TileMeshGenerator::Impl::groundMesh(const MeshGround&
             cx.push_back(g.anchor[0] + (double(i) + 0.5) * step);
             cy.push_back(g.anchor[1] + (double(j) + 0.5) * step);
         }
-    const std::vector<bool> keep = inTile(cx, cy, tile);
+    std::vector<bool> keep = inTile(cx, cy, tile);
+
+    // Only the operations that reach the tile's cells are tried at its points.
+    const BBox2d cells(g.anchor + Vec2d(double(x0) * step, double(y0) * step),
+                       g.anchor + Vec2d(double(x1) * step, double(y1) * step));
+    const TerrainOperationList ops = g.operations.meeting(cells);
+    bool has = true;
+    // A cell whose centre a cut-out took away is left out: the hole.
+    if (!ops.empty())
+        for (size_t c = 0; c < keep.size(); ++c)
+            if (keep[c]) {
+                g.elevation(cx[c], cy[c], ops, has);
+                keep[c] = has;
+            }
 
     const int64_t nx = x1 - x0 + 1;
     std::vector<Vec3d> corners;
     for (int64_t j = y0; j <= y1; ++j)
         for (int64_t i = x0; i <= x1; ++i) {
             const double x = g.anchor[0] + double(i) * step, y = g.anchor[1] + double(j) * step;
-            corners.push_back(Vec3d(x, y, g.elevation(x, y)));
+            corners.push_back(Vec3d(x, y, g.elevation(x, y, ops, has)));
         }
     std::vector<uint32_t> indices;
     size_t cell = 0;

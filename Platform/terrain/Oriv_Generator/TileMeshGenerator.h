@@ -9,8 +9,9 @@
 //   elevation grid class (class type 102, one point per grid node) where it
 //   has one, else flat at 0, with the terrain rasters of the class's rows
 //   that name one (Uri, in the model's files folder) on top, each where it
-//   reaches, later rows over earlier ones; and the features of its classes
-//   draped on it.
+//   reaches, later rows over earlier ones; the model's terrain operations
+//   (gradings, cut-outs) applied over that in their order; and the features
+//   of its classes draped on it.
 // - areas: extruded as prisms up to their roof (RoofHeight, the roof's
 //   elevation, or Height above the ground) where they have one, closed
 //   (roof, walls, floor) and wound outwards whatever their rings' order,
@@ -64,17 +65,27 @@ public:
     std::vector<TileCoords> tiles(const TileSetInfo& tileSet) const override;
     std::vector<std::shared_ptr<const SceneMesh>> generateTile(const TileSetInfo& tileSet,
                                                                const TileCoords& tile) const override;
-    void modelChanged() override;
+    // Reads the ground again on next use, and answers the longitude-latitude
+    // areas of the terrain operations added, changed or removed since the
+    // ground last read: their ground tiles are out of date.
+    std::vector<BBox2d> modelChanged() override;
 
     // The model it reads.
     const Database* database() const;
 
-    // The ground's height at a model point.
+    // The ground's height at a model point, graded by the terrain
+    // operations (where a cut-out took the terrain, the height it found).
     double groundElevation(double x, double y) const;
-    // The height of the model's terrain (a raster, else the elevation grid)
-    // at a model point; false where neither reaches (groundElevation then
-    // answers the flat ground drawn there).
+    // The height of the model's terrain (a raster, else the elevation grid,
+    // with the terrain operations applied) at a model point; false where
+    // neither reaches or a cut-out took the terrain away (groundElevation
+    // then answers the ground drawn there).
     bool terrainElevation(double x, double y, double& z) const;
+    // The same without the terrain operations: the surveyed terrain.
+    bool surveyedElevation(double x, double y, double& z) const;
+    // The ground as surveyed, before any grading: the existing ground that
+    // road profiles are designed against (flat where no terrain reaches).
+    double surveyedGroundElevation(double x, double y) const;
 
     // The colour of a feature from its class type and its style id (the
     // ManualStyle column, else RuleStyle; empty without either). Called on

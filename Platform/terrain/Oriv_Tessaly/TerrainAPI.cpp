@@ -2,10 +2,10 @@
 
 #include <Oriv_Data/Database.h>
 #include <Oriv_FeatureStore/Connection.h>
-#include <Oriv_FeatureStore/DbHandle.h>
 #include <Oriv_Generator/TileMeshGenerator.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Tin/TerrainOperation.h>
+#include <Oriv_Tin/TerrainOperationTable.h>
 
 #include <QUuid>
 
@@ -17,30 +17,7 @@ namespace {
 std::mutex s_terrainMutex;
 TerrainAPI::CurrentModel s_terrainCurrent;
 
-// One row per operation. Its rows join the model's undo journal, so an
-// operation goes and comes back with the edit that filed it.
-const char* const kTerrainCreateTable = "CREATE TABLE IF NOT EXISTS kvon_terrain_operation("
-                                        "id INTEGER PRIMARY KEY AUTOINCREMENT,"
-                                        " name TEXT NOT NULL UNIQUE,"
-                                        " owner_class INTEGER NOT NULL,"
-                                        " owner_feature INTEGER NOT NULL,"
-                                        " owner_part INTEGER NOT NULL,"
-                                        " kind INTEGER NOT NULL,"
-                                        " priority INTEGER NOT NULL,"
-                                        " min_x REAL, min_y REAL, max_x REAL, max_y REAL,"
-                                        " geometry BLOB NOT NULL,"
-                                        " body TEXT NOT NULL,"
-                                        " text1 TEXT NOT NULL, text2 TEXT NOT NULL, text3 TEXT NOT NULL)";
-
-struct TerrainRow {
-    int64_t id = 0;
-    std::wstring name;
-    ObjectInfo owner;
-    int kind = 0;
-    BBox2d box;
-    QByteArray geometry;
-    std::string body;
-};
+using TerrainRow = StoredTerrainOperation;
 
 bool terrainMatches(const TerrainAPI::OperationFilter& filter, const TerrainRow& row)
 {
@@ -54,52 +31,6 @@ bool terrainMatches(const TerrainAPI::OperationFilter& filter, const TerrainRow&
     if (filter.type != TerrainOperationType_Any && filter.type != row.kind)
         return false;
     return filter.box.isEmpty() || filter.box.intersects(row.box);
-}
-
-// The operations whose area meets `area` (all with an empty one), in the
-// order they apply. False when the model cannot be read.
-bool terrainReadRows(const Database& db, const BBox2d& area, std::vector<TerrainRow>& rows)
-{
-    rows.clear();
-    fdo::DbHandle reader = db.GetPooledConnection();
-    if (!reader)
-        return false;
-    if (!reader->HasTable(L"kvon_terrain_operation"))
-        return true;
-    std::string sql = "SELECT id, name, owner_class, owner_feature, owner_part, kind, min_x, min_y, max_x, max_y,"
-                      " geometry, body FROM kvon_terrain_operation";
-    const bool narrowed = !area.isEmpty();
-    if (narrowed)
-        sql += " WHERE min_x <= ? AND max_x >= ? AND min_y <= ? AND max_y >= ?";
-    sql += " ORDER BY priority, id";
-    fdo::Statement st = reader->Prepare(sql);
-    if (!st.isValid())
-        return false;
-    if (narrowed)
-        st.bindAll({area.max.x, area.min.x, area.max.y, area.min.y});
-    while (st.step()) {
-        TerrainRow row;
-        row.id = st.int64(0);
-        row.name = st.text(1);
-        row.owner = ObjectInfo(static_cast<ClassID>(st.int64(2)), st.int64(3), st.int64(4));
-        row.kind = static_cast<int>(st.int64(5));
-        row.box = BBox2d(Vec2d(st.value(6).AsReal(), st.value(7).AsReal()),
-                         Vec2d(st.value(8).AsReal(), st.value(9).AsReal()));
-        row.geometry = st.value(10).AsBlob();
-        row.body = st.value(11).AsUtf8();
-        rows.push_back(std::move(row));
-    }
-    return !st.failed();
-}
-
-std::shared_ptr<TerrainOperation> terrainMakeOperation(const TerrainRow& row)
-{
-    GeometryBuffer geometry;
-    if (!geometry.LoadFromDaz(row.geometry.constData(), size_t(row.geometry.size())))
-        return nullptr;
-    bool ok = false;
-    const Dom body = Dom::FromJson(row.body, &ok);
-    return ok ? TerrainOperation::Create(row.kind, geometry, body) : nullptr;
 }
 
 } // namespace
@@ -130,7 +61,7 @@ struct TerrainAPI::Impl {
         has.assign(points.size(), false);
         for (size_t i = 0; i < points.size(); ++i) {
             double z = 0.0;
-            if (g.terrainElevation(points[i].x, points[i].y, z)) {
+            if (g.surveyedElevation(points[i].x, points[i].y, z)) {
                 points[i].z = z;
                 has[i] = true;
             }
@@ -141,19 +72,13 @@ struct TerrainAPI::Impl {
         for (const Vec3d& p : points)
             area.extend(Vec2d(p.x, p.y));
         std::vector<TerrainRow> rows;
-        if (!terrainReadRows(*db, area, rows))
+        if (!TerrainOperationTable::Read(*db, area, rows))
             return false;
-        for (const TerrainRow& row : rows) {
-            const std::shared_ptr<TerrainOperation> op = terrainMakeOperation(row);
-            if (!op)
-                continue;
-            for (size_t i = 0; i < points.size(); ++i) {
-                if (!row.box.contains(Vec2d(points[i].x, points[i].y)))
-                    continue;
-                bool h = has[i];
-                op->apply(points[i].x, points[i].y, h, points[i].z);
-                has[i] = h;
-            }
+        const TerrainOperationList operations(rows);
+        for (size_t i = 0; i < points.size(); ++i) {
+            bool h = has[i];
+            operations.apply(points[i].x, points[i].y, h, points[i].z);
+            has[i] = h;
         }
         return true;
     }
@@ -247,7 +172,8 @@ std::wstring TerrainAPI::addOperation(const ObjectInfo& owner, const TerrainOper
 
     std::lock_guard<std::recursive_mutex> lock(db->StoreLock());
     const fdo::Database& w = db->WriterConnection();
-    if (!w.HasTable(L"kvon_terrain_operation") && !(w.Exec(kTerrainCreateTable) && db->WatchJournalTables()))
+    if (!w.HasTable(L"kvon_terrain_operation")
+        && !(w.Exec(TerrainOperationTable::CreateSql()) && db->WatchJournalTables()))
         return std::wstring();
     const bool ok = w.Exec("INSERT INTO kvon_terrain_operation(name, owner_class, owner_feature, owner_part, kind,"
                            " priority, min_x, min_y, max_x, max_y, geometry, body, text1, text2, text3)"
@@ -265,7 +191,7 @@ std::vector<std::wstring> TerrainAPI::operationNames(const OperationFilter& filt
     std::vector<std::wstring> names;
     std::vector<TerrainRow> rows;
     Database* db = d->model();
-    if (db && terrainReadRows(*db, BBox2d(), rows))
+    if (db && TerrainOperationTable::Read(*db, BBox2d(), rows))
         for (const TerrainRow& row : rows)
             if (terrainMatches(filter, row))
                 names.push_back(row.name);
@@ -276,7 +202,7 @@ std::optional<BBox2d> TerrainAPI::getTerrainOperationExtents(const OperationFilt
 {
     std::vector<TerrainRow> rows;
     Database* db = d->model();
-    if (!db || !terrainReadRows(*db, BBox2d(), rows))
+    if (!db || !TerrainOperationTable::Read(*db, BBox2d(), rows))
         return std::nullopt;
     BBox2d extent;
     for (const TerrainRow& row : rows)
@@ -289,7 +215,7 @@ bool TerrainAPI::removeOperations(const OperationFilter& filter)
 {
     Database* db = d->model();
     std::vector<TerrainRow> rows;
-    if (!db || !terrainReadRows(*db, BBox2d(), rows))
+    if (!db || !TerrainOperationTable::Read(*db, BBox2d(), rows))
         return false;
     std::vector<int64_t> doomed;
     for (const TerrainRow& row : rows)

@@ -3,6 +3,8 @@
 // The feature-style user interface of one model, as the framework drives it:
 // the styles and rules the model carries, kept in step with its files.
 
+#include <Oriv_Data/ClassTypes.h>
+
 #include <QPixmap>
 #include <QString>
 
@@ -12,9 +14,14 @@
 #include <string>
 #include <vector>
 
+class QWidget;
+
 namespace kvon {
 
 class StyleManager;
+// The kind of a style (the styles library's numbering: 15 street, 17
+// bridge, ...).
+enum StyleType : int;
 
 class MarrowUIWrapper {
 public:
@@ -47,12 +54,36 @@ public:
     StyleManager* getStyleManager() const { return m_styleManager.get(); }
     void setStyleManager(std::shared_ptr<StyleManager> manager, UncacheStyles uncache);
 
+    // What the styles library answers about the manager's styles; the
+    // application hands them over with the manager. Unset, no style is
+    // valid and the pickers offer none.
+    struct StyleQueries {
+        // Whether the id names a style of that type the manager can read.
+        std::function<bool(const std::wstring& styleId, StyleType type)> isValidStyle;
+        // The ids of the manager's styles of a type, in the order shown.
+        std::function<std::vector<std::wstring>(StyleType type)> stylesOfType;
+        // The style type a feature class is drawn with; 0 for none.
+        std::function<StyleType(ClassType classType)> styleTypeOfClass;
+    };
+    void setStyleQueries(StyleQueries queries);
+
+    virtual bool isValidStyle(const QString& styleId, StyleType type) const;
+    // Modal pickers listing the model's styles of the class's style type or
+    // of a style type, the current style pre-selected. They answer the
+    // chosen id, or empty when the user cancels, nothing is offered or
+    // there is no widget application. The attribute names the feature
+    // column the style is for; it does not narrow the list here.
+    virtual QString chooseStyle(ClassType classType, const QString& attribute, const QString& currentStyle,
+                                QWidget* parent) const;
+    virtual QString chooseStyle(StyleType type, const QString& currentStyle, QWidget* parent) const;
+
 protected:
     void uncacheStyles(const std::set<std::wstring>* styleIds) const;
 
 private:
     std::shared_ptr<StyleManager> m_styleManager;
     UncacheStyles m_uncache;
+    StyleQueries m_queries;
 };
 
 } // namespace kvon

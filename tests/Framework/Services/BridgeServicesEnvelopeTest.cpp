@@ -5,6 +5,7 @@
 
 #include <Framework/Services/BridgeFrameworkReactors.h>
 #include <Framework/Services/BridgeServicesImpl.h>
+#include <Framework/Tools/DrawTools/BridgeDrawUtilities.h>
 
 #include <Oriv_Json/Dom.h>
 
@@ -34,5 +35,20 @@ TEST_F(BridgeServicesEnvelopeTest, TheShownEnvelopeFollowsItsBridgeAndHidesOther
         ASSERT_TRUE(toggle->setValue(kvon::Dom()));
         service.refreshClearanceEnvelope(world.ctx, bridges);
         EXPECT_EQ(toggle->getValue(), request(false, ClassFeatureID()));
+    }
+}
+
+// Without the shown envelope's property there is nothing to follow: the
+// toggle is left as it is.
+TEST_F(BridgeServicesEnvelopeTest, WithoutAShownEnvelopeNothingIsToggled)
+{
+    const ClassFeatureID bridge = add(L"Bridge", BridgeType, "B1");
+    const auto toggle =
+        doc->bridgeReactors()->installNewReactor(kvon::BridgeFrameworkReactors::BR_CLEARANCEENVELOPE_TOGGLE, kvon::Dom());
+    ASSERT_TRUE(toggle);
+    ASSERT_TRUE(toggle->setValue(kvon::Dom("untouched")));
+    for (const std::vector<ClassFeatureID>& bridges : {std::vector<ClassFeatureID>{bridge}, std::vector<ClassFeatureID>{}}) {
+        kvon::BridgeDrawUtilities::RefreshClearanceEnvelope(world.ctx, bridges);
+        EXPECT_EQ(toggle->getValue(), kvon::Dom("untouched"));
     }
 }

@@ -130,6 +130,7 @@ TEST(StyleServicesWithoutModel, AnswerEmpty)
     EXPECT_EQ(roads.streetStyle(L"", true), nullptr);
     EXPECT_EQ(roads.streetStyle(L"Street/Any", false), nullptr);
     EXPECT_FALSE(roads.addStyle(L"Street/Any", kvon::StreetStyle()));
+    EXPECT_FALSE(roads.componentToolkit().valid());
 
     const kvon::BridgeServicesImpl bridges;
     EXPECT_EQ(bridges.bridgeStyle(L"", true), nullptr);

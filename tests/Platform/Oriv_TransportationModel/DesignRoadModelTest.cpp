@@ -1,9 +1,11 @@
 // The cache hands out a design road's model for its constrained definition;
 // its horizontal geometry and profile manipulator answer as the kernel does.
 
+#include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
@@ -12,6 +14,7 @@
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IProfileGeomManip.h>
 #include <Oriv_ModelCore/IRoadGeometry.h>
+#include <Oriv_ModelCore/IRoadStyleProvider.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 #include <Oriv_TransportationModel/DesignRoadModel.h>
 #include <Oriv_TransportationModel/TransportationModelUtilities.h>
@@ -140,4 +143,78 @@ TEST(DesignRoadModel, CacheGivesTheRoadModelOfADrawnRoad)
     ASSERT_TRUE(profile->deleteVerticalCurve(1));
     ASSERT_TRUE(profile->deletePVI(1));
     EXPECT_EQ(profile->getPVICount(), 2u);
+}
+
+// The road model names the style of the road's own row: its manual style,
+// else the rule's; without a road row there is nothing to name.
+TEST(DesignRoadModel, TheStyleIsTheRoadRowsOwn)
+{
+    QTemporaryDir dir;
+    QString error;
+    auto db = kvon::Database::Create(dir.filePath(QStringLiteral("S.sqlite")).toStdWString(), L"EPSG:32633", &error);
+    ASSERT_TRUE(db) << error.toStdString();
+    const std::wstring manual = kvon::CityFeature::_ManualStyle(), rule = kvon::CityFeature::_RuleStyle();
+    const kvon::ClassID styled = db->AddClass(L"StyledRoad", 205,
+                                              {{kvon::CityObject::_ParentGuid(), fdo::DataType_String},
+                                               {kvon::CityObject::_ParentTable(), fdo::DataType_String},
+                                               {manual, fdo::DataType_String},
+                                               {rule, fdo::DataType_String}},
+                                              &error);
+    const kvon::ClassID plain = db->AddClass(L"PlainRoad", 205,
+                                             {{kvon::CityObject::_ParentGuid(), fdo::DataType_String},
+                                              {kvon::CityObject::_ParentTable(), fdo::DataType_String}},
+                                             &error);
+    ASSERT_GE(styled, 0);
+    ASSERT_GE(plain, 0) << error.toStdString();
+    auto* cache = ModelCore::CacheManager::Instance();
+    const int64_t ctx = ModelCore::CacheManager::GenerateContext(db.get());
+    cache->registerSession(ctx, db.get());
+    kvon::DesignRoadModel::RegisterRoadModelFactory();
+
+    struct Case {
+        const char* name;
+        kvon::ClassID cls;
+        const wchar_t* manual; // null: left null
+        const wchar_t* rule;
+        bool removeRow;
+        const wchar_t* want; // null: no provider
+    };
+    const Case cases[] = {
+        {"manual style", styled, L"Street/A", L"Street/R", false, L"Street/A"},
+        {"rule style without a manual one", styled, nullptr, L"Street/R", false, L"Street/R"},
+        {"neither", styled, nullptr, nullptr, false, L""},
+        {"no style columns", plain, nullptr, nullptr, false, L""},
+        {"no road row", styled, L"Street/A", nullptr, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kvon::DesignGeometry::DrawToolController controller(
+            std::make_unique<kvon::DesignGeometryFeaturizerBase>(db.get()));
+        ASSERT_TRUE(controller.initialize({Vec3d(1000, 2000, 0), Vec3d()}, c.cls));
+        ASSERT_TRUE(controller.addPoint(Vec3d(50, 0, 0)));
+        const ClassFeatureID roadId = controller.commitDesignGeometry();
+        ASSERT_TRUE(roadId.isValid());
+        kvon::CityFeature row(db.get(), c.cls);
+        ASSERT_TRUE(row.queryID(roadId.featureID));
+        if (c.manual)
+            row.set(manual, fdo::Value(std::wstring(c.manual)));
+        if (c.rule)
+            row.set(rule, fdo::Value(std::wstring(c.rule)));
+        ASSERT_TRUE(row.update());
+        const ClassFeatureID definition = kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(db.get(), roadId);
+        ASSERT_TRUE(definition.isValid());
+        if (c.removeRow) {
+            ASSERT_TRUE(kvon::DatabaseTable(db.get(), c.cls).removeID(roadId.featureID));
+        }
+
+        const auto model = cache->getFeatureAs<ModelCore::IRoadModel>(ctx, definition);
+        ASSERT_TRUE(model);
+        const auto provider = model->getStyleProvider();
+        ASSERT_EQ(bool(provider), c.want != nullptr);
+        if (provider) {
+            EXPECT_EQ(provider->getStyleName(), c.want);
+        }
+    }
+    kvon::DesignRoadModel::UnregisterRoadModelFactory();
+    cache->unregisterSession(ctx);
 }

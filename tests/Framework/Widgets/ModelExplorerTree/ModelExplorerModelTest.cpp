@@ -10,6 +10,7 @@
 #include <Framework/KvonModelSession.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/Services/DrainageDesignUtils.h>
+#include <Framework/Services/WaterUtilityServicesImpl.h>
 #include <Framework/Tools/FeatureHyperlink.h>
 #include <Framework/Widgets/ModelExplorerTree/AModelExplorerItem.h>
 #include <Framework/Widgets/ModelExplorerTree/ModelExplorer.h>
@@ -28,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -483,6 +486,299 @@ TEST_F(ExplorerModelTest, TheSessionsExplorerAnswersLinksAndSubsetSearches)
     session.reset();
     if (registered)
         kvon::KvonModelSession::UnregisterModuleFactory(registered);
+}
+
+// The explorer module of a model session on the fixture's view, as the
+// application registers and loads it; ended again with the scope.
+class ExplorerSession {
+public:
+    ExplorerSession(kvon::KvonModel* model, kvon::KvonDocument* doc, kvon::KvonView* view)
+    {
+        if (!kvon::KvonModelSession::FactoryRegistered(kvon::ModelExplorer::ModuleName))
+            m_registered = kvon::KvonModelSession::RegisterModuleFactory(kvon::ModelExplorer::Create,
+                                                                         kvon::ModelExplorer::ModuleName, {});
+        m_session = std::make_shared<kvon::KvonModelSession>(model);
+        m_session->onDocumentLoaded(doc, view);
+        m_begun = m_session->beginSession();
+    }
+    ~ExplorerSession()
+    {
+        if (m_begun)
+            m_session->endSession();
+        m_session.reset();
+        if (m_registered)
+            kvon::KvonModelSession::UnregisterModuleFactory(m_registered);
+    }
+    ExplorerSession(const ExplorerSession&) = delete;
+    ExplorerSession& operator=(const ExplorerSession&) = delete;
+
+    ModelExplorerModel* model() const
+    {
+        kvon::ModelExplorer* module = m_begun ? kvon::ModelExplorer::Get() : nullptr;
+        return module ? module->model() : nullptr;
+    }
+
+private:
+    const char* m_registered = nullptr;
+    std::shared_ptr<kvon::KvonModelSession> m_session;
+    bool m_begun = false;
+};
+
+QStringList childNames(const QStandardItemModel& model, const QModelIndex& parent)
+{
+    QStringList names;
+    for (int row = 0; row < model.rowCount(parent); ++row)
+        names << model.index(row, 0, parent).data().toString();
+    return names;
+}
+
+TEST_F(ExplorerModelTest, NewSubsetsTakeAFreeNameTheNextIdAndTheirParentsClass)
+{
+    explorer->itemFromIndex(item("Building"))->setData(QColor(10, 20, 30), Role::ColorRole);
+    QModelIndex last;
+    for (const quint64 id : {1, 2, 5})
+        last = addSubset(item("Building"), id, QStringLiteral("g%1").arg(id), "Height > 10");
+    const QStringList guidsBefore{"g1", "g2", "g5"};
+    // "Subset 5" moves down a row when "Subset 2 (2)" sorts in before it.
+    explorer->setActiveItems({last});
+
+    struct Case {
+        const char* label;
+        QString className;
+        QString parentPath;
+        QString name;
+        QString wantName;
+        quint64 wantId;
+        int wantRow;
+    };
+    const std::vector<Case> cases{
+        {"first under a class", "Lamp", "", "Subset", "Subset", 1, 0},
+        {"a taken name beside Ids 1, 2 and 5", "Building", "", "Subset 2", "Subset 2 (2)", 6, 2},
+        {"nested under a subset, where the name is free", "Building", "/5", "Subset 1", "Subset 1", 1, 0},
+    };
+    QStringList guids = guidsBefore;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QModelIndex parent = explorer->getModelExplorerItemIndex(c.className, c.parentPath);
+        ASSERT_TRUE(parent.isValid());
+        const auto* parentItem = dynamic_cast<AModelExplorerItem*>(explorer->itemFromIndex(parent));
+        ASSERT_NE(parentItem, nullptr);
+        const int checkpointsBefore = checkpointCount("New subset");
+
+        QModelIndex added;
+        explorer->newSubset(added, parent, "Height < 8", c.name, true, {}, false);
+        ASSERT_TRUE(added.isValid());
+        const auto* subset = dynamic_cast<kvon::SubTypeItem*>(explorer->itemFromIndex(added));
+        ASSERT_NE(subset, nullptr);
+        EXPECT_EQ(subset->text(), c.wantName);
+        EXPECT_EQ(subset->fdoExpression(), "Height < 8");
+        EXPECT_EQ(added.data(Role::IdRole).toULongLong(), c.wantId);
+        EXPECT_EQ(added.data(Role::ClassNameRole).toString(), c.className);
+        EXPECT_EQ(added.data(Role::ColorRole), parentItem->data(Role::ColorRole));
+        EXPECT_EQ(subset->iconPath(), parentItem->iconPath());
+        const QString guid = added.data(Role::GuidRole).toString();
+        EXPECT_FALSE(guid.isEmpty());
+        EXPECT_FALSE(guids.contains(guid));
+        guids << guid;
+
+        // At its sorted place among its siblings, with the row's state cells.
+        EXPECT_EQ(added.parent(), explorer->getModelExplorerItemIndex(c.className, c.parentPath));
+        EXPECT_EQ(added.row(), c.wantRow);
+        QStringList sorted = childNames(*explorer, added.parent());
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(childNames(*explorer, added.parent()), sorted);
+        EXPECT_NE(explorer->itemFromIndex(cell(added, AModelExplorerItem::HighlightColumn)), nullptr);
+
+        EXPECT_EQ(checkpointCount("New subset"), checkpointsBefore + 1);
+        EXPECT_TRUE(QFile::exists(folder() + "/Subtype_" + guid + ".json"));
+    }
+    EXPECT_EQ(doc->checkpoints.size(), cases.size()) << "one checkpoint per subset, nothing else";
+    EXPECT_TRUE(selectedNames(L"Building").empty()) << "not asked to select";
+    ASSERT_EQ(explorer->activeItems().size(), 1);
+    EXPECT_EQ(explorer->activeItems().front().data(Role::GuidRole).toString(), "g5") << "the active item followed its row";
+
+    ModelExplorerModel reloaded(view);
+    const QModelIndex stored = reloaded.getModelExplorerItemIndex("Building", "/6");
+    ASSERT_TRUE(stored.isValid());
+    EXPECT_EQ(stored.data().toString(), "Subset 2 (2)");
+    EXPECT_EQ(stored.data(Role::ColorRole).value<QColor>(), QColor(10, 20, 30));
+    EXPECT_EQ(reloaded.getModelExplorerItemIndex("Building", "/5/1").data().toString(), "Subset 1");
+    EXPECT_EQ(reloaded.getModelExplorerItemIndex("Lamp", "/1").data().toString(), "Subset");
+}
+
+TEST_F(ExplorerModelTest, ANewSubsetWithoutCheckpointIsNotWrittenButKeepsItsDataAndIsSelected)
+{
+    QModelIndex added;
+    const QMap<Role, QVariant> extra{{Role::ProposalNameRole, "Alpha1700000000"},
+                                     {Role::LinkRole, "docs/%Name%.pdf"},
+                                     {Role::ColorRole, QColor(1, 2, 3)}};
+    explorer->newSubset(added, item("Building"), "Height > 10", "Tall", false, extra, true);
+    ASSERT_TRUE(added.isValid());
+    EXPECT_EQ(added.data(Role::ProposalNameRole).toString(), "Alpha1700000000");
+    EXPECT_EQ(added.data(Role::LinkRole).toString(), "docs/%Name%.pdf");
+    EXPECT_EQ(added.data(Role::ColorRole).value<QColor>(), QColor(1, 2, 3)) << "the extra data comes last";
+    EXPECT_EQ(added.data(Role::IdRole).toULongLong(), 1u);
+
+    EXPECT_TRUE(doc->checkpoints.empty());
+    const QString guid = added.data(Role::GuidRole).toString();
+    EXPECT_FALSE(QFile::exists(folder() + "/Subtype_" + guid + ".json"));
+    EXPECT_EQ(selectedNames(L"Building"), (std::vector<std::wstring>{L"Kiosk", L"Library"}));
+    ModelExplorerModel reloaded(view);
+    EXPECT_FALSE(reloaded.getModelExplorerItemIndex("Building", "/1").isValid());
+}
+
+TEST_F(ExplorerModelTest, NewSubsetNeedsABoundModelAndAParentWithAClass)
+{
+    const int assetsRows = explorer->rowCount(category("Assets"));
+    struct Case {
+        const char* label;
+        ModelExplorerModel* model;
+        QModelIndex parent;
+    };
+    ModelExplorerModel unbound(nullptr);
+    ModelExplorerModel other(view);
+    const QModelIndex othersBuilding = other.getModelExplorerItemIndex("Building", QString());
+    const std::vector<Case> cases{
+        {"a category", explorer.get(), category("Assets")},
+        {"no parent", explorer.get(), QModelIndex()},
+        {"a parent of another model", explorer.get(), othersBuilding},
+        {"a model without a view", &unbound, item("Building")},
+    };
+    for (const Case& c : cases) {
+        QModelIndex added;
+        c.model->newSubset(added, c.parent, "Height > 10", "Subset", true, {}, true);
+        EXPECT_FALSE(added.isValid()) << c.label;
+    }
+    EXPECT_EQ(explorer->rowCount(category("Assets")), assetsRows);
+    EXPECT_EQ(explorer->rowCount(item("Building")), 0);
+    EXPECT_EQ(other.rowCount(othersBuilding), 0);
+    EXPECT_EQ(unbound.rowCount(), 0);
+    EXPECT_TRUE(doc->checkpoints.empty());
+    EXPECT_TRUE(selectedNames(L"Building").empty());
+}
+
+TEST(ModelExplorerProposalIds, AnIdBelongsToTheProposalItWasMadeFor)
+{
+    struct Case {
+        QString id;
+        QString proposal;
+        bool belongs;
+    };
+    const std::vector<Case> cases{
+        {"Alpha1700000000", "alpha", true},
+        {"A1700000000", "a", true},
+        {"1700000000", "", false}, // 10 characters: a time stamp alone
+        {"Alpha170000000", "alpha", false},
+        {"Beta1700000000", "alpha", false},
+        {"Alpha1700000000", "alpha1", false},
+        {"", "", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ModelExplorerModel::IdMatchesProposalName(c.id, c.proposal), c.belongs)
+            << c.id.toStdString() << " / " << c.proposal.toStdString();
+
+    const qint64 before = QDateTime::currentSecsSinceEpoch();
+    const QString id = ModelExplorerModel::IdFromProposalName("Alpha");
+    const qint64 after = QDateTime::currentSecsSinceEpoch();
+    ASSERT_TRUE(id.startsWith("Alpha"));
+    const qint64 stamp = id.mid(5).toLongLong();
+    EXPECT_TRUE(stamp >= before && stamp <= after) << id.toStdString();
+    EXPECT_TRUE(ModelExplorerModel::IdMatchesProposalName(id, "ALPHA"));
+}
+
+TEST_F(ExplorerModelTest, AProposalGetsASubsetPerClassAndOneCheckpoint)
+{
+    const QMap<QString, QString> filters{
+        {"Lamp", "Name = 'North'"}, {"Building", "Height > 10"}, {"Nowhere", "Height > 1"}};
+    explorer->addProposalItems("Alpha", filters);
+    explorer->addProposalItems("Alpha", {{"Building", "Height < 8"}});
+    EXPECT_EQ(checkpointCount("New subset"), 2) << "one per proposal";
+    EXPECT_EQ(doc->checkpoints.size(), 2u);
+    EXPECT_TRUE(selectedNames(L"Building").empty()) << "proposal subsets are not selected";
+
+    ModelExplorerModel reloaded(view);
+    struct Case {
+        QString className;
+        QString path;
+        QString name;
+        QString filter;
+    };
+    const std::vector<Case> cases{
+        {"Building", "/1", "\"Alpha\" proposal filter", "Height > 10"},
+        {"Building", "/2", "\"Alpha\" proposal filter (2)", "Height < 8"},
+        {"Lamp", "/1", "\"Alpha\" proposal filter", "Name = 'North'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.className.toStdString() + c.path.toStdString());
+        const QModelIndex found = reloaded.getModelExplorerItemIndex(c.className, c.path);
+        ASSERT_TRUE(found.isValid());
+        EXPECT_EQ(found.data().toString(), c.name);
+        const auto* subset = dynamic_cast<kvon::SubTypeItem*>(reloaded.itemFromIndex(found));
+        ASSERT_NE(subset, nullptr);
+        EXPECT_EQ(subset->fdoExpression(), c.filter);
+        EXPECT_TRUE(ModelExplorerModel::IdMatchesProposalName(found.data(Role::ProposalNameRole).toString(), "alpha"));
+    }
+    EXPECT_EQ(reloaded.rowCount(reloaded.getModelExplorerItemIndex("Building", QString())), 2);
+}
+
+TEST_F(ExplorerModelTest, OutOfDateSubsetsAreAddedOncePerClassAndFilter)
+{
+    explorer.reset();
+    kvon::WaterUtilityServicesImpl water;
+    const fdo::Expression tall = fdo::Expression::FromFilterString(L"Height > 10", nullptr, nullptr);
+    const fdo::Expression low = fdo::Expression::FromFilterString(L"Height < 8", nullptr, nullptr);
+    ASSERT_TRUE(tall.IsValid() && low.IsValid());
+    const ClassID building = classId(L"Building");
+    water.addOutOfDateSubset(db, building, &tall); // no model session: nothing to do
+
+    auto session = std::make_unique<ExplorerSession>(model.get(), doc, view);
+    ModelExplorerModel* explorerModel = session->model();
+    ASSERT_NE(explorerModel, nullptr);
+    const QModelIndex buildingItem = explorerModel->getModelExplorerItemIndex("Building", QString());
+    ASSERT_EQ(explorerModel->rowCount(buildingItem), 0) << "nothing was added without a session";
+    doc->checkpoints.clear();
+    auto subsets = [&] {
+        std::vector<std::pair<QString, QString>> found;
+        const QModelIndex parent = explorerModel->getModelExplorerItemIndex("Building", QString());
+        for (int row = 0; row < explorerModel->rowCount(parent); ++row) {
+            const auto* subset =
+                dynamic_cast<kvon::SubTypeItem*>(explorerModel->itemFromIndex(explorerModel->index(row, 0, parent)));
+            if (subset)
+                found.emplace_back(subset->text(), subset->fdoExpression());
+        }
+        return found;
+    };
+    using Found = std::vector<std::pair<QString, QString>>;
+    const QString tallText = QString::fromStdWString(tall.ToString());
+    const QString lowText = QString::fromStdWString(low.ToString());
+
+    water.addOutOfDateSubset(db, building, &tall);
+    water.addOutOfDateSubset(db, building, &tall);
+    EXPECT_EQ(subsets(), (Found{{"Out of date", tallText}}));
+    EXPECT_EQ(checkpointCount("New subset"), 1);
+    EXPECT_EQ(selectedNames(L"Building"), (std::vector<std::wstring>{L"Kiosk", L"Library"}));
+
+    // Nothing to mark, or nowhere to mark it.
+    water.addOutOfDateSubset(nullptr, building, &low);
+    water.addOutOfDateSubset(db, building, nullptr);
+    water.addOutOfDateSubset(db, classId(L"Pier"), &low); // a bridge part has no explorer item
+    water.addOutOfDateSubset(db, ClassID(999), &low);
+    EXPECT_EQ(subsets().size(), 1u);
+    EXPECT_EQ(explorerModel->rowCount(explorerModel->getModelExplorerItemIndex("Bridge", QString())), 0);
+    EXPECT_EQ(checkpointCount("New subset"), 1);
+
+    water.addOutOfDateSubset(db, building, &low);
+    EXPECT_EQ(subsets(), (Found{{"Out of date", tallText}, {"Out of date (2)", lowText}}));
+    EXPECT_EQ(checkpointCount("New subset"), 2);
+    EXPECT_TRUE(QFile::exists(folder() + "/Subtype_"
+                              + explorerModel->getModelExplorerItemIndex("Building", "/2").data(Role::GuidRole).toString()
+                              + ".json"));
+
+    // Another session no longer reaches the explorer once the session ends.
+    session.reset();
+    water.addOutOfDateSubset(db, building, &low);
+    ModelExplorerModel reloaded(view);
+    EXPECT_EQ(reloaded.rowCount(reloaded.getModelExplorerItemIndex("Building", QString())), 2);
 }
 
 // The explorer files come from disk, where anyone may have edited them: a

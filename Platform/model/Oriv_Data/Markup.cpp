@@ -1,0 +1,54 @@
+#include "Markup.h"
+
+#include <Oriv_Data/Database.h>
+
+#include <cmath>
+#include <limits>
+
+namespace kvon {
+
+Markup::Markup(const Database* db)
+    : SpatialObject(db, DbTableName())
+{
+}
+
+const std::wstring& Markup::DbTableName()
+{
+    static const std::wstring name = L"Markup";
+    return name;
+}
+
+ClassID Markup::DbClassID(const Database* db)
+{
+    return db ? db->GetClassID(DbTableName()) : ClassID(-1);
+}
+
+const std::wstring& Markup::_AssetClassID()
+{
+    static const std::wstring name = L"AssetClassID";
+    return name;
+}
+
+std::vector<fdo::ColumnDef> Markup::Columns()
+{
+    return {{_AssetClassID(), fdo::DataType_Int32}};
+}
+
+ClassID Markup::getAssetClassID() const
+{
+    const fdo::Value value = get(_AssetClassID());
+    double number = 0.0;
+    if (value.GetKind() == fdo::Value::Kind_Int64)
+        number = double(value.AsInt64());
+    else if (value.GetKind() == fdo::Value::Kind_Double)
+        number = value.AsReal();
+    else
+        return -1;
+    // A stored number that no class can have (negative, fractional or past
+    // 16 bits) must not be cut down to some other class's number.
+    if (!(number >= 0.0) || number > std::numeric_limits<ClassID>::max() || std::floor(number) != number)
+        return -1;
+    return ClassID(number);
+}
+
+} // namespace kvon

@@ -1,0 +1,36 @@
+#pragma once
+
+// The markups of a model: the sketched geometry from which features of an
+// asset class are made. Each row keeps the class number of the features it
+// makes; those features point back to it through their parent table (the
+// markup table's name) and parent GUID.
+
+#include <Oriv_Data/SpatialObject.h>
+
+#include <Oriv_FeatureStore/ColumnDef.h>
+
+#include <vector>
+
+namespace kvon {
+
+class Markup : public SpatialObject {
+public:
+    // Over the database's markup class.
+    explicit Markup(const Database* db);
+
+    // The table (class) name of markups.
+    static const std::wstring& DbTableName();
+    // Its class number in that database; -1 when the database has none.
+    static ClassID DbClassID(const Database* db);
+
+    // The class number of the features the markup makes.
+    static const std::wstring& _AssetClassID();
+    // The columns of the markup class beyond the base ones, for
+    // Database::AddClass.
+    static std::vector<fdo::ColumnDef> Columns();
+
+    // Of the current row; -1 when null, missing or not a class number.
+    ClassID getAssetClassID() const;
+};
+
+} // namespace kvon

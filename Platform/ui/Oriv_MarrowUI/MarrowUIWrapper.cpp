@@ -1,0 +1,40 @@
+#include "MarrowUIWrapper.h"
+
+#include "StylePickerDialog.h"
+
+#include <QApplication>
+
+#include <utility>
+
+namespace kvon {
+
+void MarrowUIWrapper::setStyleQueries(StyleQueries queries)
+{
+    m_queries = std::move(queries);
+}
+
+bool MarrowUIWrapper::isValidStyle(const QString& styleId, StyleType type) const
+{
+    return !styleId.isEmpty() && m_queries.isValidStyle && m_queries.isValidStyle(styleId.toStdWString(), type);
+}
+
+QString MarrowUIWrapper::chooseStyle(ClassType classType, const QString& /*attribute*/, const QString& currentStyle,
+                                     QWidget* parent) const
+{
+    const StyleType type = m_queries.styleTypeOfClass ? m_queries.styleTypeOfClass(classType) : StyleType(0);
+    return int(type) == 0 ? QString() : chooseStyle(type, currentStyle, parent);
+}
+
+QString MarrowUIWrapper::chooseStyle(StyleType type, const QString& currentStyle, QWidget* parent) const
+{
+    // A dialog needs a widget application (scripts and services may run without one).
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || !m_queries.stylesOfType)
+        return QString();
+    const std::vector<std::wstring> styles = m_queries.stylesOfType(type);
+    if (styles.empty())
+        return QString();
+    StylePickerDialog dialog(styles, currentStyle, parent);
+    return dialog.exec() == QDialog::Accepted ? dialog.chosenStyle() : QString();
+}
+
+} // namespace kvon

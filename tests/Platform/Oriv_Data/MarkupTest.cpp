@@ -1,0 +1,81 @@
+// The markup table over a real model: its class, and the asset class each
+// row names, including what is stored there that names no class.
+
+#include "common/SampleModelDir.h"
+
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/Layer.h>
+#include <Oriv_Data/Markup.h>
+
+#include <gtest/gtest.h>
+
+using kvon::ClassID;
+using kvon::Layer;
+using kvon::Markup;
+
+TEST(Markup, TheClassIsFoundByItsTableNameOnlyWhereTheModelHasIt)
+{
+    oriv::test::SampleModelDir sample;
+    ASSERT_TRUE(sample.created) << sample.error.toStdString();
+    std::unique_ptr<kvon::Database> db = sample.open();
+    ASSERT_TRUE(db);
+    EXPECT_EQ(Markup::DbTableName(), L"Markup");
+    EXPECT_EQ(Markup::DbClassID(nullptr), -1);
+    EXPECT_EQ(Markup::DbClassID(db.get()), -1);
+    EXPECT_FALSE(Markup(db.get()).isValid());
+
+    const ClassID markup = db->AddClass(Markup::DbTableName(), 300, Markup::Columns());
+    ASSERT_NE(markup, -1);
+    EXPECT_EQ(Markup::DbClassID(db.get()), markup);
+    EXPECT_EQ(Layer::GetMarkupLayerID(db.get()), markup + 1);
+    Markup rows(db.get());
+    EXPECT_TRUE(rows.isValid());
+    EXPECT_EQ(rows.getClassID(), markup);
+}
+
+TEST(Markup, AssetClassIsTheStoredClassNumberOrMinusOne)
+{
+    oriv::test::SampleModelDir sample;
+    ASSERT_TRUE(sample.created) << sample.error.toStdString();
+    std::unique_ptr<kvon::Database> db = sample.open();
+    ASSERT_TRUE(db);
+    ASSERT_NE(db->AddClass(Markup::DbTableName(), 300, Markup::Columns()), -1);
+    const ClassID building = db->GetClassID(L"Building");
+    ASSERT_NE(building, -1);
+
+    const struct {
+        const char* what;
+        fdo::Value stored;
+        ClassID expected;
+    } cases[] = {
+        {"a class", fdo::Value(int(building)), building},
+        {"null", fdo::Value::Null(), -1},
+        {"negative", fdo::Value(-5), -1},
+        // Cut to 16 bits it would be 4464, some other class.
+        {"past 16 bits", fdo::Value(70000), -1},
+    };
+    for (const auto& c : cases) {
+        Markup row(db.get());
+        row.set(Markup::_AssetClassID(), c.stored);
+        const int64_t id = row.insert();
+        ASSERT_GT(id, 0) << c.what;
+        Markup read(db.get());
+        ASSERT_TRUE(read.queryID(id)) << c.what;
+        EXPECT_EQ(read.getAssetClassID(), c.expected) << c.what;
+    }
+    EXPECT_EQ(Markup(db.get()).getAssetClassID(), -1) << "no current row";
+}
+
+TEST(Markup, AMarkupClassWithoutTheAssetColumnNamesNoClass)
+{
+    oriv::test::SampleModelDir sample;
+    ASSERT_TRUE(sample.created) << sample.error.toStdString();
+    std::unique_ptr<kvon::Database> db = sample.open();
+    ASSERT_TRUE(db);
+    ASSERT_NE(db->AddClass(Markup::DbTableName(), 300, {}), -1);
+    Markup row(db.get());
+    const int64_t id = row.insert();
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(row.queryID(id));
+    EXPECT_EQ(row.getAssetClassID(), -1);
+}
