@@ -1,18 +1,53 @@
 #pragma once
 
 // The camera record that the navigation library exchanges with the
-// application, and the small value types around it. Plain values: copied
-// member-wise, no behaviour beyond construction.
+// application, and the small value types around it. Plain values copied
+// member-wise; Vector3 carries the vector arithmetic the core shares.
 
+#include <cmath>
 #include <cstdint>
 
 namespace Gyrant {
+
+// Below this length a vector counts as zero (the single-precision epsilon).
+constexpr double LengthTolerance = 1.1920928955078125e-7;
 
 struct Vector3 {
     double x = 0.0, y = 0.0, z = 0.0;
     Vector3() = default;
     Vector3(double x_, double y_, double z_) : x(x_), y(y_), z(z_) {}
+
+    Vector3 operator-(const Vector3& b) const { return Vector3(x - b.x, y - b.y, z - b.z); }
+    Vector3 operator+(const Vector3& b) const { return Vector3(x + b.x, y + b.y, z + b.z); }
+    Vector3 operator*(double f) const { return Vector3(x * f, y * f, z * f); }
+    Vector3 Cross(const Vector3& b) const
+    {
+        return Vector3(y * b.z - z * b.y, z * b.x - x * b.z, x * b.y - y * b.x);
+    }
+    double Dot(const Vector3& b) const { return x * b.x + y * b.y + z * b.z; }
+    double Length() const;
+    // Unit length in place; a vector not longer than LengthTolerance becomes
+    // (0, 0, 0), which stands for no direction.
+    void Normalize();
 };
+
+inline double Vector3::Length() const
+{
+    return std::sqrt(x * x + y * y + z * z);
+}
+
+inline void Vector3::Normalize()
+{
+    const double length = Length();
+    if (length > LengthTolerance) {
+        const double inverse = 1.0 / length;
+        x *= inverse;
+        y *= inverse;
+        z *= inverse;
+    } else {
+        x = y = z = 0.0;
+    }
+}
 
 // Pixel positions handed to renderers: x right, y up from the bottom left.
 struct Vector2 {

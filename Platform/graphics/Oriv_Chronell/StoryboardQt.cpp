@@ -57,6 +57,24 @@ void StoryboardQt::setName(const std::string& newName)
     Q_EMIT propertyChanged();
 }
 
+void StoryboardQt::itemsChanged()
+{
+    // Read straight from the stored items: this runs on every item edit.
+    double end = 0.0;
+    if (content.isObject() && content.has("items") && content["items"].isArray()) {
+        for (const Dom& item : content["items"].array()) {
+            if (!item.isObject())
+                continue;
+            const double start = item["startTime"].isNumber() ? item["startTime"].asDouble(0.0) : 0.0;
+            const double length = item["duration"].isNumber() ? item["duration"].asDouble(0.0) : 0.0;
+            end = std::max(end, start + length);
+        }
+    }
+    if (std::isfinite(end) && end > duration())
+        setDuration(end);
+    Q_EMIT propertyChanged();
+}
+
 void StoryboardQt::setPlayTime(double seconds)
 {
     if (!std::isfinite(seconds))

@@ -30,6 +30,8 @@ public:
     void setDuration(double seconds);
     // Renames it and tells the listeners.
     void setName(const std::string& name);
+    // The duration grows to the end of the last item.
+    void itemsChanged() override;
 
     // Seconds from the start, within [0, duration].
     double playTime() const { return m_playTime; }

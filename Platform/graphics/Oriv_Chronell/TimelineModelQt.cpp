@@ -1,5 +1,6 @@
 #include "TimelineModelQt.h"
 
+#include "DocumentAdapter.h"
 #include "TimelineModel.h"
 #include "ViewAdapter.h"
 
@@ -309,6 +310,26 @@ void TimelineModelQt::release(Storyboard* board)
     // Stopped while the timeline still hears it: a player learns it stopped.
     if (auto* playing = dynamic_cast<StoryboardQt*>(board))
         playing->stopHere();
+}
+
+TimelineModelQt::UndoLock::UndoLock(TimelineModelQt* model) : m_model(model)
+{
+    if (m_model)
+        ++m_model->m_undoLocks;
+}
+
+TimelineModelQt::UndoLock::~UndoLock()
+{
+    if (m_model)
+        --m_model->m_undoLocks;
+}
+
+void TimelineModelQt::undoCheckpoint(const wchar_t* text, const TimelineID& storyboardId)
+{
+    if (isUndoLocked() || !m_documentAdapter)
+        return;
+    const std::vector<std::string> ids{storyboardId};
+    m_documentAdapter->undoCheckpoint(text, storyboardId.empty() ? nullptr : &ids);
 }
 
 void TimelineModelQt::applyUndoRedo()

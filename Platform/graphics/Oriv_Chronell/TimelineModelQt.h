@@ -11,6 +11,7 @@
 #include <Oriv_Chronell/TimelineFrame.h>
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -26,6 +27,20 @@ class TimelineModelQt : public QObject {
     Q_OBJECT
 
 public:
+    // Held for the length of an edit made of many steps: the edit's own
+    // undo checkpoints are not recorded meanwhile, so the caller records
+    // one step for all of it once the lock is gone. Locks nest.
+    class UndoLock {
+    public:
+        explicit UndoLock(TimelineModelQt* model);
+        ~UndoLock();
+        UndoLock(const UndoLock&) = delete;
+        UndoLock& operator=(const UndoLock&) = delete;
+
+    private:
+        QPointer<TimelineModelQt> m_model; // a model gone first is left alone
+    };
+
     explicit TimelineModelQt(QObject* parent = nullptr);
     ~TimelineModelQt() override;
 
@@ -79,6 +94,11 @@ public:
     // Whether any of its storyboards plays.
     bool isPlaying() const;
 
+    bool isUndoLocked() const { return m_undoLocks > 0; }
+    // Saves the storyboard (empty id: all) and records an undo step named
+    // `text` through the document; nothing while an UndoLock is held.
+    void undoCheckpoint(const wchar_t* text, const TimelineID& storyboardId);
+
     // The storyboard files changed on disk (undo, redo): read them again.
     void applyUndoRedo();
     // The thumbnail file of a storyboard changed on disk.
@@ -111,6 +131,7 @@ private:
     DocumentAdapter* m_documentAdapter = nullptr;
     std::vector<std::unique_ptr<Storyboard>> m_storyboards;
     TimelineID m_currentId;
+    int m_undoLocks = 0;
 };
 
 } // namespace kvon
