@@ -19,7 +19,7 @@ struct PathSegment {
     Vector3 endTangent;
 };
 
-// A piece of the flight with constant acceleration.
+// A stretch of the flight with constant acceleration.
 struct TimingSection {
     double startTime = 0.0, endTime = 0.0;
     double startDistance = 0.0, endDistance = 0.0;
