@@ -15,9 +15,6 @@ namespace kvon {
 
 namespace {
 
-constexpr ClassType kBridgePoliciesGroup = 226;
-constexpr ClassType kBridgePoliciesGirder = 231;
-
 // The GUID of the bridge a feature belongs to: a bridge's own, a part's
 // parent GUID; empty for anything else or a feature that does not exist.
 std::wstring bridgePoliciesBridgeGuid(const Database* db, const ObjectInfo& object)
@@ -32,12 +29,12 @@ std::wstring bridgePoliciesGroupGuid(const Database* db, const ObjectInfo& objec
     if (!db || !object.valid())
         return {};
     const ClassType type = db->GetClassType(object.classID());
-    if (type != kBridgePoliciesGirder && type != kBridgePoliciesGroup)
+    if (type != Bridge::GirderClassType && type != Bridge::GirderGroupClassType)
         return {};
     CityObject row(db, object.classID());
     if (!row.isValid() || !row.queryID(object.featureID()))
         return {};
-    if (type == kBridgePoliciesGroup)
+    if (type == Bridge::GirderGroupClassType)
         return row.getGuid();
     return row.get(BridgeBaseHighlightPolicy::GirderSegmentGroupGuidColumn()).AsString();
 }
@@ -63,7 +60,7 @@ bool bridgePoliciesResolveTarget(const Database* db, const ObjectInfo& current, 
                                  ClassType pickedClass, ClassType target, ObjectInfo& out)
 {
     if (pickedClass == target) {
-        if (target != kBridgePoliciesGirder) {
+        if (target != Bridge::GirderClassType) {
             out = picked;
             return true;
         }
@@ -72,12 +69,12 @@ bool bridgePoliciesResolveTarget(const Database* db, const ObjectInfo& current, 
             out = picked;
             return true;
         }
-        target = kBridgePoliciesGroup;
+        target = Bridge::GirderGroupClassType;
     }
-    if (target == kBridgePoliciesGroup) {
-        if (pickedClass != kBridgePoliciesGirder)
+    if (target == Bridge::GirderGroupClassType) {
+        if (pickedClass != Bridge::GirderClassType)
             return false;
-        return bridgePoliciesFind(db, kBridgePoliciesGroup, bridgePoliciesGroupGuid(db, picked), out);
+        return bridgePoliciesFind(db, Bridge::GirderGroupClassType, bridgePoliciesGroupGuid(db, picked), out);
     }
     if (target == Bridge::ClassTypeNumber)
         return bridgePoliciesFind(db, Bridge::ClassTypeNumber, bridgePoliciesBridgeGuid(db, picked), out);
@@ -86,16 +83,18 @@ bool bridgePoliciesResolveTarget(const Database* db, const ObjectInfo& current, 
 
 bool bridgePoliciesIsPlainPart(ClassType type)
 {
-    return type == 227 || type == 228 || type == 229 || type == 237;
+    return type == Bridge::PierClassType || type == Bridge::AbutmentClassType || type == Bridge::PierFoundationClassType
+           || type == Bridge::DeckClassType;
 }
 
 void installBridgeHighlightPolicies()
 {
     const std::shared_ptr<AssetHighlightPolicy> registry = AssetHighlightPolicy::Instance();
-    registry->installPolicyHandler(kBridgePoliciesGirder, std::make_shared<BridgeBaseHighlightPolicy>());
-    registry->installPolicyHandler(kBridgePoliciesGroup, std::make_shared<GirderSegmentGroupHighlightPolicy>());
+    registry->installPolicyHandler(Bridge::GirderClassType, std::make_shared<BridgeBaseHighlightPolicy>());
+    registry->installPolicyHandler(Bridge::GirderGroupClassType, std::make_shared<GirderSegmentGroupHighlightPolicy>());
     registry->installPolicyHandler(Bridge::ClassTypeNumber, std::make_shared<BridgeHighlightPolicy>());
-    for (const ClassType part : {227, 229, 228, 237})
+    for (const ClassType part :
+         {Bridge::PierClassType, Bridge::PierFoundationClassType, Bridge::AbutmentClassType, Bridge::DeckClassType})
         registry->installPolicyHandler(part, std::make_shared<BridgeBaseHighlightPolicy>());
 }
 
@@ -132,7 +131,7 @@ bool GirderSegmentGroupHighlightPolicy::customSelectSet(Database* db, const fdo:
     if (!db)
         return false;
     bool found = false;
-    for (const ClassID groups : db->GetClassIDs(kBridgePoliciesGroup)) {
+    for (const ClassID groups : db->GetClassIDs(Bridge::GirderGroupClassType)) {
         CityObject group(db, groups);
         if (!group.isValid() || !group.querySequential(filter))
             continue;
@@ -141,7 +140,7 @@ bool GirderSegmentGroupHighlightPolicy::customSelectSet(Database* db, const fdo:
             found = true;
             if (guid.empty())
                 continue;
-            for (const ClassID girders : db->GetClassIDs(kBridgePoliciesGirder)) {
+            for (const ClassID girders : db->GetClassIDs(Bridge::GirderClassType)) {
                 if (!set)
                     set = std::make_shared<api::SelectionSet>(db);
                 set->combineFilter(api::SelectionSet::Add, girders,
@@ -167,16 +166,20 @@ bool registerBridgeHighlightPolicies()
     registry->registerConfigCb(installBridgeHighlightPolicies);
     registry->registerForCustomSelect(L"GirderSegmentGroup");
     registry->registerReactSelectAction(52, Bridge::ClassTypeNumber, 1);
-    for (const ClassType part : {227, 228, 229, 231, 226, 237})
+    for (const ClassType part : {Bridge::PierClassType, Bridge::AbutmentClassType, Bridge::PierFoundationClassType,
+                                 Bridge::GirderClassType, Bridge::GirderGroupClassType, Bridge::DeckClassType})
         registry->registerCustomSelectAction(0, part, Bridge::ClassTypeNumber);
-    for (const ClassType part : {227, 228, 229, 237})
+    for (const ClassType part :
+         {Bridge::PierClassType, Bridge::AbutmentClassType, Bridge::PierFoundationClassType, Bridge::DeckClassType})
         registry->registerCustomSelectAction(Bridge::ClassTypeNumber, part, part);
-    for (const ClassType current : {230, 227, 228, 229, 237}) {
-        registry->registerCustomSelectAction(current, kBridgePoliciesGirder, kBridgePoliciesGroup);
-        registry->registerCustomSelectAction(current, kBridgePoliciesGroup, kBridgePoliciesGirder);
+    for (const ClassType current : {Bridge::ClassTypeNumber, Bridge::PierClassType, Bridge::AbutmentClassType,
+                                    Bridge::PierFoundationClassType, Bridge::DeckClassType}) {
+        registry->registerCustomSelectAction(current, Bridge::GirderClassType, Bridge::GirderGroupClassType);
+        registry->registerCustomSelectAction(current, Bridge::GirderGroupClassType, Bridge::GirderClassType);
     }
-    registry->registerCustomSelectAction(kBridgePoliciesGroup, kBridgePoliciesGirder, kBridgePoliciesGirder);
-    registry->registerCustomSelectAction(kBridgePoliciesGirder, kBridgePoliciesGirder, kBridgePoliciesGirder);
+    registry->registerCustomSelectAction(Bridge::GirderGroupClassType, Bridge::GirderClassType,
+                                         Bridge::GirderClassType);
+    registry->registerCustomSelectAction(Bridge::GirderClassType, Bridge::GirderClassType, Bridge::GirderClassType);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <Framework/Services/StructureRefreshSupport.h>
 
+#include <Oriv_Data/Bridge.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IBridgeModel.h>
@@ -10,13 +11,6 @@
 namespace kvon {
 
 namespace {
-
-// Class types of the bridge parts a deletion can take away.
-constexpr ClassType kBridgeRefreshPier = 227;
-constexpr ClassType kBridgeRefreshAbutment = 228;
-constexpr ClassType kBridgeRefreshPierFoundation = 229;
-constexpr ClassType kBridgeRefreshGirder = 231;
-constexpr ClassType kBridgeRefreshDeck = 237;
 
 template <typename T>
 std::shared_ptr<T> bridgeRefreshFeature(int64_t context, const ClassFeatureID& id)
@@ -73,15 +67,15 @@ void BridgeRefreshHandler::AddBridgeComponentForRemoval(const ClassFeatureID& pa
     if (!db)
         return;
     const ClassType code = db->GetClassType(partID.classID);
-    if (code != kBridgeRefreshAbutment && code != kBridgeRefreshPier && code != kBridgeRefreshPierFoundation
-        && code != kBridgeRefreshDeck && code != kBridgeRefreshGirder)
+    if (code != Bridge::AbutmentClassType && code != Bridge::PierClassType && code != Bridge::PierFoundationClassType
+        && code != Bridge::DeckClassType && code != Bridge::GirderClassType)
         return;
     auto part = bridgeRefreshFeature<ModelCore::IBridgeModelComponent>(m_context, partID);
     if (!part)
         return;
 
     std::shared_ptr<ModelCore::IBridgeModel> bridge;
-    if (code == kBridgeRefreshPierFoundation) {
+    if (code == Bridge::PierFoundationClassType) {
         std::shared_ptr<ModelCore::IBridgeModelComponent> pier = part->ownerComponent();
         bridge = pier ? pier->bridgeModel() : nullptr;
         if (!bridge)
@@ -91,7 +85,7 @@ void BridgeRefreshHandler::AddBridgeComponentForRemoval(const ClassFeatureID& pa
         bridge = part->bridgeModel();
         if (!bridge)
             return;
-        if (code == kBridgeRefreshAbutment || code == kBridgeRefreshPier)
+        if (code == Bridge::AbutmentClassType || code == Bridge::PierClassType)
             bridge->componentRemoved(part);
     }
 
@@ -104,8 +98,8 @@ void BridgeRefreshHandler::AddBridgeComponentForRemoval(const ClassFeatureID& pa
         found->second.kind = PartsOnly;
     }
     RemovalEntry& entry = found->second;
-    entry.piersChanged = entry.piersChanged || code == kBridgeRefreshPier;
-    entry.abutmentsChanged = entry.abutmentsChanged || code == kBridgeRefreshAbutment;
+    entry.piersChanged = entry.piersChanged || code == Bridge::PierClassType;
+    entry.abutmentsChanged = entry.abutmentsChanged || code == Bridge::AbutmentClassType;
     entry.parts.insert(partID);
 }
 

@@ -6,6 +6,7 @@
 #include <Framework/Services/ModelCoreServicesImpl.h>
 #include <Framework/Tools/DrawTools/BridgeDrawUtilities.h>
 
+#include <Oriv_Data/Bridge.h>
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignStandards/BridgeDesignStandards.h>
@@ -51,32 +52,23 @@ Record bridgeServicesEvaluate(Record record, Eval eval)
     return record;
 }
 
-// Class types of a bridge and its parts.
-constexpr ClassType kBridgeServicesGirderGroupClass = 226;
-constexpr ClassType kBridgeServicesPierClass = 227;
-constexpr ClassType kBridgeServicesAbutmentClass = 228;
-constexpr ClassType kBridgeServicesFoundationClass = 229;
-constexpr ClassType kBridgeServicesBridgeClass = 230;
-constexpr ClassType kBridgeServicesGirderClass = 231;
-constexpr ClassType kBridgeServicesDeckClass = 237;
-
 // The bridge a part belongs to (a bridge is its own); null for other
 // features.
 std::shared_ptr<ModelCore::IBridgeModel> bridgeServicesBridgeOf(const std::shared_ptr<ModelCore::IFeature>& part)
 {
     const auto component = std::dynamic_pointer_cast<ModelCore::IBridgeModelComponent>(part);
     switch (part->classType()) {
-    case kBridgeServicesGirderGroupClass:
-    case kBridgeServicesPierClass:
-    case kBridgeServicesAbutmentClass:
-    case kBridgeServicesDeckClass:
+    case Bridge::GirderGroupClassType:
+    case Bridge::PierClassType:
+    case Bridge::AbutmentClassType:
+    case Bridge::DeckClassType:
         return component ? component->bridgeModel() : nullptr;
-    case kBridgeServicesFoundationClass: // through its pier
-    case kBridgeServicesGirderClass:     // through its girder group
+    case Bridge::PierFoundationClassType: // through its pier
+    case Bridge::GirderClassType:     // through its girder group
         if (const auto owner = component ? component->ownerComponent() : nullptr)
             return owner->bridgeModel();
         return nullptr;
-    case kBridgeServicesBridgeClass:
+    case Bridge::ClassTypeNumber:
         return std::dynamic_pointer_cast<ModelCore::IBridgeModel>(part);
     default:
         return nullptr;

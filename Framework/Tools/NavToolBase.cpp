@@ -914,9 +914,7 @@ void NavToolBase::ProcessClearanceEnvelopeVisibility(const ObjectInfo& object)
     const std::shared_ptr<SelectionSet> selection = document->GetSelectionSet();
     const Database* db = document->Model() ? document->Model()->Db() : nullptr;
     const ClassType type = db && object.valid() ? db->GetClassType(object.classID()) : -1;
-    static const std::set<ClassType> s_envelopeParts{226, 227, 228, 229, 230, 231, 237};
-    if (selection && Bridge::IsComponentClassType(type, false) && selection->queryCount() == 1
-        && s_envelopeParts.count(type)) {
+    if (selection && Bridge::IsComponentClassType(type, false) && selection->queryCount() == 1) {
         const ObjectInfo bridge = navToolBaseBridgeOf(db, object);
         if (bridge.valid() && navToolBaseBridgeHasParts(db, bridge)) {
             envelope->setValue(BridgeFrameworkReactors::createClearanceEnvelopeRequest(true, bridge.classFeatureID()));

@@ -5,6 +5,7 @@
 #include <Framework/KvonModel.h>
 #include <Framework/Services/BridgeFrameworkReactors.h>
 
+#include <Oriv_Data/Bridge.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_MarrowUI/MarrowUIWrapper.h>
 #include <Oriv_ModelCore/CacheManager.h>
@@ -27,8 +28,6 @@ const char* const BridgeDrawUtilities::BridgeStylesMruKey = "Mru.BridgeDrawStyle
 const char* const BridgeDrawUtilities::BridgeRoadStylesMruKey = "Mru.BridgeDrawStyles.BridgeRoadDrawTool";
 
 namespace {
-
-constexpr ClassType kBridgeDrawBridgeClass = 230;
 
 MarrowUIWrapper* bridgeDrawStylesWrapper()
 {
@@ -94,7 +93,7 @@ bool BridgeDrawUtilities::FindDefaultBridgeStyle(std::wstring& name, const Bridg
     }
     if (!found) {
         const QString chosen = bridgeDrawChoose(
-            [wrapper] { return wrapper->chooseStyle(kBridgeDrawBridgeClass, QString(), QString(), nullptr); });
+            [wrapper] { return wrapper->chooseStyle(Bridge::ClassTypeNumber, QString(), QString(), nullptr); });
         name = chosen.toStdWString();
         found = bridgeDrawBridgeStyle(*styles, name);
         if (!found) {

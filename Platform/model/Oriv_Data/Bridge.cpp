@@ -5,12 +5,12 @@ namespace kvon {
 bool Bridge::IsComponentClassType(ClassType type, bool partsOnly)
 {
     switch (type) {
-    case 226: // girder group
-    case 227:
-    case 228:
-    case 229:
-    case 231: // girder
-    case 237:
+    case GirderGroupClassType:
+    case PierClassType:
+    case AbutmentClassType:
+    case PierFoundationClassType:
+    case GirderClassType:
+    case DeckClassType:
         return true;
     case ClassTypeNumber:
         return !partsOnly;
@@ -21,7 +21,8 @@ bool Bridge::IsComponentClassType(ClassType type, bool partsOnly)
 
 void Bridge::GetComponentClassTypes(std::vector<ClassType>& types, bool partsOnly)
 {
-    for (ClassType type : {226, 227, 228, 229, 231, 237})
+    for (ClassType type : {GirderGroupClassType, PierClassType, AbutmentClassType, PierFoundationClassType,
+                           GirderClassType, DeckClassType})
         types.push_back(type);
     if (!partsOnly)
         types.push_back(ClassTypeNumber);

@@ -13,6 +13,13 @@ public:
     using CityFeature::CityFeature;
 
     static constexpr ClassType ClassTypeNumber = 230;
+    // The class types of its parts.
+    static constexpr ClassType GirderGroupClassType = 226;
+    static constexpr ClassType PierClassType = 227;
+    static constexpr ClassType AbutmentClassType = 228;
+    static constexpr ClassType PierFoundationClassType = 229;
+    static constexpr ClassType GirderClassType = 231;
+    static constexpr ClassType DeckClassType = 237;
 
     // True for the class types of bridge parts (girder groups, girders,
     // piers, decks, ...) and, unless `partsOnly`, of bridges themselves.
