@@ -611,16 +611,11 @@ void ModelExplorerModel::newSubset(QModelIndex& newIndex, const QModelIndex& par
     if (!parentItem || parentItem->data(MEItem::ClassNameRole).toString().isEmpty())
         return;
 
-    quint64 largestId = 0;
-    for (int row = 0; row < parentItem->rowCount(); ++row)
-        if (const QStandardItem* child = parentItem->child(row, 0))
-            largestId = std::max(largestId, child->data(MEItem::IdRole).toULongLong());
-
     auto* subset = new SubTypeItem(uniqueChildName(*parentItem, name), filter, parentItem->iconPath());
     subset->setData(parentItem->data(MEItem::ClassNameRole), MEItem::ClassNameRole);
     subset->setData(parentItem->data(MEItem::ColorRole), MEItem::ColorRole);
-    subset->setData(largestId + 1, MEItem::IdRole);
-    subset->setData(QString::fromStdWString(StringUtils::CreateGuid()), MEItem::GuidRole);
+    subset->setData(SubTypeItem::NextIdUnder(*parentItem), MEItem::IdRole);
+    subset->setData(SubTypeItem::NewGuid(), MEItem::GuidRole);
     for (auto it = itemData.constBegin(); it != itemData.constEnd(); ++it)
         subset->setData(it.value(), it.key());
 

@@ -6,24 +6,19 @@
 
 namespace kvon {
 
-namespace {
-
-// The largest IdRole among the column-0 children of `parent`; 0 for none.
-quint64 largestSubsetIdUnder(const QStandardItem& parent)
+quint64 SubTypeItem::NextIdUnder(const QStandardItem& parent)
 {
     quint64 largest = 0;
     for (int r = 0; r < parent.rowCount(); ++r)
         if (const QStandardItem* item = parent.child(r, 0))
             largest = std::max(largest, item->data(AModelExplorerItem::IdRole).toULongLong());
-    return largest;
+    return largest + 1;
 }
 
-QString newSubsetGuid()
+QString SubTypeItem::NewGuid()
 {
     return QString::fromStdWString(StringUtils::CreateGuid());
 }
-
-} // namespace
 
 SubTypeItem::SubTypeItem(const QString& text, const QString& filter, const QString& iconPath)
     : AModelExplorerItem(text, iconPath)
@@ -67,16 +62,16 @@ SubTypeItem* SubTypeItem::clone() const
             continue;
         SubTypeItem* nestedCopy = nested->clone();
         // Numbered afresh under the copy: 1, 2, ...
-        nestedCopy->setData(largestSubsetIdUnder(*copy) + 1, IdRole);
+        nestedCopy->setData(NextIdUnder(*copy), IdRole);
         QList<QStandardItem*> row;
         nestedCopy->createRow(row);
         copy->appendRow(row);
     }
 
     // Free beside the source, where the copy is meant to go.
-    const quint64 largest = parent() ? largestSubsetIdUnder(*parent()) : data(IdRole).toULongLong();
-    copy->setData(newSubsetGuid(), GuidRole);
-    copy->setData(largest + 1, IdRole);
+    const quint64 id = parent() ? NextIdUnder(*parent()) : data(IdRole).toULongLong() + 1;
+    copy->setData(NewGuid(), GuidRole);
+    copy->setData(id, IdRole);
     return copy;
 }
 

@@ -30,6 +30,12 @@ public:
     // The Ids from the top subset down, each behind a slash ("/3/1").
     QString subsetPath() const;
 
+    // The Id a new subset takes under `parent`: one more than the largest
+    // IdRole among its column-0 children (1 under a parent without any).
+    static quint64 NextIdUnder(const QStandardItem& parent);
+    // A new GuidRole value.
+    static QString NewGuid();
+
 private:
     QString m_filter;
 };
