@@ -1,17 +1,27 @@
-# The platform layer stands in for outside libraries: it sits below every
-# deliverable and must not depend on one. oriv_check_platform_layering(),
-# called once every folder has been added, fails the configuration when a
-# target under Platform/ links (directly or through other targets) a target of
-# a deliverable, sees a deliverable's folder among its include directories, or
-# when a source under Platform/ includes a deliverable's header. The include
-# scan also runs as a build step, so an include added later fails the build
-# of the platform targets without a new configuration.
+# The deliverables stand in layers: the platform layer (our stand-in for the
+# outside libraries) at the bottom; the UI library, which uses no other
+# deliverable; the styles and the camera-navigation library; the framework
+# beside the water and bridge libraries; the studio shell; and on top the
+# roads plug-in and the programs. A folder may use the layers below its own and
+# nothing beside or above it.
+# oriv_check_layering(), called once every folder has been added, fails the
+# configuration when a target of a layer links (directly or through other
+# targets) a target of another folder of its layer or a layer above, sees such
+# a folder among its include directories, or when a source includes such a
+# folder's header. The include scan also runs as a build step, so an include
+# added later fails the build of the folder's targets without a new
+# configuration. The tests are outside the layers.
 
-include("${CMAKE_CURRENT_LIST_DIR}/OrivPlatformIncludes.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/OrivLayeringIncludes.cmake")
 
-# Folders of the deliverables above the platform layer.
-set(ORIV_LAYERING_ABOVE UIPlatform Framework Studio RoadsHighwaysUi WaterAndUtility BridgeStructure Styles
-    GyrantUI)
+# From the bottom up; the folders of one layer are separated by "|".
+set(ORIV_LAYERS
+    "Platform"
+    "UIPlatform"
+    "Styles|GyrantUI"
+    "Framework|WaterAndUtility|BridgeStructure"
+    "Studio"
+    "RoadsHighwaysUi|ActivityIndicator|Host")
 # signals::signal is header-only, depends on nothing and is compiled into
 # every library, the platform layer included.
 set(ORIV_LAYERING_ALLOWED Oriv_Signals)
@@ -37,27 +47,52 @@ function(_oriv_layering_root path out)
   set(${out} "${_root}" PARENT_SCOPE)
 endfunction()
 
-function(oriv_check_platform_layering)
+# Sets <folder>_layer in the caller for every folder of ORIV_LAYERS, and
+# `out` to the folders of all layers.
+macro(_oriv_layering_levels out)
+  set(${out} "")
+  set(_level 0)
+  foreach(_layer IN LISTS ORIV_LAYERS)
+    string(REPLACE "|" ";" _layerFolders "${_layer}")
+    foreach(_layerFolder IN LISTS _layerFolders)
+      set(${_layerFolder}_layer ${_level})
+      list(APPEND ${out} ${_layerFolder})
+    endforeach()
+    math(EXPR _level "${_level} + 1")
+  endforeach()
+endmacro()
+
+# The folders that `folder` must not use: the others of its layer and every
+# folder above it. Needs _oriv_layering_levels first.
+macro(_oriv_layering_forbidden folder all out)
+  set(${out} "")
+  foreach(_other IN LISTS ${all})
+    if(NOT _other STREQUAL "${folder}" AND NOT ${_other}_layer LESS ${${folder}_layer})
+      list(APPEND ${out} ${_other})
+    endif()
+  endforeach()
+endmacro()
+
+function(oriv_check_layering)
   set(_problems "")
   _oriv_layering_targets("${PROJECT_SOURCE_DIR}" _all)
+  _oriv_layering_levels(_folders)
 
-  set(_platform "")
-  set(_above "")
+  set(_layered "")
   set(_allowedDirs "")
   foreach(_t IN LISTS _all)
     get_target_property(_dir ${_t} SOURCE_DIR)
     _oriv_layering_root("${_dir}" _root)
     if(_t IN_LIST ORIV_LAYERING_ALLOWED)
       list(APPEND _allowedDirs "${_dir}")
-    elseif(_root STREQUAL "Platform")
-      list(APPEND _platform ${_t})
-    elseif(_root IN_LIST ORIV_LAYERING_ABOVE)
-      list(APPEND _above ${_t})
+    elseif(_root IN_LIST _folders)
+      list(APPEND _layered ${_t})
       set(_rootOf_${_t} "${_root}")
     endif()
   endforeach()
 
-  foreach(_t IN LISTS _platform)
+  foreach(_t IN LISTS _layered)
+    _oriv_layering_forbidden(${_rootOf_${_t}} _folders _forbidden)
     # Every target reached through the link interface, ours only.
     set(_queue ${_t})
     set(_seen ${_t})
@@ -73,17 +108,17 @@ function(oriv_check_platform_layering)
       # Names hide inside generator expressions ($<LINK_ONLY:...>).
       string(REGEX MATCHALL "[A-Za-z0-9_.+-]+" _names "${_links}")
       foreach(_name IN LISTS _names)
-        if(_name IN_LIST _seen OR NOT _name IN_LIST _all)
+        if(_name IN_LIST _seen OR NOT _name IN_LIST _layered)
           continue()
         endif()
         list(APPEND _seen ${_name})
-        if(_name IN_LIST _above)
+        if(_rootOf_${_name} IN_LIST _forbidden)
           if(_from STREQUAL _t)
             list(APPEND _problems "${_t} links ${_name} (${_rootOf_${_name}}/)")
           else()
             list(APPEND _problems "${_t} links ${_name} (${_rootOf_${_name}}/) through ${_from}")
           endif()
-        elseif(NOT _name IN_LIST ORIV_LAYERING_ALLOWED)
+        else()
           list(APPEND _queue ${_name})
         endif()
       endforeach()
@@ -100,39 +135,54 @@ function(oriv_check_platform_layering)
           continue()
         endif()
         _oriv_layering_root("${_dir}" _root)
-        if(_root IN_LIST ORIV_LAYERING_ABOVE)
+        if(_root IN_LIST _forbidden)
           list(APPEND _problems "${_t} has the include directory ${_dir} (${_root}/)")
         endif()
       endforeach()
     endforeach()
   endforeach()
 
-  oriv_scan_platform_includes("${PROJECT_SOURCE_DIR}/Platform" "${ORIV_LAYERING_ABOVE}" _includeProblems)
-  list(APPEND _problems ${_includeProblems})
+  foreach(_folder IN LISTS _folders)
+    if(IS_DIRECTORY "${PROJECT_SOURCE_DIR}/${_folder}")
+      _oriv_layering_forbidden(${_folder} _folders _forbidden)
+      oriv_scan_layering_includes("${PROJECT_SOURCE_DIR}" ${_folder} "${_forbidden}" _includeProblems)
+      list(APPEND _problems ${_includeProblems})
+    endif()
+  endforeach()
 
   if(_problems)
     list(JOIN _problems "\n  " _text)
-    message(FATAL_ERROR "The platform layer depends on a deliverable above it:\n  ${_text}")
+    message(FATAL_ERROR "A deliverable depends on one beside or above it:\n  ${_text}")
   endif()
 
-  # The same scan at build time, ahead of every platform target.
-  if(_platform)
-    file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
-      "${PROJECT_SOURCE_DIR}/Platform/*.h" "${PROJECT_SOURCE_DIR}/Platform/*.hpp"
-      "${PROJECT_SOURCE_DIR}/Platform/*.cpp" "${PROJECT_SOURCE_DIR}/Platform/*.c")
-    set(_stamp "${PROJECT_BINARY_DIR}/oriv_platform_layering.stamp")
-    # A list would be split into arguments on the way: pass it with "|".
-    string(REPLACE ";" "|" _aboveArg "${ORIV_LAYERING_ABOVE}")
-    add_custom_command(OUTPUT "${_stamp}"
-      COMMAND "${CMAKE_COMMAND}" "-DORIV_SCAN_DIR=${PROJECT_SOURCE_DIR}/Platform"
-              "-DORIV_SCAN_ABOVE=${_aboveArg}" "-DORIV_SCAN_STAMP=${_stamp}"
-              -P "${ORIV_PLATFORM_INCLUDES_SCRIPT}"
-      DEPENDS ${_sources} "${ORIV_PLATFORM_INCLUDES_SCRIPT}"
-      COMMENT "Checking that the platform layer includes no deliverable"
-      VERBATIM)
-    add_custom_target(oriv_platform_layering ALL DEPENDS "${_stamp}")
-    foreach(_t IN LISTS _platform)
-      add_dependencies(${_t} oriv_platform_layering)
+  # The same scan at build time, ahead of every layered target.
+  foreach(_folder IN LISTS _folders)
+    set(_targets "")
+    foreach(_t IN LISTS _layered)
+      if(_rootOf_${_t} STREQUAL _folder)
+        list(APPEND _targets ${_t})
+      endif()
     endforeach()
-  endif()
+    if(NOT _targets)
+      continue()
+    endif()
+    _oriv_layering_forbidden(${_folder} _folders _forbidden)
+    file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
+      "${PROJECT_SOURCE_DIR}/${_folder}/*.h" "${PROJECT_SOURCE_DIR}/${_folder}/*.hpp"
+      "${PROJECT_SOURCE_DIR}/${_folder}/*.cpp" "${PROJECT_SOURCE_DIR}/${_folder}/*.c")
+    set(_stamp "${PROJECT_BINARY_DIR}/oriv_layering_${_folder}.stamp")
+    # A list would be split into arguments on the way: pass it with "|".
+    string(REPLACE ";" "|" _forbiddenArg "${_forbidden}")
+    add_custom_command(OUTPUT "${_stamp}"
+      COMMAND "${CMAKE_COMMAND}" "-DORIV_SCAN_ROOT=${PROJECT_SOURCE_DIR}" "-DORIV_SCAN_FOLDER=${_folder}"
+              "-DORIV_SCAN_FORBIDDEN=${_forbiddenArg}" "-DORIV_SCAN_STAMP=${_stamp}"
+              -P "${ORIV_LAYERING_INCLUDES_SCRIPT}"
+      DEPENDS ${_sources} "${ORIV_LAYERING_INCLUDES_SCRIPT}"
+      COMMENT "Checking that ${_folder}/ includes no deliverable beside or above it"
+      VERBATIM)
+    add_custom_target(oriv_layering_${_folder} ALL DEPENDS "${_stamp}")
+    foreach(_t IN LISTS _targets)
+      add_dependencies(${_t} oriv_layering_${_folder})
+    endforeach()
+  endforeach()
 endfunction()

@@ -2,13 +2,18 @@
 # folder and checks that the layering check accepts or refuses it, naming the
 # offender.
 #   cmake -DCASE=<case> -DMODULE=<OrivLayering.cmake> -DFIXTURE=<folder> -DWORK=<folder> -DGENERATOR=<name> -P RunLayeringFixture.cmake
-# CASE: clean | edited | link | includedir | include
+# CASE: clean | edited | link | includedir | include | uplink | upinclude | platformframework
 
 file(REMOVE_RECURSE "${WORK}")
 file(COPY "${FIXTURE}/" DESTINATION "${WORK}/src")
 if(CASE STREQUAL "include")
   file(WRITE "${WORK}/src/Platform/Oriv_Good/Bad.cpp"
     "#include <Oriv_Base/Base.h>\n#include <UIPlatform/API/Widget.h>\n")
+elseif(CASE STREQUAL "upinclude")
+  file(WRITE "${WORK}/src/Framework/Core/Bad.cpp"
+    "#include <Framework/Core/Document.h>\n#include \"../../Studio/Shell/Window.h\"\n")
+elseif(CASE STREQUAL "platformframework")
+  file(WRITE "${WORK}/src/Platform/Oriv_Good/Bad.cpp" "#include <Framework/Core/Document.h>\n")
 endif()
 
 execute_process(
@@ -45,6 +50,12 @@ else()
     set(_expected "Oriv_Good has the include directory ${WORK}/src/UIPlatform/API (UIPlatform/)")
   elseif(CASE STREQUAL "include")
     set(_expected "Platform/Oriv_Good/Bad.cpp:2: includes UIPlatform/API/Widget.h")
+  elseif(CASE STREQUAL "uplink")
+    set(_expected "Oriv_Framework links Oriv_Studio (Studio/)")
+  elseif(CASE STREQUAL "upinclude")
+    set(_expected "Framework/Core/Bad.cpp:2: includes ../../Studio/Shell/Window.h")
+  elseif(CASE STREQUAL "platformframework")
+    set(_expected "Platform/Oriv_Good/Bad.cpp:1: includes Framework/Core/Document.h")
   else()
     message(FATAL_ERROR "Unknown case ${CASE}")
   endif()

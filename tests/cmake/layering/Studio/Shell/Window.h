@@ -1,0 +1,3 @@
+#pragma once
+
+#include <Framework/Core/Document.h>
