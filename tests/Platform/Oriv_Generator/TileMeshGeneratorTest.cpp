@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -369,4 +370,70 @@ TEST(TileMeshGenerator, GroundFromElevationGridAndBuildingRoofs)
     // The grid's nodes are the ground, not features of their own.
     for (const auto& entry : drawn)
         EXPECT_NE(entry.first.classID(), terrain);
+}
+
+TEST(TileMeshGenerator, RoadsLieOnTheDrawnGroundAcrossTheirWidthAndBetweenTheirPoints)
+{
+    // The sample's roads are 3-D, 0.3 m over the terrain at their points,
+    // up to 14 m wide, on slopes: every corner of their ribbons must stay
+    // over the ground mesh drawn under it (never less than a draped line,
+    // never more than the road's own height and what the grid misses of the
+    // terrain), or the ground stripes through the road.
+    oriv::test::app();
+    QTemporaryDir dir;
+    SampleModelOptions options;
+    options.features = 1500;
+    options.size = 600.0;
+    QString error;
+    ASSERT_TRUE(CreateSampleModel(dir.path(), QStringLiteral("Roads"), options, &error)) << error.toStdString();
+    std::unique_ptr<Database> db = Database::Open((dir.path() + QStringLiteral("/Roads.sqlite")).toStdWString(), &error);
+    ASSERT_TRUE(db) << error.toStdString();
+    const ClassID terrain = db->GetClassID(L"Terrain"), roads = db->GetClassID(L"Road");
+    TileMeshGenerator generator(db.get());
+
+    std::vector<std::array<Vec3d, 3>> ground;
+    std::vector<Vec3d> roadCorners;
+    TileMeshModel::forEachMesh(db.get(), generator, [&](const TileSetInfo&, const TileCoords&, const SceneMesh& mesh) {
+        for (size_t t = 0; t < mesh.triangleCount(); ++t) {
+            const std::array<Vec3d, 3> tri = {mesh.position(mesh.indices[3 * t]), mesh.position(mesh.indices[3 * t + 1]),
+                                              mesh.position(mesh.indices[3 * t + 2])};
+            if (mesh.triangleObject(t) == ObjectInfo(terrain, -1))
+                ground.push_back(tri);
+            else if (mesh.triangleObject(t).classID() == roads)
+                roadCorners.insert(roadCorners.end(), tri.begin(), tri.end());
+        }
+    });
+    ASSERT_FALSE(ground.empty());
+    ASSERT_FALSE(roadCorners.empty());
+    // The height of the drawn ground triangle under a plan point.
+    const auto groundAt = [&](double x, double y, double& z) {
+        for (const auto& tri : ground) {
+            const Vec3d &a = tri[0], &b = tri[1], &c = tri[2];
+            const double det = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+            const double u = ((x - a.x) * (c.y - a.y) - (c.x - a.x) * (y - a.y)) / det;
+            const double v = ((b.x - a.x) * (y - a.y) - (x - a.x) * (b.y - a.y)) / det;
+            if (u >= -1e-9 && v >= -1e-9 && u + v <= 1 + 1e-9) {
+                z = a.z + u * (b.z - a.z) + v * (c.z - a.z);
+                return true;
+            }
+        }
+        return false;
+    };
+    // Within the terrain's full rows of nodes (300 nodes: 16 rows of 18;
+    // elsewhere the ground is filler); the mesh's corners are single
+    // precision.
+    const double step = options.size / 18;
+    const BBox2d terrainReach(Vec2d(options.originX + step / 2, options.originY + step / 2),
+                              Vec2d(options.originX + options.size - step / 2, options.originY + 15.5 * step));
+    int checked = 0;
+    for (size_t i = 0; i < roadCorners.size(); i += 7) {
+        const Vec3d& p = roadCorners[i];
+        double z = 0.0;
+        if (!terrainReach.contains(Vec2d(p.x, p.y)) || !groundAt(p.x, p.y, z))
+            continue;
+        ++checked;
+        EXPECT_GE(p.z - z, TileMeshGenerator::DrapeOffset - 1e-3) << "at " << p.x << ", " << p.y;
+        EXPECT_LE(p.z - z, 1.0) << "at " << p.x << ", " << p.y;
+    }
+    EXPECT_GT(checked, 100);
 }
