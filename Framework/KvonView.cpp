@@ -71,9 +71,9 @@ double kvonViewFieldOfView(const ICamera* camera)
 
 // The layer of the ground plane an empty model shows: no class is -100.
 constexpr int64_t kvonViewPlaceholderLayer = -100;
-// Half the side of that plane, and of what the camera looks at on it.
+// Half the side of that plane, and how far back the camera stands.
 constexpr double kvonViewPlaceholderHalf = 5000.0;
-constexpr double kvonViewPlaceholderViewHalf = 300.0;
+constexpr double kvonViewPlaceholderViewDistance = 400.0;
 
 // The number in a column of the current row, when there is one.
 bool kvonViewNumber(const DatabaseTable& table, const std::wstring& column, double& out)
@@ -366,12 +366,12 @@ void KvonView::ResetViewPoint()
         setViewPoint(ViewPoint::CreateOverviewPerspective(box, false, 0.0));
         return;
     }
-    // Nothing to fit: the camera looks at the model's origin on the plane.
+    // Nothing to fit: the camera looks north at the model's origin on the
+    // plane, low enough that the horizon and the sky show above it.
     if (m_document && GetGC()) {
         showPlaceholderGround();
-        const BBox3d origin(Vec3d(-kvonViewPlaceholderViewHalf, -kvonViewPlaceholderViewHalf, 0.0),
-                            Vec3d(kvonViewPlaceholderViewHalf, kvonViewPlaceholderViewHalf, 0.0));
-        setViewPoint(ViewPoint::CreateBirdsEyeView(origin, false, kvonViewFieldOfView(GetGC()->getCamera())));
+        setViewPoint(ViewPoint(Vec3d(0.0, -kvonViewPlaceholderViewDistance, kvonViewPlaceholderViewDistance / 7.0),
+                               Vec3d(0.0, 0.0, 0.0), Vec3d(0.0, 0.0, 1.0)));
     }
 }
 

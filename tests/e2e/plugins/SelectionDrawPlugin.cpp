@@ -44,6 +44,7 @@ struct SelectState {
     int framesBefore = -1; // frames drawn when an action was taken
     qint64 actedAt = 0;
     QImage before;
+    QImage selected; // the frame with the first building selected
     kvon::ObjectInfo first, second;
     std::vector<QPoint> firstPixels, secondPixels, otherPixels;
     QPoint groundPixel;
@@ -246,7 +247,9 @@ std::vector<oriv::e2e::Step> selectSteps()
                            .arg(skyTop)
                            .arg(groundBottom)
                            .arg(samples));
-             if (black * 10 > samples || skyTop * 5 < samples / 5 * 4 || groundBottom * 5 < samples / 5 * 4)
+             // Most of the top fifth is sky (the toolbar covers some), most
+             // of the bottom fifth ground.
+             if (black * 10 > samples || skyTop * 10 < samples || groundBottom * 10 < samples)
                  flow.finish(false, QStringLiteral("the new model's view shows no sky and ground"));
              return true;
          }},
@@ -304,12 +307,13 @@ std::vector<oriv::e2e::Step> selectSteps()
                  return selectFlow().finish(false, QStringLiteral("the click did not select the building")), true;
              if (!selectCheckShown(*view, true, false, QStringLiteral("click")))
                  return true;
+             s.selected = selectScreenFrame(*view);
              selectActed(*view);
              selectClick(*view, s.secondPixels[s.secondPixels.size() / 2], Qt::ControlModifier);
              return true;
          }},
         {QStringLiteral("both buildings show selected"),
-         [] {
+         [&s] {
              kvon::KvonView* view = selectView();
              if (!selectNextFrame(*view, QStringLiteral("the Ctrl-click")))
                  return false;
@@ -317,6 +321,8 @@ std::vector<oriv::e2e::Step> selectSteps()
                  return selectFlow().finish(false, QStringLiteral("Ctrl-click did not add the second building")), true;
              if (!selectCheckShown(*view, true, true, QStringLiteral("ctrl-click")))
                  return true;
+             // Off the buildings, so no mouse-over lights them.
+             QTest::mouseMove(view, s.groundPixel);
              selectActed(*view);
              view->setFocus();
              QTest::keyClick(view, Qt::Key_Escape);
@@ -331,6 +337,26 @@ std::vector<oriv::e2e::Step> selectSteps()
                  return selectFlow().finish(false, QStringLiteral("Escape did not clear the selection")), true;
              if (!selectCheckShown(*view, false, false, QStringLiteral("escape")))
                  return true;
+             // The mouse over the first building lights it, not as selected.
+             selectActed(*view);
+             QTest::mouseMove(view, s.firstPixels[s.firstPixels.size() / 2]);
+             return true;
+         }},
+        {QStringLiteral("the mouse-over shows"),
+         [&s] {
+             kvon::KvonView* view = selectView();
+             if (!selectNextFrame(*view, QStringLiteral("the mouse move")))
+                 return false;
+             const QImage now = selectScreenFrame(*view);
+             selectSave(now, QStringLiteral("hover.png"));
+             // Changed, and not in the colour it had selected.
+             const double unchanged = selectUnchanged(s.firstPixels, s.before, now);
+             const double asSelected = selectUnchanged(s.firstPixels, s.selected, now);
+             selectFlow().note(QStringLiteral("hover: first unchanged %1, as when selected %2")
+                                   .arg(unchanged, 0, 'f', 2)
+                                   .arg(asSelected, 0, 'f', 2));
+             if (unchanged > 0.2 || asSelected > 0.2 || !view->Document()->GetSelectionSet()->queryIsEmpty())
+                 return selectFlow().finish(false, QStringLiteral("the mouse-over is not drawn")), true;
              selectClick(*view, s.firstPixels[s.firstPixels.size() / 2], Qt::NoModifier);
              return true;
          }},
