@@ -396,6 +396,11 @@ public:
             m_ground.hasGrid() || !m_ground.rasters.empty() ? std::max({m_ground.step, width, 0.5}) : 0.0;
         for (int c = 0; c < g.cntr_count(); ++c) {
             const size_t s = g.cntr_start(c), n = g.cntr_size(c);
+            // The end of the last segment drawn (left, middle, right): at a
+            // bend the next one's start is joined to it, or the ground shows
+            // through a wedge on the outer side.
+            bool joined = false;
+            Vec3d endLeft, endMiddle, endRight;
             for (size_t i = 0; i + 1 < n; ++i) {
                 const Vec3d a = at(g, s + i), b = at(g, s + i + 1);
                 const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
@@ -419,12 +424,21 @@ public:
                         p.z = drawnGroundZ(p.x, p.y) + aboveA + (aboveB - aboveA) * t;
                     return p;
                 };
+                if (joined) {
+                    const uint32_t base = uint32_t(corners.size());
+                    corners.insert(corners.end(), {endMiddle, endRight, corner(0.0, -1.0), endLeft, corner(0.0, 1.0)});
+                    indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 4, base + 3});
+                }
                 for (int k = 0; k < pieces; ++k) {
                     const double t0 = double(k) / pieces, t1 = double(k + 1) / pieces;
                     const uint32_t base = uint32_t(corners.size());
                     corners.insert(corners.end(), {corner(t0, -1.0), corner(t1, -1.0), corner(t1, 1.0), corner(t0, 1.0)});
                     indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
                 }
+                joined = true;
+                endLeft = corner(1.0, 1.0);
+                endMiddle = corner(1.0, 0.0);
+                endRight = corner(1.0, -1.0);
             }
         }
         if (!indices.empty())

@@ -189,7 +189,8 @@ TEST(TileMeshGenerator, EachKindOfFeature)
         {"prism to its roof", ObjectInfo(buildings, building), 2 + 2 + 4 * 2, 0.0, 12.0, buildings + 1, true},
         {"prism of its height", ObjectInfo(buildings, shed), 2 + 2 + 4 * 2, 0.0, 3.0, buildings + 1, true},
         {"3-D area", ObjectInfo(slabs, slab), 2, 5.0, 5.0, slabs + 1, false},
-        {"draped ribbon", ObjectInfo(roads, roadId), 2 * 2, drape, drape, roads + 1, false},
+        // Two segments and the join at their bend.
+        {"draped ribbon", ObjectInfo(roads, roadId), 2 * 2 + 2, drape, drape, roads + 1, false},
         {"3-D ribbon", ObjectInfo(pipes, pipeId), 2, -3.0, -2.0, pipes + 1, false},
         {"marker", ObjectInfo(manholes, manhole), 8, 2.0 - r, 2.0 + r, manholes + 1, true},
     };
@@ -208,12 +209,14 @@ TEST(TileMeshGenerator, EachKindOfFeature)
     }
 
     // Ribbons: every corner half the width off its segment (two triangles
-    // each, in order); 3.5 m a lane.
+    // each, in order, the two of a join between them); 3.5 m a lane.
     const auto ribbonHalfWidth = [&](const ObjectInfo& object, const GeometryBuffer& line) {
         double lo = 1e9, hi = 0.0;
         const std::vector<Vec3d>& corners = drawn.at(object).vertices;
         for (size_t v = 0; v < corners.size(); ++v) {
-            const size_t segment = v / 6;
+            if ((v / 6) % 2 == 1)
+                continue; // a join
+            const size_t segment = v / 12;
             const double dist = tileMeshSegmentDistance(corners[v], line.GetPoint(segment), line.GetPoint(segment + 1));
             lo = std::min(lo, dist);
             hi = std::max(hi, dist);
@@ -222,6 +225,21 @@ TEST(TileMeshGenerator, EachKindOfFeature)
         return hi;
     };
     EXPECT_NEAR(ribbonHalfWidth(ObjectInfo(roads, roadId), road), 3.5, 1e-3);
+    // The outer side of the bend is closed: no wedge of ground between the
+    // two segments' ends.
+    const auto covered = [&](const ObjectInfo& object, double x, double y) {
+        const std::vector<Vec3d>& v = drawn.at(object).vertices;
+        for (size_t t = 0; t + 2 < v.size(); t += 3) {
+            const auto side = [&](const Vec3d& a, const Vec3d& b) {
+                return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+            };
+            const double d0 = side(v[t], v[t + 1]), d1 = side(v[t + 1], v[t + 2]), d2 = side(v[t + 2], v[t]);
+            if ((d0 >= 0 && d1 >= 0 && d2 >= 0) || (d0 <= 0 && d1 <= 0 && d2 <= 0))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(covered(ObjectInfo(roads, roadId), TileMeshModel::X0 + 1501.5, TileMeshModel::Y0 + 48.5));
     EXPECT_NEAR(ribbonHalfWidth(ObjectInfo(pipes, pipeId), pipe), TileMeshGenerator::DefaultLineWidth(209) / 2, 1e-3);
 
     // No elevation grid: a flat ground at 0 over the model, naming no feature.
