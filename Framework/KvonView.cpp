@@ -5,6 +5,7 @@
 #include <Framework/DynamicSky/SunAndSky.h>
 #include <Framework/DynamicSky/SunShadow.h>
 #include <Framework/HomeViewController.h>
+#include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
 #include <Framework/Model/WatermarksUi.h>
@@ -22,11 +23,14 @@
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_FeatureStore/TableDef.h>
 #include <Oriv_Generator/TileCacheUpdater.h>
+#include <Oriv_Generator/TileMeshGenerator.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/ObjectInfo.h>
 #include <Oriv_Platform/Units/UnitConverter.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/ICamera.h>
+#include <Oriv_Visualization/RenderList.h>
+#include <Oriv_Visualization/SceneMesh.h>
 #include <Oriv_Visualization/ViewPoint.h>
 #include <Oriv_Visualization/VisOptions.h>
 
@@ -64,6 +68,12 @@ double kvonViewFieldOfView(const ICamera* camera)
         return M_PI / 3.0;
     return std::min(camera->horizontalFieldOfView(), camera->verticalFieldOfView());
 }
+
+// The layer of the ground plane an empty model shows: no class is -100.
+constexpr int64_t kvonViewPlaceholderLayer = -100;
+// Half the side of that plane, and how far back the camera stands.
+constexpr double kvonViewPlaceholderHalf = 5000.0;
+constexpr double kvonViewPlaceholderViewDistance = 400.0;
 
 // The number in a column of the current row, when there is one.
 bool kvonViewNumber(const DatabaseTable& table, const std::wstring& column, double& out)
@@ -158,6 +168,7 @@ void KvonView::SetDocument(KvonDocument* doc)
     if (doc == m_document)
         return;
     if (!doc) {
+        dropPlaceholderGround(true);
         delete m_watermarks;
         m_watermarks = nullptr;
         if (TimelineViewAdapter* adapter = m_document->GetTimelineViewAdapter())
@@ -216,6 +227,14 @@ void KvonView::SetDocument(KvonDocument* doc)
         connect(doc, &KvonDocument::FeatureChanged, this, &KvonView::OnFeatureChanged, Qt::AutoConnection));
     m_documentConnections.push_back(connect(doc, &KvonDocument::SelectableClassIDsHaveChanged, this,
                                             &KvonView::OnSelectableClassIDsHaveChanged));
+    // A designed road's part selected on its own shows like a selection.
+    if (AppLayer::InteractionContext* interaction = doc->GetInteractionContext())
+        m_documentConnections.push_back(connect(interaction, &AppLayer::InteractionContext::componentRoadSubSelectionChanged,
+                                                this, [this, interaction] {
+                                                    m_highlightingManager->setSubSelection(
+                                                        interaction->getActiveRoadModelSubSelection());
+                                                    Update();
+                                                }));
     m_documentConnections.push_back(connect(doc, &KvonDocument::UndoCompleted, this, &KvonView::OnUndoCompleted));
     m_documentConnections.push_back(connect(doc, &KvonDocument::RedoCompleted, this, &KvonView::OnRedoCompleted));
 
@@ -234,7 +253,7 @@ void KvonView::LoadCityGraphics()
         return;
     if (BrivoGraphicsContext* gc = GetGC())
         model->RegisterTileCache(gc);
-    update();
+    Update();
 }
 
 void KvonView::ExecuteWhilePaused(const std::function<void()>& function)
@@ -343,8 +362,42 @@ void KvonView::ResetViewPoint()
     BBox3d box;
     cityExtentECEF(box);
     // z is up in the scene's coordinates (not the direction from the earth's centre).
-    if (box.isValid())
+    if (box.isValid()) {
         setViewPoint(ViewPoint::CreateOverviewPerspective(box, false, 0.0));
+        return;
+    }
+    // Nothing to fit: the camera looks north at the model's origin on the
+    // plane, low enough that the horizon and the sky show above it.
+    if (m_document && GetGC()) {
+        showPlaceholderGround();
+        setViewPoint(ViewPoint(Vec3d(0.0, -kvonViewPlaceholderViewDistance, kvonViewPlaceholderViewDistance / 7.0),
+                               Vec3d(0.0, 0.0, 0.0), Vec3d(0.0, 0.0, 1.0)));
+    }
+}
+
+void KvonView::showPlaceholderGround()
+{
+    BrivoGraphicsContext* gc = GetGC();
+    if (!gc || m_placeholderGround || !gc->renderList()->isEmpty())
+        return;
+    const double h = kvonViewPlaceholderHalf;
+    auto mesh = std::make_shared<SceneMesh>();
+    mesh->addFeature(ObjectInfo(), {Vec3d(-h, -h, 0.0), Vec3d(h, -h, 0.0), Vec3d(h, h, 0.0), Vec3d(-h, h, 0.0)},
+                     {0, 1, 2, 0, 2, 3}, TileMeshGenerator::GroundColor());
+    gc->renderList()->setTile(kvonViewPlaceholderLayer, TileCoords(), {mesh}, true);
+    m_placeholderGround = true;
+}
+
+void KvonView::dropPlaceholderGround(bool always)
+{
+    BrivoGraphicsContext* gc = GetGC();
+    if (!m_placeholderGround || !gc)
+        return;
+    // The model's own tiles (its first feature) take the plane's place.
+    if (!always && gc->renderList()->snapshot().size() < 2)
+        return;
+    gc->renderList()->removeLayer(kvonViewPlaceholderLayer);
+    m_placeholderGround = false;
 }
 
 ViewPoint KvonView::getBirdsEyeView()
@@ -673,7 +726,7 @@ void KvonView::ChangeSkyType(int type, const QString& path)
     m_skyType = type;
     m_skyPath = path;
     updateSkyImage();
-    update();
+    Update();
 }
 
 void KvonView::updateSkyImage()
@@ -682,6 +735,8 @@ void KvonView::updateSkyImage()
     const BrivoGraphicsContext* gc = GetGC();
     const ICamera* camera = gc ? gc->getCamera() : nullptr;
     if (m_skyType != api::SkyType_Dynamic || !sun || !camera) {
+        if (m_skyImage)
+            RenderLater(); // the sky goes
         m_skyImage.reset();
         m_skyImageKey.clear();
         return;
@@ -699,6 +754,9 @@ void KvonView::updateSkyImage()
     m_skyImage = std::make_unique<QImage>(
         kvon::skyImage(*camera, zenith, sunDirection(sun->altitude(), sun->azimuth(), zenith), size));
     m_skyImageKey = std::move(key);
+    // A new sun (the time of day, the date, the place) changes no tile and
+    // no camera: the new sky must ask for its frame itself.
+    RenderLater();
 }
 
 SunShadow* KvonView::getSunParams() const
@@ -714,6 +772,7 @@ bool KvonView::isAnimating() const
 
 void KvonView::animate(double elapsed)
 {
+    dropPlaceholderGround(false);
     if (SunShadow* sun = getSunParams())
         sun->onViewPointChanged();
     updateSkyImage();
@@ -901,11 +960,13 @@ ISavePanel* KvonView::GetISavePanel()
 void KvonView::setStatusBarVisible(bool) {}
 
 // --- Highlights follow the document ---
+// (Update, not update: a change of what the view shows asks for a frame,
+// which the frame loop would otherwise skip as nothing it watches changed.)
 
 void KvonView::onLayersChanged()
 {
     m_highlightingManager->featuresChanged(-1);
-    update();
+    Update();
 }
 
 void KvonView::OnSelectionWillChange()
@@ -953,21 +1014,21 @@ void KvonView::OnSelectionChanged()
             m_highlightingManager->featureChanged(id.classID, id.featureID);
     }
     m_pendingHighlights.clear();
-    update();
+    Update();
 }
 
 void KvonView::OnFeaturesChanged(int classID)
 {
     const OverrideCursor wait;
     m_highlightingManager->featuresChanged(static_cast<ClassID>(classID));
-    update();
+    Update();
 }
 
 void KvonView::OnFeatureChanged(int classID, int64_t featID)
 {
     const OverrideCursor wait;
     m_highlightingManager->featureChanged(static_cast<ClassID>(classID), featID);
-    update();
+    Update();
 }
 
 void KvonView::OnSelectableClassIDsHaveChanged()

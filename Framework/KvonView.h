@@ -277,6 +277,11 @@ private:
     // The camera, sun and size the sky image was made for.
     std::vector<double> m_skyImageKey;
     std::vector<QMetaObject::Connection> m_documentConnections;
+    // An empty model shows a ground plane at its origin until its own
+    // tiles come.
+    bool m_placeholderGround = false;
+    void showPlaceholderGround();
+    void dropPlaceholderGround(bool always);
 };
 
 } // namespace kvon

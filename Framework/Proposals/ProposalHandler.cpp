@@ -370,6 +370,15 @@ bool ProposalHandler::ChangeProposal(const QString& name)
     return ok;
 }
 
+// Another proposal's or a merged proposal's features: the view asks for a
+// frame now (the tiles that follow ask for theirs).
+static void proposalHandlerRedrawView()
+{
+    KvonApplication* app = KvonApplication::Instance();
+    if (KvonView* view = app ? app->ActiveDocumentView() : nullptr)
+        view->Update();
+}
+
 bool ProposalHandler::setActiveProposal(const QString& name)
 {
     DiffStat diff;
@@ -380,6 +389,7 @@ bool ProposalHandler::setActiveProposal(const QString& name)
     m_model->dataSourceChanged.emit(true);
     reloadWatermarks();
     switchTileCacheProposal(name.toStdWString(), &diff);
+    proposalHandlerRedrawView();
     Q_EMIT ProposalChanged(name);
     return true;
 }
@@ -430,6 +440,7 @@ bool ProposalHandler::MergeProposals(const QString& from)
     m_model->dataSourceChanged.emit(true);
     reloadWatermarks();
     RefreshAffectedArea(&diff, false, true);
+    proposalHandlerRedrawView();
     Q_EMIT ProposalMerged(from);
     Analytics::LogUsage(kProposalUsageMerge);
     return true;

@@ -330,6 +330,26 @@ const ContourLinesConfig& BrivoGraphicsContext::contourLines() const
     return m_contourLines;
 }
 
+void BrivoGraphicsContext::setHighlights(const HighlightMap& highlights)
+{
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    if (highlights == *m_highlights)
+        return;
+    m_highlights = std::make_shared<const HighlightMap>(highlights);
+    ++m_highlightRevision;
+}
+
+std::shared_ptr<const HighlightMap> BrivoGraphicsContext::highlights() const
+{
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    return m_highlights;
+}
+
+uint64_t BrivoGraphicsContext::highlightRevision() const
+{
+    return m_highlightRevision;
+}
+
 const ContourLabelStyle& BrivoGraphicsContext::contourLabelStyle() const
 {
     return m_contourLabelStyle;
@@ -509,7 +529,12 @@ std::wstring BrivoGraphicsContext::tileDataPath() const
 void BrivoGraphicsContext::setLayerVisible(int64_t layer, bool visible)
 {
     std::lock_guard<std::mutex> lock(m_stateMutex);
+    const auto it = m_layerVisible.find(layer);
+    const bool was = it == m_layerVisible.end() || it->second;
     m_layerVisible[layer] = visible;
+    // Shown or hidden, the view draws again.
+    if (was != visible)
+        ++m_displayRevision;
 }
 
 bool BrivoGraphicsContext::isLayerVisible(int64_t layer) const
@@ -766,7 +791,8 @@ void BrivoGraphicsContext::paintOverlays(QPainter& painter, const BrivoCamera& c
 {
     if (m_contourLines.displayContours && m_contourLines.displayElevationText) {
         ContourLabelCache& cache = m_contourLabelCache;
-        const uint64_t scene = getSceneTransactionNumber();
+        // A new highlight moves no label.
+        const uint64_t scene = getSceneTransactionNumber() - m_highlightRevision;
         if (!cache.valid || !(cache.viewPoint == camera.viewPoint())
             || cache.fieldOfView != camera.horizontalFieldOfView() || cache.width != width || cache.height != height
             || cache.scene != scene) {
@@ -800,7 +826,7 @@ void BrivoGraphicsContext::paintOverlays(QPainter& painter, const BrivoCamera& c
 
 uint64_t BrivoGraphicsContext::getSceneTransactionNumber() const
 {
-    return tileRevision() + m_renderList->revision() + m_displayRevision;
+    return tileRevision() + m_renderList->revision() + m_displayRevision + m_highlightRevision;
 }
 
 const ViewPoint& BrivoGraphicsContext::viewPoint() const

@@ -111,6 +111,11 @@ public:
     bool getRenderingEffectConfig(ContourLinesConfig& config) const override;
     void setRenderingEffect(const ContourLinesConfig& config) override;
     const ContourLinesConfig& contourLines() const;
+    // The highlights the view draws (any thread); a change changes the
+    // scene transaction number.
+    void setHighlights(const HighlightMap& highlights) override;
+    std::shared_ptr<const HighlightMap> highlights() const;
+    uint64_t highlightRevision() const;
     // The look of the elevation labels along the contour lines, painted
     // under the other overlays while contours and their labels are on.
     const ContourLabelStyle& contourLabelStyle() const;
@@ -241,6 +246,8 @@ private:
     mutable ContourLabelCache m_contourLabelCache;
     std::map<int64_t, AnnotationList> m_annotations;
     std::atomic<uint64_t> m_displayRevision{0}; // changes of options and contour lines that change the picture
+    std::shared_ptr<const HighlightMap> m_highlights = std::make_shared<const HighlightMap>();
+    std::atomic<uint64_t> m_highlightRevision{0};
     std::unique_ptr<BrivoCamera> m_camera;
     std::shared_ptr<RenderList> m_renderList;
     std::map<int, OverlayPainter> m_overlayPainters;

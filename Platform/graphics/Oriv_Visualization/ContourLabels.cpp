@@ -87,9 +87,13 @@ std::vector<ContourLabel> placeContourLabels(const ContourLinesConfig& config, c
     const auto cross = [&](int c0, int r0, int c1, int r1) {
         const auto& e0 = elevations[size_t(r0) * size_t(cols) + size_t(c0)];
         const auto& e1 = elevations[size_t(r1) * size_t(cols) + size_t(c1)];
-        if (!e0 || !e1 || *e0 == *e1)
+        if (!e0 || !e1)
             return;
         const double lo = std::min(*e0, *e1), hi = std::max(*e0, *e1);
+        // Level ground crosses no contour, even at a contour's own height:
+        // what picking leaves of rounding there is no slope.
+        if (hi - lo <= 1e-9 * std::max({1.0, std::abs(lo), std::abs(hi)}))
+            return;
         const double first = std::ceil(lo / interval);
         // Steep ground crossing many contours between two samples is too
         // crowded for a label.

@@ -65,4 +65,6 @@ bool ICanvas::getRenderingEffectConfig(ContourLinesConfig&) const
 
 void ICanvas::setRenderingEffect(const ContourLinesConfig&) {}
 
+void ICanvas::setHighlights(const HighlightMap&) {}
+
 } // namespace kvon

@@ -5,12 +5,15 @@
 // the one implementation.
 
 #include <Oriv_Platform/ClassFeatureID.h>
+#include <Oriv_Platform/Math/Color.h>
 #include <Oriv_Platform/Math/BBox.h>
 #include <Oriv_Platform/Math/Vec.h>
+#include <Oriv_Platform/ObjectInfo.h>
 #include <Oriv_Visualization/HitTestFilter.h>
 #include <Oriv_Visualization/Ray.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -20,7 +23,10 @@ class ContourLinesConfig;
 class ICamera;
 class IImage;
 class LocalCS;
-class ObjectInfo;
+
+// What a view draws highlighted, each in a colour blended over it by the
+// colour's alpha: a feature (part -1: every part of it) or one part.
+using HighlightMap = std::map<ObjectInfo, Color>;
 
 class ICanvas {
 public:
@@ -97,6 +103,9 @@ public:
     // ignores setRenderingEffect; one that has takes the whole record.
     virtual bool getRenderingEffectConfig(ContourLinesConfig& config) const;
     virtual void setRenderingEffect(const ContourLinesConfig& config);
+    // The highlights of the next frames, replaced whole (selection and
+    // mouse-over together). A canvas that draws nothing ignores them.
+    virtual void setHighlights(const HighlightMap& highlights);
 };
 
 } // namespace kvon

@@ -31,15 +31,27 @@ const char* const sceneRendererColourVertex = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec4 color;
 layout(location = 2) in vec4 normal;
+layout(location = 3) in uint objectIndex;
 uniform mat4 modelViewProjection;
 uniform vec3 viewAxis;
 uniform vec3 upAxis;
 uniform float baseElevation;
+// Per object of the mesh: 0, or the index of its highlight colour.
+uniform bool highlighting;
+uniform usamplerBuffer highlightSlots;
+uniform vec4 highlightColors[HIGHLIGHT_COLOURS];
 COLOUR_QUALIFIER out vec4 vertexColor;
 flat out float shade;
+flat out vec4 highlight;
 out float elevation;
 void main()
 {
+    highlight = vec4(0.0);
+    if (highlighting) {
+        uint slot = texelFetch(highlightSlots, int(objectIndex)).r;
+        if (slot > 0u && slot < uint(HIGHLIGHT_COLOURS))
+            highlight = highlightColors[slot];
+    }
     // Light along the view axis, both faces lit alike.
     float len = length(normal.xyz);
     float diffuse = len > 0.0 ? abs(dot(normal.xyz, viewAxis)) / len : 1.0;
@@ -57,6 +69,7 @@ void main()
 const char* const sceneRendererColourFragment = R"(
 COLOUR_QUALIFIER in vec4 vertexColor;
 flat in float shade;
+flat in vec4 highlight;
 in float elevation;
 uniform float lightScale;
 uniform float brightness;
@@ -107,6 +120,9 @@ void main()
         rgb = vec3(dot(rgb, vec3(0.393, 0.769, 0.189)), dot(rgb, vec3(0.349, 0.686, 0.168)),
                    dot(rgb, vec3(0.272, 0.534, 0.131)));
     }
+    // A highlight keeps its colour in a grey view, and the surface's shading
+    // under it keeps the shape readable.
+    rgb = mix(rgb, highlight.rgb * (0.55 + 0.45 * shade), highlight.a);
     rgb = (rgb - 0.5) * (1.0 + contrast) + 0.5 + 0.5 * brightness;
     fragColor = vec4(clamp(rgb, 0.0, 1.0), vertexColor.a * opacity);
 }
@@ -187,6 +203,10 @@ void main()
 // the whole frame first and then waiting for all of it). A few flushes a
 // frame cost a hardware driver nothing that matters.
 constexpr GLsizei sceneRendererFlushTriangles = 25000;
+
+// Distinct highlight colours a frame draws (slot 0 is none); more than that
+// share the last slot.
+constexpr int sceneRendererHighlightColours = 16;
 
 struct SceneRendererVertex {
     float position[3];
@@ -317,6 +337,11 @@ struct SceneRenderer::Impl {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
         bool flatColour = false; // each triangle in one colour
+        // The highlight slot of each of the mesh's objects, made when a
+        // highlight of one of them first shows.
+        GLuint highlightBuffer = 0, highlightTexture = 0;
+        uint64_t highlightRevision = 0;
+        bool highlighted = false; // some object of the mesh is highlighted
     };
     // A texture that follows a QImage, uploaded again only when it changed.
     struct ImageTexture {
@@ -333,7 +358,8 @@ struct SceneRenderer::Impl {
         GLuint program = 0;
         GLint mvp = -1, viewAxis = -1, upAxis = -1, baseElevation = -1, lightScale = -1, brightness = -1,
               contrast = -1, colorize = -1, opacity = -1, contours = -1, intervals = -1, lineColor = -1,
-              lineWidth = -1, shadowColor = -1, shadowWidth = -1;
+              lineWidth = -1, shadowColor = -1, shadowWidth = -1, highlighting = -1, highlightSlots = -1,
+              highlightColors = -1;
     };
 
     QOpenGLContext* context = nullptr; // the one whose objects these are
@@ -351,12 +377,19 @@ struct SceneRenderer::Impl {
     VisOptions options;
     ContourLinesConfig contourLines;
     bool geocentric = false;
+    std::shared_ptr<const HighlightMap> highlights;
+    uint64_t highlightRevision = 1; // the meshes' 0 means not looked up yet
+    uint64_t givenHighlightRevision = 0;
+    std::vector<Color> highlightPalette; // slot - 1 -> colour
 
     GLuint compile(const char* vertex, const char* fragment);
     bool compileColour(ColourProgram& target, bool flat);
     void setFrameUniforms(const ColourProgram& p, const BrivoCamera& camera, const Vec2d& intervals);
     GpuMesh& upload(const std::shared_ptr<const SceneMesh>& mesh);
     void release(GpuMesh& m);
+    // Whether the mesh shows a highlight; brings its slots up to date.
+    bool prepareHighlight(GpuMesh& gpu, const SceneMesh& mesh);
+    uint8_t highlightSlot(const ObjectInfo& object) const;
     void draw(const RenderList::Snapshot& entries, const RenderList::LayerFilter& filter, const BrivoCamera& camera,
               const Region& region, bool idPass, std::vector<ObjectInfo>* objects);
     void drawBackground(const Region& region);
@@ -409,7 +442,8 @@ GLuint SceneRenderer::Impl::compile(const char* vertex, const char* fragment)
 bool SceneRenderer::Impl::compileColour(ColourProgram& target, bool flat)
 {
     const auto source = [flat](const char* body) {
-        std::string text = std::string("#version 330 core\n#define COLOUR_QUALIFIER ") + (flat ? "flat" : "") + "\n";
+        std::string text = std::string("#version 330 core\n#define COLOUR_QUALIFIER ") + (flat ? "flat" : "")
+                           + "\n#define HIGHLIGHT_COLOURS " + std::to_string(sceneRendererHighlightColours) + "\n";
         return text + body;
     };
     const std::string vertex = source(sceneRendererColourVertex), fragment = source(sceneRendererColourFragment);
@@ -432,6 +466,12 @@ bool SceneRenderer::Impl::compileColour(ColourProgram& target, bool flat)
     target.lineWidth = at("lineWidth");
     target.shadowColor = at("shadowColor");
     target.shadowWidth = at("shadowWidth");
+    target.highlighting = at("highlighting");
+    target.highlightSlots = at("highlightSlots");
+    target.highlightColors = at("highlightColors[0]");
+    gl->glUseProgram(target.program);
+    gl->glUniform1i(target.highlightSlots, 1); // texture unit 1
+    gl->glUseProgram(0);
     return true;
 }
 
@@ -455,6 +495,61 @@ void SceneRenderer::Impl::setFrameUniforms(const ColourProgram& p, const BrivoCa
     const auto pixels = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 64.0f) : 0.0f; };
     gl->glUniform1f(p.lineWidth, pixels(contourLines.lineThickness));
     gl->glUniform1f(p.shadowWidth, pixels(contourLines.shadowThickness));
+    gl->glUniform1i(p.highlighting, 0);
+    float palette[4 * sceneRendererHighlightColours] = {};
+    for (size_t i = 0; i < highlightPalette.size(); ++i) {
+        const Vec<4, float> c = highlightPalette[i].toFloats();
+        float* slot = palette + 4 * (i + 1);
+        slot[0] = c.x;
+        slot[1] = c.y;
+        slot[2] = c.z;
+        slot[3] = c.w;
+    }
+    gl->glUniform4fv(p.highlightColors, sceneRendererHighlightColours, palette);
+}
+
+uint8_t SceneRenderer::Impl::highlightSlot(const ObjectInfo& object) const
+{
+    auto it = highlights->find(object);
+    if (it == highlights->end() && object.featurePartID() != -1)
+        it = highlights->find(object.getParentFeature());
+    if (it == highlights->end())
+        return 0;
+    const auto colour = std::find(highlightPalette.begin(), highlightPalette.end(), it->second);
+    return uint8_t(1 + std::min<ptrdiff_t>(colour - highlightPalette.begin(), sceneRendererHighlightColours - 2));
+}
+
+bool SceneRenderer::Impl::prepareHighlight(GpuMesh& gpu, const SceneMesh& mesh)
+{
+    if (!highlights || highlights->empty())
+        return false;
+    if (gpu.highlightRevision == highlightRevision)
+        return gpu.highlighted;
+    gpu.highlightRevision = highlightRevision;
+    std::vector<uint8_t> slots(std::max<size_t>(1, mesh.objects.size()), 0);
+    bool any = false;
+    for (size_t i = 0; i < mesh.objects.size(); ++i) {
+        slots[i] = highlightSlot(mesh.objects[i]);
+        any = any || slots[i] != 0;
+    }
+    // A mesh keeps its buffer once made: what was highlighted once is
+    // likely to be again.
+    gpu.highlighted = any;
+    if (!any && !gpu.highlightBuffer)
+        return false;
+    if (!gpu.highlightBuffer) {
+        gl->glGenBuffers(1, &gpu.highlightBuffer);
+        gl->glGenTextures(1, &gpu.highlightTexture);
+    }
+    gl->glBindBuffer(GL_TEXTURE_BUFFER, gpu.highlightBuffer);
+    gl->glBufferData(GL_TEXTURE_BUFFER, GLsizeiptr(slots.size()), slots.data(), GL_DYNAMIC_DRAW);
+    gl->glBindBuffer(GL_TEXTURE_BUFFER, 0);
+    gl->glActiveTexture(GL_TEXTURE1);
+    gl->glBindTexture(GL_TEXTURE_BUFFER, gpu.highlightTexture);
+    gl->glTexBuffer(GL_TEXTURE_BUFFER, GL_R8UI, gpu.highlightBuffer);
+    gl->glBindTexture(GL_TEXTURE_BUFFER, 0);
+    gl->glActiveTexture(GL_TEXTURE0);
+    return any;
 }
 
 SceneRenderer::Impl::GpuMesh& SceneRenderer::Impl::upload(const std::shared_ptr<const SceneMesh>& mesh)
@@ -565,6 +660,10 @@ void SceneRenderer::Impl::release(GpuMesh& m)
     gl->glDeleteVertexArrays(1, &m.vao);
     gl->glDeleteBuffers(1, &m.vbo);
     gl->glDeleteBuffers(1, &m.ibo);
+    if (m.highlightBuffer) {
+        gl->glDeleteTextures(1, &m.highlightTexture);
+        gl->glDeleteBuffers(1, &m.highlightBuffer);
+    }
     m = GpuMesh();
 }
 
@@ -623,6 +722,8 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
                                          camera.viewPoint().eye);
     uint32_t objectBase = 0;
     bool culling = false;
+    bool lifted = false; // depth offset on
+    bool highlightOn[2] = {false, false}; // per colour program, as last set
     GLsizei unflushed = 0; // triangles handed over since the last flush
     for (int pass = 0; pass < (groundLast ? 2 : 1); ++pass) {
         if (groundLast && pass == 1) {
@@ -661,6 +762,19 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
                     gl->glUniform1i(colourProgram.contours, entryContours ? 1 : 0);
                     entryUniforms = true;
                 }
+                if (!idPass) {
+                    const bool lit = prepareHighlight(gpu, *mesh);
+                    if (lit) {
+                        gl->glActiveTexture(GL_TEXTURE1);
+                        gl->glBindTexture(GL_TEXTURE_BUFFER, gpu.highlightTexture);
+                        gl->glActiveTexture(GL_TEXTURE0);
+                    }
+                    bool& on = highlightOn[gpu.flatColour ? 1 : 0];
+                    if (lit != on) {
+                        on = lit;
+                        gl->glUniform1i(colourProgram.highlighting, lit ? 1 : 0);
+                    }
+                }
                 if (entryContours) {
                     const ContourLinesConfig::Vertical vertical =
                         ContourLinesConfig::verticalAt(mesh->origin, geocentric);
@@ -676,6 +790,23 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
                 gl->glUniformMatrix4fv(mvpLoc, 1, GL_FALSE, mvp);
                 if (idPass)
                     gl->glUniform1ui(objectBaseLoc, objectBase);
+                // Open surfaces over the ground (draped roads and areas, at
+                // the ground's own height) win over it: a depth offset that
+                // grows with the slope of the depth and with the depth
+                // buffer's step there, so it holds at every distance and
+                // grazing angle. Closed bodies stand on the ground as they are.
+                const bool lift = !entry->ground && !mesh->closed;
+                if (lift != lifted) {
+                    lifted = lift;
+                    if (lifted) {
+                        gl->glEnable(GL_POLYGON_OFFSET_FILL);
+                        gl->glEnable(GL_POLYGON_OFFSET_LINE);
+                        gl->glPolygonOffset(-1.0f, -2.0f);
+                    } else {
+                        gl->glDisable(GL_POLYGON_OFFSET_FILL);
+                        gl->glDisable(GL_POLYGON_OFFSET_LINE);
+                    }
+                }
                 if (mesh->closed != culling) {
                     culling = mesh->closed;
                     if (culling)
@@ -705,8 +836,13 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
         }
     }
     gl->glBindVertexArray(0);
+    gl->glActiveTexture(GL_TEXTURE1);
+    gl->glBindTexture(GL_TEXTURE_BUFFER, 0);
+    gl->glActiveTexture(GL_TEXTURE0);
     gl->glDisable(GL_CULL_FACE);
     gl->glDisable(GL_BLEND);
+    gl->glDisable(GL_POLYGON_OFFSET_FILL);
+    gl->glDisable(GL_POLYGON_OFFSET_LINE);
     gl->glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     gl->glUseProgram(0);
 }
@@ -898,6 +1034,21 @@ void SceneRenderer::setDrawSettings(const VisOptions& options, const ContourLine
     d->options = options;
     d->contourLines = contourLines;
     d->geocentric = geocentric;
+}
+
+void SceneRenderer::setHighlights(std::shared_ptr<const HighlightMap> highlights, uint64_t revision)
+{
+    if (highlights == d->highlights && revision == d->givenHighlightRevision)
+        return;
+    d->highlights = std::move(highlights);
+    d->givenHighlightRevision = revision;
+    ++d->highlightRevision; // its own count: another context may start again at 0
+    d->highlightPalette.clear();
+    if (d->highlights)
+        for (const auto& h : *d->highlights)
+            if (std::find(d->highlightPalette.begin(), d->highlightPalette.end(), h.second) == d->highlightPalette.end()
+                && d->highlightPalette.size() + 1 < size_t(sceneRendererHighlightColours))
+                d->highlightPalette.push_back(h.second);
 }
 
 void SceneRenderer::setBackgroundImage(const QImage& image)

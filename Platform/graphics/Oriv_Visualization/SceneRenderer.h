@@ -9,6 +9,7 @@
 // context current.
 
 #include <Oriv_Platform/ObjectInfo.h>
+#include <Oriv_Visualization/ICanvas.h>
 #include <Oriv_Visualization/RenderList.h>
 
 #include <memory>
@@ -59,6 +60,13 @@ public:
     // depth writes off: a sky gradient behind the scene. A null image (the
     // default) clears to the plain background colour instead.
     void setBackgroundImage(const QImage& image);
+
+    // What drawColour highlights from now on (null: nothing): a triangle
+    // whose object (its part, else its whole feature) is listed gets the
+    // colour blended over its lit colour. `revision` says when the map
+    // changed: each mesh looks its objects up again only then, so a still
+    // highlight costs a frame nothing and no tile is made again.
+    void setHighlights(std::shared_ptr<const HighlightMap> highlights, uint64_t revision);
 
     // Clears and draws the colour image.
     void drawColour(const RenderList::Snapshot& entries, const RenderList::LayerFilter& filter,

@@ -1,5 +1,8 @@
 #include "HighlightingManager.h"
 
+#include <Oriv_CoreAPI/SelectionSet.h>
+#include <Oriv_Visualization/ICanvas.h>
+
 namespace kvon::api {
 
 HighlightingManager::HighlightingManager(ICanvas* canvas, const Database* db,
@@ -17,8 +20,11 @@ void HighlightingManager::setSelectionColor(int level, const Color& color)
 {
     if (level < 0 || level >= SelectionLevelCount)
         return;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_selectionColors[level] = color;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_selectionColors[level] = color;
+    }
+    publish();
 }
 
 Color HighlightingManager::getSelectionColor(int level) const
@@ -31,20 +37,29 @@ Color HighlightingManager::getSelectionColor(int level) const
 
 void HighlightingManager::setMouseOver(const ObjectInfo& object, const Color& color)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_mouseOver = {{object, color}};
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_mouseOver = {{object, color}};
+    }
+    publish();
 }
 
 void HighlightingManager::setMouseOver(const std::map<ObjectInfo, Color>& objects)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_mouseOver = objects;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_mouseOver = objects;
+    }
+    publish();
 }
 
 void HighlightingManager::clearMouseOver()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_mouseOver.clear();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_mouseOver.clear();
+    }
+    publish();
 }
 
 std::map<ObjectInfo, Color> HighlightingManager::getMouseOver() const
@@ -55,8 +70,11 @@ std::map<ObjectInfo, Color> HighlightingManager::getMouseOver() const
 
 void HighlightingManager::setSelectionSet(std::shared_ptr<const SelectionSet> selection)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_selection = std::move(selection);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_selection = std::move(selection);
+    }
+    publish();
 }
 
 std::shared_ptr<const SelectionSet> HighlightingManager::getSelectionSet() const
@@ -79,8 +97,11 @@ const Database* HighlightingManager::getDatabase() const
 
 void HighlightingManager::setCanvas(ICanvas* canvas)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_canvas = canvas;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_canvas = canvas;
+    }
+    publish();
 }
 
 ICanvas* HighlightingManager::getCanvas() const
@@ -91,8 +112,11 @@ ICanvas* HighlightingManager::getCanvas() const
 
 void HighlightingManager::setCustomSelectionSet(std::shared_ptr<const SelectionSet> set)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_customSelection = std::move(set);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_customSelection = std::move(set);
+    }
+    publish();
 }
 
 std::shared_ptr<const SelectionSet> HighlightingManager::getCustomSelectionSet() const
@@ -103,14 +127,75 @@ std::shared_ptr<const SelectionSet> HighlightingManager::getCustomSelectionSet()
 
 void HighlightingManager::featureChanged(ClassID, int64_t)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    ++m_changeCount;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_changeCount;
+    }
+    publish();
 }
 
 void HighlightingManager::featuresChanged(ClassID)
 {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_changeCount;
+    }
+    publish();
+}
+
+void HighlightingManager::setSubSelection(const ObjectInfo& part)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_subSelection = part;
+    }
+    publish();
+}
+
+ObjectInfo HighlightingManager::getSubSelection() const
+{
     std::lock_guard<std::mutex> lock(m_mutex);
-    ++m_changeCount;
+    return m_subSelection;
+}
+
+void HighlightingManager::publish()
+{
+    ICanvas* canvas = nullptr;
+    std::shared_ptr<const SelectionSet> sets[SelectionLevelCount];
+    Color colours[SelectionLevelCount];
+    std::map<ObjectInfo, Color> mouseOver;
+    ObjectInfo subSelection;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        canvas = m_canvas;
+        sets[0] = m_selection;
+        sets[1] = m_customSelection;
+        for (int level = 0; level < SelectionLevelCount; ++level)
+            colours[level] = m_selectionColors[level];
+        mouseOver = m_mouseOver;
+        subSelection = m_subSelection;
+    }
+    if (!canvas)
+        return;
+    // The sets are read outside the lock: they have locks of their own.
+    // The selection shows over the mouse-over: a click on a feature under
+    // the mouse turns it to the selection colour at once.
+    HighlightMap highlights;
+    for (const auto& object : mouseOver)
+        if (object.first.valid())
+            highlights[object.first] = object.second;
+    std::vector<ClassFeatureID> ids;
+    for (int level = SelectionLevelCount - 1; level >= 0; --level) {
+        if (!sets[level])
+            continue;
+        ids.clear();
+        sets[level]->queryClassFeatureIDs(-1, ids);
+        for (const ClassFeatureID& id : ids)
+            highlights[ObjectInfo(id)] = colours[level];
+    }
+    if (subSelection.valid())
+        highlights[subSelection] = colours[0];
+    canvas->setHighlights(highlights);
 }
 
 uint64_t HighlightingManager::changeCount() const

@@ -6,6 +6,11 @@
 // document, which gives it the selection colours, the selection set and the
 // database.
 //
+// Every change hands the canvas the whole highlight (ICanvas::setHighlights):
+// the mouse-over in its own colours, the custom set in the level 1 colour
+// and the selection (and a selected part) in the level 0 colour over both. The canvas draws it
+// in the next frame without making tiles again.
+//
 // Guarded by a mutex: the drawing code may read the colours and bindings
 // while the main thread changes them.
 
@@ -54,6 +59,11 @@ public:
     void setCanvas(ICanvas* canvas);
     ICanvas* getCanvas() const;
 
+    // A part of a feature selected on its own (a designed road's sub-part),
+    // drawn in the level 0 colour; an invalid object for none.
+    void setSubSelection(const ObjectInfo& part);
+    ObjectInfo getSubSelection() const;
+
     // Features highlighted along with the selection (a selector manager's
     // custom set of related parts); null for none.
     void setCustomSelectionSet(std::shared_ptr<const SelectionSet> set);
@@ -68,12 +78,16 @@ public:
     uint64_t changeCount() const;
 
 private:
+    // Hands the canvas the highlight as it is now.
+    void publish();
+
     mutable std::mutex m_mutex;
     ICanvas* m_canvas;
     const Database* m_db;
     std::shared_ptr<const SelectionSet> m_selection;
     Color m_selectionColors[SelectionLevelCount];
     std::map<ObjectInfo, Color> m_mouseOver;
+    ObjectInfo m_subSelection;
     std::shared_ptr<const SelectionSet> m_customSelection;
     uint64_t m_changeCount = 0;
 };

@@ -84,6 +84,26 @@ struct MeshGround {
         return elevation(x, y, operations, has);
     }
 
+    // The height of the ground mesh itself at (x, y): its lattice cells are
+    // cut into two triangles along the diagonal from the lower-left corner,
+    // which lie off the smooth ground inside the cell.
+    double drawnElevation(double x, double y) const
+    {
+        if (!(step > 0.0) || !std::isfinite(step))
+            return elevation(x, y);
+        const double fx = (x - anchor.x) / step, fy = (y - anchor.y) / step;
+        const double i = std::floor(fx), j = std::floor(fy);
+        const double u = fx - i, v = fy - j;
+        const double x0 = anchor.x + i * step, y0 = anchor.y + j * step;
+        const double za = elevation(x0, y0), zc = elevation(x0 + step, y0 + step);
+        if (u >= v) {
+            const double zb = elevation(x0 + step, y0);
+            return za + u * (zb - za) + v * (zc - zb);
+        }
+        const double ze = elevation(x0, y0 + step);
+        return za + v * (ze - za) + u * (zc - ze);
+    }
+
     double surveyedGround(double x, double y) const
     {
         double h = 0.0;
@@ -124,6 +144,8 @@ constexpr ClassType kMeshBuildingType = 208;
 constexpr ClassType kMeshPipeType = 209;
 constexpr ClassType kMeshStructureType = 210;
 constexpr ClassType kMeshGroundAreaType = 4;
+// A line whose points lie within this of the ground lies on it.
+constexpr double kMeshOnGround = 1.0;
 
 // Grid coordinates closer than this are one.
 double meshGridKey(double v)
@@ -347,6 +369,7 @@ public:
     SceneMesh closed; // markers and prisms: seen from outside only
 
     double groundZ(double x, double y) const { return m_ground.elevation(x, y); }
+    double drawnGroundZ(double x, double y) const { return m_ground.drawnElevation(x, y); }
 
     void addArea(const ObjectInfo& object, const GeometryBuffer& g, const Color& color, double top)
     {
@@ -367,17 +390,55 @@ public:
         std::vector<Vec3d> corners;
         std::vector<uint32_t> indices;
         const double half = width / 2.0;
+        // Pieces no longer than a lattice cell (nor shorter than the line is
+        // wide), so the ribbon bends with the ground drawn under it.
+        const double spacing =
+            m_ground.hasGrid() || !m_ground.rasters.empty() ? std::max({m_ground.step, width, 0.5}) : 0.0;
         for (int c = 0; c < g.cntr_count(); ++c) {
             const size_t s = g.cntr_start(c), n = g.cntr_size(c);
+            // The end of the last segment drawn (left, middle, right): at a
+            // bend the next one's start is joined to it, or the ground shows
+            // through a wedge on the outer side.
+            bool joined = false;
+            Vec3d endLeft, endMiddle, endRight;
             for (size_t i = 0; i + 1 < n; ++i) {
                 const Vec3d a = at(g, s + i), b = at(g, s + i + 1);
                 const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
                 if (!(len > 0.0))
                     continue;
                 const Vec3d side(-dy / len * half, dx / len * half, 0.0); // to the left
-                const uint32_t base = uint32_t(corners.size());
-                corners.insert(corners.end(), {a - side, b - side, b + side, a + side});
-                indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+                // A line lying on the ground keeps its height above the
+                // terrain over the ground mesh at every corner: its edges do
+                // not sink into a side slope and its middle does not cut
+                // through a rise between its points. (The mesh only nears the
+                // terrain between its nodes: on it, a line is never drawn
+                // lower than a draped one.)
+                double aboveA = 0.0, aboveB = 0.0;
+                const bool onGround = lineAboveGround(g, a, aboveA) && lineAboveGround(g, b, aboveB);
+                aboveA = std::max(aboveA, TileMeshGenerator::DrapeOffset);
+                aboveB = std::max(aboveB, TileMeshGenerator::DrapeOffset);
+                const int pieces = onGround && spacing > 0.0 ? int(std::clamp(std::ceil(len / spacing), 1.0, 256.0)) : 1;
+                const auto corner = [&](double t, double toLeft) {
+                    Vec3d p = a + (b - a) * t + side * toLeft;
+                    if (onGround)
+                        p.z = drawnGroundZ(p.x, p.y) + aboveA + (aboveB - aboveA) * t;
+                    return p;
+                };
+                if (joined) {
+                    const uint32_t base = uint32_t(corners.size());
+                    corners.insert(corners.end(), {endMiddle, endRight, corner(0.0, -1.0), endLeft, corner(0.0, 1.0)});
+                    indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 4, base + 3});
+                }
+                for (int k = 0; k < pieces; ++k) {
+                    const double t0 = double(k) / pieces, t1 = double(k + 1) / pieces;
+                    const uint32_t base = uint32_t(corners.size());
+                    corners.insert(corners.end(), {corner(t0, -1.0), corner(t1, -1.0), corner(t1, 1.0), corner(t0, 1.0)});
+                    indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+                }
+                joined = true;
+                endLeft = corner(1.0, 1.0);
+                endMiddle = corner(1.0, 0.0);
+                endRight = corner(1.0, -1.0);
             }
         }
         if (!indices.empty())
@@ -405,6 +466,21 @@ public:
     }
 
 private:
+    // Whether a point of a line lies on the ground, and how high above it:
+    // a 2-D line is draped; a 3-D one lies on it within kMeshOnGround of the
+    // terrain (of the ground drawn where no terrain reaches).
+    bool lineAboveGround(const GeometryBuffer& g, const Vec3d& p, double& above) const
+    {
+        above = TileMeshGenerator::DrapeOffset;
+        if (!g.Is3D())
+            return true;
+        double terrain = 0.0;
+        if (!m_ground.measuredElevation(p.x, p.y, terrain))
+            terrain = drawnGroundZ(p.x, p.y);
+        above = p.z - terrain;
+        return std::abs(above) <= kMeshOnGround;
+    }
+
     // A point of a 3-D line or point at its own height, of a 2-D one on
     // the ground.
     Vec3d at(const GeometryBuffer& g, size_t i) const

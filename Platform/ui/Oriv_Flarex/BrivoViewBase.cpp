@@ -212,6 +212,7 @@ void BrivoViewBase::paintGL()
     const auto visible = [gc](int64_t layer, bool) { return gc->isLayerVisible(layer); };
     m_renderer->setDrawSettings(gc->getVisOptions(), gc->contourLines(), gc->isGeocentric());
     m_renderer->setBackgroundImage(backgroundImage());
+    m_renderer->setHighlights(gc->highlights(), gc->highlightRevision());
     m_renderer->drawColour(snapshot, visible, *camera, SceneRenderer::Region::whole(pixelsWide, pixelsHigh));
     callAfterRenderWorld();
     if (gc->hasOverlayPainters()) {

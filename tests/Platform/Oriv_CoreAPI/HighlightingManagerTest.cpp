@@ -1,5 +1,8 @@
 #include <Oriv_CoreAPI/HighlightingManager.h>
 #include <Oriv_CoreAPI/SelectionSet.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+
+#include "common/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -29,4 +32,48 @@ TEST(HighlightingManager, HoldsTheSelectionSetItIsGiven)
     EXPECT_EQ(manager.getSelectionSet().get(), watch.lock().get());
     manager.setSelectionSet(nullptr);
     EXPECT_TRUE(watch.expired());
+}
+
+TEST(HighlightingManager, HandsTheCanvasTheWholeHighlightOnEveryChange)
+{
+    oriv::test::app();
+    kvon::BrivoGraphicsContext canvas;
+    auto selection = std::make_shared<kvon::api::SelectionSet>(nullptr);
+    HighlightingManager manager(&canvas, nullptr, selection);
+    const Color primary(11, 112, 183, 130), secondary(0, 255, 255, 112), hover(64, 64, 64, 132);
+    manager.setSelectionColor(0, primary);
+    manager.setSelectionColor(1, secondary);
+    const kvon::ObjectInfo first(208, 1), second(208, 2), third(208, 3), part(205, 4, 7);
+    using Map = kvon::HighlightMap;
+
+    selection->combineFeature(kvon::api::SelectionSet::Replace, 208, 1);
+    manager.featureChanged(208, 1);
+    EXPECT_EQ(*canvas.highlights(), (Map{{first, primary}}));
+
+    // The custom set in the second colour; the mouse-over under the selection.
+    auto custom = std::make_shared<kvon::api::SelectionSet>(nullptr);
+    custom->combineFeature(kvon::api::SelectionSet::Replace, 208, 2);
+    manager.setCustomSelectionSet(custom);
+    manager.setMouseOver({{first, hover}, {third, hover}});
+    EXPECT_EQ(*canvas.highlights(), (Map{{first, primary}, {second, secondary}, {third, hover}}));
+
+    // The same mouse-over again draws nothing new.
+    const uint64_t revision = canvas.highlightRevision();
+    manager.setMouseOver({{first, hover}, {third, hover}});
+    EXPECT_EQ(canvas.highlightRevision(), revision);
+
+    // A part selected on its own; the mouse leaves; the selection goes.
+    manager.setSubSelection(part);
+    manager.clearMouseOver();
+    EXPECT_EQ(*canvas.highlights(), (Map{{first, primary}, {second, secondary}, {part, primary}}));
+    selection->clear();
+    manager.setCustomSelectionSet(nullptr);
+    manager.setSubSelection(kvon::ObjectInfo());
+    EXPECT_TRUE(canvas.highlights()->empty());
+    EXPECT_GT(canvas.highlightRevision(), revision);
+
+    // Without a canvas the changes go nowhere.
+    manager.setCanvas(nullptr);
+    manager.setMouseOver(first, hover);
+    EXPECT_TRUE(canvas.highlights()->empty());
 }

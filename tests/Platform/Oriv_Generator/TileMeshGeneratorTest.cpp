@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -188,7 +189,8 @@ TEST(TileMeshGenerator, EachKindOfFeature)
         {"prism to its roof", ObjectInfo(buildings, building), 2 + 2 + 4 * 2, 0.0, 12.0, buildings + 1, true},
         {"prism of its height", ObjectInfo(buildings, shed), 2 + 2 + 4 * 2, 0.0, 3.0, buildings + 1, true},
         {"3-D area", ObjectInfo(slabs, slab), 2, 5.0, 5.0, slabs + 1, false},
-        {"draped ribbon", ObjectInfo(roads, roadId), 2 * 2, drape, drape, roads + 1, false},
+        // Two segments and the join at their bend.
+        {"draped ribbon", ObjectInfo(roads, roadId), 2 * 2 + 2, drape, drape, roads + 1, false},
         {"3-D ribbon", ObjectInfo(pipes, pipeId), 2, -3.0, -2.0, pipes + 1, false},
         {"marker", ObjectInfo(manholes, manhole), 8, 2.0 - r, 2.0 + r, manholes + 1, true},
     };
@@ -207,12 +209,14 @@ TEST(TileMeshGenerator, EachKindOfFeature)
     }
 
     // Ribbons: every corner half the width off its segment (two triangles
-    // each, in order); 3.5 m a lane.
+    // each, in order, the two of a join between them); 3.5 m a lane.
     const auto ribbonHalfWidth = [&](const ObjectInfo& object, const GeometryBuffer& line) {
         double lo = 1e9, hi = 0.0;
         const std::vector<Vec3d>& corners = drawn.at(object).vertices;
         for (size_t v = 0; v < corners.size(); ++v) {
-            const size_t segment = v / 6;
+            if ((v / 6) % 2 == 1)
+                continue; // a join
+            const size_t segment = v / 12;
             const double dist = tileMeshSegmentDistance(corners[v], line.GetPoint(segment), line.GetPoint(segment + 1));
             lo = std::min(lo, dist);
             hi = std::max(hi, dist);
@@ -221,6 +225,21 @@ TEST(TileMeshGenerator, EachKindOfFeature)
         return hi;
     };
     EXPECT_NEAR(ribbonHalfWidth(ObjectInfo(roads, roadId), road), 3.5, 1e-3);
+    // The outer side of the bend is closed: no wedge of ground between the
+    // two segments' ends.
+    const auto covered = [&](const ObjectInfo& object, double x, double y) {
+        const std::vector<Vec3d>& v = drawn.at(object).vertices;
+        for (size_t t = 0; t + 2 < v.size(); t += 3) {
+            const auto side = [&](const Vec3d& a, const Vec3d& b) {
+                return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+            };
+            const double d0 = side(v[t], v[t + 1]), d1 = side(v[t + 1], v[t + 2]), d2 = side(v[t + 2], v[t]);
+            if ((d0 >= 0 && d1 >= 0 && d2 >= 0) || (d0 <= 0 && d1 <= 0 && d2 <= 0))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(covered(ObjectInfo(roads, roadId), TileMeshModel::X0 + 1501.5, TileMeshModel::Y0 + 48.5));
     EXPECT_NEAR(ribbonHalfWidth(ObjectInfo(pipes, pipeId), pipe), TileMeshGenerator::DefaultLineWidth(209) / 2, 1e-3);
 
     // No elevation grid: a flat ground at 0 over the model, naming no feature.
@@ -369,4 +388,70 @@ TEST(TileMeshGenerator, GroundFromElevationGridAndBuildingRoofs)
     // The grid's nodes are the ground, not features of their own.
     for (const auto& entry : drawn)
         EXPECT_NE(entry.first.classID(), terrain);
+}
+
+TEST(TileMeshGenerator, RoadsLieOnTheDrawnGroundAcrossTheirWidthAndBetweenTheirPoints)
+{
+    // The sample's roads are 3-D, 0.3 m over the terrain at their points,
+    // up to 14 m wide, on slopes: every corner of their ribbons must stay
+    // over the ground mesh drawn under it (never less than a draped line,
+    // never more than the road's own height and what the grid misses of the
+    // terrain), or the ground stripes through the road.
+    oriv::test::app();
+    QTemporaryDir dir;
+    SampleModelOptions options;
+    options.features = 1500;
+    options.size = 600.0;
+    QString error;
+    ASSERT_TRUE(CreateSampleModel(dir.path(), QStringLiteral("Roads"), options, &error)) << error.toStdString();
+    std::unique_ptr<Database> db = Database::Open((dir.path() + QStringLiteral("/Roads.sqlite")).toStdWString(), &error);
+    ASSERT_TRUE(db) << error.toStdString();
+    const ClassID terrain = db->GetClassID(L"Terrain"), roads = db->GetClassID(L"Road");
+    TileMeshGenerator generator(db.get());
+
+    std::vector<std::array<Vec3d, 3>> ground;
+    std::vector<Vec3d> roadCorners;
+    TileMeshModel::forEachMesh(db.get(), generator, [&](const TileSetInfo&, const TileCoords&, const SceneMesh& mesh) {
+        for (size_t t = 0; t < mesh.triangleCount(); ++t) {
+            const std::array<Vec3d, 3> tri = {mesh.position(mesh.indices[3 * t]), mesh.position(mesh.indices[3 * t + 1]),
+                                              mesh.position(mesh.indices[3 * t + 2])};
+            if (mesh.triangleObject(t) == ObjectInfo(terrain, -1))
+                ground.push_back(tri);
+            else if (mesh.triangleObject(t).classID() == roads)
+                roadCorners.insert(roadCorners.end(), tri.begin(), tri.end());
+        }
+    });
+    ASSERT_FALSE(ground.empty());
+    ASSERT_FALSE(roadCorners.empty());
+    // The height of the drawn ground triangle under a plan point.
+    const auto groundAt = [&](double x, double y, double& z) {
+        for (const auto& tri : ground) {
+            const Vec3d &a = tri[0], &b = tri[1], &c = tri[2];
+            const double det = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+            const double u = ((x - a.x) * (c.y - a.y) - (c.x - a.x) * (y - a.y)) / det;
+            const double v = ((b.x - a.x) * (y - a.y) - (x - a.x) * (b.y - a.y)) / det;
+            if (u >= -1e-9 && v >= -1e-9 && u + v <= 1 + 1e-9) {
+                z = a.z + u * (b.z - a.z) + v * (c.z - a.z);
+                return true;
+            }
+        }
+        return false;
+    };
+    // Within the terrain's full rows of nodes (300 nodes: 16 rows of 18;
+    // elsewhere the ground is filler); the mesh's corners are single
+    // precision.
+    const double step = options.size / 18;
+    const BBox2d terrainReach(Vec2d(options.originX + step / 2, options.originY + step / 2),
+                              Vec2d(options.originX + options.size - step / 2, options.originY + 15.5 * step));
+    int checked = 0;
+    for (size_t i = 0; i < roadCorners.size(); i += 7) {
+        const Vec3d& p = roadCorners[i];
+        double z = 0.0;
+        if (!terrainReach.contains(Vec2d(p.x, p.y)) || !groundAt(p.x, p.y, z))
+            continue;
+        ++checked;
+        EXPECT_GE(p.z - z, TileMeshGenerator::DrapeOffset - 1e-3) << "at " << p.x << ", " << p.y;
+        EXPECT_LE(p.z - z, 1.0) << "at " << p.x << ", " << p.y;
+    }
+    EXPECT_GT(checked, 100);
 }

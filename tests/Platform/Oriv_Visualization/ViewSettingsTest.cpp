@@ -216,6 +216,13 @@ TEST(ContourLabels, OnePerContourAndScreenAtMostAsManyAsAsked)
     // Nothing seen, nothing labelled.
     ContourLinesConfig config;
     config.displayContours = true;
+    // Level ground at a contour's height seen at a slant (where the picks
+    // carry rounding): no label either.
+    BrivoCamera slanted;
+    slanted.setViewPoint(ViewPoint(Vec3d(0, -400, 57), Vec3d(0, 0, 0), Vec3d(0, 0, 1)));
+    config.displayElevationText = true;
+    config.elevationTextMultiplicity = 2;
+    EXPECT_TRUE(placeContourLabels(config, style, slanted, 400, 300, false, plane(0.0)).empty());
     EXPECT_TRUE(placeContourLabels(config, style, camera, 400, 300, false, [](const Ray&, Vec3d&) { return false; })
                     .empty());
     EXPECT_TRUE(placeContourLabels(config, style, camera, 0, 300, false, plane(0.1)).empty());

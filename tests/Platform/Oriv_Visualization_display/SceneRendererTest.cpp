@@ -286,3 +286,104 @@ TEST_F(SceneRendererDrawing, AMeshLargerThanOneBatchKeepsItsDrawingOrder)
     for (const Vec3d& p : {Vec3d(-55, -35, 0), Vec3d(-0.3, 0.2, 0), Vec3d(30.5, 20.5, 0), Vec3d(55, 35, 0)})
         EXPECT_TRUE(rendererTestNear(pixelAt(image, p), QColor(30, 200, 30))) << p.x << ", " << p.y;
 }
+
+TEST_F(SceneRendererDrawing, HighlightsColourTheirFeaturesAndPartsWithoutNewMeshes)
+{
+    // Four flat squares seen from above (lit as they are): two buildings
+    // and two parts of one road, all in one mesh that is never made again.
+    const Color grey(120, 120, 120);
+    const ObjectInfo first(208, 1), second(208, 2), partA(205, 3, 7), partB(205, 3, 8);
+    auto mesh = std::make_shared<SceneMesh>();
+    const ObjectInfo objects[] = {first, second, partA, partB};
+    for (int i = 0; i < 4; ++i) {
+        const double x = -40.0 + 20.0 * i;
+        mesh->addFeature(objects[i], {Vec3d(x, -5, 0), Vec3d(x + 10, -5, 0), Vec3d(x + 10, 5, 0), Vec3d(x, 5, 0)},
+                         {0, 1, 2, 0, 2, 3}, grey);
+    }
+    RenderList list;
+    list.setTile(2, TileCoords(), {mesh});
+    const QColor plain(120, 120, 120), blue(20, 40, 250), yellow(250, 220, 10);
+    const Color opaqueBlue(20, 40, 250), opaqueYellow(250, 220, 10);
+
+    struct Case {
+        const char* name;
+        HighlightMap highlights;
+        QColor expected[4];
+    };
+    const Case cases[] = {
+        {"nothing", {}, {plain, plain, plain, plain}},
+        {"one building", {{first, opaqueBlue}}, {blue, plain, plain, plain}},
+        {"two colours", {{first, opaqueBlue}, {second, opaqueYellow}}, {blue, yellow, plain, plain}},
+        {"a whole feature lights all its parts", {{ObjectInfo(205, 3), opaqueYellow}}, {plain, plain, yellow, yellow}},
+        {"one part only", {{partB, opaqueBlue}}, {plain, plain, plain, blue}},
+        // Half transparent: half the highlight over half the surface.
+        {"blended", {{second, Color(20, 40, 250, 128)}}, {plain, QColor(70, 80, 185), plain, plain}},
+    };
+    uint64_t revision = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        renderer->setHighlights(std::make_shared<const HighlightMap>(c.highlights), ++revision);
+        draw(list);
+        const QImage image = fbo->toImage();
+        for (int i = 0; i < 4; ++i) {
+            const QColor actual = pixelAt(image, Vec3d(-35.0 + 20.0 * i, 0, 0));
+            EXPECT_LE(std::abs(actual.red() - c.expected[i].red()) + std::abs(actual.green() - c.expected[i].green())
+                          + std::abs(actual.blue() - c.expected[i].blue()),
+                      4)
+                << "square " << i << ": " << actual.name().toStdString();
+        }
+    }
+}
+
+TEST_F(SceneRendererDrawing, DrapedSurfacesWinOverTheGroundAtGrazingAngles)
+{
+    // A road lying on the ground at its very height, its own triangles cut
+    // differently from the ground's, seen from 2 m up along it out to 1 km:
+    // no pixel of it may show the ground.
+    auto ground = std::make_shared<SceneMesh>();
+    std::vector<Vec3d> lattice;
+    std::vector<uint32_t> cells;
+    const int n = 40;
+    for (int i = 0; i <= n; ++i)
+        for (int j = 0; j <= n; ++j)
+            lattice.push_back(Vec3d(-1000 + 2000.0 * i / n, -1000 + 2000.0 * j / n, 0));
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const uint32_t a = uint32_t(i * (n + 1) + j), b = a + uint32_t(n + 1);
+            cells.insert(cells.end(), {a, b, b + 1, a, b + 1, a + 1});
+        }
+    ground->addFeature(ObjectInfo(), lattice, cells, Color(40, 160, 40));
+    auto road = std::make_shared<SceneMesh>();
+    std::vector<Vec3d> strip;
+    std::vector<uint32_t> quads;
+    for (int k = 0; k < 37; ++k) {
+        const double y0 = 10.0 + 27.0 * k, y1 = y0 + 27.0;
+        const uint32_t b = uint32_t(strip.size());
+        strip.insert(strip.end(), {Vec3d(-4, y0, 0), Vec3d(4, y0, 0), Vec3d(4, y1, 0), Vec3d(-4, y1, 0)});
+        quads.insert(quads.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+    }
+    road->addFeature(ObjectInfo(205, 1), strip, quads, Color(220, 40, 40));
+    RenderList list;
+    list.setTile(0, TileCoords(), {ground}, true);
+    list.setTile(206, TileCoords(), {road});
+    camera.setViewPoint(ViewPoint(Vec3d(0, -20, 2), Vec3d(0, 200, 0), Vec3d(0, 0, 1)));
+    draw(list);
+    const QImage image = fbo->toImage();
+    int roadPixels = 0, groundShown = 0;
+    for (int y = 0; y < rendererTestHeight; ++y)
+        for (int x = 0; x < rendererTestWidth; ++x) {
+            const Ray ray = camera.screen2WorldRay(x + 0.5, y + 0.5, rendererTestWidth, rendererTestHeight);
+            if (!(ray.direction.z < 0.0))
+                continue;
+            const Vec3d hit = ray.origin + ray.direction * (-ray.origin.z / ray.direction.z);
+            // Away from the road's edges, where a pixel may hold either.
+            if (std::abs(hit.x) > 3.0 || hit.y < 12.0 || hit.y > 1000.0)
+                continue;
+            ++roadPixels;
+            const QColor p = image.pixelColor(x, y);
+            if (p.green() > p.red())
+                ++groundShown;
+        }
+    EXPECT_GT(roadPixels, 100);
+    EXPECT_EQ(groundShown, 0) << "of " << roadPixels << " road pixels";
+}

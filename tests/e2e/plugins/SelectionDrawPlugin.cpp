@@ -1,0 +1,511 @@
+// A plug-in for the selection-drawing end-to-end test, built only with the
+// tests. Inside the real program it makes a new, empty model and reads its
+// first frame off the screen (sky and ground, not black); then opens the
+// sample model named by ORIV_E2E_SELECT_MODEL and, reading every frame off
+// the screen as the user sees it (not drawn again for the test): clicks a
+// building (its pixels turn to the selection colour), Ctrl-clicks a second
+// (both show), presses Escape (neither shows), selects again and clicks the
+// empty ground (cleared again); changes the time of day in Sun & Sky (the
+// sky changes, the camera stays); then looks along a road from a low angle
+// and counts the road's pixels that show the ground through it. Writes
+// status.txt and the pictures into ORIV_E2E_SELECT_OUT.
+
+#include "E2eFlow.h"
+
+#include <Framework/DynamicSky/SunShadow.h>
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonView.h>
+#include <Framework/SelectionSet.h>
+
+#include <Oriv_CoreAPI/NewModelConfig.h>
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Generator/TileMeshGenerator.h>
+#include <Oriv_Visualization/BrivoCamera.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/RenderList.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QTest>
+
+#include <cmath>
+#include <map>
+#include <memory>
+
+namespace {
+
+struct SelectState {
+    uint64_t lastScene = 0;
+    int settledPolls = 0;
+    int framesBefore = -1; // frames drawn when an action was taken
+    qint64 actedAt = 0;
+    QImage before;
+    QImage selected; // the frame with the first building selected
+    kvon::ObjectInfo first, second;
+    std::vector<QPoint> firstPixels, secondPixels, otherPixels;
+    QPoint groundPixel;
+    kvon::ViewPoint cameraBefore;
+};
+
+SelectState& selectState()
+{
+    static SelectState state;
+    return state;
+}
+
+oriv::e2e::Flow& selectFlow()
+{
+    static oriv::e2e::Flow flow;
+    return flow;
+}
+
+kvon::KvonView* selectView()
+{
+    kvon::KvonApplication* app = kvon::KvonApplication::Instance();
+    return app ? app->ActiveDocumentView() : nullptr;
+}
+
+// What the screen shows of the view: the last frame it presented.
+QImage selectScreenFrame(kvon::KvonView& view)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QPoint at = view.mapTo(view.window(), QPoint(0, 0));
+    if (!screen)
+        return QImage();
+    return screen->grabWindow(view.window()->winId(), at.x(), at.y(), view.width(), view.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+double selectDistance(QRgb a, QRgb b)
+{
+    return std::sqrt(double((qRed(a) - qRed(b)) * (qRed(a) - qRed(b)) + (qGreen(a) - qGreen(b)) * (qGreen(a) - qGreen(b))
+                           + (qBlue(a) - qBlue(b)) * (qBlue(a) - qBlue(b))));
+}
+
+// The tiles are in and the scene kept its number for a few polls.
+bool selectSettled(kvon::KvonView& view, bool needTiles)
+{
+    SelectState& s = selectState();
+    kvon::BrivoGraphicsContext* gc = view.GetGC();
+    if (!gc || gc->pendingTileMeshes() > 0 || view.renderedFrames() < 1)
+        return false;
+    if (needTiles && (gc->loadedTileSets().empty() || gc->renderList()->isEmpty()))
+        return false;
+    const uint64_t scene = gc->getSceneTransactionNumber();
+    s.settledPolls = scene == s.lastScene ? s.settledPolls + 1 : 0;
+    s.lastScene = scene;
+    return s.settledPolls >= 3;
+}
+
+// Remembers the frame count before an action, so the check waits for the
+// next frame the view draws by itself.
+void selectActed(kvon::KvonView& view)
+{
+    SelectState& s = selectState();
+    s.framesBefore = view.renderedFrames();
+    s.actedAt = selectFlow().elapsed();
+}
+
+// The next frame came (false while waiting; fails after 5 s without one).
+bool selectNextFrame(kvon::KvonView& view, const QString& what)
+{
+    SelectState& s = selectState();
+    if (view.renderedFrames() > s.framesBefore)
+        return true;
+    if (selectFlow().elapsed() - s.actedAt > 5000)
+        selectFlow().finish(false, QStringLiteral("no frame drawn after %1").arg(what));
+    return false;
+}
+
+// The features drawn at a grid of pixels, through the view's own picking.
+std::map<kvon::ObjectInfo, std::vector<QPoint>> selectPixelsByObject(kvon::KvonView& view, int step)
+{
+    std::map<kvon::ObjectInfo, std::vector<QPoint>> found;
+    kvon::ICanvas* canvas = view.canvas();
+    for (int y = step / 2; y < view.height(); y += step)
+        for (int x = step / 2; x < view.width(); x += step) {
+            kvon::ObjectInfo object;
+            kvon::Vec3d world;
+            if (canvas->hitTest(kvon::Vec<2, int>(x, y), kvon::HitTestFilter(), &world, &object))
+                found[object].push_back(QPoint(x, y));
+        }
+    return found;
+}
+
+kvon::ClassType selectClassType(kvon::KvonView& view, kvon::ClassID id)
+{
+    const kvon::Database* db = view.Db();
+    return db ? db->GetClassType(id) : -1;
+}
+
+// The share of the points whose pixel came at least `closer` nearer the
+// colour than it was before.
+double selectTurned(const std::vector<QPoint>& points, const QImage& before, const QImage& after, QRgb colour,
+                    double closer)
+{
+    int turned = 0;
+    for (const QPoint& p : points)
+        if (selectDistance(after.pixel(p), colour) < selectDistance(before.pixel(p), colour) - closer)
+            ++turned;
+    return points.empty() ? 0.0 : double(turned) / double(points.size());
+}
+
+double selectUnchanged(const std::vector<QPoint>& points, const QImage& before, const QImage& after)
+{
+    int same = 0;
+    for (const QPoint& p : points)
+        if (selectDistance(after.pixel(p), before.pixel(p)) < 10.0)
+            ++same;
+    return points.empty() ? 1.0 : double(same) / double(points.size());
+}
+
+QRgb selectColour(kvon::KvonView& view)
+{
+    const QColor c = view.Document()->HighlightingColor(kvon::KvonDocument::HighlightSelectionPrimary);
+    return qRgb(c.red(), c.green(), c.blue());
+}
+
+void selectClick(kvon::KvonView& view, const QPoint& at, Qt::KeyboardModifiers modifiers)
+{
+    QTest::mouseMove(&view, at);
+    QTest::mouseClick(&view, Qt::LeftButton, modifiers, at);
+}
+
+void selectSave(const QImage& image, const QString& name)
+{
+    image.save(QDir(selectFlow().out).filePath(name));
+}
+
+// Checks the highlight of the two buildings in the frame on screen against
+// the frame before the first click.
+bool selectCheckShown(kvon::KvonView& view, bool firstShown, bool secondShown, const QString& step)
+{
+    SelectState& s = selectState();
+    const QImage now = selectScreenFrame(view);
+    selectSave(now, step + QStringLiteral(".png"));
+    const QRgb colour = selectColour(view);
+    const double a = selectTurned(s.firstPixels, s.before, now, colour, 20.0);
+    const double b = selectTurned(s.secondPixels, s.before, now, colour, 20.0);
+    const double others = selectUnchanged(s.otherPixels, s.before, now);
+    selectFlow().note(QStringLiteral("%1: first %2, second %3, others unchanged %4")
+                          .arg(step)
+                          .arg(a, 0, 'f', 2)
+                          .arg(b, 0, 'f', 2)
+                          .arg(others, 0, 'f', 2));
+    const auto shows = [](double share, bool shown) { return shown ? share >= 0.8 : share <= 0.05; };
+    if (!shows(a, firstShown) || !shows(b, secondShown) || others < 0.9) {
+        selectFlow().finish(false, QStringLiteral("%1: the highlight is not drawn as selected").arg(step));
+        return false;
+    }
+    return true;
+}
+
+std::vector<oriv::e2e::Step> selectSteps()
+{
+    using oriv::e2e::Step;
+    oriv::e2e::Flow& flow = selectFlow();
+    SelectState& s = selectState();
+    return {
+        {QStringLiteral("new empty model"),
+         [&flow] {
+             kvon::api::NewModelConfig config;
+             config.name = L"Empty";
+             config.databaseCS = L"EPSG:32633";
+             const QString folder = QDir(flow.out).filePath(QStringLiteral("new"));
+             QDir().mkpath(folder);
+             if (!kvon::KvonApplication::Instance()->NewDocument(config, folder))
+                 flow.finish(false, QStringLiteral("no new model"));
+             return true;
+         }},
+        {QStringLiteral("empty model's first frame"),
+         [&flow] {
+             kvon::KvonView* view = selectView();
+             if (!view || view->renderedFrames() < 1 || !view->isVisible())
+                 return false;
+             const QImage frame = selectScreenFrame(*view);
+             selectSave(frame, QStringLiteral("empty.png"));
+             int black = 0, skyTop = 0, groundBottom = 0;
+             const int w = frame.width(), h = frame.height();
+             for (int y = 0; y < h; y += 4)
+                 for (int x = 0; x < w; x += 4) {
+                     const QRgb p = frame.pixel(x, y);
+                     if (qRed(p) + qGreen(p) + qBlue(p) < 40)
+                         ++black;
+                     if (y < h / 5 && qBlue(p) > qRed(p) && qBlue(p) >= 60)
+                         ++skyTop;
+                     if (y > 4 * h / 5 && !(qBlue(p) > qRed(p) + 10 && qBlue(p) > qGreen(p)))
+                         ++groundBottom;
+                 }
+             const int samples = ((w + 3) / 4) * ((h + 3) / 4);
+             flow.note(QStringLiteral("empty: black %1, sky at the top %2, ground at the bottom %3 of %4")
+                           .arg(black)
+                           .arg(skyTop)
+                           .arg(groundBottom)
+                           .arg(samples));
+             // Most of the top fifth is sky (the toolbar covers some), most
+             // of the bottom fifth ground.
+             if (black * 10 > samples || skyTop * 10 < samples || groundBottom * 10 < samples)
+                 flow.finish(false, QStringLiteral("the new model's view shows no sky and ground"));
+             return true;
+         }},
+        {QStringLiteral("open the sample model"),
+         [&flow] {
+             if (!kvon::KvonApplication::Instance()->OpenDocument(flow.model, false, false, false, nullptr))
+                 flow.finish(false, QStringLiteral("the model did not open"));
+             return true;
+         }},
+        {QStringLiteral("the model drawn"),
+         [&flow, &s] {
+             kvon::KvonView* view = selectView();
+             if (!view || view->Document() == nullptr || !selectSettled(*view, true))
+                 return false;
+             view->SetSky(QString(), false, true);
+             // The two buildings drawn largest, and pixels of the others.
+             const auto drawn = selectPixelsByObject(*view, 6);
+             std::vector<std::pair<size_t, kvon::ObjectInfo>> buildings;
+             for (const auto& d : drawn) {
+                 const kvon::ClassType type = selectClassType(*view, d.first.classID());
+                 if (type == 208 && d.first.featureID() > 0)
+                     buildings.push_back({d.second.size(), d.first});
+                 else if (!d.first.valid() || d.first.featureID() <= 0)
+                     s.groundPixel = d.second[d.second.size() / 2];
+             }
+             std::sort(buildings.rbegin(), buildings.rend());
+             if (buildings.size() < 3 || buildings[1].first < 8)
+                 return flow.finish(false, QStringLiteral("too few buildings in view")), true;
+             s.first = buildings[0].second;
+             s.second = buildings[1].second;
+             s.firstPixels = drawn.at(s.first);
+             s.secondPixels = drawn.at(s.second);
+             for (size_t i = 2; i < buildings.size(); ++i)
+                 for (const QPoint& p : drawn.at(buildings[i].second))
+                     s.otherPixels.push_back(p);
+             return true;
+         }},
+        {QStringLiteral("click the first building"),
+         [&s] {
+             kvon::KvonView* view = selectView();
+             if (!selectSettled(*view, true))
+                 return false;
+             s.before = selectScreenFrame(*view);
+             selectSave(s.before, QStringLiteral("before.png"));
+             selectActed(*view);
+             selectClick(*view, s.firstPixels[s.firstPixels.size() / 2], Qt::NoModifier);
+             return true;
+         }},
+        {QStringLiteral("the first building shows selected"),
+         [&s] {
+             kvon::KvonView* view = selectView();
+             if (!selectNextFrame(*view, QStringLiteral("the click")))
+                 return false;
+             if (!view->Document()->GetSelectionSet()->queryContainsOnly(s.first.classID(), s.first.featureID()))
+                 return selectFlow().finish(false, QStringLiteral("the click did not select the building")), true;
+             if (!selectCheckShown(*view, true, false, QStringLiteral("click")))
+                 return true;
+             s.selected = selectScreenFrame(*view);
+             selectActed(*view);
+             selectClick(*view, s.secondPixels[s.secondPixels.size() / 2], Qt::ControlModifier);
+             return true;
+         }},
+        {QStringLiteral("both buildings show selected"),
+         [&s] {
+             kvon::KvonView* view = selectView();
+             if (!selectNextFrame(*view, QStringLiteral("the Ctrl-click")))
+                 return false;
+             if (view->Document()->GetSelectionSet()->queryCount() != 2)
+                 return selectFlow().finish(false, QStringLiteral("Ctrl-click did not add the second building")), true;
+             if (!selectCheckShown(*view, true, true, QStringLiteral("ctrl-click")))
+                 return true;
+             // Off the buildings, so no mouse-over lights them.
+             QTest::mouseMove(view, s.groundPixel);
+             selectActed(*view);
+             view->setFocus();
+             QTest::keyClick(view, Qt::Key_Escape);
+             return true;
+         }},
+        {QStringLiteral("Escape clears"),
+         [&s] {
+             kvon::KvonView* view = selectView();
+             if (!selectNextFrame(*view, QStringLiteral("Escape")))
+                 return false;
+             if (!view->Document()->GetSelectionSet()->queryIsEmpty())
+                 return selectFlow().finish(false, QStringLiteral("Escape did not clear the selection")), true;
+             if (!selectCheckShown(*view, false, false, QStringLiteral("escape")))
+                 return true;
+             // The mouse over the first building lights it, not as selected.
+             selectActed(*view);
+             QTest::mouseMove(view, s.firstPixels[s.firstPixels.size() / 2]);
+             return true;
+         }},
+        {QStringLiteral("the mouse-over shows"),
+         [&s] {
+             kvon::KvonView* view = selectView();
+             if (!selectNextFrame(*view, QStringLiteral("the mouse move")))
+                 return false;
+             const QImage now = selectScreenFrame(*view);
+             selectSave(now, QStringLiteral("hover.png"));
+             // Changed, and not in the colour it had selected.
+             const double unchanged = selectUnchanged(s.firstPixels, s.before, now);
+             const double asSelected = selectUnchanged(s.firstPixels, s.selected, now);
+             selectFlow().note(QStringLiteral("hover: first unchanged %1, as when selected %2")
+                                   .arg(unchanged, 0, 'f', 2)
+                                   .arg(asSelected, 0, 'f', 2));
+             if (unchanged > 0.2 || asSelected > 0.2 || !view->Document()->GetSelectionSet()->queryIsEmpty())
+                 return selectFlow().finish(false, QStringLiteral("the mouse-over is not drawn")), true;
+             selectClick(*view, s.firstPixels[s.firstPixels.size() / 2], Qt::NoModifier);
+             return true;
+         }},
+        {QStringLiteral("a click on the ground clears"),
+         [&s] {
+             kvon::KvonView* view = selectView();
+             if (view->Document()->GetSelectionSet()->queryIsEmpty())
+                 return false;
+             selectActed(*view);
+             selectClick(*view, s.groundPixel, Qt::NoModifier);
+             return true;
+         }},
+        {QStringLiteral("cleared by the ground"),
+         [&s] {
+             kvon::KvonView* view = selectView();
+             if (!selectNextFrame(*view, QStringLiteral("the click on the ground")))
+                 return false;
+             if (!view->Document()->GetSelectionSet()->queryIsEmpty())
+                 return selectFlow().finish(false, QStringLiteral("a click on the ground did not clear")), true;
+             if (!selectCheckShown(*view, false, false, QStringLiteral("ground-click")))
+                 return true;
+             // The sun moves: the sky must follow in the next frame.
+             kvon::SunShadow* sun = view->getSunParams();
+             if (!sun || !view->dynamicSkyActive())
+                 return selectFlow().finish(false, QStringLiteral("no dynamic sky")), true;
+             s.cameraBefore = view->getCurrentView();
+             sun->setTime(12.0);
+             return true;
+         }},
+        {QStringLiteral("noon drawn"),
+         [&s] {
+             kvon::KvonView* view = selectView();
+             if (!selectSettled(*view, true))
+                 return false;
+             s.before = selectScreenFrame(*view);
+             selectSave(s.before, QStringLiteral("noon.png"));
+             selectActed(*view);
+             view->getSunParams()->setTime(18.5);
+             return true;
+         }},
+        {QStringLiteral("the evening sky drawn"),
+         [&s] {
+             kvon::KvonView* view = selectView();
+             if (!selectNextFrame(*view, QStringLiteral("the time change")))
+                 return false;
+             const QImage evening = selectScreenFrame(*view);
+             selectSave(evening, QStringLiteral("evening.png"));
+             if (!(view->getCurrentView() == s.cameraBefore))
+                 return selectFlow().finish(false, QStringLiteral("the time change moved the camera")), true;
+             int changed = 0, total = 0;
+             for (int y = 0; y < evening.height(); y += 4)
+                 for (int x = 0; x < evening.width(); x += 4, ++total)
+                     if (selectDistance(evening.pixel(x, y), s.before.pixel(x, y)) > 12.0)
+                         ++changed;
+             selectFlow().note(QStringLiteral("time change: %1 of %2 pixels changed").arg(changed).arg(total));
+             if (changed * 20 < total)
+                 return selectFlow().finish(false, QStringLiteral("the time change did not change the frame")), true;
+             // Low along the road drawn largest, 4 m up, looking 80 m ahead.
+             const auto drawn = selectPixelsByObject(*view, 4);
+             const std::vector<QPoint>* road = nullptr;
+             kvon::ObjectInfo roadObject;
+             for (const auto& d : drawn)
+                 if (selectClassType(*view, d.first.classID()) == 205 && (!road || d.second.size() > road->size())) {
+                     road = &d.second;
+                     roadObject = d.first;
+                 }
+             if (!road || road->size() < 4)
+                 return selectFlow().finish(false, QStringLiteral("no road in view")), true;
+             kvon::ICanvas* canvas = view->canvas();
+             kvon::Vec3d a, b;
+             kvon::ObjectInfo hit;
+             canvas->hitTest(kvon::Vec<2, int>(road->front().x(), road->front().y()), 0, &a, &hit);
+             canvas->hitTest(kvon::Vec<2, int>(road->back().x(), road->back().y()), 0, &b, &hit);
+             kvon::Vec3d along = b - a;
+             along.z = 0.0;
+             if (along.length() < 1.0)
+                 return selectFlow().finish(false, QStringLiteral("the road is too short")), true;
+             along = along.normalized();
+             const kvon::Vec3d eye = a - along * 20.0 + kvon::Vec3d(0.0, 0.0, 4.0);
+             view->GetGC()->camera()->setViewPoint(kvon::ViewPoint(eye, a + along * 60.0, kvon::Vec3d(0.0, 0.0, 1.0)));
+             s.settledPolls = 0;
+             return true;
+         }},
+        {QStringLiteral("no ground through the roads"),
+         [] {
+             kvon::KvonView* view = selectView();
+             if (!selectSettled(*view, true))
+                 return false;
+             const QImage frame = selectScreenFrame(*view);
+             selectSave(frame, QStringLiteral("low.png"));
+             const kvon::Color roadColour = kvon::TileMeshGenerator::ClassColor(205);
+             const kvon::Color groundColours[] = {kvon::TileMeshGenerator::GroundColor(),
+                                                  kvon::TileMeshGenerator::ClassColor(102)};
+             // Lit surfaces are darker copies of their colour: compare hues.
+             const auto hueDistance = [](QRgb p, const kvon::Color& c) {
+                 const double pl = std::max(1, qRed(p) + qGreen(p) + qBlue(p));
+                 const double cl = std::max(1, c.r + c.g + c.b);
+                 return std::abs(qRed(p) / pl - c.r / cl) + std::abs(qGreen(p) / pl - c.g / cl)
+                        + std::abs(qBlue(p) / pl - c.b / cl);
+             };
+             int roadPixels = 0, groundShown = 0, flips = 0;
+             for (const auto& d : selectPixelsByObject(*view, 2)) {
+                 if (selectClassType(*view, d.first.classID()) != 205)
+                     continue;
+                 bool lastGround = false;
+                 int lastRow = -1;
+                 for (const QPoint& p : d.second) {
+                     const QRgb pixel = frame.pixel(p);
+                     const double toRoad = hueDistance(pixel, roadColour);
+                     const bool ground = hueDistance(pixel, groundColours[0]) < toRoad
+                                         || hueDistance(pixel, groundColours[1]) < toRoad;
+                     ++roadPixels;
+                     groundShown += ground ? 1 : 0;
+                     if (p.y() == lastRow && ground != lastGround)
+                         ++flips;
+                     lastRow = p.y();
+                     lastGround = ground;
+                 }
+             }
+             selectFlow().note(QStringLiteral("low view: %1 road pixels, %2 show the ground, %3 flips along rows")
+                                   .arg(roadPixels)
+                                   .arg(groundShown)
+                                   .arg(flips));
+             if (roadPixels < 200)
+                 return selectFlow().finish(false, QStringLiteral("too little road in the low view")), true;
+             if (groundShown * 50 > roadPixels || flips * 50 > roadPixels)
+                 return selectFlow().finish(false, QStringLiteral("the ground shows through the roads")), true;
+             return true;
+         }},
+    };
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
+{
+    if (phase != kvon::KvonApplication::PluginLoad)
+        return 0;
+    oriv::e2e::Flow& flow = selectFlow();
+    if (!flow.begin("ORIV_E2E_SELECT_MODEL", "ORIV_E2E_SELECT_OUT"))
+        return 0;
+    flow.logName = QStringLiteral("selection draw");
+    flow.noteSteps = true;
+    flow.steps = selectSteps();
+    flow.steps.push_back({QStringLiteral("end"), [&flow] {
+                              flow.finish(true, QStringLiteral("selection drawn"));
+                              oriv::e2e::quit();
+                              return true;
+                          }});
+    flow.start(100);
+    return 0;
+}
