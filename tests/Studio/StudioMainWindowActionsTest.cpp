@@ -1,6 +1,7 @@
 // The window's command table driven through the real window and a real
 // model: the undo texts and undo/redo from the menu, the editing commands on
-// a read-only model, and when Esc may leave the home screen.
+// a read-only model, when Esc may leave the home screen, and one command
+// per key.
 
 #include "StudioDocumentFixture.h"
 
@@ -22,7 +23,9 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QLineEdit>
+#include <QMap>
 #include <QSettings>
+#include <QShortcut>
 
 namespace {
 
@@ -305,6 +308,38 @@ TEST_F(StudioMainWindowActionsTest, GenerateAnswersF5AndShiftF5AndRunsOnTheOpenM
     generate->trigger();
     action("action_View_ResumeGeneration")->trigger();
     EXPECT_TRUE(app->IsActiveDocument(QString::fromStdWString(dir.dbPath)));
+}
+
+// One command per key: with a model shown (its view, canvas toolbar and
+// heads-up display add keys of their own), no key sequence of an action or
+// a shortcut of the window belongs to a second one. Qt runs neither of two
+// that share a key ("Ambiguous shortcut overload").
+TEST_F(StudioMainWindowActionsTest, EveryKeyOfTheWindowRunsOneCommand)
+{
+    oriv::test::SampleModelDir dir;
+    ASSERT_NE(openSample(dir), nullptr);
+    refresh();
+
+    QMap<QString, QStringList> owners;
+    const auto own = [&owners](const QKeySequence& keys, const QObject* owner) {
+        if (keys.isEmpty())
+            return;
+        const QString name = owner->objectName().isEmpty() ? QString::fromLatin1(owner->metaObject()->className())
+                                                            : owner->objectName();
+        owners[keys.toString(QKeySequence::PortableText)] << name;
+    };
+    const QList<QAction*> actions = window->findChildren<QAction*>();
+    for (QAction* each : actions)
+        for (const QKeySequence& keys : each->shortcuts())
+            own(keys, each);
+    const QList<QShortcut*> shortcuts = window->findChildren<QShortcut*>();
+    for (QShortcut* each : shortcuts)
+        own(each->key(), each);
+
+    ASSERT_GT(owners.size(), 20) << "the window's keys were not found";
+    EXPECT_EQ(owners.value(QStringLiteral("F6")), QStringList{QStringLiteral("action_View_ResumeGeneration")});
+    for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+        EXPECT_EQ(it.value().size(), 1) << it.key().toStdString() << " runs " << it.value().join(", ").toStdString();
 }
 
 } // namespace
