@@ -432,7 +432,8 @@ TEST_F(ModelTileTest, TheNameStaysClearOfTheButtonsThroughLayoutsAndHiding)
     ModelTileQWidget* q = tile->tileQWidget();
     const auto& f = form(*tile);
     QGraphicsOpacityEffect& opacity = kvon::getOpacityEffect(*f.m_bottomGroup);
-    const QPoint rest = f.m_labelGroup->pos();
+    const QPoint rest(0, f.m_foregroundFrame->height() - f.m_foregroundFrame->contentsMargins().bottom()
+                             - f.m_labelGroup->height());
     const auto nameClear = [&] {
         const QRect name(f.m_labelGroup->mapTo(q, QPoint(0, 0)), f.m_labelGroup->size());
         const QRect buttons(f.m_buttonBar->mapTo(q, QPoint(0, 0)), f.m_buttonBar->size());
