@@ -6,7 +6,6 @@
 #include <Oriv_Platform/Services/Progress.h>
 
 #include <QByteArray>
-#include <QFile>
 #include <QTimer>
 
 namespace kvon {
@@ -39,19 +38,7 @@ ActivityIndicator::Arguments ActivityIndicator::ParseArguments(int argc, const c
 
 bool ActivityIndicator::IsProcessAlive(qint64 pid)
 {
-    // 0 and negative numbers name process groups, never the application.
-    if (pid <= 0)
-        return false;
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    // "pid (name) S ...": the state follows the last ')' (the name may hold one).
-    const QByteArray line = stat.readAll();
-    const int close = line.lastIndexOf(')');
-    if (close < 0 || close + 2 >= line.size())
-        return false;
-    const char state = line.at(close + 2);
-    return state != 'Z' && state != 'X';
+    return ProgressExchangeRing::ProcessAlive(pid);
 }
 
 ActivityIndicator::ActivityIndicator(const Arguments& arguments, QObject* parent)

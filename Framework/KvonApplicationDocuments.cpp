@@ -153,6 +153,8 @@ KvonDocument* KvonApplication::OpenDocumentImpl(const QString& path, bool intera
 
     bool movedToCache = false;
     auto fail = [&]() -> KvonDocument* {
+        // The progress window closes before the message, or it hides it.
+        journal.setNotifier(nullptr);
         if (!error.isEmpty()) {
             if (interactive) {
                 uiplatform::ModalMessageBox box(tr("Unable to Open Model").toStdString(), error.toStdString(),
@@ -214,6 +216,7 @@ KvonDocument* KvonApplication::OpenDocumentImpl(const QString& path, bool intera
     }
     if (journal.featuresModified) {
         if (interactive) {
+            journal.setNotifier(nullptr); // no progress window over the message
             uiplatform::ModalMessageBox box(tr("Model Upgraded").toStdString(),
                                             tr("Some model features were modified during the upgrade.").toStdString(),
                                             uiplatform::StandardButton::OK | uiplatform::StandardButton::Cancel, true,

@@ -9,8 +9,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStringList>
+#include <QThread>
 
 namespace kvon {
 
@@ -68,8 +70,10 @@ ExternalProgressNotifier::ExternalProgressNotifier(KvonApplication* app)
                        "Please do not quit Terrovan. Your model will open when upgrade is complete.")),
     };
     // The program ends on its own (magic cleared or application gone); the
-    // open never waits for it, so the result of the start is not looked at.
-    QProcess::startDetached(ProgramPath(), arguments, indicatorApplicationFolder());
+    // open never waits for its start. Its id lets the end wait for its window.
+    qint64 pid = 0;
+    if (QProcess::startDetached(ProgramPath(), arguments, indicatorApplicationFolder(), &pid))
+        m_program = pid;
 }
 
 ExternalProgressNotifier::~ExternalProgressNotifier()
@@ -83,6 +87,20 @@ ExternalProgressNotifier::~ExternalProgressNotifier()
     }
     // The segment goes once the program has detached as well.
     m_segment.detach();
+    waitForProgramEnd();
+}
+
+void ExternalProgressNotifier::waitForProgramEnd() const
+{
+    // What the open shows next (a message, the model) must not lie under the
+    // progress window: it goes first. The program looks at the ring every
+    // 50 ms; a program that hangs is not waited for long.
+    if (m_program <= 0)
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    while (ProgressExchangeRing::ProcessAlive(m_program) && clock.elapsed() < 3000)
+        QThread::msleep(10);
 }
 
 QString ExternalProgressNotifier::ProgramPath()

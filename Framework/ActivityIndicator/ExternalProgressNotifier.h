@@ -5,7 +5,7 @@
 // it); the notifier creates the progress exchange ring under a new key,
 // starts TerrovanActivityIndicator on it, turns the journal's progress calls
 // into ring records, and on destruction clears the ring's magic, which ends
-// the program. Without a main window it creates nothing and every call is
+// the program, and waits (briefly) until the program and its window are gone. Without a main window it creates nothing and every call is
 // dropped. The writer never waits for the program: a record that finds the
 // ring full is lost.
 //
@@ -46,8 +46,10 @@ public:
 
 private:
     void write(qint32 command, const QString& text, quint64 value);
+    void waitForProgramEnd() const;
 
     QSharedMemory m_segment;
+    qint64 m_program = 0; // the program's process id; 0 when it was not started
 };
 
 } // namespace kvon

@@ -24,6 +24,8 @@
 // segment's lock around every call and make sure the segment is at least
 // SegmentSize bytes.
 
+#include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QtEndian>
 #include <QtGlobal>
@@ -77,6 +79,25 @@ enum class TakeResult {
     Quit,    // the magic is gone: the writer has finished
     Damaged, // an index lies outside the ring: nothing can be trusted
 };
+
+// Whether the process at the other end of the ring exists and has not
+// ended (a zombie has ended). Each side watches the other by its id.
+inline bool ProcessAlive(qint64 pid)
+{
+    // 0 and negative numbers name process groups, never one process.
+    if (pid <= 0)
+        return false;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    // "pid (name) S ...": the state follows the last ')' (the name may hold one).
+    const QByteArray line = stat.readAll();
+    const int close = line.lastIndexOf(')');
+    if (close < 0 || close + 2 >= line.size())
+        return false;
+    const char state = line.at(close + 2);
+    return state != 'Z' && state != 'X';
+}
 
 inline QString Key(const QString& suffix)
 {

@@ -5,6 +5,7 @@
 #include "DesignViewModule.h"
 
 #include <Oriv_Platform/MainThread.h>
+#include <UIPlatform/API/Panel.h>
 #include <UIPlatform/API/PushButton.h>
 #include <UIPlatform/API/Qt/QElidePlainTextEdit.h>
 #include <UIPlatform/API/impl/Dropdown/DropdownRow.h>
@@ -64,8 +65,11 @@ void DesignViewDropdown::init()
     m_configureView = addFooterButton("m_configureView", nullptr, "Configure current view", "/configureView",
                                       ":/Icons/DesignViews/configure_view_16.png");
     m_configureView->buttonClicked.connect([this] {
-        if (m_module)
+        // The panel opens where the drop-down is, clear of what it hangs over.
+        if (m_module) {
+            const uiplatform::panel::Panel::OpeningAnchor anchor(getBounds());
             m_module->showViewOptionsPanel();
+        }
         hide();
     });
     m_resetView = addFooterButton("m_resetView", nullptr, "Resets active view settings to default values",

@@ -50,6 +50,17 @@ const std::wstring& contextMenuSelectProximityColumn()
     return column;
 }
 
+// Whether the features of the class keep a tooltip of their own: a class
+// table without the tooltip column has nowhere to store an edited one.
+bool contextMenuSelectKeepsTooltip(Database* db, ClassID classID)
+{
+    if (!db)
+        return false;
+    CityObject row(db, classID);
+    const fdo::TableDef* def = row.isValid() ? row.getTableDef() : nullptr;
+    return def && def->IndexOf(CityObject::_ToolTip()) >= 0;
+}
+
 KvonClipboard* contextMenuSelectClipboard()
 {
     KvonApplication* app = KvonApplication::Instance();
@@ -94,7 +105,10 @@ ContextMenuSelect::ContextMenuSelect(KvonView* view, NavToolBase* tool, const Ob
         show->setEnabled(selectable);
         connect(show, &QAction::triggered, this, &ContextMenuSelect::OnShowTooltip);
         QAction* edit = addEntry(tr("Edit Tooltip"), QStringLiteral("kEditTooltip"), QStringLiteral(":/Icons/Common/edit_16.png"));
-        edit->setEnabled(editable && selectable && siteOk);
+        const bool keepsTooltip = contextMenuSelectKeepsTooltip(db, m_object.classID());
+        edit->setEnabled(editable && selectable && siteOk && keepsTooltip);
+        if (!keepsTooltip)
+            edit->setToolTip(tr("The features of this class keep no tooltip of their own."));
         connect(edit, &QAction::triggered, this, &ContextMenuSelect::OnEditTooltip);
         addSeparator();
     }
@@ -201,13 +215,12 @@ void ContextMenuSelect::OnEditTooltip()
     editor.setText(QString::fromStdWString(row.getToolTip()));
     if (proximity && hasProximity)
         editor.setProximity(row.get(contextMenuSelectProximityColumn()).AsReal());
+    // The entry is off for such classes; nothing the user writes could be kept.
+    if (!def || def->IndexOf(CityObject::_ToolTip()) < 0)
+        return;
     if (editor.exec() != 1)
         return;
 
-    if (!def || def->IndexOf(CityObject::_ToolTip()) < 0) {
-        KVON_LOG(Log::Warning, "The features of this class keep no tooltip of their own.");
-        return;
-    }
     row.setToolTip(editor.getText().toStdWString());
     if (proximity && hasProximity)
         row.set(contextMenuSelectProximityColumn(), editor.getProximity());

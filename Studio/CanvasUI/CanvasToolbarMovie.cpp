@@ -4,6 +4,7 @@
 #include <Framework/KvonCommandDef.h>
 #include <Framework/KvonMainWindow.h>
 #include <Oriv_Flarex/FlarexMovieRegistry.h>
+#include <UIPlatform/API/Panel.h>
 #include <UIPlatform/API/toolbar/ToolbarContext.h>
 #include <UIPlatform/API/toolbar/ToolbarFeature.h>
 #include <UIPlatform/API/toolbar/ToolbarItem.h>
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
@@ -30,8 +32,8 @@ QString toolbarMovieText(const std::shared_ptr<ToolbarMovieItem>& item)
     return QString::fromStdString(item->text()->getValue().asString());
 }
 
-// A main item's text on its button: an "&" in a group's name ("Settings &
-// Utilities") is the character, not a mnemonic.
+// An item's text on a button or in a menu: an "&" in a name ("Settings &
+// Utilities", "Sun & Sky") is the character, not a mnemonic.
 QString toolbarMovieButtonText(const std::shared_ptr<ToolbarMovieItem>& item)
 {
     return toolbarMovieText(item).replace(QLatin1Char('&'), QStringLiteral("&&"));
@@ -83,14 +85,33 @@ void toolbarMovieRun(const char* name)
     });
 }
 
+// The box a panel that the command opens is placed beside: the bar's height
+// at the bar button `from` is on or opened (through its menus), so that the
+// panel opens under the bar and leaves its buttons free.
+BBox<2, int> toolbarMovieAnchor(QWidget* from)
+{
+    while (from && !qobject_cast<QToolButton*>(from))
+        from = from->parentWidget();
+    QWidget* bar = from ? from->parentWidget() : nullptr;
+    if (!bar || !from->isVisible())
+        return BBox<2, int>();
+    const QPoint button = from->mapToGlobal(QPoint(0, 0));
+    const QPoint top = bar->mapToGlobal(QPoint(0, 0));
+    return BBox<2, int>(Vec<2, int>(button.x(), top.y()),
+                        Vec<2, int>(button.x() + from->width(), top.y() + bar->height()));
+}
+
 // From the event loop: the command may close the model, and with it the view
 // and this movie, whose menu or button is still busy with the click.
-void toolbarMovieClick(const std::weak_ptr<ToolbarMovieItem>& weak)
+void toolbarMovieClick(const std::weak_ptr<ToolbarMovieItem>& weak, QWidget* from)
 {
-    QTimer::singleShot(0, QCoreApplication::instance(), [weak] {
+    const QPointer<QWidget> source(from);
+    QTimer::singleShot(0, QCoreApplication::instance(), [weak, source] {
         const std::shared_ptr<ToolbarMovieItem> item = weak.lock();
-        if (item && item->enabled()->getValue().asBool(true))
-            item->clicked.emit(true);
+        if (!item || !item->enabled()->getValue().asBool(true))
+            return;
+        const uiplatform::panel::Panel::OpeningAnchor anchor(toolbarMovieAnchor(source.data()));
+        item->clicked.emit(true);
     });
 }
 
@@ -249,7 +270,7 @@ QToolButton* CanvasToolbarMovie::addButton(const std::shared_ptr<Item>& item)
     button->installEventFilter(this);
     const std::weak_ptr<Item> weak = item;
     if (item->getSubItems().empty() && item->getId() == "home") {
-        connect(button, &QToolButton::clicked, this, [weak] { toolbarMovieClick(weak); });
+        connect(button, &QToolButton::clicked, this, [weak, button] { toolbarMovieClick(weak, button); });
     } else {
         auto* menu = new QMenu(button);
         menu->setObjectName(QString::fromStdString(item->getId()) + QStringLiteral("_menu"));
@@ -262,10 +283,10 @@ QToolButton* CanvasToolbarMovie::addButton(const std::shared_ptr<Item>& item)
         button->setMenu(menu);
         button->setPopupMode(QToolButton::InstantPopup);
         // An item without sub-items is a button of its own.
-        connect(button, &QToolButton::clicked, this, [weak] {
+        connect(button, &QToolButton::clicked, this, [weak, button] {
             const std::shared_ptr<Item> strong = weak.lock();
             if (strong && strong->getSubItems().empty())
-                toolbarMovieClick(weak);
+                toolbarMovieClick(weak, button);
         });
     }
     m_layout->addWidget(button);
@@ -332,7 +353,7 @@ void CanvasToolbarMovie::addFileMenu()
 void CanvasToolbarMovie::fillMenu(QMenu* menu, const std::shared_ptr<Item>& item)
 {
     for (const std::shared_ptr<Item>& sub : item->getSubItems()) {
-        const QString text = toolbarMovieText(sub);
+        const QString text = toolbarMovieButtonText(sub);
         if (!sub->getSubItems().empty()) {
             QMenu* child = menu->addMenu(text);
             child->setObjectName(QString::fromStdString(sub->getId()) + QStringLiteral("_menu"));
@@ -351,7 +372,7 @@ void CanvasToolbarMovie::fillMenu(QMenu* menu, const std::shared_ptr<Item>& item
         entry->setCheckable(toggled);
         entry->setChecked(toggled);
         const std::weak_ptr<Item> weak = sub;
-        connect(entry, &QAction::triggered, this, [weak] { toolbarMovieClick(weak); });
+        connect(entry, &QAction::triggered, this, [weak, menu] { toolbarMovieClick(weak, menu); });
     }
     menu->setToolTipsVisible(true);
 }

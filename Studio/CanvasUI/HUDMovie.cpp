@@ -108,7 +108,8 @@ HUDMovie::HUDMovie(QWidget* parent) : FlarexMovie(MOVIE, parent)
         postCommand("ID_Search_Start", arguments);
     });
 
-    auto* focus = new QShortcut(QKeySequence(Qt::Key_F6), this);
+    // F6 belongs to the window's Resume Generation: Find is no window command's.
+    auto* focus = new QShortcut(QKeySequence::Find, this);
     focus->setContext(Qt::WindowShortcut);
     const auto focusField = [this] {
         if (isVisible())

@@ -9,7 +9,7 @@
 // answers every function the HUD and the view call on it, and raises the
 // panels' commands to the application.
 //
-// Keyboard: F6 puts the focus on the search field; focusing the field opens
+// Keyboard: Ctrl+F (Find) puts the focus on the search field; focusing the field opens
 // the search panel; Return searches; Tab moves on into the panels; Escape
 // gives the focus back to the view.
 //

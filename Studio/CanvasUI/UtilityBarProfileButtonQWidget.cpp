@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -148,8 +149,11 @@ void UtilityBarProfileButtonQWidget::updateStyleSheetState(const char* name, boo
 void UtilityBarProfileButtonQWidget::setActiveUser(QPixmap picture, const std::string& name)
 {
     m_profileName->setText(QString::fromStdString(name));
-    if (picture.isNull())
+    // No picture of the user (offline, none set): the account's own icon.
+    if (picture.isNull()) {
+        m_profileImage->setIcon(QIcon(QStringLiteral(":/Icons/MainMenu/user_32.ico")));
         return;
+    }
     const QSize size = m_profileImage->size();
     m_profileImage->setIcon(QIcon(generateRoundImage(picture, size)));
     m_profileImage->setIconSize(size);

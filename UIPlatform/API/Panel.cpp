@@ -413,6 +413,46 @@ void Panel::setUIStateChangeResponder(std::shared_ptr<service::IUIStateChangeRes
 
 // Placement.
 
+namespace {
+
+BBox<2, int>& panelOpeningAnchor()
+{
+    static BBox<2, int> anchor;
+    return anchor;
+}
+
+} // namespace
+
+Panel::OpeningAnchor::OpeningAnchor(const BBox<2, int>& anchor)
+    : m_previous(panelOpeningAnchor())
+{
+    panelOpeningAnchor() = anchor;
+}
+
+Panel::OpeningAnchor::~OpeningAnchor()
+{
+    panelOpeningAnchor() = m_previous;
+}
+
+BBox<2, int> Panel::OpeningAnchor::Current()
+{
+    return panelOpeningAnchor();
+}
+
+Vec<2, int> Panel::OpeningAnchor::PlaceBeside(const BBox<2, int>& anchor, const Vec<2, int>& size,
+                                              const BBox<2, int>& available)
+{
+    constexpr int gap = 4;
+    const auto boxAt = [&size](int x, int y) {
+        return BBox<2, int>(Vec<2, int>(x, y), Vec<2, int>(x + size[0], y + size[1]));
+    };
+    BBox<2, int> box = coordinates::CoordUtils::MoveBoxIntoBox(boxAt(anchor.min[0], anchor.max[1] + gap), available);
+    // Pushed up over the anchor: above it, if it fits there.
+    if (box.min[1] < anchor.max[1] + gap && anchor.min[1] - gap - size[1] >= available.min[1])
+        box = coordinates::CoordUtils::MoveBoxIntoBox(boxAt(anchor.min[0], anchor.min[1] - gap - size[1]), available);
+    return box.min;
+}
+
 void Panel::setPosition(int x, int y)
 {
     setPosition(Vec<2, int>(x, y));
@@ -598,7 +638,9 @@ void Panel::loadSettings(QSettings& settings)
 void Panel::storeSettings(QSettings& settings)
 {
     UISettings stored = createSettings(settings);
-    if (!isInStack()) {
+    // A panel never shown nor placed has no place of its own yet: storing
+    // its window's (0, 0) would open it over the screen's corner next time.
+    if (!isInStack() && !getImpl()->placeOnFirstShow()) {
         stored.storePosition(kPanelKeyGeometry, getPosition());
         if (const QWidget* widget = getQWidget())
             stored.storeSize(kPanelKeyGeometry, Vec<2, int>(widget->width(), widget->height()));

@@ -134,6 +134,27 @@ public:
     bool basePanelIsCollapsed() const;
     bool basePanelIsInStack() const;
 
+    // While one lives (the command that opens a panel runs inside it), a
+    // floating panel shown for the first time opens beside `anchor`, the
+    // command's box on the screen, as a drop-down opens: below it, or above
+    // it when the screen has no room below. Without one it opens over the
+    // main window. Main thread only.
+    class OpeningAnchor {
+    public:
+        explicit OpeningAnchor(const BBox<2, int>& anchor);
+        ~OpeningAnchor();
+        OpeningAnchor(const OpeningAnchor&) = delete;
+        OpeningAnchor& operator=(const OpeningAnchor&) = delete;
+        // The innermost living scope's anchor; an empty box without one.
+        static BBox<2, int> Current();
+        // The top-left corner of a window of `size` beside `anchor`, inside `available`.
+        static Vec<2, int> PlaceBeside(const BBox<2, int>& anchor, const Vec<2, int>& size,
+                                       const BBox<2, int>& available);
+
+    private:
+        BBox<2, int> m_previous;
+    };
+
     // The user toggled the title bar's enable button: its checked state.
     signals::signal<void(bool)> enableButtonToggled;
     // A drag ended with the panel having entered (true) or left the stack.

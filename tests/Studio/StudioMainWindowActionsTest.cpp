@@ -1,6 +1,7 @@
 // The window's command table driven through the real window and a real
 // model: the undo texts and undo/redo from the menu, the editing commands on
-// a read-only model, and when Esc may leave the home screen.
+// a read-only model, when Esc may leave the home screen, and one command
+// per key.
 
 #include "StudioDocumentFixture.h"
 
@@ -22,7 +23,13 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QLineEdit>
+#include <QMap>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSettings>
+#include <QShortcut>
+
+#include <algorithm>
 
 namespace {
 
@@ -305,6 +312,55 @@ TEST_F(StudioMainWindowActionsTest, GenerateAnswersF5AndShiftF5AndRunsOnTheOpenM
     generate->trigger();
     action("action_View_ResumeGeneration")->trigger();
     EXPECT_TRUE(app->IsActiveDocument(QString::fromStdWString(dir.dbPath)));
+}
+
+// One command per key: on the home screen and with a model shown (its
+// view, canvas toolbar and heads-up display add keys of their own), no key
+// sequence that can fire (an enabled action on a shown widget, a shortcut
+// of a shown widget) belongs to a second command. Qt runs neither of two
+// that share a key ("Ambiguous shortcut overload").
+TEST_F(StudioMainWindowActionsTest, EveryKeyOfTheWindowRunsOneCommand)
+{
+    const auto ownersOfKeys = [this] {
+        QMap<QString, QStringList> owners;
+        const auto own = [&owners](const QKeySequence& keys, const QObject* owner) {
+            if (keys.isEmpty())
+                return;
+            const QString name = owner->objectName().isEmpty()
+                                     ? QString::fromLatin1(owner->metaObject()->className())
+                                     : owner->objectName();
+            owners[keys.toString(QKeySequence::PortableText)] << name;
+        };
+        const auto shown = [](const QWidget* widget) {
+            return widget->isVisible() || qobject_cast<const QMenu*>(widget) || qobject_cast<const QMenuBar*>(widget);
+        };
+        for (QAction* each : window->findChildren<QAction*>()) {
+            const QList<QWidget*> on = each->associatedWidgets();
+            if (each->isEnabled() && each->isVisible() && std::any_of(on.cbegin(), on.cend(), shown))
+                for (const QKeySequence& keys : each->shortcuts())
+                    own(keys, each);
+        }
+        for (QShortcut* each : window->findChildren<QShortcut*>())
+            if (each->isEnabled() && each->parentWidget() && each->parentWidget()->isVisible())
+                own(each->key(), each);
+        return owners;
+    };
+    const auto expectOneEach = [](const QMap<QString, QStringList>& owners, const char* where) {
+        for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+            EXPECT_EQ(it.value().size(), 1) << where << ": " << it.key().toStdString() << " runs "
+                                            << it.value().join(", ").toStdString();
+    };
+
+    refresh();
+    expectOneEach(ownersOfKeys(), "home screen");
+
+    oriv::test::SampleModelDir dir;
+    ASSERT_NE(openSample(dir), nullptr);
+    refresh();
+    const QMap<QString, QStringList> owners = ownersOfKeys();
+    ASSERT_GT(owners.size(), 15) << "the window's keys were not found";
+    EXPECT_EQ(owners.value(QStringLiteral("F6")), QStringList{QStringLiteral("action_View_ResumeGeneration")});
+    expectOneEach(owners, "model shown");
 }
 
 } // namespace

@@ -42,6 +42,9 @@ PanelQWidget::PanelQWidget(bool translucentWindow)
     : QWidget(nullptr)
 {
     m_window = new UIPlatformQWindow(nullptr, Qt::Tool | Qt::FramelessWindowHint, translucentWindow, false, false);
+    // A panel left open must not keep the program running once the main
+    // window has closed.
+    m_window->setAttribute(Qt::WA_QuitOnClose, false);
     buildForm();
 
     m_topCap->setCursor(Qt::PointingHandCursor);

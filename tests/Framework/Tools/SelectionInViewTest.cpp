@@ -1233,6 +1233,22 @@ TEST_F(SelectionView, EditTooltipStoresTheFeaturesTooltipWithOneUndoStep)
         EXPECT_EQ(row(note)->getToolTip(), L"a note");
     }
     {
+        // A class whose table keeps no tooltip: the entry says so and is off;
+        // run anyway, it opens nothing that OK could not keep.
+        const ClassID marks = db->AddClass(L"Mark", 242, {{L"Name", fdo::DataType_String}}, &error);
+        ASSERT_GE(marks, 0) << error.toStdString();
+        const ObjectInfo mark(marks, kvon::CityObject(db, marks).insert());
+        kvon::ContextMenuSelect menu(view, &view->tool, mark, false);
+        QAction* edit = menu.findChild<QAction*>(QStringLiteral("kEditTooltip"));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_FALSE(edit->isEnabled());
+        EXPECT_FALSE(edit->toolTip().isEmpty());
+        answer([](kvon::ToolTipEditor& editor) { editor.accept(); });
+        menu.OnEditTooltip();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(opened);
+    }
+    {
         // A feature that is gone opens nothing.
         kvon::ContextMenuSelect menu(view, &view->tool, ObjectInfo(notes, 999), false);
         answer([](kvon::ToolTipEditor& editor) { editor.reject(); });

@@ -423,6 +423,42 @@ TEST_F(ModelTileTest, HoverLiftsTheLabelsAndShowsTheBottomGroup)
     EXPECT_EQ(f.m_labelGroup->pos(), rest);
 }
 
+// A new layout while hovered (the size text changes as the model closes)
+// keeps the name above the buttons; a tile hidden while hovered (its model
+// opened, no leave event) comes back at rest.
+TEST_F(ModelTileTest, TheNameStaysClearOfTheButtonsThroughLayoutsAndHiding)
+{
+    auto tile = makeTile(new ModelData());
+    ModelTileQWidget* q = tile->tileQWidget();
+    const auto& f = form(*tile);
+    QGraphicsOpacityEffect& opacity = kvon::getOpacityEffect(*f.m_bottomGroup);
+    const QPoint rest(0, f.m_foregroundFrame->height() - f.m_foregroundFrame->contentsMargins().bottom()
+                             - f.m_labelGroup->height());
+    const auto nameClear = [&] {
+        const QRect name(f.m_labelGroup->mapTo(q, QPoint(0, 0)), f.m_labelGroup->size());
+        const QRect buttons(f.m_buttonBar->mapTo(q, QPoint(0, 0)), f.m_buttonBar->size());
+        return !name.intersects(buttons);
+    };
+
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(q, &enter);
+    ASSERT_TRUE(oriv::test::waitFor([&] { return opacity.opacity() == 1.0; }));
+    ASSERT_TRUE(nameClear());
+    for (const char* size : {"1 MB", "1,024.5 MB"}) {
+        f.m_modelSizeLabel->setText(QString::fromLatin1(size));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(nameClear()) << size;
+    }
+
+    q->hide();
+    q->show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(q->hovered());
+    EXPECT_EQ(opacity.opacity(), 0.0);
+    EXPECT_EQ(f.m_labelGroup->pos(), rest);
+}
+
 TEST_F(ModelTileTest, PressesAndButtonsRequestActionsWithTheRecord)
 {
     auto* record = new ModelData();

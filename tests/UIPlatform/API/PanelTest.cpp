@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+using kvon::BBox;
+using kvon::Vec;
 using kvon::uiplatform::panel::Panel;
 using kvon::uiplatform::panel::Row;
 using kvon::uiplatform::panel::Section;
@@ -132,6 +134,64 @@ TEST_F(PanelTest, StoredSettingsKeys)
     stacked->setStackSortKey("");
     stacked->storeSettings(settings);
     EXPECT_FALSE(settings.contains(group + "stack_sort_key"));
+}
+
+// A panel never shown nor placed keeps no geometry: its window's (0, 0)
+// would open it over the screen's corner next time.
+TEST_F(PanelTest, ANeverShownPanelStoresNoPlace)
+{
+    PanelTestSettingsFile stored(m_dir);
+    QSettings& settings = stored.settings;
+    const QString group = QStringLiteral("UISettings/my_feature/props/");
+    auto panel = makePanel();
+    panel->storeSettings(settings);
+    EXPECT_FALSE(settings.contains(group + "geometry.x"));
+    EXPECT_FALSE(settings.contains(group + "geometry.width"));
+    EXPECT_TRUE(settings.contains(group + "enabled"));
+
+    panel->show();
+    panel->storeSettings(settings);
+    EXPECT_TRUE(settings.contains(group + "geometry.x"));
+}
+
+// First shown inside an opening anchor, a panel opens under the command's
+// box, or above it when the screen has no room below; later shows keep it
+// where it is; without an anchor it opens over the main window as before.
+TEST_F(PanelTest, APanelOpensBesideTheCommandThatOpenedIt)
+{
+    using Anchor = Panel::OpeningAnchor;
+    const BBox<2, int> screen(Vec<2, int>(0, 0), Vec<2, int>(1000, 800));
+    const Vec<2, int> size(200, 300);
+    const BBox<2, int> high(Vec<2, int>(100, 40), Vec<2, int>(180, 70));
+    EXPECT_EQ(Anchor::PlaceBeside(high, size, screen), (Vec<2, int>(100, 74)));
+    const BBox<2, int> low(Vec<2, int>(100, 600), Vec<2, int>(180, 630));
+    EXPECT_EQ(Anchor::PlaceBeside(low, size, screen), (Vec<2, int>(100, 296))) << "above: no room below";
+    const BBox<2, int> right(Vec<2, int>(950, 40), Vec<2, int>(990, 70));
+    EXPECT_EQ(Anchor::PlaceBeside(right, size, screen), (Vec<2, int>(800, 74))) << "kept on the screen";
+
+    EXPECT_FALSE(Anchor::Current().isValid());
+    const BBox<2, int> available =
+        kvon::uiplatform::coordinates::VirtualDesktop::PrimaryScreen().desktopAvailableBounds();
+    const BBox<2, int> command(Vec<2, int>(available.min[0] + 40, available.min[1] + 30),
+                               Vec<2, int>(available.min[0] + 120, available.min[1] + 60));
+    auto panel = makePanel();
+    {
+        const Anchor opening(command);
+        EXPECT_EQ(Anchor::Current().min, command.min);
+        panel->show();
+    }
+    EXPECT_FALSE(Anchor::Current().isValid()) << "the scope ended";
+    QWidget* window = panelWidget(*panel)->panelWindow();
+    EXPECT_EQ(window->pos(), QPoint(command.min[0], command.max[1] + 4));
+
+    window->move(window->pos() + QPoint(30, 20));
+    const QPoint moved = window->pos();
+    panel->hide();
+    {
+        const Anchor opening(command);
+        panel->show();
+    }
+    EXPECT_EQ(window->pos(), moved) << "a later show keeps its place";
 }
 
 TEST_F(PanelTest, LoadedSettings)

@@ -13,6 +13,7 @@
 // "failed <text>". Without the variables it does nothing.
 
 #include "E2eFlow.h"
+#include "E2eToolbar.h"
 
 #include <Framework/CommandGroup.h>
 #include <Framework/KvonApplication.h>
@@ -59,24 +60,12 @@ StudioMainWindow* toolbarWindow()
 // The shown view's canvas toolbar, once it shows more than its home button.
 kvon::CanvasToolbarMovie* toolbarMovie()
 {
-    StudioMainWindow* window = toolbarWindow();
-    if (!window)
-        return nullptr;
-    for (auto* movie : window->findChildren<kvon::CanvasToolbarMovie*>())
-        if (movie->isVisible() && movie->buttons().size() > 1)
-            return movie;
-    return nullptr;
+    return oriv::e2e::canvasToolbar(toolbarWindow());
 }
 
 QToolButton* toolbarButton(const QString& id)
 {
-    kvon::CanvasToolbarMovie* movie = toolbarMovie();
-    if (!movie)
-        return nullptr;
-    for (QToolButton* button : movie->buttons())
-        if (button->objectName() == id)
-            return button;
-    return nullptr;
+    return oriv::e2e::canvasToolbarButton(toolbarMovie(), id);
 }
 
 StudioView* toolbarView()

@@ -5,7 +5,9 @@
 #include <UIPlatform/API/Qt/PanelQWidget.h>
 #include <UIPlatform/API/Qt/UIPlatformQWindow.h>
 #include <UIPlatform/API/Row.h>
+#include <UIPlatform/API/Screen.h>
 #include <UIPlatform/API/Section.h>
+#include <UIPlatform/API/VirtualDesktop.h>
 #include <UIPlatform/API/impl/Panel/SectionImpl.h>
 #include <UIPlatform/API/impl/Stack/Stack.h>
 #include <UIPlatform/API/service/IUIStateChangeResponder.h>
@@ -13,9 +15,12 @@
 #include <Oriv_Json/Dom.h>
 
 #include <QHBoxLayout>
+#include <QRect>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace kvon {
 
@@ -155,7 +160,26 @@ void PanelImpl::show()
         uiplatform::qt::UIPlatformQWindow* window = widget->panelWindow();
         if (window->layout())
             window->layout()->activate();
-        window->move(window->getDefaultPosition());
+        const BBox<2, int> anchor = uiplatform::panel::Panel::OpeningAnchor::Current();
+        if (anchor.isValid()) {
+            const Vec<2, int> size(window->width(), window->height());
+            BBox<2, int> available =
+                uiplatform::coordinates::VirtualDesktop::ScreenAt(anchor, true).desktopAvailableBounds();
+            // Inside the main window when the panel fits there.
+            if (const QWidget* top = uiplatform::qt::UIPlatformQWindow::FindToplevelWidget(window->getParent())) {
+                const QRect frame = top->frameGeometry();
+                const BBox<2, int> inside(Vec<2, int>(std::max(frame.left(), available.min[0]),
+                                                      std::max(frame.top(), available.min[1])),
+                                          Vec<2, int>(std::min(frame.right() + 1, available.max[0]),
+                                                      std::min(frame.bottom() + 1, available.max[1])));
+                if (inside.max[0] - inside.min[0] >= size[0] && inside.max[1] - inside.min[1] >= size[1])
+                    available = inside;
+            }
+            const Vec<2, int> at = uiplatform::panel::Panel::OpeningAnchor::PlaceBeside(anchor, size, available);
+            window->move(at[0], at[1]);
+        } else {
+            window->move(window->getDefaultPosition());
+        }
         m_placeOnFirstShow = false;
     }
     WidgetImpl::show();

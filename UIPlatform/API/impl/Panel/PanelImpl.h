@@ -77,6 +77,7 @@ public:
     void setStackable(bool stackable) { m_stackable = stackable; }
     // The next show first puts the window at its default place.
     void setPlaceOnFirstShow(bool place) { m_placeOnFirstShow = place; }
+    bool placeOnFirstShow() const { return m_placeOnFirstShow; }
     void setPositionSize(int x, int y, int width, int height, bool fixedWidth, bool fixedHeight);
     void setShowWithoutActivating(bool withoutActivating);
     bool showWithoutActivating() const;

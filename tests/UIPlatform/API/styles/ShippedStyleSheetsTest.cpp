@@ -65,8 +65,8 @@ TEST_F(ShippedStyleSheetsTest, ExpandToTheirRecordedText)
         {"LabeledEditableText.qss", {828, "8d031ba84b0a7cc5"}},
         {"LabeledEditableTextLink.qss", {1229, "6db39aec4f95fd0e"}},
         {"LabeledFourHeaders.qss", {258, "4432bcbbf804aeda"}},
-        {"LabeledIconButton.qss", {161, "3077ab6463ef9197"}},
-        {"LabeledIconButton_PanelStyle.qss", {263, "52426a9f3d5913aa"}},
+        {"LabeledIconButton.qss", {370, "eceb8a72e69e0116"}},
+        {"LabeledIconButton_PanelStyle.qss", {472, "2dc311766ae42bb5"}},
         {"LabeledLinkButton.qss", {498, "b0d885970c55662c"}},
         {"LabeledSlider.qss", {1190, "3d9ca45f5b979ed4"}},
         {"LabeledSpinBox.qss", {1073, "c955c386b76e46d5"}},
@@ -102,21 +102,21 @@ TEST_F(ShippedStyleSheetsTest, ExpandToTheirRecordedText)
         {"Warningtip.qss", {791, "d96dd4cd9f631f85"}},
         {"designviews/DesignViewColorPicker.qss", {1007, "60fd07c67400c47d"}},
         {"designviews/DesignViewColorPreviewListView.qss", {1167, "ff883eba229c2d2c"}},
-        {"designviews/DesignViewConfigPanel.qss", {1918, "b63e8431e8cf3e76"}},
+        {"designviews/DesignViewConfigPanel.qss", {2047, "79ec95fa175ba061"}},
         {"designviews/DesignViewConfigPanelTabButton.qss", {363, "87fd543b8af64207"}},
         {"designviews/DesignViewDropdownFooterButton.qss", {306, "d0583a2c7baa57b3"}},
-        {"designviews/DesignViewDropdownRow.qss", {2037, "e9dfd94e951bd911"}},
+        {"designviews/DesignViewDropdownRow.qss", {2218, "8a846b8866b470c8"}},
         {"designviews/DesignViewsDropdown.qss", {2228, "a8a765f661998cfe"}},
         {"dialog/Dialog.qss", {1607, "aa4f6735218c72b6"}},
         {"dialog/DialogSection.qss", {825, "8277f2ad22c95057"}},
-        {"graphs/GraphPanel.qss", {1898, "01e755e4ac3db620"}},
+        {"graphs/GraphPanel.qss", {2027, "13741694db796843"}},
         {"graphs/GraphRow.qss", {1281, "a496858da35c1076"}},
         {"graphs/GraphSection.qss", {1460, "05121d398f6ff82e"}},
         {"home/FendraProjectsFilter.qss", {155, "180a46a9c0139380"}},
         {"home/FendraProjectsFilterDropdown.qss", {242, "c99af5a155800a60"}},
         {"home/FendraToolbar.qss", {341, "30e231781e25332c"}},
-        {"home/FlyoutMenuCreate.qss", {617, "b72e99a30ad1ecac"}},
-        {"home/FlyoutMenuSort.qss", {617, "b72e99a30ad1ecac"}},
+        {"home/FlyoutMenuCreate.qss", {825, "d095fa2f3f20bf0f"}},
+        {"home/FlyoutMenuSort.qss", {805, "96fa2fbaaab77766"}},
         {"home/Home.qss", {170, "13af517f05807f0e"}},
         {"home/ModelBrowser.qss", {409, "a92d784396605b40"}},
         {"home/ModelTile.qss", {1715, "43fd785015d490eb"}},
@@ -128,7 +128,7 @@ TEST_F(ShippedStyleSheetsTest, ExpandToTheirRecordedText)
         {"inputwidget/InputWidget.qss", {323, "34d15b14085a0fcd"}},
         {"inputwidget/InputWidgetField.qss", {650, "0005d1f6ec57d6e5"}},
         {"inputwidget/LabeledEditableText.qss", {718, "a73a0a0f73c13328"}},
-        {"panel/Panel.qss", {1745, "2e8716f66b172c04"}},
+        {"panel/Panel.qss", {1874, "6a430b8f22874569"}},
         {"panel/Row.qss", {1230, "6f9398c7c2eaffc3"}},
         {"panel/Section.qss", {1401, "f35a9168fad9901b"}},
         {"stack/AnalysisHub.qss", {226, "294c7f791df3c236"}},
@@ -139,9 +139,9 @@ TEST_F(ShippedStyleSheetsTest, ExpandToTheirRecordedText)
         {"stack/StackManagementDropdownButtonRow.qss", {448, "d215d9492c488185"}},
         {"stack/StackManagementDropdownConfigButton.qss", {481, "ce94d3bb81154712"}},
         {"utilitybar/UtilityBar.qss", {167, "5b030bcb601d3e7f"}},
-        {"utilitybar/UtilityBarDropdownQWidget.qss", {514, "8d4b035dd97b796b"}},
-        {"utilitybar/UtilityBarProfileButtonQWidget.qss", {593, "3e0b01e0b5cc2890"}},
-        {"utilitybar/UtilityBarQButton.qss", {386, "edb3c6c09c558fb9"}},
+        {"utilitybar/UtilityBarDropdownQWidget.qss", {816, "ca239ecda8265a8b"}},
+        {"utilitybar/UtilityBarProfileButtonQWidget.qss", {774, "8f9516fe640f7817"}},
+        {"utilitybar/UtilityBarQButton.qss", {1207, "6490cbe477ac19d9"}},
     };
 
     const QDir styles(shippedStyleFolder());
@@ -156,7 +156,13 @@ TEST_F(ShippedStyleSheetsTest, ExpandToTheirRecordedText)
         actual[name.toStdString()] = {text.size(),
                                       QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex().left(16).toStdString()};
     }
-    EXPECT_EQ(actual, expected);
+    // Named one by one: a changed sheet says which, and what it reads now.
+    for (const auto& [name, value] : actual) {
+        const auto found = expected.find(name);
+        EXPECT_TRUE(found != expected.end() && found->second == value)
+            << "{\"" << name << "\", {" << value.first << ", \"" << value.second << "\"}},";
+    }
+    EXPECT_EQ(actual.size(), expected.size());
 }
 
 } // namespace

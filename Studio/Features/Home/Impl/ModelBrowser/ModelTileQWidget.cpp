@@ -221,6 +221,7 @@ void ModelTileQWidget::showBottomGroup(bool show, bool animate)
 {
     if (!m_form->m_bottomGroup || !m_form->m_labelGroup)
         return;
+    m_bottomShown = show;
     const QPoint target = labelGroupRestPosition(show);
     m_animationGroup->stop();
     if (animate) {
@@ -270,9 +271,24 @@ void ModelTileQWidget::moveEvent(QMoveEvent* event)
 
 bool ModelTileQWidget::event(QEvent* event)
 {
-    if (event->type() == QEvent::LayoutRequest && m_form->m_labelGroup)
-        m_form->m_labelGroup->move(labelGroupRestPosition(false));
-    return QWidget::event(event);
+    // A tile hidden while hovered (its model opened) gets no leave event:
+    // it comes back in its resting state.
+    if (event->type() == QEvent::Hide && m_bottomShown) {
+        showBottomGroup(false, false);
+        m_hovered = false;
+    }
+    const bool handled = QWidget::event(event);
+    // A new layout (a new size text, the tile shown again) puts the label
+    // group where the layout has it; it goes back to its place for the state
+    // the tile is in, or the buttons cover the name.
+    if ((event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize) && m_form->m_labelGroup) {
+        const QPoint target = labelGroupRestPosition(m_bottomShown);
+        if (m_animationGroup->state() == QAbstractAnimation::Running)
+            m_slideAnimation->setEndValue(target);
+        else
+            m_form->m_labelGroup->move(target);
+    }
+    return handled;
 }
 
 bool ModelTileQWidget::eventFilter(QObject* watched, QEvent* event)

@@ -94,6 +94,7 @@ private:
     std::unique_ptr<Form> m_form;
     QPushButton* m_warningButton = nullptr;
     bool m_hovered = false;
+    bool m_bottomShown = false; // the state showBottomGroup last went to
     int m_animationDuration = 0;
     // Both animations belong to the group.
     QPropertyAnimation* m_fadeAnimation = nullptr;
