@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -114,8 +115,8 @@ TEST(DomReaderXmlTest, RefusesDocumentsNestedTooDeeply)
     }
 }
 
-// Processor time of this thread in seconds: other processes on a loaded
-// machine do not add to it.
+// Processor time of this thread in seconds. In a virtual machine it still
+// counts what the host takes away under load, hence the pairs below.
 double domXmlThreadSeconds()
 {
     timespec now{};
@@ -123,17 +124,22 @@ double domXmlThreadSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-// The least time of a few runs: a run slowed by the machine does not count.
-double domXmlLeastSeconds(const std::function<void()>& work)
+// How many times longer `large` takes than `small`: the median of the
+// ratios of runs made one right after the other, so that a spell of load on
+// the machine slows both runs of a pair alike.
+double domXmlGrowth(const std::function<void()>& small, const std::function<void()>& large)
 {
-    double least = 0.0;
-    for (int run = 0; run < 3; ++run) {
+    std::vector<double> ratios;
+    for (int pair = 0; pair < 9; ++pair) {
         const double start = domXmlThreadSeconds();
-        work();
-        const double took = domXmlThreadSeconds() - start;
-        least = run == 0 ? took : std::min(least, took);
+        small();
+        const double middle = domXmlThreadSeconds();
+        large();
+        const double end = domXmlThreadSeconds();
+        ratios.push_back((end - middle) / std::max(middle - start, 1e-9));
     }
-    return least;
+    std::nth_element(ratios.begin(), ratios.begin() + 4, ratios.end());
+    return ratios[4];
 }
 
 // A wide element with `count` children of distinct names, and one whose
@@ -166,10 +172,8 @@ TEST(DomReaderXmlTest, ReadsWideElementsInLinearTime)
         EXPECT_TRUE(DomReaderXml::FromString(documents.first, wide, &error)) << error;
         EXPECT_TRUE(DomReaderXml::FromString(documents.second, list, &error)) << error;
     };
-    const double smallSeconds = domXmlLeastSeconds([&] { readBoth(small); });
-    const double largeSeconds = domXmlLeastSeconds([&] { readBoth(large); });
-    EXPECT_LT(largeSeconds, 8.0 * smallSeconds)
-        << "n: " << smallSeconds << " s, 4n: " << largeSeconds << " s";
+    const double growth = domXmlGrowth([&] { readBoth(small); }, [&] { readBoth(large); });
+    EXPECT_LT(growth, 8.0) << "4n children take " << growth << " times as long as n";
 
     Dom wide;
     std::string error;
