@@ -14,6 +14,10 @@ class StudioMainWindow;
 
 namespace kvon {
 
+// Object name of the note a dock holds in place of a panel this build does
+// not have: such a dock shows, but no panel does.
+inline constexpr char StudioDockUnavailablePanelName[] = "UnavailablePanel";
+
 class StudioDockWidget : public DockWidget {
     Q_OBJECT
 

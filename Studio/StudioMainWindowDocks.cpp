@@ -40,6 +40,7 @@ constexpr int kDocksNoUsage = -1;
 QWidget* docksUnavailablePanel(QWidget* parent)
 {
     auto* label = new QLabel(StudioMainWindow::tr("This panel is not available in this build."), parent);
+    label->setObjectName(QLatin1String(kvon::StudioDockUnavailablePanelName));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     return label;

@@ -10,6 +10,7 @@
 #include <Studio/CanvasUI/StatusBarGizmo.h>
 #include <Studio/Search/SearchManager.h>
 #include <Studio/StudioApp.h>
+#include <Studio/StudioDockWidget.h>
 #include <Studio/StudioMainWindow.h>
 
 #include <Framework/FeatureOps/DocumentOpenCheck.h>
@@ -269,6 +270,19 @@ bool studioViewShowDock(void (StudioMainWindow::*showDock)(bool), bool show)
     return true;
 }
 
+// Whether the window's dock of that name shows a panel, not just the note
+// that the panel is not available.
+bool studioViewPanelShows(const char* dockName)
+{
+    StudioApp* app = StudioApp::Instance();
+    StudioMainWindow* window = app ? app->MainWindow() : nullptr;
+    const auto* dock = window ? window->findChild<kvon::StudioDockWidget*>(QLatin1String(dockName)) : nullptr;
+    if (!dock || !dock->isVisible())
+        return false;
+    const QWidget* panel = dock->widgetInScrollArea();
+    return panel && panel->objectName() != QLatin1String(kvon::StudioDockUnavailablePanelName);
+}
+
 } // namespace
 
 bool StudioView::ShowLogView(bool show)
@@ -278,17 +292,18 @@ bool StudioView::ShowLogView(bool show)
 
 bool StudioView::ShowProperties(bool show)
 {
-    return studioViewShowDock(&StudioMainWindow::ShowPropertiesDock, show);
+    return studioViewShowDock(&StudioMainWindow::ShowPropertiesDock, show) && studioViewPanelShows("PropertiesDock");
 }
 
 bool StudioView::ShowRoadProfileView(bool show)
 {
-    return studioViewShowDock(&StudioMainWindow::ShowRoadProfileDock, show);
+    return studioViewShowDock(&StudioMainWindow::ShowRoadProfileDock, show) && studioViewPanelShows("RoadProfileDock");
 }
 
 bool StudioView::ShowRoadCurvePropertiesView(bool show)
 {
-    return studioViewShowDock(&StudioMainWindow::ShowRoadCurvePropertiesDock, show);
+    return studioViewShowDock(&StudioMainWindow::ShowRoadCurvePropertiesDock, show)
+           && studioViewPanelShows("RoadCurvePropertiesDock");
 }
 
 kvon::HUDBaseGizmo* StudioView::HUD()

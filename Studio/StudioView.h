@@ -72,8 +72,10 @@ public:
     // Opens or closes the main window's log view dock; false without a main
     // window.
     bool ShowLogView(bool show) override;
-    // The same for the properties, road profile and road curve properties
-    // docks.
+    // Open or close the properties, road profile and road curve properties
+    // docks, and answer whether the panel shows afterwards: false when
+    // hidden, without a main window, or when the dock holds only the note
+    // that the panel is not available.
     bool ShowProperties(bool show) override;
     bool ShowRoadProfileView(bool show) override;
     bool ShowRoadCurvePropertiesView(bool show) override;

@@ -3,6 +3,7 @@
 #include "FeaturePropertyUiHandlerBase.h"
 
 #include <Framework/Common/ContextMenuRecipeKeys.h>
+#include <Framework/Common/DesignGeometryMessageKeys.h>
 #include <Oriv_DesignGeometryCore/FeaturePropertyMgr.h>
 #include <Oriv_DesignGeometryCore/IFeaturePropertyProvider.h>
 #include <Oriv_Platform/Files/StringUtils.h>
@@ -52,24 +53,24 @@ FeaturePropertyUiHandlerMgr::~FeaturePropertyUiHandlerMgr()
 void FeaturePropertyUiHandlerMgr::fillMessages(const Dom* selection)
 {
     const void* token = m_messages.get();
-    auto add = [this](const char* name, const Dom& value) {
+    auto add = [this](const std::string& name, const Dom& value) {
         return m_messages->addProperty(name, value, Property::ReadWrite);
     };
-    add("CreateNewUiELem", Dom(0))->bindChanged(token, [this](const Property* p, const Dom& v) {
+    add(Msg_CreateNewUiELem, Dom(0))->bindChanged(token, [this](const Property* p, const Dom& v) {
         onCreateNewUiElemChanged(p, v);
     });
-    add("SynchronizeUi", Dom(0))->bindChanged(token, [this](const Property* p, const Dom& v) {
+    add(Msg_SynchronizeUi, Dom(0))->bindChanged(token, [this](const Property* p, const Dom& v) {
         onSynchronizeUiChanged(p, v);
     });
     Dom grip = Dom::Object();
     grip[ContextMenuRecipe::SelectionInfo] = selection ? *selection : Dom(0);
-    add("GripSelectionChanged", grip)->bindChanged(token, [this](const Property* p, const Dom& v) {
+    add(Msg_GripSelectionChanged, grip)->bindChanged(token, [this](const Property* p, const Dom& v) {
         onGripSelectionChanged(p, v);
     });
-    add("EndAction", Dom(0));
-    add("HAlignmentModified", Dom(0));
-    add("HAlignmentReverted", Dom(0));
-    add("CursorUpdate", Dom(0));
+    add(Msg_EndAction, Dom(0));
+    add(Msg_HAlignmentModified, Dom(0));
+    add(Msg_HAlignmentReverted, Dom(0));
+    add(Msg_CursorUpdate, Dom(0));
 }
 
 void FeaturePropertyUiHandlerMgr::clearAll(std::vector<int> kinds)
@@ -178,12 +179,12 @@ void FeaturePropertyUiHandlerMgr::onGripSelectionChanged(const Property* propert
 
 void FeaturePropertyUiHandlerMgr::synchronize(const std::vector<Dom>& elements)
 {
-    if (!m_core || !m_messages || !m_messages->getProperty("SelectionChanged"))
+    if (!m_core || !m_messages || !m_messages->getProperty(Msg_SelectionChanged))
         return;
     Dom list = Dom::Array();
     for (const Dom& e : elements)
         list.append(e);
-    m_messages->setPropertyValue("SelectionChanged", list);
+    m_messages->setPropertyValue(Msg_SelectionChanged, list);
     for (const auto& entry : m_handlers)
         if (entry.second)
             entry.second->synchronize(m_properties);
@@ -191,16 +192,16 @@ void FeaturePropertyUiHandlerMgr::synchronize(const std::vector<Dom>& elements)
 
 void FeaturePropertyUiHandlerMgr::synchronize()
 {
-    if (!m_core || !m_messages || !m_messages->getProperty("Resync"))
+    if (!m_core || !m_messages || !m_messages->getProperty(Msg_Resync))
         return;
-    m_messages->setPropertyValue("Resync", Dom(m_messages->getPropertyValue("Resync").asInt(0) + 1));
+    m_messages->setPropertyValue(Msg_Resync, Dom(m_messages->getPropertyValue(Msg_Resync).asInt(0) + 1));
 }
 
 void FeaturePropertyUiHandlerMgr::undo()
 {
-    if (!m_core || !m_messages || !m_messages->getProperty("Undo"))
+    if (!m_core || !m_messages || !m_messages->getProperty(Msg_Undo))
         return;
-    m_messages->setPropertyValue("Undo", Dom(m_messages->getPropertyValue("Undo").asInt(0) + 1));
+    m_messages->setPropertyValue(Msg_Undo, Dom(m_messages->getPropertyValue(Msg_Undo).asInt(0) + 1));
     synchronize();
 }
 
@@ -211,12 +212,12 @@ void FeaturePropertyUiHandlerMgr::suppress(bool on, const std::vector<std::strin
     if (on) {
         m_suppressed.insert(m_suppressed.end(), names.begin(), names.end());
         removeUi();
-        if (!m_messages->getProperty("SuppressPropsName"))
+        if (!m_messages->getProperty(Msg_SuppressPropsName))
             return;
         Dom list = Dom::Array();
         for (const std::string& name : m_suppressed)
             list.append(name);
-        m_messages->setPropertyValue("SuppressPropsName", list);
+        m_messages->setPropertyValue(Msg_SuppressPropsName, list);
         synchronize();
         return;
     }

@@ -222,7 +222,8 @@ void UIManager::setMouseLoggingCallback(const MouseLoggingCallback& callback)
 void UIManager::logMouseAction(const ElementPtr& element, const char* position, bool left, bool doubleClick,
                                bool hover) const
 {
-    if (!m_mouseLogging || MouseActionLogLevel == 1)
+    // Bit 1 stops all logging, whatever else is set.
+    if (!m_mouseLogging || IsMouseActionLogLevelSet(1))
         return;
     int code = 0;
     if (hover) {

@@ -37,7 +37,7 @@ public:
 
     static UIManager& Instance();
 
-    // 1 logs nothing; 2 left, 4 right, 8 hover, 16 double left, 32 double right, 64 all.
+    // Bit 1 logs nothing, whatever the other bits; 2 left, 4 right, 8 hover, 16 double left, 32 double right, 64 all.
     static int MouseActionLogLevel;
     static bool LogMouseActionWithScreenshot;
     static bool IsMouseActionLogLevelSet(int bits);

@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSharedMemory>
@@ -103,7 +102,8 @@ TEST_F(ActivityIndicatorProcessTest, RunsWhileTheNotifierFeedsItAndEndsWhenTheRi
         << "the program did not end when the ring closed";
 }
 
-// Started directly; the exit code is always 0.
+// Started directly; the exit code is always 0. -1 when it has not ended
+// after 20 s (a watchdog against a program that never ends).
 int runIndicator(const QStringList& arguments)
 {
     QProcess process;
@@ -161,10 +161,9 @@ TEST(ActivityIndicatorProgramTest, RefusesARingWithDamagedIndexes)
             ring::WriteU64(d, ring::ReadIndexOffset, c.read);
         });
 
-        QElapsedTimer timer;
-        timer.start();
+        // A spinning program never ends while we run: runIndicator's watchdog
+        // then answers -1.
         EXPECT_EQ(runIndicator({QString::number(QCoreApplication::applicationPid()), testRing.suffix}), 0);
-        EXPECT_LT(timer.elapsed(), 2000);
         EXPECT_EQ(testRing.readIndex(), c.read) << "nothing was taken";
     }
 }

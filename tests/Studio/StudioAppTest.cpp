@@ -354,8 +354,8 @@ TEST_F(StudioAppTest, ALaterStartIsAnsweredByTheFirstInstance)
     *static_cast<char*>(later.data()) = 1;
     later.unlock();
 
-    ASSERT_TRUE(oriv::test::waitFor([&] { return countLines(log, kvon::Log::Info, "bringing running instance to front") == 1; },
-                                    std::chrono::milliseconds(3000)));
+    ASSERT_TRUE(oriv::test::waitFor(
+        [&] { return countLines(log, kvon::Log::Info, "bringing running instance to front") == 1; }));
     later.lock();
     EXPECT_EQ(*static_cast<char*>(later.data()), 0);
     later.unlock();

@@ -212,13 +212,46 @@ TEST_F(StudioMainWindowDocksTest, RoadProfileDockIsMadeEvenWhenHiddenWithTheCurv
     // The studio view's panel requests reach the window's docks.
     kvon::KvonView* view = app->ActiveDocumentView();
     ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(view->ShowRoadProfileView(false));
+    EXPECT_FALSE(view->ShowRoadProfileView(false));
     EXPECT_FALSE(window->IsRoadProfileVisible());
-    EXPECT_TRUE(view->ShowRoadCurvePropertiesView(false));
+    EXPECT_FALSE(view->ShowRoadCurvePropertiesView(false));
     EXPECT_FALSE(window->IsRoadCurvePropertiesVisible());
+}
+
+// The view's panel requests answer whether the panel shows: a dock that
+// opens on the note that its panel is not available is no panel shown.
+TEST_F(StudioMainWindowDocksTest, PanelRequestsAnswerWhetherThePanelShows)
+{
+    openSample();
+    kvon::KvonView* view = app->ActiveDocumentView();
+    ASSERT_NE(view, nullptr);
+    const struct {
+        bool (kvon::KvonView::*request)(bool);
+        const char* dockName;
+    } rows[] = {{&kvon::KvonView::ShowProperties, "PropertiesDock"},
+                {&kvon::KvonView::ShowRoadProfileView, "RoadProfileDock"},
+                {&kvon::KvonView::ShowRoadCurvePropertiesView, "RoadCurvePropertiesDock"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.dockName);
+        EXPECT_FALSE((view->*row.request)(true));
+        kvon::StudioDockWidget* made = dock(row.dockName);
+        ASSERT_NE(made, nullptr);
+        EXPECT_TRUE(made->isVisible()) << "the dock still opens, on its note";
+        ASSERT_NE(made->widgetInScrollArea(), nullptr);
+        EXPECT_EQ(made->widgetInScrollArea()->objectName(), QLatin1String(kvon::StudioDockUnavailablePanelName));
+
+        // With a panel in it, the same request answers true; hidden, false.
+        made->setWidgetInScrollArea(new QWidget(made));
+        EXPECT_TRUE((view->*row.request)(true));
+        EXPECT_TRUE(made->isVisible());
+        EXPECT_FALSE((view->*row.request)(false));
+        EXPECT_FALSE(made->isVisible());
+    }
+
+    // Over the home screen the docks hide, and so do the panels.
     EXPECT_TRUE(view->ShowProperties(true));
-    ASSERT_NE(dock("PropertiesDock"), nullptr);
-    EXPECT_TRUE(dock("PropertiesDock")->isVisible());
+    window->ShowHomeScreen(true);
+    EXPECT_FALSE(view->ShowProperties(true));
 }
 
 } // namespace

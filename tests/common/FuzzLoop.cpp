@@ -231,7 +231,10 @@ FuzzResult fuzzLoop(const char* name, std::vector<QByteArray> seeds,
     FuzzMutator mutator(seed, options);
     std::vector<QByteArray> pool = seeds;
     const double budgetMs = fuzzBudget(options) * 1000.0;
-    while (timer.elapsed() < budgetMs) {
+    // A least number of mutants besides the time: a loaded machine may spend
+    // the budget on the seeds alone.
+    constexpr std::size_t leastMutants = 50;
+    for (std::size_t mutants = 0; mutants < leastMutants || timer.elapsed() < budgetMs; ++mutants) {
         QByteArray input = mutator.mutate(pool[mutator.below(pool.size())], pool);
         run(input);
         // Without coverage feedback, a random walk: keep some mutants as parents.

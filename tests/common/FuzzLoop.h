@@ -3,7 +3,7 @@
 // A bounded mutation fuzzer for the readers of outside data. It runs inside
 // the sanitizer test build as an ordinary test: the seeds (the project's own
 // fixtures) are mutated at random and handed to the reader until the time
-// budget is spent. A crash leaves the input that caused it in a file whose
+// budget is spent, and at least 50 times. A crash leaves the input that caused it in a file whose
 // path is printed, and ORIV_FUZZ_REPLAY=<file> runs just that input again.
 //
 // Environment:

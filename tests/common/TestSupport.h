@@ -17,8 +17,13 @@ void destroyApp();
 // The private home of this test process (XDG folders point below it).
 QString homeDir();
 
+// How long a test waits for what must happen before it calls it a hang:
+// generous, since a loaded machine is slow, and reached only by a failing
+// test. Never a measure of speed.
+constexpr std::chrono::milliseconds hangTimeout{60000};
+constexpr int hangTimeoutMs = int(hangTimeout.count());
+
 // Processes Qt events until `done` answers true or the time is up.
-bool waitFor(const std::function<bool()>& done,
-             std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = hangTimeout);
 
 } // namespace oriv::test

@@ -324,7 +324,7 @@ TEST_F(BalloonInfoWebTest, AnAddressLoadsBehindTheSpinner)
     // The same address again reloads the page.
     QSignalSpy loads(balloon.webView(), &QWebEngineView::loadFinished);
     balloon.setText(address);
-    EXPECT_TRUE(loads.wait(5000));
+    EXPECT_TRUE(loads.wait(oriv::test::hangTimeoutMs));
 
     // A failing address still stops the spinner.
     TestBalloon failing;

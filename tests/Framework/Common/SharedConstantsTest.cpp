@@ -49,6 +49,9 @@ TEST(SharedConstants, DesignGeometryLevelsAndSequences)
     EXPECT_EQ(DG::ElementSequence_Custom, (std::vector<int>{101, 1001, 102, 1001, 101}));
 }
 
+// The framework's feature-property manager names its messages by the design
+// geometry keys; the core it talks to spells them on its side, and the
+// protocol test drives the two together.
 TEST(SharedConstants, MessageAndRecipeKeys)
 {
     const std::pair<const std::string&, const char*> keys[] = {

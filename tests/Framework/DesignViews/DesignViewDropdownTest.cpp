@@ -19,6 +19,7 @@
 #include <UIPlatform/API/Qt/QElidePlainTextEdit.h>
 #include <UIPlatform/API/impl/Dropdown/DropdownRow.h>
 #include <UIPlatform/API/service/UIPlatform.h>
+#include <common/TestSupport.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -349,7 +350,7 @@ TEST_F(DesignViewDropdownTest, DeletingTheActiveCustomViewAfterConfirmationSelec
         // Removed after the click has ended, not inside it.
         EXPECT_NE(module->getDesignView(doomedId), nullptr);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(module->getDesignView(doomedId) == nullptr, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(module->getDesignView(doomedId) == nullptr, oriv::test::hangTimeoutMs);
     EXPECT_FALSE(dropdown->getRow(doomedId));
     const DesignView* active = module->getActiveDesignView();
     ASSERT_NE(active, nullptr);

@@ -73,8 +73,10 @@ struct SunAndSkyTestData {
 TEST_F(SunAndSkyTest, TheViewMakesOneForItsDocumentWithTheDefaults)
 {
     ASSERT_NE(view->sunAndSky(), nullptr);
-    EXPECT_EQ(view->sunAndSky(), view->sunAndSky());
     EXPECT_EQ(sky().view(), view.data());
+    // The view's sun is the one these settings drive.
+    ASSERT_NE(view->getSunParams(), nullptr);
+    EXPECT_EQ(view->getSunParams(), sky().sunShadow());
 
     sky().load(); // no file: nothing changes
     EXPECT_EQ(sky().time()->getValue(), Dom(15.8));
@@ -86,8 +88,14 @@ TEST_F(SunAndSkyTest, TheViewMakesOneForItsDocumentWithTheDefaults)
     EXPECT_EQ(sky().date()->getName(), "sun_date");
     EXPECT_EQ(sky().cloudAngle()->getName(), "sky_cloudangle");
 
+    // A time set through the view's settings is the time of its sun.
+    view->sunAndSky()->time()->setValue(Dom(9.5));
+    EXPECT_DOUBLE_EQ(view->getSunParams()->getTime(), 9.5);
+    EXPECT_EQ(view->sunAndSky()->time()->getValue(), Dom(9.5));
+
     viewtest::TestView detached;
     EXPECT_EQ(detached.sunAndSky(), nullptr);
+    EXPECT_EQ(detached.getSunParams(), nullptr);
 }
 
 TEST_F(SunAndSkyTest, TakingTheDocumentAgainMakesNewSettings)

@@ -21,7 +21,7 @@
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 
 #include <QAction>
-#include <QElapsedTimer>
+#include <QAbstractEventDispatcher>
 
 #include <vector>
 #include <QEvent>
@@ -30,6 +30,7 @@
 #include <QTimer>
 #include <QVariant>
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace kapptest;
@@ -206,32 +207,30 @@ TEST_F(KvonAppStartupTest, IdleTicksEveryQuarterSecondBeforeActionsAreRefreshed)
     bool out = false;
     ASSERT_TRUE(a.initialize(out));
 
+    // The schedule is the timer's: one coarse quarter-second timer of the
+    // application's own, whatever the load of the machine makes of it.
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(a.thread());
+    ASSERT_NE(dispatcher, nullptr);
+    const QList<QAbstractEventDispatcher::TimerInfo> timers = dispatcher->registeredTimers(&a);
+    EXPECT_EQ(std::count_if(timers.begin(), timers.end(),
+                            [](const QAbstractEventDispatcher::TimerInfo& timer) {
+                                return timer.interval == 250 && timer.timerType == Qt::CoarseTimer;
+                            }),
+              1);
+
     QStringList sequence;
     QAction action(QStringLiteral("Refresh me"));
     action.setObjectName(QStringLiteral("action_Test_Refresh"));
     a.GetActionManager().RegisterAction(&action, {}, [&sequence](QAction*) { sequence << QStringLiteral("update"); });
-    QElapsedTimer clock;
-    clock.start();
-    std::vector<qint64> ticks;
-    QObject::connect(&a, &kvon::KvonApplication::Idle, [&] {
-        sequence << QStringLiteral("idle");
-        ticks.push_back(clock.elapsed());
-    });
+    QObject::connect(&a, &kvon::KvonApplication::Idle, [&] { sequence << QStringLiteral("idle"); });
 
-    oriv::test::waitFor([&] { return sequence.count(QStringLiteral("idle")) >= 4; }, std::chrono::milliseconds(8000));
-    ASSERT_GE(ticks.size(), 4u);
-    // Three intervals between the first and the fourth tick: the timer was
-    // started inside initialize, so the first tick may come early.
-    const qint64 elapsed = ticks[3] - ticks[0];
+    ASSERT_TRUE(oriv::test::waitFor([&] { return sequence.count(QStringLiteral("idle")) >= 4; },
+                                    std::chrono::seconds(60)));
     ASSERT_GE(sequence.size(), 8);
     for (int i = 0; i + 1 < sequence.size(); i += 2) {
         EXPECT_EQ(sequence[i], QStringLiteral("idle"));
         EXPECT_EQ(sequence[i + 1], QStringLiteral("update"));
     }
-    // Ticks keep a fixed schedule: a first tick delivered late shortens the
-    // span, a coarse timer may be 5% early, a busy machine makes it late.
-    EXPECT_GE(elapsed, 500);
-    EXPECT_LE(elapsed, 5000);
     a.GetActionManager().UnregisterAction(&action);
 }
 

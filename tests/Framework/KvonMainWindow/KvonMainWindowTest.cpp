@@ -14,6 +14,7 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -199,11 +200,21 @@ TEST_F(MainWindowFixture, CloseWaitsForRunningTasksAndRootProgressUnderOneDialog
             dialogVisible = dialog->isVisible();
         }
         release = true;
-        QTimer::singleShot(150, &timerContext, [&] {
-            dialogGoneBeforeProgressEnded = mainWindowWaitDialog() == nullptr;
+        // Once the tasks have seen the release (however long a loaded
+        // machine takes), the dialog must go while the root progress runs on.
+        auto* poll = new QTimer(&timerContext);
+        QElapsedTimer released;
+        released.start();
+        QObject::connect(poll, &QTimer::timeout, &timerContext, [&, poll, released] {
+            const bool gone = mainWindowWaitDialog() == nullptr;
+            if (!gone && released.elapsed() < oriv::test::hangTimeout.count())
+                return;
+            poll->stop();
+            dialogGoneBeforeProgressEnded = gone;
             settingsWrittenBeforeProgressEnded = window->writeSettingsCalls;
             progress.reset();
         });
+        poll->start(10);
     });
 
     oriv::test::LogCapture log;

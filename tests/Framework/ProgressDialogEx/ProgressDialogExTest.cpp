@@ -260,10 +260,12 @@ TEST_F(ProgressDialogExTest, EntriesComingAndGoingOnAnotherThreadAreSafe)
             }
         }
     });
+    // A number of refreshes that met the worker's entries, not a time span:
+    // on a loaded machine the worker may start late.
     int refreshesWithBars = 0;
-    for (QElapsedTimer clock; !clock.isValid() || clock.elapsed() < 300;) {
-        if (!clock.isValid())
-            clock.start();
+    QElapsedTimer clock;
+    clock.start();
+    while (refreshesWithBars < 200 && clock.elapsed() < oriv::test::hangTimeout.count()) {
         dialog.refresh();
         if (!dialog.bars().isEmpty())
             ++refreshesWithBars;
@@ -273,7 +275,7 @@ TEST_F(ProgressDialogExTest, EntriesComingAndGoingOnAnotherThreadAreSafe)
     stop = true;
     worker.join();
     dialog.refresh();
-    EXPECT_GT(refreshesWithBars, 0);
+    EXPECT_EQ(refreshesWithBars, 200);
     EXPECT_TRUE(dialog.bars().isEmpty());
 }
 
@@ -323,26 +325,26 @@ TEST_F(ProgressDialogExTest, GivesActivationBackWhenItGoes)
     window.resize(320, 240);
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, oriv::test::hangTimeoutMs));
     for (const bool destroy : {false, true}) {
         SCOPED_TRACE(destroy ? "destroyed" : "closed");
         auto dialog = std::make_unique<ProbedProgressDialog>(true);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get(), oriv::test::hangTimeoutMs));
         if (destroy)
             dialog.reset();
         else
             dialog->close();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window, 2000));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window, oriv::test::hangTimeoutMs));
     }
 
     // A window that took the activation meanwhile keeps it.
     QWidget other;
     other.resize(200, 100);
     auto dialog = std::make_unique<ProbedProgressDialog>(true);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get(), oriv::test::hangTimeoutMs));
     other.show();
     other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, oriv::test::hangTimeoutMs));
     dialog.reset();
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), &other);

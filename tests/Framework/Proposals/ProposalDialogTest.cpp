@@ -503,9 +503,8 @@ TEST_F(ProposalPanelTest, TypeNodeMenuSelectsTheClassFeaturesTheProposalChanged)
 TEST_F(ProposalPanelTest, SelectedProposalFeaturesGoUnderAProposalItemOfTheExplorer)
 {
     // The model session that holds the explorer, begun as the application
-    // begins it for an opened model.
-    if (!kvon::KvonModelSession::FactoryRegistered(kvon::ModelExplorer::ModuleName))
-        GTEST_SKIP() << "the application files the explorer module";
+    // begins it for an opened model; the application files the module.
+    ASSERT_TRUE(kvon::KvonModelSession::FactoryRegistered(kvon::ModelExplorer::ModuleName));
     auto session = std::make_shared<kvon::KvonModelSession>(model.get());
     session->onDocumentLoaded(doc, view);
     ASSERT_TRUE(session->beginSession());

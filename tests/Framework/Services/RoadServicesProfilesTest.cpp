@@ -156,9 +156,9 @@ TEST_F(RoadServicesProfiles, TheFunctionObjectFollowsTheActiveModel)
     // A road class has no surface here.
     EXPECT_FALSE(roads.computeProfile(205, road, profile));
 
+    // Without its view no model is active, and the profiles answer false.
     window->SetActiveView(nullptr);
-    if (app->GetActiveModel())
-        GTEST_SKIP() << "the model stays active without its view";
+    ASSERT_EQ(app->GetActiveModel(), nullptr);
     EXPECT_FALSE(computer(kTerrain, road, profile));
     std::vector<std::shared_ptr<SamplePointData>> profiles;
     EXPECT_FALSE(roads.computeExistingGroundProfiles({std::make_shared<SamplePointData>(road)}, profiles));

@@ -31,7 +31,7 @@ protected:
         edit.resize(400, 300);
         edit.show();
         QApplication::setActiveWindow(&edit);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&edit));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&edit, oriv::test::hangTimeoutMs));
         edit.setFocus();
         ASSERT_TRUE(oriv::test::waitFor([&] { return edit.hasFocus(); }));
     }
@@ -202,7 +202,7 @@ TEST_F(JSEditTest, SidebarListsTheVisibleLinesFromTheTop)
 {
     edit.resize(300, 120);
     edit.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit, oriv::test::hangTimeoutMs));
     QStringList text;
     for (int i = 0; i < 50; ++i)
         text.append(QString::number(i));

@@ -1,3 +1,4 @@
+#include <Oriv_TileCache/ViewSync.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 
 #include <gtest/gtest.h>
@@ -104,8 +105,15 @@ TEST(BrivoGraphicsContext, LoadedTileSetsLayersAndProposals)
     auto set = [](int64_t layer, const wchar_t* name) {
         return std::make_shared<const kvon::TileSetInfo>(layer, name, std::vector<short>{}, layer == 0, nullptr);
     };
-    ASSERT_TRUE(gc.getViewSync());
-    EXPECT_EQ(gc.getViewSync(), gc.getViewSync());
+    // One view region for the whole context: what the view writes through
+    // one handle, the tile-cache updater reads through one taken later.
+    const std::shared_ptr<kvon::ViewSync> sync = gc.getViewSync();
+    ASSERT_TRUE(sync);
+    kvon::BBox2d inView;
+    inView.extend(kvon::Vec2d(15.0, 49.5));
+    inView.extend(kvon::Vec2d(15.1, 49.6));
+    sync->setViewRegion(inView);
+    EXPECT_TRUE(gc.getViewSync()->viewRegion() == inView);
 
     gc.LoadTileCache(set(0, L"Ground"), L"/data/");
     gc.LoadTileCache(set(3, L"Road"), L"/data/");

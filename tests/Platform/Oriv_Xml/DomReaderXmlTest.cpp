@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-
+#include <algorithm>
+#include <ctime>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -73,7 +76,8 @@ TEST(DomReaderXmlTest, MalformedXmlIsRefusedWithItsPlace)
 }
 
 // Deep documents are refused before they can exhaust the stack, whether or
-// not their elements are closed.
+// not their elements are closed; reading stops at the level past the limit,
+// however much follows.
 TEST(DomReaderXmlTest, RefusesDocumentsNestedTooDeeply)
 {
     const auto nested = [](int depth, bool closed) {
@@ -90,14 +94,14 @@ TEST(DomReaderXmlTest, RefusesDocumentsNestedTooDeeply)
         bool closed;
         bool accepted;
     } const cases[] = {{512, true, true}, {513, true, false}, {20000, true, false}, {20000, false, false}};
+    std::string firstRefusal;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.depth << (c.closed ? " closed" : " unclosed"));
         Dom value;
         std::string error;
-        QElapsedTimer timer;
-        timer.start();
         EXPECT_EQ(DomReaderXml::FromString(nested(c.depth, c.closed), value, &error), c.accepted) << error;
-        EXPECT_LT(timer.elapsed(), 2000);
+        if (!c.accepted && firstRefusal.empty())
+            firstRefusal = error;
         if (c.accepted) {
             const Dom* inner = &value["e"];
             for (int i = 1; i < c.depth; ++i)
@@ -105,15 +109,43 @@ TEST(DomReaderXmlTest, RefusesDocumentsNestedTooDeeply)
             EXPECT_EQ((*inner)["a"].asInt(), 1);
         } else {
             EXPECT_TRUE(value.isNull());
-            EXPECT_NE(error.find("nested deeper than 512 levels (line 1, column "), std::string::npos) << error;
+            EXPECT_NE(error.find("nested deeper than 512 levels (line 1, column 4617)"), std::string::npos) << error;
+            EXPECT_EQ(error, firstRefusal) << "read on past the 513th level";
         }
     }
 }
 
-// Wide elements read in linear time, in document order.
-TEST(DomReaderXmlTest, ReadsWideElementsQuickly)
+// Processor time of this thread in seconds. In a virtual machine it still
+// counts what the host takes away under load, hence the pairs below.
+double domXmlThreadSeconds()
 {
-    const int count = 40000;
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// How many times longer `large` takes than `small`: the median of the
+// ratios of runs made one right after the other, so that a spell of load on
+// the machine slows both runs of a pair alike.
+double domXmlGrowth(const std::function<void()>& small, const std::function<void()>& large)
+{
+    std::vector<double> ratios;
+    for (int pair = 0; pair < 9; ++pair) {
+        const double start = domXmlThreadSeconds();
+        small();
+        const double middle = domXmlThreadSeconds();
+        large();
+        const double end = domXmlThreadSeconds();
+        ratios.push_back((end - middle) / std::max(middle - start, 1e-9));
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + 4, ratios.end());
+    return ratios[4];
+}
+
+// A wide element with `count` children of distinct names, and one whose
+// children's names repeat only at the last child.
+std::pair<std::string, std::string> domXmlWideDocuments(int count)
+{
     std::string distinct = "<w n=\"0\">";
     std::string repeated = "<w>";
     for (int i = 0; i < count; ++i) {
@@ -122,16 +154,32 @@ TEST(DomReaderXmlTest, ReadsWideElementsQuickly)
     }
     distinct += "</w>";
     repeated += "</w>";
+    return {distinct, repeated};
+}
 
-    QElapsedTimer timer;
-    timer.start();
+// Wide elements read in document order, in linear time: four times the
+// children take about four times as long, where a reader that compares
+// every child with every other takes sixteen.
+TEST(DomReaderXmlTest, ReadsWideElementsInLinearTime)
+{
+    const int count = 40000;
+    const auto small = domXmlWideDocuments(count / 4);
+    const auto large = domXmlWideDocuments(count);
+    const auto readBoth = [](const std::pair<std::string, std::string>& documents) {
+        Dom wide;
+        Dom list;
+        std::string error;
+        EXPECT_TRUE(DomReaderXml::FromString(documents.first, wide, &error)) << error;
+        EXPECT_TRUE(DomReaderXml::FromString(documents.second, list, &error)) << error;
+    };
+    const double growth = domXmlGrowth([&] { readBoth(small); }, [&] { readBoth(large); });
+    EXPECT_LT(growth, 8.0) << "4n children take " << growth << " times as long as n";
+
     Dom wide;
     std::string error;
-    ASSERT_TRUE(DomReaderXml::FromString(distinct, wide, &error)) << error;
+    ASSERT_TRUE(DomReaderXml::FromString(large.first, wide, &error)) << error;
     Dom list;
-    ASSERT_TRUE(DomReaderXml::FromString(repeated, list, &error)) << error;
-    EXPECT_LT(timer.elapsed(), 2000);
-
+    ASSERT_TRUE(DomReaderXml::FromString(large.second, list, &error)) << error;
     const Dom::Members& members = wide["w"].objects();
     ASSERT_EQ(members.size(), size_t(count + 1));
     EXPECT_EQ(members[0].first, "n");

@@ -119,7 +119,7 @@ TEST_F(CanvasToolbarMovieTest, TheKeyboardMovesAlongTheBarAndBackToTheView)
     auto* movie = new CanvasToolbarMovie(feature, &view);
     view.show();
     QApplication::setActiveWindow(&view);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view, oriv::test::hangTimeoutMs));
     EXPECT_EQ(movie->geometry().topLeft(), QPoint(8, 8));
     EXPECT_LE(movie->geometry().right(), 792);
 

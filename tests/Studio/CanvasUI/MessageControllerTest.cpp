@@ -14,6 +14,8 @@
 #include <Oriv_ServiceFoundation/NetworkHandler.h>
 #include <Oriv_ServiceFoundation/ServiceFoundation.h>
 
+#include <common/TestSupport.h>
+
 #include <QElapsedTimer>
 
 #include <gtest/gtest.h>
@@ -47,7 +49,7 @@ bool messageControllerAwait(const MessageViewModel& model, const std::vector<Msg
     QElapsedTimer clock;
     clock.start();
     while (messageControllerCategories(model) != expected) {
-        if (clock.elapsed() > 5000)
+        if (clock.elapsed() > oriv::test::hangTimeout.count())
             return false;
         std::this_thread::yield();
     }
@@ -65,7 +67,7 @@ bool messageControllerTasksDone()
                 return name == L"initGenericMsgsAndInvites" || name == L"Update pending invites";
             }))
             return true;
-        if (clock.elapsed() > 5000)
+        if (clock.elapsed() > oriv::test::hangTimeout.count())
             return false;
         std::this_thread::yield();
     }

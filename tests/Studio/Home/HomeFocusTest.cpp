@@ -8,6 +8,7 @@
 
 #include <Oriv_CoreAPI/Analytics.h>
 #include <UIPlatform/API/Qt/TileWidgetQView.h>
+#include <common/TestSupport.h>
 
 #include <QApplication>
 #include <QPointer>
@@ -30,7 +31,7 @@ TEST(HomeFocus, TheKeyboardStartsOnTheModelsWhenTheHomeScreenShows)
     window->Initialize();
     window->show();
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, oriv::test::hangTimeoutMs));
 
     window->ShowHomeScreen(true);
     ASSERT_TRUE(HomeFeature::Get()->isHomeActive());

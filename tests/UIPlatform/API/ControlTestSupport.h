@@ -35,7 +35,7 @@ public:
         m_window->resize(500, 200);
         m_window->show();
         QApplication::setActiveWindow(m_window.get());
-        (void)QTest::qWaitForWindowActive(m_window.get(), 1000);
+        (void)QTest::qWaitForWindowActive(m_window.get(), oriv::test::hangTimeoutMs);
         m_other->setFocus();
     }
     QWidget* window() const { return m_window.get(); }

@@ -73,7 +73,7 @@ TEST(QWebEngineViewDriver, WalksPageAndSurvivesPageDeletingTheBridge)
                                  "<p id=\"first\">one</p><p style=\"display:none\">two</p>"
                                  "<input type=\"text\" name=\"field\"></body></html>"),
                   QUrl(QStringLiteral("file:///usr/share/javascript/jquery/")));
-    ASSERT_TRUE(oriv::test::waitFor([&] { return loaded.count() > 0; }, std::chrono::seconds(30)));
+    ASSERT_TRUE(oriv::test::waitFor([&] { return loaded.count() > 0; }));
     ASSERT_TRUE(loaded.first().first().toBool());
 
     QtDriver driver;
@@ -96,8 +96,7 @@ TEST(QWebEngineViewDriver, WalksPageAndSurvivesPageDeletingTheBridge)
     bool done = false;
     view->page()->runJavaScript(QStringLiteral("window.jsBridge.deleteLater();"), [&](const QVariant&) { done = true; });
     oriv::test::waitFor([&] { return done; });
-    oriv::test::waitFor([&] { return !view->page()->webChannel()->registeredObjects().contains("jsBridge"); },
-                        std::chrono::milliseconds(2000));
+    oriv::test::waitFor([&] { return !view->page()->webChannel()->registeredObjects().contains("jsBridge"); });
     auto again = webDriverTestSnapshot(driver);
     EXPECT_EQ(webDriverTestFind(*again, "[id=first]").size(), 1u);
 }

@@ -121,6 +121,18 @@ TEST_F(UIManagerTest, MouseActionLogLevels)
     stranger->setDriverID("nobody");
     EXPECT_FALSE(m.clickElement(stranger, true, nullptr));
     EXPECT_EQ(codes.size(), 2u);
+
+    // Bit 1 blocks logging whatever the other bits ask for.
+    codes.clear();
+    s_driver->clickResult = s_driver->hoverResult = true;
+    for (const int level : {1 | 2, 1 | 16, 1 | 64, 1 | 2 | 4 | 8 | 16 | 32 | 64}) {
+        UIManager::MouseActionLogLevel = level;
+        m.clickElement(element, true, nullptr);
+        m.clickElement(element, false, nullptr);
+        m.doubleClickElement(element, nullptr);
+        m.mouseOverElement(element, nullptr);
+        EXPECT_TRUE(codes.empty()) << "level " << level;
+    }
 }
 
 TEST_F(UIManagerTest, DragStopsAtFirstRefusal)

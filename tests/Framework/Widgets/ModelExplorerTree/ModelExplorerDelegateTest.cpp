@@ -195,7 +195,7 @@ protected:
         }
         view->resize(400, 300);
         view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get(), oriv::test::hangTimeoutMs));
     }
 
     void TearDown() override { view.reset(); }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -166,15 +167,23 @@ TEST(Progress, AnObserverCancelsWorkRunningOnAnotherThread)
 
 TEST(Progress, RemainingTimeFollowsTheRateSinceTheTotalWasSet)
 {
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    const Clock::time_point beforeStart = Clock::now();
     kvon::Progress p(L"", 100);
+    const Clock::time_point afterStart = Clock::now();
     EXPECT_EQ(p.timeRemaining(), 0.0); // nothing done yet: no estimate
     EXPECT_EQ(p.timeRemainingString(), L"");
 
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     p.updateValue(50);
-    // Half done after about 0.2 s: about 0.2 s left.
-    EXPECT_GT(p.timeRemaining(), 0.1);
-    EXPECT_LT(p.timeRemaining(), 2.0);
+    // Half done: as long again to go as has gone by since the start, however
+    // long that was on this machine.
+    const double least = seconds(Clock::now() - afterStart);
+    const double remaining = p.timeRemaining();
+    const double most = seconds(Clock::now() - beforeStart);
+    EXPECT_GE(remaining, least - 1e-9);
+    EXPECT_LE(remaining, most + 1e-9);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+ s$"))
                     .match(QString::fromStdWString(p.timeRemainingString()))
                     .hasMatch());

@@ -175,7 +175,7 @@ TEST_F(PanelQWidgetTest, HoldingTheTitleBarStartsADragOnlyWhereMovingIsAllowed)
     // Moving enabled: holding still starts a drag.
     widget.enableMoving(true);
     sendMouse(&widget, QEvent::MouseButtonPress, QPoint(20, 5), Qt::LeftButton);
-    ASSERT_TRUE(oriv::test::waitFor([&] { return widget.isBeingDragged(); }, std::chrono::milliseconds(holdTime + 2000)));
+    ASSERT_TRUE(oriv::test::waitFor([&] { return widget.isBeingDragged(); }));
     EXPECT_EQ(drags, 1);
     EXPECT_EQ(widget.getOffset(), QPoint(20, 5));
     sendMouse(&widget, QEvent::MouseButtonRelease, QPoint(20, 5), Qt::NoButton);

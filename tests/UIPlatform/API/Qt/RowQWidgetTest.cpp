@@ -76,7 +76,7 @@ TEST(RowQWidgetTest, TheSolvedTimerClearsAnEditedRow)
     row.setMarker(0);
     row.setMarker(1);
     EXPECT_EQ(row.getMarker(), 1);
-    ASSERT_TRUE(oriv::test::waitFor([&] { return row.getMarker() == 0; }, std::chrono::milliseconds(2000)));
+    ASSERT_TRUE(oriv::test::waitFor([&] { return row.getMarker() == 0; }));
     EXPECT_FALSE(widget->getBackgroundFrame()->property("hasEdits").toBool());
 }
 

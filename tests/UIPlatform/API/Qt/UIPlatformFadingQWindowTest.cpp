@@ -217,8 +217,11 @@ TEST_F(UIPlatformFadingQWindowTest, ShowingAShownWindowOnlyRestartsTheTimeOut)
     ASSERT_TRUE(oriv::test::waitFor([&] { return window.fadedIn == 1; }));
     window.show();
     EXPECT_EQ(requests, 1);
-    // Nothing left to fade: the fade-in ends at once.
-    EXPECT_TRUE(oriv::test::waitFor([&] { return window.fadedIn == 2; }, std::chrono::milliseconds(50)));
+    // Nothing left to fade: the fade-in takes no time.
+    QPropertyAnimation* animation = fadeAnimation(window);
+    ASSERT_NE(animation, nullptr);
+    EXPECT_EQ(animation->duration(), 0);
+    EXPECT_TRUE(oriv::test::waitFor([&] { return window.fadedIn == 2; }));
     EXPECT_EQ(window.windowOpacity(), 1.0);
     c.disconnect();
     window.hide();

@@ -137,7 +137,7 @@ protected:
     {
         QElapsedTimer clock;
         clock.start();
-        while (client && !client->settled() && clock.elapsed() < 3000)
+        while (client && !client->settled() && clock.elapsed() < oriv::test::hangTimeout.count())
             QApplication::processEvents(QEventLoop::AllEvents, 20);
         QApplication::processEvents();
         ASSERT_TRUE(!client || client->settled());

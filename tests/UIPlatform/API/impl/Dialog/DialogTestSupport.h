@@ -65,7 +65,7 @@ private:
 // reports that as a failure: no test stays blocked in a modal loop.
 class ModalWatchdog {
 public:
-    explicit ModalWatchdog(QWidget* window, int milliseconds = 5000)
+    explicit ModalWatchdog(QWidget* window, int milliseconds = oriv::test::hangTimeoutMs)
         : m_window(window)
     {
         m_timer.setSingleShot(true);

@@ -205,7 +205,7 @@ TEST_F(ModalMessageBoxTest, LongMessageWrapsAtTheMaximumWidthAndShortOneDoesNot)
             words += QStringLiteral("word ");
         box.setText(words.toStdString());
         // The layouts pass the new size up one level per event round.
-        wrapped = oriv::test::waitFor([&] { return text->wordWrap(); }, std::chrono::milliseconds(2000));
+        wrapped = oriv::test::waitFor([&] { return text->wordWrap(); });
         dialogButton(box, "m_pushButtonOK")->click();
     });
     ModalWatchdog watchdog(windowOf(box));

@@ -205,7 +205,7 @@ TEST_F(DropdownTest, LabeledImageShowsItsRightButtonAfterTheHoverDelay)
         item.hoverLeft.connect([&](const DropdownItemLabeledImage&) { ++left; });
         dropdownRowTestHover(widget, true);
         EXPECT_TRUE(widget->hoverTimer()->isActive());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !widget->hoverTimer()->isActive(); }, 1000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !widget->hoverTimer()->isActive(); }, oriv::test::hangTimeoutMs));
         EXPECT_EQ(!widget->rightButton()->isHidden(), !suppress);
         dropdownRowTestHover(widget, false);
         EXPECT_TRUE(widget->rightButton()->isHidden());

@@ -377,11 +377,19 @@ TEST_F(DropdownTest, CapsAppearWithTheirContent)
     dropdown.show(0, 0);
     // Flagged but empty, and the list needs no scroll bar: hidden again.
     EXPECT_FALSE(dropdown.getTopCapVisible());
-    EXPECT_EQ(dropdown.getTopCap(), dropdown.getTopCap());
-    dropdown.getTopCap()->addItem(std::make_shared<DropdownItemLabel>("search", "search"));
+    // The cap is the row in the popup's top-cap frame: what goes into it
+    // shows there.
+    const auto cap = dropdown.getTopCap();
+    ASSERT_TRUE(cap);
+    QFrame* frame = popupOf(dropdown)->topCapFrame();
+    EXPECT_TRUE(frame->isAncestorOf(cap->getQWidget()));
+    const auto search = std::make_shared<DropdownItemLabel>("search", "search");
+    cap->addItem(search);
     dropdown.show();
     EXPECT_TRUE(dropdown.getTopCapVisible());
-    EXPECT_TRUE(popupOf(dropdown)->topCapFrame()->isVisible());
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(frame->isAncestorOf(search->getQWidget()));
+    EXPECT_TRUE(search->getQWidget()->isVisible());
     EXPECT_FALSE(rowState(*dropdown.getRow("A"), "firstRow").toBool());
 }
 
@@ -401,7 +409,7 @@ TEST_F(DropdownTest, FadesOutWhenThePointerLeavesUnlessItComesBack)
     EXPECT_DOUBLE_EQ(popup->windowOpacity(), 1.0);
 
     QApplication::sendEvent(popup, &leave);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->isVisible(); }, oriv::test::hangTimeoutMs));
     EXPECT_FALSE(dropdown.getVisible());
 }
 
