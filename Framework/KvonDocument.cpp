@@ -34,7 +34,7 @@
 #include <Oriv_Data/Road.h>
 #include <Oriv_Data/ToolTipProcessor.h>
 #include <Oriv_Git/DbVersions.h>
-#include <Oriv_Git/DiffStat.h>
+#include <Oriv_Data/DiffStat.h>
 #include <Oriv_MarrowUI/MarrowUIWrapper.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IRoadModel.h>

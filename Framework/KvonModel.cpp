@@ -22,7 +22,7 @@
 #include <Oriv_Generator/CityGenerationContext.h>
 #include <Oriv_Generator/TileCacheUpdater.h>
 #include <Oriv_Generator/TileMeshGenerator.h>
-#include <Oriv_Git/GitCommitId.h>
+#include <Oriv_Data/GitCommitId.h>
 #include <Oriv_Git/GitRepo.h>
 #include <Oriv_MarrowUI/MarrowUIWrapper.h>
 #include <Oriv_Platform/Files/File.h>

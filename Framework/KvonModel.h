@@ -14,7 +14,7 @@
 
 #include <Oriv_CoreAPI/CoreModel.h>
 #include <Oriv_CoreAPI/UndoType.h>
-#include <Oriv_Git/DiffStat.h>
+#include <Oriv_Data/DiffStat.h>
 #include <Oriv_Platform/ClassFeatureID.h>
 #include <Oriv_Platform/Math/BBox.h>
 

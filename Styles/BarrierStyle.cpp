@@ -1,6 +1,6 @@
 #include "BarrierStyle.h"
 
-#include <Styles/StyleFields.h>
+#include <Styles/StyleFieldTable.h>
 
 namespace kvon {
 
@@ -8,38 +8,40 @@ namespace kvon {
 // other files of a unity batch.
 namespace sf = StyleFields;
 
+namespace {
+
+const sf::FieldTable<BarrierStyle>& barrierFields()
+{
+    using B = BarrierStyle;
+    using Fields = sf::FieldTable<B>;
+    static const Fields fields = Fields()
+                                     .group("geometry", Fields().vec("size", &B::size).number("spacing", &B::spacing))
+                                     .group("materials", Fields()
+                                                             .text("left", &B::leftMaterial)
+                                                             .text("right", &B::rightMaterial)
+                                                             .text("top", &B::topMaterial)
+                                                             .text("bottom", &B::bottomMaterial)
+                                                             .text("begin", &B::beginMaterial)
+                                                             .text("end", &B::endMaterial));
+    return fields;
+}
+
+} // namespace
+
 BarrierStyle::~BarrierStyle() = default;
 
 bool BarrierStyle::from(const Dom& body)
 {
     if (!Style::from(body))
         return false;
-    const Dom& geometry = body["geometry"];
-    sf::readVec(geometry["size"], size);
-    spacing = geometry["spacing"].asDouble(spacing);
-    const Dom& materials = body["materials"];
-    leftMaterial = sf::text(materials["left"]);
-    rightMaterial = sf::text(materials["right"]);
-    topMaterial = sf::text(materials["top"]);
-    bottomMaterial = sf::text(materials["bottom"]);
-    beginMaterial = sf::text(materials["begin"]);
-    endMaterial = sf::text(materials["end"]);
+    barrierFields().read(body, *this);
     return true;
 }
 
 void BarrierStyle::to(Dom& body) const
 {
     Style::to(body);
-    Dom& geometry = body["geometry"];
-    geometry["size"] = sf::vecDom(size);
-    geometry["spacing"] = spacing;
-    Dom& materials = body["materials"];
-    materials["left"] = sf::utf8(leftMaterial);
-    materials["right"] = sf::utf8(rightMaterial);
-    materials["top"] = sf::utf8(topMaterial);
-    materials["bottom"] = sf::utf8(bottomMaterial);
-    materials["begin"] = sf::utf8(beginMaterial);
-    materials["end"] = sf::utf8(endMaterial);
+    barrierFields().write(body, *this);
 }
 
 void BarrierStyle::referencedStyles(const StyleReportCallback& visitor) const

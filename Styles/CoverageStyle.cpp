@@ -1,12 +1,37 @@
 #include "CoverageStyle.h"
 
-#include <Styles/StyleFields.h>
+#include <Styles/StyleFieldTable.h>
 
 namespace kvon {
 
 // The shared reading rules, by an alias: a using-directive would reach the
 // other files of a unity batch.
 namespace sf = StyleFields;
+
+namespace {
+
+const sf::FieldTable<CoverageStyle>& coverageFields()
+{
+    using C = CoverageStyle;
+    static const sf::FieldTable<C> fields = sf::FieldTable<C>()
+                                                .text("fillStyle", &C::fillStyle)
+                                                .text("outlineStyle", &C::outlineStyle)
+                                                .number("outlineBufferWidth", &C::outlineBufferWidth);
+    return fields;
+}
+
+const sf::FieldTable<ParkingRowStyle>& parkingRowFields()
+{
+    using P = ParkingRowStyle;
+    static const sf::FieldTable<P> fields = sf::FieldTable<P>()
+                                                .text("stripeStyle", &P::stripeStyle)
+                                                .numberOr("stripeWidth", &P::stripeWidth, 0.0)
+                                                .flag("useIslandFillStyle", &P::useIslandFillStyle)
+                                                .text("islandFillStyle", &P::islandFillStyle);
+    return fields;
+}
+
+} // namespace
 
 CoverageStyle::~CoverageStyle() = default;
 ParkingAreaStyle::~ParkingAreaStyle() = default;
@@ -18,18 +43,14 @@ bool CoverageStyle::from(const Dom& body)
 {
     if (!Style::from(body))
         return false;
-    fillStyle = sf::text(body["fillStyle"]);
-    outlineStyle = sf::text(body["outlineStyle"]);
-    outlineBufferWidth = body["outlineBufferWidth"].asDouble(outlineBufferWidth);
+    coverageFields().read(body, *this);
     return true;
 }
 
 void CoverageStyle::to(Dom& body) const
 {
     Style::to(body);
-    body["fillStyle"] = sf::utf8(fillStyle);
-    body["outlineStyle"] = sf::utf8(outlineStyle);
-    body["outlineBufferWidth"] = outlineBufferWidth;
+    coverageFields().write(body, *this);
 }
 
 void CoverageStyle::referencedStyles(const StyleReportCallback& visitor) const
@@ -74,20 +95,14 @@ bool ParkingRowStyle::from(const Dom& body)
 {
     if (!Style::from(body))
         return false;
-    stripeStyle = sf::text(body["stripeStyle"]);
-    stripeWidth = body["stripeWidth"].asDouble(0.0);
-    useIslandFillStyle = body["useIslandFillStyle"].asBool(useIslandFillStyle);
-    islandFillStyle = sf::text(body["islandFillStyle"]);
+    parkingRowFields().read(body, *this);
     return true;
 }
 
 void ParkingRowStyle::to(Dom& body) const
 {
     Style::to(body);
-    body["stripeStyle"] = sf::utf8(stripeStyle);
-    body["stripeWidth"] = stripeWidth;
-    body["useIslandFillStyle"] = useIslandFillStyle;
-    body["islandFillStyle"] = sf::utf8(islandFillStyle);
+    parkingRowFields().write(body, *this);
 }
 
 void ParkingRowStyle::referencedStyles(const StyleReportCallback& visitor) const

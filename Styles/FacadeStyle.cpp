@@ -1,7 +1,7 @@
 #include "FacadeStyle.h"
 
 #include <Styles/StyleCache.h>
-#include <Styles/StyleFields.h>
+#include <Styles/StyleFieldTable.h>
 
 namespace kvon {
 
@@ -11,42 +11,53 @@ namespace sf = StyleFields;
 
 namespace {
 
-// Resizes a list to the array's count and reads in place; a value that is
-// no array leaves the list as it was.
-template <typename Record, typename Reader>
-void facadeReadArray(const Dom& value, std::vector<Record>& list, Reader read)
+const sf::FieldTable<FacadeTheme>& facadeThemeFields()
 {
-    if (value.isArray())
-        sf::readList(value, list, read);
+    using T = FacadeTheme;
+    using Cell = T::FacadeCell;
+    static const sf::FieldTable<T> fields =
+        sf::FieldTable<T>()
+            .list("cells", &T::cells,
+                  sf::FieldTable<Cell>()
+                      .text("id", &Cell::id)
+                      .text("texture", &Cell::texture)
+                      .text("geometry", &Cell::geometry)
+                      .vec("size", &Cell::size)
+                      .mat("geometryTransform", &Cell::geometryTransform))
+            .text("preview", &T::preview)
+            .add(
+                [](const Dom& body, T& theme) {
+                    theme.supportsBuildingBaseColor = body["supportsBuildingBaseColor"].asBool(false);
+                },
+                [](Dom& body, const T& theme) {
+                    if (theme.supportsBuildingBaseColor)
+                        body["supportsBuildingBaseColor"] = true;
+                });
+    return fields;
 }
 
-void facadeReadFloor(FacadeStyle::FloorArrangement& floor, const Dom& body)
+// Nested lists whose value is no array stay as they were.
+const sf::FieldTable<FacadeStyle>& facadeStyleFields()
 {
-    floor.id = sf::text(body["id"]);
-    floor.pattern = sf::text(body["pattern"]);
-}
-
-void facadeReadArrangement(FacadeStyle::FacadeArrangement& arrangement, const Dom& body)
-{
-    arrangement.id = sf::text(body["id"]);
-    arrangement.verticalPattern = sf::text(body["verticalPattern"]);
-    arrangement.roofDecoration = sf::text(body["roofDecoration"]);
-    facadeReadArray(body["floorArrangements"], arrangement.floorArrangements, facadeReadFloor);
-}
-
-void facadeReadLayout(FacadeStyle::FacadeLayout& layout, const Dom& body)
-{
-    layout.id = sf::text(body["id"]);
-    facadeReadArray(body["facadeArrangements"], layout.facadeArrangements, facadeReadArrangement);
-}
-
-void facadeReadCell(FacadeTheme::FacadeCell& cell, const Dom& body)
-{
-    cell.id = sf::text(body["id"]);
-    cell.texture = sf::text(body["texture"]);
-    cell.geometry = sf::text(body["geometry"]);
-    sf::readVec(body["size"], cell.size);
-    sf::readMat(body["geometryTransform"], cell.geometryTransform);
+    using F = FacadeStyle;
+    using Floor = F::FloorArrangement;
+    using Arrangement = F::FacadeArrangement;
+    using Layout = F::FacadeLayout;
+    static const sf::FieldTable<F> fields =
+        sf::FieldTable<F>()
+            .text("theme", &F::theme)
+            .text("defaultMaterial", &F::defaultMaterial)
+            .listIfArray(
+                "layouts", &F::layouts,
+                sf::FieldTable<Layout>().text("id", &Layout::id).listIfArray(
+                    "facadeArrangements", &Layout::facadeArrangements,
+                    sf::FieldTable<Arrangement>()
+                        .text("id", &Arrangement::id)
+                        .text("verticalPattern", &Arrangement::verticalPattern)
+                        .text("roofDecoration", &Arrangement::roofDecoration)
+                        .listIfArray("floorArrangements", &Arrangement::floorArrangements,
+                                     sf::FieldTable<Floor>().text("id", &Floor::id).text("pattern", &Floor::pattern))));
+    return fields;
 }
 
 } // namespace
@@ -58,28 +69,14 @@ bool FacadeTheme::from(const Dom& body)
 {
     if (!Style::from(body) || !body["cells"].isArray())
         return false;
-    sf::readList(body["cells"], cells, facadeReadCell);
-    preview = sf::text(body["preview"]);
-    supportsBuildingBaseColor = body["supportsBuildingBaseColor"].asBool(false);
+    facadeThemeFields().read(body, *this);
     return true;
 }
 
 void FacadeTheme::to(Dom& body) const
 {
     Style::to(body);
-    Dom& out = body["cells"];
-    out.toArray();
-    for (const FacadeCell& cell : cells) {
-        Dom& item = out.append();
-        item["id"] = sf::utf8(cell.id);
-        item["texture"] = sf::utf8(cell.texture);
-        item["geometry"] = sf::utf8(cell.geometry);
-        item["size"] = sf::vecDom(cell.size);
-        item["geometryTransform"] = sf::matDom(cell.geometryTransform);
-    }
-    body["preview"] = sf::utf8(preview);
-    if (supportsBuildingBaseColor)
-        body["supportsBuildingBaseColor"] = true;
+    facadeThemeFields().write(body, *this);
 }
 
 void FacadeTheme::referencedResources(const StyleReportCallback& visitor) const
@@ -97,45 +94,17 @@ bool FacadeTheme::readyToUse(const StyleCache*, const PathResolver*, const Style
 
 bool FacadeStyle::from(const Dom& body)
 {
-    if (!Style::from(body))
+    if (!Style::from(body) || sf::text(body["theme"]).empty())
         return false;
-    const std::wstring themeId = sf::text(body["theme"]);
-    if (themeId.empty())
-        return false;
-    theme = themeId;
-    defaultMaterial = sf::text(body["defaultMaterial"]);
-    if (!body["layouts"].isArray())
-        return false;
-    sf::readList(body["layouts"], layouts, facadeReadLayout);
-    return true;
+    // A body without layouts still gives its theme and default material.
+    facadeStyleFields().read(body, *this);
+    return body["layouts"].isArray();
 }
 
 void FacadeStyle::to(Dom& body) const
 {
     Style::to(body);
-    body["theme"] = sf::utf8(theme);
-    body["defaultMaterial"] = sf::utf8(defaultMaterial);
-    Dom& layoutsBody = body["layouts"];
-    layoutsBody.toArray();
-    for (const FacadeLayout& layout : layouts) {
-        Dom& layoutBody = layoutsBody.append();
-        layoutBody["id"] = sf::utf8(layout.id);
-        Dom& arrangements = layoutBody["facadeArrangements"];
-        arrangements.toArray();
-        for (const FacadeArrangement& arrangement : layout.facadeArrangements) {
-            Dom& arrangementBody = arrangements.append();
-            arrangementBody["id"] = sf::utf8(arrangement.id);
-            arrangementBody["verticalPattern"] = sf::utf8(arrangement.verticalPattern);
-            arrangementBody["roofDecoration"] = sf::utf8(arrangement.roofDecoration);
-            Dom& floors = arrangementBody["floorArrangements"];
-            floors.toArray();
-            for (const FloorArrangement& floor : arrangement.floorArrangements) {
-                Dom& floorBody = floors.append();
-                floorBody["id"] = sf::utf8(floor.id);
-                floorBody["pattern"] = sf::utf8(floor.pattern);
-            }
-        }
-    }
+    facadeStyleFields().write(body, *this);
 }
 
 void FacadeStyle::referencedStyles(const StyleReportCallback& visitor) const

@@ -1,6 +1,6 @@
 #include "InstancedModelStyle.h"
 
-#include <Styles/StyleFields.h>
+#include <Styles/StyleFieldTable.h>
 
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Files/PathResolver.h>
@@ -37,21 +37,68 @@ Mat<4, double> instancedRotation(int axis, double degrees)
 
 } // namespace
 
+namespace {
+
+const sf::FieldTable<InstancedModelStyle::Transform>& instancedTransformFields()
+{
+    using T = InstancedModelStyle::Transform;
+    static const sf::FieldTable<T> fields = sf::FieldTable<T>()
+                                                .vec("translation", &T::translation)
+                                                .vec("scaling", &T::scaling)
+                                                .vec("rotation", &T::rotation);
+    return fields;
+}
+
+const sf::FieldTable<InstancedModelStyle>& instancedModelFields()
+{
+    using I = InstancedModelStyle;
+    using Fields = sf::FieldTable<I>;
+    static const Fields fields =
+        Fields()
+            .text("uri", &I::uri)
+            .add(
+                [](const Dom& body, I& style) {
+                    const std::string anchor = body["anchorType"].asString();
+                    style.anchorType = I::LocalOrigin;
+                    for (int i = 0; i < 4; ++i)
+                        if (anchor == kInstancedAnchorNames[i])
+                            style.anchorType = I::AnchorType(i);
+                },
+                [](Dom& body, const I& style) {
+                    const int anchor = int(style.anchorType);
+                    body["anchorType"] = kInstancedAnchorNames[anchor >= 0 && anchor < 4 ? anchor : 0];
+                })
+            .part("transform", &I::transform)
+            .part("flags", &I::flags)
+            .group("renderFlags",
+                   Fields()
+                       .add(
+                           [](const Dom& render, I& style) {
+                               style.modelHandling = I::ExtendedModelHandling(int32_t(render["modelHandling"].asInt(1)));
+                           },
+                           [](Dom& render, const I& style) { render["modelHandling"] = int(style.modelHandling); })
+                       .number("lodDistance", &I::lodDistance)
+                       .whole("lodLevelCount", &I::lodLevelCount)
+                       .list(
+                           "customLodModels", &I::customLodModels,
+                           [](std::wstring& model, const Dom& value) { model = sf::text(value); },
+                           [](const std::wstring& model, Dom& value) { value = Dom(sf::utf8(model)); }));
+    return fields;
+}
+
+} // namespace
+
 InstancedModelStyle::~InstancedModelStyle() = default;
 
 bool InstancedModelStyle::Transform::from(const Dom& body)
 {
-    sf::readVec(body["translation"], translation);
-    sf::readVec(body["scaling"], scaling);
-    sf::readVec(body["rotation"], rotation);
+    instancedTransformFields().read(body, *this);
     return true;
 }
 
 void InstancedModelStyle::Transform::to(Dom& body) const
 {
-    body["translation"] = sf::vecDom(translation);
-    body["scaling"] = sf::vecDom(scaling);
-    body["rotation"] = sf::vecDom(rotation);
+    instancedTransformFields().write(body, *this);
 }
 
 Mat<4, double> InstancedModelStyle::Transform::matrix() const
@@ -75,41 +122,14 @@ bool InstancedModelStyle::from(const Dom& body)
     uri = sf::text(body["uri"]);
     if (uri.empty())
         return false;
-    const std::string anchor = body["anchorType"].asString();
-    anchorType = LocalOrigin;
-    for (int i = 0; i < 4; ++i)
-        if (anchor == kInstancedAnchorNames[i])
-            anchorType = AnchorType(i);
-    transform.from(body["transform"]);
-    flags.from(body["flags"]);
-    const Dom& render = body["renderFlags"];
-    modelHandling = ExtendedModelHandling(int32_t(render["modelHandling"].asInt(1)));
-    lodDistance = render["lodDistance"].asDouble(lodDistance);
-    lodLevelCount = int32_t(render["lodLevelCount"].asInt(lodLevelCount));
-    customLodModels.clear();
-    const Dom& models = render["customLodModels"];
-    if (models.isArray())
-        for (const Dom& model : models.array())
-            customLodModels.push_back(sf::text(model));
+    instancedModelFields().read(body, *this);
     return true;
 }
 
 void InstancedModelStyle::to(Dom& body) const
 {
     Style::to(body);
-    body["uri"] = sf::utf8(uri);
-    const int anchor = int(anchorType);
-    body["anchorType"] = kInstancedAnchorNames[anchor >= 0 && anchor < 4 ? anchor : 0];
-    transform.to(body["transform"]);
-    flags.to(body["flags"]);
-    Dom& render = body["renderFlags"];
-    render["modelHandling"] = int(modelHandling);
-    render["lodDistance"] = lodDistance;
-    render["lodLevelCount"] = int(lodLevelCount);
-    Dom& models = render["customLodModels"];
-    models.toArray();
-    for (const std::wstring& model : customLodModels)
-        models.append(Dom(sf::utf8(model)));
+    instancedModelFields().write(body, *this);
 }
 
 std::wstring InstancedModelStyle::DeriveRelSffPath() const

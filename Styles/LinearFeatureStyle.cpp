@@ -1,6 +1,6 @@
 #include "LinearFeatureStyle.h"
 
-#include <Styles/StyleFields.h>
+#include <Styles/StyleFieldTable.h>
 
 namespace kvon {
 
@@ -15,39 +15,53 @@ const char* const kLinearLineTypeNames[] = {"Paint line",  "Paint stripe",   "Br
 
 } // namespace
 
+namespace {
+
+const sf::FieldTable<LinearFeatureStyle>& linearFeatureFields()
+{
+    using L = LinearFeatureStyle;
+    using Geometry = L::Geometry;
+    using Materials = L::Materials;
+    static const sf::FieldTable<L> fields =
+        sf::FieldTable<L>()
+            .add(
+                [](const Dom& body, L& style) {
+                    const std::string name = body["lineType"].asString();
+                    style.lineType = L::PaintLine;
+                    for (int i = 0; i < 6; ++i)
+                        if (name == kLinearLineTypeNames[i])
+                            style.lineType = L::LineType(i);
+                },
+                [](Dom& body, const L& style) {
+                    const int line = int(style.lineType);
+                    body["lineType"] = kLinearLineTypeNames[line >= 0 && line < 6 ? line : 0];
+                })
+            .object("geometry", &L::geometry,
+                    sf::FieldTable<Geometry>()
+                        .number("width", &Geometry::width)
+                        .number("heightOffset", &Geometry::heightOffset))
+            .object("materials", &L::materials,
+                    sf::FieldTable<Materials>().text("tube", &Materials::tube).text("cap", &Materials::cap))
+            .text("featureCode", &L::featureCode);
+    return fields;
+}
+
+} // namespace
+
 LinearFeatureStyle::~LinearFeatureStyle() = default;
 
 bool LinearFeatureStyle::from(const Dom& body)
 {
     if (!Style::from(body) || !body.has("lineType"))
         return false;
-    const std::string name = body["lineType"].asString();
-    lineType = PaintLine;
-    for (int i = 0; i < 6; ++i)
-        if (name == kLinearLineTypeNames[i])
-            lineType = LineType(i);
-    const Dom& geometryBody = body["geometry"];
-    geometry.width = geometryBody["width"].asDouble(geometry.width);
-    geometry.heightOffset = geometryBody["heightOffset"].asDouble(geometry.heightOffset);
-    const Dom& materialsBody = body["materials"];
-    materials.tube = sf::text(materialsBody["tube"]);
-    materials.cap = sf::text(materialsBody["cap"]);
-    featureCode = sf::text(body["featureCode"]);
+    linearFeatureFields().read(body, *this);
     return true;
 }
 
 void LinearFeatureStyle::to(Dom& body) const
 {
     Style::to(body);
-    const int line = int(lineType);
-    body["lineType"] = kLinearLineTypeNames[line >= 0 && line < 6 ? line : 0];
-    Dom& geometryBody = body["geometry"];
-    geometryBody["width"] = geometry.width;
-    geometryBody["heightOffset"] = geometry.heightOffset;
-    Dom& materialsBody = body["materials"];
-    materialsBody["tube"] = sf::utf8(materials.tube);
-    materialsBody["cap"] = sf::utf8(materials.cap);
-    body["featureCode"] = sf::utf8(featureCode);
+    linearFeatureFields().write(body, *this);
 }
 
 void LinearFeatureStyle::referencedStyles(const StyleReportCallback& visitor) const

@@ -1,6 +1,6 @@
 #include "PipelineStyle.h"
 
-#include <Styles/StyleFields.h>
+#include <Styles/StyleFieldTable.h>
 
 namespace kvon {
 
@@ -38,6 +38,44 @@ bool pipeDimensionsValid(const Vec<2, double>& size)
 
 } // namespace
 
+namespace {
+
+// The shape under "type"; `shapes` as for pipeShape.
+template <typename Record>
+sf::FieldTable<Record> pipeShapeField(int shapes)
+{
+    return sf::FieldTable<Record>().add(
+        [shapes](const Dom& body, Record& r) { r.type = typename Record::Shape(pipeShape(body["type"], shapes)); },
+        [shapes](Dom& body, const Record& r) { body["type"] = pipeShapeName(r.type, shapes); });
+}
+
+const sf::FieldTable<PipelineStyle>& pipelineFields()
+{
+    using P = PipelineStyle;
+    using Fields = sf::FieldTable<P>;
+    static const Fields fields =
+        pipeShapeField<P>(4)
+            .group("geometry", Fields().vec("size", &P::size).number("heightOffset", &P::heightOffset))
+            .group("materials", Fields().text("tube", &P::tubeMaterial).text("cap", &P::capMaterial));
+    return fields;
+}
+
+const sf::FieldTable<PipeConnectorStyle>& pipeConnectorFields()
+{
+    using C = PipeConnectorStyle;
+    using Fields = sf::FieldTable<C>;
+    static const Fields fields =
+        pipeShapeField<C>(3)
+            .group("geometry", Fields()
+                                   .vec("size", &C::size)
+                                   .number("orientation", &C::orientation)
+                                   .number("capOffset", &C::capOffset))
+            .group("materials", Fields().text("tube", &C::tubeMaterial).text("cap", &C::capMaterial));
+    return fields;
+}
+
+} // namespace
+
 PipelineStyle::~PipelineStyle() = default;
 PipeConnectorStyle::~PipeConnectorStyle() = default;
 
@@ -45,26 +83,14 @@ bool PipelineStyle::from(const Dom& body)
 {
     if (!Style::from(body) || !body.has("type"))
         return false;
-    type = Shape(pipeShape(body["type"], 4));
-    const Dom& geometry = body["geometry"];
-    sf::readVec(geometry["size"], size);
-    heightOffset = geometry["heightOffset"].asDouble(heightOffset);
-    const Dom& materials = body["materials"];
-    tubeMaterial = sf::text(materials["tube"]);
-    capMaterial = sf::text(materials["cap"]);
+    pipelineFields().read(body, *this);
     return true;
 }
 
 void PipelineStyle::to(Dom& body) const
 {
     Style::to(body);
-    body["type"] = pipeShapeName(type, 4);
-    Dom& geometry = body["geometry"];
-    geometry["size"] = sf::vecDom(size);
-    geometry["heightOffset"] = heightOffset;
-    Dom& materials = body["materials"];
-    materials["tube"] = sf::utf8(tubeMaterial);
-    materials["cap"] = sf::utf8(capMaterial);
+    pipelineFields().write(body, *this);
 }
 
 void PipelineStyle::referencedStyles(const StyleReportCallback& visitor) const
@@ -94,28 +120,14 @@ bool PipeConnectorStyle::from(const Dom& body)
 {
     if (!Style::from(body) || !body.has("type"))
         return false;
-    type = Shape(pipeShape(body["type"], 3));
-    const Dom& geometry = body["geometry"];
-    sf::readVec(geometry["size"], size);
-    orientation = geometry["orientation"].asDouble(orientation);
-    capOffset = geometry["capOffset"].asDouble(capOffset);
-    const Dom& materials = body["materials"];
-    tubeMaterial = sf::text(materials["tube"]);
-    capMaterial = sf::text(materials["cap"]);
+    pipeConnectorFields().read(body, *this);
     return true;
 }
 
 void PipeConnectorStyle::to(Dom& body) const
 {
     Style::to(body);
-    body["type"] = pipeShapeName(type, 3);
-    Dom& geometry = body["geometry"];
-    geometry["size"] = sf::vecDom(size);
-    geometry["orientation"] = orientation;
-    geometry["capOffset"] = capOffset;
-    Dom& materials = body["materials"];
-    materials["tube"] = sf::utf8(tubeMaterial);
-    materials["cap"] = sf::utf8(capMaterial);
+    pipeConnectorFields().write(body, *this);
 }
 
 void PipeConnectorStyle::referencedStyles(const StyleReportCallback& visitor) const

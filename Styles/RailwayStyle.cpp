@@ -1,12 +1,55 @@
 #include "RailwayStyle.h"
 
-#include <Styles/StyleFields.h>
+#include <Styles/StyleFieldTable.h>
 
 namespace kvon {
 
 // The shared reading rules, by an alias: a using-directive would reach the
 // other files of a unity batch.
 namespace sf = StyleFields;
+
+namespace {
+
+const sf::FieldTable<RailwayStyle>& railwayFields()
+{
+    using R = RailwayStyle;
+    using Fields = sf::FieldTable<R>;
+    static const Fields fields =
+        Fields()
+            .group("geometry",
+                   Fields()
+                       .group("track", Fields().whole("count", &R::trackCount).number("spacing", &R::trackSpacing))
+                       .group("rail", Fields()
+                                          .vec("size", &R::railSize)
+                                          .number("gauge", &R::railGauge)
+                                          .flag("flush", &R::railFlush))
+                       .group("sleeper", Fields().vec("size", &R::sleeperSize).number("spacing", &R::sleeperSpacing))
+                       .group("ballast", Fields()
+                                             .number("width", &R::ballastWidth)
+                                             .number("rise", &R::ballastRise)
+                                             .number("run", &R::ballastRun))
+                       .group("railbed", Fields()
+                                             .number("cess", &R::railbedCess)
+                                             .number("rise", &R::railbedRise)
+                                             .number("run", &R::railbedRun)
+                                             .number("subgrade", &R::railbedSubgrade)))
+            .group("categories", Fields()
+                                     .text("rail", &R::railCategory)
+                                     .text("sleeper", &R::sleeperCategory)
+                                     .text("ballast", &R::ballastCategory)
+                                     .text("railbed", &R::railbedCategory)
+                                     .text("crossing", &R::crossingCategory))
+            .list("decorations", &R::decorations, TransportationStyle::ReadDecoration,
+                  TransportationStyle::WriteDecoration)
+            .list(
+                "customProfiles", &R::customProfiles,
+                [](R::CustomProfile2D& profile, const Dom& item) { profile.from(item); },
+                [](const R::CustomProfile2D& profile, Dom& item) { profile.to(item); })
+            .number("heightTransitionZone", &R::heightTransitionZone);
+    return fields;
+}
+
+} // namespace
 
 RailwayStyle::~RailwayStyle() = default;
 
@@ -17,76 +60,14 @@ bool RailwayStyle::from(const Dom& body)
     const Dom& geometry = body["geometry"];
     if (!geometry.isObject() || !geometry["track"].isObject())
         return false;
-    const Dom& track = geometry["track"];
-    trackCount = int32_t(track["count"].asInt(trackCount));
-    trackSpacing = track["spacing"].asDouble(trackSpacing);
-    const Dom& rail = geometry["rail"];
-    sf::readVec(rail["size"], railSize);
-    railGauge = rail["gauge"].asDouble(railGauge);
-    railFlush = rail["flush"].asBool(railFlush);
-    const Dom& sleeper = geometry["sleeper"];
-    sf::readVec(sleeper["size"], sleeperSize);
-    sleeperSpacing = sleeper["spacing"].asDouble(sleeperSpacing);
-    const Dom& ballast = geometry["ballast"];
-    ballastWidth = ballast["width"].asDouble(ballastWidth);
-    ballastRise = ballast["rise"].asDouble(ballastRise);
-    ballastRun = ballast["run"].asDouble(ballastRun);
-    const Dom& railbed = geometry["railbed"];
-    railbedCess = railbed["cess"].asDouble(railbedCess);
-    railbedRise = railbed["rise"].asDouble(railbedRise);
-    railbedRun = railbed["run"].asDouble(railbedRun);
-    railbedSubgrade = railbed["subgrade"].asDouble(railbedSubgrade);
-    const Dom& categories = body["categories"];
-    railCategory = sf::text(categories["rail"]);
-    sleeperCategory = sf::text(categories["sleeper"]);
-    ballastCategory = sf::text(categories["ballast"]);
-    railbedCategory = sf::text(categories["railbed"]);
-    crossingCategory = sf::text(categories["crossing"]);
-    sf::readList(body["decorations"], decorations, TransportationStyle::ReadDecoration);
-    sf::readList(body["customProfiles"], customProfiles,
-             [](CustomProfile2D& profile, const Dom& item) { profile.from(item); });
-    heightTransitionZone = body["heightTransitionZone"].asDouble(heightTransitionZone);
+    railwayFields().read(body, *this);
     return true;
 }
 
 void RailwayStyle::to(Dom& body) const
 {
     TransportationStyle::to(body);
-    Dom& geometry = body["geometry"];
-    Dom& track = geometry["track"];
-    track["count"] = int(trackCount);
-    track["spacing"] = trackSpacing;
-    Dom& rail = geometry["rail"];
-    rail["size"] = sf::vecDom(railSize);
-    rail["gauge"] = railGauge;
-    rail["flush"] = railFlush;
-    Dom& sleeper = geometry["sleeper"];
-    sleeper["size"] = sf::vecDom(sleeperSize);
-    sleeper["spacing"] = sleeperSpacing;
-    Dom& ballast = geometry["ballast"];
-    ballast["width"] = ballastWidth;
-    ballast["rise"] = ballastRise;
-    ballast["run"] = ballastRun;
-    Dom& railbed = geometry["railbed"];
-    railbed["cess"] = railbedCess;
-    railbed["rise"] = railbedRise;
-    railbed["run"] = railbedRun;
-    railbed["subgrade"] = railbedSubgrade;
-    Dom& categories = body["categories"];
-    categories["rail"] = sf::utf8(railCategory);
-    categories["sleeper"] = sf::utf8(sleeperCategory);
-    categories["ballast"] = sf::utf8(ballastCategory);
-    categories["railbed"] = sf::utf8(railbedCategory);
-    categories["crossing"] = sf::utf8(crossingCategory);
-    Dom& decorationsBody = body["decorations"];
-    decorationsBody.toArray();
-    for (const Decoration& decoration : decorations)
-        WriteDecoration(decoration, decorationsBody.append());
-    Dom& profiles = body["customProfiles"];
-    profiles.toArray();
-    for (const CustomProfile2D& profile : customProfiles)
-        profile.to(profiles.append());
-    body["heightTransitionZone"] = heightTransitionZone;
+    railwayFields().write(body, *this);
 }
 
 void RailwayStyle::referencedStyles(const StyleReportCallback& visitor) const

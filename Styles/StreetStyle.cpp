@@ -1,6 +1,6 @@
 #include "StreetStyle.h"
 
-#include <Styles/StyleFields.h>
+#include <Styles/StyleFieldTable.h>
 
 namespace kvon {
 
@@ -12,34 +12,67 @@ namespace {
 
 const char* const kStreetBucketKeys[] = {"left", "median", "right"};
 
-void streetReadTrack(StreetStyle::Track& track, const Dom& body)
+
+sf::FieldTable<StreetStyle::Track> streetTrackFields()
 {
-    track.name = sf::text(body["name"]);
-    track.classification = sf::text(body["classification"]);
-    const Dom& geometry = body["geometry"];
-    track.width = geometry["width"].asDouble(track.width);
-    track.innerHeightOffset = geometry["innerHeightOffset"].asDouble(track.innerHeightOffset);
-    track.outerHeightOffset = geometry["outerHeightOffset"].asDouble(track.outerHeightOffset);
-    const Dom& categories = body["categories"];
-    track.topCategory = sf::text(categories["top"]);
-    track.capCategory = sf::text(categories["cap"]);
-    track.innerCategory = sf::text(categories["inner"]);
-    track.outerCategory = sf::text(categories["outer"]);
+    using Track = StreetStyle::Track;
+    using Fields = sf::FieldTable<Track>;
+    return Fields()
+        .text("name", &Track::name)
+        .text("classification", &Track::classification)
+        .group("geometry", Fields()
+                               .number("width", &Track::width)
+                               .number("innerHeightOffset", &Track::innerHeightOffset)
+                               .number("outerHeightOffset", &Track::outerHeightOffset))
+        .group("categories", Fields()
+                                 .text("top", &Track::topCategory)
+                                 .text("cap", &Track::capCategory)
+                                 .text("inner", &Track::innerCategory)
+                                 .text("outer", &Track::outerCategory));
 }
 
-void streetWriteTrack(const StreetStyle::Track& track, Dom& body)
+sf::FieldTable<StreetStyle::Bucket> streetBucketFields()
 {
-    body["name"] = sf::utf8(track.name);
-    body["classification"] = sf::utf8(track.classification);
-    Dom& geometry = body["geometry"];
-    geometry["width"] = track.width;
-    geometry["innerHeightOffset"] = track.innerHeightOffset;
-    geometry["outerHeightOffset"] = track.outerHeightOffset;
-    Dom& categories = body["categories"];
-    categories["top"] = sf::utf8(track.topCategory);
-    categories["cap"] = sf::utf8(track.capCategory);
-    categories["inner"] = sf::utf8(track.innerCategory);
-    categories["outer"] = sf::utf8(track.outerCategory);
+    using Bucket = StreetStyle::Bucket;
+    return sf::FieldTable<Bucket>()
+        .list("tracks", &Bucket::tracks, streetTrackFields())
+        .list("decorations", &Bucket::decorations, TransportationStyle::ReadDecoration,
+              TransportationStyle::WriteDecoration)
+        .list(
+            "customProfiles", &Bucket::customProfiles,
+            [](StreetStyle::CustomProfile2D& profile, const Dom& item) { profile.from(item); },
+            [](const StreetStyle::CustomProfile2D& profile, Dom& item) { profile.to(item); })
+        .number("heightTransitionZone", &Bucket::heightTransitionZone);
+}
+
+const sf::FieldTable<StreetStyle>& streetFields()
+{
+    using S = StreetStyle;
+    using Fields = sf::FieldTable<S>;
+    static const Fields fields =
+        Fields()
+            .add(
+                [bucketFields = streetBucketFields()](const Dom& body, S& style) {
+                    for (size_t i = 0; i < style.buckets.size(); ++i)
+                        bucketFields.read(body["buckets"][kStreetBucketKeys[i]], style.buckets[i]);
+                },
+                [bucketFields = streetBucketFields()](Dom& body, const S& style) {
+                    Dom& bucketsBody = body["buckets"];
+                    for (size_t i = 0; i < style.buckets.size(); ++i)
+                        bucketFields.write(bucketsBody[kStreetBucketKeys[i]], style.buckets[i]);
+                })
+            .group("lanes", Fields()
+                                .whole("countForward", &S::countForward)
+                                .whole("countBackward", &S::countBackward)
+                                .flag("showMarkings", &S::showMarkings))
+            .group("categories", Fields()
+                                     .text("crossing", &S::crossingCategory)
+                                     // Stored bodies carry this spelling.
+                                     .text("laneMakring", &S::laneMarkingCategory)
+                                     .text("outerMaterial", &S::outerMaterialCategory))
+            .flag("isSymmetric", &S::isSymmetric)
+            .text("componentStyle", &S::componentStyle);
+    return fields;
 }
 
 // Any positive extent (or a NaN) makes a track part of the profile.
@@ -57,60 +90,14 @@ bool StreetStyle::from(const Dom& body)
 {
     if (!TransportationStyle::from(body))
         return false;
-    for (size_t i = 0; i < buckets.size(); ++i) {
-        const Dom& bucketBody = body["buckets"][kStreetBucketKeys[i]];
-        Bucket& bucket = buckets[i];
-        sf::readList(bucketBody["tracks"], bucket.tracks, streetReadTrack);
-        sf::readList(bucketBody["decorations"], bucket.decorations, TransportationStyle::ReadDecoration);
-        sf::readList(bucketBody["customProfiles"], bucket.customProfiles,
-                 [](CustomProfile2D& profile, const Dom& item) { profile.from(item); });
-        bucket.heightTransitionZone = bucketBody["heightTransitionZone"].asDouble(bucket.heightTransitionZone);
-    }
-    const Dom& lanes = body["lanes"];
-    countForward = int32_t(lanes["countForward"].asInt(countForward));
-    countBackward = int32_t(lanes["countBackward"].asInt(countBackward));
-    showMarkings = lanes["showMarkings"].asBool(showMarkings);
-    const Dom& categories = body["categories"];
-    crossingCategory = sf::text(categories["crossing"]);
-    // Stored bodies carry this spelling.
-    laneMarkingCategory = sf::text(categories["laneMakring"]);
-    outerMaterialCategory = sf::text(categories["outerMaterial"]);
-    isSymmetric = body["isSymmetric"].asBool(isSymmetric);
-    componentStyle = sf::text(body["componentStyle"]);
+    streetFields().read(body, *this);
     return true;
 }
 
 void StreetStyle::to(Dom& body) const
 {
     TransportationStyle::to(body);
-    Dom& bucketsBody = body["buckets"];
-    for (size_t i = 0; i < buckets.size(); ++i) {
-        const Bucket& bucket = buckets[i];
-        Dom& out = bucketsBody[kStreetBucketKeys[i]];
-        Dom& tracks = out["tracks"];
-        tracks.toArray();
-        for (const Track& track : bucket.tracks)
-            streetWriteTrack(track, tracks.append());
-        Dom& decorations = out["decorations"];
-        decorations.toArray();
-        for (const Decoration& decoration : bucket.decorations)
-            WriteDecoration(decoration, decorations.append());
-        Dom& profiles = out["customProfiles"];
-        profiles.toArray();
-        for (const CustomProfile2D& profile : bucket.customProfiles)
-            profile.to(profiles.append());
-        out["heightTransitionZone"] = bucket.heightTransitionZone;
-    }
-    Dom& lanes = body["lanes"];
-    lanes["countForward"] = int(countForward);
-    lanes["countBackward"] = int(countBackward);
-    lanes["showMarkings"] = showMarkings;
-    Dom& categories = body["categories"];
-    categories["crossing"] = sf::utf8(crossingCategory);
-    categories["laneMakring"] = sf::utf8(laneMarkingCategory);
-    categories["outerMaterial"] = sf::utf8(outerMaterialCategory);
-    body["isSymmetric"] = isSymmetric;
-    body["componentStyle"] = sf::utf8(componentStyle);
+    streetFields().write(body, *this);
 }
 
 void StreetStyle::referencedStyles(const StyleReportCallback& visitor) const

@@ -17,6 +17,7 @@
 #include "WaterAreaStyle.h"
 #include "StyleManager.h"
 
+#include <Oriv_Platform/Files/HexDigit.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 
 #include <QString>
@@ -36,17 +37,6 @@ const wchar_t* const kStyleTypeNames[] = {
     L"Component",  L"ComponentDefinition", L"Grading", L"DrainageBasin",   L"ParkingRow",
     L"ParkingArea", L"BridgeTemplate", L"Parametric Models", L"LinearFeature"};
 constexpr int kStyleTypeCount = int(sizeof(kStyleTypeNames) / sizeof(kStyleTypeNames[0]));
-
-int styleHexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 } // namespace
 
@@ -245,8 +235,8 @@ bool parseColor(Color& out, const char* text)
         return false;
     uint8_t channels[4] = {0, 0, 0, 255};
     for (size_t i = 1; i < length; i += 2) {
-        const int high = styleHexDigit(text[i]);
-        const int low = styleHexDigit(text[i + 1]);
+        const int high = StringUtils::HexDigit(text[i]);
+        const int low = StringUtils::HexDigit(text[i + 1]);
         if (high < 0 || low < 0)
             return false;
         channels[(i - 1) / 2] = uint8_t(high * 16 + low);

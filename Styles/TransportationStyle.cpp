@@ -1,6 +1,6 @@
 #include "TransportationStyle.h"
 
-#include <Styles/StyleFields.h>
+#include <Styles/StyleFieldTable.h>
 
 #include <cmath>
 
@@ -33,34 +33,64 @@ const char* transportationTypeText(TransportationStyle::TransportationType type)
     }
 }
 
-void transportationReadBridge(TransportationStyle::BridgeData& bridge, const Dom& body)
+using TransportationFields = sf::FieldTable<TransportationStyle>;
+
+sf::FieldTable<TransportationStyle::BridgeData> transportationBridgeFields()
 {
-    bridge.thickness = body["geometry"]["thickness"].asDouble(bridge.thickness);
-    const Dom& pylon = body["pylon"];
-    sf::readVec(pylon["size"], bridge.pylonSize);
-    bridge.pylonSpacing = pylon["spacing"].asDouble(bridge.pylonSpacing);
-    bridge.pylonSpacingOffset = pylon["spacingOffset"].asDouble(bridge.pylonSpacingOffset);
-    bridge.pylonIsHidden = pylon["isHidden"].asBool(bridge.pylonIsHidden);
-    const Dom& categories = body["categories"];
-    bridge.bottomCategory = sf::text(categories["bottom"]);
-    bridge.outerCategory = sf::text(categories["outer"]);
-    bridge.pylonCategory = sf::text(categories["pylon"]);
+    using Data = TransportationStyle::BridgeData;
+    using Fields = sf::FieldTable<Data>;
+    return Fields()
+        .group("geometry", Fields().number("thickness", &Data::thickness))
+        .group("pylon", Fields()
+                            .vec("size", &Data::pylonSize)
+                            .number("spacing", &Data::pylonSpacing)
+                            .number("spacingOffset", &Data::pylonSpacingOffset)
+                            .flag("isHidden", &Data::pylonIsHidden))
+        .group("categories", Fields()
+                                 .text("bottom", &Data::bottomCategory)
+                                 .text("outer", &Data::outerCategory)
+                                 .text("pylon", &Data::pylonCategory));
 }
 
-void transportationReadTunnel(TransportationStyle::TunnelData& tunnel, const Dom& body)
+sf::FieldTable<TransportationStyle::TunnelData> transportationTunnelFields()
 {
-    const Dom& geometry = body["geometry"];
-    tunnel.height = geometry["height"].asDouble(tunnel.height);
-    tunnel.radius = geometry["radius"].asDouble(tunnel.radius);
-    tunnel.wallThickness = geometry["wallThickness"].asDouble(tunnel.wallThickness);
-    tunnel.centerOffset = geometry["centerOffset"].asDouble(tunnel.centerOffset);
-    tunnel.isCircular = geometry["isCircular"].asBool(tunnel.isCircular);
-    tunnel.isHidden = geometry["isHidden"].asBool(tunnel.isHidden);
-    const Dom& categories = body["categories"];
-    tunnel.topCategory = sf::text(categories["top"]);
-    tunnel.bottomCategory = sf::text(categories["bottom"]);
-    tunnel.innerCategory = sf::text(categories["inner"]);
-    tunnel.outerCategory = sf::text(categories["outer"]);
+    using Data = TransportationStyle::TunnelData;
+    using Fields = sf::FieldTable<Data>;
+    return Fields()
+        .group("geometry", Fields()
+                               .number("height", &Data::height)
+                               .number("radius", &Data::radius)
+                               .number("wallThickness", &Data::wallThickness)
+                               .number("centerOffset", &Data::centerOffset)
+                               .flag("isCircular", &Data::isCircular)
+                               .flag("isHidden", &Data::isHidden))
+        .group("categories", Fields()
+                                 .text("top", &Data::topCategory)
+                                 .text("bottom", &Data::bottomCategory)
+                                 .text("inner", &Data::innerCategory)
+                                 .text("outer", &Data::outerCategory));
+}
+
+// Everything after the type; the bridge or tunnel part only for its type.
+const TransportationFields& transportationFields()
+{
+    using T = TransportationStyle;
+    static const TransportationFields fields =
+        TransportationFields()
+            .text("materialGroup", &T::materialGroup)
+            .objectWhen("bridge", &T::bridge, transportationBridgeFields(),
+                        [](const T& style) { return style.type == T::Bridge; })
+            .objectWhen("tunnel", &T::tunnel, transportationTunnelFields(),
+                        [](const T& style) { return style.type == T::Tunnel; })
+            .number("offset", &T::offset)
+            .flag("isMirrored", &T::isMirrored)
+            .number("defaultTransitionLength", &T::defaultTransitionLength)
+            .numberUnless("cutSlope", &T::cutSlope, T::DefaultCutSlope)
+            .numberUnless("fillSlope", &T::fillSlope, T::DefaultFillSlope)
+            .numberUnless("bufferWidth", &T::bufferWidth, T::DefaultGradingBufferWidth)
+            .flagUnless("useCrossGrade", &T::useCrossGrade, true)
+            .flagUnless("useSlopeGrading", &T::useSlopeGrading, false);
+    return fields;
 }
 
 } // namespace
@@ -73,19 +103,7 @@ bool TransportationStyle::from(const Dom& body)
         return false;
     const std::string typeText = body["type"].asString();
     type = typeText == "Bridge" ? Bridge : typeText == "Tunnel" ? Tunnel : Normal;
-    materialGroup = sf::text(body["materialGroup"]);
-    if (type == Bridge)
-        transportationReadBridge(bridge, body["bridge"]);
-    else if (type == Tunnel)
-        transportationReadTunnel(tunnel, body["tunnel"]);
-    offset = body["offset"].asDouble(offset);
-    isMirrored = body["isMirrored"].asBool(isMirrored);
-    cutSlope = body["cutSlope"].asDouble(cutSlope);
-    fillSlope = body["fillSlope"].asDouble(fillSlope);
-    bufferWidth = body["bufferWidth"].asDouble(bufferWidth);
-    useCrossGrade = body["useCrossGrade"].asBool(useCrossGrade);
-    useSlopeGrading = body["useSlopeGrading"].asBool(useSlopeGrading);
-    defaultTransitionLength = body["defaultTransitionLength"].asDouble(defaultTransitionLength);
+    transportationFields().read(body, *this);
     return true;
 }
 
@@ -93,48 +111,7 @@ void TransportationStyle::to(Dom& body) const
 {
     Style::to(body);
     body["type"] = transportationTypeText(type);
-    body["materialGroup"] = sf::utf8(materialGroup);
-    if (type == Bridge) {
-        Dom& out = body["bridge"];
-        out["geometry"]["thickness"] = bridge.thickness;
-        Dom& pylon = out["pylon"];
-        pylon["size"] = sf::vecDom(bridge.pylonSize);
-        pylon["spacing"] = bridge.pylonSpacing;
-        pylon["spacingOffset"] = bridge.pylonSpacingOffset;
-        pylon["isHidden"] = bridge.pylonIsHidden;
-        Dom& categories = out["categories"];
-        categories["bottom"] = sf::utf8(bridge.bottomCategory);
-        categories["outer"] = sf::utf8(bridge.outerCategory);
-        categories["pylon"] = sf::utf8(bridge.pylonCategory);
-    } else if (type == Tunnel) {
-        Dom& out = body["tunnel"];
-        Dom& geometry = out["geometry"];
-        geometry["height"] = tunnel.height;
-        geometry["radius"] = tunnel.radius;
-        geometry["wallThickness"] = tunnel.wallThickness;
-        geometry["centerOffset"] = tunnel.centerOffset;
-        geometry["isCircular"] = tunnel.isCircular;
-        geometry["isHidden"] = tunnel.isHidden;
-        Dom& categories = out["categories"];
-        categories["top"] = sf::utf8(tunnel.topCategory);
-        categories["bottom"] = sf::utf8(tunnel.bottomCategory);
-        categories["inner"] = sf::utf8(tunnel.innerCategory);
-        categories["outer"] = sf::utf8(tunnel.outerCategory);
-    }
-    body["offset"] = offset;
-    body["isMirrored"] = isMirrored;
-    body["defaultTransitionLength"] = defaultTransitionLength;
-    // Defaults stay out of the body; a NaN is never written.
-    if (!std::isnan(cutSlope) && cutSlope != DefaultCutSlope)
-        body["cutSlope"] = cutSlope;
-    if (!std::isnan(fillSlope) && fillSlope != DefaultFillSlope)
-        body["fillSlope"] = fillSlope;
-    if (!std::isnan(bufferWidth) && bufferWidth != DefaultGradingBufferWidth)
-        body["bufferWidth"] = bufferWidth;
-    if (!useCrossGrade)
-        body["useCrossGrade"] = false;
-    if (useSlopeGrading)
-        body["useSlopeGrading"] = true;
+    transportationFields().write(body, *this);
 }
 
 void TransportationStyle::referencedStyles(const StyleReportCallback& visitor) const

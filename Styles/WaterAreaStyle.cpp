@@ -1,12 +1,54 @@
 #include "WaterAreaStyle.h"
 
-#include <Styles/StyleFields.h>
+#include <Styles/StyleFieldTable.h>
 
 namespace kvon {
 
 // The shared reading rules, by an alias: a using-directive would reach the
 // other files of a unity batch.
 namespace sf = StyleFields;
+
+namespace {
+
+const sf::FieldTable<WaterAreaStyle>& waterAreaFields()
+{
+    using W = WaterAreaStyle;
+    using Fields = sf::FieldTable<W>;
+    static const Fields fields = Fields()
+                                     .group("geometry", Fields()
+                                                            .number("bufferWidth", &W::bufferWidth)
+                                                            .number("bankWidth", &W::bankWidth)
+                                                            .number("waterLevelOffset", &W::waterLevelOffset)
+                                                            .flag("aboveGround", &W::aboveGround))
+                                     .group("materials", Fields()
+                                                             .text("surface", &W::surfaceMaterial)
+                                                             .text("bank", &W::bankMaterial));
+    return fields;
+}
+
+// After the water area's own "materials".
+const sf::FieldTable<DrainageBasinStyle>& drainageBasinFields()
+{
+    using D = DrainageBasinStyle;
+    using Fields = sf::FieldTable<D>;
+    static const Fields fields = Fields().group("materials", Fields().text("bottom", &D::bottomMaterial));
+    return fields;
+}
+
+const sf::FieldTable<CulvertStyle>& culvertFields()
+{
+    using C = CulvertStyle;
+    using Fields = sf::FieldTable<C>;
+    static const Fields fields = Fields()
+                                     .group("geometry", Fields().vec("size", &C::size))
+                                     .group("materials", Fields()
+                                                             .text("endcap", &C::endcapMaterial)
+                                                             .text("surface", &C::surfaceMaterial))
+                                     .text("familyId", &C::familyId);
+    return fields;
+}
+
+} // namespace
 
 WaterAreaStyle::~WaterAreaStyle() = default;
 DrainageBasinStyle::~DrainageBasinStyle() = default;
@@ -16,28 +58,14 @@ bool WaterAreaStyle::from(const Dom& body)
 {
     if (!Style::from(body))
         return false;
-    const Dom& geometry = body["geometry"];
-    bufferWidth = geometry["bufferWidth"].asDouble(bufferWidth);
-    bankWidth = geometry["bankWidth"].asDouble(bankWidth);
-    waterLevelOffset = geometry["waterLevelOffset"].asDouble(waterLevelOffset);
-    aboveGround = geometry["aboveGround"].asBool(aboveGround);
-    const Dom& materials = body["materials"];
-    surfaceMaterial = sf::text(materials["surface"]);
-    bankMaterial = sf::text(materials["bank"]);
+    waterAreaFields().read(body, *this);
     return true;
 }
 
 void WaterAreaStyle::to(Dom& body) const
 {
     Style::to(body);
-    Dom& geometry = body["geometry"];
-    geometry["bufferWidth"] = bufferWidth;
-    geometry["bankWidth"] = bankWidth;
-    geometry["waterLevelOffset"] = waterLevelOffset;
-    geometry["aboveGround"] = aboveGround;
-    Dom& materials = body["materials"];
-    materials["surface"] = sf::utf8(surfaceMaterial);
-    materials["bank"] = sf::utf8(bankMaterial);
+    waterAreaFields().write(body, *this);
 }
 
 void WaterAreaStyle::referencedStyles(const StyleReportCallback& visitor) const
@@ -76,14 +104,14 @@ bool DrainageBasinStyle::from(const Dom& body)
 {
     if (!WaterAreaStyle::from(body))
         return false;
-    bottomMaterial = sf::text(body["materials"]["bottom"]);
+    drainageBasinFields().read(body, *this);
     return true;
 }
 
 void DrainageBasinStyle::to(Dom& body) const
 {
     WaterAreaStyle::to(body);
-    body["materials"]["bottom"] = sf::utf8(bottomMaterial);
+    drainageBasinFields().write(body, *this);
 }
 
 void DrainageBasinStyle::referencedStyles(const StyleReportCallback& visitor) const
@@ -111,22 +139,14 @@ bool CulvertStyle::from(const Dom& body)
 {
     if (!Style::from(body))
         return false;
-    sf::readVec(body["geometry"]["size"], size);
-    const Dom& materials = body["materials"];
-    endcapMaterial = sf::text(materials["endcap"]);
-    surfaceMaterial = sf::text(materials["surface"]);
-    familyId = sf::text(body["familyId"]);
+    culvertFields().read(body, *this);
     return true;
 }
 
 void CulvertStyle::to(Dom& body) const
 {
     Style::to(body);
-    body["geometry"]["size"] = sf::vecDom(size);
-    Dom& materials = body["materials"];
-    materials["endcap"] = sf::utf8(endcapMaterial);
-    materials["surface"] = sf::utf8(surfaceMaterial);
-    body["familyId"] = sf::utf8(familyId);
+    culvertFields().write(body, *this);
 }
 
 void CulvertStyle::referencedStyles(const StyleReportCallback& visitor) const

@@ -29,7 +29,7 @@
 #include <Oriv_Data/SchemaInfo.h>
 #include <Oriv_Git/DbVersions.h>
 #include <Oriv_Git/GitRepo.h>
-#include <Oriv_Git/GitCommitId.h>
+#include <Oriv_Data/GitCommitId.h>
 #include <Oriv_Git/GitCommitRec.h>
 #include <Oriv_MarrowUI/MarrowUIWrapper.h>
 #include <Oriv_ModelCore/ISiteDesignFrameworkService.h>

@@ -21,8 +21,8 @@
 #include <Oriv_Generator/CityGenerationContext.h>
 #include <Oriv_Generator/TileCacheUpdater.h>
 #include <Oriv_Git/DbVersions.h>
-#include <Oriv_Git/DiffStat.h>
-#include <Oriv_Git/GitCommitId.h>
+#include <Oriv_Data/DiffStat.h>
+#include <Oriv_Data/GitCommitId.h>
 #include <Oriv_Git/GitRepo.h>
 #include <Oriv_Git/GitRepoUndo.h>
 #include <Oriv_ModelCore/CacheManager.h>

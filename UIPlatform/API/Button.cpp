@@ -131,22 +131,12 @@ void Button::setWidgetValue(const std::string& name, const kvon::Dom& value)
 
 bool Button::bind(service::Command& command)
 {
-    if (!command.enabled() || !command.enabled()->bind(enabled(), true))
-        return false;
-    if (command.toggled())
-        command.toggled()->bind(checked(), true);
-    service::Command* target = &command;
-    getProperty("clicked")->bindChanged(target, [target](const Property*, const Dom&) { target->trigger(); });
-    return true;
+    return bindClickToCommand(command, enabled(), checked());
 }
 
 bool Button::unbind(service::Command& command)
 {
-    if (!getProperty("clicked")->unbind(static_cast<const void*>(&command)))
-        return false;
-    if (!command.toggled() || !command.toggled()->unbind(checked()))
-        return false;
-    return command.enabled() && command.enabled()->unbind(enabled());
+    return unbindClickFromCommand(command, enabled(), checked());
 }
 
 } // namespace kvon::uiplatform::controls

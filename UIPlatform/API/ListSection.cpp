@@ -123,18 +123,12 @@ bool ListSection::setVisible(bool visible) { return setPropertyValue("visibility
 
 bool ListSection::bind(service::Command& command)
 {
-    if (!command.enabled() || !command.enabled()->bind(enabled(), true))
-        return false;
-    service::Command* target = &command;
-    getProperty("clicked")->bindChanged(target, [target](const Property*, const Dom&) { target->trigger(); });
-    return true;
+    return bindClickToCommand(command, enabled());
 }
 
 bool ListSection::unbind(service::Command& command)
 {
-    if (!getProperty("clicked")->unbind(static_cast<const void*>(&command)))
-        return false;
-    return command.enabled() && command.enabled()->unbind(enabled());
+    return unbindClickFromCommand(command, enabled());
 }
 
 void ListSection::setWidgetValue(const std::string& name, const Dom& value)

@@ -75,18 +75,12 @@ bool ListSectionRow::setVisible(bool visible) { return setPropertyValue("visibil
 
 bool ListSectionRow::bind(service::Command& command)
 {
-    if (!command.enabled() || !command.enabled()->bind(enabled(), true))
-        return false;
-    service::Command* target = &command;
-    getProperty("clicked")->bindChanged(target, [target](const Property*, const Dom&) { target->trigger(); });
-    return true;
+    return bindClickToCommand(command, enabled());
 }
 
 bool ListSectionRow::unbind(service::Command& command)
 {
-    if (!getProperty("clicked")->unbind(static_cast<const void*>(&command)))
-        return false;
-    return command.enabled() && command.enabled()->unbind(enabled());
+    return unbindClickFromCommand(command, enabled());
 }
 
 void ListSectionRow::setWidgetValue(const std::string& name, const Dom& value)

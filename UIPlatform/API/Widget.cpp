@@ -3,6 +3,8 @@
 #include "ContainerWidget.h"
 #include "WidgetImpl.h"
 
+#include <UIPlatform/API/Command.h>
+
 #include <Oriv_Platform/CleanupGuard.h>
 #include <Oriv_Platform/Properties/IValidator.h>
 #include <UIPlatform/Resources/UIPlatformStyle.h>
@@ -158,6 +160,30 @@ bool Widget::bind(service::Command&)
 bool Widget::unbind(service::Command&)
 {
     return false;
+}
+
+bool Widget::bindClickToCommand(service::Command& command, const std::shared_ptr<Property>& enabled,
+                                const std::shared_ptr<Property>& checked)
+{
+    if (!command.enabled() || !command.enabled()->bind(enabled, true))
+        return false;
+    if (checked && command.toggled())
+        command.toggled()->bind(checked, true);
+    service::Command* target = &command;
+    getProperty("clicked")->bindChanged(target, [target](const Property*, const Dom&) { target->trigger(); });
+    return true;
+}
+
+bool Widget::unbindClickFromCommand(service::Command& command, const std::shared_ptr<Property>& enabled,
+                                    const std::shared_ptr<Property>& checked)
+{
+    if (!getProperty("clicked")->unbind(static_cast<const void*>(&command)))
+        return false;
+    // A checkable control was bound to the toggled state too: without one
+    // the pair was never bound as a whole.
+    if (checked && (!command.toggled() || !command.toggled()->unbind(checked)))
+        return false;
+    return command.enabled() && command.enabled()->unbind(enabled);
 }
 
 const std::wstring& Widget::getStyleSheetFileName() const

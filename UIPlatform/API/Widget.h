@@ -100,6 +100,14 @@ protected:
     // The last fallback of a control's setWidgetValue.
     void propertyNotImplemented(const std::string& name);
 
+    // bind/unbind of a control with a "clicked" property: the command's
+    // enabled state (and, given `checked`, its toggled state) drives the
+    // control, and a click triggers the command.
+    bool bindClickToCommand(service::Command& command, const std::shared_ptr<Property>& enabled,
+                            const std::shared_ptr<Property>& checked = nullptr);
+    bool unbindClickFromCommand(service::Command& command, const std::shared_ptr<Property>& enabled,
+                                const std::shared_ptr<Property>& checked = nullptr);
+
     kvon::WidgetImpl* getImpl() const;
 
 private:

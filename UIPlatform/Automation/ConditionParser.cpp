@@ -1,5 +1,6 @@
 #include <UIPlatform/Automation/ConditionParser.h>
 
+#include <Oriv_Platform/Files/HexDigit.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Log.h>
 
@@ -35,17 +36,6 @@ bool parserIsWord(char c)
 bool parserIsDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-int parserHex(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 void parserAppendUtf8(std::string& out, unsigned unit)
@@ -269,7 +259,7 @@ private:
             case 'u': {
                 unsigned unit = 0;
                 for (int i = 0; i < 4; ++i) {
-                    const int h = parserHex(m_p[i]);
+                    const int h = StringUtils::HexDigit(m_p[i]);
                     if (h < 0)
                         return error(t);
                     unit = unit * 16 + static_cast<unsigned>(h);

@@ -8,30 +8,6 @@
 
 namespace kvon {
 
-namespace {
-
-ModelCore::VerticalCurveProperties pgmConvert(const DesignGeom::VerticalCurveProperties& p)
-{
-    ModelCore::VerticalCurveProperties out;
-    out.length = p.length;
-    out.pvcStation = p.pvcStation;
-    out.pvcElevation = p.pvcElevation;
-    out.pviStation = p.pviStation;
-    out.pviElevation = p.pviElevation;
-    out.pvtStation = p.pvtStation;
-    out.pvtElevation = p.pvtElevation;
-    out.gradeIn = p.gradeIn;
-    out.gradeOut = p.gradeOut;
-    out.k = p.k;
-    out.crest = p.crest;
-    out.hasHighLowPoint = p.hasHighLowPoint;
-    out.highLowStation = p.highLowStation;
-    out.highLowElevation = p.highLowElevation;
-    return out;
-}
-
-} // namespace
-
 ProfileGeomManip::ProfileGeomManip(std::shared_ptr<ConstraintManager> constraints)
     : m_constraints(std::move(constraints))
 {
@@ -151,7 +127,7 @@ bool ProfileGeomManip::getPVIProperties(int index, ModelCore::VerticalCurvePrope
     DesignGeom::VerticalCurveProperties p;
     if (index < 0 || !profile().getPVIProperties(static_cast<std::size_t>(index), p))
         return false;
-    properties = pgmConvert(p);
+    properties = p;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-// The camera stays where it is and turns its head (angles in degrees).
+// The camera stays where it is and turns its head (angles in degrees). Also
+// the implementation of OrbitAnimation, which has the same two settings.
 
 #include <Oriv_Chronell/SimpleAnimationItem.h>
 
@@ -12,9 +13,11 @@ public:
     double getLeftRightAngle() const;
     double getUpDownAngle() const;
 
+protected:
+    using SimpleAnimationItem::SimpleAnimationItem;
+
 private:
     friend class StoryboardItem;
-    using SimpleAnimationItem::SimpleAnimationItem;
 };
 
 } // namespace kvon

@@ -1,20 +1,16 @@
 #pragma once
 
-// The camera circles its centre of interest (angles in degrees).
+// The camera circles its centre of interest (angles in degrees). Its settings
+// are those of LookAnimation; only the stored type tells the two apart.
 
-#include <Oriv_Chronell/SimpleAnimationItem.h>
+#include <Oriv_Chronell/LookAnimation.h>
 
 namespace kvon {
 
-class OrbitAnimation : public SimpleAnimationItem {
-public:
-    void setSettings(double leftRightAngle, double upDownAngle);
-    double getLeftRightAngle() const;
-    double getUpDownAngle() const;
-
+class OrbitAnimation : public LookAnimation {
 private:
     friend class StoryboardItem;
-    using SimpleAnimationItem::SimpleAnimationItem;
+    using LookAnimation::LookAnimation;
 };
 
 } // namespace kvon

@@ -7,7 +7,7 @@
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/GeoPackage.h>
 #include <Oriv_Data/ModelSettings.h>
-#include <Oriv_Git/DiffStat.h>
+#include <Oriv_Data/DiffStat.h>
 #include <Oriv_Git/DbVersions.h>
 #include <Oriv_Git/GitRepo.h>
 #include <Oriv_Platform/Files/File.h>

@@ -1,20 +1,11 @@
-// The only file that uses SQLite's session extension. The target defines
-// both macros too, so a unity batch that included sqlite3.h earlier still
-// sees the session API.
-#ifndef SQLITE_ENABLE_SESSION
-#define SQLITE_ENABLE_SESSION
-#endif
-#ifndef SQLITE_ENABLE_PREUPDATE_HOOK
-#define SQLITE_ENABLE_PREUPDATE_HOOK
-#endif
-#include <sqlite3.h>
-
 #include <Oriv_Data/ChangeJournal.h>
 
+#include <Oriv_Data/ChangesetReader.h>
+#include <Oriv_Data/DiffStat.h>
 #include <Oriv_Data/ProposalStore.h>
 #include <Oriv_Data/RowImage.h>
+#include <Oriv_Data/SqliteSession.h>
 #include <Oriv_Data/StoredValue.h>
-#include <Oriv_Git/DiffStat.h>
 
 #include <Oriv_FeatureStore/Expression.h>
 #include <Oriv_Platform/Files/File.h>
@@ -294,26 +285,6 @@ std::vector<ProposalFileChange> journalProposalFiles(const std::vector<JournalFi
     return out;
 }
 
-fdo::Value journalFromSqlite(sqlite3_value* v)
-{
-    if (!v)
-        return fdo::Value();
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER:
-        return fdo::Value(static_cast<long long>(sqlite3_value_int64(v)));
-    case SQLITE_FLOAT:
-        return fdo::Value(sqlite3_value_double(v));
-    case SQLITE_TEXT:
-        return fdo::Value(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
-                                            sqlite3_value_bytes(v))
-                              .toStdWString());
-    case SQLITE_BLOB:
-        return fdo::Value(QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
-    default:
-        return fdo::Value::Null();
-    }
-}
-
 int journalTableFilter(void* ctx, const char* table)
 {
     if (!table)
@@ -585,24 +556,7 @@ struct ChangeJournal::Impl {
     bool apply(int64_t step, const QByteArray& cs, bool undo, DiffStat& diff);
     void describe(const QByteArray& applied, DiffStat& diff);
     void describeTerrainOperation(int64_t id, const std::vector<fdo::Value>& oldValues, DiffStat& diff);
-    fdo::Row readRow(const std::shared_ptr<const fdo::TableDef>& def, int64_t id, bool* found);
 };
-
-fdo::Row ChangeJournal::Impl::readRow(const std::shared_ptr<const fdo::TableDef>& def, int64_t id, bool* found)
-{
-    fdo::Row row(def);
-    *found = false;
-    fdo::Statement st = writer.Prepare("SELECT * FROM " + fdo::Expression::QuoteIdentifier(def->Name())
-                                       + " WHERE \"ID\" = ?");
-    st.bind(1, fdo::Value(static_cast<long long>(id)));
-    if (st.step()) {
-        *found = true;
-        const int n = std::min(st.columnCount(), def->ColumnCount());
-        for (int i = 0; i < n; ++i)
-            row.Set(i, StoredValueAs(st.value(i), (*def)[i].Type));
-    }
-    return row;
-}
 
 // A terrain operation is no feature, but the ground under it changed: its
 // area before and after joins the step's extent, so that area is generated
@@ -629,54 +583,23 @@ void ChangeJournal::Impl::describeTerrainOperation(int64_t id, const std::vector
 // or their last values when the changeset deleted them.
 void ChangeJournal::Impl::describe(const QByteArray& applied, DiffStat& diff)
 {
-    struct Item {
-        std::wstring table;
-        int op = 0;
-        int64_t id = -1;
-        std::vector<fdo::Value> oldValues; // empty Value: not in the changeset
-    };
-    std::vector<Item> items;
-    sqlite3_changeset_iter* iter = nullptr;
-    if (sqlite3changeset_start(&iter, applied.size(), const_cast<char*>(applied.constData())) != SQLITE_OK)
-        return;
-    while (sqlite3changeset_next(iter) == SQLITE_ROW) {
-        const char* table = nullptr;
-        int nCol = 0, op = 0, indirect = 0;
-        if (sqlite3changeset_op(iter, &table, &nCol, &op, &indirect) != SQLITE_OK)
+    std::vector<ChangesetChange> items = ChangesetReader::Changes(applied);
+    for (ChangesetChange& item : items) {
+        if (item.key().IsEmpty())
             continue;
-        Item item;
-        item.table = QString::fromUtf8(table).toStdWString();
-        item.op = op;
-        sqlite3_value* pk = nullptr;
-        if (op == SQLITE_INSERT)
-            sqlite3changeset_new(iter, 0, &pk);
-        else
-            sqlite3changeset_old(iter, 0, &pk);
-        if (!pk)
-            continue;
-        item.id = sqlite3_value_int64(pk);
-        if (op != SQLITE_INSERT) {
-            item.oldValues.resize(static_cast<size_t>(nCol));
-            for (int i = 0; i < nCol; ++i) {
-                sqlite3_value* v = nullptr;
-                if (sqlite3changeset_old(iter, i, &v) == SQLITE_OK && v)
-                    item.oldValues[static_cast<size_t>(i)] = journalFromSqlite(v);
-            }
-        }
-        items.push_back(std::move(item));
-    }
-    sqlite3changeset_finalize(iter);
-
-    for (const Item& item : items) {
+        const int64_t id = item.key().AsInt64();
+        // An insert has no values from before it.
+        if (item.isInsert())
+            item.oldValues.clear();
         if (item.table == L"kvon_terrain_operation") {
-            describeTerrainOperation(item.id, item.oldValues, diff);
+            describeTerrainOperation(id, item.oldValues, diff);
             continue;
         }
         const std::shared_ptr<const fdo::TableDef> def = lookup(item.table);
         if (!def)
             continue;
         bool found = false;
-        fdo::Row row = readRow(def, item.id, &found);
+        fdo::Row row = ChangesetReader::CurrentRow(writer, def, id, &found);
         std::vector<fdo::Value> now(static_cast<size_t>(def->ColumnCount()));
         if (found) {
             for (int i = 0; i < def->ColumnCount(); ++i)
@@ -1473,22 +1396,10 @@ int journalCollectConflict(void* ctx, int, sqlite3_changeset_iter* iter)
 {
     auto* c = static_cast<JournalConflictCtx*>(ctx);
     ++c->count;
-    if (c->report && *c->report) {
-        const char* table = nullptr;
-        int nCol = 0, op = 0, indirect = 0;
-        if (sqlite3changeset_op(iter, &table, &nCol, &op, &indirect) == SQLITE_OK) {
-            std::vector<fdo::Value> oldValues(static_cast<size_t>(nCol)), newValues(static_cast<size_t>(nCol));
-            for (int i = 0; i < nCol; ++i) {
-                sqlite3_value* v = nullptr;
-                if (op != SQLITE_INSERT && sqlite3changeset_old(iter, i, &v) == SQLITE_OK && v)
-                    oldValues[static_cast<size_t>(i)] = journalFromSqlite(v);
-                v = nullptr;
-                if (op != SQLITE_DELETE && sqlite3changeset_new(iter, i, &v) == SQLITE_OK && v)
-                    newValues[static_cast<size_t>(i)] = journalFromSqlite(v);
-            }
-            (*c->report)(table ? table : "", op, oldValues, newValues);
-        }
-    }
+    ChangesetChange change;
+    if (c->report && *c->report && ChangesetReader::Current(iter, change))
+        (*c->report)(QString::fromStdWString(change.table).toStdString(), change.op, change.oldValues,
+                     change.newValues);
     return SQLITE_CHANGESET_OMIT; // go on, to report every conflict; the caller rolls back
 }
 

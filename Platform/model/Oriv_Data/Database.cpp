@@ -7,8 +7,8 @@
 #include <Oriv_Data/ModelSettings.h>
 #include <Oriv_Data/SchemaInfo.h>
 #include <Oriv_Data/ToolTipProcessor.h>
-#include <Oriv_Git/DiffStat.h>
-#include <Oriv_Git/GitCommitId.h>
+#include <Oriv_Data/DiffStat.h>
+#include <Oriv_Data/GitCommitId.h>
 
 #include <Oriv_FeatureStore/DbPool.h>
 #include <Oriv_FeatureStore/Expression.h>

@@ -1,17 +1,11 @@
-#ifndef SQLITE_ENABLE_SESSION
-#define SQLITE_ENABLE_SESSION
-#endif
-#ifndef SQLITE_ENABLE_PREUPDATE_HOOK
-#define SQLITE_ENABLE_PREUPDATE_HOOK
-#endif
-#include <sqlite3.h>
-
 #include <Oriv_Data/ProposalStore.h>
 
 #include <Oriv_Data/ChangeJournal.h>
+#include <Oriv_Data/ChangesetReader.h>
+#include <Oriv_Data/DiffStat.h>
+#include <Oriv_Data/IDiffReadCallback.h>
+#include <Oriv_Data/SqliteSession.h>
 #include <Oriv_Data/StoredValue.h>
-#include <Oriv_Git/DiffStat.h>
-#include <Oriv_Git/IDiffReadCallback.h>
 
 #include <Oriv_FeatureStore/Expression.h>
 #include <Oriv_Platform/Log.h>
@@ -138,83 +132,6 @@ bool proposalReadRevision(const fdo::Database& c, const std::string& id, Proposa
                              f.isNull(1) ? QString() : QString::fromStdWString(f.text(1)),
                              f.isNull(2) ? QString() : QString::fromStdWString(f.text(2))});
     return !f.failed();
-}
-
-fdo::Value proposalFromSqlite(sqlite3_value* v)
-{
-    if (!v)
-        return fdo::Value();
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER:
-        return fdo::Value(static_cast<long long>(sqlite3_value_int64(v)));
-    case SQLITE_FLOAT:
-        return fdo::Value(sqlite3_value_double(v));
-    case SQLITE_TEXT:
-        return fdo::Value(
-            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v))
-                .toStdWString());
-    case SQLITE_BLOB:
-        return fdo::Value(QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
-    default:
-        return fdo::Value::Null();
-    }
-}
-
-// One row change of a changeset.
-struct ProposalItem {
-    std::wstring table;
-    int op = 0;
-    int64_t id = 0;
-    std::vector<fdo::Value> oldValues, newValues; // empty Value: not in the changeset
-};
-
-std::vector<ProposalItem> proposalItems(const QByteArray& cs)
-{
-    std::vector<ProposalItem> items;
-    sqlite3_changeset_iter* iter = nullptr;
-    if (cs.isEmpty() || sqlite3changeset_start(&iter, cs.size(), const_cast<char*>(cs.constData())) != SQLITE_OK)
-        return items;
-    while (sqlite3changeset_next(iter) == SQLITE_ROW) {
-        const char* table = nullptr;
-        int nCol = 0, op = 0, indirect = 0;
-        if (sqlite3changeset_op(iter, &table, &nCol, &op, &indirect) != SQLITE_OK)
-            continue;
-        ProposalItem item;
-        item.table = QString::fromUtf8(table).toStdWString();
-        item.op = op;
-        item.oldValues.resize(static_cast<size_t>(nCol));
-        item.newValues.resize(static_cast<size_t>(nCol));
-        for (int i = 0; i < nCol; ++i) {
-            sqlite3_value* v = nullptr;
-            if (op != SQLITE_INSERT && sqlite3changeset_old(iter, i, &v) == SQLITE_OK && v)
-                item.oldValues[static_cast<size_t>(i)] = proposalFromSqlite(v);
-            v = nullptr;
-            if (op != SQLITE_DELETE && sqlite3changeset_new(iter, i, &v) == SQLITE_OK && v)
-                item.newValues[static_cast<size_t>(i)] = proposalFromSqlite(v);
-        }
-        const fdo::Value& key = op == SQLITE_INSERT ? item.newValues[0] : item.oldValues[0];
-        item.id = key.AsInt64();
-        items.push_back(std::move(item));
-    }
-    sqlite3changeset_finalize(iter);
-    return items;
-}
-
-// The row of a table as it is now (found false: none).
-fdo::Row proposalReadRow(const fdo::Database& c, const std::shared_ptr<const fdo::TableDef>& def, int64_t id,
-                         bool* found)
-{
-    fdo::Row row(def);
-    *found = false;
-    fdo::Statement st = c.Prepare("SELECT * FROM " + fdo::Expression::QuoteIdentifier(def->Name()) + " WHERE \"ID\" = ?");
-    st.bind(1, fdo::Value(static_cast<long long>(id)));
-    if (st.step()) {
-        *found = true;
-        const int n = std::min(st.columnCount(), def->ColumnCount());
-        for (int i = 0; i < n; ++i)
-            row.Set(i, StoredValueAs(st.value(i), (*def)[i].Type));
-    }
-    return row;
 }
 
 // `base` with the values the changeset holds laid over it.
@@ -589,10 +506,10 @@ bool ProposalStore::Merge(const std::wstring& from, DiffStat& diff, IDiffReadCal
     // column, is a conflict: neither side overwrites the other.
     {
         std::set<std::pair<std::wstring, int64_t>> mineKeys;
-        for (const ProposalItem& item : proposalItems(mineCs))
-            mineKeys.emplace(item.table, item.id);
-        for (const ProposalItem& item : proposalItems(cs))
-            if (mineKeys.count({item.table, item.id}))
+        for (const ChangesetChange& item : ChangesetReader::Changes(mineCs))
+            mineKeys.emplace(item.table, item.key().AsInt64());
+        for (const ChangesetChange& item : ChangesetReader::Changes(cs))
+            if (mineKeys.count({item.table, item.key().AsInt64()}))
                 rows.push_back({QString::fromStdWString(item.table).toStdString(), item.op, item.oldValues,
                                 item.newValues});
     }
@@ -622,7 +539,7 @@ bool ProposalStore::Merge(const std::wstring& from, DiffStat& diff, IDiffReadCal
             continue;
         const fdo::Value& key = c.op == SQLITE_INSERT ? c.newValues[0] : c.oldValues[0];
         bool found = false;
-        const fdo::Row mineRow = proposalReadRow(m_w, def, key.AsInt64(), &found);
+        const fdo::Row mineRow = ChangesetReader::CurrentRow(m_w, def, key.AsInt64(), &found);
         conflicts->BeginConflictMine(def->Name());
         if (found)
             conflicts->Feature(DiffMode::ModifiedAfter, mineRow);
@@ -671,14 +588,14 @@ bool ProposalStore::Diff(const std::wstring& fromRef, const std::wstring& toRef,
         fdo::Row before, after;
     };
     std::vector<Reported> reports;
-    const std::vector<ProposalItem> items = proposalItems(cs);
+    const std::vector<ChangesetChange> items = ChangesetReader::Changes(cs);
     const auto read = [&] {
-        for (const ProposalItem& item : items) {
+        for (const ChangesetChange& item : items) {
             const std::shared_ptr<const fdo::TableDef> def = m_lookup(item.table);
             if (!def)
                 continue; // not a feature class (data sources)
             bool found = false;
-            const fdo::Row now = proposalReadRow(m_w, def, item.id, &found);
+            const fdo::Row now = ChangesetReader::CurrentRow(m_w, def, item.key().AsInt64(), &found);
             Reported r{item.table, def, DiffMode::Added, fdo::Row(def), fdo::Row(def)};
             if (item.op == SQLITE_INSERT) {
                 r.after = found ? now : proposalOverlay(def, nullptr, item.newValues);

@@ -6,8 +6,8 @@
 // ModifiedFeatureCollector also keeps, per class, the added rows, the
 // removed rows and the modified pairs (before, after) for a derived EndDiff.
 
-#include <Oriv_Git/DiffStat.h>
-#include <Oriv_Git/IDiffReadCallback.h>
+#include <Oriv_Data/DiffStat.h>
+#include <Oriv_Data/IDiffReadCallback.h>
 
 #include <Oriv_FeatureStore/TableDef.h>
 

@@ -2,7 +2,7 @@
 
 // One revision of a version store as a history listing gives it.
 
-#include <Oriv_Git/GitCommitId.h>
+#include <Oriv_Data/GitCommitId.h>
 
 #include <cstdint>
 #include <string>

@@ -9,9 +9,9 @@
 // without the trailing '/'), which reads <dir>/<N>.sqlite through a pooled
 // connection; Commit needs the open Database.
 
-#include <Oriv_Git/DiffStat.h>
+#include <Oriv_Data/DiffStat.h>
 #include <Oriv_Git/GitCommitRec.h>
-#include <Oriv_Git/GitCommitId.h>
+#include <Oriv_Data/GitCommitId.h>
 
 #include <Oriv_FeatureStore/DbHandle.h>
 

@@ -5,6 +5,7 @@
 // numbered from 0 in station order; a control point's key is that number.
 
 #include <Oriv_Data/CONTROL_POINT_ID.h>
+#include <Oriv_ModelCore/VerticalCurveProperties.h>
 #include <Oriv_Platform/Math/BBox.h>
 #include <Oriv_Platform/Math/Vec.h>
 
@@ -21,23 +22,6 @@ struct ProfileGeomData {
     std::uint32_t elementNumber = 0;
     int kind = 0;
     int pvi = -1;
-};
-
-struct VerticalCurveProperties {
-    double length = 0.0;
-    double pvcStation = 0.0;
-    double pvcElevation = 0.0;
-    double pviStation = 0.0;
-    double pviElevation = 0.0;
-    double pvtStation = 0.0;
-    double pvtElevation = 0.0;
-    double gradeIn = 0.0;  // rise over run
-    double gradeOut = 0.0;
-    double k = 0.0;        // length per percent of grade change; 0 without a curve
-    bool crest = false;
-    bool hasHighLowPoint = false;
-    double highLowStation = 0.0;
-    double highLowElevation = 0.0;
 };
 
 // Clearance of a road's profile over or under points it must clear: each

@@ -9,6 +9,7 @@
 #include <Oriv_Image/IImage.h>
 #include <Oriv_Image/ImageIO.h>
 #include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Files/HexDigit.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Log.h>
 
@@ -72,17 +73,6 @@ bool imgParsePair(const std::wstring& text, uint32_t max, uint32_t& a, uint32_t&
     }
     return imgParseUnsigned(text.substr(0, x), max, a) && a != 0
         && imgParseUnsigned(text.substr(x + 1), max, b);
-}
-
-int imgHexDigit(wchar_t c)
-{
-    if (c >= L'0' && c <= L'9')
-        return c - L'0';
-    if (c >= L'a' && c <= L'f')
-        return c - L'a' + 10;
-    if (c >= L'A' && c <= L'F')
-        return c - L'A' + 10;
-    return -1;
 }
 
 // An unsigned integer up to `max`, or a percentage 0..100 of `max`.
@@ -174,8 +164,8 @@ bool imgParseColour(const std::wstring& text, int defaultAlpha, ImgRgba& colour)
             return false;
         ImgRgba parsed{{0, 0, 0, static_cast<uint8_t>(defaultAlpha)}};
         for (size_t i = 0; i + 1 < text.size(); i += 2) {
-            const int hi = imgHexDigit(text[i + 1]);
-            const int lo = i + 2 < text.size() ? imgHexDigit(text[i + 2]) : -1;
+            const int hi = StringUtils::HexDigit(text[i + 1]);
+            const int lo = i + 2 < text.size() ? StringUtils::HexDigit(text[i + 2]) : -1;
             if (hi < 0 || lo < 0)
                 return false;
             parsed[i / 2] = static_cast<uint8_t>(hi * 16 + lo);

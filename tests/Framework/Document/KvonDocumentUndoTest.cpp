@@ -8,7 +8,7 @@
 #include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/ModelSettings.h>
-#include <Oriv_Git/DiffStat.h>
+#include <Oriv_Data/DiffStat.h>
 
 #include <common/TestSupport.h>
 

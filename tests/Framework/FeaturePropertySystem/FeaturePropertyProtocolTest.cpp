@@ -14,7 +14,7 @@
 #include <Oriv_DesignGeometryCore/DesignGeometryDrawToolViewModel.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/FeaturePropertyMgr.h>
-#include <Oriv_Git/DiffStat.h>
+#include <Oriv_Data/DiffStat.h>
 #include <Oriv_Platform/Properties/PropertyList.h>
 
 #include <QTemporaryDir>

@@ -3,8 +3,8 @@
 #include <Framework/Proposals/ProposalHandler.h>
 
 #include <Oriv_Data/Database.h>
-#include <Oriv_Git/DiffStat.h>
-#include <Oriv_Git/GitCommitId.h>
+#include <Oriv_Data/DiffStat.h>
+#include <Oriv_Data/GitCommitId.h>
 #include <Oriv_Git/GitRepo.h>
 #include <Oriv_TileCache/ITileCache.h>
 

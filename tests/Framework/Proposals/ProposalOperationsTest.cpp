@@ -8,8 +8,8 @@
 
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
-#include <Oriv_Git/DiffStat.h>
-#include <Oriv_Git/GitCommitId.h>
+#include <Oriv_Data/DiffStat.h>
+#include <Oriv_Data/GitCommitId.h>
 #include <Oriv_Git/GitRepo.h>
 #include <Oriv_TileCache/ITileCache.h>
 

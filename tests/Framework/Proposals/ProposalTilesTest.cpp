@@ -9,7 +9,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/Layer.h>
-#include <Oriv_Git/GitCommitId.h>
+#include <Oriv_Data/GitCommitId.h>
 #include <Oriv_Git/GitRepo.h>
 #include <Oriv_Generator/CityGenerationContext.h>
 #include <Oriv_Generator/TileCacheUpdater.h>

@@ -15,7 +15,7 @@
 #include <Oriv_Data/SchemaInfo.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
-#include <Oriv_Git/DiffStat.h>
+#include <Oriv_Data/DiffStat.h>
 #include <Oriv_MarrowUI/MarrowUIWrapper.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <UIPlatform/API/service/UIPlatform.h>

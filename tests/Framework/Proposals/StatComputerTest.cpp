@@ -9,7 +9,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Git/DbVersions.h>
-#include <Oriv_Git/DiffStat.h>
+#include <Oriv_Data/DiffStat.h>
 #include <Oriv_Platform/Geo/UTMSelector.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 

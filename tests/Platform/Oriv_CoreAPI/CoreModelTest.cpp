@@ -5,7 +5,7 @@
 #include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
-#include <Oriv_Git/DiffStat.h>
+#include <Oriv_Data/DiffStat.h>
 #include <Oriv_Git/GitRepo.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 

@@ -6,7 +6,7 @@
 #include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
-#include <Oriv_Git/DiffStat.h>
+#include <Oriv_Data/DiffStat.h>
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "StoreTestModel.h"
 
 #include <Oriv_Data/DatabaseSchema.h>
-#include <Oriv_Git/DiffStat.h>
+#include <Oriv_Data/DiffStat.h>
 
 #include <common/FolderSnapshot.h>
 #include <common/RootOverride.h>

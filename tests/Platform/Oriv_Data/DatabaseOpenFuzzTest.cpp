@@ -5,8 +5,8 @@
 #include "StoreTestModel.h"
 
 #include <Oriv_Data/DatabaseTable.h>
-#include <Oriv_Git/DiffStat.h>
-#include <Oriv_Git/GitCommitId.h>
+#include <Oriv_Data/DiffStat.h>
+#include <Oriv_Data/GitCommitId.h>
 
 #include <common/FuzzLoop.h>
 

@@ -1,7 +1,7 @@
 #include "StoreTestModel.h"
 
-#include <Oriv_Git/DiffStat.h>
-#include <Oriv_Git/GitCommitId.h>
+#include <Oriv_Data/DiffStat.h>
+#include <Oriv_Data/GitCommitId.h>
 
 #include <Oriv_Data/ModelSettings.h>
 #include <Oriv_Platform/Tasks.h>

@@ -2,7 +2,7 @@
 
 #include <Oriv_Data/DatabaseSchema.h>
 #include <Oriv_Data/GeoPackage.h>
-#include <Oriv_Git/DiffStat.h>
+#include <Oriv_Data/DiffStat.h>
 
 #include <Oriv_FeatureStore/Connection.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>

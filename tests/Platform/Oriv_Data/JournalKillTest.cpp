@@ -11,7 +11,7 @@
 #include "StoreTestModel.h"
 
 #include <Oriv_Data/DatabaseTable.h>
-#include <Oriv_Git/DiffStat.h>
+#include <Oriv_Data/DiffStat.h>
 
 #include <QElapsedTimer>
 #include <QFileInfo>

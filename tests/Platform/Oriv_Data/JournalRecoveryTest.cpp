@@ -7,7 +7,7 @@
 
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/RowImage.h>
-#include <Oriv_Git/DiffStat.h>
+#include <Oriv_Data/DiffStat.h>
 
 #include <common/FuzzLoop.h>
 

@@ -7,9 +7,9 @@
 #include <common/FuzzLoop.h>
 
 #include <Oriv_Data/CityObject.h>
-#include <Oriv_Git/DiffStat.h>
-#include <Oriv_Git/GitCommitId.h>
-#include <Oriv_Git/IDiffReadCallback.h>
+#include <Oriv_Data/DiffStat.h>
+#include <Oriv_Data/GitCommitId.h>
+#include <Oriv_Data/IDiffReadCallback.h>
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/SampleModel.h>
 #include <Oriv_Data/SpatialObject.h>
-#include <Oriv_Git/DiffStat.h>
+#include <Oriv_Data/DiffStat.h>
 
 #include <Oriv_FeatureStore/Connection.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>

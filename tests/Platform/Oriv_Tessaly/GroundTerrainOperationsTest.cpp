@@ -8,7 +8,7 @@
 #include <Oriv_Data/Layer.h>
 #include <Oriv_FeatureStore/Connection.h>
 #include <Oriv_Generator/TileMeshGenerator.h>
-#include <Oriv_Git/DiffStat.h>
+#include <Oriv_Data/DiffStat.h>
 #include <Oriv_Tessaly/TerrainAPI.h>
 #include <Oriv_Tin/GradingComponent.h>
 #include <Oriv_Tin/TerrainOperation.h>

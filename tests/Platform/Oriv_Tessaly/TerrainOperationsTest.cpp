@@ -4,7 +4,7 @@
 
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
-#include <Oriv_Git/DiffStat.h>
+#include <Oriv_Data/DiffStat.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Tessaly/TerrainAPI.h>
 #include <Oriv_Tessaly/TerrainService.h>

@@ -7,7 +7,7 @@
 #include <common/LogCapture.h>
 
 #include <Oriv_Data/ModelSettings.h>
-#include <Oriv_Git/DiffStat.h>
+#include <Oriv_Data/DiffStat.h>
 
 #include <QSignalSpy>
 

@@ -1,5 +1,7 @@
 #include "StringUtils.h"
 
+#include "HexDigit.h"
+
 #include <QString>
 #include <QUuid>
 
@@ -141,7 +143,7 @@ bool textParseBool(const QString& text, bool defaultValue)
 
 bool textIsHex(wchar_t c)
 {
-    return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F');
+    return StringUtils::HexDigit(c) >= 0;
 }
 
 // Whether text[at..at+36) is 8-4-4-4-12 hex digits joined by "-".

@@ -7,6 +7,7 @@
 // length per percent of grade change. A refused edit changes nothing.
 
 #include <Oriv_DesignGeometryCore/Kernel/DesignGeomTypes.h>
+#include <Oriv_ModelCore/VerticalCurveProperties.h>
 
 #include <utility>
 #include <vector>
@@ -29,25 +30,9 @@ struct ProfileGeomData {
     int pvi = -1;
 };
 
-struct VerticalCurveProperties {
-    double length = 0.0;
-    double pvcStation = 0.0;
-    double pvcElevation = 0.0;
-    double pviStation = 0.0;
-    double pviElevation = 0.0;
-    double pvtStation = 0.0;
-    double pvtElevation = 0.0;
-    double gradeIn = 0.0;
-    double gradeOut = 0.0;
-    // L / |A| with A the grade change in percent; 0 without a curve or a
-    // grade change.
-    double k = 0.0;
-    bool crest = false;
-    // Where the grade is zero inside the curve, when it is.
-    bool hasHighLowPoint = false;
-    double highLowStation = 0.0;
-    double highLowElevation = 0.0;
-};
+// One record for both sides: the model core's interface hands it out as the
+// kernel fills it.
+using VerticalCurveProperties = ModelCore::VerticalCurveProperties;
 
 class VProfile {
 public:

@@ -1,3 +1,4 @@
+#include <Oriv_Platform/Files/HexDigit.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 
 #include <gtest/gtest.h>
@@ -147,6 +148,19 @@ TEST(StringUtilsNames, IsNameUniqueMakesAFreeVariant)
         EXPECT_EQ(IsNameUnique(names, untouched, false), c.unique);
         EXPECT_EQ(untouched, c.name);
     }
+}
+
+// Narrow and wide characters alike; a negative char (a byte of UTF-8) is no digit.
+TEST(StringUtilsNumbers, HexDigits)
+{
+    EXPECT_EQ(HexDigit('0'), 0);
+    EXPECT_EQ(HexDigit('9'), 9);
+    EXPECT_EQ(HexDigit('a'), 10);
+    EXPECT_EQ(HexDigit('F'), 15);
+    EXPECT_EQ(HexDigit(L'c'), 12);
+    for (char c : {'g', 'G', '/', ':', '@', '`', ' ', '\0', '\xC3', '\xA9'})
+        EXPECT_EQ(HexDigit(c), -1) << int(c);
+    EXPECT_EQ(HexDigit(L'\xFF10'), -1); // a full-width zero
 }
 
 TEST(StringUtilsNumbers, IntegerTexts)

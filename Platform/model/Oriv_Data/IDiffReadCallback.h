@@ -2,8 +2,8 @@
 
 // Readers of what the version store reports: the differences between two
 // revisions (files, then the rows class by class) and the conflicts of a
-// merge. Header-only, so the model database reports through it without
-// linking us. Every slot returns true to go on.
+// merge. The proposals of the model database and the version store
+// (Oriv_Git) report through it. Every slot returns true to go on.
 
 #include <Oriv_FeatureStore/Row.h>
 

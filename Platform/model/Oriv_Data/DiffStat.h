@@ -5,7 +5,8 @@
 // (the state after the change; for a deleted row its last values), the
 // changed files relative to the files folder ('/'-separated, case kept) and
 // the 2-D extent of the changed rows (before and after; empty when nothing
-// spatial changed). Header-only so the journal fills it without linking us.
+// spatial changed). The journal and the proposals fill it; the version
+// store (Oriv_Git) and the document read it.
 
 #include <Oriv_FeatureStore/Row.h>
 #include <Oriv_Platform/Math/BBox.h>

@@ -2,6 +2,8 @@
 
 // Identity of a stored state: 40 hex digits and a NUL.
 
+#include <Oriv_Platform/Files/HexDigit.h>
+
 #include <cstring>
 #include <string>
 
@@ -19,7 +21,7 @@ struct GitCommitId {
         if (hex.size() != 40)
             return false;
         for (char c : hex)
-            if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))
+            if (StringUtils::HexDigit(c) < 0)
                 return false;
         std::memcpy(id, hex.data(), 40);
         return true;
