@@ -588,10 +588,10 @@ bool KvonView::lastCursorCoordinate(Vec3d& out)
     for (double* c : {&point.x, &point.y, &point.z})
         *c = std::floor(*c * 1000.0 + 0.5) * 0.001;
     if (point != m_lastCursorWorld) {
-        Vec3d world, ll;
-        m_crsHelper->TransformDB2World(point, world);
-        m_crsHelper->TransformWorld2User(world, m_lastCursorCoordinate, true);
-        m_crsHelper->TransformWorld2LL(world, ll);
+        // The hit point is already in the scene's (world) coordinates.
+        Vec3d ll;
+        m_crsHelper->TransformWorld2User(point, m_lastCursorCoordinate, true);
+        m_crsHelper->TransformWorld2LL(point, ll);
         const Unit display = uiplatform::service::UIPlatform::GetUnit(UT_Length);
         m_lastCursorCoordinate.z = UnitConverter::UnitToUnit(UOM_Meter, display, ll.z);
         m_lastCursorWorld = point;

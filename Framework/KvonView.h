@@ -129,6 +129,9 @@ public:
     // in the display unit of lengths; false when the cursor is outside the
     // view, without a model, or over nothing.
     virtual bool lastCursorCoordinate(Vec3d& out);
+    // The conversions between the view's scene and the model's systems; null
+    // before a document is bound.
+    std::shared_ptr<CRSHelper> crsHelper() const { return m_crsHelper; }
     // Fills the terrain height under the point's longitude and latitude into
     // its z; false without canvas or where there is no terrain.
     bool findElevationLLH(Vec3d& point) const;

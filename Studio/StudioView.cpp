@@ -21,6 +21,8 @@
 #include <Framework/Proposals/ProposalHandler.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/NavToolBase.h>
+#include <Framework/Tools/RectSelectionManipulator.h>
+#include <Framework/Tools/SpatialSelectionManipulator.h>
 #include <Framework/Tools/ToolManager.h>
 
 #include <Oriv_Application/FeatureOpCheckSequence.h>
@@ -29,8 +31,10 @@
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Log.h>
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QPointer>
 
 namespace {
 
@@ -47,9 +51,70 @@ bool studioViewHasHUDMovie()
     return kvon::FlarexMovieRegistry::contains(path.toStdString()) || QFileInfo::exists(path);
 }
 
+
+// The main window's form owns its actions.
+QAction* studioViewAction(StudioMainWindow* window, const char* name)
+{
+    return window->findChild<QAction*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+}
+
+const char* const kStudioViewToolActions[] = {"action_Tools_Select_Window", "action_Tools_Select_SpatialRectangle",
+                                              "action_Tools_Select_SpatialPolygon",
+                                              "action_Tools_Select_SpatialDistance"};
+
 } // namespace
 
 StudioView::StudioView(QWidget* parent) : KvonView(parent) {}
+
+void StudioView::removeToolCommands()
+{
+    StudioApp* app = StudioApp::Instance();
+    StudioMainWindow* window = app ? app->MainWindow() : nullptr;
+    if (!window)
+        return;
+    for (const char* name : kStudioViewToolActions) {
+        if (QAction* action = studioViewAction(window, name))
+            window->RemoveToolbarCommand(action);
+    }
+}
+
+void StudioView::addTool(QAction* action, const std::shared_ptr<kvon::Tool>& tool, kvon::IFeatureOpCheck* check)
+{
+    StudioApp* app = StudioApp::Instance();
+    StudioMainWindow* window = app ? app->MainWindow() : nullptr;
+    kvon::ToolManager* manager = GetToolManager();
+    if (!action || !window || !manager)
+        return;
+    QPointer<StudioView> self(this);
+    kvon::Tool* raw = tool.get();
+    const std::shared_ptr<kvon::uiplatform::service::Command> command =
+        window->AddToolbarCommand(action, check, [self, raw, action] {
+            kvon::ToolManager* tools = self ? self->GetToolManager() : nullptr;
+            if (!tools)
+                return;
+            if (action->isCheckable() && tools->CurrentTool() == raw)
+                tools->PopAllTools();
+            else
+                tools->ActivateTool(raw);
+        });
+    // Only the command of the active tool shows as toggled.
+    const std::weak_ptr<kvon::uiplatform::service::Command> weakCommand = command;
+    m_toolConnections.push_back(connect(manager, &kvon::ToolManager::ActiveToolHasChanged, this,
+                                        [weakCommand, raw](kvon::Tool* active) {
+                                            if (const auto held = weakCommand.lock())
+                                                held->setToggled(active == raw);
+                                        },
+                                        Qt::DirectConnection));
+    m_toolConnections.push_back(connect(manager, &kvon::ToolManager::ActiveToolHasFinished, this,
+                                        [this](kvon::Tool* finished) {
+                                            kvon::ToolManager* tools = GetToolManager();
+                                            if (tools && !dynamic_cast<kvon::EditTool*>(finished)
+                                                && tools->DefaultToolActive() && defaultInteractionMode() == 1)
+                                                enableEditing(true);
+                                        },
+                                        Qt::DirectConnection));
+    m_tools.push_back(tool);
+}
 
 StudioView::~StudioView()
 {
@@ -57,6 +122,8 @@ StudioView::~StudioView()
     m_drawToolManager.reset();
     // The tool manager references the tools: empty it before they go.
     EmptyToolManager();
+    // The window's commands follow the checks below: they go first.
+    removeToolCommands();
     m_tools.clear();
     releaseCanvas();
     m_documentOpenConnection.disconnect(false);
@@ -83,10 +150,26 @@ void StudioView::PostInitialize()
     m_selectionToolCheck->addCheck(&kvon::WriteableDocCheck::Get());
     m_selectionToolCheck->addCheck(&kvon::NavToolsUnlocked::Get());
 
-    // The selection and measurement tools join the list, each bound to its
-    // toolbar command, once their classes exist.
     auto navigation = std::make_shared<kvon::NavToolBase>();
     m_tools.insert(m_tools.begin(), navigation);
+
+    // The selection tools, each bound to its toolbar command. The
+    // measurement tools join the same way once their classes exist.
+    StudioApp* app = StudioApp::Instance();
+    if (StudioMainWindow* window = app ? app->MainWindow() : nullptr) {
+        addTool(studioViewAction(window, "action_Tools_Select_Window"),
+                std::make_shared<kvon::RectSelectionManipulator>(), m_selectionToolCheck.get());
+        const std::pair<const char*, kvon::SelectionUtil::SpatialShape> spatial[] = {
+            {"action_Tools_Select_SpatialRectangle", 2},
+            {"action_Tools_Select_SpatialPolygon", 1},
+            {"action_Tools_Select_SpatialDistance", 4}};
+        for (const auto& [name, shape] : spatial) {
+            auto tool = std::make_shared<kvon::SpatialSelectionManipulator>();
+            tool->SetAllowSelectionSetChange(true);
+            tool->SetShape(shape);
+            addTool(studioViewAction(window, name), tool, m_selectionToolCheck.get());
+        }
+    }
 
     if (kvon::ToolManager* tools = GetToolManager())
         tools->PushDefaultTool(navigation.get());
@@ -134,6 +217,7 @@ void StudioView::UnInitialize()
 {
     m_drawToolManager.reset();
     EmptyToolManager();
+    removeToolCommands();
     releaseCanvas();
     m_tools.clear();
     KvonView::UnInitialize();

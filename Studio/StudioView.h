@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+class QAction;
+
 namespace kvon {
 class CanvasUIHost;
 class DocumentOpenCheck;
@@ -26,6 +28,7 @@ class DrawToolManager;
 class FeatureOpCheckSequence;
 class FlashGizmo;
 class FpsGizmo;
+class IFeatureOpCheck;
 class HUDGizmo;
 class ISavePanel;
 class ItemSavePanel;
@@ -133,6 +136,11 @@ protected:
     void PostInitialize() override;
 
 private:
+    // Binds the tool to the action's toolbar command (under the check) and
+    // keeps it in the tool list.
+    void addTool(QAction* action, const std::shared_ptr<kvon::Tool>& tool, kvon::IFeatureOpCheck* check);
+    // Takes the tools' commands off the main window.
+    void removeToolCommands();
     void createHUD();
     void deleteHUD();
     // Takes the view's own gizmos off the canvas host and deletes them, then

@@ -5,6 +5,7 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
+#include <Framework/Utils/CRSHelper.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/SelectorManager.h>
 #include <Framework/Tools/ContextMenuSelect.h>
@@ -513,7 +514,10 @@ void NavToolBase::setView(IView* newView)
 
     if (auto* documentView = dynamic_cast<KvonView*>(newView)) {
         const Database* db = documentView->Db();
-        m_localEditCS = db ? std::make_unique<LocalCSTransforms>(db->GetCoordinateSystem()) : nullptr;
+        const ICanvas* target = canvas();
+        m_localEditCS = db ? std::make_unique<LocalCSTransforms>(db->GetCoordinateSystem(),
+                                                                 target && target->isGeocentric())
+                           : nullptr;
     }
     initializeViewParams(false);
 
@@ -965,8 +969,11 @@ void NavToolBase::UpdateStatusLine()
     std::string text = " ";
     if (documentView->lastCursorCoordinate(coordinate)) {
         char buffer[256];
-        std::snprintf(buffer, sizeof buffer, "X: %.6f Y: %.6f Z: %.6f %s", coordinate.x, coordinate.y, coordinate.z,
-                      m_unitText.c_str());
+        // Longitude and latitude are degrees; only the height is in the unit.
+        const std::shared_ptr<CRSHelper> crs = documentView->crsHelper();
+        const char* degrees = crs && crs->UserIsGeographic() ? "\u00b0" : "";
+        std::snprintf(buffer, sizeof buffer, "X: %.6f%s Y: %.6f%s Z: %.6f %s", coordinate.x, degrees, coordinate.y,
+                      degrees, coordinate.z, m_unitText.c_str());
         text = buffer;
     }
     documentView->SetStatusLine(text);

@@ -6,7 +6,6 @@
 #include <Framework/Tools/ToolManager.h>
 #include <Framework/Utils/CRSHelper.h>
 
-#include <Oriv_Platform/Geo/GlobeMath.h>
 #include <Oriv_Platform/Geo/LocalCS.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_VisAPI/ExtrudedRectangleGizmo.h>
@@ -27,12 +26,21 @@ KvonMainWindow* regionSelectorMainWindow()
     return app ? app->MainWindow() : nullptr;
 }
 
+// A scene in the model's own coordinates has its ground plane along x and y.
+LocalCS::Axes regionSelectorAxes(KvonView* view)
+{
+    const ICanvas* canvas = view ? view->canvas() : nullptr;
+    return canvas && !canvas->isGeocentric() ? LocalCS::Axes::World : LocalCS::Axes::EastNorthUp;
+}
+
 } // namespace
 
 class RegionSelectorImpl {
 public:
     RegionSelectorImpl(SelectionUtil::SpatialShape shape, KvonView* activeView)
-        : manipulator(new SpatialSelectionManipulator), localCS(new LocalCS), view(activeView)
+        : manipulator(new SpatialSelectionManipulator)
+        , localCS(new LocalCS(regionSelectorAxes(activeView)))
+        , view(activeView)
     {
         if (ICanvas* canvas = view ? view->GetGC() : nullptr) {
             if (shape == 2 || shape == 8)
@@ -222,10 +230,10 @@ void RegionSelector::setRegion(const std::shared_ptr<GeometryBuffer>& region)
     double lowest = 0.0, highest = 0.0;
     for (size_t i = 0; i < region->point_count(); ++i) {
         const Vec3d db = region->GetPoint(i);
-        // Points that cannot reach LL84 are used as they are.
+        // Points that cannot reach the scene are used as they are.
         Vec3d world = db;
-        if (crs.TransformDB2LL(db, world))
-            GlobeMath::LL2Geocentric(world);
+        if (!crs.TransformDB2World(db, world))
+            world = db;
         if (context)
             context->findElevationECEF(world);
         if (i == 0) {

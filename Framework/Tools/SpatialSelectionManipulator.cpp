@@ -52,9 +52,14 @@ void SpatialSelectionManipulator::attachView(IView* newView)
         return;
     documentView->setCursor(Qt::ArrowCursor);
     m_crs = std::make_shared<CRSHelper>(documentView);
-    // Decimals to the centimetre in the model's coordinate system.
-    if (const SRSCoordSys* model = m_crs->DatabaseCRS())
-        m_precision = model->GetPrecision(-2);
+    // Decimals to the centimetre in the system the read-out shows: degrees
+    // need more of them than metres.
+    const std::shared_ptr<SRSCoordSys> ll = SRSCoordSys::LL84();
+    const SRSCoordSys* shown = m_crs->UserIsGeographic() ? ll.get()
+                               : m_crs->UserCRS()        ? m_crs->UserCRS()
+                                                         : m_crs->DatabaseCRS();
+    if (shown)
+        m_precision = shown->GetPrecision(-2);
     NewPolygonGizmoInstance();
     ShowGizmo(true, m_gizmo.get());
 }

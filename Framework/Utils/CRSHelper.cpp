@@ -13,6 +13,7 @@
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Oriv_Platform/Units/UnitConverter.h>
+#include <Oriv_Visualization/ICanvas.h>
 
 namespace kvon {
 
@@ -22,10 +23,15 @@ struct CRSHelper::Impl {
     std::shared_ptr<SRSCoordSys> llCrs;
     std::shared_ptr<ITransform> worldToDatabase;
     std::shared_ptr<ITransform> databaseToWorld;
+    // Whether the view's scene is earth-centred; otherwise it is drawn in the
+    // database's own coordinates, and world points are database points.
+    bool geocentric = true;
 
     explicit Impl(KvonView* view)
     {
         llCrs = SRSCoordSys::LL84();
+        if (const ICanvas* canvas = view ? view->canvas() : nullptr)
+            geocentric = canvas->isGeocentric();
         if (KvonModel* model = view ? view->Model() : nullptr) {
             if (Database* db = model->Db())
                 databaseCrs = db->GetCoordinateSystem();
@@ -56,6 +62,53 @@ struct CRSHelper::Impl {
     static bool applyTransform(const std::shared_ptr<ITransform>& transform, Vec3d& point)
     {
         return transform && transform->Transform(point);
+    }
+
+    bool worldToDb(Vec3d& point) const
+    {
+        return geocentric ? applyTransform(worldToDatabase, point) : true;
+    }
+
+    bool dbToWorld(Vec3d& point) const
+    {
+        return geocentric ? applyTransform(databaseToWorld, point) : true;
+    }
+
+    bool worldToLL(Vec3d& point) const
+    {
+        if (!geocentric)
+            return applyBetween(databaseCrs, llCrs, point);
+        GlobeMath::Geocentric2LL(point);
+        return true;
+    }
+
+    bool llToWorld(Vec3d& point) const
+    {
+        if (!geocentric)
+            return applyBetween(llCrs, databaseCrs, point);
+        GlobeMath::LL2Geocentric(point);
+        return true;
+    }
+
+    // The system that world points are in, but for the earth-centred step of
+    // a geocentric scene.
+    const std::shared_ptr<SRSCoordSys>& sceneCrs() const { return geocentric ? llCrs : databaseCrs; }
+
+    std::shared_ptr<SRSTransform> sceneToUser() const
+    {
+        return userCrs ? SRSTransform::Create(sceneCrs(), userCrs) : nullptr;
+    }
+
+    std::shared_ptr<SRSTransform> userToScene() const
+    {
+        return userCrs ? SRSTransform::Create(userCrs, sceneCrs()) : nullptr;
+    }
+
+    // Without a user system the user side is longitude and latitude; a
+    // model in a local engineering system keeps its own coordinates.
+    bool userSideIsLL() const
+    {
+        return geocentric || SRSTransform::Create(databaseCrs, llCrs) != nullptr;
     }
 };
 
@@ -100,72 +153,72 @@ bool CRSHelper::TransformLL2DB(const Vec3d& in, Vec3d& out) const
 bool CRSHelper::TransformDB2World(const Vec3d& in, Vec3d& out) const
 {
     out = in;
-    return Impl::applyTransform(d->databaseToWorld, out);
+    return d->dbToWorld(out);
 }
 
 bool CRSHelper::TransformWorld2DB(const Vec3d& in, Vec3d& out) const
 {
     out = in;
-    return Impl::applyTransform(d->worldToDatabase, out);
+    return d->worldToDb(out);
 }
 
 bool CRSHelper::TransformLL2World(const Vec3d& in, Vec3d& out) const
 {
     out = in;
-    GlobeMath::LL2Geocentric(out);
-    return true;
+    return d->llToWorld(out);
 }
 
 bool CRSHelper::TransformWorld2LL(const Vec3d& in, Vec3d& out) const
 {
     out = in;
-    GlobeMath::Geocentric2LL(out);
-    return true;
+    return d->worldToLL(out);
 }
 
 bool CRSHelper::TransformUser2World(const Vec3d& in, Vec3d& out, bool elevationInMeters) const
 {
     out = in;
-    // Without a user system, or one nothing relates to the earth, the user
+    // Without a user system, or one nothing relates to the scene, the user
     // side is longitude and latitude with heights in metres (as
-    // TransformWorld2User gives them): nothing to convert.
-    if (d->userCrs) {
-        const std::shared_ptr<SRSTransform> toLL = SRSTransform::Create(d->userCrs, d->llCrs);
-        if (!toLL) {
-            GlobeMath::LL2Geocentric(out);
-            return true;
-        }
+    // TransformWorld2User gives them).
+    if (const std::shared_ptr<SRSTransform> toScene = d->userToScene()) {
         if (elevationInMeters)
             out.z = UnitConverter::MetersToUnit(d->userCrs->GetUnit(), out.z);
-        if (!toLL->Transform(out))
+        if (!toScene->Transform(out))
             return false;
+        if (d->geocentric)
+            GlobeMath::LL2Geocentric(out);
+        return true;
     }
-    GlobeMath::LL2Geocentric(out);
-    return true;
+    return d->userSideIsLL() ? d->llToWorld(out) : true;
 }
 
 bool CRSHelper::TransformWorld2User(const Vec3d& in, Vec3d& out, bool elevationInMeters) const
 {
     out = in;
-    GlobeMath::Geocentric2LL(out);
-    if (!d->userCrs)
+    if (const std::shared_ptr<SRSTransform> toUser = d->sceneToUser()) {
+        if (d->geocentric)
+            GlobeMath::Geocentric2LL(out);
+        if (!toUser->Transform(out))
+            return false;
+        if (elevationInMeters)
+            out.z = UnitConverter::UnitToMeters(d->userCrs->GetUnit(), out.z);
         return true;
-    const std::shared_ptr<SRSTransform> toUser = SRSTransform::Create(d->llCrs, d->userCrs);
-    if (!toUser)
-        return true;
-    if (!toUser->Transform(out))
-        return false;
-    if (elevationInMeters)
-        out.z = UnitConverter::UnitToMeters(d->userCrs->GetUnit(), out.z);
-    return true;
+    }
+    return d->userSideIsLL() ? d->worldToLL(out) : true;
+}
+
+bool CRSHelper::UserIsGeographic() const
+{
+    if (d->sceneToUser())
+        return d->userCrs->IsGeographic();
+    return d->userSideIsLL();
 }
 
 bool CRSHelper::TransformDB2Local(LocalCS* localCS, const Vec3d& in, Vec3d& out)
 {
     out = in;
-    if (!localCS || !TransformDB2LL(out, out))
+    if (!localCS || !TransformDB2World(out, out))
         return false;
-    GlobeMath::LL2Geocentric(out);
     if (!localCS->isInitialized()) {
         localCS->initialize(out);
         if (!localCS->isInitialized())
@@ -178,7 +231,7 @@ bool CRSHelper::TransformDB2Local(LocalCS* localCS, const Vec3d& in, Vec3d& out)
 bool CRSHelper::TransformLocal2DB(const LocalCS* localCS, const Vec3d& in, Vec3d& out)
 {
     out = localCS ? localCS->local2WorldPoint(in) : in;
-    return Impl::applyTransform(d->worldToDatabase, out);
+    return d->worldToDb(out);
 }
 
 bool CRSHelper::TransformLocal2User(const LocalCS* localCS, const Vec3d& in, Vec3d& out, bool elevationInMeters)

@@ -2,15 +2,17 @@
 
 // Converts single 3-D points between the coordinate frames of an open model:
 //   database  the coordinate system stored with the model's database
-//   world     earth-centred coordinates of the scene (GlobeMath)
+//   world     the coordinates of the view's scene: earth-centred (GlobeMath)
+//             when its canvas is geocentric, else the database's own
 //   LL        longitude, latitude (degrees) and height (metres) on LL84
 //   local     a LocalCS edit frame anchored at a world point
 //   user      the system the user chose for display and input
 // The systems are taken from the model when the helper is made; make a new
 // helper when they change. Without a user system the user side is
-// longitude and latitude. A step between two systems that have no
-// transformation (no database system, a local engineering system) fails:
-// the call answers false. Every transform copies `in` to `out` first and then
+// longitude and latitude (a scene in a local engineering system keeps its
+// own coordinates there). Without a view the world is earth-centred. A step
+// between two systems that have no transformation (no database system, a
+// local engineering system) fails: the call answers false. Every transform copies `in` to `out` first and then
 // works on `out`, so both may be the same point; after a failure `out` holds
 // what the steps before left in it.
 
@@ -53,6 +55,8 @@ public:
     // longitude, latitude and height in metres, whatever the flag says.
     bool TransformUser2World(const Vec3d& in, Vec3d& out, bool elevationInMeters) const;
     bool TransformWorld2User(const Vec3d& in, Vec3d& out, bool elevationInMeters) const;
+    // Whether the user side's x and y are degrees of longitude and latitude.
+    bool UserIsGeographic() const;
 
     // False for a null frame. An uninitialised frame is anchored at the
     // world point of `in` first.

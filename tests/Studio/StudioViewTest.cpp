@@ -5,11 +5,16 @@
 
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/NavToolBase.h>
+#include <Framework/Tools/RectSelectionManipulator.h>
+#include <Framework/Tools/SpatialSelectionManipulator.h>
 #include <Framework/Tools/ToolManager.h>
 #include <Oriv_Flarex/FlarexMovieRegistry.h>
 
 #include <Studio/StudioDockWidget.h>
 #include <Studio/StudioMainWindow.h>
+#include <UIPlatform/API/Command.h>
+
+#include <QAction>
 
 #include <common/LogCapture.h>
 
@@ -37,6 +42,51 @@ TEST_F(StudioViewTest, InitialisationMakesANavigationToolTheDefaultTool)
     EXPECT_NE(qobject_cast<kvon::NavToolBase*>(tools->DefaultTool()), nullptr);
     EXPECT_TRUE(tools->DefaultToolActive());
     EXPECT_EQ(v->defaultInteractionMode(), 1);
+}
+
+// Each Select command starts its tool (the spatial ones with their shape and
+// selection changes on) and shows as toggled while it is active; the view's
+// end takes the commands off.
+TEST_F(StudioViewTest, TheSelectCommandsStartTheirSelectionTools)
+{
+    StudioView* v = view();
+    kvon::ToolManager* tools = v->GetToolManager();
+    struct Row {
+        const char* action;
+        int shape; // 0: the rectangle dragged on screen
+    };
+    const Row rows[] = {{"action_Tools_Select_Window", 0},
+                        {"action_Tools_Select_SpatialRectangle", 2},
+                        {"action_Tools_Select_SpatialPolygon", 1},
+                        {"action_Tools_Select_SpatialDistance", 4}};
+    std::vector<QAction*> actions;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.action);
+        QAction* action = window->findChild<QAction*>(QLatin1String(row.action));
+        ASSERT_TRUE(action);
+        actions.push_back(action);
+        const auto command = window->GetCommand(action);
+        ASSERT_TRUE(command);
+        command->setEnabled(true); // as the selection tools' check leaves it with an editable model
+        command->trigger();
+        kvon::Tool* current = tools->CurrentTool();
+        if (row.shape == 0) {
+            EXPECT_TRUE(dynamic_cast<kvon::RectSelectionManipulator*>(current));
+        } else {
+            auto* spatial = dynamic_cast<kvon::SpatialSelectionManipulator*>(current);
+            ASSERT_TRUE(spatial);
+            EXPECT_EQ(spatial->Shape(), row.shape);
+            EXPECT_TRUE(spatial->AllowSelectionSetChange());
+        }
+        EXPECT_TRUE(command->isToggled());
+        command->trigger(); // again: the same tool stays
+        EXPECT_EQ(tools->CurrentTool(), current);
+        v->activateDefaultTool();
+        EXPECT_FALSE(command->isToggled());
+    }
+    v->UnInitialize();
+    for (QAction* action : actions)
+        EXPECT_FALSE(window->GetCommand(action)) << action->objectName().toStdString();
 }
 
 TEST_F(StudioViewTest, DefaultToolAndEditingFollowTheToolStack)

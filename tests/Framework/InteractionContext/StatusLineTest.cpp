@@ -7,6 +7,7 @@
 #include <Framework/Tools/DrawTools/CFEditGizmoBase.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryEditGizmo.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
 
 #include <QMouseEvent>
 
@@ -185,6 +186,8 @@ TEST_F(InteractionContextStatusLineInAView, TheGizmoGetsThePointInTheLocalEditFr
     PointTool tool;
     ZoneGizmo zone(&tool);
     tool.gizmo = &zone;
+    // An earth-centred scene: the frame's axes are east, north and up.
+    view->GetGC()->setGeocentric(true);
     tool.attachView(view);
 
     // 15 E 50 N on the ellipsoid, and 4 m above it along the normal.

@@ -333,6 +333,27 @@ TEST_F(DocumentViewBase, TheCoordinateUnderTheCursorIsInLongitudeLatitudeAndHeig
     EXPECT_NEAR(out.x, ll.x, 1e-9);
     EXPECT_NEAR(out.y, ll.y, 1e-9);
     EXPECT_NEAR(out.z, 3.25, 1e-9) << "metres: the default display unit";
+    // The status line marks longitude and latitude as degrees.
+    const QString degrees = QString::fromStdString(pick->StatusLine());
+    EXPECT_TRUE(degrees.startsWith(QStringLiteral("X: %1\u00b0 Y: %2\u00b0 Z: 3.250000 ")
+                                       .arg(ll.x, 0, 'f', 6)
+                                       .arg(ll.y, 0, 'f', 6)))
+        << degrees.toStdString();
+
+    // With the model's own system as the user's, the read-out is in the
+    // model's coordinates.
+    model->setUserCS(kvon::SRSCoordSys::Create(L"EPSG:32633"));
+    pick->onUserCsHasChanged();
+    pick->scene->hitPoint = Vec3d(500011.0, 5500021.0, 3.25);
+    QMouseEvent again(QEvent::MouseMove, QPointF(41, 30), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(pick, &again);
+    ASSERT_TRUE(pick->lastCursorCoordinate(out));
+    EXPECT_NEAR(out.x, 500011.0, 1e-6);
+    EXPECT_NEAR(out.y, 5500021.0, 1e-6);
+    const QString projected = QString::fromStdString(pick->StatusLine());
+    EXPECT_TRUE(projected.startsWith(QStringLiteral("X: 500011.000000 Y: 5500021.000000 Z: 3.250000 ")))
+        << projected.toStdString();
+    EXPECT_FALSE(projected.contains(QChar(0x00b0)));
 
     pick->scene->hits = false;
     EXPECT_FALSE(pick->lastCursorCoordinate(out)) << "over nothing";

@@ -145,12 +145,14 @@ TEST(NavToolBase, WithoutALocalEditFrameWorldPointsPassThrough)
 }
 
 // A tool over a document view works in a frame of the view's model, here one
-// placed on the earth: east, north and up at the origin the tool chose.
+// placed on the earth and drawn in an earth-centred scene: east, north and up
+// at the origin the tool chose.
 class NavToolBaseLocalEditFrame : public viewtest::DocumentViewFixture {};
 
 TEST_F(NavToolBaseLocalEditFrame, TheModelsViewGivesTheToolAFrameWithoutOrigin)
 {
     navtooltest::FrameTool tool;
+    view->GetGC()->setGeocentric(true);
     tool.attachView(view);
     EXPECT_FALSE(tool.localEditCSInitialized());
 
@@ -180,6 +182,13 @@ TEST_F(NavToolBaseLocalEditFrame, TheModelsViewGivesTheToolAFrameWithoutOrigin)
     tool.detachView();
     tool.attachView(view);
     EXPECT_FALSE(tool.localEditCSInitialized());
+    tool.detachView();
+
+    // A scene drawn in the model's own coordinates keeps the world's axes.
+    view->GetGC()->setGeocentric(false);
+    tool.attachView(view);
+    tool.initLocalEditCS(Vec3d(500000.0, 5500000.0, 250.0));
+    EXPECT_EQ(tool.world2LocalEditCS_D(Vec3d(500010.0, 5500020.0, 262.5)), Vec3d(10.0, 20.0, 12.5));
     tool.detachView();
 
     // A document view without a model has no frame.

@@ -750,16 +750,16 @@ TEST_F(SelectionView, SpatialToolBackspaceAndEscape)
 }
 
 // The sample model's features lie around this point of its coordinate
-// system (UTM 33N); the scene's hit points are world points.
+// system (UTM 33N). The scene is drawn in the model's own coordinates, as the
+// real canvas draws a projected model: hit points are database points.
 const kvon::Vec3d kSampleOrigin(500000.0, 5500000.0, 0.0);
 
 class SpatialView : public SelectionView {
 protected:
     kvon::Vec3d world(double dx, double dy)
     {
-        kvon::Vec3d out;
-        EXPECT_TRUE(kvon::CRSHelper(view).TransformDB2World(kSampleOrigin + kvon::Vec3d(dx, dy, 0.0), out));
-        return out;
+        EXPECT_FALSE(view->canvas()->isGeocentric());
+        return kSampleOrigin + kvon::Vec3d(dx, dy, 0.0);
     }
     // A click over the scene point (dx, dy) metres from the sample origin.
     void clickAt(QPoint pixel, double dx, double dy)
@@ -843,16 +843,24 @@ TEST_F(SpatialView, RectangleWithSelectionChangesSelectsWhatTheShapeMeets)
 
 TEST_F(SpatialView, CircleReadsOutItsCentreAndRadius)
 {
+    // Room for a read-out in degrees, which takes eight decimals.
+    view->resize(640, 400);
     kvon::SpatialSelectionManipulator spatial;
     spatial.SetShape(4);
     view->GetToolManager()->PushTool(&spatial, false);
     drawn({ObjectInfo(building, 1)});
     clickAt(QPoint(100, 100), 0, 0);
     scene().hitPoint = world(0, 10);
-    mouse(QEvent::MouseMove, QPoint(380, 290), Qt::NoButton, Qt::NoButton);
+    mouse(QEvent::MouseMove, QPoint(620, 390), Qt::NoButton, Qt::NoButton);
     ASSERT_TRUE(spatial.coordinateLabel());
     const QString text = spatial.coordinateLabel()->text();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^-?\\d+\\.\\d+, -?\\d+\\.\\d+, Dist=10\\.00$")).match(text).hasMatch())
+        << text.toStdString();
+    // The centre in the user's system: without one, longitude and latitude
+    // to the centimetre (eight decimals of a degree).
+    kvon::Vec3d centre;
+    ASSERT_TRUE(kvon::CRSHelper(view).TransformDB2LL(kSampleOrigin, centre));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("%1, %2, ").arg(centre.x, 0, 'f', 8).arg(centre.y, 0, 'f', 8)))
         << text.toStdString();
     EXPECT_TRUE(view->contentsRect().contains(spatial.coordinateLabel()->geometry()))
         << "near the corner the read-out stays inside the view";

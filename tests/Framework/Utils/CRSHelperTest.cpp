@@ -6,6 +6,7 @@
 #include <Oriv_Platform/Geo/GlobeMath.h>
 #include <Oriv_Platform/Geo/LocalCS.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
 
 #include <cmath>
 
@@ -44,9 +45,17 @@ Vec3d crsWorldOf(const Vec3d& ll)
 }
 
 // The view of DocumentViewFixture over the sample model, whose database
-// system may be replaced before the model opens.
+// system may be replaced before the model opens. Its scene is earth-centred
+// unless the test says otherwise (a helper reads that when it is made).
 class CrsViewFixture : public viewtest::DocumentViewFixture {
 protected:
+    void SetUp() override
+    {
+        DocumentViewFixture::SetUp();
+        ASSERT_TRUE(view && view->GetGC());
+        view->GetGC()->setGeocentric(true);
+    }
+
     void prepareDatabase(kvon::Database& db) override
     {
         if (!databaseSystem.empty()) {
@@ -252,6 +261,81 @@ TEST_F(CrsViewFixture, WithoutATransformToTheUserSystemUserPointsAreLongitudeLat
             EXPECT_EQ(out, world);
         }
     }
+}
+
+// The scene drawn in the model's own coordinates (the canvas is not
+// geocentric): world points are database points, and every step that leads
+// to longitude, latitude or the user system starts from them.
+TEST_F(CrsViewFixture, InAProjectedSceneWorldPointsAreDatabasePoints)
+{
+    view->GetGC()->setGeocentric(false);
+    CRSHelper helper(view);
+    Vec3d out;
+    ASSERT_TRUE(helper.TransformDB2World(kCrsSamplePoint, out));
+    EXPECT_EQ(out, kCrsSamplePoint);
+    ASSERT_TRUE(helper.TransformWorld2DB(kCrsSamplePoint, out));
+    EXPECT_EQ(out, kCrsSamplePoint);
+
+    Vec3d ll, expectedLL;
+    ASSERT_TRUE(helper.TransformDB2LL(kCrsSamplePoint, expectedLL));
+    ASSERT_TRUE(helper.TransformWorld2LL(kCrsSamplePoint, ll));
+    expectNearLL(ll, expectedLL);
+    ASSERT_TRUE(helper.TransformLL2World(ll, out));
+    expectNearPoint(out, kCrsSamplePoint, 1e-6);
+
+    // Without a user system the user side is longitude and latitude.
+    EXPECT_TRUE(helper.UserIsGeographic());
+    ASSERT_TRUE(helper.TransformWorld2User(kCrsSamplePoint, out, true));
+    expectNearLL(out, expectedLL);
+    ASSERT_TRUE(helper.TransformUser2World(expectedLL, out, true));
+    expectNearPoint(out, kCrsSamplePoint, 1e-6);
+
+    // The model's own system as the user's: the same numbers; one in feet
+    // converts the plan coordinates and, on request, keeps heights in metres.
+    model->setUserCS(SRSCoordSys::Create(L"EPSG:32633"));
+    const CRSHelper utm(view);
+    EXPECT_FALSE(utm.UserIsGeographic());
+    ASSERT_TRUE(utm.TransformWorld2User(kCrsSamplePoint, out, true));
+    expectNearPoint(out, kCrsSamplePoint, 1e-6);
+    model->setUserCS(SRSCoordSys::Create(L"+proj=utm +zone=33 +datum=WGS84 +units=us-ft +type=crs"));
+    const CRSHelper feet(view);
+    ASSERT_TRUE(feet.UserCRS());
+    EXPECT_FALSE(feet.UserIsGeographic());
+    Vec3d inFeet, inMetres;
+    ASSERT_TRUE(feet.TransformWorld2User(kCrsSamplePoint, inFeet, false));
+    ASSERT_TRUE(feet.TransformWorld2User(kCrsSamplePoint, inMetres, true));
+    EXPECT_NEAR(inFeet.x, kCrsSamplePoint.x / kCrsUsFoot, 1e-3);
+    EXPECT_NEAR(inFeet.z, kCrsSamplePoint.z / kCrsUsFoot, 1e-6);
+    EXPECT_NEAR(inMetres.z, kCrsSamplePoint.z, 1e-6);
+    ASSERT_TRUE(feet.TransformUser2World(inMetres, out, true));
+    expectNearPoint(out, kCrsSamplePoint, 1e-5);
+
+    // A local frame at a database point keeps the scene's axes.
+    LocalCS frame(LocalCS::Axes::World);
+    ASSERT_TRUE(helper.TransformDB2Local(&frame, kCrsSamplePoint, out));
+    expectNearPoint(out, Vec3d(), 1e-9);
+    ASSERT_TRUE(helper.TransformDB2Local(&frame, kCrsSamplePoint + Vec3d(100.0, 0.0, 0.0), out));
+    expectNearPoint(out, Vec3d(100.0, 0.0, 0.0), 1e-9);
+    ASSERT_TRUE(helper.TransformLocal2DB(&frame, out, out));
+    expectNearPoint(out, kCrsSamplePoint + Vec3d(100.0, 0.0, 0.0), 1e-9);
+}
+
+// A projected scene of a model in a local engineering system: the model's
+// own coordinates are all there is, and the user side shows them.
+TEST_F(CrsArbitraryDbFixture, InAProjectedSceneTheUserSideKeepsTheModelsCoordinates)
+{
+    view->GetGC()->setGeocentric(false);
+    const CRSHelper helper(view);
+    const Vec3d p(10.0, 50.0, 5.0);
+    Vec3d out;
+    EXPECT_FALSE(helper.UserIsGeographic());
+    ASSERT_TRUE(helper.TransformDB2World(p, out));
+    EXPECT_EQ(out, p);
+    ASSERT_TRUE(helper.TransformWorld2User(p, out, false));
+    EXPECT_EQ(out, p);
+    ASSERT_TRUE(helper.TransformUser2World(p, out, false));
+    EXPECT_EQ(out, p);
+    EXPECT_FALSE(helper.TransformWorld2LL(p, out));
 }
 
 } // namespace

@@ -141,6 +141,7 @@ TEST_F(SearchBubbleGizmoTest, APolygonBubbleStandsOnItsCentreOnTheTerrain)
 {
     SearchView* view = showModel();
     SearchCanvas* canvas = view->searchCanvas();
+    canvas->setGeocentric(true); // the terrain of this canvas is earth-centred
     auto frame = frameAt(500000.0, 5500000.0);
     GeometryBubble bubble(canvas, feature(view, L"Road", L"Mill Lane"), view->Db(), frame.get(), nullptr, 1.0f);
 

@@ -6,15 +6,15 @@ namespace kvon {
 
 namespace {
 
-LocalCS::Axes localCSTransformsAxes(const SRSCoordSys* cs)
+LocalCS::Axes localCSTransformsAxes(const SRSCoordSys* cs, bool geocentricScene)
 {
-    return cs && !cs->IsArbitrary() ? LocalCS::Axes::EastNorthUp : LocalCS::Axes::World;
+    return geocentricScene && cs && !cs->IsArbitrary() ? LocalCS::Axes::EastNorthUp : LocalCS::Axes::World;
 }
 
 } // namespace
 
-LocalCSTransforms::LocalCSTransforms(std::shared_ptr<SRSCoordSys> coordinateSystem)
-    : LocalCS(localCSTransformsAxes(coordinateSystem.get()))
+LocalCSTransforms::LocalCSTransforms(std::shared_ptr<SRSCoordSys> coordinateSystem, bool geocentricScene)
+    : LocalCS(localCSTransformsAxes(coordinateSystem.get(), geocentricScene))
     , m_coordinateSystem(std::move(coordinateSystem))
 {
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 // The local edit frame of a model: a LocalCS that knows the model's
-// coordinate system. A model placed on the earth (its scene is earth-centred)
-// gets east-north-up axes; a model in arbitrary or unknown coordinates is
-// shown in its own coordinates and keeps the world's axes.
+// coordinate system. In an earth-centred scene a model placed on the earth
+// gets east-north-up axes; a scene drawn in the model's own coordinates (and
+// a model in arbitrary or unknown coordinates) keeps the world's axes.
 
 #include <Oriv_Platform/Geo/LocalCS.h>
 
@@ -15,7 +15,7 @@ class SRSCoordSys;
 
 class LocalCSTransforms : public LocalCS {
 public:
-    explicit LocalCSTransforms(std::shared_ptr<SRSCoordSys> coordinateSystem);
+    LocalCSTransforms(std::shared_ptr<SRSCoordSys> coordinateSystem, bool geocentricScene);
 
     // The model's coordinate system; may be null.
     const std::shared_ptr<SRSCoordSys>& coordinateSystem() const { return m_coordinateSystem; }

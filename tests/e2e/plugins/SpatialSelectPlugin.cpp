@@ -1,0 +1,623 @@
+// A plug-in for the selection tools' end-to-end test, built only with the
+// tests and copied by the test into an application folder of its own. In
+// the real program, with a projected sample model (UTM zone 33N) open and
+// drawn, it looks straight down on the model and then, with mouse events on
+// the view and picks in the drawn scene:
+//  - reads the status line over a point (longitude and latitude in degrees
+//    while the model has no user system);
+//  - drags a rectangle with Window Select: every building drawn inside it is
+//    selected, nothing drawn outside it;
+//  - gives the model its own system as the user's, reads the status line
+//    again (the model's coordinates) and draws a polygon with Polygon
+//    Select: the read-out beside the cursor shows the picked point in the
+//    model's coordinates, and the selection is exactly the features whose
+//    geometry meets the polygon through the picked points.
+// It writes status.txt in ORIV_E2E_SELECT_OUT ("rect ...", "polygon ...",
+// "readout ..." lines, then "ok <text>" or "failed <text>") and the
+// screenshots rect.png and polygon.png. Without the variables it does nothing.
+
+#include "E2eFlow.h"
+
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
+#include <Framework/KvonView.h>
+#include <Framework/SelectionSet.h>
+#include <Framework/Tools/RectSelectionManipulator.h>
+#include <Framework/Tools/SpatialSelectionManipulator.h>
+#include <Framework/Tools/ToolManager.h>
+#include <Studio/StudioMainWindow.h>
+
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Oriv_Platform/Geo/SRSTransform.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Visualization/BrivoCamera.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/RenderList.h>
+
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <set>
+#include <vector>
+
+namespace {
+
+using oriv::e2e::Step;
+using kvon::Vec2d;
+using kvon::Vec3d;
+
+oriv::e2e::Flow& selectFlow()
+{
+    static oriv::e2e::Flow flow;
+    return flow;
+}
+
+struct SelectState {
+    int framesBefore = 0;
+    uint64_t lastScene = 0;
+    int settledPolls = 0;
+    std::vector<QPoint> corners; // the polygon's pixels
+    std::vector<Vec3d> picks;    // what the scene shows under them
+};
+
+SelectState& selectState()
+{
+    static SelectState state;
+    return state;
+}
+
+kvon::KvonView* selectView()
+{
+    kvon::KvonApplication* app = kvon::KvonApplication::Instance();
+    return app ? app->ActiveDocumentView() : nullptr;
+}
+
+kvon::BrivoGraphicsContext* selectGC()
+{
+    kvon::KvonView* view = selectView();
+    return view ? view->GetGC() : nullptr;
+}
+
+kvon::KvonDocument* selectDocument()
+{
+    kvon::KvonApplication* app = kvon::KvonApplication::Instance();
+    return app ? app->ActiveDocument() : nullptr;
+}
+
+bool selectFail(const QString& message)
+{
+    selectFlow().finish(false, message);
+    return false;
+}
+
+void selectMouse(QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    kvon::KvonView* view = selectView();
+    QMouseEvent event(type, QPointF(at), QPointF(view->mapToGlobal(at)), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &event);
+}
+
+void selectKey(int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(selectView(), &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(selectView(), &release);
+}
+
+QPoint selectPixel(double fx, double fy)
+{
+    const kvon::KvonView* view = selectView();
+    return QPoint(int(fx * view->width()), int(fy * view->height()));
+}
+
+// The point the drawn scene shows at the pixel.
+bool selectPick(const QPoint& pixel, Vec3d& world)
+{
+    const kvon::BrivoGraphicsContext* gc = selectGC();
+    return gc && gc->hitTest(kvon::Vec<2, int>(pixel.x(), pixel.y()), 1, &world, nullptr);
+}
+
+std::set<kvon::ClassFeatureID> selectSelected()
+{
+    std::vector<kvon::ClassFeatureID> ids;
+    if (kvon::KvonDocument* document = selectDocument())
+        if (const auto selection = document->GetSelectionSet())
+            selection->queryClassFeatureIDs(-1, ids);
+    return {ids.begin(), ids.end()};
+}
+
+bool selectSaveShot(const QString& name)
+{
+    const QImage live = selectView()->grabFramebuffer();
+    return !live.isNull() && live.save(QDir(selectFlow().out).filePath(name));
+}
+
+// Waits for the next frame after the camera moved.
+bool selectFrameDrawn()
+{
+    return selectView()->renderedFrames() > selectState().framesBefore;
+}
+
+bool selectModelDrawn()
+{
+    kvon::KvonView* view = selectView();
+    kvon::BrivoGraphicsContext* gc = selectGC();
+    if (!view || !gc || gc->loadedTileSets().empty() || gc->pendingTileMeshes() > 0 || gc->renderList()->isEmpty())
+        return false;
+    SelectState& s = selectState();
+    const uint64_t scene = gc->getSceneTransactionNumber();
+    s.settledPolls = scene == s.lastScene ? s.settledPolls + 1 : 0;
+    s.lastScene = scene;
+    if (s.settledPolls < 3 || view->renderedFrames() < 1)
+        return false;
+    if (gc->isGeocentric())
+        return selectFail(QStringLiteral("the view of a projected model is earth-centred"));
+    return true;
+}
+
+// Straight down on the middle of the model, from high enough that it fills
+// most of the view.
+bool selectLookDown()
+{
+    kvon::KvonView* view = selectView();
+    const kvon::BBox3d terrain = view->getCityTerrainExtents();
+    if (!terrain.isValid())
+        return selectFail(QStringLiteral("the model has no terrain extent"));
+    const Vec3d centre = terrain.center();
+    const Vec3d target(centre.x, centre.y, terrain.min.z);
+    selectState().framesBefore = view->renderedFrames();
+    selectGC()->camera()->setViewPoint(
+        kvon::ViewPoint(target + Vec3d(0.0, 0.0, 450.0), target, Vec3d(0.0, 1.0, 0.0)));
+    view->postUpdate();
+    return true;
+}
+
+// --- the status line ---
+
+// The status line over the pixel, after a mouse move there.
+QString selectStatusOver(const QPoint& pixel)
+{
+    selectMouse(QEvent::MouseMove, pixel, Qt::NoButton, Qt::NoButton);
+    return QString::fromStdString(selectView()->StatusLine());
+}
+
+bool selectNumbers(const QString& text, const QString& pattern, double& x, double& y)
+{
+    const QRegularExpressionMatch m = QRegularExpression(pattern).match(text);
+    if (!m.hasMatch())
+        return false;
+    x = m.captured(1).toDouble();
+    y = m.captured(2).toDouble();
+    return true;
+}
+
+std::shared_ptr<kvon::SRSCoordSys> selectModelCS()
+{
+    return kvon::SRSCoordSys::Create(L"EPSG:32633");
+}
+
+// The status line over the pixel shows the point picked there as `expect`
+// converts it, read by `pattern`, to within `tolerance`.
+bool selectStatusShows(const QPoint& pixel, const QString& pattern, const std::function<bool(Vec3d&)>& expect,
+                       double tolerance, const QString& what)
+{
+    Vec3d pick;
+    if (!selectPick(pixel, pick))
+        return selectFail(QStringLiteral("nothing drawn under the cursor"));
+    const QString line = selectStatusOver(pixel);
+    double x = 0, y = 0;
+    if (!selectNumbers(line, pattern, x, y))
+        return selectFail(QStringLiteral("the status line reads '%1', not %2").arg(line, what));
+    Vec3d shown = pick;
+    if (!expect(shown))
+        return selectFail(QStringLiteral("no transformation to %1").arg(what));
+    selectFlow().note(QStringLiteral("status %1 (pick %2 %3)").arg(line).arg(pick.x, 0, 'f', 3).arg(pick.y, 0, 'f', 3));
+    if (std::abs(x - shown.x) > tolerance || std::abs(y - shown.y) > tolerance)
+        return selectFail(QStringLiteral("the status line shows %1 %2 for %3 %4")
+                              .arg(x, 0, 'f', 6)
+                              .arg(y, 0, 'f', 6)
+                              .arg(shown.x, 0, 'f', 6)
+                              .arg(shown.y, 0, 'f', 6));
+    return true;
+}
+
+// Without a user system: longitude and latitude, marked as degrees.
+bool selectStatusInDegrees()
+{
+    return selectStatusShows(
+        selectPixel(0.5, 0.5), QStringLiteral("^X: (-?[0-9.]+)\u00b0 Y: (-?[0-9.]+)\u00b0 Z: [-0-9.]+ m$"),
+        [](Vec3d& point) {
+            const auto toLL = kvon::SRSTransform::Create(selectModelCS(), kvon::SRSCoordSys::LL84());
+            return toLL && toLL->Transform(point);
+        },
+        2e-6, QStringLiteral("longitude and latitude"));
+}
+
+bool selectUserSystemIsTheModels()
+{
+    kvon::KvonDocument* document = selectDocument();
+    kvon::KvonModel* model = document ? document->Model() : nullptr;
+    if (!model)
+        return selectFail(QStringLiteral("no model"));
+    model->setUserCS(selectModelCS());
+    return true;
+}
+
+bool selectStatusInModelCoordinates()
+{
+    return selectStatusShows(
+        selectPixel(0.45, 0.55), QStringLiteral("^X: (-?[0-9.]+) Y: (-?[0-9.]+) Z: [-0-9.]+ m$"),
+        [](Vec3d&) { return true; }, 0.002, QStringLiteral("the model's coordinates"));
+}
+
+// --- Window Select ---
+
+template <class ToolType>
+Step selectToolActive(const char* actionName)
+{
+    return {QLatin1String(actionName), [actionName] {
+                kvon::KvonView* view = selectView();
+                view->activateWindow();
+                view->setFocus(Qt::OtherFocusReason);
+                if (!oriv::e2e::trigger(oriv::e2e::action(actionName)))
+                    return false;
+                kvon::ToolManager* tools = view->GetToolManager();
+                if (!tools || !dynamic_cast<ToolType*>(tools->CurrentTool()))
+                    return selectFail(QStringLiteral("%1 did not start its tool").arg(QLatin1String(actionName)));
+                return true;
+            }};
+}
+
+QPoint selectRectFrom() { return selectPixel(0.30, 0.30); }
+QPoint selectRectTo() { return selectPixel(0.65, 0.70); }
+
+bool selectDragRectangle()
+{
+    const QPoint from = selectRectFrom(), to = selectRectTo();
+    selectMouse(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+    selectMouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (int i = 1; i <= 8; ++i)
+        selectMouse(QEvent::MouseMove, from + (to - from) * i / 8, Qt::NoButton, Qt::LeftButton);
+    selectMouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    return true;
+}
+
+// The screen box of a feature's extent between two heights.
+QRectF selectScreenBox(const kvon::BBox2d& extent, double low, double high, double grow)
+{
+    const kvon::BrivoGraphicsContext* gc = selectGC();
+    double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300;
+    for (double x : {extent.min.x - grow, extent.max.x + grow})
+        for (double y : {extent.min.y - grow, extent.max.y + grow})
+            for (double z : {low, high}) {
+                const Vec3d p = gc->world2Screen(Vec3d(x, y, z));
+                left = std::min(left, p.x);
+                right = std::max(right, p.x);
+                top = std::min(top, p.y);
+                bottom = std::max(bottom, p.y);
+            }
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+// Every building drawn inside the rectangle is selected, and no feature
+// drawn wholly outside it; the ground's own points aside.
+bool selectRectangleSelected()
+{
+    kvon::KvonView* view = selectView();
+    kvon::ToolManager* tools = view->GetToolManager();
+    if (!tools || dynamic_cast<kvon::RectSelectionManipulator*>(tools->CurrentTool()))
+        return false; // the one-shot tool leaves once it has selected
+    const std::set<kvon::ClassFeatureID> selected = selectSelected();
+    const kvon::Database* db = view->Db();
+    const QRectF rect = QRectF(selectRectFrom(), selectRectTo()).normalized();
+    const kvon::BBox3d terrain = view->getCityTerrainExtents();
+    int inside = 0, outside = 0, wrong = 0, hidden = 0;
+    QStringList faults;
+    for (const wchar_t* name : {L"Building", L"Road", L"DrainagePipe", L"DrainageStructure"}) {
+        const kvon::ClassID cls = db->GetClassID(name);
+        kvon::DatabaseTable table(db, cls);
+        for (int64_t id : table.queryIDs()) {
+            if (!table.queryID(id))
+                continue;
+            const kvon::BBox2d extent = table.getExtent();
+            const bool isSelected = selected.count(kvon::ClassFeatureID(cls, id)) > 0;
+            const bool building = std::wstring(name) == L"Building";
+            // Buildings stand on the ground up to their roofs; the rest lie
+            // within the ground's heights, drawn a little wider than their
+            // lines and points.
+            const double roof = building ? table.get(L"RoofHeight").AsReal() : terrain.max.z + 2.0;
+            if (building && rect.contains(selectScreenBox(extent, terrain.min.z - 1.0, roof, 0.0))) {
+                ++inside;
+                // Buildings may overlap: one that another covers in the
+                // middle of its roof may not be drawn at all.
+                const Vec3d middle = selectGC()->world2Screen(Vec3d(extent.center().x, extent.center().y, roof));
+                kvon::ObjectInfo shown;
+                const bool covered = selectGC()->hitTest(kvon::Vec<2, int>(int(middle.x), int(middle.y)), -1, nullptr,
+                                                         &shown)
+                                     && shown.classFeatureID() != kvon::ClassFeatureID(cls, id);
+                if (!isSelected && covered) {
+                    ++hidden;
+                } else if (!isSelected) {
+                    ++wrong;
+                    faults << QStringLiteral("building %1 inside not selected").arg(id);
+                }
+            } else if (!rect.intersects(selectScreenBox(extent, terrain.min.z - 5.0, roof, 10.0))) {
+                ++outside;
+                if (isSelected) {
+                    ++wrong;
+                    faults << QStringLiteral("%1 %2 outside selected").arg(QString::fromWCharArray(name)).arg(id);
+                }
+            }
+        }
+    }
+    selectFlow().note(QStringLiteral("rect selected %1, buildings inside %2 (%3 covered by others), features outside "
+                                     "%4, wrong %5")
+                          .arg(selected.size())
+                          .arg(inside)
+                          .arg(hidden)
+                          .arg(outside)
+                          .arg(wrong));
+    selectSaveShot(QStringLiteral("rect.png"));
+    if (inside < 3 || outside < 10)
+        return selectFail(QStringLiteral("the rectangle does not span the model as planned"));
+    if (wrong)
+        return selectFail(faults.mid(0, 10).join(QStringLiteral("; ")));
+    return true;
+}
+
+// --- Polygon Select ---
+
+// A convex quadrilateral around the middle of the view.
+std::vector<QPoint> selectPolygonPixels()
+{
+    return {selectPixel(0.28, 0.72), selectPixel(0.66, 0.68), selectPixel(0.62, 0.30), selectPixel(0.34, 0.26)};
+}
+
+bool selectDrawPolygon()
+{
+    SelectState& s = selectState();
+    s.corners = selectPolygonPixels();
+    s.picks.clear();
+    for (const QPoint& corner : s.corners) {
+        Vec3d pick;
+        if (!selectPick(corner, pick))
+            return selectFail(QStringLiteral("nothing drawn at a corner of the polygon"));
+        s.picks.push_back(pick);
+        selectMouse(QEvent::MouseMove, corner, Qt::NoButton, Qt::NoButton);
+        selectMouse(QEvent::MouseButtonPress, corner, Qt::LeftButton, Qt::LeftButton);
+        selectMouse(QEvent::MouseButtonRelease, corner, Qt::LeftButton, Qt::NoButton);
+    }
+    return true;
+}
+
+// The read-out beside the cursor shows the point under it in the model's
+// coordinates (the user system), to the centimetre.
+bool selectReadout()
+{
+    kvon::ToolManager* tools = selectView()->GetToolManager();
+    auto* tool = tools ? dynamic_cast<kvon::SpatialSelectionManipulator*>(tools->CurrentTool()) : nullptr;
+    if (!tool)
+        return selectFail(QStringLiteral("the polygon tool is gone"));
+    const QPoint pixel = selectPixel(0.5, 0.45);
+    Vec3d pick;
+    if (!selectPick(pixel, pick))
+        return selectFail(QStringLiteral("nothing drawn under the cursor"));
+    selectMouse(QEvent::MouseMove, pixel, Qt::NoButton, Qt::NoButton);
+    QLabel* label = tool->coordinateLabel();
+    if (!label || !label->isVisible())
+        return selectFail(QStringLiteral("no read-out beside the cursor"));
+    const QString text = label->text();
+    selectFlow().note(QStringLiteral("readout %1 (pick %2 %3)").arg(text).arg(pick.x, 0, 'f', 3).arg(pick.y, 0, 'f', 3));
+    const QString expected = QStringLiteral("%1, %2").arg(pick.x, 0, 'f', 2).arg(pick.y, 0, 'f', 2);
+    double x = 0, y = 0;
+    if (!selectNumbers(text, QStringLiteral("^(-?[0-9]+\\.[0-9]{2}), (-?[0-9]+\\.[0-9]{2})$"), x, y)
+        || std::abs(x - pick.x) > 0.006 || std::abs(y - pick.y) > 0.006)
+        return selectFail(QStringLiteral("the read-out shows '%1', the point is %2").arg(text, expected));
+    // Back onto the last corner, where the following point belongs.
+    selectMouse(QEvent::MouseMove, selectState().corners.back(), Qt::NoButton, Qt::NoButton);
+    return true;
+}
+
+double selectCross(const Vec2d& o, const Vec2d& a, const Vec2d& b)
+{
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+bool selectSegmentsMeet(const Vec2d& a, const Vec2d& b, const Vec2d& c, const Vec2d& d)
+{
+    const double d1 = selectCross(c, d, a), d2 = selectCross(c, d, b);
+    const double d3 = selectCross(a, b, c), d4 = selectCross(a, b, d);
+    return ((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0));
+}
+
+// Inside or on a counter-clockwise convex polygon.
+bool selectInConvex(const std::vector<Vec2d>& polygon, const Vec2d& p)
+{
+    for (size_t i = 0; i < polygon.size(); ++i)
+        if (selectCross(polygon[i], polygon[(i + 1) % polygon.size()], p) < 0)
+            return false;
+    return true;
+}
+
+// Inside a simple ring (crossing number).
+bool selectInRing(const std::vector<Vec2d>& ring, const Vec2d& p)
+{
+    bool in = false;
+    for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++)
+        if ((ring[i].y > p.y) != (ring[j].y > p.y)
+            && p.x < (ring[j].x - ring[i].x) * (p.y - ring[i].y) / (ring[j].y - ring[i].y) + ring[i].x)
+            in = !in;
+    return in;
+}
+
+// Whether the feature's geometry meets the convex polygon in plan: a point
+// inside, a line or ring crossing its edges, or (for an area) a polygon
+// corner inside the feature's outer ring.
+bool selectMeets(const kvon::GeometryBuffer& geometry, const std::vector<Vec2d>& polygon)
+{
+    const bool area = geometry.geom_type() == kvon::GeometryBuffer::GT_Polygon
+                      || geometry.geom_type() == kvon::GeometryBuffer::GT_MultiPolygon;
+    for (int c = 0; c < geometry.cntr_count(); ++c) {
+        std::vector<Vec2d> line;
+        for (size_t i = 0; i < geometry.cntr_size(c); ++i) {
+            const Vec3d p = geometry.GetPoint(geometry.cntr_start(c) + i);
+            line.emplace_back(p.x, p.y);
+        }
+        for (const Vec2d& p : line)
+            if (selectInConvex(polygon, p))
+                return true;
+        const size_t segments = area ? line.size() : (line.empty() ? 0 : line.size() - 1);
+        for (size_t i = 0; i < segments; ++i)
+            for (size_t k = 0; k < polygon.size(); ++k)
+                if (selectSegmentsMeet(line[i], line[(i + 1) % line.size()], polygon[k],
+                                       polygon[(k + 1) % polygon.size()]))
+                    return true;
+        if (area && c == 0 && line.size() >= 3 && selectInRing(line, polygon.front()))
+            return true;
+    }
+    return false;
+}
+
+// The selection is exactly the selectable features that meet the polygon
+// through the picked points, in every class.
+bool selectPolygonSelected()
+{
+    kvon::KvonView* view = selectView();
+    kvon::ToolManager* tools = view->GetToolManager();
+    if (!tools || dynamic_cast<kvon::SpatialSelectionManipulator*>(tools->CurrentTool()))
+        return false;
+    SelectState& s = selectState();
+    std::vector<Vec2d> polygon;
+    for (const Vec3d& p : s.picks)
+        polygon.emplace_back(p.x, p.y);
+    const kvon::Database* db = view->Db();
+    // The picks are in the model's coordinates: inside its extent.
+    const kvon::BBox3d terrain = view->getCityTerrainExtents();
+    for (const Vec2d& p : polygon)
+        if (p.x < terrain.min.x - 50 || p.x > terrain.max.x + 50 || p.y < terrain.min.y - 50 || p.y > terrain.max.y + 50)
+            return selectFail(QStringLiteral("a pick at %1 %2 is not in the model's coordinates").arg(p.x).arg(p.y));
+    double area = 0;
+    for (size_t i = 0; i < polygon.size(); ++i)
+        area += selectCross(Vec2d(), polygon[i], polygon[(i + 1) % polygon.size()]);
+    if (area < 0)
+        std::reverse(polygon.begin(), polygon.end());
+
+    const std::set<kvon::ClassFeatureID> selected = selectSelected();
+    const auto selection = selectDocument()->GetSelectionSet();
+    std::set<kvon::ClassFeatureID> expected;
+    QStringList perClass;
+    for (kvon::ClassID cls : db->GetAllClassIDs()) {
+        if (!selection->isSelectableClassID(cls))
+            continue;
+        kvon::DatabaseTable table(db, cls);
+        int meets = 0;
+        for (int64_t id : table.queryIDs()) {
+            kvon::GeometryBuffer geometry;
+            if (table.queryID(id) && table.getGeometryBuffer(geometry) && selectMeets(geometry, polygon)) {
+                expected.insert(kvon::ClassFeatureID(cls, id));
+                ++meets;
+            }
+        }
+        perClass << QStringLiteral("%1 %2").arg(QString::fromStdWString(db->GetDBClassName(cls))).arg(meets);
+    }
+    std::vector<kvon::ClassFeatureID> missing, extra;
+    std::set_difference(expected.begin(), expected.end(), selected.begin(), selected.end(), std::back_inserter(missing));
+    std::set_difference(selected.begin(), selected.end(), expected.begin(), expected.end(), std::back_inserter(extra));
+    selectFlow().note(QStringLiteral("polygon selected %1, expected %2 (%3), missing %4, extra %5")
+                          .arg(selected.size())
+                          .arg(expected.size())
+                          .arg(perClass.join(QStringLiteral(", ")))
+                          .arg(missing.size())
+                          .arg(extra.size()));
+    selectSaveShot(QStringLiteral("polygon.png"));
+    if (expected.size() < 20)
+        return selectFail(QStringLiteral("the polygon meets too few features to tell"));
+    if (!missing.empty() || !extra.empty())
+        return selectFail(QStringLiteral("the selection is not what the polygon meets"));
+    return true;
+}
+
+std::vector<Step> selectSteps()
+{
+    std::vector<Step> steps;
+    steps.push_back({QStringLiteral("action_Project_Open"),
+                     [] { return oriv::e2e::trigger(oriv::e2e::action("action_Project_Open")); }});
+    steps.push_back({QStringLiteral("the model drawn"), &selectModelDrawn});
+    steps.push_back({QStringLiteral("look down"), &selectLookDown});
+    steps.push_back({QStringLiteral("drawn from above"), &selectFrameDrawn});
+    steps.push_back({QStringLiteral("the status line in degrees"), &selectStatusInDegrees});
+    steps.push_back(selectToolActive<kvon::RectSelectionManipulator>("action_Tools_Select_Window"));
+    steps.push_back({QStringLiteral("drag a rectangle"), &selectDragRectangle});
+    steps.push_back({QStringLiteral("the rectangle selected"), &selectRectangleSelected});
+    steps.push_back({QStringLiteral("the model's system for the user"), &selectUserSystemIsTheModels});
+    steps.push_back({QStringLiteral("the status line in the model's coordinates"), &selectStatusInModelCoordinates});
+    steps.push_back(selectToolActive<kvon::SpatialSelectionManipulator>("action_Tools_Select_SpatialPolygon"));
+    steps.push_back({QStringLiteral("draw a polygon"), &selectDrawPolygon});
+    steps.push_back({QStringLiteral("the read-out"), &selectReadout});
+    steps.push_back({QStringLiteral("Return"), [] {
+                         selectKey(Qt::Key_Return);
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the polygon selected"), &selectPolygonSelected});
+    steps.push_back({QStringLiteral("done"), [] {
+                         selectFlow().finish(true, QStringLiteral("selection flow done"));
+                         oriv::e2e::quit();
+                         return true;
+                     }});
+    return steps;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
+{
+    if (phase != kvon::KvonApplication::PluginLoad)
+        return 0;
+    oriv::e2e::Flow& flow = selectFlow();
+    if (!flow.begin("ORIV_E2E_SELECT_MODEL", "ORIV_E2E_SELECT_OUT"))
+        return 0;
+    flow.logName = QStringLiteral("selection flow");
+    flow.noteSteps = true;
+    flow.ready = [] { return qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow()) != nullptr; };
+    flow.steps = selectSteps();
+    flow.timeoutDetail = [] {
+        kvon::KvonView* view = selectView();
+        kvon::BrivoGraphicsContext* gc = selectGC();
+        if (!view || !gc)
+            return QStringLiteral("no view");
+        std::vector<kvon::ObjectInfo> ids;
+        const QRect rect = QRect(selectRectFrom(), selectRectTo()).normalized();
+        const bool drawn = gc->getIDsInRegion(kvon::Vec<2, int>(rect.left(), rect.top()),
+                                              kvon::Vec<2, int>(rect.right(), rect.bottom()), 1u, ids);
+        int selectable = 0;
+        if (kvon::KvonDocument* document = selectDocument())
+            document->GetSelectionSet()->getSelectableClassIDs([&selectable](kvon::ClassID) {
+                ++selectable;
+                return true;
+            });
+        kvon::Tool* current = view->GetToolManager()->CurrentTool();
+        return QStringLiteral("ids in the rectangle %1 (%2), selectable classes %3, selected %4, tool %5, view %6x%7")
+            .arg(ids.size())
+            .arg(drawn)
+            .arg(selectable)
+            .arg(selectSelected().size())
+            .arg(current ? QString::fromLatin1(current->metaObject()->className()) : QStringLiteral("none"))
+            .arg(view->width())
+            .arg(view->height());
+    };
+    const QString model = flow.model;
+    StudioMainWindow::SetOpenFileQuestion(
+        [model](QWidget*, const QString&, const QString&, const QString&) { return model; });
+    flow.start(50);
+    return 0;
+}
