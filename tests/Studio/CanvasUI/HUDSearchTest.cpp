@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -100,6 +101,56 @@ TEST_F(HUDSearchTest, TheSearchFieldFindsAFeatureAndPickingItSelectsIt)
     settle();
     EXPECT_EQ(results->count(), 0);
     EXPECT_EQ(panel->summaryLabel()->text(), "Search Result: 0 feature found");
+}
+
+TEST_F(HUDSearchTest, TheListShowsTheResultsTheSummaryCountsAndFollowsItsScrolling)
+{
+    StudioView* view = showModel();
+    for (int i = 1; i <= 12; ++i) {
+        kvon::CityObject building(view->Db(), L"Building");
+        building.set(L"Name", QString("Block %1").arg(i).toStdWString());
+        ASSERT_GE(building.insert(), 0);
+    }
+    manager = std::make_unique<kvon::SearchManager>();
+    app->searcher = manager.get();
+    kvon::HUDMovie* played = movie(view);
+    ASSERT_NE(played, nullptr);
+    QLineEdit* field = played->searchField();
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(field, &focusIn);
+    kvon::HUDSearchPanel* panel = played->searchPanel();
+    panel->show();
+
+    // Both words must be there: only the seventh block.
+    QTest::keyClicks(field, "block 7");
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+    QListWidget* results = panel->resultList();
+    ASSERT_EQ(results->count(), 1);
+    EXPECT_EQ(results->item(0)->text(), "Block 7");
+    EXPECT_EQ(panel->summaryLabel()->text(), "Search Result: 1 out of 1");
+
+    field->setText("block");
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+    ASSERT_EQ(results->count(), 12);
+    EXPECT_EQ(panel->summaryLabel()->text(), "Search Result: 1-5 out of 12");
+    const auto shownRows = [results] {
+        const QRect area = results->viewport()->rect();
+        const QModelIndex bottom = results->indexAt(area.bottomLeft());
+        return (bottom.isValid() ? bottom.row() : results->count() - 1) - results->indexAt(area.topLeft()).row() + 1;
+    };
+    EXPECT_LE(shownRows(), kvon::SearchManager::MaxResultWindow) << "the list shows what the line counts";
+
+    // Scrolling moves the window, and the line with it.
+    results->verticalScrollBar()->setValue(3);
+    settle();
+    manager->Update();
+    ASSERT_FALSE(manager->resultWindow().empty());
+    EXPECT_EQ(manager->resultWindow().front().index, 4);
+    EXPECT_EQ(panel->summaryLabel()->text(),
+              QString("Search Result: 4-%1 out of 12").arg(manager->resultWindow().back().index));
+    EXPECT_EQ(manager->resultWindow().back().index, 3 + shownRows());
 }
 
 TEST_F(HUDSearchTest, SearchCommandsWithoutASearcherChangeNothing)
