@@ -32,7 +32,7 @@ done
 OPENED=$(sed -n 's/^opened //p' "$OUT/status.txt")
 [ -n "$OPENED" ] || fail "the sample was not opened"
 case "$OPENED" in
-  "$XDG_DATA_HOME"/*) ;;
+  "$HOME"/*) ;;
   *) fail "the sample was opened at $OPENED, not in the user's folders" ;;
 esac
 [ "$(e2e_counted opened)" = "$BEFORE" ] || fail "the opened copy holds $(e2e_counted opened) of $BEFORE features"

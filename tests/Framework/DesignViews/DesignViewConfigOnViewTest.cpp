@@ -108,9 +108,9 @@ TEST_F(DesignViewConfigOnView, ContourSettingsChangeTheCanvasContourLines)
     // The labels' text style is the canvas's: each setting changes its one
     // member, quietly, and leaves the contour lines alone.
     const ContourLinesConfig before = config();
-    const ContourLabelStyle defaults;
+    const ContourLabelStyle labelDefaults;
     EXPECT_EQ(model.elevationTextColor()->getValue(), Dom("#ffffffff"));
-    EXPECT_EQ(model.elevationTextSize()->getValue(), Dom(defaults.pointSize));
+    EXPECT_EQ(model.elevationTextSize()->getValue(), Dom(labelDefaults.pointSize));
     oriv::test::LogCapture log(Log::Warning);
     struct LabelCase {
         const char* name;

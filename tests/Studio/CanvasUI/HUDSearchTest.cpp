@@ -146,6 +146,7 @@ TEST_F(HUDSearchTest, TheListShowsTheResultsTheSummaryCountsAndFollowsItsScrolli
     results->verticalScrollBar()->setValue(3);
     settle();
     manager->Update();
+    settle();
     ASSERT_FALSE(manager->resultWindow().empty());
     EXPECT_EQ(manager->resultWindow().front().index, 4);
     EXPECT_EQ(panel->summaryLabel()->text(),

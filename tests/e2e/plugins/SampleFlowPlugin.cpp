@@ -17,7 +17,11 @@
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
+#include <Framework/FeatureOps/ReadOnlyDocCheck.h>
+#include <Framework/FeatureOps/WriteableDocCheck.h>
 #include <Framework/KvonView.h>
+#include <Framework/Tools/Tool.h>
+#include <Framework/Tools/ToolManager.h>
 #include <Framework/SelectionSet.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Platform/ObjectInfo.h>
@@ -45,6 +49,9 @@ oriv::e2e::Flow& sampleFlow()
 struct SampleState {
     int framesAtWheel = -1;
     kvon::ViewPoint beforeWheel;
+    QPoint clickedAt;
+    int clicks = 0;
+    QElapsedTimer lastClick;
 };
 
 SampleState& sampleState()
@@ -210,6 +217,9 @@ std::vector<Step> sampleSteps()
                              return false;
                          }
                          QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
+                         sampleState().clickedAt = at;
+                         sampleState().clicks = 1;
+                         sampleState().lastClick.start();
                          return true;
                      }});
     steps.push_back({QStringLiteral("the building selected"), [] {
@@ -219,6 +229,13 @@ std::vector<Step> sampleSteps()
                          std::vector<kvon::ClassFeatureID> ids;
                          if (selection)
                              selection->queryClassFeatureIDs(-1, ids);
+                         SampleState& state = sampleState();
+                         if (ids.empty() && view && state.clicks == 1 && state.lastClick.elapsed() > 1500) {
+                             // The pointer came over the view before the window
+                             // was active: that first click only activated it.
+                             QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, state.clickedAt);
+                             state.clicks = 2;
+                         }
                          if (ids.empty())
                              return false;
                          sampleFlow().note(QStringLiteral("selected %1").arg(ids.size()));
@@ -253,7 +270,19 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
     flow.logName = QStringLiteral("sample flow");
     flow.noteSteps = true;
     flow.ready = &oriv::e2e::windowShown;
-    flow.timeoutDetail = [] { return QStringLiteral("%1 sample tiles").arg(sampleTiles().size()); };
+    flow.timeoutDetail = [] {
+        kvon::KvonView* view = sampleView();
+        kvon::ToolManager* tools = view ? view->GetToolManager() : nullptr;
+        kvon::Tool* tool = tools ? tools->CurrentTool() : nullptr;
+        return QStringLiteral("%1 sample tiles, writeable %2, tool %3, active %4, focus %5, readonly %6 %7")
+            .arg(sampleTiles().size())
+            .arg(kvon::WriteableDocCheck::IsTrue())
+            .arg(tool ? tool->objectName() : QStringLiteral("none"))
+            .arg(QApplication::activeWindow() ? QApplication::activeWindow()->objectName() : QStringLiteral("none"))
+            .arg(view && view->hasFocus())
+            .arg(int(kvon::ReadOnlyDocCheck::Get().state()))
+            .arg(view && view->Document() && view->Document()->IsReadOnly());
+    };
     flow.steps = sampleSteps();
     flow.start(50);
     return 0;
