@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QSettings>
 #include <QTimer>
 
 #include <exception>
@@ -80,6 +81,10 @@ int main(int argc, char** argv)
 
     // The studio library's resources, before any window shows.
     kvon::StartupStudioLib();
+
+    // The machine-wide settings (an installer's registry keys, the same for
+    // every user) ship with the program, in its application folder.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, QCoreApplication::applicationDirPath());
 
     // Each start-up step logs how long it took.
     {

@@ -329,6 +329,10 @@ bool StudioApp::initialize(bool& quit)
     if (!KvonApplication::initialize(quit))
         return false;
 
+    // The preview-feature manager came with the session; the documents the
+    // user opens next ask it about the built-in previews.
+    InitBuiltinPreviewFeatures();
+
     ResetScriptEngine();
 
     m_searchManager = std::make_unique<kvon::SearchManager>();

@@ -339,6 +339,7 @@ void StudioMainWindow::Initialize()
         && UIPlatform::Instance().registerFeature(std::make_shared<kvon::uiplatform::studio::HomeFeature>(this))) {
         setHomeCreateMenuCommands();
         setHomeSortMenuCommands();
+        setHomeDownloadCommand();
         ConnectBackToModelButton();
     }
 }

@@ -294,6 +294,11 @@ private:
     // Fill the home screen's creation and sort menus with their commands.
     void setHomeCreateMenuCommands();
     void setHomeSortMenuCommands();
+    // The home screen's download command, which opens a sample model: a
+    // copy in the user's model storage, made from the shipped sample at the
+    // first opening (StudioMainWindowModelFiles.cpp).
+    void setHomeDownloadCommand();
+    void OpenSampleModel(int32_t modelId);
 
     QStackedWidget* m_viewsWidget = nullptr;
     // Filled by the action wiring.

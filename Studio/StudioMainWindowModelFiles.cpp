@@ -1,6 +1,6 @@
 // The model file commands of the main window: new, open, duplicate, the
-// copy made before an upgrade, and what an activated document does to the
-// home screen and the title.
+// copy made before an upgrade, opening a sample model from the home screen,
+// and what an activated document does to the home screen and the title.
 //
 // The copies run as watched operations that hold user input back: the copy
 // reads the open model on a pool thread, so nothing may close it meanwhile.
@@ -26,6 +26,9 @@
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Log.h>
+#include <Studio/CanvasUI/ModelBrowser/ModelBrowserUtils.h>
+#include <Studio/CanvasUI/ModelBrowser/SampleModelProvider.h>
+#include <Studio/Features/Home/Impl/HomeFeature.h>
 #include <Studio/NewCityDialog.h>
 #include <Studio/SaveAsCityDialog.h>
 #include <Studio/StudioApp.h>
@@ -231,6 +234,64 @@ void StudioMainWindow::ShowFileSaveAs()
     }
     app->SetUserSaveAsPath(dialog.location());
     app->OpenDocument(target, true, false, false, &journal);
+}
+
+void StudioMainWindow::setHomeDownloadCommand()
+{
+    using kvon::uiplatform::studio::HomeFeature;
+    const std::shared_ptr<HomeFeature> home = HomeFeature::Get();
+    const std::shared_ptr<kvon::uiplatform::service::Command> command =
+        home ? home->createCommand("ID_Model_Download", {}) : nullptr;
+    if (!command)
+        return;
+    // The tile names the model in the command's properties before it
+    // triggers it.
+    const std::weak_ptr<kvon::uiplatform::service::Command> weak = command;
+    const QPointer<StudioMainWindow> self(this);
+    m_appConnections.push_back(command->triggered.connect([self, weak] {
+        const std::shared_ptr<kvon::uiplatform::service::Command> triggered = weak.lock();
+        if (self && triggered)
+            self->OpenSampleModel(static_cast<int32_t>(triggered->getPropertyValue("modelId").asInt(-1)));
+    }));
+}
+
+void StudioMainWindow::OpenSampleModel(int32_t modelId)
+{
+    StudioApp* app = StudioApp::Instance();
+    const std::shared_ptr<kvon::ModelData> record = kvon::ModelBrowserUtils::FindModelDataById(modelId);
+    std::wstring local;
+    if (!app || !record || !record->isSampleModel || !kvon::ModelBrowserUtils::GetLocalModelPath(record, local)) {
+        // Other cloud models would come from the cloud service, which this
+        // build does not reach.
+        KVON_LOG(kvon::Log::Info, "cloud services offline: model " << modelId << " cannot be downloaded");
+        return;
+    }
+    // The user works in a copy of the sample, made at the first opening.
+    const QString target = QString::fromStdWString(local);
+    const QString name = QString::fromStdWString(record->name);
+    if (!kvon::File::Exists(local)) {
+        std::wstring source;
+        kvon::DatabaseUpgradeJournal journal;
+        const kvon::OverrideCursor cursor(Qt::WaitCursor);
+        const bool copied = kvon::SampleModelProvider::GetSampleSource(modelId, source)
+                            && kvon::File::MakePath(kvon::File::AbsoluteDir(local))
+                            && modelFilesCopy(app, QString::fromStdWString(source), target, true, journal, nullptr,
+                                              tr("Copying the sample model \"%1\"...").arg(name));
+        if (!copied) {
+            KVON_LOG(kvon::Log::Error, "The sample model " << name << " could not be copied to " << target);
+            QMessageBox::warning(this, tr("Open Sample Model"),
+                                 tr("The sample model \"%1\" could not be copied to\n%2\nSee the Message Log for "
+                                    "further details.")
+                                     .arg(name, target),
+                                 QMessageBox::Ok);
+            return;
+        }
+    }
+    if (app->IsActiveDocument(target)) {
+        ShowHomeScreen(false);
+        return;
+    }
+    app->OpenDocument(target, true, false, false, nullptr);
 }
 
 int StudioMainWindow::GetModelCopy(const QString& modelPath, QString& copyPath, kvon::DatabaseUpgradeJournal& journal)

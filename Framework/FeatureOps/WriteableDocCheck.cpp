@@ -12,9 +12,11 @@ WriteableDocCheck::~WriteableDocCheck()
 
 void WriteableDocCheck::initImpl()
 {
-    // No state of its own: it follows the next change of the read-only check.
-    m_connections.push_back(ReadOnlyDocCheck::Get().stateChanged.connect([this](IFeatureOpCheck* readOnly) {
-        switch (readOnly->state()) {
+    // No state of its own: the opposite of the read-only check, from its
+    // state now (a check made after the document opened would otherwise
+    // wait for the next document) and on every change.
+    const auto follow = [this](const IFeatureOpCheck& readOnly) {
+        switch (readOnly.state()) {
         case CheckState::Passing:
             setState(CheckState::Failing, false);
             break;
@@ -22,10 +24,13 @@ void WriteableDocCheck::initImpl()
             setState(CheckState::Passing, false);
             break;
         default:
-            setState(readOnly->state(), false);
+            setState(readOnly.state(), false);
             break;
         }
-    }));
+    };
+    m_connections.push_back(
+        ReadOnlyDocCheck::Get().stateChanged.connect([follow](IFeatureOpCheck* readOnly) { follow(*readOnly); }));
+    follow(ReadOnlyDocCheck::Get());
 }
 
 } // namespace kvon

@@ -251,8 +251,9 @@ void DrawToolManager::LoadToolSettings()
     KvonDocument* doc = m_view->Document();
 
     if (!QFileInfo(source).isDir()) {
-        // Nothing shipped to copy: the model keeps the tools it has.
-        KVON_LOG(Log::Warning, "No draw tool configurations are shipped in " << source);
+        // Nothing shipped to copy: the model keeps the tools it has. This
+        // build ships none, which is its state, not the user's concern.
+        KVON_LOG(Log::Info, "No draw tool configurations are shipped in " << source);
     } else if (QFileInfo(target).isDir()) {
         double sourceVersion = 0.0;
         double targetVersion = 0.0;

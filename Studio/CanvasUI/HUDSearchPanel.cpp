@@ -1,8 +1,11 @@
 #include "HUDSearchPanel.h"
 
+#include <Studio/Search/SearchManager.h>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace kvon {
@@ -55,6 +58,9 @@ HUDSearchPanel::HUDSearchPanel(FlarexMovie* movie, QWidget* parent) : HUDPanel(m
         select.append(hudSearchKey(item));
         raiseCommand("ID_Select_ResultItem", select);
     });
+    // The list shows as many results at a time as the search marks with
+    // bubbles, and tells the search which ones as it scrolls.
+    connect(m_results->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { reportShownResults(); });
     connect(m_results, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         Dom zoom = Dom::Array();
         zoom.append(hudSearchKey(item));
@@ -92,7 +98,28 @@ void HUDSearchPanel::setResults(const Dom& arguments)
         item->setToolTip(description.isEmpty() ? className : description + QLatin1Char('\n') + className);
         item->setData(Qt::UserRole, QStringLiteral("%1:%2").arg(classId).arg(featureId));
     }
+    if (count > 0)
+        m_results->setMaximumHeight(SearchManager::MaxResultWindow * m_results->sizeHintForRow(0)
+                                    + 2 * m_results->frameWidth());
     m_filling = false;
+}
+
+void HUDSearchPanel::reportShownResults()
+{
+    if (m_filling || m_results->count() == 0)
+        return;
+    const QRect area = m_results->viewport()->rect();
+    const QModelIndex top = m_results->indexAt(area.topLeft());
+    if (!top.isValid())
+        return;
+    const QModelIndex bottom = m_results->indexAt(area.bottomLeft());
+    const int last = bottom.isValid() ? bottom.row() : m_results->count() - 1;
+    for (int row = top.row(); row <= last; ++row) {
+        Dom hint = Dom::Array();
+        hint.append(hudSearchKey(m_results->item(row)));
+        hint.append(row + 1);
+        raiseCommand("ID_Update_SearchResultHint", hint);
+    }
 }
 
 void HUDSearchPanel::setSummary(const Dom& text)

@@ -2,8 +2,9 @@
 
 // The search panel of the heads-up display ("Search.swf"): the category
 // list, the results of the last search and the summary line. Picking a
-// result selects its feature ("ID_Select_ResultItem"), and moving to it
-// tells the search which result the panel shows ("ID_Update_SearchResultHint");
+// result selects its feature ("ID_Select_ResultItem"); moving to it, and
+// scrolling the list, tell the search which results the panel shows
+// ("ID_Update_SearchResultHint"), at most as many as it marks at once;
 // a double click zooms to it ("ID_Zoom_ResultItem"); choosing a category
 // restricts the next searches ("ID_Search_Category_Change").
 //
@@ -36,6 +37,9 @@ public:
     QLabel* summaryLabel() const { return m_summary; }
 
 private:
+    // Reports each result the list shows, top to bottom.
+    void reportShownResults();
+
     QComboBox* m_categories = nullptr;
     QListWidget* m_results = nullptr;
     QLabel* m_summary = nullptr;

@@ -110,10 +110,11 @@ e2e_counted() {
   awk -v s="$1" '$1 == "count" { line = $0; sub(/^count /, "", line); sub(/ [0-9]+$/, "", line); if (line == s) print $NF }' "$OUT/status.txt"
 }
 
-# A log was written and holds nothing at error level.
+# A log was written and holds nothing at warning level or above: a normal
+# run has nothing to warn the user of.
 e2e_log_clean() {
   ls "$LOG_DIR"/*.log >/dev/null 2>&1 || fail "no log written"
-  if grep -H -E '\[(Error|Fatal)\]' "$LOG_DIR"/*.log >&2; then
-    fail "errors in the log"
+  if grep -H -E '\[(Warning|Error|Fatal)\]' "$LOG_DIR"/*.log >&2; then
+    fail "warnings or errors in the log"
   fi
 }

@@ -9,6 +9,7 @@
 
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/ContourLabels.h>
 #include <Oriv_Visualization/ContourLinesConfig.h>
 #include <Oriv_Visualization/VisOptions.h>
 
@@ -27,17 +28,26 @@ KvonView* designViewConfigActiveView()
 }
 
 // Colours are kept in the settings as "#AARRGGBB" texts.
+Dom designViewConfigColorText(const QColor& color)
+{
+    return Dom(color.name(QColor::HexArgb).toStdString());
+}
+
 Dom designViewConfigColorText(const Color& color)
 {
-    return Dom(QColor(color.r, color.g, color.b, color.a).name(QColor::HexArgb).toStdString());
+    return designViewConfigColorText(QColor(color.r, color.g, color.b, color.a));
 }
 
 // A text that names no colour gives all four bytes 0.
-Color designViewConfigColor(const Dom& value)
+QColor designViewConfigQColor(const Dom& value)
 {
     const QColor color(QString::fromStdString(value.asString()));
-    if (!color.isValid())
-        return Color();
+    return color.isValid() ? color : QColor(0, 0, 0, 0);
+}
+
+Color designViewConfigColor(const Dom& value)
+{
+    const QColor color = designViewConfigQColor(value);
     return Color(uint8_t(color.red()), uint8_t(color.green()), uint8_t(color.blue()), uint8_t(color.alpha()));
 }
 
@@ -204,16 +214,32 @@ void DesignViewConfigModel::registerContourSettings()
     registerContourLinesAttribute(
         ATTR_CONTOUR_ELEVATIONTEXT_MULTIPLICITY, Dom(defaults.elevationTextMultiplicity),
         [](Config* c, const Dom& v) { c->elevationTextMultiplicity = int(v.asInt(0)); }, true);
-    // The elevation labels' text style belongs to the canvas's text
-    // renderer, which this graphics layer does not have: the settings are
-    // kept, and a change says so in the log.
-    const auto style = [](Config*, const Dom&) {
-        KVON_LOG(Log::Warning, "Could not update in-canvas styles: " << ContourLinesConfig::elevationTextStyle);
-    };
-    registerContourLinesAttribute(ATTR_CONTOUR_ELEVATIONTEXT_COLOR, Dom("#ffffffff"), style, true);
-    registerContourLinesAttribute(ATTR_CONTOUR_ELEVATIONTEXT_SIZE, Dom(9), style, true);
-    registerContourLinesAttribute(ATTR_CONTOUR_ELEVATIONTEXT_OUTLINE_COLOR, Dom("#ff000000"), style, true);
-    registerContourLinesAttribute(ATTR_CONTOUR_ELEVATIONTEXT_OUTLINE_THICKNESS, Dom(1.0), style, true);
+    // The elevation labels' text style is the canvas's own: each setting
+    // changes its one member of the style the view paints the labels with.
+    const ContourLabelStyle labels;
+    registerContourLabelAttribute(ATTR_CONTOUR_ELEVATIONTEXT_COLOR, designViewConfigColorText(labels.textColor),
+                                  [](ContourLabelStyle& s, const Dom& v) { s.textColor = designViewConfigQColor(v); });
+    registerContourLabelAttribute(ATTR_CONTOUR_ELEVATIONTEXT_SIZE, Dom(labels.pointSize),
+                                  [](ContourLabelStyle& s, const Dom& v) { s.pointSize = int(v.asInt(9)); });
+    registerContourLabelAttribute(
+        ATTR_CONTOUR_ELEVATIONTEXT_OUTLINE_COLOR, designViewConfigColorText(labels.outlineColor),
+        [](ContourLabelStyle& s, const Dom& v) { s.outlineColor = designViewConfigQColor(v); });
+    registerContourLabelAttribute(
+        ATTR_CONTOUR_ELEVATIONTEXT_OUTLINE_THICKNESS, Dom(labels.outlineThickness),
+        [](ContourLabelStyle& s, const Dom& v) { s.outlineThickness = v.asFloat(1.0f); });
+}
+
+void DesignViewConfigModel::registerContourLabelAttribute(const char* key, const Dom& defaultValue,
+                                                          std::function<void(ContourLabelStyle&, const Dom&)> handler)
+{
+    registerAttribute(key, "Contours", defaultValue, true, [handler = std::move(handler)](KvonView* view, const Dom& value) {
+        BrivoGraphicsContext* gc = view->GetGC();
+        if (!gc)
+            return;
+        ContourLabelStyle style = gc->contourLabelStyle();
+        handler(style, value);
+        gc->setContourLabelStyle(style);
+    });
 }
 
 void DesignViewConfigModel::registerVisOptionsAttribute(const char* key, const Dom& defaultValue,

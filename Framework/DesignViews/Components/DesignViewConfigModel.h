@@ -20,6 +20,7 @@
 namespace kvon {
 
 class ContourLinesConfig;
+struct ContourLabelStyle;
 class DesignViewAttributes;
 class KvonView;
 struct VisOptions;
@@ -129,6 +130,9 @@ private:
     // the change (the setting keeps it).
     void registerContourLinesAttribute(const char* key, const Dom& defaultValue,
                                        std::function<void(ContourLinesConfig*, const Dom&)> handler, bool writable);
+    // A member of the canvas's elevation-label style.
+    void registerContourLabelAttribute(const char* key, const Dom& defaultValue,
+                                       std::function<void(ContourLabelStyle&, const Dom&)> handler);
     void registerMainWindowShortcut(Property* property, const char* keySequence);
     void registerContourSettings();
     bool isReadOnlyModel() const;

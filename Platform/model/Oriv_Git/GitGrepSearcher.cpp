@@ -104,16 +104,38 @@ struct GrepClass {
     std::wstring descriptionColumn; // empty: none
 };
 
+// Whether `text` holds `word` (a word or a phrase) as a whole, any case:
+// where the word begins or ends with a letter or digit, the text has none
+// right beside it, so "7" is not found in "17" or "70".
+bool grepHoldsWord(const QString& text, const QString& word)
+{
+    const bool wordStart = word.front().isLetterOrNumber();
+    const bool wordEnd = word.back().isLetterOrNumber();
+    for (int at = text.indexOf(word, 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(word, at + 1, Qt::CaseInsensitive)) {
+        const int end = at + word.size();
+        const bool startFree = !wordStart || at == 0 || !text.at(at - 1).isLetterOrNumber();
+        const bool endFree = !wordEnd || end == text.size() || !text.at(end).isLetterOrNumber();
+        if (startFree && endFree)
+            return true;
+    }
+    return false;
+}
+
+// A feature matches when its texts hold every pattern: each word of a
+// search narrows it (as grep's --all-match does for a file).
 bool grepMatches(const std::vector<QString>& patterns, const std::vector<QString>& texts)
 {
     for (const QString& pattern : patterns) {
         if (pattern.isEmpty())
-            return true;
+            continue;
+        bool held = false;
         for (const QString& text : texts)
-            if (text.contains(pattern, Qt::CaseInsensitive))
-                return true;
+            held = held || grepHoldsWord(text, pattern);
+        if (!held)
+            return false;
     }
-    return false;
+    return true;
 }
 
 } // namespace

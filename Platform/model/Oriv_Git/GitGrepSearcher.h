@@ -8,13 +8,16 @@
 // shell or a program.
 //
 // Arguments (whitespace separated; double quotes group, and are removed):
-//   -e PATTERN      a pattern; several patterns match when any one does
-//   --or            between patterns (the default, accepted and ignored)
+//   -e PATTERN      a pattern; a feature matches when it holds every one
+//   --or            between patterns (accepted and ignored: each feature is
+//                   one record, and it must hold all of them, as grep's
+//                   --all-match asks of a file)
 //   PATTERN         the first plain argument, when no -e was given
 //   exploded\NAME   (or exploded/NAME) limits the search to that class;
 //                   without any, every class is searched
-// Patterns are plain text, matched as substrings without regard to case (an
-// empty pattern matches every feature) against the class's own text columns.
+// Patterns are plain text, words or phrases, matched as whole words without
+// regard to case ("7" is not found in "17"; an empty pattern matches every
+// feature) against the class's own text columns.
 //
 // Each match is one row over a table definition named after the class, with
 // the columns "ID" (int64), "NAME" and "DESCRIPTION" (the feature's columns

@@ -3,8 +3,19 @@
 #include "GroupManager.h"
 #include "ServiceFoundation.h"
 
+#include <Oriv_Data/DatabaseSchema.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Log.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <mutex>
 
 namespace kvon {
 
@@ -89,10 +100,82 @@ void OpListSampleModels::Initialize(const AccessInfo& /*access*/, bool /*synchro
     m_result.clear();
 }
 
+namespace {
+
+std::mutex& sampleFolderMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::wstring& sampleFolderSetting()
+{
+    static std::wstring folder;
+    return folder;
+}
+
+// A catalogue name names a file of the folder, nothing more.
+bool sampleNameIsPlain(const QString& name)
+{
+    return !name.isEmpty() && !name.startsWith(QLatin1Char('.')) && !name.contains(QLatin1Char('/'))
+           && !name.contains(QLatin1Char('\\'));
+}
+
+} // namespace
+
+std::wstring OpListSampleModels::Folder()
+{
+    {
+        std::lock_guard<std::mutex> lock(sampleFolderMutex());
+        if (!sampleFolderSetting().empty())
+            return sampleFolderSetting();
+    }
+    return (QCoreApplication::applicationDirPath() + QStringLiteral("/SampleModels")).toStdWString();
+}
+
+void OpListSampleModels::SetFolder(const std::wstring& folder)
+{
+    std::lock_guard<std::mutex> lock(sampleFolderMutex());
+    sampleFolderSetting() = folder;
+}
+
 bool OpListSampleModels::Execute()
 {
     m_result.clear();
-    return false;
+    const QDir folder(QString::fromStdWString(Folder()));
+    QFile catalogue(folder.filePath(QStringLiteral("Catalogue.json")));
+    if (!catalogue.exists())
+        return true;
+    QJsonParseError error{};
+    const QJsonDocument document =
+        catalogue.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(catalogue.readAll(), &error) : QJsonDocument();
+    if (!document.isArray()) {
+        KVON_LOG(Log::Warning, "cannot read the sample models' catalogue " << catalogue.fileName()
+                                                                          << ": " << error.errorString());
+        return false;
+    }
+    for (const QJsonValue& value : document.array()) {
+        const QJsonObject entry = value.toObject();
+        const QString name = entry.value(QStringLiteral("name")).toString();
+        const QFileInfo file(folder.filePath(name + QStringLiteral(".sqlite")));
+        const int modelId = entry.value(QStringLiteral("modelId")).toInt(-1);
+        if (!sampleNameIsPlain(name) || modelId < 0 || !file.isFile())
+            continue;
+        ModelInfo info;
+        info.modelId = modelId;
+        info.groupId = 0;
+        info.name = name.toStdWString();
+        info.description = entry.value(QStringLiteral("description")).toString().toStdWString();
+        info.guid = entry.value(QStringLiteral("guid")).toString().toStdWString();
+        info.uri = file.absoluteFilePath().toStdWString();
+        info.size = static_cast<uint64_t>(file.size());
+        info.lastUpdate = file.lastModified();
+        DbVersion version;
+        if (DatabaseSchema::GetDBSchemaVersion(info.uri, version))
+            info.dbVersion = Utf8ToW(version.toString());
+        m_result.push_back(std::move(info));
+    }
+    return true;
 }
 
 } // namespace nuvex

@@ -4,7 +4,8 @@
 // application calls it. Like the foundation it is offline here: there is no
 // cloud account and no network, so there are no cloud models, no local copy
 // is linked to one, cloud-project mode is off and every query fails
-// plainly. Nothing is faked.
+// plainly. Nothing is faked. The sample models are the exception: they
+// ship with the program and are listed from its folder.
 
 #include <Oriv_Application/IFeatureOpCheck.h>
 #include <Oriv_Json/Dom.h>
@@ -108,13 +109,23 @@ private:
 
 namespace nuvex {
 
-// Lists the sample models that the service offers to every user.
+// Lists the sample models that the service offers to every user. They ship
+// with the program, so the list needs no network: the models of the
+// folder's "Catalogue.json" (an array of objects with "modelId", "name",
+// "guid" and "description") whose "<name>.sqlite" is in the folder. Each
+// description's uri is that model file, where a copy is made from.
 class OpListSampleModels {
 public:
     void Initialize(const AccessInfo& access, bool synchronous, const std::wstring& version);
-    // Runs the request: false offline, with an empty result.
+    // True with the list; true and empty when the folder has no catalogue;
+    // false when the catalogue cannot be read.
     bool Execute();
     const std::vector<ModelInfo>& result() const { return m_result; }
+
+    // The folder of the samples: "SampleModels" in the program's folder
+    // unless set (a test's own folder). Main thread, before any listing.
+    static std::wstring Folder();
+    static void SetFolder(const std::wstring& folder);
 
 private:
     std::vector<ModelInfo> m_result;

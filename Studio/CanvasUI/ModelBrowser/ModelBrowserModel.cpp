@@ -137,9 +137,8 @@ void ModelBrowserModel::registerAllCloudProviders()
     // The providers of the user's cloud models and of the active cloud
     // project list them from the cloud service, which this build does not
     // reach; they are not part of it, so the list has no cloud models. The
-    // samples come with cloud-project mode, which is off offline.
-    if (!isFendraMode())
-        return;
+    // samples ship with the program: a first start has them to show, in any
+    // mode.
     registerProvider(std::make_unique<SampleModelProvider>(ModelBrowserUtils::GetImageCacheFolder()));
 }
 

@@ -7,7 +7,8 @@ namespace kvon {
 
 namespace {
 
-// What the service's description gives a sample record.
+// What the service's description gives a sample record. Its uri is the
+// service's own copy, not a local path: the record has none.
 void sampleModelFill(FendraModelData& record, const ModelInfo& info)
 {
     record.name = info.name;
@@ -16,10 +17,35 @@ void sampleModelFill(FendraModelData& record, const ModelInfo& info)
     record.accountname = info.accountName;
     record.groupname = info.groupName;
     record.guid = info.guid;
-    record.uri = info.uri;
     record.size = info.size;
     record.lastUpdate = info.lastUpdate.toLocalTime().toString(Qt::ISODate).toStdWString();
     record.dbVersion = info.dbVersion;
+}
+
+// The service's sample list; false (logged) when the query failed.
+bool sampleModelQuery(std::vector<ModelInfo>& samples)
+{
+    try {
+        nuvex::OpListSampleModels operation;
+        operation.Initialize(Service::Instance()->accessInfo(), true, L"15.0.0");
+        if (!operation.Execute()) {
+            KVON_LOG(Log::Error, "Failed to query sample models");
+            return false;
+        }
+        samples = operation.result();
+        return true;
+    } catch (const ServiceException& error) {
+        KVON_LOG(Log::Error, error.message());
+        return false;
+    }
+}
+
+std::shared_ptr<ModelData> sampleModelRecord(const ModelInfo& info)
+{
+    auto record = std::make_shared<FendraModelData>(info.groupId, info.modelId, Cloud);
+    sampleModelFill(*record, info);
+    record->isSampleModel = true;
+    return record;
 }
 
 } // namespace
@@ -46,33 +72,47 @@ bool SampleModelProvider::canHandleData(const ModelData& record) const
     return record.isSampleModel;
 }
 
-std::shared_ptr<ModelData> SampleModelProvider::getModelDataFromCloud(const ModelData& /*record*/)
+bool SampleModelProvider::GetSampleSource(int32_t modelId, std::wstring& path)
 {
-    KVON_LOG(Log::Error, "SampleModelProvider::getModelDataFromCloud for a single model not implemented.");
+    std::vector<ModelInfo> samples;
+    if (!sampleModelQuery(samples))
+        return false;
+    for (const ModelInfo& info : samples) {
+        if (info.modelId == modelId) {
+            path = info.uri;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SampleModelProvider::serviceAvailable() const
+{
+    // The samples come with the program, not over the network.
+    return true;
+}
+
+std::shared_ptr<ModelData> SampleModelProvider::getModelDataFromCloud(const ModelData& record)
+{
+    std::lock_guard<std::mutex> lock(m_queryMutex);
+    std::vector<ModelInfo> samples;
+    if (!sampleModelQuery(samples))
+        return nullptr;
+    for (const ModelInfo& info : samples)
+        if (info.modelId == record.modelId)
+            return sampleModelRecord(info);
     return nullptr;
 }
 
 AModelProvider::Records SampleModelProvider::getModelDataFromCloud()
 {
     std::lock_guard<std::mutex> lock(m_queryMutex);
-    Records records;
-    try {
-        nuvex::OpListSampleModels operation;
-        operation.Initialize(Service::Instance()->accessInfo(), true, L"15.0.0");
-        if (!operation.Execute()) {
-            KVON_LOG(Log::Error, "Failed to query sample models");
-            return {};
-        }
-        for (const ModelInfo& info : operation.result()) {
-            auto record = std::make_shared<FendraModelData>(info.groupId, info.modelId, Cloud);
-            sampleModelFill(*record, info);
-            record->isSampleModel = true;
-            records.push_back(std::move(record));
-        }
-    } catch (const ServiceException& error) {
-        KVON_LOG(Log::Error, error.message());
+    std::vector<ModelInfo> samples;
+    if (!sampleModelQuery(samples))
         return {};
-    }
+    Records records;
+    for (const ModelInfo& info : samples)
+        records.push_back(sampleModelRecord(info));
     return records;
 }
 

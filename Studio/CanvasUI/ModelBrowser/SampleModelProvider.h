@@ -2,8 +2,10 @@
 
 // The sample models that the cloud service offers to every user, cached in
 // "SampleModels.json". Samples are never connected to local copies and the
-// provider ignores the service's model notifications. Sample records carry
-// the cloud type, so offline none is shown.
+// provider ignores the service's model notifications. The samples ship with
+// the program, so their list is at hand offline too; a sample record
+// carries the cloud type and no local path, and opening it opens a copy
+// (OpenSample).
 
 #include <Studio/CanvasUI/ModelBrowser/ACloudProvider.h>
 
@@ -20,7 +22,12 @@ public:
     void tryToConnectModel(const std::shared_ptr<ModelData>& record) const override;
     bool canHandleData(const ModelData& record) const override;
 
+    // The sample's file that a copy is made from; false when the service
+    // lists no sample of that id.
+    static bool GetSampleSource(int32_t modelId, std::wstring& path);
+
 protected:
+    bool serviceAvailable() const override;
     std::shared_ptr<ModelData> getModelDataFromCloud(const ModelData& record) override;
     Records getModelDataFromCloud() override;
 

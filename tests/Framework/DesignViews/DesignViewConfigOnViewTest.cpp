@@ -1,6 +1,6 @@
 // The view settings acting on a real document view: each visual setting
 // changes one member of the view's options, the contour settings the
-// canvas's contour lines, and a view made after the settings took their
+// canvas's contour lines and label style, and a view made after the settings took their
 // values is given all of them.
 
 #include "Framework/Views/ViewTestSupport.h"
@@ -12,6 +12,7 @@
 
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/ContourLabels.h>
 #include <Oriv_Visualization/ContourLinesConfig.h>
 
 #include <gtest/gtest.h>
@@ -104,13 +105,42 @@ TEST_F(DesignViewConfigOnView, ContourSettingsChangeTheCanvasContourLines)
     ASSERT_TRUE(model.elevationTextMultiplicity()->setValue(Dom(4)));
     EXPECT_EQ(config().elevationTextMultiplicity, 4);
 
-    // The labels' text style has no text renderer to go to: said, not done.
+    // The labels' text style is the canvas's: each setting changes its one
+    // member, quietly, and leaves the contour lines alone.
     const ContourLinesConfig before = config();
+    const ContourLabelStyle labelDefaults;
+    EXPECT_EQ(model.elevationTextColor()->getValue(), Dom("#ffffffff"));
+    EXPECT_EQ(model.elevationTextSize()->getValue(), Dom(labelDefaults.pointSize));
     oriv::test::LogCapture log(Log::Warning);
-    ASSERT_TRUE(model.elevationTextSize()->setValue(Dom(14)));
-    EXPECT_EQ(log.count(Log::Warning, L"Could not update in-canvas styles: 7"), 1u);
+    struct LabelCase {
+        const char* name;
+        Platform::Properties::Property* (DesignViewConfigModel::*setting)() const;
+        Dom value;
+        std::function<void(ContourLabelStyle&)> expect;
+    };
+    const LabelCase labelCases[] = {
+        {"size", &DesignViewConfigModel::elevationTextSize, Dom(14), [](ContourLabelStyle& s) { s.pointSize = 14; }},
+        {"size, not a number", &DesignViewConfigModel::elevationTextSize, Dom("big"),
+         [](ContourLabelStyle& s) { s.pointSize = 9; }},
+        {"text colour", &DesignViewConfigModel::elevationTextColor, Dom("#ff00ff00"),
+         [](ContourLabelStyle& s) { s.textColor = QColor(0, 255, 0); }},
+        {"outline colour", &DesignViewConfigModel::elevationTextOutlineColor, Dom("#800000ff"),
+         [](ContourLabelStyle& s) { s.outlineColor = QColor(0, 0, 255, 128); }},
+        {"outline colour, not a colour", &DesignViewConfigModel::elevationTextOutlineColor, Dom("plaid"),
+         [](ContourLabelStyle& s) { s.outlineColor = QColor(0, 0, 0, 0); }},
+        {"outline thickness", &DesignViewConfigModel::elevationTextOutlineThickness, Dom(2.5),
+         [](ContourLabelStyle& s) { s.outlineThickness = 2.5; }},
+    };
+    for (const LabelCase& c : labelCases) {
+        SCOPED_TRACE(c.name);
+        ContourLabelStyle expected = gc()->contourLabelStyle();
+        c.expect(expected);
+        ASSERT_TRUE((model.*c.setting)()->setValue(c.value));
+        EXPECT_EQ(gc()->contourLabelStyle(), expected) << "only the setting's member changed";
+        EXPECT_EQ((model.*c.setting)()->getValue(), c.value) << "the setting keeps the value";
+    }
     EXPECT_EQ(config(), before);
-    EXPECT_EQ(model.elevationTextSize()->getValue(), Dom(14)) << "the setting keeps the value";
+    EXPECT_EQ(log.count(), 0u) << "a style change is no warning";
 }
 
 TEST_F(DesignViewConfigOnView, AViewActivatedLaterIsGivenEverySetting)

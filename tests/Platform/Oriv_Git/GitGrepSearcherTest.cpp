@@ -1,6 +1,6 @@
 // The feature search over a model's rows: how the grep arguments choose
-// patterns and classes, what a match row holds, and arguments that cannot
-// be read.
+// patterns (whole words, all of them) and classes, what a match row holds,
+// and arguments that cannot be read.
 
 #include <Oriv_Git/GitGrepSearcher.h>
 
@@ -72,9 +72,13 @@ TEST_F(GitGrepSearcherTest, ArgumentsChoosePatternsAndClasses)
     const Case cases[] = {
         // Any case; every class without class folders; text columns only.
         {LR"(-e "MAIN")", {L"Road:Main Street", L"Landmark:Old well"}},
-        {LR"(-e "hall" --or -e "lane")", {L"Building:Town hall", L"Road:Mill Lane"}},
-        {LR"(-e "l" exploded\Road)", {L"Road:Mill Lane"}},
-        {LR"(-e "l" exploded/Road/ exploded\Building)", {L"Road:Mill Lane", L"Building:Town hall", L"Building:Library"}},
+        // Whole words only, and every word of the search.
+        {LR"(-e "mil")", {}},
+        {LR"(-e "town" --or -e "HALL")", {L"Building:Town hall"}},
+        {LR"(-e "hall" --or -e "lane")", {}},
+        {LR"(-e "lane" exploded\Road)", {L"Road:Mill Lane"}},
+        {LR"(-e "" exploded/Road/ exploded\Building)",
+         {L"Road:Main Street", L"Road:Mill Lane", L"Building:Town hall", L"Building:Library", L"Building:Kiosk"}},
         // The whole text in quotes is the one pattern.
         {LR"("survey scan")", {L"DataSource:Survey scan"}},
         // An empty pattern matches every feature of the class.
@@ -87,6 +91,34 @@ TEST_F(GitGrepSearcherTest, ArgumentsChoosePatternsAndClasses)
     for (const Case& c : cases)
         EXPECT_EQ(names(grep(c.arguments)), c.expected) << QString::fromStdWString(c.arguments).toStdString();
     EXPECT_TRUE(db->HasTable(L"Road"));
+}
+
+TEST(GitGrepSearcherNumbered, ANameAndItsNumberFindThatOneFeature)
+{
+    // "Building 1" .. "Building 100": the number is a word of its own.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    SampleModelOptions options;
+    options.features = 200;
+    QString error;
+    ASSERT_TRUE(CreateSampleModel(dir.path(), "N", options, &error)) << error.toStdString();
+    GitGrepSearcher searcher(dir.filePath("N.files").toStdWString());
+    const struct {
+        std::wstring arguments;
+        size_t count;
+    } cases[] = {
+        {LR"(-e "Building" --or -e "7" exploded\Building)", 1},
+        {LR"("Building 7")", 1},
+        {LR"(-e "building" --or -e "" exploded\Building)", 100},
+        {LR"(-e "Building" --or -e "7" --or -e "road")", 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<fdo::Row> rows;
+        ASSERT_TRUE(searcher.Grep(c.arguments, rows)) << QString::fromStdWString(searcher.lastError()).toStdString();
+        ASSERT_EQ(rows.size(), c.count) << QString::fromStdWString(c.arguments).toStdString();
+        if (c.count == 1)
+            EXPECT_EQ(rows[0].Get(L"NAME").AsString(), L"Building 7");
+    }
 }
 
 TEST_F(GitGrepSearcherTest, AMatchRowHoldsIdNameAndDescription)

@@ -18,6 +18,8 @@
 #include <QListWidget>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 using hudtest::HUDFixture;
@@ -100,6 +102,58 @@ TEST_F(HUDSearchTest, TheSearchFieldFindsAFeatureAndPickingItSelectsIt)
     settle();
     EXPECT_EQ(results->count(), 0);
     EXPECT_EQ(panel->summaryLabel()->text(), "Search Result: 0 feature found");
+}
+
+TEST_F(HUDSearchTest, TheListShowsTheResultsTheSummaryCountsAndFollowsItsScrolling)
+{
+    StudioView* view = showModel();
+    for (int i = 1; i <= 12; ++i) {
+        kvon::CityObject building(view->Db(), L"Building");
+        building.set(L"Name", QString("Block %1").arg(i).toStdWString());
+        ASSERT_GE(building.insert(), 0);
+    }
+    manager = std::make_unique<kvon::SearchManager>();
+    app->searcher = manager.get();
+    kvon::HUDMovie* played = movie(view);
+    ASSERT_NE(played, nullptr);
+    QLineEdit* field = played->searchField();
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(field, &focusIn);
+    kvon::HUDSearchPanel* panel = played->searchPanel();
+    panel->show();
+
+    // Both words must be there: only the seventh block.
+    QTest::keyClicks(field, "block 7");
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+    QListWidget* results = panel->resultList();
+    ASSERT_EQ(results->count(), 1);
+    EXPECT_EQ(results->item(0)->text(), "Block 7");
+    EXPECT_EQ(panel->summaryLabel()->text(), "Search Result: 1 out of 1");
+
+    field->setText("block");
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+    ASSERT_EQ(results->count(), 12);
+    EXPECT_EQ(panel->summaryLabel()->text(), "Search Result: 1-5 out of 12");
+    EXPECT_LE(results->maximumHeight(),
+              kvon::SearchManager::MaxResultWindow * results->sizeHintForRow(0) + 2 * results->frameWidth())
+        << "the list shows no more results than the line counts";
+
+    // Scrolling reports the rows shown: the window, and the line with it,
+    // follow down to the ninth result.
+    results->scrollToItem(results->item(8), QAbstractItemView::PositionAtTop);
+    settle();
+    manager->Update();
+    settle();
+    manager->UpdateSummary();
+    settle();
+    const auto window = manager->resultWindow();
+    ASSERT_FALSE(window.empty());
+    EXPECT_TRUE(std::any_of(window.begin(), window.end(), [](const auto& slot) { return slot.index == 9; }));
+    EXPECT_GE(window.front().index, 2) << "the window left the first result";
+    EXPECT_EQ(panel->summaryLabel()->text(),
+              QString("Search Result: %1-%2 out of 12").arg(window.front().index).arg(window.back().index));
 }
 
 TEST_F(HUDSearchTest, SearchCommandsWithoutASearcherChangeNothing)

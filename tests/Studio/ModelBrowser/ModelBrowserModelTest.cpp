@@ -1,6 +1,7 @@
 // The model list: a reset empties it and refills it from the providers;
 // records of the local and the cloud providers are merged; a cloud provider
-// offline publishes only what it cached that is not cloud-only.
+// offline publishes only what it cached that is not cloud-only, but the
+// samples, which ship with the program, are listed offline too.
 
 #include "ModelBrowserTestApp.h"
 
@@ -12,10 +13,12 @@
 #include <Studio/CanvasUI/ModelBrowser/SampleModelProvider.h>
 
 #include <Oriv_Platform/Files/File.h>
+#include <Oriv_ServiceFoundation/Service.h>
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <string>
@@ -51,6 +54,8 @@ private:
     std::string m_id;
 };
 
+// The list with the local provider only, unless the test asks for the
+// providers the program registers (the samples').
 class ModelListUnderTest : public kvon::ModelBrowserModel {
 public:
     ModelListUnderTest()
@@ -58,6 +63,14 @@ public:
     {
     }
     using ModelBrowserModel::initializeProvider;
+    bool withProgramProviders = false;
+
+protected:
+    void registerAllCloudProviders() override
+    {
+        if (withProgramProviders)
+            ModelBrowserModel::registerAllCloudProviders();
+    }
 };
 
 std::shared_ptr<ModelData> listCloudRecord(int group, int model, const std::wstring& name,
@@ -150,11 +163,12 @@ TEST_F(ModelBrowserModelTest, ProvidersAreRegisteredOncePerId)
     EXPECT_EQ(list->getProviderById("one"), nullptr);
 }
 
-TEST_F(ModelBrowserModelTest, OfflineTheListHasNoCloudProviders)
+TEST_F(ModelBrowserModelTest, OfflineTheListHasTheSampleProviderOnly)
 {
+    list->withProgramProviders = true;
     resetAndWait();
     EXPECT_EQ(list->getProviderById("CloudModelProvider"), nullptr);
-    EXPECT_EQ(list->getProviderById("SampleModelProvider"), nullptr);
+    EXPECT_NE(list->getProviderById("SampleModelProvider"), nullptr);
 }
 
 TEST_F(ModelBrowserModelTest, ASingleCloudRecordTakesThePlaceOfItsListedLocalCopy)
@@ -245,22 +259,82 @@ TEST_F(ModelBrowserModelTest, OfflineCloudResetPublishesOnlyCachedRecordsThatAre
     EXPECT_EQ(after.readAll(), bytes) << "nothing is written offline";
 }
 
-TEST_F(ModelBrowserModelTest, OfflineSamplesAreKeptButNotShown)
-{
-    const std::wstring cacheFolderPath = cacheFolder();
+// The samples the program ships: a folder with a catalogue, and the models
+// it names (one missing).
+class ShippedSamples {
+public:
+    explicit ShippedSamples(ModelBrowserAppFixture& fixture)
     {
-        kvon::FendraModelProviderCache seed(L"SampleModels.json", cacheFolderPath);
-        auto sample = std::make_shared<kvon::FendraModelData>(1, 8, kvon::Cloud);
-        sample->isSampleModel = true;
-        seed.addModels({sample});
+        const QString folder = dir.path();
+        model = fixture.makeModel(QStringLiteral("Hills"), folder);
+        QFile catalogue(dir.filePath(QStringLiteral("Catalogue.json")));
+        EXPECT_TRUE(catalogue.open(QIODevice::WriteOnly));
+        catalogue.write(R"([{"modelId": 4, "name": "Hills", "guid": "{g4}", "description": "Slopes"},
+                            {"modelId": 5, "name": "Gone", "guid": "{g5}"},
+                            {"modelId": 6, "name": "../Hills", "guid": "{g6}"}])");
+        catalogue.close();
+        kvon::nuvex::OpListSampleModels::SetFolder(folder.toStdWString());
     }
-    list->initializeProvider();
-    auto samples = std::make_unique<kvon::SampleModelProvider>(cacheFolderPath);
-    EXPECT_TRUE(samples->canHandleData(*samples->getCache().getModels().at(0)));
-    ASSERT_TRUE(list->registerProvider(std::move(samples)));
+    ~ShippedSamples() { kvon::nuvex::OpListSampleModels::SetFolder(std::wstring()); }
+
+    QTemporaryDir dir;
+    std::wstring model;
+};
+
+TEST_F(ModelBrowserModelTest, OfflineTheShippedSamplesAreListedAndOthersLeaveTheCache)
+{
+    ShippedSamples shipped(*this);
+    // A sample of an earlier run that the program no longer ships.
+    {
+        kvon::FendraModelProviderCache seed(L"SampleModels.json", kvon::ModelBrowserUtils::GetImageCacheFolder());
+        auto old = std::make_shared<kvon::FendraModelData>(0, 8, kvon::Cloud);
+        old->isSampleModel = true;
+        seed.addModels({old});
+    }
+    list->withProgramProviders = true;
+    const auto onlyTheShippedSample = [this] { return list->data().size() == 1 && list->data()[0]->modelId == 4; };
+    resetAndWait();
+    ASSERT_TRUE(oriv::test::waitFor(onlyTheShippedSample));
+    const std::shared_ptr<ModelData> sample = list->data()[0];
+    EXPECT_TRUE(sample->isSampleModel);
+    EXPECT_TRUE(sample->isCloud());
+    EXPECT_EQ(sample->name, L"Hills");
+    EXPECT_EQ(sample->modelId, 4);
+    EXPECT_EQ(sample->description, L"Slopes");
+    EXPECT_TRUE(sample->uri.empty()) << "no local copy yet";
+    EXPECT_FALSE(kvon::ModelBrowserUtils::CompareDbVersion(sample, nullptr)) << "this program's model version";
+
+    kvon::ACloudProvider* provider = list->getProviderById("SampleModelProvider");
+    ASSERT_NE(provider, nullptr);
+    std::vector<int32_t> cached;
+    for (const std::shared_ptr<ModelData>& record : provider->getCache().getModels())
+        cached.push_back(record->modelId);
+    EXPECT_EQ(cached, std::vector<int32_t>{4});
+    std::wstring source;
+    ASSERT_TRUE(kvon::SampleModelProvider::GetSampleSource(4, source));
+    EXPECT_TRUE(kvon::File::Equals(source, shipped.model));
+    EXPECT_FALSE(kvon::SampleModelProvider::GetSampleSource(5, source));
+    EXPECT_FALSE(kvon::SampleModelProvider::GetSampleSource(6, source)) << "a name is no path";
+
+    // Listed again at the next start, from the cache and the folder.
+    oriv::test::LogCapture log(kvon::Log::Warning);
+    resetAndWait();
+    ASSERT_TRUE(oriv::test::waitFor(onlyTheShippedSample));
+    EXPECT_EQ(log.count(), 0u);
+}
+
+TEST_F(ModelBrowserModelTest, AnUnreadableSampleCatalogueListsNoSample)
+{
+    ShippedSamples shipped(*this);
+    QFile catalogue(shipped.dir.filePath(QStringLiteral("Catalogue.json")));
+    ASSERT_TRUE(catalogue.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    catalogue.write("[{\"modelId\": 4,");
+    catalogue.close();
+    oriv::test::LogCapture log(kvon::Log::Error);
+    list->withProgramProviders = true;
     resetAndWait();
     EXPECT_TRUE(list->data().empty());
-    EXPECT_EQ(list->getProviderById("SampleModelProvider")->getCache().getModels().size(), 1u);
+    EXPECT_TRUE(log.contains(L"Failed to query sample models"));
 }
 
 TEST_F(ModelBrowserModelTest, FollowsModelsAddedAndRemovedOutsideTheProgram)

@@ -172,8 +172,8 @@ TEST_F(SearchManagerTest, TheTimerMovesTheBubblesToTheWindowWhileThePanelIsShown
     manager.SetPanelVisible(true);
     EXPECT_TRUE(manager.isUpdating());
 
-    search(manager, "l"); // Town hall, Library, Mill Lane
-    ASSERT_EQ(manager.resultCount(), 3);
+    search(manager, "hall"); // Town hall
+    ASSERT_EQ(manager.resultCount(), 1);
     ASSERT_NE(manager.hint(), nullptr);
     kvon::Gizmo* first = manager.hint()->gizmo(manager.resultWindow()[0].id);
     ASSERT_NE(first, nullptr);
@@ -214,8 +214,9 @@ TEST_F(SearchManagerTest, SelectingAResultMakesItTheSelection)
     SearchView* view = showModel();
     SearchManager manager;
     const ClassFeatureID library = feature(view, L"Building", L"Library");
-    search(manager, "l");
-    ASSERT_EQ(selected(view).size(), 3u);
+    const ClassFeatureID street = feature(view, L"Road", L"Main Street");
+    search(manager, "main");
+    ASSERT_EQ(selected(view), std::vector<ClassFeatureID>{street});
 
     manager.SelectResultItem(ObjectInfo(library));
     EXPECT_EQ(selected(view), std::vector<ClassFeatureID>{library});

@@ -34,6 +34,13 @@ inline kvon::KvonMainWindow* mainWindow()
     return app && app->isInitialized() ? app->MainWindow() : nullptr;
 }
 
+// The main window is up and shown: a flow that works the window waits for it.
+inline bool windowShown()
+{
+    kvon::KvonMainWindow* window = mainWindow();
+    return window && window->isVisible();
+}
+
 inline QAction* action(const char* name)
 {
     kvon::KvonMainWindow* window = mainWindow();

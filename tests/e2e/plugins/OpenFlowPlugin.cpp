@@ -158,10 +158,7 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
     flow.logName = QStringLiteral("open flow");
     flow.stepMs = 60000;
     flow.noteSteps = true;
-    flow.ready = [] {
-        kvon::KvonMainWindow* window = oriv::e2e::mainWindow();
-        return window && window->isVisible();
-    };
+    flow.ready = &oriv::e2e::windowShown;
     flow.onFailure = &openWriteSnapshot;
     flow.steps = openSteps();
     flow.start(50);

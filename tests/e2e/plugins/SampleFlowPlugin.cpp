@@ -1,0 +1,289 @@
+// A plug-in for the sample models' end-to-end test, built only with the
+// tests and copied by the test into an application folder of its own. On a
+// first start of the real program it waits for the home screen to show the
+// sample tiles, opens "Sample Village" with its tile's Open button as a
+// user would, waits until the view has drawn the model, turns the wheel
+// over the view, clicks a building, closes the model and ends the program.
+// It writes what it saw to status.txt in ORIV_E2E_SAMPLE_OUT ("sample
+// <name>" per sample tile, "opened <path>", "count opened <n>", "drawn
+// <pixels>", "moved", "selected <n>", then "ok <text>" or "failed <text>").
+// ORIV_E2E_SAMPLE_MODEL names the sample to open. Without the variables it
+// does nothing.
+
+#include "E2eFlow.h"
+
+#include <Studio/Features/Home/Impl/ModelBrowser/ModelTileQWidget.h>
+
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
+#include <Framework/FeatureOps/ReadOnlyDocCheck.h>
+#include <Framework/FeatureOps/WriteableDocCheck.h>
+#include <Framework/KvonView.h>
+#include <Framework/Tools/Tool.h>
+#include <Framework/Tools/ToolManager.h>
+#include <Framework/SelectionSet.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Platform/ObjectInfo.h>
+#include <Oriv_Visualization/BrivoCamera.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/RenderList.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace {
+
+using oriv::e2e::Step;
+
+oriv::e2e::Flow& sampleFlow()
+{
+    static oriv::e2e::Flow flow;
+    return flow;
+}
+
+struct SampleState {
+    int framesAtWheel = -1;
+    kvon::ViewPoint beforeWheel;
+    QPoint clickedAt;
+    int clicks = 0;
+    QElapsedTimer lastClick;
+};
+
+SampleState& sampleState()
+{
+    static SampleState state;
+    return state;
+}
+
+// The tiles of the home screen that show a sample model.
+std::vector<kvon::ModelTileQWidget*> sampleTiles()
+{
+    std::vector<kvon::ModelTileQWidget*> tiles;
+    kvon::KvonMainWindow* window = oriv::e2e::mainWindow();
+    if (!window)
+        return tiles;
+    for (kvon::ModelTileQWidget* tile : window->findChildren<kvon::ModelTileQWidget*>())
+        if (tile->isVisible() && tile->form().m_modelTypeButton->property("sampleModel").toBool())
+            tiles.push_back(tile);
+    return tiles;
+}
+
+kvon::KvonView* sampleView()
+{
+    kvon::KvonApplication* app = kvon::KvonApplication::Instance();
+    return app ? app->ActiveDocumentView() : nullptr;
+}
+
+// The view has drawn the model's tiles and keeps still.
+bool sampleDrawn(kvon::KvonView* view)
+{
+    kvon::BrivoGraphicsContext* gc = view ? view->GetGC() : nullptr;
+    return gc && !gc->loadedTileSets().empty() && gc->pendingTileMeshes() == 0 && !gc->renderList()->isEmpty()
+           && view->renderedFrames() > 0;
+}
+
+// A pixel of the view with a building under it, found by the view's own
+// picking on a grid; (-1, -1) when none. `hits`: the grid's pixels with
+// any feature under them.
+QPoint sampleBuildingAt(kvon::KvonView& view, int* hits = nullptr)
+{
+    kvon::BrivoGraphicsContext* gc = view.GetGC();
+    const kvon::ClassID buildings = view.Db()->GetClassID(L"Building");
+    QPoint found(-1, -1);
+    int count = 0;
+    for (int y = 8; y < view.height(); y += 16)
+        for (int x = 8; x < view.width(); x += 16) {
+            kvon::ObjectInfo object;
+            if (!gc->hitTest(kvon::Vec<2, int>(x, y), 2, nullptr, &object) || !object.valid())
+                continue;
+            ++count;
+            if (object.classID() == buildings && found.x() < 0)
+                found = QPoint(x, y);
+        }
+    if (hits)
+        *hits = count;
+    return found;
+}
+
+bool sampleMoved(const kvon::ViewPoint& a, const kvon::ViewPoint& b)
+{
+    return (a.eye - b.eye).length() > 1e-3 || (a.target - b.target).length() > 1e-3;
+}
+
+std::vector<Step> sampleSteps()
+{
+    std::vector<Step> steps;
+    steps.push_back({QStringLiteral("the sample tiles"), [] {
+                         const std::vector<kvon::ModelTileQWidget*> tiles = sampleTiles();
+                         if (tiles.size() < 2)
+                             return false;
+                         QStringList names;
+                         for (kvon::ModelTileQWidget* tile : tiles)
+                             names << tile->text();
+                         names.sort();
+                         for (const QString& name : names)
+                             sampleFlow().note(QStringLiteral("sample ") + name);
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("point at the sample"), [] {
+                         for (kvon::ModelTileQWidget* tile : sampleTiles())
+                             if (tile->text() == sampleFlow().model) {
+                                 QTest::mouseMove(tile, tile->rect().center());
+                                 return true;
+                             }
+                         return false;
+                     }});
+    steps.push_back({QStringLiteral("click Open on the sample"), [] {
+                         for (kvon::ModelTileQWidget* tile : sampleTiles()) {
+                             QPushButton* open = tile->form().m_modelTileOpenModelButton;
+                             if (tile->text() != sampleFlow().model || !open->isVisible())
+                                 continue;
+                             // The copy shows a progress window: click from the
+                             // event loop, not inside the flow's tick.
+                             const QPointer<QPushButton> button(open);
+                             QTimer::singleShot(0, [button] {
+                                 if (button)
+                                     QTest::mouseClick(button, Qt::LeftButton);
+                             });
+                             return true;
+                         }
+                         return false;
+                     }});
+    steps.push_back({QStringLiteral("the sample shown"), [] {
+                         kvon::KvonView* view = sampleView();
+                         kvon::KvonModel* model = view && view->Document() ? view->Document()->Model() : nullptr;
+                         if (!model || !oriv::e2e::modelShown(sampleFlow().model + QStringLiteral(".sqlite")))
+                             return false;
+                         const QString path = model->Uri();
+                         sampleFlow().note(QStringLiteral("opened ") + path);
+                         sampleFlow().note(QStringLiteral("count opened %1").arg(oriv::e2e::countFeatures(path)));
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the sample drawn"), [] {
+                         kvon::KvonView* view = sampleView();
+                         if (!sampleDrawn(view))
+                             return false;
+                         int hits = 0;
+                         const bool building = sampleBuildingAt(*view, &hits).x() >= 0;
+                         sampleFlow().note(QStringLiteral("drawn %1").arg(hits));
+                         if (!building)
+                             sampleFlow().finish(false, QStringLiteral("no building under any pixel"));
+                         return building;
+                     }});
+    steps.push_back({QStringLiteral("turn the wheel"), [] {
+                         kvon::KvonView* view = sampleView();
+                         if (!view)
+                             return false;
+                         SampleState& s = sampleState();
+                         if (s.framesAtWheel < 0) {
+                             s.beforeWheel = view->GetGC()->camera()->viewPoint();
+                             s.framesAtWheel = view->renderedFrames();
+                             const QPointF at(view->width() / 2.0, view->height() / 2.0);
+                             QWheelEvent wheel(at, view->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, 120),
+                                               Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                             QApplication::sendEvent(view, &wheel);
+                             return false;
+                         }
+                         if (view->renderedFrames() <= s.framesAtWheel
+                             || !sampleMoved(s.beforeWheel, view->GetGC()->camera()->viewPoint()))
+                             return false;
+                         sampleFlow().note(QStringLiteral("moved"));
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the view drawn again"), [] { return sampleDrawn(sampleView()); }});
+    // A click into a window that is not active only activates it: the
+    // window is active first, as it is under the user's hand.
+    steps.push_back({QStringLiteral("the window active"), [] {
+                         kvon::KvonMainWindow* window = oriv::e2e::mainWindow();
+                         if (!window)
+                             return false;
+                         if (QApplication::activeWindow() != window)
+                             window->activateWindow();
+                         return QApplication::activeWindow() == window;
+                     }});
+    steps.push_back({QStringLiteral("click a building"), [] {
+                         kvon::KvonView* view = sampleView();
+                         if (!view)
+                             return false;
+                         // The wheel moved the camera: look for a building again.
+                         const QPoint at = sampleBuildingAt(*view);
+                         if (at.x() < 0) {
+                             sampleFlow().finish(false, QStringLiteral("no building to click"));
+                             return false;
+                         }
+                         QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
+                         sampleState().clickedAt = at;
+                         sampleState().clicks = 1;
+                         sampleState().lastClick.start();
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the building selected"), [] {
+                         kvon::KvonView* view = sampleView();
+                         std::shared_ptr<kvon::SelectionSet> selection =
+                             view && view->Document() ? view->Document()->GetSelectionSet() : nullptr;
+                         std::vector<kvon::ClassFeatureID> ids;
+                         if (selection)
+                             selection->queryClassFeatureIDs(-1, ids);
+                         SampleState& state = sampleState();
+                         if (ids.empty() && view && state.clicks == 1 && state.lastClick.elapsed() > 1500) {
+                             // The pointer came over the view before the window
+                             // was active: that first click only activated it.
+                             QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, state.clickedAt);
+                             state.clicks = 2;
+                         }
+                         if (ids.empty())
+                             return false;
+                         sampleFlow().note(QStringLiteral("selected %1").arg(ids.size()));
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("close the model"), [] {
+                         kvon::KvonApplication* app = kvon::KvonApplication::Instance();
+                         if (!app)
+                             return false;
+                         QTimer::singleShot(0, app, [app] { app->CloseDocument(); });
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the home screen again"), [] {
+                         if (!oriv::e2e::noModelShown() || sampleView())
+                             return false;
+                         sampleFlow().finish(true, QStringLiteral("sample flow done"));
+                         oriv::e2e::quit();
+                         return true;
+                     }});
+    return steps;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
+{
+    if (phase != kvon::KvonApplication::PluginLoad)
+        return 0;
+    oriv::e2e::Flow& flow = sampleFlow();
+    if (!flow.begin("ORIV_E2E_SAMPLE_MODEL", "ORIV_E2E_SAMPLE_OUT"))
+        return 0;
+    flow.logName = QStringLiteral("sample flow");
+    flow.noteSteps = true;
+    flow.ready = &oriv::e2e::windowShown;
+    flow.timeoutDetail = [] {
+        kvon::KvonView* view = sampleView();
+        kvon::ToolManager* tools = view ? view->GetToolManager() : nullptr;
+        kvon::Tool* tool = tools ? tools->CurrentTool() : nullptr;
+        return QStringLiteral("%1 sample tiles, writeable %2, tool %3, active %4, focus %5, readonly %6 %7")
+            .arg(sampleTiles().size())
+            .arg(kvon::WriteableDocCheck::IsTrue())
+            .arg(tool ? tool->objectName() : QStringLiteral("none"))
+            .arg(QApplication::activeWindow() ? QApplication::activeWindow()->objectName() : QStringLiteral("none"))
+            .arg(view && view->hasFocus())
+            .arg(int(kvon::ReadOnlyDocCheck::Get().state()))
+            .arg(view && view->Document() && view->Document()->IsReadOnly());
+    };
+    flow.steps = sampleSteps();
+    flow.start(50);
+    return 0;
+}

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The sample models on a first start of the real terrovan: the program
+# starts from a temporary application folder (with the samples the build
+# made) and a fresh home, and the test plug-in waits for the home screen's
+# sample tiles, opens "Sample Village" with its tile's Open button, waits
+# for the view to draw it, turns the wheel, clicks a building and closes
+# the model. The script checks the plug-in's status, that the user works in
+# a copy of the sample in the user's own folders (the shipped sample stays
+# as it was), and that the run logged no warning and no error.
+# Needs an X server with OpenGL (run under xvfb-run; label "display").
+#   sample_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
+set -uo pipefail
+
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
+e2e_display_begin sample-e2e zz_sampleflow.orivplugin.so "$@"
+command -v sqlite3 >/dev/null || fail "sqlite3 is missing"
+
+SHIPPED="$APP/SampleModels/Sample Village.sqlite"
+[ -f "$SHIPPED" ] || fail "the build made no sample model at $SHIPPED"
+# Every file of the shipped samples with its checksum.
+shipped_state() { (cd "$APP/SampleModels" && find -L . -type f -print0 | sort -z | xargs -0 md5sum); }
+BEFORE_STATE=$(shipped_state) || fail "cannot read the shipped samples"
+MODEL="$SHIPPED"
+e2e_features_before
+
+MODEL="Sample Village"
+e2e_run SAMPLE
+
+for name in "Sample Town" "Sample Village"; do
+  grep -qx "sample $name" "$OUT/status.txt" || fail "no tile of the sample $name"
+done
+OPENED=$(sed -n 's/^opened //p' "$OUT/status.txt")
+[ -n "$OPENED" ] || fail "the sample was not opened"
+case "$OPENED" in
+  "$HOME"/*) ;;
+  *) fail "the sample was opened at $OPENED, not in the user's folders" ;;
+esac
+[ "$(e2e_counted opened)" = "$BEFORE" ] || fail "the opened copy holds $(e2e_counted opened) of $BEFORE features"
+[ "$(sed -n 's/^drawn //p' "$OUT/status.txt")" -gt 0 ] 2>/dev/null || fail "nothing drawn"
+grep -qx 'moved' "$OUT/status.txt" || fail "the wheel did not move the camera"
+grep -q '^selected [1-9]' "$OUT/status.txt" || fail "the click selected nothing"
+[ "$(shipped_state)" = "$BEFORE_STATE" ] || fail "the shipped samples changed"
+echo "$(grep -c '^sample ' "$OUT/status.txt") samples listed; opened a copy of $BEFORE features, $(grep '^selected ' "$OUT/status.txt")"
+
+e2e_log_clean
+echo "PASS: sample_flow"
