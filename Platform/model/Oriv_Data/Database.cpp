@@ -408,6 +408,12 @@ std::unique_ptr<Database> Database::Open(const std::wstring& dbPath, QString* er
         impl->writer->Exec("PRAGMA journal_mode=WAL");
     if (!impl->loadCatalogue(error))
         return nullptr;
+    // The refusal check above read every page; until something changes the
+    // file, the first flush need not read them again.
+    int64_t checkedChanges = -1;
+    int64_t checkedVersion = -1;
+    const bool checked = mode != OpenMode::ReadOnly && !impl->readOnly
+                         && ChangeJournal::FileState(*impl->writer, checkedChanges, checkedVersion);
 
     DbVersion::fromString(QString::fromStdWString(impl->readMeta("SchemaVersion")).toStdString(), impl->version);
     impl->csCode = impl->readMeta("CoordinateSystem");
@@ -433,6 +439,11 @@ std::unique_ptr<Database> Database::Open(const std::wstring& dbPath, QString* er
                          .arg(QString::fromStdString(p->journal->lastError()));
         return nullptr;
     }
+    int64_t changes = -1;
+    int64_t version = -1;
+    if (checked && ChangeJournal::FileState(*p->writer, changes, version) && changes == checkedChanges
+        && version == checkedVersion)
+        p->journal->fileCheckedNow();
     return db;
 }
 
