@@ -1480,6 +1480,9 @@ bool ChangeJournal::flush()
         return false;
     }
     d->startSession();
+    // The flush wrote only its own bookkeeping over the checked file: the
+    // next flush with nothing changed in between need not check again.
+    fileCheckedNow();
     return true;
 }
 

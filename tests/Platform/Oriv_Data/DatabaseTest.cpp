@@ -285,6 +285,7 @@ TEST(DatabaseJournal, FlushReportsADefectiveModel)
     // Opening ran the quick check, which does not compare an index with its
     // table; a flush with no change since relies on it.
     EXPECT_TRUE(m.db->FlushUndoStack());
+    EXPECT_TRUE(m.db->FlushUndoStack());
     m.add(L"B", 10, 0);
     ASSERT_TRUE(m.db->CommitChanges("Add B", 0));
     EXPECT_FALSE(m.db->FlushUndoStack());
