@@ -24,7 +24,11 @@
 #include <QDir>
 #include <QStandardItemModel>
 
+#include <deque>
 #include <map>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace kvon {
 
@@ -135,8 +139,43 @@ void mesdCreateSubTypeRow(QList<QStandardItem*>& row, quint64 id, const QString&
     item->createRow(row);
 }
 
+// The subset files of the explorer folder, read once per load: every row
+// that may hold subsets looks its children up here instead of listing and
+// parsing the folder again.
+struct mesdSubsetFiles {
+    struct Entry {
+        Dom structure;
+        Dom state;
+    };
+    bool loaded = false;
+    bool unreadable = false; // a file that could not be read fails every row that looks
+    std::deque<Entry> entries;
+    // (className, parentGuid) -> entries in file name order
+    std::map<std::pair<QString, QString>, std::vector<const Entry*>> byParent;
+
+    const std::vector<const Entry*>* children(const std::wstring& folder, const QString& className,
+                                              const QString& parentGuid);
+};
+
 bool mesdRowFromJson(QList<QStandardItem*>& row, const Dom& e, const Dom& u, const QString& kind, KvonModel* model,
-                     QStringList& ancestors);
+                     QStringList& ancestors, mesdSubsetFiles& subsets);
+
+// Members of an object by key: Dom looks a key up by a scan, which would
+// make a pass over a large file's members quadratic.
+std::unordered_map<std::string, const Dom*> mesdIndexMembers(const Dom& object)
+{
+    std::unordered_map<std::string, const Dom*> index;
+    index.reserve(object.size());
+    for (const Dom::Member& member : object.objects())
+        index.emplace(member.first, &member.second);
+    return index;
+}
+
+const Dom& mesdMember(const std::unordered_map<std::string, const Dom*>& index, const std::string& key)
+{
+    const auto found = index.find(key);
+    return found == index.end() ? Dom::Null() : *found->second;
+}
 
 AModelExplorerItem* mesdItem(QStandardItem* item)
 {
@@ -399,37 +438,60 @@ bool ModelExplorerDeserializer::CreateFromJsonConfig(QStandardItemModel* explore
     auto startsWith = [](const std::string& text, const std::string& prefix) {
         return text.compare(0, prefix.size(), prefix) == 0;
     };
+    const auto stateIndex = mesdIndexMembers(state);
+    // One pass over the file: for each class, the elements that name it, in
+    // file order (the first in a category; a later category overrides).
+    struct Candidate {
+        const Dom* structure;
+        const Dom* state;
+    };
+    std::unordered_map<QString, std::vector<Candidate>> candidates;
+    const Dom* pointClouds = nullptr;
+    const Dom* surfaceLayers = nullptr;
+    for (const Dom::Member& c : structure.objects()) {
+        if (!startsWith(c.first, categoryPrefix) || c.second.isNull())
+            continue;
+        const Dom& categoryState = mesdMember(stateIndex, c.first);
+        const QString categoryName = mesdText(c.second["name"]);
+        if (!pointClouds && categoryName == ModelExplorerConfig::PointCloudsCategory)
+            pointClouds = &categoryState;
+        if (!surfaceLayers && categoryName == ModelExplorerConfig::SurfaceLayersCategory)
+            surfaceLayers = &categoryState;
+        std::unordered_map<QString, bool> seenHere;
+        const auto featureStates = mesdIndexMembers(categoryState);
+        for (const Dom::Member& f : c.second.objects()) {
+            if (!startsWith(f.first, featurePrefix))
+                continue;
+            const QString className = mesdText(f.second["className"]);
+            if (!seenHere.emplace(className, true).second)
+                continue;
+            candidates[className].push_back({&f.second, &mesdMember(featureStates, f.first)});
+        }
+    }
+    mesdSubsetFiles subsets;
     for (int categoryRow = 0; categoryRow < explorerModel->rowCount(); ++categoryRow) {
         QStandardItem* category = explorerModel->item(categoryRow, 0);
         if (category->data(AModelExplorerItem::LayerRole).toBool()) {
-            const QString name = category->data(AModelExplorerItem::ClassLayerRole).toBool()
-                                     ? ModelExplorerConfig::PointCloudsCategory
-                                     : ModelExplorerConfig::SurfaceLayersCategory;
-            for (const Dom::Member& member : structure.objects()) {
-                if (!startsWith(member.first, categoryPrefix) || member.second.isNull()
-                    || mesdText(member.second["name"]) != name)
-                    continue;
-                const Dom& u = state[member.first];
-                category->setData(u["selectable"].asBool(), AModelExplorerItem::SelectableRole);
-                category->setData(u["visible"].asBool(), AModelExplorerItem::VisibleRole);
-                category->setData(u["lod"].asBool(), AModelExplorerItem::LodRole);
-                break;
+            const Dom* u = category->data(AModelExplorerItem::ClassLayerRole).toBool() ? pointClouds : surfaceLayers;
+            if (u) {
+                category->setData((*u)["selectable"].asBool(), AModelExplorerItem::SelectableRole);
+                category->setData((*u)["visible"].asBool(), AModelExplorerItem::VisibleRole);
+                category->setData((*u)["lod"].asBool(), AModelExplorerItem::LodRole);
             }
         }
         for (int row = 0; row < category->rowCount(); ++row) {
             const QString className = category->child(row, 0)->data(AModelExplorerItem::ClassNameRole).toString();
-            for (const Dom::Member& c : structure.objects()) {
-                if (!startsWith(c.first, categoryPrefix) || c.second.isNull())
-                    continue;
-                for (const Dom::Member& f : c.second.objects()) {
-                    if (!startsWith(f.first, featurePrefix) || mesdText(f.second["className"]) != className)
-                        continue;
-                    QList<QStandardItem*> newRow;
-                    if (GetModelExplorerRowFromJsonElement(newRow, f.second, state[c.first][f.first],
-                                                           QStringLiteral("Feature"), model)) {
-                        category->removeRow(row);
-                        category->insertRow(row, newRow);
-                    }
+            const auto found = candidates.find(className);
+            if (found == candidates.end())
+                continue;
+            // The last element that makes a row wins.
+            for (auto it = found->second.rbegin(); it != found->second.rend(); ++it) {
+                QList<QStandardItem*> newRow;
+                QStringList ancestors;
+                if (mesdRowFromJson(newRow, *it->structure, *it->state, QStringLiteral("Feature"), model, ancestors,
+                                    subsets)) {
+                    category->removeRow(row);
+                    category->insertRow(row, newRow);
                     break;
                 }
             }
@@ -442,7 +504,8 @@ bool ModelExplorerDeserializer::GetModelExplorerRowFromJsonElement(QList<QStanda
                                                                    const Dom& u, const QString& kind, KvonModel* model)
 {
     QStringList ancestors;
-    return mesdRowFromJson(row, e, u, kind, model, ancestors);
+    mesdSubsetFiles subsets;
+    return mesdRowFromJson(row, e, u, kind, model, ancestors, subsets);
 }
 
 namespace {
@@ -450,8 +513,38 @@ namespace {
 // `ancestors` holds the guids of the subsets above the row: a subset file
 // that names one of them as its own guid would nest the chain into itself
 // (two files with one guid, or a parent chain that loops), so it is left out.
+const std::vector<const mesdSubsetFiles::Entry*>* mesdSubsetFiles::children(const std::wstring& folder,
+                                                                            const QString& className,
+                                                                            const QString& parentGuid)
+{
+    if (!loaded) {
+        loaded = true;
+        const QString suffix = QString::fromStdWString(ModelExplorerConfig::UserConfigSuffix);
+        const QDir dir(QString::fromStdWString(folder));
+        const QString pattern = ModelExplorerConfig::SubtypeFilePrefix + QLatin1Char('*') + suffix
+                                + QString::fromStdWString(ModelExplorerConfig::FileExtension);
+        for (const QString& stateName : dir.entryList({pattern}, QDir::Files | QDir::CaseSensitive, QDir::Name)) {
+            const QString statePath = dir.filePath(stateName);
+            const QString structurePath = dir.filePath(QString(stateName).remove(suffix, Qt::CaseSensitive));
+            Entry entry;
+            if (!mesdReadFile(structurePath, entry.structure) || !mesdReadFile(statePath, entry.state)) {
+                unreadable = true;
+                break;
+            }
+            entries.push_back(std::move(entry));
+            const Entry& kept = entries.back();
+            byParent[{mesdText(kept.structure["className"]), mesdText(kept.structure["parentGuid"])}].push_back(&kept);
+        }
+    }
+    if (unreadable)
+        return nullptr;
+    static const std::vector<const Entry*> none;
+    const auto found = byParent.find({className, parentGuid});
+    return found == byParent.end() ? &none : &found->second;
+}
+
 bool mesdRowFromJson(QList<QStandardItem*>& row, const Dom& e, const Dom& u, const QString& kind, KvonModel* model,
-                     QStringList& ancestors)
+                     QStringList& ancestors, mesdSubsetFiles& subsets)
 {
     auto discard = [&row] {
         qDeleteAll(row);
@@ -483,35 +576,30 @@ bool mesdRowFromJson(QList<QStandardItem*>& row, const Dom& e, const Dom& u, con
                              mesdText(e["fdoExpression"]), color, iconPath);
     }
     const std::string featurePrefix = mesdUtf8(ModelExplorerConfig::FeatureKeyPrefix);
+    const auto states = mesdIndexMembers(u);
     for (const Dom::Member& member : e.objects()) {
         if (member.first.compare(0, featurePrefix.size(), featurePrefix) != 0)
             continue;
         QList<QStandardItem*> child;
-        if (!mesdRowFromJson(child, member.second, u[member.first], QStringLiteral("Feature"), model, ancestors))
+        if (!mesdRowFromJson(child, member.second, mesdMember(states, member.first), QStringLiteral("Feature"), model,
+                             ancestors, subsets))
             return discard();
         row.first()->appendRow(child);
     }
     const std::wstring folder = mesdFolder(model);
     if (folder.empty())
         return true;
-    const QString suffix = QString::fromStdWString(ModelExplorerConfig::UserConfigSuffix);
-    const QDir dir(QString::fromStdWString(folder));
-    const QString pattern = ModelExplorerConfig::SubtypeFilePrefix + QLatin1Char('*') + suffix
-                            + QString::fromStdWString(ModelExplorerConfig::FileExtension);
-    for (const QString& stateName : dir.entryList({pattern}, QDir::Files | QDir::CaseSensitive, QDir::Name)) {
-        const QString statePath = dir.filePath(stateName);
-        const QString structurePath = dir.filePath(QString(stateName).remove(suffix, Qt::CaseSensitive));
-        Dom s;
-        Dom v;
-        if (!mesdReadFile(structurePath, s) || !mesdReadFile(statePath, v))
-            return discard();
-        const QString childGuid = mesdText(s["guid"]);
-        if (mesdText(s["className"]) != className || mesdText(s["parentGuid"]) != guid
-            || (!childGuid.isEmpty() && (childGuid == guid || ancestors.contains(childGuid))))
+    const std::vector<const mesdSubsetFiles::Entry*>* children = subsets.children(folder, className, guid);
+    if (!children)
+        return discard();
+    for (const mesdSubsetFiles::Entry* file : *children) {
+        const QString childGuid = mesdText(file->structure["guid"]);
+        if (!childGuid.isEmpty() && (childGuid == guid || ancestors.contains(childGuid)))
             continue;
         QList<QStandardItem*> child;
         ancestors.append(guid);
-        const bool built = mesdRowFromJson(child, s, v, QStringLiteral("SubType"), model, ancestors);
+        const bool built = mesdRowFromJson(child, file->structure, file->state, QStringLiteral("SubType"), model,
+                                           ancestors, subsets);
         ancestors.removeLast();
         if (!built)
             return discard();

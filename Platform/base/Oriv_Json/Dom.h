@@ -4,14 +4,13 @@
 // object. Objects keep their members in insertion order; integers stay 64-bit
 // integers and doubles stay doubles through reading and writing.
 //
-// Members and elements live in deques, so adding a child never moves the
-// others: `v["new"] = v["old"]` is safe. Removing a child does move the ones
-// after it.
+// Each member and element has its own allocation, so adding or removing a
+// child never moves the others: `v["new"] = v["old"]` is safe.
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <iosfwd>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,14 +18,166 @@
 
 namespace kvon {
 
+// The list behind an array's elements and an object's members: a vector of
+// pointers to separately allocated values, with the interface of a sequence
+// container. An empty list allocates nothing (a deque takes over 600 bytes),
+// which matters for trees of many small objects and arrays, and a value
+// keeps its address while others are added, inserted or removed.
+template <typename T>
+class DomList {
+    using Slots = std::vector<std::unique_ptr<T>>;
+
+    template <typename Value, typename SlotIterator>
+    class Iter {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using pointer = Value*;
+        using reference = Value&;
+
+        Iter() = default;
+        explicit Iter(SlotIterator at) : m_at(at) {}
+        // iterator -> const_iterator
+        template <typename OtherValue, typename OtherSlot>
+        Iter(const Iter<OtherValue, OtherSlot>& other) : m_at(other.base()) {}
+
+        reference operator*() const { return **m_at; }
+        pointer operator->() const { return m_at->get(); }
+        reference operator[](difference_type n) const { return *m_at[n]; }
+        Iter& operator++() { ++m_at; return *this; }
+        Iter operator++(int) { Iter old = *this; ++m_at; return old; }
+        Iter& operator--() { --m_at; return *this; }
+        Iter operator--(int) { Iter old = *this; --m_at; return old; }
+        Iter& operator+=(difference_type n) { m_at += n; return *this; }
+        Iter& operator-=(difference_type n) { m_at -= n; return *this; }
+        friend Iter operator+(Iter it, difference_type n) { return it += n; }
+        friend Iter operator+(difference_type n, Iter it) { return it += n; }
+        friend Iter operator-(Iter it, difference_type n) { return it -= n; }
+        friend difference_type operator-(const Iter& a, const Iter& b) { return a.m_at - b.m_at; }
+        friend bool operator==(const Iter& a, const Iter& b) { return a.m_at == b.m_at; }
+        friend bool operator!=(const Iter& a, const Iter& b) { return a.m_at != b.m_at; }
+        friend bool operator<(const Iter& a, const Iter& b) { return a.m_at < b.m_at; }
+        friend bool operator>(const Iter& a, const Iter& b) { return a.m_at > b.m_at; }
+        friend bool operator<=(const Iter& a, const Iter& b) { return a.m_at <= b.m_at; }
+        friend bool operator>=(const Iter& a, const Iter& b) { return a.m_at >= b.m_at; }
+        const SlotIterator& base() const { return m_at; }
+
+    private:
+        SlotIterator m_at{};
+    };
+
+public:
+    using value_type = T;
+    using size_type = std::size_t;
+    using difference_type = std::ptrdiff_t;
+    using reference = T&;
+    using const_reference = const T&;
+    using iterator = Iter<T, typename Slots::iterator>;
+    using const_iterator = Iter<const T, typename Slots::const_iterator>;
+    using reverse_iterator = std::reverse_iterator<iterator>;
+    using const_reverse_iterator = std::reverse_iterator<const_iterator>;
+
+    DomList() = default;
+    DomList(const DomList& other)
+    {
+        m_slots.reserve(other.m_slots.size());
+        for (const auto& slot : other.m_slots)
+            m_slots.push_back(std::make_unique<T>(*slot));
+    }
+    DomList(DomList&&) noexcept = default;
+    DomList& operator=(const DomList& other)
+    {
+        if (this != &other) {
+            DomList copy(other);
+            swap(copy);
+        }
+        return *this;
+    }
+    DomList& operator=(DomList&&) noexcept = default;
+    ~DomList() = default;
+
+    void swap(DomList& other) noexcept { m_slots.swap(other.m_slots); }
+
+    size_type size() const { return m_slots.size(); }
+    bool empty() const { return m_slots.empty(); }
+    void reserve(size_type count) { m_slots.reserve(count); }
+
+    reference operator[](size_type index) { return *m_slots[index]; }
+    const_reference operator[](size_type index) const { return *m_slots[index]; }
+    reference at(size_type index) { return *m_slots.at(index); }
+    const_reference at(size_type index) const { return *m_slots.at(index); }
+    reference front() { return *m_slots.front(); }
+    const_reference front() const { return *m_slots.front(); }
+    reference back() { return *m_slots.back(); }
+    const_reference back() const { return *m_slots.back(); }
+
+    iterator begin() { return iterator(m_slots.begin()); }
+    iterator end() { return iterator(m_slots.end()); }
+    const_iterator begin() const { return const_iterator(m_slots.begin()); }
+    const_iterator end() const { return const_iterator(m_slots.end()); }
+    const_iterator cbegin() const { return begin(); }
+    const_iterator cend() const { return end(); }
+    reverse_iterator rbegin() { return reverse_iterator(end()); }
+    reverse_iterator rend() { return reverse_iterator(begin()); }
+    const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
+    const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
+
+    template <typename... Args>
+    reference emplace_back(Args&&... args)
+    {
+        m_slots.push_back(std::make_unique<T>(std::forward<Args>(args)...));
+        return *m_slots.back();
+    }
+    void push_back(const T& value) { emplace_back(value); }
+    void push_back(T&& value) { emplace_back(std::move(value)); }
+    void pop_back() { m_slots.pop_back(); }
+
+    template <typename... Args>
+    iterator emplace(const_iterator at, Args&&... args)
+    {
+        return iterator(m_slots.insert(at.base(), std::make_unique<T>(std::forward<Args>(args)...)));
+    }
+    iterator insert(const_iterator at, const T& value) { return emplace(at, value); }
+    iterator insert(const_iterator at, T&& value) { return emplace(at, std::move(value)); }
+    iterator erase(const_iterator at) { return iterator(m_slots.erase(at.base())); }
+    iterator erase(const_iterator first, const_iterator last) { return iterator(m_slots.erase(first.base(), last.base())); }
+
+    void resize(size_type count)
+    {
+        if (count < m_slots.size()) {
+            m_slots.resize(count);
+            return;
+        }
+        m_slots.reserve(count);
+        while (m_slots.size() < count)
+            m_slots.push_back(std::make_unique<T>());
+    }
+    void clear() { m_slots.clear(); }
+
+    friend bool operator==(const DomList& a, const DomList& b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (size_type i = 0; i < a.size(); ++i)
+            if (!(a[i] == b[i]))
+                return false;
+        return true;
+    }
+    friend bool operator!=(const DomList& a, const DomList& b) { return !(a == b); }
+
+private:
+    Slots m_slots;
+};
+
 class Dom {
 public:
     // Codes of type(); callers rely on 2 to 5.
     enum Type : int { NullType = 1, BoolType = 2, IntType = 3, DoubleType = 4, StringType = 5, ArrayType = 6, ObjectType = 7 };
 
     using Member = std::pair<std::string, Dom>;
-    using Members = std::deque<Member>;
-    using Elements = std::deque<Dom>;
+    using Members = DomList<Member>;
+    using Elements = DomList<Dom>;
 
     Dom();
     Dom(bool value);

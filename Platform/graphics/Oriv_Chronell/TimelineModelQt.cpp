@@ -28,15 +28,16 @@ std::wstring timelineWPath(const std::string& utf8)
     return timelineQPath(utf8).toStdWString();
 }
 
-// A storyboard object read from a file; null when it is none.
-std::unique_ptr<Storyboard> timelineStoryboardFromDom(const Dom& object, const std::string& id)
+// A storyboard object read from a file; null when it is none. The object is
+// taken, not copied: a storyboard may hold hundreds of thousands of items.
+std::unique_ptr<Storyboard> timelineStoryboardFromDom(Dom&& object, const std::string& id)
 {
     if (!object.isObject() || !TimelineModel::IsValidId(id))
         return nullptr;
     auto board = std::make_unique<StoryboardQt>();
     board->id = id;
     board->name = object["name"].asString();
-    board->content = object;
+    board->content = std::move(object);
     board->content["id"] = id;
     return board;
 }
@@ -103,7 +104,7 @@ bool TimelineModelQt::load(const std::string& fileName)
                 const std::wstring path = dir.filePath(name).toStdWString();
                 std::unique_ptr<Storyboard> board;
                 if (DomReaderJson::FromFilename(path, dom, &error))
-                    board = timelineStoryboardFromDom(dom, id);
+                    board = timelineStoryboardFromDom(std::move(dom), id);
                 if (!board) {
                     KVON_LOG(Log::Error, "Cannot read the storyboard " << name.toStdString() << " " << error);
                     return false;
@@ -133,14 +134,14 @@ bool TimelineModelQt::load(const std::string& fileName)
             }
             Dom list;
             if (dom.has("storyboards"))
-                list = dom["storyboards"];
+                list = std::move(dom["storyboards"]);
             else
-                list.append(dom);
-            for (const Dom& object : list.array()) {
+                list.append(std::move(dom));
+            for (Dom& object : list.array()) {
                 std::string id = object["id"].asString();
                 if (!TimelineModel::IsValidId(id) || seen.count(id))
                     id = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
-                auto board = timelineStoryboardFromDom(object, id);
+                auto board = timelineStoryboardFromDom(std::move(object), id);
                 if (!board) {
                     KVON_LOG(Log::Error, "No storyboard in " << file.toStdString());
                     return false;
@@ -191,7 +192,10 @@ bool TimelineModelQt::saveJsonOnly(const std::vector<std::string>* storyboardIds
         if (storyboardIds &&
             std::find(storyboardIds->begin(), storyboardIds->end(), board->id) == storyboardIds->end())
             continue;
-        Dom content = board->content.isObject() ? board->content : Dom::Object();
+        // Written in place rather than from a copy: the content may be large.
+        Dom& content = board->content;
+        if (!content.isObject())
+            content = Dom::Object();
         content["id"] = board->id;
         content["name"] = board->name;
         const std::wstring path = timelineWPath(m_folder + TimelineModel::StoryboardFilename(board->id));

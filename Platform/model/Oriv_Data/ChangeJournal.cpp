@@ -456,6 +456,12 @@ struct ChangeJournal::Impl {
     };
     bool crashRecord = false;
     bool recording = true; // false while the journal itself writes rows
+    // Where the writer stood at the last quick check that passed
+    // (total_changes(), PRAGMA data_version); -1: never checked.
+    int64_t checkedChanges = -1;
+    int64_t checkedDataVersion = -1;
+
+
     std::map<std::string, Watched> watched; // by table name (UTF-8)
 
     Impl(fdo::Database& w, const std::wstring& files, TableLookup l)
@@ -1328,15 +1334,40 @@ bool ChangeJournal::hasPendingChanges() const
     return !cs.isEmpty() || !files.empty();
 }
 
+bool ChangeJournal::FileState(const fdo::Database& connection, int64_t& changes, int64_t& dataVersion)
+{
+    fdo::Statement total = connection.Prepare("SELECT total_changes()");
+    if (!total.step())
+        return false;
+    changes = total.int64(0);
+    fdo::Statement version = connection.Prepare("PRAGMA data_version");
+    if (!version.step())
+        return false;
+    dataVersion = version.int64(0);
+    return true;
+}
+
+void ChangeJournal::fileCheckedNow()
+{
+    if (!FileState(d->writer, d->checkedChanges, d->checkedDataVersion))
+        d->checkedChanges = d->checkedDataVersion = -1;
+}
+
 bool ChangeJournal::flush()
 {
     fdo::Database& w = d->writer;
-    {
+    int64_t changes = -1;
+    int64_t dataVersion = -1;
+    const bool unchanged = d->checkedChanges >= 0 && FileState(w, changes, dataVersion)
+                           && changes == d->checkedChanges && dataVersion == d->checkedDataVersion;
+    if (!unchanged) {
         fdo::Statement check = w.Prepare("PRAGMA integrity_check(1)");
         if (!check.step() || check.value(0).AsUtf8() != "ok") {
             KVON_LOG(Log::Error, "The model database failed its integrity check");
             return false;
         }
+        check = fdo::Statement();
+        fileCheckedNow();
     }
     QByteArray cs;
     std::vector<JournalFileChange> files;
@@ -1372,6 +1403,9 @@ bool ChangeJournal::flush()
         return false;
     }
     d->startSession();
+    // The flush wrote only its own bookkeeping over the checked file: the
+    // next flush with nothing changed in between need not check again.
+    fileCheckedNow();
     return true;
 }
 

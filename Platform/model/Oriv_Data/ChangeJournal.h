@@ -57,6 +57,10 @@ public:
     static bool WriteBaselineManifest(const fdo::Database& connection, const std::wstring& filesPath);
     // 40 random hex digits.
     static std::string NewBaselineId();
+    // The rows the connection has changed (total_changes()) and the file's
+    // version as other connections change it (PRAGMA data_version); false
+    // when either cannot be read.
+    static bool FileState(const fdo::Database& connection, int64_t& changes, int64_t& dataVersion);
 
     ChangeJournal(fdo::Database& writer, std::wstring filesPath, TableLookup lookup);
     ~ChangeJournal();
@@ -79,7 +83,13 @@ public:
     bool canUndo() const;
     bool canRedo() const;
     bool hasPendingChanges() const;
+    // Checks the file with SQLite's integrity check, then forgets the steps.
+    // A check that passed with no change to the file since (by this
+    // connection or any other) stands, so the flush that opening a document
+    // runs relies on the quick check of Database::Open.
     bool flush();
+    // The file passed a check when this connection stood where it stands now.
+    void fileCheckedNow();
     bool lastCommitId(std::string& hex) const;
 
     // For the proposals (ProposalStore). A row the changeset cannot be

@@ -130,6 +130,53 @@ QString dataMissingTables(const fdo::Database& db)
     return QString();
 }
 
+// SQLite matches column names without regard to ASCII case.
+std::string dataFoldedName(std::string name)
+{
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return name;
+}
+
+// What the class catalogue names that its tables lack (empty: nothing): a
+// column missing from its table would fail every read and write of the class.
+QString dataCatalogueMismatch(const fdo::Database& db)
+{
+    std::vector<std::pair<int64_t, std::string>> classes;
+    fdo::Statement st = db.Prepare("SELECT class_id, name FROM kvon_class ORDER BY class_id");
+    while (st.step())
+        classes.emplace_back(st.int64(0), st.value(1).AsUtf8());
+    if (st.failed())
+        return QStringLiteral("its class catalogue cannot be read: %1").arg(QString::fromStdWString(db.LastError()));
+    for (const auto& [classId, table] : classes) {
+        fdo::Statement info = db.Prepare("SELECT name FROM pragma_table_info(?)");
+        info.bind(1, fdo::Value(table));
+        std::set<std::string> have;
+        while (info.step())
+            have.insert(dataFoldedName(info.value(0).AsUtf8()));
+        if (info.failed())
+            return QStringLiteral("its tables cannot be read: %1").arg(QString::fromStdWString(db.LastError()));
+        const QString shown = QString::fromStdString(table);
+        if (have.empty())
+            return QStringLiteral("the table %1 is missing").arg(shown);
+        std::vector<std::string> named;
+        for (const fdo::ColumnDef& base : dataBaseColumns())
+            named.push_back(QString::fromStdWString(base.Name).toStdString());
+        fdo::Statement cols = db.Prepare("SELECT name FROM kvon_column WHERE class_id = ? ORDER BY ordinal");
+        cols.bind(1, fdo::Value(static_cast<long long>(classId)));
+        while (cols.step())
+            named.push_back(cols.value(0).AsUtf8());
+        if (cols.failed())
+            return QStringLiteral("its class catalogue cannot be read: %1")
+                .arg(QString::fromStdWString(db.LastError()));
+        for (const std::string& column : named)
+            if (!have.count(dataFoldedName(column)))
+                return QStringLiteral("the table %1 has no column %2").arg(shown, QString::fromStdString(column));
+    }
+    return QString();
+}
+
 // SQLite's first complaint about the pages of the file (empty: none). The
 // quick check reads every page but does not compare indexes with their
 // tables, which keeps it a small part of opening.
@@ -182,6 +229,8 @@ QString dataRefusal(const QString& path, Database::OpenMode mode)
     QString damage = mode == Database::OpenMode::ReadOnly ? QString() : dataQuickCheck(*probe);
     if (damage.isEmpty())
         damage = dataMissingTables(*probe);
+    if (damage.isEmpty())
+        damage = dataCatalogueMismatch(*probe);
     if (!damage.isEmpty())
         return QStringLiteral("The model database %1 is damaged (%2); it was not changed.").arg(path, damage);
 
@@ -359,6 +408,12 @@ std::unique_ptr<Database> Database::Open(const std::wstring& dbPath, QString* er
         impl->writer->Exec("PRAGMA journal_mode=WAL");
     if (!impl->loadCatalogue(error))
         return nullptr;
+    // The refusal check above read every page; until something changes the
+    // file, the first flush need not read them again.
+    int64_t checkedChanges = -1;
+    int64_t checkedVersion = -1;
+    const bool checked = mode != OpenMode::ReadOnly && !impl->readOnly
+                         && ChangeJournal::FileState(*impl->writer, checkedChanges, checkedVersion);
 
     DbVersion::fromString(QString::fromStdWString(impl->readMeta("SchemaVersion")).toStdString(), impl->version);
     impl->csCode = impl->readMeta("CoordinateSystem");
@@ -384,6 +439,11 @@ std::unique_ptr<Database> Database::Open(const std::wstring& dbPath, QString* er
                          .arg(QString::fromStdString(p->journal->lastError()));
         return nullptr;
     }
+    int64_t changes = -1;
+    int64_t version = -1;
+    if (checked && ChangeJournal::FileState(*p->writer, changes, version) && changes == checkedChanges
+        && version == checkedVersion)
+        p->journal->fileCheckedNow();
     return db;
 }
 

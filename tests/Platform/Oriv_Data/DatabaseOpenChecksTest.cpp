@@ -136,6 +136,15 @@ TEST(DatabaseOpenChecks, DamagedModelsAreRefusedAndLeftAsTheyWere)
         {"kvon_manifest dropped", "is damaged (the table kvon_manifest is missing)", drop("kvon_manifest")},
         {"a journal column dropped", "is damaged (the table kvon_manifest has no column mtime)",
          [](OpenChecksModel& c) { c.exec("ALTER TABLE kvon_manifest DROP COLUMN mtime"); }},
+        {"a catalogued column dropped from its table", "is damaged (the table Parcel has no column Area)",
+         [](OpenChecksModel& c) { c.exec("ALTER TABLE Parcel DROP COLUMN Area"); }},
+        {"a column in the catalogue only", "is damaged (the table Parcel has no column Owner)",
+         [](OpenChecksModel& c) {
+             c.exec("INSERT INTO kvon_column(class_id, ordinal, name, data_type) SELECT class_id, 9, 'Owner', "
+                    "data_type FROM kvon_column WHERE name = 'Name'");
+         }},
+        {"a catalogued class without its table", "is damaged (the table Parcel is missing)",
+         [](OpenChecksModel& c) { c.exec("ALTER TABLE Parcel RENAME TO Parcel_old"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

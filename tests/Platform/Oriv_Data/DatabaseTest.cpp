@@ -282,6 +282,12 @@ TEST(DatabaseJournal, FlushReportsADefectiveModel)
         ASSERT_TRUE(w.Exec("PRAGMA writable_schema = OFF"));
     }
     m.reopen();
+    // Opening ran the quick check, which does not compare an index with its
+    // table; a flush with no change since relies on it.
+    EXPECT_TRUE(m.db->FlushUndoStack());
+    EXPECT_TRUE(m.db->FlushUndoStack());
+    m.add(L"B", 10, 0);
+    ASSERT_TRUE(m.db->CommitChanges("Add B", 0));
     EXPECT_FALSE(m.db->FlushUndoStack());
 }
 

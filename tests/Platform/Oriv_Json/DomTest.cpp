@@ -2,6 +2,8 @@
 
 #include <Oriv_Json/Dom.h>
 
+#include <common/HeapInUse.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -287,6 +289,42 @@ TEST(DomTest, CopiesAreDeepAndAssignmentFromAPartIsSafe)
     for (size_t i = 1; i < 100; ++i)
         items[i] = items[0];
     EXPECT_EQ(items[99], items[0]);
+}
+
+// Side files hold hundreds of thousands of small objects and arrays (storyboard
+// items, recorded cameras, snaps): the tree keeps a small multiple of its text,
+// not a fixed block per container.
+TEST(DomTest, ATreeOfSmallContainersKeepsASmallMultipleOfItsText)
+{
+    std::string text = "{\"items\": [";
+    for (int i = 0; i < 20000; ++i) {
+        text += i ? "," : "";
+        text += R"({"id": "9b2f0c5e-3d1a-4c7e-8f60-)" + std::to_string(100000000000 + i)
+                + R"(", "type": 1, "name": "", "startTime": 12.5, "duration": 5.0, "view": {"camera": )"
+                  R"({"position": [512.25, 1024.5, 88.125], "target": [500.0, 1000.0, 80.0], "up": [0.0, 0.0, 1.0], )"
+                  R"("fov": 45.0, "projection": 0}}})";
+    }
+    text += "]}";
+    const size_t before = oriv::test::heapInUse();
+    const Dom tree = domTestParse(text);
+    const size_t kept = oriv::test::heapInUse() - before;
+    ASSERT_EQ(tree["items"].size(), 20000u);
+    EXPECT_LT(kept, 8 * text.size()) << kept << " bytes for " << text.size() << " bytes of text";
+}
+
+// Members and elements keep their addresses while others come and go.
+TEST(DomTest, RemovingAChildLeavesTheOthersWhereTheyAre)
+{
+    Dom object = domTestParse(R"({"a": 1, "b": 2, "c": 3})");
+    const Dom* c = &object["c"];
+    ASSERT_TRUE(object.remove("a"));
+    EXPECT_EQ(&object["c"], c);
+    EXPECT_EQ(object.ToJson(), R"({"b":2,"c":3})");
+    Dom list = domTestParse("[1, 2, 3]");
+    const Dom* last = &list[2];
+    ASSERT_TRUE(list.removeAt(0));
+    EXPECT_EQ(&list[1], last);
+    EXPECT_EQ(list.ToJson(), "[2,3]");
 }
 
 TEST(DomTest, WritableContainersOfOtherKindsChangeNothing)

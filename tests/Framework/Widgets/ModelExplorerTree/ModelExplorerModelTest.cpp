@@ -31,11 +31,13 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -415,6 +417,114 @@ TEST_F(ExplorerModelTest, SubsetFilesThatNestIntoThemselvesAreLeftOut)
     ASSERT_TRUE(outer.isValid());
     EXPECT_EQ(explorer->rowCount(outer), 0);
     EXPECT_EQ(explorer->rowCount(item("Building")), 1);
+}
+
+// The read calls this process has made so far (/proc/self/io); -1 where the
+// kernel does not say.
+long long mxReadCalls()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("syscr:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// Explorer folders of many subsets and categories.
+class ExplorerModelScaleTest : public ExplorerModelTest {
+protected:
+    // `count` subsets of Building in pairs: an outer one ("/1", "/3", ...)
+    // and one nested in it.
+    void writeSubsets(int count) const
+    {
+        for (const QString& name : QDir(folder()).entryList({"Subtype_*"}, QDir::Files))
+            QFile::remove(folder() + "/" + name);
+        const QByteArray state = R"({"iconPath": "", "Color": {"name": "#00ff00", "alpha": 255}})";
+        for (int i = 0; i < count; ++i) {
+            const QByteArray guid = "s" + QByteArray::number(i);
+            const QByteArray parent = i % 2 ? "s" + QByteArray::number(i - 1) : QByteArray();
+            writeFile("Subtype_" + guid + ".json",
+                      R"({"guid": ")" + guid + R"(", "parentGuid": ")" + parent
+                          + R"(", "className": "Building", "id": )" + QByteArray::number(i + 1)
+                          + R"(, "prettyPrint": "s", "fdoExpression": "Height > 5"})");
+            writeFile("Subtype_" + guid + "_UserConfig.json", state);
+        }
+    }
+    // Main files of `count` categories that each hold Building; only the
+    // last one hides it.
+    void writeCategories(int count) const
+    {
+        QByteArray structure = R"({"Version": "1.1")";
+        QByteArray states = "{";
+        for (int i = 0; i < count; ++i) {
+            const QByteArray key = "Category_Extra" + QByteArray::number(i);
+            structure += ", \"" + key + R"(": {"name": "Extra", "Feature_Building": {"className": "Building"}})";
+            states += (i ? ", \"" : "\"") + key + R"(": {"name": "Extra", "Feature_Building": {"className": )"
+                      + R"("Building", "selectable": true, "lod": true, "iconPath": "", "visible": )"
+                      + (i == count - 1 ? "false" : "true") + R"(, "Color": {"name": "#00ff00", "alpha": 255}}})";
+        }
+        writeFile("ModelExplorer.json", structure + "}");
+        writeFile("ModelExplorer_UserConfig.json", states + "}");
+    }
+    // The best of three loads, checking the tree each time.
+    double secondsToLoad(int subsets)
+    {
+        double best = 1e9;
+        for (int run = 0; run < 3; ++run) {
+            QElapsedTimer clock;
+            clock.start();
+            explorer->load();
+            best = std::min(best, clock.nsecsElapsed() / 1e9);
+            EXPECT_FALSE(item("Building").data(Role::VisibleRole).toBool());
+            EXPECT_EQ(explorer->rowCount(item("Building")), subsets / 2);
+        }
+        return best;
+    }
+};
+
+// Loading reads each subset file once, however many rows may hold subsets:
+// four times the subsets take about four times the reads, not sixteen.
+TEST_F(ExplorerModelScaleTest, SubsetFilesAreReadOncePerLoad)
+{
+    if (mxReadCalls() < 0)
+        GTEST_SKIP() << "no /proc/self/io here";
+    auto readsToLoad = [&](int count) {
+        writeSubsets(count);
+        const long long before = mxReadCalls();
+        explorer->load();
+        const long long reads = mxReadCalls() - before;
+        EXPECT_EQ(explorer->rowCount(item("Building")), count / 2);
+        EXPECT_EQ(explorer->rowCount(explorer->getModelExplorerItemIndex("Building", "/1")), 1);
+        EXPECT_TRUE(explorer->getModelExplorerItemIndex("Building", QString("/%1/%2").arg(count - 1).arg(count))
+                        .isValid());
+        return reads;
+    };
+    const long long small = readsToLoad(40);
+    const long long large = readsToLoad(160);
+    ASSERT_GT(small, 0);
+    EXPECT_LT(large, small * 6) << small << " reads for 40 subsets, " << large << " for 160";
+}
+
+// A main file of many categories that each name a class: one pass over it,
+// not one per class and match. The last category that names a class wins.
+TEST_F(ExplorerModelScaleTest, ManyCategoriesLoadInLinearTime)
+{
+    writeCategories(2000);
+    const double small = secondsToLoad(0);
+    writeCategories(8000);
+    const double large = secondsToLoad(0);
+    EXPECT_LT(large, small * 8) << small << " s for 2,000 categories, " << large << " s for 8,000";
+}
+
+// The README's figure: run with --gtest_also_run_disabled_tests.
+TEST_F(ExplorerModelScaleTest, DISABLED_Benchmark1500SubsetsAnd100000Categories)
+{
+    writeSubsets(1500);
+    writeCategories(100000);
+    std::printf("model explorer of 1500 subsets and 100000 categories: load %.2f s (best of 3)\n",
+                secondsToLoad(1500));
 }
 
 // The explorer module of a model session: feature links fall back on the

@@ -1,0 +1,146 @@
+// OrivOpenCloseBenchmark: starts the application as terrovan does, with a
+// private home, and times opening and closing a model through the
+// application's own OpenDocument and CloseDocument, with the process's
+// memory before, at its peak and after. Makes the sample model first when
+// it is not there. scripts/open-benchmark runs it.
+//   OrivOpenCloseBenchmark FOLDER NAME [features] [runs]
+
+#include <Studio/RozuzDarkStyle.h>
+#include <Studio/StudioApp.h>
+#include <Studio/StudioLib.h>
+#include <Studio/StudioMainWindow.h>
+
+#include <Framework/KvonDocument.h>
+#include <Oriv_Data/SampleModel.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// A line of /proc/self/status in MB ("VmRSS", "VmHWM").
+double openBenchStatusMb(const char* key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0.0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key)) + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0.0;
+}
+
+// Lets the peak start again from the current use.
+void openBenchResetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+double openBenchMedian(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: OrivOpenCloseBenchmark FOLDER NAME [features] [runs]\n");
+        return 1;
+    }
+    const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    const QString name = QString::fromLocal8Bit(argv[2]);
+    const int features = argc > 3 ? std::atoi(argv[3]) : 1000000;
+    const int runs = argc > 4 ? std::max(1, std::atoi(argv[4])) : 3;
+
+    // Never the user's settings or files.
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(home.filePath(QStringLiteral("cache"))));
+
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication::setDesktopSettingsAware(false);
+    auto* style = new RozuzDarkStyle;
+    QApplication::setStyle(style);
+    std::vector<char*> arguments{argv[0], const_cast<char*>("-NO_DIALOGS"),
+                                 const_cast<char*>("-allow-multiple-instances")};
+    int count = int(arguments.size());
+    StudioApp app(count, arguments.data());
+    QApplication::setPalette(style->standardPalette());
+
+    const QString path = QDir(folder).filePath(name + QStringLiteral(".sqlite"));
+    if (!QFile::exists(path)) {
+        kvon::SampleModelOptions options;
+        options.features = features;
+        QString error;
+        QDir().mkpath(folder);
+        if (!kvon::CreateSampleModel(folder, name, options, &error)) {
+            std::fprintf(stderr, "cannot make the sample model: %s\n", qPrintable(error));
+            return 1;
+        }
+    }
+
+    kvon::StartupStudioLib();
+    bool quit = false;
+    if (!app.LoadSettings() || !app.initialize(quit)) {
+        std::fprintf(stderr, "the application did not start\n");
+        return 1;
+    }
+    if (StudioMainWindow* window = app.MainWindow())
+        window->Initialize();
+    app.LoadPlugins();
+    app.postInitialize();
+    QCoreApplication::processEvents();
+
+    std::vector<double> opens, closes, peaks;
+    for (int run = 0; run < runs; ++run) {
+        const double before = openBenchStatusMb("VmRSS:");
+        openBenchResetPeak();
+        QElapsedTimer clock;
+        clock.start();
+        kvon::KvonDocument* doc = app.OpenDocument(path, false, false, false, nullptr);
+        QCoreApplication::processEvents();
+        const double open = clock.nsecsElapsed() / 1e9;
+        if (!doc) {
+            std::fprintf(stderr, "the model did not open\n");
+            return 1;
+        }
+        const double peak = openBenchStatusMb("VmHWM:") - before;
+        clock.restart();
+        app.CloseDocument();
+        QCoreApplication::processEvents();
+        const double close = clock.nsecsElapsed() / 1e9;
+        const double after = openBenchStatusMb("VmRSS:");
+        std::printf("run %d: open %.2f s, close %.2f s, peak %.0f MB above before the open (%.0f MB), %.0f MB after\n",
+                    run + 1, open, close, peak, before, after);
+        std::fflush(stdout);
+        opens.push_back(open);
+        closes.push_back(close);
+        peaks.push_back(peak);
+    }
+    std::printf("%s (%s, %.0f MB): open median %.2f s, close median %.2f s, peak median %.0f MB above the "
+                "application without a model\n",
+                qPrintable(QFileInfo(path).fileName()), qPrintable(QString::number(features)),
+                QFileInfo(path).size() / 1048576.0, openBenchMedian(opens), openBenchMedian(closes),
+                openBenchMedian(peaks));
+    app.UnloadPlugins();
+    kvon::ShutdownStudioLib();
+    return 0;
+}
