@@ -18,6 +18,7 @@
 #include <Oriv_Data/Tunnel.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Log.h>
 
 #include <QCoreApplication>
@@ -51,16 +52,20 @@ std::wstring mesdFolder(const KvonModel* model)
 
 bool mesdWriteFile(const std::wstring& path, const Dom& value)
 {
-    if (path.empty() || !DomWriterJson::ToFilename(path, value)) {
+    if (path.empty() || !SideFile::WriteJson(path, value)) {
         KVON_LOG(Log::Error, "Failed to write to file: '" << QString::fromStdWString(path).toStdString() << "'.");
         return false;
     }
     return true;
 }
 
+// A file that cannot be read is set aside, so the next save writes it anew.
 bool mesdReadFile(const QString& path, Dom& value)
 {
-    if (!DomReaderJson::FromFilename(path.toStdWString(), value) || !value.isObject()) {
+    const SideFile::Status status = SideFile::ReadJson(path.toStdWString(), SideFile::DataCap, value);
+    if (status == SideFile::Status::Ok && !value.isObject())
+        SideFile::SetAside(path.toStdWString(), "it holds no object");
+    if (status != SideFile::Status::Ok || !value.isObject()) {
         KVON_LOG(Log::Error, "Failed to read from file '" << path.toStdString() << "'.");
         return false;
     }
@@ -69,7 +74,7 @@ bool mesdReadFile(const QString& path, Dom& value)
 
 bool mesdCreateFolder(const std::wstring& folder)
 {
-    if (folder.empty() || !File::CheckCreateDirectory(folder)) {
+    if (folder.empty() || !SideFile::MakeFolder(folder)) {
         KVON_LOG(Log::Error, "Failed to create folder " << QString::fromStdWString(folder).toStdString() << ".");
         return false;
     }
@@ -305,7 +310,7 @@ bool ModelExplorerSerializer::RemoveSubsets(QStandardItemModel* explorerModel, K
             continue;
         for (const std::wstring& path : {ModelExplorerConfig::SubtypeDefaultFile(folder, guid.toString()),
                                          ModelExplorerConfig::SubtypeUserFile(folder, guid.toString())}) {
-            if (path.empty() || (File::Exists(path) && !File::Remove(path))) {
+            if (path.empty() || !SideFile::Remove(path)) {
                 KVON_LOG(Log::Error, "Failed to remove file " << QString::fromStdWString(path).toStdString());
                 return false;
             }
@@ -504,8 +509,13 @@ bool mesdRowFromJson(QList<QStandardItem*>& row, const Dom& e, const Dom& u, con
         Dom s;
         Dom v;
         if (!mesdReadFile(structurePath, s) || !mesdReadFile(statePath, v))
-            return discard();
+            continue; // set aside: the model goes on without that subset
         const QString childGuid = mesdText(s["guid"]);
+        // The guid names the subset's files when they are written again.
+        if (!SideFile::IsSafeName(childGuid.toStdWString())) {
+            SideFile::RefuseValue(structurePath.toStdWString(), "guid", "no file name");
+            continue;
+        }
         if (mesdText(s["className"]) != className || mesdText(s["parentGuid"]) != guid
             || (!childGuid.isEmpty() && (childGuid == guid || ancestors.contains(childGuid))))
             continue;
