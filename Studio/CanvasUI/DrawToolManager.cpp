@@ -151,11 +151,13 @@ QString drawToolManagerFolder(QString folder)
 }
 
 // The version file's "Version"; false when the file does not read as JSON.
-bool drawToolManagerReadVersion(const QString& folder, double& version)
+// An unreadable file of the model is set aside; the shipped one stays.
+bool drawToolManagerReadVersion(const QString& folder, double& version, bool shipped)
 {
     const std::wstring path = (folder + QLatin1String(kDrawToolsVersionFile)).toStdWString();
     Dom dom;
-    if (SideFile::ReadJson(path, SideFile::SettingsCap, dom) != SideFile::Status::Ok)
+    if (SideFile::ReadJson(path, SideFile::SettingsCap, dom, nullptr, std::wstring(), shipped)
+        != SideFile::Status::Ok)
         return false;
     version = dom.has("Version") ? dom["Version"].asDouble(0.0) : 0.0;
     return true;
@@ -260,8 +262,8 @@ void DrawToolManager::LoadToolSettings()
     } else if (targetThere) {
         double sourceVersion = 0.0;
         double targetVersion = 0.0;
-        const bool sourceRead = drawToolManagerReadVersion(source, sourceVersion);
-        const bool targetRead = drawToolManagerReadVersion(target, targetVersion);
+        const bool sourceRead = drawToolManagerReadVersion(source, sourceVersion, true);
+        const bool targetRead = drawToolManagerReadVersion(target, targetVersion, false);
         if (!sourceRead || !targetRead || targetVersion < sourceVersion) {
             if (SideFile::CopyFolder(source.toStdWString(), targetW, true)) {
                 if (doc)
