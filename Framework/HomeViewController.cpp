@@ -6,6 +6,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/ModelSettings.h>
 #include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/Files/SideFile.h>
 
 #include <QFileInfo>
 #include <QString>
@@ -92,10 +93,8 @@ void HomeViewController::loadVisOptions()
     if (!settings || !document)
         return;
     const std::wstring path = document->GetUnverPath() + L"VisOptions.json";
-    if (!QFileInfo::exists(QString::fromStdWString(path)))
-        return;
     Dom options;
-    if (!DomReaderJson::FromFilename(path, options))
+    if (SideFile::ReadJson(path, SideFile::SettingsCap, options) != SideFile::Status::Ok)
         return;
     const Dom& home = options["VisOptions"]["HomeCameraViewPoint"];
     if (!home.isNull())

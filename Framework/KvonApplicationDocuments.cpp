@@ -24,6 +24,7 @@
 #include <Oriv_Git/GitRepo.h>
 #include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_Platform/Services/Progress.h>
@@ -43,6 +44,29 @@
 namespace kvon {
 
 namespace {
+
+// One message for every side file the open set aside: the model opened
+// without them, and the user learns which ones and where they are kept.
+void kvonDocsReportSetAside(bool interactive)
+{
+    const std::vector<std::wstring> files = SideFile::TakeSetAside();
+    if (files.empty())
+        return;
+    QString list;
+    for (const std::wstring& file : files)
+        list += QStringLiteral("\n") + QString::fromStdWString(file);
+    const QString text = KvonApplication::tr("These files of the model could not be read. They were kept beside "
+                                             "their place with the ending \".unreadable\", and the model opened "
+                                             "without them:")
+                         + list;
+    KVON_LOG(Log::Warning, text);
+    if (!interactive)
+        return;
+    uiplatform::ModalMessageBox box(KvonApplication::tr("Some Model Files Were Set Aside").toStdString(),
+                                    text.toStdString(), uiplatform::StandardButton::OK, true);
+    box.show();
+}
+
 
 std::wstring kvonDocsW(const QString& text)
 {
@@ -106,9 +130,11 @@ KvonDocument* KvonApplication::OpenDocument(const QString& path, bool interactiv
         fresh = std::make_unique<DatabaseUpgradeJournal>();
         journal = fresh.get();
     }
+    SideFile::TakeSetAside(); // only what this open sets aside is reported
     KvonDocument* doc = OpenDocumentImpl(path, interactive, readOnly, markUpgraded, *journal);
     if (!doc)
         kvonDocsCloseFreeConnections(path);
+    kvonDocsReportSetAside(interactive);
     return doc;
 }
 

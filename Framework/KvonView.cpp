@@ -24,6 +24,7 @@
 #include <Oriv_FeatureStore/TableDef.h>
 #include <Oriv_Generator/TileCacheUpdater.h>
 #include <Oriv_Generator/TileMeshGenerator.h>
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/ObjectInfo.h>
 #include <Oriv_Platform/Units/UnitConverter.h>
@@ -88,10 +89,10 @@ bool kvonViewNumber(const DatabaseTable& table, const std::wstring& column, doub
 // A DDS file whose header says it holds the six faces of a cube.
 bool kvonViewIsCubeMap(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    std::string bytes;
+    if (SideFile::Read(path.toStdWString(), SideFile::AssetCap, bytes) != SideFile::Status::Ok)
         return false;
-    const QByteArray header = file.read(128);
+    const QByteArray header = QByteArray::fromStdString(bytes.substr(0, 128));
     if (header.size() < 128 || !header.startsWith("DDS "))
         return false;
     // dwCaps2 of the header, after the magic: DDSCAPS2_CUBEMAP.
@@ -638,7 +639,9 @@ void KvonView::SetSky(const QString& fileName, bool user, bool dynamic)
         // A name is a file of the folder, never a way out of it.
         const bool inside = !folder.isEmpty() && QFileInfo(fileName).fileName() == fileName && fileName != ".."
                             && fileName != ".";
-        if (!inside || !QFileInfo(path).isFile()) {
+        // A sky of the model is its own regular file, never a link out of it.
+        const bool present = user ? SideFile::IsFile(path.toStdWString()) : QFileInfo(path).isFile();
+        if (!inside || !present) {
             KVON_LOG(Log::Warning, QString("Sky is not available. Sky will be disabled. File: %1").arg(path).toStdWString());
             clear();
             return;
@@ -659,7 +662,8 @@ void KvonView::OnSkyHasChanged()
     QString path;
     if (type == api::SkyType_Texture || type == api::SkyType_CubeMap) {
         path = getAbsoluteSkyPath();
-        if (!QFileInfo(path).isFile()) {
+        const bool user = model->GetSkyTex().startsWith(":/User/");
+        if (user ? !SideFile::IsFile(path.toStdWString()) : !QFileInfo(path).isFile()) {
             KVON_LOG(Log::Warning, "Texture file for sky doesn't exist. The sky will be removed");
             model->SetSkyTex(QString(""));
             model->setSkyType(api::SkyType_None);

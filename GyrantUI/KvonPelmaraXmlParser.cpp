@@ -3,6 +3,7 @@
 #include <GyrantUI/GyrantOriv/Core/Storyboard.h>
 
 #include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Geo/GlobeMath.h>
 #include <Oriv_Platform/Geo/LocalCS.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
@@ -78,12 +79,14 @@ QString KvonPelmaraXmlParser::errorString() const
 bool KvonPelmaraXmlParser::readFile(const QString& path, Gyrant::Storyboard* target)
 {
     const std::wstring widePath = path.toStdWString();
-    if (File::Size(widePath) > MaxFileSize) {
-        m_error = QStringLiteral("The Pelmara file is too large: %1").arg(path);
+    std::string bytes;
+    std::string error;
+    const SideFile::Status status = SideFile::Read(widePath, MaxFileSize, bytes, &error);
+    if (status == SideFile::Status::Refused) {
+        m_error = QString::fromStdString(error);
         return false;
     }
-    std::vector<char> bytes;
-    if (!File::ReadFromFile(widePath, bytes) || bytes.empty()) {
+    if (status != SideFile::Status::Ok || bytes.empty()) {
         m_error = QStringLiteral("Can't open the Pelmara file: %1").arg(path);
         return false;
     }

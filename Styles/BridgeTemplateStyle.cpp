@@ -6,6 +6,7 @@
 
 #include <Oriv_ContentManager/ContentLibrary.h>
 #include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Log.h>
 
@@ -24,8 +25,9 @@ const wchar_t* const kBridgeTemplateCategories[] = {L"Abutment", L"Deck", L"Foun
 
 bool bridgeTemplateSameBytes(const std::wstring& a, const std::wstring& b)
 {
-    std::vector<char> x, y;
-    return File::ReadFromFile(a, x) && File::ReadFromFile(b, y) && x == y;
+    std::string x, y;
+    return SideFile::Read(a, SideFile::AssetCap, x) == SideFile::Status::Ok
+           && SideFile::Read(b, SideFile::AssetCap, y) == SideFile::Status::Ok && x == y;
 }
 
 // Whether a path lies below a folder (both absolute, "/"-separated).
@@ -94,10 +96,10 @@ bool BridgeTemplateExportHandler::exportTo(const std::wstring& path, const Conte
                 continue;
             bool copied;
             if (!uri.empty() && uri.back() == L'/') {
-                copied = File::CopyContent(source, content + uri, true, 62);
+                copied = SideFile::CopyFolder(source, content + uri, true);
             } else {
                 const std::wstring target = content + uri;
-                copied = File::CheckCreateDirectory(File::PathName(target)) && File::Copy(source, target, false);
+                copied = SideFile::Copy(source, target, true);
             }
             if (!copied) {
                 m_missing.push_back(uri);
@@ -142,7 +144,7 @@ bool BridgeTemplateExportHandler::exportTo(const std::wstring& path, const Conte
         File::CheckCreateDirectory(File::PathName(packed));
         for (const wchar_t* ext : {L".PraxItem", L".png"}) {
             const std::wstring source = library.getLocalPath(L"/Styles/" + id + ext);
-            if (File::IsFile(source) && !File::Copy(source, packed + ext, false))
+            if (File::IsFile(source) && !SideFile::Copy(source, packed + ext, true))
                 m_missing.push_back(L"/Styles/" + id + ext);
         }
     }
@@ -343,7 +345,7 @@ bool BridgeTemplateStyle::importArchive(const std::wstring& zipPath, const Conte
             }
             continue;
         }
-        if (!File::CheckCreateDirectory(File::PathName(target)) || !File::Copy(source, target, true))
+        if (!SideFile::Copy(source, target, false))
             result = false;
     }
 

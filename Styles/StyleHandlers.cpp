@@ -2,9 +2,9 @@
 
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 
-#include <QFile>
 
 namespace kvon {
 
@@ -23,10 +23,10 @@ void IStyleImportHandler::setImportFileName(const std::wstring& fileName)
 {
     m_importFileName = fileName;
     const std::wstring sideFile = File::PathName(fileName) + File::BaseName(fileName) + L".json";
-    QFile file(QString::fromStdWString(sideFile));
-    if (!file.open(QIODevice::ReadOnly))
+    Dom side;
+    if (SideFile::ReadJson(sideFile, SideFile::SettingsCap, side, nullptr, std::wstring(), true)
+        != SideFile::Status::Ok)
         return;
-    const Dom side = Dom::FromJson(file.readAll().toStdString());
     const Dom& styles = side["styles"];
     if (styles.isNull())
         return;

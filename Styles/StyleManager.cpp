@@ -4,6 +4,7 @@
 
 #include <Oriv_ContentManager/ContentLibrary.h>
 #include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 
 #include <QDir>
@@ -266,10 +267,9 @@ bool StyleManager::addCatalog(const std::wstring& catalogId)
     if (!IsValidCatalogID(catalogId) || !isValid())
         return false;
     const std::wstring path = m_cache.library()->getLocalPath(kStyleManagerRoot + catalogId + L"/");
-    if (path.empty() || !File::CheckCreateDirectory(path))
+    if (path.empty() || !SideFile::MakeFolder(path))
         return false;
-    const std::string keep = "keep me\n";
-    File::WriteToFile(path + kStyleManagerKeepMe, keep.data(), keep.size());
+    SideFile::Write(path + kStyleManagerKeepMe, "keep me\n");
     return true;
 }
 
@@ -279,7 +279,7 @@ bool StyleManager::deleteCatalogIntenal(const std::wstring& catalogId)
         return false;
     clearCache();
     const std::wstring path = m_cache.library()->getLocalPath(kStyleManagerRoot + catalogId + L"/");
-    return !path.empty() && File::DeleteFolder(path, true);
+    return !path.empty() && SideFile::RemoveFolder(path);
 }
 
 bool StyleManager::deleteCatalog(const std::wstring& catalogId)
@@ -303,7 +303,7 @@ bool StyleManager::copyCatalog(const std::wstring& sourceId, const std::wstring&
     if (!IsValidCatalogID(sourceId) || !IsValidCatalogID(targetId) || !isValid())
         return false;
     const std::wstring path = m_cache.library()->getLocalPath(kStyleManagerRoot + targetId + L"/");
-    if (path.empty() || !File::CheckCreateDirectory(path))
+    if (path.empty() || !SideFile::MakeFolder(path))
         return false;
     bool result = true;
     std::set<std::wstring> ids;
@@ -427,7 +427,7 @@ bool StyleManager::copyStyleIntenal(const std::wstring& sourceId, const std::wst
     const std::wstring root = library.getLocalPath(kStyleManagerRoot);
     const std::wstring sourceParent = ParentCatalog(sourceId);
     const std::wstring targetParent = ParentCatalog(targetId);
-    if (root.empty() || !File::CheckCreateDirectory(root + targetParent))
+    if (root.empty() || !SideFile::MakeFolder(root + targetParent))
         return false;
     const std::wstring sourceName = StyleName(sourceId);
     const std::wstring targetName = StyleName(targetId);
@@ -436,7 +436,7 @@ bool StyleManager::copyStyleIntenal(const std::wstring& sourceId, const std::wst
         const std::wstring suffix = name.substr(sourceName.size());
         const std::wstring source = library.getFilePath(kStyleManagerRoot + sourceParent + L"/" + name);
         const std::wstring target = library.getLocalPath(kStyleManagerRoot + targetParent + L"/" + targetName + suffix);
-        if (source.empty() || target.empty() || !File::Copy(source, target, false)) {
+        if (source.empty() || target.empty() || !SideFile::Copy(source, target, true)) {
             result = false;
             continue;
         }
@@ -445,7 +445,7 @@ bool StyleManager::copyStyleIntenal(const std::wstring& sourceId, const std::wst
     }
     const std::wstring sourceFolder = fullFileName(sourceId) + kStyleManagerFolderExt;
     if (File::IsDir(sourceFolder)
-        && !File::CopyContent(sourceFolder, fullFileName(targetId) + kStyleManagerFolderExt, true, 62))
+        && !SideFile::CopyFolder(sourceFolder, fullFileName(targetId) + kStyleManagerFolderExt, true))
         result = false;
     rewriteItem(fromCatalog ? sourceId : targetId, targetId, fromCatalog ? sourceId : targetId);
     return result;

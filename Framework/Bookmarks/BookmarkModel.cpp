@@ -5,11 +5,11 @@
 #include <Framework/KvonDocument.h>
 
 #include <Oriv_CoreAPI/UndoType.h>
+#include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Log.h>
 
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace kvon {
@@ -40,47 +40,44 @@ std::vector<std::wstring> BookmarkModel::listBookmarkFiles() const
     const std::wstring folder = getBookmarkDir();
     if (folder.empty())
         return paths;
-    const QDir dir(QString::fromStdWString(folder));
-    for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files | QDir::CaseSensitive, QDir::Name))
-        paths.push_back(dir.filePath(name).toStdWString());
+    for (const std::wstring& name : SideFile::ListFiles(folder, L"*.json"))
+        paths.push_back(File::ConcatPaths(folder, name));
     return paths;
+}
+
+// A damaged bookmark is the user's: it is set aside, never deleted.
+std::unique_ptr<Bookmark> BookmarkModel::readOrSetAside(const std::wstring& path) const
+{
+    std::string error;
+    std::unique_ptr<Bookmark> bookmark = BookmarkReaderWriter::FromJson(path, &error);
+    if (!bookmark && !error.empty())
+        SideFile::SetAside(path, error);
+    return bookmark;
 }
 
 bool BookmarkModel::load()
 {
     m_bookmarks.clear();
-    for (const std::wstring& path : listBookmarkFiles()) {
-        std::unique_ptr<Bookmark> bookmark = BookmarkReaderWriter::FromJson(path);
-        if (bookmark) {
+    for (const std::wstring& path : listBookmarkFiles())
+        if (std::unique_ptr<Bookmark> bookmark = readOrSetAside(path))
             m_bookmarks.push_back(std::move(bookmark));
-            continue;
-        }
-        KVON_LOG(Log::Error, "Corrupted bookmark found. It will be deleted.");
-        QFile::remove(QString::fromStdWString(path));
-    }
     return true;
 }
 
 bool BookmarkModel::upgrade()
 {
-    const std::vector<std::wstring> paths = listBookmarkFiles();
-    if (paths.empty())
-        return true;
-    const std::unique_ptr<Bookmark> first = BookmarkReaderWriter::FromJson(paths.front());
-    if (!first) {
-        KVON_LOG(Log::Error, "Upgrade of bookmarks has failed.");
-        return false;
-    }
-    if (first->getVersion() == CurrentVersion())
+    // The first bookmark that reads tells the version of them all.
+    std::vector<std::pair<std::wstring, std::unique_ptr<Bookmark>>> read;
+    for (const std::wstring& path : listBookmarkFiles())
+        if (std::unique_ptr<Bookmark> bookmark = readOrSetAside(path))
+            read.emplace_back(path, std::move(bookmark));
+    if (read.empty() || read.front().second->getVersion() == CurrentVersion())
         return true;
 
     bool ok = true;
-    for (const std::wstring& path : paths) {
-        std::unique_ptr<Bookmark> bookmark = BookmarkReaderWriter::FromJson(path);
-        if (!bookmark) {
-            ok = false;
-            continue;
-        }
+    for (auto& entry : read) {
+        const std::wstring& path = entry.first;
+        std::unique_ptr<Bookmark>& bookmark = entry.second;
         const QFileInfo info(QString::fromStdWString(path));
         QDateTime created = info.birthTime();
         if (!created.isValid())
@@ -99,8 +96,13 @@ bool BookmarkModel::upgrade()
 bool BookmarkModel::save(const Bookmark& bookmark)
 {
     const QString folder = QString::fromStdWString(getBookmarkDir());
-    if (folder.isEmpty() || !QDir().mkpath(folder)) {
+    if (folder.isEmpty()) {
         KVON_LOG(Log::Error, "Failed to create the bookmark directory: " << folder.toStdString());
+        return false;
+    }
+    // The id names the file: one that would leave the folder is not written.
+    if (!SideFile::IsSafeName(QString::fromStdString(bookmark.getId()).toStdWString())) {
+        KVON_LOG(Log::Error, "A bookmark with the id \"" << bookmark.getId() << "\" is not written");
         return false;
     }
     return BookmarkReaderWriter::ToJson(bookmark, getFileUri(bookmark));

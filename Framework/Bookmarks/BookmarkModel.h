@@ -23,12 +23,14 @@ public:
     static const char* CurrentVersion();
 
     // Drops all bookmarks (without notifications) and reads the bookmark
-    // folder; unreadable files are logged and deleted. Always true.
+    // folder; unreadable files are set aside ("<name>.unreadable"), never
+    // deleted. Always true.
     bool load();
     // Rewrites the files of an earlier format version in the current one
     // (previews dropped, ids from the file names, creation dates from the
-    // files) and records the undo step "Upgrade bookmark". True when there
-    // is nothing to upgrade; false when the first file cannot be read.
+    // files) and records the undo step "Upgrade bookmark". The first file
+    // that reads tells the version; unreadable files are set aside. False
+    // when an upgraded file could not be written.
     bool upgrade();
 
     const std::vector<std::shared_ptr<Bookmark>>& bookmarks() const;
@@ -40,6 +42,7 @@ public:
 private:
     std::wstring getFileUri(const Bookmark& bookmark) const;
     std::vector<std::wstring> listBookmarkFiles() const;
+    std::unique_ptr<Bookmark> readOrSetAside(const std::wstring& path) const;
     bool save(const Bookmark& bookmark);
     void createUndoCheckPoint(const char* text);
 

@@ -4,15 +4,25 @@
 #include <Framework/Bookmarks/BookmarkModel.h>
 
 #include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Log.h>
+
+#include <QFileInfo>
 
 namespace kvon {
 
 namespace {
 
-Vec3d bookmarkReadPoint(const Dom& d)
+Vec3d bookmarkReadPoint(const Dom& b, const char* key, const Vec3d& fallback, const std::wstring& file)
 {
-    return Vec3d(d["x"].asDouble(), d["y"].asDouble(), d["z"].asDouble());
+    const Dom& d = b[key];
+    if (!d.isObject()) {
+        if (b.has(key))
+            SideFile::RefuseValue(file, key, "not an object");
+        return fallback;
+    }
+    return Vec3d(SideFile::NumberValue(d, "x", fallback.x, file), SideFile::NumberValue(d, "y", fallback.y, file),
+                 SideFile::NumberValue(d, "z", fallback.z, file));
 }
 
 Dom bookmarkWritePoint(const Vec3d& v)
@@ -26,35 +36,52 @@ Dom bookmarkWritePoint(const Vec3d& v)
 
 } // namespace
 
-std::unique_ptr<Bookmark> BookmarkReaderWriter::FromJson(const std::wstring& path)
+std::unique_ptr<Bookmark> BookmarkReaderWriter::FromJson(const std::wstring& path, std::string* error)
 {
     Dom root;
-    if (!DomReaderJson::FromFilename(path, root))
+    if (error)
+        error->clear();
+    // A file that does not read is set aside by the reader.
+    if (SideFile::ReadJson(path, SideFile::RecordCap, root) != SideFile::Status::Ok)
         return nullptr;
     const Dom& model = root["BookmarkModel"];
-    if (!model.isObject())
-        return nullptr;
-    if (model.has("Bookmarks")) {
-        KVON_LOG(Log::Error, "The bookmarks format isn't supported anymore.");
+    if (!model.isObject()) {
+        if (error)
+            *error = "no bookmark in it";
         return nullptr;
     }
-    return FromJson(model);
+    if (model.has("Bookmarks")) {
+        KVON_LOG(Log::Error, "The bookmarks format isn't supported anymore.");
+        if (error)
+            *error = "a format that is not supported anymore";
+        return nullptr;
+    }
+    auto bookmark = FromJson(model, path);
+    if (!bookmark && error)
+        *error = "no bookmark in it";
+    return bookmark;
 }
 
-std::unique_ptr<Bookmark> BookmarkReaderWriter::FromJson(const Dom& bookmarkModel)
+std::unique_ptr<Bookmark> BookmarkReaderWriter::FromJson(const Dom& bookmarkModel, const std::wstring& file)
 {
-    const std::string version = bookmarkModel["Version"].asString();
     const Dom& b = bookmarkModel["Bookmark"];
-    if (b.isNull()) {
+    if (!b.isObject()) {
         KVON_LOG(Log::Warning, "Failed to deserialize BookmarkModel.");
         return nullptr;
     }
-    const ViewPoint viewPoint(bookmarkReadPoint(b["CameraPosition"]), bookmarkReadPoint(b["CameraTarget"]),
-                              bookmarkReadPoint(b["CameraUp"]));
-    auto bookmark = std::make_unique<Bookmark>(b["Name"].asString(), viewPoint, b["ID"].asString(), version);
-    bookmark->setThumbnail(b["PreviewImage"].asString());
-    bookmark->setPanorama(b["Panorama"].asBool(true));
-    bookmark->setCreationDate(b["CreationDate"].asString());
+    const std::string version = SideFile::TextValue(bookmarkModel, "Version", std::string(), file);
+    const ViewPoint viewPoint(bookmarkReadPoint(b, "CameraPosition", Vec3d(0, 0, 0), file),
+                              bookmarkReadPoint(b, "CameraTarget", Vec3d(0, 1, 0), file),
+                              bookmarkReadPoint(b, "CameraUp", Vec3d(0, 0, 1), file));
+    // Without a usable id the file's own name is the id, as the upgrade gives.
+    std::string id = SideFile::TextValue(b, "ID", std::string(), file);
+    if (id.empty() && !file.empty())
+        id = QFileInfo(QString::fromStdWString(file)).completeBaseName().toStdString();
+    const std::string name = SideFile::TextValue(b, "Name", id, file);
+    auto bookmark = std::make_unique<Bookmark>(name, viewPoint, id, version);
+    bookmark->setThumbnail(SideFile::TextValue(b, "PreviewImage", std::string(), file));
+    bookmark->setPanorama(SideFile::BoolValue(b, "Panorama", true, file));
+    bookmark->setCreationDate(SideFile::TextValue(b, "CreationDate", std::string(), file));
     return bookmark;
 }
 
@@ -72,7 +99,7 @@ bool BookmarkReaderWriter::ToJson(const Bookmark& bookmark, const std::wstring& 
     Dom root;
     root["BookmarkModel"]["Version"] = BookmarkModel::CurrentVersion();
     root["BookmarkModel"]["Bookmark"] = b;
-    return DomWriterJson::ToFilename(path, root);
+    return SideFile::WriteJson(path, root);
 }
 
 } // namespace kvon

@@ -12,10 +12,13 @@ class Dom;
 
 class BookmarkReaderWriter {
 public:
-    // Null when the file is no readable bookmark file (the reason is logged
-    // for files of the all-in-one layout and files without a bookmark).
-    static std::unique_ptr<Bookmark> FromJson(const std::wstring& path);
-    static std::unique_ptr<Bookmark> FromJson(const Dom& bookmarkModel);
+    // Null when the file is no readable bookmark file. A file that does not
+    // read is set aside by the side-file layer; for one that reads but holds
+    // no bookmark, `error` says why and the file stays.
+    static std::unique_ptr<Bookmark> FromJson(const std::wstring& path, std::string* error = nullptr);
+    // Values of the wrong type are refused one by one (logged with `file`)
+    // and their defaults used; null only without a bookmark object.
+    static std::unique_ptr<Bookmark> FromJson(const Dom& bookmarkModel, const std::wstring& file = std::wstring());
     // Always writes the current version.
     static bool ToJson(const Bookmark& bookmark, const std::wstring& path);
 

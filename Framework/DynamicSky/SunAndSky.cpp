@@ -7,6 +7,7 @@
 
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/VisOptions.h>
@@ -14,27 +15,75 @@
 #include <QDate>
 #include <QObject>
 
+#include <algorithm>
+
 namespace kvon {
+
+namespace {
+
+Dom sunAndSkyDefault(const std::string& key)
+{
+    if (key == SunAndSky::KEY_TIME)
+        return Dom(15.8);
+    if (key == SunAndSky::KEY_DATE) {
+        Dom date;
+        date[SunAndSky::KEY_DATE_MONTH] = Dom(4);
+        date[SunAndSky::KEY_DATE_DAY] = Dom(1);
+        return date;
+    }
+    if (key == SunAndSky::KEY_CLOUDINESS)
+        return Dom(0.12);
+    if (key == SunAndSky::KEY_CLOUD_SPEED)
+        return Dom(0.05);
+    return Dom(0.0);
+}
+
+// The value of `key` in the settings read from `file`, checked: a value of
+// the wrong type or out of range is logged and gives the default.
+Dom sunAndSkyChecked(const std::string& key, const Dom& settings, const std::wstring& file)
+{
+    const Dom fallback = sunAndSkyDefault(key);
+    if (key == SunAndSky::KEY_DATE) {
+        const Dom& value = settings[key];
+        if (!value.isObject()) {
+            SideFile::RefuseValue(file, key, "not an object");
+            return fallback;
+        }
+        const Dom& month = value[SunAndSky::KEY_DATE_MONTH];
+        const Dom& day = value[SunAndSky::KEY_DATE_DAY];
+        // Any year that has 29 February.
+        if (!month.isInt() || !day.isInt() || !QDate::isValid(2000, int(std::clamp<int64_t>(month.asInt(), 0, 13)),
+                                                              int(std::clamp<int64_t>(day.asInt(), 0, 32)))) {
+            SideFile::RefuseValue(file, key, "no day of the year");
+            return fallback;
+        }
+        Dom date;
+        date[SunAndSky::KEY_DATE_MONTH] = Dom(month.asInt());
+        date[SunAndSky::KEY_DATE_DAY] = Dom(day.asInt());
+        return date;
+    }
+    const double max = key == SunAndSky::KEY_TIME ? 24.0 : key == SunAndSky::KEY_CLOUD_ANGLE ? 360.0 : 1.0;
+    return Dom(SideFile::NumberValue(settings, key, fallback.asDouble(), file, 0.0, max));
+}
+
+} // namespace
 
 SunAndSky::SunAndSky(KvonView* view)
     : m_sunShadow(std::make_unique<SunShadow>(view))
     , m_view(view)
 {
-    registerSunShadowAttribute(KEY_TIME, Dom(15.8),
+    registerSunShadowAttribute(KEY_TIME, sunAndSkyDefault(KEY_TIME),
                                [](SunShadow* sun, const Dom& value) { sun->setTime(value.asDouble()); });
-    Dom date;
-    date[KEY_DATE_MONTH] = Dom(4);
-    date[KEY_DATE_DAY] = Dom(1);
     // The year is never stored: the date falls in the current year.
-    registerSunShadowAttribute(KEY_DATE, date, [](SunShadow* sun, const Dom& value) {
+    registerSunShadowAttribute(KEY_DATE, sunAndSkyDefault(KEY_DATE), [](SunShadow* sun, const Dom& value) {
         sun->setDate(QDate::currentDate().year(), static_cast<int>(value[KEY_DATE_MONTH].asInt()),
                      static_cast<int>(value[KEY_DATE_DAY].asInt()));
     });
-    registerVisOptionsAttribute(KEY_CLOUDINESS, Dom(0.12),
+    registerVisOptionsAttribute(KEY_CLOUDINESS, sunAndSkyDefault(KEY_CLOUDINESS),
                                 [](VisOptions& options, const Dom& value) { options.cloudiness = value.asFloat(); });
-    registerVisOptionsAttribute(KEY_CLOUD_ANGLE, Dom(0.0),
+    registerVisOptionsAttribute(KEY_CLOUD_ANGLE, sunAndSkyDefault(KEY_CLOUD_ANGLE),
                                 [](VisOptions& options, const Dom& value) { options.cloudAngle = value.asFloat(); });
-    registerVisOptionsAttribute(KEY_CLOUD_SPEED, Dom(0.05),
+    registerVisOptionsAttribute(KEY_CLOUD_SPEED, sunAndSkyDefault(KEY_CLOUD_SPEED),
                                 [](VisOptions& options, const Dom& value) { options.cloudSpeed = value.asFloat(); });
 
     if (KvonDocument* document = m_view ? m_view->Document() : nullptr)
@@ -133,15 +182,19 @@ bool SunAndSky::save()
 
 void SunAndSky::loadImpl(const std::wstring& path)
 {
-    if (path.empty() || !File::IsFile(path))
+    if (path.empty())
         return;
     Dom root;
-    if (!DomReaderJson::FromFilename(path, root))
+    if (SideFile::ReadJson(path, SideFile::SettingsCap, root) != SideFile::Status::Ok)
         return;
     const Dom& settings = root["settings"];
+    if (!settings.isObject()) {
+        SideFile::SetAside(path, "it holds no settings");
+        return;
+    }
     for (const auto& entry : getProperties())
         if (settings.has(entry.first))
-            entry.second->setValue(settings[entry.first]);
+            entry.second->setValue(sunAndSkyChecked(entry.first, settings, path));
 }
 
 bool SunAndSky::saveImpl(const std::wstring& path)
@@ -155,7 +208,7 @@ bool SunAndSky::saveImpl(const std::wstring& path)
     Dom& settings = root["settings"].toObject();
     for (const auto& entry : getProperties())
         settings[entry.first] = entry.second->getValue();
-    if (!DomWriterJson::ToFilename(path, root, "\t", "\r\n")) {
+    if (!SideFile::WriteJson(path, root, "\t", "\r\n")) {
         KVON_LOG(Log::Error, "Failed to write to file: '" << QString::fromStdWString(path) << "'.");
         return false;
     }
@@ -165,16 +218,20 @@ bool SunAndSky::saveImpl(const std::wstring& path)
 void SunAndSky::upgrade()
 {
     const std::wstring path = getAbsFilePath(LEGACY_FILE_NAME);
-    if (path.empty() || !File::IsFile(path))
+    if (path.empty() || !SideFile::IsFile(path))
         return;
     Dom root;
-    if (DomReaderJson::FromFilename(path, root)) {
+    // An unreadable file is set aside by the reader.
+    if (SideFile::ReadJson(path, SideFile::SettingsCap, root) == SideFile::Status::Ok) {
         const Dom& legacy = root["VisOptions"];
         // The older file also carried other view state (the home view
         // point): only the members it has replace the settings.
-        const auto take = [&legacy](const char* key, const std::shared_ptr<Property>& property) {
-            if (legacy.has(key))
-                property->setValue(legacy[key]);
+        const auto take = [&legacy, &path](const char* key, const std::shared_ptr<Property>& property) {
+            if (legacy.has(key)) {
+                Dom renamed;
+                renamed[property->getName()] = legacy[key];
+                property->setValue(sunAndSkyChecked(property->getName(), renamed, path));
+            }
         };
         take("Cloudiness", cloudiness());
         take("CloudSpeed", cloudSpeed());
@@ -185,11 +242,13 @@ void SunAndSky::upgrade()
             Dom upgraded;
             upgraded[KEY_DATE_DAY] = legacy.has("DayOfMonth") ? legacy["DayOfMonth"] : current[KEY_DATE_DAY];
             upgraded[KEY_DATE_MONTH] = legacy.has("Month") ? legacy["Month"] : current[KEY_DATE_MONTH];
-            date()->setValue(upgraded);
+            Dom wrapped;
+            wrapped[KEY_DATE] = upgraded;
+            date()->setValue(sunAndSkyChecked(KEY_DATE, wrapped, path));
         }
         save();
     }
-    File::Remove(path);
+    SideFile::Remove(path);
 }
 
 void SunAndSky::onFileChanged(const wchar_t* fileName)

@@ -4,6 +4,7 @@
 #include <Oriv_Image/ImageIO.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Files/SideFile.h>
 
 #include <QDir>
 #include <QFile>
@@ -70,8 +71,7 @@ bool Watermark::setSourceUri(const std::wstring& path)
     std::shared_ptr<const IImage> picture = ImageIO::Load(path);
     if (!picture)
         return false;
-    QDir().mkpath(QString::fromStdWString(m_folder));
-    if (!ImageIO::Save(getImgResourcePath(), *picture))
+    if (!ImageIO::SaveSideFile(getImgResourcePath(), *picture))
         return false;
     image = std::move(picture);
     m_sourceUri = path;
@@ -139,7 +139,7 @@ bool Watermark::fromDom(const Dom& dom)
 void Watermark::loadImage()
 {
     // Only the folder's own copy: the source may be gone or elsewhere.
-    image = ImageIO::Load(getImgResourcePath());
+    image = ImageIO::LoadSideFile(getImgResourcePath(), SideFile::DataCap);
 }
 
 bool Watermark::copyPictureFrom(const std::wstring& oldName)
@@ -149,26 +149,32 @@ bool Watermark::copyPictureFrom(const std::wstring& oldName)
     const QString folder = QString::fromStdWString(m_folder);
     const QString from = folder + QString::fromStdWString(oldName) + QStringLiteral(".png");
     const QString to = QString::fromStdWString(getImgResourcePath());
-    if (!QFileInfo(from).isFile())
+    std::string bytes;
+    const SideFile::Status status = SideFile::Read(from.toStdWString(), SideFile::DataCap, bytes);
+    if (status == SideFile::Status::Missing)
         return true; // nothing stored yet
-    if (QFileInfo::exists(to) && !QFile::remove(to))
-        return false;
-    return QFile::copy(from, to);
+    return status == SideFile::Status::Ok && SideFile::Write(to.toStdWString(), bytes);
 }
 
 bool Watermark::GetWatermarks(const std::wstring& folder, std::vector<std::unique_ptr<Watermark>>& watermarks)
 {
-    const QDir dir(QString::fromStdWString(folder));
-    if (!dir.exists())
-        return true;
     bool allRead = true;
-    const QStringList files = dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
-    for (const QString& file : files) {
+    for (const std::wstring& file : SideFile::ListFiles(folder, L"*.json")) {
         Dom dom;
         auto watermark = std::make_unique<Watermark>(folder);
-        const std::wstring name = QFileInfo(file).completeBaseName().toStdWString();
-        if (!IsValidName(name) || !DomReaderJson::FromFilename(folder + file.toStdWString(), dom) ||
-            !watermark->fromDom(dom)) {
+        const std::wstring name = QFileInfo(QString::fromStdWString(file)).completeBaseName().toStdWString();
+        if (!IsValidName(name)) {
+            allRead = false;
+            continue;
+        }
+        // An unreadable file is set aside: the model opens without it.
+        const std::wstring path = File::ConcatPaths(folder, file);
+        if (SideFile::ReadJson(path, SideFile::SettingsCap, dom) != SideFile::Status::Ok) {
+            allRead = false;
+            continue;
+        }
+        if (!watermark->fromDom(dom)) {
+            SideFile::SetAside(path, "it holds no watermark");
             allRead = false;
             continue;
         }

@@ -9,6 +9,7 @@
 #include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Log.h>
 
@@ -75,7 +76,7 @@ void WatermarksUi::writeJSONs()
     for (WatermarkUi* watermark : qAsConst(m_watermarks)) {
         Dom dom;
         if (watermark->toDom(dom))
-            DomWriterJson::ToFilename(watermark->record().getJsonResourcePath(), dom);
+            SideFile::WriteJson(watermark->record().getJsonResourcePath(), dom);
     }
 }
 
@@ -189,7 +190,7 @@ void WatermarksUi::removeObsoleteFiles()
     }
     for (const QString& file : qAsConst(m_obsoleteFiles))
         if (!inUse.contains(file))
-            QFile::remove(file);
+            SideFile::Remove(file.toStdWString());
     m_obsoleteFiles.clear();
 }
 

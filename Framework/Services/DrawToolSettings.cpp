@@ -5,6 +5,7 @@
 #include <Oriv_CoreAPI/CoreModel.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Log.h>
 
 #include <QFile>
@@ -95,9 +96,7 @@ std::unique_ptr<DrawToolSettings> DrawToolSettings::LoadFromFile(const Database*
 {
     const std::wstring filePath = path ? path : L"";
     Dom root;
-    QFile file(QString::fromStdWString(filePath));
-    if (file.open(QIODevice::ReadOnly))
-        root = Dom::FromJson(file.readAll().toStdString());
+    SideFile::ReadJson(filePath, SideFile::DataCap, root);
     const Dom& tool = root.isObject() ? root["Tool"] : Dom::Null();
     if (!tool.isObject()) {
         KVON_LOG(Log::Error, "Invalid draw tool settings file (no \"Tool\" object): " << filePath);

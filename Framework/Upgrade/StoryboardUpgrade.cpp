@@ -19,6 +19,9 @@
 #include <Oriv_Chronell/ZoomAnimation.h>
 #include <Oriv_Platform/Log.h>
 
+#include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Files/SideFile.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -220,7 +223,7 @@ bool translatePelmara(const Gyrant::Storyboard& legacy, TimelineModelQt* timelin
 bool StoryboardUpgrade::upgradeStoryboardData(const QString& dataFolder, KvonDocument* document)
 {
     const QString file = storyboardUpgradeJoin(dataFolder, QStringLiteral("Stories/Storyboards.json"));
-    if (QFileInfo(file).isFile()) {
+    if (SideFile::IsFile(file.toStdWString())) {
         if (!splitIntoMultipleJsonFiles(document, file)) {
             KVON_LOG(Log::Warning, "Failed to upgrade storyboards and split them into multiple json files.");
             return false;
@@ -246,20 +249,20 @@ bool StoryboardUpgrade::splitIntoMultipleJsonFiles(KvonDocument* document, const
         return false;
     }
     storyboardUpgradeRecord(document, L"Upgrade storyboards");
-    QFile::remove(path);
-    const QFileInfo info(path);
-    QDir folder = info.absoluteDir();
-    const QString prefix = QString::fromStdString(TimelineModel::GetThumbnailFilePrefix());
-    for (const QString& name : folder.entryList({prefix + QStringLiteral("*")}, QDir::Files))
-        folder.remove(name);
+    SideFile::Remove(path.toStdWString());
+    const std::wstring folder = QFileInfo(path).absolutePath().toStdWString();
+    const std::wstring prefix = QString::fromStdString(TimelineModel::GetThumbnailFilePrefix()).toStdWString();
+    for (const std::wstring& name : SideFile::ListFiles(folder, prefix + L"*"))
+        SideFile::Remove(File::ConcatPaths(folder, name));
     return true;
 }
 
 bool StoryboardUpgrade::adjustJsonFilenames(const QString& dataFolder, KvonDocument* document)
 {
     const QDir folder(storyboardUpgradeJoin(dataFolder, QStringLiteral("Stories")));
-    const QStringList names = folder.exists() ? folder.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)
-                                              : QStringList();
+    QStringList names;
+    for (const std::wstring& name : SideFile::ListFiles(folder.absolutePath().toStdWString(), L"*.json"))
+        names.append(QString::fromStdWString(name));
     bool anyUnrecognised = false;
     for (const QString& name : names) {
         if (TimelineModel::ParseStoryboardFilename(name.toUtf8().toStdString()).empty()) {
@@ -286,7 +289,7 @@ bool StoryboardUpgrade::adjustJsonFilenames(const QString& dataFolder, KvonDocum
         // Take back what the failed save added beside the old files.
         for (const QString& name : written)
             if (!sameFolder || !names.contains(name))
-                QFile::remove(target.absoluteFilePath(name));
+                SideFile::Remove(target.absoluteFilePath(name).toStdWString());
         KVON_LOG(Log::Warning, "Failed to save the storyboards.");
         return false;
     }
@@ -294,7 +297,7 @@ bool StoryboardUpgrade::adjustJsonFilenames(const QString& dataFolder, KvonDocum
         if (sameFolder && written.contains(name))
             continue;
         const QString path = folder.absoluteFilePath(name);
-        if (!QFile::remove(path))
+        if (!SideFile::Remove(path.toStdWString()))
             KVON_LOG(Log::Warning, "could not delete file \"" << path << "\". Some storyboards may duplicate.");
     }
     storyboardUpgradeRecord(document, L"Upgrade storyboards");
@@ -304,11 +307,13 @@ bool StoryboardUpgrade::adjustJsonFilenames(const QString& dataFolder, KvonDocum
 bool StoryboardUpgrade::upgradeFromPelmara(const QString& dataFolder, KvonDocument* document)
 {
     const QString file = storyboardUpgradeJoin(dataFolder, QStringLiteral("Pelmara.xml"));
-    if (!QFileInfo::exists(file))
+    if (!SideFile::IsFile(file.toStdWString()))
         return true;
     if (!upgradeFromPelmara(document, file, true)) {
+        // The model opens without the legacy views; the file is kept aside.
         KVON_LOG(Log::Warning, "Failed to upgrade storyboards from Pelmara.xml to json files.");
-        return false;
+        if (SideFile::IsFile(file.toStdWString()))
+            SideFile::SetAside(file.toStdWString(), "no legacy views could be read from it");
     }
     return true;
 }
@@ -324,7 +329,7 @@ bool StoryboardUpgrade::upgradeFromPelmara(KvonDocument* document, const QString
     if (translated)
         storyboardUpgradeRecord(document, L"Upgrade from Pelmara");
     // The file was read: it goes even when it held nothing to translate.
-    if (removeFile && !QFile::remove(path))
+    if (removeFile && !SideFile::Remove(path.toStdWString()))
         KVON_LOG(Log::Warning, "could not delete file \"" << path << "\"");
     return translated;
 }

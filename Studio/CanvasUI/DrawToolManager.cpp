@@ -28,6 +28,7 @@
 #include <Oriv_ModelCore/ISiteDesignFrameworkService.h>
 #include <Oriv_ModelCore/IWaterUtilityServices.h>
 #include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_Platform/Services/FeatureToggles.h>
@@ -150,15 +151,13 @@ QString drawToolManagerFolder(QString folder)
 }
 
 // The version file's "Version"; false when the file does not read as JSON.
-bool drawToolManagerReadVersion(const QString& folder, double& version)
+// An unreadable file of the model is set aside; the shipped one stays.
+bool drawToolManagerReadVersion(const QString& folder, double& version, bool shipped)
 {
     const std::wstring path = (folder + QLatin1String(kDrawToolsVersionFile)).toStdWString();
-    std::vector<char> bytes;
-    if (!File::IsFile(path) || !File::ReadFromFile(path, bytes))
-        return false;
-    bool ok = false;
-    const Dom dom = Dom::FromJson(std::string(bytes.begin(), bytes.end()), &ok);
-    if (!ok)
+    Dom dom;
+    if (SideFile::ReadJson(path, SideFile::SettingsCap, dom, nullptr, std::wstring(), shipped)
+        != SideFile::Status::Ok)
         return false;
     version = dom.has("Version") ? dom["Version"].asDouble(0.0) : 0.0;
     return true;
@@ -250,27 +249,32 @@ void DrawToolManager::LoadToolSettings()
     const QString target = drawToolManagerFolder(QString::fromStdWString(unver));
     KvonDocument* doc = m_view->Document();
 
+    // The model's folder is written only below itself, never through a link.
+    const std::wstring targetW = target.toStdWString();
+    bool targetThere = QFileInfo(target).isDir();
+    if (targetThere && !SideFile::MakeFolder(targetW)) {
+        SideFile::SetAside(targetW, "it is reached through a link");
+        targetThere = false;
+    }
     if (!QFileInfo(source).isDir()) {
         // Nothing shipped to copy: the model keeps the tools it has. This
         // build ships none, which is its state, not the user's concern.
         KVON_LOG(Log::Info, "No draw tool configurations are shipped in " << source);
-    } else if (QFileInfo(target).isDir()) {
+    } else if (targetThere) {
         double sourceVersion = 0.0;
         double targetVersion = 0.0;
-        const bool sourceRead = drawToolManagerReadVersion(source, sourceVersion);
-        const bool targetRead = drawToolManagerReadVersion(target, targetVersion);
+        const bool sourceRead = drawToolManagerReadVersion(source, sourceVersion, true);
+        const bool targetRead = drawToolManagerReadVersion(target, targetVersion, false);
         if (!sourceRead || !targetRead || targetVersion < sourceVersion) {
-            if (File::CopyContent(source.toStdWString(), target.toStdWString(), true, 62)) {
+            if (SideFile::CopyFolder(source.toStdWString(), targetW, true)) {
                 if (doc)
                     doc->UndoCheckpoint(QStringLiteral("Add new version of draw tools"), UndoType_Default);
-                File::Copy((source + QLatin1String(kDrawToolsVersionFile)).toStdWString(),
-                           (target + QLatin1String(kDrawToolsVersionFile)).toStdWString(), false);
             } else {
                 KVON_LOG(Log::Error,
                          "Draw tool config files with newer version could not be copied to the model folder.");
             }
         }
-    } else if (File::CopyContent(source.toStdWString(), target.toStdWString(), false, 62)) {
+    } else if (SideFile::CopyFolder(source.toStdWString(), targetW, false)) {
         if (doc)
             doc->UndoCheckpoint(QStringLiteral("Initialize draw tool configurations"), UndoType_Default);
     } else {
@@ -281,12 +285,8 @@ void DrawToolManager::LoadToolSettings()
     // exists; no creator is registered for them here.
 
     std::vector<std::wstring> files;
-    File::ProcessEntries(
-        [&files](const std::wstring& path) {
-            files.push_back(path);
-            return true;
-        },
-        target.toStdWString(), L"*.json", 3);
+    for (const std::wstring& name : SideFile::ListFiles(targetW, L"*.json"))
+        files.push_back(File::ConcatPaths(targetW, name));
 
     for (const std::wstring& path : files) {
         bool skip = false;

@@ -1,6 +1,7 @@
 #include "ParametricCatalogHelper.h"
 
 #include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 
 namespace kvon::ParametricContent {
@@ -10,7 +11,7 @@ namespace {
 bool catalogHelperRead(const std::wstring& path, PraxCatalog& catalog)
 {
     Dom value;
-    if (!File::IsFile(path) || !DomReaderJson::FromFilename(path, value))
+    if (SideFile::ReadJson(path, SideFile::DataCap, value, nullptr, std::wstring(), true) != SideFile::Status::Ok)
         return false;
     return catalog.fromDom(value);
 }
@@ -59,9 +60,7 @@ bool ParametricCatalogHelper::merge(const std::wstring& otherPath)
         return false;
     if (!File::Exists(m_path)) {
         const std::wstring folder = File::PathName(m_path);
-        if (!folder.empty())
-            File::CheckCreateDirectory(folder);
-        return File::Copy(otherPath, m_path, false) && initialize(m_path);
+        return SideFile::Copy(otherPath, m_path, false) && initialize(m_path);
     }
     return merge(otherPath, Exclusion());
 }
@@ -102,7 +101,7 @@ bool ParametricCatalogHelper::save()
         return true;
     }
     const std::wstring folder = File::PathName(m_path);
-    if (!folder.empty() && !File::CheckCreateDirectory(folder))
+    if (!folder.empty() && !SideFile::MakeFolder(folder))
         return false;
     const std::wstring baseName = File::BaseName(m_path);
     m_catalog->setLocalName(ToUtf8(baseName));
@@ -111,7 +110,7 @@ bool ParametricCatalogHelper::save()
         m_catalog->setUri(ToUtf8(folder.substr(parts) + baseName + L".PraxCat"));
     Dom value;
     m_catalog->toDom(value);
-    return DomWriterJson::ToFilename(m_path, value, "\t", "\r\n");
+    return SideFile::WriteJson(m_path, value, "\t", "\r\n");
 }
 
 } // namespace kvon::ParametricContent

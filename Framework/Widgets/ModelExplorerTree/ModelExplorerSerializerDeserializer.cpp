@@ -18,6 +18,7 @@
 #include <Oriv_Data/Tunnel.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Log.h>
 
 #include <QCoreApplication>
@@ -55,16 +56,20 @@ std::wstring mesdFolder(const KvonModel* model)
 
 bool mesdWriteFile(const std::wstring& path, const Dom& value)
 {
-    if (path.empty() || !DomWriterJson::ToFilename(path, value)) {
+    if (path.empty() || !SideFile::WriteJson(path, value)) {
         KVON_LOG(Log::Error, "Failed to write to file: '" << QString::fromStdWString(path).toStdString() << "'.");
         return false;
     }
     return true;
 }
 
+// A file that cannot be read is set aside, so the next save writes it anew.
 bool mesdReadFile(const QString& path, Dom& value)
 {
-    if (!DomReaderJson::FromFilename(path.toStdWString(), value) || !value.isObject()) {
+    const SideFile::Status status = SideFile::ReadJson(path.toStdWString(), SideFile::DataCap, value);
+    if (status == SideFile::Status::Ok && !value.isObject())
+        SideFile::SetAside(path.toStdWString(), "it holds no object");
+    if (status != SideFile::Status::Ok || !value.isObject()) {
         KVON_LOG(Log::Error, "Failed to read from file '" << path.toStdString() << "'.");
         return false;
     }
@@ -73,7 +78,7 @@ bool mesdReadFile(const QString& path, Dom& value)
 
 bool mesdCreateFolder(const std::wstring& folder)
 {
-    if (folder.empty() || !File::CheckCreateDirectory(folder)) {
+    if (folder.empty() || !SideFile::MakeFolder(folder)) {
         KVON_LOG(Log::Error, "Failed to create folder " << QString::fromStdWString(folder).toStdString() << ".");
         return false;
     }
@@ -148,7 +153,6 @@ struct mesdSubsetFiles {
         Dom state;
     };
     bool loaded = false;
-    bool unreadable = false; // a file that could not be read fails every row that looks
     std::deque<Entry> entries;
     // (className, parentGuid) -> entries in file name order
     std::map<std::pair<QString, QString>, std::vector<const Entry*>> byParent;
@@ -344,7 +348,7 @@ bool ModelExplorerSerializer::RemoveSubsets(QStandardItemModel* explorerModel, K
             continue;
         for (const std::wstring& path : {ModelExplorerConfig::SubtypeDefaultFile(folder, guid.toString()),
                                          ModelExplorerConfig::SubtypeUserFile(folder, guid.toString())}) {
-            if (path.empty() || (File::Exists(path) && !File::Remove(path))) {
+            if (path.empty() || !SideFile::Remove(path)) {
                 KVON_LOG(Log::Error, "Failed to remove file " << QString::fromStdWString(path).toStdString());
                 return false;
             }
@@ -527,17 +531,18 @@ const std::vector<const mesdSubsetFiles::Entry*>* mesdSubsetFiles::children(cons
             const QString statePath = dir.filePath(stateName);
             const QString structurePath = dir.filePath(QString(stateName).remove(suffix, Qt::CaseSensitive));
             Entry entry;
-            if (!mesdReadFile(structurePath, entry.structure) || !mesdReadFile(statePath, entry.state)) {
-                unreadable = true;
-                break;
+            if (!mesdReadFile(structurePath, entry.structure) || !mesdReadFile(statePath, entry.state))
+                continue; // set aside: the model goes on without that subset
+            // The guid names the subset's files when they are written again.
+            if (!SideFile::IsSafeName(mesdText(entry.structure["guid"]).toStdWString())) {
+                SideFile::RefuseValue(structurePath.toStdWString(), "guid", "no file name");
+                continue;
             }
             entries.push_back(std::move(entry));
             const Entry& kept = entries.back();
             byParent[{mesdText(kept.structure["className"]), mesdText(kept.structure["parentGuid"])}].push_back(&kept);
         }
     }
-    if (unreadable)
-        return nullptr;
     static const std::vector<const Entry*> none;
     const auto found = byParent.find({className, parentGuid});
     return found == byParent.end() ? &none : &found->second;
@@ -590,8 +595,6 @@ bool mesdRowFromJson(QList<QStandardItem*>& row, const Dom& e, const Dom& u, con
     if (folder.empty())
         return true;
     const std::vector<const mesdSubsetFiles::Entry*>* children = subsets.children(folder, className, guid);
-    if (!children)
-        return discard();
     for (const mesdSubsetFiles::Entry* file : *children) {
         const QString childGuid = mesdText(file->structure["guid"]);
         if (!childGuid.isEmpty() && (childGuid == guid || ancestors.contains(childGuid)))

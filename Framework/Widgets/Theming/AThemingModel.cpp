@@ -6,6 +6,7 @@
 
 #include <Oriv_Data/Database.h>
 #include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Log.h>
 
 #include <QDir>
@@ -113,14 +114,14 @@ void AThemingModel::save() const
 
 bool AThemingModel::writeTheme(const std::wstring& folder, const Theme& theme) const
 {
-    if (!QDir().mkpath(QString::fromStdWString(folder))) {
+    if (!SideFile::MakeFolder(folder)) {
         KVON_LOG(Log::Error, "The following directory could not be created: " << QString::fromStdWString(folder).toStdString());
         return false;
     }
     Dom file;
     file["Thematics"]["Version"] = kThemingVersion;
     file["Thematics"]["Theme"] = theme.config;
-    return DomWriterJson::ToFilename(folder + theme.id + L".json", file);
+    return SideFile::WriteJson(folder + theme.id + L".json", file);
 }
 
 bool AThemingModel::upgrade(KvonDocument* document)
@@ -130,18 +131,19 @@ bool AThemingModel::upgrade(KvonDocument* document)
     if (!db)
         return false;
     const QString oldFile = QString::fromStdWString(db->UnverPath() + getThemingFile());
-    if (!QFileInfo::exists(oldFile))
-        return true;
-
+    // An unreadable file is set aside: the model opens without its themes.
     Dom root;
-    std::string error;
-    if (!DomReaderJson::FromFilename(oldFile.toStdWString(), root, &error)) {
+    const SideFile::Status status = SideFile::ReadJson(oldFile.toStdWString(), SideFile::SettingsCap, root);
+    if (status == SideFile::Status::Missing)
+        return true;
+    if (status != SideFile::Status::Ok) {
         KVON_LOG(Log::Warning, "The following theming file could not be read: " << oldFile.toStdString());
-        return false;
+        return true;
     }
     if (root["Thematics"].isNull()) {
         KVON_LOG(Log::Warning, "Invalid theme document");
-        return false;
+        SideFile::SetAside(oldFile.toStdWString(), "it holds no themes");
+        return true;
     }
     const std::wstring folder = themingFolder(document);
     if (folder.empty())
@@ -157,7 +159,7 @@ bool AThemingModel::upgrade(KvonDocument* document)
     }
     if (!written)
         return false;
-    return QFile::remove(oldFile);
+    return SideFile::Remove(oldFile.toStdWString());
 }
 
 void AThemingModel::reloadThemingFiles()
@@ -167,11 +169,12 @@ void AThemingModel::reloadThemingFiles()
     const std::wstring folder = themingFolder(m_document);
     if (folder.empty())
         return;
-    const QDir dir(QString::fromStdWString(folder));
-    for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files | QDir::CaseSensitive, QDir::Name)) {
+    for (const std::wstring& entry : SideFile::ListFiles(folder, L"*.json")) {
+        const QString name = QString::fromStdWString(entry);
+        const std::wstring path = File::ConcatPaths(folder, entry);
         Dom file;
-        if (!DomReaderJson::FromFilename(dir.filePath(name).toStdWString(), file)) {
-            KVON_LOG(Log::Warning, "The following theming file could not be read: " << dir.filePath(name).toStdString());
+        if (SideFile::ReadJson(path, SideFile::SettingsCap, file) != SideFile::Status::Ok) {
+            KVON_LOG(Log::Warning, "The following theming file could not be read: " << QString::fromStdWString(path).toStdString());
             continue;
         }
         if (file["Thematics"].isNull() || !file["Thematics"]["Theme"].isObject()) {

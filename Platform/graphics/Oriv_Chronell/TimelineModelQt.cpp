@@ -4,11 +4,11 @@
 #include "TimelineModel.h"
 #include "ViewAdapter.h"
 
+#include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Log.h>
 
-#include <QDir>
 #include <QFileInfo>
-#include <QFile>
 #include <QUuid>
 
 #include <algorithm>
@@ -30,13 +30,14 @@ std::wstring timelineWPath(const std::string& utf8)
 
 // A storyboard object read from a file; null when it is none. The object is
 // taken, not copied: a storyboard may hold hundreds of thousands of items.
-std::unique_ptr<Storyboard> timelineStoryboardFromDom(Dom&& object, const std::string& id)
+std::unique_ptr<Storyboard> timelineStoryboardFromDom(Dom&& object, const std::string& id,
+                                                      const std::wstring& file)
 {
     if (!object.isObject() || !TimelineModel::IsValidId(id))
         return nullptr;
     auto board = std::make_unique<StoryboardQt>();
     board->id = id;
-    board->name = object["name"].asString();
+    board->name = SideFile::TextValue(object, "name", std::string(), file);
     board->content = std::move(object);
     board->content["id"] = id;
     return board;
@@ -61,7 +62,7 @@ void TimelineModelQt::setJsonFilesFolder(const std::string& folder, bool create)
     m_folder = folder;
     if (!m_folder.empty() && m_folder.back() != '/')
         m_folder += '/';
-    if (create && !m_folder.empty() && !QDir().mkpath(timelineQPath(m_folder)))
+    if (create && !m_folder.empty() && !SideFile::MakeFolder(timelineWPath(m_folder)))
         KVON_LOG(Log::Error, "Cannot create the storyboard folder " << m_folder);
 }
 
@@ -88,63 +89,67 @@ DocumentAdapter* TimelineModelQt::documentAdapter() const
 
 bool TimelineModelQt::load(const std::string& fileName)
 {
+    // A storyboard file that cannot be read is set aside by the reader and
+    // left out: one damaged file never keeps the others from the model.
     std::vector<std::unique_ptr<Storyboard>> loaded;
     if (fileName.empty()) {
         if (m_folder.empty())
             return false;
-        const QDir dir(timelineQPath(m_folder));
-        if (dir.exists()) {
-            const QStringList names = dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
-            for (const QString& name : names) {
-                const std::string id = TimelineModel::ParseStoryboardFilename(name.toStdString());
-                if (id.empty())
-                    continue; // not one of ours
-                Dom dom;
-                std::string error;
-                const std::wstring path = dir.filePath(name).toStdWString();
-                std::unique_ptr<Storyboard> board;
-                if (DomReaderJson::FromFilename(path, dom, &error))
-                    board = timelineStoryboardFromDom(std::move(dom), id);
-                if (!board) {
-                    KVON_LOG(Log::Error, "Cannot read the storyboard " << name.toStdString() << " " << error);
-                    return false;
-                }
+        const std::wstring folder = timelineWPath(m_folder);
+        for (const std::wstring& name : SideFile::ListFiles(folder, L"*.json")) {
+            const std::string id = TimelineModel::ParseStoryboardFilename(QString::fromStdWString(name).toStdString());
+            if (id.empty())
+                continue; // not one of ours
+            const std::wstring path = File::ConcatPaths(folder, name);
+            Dom dom;
+            std::string error;
+            if (SideFile::ReadJson(path, SideFile::DataCap, dom, &error) != SideFile::Status::Ok)
+                continue;
+            if (std::unique_ptr<Storyboard> board = timelineStoryboardFromDom(std::move(dom), id, path))
                 loaded.push_back(std::move(board));
-            }
+            else
+                SideFile::SetAside(path, "it holds no storyboard");
         }
     } else {
         // A folder: every JSON file in it, whatever its name (older versions
         // named them otherwise); ids come from the content.
-        QStringList files;
+        std::vector<std::wstring> files;
         const QFileInfo info(timelineQPath(fileName));
         if (info.isDir()) {
-            const QDir dir(info.absoluteFilePath());
-            for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name))
-                files.append(dir.filePath(name));
+            const std::wstring folder = info.absoluteFilePath().toStdWString();
+            for (const std::wstring& name : SideFile::ListFiles(folder, L"*.json"))
+                files.push_back(File::ConcatPaths(folder, name));
         } else {
-            files.append(info.filePath());
+            files.push_back(info.filePath().toStdWString());
         }
         std::set<std::string> seen;
-        for (const QString& file : files) {
+        for (const std::wstring& file : files) {
             Dom dom;
             std::string error;
-            if (!DomReaderJson::FromFilename(file.toStdWString(), dom, &error)) {
-                KVON_LOG(Log::Error, "Cannot read the storyboards " << file.toStdString() << " " << error);
+            const SideFile::Status status = SideFile::ReadJson(file, SideFile::DataCap, dom, &error);
+            if (status == SideFile::Status::Missing) {
+                KVON_LOG(Log::Error, "Cannot read the storyboards " << QString::fromStdWString(file));
                 return false;
             }
+            if (status != SideFile::Status::Ok)
+                continue;
             Dom list;
             if (dom.has("storyboards"))
                 list = std::move(dom["storyboards"]);
             else
                 list.append(std::move(dom));
+            if (!list.isArray()) {
+                SideFile::SetAside(file, "it holds no storyboard");
+                continue;
+            }
             for (Dom& object : list.array()) {
                 std::string id = object["id"].asString();
                 if (!TimelineModel::IsValidId(id) || seen.count(id))
                     id = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
-                auto board = timelineStoryboardFromDom(std::move(object), id);
+                auto board = timelineStoryboardFromDom(std::move(object), id, file);
                 if (!board) {
-                    KVON_LOG(Log::Error, "No storyboard in " << file.toStdString());
-                    return false;
+                    KVON_LOG(Log::Warning, "A storyboard in " << QString::fromStdWString(file) << " was left out");
+                    continue;
                 }
                 seen.insert(id);
                 loaded.push_back(std::move(board));
@@ -171,12 +176,12 @@ bool TimelineModelQt::save()
     if (!saveJsonOnly(nullptr))
         return false;
     // Files of storyboards that are gone go too.
-    const QDir dir(timelineQPath(m_folder));
+    const std::wstring folder = timelineWPath(m_folder);
     bool ok = true;
-    for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files)) {
-        const std::string id = TimelineModel::ParseStoryboardFilename(name.toStdString());
-        if (!id.empty() && !storyboard(id) && !QFile::remove(dir.filePath(name))) {
-            KVON_LOG(Log::Warning, "Cannot remove the storyboard file " << name.toStdString());
+    for (const std::wstring& name : SideFile::ListFiles(folder, L"*.json")) {
+        const std::string id = TimelineModel::ParseStoryboardFilename(QString::fromStdWString(name).toStdString());
+        if (!id.empty() && !storyboard(id) && !SideFile::Remove(File::ConcatPaths(folder, name))) {
+            KVON_LOG(Log::Warning, "Cannot remove the storyboard file " << QString::fromStdWString(name));
             ok = false;
         }
     }
@@ -185,7 +190,7 @@ bool TimelineModelQt::save()
 
 bool TimelineModelQt::saveJsonOnly(const std::vector<std::string>* storyboardIds)
 {
-    if (m_folder.empty() || !QDir().mkpath(timelineQPath(m_folder)))
+    if (m_folder.empty())
         return false;
     bool ok = true;
     for (const auto& board : m_storyboards) {
@@ -199,7 +204,7 @@ bool TimelineModelQt::saveJsonOnly(const std::vector<std::string>* storyboardIds
         content["id"] = board->id;
         content["name"] = board->name;
         const std::wstring path = timelineWPath(m_folder + TimelineModel::StoryboardFilename(board->id));
-        if (!DomWriterJson::ToFilename(path, content)) {
+        if (!SideFile::WriteJson(path, content)) {
             KVON_LOG(Log::Error, "Cannot write the storyboard " << board->id);
             ok = false;
         }

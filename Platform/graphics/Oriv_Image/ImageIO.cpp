@@ -1,12 +1,14 @@
 #include <Oriv_Image/ImageIO.h>
 
 #include <Oriv_Image/ImageUtil.h>
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Log.h>
 
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QBuffer>
 #include <QSaveFile>
 
 #include <cstring>
@@ -42,9 +44,10 @@ QImage imageIOToQImage(const IImage& image)
 
 } // namespace
 
-std::unique_ptr<IImage> ImageIO::Load(const std::wstring& path)
+namespace {
+
+std::unique_ptr<IImage> imageIORead(QImageReader& reader, const std::wstring& path)
 {
-    QImageReader reader(QString::fromStdWString(path));
     reader.setDecideFormatFromContent(true);
     QImage loaded = reader.read();
     if (loaded.isNull()) {
@@ -69,31 +72,75 @@ std::unique_ptr<IImage> ImageIO::Load(const std::wstring& path)
     return image;
 }
 
-bool ImageIO::Save(const std::wstring& path, const IImage& image)
+// The image in the format of the file name's extension; empty with a log
+// line when there is no writer for it.
+QByteArray imageIOEncode(const std::wstring& path, const IImage& image, QByteArray& fileFormat)
 {
-    const QString fileName = QString::fromStdWString(path);
-    const QByteArray fileFormat = QFileInfo(fileName).suffix().toLower().toLatin1();
+    fileFormat = QFileInfo(QString::fromStdWString(path)).suffix().toLower().toLatin1();
     if (fileFormat.isEmpty() || !QImageWriter::supportedImageFormats().contains(fileFormat)) {
         KVON_LOG(Log::Warning, "No image writer for the file name " << path);
-        return false;
+        fileFormat.clear();
+        return QByteArray();
     }
     const QImage qimage = imageIOToQImage(image);
     if (qimage.isNull()) {
         KVON_LOG(Log::Warning, "Image of format " << int(image.format()) << " cannot be written to " << path);
-        return false;
+        fileFormat.clear();
     }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        KVON_LOG(Log::Warning, "Unable to write image " << path << ": " << file.errorString().toStdWString());
-        return false;
-    }
-    QImageWriter writer(&file, fileFormat);
+    QByteArray bytes;
+    if (fileFormat.isEmpty())
+        return bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, fileFormat);
     if (!writer.write(qimage)) {
         KVON_LOG(Log::Warning, "Unable to write image " << path << ": " << writer.errorString().toStdWString());
-        file.cancelWriting();
-        return false;
+        fileFormat.clear();
+        bytes.clear();
     }
-    if (!file.commit()) {
+    return bytes;
+}
+
+} // namespace
+
+std::unique_ptr<IImage> ImageIO::Load(const std::wstring& path)
+{
+    QImageReader reader(QString::fromStdWString(path));
+    return imageIORead(reader, path);
+}
+
+std::unique_ptr<IImage> ImageIO::LoadSideFile(const std::wstring& path, std::int64_t cap)
+{
+    std::string bytes;
+    std::string error;
+    const SideFile::Status status = SideFile::Read(path, cap, bytes, &error);
+    if (status != SideFile::Status::Ok) {
+        if (status != SideFile::Status::Missing)
+            KVON_LOG(Log::Warning, error);
+        return nullptr;
+    }
+    QByteArray data = QByteArray::fromStdString(bytes);
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return imageIORead(reader, path);
+}
+
+bool ImageIO::SaveSideFile(const std::wstring& path, const IImage& image)
+{
+    QByteArray fileFormat;
+    const QByteArray bytes = imageIOEncode(path, image, fileFormat);
+    return !fileFormat.isEmpty() && SideFile::Write(path, bytes.toStdString());
+}
+
+bool ImageIO::Save(const std::wstring& path, const IImage& image)
+{
+    QByteArray fileFormat;
+    const QByteArray bytes = imageIOEncode(path, image, fileFormat);
+    if (fileFormat.isEmpty())
+        return false;
+    QSaveFile file(QString::fromStdWString(path));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         KVON_LOG(Log::Warning, "Unable to write image " << path << ": " << file.errorString().toStdWString());
         return false;
     }

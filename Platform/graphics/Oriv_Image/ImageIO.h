@@ -2,6 +2,7 @@
 
 #include <Oriv_Image/IImage.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,12 @@ public:
     // is replaced only when the whole image was written. False, with a log
     // line, when the format is unknown or writing fails.
     static bool Save(const std::wstring& path, const IImage& image);
+
+    // The same for a picture among a model's side files: read and written
+    // through the side-file layer (no links, only regular files, at most
+    // `cap` bytes read).
+    static std::unique_ptr<IImage> LoadSideFile(const std::wstring& path, std::int64_t cap);
+    static bool SaveSideFile(const std::wstring& path, const IImage& image);
 };
 
 } // namespace kvon

@@ -1,10 +1,9 @@
 #include "TileCacheStorage.h"
 
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Log.h>
 
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <algorithm>
@@ -35,12 +34,28 @@ bool tileCacheParseFileName(const QString& name, TileCoords& t)
     return ok[0] && ok[1] && ok[2] && t.isValid();
 }
 
+// Tiles and the transaction id are written and read through the side-file
+// layer: the cache lives in the model's folder and never leaves it.
 bool tileCacheWriteFile(const QString& path, const QByteArray& data)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
+    return SideFile::Write(path.toStdWString(), data.toStdString());
+}
+
+// A cache entry that is no regular file (a link, a FIFO) or too large is
+// removed: the cache makes it anew.
+bool tileCacheReadFile(const QString& path, int64_t cap, QByteArray& data)
+{
+    std::string bytes;
+    std::string error;
+    const SideFile::Status status = SideFile::Read(path.toStdWString(), cap, bytes, &error);
+    if (status == SideFile::Status::Refused) {
+        KVON_LOG(Log::Warning, error);
+        SideFile::Remove(path.toStdWString());
+    }
+    if (status != SideFile::Status::Ok)
         return false;
-    return file.commit();
+    data = QByteArray::fromStdString(bytes);
+    return true;
 }
 
 // One layer's cache under one proposal, kept in its folder. Everything is
@@ -59,10 +74,10 @@ public:
     std::wstring transactionId() const override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        QFile file(path(QLatin1String(kTileCacheTransactionFile)));
-        if (!file.open(QIODevice::ReadOnly))
+        QByteArray data;
+        if (!tileCacheReadFile(path(QLatin1String(kTileCacheTransactionFile)), 4096, data))
             return {};
-        return QString::fromUtf8(file.readAll()).toStdWString();
+        return QString::fromUtf8(data).toStdWString();
     }
 
     void setTransactionId(const std::wstring& id) override
@@ -77,17 +92,13 @@ public:
     bool hasTile(const TileCoords& tile) const override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        return QFile::exists(path(tileCacheFileName(tile)));
+        return SideFile::IsFile(path(tileCacheFileName(tile)).toStdWString());
     }
 
     bool readTile(const TileCoords& tile, QByteArray& data) const override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        QFile file(path(tileCacheFileName(tile)));
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        data = file.readAll();
-        return true;
+        return tileCacheReadFile(path(tileCacheFileName(tile)), SideFile::DataCap, data);
     }
 
     bool writeTile(const TileCoords& tile, const QByteArray& data) override
@@ -101,7 +112,7 @@ public:
     void removeTile(const TileCoords& tile) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        QFile::remove(path(tileCacheFileName(tile)));
+        SideFile::Remove(path(tileCacheFileName(tile)).toStdWString());
     }
 
     std::vector<TileCoords> tiles() const override
@@ -113,7 +124,7 @@ public:
     void clear() override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        QDir(m_folder).removeRecursively();
+        SideFile::RemoveFolder(m_folder.toStdWString());
     }
 
     void takeOver(const ITileCache& source, const DiffRegionTest& test) override
@@ -135,16 +146,15 @@ public:
 
 private:
     QString path(const QString& name) const { return m_folder + QLatin1Char('/') + name; }
-    bool ensureFolder() const { return QDir().mkpath(m_folder); }
+    bool ensureFolder() const { return SideFile::MakeFolder(m_folder.toStdWString()); }
 
     std::vector<TileCoords> tilesLocked() const
     {
         std::vector<TileCoords> result;
-        const QStringList names =
-            QDir(m_folder).entryList({QStringLiteral("*") + QLatin1String(kTileCacheTileSuffix)}, QDir::Files);
-        for (const QString& name : names) {
+        const std::wstring pattern = L"*" + QString::fromLatin1(kTileCacheTileSuffix).toStdWString();
+        for (const std::wstring& name : SideFile::ListFiles(m_folder.toStdWString(), pattern)) {
             TileCoords t;
-            if (tileCacheParseFileName(name, t))
+            if (tileCacheParseFileName(QString::fromStdWString(name), t))
                 result.push_back(t);
         }
         std::sort(result.begin(), result.end());
@@ -185,8 +195,7 @@ void TileCacheStorage::clear(const wchar_t* proposal)
     if (m_folder.isEmpty())
         return;
     const QString folder = proposal ? m_folder + QLatin1Char('/') + EncodeName(proposal) : m_folder;
-    QDir dir(folder);
-    if (dir.exists() && !dir.removeRecursively())
+    if (!SideFile::RemoveFolder(folder.toStdWString()))
         throw std::runtime_error("Cannot remove the tile caches in " + folder.toStdString());
 }
 

@@ -1,14 +1,15 @@
 #include "ContentLibrary.h"
 
 #include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Files/StringUtils.h>
+#include <Oriv_Platform/Log.h>
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QSaveFile>
 
-#include <fstream>
+#include <sstream>
 #include <map>
 #include <mutex>
 
@@ -44,6 +45,14 @@ bool contentLibraryUriIsSafe(const std::wstring& uri)
         start = end + 1;
     }
     return true;
+}
+
+// Whether the file lies in a model's files folder ("<N>.files").
+bool contentLibraryInModel(const std::wstring& path)
+{
+    const std::wstring root = kvon::SideFile::RootOf(path);
+    const std::wstring suffix = L".files";
+    return root.size() > suffix.size() && root.compare(root.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 bool contentLibraryMatch(const wchar_t* name, const wchar_t* pattern)
@@ -83,18 +92,8 @@ bool ContentOutputStream::commit()
 {
     if (fail())
         return false;
-    const QString path = QString::fromStdWString(m_path);
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const std::string bytes = str();
-    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    // Whole or not at all, never through a link out of the library.
+    return kvon::SideFile::Write(m_path, str());
 }
 
 ContentLibrary::ContentLibrary(const std::wstring& folder, const std::wstring& subPath,
@@ -134,7 +133,12 @@ std::shared_ptr<kvon::Dom> ContentLibrary::load(const std::wstring& uri) const
     if (path.empty() || !kvon::File::IsFile(path))
         return nullptr;
     auto value = std::make_shared<kvon::Dom>();
-    if (!kvon::DomReaderJson::FromFilename(path, *value) || !value->isObject())
+    // Damaged files of a model's own library are set aside; a shared
+    // library's files are left where they are.
+    const bool shared = !contentLibraryInModel(path);
+    if (kvon::SideFile::ReadJson(path, kvon::SideFile::DataCap, *value, nullptr, std::wstring(), shared)
+            != kvon::SideFile::Status::Ok
+        || !value->isObject())
         return nullptr;
     return value;
 }
@@ -144,11 +148,15 @@ std::unique_ptr<std::istream> ContentLibrary::getInputStream(const std::wstring&
     const std::wstring path = getFilePath(uri);
     if (path.empty() || !kvon::File::IsFile(path))
         return nullptr;
-    auto stream = std::make_unique<std::ifstream>(QString::fromStdWString(path).toLocal8Bit().toStdString(),
-                                                  binary ? std::ios::in | std::ios::binary : std::ios::in);
-    if (!*stream)
+    std::string bytes;
+    std::string error;
+    if (kvon::SideFile::Read(path, kvon::SideFile::AssetCap, bytes, &error) != kvon::SideFile::Status::Ok) {
+        if (!error.empty())
+            KVON_LOG(kvon::Log::Warning, error);
         return nullptr;
-    return stream;
+    }
+    return std::make_unique<std::istringstream>(std::move(bytes),
+                                                binary ? std::ios::in | std::ios::binary : std::ios::in);
 }
 
 std::unique_ptr<ContentOutputStream> ContentLibrary::getOutputStream(const std::wstring& uri) const

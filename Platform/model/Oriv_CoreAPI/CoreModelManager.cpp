@@ -7,6 +7,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseSchema.h>
 #include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Log.h>
 
@@ -137,7 +138,16 @@ std::shared_ptr<CoreModel> CoreModelManager::openWithJournal(const std::wstring&
     // One holder at a time. A lock file nobody can read names no holder:
     // take the model over and tell the model's listeners, who warn the user.
     const QString lockPath = QString::fromStdWString(CoreModel::LockFilePath(path));
-    QDir().mkpath(QFileInfo(lockPath).absolutePath());
+    // The lock lives in the model's unversioned folder, never through a link
+    // out of it; a link in that folder's place is set aside. Anything but a
+    // regular file where the lock goes (a link, a FIFO) is no lock of ours.
+    const std::wstring lockFolder = QFileInfo(lockPath).absolutePath().toStdWString();
+    if (!SideFile::MakeFolder(lockFolder)) {
+        SideFile::SetAside(lockFolder, "the folder is a link");
+        SideFile::MakeFolder(lockFolder);
+    }
+    if (!SideFile::IsFile(lockPath.toStdWString()))
+        SideFile::Remove(lockPath.toStdWString());
     bool corruptedLock = false;
     if (QFileInfo::exists(lockPath)) {
         QLockFile probe(lockPath);

@@ -73,7 +73,7 @@ protected:
 
 using bookmarktest::BookmarkModelTest;
 
-TEST_F(BookmarkModelTest, LoadKeepsReadableBookmarksAndDeletesTheRest)
+TEST_F(BookmarkModelTest, LoadKeepsReadableBookmarksAndSetsTheRestAside)
 {
     write("a.json", bookmarkFile("2.2", "Entrance", "a"));
     write("broken.json", "{ not json");
@@ -89,8 +89,11 @@ TEST_F(BookmarkModelTest, LoadKeepsReadableBookmarksAndDeletesTheRest)
     EXPECT_EQ(model.getBookmarkByName("Entrance"), entrance);
     EXPECT_TRUE(entrance->isPanorama()) << "a missing Panorama reads as true";
     EXPECT_EQ(entrance->getViewPoint().eye, kvon::Vec3d(1, 2, 30));
-    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), (QStringList{"a.json", "notes.txt"}));
-    EXPECT_TRUE(log.contains(L"Corrupted bookmark found. It will be deleted."));
+    // Nothing the user made is deleted: each unreadable file is kept aside.
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files),
+              (QStringList{"a.json", "broken.json.unreadable", "empty.json.unreadable", "notes.txt",
+                           "old.json.unreadable"}));
+    EXPECT_TRUE(log.contains(L"broken.json could not be read"));
     EXPECT_TRUE(log.contains(L"The bookmarks format isn't supported anymore."));
     EXPECT_TRUE(log.contains(L"Failed to deserialize BookmarkModel."));
 }
@@ -113,7 +116,7 @@ TEST_F(BookmarkModelTest, UpgradeRewritesOlderFilesInTheCurrentForm)
     EXPECT_FALSE(kvon::BookmarkReaderWriter::FromJson((folder() + "first.json").toStdWString())->isPanorama());
 }
 
-TEST_F(BookmarkModelTest, UpgradeLeavesACurrentFolderAndFailsOnAnUnreadableFirstFile)
+TEST_F(BookmarkModelTest, UpgradeLeavesACurrentFolderAndSetsAsideAnUnreadableFirstFile)
 {
     EXPECT_TRUE(model.upgrade()) << "no folder, nothing to do";
     write("a.json", bookmarkFile("2.2", "Current", "a"));
@@ -121,7 +124,9 @@ TEST_F(BookmarkModelTest, UpgradeLeavesACurrentFolderAndFailsOnAnUnreadableFirst
     EXPECT_TRUE(model.upgrade());
     EXPECT_TRUE(doc.steps.isEmpty()) << "the first file decides for the folder";
 
+    // The first file that reads decides; the damaged one no longer blocks.
     write("0.json", "{ broken");
-    EXPECT_FALSE(model.upgrade());
+    EXPECT_TRUE(model.upgrade());
     EXPECT_TRUE(doc.steps.isEmpty());
+    EXPECT_TRUE(QFile::exists(folder() + "0.json.unreadable"));
 }

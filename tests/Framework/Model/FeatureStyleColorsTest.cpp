@@ -147,7 +147,9 @@ TEST_F(FeatureStyleColorsTest, ColoursByStyleKindElseTheClassColour)
             EXPECT_EQ(log.count(Log::Warning, c.logged), 1u) << QString::fromStdWString(id).toStdString();
         }
     }
-    EXPECT_EQ(log.count(), 3u);
+    // The three above, and the damaged style file set aside once.
+    EXPECT_EQ(log.count(), 4u);
+    EXPECT_EQ(log.count(Log::Warning, L"Broken.PraxItem could not be read"), 1u);
     // The class colour is the asking class's.
     EXPECT_EQ(styleColorsKey(colors.colorOf(kStyleColorsAreaType, L"Street/Missing")),
               styleColorsKey(TileMeshGenerator::ClassColor(kStyleColorsAreaType)));

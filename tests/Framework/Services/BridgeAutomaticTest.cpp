@@ -17,6 +17,7 @@
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/IRoadStyleProvider.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 
 #include <Styles/BridgeStyle.h>

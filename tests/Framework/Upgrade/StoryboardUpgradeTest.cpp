@@ -61,14 +61,15 @@ TEST_F(StoryboardUpgradeTest, SingleFileIsSplitAndThumbnailsGo)
     EXPECT_EQ(doc->UndoMessage(), nullptr);
 }
 
-TEST_F(StoryboardUpgradeTest, UnreadableLegacyFileFailsAndStays)
+TEST_F(StoryboardUpgradeTest, UnreadableLegacyFileIsSetAsideAndTheModelGoesOn)
 {
     const QString unver = prepare();
     write(unver + QStringLiteral("Pelmara.xml"), "<Storyboard/>");
     kapptest::LogCapture log;
-    EXPECT_FALSE(kvon::StoryboardUpgrade::upgradeFromPelmara(unver, doc.get()));
+    EXPECT_TRUE(kvon::StoryboardUpgrade::upgradeFromPelmara(unver, doc.get()));
     EXPECT_EQ(log.count(4, QStringLiteral("Failed to upgrade storyboards from Pelmara.xml to json files.")), 1);
-    EXPECT_TRUE(QFile::exists(unver + QStringLiteral("Pelmara.xml")));
+    EXPECT_FALSE(QFile::exists(unver + QStringLiteral("Pelmara.xml")));
+    EXPECT_TRUE(QFile::exists(unver + QStringLiteral("Pelmara.xml.unreadable")));
 }
 
 TEST_F(StoryboardUpgradeTest, FilesOfOldNamesAreRewrittenUnderTheirStoryboardNames)

@@ -87,7 +87,7 @@ TEST(TimelineModelQt, SavesAndLoadsStoryboardsKeepingTheirContent)
     EXPECT_TRUE(QDir(folder.stories()).entryList({"*.json"}, QDir::Files).isEmpty());
 }
 
-TEST(TimelineModelQt, UnreadableStoryboardFailsTheLoadAndKeepsWhatWasLoaded)
+TEST(TimelineModelQt, AnUnreadableStoryboardIsSetAsideAndTheOthersLoad)
 {
     TimelineFolder folder;
     folder.write("Storyboard_good.json", R"({"name": "Good"})");
@@ -98,9 +98,11 @@ TEST(TimelineModelQt, UnreadableStoryboardFailsTheLoadAndKeepsWhatWasLoaded)
 
     folder.write("Storyboard_bad.json", "{ not json");
     folder.write("notes.json", "{ ignored: not a storyboard file name");
-    EXPECT_FALSE(timeline.load(std::string()));
+    EXPECT_TRUE(timeline.load(std::string()));
     ASSERT_EQ(timeline.storyboards().size(), 1u);
     EXPECT_EQ(timeline.storyboards().front()->name, "Good");
+    EXPECT_TRUE(QFile::exists(folder.stories() + "Storyboard_bad.json.unreadable"));
+    EXPECT_TRUE(QFile::exists(folder.stories() + "notes.json"));
 }
 
 TEST(TimelineModelQt, LoadsAGivenFileOfSeveralStoryboards)

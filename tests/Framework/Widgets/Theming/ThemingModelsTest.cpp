@@ -63,9 +63,11 @@ TEST_F(DocumentViewFixture, ThemeUpgradeMovesTheOldSingleFileIntoThemeFiles)
     EXPECT_TRUE(QDir(folder.absoluteFilePath("..")).entryList({"*.json"}, QDir::Files).isEmpty())
         << "an id never leads out of the folder";
 
+    // A damaged file never keeps the model from opening: it is set aside.
     themingtest::writeFile(old, "{ broken");
-    EXPECT_FALSE(shading->upgrade(doc));
-    EXPECT_TRUE(QFile::exists(old)) << "kept for another try";
+    EXPECT_TRUE(shading->upgrade(doc));
+    EXPECT_FALSE(QFile::exists(old));
+    EXPECT_TRUE(QFile::exists(old + ".unreadable"));
 }
 
 TEST(PointCloudShadingModel, DisplayParametersAreProcessWide)

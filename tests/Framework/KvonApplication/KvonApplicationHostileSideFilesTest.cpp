@@ -1,0 +1,328 @@
+// A model folder someone sent: for each kind of side file, hostile variants
+// (links out of the folder, a device, a FIFO, a linked folder, a huge file,
+// damaged and wrongly typed content) open the model through the
+// application's own open, read no more than the reader's cap, write nothing
+// outside the model folder, and name the file they set aside. Links of files
+// the program writes point at a victim file in the test's folder, never at a
+// device; /dev/zero is used only for bookmarks, which an open never writes.
+
+#include "Framework/KvonApplication/TestKvonApp.h"
+#include "Framework/Views/ViewTestSupport.h"
+
+#include <Framework/DynamicSky/SunAndSky.h>
+#include <Framework/KvonView.h>
+#include <Oriv_Chronell/TimelineModelQt.h>
+#include <Framework/Widgets/ModelExplorerTree/ModelExplorerSerializerDeserializer.h>
+
+#include <Oriv_Data/SampleModel.h>
+#include <Oriv_Platform/Files/SideFile.h>
+
+#include <common/FolderSnapshot.h>
+#include <common/LogCapture.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class HostileSideFilesApp : public oriv::test::MainWindowTestApp {
+public:
+    bool isInitialized() const override { return true; }
+
+protected:
+    kvon::KvonDocument* DocumentFactory() override { return new viewtest::TestDoc; }
+    kvon::KvonView* ViewFactory(QWidget* parent) override
+    {
+        auto* view = new viewtest::TestView(parent);
+        view->winId();
+        view->activateDefaultTool();
+        return view;
+    }
+};
+
+// Aborts the test program when a case hangs; it never judges the time taken.
+class HostileSideFilesWatchdog {
+public:
+    explicit HostileSideFilesWatchdog(std::string what) : m_what(std::move(what))
+    {
+        m_thread = std::thread([this] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (!m_done.wait_for(lock, std::chrono::seconds(60), [this] { return m_finished; })) {
+                std::fprintf(stderr, "hang: %s\n", m_what.c_str());
+                std::abort();
+            }
+        });
+    }
+    ~HostileSideFilesWatchdog()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_finished = true;
+        }
+        m_done.notify_all();
+        m_thread.join();
+    }
+
+private:
+    std::string m_what;
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_finished = false;
+    std::thread m_thread;
+};
+
+struct HostileKind {
+    const char* name;
+    const char* file;        // relative to the unversioned folder
+    const char* linkedFolder; // the folder that the linked-folder variant replaces
+    const char* valid;        // content that reads
+    const char* wrongTypes;   // content whose values are refused one by one ("" when the kind has none)
+    bool written;             // the program writes this file
+    const char* companion;    // a file read together with it, planted readable ("" when none)
+};
+
+const HostileKind hostileKinds[] = {
+    {"bookmark", "Bookmarks/b1.json", "Bookmarks",
+     R"({"BookmarkModel": {"Version": "2.2", "Bookmark": {"Name": "Home", "ID": "b1"}}})",
+     R"({"BookmarkModel": {"Version": "2.2", "Bookmark": {"Name": 5, "ID": [1], "Panorama": "no"}}})", false, ""},
+    {"storyboard", "Stories/Storyboard_s1.json", "Stories", R"({"id": "s1", "name": "Tour"})", R"({"name": 5})",
+     true, ""},
+    {"sun and sky", "SunAndSky.json", "", R"({"version": "1.0.0", "settings": {"sun_time": 9}})",
+     R"({"settings": {"sun_time": 1e308, "sky_cloudiness": -1e308, "sky_cloudspeed": "fast", "sun_date": 3}})",
+     true, ""},
+    {"model explorer", "ModelExplorer/ModelExplorer.json", "ModelExplorer", R"({"Version": "1.1"})", "", true,
+     "ModelExplorer/ModelExplorer_UserConfig.json"},
+};
+
+enum class HostileVariant {
+    LinkOutside,
+    LinkDevZero,
+    Fifo,
+    LinkedFolder,
+    Huge,
+    Nested,
+    Truncated,
+    Garbage,
+    WrongTypes,
+    Overflow,
+};
+
+const std::pair<HostileVariant, const char*> hostileVariants[] = {
+    {HostileVariant::LinkOutside, "link to a file outside"},
+    {HostileVariant::LinkDevZero, "link to /dev/zero"},
+    {HostileVariant::Fifo, "FIFO"},
+    {HostileVariant::LinkedFolder, "linked folder"},
+    {HostileVariant::Huge, "100 MB"},
+    {HostileVariant::Nested, "nested past 512"},
+    {HostileVariant::Truncated, "truncated"},
+    {HostileVariant::Garbage, "garbage"},
+    {HostileVariant::WrongTypes, "wrong types"},
+    {HostileVariant::Overflow, "1e999"},
+};
+
+class KvonApplicationHostileSideFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString error;
+        ASSERT_TRUE(kvon::CreateSampleModel(sample.path(), "City", &error)) << error.toStdString();
+    }
+
+    QString unver() const { return work->path() + "/model/City.files/unversioned/"; }
+    QString outside() const { return work->path() + "/outside/"; }
+
+    static void put(const QString& path, const QByteArray& bytes)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    // A fresh copy of the sample model with the variant in place of the file.
+    // An empty result: the kind has no such variant.
+    bool plant(const HostileKind& kind, HostileVariant variant)
+    {
+        work = std::make_unique<QTemporaryDir>();
+        const QString model = work->path() + "/model";
+        QDir().mkpath(model);
+        for (const QString& name : QDir(sample.path()).entryList(QDir::Files))
+            QFile::copy(sample.path() + "/" + name, model + "/" + name);
+        copyTree(sample.path() + "/City.files", model + "/City.files");
+        QDir().mkpath(outside());
+        put(outside() + "victim.json", victimBytes);
+
+        const QString path = unver() + kind.file;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (*kind.companion) {
+            put(unver() + kind.companion, "{}");
+            put(outside() + QFileInfo(kind.companion).fileName(), "{}");
+        }
+        switch (variant) {
+        case HostileVariant::LinkOutside:
+            return QFile::link(outside() + "victim.json", path);
+        case HostileVariant::LinkDevZero:
+            return !kind.written && QFile::link("/dev/zero", path);
+        case HostileVariant::Fifo:
+            if (::mkfifo(path.toLocal8Bit().constData(), 0600) != 0)
+                return false;
+            // Kept open for writing, so a reader that waited would wait forever.
+            fifo = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NONBLOCK);
+            return fifo >= 0;
+        case HostileVariant::LinkedFolder: {
+            const QString folder = unver() + (*kind.linkedFolder ? kind.linkedFolder : "");
+            QDir(folder).removeRecursively();
+            put(outside() + QFileInfo(path).fileName(), kind.valid);
+            return QFile::link(outside(), QDir::cleanPath(folder));
+        }
+        case HostileVariant::Huge: {
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly))
+                return false;
+            file.write("{\"a\": \"");
+            return file.resize(100LL << 20); // sparse
+        }
+        case HostileVariant::Nested:
+            put(path, QByteArray(600, '[') + QByteArray(600, ']'));
+            return true;
+        case HostileVariant::Truncated:
+            put(path, QByteArray(kind.valid).left(int(std::strlen(kind.valid)) / 2));
+            return true;
+        case HostileVariant::Garbage:
+            put(path, "\x7f\x01 not json at all \xff");
+            return true;
+        case HostileVariant::WrongTypes:
+            if (!*kind.wrongTypes)
+                return false;
+            put(path, kind.wrongTypes);
+            return true;
+        case HostileVariant::Overflow:
+            put(path, R"({"settings": {"sun_time": 1e999}, "name": 1e999})");
+            return true;
+        }
+        return false;
+    }
+
+    static void copyTree(const QString& from, const QString& to)
+    {
+        QDir().mkpath(to);
+        for (const QFileInfo& info : QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+            if (info.isDir())
+                copyTree(info.filePath(), to + "/" + info.fileName());
+            else
+                QFile::copy(info.filePath(), to + "/" + info.fileName());
+        }
+    }
+
+    // Opens the model through the application; the kind's reader runs while
+    // the model opens (as the modules that load on the open signal do), its
+    // writer after; then the model closes.
+    void openUseAndClose(const HostileKind& kind, bool& opened)
+    {
+        oriv::test::destroyApp();
+        auto app = std::make_unique<HostileSideFilesApp>();
+        app->postInitialize();
+        QPointer<oriv::test::MainWindowTestWindow> window =
+            static_cast<oriv::test::MainWindowTestWindow*>(app->CreateMainWindow());
+        const std::string name = kind.name;
+        QStandardItemModel tree;
+        QObject::connect(app.get(), &kvon::KvonApplication::DocumentOpened, [&](kvon::KvonDocument* doc, bool, bool) {
+            if (name == "sun and sky") {
+                if (kvon::KvonView* view = app->ActiveDocumentView())
+                    if (view->sunAndSky())
+                        view->sunAndSky()->load();
+            } else if (name == "model explorer") {
+                kvon::ModelExplorerDeserializer::CreateDefaultTree(&tree, doc->Model()->Db(), Qt::blue);
+                const std::wstring folder = doc->GetUnverPath() + L"ModelExplorer/";
+                kvon::ModelExplorerDeserializer::CreateFromJsonConfig(
+                    &tree, QString::fromStdWString(folder + L"ModelExplorer.json"),
+                    QString::fromStdWString(folder + L"ModelExplorer_UserConfig.json"), doc->Model());
+            }
+        });
+        kvon::KvonDocument* doc = app->OpenDocument(work->path() + "/model/City.sqlite", false, false, false, nullptr);
+        opened = doc != nullptr;
+        if (doc) {
+            if (name == "sun and sky") {
+                if (kvon::KvonView* view = app->ActiveDocumentView())
+                    if (view->sunAndSky())
+                        view->sunAndSky()->save();
+            } else if (name == "model explorer") {
+                kvon::ModelExplorerSerializer::Write(&tree, doc->Model());
+            } else if (name == "storyboard") {
+                doc->GetTimeline()->save();
+            }
+        }
+        app->CloseDocument();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete window.data();
+        app.reset();
+    }
+
+    QTemporaryDir sample;
+    std::unique_ptr<QTemporaryDir> work;
+    int fifo = -1;
+    const QByteArray victimBytes = "{\"the user's\": \"own file\"}";
+};
+
+TEST_F(KvonApplicationHostileSideFilesTest, EveryVariantOpensTheModelAndStaysInsideItsFolder)
+{
+    for (const HostileKind& kind : hostileKinds) {
+        for (const auto& [variant, variantName] : hostileVariants) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + variantName);
+            if (!plant(kind, variant))
+                continue; // not a variant of this kind
+            const auto outsideBefore = oriv::test::folderSnapshot(outside());
+            oriv::test::LogCapture log(kvon::Log::Warning);
+            bool opened = false;
+            {
+                const HostileSideFilesWatchdog watchdog(std::string(kind.name) + ", " + variantName);
+                openUseAndClose(kind, opened);
+            }
+            if (fifo >= 0) {
+                ::close(fifo);
+                fifo = -1;
+            }
+            EXPECT_TRUE(opened);
+            EXPECT_EQ(oriv::test::folderSnapshotDifference(outsideBefore, oriv::test::folderSnapshot(outside())), "");
+
+            const QString file = unver() + kind.file;
+            if (variant == HostileVariant::WrongTypes) {
+                // Read, with each refused value named by its file.
+                EXPECT_TRUE(log.contains(L"in " + file.toStdWString() + L" was refused"));
+                EXPECT_FALSE(QFileInfo::exists(file + ".unreadable"));
+                continue;
+            }
+            // The entry that made it unreadable is kept aside and named.
+            const QString entry = variant == HostileVariant::LinkedFolder
+                                      ? QDir::cleanPath(unver() + kind.linkedFolder)
+                                      : file;
+            const QFileInfo aside(entry + ".unreadable");
+            EXPECT_TRUE(aside.exists() || aside.isSymLink()) << entry.toStdString();
+            EXPECT_TRUE(log.contains(L"kept as " + entry.toStdWString() + L".unreadable"));
+            EXPECT_TRUE(log.contains(L"These files of the model could not be read"));
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,182 @@
+// The side-file layer against real hostile folders: links out of the model
+// folder, a FIFO, a device reached through a link, huge and damaged files.
+// Links never point at a device for a written file: writes aim at a victim
+// file in the test's own folder.
+
+#include <Oriv_Platform/Files/SideFile.h>
+
+#include <common/FolderSnapshot.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kvon {
+namespace {
+
+class SideFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(files() + "/unversioned/Bookmarks"));
+        ASSERT_TRUE(QDir().mkpath(outside()));
+        put(victim(), "the user's own file");
+        SideFile::TakeSetAside();
+    }
+
+    QString files() const { return dir.path() + "/M.files"; }
+    QString outside() const { return dir.path() + "/outside"; }
+    QString victim() const { return outside() + "/victim.txt"; }
+    std::wstring side(const QString& relative) const { return (files() + "/" + relative).toStdWString(); }
+    static void put(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(SideFileTest, ReadsOnlyRegularFilesReachedWithoutLinksAndWithinTheCap)
+{
+    const QString target = files() + "/unversioned/Bookmarks/b.json";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        SideFile::Status status;
+    };
+    int fifoKeeper = -1;
+    const Case cases[] = {
+        {"regular", [&] { put(target, R"({"a": 1})"); }, SideFile::Status::Ok},
+        {"missing", [] {}, SideFile::Status::Missing},
+        {"link to a file outside", [&] { QFile::link(victim(), target); }, SideFile::Status::Refused},
+        {"link to /dev/zero", [&] { QFile::link("/dev/zero", target); }, SideFile::Status::Refused},
+        {"FIFO kept open",
+         [&] {
+             ASSERT_EQ(::mkfifo(target.toLocal8Bit().constData(), 0600), 0);
+             fifoKeeper = ::open(target.toLocal8Bit().constData(), O_RDWR | O_NONBLOCK);
+         },
+         SideFile::Status::Refused},
+        {"linked folder",
+         [&] {
+             QDir(files() + "/unversioned/Bookmarks").removeRecursively();
+             put(outside() + "/b.json", R"({"a": 1})");
+             QFile::link(outside(), files() + "/unversioned/Bookmarks");
+         },
+         SideFile::Status::Refused},
+        {"larger than the cap",
+         [&] {
+             QFile file(target);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(file.resize(100LL << 20)); // sparse: no disk, no memory
+         },
+         SideFile::Status::Refused},
+        {"nested past 512", [&] { put(target, QByteArray(600, '[') + QByteArray(600, ']')); }, SideFile::Status::Damaged},
+        {"truncated", [&] { put(target, R"({"a": [1, 2)"); }, SideFile::Status::Damaged},
+        {"garbage", [&] { put(target, "\x01\xff garbage"); }, SideFile::Status::Damaged},
+        {"1e999", [&] { put(target, R"({"a": 1e999})"); }, SideFile::Status::Damaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(files()).removeRecursively();
+        QFile::remove(outside() + "/b.json");
+        ASSERT_TRUE(QDir().mkpath(files() + "/unversioned/Bookmarks"));
+        c.make();
+        const auto outsideBefore = oriv::test::folderSnapshot(outside());
+
+        Dom value;
+        std::string error;
+        EXPECT_EQ(SideFile::ReadJson(target.toStdWString(), SideFile::RecordCap, value, &error), c.status);
+        EXPECT_EQ(oriv::test::folderSnapshotDifference(outsideBefore, oriv::test::folderSnapshot(outside())), "");
+        const std::vector<std::wstring> aside = SideFile::TakeSetAside();
+        if (c.status == SideFile::Status::Ok || c.status == SideFile::Status::Missing) {
+            EXPECT_TRUE(aside.empty());
+            EXPECT_EQ(error, "");
+        } else {
+            // The message names the file; what made it unreadable is kept aside.
+            EXPECT_NE(error.find(target.toStdString()), std::string::npos) << error;
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_TRUE(QFileInfo::exists(QString::fromStdWString(aside.front()) + ".unreadable")
+                        || QFileInfo(QString::fromStdWString(aside.front()) + ".unreadable").isSymLink());
+            EXPECT_FALSE(QFileInfo(target).exists() || QFileInfo(target).isSymLink());
+        }
+        if (fifoKeeper >= 0) {
+            ::close(fifoKeeper);
+            fifoKeeper = -1;
+        }
+    }
+}
+
+TEST_F(SideFileTest, WritesNeverGoThroughALinkAndReplaceFilesWhole)
+{
+    const QByteArray victimBytes = "the user's own file";
+    // A link as the file: left as it is, the write refused.
+    const QString linked = files() + "/unversioned/SunAndSky.json";
+    ASSERT_TRUE(QFile::link(victim(), linked));
+    EXPECT_FALSE(SideFile::WriteJson(linked.toStdWString(), Dom(1)));
+    // A linked folder on the way: nothing is made outside.
+    ASSERT_TRUE(QFile::link(outside(), files() + "/unversioned/ModelExplorer"));
+    EXPECT_FALSE(SideFile::Write(side("unversioned/ModelExplorer/ModelExplorer.json"), "{}"));
+    EXPECT_FALSE(SideFile::MakeFolder(side("unversioned/ModelExplorer/deeper")));
+    EXPECT_FALSE(SideFile::Remove(side("unversioned/ModelExplorer/victim.txt")));
+    EXPECT_TRUE(SideFile::ListFiles(side("unversioned/ModelExplorer")).empty());
+
+    QFile check(victim());
+    ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+    EXPECT_EQ(check.readAll(), victimBytes);
+    EXPECT_EQ(QDir(outside()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"victim.txt"});
+
+    // A real file is replaced whole, its mode kept; missing folders are made.
+    const std::wstring path = side("unversioned/Stories/Storyboard_a.json");
+    ASSERT_TRUE(SideFile::Write(path, "first"));
+    ::chmod(QString::fromStdWString(path).toLocal8Bit().constData(), 0640);
+    ASSERT_TRUE(SideFile::Write(path, "second"));
+    std::string bytes;
+    ASSERT_EQ(SideFile::Read(path, 100, bytes), SideFile::Status::Ok);
+    EXPECT_EQ(bytes, "second");
+    struct stat st {};
+    ASSERT_EQ(::stat(QString::fromStdWString(path).toLocal8Bit().constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(QDir(files() + "/unversioned/Stories").entryList(QDir::Files | QDir::Hidden), QStringList{"Storyboard_a.json"});
+    // A path that leaves the root is refused.
+    EXPECT_FALSE(SideFile::Write(side("unversioned/../../outside/x.json"), "x"));
+    EXPECT_FALSE(QFile::exists(outside() + "/x.json"));
+}
+
+TEST_F(SideFileTest, ALinkedFolderIsSetAsideItselfAndEarlierCopiesAreKept)
+{
+    ASSERT_TRUE(QDir(files() + "/unversioned").removeRecursively());
+    ASSERT_TRUE(QFile::link(outside(), files() + "/unversioned"));
+    put(files() + "/unversioned.unreadable", "an earlier copy");
+    const std::wstring aside = SideFile::SetAside(side("unversioned/Bookmarks/b.json"), "test");
+    EXPECT_EQ(QString::fromStdWString(aside), files() + "/unversioned.unreadable-1");
+    EXPECT_TRUE(QFileInfo(QString::fromStdWString(aside)).isSymLink());
+    EXPECT_EQ(SideFile::TakeSetAside(), std::vector<std::wstring>{side("unversioned")});
+    EXPECT_EQ(QDir(outside()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"victim.txt"});
+}
+
+TEST_F(SideFileTest, CheckedValuesFallBackOneByOne)
+{
+    Dom object = Dom::FromJson(R"({"n": 1e308, "t": 5, "b": "yes", "ok": 0.5, "s": "x"})");
+    const std::wstring file = L"/m/SunAndSky.json";
+    EXPECT_EQ(SideFile::NumberValue(object, "n", 2.0, file, 0.0, 24.0), 2.0);
+    EXPECT_EQ(SideFile::NumberValue(object, "ok", 2.0, file, 0.0, 1.0), 0.5);
+    EXPECT_EQ(SideFile::NumberValue(object, "s", 2.0, file), 2.0);
+    EXPECT_EQ(SideFile::NumberValue(object, "missing", 3.0, file), 3.0);
+    EXPECT_EQ(SideFile::TextValue(object, "t", "d", file), "d");
+    EXPECT_EQ(SideFile::TextValue(object, "s", "d", file), "x");
+    EXPECT_TRUE(SideFile::BoolValue(object, "b", true, file));
+    EXPECT_FALSE(SideFile::IsSafeName(L"../x"));
+    EXPECT_FALSE(SideFile::IsSafeName(L".."));
+    EXPECT_TRUE(SideFile::IsSafeName(L"6d1f-aa"));
+}
+
+} // namespace
+} // namespace kvon
