@@ -116,8 +116,9 @@ TEST(GitGrepSearcherNumbered, ANameAndItsNumberFindThatOneFeature)
         std::vector<fdo::Row> rows;
         ASSERT_TRUE(searcher.Grep(c.arguments, rows)) << QString::fromStdWString(searcher.lastError()).toStdString();
         ASSERT_EQ(rows.size(), c.count) << QString::fromStdWString(c.arguments).toStdString();
-        if (c.count == 1)
+        if (c.count == 1) {
             EXPECT_EQ(rows[0].Get(L"NAME").AsString(), L"Building 7");
+        }
     }
 }
 
