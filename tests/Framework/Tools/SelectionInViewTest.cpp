@@ -582,7 +582,8 @@ TEST_F(SelectionView, ContextMenuOfARoadSelection)
         EXPECT_EQ(selectionviewtest::texts(list), order);
         EXPECT_TRUE(enabled(list, "Delete"));
         EXPECT_TRUE(enabled(list, "Show Tooltip"));
-        EXPECT_TRUE(enabled(list, "Edit Tooltip"));
+        // This model's road table has no tooltip column: nothing edited could be kept.
+        EXPECT_FALSE(enabled(list, "Edit Tooltip"));
         EXPECT_TRUE(enabled(list, "Properties..."));
         EXPECT_EQ(menu.findChild<QAction*>("kDelete")->text(), "Delete");
         menu.findChild<QAction*>("kShowProperties")->trigger();

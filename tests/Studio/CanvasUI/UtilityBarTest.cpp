@@ -136,9 +136,10 @@ TEST(UtilityBarProfileButtonQWidgetTest, NamePictureAndClicksAnywhere)
     ASSERT_TRUE(image && name);
     EXPECT_FALSE(profile.findChild<QPushButton*>("m_imageOverlap")->isEnabled());
 
+    // Without a picture the account's own icon stands in, so the button is not blank.
     profile.setActiveUser(QPixmap(), "Ada Lovelace");
     EXPECT_EQ(name->text(), "Ada Lovelace");
-    EXPECT_TRUE(image->icon().isNull());
+    EXPECT_FALSE(image->icon().isNull());
 
     // A wide picture fills the circle; the corners stay transparent.
     QPixmap wide(100, 50);

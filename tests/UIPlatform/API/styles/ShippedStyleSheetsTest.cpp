@@ -37,6 +37,8 @@ class ShippedStyleSheetsTest : public oriv::test::styles::StyleHandlersTest {};
 TEST_F(ShippedStyleSheetsTest, ExpandToTheirRecordedText)
 {
     const std::map<std::string, std::pair<int, std::string>> expected = {
+        {"ProposalsDropdown.qss", {2660, "5a7d6e7a31440761"}},
+        {"ProposalsDropdownRow.qss", {800, "9124b79dddaeff73"}},
         {"AHubLabelSymbol.qss", {116, "028eddab961f34ae"}},
         {"AppStyle.qss", {692, "da674929ff8e9483"}},
         {"BaseStyle.qss", {1111, "4fe85e7e217a269d"}},
