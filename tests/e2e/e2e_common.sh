@@ -113,8 +113,12 @@ e2e_counted() {
 # A log was written and holds nothing at warning level or above: a normal
 # run has nothing to warn the user of.
 e2e_log_clean() {
+  local found
   ls "$LOG_DIR"/*.log >/dev/null 2>&1 || fail "no log written"
-  if grep -H -E '\[(Warning|Error|Fatal)\]' "$LOG_DIR"/*.log >&2; then
+  # $1: an extended pattern of the warnings that the flow itself causes.
+  found=$(grep -H -E '\[(Warning|Error|Fatal)\]' "$LOG_DIR"/*.log | grep -v -E "${1:-^$}")
+  if [ -n "$found" ]; then
+    echo "$found" >&2
     fail "warnings or errors in the log"
   fi
 }

@@ -36,5 +36,6 @@ if grep -E '^(blank|mnemonic) ' "$OUT/status.txt" >&2; then
   fail "unreadable buttons or menus"
 fi
 
-e2e_log_clean
+# The file that is no model is refused with a warning; nothing else warns.
+e2e_log_clean 'Notes\.sqlite is not a model database|file is not a database \(SELECT COUNT\(\*\) FROM sqlite_master\)'
 echo "PASS: panels_flow"

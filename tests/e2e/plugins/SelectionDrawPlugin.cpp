@@ -26,6 +26,7 @@
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/RenderList.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -292,6 +293,13 @@ std::vector<oriv::e2e::Step> selectSteps()
              kvon::KvonView* view = selectView();
              if (!selectSettled(*view, true))
                  return false;
+             // A click into a window that is not active only activates it:
+             // the window is active first, as it is under the user's hand.
+             kvon::KvonMainWindow* window = oriv::e2e::mainWindow();
+             if (window && QApplication::activeWindow() != window) {
+                 window->activateWindow();
+                 return false;
+             }
              s.before = selectScreenFrame(*view);
              selectSave(s.before, QStringLiteral("before.png"));
              selectActed(*view);
@@ -303,8 +311,20 @@ std::vector<oriv::e2e::Step> selectSteps()
              kvon::KvonView* view = selectView();
              if (!selectNextFrame(*view, QStringLiteral("the click")))
                  return false;
-             if (!view->Document()->GetSelectionSet()->queryContainsOnly(s.first.classID(), s.first.featureID()))
+             if (!view->Document()->GetSelectionSet()->queryContainsOnly(s.first.classID(), s.first.featureID())) {
+                 // A pointer that entered the view while no window of the
+                 // program was active makes the first click only focus the
+                 // view, as it does under the user's hand: click once more.
+                 static bool clickedAgain = false;
+                 if (!clickedAgain) {
+                     clickedAgain = true;
+                     selectFlow().note(QStringLiteral("the first click only focused the view"));
+                     selectActed(*view);
+                     selectClick(*view, s.firstPixels[s.firstPixels.size() / 2], Qt::NoModifier);
+                     return false;
+                 }
                  return selectFlow().finish(false, QStringLiteral("the click did not select the building")), true;
+             }
              if (!selectCheckShown(*view, true, false, QStringLiteral("click")))
                  return true;
              s.selected = selectScreenFrame(*view);
