@@ -54,6 +54,13 @@ public:
     }
     int get() const { return m_fd; }
     bool valid() const { return m_fd >= 0; }
+    // Hands the descriptor over: the caller closes it.
+    int release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
 
 private:
     int m_fd;
@@ -358,13 +365,16 @@ bool Write(const std::wstring& path, const std::string& bytes, std::string* erro
         }
         done += size_t(put);
     }
-    if (::fdatasync(fd.get()) != 0 || ::close(fd.get()) != 0) {
-        const int code = errno;
-        fd = SideFileFd();
+    // Closed here, exactly once: a second close could hit a descriptor that
+    // another thread has opened meanwhile under the same number.
+    const int written = fd.release();
+    int code = ::fdatasync(written) == 0 ? 0 : errno;
+    if (::close(written) != 0 && code == 0)
+        code = errno;
+    if (code != 0) {
         ::unlinkat(folder, temp.c_str(), 0);
         return fail(std::strerror(code));
     }
-    fd = SideFileFd(); // already closed
     if (::renameat(folder, temp.c_str(), folder, walk.name.c_str()) != 0) {
         const int code = errno;
         ::unlinkat(folder, temp.c_str(), 0);

@@ -13,6 +13,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <thread>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -176,6 +179,39 @@ TEST_F(SideFileTest, CheckedValuesFallBackOneByOne)
     EXPECT_FALSE(SideFile::IsSafeName(L"../x"));
     EXPECT_FALSE(SideFile::IsSafeName(L".."));
     EXPECT_TRUE(SideFile::IsSafeName(L"6d1f-aa"));
+}
+
+// A write closes its temporary file once: a second close would hit whatever
+// another thread opened meanwhile under the same number (a model's database,
+// which then reads garbage). Another thread's descriptors stay usable while
+// files are written.
+TEST_F(SideFileTest, WritesLeaveOtherThreadsDescriptorsAlone)
+{
+    const QString mine = dir.path() + "/mine.txt";
+    put(mine, "0123456789");
+    std::atomic<bool> writing{true};
+    std::atomic<int> broken{0};
+    std::thread reader([&] {
+        const std::string path = mine.toStdString();
+        while (writing) {
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) {
+                ++broken;
+                continue;
+            }
+            char buffer[16];
+            for (int i = 0; i < 20; ++i)
+                if (::pread(fd, buffer, sizeof buffer, 0) != 10)
+                    ++broken;
+            if (::close(fd) != 0)
+                ++broken;
+        }
+    });
+    for (int i = 0; i < 3000; ++i)
+        ASSERT_TRUE(SideFile::Write(side("unversioned/tile.bin"), std::string(64, char('a' + i % 26))));
+    writing = false;
+    reader.join();
+    EXPECT_EQ(broken.load(), 0);
 }
 
 } // namespace
