@@ -17,8 +17,13 @@ command -v sqlite3 >/dev/null || fail "sqlite3 is missing"
 
 SHIPPED="$APP/SampleModels/Sample Village.sqlite"
 [ -f "$SHIPPED" ] || fail "the build made no sample model at $SHIPPED"
-# Every file of the shipped samples with its checksum.
-shipped_state() { (cd "$APP/SampleModels" && find -L . -type f -print0 | sort -z | xargs -0 md5sum); }
+# Every file of the shipped samples with its checksum; SQLite's shared-memory
+# index and empty write-ahead log, which any reader of a WAL database leaves
+# (this script's own sqlite3 among them), hold no content and are left out.
+shipped_state() {
+  (cd "$APP/SampleModels" && find -L . -type f ! -name '*-shm' ! \( -name '*-wal' -size 0 \) -print0 \
+    | sort -z | xargs -0 md5sum)
+}
 BEFORE_STATE=$(shipped_state) || fail "cannot read the shipped samples"
 MODEL="$SHIPPED"
 e2e_features_before
