@@ -51,7 +51,6 @@ bool studioViewHasHUDMovie()
     return kvon::FlarexMovieRegistry::contains(path.toStdString()) || QFileInfo::exists(path);
 }
 
-
 // The main window's form owns its actions.
 QAction* studioViewAction(StudioMainWindow* window, const char* name)
 {
@@ -103,14 +102,6 @@ void StudioView::addTool(QAction* action, const std::shared_ptr<kvon::Tool>& too
                                         [weakCommand, raw](kvon::Tool* active) {
                                             if (const auto held = weakCommand.lock())
                                                 held->setToggled(active == raw);
-                                        },
-                                        Qt::DirectConnection));
-    m_toolConnections.push_back(connect(manager, &kvon::ToolManager::ActiveToolHasFinished, this,
-                                        [this](kvon::Tool* finished) {
-                                            kvon::ToolManager* tools = GetToolManager();
-                                            if (tools && !dynamic_cast<kvon::EditTool*>(finished)
-                                                && tools->DefaultToolActive() && defaultInteractionMode() == 1)
-                                                enableEditing(true);
                                         },
                                         Qt::DirectConnection));
     m_tools.push_back(tool);
@@ -169,6 +160,17 @@ void StudioView::PostInitialize()
             tool->SetShape(shape);
             addTool(studioViewAction(window, name), tool, m_selectionToolCheck.get());
         }
+        // Once for all of them: a finished tool hands back to editing.
+        if (kvon::ToolManager* manager = GetToolManager())
+            m_toolConnections.push_back(connect(manager, &kvon::ToolManager::ActiveToolHasFinished, this,
+                                                [this](kvon::Tool* finished) {
+                                                    kvon::ToolManager* tools = GetToolManager();
+                                                    if (tools && !dynamic_cast<kvon::EditTool*>(finished)
+                                                        && tools->DefaultToolActive()
+                                                        && defaultInteractionMode() == 1)
+                                                        enableEditing(true);
+                                                },
+                                                Qt::DirectConnection));
     }
 
     if (kvon::ToolManager* tools = GetToolManager())
