@@ -7,10 +7,52 @@
 
 namespace kvon {
 
-// The kind of a feature class (205 component road, 101 file-backed data
-// source, 4 terrain overlay, ...); -1 unknown.
+// The kind of a feature class, as the model's catalogue stores it; -1 unknown.
+// Every class type the code tests is named here and nowhere else.
 using ClassType = int;
 inline constexpr ClassType ClassType_Unknown = -1;
+
+// Component roads are the types 1 to 41 and 104; 52 holds their design records.
+inline constexpr ClassType ClassType_ComponentRoadFirst = 1;
+inline constexpr ClassType ClassType_ComponentRoadLast = 41;
+inline constexpr ClassType ClassType_ConstrainedDefinition = 52;
+inline constexpr ClassType ClassType_ComponentRoad = 104;
+inline constexpr ClassType ClassType_TerrainTexture = 101;
+inline constexpr ClassType ClassType_TerrainSurface = 102;
+inline constexpr ClassType ClassType_TerrainOverlay = 103;
+inline constexpr ClassType ClassType_PointCloud = 105;
+inline constexpr ClassType ClassType_Water = 201;
+inline constexpr ClassType ClassType_Coverage = 202;
+inline constexpr ClassType ClassType_Tree = 203;
+inline constexpr ClassType ClassType_CityFurniture = 204;
+inline constexpr ClassType ClassType_Road = 205;
+inline constexpr ClassType ClassType_Railway = 206;
+inline constexpr ClassType ClassType_Barrier = 207;
+inline constexpr ClassType ClassType_Building = 208;
+inline constexpr ClassType ClassType_Pipeline = 209;
+inline constexpr ClassType ClassType_PipeConnector = 210;
+inline constexpr ClassType ClassType_PointOfInterest = 213;
+inline constexpr ClassType ClassType_Intersection = 214;
+inline constexpr ClassType ClassType_LandArea = 216;
+inline constexpr ClassType ClassType_Watershed = 220;
+inline constexpr ClassType ClassType_Stream = 222;
+inline constexpr ClassType ClassType_LandUse = 223;
+inline constexpr ClassType ClassType_Soil = 224;
+inline constexpr ClassType ClassType_Culvert = 225;
+inline constexpr ClassType ClassType_GirderGroup = 226;
+inline constexpr ClassType ClassType_Bridge = 230;
+inline constexpr ClassType ClassType_Girder = 231;
+inline constexpr ClassType ClassType_DrainageEndStructure = 232;
+inline constexpr ClassType ClassType_TrafficStudyArea = 233;
+inline constexpr ClassType ClassType_ProjectSite = 234;
+inline constexpr ClassType ClassType_ParkingRow = 235;
+inline constexpr ClassType ClassType_ParkingArea = 236;
+inline constexpr ClassType ClassType_RightOfWay = 239;
+inline constexpr ClassType ClassType_Parcel = 240;
+inline constexpr ClassType ClassType_Easement = 241;
+inline constexpr ClassType ClassType_LinearFeature = 242;
+inline constexpr ClassType ClassType_Tunnel = 243;
+inline constexpr ClassType ClassType_DrainageBasin = 2001;
 
 // Version of a model database's schema, compared major, minor, patch.
 struct DbVersion {
