@@ -18,6 +18,7 @@
 #include <Framework/KvonView.h>
 #include <Framework/SelectionSet.h>
 
+#include <Oriv_CoreAPI/HighlightingManager.h>
 #include <Oriv_CoreAPI/NewModelConfig.h>
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
@@ -165,6 +166,22 @@ double selectUnchanged(const std::vector<QPoint>& points, const QImage& before, 
     return points.empty() ? 1.0 : double(same) / double(points.size());
 }
 
+// The view's mouse-over names `object` alone (nothing for an invalid one):
+// false while waiting; fails 5 s after the last action.
+bool selectMouseOverIs(kvon::KvonView& view, const kvon::ObjectInfo& object, const QString& what)
+{
+    const std::shared_ptr<kvon::api::HighlightingManager> highlighting = view.getHighlightingManager();
+    const std::map<kvon::ObjectInfo, kvon::Color> over =
+        highlighting ? highlighting->getMouseOver() : std::map<kvon::ObjectInfo, kvon::Color>();
+    const bool done = object.valid() ? over.size() == 1 && over.begin()->first.getParentFeature() == object.getParentFeature()
+                                     : over.empty();
+    if (done)
+        return true;
+    if (selectFlow().elapsed() - selectState().actedAt > 5000)
+        selectFlow().finish(false, QStringLiteral("the mouse-over did not follow %1").arg(what));
+    return false;
+}
+
 QRgb selectColour(kvon::KvonView& view)
 {
     const QColor c = view.Document()->HighlightingColor(kvon::KvonDocument::HighlightSelectionPrimary);
@@ -182,28 +199,35 @@ void selectSave(const QImage& image, const QString& name)
     image.save(QDir(selectFlow().out).filePath(name));
 }
 
+enum class SelectShown { Waiting, Yes, Failed };
+
 // Checks the highlight of the two buildings in the frame on screen against
-// the frame before the first click.
-bool selectCheckShown(kvon::KvonView& view, bool firstShown, bool secondShown, const QString& step)
+// the frame before the first click. The frame that shows a change may come
+// a little later (the pointer's moves arrive through the X server): it waits
+// up to 5 s after the action for the screen to show it.
+SelectShown selectCheckShown(kvon::KvonView& view, bool firstShown, bool secondShown, const QString& step)
 {
     SelectState& s = selectState();
     const QImage now = selectScreenFrame(view);
-    selectSave(now, step + QStringLiteral(".png"));
     const QRgb colour = selectColour(view);
     const double a = selectTurned(s.firstPixels, s.before, now, colour, 20.0);
     const double b = selectTurned(s.secondPixels, s.before, now, colour, 20.0);
     const double others = selectUnchanged(s.otherPixels, s.before, now);
+    const auto shows = [](double share, bool shown) { return shown ? share >= 0.8 : share <= 0.05; };
+    const bool ok = shows(a, firstShown) && shows(b, secondShown) && others >= 0.9;
+    if (!ok && selectFlow().elapsed() - s.actedAt <= 5000)
+        return SelectShown::Waiting;
+    selectSave(now, step + QStringLiteral(".png"));
     selectFlow().note(QStringLiteral("%1: first %2, second %3, others unchanged %4")
                           .arg(step)
                           .arg(a, 0, 'f', 2)
                           .arg(b, 0, 'f', 2)
                           .arg(others, 0, 'f', 2));
-    const auto shows = [](double share, bool shown) { return shown ? share >= 0.8 : share <= 0.05; };
-    if (!shows(a, firstShown) || !shows(b, secondShown) || others < 0.9) {
+    if (!ok) {
         selectFlow().finish(false, QStringLiteral("%1: the highlight is not drawn as selected").arg(step));
-        return false;
+        return SelectShown::Failed;
     }
-    return true;
+    return SelectShown::Yes;
 }
 
 std::vector<oriv::e2e::Step> selectSteps()
@@ -325,8 +349,9 @@ std::vector<oriv::e2e::Step> selectSteps()
                  }
                  return selectFlow().finish(false, QStringLiteral("the click did not select the building")), true;
              }
-             if (!selectCheckShown(*view, true, false, QStringLiteral("click")))
-                 return true;
+             const SelectShown shown = selectCheckShown(*view, true, false, QStringLiteral("click"));
+             if (shown != SelectShown::Yes)
+                 return shown == SelectShown::Failed;
              s.selected = selectScreenFrame(*view);
              selectActed(*view);
              selectClick(*view, s.secondPixels[s.secondPixels.size() / 2], Qt::ControlModifier);
@@ -339,10 +364,20 @@ std::vector<oriv::e2e::Step> selectSteps()
                  return false;
              if (view->Document()->GetSelectionSet()->queryCount() != 2)
                  return selectFlow().finish(false, QStringLiteral("Ctrl-click did not add the second building")), true;
-             if (!selectCheckShown(*view, true, true, QStringLiteral("ctrl-click")))
-                 return true;
-             // Off the buildings, so no mouse-over lights them.
+             const SelectShown shown = selectCheckShown(*view, true, true, QStringLiteral("ctrl-click"));
+             if (shown != SelectShown::Yes)
+                 return shown == SelectShown::Failed;
+             // Off the buildings, so no mouse-over lights them. The pointer
+             // moves through the X server: its move arrives later.
              QTest::mouseMove(view, s.groundPixel);
+             selectActed(*view);
+             return true;
+         }},
+        {QStringLiteral("the pointer off the buildings"),
+         [&s] {
+             kvon::KvonView* view = selectView();
+             if (!selectMouseOverIs(*view, kvon::ObjectInfo(), QStringLiteral("the move to the ground")))
+                 return false;
              selectActed(*view);
              view->setFocus();
              QTest::keyClick(view, Qt::Key_Escape);
@@ -355,27 +390,40 @@ std::vector<oriv::e2e::Step> selectSteps()
                  return false;
              if (!view->Document()->GetSelectionSet()->queryIsEmpty())
                  return selectFlow().finish(false, QStringLiteral("Escape did not clear the selection")), true;
-             if (!selectCheckShown(*view, false, false, QStringLiteral("escape")))
-                 return true;
+             const SelectShown shown = selectCheckShown(*view, false, false, QStringLiteral("escape"));
+             if (shown != SelectShown::Yes)
+                 return shown == SelectShown::Failed;
              // The mouse over the first building lights it, not as selected.
              selectActed(*view);
              QTest::mouseMove(view, s.firstPixels[s.firstPixels.size() / 2]);
              return true;
          }},
+        {QStringLiteral("the pointer over the first building"),
+         [&s] {
+             kvon::KvonView* view = selectView();
+             if (!selectMouseOverIs(*view, s.first, QStringLiteral("the move to the first building")))
+                 return false;
+             selectActed(*view);
+             return true;
+         }},
         {QStringLiteral("the mouse-over shows"),
          [&s] {
              kvon::KvonView* view = selectView();
-             if (!selectNextFrame(*view, QStringLiteral("the mouse move")))
-                 return false;
+             // The frame of the new mouse-over may already be on screen
+             // (drawn before this poll), or come later: look until it shows.
              const QImage now = selectScreenFrame(*view);
-             selectSave(now, QStringLiteral("hover.png"));
              // Changed, and not in the colour it had selected.
              const double unchanged = selectUnchanged(s.firstPixels, s.before, now);
              const double asSelected = selectUnchanged(s.firstPixels, s.selected, now);
+             const bool shown = unchanged <= 0.2 && asSelected <= 0.2;
+             const bool late = selectFlow().elapsed() - s.actedAt > 5000;
+             if (!shown && !late)
+                 return false;
+             selectSave(now, QStringLiteral("hover.png"));
              selectFlow().note(QStringLiteral("hover: first unchanged %1, as when selected %2")
                                    .arg(unchanged, 0, 'f', 2)
                                    .arg(asSelected, 0, 'f', 2));
-             if (unchanged > 0.2 || asSelected > 0.2 || !view->Document()->GetSelectionSet()->queryIsEmpty())
+             if (!shown || !view->Document()->GetSelectionSet()->queryIsEmpty())
                  return selectFlow().finish(false, QStringLiteral("the mouse-over is not drawn")), true;
              selectClick(*view, s.firstPixels[s.firstPixels.size() / 2], Qt::NoModifier);
              return true;
@@ -396,8 +444,9 @@ std::vector<oriv::e2e::Step> selectSteps()
                  return false;
              if (!view->Document()->GetSelectionSet()->queryIsEmpty())
                  return selectFlow().finish(false, QStringLiteral("a click on the ground did not clear")), true;
-             if (!selectCheckShown(*view, false, false, QStringLiteral("ground-click")))
-                 return true;
+             const SelectShown shown = selectCheckShown(*view, false, false, QStringLiteral("ground-click"));
+             if (shown != SelectShown::Yes)
+                 return shown == SelectShown::Failed;
              // The sun moves: the sky must follow in the next frame.
              kvon::SunShadow* sun = view->getSunParams();
              if (!sun || !view->dynamicSkyActive())
