@@ -110,6 +110,7 @@ using HostileStep = void (*)(HostileUse&);
 enum class HostileRefused {
     SetAside, // renamed ".unreadable", named after the open
     Removed,  // a cache entry: removed (the cache makes it anew), named in the log
+    Skipped,  // a sky picture: not used, named in the log, left as it is
 };
 
 // What a file of well-formed JSON with wrongly typed values gets.
@@ -132,6 +133,7 @@ struct HostileKind {
     HostileRefused refused;
     HostileStep read;         // runs while the model opens (null: the open itself reads it)
     HostileStep write;        // runs after the open (null: nothing to write)
+    bool hugeWithinCap = false; // 100 MB is within the reader's cap: read, not refused
 };
 
 kvon::KvonView* hostileView(HostileUse& use)
@@ -227,6 +229,13 @@ const HostileKind hostileKinds[] = {
          if (const std::unique_ptr<kvon::ITileCache> cache = hostileTileCache(use))
              cache->writeTile(kvon::TileCoords(0, 0, 0), "new tile");
      }},
+    {"sky", "content/Skies/sky.dds", "content/Skies", "DDS picture", "", HostileWrongTypes::None, false, true, "",
+     HostileRefused::Skipped,
+     [](HostileUse& use) {
+         if (kvon::KvonView* view = hostileView(use))
+             view->SetSky("sky.dds", true, false);
+     },
+     nullptr, true},
 };
 
 enum class HostileVariant {
@@ -418,6 +427,14 @@ TEST_F(KvonApplicationHostileSideFilesTest, EveryVariantOpensTheModelAndStaysIns
             if (variant == HostileVariant::WrongTypes && kind.wrongTypesOutcome == HostileWrongTypes::ValuesRefused) {
                 // Read, with each refused value named by its file.
                 EXPECT_TRUE(log.contains(L"in " + file.toStdWString() + L" was refused"));
+                EXPECT_FALSE(QFileInfo::exists(file + ".unreadable"));
+                continue;
+            }
+            if (variant == HostileVariant::Huge && kind.hugeWithinCap)
+                continue;
+            if (kind.refused == HostileRefused::Skipped) {
+                // Not used, named, and left as it is: the file is the model's.
+                EXPECT_TRUE(log.contains(file.toStdWString()));
                 EXPECT_FALSE(QFileInfo::exists(file + ".unreadable"));
                 continue;
             }
