@@ -17,11 +17,21 @@ namespace kvon {
 
 namespace {
 
-std::wstring drawToolSettingsText(const Dom& value, const char* key, const std::wstring& fallback = std::wstring())
+// Values are checked where they are read: a wrongly typed or out-of-range
+// one is refused with a line naming the file and the key, and its default used.
+std::wstring drawToolSettingsText(const Dom& value, const char* key, const std::wstring& file)
 {
-    if (!value.has(key))
-        return fallback;
-    return QString::fromUtf8(value[key].asString().c_str()).toStdWString();
+    return QString::fromUtf8(SideFile::TextValue(value, key, std::string(), file).c_str()).toStdWString();
+}
+
+double drawToolSettingsNumber(const Dom& value, const char* key, double fallback, const std::wstring& file)
+{
+    return SideFile::NumberValue(value, key, fallback, file);
+}
+
+bool drawToolSettingsBool(const Dom& value, const char* key, bool fallback, const std::wstring& file)
+{
+    return SideFile::BoolValue(value, key, fallback, file);
 }
 
 GeometryBuffer::GeometryType drawToolSettingsGeometryType(const std::string& name)
@@ -45,10 +55,14 @@ GeometryBuffer::GeometryType drawToolSettingsGeometryType(const std::string& nam
     return GeometryBuffer::GT_None;
 }
 
-int32_t drawToolSettingsInt32(const Dom& value, const char* key, int32_t fallback)
+int32_t drawToolSettingsInt32(const Dom& value, const char* key, int32_t fallback, const std::wstring& file)
 {
-    const int64_t read = value[key].asInt(fallback);
-    return read < INT32_MIN || read > INT32_MAX ? fallback : static_cast<int32_t>(read);
+    const double read = SideFile::NumberValue(value, key, fallback, file, INT32_MIN, INT32_MAX);
+    if (read != std::trunc(read)) {
+        SideFile::RefuseValue(file, key, "not a whole number");
+        return fallback;
+    }
+    return static_cast<int32_t>(read);
 }
 
 } // namespace
@@ -107,18 +121,18 @@ std::unique_ptr<DrawToolSettings> DrawToolSettings::LoadFromFile(const Database*
     DrawToolSettings& s = *settings;
     s.m_toolName = File::BaseName(filePath);
     s.m_displayName = QString::fromStdWString(s.m_toolName);
-    s.m_toolTip = drawToolSettingsText(tool, "Tooltip");
-    s.m_iconFilename = drawToolSettingsText(tool, "IconFilename");
-    s.m_geometryType = drawToolSettingsGeometryType(tool["GeometryType"].asString());
+    s.m_toolTip = drawToolSettingsText(tool, "Tooltip", filePath);
+    s.m_iconFilename = drawToolSettingsText(tool, "IconFilename", filePath);
+    s.m_geometryType = drawToolSettingsGeometryType(SideFile::TextValue(tool, "GeometryType", std::string(), filePath));
     if (s.m_geometryType == GeometryBuffer::GT_None) {
         KVON_LOG(Log::Error, "unsupported geometry type used in draw tool: " << filePath);
         return nullptr;
     }
-    s.m_geomPointCountLimit = drawToolSettingsInt32(tool, "GeometryPointCountLimit", INT_MAX);
+    s.m_geomPointCountLimit = drawToolSettingsInt32(tool, "GeometryPointCountLimit", INT_MAX, filePath);
 
     const Dom& markup = tool["MarkupStyle"];
     MarkupStyle& line = s.m_lineStyle;
-    line.baseAssetType = drawToolSettingsText(markup, "BaseAssetType");
+    line.baseAssetType = drawToolSettingsText(markup, "BaseAssetType", filePath);
     if (database) {
         s.m_classID = static_cast<int16_t>(database->GetClassID(line.baseAssetType));
         s.m_classType = database->GetClassType(line.baseAssetType);
@@ -133,23 +147,23 @@ std::unique_ptr<DrawToolSettings> DrawToolSettings::LoadFromFile(const Database*
         return nullptr;
     }
 
-    line.drawControlPolyline = markup["DrawControlPolyline"].asBool(false);
-    line.strokeFile = drawToolSettingsText(markup, "StrokeFile");
-    line.fillFile = drawToolSettingsText(markup, "FillFile");
-    line.scaleX = markup["ScaleX"].asDouble(1.0);
-    line.scaleY = markup["ScaleY"].asDouble(1.0);
-    line.fillScale = markup["FillScale"].asDouble(1.0);
-    line.heightOffset = markup["HeightOffset"].asDouble(0.5);
-    line.smoothParam = markup["SmoothParam"].asDouble(0.0);
-    line.smoothType = GeometryBuffer::CornerCurveType(drawToolSettingsInt32(markup, "SmoothType", 0));
-    const std::string colour = markup.has("Color") ? markup["Color"].asString() : std::string("#000000FF");
+    line.drawControlPolyline = drawToolSettingsBool(markup, "DrawControlPolyline", false, filePath);
+    line.strokeFile = drawToolSettingsText(markup, "StrokeFile", filePath);
+    line.fillFile = drawToolSettingsText(markup, "FillFile", filePath);
+    line.scaleX = drawToolSettingsNumber(markup, "ScaleX", 1.0, filePath);
+    line.scaleY = drawToolSettingsNumber(markup, "ScaleY", 1.0, filePath);
+    line.fillScale = drawToolSettingsNumber(markup, "FillScale", 1.0, filePath);
+    line.heightOffset = drawToolSettingsNumber(markup, "HeightOffset", 0.5, filePath);
+    line.smoothParam = drawToolSettingsNumber(markup, "SmoothParam", 0.0, filePath);
+    line.smoothType = GeometryBuffer::CornerCurveType(drawToolSettingsInt32(markup, "SmoothType", 0, filePath));
+    const std::string colour = SideFile::TextValue(markup, "Color", "#000000FF", filePath);
     parseColor(line.color, colour.c_str());
-    line.allowEdit3d = tool["AllowEdit3d"].asBool(false);
+    line.allowEdit3d = drawToolSettingsBool(tool, "AllowEdit3d", false, filePath);
     const Dom& instancing = markup["Instancing"];
-    line.instanceSpacing = instancing["Spacing"].asDouble(-1.0);
-    line.spacingVariance = instancing["SpacingVariance"].asDouble(0.0);
-    line.scaleVariance = instancing["ScaleVariance"].asDouble(0.0);
-    line.randomRotZ = instancing["RandomRotZ"].asBool(false);
+    line.instanceSpacing = drawToolSettingsNumber(instancing, "Spacing", -1.0, filePath);
+    line.spacingVariance = drawToolSettingsNumber(instancing, "SpacingVariance", 0.0, filePath);
+    line.scaleVariance = drawToolSettingsNumber(instancing, "ScaleVariance", 0.0, filePath);
+    line.randomRotZ = drawToolSettingsBool(instancing, "RandomRotZ", false, filePath);
 
     // The tool's last style; no default style per class is available here.
     if (const KvonApplication* app = KvonApplication::Instance())
@@ -160,22 +174,22 @@ std::unique_ptr<DrawToolSettings> DrawToolSettings::LoadFromFile(const Database*
         for (size_t i = 0; i < snaps.size(); ++i) {
             const Dom& snap = snaps[i];
             Snapping rule;
-            rule.targetClass = drawToolSettingsText(snap, "TargetClass");
-            rule.distance = snap["Distance"].asDouble(0.0);
-            rule.type = drawToolSettingsInt32(snap, "Type", 0);
+            rule.targetClass = drawToolSettingsText(snap, "TargetClass", filePath);
+            rule.distance = drawToolSettingsNumber(snap, "Distance", 0.0, filePath);
+            rule.type = drawToolSettingsInt32(snap, "Type", 0, filePath);
             if (!rule.targetClass.empty() && rule.distance > 0.0 && rule.type != 0)
                 s.m_snappings.push_back(std::move(rule));
         }
     }
-    s.m_supportsSingleFeatureMode = tool["SupportsSingleFeatureMode"].asBool(false);
-    s.m_supportsScaling = tool["SupportsScaling"].asBool(false);
-    s.m_initGeomIs3d = tool["InitGeomIs3d"].asBool(false);
+    s.m_supportsSingleFeatureMode = drawToolSettingsBool(tool, "SupportsSingleFeatureMode", false, filePath);
+    s.m_supportsScaling = drawToolSettingsBool(tool, "SupportsScaling", false, filePath);
+    s.m_initGeomIs3d = drawToolSettingsBool(tool, "InitGeomIs3d", false, filePath);
     s.m_defaultProps = tool["DefaultProperties"];
     s.m_configuration = tool["Configuration"];
-    s.m_constraintBased = tool["ConstraintBased"].asBool(false);
-    s.m_componentBased = tool["ComponentBased"].asBool(false);
-    s.m_elementBased = tool["ElementBased"].asBool(false);
-    s.m_toolSortOrder = drawToolSettingsInt32(tool, "ToolSortOrder", INT_MAX);
+    s.m_constraintBased = drawToolSettingsBool(tool, "ConstraintBased", false, filePath);
+    s.m_componentBased = drawToolSettingsBool(tool, "ComponentBased", false, filePath);
+    s.m_elementBased = drawToolSettingsBool(tool, "ElementBased", false, filePath);
+    s.m_toolSortOrder = drawToolSettingsInt32(tool, "ToolSortOrder", INT_MAX, filePath);
     return settings;
 }
 

@@ -178,7 +178,8 @@ void AThemingModel::reloadThemingFiles()
             continue;
         }
         if (file["Thematics"].isNull() || !file["Thematics"]["Theme"].isObject()) {
-            KVON_LOG(Log::Warning, "Invalid theme document");
+            // Set aside and named, as an unreadable file: the model opens without it.
+            SideFile::SetAside(path, "it holds no theme");
             continue;
         }
         Theme theme;

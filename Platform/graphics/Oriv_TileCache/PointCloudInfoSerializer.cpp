@@ -1,31 +1,35 @@
 #include "PointCloudInfoSerializer.h"
 
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QSaveFile>
+#include <Oriv_Platform/Files/SideFile.h>
+
+#include <cmath>
 
 namespace kvon {
 
 namespace {
 
-QJsonArray pointCloudInfoCorner(const double (&v)[3])
+Dom pointCloudInfoCorner(const double (&v)[3])
 {
-    return QJsonArray{v[0], v[1], v[2]};
+    Dom corner;
+    corner.toArray();
+    for (double value : v)
+        corner.append(Dom(value));
+    return corner;
 }
 
-bool pointCloudInfoReadCorner(const QJsonValue& value, double (&v)[3])
+// Three finite numbers, else the corner is refused with a line naming the file.
+bool pointCloudInfoReadCorner(const Dom& info, const char* key, double (&v)[3], const std::wstring& file)
 {
-    const QJsonArray a = value.toArray();
-    if (a.size() != 3)
-        return false;
-    for (int i = 0; i < 3; ++i) {
-        if (!a[i].isDouble())
-            return false;
-        v[i] = a[i].toDouble();
+    const Dom& a = info.isObject() ? info[key] : Dom::Null();
+    bool ok = a.isArray() && a.size() == 3;
+    for (size_t i = 0; ok && i < 3; ++i) {
+        ok = a[i].isNumber() && std::isfinite(a[i].asDouble(0.0));
+        if (ok)
+            v[i] = a[i].asDouble(0.0);
     }
-    return true;
+    if (!ok)
+        SideFile::RefuseValue(file, key, "not three finite numbers");
+    return ok;
 }
 
 } // namespace
@@ -37,25 +41,22 @@ std::wstring PointCloudInfoSerializer::getJsonFileName(const std::wstring& cloud
 
 bool PointCloudInfoSerializer::write(const std::wstring& jsonFileName, const PointCloudInfo& info)
 {
-    QJsonObject root;
-    root.insert(QStringLiteral("min"), pointCloudInfoCorner(info.min));
-    root.insert(QStringLiteral("max"), pointCloudInfoCorner(info.max));
-    QSaveFile file(QString::fromStdWString(jsonFileName));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray data = QJsonDocument(root).toJson();
-    return file.write(data) == data.size() && file.commit();
+    Dom root = Dom::Object();
+    root["min"] = pointCloudInfoCorner(info.min);
+    root["max"] = pointCloudInfoCorner(info.max);
+    return SideFile::WriteJson(jsonFileName, root, "    ", "\n");
 }
 
 bool PointCloudInfoSerializer::read(const std::wstring& jsonFileName, PointCloudInfo& info)
 {
-    QFile file(QString::fromStdWString(jsonFileName));
-    if (!file.open(QIODevice::ReadOnly))
+    // Beside a cloud of the model: never through a link, within a settings
+    // file's cap; an unreadable one is set aside.
+    Dom root;
+    if (SideFile::ReadJson(jsonFileName, SideFile::SettingsCap, root) != SideFile::Status::Ok)
         return false;
-    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
     PointCloudInfo result;
-    if (!pointCloudInfoReadCorner(root.value(QStringLiteral("min")), result.min)
-        || !pointCloudInfoReadCorner(root.value(QStringLiteral("max")), result.max))
+    if (!pointCloudInfoReadCorner(root, "min", result.min, jsonFileName)
+        || !pointCloudInfoReadCorner(root, "max", result.max, jsonFileName))
         return false;
     info = result;
     return true;

@@ -9,6 +9,7 @@
 
 #include <Oriv_FeatureStore/Expression.h>
 #include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/ModelPaths.h>
 
@@ -16,10 +17,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 #include <cstring>
 #include <map>
@@ -148,15 +147,15 @@ bool journalSafePath(const QString& rel)
     return true;
 }
 
-// Writes one file of the files folder (an empty sha1 removes it).
+// Writes one file of the files folder (an empty sha1 removes it), whole or
+// not at all, never through a link out of the folder.
 bool journalWriteFile(const QString& filesDir, const QString& rel, const QString& sha, const QByteArray& data)
 {
-    const QString abs = filesDir + rel;
+    const std::wstring abs = (filesDir + rel).toStdWString();
+    const std::wstring root = filesDir.toStdWString();
     if (sha.isEmpty())
-        return !QFileInfo::exists(abs) || QFile::remove(abs);
-    QDir().mkpath(QFileInfo(abs).absolutePath());
-    QSaveFile out(abs);
-    return out.open(QIODevice::WriteOnly) && out.write(data) == data.size() && out.commit();
+        return SideFile::Remove(abs, root);
+    return SideFile::Write(abs, std::string(data.constData(), size_t(data.size())), nullptr, root);
 }
 
 QByteArray journalBlob(const fdo::Database& conn, const QString& sha, bool* found = nullptr)
@@ -194,7 +193,10 @@ bool journalScanFiles(const fdo::Database& conn, const QString& filesDir, std::v
     const QDir root(filesDir);
     const QString unver = QString::fromWCharArray(UNVER_PATH);
     std::map<QString, bool> seen;
-    QDirIterator it(filesDir, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    // Links and FIFOs too, so that reading refuses them instead of their
+    // records being taken for removed files; linked folders are not entered.
+    QDirIterator it(filesDir, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString abs = it.next();
         const QString rel = root.relativeFilePath(abs);
@@ -206,14 +208,23 @@ bool journalScanFiles(const fdo::Database& conn, const QString& filesDir, std::v
         if (m != manifest.end() && m->second.mtime >= 0 && m->second.size == fi.size()
             && m->second.mtime == fi.lastModified().toMSecsSinceEpoch())
             continue;
-        QFile f(abs);
-        if (!f.open(QIODevice::ReadOnly)) {
-            KVON_LOG(Log::Warning, "Cannot read model file " << abs);
-            return false;
+        // Never through a link, never a FIFO, never more than the cap: a
+        // file the journal may not read keeps its record as it was.
+        std::string bytes;
+        std::string error;
+        const SideFile::Status status =
+            SideFile::Read(abs.toStdWString(), SideFile::AssetCap, bytes, &error, filesDir.toStdWString());
+        if (status == SideFile::Status::Missing) {
+            seen.erase(rel);
+            continue;
+        }
+        if (status != SideFile::Status::Ok) {
+            KVON_LOG(Log::Warning, QString::fromStdString(error) << "; the undo journal keeps its earlier record");
+            continue;
         }
         JournalFileChange c;
         c.path = rel;
-        c.data = f.readAll();
+        c.data = QByteArray(bytes.data(), int(bytes.size()));
         c.after = journalSha1(c.data);
         c.size = c.data.size();
         c.mtime = journalRecordedMtime(fi);

@@ -12,6 +12,7 @@
 
 #include <Oriv_FeatureStore/DbPool.h>
 #include <Oriv_FeatureStore/Expression.h>
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/ModelPaths.h>
@@ -19,7 +20,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -465,11 +465,8 @@ std::unique_ptr<Database> Database::Create(const std::wstring& dbPath, const std
     if (!QDir().mkpath(unverPath))
         return fail(QStringLiteral("Cannot create the model folder %1").arg(filesPath));
     const QString settingsPath = filesPath + QString::fromWCharArray(MODEL_SETTINGS_FILE);
-    if (!QFileInfo::exists(settingsPath)) {
-        QSaveFile f(settingsPath);
-        if (!f.open(QIODevice::WriteOnly) || f.write("{}\n") < 0 || !f.commit())
-            return fail(QStringLiteral("Cannot write %1").arg(settingsPath));
-    }
+    if (!SideFile::IsFile(settingsPath.toStdWString()) && !SideFile::Write(settingsPath.toStdWString(), "{}\n"))
+        return fail(QStringLiteral("Cannot write %1").arg(settingsPath));
 
     {
         std::wstring openError;

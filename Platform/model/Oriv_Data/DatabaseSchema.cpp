@@ -4,6 +4,7 @@
 
 #include <Oriv_FeatureStore/Connection.h>
 #include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/ModelPaths.h>
 
@@ -107,12 +108,17 @@ int DatabaseSchema::ValidateModel(const std::wstring& dbPath, std::wstring* deta
     if (filesInfo.exists() && !filesInfo.isDir())
         return result(DamagedSupportFiles, QStringLiteral("%1 is not a folder").arg(files));
     const QString settings = files + QString::fromWCharArray(MODEL_SETTINGS_FILE);
-    if (QFileInfo::exists(settings)) {
+    {
+        // Read as a side file (a link, a FIFO or a huge file is damage, not
+        // waited on), and left where it is: validation changes nothing.
         Dom dom;
         std::string error;
-        if (!DomReaderJson::FromFilename(settings.toStdWString(), dom, &error) || !dom.isObject())
-            return result(DamagedSupportFiles,
-                          QStringLiteral("%1 is damaged: %2").arg(settings, QString::fromStdString(error)));
+        const SideFile::Status status =
+            SideFile::ReadJson(settings.toStdWString(), SideFile::SettingsCap, dom, &error, std::wstring(), true);
+        if (status != SideFile::Status::Missing && (status != SideFile::Status::Ok || !dom.isObject()))
+            return result(DamagedSupportFiles, error.empty()
+                                                   ? QStringLiteral("%1 is damaged: it is no JSON object").arg(settings)
+                                                   : QString::fromStdString(error));
     }
     return result(Valid, QString());
 }

@@ -1,8 +1,8 @@
 #include <Oriv_Data/ModelSettings.h>
 
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Log.h>
 
-#include <QFileInfo>
 #include <QString>
 
 #include <algorithm>
@@ -27,16 +27,18 @@ bool ModelSettings::load(bool* ok)
 {
     Dom dom = Dom::Object();
     bool good = true;
-    if (QFileInfo::exists(QString::fromStdWString(m_path))) {
-        Dom read;
-        std::string error;
-        if (DomReaderJson::FromFilename(m_path, read, &error) && read.isObject()) {
-            dom = std::move(read);
-        } else {
-            good = false;
-            KVON_LOG(Log::Warning, "Model settings unreadable, using defaults: " << QString::fromStdWString(m_path) << " "
-                                                                      << error);
-        }
+    // Never through a link, within a settings file's cap. A damaged file is
+    // kept where it is: it is versioned, and the model's validation names it.
+    Dom read;
+    std::string error;
+    const SideFile::Status status = SideFile::ReadJson(m_path, SideFile::SettingsCap, read, &error, std::wstring(), true);
+    if (status == SideFile::Status::Ok && read.isObject()) {
+        dom = std::move(read);
+    } else if (status != SideFile::Status::Missing) {
+        good = false;
+        if (error.empty())
+            error = QString::fromStdWString(m_path).toStdString() + " is no JSON object";
+        KVON_LOG(Log::Warning, "Model settings unreadable, using defaults: " << error);
     }
     if (ok)
         *ok = good;
@@ -48,7 +50,7 @@ bool ModelSettings::load(bool* ok)
 
 bool ModelSettings::saveLocked()
 {
-    if (!DomWriterJson::ToFilename(m_path, m_dom)) {
+    if (!SideFile::WriteJson(m_path, m_dom)) {
         KVON_LOG(Log::Error, "Cannot write model settings " << QString::fromStdWString(m_path));
         return false;
     }

@@ -1,6 +1,7 @@
 #include "CustomPanelFile.h"
 
 #include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Log.h>
 
 #include <QFile>
@@ -47,16 +48,12 @@ bool CustomPanelFile::readForUpdate(Dom& root)
     if (!QFile::exists(path))
         return true;
 
-    QString aside = path + QStringLiteral(".unreadable");
-    for (int n = 2; QFile::exists(aside); ++n)
-        aside = path + QStringLiteral(".unreadable%1").arg(n);
-    if (!QFile::rename(path, aside)) {
-        KVON_LOG(Log::Error, "The custom panel file " << path << " cannot be read and cannot be moved aside;"
-                                                      << " it is left as it is and not written");
+    // The user's own file, not a model's: logged, not reported after an open.
+    m_keptAside = SideFile::SetAside(m_path, "it is no JSON object", std::wstring(), SideFile::Report::LogOnly);
+    if (m_keptAside.empty()) {
+        KVON_LOG(Log::Error, "The custom panel file " << path << " is not written");
         return false;
     }
-    m_keptAside = aside.toStdWString();
-    KVON_LOG(Log::Warning, "The custom panel file " << path << " cannot be read; it was kept as " << aside);
     return true;
 }
 

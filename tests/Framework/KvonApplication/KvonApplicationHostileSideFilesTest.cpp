@@ -2,20 +2,25 @@
 // (links out of the folder, a device, a FIFO, a linked folder, a huge file,
 // damaged and wrongly typed content) open the model through the
 // application's own open, read no more than the reader's cap, write nothing
-// outside the model folder, and name the file they set aside. Links of files
-// the program writes point at a victim file in the test's folder, never at a
-// device; /dev/zero is used only for bookmarks, which an open never writes.
+// outside the model folder, and name the file they set aside (a cache entry
+// is removed instead: the cache makes it anew). Links of files the program
+// writes point at a victim file in the test's folder, never at a device;
+// /dev/zero is used only for bookmarks, which an open never writes.
 
 #include "Framework/KvonApplication/TestKvonApp.h"
 #include "Framework/Views/ViewTestSupport.h"
 
 #include <Framework/DynamicSky/SunAndSky.h>
 #include <Framework/KvonView.h>
-#include <Oriv_Chronell/TimelineModelQt.h>
+#include <Framework/Model/Watermark.h>
+#include <Framework/Services/DrawToolSettings.h>
 #include <Framework/Widgets/ModelExplorerTree/ModelExplorerSerializerDeserializer.h>
+#include <Framework/Widgets/Theming/ThemingModel.h>
+#include <Oriv_Chronell/TimelineModelQt.h>
 
 #include <Oriv_Data/SampleModel.h>
 #include <Oriv_Platform/Files/SideFile.h>
+#include <Oriv_TileCache/ITileCacheStorage.h>
 
 #include <common/FolderSnapshot.h>
 #include <common/LogCapture.h>
@@ -92,27 +97,145 @@ private:
     std::thread m_thread;
 };
 
-struct HostileKind {
-    const char* name;
-    const char* file;        // relative to the unversioned folder
-    const char* linkedFolder; // the folder that the linked-folder variant replaces
-    const char* valid;        // content that reads
-    const char* wrongTypes;   // content whose values are refused one by one ("" when the kind has none)
-    bool written;             // the program writes this file
-    const char* companion;    // a file read together with it, planted readable ("" when none)
+// What the program holds while a kind's reader and writer run.
+struct HostileUse {
+    kvon::KvonApplication* app = nullptr;
+    kvon::KvonDocument* doc = nullptr;
+    QStandardItemModel tree; // the model explorer's
+    std::unique_ptr<kvon::ThemingModel> themes;
+};
+using HostileStep = void (*)(HostileUse&);
+
+// What becomes of an entry the reader refuses.
+enum class HostileRefused {
+    SetAside, // renamed ".unreadable", named after the open
+    Removed,  // a cache entry: removed (the cache makes it anew), named in the log
+    Skipped,  // a sky picture: not used, named in the log, left as it is
 };
 
+// What a file of well-formed JSON with wrongly typed values gets.
+enum class HostileWrongTypes {
+    None,          // the kind has no such variant
+    ValuesRefused, // read, each refused value named with its file
+    SetAside,      // the whole file refused and set aside
+};
+
+struct HostileKind {
+    const char* name;
+    const char* file;         // relative to the model's files folder
+    const char* linkedFolder; // the folder that the linked-folder variant replaces
+    const char* valid;        // content that reads
+    const char* wrongTypes;   // well-formed content with wrongly typed values
+    HostileWrongTypes wrongTypesOutcome;
+    bool json;                // the damaged-content variants apply
+    bool written;             // the program writes this file
+    const char* companion;    // a file read together with it, planted readable ("" when none)
+    HostileRefused refused;
+    HostileStep read;         // runs while the model opens (null: the open itself reads it)
+    HostileStep write;        // runs after the open (null: nothing to write)
+    bool hugeWithinCap = false; // 100 MB is within the reader's cap: read, not refused
+};
+
+kvon::KvonView* hostileView(HostileUse& use)
+{
+    return use.app->ActiveDocumentView();
+}
+
+std::unique_ptr<kvon::ITileCache> hostileTileCache(HostileUse& use)
+{
+    kvon::ITileCacheStorage* storage = use.doc->Model()->tcStorage();
+    return storage ? storage->openTileCache(L"hostile", L"") : nullptr;
+}
+
 const HostileKind hostileKinds[] = {
-    {"bookmark", "Bookmarks/b1.json", "Bookmarks",
+    {"bookmark", "unversioned/Bookmarks/b1.json", "unversioned/Bookmarks",
      R"({"BookmarkModel": {"Version": "2.2", "Bookmark": {"Name": "Home", "ID": "b1"}}})",
-     R"({"BookmarkModel": {"Version": "2.2", "Bookmark": {"Name": 5, "ID": [1], "Panorama": "no"}}})", false, ""},
-    {"storyboard", "Stories/Storyboard_s1.json", "Stories", R"({"id": "s1", "name": "Tour"})", R"({"name": 5})",
-     true, ""},
-    {"sun and sky", "SunAndSky.json", "", R"({"version": "1.0.0", "settings": {"sun_time": 9}})",
+     R"({"BookmarkModel": {"Version": "2.2", "Bookmark": {"Name": 5, "ID": [1], "Panorama": "no"}}})",
+     HostileWrongTypes::ValuesRefused, true, false, "", HostileRefused::SetAside, nullptr, nullptr},
+    {"storyboard", "unversioned/Stories/Storyboard_s1.json", "unversioned/Stories", R"({"id": "s1", "name": "Tour"})",
+     R"({"name": 5})", HostileWrongTypes::ValuesRefused, true, true, "", HostileRefused::SetAside, nullptr,
+     [](HostileUse& use) { use.doc->GetTimeline()->save(); }},
+    {"sun and sky", "unversioned/SunAndSky.json", "unversioned",
+     R"({"version": "1.0.0", "settings": {"sun_time": 9}})",
      R"({"settings": {"sun_time": 1e308, "sky_cloudiness": -1e308, "sky_cloudspeed": "fast", "sun_date": 3}})",
-     true, ""},
-    {"model explorer", "ModelExplorer/ModelExplorer.json", "ModelExplorer", R"({"Version": "1.1"})", "", true,
-     "ModelExplorer/ModelExplorer_UserConfig.json"},
+     HostileWrongTypes::ValuesRefused, true, true, "", HostileRefused::SetAside,
+     [](HostileUse& use) {
+         if (kvon::KvonView* view = hostileView(use); view && view->sunAndSky())
+             view->sunAndSky()->load();
+     },
+     [](HostileUse& use) {
+         if (kvon::KvonView* view = hostileView(use); view && view->sunAndSky())
+             view->sunAndSky()->save();
+     }},
+    {"model explorer", "unversioned/ModelExplorer/ModelExplorer.json", "unversioned/ModelExplorer",
+     R"({"Version": "1.1"})", "", HostileWrongTypes::None, true, true,
+     "unversioned/ModelExplorer/ModelExplorer_UserConfig.json", HostileRefused::SetAside,
+     [](HostileUse& use) {
+         kvon::ModelExplorerDeserializer::CreateDefaultTree(&use.tree, use.doc->Model()->Db(), Qt::blue);
+         const std::wstring folder = use.doc->GetUnverPath() + L"ModelExplorer/";
+         kvon::ModelExplorerDeserializer::CreateFromJsonConfig(
+             &use.tree, QString::fromStdWString(folder + L"ModelExplorer.json"),
+             QString::fromStdWString(folder + L"ModelExplorer_UserConfig.json"), use.doc->Model());
+     },
+     [](HostileUse& use) { kvon::ModelExplorerSerializer::Write(&use.tree, use.doc->Model()); }},
+    {"draw-tool settings", "unversioned/DrawTools/Parcel.json", "unversioned/DrawTools",
+     R"({"Tool": {"GeometryType": "Polygon", "MarkupStyle": {"BaseAssetType": "Parcel"}}})",
+     R"({"Tool": {"GeometryType": "Polygon", "Tooltip": 5, "GeometryPointCountLimit": "many",
+                  "MarkupStyle": {"BaseAssetType": "Parcel", "ScaleX": "wide", "DrawControlPolyline": 1,
+                                  "SmoothParam": 1e308}}})",
+     HostileWrongTypes::ValuesRefused, true, true, "", HostileRefused::SetAside,
+     [](HostileUse& use) {
+         const std::wstring folder = use.doc->GetUnverPath() + L"DrawTools/";
+         for (const std::wstring& name : kvon::SideFile::ListFiles(folder, L"*.json")) {
+             bool skip = false;
+             kvon::DrawToolSettings::LoadFromFile(use.doc->Model(), (folder + name).c_str(), skip);
+         }
+     },
+     nullptr},
+    {"watermark", "Resources/Watermarks/w1.json", "Resources/Watermarks", R"({"Name": "w1", "Opacity": 0.5})",
+     R"({"Name": 5, "Opacity": "half"})", HostileWrongTypes::SetAside, true, true, "", HostileRefused::SetAside,
+     [](HostileUse& use) {
+         std::vector<std::unique_ptr<kvon::Watermark>> watermarks;
+         kvon::Watermark::GetWatermarks(use.doc->Model()->getModelDataFolder() + L"Resources/Watermarks/",
+                                        watermarks);
+     },
+     nullptr},
+    {"theme", "unversioned/Theming/Feature/t1.json", "unversioned/Theming/Feature",
+     R"({"Thematics": {"Version": 1, "Theme": {"name": "Roads", "enabled": true}}})",
+     R"({"Thematics": {"Version": 1, "Theme": 5}})", HostileWrongTypes::SetAside, true, true, "",
+     HostileRefused::SetAside,
+     [](HostileUse& use) {
+         use.themes = std::make_unique<kvon::ThemingModel>();
+         use.themes->setModel(hostileView(use));
+     },
+     [](HostileUse& use) {
+         if (use.themes) {
+             use.themes->save();
+             use.themes->setModel(nullptr);
+         }
+     }},
+    {"tile cache", "unversioned/ResourceCache/TileCache/~/hostile/0_0_0.tile",
+     "unversioned/ResourceCache/TileCache/~/hostile", "tile bytes", "", HostileWrongTypes::None, false, true, "",
+     HostileRefused::Removed,
+     [](HostileUse& use) {
+         if (const std::unique_ptr<kvon::ITileCache> cache = hostileTileCache(use)) {
+             QByteArray data;
+             for (const kvon::TileCoords& tile : cache->tiles())
+                 cache->readTile(tile, data);
+             cache->readTile(kvon::TileCoords(0, 0, 0), data);
+         }
+     },
+     [](HostileUse& use) {
+         if (const std::unique_ptr<kvon::ITileCache> cache = hostileTileCache(use))
+             cache->writeTile(kvon::TileCoords(0, 0, 0), "new tile");
+     }},
+    {"sky", "content/Skies/sky.dds", "content/Skies", "DDS picture", "", HostileWrongTypes::None, false, true, "",
+     HostileRefused::Skipped,
+     [](HostileUse& use) {
+         if (kvon::KvonView* view = hostileView(use))
+             view->SetSky("sky.dds", true, false);
+     },
+     nullptr, true},
 };
 
 enum class HostileVariant {
@@ -149,7 +272,7 @@ protected:
         ASSERT_TRUE(kvon::CreateSampleModel(sample.path(), "City", &error)) << error.toStdString();
     }
 
-    QString unver() const { return work->path() + "/model/City.files/unversioned/"; }
+    QString files() const { return work->path() + "/model/City.files/"; }
     QString outside() const { return work->path() + "/outside/"; }
 
     static void put(const QString& path, const QByteArray& bytes)
@@ -173,10 +296,10 @@ protected:
         QDir().mkpath(outside());
         put(outside() + "victim.json", victimBytes);
 
-        const QString path = unver() + kind.file;
+        const QString path = files() + kind.file;
         QDir().mkpath(QFileInfo(path).absolutePath());
         if (*kind.companion) {
-            put(unver() + kind.companion, "{}");
+            put(files() + kind.companion, "{}");
             put(outside() + QFileInfo(kind.companion).fileName(), "{}");
         }
         switch (variant) {
@@ -191,7 +314,7 @@ protected:
             fifo = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NONBLOCK);
             return fifo >= 0;
         case HostileVariant::LinkedFolder: {
-            const QString folder = unver() + (*kind.linkedFolder ? kind.linkedFolder : "");
+            const QString folder = files() + kind.linkedFolder;
             QDir(folder).removeRecursively();
             put(outside() + QFileInfo(path).fileName(), kind.valid);
             return QFile::link(outside(), QDir::cleanPath(folder));
@@ -204,20 +327,28 @@ protected:
             return file.resize(100LL << 20); // sparse
         }
         case HostileVariant::Nested:
+            if (!kind.json)
+                return false;
             put(path, QByteArray(600, '[') + QByteArray(600, ']'));
             return true;
         case HostileVariant::Truncated:
+            if (!kind.json)
+                return false;
             put(path, QByteArray(kind.valid).left(int(std::strlen(kind.valid)) / 2));
             return true;
         case HostileVariant::Garbage:
+            if (!kind.json)
+                return false;
             put(path, "\x7f\x01 not json at all \xff");
             return true;
         case HostileVariant::WrongTypes:
-            if (!*kind.wrongTypes)
+            if (kind.wrongTypesOutcome == HostileWrongTypes::None)
                 return false;
             put(path, kind.wrongTypes);
             return true;
         case HostileVariant::Overflow:
+            if (!kind.json)
+                return false;
             put(path, R"({"settings": {"sun_time": 1e999}, "name": 1e999})");
             return true;
         }
@@ -245,34 +376,20 @@ protected:
         app->postInitialize();
         QPointer<oriv::test::MainWindowTestWindow> window =
             static_cast<oriv::test::MainWindowTestWindow*>(app->CreateMainWindow());
-        const std::string name = kind.name;
-        QStandardItemModel tree;
+        HostileUse use;
+        use.app = app.get();
         QObject::connect(app.get(), &kvon::KvonApplication::DocumentOpened, [&](kvon::KvonDocument* doc, bool, bool) {
-            if (name == "sun and sky") {
-                if (kvon::KvonView* view = app->ActiveDocumentView())
-                    if (view->sunAndSky())
-                        view->sunAndSky()->load();
-            } else if (name == "model explorer") {
-                kvon::ModelExplorerDeserializer::CreateDefaultTree(&tree, doc->Model()->Db(), Qt::blue);
-                const std::wstring folder = doc->GetUnverPath() + L"ModelExplorer/";
-                kvon::ModelExplorerDeserializer::CreateFromJsonConfig(
-                    &tree, QString::fromStdWString(folder + L"ModelExplorer.json"),
-                    QString::fromStdWString(folder + L"ModelExplorer_UserConfig.json"), doc->Model());
-            }
+            use.doc = doc;
+            if (kind.read)
+                kind.read(use);
         });
         kvon::KvonDocument* doc = app->OpenDocument(work->path() + "/model/City.sqlite", false, false, false, nullptr);
         opened = doc != nullptr;
-        if (doc) {
-            if (name == "sun and sky") {
-                if (kvon::KvonView* view = app->ActiveDocumentView())
-                    if (view->sunAndSky())
-                        view->sunAndSky()->save();
-            } else if (name == "model explorer") {
-                kvon::ModelExplorerSerializer::Write(&tree, doc->Model());
-            } else if (name == "storyboard") {
-                doc->GetTimeline()->save();
-            }
+        if (doc && kind.write) {
+            use.doc = doc;
+            kind.write(use);
         }
+        use.themes.reset();
         app->CloseDocument();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete window.data();
@@ -306,17 +423,32 @@ TEST_F(KvonApplicationHostileSideFilesTest, EveryVariantOpensTheModelAndStaysIns
             EXPECT_TRUE(opened);
             EXPECT_EQ(oriv::test::folderSnapshotDifference(outsideBefore, oriv::test::folderSnapshot(outside())), "");
 
-            const QString file = unver() + kind.file;
-            if (variant == HostileVariant::WrongTypes) {
+            const QString file = files() + kind.file;
+            if (variant == HostileVariant::WrongTypes && kind.wrongTypesOutcome == HostileWrongTypes::ValuesRefused) {
                 // Read, with each refused value named by its file.
                 EXPECT_TRUE(log.contains(L"in " + file.toStdWString() + L" was refused"));
                 EXPECT_FALSE(QFileInfo::exists(file + ".unreadable"));
                 continue;
             }
+            if (variant == HostileVariant::Huge && kind.hugeWithinCap)
+                continue;
+            if (kind.refused == HostileRefused::Skipped) {
+                // Not used, named, and left as it is: the file is the model's.
+                EXPECT_TRUE(log.contains(file.toStdWString()));
+                EXPECT_FALSE(QFileInfo::exists(file + ".unreadable"));
+                continue;
+            }
+            if (kind.refused == HostileRefused::Removed && variant != HostileVariant::LinkedFolder) {
+                // A cache entry: named, removed, never set aside or followed.
+                EXPECT_TRUE(log.contains(file.toStdWString()));
+                EXPECT_FALSE(QFileInfo(file).isSymLink());
+                EXPECT_FALSE(QFileInfo::exists(file + ".unreadable"));
+                EXPECT_LT(QFileInfo(file).size(), 1 << 20);
+                continue;
+            }
             // The entry that made it unreadable is kept aside and named.
-            const QString entry = variant == HostileVariant::LinkedFolder
-                                      ? QDir::cleanPath(unver() + kind.linkedFolder)
-                                      : file;
+            const QString entry =
+                variant == HostileVariant::LinkedFolder ? QDir::cleanPath(files() + kind.linkedFolder) : file;
             const QFileInfo aside(entry + ".unreadable");
             EXPECT_TRUE(aside.exists() || aside.isSymLink()) << entry.toStdString();
             EXPECT_TRUE(log.contains(L"kept as " + entry.toStdWString() + L".unreadable"));

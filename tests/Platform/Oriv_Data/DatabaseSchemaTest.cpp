@@ -5,6 +5,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace kvon;
 using storetest::TempModel;
 
@@ -19,6 +23,7 @@ TEST(DatabaseSchema, PathsAndVersion)
 TEST(DatabaseSchema, ValidateModelCodes)
 {
     // Each case damages a fresh, closed model in its own way.
+    int settingsFifo = -1; // the writer end, held so that a reader would wait
     const struct {
         const char* name;
         int code;
@@ -48,6 +53,23 @@ TEST(DatabaseSchema, ValidateModelCodes)
              ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
              f.write("{ broken");
          }},
+        {"settings a link out of the folder", 5,
+         [](TempModel& m) {
+             QFile f(m.dir.filePath("victim.json"));
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("{}");
+             f.close();
+             ASSERT_TRUE(QFile::remove(m.filesPath() + "ModelSettings.json"));
+             ASSERT_TRUE(QFile::link(f.fileName(), m.filesPath() + "ModelSettings.json"));
+         }},
+        {"settings a FIFO", 5,
+         [&settingsFifo](TempModel& m) {
+             const QByteArray name = QFile::encodeName(m.filesPath() + "ModelSettings.json");
+             ASSERT_TRUE(QFile::remove(m.filesPath() + "ModelSettings.json"));
+             ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+             settingsFifo = ::open(name.constData(), O_RDWR | O_NONBLOCK);
+             ASSERT_GE(settingsFifo, 0);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -60,6 +82,9 @@ TEST(DatabaseSchema, ValidateModelCodes)
         QString error;
         const bool opens = Database::Open(m.path, &error) != nullptr;
         EXPECT_EQ(opens, c.code == 0 || c.code == 4) << error.toStdString();
+        if (settingsFifo >= 0)
+            ::close(settingsFifo);
+        settingsFifo = -1;
     }
 }
 

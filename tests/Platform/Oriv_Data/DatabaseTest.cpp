@@ -8,8 +8,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <atomic>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kvon;
 using storetest::TempModel;
@@ -133,6 +138,44 @@ TEST(DatabaseJournal, FilesAreJournaledOutsideTheUnversionedFolder)
     EXPECT_EQ(diff.files, (std::set<std::wstring>{L"styles/Rules/a.json"}));
     EXPECT_FALSE(QFile::exists(files + "styles/Rules/a.json"));
     EXPECT_FALSE(m.db->HasPendingChanges());
+}
+
+// A model someone sent: versioned files that are links out of the model
+// folder or a FIFO are neither read into the journal nor written through by
+// an undo; the user's file outside keeps its bytes.
+TEST(DatabaseJournal, LinksAndFifosInTheFilesFolderAreNeitherReadNorWrittenThrough)
+{
+    TempModel m;
+    const QString files = m.filesPath();
+    const QString outside = m.dir.filePath("outside/");
+    writeFile(outside + "victim.json", "the user's own file");
+    writeFile(files + "styles/Rules/a.json", "one");
+    ASSERT_TRUE(m.db->CommitChanges("Add rule", 0));
+    writeFile(files + "styles/Rules/a.json", "two");
+    ASSERT_TRUE(m.db->CommitChanges("Change rule", 0));
+
+    // The rule becomes a link to the user's file; a FIFO kept open and a
+    // second link join it.
+    ASSERT_TRUE(QFile::remove(files + "styles/Rules/a.json"));
+    ASSERT_TRUE(QFile::link(outside + "victim.json", files + "styles/Rules/a.json"));
+    ASSERT_TRUE(QFile::link(outside + "victim.json", files + "styles/linked.json"));
+    const QByteArray fifo = QFile::encodeName(files + "styles/pipe.json");
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    const int keeper = ::open(fifo.constData(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(keeper, 0);
+
+    // Nothing of them is taken for a change of the model's files.
+    EXPECT_FALSE(m.db->HasPendingChanges());
+    DiffStat diff;
+    const bool undone = m.db->UndoCommit(diff);
+    ::close(keeper);
+    EXPECT_EQ(readFile(outside + "victim.json"), "the user's own file");
+    EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"victim.json"});
+    EXPECT_TRUE(QFileInfo(files + "styles/Rules/a.json").isSymLink());
+    // The undo cannot put the rule back through the link: it is refused whole.
+    EXPECT_FALSE(undone);
+    EXPECT_EQ(m.db->UndoMessage(), "Change rule");
 }
 
 TEST(DatabaseJournal, NewCommitDropsRedoAndIdsAreNeverReused)

@@ -1,6 +1,8 @@
 #include <Oriv_Data/ModelSettings.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -38,4 +40,32 @@ TEST(ModelSettings, KeepsValuesInTheFileAndDetectsChanges)
     EXPECT_TRUE(other.load(&ok));
     EXPECT_FALSE(ok);
     EXPECT_FALSE(other.getSketch2DMode());
+}
+
+// A model someone sent whose settings file is a link out of its folder: the
+// linked file is neither read nor written through.
+TEST(ModelSettings, ALinkOutsideIsNeitherReadNorWrittenThrough)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("Town.files")));
+    const QString victim = dir.filePath("victim.json");
+    const QByteArray victimBytes = R"({"Sketch2DMode": true})";
+    {
+        QFile f(victim);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(victimBytes);
+    }
+    const QString path = dir.filePath("Town.files/ModelSettings.json");
+    ASSERT_TRUE(QFile::link(victim, path));
+
+    ModelSettings s(path.toStdWString());
+    bool ok = true;
+    s.load(&ok);
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(s.getSketch2DMode());
+    EXPECT_FALSE(s.setRightSideDriving(false));
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    QFile f(victim);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), victimBytes);
 }

@@ -498,7 +498,7 @@ bool Remove(const std::wstring& path, const std::wstring& root)
     return ::unlinkat(walk.folder.get(), walk.name.c_str(), 0) == 0;
 }
 
-std::wstring SetAside(const std::wstring& path, const std::string& reason, const std::wstring& root)
+std::wstring SetAside(const std::wstring& path, const std::string& reason, const std::wstring& root, Report report)
 {
     SideFileWalk walk = sideFileWalk(path, root, false);
     int folder = -1;
@@ -533,6 +533,8 @@ std::wstring SetAside(const std::wstring& path, const std::string& reason, const
     }
     KVON_LOG(Log::Warning, "The file " << sideFileUtf8(path) << " could not be read" << because << "; it was kept as "
                                        << sideFileUtf8(aside));
+    if (report == Report::LogOnly)
+        return aside;
     const std::lock_guard<std::mutex> lock(sideFileAsideMutex());
     sideFileAsideList().push_back(entry);
     return aside;

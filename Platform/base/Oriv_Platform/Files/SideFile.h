@@ -100,13 +100,19 @@ bool RemoveFolder(const std::wstring& folder, const std::wstring& root = std::ws
 // Removes the file (never what a link points at); true when nothing is left.
 bool Remove(const std::wstring& path, const std::wstring& root = std::wstring());
 
+// Whether a file set aside is reported after the open: a model's side files
+// are; a file of the application or the user's own (the stack configuration,
+// the custom panel file) is only logged.
+enum class Report { AfterOpen, LogOnly };
+
 // Moves an unreadable entry aside, renamed "<name>.unreadable" (then
 // ".unreadable-1", ... so no earlier copy is replaced): the file itself, or
 // the link on its way that made it unreadable. Logs a warning naming the file
-// and the reason, and keeps the name for TakeSetAside. The path it was moved
-// to, or empty when it could not be moved (it is then left as it is).
+// and the reason and, with Report::AfterOpen, keeps the name for
+// TakeSetAside. The path it was moved to, or empty when it could not be moved
+// (it is then left as it is).
 std::wstring SetAside(const std::wstring& path, const std::string& reason,
-                      const std::wstring& root = std::wstring());
+                      const std::wstring& root = std::wstring(), Report report = Report::AfterOpen);
 
 // The files set aside since the last call (the paths they had), and forgets
 // them: what an open reports to the user once.

@@ -2,12 +2,10 @@
 
 #include <UIPlatform/API/impl/Stack/Stack.h>
 
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Log.h>
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <functional>
@@ -30,20 +28,14 @@ void stackConfigLog(Log::Level level, const std::string& text)
 
 StackConfig::StackConfig(const std::wstring& path)
 {
-    const QString name = QString::fromStdWString(path);
-    if (!QFileInfo::exists(name))
-        return;
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) {
-        keepAside(path, file.errorString().toStdString());
-        return;
-    }
-    const QByteArray bytes = file.readAll();
-    file.close();
-    bool ok = false;
+    // Read as a side file: never through a link, never a FIFO, within a cap.
+    Dom dom;
     std::string error;
-    const Dom dom = Dom::FromJson(bytes.toStdString(), &ok, &error);
-    if (!ok) {
+    const SideFile::Status status =
+        SideFile::ReadJson(path, SideFile::SettingsCap, dom, &error, std::wstring(), true);
+    if (status == SideFile::Status::Missing)
+        return;
+    if (status != SideFile::Status::Ok) {
         keepAside(path, error);
         return;
     }
@@ -55,23 +47,14 @@ StackConfig::StackConfig(const Dom& dom)
     deserialize(dom);
 }
 
-void StackConfig::keepAside(const std::wstring& path, const std::string& reason)
+void StackConfig::keepAside(const std::wstring& path, const std::string& message)
 {
     m_unreadable = true;
-    const QString name = QString::fromStdWString(path);
-    // Never over an earlier copy: each unreadable file keeps its own name.
-    QString aside = name + QStringLiteral(".unreadable");
-    for (int i = 1; QFileInfo::exists(aside) && i < 1000; ++i)
-        aside = name + QStringLiteral(".unreadable-%1").arg(i);
-    if (!QFileInfo::exists(aside) && QFile::rename(name, aside)) {
-        m_keptAsidePath = aside.toStdWString();
-        stackConfigLog(Log::Warning, "The stack configuration " + name.toStdString() + " could not be read (" +
-                                         reason + "); it was kept as " + aside.toStdString());
-        return;
-    }
-    m_protectedPath = QFileInfo(name).canonicalFilePath().toStdWString();
-    stackConfigLog(Log::Warning, "The stack configuration " + name.toStdString() + " could not be read (" + reason +
-                                     ") nor moved aside; it is left as it is");
+    stackConfigLog(Log::Warning, message);
+    // The application's own file: logged, not reported with a model's files.
+    m_keptAsidePath = SideFile::SetAside(path, std::string(), std::wstring(), SideFile::Report::LogOnly);
+    if (m_keptAsidePath.empty())
+        m_protectedPath = QFileInfo(QString::fromStdWString(path)).canonicalFilePath().toStdWString();
 }
 
 void StackConfig::deserialize(const Dom& dom)
@@ -174,15 +157,7 @@ bool StackConfig::save(const std::wstring& path) const
                                        " is not written over");
         return false;
     }
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const std::string text = serialize().ToJson("    ", "\n") + "\n";
-    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return SideFile::Write(path, serialize().ToJson("    ", "\n") + "\n");
 }
 
 } // namespace kvon

@@ -47,7 +47,7 @@ public:
 
 private:
     void deserialize(const Dom& dom);
-    void keepAside(const std::wstring& path, const std::string& reason);
+    void keepAside(const std::wstring& path, const std::string& message);
 
     std::map<std::string, PanelConfig> panelConfigs;
     bool m_unreadable = false;

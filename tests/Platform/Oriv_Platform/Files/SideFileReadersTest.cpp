@@ -1,7 +1,8 @@
-// Every source file that handles a model's side files or a style library
-// reads and writes them through SideFile: this test finds those files by the
-// names of the side files and their folders, and fails on one that opens a
-// file another way. A file that must keep a raw call names it below, with
+// Every source file that handles a model's side files (the undo journal's
+// versioned files and the model settings among them), a style library or the
+// stack configuration reads and writes them through SideFile: this test finds
+// those files by the names of the side files and their folders, and fails on
+// one that opens a file another way. A file that must keep a raw call names it below, with
 // the reason.
 
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@ const char* const kSideFileMarkers[] = {
     "GetSkiesDataFolder", "getSkiesDataFolder", "GetCityDataFolder", "ContentLibrary", "TileCache",
     "Bookmarks/",         "Stories/",           "SunAndSky",      "ModelExplorerConfig", "DrawTools/",
     "Watermark",          "StyleManager",       "Pelmara",        "ThemingFile",   "jsonFilesFolder",
+    "MODEL_SETTINGS_FILE", "ModelSettings::load", "StackConfig::",  "PointCloudInfoSerializer::",
 };
 
 // Ways of opening a file other than SideFile.
@@ -52,12 +54,6 @@ const std::map<QString, std::map<QString, const char*>> kKept = {
     {"Framework/KvonApplicationDocuments.cpp",
      {{R"(\bQFile\s+\w+\()", "the write test creates a new file only (O_EXCL), never through a link"}}},
     {"Framework/KvonApplication.cpp", {{R"(\bQFile\s+\w+\()", "identity.ini of the application folder"}}},
-    {"Platform/model/Oriv_Data/ChangeJournal.cpp",
-     {{R"(\bQSaveFile\b)", "the store's undo journal of versioned files"},
-      {R"(\bQFile\s+\w+\()", "the store's undo journal of versioned files"}}},
-    {"Platform/model/Oriv_Data/Database.cpp", {{R"(\bQSaveFile\b)", "a new model's first settings file"}}},
-    {"Platform/model/Oriv_Data/DatabaseSchema.cpp",
-     {{R"(DomReaderJson::FromFilename\()", "the store's validation of a model"}}},
     {"Platform/model/Oriv_ContentManager/ContentLibrary.h", {{R"(\bQSaveFile\b)", "named in a comment"}}},
     {"Platform/model/Oriv_CoreAPI/CoreModelManager.cpp",
      {{R"((?<!Side)File::CopyContent\()", "copies a whole model the user saves as"}}},
@@ -102,7 +98,10 @@ TEST(SideFileReadersTest, EveryReaderOfSideFilesGoesThroughTheLayer)
                               "Framework/Widgets/ModelExplorerTree/ModelExplorerSerializerDeserializer.cpp",
                               "Studio/CanvasUI/DrawToolManager.cpp", "Framework/Model/Watermark.cpp",
                               "Platform/graphics/Oriv_TileCache/TileCacheStorage.cpp", "Styles/StyleManager.cpp",
-                              "Platform/model/Oriv_ContentManager/ContentLibrary.cpp"})
+                              "Platform/model/Oriv_ContentManager/ContentLibrary.cpp",
+                              "Platform/model/Oriv_Data/ChangeJournal.cpp", "Platform/model/Oriv_Data/ModelSettings.cpp",
+                              "Platform/model/Oriv_Data/DatabaseSchema.cpp", "UIPlatform/API/impl/Stack/StackConfig.cpp",
+                              "Platform/graphics/Oriv_TileCache/PointCloudInfoSerializer.cpp"})
         EXPECT_TRUE(readers.count(QString::fromLatin1(known))) << known;
 }
 

@@ -163,6 +163,14 @@ TEST_F(SideFileTest, ALinkedFolderIsSetAsideItselfAndEarlierCopiesAreKept)
     EXPECT_TRUE(QFileInfo(QString::fromStdWString(aside)).isSymLink());
     EXPECT_EQ(SideFile::TakeSetAside(), std::vector<std::wstring>{side("unversioned")});
     EXPECT_EQ(QDir(outside()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"victim.txt"});
+
+    // A file that is no model's is named the same way but only logged.
+    put(dir.path() + "/StackConfig.json", "{");
+    put(dir.path() + "/StackConfig.json.unreadable", "an earlier copy");
+    EXPECT_EQ(SideFile::SetAside((dir.path() + "/StackConfig.json").toStdWString(), "test", std::wstring(),
+                                 SideFile::Report::LogOnly),
+              (dir.path() + "/StackConfig.json.unreadable-1").toStdWString());
+    EXPECT_TRUE(SideFile::TakeSetAside().empty());
 }
 
 TEST_F(SideFileTest, CheckedValuesFallBackOneByOne)

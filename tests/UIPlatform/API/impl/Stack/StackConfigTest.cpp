@@ -5,6 +5,7 @@
 
 #include "common/FuzzLoop.h"
 
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Log.h>
 
 #include <QDir>
@@ -14,6 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -195,6 +201,50 @@ TEST(StackConfigTest, UnreadableFileThatCannotMoveIsNeverWrittenOver)
     EXPECT_EQ(file.readAll(), "not json");
     // Another place takes the configuration.
     EXPECT_TRUE(config.save(dir.filePath(QStringLiteral("Other.json")).toStdWString()));
+}
+
+// A link out of the folder is neither read nor written through, a FIFO is
+// not waited on; both are kept aside and only logged: they are no model's
+// files, so an open does not report them.
+TEST(StackConfigTest, LinksAndFifosAreKeptAsideNotFollowed)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("panels/StackConfig.json"));
+    const QString victim = dir.filePath(QStringLiteral("outside/victim.json"));
+    const QByteArray victimBytes = QByteArray::fromStdString(stackConfigTestFile({"mine"}).ToJson());
+    const std::pair<const char*, std::function<int()>> cases[] = {
+        {"link to a file outside", [&] { return QFile::link(victim, path) ? 0 : -2; }},
+        {"FIFO kept open",
+         [&] {
+             const QByteArray name = QFile::encodeName(path);
+             return ::mkfifo(name.constData(), 0600) == 0 ? ::open(name.constData(), O_RDWR | O_NONBLOCK) : -2;
+         }},
+    };
+    kvon::SideFile::TakeSetAside();
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        QDir(dir.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("panels"))));
+        ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("outside"))));
+        stackConfigTestWrite(victim, victimBytes);
+        const int keeper = make();
+        ASSERT_NE(keeper, -2);
+
+        StackConfig config(path.toStdWString());
+        if (keeper >= 0)
+            ::close(keeper);
+        EXPECT_TRUE(config.wasUnreadable());
+        EXPECT_EQ(config.findPanelConfig("mine"), nullptr);
+        EXPECT_EQ(QString::fromStdWString(config.getKeptAsidePath()), path + QStringLiteral(".unreadable"));
+        EXPECT_TRUE(kvon::SideFile::TakeSetAside().empty());
+
+        config.insertPanelConfigAfter(std::string(), "geometry", false);
+        ASSERT_TRUE(config.save(path.toStdWString()));
+        EXPECT_FALSE(QFileInfo(path).isSymLink());
+        QFile kept(victim);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), victimBytes);
+    }
 }
 
 TEST(StackConfigFuzz, Mutations)
