@@ -52,10 +52,10 @@ struct BridgeStructuresModel : TileMeshModel {
             return;
         db->SetMetaValue("TessalyMode", tessaly ? L"1" : L"0");
         addElevationGrid(ground);
-        roadClass = addClass(L"Road", 205, {{CityObject::_ParentGuid(), fdo::DataType_String},
+        roadClass = addClass(L"Road", ClassType_Road, {{CityObject::_ParentGuid(), fdo::DataType_String},
                                             {CityObject::_ParentTable(), fdo::DataType_String}});
-        bridgeClass = addClass(L"Bridge", 230, sf::BridgeColumns());
-        tunnelClass = addClass(L"Tunnel", 243, sf::TunnelColumns());
+        bridgeClass = addClass(L"Bridge", ClassType_Bridge, sf::BridgeColumns());
+        tunnelClass = addClass(L"Tunnel", ClassType_Tunnel, sf::TunnelColumns());
         DesignGeometry::DrawToolController controller(std::make_unique<DesignGeometryFeaturizerBase>(db.get()));
         if (!controller.initialize({Vec3d(X0, Y0 + 50, 0), Vec3d()}, roadClass)
             || !controller.addPoint(Vec3d(100, 0, 0)))
@@ -414,7 +414,9 @@ TEST(BridgeStructures, ABridgeOrItsPartHandsTheBridgeToTheExtensionServiceWhenTh
     };
     // Whatever happens below, the process's cache and services are left as found.
     struct Registrations {
-        std::vector<ClassType> types{226, 227, 228, 229, 231, 237, 240};
+        std::vector<ClassType> types{ClassType_GirderGroup,    ClassType_Pier,   ClassType_Abutment,
+                                     ClassType_PierFoundation, ClassType_Girder, ClassType_Deck,
+                                     ClassType_Parcel};
         ~Registrations()
         {
             DynamicServiceManager::instance().unRegisterService(typeid(mc::IBridgeExtendedServices));

@@ -28,7 +28,7 @@ using kvon::SamplePointData;
 using kvon::Vec3d;
 using kvon::api::CoreModel;
 
-constexpr kvon::ClassType kTerrain = 102;
+constexpr kvon::ClassType kTerrain = kvon::ClassType_TerrainSurface;
 
 SamplePointData lineOf(std::initializer_list<Vec3d> points)
 {
