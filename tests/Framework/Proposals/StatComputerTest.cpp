@@ -183,7 +183,11 @@ TEST(StatComputer, AreaAndLengthClassesRecordTheirMeasure)
     const struct {
         const wchar_t* name;
         ClassType type;
-    } classes[] = {{L"Park", 201}, {L"Pipe", 209}, {L"Culvert", 225}, {L"Bridge", 230}, {L"Tunnel", 243}};
+    } classes[] = {{L"Park", ClassType_Water},
+                   {L"Pipe", ClassType_Pipeline},
+                   {L"Culvert", ClassType_Culvert},
+                   {L"Bridge", ClassType_Bridge},
+                   {L"Tunnel", ClassType_Tunnel}};
     for (const auto& c : classes)
         ASSERT_GE(db->AddClass(c.name, c.type, {}), 0);
     const auto insert = [&](const wchar_t* table, const GeometryBuffer& g) {

@@ -86,7 +86,7 @@ TEST(BridgeFrameworkReactors, ReadersGiveBackWhatTheBuildersWrote)
 
     kvon::ClassType classType = -7;
     ASSERT_TRUE(R::getContentAssetRequest(R::createAssetRequest(pier, kvon::ClassType_Deck), id, classType));
-    EXPECT_EQ(classType, 237);
+    EXPECT_EQ(classType, kvon::ClassType_Deck);
 
     R::ReactorTypeAction action{};
     bool visible = false;

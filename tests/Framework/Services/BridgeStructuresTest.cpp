@@ -426,8 +426,8 @@ TEST(BridgeStructures, ABridgeOrItsPartHandsTheBridgeToTheExtensionServiceWhenTh
     } registrations;
     for (const ClassType type : registrations.types)
         mc::CacheManager::Instance()->registerFeatureFactory(type, makePart);
-    const ClassFeatureID group = part(L"GirderGroup", 226);
-    const ClassFeatureID pier = part(L"Pier", 227);
+    const ClassFeatureID group = part(L"GirderGroup", ClassType_GirderGroup);
+    const ClassFeatureID pier = part(L"Pier", ClassType_Pier);
     struct Case {
         const char* name;
         ClassFeatureID id;
@@ -437,12 +437,12 @@ TEST(BridgeStructures, ABridgeOrItsPartHandsTheBridgeToTheExtensionServiceWhenTh
         {"bridge", bridge->id(), true},
         {"girder group", group, true},
         {"pier", pier, true},
-        {"abutment", part(L"Abutment", 228), true},
-        {"deck", part(L"Deck", 237), true},
-        {"foundation, through its pier", part(L"Foundation", 229, pier), true},
-        {"girder, through its group", part(L"Girder", 231, group), true},
-        {"foundation without a pier", part(L"Foundation", 229), false},
-        {"no bridge part", part(L"Other", 240), false},
+        {"abutment", part(L"Abutment", ClassType_Abutment), true},
+        {"deck", part(L"Deck", ClassType_Deck), true},
+        {"foundation, through its pier", part(L"Foundation", ClassType_PierFoundation, pier), true},
+        {"girder, through its group", part(L"Girder", ClassType_Girder, group), true},
+        {"foundation without a pier", part(L"Foundation", ClassType_PierFoundation), false},
+        {"no bridge part", part(L"Other", ClassType_Parcel), false},
         {"the road", model.road, false},
         {"no such feature", ClassFeatureID(model.bridgeClass, 999), false},
     };

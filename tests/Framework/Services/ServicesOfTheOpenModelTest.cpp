@@ -188,8 +188,10 @@ TEST_F(ServicesOfTheOpenModel, SiteDrawStyleReadsTheClassToolFile)
     // 241 has no file; 205 is no site-design class, whatever
     // files there are.
     const std::wstring parcelDefault = kvon::StylesUtils::DefaultStyle(kvon::ClassType_Parcel);
-    const Case cases[] = {
-        {239, L"Sites/Row"}, {240, parcelDefault.c_str()}, {241, L"caller"}, {205, L"caller"}};
+    const Case cases[] = {{kvon::ClassType_RightOfWay, L"Sites/Row"},
+                          {kvon::ClassType_Parcel, parcelDefault.c_str()},
+                          {kvon::ClassType_Easement, L"caller"},
+                          {kvon::ClassType_Road, L"caller"}};
     for (const Case& c : cases) {
         style = L"caller";
         site.siteDrawStyle(c.type, style);

@@ -165,7 +165,11 @@ protected:
             // only the classes the model had when it opened).
             const fdo::ColumnDef parent(kvon::CityObject::_ParentGuid(), fdo::DataType_String);
             for (const auto& [name, type] : std::vector<std::pair<std::wstring, kvon::ClassType>>{
-                     {L"Markup", 242}, {L"MarkupLabel", 213}, {L"Junction", 214}, {L"Bridge", 230}, {L"Pier", 228}})
+                     {L"Markup", kvon::ClassType_LinearFeature},
+                     {L"MarkupLabel", kvon::ClassType_PointOfInterest},
+                     {L"Junction", kvon::ClassType_Intersection},
+                     {L"Bridge", kvon::ClassType_Bridge},
+                     {L"Pier", kvon::ClassType_Abutment}})
                 ASSERT_NE(db->AddClass(name, type, {parent}, &error), -1) << error.toStdString();
         }
         model = std::make_shared<kvon::KvonModel>();
