@@ -94,7 +94,7 @@ TEST(AssetHighlightPolicy, SelectActionTables)
 TEST(AssetHighlightPolicy, ConfigureInstallsTheHandlersOfOneRunOfTheCallbacks)
 {
     AssetHighlightPolicy registry;
-    EXPECT_FALSE(registry[205]) << "no handler before configure";
+    EXPECT_FALSE(registry[kvon::ClassType_Road]) << "no handler before configure";
 
     std::vector<int> order;
     auto stale = std::make_shared<IAssetHighlightPolicy>();
@@ -111,7 +111,8 @@ TEST(AssetHighlightPolicy, ConfigureInstallsTheHandlersOfOneRunOfTheCallbacks)
 
     registry.configure();
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
-    EXPECT_FALSE(registry[52]) << "configure drops handlers installed outside the callbacks";
+    EXPECT_FALSE(registry[kvon::ClassType_ConstrainedDefinition])
+        << "configure drops handlers installed outside the callbacks";
     EXPECT_EQ(stale.use_count(), 1);
     const std::shared_ptr<IAssetHighlightPolicy> road = registry[kvon::ClassType_Road];
     ASSERT_TRUE(road);
@@ -120,7 +121,7 @@ TEST(AssetHighlightPolicy, ConfigureInstallsTheHandlersOfOneRunOfTheCallbacks)
 
     registry.configure();
     EXPECT_EQ(order, (std::vector<int>{1, 2, 1, 2}));
-    EXPECT_NE(registry[205], road) << "a fresh policy each run";
+    EXPECT_NE(registry[kvon::ClassType_Road], road) << "a fresh policy each run";
     EXPECT_EQ(road.use_count(), 1) << "the first run's policy was released";
     EXPECT_EQ(registry.getRegisteredCustomSelectAction(0, kvon::ClassType_Girder), kvon::ClassType_Bridge)
         << "the tables stay";
@@ -140,7 +141,7 @@ TEST(AssetHighlightPolicy, AssignmentCopiesEverythingAndTheSingletonStaysOne)
 
     AssetHighlightPolicy copy;
     copy = source;
-    EXPECT_EQ(copy[205], policy) << "the policy is shared, not copied";
+    EXPECT_EQ(copy[kvon::ClassType_Road], policy) << "the policy is shared, not copied";
     ClassType asked = 1;
     EXPECT_EQ(copy.getRegisteredForCustomHighlightColor(asked), kvon::HighlightColorMode_Policy);
     EXPECT_EQ(asked, kvon::ClassType_Intersection);
