@@ -1,7 +1,7 @@
 # Feature class types are named once, in Platform/model/Oriv_Data/ClassTypes.h
 # (ClassType_Road, ClassType_Intersection, ...). This script fails when a
 # source writes one as a number where the code tests or declares a class type:
-#   GetClassType(...) == 205, GetClassIDs(205), ClassType x = 205,
+#   GetClassType(...) == 205, GetClassIDs(205), ClassType x = 205, ClassType(205),
 #   std::vector<ClassType> x{205, ...}, for (ClassType t : {205, ...}),
 #   type == 205 / t != 214 (numbers of three or four digits) and
 #   `case 205:` with a number of the feature range.
@@ -20,10 +20,11 @@ list(APPEND _except "Platform/model/Oriv_Data/ClassTypes.h")
 
 set(_n "[0-9]")
 set(_patterns
-  "GetClassType\\(.*\\)[ \t]*[!=<>]=?[ \t]*${_n}"
+  "GetClassType\\([^()]*(\\([^()]*\\))?[^()]*\\)[ \t]*[!=<>]=?[ \t]*${_n}"
   "GetClassIDs\\([ \t]*${_n}"
   "ClassType[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*=[ \t]*[1-9]"
   "ClassType[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*\\([ \t]*${_n}"
+  "ClassType\\([ \t]*[1-9]"
   "<ClassType>[^;]*{[ \t]*${_n}"
   "ClassType[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*:[ \t]*{[ \t]*${_n}"
   "(^|[^A-Za-z0-9_.>])(type|t|classType|classType\\(\\))[ \t]*(==|!=|<=|>=|<|>)[ \t]*${_n}${_n}${_n}"
