@@ -25,10 +25,6 @@ namespace kvon {
 
 namespace {
 
-// Terrain overlays are drawn with the ground: the first such class is the
-// excluded class of regions and layer filters.
-constexpr ClassType kGeneratorTerrainOverlayClassType = 103;
-
 // Pauses the updater's thread for a scope; resumes it on every way out.
 class GeneratorUpdaterPause {
 public:
@@ -64,7 +60,9 @@ ClassID CityGenerator::ExcludedClass(const Database* database)
 {
     if (!database)
         return -1;
-    const std::vector<ClassID> ids = database->GetClassIDs(kGeneratorTerrainOverlayClassType);
+    // Terrain overlays are drawn with the ground: the first such class is the
+    // excluded class of regions and layer filters.
+    const std::vector<ClassID> ids = database->GetClassIDs(ClassType_TerrainOverlay);
     return ids.empty() ? ClassID(-1) : ids.front();
 }
 

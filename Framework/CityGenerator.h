@@ -73,7 +73,7 @@ public:
     static ITileCache::DiffRegionTest CreateRegionTest(const BBox2d& box);
 
     // The class left out of regions and layer filters: the first terrain-
-    // overlay class (class type 103) of the database; -1 when none.
+    // overlay class (ClassType_TerrainOverlay) of the database; -1 when none.
     static ClassID ExcludedClass(const Database* database);
 
 private:

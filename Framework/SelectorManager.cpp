@@ -25,8 +25,6 @@ namespace {
 // Every tile set but the type of bit 30.
 constexpr uint32_t SelectorRegionTileSetMask = 0xBFFFFFFF;
 constexpr Color SelectorDefaultGizmoColor = Color::fromPacked(0xFF0000FF); // opaque red
-constexpr ClassType SelectorSubSelectionTypeA = 206;
-constexpr ClassType SelectorSubSelectionTypeB = 235;
 
 } // namespace
 
@@ -298,7 +296,7 @@ bool SelectorManager::supportsSubSelection(const ObjectInfo& object) const
     if (!m_database)
         return false;
     const ClassType type = classTypeOf(object.classID());
-    return type == SelectorSubSelectionTypeA || type == SelectorSubSelectionTypeB;
+    return type == ClassType_Railway || type == ClassType_ParkingRow;
 }
 
 std::shared_ptr<api::SelectionSet>

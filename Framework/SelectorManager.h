@@ -67,8 +67,8 @@ public:
     // (at most MaxIndividualObjs); null when there is nothing to add.
     std::shared_ptr<api::SelectionSet> createCustomHighlightSet(const std::shared_ptr<const api::SelectionSet>& selection,
                                                                 std::set<ClassFeatureID>& ids);
-    // Parts of these features can be selected on their own (class types 206
-    // and 235).
+    // Parts of these features can be selected on their own (railways
+    // and parking rows).
     bool supportsSubSelection(const ObjectInfo& object) const;
 
 private:

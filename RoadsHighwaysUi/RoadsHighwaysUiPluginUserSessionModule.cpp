@@ -5,7 +5,7 @@ namespace kvon {
 RoadsHighwaysUiPluginUserSessionModule::RoadsHighwaysUiPluginUserSessionModule() = default;
 RoadsHighwaysUiPluginUserSessionModule::~RoadsHighwaysUiPluginUserSessionModule() = default;
 
-// Registering the road draw-tool creator for class 205 joins with the
+// Registering the road draw-tool creator for roads joins with the
 // draw-tool factory and the road draw tools.
 void RoadsHighwaysUiPluginUserSessionModule::onLoad() {}
 

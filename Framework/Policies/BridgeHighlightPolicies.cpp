@@ -155,7 +155,7 @@ bool GirderSegmentGroupHighlightPolicy::customSelectSet(Database* db, const fdo:
 bool BridgeHighlightPolicy::reactSelectAction(Database* db, const ObjectInfo& current, const ObjectInfo& picked,
                                               const Vec<3, double>& hit, ObjectInfo& out)
 {
-    if (!db || !(current == picked) || db->GetClassType(picked.classID()) != 52)
+    if (!db || !(current == picked) || db->GetClassType(picked.classID()) != ClassType_ConstrainedDefinition)
         return false;
     return StructureAtStation::Find(db, picked, hit, ModelCore::FeatureType_Bridge, out);
 }
@@ -165,7 +165,7 @@ bool registerBridgeHighlightPolicies()
     const std::shared_ptr<AssetHighlightPolicy> registry = AssetHighlightPolicy::Instance();
     registry->registerConfigCb(installBridgeHighlightPolicies);
     registry->registerForCustomSelect(L"GirderSegmentGroup");
-    registry->registerReactSelectAction(52, Bridge::ClassTypeNumber, 1);
+    registry->registerReactSelectAction(ClassType_ConstrainedDefinition, Bridge::ClassTypeNumber, 1);
     for (const ClassType part : {Bridge::PierClassType, Bridge::AbutmentClassType, Bridge::PierFoundationClassType,
                                  Bridge::GirderClassType, Bridge::GirderGroupClassType, Bridge::DeckClassType})
         registry->registerCustomSelectAction(0, part, Bridge::ClassTypeNumber);

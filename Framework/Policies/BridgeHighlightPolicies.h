@@ -1,9 +1,9 @@
 #pragma once
 
-// The highlight policies of bridges (class 230) and their parts: with
+// The highlight policies of bridges (ClassType_Bridge) and their parts: with
 // nothing selected a click on a part selects the whole bridge; with the
-// bridge selected it selects the part; girders (231) and their girder
-// segment groups (226) select each other; a second click on a selected
+// bridge selected it selects the part; girders and their girder
+// segment groups select each other; a second click on a selected
 // pier, deck or other part selects the bridge again. A selected group
 // lights up its girders. Parts name their bridge by its GUID (the parent
 // GUID); a girder names its group in "GirderSegmentGroupGuid". Stateless;

@@ -65,7 +65,7 @@ bool roadPoliciesEditComponentsEnabled()
 
 bool roadPoliciesIntersectionExists(const Database* db, const ObjectInfo& object)
 {
-    if (!db || db->GetClassType(object.classID()) != 214)
+    if (!db || db->GetClassType(object.classID()) != ClassType_Intersection)
         return false;
     DatabaseTable table(db, object.classID());
     return table.isValid() && table.queryID(object.featureID());
@@ -93,7 +93,7 @@ bool RoadHighlightPolicy::objectsToHighlight(Database* db, const ObjectInfo& hov
 
 bool RoadHighlightPolicy::customHighlightColor(Database* db, const ObjectInfo& object, Color& color)
 {
-    return roadPoliciesPartColour(db, object, 205, color);
+    return roadPoliciesPartColour(db, object, ClassType_Road, color);
 }
 
 bool RoadHighlightPolicy::objectsToSelect(Database* db, const ObjectInfo& picked, std::set<ObjectInfo>& objects)
@@ -165,7 +165,7 @@ bool IntersectionHighlightPolicy::objectsToHighlight(Database* db, const ObjectI
 
 bool IntersectionHighlightPolicy::customHighlightColor(Database* db, const ObjectInfo& object, Color& color)
 {
-    return roadPoliciesPartColour(db, object, 214, color);
+    return roadPoliciesPartColour(db, object, ClassType_Intersection, color);
 }
 
 bool IntersectionHighlightPolicy::objectsToSelect(Database* db, const ObjectInfo& picked, std::set<ObjectInfo>& objects)
@@ -176,7 +176,7 @@ bool IntersectionHighlightPolicy::objectsToSelect(Database* db, const ObjectInfo
 bool IntersectionHighlightPolicy::reactSelectAction(Database* db, const ObjectInfo&, const ObjectInfo& picked,
                                                     const Vec<3, double>& hit, ObjectInfo& out)
 {
-    if (!db || db->GetClassType(picked.classID()) != 214)
+    if (!db || db->GetClassType(picked.classID()) != ClassType_Intersection)
         return false;
     KvonApplication* app = KvonApplication::Instance();
     KvonDocument* document = app ? app->ActiveDocument() : nullptr;
@@ -193,12 +193,12 @@ bool registerRoadHighlightPolicies()
     const std::shared_ptr<AssetHighlightPolicy> registry = AssetHighlightPolicy::Instance();
     registry->registerConfigCb([] {
         const std::shared_ptr<AssetHighlightPolicy> policies = AssetHighlightPolicy::Instance();
-        policies->installPolicyHandler(205, std::make_shared<RoadHighlightPolicy>());
+        policies->installPolicyHandler(ClassType_Road, std::make_shared<RoadHighlightPolicy>());
         policies->installPolicyHandler(ConstrainedDefinition::ClassTypeNumber,
                                        std::make_shared<ConstraintDefinitionHighlightPolicy>());
     });
     registry->registerForCustomSelect(ConstrainedDefinition::DbTableName());
-    registry->registerReactSelectAction(ConstrainedDefinition::ClassTypeNumber, 205, 2);
+    registry->registerReactSelectAction(ConstrainedDefinition::ClassTypeNumber, ClassType_Road, 2);
     return true;
 }
 
@@ -208,9 +208,10 @@ bool registerIntersectionHighlightPolicy()
         return false;
     const std::shared_ptr<AssetHighlightPolicy> registry = AssetHighlightPolicy::Instance();
     registry->registerConfigCb([] {
-        AssetHighlightPolicy::Instance()->installPolicyHandler(214, std::make_shared<IntersectionHighlightPolicy>());
+        AssetHighlightPolicy::Instance()->installPolicyHandler(ClassType_Intersection,
+                                                               std::make_shared<IntersectionHighlightPolicy>());
     });
-    registry->registerReactSelectAction(214, 214, 2);
+    registry->registerReactSelectAction(ClassType_Intersection, ClassType_Intersection, 2);
     return true;
 }
 

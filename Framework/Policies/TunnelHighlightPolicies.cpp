@@ -83,7 +83,7 @@ bool TunnelBaseHighlightPolicy::customSelectAction(Database* db, const ObjectInf
 bool TunnelHighlightPolicy::reactSelectAction(Database* db, const ObjectInfo& current, const ObjectInfo& picked,
                                               const Vec<3, double>& hit, ObjectInfo& out)
 {
-    if (!db || !(current == picked) || db->GetClassType(picked.classID()) != 52)
+    if (!db || !(current == picked) || db->GetClassType(picked.classID()) != ClassType_ConstrainedDefinition)
         return false;
     return StructureAtStation::Find(db, picked, hit, ModelCore::FeatureType_Tunnel, out);
 }
@@ -92,7 +92,7 @@ bool registerTunnelHighlightPolicies()
 {
     const std::shared_ptr<AssetHighlightPolicy> registry = AssetHighlightPolicy::Instance();
     registry->registerConfigCb(installTunnelHighlightPolicies);
-    registry->registerReactSelectAction(52, Tunnel::ClassTypeNumber, 1);
+    registry->registerReactSelectAction(ClassType_ConstrainedDefinition, Tunnel::ClassTypeNumber, 1);
     registry->registerCustomSelectAction(0, Tunnel::ComponentClassTypeNumber, Tunnel::ClassTypeNumber);
     registry->registerCustomSelectAction(Tunnel::ClassTypeNumber, Tunnel::ComponentClassTypeNumber,
                                          Tunnel::ComponentClassTypeNumber);

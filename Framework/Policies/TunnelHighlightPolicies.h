@@ -1,7 +1,7 @@
 #pragma once
 
-// The highlight policies of tunnels (class 243) and their parts (class
-// 244): a click on a part selects its whole tunnel unless the tunnel or
+// The highlight policies of tunnels (ClassType_Tunnel) and their parts
+// (ClassType_TunnelComponent): a click on a part selects its whole tunnel unless the tunnel or
 // another of its parts is selected already; a second click on a selected
 // part selects the tunnel again. Stateless; installed into the registry by
 // the configuration callback that registerTunnelHighlightPolicies adds.

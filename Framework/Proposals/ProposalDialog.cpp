@@ -72,14 +72,22 @@ public:
 
 bool proposalDialogLengthHidden(ClassType type)
 {
-    static const std::vector<ClassType> hidden{201, 202, 203, 204, 207, 208, 210, 216, 220,
-                                               222, 223, 224, 232, 234, 236, 105, 2001};
+    static const std::vector<ClassType> hidden{ClassType_Water, ClassType_Coverage, ClassType_Tree,
+                                               ClassType_CityFurniture, ClassType_Barrier, ClassType_Building,
+                                               ClassType_PipeConnector, ClassType_LandArea, ClassType_Watershed,
+                                               ClassType_Stream, ClassType_LandUse, ClassType_Soil,
+                                               ClassType_DrainageEndStructure, ClassType_ProjectSite,
+                                               ClassType_ParkingArea, ClassType_PointCloud, ClassType_DrainageBasin};
     return std::find(hidden.begin(), hidden.end(), type) != hidden.end();
 }
 
 bool proposalDialogAreaHidden(ClassType type)
 {
-    static const std::vector<ClassType> hidden{203, 204, 207, 209, 210, 222, 225, 230, 232, 235, 242, 243, 105, 2001};
+    static const std::vector<ClassType> hidden{ClassType_Tree, ClassType_CityFurniture, ClassType_Barrier,
+                                               ClassType_Pipeline, ClassType_PipeConnector, ClassType_Stream,
+                                               ClassType_Culvert, ClassType_Bridge, ClassType_DrainageEndStructure,
+                                               ClassType_ParkingRow, ClassType_LinearFeature, ClassType_Tunnel,
+                                               ClassType_PointCloud, ClassType_DrainageBasin};
     return std::find(hidden.begin(), hidden.end(), type) != hidden.end();
 }
 
@@ -117,17 +125,20 @@ ProposalDialog::ProposalDialog(QWidget* parent)
     m_modifiedText = tr("Modified");
     m_removedText = tr("Removed");
 
-    std::vector<ClassType> types{208, 205, 230, 243, 206, 203, 204, 225, 202};
+    std::vector<ClassType> types{ClassType_Building, ClassType_Road, ClassType_Bridge, ClassType_Tunnel,
+                                 ClassType_Railway, ClassType_Tree, ClassType_CityFurniture, ClassType_Culvert,
+                                 ClassType_Coverage};
     if (siteDesignShown())
-        types.insert(types.end(), {234, 235, 236});
-    types.insert(types.end(), {239, 240, 241});
+        types.insert(types.end(), {ClassType_ProjectSite, ClassType_ParkingRow, ClassType_ParkingArea});
+    types.insert(types.end(), {ClassType_RightOfWay, ClassType_Parcel, ClassType_Easement});
     if (drainageBasinsShown())
-        types.push_back(2001);
+        types.push_back(ClassType_DrainageBasin);
     if (landAreasShown())
-        types.push_back(216);
-    types.insert(types.end(), {242, 220, 222, 201, 207, 209, 210});
+        types.push_back(ClassType_LandArea);
+    types.insert(types.end(), {ClassType_LinearFeature, ClassType_Watershed, ClassType_Stream, ClassType_Water,
+                               ClassType_Barrier, ClassType_Pipeline, ClassType_PipeConnector});
     if (outfallsShown())
-        types.push_back(232);
+        types.push_back(ClassType_DrainageEndStructure);
     for (const ClassType type : types)
         addTreeItem(type);
     m_ui->treeWidget->sortItems(0, Qt::AscendingOrder);
@@ -660,9 +671,9 @@ void ProposalDialog::SetupClassNames(ClassType type)
         proposalDialogAddChildRow(length, tr("Added Length"), QString());
         proposalDialogAddChildRow(length, tr("Removed Length"), QString());
         QString areaLabel = tr("Changed Area (est.)");
-        if (type == 208)
+        if (type == ClassType_Building)
             areaLabel = tr("Changed Plan Area");
-        else if (type == 201 || type == 202 || type == 216)
+        else if (type == ClassType_Water || type == ClassType_Coverage || type == ClassType_LandArea)
             areaLabel = tr("Changed Area");
         auto* area = new QTreeWidgetItem(node, QStringList{areaLabel});
         proposalDialogAddChildRow(area, tr("Added Area"), QString());
@@ -672,25 +683,27 @@ void ProposalDialog::SetupClassNames(ClassType type)
         proposalDialogAddChildRow(volume, tr("Removed Tunnel Volume"), QString());
         length->setHidden(proposalDialogLengthHidden(type));
         area->setHidden(proposalDialogAreaHidden(type));
-        volume->setHidden(type != 205 && type != 206);
+        volume->setHidden(type != ClassType_Road && type != ClassType_Railway);
     }
     m_ui->treeWidget->resizeColumnToContents(0);
 }
 
 void ProposalDialog::SetupClassNames()
 {
-    std::vector<ClassType> types{207, 208, 204, 202};
+    std::vector<ClassType> types{ClassType_Barrier, ClassType_Building, ClassType_CityFurniture, ClassType_Coverage};
     if (landAreasShown())
-        types.push_back(216);
-    types.insert(types.end(), {242, 220, 222, 225, 210, 209});
+        types.push_back(ClassType_LandArea);
+    types.insert(types.end(), {ClassType_LinearFeature, ClassType_Watershed, ClassType_Stream, ClassType_Culvert,
+                               ClassType_PipeConnector, ClassType_Pipeline});
     if (outfallsShown())
-        types.push_back(232);
+        types.push_back(ClassType_DrainageEndStructure);
     if (siteDesignShown())
-        types.insert(types.end(), {234, 235, 236});
-    types.insert(types.end(), {239, 240, 241});
+        types.insert(types.end(), {ClassType_ProjectSite, ClassType_ParkingRow, ClassType_ParkingArea});
+    types.insert(types.end(), {ClassType_RightOfWay, ClassType_Parcel, ClassType_Easement});
     if (drainageBasinsShown())
-        types.push_back(2001);
-    types.insert(types.end(), {206, 205, 230, 243, 203, 201});
+        types.push_back(ClassType_DrainageBasin);
+    types.insert(types.end(), {ClassType_Railway, ClassType_Road, ClassType_Bridge, ClassType_Tunnel, ClassType_Tree,
+                               ClassType_Water});
     for (const ClassType type : types)
         SetupClassNames(type);
 }

@@ -46,16 +46,14 @@ namespace {
 
 const QString& kProposalMaster = MasterProposalName;
 const std::wstring kProposalStyleItemExtension = L".PraxItem";
-// Class type whose change regenerates the whole model.
-constexpr ClassType kProposalWholeModelClassType = 3;
 constexpr int kProposalUsageSwitch = 3;
 constexpr int kProposalUsageMerge = 4;
 // Class types generated again when a child class of theirs changed, with the
 // relationship bits that count: intersections (0x207), then roads (0x8).
 constexpr std::pair<ClassType, uint32_t> kProposalRelatedClasses[] = {
-    {214, Database::ParentFittedToChild | Database::ParentElevationFromChild | Database::ParentJoinsChild
-              | Database::ParentSurfaceFromChild},
-    {205, Database::ParentGeneratedFromChild}};
+    {ClassType_Intersection, Database::ParentFittedToChild | Database::ParentElevationFromChild
+                                 | Database::ParentJoinsChild | Database::ParentSurfaceFromChild},
+    {ClassType_Road, Database::ParentGeneratedFromChild}};
 static_assert(kProposalRelatedClasses[0].second == 0x207 && kProposalRelatedClasses[1].second == 0x8);
 
 bool proposalNameOk(const QString& name)
@@ -130,7 +128,7 @@ bool ProposalHandler::FillRegionMap(const DiffStat& diff, const KvonModel& model
 {
     const Database* db = model.Db();
     for (const std::wstring& className : diff.classNames) {
-        if (db && db->GetClassType(className) == kProposalWholeModelClassType) {
+        if (db && db->GetClassType(className) == ClassType_WholeModel) {
             regions.clear();
             return true;
         }

@@ -20,25 +20,27 @@ bool StatComputer::EndDiff()
         // The handler of one change (null: the class type has none).
         auto handler = [&](const fdo::Row* before, const fdo::Row* after) -> std::shared_ptr<IStatHandler> {
             switch (type) {
-            case 201: case 202: case 216: case 220: case 223: case 224: case 234: case 236: case 239: case 240:
-            case 241:
+            case ClassType_Water: case ClassType_Coverage: case ClassType_LandArea: case ClassType_Watershed:
+            case ClassType_LandUse: case ClassType_Soil: case ClassType_ProjectSite: case ClassType_ParkingArea:
+            case ClassType_RightOfWay: case ClassType_Parcel: case ClassType_Easement:
                 return std::make_shared<AreaBasedStatHandler>(&classTotals, m_selector, before, after, &areaChanges);
-            case 203: case 204: case 207: case 210: case 222: case 232: case 235:
+            case ClassType_Tree: case ClassType_CityFurniture: case ClassType_Barrier: case ClassType_PipeConnector:
+            case ClassType_Stream: case ClassType_DrainageEndStructure: case ClassType_ParkingRow:
                 return std::make_shared<BaseStatHandler>(&classTotals, m_selector, before, after, &baseChanges);
-            case 205: case 206:
+            case ClassType_Road: case ClassType_Railway:
                 return std::make_shared<RoadAndRailwayStatHandler>(&classTotals, m_selector, before, after,
                                                                    &transportationChanges, &styleDimensions,
                                                                    &m_dimensions);
-            case 208:
+            case ClassType_Building:
                 return std::make_shared<BuildingStatHandler>(&classTotals, m_selector, before, after, &buildingChanges);
-            case 209:
+            case ClassType_Pipeline:
                 return std::make_shared<PipelineStatHandler>(&classTotals, m_selector, before, after, &pipeChanges);
-            case 225:
+            case ClassType_Culvert:
                 return std::make_shared<CulvertStatHandler>(&classTotals, m_selector, before, after, &pipeChanges);
-            case 230:
+            case ClassType_Bridge:
                 return std::make_shared<BridgeStatHandler>(&classTotals, m_selector, before, after,
                                                            &transportationChanges);
-            case 243:
+            case ClassType_Tunnel:
                 return std::make_shared<TunnelStatHandler>(&classTotals, m_selector, before, after,
                                                            &transportationChanges);
             default:

@@ -22,10 +22,6 @@ namespace kvon::WaterModelAPI::DrainageDesignUtils {
 namespace {
 
 // Passed by every class-type test unexamined.
-constexpr ClassType kDrainageUtilsPassThroughType = 104;
-constexpr ClassType kDrainageUtilsPipelines = 209;
-constexpr ClassType kDrainageUtilsConnectors = 210;
-constexpr ClassType kDrainageUtilsEndStructures = 232;
 // Columns of pipelines and pipe connectors.
 const wchar_t* const kDrainageUtilsUtilityType = L"UtilityType";
 const wchar_t* const kDrainageUtilsPartSizeId = L"PartSizeId";
@@ -122,7 +118,7 @@ bool containsOnlyAssetsOfType(const Database* db, const ClassType& classType, co
         return false;
     for (const ClassFeatureID& id : ids) {
         const ClassType type = db->GetClassType(id.classID);
-        if (type != kDrainageUtilsPassThroughType && type != classType)
+        if (type != ClassType_ComponentRoad && type != classType)
             return false;
     }
     return true;
@@ -133,10 +129,10 @@ bool isDrainageComponent(const CityObject* row, bool strict)
     if (!row)
         return false;
     const ClassType type = drainageUtilsRowType(row);
-    if (strict && type != kDrainageUtilsPipelines && type != kDrainageUtilsConnectors
-        && type != kDrainageUtilsEndStructures)
+    if (strict && type != ClassType_Pipeline && type != ClassType_PipeConnector
+        && type != ClassType_DrainageEndStructure)
         return false;
-    if (type == kDrainageUtilsEndStructures)
+    if (type == ClassType_DrainageEndStructure)
         return true;
     const fdo::Value utility = row->get(kDrainageUtilsUtilityType);
     // Exactly "1": "01" or " 1" are other utilities.
@@ -148,9 +144,9 @@ bool isDrainageComponentByID(const Database* db, const ClassFeatureID& id, bool 
     if (!db || !id.isValid())
         return false;
     const ClassType type = db->GetClassType(id.classID);
-    if (type == kDrainageUtilsEndStructures)
+    if (type == ClassType_DrainageEndStructure)
         return true;
-    if (strict && type != kDrainageUtilsPipelines && type != kDrainageUtilsConnectors)
+    if (strict && type != ClassType_Pipeline && type != ClassType_PipeConnector)
         return false;
     CityObject row(db, id.classID);
     return row.isValid() && row.queryID(id.featureID) && isDrainageComponent(&row, false);
@@ -161,7 +157,7 @@ bool containsOnlyDrainageComponents(const Database* db, const std::vector<ClassF
     if (!db || ids.empty())
         return false;
     for (const ClassFeatureID& id : ids) {
-        if (db->GetClassType(id.classID) != kDrainageUtilsPassThroughType && !isDrainageComponentByID(db, id, true))
+        if (db->GetClassType(id.classID) != ClassType_ComponentRoad && !isDrainageComponentByID(db, id, true))
             return false;
     }
     return true;
@@ -169,14 +165,14 @@ bool containsOnlyDrainageComponents(const Database* db, const std::vector<ClassF
 
 bool hasPartSize(const CityObject* row, bool connectorsOnly)
 {
-    if (!row || (connectorsOnly && drainageUtilsRowType(row) != kDrainageUtilsConnectors))
+    if (!row || (connectorsOnly && drainageUtilsRowType(row) != ClassType_PipeConnector))
         return false;
     return isDrainageComponent(row, false) && !row->isNull(kDrainageUtilsPartSizeId);
 }
 
 bool hasPartSizeByID(const Database* db, const ClassFeatureID& id, bool connectorsOnly)
 {
-    if (!db || !id.isValid() || (connectorsOnly && db->GetClassType(id.classID) != kDrainageUtilsConnectors))
+    if (!db || !id.isValid() || (connectorsOnly && db->GetClassType(id.classID) != ClassType_PipeConnector))
         return false;
     CityObject row(db, id.classID);
     return row.isValid() && row.queryID(id.featureID) && hasPartSize(&row, connectorsOnly);
@@ -184,7 +180,7 @@ bool hasPartSizeByID(const Database* db, const ClassFeatureID& id, bool connecto
 
 void filterUnsizedConnectors(const Database* db, const ClassID& classID, fdo::Expression& filter)
 {
-    if (!db || db->GetClassType(classID) != kDrainageUtilsConnectors)
+    if (!db || db->GetClassType(classID) != ClassType_PipeConnector)
         return;
     CityObject row(db, classID);
     std::vector<int64_t> unsized;

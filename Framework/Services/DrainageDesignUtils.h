@@ -43,17 +43,17 @@ bool isPavementDrainageEnabled();
 // "AreaOfInterest", default 200.
 double areaOfInterestSettings();
 
-// True when every identity's class has class type 104 or `classType`; false
+// True when every identity's class is a component road or has `classType`; false
 // without a database or for an empty list.
 bool containsOnlyAssetsOfType(const Database* db, const ClassType& classType, const std::vector<ClassFeatureID>& ids);
 
-// Pipelines (209) and pipe connectors (210) belong to drainage when their
-// "UtilityType" text is exactly "1"; drainage end structures (232) always
+// Pipelines and pipe connectors belong to drainage when their
+// "UtilityType" text is exactly "1"; drainage end structures always
 // do. Strict: rows of any other class type are not drainage components.
 bool isDrainageComponent(const CityObject* row, bool strict);
 // The same for the feature of that identity; false when it is not found.
 bool isDrainageComponentByID(const Database* db, const ClassFeatureID& id, bool strict);
-// True when every identity's class has class type 104 or is a drainage
+// True when every identity's class is a component road or is a drainage
 // component (strict); false for an empty list.
 bool containsOnlyDrainageComponents(const Database* db, const std::vector<ClassFeatureID>& ids);
 // A drainage component with a part size; with `connectorsOnly` only pipe

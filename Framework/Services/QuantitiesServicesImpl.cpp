@@ -23,12 +23,13 @@ const std::vector<ClassType>& QuantitiesServicesImpl::QuantityClassTypes()
 {
     static const std::vector<ClassType> types = [] {
         std::vector<ClassType> list;
-        for (ClassType type = 201; type <= 210; ++type)
+        for (ClassType type = ClassType_Water; type <= ClassType_PipeConnector; ++type)
             list.push_back(type);
-        list.insert(list.end(), {213, 214, 216, 220});
-        for (ClassType type = 222; type <= 245; ++type)
+        list.insert(list.end(),
+                    {ClassType_PointOfInterest, ClassType_Intersection, ClassType_LandArea, ClassType_Watershed});
+        for (ClassType type = ClassType_Stream; type <= ClassType_Unnamed245; ++type)
             list.push_back(type);
-        list.insert(list.end(), {2001, 2004});
+        list.insert(list.end(), {ClassType_DrainageBasin, ClassType_BuildingPad});
         return list;
     }();
     return types;
@@ -39,7 +40,6 @@ std::set<ClassFeatureID> QuantitiesServicesImpl::quantityFeatures(Database* db, 
     std::set<ClassFeatureID> features;
     if (!db)
         return features;
-    constexpr ClassType roads = 205;
     std::vector<ClassFeatureID> roadRows;
     for (const ClassType type : QuantityClassTypes()) {
         for (const ClassID classID : db->GetClassIDs(type)) {
@@ -51,7 +51,7 @@ std::set<ClassFeatureID> QuantitiesServicesImpl::quantityFeatures(Database* db, 
                 continue;
             while (table.readNext()) {
                 features.insert(table.getClassFeatureID());
-                if (type == roads)
+                if (type == ClassType_Road)
                     roadRows.push_back(table.getClassFeatureID());
             }
             table.endQuery();

@@ -50,10 +50,10 @@ void SiteDesignFrameworkServiceImpl::siteDrawStyle(const ClassType& classType, s
 {
     const wchar_t* file = nullptr;
     switch (classType) {
-    case 234: file = L"Project Site.json"; break;
-    case 239: file = L"Right of Way.json"; break;
-    case 240: file = L"Parcel.json"; break;
-    case 241: file = L"Easement.json"; break;
+    case ClassType_ProjectSite: file = L"Project Site.json"; break;
+    case ClassType_RightOfWay: file = L"Right of Way.json"; break;
+    case ClassType_Parcel: file = L"Parcel.json"; break;
+    case ClassType_Easement: file = L"Easement.json"; break;
     default: return;
     }
     KvonApplication* app = KvonApplication::Instance();

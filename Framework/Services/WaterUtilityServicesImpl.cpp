@@ -170,9 +170,8 @@ bool WaterUtilityServicesImpl::isRainfallManagerEnabled() const
 
 bool WaterUtilityServicesImpl::isDrainageBasinDesignEnabled(Database* database) const
 {
-    // A model designs drainage basins when it has their class (2001).
-    constexpr ClassType drainageBasins = 2001;
-    return ReleaseChannel::IsPreviewBuild() && database && !database->GetClassIDs(drainageBasins).empty();
+    // A model designs drainage basins when it has their class.
+    return ReleaseChannel::IsPreviewBuild() && database && !database->GetClassIDs(ClassType_DrainageBasin).empty();
 }
 
 std::shared_ptr<ContentManagement::ContentLibrary> WaterUtilityServicesImpl::contentLibrary() const

@@ -34,7 +34,7 @@ namespace {
 
 bool contextMenuSelectIsSiteClass(ClassType type)
 {
-    return type == 234 || type == 235 || type == 236;
+    return type == ClassType_ProjectSite || type == ClassType_ParkingRow || type == ClassType_ParkingArea;
 }
 
 bool contextMenuSelectSiteDesignAvailable(Database* db)
@@ -82,21 +82,22 @@ ContextMenuSelect::ContextMenuSelect(KvonView* view, NavToolBase* tool, const Ob
     const bool associated = db && m_object.valid()
                             && TransportationModelUtilities::IsAssociatedWithConstrainedDefinition(db, m_object,
                                                                                                   definition);
-    ClassType type = -1;
+    ClassType type = ClassType_Unknown;
     if (db && m_object.valid()) {
         type = db->GetClassType(m_object.classID());
-        if (type == 205 && associated && definition.valid()) {
+        if (type == ClassType_Road && associated && definition.valid()) {
             m_object = definition;
-            type = 52;
+            type = ClassType_ConstrainedDefinition;
         }
     }
     const bool siteOk = !contextMenuSelectIsSiteClass(type) || contextMenuSelectSiteDesignAvailable(db);
     const std::shared_ptr<SelectionSet> selection = m_document ? m_document->GetSelectionSet() : nullptr;
 
     if (m_object.valid()) {
-        if (forSelection && type != 214) {
+        if (forSelection && type != ClassType_Intersection) {
             QAction* remove = addEntry(tr("Delete"), QStringLiteral("kDelete"), QStringLiteral(":/Icons/Common/delete_16.png"));
-            static const std::set<ClassType> s_undeletable{226, 231, 237, 238, 244};
+            static const std::set<ClassType> s_undeletable{ClassType_GirderGroup, ClassType_Girder, ClassType_Deck,
+                                                           ClassType_StructurePart, ClassType_TunnelComponent};
             remove->setEnabled(editable && s_undeletable.count(type) == 0);
             connect(remove, &QAction::triggered, this, &ContextMenuSelect::OnDelete);
         }
@@ -205,7 +206,7 @@ void ContextMenuSelect::OnEditTooltip()
     if (!row.isValid() || !row.queryID(id.featureID))
         return; // the feature went away
     const fdo::TableDef* def = row.getTableDef();
-    const bool proximity = db->GetClassType(id.classID) == 213;
+    const bool proximity = db->GetClassType(id.classID) == ClassType_PointOfInterest;
     const bool hasProximity = def && def->IndexOf(contextMenuSelectProximityColumn()) >= 0;
 
     QStringList names, displayNames;

@@ -587,7 +587,7 @@ ObjectInfo NavToolBase::pointedFeature(const Vec<2, int>& pixel) const
     const KvonView* documentView = View();
     const Database* db = documentView ? documentView->Db() : nullptr;
     ObjectInfo definition;
-    if (db && feature.valid() && db->GetClassType(feature.classID()) == 205
+    if (db && feature.valid() && db->GetClassType(feature.classID()) == ClassType_Road
         && TransportationModelUtilities::IsAssociatedWithConstrainedDefinition(db, feature, definition)
         && definition.valid())
         feature = definition.getParentFeature();
@@ -884,7 +884,7 @@ void NavToolBase::UpdateSelection(QMouseEvent* event)
         // A second click on the only selected feature adds its markup
         // siblings; intersections keep their own second-click reaction.
         const Database* db = documentView->Db();
-        if (db && db->GetClassType(classId) != 214) {
+        if (db && db->GetClassType(classId) != ClassType_Intersection) {
             api::InternalSelectionSet siblings(db);
             api::MarkupSelector(db).SelectSiblings(siblings, classId, featureId);
             if (!siblings.queryIsEmpty())

@@ -300,14 +300,14 @@ void DrawToolManager::LoadToolSettings()
         bool keep = true;
         if (loaded->constraintBased() && loaded->componentBased())
             keep = loaded->geometryType() != GeometryBuffer::GeometryType(1);
-        else if (type == 225 || type == 2001)
+        else if (type == ClassType_Culvert || type == ClassType_DrainageBasin)
             keep = DrawToolFactory::IsDrawToolCreatorRegistered(type);
-        else if (type == 230 || type == 243)
+        else if (type == ClassType_Bridge || type == ClassType_Tunnel)
             keep = false;
-        else if (type == 216) {
+        else if (type == ClassType_LandArea) {
             const PreviewFeatureManager* preview = PreviewFeatureManager::Get();
             keep = preview && preview->isEnabled("LandAreas");
-        } else if (type == 232) {
+        } else if (type == ClassType_DrainageEndStructure) {
             const auto water = DynamicServiceManager::getService<ModelCore::IWaterUtilityServices>();
             keep = water && water->isOutfallsEnabled();
         }
@@ -379,15 +379,15 @@ void DrawToolManager::createDrawTools()
 std::shared_ptr<Tool> DrawToolManager::createToolForEntry(const std::shared_ptr<DrawToolSettings>& settings)
 {
     const ClassType type = settings->classType();
-    if (type == 205) {
+    if (type == ClassType_Road) {
         KvonModel* model = m_view ? m_view->Model() : nullptr;
         if (!model || !model->Db())
             return {};
-        return std::shared_ptr<Tool>(DrawToolFactory::CreateDrawTool(205, settings));
+        return std::shared_ptr<Tool>(DrawToolFactory::CreateDrawTool(ClassType_Road, settings));
     }
     const int geometry = int(settings->geometryType());
-    if (settings->constraintBased() && (geometry == 2 || geometry == 3) && settings->elementBased() && type != 234 &&
-        (type < 239 || type > 241)) {
+    if (settings->constraintBased() && (geometry == 2 || geometry == 3) && settings->elementBased()
+        && type != ClassType_ProjectSite && (type < ClassType_RightOfWay || type > ClassType_Easement)) {
         // The design-geometry draw tool cannot be made from settings yet.
         return {};
     }
@@ -413,18 +413,19 @@ void DrawToolManager::configureToolMenus(DrawToolSettings& settings) const
             add("Sites", "Design", 400);
             return;
         }
-        if (type == 234 || type == 239 || type == 240 || type == 241) {
+        if (type == ClassType_ProjectSite || type == ClassType_RightOfWay || type == ClassType_Parcel
+            || type == ClassType_Easement) {
             if (modelOpen && drawToolManagerSiteDesignEnabled())
                 add("Sites", "Design", 100);
-            if (type == 239)
+            if (type == ClassType_RightOfWay)
                 add("Roads", "Design", 410);
-            else if (type == 240)
+            else if (type == ClassType_Parcel)
                 add("Roads", "Design", 415);
-            else if (type == 241)
+            else if (type == ClassType_Easement)
                 add("Roads", "Design", 420);
             return;
         }
-        if (type == 242)
+        if (type == ClassType_LinearFeature)
             return;
         if (settings.componentBased()) {
             if (name == L"Component Road") {
@@ -446,57 +447,57 @@ void DrawToolManager::configureToolMenus(DrawToolSettings& settings) const
     }
 
     switch (type) {
-    case 201:
+    case ClassType_Water:
         add("General", "Sketch", 1100);
         add("Drainage", "Design", 600);
         add("Sites", "Design", 900);
         return;
-    case 202:
+    case ClassType_Coverage:
         add("General", "Sketch", 600);
         add("Roads", "Design", 600);
         add("Drainage", "Design", 100);
         add("Sites", "Design", 200);
         return;
-    case 203: add("General", "Sketch", 1200); return;
-    case 204:
+    case ClassType_Tree: add("General", "Sketch", 1200); return;
+    case ClassType_CityFurniture:
         add("General", "Sketch", 500);
         add("Roads", "Design", 600);
         add("Sites", "Design", 800);
         return;
-    case 205: add("General", "Sketch", 200); return;
-    case 206: add("General", "Sketch", 1000); return;
-    case 207: add("General", "Sketch", 300); return;
-    case 208:
+    case ClassType_Road: add("General", "Sketch", 200); return;
+    case ClassType_Railway: add("General", "Sketch", 1000); return;
+    case ClassType_Barrier: add("General", "Sketch", 300); return;
+    case ClassType_Building:
         add("General", "Sketch", 400);
         add("Sites", "Design", 700);
         return;
-    case 209: add("General", "Sketch", 700); return;
-    case 210: add("General", "Sketch", 800); return;
-    case 213:
+    case ClassType_Pipeline: add("General", "Sketch", 700); return;
+    case ClassType_PipeConnector: add("General", "Sketch", 800); return;
+    case ClassType_PointOfInterest:
         add("General", "Sketch", 900);
         add("Roads", "Design", 700);
         add("Drainage", "Design", 500);
         add("Present", "", 500);
         add("Sites", "Design", 1000);
         return;
-    case 216:
+    case ClassType_LandArea:
         add("General", "Sketch", 600);
         add("Roads", "Design", 600);
         add("Drainage", "Design", 100);
         add("Sites", "Design", 300);
         return;
-    case 225: add("Drainage", "Design", 200); return;
-    case 230:
-    case 232:
-    case 242:
-    case 243:
-    case 2004: return;
-    case 235:
-    case 236:
+    case ClassType_Culvert: add("Drainage", "Design", 200); return;
+    case ClassType_Bridge:
+    case ClassType_DrainageEndStructure:
+    case ClassType_LinearFeature:
+    case ClassType_Tunnel:
+    case ClassType_BuildingPad: return;
+    case ClassType_ParkingRow:
+    case ClassType_ParkingArea:
         if (modelOpen && drawToolManagerSiteDesignEnabled())
-            add("Sites", "Design", type == 235 ? 150 : 140);
+            add("Sites", "Design", type == ClassType_ParkingRow ? 150 : 140);
         return;
-    case 2001: add("Sites", "Design", name == L"Bioretention" ? 125 : 120); return;
+    case ClassType_DrainageBasin: add("Sites", "Design", name == L"Bioretention" ? 125 : 120); return;
     default: add("General", "Sketch", 100000); return;
     }
 }
@@ -519,7 +520,7 @@ void DrawToolManager::placeOnToolbar(const ToolEntry& entry, const std::vector<Q
         if (!groups.empty() && std::find(groups.begin(), groups.end(), config.group) == groups.end())
             continue;
         if (config.group == QLatin1String("Sites")) {
-            if (settings.toolName() == L"River" && settings.classType() == 201)
+            if (settings.toolName() == L"River" && settings.classType() == ClassType_Water)
                 continue;
             if (drawToolManagerSiteDesignDisabled())
                 continue;
@@ -584,7 +585,7 @@ void DrawToolManager::ActivateTool(const Platform::Properties::PropertyList& com
     const DrawToolSettings& settings = *entry.settings;
     const ClassType type = settings.classType();
     // Culverts and drainage basins pick their part elsewhere: no facets.
-    if (type == 225 || type == 2001)
+    if (type == ClassType_Culvert || type == ClassType_DrainageBasin)
         return;
 
     // Which style types a class accepts is not known here yet: the browser

@@ -83,10 +83,11 @@ void SearchBubbleGizmo::InitSearchGizmo()
         return;
     }
     Vec3f position;
-    if (type == 203 || type == 204 || type == 207 || type == 208) {
+    if (type == ClassType_Tree || type == ClassType_CityFurniture || type == ClassType_Barrier
+        || type == ClassType_Building) {
         m_mode = ModeBoundingBox;
         position = positionFromBoundingBox();
-    } else if (type == 214) {
+    } else if (type == ClassType_Intersection) {
         m_mode = ModeFeature;
         position = positionFromFeature();
     } else {

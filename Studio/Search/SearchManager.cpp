@@ -106,13 +106,13 @@ std::shared_ptr<LocalCS> searchBubbleFrame(const api::SelectionSet& selection, c
 
 bool IsSearchableClass(ClassType type)
 {
-    if (type >= 201 && type <= 210)
+    if (type >= ClassType_Water && type <= ClassType_PipeConnector)
         return true;
-    if (type == 213 || type == 214 || type == 216)
+    if (type == ClassType_PointOfInterest || type == ClassType_Intersection || type == ClassType_LandArea)
         return true;
-    if (type >= 218 && type <= 1999)
+    if (type > ClassType_Unlisted217 && type <= ClassType_FeatureRangeLast)
         return true;
-    return type == 2001 || type == 2004;
+    return type == ClassType_DrainageBasin || type == ClassType_BuildingPad;
 }
 
 SearchManager::SearchManager() : m_timer(std::make_shared<QTimer>())

@@ -148,13 +148,13 @@ void GSVModel::init()
         }
 
         std::vector<ClassType> imagery;
-        for (ClassType type : {216, 202, 201})
+        for (ClassType type : {ClassType_LandArea, ClassType_Coverage, ClassType_Water})
             if (gsvHasSketchedFeatures(db, type))
                 imagery.push_back(type);
         if (BuildingPad::IsBuildingPadDesignEnabled(db) && gsvHasSketchedFeatures(db, BuildingPad::ClassTypeNumber))
             imagery.push_back(BuildingPad::ClassTypeNumber);
         std::vector<ClassType> roads;
-        for (ClassType type : {205, 206})
+        for (ClassType type : {ClassType_Road, ClassType_Railway})
             if (gsvHasSketchedFeatures(db, type))
                 roads.push_back(type);
 
@@ -281,16 +281,16 @@ bool GSVModel::commit(bool computeAreas)
                 if (!tessaly)
                     continue;
                 const ClassType type = db->GetClassType(classId);
-                if (type == 205) {
+                if (type == ClassType_Road) {
                     std::vector<ClassType> types;
                     Bridge::GetComponentClassTypes(types, false);
-                    types.push_back(214);
-                    types.push_back(245);
+                    types.push_back(ClassType_Intersection);
+                    types.push_back(ClassType_Unnamed245);
                     for (ClassType t : types)
                         for (ClassID id : db->GetClassIDs(t))
                             gsvAddSketchedExtent(db, id, areas);
                     recreate = true;
-                } else if (type == 206) {
+                } else if (type == ClassType_Railway) {
                     recreate = true;
                 }
             } else {

@@ -191,11 +191,16 @@ AModelExplorerItem* mesdItem(QStandardItem* item)
 bool isLayerClassType(ClassType t)
 {
     switch (t) {
-    case 41: case 101: case 102: case 103: case 201: case 202: case 205: case 206: case 214: case 216:
-    case 220: case 235: case 236: case 237: case 238: case 243: case 244: case 245: case 2001: case 2004:
+    case ClassType_ComponentRoadLast:
+    case ClassType_TerrainTexture: case ClassType_TerrainSurface: case ClassType_TerrainOverlay:
+    case ClassType_Water: case ClassType_Coverage: case ClassType_Road: case ClassType_Railway:
+    case ClassType_Intersection: case ClassType_LandArea: case ClassType_Watershed:
+    case ClassType_ParkingRow: case ClassType_ParkingArea: case ClassType_Deck: case ClassType_StructurePart:
+    case ClassType_Tunnel: case ClassType_TunnelComponent: case ClassType_Unnamed245:
+    case ClassType_DrainageBasin: case ClassType_BuildingPad:
         return true;
     default:
-        return t >= 222 && t <= 232;
+        return t >= ClassType_Stream && t <= ClassType_DrainageEndStructure;
     }
 }
 
@@ -390,13 +395,16 @@ void ModelExplorerDeserializer::CreateDefaultTree(QStandardItemModel* explorerMo
     std::multimap<QString, QString> classes;
     for (ClassID id : db->GetAllClassIDs()) {
         const ClassType t = db->GetClassType(id);
-        const bool kept = t == 105 || (t > 200 && t < 2000 && t != 211 && t != 212 && t != 215 && t != 217)
-                          || t == 2001 || t == 2004;
-        if (!kept || t == 245 || t == 238 || Bridge::IsComponentClassType(t, true)
-            || Tunnel::IsComponentClassType(t, true) || (t == 216 && !landAreas))
+        const bool kept = t == ClassType_PointCloud
+                          || (t >= ClassType_FeatureRangeFirst && t <= ClassType_FeatureRangeLast
+                              && t != ClassType_Unlisted211 && t != ClassType_Unlisted212 && t != ClassType_Unlisted215
+                              && t != ClassType_Unlisted217)
+                          || t == ClassType_DrainageBasin || t == ClassType_BuildingPad;
+        if (!kept || t == ClassType_Unnamed245 || t == ClassType_StructurePart || Bridge::IsComponentClassType(t, true)
+            || Tunnel::IsComponentClassType(t, true) || (t == ClassType_LandArea && !landAreas))
             continue;
         const QString className = QString::fromStdWString(db->GetDBClassName(id));
-        const QString category = t == 105 ? ModelExplorerConfig::PointCloudsCategory
+        const QString category = t == ClassType_PointCloud ? ModelExplorerConfig::PointCloudsCategory
                                  : isLayerClassType(t) ? ModelExplorerConfig::SurfaceLayersCategory
                                                        : AssetsCategory;
         classes.emplace(category, className);
@@ -407,10 +415,10 @@ void ModelExplorerDeserializer::CreateDefaultTree(QStandardItemModel* explorerMo
         for (; it != classes.end() && it->first == category; ++it) {
             const QString& className = it->second;
             const ClassType t = db->GetClassType(className.toStdWString());
-            const int kind = t == 105 ? 2 : isLayerClassType(t) ? 1 : 0;
+            const int kind = t == ClassType_PointCloud ? 2 : isLayerClassType(t) ? 1 : 0;
             if (categoryRow.isEmpty())
                 mesdCreateCategoryRow(categoryRow, category, className, kind, true, true);
-            if (t == 105)
+            if (t == ClassType_PointCloud)
                 continue;
             QList<QStandardItem*> row;
             mesdCreateFeatureTypeRow(row, kind != 0, className, mesdDisplayName(db, className), color, true, true,

@@ -13,8 +13,6 @@ namespace kvon {
 
 namespace {
 
-constexpr ClassType kFeaturizerRoadType = 205;
-
 // Roads are made from their constrained definitions: the schema says so, so
 // that a changed definition regenerates the roads where it changed (a
 // proposal's refresh widens by this bit). Declared once; bits declared
@@ -24,12 +22,12 @@ void featurizerDeclareRoadsFromDefinitions(Database* db)
     const std::wstring& definitions = ConstrainedDefinition::DbTableName();
     uint32_t flags = 0;
     if (const SchemaInfo* schema = db->GetSchemaInfo())
-        for (const SchemaInfo::ChildRelationship& child : schema->childRelationships(kFeaturizerRoadType))
+        for (const SchemaInfo::ChildRelationship& child : schema->childRelationships(ClassType_Road))
             if (child.className == definitions)
                 flags = child.flags;
     if ((flags & Database::ParentGeneratedFromChild) || db->IsReadOnly())
         return;
-    if (!db->AddChildRelationship(kFeaturizerRoadType, definitions, flags | Database::ParentGeneratedFromChild))
+    if (!db->AddChildRelationship(ClassType_Road, definitions, flags | Database::ParentGeneratedFromChild))
         KVON_LOG(Log::Warning, L"Cannot declare the roads generated from their constrained definitions");
 }
 

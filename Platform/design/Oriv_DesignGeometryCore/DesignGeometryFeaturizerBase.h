@@ -1,7 +1,7 @@
 #pragma once
 
 // Brings a design geometry from and to the model. The definition is a row of
-// the constrained-definition table (class "ConstrainedDefinition", type 52)
+// the constrained-definition table (class "ConstrainedDefinition", ClassType_ConstrainedDefinition)
 // whose column "DesignGeometry" holds the geometry's stored form as JSON;
 // the feature it shapes (a road) is a row of its asset class whose parent
 // table and parent GUID name the definition and whose Geometry is the

@@ -22,7 +22,7 @@ public:
                     const BBox2d& extent, int64_t context, std::shared_ptr<DesignGeometryDef> geometry);
     ~DesignRoadModel() override;
 
-    // Registers the factory of class type 52 with the model core's cache.
+    // Registers the factory of ClassType_ConstrainedDefinition with the model core's cache.
     static void RegisterRoadModelFactory();
     static void UnregisterRoadModelFactory();
 

@@ -15,10 +15,6 @@
 
 namespace kvon {
 
-namespace {
-constexpr ClassType kTmuRoadClassType = 205;
-}
-
 bool TransportationModelUtilities::IsAConstrainedDefinitionForARoad(const Database* db, const ClassFeatureID& id)
 {
     if (!db || !id.isValid() || id.classID != ConstrainedDefinition::DbClassID(db))
@@ -28,7 +24,7 @@ bool TransportationModelUtilities::IsAConstrainedDefinitionForARoad(const Databa
         return false;
     const std::wstring assetType = definition.getAssetType();
     definition.endQuery();
-    return !assetType.empty() && db->GetClassType(assetType) == kTmuRoadClassType;
+    return !assetType.empty() && db->GetClassType(assetType) == ClassType_Road;
 }
 
 bool TransportationModelUtilities::IsAssociatedWithConstrainedDefinition(const Database* db,

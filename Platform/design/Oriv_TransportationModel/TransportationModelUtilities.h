@@ -26,7 +26,7 @@ class VProfile;
 class TransportationModelUtilities {
 public:
     // True when `id` names an existing constrained definition whose asset
-    // type is a road class (class type 205).
+    // type is a road class (ClassType_Road).
     static bool IsAConstrainedDefinitionForARoad(const Database* db, const ClassFeatureID& id);
 
     // True when the feature of `object` belongs to a constrained definition

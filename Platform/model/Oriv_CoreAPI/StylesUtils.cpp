@@ -14,29 +14,29 @@ struct StylesUtilsDefault {
 };
 
 constexpr StylesUtilsDefault kStylesUtilsDefaults[] = {
-    {201, L"Default/WaterArea"},        // water
-    {202, L"Default/Coverage"},         // coverage
-    {203, L"Default/3D Model"},         // tree
-    {204, L"Default/3D Model"},         // city furniture
-    {205, L"Default/Street"},           // road
-    {206, L"Default/Railway"},          // railway
-    {207, L"Default/Barrier"},          // barrier
-    {208, L"Default/Facade"},           // building
-    {209, L"Default/Pipeline"},         // pipeline
-    {210, L"Default/PipeConnector"},    // pipe connector
-    {213, L"Default/3D Model"},         // point of interest
-    {216, L"Default/Coverage"},         // land area
-    {220, L"Default/Watershed"},        // watershed
-    {225, L"Default/Culvert"},          // culvert
-    {230, L"Default/Bridge"},           // bridge
-    {234, L"Default/Area of Interest"}, // project site
-    {235, L"Default/ParkingRow"},       // parking row
-    {236, L"Default/ParkingArea"},      // parking area
-    {239, L"Default/Area of Interest"}, // right of way
-    {240, L"Default/Area of Interest"}, // parcel
-    {241, L"Default/Area of Interest"}, // easement
-    {242, L"Default/LinearFeature"},    // linear feature
-    {2001, L"Default/DrainageBasin"},   // drainage basin
+    {ClassType_Water, L"Default/WaterArea"},
+    {ClassType_Coverage, L"Default/Coverage"},
+    {ClassType_Tree, L"Default/3D Model"},
+    {ClassType_CityFurniture, L"Default/3D Model"},
+    {ClassType_Road, L"Default/Street"},
+    {ClassType_Railway, L"Default/Railway"},
+    {ClassType_Barrier, L"Default/Barrier"},
+    {ClassType_Building, L"Default/Facade"},
+    {ClassType_Pipeline, L"Default/Pipeline"},
+    {ClassType_PipeConnector, L"Default/PipeConnector"},
+    {ClassType_PointOfInterest, L"Default/3D Model"},
+    {ClassType_LandArea, L"Default/Coverage"},
+    {ClassType_Watershed, L"Default/Watershed"},
+    {ClassType_Culvert, L"Default/Culvert"},
+    {ClassType_Bridge, L"Default/Bridge"},
+    {ClassType_ProjectSite, L"Default/Area of Interest"},
+    {ClassType_ParkingRow, L"Default/ParkingRow"},
+    {ClassType_ParkingArea, L"Default/ParkingArea"},
+    {ClassType_RightOfWay, L"Default/Area of Interest"},
+    {ClassType_Parcel, L"Default/Area of Interest"},
+    {ClassType_Easement, L"Default/Area of Interest"},
+    {ClassType_LinearFeature, L"Default/LinearFeature"},
+    {ClassType_DrainageBasin, L"Default/DrainageBasin"},
 };
 
 } // namespace

@@ -18,7 +18,6 @@
 namespace kvon {
 
 namespace {
-constexpr ClassType TerrainOverlayClassType = 4;
 
 // The copied footprints, by database id.
 std::mutex s_overlayPlacementMutex;
@@ -66,7 +65,7 @@ ClassID TerrainOverlaySupport::GetOverlayClassID(const Database* db)
 {
     if (!db)
         return -1;
-    const std::vector<ClassID> ids = db->GetClassIDs(TerrainOverlayClassType);
+    const std::vector<ClassID> ids = db->GetClassIDs(ClassType_PlatformTerrainOverlay);
     return ids.empty() ? ClassID(-1) : ids.front();
 }
 

@@ -34,7 +34,7 @@ public:
 
     // The settings file's name, relative to the files folder.
     static const std::wstring& GetSettingsFileName();
-    // The class of terrain overlays (class type 4); -1 when the database has none.
+    // The class of terrain overlays (ClassType_PlatformTerrainOverlay); -1 when the database has none.
     static ClassID GetOverlayClassID(const Database* db);
 
     // Sets every overlay's stored opacity and visibility on the canvas. The

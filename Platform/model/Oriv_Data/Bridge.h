@@ -1,6 +1,6 @@
 #pragma once
 
-// A bridge feature (class type 230) and the classes of its parts.
+// A bridge feature (ClassType_Bridge) and the classes of its parts.
 
 #include <Oriv_Data/CityFeature.h>
 
@@ -12,14 +12,14 @@ class Bridge : public CityFeature {
 public:
     using CityFeature::CityFeature;
 
-    static constexpr ClassType ClassTypeNumber = 230;
+    static constexpr ClassType ClassTypeNumber = ClassType_Bridge;
     // The class types of its parts.
-    static constexpr ClassType GirderGroupClassType = 226;
-    static constexpr ClassType PierClassType = 227;
-    static constexpr ClassType AbutmentClassType = 228;
-    static constexpr ClassType PierFoundationClassType = 229;
-    static constexpr ClassType GirderClassType = 231;
-    static constexpr ClassType DeckClassType = 237;
+    static constexpr ClassType GirderGroupClassType = ClassType_GirderGroup;
+    static constexpr ClassType PierClassType = ClassType_Pier;
+    static constexpr ClassType AbutmentClassType = ClassType_Abutment;
+    static constexpr ClassType PierFoundationClassType = ClassType_PierFoundation;
+    static constexpr ClassType GirderClassType = ClassType_Girder;
+    static constexpr ClassType DeckClassType = ClassType_Deck;
 
     // True for the class types of bridge parts (girder groups, girders,
     // piers, decks, ...) and, unless `partsOnly`, of bridges themselves.

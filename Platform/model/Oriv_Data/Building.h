@@ -1,6 +1,6 @@
 #pragma once
 
-// A building (class type 208): a footprint with a roof.
+// A building (ClassType_Building): a footprint with a roof.
 
 #include <Oriv_Data/CityFeature.h>
 
@@ -10,7 +10,7 @@ class Building : public CityFeature {
 public:
     using CityFeature::CityFeature;
 
-    static constexpr ClassType ClassTypeNumber = 208;
+    static constexpr ClassType ClassTypeNumber = ClassType_Building;
 
     // The height of the roof above the footprint (metres; may be null).
     static const std::wstring& _RoofHeight();

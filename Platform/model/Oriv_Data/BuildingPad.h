@@ -1,6 +1,6 @@
 #pragma once
 
-// A building pad (class type 2004): the graded platform a building stands on.
+// A building pad (ClassType_BuildingPad): the graded platform a building stands on.
 
 #include <Oriv_Data/CityFeature.h>
 
@@ -12,7 +12,7 @@ class BuildingPad : public CityFeature {
 public:
     using CityFeature::CityFeature;
 
-    static constexpr ClassType ClassTypeNumber = 2004;
+    static constexpr ClassType ClassTypeNumber = ClassType_BuildingPad;
 
     // True when the model can hold building pads: it has a building-pad
     // class (models made or upgraded for building-pad design have one).

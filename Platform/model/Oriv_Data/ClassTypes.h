@@ -8,7 +8,8 @@
 namespace kvon {
 
 // The kind of a feature class, as the model's catalogue stores it; -1 unknown.
-// Every class type the code tests is named here and nowhere else.
+// Every class type the code tests is named here and nowhere else; the code
+// writes these names, never the numbers.
 using ClassType = int;
 inline constexpr ClassType ClassType_Unknown = -1;
 
@@ -39,7 +40,10 @@ inline constexpr ClassType ClassType_Stream = 222;
 inline constexpr ClassType ClassType_LandUse = 223;
 inline constexpr ClassType ClassType_Soil = 224;
 inline constexpr ClassType ClassType_Culvert = 225;
-inline constexpr ClassType ClassType_GirderGroup = 226;
+inline constexpr ClassType ClassType_GirderGroup = 226; // girder segment group
+inline constexpr ClassType ClassType_Pier = 227;
+inline constexpr ClassType ClassType_Abutment = 228;
+inline constexpr ClassType ClassType_PierFoundation = 229;
 inline constexpr ClassType ClassType_Bridge = 230;
 inline constexpr ClassType ClassType_Girder = 231;
 inline constexpr ClassType ClassType_DrainageEndStructure = 232;
@@ -47,12 +51,37 @@ inline constexpr ClassType ClassType_TrafficStudyArea = 233;
 inline constexpr ClassType ClassType_ProjectSite = 234;
 inline constexpr ClassType ClassType_ParkingRow = 235;
 inline constexpr ClassType ClassType_ParkingArea = 236;
+inline constexpr ClassType ClassType_Deck = 237;
 inline constexpr ClassType ClassType_RightOfWay = 239;
 inline constexpr ClassType ClassType_Parcel = 240;
 inline constexpr ClassType ClassType_Easement = 241;
 inline constexpr ClassType ClassType_LinearFeature = 242;
 inline constexpr ClassType ClassType_Tunnel = 243;
+inline constexpr ClassType ClassType_TunnelComponent = 244; // a part of a tunnel
 inline constexpr ClassType ClassType_DrainageBasin = 2001;
+inline constexpr ClassType ClassType_BuildingPad = 2004;
+
+// Feature classes lie in 201 to 1999 (and 2001, 2004).
+inline constexpr ClassType ClassType_FeatureRangeFirst = 201;
+inline constexpr ClassType ClassType_FeatureRangeLast = 1999;
+
+// Types whose meaning belongs to the outside data model: the code only
+// excludes or groups them by number, so their names say no more than that.
+inline constexpr ClassType ClassType_WholeModel = 3; // a change regenerates the whole model
+inline constexpr ClassType ClassType_IntersectionRegion = 53; // by its icon; it has no designator
+// Never offered, listed or searched, though inside the feature range.
+inline constexpr ClassType ClassType_Unlisted211 = 211;
+inline constexpr ClassType ClassType_Unlisted212 = 212;
+inline constexpr ClassType ClassType_Unlisted215 = 215;
+inline constexpr ClassType ClassType_Unlisted217 = 217;
+inline constexpr ClassType ClassType_StructurePart = 238; // a further bridge or tunnel part
+inline constexpr ClassType ClassType_Unnamed245 = 245;
+
+// The platform layer's sample models, layers, overlay support and tile mesher
+// still store terrain overlays as type 4 (a component-road number) and point
+// clouds as 103 (the terrain overlay's number), unlike the catalogue above.
+inline constexpr ClassType ClassType_PlatformTerrainOverlay = 4;
+inline constexpr ClassType ClassType_PlatformPointCloud = 103;
 
 // Version of a model database's schema, compared major, minor, patch.
 struct DbVersion {

@@ -1,6 +1,6 @@
 #pragma once
 
-// The design record of a component road (class type 52): what kind of asset
+// The design record of a component road (ClassType_ConstrainedDefinition): what kind of asset
 // it defines (the class name of the asset) and its design standards. The
 // road's own features point to it through their parent table and parent
 // GUID.
@@ -17,7 +17,7 @@ public:
     // Over the database's constrained-definition class.
     explicit ConstrainedDefinition(const Database* db);
 
-    static constexpr ClassType ClassTypeNumber = 52;
+    static constexpr ClassType ClassTypeNumber = ClassType_ConstrainedDefinition;
 
     // The table (class) name of constrained definitions.
     static const std::wstring& DbTableName();

@@ -11,10 +11,8 @@ namespace {
 
 bool layerIsGroundType(ClassType type)
 {
-    return type == 4 || type == 102;
+    return type == ClassType_PlatformTerrainOverlay || type == ClassType_TerrainSurface;
 }
-
-constexpr ClassType kLayerPointCloudType = 103;
 
 } // namespace
 
@@ -42,7 +40,7 @@ std::vector<Layer> Layer::GetLayers(const Database* db)
 
     for (ClassID cls : classes) {
         const ClassType type = db->GetClassType(cls);
-        if (layerIsGroundType(type) || type == kLayerPointCloudType)
+        if (layerIsGroundType(type) || type == ClassType_PlatformPointCloud)
             continue;
         layers.emplace_back(int64_t(cls) + 1, db->GetDBClassName(cls), std::vector<ClassID>{cls}, false);
     }

@@ -2,9 +2,9 @@
 
 // The display layers of a model: what the generated tiles are grouped by and
 // what a view shows or hides as one. The ground layer (the terrain, always
-// there) holds the classes draped on or forming it (class types 4 and 102); every other
-// feature class is a layer of its own, except point clouds (class type 103),
-// which are streamed from their own files. Layers are derived from the
+// there) holds the classes draped on or forming it (terrain overlays and
+// surfaces); every other feature class is a layer of its own, except point
+// clouds, which are streamed from their own files. Layers are derived from the
 // class catalogue, so they are the same wherever the model is opened.
 
 #include <Oriv_Data/ClassTypes.h>

@@ -5,28 +5,28 @@ namespace kvon {
 RenderPriority::SurfaceLayerGroup RenderPriority::GetSurfaceLayerGroupForImportedType(ClassType type)
 {
     switch (type) {
-    case 101: // terrain texture
-    case 102: // terrain surface
+    case ClassType_TerrainTexture:
+    case ClassType_TerrainSurface:
         return SurfaceLayerGroup_TerrainSurfaces;
-    case 4:   // terrain overlay
-    case 103: // terrain overlay (imagery)
-    case 201: // water cover
-    case 202: // coverage
-    case 216: // land area
-    case 223: // land use
-    case 224: // soil
-    case 2004: // building pad
+    case ClassType_PlatformTerrainOverlay:
+    case ClassType_TerrainOverlay:
+    case ClassType_Water:
+    case ClassType_Coverage:
+    case ClassType_LandArea:
+    case ClassType_LandUse:
+    case ClassType_Soil:
+    case ClassType_BuildingPad:
         return SurfaceLayerGroup_GroundImageryAndCoverages;
-    case 105: // point cloud
-    case 203: // trees
-    case 204: // city furniture
-    case 208: // buildings
+    case ClassType_PointCloud:
+    case ClassType_Tree:
+    case ClassType_CityFurniture:
+    case ClassType_Building:
         return SurfaceLayerGroup_Models;
-    case 220: // watersheds
-    case 222: // streams
+    case ClassType_Watershed:
+    case ClassType_Stream:
         return SurfaceLayerGroup_WatershedsAndStreams;
-    case 205: // roads
-    case 206: // railways
+    case ClassType_Road:
+    case ClassType_Railway:
         return SurfaceLayerGroup_RoadsAndRailways;
     default:
         return SurfaceLayerGroup_None;

@@ -54,19 +54,19 @@ bool CreateSampleModel(const QString& folder, const QString& name, QString* erro
     const fdo::ColumnDef tipCol(CityObject::_ToolTip(), fdo::DataType_String);
 
     QString why;
-    const ClassID dataSources = db->AddClass(L"DataSource", 101, {nameCol, uriCol}, &why);
-    const ClassID buildings = db->AddClass(L"Building", 208,
+    const ClassID dataSources = db->AddClass(L"DataSource", ClassType_TerrainTexture, {nameCol, uriCol}, &why);
+    const ClassID buildings = db->AddClass(L"Building", ClassType_Building,
                                            {nameCol, dsCol, parentCol, tipCol,
                                             {L"Height", fdo::DataType_Double},
                                             {L"Storeys", fdo::DataType_Int16}},
                                            &why);
-    const ClassID roads = db->AddClass(L"Road", 205,
+    const ClassID roads = db->AddClass(L"Road", ClassType_Road,
                                        {nameCol, dsCol, {L"Lanes", fdo::DataType_Int32},
                                         {L"DesignSpeed", fdo::DataType_Double},
                                         {L"DesignStandards", fdo::DataType_String}},
                                        &why);
-    const ClassID clouds = db->AddClass(L"PointCloud", 103, {nameCol, dsCol, uriCol}, &why);
-    const ClassID overlays = db->AddClass(L"TerrainOverlay", 4,
+    const ClassID clouds = db->AddClass(L"PointCloud", ClassType_PlatformPointCloud, {nameCol, dsCol, uriCol}, &why);
+    const ClassID overlays = db->AddClass(L"TerrainOverlay", ClassType_PlatformTerrainOverlay,
                                           {nameCol, dsCol, {L"Visible", fdo::DataType_Boolean}}, &why);
     if (dataSources < 0 || buildings < 0 || roads < 0 || clouds < 0 || overlays < 0)
         return fail(why);
@@ -164,11 +164,12 @@ bool CreateSampleModel(const QString& folder, const QString& name, const SampleM
         std::vector<fdo::ColumnDef> columns;
         ClassID id = -1;
     } layers[] = {
-        {L"Terrain", 102, {{L"Elevation", fdo::DataType_Double}}},
-        {L"Building", 208, {nameCol, {L"Height", fdo::DataType_Double}, {L"RoofHeight", fdo::DataType_Double}}},
-        {L"Road", 205, {nameCol, {L"Lanes", fdo::DataType_Int32}}},
-        {L"DrainagePipe", 209, {{L"Diameter", fdo::DataType_Double}}},
-        {L"DrainageStructure", 210, {{L"Kind", fdo::DataType_Int32}}},
+        {L"Terrain", ClassType_TerrainSurface, {{L"Elevation", fdo::DataType_Double}}},
+        {L"Building", ClassType_Building,
+         {nameCol, {L"Height", fdo::DataType_Double}, {L"RoofHeight", fdo::DataType_Double}}},
+        {L"Road", ClassType_Road, {nameCol, {L"Lanes", fdo::DataType_Int32}}},
+        {L"DrainagePipe", ClassType_Pipeline, {{L"Diameter", fdo::DataType_Double}}},
+        {L"DrainageStructure", ClassType_PipeConnector, {{L"Kind", fdo::DataType_Int32}}},
     };
     for (Layer& l : layers) {
         l.id = db->AddClass(l.name, l.type, l.columns, &why);

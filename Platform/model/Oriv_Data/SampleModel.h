@@ -4,8 +4,9 @@
 // beside <name>.files/, coordinate system "EPSG:32633", with classes of
 // several class types and a few features in each (GUIDs, extents, geometry
 // blobs, DataSourceID/Uri where the type needs them):
-//   "DataSource" (101: Uri), "Building" (208), "Road" (205),
-//   "PointCloud" (103: Uri, DataSourceID), "TerrainOverlay" (4).
+//   "DataSource" (ClassType_TerrainTexture: Uri), "Building", "Road",
+//   "PointCloud" (ClassType_PlatformPointCloud: Uri, DataSourceID),
+//   "TerrainOverlay" (ClassType_PlatformTerrainOverlay).
 // The model has no undo steps. False (with `error`) when the model exists or
 // cannot be written.
 
@@ -20,13 +21,13 @@ bool CreateSampleModel(const QString& folder, const QString& name, QString* erro
 // A model of `features` features with real geometry over a square of `size`
 // metres from (`originX`, `originY`) of a projected coordinate system, for
 // tests and benchmarks. Its classes, each about the share given:
-//   "Terrain" (102, 20 %): an elevation grid, one POINT Z per grid node,
+//   "Terrain" (ClassType_TerrainSurface, 20 %): an elevation grid, one POINT Z per grid node,
 //       with its Elevation;
-//   "Building" (208, 50 %): footprints as 2-D POLYGONs (a few with a
+//   "Building" (50 %): footprints as 2-D POLYGONs (a few with a
 //       courtyard hole) with Height and RoofHeight (the roof's elevation);
-//   "Road" (205, 10 %): 3-D LINESTRINGs following the terrain, with Lanes;
-//   "DrainagePipe" (209, 10 %): 3-D LINESTRINGs of two points, with Diameter;
-//   "DrainageStructure" (210, 10 %): POINT Zs of inlets and manholes, with Kind.
+//   "Road" (10 %): 3-D LINESTRINGs following the terrain, with Lanes;
+//   "DrainagePipe" (ClassType_Pipeline, 10 %): 3-D LINESTRINGs of two points, with Diameter;
+//   "DrainageStructure" (ClassType_PipeConnector, 10 %): POINT Zs of inlets and manholes, with Kind.
 // The elevation is a smooth surface, the same in every class. The same
 // options give the same model. No undo steps; each layer's GeoPackage
 // geometry type, z flag and extent are set.

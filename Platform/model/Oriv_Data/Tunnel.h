@@ -1,6 +1,6 @@
 #pragma once
 
-// A tunnel feature (class type 243) and the class of its parts (244).
+// A tunnel feature (ClassType_Tunnel) and the class of its parts.
 
 #include <Oriv_Data/CityFeature.h>
 
@@ -10,8 +10,8 @@ class Tunnel : public CityFeature {
 public:
     using CityFeature::CityFeature;
 
-    static constexpr ClassType ClassTypeNumber = 243;
-    static constexpr ClassType ComponentClassTypeNumber = 244;
+    static constexpr ClassType ClassTypeNumber = ClassType_Tunnel;
+    static constexpr ClassType ComponentClassTypeNumber = ClassType_TunnelComponent;
 
     // True for the tunnel part class type and, unless `partsOnly`, for
     // tunnels themselves.

@@ -1,6 +1,6 @@
 #pragma once
 
-// Bridges (class type 230) and tunnels (class type 243) as rows of the
+// Bridges and tunnels as rows of the
 // model: each lies on a host road between two stations, its geometry the
 // road's centreline there. The model core's cache hands out their typed
 // features once RegisterFactories has run; the feature updater writes them.

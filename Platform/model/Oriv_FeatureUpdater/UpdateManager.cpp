@@ -12,10 +12,6 @@ namespace kvon::LogicLayer::UpdateManager {
 
 namespace {
 
-constexpr ClassType kDrainagePipelineType = 209;
-constexpr ClassType kDrainageConnectorType = 210;
-constexpr ClassType kDrainageEndStructureType = 232;
-
 bool updaterCommitRoad(const std::shared_ptr<ModelCore::IRoadModel>& road)
 {
     ModelCore::IFeatureUpdate* update = road ? road->getFeatureUpdate() : nullptr;
@@ -67,13 +63,13 @@ bool CollectAndDeleteDrainageComponentsUnderRoad(Database* db, const std::vector
     }
 
     if (!roadBoxes.empty()) {
-        for (ClassType type : {kDrainagePipelineType, kDrainageConnectorType, kDrainageEndStructureType}) {
+        for (ClassType type : {ClassType_Pipeline, ClassType_PipeConnector, ClassType_DrainageEndStructure}) {
             for (ClassID classID : db->GetClassIDs(type)) {
                 DatabaseTable table(db, classID);
                 if (!table.isValid())
                     continue;
                 fdo::Expression filter;
-                if (type != kDrainageEndStructureType) {
+                if (type != ClassType_DrainageEndStructure) {
                     // Pipelines and connectors are drainage only when marked so.
                     static const std::wstring utilityType = L"UtilityType";
                     if (!table.getTableDef() || table.getTableDef()->IndexOf(utilityType) < 0)

@@ -54,8 +54,8 @@ bool CommitUpdates(const std::shared_ptr<ModelCore::IRoadModel>& road, int rules
 // were deleted; false as for CommitUpdates.
 bool CommitDelete(const std::shared_ptr<ModelCore::IRoadModel>& road, const StartStateInfo& start);
 
-// Drainage components (rows of class type 232, and rows of class types 209
-// and 210 whose "UtilityType" is "1") whose extents meet the extent of one
+// Drainage components (drainage end structures, and pipelines and pipe
+// connectors whose "UtilityType" is "1") whose extents meet the extent of one
 // of `roads` are collected into `components` by class, ascending and once
 // each. Unless `collectOnly`, every component listed in `components` is then
 // deleted (and dropped from the feature cache). False without a database or

@@ -104,7 +104,7 @@ struct FpsDrawing {
         QString error;
         db = kvon::Database::Create(path, L"EPSG:32633", &error);
         EXPECT_TRUE(db) << error.toStdString();
-        road = db->AddClass(L"Road", 205,
+        road = db->AddClass(L"Road", kvon::ClassType_Road,
                             {{kvon::CityObject::_ParentGuid(), fdo::DataType_String},
                              {kvon::CityObject::_ParentTable(), fdo::DataType_String}},
                             &error);

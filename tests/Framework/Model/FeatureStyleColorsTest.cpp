@@ -37,7 +37,6 @@ using oriv::test::TileMeshModel;
 
 namespace {
 
-constexpr ClassType kStyleColorsRoadType = 205;
 constexpr ClassType kStyleColorsAreaType = 7;
 const Color kStyleColorsRed(0xC0, 0x10, 0x20, 0xFF);
 const Color kStyleColorsGreen(0x30, 0xA0, 0x40, 0xFF);
@@ -57,7 +56,7 @@ protected:
     {
         ASSERT_TRUE(model.db) << model.error.toStdString();
         const fdo::ColumnDef style(CityFeature::_ManualStyle(), fdo::DataType_String);
-        roads = model.addClass(L"Road", kStyleColorsRoadType, {style});
+        roads = model.addClass(L"Road", ClassType_Road, {style});
         areas = model.addClass(L"Park", kStyleColorsAreaType, {style});
         ASSERT_GE(roads, 0);
         ASSERT_GE(areas, 0);
@@ -120,7 +119,7 @@ TEST_F(FeatureStyleColorsTest, ColoursByStyleKindElseTheClassColour)
 {
     oriv::test::LogCapture log(Log::Warning);
     const FeatureStyleColors colors(folder);
-    const Color roadClass = TileMeshGenerator::ClassColor(kStyleColorsRoadType);
+    const Color roadClass = TileMeshGenerator::ClassColor(ClassType_Road);
     struct Case {
         const wchar_t* style;
         Color expected;
@@ -141,7 +140,7 @@ TEST_F(FeatureStyleColorsTest, ColoursByStyleKindElseTheClassColour)
         const std::wstring id = c.style;
         // Twice: a failure is logged only the first time.
         for (int round = 0; round < 2; ++round)
-            EXPECT_EQ(styleColorsKey(colors.colorOf(kStyleColorsRoadType, id)), styleColorsKey(c.expected))
+            EXPECT_EQ(styleColorsKey(colors.colorOf(ClassType_Road, id)), styleColorsKey(c.expected))
                 << QString::fromStdWString(id).toStdString();
         if (c.logged) {
             EXPECT_EQ(log.count(Log::Warning, c.logged), 1u) << QString::fromStdWString(id).toStdString();
@@ -165,11 +164,11 @@ TEST_F(FeatureStyleColorsTest, GenerationThreadsAskAtOnce)
         threads.emplace_back([&, t] {
             for (int i = 0; i < 50; ++i) {
                 const std::wstring& id = ids[size_t(t + i) % ids.size()];
-                const Color c = colors.colorOf(kStyleColorsRoadType, id);
+                const Color c = colors.colorOf(ClassType_Road, id);
                 const Color expected = id == L"Street/Red Street" ? kStyleColorsRed
                     : id == L"Coverage/Lawn"                     ? kStyleColorsGreen
                     : id == L"x0000FFFF"                         ? Color(0, 0, 0xFF, 0xFF)
-                                                                 : TileMeshGenerator::ClassColor(kStyleColorsRoadType);
+                                                                 : TileMeshGenerator::ClassColor(ClassType_Road);
                 wrong[size_t(t)] += styleColorsKey(c) != styleColorsKey(expected);
             }
         });
@@ -209,7 +208,7 @@ TEST_F(FeatureStyleColorsTest, TheModelsGeneratorColoursItsTilesFromTheStyles)
     generator.UnregisterTileCache();
     updater->unregisterAllTileSets();
 
-    const uint32_t roadClass = styleColorsKey(TileMeshGenerator::ClassColor(kStyleColorsRoadType));
+    const uint32_t roadClass = styleColorsKey(TileMeshGenerator::ClassColor(ClassType_Road));
     EXPECT_EQ(drawn[ObjectInfo(roads, styled)], std::set<uint32_t>{styleColorsKey(kStyleColorsRed)});
     EXPECT_EQ(drawn[ObjectInfo(roads, plain)], std::set<uint32_t>{roadClass});
     EXPECT_EQ(drawn[ObjectInfo(roads, missing)], std::set<uint32_t>{roadClass});

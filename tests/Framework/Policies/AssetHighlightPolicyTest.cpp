@@ -29,7 +29,8 @@ struct HighlightRegistryCase {
 
 TEST(AssetHighlightPolicy, CustomHighlightColourFollowsTheLastClassWideRegistration)
 {
-    const ClassType A = 205, B = 214, C = 52;
+    const ClassType A = kvon::ClassType_Road, B = kvon::ClassType_Intersection,
+                    C = kvon::ClassType_ConstrainedDefinition;
     const std::vector<HighlightRegistryCase> cases = {
         {"nothing registered", {}, A, 0, A},
         {"B after A decides for every class", {{A, 1}, {B, 1}}, C, 1, B},
@@ -55,26 +56,33 @@ TEST(AssetHighlightPolicy, CustomHighlightColourFollowsTheLastClassWideRegistrat
 TEST(AssetHighlightPolicy, SelectActionTables)
 {
     AssetHighlightPolicy registry;
-    registry.registerCustomSelectAction(0, 231, 230);
-    registry.registerCustomSelectAction(230, 231, 226);
-    registry.registerCustomSelectAction(230, 231, 231); // replaces
-    EXPECT_EQ(registry.getRegisteredCustomSelectAction(0, 231), 230);
-    EXPECT_EQ(registry.getRegisteredCustomSelectAction(230, 231), 231);
-    EXPECT_EQ(registry.getRegisteredCustomSelectAction(226, 231), 0) << "no entry for the current class";
-    EXPECT_EQ(registry.getRegisteredCustomSelectAction(0, 226), 0) << "no entry for the picked class";
+    registry.registerCustomSelectAction(0, kvon::ClassType_Girder, kvon::ClassType_Bridge);
+    registry.registerCustomSelectAction(kvon::ClassType_Bridge, kvon::ClassType_Girder, kvon::ClassType_GirderGroup);
+    // replaces
+    registry.registerCustomSelectAction(kvon::ClassType_Bridge, kvon::ClassType_Girder, kvon::ClassType_Girder);
+    EXPECT_EQ(registry.getRegisteredCustomSelectAction(0, kvon::ClassType_Girder), kvon::ClassType_Bridge);
+    EXPECT_EQ(registry.getRegisteredCustomSelectAction(kvon::ClassType_Bridge, kvon::ClassType_Girder),
+              kvon::ClassType_Girder);
+    EXPECT_EQ(registry.getRegisteredCustomSelectAction(kvon::ClassType_GirderGroup, kvon::ClassType_Girder), 0)
+        << "no entry for the current class";
+    EXPECT_EQ(registry.getRegisteredCustomSelectAction(0, kvon::ClassType_GirderGroup), 0)
+        << "no entry for the picked class";
 
-    registry.registerReactSelectAction(52, 243, 1);
-    registry.registerReactSelectAction(52, 205, 2);
-    registry.registerReactSelectAction(52, 230, 1);
+    registry.registerReactSelectAction(kvon::ClassType_ConstrainedDefinition, kvon::ClassType_Tunnel, 1);
+    registry.registerReactSelectAction(kvon::ClassType_ConstrainedDefinition, kvon::ClassType_Road, 2);
+    registry.registerReactSelectAction(kvon::ClassType_ConstrainedDefinition, kvon::ClassType_Bridge, 1);
     std::vector<std::pair<ClassType, int>> reacting{{1, 1}};
-    EXPECT_FALSE(registry.getReactRegisteredSelectAction(205, reacting));
+    EXPECT_FALSE(registry.getReactRegisteredSelectAction(kvon::ClassType_Road, reacting));
     EXPECT_EQ(reacting, (std::vector<std::pair<ClassType, int>>{{1, 1}})) << "untouched without an entry";
-    ASSERT_TRUE(registry.getReactRegisteredSelectAction(52, reacting));
-    EXPECT_EQ(reacting, (std::vector<std::pair<ClassType, int>>{{230, 1}, {243, 1}, {205, 2}}));
+    ASSERT_TRUE(registry.getReactRegisteredSelectAction(kvon::ClassType_ConstrainedDefinition, reacting));
+    EXPECT_EQ(reacting,
+              (std::vector<std::pair<ClassType, int>>{
+                  {kvon::ClassType_Bridge, 1}, {kvon::ClassType_Tunnel, 1}, {kvon::ClassType_Road, 2}}));
 
-    registry.registerReactSelectAction(52, 205, 0); // replaces the priority
-    ASSERT_TRUE(registry.getReactRegisteredSelectAction(52, reacting));
-    EXPECT_EQ(reacting.front(), (std::pair<ClassType, int>{205, 0}));
+    // replaces the priority
+    registry.registerReactSelectAction(kvon::ClassType_ConstrainedDefinition, kvon::ClassType_Road, 0);
+    ASSERT_TRUE(registry.getReactRegisteredSelectAction(kvon::ClassType_ConstrainedDefinition, reacting));
+    EXPECT_EQ(reacting.front(), (std::pair<ClassType, int>{kvon::ClassType_Road, 0}));
 
     registry.registerForCustomSelect(L"GirderSegmentGroup");
     registry.registerForCustomSelect(L"ConstrainedDefinition");
@@ -86,35 +94,37 @@ TEST(AssetHighlightPolicy, SelectActionTables)
 TEST(AssetHighlightPolicy, ConfigureInstallsTheHandlersOfOneRunOfTheCallbacks)
 {
     AssetHighlightPolicy registry;
-    EXPECT_FALSE(registry[205]) << "no handler before configure";
+    EXPECT_FALSE(registry[kvon::ClassType_Road]) << "no handler before configure";
 
     std::vector<int> order;
     auto stale = std::make_shared<IAssetHighlightPolicy>();
-    registry.installPolicyHandler(52, stale);
+    registry.installPolicyHandler(kvon::ClassType_ConstrainedDefinition, stale);
     registry.registerConfigCb([&] {
         order.push_back(1);
-        registry.installPolicyHandler(205, std::make_shared<IAssetHighlightPolicy>());
+        registry.installPolicyHandler(kvon::ClassType_Road, std::make_shared<IAssetHighlightPolicy>());
     });
     registry.registerConfigCb([&] {
         order.push_back(2);
-        registry.installPolicyHandler(230, std::make_shared<IAssetHighlightPolicy>());
+        registry.installPolicyHandler(kvon::ClassType_Bridge, std::make_shared<IAssetHighlightPolicy>());
     });
-    registry.registerCustomSelectAction(0, 231, 230);
+    registry.registerCustomSelectAction(0, kvon::ClassType_Girder, kvon::ClassType_Bridge);
 
     registry.configure();
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
-    EXPECT_FALSE(registry[52]) << "configure drops handlers installed outside the callbacks";
+    EXPECT_FALSE(registry[kvon::ClassType_ConstrainedDefinition])
+        << "configure drops handlers installed outside the callbacks";
     EXPECT_EQ(stale.use_count(), 1);
-    const std::shared_ptr<IAssetHighlightPolicy> road = registry[205];
+    const std::shared_ptr<IAssetHighlightPolicy> road = registry[kvon::ClassType_Road];
     ASSERT_TRUE(road);
-    ASSERT_TRUE(registry[230]);
-    EXPECT_FALSE(registry[231]);
+    ASSERT_TRUE(registry[kvon::ClassType_Bridge]);
+    EXPECT_FALSE(registry[kvon::ClassType_Girder]);
 
     registry.configure();
     EXPECT_EQ(order, (std::vector<int>{1, 2, 1, 2}));
-    EXPECT_NE(registry[205], road) << "a fresh policy each run";
+    EXPECT_NE(registry[kvon::ClassType_Road], road) << "a fresh policy each run";
     EXPECT_EQ(road.use_count(), 1) << "the first run's policy was released";
-    EXPECT_EQ(registry.getRegisteredCustomSelectAction(0, 231), 230) << "the tables stay";
+    EXPECT_EQ(registry.getRegisteredCustomSelectAction(0, kvon::ClassType_Girder), kvon::ClassType_Bridge)
+        << "the tables stay";
 }
 
 TEST(AssetHighlightPolicy, AssignmentCopiesEverythingAndTheSingletonStaysOne)
@@ -122,22 +132,22 @@ TEST(AssetHighlightPolicy, AssignmentCopiesEverythingAndTheSingletonStaysOne)
     AssetHighlightPolicy source;
     auto policy = std::make_shared<IAssetHighlightPolicy>();
     int calls = 0;
-    source.installPolicyHandler(205, policy);
+    source.installPolicyHandler(kvon::ClassType_Road, policy);
     source.registerConfigCb([&calls] { ++calls; });
-    source.registerCustomHighlightColor(214, kvon::HighlightColorMode_Policy);
-    source.registerCustomSelectAction(0, 227, 230);
-    source.registerReactSelectAction(214, 214, 2);
+    source.registerCustomHighlightColor(kvon::ClassType_Intersection, kvon::HighlightColorMode_Policy);
+    source.registerCustomSelectAction(0, kvon::ClassType_Pier, kvon::ClassType_Bridge);
+    source.registerReactSelectAction(kvon::ClassType_Intersection, kvon::ClassType_Intersection, 2);
     source.registerForCustomSelect(L"Intersection");
 
     AssetHighlightPolicy copy;
     copy = source;
-    EXPECT_EQ(copy[205], policy) << "the policy is shared, not copied";
+    EXPECT_EQ(copy[kvon::ClassType_Road], policy) << "the policy is shared, not copied";
     ClassType asked = 1;
     EXPECT_EQ(copy.getRegisteredForCustomHighlightColor(asked), kvon::HighlightColorMode_Policy);
-    EXPECT_EQ(asked, 214);
-    EXPECT_EQ(copy.getRegisteredCustomSelectAction(0, 227), 230);
+    EXPECT_EQ(asked, kvon::ClassType_Intersection);
+    EXPECT_EQ(copy.getRegisteredCustomSelectAction(0, kvon::ClassType_Pier), kvon::ClassType_Bridge);
     std::vector<std::pair<ClassType, int>> reacting;
-    EXPECT_TRUE(copy.getReactRegisteredSelectAction(214, reacting));
+    EXPECT_TRUE(copy.getReactRegisteredSelectAction(kvon::ClassType_Intersection, reacting));
     EXPECT_EQ(copy.getRegisteredForCustomSelect().count(L"Intersection"), 1u);
     copy.configure();
     EXPECT_EQ(calls, 1);
@@ -159,7 +169,7 @@ TEST(AssetHighlightPolicy, InterfaceHooksAnswerFalse)
     EXPECT_FALSE(policy.customHighlightColor(nullptr, object, color));
     EXPECT_FALSE(policy.objectsToSelect(nullptr, object, objects));
     EXPECT_FALSE(policy.customSelectSet(nullptr, fdo::Expression(), set));
-    EXPECT_FALSE(policy.customSelectAction(nullptr, object, object, 205, out));
+    EXPECT_FALSE(policy.customSelectAction(nullptr, object, object, kvon::ClassType_Road, out));
     EXPECT_FALSE(policy.reactSelectAction(nullptr, object, object, kvon::Vec<3, double>(), out));
     EXPECT_EQ(objects.size(), 1u);
     EXPECT_EQ(color, kvon::Color(1, 2, 3, 4));

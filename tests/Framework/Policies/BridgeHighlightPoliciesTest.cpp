@@ -33,10 +33,10 @@ protected:
         ASSERT_TRUE(db) << error.toStdString();
         const fdo::ColumnDef parent(CityObject::_ParentGuid(), fdo::DataType_String);
         const fdo::ColumnDef group(BridgeBaseHighlightPolicy::GirderSegmentGroupGuidColumn(), fdo::DataType_String);
-        bridges = db->AddClass(L"Bridge", 230, {parent}, &error);
-        piers = db->AddClass(L"Pier", 227, {parent}, &error);
-        groups = db->AddClass(L"GirderSegmentGroup", 226, {parent}, &error);
-        girders = db->AddClass(L"Girder", 231, {parent, group}, &error);
+        bridges = db->AddClass(L"Bridge", ClassType_Bridge, {parent}, &error);
+        piers = db->AddClass(L"Pier", ClassType_Pier, {parent}, &error);
+        groups = db->AddClass(L"GirderSegmentGroup", ClassType_GirderGroup, {parent}, &error);
+        girders = db->AddClass(L"Girder", ClassType_Girder, {parent, group}, &error);
         ASSERT_TRUE(bridges >= 0 && piers >= 0 && groups >= 0 && girders >= 0) << error.toStdString();
         for (int b = 0; b < 2; ++b) {
             const std::wstring bridgeGuid = L"bridge-" + std::to_wstring(b);
@@ -128,18 +128,20 @@ TEST_F(BridgeHighlightPoliciesTest, ClicksWalkFromTheBridgeToItsParts)
     // Parts that do not exist give no target.
     BridgeBaseHighlightPolicy policy;
     ObjectInfo out;
-    EXPECT_FALSE(policy.customSelectAction(db.get(), {}, ObjectInfo(girders, 999), 230, out));
-    EXPECT_FALSE(policy.customSelectAction(nullptr, {}, girder_[0][0][0], 230, out));
+    EXPECT_FALSE(policy.customSelectAction(db.get(), {}, ObjectInfo(girders, 999), ClassType_Bridge, out));
+    EXPECT_FALSE(policy.customSelectAction(nullptr, {}, girder_[0][0][0], ClassType_Bridge, out));
 }
 
 TEST_F(BridgeHighlightPoliciesTest, ASelectedGroupLightsUpItsGirders)
 {
     const auto registry = AssetHighlightPolicy::Instance();
     registry->configure();
-    ASSERT_TRUE(std::dynamic_pointer_cast<BridgeHighlightPolicy>((*registry)[230]));
-    for (ClassType part : {227, 228, 229, 231, 237})
+    ASSERT_TRUE(std::dynamic_pointer_cast<BridgeHighlightPolicy>((*registry)[ClassType_Bridge]));
+    for (ClassType part :
+         {ClassType_Pier, ClassType_Abutment, ClassType_PierFoundation, ClassType_Girder, ClassType_Deck})
         EXPECT_TRUE(std::dynamic_pointer_cast<BridgeBaseHighlightPolicy>((*registry)[part])) << part;
-    const auto groupPolicy = std::dynamic_pointer_cast<GirderSegmentGroupHighlightPolicy>((*registry)[226]);
+    const auto groupPolicy
+        = std::dynamic_pointer_cast<GirderSegmentGroupHighlightPolicy>((*registry)[ClassType_GirderGroup]);
     ASSERT_TRUE(groupPolicy);
     EXPECT_EQ(registry->getRegisteredForCustomSelect().count(L"GirderSegmentGroup"), 1u);
 

@@ -33,7 +33,7 @@ protected:
         const fdo::ColumnDef parent(CityObject::_ParentGuid(), fdo::DataType_String);
         tunnels = db->AddClass(L"Tunnel", Tunnel::ClassTypeNumber, {parent}, &error);
         parts = db->AddClass(L"TunnelPart", Tunnel::ComponentClassTypeNumber, {parent}, &error);
-        buildings = db->AddClass(L"Building", 208, {parent}, &error);
+        buildings = db->AddClass(L"Building", ClassType_Building, {parent}, &error);
         ASSERT_TRUE(tunnels >= 0 && parts >= 0 && buildings >= 0) << error.toStdString();
         for (int t = 0; t < 2; ++t) {
             CityObject tunnel(db.get(), tunnels);
@@ -109,11 +109,13 @@ TEST_F(TunnelHighlightPoliciesTest, RegistrationsAndUntouchedHooks)
     registry->configure();
     ASSERT_TRUE(std::dynamic_pointer_cast<TunnelHighlightPolicy>((*registry)[Tunnel::ClassTypeNumber]));
     ASSERT_TRUE(std::dynamic_pointer_cast<TunnelBaseHighlightPolicy>((*registry)[Tunnel::ComponentClassTypeNumber]));
-    EXPECT_EQ(registry->getRegisteredCustomSelectAction(0, 244), 243);
-    EXPECT_EQ(registry->getRegisteredCustomSelectAction(243, 244), 244);
+    EXPECT_EQ(registry->getRegisteredCustomSelectAction(0, ClassType_TunnelComponent), ClassType_Tunnel);
+    EXPECT_EQ(registry->getRegisteredCustomSelectAction(ClassType_Tunnel, ClassType_TunnelComponent),
+              ClassType_TunnelComponent);
     std::vector<std::pair<ClassType, int>> reacting;
-    ASSERT_TRUE(registry->getReactRegisteredSelectAction(52, reacting));
-    EXPECT_NE(std::find(reacting.begin(), reacting.end(), std::make_pair(ClassType(243), 1)), reacting.end());
+    ASSERT_TRUE(registry->getReactRegisteredSelectAction(ClassType_ConstrainedDefinition, reacting));
+    EXPECT_NE(std::find(reacting.begin(), reacting.end(), std::make_pair(ClassType(ClassType_Tunnel), 1)),
+              reacting.end());
 
     // The hooks a tunnel policy does not take over answer false and leave
     // their outputs alone; a tunnel that is gone gives no target.
@@ -127,6 +129,6 @@ TEST_F(TunnelHighlightPoliciesTest, RegistrationsAndUntouchedHooks)
     ObjectInfo out = building_;
     EXPECT_FALSE(policy.reactSelectAction(db.get(), part_[0][0], part_[0][0], {}, out));
     EXPECT_EQ(out, building_);
-    EXPECT_FALSE(policy.customSelectAction(db.get(), {}, ObjectInfo(parts, 999), 243, out));
-    EXPECT_FALSE(policy.customSelectAction(nullptr, {}, part_[0][0], 243, out));
+    EXPECT_FALSE(policy.customSelectAction(db.get(), {}, ObjectInfo(parts, 999), ClassType_Tunnel, out));
+    EXPECT_FALSE(policy.customSelectAction(nullptr, {}, part_[0][0], ClassType_Tunnel, out));
 }

@@ -85,7 +85,10 @@ protected:
     }
 
     // The sample model has no pipes.
-    void prepareDatabase(kvon::Database& db) override { ASSERT_GE(db.AddClass(L"Pipe", 209, {}), 0); }
+    void prepareDatabase(kvon::Database& db) override
+    {
+        ASSERT_GE(db.AddClass(L"Pipe", kvon::ClassType_Pipeline, {}), 0);
+    }
 
     // A feature of the class with a known geometry, committed.
     int64_t seed(const wchar_t* className, const GeometryBuffer& g)
@@ -377,8 +380,8 @@ protected:
     void prepareDatabase(kvon::Database& db) override
     {
         ProposalPanelTest::prepareDatabase(db);
-        ASSERT_GE(db.AddClass(L"Tree", 203, {}), 0);
-        ASSERT_GE(db.AddClass(L"Shrub", 203, {}), 0);
+        ASSERT_GE(db.AddClass(L"Tree", kvon::ClassType_Tree, {}), 0);
+        ASSERT_GE(db.AddClass(L"Shrub", kvon::ClassType_Tree, {}), 0);
     }
 };
 

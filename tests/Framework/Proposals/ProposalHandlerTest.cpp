@@ -117,15 +117,15 @@ TEST(ProposalHandlerRegions, ChangedChildClassesWidenToTheirParents)
     QString error;
     auto db = kvon::Database::Create(dir.filePath("W.sqlite").toStdWString(), L"EPSG:32633", &error);
     ASSERT_TRUE(db) << error.toStdString();
-    const kvon::ClassID road = db->AddClass(L"Road", 205, {});
-    const kvon::ClassID junction = db->AddClass(L"Junction", 214, {});
-    const kvon::ClassID roundabout = db->AddClass(L"Roundabout", 214, {});
+    const kvon::ClassID road = db->AddClass(L"Road", kvon::ClassType_Road, {});
+    const kvon::ClassID junction = db->AddClass(L"Junction", kvon::ClassType_Intersection, {});
+    const kvon::ClassID roundabout = db->AddClass(L"Roundabout", kvon::ClassType_Intersection, {});
     const kvon::ClassID marking = db->AddClass(L"Marking", 250, {});
-    const kvon::ClassID tree = db->AddClass(L"Tree", 203, {});
-    ASSERT_TRUE(db->AddChildRelationship(214, L"Road", 0x4));
-    ASSERT_TRUE(db->AddChildRelationship(205, L"Marking", 0x8));
-    ASSERT_TRUE(db->AddChildRelationship(205, L"Tree", 0x10));
-    EXPECT_FALSE(db->AddChildRelationship(205, L"NoSuchClass", 0x8));
+    const kvon::ClassID tree = db->AddClass(L"Tree", kvon::ClassType_Tree, {});
+    ASSERT_TRUE(db->AddChildRelationship(kvon::ClassType_Intersection, L"Road", 0x4));
+    ASSERT_TRUE(db->AddChildRelationship(kvon::ClassType_Road, L"Marking", 0x8));
+    ASSERT_TRUE(db->AddChildRelationship(kvon::ClassType_Road, L"Tree", 0x10));
+    EXPECT_FALSE(db->AddChildRelationship(kvon::ClassType_Road, L"NoSuchClass", 0x8));
 
     const BBox2d box(Vec2d(0, 0), Vec2d(5, 5));
     const BBox2d own(Vec2d(7, 7), Vec2d(8, 8));
@@ -163,7 +163,7 @@ TEST(ProposalHandlerRegions, ChangedChildClassesWidenToTheirParents)
 
 TEST_F(DocumentViewFixture, RefreshWidensToClassesThatDependOnAChangedOne)
 {
-    ASSERT_TRUE(model->Db()->AddChildRelationship(205, L"Building", 0x8));
+    ASSERT_TRUE(model->Db()->AddChildRelationship(kvon::ClassType_Road, L"Building", 0x8));
     ProposalHandler handler(model.get());
     QSignalSpy areas(model.get(), &kvon::KvonModel::CityRefreshStarted);
     DiffStat edit;

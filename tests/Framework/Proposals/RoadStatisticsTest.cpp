@@ -72,12 +72,12 @@ protected:
     {
         const fdo::ColumnDef manual(kvon::CityFeature::_ManualStyle(), fdo::DataType_String);
         const fdo::ColumnDef rule(kvon::CityFeature::_RuleStyle(), fdo::DataType_String);
-        const kvon::ClassID street = db.AddClass(L"Street", 205,
+        const kvon::ClassID street = db.AddClass(L"Street", kvon::ClassType_Road,
                                                  {{kvon::CityObject::_ParentGuid(), fdo::DataType_String},
                                                   {kvon::CityObject::_ParentTable(), fdo::DataType_String},
                                                   manual, rule});
         ASSERT_GE(street, 0);
-        ASSERT_GE(db.AddClass(L"Rail", 206, {manual, rule}), 0);
+        ASSERT_GE(db.AddClass(L"Rail", kvon::ClassType_Railway, {manual, rule}), 0);
         kvon::DesignGeometry::DrawToolController draw(std::make_unique<kvon::DesignGeometryFeaturizerBase>(&db));
         ASSERT_TRUE(draw.initialize({kvon::Vec3d(500000.0, 5500000.0, 300.0), kvon::Vec3d(0, 0, -1)}, street));
         ASSERT_TRUE(draw.addPoint(kvon::Vec3d(200.0, 0.0, 0.0)));
@@ -258,7 +258,7 @@ TEST_F(RoadStatisticsPanel, AChangedConstrainedDefinitionRegeneratesEveryRoadCla
     const kvon::ClassID definitionClass = db->GetClassID(definitions);
     ASSERT_NE(definitionClass, -1) << "made by the featurizer";
     bool declared = false;
-    for (const auto& child : db->GetSchemaInfo()->childRelationships(205))
+    for (const auto& child : db->GetSchemaInfo()->childRelationships(kvon::ClassType_Road))
         declared = declared || (child.className == definitions && (child.flags & 0x8) != 0);
     EXPECT_TRUE(declared);
 

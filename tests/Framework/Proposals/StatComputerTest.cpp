@@ -42,11 +42,11 @@ struct StatModel {
         QString error;
         db = Database::Create(dir.filePath("S.sqlite").toStdWString(), L"EPSG:32633", &error);
         EXPECT_TRUE(db) << error.toStdString();
-        EXPECT_GE(db->AddClass(L"Building", 208, {{L"RoofHeight", fdo::DataType_Double}}), 0);
-        EXPECT_GE(db->AddClass(L"Road", 205,
+        EXPECT_GE(db->AddClass(L"Building", ClassType_Building, {{L"RoofHeight", fdo::DataType_Double}}), 0);
+        EXPECT_GE(db->AddClass(L"Road", ClassType_Road,
                                {{L"ManualStyle", fdo::DataType_String}, {L"RuleStyle", fdo::DataType_String}}),
                   0);
-        EXPECT_GE(db->AddClass(L"Tree", 203, {}), 0);
+        EXPECT_GE(db->AddClass(L"Tree", ClassType_Tree, {}), 0);
         house = addBuilding(squareBuffer(0, 10), 7.0);
         shed = addBuilding(squareBuffer(100, 2), fdo::Value::Null());
         DatabaseTable roads(db.get(), L"Road");
@@ -183,7 +183,11 @@ TEST(StatComputer, AreaAndLengthClassesRecordTheirMeasure)
     const struct {
         const wchar_t* name;
         ClassType type;
-    } classes[] = {{L"Park", 201}, {L"Pipe", 209}, {L"Culvert", 225}, {L"Bridge", 230}, {L"Tunnel", 243}};
+    } classes[] = {{L"Park", ClassType_Water},
+                   {L"Pipe", ClassType_Pipeline},
+                   {L"Culvert", ClassType_Culvert},
+                   {L"Bridge", ClassType_Bridge},
+                   {L"Tunnel", ClassType_Tunnel}};
     for (const auto& c : classes)
         ASSERT_GE(db->AddClass(c.name, c.type, {}), 0);
     const auto insert = [&](const wchar_t* table, const GeometryBuffer& g) {
@@ -260,7 +264,7 @@ TEST(StatComputer, UTMSelectorMeasuresGeographicModelsInMetres)
     QString error;
     auto db = Database::Create(dir.filePath("G.sqlite").toStdWString(), L"LL84", &error);
     ASSERT_TRUE(db) << error.toStdString();
-    ASSERT_GE(db->AddClass(L"Park", 201, {}), 0);
+    ASSERT_GE(db->AddClass(L"Park", ClassType_Water, {}), 0);
     ASSERT_TRUE(db->CommitChanges("Seed", 0));
     ASSERT_TRUE(db->CreateProposal(L"B"));
     DatabaseTable parks(db.get(), L"Park");

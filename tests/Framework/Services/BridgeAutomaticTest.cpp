@@ -47,7 +47,8 @@ protected:
     void prepareDatabase(Database& db) override
     {
         QString error;
-        const ClassID grid = db.AddClass(L"Grid", 102, {{L"Elevation", fdo::DataType_Double}}, &error);
+        const ClassID grid
+            = db.AddClass(L"Grid", ClassType_TerrainSurface, {{L"Elevation", fdo::DataType_Double}}, &error);
         ASSERT_GE(grid, 0) << error.toStdString();
         for (int i = 0; i <= 10; ++i)
             for (int j = 0; j <= 10; ++j) {
@@ -59,12 +60,12 @@ protected:
                 node.set(L"Elevation", fdo::Value(j == 5 && (i == 3 || i == 7) ? -20.0 : 0.0));
                 ASSERT_GT(node.insert(), 0);
             }
-        roadClass = db.AddClass(L"DesignRoad", 205,
+        roadClass = db.AddClass(L"DesignRoad", ClassType_Road,
                                 {{CityObject::_ParentGuid(), fdo::DataType_String},
                                  {CityObject::_ParentTable(), fdo::DataType_String},
                                  {CityFeature::_ManualStyle(), fdo::DataType_String}},
                                 &error);
-        bridgeClass = db.AddClass(L"Bridge", 230, sf::BridgeColumns(), &error);
+        bridgeClass = db.AddClass(L"Bridge", ClassType_Bridge, sf::BridgeColumns(), &error);
         ASSERT_GE(roadClass, 0) << error.toStdString();
         ASSERT_GE(bridgeClass, 0) << error.toStdString();
         DesignGeometry::DrawToolController controller(std::make_unique<DesignGeometryFeaturizerBase>(&db));

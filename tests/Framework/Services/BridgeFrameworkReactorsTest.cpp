@@ -46,7 +46,7 @@ TEST(BridgeFrameworkReactors, BuildersWriteTheirKeysInOrderWithIntegerIdentities
     } cases[] = {
         {R::createAssetMousePointRequest(road, kvon::ModelCore::FeatureType(2), 10, 20),
          {"class", "asset", "x", "y", "type"}},
-        {R::createAssetRequest(road, 227), {"class", "asset", "type"}},
+        {R::createAssetRequest(road, kvon::ClassType_Pier), {"class", "asset", "type"}},
         {R::createClearanceEnvelopeRequest(true, road), {"class", "asset", "visible"}},
         {R::createContentBrowserToggleRequest(true, 9, "part"), {"visible", "type", "partid"}},
         {R::createContentBrowserToggleRequest(false, 9, "part"), {"visible"}},
@@ -85,8 +85,8 @@ TEST(BridgeFrameworkReactors, ReadersGiveBackWhatTheBuildersWrote)
     EXPECT_EQ((std::vector<int>{featureType, x, y}), (std::vector<int>{0, -1, -1}));
 
     kvon::ClassType classType = -7;
-    ASSERT_TRUE(R::getContentAssetRequest(R::createAssetRequest(pier, 237), id, classType));
-    EXPECT_EQ(classType, 237);
+    ASSERT_TRUE(R::getContentAssetRequest(R::createAssetRequest(pier, kvon::ClassType_Deck), id, classType));
+    EXPECT_EQ(classType, kvon::ClassType_Deck);
 
     R::ReactorTypeAction action{};
     bool visible = false;

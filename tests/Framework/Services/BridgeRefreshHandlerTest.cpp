@@ -137,7 +137,7 @@ TEST_F(BridgeRefreshHandlerTest, OtherPartsRefreshTheRoadButKeepTheAutomaticLayo
 
 TEST_F(BridgeRefreshHandlerTest, NothingAddedOrNothingKnownChangesNothing)
 {
-    const ClassFeatureID groupOfGirders = add(L"GirderSegmentGroup", 226, "G");
+    const ClassFeatureID groupOfGirders = add(L"GirderSegmentGroup", kvon::ClassType_GirderGroup, "G");
     world.owner[groupOfGirders] = bridge;
     const ClassFeatureID orphanPier = add(L"Pier", PierType, "P"); // its bridge is unknown
 

@@ -52,10 +52,10 @@ struct BridgeStructuresModel : TileMeshModel {
             return;
         db->SetMetaValue("TessalyMode", tessaly ? L"1" : L"0");
         addElevationGrid(ground);
-        roadClass = addClass(L"Road", 205, {{CityObject::_ParentGuid(), fdo::DataType_String},
+        roadClass = addClass(L"Road", ClassType_Road, {{CityObject::_ParentGuid(), fdo::DataType_String},
                                             {CityObject::_ParentTable(), fdo::DataType_String}});
-        bridgeClass = addClass(L"Bridge", 230, sf::BridgeColumns());
-        tunnelClass = addClass(L"Tunnel", 243, sf::TunnelColumns());
+        bridgeClass = addClass(L"Bridge", ClassType_Bridge, sf::BridgeColumns());
+        tunnelClass = addClass(L"Tunnel", ClassType_Tunnel, sf::TunnelColumns());
         DesignGeometry::DrawToolController controller(std::make_unique<DesignGeometryFeaturizerBase>(db.get()));
         if (!controller.initialize({Vec3d(X0, Y0 + 50, 0), Vec3d()}, roadClass)
             || !controller.addPoint(Vec3d(100, 0, 0)))
@@ -414,7 +414,9 @@ TEST(BridgeStructures, ABridgeOrItsPartHandsTheBridgeToTheExtensionServiceWhenTh
     };
     // Whatever happens below, the process's cache and services are left as found.
     struct Registrations {
-        std::vector<ClassType> types{226, 227, 228, 229, 231, 237, 240};
+        std::vector<ClassType> types{ClassType_GirderGroup,    ClassType_Pier,   ClassType_Abutment,
+                                     ClassType_PierFoundation, ClassType_Girder, ClassType_Deck,
+                                     ClassType_Parcel};
         ~Registrations()
         {
             DynamicServiceManager::instance().unRegisterService(typeid(mc::IBridgeExtendedServices));
@@ -424,8 +426,8 @@ TEST(BridgeStructures, ABridgeOrItsPartHandsTheBridgeToTheExtensionServiceWhenTh
     } registrations;
     for (const ClassType type : registrations.types)
         mc::CacheManager::Instance()->registerFeatureFactory(type, makePart);
-    const ClassFeatureID group = part(L"GirderGroup", 226);
-    const ClassFeatureID pier = part(L"Pier", 227);
+    const ClassFeatureID group = part(L"GirderGroup", ClassType_GirderGroup);
+    const ClassFeatureID pier = part(L"Pier", ClassType_Pier);
     struct Case {
         const char* name;
         ClassFeatureID id;
@@ -435,12 +437,12 @@ TEST(BridgeStructures, ABridgeOrItsPartHandsTheBridgeToTheExtensionServiceWhenTh
         {"bridge", bridge->id(), true},
         {"girder group", group, true},
         {"pier", pier, true},
-        {"abutment", part(L"Abutment", 228), true},
-        {"deck", part(L"Deck", 237), true},
-        {"foundation, through its pier", part(L"Foundation", 229, pier), true},
-        {"girder, through its group", part(L"Girder", 231, group), true},
-        {"foundation without a pier", part(L"Foundation", 229), false},
-        {"no bridge part", part(L"Other", 240), false},
+        {"abutment", part(L"Abutment", ClassType_Abutment), true},
+        {"deck", part(L"Deck", ClassType_Deck), true},
+        {"foundation, through its pier", part(L"Foundation", ClassType_PierFoundation, pier), true},
+        {"girder, through its group", part(L"Girder", ClassType_Girder, group), true},
+        {"foundation without a pier", part(L"Foundation", ClassType_PierFoundation), false},
+        {"no bridge part", part(L"Other", ClassType_Parcel), false},
         {"the road", model.road, false},
         {"no such feature", ClassFeatureID(model.bridgeClass, 999), false},
     };

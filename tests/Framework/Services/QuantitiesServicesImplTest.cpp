@@ -52,13 +52,13 @@ protected:
         QString error;
         db = kvon::Database::Create(dir.filePath(QStringLiteral("Q.sqlite")).toStdWString(), L"EPSG:32633", &error);
         ASSERT_TRUE(db) << error.toStdString();
-        road = db->AddClass(L"Road", 205,
+        road = db->AddClass(L"Road", kvon::ClassType_Road,
                             {{kvon::CityObject::_ParentGuid(), fdo::DataType_String},
                              {kvon::CityObject::_ParentTable(), fdo::DataType_String}},
                             &error);
-        const kvon::ClassID parcel = db->AddClass(L"Parcel", 240, {}, &error);
-        const kvon::ClassID excluded = db->AddClass(L"Trail", 211, {}, &error);
-        const kvon::ClassID cloud = db->AddClass(L"PointCloud", 103, {}, &error);
+        const kvon::ClassID parcel = db->AddClass(L"Parcel", kvon::ClassType_Parcel, {}, &error);
+        const kvon::ClassID excluded = db->AddClass(L"Trail", kvon::ClassType_Unlisted211, {}, &error);
+        const kvon::ClassID cloud = db->AddClass(L"PointCloud", kvon::ClassType_PlatformPointCloud, {}, &error);
         ASSERT_TRUE(road >= 0 && parcel >= 0 && excluded >= 0 && cloud >= 0) << error.toStdString();
         plainRoad = add(road, BBox2d(Vec2d(0, 0), Vec2d(100, 10)));
         parcelRow = add(parcel, BBox2d(Vec2d(20, 20), Vec2d(40, 40)));

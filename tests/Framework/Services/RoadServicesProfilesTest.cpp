@@ -22,7 +22,7 @@ namespace roadprofilestest {
 using kvon::SamplePointData;
 using kvon::Vec3d;
 
-constexpr kvon::ClassType kTerrain = 102;
+constexpr kvon::ClassType kTerrain = kvon::ClassType_TerrainSurface;
 
 // A tilted plane: the ground's bilinear heights between grid nodes are exact
 // on it, so every sample has one right answer.
@@ -154,7 +154,7 @@ TEST_F(RoadServicesProfiles, TheFunctionObjectFollowsTheActiveModel)
     SamplePointData profile;
     ASSERT_TRUE(computer(kTerrain, road, profile));
     // A road class has no surface here.
-    EXPECT_FALSE(roads.computeProfile(205, road, profile));
+    EXPECT_FALSE(roads.computeProfile(kvon::ClassType_Road, road, profile));
 
     // Without its view no model is active, and the profiles answer false.
     window->SetActiveView(nullptr);

@@ -175,9 +175,9 @@ TEST_F(ServicesOfTheOpenModel, SiteDrawStyleReadsTheClassToolFile)
     // The tool has no style of its own yet: its class's default replaces the
     // caller's.
     std::wstring style = L"caller";
-    site.siteDrawStyle(239, style);
+    site.siteDrawStyle(kvon::ClassType_RightOfWay, style);
     EXPECT_FALSE(style.empty());
-    EXPECT_EQ(style, kvon::StylesUtils::DefaultStyle(239));
+    EXPECT_EQ(style, kvon::StylesUtils::DefaultStyle(kvon::ClassType_RightOfWay));
 
     app->UpdateMRUList(QStringLiteral("Mru.DrawStyles.DrawTool.Right of Way"), QStringLiteral("Sites/Row"), 10, false);
     struct Case {
@@ -187,9 +187,11 @@ TEST_F(ServicesOfTheOpenModel, SiteDrawStyleReadsTheClassToolFile)
     // 239 has its file and a remembered style; 240 its file without one;
     // 241 has no file; 205 is no site-design class, whatever
     // files there are.
-    const std::wstring parcelDefault = kvon::StylesUtils::DefaultStyle(240);
-    const Case cases[] = {
-        {239, L"Sites/Row"}, {240, parcelDefault.c_str()}, {241, L"caller"}, {205, L"caller"}};
+    const std::wstring parcelDefault = kvon::StylesUtils::DefaultStyle(kvon::ClassType_Parcel);
+    const Case cases[] = {{kvon::ClassType_RightOfWay, L"Sites/Row"},
+                          {kvon::ClassType_Parcel, parcelDefault.c_str()},
+                          {kvon::ClassType_Easement, L"caller"},
+                          {kvon::ClassType_Road, L"caller"}};
     for (const Case& c : cases) {
         style = L"caller";
         site.siteDrawStyle(c.type, style);

@@ -133,11 +133,11 @@ TEST(DrainageDesignUtils, ContainsOnlyAssetsOfTypeLetsType104Through)
     QString error;
     auto db = kvon::Database::Create(dir.filePath(QStringLiteral("Town.sqlite")).toStdWString(), L"EPSG:32633", &error);
     ASSERT_TRUE(db) << error.toStdString();
-    const kvon::ClassID pipes = db->AddClass(L"PIPES", 209, {});
-    const kvon::ClassID inlets = db->AddClass(L"INLETS", 210, {});
-    const kvon::ClassID passed = db->AddClass(L"ANY", 104, {});
+    const kvon::ClassID pipes = db->AddClass(L"PIPES", kvon::ClassType_Pipeline, {});
+    const kvon::ClassID inlets = db->AddClass(L"INLETS", kvon::ClassType_PipeConnector, {});
+    const kvon::ClassID passed = db->AddClass(L"ANY", kvon::ClassType_ComponentRoad, {});
     ASSERT_GE(std::min({pipes, inlets, passed}), 0);
-    const kvon::ClassType pipeType = 209;
+    const kvon::ClassType pipeType = kvon::ClassType_Pipeline;
     using Ids = std::vector<kvon::ClassFeatureID>;
     EXPECT_TRUE(DrainageUtils::containsOnlyAssetsOfType(db.get(), pipeType, Ids{{pipes, 1}, {passed, 2}}));
     EXPECT_FALSE(DrainageUtils::containsOnlyAssetsOfType(db.get(), pipeType, Ids{{pipes, 1}, {inlets, 2}}));
@@ -156,11 +156,11 @@ protected:
         ASSERT_TRUE(db) << error.toStdString();
         const std::vector<fdo::ColumnDef> columns{{L"UtilityType", fdo::DataType_String},
                                                   {L"PartSizeId", fdo::DataType_String}};
-        pipes = db->AddClass(L"PIPES", 209, columns);
-        inlets = db->AddClass(L"INLETS", 210, columns);
-        ends = db->AddClass(L"ENDS", 232, {});
-        roads = db->AddClass(L"ROADS", 205, columns);
-        passed = db->AddClass(L"ANY", 104, {});
+        pipes = db->AddClass(L"PIPES", kvon::ClassType_Pipeline, columns);
+        inlets = db->AddClass(L"INLETS", kvon::ClassType_PipeConnector, columns);
+        ends = db->AddClass(L"ENDS", kvon::ClassType_DrainageEndStructure, {});
+        roads = db->AddClass(L"ROADS", kvon::ClassType_Road, columns);
+        passed = db->AddClass(L"ANY", kvon::ClassType_ComponentRoad, {});
         ASSERT_GE(std::min({pipes, inlets, ends, roads, passed}), 0);
     }
     kvon::ClassFeatureID add(kvon::ClassID cls, const wchar_t* utility = nullptr, const wchar_t* partSize = nullptr)

@@ -149,13 +149,13 @@ protected:
             const std::vector<fdo::ColumnDef> columns{{L"Name", fdo::DataType_String},
                                                       {kvon::CityObject::_Link(), fdo::DataType_String}};
             ASSERT_NE(db->AddClass(L"Linked", 900, columns, &error), -1) << error.toStdString();
-            ASSERT_NE(db->AddClass(kvon::ConstrainedDefinition::DbTableName(), 52,
+            ASSERT_NE(db->AddClass(kvon::ConstrainedDefinition::DbTableName(), kvon::ClassType_ConstrainedDefinition,
                                    {{kvon::ConstrainedDefinition::_AssetType(), fdo::DataType_String},
                                     {kvon::DesignGeometryFeaturizerBase::_DesignGeometry(), fdo::DataType_String}},
                                    &error),
                       -1)
                 << error.toStdString();
-            ASSERT_NE(db->AddClass(L"DesignRoad", 205,
+            ASSERT_NE(db->AddClass(L"DesignRoad", kvon::ClassType_Road,
                                    {{kvon::CityObject::_ParentGuid(), fdo::DataType_String},
                                     {kvon::CityObject::_ParentTable(), fdo::DataType_String}},
                                    &error),
@@ -165,7 +165,11 @@ protected:
             // only the classes the model had when it opened).
             const fdo::ColumnDef parent(kvon::CityObject::_ParentGuid(), fdo::DataType_String);
             for (const auto& [name, type] : std::vector<std::pair<std::wstring, kvon::ClassType>>{
-                     {L"Markup", 242}, {L"MarkupLabel", 213}, {L"Junction", 214}, {L"Bridge", 230}, {L"Pier", 228}})
+                     {L"Markup", kvon::ClassType_LinearFeature},
+                     {L"MarkupLabel", kvon::ClassType_PointOfInterest},
+                     {L"Junction", kvon::ClassType_Intersection},
+                     {L"Bridge", kvon::ClassType_Bridge},
+                     {L"Pier", kvon::ClassType_Abutment}})
                 ASSERT_NE(db->AddClass(name, type, {parent}, &error), -1) << error.toStdString();
         }
         model = std::make_shared<kvon::KvonModel>();
@@ -492,8 +496,8 @@ TEST_F(SelectionView, RoadsOfAConstrainedDefinitionHighlightTogetherAndSelectThe
         ~Restore() { *kvon::AssetHighlightPolicy::Instance() = saved; }
     } restore{saved};
     kvon::KvonApplication::ConfigurePolicies();
-    ASSERT_TRUE((*kvon::AssetHighlightPolicy::Instance())[205]);
-    ASSERT_TRUE((*kvon::AssetHighlightPolicy::Instance())[52]);
+    ASSERT_TRUE((*kvon::AssetHighlightPolicy::Instance())[kvon::ClassType_Road]);
+    ASSERT_TRUE((*kvon::AssetHighlightPolicy::Instance())[kvon::ClassType_ConstrainedDefinition]);
     const ClassID roads = db->GetClassID(L"DesignRoad");
     kvon::ConstrainedDefinition definitions(db);
     definitions.set(kvon::ConstrainedDefinition::_AssetType(), std::wstring(L"DesignRoad"));
@@ -529,7 +533,7 @@ TEST_F(SelectionView, RoadsOfAConstrainedDefinitionHighlightTogetherAndSelectThe
 
     // A selected definition brings its roads along.
     std::shared_ptr<kvon::api::SelectionSet> extra;
-    ASSERT_TRUE((*kvon::AssetHighlightPolicy::Instance())[52]->customSelectSet(
+    ASSERT_TRUE((*kvon::AssetHighlightPolicy::Instance())[kvon::ClassType_ConstrainedDefinition]->customSelectSet(
         db, kvon::DatabaseTable::CreateFilterByID(definition), extra));
     std::vector<ClassFeatureID> brought;
     extra->queryClassFeatureIDs(-1, brought);
@@ -972,7 +976,7 @@ TEST_F(SpatialView, RegionSelectorExtrudesAShownRegionFromFiveBelowToFiftyAbove)
 TEST_F(SelectionView, ASecondClickOnTheOnlySelectedIntersectionEntersItsSubSelection)
 {
     QString error;
-    const ClassID crossings = db->AddClass(L"Crossing", 214, {}, &error);
+    const ClassID crossings = db->AddClass(L"Crossing", kvon::ClassType_Intersection, {}, &error);
     ASSERT_NE(crossings, -1) << error.toStdString();
     kvon::CityObject table(db, crossings);
     const ObjectInfo a(crossings, table.insert());
@@ -1171,9 +1175,9 @@ TEST_F(SelectionView, EditTooltipStoresTheFeaturesTooltipWithOneUndoStep)
     QString error;
     const fdo::ColumnDef tooltip(kvon::CityObject::_ToolTip(), fdo::DataType_String);
     const ClassID pois = db->AddClass(
-        L"Poi", 213, {tooltip, {L"PROXIMITY_DISTANCE", fdo::DataType_Double}, {L"Name", fdo::DataType_String}},
-        &error);
-    const ClassID notes = db->AddClass(L"Note", 242, {tooltip}, &error);
+        L"Poi", kvon::ClassType_PointOfInterest,
+        {tooltip, {L"PROXIMITY_DISTANCE", fdo::DataType_Double}, {L"Name", fdo::DataType_String}}, &error);
+    const ClassID notes = db->AddClass(L"Note", kvon::ClassType_LinearFeature, {tooltip}, &error);
     ASSERT_TRUE(pois >= 0 && notes >= 0) << error.toStdString();
     kvon::CityObject poiRow(db, pois);
     poiRow.setToolTip(L"old");
@@ -1244,7 +1248,8 @@ TEST_F(SelectionView, EditTooltipStoresTheFeaturesTooltipWithOneUndoStep)
     {
         // A class whose table keeps no tooltip: the entry says so and is off;
         // run anyway, it opens nothing that OK could not keep.
-        const ClassID marks = db->AddClass(L"Mark", 242, {{L"Name", fdo::DataType_String}}, &error);
+        const ClassID marks
+            = db->AddClass(L"Mark", kvon::ClassType_LinearFeature, {{L"Name", fdo::DataType_String}}, &error);
         ASSERT_GE(marks, 0) << error.toStdString();
         const ObjectInfo mark(marks, kvon::CityObject(db, marks).insert());
         kvon::ContextMenuSelect menu(view, &view->tool, mark, false);

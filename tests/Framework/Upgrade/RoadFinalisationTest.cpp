@@ -152,7 +152,9 @@ protected:
         const std::vector<fdo::ColumnDef> columns = {
             {kvon::ConstrainedDefinition::_AssetType(), fdo::DataType_String},
             {kvon::CityObject::_DataSourceID(), fdo::DataType_String}};
-        ASSERT_NE(db()->AddClass(kvon::ConstrainedDefinition::DbTableName(), 52, columns, &error), -1)
+        ASSERT_NE(db()->AddClass(kvon::ConstrainedDefinition::DbTableName(), kvon::ClassType_ConstrainedDefinition,
+                                 columns, &error),
+                  -1)
             << error.toStdString();
 
         mc::CacheManager::Instance()->registerFeatureFactory(

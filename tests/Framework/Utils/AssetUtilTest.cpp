@@ -67,7 +67,7 @@ TEST(AssetUtilDesignator, SingularPluralAndUnknown)
             << c.type;
     }
     // The flag is optional.
-    EXPECT_EQ(kvon::AssetUtil::GetTranslatedDesignator(240, false), QStringLiteral("Parcel"));
+    EXPECT_EQ(kvon::AssetUtil::GetTranslatedDesignator(kvon::ClassType_Parcel, false), QStringLiteral("Parcel"));
 }
 
 TEST(AssetUtilObjectName, NameOrDesignatorAndNumber)
@@ -77,7 +77,7 @@ TEST(AssetUtilObjectName, NameOrDesignatorAndNumber)
     auto db = kvon::Database::Create(dir.filePath(QStringLiteral("N.sqlite")).toStdWString(), L"EPSG:32633", &error);
     ASSERT_TRUE(db) << error.toStdString();
     const kvon::ClassID parcels =
-        db->AddClass(L"Parcel", 240, {{kvon::CityObject::_Name(), fdo::DataType_String}}, &error);
+        db->AddClass(L"Parcel", kvon::ClassType_Parcel, {{kvon::CityObject::_Name(), fdo::DataType_String}}, &error);
     ASSERT_GE(parcels, 0) << error.toStdString();
     const auto add = [&](const wchar_t* name) {
         kvon::CityObject row(db.get(), parcels);

@@ -96,8 +96,8 @@ struct ScriptedPolicy : kvon::IAssetHighlightPolicy {
     }
 };
 
-constexpr ClassType ZoneType = 206;  // parts selectable on their own
-constexpr ClassType LaneType = 235;  // likewise
+constexpr ClassType ZoneType = kvon::ClassType_Railway;  // parts selectable on their own
+constexpr ClassType LaneType = kvon::ClassType_ParkingRow;  // likewise
 constexpr ClassType WidgetType = 900;
 constexpr ClassType GadgetType = 901;
 const Color Tracking(64, 64, 64, 132);
@@ -424,8 +424,8 @@ TEST_F(SelectorFixture, ClicksAreRedirectedUnlessTwoFeaturesAreSelected)
     // Clicking a widget goes to the gadget policy, which picks gadget 50.
     kvon::AssetHighlightPolicy::Instance()->registerCustomSelectAction(0, selectortest::WidgetType,
                                                                        selectortest::GadgetType);
-    kvon::AssetHighlightPolicy::Instance()->registerCustomSelectAction(208, selectortest::WidgetType,
-                                                                       selectortest::GadgetType);
+    kvon::AssetHighlightPolicy::Instance()->registerCustomSelectAction(
+        kvon::ClassType_Building, selectortest::WidgetType, selectortest::GadgetType);
     ObjectInfo seenCurrent;
     ClassType seenTarget = 0;
     gadgets->customAction = [&](const ObjectInfo& current, const ObjectInfo& picked, ClassType target, ObjectInfo& out) {

@@ -28,7 +28,7 @@ using kvon::SamplePointData;
 using kvon::Vec3d;
 using kvon::api::CoreModel;
 
-constexpr kvon::ClassType kTerrain = 102;
+constexpr kvon::ClassType kTerrain = kvon::ClassType_TerrainSurface;
 
 SamplePointData lineOf(std::initializer_list<Vec3d> points)
 {
@@ -174,7 +174,7 @@ TEST_F(CoreModelProfiles, RefusesWhatHasNoProfileAndClearsTheAnswer)
         SamplePointData line;
     };
     const Case cases[] = {
-        {"a road class is no surface", 205, lineOf({a, b})},
+        {"a road class is no surface", kvon::ClassType_Road, lineOf({a, b})},
         {"unknown class type", kvon::ClassType_Unknown, lineOf({a, b})},
         {"one point", kTerrain, lineOf({a})},
         {"no point", kTerrain, SamplePointData()},

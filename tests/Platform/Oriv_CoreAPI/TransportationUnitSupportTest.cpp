@@ -24,7 +24,8 @@ TEST(TransportationUnitSupport, ResolveSelectionAddsTheOtherMembersOfSelectedUni
     std::unique_ptr<kvon::Database> db = kvon::Database::Open(sample.dbPath, &error);
     ASSERT_TRUE(db) << error.toStdString();
     const std::wstring& unitColumn = kvon::TransportationUnitSupport::_TransportationUnitName();
-    const kvon::ClassID tracks = db->AddClass(L"Track", 206, {{unitColumn, fdo::DataType_String}}, &error);
+    const kvon::ClassID tracks
+        = db->AddClass(L"Track", kvon::ClassType_Railway, {{unitColumn, fdo::DataType_String}}, &error);
     ASSERT_GE(tracks, 0) << error.toStdString();
 
     // Tracks by unit: north, north, south, south, none, "" (no unit either).

@@ -219,7 +219,7 @@ TEST(DatabaseOpenChecks, AnUnwritableDatabaseOpensReadOnlyAndNoCommitAnswersTrue
         EXPECT_FALSE(db->CanRedo());
         EXPECT_FALSE(db->FlushUndoStack());
         EXPECT_FALSE(db->SetMetaValue("Description", L"x"));
-        EXPECT_LT(db->AddClass(L"Other", 208, {}), 0);
+        EXPECT_LT(db->AddClass(L"Other", ClassType_Building, {}), 0);
     }
     EXPECT_EQ(folderSnapshotDifference(before, folderSnapshot(model.folder)), "");
 }
@@ -279,7 +279,7 @@ TEST(DatabaseOpenChecks, APathIsNeverReadAsOpenOptions)
     {
         auto db = Database::Create(path, L"EPSG:32633", &error);
         ASSERT_TRUE(db) << error.toStdString();
-        ASSERT_GE(db->AddClass(L"Parcel", 208, {}), 0);
+        ASSERT_GE(db->AddClass(L"Parcel", ClassType_Building, {}), 0);
     }
     EXPECT_EQ(DatabaseSchema::ValidateModel(path, nullptr), DatabaseSchema::Valid);
     const auto before = folderSnapshot(parent.path());

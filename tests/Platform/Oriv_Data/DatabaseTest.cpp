@@ -47,7 +47,7 @@ QByteArray readFile(const QString& path)
 TEST(DatabaseJournal, InsertUpdateDeleteRoundTripsWithDiff)
 {
     TempModel m;
-    const ClassID other = m.db->AddClass(L"Road", 205, {{L"Name", fdo::DataType_String}});
+    const ClassID other = m.db->AddClass(L"Road", ClassType_Road, {{L"Name", fdo::DataType_String}});
     ASSERT_GE(other, 0);
 
     // Step 1: insert two parcels.
@@ -338,11 +338,11 @@ TEST(Database, CatalogueAndModelValues)
 {
     TempModel m;
     EXPECT_EQ(m.db->GetClassID(L"Parcel"), m.parcel);
-    EXPECT_EQ(m.db->GetClassType(L"Parcel"), 208);
-    EXPECT_EQ(m.db->GetClassType(m.parcel), 208);
+    EXPECT_EQ(m.db->GetClassType(L"Parcel"), ClassType_Building);
+    EXPECT_EQ(m.db->GetClassType(m.parcel), ClassType_Building);
     EXPECT_EQ(m.db->GetClassType(L"Nope"), -1);
     EXPECT_EQ(m.db->GetDBClassName(m.parcel), L"Parcel");
-    EXPECT_EQ(m.db->GetClassIDs(208), std::vector<ClassID>{m.parcel});
+    EXPECT_EQ(m.db->GetClassIDs(ClassType_Building), std::vector<ClassID>{m.parcel});
     ASSERT_NE(m.db->Schema().Find(L"Parcel"), nullptr);
     EXPECT_EQ(m.db->Schema().Find(L"Parcel")->IndexOf(L"Area"), 8);
 

@@ -29,7 +29,7 @@ struct TempModel {
             ADD_FAILURE() << error.toStdString();
             return;
         }
-        parcel = db->AddClass(L"Parcel", 208,
+        parcel = db->AddClass(L"Parcel", kvon::ClassType_Building,
                               {{L"Name", fdo::DataType_String},
                                {L"Area", fdo::DataType_Double},
                                {kvon::CityObject::_DataSourceID(), fdo::DataType_String}},

@@ -23,7 +23,7 @@ using kvon::DesignGeometryFeaturizerBase;
 
 namespace {
 
-constexpr kvon::ClassType kFeaturizerTestRoads = 205;
+constexpr kvon::ClassType kFeaturizerTestRoads = kvon::ClassType_Road;
 
 std::map<std::wstring, uint32_t> featurizerTestRoadChildren(const Database& db)
 {
@@ -73,7 +73,8 @@ TEST(DesignGeometryFeaturizerBase, ARoadDrawnOnANewModelDeclaresItsDefinitionsAs
     const auto children = featurizerTestRoadChildren(*db);
     ASSERT_EQ(children.count(ConstrainedDefinition::DbTableName()), 1u);
     EXPECT_EQ(children.at(ConstrainedDefinition::DbTableName()), uint32_t(Database::ParentGeneratedFromChild));
-    EXPECT_TRUE(db->GetSchemaInfo()->childRelationships(214).empty()) << "nothing said of intersections";
+    EXPECT_TRUE(db->GetSchemaInfo()->childRelationships(kvon::ClassType_Intersection).empty())
+        << "nothing said of intersections";
 }
 
 // A model whose definitions class came before the declaration: declared on

@@ -49,7 +49,7 @@ struct RoadModel {
         QString error;
         db = Database::Create(path, L"EPSG:32633", &error);
         EXPECT_TRUE(db) << error.toStdString();
-        road = db->AddClass(L"Road", 205,
+        road = db->AddClass(L"Road", kvon::ClassType_Road,
                             {{CityObject::_ParentGuid(), fdo::DataType_String},
                              {CityObject::_ParentTable(), fdo::DataType_String}},
                             &error);
@@ -241,7 +241,7 @@ TEST(DrawToolController, ModelWhoseDefinitionTableKeepsNoGeometryIsLeftAlone)
 {
     RoadModel model;
     QString error;
-    ASSERT_GE(model.db->AddClass(ConstrainedDefinition::DbTableName(), 52,
+    ASSERT_GE(model.db->AddClass(ConstrainedDefinition::DbTableName(), kvon::ClassType_ConstrainedDefinition,
                                  {{ConstrainedDefinition::_AssetType(), fdo::DataType_String}}, &error),
               0);
     auto controller = drawThreePIs(model.db.get(), model.road);

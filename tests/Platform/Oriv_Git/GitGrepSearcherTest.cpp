@@ -30,7 +30,7 @@ protected:
         ASSERT_TRUE(CreateSampleModel(dir.path(), "M", &error)) << error.toStdString();
         db = Database::Open(dir.filePath("M.sqlite").toStdWString(), &error);
         ASSERT_TRUE(db) << error.toStdString();
-        ASSERT_GE(db->AddClass(L"Landmark", 213,
+        ASSERT_GE(db->AddClass(L"Landmark", ClassType_PointOfInterest,
                                {{L"name", fdo::DataType_String}, {L"Description", fdo::DataType_String}}),
                   0);
         CityObject landmark(db.get(), L"Landmark");

@@ -20,7 +20,7 @@ TEST(GitRepoBranches, HeadsCheckoutMergeBaseHistoryAndDiff)
     QString error;
     auto db = Database::Create(dir.filePath("M.sqlite").toStdWString(), L"EPSG:32633", &error);
     ASSERT_TRUE(db) << error.toStdString();
-    ASSERT_GE(db->AddClass(L"Lot", 240, {{L"Name", fdo::DataType_String}}), 0);
+    ASSERT_GE(db->AddClass(L"Lot", ClassType_Parcel, {{L"Name", fdo::DataType_String}}), 0);
     DatabaseTable lots(db.get(), L"Lot");
     lots.set(L"Name", fdo::Value(L"one"));
     lots.setExtent(BBox2d(Vec2d(0, 0), Vec2d(1, 1)));

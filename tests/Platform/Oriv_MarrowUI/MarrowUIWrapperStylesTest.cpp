@@ -63,7 +63,8 @@ struct MarrowStylesWrapper {
             return false;
         };
         queries.stylesOfType = [this](StyleType type) { return styles[int(type)]; };
-        queries.styleTypeOfClass = [](kvon::ClassType cls) { return StyleType(cls == 230 ? 17 : 0); };
+        queries.styleTypeOfClass
+            = [](kvon::ClassType cls) { return StyleType(cls == kvon::ClassType_Bridge ? 17 : 0); };
         wrapper.setStyleQueries(std::move(queries));
     }
     std::map<int, std::vector<std::wstring>> styles{{15, {L"Street/A", L"Street/B"}}, {17, {L"Bridge/Arch", L"Bridge/Box"}}};
@@ -130,7 +131,8 @@ TEST(MarrowUIWrapperStyles, CancelledOrEmptyPickersAnswerNothing)
 
     // Nothing to offer: no dialog at all.
     EXPECT_TRUE(styles.wrapper.chooseStyle(StyleType(9), QString(), nullptr).isEmpty());
-    EXPECT_TRUE(styles.wrapper.chooseStyle(kvon::ClassType(205), QString(), QString(), nullptr).isEmpty());
+    EXPECT_TRUE(
+        styles.wrapper.chooseStyle(kvon::ClassType(kvon::ClassType_Road), QString(), QString(), nullptr).isEmpty());
     kvon::MarrowUIWrapperImpl bare(nullptr);
     EXPECT_TRUE(bare.chooseStyle(StyleType(15), QString(), nullptr).isEmpty());
     EXPECT_EQ(cancel.shown, 1);

@@ -37,7 +37,7 @@ TEST(DesignRoadModel, CacheGivesTheRoadModelOfADrawnRoad)
     QString error;
     auto db = kvon::Database::Create(dir.filePath(QStringLiteral("R.sqlite")).toStdWString(), L"EPSG:32633", &error);
     ASSERT_TRUE(db) << error.toStdString();
-    const kvon::ClassID road = db->AddClass(L"Road", 205,
+    const kvon::ClassID road = db->AddClass(L"Road", kvon::ClassType_Road,
                                             {{kvon::CityObject::_ParentGuid(), fdo::DataType_String},
                                              {kvon::CityObject::_ParentTable(), fdo::DataType_String}},
                                             &error);
@@ -154,13 +154,13 @@ TEST(DesignRoadModel, TheStyleIsTheRoadRowsOwn)
     auto db = kvon::Database::Create(dir.filePath(QStringLiteral("S.sqlite")).toStdWString(), L"EPSG:32633", &error);
     ASSERT_TRUE(db) << error.toStdString();
     const std::wstring manual = kvon::CityFeature::_ManualStyle(), rule = kvon::CityFeature::_RuleStyle();
-    const kvon::ClassID styled = db->AddClass(L"StyledRoad", 205,
+    const kvon::ClassID styled = db->AddClass(L"StyledRoad", kvon::ClassType_Road,
                                               {{kvon::CityObject::_ParentGuid(), fdo::DataType_String},
                                                {kvon::CityObject::_ParentTable(), fdo::DataType_String},
                                                {manual, fdo::DataType_String},
                                                {rule, fdo::DataType_String}},
                                               &error);
-    const kvon::ClassID plain = db->AddClass(L"PlainRoad", 205,
+    const kvon::ClassID plain = db->AddClass(L"PlainRoad", kvon::ClassType_Road,
                                              {{kvon::CityObject::_ParentGuid(), fdo::DataType_String},
                                               {kvon::CityObject::_ParentTable(), fdo::DataType_String}},
                                              &error);

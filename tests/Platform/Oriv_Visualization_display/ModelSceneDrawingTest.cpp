@@ -36,7 +36,7 @@ TEST(ModelSceneDrawing, PolygonDrawnPickedAndGoneAfterItMoves)
     TileMeshModel m;
     ASSERT_TRUE(m.db) << m.error.toStdString();
     const ClassID slabs = m.addClass(L"Slab", 300);
-    const ClassID manholes = m.addClass(L"Manhole", 210);
+    const ClassID manholes = m.addClass(L"Manhole", ClassType_PipeConnector);
     ASSERT_GE(manholes, 0) << m.error.toStdString();
     const double z = 5.0, side = 30.0;
     const int64_t slab = m.add(slabs, TileMeshModel::square(100, 100, side, z, true));
@@ -112,8 +112,8 @@ TEST(ModelSceneDrawing, ClosedBuildingWholeFromEverySide)
     oriv::test::app();
     TileMeshModel m;
     ASSERT_TRUE(m.db) << m.error.toStdString();
-    const ClassID buildings = m.addClass(L"Building", 208, {{L"Height", fdo::DataType_Double}});
-    const ClassID manholes = m.addClass(L"Manhole", 210);
+    const ClassID buildings = m.addClass(L"Building", ClassType_Building, {{L"Height", fdo::DataType_Double}});
+    const ClassID manholes = m.addClass(L"Manhole", ClassType_PipeConnector);
     ASSERT_GE(manholes, 0) << m.error.toStdString();
     // A clockwise footprint, 40 m square and 20 m high.
     GeometryBuffer footprint(5, GeometryBuffer::Dim_XY, false);
@@ -144,7 +144,7 @@ TEST(ModelSceneDrawing, ClosedBuildingWholeFromEverySide)
     ASSERT_TRUE(oriv::test::waitFor([&] { return gc.pendingTileMeshes() == 0; }));
 
     // Shaded, the building keeps its colour's proportions.
-    const Color wall = TileMeshGenerator::ClassColor(208);
+    const Color wall = TileMeshGenerator::ClassColor(ClassType_Building);
     const auto isBuilding = [&](const Color& c) {
         return c.r >= 60 && std::abs(double(c.r) / wall.r - double(c.g) / wall.g) < 0.03
                && std::abs(double(c.r) / wall.r - double(c.b) / wall.b) < 0.03;

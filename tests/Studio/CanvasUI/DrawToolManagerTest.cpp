@@ -33,7 +33,7 @@ using kvon::Dom;
 using kvon::DrawToolManager;
 using kvon::uiplatform::toolbar::ToolbarItem;
 
-const kvon::ClassType kDrawToolTestBuildings = 208;
+const kvon::ClassType kDrawToolTestBuildings = kvon::ClassType_Building;
 
 Dom drawToolTestArgs(std::initializer_list<Dom> values)
 {

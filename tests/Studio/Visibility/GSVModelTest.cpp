@@ -55,7 +55,7 @@ TEST_F(GSVModelTest, GroupsAndRowsFollowLayerOrderWithSketchedRowsOnTop)
 TEST_F(GSVModelTest, EqualPrioritiesListTheHigherIdFirstAndLongSourcesAreShortened)
 {
     auto model = openLayeredModel(false);
-    content->addClass(L"Terrain", 102);
+    content->addClass(L"Terrain", kvon::ClassType_TerrainSurface);
     content->addSource(L"First", L"Terrain", 5, box(0, 0, 1, 1));
     content->addSource(L"Second", L"Terrain", 5, box(0, 0, 1, 1));
     content->addSource(L"Low", L"Terrain", 1, box(0, 0, 1, 1));
@@ -90,9 +90,9 @@ TEST_F(GSVModelTest, BuildingPadRowsNeedBuildingPadDesign)
         GSVModel rows(model.get());
         EXPECT_FALSE(rows.groupIndex(2).isValid());
     }
-    content->addClass(L"BuildingPad", 2004);
+    content->addClass(L"BuildingPad", kvon::ClassType_BuildingPad);
     content->addFeature(L"BuildingPad", box(0, 0, 10, 10));
-    content->addClass(L"LandArea", 216);
+    content->addClass(L"LandArea", kvon::ClassType_LandArea);
     content->addFeature(L"LandArea", box(0, 0, 10, 10));
     GSVModel rows(model.get());
     EXPECT_EQ(rowTexts(rows, rows.groupIndex(2)), QStringList({"Sketched BuildingPad", "Sketched LandArea"}));

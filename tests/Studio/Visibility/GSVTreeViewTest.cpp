@@ -137,7 +137,7 @@ TEST_F(GSVTreeViewTest, MoveBeginAndEndStopAtTheSketchedRowsAndTheGroupEnd)
 TEST_F(GSVTreeViewTest, BlocksMoveOneStepAndKeepTheirSelection)
 {
     auto model = openLayeredModel(false);
-    content->addClass(L"Terrain", 102);
+    content->addClass(L"Terrain", kvon::ClassType_TerrainSurface);
     for (int i = 1; i <= 4; ++i)
         content->addSource(QStringLiteral("T%1").arg(i).toStdWString(), L"Terrain", 5 - i, box(0, 0, 1, 1));
     bind(model.get());

@@ -86,12 +86,12 @@ public:
 
     void writeStandardLayout()
     {
-        addClass(L"Coverage", 202);
-        addClass(L"LandArea", 216);
-        addClass(L"Water", 201); // no sketched features: no row
-        addClass(L"Terrain", 102);
-        addClass(L"Railway", 206);
-        addClass(L"Stream", 222);
+        addClass(L"Coverage", kvon::ClassType_Coverage);
+        addClass(L"LandArea", kvon::ClassType_LandArea);
+        addClass(L"Water", kvon::ClassType_Water); // no sketched features: no row
+        addClass(L"Terrain", kvon::ClassType_TerrainSurface);
+        addClass(L"Railway", kvon::ClassType_Railway);
+        addClass(L"Stream", kvon::ClassType_Stream);
         ASSERT_TRUE(db()->SetDisplayName(L"LandArea", L"", L"Land Area"));
 
         // Aerial A and B overlap on (50..100, 0..100); C lies apart.

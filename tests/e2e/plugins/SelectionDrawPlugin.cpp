@@ -295,7 +295,7 @@ std::vector<oriv::e2e::Step> selectSteps()
              std::vector<std::pair<size_t, kvon::ObjectInfo>> buildings;
              for (const auto& d : drawn) {
                  const kvon::ClassType type = selectClassType(*view, d.first.classID());
-                 if (type == 208 && d.first.featureID() > 0)
+                 if (type == kvon::ClassType_Building && d.first.featureID() > 0)
                      buildings.push_back({d.second.size(), d.first});
                  else if (!d.first.valid() || d.first.featureID() <= 0)
                      s.groundPixel = d.second[d.second.size() / 2];
@@ -488,7 +488,8 @@ std::vector<oriv::e2e::Step> selectSteps()
              const std::vector<QPoint>* road = nullptr;
              kvon::ObjectInfo roadObject;
              for (const auto& d : drawn)
-                 if (selectClassType(*view, d.first.classID()) == 205 && (!road || d.second.size() > road->size())) {
+                 if (selectClassType(*view, d.first.classID()) == kvon::ClassType_Road
+                     && (!road || d.second.size() > road->size())) {
                      road = &d.second;
                      roadObject = d.first;
                  }
@@ -516,9 +517,9 @@ std::vector<oriv::e2e::Step> selectSteps()
                  return false;
              const QImage frame = selectScreenFrame(*view);
              selectSave(frame, QStringLiteral("low.png"));
-             const kvon::Color roadColour = kvon::TileMeshGenerator::ClassColor(205);
+             const kvon::Color roadColour = kvon::TileMeshGenerator::ClassColor(kvon::ClassType_Road);
              const kvon::Color groundColours[] = {kvon::TileMeshGenerator::GroundColor(),
-                                                  kvon::TileMeshGenerator::ClassColor(102)};
+                                                  kvon::TileMeshGenerator::ClassColor(kvon::ClassType_TerrainSurface)};
              // Lit surfaces are darker copies of their colour: compare hues.
              const auto hueDistance = [](QRgb p, const kvon::Color& c) {
                  const double pl = std::max(1, qRed(p) + qGreen(p) + qBlue(p));
@@ -528,7 +529,7 @@ std::vector<oriv::e2e::Step> selectSteps()
              };
              int roadPixels = 0, groundShown = 0, flips = 0;
              for (const auto& d : selectPixelsByObject(*view, 2)) {
-                 if (selectClassType(*view, d.first.classID()) != 205)
+                 if (selectClassType(*view, d.first.classID()) != kvon::ClassType_Road)
                      continue;
                  bool lastGround = false;
                  int lastRow = -1;

@@ -157,11 +157,11 @@ std::map<QString, int> shotCountColours(const QImage& image)
     using kvon::TileMeshGenerator;
     const std::map<QString, kvon::Color> colours = {
         {QStringLiteral("ground"), TileMeshGenerator::GroundColor()},
-        {QStringLiteral("terrain"), TileMeshGenerator::ClassColor(102)},
-        {QStringLiteral("building"), TileMeshGenerator::ClassColor(208)},
-        {QStringLiteral("road"), TileMeshGenerator::ClassColor(205)},
-        {QStringLiteral("pipe"), TileMeshGenerator::ClassColor(209)},
-        {QStringLiteral("structure"), TileMeshGenerator::ClassColor(210)},
+        {QStringLiteral("terrain"), TileMeshGenerator::ClassColor(kvon::ClassType_TerrainSurface)},
+        {QStringLiteral("building"), TileMeshGenerator::ClassColor(kvon::ClassType_Building)},
+        {QStringLiteral("road"), TileMeshGenerator::ClassColor(kvon::ClassType_Road)},
+        {QStringLiteral("pipe"), TileMeshGenerator::ClassColor(kvon::ClassType_Pipeline)},
+        {QStringLiteral("structure"), TileMeshGenerator::ClassColor(kvon::ClassType_PipeConnector)},
     };
     std::map<QString, int> counts;
     for (const auto& c : colours)

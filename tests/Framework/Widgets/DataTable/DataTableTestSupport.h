@@ -66,7 +66,7 @@ protected:
     kvon::ClassID addClass(const wchar_t* name, const std::vector<fdo::ColumnDef>& columns)
     {
         QString error;
-        const kvon::ClassID id = db()->AddClass(name, 208, columns, &error);
+        const kvon::ClassID id = db()->AddClass(name, kvon::ClassType_Building, columns, &error);
         EXPECT_GE(id, 0) << error.toStdString();
         return id;
     }

@@ -58,13 +58,13 @@ protected:
         const fdo::ColumnDef name(L"Name", fdo::DataType_String);
         const fdo::ColumnDef link(kvon::CityObject::_Link(), fdo::DataType_String);
         ASSERT_NE(db.AddClass(L"Linked", 900, {name, link}, &error), -1) << error.toStdString();
-        ASSERT_NE(db.AddClass(L"Lamp", 207, {name}, &error), -1) << error.toStdString();
-        ASSERT_NE(db.AddClass(kvon::ConstrainedDefinition::DbTableName(), 52,
+        ASSERT_NE(db.AddClass(L"Lamp", kvon::ClassType_Barrier, {name}, &error), -1) << error.toStdString();
+        ASSERT_NE(db.AddClass(kvon::ConstrainedDefinition::DbTableName(), kvon::ClassType_ConstrainedDefinition,
                               {{kvon::ConstrainedDefinition::_AssetType(), fdo::DataType_String}, link}, &error),
                   -1)
             << error.toStdString();
-        ASSERT_NE(db.AddClass(L"Bridge", 230, {name}, &error), -1) << error.toStdString();
-        ASSERT_NE(db.AddClass(L"Pier", 228, {name}, &error), -1) << error.toStdString();
+        ASSERT_NE(db.AddClass(L"Bridge", kvon::ClassType_Bridge, {name}, &error), -1) << error.toStdString();
+        ASSERT_NE(db.AddClass(L"Pier", kvon::ClassType_Abutment, {name}, &error), -1) << error.toStdString();
     }
 
     void SetUp() override
