@@ -6,6 +6,8 @@
 #include <Oriv_Data/Layer.h>
 #include <Oriv_Data/SampleModel.h>
 #include <Oriv_Generator/TileMeshGenerator.h>
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Oriv_Platform/Geo/SRSTransform.h>
 
 #include "common/TestSupport.h"
 
@@ -13,6 +15,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 using namespace kvon;
 
@@ -37,8 +41,9 @@ struct TileMeshScalingRun {
 };
 
 // The sample model of `features` over a square of `size` metres (the same
-// density for n over a side s and 4n over 2s); the buildings' tile at the
-// model's corner generated on a fresh connection.
+// density for n over a side s and 4n over 2s); the buildings' tile holding a
+// point 400 m into the model from its corner, generated on a fresh
+// connection.
 TileMeshScalingRun tileMeshScalingCornerTile(int features, double size)
 {
     TileMeshScalingRun run;
@@ -61,12 +66,19 @@ TileMeshScalingRun tileMeshScalingCornerTile(int features, double size)
         const TileSetInfo set(layer.getID(), layer.getName(), layer.getClassIDs(), false, nullptr);
         const std::vector<TileCoords> tiles = generator.tiles(set); // reads the ground and the extents
         EXPECT_GT(tiles.size(), 1u);
-        if (tiles.empty())
+        BBox2d point(Vec2d(options.originX + 400.0, options.originY + 400.0),
+                     Vec2d(options.originX + 400.0, options.originY + 400.0));
+        const auto toLL = SRSTransform::Create(db->GetCoordinateSystem(), SRSCoordSys::LL84());
+        EXPECT_TRUE(toLL && toLL->Transform(point));
+        const auto tile = std::find_if(tiles.begin(), tiles.end(),
+                                       [&](const TileCoords& t) { return t.llRegion().contains(point.min); });
+        EXPECT_NE(tile, tiles.end());
+        if (tile == tiles.end())
             return run;
         // The pages read so far stay out of the count.
         Database::CloseAllFreeConnections(path.c_str());
         const uint64_t before = tileMeshScalingReadBytes();
-        for (const auto& mesh : generator.generateTile(set, tiles.front()))
+        for (const auto& mesh : generator.generateTile(set, *tile))
             run.triangles += mesh->triangleCount();
         run.bytes = tileMeshScalingReadBytes() - before;
     }
