@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <vector>
 
@@ -45,6 +46,14 @@ void openBenchResetPeak()
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (clear.open(QIODevice::WriteOnly))
         clear.write("5");
+}
+
+// CPU seconds of this thread or of the whole process: on a loaded machine
+// the wall-clock figures mostly measure the load.
+double openBenchCpuSeconds(clockid_t clock)
+{
+    timespec t{};
+    return clock_gettime(clock, &t) == 0 ? double(t.tv_sec) + double(t.tv_nsec) / 1e9 : 0.0;
 }
 
 double openBenchMedian(std::vector<double> values)
@@ -114,10 +123,14 @@ int main(int argc, char** argv)
         const double before = openBenchStatusMb("VmRSS:");
         openBenchResetPeak();
         QElapsedTimer clock;
+        const double mainCpu = openBenchCpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        const double processCpu = openBenchCpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         clock.start();
         kvon::KvonDocument* doc = app.OpenDocument(path, false, false, false, nullptr);
         QCoreApplication::processEvents();
         const double open = clock.nsecsElapsed() / 1e9;
+        const double openMainCpu = openBenchCpuSeconds(CLOCK_THREAD_CPUTIME_ID) - mainCpu;
+        const double openProcessCpu = openBenchCpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processCpu;
         if (!doc) {
             std::fprintf(stderr, "the model did not open\n");
             return 1;
@@ -128,8 +141,9 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents();
         const double close = clock.nsecsElapsed() / 1e9;
         const double after = openBenchStatusMb("VmRSS:");
-        std::printf("run %d: open %.2f s, close %.2f s, peak %.0f MB above before the open (%.0f MB), %.0f MB after\n",
-                    run + 1, open, close, peak, before, after);
+        std::printf("run %d: open %.2f s (cpu: %.2f s on the main thread, %.2f s in all), close %.2f s, peak %.0f MB "
+                    "above before the open (%.0f MB), %.0f MB after\n",
+                    run + 1, open, openMainCpu, openProcessCpu, close, peak, before, after);
         std::fflush(stdout);
         opens.push_back(open);
         closes.push_back(close);

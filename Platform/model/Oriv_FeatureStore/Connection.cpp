@@ -176,6 +176,18 @@ bool Statement::isNull(int i) const
 namespace {
 std::atomic<int64_t> g_fdoNextConnId{1};
 
+// SQLite's memory statistics take one process-wide mutex on every
+// allocation: with a reader per thread (the tile workers, the updater, the
+// main thread) they wait on each other more than they read. Nothing here
+// reads the statistics. Only possible before SQLite initialises, so it runs
+// when this library loads and again before the first open.
+bool fdoConfigureSqlite()
+{
+    static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    return configured;
+}
+[[maybe_unused]] const bool g_fdoSqliteConfigured = fdoConfigureSqlite();
+
 // A WAL database without its log: no connection has it open.
 bool fdoWalWithoutLog(const QString& path)
 {
@@ -202,6 +214,7 @@ QByteArray fdoUri(const QString& path, bool immutable)
 
 std::unique_ptr<Database> Database::Open(const std::wstring& path, int flags, std::wstring* error)
 {
+    fdoConfigureSqlite();
     std::unique_ptr<Database> db(new Database);
     db->m_path = path;
     db->m_readOnly = (flags & Open_ReadOnly) != 0;

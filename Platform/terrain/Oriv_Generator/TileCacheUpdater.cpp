@@ -5,6 +5,8 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/Layer.h>
+#include <Oriv_FeatureStore/Expression.h>
+#include <Oriv_FeatureStore/TableDef.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Oriv_Platform/Log.h>
@@ -83,6 +85,16 @@ struct TileCacheUpdater::Impl {
     std::shared_ptr<ViewSync> view;
     int level = MaxTileLevel;
 
+    // The tiles of one tile set that one pass over its classes generates.
+    struct UpdaterTileBatch {
+        std::shared_ptr<CityGenerationContext> context;
+        std::shared_ptr<const TileSetInfo> tileSet;
+        std::vector<TileCoords> tiles;
+        uint64_t dropSerial = 0;
+    };
+    // Most tiles of one pass: a whole tile set is at most MaxTilesPerTileSet.
+    static constexpr size_t kMaxBatchTiles = 4 * MaxTilesPerTileSet;
+
     std::deque<UpdaterTileJob> normal;
     std::deque<UpdaterTileJob> low;
     std::set<std::pair<int64_t, TileCoords>> queued; // (layer, tile) waiting
@@ -90,6 +102,9 @@ struct TileCacheUpdater::Impl {
     int pauses = 0;
     bool stop = false;
     uint64_t cancelSerial = 0;
+    // Bumped whenever the queue is dropped: a pass under way stops, as its
+    // tiles are no longer wanted (an unregistration need not wait for it).
+    std::atomic<uint64_t> dropSerial{0};
     std::thread thread;
 
     bool hasJob() const { return !normal.empty() || !low.empty(); }
@@ -99,6 +114,7 @@ struct TileCacheUpdater::Impl {
         normal.clear();
         low.clear();
         queued.clear();
+        ++dropSerial;
     }
 
     void waitIdleLocked(std::unique_lock<std::mutex>& lock)
@@ -113,8 +129,10 @@ struct TileCacheUpdater::Impl {
         (lowPriority ? low : normal).push_back(UpdaterTileJob{context, set, tile});
     }
 
-    // The next job: tiles in view first, then the rest, low priority last.
-    bool takeJobLocked(UpdaterTileJob& job)
+    // The next job: tiles in view first, then the rest, low priority last;
+    // with it the other waiting tiles of its tile set and priority, which
+    // the same pass over the set's classes generates.
+    bool takeJobLocked(UpdaterTileBatch& batch)
     {
         std::deque<UpdaterTileJob>& q = normal.empty() ? low : normal;
         if (q.empty())
@@ -127,23 +145,39 @@ struct TileCacheUpdater::Impl {
             if (visible != q.end())
                 it = visible;
         }
-        job = std::move(*it);
+        batch.context = it->context;
+        batch.tileSet = it->tileSet;
+        batch.tiles.assign(1, it->tile);
+        batch.dropSerial = dropSerial;
+        queued.erase({it->tileSet->layerId(), it->tile});
         q.erase(it);
-        queued.erase({job.tileSet->layerId(), job.tile});
+        for (auto j = q.begin(); j != q.end() && batch.tiles.size() < kMaxBatchTiles;) {
+            if (j->tileSet != batch.tileSet || j->context != batch.context) {
+                ++j;
+                continue;
+            }
+            batch.tiles.push_back(j->tile);
+            queued.erase({j->tileSet->layerId(), j->tile});
+            j = q.erase(j);
+        }
         ++busy;
         return true;
     }
 
-    static void run(const UpdaterTileJob& job)
+    void run(const UpdaterTileBatch& batch) const
     {
         try {
-            ITileCache* cache = job.tileSet->tileCache();
-            if (!cache || !job.context)
+            ITileCache* cache = batch.tileSet->tileCache();
+            if (!cache || !batch.context)
                 return;
-            const QByteArray data = GenerateTile(job.context->database(), *job.tileSet, job.tile);
-            if (!cache->writeTile(job.tile, data))
-                KVON_LOG(Log::Error, L"Failed to write tile " << job.tile.level << L"/" << job.tile.x << L"/" << job.tile.y
-                                                     << L" of " << job.tileSet->name());
+            const auto dropped = [this, &batch] { return dropSerial != batch.dropSerial; };
+            const std::vector<QByteArray> data =
+                GenerateTiles(batch.context->database(), *batch.tileSet, batch.tiles, dropped);
+            for (size_t i = 0; i < data.size() && !dropped(); ++i)
+                if (!cache->writeTile(batch.tiles[i], data[i]))
+                    KVON_LOG(Log::Error, L"Failed to write tile " << batch.tiles[i].level << L"/" << batch.tiles[i].x
+                                                         << L"/" << batch.tiles[i].y << L" of "
+                                                         << batch.tileSet->name());
         } catch (const std::exception& e) {
             KVON_LOG(Log::Error, L"Tile generation failed: " << e.what());
         }
@@ -170,12 +204,12 @@ struct TileCacheUpdater::Impl {
             workCv.wait(lock, [this] { return stop || (pauses == 0 && hasJob()); });
             if (stop)
                 return;
-            UpdaterTileJob job;
-            if (!takeJobLocked(job))
+            UpdaterTileBatch batch;
+            if (!takeJobLocked(batch))
                 continue;
             lock.unlock();
-            run(job);
-            job = UpdaterTileJob();
+            run(batch);
+            batch = UpdaterTileBatch();
             lock.lock();
             finishJobLocked();
         }
@@ -427,14 +461,14 @@ bool TileCacheUpdater::forceUpdate(const ProgressCallback& progress)
     for (;;) {
         if (d->cancelSerial != serial)
             return false;
-        Impl::UpdaterTileJob job;
-        if (d->takeJobLocked(job)) {
+        Impl::UpdaterTileBatch batch;
+        if (d->takeJobLocked(batch)) {
             lock.unlock();
-            Impl::run(job);
-            job = Impl::UpdaterTileJob();
+            d->run(batch);
+            done += batch.tiles.size();
+            batch = Impl::UpdaterTileBatch();
             lock.lock();
             d->finishJobLocked();
-            ++done;
             const uint64_t total = done + d->normal.size() + d->low.size() + uint64_t(d->busy);
             if (progress) {
                 lock.unlock();
@@ -501,22 +535,77 @@ std::shared_ptr<TileSetRegion> TileCacheUpdater::createTileSetRegion(const std::
 
 QByteArray TileCacheUpdater::GenerateTile(Database* database, const TileSetInfo& tileSet, const TileCoords& tile)
 {
-    QByteArray data;
-    BBox2d box = tile.llRegion();
-    if (!database || !updaterTransformBox(database, box, false))
+    std::vector<QByteArray> data = GenerateTiles(database, tileSet, {tile}, {});
+    return data.empty() ? QByteArray() : std::move(data.front());
+}
+
+std::vector<QByteArray> TileCacheUpdater::GenerateTiles(Database* database, const TileSetInfo& tileSet,
+                                                        const std::vector<TileCoords>& tiles,
+                                                        const std::function<bool()>& stopped)
+{
+    std::vector<QByteArray> data(tiles.size());
+    if (!database)
         return data;
-    using fdo::Expression;
-    const Expression filter = Expression::And(
-        Expression::And(Expression::CreateValueFilter(DatabaseTable::_MinX(), Expression::Op_LessOrEqual, box.max[0]),
-                        Expression::CreateValueFilter(DatabaseTable::_MaxX(), Expression::Op_GreaterOrEqual, box.min[0])),
-        Expression::And(Expression::CreateValueFilter(DatabaseTable::_MinY(), Expression::Op_LessOrEqual, box.max[1]),
-                        Expression::CreateValueFilter(DatabaseTable::_MaxY(), Expression::Op_GreaterOrEqual, box.min[1])));
+    // The tiles' boxes in model coordinates; a tile without one holds nothing.
+    std::vector<BBox2d> boxes;
+    std::vector<size_t> boxTile;
+    BBox2d all;
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        BBox2d box = tiles[i].llRegion();
+        if (!updaterTransformBox(database, box, false))
+            continue;
+        boxes.push_back(box);
+        boxTile.push_back(i);
+        all.extend(box);
+    }
+    if (boxes.empty())
+        return data;
+
+    // One pass over each class for every tile: the extent columns compared as
+    // SQL compares them ("MinX" <= the tile's right edge, ...): a null never
+    // meets, a number is less than any text or blob.
+    const auto atMost = [](const fdo::Value& v, double limit) {
+        const int kind = v.GetKind();
+        return (kind == fdo::Value::Kind_Double || kind == fdo::Value::Kind_Int64 || kind == fdo::Value::Kind_Bool)
+               && v.AsReal() <= limit;
+    };
+    const auto atLeast = [](const fdo::Value& v, double limit) {
+        const int kind = v.GetKind();
+        if (kind == fdo::Value::Kind_Double || kind == fdo::Value::Kind_Int64 || kind == fdo::Value::Kind_Bool)
+            return v.AsReal() >= limit;
+        return kind != fdo::Value::Kind_Null && kind != fdo::Value::Kind_Empty;
+    };
+    std::vector<size_t> hits;
     for (short cls : tileSet.classIds()) {
         DatabaseTable table(database, cls);
-        if (!table.isValid())
+        const fdo::TableDef* def = table.isValid() ? table.getTableDef() : nullptr;
+        if (!def || def->IndexOf(DatabaseTable::_MinX()) < 0 || def->IndexOf(DatabaseTable::_MinY()) < 0
+            || def->IndexOf(DatabaseTable::_MaxX()) < 0 || def->IndexOf(DatabaseTable::_MaxY()) < 0)
             continue;
-        for (int64_t id : table.queryIDs(filter))
-            data += QByteArray::number(cls) + ' ' + QByteArray::number(qlonglong(id)) + '\n';
+        const fdo::DbHandle reader = database->GetPooledConnection();
+        if (!reader)
+            continue;
+        fdo::Statement st = reader->Prepare("SELECT \"ID\", \"MinX\", \"MinY\", \"MaxX\", \"MaxY\" FROM "
+                                            + fdo::Expression::QuoteIdentifier(def->Name()) + " ORDER BY \"ID\"");
+        const QByteArray prefix = QByteArray::number(cls) + ' ';
+        for (uint64_t row = 0; st.step(); ++row) {
+            if ((row & 4095) == 0 && stopped && stopped())
+                return data;
+            const fdo::Value minX = st.value(1), minY = st.value(2), maxX = st.value(3), maxY = st.value(4);
+            if (!atMost(minX, all.max[0]) || !atLeast(maxX, all.min[0]) || !atMost(minY, all.max[1])
+                || !atLeast(maxY, all.min[1]))
+                continue;
+            hits.clear();
+            for (size_t b = 0; b < boxes.size(); ++b)
+                if (atMost(minX, boxes[b].max[0]) && atLeast(maxX, boxes[b].min[0]) && atMost(minY, boxes[b].max[1])
+                    && atLeast(maxY, boxes[b].min[1]))
+                    hits.push_back(boxTile[b]);
+            if (hits.empty())
+                continue;
+            const QByteArray line = prefix + QByteArray::number(qlonglong(st.int64(0))) + '\n';
+            for (size_t t : hits)
+                data[t] += line;
+        }
     }
     return data;
 }

@@ -77,7 +77,8 @@ public:
     // nothing is registered (logged).
     void registerTileSets(std::shared_ptr<CityGenerationContext> context);
     // Drops the registrations and the pending work; returns once no tile is
-    // being generated, so the model's database may close after it.
+    // being generated, so the model's database may close after it (a pass
+    // under way stops early: its tiles are not written).
     void unregisterAllTileSets();
     std::shared_ptr<CityGenerationContext> generationContext() const;
     // The registered tile sets, ground first, then by class id.
@@ -97,7 +98,8 @@ public:
 
     // Generates the pending tiles on the calling thread (the update thread
     // keeps helping) and returns when none is pending or being generated.
-    // `progress` gets (done, total) after each tile. False when cancelled.
+    // `progress` gets (done, total) after each pass (the waiting tiles of one
+    // tile set are made together). False when cancelled.
     bool forceUpdate(const ProgressCallback& progress);
     // Drops the pending tile work; a running forceUpdate returns false.
     void cancelUpdate();
@@ -114,6 +116,11 @@ public:
 
     // What a tile of `tileSet` holds for the features of `database`.
     static QByteArray GenerateTile(Database* database, const TileSetInfo& tileSet, const TileCoords& tile);
+    // The same for several tiles of the set, in one pass over each of its
+    // classes. Stops, with what it has, once `stopped` (may be null) is true.
+    static std::vector<QByteArray> GenerateTiles(Database* database, const TileSetInfo& tileSet,
+                                                 const std::vector<TileCoords>& tiles,
+                                                 const std::function<bool()>& stopped);
 
     TileCacheUpdater(const TileCacheUpdater&) = delete;
     TileCacheUpdater& operator=(const TileCacheUpdater&) = delete;

@@ -34,6 +34,9 @@ namespace tilemeshgen {
 // operations applied over all of it, in their order.
 struct MeshGround {
     BBox2d extent;
+    // The extent of each class of the layers, read with the ground: every
+    // tile set's tiles come from these, without a scan of its own.
+    std::map<ClassID, BBox2d> classExtents;
     std::vector<double> xs, ys, z;
     double flat = 0.0;
     std::vector<std::unique_ptr<TerrainRaster>> rasters;
@@ -139,10 +142,6 @@ using tilemeshgen::MeshGround;
 
 namespace {
 
-constexpr ClassType kMeshRoadType = 205;
-constexpr ClassType kMeshBuildingType = 208;
-constexpr ClassType kMeshPipeType = 209;
-constexpr ClassType kMeshStructureType = 210;
 constexpr ClassType kMeshGroundAreaType = 4;
 // A line whose points lie within this of the ground lies on it.
 constexpr double kMeshOnGround = 1.0;
@@ -192,9 +191,12 @@ std::shared_ptr<const MeshGround> meshReadGround(Database* db)
     ground->operationRows = std::move(operations);
     for (const Layer& layer : Layer::GetLayers(db))
         for (ClassID cls : layer.getClassIDs()) {
+            if (ground->classExtents.count(cls))
+                continue;
             DatabaseTable table(db, cls);
-            if (table.isValid())
-                ground->extent.extend(table.queryExtent());
+            const BBox2d box = table.isValid() ? table.queryExtent() : BBox2d();
+            ground->classExtents.emplace(cls, box);
+            ground->extent.extend(box);
         }
 
     std::map<std::pair<double, double>, double> nodes;
@@ -762,10 +764,10 @@ Color TileMeshGenerator::ClassColor(ClassType type)
 {
     switch (type) {
     case kMeshGroundAreaType: return Color(214, 190, 120);
-    case kMeshRoadType: return Color(70, 72, 80);
-    case kMeshBuildingType: return Color(196, 120, 86);
-    case kMeshPipeType: return Color(50, 110, 210);
-    case kMeshStructureType: return Color(226, 60, 60);
+    case ClassType_Road: return Color(70, 72, 80);
+    case ClassType_Building: return Color(196, 120, 86);
+    case ClassType_Pipeline: return Color(50, 110, 210);
+    case ClassType_PipeConnector: return Color(226, 60, 60);
     default: break;
     }
     static const Color others[] = {Color(150, 90, 170), Color(60, 170, 170), Color(200, 160, 40), Color(120, 120, 200)};
@@ -775,8 +777,8 @@ Color TileMeshGenerator::ClassColor(ClassType type)
 double TileMeshGenerator::DefaultLineWidth(ClassType type)
 {
     switch (type) {
-    case kMeshRoadType: return 7.0;
-    case kMeshPipeType: return 0.5;
+    case ClassType_Road: return 7.0;
+    case ClassType_Pipeline: return 0.5;
     default: return 1.0;
     }
 }
@@ -790,7 +792,11 @@ std::vector<TileCoords> TileMeshGenerator::tiles(const TileSetInfo& tileSet) con
         if (!extent.isEmpty()) // the ground's last cells reach past the extent
             extent = BBox2d(extent.min - Vec2d(g->step, g->step), extent.max + Vec2d(g->step, g->step));
     } else {
-        extent = d->classesExtent(tileSet.classIds());
+        const auto g = d->currentGround();
+        for (short cls : tileSet.classIds()) {
+            const auto known = g->classExtents.find(cls);
+            extent.extend(known != g->classExtents.end() ? known->second : d->classesExtent({cls}));
+        }
     }
     if (!d->transformBox(extent, true))
         return {};
@@ -931,11 +937,19 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
     info.ruleStyle = colors && def->IndexOf(CityFeature::_RuleStyle()) >= 0;
 
     using fdo::Expression;
+    // The spatial index finds the rows whose geometry meets the tile without
+    // reading the others (the extent columns alone scan the whole table for
+    // every tile). A row is drawn by the tile holding its geometry box's
+    // centre, so no row it leaves out was drawn here.
     const Expression filter = Expression::And(
-        Expression::And(Expression::CreateValueFilter(DatabaseTable::_MinX(), Expression::Op_LessOrEqual, tileBox.max[0]),
-                        Expression::CreateValueFilter(DatabaseTable::_MaxX(), Expression::Op_GreaterOrEqual, tileBox.min[0])),
-        Expression::And(Expression::CreateValueFilter(DatabaseTable::_MinY(), Expression::Op_LessOrEqual, tileBox.max[1]),
-                        Expression::CreateValueFilter(DatabaseTable::_MaxY(), Expression::Op_GreaterOrEqual, tileBox.min[1])));
+        Expression::CreateExtentFilter(DatabaseTable::_Geometry(), tileBox),
+        Expression::And(
+            Expression::And(
+                Expression::CreateValueFilter(DatabaseTable::_MinX(), Expression::Op_LessOrEqual, tileBox.max[0]),
+                Expression::CreateValueFilter(DatabaseTable::_MaxX(), Expression::Op_GreaterOrEqual, tileBox.min[0])),
+            Expression::And(
+                Expression::CreateValueFilter(DatabaseTable::_MinY(), Expression::Op_LessOrEqual, tileBox.max[1]),
+                Expression::CreateValueFilter(DatabaseTable::_MaxY(), Expression::Op_GreaterOrEqual, tileBox.min[1]))));
     if (!table.querySequential(filter))
         return;
 

@@ -39,7 +39,7 @@ class Database;
 
 class TileMeshGenerator : public ITileMeshSource {
 public:
-    static constexpr ClassType ElevationGridType = 102;
+    static constexpr ClassType ElevationGridType = ClassType_TerrainSurface;
     // Draped areas and lines lie this far above the ground, so the ground
     // never shows through them.
     static constexpr double DrapeOffset = 0.05;

@@ -9,6 +9,8 @@
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/Layer.h>
 #include <Oriv_Data/SampleModel.h>
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Oriv_TileCache/TileCacheStorage.h>
 
 #include "common/TestSupport.h"
@@ -199,6 +201,61 @@ TEST_F(TileCacheUpdaterTest, AModelThatOutgrewItsTilingIsTiledAnewNotWithoutBoun
     ASSERT_TRUE(updater->forceUpdate({}));
     EXPECT_EQ(features(*tileSet(L"Building")), classFeatures(L"Building"));
     EXPECT_EQ(features(*tileSet(L"Road")), classFeatures(L"Road"));
+}
+
+// What a tile lists by its definition: the ids of each class whose extent
+// columns meet the tile's box, class by class, ascending.
+static QByteArray updaterTestExpectedTile(Database* db, const TileSetInfo& set, const TileCoords& tile)
+{
+    BBox2d box = tile.llRegion();
+    const auto toModel = SRSTransform::Create(SRSCoordSys::LL84(), db->GetCoordinateSystem());
+    if (!toModel || !toModel->Transform(box))
+        return {};
+    using fdo::Expression;
+    const Expression filter = Expression::And(
+        Expression::And(Expression::CreateValueFilter(DatabaseTable::_MinX(), Expression::Op_LessOrEqual, box.max[0]),
+                        Expression::CreateValueFilter(DatabaseTable::_MaxX(), Expression::Op_GreaterOrEqual, box.min[0])),
+        Expression::And(Expression::CreateValueFilter(DatabaseTable::_MinY(), Expression::Op_LessOrEqual, box.max[1]),
+                        Expression::CreateValueFilter(DatabaseTable::_MaxY(), Expression::Op_GreaterOrEqual, box.min[1])));
+    QByteArray data;
+    for (short cls : set.classIds()) {
+        DatabaseTable table(db, cls);
+        for (int64_t id : table.queryIDs(filter))
+            data += QByteArray::number(cls) + ' ' + QByteArray::number(qlonglong(id)) + '\n';
+    }
+    return data;
+}
+
+TEST_F(TileCacheUpdaterTest, ATileSetsWaitingTilesAreMadeInOnePassTheSameAsOneByOne)
+{
+    updater->pauseUpdateThread(false);
+    updater->registerTileSets(context());
+    const uint64_t pending = updater->pendingTileCount();
+    const uint64_t sets = updater->tileSets().size();
+    ASSERT_GT(pending, sets);
+    uint64_t passes = 0, lastDone = 0;
+    EXPECT_TRUE(updater->forceUpdate([&](uint64_t done, uint64_t) {
+        ++passes;
+        lastDone = done;
+    }));
+    // One read of a tile set's classes for all its tiles, not one per tile.
+    EXPECT_LE(passes, sets);
+    EXPECT_EQ(lastDone, pending);
+
+    size_t listed = 0;
+    for (const auto& set : updater->tileSets()) {
+        const std::vector<TileCoords> tiles = set->tileCache()->tiles();
+        for (const TileCoords& t : tiles) {
+            QByteArray data;
+            ASSERT_TRUE(set->tileCache()->readTile(t, data));
+            EXPECT_EQ(data, updaterTestExpectedTile(db.get(), *set, t)) << set->name() << " " << t.x << "/" << t.y;
+            listed += size_t(data.count('\n'));
+        }
+        // A pass told to stop gives nothing.
+        for (const QByteArray& data : TileCacheUpdater::GenerateTiles(db.get(), *set, tiles, [] { return true; }))
+            EXPECT_TRUE(data.isEmpty());
+    }
+    EXPECT_GT(listed, 0u);
 }
 
 TEST_F(TileCacheUpdaterTest, CancelEndsARunningForcedUpdate)
