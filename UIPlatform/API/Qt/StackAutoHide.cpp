@@ -158,32 +158,20 @@ void StackAutoHide::onAnimationFinished()
         d.background->setGeometry(0, 0, column.width(), column.height());
 }
 
-void StackAutoHide::reveal()
+void StackAutoHide::setRevealed(bool revealed)
 {
-    m_revealed = true;
-    d.column.activeChanged.emit(true, true);
+    m_revealed = revealed;
+    d.column.activeChanged.emit(true, revealed);
     if (!d.docking.isDocked() || !m_autohide)
         return;
     m_timer.stop();
-    if (m_animation->state() == QAbstractAnimation::Running &&
-        m_animation->direction() == QAbstractAnimation::Forward)
+    // Already sliding the same way.
+    const QAbstractAnimation::Direction direction =
+        revealed ? QAbstractAnimation::Forward : QAbstractAnimation::Backward;
+    if (m_animation->state() == QAbstractAnimation::Running && m_animation->direction() == direction)
         return;
-    m_pendingSlideIn = true;
-    m_timer.start(m_slideInDelay);
-}
-
-void StackAutoHide::conceal()
-{
-    m_revealed = false;
-    d.column.activeChanged.emit(true, false);
-    if (!d.docking.isDocked() || !m_autohide)
-        return;
-    m_timer.stop();
-    if (m_animation->state() == QAbstractAnimation::Running &&
-        m_animation->direction() == QAbstractAnimation::Backward)
-        return;
-    m_pendingSlideIn = false;
-    m_timer.start(m_slideOutDelay);
+    m_pendingSlideIn = revealed;
+    m_timer.start(revealed ? m_slideInDelay : m_slideOutDelay);
 }
 
 void StackAutoHide::onTimeout()

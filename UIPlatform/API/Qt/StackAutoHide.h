@@ -34,9 +34,9 @@ public:
     bool isAutohide() const { return m_autohide; }
 
     // The column is in use: the pointer, a drag or the focus came to it.
-    void reveal();
+    void reveal() { setRevealed(true); }
     // No longer in use; an auto-hidden column goes after its delay.
-    void conceal();
+    void conceal() { setRevealed(false); }
     bool isRevealed() const { return m_revealed; }
 
     StackHoverAreaQWidget* strip() const { return m_hoverStrip.data(); }
@@ -56,6 +56,8 @@ public:
     void setSlidePos(int position) { m_slidePos = position; }
 
 private:
+    // An auto-hidden, docked column comes or goes after its delay.
+    void setRevealed(bool revealed);
     // Shows or hides the column (docked) or its window (floating), unless a
     // visibilityChanging handler refuses.
     void makeVisible(bool visible);

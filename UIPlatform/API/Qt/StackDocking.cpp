@@ -21,7 +21,7 @@ void StackDocking::createWindow(QWidget* rootWidget)
     m_rootWidget = rootWidget;
     m_window = new UIPlatformQWindow(m_rootWidget.data(), Qt::Tool | Qt::FramelessWindowHint, true, false, false);
     m_window->setAttribute(Qt::WA_ShowWithoutActivating);
-    stackform::verticalLayout(m_window.data(), "m_floatingLayout");
+    stackform::tightLayout<QVBoxLayout>(m_window.data(), "m_floatingLayout");
 }
 
 void StackDocking::placeColumnInWindow()

@@ -15,18 +15,12 @@ inline QString tr(const char* context, const char* text)
     return QCoreApplication::translate(context, text);
 }
 
-inline QVBoxLayout* verticalLayout(QWidget* owner, const char* name)
+// A box layout (QVBoxLayout, QHBoxLayout) on `owner` without spacing or
+// margins.
+template <typename BoxLayout>
+BoxLayout* tightLayout(QWidget* owner, const char* name)
 {
-    auto* layout = new QVBoxLayout(owner);
-    layout->setObjectName(QString::fromLatin1(name));
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    return layout;
-}
-
-inline QHBoxLayout* horizontalLayout(QWidget* owner, const char* name)
-{
-    auto* layout = new QHBoxLayout(owner);
+    auto* layout = new BoxLayout(owner);
     layout->setObjectName(QString::fromLatin1(name));
     layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 0, 0);

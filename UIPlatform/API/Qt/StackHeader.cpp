@@ -18,11 +18,11 @@ void StackHeader::build(QWidget* parent)
     m_header = new QWidget(parent);
     m_header->setObjectName(QStringLiteral("m_header"));
     m_header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    QVBoxLayout* headerLayout = stackform::verticalLayout(m_header, "verticalLayout");
+    QVBoxLayout* headerLayout = stackform::tightLayout<QVBoxLayout>(m_header, "verticalLayout");
 
     auto* firstRow = new QWidget(m_header);
     firstRow->setObjectName(QStringLiteral("m_firstRow"));
-    QHBoxLayout* firstRowLayout = stackform::horizontalLayout(firstRow, "m_horizontalLayoutFirstRow");
+    QHBoxLayout* firstRowLayout = stackform::tightLayout<QHBoxLayout>(firstRow, "m_horizontalLayoutFirstRow");
     m_lineEditAssetType = new QLineEdit(firstRow);
     m_lineEditAssetType->setObjectName(QStringLiteral("m_lineEditAssetType"));
     m_lineEditAssetType->setFrame(false);
@@ -42,7 +42,7 @@ void StackHeader::build(QWidget* parent)
     auto* secondRow = new QWidget(m_header);
     secondRow->setObjectName(QStringLiteral("m_secondRow"));
     secondRow->setMinimumSize(0, 10);
-    QHBoxLayout* secondRowLayout = stackform::horizontalLayout(secondRow, "m_horizontalLayoutSecondRow");
+    QHBoxLayout* secondRowLayout = stackform::tightLayout<QHBoxLayout>(secondRow, "m_horizontalLayoutSecondRow");
     m_lineEditAssetName = new uiplatform::qt::EditableTextQWidget(secondRow);
     m_lineEditAssetName->setObjectName(QStringLiteral("m_lineEditAssetName"));
     m_lineEditAssetName->setMinimumSize(0, 0);
@@ -55,7 +55,7 @@ void StackHeader::build(QWidget* parent)
     auto* thirdRow = new QWidget(m_header);
     thirdRow->setObjectName(QStringLiteral("m_thirdRow"));
     thirdRow->setMinimumSize(0, 10);
-    QHBoxLayout* thirdRowLayout = stackform::horizontalLayout(thirdRow, "m_horizontalLayoutThirdRow");
+    QHBoxLayout* thirdRowLayout = stackform::tightLayout<QHBoxLayout>(thirdRow, "m_horizontalLayoutThirdRow");
     m_breadCrumbs = new NavigateBarWidgetImp(thirdRow, std::wstring());
     m_breadCrumbs->setObjectName(QStringLiteral("m_breadCrumbs"));
     m_breadCrumbs->setMinimumSize(0, 0);

@@ -13,7 +13,7 @@ void StackHubArea::build(QWidget* parent)
     auto* filler = new QWidget(parent);
     filler->setObjectName(QStringLiteral("m_bottomFiller"));
     filler->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    stackform::horizontalLayout(filler, "horizontalLayout_2");
+    stackform::tightLayout<QHBoxLayout>(filler, "horizontalLayout_2");
     layout->addWidget(filler);
 
     m_analysisHub = new AnalysisHubQWidget(parent);

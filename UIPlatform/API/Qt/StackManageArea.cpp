@@ -12,13 +12,13 @@ void StackManageArea::build(QWidget* parent)
 {
     m_bottomManageArea = new QFrame(parent);
     m_bottomManageArea->setObjectName(QStringLiteral("m_bottomManageArea"));
-    QVBoxLayout* manageLayout = stackform::verticalLayout(m_bottomManageArea, "verticalLayout_3");
+    QVBoxLayout* manageLayout = stackform::tightLayout<QVBoxLayout>(m_bottomManageArea, "verticalLayout_3");
     auto* buttonRow = new QFrame(m_bottomManageArea);
     buttonRow->setObjectName(QStringLiteral("m_btnRow1"));
     buttonRow->setFrameShape(QFrame::NoFrame);
     buttonRow->setFrameShadow(QFrame::Plain);
     buttonRow->setLineWidth(0);
-    QHBoxLayout* buttonLayout = stackform::horizontalLayout(buttonRow, "horizontalLayout");
+    QHBoxLayout* buttonLayout = stackform::tightLayout<QHBoxLayout>(buttonRow, "horizontalLayout");
     m_manageModeResetButton = new QPushButton(buttonRow);
     m_manageModeResetButton->setObjectName(QStringLiteral("m_manageModeResetButton"));
     m_manageModeResetButton->setFlat(true);

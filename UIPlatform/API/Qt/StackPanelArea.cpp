@@ -23,7 +23,7 @@ void StackPanelArea::build(QWidget* parent)
     m_contents = new QWidget();
     m_contents->setObjectName(QStringLiteral("m_Contents"));
     m_contents->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_panelLayout = stackform::verticalLayout(m_contents, "m_verticalLayoutContents");
+    m_panelLayout = stackform::tightLayout<QVBoxLayout>(m_contents, "m_verticalLayoutContents");
     m_scrollArea->setWidget(m_contents);
     parent->layout()->addWidget(m_scrollArea);
 }

@@ -60,7 +60,7 @@ StackQWidget::StackQWidget(std::shared_ptr<uiplatform::widget::Widget> root)
     d->background = new QFrame(this);
     d->background->setObjectName(QStringLiteral("m_background"));
     d->background->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    stackform::verticalLayout(d->background, "verticalLayout_2");
+    stackform::tightLayout<QVBoxLayout>(d->background, "verticalLayout_2");
     d->header.build(d->background);
     d->panels.build(d->background);
     d->manage.build(d->background);
