@@ -2,6 +2,7 @@
 
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/ThreadCheck.h>
 
 #include <QAction>
 #include <QKeySequence>
@@ -35,6 +36,7 @@ ActionManager::~ActionManager()
 
 void ActionManager::RegisterAction(QAction* action, ActionCallback execute, ActionCallback update)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     if (!action)
         return;
 
@@ -53,6 +55,7 @@ void ActionManager::RegisterAction(QAction* action, ActionCallback execute, Acti
 
 void ActionManager::UnregisterAction(QAction* action)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     if (!action)
         return;
     const auto it = m_actions.find(action);
@@ -64,6 +67,7 @@ void ActionManager::UnregisterAction(QAction* action)
 
 void ActionManager::UnregisterAllActions()
 {
+    ORIV_ASSERT_MAIN_THREAD();
     for (const auto& entry : m_actions)
         disconnect(entry.first, nullptr, this, nullptr);
     m_actions.clear();
@@ -76,6 +80,7 @@ bool ActionManager::IsRegistered(QAction* action) const
 
 void ActionManager::UpdateAllActions() const
 {
+    ORIV_ASSERT_MAIN_THREAD();
     // A callback may register, unregister or delete actions (a menu that
     // rebuilds itself, a window that closes): walk a snapshot and look each
     // action up again before calling it.
@@ -95,6 +100,7 @@ void ActionManager::UpdateAllActions() const
 
 void ActionManager::UpdateAction(QAction* action) const
 {
+    ORIV_ASSERT_MAIN_THREAD();
     const auto it = m_actions.find(action);
     if (it == m_actions.end() || !it->second.update)
         return;
@@ -104,6 +110,7 @@ void ActionManager::UpdateAction(QAction* action) const
 
 void ActionManager::UpdateActions(const QList<QAction*>& actions) const
 {
+    ORIV_ASSERT_MAIN_THREAD();
     for (QAction* action : actions) {
         if (!action)
             continue;
@@ -115,6 +122,7 @@ void ActionManager::UpdateActions(const QList<QAction*>& actions) const
 
 void ActionManager::ExecuteAction(QAction* action) const
 {
+    ORIV_ASSERT_MAIN_THREAD();
     const auto it = m_actions.find(action);
     if (it == m_actions.end()) {
         KVON_LOG(Log::Warning, "Action '" << actionManagerLabel(action) << "' "
@@ -133,6 +141,7 @@ void ActionManager::ExecuteAction(QAction* action) const
 
 QAction* ActionManager::FindActionByShortcut(const QKeySequence& sequence) const
 {
+    ORIV_ASSERT_MAIN_THREAD();
     if (sequence.isEmpty())
         return nullptr;
     for (const auto& entry : m_actions) {
@@ -145,6 +154,7 @@ QAction* ActionManager::FindActionByShortcut(const QKeySequence& sequence) const
 
 QAction* ActionManager::FindActionByObjectName(const QString& name) const
 {
+    ORIV_ASSERT_MAIN_THREAD();
     for (const auto& entry : m_actions) {
         if (entry.first->objectName() == name)
             return entry.first;

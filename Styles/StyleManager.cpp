@@ -6,6 +6,7 @@
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Files/StringUtils.h>
+#include <Oriv_Platform/ThreadCheck.h>
 
 #include <QDir>
 #include <QFile>
@@ -178,11 +179,13 @@ std::wstring StyleManager::getFilePath(const std::wstring& styleId, const wchar_
 
 void StyleManager::clearCache() const
 {
+    ORIV_ASSERT_MAIN_THREAD();
     m_cache.clear();
 }
 
 void StyleManager::uncache(const std::wstring& styleId) const
 {
+    ORIV_ASSERT_MAIN_THREAD();
     m_cache.remove(styleId);
 }
 
@@ -264,6 +267,7 @@ void StyleManager::getCatalogs(std::set<std::wstring>& out, StyleType type, bool
 
 bool StyleManager::addCatalog(const std::wstring& catalogId)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     if (!IsValidCatalogID(catalogId) || !isValid())
         return false;
     const std::wstring path = m_cache.library()->getLocalPath(kStyleManagerRoot + catalogId + L"/");
@@ -284,6 +288,7 @@ bool StyleManager::deleteCatalogIntenal(const std::wstring& catalogId)
 
 bool StyleManager::deleteCatalog(const std::wstring& catalogId)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     if (!IsValidCatalogID(catalogId))
         return false;
     std::shared_ptr<IStyleCleanupHandler> handler;
@@ -300,6 +305,7 @@ bool StyleManager::deleteCatalog(const std::wstring& catalogId)
 
 bool StyleManager::copyCatalog(const std::wstring& sourceId, const std::wstring& targetId)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     if (!IsValidCatalogID(sourceId) || !IsValidCatalogID(targetId) || !isValid())
         return false;
     const std::wstring path = m_cache.library()->getLocalPath(kStyleManagerRoot + targetId + L"/");
@@ -323,6 +329,7 @@ bool StyleManager::copyCatalog(const std::wstring& sourceId, const std::wstring&
 
 std::map<std::wstring, std::wstring> StyleManager::renameCatalog(const std::wstring& oldId, const std::wstring& newId)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     std::map<std::wstring, std::wstring> renamed;
     if (!IsValidCatalogID(oldId) || !IsValidCatalogID(newId) || !isValid())
         return renamed;
@@ -367,6 +374,7 @@ bool StyleManager::writeItem(const std::wstring& styleId, const Style& style) co
 
 bool StyleManager::addStyle(const std::wstring& styleId, const Style& style)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     if (!IsValidStyleID(styleId) || !isValid())
         return false;
     return writeItem(styleId, style);
@@ -374,6 +382,7 @@ bool StyleManager::addStyle(const std::wstring& styleId, const Style& style)
 
 bool StyleManager::updateStyle(const std::wstring& styleId, const Style& style)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     return addStyle(styleId, style);
 }
 
@@ -416,6 +425,7 @@ std::vector<std::wstring> StyleManager::companionFiles(const std::wstring& style
 
 bool StyleManager::copyStyle(const std::wstring& sourceId, const std::wstring& targetId)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     return copyStyleIntenal(sourceId, targetId, false);
 }
 
@@ -453,6 +463,7 @@ bool StyleManager::copyStyleIntenal(const std::wstring& sourceId, const std::wst
 
 bool StyleManager::renameStyle(const std::wstring& oldId, const std::wstring& newId)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     if (!IsValidStyleID(oldId) || !IsValidStyleID(newId) || !isValid())
         return false;
     return copyStyleIntenal(oldId, newId, false) && deleteStyleIntenal(oldId, false);
@@ -460,6 +471,7 @@ bool StyleManager::renameStyle(const std::wstring& oldId, const std::wstring& ne
 
 bool StyleManager::deleteStyle(const std::wstring& styleId)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     return deleteStyleIntenal(styleId, true);
 }
 

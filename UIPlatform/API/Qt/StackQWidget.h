@@ -13,32 +13,20 @@
 #include <signals.h>
 
 #include <QPoint>
-#include <QPointer>
-#include <QRect>
-#include <QTimer>
 #include <QWidget>
 
 #include <memory>
 #include <string>
 
-class QFrame;
-class QLineEdit;
-class QPropertyAnimation;
-class QPushButton;
-class QVBoxLayout;
-class StackQScrollArea;
-
 namespace kvon {
 
 namespace uiplatform::qt {
-class EditableTextQWidget;
 class UIPlatformQWindow;
 }
 namespace uiplatform::widget {
 class Widget;
 }
 
-class NavigateBarWidgetImp;
 class StackHoverAreaQWidget;
 
 class StackQWidget : public QWidget {
@@ -51,6 +39,10 @@ class StackQWidget : public QWidget {
     Q_PROPERTY(bool docked READ isDocked WRITE setDocked)
 
 public:
+    // The parts of the column (header, panel area, manage area, hub,
+    // docking, moving and resizing, auto-hide); see StackQWidgetPrivate.h.
+    class Private;
+
     // Built over the root widget's Qt widget; without a root the column and
     // its window have no parent. The column starts floating and hidden.
     explicit StackQWidget(std::shared_ptr<uiplatform::widget::Widget> root);
@@ -105,12 +97,12 @@ public:
     // The top-level window the floating column belongs to; the empty box
     // without one.
     BBox<2, int> getMainWindowBounds() const;
-    int getResizedWidth() const { return m_resizedWidth; }
-    int getResizedHeight() const { return m_resizedHeight; }
+    int getResizedWidth() const;
+    int getResizedHeight() const;
 
     void panelDraggingStarted();
     void panelDraggingEnded();
-    bool isPanelDragging() const { return m_panelDragging; }
+    bool isPanelDragging() const;
 
     // Auto-hide: the strip that stands in for the hidden, docked column.
     StackHoverAreaQWidget* hoverStrip() const;
@@ -121,17 +113,17 @@ public:
     uiplatform::qt::UIPlatformQWindow* floatingWindow() const;
     QWidget* hubArea() const;
 
-    int animationDuration() const { return m_animationDuration; }
+    int animationDuration() const;
     void setAnimationDuration(int duration);
-    bool isAnimationEnabled() const { return m_animationEnabled; }
+    bool isAnimationEnabled() const;
     // Switching it off during a slide finishes the slide at once.
     void setAnimationEnabled(bool enabled);
-    bool isAnimating() const { return m_animating; }
-    uint slideInDelay() const { return static_cast<uint>(m_slideInDelay); }
-    void setSlideInDelay(uint delay) { m_slideInDelay = static_cast<int>(delay); }
-    uint slideOutDelay() const { return static_cast<uint>(m_slideOutDelay); }
-    void setSlideOutDelay(uint delay) { m_slideOutDelay = static_cast<int>(delay); }
-    uint slidePos() const { return static_cast<uint>(m_slidePos); }
+    bool isAnimating() const;
+    uint slideInDelay() const;
+    void setSlideInDelay(uint delay);
+    uint slideOutDelay() const;
+    void setSlideOutDelay(uint delay);
+    uint slidePos() const;
     void setSlidePos(uint position);
 
     void setVisible(bool visible) override;
@@ -166,87 +158,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    enum ResizeMode {
-        None = 0, Moving = 1, Left = 2, Right = 3, Top = 4, Bottom = 5,
-        TopLeft = 6, TopRight = 7, BottomLeft = 8, BottomRight = 9
-    };
-    enum HitFlag { HitLeft = 1, HitRight = 2, HitTop = 4, HitBottom = 8, HitHeader = 16, HitScrollBar = 32 };
-
-    void buildForm();
-    void applyTexts();
-    void refreshAutohideToolTip();
-    void refreshManageButtonToolTip();
-    void refreshAssetNameToolTip();
-    void onAutohideButtonToggled(bool checked);
-    void makeVisible(bool visible);
-    void slide(bool show, bool strip);
-    void onAnimationFinished();
-    void reveal();
-    void conceal();
-    void onTimeout();
-    void setStripVisible(bool visible);
-    bool pointerOnStrip() const;
-    bool focusInside() const;
-    int hitTest(const QPoint& point) const;
-    bool handlePress(const QPoint& global, Qt::MouseButton button);
-    void handleMove(const QPoint& global, Qt::MouseButtons buttons);
-    bool handleRelease(const QPoint& global, Qt::MouseButton button);
-    void setOverrideCursor(Qt::CursorShape shape);
-    void dropOverrideCursor();
-    void installAppFilter(bool onApplication);
-    QRect screenRect() const;
-
-    // The form; owned through Qt parentage.
-    QFrame* m_background = nullptr;
-    QWidget* m_header = nullptr;
-    QLineEdit* m_lineEditAssetType = nullptr;
-    QPushButton* m_stackManageButton = nullptr;
-    QPushButton* m_stackAutoHideButton = nullptr;
-    uiplatform::qt::EditableTextQWidget* m_lineEditAssetName = nullptr;
-    NavigateBarWidgetImp* m_breadCrumbs = nullptr;
-    StackQScrollArea* m_scrollArea = nullptr;
-    QWidget* m_contents = nullptr;
-    QVBoxLayout* m_panelLayout = nullptr;
-    QFrame* m_bottomManageArea = nullptr;
-    QPushButton* m_manageModeResetButton = nullptr;
-    QPushButton* m_manageModeSaveButton = nullptr;
-    QPushButton* m_manageModeCancelButton = nullptr;
-    QWidget* m_analysisHub = nullptr;
-
-    int m_resizeMode = None;
-    QPoint m_pressOffset;
-    QRect m_pressRect;
-    bool m_docked = false;
-    bool m_mouseInside = false;
-    bool m_panelDragging = false;
-    bool m_requestedVisible = false;
-    bool m_revealed = false;
-    bool m_appFilterInstalled = false;
-    std::shared_ptr<uiplatform::widget::Widget> m_root;
-    QPointer<QWidget> m_rootWidget;
-    bool m_overrideCursor = false;
-    bool m_autohide = false;
-    bool m_animationEnabled = false;
-    QTimer m_timer;
-    bool m_pendingSlideIn = false;
-    bool m_animating = false;
-    // Owned through Qt parentage; animates "slidePos".
-    QPropertyAnimation* m_animation = nullptr;
-    // Its Qt parent is the root widget, which may go first.
-    QPointer<StackHoverAreaQWidget> m_hoverStrip;
-    int m_animationDuration = 175;
-    int m_slideInDelay = 125;
-    int m_slideOutDelay = 600;
-    int m_resizedWidth = -1;
-    int m_resizedHeight = -1;
-    bool m_heightUserResized = false;
-    bool m_manageButtonEnabled = true;
-    bool m_autohideButtonEnabled = true;
-    std::string m_manageButtonToolTip;
-    int m_slidePos = 0;
-    // Owned; guarded because Qt may delete it with a window it was attached to.
-    QPointer<uiplatform::qt::UIPlatformQWindow> m_window;
-    QObject* m_windowObject = nullptr;
+    std::unique_ptr<Private> d;
 };
 
 } // namespace kvon

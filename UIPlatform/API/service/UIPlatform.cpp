@@ -19,6 +19,7 @@
 
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/ThreadCheck.h>
 #include <Oriv_Platform/Units/UnitConverter.h>
 
 #include <QCoreApplication>
@@ -199,6 +200,7 @@ UIPlatform::~UIPlatform()
 void UIPlatform::Initialize(const std::wstring& resourceDataPath, QSettings* settings, bool applicationExists,
                             bool enableScripting)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     if (s_instance) {
         // Replacing in place would let the old instance's destruction remove
         // the filters and the stack the new one relies on.
@@ -231,6 +233,7 @@ kvon::cleanup_guard UIPlatform::InitializeReturnGuard(const std::wstring& resour
 
 void UIPlatform::Shutdown()
 {
+    ORIV_ASSERT_MAIN_THREAD();
     ShuttingDown.emit(true, s_instance.get());
     std::unique_ptr<UIPlatform> instance = std::move(s_instance);
     instance.reset();
@@ -255,6 +258,7 @@ UIPlatform& UIPlatform::Instance()
 
 void UIPlatform::RegisterFeatureOnInit(std::shared_ptr<UIPlatformFeature> feature)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     if (s_instance)
         s_instance->registerFeature(feature);
     else
@@ -341,6 +345,7 @@ UIApplication* UIPlatform::getApplication() const
 
 bool UIPlatform::registerFeature(const std::shared_ptr<UIPlatformFeature>& feature)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     if (!feature || !feature->isValid())
         return false;
     if (!d->features.emplace(feature->getName(), feature).second)
@@ -352,6 +357,7 @@ bool UIPlatform::registerFeature(const std::shared_ptr<UIPlatformFeature>& featu
 
 std::shared_ptr<UIPlatformFeature> UIPlatform::unregisterFeature(const std::string& name)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     // A copy: the caller's text may be the map's own key.
     const std::string key = name;
     if (key.empty())
@@ -375,6 +381,7 @@ std::shared_ptr<UIPlatformFeature> UIPlatform::unregisterFeature(const std::stri
 
 void UIPlatform::unregisterAll()
 {
+    ORIV_ASSERT_MAIN_THREAD();
     forceUnregisterAll();
 }
 
@@ -417,6 +424,7 @@ bool UIPlatform::isRegistered(std::shared_ptr<UIPlatformFeature> feature) const
 
 std::shared_ptr<Command> UIPlatform::findCommand(const std::string& name) const
 {
+    ORIV_ASSERT_MAIN_THREAD();
     for (const auto& entry : d->features)
         if (std::shared_ptr<Command> command = entry.second->getCommand(name))
             return command;
@@ -425,6 +433,7 @@ std::shared_ptr<Command> UIPlatform::findCommand(const std::string& name) const
 
 std::shared_ptr<widget::UIObject> UIPlatform::findObject(const std::string& uri) const
 {
+    ORIV_ASSERT_MAIN_THREAD();
     // "gui://" is six characters; the scheme itself is not checked.
     const size_t slash = uri.find('/', 6);
     if (slash == std::string::npos)
@@ -440,6 +449,7 @@ UIPlatform::StatePtr UIPlatform::getUIState() const
 
 bool UIPlatform::setUIState(StatePtr to)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     if (!to || dynamic_cast<UndefinedUIState*>(to.get()))
         return false;
     const StatePtr from = d->uiState;

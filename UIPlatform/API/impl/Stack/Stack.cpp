@@ -17,6 +17,7 @@
 #include <UIPlatform/API/service/UndefinedUIState.h>
 
 #include <Oriv_Platform/MainThread.h>
+#include <Oriv_Platform/ThreadCheck.h>
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -75,6 +76,7 @@ std::unique_ptr<Stack> Stack::s_instance;
 
 void Stack::Initialize(std::shared_ptr<widget::Widget> root, widget::UIContext*)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     std::unique_ptr<Stack> stack(new Stack(nullptr, std::move(root), "TheStack"));
     // The former stack stores its settings as it goes.
     s_instance = std::move(stack);
@@ -88,6 +90,7 @@ Stack* Stack::Instance()
 
 void Stack::Shutdown()
 {
+    ORIV_ASSERT_MAIN_THREAD();
     // Code run by the stack's destruction must already see no stack.
     std::unique_ptr<Stack> stack = std::move(s_instance);
     stack.reset();
@@ -232,6 +235,7 @@ void Stack::onUIStateChanged(const std::shared_ptr<service::IUIState>& previous,
 
 void Stack::setWidgetValue(const std::string& name, const kvon::Dom& value)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     StackImpl* impl = getImpl();
     StackQWidget* column = impl->getStackQWidget();
     if (name == "asset_type") {
@@ -416,6 +420,7 @@ void Stack::setAssetID(const char* id)
 
 void Stack::setAssetNameEditable(bool editable)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     getImpl()->getStackQWidget()->setAssetNameEditable(editable);
 }
 
@@ -431,6 +436,7 @@ BBox<2, int> Stack::getManageButtonBounds() const
 
 void Stack::setBottomManageAreaVisible(bool visible)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     getImpl()->getStackQWidget()->setBottomManageAreaVisible(visible);
 }
 
@@ -441,11 +447,13 @@ bool Stack::isBottomManageAreaVisible() const
 
 void Stack::setManageModeSaveButtonEnabled(bool enabled)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     getImpl()->getStackQWidget()->setManageModeSaveButtonEnabled(enabled);
 }
 
 void Stack::setManageModeResetButtonEnabled(bool enabled)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     getImpl()->getStackQWidget()->setManageModeResetButtonEnabled(enabled);
 }
 
@@ -461,6 +469,7 @@ bool Stack::isHoverAreaVisible() const
 
 void Stack::setAutohideButtonEnabled(bool enabled)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     getImpl()->getStackQWidget()->setAutohideButtonEnabled(enabled);
 }
 
@@ -473,11 +482,13 @@ bool Stack::isAutohideButtonEnabled() const
 
 void Stack::swallow(Panel* panel, Panel* reference, bool after)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     getImpl()->swallow(panel, reference, after);
 }
 
 void Stack::release(Panel* panel)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     getImpl()->release(panel);
 }
 
@@ -518,26 +529,31 @@ bool Stack::findReference(const Vec<2, int>& point, Panel*& reference, bool& aft
 
 void Stack::swap(size_t i, size_t j)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     getImpl()->swap(i, j);
 }
 
 void Stack::moveUp(size_t i)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     getImpl()->moveUp(i);
 }
 
 void Stack::moveDown(size_t i)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     getImpl()->moveDown(i);
 }
 
 void Stack::panelDraggingStarted(Panel&)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     getImpl()->panelDraggingStarted();
 }
 
 void Stack::panelDraggingEnded(Panel&)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     getImpl()->panelDraggingEnded();
 }
 
@@ -545,11 +561,13 @@ void Stack::panelDraggingEnded(Panel&)
 
 void Stack::setPosition(int x, int y)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     setPosition(Vec<2, int>(x, y));
 }
 
 void Stack::setPosition(const Vec<2, int>& position)
 {
+    ORIV_ASSERT_MAIN_THREAD();
     StackQWidget* column = getImpl()->getStackQWidget();
     if (!column->isDocked() && column->floatingWindow())
         column->floatingWindow()->move(position[0], position[1]);
@@ -569,6 +587,7 @@ int Stack::getResizedHeight() const
 
 void Stack::loadSettings()
 {
+    ORIV_ASSERT_MAIN_THREAD();
     QSettings* settings = UIPlatform::UserSettings();
     if (!settings)
         return;
@@ -598,6 +617,7 @@ void Stack::loadSettings()
 
 void Stack::storeSettings() const
 {
+    ORIV_ASSERT_MAIN_THREAD();
     QSettings* settings = UIPlatform::UserSettings();
     if (!settings)
         return;
@@ -611,6 +631,7 @@ void Stack::storeSettings() const
 
 void Stack::storePreviousStates()
 {
+    ORIV_ASSERT_MAIN_THREAD();
     StackImpl::PreviousStates& record = getImpl()->previousStates;
     record.autohide = isAutohideEnabled();
     record.autohideButtonEnabled = isAutohideButtonEnabled();
@@ -620,6 +641,7 @@ void Stack::storePreviousStates()
 
 void Stack::restorePreviousStates()
 {
+    ORIV_ASSERT_MAIN_THREAD();
     StackImpl::PreviousStates& record = getImpl()->previousStates;
     if (record.stored) {
         setAutohideEnabled(record.autohide);
