@@ -20,6 +20,8 @@
 #include <Oriv_Platform/Tasks.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_TransportationModel/TransportationModelUtilities.h>
+#include <UIPlatform/API/service/UIPlatform.h>
+#include <UIPlatform/API/styles/StyleSheetReader.h>
 
 #include <QIcon>
 #include <QKeySequence>
@@ -73,6 +75,10 @@ ContextMenuSelect::ContextMenuSelect(KvonView* view, NavToolBase* tool, const Ob
     : QMenu(nullptr), m_tool(tool), m_view(view), m_document(view ? view->Document() : nullptr), m_object(object)
 {
     setObjectName(QStringLiteral("ContextMenuSelect"));
+    // A window of its own: without the main window's menu colours it shows
+    // the light system menu, on which the icons drawn for dark grounds fade out.
+    if (uiplatform::service::UIPlatform::IsInitialized())
+        uiplatform::styles::StyleSheetReader::ApplyStyle(this, L"AppStyle.qss", std::wstring(), nullptr);
     Database* db = view ? view->Db() : nullptr;
     const bool editable =
         IFeatureOpCheckSingleton<ModelCanBeEditedByUser, FeatureOpCheckSequence>::Get().isTrue();

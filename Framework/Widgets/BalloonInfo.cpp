@@ -239,6 +239,9 @@ void BalloonInfo::setPreviewMode()
     form->ctrlWidgetTop->hide();
     form->ctrlWidgetRight->hide();
     form->headerFrame->show();
+    // The arrow is drawn for dark grounds: on the light preview it needs its own.
+    form->btnBackToEditor->setStyleSheet(
+        QStringLiteral("QPushButton { background: rgb(58, 64, 72); border: none; border-radius: 3px; padding: 3px; }"));
 }
 
 void BalloonInfo::animatedClose()
@@ -332,7 +335,7 @@ void BalloonInfo::paintEvent(QPaintEvent* event)
     if (!m_previewMode)
         return;
     QPainter painter(this);
-    painter.fillRect(rect(), palette().light());
+    painter.fillRect(rect(), palette().window());
     painter.setPen(QPen(palette().midlight().color(), 2));
     painter.drawRect(rect());
 }

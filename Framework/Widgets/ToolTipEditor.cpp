@@ -139,6 +139,10 @@ void ToolTipEditor::showPreview()
             at.setX(desktop - tip.width());
     }
     window->move(at);
+    // It blocks the dialog until closed: keep it on top of it and in focus,
+    // whatever the window manager stacked first.
+    window->raise();
+    window->activateWindow();
     QApplication::setActiveWindow(window);
 }
 

@@ -28,7 +28,7 @@ NOMODEL="$WORK/models/Notes.sqlite"
 printf 'a shopping list, not a model\n' >"$NOMODEL"
 
 ORIV_E2E_PANELS_NOMODEL="$NOMODEL" e2e_run PANELS
-for shot in home message model sunsky viewsettings closed; do
+for shot in home message model proposals sunsky viewsettings closed; do
   [ -s "$OUT/$shot.png" ] || fail "no screenshot $shot.png"
 done
 grep -E '^(panel|message|tile) ' "$OUT/status.txt"

@@ -33,6 +33,7 @@
 #include <Framework/Services/BridgeFrameworkReactors.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Widgets/ToolTipEditor.h>
+#include <Framework/Widgets/ToolTipUI.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
@@ -51,7 +52,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QPointer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -1213,6 +1216,29 @@ TEST_F(SelectionView, EditTooltipStoresTheFeaturesTooltipWithOneUndoStep)
             EXPECT_TRUE(editor.findChild<QWidget*>(QStringLiteral("btnPreview"))->isEnabled());
             editor.setText(QStringLiteral("<b>{Name}</b>"));
             editor.setProximity(40.0);
+
+            // Preview: a window the user sees, over the editor and in front,
+            // that blocks the dialog until "Return To Editor" closes it.
+            editor.findChild<QAbstractButton*>(QStringLiteral("btnPreview"))->click();
+            QCoreApplication::processEvents();
+            QPointer<kvon::ToolTipUI> preview;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* tip = qobject_cast<kvon::ToolTipUI*>(top); tip && tip->isVisible())
+                    preview = tip;
+            ASSERT_TRUE(preview);
+            EXPECT_EQ(preview->windowModality(), Qt::WindowModal);
+            EXPECT_EQ(QApplication::activeWindow(), preview.data());
+            EXPECT_TRUE(preview->findChild<QWidget*>(QStringLiteral("headerFrame"))->isVisible());
+            const QRect over(preview->pos(), preview->size());
+            EXPECT_TRUE(over.intersects(QRect(editor.pos(), editor.frameSize()))) << "beside the dialog";
+            EXPECT_GT(preview->size().width(), 100);
+            EXPECT_GT(preview->size().height(), 100);
+            auto* back = preview->findChild<QAbstractButton*>(QStringLiteral("btnBackToEditor"));
+            ASSERT_TRUE(back && back->isVisible());
+            back->click();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(!preview || !preview->isVisible());
+            EXPECT_TRUE(editor.isVisible());
             editor.accept();
         });
         const size_t before = doc->checkpoints.size();

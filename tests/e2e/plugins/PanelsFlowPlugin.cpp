@@ -9,7 +9,9 @@
 // from the design-view selector: each opens beside what opened it, under
 // the toolbar (sunsky.png, viewsettings.png), closes with its close button
 // and opens again where it was; the model is closed and the tile of the
-// model keeps its name clear of its buttons (closed.png). It writes
+// model keeps its name clear of its buttons (closed.png). The proposals
+// drop-down's rows and the control under it are checked like the buttons
+// (proposals.png). It writes
 // status.txt in ORIV_E2E_PANELS_OUT ("shot", "panel", "blank", "mnemonic"
 // lines, then "ok <text>" or "failed <text>"). ORIV_E2E_PANELS_MODEL names
 // the model, ORIV_E2E_PANELS_NOMODEL the file that is no model. Without the
@@ -492,6 +494,30 @@ std::vector<Step> panelsSteps()
     steps.push_back({QStringLiteral("model readable"), [] {
                          panelsShot(QStringLiteral("model"));
                          panelsReadable = panelsButtonsReadable(QStringLiteral("model")) && panelsReadable;
+                         return true;
+                     }});
+
+    // The proposals drop-down: its rows show their picture, and the control
+    // that opened it stays in sight (nothing black over it).
+    steps.push_back({QStringLiteral("open the proposals"), [] {
+                         StudioMainWindow* window = panelsWindow();
+                         QWidget* selector = window ? window->findChild<QWidget*>(QStringLiteral("proposals")) : nullptr;
+                         auto* face =
+                             selector ? selector->findChild<QAbstractButton*>(QStringLiteral("m_activeItemIcon")) : nullptr;
+                         if (!face || !face->isVisible())
+                             return false;
+                         QTest::mouseClick(face, Qt::LeftButton);
+                         return true;
+                     }});
+    steps.push_back(panelsSettle(QStringLiteral("the proposals open"), 20));
+    steps.push_back({QStringLiteral("proposals readable"), [] {
+                         QWidget* popup = QApplication::activePopupWidget();
+                         auto* bullet = popup ? popup->findChild<QAbstractButton*>(QStringLiteral("m_BulletButton")) : nullptr;
+                         if (!bullet || !bullet->isVisible())
+                             return false;
+                         panelsShot(QStringLiteral("proposals"));
+                         panelsReadable = panelsButtonsReadable(QStringLiteral("proposals")) && panelsReadable;
+                         popup->close();
                          return true;
                      }});
 

@@ -7,6 +7,10 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QPixmap>
+#include <QScreen>
 #include <QMainWindow>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -194,10 +198,13 @@ DropdownQWidget::DropdownQWidget(QWidget* parent)
     connect(m_scrollArea->verticalScrollBar(), &QScrollBar::rangeChanged, this,
             [this](int, int) { scrollRangeChanged.emit(true); });
 
-    m_overlay = new UIPlatformQWindow(nullptr, Qt::Tool | Qt::FramelessWindowHint, true, true, false);
+    // Opaque, showing what was under it when the drop-down opened: a
+    // translucent window is black where no compositing manager runs, and hid
+    // the control that opened the drop-down.
+    m_overlay = new UIPlatformQWindow(nullptr, Qt::Tool | Qt::FramelessWindowHint, false, true, false);
     m_overlay->setObjectName(QStringLiteral("DropdownOverlay"));
     m_overlayFrame = new QFrame(m_overlay);
-    m_overlayFrame->setStyleSheet(QStringLiteral("background: rgba(0,255,0,1%);"));
+    m_overlayFrame->setAutoFillBackground(true);
 
     // The popup's and the overlay's own events reach eventFilter through the
     // application-wide filter that showEvent installs; a filter on each of
@@ -364,6 +371,14 @@ void DropdownQWidget::showEvent(QShowEvent* event)
         m_animation->start();
     }
     if (m_anchorRect.isValid() && m_overlay) {
+        QPalette palette = m_overlayFrame->palette();
+        if (QScreen* screen = QGuiApplication::screenAt(m_anchorRect.center())) {
+            const QRect local = m_anchorRect.translated(-screen->geometry().topLeft());
+            const QPixmap under = screen->grabWindow(0, local.x(), local.y(), local.width(), local.height());
+            if (!under.isNull())
+                palette.setBrush(QPalette::Window, QBrush(under));
+        }
+        m_overlayFrame->setPalette(palette);
         m_overlay->setGeometry(m_anchorRect);
         m_overlayFrame->setGeometry(0, 0, m_anchorRect.width(), m_anchorRect.height());
         m_overlay->show();
