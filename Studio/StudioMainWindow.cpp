@@ -6,11 +6,7 @@
 
 #include <Framework/ActionManager.h>
 #include <Framework/Analytics/ToolbarLogger.h>
-#include <Framework/FeatureOps/ClipboardContainsData.h>
-#include <Framework/FeatureOps/DocumentOpenCheck.h>
-#include <Framework/FeatureOps/FeaturesSelectedCheck.h>
 #include <Framework/FeatureOps/ModelCanBeEditedByUser.h>
-#include <Framework/FeatureOps/NavToolsUnlocked.h>
 #include <Framework/FeatureOps/WriteableDocCheck.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
@@ -19,7 +15,6 @@
 #include <Framework/ProgressDialogEx.h>
 #include <Framework/Utils/SettingUtil.h>
 #include <Framework/Widgets/MessageBoxPrompt.h>
-#include <Oriv_Application/FeatureOpCheckSequence.h>
 #include <Oriv_Chronell/TimelineModelQt.h>
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
@@ -41,8 +36,6 @@
 #include <Studio/StudioApp.h>
 #include <Studio/StudioImageCreator.h>
 #include <Studio/CanvasUI/ModelBrowser/ModelBrowserViewModel.h>
-#include <Studio/Features/Home/Impl/FlyoutMenuSortButtonImpl.h>
-#include <Studio/Features/Home/Impl/HomeContext.h>
 #include <Studio/Features/Home/Impl/HomeFeature.h>
 #include <Studio/StudioDoc.h>
 #include <Studio/StudioView.h>
@@ -53,9 +46,6 @@
 #include <Oriv_DataTranslation/TranslationManager.h>
 #include <Oriv_Flarex/IView.h>
 #include <UIPlatform/API/toolbar/ToolbarItem.h>
-#include <Oriv_ServiceFoundation/Service.h>
-#include <UIPlatform/API/Button.h>
-#include <UIPlatform/API/SlideMenu.h>
 #include <UIPlatform/API/service/HomeUIState.h>
 #include <Studio/Visibility/SurfaceLayerModule.h>
 #include <UIPlatform/API/service/ModelUIState.h>
@@ -121,6 +111,7 @@ StudioMainWindow::Private::Private(StudioMainWindow& window)
     , recentModels(window)
     , homeScreen(window)
     , commandTable(window)
+    , requests(window)
 {
 }
 

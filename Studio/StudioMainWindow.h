@@ -8,7 +8,7 @@
 // wires the rest. One window exists per process. Each concern lives in a
 // helper of its own under Studio/MainWindow/ (commands, the canvas toolbar,
 // docks, model files, recent models, home-screen commands, the command
-// table); the operations here forward to them.
+// table, the canvas requests); the operations here forward to them.
 //
 // Main thread only.
 
@@ -47,6 +47,7 @@ class StudioDockManager;
 class StudioHomeScreenCommands;
 class StudioModelFileCommands;
 class StudioRecentModelsMenu;
+class StudioWindowRequests;
 namespace uiplatform::toolbar {
 class ToolbarItem;
 } // namespace uiplatform::toolbar
@@ -132,7 +133,7 @@ public:
     // Writes it; nothing without the application's user settings.
     static void SetWidgetVisibility(const QString& key, bool visible);
 
-    // --- Canvas requests and camera step (StudioMainWindowRequests.cpp) ---
+    // --- Canvas requests and camera step (StudioWindowRequests) ---
     // Adds the studio's own requests to the application's command
     // dispatcher: "ID_App_Recent", "ID_BindableUI_CmdThroat" and the four
     // "ID_Debug_*" requests. Initialize calls it once.
@@ -192,7 +193,7 @@ public Q_SLOTS:
     // when that session's surface layer module is loaded.
     virtual void ShowBaseLayerManager(bool show);
 
-    // --- Preferences, attribute filter and other window commands (StudioMainWindowRequests.cpp) ---
+    // --- Preferences, attribute filter and other window commands (StudioWindowRequests) ---
     // The application options; the dialog is not part of this build yet, so
     // the command says so.
     virtual void ShowAppPreferences();
@@ -345,7 +346,6 @@ private:
     friend class kvon::StudioDockManager;
     friend class kvon::StudioHomeScreenCommands;
     friend class kvon::StudioModelFileCommands;
-    friend class kvon::StudioRecentModelsMenu;
 
     class Private;
     std::unique_ptr<Private> d;

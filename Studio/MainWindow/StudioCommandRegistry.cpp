@@ -107,7 +107,6 @@ StudioCommandRegistry::CommandPtr StudioCommandRegistry::AddCommand(QAction* act
     // Qt has flipped the checked state (and so the command's toggled state)
     // before `triggered`: this trigger must not flip it a second time.
     record.connections.push_back(QObject::connect(action, &QAction::triggered, &m_window, [weak] {
-        ORIV_ASSERT_MAIN_THREAD();
         const CommandPtr strong = weak.lock();
         if (!strong)
             return;

@@ -16,6 +16,7 @@
 #include <Studio/MainWindow/StudioHomeScreenCommands.h>
 #include <Studio/MainWindow/StudioModelFileCommands.h>
 #include <Studio/MainWindow/StudioRecentModelsMenu.h>
+#include <Studio/MainWindow/StudioWindowRequests.h>
 #include <Studio/StudioMainWindow.h>
 
 #include <signals.h>
@@ -80,4 +81,5 @@ public:
     kvon::StudioRecentModelsMenu recentModels;
     kvon::StudioHomeScreenCommands homeScreen;
     kvon::StudioCommandTable commandTable;
+    kvon::StudioWindowRequests requests;
 };
