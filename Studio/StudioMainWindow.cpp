@@ -2,13 +2,11 @@
 
 #include "ui_StudioMainWindow.h"
 
+#include <Studio/MainWindow/StudioMainWindowPrivate.h>
+
 #include <Framework/ActionManager.h>
 #include <Framework/Analytics/ToolbarLogger.h>
-#include <Framework/FeatureOps/ClipboardContainsData.h>
-#include <Framework/FeatureOps/DocumentOpenCheck.h>
-#include <Framework/FeatureOps/FeaturesSelectedCheck.h>
 #include <Framework/FeatureOps/ModelCanBeEditedByUser.h>
-#include <Framework/FeatureOps/NavToolsUnlocked.h>
 #include <Framework/FeatureOps/WriteableDocCheck.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
@@ -17,7 +15,6 @@
 #include <Framework/ProgressDialogEx.h>
 #include <Framework/Utils/SettingUtil.h>
 #include <Framework/Widgets/MessageBoxPrompt.h>
-#include <Oriv_Application/FeatureOpCheckSequence.h>
 #include <Oriv_Chronell/TimelineModelQt.h>
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
@@ -39,8 +36,6 @@
 #include <Studio/StudioApp.h>
 #include <Studio/StudioImageCreator.h>
 #include <Studio/CanvasUI/ModelBrowser/ModelBrowserViewModel.h>
-#include <Studio/Features/Home/Impl/FlyoutMenuSortButtonImpl.h>
-#include <Studio/Features/Home/Impl/HomeContext.h>
 #include <Studio/Features/Home/Impl/HomeFeature.h>
 #include <Studio/StudioDoc.h>
 #include <Studio/StudioView.h>
@@ -51,9 +46,6 @@
 #include <Oriv_DataTranslation/TranslationManager.h>
 #include <Oriv_Flarex/IView.h>
 #include <UIPlatform/API/toolbar/ToolbarItem.h>
-#include <Oriv_ServiceFoundation/Service.h>
-#include <UIPlatform/API/Button.h>
-#include <UIPlatform/API/SlideMenu.h>
 #include <UIPlatform/API/service/HomeUIState.h>
 #include <Studio/Visibility/SurfaceLayerModule.h>
 #include <UIPlatform/API/service/ModelUIState.h>
@@ -83,9 +75,9 @@
 
 using kvon::uiplatform::service::UIPlatform;
 
-StudioMainWindow* StudioMainWindow::s_instance = nullptr;
-
 namespace {
+
+StudioMainWindow* mainWindowInstance = nullptr;
 
 const char kMainWindowFullScreenKey[] = "View/FullScreen";
 // The show commands that the stored placement speaks of.
@@ -109,23 +101,37 @@ QString mainWindowApplicationPath(QString (kvon::KvonApplication::*path)() const
 
 } // namespace
 
-StudioMainWindow::StudioMainWindow()
-    : m_homeCommand("switch_to_home")
-    , ui(std::make_shared<Ui::StudioMainWindow>())
-    , m_dropHandler(std::make_shared<ImportDnDHandler>())
+StudioMainWindow::Private::Private(StudioMainWindow& window)
+    : ui(std::make_shared<Ui::StudioMainWindow>())
+    , dropHandler(std::make_shared<ImportDnDHandler>())
+    , commands(window)
+    , toolbar(window)
+    , docks(window)
+    , modelFiles(window)
+    , recentModels(window)
+    , homeScreen(window)
+    , commandTable(window)
+    , requests(window)
 {
-    ui->setupUi(this);
-    s_instance = this;
+}
+
+StudioMainWindow::Private::~Private() = default;
+
+StudioMainWindow::StudioMainWindow()
+    : d(std::make_unique<Private>(*this))
+{
+    d->ui->setupUi(this);
+    mainWindowInstance = this;
 
     // The framework's messages and questions show as boxes while the window exists.
     if (kvon::KvonApplication* application = kvon::KvonApplication::Instance()) {
-        m_prompt = std::make_shared<kvon::MessageBoxPrompt>();
-        application->SetPrompt(m_prompt);
+        d->prompt = std::make_shared<kvon::MessageBoxPrompt>();
+        application->SetPrompt(d->prompt);
     }
 
-    m_viewsWidget = new QStackedWidget(ui->centralwidget);
-    m_viewsWidget->setObjectName(QStringLiteral("ViewsWidget"));
-    ui->vboxLayout->addWidget(m_viewsWidget, 0, Qt::Alignment());
+    d->viewsWidget = new QStackedWidget(d->ui->centralwidget);
+    d->viewsWidget->setObjectName(QStringLiteral("ViewsWidget"));
+    d->ui->vboxLayout->addWidget(d->viewsWidget, 0, Qt::Alignment());
 
     setAttribute(Qt::WA_AlwaysShowToolTips);
 
@@ -149,25 +155,26 @@ StudioMainWindow::StudioMainWindow()
     }
 
     // The movies ask for images by scheme and name.
-    m_imageCreator = std::make_shared<kvon::StudioImageCreator>();
-    m_imageCreator->addLoadCallback("qrc", [](const char* name) -> std::shared_ptr<kvon::IImage> {
+    d->imageCreator = std::make_shared<kvon::StudioImageCreator>();
+    d->imageCreator->addLoadCallback("qrc", [](const char* name) -> std::shared_ptr<kvon::IImage> {
         return kvon::ImageConversion::ConvertToKvonImage(QImage(QLatin1Char(':') + QString::fromUtf8(name)),
                                                          kvon::IImage::Format(0));
     });
-    m_imageCreator->addLoadCallback("action", [this](const char* name) -> std::shared_ptr<kvon::IImage> {
+    d->imageCreator->addLoadCallback("action", [this](const char* name) -> std::shared_ptr<kvon::IImage> {
         const kvon::KvonCommandDef* command = FindCommand(name);
         if (!command || !command->action)
             return {};
         return mainWindowImageFromPixmap(command->action->icon().pixmap(32));
     });
-    m_imageCreator->addLoadCallback("style", [](const char* name) -> std::shared_ptr<kvon::IImage> {
+    d->imageCreator->addLoadCallback("style", [](const char* name) -> std::shared_ptr<kvon::IImage> {
         kvon::KvonApplication* application = kvon::KvonApplication::Instance();
         kvon::KvonDocument* document = application ? application->ActiveDocument() : nullptr;
         if (!document)
             return {};
-        return mainWindowImageFromPixmap(document->GetStylesWrapper().getPreview(QString::fromUtf8(name), false, false));
+        return mainWindowImageFromPixmap(
+            document->GetStylesWrapper().getPreview(QString::fromUtf8(name), false, false));
     });
-    m_imageCreator->addLoadCallback("file", [](const char* name) -> std::shared_ptr<kvon::IImage> {
+    d->imageCreator->addLoadCallback("file", [](const char* name) -> std::shared_ptr<kvon::IImage> {
         return mainWindowImageFromPixmap(QPixmap(QString::fromUtf8(name)));
     });
 
@@ -176,7 +183,7 @@ StudioMainWindow::StudioMainWindow()
             if (kvon::KvonApplication* application = kvon::KvonApplication::Instance())
                 application->CmdHandler().Exec(name, arguments);
         },
-        m_imageCreator,
+        d->imageCreator,
         [](const char* text, kvon::Dom& output) {
             const size_t prefixLength = sizeof(kMainWindowTranslationPrefix) - 1;
             if (std::strncmp(text, kMainWindowTranslationPrefix, prefixLength) != 0)
@@ -188,15 +195,15 @@ StudioMainWindow::StudioMainWindow()
 
     if (UIPlatform::IsInitialized()) {
         UIPlatform::Instance().registerFeature(std::make_shared<kvon::LoginImpl>(this));
-        m_toolbarFeature = std::make_shared<kvon::uiplatform::toolbar::ToolbarFeature>();
-        m_toolbarLogger = std::make_unique<kvon::ToolbarLogger>(m_toolbarFeature.get());
-        UIPlatform::Instance().registerFeature(m_toolbarFeature);
+        d->toolbarFeature = std::make_shared<kvon::uiplatform::toolbar::ToolbarFeature>();
+        d->toolbarLogger = std::make_unique<kvon::ToolbarLogger>(d->toolbarFeature.get());
+        UIPlatform::Instance().registerFeature(d->toolbarFeature);
     } else {
         KVON_LOG(kvon::Log::Error, "UI platform not initialised: the main window has no sign-in or toolbar feature.");
     }
 
     AddCommand(
-        ui->action_View_ShowFullscreen,
+        d->ui->action_View_ShowFullscreen,
         [this](QAction*) {
             ShowFullScreen(!IsFullScreen());
             if (kvon::KvonApplication* application = kvon::KvonApplication::Instance()) {
@@ -212,27 +219,7 @@ StudioMainWindow::StudioMainWindow()
         },
         kvon::CommandAppearanceFlags(0), true);
 
-    m_documentCheck = std::make_unique<kvon::DocumentOpenCheck>();
-    m_featuresSelectedCheck = std::make_unique<kvon::FeaturesSelectedCheck>();
-    m_clipboardDataCheck = std::make_unique<kvon::ClipboardContainsData>();
-
-    m_editableDocumentCheck = std::make_unique<kvon::FeatureOpCheckSequence>();
-    m_editableDocumentCheck->addCheck(m_documentCheck.get());
-    m_editableDocumentCheck->addCheck(&kvon::WriteableDocCheck::Get());
-
-    m_editableSelectionCheck = std::make_unique<kvon::FeatureOpCheckSequence>();
-    m_editableSelectionCheck->addCheck(m_editableDocumentCheck.get());
-    m_editableSelectionCheck->addCheck(m_featuresSelectedCheck.get());
-    m_editableSelectionCheck->addCheck(&kvon::NavToolsUnlocked::Get());
-
-    m_selectionCheck = std::make_unique<kvon::FeatureOpCheckSequence>();
-    m_selectionCheck->addCheck(m_documentCheck.get());
-    m_selectionCheck->addCheck(m_featuresSelectedCheck.get());
-    m_selectionCheck->addCheck(&kvon::NavToolsUnlocked::Get());
-
-    m_pasteCheck = std::make_unique<kvon::FeatureOpCheckSequence>();
-    m_pasteCheck->addCheck(m_documentCheck.get());
-    m_pasteCheck->addCheck(m_clipboardDataCheck.get());
+    d->checks.Build();
 }
 
 StudioMainWindow::~StudioMainWindow()
@@ -240,14 +227,14 @@ StudioMainWindow::~StudioMainWindow()
     if (kvon::KvonApplication* application = kvon::KvonApplication::Instance())
         application->CloseDocument();
     kvon::ui::Debugger::Destroy();
-    ClearCommandRegistry();
+    d->commands.Clear();
     if (const auto home = kvon::uiplatform::studio::HomeFeature::Get()) {
         if (kvon::ModelBrowserViewModel* viewModel = home->getViewModel())
             viewModel->changed.disconnect_all(true);
         UIPlatform::Instance().unregisterFeature(kvon::uiplatform::studio::HomeFeature::FEATURE_NAME);
     }
 
-    m_toolbarFeature.reset();
+    d->toolbarFeature.reset();
     if (UIPlatform::IsInitialized()) {
         UIPlatform::Instance().unregisterFeature(kvon::uiplatform::toolbar::ToolbarFeature::FEATURE_NAME);
         UIPlatform::Instance().unregisterFeature(kvon::Login::FEATURE_NAME);
@@ -256,13 +243,13 @@ StudioMainWindow::~StudioMainWindow()
     kvon::FlarexContext::Destroy();
 
     Q_EMIT DestroyingSig();
-    s_instance = nullptr;
+    mainWindowInstance = nullptr;
     if (kvon::KvonApplication* application = kvon::KvonApplication::Instance()) {
-        if (application->Prompt() == m_prompt.get())
+        if (application->Prompt() == d->prompt.get())
             application->SetPrompt(nullptr);
     }
 
-    for (std::vector<signals::connection>* connections : {&m_actionConnections, &m_appConnections}) {
+    for (std::vector<signals::connection>* connections : {&d->actionConnections, &d->appConnections}) {
         for (const signals::connection& connection : *connections)
             connection.disconnect(false);
         for (const signals::connection& connection : *connections)
@@ -270,55 +257,49 @@ StudioMainWindow::~StudioMainWindow()
         connections->clear();
     }
 
-    m_toolbarLogger.reset();
-    m_imageCreator.reset();
-    ui.reset();
-    m_pasteCheck.reset();
-    m_editableSelectionCheck.reset();
-    m_selectionCheck.reset();
-    m_editableDocumentCheck.reset();
-    m_clipboardDataCheck.reset();
-    m_featuresSelectedCheck.reset();
-    m_documentCheck.reset();
-    m_commands.clear();
+    d->toolbarLogger.reset();
+    d->imageCreator.reset();
+    d->ui.reset();
+    d->checks.Reset();
+    d->commands.Clear();
 }
 
 StudioMainWindow* StudioMainWindow::Instance()
 {
-    return s_instance;
+    return mainWindowInstance;
 }
 
 void StudioMainWindow::Initialize()
 {
     kvon::KvonApplication* app = kvon::KvonApplication::Instance();
-    m_settings = app ? app->UserSettings() : nullptr;
+    d->settings = app ? app->UserSettings() : nullptr;
 
-    ShowFullScreen(m_settings && m_settings->value(QLatin1String(kMainWindowFullScreenKey), false).toBool());
+    ShowFullScreen(d->settings && d->settings->value(QLatin1String(kMainWindowFullScreenKey), false).toBool());
     RegisterRpcActions();
     kvon::SettingUtil::ApplyGlobalSettings();
-    m_searcherEnabled = m_settings && m_settings->value(QStringLiteral("EnableSearcher"), false).toBool();
+    d->searcherEnabled = d->settings && d->settings->value(QStringLiteral("EnableSearcher"), false).toBool();
     SetupDockWindows();
 
-    InitLogAndScriptingDocks();
-    ConnectToolbarSetup();
-    SetupModelFileCommands();
+    d->docks.InitLogAndScriptingDocks();
+    d->toolbar.ConnectSetup();
+    d->modelFiles.Setup();
     SetupActions();
 
     // Dropped files are imported only while the model may be edited.
     if (kvon::ModelCanBeEditedByUser::IsTrue())
-        dragDropEventHandlers().append(m_dropHandler);
+        dragDropEventHandlers().append(d->dropHandler);
     auto followWriteable = [this](kvon::IFeatureOpCheck* check) {
         const bool passes = check && check->isTrue();
         QMetaObject::invokeMethod(this, [this, passes] {
             kvon::DragDropEventHandlers& chain = dragDropEventHandlers();
-            if (passes && !chain.contains(m_dropHandler))
-                chain.append(m_dropHandler);
-            else if (!passes && chain.contains(m_dropHandler))
-                chain.remove(m_dropHandler);
+            if (passes && !chain.contains(d->dropHandler))
+                chain.append(d->dropHandler);
+            else if (!passes && chain.contains(d->dropHandler))
+                chain.remove(d->dropHandler);
             setWindowTitle(GenerateWindowTitle());
         });
     };
-    m_appConnections.push_back(kvon::WriteableDocCheck::Get().stateChanged.connect(followWriteable));
+    d->appConnections.push_back(kvon::WriteableDocCheck::Get().stateChanged.connect(followWriteable));
 
     if (app) {
         connect(app, SIGNAL(DocumentActivated(kvon::KvonView*)), this, SLOT(OnDocumentOpen(kvon::KvonView*)));
@@ -337,132 +318,11 @@ void StudioMainWindow::Initialize()
 
     if (UIPlatform::IsInitialized()
         && UIPlatform::Instance().registerFeature(std::make_shared<kvon::uiplatform::studio::HomeFeature>(this))) {
-        setHomeCreateMenuCommands();
-        setHomeSortMenuCommands();
-        setHomeDownloadCommand();
-        ConnectBackToModelButton();
+        d->homeScreen.SetCreateMenuCommands();
+        d->homeScreen.SetSortMenuCommands();
+        d->modelFiles.SetHomeDownloadCommand();
+        d->homeScreen.ConnectBackToModelButton();
     }
-}
-
-void StudioMainWindow::ConnectBackToModelButton()
-{
-    const std::shared_ptr<kvon::uiplatform::studio::HomeFeature> home = kvon::uiplatform::studio::HomeFeature::Get();
-    const std::shared_ptr<kvon::uiplatform::toolbar::ToolbarItem> button =
-        home ? home->getContext().getBackToModelButton() : nullptr;
-    const kvon::KvonCommandDef* command = FindCommand("ID_Hide_Home");
-    QAction* action = command && command->action ? command->action.data() : m_hideHomeAction;
-    if (!button || !action)
-        return;
-    // The home screen owns the button and the window the action: each side
-    // checks that the other still exists.
-    const QPointer<QAction> guardedAction(action);
-    const std::weak_ptr<kvon::uiplatform::toolbar::ToolbarItem> weakButton = button;
-    const auto copyLabels = [guardedAction, weakButton] {
-        const std::shared_ptr<kvon::uiplatform::toolbar::ToolbarItem> item = weakButton.lock();
-        if (!item || !guardedAction)
-            return;
-        item->setText(guardedAction->text().toStdString());
-        item->setToolTip(guardedAction->toolTip().toStdString());
-    };
-    connect(action, &QAction::changed, this, copyLabels);
-    m_appConnections.push_back(button->clicked.connect([guardedAction] {
-        // QAction::trigger runs a disabled action too.
-        if (guardedAction && guardedAction->isEnabled())
-            guardedAction->trigger();
-    }));
-}
-
-void StudioMainWindow::setHomeCreateMenuCommands()
-{
-    using kvon::uiplatform::studio::HomeFeature;
-    const std::shared_ptr<HomeFeature> home = HomeFeature::Get();
-    if (!home)
-        return;
-    const std::shared_ptr<kvon::uiplatform::controls::SlideMenu> menu = home->getCreateFlyoutMenuWidget();
-    const QPointer<StudioMainWindow> self(this);
-    if (const auto command = home->createCommand("action_Project_New", {})) {
-        m_appConnections.push_back(command->triggered.connect([self] {
-            if (self)
-                self->ShowFileNew();
-        }));
-        home->createFlyoutMenuItem(menu, command, tr("New").toStdWString(), tr("Create a new model").toStdWString(),
-                                   -1);
-    }
-    if (const auto command = home->createCommand("action_Project_Open", {})) {
-        m_appConnections.push_back(command->triggered.connect([self] {
-            if (self)
-                self->ShowFileOpen();
-        }));
-        home->createFlyoutMenuItem(menu, command, tr("Open").toStdWString(), tr("Open Model").toStdWString(), -1);
-    }
-}
-
-void StudioMainWindow::setHomeSortMenuCommands()
-{
-    using kvon::ModelBrowserViewModel;
-    using kvon::uiplatform::studio::HomeFeature;
-    const std::shared_ptr<HomeFeature> home = HomeFeature::Get();
-    ModelBrowserViewModel* viewModel = home ? home->getViewModel() : nullptr;
-    if (!viewModel)
-        return;
-    const std::shared_ptr<kvon::uiplatform::controls::SlideMenu> menu = home->getSortFlyoutMenuWidget();
-    struct SortRow {
-        const char* command;
-        const char* label;
-        const char* tooltip;
-        ModelBrowserViewModel::SortProperty key;
-        int defaultDirection;
-    };
-    static const SortRow rows[] = {
-        {"action_Home_SortByDate", QT_TR_NOOP("Date"), QT_TR_NOOP("Sort by modification date"),
-         ModelBrowserViewModel::Date, 2},
-        {"action_Home_SortByModelName", QT_TR_NOOP("Name"), QT_TR_NOOP("Sort by model name"),
-         ModelBrowserViewModel::ModelName, 1},
-        {"action_Home_SortByGroupName", QT_TR_NOOP("Group"), QT_TR_NOOP("Sort by group name"),
-         ModelBrowserViewModel::GroupName, 1},
-        {"action_Home_SortByAuthor", QT_TR_NOOP("Author"), QT_TR_NOOP("Sort by modification author"),
-         ModelBrowserViewModel::Author, 1},
-    };
-    for (const SortRow& row : rows) {
-        const ModelBrowserViewModel::SortProperty current = viewModel->getSortProperty();
-        const ModelBrowserViewModel::SortOrder order = viewModel->getSortOrder();
-        const auto command = home->createCommand(row.command, {});
-        if (!command)
-            continue;
-        kvon::FlyoutMenuSortButtonImpl* item = home->createFlyoutSortMenuItem(
-            menu, command, tr(row.label).toStdWString(), tr(row.tooltip).toStdWString(), -1);
-        if (!item)
-            continue;
-        // The menu keeps the item and the home screen the view model; the
-        // command, and with it this handler, goes with the home feature.
-        const ModelBrowserViewModel::SortProperty key = row.key;
-        m_appConnections.push_back(command->triggered.connect([viewModel, key, item] {
-            const int direction = item->toggleSortDirection();
-            viewModel->Sort(key, direction == 2 ? ModelBrowserViewModel::Descending : ModelBrowserViewModel::Ascending);
-        }));
-        const bool checked = key == current;
-        item->setChecked(checked);
-        item->setSortDirection(checked ? (order != ModelBrowserViewModel::Ascending ? 2 : 1) : row.defaultDirection,
-                               true);
-    }
-
-    const auto applyVisibility = [menu](bool supported) {
-        if (!menu)
-            return;
-        for (const char* name : {"action_Home_SortByGroupName", "action_Home_SortByAuthor"}) {
-            for (const std::shared_ptr<kvon::uiplatform::controls::Button>& button : menu->getButtons()) {
-                if (button->getName() == name) {
-                    button->setVisible(!supported);
-                    break;
-                }
-            }
-        }
-        menu->updateMenuButtonsGeometry();
-    };
-    kvon::IFeatureOpCheck& support = kvon::Service::GetFendraSupport();
-    m_appConnections.push_back(support.stateChanged.connect(
-        [applyVisibility](kvon::IFeatureOpCheck* check) { applyVisibility(check && check->isTrue()); }));
-    applyVisibility(support.isTrue());
 }
 
 void StudioMainWindow::RestoreGeometry()
@@ -481,17 +341,17 @@ bool StudioMainWindow::Login()
 
 QStackedWidget* StudioMainWindow::GetMainStackWidget() const
 {
-    return m_viewsWidget;
+    return d->viewsWidget;
 }
 
 QAction* StudioMainWindow::ViewFullScreenAction() const
 {
-    return ui->action_View_ShowFullscreen;
+    return d->ui->action_View_ShowFullscreen;
 }
 
 QAction* StudioMainWindow::BaseLayerManagerAction() const
 {
-    return ui->action_View_BaseLayerManagerDialog;
+    return d->ui->action_View_BaseLayerManagerDialog;
 }
 
 void StudioMainWindow::ShowBaseLayerManager(bool show)
@@ -515,7 +375,7 @@ void StudioMainWindow::ShowHomeScreen(bool show)
     if (show) {
         // The default selection tool is the one to come back to.
         if (ActiveDocumentView())
-            ui->action_Tools_Select_Picking->trigger();
+            d->ui->action_Tools_Select_Picking->trigger();
         if (UIPlatform::IsInitialized())
             UIPlatform::Instance().setUIState(std::make_shared<kvon::uiplatform::service::HomeUIState>());
     }
@@ -533,13 +393,13 @@ void StudioMainWindow::SetActiveView(kvon::KvonView* view)
     if (kvon::KvonView* old = kvon::KvonMainWindow::ActiveDocumentView()) {
         // The old view no longer drives the window's commands, nor keeps its
         // document's panels open.
-        for (const QMetaObject::Connection& connection : m_activeViewConnections)
+        for (const QMetaObject::Connection& connection : d->activeViewConnections)
             disconnect(connection);
-        m_activeViewConnections.clear();
+        d->activeViewConnections.clear();
         if (old != view) {
-            m_viewsWidget->removeWidget(old);
+            d->viewsWidget->removeWidget(old);
             if (old->Document())
-                HideModelDocks();
+                d->docks.HideModelDocks();
         }
     }
     kvon::KvonMainWindow::SetActiveView(view);
@@ -552,22 +412,22 @@ void StudioMainWindow::SetActiveView(kvon::KvonView* view)
         return;
 
     // Their shortcuts must work while the view has the focus.
-    view->addActions({ui->action_Edit_Cut, ui->action_Edit_Copy, ui->action_Edit_Paste, ui->action_Edit_PasteInPlace,
-                      ui->action_Edit_Duplicate, ui->action_Edit_Delete, ui->action_Edit_Select_All,
-                      ui->action_Edit_Unselect_All, ui->action_Undo, ui->action_Redo});
+    view->addActions({ d->ui->action_Edit_Cut, d->ui->action_Edit_Copy, d->ui->action_Edit_Paste,
+        d->ui->action_Edit_PasteInPlace, d->ui->action_Edit_Duplicate, d->ui->action_Edit_Delete,
+        d->ui->action_Edit_Select_All, d->ui->action_Edit_Unselect_All, d->ui->action_Undo, d->ui->action_Redo });
 
     StudioView* studioView = qobject_cast<StudioView*>(view);
     const bool player = WidgetVisibility(QStringLiteral("View/SBPlayerVisible"), false);
-    ui->action_Present_StoryboardPlayer->setChecked(player);
+    d->ui->action_Present_StoryboardPlayer->setChecked(player);
     const bool search = WidgetVisibility(QStringLiteral("Edit/Search"), false);
-    ui->action_Edit_Search->setChecked(search);
+    d->ui->action_Edit_Search->setChecked(search);
     if (studioView) {
         studioView->ShowPanelStoryboardPlayer(player);
         studioView->ShowPanelSearch(search);
     }
 
     if (kvon::ToolManager* tools = view->GetToolManager()) {
-        m_activeViewConnections.push_back(
+        d->activeViewConnections.push_back(
             connect(tools, &kvon::ToolManager::ActiveToolHasChanged, this, &StudioMainWindow::OnActiveToolHasChanged,
                     Qt::UniqueConnection));
     }
@@ -575,25 +435,25 @@ void StudioMainWindow::SetActiveView(kvon::KvonView* view)
         studioView->UpdateProposalsList();
     UpdateUndoActions();
     if (kvon::ProposalHandler* proposals = doc->GetProposalHandler()) {
-        m_activeViewConnections.push_back(
+        d->activeViewConnections.push_back(
             connect(proposals, &kvon::ProposalHandler::ProposalAdded, this, &StudioMainWindow::updateProposals));
-        m_activeViewConnections.push_back(
+        d->activeViewConnections.push_back(
             connect(proposals, &kvon::ProposalHandler::ProposalRemoved, this, &StudioMainWindow::updateProposals));
-        m_activeViewConnections.push_back(
+        d->activeViewConnections.push_back(
             connect(proposals, &kvon::ProposalHandler::ProposalChanged, this, &StudioMainWindow::OnProposalChanged));
-        m_activeViewConnections.push_back(
+        d->activeViewConnections.push_back(
             connect(proposals, &kvon::ProposalHandler::ProposalMerged, this, &StudioMainWindow::OnProposalMerged));
     }
     if (kvon::KvonModel* model = doc->Model())
-        m_activeViewConnections.push_back(
+        d->activeViewConnections.push_back(
             connect(model, &kvon::KvonModel::ModelSynced, this, &StudioMainWindow::updateProposals));
 }
 
 bool StudioMainWindow::AddDocumentView(kvon::KvonView* view)
 {
-    if (m_viewsWidget->indexOf(view) < 0)
-        m_viewsWidget->addWidget(view);
-    m_viewsWidget->setCurrentWidget(view);
+    if (d->viewsWidget->indexOf(view) < 0)
+        d->viewsWidget->addWidget(view);
+    d->viewsWidget->setCurrentWidget(view);
     return true;
 }
 
@@ -611,16 +471,16 @@ void StudioMainWindow::updateAssetCard(bool)
 
 void StudioMainWindow::ShowFullScreen(bool bFlag)
 {
-    if (bFlag == m_fullScreen)
+    if (bFlag == d->fullScreen)
         return;
-    m_fullScreen = bFlag;
+    d->fullScreen = bFlag;
     setWindowState(bFlag ? windowState() | Qt::WindowFullScreen : windowState() & ~Qt::WindowFullScreen);
     show();
 }
 
 bool StudioMainWindow::IsFullScreen() const
 {
-    return m_fullScreen;
+    return d->fullScreen;
 }
 
 bool StudioMainWindow::WidgetVisibility(const QString& key, bool defaultValue)
@@ -646,7 +506,7 @@ void StudioMainWindow::OnActiveToolHasChanged(kvon::Tool* tool)
     const std::shared_ptr<kvon::SelectionSet> selection = doc ? doc->GetSelectionSet() : nullptr;
     // Features being placed from the clipboard are not the selection to delete.
     const bool placing = tool && tool->objectName() == QLatin1String("ClipboardPlacementTool");
-    ui->action_Edit_Delete->setEnabled(selection && !selection->queryIsEmpty() && !placing);
+    d->ui->action_Edit_Delete->setEnabled(selection && !selection->queryIsEmpty() && !placing);
     updateAssetCard(false);
 }
 
@@ -743,7 +603,7 @@ kvon::ICanvas* StudioMainWindow::GetCanvas()
 
 QAction* StudioMainWindow::ActionToolsSelectPicking() const
 {
-    return ui->action_Tools_Select_Picking;
+    return d->ui->action_Tools_Select_Picking;
 }
 
 // --- Docks and placement ---

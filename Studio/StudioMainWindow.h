@@ -5,7 +5,10 @@
 // the Flash-movie middleware with its image and translation services, the
 // sign-in and toolbar features, the full-screen command and the
 // feature-operation checks); Initialize, called once by the host program,
-// wires the rest. One window exists per process.
+// wires the rest. One window exists per process. Each concern lives in a
+// helper of its own under Studio/MainWindow/ (commands, the canvas toolbar,
+// docks, model files, recent models, home-screen commands, the command
+// table, the canvas requests); the operations here forward to them.
 //
 // Main thread only.
 
@@ -25,53 +28,35 @@
 class QAction;
 class QSettings;
 class QStackedWidget;
-class ImportDnDHandler;
 class StudioApp;
 class StudioDoc;
 class StudioView;
 
-namespace Ui {
-class StudioMainWindow;
-}
-
 namespace kvon {
-class ClipboardContainsData;
 class DataSourceExplorer;
-class DocumentOpenCheck;
-class KvonPrompt;
-class LogModel;
-class FeatureOpCheckSequence;
-class FeaturesSelectedCheck;
 class IFeatureOpCheck;
-class StudioImageCreator;
 class StudioDockWidget;
-class ToolbarLogger;
-namespace uiplatform::toolbar {
-class ToolbarFeature;
-class ToolbarItem;
-} // namespace uiplatform::toolbar
-} // namespace kvon
-
-namespace kvon {
 class ICanvas;
 class KvonModel;
 class Tool;
+// The window's helpers, one per concern (Studio/MainWindow/).
+class StudioCanvasToolbar;
+class StudioCommandRegistry;
+class StudioCommandTable;
+class StudioDockManager;
+class StudioHomeScreenCommands;
+class StudioModelFileCommands;
+class StudioRecentModelsMenu;
+class StudioWindowRequests;
+namespace uiplatform::toolbar {
+class ToolbarItem;
+} // namespace uiplatform::toolbar
 } // namespace kvon
 
 class StudioMainWindow : public kvon::KvonMainWindow {
     Q_OBJECT
 
 public:
-    // One command of the window: the platform command kept in step with its
-    // action, the Qt connections made for it and for its toolbar buttons,
-    // and the check its enablement follows (not owned, may be null).
-    struct CommandRecord {
-        std::shared_ptr<kvon::uiplatform::service::Command> command;
-        std::vector<QMetaObject::Connection> connections;
-        std::vector<QMetaObject::Connection> toolbarConnections;
-        kvon::IFeatureOpCheck* check = nullptr;
-    };
-
     // Ends the process with exit code 1 when the graphics device cannot
     // be initialised.
     StudioMainWindow();
@@ -85,7 +70,7 @@ public:
     // the application's postInitialize.
     void Initialize();
 
-    // --- Commands of the UI platform, kept in step with their actions ---
+    // --- Commands of the UI platform, kept in step with their actions (StudioCommandRegistry) ---
 
     // The action's command, made on its first registration: it follows the
     // action's enabled and checked states and is triggered with it. With a
@@ -148,7 +133,7 @@ public:
     // Writes it; nothing without the application's user settings.
     static void SetWidgetVisibility(const QString& key, bool visible);
 
-    // --- Canvas requests and camera step (StudioMainWindowRequests.cpp) ---
+    // --- Canvas requests and camera step (StudioWindowRequests) ---
     // Adds the studio's own requests to the application's command
     // dispatcher: "ID_App_Recent", "ID_BindableUI_CmdThroat" and the four
     // "ID_Debug_*" requests. Initialize calls it once.
@@ -181,7 +166,7 @@ public:
     // is reset and a partial copy deleted).
     int GetModelCopy(const QString& modelPath, QString& copyPath, kvon::DatabaseUpgradeJournal& journal) override;
 
-    // --- Model file commands (StudioMainWindowModelFiles.cpp) ---
+    // --- Model file commands (StudioModelFileCommands) ---
     // Answers the Open command's question for a model file: parent, caption,
     // start folder and filter in, the chosen path (empty: none) out.
     using OpenFileQuestion =
@@ -208,7 +193,7 @@ public Q_SLOTS:
     // when that session's surface layer module is loaded.
     virtual void ShowBaseLayerManager(bool show);
 
-    // --- Preferences, attribute filter and other window commands (StudioMainWindowRequests.cpp) ---
+    // --- Preferences, attribute filter and other window commands (StudioWindowRequests) ---
     // The application options; the dialog is not part of this build yet, so
     // the command says so.
     virtual void ShowAppPreferences();
@@ -218,7 +203,7 @@ public Q_SLOTS:
     // Opens the getting-started pages in the desktop's browser.
     void OpenGettingStartedPage();
 
-    // --- Log view and script console docks (StudioMainWindowDocks.cpp) ---
+    // --- Log view and script console docks (StudioDockManager) ---
     // Shows or hides the log view; one dock serves the home screen (a
     // floating window) and one the model page, chosen by HomeScreenActive.
     // Hiding hides the dock of the current page only.
@@ -226,7 +211,7 @@ public Q_SLOTS:
     // The same for the script console.
     virtual void ShowScriptingDock(bool bShow);
 
-    // --- Panel docks of the model page (StudioMainWindowDocks.cpp) ---
+    // --- Panel docks of the model page (StudioDockManager) ---
     // Each shows or hides its panel's dock, made on first show; hiding a
     // dock never made does nothing. The panels over the active document (or
     // view) do nothing without one. A panel not in this build says so in
@@ -269,7 +254,7 @@ Q_SIGNALS:
     void DestroyingSig();
 
 protected Q_SLOTS:
-    // --- Model file commands (StudioMainWindowModelFiles.cpp) ---
+    // --- Model file commands ---
     // An activated document leaves the home screen and titles the window;
     // none (the document closed) shows the home screen.
     void OnDocumentOpen(kvon::KvonView* view) override;
@@ -280,110 +265,14 @@ protected:
     void findToolbarItems(const std::string& id, std::shared_ptr<kvon::uiplatform::toolbar::ToolbarItem> root,
                           std::vector<std::shared_ptr<kvon::uiplatform::toolbar::ToolbarItem>>& found);
 
-    // --- Docks (StudioMainWindowDocks.cpp) ---
+    // --- Docks (StudioDockManager) ---
     // The command of the action shows the dock's visibility as its toggled
     // state; nothing when the action has no command.
     void ConnectDockWidgetCommand(kvon::StudioDockWidget* dock, QAction* action);
 
-    // --- Canvas toolbar (StudioMainWindowToolbar.cpp) ---
+    // --- Canvas toolbar (StudioCanvasToolbar) ---
     // Builds the canvas toolbar from the main menu; runs once per window.
     void SetupToolbar();
-
-private:
-    void ClearCommandRegistry();
-    // Fill the home screen's creation and sort menus with their commands.
-    void setHomeCreateMenuCommands();
-    void setHomeSortMenuCommands();
-    // The home screen's download command, which opens a sample model: a
-    // copy in the user's model storage, made from the shipped sample at the
-    // first opening (StudioMainWindowModelFiles.cpp).
-    void setHomeDownloadCommand();
-    void OpenSampleModel(int32_t modelId);
-
-    QStackedWidget* m_viewsWidget = nullptr;
-    // Filled by the action wiring.
-    QAction* m_recentModelActions[8] = {};
-    QAction* m_fpsAction = nullptr;
-    QAction* m_hideHomeAction = nullptr;
-    kvon::uiplatform::service::Command m_homeCommand;
-    bool m_fullScreen = false;
-    std::shared_ptr<kvon::uiplatform::toolbar::ToolbarFeature> m_toolbarFeature;
-    std::map<QAction*, CommandRecord> m_commands;
-    std::unique_ptr<kvon::DocumentOpenCheck> m_documentCheck;
-    std::unique_ptr<kvon::FeaturesSelectedCheck> m_featuresSelectedCheck;
-    std::unique_ptr<kvon::ClipboardContainsData> m_clipboardDataCheck;
-    std::unique_ptr<kvon::FeatureOpCheckSequence> m_editableDocumentCheck;
-    std::unique_ptr<kvon::FeatureOpCheckSequence> m_selectionCheck;
-    std::unique_ptr<kvon::FeatureOpCheckSequence> m_editableSelectionCheck;
-    std::unique_ptr<kvon::FeatureOpCheckSequence> m_pasteCheck;
-    std::shared_ptr<Ui::StudioMainWindow> ui;
-    // Imports files dropped on the window; in the window's drag-and-drop
-    // chain while the active model may be edited.
-    std::shared_ptr<ImportDnDHandler> m_dropHandler;
-    std::shared_ptr<kvon::StudioImageCreator> m_imageCreator;
-    std::unique_ptr<kvon::ToolbarLogger> m_toolbarLogger;
-    std::vector<signals::connection> m_actionConnections;
-    std::vector<signals::connection> m_appConnections;
-    // Installed on the application while the window exists.
-    std::shared_ptr<kvon::KvonPrompt> m_prompt;
-    // Kept by Initialize.
-    QSettings* m_settings = nullptr;
-    bool m_searcherEnabled = false;
-
-    // --- Log view and script console docks (StudioMainWindowDocks.cpp) ---
-    // Makes the log model and the dock commands of "action_Window_Log" and
-    // "action_Window_Scripting"; Initialize calls it once.
-    void InitLogAndScriptingDocks();
-    // The log model, made on first use.
-    kvon::LogModel* GetLogModel();
-    // A dock toggle: a toolbar command without callback whose trigger calls
-    // `show` with the command's toggled state.
-    void AddDockCommand(QAction* action, void (StudioMainWindow::*show)(bool), kvon::IFeatureOpCheck* check = nullptr);
-    // Shows or hides the log view or script console dock of the current page.
-    void ShowHomeOrModelDock(bool show, kvon::StudioDockWidget* (&docks)[2], const char* objectName,
-                             const char* title, Qt::DockWidgetAreas areas, QAction* action, int usageId,
-                             const std::function<QWidget*(QWidget*)>& content);
-    // Child of the window; takes log records from Initialize on.
-    kvon::LogModel* m_logModel = nullptr;
-    // [0] the model page's dock, [1] the home screen's.
-    kvon::StudioDockWidget* m_logViewDocks[2] = {};
-    kvon::StudioDockWidget* m_scriptingDocks[2] = {};
-
-    // --- Panel docks of the model page (StudioMainWindowDocks.cpp) ---
-    struct ModelDockInfo;
-    // The common show/hide of a panel dock; `content` makes the panel.
-    void ShowModelDock(bool show, kvon::StudioDockWidget*& dock, const ModelDockInfo& info,
-                       const std::function<QWidget*(QWidget*)>& content);
-    // Hides every panel dock of the model page that exists.
-    void HideModelDocks();
-    // Null until first shown; children of the window.
-    kvon::StudioDockWidget* m_dataSourcesDock = nullptr;
-    kvon::StudioDockWidget* m_dataTableDock = nullptr;
-    kvon::StudioDockWidget* m_modelExplorerDock = nullptr;
-    kvon::StudioDockWidget* m_pointCloudShadingDock = nullptr;
-    kvon::StudioDockWidget* m_propertiesDock = nullptr;
-    kvon::StudioDockWidget* m_proposalDock = nullptr;
-    kvon::StudioDockWidget* m_ruleExplorerDock = nullptr;
-    kvon::StudioDockWidget* m_stylizationDock = nullptr;
-    kvon::StudioDockWidget* m_terrainShadingDock = nullptr;
-    kvon::StudioDockWidget* m_themingDock = nullptr;
-    kvon::StudioDockWidget* m_chronellDock = nullptr;
-    kvon::StudioDockWidget* m_watermarksDock = nullptr;
-    kvon::StudioDockWidget* m_roadProfileDock = nullptr;
-    kvon::StudioDockWidget* m_roadCurvePropertiesDock = nullptr;
-
-    // --- Canvas toolbar (StudioMainWindowToolbar.cpp) ---
-    // Builds the toolbar on the application's first document activation;
-    // Initialize calls it once.
-    void ConnectToolbarSetup();
-    bool m_toolbarBuilt = false;
-
-    // --- Model file commands (StudioMainWindowModelFiles.cpp) ---
-    // Gives "action_Project_New", "_Open", "_SaveAs" and "_Close" their
-    // commands (the duplicate also its toolbar button); Initialize calls it once.
-    void SetupModelFileCommands();
-
-    static StudioMainWindow* s_instance;
 
     // --- Roads-and-highways controls, show handler, proposals (StudioMainWindowRoads.cpp) ---
 public:
@@ -401,11 +290,7 @@ protected:
     // Titles the window and refreshes every registered action.
     void showEvent(QShowEvent* event) override;
 
-private:
-    // Child of the window; made by the first initRoadsAndHighwaysControls.
-    QAction* m_profileViewAction = nullptr;
-
-    // --- Action wiring (StudioMainWindowActions.cpp) ---
+    // --- Command table and recent models (StudioCommandTable, StudioRecentModelsMenu) ---
 public Q_SLOTS:
     // Refills the eight recent-model actions from the recently-used list
     // "Mru.Cities": long paths shortened, thumbnails as icons.
@@ -420,10 +305,6 @@ protected:
     void UpdateUndoActions();
     // Cleans up the point-cloud temporary data of the active model.
     void CleanupModel();
-
-private:
-    // The paste commands need a model that may be edited.
-    std::unique_ptr<kvon::FeatureOpCheckSequence> m_editablePasteCheck;
 
     // --- Initialisation, active view and placement (StudioMainWindow.cpp) ---
 public:
@@ -458,9 +339,14 @@ protected Q_SLOTS:
     void OnUndoCommitted() override;
 
 private:
-    // The home screen's back-to-model button shows the texts of the action
-    // "ID_Hide_Home" and triggers it; nothing without either.
-    void ConnectBackToModelButton();
-    // The active view's tool-manager and proposal hooks, dropped with the view.
-    std::vector<QMetaObject::Connection> m_activeViewConnections;
+    // The helpers work on the window's state through its private part.
+    friend class kvon::StudioCanvasToolbar;
+    friend class kvon::StudioCommandRegistry;
+    friend class kvon::StudioCommandTable;
+    friend class kvon::StudioDockManager;
+    friend class kvon::StudioHomeScreenCommands;
+    friend class kvon::StudioModelFileCommands;
+
+    class Private;
+    std::unique_ptr<Private> d;
 };

@@ -1,224 +1,109 @@
-// The docks of the main window. The log view and the script console can be
-// opened over the home screen, so each has one dock for the home screen and
-// one for the model page; the panels of the open model have one dock each,
-// made the first time they are shown.
+// The window's docks live in StudioDockManager (MainWindow/); the
+// operations here forward to it.
 
 #include "StudioMainWindow.h"
 
-#include "ui_StudioMainWindow.h"
-
-#include <Framework/KvonApplication.h>
-#include <Framework/KvonDocument.h>
-#include <Framework/KvonView.h>
-#include <Framework/Proposals/ProposalDialog.h>
-#include <Framework/Widgets/DataTable/DataTableModel.h>
-#include <Oriv_CoreAPI/Analytics.h>
-#include <Studio/DataSources/DataSourceExplorer.h>
-#include <Studio/LogModel.h>
-#include <Studio/LogView.h>
-#include <Studio/ScriptingWidget.h>
-#include <Studio/StudioDockWidget.h>
-#include <UIPlatform/API/Command.h>
-
-#include <QAction>
-#include <QCoreApplication>
-#include <QLabel>
-#include <QPointer>
-#include <QTableView>
-#include <QThread>
-
-namespace {
-
-constexpr int kDocksLogViewUsageId = 18;
-constexpr int kDocksScriptingUsageId = 20;
-// Docks that may be opened over the home screen.
-constexpr int kDocksHomeScreenType = 3;
-constexpr int kDocksModelPageType = 1;
-constexpr int kDocksNoUsage = -1;
-
-// The note in the dock of a panel that this build does not have yet.
-QWidget* docksUnavailablePanel(QWidget* parent)
-{
-    auto* label = new QLabel(StudioMainWindow::tr("This panel is not available in this build."), parent);
-    label->setObjectName(QLatin1String(kvon::StudioDockUnavailablePanelName));
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    return label;
-}
-
-} // namespace
-
-void StudioMainWindow::InitLogAndScriptingDocks()
-{
-    GetLogModel();
-    AddDockCommand(ui->action_Window_Log, &StudioMainWindow::ShowLogViewDock);
-    AddDockCommand(ui->action_Window_Scripting, &StudioMainWindow::ShowScriptingDock);
-}
-
-kvon::LogModel* StudioMainWindow::GetLogModel()
-{
-    if (m_logModel)
-        return m_logModel;
-    kvon::KvonApplication* app = kvon::KvonApplication::Instance();
-    const QPointer<StudioMainWindow> self(this);
-    // Severe records may be logged on any thread; the dock opens on the
-    // main thread.
-    m_logModel = new kvon::LogModel(app ? app->GetResourceDataPath() : QString(), [self] {
-        QCoreApplication* application = QCoreApplication::instance();
-        if (!application)
-            return;
-        if (QThread::currentThread() == application->thread()) {
-            if (self)
-                self->ShowLogViewDock(true);
-            return;
-        }
-        QMetaObject::invokeMethod(
-            application,
-            [self] {
-                if (self)
-                    self->ShowLogViewDock(true);
-            },
-            Qt::QueuedConnection);
-    });
-    m_logModel->setParent(this);
-    return m_logModel;
-}
-
-void StudioMainWindow::AddDockCommand(QAction* action, void (StudioMainWindow::*show)(bool),
-                                      kvon::IFeatureOpCheck* check)
-{
-    // Once: a second registration would add a second toolbar button.
-    if (GetCommand(action))
-        return;
-    const std::shared_ptr<kvon::uiplatform::service::Command> command = AddToolbarCommand(action, check, {});
-    if (!command)
-        return;
-    const QPointer<StudioMainWindow> self(this);
-    const std::weak_ptr<kvon::uiplatform::service::Command> weak = command;
-    m_actionConnections.push_back(command->triggered.connect([self, weak, show] {
-        const std::shared_ptr<kvon::uiplatform::service::Command> strong = weak.lock();
-        if (self && strong)
-            ((*self).*show)(strong->isToggled());
-    }));
-}
-
-void StudioMainWindow::ConnectDockWidgetCommand(kvon::StudioDockWidget* dock, QAction* action)
-{
-    const std::shared_ptr<kvon::uiplatform::service::Command> command = GetCommand(action);
-    if (!dock || !command)
-        return;
-    connect(dock, &QDockWidget::visibilityChanged, this, [command](bool visible) { command->setToggled(visible); });
-}
-
-void StudioMainWindow::ShowHomeOrModelDock(bool show, kvon::StudioDockWidget* (&docks)[2], const char* objectName,
-                                           const char* title, Qt::DockWidgetAreas areas, QAction* action,
-                                           int usageId, const std::function<QWidget*(QWidget*)>& content)
-{
-    kvon::StudioDockWidget*& dock = docks[HomeScreenActive() ? 1 : 0];
-    if (show && !dock) {
-        dock = new kvon::StudioDockWidget(tr(title), QString::fromLatin1(objectName), areas, Qt::BottomDockWidgetArea,
-                                          true, this, m_settings, kDocksHomeScreenType);
-        ConnectDockWidgetCommand(dock, action);
-        dock->showDock(false);
-        dock->setWidgetInScrollArea(content(dock));
-    }
-    if (dock)
-        dock->showDock(show);
-    if (show)
-        kvon::Analytics::LogUsage(usageId);
-}
+#include <Studio/MainWindow/StudioMainWindowPrivate.h>
 
 void StudioMainWindow::ShowLogViewDock(bool bShow)
 {
-    kvon::LogModel* model = GetLogModel();
-    ShowHomeOrModelDock(bShow, m_logViewDocks, "LogViewDock", QT_TR_NOOP("Log View"),
-                        Qt::RightDockWidgetArea | Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea,
-                        ui->action_Window_Log, kDocksLogViewUsageId,
-                        [model](QWidget* parent) -> QWidget* { return new kvon::LogView(model, parent); });
+    d->docks.ShowLogViewDock(bShow);
 }
 
 void StudioMainWindow::ShowScriptingDock(bool bShow)
 {
-    ShowHomeOrModelDock(bShow, m_scriptingDocks, "ScriptingDock", QT_TR_NOOP("Scripting"), Qt::AllDockWidgetAreas,
-                        ui->action_Window_Scripting, kDocksScriptingUsageId,
-                        [](QWidget* parent) -> QWidget* { return new kvon::ScriptingWidget(parent); });
-}
-
-// --- Panel docks of the model page ---
-
-struct StudioMainWindow::ModelDockInfo {
-    enum Needs { Nothing, ActiveDocument, ActiveView };
-    const char* objectName;
-    const char* title;
-    Qt::DockWidgetAreas allowedAreas;
-    Qt::DockWidgetArea area;
-    bool keepPlacement;
-    QAction* action;
-    int usageId;
-    Needs needs;
-};
-
-void StudioMainWindow::ShowModelDock(bool show, kvon::StudioDockWidget*& dock, const ModelDockInfo& info,
-                                     const std::function<QWidget*(QWidget*)>& content)
-{
-    const kvon::KvonView* view = ActiveDocumentView();
-    if (info.needs == ModelDockInfo::ActiveView && !view)
-        return;
-    if (info.needs == ModelDockInfo::ActiveDocument && !(view && view->Document()))
-        return;
-    if (show && !dock) {
-        dock = new kvon::StudioDockWidget(tr(info.title), QString::fromLatin1(info.objectName), info.allowedAreas,
-                                          info.area, info.keepPlacement, this, m_settings, kDocksModelPageType);
-        ConnectDockWidgetCommand(dock, info.action);
-        dock->showDock(false);
-        dock->setWidgetInScrollArea(content(dock));
-    }
-    if (dock)
-        dock->showDock(show);
-    if (show && info.usageId != kDocksNoUsage)
-        kvon::Analytics::LogUsage(info.usageId);
-}
-
-void StudioMainWindow::HideModelDocks()
-{
-    for (kvon::StudioDockWidget* dock :
-         {m_dataSourcesDock, m_dataTableDock, m_modelExplorerDock, m_propertiesDock, m_proposalDock,
-          m_ruleExplorerDock, m_stylizationDock, m_terrainShadingDock, m_pointCloudShadingDock, m_themingDock,
-          m_chronellDock, m_watermarksDock, m_roadProfileDock, m_roadCurvePropertiesDock}) {
-        if (dock)
-            dock->showDock(false);
-    }
+    d->docks.ShowScriptingDock(bShow);
 }
 
 void StudioMainWindow::ShowDataSourceExplorerDock(bool bShow)
 {
-    const ModelDockInfo info{"DataSourceExplorerDock", QT_TR_NOOP("Data Sources"), Qt::RightDockWidgetArea,
-                             Qt::RightDockWidgetArea, true, ui->action_Window_DataSources, 9,
-                             ModelDockInfo::ActiveDocument};
-    ShowModelDock(bShow, m_dataSourcesDock, info,
-                  [](QWidget* parent) -> QWidget* { return new kvon::DataSourceExplorer(parent); });
-}
-
-kvon::DataSourceExplorer* StudioMainWindow::GetDataSourceExplorer() const
-{
-    return m_dataSourcesDock ? qobject_cast<kvon::DataSourceExplorer*>(m_dataSourcesDock->widgetInScrollArea())
-                             : nullptr;
+    d->docks.ShowDataSourceExplorerDock(bShow);
 }
 
 void StudioMainWindow::ShowDataTableDock(bool bShow)
 {
-    const ModelDockInfo info{"DataTableDock", QT_TR_NOOP("Data Table"),
-                             Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea, Qt::BottomDockWidgetArea, true,
-                             ui->action_Window_DataTable, 16, ModelDockInfo::Nothing};
-    ShowModelDock(bShow, m_dataTableDock, info, [this](QWidget* parent) -> QWidget* {
-        auto* table = new QTableView(parent);
-        table->setObjectName(QStringLiteral("DataTableView"));
-        // The base makes the table model when the table is first filled;
-        // UpdateDataTableTitle attaches it then.
-        table->setModel(GetDataTableModel());
-        return table;
-    });
-    UpdateDataTableTitle();
+    d->docks.ShowDataTableDock(bShow);
+}
+
+void StudioMainWindow::ShowModelExplorerDock(bool bShow)
+{
+    d->docks.ShowModelExplorerDock(bShow);
+}
+
+void StudioMainWindow::ShowPointCloudShadingDock(bool bShow)
+{
+    d->docks.ShowPointCloudShadingDock(bShow);
+}
+
+void StudioMainWindow::ShowPropertiesDock(bool bShow)
+{
+    d->docks.ShowPropertiesDock(bShow);
+}
+
+void StudioMainWindow::ShowProposalDock(bool bShow)
+{
+    d->docks.ShowProposalDock(bShow);
+}
+
+void StudioMainWindow::ShowRuleExplorerDock(bool bShow)
+{
+    d->docks.ShowRuleExplorerDock(bShow);
+}
+
+void StudioMainWindow::ShowStylizationDock(bool bShow)
+{
+    d->docks.ShowStylizationDock(bShow);
+}
+
+void StudioMainWindow::ShowTerrainShadingDock(bool bShow)
+{
+    d->docks.ShowTerrainShadingDock(bShow);
+}
+
+void StudioMainWindow::ShowThemingDock(bool bShow)
+{
+    d->docks.ShowThemingDock(bShow);
+}
+
+void StudioMainWindow::ShowChronellDock(bool bShow)
+{
+    d->docks.ShowChronellDock(bShow);
+}
+
+void StudioMainWindow::ShowWatermarksDock(bool bShow)
+{
+    d->docks.ShowWatermarksDock(bShow);
+}
+
+void StudioMainWindow::ShowRoadProfileDock(bool bShow)
+{
+    d->docks.ShowRoadProfileDock(bShow);
+}
+
+void StudioMainWindow::ShowRoadCurvePropertiesDock(bool bShow)
+{
+    d->docks.ShowRoadCurvePropertiesDock(bShow);
+}
+
+void StudioMainWindow::InitRoadCurvePropertiesDock()
+{
+    d->docks.InitRoadCurvePropertiesDock();
+}
+
+void StudioMainWindow::UpdateDataTableTitle()
+{
+    d->docks.UpdateDataTableTitle();
+}
+
+void StudioMainWindow::UpdatePropertiesExplorer()
+{
+    // The properties panel and its delayed refresh are not in this build.
+    updateAssetCard(false);
+}
+
+void StudioMainWindow::UpdateRoadProfile()
+{
+    d->docks.UpdateRoadProfile();
 }
 
 void StudioMainWindow::SetDataTableVisible(bool visible)
@@ -228,169 +113,25 @@ void StudioMainWindow::SetDataTableVisible(bool visible)
 
 bool StudioMainWindow::IsDataTableVisible() const
 {
-    return m_dataTableDock && m_dataTableDock->isVisible();
-}
-
-void StudioMainWindow::UpdateDataTableTitle()
-{
-    if (!m_dataTableDock)
-        return;
-    kvon::DataTableModel* model = GetDataTableModel();
-    auto* table = qobject_cast<QTableView*>(m_dataTableDock->widgetInScrollArea());
-    if (table && model && table->model() != model)
-        table->setModel(model);
-    QString title = tr("Data Table");
-    if (model && !model->displayName().isEmpty()) {
-        title += QStringLiteral(": %1").arg(model->displayName());
-        const int rows = model->rowCount();
-        title += rows > 0 ? QStringLiteral(" (%1)").arg(rows) : tr(" (empty)");
-    }
-    m_dataTableDock->setWindowTitle(title);
-}
-
-void StudioMainWindow::ShowModelExplorerDock(bool bShow)
-{
-    const ModelDockInfo info{"ModelExplorerDock", QT_TR_NOOP("Model Explorer"), Qt::RightDockWidgetArea,
-                             Qt::RightDockWidgetArea, true, ui->action_Window_ModelExplorer, 10,
-                             ModelDockInfo::ActiveDocument};
-    ShowModelDock(bShow, m_modelExplorerDock, info, docksUnavailablePanel);
-}
-
-void StudioMainWindow::ShowPointCloudShadingDock(bool bShow)
-{
-    const ModelDockInfo info{"PointCloudShadingDock", QT_TR_NOOP("Point Cloud Themes"), Qt::RightDockWidgetArea,
-                             Qt::RightDockWidgetArea, true, ui->action_Window_PointCloudShading, 30,
-                             ModelDockInfo::ActiveDocument};
-    ShowModelDock(bShow, m_pointCloudShadingDock, info, docksUnavailablePanel);
-}
-
-void StudioMainWindow::ShowPropertiesDock(bool bShow)
-{
-    const ModelDockInfo info{"PropertiesDock", QT_TR_NOOP("Properties"), Qt::RightDockWidgetArea,
-                             Qt::RightDockWidgetArea, false, ui->action_Window_PropertyInspector, 17,
-                             ModelDockInfo::Nothing};
-    ShowModelDock(bShow, m_propertiesDock, info, docksUnavailablePanel);
-}
-
-void StudioMainWindow::UpdatePropertiesExplorer()
-{
-    // The properties panel and its delayed refresh are not in this build.
-    updateAssetCard(false);
-}
-
-void StudioMainWindow::ShowProposalDock(bool bShow)
-{
-    const ModelDockInfo info{"ProposalDock", QT_TR_NOOP("Proposals"), Qt::RightDockWidgetArea,
-                             Qt::RightDockWidgetArea, false, ui->action_Window_Proposal, 11, ModelDockInfo::Nothing};
-    ShowModelDock(bShow, m_proposalDock, info,
-                  [](QWidget* parent) -> QWidget* { return new kvon::ProposalDialog(parent); });
-}
-
-void StudioMainWindow::ShowRuleExplorerDock(bool bShow)
-{
-    const ModelDockInfo info{"RuleExplorerDock", QT_TR_NOOP("Style Rules"), Qt::RightDockWidgetArea,
-                             Qt::RightDockWidgetArea, true, ui->action_Window_StyleRules, 13,
-                             ModelDockInfo::ActiveDocument};
-    ShowModelDock(bShow, m_ruleExplorerDock, info, docksUnavailablePanel);
-}
-
-void StudioMainWindow::ShowStylizationDock(bool bShow)
-{
-    const ModelDockInfo info{"StyleExplorerDock", QT_TR_NOOP("Style Palette"), Qt::RightDockWidgetArea,
-                             Qt::RightDockWidgetArea, true, ui->action_Window_StylePalettes, 12,
-                             ModelDockInfo::ActiveDocument};
-    ShowModelDock(bShow, m_stylizationDock, info, docksUnavailablePanel);
-}
-
-void StudioMainWindow::ShowTerrainShadingDock(bool bShow)
-{
-    const ModelDockInfo info{"TerrainShadingDock", QT_TR_NOOP("Terrain Themes"), Qt::RightDockWidgetArea,
-                             Qt::RightDockWidgetArea, true, ui->action_Window_TerrainShading, 8,
-                             ModelDockInfo::ActiveDocument};
-    ShowModelDock(bShow, m_terrainShadingDock, info, docksUnavailablePanel);
-}
-
-void StudioMainWindow::ShowThemingDock(bool bShow)
-{
-    const ModelDockInfo info{"ThemesDock", QT_TR_NOOP("Feature Themes"), Qt::RightDockWidgetArea,
-                             Qt::RightDockWidgetArea, true, ui->action_Window_Theming, 7,
-                             ModelDockInfo::ActiveDocument};
-    ShowModelDock(bShow, m_themingDock, info, docksUnavailablePanel);
-}
-
-void StudioMainWindow::ShowChronellDock(bool bShow)
-{
-    const ModelDockInfo info{"StoryboardDock", QT_TR_NOOP("Storyboard"), Qt::BottomDockWidgetArea,
-                             Qt::BottomDockWidgetArea, true, ui->action_Window_Chronell, 22,
-                             ModelDockInfo::ActiveDocument};
-    ShowModelDock(bShow, m_chronellDock, info, docksUnavailablePanel);
-}
-
-void StudioMainWindow::ShowWatermarksDock(bool bShow)
-{
-    const ModelDockInfo info{"WatermarksDock", QT_TR_NOOP("Watermarks"), Qt::RightDockWidgetArea,
-                             Qt::RightDockWidgetArea, true, ui->action_Window_Watermarks, 24,
-                             ModelDockInfo::ActiveView};
-    ShowModelDock(bShow, m_watermarksDock, info, docksUnavailablePanel);
-}
-
-void StudioMainWindow::ShowRoadProfileDock(bool bShow)
-{
-    InitRoadCurvePropertiesDock();
-    if (!m_roadProfileDock) {
-        // Made whether asked to show or to hide: the profile command's
-        // button must follow the dock from the start.
-        m_roadProfileDock = new kvon::StudioDockWidget(QString(), QStringLiteral("RoadProfileDock"),
-                                                       Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea,
-                                                       Qt::BottomDockWidgetArea, false, this, m_settings,
-                                                       kDocksModelPageType);
-        // The roads controls keep the profile action in the window's own
-        // command table; the base's table may hold one too.
-        QAction* profileAction = m_profileViewAction;
-        if (!profileAction) {
-            const kvon::KvonCommandDef* profileCommand = FindCommand("ID_Window_ProfileView");
-            profileAction = profileCommand ? profileCommand->action.data() : nullptr;
-        }
-        ConnectDockWidgetCommand(m_roadProfileDock, profileAction);
-        m_roadProfileDock->showDock(false);
-        m_roadProfileDock->setWidgetInScrollArea(docksUnavailablePanel(m_roadProfileDock));
-        UpdateRoadProfile();
-    }
-    m_roadProfileDock->showDock(bShow);
-    if (bShow)
-        kvon::Analytics::LogUsage(46);
-}
-
-void StudioMainWindow::UpdateRoadProfile()
-{
-    if (m_roadProfileDock)
-        m_roadProfileDock->setWindowTitle(tr("Road Profile"));
+    return d->docks.IsDataTableVisible();
 }
 
 bool StudioMainWindow::IsRoadProfileVisible() const
 {
-    return m_roadProfileDock && m_roadProfileDock->isVisible();
-}
-
-void StudioMainWindow::InitRoadCurvePropertiesDock()
-{
-    if (m_roadCurvePropertiesDock)
-        return;
-    m_roadCurvePropertiesDock = new kvon::StudioDockWidget(
-        QString(), QStringLiteral("RoadCurvePropertiesDock"), Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea,
-        Qt::BottomDockWidgetArea, false, this, m_settings, kDocksModelPageType);
-    m_roadCurvePropertiesDock->setWidgetInScrollArea(docksUnavailablePanel(m_roadCurvePropertiesDock));
-    m_roadCurvePropertiesDock->setWindowTitle(tr("Curve Properties"));
-    m_roadCurvePropertiesDock->showDock(false);
-}
-
-void StudioMainWindow::ShowRoadCurvePropertiesDock(bool bShow)
-{
-    InitRoadCurvePropertiesDock();
-    m_roadCurvePropertiesDock->showDock(bShow);
+    return d->docks.IsRoadProfileVisible();
 }
 
 bool StudioMainWindow::IsRoadCurvePropertiesVisible() const
 {
-    return m_roadCurvePropertiesDock && m_roadCurvePropertiesDock->isVisible();
+    return d->docks.IsRoadCurvePropertiesVisible();
+}
+
+kvon::DataSourceExplorer* StudioMainWindow::GetDataSourceExplorer() const
+{
+    return d->docks.GetDataSourceExplorer();
+}
+
+void StudioMainWindow::ConnectDockWidgetCommand(kvon::StudioDockWidget* dock, QAction* action)
+{
+    d->docks.ConnectDockWidgetCommand(dock, action);
 }

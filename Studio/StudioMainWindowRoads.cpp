@@ -6,6 +6,7 @@
 #include <Framework/ActionManager.h>
 #include <Framework/FeatureOps/DocumentOpenCheck.h>
 #include <Framework/KvonApplication.h>
+#include <Studio/MainWindow/StudioMainWindowPrivate.h>
 #include <Studio/StudioView.h>
 #include <UIPlatform/API/Command.h>
 #include <UIPlatform/API/toolbar/ToolbarItem.h>
@@ -19,17 +20,17 @@
 
 void StudioMainWindow::initRoadsAndHighwaysControls()
 {
-    if (m_profileViewAction)
+    if (d->profileViewAction)
         return;
-    m_profileViewAction = new QAction(tr("Profile View"), this);
-    m_profileViewAction->setObjectName(QStringLiteral("ID_Window_ProfileView"));
-    m_profileViewAction->setShortcut(QKeySequence(QStringLiteral("PV"), QKeySequence::NativeText));
-    m_profileViewAction->setCheckable(true);
+    d->profileViewAction = new QAction(tr("Profile View"), this);
+    d->profileViewAction->setObjectName(QStringLiteral("ID_Window_ProfileView"));
+    d->profileViewAction->setShortcut(QKeySequence(QStringLiteral("PV"), QKeySequence::NativeText));
+    d->profileViewAction->setCheckable(true);
     // A window action: its shortcut works wherever the focus is in the window.
-    addAction(m_profileViewAction);
+    addAction(d->profileViewAction);
 
     const std::shared_ptr<kvon::uiplatform::service::Command> command =
-        AddCommand(m_profileViewAction, m_documentCheck.get(), {});
+        AddCommand(d->profileViewAction, d->checks.document.get(), {});
     if (!command)
         return;
 
@@ -37,7 +38,7 @@ void StudioMainWindow::initRoadsAndHighwaysControls()
     // handler from holding its own signal's owner alive.
     const QPointer<StudioMainWindow> self(this);
     const std::weak_ptr<kvon::uiplatform::service::Command> weak = command;
-    m_actionConnections.push_back(command->triggered.connect([self, weak] {
+    d->actionConnections.push_back(command->triggered.connect([self, weak] {
         const std::shared_ptr<kvon::uiplatform::service::Command> strong = weak.lock();
         if (!self || !strong)
             return;

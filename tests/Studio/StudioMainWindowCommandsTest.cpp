@@ -9,6 +9,7 @@
 #include <Framework/Tools/Tool.h>
 #include <Framework/Tools/ToolManager.h>
 #include <Oriv_Application/IFeatureOpCheck.h>
+#include <Oriv_Platform/ThreadCheck.h>
 #include <UIPlatform/API/toolbar/ToolbarContext.h>
 #include <UIPlatform/API/toolbar/ToolbarFeature.h>
 #include <UIPlatform/API/toolbar/ToolbarItem.h>
@@ -20,8 +21,10 @@
 #include <QPointer>
 #include <QSettings>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using kvon::uiplatform::service::Command;
@@ -392,6 +395,38 @@ TEST_F(StudioMainWindowCommandsTest, TheMenuOverloadRegistersOnceAndPlacesMenuCo
 
     EXPECT_FALSE(window->AddCommand(QStringLiteral("Roads"), QStringLiteral("Design"), 1.0, nullptr, {}, {},
                                     kvon::CommandAppearanceFlags(1), true));
+}
+
+// The registry's entry points belong to the main thread: a sanitizer build
+// aborts on a call from another one, naming the entry point.
+TEST_F(StudioMainWindowCommandsTest, EntryPointsAbortOnACallFromAnotherThread)
+{
+    if (!kvon::ThreadCheck::IsFatal())
+        GTEST_SKIP() << "this build only logs a call off the main thread";
+    QAction* action = makeAction(QStringLiteral("action_ThreadCheck"));
+    ASSERT_TRUE(window->AddCommand(action, nullptr, {}));
+    struct Row {
+        const char* entryPoint;
+        std::function<void()> call;
+    };
+    const Row rows[] = {
+        {"AddCommand", [&] { window->AddCommand(action, nullptr, {}); }},
+        {"GetCommand", [&] { window->GetCommand("action_ThreadCheck"); }},
+        {"RemoveCommand", [&] { window->RemoveCommand(action); }},
+        {"RemoveCommandFromToolbar", [&] { window->RemoveCommandFromToolbar(action); }},
+        {"NeedsDocument", [&] { StudioMainWindow::NeedsDocument(action); }},
+        {"NeedsNavigation", [&] { StudioMainWindow::NeedsNavigation(action); }},
+    };
+    for (const Row& row : rows) {
+        EXPECT_DEATH(
+            {
+                std::thread worker(row.call);
+                worker.join();
+            },
+            std::string("called off the main thread: .*") + row.entryPoint)
+            << row.entryPoint;
+    }
+    EXPECT_TRUE(window->GetCommand(action)) << "the parent process never made the calls";
 }
 
 TEST_F(StudioMainWindowCommandsTest, DestroyingTheWindowUnbindsEveryCommand)

@@ -2,11 +2,14 @@
 // shown: one main or utility item per top-level group, sub-items for the
 // sub-groups and the menu commands, and the home button.
 
-#include "StudioMainWindow.h"
+#include "StudioCanvasToolbar.h"
+
+#include "StudioMainWindowPrivate.h"
 
 #include <Framework/CommandGroup.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonCommandDef.h>
+#include <Framework/KvonView.h>
 #include <Oriv_Json/Dom.h>
 #include <UIPlatform/API/Command.h>
 #include <UIPlatform/API/service/UILock.h>
@@ -17,9 +20,11 @@
 #include <QAction>
 #include <QPointer>
 
+namespace kvon {
+
 namespace {
 
-using MainToolbarItem = kvon::uiplatform::toolbar::ToolbarItem;
+using MainToolbarItem = uiplatform::toolbar::ToolbarItem;
 // Command name to its menu button; shared by the build and the refresh
 // slot, and weak so that removed buttons drop out.
 using MainToolbarButtons = std::map<std::string, std::weak_ptr<MainToolbarItem>>;
@@ -48,11 +53,11 @@ void mainToolbarFollowAction(QObject* context, QAction* action, const std::share
                 strong->setToggled(checked);
         });
     }
-    button->enabled()->setValue(kvon::Dom(action->isEnabled()));
+    button->enabled()->setValue(Dom(action->isEnabled()));
     QObject::connect(action, &QAction::changed, context, [weak, guarded] {
         const std::shared_ptr<MainToolbarItem> strong = weak.lock();
         if (strong && guarded)
-            strong->enabled()->setValue(kvon::Dom(guarded->isEnabled()));
+            strong->enabled()->setValue(Dom(guarded->isEnabled()));
     });
 }
 
@@ -69,54 +74,63 @@ std::shared_ptr<MainToolbarItem> mainToolbarFind(const std::vector<std::shared_p
 
 } // namespace
 
-void StudioMainWindow::ConnectToolbarSetup()
+StudioCanvasToolbar::StudioCanvasToolbar(StudioMainWindow& window)
+    : m_window(window)
+    , m_homeCommand("switch_to_home")
 {
-    kvon::KvonApplication* app = kvon::KvonApplication::Instance();
+}
+
+StudioCanvasToolbar::~StudioCanvasToolbar() = default;
+
+void StudioCanvasToolbar::ConnectSetup()
+{
+    KvonApplication* app = KvonApplication::Instance();
     if (!app)
         return;
-    connect(app, &kvon::KvonApplication::DocumentActivated, this, [this](kvon::KvonView*) {
-        if (!m_toolbarBuilt)
-            SetupToolbar();
+    QObject::connect(app, &KvonApplication::DocumentActivated, &m_window, [this](KvonView*) {
+        if (!m_built)
+            Setup();
     });
 }
 
-void StudioMainWindow::SetupToolbar()
+void StudioCanvasToolbar::Setup()
 {
-    if (m_toolbarBuilt || !m_toolbarFeature)
+    const std::shared_ptr<uiplatform::toolbar::ToolbarFeature>& feature = m_window.d->toolbarFeature;
+    if (m_built || !feature)
         return;
-    m_toolbarBuilt = true;
-    using kvon::uiplatform::service::UILock;
-    kvon::uiplatform::toolbar::ToolbarContext& context = m_toolbarFeature->getContext();
-    const QPointer<StudioMainWindow> self(this);
+    m_built = true;
+    using uiplatform::service::UILock;
+    uiplatform::toolbar::ToolbarContext& context = feature->getContext();
+    const QPointer<StudioMainWindow> self(&m_window);
 
     if (const std::shared_ptr<MainToolbarItem> home = context.getHomeButton()) {
-        home->setToolTip(mainToolbarUtf8(tr("Switch to Home")));
-        m_actionConnections.push_back(m_homeCommand.triggered.connect([self] {
+        home->setToolTip(mainToolbarUtf8(StudioMainWindow::tr("Switch to Home")));
+        m_window.d->actionConnections.push_back(m_homeCommand.triggered.connect([self] {
             if (self)
                 self->ShowHomeScreen(true);
         }));
         home->bind(m_homeCommand);
         // Released with the command's property.
-        UILock::BeginOverrideProperty(UILock::SwitchToHome, *m_homeCommand.enabled(), kvon::Dom(false));
+        UILock::BeginOverrideProperty(UILock::SwitchToHome, *m_homeCommand.enabled(), Dom(false));
     }
 
-    FinalizeMainMenu();
+    m_window.FinalizeMainMenu();
 
     const auto buttons = std::make_shared<MainToolbarButtons>();
-    connect(this, &kvon::KvonMainWindow::CommandAdded, this, [this, buttons](QAction* action) {
+    QObject::connect(&m_window, &KvonMainWindow::CommandAdded, &m_window, [this, buttons](QAction* action) {
         if (!action)
             return;
         const auto found = buttons->find(mainToolbarUtf8(action->objectName()));
         if (found == buttons->end())
             return;
         if (const std::shared_ptr<MainToolbarItem> button = found->second.lock())
-            mainToolbarFollowAction(this, action, button);
+            mainToolbarFollowAction(&m_window, action, button);
     });
 
-    std::function<void(const std::shared_ptr<MainToolbarItem>&, kvon::CommandGroup&)> fill;
-    fill = [this, self, buttons, &fill](const std::shared_ptr<MainToolbarItem>& item, kvon::CommandGroup& group) {
+    std::function<void(const std::shared_ptr<MainToolbarItem>&, CommandGroup&)> fill;
+    fill = [this, self, buttons, &fill](const std::shared_ptr<MainToolbarItem>& item, CommandGroup& group) {
         group.SortChildren();
-        for (const std::shared_ptr<kvon::CommandGroup>& child : group.children) {
+        for (const std::shared_ptr<CommandGroup>& child : group.children) {
             if (!child)
                 continue;
             const std::string id = mainToolbarUtf8(child->id);
@@ -131,9 +145,9 @@ void StudioMainWindow::SetupToolbar()
             sub->setToolTip(mainToolbarUtf8(child->tooltip));
             fill(sub, *child);
         }
-        for (const std::pair<kvon::KvonCommandDef*, double>& entry : group.commands) {
+        for (const std::pair<KvonCommandDef*, double>& entry : group.commands) {
             QAction* action = entry.first ? entry.first->action.data() : nullptr;
-            if (!action || entry.first->appearance != kvon::CommandAppearanceFlags(1))
+            if (!action || entry.first->appearance != CommandAppearanceFlags(1))
                 continue;
             const std::string name = mainToolbarUtf8(action->objectName());
             const QString text = action->iconText().isEmpty() ? action->text() : action->iconText();
@@ -144,33 +158,33 @@ void StudioMainWindow::SetupToolbar()
             if (!button)
                 continue;
             button->clicked.connect([self, name] {
-                const kvon::KvonCommandDef* command = self ? self->FindCommand(name.c_str()) : nullptr;
+                const KvonCommandDef* command = self ? self->FindCommand(name.c_str()) : nullptr;
                 // QAction::trigger does not look at the enabled state.
                 if (command && command->action && command->action->isEnabled())
                     command->action->trigger();
             });
-            mainToolbarFollowAction(this, action, button);
+            mainToolbarFollowAction(&m_window, action, button);
             (*buttons)[name] = button;
         }
     };
 
-    const kvon::CommandGroup* menu = MainMenu();
+    const CommandGroup* menu = m_window.MainMenu();
     if (!menu)
         return;
-    for (const std::shared_ptr<kvon::CommandGroup>& group : menu->children) {
+    for (const std::shared_ptr<CommandGroup>& group : menu->children) {
         if (!group)
             continue;
         std::shared_ptr<MainToolbarItem> item;
         if (group->isUtility) {
             item = context.getOrCreateUtilsItem(mainToolbarUtf8(group->id));
             item->setText(mainToolbarUtf8(group->title));
-            item->icon()->setValue(kvon::Dom(mainToolbarIcon(group->icon)));
+            item->icon()->setValue(Dom(mainToolbarIcon(group->icon)));
         } else {
             const std::string id = mainToolbarUtf8(group->id);
             item = mainToolbarFind(context.getMainItems(), id);
             if (item) {
                 item->setText(mainToolbarUtf8(group->title));
-                item->icon()->setValue(kvon::Dom(mainToolbarIcon(group->icon)));
+                item->icon()->setValue(Dom(mainToolbarIcon(group->icon)));
             } else {
                 item = context.createMainItem(id, mainToolbarUtf8(group->title), mainToolbarIcon(group->icon));
             }
@@ -181,3 +195,5 @@ void StudioMainWindow::SetupToolbar()
         fill(item, *group);
     }
 }
+
+} // namespace kvon

@@ -4,8 +4,9 @@
 // Commands whose panel, tool or dialog is not part of this build stay
 // disabled rather than pretending to work.
 
-#include "StudioMainWindow.h"
+#include "StudioCommandTable.h"
 
+#include "StudioMainWindowPrivate.h"
 #include "ui_StudioMainWindow.h"
 
 #include <Framework/ActionManager.h>
@@ -51,6 +52,8 @@
 #include <future>
 #include <memory>
 
+namespace kvon {
+
 namespace {
 
 // Where the help actions lead; translations in the context "URL" may replace them.
@@ -60,9 +63,6 @@ const char kActionsCommunityUrl[] = "https://community.corvane.com/terrovan/";
 const char kActionsTutorialsUrl[] = "https://help.corvane.com/terrovan/tutorials";
 const char kActionsTrainingUrl[] = "https://learn.corvane.com/terrovan/";
 const char kActionsShortcutsUrl[] = "https://help.corvane.com/terrovan/keyboard-shortcuts";
-
-const int kActionsMruSlots = 8;
-const int kActionsMruTextLength = 50;
 
 StudioApp* actionsApp()
 {
@@ -140,61 +140,42 @@ void actionsInvertSelection(kvon::api::SelectionSet& selection)
     selection.combineSet(SelectionSet::Remove, before);
 }
 
-// A recent-model path as a menu text: "&" shown as such, and a path longer
-// than 50 characters cut in its middle folders.
-QString actionsMruText(const QString& path)
-{
-    QString text = path;
-    text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    if (text.size() <= kActionsMruTextLength)
-        return text;
-    const QChar separator = text.contains(QLatin1Char('\\')) ? QLatin1Char('\\') : QLatin1Char('/');
-    QStringList parts = text.split(separator);
-    const QString head = parts.takeFirst() + separator + QStringLiteral("...");
-    const QString tail = parts.isEmpty() ? QString() : parts.takeLast();
-    QString middle;
-    while (middle.size() < kActionsMruTextLength - head.size() - tail.size() && !parts.isEmpty())
-        middle.prepend(separator + parts.takeLast());
-    return head + middle + separator + tail;
-}
-
-// The model's "Thumbnail.png" in its unversioned folder; empty when there is none.
-QString actionsMruThumbnail(const QString& path)
-{
-    kvon::api::CityInfo info;
-    if (!kvon::CityDirectory::cityInfo(info, path))
-        return {};
-    const QFileInfo file(path);
-    const kvon::CityDirectory directory(file.absolutePath());
-    const QString thumbnail = QStringLiteral("%1/%2").arg(
-        directory.unverFolder(QString::fromStdWString(info.name)), QStringLiteral("Thumbnail.png"));
-    return QFileInfo::exists(thumbnail) ? thumbnail : QString();
-}
-
 } // namespace
 
-void StudioMainWindow::SetupActions()
+StudioCommandTable::StudioCommandTable(StudioMainWindow& window)
+    : m_window(window)
 {
+}
+
+StudioCommandTable::~StudioCommandTable() = default;
+
+void StudioCommandTable::Setup()
+{
+    Ui::StudioMainWindow& ui = *m_window.d->ui;
+    StudioCommandChecks& checks = m_window.d->checks;
     StudioApp* app = actionsApp();
     if (!app)
         return;
     kvon::ActionManager& actions = app->GetActionManager();
-    const QPointer<StudioMainWindow> self(this);
+    const QPointer<StudioMainWindow> self(&m_window);
+    StudioMainWindow* window = &m_window;
 
     // Undo and redo are held back while the undo-redo lock is taken; the
     // signal may come from any thread.
-    m_actionConnections.push_back(
+    m_window.d->actionConnections.push_back(
         kvon::uiplatform::service::UILock::GetStateChangedSignal(kvon::uiplatform::service::UILock::UndoRedo)
-            .connect([this](bool) { QMetaObject::invokeMethod(this, [this] { UpdateUndoActions(); }); }));
+            .connect([window](bool) { QMetaObject::invokeMethod(window, [window] { window->UpdateUndoActions(); }); }));
     // Undo and redo need a writeable document: a model turning read-only
     // (or back) changes them. The check may change on another thread.
     // The destructor ends the connection before the window goes.
-    m_actionConnections.push_back(m_editableDocumentCheck->stateChanged.connect(
-        [this](kvon::IFeatureOpCheck*) { QMetaObject::invokeMethod(this, [this] { UpdateUndoActions(); }); }));
+    m_window.d->actionConnections.push_back(
+        checks.editableDocument->stateChanged.connect([window](kvon::IFeatureOpCheck*) {
+            QMetaObject::invokeMethod(window, [window] { window->UpdateUndoActions(); });
+        }));
 
     // Actions of the window's own: their shortcuts work anywhere in it.
-    auto addRegistered = [this, &actions](QAction* action, CommandCallback execute, CommandCallback update) {
-        addAction(action);
+    auto addRegistered = [window, &actions](QAction* action, StudioMainWindow::CommandCallback execute, StudioMainWindow::CommandCallback update) {
+        window->addAction(action);
         actions.RegisterAction(action, std::move(execute), std::move(update));
     };
 
@@ -205,14 +186,14 @@ void StudioMainWindow::SetupActions()
     };
 
     // Developer commands.
-    auto* reloadUi = new QAction(tr("Reload UI"), this);
+    auto* reloadUi = new QAction(StudioMainWindow::tr("Reload UI"), &m_window);
     reloadUi->setObjectName(QStringLiteral("ID_Reload_UI"));
     reloadUi->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_R));
     addRegistered(reloadUi, [](QAction*) {
         if (StudioView* view = actionsView())
             view->ReloadFlash();
     }, {});
-    auto* toggleDebugger = new QAction(tr("Toggle UI Debugger"), this);
+    auto* toggleDebugger = new QAction(StudioMainWindow::tr("Toggle UI Debugger"), &m_window);
     toggleDebugger->setObjectName(QStringLiteral("ID_Toggle_UI_Debugger"));
     toggleDebugger->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_D));
     addRegistered(toggleDebugger, [](QAction*) {
@@ -222,39 +203,38 @@ void StudioMainWindow::SetupActions()
                      "The UI debugger is not started. Please run CopyDebugSWFs.bat and restart Terrovan.");
     }, {});
 
-    AddCommand(ui->action_App_Exit, nullptr, [] {
+    m_window.AddCommand(ui.action_App_Exit, nullptr, [] {
         if (StudioApp* application = actionsApp())
             application->AppExit();
     });
 
-    m_fpsAction = new QAction(this);
-    m_fpsAction->setObjectName(QStringLiteral("action_Show_FPS"));
-    m_fpsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F));
-    auto* showHome = new QAction(tr("Home"), this);
+    m_window.d->fpsAction = new QAction(&m_window);
+    m_window.d->fpsAction->setObjectName(QStringLiteral("action_Show_FPS"));
+    m_window.d->fpsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F));
+    auto* showHome = new QAction(StudioMainWindow::tr("Home"), &m_window);
     showHome->setObjectName(QStringLiteral("ID_Show_Home"));
     showHome->setShortcut(QKeySequence(Qt::ALT | Qt::Key_H));
-    showHome->setToolTip(tr("Switch to Home"));
-    m_hideHomeAction = new QAction(this);
-    m_hideHomeAction->setObjectName(QStringLiteral("ID_Hide_Home"));
-    m_hideHomeAction->setShortcut(QKeySequence(Qt::Key_Escape));
+    showHome->setToolTip(StudioMainWindow::tr("Switch to Home"));
+    m_window.d->hideHomeAction = new QAction(&m_window);
+    m_window.d->hideHomeAction->setObjectName(QStringLiteral("ID_Hide_Home"));
+    m_window.d->hideHomeAction->setShortcut(QKeySequence(Qt::Key_Escape));
 
-    OnSelectableClassIDsHaveChanged();
+    m_window.OnSelectableClassIDsHaveChanged();
 
     // Pasting and cutting change the model: the editable checks keep them
     // off read-only models.
-    m_editablePasteCheck = std::make_unique<kvon::FeatureOpCheckSequence>();
-    m_editablePasteCheck->addCheck(m_editableDocumentCheck.get());
-    m_editablePasteCheck->addCheck(m_clipboardDataCheck.get());
+    checks.BuildEditablePaste();
 
     // The feature clipboard cannot cut, copy, paste or duplicate yet: the
     // commands follow their checks and say so when run.
     const auto clipboardUnavailable = [self] {
-        actionsNotAvailable(self, tr("Clipboard"), tr("Cutting, copying and pasting features is not available in "
-                                                      "this version."));
+        actionsNotAvailable(self, StudioMainWindow::tr("Clipboard"),
+            StudioMainWindow::tr("Cutting, copying and pasting features is not available in "
+                                 "this version."));
     };
-    AddCommand(ui->action_Edit_PasteInPlace, m_editablePasteCheck.get(), clipboardUnavailable);
+    m_window.AddCommand(ui.action_Edit_PasteInPlace, checks.editablePaste.get(), clipboardUnavailable);
 
-    AddCommand(ui->action_Edit_Delete, m_editableSelectionCheck.get(), [self] {
+    m_window.AddCommand(ui.action_Edit_Delete, checks.editableSelection.get(), [self] {
         StudioDoc* doc = actionsDoc();
         if (!self || !doc || !doc->DeleteSelection(true))
             return;
@@ -262,7 +242,7 @@ void StudioMainWindow::SetupActions()
             selection->clear(-1);
         self->OnSelectionChanged();
     });
-    AddCommand(ui->action_Edit_Invert_Selection, m_selectionCheck.get(), [self] {
+    m_window.AddCommand(ui.action_Edit_Invert_Selection, checks.selection.get(), [self] {
         StudioDoc* doc = actionsDoc();
         const std::shared_ptr<kvon::SelectionSet> selection = doc ? doc->GetSelectionSet() : nullptr;
         if (!self || !selection)
@@ -270,7 +250,7 @@ void StudioMainWindow::SetupActions()
         actionsInvertSelection(*selection);
         self->OnSelectionChanged();
     });
-    AddCommand(ui->action_Edit_Select_All, m_editableDocumentCheck.get(), [self] {
+    m_window.AddCommand(ui.action_Edit_Select_All, checks.editableDocument.get(), [self] {
         StudioDoc* doc = actionsDoc();
         const std::shared_ptr<kvon::SelectionSet> selection = doc ? doc->GetSelectionSet() : nullptr;
         if (!self || !selection)
@@ -281,10 +261,10 @@ void StudioMainWindow::SetupActions()
     });
 
     // The view has no home camera yet.
-    actions.RegisterAction(ui->action_Navigate_Home, {}, [](QAction* action) { action->setEnabled(false); });
-    AddQActionHandler(ui->action_Navigate_Home);
+    actions.RegisterAction(ui.action_Navigate_Home, {}, [](QAction* action) { action->setEnabled(false); });
+    m_window.AddQActionHandler(ui.action_Navigate_Home);
     actions.RegisterAction(
-        ui->action_Navigate_LockAbove,
+        ui.action_Navigate_LockAbove,
         [](QAction* action) {
             if (StudioApp* application = actionsApp()) {
                 const int flags = application->NavigationFlags();
@@ -292,7 +272,7 @@ void StudioMainWindow::SetupActions()
             }
         },
         [](QAction* action) {
-            NeedsNavigation(action);
+            StudioMainWindow::NeedsNavigation(action);
             StudioApp* application = actionsApp();
             action->setChecked(application && (application->NavigationFlags() & 1));
         });
@@ -302,42 +282,42 @@ void StudioMainWindow::SetupActions()
                 step(tool->navigation());
         };
     };
-    actions.RegisterAction(ui->action_Navigate_LookDown, navigate([](kvon::Navigation& n) { n.pitch(100); }),
+    actions.RegisterAction(ui.action_Navigate_LookDown, navigate([](kvon::Navigation& n) { n.pitch(100); }),
                            &StudioMainWindow::NeedsNavigation);
-    actions.RegisterAction(ui->action_Navigate_LookUp, navigate([](kvon::Navigation& n) { n.pitch(-100); }),
+    actions.RegisterAction(ui.action_Navigate_LookUp, navigate([](kvon::Navigation& n) { n.pitch(-100); }),
                            &StudioMainWindow::NeedsNavigation);
     actions.RegisterAction(
-        ui->action_Navigate_LowerCamera,
+        ui.action_Navigate_LowerCamera,
         navigate([](kvon::Navigation& n) { n.elevate(-double(StudioMainWindow::CalcCameraRaiseLowerDelta())); }),
         &StudioMainWindow::NeedsNavigation);
     actions.RegisterAction(
-        ui->action_Navigate_RaiseCamera,
+        ui.action_Navigate_RaiseCamera,
         navigate([](kvon::Navigation& n) { n.elevate(double(StudioMainWindow::CalcCameraRaiseLowerDelta())); }),
         &StudioMainWindow::NeedsNavigation);
 
     // New, Open, Duplicate and Close have their commands already.
-    for (QAction* action : {ui->action_Project_ExportMovra, ui->action_Project_ExportVexo,
-                            ui->action_Project_UpdateThumbnail})
+    for (QAction* action : {ui.action_Project_ExportMovra, ui.action_Project_ExportVexo,
+                            ui.action_Project_UpdateThumbnail})
         unavailable(action);
 
-    ui->action_Project_Close->setToolTip(tr("Switch to Home"));
-    kvon::KvonMainWindow::AddCommand(
-        ui->action_App_Preferences, [self](QAction*) {
+    ui.action_Project_Close->setToolTip(StudioMainWindow::tr("Switch to Home"));
+    m_window.kvon::KvonMainWindow::AddCommand(
+        ui.action_App_Preferences, [self](QAction*) {
             if (self)
                 self->ShowAppPreferences();
         },
         {}, kvon::CommandAppearanceFlags(1), true);
 
     // F5 and Shift+F5.
-    const QKeySequence generate = ui->action_View_Generate->shortcut();
-    ui->action_View_Generate->setShortcuts(
+    const QKeySequence generate = ui.action_View_Generate->shortcut();
+    ui.action_View_Generate->setShortcuts(
         {generate, QKeySequence::fromString(QStringLiteral("Shift+") + generate.toString(QKeySequence::PortableText),
                                             QKeySequence::NativeText)});
 
     // The watched operations hold user input back: the model they work on
     // must not be closed or edited meanwhile.
-    kvon::KvonMainWindow::AddCommand(
-        ui->action_View_Generate,
+    m_window.kvon::KvonMainWindow::AddCommand(
+        ui.action_View_Generate,
         [self](QAction*) {
             kvon::KvonModel* model = actionsModel();
             if (!self || !model)
@@ -375,40 +355,40 @@ void StudioMainWindow::SetupActions()
                             request->setValue(kvon::Dom("F5"));
                     });
                 },
-                tr("Generating model"), kvon::WatchFunc::ExcludeUserInput, true);
+                StudioMainWindow::tr("Generating model"), kvon::WatchFunc::ExcludeUserInput, true);
         },
         &StudioMainWindow::NeedsDocument, kvon::CommandAppearanceFlags(1), true);
-    kvon::KvonMainWindow::AddCommand(
-        ui->action_View_ResumeGeneration,
+    m_window.kvon::KvonMainWindow::AddCommand(
+        ui.action_View_ResumeGeneration,
         [](QAction*) {
             kvon::KvonModel* model = actionsModel();
             if (!model)
                 return;
             kvon::WatchFunc::exec([model] { actionsOnMainThread([model] { model->FinishGeneration({}); }); },
-                                  tr("Generating model"), kvon::WatchFunc::ExcludeUserInput, true);
+                                  StudioMainWindow::tr("Generating model"), kvon::WatchFunc::ExcludeUserInput, true);
         },
         &StudioMainWindow::NeedsDocument, kvon::CommandAppearanceFlags(1), true);
-    kvon::KvonMainWindow::AddCommand(
-        ui->action_model_cleanup,
+    m_window.kvon::KvonMainWindow::AddCommand(
+        ui.action_model_cleanup,
         [self](QAction*) {
             if (!self || !actionsModel())
                 return;
             // The window outlives the call: it returns once the task has ended.
             StudioMainWindow* window = self.data();
-            kvon::WatchFunc::exec([window] { window->CleanupModel(); }, tr("Cleaning up model temporary files"),
-                                  kvon::WatchFunc::ExcludeUserInput, true);
+            kvon::WatchFunc::exec([window] { window->CleanupModel(); },
+                StudioMainWindow::tr("Cleaning up model temporary files"), kvon::WatchFunc::ExcludeUserInput, true);
         },
         &StudioMainWindow::NeedsEditableDocument, kvon::CommandAppearanceFlags(1), true);
 
-    addRegistered(m_fpsAction,
+    addRegistered(m_window.d->fpsAction,
                   [](QAction*) {
                       if (StudioView* view = actionsView())
                           view->ToggleFPS();
                   },
                   {});
 
-    addAction(showHome);
-    kvon::KvonMainWindow::AddCommand(
+    m_window.addAction(showHome);
+    m_window.kvon::KvonMainWindow::AddCommand(
         showHome, [](QAction*) {
             if (StudioApp* application = actionsApp())
                 if (StudioMainWindow* window = application->MainWindow())
@@ -416,9 +396,9 @@ void StudioMainWindow::SetupActions()
         },
         [self](QAction* action) { action->setEnabled(self && !self->HomeScreenActive()); },
         kvon::CommandAppearanceFlags(0), true);
-    addAction(m_hideHomeAction);
-    kvon::KvonMainWindow::AddCommand(
-        m_hideHomeAction,
+    m_window.addAction(m_window.d->hideHomeAction);
+    m_window.kvon::KvonMainWindow::AddCommand(
+        m_window.d->hideHomeAction,
         [](QAction*) {
             StudioApp* application = actionsApp();
             if (!application)
@@ -456,41 +436,41 @@ void StudioMainWindow::SetupActions()
             self->UpdateUndoActions();
         };
     };
-    kvon::KvonMainWindow::AddCommand(ui->action_Undo, undoRedo(&kvon::KvonDocument::UndoSomething), {},
+    m_window.kvon::KvonMainWindow::AddCommand(ui.action_Undo, undoRedo(&kvon::KvonDocument::UndoSomething), {},
                                      kvon::CommandAppearanceFlags(0), true);
-    kvon::KvonMainWindow::AddCommand(ui->action_Redo, undoRedo(&kvon::KvonDocument::RedoSomething), {},
+    m_window.kvon::KvonMainWindow::AddCommand(ui.action_Redo, undoRedo(&kvon::KvonDocument::RedoSomething), {},
                                      kvon::CommandAppearanceFlags(0), true);
 
-    if (m_searcherEnabled) {
-        kvon::KvonMainWindow::AddCommand(
-            ui->action_Edit_Search, [](QAction* action) {
+    if (m_window.d->searcherEnabled) {
+        m_window.kvon::KvonMainWindow::AddCommand(
+            ui.action_Edit_Search, [](QAction* action) {
                 StudioView* view = actionsView();
                 if (!view)
                     return;
-                SetWidgetVisibility(QStringLiteral("Edit/Search"), action->isChecked());
+                StudioMainWindow::SetWidgetVisibility(QStringLiteral("Edit/Search"), action->isChecked());
                 view->ShowPanelSearch(action->isChecked());
             },
             [](QAction*) {}, kvon::CommandAppearanceFlags(1), true);
     }
 
-    AddCommand(ui->action_Edit_Cut, m_editableSelectionCheck.get(), clipboardUnavailable);
-    AddCommand(ui->action_Edit_Copy, m_selectionCheck.get(), clipboardUnavailable);
-    AddCommand(ui->action_Edit_Paste, m_editablePasteCheck.get(), clipboardUnavailable);
-    AddToolbarCommand(ui->action_Edit_Duplicate, m_editableSelectionCheck.get(), clipboardUnavailable);
+    m_window.AddCommand(ui.action_Edit_Cut, checks.editableSelection.get(), clipboardUnavailable);
+    m_window.AddCommand(ui.action_Edit_Copy, checks.selection.get(), clipboardUnavailable);
+    m_window.AddCommand(ui.action_Edit_Paste, checks.editablePaste.get(), clipboardUnavailable);
+    m_window.AddToolbarCommand(ui.action_Edit_Duplicate, checks.editableSelection.get(), clipboardUnavailable);
 
-    AddToolbarCommand(ui->action_Edit_Zoom_to_Selected_Now, m_selectionCheck.get(), [] {
+    m_window.AddToolbarCommand(ui.action_Edit_Zoom_to_Selected_Now, checks.selection.get(), [] {
         if (StudioView* view = actionsView())
             view->ZoomToSelection();
     });
-    AddToolbarCommand(ui->action_Edit_Select_All_Visible, m_editableDocumentCheck.get(), [self] {
+    m_window.AddToolbarCommand(ui.action_Edit_Select_All_Visible, checks.editableDocument.get(), [self] {
         if (self)
             self->SelectAllVisible();
     });
-    AddToolbarCommand(ui->action_Edit_AttributeFilter, m_editableDocumentCheck.get(), [self] {
+    m_window.AddToolbarCommand(ui.action_Edit_AttributeFilter, checks.editableDocument.get(), [self] {
         if (self)
             self->ShowFdoExpressionEditor();
     });
-    AddToolbarCommand(ui->action_Edit_Unselect_All, m_selectionCheck.get(), [self] {
+    m_window.AddToolbarCommand(ui.action_Edit_Unselect_All, checks.selection.get(), [self] {
         StudioDoc* doc = actionsDoc();
         const std::shared_ptr<kvon::SelectionSet> selection = doc ? doc->GetSelectionSet() : nullptr;
         if (!self || !selection)
@@ -499,37 +479,41 @@ void StudioMainWindow::SetupActions()
         self->OnSelectionChanged();
     });
     // The panels' docks; each command's toggled state follows its dock.
-    kvon::IFeatureOpCheck* editable = m_editableDocumentCheck.get();
-    AddDockCommand(ui->action_Window_DataSources, &StudioMainWindow::ShowDataSourceExplorerDock, editable);
-    AddDockCommand(ui->action_Window_PropertyInspector, &StudioMainWindow::ShowPropertiesDock, editable);
-    AddDockCommand(ui->action_Window_DataTable, &StudioMainWindow::ShowDataTableDock, editable);
-    AddDockCommand(ui->action_Window_Proposal, &StudioMainWindow::ShowProposalDock, editable);
-    AddDockCommand(ui->action_Window_StylePalettes, &StudioMainWindow::ShowStylizationDock, editable);
-    AddDockCommand(ui->action_Window_StyleRules, &StudioMainWindow::ShowRuleExplorerDock, editable);
-    AddDockCommand(ui->action_Window_Scripting, &StudioMainWindow::ShowScriptingDock);
-    AddDockCommand(ui->action_Window_ModelExplorer, &StudioMainWindow::ShowModelExplorerDock);
-    AddDockCommand(ui->action_Window_Watermarks, &StudioMainWindow::ShowWatermarksDock, editable);
-    AddDockCommand(ui->action_Window_Chronell, &StudioMainWindow::ShowChronellDock, editable);
-    AddDockCommand(ui->action_Window_Theming, &StudioMainWindow::ShowThemingDock, editable);
-    AddDockCommand(ui->action_Window_TerrainShading, &StudioMainWindow::ShowTerrainShadingDock, editable);
-    AddDockCommand(ui->action_Window_PointCloudShading, &StudioMainWindow::ShowPointCloudShadingDock, editable);
-    AddDockCommand(ui->action_Window_Log, &StudioMainWindow::ShowLogViewDock);
+    kvon::IFeatureOpCheck* editable = checks.editableDocument.get();
+    m_window.d->docks.AddDockCommand(
+        ui.action_Window_DataSources, &StudioMainWindow::ShowDataSourceExplorerDock, editable);
+    m_window.d->docks.AddDockCommand(
+        ui.action_Window_PropertyInspector, &StudioMainWindow::ShowPropertiesDock, editable);
+    m_window.d->docks.AddDockCommand(ui.action_Window_DataTable, &StudioMainWindow::ShowDataTableDock, editable);
+    m_window.d->docks.AddDockCommand(ui.action_Window_Proposal, &StudioMainWindow::ShowProposalDock, editable);
+    m_window.d->docks.AddDockCommand(ui.action_Window_StylePalettes, &StudioMainWindow::ShowStylizationDock, editable);
+    m_window.d->docks.AddDockCommand(ui.action_Window_StyleRules, &StudioMainWindow::ShowRuleExplorerDock, editable);
+    m_window.d->docks.AddDockCommand(ui.action_Window_Scripting, &StudioMainWindow::ShowScriptingDock);
+    m_window.d->docks.AddDockCommand(ui.action_Window_ModelExplorer, &StudioMainWindow::ShowModelExplorerDock);
+    m_window.d->docks.AddDockCommand(ui.action_Window_Watermarks, &StudioMainWindow::ShowWatermarksDock, editable);
+    m_window.d->docks.AddDockCommand(ui.action_Window_Chronell, &StudioMainWindow::ShowChronellDock, editable);
+    m_window.d->docks.AddDockCommand(ui.action_Window_Theming, &StudioMainWindow::ShowThemingDock, editable);
+    m_window.d->docks.AddDockCommand(
+        ui.action_Window_TerrainShading, &StudioMainWindow::ShowTerrainShadingDock, editable);
+    m_window.d->docks.AddDockCommand(
+        ui.action_Window_PointCloudShading, &StudioMainWindow::ShowPointCloudShadingDock, editable);
+    m_window.d->docks.AddDockCommand(ui.action_Window_Log, &StudioMainWindow::ShowLogViewDock);
 
     // The model properties and the snapshot dialog come later.
-    unavailable(ui->action_Project_Properties);
-    unavailable(ui->action_View_CameraSnapshotDialog);
+    unavailable(ui.action_Project_Properties);
+    unavailable(ui.action_View_CameraSnapshotDialog);
 
-    kvon::KvonMainWindow::AddCommand(
-        ui->action_Present_StoryboardPlayer, [](QAction* action) {
+    m_window.kvon::KvonMainWindow::AddCommand(
+        ui.action_Present_StoryboardPlayer, [](QAction* action) {
             StudioView* view = actionsView();
             if (!view)
                 return;
-            SetWidgetVisibility(QStringLiteral("View/SBPlayerVisible"), action->isChecked());
+            StudioMainWindow::SetWidgetVisibility(QStringLiteral("View/SBPlayerVisible"), action->isChecked());
             view->ShowPanelStoryboardPlayer(action->isChecked());
         },
         [](QAction*) {}, kvon::CommandAppearanceFlags(1), true);
 
-    ui->action_Proposal_Add->setObjectName(QStringLiteral("ID_Create_Proposal"));
+    ui.action_Proposal_Add->setObjectName(QStringLiteral("ID_Create_Proposal"));
 
     struct HelpRow {
         const char* name;
@@ -559,11 +543,11 @@ void StudioMainWindow::SetupActions()
     };
     QAction* firstHelp = nullptr;
     for (const HelpRow& row : helpRows) {
-        auto* action = new QAction(QIcon(QLatin1String(row.icon)), tr(row.text), this);
+        auto* action = new QAction(QIcon(QLatin1String(row.icon)), StudioMainWindow::tr(row.text), &m_window);
         action->setObjectName(QLatin1String(row.name));
-        action->setToolTip(tr(row.toolTip));
+        action->setToolTip(StudioMainWindow::tr(row.toolTip));
         action->setProperty("cmd_icon", QLatin1String(row.cmdIcon));
-        CommandCallback execute;
+        StudioMainWindow::CommandCallback execute;
         if (row.url) {
             action->setData(app->GetUrl(row.url));
             execute = [](QAction* triggered) {
@@ -578,61 +562,54 @@ void StudioMainWindow::SetupActions()
         }
         if (!firstHelp) {
             firstHelp = action;
-            action->setShortcut(QKeySequence(tr("F1")));
+            action->setShortcut(QKeySequence(StudioMainWindow::tr("F1")));
             action->setShortcutContext(Qt::ApplicationShortcut);
         }
-        AddCommand(QStringLiteral("General"), tr("Help"), -1, action, std::move(execute), {},
+        m_window.AddCommand(QStringLiteral("General"), StudioMainWindow::tr("Help"), -1, action, std::move(execute), {},
                    kvon::CommandAppearanceFlags(0), true);
     }
 
-    kvon::KvonMainWindow::AddCommand(
-        ui->action_View_YarrelDialog, [](QAction*) {
+    m_window.kvon::KvonMainWindow::AddCommand(
+        ui.action_View_YarrelDialog, [](QAction*) {
             if (StudioApp* application = actionsApp())
                 application->ShowYarrelDialog();
         },
         {}, kvon::CommandAppearanceFlags(0), true);
-    kvon::KvonMainWindow::AddCommand(
-        ui->action_View_AboutDialog, [](QAction*) {
+    m_window.kvon::KvonMainWindow::AddCommand(
+        ui.action_View_AboutDialog, [](QAction*) {
             if (StudioApp* application = actionsApp())
                 application->AppAbout();
         },
         {}, kvon::CommandAppearanceFlags(0), true);
 
-    for (QAction*& slot : m_recentModelActions) {
-        slot = new QAction(this);
-        slot->setObjectName(QStringLiteral("action_File_OpenRecent"));
-        slot->setVisible(false);
-        slot->setEnabled(false);
-        actions.RegisterAction(slot, [](QAction* action) {
-            if (StudioApp* application = actionsApp())
-                application->OpenDocument(action->data().toString(), true, false, false, nullptr);
-        }, {});
-    }
+    m_window.d->recentModels.CreateActions(actions);
 
     // Their shortcuts work anywhere in the window.
-    addActions({firstHelp, ui->action_App_Exit, ui->action_Project_New, ui->action_Project_Open,
-                ui->action_Edit_Cut, ui->action_Edit_Copy, ui->action_Edit_Paste, ui->action_Edit_PasteInPlace,
-                ui->action_Edit_Duplicate, ui->action_Edit_Delete, ui->action_Edit_Invert_Selection,
-                ui->action_Edit_Select_All, ui->action_Edit_Zoom_to_Selected_Now, ui->action_Undo, ui->action_Redo,
-                ui->action_View_CameraSnapshotDialog, ui->action_View_Generate, ui->action_View_ResumeGeneration,
-                ui->action_View_ShowFullscreen, m_fpsAction, showHome, m_hideHomeAction,
-                ui->action_Window_DataSources, ui->action_Window_DataTable, ui->action_Window_Log,
-                ui->action_Window_ModelExplorer, ui->action_Window_PropertyInspector, ui->action_Window_Proposal,
-                ui->action_Window_Watermarks, ui->action_Window_Scripting, ui->action_Window_StylePalettes,
-                ui->action_Window_StyleRules, ui->action_Window_TerrainShading,
-                ui->action_Window_PointCloudShading, ui->action_Window_Theming, ui->action_Window_Chronell,
-                ui->action_VisualEffects_ShowBackFaces});
+    m_window.addActions({firstHelp, ui.action_App_Exit, ui.action_Project_New, ui.action_Project_Open,
+                ui.action_Edit_Cut, ui.action_Edit_Copy, ui.action_Edit_Paste, ui.action_Edit_PasteInPlace,
+                ui.action_Edit_Duplicate, ui.action_Edit_Delete, ui.action_Edit_Invert_Selection,
+                ui.action_Edit_Select_All, ui.action_Edit_Zoom_to_Selected_Now, ui.action_Undo, ui.action_Redo,
+                ui.action_View_CameraSnapshotDialog, ui.action_View_Generate, ui.action_View_ResumeGeneration,
+                ui.action_View_ShowFullscreen, m_window.d->fpsAction, showHome, m_window.d->hideHomeAction,
+                ui.action_Window_DataSources, ui.action_Window_DataTable, ui.action_Window_Log,
+                ui.action_Window_ModelExplorer, ui.action_Window_PropertyInspector, ui.action_Window_Proposal,
+                ui.action_Window_Watermarks, ui.action_Window_Scripting, ui.action_Window_StylePalettes,
+                ui.action_Window_StyleRules, ui.action_Window_TerrainShading,
+                ui.action_Window_PointCloudShading, ui.action_Window_Theming, ui.action_Window_Chronell,
+                ui.action_VisualEffects_ShowBackFaces});
 
-    UpdateUndoActions();
-    UpdateCityMRUListMenuItems();
+    m_window.UpdateUndoActions();
+    m_window.UpdateCityMRUListMenuItems();
 }
 
-void StudioMainWindow::UpdateUndoActions()
+void StudioCommandTable::UpdateUndoActions()
 {
-    if (!ui)
+    if (!m_window.d->ui)
         return;
+    Ui::StudioMainWindow& ui = *m_window.d->ui;
+    const StudioCommandChecks& checks = m_window.d->checks;
     StudioDoc* doc = actionsDoc();
-    const bool editable = m_editableDocumentCheck && m_editableDocumentCheck->isTrue()
+    const bool editable = checks.editableDocument && checks.editableDocument->isTrue()
                           && !kvon::uiplatform::service::UILock::IsActionLocked(
                               kvon::uiplatform::service::UILock::UndoRedo);
     const auto refresh = [doc, editable](QAction* action, const QString& label,
@@ -641,35 +618,8 @@ void StudioMainWindow::UpdateUndoActions()
         action->setEnabled(text != nullptr);
         action->setText(text ? label + QStringLiteral(": ") + QCoreApplication::translate("Undo", text) : label);
     };
-    refresh(ui->action_Undo, tr("Undo"), &kvon::KvonDocument::UndoMessage);
-    refresh(ui->action_Redo, tr("Redo"), &kvon::KvonDocument::RedoMessage);
+    refresh(ui.action_Undo, StudioMainWindow::tr("Undo"), &kvon::KvonDocument::UndoMessage);
+    refresh(ui.action_Redo, StudioMainWindow::tr("Redo"), &kvon::KvonDocument::RedoMessage);
 }
 
-void StudioMainWindow::UpdateCityMRUListMenuItems()
-{
-    StudioApp* app = actionsApp();
-    if (!app || !m_recentModelActions[0])
-        return;
-    const kvon::OverrideCursor cursor(Qt::WaitCursor);
-    const QStringList entries = app->GetMRUStringList(QStringLiteral("Mru.Cities"));
-    int placed = 0;
-    for (const QString& entry : entries) {
-        if (placed == kActionsMruSlots)
-            break;
-        QAction* action = m_recentModelActions[placed++];
-        action->setText(actionsMruText(entry));
-        action->setData(entry);
-        action->setVisible(true);
-        const QString thumbnail = actionsMruThumbnail(entry);
-        action->setIcon(QIcon(thumbnail.isEmpty() ? QPixmap() : QPixmap(thumbnail)));
-    }
-    for (int slot = 0; slot < kActionsMruSlots; ++slot) {
-        m_recentModelActions[slot]->setEnabled(slot < placed);
-        m_recentModelActions[slot]->setVisible(slot < placed);
-    }
-}
-
-void StudioMainWindow::CleanupModel()
-{
-    // The point clouds of this build keep no temporary data to clean up.
-}
+} // namespace kvon

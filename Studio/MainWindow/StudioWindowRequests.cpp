@@ -1,0 +1,218 @@
+// The requests the canvas UI sends to the main window, and the window's
+// commands that are neither model files nor docks: preferences, the attribute
+// filter, the getting-started pages and the camera step.
+
+#include "StudioWindowRequests.h"
+
+#include <Studio/StudioMainWindow.h>
+
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonView.h>
+#include <Framework/PreviewFeatures/PreviewFeatureManager.h>
+#include <Framework/SelectionSet.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Flarex/Debugger.h>
+#include <Oriv_Flarex/FlarexBindableUIManager.h>
+#include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/Files/StringUtils.h>
+#include <Oriv_Platform/Geo/GlobeMath.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/MainThread.h>
+#include <Oriv_Platform/Services/CmdDispatch.h>
+#include <Oriv_Visualization/ICamera.h>
+#include <Oriv_Visualization/ICanvas.h>
+#include <Oriv_Visualization/ViewPoint.h>
+
+#include <QMessageBox>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <set>
+#include <string>
+
+namespace kvon {
+
+namespace {
+
+const char kRequestsRecentModelsKey[] = "Mru.Cities";
+// Translations may point it elsewhere (GetUrl reads it through "URL").
+const char kRequestsGettingStartedUrl[] = "https://help.corvane.com/terrovan/getting-started";
+
+// The text argument of a debug request: empty when missing or not a text.
+std::string requestsText(const kvon::Dom& args)
+{
+    return args[0].asString();
+}
+
+void requestsLogAt(kvon::Log::Level level, const std::string& text)
+{
+    KVON_LOG(level, text);
+    kvon::ui::Debugger* debugger = kvon::ui::Debugger::Instance();
+    if (debugger && debugger->available())
+        debugger->log(level, text);
+}
+
+// Which feature classes a filter may select.
+bool requestsFilterableClassType(kvon::ClassType type, bool landAreas)
+{
+    if (type == 216)
+        return landAreas;
+    if (type == 211 || type == 212 || type == 215 || type == 217)
+        return false;
+    return type == 103 || (type >= 201 && type <= 1999) || type == 2001 || type == 2004;
+}
+
+// Tells the user that a command needs a dialog that this build does not
+// have; the log says it in any case.
+void requestsNotAvailable(QWidget* parent, const QString& title, const QString& text)
+{
+    KVON_LOG(kvon::Log::Warning, title << ": " << text);
+    const kvon::KvonApplication* app = kvon::KvonApplication::Instance();
+    if (app && app->IsUseDialogsEnabled())
+        QMessageBox::information(parent, title, text, QMessageBox::Ok);
+}
+
+} // namespace
+
+StudioWindowRequests::StudioWindowRequests(StudioMainWindow& window)
+    : m_window(window)
+{
+}
+
+StudioWindowRequests::~StudioWindowRequests() = default;
+
+void StudioWindowRequests::Register()
+{
+    KvonApplication* app = KvonApplication::Instance();
+    if (!app)
+        return;
+    CmdDispatch& dispatch = app->CmdHandler();
+
+    dispatch.AddHandler("ID_App_Recent", [](const Dom& args) {
+        const int64_t index = args[0].asInt(0);
+        // The request may come from any thread and must not wait for the open.
+        MainThread::InvokeAsync(
+            [index] {
+                KvonApplication* application = KvonApplication::Instance();
+                if (!application)
+                    return;
+                const QStringList recent = application->GetMRUStringList(QLatin1String(kRequestsRecentModelsKey));
+                if (index < 0 || index >= recent.size())
+                    return;
+                application->OpenDocument(recent.at(static_cast<int>(index)), true, false, false, nullptr);
+            },
+            MainThread::Normal);
+    });
+
+    // The movie names the UI by its uid first, then the command; what
+    // follows is the command's own arguments.
+    dispatch.AddHandler("ID_BindableUI_CmdThroat", [](const Dom& args) {
+        const std::wstring uid = Utf8ToW(args[0].asString());
+        const std::string command = args[1].asString();
+        Dom forwarded = Dom::Array();
+        for (size_t i = 2; i < args.size(); ++i)
+            forwarded.append(args[i]);
+        FlarexBindableUIManager::Instance().dispatchCommand(uid, command, forwarded);
+    });
+
+    dispatch.AddHandler("ID_Debug_Info",
+                        [](const Dom& args) { requestsLogAt(Log::Info, requestsText(args)); });
+    dispatch.AddHandler("ID_Debug_Warn",
+                        [](const Dom& args) { requestsLogAt(Log::Warning, requestsText(args)); });
+    dispatch.AddHandler("ID_Debug_Error",
+                        [](const Dom& args) { requestsLogAt(Log::Error, requestsText(args)); });
+
+    dispatch.AddHandler("ID_Debug_ToConsole", [](const Dom& args) {
+        const std::string text = requestsText(args);
+        // UTF-8 through the narrow stream: standard error is byte-oriented
+        // once anything narrow was written to it, and then a wide write
+        // would be lost.
+        std::cerr << text << std::endl;
+        ui::Debugger* debugger = ui::Debugger::Instance();
+        if (debugger && debugger->available())
+            debugger->log(text);
+    });
+}
+
+void StudioWindowRequests::ShowAppPreferences()
+{
+    requestsNotAvailable(&m_window, StudioMainWindow::tr("Application Options"),
+                         StudioMainWindow::tr("The application options dialog is not available in this version."));
+}
+
+void StudioWindowRequests::ShowFdoExpressionEditor()
+{
+    KvonApplication* app = KvonApplication::Instance();
+    KvonDocument* document = app ? app->ActiveDocument() : nullptr;
+    Database* database = app ? app->GetActiveModelDb() : nullptr;
+    const std::shared_ptr<SelectionSet> selection = document ? document->GetSelectionSet() : nullptr;
+
+    const PreviewFeatureManager* previews = PreviewFeatureManager::Get();
+    const bool landAreas = previews && previews->isEnabled("LandAreas");
+    std::set<ClassID> eligible;
+    if (database && selection) {
+        selection->getSelectableClassIDs([&](ClassID id) {
+            if (requestsFilterableClassType(database->GetClassType(id), landAreas))
+                eligible.insert(id);
+            return true;
+        });
+    }
+
+    if (eligible.empty()) {
+        const KvonApplication* application = KvonApplication::Instance();
+        if (application && application->IsUseDialogsEnabled()) {
+            QMessageBox::information(&m_window, StudioMainWindow::tr("No Selectable Feature Classes"),
+                                     StudioMainWindow::tr("There must be at least one selectable feature class.\nThe selectability of "
+                                        "feature classes can be changed in the Model Explorer."),
+                                     QMessageBox::Ok);
+        }
+        KVON_LOG(Log::Info, "Create Attribute Filter: no selectable feature classes.");
+        return;
+    }
+
+    QStringList names;
+    for (const ClassID id : eligible)
+        names << QString::fromStdWString(database->GetDBClassName(id));
+    requestsNotAvailable(&m_window, StudioMainWindow::tr("Create Attribute Filter"),
+                         StudioMainWindow::tr("The expression editor is not available in this version.\nA filter could select "
+                            "features of: %1.")
+                             .arg(names.join(QStringLiteral(", "))));
+}
+
+void StudioWindowRequests::OpenGettingStartedPage()
+{
+    if (const KvonApplication* app = KvonApplication::Instance())
+        app->OpenUrl(app->GetUrl(kRequestsGettingStartedUrl));
+}
+
+int StudioWindowRequests::CalcCameraRaiseLowerDelta()
+{
+    constexpr int kSmallest = 30;
+    constexpr int kLargest = 1500;
+    KvonApplication* app = KvonApplication::Instance();
+    KvonView* view = app ? app->ActiveDocumentView() : nullptr;
+    const ICanvas* canvas = view ? view->canvas() : nullptr;
+    const ICamera* camera = canvas ? canvas->getCamera() : nullptr;
+    if (!camera)
+        return kSmallest;
+
+    Vec3d eye = camera->viewPoint().eye;
+    Vec3d ground = camera->viewPoint().target;
+    const bool found = canvas->findElevationECEF(ground);
+    // Heights of an earth-centred scene are measured from the ellipsoid; a
+    // model's own coordinates have z up already.
+    if (canvas->isGeocentric()) {
+        GlobeMath::Geocentric2LL(eye);
+        GlobeMath::Geocentric2LL(ground);
+    }
+    const double height = found ? std::abs(eye[2] - ground[2]) : eye[2];
+    const double rounded = std::floor(height + 0.5);
+    if (!(rounded >= kSmallest))
+        return kSmallest;
+    return rounded > kLargest ? kLargest : static_cast<int>(rounded);
+}
+
+} // namespace kvon
