@@ -30,6 +30,7 @@
 #include <Framework/SharedPanels/PanelModule.h>
 #include <Framework/SharedPanels/TerrainModelSessionModule.h>
 #include <Framework/Widgets/ModelExplorerTree/ModelExplorer.h>
+#include <Framework/Widgets/ConsentMessageBox.h>
 #include <UIPlatform/API/service/MainThreadImpl.h>
 #include <UIPlatform/API/service/UIPlatform.h>
 #include <UIPlatform/API/styles/StyleSheetReader.h>
@@ -133,6 +134,7 @@ KvonApplication::KvonApplication(int& argc, char** argv)
     // road model (the edit gizmos and the interaction context ask for one).
     DesignRoadModel::RegisterRoadModelFactory();
     LogicLayer::StructureFeatures::RegisterFactories();
+    Analytics::SetConsentPresenter(&ConsentMessageBox::Show);
 
     connect(this, &QCoreApplication::aboutToQuit, this, &KvonApplication::AppAboutToQuit);
 
@@ -172,6 +174,7 @@ KvonApplication::KvonApplication(int& argc, char** argv)
 KvonApplication::~KvonApplication()
 {
     s_instance = nullptr;
+    Analytics::SetConsentPresenter(nullptr);
     m_appTimerId = 0;
 
     // All six services the constructor registered.

@@ -1,10 +1,11 @@
 #include <Framework/KvonDocument.h>
+#include <Framework/KvonDocumentPrivate.h>
 
 #include <Framework/Bookmarks/BookmarkModel.h>
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonApplication.h>
+#include <Framework/KvonBusyIndicator.h>
 #include <Framework/KvonDocumentList.h>
-#include <Framework/KvonMainWindow.h>
 #include <Framework/KvonModel.h>
 #include <Framework/KvonPrompt.h>
 #include <Framework/KvonView.h>
@@ -14,9 +15,7 @@
 #include <Framework/Services/BridgeFrameworkReactors.h>
 #include <Framework/TimelineDocAdapter.h>
 #include <Framework/TimelineViewAdapter.h>
-#include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Upgrade/StoryboardUpgrade.h>
-#include <Framework/Widgets/ScreenShotDialog.h>
 #include <Framework/Widgets/Theming/PointCloudShadingModel.h>
 #include <Framework/Widgets/Theming/TerrainShadingModel.h>
 #include <Framework/Widgets/Theming/ThemingModel.h>
@@ -27,6 +26,7 @@
 #include <Oriv_CoreAPI/HighlightingManager.h>
 #include <Oriv_CoreAPI/TerrainOverlaySupport.h>
 #include <Oriv_CoreAPI/UndoType.h>
+#include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/ITopologyUpdater.h>
@@ -47,8 +47,7 @@
 #include <Oriv_Platform/ModelPaths.h>
 #include <Oriv_Tessaly/TerrainAPI.h>
 
-#include <QCursor>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QSettings>
 #include <QThread>
 
@@ -88,18 +87,18 @@ bool kvonDocStartsWith(const std::wstring& text, const std::wstring& prefix)
 
 KvonDocument::KvonDocument()
     : QObject(nullptr)
+    , d(std::make_unique<Private>(*this))
 {
-    m_themingModel = std::make_shared<ThemingModel>();
-    m_terrainShadingModel = std::make_shared<TerrainShadingModel>();
-    m_pointCloudShadingModel = std::make_shared<PointCloudShadingModel>();
-    m_timeline = std::make_unique<TimelineModelQt>();
-    m_interactionContext = std::make_unique<AppLayer::InteractionContext>(this);
+    d->themingModel = std::make_shared<ThemingModel>();
+    d->terrainShadingModel = std::make_shared<TerrainShadingModel>();
+    d->pointCloudShadingModel = std::make_shared<PointCloudShadingModel>();
+    d->timeline = std::make_unique<TimelineModelQt>();
+    d->interactionContext = std::make_unique<AppLayer::InteractionContext>(this);
     for (int type = 0; type < kvonDocHighlightColorCount; ++type)
-        m_highlightingColors.insert(type, kvonDocDefaultHighlightColor(type));
-    m_timelineDocAdapter = std::make_unique<TimelineDocAdapter>(this, m_timeline.get());
-    m_bookmarks = std::make_unique<BookmarkModel>(this);
-    ScreenShotDialog::ResetDefaultValues();
-    m_bridgeReactors = std::make_shared<BridgeFrameworkReactors>();
+        d->highlightingColors.insert(type, kvonDocDefaultHighlightColor(type));
+    d->timelineDocAdapter = std::make_unique<TimelineDocAdapter>(this, d->timeline.get());
+    d->bookmarks = std::make_unique<BookmarkModel>(this);
+    d->bridgeReactors = std::make_shared<BridgeFrameworkReactors>();
     // Last: a constructor that throws leaves nothing in the list.
     KvonDocumentList::Add(this);
 }
@@ -107,21 +106,20 @@ KvonDocument::KvonDocument()
 KvonDocument::~KvonDocument()
 {
     KvonDocumentList::Remove(this);
-    if (m_deleteCommit.valid())
-        m_deleteCommit.wait(); // it commits through this document
-    m_bridgeReactors.reset();
-    m_interactionContext.reset();
-    m_bookmarks.reset();
-    m_timelineViewAdapter.reset();
-    m_timelineDocAdapter.reset();
-    m_timeline.reset();
-    m_proposalHandler.reset();
-    m_highlightingColors.clear();
-    m_pointCloudShadingModel.reset();
-    m_terrainShadingModel.reset();
-    m_themingModel.reset();
-    m_selectionSet.reset();
-    m_model.reset();
+    d->deleter.waitForCommit(); // it commits through this document
+    d->bridgeReactors.reset();
+    d->interactionContext.reset();
+    d->bookmarks.reset();
+    d->timelineViewAdapter.reset();
+    d->timelineDocAdapter.reset();
+    d->timeline.reset();
+    d->proposalHandler.reset();
+    d->highlightingColors.clear();
+    d->pointCloudShadingModel.reset();
+    d->terrainShadingModel.reset();
+    d->themingModel.reset();
+    d->selectionSet.reset();
+    d->model.reset();
     refreshed.disconnect_all(true);
 }
 
@@ -132,15 +130,15 @@ bool KvonDocument::SetModel(const std::shared_ptr<KvonModel>& model, bool intera
                             DatabaseUpgradeJournal& journal)
 {
     ORIV_ASSERT_MAIN_THREAD();
-    m_model = model;
-    if (!m_model)
+    d->model = model;
+    if (!d->model)
         return false;
 
-    m_model->SetStyleUIWrapper(CreateStylesWrapper());
+    d->model->SetStyleUIWrapper(CreateStylesWrapper());
 
-    Database* db = m_model->Db();
-    m_sessionHandler = ModelCore::CacheManager::GenerateContext(db);
-    ModelCore::CacheManager::Instance()->registerSession(m_sessionHandler, db);
+    Database* db = d->model->Db();
+    d->sessionHandler = ModelCore::CacheManager::GenerateContext(db);
+    ModelCore::CacheManager::Instance()->registerSession(d->sessionHandler, db);
     // A document that SetModel refused is deleted without DeleteSelf: the
     // session it registered must not outlive it.
     struct SessionGuard {
@@ -151,14 +149,14 @@ bool KvonDocument::SetModel(const std::shared_ptr<KvonModel>& model, bool intera
             if (keep)
                 return;
             ModelCore::CacheManager* cache = ModelCore::CacheManager::Instance();
-            cache->clearCache(doc->m_sessionHandler);
-            cache->unregisterSession(doc->m_sessionHandler);
-            doc->m_sessionHandler = 0;
+            cache->clearCache(doc->d->sessionHandler);
+            cache->unregisterSession(doc->d->sessionHandler);
+            doc->d->sessionHandler = 0;
         }
     } sessionGuard{this};
 
-    TerrainAPI::setCurrentDbAndFolders(db, m_model->getModelDataFolder(), m_model->getResourceDataFolder(),
-                                       m_model->getResourceCacheFolder());
+    TerrainAPI::setCurrentDbAndFolders(db, d->model->getModelDataFolder(), d->model->getResourceDataFolder(),
+                                       d->model->getResourceCacheFolder());
     struct TerrainReset {
         ~TerrainReset() { TerrainAPI::setCurrentDbAndFolders(nullptr, std::wstring(), std::wstring(), std::wstring()); }
     } terrainReset;
@@ -168,45 +166,44 @@ bool KvonDocument::SetModel(const std::shared_ptr<KvonModel>& model, bool intera
 
     // A read-only model keeps its history as it is: it cannot be flushed,
     // and that is no sign of damage.
-    const bool flushed = m_model->IsReadOnly() || FlushUndoStack();
+    const bool flushed = d->model->IsReadOnly() || FlushUndoStack();
     if (interactive && !flushed) {
-        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+        const KvonBusyIndicator::Scope waiting(KvonBusyIndicator::State::WaitingForUser);
         const KvonPrompt::Button answer = KvonPrompt::ask(
             KvonPrompt::Icon::Warning, KvonPrompt::Over::MainWindow, tr("Model Has Internal Errors"),
             tr("This model has internal errors likely caused by an unexpected shutdown. You may be able to "
                "continue working, but some functions will be limited.\n\nContact Corvane Support for help "
                "with the model.\n\nDo you wish to continue working in this defective model?"),
             KvonPrompt::Yes | KvonPrompt::No, KvonPrompt::No);
-        QGuiApplication::restoreOverrideCursor();
         if (answer != KvonPrompt::Yes)
             return false;
     }
 
     // Commits may run on a pool thread: the automatic connection queues them
     // to this document's thread then.
-    QObject::disconnect(m_modelUndoCommittedConnection);
-    m_modelUndoCommittedConnection =
-        connect(m_model.get(), &KvonModel::UndoCommitted, this, &KvonDocument::UndoCommitted, Qt::AutoConnection);
+    QObject::disconnect(d->modelUndoCommittedConnection);
+    d->modelUndoCommittedConnection =
+        connect(d->model.get(), &KvonModel::UndoCommitted, this, &KvonDocument::UndoCommitted, Qt::AutoConnection);
 
-    m_proposalHandler = std::make_shared<ProposalHandler>(m_model.get());
-    m_bookmarks->load();
-    m_selectionSet = std::make_shared<SelectionSet>(db, nullptr);
+    d->proposalHandler = std::make_shared<ProposalHandler>(d->model.get());
+    d->bookmarks->load();
+    d->selectionSet = std::make_shared<SelectionSet>(db, nullptr);
     connectToSignals();
 
-    const bool cloud = m_model->getGroupId() != -1 && m_model->getModelId() != -1;
-    Analytics::CommonDocumentOpen(m_model->getModelUri(), m_model->bytesOnDisk(), cloud ? 3 : 0);
+    const bool cloud = d->model->getGroupId() != -1 && d->model->getModelId() != -1;
+    Analytics::CommonDocumentOpen(d->model->getModelUri(), d->model->bytesOnDisk(), cloud ? 3 : 0);
 
     if (KvonApplication* app = KvonApplication::Instance()) {
         if (QSettings* settings = app->UserSettings()) {
-            m_pointCloudShadingModel->setLODReduction(settings->value(QStringLiteral("PointCloud/LOD"), 0).toInt());
-            m_pointCloudShadingModel->setPointSize(settings->value(QStringLiteral("PointCloud/POINTSIZE"), 1).toInt());
+            d->pointCloudShadingModel->setLODReduction(settings->value(QStringLiteral("PointCloud/LOD"), 0).toInt());
+            d->pointCloudShadingModel->setPointSize(settings->value(QStringLiteral("PointCloud/POINTSIZE"), 1).toInt());
             const uint rgb = settings->value(QStringLiteral("View/SelectionColor"), 0u).toUInt();
             if (rgb != 0) {
                 QColor color(static_cast<QRgb>(rgb));
                 const int alpha = settings->value(QStringLiteral("View/SelectionAlpha"), 0).toInt();
                 if (alpha > 0)
                     color.setAlpha(alpha);
-                m_highlightingColors[HighlightSelectionPrimary] = color;
+                d->highlightingColors[HighlightSelectionPrimary] = color;
             }
         }
     }
@@ -217,16 +214,16 @@ bool KvonDocument::SetModel(const std::shared_ptr<KvonModel>& model, bool intera
 
 KvonModel* KvonDocument::Model() const
 {
-    return m_model.get();
+    return d->model.get();
 }
 
 void KvonDocument::DeleteSelf()
 {
     ORIV_ASSERT_MAIN_THREAD();
     ModelCore::CacheManager* cache = ModelCore::CacheManager::Instance();
-    cache->clearCache(m_sessionHandler);
-    cache->unregisterSession(ModelCore::CacheManager::GenerateContext(m_model ? m_model->Db() : nullptr));
-    QObject::disconnect(m_rolledBackConnection);
+    cache->clearCache(d->sessionHandler);
+    cache->unregisterSession(ModelCore::CacheManager::GenerateContext(d->model ? d->model->Db() : nullptr));
+    QObject::disconnect(d->rolledBackConnection);
     Analytics::CommonDocumentClose();
     // The list owns the document: it is gone when this returns.
     KvonDocumentList::Destroy(this);
@@ -234,33 +231,130 @@ void KvonDocument::DeleteSelf()
 
 void KvonDocument::ClearModelFeatureCache()
 {
-    ModelCore::CacheManager::Instance()->clearCache(m_sessionHandler);
+    ModelCore::CacheManager::Instance()->clearCache(d->sessionHandler);
 }
 
 std::wstring KvonDocument::GetUnverPath() const
 {
-    Database* db = m_model ? m_model->Db() : nullptr;
+    Database* db = d->model ? d->model->Db() : nullptr;
     return db ? db->UnverPath() : std::wstring();
 }
 
 MarrowUIWrapper& KvonDocument::GetStylesWrapper()
 {
-    return *m_model->GetStyleUIWrapper();
+    return *d->model->GetStyleUIWrapper();
 }
 
 void KvonDocument::RefreshStyles()
 {
-    if (MarrowUIWrapper* wrapper = m_model ? m_model->GetStyleUIWrapper() : nullptr)
+    if (MarrowUIWrapper* wrapper = d->model ? d->model->GetStyleUIWrapper() : nullptr)
         wrapper->refreshStyles();
 }
 
 void KvonDocument::SaveBeforePublishing()
 {
     ORIV_ASSERT_MAIN_THREAD();
-    if (m_model)
-        m_model->signalBeforePublishing();
+    if (d->model)
+        d->model->signalBeforePublishing();
     SaveUIState();
     FlushUndoStack();
+}
+
+// ---------------------------------------------------------------------------
+// Parts of the document
+
+int64_t KvonDocument::sessionHandler() const
+{
+    return d->sessionHandler;
+}
+
+std::shared_ptr<BridgeFrameworkReactors> KvonDocument::bridgeReactors() const
+{
+    return d->bridgeReactors;
+}
+
+BookmarkModel* KvonDocument::GetBookmarks() const
+{
+    return d->bookmarks.get();
+}
+
+AppLayer::InteractionContext* KvonDocument::GetInteractionContext()
+{
+    return d->interactionContext.get();
+}
+
+ProposalHandler* KvonDocument::GetProposalHandler()
+{
+    return d->proposalHandler.get();
+}
+
+ThemingModel* KvonDocument::GetThemingModel()
+{
+    return d->themingModel.get();
+}
+
+TerrainShadingModel* KvonDocument::GetTerrainShadingModel()
+{
+    return d->terrainShadingModel.get();
+}
+
+PointCloudShadingModel* KvonDocument::GetPointCloudShadingModel()
+{
+    return d->pointCloudShadingModel.get();
+}
+
+TimelineModelQt* KvonDocument::GetTimeline() const
+{
+    return d->timeline.get();
+}
+
+TimelineDocAdapter* KvonDocument::GetTimelineDocAdapter()
+{
+    return d->timelineDocAdapter.get();
+}
+
+TimelineViewAdapter* KvonDocument::GetTimelineViewAdapter()
+{
+    return d->timelineViewAdapter.get();
+}
+
+bool KvonDocument::IsUpdateGizmosDisabled() const
+{
+    return d->updateGizmosDisabled;
+}
+
+// ---------------------------------------------------------------------------
+// Deleting features (FeatureOps/FeatureDeleter)
+
+bool KvonDocument::DeleteSelection(bool createCheckpoint)
+{
+    return d->deleter.deleteSelection(createCheckpoint);
+}
+
+void KvonDocument::DeleteObjects(Database* db, const api::InternalSelectionSet* set,
+                                 std::vector<short>& deletedClassIDs, std::vector<ClassFeatureID>& notifiedFeatures,
+                                 std::map<short, std::vector<BBox2d>>& regions)
+{
+    FeatureDeleter::deleteObjects(db, set, deletedClassIDs, notifiedFeatures, regions);
+}
+
+// ---------------------------------------------------------------------------
+// Model export (FeatureOps/ModelExporter)
+
+bool KvonDocument::SetupModelExport(AModelExportConfig* config, const QString& fileName,
+                                    const GeometryBuffer& boundary, bool skipBridgesAndTunnels)
+{
+    return d->exporter.setup(config, fileName, boundary, skipBridgesAndTunnels);
+}
+
+void KvonDocument::ExportToFile(AModelExportConfig* config)
+{
+    d->exporter.exportToFile(config);
+}
+
+void KvonDocument::ExportToMovra(AModelExportConfig* config)
+{
+    d->exporter.exportToMovra(config);
 }
 
 // ---------------------------------------------------------------------------
@@ -269,21 +363,21 @@ void KvonDocument::SaveBeforePublishing()
 void KvonDocument::AttachView(KvonView* view)
 {
     ORIV_ASSERT_MAIN_THREAD();
-    m_timelineViewAdapter = std::make_unique<TimelineViewAdapter>(view);
-    m_timeline->startUp(m_timelineViewAdapter.get(), m_timelineDocAdapter.get());
-    m_timelineViewAdapter->setModel(m_timeline.get());
+    d->timelineViewAdapter = std::make_unique<TimelineViewAdapter>(view);
+    d->timeline->startUp(d->timelineViewAdapter.get(), d->timelineDocAdapter.get());
+    d->timelineViewAdapter->setModel(d->timeline.get());
 
-    m_themingModel->setModel(view);
-    m_terrainShadingModel->setModel(view);
-    m_pointCloudShadingModel->setModel(view);
+    d->themingModel->setModel(view);
+    d->terrainShadingModel->setModel(view);
+    d->pointCloudShadingModel->setModel(view);
 
-    if (m_selectionSet && view) {
+    if (d->selectionSet && view) {
         std::shared_ptr<api::HighlightingManager> highlighting = view->getHighlightingManager();
         if (highlighting) {
             highlighting->setSelectionColor(0, HighlightingColor4B(HighlightSelectionPrimary));
             highlighting->setSelectionColor(1, HighlightingColor4B(HighlightSelectionSecondary));
-            highlighting->setSelectionSet(std::shared_ptr<const api::SelectionSet>(m_selectionSet));
-            highlighting->setDatabase(m_selectionSet->getDatabase());
+            highlighting->setSelectionSet(std::shared_ptr<const api::SelectionSet>(d->selectionSet));
+            highlighting->setDatabase(d->selectionSet->getDatabase());
         }
     }
 }
@@ -291,12 +385,12 @@ void KvonDocument::AttachView(KvonView* view)
 void KvonDocument::DetachView()
 {
     ORIV_ASSERT_MAIN_THREAD();
-    m_timeline->startUp(nullptr, nullptr);
-    if (m_timelineViewAdapter)
-        m_timelineViewAdapter->setModel(nullptr);
-    m_themingModel->setModel(nullptr);
-    m_terrainShadingModel->setModel(nullptr);
-    m_pointCloudShadingModel->setModel(nullptr);
+    d->timeline->startUp(nullptr, nullptr);
+    if (d->timelineViewAdapter)
+        d->timelineViewAdapter->setModel(nullptr);
+    d->themingModel->setModel(nullptr);
+    d->terrainShadingModel->setModel(nullptr);
+    d->pointCloudShadingModel->setModel(nullptr);
 }
 
 void KvonDocument::SaveUIState()
@@ -305,16 +399,16 @@ void KvonDocument::SaveUIState()
     KvonApplication* app = KvonApplication::Instance();
     if (KvonView* view = app ? app->ActiveDocumentView() : nullptr)
         view->saveState();
-    m_themingModel->save();
-    m_terrainShadingModel->save();
-    m_pointCloudShadingModel->save();
-    m_timeline->save();
+    d->themingModel->save();
+    d->terrainShadingModel->save();
+    d->pointCloudShadingModel->save();
+    d->timeline->save();
 }
 
 void KvonDocument::Refresh()
 {
     ORIV_ASSERT_MAIN_THREAD();
-    m_timeline->load(std::string());
+    d->timeline->load(std::string());
     refreshed.emit(true, this);
 }
 
@@ -323,7 +417,7 @@ void KvonDocument::Refresh()
 
 QColor KvonDocument::HighlightingColor(HighlightingColorTypes type)
 {
-    return m_highlightingColors[type];
+    return d->highlightingColors[type];
 }
 
 Color KvonDocument::HighlightingColor4B(HighlightingColorTypes type)
@@ -333,7 +427,7 @@ Color KvonDocument::HighlightingColor4B(HighlightingColorTypes type)
 
 void KvonDocument::SetHighlightingColor(const QColor& color, HighlightingColorTypes type)
 {
-    m_highlightingColors[type] = color;
+    d->highlightingColors[type] = color;
 }
 
 // ---------------------------------------------------------------------------
@@ -341,21 +435,21 @@ void KvonDocument::SetHighlightingColor(const QColor& color, HighlightingColorTy
 
 std::shared_ptr<const SelectionSet> KvonDocument::GetSelectionSet() const
 {
-    return m_selectionSet;
+    return d->selectionSet;
 }
 
 std::shared_ptr<SelectionSet> KvonDocument::GetSelectionSet()
 {
-    return m_selectionSet;
+    return d->selectionSet;
 }
 
 bool KvonDocument::GetSingleSelectedFeature(ClassFeatureID& out)
 {
     out = ClassFeatureID();
-    if (!m_selectionSet)
+    if (!d->selectionSet)
         return true;
     std::vector<ClassFeatureID> ids;
-    const size_t count = m_selectionSet->queryClassFeatureIDs(-1, ids, 2);
+    const size_t count = d->selectionSet->queryClassFeatureIDs(-1, ids, 2);
     if (count == 0)
         return true;
     if (count == 1 && ids.size() == 1)
@@ -366,9 +460,9 @@ bool KvonDocument::GetSingleSelectedFeature(ClassFeatureID& out)
 bool KvonDocument::GetSelectedFeatures(std::vector<ClassFeatureID>& out)
 {
     out.clear();
-    if (!m_selectionSet)
+    if (!d->selectionSet)
         return false;
-    return m_selectionSet->queryClassFeatureIDs(-1, out, 0) > 0;
+    return d->selectionSet->queryClassFeatureIDs(-1, out, 0) > 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -376,15 +470,15 @@ bool KvonDocument::GetSelectedFeatures(std::vector<ClassFeatureID>& out)
 
 bool KvonDocument::IsReadOnly() const
 {
-    if (m_forcedReadOnly)
+    if (d->forcedReadOnly)
         return true;
-    if (!m_model)
+    if (!d->model)
         return false;
     // A database file that cannot be written opened read-only.
-    if (m_model->IsReadOnly())
+    if (d->model->IsReadOnly())
         return true;
-    const int groupId = m_model->getGroupId();
-    const int modelId = m_model->getModelId();
+    const int groupId = d->model->getGroupId();
+    const int modelId = d->model->getModelId();
     if (groupId == -1 || modelId == -1)
         return false;
     // Both identifiers set: a cloud model, whose rights the application's
@@ -397,7 +491,7 @@ bool KvonDocument::IsReadOnly() const
 
 void KvonDocument::ForceReadOnly(bool readOnly)
 {
-    m_forcedReadOnly = readOnly;
+    d->forcedReadOnly = readOnly;
 }
 
 // ---------------------------------------------------------------------------
@@ -406,8 +500,8 @@ void KvonDocument::ForceReadOnly(bool readOnly)
 void KvonDocument::SignalFeatureChanged(int classID, int64_t featID)
 {
     Q_EMIT FeatureChanged(classID, featID);
-    if (m_interactionContext)
-        m_interactionContext->fireFeatureChanged(ClassFeatureID(static_cast<ClassID>(classID), featID));
+    if (d->interactionContext)
+        d->interactionContext->fireFeatureChanged(ClassFeatureID(static_cast<ClassID>(classID), featID));
 }
 
 void KvonDocument::SignalFeaturesChanged(int classID)
@@ -417,13 +511,13 @@ void KvonDocument::SignalFeaturesChanged(int classID)
 
 void KvonDocument::SignalDisableUpdateGizmos()
 {
-    m_updateGizmosDisabled = true;
+    d->updateGizmosDisabled = true;
     Q_EMIT DisableUpdateGizmos();
 }
 
 void KvonDocument::SignalUpdateGizmos()
 {
-    m_updateGizmosDisabled = false;
+    d->updateGizmosDisabled = false;
     Q_EMIT UpdateGizmos();
 }
 
@@ -432,7 +526,7 @@ void KvonDocument::SignalUpdateGizmos()
 
 bool KvonDocument::UndoCheckpoint(const QString& text, UndoType type)
 {
-    const bool committed = m_model && m_model->CommitChanges(text.toUtf8().constData(), type);
+    const bool committed = d->model && d->model->CommitChanges(text.toUtf8().constData(), type);
     if (!committed)
         return false;
     if (QThread::currentThread() == thread())
@@ -445,7 +539,7 @@ bool KvonDocument::UndoCheckpoint(const QString& text, UndoType type)
 bool KvonDocument::FlushUndoStack()
 {
     ORIV_ASSERT_MAIN_THREAD();
-    const bool flushed = m_model && m_model->FlushUndoStack();
+    const bool flushed = d->model && d->model->FlushUndoStack();
     if (flushed)
         Q_EMIT UndoCommitted();
     return flushed;
@@ -453,22 +547,22 @@ bool KvonDocument::FlushUndoStack()
 
 const char* KvonDocument::UndoMessage() const
 {
-    return m_model ? m_model->UndoMessage() : nullptr;
+    return d->model ? d->model->UndoMessage() : nullptr;
 }
 
 const char* KvonDocument::RedoMessage() const
 {
-    return m_model ? m_model->RedoMessage() : nullptr;
+    return d->model ? d->model->RedoMessage() : nullptr;
 }
 
 void KvonDocument::UndoSomething()
 {
     ORIV_ASSERT_MAIN_THREAD();
-    if (!m_model)
+    if (!d->model)
         return;
     ClearModelFeatureCache();
     DiffStat diff;
-    m_model->UndoCommit(diff);
+    d->model->UndoCommit(diff);
     ProcessUndoDiff(diff);
     Q_EMIT UndoCompleted();
     Analytics::LogUsage(1);
@@ -477,11 +571,11 @@ void KvonDocument::UndoSomething()
 void KvonDocument::RedoSomething()
 {
     ORIV_ASSERT_MAIN_THREAD();
-    if (!m_model)
+    if (!d->model)
         return;
     ClearModelFeatureCache();
     DiffStat diff;
-    m_model->RedoCommit(diff);
+    d->model->RedoCommit(diff);
     ProcessUndoDiff(diff);
     Q_EMIT RedoCompleted();
     Analytics::LogUsage(2);
@@ -491,34 +585,38 @@ void KvonDocument::ProcessUndoDiff(const DiffStat& diff)
 {
     ORIV_ASSERT_MAIN_THREAD();
     Q_EMIT UndoStarting();
-    if (!m_model)
+    if (!d->model)
         return;
-    Database* db = m_model->Db();
+    Database* db = d->model->Db();
     KvonApplication* app = KvonApplication::Instance();
-    KvonMainWindow* mainWindow = app ? app->MainWindow() : nullptr;
 
     bool forceAreaRefresh = false;
     bool classNotified = false;
     {
-        EditTool::UpdateGizmosDisabler gizmosDisabled(this);
+        // Gizmos are brought up to date once, after the whole difference.
+        struct GizmosSuspended {
+            KvonDocument* doc;
+            explicit GizmosSuspended(KvonDocument* document) : doc(document) { doc->SignalDisableUpdateGizmos(); }
+            ~GizmosSuspended() { doc->SignalUpdateGizmos(); }
+        } gizmosSuspended(this);
         static const std::vector<fdo::Row> noRows;
         for (size_t i = 0; i < diff.classNames.size(); ++i) {
             const std::wstring& className = diff.classNames[i];
             if (db && db->GetClassType(className) == 4) {
-                m_model->dataSourceChanged.emit(true);
+                d->model->dataSourceChanged.emit(true);
                 forceAreaRefresh = true;
                 continue;
             }
             std::set<std::wstring> dataSourceIds;
-            m_model->DetectChangedDataResources(className, i < diff.rows.size() ? diff.rows[i] : noRows,
+            d->model->DetectChangedDataResources(className, i < diff.rows.size() ? diff.rows[i] : noRows,
                                                 dataSourceIds);
             if (!dataSourceIds.empty())
-                m_model->dataResourcesChanged.emit(true, dataSourceIds);
+                d->model->dataResourcesChanged.emit(true, dataSourceIds);
             Q_EMIT FeaturesChanged(db ? db->GetClassID(className) : -1);
             classNotified = true;
         }
-        if (classNotified && mainWindow)
-            mainWindow->UpdatePropertiesExplorer();
+        if (classNotified)
+            Q_EMIT UndoChangedFeatureClasses();
     }
 
     bool stylesChanged = false;
@@ -538,13 +636,13 @@ void KvonDocument::ProcessUndoDiff(const DiffStat& diff)
             settingsChanged = true;
         } else if (path == overlaySettings && app && app->ActiveDocumentView()) {
             TerrainOverlaySupport overlay(db, nullptr);
-            overlay.applySettings(app->ActiveDocumentView()->canvas(), m_selectionSet.get());
+            overlay.applySettings(app->ActiveDocumentView()->canvas(), d->selectionSet.get());
         } else {
             Q_EMIT FileChanged(path.c_str());
         }
     }
 
-    MarrowUIWrapper* styles = m_model->GetStyleUIWrapper();
+    MarrowUIWrapper* styles = d->model->GetStyleUIWrapper();
     if (stylesChanged && styles)
         styles->refreshStyles();
     if (rulesChanged && styles)
@@ -552,7 +650,7 @@ void KvonDocument::ProcessUndoDiff(const DiffStat& diff)
     if (tooltipsChanged && db && db->GetToolTipProcessor())
         db->GetToolTipProcessor()->clearCache();
     if (settingsChanged) {
-        if (m_model->reloadModelSettings())
+        if (d->model->reloadModelSettings())
             forceAreaRefresh = true;
         if (KvonView* view = app ? app->ActiveDocumentView() : nullptr)
             view->updateHomeCameraViewPoint();
@@ -560,8 +658,8 @@ void KvonDocument::ProcessUndoDiff(const DiffStat& diff)
 
     Q_EMIT UndoCommitted();
 
-    if (m_proposalHandler)
-        m_proposalHandler->RefreshAffectedArea(&diff, forceAreaRefresh, true);
+    if (d->proposalHandler)
+        d->proposalHandler->RefreshAffectedArea(&diff, forceAreaRefresh, true);
 }
 
 // ---------------------------------------------------------------------------
@@ -571,10 +669,10 @@ void KvonDocument::connectToSignals()
 {
     // Function-pointer connections: the compiler checks what signal and slot
     // signature strings would only check at run time.
-    QObject::disconnect(m_rolledBackConnection);
-    m_rolledBackConnection = connect(m_model.get(), &KvonModel::FeaturesRolledback, this,
+    QObject::disconnect(d->rolledBackConnection);
+    d->rolledBackConnection = connect(d->model.get(), &KvonModel::FeaturesRolledback, this,
                                      &KvonDocument::OnFeaturesRolledback, Qt::AutoConnection);
-    SelectionSet* selection = m_selectionSet.get();
+    SelectionSet* selection = d->selectionSet.get();
     connect(selection, &SelectionSet::SelectionWillChange, this, &KvonDocument::SelectionWillChange,
             Qt::DirectConnection);
     // The document's own reaction runs before its listeners hear the change.
@@ -611,18 +709,16 @@ void KvonDocument::onRedoCompleted()
 
 void KvonDocument::OnFeaturesChanged(int classID)
 {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    if (m_themingModel)
-        m_themingModel->onFeaturesChanged(classID);
-    QGuiApplication::restoreOverrideCursor();
+    const KvonBusyIndicator::Scope busy;
+    if (d->themingModel)
+        d->themingModel->onFeaturesChanged(classID);
 }
 
 void KvonDocument::OnFeatureChanged(int classID, int64_t featID)
 {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    if (m_themingModel)
-        m_themingModel->onFeatureChanged(classID, featID);
-    QGuiApplication::restoreOverrideCursor();
+    const KvonBusyIndicator::Scope busy;
+    if (d->themingModel)
+        d->themingModel->onFeatureChanged(classID, featID);
 }
 
 void KvonDocument::OnFeaturesRolledback(DiffStat stat)
@@ -634,16 +730,16 @@ void KvonDocument::OnFeaturesRolledback(DiffStat stat)
 
 void KvonDocument::SynchActiveModelForInteractionContext(bool keepEditing)
 {
-    if (!m_interactionContext)
+    if (!d->interactionContext)
         return;
     ClassFeatureID single;
     const bool nothingSelected = GetSingleSelectedFeature(single);
     if (single.isValid()) {
-        const Database* db = m_model ? m_model->Db() : nullptr;
-        m_interactionContext->activateRoadModel(db, single, keepEditing);
+        const Database* db = d->model ? d->model->Db() : nullptr;
+        d->interactionContext->activateRoadModel(db, single, keepEditing);
         return;
     }
-    m_interactionContext->deactivateRoadModel(true);
+    d->interactionContext->deactivateRoadModel(true);
     if (nothingSelected)
         ClearModelFeatureCache();
 }
@@ -666,9 +762,9 @@ bool KvonDocument::upgradeHigherLevelComponents(DatabaseUpgradeJournal& journal)
 bool KvonDocument::upgradeFeatureRepoComponents(DatabaseUpgradeJournal& journal)
 {
     static const char* const where = "kvon::KvonDocument::upgradeFeatureRepoComponents";
-    if (!m_model || !m_model->Db())
+    if (!d->model || !d->model->Db())
         return false;
-    Database* db = m_model->Db();
+    Database* db = d->model->Db();
 
     const std::unique_ptr<GitRepoUndo> versions = openVersionStore(db);
     std::vector<std::wstring> branches;
@@ -679,7 +775,7 @@ bool KvonDocument::upgradeFeatureRepoComponents(DatabaseUpgradeJournal& journal)
     }
     // Nothing can be written to a read-only model: it keeps its other
     // branches as they are, and is shown on the current one.
-    if (m_model->IsReadOnly() && !current.empty())
+    if (d->model->IsReadOnly() && !current.empty())
         branches = {current};
 
     const bool olderRoads = journal.sourceVersion < kvonDocRoadUpgradeVersion;
@@ -720,13 +816,13 @@ bool KvonDocument::upgradeFeatureRepoComponents(DatabaseUpgradeJournal& journal)
             break;
         }
         // Features cached from the branch before must not leak into this one.
-        ModelCore::CacheManager::Instance()->clearCache(m_sessionHandler);
+        ModelCore::CacheManager::Instance()->clearCache(d->sessionHandler);
         if (notifier)
             notifier->stepDone();
-        const bool pointClouds = m_model->DoPointCloudUpgrade(db, journal.sourceVersion);
-        const bool roads = m_model->DoConstrainedRoadUpgrade(db, journal.sourceVersion);
+        const bool pointClouds = d->model->DoPointCloudUpgrade(db, journal.sourceVersion);
+        const bool roads = d->model->DoConstrainedRoadUpgrade(db, journal.sourceVersion);
         result = pointClouds && roads;
-        if (m_model->isTessalyMode() && journal.roadsModified) {
+        if (d->model->isTessalyMode() && journal.roadsModified) {
             result = doFinalizeModelRoadUpgrade(journal) && result;
             result = doTopologyUpdater(journal) && result;
         }
@@ -741,7 +837,7 @@ bool KvonDocument::upgradeFeatureRepoComponents(DatabaseUpgradeJournal& journal)
             logCheckoutFailed(current);
             return false;
         }
-        ModelCore::CacheManager::Instance()->clearCache(m_sessionHandler);
+        ModelCore::CacheManager::Instance()->clearCache(d->sessionHandler);
     }
 
     if (result && StyleUpgrade::HasPendingStylePreviews(journal)) {
@@ -754,7 +850,7 @@ bool KvonDocument::upgradeFeatureRepoComponents(DatabaseUpgradeJournal& journal)
         const auto preview = [](const std::wstring& /*styleId*/, bool save) { return !save; };
         if (!StyleUpgrade::GeneratePendingStylePreviews(journal, preview))
             return false;
-        if (!m_model->CommitChanges("Generate style previews", UndoType_Default) || !m_model->FlushUndoStack()) {
+        if (!d->model->CommitChanges("Generate style previews", UndoType_Default) || !d->model->FlushUndoStack()) {
             KVON_DOC_LOG(5, where, "Couldn't commit generated style previews.");
             return false;
         }
@@ -772,33 +868,33 @@ std::unique_ptr<GitRepoUndo> KvonDocument::openVersionStore(Database* db)
 bool KvonDocument::upgradeMetaRepoComponents(DatabaseUpgradeJournal& journal)
 {
     static const char* const where = "kvon::KvonDocument::upgradeMetaRepoComponents";
-    if (!m_model)
+    if (!d->model)
         return false;
     const std::wstring unverPath = GetUnverPath();
-    m_timeline->setJsonFilesFolder(
+    d->timeline->setJsonFilesFolder(
         TimelineModelQt::DefaultJsonFilesFolder(QString::fromStdWString(unverPath).toStdString()), true);
 
-    const QString unverFolder = QString::fromStdWString(m_model->getUnverDataFolder());
+    const QString unverFolder = QString::fromStdWString(d->model->getUnverDataFolder());
     if (!StoryboardUpgrade::upgradeStoryboardData(unverFolder, this))
         return false;
-    if (!m_timeline->load(std::string()))
+    if (!d->timeline->load(std::string()))
         return false;
     if (!StoryboardUpgrade::upgradeFromPelmara(unverFolder, this))
         return false;
 
-    if (!m_bookmarks->upgrade()) {
+    if (!d->bookmarks->upgrade()) {
         KVON_DOC_LOG(5, where, "Failed to upgrade bookmarks.");
         return false;
     }
-    if (!m_themingModel->upgrade(this)) {
+    if (!d->themingModel->upgrade(this)) {
         KVON_DOC_LOG(5, where, "Failed to upgrade theming model.");
         return false;
     }
-    if (!m_terrainShadingModel->upgrade(this)) {
+    if (!d->terrainShadingModel->upgrade(this)) {
         KVON_DOC_LOG(5, where, "Failed to upgrade terrain shading model.");
         return false;
     }
-    if (!m_pointCloudShadingModel->upgrade(this)) {
+    if (!d->pointCloudShadingModel->upgrade(this)) {
         KVON_DOC_LOG(5, where, "Failed to upgrade point cloud shading model.");
         return false;
     }
@@ -811,7 +907,6 @@ namespace {
 
 // Longest component road the model keeps; longer ones are cut to it.
 constexpr double kvonDocMaxComponentRoadLength = 2000000.0;
-constexpr ClassType kvonDocComponentRoadClassType = 205;
 
 // The constrained definitions that `filter` selects and whose asset is a
 // component road, in table order.
@@ -822,7 +917,7 @@ std::vector<ClassFeatureID> kvonDocComponentRoadDefinitions(const Database* db, 
     if (!definitions.isValid() || !definitions.querySequential(filter))
         return ids;
     while (definitions.readNext()) {
-        if (db->GetClassType(definitions.getAssetType()) == kvonDocComponentRoadClassType)
+        if (db->GetClassType(definitions.getAssetType()) == ClassType_Road)
             ids.push_back(definitions.getClassFeatureID());
     }
     // Collected first: finalising a road writes, and writing while a query is
@@ -890,8 +985,8 @@ bool KvonDocument::doFinalizeModelRoadUpgrade(DatabaseUpgradeJournal& journal)
 {
     if (!(journal.sourceVersion < kvonDocRoadUpgradeVersion))
         return true;
-    if (m_model && m_model->Db())
-        kvonDocFinalizeComponentRoads(m_model->Db(), fdo::Expression(),
+    if (d->model && d->model->Db())
+        kvonDocFinalizeComponentRoads(d->model->Db(), fdo::Expression(),
                                       "kvon::KvonDocument::doFinalizeModelRoadUpgrade", &journal);
     if (DatabaseUpgradeJournal::ProgressNotifier* notifier = journal.getNotifier())
         notifier->stepDone();
@@ -913,12 +1008,12 @@ bool KvonDocument::doTopologyUpdater(DatabaseUpgradeJournal& journal)
 {
     if (!(journal.sourceVersion < kvonDocRoadUpgradeVersion))
         return true;
-    if (!m_model)
+    if (!d->model)
         return false;
-    Database* db = m_model->Db();
+    Database* db = d->model->Db();
     BBox2d extent;
     if (db) {
-        for (ClassID classID : db->GetClassIDs(205)) {
+        for (ClassID classID : db->GetClassIDs(ClassType_Road)) {
             Road roads(db, classID);
             const BBox2d box = roads.queryExtent();
             if (box.isValid())
@@ -929,7 +1024,7 @@ bool KvonDocument::doTopologyUpdater(DatabaseUpgradeJournal& journal)
         if (std::shared_ptr<ITopologyUpdater> updater = ITopologyUpdater::Create(db, extent)) {
             updater->update();
             RecreateAllModelPrimitives(0);
-            m_model->FlushUndoStack();
+            d->model->FlushUndoStack();
         }
     }
     journal.regenerate = true;

@@ -15,12 +15,10 @@
 #include <Oriv_Platform/Math/Color.h>
 
 #include <QColor>
-#include <QMap>
 #include <QObject>
 #include <QString>
 
 #include <cstdint>
-#include <future>
 #include <map>
 #include <memory>
 #include <set>
@@ -160,23 +158,23 @@ public:
     virtual void ForceReadOnly(bool readOnly);
 
     // --- Non-virtual operations ---
-    int64_t sessionHandler() const { return m_sessionHandler; }
+    int64_t sessionHandler() const;
     void ClearModelFeatureCache();
     void RefreshStyles();
-    std::shared_ptr<BridgeFrameworkReactors> bridgeReactors() const { return m_bridgeReactors; }
+    std::shared_ptr<BridgeFrameworkReactors> bridgeReactors() const;
     // Tells the model it is about to be published, saves the UI state and flushes the undo stack.
     void SaveBeforePublishing();
 
-    BookmarkModel* GetBookmarks() const { return m_bookmarks.get(); }
-    AppLayer::InteractionContext* GetInteractionContext() { return m_interactionContext.get(); }
-    ProposalHandler* GetProposalHandler() { return m_proposalHandler.get(); }
-    ThemingModel* GetThemingModel() { return m_themingModel.get(); }
-    TerrainShadingModel* GetTerrainShadingModel() { return m_terrainShadingModel.get(); }
-    PointCloudShadingModel* GetPointCloudShadingModel() { return m_pointCloudShadingModel.get(); }
-    TimelineModelQt* GetTimeline() const { return m_timeline.get(); }
-    TimelineDocAdapter* GetTimelineDocAdapter() { return m_timelineDocAdapter.get(); }
-    TimelineViewAdapter* GetTimelineViewAdapter() { return m_timelineViewAdapter.get(); }
-    bool IsUpdateGizmosDisabled() const { return m_updateGizmosDisabled; }
+    BookmarkModel* GetBookmarks() const;
+    AppLayer::InteractionContext* GetInteractionContext();
+    ProposalHandler* GetProposalHandler();
+    ThemingModel* GetThemingModel();
+    TerrainShadingModel* GetTerrainShadingModel();
+    PointCloudShadingModel* GetPointCloudShadingModel();
+    TimelineModelQt* GetTimeline() const;
+    TimelineDocAdapter* GetTimelineDocAdapter();
+    TimelineViewAdapter* GetTimelineViewAdapter();
+    bool IsUpdateGizmosDisabled() const;
 
     // Emitters with side effects.
     void SignalFeatureChanged(int classID, int64_t featID);
@@ -218,6 +216,9 @@ Q_SIGNALS:
     void SelectedPartChanged(std::string partID);
     void StyleClicked(const std::string& styleID);
     void PartClicked(const std::string& partID);
+    // Raised by ProcessUndoDiff once it told the changed feature classes;
+    // the window brings its properties explorer up to date.
+    void UndoChangedFeatureClasses();
 
 public Q_SLOTS:
     void OnSelectionChanged();
@@ -245,27 +246,10 @@ protected:
     virtual std::unique_ptr<GitRepoUndo> openVersionStore(Database* db);
 
 private:
-    std::shared_ptr<KvonModel> m_model;
-    std::shared_ptr<SelectionSet> m_selectionSet;
-    std::shared_ptr<ThemingModel> m_themingModel;
-    std::shared_ptr<TerrainShadingModel> m_terrainShadingModel;
-    std::shared_ptr<PointCloudShadingModel> m_pointCloudShadingModel;
-    QMap<int, QColor> m_highlightingColors;
-    std::shared_ptr<ProposalHandler> m_proposalHandler;
-    std::unique_ptr<TimelineModelQt> m_timeline;
-    std::unique_ptr<TimelineDocAdapter> m_timelineDocAdapter;
-    std::unique_ptr<TimelineViewAdapter> m_timelineViewAdapter;
-    std::unique_ptr<BookmarkModel> m_bookmarks;
-    std::unique_ptr<AppLayer::InteractionContext> m_interactionContext;
-    bool m_updateGizmosDisabled = false;
-    int64_t m_sessionHandler = 0;
-    std::shared_ptr<BridgeFrameworkReactors> m_bridgeReactors;
-    bool m_forcedReadOnly = false;
-    QMetaObject::Connection m_rolledBackConnection;
-    QMetaObject::Connection m_modelUndoCommittedConnection;
-    // The background commit of the last deletion; the document does not go
-    // (nor starts another deletion) before it has finished.
-    std::future<void> m_deleteCommit;
+    // The document's state and the helpers of its concerns (deletion, export):
+    // KvonDocumentPrivate.h.
+    class Private;
+    std::unique_ptr<Private> d;
 };
 
 } // namespace kvon

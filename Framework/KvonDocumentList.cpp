@@ -41,9 +41,19 @@ void KvonDocumentList::Add(KvonDocument* doc)
     if (!doc)
         return;
     KdlDocuments& list = kdlDocuments();
-    const std::lock_guard<std::mutex> lock(list.mutex);
-    if (list.find(doc) == list.documents.end())
+    {
+        const std::lock_guard<std::mutex> lock(list.mutex);
+        if (list.find(doc) != list.documents.end())
+            return;
         list.documents.emplace_back(doc);
+    }
+    Added().emit(true, doc);
+}
+
+signals::signal<void(KvonDocument*)>& KvonDocumentList::Added()
+{
+    static signals::signal<void(KvonDocument*)> added;
+    return added;
 }
 
 void KvonDocumentList::Remove(KvonDocument* doc)

@@ -7,6 +7,8 @@
 // not destroyed twice. Documents still listed when the process ends are let
 // go, not destroyed: nothing of theirs may run after the application.
 
+#include <Framework/Signals/signals.h>
+
 namespace kvon {
 
 class KvonDocument;
@@ -21,6 +23,10 @@ public:
     // Destroys `doc` when the list holds it; false when it does not.
     static bool Destroy(KvonDocument* doc);
     static bool Contains(const KvonDocument* doc);
+
+    // Raised, on the thread that made it, when a document entered the list:
+    // the window hears of every new document this way.
+    static signals::signal<void(KvonDocument*)>& Added();
 };
 
 } // namespace kvon

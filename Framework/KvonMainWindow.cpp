@@ -13,6 +13,7 @@
 #include <Framework/Widgets/DataTable/DataTableModel.h>
 #include <Framework/Widgets/ModelExplorerTree/AModelExplorerItem.h>
 #include <Framework/Widgets/ModelExplorerTree/SubTypeItem.h>
+#include <Framework/Widgets/KvonWindowServices.h>
 
 #include <Oriv_Data/Database.h>
 #include <Oriv_ModelCore/ISiteDesignFrameworkService.h>
@@ -212,6 +213,8 @@ KvonMainWindow::KvonMainWindow()
 
     setUnifiedTitleAndToolBarOnMac(true);
     setAcceptDrops(true);
+    // The document and the model report progress and busy work through it.
+    new KvonWindowServices(this);
 }
 
 KvonMainWindow::~KvonMainWindow()

@@ -2,18 +2,18 @@
 
 #include "CityGenerator.h"
 #include "KvonApplication.h"
+#include "KvonProgressReporter.h"
 #include "KvonDocument.h"
 #include "KvonPrompt.h"
 #include "KvonView.h"
-#include "ProgressDialogEx.h"
 #include "Proposals/ProposalHandler.h"
-#include "Tools/NavToolBase.h"
-#include "Tools/ToolManager.h"
+#include "KvonToolCapabilities.h"
 #include "Utils/SchemaTranslator.h"
 
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_CoreAPI/StylesUtils.h>
 #include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/SchemaInfo.h>
@@ -47,8 +47,6 @@ namespace kvon {
 namespace {
 
 constexpr int kModelCorruptedLockFileUsageId = 48;
-constexpr ClassType kModelFileBackedClassType = 101;
-constexpr ClassType kModelRoadClassType = 205;
 const wchar_t* const kModelPointCloudClassName = L"PointCloud";
 const wchar_t* const kModelPointCloudBaseXFormColumn = L"BaseXForm";
 
@@ -345,12 +343,9 @@ void KvonModel::Generate(const std::map<short, std::vector<BBox2d>>* subs, bool 
     updateTileCacheTransactionId();
 
     if (resetView) {
-        ToolManager* tools = view->GetToolManager();
-        if (auto* nav = dynamic_cast<NavToolBase*>(tools ? tools->CurrentTool() : nullptr)) {
-            nav->setSuspended(true);
-            view->ResetViewPoint();
-            nav->setSuspended(false);
-        }
+        // Only a navigating tool lets the view point be reset under it.
+        if (const KvonToolCapabilities* tools = KvonToolCapabilities::Installed())
+            tools->runWithNavigationSuspended([view] { view->ResetViewPoint(); });
     }
 }
 
@@ -524,10 +519,9 @@ void KvonModel::updateWithProgress(const std::function<void()>& work)
         }
     } renderingPause(view->canvas());
 
-    ProgressDialogEx dialog(QCoreApplication::translate("kvon::Progress", "Updating model"), nullptr, true);
-    QCoreApplication::processEvents();
+    const KvonProgressReporter::Scope progress(QCoreApplication::translate("kvon::Progress", "Updating model"));
+    QCoreApplication::processEvents(); // the progress shows before the work blocks
     api::CoreModel::updateWithProgress(work);
-    dialog.close();
 }
 
 void KvonModel::DetectChangedDataResources(const std::wstring& className, const std::vector<fdo::Row>& rows,
@@ -535,7 +529,7 @@ void KvonModel::DetectChangedDataResources(const std::wstring& className, const 
 {
     dataSourceIds.clear();
     const Database* db = Db();
-    if (!db || db->GetClassType(className) != kModelFileBackedClassType)
+    if (!db || db->GetClassType(className) != ClassType_TerrainTexture)
         return;
     const std::wstring filesPath = db->FilesPath();
     for (const fdo::Row& row : rows) {
@@ -726,7 +720,7 @@ bool KvonModel::DoConstrainedRoadUpgrade(Database* database, const DbVersion& ve
     std::vector<int64_t> ids;
     if (table.querySequential()) {
         while (table.readNext())
-            if (database->GetClassType(table.getAssetType()) == kModelRoadClassType
+            if (database->GetClassType(table.getAssetType()) == ClassType_Road
                 && table.isNull(ConstrainedDefinition::_DesignStandards()))
                 ids.push_back(table.getID());
     }

@@ -140,10 +140,11 @@ public:
     // Types 0 and 2 hold the commit lock across the commit and the stamping
     // of the tile caches. Raises UndoCommitted after a successful commit only.
     bool CommitChanges(const char* text, UndoType type) override;
-    // In Tessaly mode shows a progress dialog and pauses the view around the work.
+    // In Tessaly mode shows progress (through the installed reporter) and
+    // pauses the view around the work.
     void updateWithProgress(const std::function<void()>& work) override;
 
-    // Data-source ids of rows of a file-backed class (type 101) whose file
+    // Data-source ids of rows of a file-backed class (ClassType_TerrainTexture) whose file
     // is missing from the files folder.
     void DetectChangedDataResources(const std::wstring& className, const std::vector<fdo::Row>& rows,
                                     std::set<std::wstring>& dataSourceIds);

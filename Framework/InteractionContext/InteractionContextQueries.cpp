@@ -6,15 +6,15 @@
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonMainWindow.h>
+#include <Framework/KvonToolCapabilities.h>
 #include <Framework/KvonView.h>
 #include <Framework/Tools/DrawTools/CFEditGizmoBase.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryEditGizmo.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
-#include <Framework/Tools/DrawTools/EditTool.h>
-#include <Framework/Tools/ToolManager.h>
 
 #include <Oriv_CoreAPI/SelectionSet.h>
 #include <Oriv_Data/Bridge.h>
+#include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/Tunnel.h>
@@ -38,8 +38,6 @@ namespace kvon {
 namespace AppLayer {
 
 namespace {
-
-constexpr ClassType kIcIntersectionClassType = 214;
 
 // The first selected feature of the class (-1: of any class); invalid when none.
 ClassFeatureID icFirstSelected(const api::SelectionSet* selection, ClassID classID)
@@ -156,7 +154,7 @@ bool InteractionContext::isDesignIntersection(const api::SelectionSet* selection
         return false;
     const Database* db = selection->getDatabase();
     ClassFeatureID junction;
-    for (ClassID classID : db->GetClassIDs(kIcIntersectionClassType)) {
+    for (ClassID classID : db->GetClassIDs(ClassType_Intersection)) {
         junction = icFirstSelected(selection, classID);
         if (junction.isValid())
             break;
@@ -173,10 +171,7 @@ bool InteractionContext::isDesignIntersection(const api::SelectionSet* selection
 
 bool InteractionContext::isDesignRoadEditEnabled() const
 {
-    KvonApplication* app = KvonApplication::Instance();
-    KvonView* view = app ? app->ActiveDocumentView() : nullptr;
-    ToolManager* tools = view ? view->GetToolManager() : nullptr;
-    return tools && dynamic_cast<EditTool*>(tools->CurrentTool()) != nullptr;
+    return KvonToolCapabilities::EditToolCurrent().value_or(false);
 }
 
 bool InteractionContext::isDesignRoadEditable(const ClassFeatureID& road) const

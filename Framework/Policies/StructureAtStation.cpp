@@ -1,9 +1,6 @@
 #include "StructureAtStation.h"
 
-#include <Framework/KvonApplication.h>
-#include <Framework/KvonView.h>
-#include <Framework/Tools/DrawTools/EditTool.h>
-#include <Framework/Tools/ToolManager.h>
+#include <Framework/KvonToolCapabilities.h>
 
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
@@ -14,18 +11,6 @@
 #include <cmath>
 
 namespace kvon {
-
-namespace {
-
-bool structureAtStationEditToolCurrent()
-{
-    KvonApplication* app = KvonApplication::Instance();
-    KvonView* view = app ? app->ActiveDocumentView() : nullptr;
-    ToolManager* tools = view ? view->GetToolManager() : nullptr;
-    return tools && dynamic_cast<EditTool*>(tools->CurrentTool()) != nullptr;
-}
-
-} // namespace
 
 bool StructureAtStation::Find(Database* db, const ObjectInfo& road, const Vec<3, double>& hit,
                               ModelCore::FeatureType type, ObjectInfo& out)
@@ -40,7 +25,7 @@ bool StructureAtStation::Find(Database* db, const ObjectInfo& road, const Vec<3,
     if (!model)
         return false;
     // A design road under the edit tool: the click belongs to its editing.
-    if (model->getDesignGeometry() && structureAtStationEditToolCurrent())
+    if (model->getDesignGeometry() && KvonToolCapabilities::EditToolCurrent().value_or(false))
         return false;
     // The horizontal geometry takes model coordinates itself (it works
     // relative to the road's reference point), so the hit needs no frame of

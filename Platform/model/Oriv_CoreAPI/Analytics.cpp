@@ -2,9 +2,8 @@
 
 #include <Oriv_Platform/Log.h>
 
-#include <QMessageBox>
+#include <QObject>
 #include <QPointer>
-#include <QWidget>
 
 #include <deque>
 #include <mutex>
@@ -18,7 +17,7 @@ struct AnalyticsState {
     std::mutex mutex;
     bool initialized = false;
     bool useDialogs = true;
-    QPointer<QWidget> parent;
+    QPointer<QObject> parent;
     SessionData session;
     int localeId = 0;
     std::wstring locale;
@@ -33,6 +32,13 @@ AnalyticsState& analyticsState()
 {
     static AnalyticsState state;
     return state;
+}
+
+// GUI thread only, as its only callers.
+ConsentPresenter& analyticsConsentPresenter()
+{
+    static ConsentPresenter presenter;
+    return presenter;
 }
 
 template <typename T>
@@ -101,7 +107,7 @@ const Waypoint::Value* Waypoint::attribute(const std::wstring& key) const
     return nullptr;
 }
 
-void Initialize(QWidget* parent, const SessionData& session, int localeId,
+void Initialize(QObject* parent, const SessionData& session, int localeId,
                 const std::wstring& locale, bool useDialogs)
 {
     AnalyticsState& state = analyticsState();
@@ -205,7 +211,12 @@ void CommonDocumentClose()
     appendBounded(state.documents, DocumentRecord{{}, 0, 0, true});
 }
 
-void ShowYarrelDialog(QWidget* parent)
+void SetConsentPresenter(ConsentPresenter presenter)
+{
+    analyticsConsentPresenter() = std::move(presenter);
+}
+
+void ShowYarrelDialog(QObject* parent)
 {
     AnalyticsState& state = analyticsState();
     {
@@ -217,13 +228,14 @@ void ShowYarrelDialog(QWidget* parent)
         if (!parent)
             parent = state.parent.data();
     }
-    QMessageBox box(QMessageBox::Information, QObject::tr("Yarrel"),
-                    QObject::tr("Usage information is recorded only in memory on this computer "
-                                "while the application runs. Nothing is sent anywhere, and "
-                                "nothing is kept after the application ends."),
-                    QMessageBox::Close, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    const QString title = QObject::tr("Yarrel");
+    const QString text = QObject::tr("Usage information is recorded only in memory on this computer "
+                                     "while the application runs. Nothing is sent anywhere, and "
+                                     "nothing is kept after the application ends.");
+    if (const ConsentPresenter& presenter = analyticsConsentPresenter())
+        presenter(parent, title, text);
+    else
+        KVON_LOG(Log::Info, "usage analytics: " << text);
 }
 
 std::vector<Waypoint> RecordedWaypoints()

@@ -6,17 +6,20 @@
 // computer. The most recent ones can be read back (RecordedWaypoints,
 // RecordedCommands), which is what the consent dialog tells the user.
 //
-// Every function may be called from any thread except ShowYarrelDialog
-// (GUI thread).
+// Every function may be called from any thread except ShowYarrelDialog and
+// SetConsentPresenter (GUI thread).
+
+#include <QString>
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <variant>
 #include <vector>
 
-class QWidget;
+class QObject;
 
 namespace kvon {
 namespace Analytics {
@@ -69,7 +72,7 @@ struct SessionData {
 // Opens the analytics session of this process. `parent` (may be null) is
 // the default parent of the consent dialog; with useDialogs false the
 // dialog is never shown. A second call replaces the session's data.
-void Initialize(QWidget* parent, const SessionData& session, int localeId,
+void Initialize(QObject* parent, const SessionData& session, int localeId,
                 const std::wstring& locale, bool useDialogs);
 // Ends the session; recorded way points stay readable.
 void UnInitialize();
@@ -94,10 +97,18 @@ void LogUsage(int id);
 void CommonDocumentOpen(const std::wstring& uri, int64_t bytes, int type);
 void CommonDocumentClose();
 
+// Shows the consent dialog's title and text over a parent (may be null) and
+// returns when the user closed it. The UI installs one: this library shows
+// nothing itself.
+using ConsentPresenter = std::function<void(QObject* parent, const QString& title, const QString& text)>;
+// An empty presenter uninstalls.
+void SetConsentPresenter(ConsentPresenter presenter);
+
 // The consent dialog: tells the user what is recorded and that nothing is
-// sent. `parent` null uses the session's parent (which may be null too).
-// Shows nothing while the session has dialogs switched off.
-void ShowYarrelDialog(QWidget* parent);
+// sent, through the installed presenter (logged without one). `parent` null
+// uses the session's parent (which may be null too). Shows nothing while the
+// session has dialogs switched off.
+void ShowYarrelDialog(QObject* parent);
 
 // The most recent records, oldest first; at most RecordLimit of each kind
 // are kept, older ones are dropped.

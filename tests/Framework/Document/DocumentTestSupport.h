@@ -5,6 +5,8 @@
 
 #include "Framework/KvonApplication/TestKvonApp.h"
 
+#include <Framework/AModelExportConfig.h>
+
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
 
@@ -81,6 +83,15 @@ protected:
     {
         return versionStore ? versionStore() : KvonDocument::openVersionStore(db);
     }
+};
+
+// An export configuration of one kind of target file.
+class ExportTestConfig : public kvon::AModelExportConfig {
+public:
+    Type type() const override { return ObjFile; }
+    QStringList supportedExtensions() const override { return {QStringLiteral("obj")}; }
+    QString defaultExtension() const override { return QStringLiteral(".obj"); }
+    QString fileFilter() const override { return QStringLiteral("WaveFront files (*.obj)"); }
 };
 
 // The names of the document's signals in the order they were raised.

@@ -29,14 +29,6 @@ using namespace doctest;
 
 namespace {
 
-class ExportTestConfig : public kvon::AModelExportConfig {
-public:
-    Type type() const override { return ObjFile; }
-    QStringList supportedExtensions() const override { return {QStringLiteral("obj")}; }
-    QString defaultExtension() const override { return QStringLiteral(".obj"); }
-    QString fileFilter() const override { return QStringLiteral("WaveFront files (*.obj)"); }
-};
-
 // Closes every message box that opens while it lives and keeps what they said.
 class ExportBoxCatcher : public QObject {
 public:

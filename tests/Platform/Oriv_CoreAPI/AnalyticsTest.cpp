@@ -1,6 +1,11 @@
 #include <Oriv_CoreAPI/Analytics.h>
 
+#include "common/LogCapture.h"
+
 #include <gtest/gtest.h>
+
+#include <QObject>
+#include <QStringList>
 
 #include <thread>
 #include <vector>
@@ -88,4 +93,41 @@ TEST(AnalyticsTest, UsageAndDocumentRecordsAreKeptInOrder)
     Analytics::ClearRecorded();
     EXPECT_TRUE(Analytics::RecordedUsage().empty());
     EXPECT_TRUE(Analytics::RecordedDocuments().empty());
+}
+
+TEST(AnalyticsTest, TheConsentDialogIsShownOnlyThroughTheInstalledPresenter)
+{
+    QObject sessionParent;
+    QObject explicitParent;
+    struct Shown {
+        QObject* parent;
+        QString title;
+        QString text;
+    };
+    std::vector<Shown> shown;
+    Analytics::Initialize(&sessionParent, Analytics::SessionData{}, 1033, L"en-US", true);
+    Analytics::SetConsentPresenter(
+        [&](QObject* parent, const QString& title, const QString& text) { shown.push_back({parent, title, text}); });
+
+    Analytics::ShowYarrelDialog(nullptr);
+    Analytics::ShowYarrelDialog(&explicitParent);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].parent, &sessionParent);
+    EXPECT_EQ(shown[1].parent, &explicitParent);
+    EXPECT_EQ(shown[0].title, QStringLiteral("Yarrel"));
+    EXPECT_TRUE(shown[0].text.contains(QStringLiteral("Nothing is sent anywhere")));
+
+    // Dialogs off: nothing is shown.
+    Analytics::Initialize(&sessionParent, Analytics::SessionData{}, 1033, L"en-US", false);
+    Analytics::ShowYarrelDialog(nullptr);
+    EXPECT_EQ(shown.size(), 2u);
+
+    // No presenter: the text goes to the log, and nothing waits.
+    Analytics::Initialize(&sessionParent, Analytics::SessionData{}, 1033, L"en-US", true);
+    Analytics::SetConsentPresenter(nullptr);
+    oriv::test::LogCapture log(kvon::Log::Info);
+    Analytics::ShowYarrelDialog(nullptr);
+    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_EQ(log.count(kvon::Log::Info, L"Nothing is sent anywhere"), 1u);
+    Analytics::UnInitialize();
 }

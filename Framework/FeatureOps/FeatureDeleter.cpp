@@ -1,17 +1,12 @@
-// Deleting features: the delete command's entry point and the deletion
-// engine the attribute table shares.
+#include "FeatureDeleter.h"
 
-#include "KvonDocument.h"
-
-#include <Framework/KvonApplication.h>
-#include <Framework/Utils/OverrideCursor.h>
+#include <Framework/KvonBusyIndicator.h>
+#include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
-#include <Framework/KvonView.h>
+#include <Framework/KvonToolCapabilities.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/Services/BridgeRefreshHandler.h>
 #include <Framework/Tools/DrawTools/TunnelRefreshHandler.h>
-#include <Framework/Tools/Tool.h>
-#include <Framework/Tools/ToolManager.h>
 
 #include <Oriv_CoreAPI/InternalSelectionSet.h>
 #include <Oriv_CoreAPI/MarkupSelector.h>
@@ -19,6 +14,7 @@
 #include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_Data/Bridge.h>
 #include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/ITopologyUpdater.h>
 #include <Oriv_Data/Tunnel.h>
@@ -36,9 +32,6 @@
 #include <Oriv_Tessaly/TerrainAPI.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 
-#include <QGuiApplication>
-#include <QCursor>
-
 #include <algorithm>
 #include <optional>
 #include <set>
@@ -47,15 +40,11 @@ namespace kvon {
 
 namespace {
 
-constexpr ClassType kDeleteComponentRoadType = 205;
-constexpr ClassType kDeleteOtherRoadType = 206;
-constexpr ClassType kDeleteJunctionPartType = 214;
-constexpr ClassType kDeleteDefinitionType = 52;
-constexpr ClassType kDeleteSiteRoadType = 236;
-constexpr ClassType kDeleteSiteRoadDependentType = 235;
+// Handed to the third site-design service; the model store does not name it.
 constexpr ClassType kDeleteSiteAreaType = 2004;
 // Site-design features that the site-design feature service cleans up.
-constexpr ClassType kDeleteSiteFeatureTypes[] = {202, 234, 239, 240, 241};
+constexpr ClassType kDeleteSiteFeatureTypes[] = {ClassType_Coverage, ClassType_ProjectSite, ClassType_RightOfWay,
+                                                 ClassType_Parcel, ClassType_Easement};
 // Dependents of a site road closer than this go with it.
 constexpr double kDeleteSiteRoadTolerance = 0.5;
 
@@ -76,13 +65,7 @@ void deleteUnselectClass(SelectionSet& selection, const Database* db, const wcha
 // no view or tool manager can tell; under any other tool they are kept.
 bool deleteMayTakeStructures()
 {
-    KvonApplication* app = KvonApplication::Instance();
-    KvonView* view = app ? app->ActiveDocumentView() : nullptr;
-    ToolManager* tools = view ? view->GetToolManager() : nullptr;
-    if (!tools)
-        return true;
-    Tool* current = tools->CurrentTool();
-    return current && current->inherits("kvon::EditTool");
+    return KvonToolCapabilities::EditToolCurrent().value_or(true);
 }
 
 void deleteAddRegion(std::map<short, std::vector<BBox2d>>& regions, ClassID classID, const BBox2d& box)
@@ -116,19 +99,33 @@ void deleteRemoveTerrainOperations(Database* db, bool tessaly, const ClassFeatur
 
 } // namespace
 
-bool KvonDocument::DeleteSelection(bool createCheckpoint)
+FeatureDeleter::FeatureDeleter(KvonDocument& document) : m_document(document) {}
+
+FeatureDeleter::~FeatureDeleter()
+{
+    waitForCommit();
+}
+
+void FeatureDeleter::waitForCommit()
+{
+    if (m_commit.valid())
+        m_commit.wait();
+}
+
+bool FeatureDeleter::deleteSelection(bool createCheckpoint)
 {
     ORIV_ASSERT_MAIN_THREAD();
-    Database* db = m_model ? m_model->Db() : nullptr;
-    if (!db || !m_selectionSet)
+    KvonModel* model = m_document.Model();
+    Database* db = model ? model->Db() : nullptr;
+    const std::shared_ptr<SelectionSet> selectionSet = m_document.GetSelectionSet();
+    if (!db || !selectionSet)
         return false;
     // Undo steps keep the order of the deletions.
-    if (m_deleteCommit.valid())
-        m_deleteCommit.wait();
-    const OverrideCursor cursor;
+    waitForCommit();
+    const KvonBusyIndicator::Scope busy;
 
-    SelectionSet& selection = *m_selectionSet;
-    for (ClassID id : db->GetClassIDs(kDeleteJunctionPartType))
+    SelectionSet& selection = *selectionSet;
+    for (ClassID id : db->GetClassIDs(ClassType_Intersection))
         selection.clear(id);
     for (const wchar_t* name : kDeleteNeverJunctionClasses)
         deleteUnselectClass(selection, db, name);
@@ -148,10 +145,10 @@ bool KvonDocument::DeleteSelection(bool createCheckpoint)
     std::vector<short> deletedClassIDs;
     std::vector<ClassFeatureID> notified;
     std::map<short, std::vector<BBox2d>> regions;
-    m_model->updateWithProgress([&] { DeleteObjects(db, &toDelete, deletedClassIDs, notified, regions); });
+    model->updateWithProgress([&] { deleteObjects(db, &toDelete, deletedClassIDs, notified, regions); });
 
     for (const ClassFeatureID& id : notified)
-        Q_EMIT FeatureChanged(id.classID, id.featureID);
+        Q_EMIT m_document.FeatureChanged(id.classID, id.featureID);
 
     selection.clear(-1);
 
@@ -160,8 +157,8 @@ bool KvonDocument::DeleteSelection(bool createCheckpoint)
     // otherwise the deletion would sit in the next step under another name.
     if (!deletedClassIDs.empty()) {
         // The queued notification is dropped should the document go first.
-        KvonDocument* doc = this;
-        m_deleteCommit = Tasks::Run(L"commit deleted features", [doc, createCheckpoint, deletedClassIDs] {
+        KvonDocument* doc = &m_document;
+        m_commit = Tasks::Run(L"commit deleted features", [doc, createCheckpoint, deletedClassIDs] {
             if (createCheckpoint)
                 doc->UndoCheckpoint(QStringLiteral("Delete features"), UndoType_Default);
             // Listeners are widgets: they hear of the classes on the document's thread.
@@ -175,14 +172,13 @@ bool KvonDocument::DeleteSelection(bool createCheckpoint)
         });
     }
     if (!regions.empty())
-        m_model->Generate(&regions, false, false, false, false);
+        model->Generate(&regions, false, false, false, false);
     return !regions.empty();
 }
 
-void KvonDocument::DeleteObjects(Database* db, const api::InternalSelectionSet* set,
-                                 std::vector<short>& deletedClassIDs,
-                                 std::vector<ClassFeatureID>& notifiedFeatures,
-                                 std::map<short, std::vector<BBox2d>>& regions)
+void FeatureDeleter::deleteObjects(Database* db, const api::InternalSelectionSet* set,
+                                   std::vector<short>& deletedClassIDs, std::vector<ClassFeatureID>& notifiedFeatures,
+                                   std::map<short, std::vector<BBox2d>>& regions)
 {
     namespace Updater = LogicLayer::UpdateManager;
     using SiteServices = SiteDesign::SiteCore::ISiteDesignCoreServices;
@@ -225,15 +221,15 @@ void KvonDocument::DeleteObjects(Database* db, const api::InternalSelectionSet* 
         std::vector<ClassFeatureID> features;
         set->queryClassFeatureIDs(classID, features);
         const ClassType type = db->GetClassType(classID);
-        if (type == kDeleteComponentRoadType) {
+        if (type == ClassType_Road) {
             roadExtent.extend(extent);
             roads.insert(roads.end(), features.begin(), features.end());
             if (!features.empty())
                 Updater::CollectAndDeleteDrainageComponentsUnderRoad(db, roads, drainage, true);
-        } else if (type == kDeleteOtherRoadType && tessaly) {
+        } else if (type == ClassType_Railway && tessaly) {
             roadExtent.extend(extent);
             otherRoads.insert(otherRoads.end(), features.begin(), features.end());
-        } else if (type == kDeleteDefinitionType) {
+        } else if (type == ClassType_ConstrainedDefinition) {
             for (const ClassFeatureID& definition : features) {
                 bridgeRefresh.AddRoadForRemoval(definition);
                 tunnelRefresh.AddRoadForRemoval(definition);
@@ -243,7 +239,7 @@ void KvonDocument::DeleteObjects(Database* db, const api::InternalSelectionSet* 
                     siteRoads->removeRoad(definition, true, removed, siteRegions);
                 }
             }
-        } else if (type == Bridge::ClassTypeNumber) {
+        } else if (type == ClassType_Bridge) {
             for (const ClassFeatureID& bridge : features) {
                 bridges.push_back(bridge);
                 bridgeRefresh.AddBridgeForRemoval(bridge);
@@ -251,7 +247,7 @@ void KvonDocument::DeleteObjects(Database* db, const api::InternalSelectionSet* 
         } else if (Bridge::IsComponentClassType(type, true)) {
             for (const ClassFeatureID& part : features)
                 bridgeRefresh.AddBridgeComponentForRemoval(part);
-        } else if (type == Tunnel::ClassTypeNumber) {
+        } else if (type == ClassType_Tunnel) {
             for (const ClassFeatureID& tunnel : features) {
                 tunnels.push_back(tunnel);
                 tunnelRefresh.AddTunnelForRemoval(tunnel);
@@ -259,9 +255,9 @@ void KvonDocument::DeleteObjects(Database* db, const api::InternalSelectionSet* 
         } else if (Tunnel::IsComponentClassType(type, true)) {
             for (const ClassFeatureID& part : features)
                 tunnelRefresh.AddTunnelComponentForRemoval(part);
-        } else if (type == kDeleteSiteRoadType) {
+        } else if (type == ClassType_ParkingArea) {
             if (siteRoads)
-                siteRoads->removeRoadFeatures(features, db, {kDeleteSiteRoadDependentType}, kDeleteSiteRoadTolerance);
+                siteRoads->removeRoadFeatures(features, db, {ClassType_ParkingRow}, kDeleteSiteRoadTolerance);
         } else if (std::find(std::begin(kDeleteSiteFeatureTypes), std::end(kDeleteSiteFeatureTypes), type)
                    != std::end(kDeleteSiteFeatureTypes)) {
             if (siteFeatures)

@@ -1,15 +1,13 @@
-// Exporting the open model to model files: preparing a target, and the loop
-// over the targets of an export configuration, with its progress and the
-// report of what failed.
-
-#include "KvonDocument.h"
+#include "ModelExporter.h"
 
 #include <Framework/AModelExportConfig.h>
+#include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
+#include <Framework/KvonProgressReporter.h>
 #include <Framework/KvonPrompt.h>
-#include <Framework/ProgressDialogEx.h>
 
 #include <Oriv_Data/Bridge.h>
+#include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/Layer.h>
@@ -37,7 +35,7 @@ void exportRunTargets(KvonModel* model, AModelExportConfig& config, const Export
 {
     QStringList failures;
     {
-        ProgressDialogEx dialog(QString::fromLatin1(texts.dialogTitle), nullptr);
+        const KvonProgressReporter::Scope progressShown(QString::fromLatin1(texts.dialogTitle));
         const int64_t count = static_cast<int64_t>(config.m_files.size());
         Progress overall(texts.overall, count >= 2 ? count : 0);
 
@@ -83,24 +81,27 @@ void exportRunTargets(KvonModel* model, AModelExportConfig& config, const Export
 bool exportClassQualifies(const Database* db, ClassID cls, bool skipBridgesAndTunnels)
 {
     const ClassType type = db->GetClassType(cls);
-    if (type == 104 || Bridge::IsComponentClassType(type, true) || Tunnel::IsComponentClassType(type, true))
+    if (type == ClassType_ComponentRoad || Bridge::IsComponentClassType(type, true)
+        || Tunnel::IsComponentClassType(type, true))
         return false;
-    if (skipBridgesAndTunnels && (type == Bridge::ClassTypeNumber || type == Tunnel::ClassTypeNumber))
+    if (skipBridgesAndTunnels && (type == ClassType_Bridge || type == ClassType_Tunnel))
         return false;
     return !DatabaseTable(db, cls).queryIsEmpty();
 }
 
 } // namespace
 
-bool KvonDocument::SetupModelExport(AModelExportConfig* config, const QString& fileName,
-                                    const GeometryBuffer& boundary, bool skipBridgesAndTunnels)
+ModelExporter::ModelExporter(KvonDocument& document) : m_document(document) {}
+
+bool ModelExporter::setup(AModelExportConfig* config, const QString& fileName, const GeometryBuffer& boundary,
+                          bool skipBridgesAndTunnels)
 {
     ORIV_ASSERT_MAIN_THREAD();
     if (!config)
         return false;
     config->m_boundary = boundary;
 
-    KvonModel* model = m_model.get();
+    KvonModel* model = m_document.Model();
     const Database* db = model ? model->Db() : nullptr;
     if (model) {
         const std::shared_ptr<SRSCoordSys> userCS = model->getUserCS();
@@ -136,19 +137,19 @@ bool KvonDocument::SetupModelExport(AModelExportConfig* config, const QString& f
     return true;
 }
 
-void KvonDocument::ExportToFile(AModelExportConfig* config)
+void ModelExporter::exportToFile(AModelExportConfig* config)
 {
     ORIV_ASSERT_MAIN_THREAD();
     if (config)
-        exportRunTargets(m_model.get(), *config,
+        exportRunTargets(m_document.Model(), *config,
                          {"Exporting scene extent to File...", L"Exporting to File...", false});
 }
 
-void KvonDocument::ExportToMovra(AModelExportConfig* config)
+void ModelExporter::exportToMovra(AModelExportConfig* config)
 {
     ORIV_ASSERT_MAIN_THREAD();
     if (config)
-        exportRunTargets(m_model.get(), *config,
+        exportRunTargets(m_document.Model(), *config,
                          {"Exporting scene extent to Movra...", L"Exporting to Movra...", true});
 }
 
