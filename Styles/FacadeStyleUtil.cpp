@@ -52,6 +52,10 @@ void FacadeStyleUtil::parseList(const std::wstring& definition)
     if (!StringUtils::Split(definition, L";", pieces))
         return;
     setDefaultStyle(pieces[0].c_str());
+    // Counted and logged once: a long text of bad items must not log itself
+    // once per item.
+    size_t invalidItems = 0;
+    size_t cutRanges = 0;
     for (size_t p = 1; p < pieces.size(); ++p) {
         std::vector<std::wstring> assignment;
         if (!StringUtils::Split(pieces[p], L"=", assignment) || assignment.size() != 2)
@@ -71,18 +75,24 @@ void FacadeStyleUtil::parseList(const std::wstring& definition)
                 last = StringUtils::String2Int(bounds[1], -1);
             }
             if (first < 0 || first > last) {
-                KVON_LOG(Log::Warning, L"invalid facade style definition detected: " << definition);
+                ++invalidItems;
                 continue;
             }
             // A stored text must not make us set billions of parts.
             if (last - first >= MaxRangeParts) {
-                KVON_LOG(Log::Warning, L"facade style range cut to " << MaxRangeParts << L" parts: " << definition);
+                ++cutRanges;
                 last = first + MaxRangeParts - 1;
             }
             for (int64_t k = first; k <= last; ++k)
                 setStyle(uint64_t(k), style.c_str());
         }
     }
+    if (invalidItems > 0)
+        KVON_LOG(Log::Warning, L"invalid facade style definition detected (" << invalidItems
+                                   << L" items skipped): " << definition);
+    if (cutRanges > 0)
+        KVON_LOG(Log::Warning, L"facade style range cut to " << MaxRangeParts << L" parts (" << cutRanges
+                                   << L" ranges): " << definition);
 }
 
 void FacadeStyleUtil::setDefaultStyle(const wchar_t* style)

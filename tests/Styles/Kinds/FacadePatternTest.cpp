@@ -19,7 +19,7 @@ using namespace kvon;
 
 namespace {
 
-const std::wstring kWarning = L"invalid facade style definition detected: ";
+const std::wstring kWarning = L"items skipped): ";
 
 } // namespace
 
@@ -37,6 +37,7 @@ TEST(FacadeStyleUtil, ListFormGivesPartsTheirStyles)
         {L"A;A=2", {}, 0},       // an override equal to the default is not kept
         {L"A;B=3-1", {}, 1},     // a backwards range
         {L"A;B=x", {}, 1},       // not a number
+        {L"A;B=3-1,x,2;C=y", {{2, L"B"}}, 1}, // bad items are logged once for the whole text
         {L"A;B", {}, 0},         // no "=": ignored quietly
         {L"A;B=1-2-3", {{0, L"B"}}, 0},
     };
