@@ -44,11 +44,12 @@ namespace kvon {
 namespace {
 
 // One message for every side file the open set aside: the model opened
-// without them, and the user learns which ones and where they are kept.
+// without them, and the user learns which ones and where they are kept. The
+// log already names each one, with its reason, where it was set aside.
 void modelOpenerReportSetAside(bool interactive)
 {
     const std::vector<std::wstring> files = SideFile::TakeSetAside();
-    if (files.empty())
+    if (files.empty() || !interactive)
         return;
     QString list;
     for (const std::wstring& file : files)
@@ -57,9 +58,6 @@ void modelOpenerReportSetAside(bool interactive)
                                              "their place with the ending \".unreadable\", and the model opened "
                                              "without them:")
                          + list;
-    KVON_LOG(Log::Warning, text);
-    if (!interactive)
-        return;
     uiplatform::ModalMessageBox box(KvonApplication::tr("Some Model Files Were Set Aside").toStdString(),
                                     text.toStdString(), uiplatform::StandardButton::OK, true);
     box.show();
