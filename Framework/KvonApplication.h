@@ -360,25 +360,16 @@ protected:
 
 private:
     struct Private;
-    // The folder helper calls back through the operations it serves.
+    // The folder helper and the model opener call back through the
+    // operations they serve.
     friend class KvonAppFolders;
+    friend class KvonAppModelOpener;
 
     void RegisterQtMetaTypes();
     void reportStartupWaypoints();
     bool SetUnitInternal(UnitType type, Unit unit);
     QString buildNumberText() const;
-    KvonDocument* OpenDocumentImpl(const QString& path, bool interactive, bool readOnly,
-                                   bool markUpgraded, DatabaseUpgradeJournal& journal);
     cleanup_guard setDocPending();
-    bool CreateAndActivateDocument(const QString& path, bool interactive, bool readOnly,
-                                   DatabaseUpgradeJournal& journal, QString& error);
-    bool ModelFilesAreOpenable(const QString& path, QString& error) const;
-    bool DatabaseIsOpenable(const QString& path, bool& needsUpgrade, QString& error,
-                            std::wstring& details) const;
-    bool CopyModelIfRequested(const QString& path, QString& error, QString& newPath, bool& markUpgraded,
-                              DatabaseUpgradeJournal& journal);
-    bool MoveModelToCacheIfRequired(const QString& path, QString& newPath, bool flag) const;
-    void MarkModelAsUpgraded(KvonModel* model) const;
     // Shows a critical box (when dialogs are enabled) and logs the text at level 5.
     void showCriticalBox(const QString& title, const QString& text, const QString& details) const;
 
@@ -405,8 +396,8 @@ private:
     // The background coordinate-system set-up, waited for before LL84 is checked.
     std::future<bool> m_coordSysInit;
 
-    // The recently-used lists, the locale, the plug-ins, the folders and
-    // the units.
+    // The recently-used lists, the locale, the plug-ins, the folders, the
+    // units and the model opener.
     std::unique_ptr<Private> d;
 
     static KvonApplication* s_instance;

@@ -1,101 +1,30 @@
-// KvonApplication: opening, creating, activating, closing and deleting
-// models, and the checks, upgrade prompt, copy and cache move on the way.
+// KvonApplication: the active document's gate, activation, closing and
+// deleting, and the core-model manager's operations. Opening and creating
+// a model is the model opener's (KvonAppModelOpener).
 
 #include "KvonApplication.h"
+#include "KvonApplicationPrivate.h"
 
-#include <Framework/ActivityIndicator/ExternalProgressNotifier.h>
-#include <Framework/Utils/OverrideCursor.h>
-#include <Framework/CityDirectory.h>
-#include <Framework/KvonCityModelManager.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonMainWindow.h>
 #include <Framework/KvonModel.h>
 #include <Framework/KvonModelSession.h>
 #include <Framework/KvonPrompt.h>
 #include <Framework/KvonView.h>
-#include <UIPlatform/API/impl/Dialog/ModalMessageBox.h>
+#include <Framework/Utils/OverrideCursor.h>
 
-#include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_CoreAPI/CoreModel.h>
+#include <Oriv_CoreAPI/CoreModelManager.h>
 #include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
-#include <Oriv_CoreAPI/NewModelConfig.h>
 #include <Oriv_Data/Database.h>
-#include <Oriv_Data/DatabaseSchema.h>
-#include <Oriv_Git/GitRepo.h>
-#include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_Platform/Files/File.h>
-#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Log.h>
-#include <Oriv_Platform/Services/DynamicServiceManager.h>
-#include <Oriv_Platform/Services/Progress.h>
 #include <Oriv_Platform/ThreadCheck.h>
-#include <Oriv_ServiceFoundation/ServiceFoundation.h>
 
-#include <QCryptographicHash>
-#include <QCursor>
-#include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
-#include <QUrl>
 #include <QtDebug>
 
-#include <typeinfo>
-
 namespace kvon {
-
-namespace {
-
-// One message for every side file the open set aside: the model opened
-// without them, and the user learns which ones and where they are kept.
-void kvonDocsReportSetAside(bool interactive)
-{
-    const std::vector<std::wstring> files = SideFile::TakeSetAside();
-    if (files.empty())
-        return;
-    QString list;
-    for (const std::wstring& file : files)
-        list += QStringLiteral("\n") + QString::fromStdWString(file);
-    const QString text = KvonApplication::tr("These files of the model could not be read. They were kept beside "
-                                             "their place with the ending \".unreadable\", and the model opened "
-                                             "without them:")
-                         + list;
-    KVON_LOG(Log::Warning, text);
-    if (!interactive)
-        return;
-    uiplatform::ModalMessageBox box(KvonApplication::tr("Some Model Files Were Set Aside").toStdString(),
-                                    text.toStdString(), uiplatform::StandardButton::OK, true);
-    box.show();
-}
-
-
-std::wstring kvonDocsW(const QString& text)
-{
-    return text.toStdWString();
-}
-
-void kvonDocsCloseFreeConnections(const QString& path)
-{
-    const std::wstring file = File::AbsoluteFilePath(kvonDocsW(path));
-    Database::CloseAllFreeConnections(file.c_str());
-}
-
-QString kvonDocsFilesFolder(const QString& path)
-{
-    const std::wstring file = kvonDocsW(path);
-    const CityDirectory folder(QString::fromStdWString(File::AbsoluteDir(file)));
-    return folder.filesFolder(QString::fromStdWString(File::BaseName(file)));
-}
-
-// Neither a source version recorded nor an upgrade noted.
-bool kvonDocsNoUpgradeRecorded(const DatabaseUpgradeJournal& journal)
-{
-    return !journal.upgraded && journal.sourceVersion == DbVersion();
-}
-
-const char* const kKvonDocsUpgradeHelpUrl = "https://help.corvane.com/terrovan/upgrade-options";
-const char* const kKvonDocsUpgradeAuthorEmail = "upgrade@terrovan.invalid";
-
-} // namespace
 
 // ---------------------------------------------------------------------------
 // Pending guard and gate
@@ -115,185 +44,21 @@ bool KvonApplication::ReadyToAddDocument()
 }
 
 // ---------------------------------------------------------------------------
-// Opening
+// Opening and creating: the model opener's
 
 KvonDocument* KvonApplication::OpenDocument(const QString& path, bool interactive, bool readOnly,
                                             bool markUpgraded, DatabaseUpgradeJournal* journal)
 {
-    ORIV_ASSERT_MAIN_THREAD();
-    if (!ReadyToAddDocument())
-        return nullptr;
-    // The log handler that peeks into the Windows message queue while a
-    // model opens has no counterpart here: Qt's queue needs no peeking.
-    std::unique_ptr<DatabaseUpgradeJournal> fresh;
-    if (!journal) {
-        fresh = std::make_unique<DatabaseUpgradeJournal>();
-        journal = fresh.get();
-    }
-    SideFile::TakeSetAside(); // only what this open sets aside is reported
-    KvonDocument* doc = OpenDocumentImpl(path, interactive, readOnly, markUpgraded, *journal);
-    if (!doc)
-        kvonDocsCloseFreeConnections(path);
-    kvonDocsReportSetAside(interactive);
-    return doc;
+    return d->modelOpener.OpenDocument(path, interactive, readOnly, markUpgraded, journal);
 }
 
-KvonDocument* KvonApplication::OpenDocumentImpl(const QString& path, bool interactive, bool readOnly,
-                                                bool markUpgraded, DatabaseUpgradeJournal& journal)
+KvonDocument* KvonApplication::NewDocument(const api::NewModelConfig& config, const QString& folder)
 {
-    const cleanup_guard pending = setDocPending();
-
-    journal.setNotifier(std::make_unique<ExternalProgressNotifier>(this));
-    const cleanup_guard indicator([&journal] { journal.setNotifier(nullptr); });
-
-    const std::wstring pathW = kvonDocsW(path);
-    {
-        Analytics::Waypoint waypoint(L"Pravo.OpenModel", L"Pravo.OpenModel_State");
-        waypoint.addAttribute(L"Pravo.OpenModel.OnNetworkDrive", File::IsOnNetworkDrive(pathW, false));
-        waypoint.addAttribute(L"Pravo.OpenModel.ModelLocked", api::CoreModel::IsLocked(pathW));
-        Analytics::WaypointReached(waypoint);
-    }
-
-    QString error;
-    bool ok = ModelFilesAreOpenable(path, error);
-
-    bool needsUpgrade = false;
-    std::wstring details;
-    if (ok) {
-        ok = DatabaseIsOpenable(path, needsUpgrade, error, details);
-        if (needsUpgrade && !kvonDocsNoUpgradeRecorded(journal)) {
-            KVON_LOG(Log::Error, "Cannot open a model failed to upgrade.");
-            return nullptr;
-        }
-    }
-
-    QString newPath = path;
-    bool copied = false;
-    if (ok && needsUpgrade && interactive) {
-        journal.setNotifier(nullptr); // no indicator while the user decides
-        copied = CopyModelIfRequested(path, error, newPath, markUpgraded, journal);
-        ok = !newPath.isEmpty() && error.isEmpty();
-        if (ok)
-            journal.setNotifier(std::make_unique<ExternalProgressNotifier>(this));
-    }
-
-    bool movedToCache = false;
-    auto fail = [&]() -> KvonDocument* {
-        // The progress window closes before the message, or it hides it.
-        journal.setNotifier(nullptr);
-        if (!error.isEmpty()) {
-            if (interactive) {
-                uiplatform::ModalMessageBox box(tr("Unable to Open Model").toStdString(), error.toStdString(),
-                                                uiplatform::StandardButton::OK, true);
-                box.setButtonText(uiplatform::StandardButton::OK, tr("Close").toStdString());
-                box.show();
-            } else {
-                QString text = error;
-                if (!details.empty())
-                    text += QStringLiteral("\nDetails: ") + QString::fromStdWString(details);
-                KVON_LOG(Log::Warning, "Opening Document Failed: " << text);
-            }
-        }
-        // A copy, or the model moved into the cache, goes. A moved model is
-        // the only one left when the move did not keep its source: then it
-        // stays, or the user would lose the model.
-        const std::wstring newPathW = kvonDocsW(newPath);
-        const bool sourceStays = !movedToCache || File::IsFile(pathW);
-        if ((copied || movedToCache) && sourceStays && !File::Equals(newPathW, pathW) && File::IsFile(newPathW)) {
-            kvonDocsCloseFreeConnections(newPath);
-            DeleteCityModel(newPath, false, copied);
-            journal.keepUpgrade();
-        }
-        return nullptr;
-    };
-    if (!ok)
-        return fail();
-
-    if (!copied) {
-        const OverrideCursor cursor(Qt::WaitCursor);
-        const Progress progress(kvonDocsW(tr("Caching the model...")), 0, false, true);
-        movedToCache = MoveModelToCacheIfRequired(path, newPath, true);
-        ok = !newPath.isEmpty();
-        if (movedToCache)
-            journal.keepUpgrade();
-        if (!ok)
-            return fail();
-    }
-
-    {
-        const OverrideCursor cursor(Qt::WaitCursor);
-        ok = CreateAndActivateDocument(newPath, interactive, readOnly, journal, error);
-    }
-    if (!ok)
-        return fail();
-
-    journal.keepUpgrade();
-    KvonDocument* doc = ActiveDocument();
-    KvonModel* model = doc ? doc->Model() : nullptr;
-    if (model && (needsUpgrade || markUpgraded)) {
-        MarkModelAsUpgraded(model);
-        Q_EMIT ModelUpgraded(model);
-    }
-    if (model) {
-        if (journal.regenerate)
-            model->Generate(nullptr, false, false, false, true);
-        else
-            model->SynchronizeTileCacheToDb();
-    }
-    if (journal.featuresModified) {
-        if (interactive) {
-            journal.setNotifier(nullptr); // no progress window over the message
-            uiplatform::ModalMessageBox box(tr("Model Upgraded").toStdString(),
-                                            tr("Some model features were modified during the upgrade.").toStdString(),
-                                            uiplatform::StandardButton::OK | uiplatform::StandardButton::Cancel, true,
-                                            L"ModalMessageBoxDefault.qss");
-            box.setButtonText(uiplatform::StandardButton::OK, tr("View Details").toStdString());
-            box.setButtonText(uiplatform::StandardButton::Cancel, tr("Close").toStdString());
-            if (box.show() == uiplatform::StandardButton::OK) {
-                if (KvonView* view = ActiveDocumentView())
-                    view->ShowLogView(true);
-            }
-        } else {
-            KVON_LOG(Log::Warning, "Model upgraded with warnings");
-        }
-    }
-
-    // True when an upgrade was recorded while the model opened.
-    Q_EMIT DocumentOpened(doc, !kvonDocsNoUpgradeRecorded(journal), journal.upgradeInPlace);
-
-    const std::wstring newPathW = kvonDocsW(newPath);
-    if (movedToCache && !File::Equals(newPathW, pathW) && File::IsFile(pathW)) {
-        kvonDocsCloseFreeConnections(path);
-        DeleteCityModel(path, false, false);
-    }
-    return doc;
+    return d->modelOpener.NewDocument(config, folder);
 }
 
-bool KvonApplication::CreateAndActivateDocument(const QString& path, bool interactive, bool readOnly,
-                                                DatabaseUpgradeJournal& journal, QString& error)
-{
-    error = tr("Cannot open the document you specified.\n\n"
-               "See the Message Log (in Help menu or Ctrl+3) for further details.");
-    std::shared_ptr<KvonModel> model = OpenCityModel(path, journal);
-    if (!model)
-        return false;
-
-    m_activeModelSession = std::make_shared<KvonModelSession>(model.get());
-    cleanup_guard resetSession([this] { m_activeModelSession.reset(); });
-
-    KvonDocument* doc = DocumentFactory();
-    if (!doc)
-        return false;
-    if (!doc->SetModel(model, interactive, journal) || !ActivateDocument(doc, readOnly)) {
-        delete doc;
-        return false;
-    }
-    resetSession.release();
-    error.clear();
-    if (auto services = DynamicServiceManager::getService<ModelCore::IModelCoreServices>())
-        services->releaseThreadCaches();
-    return true;
-}
+// ---------------------------------------------------------------------------
+// Activating, closing, deleting
 
 bool KvonApplication::ActivateDocument(KvonDocument* doc, bool readOnly)
 {
@@ -316,7 +81,7 @@ bool KvonApplication::ActivateDocument(KvonDocument* doc, bool readOnly)
         delete view;
         return false;
     }
-    const std::wstring resources = kvonDocsW(GetResourceDataPath());
+    const std::wstring resources = GetResourceDataPath().toStdWString();
     if (!view->Initialize(resources.c_str(), true, true))
         qDebug() << "Error: Unable to initialize view.";
     view->SetDocument(doc);
@@ -334,62 +99,6 @@ bool KvonApplication::ActivateDocument(KvonDocument* doc, bool readOnly)
     if (model && model->isTessalyMode())
         KVON_LOG(Log::Info, "--------------------Tessaly Mode ON--------------------");
     return true;
-}
-
-// ---------------------------------------------------------------------------
-// Creating, closing, deleting
-
-KvonDocument* KvonApplication::NewDocument(const api::NewModelConfig& config, const QString& folder)
-{
-    ORIV_ASSERT_MAIN_THREAD();
-    if (!ReadyToAddDocument())
-        return nullptr;
-    // Creation runs its own nested boxes; nothing else may start meanwhile.
-    const cleanup_guard pending = setDocPending();
-
-    const CityDirectory dir(folder);
-    const QString path = dir.cityPath(QString::fromStdWString(config.name));
-    {
-        Analytics::Waypoint waypoint(L"Pravo.NewModel", L"Pravo.NewModel_State");
-        waypoint.addAttribute(L"Pravo.NewModel.OnNetworkDrive", File::IsOnNetworkDrive(kvonDocsW(path), false));
-        Analytics::WaypointReached(waypoint);
-    }
-
-    QString message;
-    if (File::IsOnNetworkDrive(kvonDocsW(path), true))
-        message = tr("%1 cannot create the model on a network drive:\n\t%2\nHowever, you can map the network "
-                     "drive to a local drive letter to use it for model storage.");
-    else if (!dir.checkAndCreateCityDir())
-        message = tr("%1 cannot create the model directory:\n\t%2");
-    else if (path.isEmpty())
-        message = tr("%1 cannot create the model file at:\n\t%2");
-    if (!message.isEmpty()) {
-        message = message.arg(GetApplicationName(), folder);
-        KVON_LOG(Log::Warning, "Creating Document Failed: " << message);
-        KvonPrompt* prompt = Prompt();
-        if (IsUseDialogsEnabled() && prompt)
-            prompt->show(KvonPrompt::Icon::Critical, KvonPrompt::Over::ActiveWindow, tr("Creating Document Failed"),
-                         message, KvonPrompt::Ok, KvonPrompt::NoButton);
-        return nullptr;
-    }
-
-    std::shared_ptr<KvonModel> model = NewCityModel(config, path);
-    m_activeModelSession = model ? std::make_shared<KvonModelSession>(model.get()) : nullptr;
-    cleanup_guard resetSession([this] { m_activeModelSession.reset(); });
-
-    KvonDocument* doc = DocumentFactory();
-    if (model && model->Db() && doc) {
-        DatabaseUpgradeJournal journal;
-        journal.setSourceVersion(model->Db()->GetVersion(), kvonDocsW(path));
-        if (doc->SetModel(model, false, journal) && ActivateDocument(doc, false)) {
-            resetSession.release();
-            Q_EMIT DocumentOpened(doc, false, false);
-            return doc;
-        }
-    }
-    KVON_LOG(Log::Error, "Unable to create a new model.");
-    delete doc;
-    return nullptr;
 }
 
 void KvonApplication::CloseDocument()
@@ -439,7 +148,7 @@ bool KvonApplication::IsActiveDocument(const QString& path)
 {
     KvonDocument* doc = ActiveDocument();
     KvonModel* model = doc ? doc->Model() : nullptr;
-    return model && File::Equals(model->getModelUri(), kvonDocsW(path));
+    return model && File::Equals(model->getModelUri(), path.toStdWString());
 }
 
 // ---------------------------------------------------------------------------
@@ -447,7 +156,7 @@ bool KvonApplication::IsActiveDocument(const QString& path)
 
 bool KvonApplication::DeleteCityModel(const QString& path, bool remote, bool purge) const
 {
-    const std::wstring pathW = kvonDocsW(path);
+    const std::wstring pathW = path.toStdWString();
     if (!m_coreModelManager->deleteCityModel(pathW, remote, purge))
         return false;
     KVON_LOG(Log::Info, "Model \"" << path << "\" is deleted.");
@@ -457,20 +166,20 @@ bool KvonApplication::DeleteCityModel(const QString& path, bool remote, bool pur
 
 std::shared_ptr<KvonModel> KvonApplication::OpenCityModel(const QString& path, DatabaseUpgradeJournal& journal)
 {
-    return std::dynamic_pointer_cast<KvonModel>(m_coreModelManager->openCityModel(kvonDocsW(path), journal));
+    return std::dynamic_pointer_cast<KvonModel>(m_coreModelManager->openCityModel(path.toStdWString(), journal));
 }
 
 std::shared_ptr<KvonModel> KvonApplication::NewCityModel(const api::NewModelConfig& config, const QString& path)
 {
     std::shared_ptr<KvonModel> model =
-        std::dynamic_pointer_cast<KvonModel>(m_coreModelManager->newCityModel(config, kvonDocsW(path)));
-    Q_EMIT ModelCreated(kvonDocsW(path));
+        std::dynamic_pointer_cast<KvonModel>(m_coreModelManager->newCityModel(config, path.toStdWString()));
+    Q_EMIT ModelCreated(path.toStdWString());
     return model;
 }
 
 bool KvonApplication::IsOpenCityModel(const QString& path) const
 {
-    return m_coreModelManager->isOpenCityModel(kvonDocsW(path));
+    return m_coreModelManager->isOpenCityModel(path.toStdWString());
 }
 
 void KvonApplication::GetOpenCityModels(const std::function<bool(std::shared_ptr<KvonModel>)>& visit) const
@@ -485,8 +194,8 @@ void KvonApplication::GetOpenCityModels(const std::function<bool(std::shared_ptr
 bool KvonApplication::CopyCityModel(const QString& source, const QString& target, bool flag,
                                     DatabaseUpgradeJournal& journal, const wchar_t* text) const
 {
-    const std::wstring targetW = kvonDocsW(target);
-    if (!m_coreModelManager->copyCityModel(kvonDocsW(source), targetW, flag, journal, text))
+    const std::wstring targetW = target.toStdWString();
+    if (!m_coreModelManager->copyCityModel(source.toStdWString(), targetW, flag, journal, text))
         return false;
     KVON_LOG(Log::Info, "Model \"" << source << "\" is duplicated as \"" << target << "\".");
     Q_EMIT const_cast<KvonApplication*>(this)->ModelCreated(targetW);
@@ -506,193 +215,6 @@ void KvonApplication::SetActiveFendraProject(const std::wstring& first, const st
 {
     m_activeProjectFirst = first;
     m_activeProjectSecond = second;
-}
-
-// ---------------------------------------------------------------------------
-// Checks, upgrade prompt, cache move, upgrade mark
-
-bool KvonApplication::ModelFilesAreOpenable(const QString& path, QString& error) const
-{
-    error.clear();
-    const std::wstring pathW = kvonDocsW(path);
-    if (File::IsOnNetworkDrive(pathW, true)) {
-        error = tr("Cannot open a model from a network drive:\n\t%1\nHowever, you can map the network drive to a "
-                   "local drive letter and open the model from there.")
-                    .arg(path);
-        return false;
-    }
-    const bool locked = api::CoreModel::IsLocked(pathW);
-    if (locked || !File::Exists(pathW)) {
-        error = locked ? tr("The model is currently in use and cannot be opened simultaneously.\n"
-                            "Close it first in the other running instance of Terrovan.")
-                       : tr("Specify an existing model file with read and write access.");
-        return false;
-    }
-    const std::wstring test =
-        File::UniquePath(File::ConcatPaths(kvonDocsW(kvonDocsFilesFolder(path)), L"WriteTest_"));
-    QFile probe(QString::fromStdWString(test));
-    const bool writable = probe.open(QIODevice::WriteOnly | QIODevice::NewOnly);
-    probe.close();
-    if (File::Exists(test))
-        File::Remove(test);
-    if (!writable) {
-        // A file that is not a model has no files folder either; the user
-        // must hear about the database, not the folder.
-        std::wstring details;
-        if (DatabaseSchema::ValidateModel(pathW, &details) == DatabaseSchema::Unreadable) {
-            KVON_LOG(Log::Warning, QString::fromStdWString(details));
-            error = tr("%1 cannot open the database file.").arg(GetApplicationName());
-        } else {
-            error = tr("Specify an existing model files directory with read and write access.");
-        }
-    }
-    return writable;
-}
-
-bool KvonApplication::DatabaseIsOpenable(const QString& path, bool& needsUpgrade, QString& error,
-                                         std::wstring& details) const
-{
-    needsUpgrade = false;
-    error.clear();
-    details.clear();
-    const std::wstring pathW = kvonDocsW(path);
-    const int result = DatabaseSchema::ValidateModel(pathW, &details);
-    switch (result) {
-    case 0:
-        needsUpgrade = DatabaseSchema::NeedsUpgrade(pathW);
-        return true;
-    case 5: {
-        Analytics::Waypoint waypoint(L"Pravo.OpenModel", L"Pravo.OpenModel_State");
-        waypoint.addAttribute(L"Pravo.OpenModel.CorruptedGitRepoLog", details);
-        Analytics::WaypointReached(waypoint);
-        error = tr("%1 cannot open the database since some of the support files are corrupted.\n\n"
-                   "Please contact technical support.")
-                    .arg(GetApplicationName());
-        return false;
-    }
-    case 1:
-        error = tr("%1 cannot open the database file.").arg(GetApplicationName());
-        return false;
-    case 2:
-        error = tr("The database schema version is unknown.");
-        return false;
-    case 3:
-        error = tr("This model is a newer version. Install the new Terrovan to use it.");
-        return false;
-    case 4:
-        error = tr("%1 cannot open or upgrade models with 'Arbitrary XY' coordinate system.\n"
-                   "Recreate the model using correct geolocation.")
-                    .arg(GetApplicationName());
-        return false;
-    default:
-        return false;
-    }
-}
-
-bool KvonApplication::CopyModelIfRequested(const QString& path, QString& error, QString& newPath,
-                                           bool& markUpgraded, DatabaseUpgradeJournal& journal)
-{
-    error.clear();
-    newPath.clear();
-    markUpgraded = false;
-    const bool noSourceVersion = journal.sourceVersion == DbVersion();
-    if (noSourceVersion)
-        journal.upgradeInPlace = false;
-
-    const GitRepo repo(kvonDocsW(kvonDocsFilesFolder(path)), false);
-    const bool connected = repo.HasRemote(L"origin");
-
-    // The help address is ours; the template escapes it like any outside text.
-    const QString help = GetUrl(kKvonDocsUpgradeHelpUrl).toString().toHtmlEscaped();
-    const QString text = tr("This model was created in an earlier version of Terrovan.<br><br>You can upgrade the "
-                            "existing model or upgrade a local copy of the model to verify in advance.")
-                         + tr("<br><br><a href=\"%1\">Which upgrade option do I want?</a>").arg(help);
-    uiplatform::ModalMessageBox box(tr("Upgrade needed").toStdString(), text.toStdString(), 273, true);
-    box.setRichText(true);
-    using uiplatform::StandardButton;
-    box.setButtonText(StandardButton::Custom, tr("Upgrade Model").toStdString());
-    box.setButtonText(StandardButton::OK, tr("Upgrade a Copy").toStdString());
-    if (connected) {
-        box.setButtonToolTip(StandardButton::Custom,
-                             tr("Upgrade the model locally. It will stay connected to the cloud.").toStdString());
-        box.setButtonToolTip(StandardButton::OK, tr("Make a local copy of the model and upgrade it. The copy will "
-                                                    "be disconnected from the cloud.")
-                                                     .toStdString());
-    } else {
-        box.setButtonToolTip(StandardButton::Custom, tr("Upgrade the model locally.").toStdString());
-        box.setButtonToolTip(StandardButton::OK, tr("Make a local copy of the model and upgrade it.").toStdString());
-    }
-
-    switch (box.show()) {
-    case StandardButton::Custom:
-        markUpgraded = true;
-        newPath = path;
-        if (journal.sourceVersion == DbVersion())
-            journal.upgradeInPlace = true;
-        return false;
-    case StandardButton::OK: {
-        const OverrideCursor cursor(Qt::ArrowCursor);
-        kvonDocsCloseFreeConnections(path);
-        KvonMainWindow* window = MainWindow();
-        const int r = window ? window->GetModelCopy(path, newPath, journal) : -1;
-        if (r == 0)
-            return true;
-        newPath.clear();
-        if (r != 1)
-            error = tr("Unable to copy model");
-        return false;
-    }
-    default:
-        return false;
-    }
-}
-
-bool KvonApplication::MoveModelToCacheIfRequired(const QString& path, QString& newPath, bool flag) const
-{
-    newPath = path;
-    // A model is connected to the cloud when its repository names its cloud
-    // copy. The version store keeps no remotes here, so no model is
-    // connected and none is moved; the cache path below is where one would go.
-    const GitRepo repo(kvonDocsW(kvonDocsFilesFolder(path)), false);
-    if (!repo.HasRemote(L"origin"))
-        return false;
-    const std::wstring pathW = kvonDocsW(path);
-    const QString cacheFolder = GetModelStoragePath(ServiceEnvironmentProd, File::BaseName(pathW));
-    const QString target = CityDirectory(cacheFolder).cityPath(QString::fromStdWString(File::BaseName(pathW)));
-    const std::wstring targetW = kvonDocsW(target);
-    if (target.isEmpty() || File::IsFile(targetW) || File::Equals(pathW, targetW) || !File::IsFile(pathW))
-        return false;
-    kvonDocsCloseFreeConnections(path);
-    const bool moved = m_coreModelManager->moveCityModel(pathW, targetW, flag);
-    if (moved)
-        newPath = target;
-    else
-        KVON_LOG(Log::Warning, "Unable to move model \"" << path << "\", to the cache.");
-    return moved;
-}
-
-void KvonApplication::MarkModelAsUpgraded(KvonModel* model) const
-{
-    if (!model)
-        return;
-    ServiceFoundation* foundation = ServiceFoundation::Instance(true);
-    const QString user =
-        QStringLiteral("quillonuser.%1").arg(foundation ? QString::fromStdWString(foundation->GetQuasilId()) : QString());
-    const QString author = QStringLiteral("\"%1 <%2>\"").arg(user, QLatin1String(kKvonDocsUpgradeAuthorEmail));
-    const QString message = tr("Upgraded to %1 %2").arg(GetApplicationShortName(), GetShortAppVersion());
-    const QString stamp = QDateTime::currentDateTime().toString(Qt::TextDate) + message;
-    const QByteArray digest = QCryptographicHash::hash(stamp.toUtf8(), QCryptographicHash::Sha1).toHex();
-    const QString tagMessage =
-        QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(digest) + message));
-
-    for (GitRepo* repo : {model->FeatureRepo(), model->MetaRepo()}) {
-        if (!repo)
-            continue;
-        repo->Commit(kvonDocsW(author), kvonDocsW(tagMessage));
-        GitCommitId id;
-        repo->LastCommitId(id);
-        repo->Tag(L"Oriv360." + QString::fromStdString(id.toString()).toStdWString(), kvonDocsW(tagMessage));
-    }
 }
 
 } // namespace kvon

@@ -5,6 +5,7 @@
 
 #include <Framework/KvonAppFolders.h>
 #include <Framework/KvonAppLocale.h>
+#include <Framework/KvonAppModelOpener.h>
 #include <Framework/KvonAppMruLists.h>
 #include <Framework/KvonAppPlugins.h>
 #include <Framework/KvonAppUnits.h>
@@ -15,6 +16,7 @@ namespace kvon {
 struct KvonApplication::Private {
     explicit Private(KvonApplication& app)
         : folders(app)
+        , modelOpener(app)
     {
     }
 
@@ -23,6 +25,7 @@ struct KvonApplication::Private {
     KvonAppPlugins plugins;
     KvonAppFolders folders;
     KvonAppUnits units;
+    KvonAppModelOpener modelOpener;
 };
 
 } // namespace kvon

@@ -5,7 +5,9 @@
 // document's selection and feature changes, the home view of the model, its
 // sky, and the camera operations that need the model's extent (overview,
 // bird's-eye view, fitting to an extent or to the selection, panning) and the
-// coordinate under the cursor.
+// coordinate under the cursor. The camera fits, the sky and the cursor
+// read-out are helpers of their own (Framework/View/), kept with the view's
+// state in KvonView::Private (KvonViewPrivate.h).
 //
 // World points of the view are those of its scene: the tile meshes are made
 // in the model's own coordinates with z up, so the view's extents and camera
@@ -65,7 +67,7 @@ public:
     // A 3-D mouse's motion goes to the current tool; false without one.
     bool OnMove3D(const SpaceMouseEvent& event) override;
     // The 3-D mouse of this view; null when none was attached at start-up.
-    SpaceMouseDevice* spaceMouseDevice() const { return m_spaceMouseDevice; }
+    SpaceMouseDevice* spaceMouseDevice() const;
 
     KvonDocument* Document();
     const KvonDocument* Document() const;
@@ -131,7 +133,7 @@ public:
     virtual bool lastCursorCoordinate(Vec3d& out);
     // The conversions between the view's scene and the model's systems; null
     // before a document is bound.
-    std::shared_ptr<CRSHelper> crsHelper() const { return m_crsHelper; }
+    std::shared_ptr<CRSHelper> crsHelper() const;
     // Fills the terrain height under the point's longitude and latitude into
     // its z; false without canvas or where there is no terrain.
     bool findElevationLLH(Vec3d& point) const;
@@ -170,7 +172,7 @@ public:
     SunAndSky* sunAndSky() const;
     // The model's watermarks over this view, made each time the view takes
     // a document; null without one.
-    WatermarksUi* GetWatermarks() const { return m_watermarks; }
+    WatermarksUi* GetWatermarks() const;
 
     // --- Options and small state ---
     virtual VisOptions getVisOptions() const;
@@ -243,48 +245,12 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    class Private;
+
     // Drops selected features that no longer exist (after undo or redo).
     void ensureValidSelectionSet();
-    // The sky the canvas shows; the one place the sky picture is set.
-    void ChangeSkyType(int type, const QString& path);
-    void updateSkyImage();
-    bool isDynamicSkyType() const;
-    // Moves the camera to `target`: an animated move with camera
-    // navigation, at once without.
-    void moveCameraTo(const ViewPoint& target);
 
-    KvonDocument* m_document = nullptr;
-    DragDropEventHandlers m_dragDropEventHandlers;
-    QPoint m_lastCursorPos{-1, -1};
-    Vec3d m_lastCursorWorld;
-    Vec3d m_lastCursorCoordinate;
-    // The model's coordinate systems, for conversions of the view's points;
-    // made when a document is bound and when the user system changes.
-    std::shared_ptr<CRSHelper> m_crsHelper;
-    std::shared_ptr<api::HighlightingManager> m_highlightingManager;
-    std::vector<ClassFeatureID> m_pendingHighlights;
-    std::string m_statusLine;
-    bool m_linksEnabled = false;
-    bool m_toolTipsEnabled = false;
-    bool m_proximityEnabled = false;
-    bool m_zoomToSelection = false;
-    int m_defaultInteractionMode = 1;
-    std::shared_ptr<SelectorManager> m_selectorManager;
-    std::unique_ptr<HomeViewController> m_homeViewController;
-    std::unique_ptr<SunAndSky> m_sunAndSky;
-    WatermarksUi* m_watermarks = nullptr; // a child, deleted with the document's binding
-    SpaceMouseDevice* m_spaceMouseDevice = nullptr; // a child, deleted with the view
-    int m_skyType = api::SkyType_None;
-    QString m_skyPath;
-    std::unique_ptr<QImage> m_skyImage;
-    // The camera, sun and size the sky image was made for.
-    std::vector<double> m_skyImageKey;
-    std::vector<QMetaObject::Connection> m_documentConnections;
-    // An empty model shows a ground plane at its origin until its own
-    // tiles come.
-    bool m_placeholderGround = false;
-    void showPlaceholderGround();
-    void dropPlaceholderGround(bool always);
+    std::unique_ptr<Private> d;
 };
 
 } // namespace kvon

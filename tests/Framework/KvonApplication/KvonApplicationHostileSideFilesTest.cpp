@@ -452,7 +452,8 @@ TEST_F(KvonApplicationHostileSideFilesTest, EveryVariantOpensTheModelAndStaysIns
             const QFileInfo aside(entry + ".unreadable");
             EXPECT_TRUE(aside.exists() || aside.isSymLink()) << entry.toStdString();
             EXPECT_TRUE(log.contains(L"kept as " + entry.toStdWString() + L".unreadable"));
-            EXPECT_TRUE(log.contains(L"These files of the model could not be read"));
+            // Named once in the log: the open does not list it again.
+            EXPECT_EQ(log.count(kvon::Log::Warning, entry.toStdWString()), 1u);
         }
     }
 }

@@ -1,0 +1,38 @@
+#pragma once
+
+// The coordinate under the cursor, as the status bar reads it out: the
+// point the cursor last hovered, in the user's coordinate system, its
+// height in the display unit of lengths. Main thread only.
+
+#include <Oriv_Platform/Math/Vec.h>
+
+#include <QPoint>
+
+namespace kvon {
+
+class KvonView;
+
+class CursorReadout {
+public:
+    explicit CursorReadout(KvonView& view)
+        : m_view(view)
+    {
+    }
+
+    // Where the cursor is over the view; cursorLeft when it is no more.
+    void cursorMoved(const QPoint& position) { m_position = position; }
+    void cursorLeft() { m_position = QPoint(-1, -1); }
+
+    // As KvonView::lastCursorCoordinate.
+    bool coordinate(Vec3d& out);
+
+private:
+    KvonView& m_view;
+    QPoint m_position{-1, -1};
+    // The last hit point (in the scene) and its read-out, made again only
+    // when the point changes.
+    Vec3d m_world;
+    Vec3d m_coordinate;
+};
+
+} // namespace kvon

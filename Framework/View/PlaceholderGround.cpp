@@ -1,0 +1,48 @@
+#include "PlaceholderGround.h"
+
+#include <Framework/KvonView.h>
+
+#include <Oriv_Generator/TileMeshGenerator.h>
+#include <Oriv_Platform/ObjectInfo.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/RenderList.h>
+#include <Oriv_Visualization/SceneMesh.h>
+
+#include <memory>
+
+namespace kvon {
+
+namespace {
+
+// The layer of the plane: no class is -100.
+constexpr int64_t placeholderGroundLayer = -100;
+// Half the side of the plane.
+constexpr double placeholderGroundHalf = 5000.0;
+
+} // namespace
+
+void PlaceholderGround::show()
+{
+    BrivoGraphicsContext* gc = m_view.GetGC();
+    if (!gc || m_shown || !gc->renderList()->isEmpty())
+        return;
+    const double h = placeholderGroundHalf;
+    auto mesh = std::make_shared<SceneMesh>();
+    mesh->addFeature(ObjectInfo(), {Vec3d(-h, -h, 0.0), Vec3d(h, -h, 0.0), Vec3d(h, h, 0.0), Vec3d(-h, h, 0.0)},
+                     {0, 1, 2, 0, 2, 3}, TileMeshGenerator::GroundColor());
+    gc->renderList()->setTile(placeholderGroundLayer, TileCoords(), {mesh}, true);
+    m_shown = true;
+}
+
+void PlaceholderGround::drop(bool always)
+{
+    BrivoGraphicsContext* gc = m_view.GetGC();
+    if (!m_shown || !gc)
+        return;
+    if (!always && gc->renderList()->snapshot().size() < 2)
+        return;
+    gc->renderList()->removeLayer(placeholderGroundLayer);
+    m_shown = false;
+}
+
+} // namespace kvon

@@ -1,0 +1,29 @@
+#pragma once
+
+// The ground plane an empty model shows at its origin until its own tiles
+// come, so that the first view of a new model is not a void. Main thread
+// only.
+
+namespace kvon {
+
+class KvonView;
+
+class PlaceholderGround {
+public:
+    explicit PlaceholderGround(KvonView& view)
+        : m_view(view)
+    {
+    }
+
+    // Puts the plane into the view's scene while the scene is empty.
+    void show();
+    // Takes the plane away: `always`, or once the model's own tiles (its
+    // first feature) are drawn.
+    void drop(bool always);
+
+private:
+    KvonView& m_view;
+    bool m_shown = false;
+};
+
+} // namespace kvon

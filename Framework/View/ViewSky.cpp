@@ -1,0 +1,211 @@
+#include "ViewSky.h"
+
+#include <Framework/DynamicSky/SkyImage.h>
+#include <Framework/DynamicSky/SunShadow.h>
+#include <Framework/KvonModel.h>
+#include <Framework/KvonView.h>
+
+#include <Oriv_CoreAPI/Analytics.h>
+#include <Oriv_CoreAPI/CoreModel.h>
+#include <Oriv_Platform/Files/SideFile.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/ICamera.h>
+#include <Oriv_Visualization/ViewPoint.h>
+
+#include <QByteArray>
+#include <QFileInfo>
+#include <QImage>
+
+#include <algorithm>
+#include <string>
+
+namespace kvon {
+
+namespace {
+
+// A DDS file whose header says it holds the six faces of a cube.
+bool viewSkyIsCubeMap(const QString& path)
+{
+    std::string bytes;
+    if (SideFile::Read(path.toStdWString(), SideFile::AssetCap, bytes) != SideFile::Status::Ok)
+        return false;
+    const QByteArray header = QByteArray::fromStdString(bytes.substr(0, 128));
+    if (header.size() < 128 || !header.startsWith("DDS "))
+        return false;
+    // dwCaps2 of the header, after the magic: DDSCAPS2_CUBEMAP.
+    const auto* caps2 = reinterpret_cast<const uchar*>(header.constData() + 112);
+    const quint32 value = quint32(caps2[0]) | quint32(caps2[1]) << 8 | quint32(caps2[2]) << 16 | quint32(caps2[3]) << 24;
+    return (value & 0x200u) != 0;
+}
+
+} // namespace
+
+ViewSky::ViewSky(KvonView& view)
+    : m_view(view)
+    , m_type(api::SkyType_None)
+{
+}
+
+ViewSky::~ViewSky() = default;
+
+void ViewSky::setSky(const QString& fileName, bool user, bool dynamic)
+{
+    KvonModel* model = m_view.Model();
+    if (!model)
+        return;
+    if (dynamic) {
+        model->setSkyType(api::SkyType_Dynamic);
+        model->SetSkyTex(QString(""));
+    } else {
+        auto clear = [&] {
+            changeSkyType(api::SkyType_None, QString());
+            model->setSkyType(api::SkyType_None);
+            model->SetSkyTex(QString(""));
+        };
+        if (fileName.isEmpty()) {
+            clear();
+            return;
+        }
+        const QString folder = user ? model->GetSkiesDataFolder() : model->SkyDirPathDefault();
+        const QString path = QFileInfo(folder + "/" + fileName).absoluteFilePath();
+        // A name is a file of the folder, never a way out of it.
+        const bool inside = !folder.isEmpty() && QFileInfo(fileName).fileName() == fileName && fileName != ".."
+                            && fileName != ".";
+        // A sky of the model is its own regular file, never a link out of it.
+        const bool present = user ? SideFile::IsFile(path.toStdWString()) : QFileInfo(path).isFile();
+        if (!inside || !present) {
+            KVON_LOG(Log::Warning, QString("Sky is not available. Sky will be disabled. File: %1").arg(path).toStdWString());
+            clear();
+            return;
+        }
+        model->SetSkyTex((user ? ":/User/" : ":/Resources/") + QFileInfo(path).fileName());
+        model->setSkyType(viewSkyIsCubeMap(path) ? api::SkyType_CubeMap : api::SkyType_Texture);
+    }
+    Analytics::LogUsage(32);
+    onSkyHasChanged();
+}
+
+void ViewSky::onSkyHasChanged()
+{
+    KvonModel* model = m_view.Model();
+    if (!model)
+        return;
+    int type = model->getSkyType();
+    QString path;
+    if (type == api::SkyType_Texture || type == api::SkyType_CubeMap) {
+        path = absoluteSkyPath();
+        const bool user = model->GetSkyTex().startsWith(":/User/");
+        if (user ? !SideFile::IsFile(path.toStdWString()) : !QFileInfo(path).isFile()) {
+            KVON_LOG(Log::Warning, "Texture file for sky doesn't exist. The sky will be removed");
+            model->SetSkyTex(QString(""));
+            model->setSkyType(api::SkyType_None);
+            type = api::SkyType_None;
+            path.clear();
+        }
+    }
+    changeSkyType(type, path);
+}
+
+QString ViewSky::absoluteSkyPath() const
+{
+    const KvonModel* model = m_view.Model();
+    const QString texture = model ? model->GetSkyTex() : QString();
+    QString folder, name;
+    if (texture.startsWith(":/Resources/")) {
+        folder = model->SkyDirPathDefault();
+        name = texture.mid(int(qstrlen(":/Resources/")));
+    } else if (texture.startsWith(":/User/")) {
+        folder = model->GetSkiesDataFolder();
+        name = texture.mid(int(qstrlen(":/User/")));
+    }
+    // The stored name stays inside its folder.
+    if (QFileInfo(name).fileName() != name || name == "..")
+        name.clear();
+    return QFileInfo(folder + "/" + name).absoluteFilePath();
+}
+
+void ViewSky::activateDynamicSky(bool on)
+{
+    if (on == (m_type == api::SkyType_Dynamic) && isDynamicSkyType())
+        return;
+    changeSkyType(on ? api::SkyType_Dynamic : api::SkyType_None, QString());
+}
+
+bool ViewSky::dynamicSkyActive() const
+{
+    return m_type == api::SkyType_Dynamic;
+}
+
+bool ViewSky::isDynamicSkyType() const
+{
+    return m_type == api::SkyType_None || m_type == api::SkyType_Dynamic;
+}
+
+int ViewSky::skyType() const
+{
+    return m_type;
+}
+
+QString ViewSky::skyTexturePath() const
+{
+    return m_path;
+}
+
+const QImage& ViewSky::skyImage() const
+{
+    static const QImage none;
+    return m_image ? *m_image : none;
+}
+
+void ViewSky::changeSkyType(int type, const QString& path)
+{
+    m_type = type;
+    m_path = path;
+    updateSkyImage();
+    m_view.Update();
+}
+
+void ViewSky::updateSkyImage()
+{
+    SunShadow* sun = m_view.getSunParams();
+    const BrivoGraphicsContext* gc = m_view.GetGC();
+    const ICamera* camera = gc ? gc->getCamera() : nullptr;
+    if (m_type != api::SkyType_Dynamic || !sun || !camera) {
+        if (m_image)
+            m_view.RenderLater(); // the sky goes
+        m_image.reset();
+        m_imageKey.clear();
+        return;
+    }
+    const ViewPoint& vp = camera->viewPoint();
+    std::vector<double> key = {vp.eye.x, vp.eye.y, vp.eye.z, vp.target.x, vp.target.y, vp.target.z,
+                               vp.up.x, vp.up.y, vp.up.z, sun->altitude(), sun->azimuth(),
+                               double(m_view.width()), double(m_view.height())};
+    if (m_image && key == m_imageKey)
+        return;
+    // The scene's up is z. A few dozen rows suffice: the renderer stretches
+    // the picture over the view and the sky changes slowly across it.
+    const Vec3d zenith(0.0, 0.0, 1.0);
+    const QSize size(64, std::max(1, 64 * std::max(1, m_view.height()) / std::max(1, m_view.width())));
+    m_image = std::make_unique<QImage>(
+        kvon::skyImage(*camera, zenith, sunDirection(sun->altitude(), sun->azimuth(), zenith), size));
+    m_imageKey = std::move(key);
+    // A new sun (the time of day, the date, the place) changes no tile and
+    // no camera: the new sky must ask for its frame itself.
+    m_view.RenderLater();
+}
+
+QImage ViewSky::screenShotBackground(const BrivoCamera& camera, int width, int height) const
+{
+    SunShadow* sun = m_view.getSunParams();
+    if (m_type != api::SkyType_Dynamic || !sun || width <= 0 || height <= 0)
+        return QImage();
+    // As the live sky: a few dozen rows, stretched over the picture.
+    const Vec3d zenith(0.0, 0.0, 1.0);
+    const QSize size(64, std::max(1, int(64LL * height / width)));
+    return kvon::skyImage(camera, zenith, sunDirection(sun->altitude(), sun->azimuth(), zenith), size);
+}
+
+
+} // namespace kvon
