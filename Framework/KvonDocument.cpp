@@ -602,7 +602,7 @@ void KvonDocument::ProcessUndoDiff(const DiffStat& diff)
         static const std::vector<fdo::Row> noRows;
         for (size_t i = 0; i < diff.classNames.size(); ++i) {
             const std::wstring& className = diff.classNames[i];
-            if (db && db->GetClassType(className) == 4) {
+            if (db && db->GetClassType(className) == ClassType_PlatformTerrainOverlay) {
                 d->model->dataSourceChanged.emit(true);
                 forceAreaRefresh = true;
                 continue;

@@ -40,8 +40,8 @@ namespace kvon {
 
 namespace {
 
-// Handed to the third site-design service; the model store does not name it.
-constexpr ClassType kDeleteSiteAreaType = 2004;
+// Handed to the third site-design service.
+constexpr ClassType kDeleteSiteAreaType = ClassType_BuildingPad;
 // Site-design features that the site-design feature service cleans up.
 constexpr ClassType kDeleteSiteFeatureTypes[] = {ClassType_Coverage, ClassType_ProjectSite, ClassType_RightOfWay,
                                                  ClassType_Parcel, ClassType_Easement};

@@ -7,6 +7,7 @@
 #include <Framework/Utils/CRSHelper.h>
 #include <Framework/View/PlaceholderGround.h>
 
+#include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_FeatureStore/TableDef.h>
@@ -57,8 +58,11 @@ bool cameraFitsHasColumn(const DatabaseTable& table, const std::wstring& column)
 // The classes whose features the view zooms to when they are selected.
 bool cameraFitsZoomsToClassType(ClassType type)
 {
-    return type == 103 || type == 105 || (type >= 201 && type <= 210) || type == 213 || type == 214
-           || type == 216 || (type >= 218 && type <= 1999) || type == 2001 || type == 2004;
+    return type == ClassType_TerrainOverlay || type == ClassType_PointCloud
+           || (type >= ClassType_FeatureRangeFirst && type <= ClassType_PipeConnector) || type == ClassType_PointOfInterest
+           || type == ClassType_Intersection || type == ClassType_LandArea
+           || (type > ClassType_Unlisted217 && type <= ClassType_FeatureRangeLast) || type == ClassType_DrainageBasin
+           || type == ClassType_BuildingPad;
 }
 
 constexpr size_t cameraFitsMaxMeasuredObjects = 10;
@@ -88,7 +92,7 @@ BBox3d CameraFits::cityTerrainExtents() const
     double maxZ = std::numeric_limits<double>::lowest();
     bool found = false;
     const Database* db = m_view.Db();
-    for (ClassID cls : db->GetClassIDs(102)) {
+    for (ClassID cls : db->GetClassIDs(ClassType_TerrainSurface)) {
         DatabaseTable table(db, cls);
         // The surface's own height range where it keeps one, else the
         // elevation of each grid point.
@@ -227,9 +231,9 @@ void CameraFits::zoomToSelection()
         selection->queryClassFeatureIDs(cls, ids);
         DatabaseTable table(db, cls);
         std::vector<std::wstring> heights;
-        if (type != 105)
+        if (type != ClassType_PointCloud)
             heights = {L"ElevationOffset", L"ModelTranslateZ"};
-        if (type == 208)
+        if (type == ClassType_Building)
             heights.push_back(L"RoofHeight");
         for (const ClassFeatureID& id : ids) {
             if (!table.queryID(id.featureID))

@@ -11,6 +11,7 @@
 #include <Framework/KvonView.h>
 #include <Framework/PreviewFeatures/PreviewFeatureManager.h>
 #include <Framework/SelectionSet.h>
+#include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Flarex/Debugger.h>
 #include <Oriv_Flarex/FlarexBindableUIManager.h>
@@ -58,11 +59,14 @@ void requestsLogAt(kvon::Log::Level level, const std::string& text)
 // Which feature classes a filter may select.
 bool requestsFilterableClassType(kvon::ClassType type, bool landAreas)
 {
-    if (type == 216)
+    if (type == kvon::ClassType_LandArea)
         return landAreas;
-    if (type == 211 || type == 212 || type == 215 || type == 217)
+    if (type == kvon::ClassType_Unlisted211 || type == kvon::ClassType_Unlisted212 || type == kvon::ClassType_Unlisted215
+        || type == kvon::ClassType_Unlisted217)
         return false;
-    return type == 103 || (type >= 201 && type <= 1999) || type == 2001 || type == 2004;
+    return type == kvon::ClassType_TerrainOverlay
+           || (type >= kvon::ClassType_FeatureRangeFirst && type <= kvon::ClassType_FeatureRangeLast)
+           || type == kvon::ClassType_DrainageBasin || type == kvon::ClassType_BuildingPad;
 }
 
 // Tells the user that a command needs a dialog that this build does not

@@ -142,7 +142,7 @@ using tilemeshgen::MeshGround;
 
 namespace {
 
-constexpr ClassType kMeshGroundAreaType = 4;
+constexpr ClassType kMeshGroundAreaType = ClassType_PlatformTerrainOverlay;
 // A line whose points lie within this of the ground lies on it.
 constexpr double kMeshOnGround = 1.0;
 
