@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -54,9 +55,12 @@ protected:
             if (!modal || queued)
                 return;
             queued = true;
-            QTimer::singleShot(0, modal, [&, modal] {
+            // A modal that goes before its turn (a progress window) must not
+            // take the next answers with it.
+            QTimer::singleShot(0, &poll, [&, shown = QPointer<QWidget>(modal)] {
                 queued = false;
-                answer(modal);
+                if (shown)
+                    answer(shown);
             });
         });
         poll.start();

@@ -452,8 +452,9 @@ TEST_F(KvonApplicationHostileSideFilesTest, EveryVariantOpensTheModelAndStaysIns
             const QFileInfo aside(entry + ".unreadable");
             EXPECT_TRUE(aside.exists() || aside.isSymLink()) << entry.toStdString();
             EXPECT_TRUE(log.contains(L"kept as " + entry.toStdWString() + L".unreadable"));
-            // Named once in the log: the open does not list it again.
-            EXPECT_EQ(log.count(kvon::Log::Warning, entry.toStdWString()), 1u);
+            // Set aside once and named so once: the open does not list it again.
+            EXPECT_EQ(log.count(kvon::Log::Warning, L"kept as " + entry.toStdWString() + L".unreadable"), 1u);
+            EXPECT_FALSE(log.contains(L"These files of the model could not be read"));
         }
     }
 }

@@ -51,7 +51,7 @@ const std::map<QString, std::map<QString, const char*>> kKept = {
      {{R"(\bImageIO::Load\()", "the picture a user picks to import, outside the model"}}},
     {"Platform/graphics/Oriv_Image/ImageIO.cpp",
      {{R"(\bQSaveFile\b)", "Save writes files the user names; side files use SaveSideFile"}}},
-    {"Framework/KvonApplicationDocuments.cpp",
+    {"Framework/KvonAppModelOpener.cpp",
      {{R"(\bQFile\s+\w+\()", "the write test creates a new file only (O_EXCL), never through a link"}}},
     {"Framework/KvonApplication.cpp", {{R"(\bQFile\s+\w+\()", "identity.ini of the application folder"}}},
     {"Platform/model/Oriv_ContentManager/ContentLibrary.h", {{R"(\bQSaveFile\b)", "named in a comment"}}},
