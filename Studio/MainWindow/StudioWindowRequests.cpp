@@ -61,12 +61,7 @@ bool requestsFilterableClassType(kvon::ClassType type, bool landAreas)
 {
     if (type == kvon::ClassType_LandArea)
         return landAreas;
-    if (type == kvon::ClassType_Unlisted211 || type == kvon::ClassType_Unlisted212 || type == kvon::ClassType_Unlisted215
-        || type == kvon::ClassType_Unlisted217)
-        return false;
-    return type == kvon::ClassType_TerrainOverlay
-           || (type >= kvon::ClassType_FeatureRangeFirst && type <= kvon::ClassType_FeatureRangeLast)
-           || type == kvon::ClassType_DrainageBasin || type == kvon::ClassType_BuildingPad;
+    return type == kvon::ClassType_TerrainOverlay || kvon::IsListedFeatureClassType(type);
 }
 
 // Tells the user that a command needs a dialog that this build does not

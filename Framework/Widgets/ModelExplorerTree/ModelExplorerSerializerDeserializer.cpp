@@ -395,11 +395,7 @@ void ModelExplorerDeserializer::CreateDefaultTree(QStandardItemModel* explorerMo
     std::multimap<QString, QString> classes;
     for (ClassID id : db->GetAllClassIDs()) {
         const ClassType t = db->GetClassType(id);
-        const bool kept = t == ClassType_PointCloud
-                          || (t >= ClassType_FeatureRangeFirst && t <= ClassType_FeatureRangeLast
-                              && t != ClassType_Unlisted211 && t != ClassType_Unlisted212 && t != ClassType_Unlisted215
-                              && t != ClassType_Unlisted217)
-                          || t == ClassType_DrainageBasin || t == ClassType_BuildingPad;
+        const bool kept = t == ClassType_PointCloud || IsListedFeatureClassType(t);
         if (!kept || t == ClassType_Unnamed245 || t == ClassType_StructurePart || Bridge::IsComponentClassType(t, true)
             || Tunnel::IsComponentClassType(t, true) || (t == ClassType_LandArea && !landAreas))
             continue;

@@ -77,6 +77,15 @@ inline constexpr ClassType ClassType_Unlisted217 = 217;
 inline constexpr ClassType ClassType_StructurePart = 238; // a further bridge or tunnel part
 inline constexpr ClassType ClassType_Unnamed245 = 245;
 
+// A class of the feature range that is listed to the user (explorer, filters),
+// with the drainage basins and building pads beyond it.
+inline constexpr bool IsListedFeatureClassType(ClassType t)
+{
+    return (t >= ClassType_FeatureRangeFirst && t <= ClassType_FeatureRangeLast && t != ClassType_Unlisted211
+            && t != ClassType_Unlisted212 && t != ClassType_Unlisted215 && t != ClassType_Unlisted217)
+           || t == ClassType_DrainageBasin || t == ClassType_BuildingPad;
+}
+
 // The platform layer's sample models, layers, overlay support and tile mesher
 // still store terrain overlays as type 4 (a component-road number) and point
 // clouds as 103 (the terrain overlay's number), unlike the catalogue above.
