@@ -31,13 +31,13 @@
 
 #include <QColor>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -468,15 +468,20 @@ protected:
         writeFile("ModelExplorer.json", structure + "}");
         writeFile("ModelExplorer_UserConfig.json", states + "}");
     }
-    // The best of three loads, checking the tree each time.
+    // The best of three loads in this thread's CPU time (wall time on a
+    // loaded machine measures the neighbours), checking the tree each time.
     double secondsToLoad(int subsets)
     {
+        auto cpuSeconds = [] {
+            timespec now{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+            return now.tv_sec + now.tv_nsec / 1e9;
+        };
         double best = 1e9;
         for (int run = 0; run < 3; ++run) {
-            QElapsedTimer clock;
-            clock.start();
+            const double start = cpuSeconds();
             explorer->load();
-            best = std::min(best, clock.nsecsElapsed() / 1e9);
+            best = std::min(best, cpuSeconds() - start);
             EXPECT_FALSE(item("Building").data(Role::VisibleRole).toBool());
             EXPECT_EQ(explorer->rowCount(item("Building")), subsets / 2);
         }
@@ -523,7 +528,7 @@ TEST_F(ExplorerModelScaleTest, DISABLED_Benchmark1500SubsetsAnd100000Categories)
 {
     writeSubsets(1500);
     writeCategories(100000);
-    std::printf("model explorer of 1500 subsets and 100000 categories: load %.2f s (best of 3)\n",
+    std::printf("model explorer of 1500 subsets and 100000 categories: load %.2f s of CPU time (best of 3)\n",
                 secondsToLoad(1500));
 }
 
