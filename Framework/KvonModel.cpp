@@ -26,6 +26,7 @@
 #include <Oriv_Git/GitRepo.h>
 #include <Oriv_MarrowUI/MarrowUIWrapper.h>
 #include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Services/EventManager.h>
 #include <Oriv_Platform/ThreadCheck.h>
@@ -692,7 +693,10 @@ bool KvonModel::DoPointCloudUpgrade(Database* database, const DbVersion& version
         const fdo::Value baseXForm = table.get(kModelPointCloudBaseXFormColumn);
         if (baseXForm.IsNull() || baseXForm.IsEmpty())
             continue;
-        if (File::Exists(PointCloudInfoSerializer::getJsonFileName(path)))
+        // Never through a link: an entry there that is no regular file is
+        // set aside and named, and the cloud goes on without it.
+        if (SideFile::Probe(PointCloudInfoSerializer::getJsonFileName(path), SideFile::SettingsCap, dataFolder)
+            != SideFile::Status::Missing)
             continue;
         // The extents come from the point-cloud reader, which this build
         // does not include: such a cloud cannot be opened here.

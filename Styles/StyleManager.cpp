@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cwctype>
 
 namespace kvon {
@@ -44,6 +45,16 @@ std::vector<std::wstring> styleManagerSegments(const std::wstring& id)
 std::wstring styleManagerReplaceAll(const std::wstring& text, const std::wstring& from, const std::wstring& to)
 {
     return from.empty() ? text : StringUtils::Replace(text, from, to);
+}
+
+// A folder of the library reached without a link on the way or as itself.
+bool styleManagerIsRealFolder(const std::wstring& folder, const std::wstring& root)
+{
+    std::wstring path = folder;
+    while (path.size() > 1 && path.back() == L'/')
+        path.pop_back();
+    const std::vector<std::wstring> names = SideFile::ListFolders(File::AbsoluteDir(path), root, true);
+    return std::find(names.begin(), names.end(), File::FileName(path)) != names.end();
 }
 
 bool styleManagerWrite(ContentManagement::ContentLibrary& library, const std::wstring& uri, const Dom& item)
@@ -271,9 +282,10 @@ bool StyleManager::addCatalog(const std::wstring& catalogId)
     if (!IsValidCatalogID(catalogId) || !isValid())
         return false;
     const std::wstring path = m_cache.library()->getLocalPath(kStyleManagerRoot + catalogId + L"/");
-    if (path.empty() || !SideFile::MakeFolder(path))
+    const std::wstring root = m_cache.library()->sideFileRoot();
+    if (path.empty() || !SideFile::MakeFolder(path, root))
         return false;
-    SideFile::Write(path + kStyleManagerKeepMe, "keep me\n");
+    SideFile::Write(path + kStyleManagerKeepMe, "keep me\n", nullptr, root);
     return true;
 }
 
@@ -283,7 +295,7 @@ bool StyleManager::deleteCatalogIntenal(const std::wstring& catalogId)
         return false;
     clearCache();
     const std::wstring path = m_cache.library()->getLocalPath(kStyleManagerRoot + catalogId + L"/");
-    return !path.empty() && SideFile::RemoveFolder(path);
+    return !path.empty() && SideFile::RemoveFolder(path, m_cache.library()->sideFileRoot());
 }
 
 bool StyleManager::deleteCatalog(const std::wstring& catalogId)
@@ -309,7 +321,7 @@ bool StyleManager::copyCatalog(const std::wstring& sourceId, const std::wstring&
     if (!IsValidCatalogID(sourceId) || !IsValidCatalogID(targetId) || !isValid())
         return false;
     const std::wstring path = m_cache.library()->getLocalPath(kStyleManagerRoot + targetId + L"/");
-    if (path.empty() || !SideFile::MakeFolder(path))
+    if (path.empty() || !SideFile::MakeFolder(path, m_cache.library()->sideFileRoot()))
         return false;
     bool result = true;
     std::set<std::wstring> ids;
@@ -341,6 +353,7 @@ std::map<std::wstring, std::wstring> StyleManager::renameCatalog(const std::wstr
     auto& library = *m_cache.library();
     const std::wstring target = library.getLocalPath(kStyleManagerRoot + newId + L"/");
     const std::wstring source = library.getLocalPath(kStyleManagerRoot + oldId + L"/");
+    const std::wstring root = library.sideFileRoot();
     if (File::IsDir(target)) {
         if (!copyCatalog(oldId, newId) || !deleteCatalogIntenal(oldId))
             renamed.clear();
@@ -351,7 +364,10 @@ std::map<std::wstring, std::wstring> StyleManager::renameCatalog(const std::wstr
         std::wstring sourceNoSlash = source;
         if (!sourceNoSlash.empty())
             sourceNoSlash.pop_back();
-        if (!File::CheckCreateDirectory(target) || !File::Remove(targetNoSlash)
+        // Both ends inside the library without a link on the way: a rename
+        // through a linked folder would move the catalogue out of it.
+        if (!styleManagerIsRealFolder(sourceNoSlash, root)
+            || !SideFile::MakeFolder(File::AbsoluteDir(targetNoSlash), root)
             || !File::Rename(sourceNoSlash, targetNoSlash))
             renamed.clear();
     }
@@ -391,8 +407,7 @@ void StyleManager::rewriteItem(const std::wstring& storedId, const std::wstring&
 {
     auto& library = *m_cache.library();
     const std::wstring targetUri = kStyleManagerRoot + targetId + kStyleManagerItemExt;
-    const std::wstring targetPath = library.getFilePath(targetUri);
-    if (targetPath.empty() || !File::IsFile(targetPath))
+    if (library.getFilePath(targetUri).empty())
         return;
     std::unique_ptr<std::istream> in = library.getInputStream(kStyleManagerRoot + storedId + kStyleManagerItemExt, true);
     if (!in)
@@ -437,7 +452,7 @@ bool StyleManager::copyStyleIntenal(const std::wstring& sourceId, const std::wst
     const std::wstring root = library.getLocalPath(kStyleManagerRoot);
     const std::wstring sourceParent = ParentCatalog(sourceId);
     const std::wstring targetParent = ParentCatalog(targetId);
-    if (root.empty() || !SideFile::MakeFolder(root + targetParent))
+    if (root.empty() || !SideFile::MakeFolder(root + targetParent, library.sideFileRoot()))
         return false;
     const std::wstring sourceName = StyleName(sourceId);
     const std::wstring targetName = StyleName(targetId);
@@ -454,8 +469,9 @@ bool StyleManager::copyStyleIntenal(const std::wstring& sourceId, const std::wst
         QFile::setPermissions(t, QFile::permissions(t) | QFileDevice::WriteOwner);
     }
     const std::wstring sourceFolder = fullFileName(sourceId) + kStyleManagerFolderExt;
-    if (File::IsDir(sourceFolder)
-        && !SideFile::CopyFolder(sourceFolder, fullFileName(targetId) + kStyleManagerFolderExt, true))
+    if (styleManagerIsRealFolder(sourceFolder, library.sideFileRoot())
+        && !SideFile::CopyFolder(sourceFolder, fullFileName(targetId) + kStyleManagerFolderExt, true,
+                                 library.sideFileRoot()))
         result = false;
     rewriteItem(fromCatalog ? sourceId : targetId, targetId, fromCatalog ? sourceId : targetId);
     return result;
@@ -487,13 +503,12 @@ bool StyleManager::deleteStyleIntenal(const std::wstring& styleId, bool notify)
     auto& library = *m_cache.library();
     bool ok = true;
     const std::wstring folder = library.getLocalPath(kStyleManagerRoot + ParentCatalog(styleId) + L"/");
-    for (const std::wstring& name : companionFiles(styleId)) {
-        const std::wstring path = folder + name;
-        if (File::IsFile(path) && !File::Remove(path))
+    // Never through a link: a linked catalogue's files stay where they are.
+    const std::wstring root = library.sideFileRoot();
+    for (const std::wstring& name : companionFiles(styleId))
+        if (!SideFile::Remove(folder + name, root))
             ok = false;
-    }
-    const std::wstring styleFolder = fullFileName(styleId) + kStyleManagerFolderExt;
-    if (File::IsDir(styleFolder) && !File::DeleteFolder(styleFolder, true))
+    if (!SideFile::RemoveFolder(fullFileName(styleId) + kStyleManagerFolderExt, root))
         ok = false;
     if (ok && handler)
         handler->cleanup();

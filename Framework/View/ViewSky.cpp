@@ -27,10 +27,11 @@ namespace {
 // A DDS file whose header says it holds the six faces of a cube.
 bool viewSkyIsCubeMap(const QString& path)
 {
+    // The header only: a sky may be hundreds of megabytes.
     std::string bytes;
-    if (SideFile::Read(path.toStdWString(), SideFile::AssetCap, bytes) != SideFile::Status::Ok)
+    if (SideFile::ReadHead(path.toStdWString(), SideFile::AssetCap, 128, bytes) != SideFile::Status::Ok)
         return false;
-    const QByteArray header = QByteArray::fromStdString(bytes.substr(0, 128));
+    const QByteArray header = QByteArray::fromStdString(bytes);
     if (header.size() < 128 || !header.startsWith("DDS "))
         return false;
     // dwCaps2 of the header, after the magic: DDSCAPS2_CUBEMAP.

@@ -201,3 +201,34 @@ TEST_F(StyleManagerTest, CatalogueOperationsKeepTheCacheInStep)
     ASSERT_TRUE(m_manager->deleteCatalog(L"Material/Stones"));
     EXPECT_FALSE(QFileInfo::exists(stylesPath("Material/Stones")));
 }
+
+// The library's writer never writes through a link: not one in place of the
+// item, nor a linked catalogue folder; deleting a style of a linked catalogue
+// removes nothing outside.
+TEST_F(StyleManagerTest, WritingAndDeletingNeverGoThroughALink)
+{
+    QTemporaryDir outside;
+    const QString victim = outside.filePath("victim.PraxItem");
+    {
+        QFile f(victim);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the user's own file");
+    }
+    QDir().mkpath(stylesPath("Street"));
+    ASSERT_TRUE(QFile::link(victim, stylesPath("Street/link.PraxItem")));
+    ASSERT_TRUE(QFile::link(outside.path(), stylesPath("Material")));
+    StreetStyle street;
+    EXPECT_FALSE(m_manager->addStyle(L"Street/link", street));
+    MaterialStyle material;
+    material.uri = L"xFF0000FF";
+    EXPECT_FALSE(m_manager->addStyle(L"Material/New", material));
+    EXPECT_FALSE(m_manager->deleteStyle(L"Material/victim"));
+    EXPECT_FALSE(m_manager->addCatalog(L"Material/Sub"));
+
+    EXPECT_TRUE(QFileInfo(stylesPath("Street/link.PraxItem")).isSymLink());
+    EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"victim.PraxItem"});
+    QFile f(victim);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("the user's own file"));
+}

@@ -5,9 +5,7 @@
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Log.h>
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFileInfo>
+#include <QString>
 
 #include <sstream>
 #include <map>
@@ -55,6 +53,33 @@ bool contentLibraryInModel(const std::wstring& path)
     return root.size() > suffix.size() && root.compare(root.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+// Where reading and writing a library's files starts refusing links: a
+// model's files folder for a library inside a model (so a linked "content"
+// or "Styles" folder is refused too), else the library's own root.
+std::wstring contentLibrarySideRoot(const std::wstring& libraryRoot)
+{
+    const std::wstring probe = libraryRoot + L"x";
+    return contentLibraryInModel(probe) ? kvon::SideFile::RootOf(probe) : libraryRoot;
+}
+
+// A file of a model's own library that cannot be used is set aside; one of a
+// shared library is left where it is and named in the log.
+void contentLibraryRefused(const std::wstring& path, const std::wstring& root, const std::string& reason)
+{
+    if (contentLibraryInModel(path))
+        kvon::SideFile::SetAside(path, reason, root);
+    else
+        KVON_LOG(kvon::Log::Warning, "The file " << QString::fromStdWString(path).toStdString() << " was not used: "
+                                                 << reason);
+}
+
+// The reason of a layer's message ("The file <path> was not used: <reason>").
+std::string contentLibraryReason(const std::string& error)
+{
+    const size_t at = error.find(" was not used: ");
+    return at == std::string::npos ? error : error.substr(at + 15);
+}
+
 bool contentLibraryMatch(const wchar_t* name, const wchar_t* pattern)
 {
     // Iterative wildcard match with one backtrack point.
@@ -83,8 +108,8 @@ bool contentLibraryMatch(const wchar_t* name, const wchar_t* pattern)
 
 const std::wstring ContentLibrary::sharedAssetsRoot = L"SharedAssets/";
 
-ContentOutputStream::ContentOutputStream(std::wstring path)
-    : std::ostringstream(std::ios::out | std::ios::binary), m_path(std::move(path))
+ContentOutputStream::ContentOutputStream(std::wstring path, std::wstring root)
+    : std::ostringstream(std::ios::out | std::ios::binary), m_path(std::move(path)), m_root(std::move(root))
 {
 }
 
@@ -92,8 +117,9 @@ bool ContentOutputStream::commit()
 {
     if (fail())
         return false;
-    // Whole or not at all, never through a link out of the library.
-    return kvon::SideFile::Write(m_path, str());
+    // Whole or not at all, never through a link: not as the file, nor as a
+    // folder on its way below the root.
+    return kvon::SideFile::Write(m_path, str(), nullptr, m_root);
 }
 
 ContentLibrary::ContentLibrary(const std::wstring& folder, const std::wstring& subPath,
@@ -109,6 +135,11 @@ ContentLibrary::ContentLibrary(const std::wstring& folder, const std::wstring& s
         m_root.resize(m_root.size() - tail.size());
 }
 
+std::wstring ContentLibrary::sideFileRoot() const
+{
+    return contentLibrarySideRoot(m_root);
+}
+
 std::wstring ContentLibrary::getLocalPath(const std::wstring& uri) const
 {
     if (!contentLibraryUriIsSafe(uri))
@@ -122,41 +153,48 @@ std::wstring ContentLibrary::getLocalPath(const std::wstring& uri) const
 std::wstring ContentLibrary::getFilePath(const std::wstring& uri) const
 {
     const std::wstring local = getLocalPath(uri);
-    if (!local.empty() && kvon::File::Exists(local))
+    if (!local.empty() && kvon::SideFile::IsFile(local, sideFileRoot()))
         return local;
     return m_forwarder ? m_forwarder->getFilePath(uri) : std::wstring();
 }
 
 std::shared_ptr<kvon::Dom> ContentLibrary::load(const std::wstring& uri) const
 {
-    const std::wstring path = getFilePath(uri);
-    if (path.empty() || !kvon::File::IsFile(path))
-        return nullptr;
-    auto value = std::make_shared<kvon::Dom>();
-    // Damaged files of a model's own library are set aside; a shared
-    // library's files are left where they are.
-    const bool shared = !contentLibraryInModel(path);
-    if (kvon::SideFile::ReadJson(path, kvon::SideFile::DataCap, *value, nullptr, std::wstring(), shared)
-            != kvon::SideFile::Status::Ok
-        || !value->isObject())
-        return nullptr;
-    return value;
+    // Through the side-file layer whatever is there: a link, a FIFO or a
+    // damaged item is named (and, in a model, set aside), and the next
+    // library of the chain is asked instead.
+    const std::wstring path = getLocalPath(uri);
+    if (!path.empty()) {
+        const std::wstring root = sideFileRoot();
+        auto value = std::make_shared<kvon::Dom>();
+        std::string error;
+        const kvon::SideFile::Status status =
+            kvon::SideFile::ReadJson(path, kvon::SideFile::DataCap, *value, &error, root, true);
+        if (status == kvon::SideFile::Status::Ok && value->isObject())
+            return value;
+        if (status == kvon::SideFile::Status::Ok)
+            contentLibraryRefused(path, root, "it is no JSON object");
+        else if (status != kvon::SideFile::Status::Missing)
+            contentLibraryRefused(path, root, contentLibraryReason(error));
+    }
+    return m_forwarder ? m_forwarder->load(uri) : nullptr;
 }
 
 std::unique_ptr<std::istream> ContentLibrary::getInputStream(const std::wstring& uri, bool binary) const
 {
-    const std::wstring path = getFilePath(uri);
-    if (path.empty() || !kvon::File::IsFile(path))
-        return nullptr;
-    std::string bytes;
-    std::string error;
-    if (kvon::SideFile::Read(path, kvon::SideFile::AssetCap, bytes, &error) != kvon::SideFile::Status::Ok) {
-        if (!error.empty())
-            KVON_LOG(kvon::Log::Warning, error);
-        return nullptr;
+    const std::wstring path = getLocalPath(uri);
+    if (!path.empty()) {
+        const std::wstring root = sideFileRoot();
+        std::string bytes;
+        std::string error;
+        const kvon::SideFile::Status status = kvon::SideFile::Read(path, kvon::SideFile::AssetCap, bytes, &error, root);
+        if (status == kvon::SideFile::Status::Ok)
+            return std::make_unique<std::istringstream>(std::move(bytes),
+                                                        binary ? std::ios::in | std::ios::binary : std::ios::in);
+        if (status != kvon::SideFile::Status::Missing)
+            contentLibraryRefused(path, root, contentLibraryReason(error));
     }
-    return std::make_unique<std::istringstream>(std::move(bytes),
-                                                binary ? std::ios::in | std::ios::binary : std::ios::in);
+    return m_forwarder ? m_forwarder->getInputStream(uri, binary) : nullptr;
 }
 
 std::unique_ptr<ContentOutputStream> ContentLibrary::getOutputStream(const std::wstring& uri) const
@@ -164,42 +202,59 @@ std::unique_ptr<ContentOutputStream> ContentLibrary::getOutputStream(const std::
     const std::wstring path = getLocalPath(uri);
     if (path.empty() || uri.empty() || uri.back() == L'/')
         return nullptr;
-    return std::make_unique<ContentOutputStream>(path);
+    return std::make_unique<ContentOutputStream>(path, sideFileRoot());
 }
+
+namespace {
+
+// The entries below `folder` (relative to `base`), folders reached without
+// links: a linked folder of a model's library is set aside (one of a shared
+// library is named and left), a linked entry among the files is listed so
+// that reading it refuses it by name.
+void contentLibraryList(const std::wstring& folder, const std::wstring& relative, const std::wstring& root,
+                        bool inModel, bool recursive, bool folders, std::set<std::wstring>& out)
+{
+    const std::wstring prefix = relative.empty() ? std::wstring() : relative + L"/";
+    if (!folders)
+        for (const std::wstring& name : kvon::SideFile::ListFiles(folder, std::wstring(), root, !inModel))
+            out.insert(prefix + name);
+    if (!folders && !recursive)
+        return;
+    for (const std::wstring& name : kvon::SideFile::ListFolders(folder, root, !inModel)) {
+        if (folders)
+            out.insert(prefix + name);
+        if (recursive)
+            contentLibraryList(folder + L"/" + name, prefix + name, root, inModel, recursive, folders, out);
+    }
+}
+
+} // namespace
 
 void ContentLibrary::processUris(const UriVisitor& visitor, const std::wstring& folderUri,
                                  const std::wstring& pattern, int mode) const
 {
-    const std::wstring folder = getLocalPath(contentLibraryWithSlash(folderUri));
-    if (folder.empty() || !kvon::File::IsDir(folder))
+    std::wstring folder = getLocalPath(contentLibraryWithSlash(folderUri));
+    if (folder.empty())
         return;
-    const QDir base(QString::fromStdWString(folder));
-    const auto flags = mode == 10 ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags;
-    QDirIterator it(base.path(), QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, flags);
-    std::set<std::wstring> found;
-    while (it.hasNext()) {
-        it.next();
-        const std::wstring name = it.fileName().toStdWString();
-        if (MatchesPattern(name, pattern))
-            found.insert(base.relativeFilePath(it.filePath()).toStdWString());
-    }
-    for (const std::wstring& uri : found)
-        if (!visitor(uri))
+    folder.pop_back();
+    std::set<std::wstring> entries;
+    contentLibraryList(folder, std::wstring(), sideFileRoot(), contentLibraryInModel(folder + L"/x"),
+                       mode == 10, false, entries);
+    for (const std::wstring& uri : entries) {
+        const size_t slash = uri.rfind(L'/');
+        if (MatchesPattern(slash == std::wstring::npos ? uri : uri.substr(slash + 1), pattern) && !visitor(uri))
             return;
+    }
 }
 
 void ContentLibrary::getCollections(std::set<std::wstring>& names, const std::wstring& folderUri, bool recursive) const
 {
-    const std::wstring folder = getLocalPath(contentLibraryWithSlash(folderUri));
-    if (folder.empty() || !kvon::File::IsDir(folder))
+    std::wstring folder = getLocalPath(contentLibraryWithSlash(folderUri));
+    if (folder.empty())
         return;
-    const QDir base(QString::fromStdWString(folder));
-    const auto flags = recursive ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags;
-    QDirIterator it(base.path(), QDir::Dirs | QDir::NoDotAndDotDot, flags);
-    while (it.hasNext()) {
-        it.next();
-        names.insert(base.relativeFilePath(it.filePath()).toStdWString());
-    }
+    folder.pop_back();
+    contentLibraryList(folder, std::wstring(), sideFileRoot(), contentLibraryInModel(folder + L"/x"),
+                       recursive, true, names);
 }
 
 bool ContentLibrary::MatchesPattern(const std::wstring& name, const std::wstring& pattern)

@@ -19,10 +19,11 @@
 namespace ContentManagement {
 
 // Collects the bytes of an item and writes them whole with commit(): the
-// file is replaced entirely or not at all (QSaveFile).
+// file is replaced entirely or not at all, never through a link below
+// `root` (SideFile::Write).
 class ContentOutputStream : public std::ostringstream {
 public:
-    explicit ContentOutputStream(std::wstring path);
+    explicit ContentOutputStream(std::wstring path, std::wstring root = std::wstring());
     // Creates missing folders and writes; false when the file could not be
     // written (the old file, if any, is then unchanged).
     bool commit();
@@ -30,6 +31,7 @@ public:
 
 private:
     std::wstring m_path;
+    std::wstring m_root;
 };
 
 class ContentLibrary {
@@ -42,6 +44,10 @@ public:
                    std::shared_ptr<ContentLibrary> forwarder);
 
     const std::wstring& libraryRoot() const { return m_root; }
+    // Where the side-file layer starts refusing links for this library's
+    // files: the model's files folder for a library in a model, else the
+    // library root.
+    std::wstring sideFileRoot() const;
     std::shared_ptr<ContentLibrary> forwarder() const { return m_forwarder; }
     // Shared assets below a library root.
     static const std::wstring sharedAssetsRoot;
@@ -49,10 +55,13 @@ public:
     // The local path of a uri (ending with "/" for a uri ending with "/");
     // empty for a uri that would leave the root.
     std::wstring getLocalPath(const std::wstring& uri) const;
-    // The path of the existing file of the uri here or along the chain;
-    // empty when none.
+    // The path of the existing file of the uri here or along the chain (a
+    // regular file reached without links); empty when none.
     std::wstring getFilePath(const std::wstring& uri) const;
-    // The item's JSON; null when there is no such item or it is not JSON.
+    // The item's JSON object, here or along the chain; null when there is
+    // none. Files are read through the side-file layer: a link, a FIFO, a
+    // huge or damaged file is named in the log and, in a model's library,
+    // set aside; the next library is asked instead.
     std::shared_ptr<kvon::Dom> load(const std::wstring& uri) const;
     std::unique_ptr<std::istream> getInputStream(const std::wstring& uri, bool binary) const;
     // Null for a uri that would leave the root.
@@ -60,7 +69,8 @@ public:
     // Files below the folder uri whose names match `pattern` ("*" and "?"
     // only; every other character is itself), visited with their uri
     // relative to the folder until the visitor answers false. Mode 2: the
-    // folder alone; mode 10: with sub-folders.
+    // folder alone; mode 10: with sub-folders. Linked folders are not
+    // entered (in a model's library they are set aside).
     void processUris(const UriVisitor& visitor, const std::wstring& folderUri,
                      const std::wstring& pattern, int mode) const;
     // Names of the sub-folders, relative to the folder uri.

@@ -183,9 +183,14 @@ bool journalReadManifest(const fdo::Database& conn, std::map<QString, JournalMan
     return !st.failed();
 }
 
+// The refused files already named in the log, with the reason given: a file
+// is named again only when its reason changes (or after it read once).
+using JournalRefused = std::map<QString, std::string>;
+
 // Compares the files folder (without the unversioned folder) with the manifest.
+// `refused` (may be null: every refusal is logged) is kept across scans.
 bool journalScanFiles(const fdo::Database& conn, const QString& filesDir, std::vector<JournalFileChange>& changes,
-                      std::vector<JournalTouch>& touches)
+                      std::vector<JournalTouch>& touches, JournalRefused* refused = nullptr)
 {
     std::map<QString, JournalManifestEntry> manifest;
     if (!journalReadManifest(conn, manifest))
@@ -216,12 +221,20 @@ bool journalScanFiles(const fdo::Database& conn, const QString& filesDir, std::v
             SideFile::Read(abs.toStdWString(), SideFile::AssetCap, bytes, &error, filesDir.toStdWString());
         if (status == SideFile::Status::Missing) {
             seen.erase(rel);
+            if (refused)
+                refused->erase(rel);
             continue;
         }
         if (status != SideFile::Status::Ok) {
-            KVON_LOG(Log::Warning, QString::fromStdString(error) << "; the undo journal keeps its earlier record");
+            if (!refused || (*refused)[rel] != error) {
+                KVON_LOG(Log::Warning, QString::fromStdString(error) << "; the undo journal keeps its earlier record");
+                if (refused)
+                    (*refused)[rel] = error;
+            }
             continue;
         }
+        if (refused)
+            refused->erase(rel);
         JournalFileChange c;
         c.path = rel;
         c.data = QByteArray(bytes.data(), int(bytes.size()));
@@ -471,6 +484,9 @@ struct ChangeJournal::Impl {
     // (total_changes(), PRAGMA data_version); -1: never checked.
     int64_t checkedChanges = -1;
     int64_t checkedDataVersion = -1;
+    // Files the scans refused and named, so that every checkpoint does not
+    // name them again.
+    JournalRefused refusedFiles;
 
 
     std::map<std::string, Watched> watched; // by table name (UTF-8)
@@ -555,7 +571,7 @@ struct ChangeJournal::Impl {
 
     bool scan(std::vector<JournalFileChange>& changes, std::vector<JournalTouch>& touches)
     {
-        return journalScanFiles(writer, filesDir, changes, touches);
+        return journalScanFiles(writer, filesDir, changes, touches, &refusedFiles);
     }
 
     bool pending(QByteArray& cs, std::vector<JournalFileChange>& changes, std::vector<JournalTouch>& touches)

@@ -424,7 +424,9 @@ std::unique_ptr<Database> Database::Open(const std::wstring& dbPath, QString* er
     std::unique_ptr<Database> db(new Database(std::move(impl)));
     Impl* p = db->d.get();
     p->settings = std::make_unique<ModelSettings>(p->filesPath + MODEL_SETTINGS_FILE);
-    p->settings->load();
+    // A damaged settings file is set aside and the defaults used; an open
+    // that only reads leaves it where it is.
+    p->settings->load(nullptr, mode == OpenMode::ReadOnly || p->readOnly);
     p->tooltips = std::make_unique<ToolTipProcessor>(db.get());
     p->schemaInfo = std::make_unique<SchemaInfo>(db.get());
     p->journal = std::make_unique<ChangeJournal>(

@@ -3,8 +3,6 @@
 #include <Oriv_Data/GeoPackage.h>
 
 #include <Oriv_FeatureStore/Connection.h>
-#include <Oriv_Json/Dom.h>
-#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/ModelPaths.h>
 
@@ -104,22 +102,11 @@ int DatabaseSchema::ValidateModel(const std::wstring& dbPath, std::wstring* deta
                       QStringLiteral("Coordinate system '%1' is not geolocated").arg(QString::fromStdWString(cs)));
 
     const QString files = QString::fromStdWString(FilesPath(dbPath));
-    const QFileInfo filesInfo(files);
+    const QFileInfo filesInfo(QDir::cleanPath(files)); // "x/" of a file would read as missing
     if (filesInfo.exists() && !filesInfo.isDir())
         return result(DamagedSupportFiles, QStringLiteral("%1 is not a folder").arg(files));
-    const QString settings = files + QString::fromWCharArray(MODEL_SETTINGS_FILE);
-    {
-        // Read as a side file (a link, a FIFO or a huge file is damage, not
-        // waited on), and left where it is: validation changes nothing.
-        Dom dom;
-        std::string error;
-        const SideFile::Status status =
-            SideFile::ReadJson(settings.toStdWString(), SideFile::SettingsCap, dom, &error, std::wstring(), true);
-        if (status != SideFile::Status::Missing && (status != SideFile::Status::Ok || !dom.isObject()))
-            return result(DamagedSupportFiles, error.empty()
-                                                   ? QStringLiteral("%1 is damaged: it is no JSON object").arg(settings)
-                                                   : QString::fromStdString(error));
-    }
+    // ModelSettings.json does not decide: every value in it has a default,
+    // so opening sets a damaged one aside and goes on with the defaults.
     return result(Valid, QString());
 }
 

@@ -17,7 +17,7 @@ public:
         UnknownVersion = 2,  // no or unreadable schema version
         NewerVersion = 3,    // written by a newer version
         BadCoordinateSystem = 4,
-        DamagedSupportFiles = 5, // files folder or ModelSettings.json unusable
+        DamagedSupportFiles = 5, // the files folder is no folder
     };
 
     // "<dir>/<N>.files/" for "<dir>/<N>.sqlite" (any case of the extension).

@@ -23,22 +23,67 @@ const char* const kSettingsExcluded = "ExcludedSketchedAssetClassIds";
 
 ModelSettings::ModelSettings(const std::wstring& filePath) : m_path(filePath), m_dom(Dom::Object()) {}
 
-bool ModelSettings::load(bool* ok)
+namespace {
+
+// Values of a wrong kind are refused one by one, named with the file and the
+// key; their defaults are used.
+void modelSettingsCheckValues(Dom& dom, const std::wstring& file)
+{
+    const struct {
+        const char* key;
+        bool (Dom::*fits)() const;
+        const char* why;
+    } kinds[] = {
+        {kSettingsSketch2D, &Dom::isBool, "not true or false"},
+        {kSettingsRightSide, &Dom::isBool, "not true or false"},
+        {kSettingsRainfall, &Dom::isString, "not a text"},
+        {kSettingsHome, &Dom::isObject, "not an object"},
+        {kSettingsExcluded, &Dom::isArray, "not a list"},
+    };
+    for (const auto& kind : kinds) {
+        if (!dom.has(kind.key) || dom[kind.key].isNull() || (dom[kind.key].*kind.fits)())
+            continue;
+        SideFile::RefuseValue(file, kind.key, kind.why);
+        dom.remove(kind.key);
+    }
+    if (!dom.has(kSettingsExcluded))
+        return;
+    for (const Dom& v : dom[kSettingsExcluded].array())
+        if (!v.isInt() || v.asInt() < std::numeric_limits<ClassID>::min()
+            || v.asInt() > std::numeric_limits<ClassID>::max()) {
+            SideFile::RefuseValue(file, kSettingsExcluded, "not a list of class ids");
+            dom.remove(kSettingsExcluded);
+            return;
+        }
+}
+
+} // namespace
+
+bool ModelSettings::load(bool* ok, bool keepDamaged)
 {
     Dom dom = Dom::Object();
     bool good = true;
-    // Never through a link, within a settings file's cap. A damaged file is
-    // kept where it is: it is versioned, and the model's validation names it.
+    // Never through a link, within a settings file's cap. Every value has a
+    // default, so a damaged file never keeps the model from opening: it is
+    // set aside (named after the open) and the defaults are used.
     Dom read;
     std::string error;
-    const SideFile::Status status = SideFile::ReadJson(m_path, SideFile::SettingsCap, read, &error, std::wstring(), true);
+    const SideFile::Status status =
+        SideFile::ReadJson(m_path, SideFile::SettingsCap, read, &error, std::wstring(), keepDamaged);
     if (status == SideFile::Status::Ok && read.isObject()) {
         dom = std::move(read);
+        modelSettingsCheckValues(dom, m_path);
+    } else if (status == SideFile::Status::Ok) {
+        good = false;
+        if (keepDamaged)
+            KVON_LOG(Log::Warning, "Model settings unreadable, using defaults: "
+                                       << QString::fromStdWString(m_path).toStdString() << " is no JSON object");
+        else
+            SideFile::SetAside(m_path, "it is no JSON object");
     } else if (status != SideFile::Status::Missing) {
         good = false;
-        if (error.empty())
-            error = QString::fromStdWString(m_path).toStdString() + " is no JSON object";
-        KVON_LOG(Log::Warning, "Model settings unreadable, using defaults: " << error);
+        if (keepDamaged)
+            KVON_LOG(Log::Warning, "Model settings unreadable, using defaults: " << error);
     }
     if (ok)
         *ok = good;

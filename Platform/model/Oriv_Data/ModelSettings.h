@@ -3,7 +3,7 @@
 // The per-model settings kept in "ModelSettings.json" at the top of the
 // files folder. The file is part of the undo journal (undo restores it and
 // the document reloads the settings). Thread-safe; setters write the file
-// at once (QSaveFile).
+// at once, whole (SideFile::Write).
 
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/ClassFeatureID.h>
@@ -24,8 +24,11 @@ public:
     const std::wstring& filePath() const { return m_path; }
     // Reads the file again (a missing file reads as no settings). True when
     // the settings differ from what was held. `ok` (may be null): false when
-    // the file exists but is not a JSON object.
-    bool load(bool* ok = nullptr);
+    // the file is there but unreadable (a link, no regular file, too large,
+    // not a JSON object); it is then set aside (SideFile::SetAside) unless
+    // keepDamaged, and the defaults are used. A value of the wrong kind is
+    // refused alone, named in the log with the file and its key.
+    bool load(bool* ok = nullptr, bool keepDamaged = false);
 
     bool getSketch2DMode() const;
     bool setSketch2DMode(bool on);

@@ -2,10 +2,10 @@
 
 #include <Oriv_CoreAPI/CoreModel.h>
 #include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/ModelPaths.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -15,6 +15,20 @@ namespace kvon {
 
 namespace {
 const QString kStyleItemSuffix = QStringLiteral(".PraxItem");
+
+// The ids of the items below `folder`, through the side-file layer: a linked
+// folder is not entered (the styles folder itself, when linked, is set
+// aside), a linked item is listed so that reading it names it.
+void marrowListStyles(const std::wstring& folder, const std::wstring& prefix, std::set<std::wstring>& ids)
+{
+    const std::wstring suffix = kStyleItemSuffix.toStdWString();
+    if (!folder.empty() && folder.back() == L'/')
+        return marrowListStyles(folder.substr(0, folder.size() - 1), prefix, ids);
+    for (const std::wstring& name : SideFile::ListFiles(folder, L"*" + suffix))
+        ids.insert(prefix + name.substr(0, name.size() - suffix.size()));
+    for (const std::wstring& name : SideFile::ListFolders(folder))
+        marrowListStyles(folder + L"/" + name, prefix + name + L"/", ids);
+}
 }
 
 MarrowUIWrapper::~MarrowUIWrapper() = default;
@@ -54,14 +68,7 @@ void MarrowUIWrapperImpl::refreshStyles()
     const std::wstring folder = stylesFolder();
     if (folder.empty())
         return;
-    const QDir root(QString::fromStdWString(folder));
-    QDirIterator it(root.path(), {QStringLiteral("*") + kStyleItemSuffix}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QString id = root.relativeFilePath(it.next());
-        id.chop(kStyleItemSuffix.size());
-        m_styleIds.insert(id.toStdWString());
-    }
+    marrowListStyles(folder, std::wstring(), m_styleIds);
 }
 
 void MarrowUIWrapperImpl::updateRuleExplorer()
@@ -82,8 +89,7 @@ void MarrowUIWrapperImpl::regenFeaturesForChangedStyles(const std::set<std::wstr
     if (folder.empty())
         return;
     for (const std::wstring& id : styleIds) {
-        const QString path = QString::fromStdWString(folder + id) + kStyleItemSuffix;
-        if (QFileInfo(path).isFile())
+        if (SideFile::IsFile(folder + id + kStyleItemSuffix.toStdWString()))
             m_styleIds.insert(id);
         else
             m_styleIds.erase(id);
@@ -109,9 +115,12 @@ QPixmap MarrowUIWrapperImpl::getPreview(const QString& styleId, bool, bool)
     if (!File::IsPathInsideFolder(styleId.toStdWString()))
         return QPixmap();
     const QString path = QDir(QString::fromStdWString(folder)).absoluteFilePath(styleId + QStringLiteral(".png"));
-    if (!QFileInfo(path).isFile())
-        return QPixmap();
-    return QPixmap(path);
+    // The model's own file, never a link out of it nor a FIFO.
+    std::string bytes;
+    QPixmap preview;
+    if (SideFile::Read(path.toStdWString(), SideFile::RecordCap, bytes) == SideFile::Status::Ok)
+        preview.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), uint(bytes.size()));
+    return preview;
 }
 
 } // namespace kvon

@@ -1,4 +1,5 @@
-// A model folder someone sent: for each kind of side file, hostile variants
+// A model folder someone sent: for each kind of side file (the model's
+// settings and its style library among them), hostile variants
 // (links out of the folder, a device, a FIFO, a linked folder, a huge file,
 // damaged and wrongly typed content) open the model through the
 // application's own open, read no more than the reader's cap, write nothing
@@ -11,12 +12,19 @@
 #include "Framework/Views/ViewTestSupport.h"
 
 #include <Framework/DynamicSky/SunAndSky.h>
+#include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
 #include <Framework/Model/Watermark.h>
 #include <Framework/Services/DrawToolSettings.h>
 #include <Framework/Widgets/ModelExplorerTree/ModelExplorerSerializerDeserializer.h>
 #include <Framework/Widgets/Theming/ThemingModel.h>
 #include <Oriv_Chronell/TimelineModelQt.h>
+
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/ModelSettings.h>
+#include <Oriv_MarrowUI/MarrowUIWrapper.h>
+#include <Styles/MaterialStyle.h>
+#include <Styles/StyleManager.h>
 
 #include <Oriv_Data/SampleModel.h>
 #include <Oriv_Platform/Files/SideFile.h>
@@ -43,6 +51,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include <fcntl.h>
@@ -123,7 +132,7 @@ enum class HostileWrongTypes {
 struct HostileKind {
     const char* name;
     const char* file;         // relative to the model's files folder
-    const char* linkedFolder; // the folder that the linked-folder variant replaces
+    const char* linkedFolder; // the folder that the linked-folder variant replaces (null: none)
     const char* valid;        // content that reads
     const char* wrongTypes;   // well-formed content with wrongly typed values
     HostileWrongTypes wrongTypesOutcome;
@@ -145,6 +154,13 @@ std::unique_ptr<kvon::ITileCache> hostileTileCache(HostileUse& use)
 {
     kvon::ITileCacheStorage* storage = use.doc->Model()->tcStorage();
     return storage ? storage->openTileCache(L"hostile", L"") : nullptr;
+}
+
+// The model's style library, as the document made it.
+kvon::StyleManager* hostileStyles(HostileUse& use)
+{
+    const kvon::MarrowUIWrapper* wrapper = use.doc->Model()->GetStyleUIWrapper();
+    return wrapper ? wrapper->getStyleManager() : nullptr;
 }
 
 const HostileKind hostileKinds[] = {
@@ -229,6 +245,29 @@ const HostileKind hostileKinds[] = {
          if (const std::unique_ptr<kvon::ITileCache> cache = hostileTileCache(use))
              cache->writeTile(kvon::TileCoords(0, 0, 0), "new tile");
      }},
+    {"style", "content/Styles/MaterialGroup/S1.PraxItem", "content/Styles",
+     R"({"EmbeddedData": {"styleType": "MaterialGroup", "mappings": {}, "defaultMaterial": "xFF0000FF"}})", "",
+     HostileWrongTypes::None, true, true, "", HostileRefused::SetAside,
+     [](HostileUse& use) {
+         if (kvon::StyleManager* styles = hostileStyles(use)) {
+             std::set<std::wstring> ids;
+             styles->getStyles(ids, L"", true);
+             ids.insert(L"MaterialGroup/S1");
+             for (const std::wstring& id : ids)
+                 styles->getStyle(id, kvon::StyleType(0), false);
+         }
+     },
+     [](HostileUse& use) {
+         if (kvon::StyleManager* styles = hostileStyles(use)) {
+             kvon::MaterialGroupStyle group;
+             group.defaultMaterial = L"x00FF00FF";
+             styles->updateStyle(L"MaterialGroup/S1", group);
+         }
+     }},
+    {"model settings", "ModelSettings.json", nullptr, R"({"Sketch2DMode": true})",
+     R"({"Sketch2DMode": "yes", "RightSideDriving": 5, "DefaultRainfallID": [1], "HomeCameraViewPoint": 2})",
+     HostileWrongTypes::ValuesRefused, true, true, "", HostileRefused::SetAside, nullptr,
+     [](HostileUse& use) { use.doc->Model()->Db()->GetModelSettings()->setSketch2DMode(true); }},
     {"sky", "content/Skies/sky.dds", "content/Skies", "DDS picture", "", HostileWrongTypes::None, false, true, "",
      HostileRefused::Skipped,
      [](HostileUse& use) {
@@ -298,6 +337,7 @@ protected:
 
         const QString path = files() + kind.file;
         QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile::remove(path); // the sample's own, when it has one
         if (*kind.companion) {
             put(files() + kind.companion, "{}");
             put(outside() + QFileInfo(kind.companion).fileName(), "{}");
@@ -314,6 +354,8 @@ protected:
             fifo = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NONBLOCK);
             return fifo >= 0;
         case HostileVariant::LinkedFolder: {
+            if (!kind.linkedFolder)
+                return false;
             const QString folder = files() + kind.linkedFolder;
             QDir(folder).removeRecursively();
             put(outside() + QFileInfo(path).fileName(), kind.valid);

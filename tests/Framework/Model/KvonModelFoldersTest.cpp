@@ -7,11 +7,13 @@
 
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_TileCache/PointCloudInfoSerializer.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace kvon;
 
@@ -249,6 +251,17 @@ TEST_F(KvonModelFoldersTest, PointCloudUpgradeStopsAtTheFirstCloudItCannotRead)
     ASSERT_TRUE(PointCloudInfoSerializer::write(PointCloudInfoSerializer::getJsonFileName(data + L"scans/known.qvs"),
                                                 PointCloudInfo()));
     EXPECT_TRUE(scans.DoPointCloudUpgrade(scans.Db(), DbVersion(7, 3, 9)));
+
+    // An information file that is a link (here one that leads nowhere) is not
+    // followed: it is set aside and named, and the cloud goes on without it.
+    const QString known = QString::fromStdWString(PointCloudInfoSerializer::getJsonFileName(data + L"scans/known.qvs"));
+    ASSERT_TRUE(QFile::remove(known));
+    ASSERT_TRUE(QFile::link(otherDir.path() + QStringLiteral("/gone.json"), known));
+    SideFile::TakeSetAside();
+    EXPECT_TRUE(scans.DoPointCloudUpgrade(scans.Db(), DbVersion(7, 3, 9)));
+    EXPECT_EQ(SideFile::TakeSetAside(), std::vector<std::wstring>{known.toStdWString()});
+    EXPECT_TRUE(QFileInfo(known + QStringLiteral(".unreadable")).isSymLink());
+    ASSERT_TRUE(PointCloudInfoSerializer::write(known.toStdWString(), PointCloudInfo()));
 
     // A transformed cloud without information must be read, which fails here.
     DatabaseTable table(scans.Db(), L"PointCloud");

@@ -1,12 +1,20 @@
 // Content libraries on real folders.
 
 #include <Oriv_ContentManager/ContentLibrary.h>
+#include <Oriv_Platform/Files/SideFile.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using ContentManagement::ContentLibrary;
 
@@ -79,4 +87,89 @@ TEST(ContentLibrary, PatternsKnowOnlyStarAndQuestionMark)
     std::set<std::wstring> collections;
     library.getCollections(collections, L"/Styles/", true);
     EXPECT_EQ(collections, (std::set<std::wstring>{L"Street", L"Street/sub"}));
+}
+
+// A model someone sent: its style library holds a link out of the model, a
+// FIFO kept open, a huge and a damaged item. None is followed or waited on;
+// each is named and set aside, the next library of the chain answers, and
+// nothing outside the model is read or written.
+TEST(ContentLibrary, AModelsLibraryTakesNoLinkFifoOrDamagedItem)
+{
+    QTemporaryDir dir;
+    const QString styles = dir.filePath("City.files/content/Styles/Street/");
+    const QString victim = dir.filePath("outside/victim.json");
+    contentLibraryTestWrite(victim, R"({"Uri":"outside"})");
+    contentLibraryTestWrite(dir.filePath("shared/Styles/Street/Fifo.PraxItem"), R"({"Uri":"shared"})");
+    contentLibraryTestWrite(styles + "Good.PraxItem", R"({"Uri":"good"})");
+    contentLibraryTestWrite(styles + "Garbage.PraxItem", "\x01 not json");
+    contentLibraryTestWrite(styles + "List.PraxItem", "[1, 2]");
+    {
+        QFile huge(styles + "Huge.PraxItem");
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(100LL << 20)); // sparse
+    }
+    ASSERT_TRUE(QFile::link(victim, styles + "Link.PraxItem"));
+    const QByteArray fifo = QFile::encodeName(styles + "Fifo.PraxItem");
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    const int keeper = ::open(fifo.constData(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(keeper, 0);
+
+    auto shared = std::make_shared<ContentLibrary>(dir.filePath("shared").toStdWString(), L"/Styles/", nullptr);
+    ContentLibrary model(dir.filePath("City.files/content/Styles").toStdWString(), L"/Styles/", shared);
+
+    // The writer never writes through the link.
+    auto out = model.getOutputStream(L"/Styles/Street/Link.PraxItem");
+    ASSERT_TRUE(out);
+    *out << R"({"Uri":"written"})";
+    EXPECT_FALSE(out->commit());
+
+    // Listed, so that reading names them.
+    std::vector<std::wstring> listed;
+    model.processUris([&](const std::wstring& uri) { return listed.push_back(uri), true; }, L"/Styles/Street",
+                      L"*.PraxItem", 2);
+    EXPECT_EQ(listed, (std::vector<std::wstring>{L"Fifo.PraxItem", L"Garbage.PraxItem", L"Good.PraxItem",
+                                                 L"Huge.PraxItem", L"Link.PraxItem", L"List.PraxItem"}));
+    kvon::SideFile::TakeSetAside();
+    EXPECT_EQ((*model.load(L"/Styles/Street/Good.PraxItem"))["Uri"].asString(), "good");
+    const auto fromShared = model.load(L"/Styles/Street/Fifo.PraxItem");
+    ASSERT_TRUE(fromShared);
+    EXPECT_EQ((*fromShared)["Uri"].asString(), "shared");
+    for (const wchar_t* name : {L"Garbage", L"List", L"Huge", L"Link"})
+        EXPECT_FALSE(model.load(std::wstring(L"/Styles/Street/") + name + L".PraxItem"));
+    ::close(keeper);
+    std::vector<std::wstring> aside = kvon::SideFile::TakeSetAside();
+    std::sort(aside.begin(), aside.end());
+    std::vector<std::wstring> expected;
+    for (const char* name : {"Fifo", "Garbage", "Huge", "Link", "List"})
+        expected.push_back((styles + name + ".PraxItem").toStdWString());
+    EXPECT_EQ(aside, expected);
+    QFile check(victim);
+    ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+    EXPECT_EQ(check.readAll(), QByteArray(R"({"Uri":"outside"})"));
+}
+
+// A linked styles folder is not entered, read or written through: it is set
+// aside, and the outside folder keeps what it held.
+TEST(ContentLibrary, ALinkedStylesFolderOfAModelIsSetAsideNotFollowed)
+{
+    QTemporaryDir dir;
+    contentLibraryTestWrite(dir.filePath("outside/Street/A.PraxItem"), R"({"Uri":"outside"})");
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("City.files/content")));
+    ASSERT_TRUE(QFile::link(dir.filePath("outside"), dir.filePath("City.files/content/Styles")));
+    ContentLibrary model(dir.filePath("City.files/content/Styles").toStdWString(), L"/Styles/", nullptr);
+
+    auto out = model.getOutputStream(L"/Styles/Street/B.PraxItem");
+    ASSERT_TRUE(out);
+    *out << "{}";
+    EXPECT_FALSE(out->commit());
+    EXPECT_FALSE(model.load(L"/Styles/Street/A.PraxItem"));
+    EXPECT_TRUE(model.getFilePath(L"/Styles/Street/A.PraxItem").empty());
+    std::vector<std::wstring> listed;
+    model.processUris([&](const std::wstring& uri) { return listed.push_back(uri), true; }, L"/Styles/", L"*", 10);
+    EXPECT_TRUE(listed.empty());
+    EXPECT_EQ(kvon::SideFile::TakeSetAside(),
+              std::vector<std::wstring>{dir.filePath("City.files/content/Styles").toStdWString()});
+    EXPECT_TRUE(QFileInfo(dir.filePath("City.files/content/Styles.unreadable")).isSymLink());
+    EXPECT_EQ(QDir(dir.filePath("outside/Street")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"A.PraxItem"});
 }

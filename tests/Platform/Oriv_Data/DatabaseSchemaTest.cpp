@@ -1,9 +1,12 @@
 #include "StoreTestModel.h"
 
 #include <Oriv_Data/DatabaseSchema.h>
+#include <Oriv_Data/ModelSettings.h>
+#include <Oriv_Platform/Files/SideFile.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,6 +31,7 @@ TEST(DatabaseSchema, ValidateModelCodes)
         const char* name;
         int code;
         std::function<void(TempModel&)> damage;
+        bool settingsSetAside = false; // opens with default settings, the file set aside
     } cases[] = {
         {"valid", 0, [](TempModel&) {}},
         {"missing", 1,
@@ -47,13 +51,31 @@ TEST(DatabaseSchema, ValidateModelCodes)
         {"newer", 3, [](TempModel& m) { ASSERT_TRUE(m.db->SetMetaValue("SchemaVersion", L"15.0.1")); }},
         {"arbitrary xy", 4, [](TempModel& m) { ASSERT_TRUE(m.db->SetMetaValue("CoordinateSystem", L"XY-M")); }},
         {"no cs", 4, [](TempModel& m) { ASSERT_TRUE(m.db->SetMetaValue("CoordinateSystem", L"")); }},
-        {"broken settings", 5,
+        // Every model setting has a default: a damaged settings file does not
+        // keep the model from opening.
+        {"broken settings", 0,
          [](TempModel& m) {
              QFile f(m.filesPath() + "ModelSettings.json");
              ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
              f.write("{ broken");
+         },
+         true},
+        {"settings too large", 0,
+         [](TempModel& m) {
+             QFile f(m.filesPath() + "ModelSettings.json");
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             ASSERT_TRUE(f.resize(100LL << 20)); // sparse
+         },
+         true},
+        {"files folder is a file", 5,
+         [](TempModel& m) {
+             m.db.reset();
+             const QString files = QString::fromStdWString(DatabaseSchema::FilesPath(m.path));
+             ASSERT_TRUE(QDir(files).removeRecursively());
+             QFile f(QDir::cleanPath(files));
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
          }},
-        {"settings a link out of the folder", 5,
+        {"settings a link out of the folder", 0,
          [](TempModel& m) {
              QFile f(m.dir.filePath("victim.json"));
              ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -61,15 +83,17 @@ TEST(DatabaseSchema, ValidateModelCodes)
              f.close();
              ASSERT_TRUE(QFile::remove(m.filesPath() + "ModelSettings.json"));
              ASSERT_TRUE(QFile::link(f.fileName(), m.filesPath() + "ModelSettings.json"));
-         }},
-        {"settings a FIFO", 5,
+         },
+         true},
+        {"settings a FIFO", 0,
          [&settingsFifo](TempModel& m) {
              const QByteArray name = QFile::encodeName(m.filesPath() + "ModelSettings.json");
              ASSERT_TRUE(QFile::remove(m.filesPath() + "ModelSettings.json"));
              ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
              settingsFifo = ::open(name.constData(), O_RDWR | O_NONBLOCK);
              ASSERT_GE(settingsFifo, 0);
-         }},
+         },
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,8 +104,18 @@ TEST(DatabaseSchema, ValidateModelCodes)
         EXPECT_EQ(DatabaseSchema::ValidateModel(m.path, &details), c.code);
         EXPECT_EQ(details.empty(), c.code == 0);
         QString error;
-        const bool opens = Database::Open(m.path, &error) != nullptr;
-        EXPECT_EQ(opens, c.code == 0 || c.code == 4) << error.toStdString();
+        SideFile::TakeSetAside();
+        std::unique_ptr<Database> opened = Database::Open(m.path, &error);
+        EXPECT_EQ(opened != nullptr, c.code == 0 || c.code == 4) << error.toStdString();
+        const std::wstring settings = DatabaseSchema::FilesPath(m.path) + L"ModelSettings.json";
+        if (c.settingsSetAside) {
+            EXPECT_EQ(SideFile::TakeSetAside(), std::vector<std::wstring>{settings});
+            ASSERT_TRUE(opened);
+            EXPECT_TRUE(opened->GetModelSettings()->getRightSideDriving());
+            EXPECT_TRUE(opened->GetModelSettings()->setSketch2DMode(true));
+            EXPECT_TRUE(QFileInfo(QString::fromStdWString(settings)).isFile());
+        }
+        opened.reset();
         if (settingsFifo >= 0)
             ::close(settingsFifo);
         settingsFifo = -1;

@@ -4,6 +4,9 @@
 #include <Oriv_Data/GitCommitId.h>
 
 #include <Oriv_Data/ModelSettings.h>
+#include <Oriv_Platform/Log.h>
+
+#include <common/LogCapture.h>
 #include <Oriv_Platform/Tasks.h>
 
 #include <QDir>
@@ -176,6 +179,48 @@ TEST(DatabaseJournal, LinksAndFifosInTheFilesFolderAreNeitherReadNorWrittenThrou
     // The undo cannot put the rule back through the link: it is refused whole.
     EXPECT_FALSE(undone);
     EXPECT_EQ(m.db->UndoMessage(), "Change rule");
+}
+
+// A file the journal may not read is named once, not at every checkpoint;
+// again when the reason changes, and again after it read well once.
+TEST(DatabaseJournal, ARefusedFileIsNamedOncePerState)
+{
+    TempModel m;
+    const QString files = m.filesPath();
+    const QString rule = files + "styles/Rules/a.json";
+    writeFile(m.dir.filePath("outside/victim.json"), "the user's own file");
+    writeFile(files + "styles/Rules/keep.json", "kept");
+    ASSERT_TRUE(QFile::link(m.dir.filePath("outside/victim.json"), rule));
+    oriv::test::LogCapture log(Log::Warning);
+    const auto named = [&] { return log.count(Log::Warning, rule.toStdWString()); };
+    for (int i = 0; i < 4; ++i) {
+        m.add(L"p" + std::to_wstring(i), i, 0);
+        ASSERT_TRUE(m.db->CommitChanges("Add parcel", 0));
+        EXPECT_FALSE(m.db->HasPendingChanges());
+    }
+    EXPECT_EQ(named(), 1u);
+
+    // Another reason: named once more.
+    ASSERT_TRUE(QFile::remove(rule));
+    const QByteArray fifo = QFile::encodeName(rule);
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    const int keeper = ::open(fifo.constData(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(keeper, 0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(m.db->HasPendingChanges());
+    ::close(keeper);
+    EXPECT_EQ(named(), 2u);
+
+    // Read well, then refused again: named again.
+    ASSERT_TRUE(QFile::remove(rule));
+    writeFile(rule, "a rule");
+    ASSERT_TRUE(m.db->CommitChanges("Rule", 0));
+    ASSERT_TRUE(QFile::remove(rule));
+    ASSERT_TRUE(QFile::link(m.dir.filePath("outside/victim.json"), rule));
+    EXPECT_FALSE(m.db->HasPendingChanges());
+    EXPECT_FALSE(m.db->HasPendingChanges());
+    EXPECT_EQ(named(), 3u);
+    EXPECT_EQ(readFile(m.dir.filePath("outside/victim.json")), "the user's own file");
 }
 
 TEST(DatabaseJournal, NewCommitDropsRedoAndIdsAreNeverReused)

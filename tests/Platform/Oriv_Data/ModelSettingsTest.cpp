@@ -1,4 +1,8 @@
 #include <Oriv_Data/ModelSettings.h>
+#include <Oriv_Platform/Files/SideFile.h>
+#include <Oriv_Platform/Log.h>
+
+#include <common/LogCapture.h>
 
 #include <QDir>
 #include <QFile>
@@ -58,14 +62,67 @@ TEST(ModelSettings, ALinkOutsideIsNeitherReadNorWrittenThrough)
     const QString path = dir.filePath("Town.files/ModelSettings.json");
     ASSERT_TRUE(QFile::link(victim, path));
 
+    // Kept where it is by a reading that changes nothing.
     ModelSettings s(path.toStdWString());
     bool ok = true;
-    s.load(&ok);
+    s.load(&ok, true);
     EXPECT_FALSE(ok);
     EXPECT_FALSE(s.getSketch2DMode());
     EXPECT_FALSE(s.setRightSideDriving(false));
     EXPECT_TRUE(QFileInfo(path).isSymLink());
+
+    // Otherwise set aside, named, and the settings go on with their defaults.
+    SideFile::TakeSetAside();
+    s.load(&ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(SideFile::TakeSetAside(), std::vector<std::wstring>{path.toStdWString()});
+    EXPECT_TRUE(QFileInfo(path + ".unreadable").isSymLink());
+    EXPECT_TRUE(s.setRightSideDriving(false));
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    ModelSettings again(path.toStdWString());
+    again.load(&ok);
+    EXPECT_TRUE(ok);
+    EXPECT_FALSE(again.getRightSideDriving());
     QFile f(victim);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), victimBytes);
+}
+
+// Each value of a wrong kind is refused alone, named with the file and its
+// key; the others are read.
+TEST(ModelSettings, AWronglyTypedValueGetsItsDefaultAlone)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ModelSettings.json");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(R"({"Sketch2DMode": "yes", "RightSideDriving": false, "DefaultRainfallID": 5,
+                    "HomeCameraViewPoint": [1, 2], "ExcludedSketchedAssetClassIds": [3, 1e999999999999, "x"]})");
+    }
+    oriv::test::LogCapture log(Log::Warning);
+    ModelSettings s(path.toStdWString());
+    bool ok = false;
+    s.load(&ok);
+    // 1e999... does not parse: the whole file is damaged and set aside.
+    EXPECT_FALSE(ok);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(R"({"Sketch2DMode": "yes", "RightSideDriving": false, "DefaultRainfallID": 5,
+                    "HomeCameraViewPoint": [1, 2], "ExcludedSketchedAssetClassIds": [3, 70000, "x"]})");
+    }
+    log.clear();
+    s.load(&ok);
+    EXPECT_TRUE(ok);
+    EXPECT_FALSE(s.getSketch2DMode());
+    EXPECT_FALSE(s.getRightSideDriving());
+    EXPECT_EQ(s.getDefaultRainfallID(), L"");
+    EXPECT_TRUE(s.getHomeCameraViewPoint().isNull());
+    EXPECT_TRUE(s.getExcludedSketchedAssetClassIdCollection().empty());
+    for (const char* key : {"Sketch2DMode", "DefaultRainfallID", "HomeCameraViewPoint", "ExcludedSketchedAssetClassIds"})
+        EXPECT_EQ(log.count(Log::Warning, QStringLiteral("\"%1\" in %2 was refused").arg(key, path).toStdWString()), 1u)
+            << key;
+    EXPECT_FALSE(log.contains(L"RightSideDriving"));
+    EXPECT_FALSE(QFileInfo::exists(path + ".unreadable-1"));
 }

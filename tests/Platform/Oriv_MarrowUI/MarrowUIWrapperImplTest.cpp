@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -100,4 +102,29 @@ TEST_F(MarrowUIWrapperImplTest, PreviewsAreThePicturesBesideTheStylesAndNeverOut
     EXPECT_TRUE(wrapper.getPreview(QStringLiteral("../Outside"), false, false).isNull());
     EXPECT_TRUE(wrapper.getPreview(QStringLiteral("Roads/../Roads/Avenue"), false, false).isNull());
     EXPECT_TRUE(wrapper.getPreview(QString(), false, false).isNull());
+}
+
+// A model someone sent: a preview that is a link out of the model is not
+// read, and a linked catalogue is not entered.
+TEST_F(MarrowUIWrapperImplTest, LinksOutOfTheStylesFolderAreNeitherReadNorListed)
+{
+    QTemporaryDir outside;
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(outside.filePath("picture.png")));
+    QDir().mkpath(outside.filePath("Hidden"));
+    QFile(outside.filePath("Hidden/Secret.PraxItem")).open(QIODevice::WriteOnly);
+    const QString styles = QString::fromStdWString(model->getModelDataFolder()) + "content/Styles/";
+    touch("content/Styles/Roads/Avenue.PraxItem");
+    ASSERT_TRUE(QFile::link(outside.filePath("picture.png"), styles + "Roads/Avenue.png"));
+    ASSERT_TRUE(QFile::link(outside.filePath("Hidden"), styles + "Linked"));
+
+    MarrowUIWrapperImpl wrapper(model.get());
+    EXPECT_TRUE(wrapper.getPreview(QStringLiteral("Roads/Avenue"), false, false).isNull());
+    wrapper.refreshStyles();
+    const std::vector<std::wstring> ids = wrapper.styleIds();
+    EXPECT_NE(std::find(ids.begin(), ids.end(), L"Roads/Avenue"), ids.end());
+    for (const std::wstring& id : ids)
+        EXPECT_EQ(id.find(L"Secret"), std::wstring::npos);
+    EXPECT_EQ(QDir(outside.filePath("Hidden")).entryList(QDir::Files), QStringList{"Secret.PraxItem"});
 }

@@ -235,9 +235,10 @@ std::wstring RootOf(const std::wstring& path)
 
 namespace {
 
-// `reason` says why, without the file's name.
+// `reason` says why, without the file's name. At most `limit` bytes are
+// read from the start (-1: the whole file, which must then stay within the cap).
 Status sideFileRead(const std::wstring& path, int64_t cap, std::string& bytes, std::string& reason,
-                    const std::wstring& root)
+                    const std::wstring& root, int64_t limit = -1)
 {
     bytes.clear();
     reason.clear();
@@ -267,10 +268,13 @@ Status sideFileRead(const std::wstring& path, int64_t cap, std::string& bytes, s
         return fail(Status::Refused, "it is no regular file");
     if (st.st_size > cap)
         return fail(Status::Refused, "it is larger than " + std::to_string(cap) + " bytes");
-    bytes.reserve(size_t(st.st_size));
+    const int64_t wanted = limit < 0 ? cap : std::min(limit, cap);
+    bytes.reserve(size_t(std::min<int64_t>(st.st_size, wanted)));
     char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+    while (limit < 0 || int64_t(bytes.size()) < wanted) {
+        const int64_t room = wanted - int64_t(bytes.size());
+        const size_t ask = limit < 0 ? sizeof buffer : size_t(std::min<int64_t>(int64_t(sizeof buffer), room));
+        const ssize_t got = ::read(fd.get(), buffer, ask);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -292,6 +296,26 @@ Status Read(const std::wstring& path, int64_t cap, std::string& bytes, std::stri
     const Status status = sideFileRead(path, cap, bytes, reason, root);
     if (error)
         *error = reason.empty() ? std::string() : sideFileMessage(path, reason);
+    return status;
+}
+
+Status ReadHead(const std::wstring& path, int64_t cap, size_t count, std::string& bytes, std::string* error,
+                const std::wstring& root)
+{
+    std::string reason;
+    const Status status = sideFileRead(path, cap, bytes, reason, root, int64_t(std::min<size_t>(count, size_t(cap))));
+    if (error)
+        *error = reason.empty() ? std::string() : sideFileMessage(path, reason);
+    return status;
+}
+
+Status Probe(const std::wstring& path, int64_t cap, const std::wstring& root, bool keepRefused)
+{
+    std::string bytes;
+    std::string reason;
+    const Status status = sideFileRead(path, cap, bytes, reason, root, 0);
+    if (status == Status::Refused && !keepRefused)
+        SetAside(path, reason, root);
     return status;
 }
 
@@ -399,14 +423,22 @@ bool IsFile(const std::wstring& path, const std::wstring& root)
            && S_ISREG(st.st_mode);
 }
 
-std::vector<std::wstring> ListFiles(const std::wstring& folder, const std::wstring& pattern, const std::wstring& root)
+namespace {
+
+// The entries of the folder that are folders (`folders`) or anything else,
+// reached without links; see ListFiles.
+std::vector<std::wstring> sideFileList(const std::wstring& folder, const std::wstring& pattern,
+                                       const std::wstring& root, bool keepLinked, bool folders)
 {
     std::vector<std::wstring> names;
     const std::wstring base = root.empty() ? RootOf(File::ConcatPaths(folder, L"x")) : root;
     SideFileWalk walk = sideFileWalk(folder, base, false, true);
     if (!walk.blockedName.empty()) {
         walk = SideFileWalk(); // closes the folders before the rename
-        SetAside(folder, "the folder is reached through a link", base);
+        if (keepLinked)
+            KVON_LOG(Log::Warning, sideFileMessage(folder, "the folder is reached through a link"));
+        else
+            SetAside(folder, "the folder is reached through a link", base);
         return names;
     }
     if (walk.status != Status::Ok)
@@ -424,12 +456,25 @@ std::vector<std::wstring> ListFiles(const std::wstring& folder, const std::wstri
         if (name == "." || name == ".." || !sideFileMatches(name, wildcard))
             continue;
         struct stat st {};
-        if (::fstatat(walk.folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode))
+        if (::fstatat(walk.folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode) == folders)
             names.push_back(QString::fromStdString(name).toStdWString());
     }
     ::closedir(dir);
     std::sort(names.begin(), names.end());
     return names;
+}
+
+} // namespace
+
+std::vector<std::wstring> ListFiles(const std::wstring& folder, const std::wstring& pattern, const std::wstring& root,
+                                    bool keepLinked)
+{
+    return sideFileList(folder, pattern, root, keepLinked, false);
+}
+
+std::vector<std::wstring> ListFolders(const std::wstring& folder, const std::wstring& root, bool keepLinked)
+{
+    return sideFileList(folder, std::wstring(), root, keepLinked, true);
 }
 
 bool MakeFolder(const std::wstring& folder, const std::wstring& root)

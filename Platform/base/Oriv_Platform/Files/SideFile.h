@@ -52,6 +52,18 @@ std::wstring RootOf(const std::wstring& path);
 Status Read(const std::wstring& path, int64_t cap, std::string& bytes, std::string* error = nullptr,
             const std::wstring& root = std::wstring());
 
+// As Read, but only the first `count` bytes (fewer when the file is shorter):
+// for a reader that needs a header only. The whole file is still checked
+// against the cap.
+Status ReadHead(const std::wstring& path, int64_t cap, size_t count, std::string& bytes,
+                std::string* error = nullptr, const std::wstring& root = std::wstring());
+
+// What Read would find at the path, reading nothing: Ok, Missing, or Refused
+// (a link on the way, no regular file, larger than the cap), which is set
+// aside (SetAside) unless keepRefused.
+Status Probe(const std::wstring& path, int64_t cap, const std::wstring& root = std::wstring(),
+             bool keepRefused = false);
+
 // Read and parsed as JSON (null unless Ok). A file that is refused or damaged
 // is set aside (SetAside) unless keepDamaged: the caller then goes on without it.
 Status ReadJson(const std::wstring& path, int64_t cap, Dom& value, std::string* error = nullptr,
@@ -73,9 +85,14 @@ bool IsFile(const std::wstring& path, const std::wstring& root = std::wstring())
 // and the like included, so that reading them refuses and sets them aside),
 // sorted, matching the wildcard pattern (case-sensitive; empty matches all).
 // Empty when the folder is missing; empty when it, or a folder on its way,
-// is a link, which is then set aside (SetAside).
+// is a link, which is then set aside (SetAside) unless keepLinked.
 std::vector<std::wstring> ListFiles(const std::wstring& folder, const std::wstring& pattern = std::wstring(),
-                                    const std::wstring& root = std::wstring());
+                                    const std::wstring& root = std::wstring(), bool keepLinked = false);
+
+// The names of the sub-folders of the folder (links to folders left out),
+// sorted. Empty as for ListFiles, the same way.
+std::vector<std::wstring> ListFolders(const std::wstring& folder, const std::wstring& root = std::wstring(),
+                                      bool keepLinked = false);
 
 // Makes the folder and its missing parents below the root, none through a
 // link; true when it is there afterwards.

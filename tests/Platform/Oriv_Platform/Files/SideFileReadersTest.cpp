@@ -54,7 +54,6 @@ const std::map<QString, std::map<QString, const char*>> kKept = {
     {"Framework/KvonAppModelOpener.cpp",
      {{R"(\bQFile\s+\w+\()", "the write test creates a new file only (O_EXCL), never through a link"}}},
     {"Framework/KvonApplication.cpp", {{R"(\bQFile\s+\w+\()", "identity.ini of the application folder"}}},
-    {"Platform/model/Oriv_ContentManager/ContentLibrary.h", {{R"(\bQSaveFile\b)", "named in a comment"}}},
     {"Platform/model/Oriv_CoreAPI/CoreModelManager.cpp",
      {{R"((?<!Side)File::CopyContent\()", "copies a whole model the user saves as"}}},
 };

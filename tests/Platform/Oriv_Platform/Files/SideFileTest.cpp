@@ -173,6 +173,64 @@ TEST_F(SideFileTest, ALinkedFolderIsSetAsideItselfAndEarlierCopiesAreKept)
     EXPECT_TRUE(SideFile::TakeSetAside().empty());
 }
 
+// A reader that needs a header reads the header, not the file; a probe reads
+// nothing. Both refuse what Read refuses.
+TEST_F(SideFileTest, AHeadReadAndAProbeCheckLikeAReadButReadNoMore)
+{
+    const QString sky = files() + "/content/Skies/big.dds";
+    ASSERT_TRUE(QDir().mkpath(files() + "/content/Skies"));
+    {
+        QFile file(sky);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("DDS header");
+        ASSERT_TRUE(file.resize(100LL << 20)); // sparse
+    }
+    std::string bytes;
+    ASSERT_EQ(SideFile::ReadHead(sky.toStdWString(), SideFile::AssetCap, 128, bytes), SideFile::Status::Ok);
+    EXPECT_EQ(bytes.size(), 128u);
+    EXPECT_EQ(bytes.substr(0, 10), "DDS header");
+    EXPECT_LT(bytes.capacity(), size_t(1) << 20);
+    put(files() + "/content/Skies/short.dds", "DDS");
+    ASSERT_EQ(SideFile::ReadHead(side("content/Skies/short.dds"), SideFile::AssetCap, 128, bytes), SideFile::Status::Ok);
+    EXPECT_EQ(bytes, "DDS");
+    std::string error;
+    EXPECT_EQ(SideFile::ReadHead(sky.toStdWString(), SideFile::DataCap, 128, bytes, &error), SideFile::Status::Refused);
+    EXPECT_NE(error.find("big.dds"), std::string::npos) << error;
+    EXPECT_EQ(SideFile::Probe(sky.toStdWString(), SideFile::AssetCap), SideFile::Status::Ok);
+    EXPECT_EQ(SideFile::Probe(side("content/Skies/none.dds"), SideFile::AssetCap), SideFile::Status::Missing);
+    EXPECT_TRUE(SideFile::TakeSetAside().empty());
+
+    // A link is refused without being followed and, unless kept, set aside.
+    ASSERT_TRUE(QFile::link(victim(), files() + "/content/Skies/link.dds"));
+    EXPECT_EQ(SideFile::ReadHead(side("content/Skies/link.dds"), SideFile::AssetCap, 128, bytes),
+              SideFile::Status::Refused);
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(SideFile::Probe(side("content/Skies/link.dds"), SideFile::AssetCap, std::wstring(), true),
+              SideFile::Status::Refused);
+    EXPECT_TRUE(QFileInfo(files() + "/content/Skies/link.dds").isSymLink());
+    EXPECT_EQ(SideFile::Probe(side("content/Skies/link.dds"), SideFile::AssetCap), SideFile::Status::Refused);
+    EXPECT_EQ(SideFile::TakeSetAside(), std::vector<std::wstring>{side("content/Skies/link.dds")});
+}
+
+TEST_F(SideFileTest, FoldersAreListedWithoutLinksAndALinkedOneIsSetAsideUnlessKept)
+{
+    ASSERT_TRUE(QDir().mkpath(files() + "/content/Styles/Street"));
+    ASSERT_TRUE(QDir().mkpath(files() + "/content/Styles/Material"));
+    put(files() + "/content/Styles/a.PraxItem", "{}");
+    ASSERT_TRUE(QFile::link(outside(), files() + "/content/Styles/Linked"));
+    EXPECT_EQ(SideFile::ListFolders(side("content/Styles")), (std::vector<std::wstring>{L"Material", L"Street"}));
+    EXPECT_EQ(SideFile::ListFiles(side("content/Styles")), (std::vector<std::wstring>{L"Linked", L"a.PraxItem"}));
+
+    ASSERT_TRUE(QFile::link(files() + "/content/Styles", files() + "/content/Linked"));
+    EXPECT_TRUE(SideFile::ListFolders(side("content/Linked"), std::wstring(), true).empty());
+    EXPECT_TRUE(SideFile::ListFiles(side("content/Linked"), std::wstring(), std::wstring(), true).empty());
+    EXPECT_TRUE(QFileInfo(files() + "/content/Linked").isSymLink());
+    EXPECT_TRUE(SideFile::TakeSetAside().empty());
+    EXPECT_TRUE(SideFile::ListFolders(side("content/Linked")).empty());
+    EXPECT_EQ(SideFile::TakeSetAside(), std::vector<std::wstring>{side("content/Linked")});
+    EXPECT_TRUE(QFileInfo(files() + "/content/Linked.unreadable").isSymLink());
+}
+
 TEST_F(SideFileTest, CheckedValuesFallBackOneByOne)
 {
     Dom object = Dom::FromJson(R"({"n": 1e308, "t": 5, "b": "yes", "ok": 0.5, "s": "x"})");
