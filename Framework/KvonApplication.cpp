@@ -1,10 +1,10 @@
 #include "KvonApplication.h"
 #include "KvonApplicationPrivate.h"
+#include "KvonAppStartupReport.h"
 
 #include <Framework/ActionManager.h>
 #include <Framework/Clipboard/KvonClipboard.h>
 #include <Framework/CrashReport/VeltoWrapper.h>
-#include <Framework/DesignViews/DesignViewModule.h>
 #include <Framework/KvonCityModelManager.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonMainWindow.h>
@@ -14,28 +14,10 @@
 #include <Framework/KvonView.h>
 #include <Framework/ModelData/ActivityStream.h>
 #include <Framework/ModelData/ModelData.h>
-#include <Framework/PerformanceOptions.h>
 #include <Framework/PreviewFeatures/BuiltinPreviewFeatures.h>
-#include <Framework/PreviewFeatures/PreviewFeatureManager.h>
-#include <Framework/PropertyStack/StackModule.h>
-#include <Framework/PropertyStack/StackUserSessionModule.h>
-#include <Framework/Services/BridgeServicesImpl.h>
-#include <Framework/Services/ModelCoreServicesImpl.h>
-#include <Framework/Services/QuantitiesServicesImpl.h>
-#include <Framework/Services/RoadServicesImpl.h>
-#include <Framework/Services/SiteDesignFrameworkServiceImpl.h>
-#include <Framework/Services/WaterUtilityServicesImpl.h>
-#include <Framework/SharedPanels/CorePanelsModule.h>
-#include <Framework/SharedPanels/MultiFeatureStackModule.h>
-#include <Framework/SharedPanels/PanelModule.h>
-#include <Framework/SharedPanels/TerrainModelSessionModule.h>
-#include <Framework/Widgets/ModelExplorerTree/ModelExplorer.h>
-#include <Framework/Widgets/ConsentMessageBox.h>
 #include <UIPlatform/API/service/MainThreadImpl.h>
 #include <UIPlatform/API/service/UIPlatform.h>
-#include <UIPlatform/API/styles/StyleSheetReader.h>
 
-#include <Oriv_Application/UserSession.h>
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_CoreAPI/AssetPolicyRegistry.h>
 #include <Oriv_CoreAPI/CoreModelManager.h>
@@ -43,35 +25,23 @@
 #include <Oriv_DesignGeometryCore/ActionLogger.h>
 #include <Oriv_DesignGeometryCore/WaypointLogger.h>
 #include <Oriv_Generator/TileCacheUpdater.h>
-#include <Oriv_ModelCore/IBridgeServices.h>
-#include <Oriv_ModelCore/IModelCoreServices.h>
-#include <Oriv_ModelCore/IQuantitiesServices.h>
-#include <Oriv_ModelCore/IRoadServices.h>
-#include <Oriv_ModelCore/ISiteDesignFrameworkService.h>
-#include <Oriv_ModelCore/IWaterUtilityServices.h>
 #include <Oriv_Platform/Exception.h>
-#include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Files/StringUtils.h>
+#include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/Vec.h>
 #include <Oriv_Platform/Services/CmdDispatch.h>
-#include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_Platform/Services/PlatformLib.h>
 #include <Oriv_Platform/Services/ShutdownRegistry.h>
 #include <Oriv_Platform/Tasks.h>
 #include <Oriv_Platform/ThreadCheck.h>
 #include <Oriv_Platform/Units/UnitsManager.h>
-#include <Oriv_ServiceFoundation/ServiceFoundation.h>
-#include <Oriv_TransportationModel/DesignRoadModel.h>
-#include <Oriv_FeatureUpdater/StructureFeatures.h>
 #include <Oriv_UiComponents/UiComponents.h>
 #include <Oriv_VisAPI/ModelConverterCache.h>
 #include <Oriv_Visualization/BrivoGraphicsShare.h>
 
 #include <QDesktopServices>
-#include <QFile>
-#include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMetaType>
@@ -81,7 +51,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <typeinfo>
 
 namespace kvon {
 
@@ -120,82 +89,17 @@ KvonApplication::KvonApplication(int& argc, char** argv)
 
     m_builtinPreviewFeatures = std::make_unique<BuiltinPreviewFeatures>(this);
 
-    DynamicServiceManager& services = DynamicServiceManager::instance();
-    services.registerService(std::make_shared<ModelCoreServicesImpl>(), typeid(ModelCore::IModelCoreServices));
-    services.registerService(std::make_shared<RoadServicesImpl>(), typeid(ModelCore::IRoadServices));
-    services.registerService(std::make_shared<BridgeServicesImpl>(), typeid(ModelCore::IBridgeServices));
-    services.registerService(std::make_shared<WaterUtilityServicesImpl>(),
-                             typeid(ModelCore::IWaterUtilityServices));
-    services.registerService(std::make_shared<SiteDesignFrameworkServiceImpl>(),
-                             typeid(ModelCore::ISiteDesignFrameworkService));
-    services.registerService(std::make_shared<QuantitiesServicesImpl>(),
-                             typeid(ModelCore::IQuantitiesServices));
-    // The model core's cache hands out a design road's definition as its
-    // road model (the edit gizmos and the interaction context ask for one).
-    DesignRoadModel::RegisterRoadModelFactory();
-    LogicLayer::StructureFeatures::RegisterFactories();
-    Analytics::SetConsentPresenter(&ConsentMessageBox::Show);
-
     connect(this, &QCoreApplication::aboutToQuit, this, &KvonApplication::AppAboutToQuit);
 
-    PreviewFeatureManager::Register();
-
-    // A refused registration (null name) leaves that module absent.
-    const std::shared_ptr<ModuleMetaData> noMetaData;
-    if (const char* name = getUserSession()->registerModuleFactory(
-            []() -> ISessionModule* { return new StackUserSessionModule(); }, nullptr, noMetaData))
-        m_userSessionFactoryNames.emplace_back(name);
-
-    auto registerModelModule = [this, &noMetaData](std::function<ISessionModule*()> factory,
-                                                    const char* name) {
-        if (const char* filed = KvonModelSession::RegisterModuleFactory(std::move(factory), name, noMetaData))
-            m_modelSessionFactoryNames.emplace_back(filed);
-    };
-    registerModelModule([]() -> ISessionModule* { return ModelExplorer::Create(); }, "ModelExplorer");
-    registerModelModule([]() -> ISessionModule* { return new StackModule(); }, nullptr);
-    registerModelModule([]() -> ISessionModule* { return DesignViewModule::Create(); }, "DesignViewModule");
-    registerModelModule([]() -> ISessionModule* { return new CorePanelsModule(); }, nullptr);
-    registerModelModule([]() -> ISessionModule* { return new MultiFeatureStackModule(); }, nullptr);
-    registerModelModule([]() -> ISessionModule* { return new PanelModule(); }, nullptr);
-    registerModelModule([]() -> ISessionModule* { return new TerrainModelSessionModule(); }, nullptr);
-
-    // The application session makes the clipboard with the application as
-    // its Qt parent; the session owns it.
-    if (const char* name = registerModuleFactory(
-            [this]() -> ISessionModule* {
-                auto* clipboard = new KvonClipboard(this);
-                m_clipboard = clipboard;
-                return clipboard;
-            },
-            nullptr, noMetaData))
-        m_appSessionFactoryNames.emplace_back(name);
+    d->registrations.registerAll();
 }
 
 KvonApplication::~KvonApplication()
 {
     s_instance = nullptr;
-    Analytics::SetConsentPresenter(nullptr);
     m_appTimerId = 0;
 
-    // All six services the constructor registered.
-    DynamicServiceManager& services = DynamicServiceManager::instance();
-    services.unRegisterService(typeid(ModelCore::IModelCoreServices));
-    services.unRegisterService(typeid(ModelCore::IRoadServices));
-    services.unRegisterService(typeid(ModelCore::IBridgeServices));
-    services.unRegisterService(typeid(ModelCore::IWaterUtilityServices));
-    services.unRegisterService(typeid(ModelCore::ISiteDesignFrameworkService));
-    services.unRegisterService(typeid(ModelCore::IQuantitiesServices));
-    LogicLayer::StructureFeatures::UnregisterFactories();
-    DesignRoadModel::UnregisterRoadModelFactory();
-
-    PreviewFeatureManager::UnRegister();
-
-    for (const std::string& name : m_modelSessionFactoryNames)
-        KvonModelSession::UnregisterModuleFactory(name.c_str());
-    for (const std::string& name : m_userSessionFactoryNames)
-        getUserSession()->unregisterModuleFactory(name.c_str());
-    for (const std::string& name : m_appSessionFactoryNames)
-        unregisterModuleFactory(name.c_str());
+    d->registrations.unregisterAll();
 
     // Plug-ins stay loaded and are not called again.
     d->plugins.clear();
@@ -241,7 +145,7 @@ bool KvonApplication::ActivityStreamEnabled() const
 
 QSettings* KvonApplication::UserSettings() const
 {
-    return m_userSettings;
+    return d->settings.user();
 }
 
 UserLaunchState KvonApplication::LaunchState() const
@@ -451,7 +355,7 @@ bool KvonApplication::initialize(bool& out)
 
     d->units.setupUnits(m_coreModelManager->getResourceDataFolder(), kvonAppW(GetAppDataPath()));
 
-    if (m_userSettings && m_userSettings->value(QStringLiteral("ShowActivityStream"), false).toBool())
+    if (QSettings* settings = UserSettings(); settings && settings->value(QStringLiteral("ShowActivityStream"), false).toBool())
         m_activityStream = std::make_unique<ActivityStream>();
 
     m_appTimerId = startTimer(250, Qt::CoarseTimer);
@@ -480,65 +384,11 @@ bool KvonApplication::initialize(bool& out)
 
     LoadRegistryNavFlags();
 
-    int crashCount = 0;
-    long long uptime = 0;
-    long long calendarUptime = 0;
-    VeltoWrapper::GetSessionData(crashCount, uptime, calendarUptime);
-    Analytics::Initialize(MainWindow(), Analytics::SessionData{crashCount, uptime, calendarUptime},
-                          getLocaleId(), kvonAppW(GetLocaleStr()), IsUseDialogsEnabled());
-    if (ServiceFoundation* foundation = ServiceFoundation::Instance(true)) {
-        if (foundation->IsLoginValid())
-            Analytics::LogQuasilId(foundation->GetQuasilId());
-    }
-
-    reportStartupWaypoints();
+    KvonAppStartupReport::Report(*this);
 
     KVON_LOG(Log::Info, "KvonApplication: Initialized!");
     m_initialized = true;
     return true;
-}
-
-void KvonApplication::reportStartupWaypoints()
-{
-    // Defaults stand in when no settings store exists.
-    QSettings* settings = m_userSettings;
-    auto setting = [settings](const char* key, const QVariant& fallback) {
-        return settings ? settings->value(QLatin1String(key), fallback) : fallback;
-    };
-
-    Analytics::Waypoint startup(L"Pravo.StartupSettings", L"Pravo.StartupSettings_State");
-    startup.addAttribute(L"Pravo.NavFlags", m_navigationFlags);
-    startup.addAttribute(L"Pravo.MaxGenThreads", setting("Generator/Max generator threads", 0).toInt());
-    startup.addAttribute(L"Pravo.GeneratorLOD", setting("Generator/LOD", 1).toInt());
-    startup.addAttribute(L"Pravo.FacadeAtlasLimit", setting("Generator/Facade Atlas Limit", 0).toInt());
-    startup.addAttribute(L"Pravo.TerrainSimplification",
-                         setting("Generator/Terrain Simplification", 0.0).toDouble());
-    startup.addAttribute(L"Pravo.CoverageSearchRadius",
-                         setting("Generator/Coverage Search Radius", 500.0).toDouble());
-    startup.addAttribute(L"Pravo.WaterAreaSearchRadius",
-                         setting("Generator/Water Area Search Radius", 100.0).toDouble());
-    startup.addAttribute(L"Pravo.SlopeBasedGrading",
-                         setting("Generator/Slope-Based Grading Enabled", false).toBool());
-    startup.addAttribute(L"Pravo.LengthUnit", int(GetUnit(UT_Length)));
-    startup.addAttribute(L"Pravo.ShowBackfaces", setting("View/ShowBackFaces", false).toBool());
-    startup.addAttribute(L"Pravo.ColorChannel10Bit", setting("View/DeepColor", false).toBool());
-    Analytics::WaypointReached(startup);
-
-    for (const PerformanceOptions::Preset preset : {0, 1}) {
-        PerformanceOptions options;
-        options.loadFromSettings(preset);
-        Analytics::Waypoint graphics(L"Pravo.GraphicsSettings",
-                                     preset == 0 ? L"Pravo.SpeedGraphicsSettings_State"
-                                                 : L"Pravo.QualityGraphicsSettings_State");
-        graphics.addAttribute(L"Pravo.LODQuality", options.lodQuality);
-        graphics.addAttribute(L"Pravo.AntiAliasing", options.msaaCount);
-        graphics.addAttribute(L"Pravo.RealisticWater", options.realisticWater);
-        graphics.addAttribute(L"Pravo.WaterReflections", options.waterReflections);
-        graphics.addAttribute(L"Pravo.Shadows", options.shadows);
-        graphics.addAttribute(L"Pravo.AOQuality", options.aoQuality);
-        graphics.addAttribute(L"Pravo.CurrentPreset", int(PerformanceOptions::GetCurrentPreset()));
-        Analytics::WaypointReached(graphics);
-    }
 }
 
 void KvonApplication::postInitialize()
@@ -642,7 +492,7 @@ void KvonApplication::ShuttingDown()
 void KvonApplication::InitI18N()
 {
     ORIV_ASSERT_MAIN_THREAD();
-    d->locale.InitI18N(this, m_userSettings, m_systemSettings, applicationFolder());
+    d->locale.InitI18N(this, d->settings.user(), d->settings.system(), applicationFolder());
 }
 
 QString KvonApplication::GetLocaleStr() const
@@ -683,7 +533,7 @@ void KvonApplication::OpenUrl(const char* key) const
 }
 
 // ---------------------------------------------------------------------------
-// Log file names and the settings transfer filter
+// Log file names
 
 QString KvonApplication::GetAppLogPath() const
 {
@@ -700,147 +550,39 @@ QString KvonApplication::GetAppLogFileName() const
     return d->folders.GetAppLogFileName();
 }
 
-void KvonApplication::copySettingsWithoutVeltoGroup(QSettings& source, QSettings& target)
-{
-    const QStringList keys = source.allKeys();
-    for (const QString& key : keys) {
-        if (!key.startsWith(QLatin1String("Velto/"), Qt::CaseSensitive))
-            target.setValue(key, source.value(key));
-    }
-}
-
 // ---------------------------------------------------------------------------
 // Start-up files and settings
 
 bool KvonApplication::LoadSettings()
 {
     ORIV_ASSERT_MAIN_THREAD();
-    const QString path = applicationFolder() + QStringLiteral("/identity.ini");
-    QFile identity(path);
-    if (!identity.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        KVON_LOG(Log::Error, "The 'identity.ini' configuration file could not be opened: " << path);
+    if (!d->settings.open(applicationFolder() + QStringLiteral("/identity.ini"), this))
         return false;
-    }
-    QString keyLine;
-    while (!identity.atEnd()) {
-        QByteArray line = identity.readLine();
-        if (line.contains("ProductRegistryRootKey=")) {
-            if (line.endsWith('\n'))
-                line.chop(1);
-            keyLine = QString::fromLocal8Bit(line);
-            break;
-        }
-    }
-    identity.close();
-
-    std::vector<std::wstring> pieces;
-    StringUtils::Split(kvonAppW(keyLine), L"\\", pieces);
-    if (pieces.size() < 3) {
-        KVON_LOG(Log::Error, "The registry root key could not be read from the 'identity.ini' file.");
-        return false;
-    }
-    const QString organization = kvonAppQ(pieces[1]);
-    const QString application = kvonAppQ(pieces[2]);
-
-    UpdateSettings2018_0(pieces[2]);
-
-    m_systemSettings = new QSettings(QSettings::NativeFormat, QSettings::SystemScope, organization,
-                                     application, this);
-    m_userSettings = new QSettings(QSettings::NativeFormat, QSettings::UserScope, organization,
-                                   application, this);
-    d->mru.setSettings(m_userSettings);
-    d->units.setSettings(m_userSettings);
-    d->folders.setSettings(m_userSettings, m_systemSettings);
-
-    // Read at the application's root, before the identity groups open.
-    uiplatform::styles::StyleSheetReader::DisableCaching(
-        m_userSettings->value(QStringLiteral("DisableStyleCaching"), false).toBool());
-
-    for (size_t i = 3; i < pieces.size(); ++i) {
-        m_systemSettings->beginGroup(kvonAppQ(pieces[i]));
-        m_userSettings->beginGroup(kvonAppQ(pieces[i]));
-    }
-
-    if (Log::DoAdd(Log::Warning)) {
-        if (m_systemSettings->allKeys().isEmpty())
-            KVON_LOG(Log::Warning, "No application system settings found in the registry.");
-        if (m_userSettings->allKeys().isEmpty())
-            KVON_LOG(Log::Warning, "No application user settings found in the registry.");
-    }
-
+    d->mru.setSettings(d->settings.user());
+    d->units.setSettings(d->settings.user());
+    d->folders.setSettings(d->settings.user(), d->settings.system());
     InitI18N();
     return d->folders.initializePaths();
 }
 
 void KvonApplication::UpdateSettings2018_0(const std::wstring& applicationName) const
 {
-    const QString organization = QStringLiteral("Corvane");
-    QSettings newKey(QSettings::NativeFormat, QSettings::UserScope, organization,
-                     kvonAppQ(applicationName));
-    newKey.setFallbacksEnabled(false);
-    if (newKey.contains(QStringLiteral("SettingsMigrated")))
-        return;
-
-    // The marker goes first, so a failed copy is not tried again.
-    newKey.setValue(QStringLiteral("SettingsMigrated"), 1);
-    newKey.sync();
-    if (newKey.status() != QSettings::NoError)
-        return;
-
-    const QString oldName = applicationName == L"Terrovan" ? QStringLiteral("Terrovan 360")
-                                                           : QStringLiteral("Terrovan 360 Tidal Preview");
-    QSettings oldKey(QSettings::NativeFormat, QSettings::UserScope, organization, oldName);
-    oldKey.setFallbacksEnabled(false);
-    if (!QFileInfo::exists(oldKey.fileName()))
-        return;
-
-    const QStringList keys = oldKey.allKeys();
-    for (const QString& key : keys)
-        newKey.setValue(key, oldKey.value(key));
-    newKey.sync();
-    if (oldKey.status() != QSettings::NoError || newKey.status() != QSettings::NoError)
-        KVON_LOG(Log::Error, "Copy user settings has failed");
-    else
-        KVON_LOG(Log::Info, "User settings updated");
+    KvonAppSettings::UpdateSettings2018_0(applicationName);
 }
 
 bool KvonApplication::writeUserSettings(const QString& fileName)
 {
-    if (QFileInfo::exists(fileName)) {
-        KVON_LOG(Log::Error, "The settings file: '" << fileName << "' already exists.");
-        return false;
-    }
-    if (!m_userSettings)
-        return false;
-
-    QSettings file(fileName, QSettings::IniFormat);
-    const bool fallbacks = m_userSettings->fallbacksEnabled();
-    m_userSettings->setFallbacksEnabled(false);
-    copySettingsWithoutVeltoGroup(*m_userSettings, file);
-    m_userSettings->setFallbacksEnabled(fallbacks);
-
-    // Success only once the file is really written.
-    file.sync();
-    if (file.status() != QSettings::NoError) {
-        KVON_LOG(Log::Error, "The settings file: '" << fileName << "' could not be written.");
-        return false;
-    }
-    return true;
+    return d->settings.writeUserSettings(fileName);
 }
 
 void KvonApplication::readUserSettings(const QString& fileName)
 {
-    if (fileName.isEmpty() || !QFileInfo(fileName).isFile()) {
-        KVON_LOG(Log::Error, "The settings file: '" << fileName << "' does not exist.");
-        return;
-    }
-    QSettings file(fileName, QSettings::IniFormat);
-    if (file.allKeys().isEmpty()) {
-        KVON_LOG(Log::Error, "The settings file: '" << fileName << "' does not contain any settings.");
-        return;
-    }
-    if (m_userSettings)
-        copySettingsWithoutVeltoGroup(file, *m_userSettings);
+    d->settings.readUserSettings(fileName);
+}
+
+void KvonApplication::copySettingsWithoutVeltoGroup(QSettings& source, QSettings& target)
+{
+    KvonAppSettings::copySettingsWithoutVeltoGroup(source, target);
 }
 
 // ---------------------------------------------------------------------------
@@ -1033,9 +775,9 @@ void KvonApplication::SetNavigationFlags(int flags)
     ORIV_ASSERT_MAIN_THREAD();
     if (flags == m_navigationFlags)
         return;
-    if (m_userSettings) {
-        m_userSettings->setValue(QStringLiteral("Nav/InvertButtons"), (flags & NavInvertButtons) != 0);
-        m_userSettings->setValue(QStringLiteral("Nav/InvertArrow"), (flags & NavInvertArrow) != 0);
+    if (QSettings* settings = UserSettings()) {
+        settings->setValue(QStringLiteral("Nav/InvertButtons"), (flags & NavInvertButtons) != 0);
+        settings->setValue(QStringLiteral("Nav/InvertArrow"), (flags & NavInvertArrow) != 0);
     }
     m_navigationFlags = flags;
     Q_EMIT NavigationFlagsChanged(flags);
@@ -1043,11 +785,12 @@ void KvonApplication::SetNavigationFlags(int flags)
 
 void KvonApplication::LoadRegistryNavFlags()
 {
-    if (!m_userSettings)
+    const QSettings* settings = UserSettings();
+    if (!settings)
         return;
-    if (m_userSettings->value(QStringLiteral("Nav/InvertButtons"), false).toBool())
+    if (settings->value(QStringLiteral("Nav/InvertButtons"), false).toBool())
         m_navigationFlags |= NavInvertButtons;
-    if (m_userSettings->value(QStringLiteral("Nav/InvertArrow"), false).toBool())
+    if (settings->value(QStringLiteral("Nav/InvertArrow"), false).toBool())
         m_navigationFlags |= NavInvertArrow;
 }
 

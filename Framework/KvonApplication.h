@@ -361,12 +361,13 @@ protected:
 private:
     struct Private;
     // The folder helper and the model opener call back through the
-    // operations they serve.
+    // operations they serve; the registrations fill the factory-name lists
+    // and make the clipboard.
     friend class KvonAppFolders;
     friend class KvonAppModelOpener;
+    friend class KvonAppRegistrations;
 
     void RegisterQtMetaTypes();
-    void reportStartupWaypoints();
     bool SetUnitInternal(UnitType type, Unit unit);
     QString buildNumberText() const;
     cleanup_guard setDocPending();
@@ -375,8 +376,6 @@ private:
 
     QPointer<KvonMainWindow> m_mainWindow;
     int m_appTimerId = 0;
-    QSettings* m_userSettings = nullptr;
-    QSettings* m_systemSettings = nullptr;
     bool m_useDialogs = true;
     std::shared_ptr<KvonPrompt> m_prompt;
     std::unique_ptr<api::CoreModelManager> m_coreModelManager;
@@ -396,8 +395,9 @@ private:
     // The background coordinate-system set-up, waited for before LL84 is checked.
     std::future<bool> m_coordSysInit;
 
-    // The recently-used lists, the locale, the plug-ins, the folders, the
-    // units and the model opener.
+    // The settings stores, the recently-used lists, the locale, the
+    // plug-ins, the folders, the units, the model opener and the registry
+    // entries.
     std::unique_ptr<Private> d;
 
     static KvonApplication* s_instance;

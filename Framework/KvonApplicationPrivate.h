@@ -8,6 +8,8 @@
 #include <Framework/KvonAppModelOpener.h>
 #include <Framework/KvonAppMruLists.h>
 #include <Framework/KvonAppPlugins.h>
+#include <Framework/KvonAppRegistrations.h>
+#include <Framework/KvonAppSettings.h>
 #include <Framework/KvonAppUnits.h>
 #include <Framework/KvonApplication.h>
 
@@ -17,15 +19,18 @@ struct KvonApplication::Private {
     explicit Private(KvonApplication& app)
         : folders(app)
         , modelOpener(app)
+        , registrations(app)
     {
     }
 
+    KvonAppSettings settings;
     KvonAppMruLists mru;
     KvonAppLocale locale;
     KvonAppPlugins plugins;
     KvonAppFolders folders;
     KvonAppUnits units;
     KvonAppModelOpener modelOpener;
+    KvonAppRegistrations registrations;
 };
 
 } // namespace kvon

@@ -8,7 +8,7 @@
 #include <Framework/KvonDocumentList.h>
 #include <Framework/KvonModel.h>
 #include <Framework/KvonPrompt.h>
-#include <Framework/KvonView.h>
+#include <Framework/KvonViewBinding.h>
 #include <Framework/ModelData/UserModels.h>
 #include <Framework/Proposals/ProposalHandler.h>
 #include <Framework/SelectionSet.h>
@@ -363,7 +363,9 @@ void KvonDocument::ExportToMovra(AModelExportConfig* config)
 void KvonDocument::AttachView(KvonView* view)
 {
     ORIV_ASSERT_MAIN_THREAD();
-    d->timelineViewAdapter = std::make_unique<TimelineViewAdapter>(view);
+    KvonViewBinding* binding = KvonViewBinding::Of(view);
+    d->timelineViewAdapter =
+        binding ? binding->makeTimelineViewAdapter() : std::make_unique<TimelineViewAdapter>(nullptr);
     d->timeline->startUp(d->timelineViewAdapter.get(), d->timelineDocAdapter.get());
     d->timelineViewAdapter->setModel(d->timeline.get());
 
@@ -371,8 +373,8 @@ void KvonDocument::AttachView(KvonView* view)
     d->terrainShadingModel->setModel(view);
     d->pointCloudShadingModel->setModel(view);
 
-    if (d->selectionSet && view) {
-        std::shared_ptr<api::HighlightingManager> highlighting = view->getHighlightingManager();
+    if (d->selectionSet && binding) {
+        std::shared_ptr<api::HighlightingManager> highlighting = binding->getHighlightingManager();
         if (highlighting) {
             highlighting->setSelectionColor(0, HighlightingColor4B(HighlightSelectionPrimary));
             highlighting->setSelectionColor(1, HighlightingColor4B(HighlightSelectionSecondary));
@@ -396,8 +398,7 @@ void KvonDocument::DetachView()
 void KvonDocument::SaveUIState()
 {
     ORIV_ASSERT_MAIN_THREAD();
-    KvonApplication* app = KvonApplication::Instance();
-    if (KvonView* view = app ? app->ActiveDocumentView() : nullptr)
+    if (KvonViewBinding* view = KvonViewBinding::Active())
         view->saveState();
     d->themingModel->save();
     d->terrainShadingModel->save();
@@ -588,7 +589,6 @@ void KvonDocument::ProcessUndoDiff(const DiffStat& diff)
     if (!d->model)
         return;
     Database* db = d->model->Db();
-    KvonApplication* app = KvonApplication::Instance();
 
     bool forceAreaRefresh = false;
     bool classNotified = false;
@@ -634,9 +634,9 @@ void KvonDocument::ProcessUndoDiff(const DiffStat& diff)
             tooltipsChanged = true;
         } else if (path == MODEL_SETTINGS_FILE) {
             settingsChanged = true;
-        } else if (path == overlaySettings && app && app->ActiveDocumentView()) {
+        } else if (path == overlaySettings && KvonViewBinding::Active()) {
             TerrainOverlaySupport overlay(db, nullptr);
-            overlay.applySettings(app->ActiveDocumentView()->canvas(), d->selectionSet.get());
+            overlay.applySettings(KvonViewBinding::Active()->renderCanvas(), d->selectionSet.get());
         } else {
             Q_EMIT FileChanged(path.c_str());
         }
@@ -652,7 +652,7 @@ void KvonDocument::ProcessUndoDiff(const DiffStat& diff)
     if (settingsChanged) {
         if (d->model->reloadModelSettings())
             forceAreaRefresh = true;
-        if (KvonView* view = app ? app->ActiveDocumentView() : nullptr)
+        if (KvonViewBinding* view = KvonViewBinding::Active())
             view->updateHomeCameraViewPoint();
     }
 

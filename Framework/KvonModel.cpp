@@ -1,11 +1,12 @@
 #include "KvonModel.h"
 
 #include "CityGenerator.h"
+#include "KvonAnimationPause.h"
 #include "KvonApplication.h"
 #include "KvonProgressReporter.h"
 #include "KvonDocument.h"
 #include "KvonPrompt.h"
-#include "KvonView.h"
+#include "KvonViewBinding.h"
 #include "Proposals/ProposalHandler.h"
 #include "KvonToolCapabilities.h"
 #include "Utils/SchemaTranslator.h"
@@ -55,15 +56,6 @@ const char* const kModelCorruptedLockFileText = "Corrupted model lock file detec
                                                 "Close the model immediately in order to avoid data loss!\n"
                                                 "Model: ";
 
-// Pauses the views' animation for a scope, also when the work throws.
-class ModelAnimationPause {
-public:
-    ModelAnimationPause() { BrivoView::pauseAnimation(); }
-    ~ModelAnimationPause() { BrivoView::unpauseAnimation(); }
-    ModelAnimationPause(const ModelAnimationPause&) = delete;
-    ModelAnimationPause& operator=(const ModelAnimationPause&) = delete;
-};
-
 QString modelText(const std::wstring& text)
 {
     return QString::fromStdWString(text);
@@ -72,12 +64,6 @@ QString modelText(const std::wstring& text)
 QString modelText(const wchar_t* text)
 {
     return text ? QString::fromWCharArray(text) : QString();
-}
-
-KvonView* modelActiveView()
-{
-    KvonApplication* app = KvonApplication::Instance();
-    return app ? app->ActiveDocumentView() : nullptr;
 }
 
 } // namespace
@@ -316,7 +302,7 @@ void KvonModel::Generate(const std::map<short, std::vector<BBox2d>>* subs, bool 
                          bool refreshKindOne, bool clearAllProposals)
 {
     ORIV_ASSERT_MAIN_THREAD();
-    KvonView* view = modelActiveView();
+    KvonViewBinding* view = KvonViewBinding::Active();
     if (!view) {
         KVON_LOG(Log::Warning, L"Model " << Name() << L" not generated: there is no active document view");
         return;
@@ -324,10 +310,10 @@ void KvonModel::Generate(const std::map<short, std::vector<BBox2d>>* subs, bool 
 
     Database* db = Db();
     EventManager::instance().emit("ModelGenerateStart", &db);
-    ModelAnimationPause animationPause;
+    const KvonAnimationPause::Scope animationPause;
 
     dropGeneratorOfDeadContext();
-    generator(view->GetGC());
+    generator(view->graphicsContext());
 
     if (subs) {
         EventManager::instance().emit("CityRefreshStart");
@@ -353,7 +339,7 @@ void KvonModel::Generate(const std::map<short, std::vector<BBox2d>>* subs, bool 
 void KvonModel::FinishGeneration(std::function<void(uint64_t, uint64_t)> progress)
 {
     ORIV_ASSERT_MAIN_THREAD();
-    ModelAnimationPause animationPause;
+    const KvonAnimationPause::Scope animationPause;
     TileCacheUpdater::Instance()->forceUpdate(progress);
 }
 
@@ -499,13 +485,13 @@ bool KvonModel::CommitChanges(const char* text, UndoType type)
 void KvonModel::updateWithProgress(const std::function<void()>& work)
 {
     ORIV_ASSERT_MAIN_THREAD();
-    KvonView* view = isTessalyMode() ? modelActiveView() : nullptr;
+    KvonViewBinding* view = isTessalyMode() ? KvonViewBinding::Active() : nullptr;
     if (!view) {
         api::CoreModel::updateWithProgress(work);
         return;
     }
 
-    ModelAnimationPause animationPause;
+    const KvonAnimationPause::Scope animationPause;
     struct RenderingPause {
         ICanvas* canvas;
         explicit RenderingPause(ICanvas* c) : canvas(c)
@@ -518,7 +504,7 @@ void KvonModel::updateWithProgress(const std::function<void()>& work)
             if (canvas)
                 canvas->resumeRendering();
         }
-    } renderingPause(view->canvas());
+    } renderingPause(view->renderCanvas());
 
     const KvonProgressReporter::Scope progress(QCoreApplication::translate("kvon::Progress", "Updating model"));
     QCoreApplication::processEvents(); // the progress shows before the work blocks

@@ -769,4 +769,26 @@ void KvonView::dropEvent(QDropEvent* event)
     d->dragDropEventHandlers.dropEvent(event);
 }
 
+// --- What the document and the model see of the view ---
+
+KvonViewBinding* KvonViewBinding::Of(KvonView* view)
+{
+    return view;
+}
+
+std::unique_ptr<TimelineViewAdapter> KvonView::makeTimelineViewAdapter()
+{
+    return std::make_unique<TimelineViewAdapter>(this);
+}
+
+BrivoGraphicsContext* KvonView::graphicsContext() const
+{
+    return GetGC();
+}
+
+ICanvas* KvonView::renderCanvas() const
+{
+    return canvas();
+}
+
 } // namespace kvon

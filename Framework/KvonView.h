@@ -13,11 +13,15 @@
 // in the model's own coordinates with z up, so the view's extents and camera
 // positions are in those coordinates too.
 //
+// The view is what the document and its model see of it through
+// KvonViewBinding, so that they need no widget header.
+//
 // Abstract: the application's concrete view supplies activateDefaultTool and
 // replaces the plain defaults. Main thread only; the document's feature-change
 // signals may come from a pool thread and are delivered here queued.
 
 #include <Framework/DragDropEventHandlers.h>
+#include <Framework/KvonViewBinding.h>
 #include <Framework/Tools/I3DEventHandler.h>
 #include <Framework/Widgets/BrivoView.h>
 
@@ -57,7 +61,7 @@ class SunShadow;
 struct ViewPoint;
 struct VisOptions;
 
-class KvonView : public BrivoView, public I3DEventHandler {
+class KvonView : public BrivoView, public I3DEventHandler, public KvonViewBinding {
     Q_OBJECT
 
 public:
@@ -88,7 +92,7 @@ public:
     // loads the graphics again; rendering and updates resume on every path.
     void ExecuteWhilePaused(const std::function<void()>& function);
     virtual DragDropEventHandlers& dragDropEventHandlers();
-    virtual std::shared_ptr<api::HighlightingManager> getHighlightingManager() const;
+    std::shared_ptr<api::HighlightingManager> getHighlightingManager() const override;
     // Null before a document is bound.
     SelectorManager* getSelectorManager() const;
     // Makes a new coordinate helper: it reads the user system when made.
@@ -104,7 +108,7 @@ public:
     virtual BBox3d getCityTerrainExtents();
     // An overview of the model's extent, set through the current navigation
     // tool; nothing when the extent is empty or no navigation tool is current.
-    virtual void ResetViewPoint();
+    void ResetViewPoint() override;
     // A view at an angle from above that shows the whole terrain extent;
     // the default view point when the extent is empty.
     virtual ViewPoint getBirdsEyeView();
@@ -162,10 +166,10 @@ public:
     // --- Home view and persistent state ---
     // Saves the model's home view point, then the sun and sky settings;
     // nothing without a document.
-    void saveState();
+    void saveState() override;
     // Reads the home view point from the model settings again; when it
     // changed, makes it the navigation home without moving the camera.
-    void updateHomeCameraViewPoint();
+    void updateHomeCameraViewPoint() override;
     HomeViewController* homeViewController() const;
     // The view's sun and sky settings, made anew each time the view takes a
     // document; null while the view has never had one.
@@ -206,6 +210,12 @@ public:
     virtual ISavePanel* GetISavePanel();
     virtual void activateDefaultTool() = 0;
     virtual void setStatusBarVisible(bool visible);
+
+    // --- What the document and the model see of the view (KvonViewBinding) ---
+    std::unique_ptr<TimelineViewAdapter> makeTimelineViewAdapter() override;
+    // GetGC and canvas.
+    BrivoGraphicsContext* graphicsContext() const override;
+    ICanvas* renderCanvas() const override;
 
 public Q_SLOTS:
     void onLayersChanged();

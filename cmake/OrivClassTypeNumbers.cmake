@@ -10,6 +10,7 @@
 #         [-DORIV_SCAN_EXCEPT=<relative path|...>] -P OrivClassTypeNumbers.cmake
 
 cmake_policy(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/OrivSourceLines.cmake")
 
 if(NOT ORIV_SCAN_ROOT OR NOT ORIV_SCAN_FOLDERS)
   message(FATAL_ERROR "OrivClassTypeNumbers.cmake: ORIV_SCAN_ROOT and ORIV_SCAN_FOLDERS are needed")
@@ -38,13 +39,7 @@ foreach(_folder IN LISTS _folders)
     if(_file IN_LIST _except)
       continue()
     endif()
-    # One list item a line: semicolons and brackets would split or join items.
-    file(READ "${ORIV_SCAN_ROOT}/${_file}" _text)
-    string(REPLACE ";" "<semicolon>" _text "${_text}")
-    string(REPLACE "[" "<bracket" _text "${_text}")
-    string(REPLACE "]" "bracket>" _text "${_text}")
-    # (A blank ahead of each line break keeps empty lines as items.)
-    string(REPLACE "\n" " ;" _lines "${_text}")
+    oriv_source_lines("${ORIV_SCAN_ROOT}/${_file}" _lines)
     set(_lineNo 0)
     foreach(_line IN LISTS _lines)
       math(EXPR _lineNo "${_lineNo} + 1")

@@ -1,5 +1,6 @@
 #include "KvonWindowServices.h"
 
+#include <Framework/KvonAnimationPause.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonBusyIndicator.h>
 #include <Framework/KvonDocument.h>
@@ -11,6 +12,7 @@
 #include <Framework/ProgressDialogEx.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/ToolManager.h>
+#include <Framework/Widgets/BrivoView.h>
 #include <Framework/Widgets/ScreenShotDialog.h>
 
 #include <QCursor>
@@ -82,6 +84,13 @@ private:
     }
 };
 
+// The pause count that every view's frame loop reads.
+class WindowServicesViewAnimation : public KvonAnimationPause {
+public:
+    void pause() override { BrivoView::pauseAnimation(); }
+    void resume() override { BrivoView::unpauseAnimation(); }
+};
+
 } // namespace
 
 KvonWindowServices::KvonWindowServices(KvonMainWindow* window)
@@ -90,10 +99,12 @@ KvonWindowServices::KvonWindowServices(KvonMainWindow* window)
     , m_progress(std::make_shared<WindowServicesProgressDialogs>())
     , m_busy(std::make_shared<WindowServicesCursor>())
     , m_tools(std::make_shared<WindowServicesActiveTool>())
+    , m_animation(std::make_shared<WindowServicesViewAnimation>())
 {
     KvonProgressReporter::Install(m_progress);
     KvonBusyIndicator::Install(m_busy);
     KvonToolCapabilities::Install(m_tools);
+    KvonAnimationPause::Install(m_animation);
     m_connections += KvonDocumentList::Added().connect([this](KvonDocument* document) { observeDocument(document); });
 }
 
@@ -103,6 +114,7 @@ KvonWindowServices::~KvonWindowServices()
     KvonProgressReporter::Uninstall(m_progress.get());
     KvonBusyIndicator::Uninstall(m_busy.get());
     KvonToolCapabilities::Uninstall(m_tools.get());
+    KvonAnimationPause::Uninstall(m_animation.get());
 }
 
 void KvonWindowServices::observeDocument(KvonDocument* document)

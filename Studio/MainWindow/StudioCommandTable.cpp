@@ -7,6 +7,7 @@
 #include "StudioCommandTable.h"
 
 #include "StudioMainWindowPrivate.h"
+#include "StudioNotAvailableNotice.h"
 #include "ui_StudioMainWindow.h"
 
 #include <Framework/ActionManager.h>
@@ -43,7 +44,6 @@
 #include <QIcon>
 #include <QKeySequence>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
 #include <QThread>
@@ -111,15 +111,6 @@ void actionsOnMainThread(const std::function<void()>& step)
         QMetaObject::invokeMethod(application, run, Qt::QueuedConnection);
     // A failure reaches the watched operation, which logs it.
     finished.get();
-}
-
-// What a command without its operation in this build says when run.
-void actionsNotAvailable(QWidget* parent, const QString& title, const QString& text)
-{
-    KVON_LOG(kvon::Log::Warning, title << ": " << text);
-    const StudioApp* app = actionsApp();
-    if (app && app->IsUseDialogsEnabled())
-        QMessageBox::information(parent, title, text, QMessageBox::Ok);
 }
 
 // The current tool of the active view when it navigates; else null.
@@ -228,7 +219,7 @@ void StudioCommandTable::Setup()
     // The feature clipboard cannot cut, copy, paste or duplicate yet: the
     // commands follow their checks and say so when run.
     const auto clipboardUnavailable = [self] {
-        actionsNotAvailable(self, StudioMainWindow::tr("Clipboard"),
+        StudioNotAvailableNotice::Show(self, StudioMainWindow::tr("Clipboard"),
             StudioMainWindow::tr("Cutting, copying and pasting features is not available in "
                                  "this version."));
     };

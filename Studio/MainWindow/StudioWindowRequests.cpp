@@ -3,6 +3,7 @@
 // filter, the getting-started pages and the camera step.
 
 #include "StudioWindowRequests.h"
+#include "StudioNotAvailableNotice.h"
 
 #include <Studio/StudioMainWindow.h>
 
@@ -62,16 +63,6 @@ bool requestsFilterableClassType(kvon::ClassType type, bool landAreas)
     if (type == kvon::ClassType_LandArea)
         return landAreas;
     return type == kvon::ClassType_TerrainOverlay || kvon::IsListedFeatureClassType(type);
-}
-
-// Tells the user that a command needs a dialog that this build does not
-// have; the log says it in any case.
-void requestsNotAvailable(QWidget* parent, const QString& title, const QString& text)
-{
-    KVON_LOG(kvon::Log::Warning, title << ": " << text);
-    const kvon::KvonApplication* app = kvon::KvonApplication::Instance();
-    if (app && app->IsUseDialogsEnabled())
-        QMessageBox::information(parent, title, text, QMessageBox::Ok);
 }
 
 } // namespace
@@ -138,8 +129,8 @@ void StudioWindowRequests::Register()
 
 void StudioWindowRequests::ShowAppPreferences()
 {
-    requestsNotAvailable(&m_window, StudioMainWindow::tr("Application Options"),
-                         StudioMainWindow::tr("The application options dialog is not available in this version."));
+    StudioNotAvailableNotice::Show(&m_window, StudioMainWindow::tr("Application Options"),
+                                   StudioMainWindow::tr("The application options dialog is not available in this version."));
 }
 
 void StudioWindowRequests::ShowFdoExpressionEditor()
@@ -175,8 +166,8 @@ void StudioWindowRequests::ShowFdoExpressionEditor()
     QStringList names;
     for (const ClassID id : eligible)
         names << QString::fromStdWString(database->GetDBClassName(id));
-    requestsNotAvailable(&m_window, StudioMainWindow::tr("Create Attribute Filter"),
-                         StudioMainWindow::tr("The expression editor is not available in this version.\nA filter could select "
+    StudioNotAvailableNotice::Show(&m_window, StudioMainWindow::tr("Create Attribute Filter"),
+                                   StudioMainWindow::tr("The expression editor is not available in this version.\nA filter could select "
                             "features of: %1.")
                              .arg(names.join(QStringLiteral(", "))));
 }

@@ -4,6 +4,7 @@
 #include "Framework/Views/ViewTestSupport.h"
 
 #include <Framework/SelectionSet.h>
+#include <Framework/KvonViewBinding.h>
 #include <Framework/TimelineViewAdapter.h>
 
 #include <Oriv_Chronell/TimelineModelQt.h>
@@ -54,4 +55,19 @@ TEST_F(KvonDocumentViewTest, AttachBeforeSetModelLeavesHighlightingAlone)
     EXPECT_EQ(fresh.GetTimeline()->viewAdapter(), fresh.GetTimelineViewAdapter());
     EXPECT_EQ(highlighting->getSelectionColor(0), before);
     fresh.DetachView();
+}
+
+TEST_F(KvonDocumentViewTest, TheActiveViewIsTheBindingAndNoViewStillGivesAnAdapter)
+{
+    EXPECT_EQ(kvon::KvonViewBinding::Of(nullptr), nullptr);
+    EXPECT_EQ(kvon::KvonViewBinding::Active(), kvon::KvonViewBinding::Of(view));
+
+    viewtest::TestDoc fresh;
+    fresh.AttachView(nullptr);
+    ASSERT_NE(fresh.GetTimelineViewAdapter(), nullptr);
+    EXPECT_EQ(fresh.GetTimeline()->viewAdapter(), fresh.GetTimelineViewAdapter());
+    fresh.DetachView();
+
+    window->SetActiveView(nullptr);
+    EXPECT_EQ(kvon::KvonViewBinding::Active(), nullptr);
 }

@@ -3,11 +3,13 @@
 
 #include "Framework/KvonMainWindow/MainWindowTestApp.h"
 
+#include <Framework/KvonAnimationPause.h>
 #include <Framework/KvonBusyIndicator.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonProgressReporter.h>
 #include <Framework/KvonToolCapabilities.h>
 #include <Framework/ProgressDialogEx.h>
+#include <Framework/Widgets/BrivoView.h>
 #include <Framework/Widgets/ScreenShotDialog.h>
 
 #include <QApplication>
@@ -43,6 +45,7 @@ TEST_F(WindowServicesTest, TheWindowInstallsItsServicesUntilItGoes)
     ASSERT_NE(kvon::KvonProgressReporter::Installed(), nullptr);
     ASSERT_NE(kvon::KvonBusyIndicator::Installed(), nullptr);
     ASSERT_NE(kvon::KvonToolCapabilities::Installed(), nullptr);
+    ASSERT_NE(kvon::KvonAnimationPause::Installed(), nullptr);
 
     // No active document view: no tool can tell, and nothing navigates.
     EXPECT_EQ(kvon::KvonToolCapabilities::EditToolCurrent(), std::nullopt);
@@ -77,10 +80,24 @@ TEST_F(WindowServicesTest, TheWindowInstallsItsServicesUntilItGoes)
     }
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
+    // The animation pause holds every view's frame loop; pauses nest.
+    ASSERT_EQ(kvon::BrivoView::pauseAnimationCount(), 0);
+    {
+        const kvon::KvonAnimationPause::Scope outer;
+        const kvon::KvonAnimationPause::Scope inner;
+        EXPECT_EQ(kvon::BrivoView::pauseAnimationCount(), 2);
+    }
+    EXPECT_EQ(kvon::BrivoView::pauseAnimationCount(), 0);
+
     delete window.data();
     EXPECT_EQ(kvon::KvonProgressReporter::Installed(), nullptr);
     EXPECT_EQ(kvon::KvonBusyIndicator::Installed(), nullptr);
     EXPECT_EQ(kvon::KvonToolCapabilities::Installed(), nullptr);
+    EXPECT_EQ(kvon::KvonAnimationPause::Installed(), nullptr);
+    {
+        const kvon::KvonAnimationPause::Scope withoutWindow;
+        EXPECT_EQ(kvon::BrivoView::pauseAnimationCount(), 0);
+    }
 }
 
 TEST_F(WindowServicesTest, ANewDocumentResetsTheScreenshotChoicesAndItsUndoReachesThePropertiesExplorer)
