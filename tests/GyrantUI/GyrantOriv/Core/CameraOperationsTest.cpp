@@ -1,6 +1,5 @@
 #include <GyrantUI/GyrantOriv/Core/CameraUtilities.h>
 #include <GyrantUI/GyrantOriv/Core/Operation.h>
-#include <GyrantUI/GyrantOriv/Core/OperationObserver.h>
 #include <GyrantUI/GyrantOriv/Core/ShotObserver.h>
 
 #include "FakeCameraOperations.h"
@@ -25,13 +24,6 @@ public:
     }
 };
 
-class CameraOperationsTestRecorder : public OperationObserver {
-public:
-    std::vector<int> begun, stepped, ended;
-    void OnOperationBegun(int kind, const CameraParameters&) override { begun.push_back(kind); }
-    void OnOperationStep(int kind, double, const CameraParameters&) override { stepped.push_back(kind); }
-    void OnOperationEnded(int kind) override { ended.push_back(kind); }
-};
 
 } // namespace
 
