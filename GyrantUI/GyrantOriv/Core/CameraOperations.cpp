@@ -406,6 +406,41 @@ bool CameraOperations::StartTrackShot(const TrackShot::Parameters& p)
     return StartShot(new TrackShot(p));
 }
 
+bool CameraOperations::StartLookAtShot(const LookAtShot::Parameters& p)
+{
+    return StartShot(new LookAtShot(p));
+}
+
+bool CameraOperations::StartClosestViewAlignShot(const ClosestViewAlignShot::Parameters& p)
+{
+    return StartShot(new ClosestViewAlignShot(p));
+}
+
+bool CameraOperations::StartViewAlignShot(const ViewAlignShot::Parameters& p)
+{
+    return StartShot(new ViewAlignShot(p));
+}
+
+bool CameraOperations::StartLookShot(const LookShot::Parameters& p)
+{
+    return StartShot(new LookShot(p));
+}
+
+bool CameraOperations::StartSpinShot(const SpinShot::Parameters& p)
+{
+    return StartShot(new SpinShot(p));
+}
+
+bool CameraOperations::StartCraneShot(const CraneShot::Parameters& p)
+{
+    return StartShot(new CraneShot(p));
+}
+
+bool CameraOperations::StartOrbitShot(const OrbitShot::Parameters& p)
+{
+    return StartShot(new OrbitShot(p));
+}
+
 bool CameraOperations::EndShot()
 {
     if (!shot)

@@ -8,12 +8,19 @@
 #include <GyrantUI/GyrantOriv/Core/ApplicationParameters.h>
 #include <GyrantUI/GyrantOriv/Core/CameraParameters.h>
 #include <GyrantUI/GyrantOriv/Core/CenterShot.h>
+#include <GyrantUI/GyrantOriv/Core/ClosestViewAlignShot.h>
+#include <GyrantUI/GyrantOriv/Core/CraneShot.h>
 #include <GyrantUI/GyrantOriv/Core/KeyframeShot.h>
+#include <GyrantUI/GyrantOriv/Core/LookAtShot.h>
+#include <GyrantUI/GyrantOriv/Core/LookShot.h>
+#include <GyrantUI/GyrantOriv/Core/OrbitShot.h>
 #include <GyrantUI/GyrantOriv/Core/OrientedBox.h>
 #include <GyrantUI/GyrantOriv/Core/PanZoomShot.h>
 #include <GyrantUI/GyrantOriv/Core/ProjectionTransitionShot.h>
+#include <GyrantUI/GyrantOriv/Core/SpinShot.h>
 #include <GyrantUI/GyrantOriv/Core/TrackShot.h>
 #include <GyrantUI/GyrantOriv/Core/TransitionShot.h>
+#include <GyrantUI/GyrantOriv/Core/ViewAlignShot.h>
 #include <GyrantUI/GyrantOriv/Core/ZoomRectShot.h>
 #include <GyrantUI/GyrantOriv/Core/ZoomShot.h>
 
@@ -61,12 +68,19 @@ public:
     virtual bool SetOperationKey(int key, bool down, int kind);
     virtual bool MoveOperationPointer(int x, int y, int kind);
 
+    virtual bool StartLookAtShot(const LookAtShot::Parameters& parameters);
     virtual bool StartZoomRectShot(const ZoomRectShot::Parameters& parameters);
     virtual bool StartProjectionTransitionShot(const ProjectionTransitionShot::Parameters& parameters);
     virtual bool StartPanZoomShot(const PanZoomShot::Parameters& parameters);
     virtual bool StartCenterShot(const CenterShot::Parameters& parameters);
     virtual bool StartKeyframeShot(const KeyframeShot::Parameters& parameters);
     virtual bool StartTransitionShot(const TransitionShot::Parameters& parameters);
+    virtual bool StartClosestViewAlignShot(const ClosestViewAlignShot::Parameters& parameters);
+    virtual bool StartViewAlignShot(const ViewAlignShot::Parameters& parameters);
+    virtual bool StartLookShot(const LookShot::Parameters& parameters);
+    virtual bool StartSpinShot(const SpinShot::Parameters& parameters);
+    virtual bool StartCraneShot(const CraneShot::Parameters& parameters);
+    virtual bool StartOrbitShot(const OrbitShot::Parameters& parameters);
     virtual bool StartZoomShot(const ZoomShot::Parameters& parameters);
     virtual bool StartTrackShot(const TrackShot::Parameters& parameters);
     virtual bool EndShot();

@@ -17,6 +17,7 @@ public:
     int updateRequests = 0;
     int globalBoundsQueries = 0;
     int selectionBoundsQueries = 0;
+    double clock = 0.0; // the time tests pass to Update
 
     void ApplyCameraParameters(const Gyrant::CameraParameters& camera) override
     {
