@@ -63,7 +63,7 @@ TEST(OperationsTest, BasePointerKeysAndMotion)
     expectVectorNear(op->translation, Vector3(2, 0, 0), 0.0);
     expectVectorNear(op->previousRotation, Vector3(0, 2, 0), 0.0);
     expectVectorNear(op->RotationDelta(), Vector3(0, 1, 0), 0.0);
-    for (int kind : {3, 5, 10, 11, -1})
+    for (int kind : {11, 12, -1})
         EXPECT_EQ(std::unique_ptr<Operation>(CreateOperation(kind)), nullptr) << kind;
 }
 
