@@ -55,6 +55,7 @@ struct Vector2 {
     double x = 0.0, y = 0.0;
     Vector2() = default;
     Vector2(double x_, double y_) : x(x_), y(y_) {}
+    Vector2 operator+(const Vector2& b) const { return Vector2(x + b.x, y + b.y); }
 };
 
 struct Box2 {
