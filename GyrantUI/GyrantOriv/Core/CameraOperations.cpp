@@ -406,6 +406,11 @@ bool CameraOperations::StartTrackShot(const TrackShot::Parameters& p)
     return StartShot(new TrackShot(p));
 }
 
+bool CameraOperations::StartPathKeyframeShot(const PathKeyframeShot::Parameters& p)
+{
+    return StartShot(new PathKeyframeShot(p));
+}
+
 bool CameraOperations::StartLookAtShot(const LookAtShot::Parameters& p)
 {
     return StartShot(new LookAtShot(p));

@@ -16,6 +16,7 @@
 #include <GyrantUI/GyrantOriv/Core/OrbitShot.h>
 #include <GyrantUI/GyrantOriv/Core/OrientedBox.h>
 #include <GyrantUI/GyrantOriv/Core/PanZoomShot.h>
+#include <GyrantUI/GyrantOriv/Core/PathKeyframeShot.h>
 #include <GyrantUI/GyrantOriv/Core/ProjectionTransitionShot.h>
 #include <GyrantUI/GyrantOriv/Core/SpinShot.h>
 #include <GyrantUI/GyrantOriv/Core/TrackShot.h>
@@ -68,6 +69,7 @@ public:
     virtual bool SetOperationKey(int key, bool down, int kind);
     virtual bool MoveOperationPointer(int x, int y, int kind);
 
+    virtual bool StartPathKeyframeShot(const PathKeyframeShot::Parameters& parameters);
     virtual bool StartLookAtShot(const LookAtShot::Parameters& parameters);
     virtual bool StartZoomRectShot(const ZoomRectShot::Parameters& parameters);
     virtual bool StartProjectionTransitionShot(const ProjectionTransitionShot::Parameters& parameters);

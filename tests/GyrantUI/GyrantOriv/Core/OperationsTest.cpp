@@ -85,6 +85,35 @@ TEST(OperationsTest, ObserversFollowBeginStepAndEnd)
     EXPECT_EQ(recorder.begun.size(), 1u);
 }
 
+TEST(OperationsTest, BeginningAWalkRequestsOneUpdate)
+{
+    OperationsTestView view;
+    OperationsTestRecorder recorder;
+    view.ops.AddOperationObserver(&recorder);
+    const int before = view.ops.updateRequests;
+    ASSERT_TRUE(view.ops.BeginOperation(FlyOperationKind, 5, 5));
+    EXPECT_EQ(view.ops.updateRequests, before + 1);
+    EXPECT_EQ(recorder.begun, std::vector<int>{3});
+    ASSERT_NE(view.ops.GetOperation(FlyOperationKind), nullptr);
+    EXPECT_EQ(view.ops.GetOperation(FlyOperationKind)->operations, &view.ops);
+    view.ops.RemoveOperationObserver(&recorder);
+}
+
+TEST(OperationsTest, AnOrbitKeepsAnAlignedAutomaticCameraInPerspective)
+{
+    CameraParameters c = frontCamera();
+    c.eye = Vector3(0, 10, 0);
+    c.up = Vector3(0, 0, -1);
+    c.autoOrthographic = true;
+    OperationsTestView view(c);
+    view.ops.BeginOperation(OrbitOperationKind, 0, 0);
+    view.Drag(OrbitOperationKind, 0, 0);
+    EXPECT_EQ(view.ops.applicationCamera.projection, 0);
+    view.ops.EndOperation(OrbitOperationKind);
+    view.Drag(OrbitOperationKind, 0, 0);
+    EXPECT_EQ(view.ops.applicationCamera.projection, 1);
+}
+
 TEST(OperationsTest, PanKeepsThePivotDepthUnderThePointer)
 {
     OperationsTestView view;

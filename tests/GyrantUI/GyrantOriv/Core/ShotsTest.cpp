@@ -3,6 +3,7 @@
 #include "FakeCameraOperations.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 using namespace Gyrant;
@@ -359,4 +360,33 @@ TEST(ShotsTest, ClosestViewAlignPullsByTheSmoothWeight)
             EXPECT_NEAR(x, 10 * std::sin(a), 1e-9) << c.degrees;
         }
     }
+}
+
+TEST(ShotsTest, PathKeyframeShotFliesOneLegOfTheSharedPath)
+{
+    auto path = std::make_shared<CameraPath>();
+    CameraPathKeyframe a, b;
+    a.position = Vector3(0, 0, 10);
+    b.position = Vector3(10, 0, 10);
+    a.view = b.view = Vector3(0, 0, -10);
+    a.up = b.up = Vector3(0, 1, 0);
+    a.timingMode = TimingFixedDuration;
+    a.duration = 1.0;
+    path->SetKeyframes({a, b});
+
+    FakeCameraOperations ops;
+    ops.applicationCamera = frontCamera();
+    ops.StartPathKeyframeShot(PathKeyframeShot::Parameters{path, 0});
+    const auto cams = shotsTestRun(ops, 0.25);
+    ASSERT_GE(cams.size(), 4u);
+    expectVectorNear(cams.back().eye, Vector3(10, 0, 10), 1e-6);
+    expectVectorNear(cams.back().pivot, cams.back().target, 0.0);
+    EXPECT_FALSE(ops.IsShotActive());
+
+    // A path without two keyframes ends at once and leaves the camera.
+    FakeCameraOperations still;
+    still.applicationCamera = frontCamera();
+    still.StartPathKeyframeShot(PathKeyframeShot::Parameters{std::make_shared<CameraPath>(), 0});
+    EXPECT_EQ(shotsTestRun(still, 0.25).size(), 1u);
+    EXPECT_EQ(still.applyCount, 0);
 }
