@@ -20,6 +20,7 @@ struct Vector3 {
     Vector3 operator-(const Vector3& b) const { return Vector3(x - b.x, y - b.y, z - b.z); }
     Vector3 operator+(const Vector3& b) const { return Vector3(x + b.x, y + b.y, z + b.z); }
     Vector3 operator*(double f) const { return Vector3(x * f, y * f, z * f); }
+    Vector3 Negated() const { return Vector3(-x, -y, -z); }
     Vector3 Cross(const Vector3& b) const
     {
         return Vector3(y * b.z - z * b.y, z * b.x - x * b.z, x * b.y - y * b.x);
@@ -54,6 +55,7 @@ struct Vector2 {
     double x = 0.0, y = 0.0;
     Vector2() = default;
     Vector2(double x_, double y_) : x(x_), y(y_) {}
+    Vector2 operator+(const Vector2& b) const { return Vector2(x + b.x, y + b.y); }
 };
 
 struct Box2 {
@@ -82,6 +84,12 @@ struct CameraParameters {
     double aux1 = 1.0;
     double aux2 = 0.0;
     double aux3 = 0.0;
+
+    // Straightens a rolled camera: up becomes worldUp without its component
+    // along the view (not normalised), keeping an upside-down camera upside
+    // down. False, and nothing changed, when up is already parallel or
+    // perpendicular to worldUp, or the view is vertical or horizontal.
+    bool LevelUp(const Vector3& worldUp);
 };
 
 // Texture images of the navigation UI; NoTexture everywhere means none.

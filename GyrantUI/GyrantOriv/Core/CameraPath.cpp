@@ -73,32 +73,6 @@ Vector3 cameraPathLerp(const Vector3& a, const Vector3& b, double m)
     return a * (1.0 - m) + b * m;
 }
 
-Quaternion cameraPathFrame(const Vector3& forward, const Vector3& up, const Vector3& right)
-{
-    Matrix3 m;
-    const Vector3* rows[3] = {&forward, &up, &right};
-    for (int r = 0; r < 3; ++r) {
-        m.m[r][0] = rows[r]->x;
-        m.m[r][1] = rows[r]->y;
-        m.m[r][2] = rows[r]->z;
-    }
-    Quaternion q = FromMatrix(m);
-    Normalize(q);
-    return q;
-}
-
-// The orientation of a keyframe: rows view, up, right.
-Quaternion cameraPathOrientation(const Vector3& view, const Vector3& up)
-{
-    Vector3 v = view;
-    v.Normalize();
-    Vector3 r = v.Cross(up);
-    r.Normalize();
-    Vector3 u = r.Cross(v);
-    u.Normalize();
-    return cameraPathFrame(v, u, r);
-}
-
 // The frame of a path tangent against the fixed axis z. A tangent along z
 // takes y instead, and no tangent at all the identity, so a vertical or
 // standing leg still yields a rotation.
@@ -116,13 +90,10 @@ Quaternion cameraPathTangentFrame(const Vector3& tangent)
     }
     Vector3 u = r.Cross(f);
     u.Normalize();
-    return cameraPathFrame(f, u, r);
+    return FromRows(f, u, r);
 }
 
-Vector3 cameraPathRow(const Matrix3& m, int row)
-{
-    return Vector3(m.m[row][0], m.m[row][1], m.m[row][2]);
-}
+
 
 bool cameraPathUsableSpeed(double s)
 {
@@ -321,7 +292,7 @@ void CameraPath::Impl::ComputeRelativeOrientations()
     relativeOrientations.resize(n);
     for (size_t i = 0; i < n; ++i) {
         const Vector3 tangent = i + 1 < n ? segments[i].startTangent : segments[n - 2].endTangent;
-        const Quaternion o = cameraPathOrientation(keyframes[i].view, keyframes[i].up);
+        const Quaternion o = FrameOrientation(keyframes[i].view, keyframes[i].up);
         relativeOrientations[i] = Multiply(o, Inverse(cameraPathTangentFrame(tangent)));
     }
 }
@@ -446,11 +417,11 @@ bool CameraPath::Evaluate(double time, Vector3& position, Vector3& view, Vector3
         q = Multiply(Slerp(p.relativeOrientations[k], p.relativeOrientations[k + 1], m),
                      cameraPathTangentFrame(tangent));
     } else {
-        q = Slerp(cameraPathOrientation(from.view, from.up), cameraPathOrientation(to.view, to.up), m);
+        q = Slerp(FrameOrientation(from.view, from.up), FrameOrientation(to.view, to.up), m);
     }
     const Matrix3 matrix = ToMatrix(q);
-    view = cameraPathRow(matrix, 0) * length;
-    up = cameraPathRow(matrix, 1);
+    view = MatrixRow(matrix, 0) * length;
+    up = MatrixRow(matrix, 1);
     return true;
 }
 

@@ -103,4 +103,59 @@ Quaternion Slerp(const Quaternion& a, const Quaternion& b, double t)
                       a.z * wa + b.z * wb);
 }
 
+Vector3 Rotate(const Quaternion& q, const Vector3& v)
+{
+    const Matrix3 m = ToMatrix(q);
+    return Vector3(m.m[0][0] * v.x + m.m[1][0] * v.y + m.m[2][0] * v.z,
+                   m.m[0][1] * v.x + m.m[1][1] * v.y + m.m[2][1] * v.z,
+                   m.m[0][2] * v.x + m.m[1][2] * v.y + m.m[2][2] * v.z);
+}
+
+Quaternion RotationArc(const Vector3& a, const Vector3& b)
+{
+    Vector3 h = a + b;
+    h.Normalize();
+    const double w = h.Dot(a);
+    if (w != 0.0) {
+        const Vector3 axis = h.Cross(a);
+        return Quaternion(w, axis.x, axis.y, axis.z);
+    }
+    if (std::fabs(a.x) >= std::fabs(a.y)) {
+        const double n = std::sqrt(a.x * a.x + a.z * a.z);
+        return Quaternion(0.0, -a.z / n, 0.0, a.x / n);
+    }
+    const double n = std::sqrt(a.y * a.y + a.z * a.z);
+    return Quaternion(0.0, 0.0, a.z / n, -a.y / n);
+}
+
+Quaternion FromRows(const Vector3& forward, const Vector3& up, const Vector3& right)
+{
+    Matrix3 m;
+    const Vector3* rows[3] = {&forward, &up, &right};
+    for (int r = 0; r < 3; ++r) {
+        m.m[r][0] = rows[r]->x;
+        m.m[r][1] = rows[r]->y;
+        m.m[r][2] = rows[r]->z;
+    }
+    Quaternion q = FromMatrix(m);
+    Normalize(q);
+    return q;
+}
+
+Quaternion FrameOrientation(const Vector3& view, const Vector3& up)
+{
+    Vector3 f = view;
+    f.Normalize();
+    Vector3 r = f.Cross(up);
+    r.Normalize();
+    Vector3 u = r.Cross(f);
+    u.Normalize();
+    return FromRows(f, u, r);
+}
+
+Vector3 MatrixRow(const Matrix3& m, int row)
+{
+    return Vector3(m.m[row][0], m.m[row][1], m.m[row][2]);
+}
+
 } // namespace Gyrant

@@ -4,6 +4,8 @@
 // rotation matrix whose rows are the camera's forward, up and right unit
 // vectors; shots and paths depend on exactly these conventions.
 
+#include <GyrantUI/GyrantOriv/Core/CameraParameters.h>
+
 namespace Gyrant {
 
 // Row-major, m[row][column].
@@ -32,5 +34,17 @@ Quaternion Multiply(const Quaternion& a, const Quaternion& b);
 Quaternion Inverse(const Quaternion& q);
 // Along the shorter arc; not renormalised.
 Quaternion Slerp(const Quaternion& a, const Quaternion& b, double t);
+
+// The transposed rotation matrix times v: for (cos(a/2), n sin(a/2)) with a
+// unit n this turns v by a clockwise about n, seen from the tip of n.
+Vector3 Rotate(const Quaternion& q, const Vector3& v);
+// The rotation taking unit a onto unit b; a half turn for opposite vectors.
+Quaternion RotationArc(const Vector3& a, const Vector3& b);
+// The normalised orientation of the rows (forward, up, right).
+Quaternion FromRows(const Vector3& forward, const Vector3& up, const Vector3& right);
+// The orientation of a camera-like frame: rows unit view, up made
+// orthogonal to it, right = view x up.
+Quaternion FrameOrientation(const Vector3& view, const Vector3& up);
+Vector3 MatrixRow(const Matrix3& m, int row);
 
 } // namespace Gyrant
