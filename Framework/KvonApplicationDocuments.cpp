@@ -24,6 +24,10 @@
 #include <QFileInfo>
 #include <QtDebug>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace kvon {
 
 // ---------------------------------------------------------------------------
@@ -125,6 +129,11 @@ void KvonApplication::CloseDocument()
     Q_EMIT DocumentActivated(nullptr);
     doc->DeleteSelf();
     Database::CloseAllFreeConnections(nullptr);
+#ifdef __GLIBC__
+    // The model's memory, freed by the tile workers' arenas too, goes back
+    // to the system: glibc would keep it for the next open.
+    malloc_trim(0);
+#endif
     // The design-geometry core keeps no check-box states per model session here.
     Q_EMIT DocumentClosed();
 }

@@ -10,6 +10,8 @@
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_FeatureStore/DbHandle.h>
+#include <Oriv_FeatureStore/Expression.h>
 #include <Oriv_FeatureStore/TableDef.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/ObjectInfo.h>
@@ -49,10 +51,29 @@ bool cameraFitsNumber(const DatabaseTable& table, const std::wstring& column, do
     return std::isfinite(out);
 }
 
-bool cameraFitsHasColumn(const DatabaseTable& table, const std::wstring& column)
+// The lowest `low` and highest `high` of the rows where both are finite
+// numbers, in one aggregate query: reading every row of a large ground
+// took seconds of the model's open.
+bool cameraFitsHeightRange(const Database* db, const std::wstring& table, const std::wstring& low,
+                           const std::wstring& high, double& minZ, double& maxZ)
 {
-    const fdo::TableDef* def = table.getTableDef();
-    return def && def->IndexOf(column) >= 0;
+    const fdo::DbHandle connection = db->GetPooledConnection();
+    if (!connection)
+        return false;
+    const std::string lowColumn = fdo::Expression::QuoteIdentifier(low);
+    const std::string highColumn = fdo::Expression::QuoteIdentifier(high);
+    // Infinities fail the bound; SQLite keeps no NaN (it stores NULL).
+    const auto finite = [](const std::string& column) {
+        return "typeof(" + column + ") IN ('integer', 'real') AND abs(" + column + ") <= 1.7976931348623157e308";
+    };
+    fdo::Statement st = connection->Prepare("SELECT MIN(" + lowColumn + "), MAX(" + highColumn + ") FROM "
+                                            + fdo::Expression::QuoteIdentifier(table) + " WHERE " + finite(lowColumn)
+                                            + " AND " + finite(highColumn));
+    if (!st.step() || st.isNull(0) || st.isNull(1))
+        return false;
+    minZ = st.value(0).AsReal();
+    maxZ = st.value(1).AsReal();
+    return true;
 }
 
 // The classes whose features the view zooms to when they are selected.
@@ -93,29 +114,21 @@ BBox3d CameraFits::cityTerrainExtents() const
     bool found = false;
     const Database* db = m_view.Db();
     for (ClassID cls : db->GetClassIDs(ClassType_TerrainSurface)) {
-        DatabaseTable table(db, cls);
+        const std::shared_ptr<const fdo::TableDef> def = db->GetTableDef(cls);
+        if (!def)
+            continue;
         // The surface's own height range where it keeps one, else the
         // elevation of each grid point.
-        const bool range = cameraFitsHasColumn(table, L"MinZ") && cameraFitsHasColumn(table, L"MaxZ");
-        if (!range && !cameraFitsHasColumn(table, L"Elevation"))
+        const bool range = def->IndexOf(L"MinZ") >= 0 && def->IndexOf(L"MaxZ") >= 0;
+        if (!range && def->IndexOf(L"Elevation") < 0)
             continue;
-        if (!table.querySequential())
-            continue;
-        while (table.readNext()) {
-            double low = 0.0, high = 0.0;
-            if (range) {
-                if (!cameraFitsNumber(table, L"MinZ", low) || !cameraFitsNumber(table, L"MaxZ", high))
-                    continue;
-            } else if (cameraFitsNumber(table, L"Elevation", low)) {
-                high = low;
-            } else {
-                continue;
-            }
+        double low = 0.0, high = 0.0;
+        if (cameraFitsHeightRange(db, def->Name(), range ? L"MinZ" : L"Elevation", range ? L"MaxZ" : L"Elevation",
+                                  low, high)) {
             minZ = std::min(minZ, low);
             maxZ = std::max(maxZ, high);
             found = true;
         }
-        table.endQuery();
     }
     if (!found) {
         minZ = 0.0;

@@ -576,7 +576,8 @@ bool BrivoView::frameDue() const
     const BrivoGraphicsContext* gc = GetGC();
     if (!gc)
         return false;
-    return m_renderRequested || isAnimating() || gc->getSceneTransactionNumber() != m_drawnScene ||
+    return m_renderRequested || isAnimating() || drawingIncomplete()
+           || gc->getSceneTransactionNumber() != m_drawnScene ||
            width() != m_drawnWidth || height() != m_drawnHeight || !m_drawnViewPoint ||
            *m_drawnViewPoint != gc->viewPoint();
 }

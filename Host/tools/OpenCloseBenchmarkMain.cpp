@@ -1,7 +1,8 @@
 // OrivOpenCloseBenchmark: starts the application as terrovan does, with a
 // private home, and times opening and closing a model through the
 // application's own OpenDocument and CloseDocument, with the process's
-// memory before, at its peak and after. Makes the sample model first when
+// memory before, at its peak and after, and how long the tiles take to
+// arrive once the window is usable. Makes the sample model first when
 // it is not there. scripts/open-benchmark runs it.
 //   OrivOpenCloseBenchmark FOLDER NAME [features] [runs]
 
@@ -11,6 +12,8 @@
 #include <Studio/StudioMainWindow.h>
 
 #include <Framework/KvonDocument.h>
+#include <Framework/KvonView.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Data/SampleModel.h>
 
 #include <QApplication>
@@ -54,6 +57,14 @@ double openBenchCpuSeconds(clockid_t clock)
 {
     timespec t{};
     return clock_gettime(clock, &t) == 0 ? double(t.tv_sec) + double(t.tv_nsec) / 1e9 : 0.0;
+}
+
+// The machine's load, printed with the figures, which depend on it.
+QString openBenchLoadAverage()
+{
+    QFile load(QStringLiteral("/proc/loadavg"));
+    return load.open(QIODevice::ReadOnly) ? QStringLiteral("load average: ") + QString::fromLatin1(load.readAll()).trimmed()
+                                          : QString();
 }
 
 double openBenchMedian(std::vector<double> values)
@@ -118,6 +129,7 @@ int main(int argc, char** argv)
     app.postInitialize();
     QCoreApplication::processEvents();
 
+    std::printf("%s\n", qPrintable(openBenchLoadAverage()));
     std::vector<double> opens, closes, peaks;
     for (int run = 0; run < runs; ++run) {
         const double before = openBenchStatusMb("VmRSS:");
@@ -136,14 +148,46 @@ int main(int argc, char** argv)
             return 1;
         }
         const double peak = openBenchStatusMb("VmHWM:") - before;
+
+        // The tiles arrive after the open: until the view has drawn them
+        // all, the longest wait of the event loop says how responsive the
+        // window stayed meanwhile.
+        clock.restart();
+        double longestWait = 0.0;
+        kvon::KvonView* view = app.ActiveDocumentView();
+        kvon::BrivoGraphicsContext* gc = view ? view->GetGC() : nullptr;
+        // Done once nothing is pending and no frame came for a while: the
+        // time is that of the last frame drawn.
+        int frames = view ? view->framesDrawn() : 0;
+        qint64 lastFrame = 0;
+        for (qint64 last = clock.nsecsElapsed(); gc && clock.elapsed() < 600000;) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            const qint64 now = clock.nsecsElapsed();
+            longestWait = std::max(longestWait, (now - last) / 1e9);
+            last = now;
+            if (view->framesDrawn() != frames) {
+                frames = view->framesDrawn();
+                lastFrame = now;
+            }
+            if (gc->pendingTileMeshes() == 0 && !view->drawingIncomplete() && now - lastFrame > 500000000)
+                break;
+        }
+        const double tiles = lastFrame / 1e9;
+        const double tilesProcessCpu = openBenchCpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processCpu;
+        const double tilesPeak = openBenchStatusMb("VmHWM:") - before;
+        const double drawn = openBenchStatusMb("VmRSS:") - before;
+
         clock.restart();
         app.CloseDocument();
         QCoreApplication::processEvents();
         const double close = clock.nsecsElapsed() / 1e9;
         const double after = openBenchStatusMb("VmRSS:");
         std::printf("run %d: open %.2f s (cpu: %.2f s on the main thread, %.2f s in all), close %.2f s, peak %.0f MB "
-                    "above before the open (%.0f MB), %.0f MB after\n",
-                    run + 1, open, openMainCpu, openProcessCpu, close, peak, before, after);
+                    "above before the open (%.0f MB), %.0f MB after\n"
+                    "  all tiles drawn %.2f s after the open (cpu %.2f s in all since the open), longest wait of the "
+                    "event loop meanwhile %.3f s, peak %.0f MB above before the open, %.0f MB with all drawn\n",
+                    run + 1, open, openMainCpu, openProcessCpu, close, peak, before, after, tiles, tilesProcessCpu,
+                    longestWait, tilesPeak, drawn);
         std::fflush(stdout);
         opens.push_back(open);
         closes.push_back(close);

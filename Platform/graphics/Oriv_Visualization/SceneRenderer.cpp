@@ -386,7 +386,14 @@ struct SceneRenderer::Impl {
     bool compileColour(ColourProgram& target, bool flat);
     void setFrameUniforms(const ColourProgram& p, const BrivoCamera& camera, const Vec2d& intervals);
     GpuMesh& upload(const std::shared_ptr<const SceneMesh>& mesh);
+    bool isUploaded(const std::shared_ptr<const SceneMesh>& mesh) const;
     void release(GpuMesh& m);
+    // The live view's limit on the triangles brought up in one colour
+    // frame (0: none), what this frame brought up so far, and whether it
+    // left meshes out over the limit.
+    size_t uploadBudget = 0;
+    size_t uploadedThisFrame = 0;
+    bool uploadsDeferred = false;
     // Whether the mesh shows a highlight; brings its slots up to date.
     bool prepareHighlight(GpuMesh& gpu, const SceneMesh& mesh);
     uint8_t highlightSlot(const ObjectInfo& object) const;
@@ -655,6 +662,12 @@ SceneRenderer::Impl::GpuMesh& SceneRenderer::Impl::upload(const std::shared_ptr<
     return meshes.emplace(mesh.get(), m).first->second;
 }
 
+bool SceneRenderer::Impl::isUploaded(const std::shared_ptr<const SceneMesh>& mesh) const
+{
+    const auto it = meshes.find(mesh.get());
+    return it != meshes.end() && it->second.mesh.lock() == mesh;
+}
+
 void SceneRenderer::Impl::release(GpuMesh& m)
 {
     gl->glDeleteVertexArrays(1, &m.vao);
@@ -749,7 +762,16 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
                     objectBase += static_cast<uint32_t>(mesh->objects.size());
                     continue;
                 }
+                // Past the frame's upload budget a new mesh waits for a later
+                // frame: a frame that meets a whole model's new tiles stays short.
+                const bool fresh = !idPass && uploadBudget > 0 && !isUploaded(mesh);
+                if (fresh && uploadedThisFrame >= uploadBudget) {
+                    uploadsDeferred = true;
+                    continue;
+                }
                 GpuMesh& gpu = upload(mesh);
+                if (fresh)
+                    uploadedThisFrame += mesh->triangleCount();
                 const ColourProgram& colourProgram = colour[gpu.flatColour ? 1 : 0];
                 const GLuint meshProgram = idPass ? idProgram : colourProgram.program;
                 if (meshProgram != program) {
@@ -1061,6 +1083,8 @@ void SceneRenderer::drawColour(const RenderList::Snapshot& entries, const Render
 {
     if (!isValid())
         return;
+    d->uploadedThisFrame = 0;
+    d->uploadsDeferred = false;
     d->draw(entries, filter, camera, region, false, nullptr);
     // Start on the scene now, while the caller paints its overlay.
     d->gl->glFlush();
@@ -1083,6 +1107,16 @@ void SceneRenderer::drawOverlay(const QImage& overlay, const QRegion& painted)
 {
     if (isValid() && !overlay.isNull())
         d->drawOverlay(overlay, painted);
+}
+
+void SceneRenderer::setUploadBudget(size_t triangles)
+{
+    d->uploadBudget = triangles;
+}
+
+bool SceneRenderer::uploadsDeferred() const
+{
+    return d->uploadsDeferred;
 }
 
 void SceneRenderer::collectGarbage()

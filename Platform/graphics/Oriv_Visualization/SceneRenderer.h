@@ -12,6 +12,7 @@
 #include <Oriv_Visualization/ICanvas.h>
 #include <Oriv_Visualization/RenderList.h>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -84,6 +85,13 @@ public:
     // image is taken as transparent, neither uploaded nor blended.
     void drawOverlay(const QImage& overlay);
     void drawOverlay(const QImage& overlay, const QRegion& painted);
+
+    // At most about this many triangles of meshes not drawn before go up to
+    // the GPU in one drawColour (0, the default: no limit); the others are
+    // left out of that frame and drawn in later ones. drawIds draws all.
+    void setUploadBudget(size_t triangles);
+    // The last drawColour left meshes out over the budget: draw again.
+    bool uploadsDeferred() const;
 
     // Frees the GPU copies of meshes no longer in any render list.
     void collectGarbage();

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QResizeEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -182,6 +183,7 @@ void BrivoViewBase::initializeGL()
         reportNoGraphics("the view's OpenGL context offers no OpenGL 3.3 core");
         return;
     }
+    renderer->setUploadBudget(kFrameUploadTriangles);
     m_renderer = std::move(renderer);
     m_graphicsAvailable = true;
 }
@@ -214,6 +216,9 @@ void BrivoViewBase::paintGL()
     m_renderer->setBackgroundImage(backgroundImage());
     m_renderer->setHighlights(gc->highlights(), gc->highlightRevision());
     m_renderer->drawColour(snapshot, visible, *camera, SceneRenderer::Region::whole(pixelsWide, pixelsHigh));
+    m_drawingIncomplete = m_renderer->uploadsDeferred();
+    if (m_drawingIncomplete) // after the events waiting now
+        QTimer::singleShot(0, this, [this] { update(); });
     callAfterRenderWorld();
     if (gc->hasOverlayPainters()) {
         QImage overlay(pixelsWide, pixelsHigh, QImage::Format_RGBA8888_Premultiplied);
@@ -227,6 +232,11 @@ void BrivoViewBase::paintGL()
     }
     m_renderer->collectGarbage();
     ++m_framesDrawn;
+}
+
+bool BrivoViewBase::drawingIncomplete() const
+{
+    return m_drawingIncomplete;
 }
 
 void BrivoViewBase::releaseRenderer()

@@ -29,6 +29,7 @@
 
 #include <QOpenGLWidget>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,12 @@ public:
     int framesDrawn() const;
     // False once the widget found it has no usable OpenGL context.
     bool graphicsAvailable() const;
+    // The last frame left out new meshes over its upload budget: the view
+    // draws again soon, so a model's tiles appear over a few frames while
+    // the view stays responsive.
+    bool drawingIncomplete() const;
+    // The triangles of new meshes one frame brings up to the GPU at most.
+    static constexpr size_t kFrameUploadTriangles = 200000;
 
     // Called around the world of every frame from now on, in the order
     // added (once each); not owned. Whoever adds one removes it before it goes.
@@ -117,6 +124,7 @@ private:
     std::unique_ptr<SceneRenderer> m_renderer;
     int m_framesDrawn = 0;
     bool m_graphicsAvailable = true;
+    bool m_drawingIncomplete = false;
     bool m_noGraphicsReported = false;
     std::vector<ICanvasCallback*> m_renderCallbacks;
     // The frame being drawn: its time, and whether its callbacks ran.

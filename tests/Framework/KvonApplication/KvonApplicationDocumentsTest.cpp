@@ -2,18 +2,22 @@
 #include "Framework/Views/ViewTestSupport.h"
 
 #include <Framework/KvonModelSession.h>
+#include <Framework/KvonView.h>
 
 #include <Oriv_CoreAPI/CoreModel.h>
 #include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
 #include <Oriv_CoreAPI/NewModelConfig.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/SampleModel.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/RenderList.h>
 
 #include <common/LogCapture.h>
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QPushButton>
 #include <QApplication>
@@ -34,6 +38,8 @@ public:
     int documentsMade = 0;
     // Runs instead of making a document, which then fails the open.
     std::function<void()> failDocument;
+    // Views come with their canvas (the application has no resource folder).
+    bool viewsWithCanvas = false;
 
     using KvonApplication::ReadyToAddDocument;
 
@@ -51,6 +57,8 @@ protected:
     {
         auto* view = new viewtest::TestView(parent);
         view->winId(); // the native window a document needs
+        if (viewsWithCanvas)
+            view->Initialize(L"/resources/", true, true);
         view->activateDefaultTool();
         return view;
     }
@@ -145,6 +153,31 @@ TEST_F(KvonApplicationDocumentsTest, OpeningActivatesTheModelAndClosingUndoesItI
     kvon::KvonDocument* again = app->OpenDocument(cityPath(), false, false, false, nullptr);
     ASSERT_TRUE(again);
     EXPECT_EQ(app->ActiveDocument(), again);
+}
+
+// The open reads the model's extent once for all who fit the first camera
+// to it, and returns while the tile meshes are still being made: they
+// arrive in the view afterwards.
+TEST_F(KvonApplicationDocumentsTest, TheOpenReadsTheExtentOnceAndLeavesTheTilesToArriveAfterIt)
+{
+    app->viewsWithCanvas = true;
+    kvon::KvonDocument* doc = app->OpenDocument(cityPath(), false, false, false, nullptr);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->Model()->extentScanCount(), 1);
+    kvon::KvonView* view = app->ActiveDocumentView();
+    ASSERT_TRUE(view);
+    kvon::BrivoGraphicsContext* gc = view->GetGC();
+    ASSERT_TRUE(gc);
+    EXPECT_GT(gc->pendingTileMeshes(), 0) << "the open waited for the tiles";
+    EXPECT_TRUE(gc->renderList()->isEmpty());
+
+    QElapsedTimer watchdog; // against a hang only
+    watchdog.start();
+    while (gc->pendingTileMeshes() > 0 && watchdog.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(gc->pendingTileMeshes(), 0);
+    EXPECT_FALSE(gc->renderList()->isEmpty());
+    EXPECT_EQ(doc->Model()->extentScanCount(), 1);
 }
 
 TEST_F(KvonApplicationDocumentsTest, AnUpgradeRecordedInTheCallersJournalIsReported)

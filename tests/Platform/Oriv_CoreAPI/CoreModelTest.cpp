@@ -6,6 +6,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/DiffStat.h>
+#include <Oriv_FeatureStore/DbHandle.h>
 #include <Oriv_Git/GitRepo.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 
@@ -14,6 +15,7 @@
 #include <QDir>
 
 #include <cstring>
+#include <functional>
 #include <thread>
 
 using kvon::Database;
@@ -93,6 +95,61 @@ TEST_F(CoreModelTest, CommitUndoRedoRestoreRowsAndNameTheSteps)
     EXPECT_FALSE(model->UndoCommit(diff));
     EXPECT_TRUE(diff.empty());
     EXPECT_EQ(guidOf(id), L"edited");
+}
+
+// The model's extent is read once and kept: each kind of change makes the
+// next call read it again and answer what a full read finds.
+TEST_F(CoreModelTest, TheExtentIsReadOnceAndAgainAfterEachKindOfChange)
+{
+    const auto scanned = [this] {
+        kvon::BBox2d box;
+        for (kvon::ClassID cls : model->Db()->GetAllClassIDs())
+            box.extend(DatabaseTable(model->Db(), cls).queryExtent());
+        return box;
+    };
+    const auto same = [](const kvon::BBox2d& a, const kvon::BBox2d& b) {
+        return a.isEmpty() == b.isEmpty() && (a.isEmpty() || (a.min == b.min && a.max == b.max));
+    };
+    const kvon::BBox2d original = model->getExtent();
+    ASSERT_FALSE(original.isEmpty());
+    const int first = model->extentScanCount();
+    EXPECT_TRUE(same(model->getExtent(), original));
+    EXPECT_TRUE(same(model->getExtent(), original));
+    EXPECT_EQ(model->extentScanCount(), first) << "kept while nothing changed";
+
+    const int64_t building = DatabaseTable(model->Db(), std::wstring(L"Building")).queryIDs().front();
+    const kvon::BBox2d far(kvon::Vec2d(original.max.x + 1000.0, original.max.y + 1000.0),
+                           kvon::Vec2d(original.max.x + 1010.0, original.max.y + 1010.0));
+    struct Case {
+        const char* change;
+        std::function<bool()> apply;
+    };
+    DiffStat diff;
+    const std::vector<Case> cases = {
+        {"a row moved", [&] {
+             DatabaseTable table(model->Db(), std::wstring(L"Building"));
+             if (!table.queryID(building))
+                 return false;
+             table.setExtent(far);
+             return table.update() && model->CommitChanges("Move", kvon::UndoType_Default);
+         }},
+        {"undo", [&] { return model->UndoCommit(diff); }},
+        {"redo", [&] { return model->RedoCommit(diff); }},
+        {"a row removed", [&] { return DatabaseTable(model->Db(), std::wstring(L"Building")).removeID(building); }},
+        {"a write through another connection", [&] {
+             const fdo::DbHandle other = model->Db()->GetPooledConnection();
+             return other && other->Exec("UPDATE \"Building\" SET \"MinX\" = \"MinX\" - 5000.0");
+         }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.apply()) << c.change;
+        const int before = model->extentScanCount();
+        EXPECT_TRUE(same(model->getExtent(), scanned())) << c.change;
+        EXPECT_EQ(model->extentScanCount(), before + 1) << c.change;
+        model->getExtent();
+        EXPECT_EQ(model->extentScanCount(), before + 1) << c.change << ": kept again";
+    }
+    EXPECT_FALSE(same(model->getExtent(), original));
 }
 
 TEST_F(CoreModelTest, CommitRunsOnAPoolThread)

@@ -287,6 +287,51 @@ TEST_F(SceneRendererDrawing, AMeshLargerThanOneBatchKeepsItsDrawingOrder)
         EXPECT_TRUE(rendererTestNear(pixelAt(image, p), QColor(30, 200, 30))) << p.x << ", " << p.y;
 }
 
+TEST_F(SceneRendererDrawing, NewMeshesOverTheUploadBudgetComeInLaterFrames)
+{
+    // Four tiles of two triangles each, a budget of two triangles a frame:
+    // each frame brings one more tile up and draws those up already, until
+    // the scene is whole and no frame is owed.
+    const Color colours[4] = {Color(200, 30, 30), Color(30, 200, 30), Color(30, 30, 200), Color(200, 200, 30)};
+    const Vec3d centres[4] = {Vec3d(-30, -20, 0), Vec3d(30, -20, 0), Vec3d(-30, 20, 0), Vec3d(30, 20, 0)};
+    RenderList list;
+    for (int t = 0; t < 4; ++t) {
+        const Vec3d& c = centres[t];
+        auto mesh = std::make_shared<SceneMesh>();
+        mesh->addFeature(ObjectInfo(208, t + 1),
+                         {c + Vec3d(-10, -10, 0), c + Vec3d(10, -10, 0), c + Vec3d(10, 10, 0), c + Vec3d(-10, 10, 0)},
+                         {0, 1, 2, 0, 2, 3}, colours[t]);
+        list.setTile(2, TileCoords(0, t, 20), {mesh});
+    }
+    renderer->setUploadBudget(2);
+    const auto shown = [&] {
+        const QImage image = fbo->toImage();
+        int count = 0;
+        for (const Vec3d& c : centres)
+            count += rendererTestNear(pixelAt(image, c), rendererTestClear) ? 0 : 1;
+        return count;
+    };
+    for (int frame = 1; frame <= 3; ++frame) {
+        draw(list);
+        EXPECT_TRUE(renderer->uploadsDeferred()) << "frame " << frame;
+        EXPECT_EQ(shown(), frame) << "frame " << frame;
+    }
+    draw(list);
+    EXPECT_FALSE(renderer->uploadsDeferred());
+    EXPECT_EQ(shown(), 4);
+    draw(list);
+    EXPECT_FALSE(renderer->uploadsDeferred()) << "meshes up already cost no budget";
+
+    // Without a budget one frame draws all.
+    renderer->setUploadBudget(0);
+    RenderList fresh;
+    for (const auto& entry : list.snapshot())
+        fresh.setTile(2, entry->tile, {std::make_shared<SceneMesh>(*entry->meshes.front()->sharedMesh())});
+    draw(fresh);
+    EXPECT_FALSE(renderer->uploadsDeferred());
+    EXPECT_EQ(shown(), 4);
+}
+
 TEST_F(SceneRendererDrawing, HighlightsColourTheirFeaturesAndPartsWithoutNewMeshes)
 {
     // Four flat squares seen from above (lit as they are): two buildings
