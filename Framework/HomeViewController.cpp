@@ -69,8 +69,16 @@ void HomeViewController::saveHomeViewPoint()
 
 void HomeViewController::setCurrentAsHome()
 {
-    // The camera navigation keeps its own home; without one there is
-    // nothing to tell.
+    if (m_view && m_view->cameraNavigationEnabled())
+        m_view->setNavigationHome(m_view->getCurrentView());
+}
+
+void HomeViewController::setCurrentViewAsHome()
+{
+    if (!m_view || !m_view->cameraNavigationEnabled())
+        return;
+    setCurrentAsHome();
+    onSetCurrentViewAsHome(m_view->getCurrentView());
 }
 
 void HomeViewController::onSetCurrentViewAsHome(const ViewPoint& camera)

@@ -30,10 +30,14 @@ public:
     void saveHomeViewPoint();
     void loadVisOptions();
 
-    // The camera navigation takes the current camera as its home.
+    // The camera navigation takes the current camera as its home (where
+    // goHome and the Home key go); the model's home stays. Nothing with
+    // camera navigation off.
     void setCurrentAsHome();
-    // "Set Current View as Home": the camera's eye, target and up become
-    // the home.
+    // "Set Current View as Home": the navigation home and the model's home
+    // become the current camera (stored in the model at the next save).
+    void setCurrentViewAsHome();
+    // The camera's eye, target and up become the home.
     void onSetCurrentViewAsHome(const ViewPoint& camera);
     // "Reset Home": the bird's-eye view becomes the navigation home and the
     // stored home goes (the next save removes it from the model).

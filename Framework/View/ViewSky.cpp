@@ -4,16 +4,17 @@
 #include <Framework/DynamicSky/SunShadow.h>
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
+#include <Framework/View/TextureSky.h>
 
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_CoreAPI/CoreModel.h>
+#include <Oriv_Image/DDSFileUtil.h>
 #include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/ICamera.h>
 #include <Oriv_Visualization/ViewPoint.h>
 
-#include <QByteArray>
 #include <QFileInfo>
 #include <QImage>
 
@@ -31,13 +32,16 @@ bool viewSkyIsCubeMap(const QString& path)
     std::string bytes;
     if (SideFile::ReadHead(path.toStdWString(), SideFile::AssetCap, 128, bytes) != SideFile::Status::Ok)
         return false;
-    const QByteArray header = QByteArray::fromStdString(bytes);
-    if (header.size() < 128 || !header.startsWith("DDS "))
-        return false;
-    // dwCaps2 of the header, after the magic: DDSCAPS2_CUBEMAP.
-    const auto* caps2 = reinterpret_cast<const uchar*>(header.constData() + 112);
-    const quint32 value = quint32(caps2[0]) | quint32(caps2[1]) << 8 | quint32(caps2[2]) << 16 | quint32(caps2[3]) << 24;
-    return (value & 0x200u) != 0;
+    return DDSFileUtil::IsCubeMap(bytes);
+}
+
+// Pictures of texture skies: the renderer stretches them over the view, so
+// a few hundred columns give a sharp enough sky at a small cost per camera
+// move.
+QSize viewSkyTextureSize(int width, int height, int maxWidth)
+{
+    const int w = std::max(1, std::min(width, maxWidth));
+    return QSize(w, std::max(1, int(int64_t(w) * std::max(1, height) / std::max(1, width))));
 }
 
 } // namespace
@@ -45,6 +49,7 @@ bool viewSkyIsCubeMap(const QString& path)
 ViewSky::ViewSky(KvonView& view)
     : m_view(view)
     , m_type(api::SkyType_None)
+    , m_texture(std::make_unique<TextureSky>())
 {
 }
 
@@ -98,7 +103,8 @@ void ViewSky::onSkyHasChanged()
         path = absoluteSkyPath();
         const bool user = model->GetSkyTex().startsWith(":/User/");
         if (user ? !SideFile::IsFile(path.toStdWString()) : !QFileInfo(path).isFile()) {
-            KVON_LOG(Log::Warning, "Texture file for sky doesn't exist. The sky will be removed");
+            KVON_LOG(Log::Warning,
+                     QString("Texture file for sky doesn't exist. The sky will be removed. File: %1").arg(path).toStdWString());
             model->SetSkyTex(QString(""));
             model->setSkyType(api::SkyType_None);
             type = api::SkyType_None;
@@ -161,8 +167,18 @@ const QImage& ViewSky::skyImage() const
 
 void ViewSky::changeSkyType(int type, const QString& path)
 {
+    m_texture->clear();
+    if (type == api::SkyType_Texture || type == api::SkyType_CubeMap) {
+        QString why;
+        if (!m_texture->load(type, path, &why)) {
+            KVON_LOG(Log::Warning, QString("The sky cannot be shown, the default sky is used: %1. File: %2")
+                                       .arg(why, path)
+                                       .toStdWString());
+            type = api::SkyType_None;
+        }
+    }
     m_type = type;
-    m_path = path;
+    m_path = m_texture->isLoaded() ? path : QString();
     updateSkyImage();
     m_view.Update();
 }
@@ -172,7 +188,8 @@ void ViewSky::updateSkyImage()
     SunShadow* sun = m_view.getSunParams();
     const BrivoGraphicsContext* gc = m_view.GetGC();
     const ICamera* camera = gc ? gc->getCamera() : nullptr;
-    if (m_type != api::SkyType_Dynamic || !sun || !camera) {
+    const bool textured = m_texture->isLoaded();
+    if (!camera || !(textured || (m_type == api::SkyType_Dynamic && sun))) {
         if (m_image)
             m_view.RenderLater(); // the sky goes
         m_image.reset();
@@ -180,17 +197,25 @@ void ViewSky::updateSkyImage()
         return;
     }
     const ViewPoint& vp = camera->viewPoint();
-    std::vector<double> key = {vp.eye.x, vp.eye.y, vp.eye.z, vp.target.x, vp.target.y, vp.target.z,
-                               vp.up.x, vp.up.y, vp.up.z, sun->altitude(), sun->azimuth(),
-                               double(m_view.width()), double(m_view.height())};
+    std::vector<double> key = {double(m_type), vp.eye.x, vp.eye.y, vp.eye.z, vp.target.x, vp.target.y, vp.target.z,
+                               vp.up.x, vp.up.y, vp.up.z, double(m_view.width()), double(m_view.height())};
+    if (!textured) {
+        key.push_back(sun->altitude());
+        key.push_back(sun->azimuth());
+    }
     if (m_image && key == m_imageKey)
         return;
-    // The scene's up is z. A few dozen rows suffice: the renderer stretches
-    // the picture over the view and the sky changes slowly across it.
-    const Vec3d zenith(0.0, 0.0, 1.0);
-    const QSize size(64, std::max(1, 64 * std::max(1, m_view.height()) / std::max(1, m_view.width())));
-    m_image = std::make_unique<QImage>(
-        kvon::skyImage(*camera, zenith, sunDirection(sun->altitude(), sun->azimuth(), zenith), size));
+    if (textured) {
+        m_image = std::make_unique<QImage>(
+            m_texture->image(*camera, viewSkyTextureSize(m_view.width(), m_view.height(), 320)));
+    } else {
+        // The scene's up is z. A few dozen rows suffice: the renderer stretches
+        // the picture over the view and the sky changes slowly across it.
+        const Vec3d zenith(0.0, 0.0, 1.0);
+        const QSize size(64, std::max(1, 64 * std::max(1, m_view.height()) / std::max(1, m_view.width())));
+        m_image = std::make_unique<QImage>(
+            kvon::skyImage(*camera, zenith, sunDirection(sun->altitude(), sun->azimuth(), zenith), size));
+    }
     m_imageKey = std::move(key);
     // A new sun (the time of day, the date, the place) changes no tile and
     // no camera: the new sky must ask for its frame itself.
@@ -199,8 +224,12 @@ void ViewSky::updateSkyImage()
 
 QImage ViewSky::screenShotBackground(const BrivoCamera& camera, int width, int height) const
 {
+    if (width <= 0 || height <= 0)
+        return QImage();
+    if (m_texture->isLoaded())
+        return m_texture->image(camera, viewSkyTextureSize(width, height, 1024));
     SunShadow* sun = m_view.getSunParams();
-    if (m_type != api::SkyType_Dynamic || !sun || width <= 0 || height <= 0)
+    if (m_type != api::SkyType_Dynamic || !sun)
         return QImage();
     // As the live sky: a few dozen rows, stretched over the picture.
     const Vec3d zenith(0.0, 0.0, 1.0);

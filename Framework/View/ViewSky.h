@@ -2,9 +2,11 @@
 
 // The sky a view shows: none, a texture or cube map from the model's user
 // sky folder or the default one, or the dynamic sky, drawn as a picture
-// behind the scene for the current camera and sun. Which sky it is and its
-// file are the model's; the view's sky operations delegate here. Main
-// thread only.
+// behind the scene for the current camera (and, for the dynamic sky, the
+// sun). Which sky it is and its file are the model's; the view's sky
+// operations delegate here. A sky file that cannot be read is logged with
+// its name and the view shows no sky (the renderer's plain background);
+// the model keeps its setting. Main thread only.
 
 #include <QString>
 
@@ -17,6 +19,7 @@ namespace kvon {
 
 class BrivoCamera;
 class KvonView;
+class TextureSky;
 
 class ViewSky {
 public:
@@ -36,8 +39,8 @@ public:
     const QImage& skyImage() const;
     QImage screenShotBackground(const BrivoCamera& camera, int width, int height) const;
 
-    // Makes the dynamic sky's picture anew when the camera, the sun or the
-    // view's size changed since it was made.
+    // Makes the sky's picture anew when the camera, the sun (dynamic sky)
+    // or the view's size changed since it was made.
     void updateSkyImage();
 
 private:
@@ -48,6 +51,7 @@ private:
     KvonView& m_view;
     int m_type;
     QString m_path;
+    std::unique_ptr<TextureSky> m_texture; // the file of a texture or cube-map sky
     std::unique_ptr<QImage> m_image;
     // The camera, sun and size the sky image was made for.
     std::vector<double> m_imageKey;

@@ -71,6 +71,7 @@ BrivoView::BrivoView(QWidget* parent)
     , m_toolManager(new ToolManager(this))
     , m_canvasGizmoManager(new CanvasGizmoManager)
     , m_clock(&TimingTool::UpdateElapsedTime)
+    , m_navigationHome(std::make_unique<ViewPoint>())
 {
     m_frameTimer.setSingleShot(true);
     connect(&m_frameTimer, &QTimer::timeout, this, &BrivoView::onFrameTimer);
@@ -289,6 +290,22 @@ void BrivoView::animateCameraTo(const ViewPoint& target)
     update();
 }
 
+void BrivoView::setNavigationHome(const ViewPoint& home)
+{
+    *m_navigationHome = home;
+}
+
+const ViewPoint& BrivoView::navigationHome() const
+{
+    return *m_navigationHome;
+}
+
+void BrivoView::goHome()
+{
+    if (m_cameraNavigation && m_navigationHome->isValid())
+        animateCameraTo(*m_navigationHome);
+}
+
 bool BrivoView::cameraMoveRunning() const
 {
     return m_cameraMove != nullptr;
@@ -418,9 +435,15 @@ void BrivoView::wheelEvent(QWheelEvent* event)
 
 void BrivoView::keyPressEvent(QKeyEvent* event)
 {
-    routeInput(event, &Tool::OnKeyDown);
+    bool handled = offerToCanvasGizmos(event);
+    if (!handled)
+        if (Tool* tool = CurrentTool())
+            handled = tool->OnKeyDown(event);
     if (m_gadgetManager)
         m_gadgetManager->OnKeyDown(event);
+    if (!handled && (event->key() == Qt::Key_Home || event->key() == Qt::Key_F4) && !event->isAutoRepeat())
+        goHome();
+    event->accept();
 }
 
 void BrivoView::keyReleaseEvent(QKeyEvent* event)

@@ -21,6 +21,9 @@
 // releases and key presses also go to the view's gadgets, after the tool.
 // A user's press, double click or wheel turn stops a running camera move.
 //
+// Home and F4, when neither a gizmo nor the tool took them (and not as an
+// auto-repeat), move the camera to the navigation home (goHome).
+//
 // Camera moves (FlyTo, animateCameraTo): a short interpolation of the
 // camera's view point, advanced by the frame loop's animation step on its
 // clock, that ends exactly at the target. The current tool is suspended
@@ -121,6 +124,15 @@ public:
     // Leaves the camera where the move has got to.
     void stopCameraMove();
     static constexpr double CameraMoveSeconds = 0.5;
+
+    // --- Home of camera navigation ---
+    // Where the Home and F4 keys and goHome take the camera; not valid
+    // until the document view sets one (the model's home or its bird's-eye
+    // view).
+    void setNavigationHome(const ViewPoint& home);
+    const ViewPoint& navigationHome() const;
+    // With camera navigation on and a valid home: a camera move to it.
+    void goHome();
 
     // The renderer of camera navigation; null with camera navigation off or
     // before initialisation.
@@ -233,6 +245,7 @@ private:
     struct CameraMove;
     std::unique_ptr<CameraMove> m_cameraMove;
     QPointer<Tool> m_moveSuspendedTool;
+    std::unique_ptr<ViewPoint> m_navigationHome;
 };
 
 } // namespace kvon

@@ -251,8 +251,13 @@ void StudioCommandTable::Setup()
         self->OnSelectionChanged();
     });
 
-    // The view has no home camera yet.
-    actions.RegisterAction(ui.action_Navigate_Home, {}, [](QAction* action) { action->setEnabled(false); });
+    actions.RegisterAction(
+        ui.action_Navigate_Home,
+        [](QAction*) {
+            if (StudioView* view = actionsView())
+                view->goHome();
+        },
+        &StudioMainWindow::NeedsDocument);
     m_window.AddQActionHandler(ui.action_Navigate_Home);
     actions.RegisterAction(
         ui.action_Navigate_LockAbove,

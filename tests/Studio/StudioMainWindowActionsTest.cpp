@@ -8,12 +8,16 @@
 #include <Framework/ActionManager.h>
 #include <Framework/CityDirectory.h>
 #include <Framework/KvonDocument.h>
+#include <Framework/HomeViewController.h>
 #include <Framework/SelectionSet.h>
 #include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Studio/StudioMainWindow.h>
+#include <Studio/StudioView.h>
 #include <UIPlatform/API/service/UILock.h>
+
+#include <Oriv_Visualization/ViewPoint.h>
 
 #include <QAction>
 #include <QApplication>
@@ -312,6 +316,54 @@ TEST_F(StudioMainWindowActionsTest, GenerateAnswersF5AndShiftF5AndRunsOnTheOpenM
     generate->trigger();
     action("action_View_ResumeGeneration")->trigger();
     EXPECT_TRUE(app->IsActiveDocument(QString::fromStdWString(dir.dbPath)));
+}
+
+// Navigate Home takes the camera to the model's home (after the camera's
+// move), also once the model was closed and opened again.
+TEST_F(StudioMainWindowActionsTest, NavigateHomeReturnsToTheModelsHomeAlsoAfterReopening)
+{
+    QAction* navigateHome = action("action_Navigate_Home");
+    ASSERT_NE(navigateHome, nullptr);
+    refresh();
+    EXPECT_FALSE(navigateHome->isEnabled()) << "home screen, no model";
+
+    const auto homeAfterMove = [&](const kvon::ViewPoint& away) {
+        StudioView* view = app->ActiveDocumentView();
+        EXPECT_NE(view, nullptr);
+        if (!view)
+            return kvon::ViewPoint();
+        view->setViewPoint(away);
+        refresh();
+        EXPECT_TRUE(navigateHome->isEnabled());
+        navigateHome->trigger();
+        double now = 0.0;
+        view->setClock([&now] { return now; });
+        view->frameAnimate(now);
+        for (int frame = 0; frame < 100 && view->cameraMoveRunning(); ++frame)
+            view->frameAnimate(now += 1.0 / 60.0);
+        view->setClock(nullptr);
+        return view->getCurrentView();
+    };
+
+    oriv::test::SampleModelDir dir;
+    ASSERT_NE(openSample(dir), nullptr);
+    StudioView* view = app->ActiveDocumentView();
+    ASSERT_NE(view, nullptr);
+    const kvon::ViewPoint home(kvon::Vec3d(500050, 5499900, 300), kvon::Vec3d(500060, 5500040, 2),
+                               kvon::Vec3d(0, 0, 1));
+    const kvon::ViewPoint away(kvon::Vec3d(499000, 5499000, 900), kvon::Vec3d(499100, 5499100, 0),
+                               kvon::Vec3d(0, 0, 1));
+    view->setViewPoint(home);
+    view->homeViewController()->setCurrentViewAsHome();
+    kvon::ViewPoint back = homeAfterMove(away);
+    EXPECT_NEAR((back.eye - home.eye).length(), 0.0, 1e-6);
+    EXPECT_NEAR((back.target - home.target).length(), 0.0, 1e-6);
+
+    // Closing keeps the home with the model.
+    ASSERT_NE(openSample(dir), nullptr);
+    back = homeAfterMove(away);
+    EXPECT_NEAR((back.eye - home.eye).length(), 0.0, 1e-6);
+    EXPECT_NEAR((back.target - home.target).length(), 0.0, 1e-6);
 }
 
 // One command per key: on the home screen and with a model shown (its

@@ -534,7 +534,10 @@ void CoreModel::setUserCS(const std::shared_ptr<SRSCoordSys>& cs)
 SkyType CoreModel::getSkyType() const
 {
     const int type = coreModelMetaInt(d->db.get(), kMetaSkyType, SkyType_None);
-    return type >= SkyType_None && type <= SkyType_Dynamic ? SkyType(type) : SkyType_None;
+    if (type >= SkyType_None && type <= SkyType_Dynamic)
+        return SkyType(type);
+    KVON_LOG(Log::Warning, "CoreModel: the model's sky type " << type << " is not known; no sky is shown");
+    return SkyType_None;
 }
 
 void CoreModel::setSkyType(SkyType type)

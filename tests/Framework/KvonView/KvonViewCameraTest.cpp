@@ -7,6 +7,7 @@
 #include "Framework/Views/SceneCanvas.h"
 #include "Framework/Views/ViewTestSupport.h"
 
+#include "common/DdsCubeFile.h"
 #include "common/LogCapture.h"
 
 #include <Framework/DynamicSky/SunShadow.h>
@@ -25,6 +26,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QThread>
 
@@ -368,10 +371,9 @@ TEST_F(DocumentViewFixture, TheSkyFollowsTheModelAndItsFiles)
     oriv::test::LogCapture log;
     const QString userSkies = model->GetSkiesDataFolder();
     ASSERT_TRUE(QDir().mkpath(userSkies));
-    QFile sky(userSkies + "/evening.png");
-    ASSERT_TRUE(sky.open(QIODevice::WriteOnly));
-    sky.write("not checked here");
-    sky.close();
+    QImage evening(8, 4, QImage::Format_RGB32);
+    evening.fill(qRgb(200, 90, 30));
+    ASSERT_TRUE(evening.save(userSkies + "/evening.png"));
 
     view->SetSky("evening.png", true, false);
     EXPECT_EQ(model->GetSkyTex(), ":/User/evening.png");
@@ -379,6 +381,8 @@ TEST_F(DocumentViewFixture, TheSkyFollowsTheModelAndItsFiles)
     EXPECT_EQ(view->getAbsoluteSkyPath(), QFileInfo(userSkies + "/evening.png").absoluteFilePath());
     EXPECT_EQ(view->skyType(), kvon::api::SkyType_Texture);
     EXPECT_EQ(view->skyTexturePath(), view->getAbsoluteSkyPath());
+    ASSERT_FALSE(view->skyImage().isNull()) << "the picture drawn behind the scene";
+    EXPECT_EQ(view->skyImage().pixel(view->skyImage().width() / 2, 0), qRgb(200, 90, 30));
 
     view->activateDynamicSky(false); // a texture sky is switched off
     EXPECT_EQ(view->skyType(), kvon::api::SkyType_None);
@@ -407,6 +411,85 @@ TEST_F(DocumentViewFixture, TheSkyFollowsTheModelAndItsFiles)
     EXPECT_EQ(log.count(kvon::Log::Warning, L"Texture file for sky doesn't exist. The sky will be removed"), 1u);
     EXPECT_EQ(model->getSkyType(), kvon::api::SkyType_None);
     EXPECT_EQ(view->skyType(), kvon::api::SkyType_None);
+}
+
+TEST_F(DocumentViewFixture, ADamagedSkyFileOrSkyTypeGivesAWarningAndTheDefaultSky)
+{
+    oriv::test::LogCapture log;
+    const QString userSkies = model->GetSkiesDataFolder();
+    ASSERT_TRUE(QDir().mkpath(userSkies));
+    const std::string cube = oriv::test::ddsCubeFile(oriv::test::DdsPixels::BC1, 8, oriv::test::ddsTestFaces());
+    const struct {
+        const char* name;
+        std::string bytes;
+        int storedType;
+    } cases[] = {
+        {"cut.dds", cube.substr(0, cube.size() - 10), kvon::api::SkyType_CubeMap},
+        {"broken.png", "\x89PNG\r\n\x1a\n but nothing more", kvon::api::SkyType_Texture},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(userSkies + "/" + c.name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes.data(), qint64(c.bytes.size()));
+        file.close();
+        log.clear();
+        view->SetSky(c.name, true, false);
+        const std::wstring path = QFileInfo(file).absoluteFilePath().toStdWString();
+        ASSERT_EQ(log.count(kvon::Log::Warning, L"The sky cannot be shown, the default sky is used: "), 1u);
+        EXPECT_TRUE(log.contains(L"File: " + path));
+        EXPECT_EQ(view->skyType(), kvon::api::SkyType_None);
+        EXPECT_TRUE(view->skyImage().isNull());
+        EXPECT_EQ(model->getSkyType(), c.storedType) << "the model keeps its choice for a mended file";
+    }
+
+    // A sky type the model cannot have.
+    model->Db()->SetMetaValue("SkyType", L"7");
+    log.clear();
+    view->OnSkyHasChanged();
+    EXPECT_EQ(log.count(kvon::Log::Warning, L"CoreModel: the model's sky type 7 is not known"), 1u);
+    EXPECT_EQ(view->skyType(), kvon::api::SkyType_None);
+}
+
+TEST_F(DocumentViewFixture, SetCurrentViewAsHomeThenGoHomeAndTheHomeKeysReturnThere)
+{
+    sizeView(*view, QSize(640, 480));
+    view->setInitialView();
+    const ViewPoint home(Vec3d(500050, 5499900, 300), Vec3d(500060, 5500040, 2), Vec3d(0, 0, 1));
+    const ViewPoint away(Vec3d(499000, 5499000, 900), Vec3d(499100, 5499100, 0), Vec3d(0, 0, 1));
+    view->setViewPoint(home);
+    view->homeViewController()->setCurrentViewAsHome();
+    EXPECT_EQ(view->navigationHome(), home);
+
+    const auto key = [this](int code, bool repeat) {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, QString(), repeat);
+        QCoreApplication::sendEvent(view, &press);
+    };
+    const struct {
+        const char* how;
+        std::function<void()> goHome;
+    } ways[] = {
+        {"goHome", [this] { view->goHome(); }},
+        {"Home key", [&] { key(Qt::Key_Home, false); }},
+        {"F4 key", [&] { key(Qt::Key_F4, false); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        view->setViewPoint(away);
+        way.goHome();
+        EXPECT_TRUE(view->cameraMoveRunning()) << "a camera move, not a jump";
+        finishCameraMove(*view);
+        EXPECT_NEAR((view->getCurrentView().eye - home.eye).length(), 0.0, 1e-6);
+        EXPECT_NEAR((view->getCurrentView().target - home.target).length(), 0.0, 1e-6);
+    }
+    view->setViewPoint(away);
+    key(Qt::Key_Home, true);
+    EXPECT_FALSE(view->cameraMoveRunning()) << "a held key does not go home again and again";
+
+    view->saveState();
+    ViewPoint stored;
+    ASSERT_TRUE(ViewPoint::fromDom(model->Db()->GetModelSettings()->getHomeCameraViewPoint(), stored));
+    EXPECT_EQ(stored, home);
 }
 
 TEST_F(DocumentViewFixture, FeatureChangesFromAPoolThreadReachTheViewOnItsThread)
