@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -193,7 +194,12 @@ TEST_F(StudioMainWindowRequestsTest, DebugRequestsLogTheirTextAtTheirLevel)
     for (const Row& row : rows) {
         oriv::test::LogCapture log(kvon::Log::Info);
         EXPECT_TRUE(request(row.request, row.args));
-        const std::vector<kvon::Log::Entry> entries = log.entries();
+        // The request logs on this thread; the home screen's model list may
+        // log from its own meanwhile.
+        std::vector<kvon::Log::Entry> entries = log.entries();
+        entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                     [](const kvon::Log::Entry& e) { return e.thread != std::this_thread::get_id(); }),
+                      entries.end());
         ASSERT_EQ(entries.size(), 1u) << row.request;
         EXPECT_EQ(entries[0].level, row.level) << row.request;
         EXPECT_EQ(entries[0].message, row.text) << row.request;
