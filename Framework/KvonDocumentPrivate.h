@@ -1,11 +1,13 @@
 #pragma once
 
 // The document's state, and the helpers of its concerns that the document
-// owns: the deletion rules and the model export (Framework/FeatureOps/).
+// owns: the deletion rules and the model export (Framework/FeatureOps/) and
+// the open-time upgrades (Framework/Upgrade/).
 
 #include <Framework/FeatureOps/FeatureDeleter.h>
 #include <Framework/FeatureOps/ModelExporter.h>
 #include <Framework/KvonDocument.h>
+#include <Framework/Upgrade/ModelUpgrader.h>
 
 #include <QMap>
 
@@ -13,7 +15,7 @@ namespace kvon {
 
 class KvonDocument::Private {
 public:
-    explicit Private(KvonDocument& document) : deleter(document), exporter(document) {}
+    explicit Private(KvonDocument& document) : deleter(document), exporter(document), upgrader(document) {}
 
     std::shared_ptr<KvonModel> model;
     std::shared_ptr<SelectionSet> selectionSet;
@@ -36,6 +38,7 @@ public:
 
     FeatureDeleter deleter;
     ModelExporter exporter;
+    ModelUpgrader upgrader;
 };
 
 } // namespace kvon
