@@ -22,11 +22,8 @@
 #include <Oriv_Chronell/TimelineModelQt.h>
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_CoreAPI/HighlightingManager.h>
-#include <Oriv_CoreAPI/TerrainOverlaySupport.h>
 #include <Oriv_CoreAPI/UndoType.h>
-#include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
-#include <Oriv_Data/ToolTipProcessor.h>
 #include <Oriv_Data/DiffStat.h>
 #include <Oriv_Git/GitRepoUndo.h>
 #include <Oriv_MarrowUI/MarrowUIWrapper.h>
@@ -34,7 +31,6 @@
 #include <Oriv_Platform/ClassFeatureID.h>
 #include <Oriv_Platform/Math/ColorQt.h>
 #include <Oriv_Platform/ThreadCheck.h>
-#include <Oriv_Platform/ModelPaths.h>
 #include <Oriv_Tessaly/TerrainAPI.h>
 
 #include <QSettings>
@@ -56,11 +52,6 @@ const QColor& kvonDocDefaultHighlightColor(int type)
     return colors[type];
 }
 constexpr int kvonDocHighlightColorCount = 7;
-
-bool kvonDocStartsWith(const std::wstring& text, const std::wstring& prefix)
-{
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
 
 } // namespace
 
@@ -563,82 +554,7 @@ void KvonDocument::RedoSomething()
 
 void KvonDocument::ProcessUndoDiff(const DiffStat& diff)
 {
-    ORIV_ASSERT_MAIN_THREAD();
-    Q_EMIT UndoStarting();
-    if (!d->model)
-        return;
-    Database* db = d->model->Db();
-
-    bool forceAreaRefresh = false;
-    bool classNotified = false;
-    {
-        // Gizmos are brought up to date once, after the whole difference.
-        struct GizmosSuspended {
-            KvonDocument* doc;
-            explicit GizmosSuspended(KvonDocument* document) : doc(document) { doc->SignalDisableUpdateGizmos(); }
-            ~GizmosSuspended() { doc->SignalUpdateGizmos(); }
-        } gizmosSuspended(this);
-        static const std::vector<fdo::Row> noRows;
-        for (size_t i = 0; i < diff.classNames.size(); ++i) {
-            const std::wstring& className = diff.classNames[i];
-            if (db && db->GetClassType(className) == ClassType_PlatformTerrainOverlay) {
-                d->model->dataSourceChanged.emit(true);
-                forceAreaRefresh = true;
-                continue;
-            }
-            std::set<std::wstring> dataSourceIds;
-            d->model->DetectChangedDataResources(className, i < diff.rows.size() ? diff.rows[i] : noRows,
-                                                dataSourceIds);
-            if (!dataSourceIds.empty())
-                d->model->dataResourcesChanged.emit(true, dataSourceIds);
-            Q_EMIT FeaturesChanged(db ? db->GetClassID(className) : -1);
-            classNotified = true;
-        }
-        if (classNotified)
-            Q_EMIT UndoChangedFeatureClasses();
-    }
-
-    bool stylesChanged = false;
-    bool rulesChanged = false;
-    bool tooltipsChanged = false;
-    bool settingsChanged = false;
-    const std::wstring stylesPrefix = CONTENT_STYLES_PATH;
-    const std::wstring overlaySettings = TerrainOverlaySupport::GetSettingsFileName();
-    for (const std::wstring& path : diff.files) {
-        if (kvonDocStartsWith(path, stylesPrefix)) {
-            stylesChanged = true;
-        } else if (kvonDocStartsWith(path, L"styles/Rules/")) {
-            rulesChanged = true;
-        } else if (kvonDocStartsWith(path, L"ClassTooltips/")) {
-            tooltipsChanged = true;
-        } else if (path == MODEL_SETTINGS_FILE) {
-            settingsChanged = true;
-        } else if (path == overlaySettings && KvonViewBinding::Active()) {
-            TerrainOverlaySupport overlay(db, nullptr);
-            overlay.applySettings(KvonViewBinding::Active()->renderCanvas(), d->selectionSet.get());
-        } else {
-            Q_EMIT FileChanged(path.c_str());
-        }
-    }
-
-    MarrowUIWrapper* styles = d->model->GetStyleUIWrapper();
-    if (stylesChanged && styles)
-        styles->refreshStyles();
-    if (rulesChanged && styles)
-        styles->updateRuleExplorer();
-    if (tooltipsChanged && db && db->GetToolTipProcessor())
-        db->GetToolTipProcessor()->clearCache();
-    if (settingsChanged) {
-        if (d->model->reloadModelSettings())
-            forceAreaRefresh = true;
-        if (KvonViewBinding* view = KvonViewBinding::Active())
-            view->updateHomeCameraViewPoint();
-    }
-
-    Q_EMIT UndoCommitted();
-
-    if (d->proposalHandler)
-        d->proposalHandler->RefreshAffectedArea(&diff, forceAreaRefresh, true);
+    d->undoDiff.process(diff);
 }
 
 // ---------------------------------------------------------------------------

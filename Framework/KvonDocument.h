@@ -247,7 +247,7 @@ protected:
 
 private:
     // The document's state and the helpers of its concerns (deletion, export,
-    // open-time upgrades): KvonDocumentPrivate.h.
+    // undo differences, open-time upgrades): KvonDocumentPrivate.h.
     class Private;
     std::unique_ptr<Private> d;
 };
