@@ -15,51 +15,26 @@
 #include <Framework/Services/BridgeFrameworkReactors.h>
 #include <Framework/TimelineDocAdapter.h>
 #include <Framework/TimelineViewAdapter.h>
-#include <Framework/Upgrade/StoryboardUpgrade.h>
 #include <Framework/Widgets/Theming/PointCloudShadingModel.h>
 #include <Framework/Widgets/Theming/TerrainShadingModel.h>
 #include <Framework/Widgets/Theming/ThemingModel.h>
 
 #include <Oriv_Chronell/TimelineModelQt.h>
 #include <Oriv_CoreAPI/Analytics.h>
-#include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
 #include <Oriv_CoreAPI/HighlightingManager.h>
-#include <Oriv_CoreAPI/TerrainOverlaySupport.h>
 #include <Oriv_CoreAPI/UndoType.h>
-#include <Oriv_Data/ClassTypes.h>
-#include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
-#include <Oriv_Data/ITopologyUpdater.h>
-#include <Oriv_Tessaly/IPrimitiveScheduler.h>
-#include <Oriv_Data/Road.h>
-#include <Oriv_Data/ToolTipProcessor.h>
-#include <Oriv_Git/DbVersions.h>
 #include <Oriv_Data/DiffStat.h>
+#include <Oriv_Git/GitRepoUndo.h>
 #include <Oriv_MarrowUI/MarrowUIWrapper.h>
 #include <Oriv_ModelCore/CacheManager.h>
-#include <Oriv_ModelCore/IRoadModel.h>
-#include <Oriv_ModelCore/IRoadUpdate.h>
-#include <Oriv_ModelUpgrade/StyleUpgrade.h>
 #include <Oriv_Platform/ClassFeatureID.h>
-#include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/ColorQt.h>
 #include <Oriv_Platform/ThreadCheck.h>
-#include <Oriv_Platform/ModelPaths.h>
 #include <Oriv_Tessaly/TerrainAPI.h>
 
-#include <QCoreApplication>
 #include <QSettings>
 #include <QThread>
-
-// Log lines of the document name the member's full name.
-#define KVON_DOC_LOG(level, function, expr)                                                      \
-    do {                                                                                         \
-        if (::kvon::Log::DoAdd(level)) {                                                         \
-            ::kvon::LogStream kvon_doc_log_;                                                     \
-            kvon_doc_log_ << expr;                                                               \
-            ::kvon::Log::Add(level, kvon_doc_log_.str(), __FILE__, __LINE__, function);          \
-        }                                                                                        \
-    } while (0)
 
 namespace kvon {
 
@@ -77,11 +52,6 @@ const QColor& kvonDocDefaultHighlightColor(int type)
     return colors[type];
 }
 constexpr int kvonDocHighlightColorCount = 7;
-
-bool kvonDocStartsWith(const std::wstring& text, const std::wstring& prefix)
-{
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
 
 } // namespace
 
@@ -584,82 +554,7 @@ void KvonDocument::RedoSomething()
 
 void KvonDocument::ProcessUndoDiff(const DiffStat& diff)
 {
-    ORIV_ASSERT_MAIN_THREAD();
-    Q_EMIT UndoStarting();
-    if (!d->model)
-        return;
-    Database* db = d->model->Db();
-
-    bool forceAreaRefresh = false;
-    bool classNotified = false;
-    {
-        // Gizmos are brought up to date once, after the whole difference.
-        struct GizmosSuspended {
-            KvonDocument* doc;
-            explicit GizmosSuspended(KvonDocument* document) : doc(document) { doc->SignalDisableUpdateGizmos(); }
-            ~GizmosSuspended() { doc->SignalUpdateGizmos(); }
-        } gizmosSuspended(this);
-        static const std::vector<fdo::Row> noRows;
-        for (size_t i = 0; i < diff.classNames.size(); ++i) {
-            const std::wstring& className = diff.classNames[i];
-            if (db && db->GetClassType(className) == ClassType_PlatformTerrainOverlay) {
-                d->model->dataSourceChanged.emit(true);
-                forceAreaRefresh = true;
-                continue;
-            }
-            std::set<std::wstring> dataSourceIds;
-            d->model->DetectChangedDataResources(className, i < diff.rows.size() ? diff.rows[i] : noRows,
-                                                dataSourceIds);
-            if (!dataSourceIds.empty())
-                d->model->dataResourcesChanged.emit(true, dataSourceIds);
-            Q_EMIT FeaturesChanged(db ? db->GetClassID(className) : -1);
-            classNotified = true;
-        }
-        if (classNotified)
-            Q_EMIT UndoChangedFeatureClasses();
-    }
-
-    bool stylesChanged = false;
-    bool rulesChanged = false;
-    bool tooltipsChanged = false;
-    bool settingsChanged = false;
-    const std::wstring stylesPrefix = CONTENT_STYLES_PATH;
-    const std::wstring overlaySettings = TerrainOverlaySupport::GetSettingsFileName();
-    for (const std::wstring& path : diff.files) {
-        if (kvonDocStartsWith(path, stylesPrefix)) {
-            stylesChanged = true;
-        } else if (kvonDocStartsWith(path, L"styles/Rules/")) {
-            rulesChanged = true;
-        } else if (kvonDocStartsWith(path, L"ClassTooltips/")) {
-            tooltipsChanged = true;
-        } else if (path == MODEL_SETTINGS_FILE) {
-            settingsChanged = true;
-        } else if (path == overlaySettings && KvonViewBinding::Active()) {
-            TerrainOverlaySupport overlay(db, nullptr);
-            overlay.applySettings(KvonViewBinding::Active()->renderCanvas(), d->selectionSet.get());
-        } else {
-            Q_EMIT FileChanged(path.c_str());
-        }
-    }
-
-    MarrowUIWrapper* styles = d->model->GetStyleUIWrapper();
-    if (stylesChanged && styles)
-        styles->refreshStyles();
-    if (rulesChanged && styles)
-        styles->updateRuleExplorer();
-    if (tooltipsChanged && db && db->GetToolTipProcessor())
-        db->GetToolTipProcessor()->clearCache();
-    if (settingsChanged) {
-        if (d->model->reloadModelSettings())
-            forceAreaRefresh = true;
-        if (KvonViewBinding* view = KvonViewBinding::Active())
-            view->updateHomeCameraViewPoint();
-    }
-
-    Q_EMIT UndoCommitted();
-
-    if (d->proposalHandler)
-        d->proposalHandler->RefreshAffectedArea(&diff, forceAreaRefresh, true);
+    d->undoDiff.process(diff);
 }
 
 // ---------------------------------------------------------------------------
@@ -745,14 +640,7 @@ void KvonDocument::SynchActiveModelForInteractionContext(bool keepEditing)
 }
 
 // ---------------------------------------------------------------------------
-// Open-time upgrades
-
-namespace {
-
-// Roads of models older than this are finalised and their topology rebuilt.
-const DbVersion kvonDocRoadUpgradeVersion(15, 0, 0);
-
-} // namespace
+// Open-time upgrades (Upgrade/ModelUpgrader)
 
 bool KvonDocument::upgradeHigherLevelComponents(DatabaseUpgradeJournal& journal)
 {
@@ -761,276 +649,32 @@ bool KvonDocument::upgradeHigherLevelComponents(DatabaseUpgradeJournal& journal)
 
 bool KvonDocument::upgradeFeatureRepoComponents(DatabaseUpgradeJournal& journal)
 {
-    static const char* const where = "kvon::KvonDocument::upgradeFeatureRepoComponents";
-    if (!d->model || !d->model->Db())
-        return false;
-    Database* db = d->model->Db();
-
-    const std::unique_ptr<GitRepoUndo> versions = openVersionStore(db);
-    std::vector<std::wstring> branches;
-    std::wstring current;
-    if (!versions || !versions->ListBranches(branches, current)) {
-        KVON_DOC_LOG(5, where, "Failed to enumerate branches during upgrade of higher-level components.");
-        return false;
-    }
-    // Nothing can be written to a read-only model: it keeps its other
-    // branches as they are, and is shown on the current one.
-    if (d->model->IsReadOnly() && !current.empty())
-        branches = {current};
-
-    const bool olderRoads = journal.sourceVersion < kvonDocRoadUpgradeVersion;
-    DatabaseUpgradeJournal::ProgressNotifier* notifier = journal.getNotifier();
-    if (notifier) {
-        notifier->setStepCount(static_cast<int>(branches.size()) * (olderRoads ? 3 : 1) + 1);
-        notifier->setStage(L"Preparing model data...");
-    }
-
-    // Leave the branch that was current as the current one.
-    struct BranchRestore {
-        GitRepoUndo& versions;
-        std::wstring branch;
-        bool active;
-        ~BranchRestore()
-        {
-            if (active)
-                versions.Checkout(branch, nullptr);
-        }
-    } restore{*versions, current, branches.size() >= 2 && !current.empty()};
-    const auto logCheckoutFailed = [](const std::wstring& branch) {
-        KVON_DOC_LOG(5, where,
-                     "Failed to check out branch '" << QString::fromStdWString(branch)
-                                                    << "' during upgrade of higher-level components.");
-    };
-
-    bool result = true;
-    for (const std::wstring& branch : branches) {
-        if (!result)
-            break;
-        if (notifier)
-            notifier->setDetail(branch);
-        if (!versions->Checkout(branch, nullptr)) {
-            // A branch that was not upgraded would be left behind the others:
-            // the upgrade fails and the open path rolls it back.
-            logCheckoutFailed(branch);
-            result = false;
-            break;
-        }
-        // Features cached from the branch before must not leak into this one.
-        ModelCore::CacheManager::Instance()->clearCache(d->sessionHandler);
-        if (notifier)
-            notifier->stepDone();
-        const bool pointClouds = d->model->DoPointCloudUpgrade(db, journal.sourceVersion);
-        const bool roads = d->model->DoConstrainedRoadUpgrade(db, journal.sourceVersion);
-        result = pointClouds && roads;
-        if (d->model->isTessalyMode() && journal.roadsModified) {
-            result = doFinalizeModelRoadUpgrade(journal) && result;
-            result = doTopologyUpdater(journal) && result;
-        }
-    }
-    if (notifier)
-        notifier->setDetail(std::wstring());
-    // Back on the branch the user left, before the previews are committed to
-    // it; a model left on another branch would show the wrong proposal.
-    if (result && restore.active) {
-        restore.active = false;
-        if (!versions->Checkout(current, nullptr)) {
-            logCheckoutFailed(current);
-            return false;
-        }
-        ModelCore::CacheManager::Instance()->clearCache(d->sessionHandler);
-    }
-
-    if (result && StyleUpgrade::HasPendingStylePreviews(journal)) {
-        if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread()) {
-            KVON_DOC_LOG(5, where, "Can only generate preview images in main thread.");
-            return false;
-        }
-        // Previews are rendered by the style UI, which has no renderer here:
-        // a preview that must be saved cannot be written.
-        const auto preview = [](const std::wstring& /*styleId*/, bool save) { return !save; };
-        if (!StyleUpgrade::GeneratePendingStylePreviews(journal, preview))
-            return false;
-        if (!d->model->CommitChanges("Generate style previews", UndoType_Default) || !d->model->FlushUndoStack()) {
-            KVON_DOC_LOG(5, where, "Couldn't commit generated style previews.");
-            return false;
-        }
-    }
-    return result;
+    return d->upgrader.upgradeFeatureRepo(journal, [this](Database* db) { return openVersionStore(db); });
 }
 
 std::unique_ptr<GitRepoUndo> KvonDocument::openVersionStore(Database* db)
 {
-    // Over the Database itself: walking the branches checks each one out,
-    // which only the Database's writer and journal can do.
-    return std::make_unique<DbVersions>(db);
+    return ModelUpgrader::openDbVersions(db);
 }
 
 bool KvonDocument::upgradeMetaRepoComponents(DatabaseUpgradeJournal& journal)
 {
-    static const char* const where = "kvon::KvonDocument::upgradeMetaRepoComponents";
-    if (!d->model)
-        return false;
-    const std::wstring unverPath = GetUnverPath();
-    d->timeline->setJsonFilesFolder(
-        TimelineModelQt::DefaultJsonFilesFolder(QString::fromStdWString(unverPath).toStdString()), true);
-
-    const QString unverFolder = QString::fromStdWString(d->model->getUnverDataFolder());
-    if (!StoryboardUpgrade::upgradeStoryboardData(unverFolder, this))
-        return false;
-    if (!d->timeline->load(std::string()))
-        return false;
-    if (!StoryboardUpgrade::upgradeFromPelmara(unverFolder, this))
-        return false;
-
-    if (!d->bookmarks->upgrade()) {
-        KVON_DOC_LOG(5, where, "Failed to upgrade bookmarks.");
-        return false;
-    }
-    if (!d->themingModel->upgrade(this)) {
-        KVON_DOC_LOG(5, where, "Failed to upgrade theming model.");
-        return false;
-    }
-    if (!d->terrainShadingModel->upgrade(this)) {
-        KVON_DOC_LOG(5, where, "Failed to upgrade terrain shading model.");
-        return false;
-    }
-    if (!d->pointCloudShadingModel->upgrade(this)) {
-        KVON_DOC_LOG(5, where, "Failed to upgrade point cloud shading model.");
-        return false;
-    }
-    if (DatabaseUpgradeJournal::ProgressNotifier* notifier = journal.getNotifier())
-        notifier->stepDone();
-    return true;
+    return d->upgrader.upgradeMetaRepo(journal);
 }
-
-namespace {
-
-// Longest component road the model keeps; longer ones are cut to it.
-constexpr double kvonDocMaxComponentRoadLength = 2000000.0;
-
-// The constrained definitions that `filter` selects and whose asset is a
-// component road, in table order.
-std::vector<ClassFeatureID> kvonDocComponentRoadDefinitions(const Database* db, const fdo::Expression& filter)
-{
-    std::vector<ClassFeatureID> ids;
-    ConstrainedDefinition definitions(db);
-    if (!definitions.isValid() || !definitions.querySequential(filter))
-        return ids;
-    while (definitions.readNext()) {
-        if (db->GetClassType(definitions.getAssetType()) == ClassType_Road)
-            ids.push_back(definitions.getClassFeatureID());
-    }
-    // Collected first: finalising a road writes, and writing while a query is
-    // open is not allowed.
-    definitions.endQuery();
-    return ids;
-}
-
-// Brings the component roads of those definitions into shape: overlong roads
-// are truncated, zero-length ones removed where they can be, and the rest
-// committed. Road problems are logged and never fail the caller. With a
-// journal, what changed is recorded in its flags.
-void kvonDocFinalizeComponentRoads(Database* db, const fdo::Expression& filter, const char* where,
-                                   DatabaseUpgradeJournal* journal)
-{
-    const auto roadChanged = [journal] {
-        if (journal) {
-            journal->regenerate = true;
-            journal->roadsModified = true;
-        }
-    };
-    const int64_t ctx = ModelCore::CacheManager::GenerateContext(db);
-    ModelCore::CacheManager* cache = ModelCore::CacheManager::Instance();
-    for (const ClassFeatureID& id : kvonDocComponentRoadDefinitions(db, filter)) {
-        const std::shared_ptr<ModelCore::IRoadModel> road =
-            cache->getFeatureAs<ModelCore::IRoadModel>(ctx, id);
-        if (!road)
-            continue;
-        const std::wstring uniqueId = road->guid();
-        const std::shared_ptr<const ModelCore::IRoadGeometry> geometry = road->getRoadGeometry();
-        const double length = geometry ? geometry->getLength() : 0.0;
-        auto* update = dynamic_cast<ModelCore::IRoadUpdate*>(road->getFeatureUpdate());
-
-        if (length > kvonDocMaxComponentRoadLength) {
-            if (journal)
-                journal->featuresModified = true;
-            if (road->truncate(kvonDocMaxComponentRoadLength)) {
-                KVON_DOC_LOG(4, where, "Component road was truncated: Exceeded maximum length of "
-                                           << kvonDocMaxComponentRoadLength << "m.");
-            } else {
-                KVON_DOC_LOG(4, where, "Component road exceeds maximum length of "
-                                           << kvonDocMaxComponentRoadLength << "m. but failed to truncate.");
-            }
-        } else if (length * length <= 1e-16) {
-            if (update && update->remove()) {
-                roadChanged();
-                KVON_DOC_LOG(4, where, "Zero length Component road was removed. Unique indentifier: " << uniqueId);
-                continue; // nothing left to commit
-            }
-            KVON_DOC_LOG(4, where, "Zero length Component road detected. Unique indentifier: " << uniqueId);
-        }
-
-        if (const std::shared_ptr<ModelCore::IRoadAuxiliary> auxiliary = road->getAuxiliary()) {
-            if (!auxiliary->isValid())
-                auxiliary->rebuild();
-        }
-        if (update && update->commit())
-            roadChanged();
-    }
-}
-
-} // namespace
 
 bool KvonDocument::doFinalizeModelRoadUpgrade(DatabaseUpgradeJournal& journal)
 {
-    if (!(journal.sourceVersion < kvonDocRoadUpgradeVersion))
-        return true;
-    if (d->model && d->model->Db())
-        kvonDocFinalizeComponentRoads(d->model->Db(), fdo::Expression(),
-                                      "kvon::KvonDocument::doFinalizeModelRoadUpgrade", &journal);
-    if (DatabaseUpgradeJournal::ProgressNotifier* notifier = journal.getNotifier())
-        notifier->stepDone();
-    return true;
+    return d->upgrader.finalizeModelRoads(journal);
 }
 
 bool KvonDocument::doFinalizeImportedRoadSave(Database* db, const wchar_t* dataSourceID)
 {
-    if (ModelCore::CacheManager::GenerateContext(db) == 0)
-        return false;
-    // No data source named: no road came from it.
-    const fdo::Expression filter =
-        dataSourceID ? CityObject::CreateFilterByDataSourceID(dataSourceID) : fdo::Expression::None();
-    kvonDocFinalizeComponentRoads(db, filter, "kvon::KvonDocument::doFinalizeImportedRoadSave", nullptr);
-    return true;
+    return ModelUpgrader::finalizeImportedRoads(db, dataSourceID);
 }
 
 bool KvonDocument::doTopologyUpdater(DatabaseUpgradeJournal& journal)
 {
-    if (!(journal.sourceVersion < kvonDocRoadUpgradeVersion))
-        return true;
-    if (!d->model)
-        return false;
-    Database* db = d->model->Db();
-    BBox2d extent;
-    if (db) {
-        for (ClassID classID : db->GetClassIDs(ClassType_Road)) {
-            Road roads(db, classID);
-            const BBox2d box = roads.queryExtent();
-            if (box.isValid())
-                extent.extend(box);
-        }
-    }
-    if (db && extent.isValid()) {
-        if (std::shared_ptr<ITopologyUpdater> updater = ITopologyUpdater::Create(db, extent)) {
-            updater->update();
-            RecreateAllModelPrimitives(0);
-            d->model->FlushUndoStack();
-        }
-    }
-    journal.regenerate = true;
-    if (DatabaseUpgradeJournal::ProgressNotifier* notifier = journal.getNotifier())
-        notifier->stepDone();
-    return true;
+    return d->upgrader.updateTopology(journal);
 }
 
 } // namespace kvon

@@ -246,8 +246,8 @@ protected:
     virtual std::unique_ptr<GitRepoUndo> openVersionStore(Database* db);
 
 private:
-    // The document's state and the helpers of its concerns (deletion, export):
-    // KvonDocumentPrivate.h.
+    // The document's state and the helpers of its concerns (deletion, export,
+    // undo differences, open-time upgrades): KvonDocumentPrivate.h.
     class Private;
     std::unique_ptr<Private> d;
 };

@@ -1,11 +1,15 @@
 #pragma once
 
 // The document's state, and the helpers of its concerns that the document
-// owns: the deletion rules and the model export (Framework/FeatureOps/).
+// owns: the deletion rules, the model export and the notifications of an
+// undo's difference (Framework/FeatureOps/), and the open-time upgrades
+// (Framework/Upgrade/).
 
 #include <Framework/FeatureOps/FeatureDeleter.h>
 #include <Framework/FeatureOps/ModelExporter.h>
+#include <Framework/FeatureOps/UndoDiffProcessor.h>
 #include <Framework/KvonDocument.h>
+#include <Framework/Upgrade/ModelUpgrader.h>
 
 #include <QMap>
 
@@ -13,7 +17,7 @@ namespace kvon {
 
 class KvonDocument::Private {
 public:
-    explicit Private(KvonDocument& document) : deleter(document), exporter(document) {}
+    explicit Private(KvonDocument& document) : deleter(document), exporter(document), undoDiff(document), upgrader(document) {}
 
     std::shared_ptr<KvonModel> model;
     std::shared_ptr<SelectionSet> selectionSet;
@@ -36,6 +40,8 @@ public:
 
     FeatureDeleter deleter;
     ModelExporter exporter;
+    UndoDiffProcessor undoDiff;
+    ModelUpgrader upgrader;
 };
 
 } // namespace kvon
