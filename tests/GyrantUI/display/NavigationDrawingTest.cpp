@@ -221,3 +221,40 @@ TEST_F(NavigationDrawing, PivotSphereThroughTheSceneCamera)
     EXPECT_EQ(at(100, 50), qRgb(0, 255, 255)) << "the sphere's front at the centre";
     EXPECT_EQ(at(2, 2), qRgb(0, 0, 0));
 }
+
+TEST_F(NavigationDrawing, WireframesOutlineFrontQuadsAndLinesAreTwoVertices)
+{
+    const float front[12] = {20.5f, 20.5f, 0, 20.5f, 60.5f, 0, 60.5f, 60.5f, 0, 60.5f, 20.5f, 0};
+    const float back[12] = {120.5f, 20.5f, 0, 160.5f, 20.5f, 0, 160.5f, 60.5f, 0, 120.5f, 60.5f, 0};
+    const float line[6] = {10, 90.5f, 0, 190, 90.5f, 0};
+    Renderer::MaterialParams wire;
+    wire.drawMode = Renderer::Wireframe;
+    CameraParameters camera;
+    camera.eye = Vector3(100, 50, 10); // the eye the front-face test sees
+    ASSERT_TRUE(renderer.BeginRender(whole(), camera, Renderer::Overlay2D));
+    EXPECT_TRUE(renderer.RenderGeometry(4, front, nullptr, &wire));
+    EXPECT_TRUE(renderer.RenderGeometry(4, back, nullptr, &wire)) << "nothing to draw is no failure";
+    EXPECT_TRUE(renderer.RenderGeometry(2, line, nullptr, &wire));
+    EXPECT_FALSE(renderer.RenderGeometry(6, front, nullptr, &wire)) << "neither a line nor whole quads";
+    EXPECT_FALSE(renderer.BeginRender(whole(), camera, Renderer::Overlay2D)) << "no nesting";
+    renderer.EndRender();
+    EXPECT_EQ(at(20, 40), qRgb(255, 255, 255)) << "the outline";
+    EXPECT_EQ(at(40, 40), qRgb(0, 0, 0)) << "not filled";
+    EXPECT_EQ(at(120, 40), qRgb(0, 0, 0)) << "a quad seen from behind has no outline";
+    EXPECT_EQ(at(100, 90), qRgb(255, 255, 255)) << "the line";
+}
+
+TEST_F(NavigationDrawing, EachFrameSetsItsStatesAfresh)
+{
+    Renderer::MaterialParams solid;
+    BrivoRenderer::Effect effect;
+    ASSERT_TRUE(renderer.GetEffectFromMaterial(&solid, nullptr, effect));
+    ASSERT_TRUE(renderer.BeginRender(whole(), CameraParameters(), Renderer::Overlay2D));
+    EXPECT_TRUE(renderer.SetRenderStates(Renderer::Solid, &effect));
+    EXPECT_FALSE(renderer.SetRenderStates(Renderer::Solid, &effect));
+    renderer.EndRender();
+    ASSERT_TRUE(renderer.BeginRender(whole(), CameraParameters(), Renderer::Overlay2D));
+    EXPECT_TRUE(renderer.SetRenderStates(Renderer::Solid, &effect)) << "a new pair starts from nothing";
+    renderer.EndRender();
+    EXPECT_FALSE(gl->glIsEnabled(GL_CULL_FACE)) << "the view's states are back";
+}
