@@ -5,6 +5,7 @@
 
 #include <GyrantUI/GyrantOriv/Core/AnimationClock.h>
 #include <GyrantUI/GyrantOriv/Core/CameraOperations.h>
+#include <GyrantUI/GyrantOriv/Core/Operation.h>
 
 #include <gtest/gtest.h>
 
