@@ -11,7 +11,11 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/Layer.h>
 #include <Oriv_Data/ModelSettings.h>
+#include <Oriv_Platform/Geo/Geocentric.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Oriv_Platform/Geo/SRSTransform.h>
+#include <Oriv_Visualization/ICanvas.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 
@@ -108,6 +112,44 @@ void DrawToolBase::setView(IView* view)
     const KvonView* documentView = View();
     m_playground = std::make_unique<PlaygroundGenerator>(documentView ? documentView->Db() : nullptr, canvas(),
                                                          localEditCS());
+}
+
+uint64_t DrawToolBase::GetSceneTransactionNumber() const
+{
+    const ICanvas* target = canvas();
+    return target ? target->getSceneTransactionNumber() : 0;
+}
+
+void DrawToolBase::InitCoordinateSystems(const BBox2d& region)
+{
+    if (!region.isValid())
+        return;
+    const Vec3d centre((region.min.x + region.max.x) / 2.0, (region.min.y + region.max.y) / 2.0, 0.0);
+    const ICanvas* target = canvas();
+    const KvonView* documentView = View();
+    const Database* db = documentView ? documentView->Db() : nullptr;
+    if (!target || !target->isGeocentric() || !db) {
+        // A scene drawn in the model's own coordinates.
+        initLocalEditCS(centre);
+        return;
+    }
+    // An earth-centred scene: through longitude and latitude to the globe.
+    const std::shared_ptr<SRSCoordSys> cs = db->GetCoordinateSystem();
+    const std::shared_ptr<SRSTransform> toLL = cs ? SRSTransform::Create(cs, SRSCoordSys::LL84()) : nullptr;
+    double x = centre.x, y = centre.y, z = 0.0;
+    if (!toLL || !toLL->TransformPoints(&x, &y, &z, 1))
+        return;
+    initLocalEditCS(Geocentric::FromGeodetic(x, y, 0.0));
+}
+
+bool DrawToolBase::WorldToScreen(const Vec3d& world, Vec<3, float>& screen) const
+{
+    const ICanvas* target = canvas();
+    if (!target)
+        return false;
+    const Vec3d pixel = target->world2Screen(world);
+    screen = Vec<3, float>(float(pixel.x), float(pixel.y), float(pixel.z));
+    return pixel.z >= 0.0;
 }
 
 void DrawToolBase::RegenRegions(const std::map<short, std::vector<BBox2d>>* regions)

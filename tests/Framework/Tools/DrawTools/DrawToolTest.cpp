@@ -305,3 +305,25 @@ TEST_F(DrawToolTest, TheLengthOrAreaShowsOnceTheRubberBandHasEnoughPoints)
         EXPECT_TRUE(tool->labelText().isEmpty()) << c.text;
     }
 }
+
+TEST_F(DrawToolTest, AFreePointSnapsToTheNearestResultOfAllRules)
+{
+    // The railway's vertex (kX + 30, kY + 20) by the first rule, its edge by
+    // the second; the edge is nearer.
+    makeTool("Pole", R"({"Tool": {"GeometryType": "Point", "MarkupStyle": {"BaseAssetType": "PointOfInterest"},
+        "Snaps": [{"TargetClass": "Railway", "Distance": 30, "Type": 4},
+                  {"TargetClass": "Railway", "Distance": 3, "Type": 2}]}})");
+    const Vec3d point(drawtooltest::kX + 25, drawtooltest::kY + 21.5, 0); // no frame yet: model coordinates
+    Vec3d snapped;
+    ASSERT_TRUE(tool->SnapGeom(point, *tool->Settings(), snapped, false));
+    EXPECT_NEAR(snapped.x, drawtooltest::kX + 25, 1e-9);
+    EXPECT_NEAR(snapped.y, drawtooltest::kY + 20, 1e-9);
+    // Beyond the edge rule's reach only the vertex rule snaps.
+    const Vec3d farther(drawtooltest::kX + 25, drawtooltest::kY + 26, 0);
+    ASSERT_TRUE(tool->SnapGeom(farther, *tool->Settings(), snapped, false));
+    EXPECT_NEAR(snapped.x, drawtooltest::kX + 30, 1e-9);
+    EXPECT_NEAR(snapped.y, drawtooltest::kY + 20, 1e-9);
+    // A point already on the railway does not move: no snap.
+    EXPECT_FALSE(tool->SnapGeom(Vec3d(drawtooltest::kX + 25, drawtooltest::kY + 20, 0), *tool->Settings(), snapped,
+                                false));
+}
