@@ -7,6 +7,7 @@
 
 #include <Framework/KvonApplication.h>
 #include <Framework/Services/DrawToolSettings.h>
+#include <Framework/Tools/DrawTools/BarrierDrawTool.h>
 #include <Framework/Tools/DrawTools/DrawTool.h>
 #include <Framework/Tools/DrawTools/DrawToolFactory.h>
 
@@ -15,6 +16,7 @@
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/Markup.h>
 #include <Oriv_Data/StandardClasses.h>
+#include <Oriv_MarrowUI/MarrowUIWrapper.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Visualization/BrivoCamera.h>
 #include <Oriv_Platform/ObjectInfo.h>
@@ -76,7 +78,7 @@ protected:
     }
 
     // A tool from a real settings file, pushed on the view.
-    void makeTool(const char* name, const QByteArray& json)
+    void makeTool(const char* name, const QByteArray& json, bool barrier = false)
     {
         const QString path = modelDir.filePath(QString::fromLatin1(name) + ".json");
         QFile file(path);
@@ -87,7 +89,10 @@ protected:
         std::shared_ptr<kvon::DrawToolSettings> settings(
             kvon::DrawToolSettings::LoadFromFile(model->Db(), path.toStdWString().c_str(), skip));
         ASSERT_TRUE(settings);
-        tool.reset(qobject_cast<kvon::DrawTool*>(kvon::DrawToolFactory::CreateDrawTool(settings->classType(), settings)));
+        if (barrier)
+            tool = std::make_unique<kvon::BarrierDrawTool>(settings);
+        else
+            tool.reset(qobject_cast<kvon::DrawTool*>(kvon::DrawToolFactory::CreateDrawTool(settings->classType(), settings)));
         ASSERT_TRUE(tool);
         started = std::make_unique<QSignalSpy>(tool.get(), &kvon::Tool::actionStarted);
         finished = std::make_unique<QSignalSpy>(tool.get(), &kvon::Tool::actionFinished);
@@ -326,4 +331,36 @@ TEST_F(DrawToolTest, AFreePointSnapsToTheNearestResultOfAllRules)
     // A point already on the railway does not move: no snap.
     EXPECT_FALSE(tool->SnapGeom(Vec3d(drawtooltest::kX + 25, drawtooltest::kY + 20, 0), *tool->Settings(), snapped,
                                 false));
+}
+
+TEST_F(DrawToolTest, ABarrierDrawnWithAModelStyleGetsAModelSpacing)
+{
+    // The styles answer for one model style only.
+    kvon::MarrowUIWrapper::StyleQueries queries;
+    queries.isValidStyle = [](const std::wstring& id, kvon::StyleType type) {
+        return id == L"3D Model/Fences/Picket" && int(type) == 9;
+    };
+    doc->GetStylesWrapper().setStyleQueries(std::move(queries));
+    const struct {
+        const wchar_t* style;
+        double spacing;
+    } cases[] = {
+        {L"3D Model/Fences/Picket", kvon::BarrierDrawTool::ModelSpacing},
+        {L"Barrier/Walls/Stone", 2.5}, // the default property stays
+    };
+    makeTool("Fence", drawtooltest::kLine, true);
+    int64_t drawn = 0;
+    for (const auto& c : cases) {
+        tool->SetDrawStyle(c.style);
+        ASSERT_EQ(tool->DrawStyle(), c.style);
+        click(0, -10 - 5.0 * double(drawn));
+        click(10, -10 - 5.0 * double(drawn));
+        ASSERT_EQ(rows(L"Barrier"), ++drawn);
+        kvon::CityObject fence(model->Db(), L"Barrier");
+        ASSERT_TRUE(fence.querySequential({}, kvon::DatabaseTable::_ID()));
+        double spacing = 0.0;
+        while (fence.readNext())
+            spacing = fence.get(L"Spacing").AsReal(); // the last one drawn
+        EXPECT_DOUBLE_EQ(spacing, c.spacing) << QString::fromWCharArray(c.style).toStdString();
+    }
 }
