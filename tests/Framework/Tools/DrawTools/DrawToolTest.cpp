@@ -10,6 +10,7 @@
 #include <Framework/Tools/DrawTools/BarrierDrawTool.h>
 #include <Framework/Tools/DrawTools/DrawTool.h>
 #include <Framework/Tools/DrawTools/DrawToolFactory.h>
+#include <Framework/Tools/DrawTools/PlaygroundGenerator.h>
 
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
@@ -26,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCursor>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -363,4 +366,34 @@ TEST_F(DrawToolTest, ABarrierDrawnWithAModelStyleGetsAModelSpacing)
             spacing = fence.get(L"Spacing").AsReal(); // the last one drawn
         EXPECT_DOUBLE_EQ(spacing, c.spacing) << QString::fromWCharArray(c.style).toStdString();
     }
+}
+
+TEST_F(DrawToolTest, ThePlaygroundLivesWhileAttachedAndTheCrosshairYieldsToAnotherCursor)
+{
+    makeTool("Park", drawtooltest::kPolygon);
+    const kvon::PlaygroundGenerator* first = tool->Gen();
+    ASSERT_NE(first, nullptr);
+    view->GetToolManager()->PopTool();
+    EXPECT_EQ(tool->Gen(), nullptr) << "detached: gone";
+    view->GetToolManager()->PushTool(tool.get(), false);
+    EXPECT_NE(tool->Gen(), nullptr) << "attached again: a new one";
+
+    tool->updateCursor(false); // attached and resumed, the tool had set its crosshair
+    ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    tool->updateCursor(true);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    tool->updateCursor(false);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor) << "not the tool's to restore";
+    QApplication::restoreOverrideCursor();
+    tool->updateCursor(true);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BitmapCursor);
+    tool->updateCursor(false);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // Without rules no form of snapping moves anything.
+    Vec3d snapped;
+    EXPECT_FALSE(tool->SnapGeom(Vec3d(drawtooltest::kX, drawtooltest::kY + 20.5, 0), *tool->Settings(), snapped, false));
 }
