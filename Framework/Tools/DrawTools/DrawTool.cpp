@@ -69,12 +69,12 @@ void DrawTool::createFeaturizer()
                                                       std::wstring());
 }
 
-bool DrawTool::hitTerrain(const QPointF& pos, Vec3d& local)
+bool DrawTool::hitTerrain(const QPointF& pos, Vec3d& local, bool recentre)
 {
     Vec3d world;
     if (!HitTestTerrain(float(pos.x()), float(pos.y()), world))
         return false;
-    if (!localEditCSInitialized())
+    if (recentre || !localEditCSInitialized())
         InitCoordinateSystems(world);
     local = world2LocalEditCS_D(world);
     return true;
@@ -137,8 +137,7 @@ bool DrawTool::OnMouseButtonUp(QMouseEvent* event)
             if (m_geometry->point_count() == 0 && type == GeometryBuffer::GT_Point) {
                 Vec3d world;
                 if (hitTest(Vec<2, int>(event->pos().x(), event->pos().y()), -1, &world, nullptr)) {
-                    if (!localEditCSInitialized())
-                        InitCoordinateSystems(world);
+                    InitCoordinateSystems(world);
                     m_geometry->SetGeometryType(type);
                     m_geometry->AddPoint(true, world2LocalEditCS_D(world));
                     m_restartOnFinish = true;
@@ -163,7 +162,8 @@ bool DrawTool::OnMouseButtonUp(QMouseEvent* event)
         } else if (event->button() == Qt::LeftButton && !mouseMoved() && !gizmoTookPress() && !m_restartOnFinish
                    && int(type) > GeometryBuffer::GT_Point) {
             Vec3d local;
-            if (hitTerrain(event->pos(), local)) {
+            // Each drawing's frame is centred on its first vertex.
+            if (hitTerrain(event->pos(), local, m_geometry->point_count() == 0)) {
                 bool added = true;
                 if (m_geometry->point_count() == 0) {
                     m_geometry->SetGeometryType(type);

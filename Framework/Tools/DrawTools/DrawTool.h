@@ -96,7 +96,7 @@ private:
     void UpdateMarkup(bool snap, bool label = true);
     void UpdateLabel();
     void ClearLabel();
-    bool hitTerrain(const QPointF& pos, Vec3d& local);
+    bool hitTerrain(const QPointF& pos, Vec3d& local, bool recentre = false);
 
     std::shared_ptr<GeometryBuffer> m_geometry;
     std::unique_ptr<GeometryBuffer> m_rubberBand;
