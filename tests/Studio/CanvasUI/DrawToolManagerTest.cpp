@@ -27,12 +27,14 @@
 #include <Oriv_Json/Dom.h>
 
 #include <common/FuzzLoop.h>
+#include <common/LogCapture.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
 
 #include <functional>
+#include <map>
 #include <set>
 
 namespace {
@@ -238,6 +240,37 @@ TEST_F(DrawToolManagerTest, EveryShippedToolIsAnEnabledCommandInANewModel)
             EXPECT_EQ(offered.count(name), 0u);
         else
             EXPECT_EQ(offered.count(name), 1u) << name;
+    }
+}
+
+TEST_F(DrawToolManagerTest, ActivatingADrawToolPreselectsItsStyleOrItsClassDefault)
+{
+    tool("Component Road.json", R"({"Tool": {"GeometryType": "LineString", "ConstraintBased": true,
+                                    "ComponentBased": true, "MarkupStyle": {"BaseAssetType": "Road"}}})");
+    StudioView* view = openModel();
+    ASSERT_NE(view, nullptr);
+    DrawToolManager* manager = view->DrawToolMan();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(kvon::ModelCanBeEditedByUser::IsTrue());
+    const struct {
+        const char* command;
+        const wchar_t* style;
+    } cases[] = {
+        {"DrawTool.Road", L"Default/Street"},
+        {"DrawTool.Component Road", L"Default/Street"},
+        {"DrawTool.Building C", L"Default/Facade"},
+    };
+    for (const auto& c : cases) {
+        const DrawToolManager::ToolEntry* entry = nullptr;
+        for (const DrawToolManager::ToolEntry& candidate : manager->entries())
+            if (candidate.command->getName() == c.command)
+                entry = &candidate;
+        ASSERT_NE(entry, nullptr) << c.command;
+        oriv::test::LogCapture log(kvon::Log::Info);
+        entry->command->trigger();
+        EXPECT_EQ(log.count(kvon::Log::Info, std::wstring(L"..preselecting style: ") + c.style), 1u) << c.command;
+        EXPECT_FALSE(log.contains(L"no compatible style types found")) << c.command;
+        EXPECT_FALSE(log.contains(L"missing style for draw tool")) << c.command;
     }
 }
 
