@@ -3,7 +3,9 @@
 #include <Framework/KvonApplication.h>
 
 #include <Oriv_CoreAPI/CoreModel.h>
+#include <Oriv_CoreAPI/StylesUtils.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/StandardClasses.h>
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Log.h>
@@ -94,9 +96,19 @@ void DrawToolSettings::setDrawStyle(const wchar_t* style)
 {
     if (!style || !*style || m_drawStyle == style)
         return;
-    m_drawStyle = style;
+    QString key;
+    if (StylesUtils::IsCompatible(style, m_classType)) {
+        m_drawStyle = style;
+        key = mruKey();
+    } else if (StylesUtils::IsCompatible(style, ClassType_Bridge)) {
+        // A bridge style picked while drawing roads is remembered for the
+        // bridges made along them; the road keeps its own style.
+        key = QStringLiteral("Mru.BridgeDrawStyles.BridgeDrawTool");
+    }
+    if (key.isEmpty())
+        return;
     if (KvonApplication* app = KvonApplication::Instance())
-        app->UpdateMRUList(mruKey(), QString::fromStdWString(m_drawStyle), 10, false);
+        app->UpdateMRUList(key, QString::fromWCharArray(style), 10, false);
 }
 
 std::unique_ptr<DrawToolSettings> DrawToolSettings::LoadFromFile(const api::CoreModel* model, const wchar_t* path,
@@ -113,7 +125,7 @@ std::unique_ptr<DrawToolSettings> DrawToolSettings::LoadFromFile(const Database*
     SideFile::ReadJson(filePath, SideFile::DataCap, root);
     const Dom& tool = root.isObject() ? root["Tool"] : Dom::Null();
     if (!tool.isObject()) {
-        KVON_LOG(Log::Error, "Invalid draw tool settings file (no \"Tool\" object): " << filePath);
+        KVON_LOG(Log::Error, "Invalid draw tool specification: " << filePath);
         return nullptr;
     }
 
@@ -138,9 +150,13 @@ std::unique_ptr<DrawToolSettings> DrawToolSettings::LoadFromFile(const Database*
         s.m_classType = database->GetClassType(line.baseAssetType);
     }
     if (s.m_classID < 0 || s.m_classType == 0 || s.m_classType == ClassType_Unknown) {
-        // Design-geometry classes (2000 to 2200) that a model lacks would be
-        // skipped quietly; their schema mapping is not here, so every
-        // missing class is reported.
+        // A design-geometry class that this model lacks is no fault of the
+        // file: such models simply have no tool for it.
+        const ClassType schemaType = StandardClasses::SchemaClassType(line.baseAssetType);
+        if (schemaType >= ClassType_DesignGeometryFirst && schemaType <= ClassType_DesignGeometryLast) {
+            skip = true;
+            return nullptr;
+        }
         skip = false;
         KVON_LOG(Log::Error, "unsupported base asset type (" << line.baseAssetType
                                                              << ") used in draw tool: " << filePath);
@@ -165,9 +181,12 @@ std::unique_ptr<DrawToolSettings> DrawToolSettings::LoadFromFile(const Database*
     line.scaleVariance = drawToolSettingsNumber(instancing, "ScaleVariance", 0.0, filePath);
     line.randomRotZ = drawToolSettingsBool(instancing, "RandomRotZ", false, filePath);
 
-    // The tool's last style; no default style per class is available here.
+    // The tool's last style, not checked against the styles (a style gone
+    // since is replaced when the tool is activated); else the class's default.
     if (const KvonApplication* app = KvonApplication::Instance())
         s.m_drawStyle = app->GetMRUItemAsString(s.mruKey()).toStdWString();
+    if (s.m_drawStyle.empty())
+        s.m_drawStyle = StylesUtils::DefaultStyle(s.m_classType);
 
     const Dom& snaps = tool["Snaps"];
     if (snaps.isArray()) {

@@ -80,10 +80,11 @@ public:
 
     // An empty name is refused with a warning.
     void setDisplayName(const QString& name);
-    // Takes the style and puts it first in the tool's recently-used styles
-    // ("Mru.DrawStyles.DrawTool." and the tool name, at most 10). An empty
-    // style or the current one changes nothing. Styles are not checked for
-    // their class here: that test is not available yet.
+    // A style compatible with the tool's class becomes its draw style and
+    // goes first in the tool's recently-used styles ("Mru.DrawStyles.DrawTool."
+    // and the tool name, at most 10); a bridge style only goes first in the
+    // bridge styles ("Mru.BridgeDrawStyles.BridgeDrawTool"); any other, an
+    // empty style or the current one changes nothing.
     void setDrawStyle(const wchar_t* style);
     void setGeomPointCountLimit(const int32_t& limit) { m_geomPointCountLimit = limit; }
     void setSnappings(const std::vector<Snapping>& snappings) { m_snappings = snappings; }

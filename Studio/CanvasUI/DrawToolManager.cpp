@@ -14,6 +14,7 @@
 #include <Framework/KvonModel.h>
 #include <Framework/PreviewFeatures/PreviewFeatureManager.h>
 #include <Framework/Services/DrawToolSettings.h>
+#include <Framework/Tools/DrawTools/BarrierDrawTool.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
 #include <Framework/Tools/DrawTools/DrawToolFactory.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
@@ -21,6 +22,7 @@
 #include <UIPlatform/API/Command.h>
 
 #include <Oriv_Application/FeatureOpCheckSequence.h>
+#include <Oriv_CoreAPI/StylesUtils.h>
 #include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Json/Dom.h>
@@ -281,8 +283,10 @@ void DrawToolManager::LoadToolSettings()
         KVON_LOG(Log::Error, "The draw tool config files could not be copied to the model folder.");
     }
 
-    // Barriers draw with the generic draw tool until their own tool class
-    // exists; no creator is registered for them here.
+    // The first manager's registration stays for the process.
+    DrawToolFactory::RegisterDrawToolCreator(ClassType_Barrier, [](const std::shared_ptr<DrawToolSettings>& settings) {
+        return static_cast<DrawToolBase*>(new BarrierDrawTool(settings));
+    });
 
     std::vector<std::wstring> files;
     for (const std::wstring& name : SideFile::ListFiles(targetW, L"*.json"))
@@ -391,7 +395,7 @@ std::shared_ptr<Tool> DrawToolManager::createToolForEntry(const std::shared_ptr<
         // The design-geometry draw tool cannot be made from settings yet.
         return {};
     }
-    // The registered creator's tool; the generic draw tool does not exist yet.
+    // The registered creator's tool, else the generic draw tool.
     return std::shared_ptr<Tool>(DrawToolFactory::CreateDrawTool(type, settings));
 }
 
@@ -588,12 +592,41 @@ void DrawToolManager::ActivateTool(const Platform::Properties::PropertyList& com
     if (type == ClassType_Culvert || type == ClassType_DrainageBasin)
         return;
 
-    // Which style types a class accepts is not known here yet: the browser
-    // gets no facets, and no style is preselected.
-    const Dom facets = Dom::Array();
+    std::vector<std::wstring> types = StylesUtils::CompatibleStyleTypeNames(type);
+    if (type == ClassType_Road) {
+        // Roads may be drawn with a bridge style (the bridges along them).
+        for (const std::wstring& bridge : StylesUtils::CompatibleStyleTypeNames(ClassType_Bridge))
+            if (std::find(types.begin(), types.end(), bridge) == types.end())
+                types.push_back(bridge);
+        if (settings.constraintBased() && settings.componentBased())
+            types = {Style::GetTypeName(StyleType(20))};
+    }
+    Dom facets = Dom::Array();
+    for (const std::wstring& name : types)
+        facets.append(Dom(QString::fromStdWString(name).toStdString()));
     callHud("SetStyleFacets", facets);
-    KVON_LOG(Log::Error,
-             "no compatible style types found for draw tool: " << QString::fromStdWString(settings.toolName()));
+    if (types.empty()) {
+        KVON_LOG(Log::Error,
+                 "no compatible style types found for draw tool: " << QString::fromStdWString(settings.toolName()));
+        return;
+    }
+
+    auto* drawTool = qobject_cast<DrawToolBase*>(tool);
+    std::wstring style = drawTool ? drawTool->DrawStyle() : std::wstring();
+    KvonDocument* doc = m_view->Document();
+    const StyleManager* styles = doc ? doc->GetStylesWrapper().getStyleManager() : nullptr;
+    if (!style.empty() && styles && styles->isValid()
+        && !styles->isValidStyle(style, StyleManager::StyleTypeFromID(style))) {
+        // A recently used style that is gone: back to the class's default.
+        style = StylesUtils::DefaultStyle(type);
+        drawTool->SetDrawStyle(style.c_str());
+    }
+    if (!drawTool || style.empty()) {
+        KVON_LOG(Log::Error, "missing style for draw tool: " << QString::fromStdWString(settings.toolName()));
+        return;
+    }
+    KVON_LOG(Log::Info, "..preselecting style: " << QString::fromStdWString(style));
+    callHud("SetActiveStyle", Dom(QString::fromStdWString(style).toStdString()));
 }
 
 void DrawToolManager::activateEditTool()

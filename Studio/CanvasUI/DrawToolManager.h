@@ -8,8 +8,10 @@
 // tool when its command triggers, keeps the commands' toggled state on the
 // view's current tool, and drives the content browser of the view's HUD.
 //
-// A record whose tool class is not available here keeps its command, but
-// disabled: triggering it cannot start a tool that does not exist.
+// Classes without a tool of their own draw with the generic draw tool; a
+// record whose tool cannot be made here (a design-geometry tool, a road tool
+// without a database) keeps its command, but disabled: triggering it cannot
+// start a tool that does not exist.
 //
 // Main thread only.
 

@@ -1,15 +1,31 @@
 #include "DrawToolBase.h"
 
 #include <Framework/KvonApplication.h>
+#include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
 #include <Framework/Services/DrawToolSettings.h>
+#include <Framework/Tools/DrawTools/PlaygroundGenerator.h>
+#include <Framework/Tools/DrawTools/Snapper.h>
 
+#include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/Layer.h>
 #include <Oriv_Data/ModelSettings.h>
+#include <Oriv_Platform/Geo/Geocentric.h>
+#include <Oriv_Platform/Geo/LocalCSTransforms.h>
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Oriv_Platform/Geo/SRSTransform.h>
+#include <Oriv_Visualization/ICanvas.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 
+#include <QApplication>
+#include <QCursor>
+#include <QPixmap>
 #include <QString>
+
+#include <cmath>
+#include <limits>
 
 namespace kvon {
 
@@ -28,7 +44,10 @@ DrawToolBase::DrawToolBase(std::shared_ptr<DrawToolSettings> settings, QObject* 
         connect(app, &KvonApplication::NavigationFlagsChanged, this, &DrawToolBase::OnNavigationFlagsChanged);
 }
 
-DrawToolBase::~DrawToolBase() = default;
+DrawToolBase::~DrawToolBase()
+{
+    updateCursor(false);
+}
 
 EditGizmoBase* DrawToolBase::FindEditGizmo()
 {
@@ -83,10 +102,152 @@ void DrawToolBase::OnNavigationFlagsChanged(int flags)
 void DrawToolBase::setView(IView* view)
 {
     NavToolBase::setView(view);
-    if (!view || !this->view())
+    if (!view || !this->view()) {
+        m_playground.reset();
+        updateCursor(false);
         return;
+    }
     if (const KvonApplication* app = KvonApplication::Instance())
         OnNavigationFlagsChanged(app->NavigationFlags());
+    const KvonView* documentView = View();
+    m_playground = std::make_unique<PlaygroundGenerator>(documentView ? documentView->Db() : nullptr, canvas(),
+                                                         localEditCS());
+}
+
+uint64_t DrawToolBase::GetSceneTransactionNumber() const
+{
+    const ICanvas* target = canvas();
+    return target ? target->getSceneTransactionNumber() : 0;
+}
+
+void DrawToolBase::InitCoordinateSystems(const BBox2d& region)
+{
+    if (!region.isValid())
+        return;
+    const Vec3d centre((region.min.x + region.max.x) / 2.0, (region.min.y + region.max.y) / 2.0, 0.0);
+    const ICanvas* target = canvas();
+    const KvonView* documentView = View();
+    const Database* db = documentView ? documentView->Db() : nullptr;
+    if (!target || !target->isGeocentric() || !db) {
+        // A scene drawn in the model's own coordinates.
+        initLocalEditCS(centre);
+        return;
+    }
+    // An earth-centred scene: through longitude and latitude to the globe.
+    const std::shared_ptr<SRSCoordSys> cs = db->GetCoordinateSystem();
+    const std::shared_ptr<SRSTransform> toLL = cs ? SRSTransform::Create(cs, SRSCoordSys::LL84()) : nullptr;
+    double x = centre.x, y = centre.y, z = 0.0;
+    if (!toLL || !toLL->TransformPoints(&x, &y, &z, 1))
+        return;
+    initLocalEditCS(Geocentric::FromGeodetic(x, y, 0.0));
+}
+
+bool DrawToolBase::WorldToScreen(const Vec3d& world, Vec<3, float>& screen) const
+{
+    const ICanvas* target = canvas();
+    if (!target)
+        return false;
+    const Vec3d pixel = target->world2Screen(world);
+    screen = Vec<3, float>(float(pixel.x), float(pixel.y), float(pixel.z));
+    return pixel.z >= 0.0;
+}
+
+void DrawToolBase::RegenRegions(const std::map<short, std::vector<BBox2d>>* regions)
+{
+    KvonView* documentView = View();
+    KvonModel* model = documentView ? documentView->Model() : nullptr;
+    if (!model || !regions)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    model->Generate(regions, false, false, false, false);
+    Analytics::LogUsage(6);
+    QApplication::restoreOverrideCursor();
+}
+
+void DrawToolBase::updateCursor(bool on)
+{
+    if (!on) {
+        if (m_cursorSet)
+            QApplication::restoreOverrideCursor();
+        m_cursorSet = false;
+        return;
+    }
+    // Another override cursor (a wait cursor, say) is left alone.
+    if (m_cursorSet || QApplication::overrideCursor())
+        return;
+    QApplication::setOverrideCursor(QCursor(QPixmap(QStringLiteral(":/Icons/Common/cursor_crosshair.png")), -1, -1));
+    m_cursorSet = true;
+}
+
+bool DrawToolBase::SnapGeom(const Vec3d& point, const DrawToolSettings& settings, ClassFeatureID& feature,
+                            Vec3d& snapped, bool onTerrain, const std::set<ClassFeatureID>* exclude) const
+{
+    if (settings.snappings().empty())
+        return false;
+    const KvonView* documentView = View();
+    const Database* db = documentView ? documentView->Db() : nullptr;
+    const Snapper snapper(db, localEditCS());
+    const GeometryBuffer none;
+    double bestDistance2 = std::numeric_limits<double>::infinity();
+    Vec3d best = point;
+    for (const DrawToolSettings::Snapping& rule : settings.snappings()) {
+        const ClassType target = db ? db->GetClassType(rule.targetClass) : ClassType_Unknown;
+        Vec3d candidate = point;
+        // Only features: without a drawn geometry neither angles nor grids apply.
+        if (!snapper.SnapGeom(candidate, feature, none, target, rule.type, rule.distance, -1, nullptr, exclude))
+            continue;
+        if (onTerrain && m_playground)
+            m_playground->findElevationLocal(candidate);
+        const double d2 = (candidate - point).lengthSquared();
+        if (d2 < bestDistance2) {
+            bestDistance2 = d2;
+            best = candidate;
+        }
+    }
+    if (!std::isfinite(bestDistance2) || best == point)
+        return false;
+    snapped = best;
+    return true;
+}
+
+bool DrawToolBase::SnapGeom(const Vec3d& point, const DrawToolSettings& settings, Vec3d& snapped, bool onTerrain,
+                            const std::set<ClassFeatureID>* exclude) const
+{
+    ClassFeatureID dropped;
+    return SnapGeom(point, settings, dropped, snapped, onTerrain, exclude);
+}
+
+void DrawToolBase::SnapGeom(GeometryBuffer& geometry, int index, ClassFeatureID& feature,
+                            const DrawToolSettings& settings, const Vec3d* previous) const
+{
+    if (settings.snappings().empty() || index < 0 || size_t(index) >= geometry.point_count())
+        return;
+    const KvonView* documentView = View();
+    const Database* db = documentView ? documentView->Db() : nullptr;
+    const Snapper snapper(db, localEditCS());
+    const Vec3d unsnapped = geometry.GetPoint(size_t(index));
+    double bestDistance2 = std::numeric_limits<double>::infinity();
+    Vec3d best = unsnapped;
+    for (const DrawToolSettings::Snapping& rule : settings.snappings()) {
+        const ClassType target = db ? db->GetClassType(rule.targetClass) : ClassType_Unknown;
+        Vec3d candidate = unsnapped;
+        if (!snapper.SnapGeom(candidate, feature, geometry, target, rule.type, rule.distance, index, previous))
+            continue;
+        const double d2 = (candidate - unsnapped).lengthSquared();
+        if (d2 < bestDistance2) {
+            bestDistance2 = d2;
+            best = candidate;
+        }
+    }
+    if (std::isfinite(best.x) && std::isfinite(best.y) && std::isfinite(best.z) && best != unsnapped)
+        geometry.SetPoint(size_t(index), best);
+}
+
+void DrawToolBase::SnapGeom(GeometryBuffer& geometry, int index, const DrawToolSettings& settings,
+                            const Vec3d* previous) const
+{
+    ClassFeatureID dropped;
+    SnapGeom(geometry, index, dropped, settings, previous);
 }
 
 } // namespace kvon

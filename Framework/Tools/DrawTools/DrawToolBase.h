@@ -10,19 +10,28 @@
 // labels and the model's markups; while attached, the tool keeps the markup
 // layer of its view's canvas shown or hidden to match.
 //
-// Not here yet: snapping and the rest of the draw workflow; only the
-// settings, the draw style, the content-browser hints, the label and markup
-// flags and the tool's edit gizmo lookup.
+// While a view is attached the tool owns a playground generator on the
+// view's model, canvas and the tool's local edit frame. Points are snapped
+// by the settings' rules, each through a Snapper, the nearest result kept.
 
 #include <Framework/Tools/NavToolBase.h>
 
+#include <Oriv_Platform/ClassFeatureID.h>
+#include <Oriv_Platform/Math/BBox.h>
+#include <Oriv_Platform/Math/Vec.h>
+
+#include <map>
 #include <memory>
+#include <set>
+#include <vector>
 #include <string>
 
 namespace kvon {
 
 class DrawToolSettings;
 class EditGizmoBase;
+class GeometryBuffer;
+class PlaygroundGenerator;
 
 class DrawToolBase : public NavToolBase {
     Q_OBJECT
@@ -56,6 +65,41 @@ public:
     bool ShowLabels() const { return m_showLabels; }
     bool ShowMarkups() const { return m_showMarkups; }
 
+    // The attached view's playground generator; null while detached.
+    PlaygroundGenerator* Gen() const { return m_playground.get(); }
+
+    // Snaps a free point (local edit frame) by the settings' rules to
+    // features only; the nearest result of all rules wins, the earlier rule
+    // on a tie. False when no rule snapped or the point would not move.
+    // `onTerrain` puts the snapped point onto the terrain.
+    bool SnapGeom(const Vec3d& point, const DrawToolSettings& settings, ClassFeatureID& feature, Vec3d& snapped,
+                  bool onTerrain, const std::set<ClassFeatureID>* exclude = nullptr) const;
+    bool SnapGeom(const Vec3d& point, const DrawToolSettings& settings, Vec3d& snapped, bool onTerrain,
+                  const std::set<ClassFeatureID>* exclude = nullptr) const;
+    // Snaps vertex `index` of the geometry in place, angle and grid rules
+    // included; a rule list that snaps nothing leaves it alone.
+    virtual void SnapGeom(GeometryBuffer& geometry, int index, ClassFeatureID& feature,
+                          const DrawToolSettings& settings, const Vec3d* previous = nullptr) const;
+    virtual void SnapGeom(GeometryBuffer& geometry, int index, const DrawToolSettings& settings,
+                          const Vec3d* previous = nullptr) const;
+
+    // The canvas's scene transaction number (changes with the scene); 0
+    // without a canvas.
+    uint64_t GetSceneTransactionNumber() const;
+    // Places the local edit frame at the centre of a region given in the
+    // model's coordinates (height 0).
+    void InitCoordinateSystems(const BBox<2, double>& region);
+    // The pixel of a world point; false without a canvas or behind the camera.
+    bool WorldToScreen(const Vec3d& world, Vec<3, float>& screen) const;
+
+    // Regenerates the regions (model coordinates) per class, under a wait
+    // cursor.
+    void RegenRegions(const std::map<short, std::vector<BBox<2, double>>>* regions);
+
+    // On: the crosshair cursor, unless another override cursor is set.
+    // Off: the override cursor is restored.
+    virtual void updateCursor(bool on);
+
 protected Q_SLOTS:
     // Takes the two flags and, with a canvas, shows the markup layer when
     // the model is in sketch-2-D mode or markups are on, else hides it.
@@ -63,11 +107,15 @@ protected Q_SLOTS:
     void OnNavigationFlagsChanged(int flags);
 
 protected:
-    // Attached, the tool applies the application's current flags.
+    // Attached, the tool applies the application's current flags and gets a
+    // new playground generator; detached, it loses the generator and its
+    // cursor.
     void setView(IView* view) override;
 
 private:
     std::shared_ptr<DrawToolSettings> m_settings;
+    std::unique_ptr<PlaygroundGenerator> m_playground;
+    bool m_cursorSet = false;
     bool m_showLabels = false;
     bool m_showMarkups = false;
 };

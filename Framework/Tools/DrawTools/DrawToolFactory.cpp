@@ -1,5 +1,7 @@
 #include "DrawToolFactory.h"
 
+#include "DrawTool.h"
+
 namespace kvon {
 
 std::map<ClassType, DrawToolFactory::Creator> DrawToolFactory::DrawToolCreators;
@@ -22,9 +24,10 @@ bool DrawToolFactory::IsDrawToolCreatorRegistered(ClassType classType)
 DrawToolBase* DrawToolFactory::CreateDrawTool(ClassType classType, const std::shared_ptr<DrawToolSettings>& settings)
 {
     const auto it = DrawToolCreators.find(classType);
-    if (it == DrawToolCreators.end() || !it->second)
-        return nullptr;
-    return it->second(settings);
+    if (it != DrawToolCreators.end() && it->second)
+        if (DrawToolBase* tool = it->second(settings))
+            return tool;
+    return new DrawTool(settings);
 }
 
 } // namespace kvon

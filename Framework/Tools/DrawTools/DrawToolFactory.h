@@ -25,8 +25,9 @@ public:
     static bool RegisterDrawToolCreator(ClassType classType, Creator creator);
     static void UnRegisterDrawToolCreator(ClassType classType);
     static bool IsDrawToolCreatorRegistered(ClassType classType);
-    // The registered creator's tool; null when no creator is registered or
-    // it makes none (the generic draw tool is not built yet).
+    // The registered creator's tool; the generic DrawTool (no parent, the
+    // same settings) when no creator is registered or it makes none. The
+    // caller owns the tool.
     static DrawToolBase* CreateDrawTool(ClassType classType, const std::shared_ptr<DrawToolSettings>& settings);
 
     DrawToolFactory() = delete;

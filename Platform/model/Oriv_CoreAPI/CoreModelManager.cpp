@@ -6,6 +6,7 @@
 
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseSchema.h>
+#include <Oriv_Data/StandardClasses.h>
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
@@ -210,6 +211,12 @@ std::shared_ptr<CoreModel> CoreModelManager::newCityModel(const NewModelConfig& 
     {
         std::unique_ptr<Database> created = Database::Create(path, config.databaseCS, &error);
         if (!created) {
+            KVON_LOG(Log::Error, "Cannot create the model " << QString::fromStdWString(path) << ": "
+                                                            << error);
+            return nullptr;
+        }
+        // The markup class and the classes the shipped draw tools draw into.
+        if (!StandardClasses::AddMissing(*created, &error)) {
             KVON_LOG(Log::Error, "Cannot create the model " << QString::fromStdWString(path) << ": "
                                                             << error);
             return nullptr;

@@ -39,7 +39,56 @@ constexpr StylesUtilsDefault kStylesUtilsDefaults[] = {
     {ClassType_DrainageBasin, L"Default/DrainageBasin"},
 };
 
+// Further style types a class accepts beyond its default's: models stand
+// along barriers and pipe connectors, land areas take grading styles.
+struct StylesUtilsExtra {
+    ClassType classType;
+    const wchar_t* typeName;
+};
+
+constexpr StylesUtilsExtra kStylesUtilsExtras[] = {
+    {ClassType_Barrier, L"3D Model"},
+    {ClassType_PipeConnector, L"3D Model"},
+    {ClassType_LandArea, L"Grading"},
+};
+
+const wchar_t kStylesUtilsDefaultCatalog[] = L"Default/";
+
 } // namespace
+
+std::wstring StylesUtils::StyleTypeName(const std::wstring& styleId)
+{
+    std::wstring rest = styleId;
+    const std::wstring defaults = kStylesUtilsDefaultCatalog;
+    if (rest.compare(0, defaults.size(), defaults) == 0)
+        rest = rest.substr(defaults.size());
+    return rest.substr(0, rest.find(L'/'));
+}
+
+std::vector<std::wstring> StylesUtils::CompatibleStyleTypeNames(ClassType classType)
+{
+    std::vector<std::wstring> names;
+    const std::wstring own = StyleTypeName(DefaultStyle(classType));
+    if (!own.empty())
+        names.push_back(own);
+    for (const StylesUtilsExtra& extra : kStylesUtilsExtras)
+        if (extra.classType == classType)
+            names.push_back(extra.typeName);
+    return names;
+}
+
+bool StylesUtils::IsCompatible(const std::wstring& styleId, ClassType classType)
+{
+    std::wstring type = StyleTypeName(styleId);
+    if (type.empty())
+        return false;
+    if (type == L"InstancedModel") // the other name of "3D Model"
+        type = L"3D Model";
+    for (const std::wstring& name : CompatibleStyleTypeNames(classType))
+        if (name == type)
+            return true;
+    return false;
+}
 
 std::wstring StylesUtils::DefaultStyle(ClassType classType)
 {

@@ -5,6 +5,7 @@
 #include <Oriv_Data/ClassTypes.h>
 
 #include <string>
+#include <vector>
 
 namespace kvon {
 
@@ -13,6 +14,16 @@ public:
     // The default style identifier of a feature class type, empty when the
     // class draws without a style.
     static std::wstring DefaultStyle(ClassType classType);
+    // The style type names ("Street", "3D Model", ...) a class can be drawn
+    // with, the type of its default style first; empty for a class without
+    // styles.
+    static std::vector<std::wstring> CompatibleStyleTypeNames(ClassType classType);
+    // The type name of a style id: its first segment ("Street/Urban/Two
+    // Lanes"), or the second of a default ("Default/Street").
+    static std::wstring StyleTypeName(const std::wstring& styleId);
+    // Whether a feature of the class can take the style: its type is one of
+    // the class's compatible types. Styles themselves are not looked up.
+    static bool IsCompatible(const std::wstring& styleId, ClassType classType);
 };
 
 } // namespace kvon

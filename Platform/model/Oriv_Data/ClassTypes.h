@@ -60,6 +60,11 @@ inline constexpr ClassType ClassType_Tunnel = 243;
 inline constexpr ClassType ClassType_TunnelComponent = 244; // a part of a tunnel
 inline constexpr ClassType ClassType_DrainageBasin = 2001;
 inline constexpr ClassType ClassType_BuildingPad = 2004;
+// The sketched markups from which drawn features are made.
+inline constexpr ClassType ClassType_Markup = 300;
+// Design-geometry classes lie in 2000 to 2200; a model may lack them.
+inline constexpr ClassType ClassType_DesignGeometryFirst = 2000;
+inline constexpr ClassType ClassType_DesignGeometryLast = 2200;
 
 // Feature classes lie in 201 to 1999 (and 2001, 2004).
 inline constexpr ClassType ClassType_FeatureRangeFirst = 201;

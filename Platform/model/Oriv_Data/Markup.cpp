@@ -29,9 +29,15 @@ const std::wstring& Markup::_AssetClassID()
     return name;
 }
 
+const std::wstring& Markup::_StyleName()
+{
+    static const std::wstring name = L"StyleName";
+    return name;
+}
+
 std::vector<fdo::ColumnDef> Markup::Columns()
 {
-    return {{_AssetClassID(), fdo::DataType_Int32}};
+    return {{_AssetClassID(), fdo::DataType_Int32}, {_StyleName(), fdo::DataType_String}};
 }
 
 ClassID Markup::getAssetClassID() const

@@ -25,6 +25,8 @@ public:
 
     // The class number of the features the markup makes.
     static const std::wstring& _AssetClassID();
+    // The style the markup was drawn with.
+    static const std::wstring& _StyleName();
     // The columns of the markup class beyond the base ones, for
     // Database::AddClass.
     static std::vector<fdo::ColumnDef> Columns();

@@ -3,6 +3,7 @@
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/GeoPackage.h>
+#include <Oriv_Data/StandardClasses.h>
 
 #include <Oriv_FeatureStore/Connection.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
@@ -176,6 +177,10 @@ bool CreateSampleModel(const QString& folder, const QString& name, const SampleM
         if (l.id < 0)
             return fail(why);
     }
+    // The classes a new model starts with, so every shipped draw tool finds
+    // its class in a sample too.
+    if (!StandardClasses::AddMissing(*db, &why))
+        return fail(why);
 
     const int n = options.features;
     const int terrain = n / 5, buildings = n / 2, roads = n / 10, pipes = n / 10;

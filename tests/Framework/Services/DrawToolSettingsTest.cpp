@@ -9,6 +9,7 @@
 #include <Oriv_Data/Database.h>
 
 #include <common/FuzzLoop.h>
+#include <common/LogCapture.h>
 
 #include <gtest/gtest.h>
 
@@ -173,24 +174,66 @@ TEST_F(DrawToolSettingsFiles, RefusesBrokenFiles)
 TEST_F(DrawToolSettingsFiles, DrawStyleGoesToTheRecentlyUsedStylesAndComesBack)
 {
     loadedApp();
+    ASSERT_GE(database->AddClass(L"Road", kvon::ClassType_Road, {}), 0);
     const std::wstring path =
-        write("Pin.json", R"({"Tool": {"GeometryType": "Point", "MarkupStyle": {"BaseAssetType": "POIS"}}})");
+        write("Street.json", R"({"Tool": {"GeometryType": "LineString", "MarkupStyle": {"BaseAssetType": "Road"}}})");
     bool skip = false;
     auto settings = load(path, skip);
     ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->drawStyle(), L"Default/Street") << "no style used yet: the class's default";
     settings->setDrawStyle(L"");
-    settings->setDrawStyle(L"{style-a}");
-    settings->setDrawStyle(L"{style-b}");
-    EXPECT_EQ(settings->drawStyle(), L"{style-b}");
-    EXPECT_EQ(app->GetMRUStringList(QStringLiteral("Mru.DrawStyles.DrawTool.Pin")),
-              (QStringList{QStringLiteral("{style-b}"), QStringLiteral("{style-a}")}));
+    settings->setDrawStyle(L"Street/Urban/Two Lanes");
+    settings->setDrawStyle(L"Street/Urban/Four Lanes");
+    settings->setDrawStyle(L"Railway/Tram/Single Track"); // not for roads: nothing
+    EXPECT_EQ(settings->drawStyle(), L"Street/Urban/Four Lanes");
+    // A bridge style picked while drawing roads is kept for bridges only.
+    settings->setDrawStyle(L"Bridge/Steel/Arch");
+    EXPECT_EQ(settings->drawStyle(), L"Street/Urban/Four Lanes");
+    EXPECT_EQ(app->GetMRUStringList(QStringLiteral("Mru.DrawStyles.DrawTool.Street")),
+              (QStringList{QStringLiteral("Street/Urban/Four Lanes"), QStringLiteral("Street/Urban/Two Lanes")}));
+    EXPECT_EQ(app->GetMRUStringList(QStringLiteral("Mru.BridgeDrawStyles.BridgeDrawTool")),
+              QStringList{QStringLiteral("Bridge/Steel/Arch")});
     settings->setDisplayName(QString());
-    EXPECT_EQ(settings->displayName(), QStringLiteral("Pin"));
+    EXPECT_EQ(settings->displayName(), QStringLiteral("Street"));
 
-    // A record read afterwards starts with the last style.
+    // A record read afterwards starts with the last style, whether or not
+    // the style still exists.
     const auto again = load(path, skip);
     ASSERT_TRUE(again);
-    EXPECT_EQ(again->drawStyle(), L"{style-b}");
+    EXPECT_EQ(again->drawStyle(), L"Street/Urban/Four Lanes");
+}
+
+TEST_F(DrawToolSettingsFiles, AClassTheModelLacksIsLoggedUnlessItIsDesignGeometry)
+{
+    const struct {
+        const char* what;
+        const char* json;
+        bool quiet;
+        const wchar_t* line;
+    } cases[] = {
+        {"a design-geometry class", R"({"Tool": {"GeometryType": "Polygon",
+                                       "MarkupStyle": {"BaseAssetType": "DrainageBasin"}}})", true, nullptr},
+        {"an unknown class", R"({"Tool": {"GeometryType": "Polygon", "MarkupStyle": {"BaseAssetType": "Lakes"}}})",
+         false, L"unsupported base asset type (Lakes) used in draw tool: "},
+        {"a standard class this model lacks", R"({"Tool": {"GeometryType": "Polygon",
+                                                 "MarkupStyle": {"BaseAssetType": "Building"}}})", false,
+         L"unsupported base asset type (Building) used in draw tool: "},
+        {"no Tool", R"({"Tools": {}})", false, L"Invalid draw tool specification: "},
+        {"an unknown geometry", R"({"Tool": {"GeometryType": "Circle", "MarkupStyle": {"BaseAssetType": "POIS"}}})",
+         false, L"unsupported geometry type used in draw tool: "},
+    };
+    for (const auto& c : cases) {
+        oriv::test::LogCapture log(kvon::Log::Error);
+        bool skip = !c.quiet;
+        const std::wstring path = write("Tool.json", c.json);
+        EXPECT_FALSE(load(path, skip)) << c.what;
+        if (c.quiet) {
+            EXPECT_TRUE(skip) << c.what;
+            EXPECT_EQ(log.count(), 0u) << c.what;
+        } else {
+            EXPECT_EQ(log.count(kvon::Log::Error, std::wstring(c.line) + path), 1u) << c.what;
+        }
+    }
 }
 
 class DrawToolSettingsFuzz : public DrawToolSettingsFiles {};

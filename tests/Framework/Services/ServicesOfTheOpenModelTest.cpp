@@ -172,12 +172,12 @@ TEST_F(ServicesOfTheOpenModel, SiteDrawStyleReadsTheClassToolFile)
     parcel.close();
 
     const kvon::SiteDesignFrameworkServiceImpl site;
-    // The tool has no style of its own yet: its class's default replaces the
-    // caller's.
+    // The tool has no style of its own yet: the default of the class its
+    // file draws (buildings in this model) replaces the caller's.
     std::wstring style = L"caller";
     site.siteDrawStyle(kvon::ClassType_RightOfWay, style);
     EXPECT_FALSE(style.empty());
-    EXPECT_EQ(style, kvon::StylesUtils::DefaultStyle(kvon::ClassType_RightOfWay));
+    EXPECT_EQ(style, kvon::StylesUtils::DefaultStyle(kvon::ClassType_Building));
 
     app->UpdateMRUList(QStringLiteral("Mru.DrawStyles.DrawTool.Right of Way"), QStringLiteral("Sites/Row"), 10, false);
     struct Case {
@@ -187,7 +187,7 @@ TEST_F(ServicesOfTheOpenModel, SiteDrawStyleReadsTheClassToolFile)
     // 239 has its file and a remembered style; 240 its file without one;
     // 241 has no file; 205 is no site-design class, whatever
     // files there are.
-    const std::wstring parcelDefault = kvon::StylesUtils::DefaultStyle(kvon::ClassType_Parcel);
+    const std::wstring parcelDefault = kvon::StylesUtils::DefaultStyle(kvon::ClassType_Building);
     const Case cases[] = {{kvon::ClassType_RightOfWay, L"Sites/Row"},
                           {kvon::ClassType_Parcel, parcelDefault.c_str()},
                           {kvon::ClassType_Easement, L"caller"},

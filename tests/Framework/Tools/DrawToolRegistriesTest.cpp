@@ -1,6 +1,9 @@
 // The draw-tool creator and edit-tool handler registries: empty at load,
-// first registration wins, unregistering frees a class again.
+// first registration wins, unregistering frees a class again; a class
+// without a creator (or whose creator makes none) gets the generic tool.
 
+#include <Framework/Services/DrawToolSettings.h>
+#include <Framework/Tools/DrawTools/DrawTool.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
 #include <Framework/Tools/DrawTools/DrawToolFactory.h>
 #include <Framework/Tools/DrawTools/EditToolHandler.h>
@@ -21,13 +24,30 @@ namespace {
 constexpr kvon::ClassType drawRegClassA = 9101;
 constexpr kvon::ClassType drawRegClassB = 9102;
 
+// A record without a file behind it.
+class DrawRegSettings : public kvon::DrawToolSettings {
+public:
+    DrawRegSettings() = default;
+};
+
+// The tool is the generic one and carries exactly the settings given.
+void drawRegExpectGeneric(DrawToolBase* made, const std::shared_ptr<kvon::DrawToolSettings>& settings)
+{
+    std::unique_ptr<DrawToolBase> tool(made);
+    ASSERT_NE(qobject_cast<kvon::DrawTool*>(tool.get()), nullptr);
+    EXPECT_EQ(tool->Settings(), settings);
+    EXPECT_EQ(tool->parent(), nullptr);
+    EXPECT_FALSE(tool->isOneShot());
+}
+
 } // namespace
 
 TEST(DrawToolFactory, FirstCreatorStaysUntilUnregistered)
 {
     oriv::test::app();
+    const std::shared_ptr<kvon::DrawToolSettings> settings = std::make_shared<DrawRegSettings>();
     EXPECT_FALSE(DrawToolFactory::IsDrawToolCreatorRegistered(drawRegClassA));
-    EXPECT_EQ(DrawToolFactory::CreateDrawTool(drawRegClassA, nullptr), nullptr);
+    drawRegExpectGeneric(DrawToolFactory::CreateDrawTool(drawRegClassA, settings), settings);
 
     int firstCalls = 0;
     int secondCalls = 0;
@@ -47,8 +67,15 @@ TEST(DrawToolFactory, FirstCreatorStaysUntilUnregistered)
 
     DrawToolFactory::UnRegisterDrawToolCreator(drawRegClassA);
     EXPECT_FALSE(DrawToolFactory::IsDrawToolCreatorRegistered(drawRegClassA));
-    EXPECT_TRUE(DrawToolFactory::RegisterDrawToolCreator(drawRegClassA, [](const auto&) { return nullptr; }));
-    EXPECT_EQ(DrawToolFactory::CreateDrawTool(drawRegClassA, nullptr), nullptr);
+    // A creator that makes nothing for some settings: those get the generic tool.
+    const std::shared_ptr<kvon::DrawToolSettings> other = std::make_shared<DrawRegSettings>();
+    EXPECT_TRUE(DrawToolFactory::RegisterDrawToolCreator(
+        drawRegClassA, [settings](const std::shared_ptr<kvon::DrawToolSettings>& given) -> DrawToolBase* {
+            return given == settings ? new DrawToolBase(given) : nullptr;
+        }));
+    std::unique_ptr<DrawToolBase> own(DrawToolFactory::CreateDrawTool(drawRegClassA, settings));
+    EXPECT_EQ(qobject_cast<kvon::DrawTool*>(own.get()), nullptr);
+    drawRegExpectGeneric(DrawToolFactory::CreateDrawTool(drawRegClassA, other), other);
     DrawToolFactory::UnRegisterDrawToolCreator(drawRegClassA);
 }
 

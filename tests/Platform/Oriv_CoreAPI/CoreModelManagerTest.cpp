@@ -5,6 +5,7 @@
 #include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
 #include <Oriv_CoreAPI/NewModelConfig.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/StandardClasses.h>
 
 #include <gtest/gtest.h>
 
@@ -209,6 +210,10 @@ TEST(CoreModelManagerOpenTest, NewModelsStartFromTheirConfigurationWithoutHistor
     EXPECT_EQ(model->getDefaultRainfallID(), L"storm");
     EXPECT_EQ(model->UndoMessage(), nullptr);
     EXPECT_TRUE(manager.isOpenCityModel(dbPath));
+    // Ready to draw into: the markup class and the standard feature classes.
+    ASSERT_TRUE(model->Db());
+    for (const kvon::StandardClasses::Class& c : kvon::StandardClasses::List())
+        EXPECT_EQ(model->Db()->GetClassType(c.name), c.type) << QString::fromStdWString(c.name).toStdString();
 
     model.reset();
     EXPECT_FALSE(manager.newCityModel(config, dbPath)); // the path is taken

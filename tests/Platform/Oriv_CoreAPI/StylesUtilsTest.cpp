@@ -27,3 +27,30 @@ TEST(StylesUtils, DefaultStyleByClassType)
     for (const auto& c : cases)
         EXPECT_EQ(kvon::StylesUtils::DefaultStyle(c.type), c.style) << c.type;
 }
+
+TEST(StylesUtils, AStyleFitsTheClassesOfItsType)
+{
+    const struct {
+        const wchar_t* style;
+        kvon::ClassType type;
+        bool compatible;
+    } cases[] = {
+        {L"Street/Urban/Two Lanes", kvon::ClassType_Road, true},
+        {L"Default/Street", kvon::ClassType_Road, true},
+        {L"Bridge/Steel/Arch", kvon::ClassType_Road, false},
+        {L"Bridge/Steel/Arch", kvon::ClassType_Bridge, true},
+        {L"Streets/Urban/Two Lanes", kvon::ClassType_Road, false}, // the whole segment counts
+        // Models stand along barriers; both names of the model type fit.
+        {L"3D Model/Fences/Picket", kvon::ClassType_Barrier, true},
+        {L"InstancedModel/Fences/Picket", kvon::ClassType_Barrier, true},
+        {L"Barrier/Walls/Stone", kvon::ClassType_Barrier, true},
+        {L"Grading/Slopes/Gentle", kvon::ClassType_LandArea, true},
+        {L"Grading/Slopes/Gentle", kvon::ClassType_Coverage, false},
+        {L"", kvon::ClassType_Road, false},
+        {L"Street/Urban/Two Lanes", kvon::ClassType_PointCloud, false}, // a class without styles
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kvon::StylesUtils::IsCompatible(c.style, c.type), c.compatible) << c.type;
+    EXPECT_EQ(kvon::StylesUtils::CompatibleStyleTypeNames(kvon::ClassType_PipeConnector),
+              (std::vector<std::wstring>{L"PipeConnector", L"3D Model"}));
+}

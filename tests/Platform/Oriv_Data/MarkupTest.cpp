@@ -1,11 +1,15 @@
 // The markup table over a real model: its class, and the asset class each
-// row names, including what is stored there that names no class.
+// row names, including what is stored there that names no class; the
+// standard classes a new model starts with.
 
 #include "common/SampleModelDir.h"
 
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/Layer.h>
 #include <Oriv_Data/Markup.h>
+#include <Oriv_Data/StandardClasses.h>
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -78,4 +82,27 @@ TEST(Markup, AMarkupClassWithoutTheAssetColumnNamesNoClass)
     ASSERT_GT(id, 0);
     ASSERT_TRUE(row.queryID(id));
     EXPECT_EQ(row.getAssetClassID(), -1);
+}
+
+TEST(Markup, ANewModelHasTheMarkupAndTheStandardClassesOnce)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString error;
+    std::unique_ptr<kvon::Database> db =
+        kvon::Database::Create(dir.filePath(QStringLiteral("New.sqlite")).toStdWString(), L"EPSG:32633", &error);
+    ASSERT_TRUE(db) << error.toStdString();
+    // A class of a standard name the model already has is kept as it is.
+    const ClassID own = db->AddClass(L"Road", kvon::ClassType_Road, {{L"Surface", fdo::DataType_String}});
+    ASSERT_NE(own, -1);
+    ASSERT_TRUE(kvon::StandardClasses::AddMissing(*db, &error)) << error.toStdString();
+    ASSERT_TRUE(kvon::StandardClasses::AddMissing(*db, &error)) << "a second run adds nothing";
+    EXPECT_EQ(db->GetClassID(L"Road"), own);
+    EXPECT_EQ(size_t(db->TableCount()), kvon::StandardClasses::List().size());
+    EXPECT_NE(Markup::DbClassID(db.get()), -1);
+    EXPECT_EQ(db->GetClassType(Markup::DbTableName()), kvon::ClassType_Markup);
+    EXPECT_EQ(db->GetClassType(L"Barrier"), kvon::ClassType_Barrier);
+    // The schema knows the design-geometry classes without the model having them.
+    EXPECT_EQ(kvon::StandardClasses::SchemaClassType(L"DrainageBasin"), kvon::ClassType_DrainageBasin);
+    EXPECT_EQ(kvon::StandardClasses::SchemaClassType(L"Lakes"), kvon::ClassType_Unknown);
 }

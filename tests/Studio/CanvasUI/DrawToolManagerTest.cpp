@@ -9,7 +9,10 @@
 
 #include <Framework/FeatureOps/ModelCanBeEditedByUser.h>
 #include <Framework/KvonModel.h>
+#include <Framework/PreviewFeatures/PreviewFeature.h>
+#include <Framework/PreviewFeatures/PreviewFeatureManager.h>
 #include <Framework/Services/DrawToolSettings.h>
+#include <Framework/Tools/DrawTools/DrawTool.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
 #include <Framework/Tools/DrawTools/DrawToolFactory.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
@@ -19,12 +22,19 @@
 #include <UIPlatform/API/toolbar/ToolbarFeature.h>
 #include <UIPlatform/API/toolbar/ToolbarItem.h>
 
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/StandardClasses.h>
 #include <Oriv_Json/Dom.h>
 
+#include <common/FuzzLoop.h>
+#include <common/LogCapture.h>
+
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 
 #include <functional>
+#include <map>
 #include <set>
 
 namespace {
@@ -83,6 +93,21 @@ protected:
         window->show();
         auto dir = std::make_unique<oriv::test::SampleModelDir>();
         EXPECT_TRUE(dir->created) << dir->error.toStdString();
+        EXPECT_NE(app->OpenDocument(QString::fromStdWString(dir->dbPath), false, false, false, nullptr), nullptr);
+        modelDirs.push_back(std::move(dir));
+        return qobject_cast<StudioView*>(app->ActiveDocumentView());
+    }
+
+    // A model that starts with the standard classes, as a new model does.
+    StudioView* openStandardModel()
+    {
+        window->show();
+        auto dir = std::make_unique<oriv::test::SampleModelDir>();
+        EXPECT_TRUE(dir->created) << dir->error.toStdString();
+        {
+            std::unique_ptr<kvon::Database> db = dir->open();
+            EXPECT_TRUE(db && kvon::StandardClasses::AddMissing(*db));
+        }
         EXPECT_NE(app->OpenDocument(QString::fromStdWString(dir->dbPath), false, false, false, nullptr), nullptr);
         modelDirs.push_back(std::move(dir));
         return qobject_cast<StudioView*>(app->ActiveDocumentView());
@@ -157,8 +182,8 @@ TEST_F(DrawToolManagerTest, LoadsTheModelsCopyIntoOneCommandPerToolInClassAndSor
     EXPECT_EQ(building.settings->displayName(), "Buildings");
     EXPECT_TRUE(building.command->isEnabled());
     const DrawToolManager::ToolEntry& road = manager->entries()[4];
-    EXPECT_FALSE(road.tool) << "no road tool class here";
-    EXPECT_FALSE(road.command->isEnabled()) << "a command that could start no tool stays off";
+    EXPECT_TRUE(qobject_cast<kvon::DrawTool*>(road.tool.get())) << "roads without a tool of their own: the generic one";
+    EXPECT_TRUE(road.command->isEnabled());
 
     // Buildings go to General/Sketch (Sites stays out while site design is
     // off), with the record's tooltip and movie icon; a file without a
@@ -177,6 +202,76 @@ TEST_F(DrawToolManagerTest, LoadsTheModelsCopyIntoOneCommandPerToolInClassAndSor
 
     EXPECT_EQ(DrawToolManager::GetDrawSettings(uint16_t(building.settings->classID())), building.settings);
     EXPECT_FALSE(DrawToolManager::GetDrawSettings(60000));
+}
+
+TEST_F(DrawToolManagerTest, EveryShippedToolIsAnEnabledCommandInANewModel)
+{
+    const QDir shipped(oriv::test::fuzzSourceRoot() + QStringLiteral("/AppFolder/data/Resources/DrawTools"));
+    const QStringList files = shipped.entryList({QStringLiteral("*.json")}, QDir::Files);
+    ASSERT_EQ(files.size(), 14);
+    ASSERT_TRUE(QDir(folder.filePath(QStringLiteral("Resources/DrawTools"))).removeRecursively())
+        << "only the shipped tools";
+    for (const QString& file : files) {
+        QFile in(shipped.filePath(file));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        writeFile(QStringLiteral("Resources/DrawTools/") + file, in.readAll());
+    }
+    QFile version(shipped.filePath(QStringLiteral("DrawTools.json.version")));
+    ASSERT_TRUE(version.open(QIODevice::ReadOnly));
+    writeFile(QStringLiteral("Resources/DrawTools/DrawTools.json.version"), version.readAll());
+    // Land areas are a preview: switched on, their tool is offered too.
+    const kvon::PreviewFeatureManager* previews = kvon::PreviewFeatureManager::Get();
+    const auto landAreas = previews ? previews->getPreviewFeature("LandAreas") : nullptr;
+    const bool withLandAreas = landAreas && landAreas->setEnabled(true);
+
+    StudioView* view = openStandardModel();
+    ASSERT_NE(view, nullptr);
+    DrawToolManager* manager = view->DrawToolMan();
+    ASSERT_NE(manager, nullptr);
+    std::set<std::string> offered;
+    for (const DrawToolManager::ToolEntry& entry : manager->entries()) {
+        offered.insert(entry.command->getName());
+        EXPECT_TRUE(entry.tool) << entry.command->getName();
+        EXPECT_TRUE(entry.command->isEnabled()) << entry.command->getName();
+    }
+    for (const QString& file : files) {
+        const std::string name = "DrawTool." + QFileInfo(file).completeBaseName().toStdString();
+        if (name == "DrawTool.Land Area" && !withLandAreas)
+            EXPECT_EQ(offered.count(name), 0u);
+        else
+            EXPECT_EQ(offered.count(name), 1u) << name;
+    }
+}
+
+TEST_F(DrawToolManagerTest, ActivatingADrawToolPreselectsItsStyleOrItsClassDefault)
+{
+    tool("Component Road.json", R"({"Tool": {"GeometryType": "LineString", "ConstraintBased": true,
+                                    "ComponentBased": true, "MarkupStyle": {"BaseAssetType": "Road"}}})");
+    StudioView* view = openModel();
+    ASSERT_NE(view, nullptr);
+    DrawToolManager* manager = view->DrawToolMan();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(kvon::ModelCanBeEditedByUser::IsTrue());
+    const struct {
+        const char* command;
+        const wchar_t* style;
+    } cases[] = {
+        {"DrawTool.Road", L"Default/Street"},
+        {"DrawTool.Component Road", L"Default/Street"},
+        {"DrawTool.Building C", L"Default/Facade"},
+    };
+    for (const auto& c : cases) {
+        const DrawToolManager::ToolEntry* entry = nullptr;
+        for (const DrawToolManager::ToolEntry& candidate : manager->entries())
+            if (candidate.command->getName() == c.command)
+                entry = &candidate;
+        ASSERT_NE(entry, nullptr) << c.command;
+        oriv::test::LogCapture log(kvon::Log::Info);
+        entry->command->trigger();
+        EXPECT_EQ(log.count(kvon::Log::Info, std::wstring(L"..preselecting style: ") + c.style), 1u) << c.command;
+        EXPECT_FALSE(log.contains(L"no compatible style types found")) << c.command;
+        EXPECT_FALSE(log.contains(L"missing style for draw tool")) << c.command;
+    }
 }
 
 TEST_F(DrawToolManagerTest, CopiesTheResourceFolderAgainOnlyForANewerVersion)
@@ -216,8 +311,9 @@ TEST_F(DrawToolManagerTest, CommandsActivateTheirToolsAndFollowTheCurrentTool)
     EXPECT_TRUE(entries[2].command->isToggled());
     EXPECT_FALSE(entries[1].command->isToggled());
 
-    entries[4].command->trigger(); // disabled: nothing happens
-    EXPECT_EQ(tools->CurrentTool(), entries[2].tool.get());
+    entries[4].command->trigger();
+    EXPECT_EQ(tools->CurrentTool(), entries[4].tool.get());
+    EXPECT_FALSE(entries[2].command->isToggled());
 
     EXPECT_TRUE(view->enableEditing(true)) << "editing starts the palette's edit tool";
     EXPECT_EQ(tools->CurrentTool(), entries[0].tool.get());
@@ -249,18 +345,20 @@ TEST_F(DrawToolManagerTest, APickedStyleBecomesTheCurrentDrawToolsStyle)
     ASSERT_NE(movie(view), nullptr);
     EXPECT_TRUE(movie(view)->isPanelShown(kvon::HUDGizmo::PANEL_CONTENT_BROWSER));
 
-    exec("ID_CONTENT_ITEM_SELECTED", drawToolTestArgs({Dom("Type.Content.Style"), Dom("Brick/Red")}));
-    EXPECT_EQ(building.settings->drawStyle(), L"Brick/Red");
-    exec("ID_CONTENT_ITEM_SELECTED", drawToolTestArgs({Dom("Type.Content.LibraryPart"), Dom("Roof/Flat")}));
-    EXPECT_EQ(building.settings->drawStyle(), L"Roof/Flat") << "parts too";
+    exec("ID_CONTENT_ITEM_SELECTED", drawToolTestArgs({Dom("Type.Content.Style"), Dom("Facade/Brick/Red")}));
+    EXPECT_EQ(building.settings->drawStyle(), L"Facade/Brick/Red");
+    exec("ID_CONTENT_ITEM_SELECTED", drawToolTestArgs({Dom("Type.Content.LibraryPart"), Dom("Facade/Roof/Flat")}));
+    EXPECT_EQ(building.settings->drawStyle(), L"Facade/Roof/Flat") << "parts too";
     exec("ID_CONTENT_ITEM_SELECTED", drawToolTestArgs({Dom("Type.Content.Style"), Dom("")}));
-    EXPECT_EQ(building.settings->drawStyle(), L"Roof/Flat") << "an empty pick changes nothing";
+    EXPECT_EQ(building.settings->drawStyle(), L"Facade/Roof/Flat") << "an empty pick changes nothing";
+    exec("ID_CONTENT_ITEM_SELECTED", drawToolTestArgs({Dom("Type.Content.Style"), Dom("Street/Urban/Two Lanes")}));
+    EXPECT_EQ(building.settings->drawStyle(), L"Facade/Roof/Flat") << "a road style does not fit buildings";
 
     // With the edit tool current, no draw tool takes the pick.
     ASSERT_TRUE(view->enableEditing(true));
     EXPECT_FALSE(movie(view)->isPanelShown(kvon::HUDGizmo::PANEL_CONTENT_BROWSER));
-    exec("ID_CONTENT_ITEM_SELECTED", drawToolTestArgs({Dom("Type.Content.Style"), Dom("Glass")}));
-    EXPECT_EQ(building.settings->drawStyle(), L"Roof/Flat");
+    exec("ID_CONTENT_ITEM_SELECTED", drawToolTestArgs({Dom("Type.Content.Style"), Dom("Facade/Glass")}));
+    EXPECT_EQ(building.settings->drawStyle(), L"Facade/Roof/Flat");
 }
 
 using DrawToolManagerBrowserTest = searchtest::SearchFixture;

@@ -1,0 +1,488 @@
+#include "DrawTool.h"
+
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
+#include <Framework/KvonView.h>
+#include <Framework/SelectionSet.h>
+#include <Framework/Services/DrawToolSettings.h>
+#include <Framework/Tools/DrawTools/PlaygroundGenerator.h>
+#include <UIPlatform/API/PropertyFormatStringUtils.h>
+
+#include <Oriv_CoreAPI/Analytics.h>
+#include <Oriv_CoreAPI/UndoType.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/Markup.h>
+#include <Oriv_Data/ModelSettings.h>
+#include <Oriv_Data/Layer.h>
+#include <Oriv_Generator/MarkupFeaturizer.h>
+#include <Oriv_Platform/Geo/LocalCSTransforms.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <algorithm>
+#include <map>
+
+namespace kvon {
+
+namespace {
+
+GeometryBuffer::GeometryType drawToolType(const DrawToolSettings* settings)
+{
+    return settings ? settings->geometryType() : GeometryBuffer::GT_None;
+}
+
+} // namespace
+
+DrawTool::DrawTool(const std::shared_ptr<DrawToolSettings>& settings, QObject* parent)
+    : DrawToolBase(settings, parent)
+{
+    InitGeom();
+    m_rubberBand = std::make_unique<GeometryBuffer>(8, m_geometry->dimensionality(), m_geometry->ignore_z());
+}
+
+DrawTool::~DrawTool()
+{
+    hideRubberBand();
+}
+
+void DrawTool::InitGeom()
+{
+    const bool is3d = Settings() && Settings()->initGeomIs3d();
+    m_geometry = std::make_shared<GeometryBuffer>(8, is3d ? GeometryBuffer::Dim_XYZ : GeometryBuffer::Dim_XY, !is3d);
+}
+
+void DrawTool::InitCoordinateSystems(const Vec3d& world)
+{
+    // The scene is drawn in the model's coordinates: the world point is the
+    // first vertex's place in the model.
+    initLocalEditCS(world);
+    createFeaturizer();
+}
+
+void DrawTool::createFeaturizer()
+{
+    KvonView* documentView = View();
+    m_featurizer = std::make_shared<MarkupFeaturizer>(documentView ? documentView->Db() : nullptr, localEditCS(),
+                                                      std::wstring());
+}
+
+bool DrawTool::hitTerrain(const QPointF& pos, Vec3d& local, bool recentre)
+{
+    Vec3d world;
+    if (!HitTestTerrain(float(pos.x()), float(pos.y()), world))
+        return false;
+    if (recentre || !localEditCSInitialized())
+        InitCoordinateSystems(world);
+    local = world2LocalEditCS_D(world);
+    return true;
+}
+
+void DrawTool::setSegmentLength(double length, bool locked)
+{
+    m_segmentLength = length > 0.0 ? length : -1.0;
+    m_segmentLocked = locked && m_segmentLength > 0.0;
+    UpdateMarkup(false, false);
+}
+
+void DrawTool::appendVertex(GeometryBuffer& buffer, const Vec3d& local) const
+{
+    Vec3d point = local;
+    if (m_segmentLength > 0.0 && buffer.point_count() > 0) {
+        const Vec3d last = buffer.GetPoint(buffer.point_count() - 1);
+        const Vec3d direction = (local - last).normalized();
+        if (direction.lengthSquared() > 0.0) {
+            point = last + direction * m_segmentLength;
+            if (Gen())
+                Gen()->findElevationLocal(point);
+        }
+    }
+    buffer.AddPoint(buffer.point_count() == 0, point);
+}
+
+void DrawTool::snapLast(GeometryBuffer& buffer) const
+{
+    if (!Settings() || buffer.point_count() == 0 || (m_modifiers & Qt::ControlModifier))
+        return;
+    SnapGeom(buffer, int(buffer.point_count()) - 1, *Settings());
+}
+
+bool DrawTool::OnMouseButtonDown(QMouseEvent* event)
+{
+    m_restartOnFinish = false;
+    m_modifiers = event->modifiers();
+    const KvonModel* model = View() ? View()->Model() : nullptr;
+    const BBox2d extent = model ? model->getExtent() : BBox2d();
+    m_extentValid = extent.max.x >= extent.min.x && extent.max.y >= extent.min.y;
+    return DrawToolBase::OnMouseButtonDown(event);
+}
+
+bool DrawTool::OnMouseButtonDoubleClick(QMouseEvent*)
+{
+    // The drawing is committed on the release that follows.
+    m_doubleClicked = true;
+    return true;
+}
+
+bool DrawTool::OnMouseButtonUp(QMouseEvent* event)
+{
+    m_modifiers = event->modifiers();
+    const DrawToolSettings* settings = Settings().get();
+    const GeometryBuffer::GeometryType type = drawToolType(settings);
+    if (m_extentValid && settings) {
+        if (m_doubleClicked) {
+            m_doubleClicked = false;
+            if (m_geometry->point_count() == 0 && type == GeometryBuffer::GT_Point) {
+                Vec3d world;
+                if (hitTest(Vec<2, int>(event->pos().x(), event->pos().y()), -1, &world, nullptr)) {
+                    InitCoordinateSystems(world);
+                    m_geometry->SetGeometryType(type);
+                    m_geometry->AddPoint(true, world2LocalEditCS_D(world));
+                    m_restartOnFinish = true;
+                }
+            }
+            const size_t count = m_geometry->point_count();
+            if (count > 0) {
+                if (settings->supportsSingleFeatureMode() && count == 1) {
+                    m_geometry->SetGeometryType(GeometryBuffer::GT_Point);
+                    m_restartOnFinish = true;
+                }
+                const int drawn = m_geometry->geom_type();
+                if (drawn == GeometryBuffer::GT_Polygon && count <= 2) {
+                    // Too few corners: drawing goes on.
+                } else if (drawn == GeometryBuffer::GT_LineString && count < 2) {
+                    InitGeom();
+                } else {
+                    snapLast(*m_geometry);
+                    FinishDraw();
+                }
+            }
+        } else if (event->button() == Qt::LeftButton && !mouseMoved() && !gizmoTookPress() && !m_restartOnFinish
+                   && int(type) > GeometryBuffer::GT_Point) {
+            Vec3d local;
+            // Each drawing's frame is centred on its first vertex.
+            if (hitTerrain(event->pos(), local, m_geometry->point_count() == 0)) {
+                bool added = true;
+                if (m_geometry->point_count() == 0) {
+                    m_geometry->SetGeometryType(type);
+                    m_geometry->AddPoint(true, local);
+                    if (!settings->supportsSingleFeatureMode())
+                        StartDraw();
+                } else if (local == m_geometry->GetPoint(m_geometry->point_count() - 1)) {
+                    added = false; // the same spot again
+                } else {
+                    appendVertex(*m_geometry, local);
+                    if (!m_segmentLocked)
+                        m_segmentLength = -1.0;
+                }
+                if (added)
+                    snapLast(*m_geometry);
+                if (type == GeometryBuffer::GT_LineString
+                    && int64_t(m_geometry->point_count()) == int64_t(settings->geomPointCountLimit()))
+                    FinishDraw();
+            }
+        }
+    }
+    // The release is this tool's: no selection or context menu from the
+    // navigation tool base while drawing.
+    resetPressState();
+    return Tool::OnMouseButtonUp(event);
+}
+
+bool DrawTool::OnMousePosition(QMouseEvent* event)
+{
+    if (isDragging())
+        drag(event);
+    m_cursor = event->pos();
+    m_modifiers = event->modifiers();
+    if (!m_segmentLocked)
+        m_segmentLength = -1.0;
+    UpdateMarkup(!(m_modifiers & Qt::ControlModifier));
+    if (m_geometry->point_count() == 1)
+        StartDraw();
+    return true;
+}
+
+void DrawTool::UpdateMarkup(bool snap, bool label)
+{
+    if (m_geometry->point_count() == 0)
+        return;
+    Vec3d local;
+    if (!m_extentValid || !hitTerrain(m_cursor, local)) {
+        hideRubberBand();
+        ClearLabel();
+        return;
+    }
+    *m_rubberBand = *m_geometry;
+    appendVertex(*m_rubberBand, local);
+    if (snap && Settings())
+        SnapGeom(*m_rubberBand, int(m_rubberBand->point_count()) - 1, *Settings());
+    if (drawToolType(Settings().get()) == GeometryBuffer::GT_Polygon)
+        m_rubberBand->Close();
+    const BBox2d box = m_rubberBand->GetBBox2d();
+    if (!box.isEmpty() && (box.max.x != box.min.x || box.max.y != box.min.y))
+        showRubberBand(*m_rubberBand);
+    if (label)
+        UpdateLabel();
+}
+
+void DrawTool::UpdateLabel()
+{
+    const size_t count = m_rubberBand->point_count();
+    QString text;
+    if (count >= 2 && ShowLabels()) {
+        const bool polygon = drawToolType(Settings().get()) == GeometryBuffer::GT_Polygon;
+        if (polygon && count > 3)
+            text = tr("Area: ")
+                   + PropertyFormatStringUtils::getFormattedValue(m_rubberBand->PolygonArea(0), UT_Area, true, false, -1);
+        else if (!polygon && count > 2)
+            text = tr("Total Length: ")
+                   + PropertyFormatStringUtils::getConvertedAndFormattedDistance(m_rubberBand->PolylineLength(0), true,
+                                                                                 false);
+    }
+    if (text.isEmpty()) {
+        ClearLabel();
+        return;
+    }
+    const BBox2d box = m_rubberBand->GetBBox2d();
+    Vec3d where((box.min.x + box.max.x) / 2.0, (box.min.y + box.max.y) / 2.0, 0.0);
+    if (Gen())
+        Gen()->findElevationLocal(where);
+    m_labelText = text;
+    showLabel(m_labelText, where);
+}
+
+void DrawTool::ClearLabel()
+{
+    if (m_labelText.isEmpty())
+        return;
+    m_labelText.clear();
+    showLabel(m_labelText, Vec3d());
+}
+
+void DrawTool::showLabel(const QString&, const Vec3d&) {}
+
+void DrawTool::showRubberBand(const GeometryBuffer&)
+{
+    m_rubberBandShown = true;
+}
+
+void DrawTool::hideRubberBand()
+{
+    m_rubberBandShown = false;
+}
+
+bool DrawTool::OnKeyDown(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Escape) {
+        CancelDraw();
+        Q_EMIT actionCanceled(this);
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        const size_t count = m_geometry->point_count();
+        const int drawn = m_geometry->geom_type();
+        if (count == 0 || (drawn == GeometryBuffer::GT_Polygon && count < 3)
+            || (drawn == GeometryBuffer::GT_LineString && count < 2))
+            return true;
+        m_modifiers = event->modifiers();
+        UpdateMarkup(!(m_modifiers & Qt::ControlModifier));
+        FinishDraw();
+        return true;
+    }
+    return DrawToolBase::OnKeyDown(event);
+}
+
+void DrawTool::StartDraw()
+{
+    if (m_drawing)
+        return;
+    m_drawing = true;
+    Q_EMIT actionStarted(this);
+}
+
+void DrawTool::CancelDraw()
+{
+    hideRubberBand();
+    ClearLabel();
+    InitGeom();
+    m_drawing = false;
+    m_extentValid = false;
+}
+
+void DrawTool::FinishDraw()
+{
+    ClearLabel();
+    if (m_geometry->geom_type() == GeometryBuffer::GT_Polygon)
+        m_geometry->Close();
+    std::vector<SavedMarkup> markups;
+    if (SaveMarkup(markups)) {
+        CreateFeatures(markups);
+        if (!markups.empty()) {
+            std::vector<int64_t> ids;
+            for (const SavedMarkup& markup : markups)
+                ids.push_back(markup.first);
+            UpdateSelection(ids);
+        }
+    }
+    hideRubberBand();
+    if (m_restartOnFinish) {
+        InitGeom();
+        return;
+    }
+    InitGeom();
+    if (m_drawing) {
+        m_drawing = false;
+        Q_EMIT actionFinished(this);
+    }
+}
+
+bool DrawTool::SaveMarkup(std::vector<SavedMarkup>& markups)
+{
+    const DrawToolSettings* settings = Settings().get();
+    KvonView* documentView = View();
+    Database* db = documentView ? documentView->Db() : nullptr;
+    const size_t count = m_geometry->point_count();
+    if (!settings || !db || !m_featurizer || count == 0
+        || (m_geometry->geom_type() == GeometryBuffer::GT_Polygon && count <= 2))
+        return false;
+    if (m_geometry->geom_type() == GeometryBuffer::GT_Polygon)
+        m_geometry->Close();
+    const ClassID classID = db->GetClassID(settings->className());
+    GeometryBuffer shape = *m_geometry;
+    if (db->GetClassType(classID) == ClassType_LandArea && shape.Is3D() && !shape.ignore_z()) {
+        // A land area lies at one height: the middle of the drawn ones.
+        const BBox<3, double> box = shape.GetBBox3d();
+        const double middle = (box.min.z + box.max.z) / 2.0;
+        for (size_t i = 0; i < shape.point_count(); ++i) {
+            Vec3d p = shape.GetPoint(i);
+            p.z = middle;
+            shape.SetPoint(i, p);
+        }
+    }
+    return m_featurizer->GenerateAndSaveMarkup(shape, settings->drawStyle(), classID, markups) && !markups.empty();
+}
+
+void DrawTool::CreateFeatures(const std::vector<SavedMarkup>& markups)
+{
+    hideRubberBand();
+    const DrawToolSettings* settings = Settings().get();
+    KvonView* documentView = View();
+    Database* db = documentView ? documentView->Db() : nullptr;
+    if (!settings || !db || !m_featurizer)
+        return;
+    BBox2d box = m_geometry->GetBBox2d();
+    std::set<ClassType> affected;
+    std::vector<int64_t> made;
+    const ClassID classID = db->GetClassID(settings->className());
+    for (const SavedMarkup& markup : markups) {
+        const Dom properties = settings->defaultProps();
+        preFeaturizeMarkup();
+        const size_t before = made.size();
+        m_featurizer->FeaturizeMarkup(markup.first, m_geometry->geom_type(), markup.second.styleName, properties,
+                                      made);
+        if (made.size() > before)
+            postFeaturizeMarkup(ClassFeatureID(classID, made.back()), box, affected);
+    }
+    // The region in the model's coordinates.
+    if (const LocalCSTransforms* frame = localEditCS(); frame && frame->isInitialized() && box.isValid()) {
+        const Vec3d a = frame->local2WorldPoint(Vec3d(box.min.x, box.min.y, 0.0));
+        const Vec3d b = frame->local2WorldPoint(Vec3d(box.max.x, box.max.y, 0.0));
+        box = BBox2d();
+        box.extend(Vec2d(a.x, a.y));
+        box.extend(Vec2d(b.x, b.y));
+    }
+    InitGeom();
+
+    Analytics::Waypoint waypoint(L"Pravo.DrawToolUsed", L"Pravo.DrawToolUsed.Input");
+    waypoint.addAttribute(L"Pravo.AssetType", settings->className());
+    waypoint.addAttribute(L"Pravo.AssetStyleName", settings->drawStyle());
+    waypoint.addAttribute(L"Pravo.Operation", L"Create");
+    Analytics::WaypointReached(waypoint);
+
+    if (KvonDocument* doc = documentView->Document()) {
+        doc->UndoCheckpoint(QStringLiteral("New feature"), UndoType_Default);
+        doc->SignalFeaturesChanged(classID);
+        for (const ClassType type : affected)
+            for (const ClassID id : db->GetClassIDs(type))
+                doc->SignalFeaturesChanged(id);
+    }
+    if (!box.isValid())
+        return;
+    std::map<short, std::vector<BBox2d>> regions;
+    regions[short(classID)].push_back(box);
+    const ClassID markupClass = Markup::DbClassID(db);
+    if (markupClass >= 0)
+        regions[short(markupClass)].push_back(box);
+    for (const ClassType type : affected)
+        for (const ClassID id : db->GetClassIDs(type))
+            regions[short(id)].push_back(box);
+    RegenRegions(&regions);
+}
+
+void DrawTool::postFeaturizeMarkup(const ClassFeatureID&, const BBox2d&, std::set<ClassType>&) const {}
+
+void DrawTool::UpdateSelection(const std::vector<int64_t>& markupIDs)
+{
+    KvonView* documentView = View();
+    const ClassID markupClass = documentView ? Markup::DbClassID(documentView->Db()) : ClassID(-1);
+    const std::shared_ptr<SelectionSet> selection = GetSelectionSet();
+    if (!selection || markupClass < 0)
+        return;
+    std::vector<ClassFeatureID> ids;
+    for (const int64_t id : markupIDs)
+        ids.emplace_back(markupClass, id);
+    selection->combineFeatures(SelectionSet::Replace, ids);
+}
+
+void DrawTool::becameActive()
+{
+    if (const std::shared_ptr<SelectionSet> selection = GetSelectionSet())
+        selection->clear();
+    DrawToolBase::becameActive();
+}
+
+void DrawTool::detachView()
+{
+    KvonView* documentView = View();
+    const Database* db = documentView ? documentView->Db() : nullptr;
+    BrivoGraphicsContext* gc = Brivo();
+    if (gc && db) {
+        const int64_t markupLayer = Layer::GetMarkupLayerID(db);
+        const ModelSettings* settings = db->GetModelSettings();
+        if (markupLayer != -1)
+            gc->setLayerVisible(markupLayer, settings && settings->getSketch2DMode());
+    }
+    CancelDraw();
+    DrawToolBase::detachView();
+}
+
+void DrawTool::setSuspended(bool suspended)
+{
+    updateCursor(!suspended);
+    if (suspended)
+        CancelDraw();
+    DrawToolBase::setSuspended(suspended);
+}
+
+void DrawTool::animate(double elapsed)
+{
+    DrawToolBase::animate(elapsed);
+}
+
+void DrawTool::OnViewCursorEnter()
+{
+    DrawToolBase::OnViewCursorEnter();
+    updateCursor(true);
+}
+
+void DrawTool::OnViewCursorLeave()
+{
+    updateCursor(false);
+    DrawToolBase::OnViewCursorLeave();
+}
+
+} // namespace kvon

@@ -1,0 +1,116 @@
+#pragma once
+
+// The generic draw tool: the tool of every feature class without a tool of
+// its own. The user places a point (a double click), draws a line or a
+// polygon (clicks, finished by a double click, Return or the settings' point
+// limit of a line); vertices snap by the settings' rules unless Control is
+// held. The finished shape becomes a markup and features of the settings'
+// class, with one undo step "New feature". The tool stays active after a
+// drawing (it is not one-shot).
+//
+// The rubber band (the committed vertices and the cursor point) is kept
+// here; drawing it is the gizmo layer's: showRubberBand and hideRubberBand
+// are the seam it overrides or calls into. The segment length is set
+// through setSegmentLength (the floating length edit's entry point).
+
+#include <Framework/Tools/DrawTools/DrawToolBase.h>
+
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Platform/Math/BBox.h>
+
+#include <QPointF>
+#include <QString>
+
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace kvon {
+
+class MarkupFeaturizer;
+struct MarkupTypeStyle;
+
+class DrawTool : public DrawToolBase {
+    Q_OBJECT
+
+public:
+    using SavedMarkup = std::pair<int64_t, MarkupTypeStyle>;
+
+    explicit DrawTool(const std::shared_ptr<DrawToolSettings>& settings, QObject* parent = nullptr);
+    ~DrawTool() override;
+
+    bool isOneShot() override { return false; }
+    void becameActive() override;
+    void detachView() override;
+    void setSuspended(bool suspended) override;
+    void animate(double elapsed) override;
+
+    bool OnMouseButtonDown(QMouseEvent* event) override;
+    bool OnMouseButtonDoubleClick(QMouseEvent* event) override;
+    bool OnMousePosition(QMouseEvent* event) override;
+    bool OnMouseButtonUp(QMouseEvent* event) override;
+    bool OnKeyDown(QKeyEvent* event) override;
+    void OnViewCursorEnter() override;
+    void OnViewCursorLeave() override;
+
+    // The committed vertices (local edit frame) and the rubber band.
+    const GeometryBuffer& geometry() const { return *m_geometry; }
+    const GeometryBuffer* getDraggingPoly() const { return m_rubberBand.get(); }
+    bool isDrawing() const { return m_drawing; }
+
+    // The running length (lines) or area (polygons) of the rubber band while
+    // labels are on; empty otherwise.
+    const QString& labelText() const { return m_labelText; }
+
+    // The length of the next segment (0 or less: free). Unlocked, the next
+    // mouse move frees it again.
+    void setSegmentLength(double length, bool locked);
+    double segmentLength() const { return m_segmentLength; }
+
+protected:
+    virtual void createFeaturizer();
+    virtual void preFeaturizeMarkup() const {}
+    virtual void postFeaturizeMarkup(const ClassFeatureID& feature, const BBox2d& region,
+                                     std::set<ClassType>& affected) const;
+    virtual void StartDraw();
+    virtual void CancelDraw();
+    virtual void FinishDraw();
+    virtual void CreateFeatures(const std::vector<SavedMarkup>& markups);
+    virtual void InitGeom();
+    virtual bool SaveMarkup(std::vector<SavedMarkup>& markups);
+    virtual void UpdateSelection(const std::vector<int64_t>& markupIDs);
+
+    // The rubber band changed (null: nothing to show).
+    virtual void showRubberBand(const GeometryBuffer& band);
+    virtual void hideRubberBand();
+    // The label text changed (empty: none), placed at `where` (local frame).
+    virtual void showLabel(const QString& text, const Vec3d& where);
+
+    // The local edit frame is centred on the first vertex.
+    void InitCoordinateSystems(const Vec3d& world);
+
+private:
+    void appendVertex(GeometryBuffer& buffer, const Vec3d& local) const;
+    void snapLast(GeometryBuffer& buffer) const;
+    void UpdateMarkup(bool snap, bool label = true);
+    void UpdateLabel();
+    void ClearLabel();
+    bool hitTerrain(const QPointF& pos, Vec3d& local, bool recentre = false);
+
+    std::shared_ptr<GeometryBuffer> m_geometry;
+    std::unique_ptr<GeometryBuffer> m_rubberBand;
+    std::shared_ptr<MarkupFeaturizer> m_featurizer;
+    double m_segmentLength = -1.0;
+    bool m_segmentLocked = false;
+    bool m_doubleClicked = false;
+    bool m_extentValid = false;
+    bool m_restartOnFinish = false;
+    bool m_drawing = false;
+    bool m_rubberBandShown = false;
+    QPointF m_cursor;
+    QString m_labelText;
+    Qt::KeyboardModifiers m_modifiers;
+};
+
+} // namespace kvon

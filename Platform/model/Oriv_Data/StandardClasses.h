@@ -1,0 +1,43 @@
+#pragma once
+
+// The feature classes every new model starts with: the markup class and the
+// classes the shipped draw tools draw into, with the columns those tools and
+// the markup featurizer write. Also the schema's mapping of standard class
+// names to class types, for names a model may not hold.
+
+#include <Oriv_Data/ClassTypes.h>
+
+#include <Oriv_FeatureStore/ColumnDef.h>
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+namespace kvon {
+
+class Database;
+
+class StandardClasses {
+public:
+    struct Class {
+        std::wstring name;
+        ClassType type;
+        std::vector<fdo::ColumnDef> columns;
+    };
+
+    // "Markup" first, then the drawn feature classes.
+    static const std::vector<Class>& List();
+
+    // Adds every class of List() whose name the database lacks; a class of
+    // that name already there is kept as it is. Not an undo step. False, with
+    // `error`, when a class cannot be added.
+    static bool AddMissing(Database& db, QString* error = nullptr);
+
+    // The class type the schema gives a standard class name, also for
+    // design-geometry classes that are not in List(); ClassType_Unknown for
+    // any other name.
+    static ClassType SchemaClassType(const std::wstring& className);
+};
+
+} // namespace kvon

@@ -1,0 +1,399 @@
+// The generic draw tool on a real document view over a sample model: clicks
+// and double clicks place points, lines and polygons on the ground; finished
+// shapes become a markup and a feature of the settings' class with one undo
+// step; snapping, the Control key, a locked segment length and Escape.
+
+#include "Framework/Views/ViewTestSupport.h"
+
+#include <Framework/KvonApplication.h>
+#include <Framework/Services/DrawToolSettings.h>
+#include <Framework/Tools/DrawTools/BarrierDrawTool.h>
+#include <Framework/Tools/DrawTools/DrawTool.h>
+#include <Framework/Tools/DrawTools/DrawToolFactory.h>
+#include <Framework/Tools/DrawTools/PlaygroundGenerator.h>
+
+#include <Oriv_Data/CityFeature.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/Markup.h>
+#include <Oriv_Data/StandardClasses.h>
+#include <Oriv_MarrowUI/MarrowUIWrapper.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Visualization/BrivoCamera.h>
+#include <Oriv_Platform/ObjectInfo.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/RenderList.h>
+#include <Oriv_Visualization/SceneMesh.h>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QSignalSpy>
+
+using kvon::Vec3d;
+
+namespace drawtooltest {
+
+// Far from the sample's own features, on the level ground at height 0.
+constexpr double kX = 500250.0, kY = 5500250.0;
+constexpr int kWidth = 800, kHeight = 600;
+
+class DrawToolTest : public viewtest::DocumentViewFixture {
+protected:
+    void SetUp() override
+    {
+        DocumentViewFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        gc = view->GetGC();
+        ASSERT_NE(gc, nullptr);
+        gc->setSize(kWidth, kHeight);
+        gc->setViewPoint(kvon::ViewPoint({kX, kY - 60, 120}, {kX, kY, 0}, {0, 0, 1}));
+        // A ground square at height 0 that the double-click hit finds.
+        auto mesh = std::make_shared<kvon::SceneMesh>();
+        mesh->addFeature(kvon::ObjectInfo(1, 1),
+                         {{kX - 200, kY - 200, 0}, {kX + 200, kY - 200, 0}, {kX + 200, kY + 200, 0}, {kX - 200, kY + 200, 0}},
+                         {0, 1, 2, 0, 2, 3}, kvon::Color(90, 140, 60));
+        gc->renderList()->setTile(1, kvon::TileCoords(0, 0, 0), {mesh}, true);
+    }
+    void TearDown() override
+    {
+        if (view)
+            view->EmptyToolManager();
+        tool.reset();
+        DocumentViewFixture::TearDown();
+    }
+    void prepareDatabase(kvon::Database& db) override
+    {
+        ASSERT_TRUE(kvon::StandardClasses::AddMissing(db));
+        // A railway to snap to, along y = kY + 20.
+        kvon::GeometryBuffer rail(8, kvon::GeometryBuffer::Dim_XYZ, false);
+        rail.MoveTo(kX - 30, kY + 20, 0);
+        rail.LineTo(kX + 30, kY + 20, 0);
+        rail.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+        kvon::DatabaseTable table(&db, L"Railway");
+        table.setGeometryBuffer(rail);
+        ASSERT_GT(table.insert(), 0);
+    }
+
+    // A tool from a real settings file, pushed on the view.
+    void makeTool(const char* name, const QByteArray& json, bool barrier = false)
+    {
+        const QString path = modelDir.filePath(QString::fromLatin1(name) + ".json");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(json);
+        file.close();
+        bool skip = false;
+        std::shared_ptr<kvon::DrawToolSettings> settings(
+            kvon::DrawToolSettings::LoadFromFile(model->Db(), path.toStdWString().c_str(), skip));
+        ASSERT_TRUE(settings);
+        if (barrier)
+            tool = std::make_unique<kvon::BarrierDrawTool>(settings);
+        else
+            tool.reset(qobject_cast<kvon::DrawTool*>(kvon::DrawToolFactory::CreateDrawTool(settings->classType(), settings)));
+        ASSERT_TRUE(tool);
+        started = std::make_unique<QSignalSpy>(tool.get(), &kvon::Tool::actionStarted);
+        finished = std::make_unique<QSignalSpy>(tool.get(), &kvon::Tool::actionFinished);
+        canceled = std::make_unique<QSignalSpy>(tool.get(), &kvon::Tool::actionCanceled);
+        view->GetToolManager()->PushTool(tool.get(), false);
+        ASSERT_EQ(view->GetToolManager()->CurrentTool(), tool.get());
+    }
+
+    QPointF pixel(double x, double y) const
+    {
+        const Vec3d screen = gc->camera()->world2Screen(Vec3d(kX + x, kY + y, 0), kWidth, kHeight);
+        return QPointF(screen.x, screen.y);
+    }
+    void send(QEvent::Type type, const QPointF& at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease || type == QEvent::MouseMove
+                                          ? Qt::MouseButtons()
+                                          : Qt::MouseButtons(Qt::LeftButton);
+        QMouseEvent event(type, at, button, held, modifiers);
+        kvon::Tool* current = view->GetToolManager()->CurrentTool();
+        if (type == QEvent::MouseButtonPress)
+            current->OnMouseButtonDown(&event);
+        else if (type == QEvent::MouseButtonRelease)
+            current->OnMouseButtonUp(&event);
+        else if (type == QEvent::MouseButtonDblClick)
+            current->OnMouseButtonDoubleClick(&event);
+        else
+            current->OnMousePosition(&event);
+    }
+    void click(double x, double y, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        send(QEvent::MouseButtonPress, pixel(x, y), modifiers);
+        send(QEvent::MouseButtonRelease, pixel(x, y), modifiers);
+    }
+    // As Qt delivers one: press, release, double click, release.
+    void doubleClick(double x, double y)
+    {
+        click(x, y);
+        send(QEvent::MouseButtonDblClick, pixel(x, y));
+        send(QEvent::MouseButtonRelease, pixel(x, y));
+    }
+    void key(int code)
+    {
+        QKeyEvent event(QEvent::KeyPress, code, Qt::NoModifier);
+        view->GetToolManager()->CurrentTool()->OnKeyDown(&event);
+    }
+
+    int64_t rows(const wchar_t* className) const { return kvon::DatabaseTable(model->Db(), className).queryCount(); }
+    size_t checkpoints(const char* text) const
+    {
+        size_t n = 0;
+        for (const auto& checkpoint : doc->checkpoints)
+            n += checkpoint.text == QLatin1String(text);
+        return n;
+    }
+
+    kvon::BrivoGraphicsContext* gc = nullptr;
+    std::unique_ptr<kvon::DrawTool> tool;
+    std::unique_ptr<QSignalSpy> started, finished, canceled;
+};
+
+const char kPoint[] = R"({"Tool": {"GeometryType": "Point", "MarkupStyle": {"BaseAssetType": "PointOfInterest"}}})";
+const char kLine[] = R"({"Tool": {"GeometryType": "LineString", "GeometryPointCountLimit": 2,
+    "MarkupStyle": {"BaseAssetType": "Barrier"}, "DefaultProperties": {"Spacing": 2.5, "Unknown": 1},
+    "Snaps": [{"TargetClass": "Railway", "Distance": 3, "Type": 2}]}})";
+const char kPolygon[] = R"({"Tool": {"GeometryType": "Polygon", "MarkupStyle": {"BaseAssetType": "Coverage"}}})";
+
+} // namespace drawtooltest
+
+using drawtooltest::DrawToolTest;
+
+TEST_F(DrawToolTest, APointToolMakesAFeatureForEachDoubleClickAndStaysActive)
+{
+    makeTool("POI", drawtooltest::kPoint);
+    click(0, 0);
+    EXPECT_EQ(rows(L"PointOfInterest"), 0) << "single clicks place no point";
+    doubleClick(0, 0);
+    doubleClick(10, 5);
+    EXPECT_EQ(rows(L"PointOfInterest"), 2);
+    EXPECT_EQ(rows(L"Markup"), 2);
+    EXPECT_EQ(checkpoints("New feature"), 2u);
+    EXPECT_EQ(finished->count(), 0) << "the action stays open";
+    EXPECT_EQ(view->GetToolManager()->CurrentTool(), tool.get());
+
+    // The feature is where the user clicked, with the draw style and its markup as parent.
+    kvon::CityObject poi(model->Db(), L"PointOfInterest");
+    ASSERT_TRUE(poi.querySequential());
+    ASSERT_TRUE(poi.readNext());
+    kvon::GeometryBuffer where;
+    ASSERT_TRUE(poi.getGeometryBuffer(where));
+    EXPECT_NEAR(where.GetPoint(0).x, drawtooltest::kX, 0.25); // within a pixel
+    EXPECT_NEAR(where.GetPoint(0).y, drawtooltest::kY, 0.25);
+    EXPECT_EQ(poi.get(kvon::CityFeature::_ManualStyle()).AsString(), tool->DrawStyle());
+    EXPECT_FALSE(tool->DrawStyle().empty()) << "the class's default style";
+    EXPECT_EQ(poi.get(kvon::CityObject::_ParentTable()).AsString(), kvon::Markup::DbTableName());
+    EXPECT_FALSE(poi.get(kvon::CityObject::_ParentGuid()).AsString().empty());
+}
+
+TEST_F(DrawToolTest, ALineWithALimitOfTwoEndsAtTheSecondClick)
+{
+    makeTool("Fence", drawtooltest::kLine);
+    click(0, 0);
+    EXPECT_EQ(started->count(), 1);
+    click(0, 0);
+    EXPECT_EQ(tool->geometry().point_count(), 1u) << "one spot clicked twice is one vertex";
+    click(10, 0);
+    EXPECT_EQ(rows(L"Barrier"), 1);
+    EXPECT_EQ(finished->count(), 1);
+    EXPECT_EQ(tool->geometry().point_count(), 0u);
+    kvon::CityObject fence(model->Db(), L"Barrier");
+    ASSERT_TRUE(fence.querySequential());
+    ASSERT_TRUE(fence.readNext());
+    EXPECT_DOUBLE_EQ(fence.get(L"Spacing").AsReal(), 2.5) << "matching default properties";
+}
+
+TEST_F(DrawToolTest, APolygonFinishesOnADoubleClickOnlyWithThreeVertices)
+{
+    makeTool("Park", drawtooltest::kPolygon);
+    click(0, 0);
+    doubleClick(10, 0); // two vertices: drawing goes on
+    EXPECT_EQ(rows(L"Coverage"), 0);
+    EXPECT_EQ(tool->geometry().point_count(), 2u);
+    EXPECT_EQ(finished->count(), 0);
+    doubleClick(10, 10);
+    EXPECT_EQ(rows(L"Coverage"), 1);
+    EXPECT_EQ(finished->count(), 1);
+    EXPECT_EQ(started->count(), 1);
+    // Return finishes too, without the cursor point.
+    click(0, 0);
+    key(Qt::Key_Return);
+    EXPECT_EQ(rows(L"Coverage"), 1) << "one vertex is no polygon";
+    click(5, 0);
+    click(5, 5);
+    key(Qt::Key_Return);
+    EXPECT_EQ(rows(L"Coverage"), 2);
+}
+
+TEST_F(DrawToolTest, VerticesSnapUnlessControlIsHeldAndALockedLengthIsKept)
+{
+    makeTool("Fence", drawtooltest::kLine);
+    const struct {
+        const char* what;
+        Qt::KeyboardModifiers modifiers;
+        double y;
+    } cases[] = {
+        {"snapped to the railway", Qt::NoModifier, 20.0},
+        {"Control held: as clicked", Qt::ControlModifier, 21.5},
+    };
+    for (const auto& c : cases) {
+        click(0, 21.5, c.modifiers);
+        ASSERT_EQ(tool->geometry().point_count(), 1u) << c.what;
+        EXPECT_NEAR(tool->localEdit2World_D(tool->geometry().GetPoint(0)).y, drawtooltest::kY + c.y, 0.25) << c.what;
+        key(Qt::Key_Escape);
+    }
+
+    click(0, -10);
+    tool->setSegmentLength(4.0, true);
+    send(QEvent::MouseMove, pixel(20, -10));
+    EXPECT_DOUBLE_EQ(tool->segmentLength(), 4.0) << "a locked length survives moves";
+    ASSERT_NE(tool->getDraggingPoly(), nullptr);
+    click(20, -10);
+    EXPECT_EQ(rows(L"Barrier"), 1);
+    kvon::CityObject fence(model->Db(), L"Barrier");
+    ASSERT_TRUE(fence.querySequential());
+    ASSERT_TRUE(fence.readNext());
+    kvon::GeometryBuffer line;
+    ASSERT_TRUE(fence.getGeometryBuffer(line));
+    ASSERT_EQ(line.point_count(), 2u);
+    EXPECT_NEAR(line.GetPoint(1).x - line.GetPoint(0).x, 4.0, 0.05) << "4 along the clicked direction";
+    EXPECT_NEAR(line.GetPoint(1).y - line.GetPoint(0).y, 0.0, 0.05);
+}
+
+TEST_F(DrawToolTest, EscapeCancelsEvenWithNothingDrawn)
+{
+    makeTool("Park", drawtooltest::kPolygon);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(canceled->count(), 1);
+    click(0, 0);
+    click(5, 0);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(canceled->count(), 2);
+    EXPECT_EQ(tool->geometry().point_count(), 0u);
+    EXPECT_EQ(rows(L"Coverage"), 0);
+    EXPECT_EQ(checkpoints("New feature"), 0u);
+}
+
+TEST_F(DrawToolTest, TheLengthOrAreaShowsOnceTheRubberBandHasEnoughPoints)
+{
+    kvon::KvonApplication::Instance()->SetNavigationFlags(kvon::KvonApplication::NavShowStatisticsInEditMode);
+    const struct {
+        const char* json;
+        const char* text;
+        int vertices; // committed before the text shows
+    } cases[] = {
+        {R"({"Tool": {"GeometryType": "LineString", "MarkupStyle": {"BaseAssetType": "Barrier"}}})", "Total Length: ",
+         2},
+        // Two vertices, the cursor and the closing point: more than 3.
+        {drawtooltest::kPolygon, "Area: ", 2},
+    };
+    for (const auto& c : cases) {
+        if (tool)
+            view->GetToolManager()->PopTool();
+        makeTool("Shape", c.json);
+        const double corners[][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+        for (int i = 0; i < c.vertices; ++i) {
+            click(corners[i][0], corners[i][1]);
+            send(QEvent::MouseMove, pixel(corners[i + 1][0], corners[i + 1][1]));
+            if (i + 1 < c.vertices) {
+                EXPECT_TRUE(tool->labelText().isEmpty()) << c.text << i;
+            }
+        }
+        EXPECT_TRUE(tool->labelText().startsWith(QLatin1String(c.text))) << tool->labelText().toStdString();
+        key(Qt::Key_Escape);
+        EXPECT_TRUE(tool->labelText().isEmpty()) << c.text;
+    }
+}
+
+TEST_F(DrawToolTest, AFreePointSnapsToTheNearestResultOfAllRules)
+{
+    // The railway's vertex (kX + 30, kY + 20) by the first rule, its edge by
+    // the second; the edge is nearer.
+    makeTool("Pole", R"({"Tool": {"GeometryType": "Point", "MarkupStyle": {"BaseAssetType": "PointOfInterest"},
+        "Snaps": [{"TargetClass": "Railway", "Distance": 30, "Type": 4},
+                  {"TargetClass": "Railway", "Distance": 3, "Type": 2}]}})");
+    const Vec3d point(drawtooltest::kX + 25, drawtooltest::kY + 21.5, 0); // no frame yet: model coordinates
+    Vec3d snapped;
+    ASSERT_TRUE(tool->SnapGeom(point, *tool->Settings(), snapped, false));
+    EXPECT_NEAR(snapped.x, drawtooltest::kX + 25, 1e-9);
+    EXPECT_NEAR(snapped.y, drawtooltest::kY + 20, 1e-9);
+    // Beyond the edge rule's reach only the vertex rule snaps.
+    const Vec3d farther(drawtooltest::kX + 25, drawtooltest::kY + 26, 0);
+    ASSERT_TRUE(tool->SnapGeom(farther, *tool->Settings(), snapped, false));
+    EXPECT_NEAR(snapped.x, drawtooltest::kX + 30, 1e-9);
+    EXPECT_NEAR(snapped.y, drawtooltest::kY + 20, 1e-9);
+    // A point already on the railway does not move: no snap.
+    EXPECT_FALSE(tool->SnapGeom(Vec3d(drawtooltest::kX + 25, drawtooltest::kY + 20, 0), *tool->Settings(), snapped,
+                                false));
+}
+
+TEST_F(DrawToolTest, ABarrierDrawnWithAModelStyleGetsAModelSpacing)
+{
+    // The styles answer for one model style only.
+    kvon::MarrowUIWrapper::StyleQueries queries;
+    queries.isValidStyle = [](const std::wstring& id, kvon::StyleType type) {
+        return id == L"3D Model/Fences/Picket" && int(type) == 9;
+    };
+    doc->GetStylesWrapper().setStyleQueries(std::move(queries));
+    const struct {
+        const wchar_t* style;
+        double spacing;
+    } cases[] = {
+        {L"3D Model/Fences/Picket", kvon::BarrierDrawTool::ModelSpacing},
+        {L"Barrier/Walls/Stone", 2.5}, // the default property stays
+    };
+    makeTool("Fence", drawtooltest::kLine, true);
+    int64_t drawn = 0;
+    for (const auto& c : cases) {
+        tool->SetDrawStyle(c.style);
+        ASSERT_EQ(tool->DrawStyle(), c.style);
+        click(0, -10 - 5.0 * double(drawn));
+        click(10, -10 - 5.0 * double(drawn));
+        ASSERT_EQ(rows(L"Barrier"), ++drawn);
+        kvon::CityObject fence(model->Db(), L"Barrier");
+        ASSERT_TRUE(fence.querySequential({}, kvon::DatabaseTable::_ID()));
+        double spacing = 0.0;
+        while (fence.readNext())
+            spacing = fence.get(L"Spacing").AsReal(); // the last one drawn
+        EXPECT_DOUBLE_EQ(spacing, c.spacing) << QString::fromWCharArray(c.style).toStdString();
+    }
+}
+
+TEST_F(DrawToolTest, ThePlaygroundLivesWhileAttachedAndTheCrosshairYieldsToAnotherCursor)
+{
+    makeTool("Park", drawtooltest::kPolygon);
+    const kvon::PlaygroundGenerator* first = tool->Gen();
+    ASSERT_NE(first, nullptr);
+    view->GetToolManager()->PopTool();
+    EXPECT_EQ(tool->Gen(), nullptr) << "detached: gone";
+    view->GetToolManager()->PushTool(tool.get(), false);
+    EXPECT_NE(tool->Gen(), nullptr) << "attached again: a new one";
+
+    tool->updateCursor(false); // attached and resumed, the tool had set its crosshair
+    ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    tool->updateCursor(true);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    tool->updateCursor(false);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor) << "not the tool's to restore";
+    QApplication::restoreOverrideCursor();
+    tool->updateCursor(true);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BitmapCursor);
+    tool->updateCursor(false);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // Without rules no form of snapping moves anything.
+    Vec3d snapped;
+    EXPECT_FALSE(tool->SnapGeom(Vec3d(drawtooltest::kX, drawtooltest::kY + 20.5, 0), *tool->Settings(), snapped, false));
+}
