@@ -22,6 +22,7 @@
 #include <Oriv_ServiceFoundation/Service.h>
 #include <Oriv_ServiceFoundation/ServiceFoundation.h>
 
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScriptEngineDebugger>
@@ -73,11 +74,27 @@ StudioAppSwitch studioAppSwitchOf(const QString& argument)
 // ---------------------------------------------------------------------------
 // Construction
 
+namespace {
+
+// Read by the web engine when it first starts (a tooltip's page, help):
+// its sandbox refuses to run for root and takes the program down with it,
+// and offscreen it has no OpenGL to draw with. A value the user set wins.
+void studioAppPrepareWebEngine()
+{
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (QGuiApplication::platformName() == QLatin1String("offscreen") && !qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
+}
+
+} // namespace
+
 StudioApp::StudioApp(int& argc, char** argv)
     : KvonApplication(argc, argv)
     , m_instanceSegment(new QSharedMemory(InstanceKey(), this))
     , m_instanceTimer(new QTimer(this))
 {
+    studioAppPrepareWebEngine();
     Version version;
     if (!ParseVersion(QString::fromLatin1(Oriv_Studio_Version()), version))
         KVON_LOG(Log::Error, "Unable to retrieve application build number from version info.");

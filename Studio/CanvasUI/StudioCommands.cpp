@@ -616,8 +616,12 @@ std::shared_ptr<Dropdown> StudioCommands::getProposalsDropdown(const WidgetPtr& 
 {
     if (d->proposalsDropdown || !anchor)
         return d->proposalsDropdown;
-    d->proposalsDropdown = std::make_shared<ProposalsDropdown>(anchor.get());
-    return d->proposalsDropdown;
+    auto dropdown = std::make_shared<ProposalsDropdown>(anchor.get());
+    // Closed by itself (Add's dialog, a click elsewhere), it lets go of the
+    // button too, so the next click opens it again.
+    dropdown->visible()->bindOneWay(anchor->toggled(), false);
+    d->proposalsDropdown = dropdown;
+    return dropdown;
 }
 
 std::shared_ptr<Dropdown> StudioCommands::getDesignViewDropdown(const WidgetPtr& anchor)

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QScriptEngineDebugger>
 #include <QSettings>
 #include <QSharedMemory>
@@ -19,6 +20,8 @@
 
 #include <atomic>
 #include <memory>
+
+#include <unistd.h>
 
 extern "C" const char* Oriv_Studio_Version();
 
@@ -186,6 +189,30 @@ TEST_F(StudioAppTest, IdentityAndVersionComeFromTheBuild)
     EXPECT_EQ(QCoreApplication::organizationName(), "Corvane");
     EXPECT_EQ(StudioApp::Instance(), app.get());
     EXPECT_EQ(app->MainWindow(), nullptr);
+}
+
+TEST_F(StudioAppTest, TheWebEngineIsReadiedForRootAndOffscreenUnlessTheUserChose)
+{
+    const QByteArray sandbox = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    const QByteArray backend = qgetenv("QT_QUICK_BACKEND");
+    const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
+
+    app.reset();
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    qunsetenv("QT_QUICK_BACKEND");
+    app = std::make_unique<TestStudioApp>(folder.path());
+    EXPECT_EQ(qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), ::geteuid() == 0 ? QByteArray("1") : QByteArray());
+    EXPECT_EQ(qgetenv("QT_QUICK_BACKEND"), offscreen ? QByteArray("software") : QByteArray());
+
+    app.reset();
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "0");
+    qputenv("QT_QUICK_BACKEND", "opengl");
+    app = std::make_unique<TestStudioApp>(folder.path());
+    EXPECT_EQ(qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), QByteArray("0"));
+    EXPECT_EQ(qgetenv("QT_QUICK_BACKEND"), QByteArray("opengl"));
+
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", sandbox);
+    qputenv("QT_QUICK_BACKEND", backend);
 }
 
 TEST_F(StudioAppTest, FirstLaunchStateFollowsTheStoredValue)

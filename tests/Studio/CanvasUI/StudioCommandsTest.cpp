@@ -233,6 +233,26 @@ TEST_F(StudioCommandsTest, TheHelpButtonOpensAndClosesItsFlyout)
     EXPECT_FALSE(hidden("profile"));
 }
 
+TEST_F(StudioCommandsTest, TheProposalsButtonLetsGoWhenItsDropdownClosesByItself)
+{
+    std::shared_ptr<UtilityBarWidget> element = bar->findWidget("proposals");
+    ASSERT_TRUE(element);
+    context->documentViewActive()->setValue(Dom(true));
+    auto* face = static_cast<kvon::uiplatform::UtilityBarDropdownQWidget*>(element->getHostedQWidget());
+    face->setChecked(true);
+    const auto dropdown = commands->getProposalsDropdown(element);
+    ASSERT_TRUE(dropdown);
+    ASSERT_TRUE(dropdown->getQWidget()->isVisible());
+
+    // Closed by what it ran (Add's dialog): the next click opens it again.
+    dropdown->hide();
+    EXPECT_FALSE(element->getToggled());
+    face->setChecked(true);
+    EXPECT_TRUE(dropdown->getQWidget()->isVisible());
+    face->setChecked(false);
+    EXPECT_FALSE(dropdown->getQWidget()->isVisible());
+}
+
 TEST_F(StudioCommandsTest, AFailedSignOutIsToldAndChangesNothing)
 {
     std::shared_ptr<UtilityBarWidget> profile = bar->findWidget("profile");

@@ -8,7 +8,9 @@
 #include <UIPlatform/API/VirtualDesktop.h>
 
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -192,6 +194,43 @@ TEST_F(PanelTest, APanelOpensBesideTheCommandThatOpenedIt)
         panel->show();
     }
     EXPECT_EQ(window->pos(), moved) << "a later show keeps its place";
+}
+
+// A panel's size comes only once it shows (its style, its tabs' content),
+// so it grows after it was placed: opened from a command near the right edge
+// of a main window narrower than the screen (the screen alone would not hold
+// it back), it still lies whole inside the window, under the command. Once
+// the user moved it, a change of size leaves it where it was put.
+TEST_F(PanelTest, APanelThatGrowsAsItOpensStaysInsideTheMainWindow)
+{
+    QMainWindow main;
+    main.show();
+    const QRect screen = main.screen()->availableGeometry();
+    main.setGeometry(screen.x(), screen.y(), screen.width() * 3 / 4, screen.height() - 40);
+    QApplication::processEvents();
+    const QRect inside = main.geometry();
+    ASSERT_GT(inside.width(), 500);
+    const BBox<2, int> command(Vec<2, int>(inside.right() - 220, inside.top() + 30),
+                               Vec<2, int>(inside.right() - 20, inside.top() + 60));
+    auto panel = makePanel();
+    {
+        const Panel::OpeningAnchor opening(command);
+        panel->show();
+    }
+    QWidget* window = panelWidget(*panel)->panelWindow();
+    panelWidget(*panel)->setMinimumSize(400, 300);
+    QApplication::processEvents();
+    ASSERT_GE(window->width(), 400);
+    const QRect frame = window->frameGeometry();
+    EXPECT_TRUE(inside.contains(frame)) << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                        << frame.height() << " right of " << inside.right();
+    EXPECT_GE(frame.top(), command.max[1]) << "under the command";
+
+    window->move(frame.topLeft() - QPoint(40, 0));
+    const QPoint moved = window->pos();
+    panelWidget(*panel)->setMinimumSize(440, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(window->pos(), moved) << "the user's place is kept";
 }
 
 TEST_F(PanelTest, LoadedSettings)

@@ -6,8 +6,9 @@
 // no progress window over it (message.png); the model is opened, the canvas
 // toolbar's menus and the window's buttons are checked the same way
 // (model.png); Sun & Sky is opened from the toolbar's menu and View Settings
-// from the design-view selector: each opens beside what opened it, under
-// the toolbar (sunsky.png, viewsettings.png), closes with its close button
+// from the design-view selector of a 1,280-px main window: each opens
+// beside what opened it, under the toolbar, its whole window inside the
+// main window (sunsky.png, viewsettings.png), closes with its close button
 // and opens again where it was; the model is closed and the tile of the
 // model keeps its name clear of its buttons (closed.png). The proposals
 // drop-down's rows and the control under it are checked like the buttons
@@ -317,7 +318,15 @@ bool panelsBeside(QWidget* panel, const QString& title, QRect* place)
         panelsFlow().finish(false, title + QStringLiteral(" is not beside the toolbar"));
         return false;
     }
-    if (!window->geometry().contains(box)) {
+    // Its whole window, as the window manager frames it, inside the main
+    // window's content and on the screen.
+    const QRect frame = panel->window()->frameGeometry();
+    const QRect inside = window->geometry() & window->screen()->availableGeometry();
+    panelsFlow().note(QStringLiteral("panel %1 frame %2,%3 %4x%5 inside %6,%7 %8x%9")
+                          .arg(title)
+                          .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
+                          .arg(inside.x()).arg(inside.y()).arg(inside.width()).arg(inside.height()));
+    if (!inside.contains(box) || !inside.contains(frame)) {
         panelsFlow().finish(false, title + QStringLiteral(" leaves the main window"));
         return false;
     }
@@ -344,6 +353,10 @@ void panelsOpenBesideAndClose(std::vector<Step>& steps, const QString& title, co
                               const std::function<bool()>& open)
 {
     steps.push_back({QStringLiteral("open ") + title, open});
+    steps.push_back({title + QStringLiteral(" shown"), [title] { return panelsPanel(title) != nullptr; }});
+    // The panel grows as its content comes and is placed again: looked at
+    // once the screen shows it settled.
+    steps.push_back(panelsSettle(title + QStringLiteral(" settled"), 20));
     steps.push_back({title + QStringLiteral(" beside the toolbar"), [title, shot, place] {
                          QWidget* panel = panelsPanel(title);
                          if (!panel)
@@ -520,6 +533,19 @@ std::vector<Step> panelsSteps()
                          popup->close();
                          return true;
                      }});
+
+    // A main window of 1,280 px, whatever the screen: the design-view
+    // selector sits near its right edge, where View Settings must still fit.
+    steps.push_back({QStringLiteral("a 1,280-px main window"), [] {
+                         StudioMainWindow* window = panelsWindow();
+                         if (!window)
+                             return false;
+                         if (window->isMaximized() || window->isFullScreen())
+                             window->showNormal();
+                         window->resize(1280, window->height());
+                         return true;
+                     }});
+    steps.push_back(panelsSettle(QStringLiteral("the window resized"), 20));
 
     // Sun & Sky from the toolbar, View Settings from the design-view
     // selector's drop-down.

@@ -85,6 +85,7 @@ void PanelImpl::connectPanelWidget()
         [this](bool visible, bool* refused) { onVisibilityRequested(visible, refused); });
     c += widget->panelWindow()->moved.connect(
         [this](QPoint from, QPoint to) { windowMoved.emit(true, panelImplVec(from), panelImplVec(to)); });
+    c += widget->panelWindow()->resized.connect([this](QSize, QSize) { onWindowResized(); });
     c += widget->stackStateChanged.connect([this](bool inStack, bool inMiniStack, bool first, bool last) {
         onStackStateChanged(inStack, inMiniStack, first, last);
     });
@@ -162,27 +163,56 @@ void PanelImpl::show()
             window->layout()->activate();
         const BBox<2, int> anchor = uiplatform::panel::Panel::OpeningAnchor::Current();
         if (anchor.isValid()) {
-            const Vec<2, int> size(window->width(), window->height());
-            BBox<2, int> available =
-                uiplatform::coordinates::VirtualDesktop::ScreenAt(anchor, true).desktopAvailableBounds();
-            // Inside the main window when the panel fits there.
-            if (const QWidget* top = uiplatform::qt::UIPlatformQWindow::FindToplevelWidget(window->getParent())) {
-                const QRect frame = top->frameGeometry();
-                const BBox<2, int> inside(Vec<2, int>(std::max(frame.left(), available.min[0]),
-                                                      std::max(frame.top(), available.min[1])),
-                                          Vec<2, int>(std::min(frame.right() + 1, available.max[0]),
-                                                      std::min(frame.bottom() + 1, available.max[1])));
-                if (inside.max[0] - inside.min[0] >= size[0] && inside.max[1] - inside.min[1] >= size[1])
-                    available = inside;
-            }
-            const Vec<2, int> at = uiplatform::panel::Panel::OpeningAnchor::PlaceBeside(anchor, size, available);
-            window->move(at[0], at[1]);
+            m_openingAnchor = anchor;
+            placeBesideOpening(window);
         } else {
             window->move(window->getDefaultPosition());
         }
         m_placeOnFirstShow = false;
     }
     WidgetImpl::show();
+}
+
+void PanelImpl::placeBesideOpening(uiplatform::qt::UIPlatformQWindow* window)
+{
+    // By its frame: move() places the frame, and a window manager's border
+    // is known only once the window shows.
+    const QSize frameSize = window->frameGeometry().size();
+    const Vec<2, int> size(frameSize.width(), frameSize.height());
+    BBox<2, int> available =
+        uiplatform::coordinates::VirtualDesktop::ScreenAt(m_openingAnchor, true).desktopAvailableBounds();
+    // Inside the main window's content (within its border) when the panel fits there.
+    if (const QWidget* top = uiplatform::qt::UIPlatformQWindow::FindToplevelWidget(window->getParent())) {
+        const QRect frame = top->geometry();
+        const BBox<2, int> inside(Vec<2, int>(std::max(frame.left(), available.min[0]),
+                                              std::max(frame.top(), available.min[1])),
+                                  Vec<2, int>(std::min(frame.right() + 1, available.max[0]),
+                                              std::min(frame.bottom() + 1, available.max[1])));
+        if (inside.max[0] - inside.min[0] >= size[0] && inside.max[1] - inside.min[1] >= size[1])
+            available = inside;
+    }
+    const Vec<2, int> at = uiplatform::panel::Panel::OpeningAnchor::PlaceBeside(m_openingAnchor, size, available);
+    window->move(at[0], at[1]);
+    m_openedAt = window->pos();
+    m_followOpening = true;
+}
+
+void PanelImpl::onWindowResized()
+{
+    // A panel fills its content as it shows (its tabs, its sections), so its
+    // size is known only then: until the user moves it, it stays beside the
+    // command that opened it and whole in view as it grows.
+    PanelQWidget* widget = getPanelQWidget();
+    if (!m_followOpening || !widget || !widget->isFloating())
+        return;
+    uiplatform::qt::UIPlatformQWindow* window = widget->panelWindow();
+    if (!window->isVisible())
+        return;
+    if (window->pos() != m_openedAt) {
+        m_followOpening = false;
+        return;
+    }
+    placeBesideOpening(window);
 }
 
 void PanelImpl::hide()

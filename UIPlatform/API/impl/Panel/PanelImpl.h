@@ -12,6 +12,8 @@
 #include <Oriv_Platform/Math/Vec.h>
 #include <signals.h>
 
+#include <QPoint>
+
 #include <memory>
 #include <string>
 
@@ -23,6 +25,9 @@ class Row;
 }
 namespace uiplatform::service {
 class IUIStateChangeResponder;
+}
+namespace uiplatform::qt {
+class UIPlatformQWindow;
 }
 
 class PanelQWidget;
@@ -108,6 +113,9 @@ private:
     void onStackStateChanged(bool inStack, bool inMiniStack, bool first, bool last);
     void updateCaps();
     bool computeBottomCapVisible() const;
+    // Opens the window beside m_openingAnchor, inside the main window when it fits.
+    void placeBesideOpening(uiplatform::qt::UIPlatformQWindow* window);
+    void onWindowResized();
 
     uiplatform::qt::KeepAlive m_widget;
     signals::connections m_widgetSubscriptions;
@@ -117,6 +125,11 @@ private:
     bool m_bottomCapVisible = false;
     bool m_notLastInStack = false;
     bool m_placeOnFirstShow = true;
+    // The command's box it opened beside, and where it was put: it follows
+    // its own growth there until the user moves it.
+    BBox<2, int> m_openingAnchor;
+    QPoint m_openedAt;
+    bool m_followOpening = false;
     bool m_stackable = false;
     std::shared_ptr<uiplatform::service::IUIStateChangeResponder> m_responder;
 };
