@@ -2,7 +2,7 @@
 
 #include "DatabaseUpgradeJournal.h"
 
-#include <Oriv_Data/ChangeJournal.h>
+#include <Oriv_Data/ClassExtents.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseSchema.h>
 #include <Oriv_Data/DatabaseTable.h>
@@ -20,8 +20,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
-
-#include <sqlite3.h>
 
 #include <atomic>
 #include <mutex>
@@ -58,19 +56,8 @@ int coreModelMetaInt(const Database* db, const char* key, int fallback)
 
 } // namespace
 
-struct CoreModelExtentCache {
-    std::mutex mutex;
-    bool known = false;
-    int64_t changes = -1;
-    int64_t dataVersion = -1;
-    int tables = -1;
-    BBox2d extent;
-    int scans = 0;
-};
-
 struct CoreModel::Impl {
     std::unique_ptr<Database> db;
-    CoreModelExtentCache extentCache;
     std::unique_ptr<GitRepo> featureRepo;
     std::unique_ptr<GitRepo> metaRepo;
     // Held by the manager's open; released when the model goes.
@@ -479,45 +466,7 @@ std::shared_ptr<SRSCoordSys> CoreModel::getUserCS() const
 
 BBox2d CoreModel::getExtent() const
 {
-    if (!d->db)
-        return BBox2d();
-    // The scan reads every table: its box is kept with the file's state it
-    // was read at (the writer's row changes and the others' commits), so it
-    // is read again only after a change. Inside an open transaction the
-    // readers do not see the writer's rows yet: nothing is kept then.
-    CoreModelExtentCache& cache = d->extentCache;
-    int64_t changes = -1;
-    int64_t dataVersion = -1;
-    bool keyed = false;
-    {
-        std::lock_guard<std::recursive_mutex> store(d->db->StoreLock());
-        const fdo::Database& writer = d->db->WriterConnection();
-        keyed = sqlite3_get_autocommit(writer.Handle()) != 0 && ChangeJournal::FileState(writer, changes, dataVersion);
-    }
-    const int tables = d->db->TableCount();
-    {
-        std::lock_guard<std::mutex> guard(cache.mutex);
-        if (keyed && cache.known && cache.changes == changes && cache.dataVersion == dataVersion
-            && cache.tables == tables)
-            return cache.extent;
-    }
-    BBox2d extent;
-    for (ClassID cls : d->db->GetAllClassIDs())
-        extent.extend(DatabaseTable(d->db.get(), cls).queryExtent()); // empty boxes add nothing
-    std::lock_guard<std::mutex> guard(cache.mutex);
-    ++cache.scans;
-    cache.known = keyed;
-    cache.changes = changes;
-    cache.dataVersion = dataVersion;
-    cache.tables = tables;
-    cache.extent = extent;
-    return extent;
-}
-
-int CoreModel::extentScanCount() const
-{
-    std::lock_guard<std::mutex> guard(d->extentCache.mutex);
-    return d->extentCache.scans;
+    return d->db ? ClassExtents::Of(d->db.get(), d->db->GetAllClassIDs()) : BBox2d();
 }
 
 void CoreModel::setUserCS(const std::shared_ptr<SRSCoordSys>& cs)

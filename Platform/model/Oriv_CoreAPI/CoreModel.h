@@ -193,10 +193,8 @@ public:
     void setUserCS(const std::shared_ptr<SRSCoordSys>& cs);
     // The 2-D extent of all features, in the database's coordinate system;
     // empty when the model has none. Read once and kept until the model
-    // changes.
+    // changes (ClassExtents).
     BBox2d getExtent() const;
-    // How often getExtent read the tables (not its kept box).
-    int extentScanCount() const;
     SkyType getSkyType() const;
     void setSkyType(SkyType type);
     double getMaxTileSize() const;                  // 0: the generator's default

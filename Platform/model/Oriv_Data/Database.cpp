@@ -1,6 +1,7 @@
 #include <Oriv_Data/Database.h>
 
 #include <Oriv_Data/ChangeJournal.h>
+#include <Oriv_Data/ClassExtents.h>
 #include <Oriv_Data/ProposalStore.h>
 #include <Oriv_Data/DatabaseSchema.h>
 #include <Oriv_Data/GeoPackage.h>
@@ -364,6 +365,7 @@ Database::~Database()
         d->writer.reset();
     }
     fdo::DbPool::CloseAllFreeConnections(d->dbPath.c_str());
+    ClassExtents::Forget(Id());
 }
 
 std::unique_ptr<Database> Database::Open(const std::wstring& dbPath, QString* error, OpenMode mode)

@@ -2,6 +2,7 @@
 
 #include "CityGenerationContext.h"
 
+#include <Oriv_Data/ClassExtents.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/Layer.h>
@@ -47,12 +48,7 @@ bool updaterTransformBox(const Database* db, BBox2d& box, bool toLL)
 // The extent of the features of `classes`, longitude-latitude.
 BBox2d updaterClassesLLExtent(Database* db, const std::vector<ClassID>& classes)
 {
-    BBox2d extent;
-    for (ClassID cls : classes) {
-        DatabaseTable table(db, cls);
-        if (table.isValid())
-            extent.extend(table.queryExtent());
-    }
+    BBox2d extent = ClassExtents::Of(db, classes);
     if (!updaterTransformBox(db, extent, true))
         return BBox2d();
     return extent;

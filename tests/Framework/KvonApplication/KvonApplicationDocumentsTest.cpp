@@ -7,6 +7,7 @@
 #include <Oriv_CoreAPI/CoreModel.h>
 #include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
 #include <Oriv_CoreAPI/NewModelConfig.h>
+#include <Oriv_Data/ClassExtents.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/SampleModel.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
@@ -155,15 +156,17 @@ TEST_F(KvonApplicationDocumentsTest, OpeningActivatesTheModelAndClosingUndoesItI
     EXPECT_EQ(app->ActiveDocument(), again);
 }
 
-// The open reads the model's extent once for all who fit the first camera
-// to it, and returns while the tile meshes are still being made: they
+// The open reads each class's extent once for all who fit the first camera
+// to the model and tile it, and returns while the tile meshes are still being made: they
 // arrive in the view afterwards.
 TEST_F(KvonApplicationDocumentsTest, TheOpenReadsTheExtentOnceAndLeavesTheTilesToArriveAfterIt)
 {
     app->viewsWithCanvas = true;
     kvon::KvonDocument* doc = app->OpenDocument(cityPath(), false, false, false, nullptr);
     ASSERT_TRUE(doc);
-    EXPECT_EQ(doc->Model()->extentScanCount(), 1);
+    const kvon::Database* db = doc->Model()->Db();
+    const int classes = int(db->GetAllClassIDs().size());
+    EXPECT_EQ(kvon::ClassExtents::ScanCount(db), classes);
     kvon::KvonView* view = app->ActiveDocumentView();
     ASSERT_TRUE(view);
     kvon::BrivoGraphicsContext* gc = view->GetGC();
@@ -177,7 +180,7 @@ TEST_F(KvonApplicationDocumentsTest, TheOpenReadsTheExtentOnceAndLeavesTheTilesT
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(gc->pendingTileMeshes(), 0);
     EXPECT_FALSE(gc->renderList()->isEmpty());
-    EXPECT_EQ(doc->Model()->extentScanCount(), 1);
+    EXPECT_EQ(kvon::ClassExtents::ScanCount(db), classes);
 }
 
 TEST_F(KvonApplicationDocumentsTest, AnUpgradeRecordedInTheCallersJournalIsReported)

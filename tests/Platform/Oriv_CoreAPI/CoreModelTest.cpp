@@ -3,6 +3,7 @@
 #include <Oriv_CoreAPI/CoreModel.h>
 #include <Oriv_CoreAPI/CoreModelManager.h>
 #include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
+#include <Oriv_Data/ClassExtents.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/DiffStat.h>
@@ -110,12 +111,14 @@ TEST_F(CoreModelTest, TheExtentIsReadOnceAndAgainAfterEachKindOfChange)
     const auto same = [](const kvon::BBox2d& a, const kvon::BBox2d& b) {
         return a.isEmpty() == b.isEmpty() && (a.isEmpty() || (a.min == b.min && a.max == b.max));
     };
+    const auto scans = [this] { return kvon::ClassExtents::ScanCount(model->Db()); };
+    const int classes = int(model->Db()->GetAllClassIDs().size());
     const kvon::BBox2d original = model->getExtent();
     ASSERT_FALSE(original.isEmpty());
-    const int first = model->extentScanCount();
+    const int first = scans();
     EXPECT_TRUE(same(model->getExtent(), original));
     EXPECT_TRUE(same(model->getExtent(), original));
-    EXPECT_EQ(model->extentScanCount(), first) << "kept while nothing changed";
+    EXPECT_EQ(scans(), first) << "kept while nothing changed";
 
     const int64_t building = DatabaseTable(model->Db(), std::wstring(L"Building")).queryIDs().front();
     const kvon::BBox2d far(kvon::Vec2d(original.max.x + 1000.0, original.max.y + 1000.0),
@@ -143,11 +146,11 @@ TEST_F(CoreModelTest, TheExtentIsReadOnceAndAgainAfterEachKindOfChange)
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(c.apply()) << c.change;
-        const int before = model->extentScanCount();
+        const int before = scans();
         EXPECT_TRUE(same(model->getExtent(), scanned())) << c.change;
-        EXPECT_EQ(model->extentScanCount(), before + 1) << c.change;
+        EXPECT_EQ(scans(), before + classes) << c.change << ": each table read again";
         model->getExtent();
-        EXPECT_EQ(model->extentScanCount(), before + 1) << c.change << ": kept again";
+        EXPECT_EQ(scans(), before + classes) << c.change << ": kept again";
     }
     EXPECT_FALSE(same(model->getExtent(), original));
 }
