@@ -7,11 +7,26 @@
 
 #include "SampleModelBenchmark.h"
 
+#include <Oriv_Data/Database.h>
 #include <Oriv_Data/SampleModel.h>
+#include <Oriv_Data/StandardClasses.h>
+
+#include <QDir>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
+
+namespace {
+
+bool addStandardClasses(const QString& folder, const QString& name, QString* error)
+{
+    const QString path = QDir(folder).absoluteFilePath(name + QStringLiteral(".sqlite"));
+    std::unique_ptr<kvon::Database> db = kvon::Database::Open(path.toStdWString(), error);
+    return db && kvon::StandardClasses::AddMissing(*db, error);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -47,7 +62,9 @@ int main(int argc, char** argv)
             err << usage;
             return 2;
         }
-        ok = kvon::CreateSampleModel(args[0], args[1], &error);
+        // The small sample of the tests stays as they know it; the one this
+        // tool makes is a model like any new one, with the standard classes.
+        ok = kvon::CreateSampleModel(args[0], args[1], &error) && addStandardClasses(args[0], args[1], &error);
     } else {
         kvon::SampleModelOptions options;
         bool numbers = true, valid = true;
