@@ -27,11 +27,11 @@ public:
     bool IsDone() const { return m_done; }
 
     // Scale of the gizmo's shapes on each axis; (1, 1, 1) at construction.
-    void SetSize(float x, float y, float z);
+    virtual void SetSize(float x, float y, float z);
     const Vec3f& Size() const { return m_size; }
 
     // Where the gizmo stands, in its own coordinate system.
-    void SetPosition(const Vec3f& position);
+    virtual void SetPosition(const Vec3f& position);
     const Vec3f& Position() const { return m_position; }
 
 private:

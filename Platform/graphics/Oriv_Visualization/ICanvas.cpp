@@ -67,4 +67,9 @@ void ICanvas::setRenderingEffect(const ContourLinesConfig&) {}
 
 void ICanvas::setHighlights(const HighlightMap&) {}
 
+GizmoLayer* ICanvas::gizmoLayer() const
+{
+    return nullptr;
+}
+
 } // namespace kvon

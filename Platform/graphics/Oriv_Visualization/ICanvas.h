@@ -20,6 +20,7 @@
 namespace kvon {
 
 class ContourLinesConfig;
+class GizmoLayer;
 class ICamera;
 class IImage;
 class LocalCS;
@@ -106,6 +107,9 @@ public:
     // The highlights of the next frames, replaced whole (selection and
     // mouse-over together). A canvas that draws nothing ignores them.
     virtual void setHighlights(const HighlightMap& highlights);
+    // The 3-D gizmos drawn over the scene (GizmoLayer.h); a canvas that
+    // draws nothing has none: null by default.
+    virtual GizmoLayer* gizmoLayer() const;
 };
 
 } // namespace kvon

@@ -213,7 +213,10 @@ void BrivoViewBase::paintGL()
     m_renderer->setDrawSettings(gc->getVisOptions(), gc->contourLines(), gc->isGeocentric());
     m_renderer->setBackgroundImage(backgroundImage());
     m_renderer->setHighlights(gc->highlights(), gc->highlightRevision());
-    m_renderer->drawColour(snapshot, visible, *camera, SceneRenderer::Region::whole(pixelsWide, pixelsHigh));
+    const auto region = SceneRenderer::Region::whole(pixelsWide, pixelsHigh);
+    m_renderer->drawColour(snapshot, visible, *camera, region);
+    if (GizmoLayer* gizmos = gc->gizmoLayer(); !gizmos->isEmpty())
+        m_renderer->drawOnTop(gizmos->snapshot(), *camera, region);
     callAfterRenderWorld();
     if (gc->hasOverlayPainters()) {
         QImage overlay(pixelsWide, pixelsHigh, QImage::Format_RGBA8888_Premultiplied);
