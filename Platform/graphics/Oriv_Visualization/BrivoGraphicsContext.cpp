@@ -666,7 +666,7 @@ std::shared_ptr<RenderList> BrivoGraphicsContext::renderList() const
     return m_renderList;
 }
 
-bool BrivoGraphicsContext::hitTest(const Vec<2, int>& pixel, HitTestFilter, Vec<3, double>* world,
+bool BrivoGraphicsContext::hitTest(const Vec<2, int>& pixel, HitTestFilter filter, Vec<3, double>* world,
                                    ObjectInfo* object) const
 {
     if (pixel.x < 0 || pixel.y < 0 || pixel.x >= m_width || pixel.y >= m_height)
@@ -674,8 +674,10 @@ bool BrivoGraphicsContext::hitTest(const Vec<2, int>& pixel, HitTestFilter, Vec<
     const Ray ray = screen2WorldRay(pixel.x, pixel.y);
     ScenePick pick;
     const auto visible = [this](int64_t layer, bool) { return isLayerVisible(layer); };
-    // Gizmos are drawn over the scene, so they win wherever they are.
-    if (!m_gizmoLayer->pick(ray, pick) && !m_renderList->pick(ray, visible, pick))
+    // Gizmos are drawn over the scene, so they win wherever they are; the
+    // scene's surface (filter 1) is what lies under them.
+    const bool gizmos = filter != 1;
+    if (!(gizmos && m_gizmoLayer->pick(ray, pick)) && !m_renderList->pick(ray, visible, pick))
         return false;
     if (world)
         *world = pick.point;

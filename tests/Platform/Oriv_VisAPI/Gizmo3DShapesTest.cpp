@@ -146,6 +146,11 @@ TEST(Gizmo3DShapes, AShownShapeIsPickedOverTheSceneUntilHiddenMovedOrGone)
     EXPECT_EQ(own, picked);
     EXPECT_TRUE(gizmo->IsMouseOver());
     EXPECT_EQ(scene.pickAt(180, 75), ObjectInfo(1, 1)) << "beside the box the scene";
+    Vec3d surface;
+    ObjectInfo under;
+    ASSERT_TRUE(scene.canvas.hitTest(Vec2i(100, 75), 1, &surface, &under));
+    EXPECT_EQ(under, ObjectInfo(1, 1)) << "the scene's surface lies under the gizmo";
+    EXPECT_NEAR(surface.z, 0.0, 1e-6);
 
     struct Step {
         const char* name;
