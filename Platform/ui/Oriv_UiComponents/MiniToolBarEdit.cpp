@@ -39,7 +39,15 @@ double MiniToolBarEdit::getValue() const
 void MiniToolBarEdit::setValue(double value)
 {
     m_accepted = value;
+    setValid(true);
     UnitLineEdit::setValue(value);
+}
+
+void MiniToolBarEdit::setValid(bool valid, const QString& message)
+{
+    m_valid = valid;
+    setProperty("invalid", !valid);
+    setToolTip(valid ? QString() : message);
 }
 
 } // namespace kvon

@@ -24,8 +24,13 @@ public:
     // outside the range (the message then shows); NaN for no number.
     double getValue() const;
     void setValue(double value);
+    // An invalid edit shows the message as its tool tip until a value is
+    // set again.
+    void setValid(bool valid, const QString& message = QString());
+    bool isValid() const { return m_valid; }
 
 private:
+    bool m_valid = true;
     UnitType m_unitType;
     bool m_hasRange = false;
     double m_low = 0.0, m_high = 0.0;
