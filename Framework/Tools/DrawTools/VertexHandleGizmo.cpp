@@ -2,6 +2,7 @@
 
 #include <Framework/KvonView.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
+#include <Framework/Tools/DrawTools/GizmoVerticalElevation.h>
 #include <Framework/Utils/CRSHelper.h>
 
 #include <Oriv_Data/Database.h>
@@ -150,23 +151,7 @@ bool VertexHandleGizmo::OnMouseButtonDown(const MouseEvent& event)
 
 bool VertexHandleGizmo::elevationAtPixel(float x, float y, double& z) const
 {
-    if (!canvas() || !gripTool())
-        return false;
-    const Ray ray = canvas()->screen2WorldRay(int(x), int(y));
-    if (!ray.isValid())
-        return false;
-    // Both lines in local edit coordinates: the vertex's vertical and the ray.
-    const Vec3d origin = gripTool()->world2LocalEditCS_D(ray.origin);
-    const Vec3d along = gripTool()->world2LocalEditCS_D(ray.origin + ray.direction) - origin;
-    const Vec3d base(m_start.x, m_start.y, 0.0);
-    const Vec3d up(0.0, 0.0, 1.0);
-    const Vec3d w = base - origin;
-    const double b = dot(along, up), a = dot(along, along), d = dot(along, w), e = dot(up, w);
-    const double denominator = a - b * b; // |up| is 1
-    if (!(std::abs(denominator) > 1e-12))
-        return false; // looking straight down the vertical
-    z = (b * d - a * e) / denominator;
-    return std::isfinite(z);
+    return canvas() && gripTool() && GizmoVerticalElevation(*canvas(), *gripTool(), m_start, x, y, z);
 }
 
 bool VertexHandleGizmo::OnMousePosition(const MouseEvent& event)
