@@ -3,7 +3,7 @@
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonMainWindow.h>
 #include <Framework/KvonView.h>
-#include <Framework/Tools/DrawTools/DrawToolBase.h>
+#include <Framework/Tools/NavToolBase.h>
 
 #include <Oriv_Data/Database.h>
 #include <Oriv_UiComponents/MiniToolBar.h>
@@ -13,7 +13,7 @@
 
 namespace kvon {
 
-GripGizmo::GripGizmo(DrawToolBase* tool, const LocalCS* cs, const Vec3f& position, int16_t classId, bool flag,
+GripGizmo::GripGizmo(NavToolBase* tool, const LocalCS* cs, const Vec3f& position, int16_t classId, bool flag,
                      int renderMode)
     : Gizmo3D(tool ? tool->canvas() : nullptr, cs, position, flag, renderMode)
     , m_tool(tool)

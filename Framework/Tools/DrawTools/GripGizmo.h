@@ -19,13 +19,14 @@
 namespace kvon {
 
 class Database;
-class DrawToolBase;
+class NavToolBase;
 class MiniToolBar;
 class MiniToolBarEdit;
 
 class GripGizmo : public Gizmo3D {
 public:
-    GripGizmo(DrawToolBase* tool, const LocalCS* cs, const Vec3f& position, int16_t classId, bool flag,
+    // Any navigation tool: draw tools and the edit tool alike.
+    GripGizmo(NavToolBase* tool, const LocalCS* cs, const Vec3f& position, int16_t classId, bool flag,
               int renderMode);
     ~GripGizmo() override;
 
@@ -51,7 +52,7 @@ public:
 
     MiniToolBar* miniToolBar() const { return m_miniToolBar; }
     int16_t classId() const { return m_classId; }
-    DrawToolBase* gripTool() const { return m_tool; }
+    NavToolBase* gripTool() const { return m_tool; }
 
 protected:
     // Fills a new bar; true: the bar is set up and shown.
@@ -69,7 +70,7 @@ protected:
 private:
     MiniToolBar* m_miniToolBar = nullptr;
     int m_lastBarX = 0, m_lastBarY = 0;
-    DrawToolBase* m_tool;
+    NavToolBase* m_tool;
     int16_t m_classId;
 };
 

@@ -158,7 +158,7 @@ bool VertexHandleGizmo::OnMousePosition(const MouseEvent& event)
 {
     if (!m_dragging || !m_valid || !vertexHandleMovedFar(Vec2f(event.x, event.y), m_mouseDown))
         return false;
-    DrawToolBase* tool = gripTool();
+    NavToolBase* tool = gripTool();
     if (!tool)
         return false;
     const float tx = m_grabOffset.x + event.x, ty = m_grabOffset.y + event.y;

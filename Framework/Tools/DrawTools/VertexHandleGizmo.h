@@ -18,6 +18,7 @@
 
 namespace kvon {
 
+class DrawToolBase;
 class GeometryBuffer;
 
 class VertexHandleGizmo : public GripGizmo {

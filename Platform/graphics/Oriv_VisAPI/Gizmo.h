@@ -25,6 +25,8 @@ public:
     // A done gizmo is removed and deleted by its canvas at the next update.
     void SetDone();
     bool IsDone() const { return m_done; }
+    // Back in use (a grip that measures one turn after another).
+    void ClearDone() { m_done = false; }
 
     // Scale of the gizmo's shapes on each axis; (1, 1, 1) at construction.
     virtual void SetSize(float x, float y, float z);
