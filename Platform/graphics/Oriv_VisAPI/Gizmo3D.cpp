@@ -26,6 +26,7 @@ int64_t gizmo3DNextSelectionID()
 
 Gizmo3D::Gizmo3D(ICanvas* canvas, const LocalCS* localCS, const Vec3f& position, bool, int renderMode)
     : m_canvas(canvas)
+    , m_layer(canvas ? canvas->gizmoLayer() : nullptr)
     , m_localCS(localCS)
     , m_selectionID(gizmo3DNextSelectionID())
     , m_renderMode(renderMode)
@@ -35,7 +36,7 @@ Gizmo3D::Gizmo3D(ICanvas* canvas, const LocalCS* localCS, const Vec3f& position,
 
 Gizmo3D::~Gizmo3D()
 {
-    if (GizmoLayer* layer = m_canvas ? m_canvas->gizmoLayer() : nullptr)
+    if (const std::shared_ptr<GizmoLayer> layer = m_layer.lock())
         layer->removeGizmo(m_selectionID);
 }
 
@@ -64,7 +65,7 @@ void Gizmo3D::Hide()
     if (!m_shown)
         return;
     m_shown = false;
-    if (GizmoLayer* layer = m_canvas ? m_canvas->gizmoLayer() : nullptr)
+    if (const std::shared_ptr<GizmoLayer> layer = m_layer.lock())
         layer->removeGizmo(m_selectionID);
 }
 
@@ -193,7 +194,7 @@ bool Gizmo3D::removeShape(int id)
     if (it == m_shapes.end())
         return false;
     m_shapes.erase(it);
-    if (GizmoLayer* layer = m_canvas ? m_canvas->gizmoLayer() : nullptr)
+    if (const std::shared_ptr<GizmoLayer> layer = m_layer.lock())
         layer->removeShape(m_selectionID, id);
     return true;
 }
@@ -201,7 +202,7 @@ bool Gizmo3D::removeShape(int id)
 void Gizmo3D::clearShapes()
 {
     m_shapes.clear();
-    if (GizmoLayer* layer = m_canvas ? m_canvas->gizmoLayer() : nullptr)
+    if (const std::shared_ptr<GizmoLayer> layer = m_layer.lock())
         layer->removeGizmo(m_selectionID);
 }
 
@@ -326,7 +327,7 @@ void Gizmo3D::rebuild(int id, ShapeEntry& entry)
 
 void Gizmo3D::publish(int id, const ShapeEntry& entry) const
 {
-    GizmoLayer* layer = m_canvas ? m_canvas->gizmoLayer() : nullptr;
+    const std::shared_ptr<GizmoLayer> layer = m_layer.lock();
     if (!layer)
         return;
     if (m_shown && entry.visible && entry.tree)

@@ -30,6 +30,7 @@ class QEvent;
 
 namespace kvon {
 
+class GizmoLayer;
 class ICanvas;
 class LocalCS;
 class MeshBVH;
@@ -142,6 +143,9 @@ private:
     void rebuildAll();
 
     ICanvas* m_canvas;
+    // Taken at construction: the destructor must not ask a canvas that may
+    // be gone already.
+    std::weak_ptr<GizmoLayer> m_layer;
     const LocalCS* m_localCS;
     int64_t m_selectionID;
     int m_renderMode;

@@ -636,9 +636,9 @@ GizmoManager* BrivoGraphicsContext::getGizmoManager()
     return &m_gizmoManager;
 }
 
-GizmoLayer* BrivoGraphicsContext::gizmoLayer() const
+std::shared_ptr<GizmoLayer> BrivoGraphicsContext::gizmoLayer() const
 {
-    return m_gizmoLayer.get();
+    return m_gizmoLayer;
 }
 
 Vec3d BrivoGraphicsContext::world2Screen(const Vec3d& world) const

@@ -201,7 +201,7 @@ public:
     GizmoManager* getGizmoManager();
     // The 3-D gizmos drawn over the scene; the same object for the
     // context's life. hitTest finds them before the scene.
-    GizmoLayer* gizmoLayer() const override;
+    std::shared_ptr<GizmoLayer> gizmoLayer() const override;
 
     // The camera's current view point (that of camera()).
     const ViewPoint& viewPoint() const;
@@ -263,7 +263,7 @@ private:
     std::atomic<int> m_renderPauseCount{0};
     std::map<ClassFeatureID, OverlayDisplay> m_overlays;
     GizmoManager m_gizmoManager;
-    std::unique_ptr<GizmoLayer> m_gizmoLayer = std::make_unique<GizmoLayer>();
+    std::shared_ptr<GizmoLayer> m_gizmoLayer = std::make_shared<GizmoLayer>();
     std::shared_ptr<TileGeneration> m_generation;
     std::shared_ptr<const int> m_lifetime = std::make_shared<const int>(0);
 };

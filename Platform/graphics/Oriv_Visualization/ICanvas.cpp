@@ -67,7 +67,7 @@ void ICanvas::setRenderingEffect(const ContourLinesConfig&) {}
 
 void ICanvas::setHighlights(const HighlightMap&) {}
 
-GizmoLayer* ICanvas::gizmoLayer() const
+std::shared_ptr<GizmoLayer> ICanvas::gizmoLayer() const
 {
     return nullptr;
 }

@@ -108,8 +108,9 @@ public:
     // mouse-over together). A canvas that draws nothing ignores them.
     virtual void setHighlights(const HighlightMap& highlights);
     // The 3-D gizmos drawn over the scene (GizmoLayer.h); a canvas that
-    // draws nothing has none: null by default.
-    virtual GizmoLayer* gizmoLayer() const;
+    // draws nothing has none: null by default. Shared, so that a gizmo that
+    // outlives its canvas finds it gone rather than dangling.
+    virtual std::shared_ptr<GizmoLayer> gizmoLayer() const;
 };
 
 } // namespace kvon

@@ -215,7 +215,7 @@ void BrivoViewBase::paintGL()
     m_renderer->setHighlights(gc->highlights(), gc->highlightRevision());
     const auto region = SceneRenderer::Region::whole(pixelsWide, pixelsHigh);
     m_renderer->drawColour(snapshot, visible, *camera, region);
-    if (GizmoLayer* gizmos = gc->gizmoLayer(); !gizmos->isEmpty())
+    if (const auto gizmos = gc->gizmoLayer(); !gizmos->isEmpty())
         m_renderer->drawOnTop(gizmos->snapshot(), *camera, region);
     callAfterRenderWorld();
     if (gc->hasOverlayPainters()) {

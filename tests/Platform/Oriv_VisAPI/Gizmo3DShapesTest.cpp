@@ -201,3 +201,14 @@ TEST(Gizmo3DShapes, TheNearerGizmoWinsAndLocalPointsLandInTheWorld)
     EXPECT_NEAR(onScreen.y, 75.0, 1e-3);
     EXPECT_GT(onScreen.z, 0.0);
 }
+
+TEST(Gizmo3DShapes, AGizmoMayOutliveItsCanvas)
+{
+    auto canvas = std::make_unique<BrivoGraphicsContext>();
+    Gizmo3D gizmo(canvas.get(), nullptr, Vec3f());
+    gizmo.addShape(gizmoShapeGraph(SimpleShapes::CreateBox(Vec3f(), Vec3f(1, 1, 1), Color())), 0, "");
+    const std::weak_ptr<GizmoLayer> layer = canvas->gizmoLayer();
+    canvas.reset();
+    EXPECT_TRUE(layer.expired());
+    gizmo.Hide(); // and its destruction: nothing left to take it out of
+}
