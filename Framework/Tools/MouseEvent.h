@@ -1,17 +1,6 @@
 #pragma once
 
-// The framework's record of a mouse event, as canvas annotations, gizmos and
-// gadgets receive it: plain values, no Qt event object.
+// The framework's record of a mouse event is the one the gizmos of the
+// visualisation library take.
 
-namespace kvon {
-
-struct MouseEvent {
-    float x = 0.0f; // pixels in the view
-    float y = 0.0f;
-    int button = 0;    // the button that changed (Qt::MouseButton)
-    int buttons = 0;   // the buttons held (Qt::MouseButtons)
-    int modifiers = 0; // Qt::KeyboardModifiers
-    float reserved = 0.0f;
-};
-
-} // namespace kvon
+#include <Oriv_VisAPI/MouseEvent.h>

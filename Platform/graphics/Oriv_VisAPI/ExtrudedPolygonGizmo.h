@@ -52,8 +52,8 @@ public:
     void SetFillColor(float red, float green, float blue, float alpha);
     const Color& FillColor() const { return m_fill; }
 
-    void Show();
-    void Hide();
+    void Show() override;
+    void Hide() override;
     bool IsShown() const { return m_shown; }
 
     // The walls over a frame of width x height pixels (what the context's

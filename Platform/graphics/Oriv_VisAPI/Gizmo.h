@@ -25,13 +25,15 @@ public:
     // A done gizmo is removed and deleted by its canvas at the next update.
     void SetDone();
     bool IsDone() const { return m_done; }
+    // Back in use (a grip that measures one turn after another).
+    void ClearDone() { m_done = false; }
 
     // Scale of the gizmo's shapes on each axis; (1, 1, 1) at construction.
-    void SetSize(float x, float y, float z);
+    virtual void SetSize(float x, float y, float z);
     const Vec3f& Size() const { return m_size; }
 
     // Where the gizmo stands, in its own coordinate system.
-    void SetPosition(const Vec3f& position);
+    virtual void SetPosition(const Vec3f& position);
     const Vec3f& Position() const { return m_position; }
 
 private:

@@ -1,23 +1,345 @@
 #include "Gizmo3D.h"
 
+#include "SceneGraph.h"
+
+#include <Oriv_Platform/Geo/LocalCS.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/GizmoLayer.h>
+#include <Oriv_Visualization/GizmoManager.h>
+#include <Oriv_Visualization/MeshBVH.h>
+
+#include <atomic>
+#include <cmath>
+#include <limits>
 
 namespace kvon {
 
-Gizmo3D::Gizmo3D(ICanvas* canvas, const LocalCS* localCS, const Vec3f& position)
-    : m_canvas(canvas)
-    , m_localCS(localCS)
+namespace {
+
+int64_t gizmo3DNextSelectionID()
 {
-    SetPosition(position);
+    static std::atomic<int64_t> next{1};
+    return next++;
 }
 
-Gizmo3D::~Gizmo3D() = default;
+} // namespace
+
+Gizmo3D::Gizmo3D(ICanvas* canvas, const LocalCS* localCS, const Vec3f& position, bool, int renderMode)
+    : m_canvas(canvas)
+    , m_layer(canvas ? canvas->gizmoLayer() : nullptr)
+    , m_localCS(localCS)
+    , m_selectionID(gizmo3DNextSelectionID())
+    , m_renderMode(renderMode)
+{
+    Gizmo::SetPosition(position);
+}
+
+Gizmo3D::~Gizmo3D()
+{
+    if (const std::shared_ptr<GizmoLayer> layer = m_layer.lock())
+        layer->removeGizmo(m_selectionID);
+}
+
+bool Gizmo3D::OnMouseButtonDown(const MouseEvent&) { return false; }
+bool Gizmo3D::OnMouseButtonDoubleClick(const MouseEvent&) { return false; }
+bool Gizmo3D::OnMousePosition(const MouseEvent&) { return false; }
+bool Gizmo3D::OnMouseButtonUp(const MouseEvent&) { return false; }
+bool Gizmo3D::OnMouseWheel(const MouseEvent&, int) { return false; }
+bool Gizmo3D::OnKeyDown(int) { return false; }
+bool Gizmo3D::OnKeyUp(int) { return false; }
+bool Gizmo3D::OnNativeEvent(QEvent*) { return false; }
+bool Gizmo3D::OnToolTipRequested(const MouseEvent&) { return false; }
+bool Gizmo3D::KeyTest(int) { return false; }
+
+void Gizmo3D::Show()
+{
+    if (m_shown)
+        return;
+    m_shown = true;
+    for (const auto& [id, entry] : m_shapes)
+        publish(id, entry);
+}
+
+void Gizmo3D::Hide()
+{
+    if (!m_shown)
+        return;
+    m_shown = false;
+    if (const std::shared_ptr<GizmoLayer> layer = m_layer.lock())
+        layer->removeGizmo(m_selectionID);
+}
+
+void Gizmo3D::SetSize(float x, float y, float z)
+{
+    const Vec3f before = Size();
+    Gizmo::SetSize(x, y, z);
+    if (!(before == Size()))
+        rebuildAll();
+}
+
+void Gizmo3D::SetPosition(const Vec3f& position)
+{
+    const Vec3f before = Position();
+    Gizmo::SetPosition(position);
+    if (!(before == position))
+        rebuildAll();
+}
+
+void Gizmo3D::SetRotateZ(float radians)
+{
+    m_rotate.z = radians;
+    rebuildAll();
+}
+
+void Gizmo3D::SetRotateX(float radians)
+{
+    m_rotate.x = radians;
+    rebuildAll();
+}
+
+void Gizmo3D::SetRotateY(float radians)
+{
+    m_rotate.y = radians;
+    rebuildAll();
+}
+
+void Gizmo3D::SetOffsetZ(float offset)
+{
+    m_offsetZ = offset;
+    rebuildAll();
+}
+
+void Gizmo3D::OnGeomChanged()
+{
+    rebuildAll();
+}
+
+int Gizmo3D::addShape(std::shared_ptr<SceneGraph> graph, int type, const std::string& name)
+{
+    if (!graph)
+        return -1;
+    const int id = m_nextShape++;
+    ShapeEntry& entry = m_shapes[id];
+    entry.graph = std::move(graph);
+    entry.type = type;
+    entry.name = name;
+    rebuild(id, entry);
+    return id;
+}
+
+bool Gizmo3D::setShape(int id, std::shared_ptr<SceneGraph> graph)
+{
+    auto it = m_shapes.find(id);
+    if (it == m_shapes.end() || !graph)
+        return false;
+    it->second.graph = std::move(graph);
+    rebuild(id, it->second);
+    return true;
+}
+
+bool Gizmo3D::setShapeMatrix(int id, const Mat4f& matrix)
+{
+    auto it = m_shapes.find(id);
+    if (it == m_shapes.end())
+        return false;
+    if (it->second.matrix != matrix) {
+        it->second.matrix = matrix;
+        rebuild(id, it->second);
+    }
+    return true;
+}
+
+Mat4f Gizmo3D::shapeMatrix(int id) const
+{
+    auto it = m_shapes.find(id);
+    return it == m_shapes.end() ? Mat4f() : it->second.matrix;
+}
+
+bool Gizmo3D::setShapeVisible(int id, bool visible)
+{
+    auto it = m_shapes.find(id);
+    if (it == m_shapes.end())
+        return false;
+    if (it->second.visible != visible) {
+        it->second.visible = visible;
+        publish(id, it->second);
+    }
+    return true;
+}
+
+bool Gizmo3D::shapeVisible(int id) const
+{
+    auto it = m_shapes.find(id);
+    return it != m_shapes.end() && it->second.visible;
+}
+
+bool Gizmo3D::setShapeSelected(int id, bool selected)
+{
+    auto it = m_shapes.find(id);
+    if (it == m_shapes.end())
+        return false;
+    it->second.selected = selected;
+    return true;
+}
+
+bool Gizmo3D::shapeSelected(int id) const
+{
+    auto it = m_shapes.find(id);
+    return it != m_shapes.end() && it->second.selected;
+}
+
+bool Gizmo3D::removeShape(int id)
+{
+    auto it = m_shapes.find(id);
+    if (it == m_shapes.end())
+        return false;
+    m_shapes.erase(it);
+    if (const std::shared_ptr<GizmoLayer> layer = m_layer.lock())
+        layer->removeShape(m_selectionID, id);
+    return true;
+}
+
+void Gizmo3D::clearShapes()
+{
+    m_shapes.clear();
+    if (const std::shared_ptr<GizmoLayer> layer = m_layer.lock())
+        layer->removeGizmo(m_selectionID);
+}
+
+std::vector<int> Gizmo3D::getShapes() const
+{
+    std::vector<int> ids;
+    for (const auto& shape : m_shapes)
+        ids.push_back(shape.first);
+    return ids;
+}
+
+bool Gizmo3D::shapeValid(int id) const
+{
+    return m_shapes.count(id) > 0;
+}
+
+std::shared_ptr<SceneGraph> Gizmo3D::shapeGraph(int id) const
+{
+    auto it = m_shapes.find(id);
+    return it == m_shapes.end() ? nullptr : it->second.graph;
+}
+
+Vec3f Gizmo3D::shapeHotSpot(int id) const
+{
+    auto it = m_shapes.find(id);
+    if (it == m_shapes.end() || !it->second.tree)
+        return Position();
+    return Vec3f(worldToLocal(it->second.tree->bounds().center()));
+}
+
+ObjectInfo Gizmo3D::shapeSelectionID(int id) const
+{
+    return ObjectInfo(GizmoClassID, m_selectionID, id);
+}
+
+bool Gizmo3D::hitTest(const Vec2f& screen, int filter, ObjectInfo& object)
+{
+    bool found = false;
+    if (m_canvas && m_shown) {
+        const Ray ray = m_canvas->screen2WorldRay(int(std::floor(screen.x)), int(std::floor(screen.y)));
+        double best = std::numeric_limits<double>::max();
+        for (const auto& [id, entry] : m_shapes) {
+            MeshHit hit;
+            if (entry.visible && entry.tree && ray.isValid() && entry.tree->intersect(ray, best, hit)) {
+                best = hit.distance;
+                object = shapeSelectionID(id);
+                found = true;
+            }
+        }
+    }
+    if (filter == 2)
+        m_mouseOver = found;
+    return found;
+}
+
+Vec3d Gizmo3D::local2Screen(const Vec3f& local) const
+{
+    if (!m_canvas)
+        return Vec3d(0.0, 0.0, -1.0);
+    return m_canvas->world2Screen(localToWorld(Vec3d(local)));
+}
+
+bool Gizmo3D::findElevationLocal(Vec3f& local) const
+{
+    if (!m_canvas)
+        return false;
+    Vec3d world = localToWorld(Vec3d(local));
+    if (!m_canvas->findElevationECEF(world))
+        return false;
+    local = Vec3f(worldToLocal(world));
+    return true;
+}
 
 ViewPoint Gizmo3D::viewPoint() const
 {
     if (const auto* context = dynamic_cast<const BrivoGraphicsContext*>(m_canvas))
         return context->viewPoint();
     return ViewPoint();
+}
+
+Vec3d Gizmo3D::localToWorld(const Vec3d& local) const
+{
+    return m_localCS ? m_localCS->local2WorldPoint(local) : local;
+}
+
+Vec3d Gizmo3D::worldToLocal(const Vec3d& world) const
+{
+    return m_localCS ? m_localCS->world2LocalPoint(world) : world;
+}
+
+Mat4d Gizmo3D::gizmoMatrix() const
+{
+    const Vec3f size = Size();
+    const Vec3d scale(size.x != 0.0f ? size.x : 1.0, size.y != 0.0f ? size.y : 1.0, size.z != 0.0f ? size.z : 1.0);
+    const Vec3f p = Position();
+    return Mat4d::translation(Vec3d(p.x, p.y, double(p.z) + m_offsetZ)) * Mat4d::rotation(Vec3d(0, 0, 1), m_rotate.z)
+           * Mat4d::rotation(Vec3d(0, 1, 0), m_rotate.y) * Mat4d::rotation(Vec3d(1, 0, 0), m_rotate.x)
+           * Mat4d::scaling(scale);
+}
+
+void Gizmo3D::rebuild(int id, ShapeEntry& entry)
+{
+    entry.tree.reset();
+    if (entry.graph && !entry.graph->nodes().empty()) {
+        auto mesh = std::make_shared<SceneMesh>();
+        const Mat4d placed = gizmoMatrix() * Mat4d(entry.matrix) * Mat4d(entry.graph->transform());
+        const ObjectInfo object = shapeSelectionID(id);
+        std::vector<Vec3d> world;
+        for (const SceneGraph::Node& node : entry.graph->nodes()) {
+            const Mat4d m = placed * Mat4d(node.matrix);
+            world.clear();
+            for (const Vec3f& p : node.shape->positions)
+                world.push_back(localToWorld(m.transformPoint(Vec3d(p))));
+            if (!world.empty() && node.shape->triangleCount() > 0)
+                mesh->addFeature(object, world, node.shape->indices, node.shape->color);
+        }
+        if (mesh->triangleCount() > 0 && mesh->isValid())
+            entry.tree = std::make_shared<const MeshBVH>(std::move(mesh));
+    }
+    publish(id, entry);
+}
+
+void Gizmo3D::publish(int id, const ShapeEntry& entry) const
+{
+    const std::shared_ptr<GizmoLayer> layer = m_layer.lock();
+    if (!layer)
+        return;
+    if (m_shown && entry.visible && entry.tree)
+        layer->setShape(m_selectionID, id, entry.tree);
+    else
+        layer->removeShape(m_selectionID, id);
+}
+
+void Gizmo3D::rebuildAll()
+{
+    for (auto& [id, entry] : m_shapes)
+        rebuild(id, entry);
 }
 
 } // namespace kvon

@@ -4,31 +4,159 @@
 // coordinate system (single precision is enough there), which turns it into
 // world coordinates. Neither the canvas nor the local system is owned.
 //
+// Its shapes (scene graphs of simple shapes) are drawn by the canvas's
+// gizmo layer over the scene and picked there: each shape lands at
+//   local = gizmo matrix * shape matrix * graph transform * node matrix * p
+// where the gizmo matrix is translation(position + (0, 0, OffsetZ)) *
+// rotation about z, y, x * scaling(Size); a size of 0 on an axis leaves that
+// axis unscaled. A shown gizmo's visible shapes are in the layer; Hide takes
+// them out. Changes reach the layer at once; OnGeomChanged rebuilds all.
+//
 // Main thread only.
 
 #include <Oriv_VisAPI/Gizmo.h>
+#include <Oriv_VisAPI/MouseEvent.h>
 
+#include <Oriv_Platform/Math/Mat.h>
+#include <Oriv_Platform/ObjectInfo.h>
 #include <Oriv_Visualization/ViewPoint.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QEvent;
 
 namespace kvon {
 
+class GizmoLayer;
 class ICanvas;
 class LocalCS;
+class MeshBVH;
+class SceneGraph;
 
 class Gizmo3D : public Gizmo {
 public:
-    Gizmo3D(ICanvas* canvas, const LocalCS* localCS, const Vec3f& position);
+    Gizmo3D(ICanvas* canvas, const LocalCS* localCS, const Vec3f& position, bool flag = true, int renderMode = 0);
     ~Gizmo3D() override;
+
+    // Input; true: handled. The base handles nothing.
+    virtual bool OnMouseButtonDown(const MouseEvent& event);
+    virtual bool OnMouseButtonDoubleClick(const MouseEvent& event);
+    virtual bool OnMousePosition(const MouseEvent& event);
+    virtual bool OnMouseButtonUp(const MouseEvent& event);
+    virtual bool OnMouseWheel(const MouseEvent& event, int delta);
+    virtual bool OnKeyDown(int key);
+    virtual bool OnKeyUp(int key);
+    virtual bool OnNativeEvent(QEvent* event);
+    virtual bool OnToolTipRequested(const MouseEvent& event);
+    // A key the gizmo acts on (Qt key code); the base takes none.
+    virtual bool KeyTest(int key);
+
+    virtual bool Is3D() const { return true; }
+    virtual bool readyToDelete() const { return IsDone(); }
+    // The pointer was over one of its shapes at the last hover hit test.
+    virtual bool IsMouseOver() const { return m_mouseOver; }
+
+    virtual void Show();
+    virtual void Hide();
+    bool IsShown() const { return m_shown; }
+
+    void SetSize(float x, float y, float z) override;
+    void SetPosition(const Vec3f& position) override;
+    virtual float RotateZ() const { return m_rotate.z; }
+    virtual void SetRotateZ(float radians);
+    virtual float RotateX() const { return m_rotate.x; }
+    virtual void SetRotateX(float radians);
+    virtual float RotateY() const { return m_rotate.y; }
+    virtual void SetRotateY(float radians);
+    virtual float OffsetZ() const { return m_offsetZ; }
+    virtual void SetOffsetZ(float offset);
+    virtual void SetSelected(bool selected) { m_selected = selected; }
+    virtual bool IsSelected() const { return m_selected; }
+    virtual int getRenderMode() const { return m_renderMode; }
+    // The shapes' geometry or placement changed: rebuilds what is drawn.
+    virtual void OnGeomChanged();
+
+    // Shapes. addShape answers the new shape's id (-1 for a null graph);
+    // type 0 or 1 is kept for the caller.
+    virtual int addShape(std::shared_ptr<SceneGraph> graph, int type, const std::string& name);
+    // Replaces the graph of a shape, keeping its id, matrix and visibility.
+    bool setShape(int id, std::shared_ptr<SceneGraph> graph);
+    bool setShapeMatrix(int id, const Mat4f& matrix);
+    Mat4f shapeMatrix(int id) const;
+    bool setShapeVisible(int id, bool visible);
+    bool shapeVisible(int id) const;
+    virtual bool setShapeSelected(int id, bool selected);
+    bool shapeSelected(int id) const;
+    bool removeShape(int id);
+    void clearShapes();
+    // Ids in the order added.
+    std::vector<int> getShapes() const;
+    bool shapeValid(int id) const;
+    std::shared_ptr<SceneGraph> shapeGraph(int id) const;
+    // The shape's centre (its box's centre, in the gizmo's local system).
+    Vec3f shapeHotSpot(int id) const;
+    // The pick that names the shape: class GizmoClassID, the gizmo's
+    // selection id, the shape id as the part.
+    ObjectInfo shapeSelectionID(int id) const;
+
+    // The gizmo's own id among the gizmos of the process (from 1).
+    int64_t SelectionID() const { return m_selectionID; }
+    // The nearest visible shape under the screen point; filter -1 on a
+    // press, 2 on hover (which also sets IsMouseOver). False: none.
+    virtual bool hitTest(const Vec2f& screen, int filter, ObjectInfo& object);
+    // A local point's pixel and depth (below 0: behind the camera).
+    virtual Vec3d local2Screen(const Vec3f& local) const;
+    // Moves the local point onto the canvas's terrain; true when found.
+    virtual bool findElevationLocal(Vec3f& local) const;
 
     ICanvas* canvas() const { return m_canvas; }
     // May be null: positions are then world coordinates.
     const LocalCS* localCS() const { return m_localCS; }
     // The camera of the canvas; the default view point when the canvas has none.
     ViewPoint viewPoint() const;
+    void setAutoHighlightEnabled(bool enabled) { m_autoHighlight = enabled; }
+    bool autoHighlightEnabled() const { return m_autoHighlight; }
+
+    Vec3d localToWorld(const Vec3d& local) const;
+    Vec3d worldToLocal(const Vec3d& world) const;
+
+protected:
+    // The gizmo matrix described above.
+    Mat4d gizmoMatrix() const;
 
 private:
+    struct ShapeEntry {
+        std::shared_ptr<SceneGraph> graph;
+        int type = 0;
+        std::string name;
+        Mat4f matrix;
+        bool visible = true;
+        bool selected = false;
+        std::shared_ptr<const MeshBVH> tree; // world triangles; null when empty
+    };
+
+    void rebuild(int id, ShapeEntry& entry);
+    void publish(int id, const ShapeEntry& entry) const;
+    void rebuildAll();
+
     ICanvas* m_canvas;
+    // Taken at construction: the destructor must not ask a canvas that may
+    // be gone already.
+    std::weak_ptr<GizmoLayer> m_layer;
     const LocalCS* m_localCS;
+    int64_t m_selectionID;
+    int m_renderMode;
+    bool m_shown = true;
+    bool m_selected = false;
+    bool m_mouseOver = false;
+    bool m_autoHighlight = true;
+    Vec3f m_rotate;
+    float m_offsetZ = 0.0f;
+    int m_nextShape = 0;
+    std::map<int, ShapeEntry> m_shapes;
 };
 
 } // namespace kvon

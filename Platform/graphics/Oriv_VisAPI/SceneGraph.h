@@ -1,29 +1,59 @@
 #pragma once
 
-// The scene graph of a symbol file (".sff"): what a symbol gizmo draws. No
-// renderer exists on this platform, so the graph is the file's content,
-// kept as it was read and never drawn or interpreted.
+// What a gizmo shape draws: simple shapes, each placed by its matrix, under
+// the graph's own transform. A graph may also hold the content of a symbol
+// file (".sff"), kept as it was read: symbol files are not interpreted
+// here, so such a graph draws nothing.
+//
+// Matrices act on column vectors (Oriv_Platform/Math/Mat.h): a point p of a
+// shape lands at transform() * node matrix * p. Stored as four groups of
+// four with the translation in the fourth, they are the row-vector matrices
+// of the gizmo code transposed in reading only, not in memory.
+
+#include <Oriv_VisAPI/Shape.h>
+
+#include <Oriv_Platform/Math/Mat.h>
 
 #include <QByteArray>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kvon {
 
 class SceneGraph {
 public:
+    struct Node {
+        std::shared_ptr<Shape> shape;
+        Mat4f matrix;
+    };
+
+    SceneGraph();
+
     // Null when the file cannot be read.
     static std::shared_ptr<SceneGraph> Load(const std::wstring& path);
 
     const std::wstring& sourceFile() const { return m_sourceFile; }
     const QByteArray& content() const { return m_content; }
 
+    // A null shape is left out.
+    void addShape(std::shared_ptr<Shape> shape, const Mat4f& matrix = Mat4f());
+    const std::vector<Node>& nodes() const { return m_nodes; }
+    // The shapes' colour and effect, all at once.
+    void setColor(const Color& color);
+    void setEffectName(const std::string& name);
+
+    const Mat4f& transform() const { return m_transform; }
+    void setTransform(const Mat4f& transform) { m_transform = transform; }
+
 private:
     SceneGraph(std::wstring sourceFile, QByteArray content);
 
     std::wstring m_sourceFile;
     QByteArray m_content;
+    std::vector<Node> m_nodes;
+    Mat4f m_transform;
 };
 
 } // namespace kvon

@@ -636,6 +636,11 @@ GizmoManager* BrivoGraphicsContext::getGizmoManager()
     return &m_gizmoManager;
 }
 
+std::shared_ptr<GizmoLayer> BrivoGraphicsContext::gizmoLayer() const
+{
+    return m_gizmoLayer;
+}
+
 Vec3d BrivoGraphicsContext::world2Screen(const Vec3d& world) const
 {
     return m_camera->world2Screen(world, m_width, m_height);
@@ -661,7 +666,7 @@ std::shared_ptr<RenderList> BrivoGraphicsContext::renderList() const
     return m_renderList;
 }
 
-bool BrivoGraphicsContext::hitTest(const Vec<2, int>& pixel, HitTestFilter, Vec<3, double>* world,
+bool BrivoGraphicsContext::hitTest(const Vec<2, int>& pixel, HitTestFilter filter, Vec<3, double>* world,
                                    ObjectInfo* object) const
 {
     if (pixel.x < 0 || pixel.y < 0 || pixel.x >= m_width || pixel.y >= m_height)
@@ -669,7 +674,10 @@ bool BrivoGraphicsContext::hitTest(const Vec<2, int>& pixel, HitTestFilter, Vec<
     const Ray ray = screen2WorldRay(pixel.x, pixel.y);
     ScenePick pick;
     const auto visible = [this](int64_t layer, bool) { return isLayerVisible(layer); };
-    if (!m_renderList->pick(ray, visible, pick))
+    // Gizmos are drawn over the scene, so they win wherever they are; the
+    // scene's surface (filter 1) is what lies under them.
+    const bool gizmos = filter != 1;
+    if (!(gizmos && m_gizmoLayer->pick(ray, pick)) && !m_renderList->pick(ray, visible, pick))
         return false;
     if (world)
         *world = pick.point;
@@ -791,8 +799,8 @@ void BrivoGraphicsContext::paintOverlays(QPainter& painter, const BrivoCamera& c
 {
     if (m_contourLines.displayContours && m_contourLines.displayElevationText) {
         ContourLabelCache& cache = m_contourLabelCache;
-        // A new highlight moves no label.
-        const uint64_t scene = getSceneTransactionNumber() - m_highlightRevision;
+        // Neither a new highlight nor a gizmo moves a label.
+        const uint64_t scene = getSceneTransactionNumber() - m_highlightRevision - m_gizmoLayer->revision();
         if (!cache.valid || !(cache.viewPoint == camera.viewPoint())
             || cache.fieldOfView != camera.horizontalFieldOfView() || cache.width != width || cache.height != height
             || cache.scene != scene) {
@@ -826,7 +834,8 @@ void BrivoGraphicsContext::paintOverlays(QPainter& painter, const BrivoCamera& c
 
 uint64_t BrivoGraphicsContext::getSceneTransactionNumber() const
 {
-    return tileRevision() + m_renderList->revision() + m_displayRevision + m_highlightRevision;
+    return tileRevision() + m_renderList->revision() + m_displayRevision + m_highlightRevision
+           + m_gizmoLayer->revision();
 }
 
 const ViewPoint& BrivoGraphicsContext::viewPoint() const

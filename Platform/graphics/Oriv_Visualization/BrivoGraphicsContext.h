@@ -7,6 +7,7 @@
 #include <Oriv_Visualization/BrivoCamera.h>
 #include <Oriv_Visualization/ContourLabels.h>
 #include <Oriv_Visualization/ContourLinesConfig.h>
+#include <Oriv_Visualization/GizmoLayer.h>
 #include <Oriv_Visualization/GizmoManager.h>
 #include <Oriv_Visualization/ICanvas.h>
 #include <Oriv_Visualization/ViewPoint.h>
@@ -198,6 +199,9 @@ public:
     // The mouse-over state of the gizmos drawn on this canvas; the same
     // object for the context's life.
     GizmoManager* getGizmoManager();
+    // The 3-D gizmos drawn over the scene; the same object for the
+    // context's life. hitTest finds them before the scene.
+    std::shared_ptr<GizmoLayer> gizmoLayer() const override;
 
     // The camera's current view point (that of camera()).
     const ViewPoint& viewPoint() const;
@@ -259,6 +263,7 @@ private:
     std::atomic<int> m_renderPauseCount{0};
     std::map<ClassFeatureID, OverlayDisplay> m_overlays;
     GizmoManager m_gizmoManager;
+    std::shared_ptr<GizmoLayer> m_gizmoLayer = std::make_shared<GizmoLayer>();
     std::shared_ptr<TileGeneration> m_generation;
     std::shared_ptr<const int> m_lifetime = std::make_shared<const int>(0);
 };

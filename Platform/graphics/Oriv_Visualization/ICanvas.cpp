@@ -67,4 +67,9 @@ void ICanvas::setRenderingEffect(const ContourLinesConfig&) {}
 
 void ICanvas::setHighlights(const HighlightMap&) {}
 
+std::shared_ptr<GizmoLayer> ICanvas::gizmoLayer() const
+{
+    return nullptr;
+}
+
 } // namespace kvon

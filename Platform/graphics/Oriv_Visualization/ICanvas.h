@@ -20,6 +20,7 @@
 namespace kvon {
 
 class ContourLinesConfig;
+class GizmoLayer;
 class ICamera;
 class IImage;
 class LocalCS;
@@ -106,6 +107,10 @@ public:
     // The highlights of the next frames, replaced whole (selection and
     // mouse-over together). A canvas that draws nothing ignores them.
     virtual void setHighlights(const HighlightMap& highlights);
+    // The 3-D gizmos drawn over the scene (GizmoLayer.h); a canvas that
+    // draws nothing has none: null by default. Shared, so that a gizmo that
+    // outlives its canvas finds it gone rather than dangling.
+    virtual std::shared_ptr<GizmoLayer> gizmoLayer() const;
 };
 
 } // namespace kvon

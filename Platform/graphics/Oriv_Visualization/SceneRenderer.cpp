@@ -398,7 +398,7 @@ struct SceneRenderer::Impl {
     bool prepareHighlight(GpuMesh& gpu, const SceneMesh& mesh);
     uint8_t highlightSlot(const ObjectInfo& object) const;
     void draw(const RenderList::Snapshot& entries, const RenderList::LayerFilter& filter, const BrivoCamera& camera,
-              const Region& region, bool idPass, std::vector<ObjectInfo>* objects);
+              const Region& region, bool idPass, std::vector<ObjectInfo>* objects, bool onTop = false);
     void drawBackground(const Region& region);
     // Brings the rectangles `rects` of `image` into the texture; `smooth`
     // filters linearly.
@@ -682,7 +682,7 @@ void SceneRenderer::Impl::release(GpuMesh& m)
 
 void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const RenderList::LayerFilter& filter,
                                const BrivoCamera& camera, const Region& region, bool idPass,
-                               std::vector<ObjectInfo>* objects)
+                               std::vector<ObjectInfo>* objects, bool onTop)
 {
     gl->glViewport(0, 0, std::max(1, region.subWidth), std::max(1, region.subHeight));
     gl->glDisable(GL_BLEND);
@@ -692,7 +692,9 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
     // Equal depths: the later drawn wins, as in a pick.
     gl->glDepthFunc(GL_LEQUAL);
     gl->glDepthMask(GL_TRUE);
-    if (idPass) {
+    if (onTop) {
+        gl->glClear(GL_DEPTH_BUFFER_BIT);
+    } else if (idPass) {
         const GLuint none[4] = {0, 0, 0, 0};
         gl->glClearBufferuiv(GL_COLOR, 0, none);
         gl->glClear(GL_DEPTH_BUFFER_BIT);
@@ -719,7 +721,7 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
     if (!idPass) {
         for (const ColourProgram& p : colour)
             setFrameUniforms(p, camera, intervals);
-        if (options.wireframe)
+        if (options.wireframe && !onTop) // gizmos stay solid
             gl->glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     }
     GLuint program = 0;
@@ -1087,6 +1089,16 @@ void SceneRenderer::drawColour(const RenderList::Snapshot& entries, const Render
     d->uploadsDeferred = false;
     d->draw(entries, filter, camera, region, false, nullptr);
     // Start on the scene now, while the caller paints its overlay.
+    d->gl->glFlush();
+}
+
+void SceneRenderer::drawOnTop(const RenderList::Snapshot& entries, const BrivoCamera& camera, const Region& region)
+{
+    if (!isValid() || entries.empty())
+        return;
+    BrivoCamera own = camera;
+    fitClipRange(own, entries);
+    d->draw(entries, nullptr, own, region, false, nullptr, true);
     d->gl->glFlush();
 }
 

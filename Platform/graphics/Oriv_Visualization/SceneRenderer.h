@@ -72,6 +72,11 @@ public:
     // Clears and draws the colour image.
     void drawColour(const RenderList::Snapshot& entries, const RenderList::LayerFilter& filter,
                     const BrivoCamera& camera, const Region& region);
+    // Draws over what is in the framebuffer (the scene drawColour drew),
+    // clearing only the depth buffer first: the gizmo layer, whose meshes
+    // hide one another by depth and are never hidden by the scene. The
+    // clip range is fitted to these meshes alone.
+    void drawOnTop(const RenderList::Snapshot& entries, const BrivoCamera& camera, const Region& region);
     // Clears and draws the id image into a framebuffer whose colour
     // attachment is unsigned integer (GL_R32UI): each pixel holds 1 + the
     // index into `objects` (in drawing order) of the feature drawn there; 0

@@ -215,7 +215,10 @@ void BrivoViewBase::paintGL()
     m_renderer->setDrawSettings(gc->getVisOptions(), gc->contourLines(), gc->isGeocentric());
     m_renderer->setBackgroundImage(backgroundImage());
     m_renderer->setHighlights(gc->highlights(), gc->highlightRevision());
-    m_renderer->drawColour(snapshot, visible, *camera, SceneRenderer::Region::whole(pixelsWide, pixelsHigh));
+    const auto region = SceneRenderer::Region::whole(pixelsWide, pixelsHigh);
+    m_renderer->drawColour(snapshot, visible, *camera, region);
+    if (const auto gizmos = gc->gizmoLayer(); !gizmos->isEmpty())
+        m_renderer->drawOnTop(gizmos->snapshot(), *camera, region);
     m_drawingIncomplete = m_renderer->uploadsDeferred();
     if (m_drawingIncomplete) // after the events waiting now
         QTimer::singleShot(0, this, [this] { update(); });

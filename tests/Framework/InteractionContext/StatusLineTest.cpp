@@ -1,6 +1,7 @@
 // The status line of the interaction context: which gizmos supply one, the
 // hit test under the mouse, and the point the gizmo is asked about.
 
+#include "Framework/Tools/DrawTools/GizmoTestSupport.h"
 #include "Framework/Views/ViewTestSupport.h"
 
 #include <Framework/InteractionContext/InteractionContext.h>
@@ -104,7 +105,7 @@ TEST(InteractionContextStatusLine, OnlyZoneGizmosAndGeometryGizmosWithAStatusLin
     InteractionContext ic;
     const QMouseEvent move = statuslinetest::statusLineMove(12, 34);
     PointTool tool;
-    kvon::EditGizmoBase plain(&tool);
+    gizmotest::RefusingEditGizmo plain(&tool); // neither kind
     GeometryGizmo silent(&tool);
     silent.supplies = false;
 

@@ -6,7 +6,11 @@
 #include <Oriv_Flarex/BrivoViewBase.h>
 #include <Oriv_Flarex/ICanvasCallback.h>
 #include <Oriv_Image/IImage.h>
+#include <Oriv_VisAPI/Gizmo3D.h>
+#include <Oriv_VisAPI/SceneGraph.h>
+#include <Oriv_VisAPI/SimpleShapes.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/GizmoManager.h>
 #include <Oriv_Visualization/OffscreenRenderer.h>
 #include <Oriv_Visualization/RenderList.h>
 #include <Oriv_Visualization/SceneMesh.h>
@@ -183,4 +187,65 @@ TEST(BrivoViewBaseDrawing, RenderCallbacksRunAroundTheWorldOfEachDrawnFrame)
     const int calls = callback.after;
     view.grabFramebuffer();
     EXPECT_EQ(callback.after, calls);
+}
+
+namespace {
+
+std::shared_ptr<SceneGraph> drawingBox(const Vec3f& centre, float side, float height, const Color& colour)
+{
+    auto graph = std::make_shared<SceneGraph>();
+    graph->addShape(SimpleShapes::CreateBox(centre, Vec3f(side, side, height), colour));
+    return graph;
+}
+
+bool drawingNear(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 && std::abs(a.blue() - b.blue()) < 40;
+}
+
+} // namespace
+
+// Gizmos go over the scene, even under a roof of it, hide one another by
+// depth, and a pick at their pixel names them.
+TEST(BrivoViewBaseDrawing, GizmosShowOverTheSceneAndArePickedWhereTheyShow)
+{
+    oriv::test::app();
+    DrawingView view;
+    view.resize(200, 150);
+    ASSERT_TRUE(view.Initialize(L"/res/", false));
+    auto* gc = static_cast<BrivoGraphicsContext*>(view.canvas());
+    gc->setSize(200, 150);
+    gc->setViewPoint(ViewPoint(Vec3d(0, 0, 30), Vec3d(0, 0, 0), Vec3d(0, 1, 0)));
+    // 10 m up, between the gizmos and the camera.
+    auto roof = std::make_shared<SceneMesh>();
+    roof->addFeature(ObjectInfo(1, 2), {Vec3d(-15, -15, 10), Vec3d(15, -15, 10), Vec3d(15, 15, 10), Vec3d(-15, 15, 10)},
+                     {0, 1, 2, 0, 2, 3}, Color(30, 30, 220, 255));
+    gc->renderList()->setTile(4, TileCoords(), {drawingSquare(Color(220, 30, 30, 255)), roof});
+
+    const QColor green(0, 200, 0), yellow(230, 230, 0);
+    Gizmo3D near(gc, nullptr, Vec3f(0, 0, 0));
+    Gizmo3D far(gc, nullptr, Vec3f(0, 0, 0));
+    // The far one is added first and is larger: it shows around the near one.
+    far.addShape(drawingBox(Vec3f(0, 0, -4), 8.0f, 2.0f, Color(230, 230, 0, 255)), 0, "");
+    const int box = near.addShape(drawingBox(Vec3f(0, 0, 1), 4.0f, 2.0f, Color(0, 200, 0, 255)), 0, "");
+    view.show();
+    ASSERT_TRUE(oriv::test::waitFor([&] { return view.framesDrawn() > 0 || !view.graphicsAvailable(); }));
+    ASSERT_TRUE(view.graphicsAvailable()) << "no OpenGL: run under xvfb-run";
+
+    QImage frame = view.grabFramebuffer();
+    EXPECT_TRUE(drawingNear(frame.pixelColor(100, 75), green)) << "the near gizmo over the roof";
+    EXPECT_TRUE(drawingNear(frame.pixelColor(118, 75), yellow)) << "the far gizmo around it";
+    EXPECT_TRUE(drawingNear(frame.pixelColor(190, 140), QColor(30, 30, 220))) << "the roof elsewhere";
+
+    ObjectInfo picked;
+    ASSERT_TRUE(gc->hitTest(Vec2i(100, 75), -1, nullptr, &picked));
+    EXPECT_EQ(picked, near.shapeSelectionID(box));
+    ASSERT_TRUE(gc->hitTest(Vec2i(118, 75), -1, nullptr, &picked));
+    EXPECT_EQ(picked.featureID(), far.SelectionID());
+    ASSERT_TRUE(gc->hitTest(Vec2i(190, 140), -1, nullptr, &picked));
+    EXPECT_FALSE(IsGizmo(picked));
+
+    near.Hide();
+    frame = view.grabFramebuffer();
+    EXPECT_TRUE(drawingNear(frame.pixelColor(100, 75), yellow)) << "a hidden gizmo is not drawn";
 }

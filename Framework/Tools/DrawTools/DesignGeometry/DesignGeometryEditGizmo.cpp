@@ -4,6 +4,12 @@
 
 namespace kvon {
 
+DesignGeometryEditGizmo::DesignGeometryEditGizmo(DrawToolBase* tool, const LocalCS* localCS)
+    : EditGizmoBase(tool, localCS)
+    , m_tool(tool)
+{
+}
+
 DesignGeometryEditGizmo::~DesignGeometryEditGizmo()
 {
     if (AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext())
@@ -19,5 +25,15 @@ bool DesignGeometryEditGizmo::GetStatusLine(const Vec3d&, const Unit&, std::stri
 {
     return false;
 }
+
+bool DesignGeometryEditGizmo::SplitFeature(float, float, bool) { return false; }
+bool DesignGeometryEditGizmo::AddVertex(float, float, bool) { return false; }
+bool DesignGeometryEditGizmo::AppendVertex(float, float, bool) { return false; }
+bool DesignGeometryEditGizmo::RemoveVertex(float, float, bool) { return false; }
+void DesignGeometryEditGizmo::GeometryChanged() {}
+bool DesignGeometryEditGizmo::ShowContextMenu(QMouseEvent*) { return false; }
+unsigned DesignGeometryEditGizmo::GetGripGizmosSize() const { return 0; }
+bool DesignGeometryEditGizmo::GetGripPt(unsigned, Vec3d&) const { return false; }
+std::shared_ptr<GripGizmo> DesignGeometryEditGizmo::GetGripNode(const ObjectInfo&) { return nullptr; }
 
 } // namespace kvon

@@ -1,0 +1,7 @@
+#include "FeatureInfo.h"
+
+namespace kvon {
+
+FeatureInfo::~FeatureInfo() = default;
+
+} // namespace kvon

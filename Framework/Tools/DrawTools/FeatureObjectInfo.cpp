@@ -1,0 +1,7 @@
+#include "FeatureObjectInfo.h"
+
+namespace kvon {
+
+FeatureObjectInfo::~FeatureObjectInfo() = default;
+
+} // namespace kvon

@@ -1,0 +1,7 @@
+#include "IPlaygroundSceneGraphics.h"
+
+namespace kvon::Gizmos {
+
+IPlaygroundSceneGraphics::~IPlaygroundSceneGraphics() = default;
+
+} // namespace kvon::Gizmos

@@ -1,0 +1,7 @@
+#include "MarkupInfo.h"
+
+namespace kvon {
+
+MarkupInfo::~MarkupInfo() = default;
+
+} // namespace kvon

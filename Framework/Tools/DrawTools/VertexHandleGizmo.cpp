@@ -1,0 +1,338 @@
+#include "VertexHandleGizmo.h"
+
+#include <Framework/KvonView.h>
+#include <Framework/Tools/DrawTools/DrawToolBase.h>
+#include <Framework/Tools/DrawTools/GizmoVerticalElevation.h>
+#include <Framework/Utils/CRSHelper.h>
+
+#include <Oriv_Data/Database.h>
+#include <Oriv_Navigation/Navigation.h>
+#include <Oriv_Platform/Geo/LocalCSTransforms.h>
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_UiComponents/MiniToolBar.h>
+#include <Oriv_UiComponents/MiniToolBarEdit.h>
+#include <Oriv_VisAPI/SceneGraph.h>
+#include <Oriv_VisAPI/SimpleShapes.h>
+#include <Oriv_Visualization/ICanvas.h>
+
+#include <QCoreApplication>
+
+#include <cmath>
+
+namespace kvon {
+
+namespace {
+
+bool vertexHandleMovedFar(const Vec2f& a, const Vec2f& b)
+{
+    return std::abs(int(a.x) - int(b.x)) + std::abs(int(a.y) - int(b.y)) > 3;
+}
+
+// Differs in a component; a NaN never counts as a difference.
+bool vertexHandleDiffers(const Vec3d& a, const Vec3d& b)
+{
+    for (int i = 0; i < 3; ++i)
+        if (!std::isnan(a[i]) && !std::isnan(b[i]) && a[i] != b[i])
+            return true;
+    return false;
+}
+
+QString vertexHandleTr(const char* text)
+{
+    return QCoreApplication::translate("kvon::VertexHandleGizmo", text);
+}
+
+} // namespace
+
+VertexHandleGizmo::VertexHandleGizmo(DrawToolBase* tool, const LocalCS* cs, int16_t classId, GeometryBuffer* geometry,
+                                     bool withCone, int vertexIndex, const VertexGizmoConfig* config)
+    : GripGizmo(tool, cs, Vec3f(), classId, false, 0)
+    , m_geometry(geometry)
+    , m_vertexIndex(vertexIndex)
+    , m_elevationMode(!withCone)
+    , m_withCone(withCone)
+    , m_config(config ? *config : VertexGizmoConfig())
+{
+    if (Database* db = database())
+        m_classType = db->GetClassType(classId);
+    InitNode();
+}
+
+VertexHandleGizmo::~VertexHandleGizmo()
+{
+    if (KvonView* view = gripTool() ? gripTool()->View() : nullptr)
+        view->setCursor(m_savedCursor);
+}
+
+void VertexHandleGizmo::InitNode()
+{
+    if (!m_geometry || m_vertexIndex < 0 || size_t(m_vertexIndex) >= m_geometry->point_count())
+        return;
+    Vec3d p = m_geometry->GetPoint(size_t(m_vertexIndex));
+    if (!m_geometry->Is3D()) {
+        if (!gripTool() || !canvas())
+            return;
+        Vec3d world = gripTool()->localEdit2World_D(p);
+        if (!canvas()->findElevationECEF(world))
+            return;
+        p = gripTool()->world2LocalEditCS_D(world);
+        m_sceneTransaction = canvas()->getSceneTransactionNumber();
+    }
+    m_valid = true;
+    m_displayElevation = p.z;
+    auto box = std::make_shared<SceneGraph>();
+    const float e = m_config.boxEdge;
+    box->addShape(SimpleShapes::CreateBox(Vec3f(), Vec3f(e, e, e), Color(166, 0, 166, 255)));
+    m_boxShape = addShape(box, 1, std::string());
+    if (m_withCone) {
+        auto cone = std::make_shared<SceneGraph>();
+        cone->addShape(SimpleShapes::CreateCone(Vec3f(0, 0, m_config.coneBase), Vec3f(0, 0, m_config.coneApex),
+                                                m_config.coneRadius, Color(0, 166, 166, 255), 10));
+        m_coneShape = addShape(cone, 1, std::string());
+    }
+}
+
+bool VertexHandleGizmo::Requires3dGeometry()
+{
+    return m_withCone && m_elevationMode;
+}
+
+bool VertexHandleGizmo::hit(const ObjectInfo& info) const
+{
+    if (!m_valid)
+        return false;
+    if (m_withCone && m_coneShape != -1 && info == shapeSelectionID(m_coneShape)) {
+        m_elevationMode = true;
+        return true;
+    }
+    if (m_boxShape != -1 && info == shapeSelectionID(m_boxShape)) {
+        m_elevationMode = false;
+        return true;
+    }
+    return false;
+}
+
+bool VertexHandleGizmo::IsSelected() const
+{
+    return shapeSelected(m_boxShape) || (m_coneShape != -1 && shapeSelected(m_coneShape));
+}
+
+void VertexHandleGizmo::SetSelected(bool selected)
+{
+    setShapeSelected(m_boxShape, selected && !m_elevationMode);
+    if (m_coneShape != -1)
+        setShapeSelected(m_coneShape, selected && m_elevationMode);
+    if (selected)
+        UpdateToolBar();
+    else
+        ClearToolBar();
+}
+
+bool VertexHandleGizmo::OnMouseButtonDown(const MouseEvent& event)
+{
+    if (!m_geometry || size_t(m_vertexIndex) >= m_geometry->point_count())
+        return false;
+    if (KvonView* view = gripTool() ? gripTool()->View() : nullptr) {
+        m_savedCursor = view->cursor();
+        view->setCursor(Qt::ClosedHandCursor);
+    }
+    m_mouseDown = Vec2f(event.x, event.y);
+    m_start = m_current = m_geometry->GetPoint(size_t(m_vertexIndex));
+    if (gripTool() && canvas()) {
+        const Vec3d screen =
+            canvas()->world2Screen(gripTool()->localEdit2World_D(Vec3d(m_start.x, m_start.y, m_displayElevation)));
+        m_grabOffset = Vec2f(float(screen.x) - event.x, float(screen.y) - event.y);
+    }
+    m_dragging = true;
+    UpdateToolBar();
+    return true;
+}
+
+bool VertexHandleGizmo::elevationAtPixel(float x, float y, double& z) const
+{
+    return canvas() && gripTool() && GizmoVerticalElevation(*canvas(), *gripTool(), m_start, x, y, z);
+}
+
+bool VertexHandleGizmo::OnMousePosition(const MouseEvent& event)
+{
+    if (!m_dragging || !m_valid || !vertexHandleMovedFar(Vec2f(event.x, event.y), m_mouseDown))
+        return false;
+    NavToolBase* tool = gripTool();
+    if (!tool)
+        return false;
+    const float tx = m_grabOffset.x + event.x, ty = m_grabOffset.y + event.y;
+    if (m_elevationMode) {
+        double z = m_start.z;
+        if (!elevationAtPixel(float(int(tx)), float(int(ty)), z))
+            return false;
+        m_current = Vec3d(m_start.x, m_start.y, z);
+        UpdateVertexPosition(m_current);
+    } else {
+        const bool plane = m_geometry->Is3D()
+                           && (m_classType == 202 || m_classType == 205 || m_classType == 206 || m_classType == 216);
+        Vec3d world;
+        const Vec3d vertex = m_geometry->GetPoint(size_t(m_vertexIndex));
+        const bool found = plane ? tool->HitTestHorizontalPlane(tx, ty, tool->localEdit2World_D(vertex).z, world)
+                                 : tool->HitTestTerrain(tx, ty, world);
+        if (!found)
+            return false;
+        Vec3d local = tool->world2LocalEditCS_D(world);
+        if (plane)
+            local.z = vertex.z;
+        UpdateVertexPosition(local);
+        m_current = local;
+    }
+    m_displayElevation = m_current.z;
+    UpdateToolBar();
+    return true;
+}
+
+bool VertexHandleGizmo::OnMouseButtonUp(const MouseEvent& event)
+{
+    if (!m_dragging)
+        return false;
+    if (KvonView* view = gripTool() ? gripTool()->View() : nullptr)
+        view->setCursor(m_savedCursor);
+    m_dragging = false;
+    if (!IsSelected())
+        ClearToolBar();
+    const bool moved = vertexHandleMovedFar(Vec2f(event.x, event.y), m_mouseDown);
+    if (moved)
+        m_geometry->RecomputeBBox();
+    m_start = m_current;
+    return moved;
+}
+
+bool VertexHandleGizmo::onGizmoUpdate(float mouseX, float mouseY, double time)
+{
+    if (!m_valid) {
+        if (canvas() && canvas()->getSceneTransactionNumber() != m_sceneTransaction)
+            InitNode();
+        if (!m_valid)
+            return true;
+    }
+    if (m_withCone && m_coneShape != -1 && gripTool())
+        setShapeVisible(m_coneShape, gripTool()->navigation().phi() >= double(0.1f));
+    return GripGizmo::onGizmoUpdate(mouseX, mouseY, time);
+}
+
+void VertexHandleGizmo::UpdateVertexPosition(const Vec3d& position)
+{
+    if (!m_geometry || size_t(m_vertexIndex) >= m_geometry->point_count())
+        return;
+    m_geometry->SetPoint(size_t(m_vertexIndex), position);
+    UpdateContourEndPoint(position);
+}
+
+void VertexHandleGizmo::UpdateContourEndPoint(const Vec3d& position)
+{
+    const auto type = m_geometry->geom_type();
+    if (type != GeometryBuffer::GT_Polygon && type != GeometryBuffer::GT_MultiPolygon)
+        return;
+    for (int c = 0; c < m_geometry->cntr_count(); ++c) {
+        if (m_geometry->cntr_start(c) != size_t(m_vertexIndex))
+            continue;
+        const size_t size = m_geometry->cntr_size(c);
+        if (size > 1)
+            m_geometry->SetPoint(m_geometry->cntr_start(c) + size - 1, position);
+        return;
+    }
+}
+
+Vec3d VertexHandleGizmo::localToUser(const Vec3d& local, bool elevationInMeters) const
+{
+    Vec3d user;
+    CRSHelper crs;
+    const LocalCS* frame = gripTool() ? gripTool()->localEditCS() : nullptr;
+    if (!crs.UserCRS() || !crs.TransformLocal2User(frame, local, user, elevationInMeters))
+        return local;
+    return user;
+}
+
+Vec3d VertexHandleGizmo::userToLocal(const Vec3d& user, bool elevationInMeters) const
+{
+    Vec3d local;
+    CRSHelper crs;
+    const LocalCS* frame = gripTool() ? gripTool()->localEditCS() : nullptr;
+    if (!crs.UserCRS() || !crs.TransformUser2Local(frame, user, local, elevationInMeters))
+        return user;
+    return local;
+}
+
+bool VertexHandleGizmo::SetupToolBar()
+{
+    MiniToolBar* bar = miniToolBar();
+    if (!bar || !m_geometry || size_t(m_vertexIndex) >= m_geometry->point_count())
+        return false;
+    m_xEdit = new MiniToolBarEdit(QStringLiteral("VertexX"), UnitType(0), false, false);
+    m_yEdit = new MiniToolBarEdit(QStringLiteral("VertexY"), UnitType(0), false, false);
+    m_zEdit = new MiniToolBarEdit(QStringLiteral("VertexZ"), UnitType(2), true, false);
+    m_xEdit->setFixedWidth(105);
+    m_yEdit->setFixedWidth(105);
+    const Vec3d p = m_geometry->GetPoint(size_t(m_vertexIndex));
+    const Vec3d low = localToUser(Vec3d(p.x - 1000, p.y - 1000, p.z), false);
+    const Vec3d high = localToUser(Vec3d(p.x + 1000, p.y + 1000, p.z), false);
+    const QString message = vertexHandleTr("Big distance to the original value.");
+    m_xEdit->setRange(low.x, high.x, message, false, false);
+    m_yEdit->setRange(low.y, high.y, message, false, false);
+    CRSHelper crs;
+    if (const SRSCoordSys* user = crs.UserCRS()) {
+        m_xEdit->setPrecision(user->GetPrecision(-2));
+        m_yEdit->setPrecision(user->GetPrecision(-2));
+    }
+    // The edits that the mode leaves out of the bar still belong to it.
+    if (m_elevationMode) {
+        bar->addLabel(vertexHandleTr("Z:"));
+        bar->addEdit(m_zEdit);
+        m_xEdit->setParent(bar);
+        m_yEdit->setParent(bar);
+        m_xEdit->hide();
+        m_yEdit->hide();
+    } else {
+        bar->addLabel(vertexHandleTr("X:"));
+        bar->addEdit(m_xEdit);
+        bar->addLabel(vertexHandleTr("Y:"));
+        bar->addEdit(m_yEdit);
+        m_zEdit->setParent(bar);
+        m_zEdit->hide();
+    }
+    return true;
+}
+
+void VertexHandleGizmo::UpdateToolBarImpl()
+{
+    if (!m_xEdit || !m_geometry || size_t(m_vertexIndex) >= m_geometry->point_count())
+        return;
+    m_user = localToUser(m_geometry->GetPoint(size_t(m_vertexIndex)), true);
+    m_xEdit->setValue(m_user.x);
+    m_yEdit->setValue(m_user.y);
+    m_zEdit->setValue(m_user.z);
+    // As the edits show it, so that an untouched edit reads as unchanged.
+    m_user = Vec3d(m_xEdit->getValue(), m_yEdit->getValue(), m_zEdit->getValue());
+}
+
+bool VertexHandleGizmo::UpdateValues()
+{
+    if (!m_xEdit)
+        return false;
+    Vec3d v(m_xEdit->getValue(), m_yEdit->getValue(), m_zEdit->getValue());
+    if (!vertexHandleDiffers(v, m_user) && !vertexHandleDiffers(m_current, m_start))
+        return false;
+    // An edit without a number keeps its coordinate rather than writing NaN.
+    for (int i = 0; i < 3; ++i)
+        if (std::isnan(v[i]))
+            v[i] = m_user[i];
+    UpdateVertexPosition(userToLocal(v, true));
+    return true;
+}
+
+void VertexHandleGizmo::UpdateToolBarPos()
+{
+    if (!m_geometry || !gripTool() || size_t(m_vertexIndex) >= m_geometry->point_count())
+        return;
+    const Vec3d p = m_geometry->GetPoint(size_t(m_vertexIndex));
+    placeToolBarAt(gripTool()->localEdit2World_D(Vec3d(p.x, p.y, m_displayElevation)));
+}
+
+} // namespace kvon

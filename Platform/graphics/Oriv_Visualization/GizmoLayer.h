@@ -1,0 +1,43 @@
+#pragma once
+
+// The gizmos of a graphics context as the renderer draws them and picking
+// finds them: triangle meshes in world coordinates, one per gizmo shape,
+// kept apart from the scene. The live view draws them after the scene, over
+// it, with the depth buffer cleared first: gizmos hide one another by depth
+// but the scene never hides them. A pick tries them before the scene.
+//
+// Each mesh's triangles name the gizmo pick (GizmoManager.h): class
+// GizmoClassID, the gizmo's selection id, the shape id as the part. Drawing
+// order: gizmos by selection id, then shapes by id.
+//
+// Main thread only, like the gizmos that fill it.
+
+#include <Oriv_Visualization/RenderList.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace kvon {
+
+class GizmoLayer {
+public:
+    // Replaces the mesh of one shape of one gizmo, with its picking tree
+    // built already (the gizmo picks with it too); null or an empty mesh
+    // removes it.
+    void setShape(int64_t gizmo, int shape, std::shared_ptr<const MeshBVH> tree);
+    void removeShape(int64_t gizmo, int shape);
+    // Every shape of the gizmo.
+    void removeGizmo(int64_t gizmo);
+    void clear();
+
+    bool isEmpty() const;
+    // Counts changes, so that the view draws again.
+    uint64_t revision() const;
+    RenderList::Snapshot snapshot() const;
+    bool pick(const Ray& ray, ScenePick& pick) const;
+
+private:
+    RenderList m_list; // layer: the gizmo; tile (0, shape, 0)
+};
+
+} // namespace kvon

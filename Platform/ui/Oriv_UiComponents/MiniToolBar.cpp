@@ -1,0 +1,79 @@
+#include "MiniToolBar.h"
+
+#include "MiniToolBarEdit.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSettings>
+
+namespace kvon {
+
+MiniToolBar::MiniToolBar(QWidget* mainWindow, QWidget* view, const QString& title)
+    : QFrame(mainWindow, Qt::Tool | Qt::FramelessWindowHint)
+    , m_title(title)
+    , m_view(view)
+    , m_layout(new QHBoxLayout(this))
+{
+    setObjectName(QStringLiteral("MiniToolBar"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFrameShape(QFrame::StyledPanel);
+    m_layout->setContentsMargins(4, 2, 4, 2);
+    if (!title.isEmpty())
+        addLabel(title);
+}
+
+MiniToolBar::~MiniToolBar() = default;
+
+QLabel* MiniToolBar::addLabel(const QString& text)
+{
+    auto* label = new QLabel(text, this);
+    m_layout->addWidget(label);
+    return label;
+}
+
+void MiniToolBar::addEdit(MiniToolBarEdit* edit)
+{
+    if (!edit)
+        return;
+    edit->setParent(this);
+    m_layout->addWidget(edit);
+    edit->show();
+    m_edits.push_back(edit);
+}
+
+void MiniToolBar::init(QSettings* settings)
+{
+    if (!settings)
+        return;
+    for (MiniToolBarEdit* edit : m_edits) {
+        const QVariant unit = settings->value(QStringLiteral("MiniToolBar/%1/Unit").arg(edit->objectName()));
+        if (unit.isValid())
+            edit->setUnit(Unit(unit.toInt()));
+    }
+}
+
+void MiniToolBar::save(QSettings* settings) const
+{
+    if (!settings)
+        return;
+    for (const MiniToolBarEdit* edit : m_edits)
+        settings->setValue(QStringLiteral("MiniToolBar/%1/Unit").arg(edit->objectName()), int(edit->unit()));
+}
+
+void MiniToolBar::focus(bool select)
+{
+    if (m_edits.empty())
+        return;
+    m_edits.front()->setFocus(Qt::OtherFocusReason);
+    if (select)
+        m_edits.front()->selectAll();
+}
+
+void MiniToolBar::setScreenPos(int x, int y, bool)
+{
+    m_screenPos = QPoint(x, y);
+    ++m_screenPosCount;
+    move(m_view ? m_view->mapToGlobal(m_screenPos) : m_screenPos);
+}
+
+} // namespace kvon

@@ -1,0 +1,56 @@
+#pragma once
+
+// A small floating bar of labelled number edits beside a grip in a 3-D
+// view: a frameless tool window of the main window, placed in the view's
+// pixel coordinates. It remembers the unit of each edit (by the edit's
+// name) in the settings it is saved to and restored from.
+
+#include <QFrame>
+#include <QPoint>
+#include <QPointer>
+
+#include <vector>
+
+class QHBoxLayout;
+class QLabel;
+class QSettings;
+
+namespace kvon {
+
+class MiniToolBarEdit;
+
+class MiniToolBar : public QFrame {
+    Q_OBJECT
+
+public:
+    // `view` is the widget whose pixels setScreenPos takes; the title may
+    // be empty (no title shown).
+    MiniToolBar(QWidget* mainWindow, QWidget* view, const QString& title);
+    ~MiniToolBar() override;
+
+    QString title() const { return m_title; }
+    QLabel* addLabel(const QString& text);
+    // The bar takes the edit.
+    void addEdit(MiniToolBarEdit* edit);
+    const std::vector<MiniToolBarEdit*>& edits() const { return m_edits; }
+
+    // The edits' units from the settings, where they were saved.
+    void init(QSettings* settings);
+    void save(QSettings* settings) const;
+    // Gives the first edit the keyboard focus, its text selected.
+    void focus(bool select);
+    // Places the bar's top-left corner at the view's pixel (x, y).
+    void setScreenPos(int x, int y, bool animate);
+    QPoint screenPos() const { return m_screenPos; }
+    int screenPosCount() const { return m_screenPosCount; }
+
+private:
+    QString m_title;
+    QPointer<QWidget> m_view;
+    QHBoxLayout* m_layout;
+    std::vector<MiniToolBarEdit*> m_edits;
+    QPoint m_screenPos;
+    int m_screenPosCount = 0;
+};
+
+} // namespace kvon

@@ -1,0 +1,53 @@
+#include "MiniToolBarEdit.h"
+
+#include <cmath>
+#include <limits>
+
+namespace kvon {
+
+MiniToolBarEdit::MiniToolBarEdit(const QString& name, UnitType unitType, bool, bool, QWidget* parent)
+    : UnitLineEdit(parent)
+    , m_unitType(unitType)
+    , m_accepted(std::numeric_limits<double>::quiet_NaN())
+{
+    setObjectName(name);
+    // The range's message tells why a typed value will not be taken.
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        const double typed = UnitLineEdit::getValue();
+        setToolTip(m_hasRange && !std::isnan(typed) && (typed < m_low || typed > m_high) ? m_message : QString());
+    });
+}
+
+MiniToolBarEdit::~MiniToolBarEdit() = default;
+
+void MiniToolBarEdit::setRange(double low, double high, const QString& message, bool, bool)
+{
+    m_hasRange = true;
+    m_low = std::min(low, high);
+    m_high = std::max(low, high);
+    m_message = message;
+}
+
+double MiniToolBarEdit::getValue() const
+{
+    const double typed = UnitLineEdit::getValue();
+    if (m_hasRange && !std::isnan(typed) && (typed < m_low || typed > m_high))
+        return m_accepted;
+    return typed;
+}
+
+void MiniToolBarEdit::setValue(double value)
+{
+    m_accepted = value;
+    setValid(true);
+    UnitLineEdit::setValue(value);
+}
+
+void MiniToolBarEdit::setValid(bool valid, const QString& message)
+{
+    m_valid = valid;
+    setProperty("invalid", !valid);
+    setToolTip(valid ? QString() : message);
+}
+
+} // namespace kvon

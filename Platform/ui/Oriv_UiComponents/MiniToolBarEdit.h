@@ -1,0 +1,41 @@
+#pragma once
+
+// A named number edit of a mini tool bar, of one unit type. A range set on
+// it refuses values outside it: the edit keeps the value it had and shows
+// the range's message as its tool tip.
+
+#include <Oriv_UiComponents/UnitLineEdit.h>
+
+#include <QString>
+
+namespace kvon {
+
+class MiniToolBarEdit : public UnitLineEdit {
+    Q_OBJECT
+
+public:
+    MiniToolBarEdit(const QString& name, UnitType unitType, bool first, bool second, QWidget* parent = nullptr);
+    ~MiniToolBarEdit() override;
+
+    UnitType unitType() const { return m_unitType; }
+    void setRange(double low, double high, const QString& message, bool, bool);
+    bool hasRange() const { return m_hasRange; }
+    // The typed value, or the last accepted one when the typed one lies
+    // outside the range (the message then shows); NaN for no number.
+    double getValue() const;
+    void setValue(double value);
+    // An invalid edit shows the message as its tool tip until a value is
+    // set again.
+    void setValid(bool valid, const QString& message = QString());
+    bool isValid() const { return m_valid; }
+
+private:
+    bool m_valid = true;
+    UnitType m_unitType;
+    bool m_hasRange = false;
+    double m_low = 0.0, m_high = 0.0;
+    QString m_message;
+    double m_accepted;
+};
+
+} // namespace kvon
