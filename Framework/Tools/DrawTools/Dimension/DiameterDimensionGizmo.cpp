@@ -11,12 +11,7 @@ DiameterDimensionGizmo::~DiameterDimensionGizmo() = default;
 
 bool DiameterDimensionGizmo::createEndPtSymbol(const GeometryBuffer& outline)
 {
-    if (outline.point_count() < 2)
-        return false;
-    const Vec3d d = endDirection(outline);
-    addArrowAtPoint(outline.GetPoint(0), -d);
-    addArrowAtPoint(outline.GetPoint(outline.point_count() - 1), d);
-    return true;
+    return addArrowsAtBothEnds(outline);
 }
 
 Vec3f DiameterDimensionGizmo::calcEditorPosition()

@@ -241,6 +241,16 @@ void DimensionGizmo::addCrossAtPoint(const Vec3d& point)
     m_shapeIds.push_back(addShape(graph, 0, std::string()));
 }
 
+bool DimensionGizmo::addArrowsAtBothEnds(const GeometryBuffer& outline)
+{
+    if (outline.point_count() < 2)
+        return false;
+    const Vec3d d = endDirection(outline);
+    addArrowAtPoint(outline.GetPoint(0), -d);
+    addArrowAtPoint(outline.GetPoint(outline.point_count() - 1), d);
+    return true;
+}
+
 Vec3d DimensionGizmo::endDirection(const GeometryBuffer& outline)
 {
     const Vec3d p0 = outline.GetPoint(0), p1 = outline.GetPoint(outline.point_count() - 1);

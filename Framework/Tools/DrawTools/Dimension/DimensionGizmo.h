@@ -71,6 +71,8 @@ protected:
     bool updateOutline(const GeometryBuffer& outline);
     float computeScreenScale();
     void addArrowAtPoint(const Vec3d& point, const Vec3d& direction);
+    // An outward arrow at each end of the outline; false for less than two points.
+    bool addArrowsAtBothEnds(const GeometryBuffer& outline);
     void addCrossAtPoint(const Vec3d& point);
     void updateEditor();
     void updateEditorPosition();

@@ -13,12 +13,7 @@ LengthDimensionGizmo::~LengthDimensionGizmo() = default;
 
 bool LengthDimensionGizmo::createEndPtSymbol(const GeometryBuffer& outline)
 {
-    if (outline.point_count() < 2)
-        return false;
-    const Vec3d d = endDirection(outline);
-    addArrowAtPoint(outline.GetPoint(0), -d);
-    addArrowAtPoint(outline.GetPoint(outline.point_count() - 1), d);
-    return true;
+    return addArrowsAtBothEnds(outline);
 }
 
 Vec3f LengthDimensionGizmo::calcEditorPosition()
