@@ -1,0 +1,297 @@
+#include "ViewManager.h"
+
+#include <GyrantUI/GyrantOriv/Core/ApplicationParameters.h>
+#include <GyrantUI/GyrantOriv/Core/CameraOperations.h>
+#include <GyrantUI/GyrantOriv/Core/Renderer.h>
+#include <GyrantUI/GyrantOriv/Core/RewindHistory.h>
+#include <GyrantUI/GyrantOriv/Core/Tool.h>
+#include <GyrantUI/GyrantOriv/Core/ViewManagerRewindShotObserver.h>
+
+#include <Oriv_Platform/Log.h>
+
+#include <cmath>
+
+namespace Gyrant {
+
+ViewManager::~ViewManager()
+{
+    ClearTools();
+    delete rewindShotObserver;
+}
+
+void ViewManager::SetCameraOperations(CameraOperations* operations)
+{
+    cameraOperations = operations;
+}
+
+void ViewManager::SetRenderer(Renderer* renderer_)
+{
+    renderer = renderer_;
+}
+
+RewindHistory* ViewManager::GetRewindHistory()
+{
+    return nullptr; // the history belongs to the wheel
+}
+
+PivotBall* ViewManager::CreatePivotBall()
+{
+    static bool logged = false;
+    if (!logged) {
+        logged = true;
+        KVON_LOG(kvon::Log::Info, "view manager: no pivot ball is made for the navigation views");
+    }
+    return nullptr;
+}
+
+bool ViewManager::StartUp()
+{
+    if (!cameraOperations || !renderer || !renderer->Create())
+        return false;
+    pivotBall = CreatePivotBall();
+    // The ball's own start-up, and the cube's, wheel's, bar's and toolbars',
+    // join here in that order once they are attached.
+    RewindHistory* history = GetRewindHistory();
+    delete rewindShotObserver;
+    rewindShotObserver = new ViewManagerRewindShotObserver(history);
+    for (auto& entry : tools) {
+        entry.second->SetCameraOperations(cameraOperations);
+        entry.second->SetRenderer(renderer);
+        entry.second->SetRewindHistory(history);
+        entry.second->SetPivotBall(pivotBall);
+    }
+    return true;
+}
+
+bool ViewManager::ShutDown()
+{
+    if (activeTool) {
+        activeTool->Deactivate();
+        activeTool = nullptr;
+    }
+    delete rewindShotObserver;
+    rewindShotObserver = nullptr;
+    pivotBall = nullptr;
+    return true;
+}
+
+void ViewManager::SetViewportSize(int32_t width, int32_t height)
+{
+    if (width == viewportWidth && height == viewportHeight)
+        return;
+    viewportWidth = width;
+    viewportHeight = height;
+    if (cameraOperations) {
+        ApplicationParameters& parameters = cameraOperations->GetApplicationParameters();
+        parameters.viewportWidth = width;
+        parameters.viewportHeight = height;
+    }
+    UpdateLayout();
+}
+
+void ViewManager::UpdateLayout()
+{
+    // Only the cube, wheel, bar and toolbars are laid out.
+}
+
+bool ViewManager::RegisterTool(int32_t id, Tool* tool)
+{
+    if (id == 0 || !tool || tools.count(id))
+        return false;
+    tool->SetCameraOperations(cameraOperations);
+    tool->SetRenderer(renderer);
+    tool->SetRewindHistory(GetRewindHistory());
+    tool->SetPivotBall(pivotBall);
+    tools[id] = tool;
+    return true;
+}
+
+Tool* ViewManager::UnregisterTool(int32_t id)
+{
+    if (id == activeToolId)
+        return nullptr;
+    const auto it = tools.find(id);
+    if (it == tools.end())
+        return nullptr;
+    Tool* tool = it->second;
+    tools.erase(it);
+    return tool;
+}
+
+bool ViewManager::ActivateTool(int32_t id)
+{
+    if (id == activeToolId)
+        return true;
+    Tool* chosen = nullptr;
+    if (id != 0) {
+        const auto it = tools.find(id);
+        if (it == tools.end())
+            return false;
+        chosen = it->second;
+    }
+    if (activeTool) {
+        // A drag or an animation of the tool would be cut off.
+        if (activeTool->IsBusy())
+            return false;
+        activeTool->Deactivate();
+    }
+    activeTool = chosen;
+    activeToolId = id;
+    if (activeTool)
+        activeTool->Activate(id);
+    if (cameraOperations)
+        cameraOperations->RequestApplicationUpdate();
+    return true;
+}
+
+int32_t ViewManager::GetActiveToolId()
+{
+    return activeToolId;
+}
+
+void ViewManager::ClearTools()
+{
+    if (activeTool)
+        activeTool->Deactivate();
+    activeTool = nullptr;
+    activeToolId = 0;
+    for (auto& entry : tools)
+        delete entry.second;
+    tools.clear();
+}
+
+void ViewManager::SetOverlaysSuppressed(bool suppressed)
+{
+    if (suppressed == overlaysSuppressed)
+        return;
+    overlaysSuppressed = suppressed;
+    UpdateLayout();
+}
+
+bool ViewManager::SetReserveTopSpace(bool reserve)
+{
+    if (reserve == reserveTopSpace)
+        return false;
+    reserveTopSpace = reserve;
+    UpdateLayout();
+    return true;
+}
+
+bool ViewManager::IsTopSpaceReserved()
+{
+    return reserveTopSpace && !overlaysSuppressed;
+}
+
+bool ViewManager::SetReservedTopSize(int32_t width, int32_t height)
+{
+    if (width == reservedTopWidth && height == reservedTopHeight)
+        return false;
+    reservedTopWidth = width;
+    reservedTopHeight = height;
+    UpdateLayout();
+    return true;
+}
+
+int32_t ViewManager::GetReservedTopWidth()
+{
+    return reservedTopWidth;
+}
+
+int32_t ViewManager::GetReservedTopHeight()
+{
+    return reservedTopHeight;
+}
+
+CameraParameters ViewManager::checkpointCurrentCamera()
+{
+    CameraParameters copy = cameraOperations->GetCurrentCamera();
+    if (RewindHistory* history = GetRewindHistory())
+        history->Record(copy);
+    return copy;
+}
+
+void ViewManager::attachRewindObserver()
+{
+    if (GetRewindHistory() && rewindShotObserver)
+        cameraOperations->SetShotObserver(rewindShotObserver);
+}
+
+bool ViewManager::runFit(const std::function<bool(CameraOperations&)>& fit)
+{
+    if (!cameraOperations)
+        return false;
+    checkpointCurrentCamera();
+    const bool result = fit(*cameraOperations);
+    attachRewindObserver();
+    return result;
+}
+
+bool ViewManager::FitSphere(Vector3 centre, double radius)
+{
+    return runFit([&](CameraOperations& operations) { return operations.FitSphere(centre, radius); });
+}
+
+bool ViewManager::FitScene()
+{
+    return runFit([&](CameraOperations& operations) { return operations.FitScene(); });
+}
+
+bool ViewManager::FitBox(Vector3 centre, OrientedBox box)
+{
+    return runFit([&](CameraOperations& operations) { return operations.FitBox(centre, box); });
+}
+
+bool ViewManager::FitTarget()
+{
+    return runFit([&](CameraOperations& operations) { return operations.FitTarget(); });
+}
+
+bool ViewManager::FitTargetAlias()
+{
+    return FitTarget();
+}
+
+bool ViewManager::LevelView()
+{
+    if (!cameraOperations)
+        return false;
+    CameraParameters camera = checkpointCurrentCamera();
+    Vector3 u = cameraOperations->GetApplicationParameters().worldUp;
+    u.Normalize();
+    Vector3 c = camera.up;
+    c.Normalize();
+    Vector3 v = camera.target - camera.eye;
+    const double distance = v.Length();
+    v.Normalize();
+    Vector3 h = c; // looking straight along the world up: the up vector's way
+    if (1.0 - std::fabs(v.Dot(u)) > LengthTolerance) {
+        h = u.Cross(v.Cross(u));
+        h.Normalize();
+    }
+    camera.target = camera.eye + h * distance;
+    camera.pivot = camera.target;
+    camera.up = u;
+    TransitionShot::Parameters parameters;
+    parameters.goal = camera;
+    parameters.easeFraction = 1.0;
+    parameters.duration = 0.5;
+    cameraOperations->StartTransitionShot(parameters);
+    attachRewindObserver();
+    return true;
+}
+
+bool ViewManager::CenterOnPoint(Vector3 point)
+{
+    if (!cameraOperations)
+        return false;
+    checkpointCurrentCamera();
+    CenterShot::Parameters parameters;
+    parameters.centre = point;
+    parameters.easeFraction = 1.0;
+    parameters.duration = 1.0;
+    cameraOperations->StartCenterShot(parameters);
+    attachRewindObserver();
+    return true;
+}
+
+} // namespace Gyrant

@@ -1,0 +1,162 @@
+#pragma once
+
+// The hub of one view's navigation interface: it holds the view's camera
+// operations and navigation renderer, owns the registry of navigation tools,
+// routes the view's pointer, wheel and key input (pixels, y up from the
+// bottom left) and draws the navigation overlays each frame.
+//
+// The cube, wheel, navigation bar, further toolbars, pivot ball and 3-D
+// mouse controller are not attached yet: every routing and drawing step
+// that would reach them is skipped, as for a view without them.
+
+#include <GyrantUI/GyrantOriv/Core/CameraParameters.h>
+#include <GyrantUI/GyrantOriv/Core/OrientedBox.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+
+namespace Gyrant {
+
+class CameraOperations;
+class PivotBall;
+class Renderer;
+class RewindHistory;
+class Tool;
+class ViewManagerRewindShotObserver;
+
+class ViewManager {
+public:
+    ViewManager() = default;
+    virtual ~ViewManager();
+
+    // Not owned; set before StartUp.
+    virtual void SetCameraOperations(CameraOperations* operations);
+    virtual void SetRenderer(Renderer* renderer);
+
+    // Creates the renderer's resources and hands the core pointers to the
+    // pivot ball and every registered tool; false without camera
+    // operations or renderer, or when a component fails.
+    virtual bool StartUp();
+    // Deactivates the active tool (its id is kept) and drops what StartUp
+    // made; the registry stays.
+    virtual bool ShutDown();
+    virtual void SetViewportSize(int32_t width, int32_t height);
+    virtual void UpdateLayout();
+
+    // Drawing, between the renderer's BeginScene and EndScene.
+    virtual void Render(bool draw);
+    virtual void RenderPivotBall();
+    virtual void RenderOverlays();
+    virtual void RefreshCursor();
+
+    // Input; true when the navigation interface consumed the event.
+    virtual bool OnMouseMove(int32_t x, int32_t y);
+    virtual bool OnMouseWheel(int32_t x, int32_t y, int32_t delta);
+    virtual bool OnLeftButtonDown(int32_t x, int32_t y);
+    virtual bool OnLeftButtonUp(int32_t x, int32_t y);
+    virtual bool OnMiddleButtonDown(int32_t x, int32_t y);
+    virtual bool OnMiddleButtonUp(int32_t x, int32_t y);
+    virtual bool OnRightButtonDown(int32_t x, int32_t y);
+    virtual bool OnRightButtonUp(int32_t x, int32_t y);
+    virtual bool OnKeyDown(int32_t key);
+    virtual bool OnKeyUp(int32_t key);
+
+    // Camera commands: animated, checkpointed in the rewind history when
+    // there is one.
+    virtual bool FitSphere(Vector3 centre, double radius);
+    virtual bool FitScene();
+    virtual bool FitBox(Vector3 centre, OrientedBox box);
+    virtual bool FitTarget();
+    virtual bool FitTargetAlias();
+    // Turns the view horizontal about the eye.
+    virtual bool LevelView();
+    virtual bool CenterOnPoint(Vector3 point);
+
+    // A band along the top edge that the application keeps for itself.
+    virtual bool SetReserveTopSpace(bool reserve);
+    virtual bool IsTopSpaceReserved();
+    virtual bool SetReservedTopSize(int32_t width, int32_t height);
+    virtual int32_t GetReservedTopWidth();
+    virtual int32_t GetReservedTopHeight();
+
+    // The registry owns its tools. Id 0 stands for no tool.
+    virtual bool RegisterTool(int32_t id, Tool* tool);
+    virtual Tool* UnregisterTool(int32_t id);
+    // False for an unknown id, or while the active tool is busy.
+    virtual bool ActivateTool(int32_t id);
+    virtual int32_t GetActiveToolId();
+    virtual void SetOverlaysSuppressed(bool suppressed);
+
+    virtual bool IsToolInputAllowed();
+    virtual bool IsNadrixIdle();
+    virtual bool IsWheelNavigationEnabled();
+    virtual bool MayTilloraHighlight();
+    virtual bool MayTilloraBeActive();
+    virtual bool IsNadrixActive();
+    // The middle button's and scroll wheel's navigation, given by companion
+    // tools while a wheel is present; none start without one.
+    virtual bool BeginMiddleDrag();
+    virtual bool EndCompanionDrag();
+    virtual bool BeginOrbitDrag();
+    virtual bool EndOrbitDrag();
+    virtual bool BeginPanDrag();
+    virtual bool EndPanDrag();
+    virtual bool BeginWheelZoom();
+    virtual bool EndWheelZoom();
+    // The seam that makes the pivot ball; none yet.
+    virtual PivotBall* CreatePivotBall();
+    virtual void ClearTools();
+    virtual bool IsCursorInReservedTop();
+    virtual bool IsPointerOverToolbar();
+
+    // The wheel's history; null without a wheel.
+    RewindHistory* GetRewindHistory();
+
+    CameraOperations* cameraOperations = nullptr;
+    Renderer* renderer = nullptr;
+    std::map<int32_t, Tool*> tools;
+    int32_t activeToolId = 0;
+    Tool* activeTool = nullptr;
+    PivotBall* pivotBall = nullptr;
+    ViewManagerRewindShotObserver* rewindShotObserver = nullptr;
+    int32_t viewportWidth = 0;
+    int32_t viewportHeight = 0;
+    int32_t lastX = -1;
+    int32_t lastY = -1;
+    int32_t lastWheelDelta = 0;
+    int32_t pressX = 0;
+    int32_t pressY = 0;
+    bool leftDown = false;
+    bool middleDown = false;
+    bool rightDown = false;
+    bool shiftDown = false;
+    bool controlDown = false;
+    bool leftPressDispatched = false;
+    bool middleDragStarted = false;
+    // The press in progress wants the pointer wrapped at the view's edges.
+    bool wrapCursor = false;
+    bool orbitDragActive = false;
+    bool panDragActive = false;
+    bool zoomDragActive = false;
+    int32_t reservedTopWidth = 0;
+    int32_t reservedTopHeight = 0;
+    bool reserveTopSpace = false;
+    bool overlaysSuppressed = false;
+
+private:
+    ViewManager(const ViewManager&) = delete;
+    ViewManager& operator=(const ViewManager&) = delete;
+
+    // The current camera checkpointed for rewinding; the observer that
+    // commits the command's end goes on with attachRewindObserver.
+    CameraParameters checkpointCurrentCamera();
+    void attachRewindObserver();
+    bool setNavigationActive(bool active);
+    // Checkpoint, the fit itself, then the observer that commits its end.
+    bool runFit(const std::function<bool(CameraOperations&)>& fit);
+    // Modifier state and the active tool's share of a key press or release.
+    bool routeKey(int32_t key, bool down);
+};
+
+} // namespace Gyrant

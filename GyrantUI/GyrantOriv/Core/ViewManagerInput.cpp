@@ -1,0 +1,282 @@
+// The view manager's input routing and per-frame drawing.
+
+#include "ViewManager.h"
+
+#include <GyrantUI/GyrantOriv/Core/ApplicationParameters.h>
+#include <GyrantUI/GyrantOriv/Core/CameraOperations.h>
+#include <GyrantUI/GyrantOriv/Core/Renderer.h>
+#include <GyrantUI/GyrantOriv/Core/Tool.h>
+
+namespace Gyrant {
+
+bool ViewManager::IsCursorInReservedTop()
+{
+    return reserveTopSpace && lastX < reservedTopWidth && lastY >= viewportHeight - reservedTopHeight;
+}
+
+bool ViewManager::IsPointerOverToolbar()
+{
+    return false;
+}
+
+bool ViewManager::IsNadrixIdle()
+{
+    return true;
+}
+
+bool ViewManager::IsWheelNavigationEnabled()
+{
+    return false; // needs a shown wheel
+}
+
+bool ViewManager::MayTilloraHighlight()
+{
+    return !IsCursorInReservedTop() && !IsPointerOverToolbar();
+}
+
+bool ViewManager::MayTilloraBeActive()
+{
+    return !orbitDragActive && !panDragActive && !zoomDragActive;
+}
+
+bool ViewManager::IsNadrixActive()
+{
+    return !IsCursorInReservedTop();
+}
+
+bool ViewManager::IsToolInputAllowed()
+{
+    return !IsCursorInReservedTop() && !IsPointerOverToolbar();
+}
+
+// Keeps the application redrawing while a drag is under way; true when the
+// flag changed.
+bool ViewManager::setNavigationActive(bool active)
+{
+    if (!cameraOperations)
+        return false;
+    bool& flag = cameraOperations->GetApplicationParameters().navigationActive;
+    if (flag == active)
+        return false;
+    flag = active;
+    return true;
+}
+
+bool ViewManager::OnMouseMove(int32_t x, int32_t y)
+{
+    // The platform repeats the press point as a move; it is no motion.
+    if (leftDown && x == lastX && x == pressX && y == lastY && y == pressY)
+        return false;
+    const bool wasInBand = IsCursorInReservedTop();
+    lastX = x;
+    lastY = y;
+    bool hot = false;
+    bool handled = false;
+    if (activeTool) {
+        handled = activeTool->OnMouseMove(x, y);
+        hot = activeTool->IsDragging();
+    }
+    const bool hotChanged = setNavigationActive(hot);
+    if (cameraOperations && (hotChanged || IsCursorInReservedTop() != wasInBand))
+        cameraOperations->RequestApplicationUpdate();
+    return handled;
+}
+
+bool ViewManager::OnMouseWheel(int32_t x, int32_t y, int32_t delta)
+{
+    lastX = x;
+    lastY = y;
+    lastWheelDelta = delta;
+    const bool navigating = cameraOperations && cameraOperations->GetApplicationParameters().navigationActive;
+    if (!orbitDragActive && !panDragActive && IsWheelNavigationEnabled() && !overlaysSuppressed && !navigating
+        && !leftDown && BeginWheelZoom())
+        return true;
+    return activeTool ? activeTool->OnMouseWheel(x, y, delta) : false;
+}
+
+bool ViewManager::OnLeftButtonDown(int32_t x, int32_t y)
+{
+    leftDown = true;
+    lastX = pressX = x;
+    lastY = pressY = y;
+    if (middleDown || rightDown)
+        return false;
+    wrapCursor = false;
+    bool taken = false;
+    if (IsTopSpaceReserved() && IsCursorInReservedTop()) {
+        taken = true; // the application's band: nothing else sees the press
+    } else if (activeTool && IsToolInputAllowed()) {
+        taken = activeTool->OnButtonDown(x, y);
+        wrapCursor = taken && activeTool->WantsWrap() && activeTool->IsBusy();
+    }
+    leftPressDispatched = true;
+    return taken;
+}
+
+bool ViewManager::OnLeftButtonUp(int32_t x, int32_t y)
+{
+    lastX = x;
+    lastY = y;
+    leftDown = false;
+    bool result = false;
+    if (leftPressDispatched) {
+        leftPressDispatched = false;
+        wrapCursor = false;
+        if (activeTool)
+            result = activeTool->OnButtonUp(x, y);
+    }
+    if (setNavigationActive(false))
+        cameraOperations->RequestApplicationUpdate();
+    return result;
+}
+
+bool ViewManager::OnMiddleButtonDown(int32_t x, int32_t y)
+{
+    middleDown = true;
+    lastX = x;
+    lastY = y;
+    if (leftDown || rightDown)
+        return false;
+    const bool started = BeginMiddleDrag();
+    if (started)
+        wrapCursor = true;
+    middleDragStarted = started;
+    return started;
+}
+
+bool ViewManager::OnMiddleButtonUp(int32_t x, int32_t y)
+{
+    middleDown = false;
+    lastX = x;
+    lastY = y;
+    if (middleDragStarted) {
+        middleDragStarted = false;
+        wrapCursor = false;
+    }
+    return EndCompanionDrag();
+}
+
+bool ViewManager::OnRightButtonDown(int32_t x, int32_t y)
+{
+    rightDown = true;
+    lastX = x;
+    lastY = y;
+    return false; // the bar, toolbars, cube and wheel take right presses
+}
+
+bool ViewManager::OnRightButtonUp(int32_t x, int32_t y)
+{
+    lastX = x;
+    lastY = y;
+    rightDown = false;
+    return false;
+}
+
+bool ViewManager::routeKey(int32_t key, bool down)
+{
+    if (key == 0) {
+        shiftDown = down;
+        // Shift turns a middle-button pan into an orbit, and back.
+        if (down && EndPanDrag())
+            BeginOrbitDrag();
+        else if (!down && EndOrbitDrag())
+            BeginPanDrag();
+    } else if (key == 1) {
+        controlDown = down;
+    }
+    if (!activeTool)
+        return false;
+    const bool handled = down ? activeTool->OnKeyDown(key) : activeTool->OnKeyUp(key);
+    wrapCursor = handled && activeTool->WantsWrap() && activeTool->IsBusy();
+    return handled;
+}
+
+bool ViewManager::OnKeyDown(int32_t key)
+{
+    return routeKey(key, true);
+}
+
+bool ViewManager::OnKeyUp(int32_t key)
+{
+    return routeKey(key, false);
+}
+
+// The companions exist only while a wheel is set, so no drag starts.
+bool ViewManager::BeginMiddleDrag()
+{
+    return false;
+}
+
+bool ViewManager::EndCompanionDrag()
+{
+    if (!EndPanDrag() && !EndOrbitDrag() && !EndWheelZoom())
+        return false;
+    if (setNavigationActive(false))
+        cameraOperations->RequestApplicationUpdate();
+    return true;
+}
+
+bool ViewManager::BeginOrbitDrag()
+{
+    return orbitDragActive; // while another drag runs, whether this one does
+}
+
+bool ViewManager::EndOrbitDrag()
+{
+    return false;
+}
+
+bool ViewManager::BeginPanDrag()
+{
+    return panDragActive; // while another drag runs, whether this one does
+}
+
+bool ViewManager::EndPanDrag()
+{
+    return false;
+}
+
+bool ViewManager::BeginWheelZoom()
+{
+    return zoomDragActive; // while another drag runs, whether this one does
+}
+
+bool ViewManager::EndWheelZoom()
+{
+    return false;
+}
+
+void ViewManager::Render(bool draw)
+{
+    if (!draw)
+        return;
+    RenderPivotBall();
+    RenderOverlays();
+}
+
+void ViewManager::RenderPivotBall()
+{
+    // The pivot ball draws itself here once there is one.
+}
+
+void ViewManager::RenderOverlays()
+{
+    // Tools may each ask for a cursor; only the frame's last request shows.
+    if (renderer)
+        renderer->HoldCursor(true);
+    if (activeTool) {
+        activeTool->Render();
+        if (!activeTool->IsBusy() && IsToolInputAllowed() && renderer && activeTool->GetCursor() != CursorNone)
+            renderer->SetCursor(activeTool->GetCursor());
+    }
+    if (renderer)
+        renderer->HoldCursor(false);
+}
+
+void ViewManager::RefreshCursor()
+{
+    if (renderer && renderer->currentCursor != CursorNone)
+        renderer->SetCursor(renderer->currentCursor);
+}
+
+} // namespace Gyrant
