@@ -4,9 +4,14 @@
 
 #include <Oriv_Platform/Geo/LocalCS.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_VisAPI/SceneGraph.h>
+#include <Oriv_VisAPI/Shape.h>
+#include <Oriv_VisAPI/SimpleShapes.h>
 #include <Oriv_Visualization/ICamera.h>
 #include <Oriv_Visualization/ICanvas.h>
 #include <Oriv_Visualization/ViewPoint.h>
+
+#include <Styles/LinearFeatureStyle.h>
 
 #include <cmath>
 #include <limits>
@@ -229,6 +234,17 @@ bool PlaygroundGenerator::SplitGeom(const Vec3d& point, const GeometryBuffer& in
     first.SetGeometryType(in.geom_type());
     second.SetGeometryType(in.geom_type());
     return true;
+}
+
+std::shared_ptr<SceneGraph> PlaygroundGenerator::stylizePolygonMarkup(const GeometryBuffer& geometry,
+                                                                      const MarkupStyle& style,
+                                                                      float screenScale) const
+{
+    auto outline = SimpleShapes::CreateOutlines(geometry, style.color, 0.1f * screenScale);
+    outline->effectName = "SolidColorEffect";
+    auto graph = std::make_shared<SceneGraph>();
+    graph->addShape(std::move(outline), Mat4f::translation(Vec3f(0.0f, 0.0f, float(style.heightOffset))));
+    return graph;
 }
 
 } // namespace kvon

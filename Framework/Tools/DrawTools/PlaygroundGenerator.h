@@ -10,12 +10,16 @@
 
 #include <Oriv_Platform/Math/Vec.h>
 
+#include <memory>
+
 namespace kvon {
 
 class Database;
 class GeometryBuffer;
 class ICanvas;
 class LocalCS;
+class SceneGraph;
+struct MarkupStyle;
 
 class PlaygroundGenerator {
 public:
@@ -38,6 +42,12 @@ public:
     // that is in front of the camera and on screen (with a 20-pixel margin);
     // 0 when no vertex is.
     float ComputeGizmoScreenScale(const GeometryBuffer& geometry) const;
+
+    // The markup drawn as a scene for a gizmo: every contour as an outline
+    // in the style's colour, a tenth of `screenScale` wide, raised by the
+    // style's height offset. Stroke and fill symbols are not drawn here.
+    virtual std::shared_ptr<SceneGraph> stylizePolygonMarkup(const GeometryBuffer& geometry, const MarkupStyle& style,
+                                                             float screenScale) const;
 
     // Inserts a vertex on the edge nearest to the point, however far; not
     // for points. `index` receives the new vertex's index.
