@@ -147,8 +147,8 @@ TEST_F(DrawnRubberBand, TheBandAndItsLengthShowWhileDrawingAndEscapeTakesThemAwa
 {
     kvon::KvonApplication::Instance()->SetNavigationFlags(kvon::KvonApplication::NavShowStatisticsInEditMode);
     // Two vertices, then the cursor off to the side: the committed segment
-    // and the one to the cursor, with the label at the band's middle, clear
-    // of both.
+    // and the one to the cursor, with the label at the band's centre of
+    // length (15, 5), clear of both.
     const QPoint committed = pixel(0, 0) + (pixel(20, 0) - pixel(0, 0)) / 2;
     const QPoint toCursor = pixel(20, 0) + (pixel(20, 20) - pixel(20, 0)) / 2;
     const QImage before = nextFrame();
@@ -168,7 +168,8 @@ TEST_F(DrawnRubberBand, TheBandAndItsLengthShowWhileDrawingAndEscapeTakesThemAwa
     EXPECT_TRUE(tool->labelGizmo()->IsShown());
     EXPECT_EQ(QString::fromStdString(tool->labelGizmo()->Text()), tool->labelText());
     const QRect label = tool->labelGizmo()->bounds(view->width(), view->height());
-    EXPECT_TRUE(label.contains(pixel(10, 10))) << "centred on the band";
+    EXPECT_TRUE(label.contains(pixel(15, 5))) << "centred on the band";
+    EXPECT_FALSE(label.contains(pixel(10, 10))) << "not the centre of its box";
     EXPECT_GT(brightIn(drawing, label), 5) << "the running length is painted";
 
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);

@@ -26,6 +26,7 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace kvon {
@@ -242,9 +243,9 @@ void DrawTool::UpdateMarkup(bool snap, bool label)
 void DrawTool::UpdateLabel()
 {
     const size_t count = m_rubberBand->point_count();
+    const bool polygon = drawToolType(Settings().get()) == GeometryBuffer::GT_Polygon;
     QString text;
     if (count >= 2 && ShowLabels()) {
-        const bool polygon = drawToolType(Settings().get()) == GeometryBuffer::GT_Polygon;
         if (polygon && count > 3)
             text = tr("Area: ")
                    + PropertyFormatStringUtils::getFormattedValue(m_rubberBand->PolygonArea(0), UT_Area, true, false, -1);
@@ -257,8 +258,12 @@ void DrawTool::UpdateLabel()
         ClearLabel();
         return;
     }
-    const BBox2d box = m_rubberBand->GetBBox2d();
-    Vec3d where((box.min.x + box.max.x) / 2.0, (box.min.y + box.max.y) / 2.0, 0.0);
+    // The band's centre of area (polygons) or of length (lines); the box's
+    // centre where that is undefined.
+    Vec2d centre = m_rubberBand->Centroid(polygon ? 2 : 1);
+    if (!std::isfinite(centre.x) || !std::isfinite(centre.y))
+        centre = m_rubberBand->Centroid(0);
+    Vec3d where(centre.x, centre.y, 0.0);
     if (Gen())
         Gen()->findElevationLocal(where);
     m_labelText = text;
