@@ -57,11 +57,20 @@ protected:
                            {0, 1, 2, 0, 2, 3}, kvon::Color(90, 140, 60));
         gc->renderList()->setTile(1, kvon::TileCoords(0, 0, 0), {ground}, true);
 
-        const QString path = modelDir.filePath("Fence.json");
+        makeTool(R"({"Tool": {"GeometryType": "LineString",
+            "MarkupStyle": {"BaseAssetType": "Barrier", "Color": "#FF00FFFF"}}})");
+    }
+    // A tool from a real settings file, current in the view.
+    void makeTool(const char* json)
+    {
+        if (tool) {
+            view->GetToolManager()->PopTool();
+            tool.reset();
+        }
+        const QString path = modelDir.filePath("Shape.json");
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(R"({"Tool": {"GeometryType": "LineString",
-            "MarkupStyle": {"BaseAssetType": "Barrier", "Color": "#FF00FFFF"}}})");
+        file.write(json);
         file.close();
         bool skip = false;
         std::shared_ptr<kvon::DrawToolSettings> settings(
@@ -196,4 +205,29 @@ TEST_F(DrawnRubberBand, TheBandAndItsLengthShowWhileDrawingAndEscapeTakesThemAwa
     EXPECT_EQ(tool->rubberBandGizmo(), nullptr);
     EXPECT_EQ(tool->labelGizmo(), nullptr);
     EXPECT_FALSE(bandNear(nextFrame(), pixel(-20, 10)));
+}
+
+TEST_F(DrawnRubberBand, APolygonsBandIsClosedThroughTheCursorAndShowsItsArea)
+{
+    makeTool(R"({"Tool": {"GeometryType": "Polygon",
+        "MarkupStyle": {"BaseAssetType": "Coverage", "Color": "#FF00FFFF"}}})");
+    ASSERT_FALSE(HasFatalFailure());
+    kvon::KvonApplication::Instance()->SetNavigationFlags(kvon::KvonApplication::NavShowStatisticsInEditMode);
+    click(0, 0);
+    click(20, 0);
+    mouse(QEvent::MouseMove, pixel(20, 20));
+    const QImage drawing = nextFrame();
+    EXPECT_TRUE(bandNear(drawing, pixel(10, 0)));
+    EXPECT_TRUE(bandNear(drawing, pixel(20, 10)));
+    EXPECT_TRUE(bandNear(drawing, pixel(5, 5))) << "from the cursor back to the first vertex";
+    ASSERT_NE(tool->labelGizmo(), nullptr);
+    EXPECT_TRUE(tool->labelText().startsWith(QLatin1String("Area: "))) << tool->labelText().toStdString();
+    EXPECT_TRUE(tool->labelGizmo()->bounds(view->width(), view->height()).contains(pixel(40.0 / 3.0, 20.0 / 3.0)))
+        << "at the triangle's centre of area";
+
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &escape);
+    const QImage cancelled = nextFrame();
+    EXPECT_FALSE(bandNear(cancelled, pixel(5, 5)));
+    EXPECT_EQ(tool->labelGizmo(), nullptr);
 }
