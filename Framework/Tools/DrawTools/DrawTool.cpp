@@ -6,6 +6,7 @@
 #include <Framework/SelectionSet.h>
 #include <Framework/Services/DrawToolSettings.h>
 #include <Framework/Tools/DrawTools/PlaygroundGenerator.h>
+#include <Framework/Tools/DrawTools/PlaygroundSceneGraphicsGizmo.h>
 #include <UIPlatform/API/PropertyFormatStringUtils.h>
 
 #include <Oriv_CoreAPI/Analytics.h>
@@ -14,15 +15,18 @@
 #include <Oriv_Data/Markup.h>
 #include <Oriv_Data/ModelSettings.h>
 #include <Oriv_Data/Layer.h>
+#include <Oriv_Flarex/TextGizmo.h>
 #include <Oriv_Generator/MarkupFeaturizer.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/ICanvas.h>
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace kvon {
@@ -32,6 +36,13 @@ namespace {
 GeometryBuffer::GeometryType drawToolType(const DrawToolSettings* settings)
 {
     return settings ? settings->geometryType() : GeometryBuffer::GT_None;
+}
+
+const wchar_t* const kBandLines = L"RubberBand";
+
+std::wstring bandVertexName(size_t index)
+{
+    return L"RubberBand.Vertex." + std::to_wstring(index);
 }
 
 } // namespace
@@ -45,6 +56,7 @@ DrawTool::DrawTool(const std::shared_ptr<DrawToolSettings>& settings, QObject* p
 
 DrawTool::~DrawTool()
 {
+    ClearLabel();
     hideRubberBand();
 }
 
@@ -231,9 +243,9 @@ void DrawTool::UpdateMarkup(bool snap, bool label)
 void DrawTool::UpdateLabel()
 {
     const size_t count = m_rubberBand->point_count();
+    const bool polygon = drawToolType(Settings().get()) == GeometryBuffer::GT_Polygon;
     QString text;
     if (count >= 2 && ShowLabels()) {
-        const bool polygon = drawToolType(Settings().get()) == GeometryBuffer::GT_Polygon;
         if (polygon && count > 3)
             text = tr("Area: ")
                    + PropertyFormatStringUtils::getFormattedValue(m_rubberBand->PolygonArea(0), UT_Area, true, false, -1);
@@ -246,8 +258,12 @@ void DrawTool::UpdateLabel()
         ClearLabel();
         return;
     }
-    const BBox2d box = m_rubberBand->GetBBox2d();
-    Vec3d where((box.min.x + box.max.x) / 2.0, (box.min.y + box.max.y) / 2.0, 0.0);
+    // The band's centre of area (polygons) or of length (lines); the box's
+    // centre where that is undefined.
+    Vec2d centre = m_rubberBand->Centroid(polygon ? 2 : 1);
+    if (!std::isfinite(centre.x) || !std::isfinite(centre.y))
+        centre = m_rubberBand->Centroid(0);
+    Vec3d where(centre.x, centre.y, 0.0);
     if (Gen())
         Gen()->findElevationLocal(where);
     m_labelText = text;
@@ -262,16 +278,87 @@ void DrawTool::ClearLabel()
     showLabel(m_labelText, Vec3d());
 }
 
-void DrawTool::showLabel(const QString&, const Vec3d&) {}
-
-void DrawTool::showRubberBand(const GeometryBuffer&)
+void DrawTool::showLabel(const QString& text, const Vec3d& where)
 {
-    m_rubberBandShown = true;
+    ICanvas* gc = canvas();
+    KvonView* documentView = View();
+    if (text.isEmpty() || !gc || !documentView || !localEditCS()) {
+        if (m_labelGizmo) {
+            if (documentView)
+                documentView->RemoveCanvasGizmo(m_labelGizmo.get());
+            m_labelGizmo.reset();
+            redraw();
+        }
+        return;
+    }
+    m_labelWorld = localEditCS()->local2WorldPoint(where);
+    if (!m_labelGizmo) {
+        m_labelGizmo = std::make_unique<TextGizmo>(gc, std::string(), 2, TextGizmo::HLeft, TextGizmo::VTop, true);
+        documentView->AddCanvasGizmo(m_labelGizmo.get());
+    }
+    m_labelGizmo->SetText(text.toStdString());
+    placeLabel();
+    redraw();
+}
+
+void DrawTool::placeLabel()
+{
+    ICanvas* gc = canvas();
+    if (!m_labelGizmo || !gc)
+        return;
+    Vec<3, float> screen;
+    if (!WorldToScreen(m_labelWorld, screen)) {
+        m_labelGizmo->Hide();
+        return;
+    }
+    const QRect box = m_labelGizmo->bounds(gc->width(), gc->height());
+    m_labelGizmo->SetPosition(
+        Vec3f(screen.x - float(box.width()) / 2.0f, screen.y - float(box.height()) / 2.0f, 0.0f));
+    m_labelGizmo->Show();
+}
+
+void DrawTool::showRubberBand(const GeometryBuffer& band)
+{
+    if (!canvas() || !localEditCS())
+        return;
+    if (!m_bandGizmo) {
+        m_bandGizmo = std::make_unique<Gizmos::PlaygroundSceneGraphicsGizmo>(this, localEditCS());
+        m_bandGizmo->Show();
+        m_bandDiscs = 0;
+    }
+    const MarkupStyle* style = Settings() ? Settings()->lineStyle() : nullptr;
+    const Color color = style ? style->color : Color();
+    m_bandGizmo->beginUpdate();
+    m_bandGizmo->updateElementLines(kBandLines, band, color, false, 0.0, 0.0, false,
+                                    style ? style->strokeFile : std::wstring(), false);
+    // A disc at each committed vertex, kept at a few pixels on screen.
+    const size_t committed = std::min(m_geometry->point_count(), band.point_count());
+    for (; m_bandDiscs < committed; ++m_bandDiscs) {
+        const Vec3d p = band.GetPoint(m_bandDiscs);
+        m_bandGizmo->updateElementDisc(bandVertexName(m_bandDiscs), Vec3f(float(p.x), float(p.y), float(p.z)),
+                                       Vec2f(0.4f, 0.05f), color, true, 0.0);
+    }
+    m_bandGizmo->endUpdate();
+    // The discs are placed by the screen scaling.
+    m_bandGizmo->onGizmoUpdate(0.0f, 0.0f, 0.0);
+    redraw();
 }
 
 void DrawTool::hideRubberBand()
 {
-    m_rubberBandShown = false;
+    if (!m_bandGizmo)
+        return;
+    m_bandGizmo->SetDone();
+    m_bandGizmo->Hide();
+    m_bandGizmo.reset();
+    m_bandDiscs = 0;
+    redraw();
+}
+
+void DrawTool::redraw() const
+{
+    if (KvonView* documentView = View())
+        documentView->RenderLater();
 }
 
 bool DrawTool::OnKeyDown(QKeyEvent* event)
@@ -470,6 +557,10 @@ void DrawTool::setSuspended(bool suspended)
 
 void DrawTool::animate(double elapsed)
 {
+    // Screen-sized parts and the label follow the camera.
+    if (m_bandGizmo)
+        m_bandGizmo->onGizmoUpdate(0.0f, 0.0f, elapsed);
+    placeLabel();
     DrawToolBase::animate(elapsed);
 }
 

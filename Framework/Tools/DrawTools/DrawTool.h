@@ -8,10 +8,12 @@
 // class, with one undo step "New feature". The tool stays active after a
 // drawing (it is not one-shot).
 //
-// The rubber band (the committed vertices and the cursor point) is kept
-// here; drawing it is the gizmo layer's: showRubberBand and hideRubberBand
-// are the seam it overrides or calls into. The segment length is set
-// through setSegmentLength (the floating length edit's entry point).
+// The rubber band (the committed vertices and the cursor point) is drawn
+// over the scene by a playground gizmo in the settings' line colour, with a
+// disc at each committed vertex; the running length or area is a label in
+// the view's overlay at the band's centre. Both go when the shape is
+// finished or cancelled. The segment length is set through
+// setSegmentLength (the floating length edit's entry point).
 
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
 
@@ -26,9 +28,14 @@
 #include <utility>
 #include <vector>
 
+namespace kvon::Gizmos {
+class PlaygroundSceneGraphicsGizmo;
+}
+
 namespace kvon {
 
 class MarkupFeaturizer;
+class TextGizmo;
 struct MarkupTypeStyle;
 
 class DrawTool : public DrawToolBase {
@@ -58,6 +65,9 @@ public:
     const GeometryBuffer& geometry() const { return *m_geometry; }
     const GeometryBuffer* getDraggingPoly() const { return m_rubberBand.get(); }
     bool isDrawing() const { return m_drawing; }
+    // What draws the rubber band and the label; null while none is shown.
+    const Gizmos::PlaygroundSceneGraphicsGizmo* rubberBandGizmo() const { return m_bandGizmo.get(); }
+    const TextGizmo* labelGizmo() const { return m_labelGizmo.get(); }
 
     // The running length (lines) or area (polygons) of the rubber band while
     // labels are on; empty otherwise.
@@ -97,6 +107,9 @@ private:
     void UpdateLabel();
     void ClearLabel();
     bool hitTerrain(const QPointF& pos, Vec3d& local, bool recentre = false);
+    // Puts the label's text centred on the screen point of its place.
+    void placeLabel();
+    void redraw() const;
 
     std::shared_ptr<GeometryBuffer> m_geometry;
     std::unique_ptr<GeometryBuffer> m_rubberBand;
@@ -107,9 +120,12 @@ private:
     bool m_extentValid = false;
     bool m_restartOnFinish = false;
     bool m_drawing = false;
-    bool m_rubberBandShown = false;
     QPointF m_cursor;
     QString m_labelText;
+    Vec3d m_labelWorld;
+    std::unique_ptr<Gizmos::PlaygroundSceneGraphicsGizmo> m_bandGizmo;
+    std::unique_ptr<TextGizmo> m_labelGizmo;
+    size_t m_bandDiscs = 0;
     Qt::KeyboardModifiers m_modifiers;
 };
 
