@@ -130,25 +130,32 @@ TEST(CoreModelQuantities, ConeGivesItsVolumeAsCutAndAPitAsFill)
 {
     const double cx = 200.0, cy = 180.0, radius = 60.0, h = 25.0;
     const double volume = M_PI * radius * radius * h / 3.0;
-    for (const double sign : {1.0, -1.0}) {
+    struct Case {
+        double sign;  // a cone, or a pit of its shape
+        double grade; // of the ground it stands on, eastwards and half of it northwards
+    } const cases[] = {{1.0, 0.0}, {-1.0, 0.0}, {1.0, 0.2}};
+    for (const Case& c : cases) {
         QtoTerrain t(400.0, 1.0, [&](double x, double y) {
             const double r = std::hypot(x - kX0 - cx, y - kY0 - cy);
-            return 10.0 + sign * std::max(0.0, h * (1.0 - r / radius));
+            return 10.0 + c.grade * (x - kX0) + 0.5 * c.grade * (y - kY0)
+                   + c.sign * std::max(0.0, h * (1.0 - r / radius));
         });
         ASSERT_TRUE(t.model);
-        // Corners on the flat ground round the cone: the reference is z = 10.
+        // Corners on the ground round the cone: the reference is that ground.
         const GeometryBuffer ring = qtoRing({{cx - 80.3, cy - 75.1}, {cx + 90.2, cy - 70.6}, {cx + 70.7, cy + 85.9},
                                              {cx - 85.4, cy + 70.2}});
         double net = 0, cut = 0, fill = 0, area3D = 0;
         ASSERT_TRUE(t.model->computeQTO(ring, net, cut, fill, area3D));
-        const double main = sign > 0 ? cut : fill, other = sign > 0 ? fill : cut;
-        EXPECT_NEAR(main, volume, volume * 0.01) << sign;
-        EXPECT_NEAR(other, 0.0, volume * 0.001) << sign;
-        EXPECT_NEAR(net, sign * volume, volume * 0.01) << sign;
+        const double main = c.sign > 0 ? cut : fill, other = c.sign > 0 ? fill : cut;
+        EXPECT_NEAR(main, volume, volume * 0.01) << c.sign << " " << c.grade;
+        EXPECT_NEAR(other, 0.0, volume * 0.001) << c.sign << " " << c.grade;
+        EXPECT_NEAR(net, c.sign * volume, volume * 0.01) << c.sign << " " << c.grade;
+        if (c.grade != 0.0)
+            continue;
         // The cone's mantle replaces its base: pi r s against pi r^2.
         const double mantle = M_PI * radius * std::hypot(radius, h);
         const double expected = qtoPlanArea(ring) - M_PI * radius * radius + mantle;
-        EXPECT_NEAR(area3D, expected, expected * 0.005) << sign;
+        EXPECT_NEAR(area3D, expected, expected * 0.005) << c.sign;
     }
 }
 
