@@ -222,6 +222,14 @@ public:
     // no profile at all, when any line has none.
     bool computeEGProfiles(const std::vector<std::shared_ptr<SamplePointData>>& lines,
                            std::vector<std::shared_ptr<SamplePointData>>& profiles) const;
+    // Quantity take-off of a polygon (the ring of the buffer's first
+    // contour, in database coordinates; z is not read) over the terrain the
+    // view draws: its surface area and the volumes between the terrain and
+    // the least-squares plane through the terrain at the polygon's corners
+    // (cut: terrain above the plane, fill: below; net = cut - fill). False,
+    // and the outputs untouched, for a model without terrain, a ring that
+    // is no polygon, or a polygon that leaves the terrain.
+    bool computeQTO(const GeometryBuffer& polygon, double& net, double& cut, double& fill, double& area3D) const;
 
     // The model's tile-cache storage; null until the application sets one.
     ITileCacheStorage* tcStorage() const;

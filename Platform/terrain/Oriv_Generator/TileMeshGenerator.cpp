@@ -745,6 +745,16 @@ bool TileMeshGenerator::terrainElevation(double x, double y, double& z) const
     return d->currentGround()->measuredElevation(x, y, z);
 }
 
+bool TileMeshGenerator::groundLattice(Vec2d& anchor, double& step) const
+{
+    const auto ground = d->currentGround();
+    if (ground->extent.isEmpty() || !(ground->step > 0.0))
+        return false;
+    anchor = ground->anchor;
+    step = ground->step;
+    return true;
+}
+
 bool TileMeshGenerator::surveyedElevation(double x, double y, double& z) const
 {
     return d->currentGround()->surveyedElevation(x, y, z);

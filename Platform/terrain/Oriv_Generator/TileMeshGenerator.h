@@ -83,6 +83,9 @@ public:
     bool terrainElevation(double x, double y, double& z) const;
     // The same without the terrain operations: the surveyed terrain.
     bool surveyedElevation(double x, double y, double& z) const;
+    // The lattice the ground mesh and its terrain heights follow: nodes at
+    // anchor + (i, j) * step. False when the model has no ground extent.
+    bool groundLattice(Vec2d& anchor, double& step) const;
     // The ground as surveyed, before any grading: the existing ground that
     // road profiles are designed against (flat where no terrain reaches).
     double surveyedGroundElevation(double x, double y) const;

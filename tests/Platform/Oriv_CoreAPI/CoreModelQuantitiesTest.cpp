@@ -1,0 +1,210 @@
+// Quantity take-off over terrains written as GeoTIFF rasters into real sample
+// models: surface area on a plane, the volume of a cone, and polygons that
+// have no answer.
+
+#include <Oriv_CoreAPI/CoreModel.h>
+#include <Oriv_CoreAPI/CoreModelManager.h>
+#include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/SampleModel.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+
+#include "common/TestSupport.h"
+
+#include <gdal.h>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <functional>
+
+namespace coremodelquantitiestest {
+
+using kvon::GeometryBuffer;
+using kvon::Vec3d;
+
+constexpr double kX0 = 500000.0, kY0 = 5500000.0;
+
+// A model of `size` metres with its elevation grid, and one GeoTIFF of
+// `cell` metre cells reaching 20 m past it, heights by `height` at the
+// cell centres, named by a terrain surface row.
+struct QtoTerrain {
+    QTemporaryDir dir;
+    kvon::api::CoreModelManager manager;
+    kvon::DatabaseUpgradeJournal journal;
+    std::shared_ptr<kvon::api::CoreModel> model;
+
+    QtoTerrain(double size, double cell, const std::function<double(double, double)>& height)
+    {
+        oriv::test::app();
+        kvon::SampleModelOptions options;
+        options.features = 395;
+        options.size = size;
+        QString error;
+        EXPECT_TRUE(kvon::CreateSampleModel(dir.path(), QStringLiteral("Qto"), options, &error))
+            << error.toStdString();
+        model = manager.openCityModel(dir.filePath(QStringLiteral("Qto.sqlite")).toStdWString(), journal);
+        EXPECT_TRUE(model);
+        if (!model)
+            return;
+        kvon::Database* db = model->Db();
+        const QString path = QString::fromStdWString(db->FilesPath()) + QStringLiteral("terrain/t.tif");
+        const double left = kX0 - 20.0, top = kY0 + size + 20.0;
+        const int cols = int(std::lround((size + 40.0) / cell));
+        writeTiff(path, left, top, cell, cols, height);
+        const kvon::ClassID surfaces = db->AddClass(L"TerrainSurface", kvon::ClassType_TerrainSurface,
+                                                    {{kvon::CityObject::_Uri(), fdo::DataType_String}}, &error);
+        EXPECT_GE(surfaces, 0);
+        kvon::CityObject row(db, surfaces);
+        row.set(kvon::CityObject::_Uri(), std::wstring(L"terrain/t.tif"));
+        EXPECT_GE(row.insert(), 0);
+        EXPECT_TRUE(db->CommitChanges("Terrain surface", 0));
+    }
+
+    static void writeTiff(const QString& path, double left, double top, double cell, int cols,
+                          const std::function<double(double, double)>& height)
+    {
+        GDALAllRegister();
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        GDALDatasetH ds = GDALCreate(GDALGetDriverByName("GTiff"), path.toUtf8().constData(), cols, cols, 1,
+                                     GDT_Float32, nullptr);
+        ASSERT_TRUE(ds);
+        double transform[6] = {left, cell, 0.0, top, 0.0, -cell};
+        EXPECT_EQ(GDALSetGeoTransform(ds, transform), CE_None);
+        std::vector<float> z(size_t(cols) * size_t(cols));
+        for (int j = 0; j < cols; ++j)
+            for (int i = 0; i < cols; ++i)
+                z[size_t(j) * size_t(cols) + size_t(i)] = float(height(left + (i + 0.5) * cell, top - (j + 0.5) * cell));
+        EXPECT_EQ(GDALRasterIO(GDALGetRasterBand(ds, 1), GF_Write, 0, 0, cols, cols, z.data(), cols, cols,
+                               GDT_Float32, 0, 0),
+                  CE_None);
+        GDALClose(ds);
+    }
+};
+
+// A ring of plan points relative to the model's origin, not closed.
+GeometryBuffer qtoRing(std::initializer_list<std::pair<double, double>> points)
+{
+    GeometryBuffer ring(8, 1, false);
+    bool first = true;
+    for (const auto& p : points) {
+        ring.AddPoint(first, kX0 + p.first, kY0 + p.second, 0.0);
+        first = false;
+    }
+    return ring;
+}
+
+double qtoPlanArea(const GeometryBuffer& ring)
+{
+    return ring.PolygonArea(0);
+}
+
+TEST(CoreModelQuantities, PlaneOfGradeGivesSlopedAreaAndNoVolume)
+{
+    const double grade = 0.3;
+    QtoTerrain t(400.0, 1.0, [&](double x, double) { return 5.0 + grade * (x - kX0); });
+    ASSERT_TRUE(t.model);
+    // Corners off the lattice; one convex, one not, one wound clockwise.
+    const std::vector<GeometryBuffer> rings = {
+        qtoRing({{20.3, 30.7}, {180.2, 40.1}, {150.9, 210.4}, {35.5, 170.25}}),
+        qtoRing({{50.1, 50.6}, {250.4, 50.6}, {250.4, 120.2}, {120.7, 120.2}, {120.7, 300.3}, {50.1, 300.3}}),
+        qtoRing({{300.5, 300.5}, {300.5, 320.5}, {390.25, 10.75}}),
+    };
+    for (const GeometryBuffer& ring : rings) {
+        double net = -1, cut = -1, fill = -1, area3D = -1;
+        ASSERT_TRUE(t.model->computeQTO(ring, net, cut, fill, area3D));
+        const double expected = qtoPlanArea(ring) * std::sqrt(1.0 + grade * grade);
+        EXPECT_NEAR(area3D, expected, expected * 0.005);
+        EXPECT_NEAR(cut, 0.0, 1e-3 * expected);
+        EXPECT_NEAR(fill, 0.0, 1e-3 * expected);
+        EXPECT_NEAR(net, 0.0, 1e-3 * expected);
+    }
+}
+
+TEST(CoreModelQuantities, ConeGivesItsVolumeAsCutAndAPitAsFill)
+{
+    const double cx = 200.0, cy = 180.0, radius = 60.0, h = 25.0;
+    const double volume = M_PI * radius * radius * h / 3.0;
+    struct Case {
+        double sign;  // a cone, or a pit of its shape
+        double grade; // of the ground it stands on, eastwards and half of it northwards
+    } const cases[] = {{1.0, 0.0}, {-1.0, 0.0}, {1.0, 0.2}};
+    for (const Case& c : cases) {
+        QtoTerrain t(400.0, 1.0, [&](double x, double y) {
+            const double r = std::hypot(x - kX0 - cx, y - kY0 - cy);
+            return 10.0 + c.grade * (x - kX0) + 0.5 * c.grade * (y - kY0)
+                   + c.sign * std::max(0.0, h * (1.0 - r / radius));
+        });
+        ASSERT_TRUE(t.model);
+        // Corners on the ground round the cone: the reference is that ground.
+        const GeometryBuffer ring = qtoRing({{cx - 80.3, cy - 75.1}, {cx + 90.2, cy - 70.6}, {cx + 70.7, cy + 85.9},
+                                             {cx - 85.4, cy + 70.2}});
+        double net = 0, cut = 0, fill = 0, area3D = 0;
+        ASSERT_TRUE(t.model->computeQTO(ring, net, cut, fill, area3D));
+        const double main = c.sign > 0 ? cut : fill, other = c.sign > 0 ? fill : cut;
+        EXPECT_NEAR(main, volume, volume * 0.01) << c.sign << " " << c.grade;
+        EXPECT_NEAR(other, 0.0, volume * 0.001) << c.sign << " " << c.grade;
+        EXPECT_NEAR(net, c.sign * volume, volume * 0.01) << c.sign << " " << c.grade;
+        if (c.grade != 0.0)
+            continue;
+        // The cone's mantle replaces its base: pi r s against pi r^2.
+        const double mantle = M_PI * radius * std::hypot(radius, h);
+        const double expected = qtoPlanArea(ring) - M_PI * radius * radius + mantle;
+        EXPECT_NEAR(area3D, expected, expected * 0.005) << c.sign;
+    }
+}
+
+TEST(CoreModelQuantities, NoAnswerBeyondTheTerrainOrWithoutAPolygon)
+{
+    QtoTerrain t(400.0, 1.0, [](double x, double) { return 5.0 + 0.1 * (x - kX0); });
+    ASSERT_TRUE(t.model);
+    struct Case {
+        const char* what;
+        GeometryBuffer ring;
+    };
+    const Case cases[] = {
+        {"far beyond", qtoRing({{5000, 5000}, {5100, 5000}, {5100, 5100}})},
+        {"one corner beyond", qtoRing({{100, 100}, {200, 100}, {200, 6000}})},
+        {"edge crosses off the terrain", qtoRing({{100, 100}, {-1000, 200}, {100, 300}, {50, 200}})},
+        {"two corners", qtoRing({{100, 100}, {200, 100}})},
+        {"corners on a line", qtoRing({{100, 100}, {150, 150}, {200, 200}})},
+        {"empty", GeometryBuffer(8, 1, false)},
+    };
+    for (const Case& c : cases) {
+        double net = 7, cut = 7, fill = 7, area3D = 7;
+        EXPECT_FALSE(t.model->computeQTO(c.ring, net, cut, fill, area3D)) << c.what;
+        EXPECT_EQ(net + cut + fill + area3D, 28.0) << c.what << ": outputs left as they were";
+    }
+    // A closed ring answers as the open one does.
+    GeometryBuffer open = qtoRing({{100, 100}, {200, 100}, {200, 200}}), closed = open;
+    closed.Close();
+    double a[4], b[4];
+    ASSERT_TRUE(t.model->computeQTO(open, a[0], a[1], a[2], a[3]));
+    ASSERT_TRUE(t.model->computeQTO(closed, b[0], b[1], b[2], b[3]));
+    EXPECT_DOUBLE_EQ(a[3], b[3]);
+}
+
+// Time of the terrain statistics of a square kilometre on a 1 m terrain:
+//   build-asan/tests/Oriv_CoreAPI_tests --gtest_also_run_disabled_tests
+//   --gtest_filter='*DISABLED_SquareKilometreOnAMetreTerrain*'
+TEST(CoreModelQuantities, DISABLED_SquareKilometreOnAMetreTerrain)
+{
+    QtoTerrain t(1000.0, 1.0, [](double x, double y) {
+        return 50.0 + 10.0 * std::sin((x - kX0) / 90.0) * std::cos((y - kY0) / 70.0);
+    });
+    ASSERT_TRUE(t.model);
+    const GeometryBuffer ring = qtoRing({{0.5, 0.5}, {1000.0, 0.5}, {1000.0, 1000.0}, {0.5, 1000.0}});
+    double net = 0, cut = 0, fill = 0, area3D = 0;
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(t.model->computeQTO(ring, net, cut, fill, area3D));
+    std::printf("terrain statistics of %.0f m2: %lld ms (area3D %.0f, cut %.0f, fill %.0f)\n", qtoPlanArea(ring),
+                static_cast<long long>(timer.elapsed()), area3D, cut, fill);
+}
+
+} // namespace coremodelquantitiestest
