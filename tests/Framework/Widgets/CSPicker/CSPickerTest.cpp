@@ -367,3 +367,22 @@ TEST_F(CSPickerTest, RecentMenuHoldsAtMostFour)
     Q_EMIT field.recentMenu()->aboutToShow();
     EXPECT_EQ(texts(), (QStringList{"EPSG:32639", "EPSG:32638", "EPSG:32637", "EPSG:32636"}));
 }
+
+TEST_F(CSPickerTest, LineEditPickerClosesWhenTheFieldMoves)
+{
+    QWidget window;
+    auto* field = new CSLineEdit(&window);
+    field->setCoordSys(SRSCoordSys::Create(L"EPSG:32633"));
+    window.resize(300, 80);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    field->repaint();
+
+    QTest::keyClick(field, Qt::Key_Down);
+    EXPECT_TRUE(field->picker()->isVisible());
+    field->setText(QStringLiteral("EPSG:3"));
+    field->move(field->x() + 20, field->y());
+    field->repaint();
+    EXPECT_FALSE(field->picker()->isVisible());
+    EXPECT_EQ(field->text(), QStringLiteral("EPSG:32633"));
+}
