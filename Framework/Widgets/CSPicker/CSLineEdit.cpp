@@ -1,0 +1,274 @@
+#include "CSLineEdit.h"
+
+#include "CSPickerWidget.h"
+
+#include <Framework/KvonApplication.h>
+
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Oriv_Platform/Geo/SRSUtils.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDesktopWidget>
+#include <QFocusEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScreen>
+#include <QToolButton>
+
+namespace kvon {
+
+CSLineEdit::CSLineEdit(QWidget* parent)
+    : LineEditButton(parent)
+{
+    build();
+}
+
+CSLineEdit::CSLineEdit(const QString& text, QWidget* parent)
+    : LineEditButton(text, parent)
+{
+    build();
+}
+
+void CSLineEdit::build()
+{
+    setMinimumWidth(150);
+    setFocusPolicy(Qt::StrongFocus);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setButtonIcon(QIcon(QStringLiteral(":/Icons/Common/Globe24x24.png")));
+    button()->setToolTip(QCoreApplication::translate("kvon::CSLineEdit", "Choose coordinate system"));
+    m_picker = new CSPickerWidget(this, true);
+    m_recentMenu = new QMenu(this);
+    button()->setMenu(m_recentMenu);
+
+    connect(this, &QLineEdit::textEdited, this, &CSLineEdit::editCode);
+    connect(this, &QLineEdit::editingFinished, this, &CSLineEdit::onEditingFinished);
+    connect(button(), &QToolButton::clicked, this, &CSLineEdit::toggleCSPicker);
+    connect(m_picker, &CSPickerWidget::accepted, this, &CSLineEdit::updateCS);
+    connect(m_picker, &QDialog::rejected, this, &CSLineEdit::abortCSPicker);
+    connect(m_recentMenu, &QMenu::triggered, this, &CSLineEdit::setRecentlyUsedCS);
+    connect(m_recentMenu, &QMenu::aboutToShow, this, &CSLineEdit::updateRecentlyUsedCS);
+}
+
+std::shared_ptr<SRSCoordSys> CSLineEdit::coordSys() const
+{
+    if (m_committed.isEmpty())
+        return nullptr;
+    return SRSCoordSys::Create(m_committed.toStdWString());
+}
+
+QString CSLineEdit::coordSysWkt() const
+{
+    const std::shared_ptr<SRSCoordSys> sys = coordSys();
+    return sys ? QString::fromStdWString(sys->GetWKT(0)) : QString();
+}
+
+bool CSLineEdit::isValidCode(const QString& code) const
+{
+    if (code.isEmpty())
+        return false;
+    const std::shared_ptr<SRSCoordSys> sys = SRSCoordSys::Create(code.toStdWString());
+    if (!sys)
+        return false;
+    if (sys->IsArbitrary() && !m_picker->showArbitraryCS())
+        return false;
+    if (sys->IsGeographic() && !m_picker->showGeographicCS())
+        return false;
+    return true;
+}
+
+bool CSLineEdit::isValidCoordSys() const
+{
+    return isValidCode(text());
+}
+
+void CSLineEdit::setCoordSys(const std::shared_ptr<SRSCoordSys>& sys)
+{
+    m_committed = QString::fromStdWString(SRSUtils::GetAbbreviation(sys));
+    setText(m_committed);
+}
+
+void CSLineEdit::setCoordSysWkt(const QString& wkt)
+{
+    const std::shared_ptr<SRSCoordSys> sys = wkt.isEmpty() ? nullptr : SRSCoordSys::Create(wkt.toStdWString());
+    setCoordSys(sys);
+}
+
+void CSLineEdit::showArbitraryCS(bool show)
+{
+    m_picker->showArbitraryCS(show);
+}
+
+void CSLineEdit::showGeographicCS(bool show)
+{
+    m_picker->showGeographicCS(show);
+}
+
+void CSLineEdit::restoreCommitted()
+{
+    setText(m_committed);
+}
+
+void CSLineEdit::abortCSPicker()
+{
+    if (m_picker->isVisible())
+        m_picker->hide();
+    restoreCommitted();
+}
+
+void CSLineEdit::showCSPicker()
+{
+    if (m_picker->isHidden()) {
+        const QRect screen = QApplication::desktop()->availableGeometry(this);
+        const QPoint bottomLeft = mapToGlobal(rect().bottomLeft());
+        const QPoint topRight = mapToGlobal(rect().topRight());
+        const int w = m_picker->width();
+        const int h = m_picker->height();
+        QPoint pos = bottomLeft;
+        const int below = screen.bottom() - bottomLeft.y();
+        const int above = topRight.y() - screen.top();
+        if (below < h && below < above)
+            pos.setY(topRight.y() - h);
+        if (pos.x() < screen.left())
+            pos.setX(screen.left());
+        else if (screen.right() - pos.x() < w)
+            pos.setX(screen.right() - w + 1);
+        m_picker->move(pos);
+        m_picker->show();
+    }
+    m_picker->setFilter(text());
+    if (isValidCoordSys())
+        m_picker->setCurrentCS(text());
+}
+
+void CSLineEdit::toggleCSPicker()
+{
+    if (m_picker->isVisible()) {
+        m_picker->hide();
+        const QString code = m_picker->currentCS();
+        updateCS(code);
+        if (!code.isEmpty())
+            m_picker->addRecentlyUsedCS(code);
+        return;
+    }
+    showCSPicker();
+    clear();
+    m_picker->setFilter(QString());
+    m_picker->activateWindow();
+    if (QWidget* proxy = m_picker->focusProxy())
+        proxy->setFocus();
+}
+
+void CSLineEdit::onEditingFinished()
+{
+    // A typed code counts once the edit is over, not at each keystroke.
+    if (text() != m_committed && !m_picker->isVisible())
+        updateCS(text());
+    if (const std::shared_ptr<SRSCoordSys> sys = coordSys())
+        m_picker->addRecentlyUsedCS(QString::fromStdWString(SRSUtils::GetAbbreviation(sys)));
+}
+
+void CSLineEdit::editCode(const QString& text)
+{
+    showCSPicker();
+    (void)text;
+}
+
+void CSLineEdit::updateCS(const QString& code)
+{
+    setText(code);
+    if (!code.isEmpty() && !isValidCoordSys()) {
+        restoreCommitted();
+        return;
+    }
+    m_committed = code;
+    Q_EMIT coordSysChanged();
+}
+
+void CSLineEdit::setRecentlyUsedCS(QAction* action)
+{
+    if (!action)
+        return;
+    m_picker->addRecentlyUsedCS(action->text());
+    updateCS(action->text());
+}
+
+void CSLineEdit::updateRecentlyUsedCS()
+{
+    KvonApplication* app = KvonApplication::Instance();
+    const QStringList entries = app ? app->GetMRUStringList(CSPickerWidget::MruListName) : QStringList();
+    m_recentMenu->clear();
+    const int count = qMin(entries.size(), int(CSPickerWidget::MruListSize));
+    for (int i = 0; i < count; ++i) {
+        if (isValidCode(entries[i]))
+            m_recentMenu->addAction(entries[i]);
+    }
+}
+
+void CSLineEdit::focusOutEvent(QFocusEvent* event)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus->parentWidget() == m_picker) {
+        LineEditButton::focusOutEvent(event);
+        return;
+    }
+    if (m_picker->isVisible())
+        m_picker->hide();
+    // A valid typed code is kept (committed by editingFinished); anything
+    // else falls back.
+    if (!isValidCoordSys())
+        restoreCommitted();
+    LineEditButton::focusOutEvent(event);
+}
+
+void CSLineEdit::keyPressEvent(QKeyEvent* event)
+{
+    const bool open = m_picker->isVisible();
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        if (open) {
+            m_picker->hide();
+            restoreCommitted();
+            event->accept();
+            return;
+        }
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (open) {
+            m_picker->hide();
+            updateCS(text());
+            event->accept();
+            return;
+        }
+        break;
+    case Qt::Key_Down:
+        if (!open)
+            showCSPicker();
+        m_picker->activateWindow();
+        if (QWidget* proxy = m_picker->focusProxy())
+            proxy->setFocus();
+        break;
+    default:
+        break;
+    }
+    LineEditButton::keyPressEvent(event);
+}
+
+void CSLineEdit::paintEvent(QPaintEvent* event)
+{
+    const QPoint globalPos = mapToGlobal(QPoint(0, 0));
+    if (!m_painted || globalPos != m_lastGlobalPos || rect() != m_lastRect) {
+        m_painted = true;
+        m_lastGlobalPos = globalPos;
+        m_lastRect = rect();
+        if (m_picker->isVisible())
+            m_picker->hide();
+        restoreCommitted();
+    }
+    LineEditButton::paintEvent(event);
+}
+
+} // namespace kvon
