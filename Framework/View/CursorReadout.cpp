@@ -25,17 +25,27 @@ bool CursorReadout::coordinate(Vec3d& out)
     gc->findElevationECEF(point);
     for (double* c : {&point.x, &point.y, &point.z})
         *c = std::floor(*c * 1000.0 + 0.5) * 0.001;
-    if (point != m_world) {
+    if (!m_valid || point != m_world) {
         // The hit point is already in the scene's (world) coordinates.
         Vec3d ll;
-        crs->TransformWorld2User(point, m_coordinate, true);
-        crs->TransformWorld2LL(point, ll);
+        m_valid = crs->TransformWorld2User(point, m_coordinate, true) && crs->TransformWorld2LL(point, ll)
+                  && isPlaceOnEarth(ll) && (!crs->UserIsGeographic() || isPlaceOnEarth(m_coordinate));
         const Unit display = uiplatform::service::UIPlatform::GetUnit(UT_Length);
         m_coordinate.z = UnitConverter::UnitToUnit(UOM_Meter, display, ll.z);
         m_world = point;
     }
+    if (!m_valid)
+        return false;
     out = m_coordinate;
     return true;
+}
+
+bool CursorReadout::isPlaceOnEarth(const Vec3d& ll)
+{
+    // A scene in degrees can still be hit beyond the poles (the ground of
+    // an empty model is laid out in metres about the origin).
+    return std::isfinite(ll.x) && std::isfinite(ll.y) && std::isfinite(ll.z) && std::abs(ll.x) <= 180.0
+           && std::abs(ll.y) <= 90.0;
 }
 
 } // namespace kvon

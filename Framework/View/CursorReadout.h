@@ -23,8 +23,12 @@ public:
     void cursorMoved(const QPoint& position) { m_position = position; }
     void cursorLeft() { m_position = QPoint(-1, -1); }
 
-    // As KvonView::lastCursorCoordinate.
+    // As KvonView::lastCursorCoordinate; false too where the point is no
+    // place on earth.
     bool coordinate(Vec3d& out);
+
+    // Longitude and latitude (degrees) within their ranges.
+    static bool isPlaceOnEarth(const Vec3d& ll);
 
 private:
     KvonView& m_view;
@@ -33,6 +37,7 @@ private:
     // when the point changes.
     Vec3d m_world;
     Vec3d m_coordinate;
+    bool m_valid = false;
 };
 
 } // namespace kvon

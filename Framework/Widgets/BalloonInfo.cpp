@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QWebEngineScript>
 #include <QTimer>
 #include <QTransform>
 #include <QWebEngineHistory>
@@ -264,6 +266,7 @@ void BalloonInfo::onFirstLoad()
     form->progress->hide();
     m_webView->show();
     disconnect(m_webView, &QWebEngineView::loadFinished, this, &BalloonInfo::onFirstLoad);
+    fitToPage();
 }
 
 void BalloonInfo::openUrlExternal()
@@ -286,6 +289,34 @@ void BalloonInfo::updateProgress()
 void BalloonInfo::contentsLoaded()
 {
     m_contentsLoaded = true;
+    fitToPage();
+}
+
+void BalloonInfo::fitToPage()
+{
+    // Before its content has loaded the page has no size: the view is
+    // sized from it once it has. The page's own scripts may be off; the
+    // question runs apart from them.
+    if (!m_webView || !m_page || m_webView->isHidden())
+        return;
+    // A page that goes with its balloon answers with nothing.
+    const QPointer<QObject> alive(this);
+    BalloonInfo* self = this;
+    m_page->runJavaScript(
+        QStringLiteral("[document.documentElement.scrollWidth, document.documentElement.scrollHeight]"),
+        QWebEngineScript::ApplicationWorld, [alive, self](const QVariant& result) {
+            const QVariantList size = result.toList();
+            if (size.size() != 2 || !alive || !self->m_webView)
+                return;
+            QSize page(size[0].toInt(), size[1].toInt());
+            if (page.isEmpty())
+                return;
+            if (const QScreen* screen = self->screen())
+                page = page.boundedTo(screen->availableSize() * 3 / 4);
+            self->m_webView->setMinimumSize(page);
+            self->adjustSize();
+            self->resize(self->sizeHint());
+        });
 }
 
 bool BalloonInfo::eventFilter(QObject* watched, QEvent* event)
@@ -387,8 +418,11 @@ WebEngineView* BalloonInfo::webView()
 
 void BalloonInfo::useWebView(bool on)
 {
-    if (on)
+    if (on) {
+        // A new page: the last one's size no longer holds.
+        webView()->setMinimumSize(0, 0);
         webView()->setVisible(true);
+    }
     else if (m_webView)
         m_webView->setVisible(false);
     showNavButtons(on);

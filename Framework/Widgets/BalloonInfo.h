@@ -88,6 +88,7 @@ protected Q_SLOTS:
 
 private Q_SLOTS:
     void contentsLoaded();
+    void fitToPage();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

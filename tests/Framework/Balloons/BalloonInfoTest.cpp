@@ -300,6 +300,29 @@ TEST_F(BalloonInfoWebTest, ImagesAndFramesSwitchToTheWebView)
     }
 }
 
+TEST_F(BalloonInfoWebTest, TheBalloonTakesTheSizeOfItsLoadedPage)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath("page.html"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<html><body style=\"margin:0\"><div style=\"width:380px;height:240px\">page</div></body></html>");
+    file.close();
+    const QString image = QStringLiteral("<body style=\"margin:0\"><img width=\"420\" height=\"260\" src=\"x.png\"></body>");
+    // An image shown in place, and a page at an address behind the spinner.
+    for (const auto& c : {std::make_pair(image, QSize(420, 260)),
+                          std::make_pair(QUrl::fromLocalFile(file.fileName()).toString(), QSize(380, 240))}) {
+        SCOPED_TRACE(c.first.toStdString());
+        TestBalloon balloon;
+        balloon.show();
+        balloon.setText(c.first);
+        QWebEngineView* view = balloon.webView();
+        EXPECT_TRUE(oriv::test::waitFor([&] {
+            return view->isVisible() && view->width() >= c.second.width() && view->height() >= c.second.height();
+        }, std::chrono::seconds(20))) << view->width() << " x " << view->height();
+        EXPECT_EQ(balloon.size(), balloon.sizeHint());
+    }
+}
+
 TEST_F(BalloonInfoWebTest, AnAddressLoadsBehindTheSpinner)
 {
     QTemporaryDir dir;

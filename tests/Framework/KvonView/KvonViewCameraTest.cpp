@@ -366,6 +366,51 @@ TEST_F(DocumentViewBase, TheCoordinateUnderTheCursorIsInLongitudeLatitudeAndHeig
     EXPECT_FALSE(pick->lastCursorCoordinate(out)) << "the cursor left the view";
 }
 
+// A model in longitude and latitude: its scene is in degrees.
+class DegreesViewFixture : public DocumentViewBase {
+protected:
+    void prepareDatabase(kvon::Database& db) override { ASSERT_TRUE(db.SetMetaValue("CoordinateSystem", L"LL84")); }
+};
+
+TEST_F(DegreesViewFixture, TheCursorReadsOutOnlyPlacesOnEarth)
+{
+    PickView* pick = nullptr;
+    openView([&pick] { return pick = new PickView; });
+    ASSERT_TRUE(pick && pick->scene);
+    pick->scene->hits = true;
+    const struct {
+        Vec3d hit;
+        bool readOut;
+    } cases[] = {
+        {Vec3d(10.5, 45.25, 3.0), true},
+        {Vec3d(-180.0, -90.0, 0.0), true},
+        {Vec3d(0.0, 0.0, 0.0), true},
+        {Vec3d(-12.0, -96.5, 0.0), false}, // beyond the south pole
+        {Vec3d(20.0, 91.0, 0.0), false},
+        {Vec3d(180.5, 10.0, 0.0), false},
+        {Vec3d(10.5, 45.25, 3.0), true}, // again after points that were none
+    };
+    int x = 10;
+    for (const auto& c : cases) {
+        pick->scene->hitPoint = c.hit;
+        QMouseEvent move(QEvent::MouseMove, QPointF(++x, 30), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(pick, &move);
+        Vec3d out(-1, -1, -1);
+        const bool shown = pick->lastCursorCoordinate(out);
+        EXPECT_EQ(shown, c.readOut) << c.hit.x << ", " << c.hit.y;
+        const QString line = QString::fromStdString(pick->StatusLine());
+        if (c.readOut) {
+            EXPECT_NEAR(out.x, c.hit.x, 1e-9);
+            EXPECT_NEAR(out.y, c.hit.y, 1e-9);
+            EXPECT_NEAR(out.z, c.hit.z, 1e-9);
+            EXPECT_TRUE(line.startsWith(QStringLiteral("X: %1\u00b0 Y: %2\u00b0 ").arg(c.hit.x, 0, 'f', 6).arg(c.hit.y, 0, 'f', 6)))
+                << line.toStdString();
+        } else {
+            EXPECT_FALSE(line.contains(QLatin1String("Y:"))) << line.toStdString();
+        }
+    }
+}
+
 TEST_F(DocumentViewFixture, TheSkyFollowsTheModelAndItsFiles)
 {
     oriv::test::LogCapture log;
