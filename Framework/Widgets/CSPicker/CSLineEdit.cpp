@@ -1,5 +1,6 @@
 #include "CSLineEdit.h"
 
+#include "CSPickerModel.h"
 #include "CSPickerWidget.h"
 
 #include <Framework/KvonApplication.h>
@@ -65,23 +66,42 @@ QString CSLineEdit::coordSysWkt() const
     return sys ? QString::fromStdWString(sys->GetWKT(0)) : QString();
 }
 
+bool CSLineEdit::kindShown(bool arbitrary, bool geographic) const
+{
+    return !(arbitrary && !m_picker->showArbitraryCS()) && !(geographic && !m_picker->showGeographicCS());
+}
+
+// Makes the system: for texts that were made before (committed, recently
+// used), or a failure would be logged.
 bool CSLineEdit::isValidCode(const QString& code) const
 {
     if (code.isEmpty())
         return false;
     const std::shared_ptr<SRSCoordSys> sys = SRSCoordSys::Create(code.toStdWString());
-    if (!sys)
+    return sys && kindShown(sys->IsArbitrary(), sys->IsGeographic());
+}
+
+// Checked at every keystroke, so quiet and cheap: a partial text is never
+// handed to PROJ, which would log it and may search its names for it.
+bool CSLineEdit::isKnownCode(const QString& code) const
+{
+    if (code.trimmed().isEmpty())
         return false;
-    if (sys->IsArbitrary() && !m_picker->showArbitraryCS())
-        return false;
-    if (sys->IsGeographic() && !m_picker->showGeographicCS())
-        return false;
-    return true;
+    if (const CSPickerModel::Record* record = m_picker->model()->findRecord(code))
+        return kindShown(record->arbitrary, record->geographic);
+    // Systems outside the catalogue (given as WKT, 3-D ones) count once they
+    // were set or used.
+    if (code == m_committed)
+        return isValidCode(code);
+    KvonApplication* app = KvonApplication::Instance();
+    if (app && app->GetMRUStringList(CSPickerWidget::MruListName).contains(code))
+        return isValidCode(code);
+    return false;
 }
 
 bool CSLineEdit::isValidCoordSys() const
 {
-    return isValidCode(text());
+    return isKnownCode(text());
 }
 
 void CSLineEdit::setCoordSys(const std::shared_ptr<SRSCoordSys>& sys)

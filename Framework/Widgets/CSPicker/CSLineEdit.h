@@ -69,6 +69,8 @@ protected:
 private:
     void build();
     bool isValidCode(const QString& code) const;
+    bool isKnownCode(const QString& code) const;
+    bool kindShown(bool arbitrary, bool geographic) const;
     void restoreCommitted();
 
     CSPickerWidget* m_picker = nullptr;

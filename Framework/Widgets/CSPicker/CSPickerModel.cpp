@@ -101,6 +101,21 @@ QModelIndex CSPickerModel::findCode(const QString& code, const QModelIndex& cate
     return QModelIndex();
 }
 
+const CSPickerModel::Record* CSPickerModel::findRecord(const QString& code) const
+{
+    QString key = code.trimmed();
+    if (key.isEmpty())
+        return nullptr;
+    bool number = false;
+    key.toULongLong(&number);
+    if (number)
+        key.prepend(QLatin1String("EPSG:"));
+    for (const auto& entry : m_catalogue.records)
+        if (entry.second.code.compare(key, Qt::CaseInsensitive) == 0)
+            return &entry.second;
+    return nullptr;
+}
+
 QModelIndex CSPickerModel::index(int row, int column, const QModelIndex& parent) const
 {
     if (row < 0 || column < 0 || column > 1)

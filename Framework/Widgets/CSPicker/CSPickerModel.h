@@ -39,6 +39,9 @@ public:
     void rebuild(const QString& filter, Qt::CaseSensitivity sensitivity, bool showGeographic, bool showArbitrary);
     unsigned int totalCount(const QModelIndex& index) const;
     QModelIndex findCode(const QString& code, const QModelIndex& category) const;
+    // The catalogue's record of a code, whatever the filter: case aside, and
+    // a bare number read as an EPSG code. Null when the catalogue lacks it.
+    const Record* findRecord(const QString& code) const;
 
     static Catalogue PlatformCatalogue();
 

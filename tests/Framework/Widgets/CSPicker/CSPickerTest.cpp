@@ -6,6 +6,7 @@
 #include <Framework/Widgets/CSPicker/CSPickerWidget.h>
 
 #include "Framework/KvonApplication/TestKvonApp.h"
+#include "common/LogCapture.h"
 
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Geo/SRSUtils.h>
@@ -325,6 +326,51 @@ TEST_F(CSPickerTest, LineEditFinishingAnEditCommitsOnlyValidCodes)
         EXPECT_EQ(field.committedCode(), QString::fromLatin1(c.committed)) << c.typed;
         EXPECT_EQ(changed.count(), c.signals) << c.typed;
     }
+}
+
+TEST_F(CSPickerTest, LineEditChecksKeystrokesQuietlyAgainstTheCatalogue)
+{
+    CSLineEdit field;
+    field.setCoordSys(SRSCoordSys::LL84());
+    field.clear();
+    oriv::test::LogCapture log;
+    const QString typed = QStringLiteral("EPSG:32633");
+    for (int i = 1; i <= typed.size(); ++i) {
+        QTest::keyClicks(&field, typed.mid(i - 1, 1));
+        // "E" .. "EPSG:" name nothing; "EPSG:3263" is a code of its own.
+        if (i <= 5 || i == typed.size()) {
+            EXPECT_EQ(field.isValidCoordSys(), i == typed.size()) << field.text().toStdString();
+        }
+    }
+    EXPECT_EQ(field.picker()->currentCS(), typed);
+    EXPECT_EQ(log.count(), 0u) << "partial codes are not logged";
+
+    struct Case {
+        const char* text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"32633", true}, {"epsg:32633", true}, {"ll84", true}, {"XY-M", true},
+        {"EPS", false},  {"WGS 84", false},    {"EPSG:4979", false}, // outside the catalogue, not yet used
+    };
+    for (const Case& c : cases) {
+        field.setText(QString::fromLatin1(c.text));
+        EXPECT_EQ(field.isValidCoordSys(), c.valid) << c.text;
+    }
+    EXPECT_EQ(log.count(), 0u);
+
+    // A system outside the catalogue stays valid once set or recently used.
+    const std::shared_ptr<SRSCoordSys> threeD = SRSCoordSys::Create(L"EPSG:4979");
+    ASSERT_TRUE(threeD);
+    field.setCoordSys(threeD);
+    EXPECT_TRUE(field.isValidCoordSys()) << field.text().toStdString();
+    const QString held = field.text();
+    field.picker()->addRecentlyUsedCS(held);
+    field.setCoordSys(SRSCoordSys::LL84());
+    Q_EMIT field.recentMenu()->aboutToShow();
+    ASSERT_FALSE(field.recentMenu()->actions().isEmpty());
+    Q_EMIT field.recentMenu()->triggered(field.recentMenu()->actions().front());
+    EXPECT_EQ(field.committedCode(), held);
 }
 
 TEST_F(CSPickerTest, LineEditPickerAcceptance)
