@@ -17,6 +17,7 @@
 // screenshots rect.png and polygon.png. Without the variables it does nothing.
 
 #include "E2eFlow.h"
+#include "E2eView.h"
 
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
@@ -63,8 +64,7 @@ oriv::e2e::Flow& selectFlow()
 
 struct SelectState {
     int framesBefore = 0;
-    uint64_t lastScene = 0;
-    int settledPolls = 0;
+    oriv::e2e::SceneSettled settled;
     std::vector<QPoint> corners; // the polygon's pixels
     std::vector<Vec3d> picks;    // what the scene shows under them
 };
@@ -75,17 +75,9 @@ SelectState& selectState()
     return state;
 }
 
-kvon::KvonView* selectView()
-{
-    kvon::KvonApplication* app = kvon::KvonApplication::Instance();
-    return app ? app->ActiveDocumentView() : nullptr;
-}
+kvon::KvonView* selectView() { return oriv::e2e::activeView(); }
 
-kvon::BrivoGraphicsContext* selectGC()
-{
-    kvon::KvonView* view = selectView();
-    return view ? view->GetGC() : nullptr;
-}
+kvon::BrivoGraphicsContext* selectGC() { return oriv::e2e::activeGC(); }
 
 kvon::KvonDocument* selectDocument()
 {
@@ -101,18 +93,10 @@ bool selectFail(const QString& message)
 
 void selectMouse(QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons buttons)
 {
-    kvon::KvonView* view = selectView();
-    QMouseEvent event(type, QPointF(at), QPointF(view->mapToGlobal(at)), button, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(view, &event);
+    oriv::e2e::sendMouse(type, at, button, buttons);
 }
 
-void selectKey(int key)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QCoreApplication::sendEvent(selectView(), &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QCoreApplication::sendEvent(selectView(), &release);
-}
+void selectKey(int key) { oriv::e2e::sendKey(key); }
 
 QPoint selectPixel(double fx, double fy)
 {
@@ -121,11 +105,7 @@ QPoint selectPixel(double fx, double fy)
 }
 
 // The point the drawn scene shows at the pixel.
-bool selectPick(const QPoint& pixel, Vec3d& world)
-{
-    const kvon::BrivoGraphicsContext* gc = selectGC();
-    return gc && gc->hitTest(kvon::Vec<2, int>(pixel.x(), pixel.y()), 1, &world, nullptr);
-}
+bool selectPick(const QPoint& pixel, Vec3d& world) { return oriv::e2e::pick(pixel, world); }
 
 std::set<kvon::ClassFeatureID> selectSelected()
 {
@@ -150,17 +130,9 @@ bool selectFrameDrawn()
 
 bool selectModelDrawn()
 {
-    kvon::KvonView* view = selectView();
-    kvon::BrivoGraphicsContext* gc = selectGC();
-    if (!view || !gc || gc->loadedTileSets().empty() || gc->pendingTileMeshes() > 0 || gc->renderList()->isEmpty())
+    if (!selectState().settled())
         return false;
-    SelectState& s = selectState();
-    const uint64_t scene = gc->getSceneTransactionNumber();
-    s.settledPolls = scene == s.lastScene ? s.settledPolls + 1 : 0;
-    s.lastScene = scene;
-    if (s.settledPolls < 3 || view->renderedFrames() < 1)
-        return false;
-    if (gc->isGeocentric())
+    if (selectGC()->isGeocentric())
         return selectFail(QStringLiteral("the view of a projected model is earth-centred"));
     return true;
 }
@@ -169,17 +141,8 @@ bool selectModelDrawn()
 // most of the view.
 bool selectLookDown()
 {
-    kvon::KvonView* view = selectView();
-    const kvon::BBox3d terrain = view->getCityTerrainExtents();
-    if (!terrain.isValid())
-        return selectFail(QStringLiteral("the model has no terrain extent"));
-    const Vec3d centre = terrain.center();
-    const Vec3d target(centre.x, centre.y, terrain.min.z);
-    selectState().framesBefore = view->renderedFrames();
-    selectGC()->camera()->setViewPoint(
-        kvon::ViewPoint(target + Vec3d(0.0, 0.0, 450.0), target, Vec3d(0.0, 1.0, 0.0)));
-    view->postUpdate();
-    return true;
+    return oriv::e2e::lookDownOnModel(450.0, selectState().framesBefore)
+           || selectFail(QStringLiteral("the model has no terrain extent"));
 }
 
 // --- the status line ---

@@ -1,0 +1,96 @@
+// What the end-to-end plug-ins that work the 3-D view share: the active
+// view and its graphics context, mouse and key events sent to the view, the
+// point the drawn scene shows at a pixel, the wait for a model's scene to
+// settle, and a camera straight down on the model. Inline, as E2eFlow.h.
+
+#pragma once
+
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonView.h>
+#include <Oriv_Visualization/BrivoCamera.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/RenderList.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPoint>
+
+#include <cstdint>
+
+namespace oriv::e2e {
+
+inline kvon::KvonView* activeView()
+{
+    kvon::KvonApplication* app = kvon::KvonApplication::Instance();
+    return app ? app->ActiveDocumentView() : nullptr;
+}
+
+inline kvon::BrivoGraphicsContext* activeGC()
+{
+    kvon::KvonView* view = activeView();
+    return view ? view->GetGC() : nullptr;
+}
+
+inline void sendMouse(QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    kvon::KvonView* view = activeView();
+    QMouseEvent event(type, QPointF(at), QPointF(view->mapToGlobal(at)), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &event);
+}
+
+inline void sendKey(int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(activeView(), &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(activeView(), &release);
+}
+
+// The point the drawn scene shows at the pixel.
+inline bool pick(const QPoint& pixel, kvon::Vec3d& world)
+{
+    const kvon::BrivoGraphicsContext* gc = activeGC();
+    return gc && gc->hitTest(kvon::Vec<2, int>(pixel.x(), pixel.y()), 1, &world, nullptr);
+}
+
+// The model's tiles are loaded and drawn, and its scene has not changed for
+// three polls.
+class SceneSettled {
+public:
+    bool operator()()
+    {
+        kvon::KvonView* view = activeView();
+        kvon::BrivoGraphicsContext* gc = activeGC();
+        if (!view || !gc || gc->loadedTileSets().empty() || gc->pendingTileMeshes() > 0
+            || gc->renderList()->isEmpty())
+            return false;
+        const uint64_t scene = gc->getSceneTransactionNumber();
+        m_polls = scene == m_lastScene ? m_polls + 1 : 0;
+        m_lastScene = scene;
+        return m_polls >= 3 && view->renderedFrames() >= 1;
+    }
+
+private:
+    uint64_t m_lastScene = 0;
+    int m_polls = 0;
+};
+
+// Straight down from `height` on the middle of the model's terrain, noting
+// the frames drawn so far in `framesBefore`; false without a terrain extent.
+inline bool lookDownOnModel(double height, int& framesBefore)
+{
+    kvon::KvonView* view = activeView();
+    const kvon::BBox3d terrain = view->getCityTerrainExtents();
+    if (!terrain.isValid())
+        return false;
+    const kvon::Vec3d centre = terrain.center();
+    const kvon::Vec3d target(centre.x, centre.y, terrain.min.z);
+    framesBefore = view->renderedFrames();
+    activeGC()->camera()->setViewPoint(
+        kvon::ViewPoint(target + kvon::Vec3d(0.0, 0.0, height), target, kvon::Vec3d(0.0, 1.0, 0.0)));
+    view->postUpdate();
+    return true;
+}
+
+} // namespace oriv::e2e
