@@ -5,6 +5,9 @@
 
 #include <QVariant>
 #include <QApplication>
+#include <QBitmap>
+#include <QImage>
+#include <QRegion>
 #include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -407,6 +410,37 @@ void DropdownQWidget::hideEvent(QHideEvent* event)
         qApp->removeEventFilter(this);
         m_appFilterInstalled = false;
     }
+}
+
+bool DropdownQWidget::event(QEvent* event)
+{
+    const bool handled = UIPlatformQWindow::event(event);
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Resize:
+    case QEvent::LayoutRequest:
+    case QEvent::StyleChange:
+        if (isVisible())
+            updateShape();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+void DropdownQWidget::updateShape()
+{
+    if (m_shaping || !testAttribute(Qt::WA_TranslucentBackground) || size().isEmpty())
+        return;
+    m_shaping = true;
+    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    const QRegion shape(QBitmap::fromImage(image.createAlphaMask()));
+    if (shape != mask())
+        setMask(shape);
+    m_shaping = false;
 }
 
 bool DropdownQWidget::eventFilter(QObject* watched, QEvent* event)

@@ -117,6 +117,7 @@ protected Q_SLOTS:
     void cancelClose();
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -124,6 +125,10 @@ protected:
 private:
     void onDragStarted(const QPoint& global);
     void onDragMoved(const QPoint& global);
+    // Clips the window to what its style paints: the see-through parts of a
+    // translucent window (beside the anchor, round corners) are black where
+    // no compositing manager runs.
+    void updateShape();
 
     QVBoxLayout* m_layout = nullptr;
     AnchorQLayout* m_anchorLayout = nullptr;
@@ -138,6 +143,7 @@ private:
     QFrame* m_resizeWidget = nullptr;
     uiplatform::qt::DragHandleQWidget* m_resizeHandle = nullptr;
     QPropertyAnimation* m_animation = nullptr;
+    bool m_shaping = false;
     QTimer* m_closeTimer = nullptr;
     QPointer<QWidget> m_overlay;
     QFrame* m_overlayFrame = nullptr;

@@ -11,7 +11,12 @@
 #include <UIPlatform/API/impl/Dropdown/LabeledDropdownImpl.h>
 #include <UIPlatform/API/impl/Dropdown/LabeledDropdownQWidget.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QPushButton>
+#include <QRegion>
 
 #include <gtest/gtest.h>
 
@@ -164,3 +169,50 @@ TEST_F(DropdownTest, FlyoutHasItsSheetFlatCapAndTitle)
 }
 
 } // namespace
+
+// The popup is a translucent window; where no compositing manager runs,
+// every pixel its style leaves unpainted (beside the anchor, outside the
+// round corners) shows black unless the window's shape leaves it out.
+TEST_F(DropdownTest, FlyoutWindowShowsNothingItsStyleLeavesUnpainted)
+{
+    // The shipped sheets, as the application paints the popup.
+    QDir shipped = QFileInfo(QStringLiteral(__FILE__)).absoluteDir();
+    for (int up = 0; up < 5; ++up)
+        shipped.cdUp();
+    shipped.cd(QStringLiteral("AppFolder/data/Resources/ui/styles"));
+    for (const char* name : {"GlobalConfig.qss", "Dropdown.qss", "Flyout.qss", "DropdownRow.qss",
+                             "DropdownItemLabel.qss"}) {
+        QFile sheet(shipped.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(sheet.open(QIODevice::ReadOnly)) << name;
+        writeResource(QStringLiteral("ui/styles/") + QString::fromLatin1(name), sheet.readAll());
+    }
+
+    using AnchorPosition = Dropdown::AnchorPosition;
+    for (const AnchorPosition anchor : {AnchorPosition::Left, AnchorPosition::Right}) {
+        SCOPED_TRACE(static_cast<int>(anchor));
+        Flyout flyout(static_cast<QWidget*>(nullptr), "");
+        flyout.setAnchor(anchor, 0);
+        flyout.addItem("Base");
+        flyout.addItem("Widened road");
+        flyout.show(kvon::BBox<2, int>(kvon::Vec<2, int>(300, 200), kvon::Vec<2, int>(340, 220)));
+        DropdownQWidget* popup = popupOf(flyout);
+        ASSERT_TRUE(popup && popup->isVisible());
+        QApplication::processEvents();
+
+        const QImage image = popup->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QRegion shown = popup->mask().isEmpty() ? QRegion(popup->rect()) : popup->mask();
+        int unpainted = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (shown.contains(QPoint(x, y)) && qAlpha(image.pixel(x, y)) == 0)
+                    ++unpainted;
+        EXPECT_EQ(unpainted, 0);
+
+        // The anchor and the rows below it stay in the shape.
+        QPushButton* arrow = popup->activeAnchorButton();
+        ASSERT_TRUE(arrow);
+        EXPECT_TRUE(shown.contains(arrow->geometry().center()));
+        EXPECT_TRUE(shown.contains(popup->scrollArea()->geometry().center()));
+        flyout.hide();
+    }
+}
