@@ -5,6 +5,7 @@
 
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/ClassExtents.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/Layer.h>
@@ -631,15 +632,11 @@ struct TileMeshGenerator::Impl {
         return inside;
     }
 
+    // Through the store's kept extents: the open and the tile sets read
+    // each class once.
     BBox2d classesExtent(const std::vector<short>& classes) const
     {
-        BBox2d extent;
-        for (ClassID cls : classes) {
-            DatabaseTable table(db, cls);
-            if (table.isValid())
-                extent.extend(table.queryExtent());
-        }
-        return extent;
+        return ClassExtents::Of(db, std::vector<ClassID>(classes.begin(), classes.end()));
     }
 
     std::shared_ptr<SceneMesh> groundMesh(const MeshGround& g, const BBox2d& tileBox, const TileCoords& tile,
