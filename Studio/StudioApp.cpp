@@ -31,6 +31,11 @@
 #include <QTimer>
 #include <QWebEnginePage>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <limits>
+
 #include <unistd.h>
 
 const QString SINGLE_INSTANCE_KEY = QStringLiteral("Wvxtkmj Uzbnyzwz Jiwyvpw");
@@ -443,6 +448,41 @@ void StudioApp::ShuttingDown()
 // ---------------------------------------------------------------------------
 // Single instance
 
+namespace {
+
+// The segment holds the request a later start makes (bring the window to the
+// front) and the owner's process id. The key is a file's inode number cut to
+// 16 bits, so after a crash another segment may answer to it, or one left by
+// a killed process with our layout; neither is a running instance.
+struct StudioAppInstanceRecord {
+    qint64 owner;
+    char request;
+};
+
+bool studioAppReadInstance(QSharedMemory& segment, StudioAppInstanceRecord& record)
+{
+    if (segment.size() != int(sizeof record) || !segment.lock())
+        return false;
+    std::memcpy(&record, segment.constData(), sizeof record);
+    segment.unlock();
+    return true;
+}
+
+void studioAppWriteInstance(QSharedMemory& segment, const StudioAppInstanceRecord& record)
+{
+    if (!segment.lock())
+        return;
+    std::memcpy(segment.data(), &record, sizeof record);
+    segment.unlock();
+}
+
+bool studioAppProcessAlive(qint64 pid)
+{
+    return pid > 0 && pid <= std::numeric_limits<pid_t>::max() && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
+} // namespace
+
 bool StudioApp::isInstanceRunning() const
 {
     if (QCoreApplication::arguments().contains(QStringLiteral("-allow-multiple-instances"))) {
@@ -455,11 +495,22 @@ bool StudioApp::isInstanceRunning() const
     if (m_instanceSegment->attach())
         m_instanceSegment->detach();
 
-    bool created = m_instanceSegment->create(1);
+    const StudioAppInstanceRecord own{QCoreApplication::applicationPid(), 0};
+    bool created = m_instanceSegment->create(int(sizeof own));
     if (!created && m_instanceSegment->error() == QSharedMemory::AlreadyExists) {
         if (!m_instanceSegment->attach()) {
             // It went between the two calls: its owner ended; take its place.
-            created = m_instanceSegment->create(1);
+            created = m_instanceSegment->create(int(sizeof own));
+        } else {
+            StudioAppInstanceRecord found{};
+            if (!studioAppReadInstance(*m_instanceSegment, found)) {
+                // Not ours: leave it (destroyed if nobody else holds it) and try once more.
+                m_instanceSegment->detach();
+                created = m_instanceSegment->create(int(sizeof own));
+            } else if (!studioAppProcessAlive(found.owner)) {
+                KVON_LOG(Log::Info, "the single-instance segment of ended process " << found.owner << " is taken over");
+                created = true;
+            }
         }
     }
     if (!created && !m_instanceSegment->isAttached()) {
@@ -469,18 +520,17 @@ bool StudioApp::isInstanceRunning() const
         return false;
     }
 
-    if (m_instanceSegment->lock()) {
-        if (auto* byte = static_cast<char*>(m_instanceSegment->data()))
-            *byte = created ? 0 : 1;
-        m_instanceSegment->unlock();
-    }
-
     if (created) {
+        studioAppWriteInstance(*m_instanceSegment, own);
         connect(m_instanceTimer, &QTimer::timeout, this, &StudioApp::onCheckActivateInstance,
                 Qt::UniqueConnection);
         m_instanceTimer->setInterval(1000);
         m_instanceTimer->start();
         return false;
+    }
+    if (m_instanceSegment->lock()) {
+        static_cast<StudioAppInstanceRecord*>(m_instanceSegment->data())->request = 1;
+        m_instanceSegment->unlock();
     }
     KVON_LOG(Log::Info, "another instance is already running => bringing it to front");
     return true;
@@ -490,9 +540,9 @@ void StudioApp::onCheckActivateInstance()
 {
     char request = 0;
     if (m_instanceSegment->lock()) {
-        if (auto* byte = static_cast<char*>(m_instanceSegment->data())) {
-            request = *byte;
-            *byte = 0;
+        if (auto* record = static_cast<StudioAppInstanceRecord*>(m_instanceSegment->data())) {
+            request = record->request;
+            record->request = 0;
         }
         m_instanceSegment->unlock();
     }

@@ -370,6 +370,17 @@ TEST_F(StudioAppTest, AFailingCommandLineEntryStopsTheRest)
     EXPECT_EQ(countLines(log, kvon::Log::Error, "missing.js"), 1);
 }
 
+// The instance segment as the application lays it out.
+struct InstanceRecord {
+    qint64 owner;
+    char request;
+};
+
+InstanceRecord* recordOf(QSharedMemory& segment)
+{
+    return static_cast<InstanceRecord*>(segment.data());
+}
+
 TEST_F(StudioAppTest, ALaterStartIsAnsweredByTheFirstInstance)
 {
     oriv::test::LogCapture log(kvon::Log::Info);
@@ -377,14 +388,16 @@ TEST_F(StudioAppTest, ALaterStartIsAnsweredByTheFirstInstance)
 
     QSharedMemory later(StudioApp::InstanceKey());
     ASSERT_TRUE(later.attach());
+    ASSERT_EQ(later.size(), int(sizeof(InstanceRecord)));
     later.lock();
-    *static_cast<char*>(later.data()) = 1;
+    EXPECT_EQ(recordOf(later)->owner, QCoreApplication::applicationPid());
+    recordOf(later)->request = 1;
     later.unlock();
 
     ASSERT_TRUE(oriv::test::waitFor(
         [&] { return countLines(log, kvon::Log::Info, "bringing running instance to front") == 1; }));
     later.lock();
-    EXPECT_EQ(*static_cast<char*>(later.data()), 0);
+    EXPECT_EQ(recordOf(later)->request, 0);
     later.unlock();
     later.detach();
 
@@ -397,13 +410,39 @@ TEST_F(StudioAppTest, ALaterStartIsAnsweredByTheFirstInstance)
 TEST_F(StudioAppTest, AStartFindsTheRunningInstance)
 {
     QSharedMemory first(StudioApp::InstanceKey());
-    ASSERT_TRUE(first.create(1));
-    *static_cast<char*>(first.data()) = 0;
+    ASSERT_TRUE(first.create(int(sizeof(InstanceRecord))));
+    *recordOf(first) = InstanceRecord{QCoreApplication::applicationPid(), 0};
 
     oriv::test::LogCapture log(kvon::Log::Info);
     EXPECT_TRUE(app->isInstanceRunning());
-    EXPECT_EQ(*static_cast<char*>(first.data()), 1);
+    EXPECT_EQ(recordOf(first)->request, 1);
     EXPECT_EQ(countLines(log, kvon::Log::Info, "another instance is already running => bringing it to front"), 1);
+}
+
+// A segment that answers to the key but is no running instance: one left by a
+// killed process (its owner ended), or another program's segment whose key
+// collides with ours. Both stay attached here, so neither can be destroyed.
+TEST_F(StudioAppTest, ASegmentOfNoRunningInstanceDoesNotStopTheStart)
+{
+    {
+        QSharedMemory left(StudioApp::InstanceKey());
+        ASSERT_TRUE(left.create(int(sizeof(InstanceRecord))));
+        // No process has this id: the kernel's ids stay below 2^22.
+        *recordOf(left) = InstanceRecord{0x7ffffff0, 0};
+
+        oriv::test::LogCapture log(kvon::Log::Info);
+        EXPECT_FALSE(app->isInstanceRunning());
+        EXPECT_EQ(recordOf(left)->owner, QCoreApplication::applicationPid()); // taken over
+        EXPECT_EQ(countLines(log, kvon::Log::Info, "another instance is already running"), 0);
+    }
+    app.reset();
+    app = std::make_unique<TestStudioApp>(folder.path());
+
+    QSharedMemory foreign(StudioApp::InstanceKey());
+    ASSERT_TRUE(foreign.create(4096));
+    oriv::test::LogCapture log(kvon::Log::Info);
+    EXPECT_FALSE(app->isInstanceRunning());
+    EXPECT_EQ(countLines(log, kvon::Log::Warning, "single-instance check failed"), 1);
 }
 
 TEST_F(StudioAppTest, GetUserModelsBeforeASessionIsNullAndLogged)
