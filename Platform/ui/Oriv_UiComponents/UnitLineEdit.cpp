@@ -8,7 +8,7 @@
 
 namespace kvon {
 
-UnitLineEdit::UnitLineEdit(QWidget* parent) : QLineEdit(parent) {}
+UnitLineEdit::UnitLineEdit(QWidget* parent) : ExtendedLineEdit(parent) {}
 
 UnitLineEdit::~UnitLineEdit() = default;
 

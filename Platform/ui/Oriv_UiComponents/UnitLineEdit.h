@@ -7,11 +7,11 @@
 
 #include <Oriv_Platform/Units/UnitTypes.h>
 
-#include <QLineEdit>
+#include "ExtendedLineEdit.h"
 
 namespace kvon {
 
-class UnitLineEdit : public QLineEdit {
+class UnitLineEdit : public ExtendedLineEdit {
     Q_OBJECT
 
 public:
