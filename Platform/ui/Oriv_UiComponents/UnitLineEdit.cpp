@@ -10,6 +10,12 @@ namespace kvon {
 
 UnitLineEdit::UnitLineEdit(QWidget* parent) : ExtendedLineEdit(parent) {}
 
+UnitLineEdit::UnitLineEdit(QWidget* parent, UnitType type)
+    : ExtendedLineEdit(parent)
+    , m_unitType(type)
+{
+}
+
 UnitLineEdit::~UnitLineEdit() = default;
 
 void UnitLineEdit::setUnit(Unit unit)
