@@ -73,6 +73,8 @@ void AModelPlacementTool::attachView(IView* view)
 void AModelPlacementTool::detachView()
 {
     NavToolBase::detachView();
+    m_hasHit = false;
+    m_placed = false;
     clearLocalEditCS();
     deleteAllGizmos();
 }
