@@ -26,6 +26,7 @@ public:
 
     void initModelGizmo() override;
     void placementFinished() override {}
+    bool OnMouseButtonUp(QMouseEvent* event) override;
 
     // The contents' extent in the named coordinate system (kept in
     // longitude and latitude when it can be converted) and their preview,
@@ -44,7 +45,6 @@ public:
 
 protected:
     bool wheelGesturesEnabled() const override { return false; }
-    bool OnMouseButtonUp(QMouseEvent* event) override;
 
 private:
     std::shared_ptr<SceneGraph> createFallbackGeometry() const;

@@ -16,10 +16,12 @@
 #include <Oriv_CoreAPI/DataImportConfig.h>
 #include <Oriv_CoreAPI/RasterDataImportConfig.h>
 #include <Oriv_CoreAPI/ThreeDimensionalModelDataImportConfig.h>
+#include <Oriv_CoreAPI/VectorOverlayDataImportConfig.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_VisAPI/Gizmo3D.h>
 #include <Oriv_VisAPI/SceneGraph.h>
 
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -178,6 +180,29 @@ TEST_F(PlacementToolsTest, ThePreviewFollowsTheCursorAndADoubleClickDropsIt)
     EXPECT_EQ(owner.canceled, 1);
 }
 
+TEST_F(PlacementToolsTest, TheReleaseOfACtrlShiftDragDropsTheClipboardCopy)
+{
+    OverTerrain<kvon::ClipboardPlacementTool> tool;
+    RecordingOwner owner(&tool);
+    tool.configure(kvon::BBox2d(Vec2d(0, 0), Vec2d(20, 10)), L"EPSG:32633", nullptr);
+    const Pushed pushed(view, &tool);
+    const Qt::KeyboardModifiers copyDrag = Qt::ControlModifier | Qt::ShiftModifier;
+    const auto drag = [&](int toX, Qt::KeyboardModifiers modifiers) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), Qt::LeftButton, Qt::LeftButton, modifiers);
+        tool.OnMouseButtonDown(&press);
+        QMouseEvent moveTo(QEvent::MouseMove, QPointF(toX, 10), Qt::NoButton, Qt::LeftButton, modifiers);
+        tool.OnMousePosition(&moveTo);
+        QMouseEvent up(QEvent::MouseButtonRelease, QPointF(toX, 10), Qt::LeftButton, Qt::NoButton, modifiers);
+        EXPECT_TRUE(tool.OnMouseButtonUp(&up));
+    };
+    drag(60, Qt::ControlModifier);
+    drag(11, copyDrag);
+    EXPECT_TRUE(owner.pasted.empty()) << "a plain drag, or one within the click tolerance, drops nothing";
+    drag(60, copyDrag);
+    ASSERT_EQ(owner.pasted.size(), 1u);
+    EXPECT_NEAR(owner.pasted[0].x, E0 + 60, 1e-3) << "at the last point under the cursor";
+}
+
 TEST_F(PlacementToolsTest, ReturnWaitsForAPointUnderTheCursor)
 {
     OverTerrain<kvon::ClipboardPlacementTool> tool;
@@ -325,6 +350,52 @@ TEST_F(PlacementToolsTest, DroppingImportsWritesOnePositionAndEachPreviewsOwnTur
         EXPECT_EQ(config->coordinateSystem, cs);
         EXPECT_NEAR(config->position.x, E0 + 70, 1e-3);
         EXPECT_NEAR(config->position.y, N0 - 20, 1e-3);
+    }
+}
+
+TEST_F(PlacementToolsTest, AnOverlayIsPreviewedAtItsImagesSizeInTheSourceUnit)
+{
+    const QString png = modelDir.path() + "/overlay.png";
+    QImage image(40, 20, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(png));
+
+    auto raster = std::make_shared<kvon::api::RasterDataImportConfig>(nullptr);
+    raster->sourcePath = png.toStdWString();
+    auto feet = std::make_shared<kvon::api::RasterDataImportConfig>(nullptr);
+    feet->sourcePath = raster->sourcePath;
+    feet->srcCS = kvon::SRSCoordSys::Create(L"EPSG:2263"); // US survey feet
+    ASSERT_TRUE(feet->srcCS);
+    auto vector = std::make_shared<kvon::api::VectorOverlayDataImportConfig>(nullptr);
+    vector->setOverlayFiles({(modelDir.path() + "/roads.dxf").toStdWString()});
+
+    oriv::test::LogCapture log(kvon::Log::Warning);
+    OverTerrain<kvon::DataImportPlacementTool> tool;
+    tool.setConfigs({raster, feet, vector});
+    const Pushed pushed(view, &tool);
+    ASSERT_EQ(tool.AllGizmos().size(), 3u);
+    EXPECT_TRUE(log.contains(L"Could not load vector file " + (modelDir.path() + "/roads.dxf").toStdWString()));
+
+    struct Expected {
+        double width, height;
+        kvon::Color color;
+    };
+    const std::vector<Expected> expected = {{40, 20, kvon::Color(0xFF, 0xFF, 0xFF, 0xB3)},
+                                            {40 * 0.3048006, 20 * 0.3048006, kvon::Color(0xFF, 0xFF, 0xFF, 0xB3)},
+                                            {1, 1, kvon::Color(0x00, 0xB3, 0xFF, 0x19)}};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        kvon::Gizmo3D* gizmo = preview(tool, i);
+        ASSERT_TRUE(gizmo && gizmo->getShapes().size() == 1u);
+        const kvon::Shape& shape = *gizmo->shapeGraph(gizmo->getShapes().front())->nodes().front().shape;
+        EXPECT_EQ(shape.color, expected[i].color);
+        float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+        for (const Vec3f& p : shape.positions) {
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        }
+        EXPECT_NEAR(maxX - minX, expected[i].width, 1e-3);
+        EXPECT_NEAR(maxY - minY, expected[i].height, 1e-3);
     }
 }
 
