@@ -172,7 +172,7 @@ bool checkLineFeaturesAreCloseEnough(const Database* db, const LocalCSTransforms
     return distance(pa.back(), pb.back()) <= tolerance;
 }
 
-FeatureCombineEdit::FeatureCombineEdit(LocalCSTransforms* frame, Database* db, ICanvas* canvas)
+FeatureCombineEdit::FeatureCombineEdit(const LocalCSTransforms* frame, Database* db, ICanvas* canvas)
     : m_database(db), m_localEditFrame(frame), m_canvas(canvas)
 {
 }

@@ -48,7 +48,7 @@ public:
     // Tracks whose start and end points lie further apart are not neighbours.
     static constexpr double NeighbourTolerance = 25.0;
 
-    FeatureCombineEdit(LocalCSTransforms* frame, Database* db, ICanvas* canvas);
+    FeatureCombineEdit(const LocalCSTransforms* frame, Database* db, ICanvas* canvas);
     virtual ~FeatureCombineEdit();
     FeatureCombineEdit(const FeatureCombineEdit&) = delete;
     FeatureCombineEdit& operator=(const FeatureCombineEdit&) = delete;
@@ -81,7 +81,7 @@ private:
     std::vector<ClassFeatureID> m_separable;
     QPointer<QLabel> m_messageLabel;
     Database* m_database;
-    LocalCSTransforms* m_localEditFrame;
+    const LocalCSTransforms* m_localEditFrame;
     ICanvas* m_canvas;
     std::vector<ClassFeatureID> m_selection;
     int m_combineState = NotChecked;
