@@ -2,7 +2,7 @@
 
 // A navigation renderer that records what a drawn toolbar asks of it:
 // geometry with its material, icons with their opacity, cursors and
-// texture references. It loads nothing and draws nothing.
+// texture references; icons given back are deleted. It loads nothing and draws nothing.
 
 #include <GyrantUI/GyrantOriv/Core/Renderer.h>
 #include <GyrantUI/GyrantOriv/Core/ResourceIcon2D.h>
@@ -42,7 +42,11 @@ public:
         return true;
     }
     bool Render(Gyrant::ResourceIcon3D*) override { return false; }
-    bool Render(Gyrant::DynamicIcon2D*) override { return false; }
+    bool Render(Gyrant::DynamicIcon2D* icon) override
+    {
+        dynamicImages.push_back(Image{icon->GetId(), icon->AnimatedValue(), icon->Centre()});
+        return true;
+    }
     bool Render(Gyrant::ResourceIcon2D* icon) override
     {
         images.push_back(Image{icon->GetTexture(), icon->AnimatedValue(), icon->Centre()});
@@ -64,7 +68,12 @@ public:
     {
         return nullptr;
     }
-    bool DestroyIcon(Gyrant::DynamicIcon2D*&) override { return false; }
+    bool DestroyIcon(Gyrant::DynamicIcon2D*& icon) override
+    {
+        delete icon;
+        icon = nullptr;
+        return true;
+    }
     bool QueryRaySceneIntersection(const Gyrant::Vector3&, const Gyrant::Vector3&, Gyrant::Vector3&) override
     {
         return false;
@@ -82,6 +91,7 @@ public:
     {
         geometry.clear();
         images.clear();
+        dynamicImages.clear();
         cursors.clear();
     }
     // Filled quads whose colour and opacity match.
@@ -98,6 +108,7 @@ public:
 
     std::vector<Geometry> geometry;
     std::vector<Image> images;
+    std::vector<Image> dynamicImages; // texture is the icon's id
     std::vector<int> cursors;
     int frames = 0;
     RenderMode lastMode = Scene;
