@@ -31,14 +31,16 @@ namespace kvonnavigationbartest {
 
 // Once the next menu is open, picks the entry with that text (or closes
 // the menu for an empty text) with the keyboard, as a user would.
-void chooseInNextMenu(const QString& text)
+void chooseInNextMenu(const QString& text, QRect* placed = nullptr)
 {
-    QTimer::singleShot(0, [text]() {
+    QTimer::singleShot(0, [text, placed]() {
         QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu) {
             ADD_FAILURE() << "no menu open";
             return;
         }
+        if (placed)
+            *placed = menu->geometry();
         for (QAction* action : menu->actions()) {
             if (!text.isEmpty() && action->text() == text)
                 menu->setActiveAction(action);
@@ -97,9 +99,14 @@ TEST_F(KvonNavigationBarTest, FlyoutMenusTickTheCurrentEntryAndReportTheChoice)
     EXPECT_TRUE(wheels.actions()[4]->isSeparator());
 
     int id = 14;
-    chooseInNextMenu("Orbit (Constrained)");
-    EXPECT_TRUE(menus.execOrbitMenu(id, &view, 100, 50));
+    QRect placed;
+    chooseInNextMenu("Orbit (Constrained)", &placed);
+    EXPECT_TRUE(menus.execOrbitMenu(id, &view, 300, 200));
     EXPECT_EQ(id, 15);
+    // Opened with its right edge at the item's right edge, y counted from the top.
+    const QPoint item = view.mapToGlobal(QPoint(300, view.height() - 200 - 1));
+    EXPECT_NEAR(placed.x() + placed.width(), item.x(), 1);
+    EXPECT_EQ(placed.y(), item.y());
     chooseInNextMenu(QString());
     EXPECT_FALSE(menus.execZoomMenu(id, &view, 100, 50));
     EXPECT_EQ(id, 15);

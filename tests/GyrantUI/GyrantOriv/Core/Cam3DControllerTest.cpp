@@ -2,6 +2,7 @@
 // the motion filter, the motion's life over the 3-D mouse operation, the
 // perspective check of walk and fly, and the button commands.
 
+#include "../Widgets/ToolbarTestRenderer.h"
 #include "FakeCameraOperations.h"
 
 #include <GyrantUI/GyrantOriv/Core/ApplicationParameters.h>
@@ -132,6 +133,15 @@ TEST_F(Cam3DControllerTest, WalkAndFlyNeedAPerspectiveCamera)
     EXPECT_EQ(controller.hudIcon, &flyWarning);
     EXPECT_FALSE(controller.IsActive());
     EXPECT_TRUE(observer.motions.empty());
+    toolbartest::RecordingRenderer renderer;
+    controller.SetRenderer(&renderer);
+    flyWarning.SetSize(100, 20);
+    EXPECT_TRUE(controller.Render()); // bottom centre of the view
+    ASSERT_EQ(renderer.dynamicImages.size(), 1u);
+    EXPECT_EQ(renderer.dynamicImages[0].texture, 107);
+    EXPECT_DOUBLE_EQ(renderer.dynamicImages[0].centre.x, parameters.viewportWidth * 0.5);
+    EXPECT_DOUBLE_EQ(renderer.dynamicImages[0].centre.y, 20.0);
+    controller.SetRenderer(nullptr);
 
     parameters.perspectiveAllowed = true;
     controller.SetMode(Walk);

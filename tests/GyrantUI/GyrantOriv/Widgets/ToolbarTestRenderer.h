@@ -1,8 +1,9 @@
 #pragma once
 
-// A navigation renderer that records what a drawn toolbar asks of it:
-// geometry with its material, icons with their opacity, cursors and
-// texture references; icons given back are deleted. It loads nothing and draws nothing.
+// A navigation renderer that records what the navigation widgets ask of
+// it: geometry with its material, icons with their opacity, cursors and
+// texture references. Icons given back are deleted; it loads and draws
+// nothing.
 
 #include <GyrantUI/GyrantOriv/Core/Renderer.h>
 #include <GyrantUI/GyrantOriv/Core/ResourceIcon2D.h>
