@@ -5,6 +5,7 @@
 #include <GyrantUI/GyrantOriv/Core/Icon2D.h>
 #include <GyrantUI/GyrantOriv/Core/Quaternion.h>
 #include <GyrantUI/GyrantOriv/Core/Renderer.h>
+#include <GyrantUI/GyrantOriv/Core/ResourceIcon2D.h>
 #include <GyrantUI/GyrantOriv/Core/RewindHistoryObserver.h>
 
 #include <algorithm>
@@ -479,6 +480,32 @@ void RewindHistory::ApplyPendingIndex()
     }
     rewinding = false;
     Tell([](RewindHistoryObserver* o) { o->OnRewindEnded(); });
+}
+
+void RewindHistory::DrawTimeline(const CameraParameters& camera)
+{
+    if (!renderer || !rewinding)
+        return;
+    Box2 view;
+    view.centre = Vector2(viewportWidth / 2.0, viewportHeight / 2.0);
+    view.halfSize = view.centre;
+    if (!renderer->BeginRender(view, camera, Renderer::Overlay2D))
+        return;
+    const double size = thumbnailSize;
+    for (int32_t i = 0; i < Size(); ++i) {
+        const RewindEntry& e = entries[size_t(i)];
+        if (e.thumbnail)
+            renderer->Render(e.thumbnail);
+        ResourceIcon2D border(TextureID(i == pendingIndex ? 90 : 89));
+        border.SetPosition(e.box.centre);
+        border.SetSize(size + 4.0, size + 4.0);
+        renderer->Render(&border);
+    }
+    ResourceIcon2D bracket(TextureID(91));
+    bracket.SetPosition(marker);
+    bracket.SetSize(size * 1.5, size * 1.5);
+    renderer->Render(&bracket);
+    renderer->EndRender();
 }
 
 } // namespace Gyrant

@@ -80,6 +80,9 @@ public:
     void DragRewind(Vector2 pointer);
     bool BlendedCamera(CameraParameters& camera) const;
     void ApplyPendingIndex();
+    // The film strip while rewinding: thumbnails in their borders (the
+    // pending one lit) and the bracket at the marker.
+    void DrawTimeline(const CameraParameters& camera);
 
 private:
     RewindHistory(const RewindHistory&) = delete;
