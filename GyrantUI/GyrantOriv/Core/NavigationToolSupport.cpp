@@ -44,16 +44,23 @@ Vector3 PickDepthPoint(CameraOperations* operations, Renderer* renderer, const C
     return origin + direction;
 }
 
+// The application's camera: the core's copy may lag behind it.
 void RecordStep(RewindHistory* history, CameraOperations* operations)
 {
-    if (history && operations)
-        history->Record(operations->GetCurrentCamera());
+    if (!history || !operations)
+        return;
+    CameraParameters camera;
+    operations->QueryCameraParameters(camera);
+    history->Record(camera);
 }
 
 void CommitStep(RewindHistory* history, CameraOperations* operations)
 {
-    if (history && operations)
-        history->CommitCamera(operations->GetCurrentCamera());
+    if (!history || !operations)
+        return;
+    CameraParameters camera;
+    operations->QueryCameraParameters(camera);
+    history->CommitCamera(camera);
 }
 
 void HistoryFrame(RewindHistory* history, CameraOperations* operations)

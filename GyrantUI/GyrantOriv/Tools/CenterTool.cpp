@@ -43,7 +43,9 @@ bool CenterTool::OnButtonDown(int x_, int y_)
     if (!cameraOperations)
         return false;
     active = true;
-    savedPivot = cameraOperations->GetCurrentCamera().pivot;
+    CameraParameters camera;
+    cameraOperations->QueryCameraParameters(camera);
+    savedPivot = camera.pivot;
     if (pivotBall)
         pivotBall->SetLabel(pivotLabel);
     PickCenter(x_, y_);

@@ -52,7 +52,8 @@ bool LookAtTool::OnButtonUp(int x_, int y_)
         renderer->EndMouseoverComponent();
         return result;
     }
-    const CameraParameters camera = cameraOperations->GetCurrentCamera();
+    CameraParameters camera;
+    cameraOperations->QueryCameraParameters(camera);
     if (normalFlip && normal.Dot(point - camera.eye) > 0.0)
         normal = normal.Negated();
     if (pivotBall) {

@@ -21,7 +21,8 @@ bool OrbitTool::OnButtonDown(int x_, int y_)
     active = true;
     cameraOperations->BringPivotIntoView();
     if (pivotBall) {
-        const CameraParameters& camera = cameraOperations->GetCurrentCamera();
+        CameraParameters camera;
+        cameraOperations->QueryCameraParameters(camera);
         pivotBall->SetPosition(camera.pivot);
         pivotBall->SetVisible(true);
         pivotBall->UpdateRadius(camera);

@@ -66,8 +66,9 @@ bool ZoomTool::BeginZoom(int x_, int y_)
     }
     if (zoomAboutPivot) {
         cameraOperations->BringPivotIntoView();
+        cameraOperations->QueryCameraParameters(camera);
         if (pivotBall)
-            pivotBall->SetPosition(cameraOperations->GetCurrentCamera().pivot);
+            pivotBall->SetPosition(camera.pivot);
     } else {
         cameraOperations->QueryCameraParameters(camera);
         camera.pivot = PickDepthPoint(cameraOperations, renderer, camera, x_, y_);
@@ -77,7 +78,7 @@ bool ZoomTool::BeginZoom(int x_, int y_)
     }
     if (pivotBall) {
         pivotBall->SetVisible(true);
-        pivotBall->UpdateRadius(cameraOperations->GetCurrentCamera());
+        pivotBall->UpdateRadius(camera);
     }
     cameraOperations->BeginOperation(ZoomOperationKind, x_, OperationRow(cameraOperations, y_));
     RecordStep(rewindHistory, cameraOperations);

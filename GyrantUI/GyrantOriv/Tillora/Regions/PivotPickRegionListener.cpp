@@ -19,7 +19,9 @@ void PivotPickRegionListener::OnMouseDown(int x, int y)
     menu->SetVisible(false);
     if (PivotBall* ball = wheel->GetPivotBall())
         ball->SetLabel(42);
-    savedPivot = operations->GetCurrentCamera().pivot;
+    CameraParameters camera;
+    operations->QueryCameraParameters(camera);
+    savedPivot = camera.pivot;
     Pick(x, y);
 }
 
