@@ -155,7 +155,7 @@ bool RectZoomTool::OnButtonUp(int x_, int y_)
             pivotBall->SetVisible(false);
             pivotBall->UpdateRadius(camera);
         }
-        const CameraParameters& current = cameraOperations->GetCurrentCamera();
+        const CameraParameters& current = camera;
         const Vector3 d = Unit(current.target - current.eye);
         const Vector3 u = Unit(current.up);
         const Vector3 r = Unit(d.Cross(u));

@@ -18,14 +18,7 @@
 #include <functional>
 
 using namespace Gyrant;
-using wheeltest::WheelFixture;
-
-namespace {
-
-const Vector3 fullOrbit(0, 0, 1), fullZoom(1, 1, 0), fullPan(0, 1, 0), fullLook(0, 0, 0.5), fullWalk(0.5, 0, 0),
-    fullUpDown(0, 0.5, 0), fullRewind(1, 0, 0), fullClose(0, 1, 1), fullMenu(0.5, 0, 0.5);
-
-} // namespace
+using namespace wheeltest;
 
 TEST_F(WheelFixture, EachWedgeDragDrivesItsOperationOnTheCamera)
 {
@@ -86,8 +79,7 @@ TEST_F(WheelFixture, ThePivotBallShowsAtThePivotDuringAnOrbit)
     PivotBall* ball = wheel.GetPivotBall();
     ASSERT_NE(ball, nullptr);
     operations.applicationCamera.pivot = Vector3(0.5, 0.25, 0);
-    const Vector2 p = keyPoint(menu, fullOrbit);
-    wheel.MouseMove(int(p.x), int(p.y));
+    const Vector2 p = hover(menu, fullOrbit);
     wheel.MouseDown(int(p.x), int(p.y));
     wheel.MouseMove(int(p.x) + 20, int(p.y));
     frame();
@@ -109,8 +101,7 @@ TEST_F(WheelFixture, RewindClickStepsBackAndAHoldOrADragOpensTheFilmStrip)
     ASSERT_EQ(history->Size(), 2);
 
     // A click: back one view over a short transition.
-    const Vector2 p = keyPoint(menu, fullRewind);
-    wheel.MouseMove(int(p.x), int(p.y));
+    const Vector2 p = hover(menu, fullRewind);
     wheel.MouseDown(int(p.x), int(p.y));
     wheel.MouseUp(int(p.x), int(p.y));
     ASSERT_NE(operations.GetShot(), nullptr);
@@ -123,8 +114,7 @@ TEST_F(WheelFixture, RewindClickStepsBackAndAHoldOrADragOpensTheFilmStrip)
     EXPECT_TRUE(menu->IsVisible());
 
     // 3 pixels is still a press; 4 open the strip at once.
-    const Vector2 q = keyPoint(menu, fullRewind);
-    wheel.MouseMove(int(q.x), int(q.y));
+    const Vector2 q = hover(menu, fullRewind);
     wheel.MouseDown(int(q.x), int(q.y));
     wheel.MouseMove(int(q.x) + 3, int(q.y) - 3);
     EXPECT_FALSE(history->IsRewinding());
@@ -162,8 +152,7 @@ TEST_F(WheelFixture, TheWheelMenuSwitchesWheelsAndTheCloseWedgeClosesOnRelease)
 
     TrackMenu* menu = show(FullNavigationWheel);
     observer.log.clear();
-    const Vector2 close = keyPoint(menu, fullClose);
-    wheel.MouseMove(int(close.x), int(close.y));
+    const Vector2 close = hover(menu, fullClose);
     wheel.MouseDown(int(close.x), int(close.y));
     EXPECT_TRUE(menu->IsFrozen());
     EXPECT_EQ(wheel.GetCurrentType(), FullNavigationWheel);
@@ -181,8 +170,7 @@ TEST_F(WheelFixture, TheWheelMenuSwitchesWheelsAndTheCloseWedgeClosesOnRelease)
 
     // The menu wedge asks the renderer for the wheel's menu.
     wheel.Show(FullNavigationWheel);
-    const Vector2 m = keyPoint(menu, fullMenu);
-    wheel.MouseMove(int(m.x), int(m.y));
+    const Vector2 m = hover(menu, fullMenu);
     wheel.MouseDown(int(m.x), int(m.y));
     wheel.MouseUp(int(m.x), int(m.y));
     EXPECT_EQ(renderer.openedMenus, std::vector<int>{2});
@@ -197,8 +185,7 @@ TEST_F(WheelFixture, TheWheelMenuSwitchesWheelsAndTheCloseWedgeClosesOnRelease)
 TEST_F(WheelFixture, ModifiersSwapTheAlternativeWedges)
 {
     auto currentListener = [&](TrackMenu* menu, Vector3 key) {
-        const Vector2 p = keyPoint(menu, key);
-        wheel.MouseMove(int(p.x), int(p.y));
+        hover(menu, key);
         return menu->GetCurrentRegion()->listener;
     };
     start();
@@ -288,8 +275,7 @@ TEST_F(WheelFixture, EveryWedgeKeyLiesOnItsRegionMapAndAMarkerIsNeverCurrent)
             }
             if (row.flags & TilloraLayoutRow::Disabled)
                 continue;
-            const Vector2 p = keyPoint(menu, key);
-            wheel.MouseMove(int(p.x), int(p.y));
+            hover(menu, key);
             EXPECT_EQ(menu->GetCurrentRegion()->listener, menu->GetRegion(i)->listener) << "row " << i;
         }
     }

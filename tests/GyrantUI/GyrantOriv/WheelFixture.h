@@ -20,6 +20,11 @@
 
 namespace wheeltest {
 
+// Key colours of the layouts' wedges.
+const Gyrant::Vector3 fullOrbit(0, 0, 1), fullZoom(1, 1, 0), fullPan(0, 1, 0), fullLook(0, 0, 0.5),
+    fullWalk(0.5, 0, 0), fullUpDown(0, 0.5, 0), fullRewind(1, 0, 0), fullClose(0, 1, 1), fullMenu(0.5, 0, 0.5),
+    tourForward(0, 1, 0), tourUpDown(1, 1, 0);
+
 // Logs the wheel's notifications as words.
 class LogObserver : public Gyrant::TilloraObserver {
 public:
@@ -91,6 +96,13 @@ struct WheelFixture : ::testing::Test {
         ADD_FAILURE() << "no pixel of the key colour";
         return Gyrant::Vector2();
     }
+    // The pointer onto a key colour of the shown wheel.
+    Gyrant::Vector2 hover(Gyrant::TrackMenu* menu, Gyrant::Vector3 key)
+    {
+        const Gyrant::Vector2 p = keyPoint(menu, key);
+        wheel.MouseMove(int(p.x), int(p.y));
+        return p;
+    }
     void frame(double dt = 0.05)
     {
         operations.clock += dt;
@@ -100,8 +112,7 @@ struct WheelFixture : ::testing::Test {
     // Press on the key colour, move by (dx, dy) in steps, release.
     void drag(Gyrant::TrackMenu* menu, Gyrant::Vector3 key, int dx, int dy, int steps = 5)
     {
-        const Gyrant::Vector2 p = keyPoint(menu, key);
-        wheel.MouseMove(int(p.x), int(p.y));
+        const Gyrant::Vector2 p = hover(menu, key);
         ASSERT_TRUE(wheel.MouseDown(int(p.x), int(p.y)));
         for (int i = 1; i <= steps; ++i) {
             wheel.MouseMove(int(p.x) + dx * i / steps, int(p.y) + dy * i / steps);

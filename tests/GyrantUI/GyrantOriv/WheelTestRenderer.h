@@ -38,6 +38,7 @@ public:
     bool Render(Gyrant::ResourceIcon2D* icon) override
     {
         drawnTextures.push_back(icon->GetTexture());
+        drawnCentres[icon->GetTexture()] = icon->Centre();
         return true;
     }
     std::wstring LoadStringResource(int) override { return L"text"; }
@@ -100,6 +101,7 @@ public:
     void ClearFrame()
     {
         drawnTextures.clear();
+        drawnCentres.clear();
         drawnIcons.clear();
         geometry.clear();
     }
@@ -107,6 +109,7 @@ public:
     std::map<int, QImage> images;
     bool groundPlane = true;
     std::vector<int> drawnTextures;
+    std::map<int, Gyrant::Vector2> drawnCentres; // the last place of each texture
     std::vector<Gyrant::DynamicIcon2D*> drawnIcons;
     std::vector<unsigned> geometry;
     std::vector<std::pair<int, int>> cursorMoves;
