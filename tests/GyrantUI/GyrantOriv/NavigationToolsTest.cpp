@@ -54,28 +54,9 @@ public:
     std::vector<ZoomRectShot::Parameters> rects;
 };
 
-// A renderer whose scene surface under the pointer is the ground plane.
-class SurfaceRenderer : public WheelTestRenderer {
-public:
-    bool BeginMouseoverComponent(bool) override { return true; }
-    bool GetMouseoverComponent(const Vector2&, Vector3& position, Vector3& normal) override
-    {
-        position = Vector3(1, 1, 0);
-        normal = Vector3(0, 0, -1); // facing away: flipped toward the eye
-        return surface;
-    }
-    bool EndMouseoverComponent() override
-    {
-        ++highlightEnds;
-        return true;
-    }
-    bool surface = true;
-    int highlightEnds = 0;
-};
-
 struct ToolFixture : ::testing::Test {
     ShotLogOperations operations;
-    SurfaceRenderer renderer;
+    WheelTestRenderer renderer;
     RewindHistory history;
     PivotBall ball;
 
@@ -86,6 +67,7 @@ struct ToolFixture : ::testing::Test {
         operations.GetApplicationParameters().viewportHeight = 600;
         ball.cameraOperations = &operations;
         ball.renderer = &renderer;
+        renderer.mouseoverSurface = true;
     }
     void arm(Tool& tool)
     {

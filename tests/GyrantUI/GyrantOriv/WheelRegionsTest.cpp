@@ -181,3 +181,23 @@ TEST_F(WheelFixture, TheOrbitHintShowsOnlyWhenTheOrbitMayRoll)
         EXPECT_EQ(orbit->GetOrbitTool()->centreIcon, nullptr);
     }
 }
+
+TEST_F(WheelFixture, AShiftLookAtKeepsTheWheelHiddenUntilItsShotEnds)
+{
+    renderer.mouseoverSurface = true;
+    start();
+    wheel.KeyDown(0);
+    TrackMenu* menu = show(FullNavigationWheel);
+    const Vector2 p = hover(menu, fullLook);
+    wheel.MouseDown(int(p.x), int(p.y));
+    EXPECT_EQ(menu->GetCurrentRegion()->cursor, 5) << "look at a surface";
+    wheel.MouseUp(int(p.x), int(p.y));
+    ASSERT_NE(operations.GetShot(), nullptr);
+    frame();
+    EXPECT_FALSE(menu->IsVisible());
+    for (int i = 0; i < 30 && operations.GetShot(); ++i)
+        frame();
+    frame();
+    EXPECT_TRUE(menu->IsVisible());
+    EXPECT_FALSE(menu->IsRegionLocked());
+}

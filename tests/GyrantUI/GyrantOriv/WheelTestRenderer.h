@@ -86,6 +86,19 @@ public:
         hit = origin + direction * t;
         return true;
     }
+    // A surface under the pointer for look-at: (1, 1, 0), facing away.
+    bool BeginMouseoverComponent(bool) override { return mouseoverSurface; }
+    bool GetMouseoverComponent(const Gyrant::Vector2&, Gyrant::Vector3& position, Gyrant::Vector3& normal) override
+    {
+        position = Gyrant::Vector3(1, 1, 0);
+        normal = Gyrant::Vector3(0, 0, -1);
+        return mouseoverSurface;
+    }
+    bool EndMouseoverComponent() override
+    {
+        ++highlightEnds;
+        return true;
+    }
     bool SetCursorPosition(int x, int y) override
     {
         cursorMoves.push_back({x, y});
@@ -108,6 +121,8 @@ public:
 
     std::map<int, QImage> images;
     bool groundPlane = true;
+    bool mouseoverSurface = false;
+    int highlightEnds = 0;
     std::vector<int> drawnTextures;
     std::map<int, Gyrant::Vector2> drawnCentres; // the last place of each texture
     std::vector<Gyrant::DynamicIcon2D*> drawnIcons;
