@@ -8,6 +8,8 @@
 #include <Oriv_Platform/Geo/Geocentric.h>
 #include <Oriv_Platform/ObjectInfo.h>
 #include <Oriv_VisAPI/Gizmo3D.h>
+#include <Oriv_VisAPI/SceneGraph.h>
+#include <Oriv_VisAPI/SimpleShapes.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 
 #include <common/TestSupport.h>
@@ -292,4 +294,35 @@ TEST(NavToolBase, ItsGizmosSeeInputFirstAndGoWhenDoneOrDetached)
     tool.detachView();
     EXPECT_TRUE(otherGone) << "the view going takes the gizmos with it";
     EXPECT_TRUE(tool.AllGizmos().empty());
+}
+
+namespace navtooltest {
+
+class HoverTool : public NavToolBase {
+public:
+    using NavToolBase::MouseOverUI;
+};
+
+} // namespace navtooltest
+
+TEST(NavToolBase, ThePointerIsOverTheUIWhileOverOneOfTheToolsGizmos)
+{
+    oriv::test::app();
+    kvon::BrivoView view;
+    ASSERT_TRUE(view.Initialize(L"/res/", true, true));
+    view.GetGC()->setSize(200, 150);
+    navtooltest::HoverTool tool;
+    tool.attachView(&view);
+    tool.SetViewPoint(ViewPoint(Vec3d(0, 0, 50), Vec3d(0, 0, 0), Vec3d(0, 1, 0)));
+    auto* gizmo = new kvon::Gizmo3D(view.GetGC(), nullptr, Vec3f(0, 0, 0));
+    auto graph = std::make_shared<kvon::SceneGraph>();
+    graph->addShape(kvon::SimpleShapes::CreateBox(Vec3f(0, 0, 0), Vec3f(4, 4, 4), kvon::Color(0, 0, 255, 255)));
+    gizmo->addShape(graph, 0, std::string());
+    tool.addGizmo(gizmo);
+    const Vec3d centre = view.GetGC()->world2Screen(Vec3d(0, 0, 0));
+    QMouseEvent over(QEvent::MouseMove, QPointF(centre.x, centre.y), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent beside(QEvent::MouseMove, QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    EXPECT_TRUE(tool.MouseOverUI(&over));
+    EXPECT_FALSE(tool.MouseOverUI(&beside));
+    tool.detachView();
 }
