@@ -3,6 +3,7 @@
 #include <Oriv_TileCache/ViewSync.h>
 #include <Oriv_Image/IImage.h>
 #include <Oriv_Image/ImageUtil.h>
+#include <Oriv_Platform/Geo/LocalCS.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Tasks.h>
 #include <Oriv_Platform/ThreadCheck.h>
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <set>
 
 namespace kvon {
 
@@ -711,6 +713,32 @@ bool BrivoGraphicsContext::findElevationECEF(Vec<3, double>& point) const
     point = pick.point;
     return true;
 }
+
+bool BrivoGraphicsContext::beginEdit(const std::vector<ObjectInfo>& objects, const LocalCS* cs, BBox<3, float>* box)
+{
+    std::set<ClassFeatureID> wanted;
+    for (const ObjectInfo& object : objects)
+        wanted.insert(object.classFeatureID());
+    bool drawn = false;
+    for (const auto& entry : m_renderList->snapshot())
+        for (const auto& tree : entry->meshes) {
+            const SceneMesh& mesh = tree->mesh();
+            for (size_t t = 0; t < mesh.triangleCount(); ++t) {
+                if (!wanted.count(mesh.triangleObject(t).classFeatureID()))
+                    continue;
+                drawn = true;
+                if (!box)
+                    break;
+                for (int k = 0; k < 3; ++k) {
+                    const Vec3d world = mesh.position(mesh.indices[t * 3 + k]);
+                    box->extend(Vec3f(cs ? cs->world2LocalPoint(world) : world));
+                }
+            }
+        }
+    return drawn;
+}
+
+void BrivoGraphicsContext::endEdit() {}
 
 void BrivoGraphicsContext::worldExtent(BBox<3, float>& box) const
 {

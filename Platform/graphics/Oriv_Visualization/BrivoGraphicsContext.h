@@ -108,6 +108,10 @@ public:
     // Changes when tiles are published, the drawn meshes change or the
     // options or contour lines change what is drawn.
     uint64_t getSceneTransactionNumber() const override;
+    // The box of the drawn triangles of the features (parts included), in
+    // `cs`. The preview's transform is not drawn: only the box is answered.
+    bool beginEdit(const std::vector<ObjectInfo>& objects, const LocalCS* cs, BBox<3, float>* box) override;
+    void endEdit() override;
     // The context always has contour lines (hidden until switched on).
     bool getRenderingEffectConfig(ContourLinesConfig& config) const override;
     void setRenderingEffect(const ContourLinesConfig& config) override;
