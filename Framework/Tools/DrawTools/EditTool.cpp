@@ -9,6 +9,7 @@
 #include <Framework/KvonView.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/Services/DrawToolSettings.h>
+#include <Framework/Tools/DrawTools/EdgeLengthGizmo.h>
 #include <Framework/Tools/DrawTools/EditGizmoBase.h>
 #include <Framework/Tools/DrawTools/EditToolHandler.h>
 #include <Framework/Tools/DrawTools/FeatureEditGizmo.h>
@@ -167,12 +168,9 @@ AppLayer::InteractionContext* EditTool::interactionContext() const
 
 void EditTool::setView(IView* newView)
 {
-    if (KvonDocument* doc = document()) {
-        for (const QMetaObject::Connection& connection : m_documentConnections)
-            QObject::disconnect(connection);
-        m_documentConnections.clear();
-        Q_UNUSED(doc);
-    }
+    for (const QMetaObject::Connection& connection : m_documentConnections)
+        QObject::disconnect(connection);
+    m_documentConnections.clear();
     if (!newView) {
         m_defaultHandler.reset();
         m_handlerCache.clear();
@@ -330,6 +328,34 @@ void EditTool::addBBOXGizmo()
     editToolNotAvailable("the bounding-box gizmo");
 }
 
+void EditTool::addEdgeLabels(const ObjectInfo& object, ClassType type)
+{
+    if (!editToolEdgeLabels())
+        return;
+    const EdgeLengthGizmo::GeomType kind
+        = type == ClassType_Building ? EdgeLengthGizmo::Extruded : EdgeLengthGizmo::Draped;
+    if (type != ClassType_Building && type != ClassType_Water && type != ClassType_Coverage
+        && type != ClassType_LandArea)
+        return;
+    KvonView* documentView = View();
+    CityFeature feature(documentView ? documentView->Db() : nullptr, ClassID(object.classID()));
+    // Labels only for features drawn by their outline, not by a model.
+    if (!feature.queryID(object.featureID()) || UsesModelInstance(feature))
+        return;
+    MarkupInfo markup;
+    if (InitializeMarkup(markup, object))
+        AddGizmo(new EdgeLengthGizmo(canvas(), markup.geometry.get(), localEditCS(), kind), false);
+}
+
+void EditTool::UpdateFeatureBBox(const BBox<3, float>& box)
+{
+    if (!editToolEdgeLabels())
+        return;
+    for (Gizmo* gizmo : m_gizmos)
+        if (auto* labels = dynamic_cast<EdgeLengthGizmo*>(gizmo))
+            labels->setMinMaxElev(box.min.z, box.max.z);
+}
+
 void EditTool::UpdateGizmos(bool notify)
 {
     if (!m_gizmoUpdatesEnabled)
@@ -390,6 +416,7 @@ void EditTool::UpdateGizmos(bool notify)
                         addedEditGizmo = getEditToolHandler(db->GetClassType(row.getClassID()))
                                              ->addFeatureEditGizmos(row, localEditCS(), object);
                     }
+                    addEdgeLabels(object, type);
                 }
             }
         }

@@ -101,6 +101,8 @@ public:
     // -1.
     int64_t GetEditGizmoFeatureID() const;
     bool gizmoUpdatesEnabled() const { return m_gizmoUpdatesEnabled; }
+    // With edge labels on ("View/TEST_EdgeLabels"), their elevation range.
+    void UpdateFeatureBBox(const BBox<3, float>& box);
     const std::vector<ClassFeatureID>& selectedIds() const { return m_selectedIds; }
 
     // --- Handlers and settings ---
@@ -187,6 +189,7 @@ private:
     KvonDocument* document() const;
     void deleteGizmo(Gizmo* gizmo);
     void addBBOXGizmo();
+    void addEdgeLabels(const ObjectInfo& object, ClassType type);
     // The commit body of forms B to E: the checkpoint, then the change
     // signals on the document's thread between DisableUpdateGizmos and
     // UpdateGizmos. `classes` empty and `feature` valid: FeatureChanged.

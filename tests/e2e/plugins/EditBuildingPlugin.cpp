@@ -38,8 +38,8 @@
 
 namespace {
 
-using oriv::e2e::Step;
 using kvon::Vec3d;
+using oriv::e2e::Step;
 
 oriv::e2e::Flow& editFlow()
 {
@@ -51,9 +51,9 @@ struct EditState {
     int framesBefore = 0;
     oriv::e2e::SceneSettled settled;
     int64_t building = -1;
-    Vec3d corner;   // the first corner in the model before the drag
+    Vec3d corner; // the first corner in the model before the drag
     QPoint from, to; // the drag's pixels
-    Vec3d target;   // the ground under `to`
+    Vec3d target; // the ground under `to`
     double pixelSize = 0.0;
     int framesAfterEdit = 0;
 };
@@ -64,7 +64,10 @@ EditState& editState()
     return state;
 }
 
-kvon::KvonView* editView() { return oriv::e2e::activeView(); }
+kvon::KvonView* editView()
+{
+    return oriv::e2e::activeView();
+}
 
 bool editFail(const QString& message)
 {
@@ -254,23 +257,24 @@ std::vector<Step> editSteps()
     oriv::e2e::Flow& flow = editFlow();
     std::vector<Step> steps;
     steps.push_back({QStringLiteral("action_Project_Open"),
-                     [] { return oriv::e2e::trigger(oriv::e2e::action("action_Project_Open")); }});
+        [] { return oriv::e2e::trigger(oriv::e2e::action("action_Project_Open")); }});
     steps.push_back({QStringLiteral("the model drawn"), [] { return editState().settled(); }});
     steps.push_back({QStringLiteral("look down"), [] {
                          return oriv::e2e::lookDownOnModel(300.0, editState().framesBefore)
-                                || editFail(QStringLiteral("the model has no terrain extent"));
+                             || editFail(QStringLiteral("the model has no terrain extent"));
                      }});
-    steps.push_back({QStringLiteral("drawn from above"),
-                     [] { return editView()->renderedFrames() > editState().framesBefore; }});
+    steps.push_back(
+        {QStringLiteral("drawn from above"), [] { return editView()->renderedFrames() > editState().framesBefore; }});
     steps.push_back({QStringLiteral("a building"), &editMakeBuilding});
     steps.push_back({QStringLiteral("Tools.Edit"), &editStartTool});
     steps.push_back({QStringLiteral("handles on the building"), &editHandlesShown});
     steps.push_back({QStringLiteral("drag the first corner"), &editDragCorner});
     steps.push_back({QStringLiteral("the corner in the file"), &editCornerMoved});
     steps.push_back({QStringLiteral("the handles in the frame"), &editFrameShowsHandles});
-    steps.push_back({QStringLiteral("Undo: Edit feature"),
-                     [] { return editUndoText() == QLatin1String("Undo: Edit feature"); }});
-    steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
+    steps.push_back(
+        {QStringLiteral("Undo: Edit feature"), [] { return editUndoText() == QLatin1String("Undo: Edit feature"); }});
+    steps.push_back(
+        {QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
     steps.push_back({QStringLiteral("the corner back in the file"), &editCornerRestored});
     steps.push_back({QStringLiteral("done"), [&flow] {
                          flow.finish(true, QStringLiteral("editing flow done"));

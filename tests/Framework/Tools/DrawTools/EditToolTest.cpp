@@ -523,6 +523,18 @@ TEST_F(EditToolTest, ModifierClicksAddAndRemoveVertices)
     EXPECT_EQ(doc->checkpoints.size(), before);
     ASSERT_FALSE(prompt->told.empty());
     EXPECT_EQ(prompt->told.back(), QStringLiteral("Remove Vertex: You cannot remove a vertex from here."));
+
+    // Control on a line splits it in two features, one step "Split feature".
+    const int64_t rail = drawFeature(L"Railway", {{-40, 30}, {-20, 30}, {0, 30}, {20, 30}, {40, 30}}, false);
+    select(L"Railway", {rail});
+    const int64_t rails = kvon::DatabaseTable(model->Db(), L"Railway").queryCount();
+    click(pixel(10, 30), Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(kvon::DatabaseTable(model->Db(), L"Railway").queryCount(), rails + 1);
+    EXPECT_EQ(checkpoints("Split feature"), 1u);
+    const std::vector<Vec3d> kept = stored(L"Railway", rail);
+    ASSERT_FALSE(kept.empty());
+    EXPECT_LT(kept.back().x, kX + 20) << "the edited rail keeps the part up to the split";
 }
 
 TEST_F(EditToolTest, MovingAndScalingFeaturesCommitsOnce)
@@ -597,4 +609,28 @@ TEST_F(EditToolTest, ContextMenuBitsFollowTheSelection)
         EXPECT_EQ(flags, c.flags);
         EXPECT_EQ(flags & (0x80u | 0x400u | 0x800u), 0u);
     }
+}
+
+TEST_F(EditToolTest, ADocumentClosedDuringACommitWaitsForIt)
+{
+    const int64_t building = drawFeature(L"Building", {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}}, true);
+    select(L"Building", {building});
+    const short classID = short(model->Db()->GetClassID(L"Building"));
+    kvon::Building row(model->Db(), classID);
+    ASSERT_TRUE(row.queryID(building));
+    kvon::GeometryBuffer shape;
+    ASSERT_TRUE(row.getGeometryBuffer(shape));
+    shape.SetPoint(2, shape.GetPoint(2) + Vec3d(1, 0, 0));
+    row.setGeometryBuffer(shape);
+    ASSERT_TRUE(row.update());
+    tool->CommitAndRegen(
+        QStringLiteral("Edit feature"), std::set<short>{classID}, kvon::BBox2d(), kvon::ClassFeatureID());
+    // The view goes, then the document, while the commit may still run.
+    const kvon::KvonDocument* closed = doc;
+    window->SetActiveView(nullptr);
+    doc->DeleteSelf();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(doc.isNull());
+    EXPECT_FALSE(kvon::EditCommitQueue::Pending(closed));
+    QCoreApplication::processEvents(); // the queued signals of a gone document are dropped
 }
