@@ -9,6 +9,8 @@
 #include <Framework/KvonView.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/Services/DrawToolSettings.h>
+#include <Framework/Tools/DrawTools/CFEditGizmoBase.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryEditGizmo.h>
 #include <Framework/Tools/DrawTools/EdgeLengthGizmo.h>
 #include <Framework/Tools/DrawTools/EditGizmoBase.h>
 #include <Framework/Tools/DrawTools/EditToolHandler.h>
@@ -1170,8 +1172,13 @@ unsigned EditTool::ContextMenuFlags(ClassFeatureID* menuFeature)
 
 void EditTool::ShowContextMenu(QMouseEvent* event)
 {
+    // Zone and design-geometry gizmos bring their own menus.
+    EditGizmoBase* gizmo = FindEditGizmo();
+    if (dynamic_cast<CFEditGizmoBase*>(gizmo) || dynamic_cast<DesignGeometryEditGizmo*>(gizmo)) {
+        gizmo->ShowContextMenu(event);
+        return;
+    }
     const unsigned flags = ContextMenuFlags();
-    Q_UNUSED(event);
     // The edit context menu (its entries, the gizmo's and the handler's
     // additions) opens here with these flags once it exists.
     KVON_LOG(Log::Info, "Edit context menu flags 0x" << QString::number(flags, 16));
