@@ -1,5 +1,6 @@
 #include "AModelPlacementTool.h"
 
+#include <Oriv_Flarex/IView.h>
 #include <Oriv_Navigation/Navigation.h>
 #include <Oriv_VisAPI/Gizmo3D.h>
 
