@@ -7,6 +7,8 @@
 #include "Framework/Views/ViewTestSupport.h"
 
 #include <Framework/KvonApplication.h>
+#include <Framework/Tools/DrawTools/HUDBaseGizmo.h>
+#include <Framework/Tools/Measurement/RangeFinderTool.h>
 #include <Framework/Tools/Measurement/MeasurementData.h>
 #include <Framework/Tools/Measurement/P2PDistTool.h>
 #include <Framework/Tools/Measurement/P2PSlopeGizmo.h>
@@ -17,7 +19,9 @@
 #include <Framework/Tools/Measurement/RangeFinderPersistentGizmo.h>
 #include <Framework/Tools/Measurement/TerrainStatisticsTool.h>
 
+#include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Units/UnitTypes.h>
+#include <Oriv_Visualization/BrivoCamera.h>
 #include <Oriv_Visualization/AnnoAPI.h>
 #include <UIPlatform/API/service/UIPlatform.h>
 
@@ -37,9 +41,31 @@ using kvon::Vec3d;
 
 namespace measurementtoolstest {
 
+// Records the display's calls as "Function [arguments]"; the widget is
+// loaded once asked.
+class RecordingDisplay : public kvon::HUDBaseGizmo {
+public:
+    RecordingDisplay() : HUDBaseGizmo(nullptr, nullptr, L"HUD.swf") {}
+    bool CallActionScript(const char* function, const kvon::Dom& arguments, kvon::Dom* result) override
+    {
+        calls.push_back(std::string(function) + " " + arguments.ToJson());
+        if (result && std::string(function) == "IsWidget")
+            *result = kvon::Dom(true);
+        return true;
+    }
+    int count(const std::string& prefix) const
+    {
+        return int(std::count_if(calls.begin(), calls.end(),
+                                 [&prefix](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
+    }
+    std::vector<std::string> calls;
+};
+
 class MeasureView : public kvon::KvonView {
 public:
     ~MeasureView() override { EmptyToolManager(); }
+    kvon::HUDBaseGizmo* HUD() override { return &display; }
+    RecordingDisplay display;
     void activateDefaultTool() override { GetToolManager()->PushDefaultTool(&navigation); }
     viewtest::SceneCanvas& scene() const { return *static_cast<viewtest::SceneCanvas*>(GetGC()); }
     kvon::NavToolBase navigation;
@@ -405,4 +431,46 @@ TEST(MeasurementHighlight, OnlyFeatureClassesOfTheListAreHighlighted)
         EXPECT_TRUE(kvon::MeasurementToolBase::IsHighlightedClassType(type)) << type;
     for (int type : {0, 202, 211, 212, 215, 216, 217, 2000, 2004})
         EXPECT_FALSE(kvon::MeasurementToolBase::IsHighlightedClassType(type)) << type;
+}
+
+TEST_F(MeasureFixture, RangeFinderReadsTheCrossHairAndStoresReadings)
+{
+    auto& tool = make<kvon::RangeFinderTool>();
+    RecordingDisplay& display = view->display;
+    const Vec3d eye(500000.0, 5500000.0, 200.0);
+    view->GetGC()->camera()->setViewPoint(kvon::ViewPoint(eye, eye + Vec3d(1, 0, 0), Vec3d(0, 0, 1)));
+    tools().ActivateTool(&tool);
+    EXPECT_EQ(display.count("LoadWidget [\"RangeFinder.swf\""), 1) << "loaded as the tool starts";
+
+    hover(eye + Vec3d(100.0, 0.0, 0.0)); // due east at the eye's height
+    ASSERT_TRUE(display.count("CallWidgetFunction [\"RangeFinder.swf\",\"setLabels\""));
+    const auto labels = std::find_if(display.calls.rbegin(), display.calls.rend(),
+                                     [](const std::string& c) { return c.find("setLabels") != std::string::npos; });
+    EXPECT_EQ(*labels, "CallWidgetFunction [\"RangeFinder.swf\",\"setLabels\",\"90.0°\",\"0.0°\",\"0.0 m\","
+                       "\"100.0 m\"]");
+
+    click(eye + Vec3d(100.0, 0.0, 0.0));
+    key(Qt::Key_R);
+    ASSERT_EQ(tool.AllGizmos().size(), 3u) << "the cross-hair and two identical readings";
+    auto* reading = dynamic_cast<kvon::RangeFinderPersistentGizmo*>(tool.AllGizmos().back());
+    ASSERT_TRUE(reading);
+    const std::wstring text = anno().content(reading->segmentLabels().at(0));
+    EXPECT_EQ(text.substr(0, 17), L"Distance: 100.0 m");
+    EXPECT_NE(text.find(L"Heading: 90.0\u00B0"), std::wstring::npos);
+    key(Qt::Key_T);
+    EXPECT_TRUE(shownLabels().empty()) << "T hides the readings";
+    key(Qt::Key_T);
+    EXPECT_EQ(shownLabels().size(), 2u);
+
+    // Over empty sky: the cross-hair leaves valid mode once, the readings stay.
+    scene().hitNothing();
+    hover(eye);
+    hover(eye);
+    EXPECT_EQ(display.count("CallWidgetFunction [\"RangeFinder.swf\",\"setValidMode\",false]"), 1);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(tool.AllGizmos().size(), 1u) << "Escape clears the stored readings";
+    key(Qt::Key_Escape);
+    EXPECT_EQ(tools().CurrentTool(), &view->navigation);
+    EXPECT_EQ(display.count("RemoveWidget [\"RangeFinder.swf\"]"), 1);
+    EXPECT_FALSE(tool.currentMeasurement());
 }
