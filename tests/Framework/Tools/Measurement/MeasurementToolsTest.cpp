@@ -338,6 +338,10 @@ TEST_F(MeasureFixture, TerrainStatisticsOutsideTheTerrainReadUndefinedAndAreLogg
     EXPECT_NE(label.find(L"3D Area: Undefined"), std::wstring::npos) << QString::fromStdWString(label).toStdString();
     EXPECT_NE(label.find(L"Volume Net: Undefined"), std::wstring::npos);
     EXPECT_FALSE(anno().isValid(kept->lengthLabel()));
+    kvon::KvonApplication::Instance()->SetUnit(kvon::UT_Length, kvon::UOM_Foot);
+    EXPECT_EQ(anno().content(kept->areaLabel()).find(L"Total Length: " + lengthText(kept->data()->length())), 0u)
+        << "completed polygons take the new unit";
+    kvon::KvonApplication::Instance()->SetUnit(kvon::UT_Length, kvon::UOM_Meter);
 
     // Without 3-D statistics: two lines and no computation.
     tool.contextMenu()->findChild<QAction*>(QStringLiteral("USE3DSTATS"))->setChecked(false);
