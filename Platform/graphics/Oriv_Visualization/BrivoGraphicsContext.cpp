@@ -643,6 +643,11 @@ std::shared_ptr<GizmoLayer> BrivoGraphicsContext::gizmoLayer() const
     return m_gizmoLayer;
 }
 
+AnnoAPI* BrivoGraphicsContext::getAnnoAPI() const
+{
+    return m_annoAPI.get();
+}
+
 Vec3d BrivoGraphicsContext::world2Screen(const Vec3d& world) const
 {
     return m_camera->world2Screen(world, m_width, m_height);
@@ -820,7 +825,8 @@ void BrivoGraphicsContext::removeOverlayPainter(int id)
 
 bool BrivoGraphicsContext::hasOverlayPainters() const
 {
-    return !m_overlayPainters.empty() || (m_contourLines.displayContours && m_contourLines.displayElevationText);
+    return !m_overlayPainters.empty() || (m_contourLines.displayContours && m_contourLines.displayElevationText)
+           || m_annoAPI->count() != 0;
 }
 
 void BrivoGraphicsContext::paintOverlays(QPainter& painter, const BrivoCamera& camera, int width, int height) const
@@ -828,7 +834,8 @@ void BrivoGraphicsContext::paintOverlays(QPainter& painter, const BrivoCamera& c
     if (m_contourLines.displayContours && m_contourLines.displayElevationText) {
         ContourLabelCache& cache = m_contourLabelCache;
         // Neither a new highlight nor a gizmo moves a label.
-        const uint64_t scene = getSceneTransactionNumber() - m_highlightRevision - m_gizmoLayer->revision();
+        const uint64_t scene =
+            getSceneTransactionNumber() - m_highlightRevision - m_gizmoLayer->revision() - m_annoAPI->revision();
         if (!cache.valid || !(cache.viewPoint == camera.viewPoint())
             || cache.fieldOfView != camera.horizontalFieldOfView() || cache.width != width || cache.height != height
             || cache.scene != scene) {
@@ -858,12 +865,15 @@ void BrivoGraphicsContext::paintOverlays(QPainter& painter, const BrivoCamera& c
         p.second(painter, camera, width, height);
         painter.restore();
     }
+    painter.save();
+    m_annoAPI->paint(painter, camera, width, height);
+    painter.restore();
 }
 
 uint64_t BrivoGraphicsContext::getSceneTransactionNumber() const
 {
     return tileRevision() + m_renderList->revision() + m_displayRevision + m_highlightRevision
-           + m_gizmoLayer->revision();
+           + m_gizmoLayer->revision() + m_annoAPI->revision();
 }
 
 const ViewPoint& BrivoGraphicsContext::viewPoint() const

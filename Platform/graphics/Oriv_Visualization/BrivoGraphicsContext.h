@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Oriv_TileCache/TileCoords.h>
+#include <Oriv_Visualization/AnnoAPI.h>
 #include <Oriv_Visualization/Annotation.h>
 #include <Oriv_TileCache/TileSetInfo.h>
 #include <Oriv_TileCache/TileSetRegion.h>
@@ -206,6 +207,9 @@ public:
     // The 3-D gizmos drawn over the scene; the same object for the
     // context's life. hitTest finds them before the scene.
     std::shared_ptr<GizmoLayer> gizmoLayer() const override;
+    // Its labels, painted over the other overlays; the same object for the
+    // context's life.
+    AnnoAPI* getAnnoAPI() const override;
 
     // The camera's current view point (that of camera()).
     const ViewPoint& viewPoint() const;
@@ -268,6 +272,7 @@ private:
     std::map<ClassFeatureID, OverlayDisplay> m_overlays;
     GizmoManager m_gizmoManager;
     std::shared_ptr<GizmoLayer> m_gizmoLayer = std::make_shared<GizmoLayer>();
+    std::unique_ptr<AnnoAPI> m_annoAPI = std::make_unique<AnnoAPI>();
     std::shared_ptr<TileGeneration> m_generation;
     std::shared_ptr<const int> m_lifetime = std::make_shared<const int>(0);
 };

@@ -72,4 +72,9 @@ std::shared_ptr<GizmoLayer> ICanvas::gizmoLayer() const
     return nullptr;
 }
 
+AnnoAPI* ICanvas::getAnnoAPI() const
+{
+    return nullptr;
+}
+
 } // namespace kvon

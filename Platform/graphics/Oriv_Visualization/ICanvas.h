@@ -19,6 +19,7 @@
 
 namespace kvon {
 
+class AnnoAPI;
 class ContourLinesConfig;
 class GizmoLayer;
 class ICamera;
@@ -111,6 +112,9 @@ public:
     // draws nothing has none: null by default. Shared, so that a gizmo that
     // outlives its canvas finds it gone rather than dangling.
     virtual std::shared_ptr<GizmoLayer> gizmoLayer() const;
+    // The text labels anchored in the scene (AnnoAPI.h); null by default,
+    // for a canvas that draws nothing.
+    virtual AnnoAPI* getAnnoAPI() const;
 };
 
 } // namespace kvon
