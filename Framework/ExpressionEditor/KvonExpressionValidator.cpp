@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QRegExp>
+#include <QRegularExpression>
 
 #include <map>
 
@@ -13,12 +14,24 @@ namespace {
 
 const char* const kValidatorContext = "kvon::KvonExpressionValidator";
 
-// Brackets, blanks and letter case do not count; nor do the double quotes
-// that the parser's own text puts around every column name.
+// Brackets, blanks and letter case do not count; nor do the parser's own
+// ways of writing what the user wrote otherwise: the double quotes around
+// every column name, "<>" for "!=" and its form of each number.
 QString comparable(QString text)
 {
     text.remove(QRegExp(QStringLiteral("[\\(\\)\\s\\t\"]")));
-    return text.toUpper();
+    text = text.toUpper();
+    text.replace(QLatin1String("!="), QLatin1String("<>"));
+    static const QRegularExpression number(QStringLiteral("(?<![A-Z0-9_.])\\d+(\\.\\d*)?(E[-+]?\\d+)?"));
+    QString result;
+    int from = 0;
+    for (auto it = number.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        result += text.midRef(from, m.capturedStart() - from);
+        result += QString::number(m.captured().toDouble(), 'g', 17);
+        from = m.capturedEnd();
+    }
+    return result + text.midRef(from);
 }
 
 } // namespace

@@ -257,6 +257,13 @@ TEST_F(ExpressionValidator, BracketsQuotesAndTheParserDecide)
         {&filter, "Height > 20", true, 0, ""},
         {&filter, "(Height > 20) and \"Name\" = 'Hall'", true, 0, ""},
         {&filter, "Name = '('", true, 0, ""}, // a bracket inside a string does not count
+        // The parser writes these in its own forms; they still read as written.
+        {&filter, "Height != 20", true, 0, ""},
+        {&filter, "Height = 1.50 or Height = 2", true, 0, ""},
+        {&filter, "NOT Height = 1", true, 0, ""},
+        {&filter, "Height IN (1,2) AND Name LIKE 'H%'", true, 0, ""},
+        {&filter, "Height >= 1e3 AND Name IS NOT NULL", true, 0, ""},
+        {&filter, "Name = 'It''s'", true, 0, ""},
         {&filter, "(a=1", false, 5, "Closing bracket is missing"},
         {&filter, "Height = 1)", false, 5, "Too many closing brackets"},
         {&filter, "Name = 'Hall", false, 5, "Missing ' at the end of a string value"},
