@@ -273,6 +273,7 @@ void ExpressionEditor::validateText()
             d->validation = result.message.isEmpty() ? tr("The text is not valid.") : result.message;
     }
     d->message->setText(d->validation);
+    d->message->setStyleSheet(d->valid ? QString() : QStringLiteral("color: #b00020;"));
     d->buttons->button(QDialogButtonBox::Ok)->setEnabled(d->valid);
 }
 
