@@ -41,14 +41,8 @@ void MultiStringValue::setReadOnly(const wchar_t* text)
 
 void MultiStringValue::onEdited()
 {
-    const QString text = m_edit->text();
-    if (text == m_lastText)
-        return;
-    const std::wstring value = text.toStdWString();
-    for (std::wstring* target : m_values)
-        *target = value;
-    m_lastText = text;
-    Q_EMIT modified();
+    if (WriteChangedText(m_edit->text(), m_lastText, m_values))
+        Q_EMIT modified();
 }
 
 } // namespace kvon

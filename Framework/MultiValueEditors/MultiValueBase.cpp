@@ -148,4 +148,16 @@ bool MultiValueBase::ReadNumberOrEmpty(const QString& text, double& value)
     return ok;
 }
 
+bool MultiValueBase::WriteChangedText(const QString& text, QString& lastText,
+                                      const std::vector<std::wstring*>& targets)
+{
+    if (text == lastText)
+        return false;
+    const std::wstring value = text.toStdWString();
+    for (std::wstring* target : targets)
+        *target = value;
+    lastText = text;
+    return true;
+}
+
 } // namespace kvon

@@ -9,6 +9,9 @@
 #include <QObject>
 #include <QString>
 
+#include <string>
+#include <vector>
+
 class QAction;
 class QComboBox;
 class QLineEdit;
@@ -57,6 +60,10 @@ Q_SIGNALS:
     void modified();
 
 protected:
+    // Writes `text` into every target unless it equals `lastText` (an
+    // untouched field writes nothing); true when written.
+    static bool WriteChangedText(const QString& text, QString& lastText, const std::vector<std::wstring*>& targets);
+
     QAction* m_missingField = nullptr;
 };
 
