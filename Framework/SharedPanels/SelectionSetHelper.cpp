@@ -2,6 +2,7 @@
 
 #include "ModelPropertyDefinition.h"
 
+#include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
 #include <Framework/Policies/PropertyEditPolicy.h>
@@ -157,6 +158,8 @@ SelectionSetHelper::SelectionSetHelper(KvonDocument& document, const std::vector
             [this](int classID) { onFeaturesChanged(static_cast<ClassID>(classID)); });
     connect(&document, &KvonDocument::FeatureChanged, this,
             [this](int classID, int64_t featID) { onFeatureChanged(static_cast<ClassID>(classID), featID); });
+    if (KvonApplication* app = KvonApplication::Instance())
+        connect(app, &KvonApplication::UnitsChanged, this, [this] { onUnitsChanged(); });
     std::lock_guard<std::mutex> lock(m_data->mutex);
     refreshClassNames();
 }

@@ -106,6 +106,20 @@ TEST_F(SelectionSetHelperTest, SelectionChangesNotifyUnlessNothingStaysSelected)
     doc->GetSelectionSet()->clear();
     EXPECT_TRUE(helper->getAvailableClassNames().empty());
     EXPECT_EQ(notified, (std::vector<bool>{true, true, true}));
+
+    bool unitsHeard = false;
+    connections += helper->unitsChanged.connect([&] { unitsHeard = true; });
+    Q_EMIT app->UnitsChanged();
+    EXPECT_TRUE(unitsHeard);
+
+    // A holder that outlives the session hears that nothing is selected any more.
+    select(buildingClass, buildings[0]);
+    notified.clear();
+    SelectionSetHelper::uninitialize();
+    EXPECT_EQ(SelectionSetHelper::CurrentInstance(), nullptr);
+    EXPECT_EQ(notified, std::vector<bool>{true});
+    EXPECT_TRUE(helper->getAvailableClassNames().empty());
+    EXPECT_TRUE(helper->getData("Building", nullptr).empty());
 }
 
 TEST_F(SelectionSetHelperTest, DifferingValuesMergeIntoVariousAndStayThere)
