@@ -178,6 +178,9 @@ public Q_SLOTS:
     void OnNavigationFlagsChanged(int flags);
 
 protected:
+    // The tool's own gizmos (see AllGizmos); derived tools share the list.
+    std::vector<Gizmo*> m_gizmos;
+
     // Starts navigating afresh from the canvas's current camera.
     void initializeViewParams(bool force);
 
@@ -254,7 +257,6 @@ private:
     QTimer m_tooltipTimer;
     Vec<2, float> m_tooltipPosition;
     std::vector<signals::connection> m_subscriptions;
-    std::vector<Gizmo*> m_gizmos;
     QMetaObject::Connection m_selectionConnection;
     QString m_initialHelpText;
     QPointer<QLabel> m_helpLabel;

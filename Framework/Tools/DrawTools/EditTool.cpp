@@ -9,6 +9,7 @@
 #include <Framework/KvonView.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/Services/DrawToolSettings.h>
+#include <Framework/Tools/DrawTools/BBoxGizmo.h>
 #include <Framework/Tools/DrawTools/CFEditGizmoBase.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryEditGizmo.h>
 #include <Framework/Tools/DrawTools/EdgeLengthGizmo.h>
@@ -41,6 +42,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSettings>
 
 #include <algorithm>
@@ -59,13 +61,7 @@ bool& editToolEdgeLabels()
 
 MouseEvent editToolMouseEvent(const QMouseEvent* event)
 {
-    MouseEvent converted;
-    converted.x = float(event->localPos().x());
-    converted.y = float(event->localPos().y());
-    converted.button = int(event->button());
-    converted.buttons = int(event->buttons());
-    converted.modifiers = int(event->modifiers());
-    return converted;
+    return NavToolBase::ConvertToKvonMouseEvent(const_cast<QMouseEvent*>(event));
 }
 
 // Gizmos of other parts of the editing that this build does not have yet:
@@ -241,19 +237,8 @@ void EditTool::InitCoordinateSystems()
 
 void EditTool::animate(double elapsed)
 {
+    // The navigation base steps the gizmos and deletes those that finished.
     DrawToolBase::animate(elapsed);
-    // From the last to the first: a finished gizmo leaves the list and is
-    // deleted.
-    for (size_t i = m_gizmos.size(); i-- > 0;) {
-        Gizmo* gizmo = m_gizmos[i];
-        auto* gizmo3D = dynamic_cast<Gizmo3D*>(gizmo);
-        const bool keep = gizmo->onGizmoUpdate(m_cursor.x, m_cursor.y, elapsed)
-            && !(gizmo3D ? gizmo3D->readyToDelete() : gizmo->IsDone());
-        if (!keep) {
-            m_gizmos.erase(m_gizmos.begin() + std::ptrdiff_t(i));
-            delete gizmo;
-        }
-    }
 }
 
 std::vector<Gizmo*> EditTool::AllGizmos() const
@@ -323,11 +308,42 @@ void EditTool::MarkGizmosDone()
         gizmo->SetDone();
 }
 
+namespace {
+
+// What the selection's box asks of the tool: moves, turns and scales go
+// through the tool's one transform.
+class EditToolBoxOperations : public BBoxGizmo::Operations {
+public:
+    explicit EditToolBoxOperations(EditTool* tool)
+        : m_tool(tool)
+    {
+    }
+    bool SupportsScaling(const ObjectInfo& feature) const override
+    {
+        const DrawToolSettings* settings = m_tool ? m_tool->GetDrawSettings(feature.classID(), feature.featureID())
+                                                  : nullptr;
+        return settings && settings->supportsScaling();
+    }
+    bool UsesModelInstance(const ObjectInfo& feature) const override
+    {
+        return m_tool && m_tool->UsesModelInstance(feature.classFeatureID());
+    }
+    void TransformFeatures(const std::vector<ObjectInfo>& features, const Vec3f& translation, const Vec3f& rotation,
+                           const Vec3f& centre, const Vec3f& scale, const float* height, const float* base) override
+    {
+        if (m_tool)
+            m_tool->TransformFeatures(features, translation, rotation, centre, scale, height, base);
+    }
+
+private:
+    QPointer<EditTool> m_tool;
+};
+
+} // namespace
+
 void EditTool::addBBOXGizmo()
 {
-    // The bounding box of the selection (moving, rotating and scaling it
-    // through TransformFeatures) is made here once its gizmo exists.
-    editToolNotAvailable("the bounding-box gizmo");
+    AddGizmo(new BBoxGizmo(this, localEditCS(), Vec3f(0, 0, 0), std::make_shared<EditToolBoxOperations>(this)), true);
 }
 
 void EditTool::addEdgeLabels(const ObjectInfo& object, ClassType type)
@@ -1195,13 +1211,9 @@ bool EditTool::isNonGrippableUIHit(QMouseEvent* event)
 
 bool EditTool::OnMouseButtonDown(QMouseEvent* event)
 {
+    // The navigation base offers the press to the gizmos first.
     DrawToolBase::OnMouseButtonDown(event);
-    m_gizmoPress = false;
-    const MouseEvent converted = editToolMouseEvent(event);
-    const std::vector<Gizmo*> gizmos = m_gizmos;
-    for (Gizmo* gizmo : gizmos)
-        if (auto* gizmo3D = dynamic_cast<Gizmo3D*>(gizmo); gizmo3D && !gizmo3D->IsDone())
-            m_gizmoPress = gizmo3D->OnMouseButtonDown(converted) || m_gizmoPress;
+    m_gizmoPress = gizmoTookPress();
     return m_gizmoPress;
 }
 
@@ -1217,7 +1229,6 @@ bool EditTool::OnMouseButtonDoubleClick(QMouseEvent* event)
 
 bool EditTool::OnMousePosition(QMouseEvent* event)
 {
-    m_cursor = Vec<2, float>(float(event->x()), float(event->y()));
     if (m_gizmoPress) {
         // The press is the gizmo's: no camera drag.
         const MouseEvent converted = editToolMouseEvent(event);

@@ -207,9 +207,7 @@ private:
     std::vector<signals::connection> m_contextConnections;
     std::vector<QMetaObject::Connection> m_documentConnections;
     QMetaObject::Connection m_closingConnection;
-    std::vector<Gizmo*> m_gizmos; // owned
     bool m_gizmoPress = false;
-    Vec<2, float> m_cursor;
 };
 
 } // namespace kvon

@@ -35,9 +35,13 @@ using namespace kvon;
 
 namespace bboxtest {
 
+// The box alone: the tool builds no gizmos of its own when the selection
+// changes, so each test adds the box it drives.
 class FrameEditTool : public EditTool {
 public:
     using NavToolBase::initLocalEditCS;
+    void OnSelectionWillChange() override {}
+    void OnSelectionChanged() override {}
 };
 
 class EditView : public KvonView {
