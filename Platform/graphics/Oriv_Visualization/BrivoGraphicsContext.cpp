@@ -439,6 +439,42 @@ void BrivoGraphicsContext::setTerrainOverlayVisible(const ClassFeatureID& id, bo
     m_overlays[id].visible = visible;
 }
 
+bool BrivoGraphicsContext::getTerrainOverlay(const ClassFeatureID& id, TerrainOverlayConfig& config) const
+{
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    const auto it = m_overlays.find(id);
+    if (it == m_overlays.end())
+        return false;
+    config = it->second;
+    return true;
+}
+
+bool BrivoGraphicsContext::setTerrainOverlayPlacement(const ClassFeatureID& id, const Vec<3, double>& position,
+                                                      const Mat<3, float>& matrix)
+{
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(position[i]))
+            return false;
+    for (int i = 0; i < 9; ++i)
+        if (!std::isfinite(matrix[i]))
+            return false;
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    const auto it = m_overlays.find(id);
+    if (it == m_overlays.end())
+        return false;
+    it->second.position = position;
+    it->second.matrix = matrix;
+    return true;
+}
+
+void BrivoGraphicsContext::setTerrainOverlayRenderPriority(const ClassFeatureID& id, int priority)
+{
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    const auto it = m_overlays.find(id);
+    if (it != m_overlays.end())
+        it->second.renderPriority = priority;
+}
+
 float BrivoGraphicsContext::terrainOverlayOpacity(const ClassFeatureID& id) const
 {
     std::lock_guard<std::mutex> lock(m_stateMutex);

@@ -10,6 +10,7 @@
 #include <Oriv_Visualization/GizmoLayer.h>
 #include <Oriv_Visualization/GizmoManager.h>
 #include <Oriv_Visualization/ICanvas.h>
+#include <Oriv_Visualization/TerrainOverlayConfig.h>
 #include <Oriv_Visualization/ViewPoint.h>
 #include <Oriv_Visualization/VisOptions.h>
 
@@ -76,6 +77,11 @@ public:
     bool containsOverlay(const ClassFeatureID& id) const override;
     void setTerrainOverlayOpacity(const ClassFeatureID& id, float opacity) override;
     void setTerrainOverlayVisible(const ClassFeatureID& id, bool visible) override;
+    bool getTerrainOverlay(const ClassFeatureID& id, TerrainOverlayConfig& config) const override;
+    // False for an overlay not drawn here or a placement that is not finite.
+    bool setTerrainOverlayPlacement(const ClassFeatureID& id, const Vec<3, double>& position,
+                                    const Mat<3, float>& matrix) override;
+    void setTerrainOverlayRenderPriority(const ClassFeatureID& id, int priority) override;
     void addTerrainOverlay(const ClassFeatureID& id) override;
     void removeTerrainOverlay(const ClassFeatureID& id) override;
     std::vector<ClassFeatureID> terrainOverlays() const override;
@@ -218,10 +224,7 @@ private:
     void generateTileMeshes(const TileSetList& tileSets, const std::vector<TileModification>& changes, bool whole);
     void stopTileGeneration(bool dropDrawn);
 
-    struct OverlayDisplay {
-        float opacity = 1.0f;
-        bool visible = true;
-    };
+    using OverlayDisplay = TerrainOverlayConfig;
 
     mutable std::mutex m_stateMutex; // tiles, layers, modifications, overlays
     std::shared_ptr<ViewSync> m_viewSync;
