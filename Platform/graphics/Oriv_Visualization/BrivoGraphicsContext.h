@@ -11,6 +11,7 @@
 #include <Oriv_Visualization/GizmoManager.h>
 #include <Oriv_Visualization/ICanvas.h>
 #include <Oriv_Visualization/TerrainOverlayConfig.h>
+#include <Oriv_Visualization/TerrainOverlayDrawing.h>
 #include <Oriv_Visualization/ViewPoint.h>
 #include <Oriv_Visualization/VisOptions.h>
 
@@ -82,6 +83,10 @@ public:
     bool setTerrainOverlayPlacement(const ClassFeatureID& id, const Vec<3, double>& position,
                                     const Mat<3, float>& matrix) override;
     void setTerrainOverlayRenderPriority(const ClassFeatureID& id, int priority) override;
+    void setTerrainOverlayImage(const ClassFeatureID& id, const QImage& image) override;
+    // The visible overlays with an image, the lowest render priority first
+    // (then by id), as the renderer drapes them.
+    std::vector<TerrainOverlayDrawing> terrainOverlayDrawings() const;
     void addTerrainOverlay(const ClassFeatureID& id) override;
     void removeTerrainOverlay(const ClassFeatureID& id) override;
     std::vector<ClassFeatureID> terrainOverlays() const override;
@@ -224,7 +229,10 @@ private:
     void generateTileMeshes(const TileSetList& tileSets, const std::vector<TileModification>& changes, bool whole);
     void stopTileGeneration(bool dropDrawn);
 
-    using OverlayDisplay = TerrainOverlayConfig;
+    struct OverlayDisplay {
+        TerrainOverlayConfig config;
+        QImage image;
+    };
 
     mutable std::mutex m_stateMutex; // tiles, layers, modifications, overlays
     std::shared_ptr<ViewSync> m_viewSync;

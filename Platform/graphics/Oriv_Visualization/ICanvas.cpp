@@ -23,6 +23,8 @@ bool ICanvas::setTerrainOverlayPlacement(const ClassFeatureID&, const Vec<3, dou
 
 void ICanvas::setTerrainOverlayRenderPriority(const ClassFeatureID&, int) {}
 
+void ICanvas::setTerrainOverlayImage(const ClassFeatureID&, const QImage&) {}
+
 bool ICanvas::getIDsInRegion(const Vec<2, int>&, const Vec<2, int>&, uint32_t, std::vector<ObjectInfo>&) const
 {
     return false;

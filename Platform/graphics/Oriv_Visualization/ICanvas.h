@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+class QImage;
+
 namespace kvon {
 
 class ContourLinesConfig;
@@ -60,6 +62,8 @@ public:
                                             const Mat<3, float>& matrix);
     // Higher priorities are drawn above lower ones.
     virtual void setTerrainOverlayRenderPriority(const ClassFeatureID& id, int priority);
+    // The image draped for the overlay (none: nothing drawn).
+    virtual void setTerrainOverlayImage(const ClassFeatureID& id, const QImage& image);
 
     // What is drawn at the pixel: fills the world point and the object hit
     // (either pointer may be null) and answers true on a hit. A canvas that

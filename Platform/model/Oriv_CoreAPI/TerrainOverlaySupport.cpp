@@ -1,15 +1,18 @@
 #include "TerrainOverlaySupport.h"
 
+#include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_CoreAPI/SelectionSet.h>
 #include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Visualization/ICanvas.h>
 #include <Oriv_Visualization/TerrainOverlayConfig.h>
 
 #include <QFileInfo>
+#include <QImage>
 #include <QString>
 
 #include <map>
@@ -81,6 +84,27 @@ bool overlayRowExists(const Database* db, const ClassFeatureID& id)
         return false;
     DatabaseTable row(db, id.classID);
     return row.isValid() && row.queryID(id.featureID);
+}
+
+// The image a row names ("Uri", relative to the files folder); null when it
+// names none, leaves the folder or does not read.
+QImage overlayImage(const Database* db, const ClassFeatureID& id)
+{
+    DatabaseTable row(db, id.classID);
+    if (!row.queryID(id.featureID))
+        return QImage();
+    const std::wstring uri = row.get(CityObject::_Uri()).AsString();
+    if (uri.empty())
+        return QImage();
+    if (!File::IsPathInsideFolder(uri)) {
+        KVON_LOG(Log::Warning, L"Terrain overlay image \"" << uri << L"\" is outside the model's files folder");
+        return QImage();
+    }
+    const QString path = QString::fromStdWString(db->FilesPath() + uri);
+    QImage image(path);
+    if (image.isNull())
+        KVON_LOG(Log::Warning, "Cannot read the terrain overlay image " << path.toStdString());
+    return image;
 }
 
 QByteArray overlayPlacementFootprint(const Database* db, const ClassFeatureID& id)
@@ -158,8 +182,12 @@ bool TerrainOverlaySupport::updateDbTerrainOverlays(ICanvas* canvas)
         if (id.classID == overlayClass && !stored.count(id))
             canvas->removeTerrainOverlay(id);
     for (const ClassFeatureID& id : stored) {
-        if (!canvas->containsOverlay(id))
+        if (!canvas->containsOverlay(id)) {
             canvas->addTerrainOverlay(id);
+            const QImage image = overlayImage(m_db, id);
+            if (!image.isNull())
+                canvas->setTerrainOverlayImage(id, image);
+        }
         // The footprint is the placement: an undone move draws where the row now says.
         TerrainOverlayConfig placement;
         if (ReadPlacement(id, m_db, placement))

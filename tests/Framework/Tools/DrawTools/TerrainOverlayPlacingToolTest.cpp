@@ -2,7 +2,7 @@
 // the real tool in a real document view whose canvas hit test answers what
 // each step puts there, the placement the canvas draws and the row written.
 
-#include "Framework/Views/SceneCanvas.h"
+#include "Framework/Views/SceneCanvasView.h"
 #include "Framework/Views/ViewTestSupport.h"
 
 #include <Framework/SelectionSet.h>
@@ -14,13 +14,14 @@
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Visualization/TerrainOverlayConfig.h>
 
+#include <common/LogCapture.h>
+
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <functional>
-#include <mutex>
 #include <vector>
 
 using kvon::ClassFeatureID;
@@ -30,44 +31,7 @@ using kvon::Vec3d;
 
 namespace {
 
-class OverlayPlacingView : public kvon::KvonView {
-public:
-    ~OverlayPlacingView() override { EmptyToolManager(); }
-    void activateDefaultTool() override { GetToolManager()->PushDefaultTool(&navigation); }
-    viewtest::SceneCanvas& scene() const { return *static_cast<viewtest::SceneCanvas*>(GetGC()); }
-    kvon::NavToolBase navigation;
-
-protected:
-    std::unique_ptr<kvon::BrivoGraphicsContext> createGraphicsContext() override
-    {
-        return std::make_unique<viewtest::SceneCanvas>();
-    }
-};
-
-// Log lines of one level, for the time of a test.
-class OverlayPlacingLog {
-public:
-    explicit OverlayPlacingLog(kvon::Log::Level level)
-        : m_id(kvon::Log::RegisterHandler(
-              [this](const kvon::Log::Entry& entry) {
-                  std::lock_guard<std::mutex> lock(m_mutex);
-                  m_lines.push_back(QString::fromStdWString(entry.message));
-              },
-              level))
-    {
-    }
-    ~OverlayPlacingLog() { kvon::Log::UnregisterCallback(m_id); }
-    bool contains(const QString& text)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return std::find(m_lines.begin(), m_lines.end(), text) != m_lines.end();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::vector<QString> m_lines;
-    kvon::Log::HandlerId m_id;
-};
+using OverlayPlacingView = viewtest::SceneCanvasView<kvon::NavToolBase>;
 
 class TerrainOverlayPlacing : public viewtest::DocumentViewBase {
 protected:
@@ -205,7 +169,7 @@ TEST_F(TerrainOverlayPlacing, OnePairMovesByItsOffsetAndIsWrittenAsOneUndoStep)
     EXPECT_EQ(doc->checkpoints.front().type, kvon::UndoType_Default);
     EXPECT_FLOAT_EQ(current().opacity, before.opacity) << "restored after the ghost";
     EXPECT_EQ(current().renderPriority, before.renderPriority);
-    EXPECT_EQ(view->GetToolManager()->CurrentTool(), &view->navigation) << "one-shot";
+    EXPECT_EQ(view->GetToolManager()->CurrentTool(), &view->tool) << "one-shot";
 
     TerrainOverlayConfig stored;
     ASSERT_TRUE(kvon::TerrainOverlaySupport::ReadPlacement(overlay, view->Db(), stored));
@@ -254,7 +218,7 @@ TEST_F(TerrainOverlayPlacing, TwoAndThreePairsMatchTheirPlanMaps)
             key(Qt::Key_Enter);
         }
         QCoreApplication::processEvents();
-        EXPECT_EQ(view->GetToolManager()->CurrentTool(), &view->navigation) << "finished";
+        EXPECT_EQ(view->GetToolManager()->CurrentTool(), &view->tool) << "finished";
         TerrainOverlayConfig stored;
         ASSERT_TRUE(kvon::TerrainOverlaySupport::ReadPlacement(overlay, view->Db(), stored));
         expectCorners(stored, c.map);
@@ -285,7 +249,7 @@ TEST_F(TerrainOverlayPlacing, EscapeRestoresEverythingAndMakesNoUndoStep)
     EXPECT_EQ(after.renderPriority, 0);
     EXPECT_TRUE(after.visible);
     EXPECT_TRUE(doc->checkpoints.empty());
-    EXPECT_EQ(view->GetToolManager()->CurrentTool(), &view->navigation);
+    EXPECT_EQ(view->GetToolManager()->CurrentTool(), &view->tool);
 }
 
 TEST_F(TerrainOverlayPlacing, OverlayPointsStayOnTheOverlayAndPairsAreLabelled)
@@ -320,21 +284,21 @@ TEST_F(TerrainOverlayPlacing, OverlayPointsStayOnTheOverlayAndPairsAreLabelled)
 
 TEST_F(TerrainOverlayPlacing, WithoutOneSelectedOverlayTheToolStaysInert)
 {
-    OverlayPlacingLog errors(kvon::Log::Error);
+    oriv::test::LogCapture errors(kvon::Log::Error);
     start(kO1);
     EXPECT_FALSE(tool->overlayId().isValid());
     EXPECT_TRUE(tool->referencePoints().empty());
-    EXPECT_TRUE(errors.contains("No valid terrain overlay selected."));
+    EXPECT_TRUE(errors.contains(L"No valid terrain overlay selected."));
     doubleClick(kO1);
     EXPECT_TRUE(tool->referencePoints().empty());
     key(Qt::Key_Escape);
-    EXPECT_EQ(view->GetToolManager()->CurrentTool(), &view->navigation);
+    EXPECT_EQ(view->GetToolManager()->CurrentTool(), &view->tool);
     EXPECT_EQ(current().position, before.position);
 }
 
 TEST_F(TerrainOverlayPlacing, DegeneratePointsKeepTheLastPlacement)
 {
-    OverlayPlacingLog info(kvon::Log::Info);
+    oriv::test::LogCapture info(kvon::Log::Info);
     selectOverlay();
     start(kO1);
     pair(kO1, kO1 + Vec3d(3, 3, 0));
@@ -345,7 +309,7 @@ TEST_F(TerrainOverlayPlacing, DegeneratePointsKeepTheLastPlacement)
     move(o2);
     doubleClick(o2);
     move(o2 + Vec3d(7, 1, 0));
-    EXPECT_TRUE(info.contains("Could not compute overlay transformation."));
+    EXPECT_TRUE(info.contains(L"Could not compute overlay transformation."));
     EXPECT_EQ(current().position, placed.position);
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(current().matrix[i], placed.matrix[i]);
