@@ -35,6 +35,17 @@ float stationPickerCross(const Vec3f& p, const Vec3f& q)
 
 } // namespace
 
+std::vector<Vec3d> StationPickerCrossLine(const Vec3d& point, const Vec2d& direction, double from, double to)
+{
+    const double length = std::hypot(direction.x, direction.y);
+    const Vec2d d = length > 0.0 ? Vec2d(direction.x / length, direction.y / length) : direction;
+    const Vec2d n(d.y, -d.x);
+    auto at = [&point, &n](double offset) {
+        return Vec3d(float(point.x + offset * n.x), float(point.y + offset * n.y), float(point.z));
+    };
+    return {at(from), at(to)};
+}
+
 StationPickerGizmo::StationPickerGizmo(ICanvas* canvas, const LocalCS* localCS)
     : Gizmo3D(canvas, localCS, Vec3f(0, 0, 0), false, 0)
 {

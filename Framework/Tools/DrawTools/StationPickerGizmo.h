@@ -32,6 +32,11 @@ struct StationLineSet {
     GeometryBuffer region{8, 1, false};
 };
 
+// The line across a road at a point, from offset `from` to offset `to`
+// along the right-hand normal of the plan direction (normalised here),
+// every coordinate rounded to single precision, at the point's elevation.
+std::vector<Vec3d> StationPickerCrossLine(const Vec3d& point, const Vec2d& direction, double from, double to);
+
 class StationPickerGizmo : public Gizmo3D {
 public:
     using RGBA = std::array<float, 4>;

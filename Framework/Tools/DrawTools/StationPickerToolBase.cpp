@@ -28,21 +28,6 @@ KvonView* stationPickerActiveView()
     return app ? app->ActiveDocumentView() : nullptr;
 }
 
-// The line across the road at a location, between the two offsets along the
-// right-hand normal.
-std::vector<Vec3d> stationPickerCrossLine(GeomLocationPnt location, double left, double right)
-{
-    const double length = std::hypot(location.direction.x, location.direction.y);
-    if (length > 0.0)
-        location.direction = Vec2d(location.direction.x / length, location.direction.y / length);
-    const Vec2d n(location.direction.y, -location.direction.x);
-    auto at = [&location, &n](double offset) {
-        return Vec3d(float(location.point.x + offset * n.x), float(location.point.y + offset * n.y),
-                     float(location.point.z));
-    };
-    return {at(left), at(right)};
-}
-
 } // namespace
 
 StationPickerToolBase::StationPickerToolBase(const ClassFeatureID& road, const LocalCSTransforms* transforms,
@@ -209,10 +194,10 @@ void StationPickerToolBase::drawGraphics()
         if (length > 0.0)
             m_currentLocation.direction =
                 Vec2d(m_currentLocation.direction.x / length, m_currentLocation.direction.y / length);
-        set.trackerLine = stationPickerCrossLine(m_currentLocation, m_widthLeft, m_widthRight);
+        set.trackerLine = StationPickerCrossLine(m_currentLocation.point, m_currentLocation.direction, m_widthLeft, m_widthRight);
     }
     for (const GeomLocationPnt& picked : m_pickedLocations)
-        set.stationLines.emplace(picked.station, stationPickerCrossLine(picked, m_widthLeft, m_widthRight));
+        set.stationLines.emplace(picked.station, StationPickerCrossLine(picked.point, picked.direction, m_widthLeft, m_widthRight));
     m_gizmo->setLineSet(set);
     m_gizmo->Show();
 }
