@@ -430,7 +430,8 @@ void BrivoGraphicsContext::setTerrainOverlayOpacity(const ClassFeatureID& id, fl
     std::lock_guard<std::mutex> lock(m_stateMutex);
     if (!id.isValid())
         return;
-    m_overlays[id].opacity = std::clamp(opacity, 0.0f, 1.0f);
+    m_overlays[id].config.opacity = std::clamp(opacity, 0.0f, 1.0f);
+    ++m_displayRevision;
 }
 
 void BrivoGraphicsContext::setTerrainOverlayVisible(const ClassFeatureID& id, bool visible)
@@ -438,21 +439,99 @@ void BrivoGraphicsContext::setTerrainOverlayVisible(const ClassFeatureID& id, bo
     std::lock_guard<std::mutex> lock(m_stateMutex);
     if (!id.isValid())
         return;
-    m_overlays[id].visible = visible;
+    m_overlays[id].config.visible = visible;
+    ++m_displayRevision;
+}
+
+bool BrivoGraphicsContext::getTerrainOverlay(const ClassFeatureID& id, TerrainOverlayConfig& config) const
+{
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    const auto it = m_overlays.find(id);
+    if (it == m_overlays.end())
+        return false;
+    config = it->second.config;
+    return true;
+}
+
+bool BrivoGraphicsContext::setTerrainOverlayPlacement(const ClassFeatureID& id, const Vec<3, double>& position,
+                                                      const Mat<3, float>& matrix)
+{
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(position[i]))
+            return false;
+    for (int i = 0; i < 9; ++i)
+        if (!std::isfinite(matrix[i]))
+            return false;
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    const auto it = m_overlays.find(id);
+    if (it == m_overlays.end())
+        return false;
+    it->second.config.position = position;
+    it->second.config.matrix = matrix;
+    ++m_displayRevision;
+    return true;
+}
+
+void BrivoGraphicsContext::setTerrainOverlayRenderPriority(const ClassFeatureID& id, int priority)
+{
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    const auto it = m_overlays.find(id);
+    if (it != m_overlays.end() && it->second.config.renderPriority != priority) {
+        it->second.config.renderPriority = priority;
+        ++m_displayRevision;
+    }
+}
+
+void BrivoGraphicsContext::setTerrainOverlayImage(const ClassFeatureID& id, const QImage& image)
+{
+    // Converted once here, not in every frame's upload.
+    QImage straight = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGBA8888);
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    const auto it = m_overlays.find(id);
+    if (it == m_overlays.end())
+        return;
+    it->second.image = std::move(straight);
+    ++m_displayRevision;
+}
+
+std::vector<TerrainOverlayDrawing> BrivoGraphicsContext::terrainOverlayDrawings() const
+{
+    std::vector<std::pair<int, TerrainOverlayDrawing>> ordered;
+    {
+        std::lock_guard<std::mutex> lock(m_stateMutex);
+        for (const auto& entry : m_overlays) {
+            const TerrainOverlayConfig& c = entry.second.config;
+            if (!c.visible || entry.second.image.isNull())
+                continue;
+            TerrainOverlayDrawing drawing;
+            drawing.key = (uint64_t(uint16_t(entry.first.classID)) << 48) ^ uint64_t(entry.first.featureID);
+            drawing.image = entry.second.image;
+            drawing.position = c.position;
+            drawing.matrix = c.matrix;
+            drawing.opacity = c.opacity;
+            ordered.emplace_back(c.renderPriority, std::move(drawing));
+        }
+    }
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<TerrainOverlayDrawing> drawings;
+    for (auto& entry : ordered)
+        drawings.push_back(std::move(entry.second));
+    return drawings;
 }
 
 float BrivoGraphicsContext::terrainOverlayOpacity(const ClassFeatureID& id) const
 {
     std::lock_guard<std::mutex> lock(m_stateMutex);
     const auto it = m_overlays.find(id);
-    return it == m_overlays.end() ? 1.0f : it->second.opacity;
+    return it == m_overlays.end() ? 1.0f : it->second.config.opacity;
 }
 
 bool BrivoGraphicsContext::terrainOverlayVisible(const ClassFeatureID& id) const
 {
     std::lock_guard<std::mutex> lock(m_stateMutex);
     const auto it = m_overlays.find(id);
-    return it == m_overlays.end() || it->second.visible;
+    return it == m_overlays.end() || it->second.config.visible;
 }
 
 void BrivoGraphicsContext::addTerrainOverlay(const ClassFeatureID& id)
@@ -796,6 +875,7 @@ std::unique_ptr<IImage> BrivoGraphicsContext::screenShot(unsigned width, unsigne
         paintOverlays(painter, cam, w, h);
     };
     offscreenRenderer()->setDrawSettings(m_visOptions, m_contourLines, m_geocentric);
+    offscreenRenderer()->setTerrainOverlays(terrainOverlayDrawings());
     const QImage image = offscreenRenderer()->screenShot(m_renderList->snapshot(), visible, view, int(width),
                                                          int(height), overlay);
     if (image.isNull())

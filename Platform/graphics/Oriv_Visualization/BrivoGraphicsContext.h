@@ -11,6 +11,8 @@
 #include <Oriv_Visualization/GizmoLayer.h>
 #include <Oriv_Visualization/GizmoManager.h>
 #include <Oriv_Visualization/ICanvas.h>
+#include <Oriv_Visualization/TerrainOverlayConfig.h>
+#include <Oriv_Visualization/TerrainOverlayDrawing.h>
 #include <Oriv_Visualization/ViewPoint.h>
 #include <Oriv_Visualization/VisOptions.h>
 
@@ -77,6 +79,15 @@ public:
     bool containsOverlay(const ClassFeatureID& id) const override;
     void setTerrainOverlayOpacity(const ClassFeatureID& id, float opacity) override;
     void setTerrainOverlayVisible(const ClassFeatureID& id, bool visible) override;
+    bool getTerrainOverlay(const ClassFeatureID& id, TerrainOverlayConfig& config) const override;
+    // False for an overlay not drawn here or a placement that is not finite.
+    bool setTerrainOverlayPlacement(const ClassFeatureID& id, const Vec<3, double>& position,
+                                    const Mat<3, float>& matrix) override;
+    void setTerrainOverlayRenderPriority(const ClassFeatureID& id, int priority) override;
+    void setTerrainOverlayImage(const ClassFeatureID& id, const QImage& image) override;
+    // The visible overlays with an image, the lowest render priority first
+    // (then by id), as the renderer drapes them.
+    std::vector<TerrainOverlayDrawing> terrainOverlayDrawings() const;
     void addTerrainOverlay(const ClassFeatureID& id) override;
     void removeTerrainOverlay(const ClassFeatureID& id) override;
     std::vector<ClassFeatureID> terrainOverlays() const override;
@@ -227,8 +238,8 @@ private:
     void stopTileGeneration(bool dropDrawn);
 
     struct OverlayDisplay {
-        float opacity = 1.0f;
-        bool visible = true;
+        TerrainOverlayConfig config;
+        QImage image;
     };
 
     mutable std::mutex m_stateMutex; // tiles, layers, modifications, overlays
