@@ -227,14 +227,24 @@ TEST_F(StudioMainWindowDocksTest, DataTableDockListsTheActiveItemAndSelectsItsRo
     EXPECT_EQ(selected, (std::vector<kvon::ClassFeatureID>{
                             {buildingClass, model->data(model->index(1, 0)).toLongLong()}}));
 
+    // The selected row becomes a subset under the active item.
+    const int subsets = items->rowCount(buildings);
+    auto* createSubset = view->findChild<QAction*>(QStringLiteral("CREATE_SUBSET_ACTION"));
+    ASSERT_NE(createSubset, nullptr);
+    createSubset->trigger();
+    ASSERT_EQ(items->rowCount(buildings), subsets + 1);
+    QStringList children;
+    for (int row = 0; row < items->rowCount(buildings); ++row)
+        children << items->index(row, 0, buildings).data().toString();
+    EXPECT_TRUE(children.contains(QStringLiteral("Subset"))) << children.join(", ").toStdString();
+
     // A proposal switch while two items are active (no single class)
     // empties the table.
-    if (roads.isValid()) {
-        items->setActiveItems({buildings, roads});
-        Q_EMIT doc->GetProposalHandler()->ProposalChanged(QStringLiteral("Base"));
-        EXPECT_EQ(model->rowCount(), 0);
-        EXPECT_EQ(table->windowTitle(), QStringLiteral("Data Table"));
-    }
+    ASSERT_TRUE(roads.isValid());
+    items->setActiveItems({buildings, roads});
+    Q_EMIT doc->GetProposalHandler()->ProposalChanged(QStringLiteral("Base"));
+    EXPECT_EQ(model->rowCount(), 0);
+    EXPECT_EQ(table->windowTitle(), QStringLiteral("Data Table"));
 }
 
 TEST_F(StudioMainWindowDocksTest, RoadProfileDockIsMadeEvenWhenHiddenWithTheCurvePropertiesDock)
