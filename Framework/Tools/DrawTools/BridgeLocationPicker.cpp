@@ -1,5 +1,7 @@
 #include "BridgeLocationPicker.h"
 
+#include <Oriv_Platform/Files/SideFile.h>
+
 #include <Framework/KvonPrompt.h>
 #include <Framework/KvonView.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
@@ -14,7 +16,6 @@
 #include <Oriv_Visualization/ICanvas.h>
 
 #include <QCoreApplication>
-#include <QFile>
 
 namespace kvon {
 
@@ -131,17 +132,17 @@ bool BridgeLocationPicker::EndFeatureUpdate()
     const QString folder = db ? QString::fromStdWString(db->FilesPath()) : QString();
     const QString path = folder.isEmpty() ? QString() : folder + FileName();
     // The contract's bytes: CR LF between the two points and nothing after.
-    QFile file(path);
+    // The file stays inside the model's files folder, never through a link.
     const QByteArray content = bridgeLocationPoint(m_startPoint) + "\r\n" + bridgeLocationPoint(m_endPoint);
-    if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size()
-        || !file.flush()) {
-        const QString why = path.isEmpty() ? QStringLiteral("the model has no files folder") : file.errorString();
+    std::string error;
+    if (path.isEmpty()
+        || !SideFile::Write(path.toStdWString(), content.toStdString(), &error, folder.toStdWString())) {
+        const QString why = path.isEmpty() ? QStringLiteral("the model has no files folder") : QString::fromStdString(error);
         KVON_LOG(Log::Error, "Cannot write the bridge locations to " << path.toStdString() << ": " << why.toStdString());
         KvonPrompt::ask(KvonPrompt::Icon::Warning, KvonPrompt::Over::MainWindow, bridgeLocationText("Bridge Location"),
                         bridgeLocationText("The bridge locations could not be written to %1: %2").arg(path, why));
         return false;
     }
-    file.close();
     SetDone();
     return true;
 }

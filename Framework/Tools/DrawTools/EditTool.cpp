@@ -10,6 +10,8 @@
 #include <Framework/SelectionSet.h>
 #include <Framework/Services/DrawToolSettings.h>
 #include <Framework/Tools/DrawTools/BBoxGizmo.h>
+#include <Framework/Tools/DrawTools/ContextMenuEdit.h>
+#include <Framework/Tools/DrawTools/FeatureCombineEdit.h>
 #include <Framework/Tools/DrawTools/CFEditGizmoBase.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryEditGizmo.h>
 #include <Framework/Tools/DrawTools/EdgeLengthGizmo.h>
@@ -40,6 +42,7 @@
 #include <Oriv_Visualization/Ray.h>
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -1195,9 +1198,26 @@ void EditTool::ShowContextMenu(QMouseEvent* event)
         return;
     }
     const unsigned flags = ContextMenuFlags();
-    // The edit context menu (its entries, the gizmo's and the handler's
-    // additions) opens here with these flags once it exists.
-    KVON_LOG(Log::Info, "Edit context menu flags 0x" << QString::number(flags, 16));
+    m_combine.reset();
+    if (KvonView* v = View(); Database* db = v ? v->Db() : nullptr)
+        m_combine = std::make_unique<FeatureCombineEdit>(localEditCS(), db, canvas());
+    ContextMenuEdit menu(this, event, int(flags));
+    if (!menu.isEmpty())
+        menu.exec(QCursor::pos());
+    m_combine.reset();
+}
+
+FeatureCombineEdit* EditTool::getFeatureCombineEdit()
+{
+    return m_combine.get();
+}
+
+void EditTool::CommitAndRegen(const QString& name, const std::set<short>& changed, const BBox<2, double>& region)
+{
+    RegionMap regions;
+    for (short classID : changed)
+        regions[classID].push_back(region);
+    CommitAndRegen(name, changed, regions, false, ClassFeatureID());
 }
 
 // ---------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 //
 // Main thread only.
 
+#include <Framework/Tools/DrawTools/ContextMenuEditHost.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
 
 #include <Framework/InteractionContext/InteractionContext.h>
@@ -50,7 +51,7 @@ namespace DesignGeometry {
 class FeaturePropertyUiHandlerMgr;
 }
 
-class EditTool : public DrawToolBase {
+class EditTool : public DrawToolBase, public ContextMenuEditHost {
     Q_OBJECT
 
 public:
@@ -156,6 +157,10 @@ public:
     // The entry bits of the edit context menu for the current gizmos and
     // selection (0x80, 0x400 and 0x800 stay off in this build).
     unsigned ContextMenuFlags(ClassFeatureID* feature = nullptr);
+    // What the edit context menu asks of the tool.
+    FeatureCombineEdit* getFeatureCombineEdit() override;
+    // `region` in model coordinates.
+    void CommitAndRegen(const QString& name, const std::set<short>& changed, const BBox<2, double>& region) override;
 
     // --- Input ---
     bool OnMouseButtonDown(QMouseEvent* event) override;
@@ -189,6 +194,7 @@ private:
     KvonDocument* document() const;
     void deleteGizmo(Gizmo* gizmo);
     void addBBOXGizmo();
+    std::unique_ptr<FeatureCombineEdit> m_combine; // made for each context menu
     void addEdgeLabels(const ObjectInfo& object, ClassType type);
     // The commit body of forms B to E: the checkpoint, then the change
     // signals on the document's thread between DisableUpdateGizmos and

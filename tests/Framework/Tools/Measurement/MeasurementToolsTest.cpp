@@ -23,6 +23,7 @@
 #include <Oriv_Platform/Units/UnitTypes.h>
 #include <Oriv_Visualization/BrivoCamera.h>
 #include <Oriv_Visualization/AnnoAPI.h>
+#include <Oriv_VisAPI/SceneGraph.h>
 #include <UIPlatform/API/service/UIPlatform.h>
 
 #include "common/LogCapture.h"
