@@ -59,6 +59,9 @@ protected:
     void SetUp() override
     {
         openView([this] { return view = new ConstrainedPickingView; });
+        // The prompts run while the edit tool edits the road: selected, so the
+        // tool's local edit frame stands.
+        doc->GetSelectionSet()->combineFeature(kvon::SelectionSet::Replace, definition.classID, definition.featureID);
         // Against a hang only: a modal run still waiting after a minute is cancelled.
         QObject::connect(&watchdog, &QTimer::timeout, view, [this] {
             if (pickerTool())
