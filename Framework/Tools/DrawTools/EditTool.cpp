@@ -10,7 +10,6 @@
 #include <Framework/SelectionSet.h>
 #include <Framework/Services/DrawToolSettings.h>
 #include <Framework/Tools/DrawTools/PlaygroundGenerator.h>
-#include <Framework/Tools/DrawTools/BBoxGizmo.h>
 #include <Framework/Tools/DrawTools/ContextMenuEdit.h>
 #include <Framework/Tools/DrawTools/FeatureCombineEdit.h>
 #include <Framework/Tools/DrawTools/CFEditGizmoBase.h>
@@ -312,42 +311,12 @@ void EditTool::MarkGizmosDone()
         gizmo->SetDone();
 }
 
-namespace {
-
-// What the selection's box asks of the tool: moves, turns and scales go
-// through the tool's one transform.
-class EditToolBoxOperations : public BBoxGizmo::Operations {
-public:
-    explicit EditToolBoxOperations(EditTool* tool)
-        : m_tool(tool)
-    {
-    }
-    bool SupportsScaling(const ObjectInfo& feature) const override
-    {
-        const DrawToolSettings* settings = m_tool ? m_tool->GetDrawSettings(feature.classID(), feature.featureID())
-                                                  : nullptr;
-        return settings && settings->supportsScaling();
-    }
-    bool UsesModelInstance(const ObjectInfo& feature) const override
-    {
-        return m_tool && m_tool->UsesModelInstance(feature.classFeatureID());
-    }
-    void TransformFeatures(const std::vector<ObjectInfo>& features, const Vec3f& translation, const Vec3f& rotation,
-                           const Vec3f& centre, const Vec3f& scale, const float* height, const float* base) override
-    {
-        if (m_tool)
-            m_tool->TransformFeatures(features, translation, rotation, centre, scale, height, base);
-    }
-
-private:
-    QPointer<EditTool> m_tool;
-};
-
-} // namespace
-
 void EditTool::addBBOXGizmo()
 {
-    AddGizmo(new BBoxGizmo(this, localEditCS(), Vec3f(0, 0, 0), std::make_shared<EditToolBoxOperations>(this)), true);
+    // The selection's box (BBoxGizmo, moving, turning and scaling through
+    // TransformFeatures) is not shown yet: drawn as it is, it hides the
+    // selection's highlight.
+    editToolNotAvailable("the bounding-box gizmo");
 }
 
 void EditTool::addEdgeLabels(const ObjectInfo& object, ClassType type)
