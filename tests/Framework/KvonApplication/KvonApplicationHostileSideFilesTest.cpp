@@ -494,6 +494,10 @@ TEST_F(KvonApplicationHostileSideFilesTest, EveryVariantOpensTheModelAndStaysIns
             const QFileInfo aside(entry + ".unreadable");
             EXPECT_TRUE(aside.exists() || aside.isSymLink()) << entry.toStdString();
             EXPECT_TRUE(log.contains(L"kept as " + entry.toStdWString() + L".unreadable"));
+            // The cap refused it before a byte was read: a full read would
+            // also fail to parse and be set aside, at the file's size in memory.
+            if (variant == HostileVariant::Huge)
+                EXPECT_TRUE(log.contains(L"could not be read (it is larger than")) << entry.toStdString();
             // Set aside once and named so once: the open does not list it again.
             EXPECT_EQ(log.count(kvon::Log::Warning, L"kept as " + entry.toStdWString() + L".unreadable"), 1u);
             EXPECT_FALSE(log.contains(L"These files of the model could not be read"));

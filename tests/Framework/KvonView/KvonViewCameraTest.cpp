@@ -9,6 +9,7 @@
 
 #include "common/DdsCubeFile.h"
 #include "common/LogCapture.h"
+#include "common/ProcIoCount.h"
 
 #include <Framework/DynamicSky/SunShadow.h>
 #include <Framework/HomeViewController.h>
@@ -494,6 +495,28 @@ TEST_F(DocumentViewFixture, ADamagedSkyFileOrSkyTypeGivesAWarningAndTheDefaultSk
     view->OnSkyHasChanged();
     EXPECT_EQ(log.count(kvon::Log::Warning, L"CoreModel: the model's sky type 7 is not known"), 1u);
     EXPECT_EQ(view->skyType(), kvon::api::SkyType_None);
+}
+
+TEST_F(DocumentViewFixture, ChoosingACubeMapSkyReadsItsFileOnce)
+{
+    // Telling a cube map from a flat picture takes the header only; the
+    // picture itself is read once, when it is loaded.
+    const QString userSkies = model->GetSkiesDataFolder();
+    ASSERT_TRUE(QDir().mkpath(userSkies));
+    const std::string cube = oriv::test::ddsCubeFile(oriv::test::DdsPixels::BC1, 1024, oriv::test::ddsTestFaces());
+    QFile file(userSkies + "/large.dds");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(cube.data(), qint64(cube.size())), qint64(cube.size()));
+    file.close();
+
+    const long long before = oriv::test::procIoCount("rchar", oriv::test::IoOf::ThisThread);
+    if (before < 0)
+        GTEST_SKIP() << "no per-thread read count here";
+    view->SetSky("large.dds", true, false);
+    const long long read = oriv::test::procIoCount("rchar", oriv::test::IoOf::ThisThread) - before;
+    EXPECT_EQ(view->skyType(), kvon::api::SkyType_CubeMap);
+    EXPECT_GE(read, (long long)cube.size());
+    EXPECT_LT(read, (long long)cube.size() * 3 / 2) << "the sky's file was read more than once";
 }
 
 TEST_F(DocumentViewFixture, SetCurrentViewAsHomeThenGoHomeAndTheHomeKeysReturnThere)

@@ -26,6 +26,7 @@
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 
 #include <common/FuzzLoop.h>
+#include <common/ProcIoCount.h>
 
 #include <gtest/gtest.h>
 
@@ -419,19 +420,6 @@ TEST_F(ExplorerModelTest, SubsetFilesThatNestIntoThemselvesAreLeftOut)
     EXPECT_EQ(explorer->rowCount(item("Building")), 1);
 }
 
-// The read calls this process has made so far (/proc/self/io); -1 where the
-// kernel does not say.
-long long mxReadCalls()
-{
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : io.readAll().split('\n'))
-        if (line.startsWith("syscr:"))
-            return line.mid(6).trimmed().toLongLong();
-    return -1;
-}
-
 // Explorer folders of many subsets and categories.
 class ExplorerModelScaleTest : public ExplorerModelTest {
 protected:
@@ -493,13 +481,13 @@ protected:
 // four times the subsets take about four times the reads, not sixteen.
 TEST_F(ExplorerModelScaleTest, SubsetFilesAreReadOncePerLoad)
 {
-    if (mxReadCalls() < 0)
+    if (oriv::test::procIoCount("syscr") < 0)
         GTEST_SKIP() << "no /proc/self/io here";
     auto readsToLoad = [&](int count) {
         writeSubsets(count);
-        const long long before = mxReadCalls();
+        const long long before = oriv::test::procIoCount("syscr");
         explorer->load();
-        const long long reads = mxReadCalls() - before;
+        const long long reads = oriv::test::procIoCount("syscr") - before;
         EXPECT_EQ(explorer->rowCount(item("Building")), count / 2);
         EXPECT_EQ(explorer->rowCount(explorer->getModelExplorerItemIndex("Building", "/1")), 1);
         EXPECT_TRUE(explorer->getModelExplorerItemIndex("Building", QString("/%1/%2").arg(count - 1).arg(count))
