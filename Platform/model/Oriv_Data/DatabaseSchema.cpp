@@ -103,6 +103,10 @@ int DatabaseSchema::ValidateModel(const std::wstring& dbPath, std::wstring* deta
 
     const QString files = QString::fromStdWString(FilesPath(dbPath));
     const QFileInfo filesInfo(QDir::cleanPath(files)); // "x/" of a file would read as missing
+    // A link would have the side files read and written wherever it points,
+    // and the undo journal take in every file there.
+    if (filesInfo.isSymLink())
+        return result(DamagedSupportFiles, QStringLiteral("%1 is a link, not a folder").arg(files));
     if (filesInfo.exists() && !filesInfo.isDir())
         return result(DamagedSupportFiles, QStringLiteral("%1 is not a folder").arg(files));
     // ModelSettings.json does not decide: every value in it has a default,

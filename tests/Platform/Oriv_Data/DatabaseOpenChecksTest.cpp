@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <sys/stat.h>
 
@@ -265,6 +266,40 @@ TEST(DatabaseOpenChecks, AnUnwritableFolderIsNamedAndNothingChanges)
         EXPECT_TRUE(model.open(error, Database::OpenMode::ReadOnly)) << error.toStdString();
         EXPECT_EQ(folderSnapshotDifference(before, folderSnapshot(model.folder)), "");
     }
+}
+
+// A model whose files folder is a link (to a folder of the user's, say)
+// would have its side files read and written there, and its undo journal
+// would take in every file it finds: the model is refused instead, by name.
+TEST(DatabaseOpenChecks, AFilesFolderThatIsALinkIsRefusedAndNothingOutsideIsTouched)
+{
+    OpenChecksModel model(3);
+    QTemporaryDir outside;
+    const QString target = outside.filePath("users-own");
+    ASSERT_TRUE(QDir().rename(model.files, target));
+    QFile own(target + "/private.txt");
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write("the user's own file");
+    own.close();
+    ASSERT_TRUE(QFile::link(target, model.files));
+    const auto before = folderSnapshot(outside.path());
+    const auto modelBefore = folderSnapshot(model.folder);
+
+    std::wstring details;
+    EXPECT_EQ(DatabaseSchema::ValidateModel(model.m.path, &details), DatabaseSchema::DamagedSupportFiles);
+    EXPECT_EQ(QString::fromStdWString(details), model.files + "/ is a link, not a folder");
+    for (const auto mode : {Database::OpenMode::Edit, Database::OpenMode::ReadOnly}) {
+        QString error;
+        std::unique_ptr<Database> db = model.open(error, mode);
+        EXPECT_FALSE(db);
+        EXPECT_EQ(error, model.files + "/ is a link, not a folder");
+        if (db) {
+            // What the link gave away: the outside folder's files enter the journal.
+            db->CommitChanges("Through the link", 0);
+        }
+    }
+    EXPECT_EQ(folderSnapshotDifference(before, folderSnapshot(outside.path())), "");
+    EXPECT_EQ(folderSnapshotDifference(modelBefore, folderSnapshot(model.folder)), "");
 }
 
 TEST(DatabaseOpenChecks, APathIsNeverReadAsOpenOptions)
