@@ -1,5 +1,5 @@
 // A model folder someone sent: for each kind of side file (the model's
-// settings and its style library among them), hostile variants
+// settings, the explorer's subsets and the style library among them), hostile variants
 // (links out of the folder, a device, a FIFO, a linked folder, a huge file,
 // damaged and wrongly typed content) open the model through the
 // application's own open, read no more than the reader's cap, write nothing
@@ -163,6 +163,21 @@ kvon::StyleManager* hostileStyles(HostileUse& use)
     return wrapper ? wrapper->getStyleManager() : nullptr;
 }
 
+// The model explorer as its panel builds it from its files, and its save.
+void hostileExplorerRead(HostileUse& use)
+{
+    kvon::ModelExplorerDeserializer::CreateDefaultTree(&use.tree, use.doc->Model()->Db(), Qt::blue);
+    const std::wstring folder = use.doc->GetUnverPath() + L"ModelExplorer/";
+    kvon::ModelExplorerDeserializer::CreateFromJsonConfig(
+        &use.tree, QString::fromStdWString(folder + L"ModelExplorer.json"),
+        QString::fromStdWString(folder + L"ModelExplorer_UserConfig.json"), use.doc->Model());
+}
+
+void hostileExplorerWrite(HostileUse& use)
+{
+    kvon::ModelExplorerSerializer::Write(&use.tree, use.doc->Model());
+}
+
 const HostileKind hostileKinds[] = {
     {"bookmark", "unversioned/Bookmarks/b1.json", "unversioned/Bookmarks",
      R"({"BookmarkModel": {"Version": "2.2", "Bookmark": {"Name": "Home", "ID": "b1"}}})",
@@ -185,15 +200,13 @@ const HostileKind hostileKinds[] = {
      }},
     {"model explorer", "unversioned/ModelExplorer/ModelExplorer.json", "unversioned/ModelExplorer",
      R"({"Version": "1.1"})", "", HostileWrongTypes::None, true, true,
-     "unversioned/ModelExplorer/ModelExplorer_UserConfig.json", HostileRefused::SetAside,
-     [](HostileUse& use) {
-         kvon::ModelExplorerDeserializer::CreateDefaultTree(&use.tree, use.doc->Model()->Db(), Qt::blue);
-         const std::wstring folder = use.doc->GetUnverPath() + L"ModelExplorer/";
-         kvon::ModelExplorerDeserializer::CreateFromJsonConfig(
-             &use.tree, QString::fromStdWString(folder + L"ModelExplorer.json"),
-             QString::fromStdWString(folder + L"ModelExplorer_UserConfig.json"), use.doc->Model());
-     },
-     [](HostileUse& use) { kvon::ModelExplorerSerializer::Write(&use.tree, use.doc->Model()); }},
+     "unversioned/ModelExplorer/ModelExplorer_UserConfig.json", HostileRefused::SetAside, hostileExplorerRead,
+     hostileExplorerWrite},
+    // A subset's file, found by its user file beside it.
+    {"model explorer subset", "unversioned/ModelExplorer/Subtype_s1.json", nullptr,
+     R"({"guid": "s1", "className": "Building", "parentGuid": ""})", "", HostileWrongTypes::None, true, true,
+     "unversioned/ModelExplorer/Subtype_s1_UserConfig.json", HostileRefused::SetAside, hostileExplorerRead,
+     hostileExplorerWrite},
     {"draw-tool settings", "unversioned/DrawTools/Parcel.json", "unversioned/DrawTools",
      R"({"Tool": {"GeometryType": "Polygon", "MarkupStyle": {"BaseAssetType": "Parcel"}}})",
      R"({"Tool": {"GeometryType": "Polygon", "Tooltip": 5, "GeometryPointCountLimit": "many",
@@ -496,8 +509,9 @@ TEST_F(KvonApplicationHostileSideFilesTest, EveryVariantOpensTheModelAndStaysIns
             EXPECT_TRUE(log.contains(L"kept as " + entry.toStdWString() + L".unreadable"));
             // The cap refused it before a byte was read: a full read would
             // also fail to parse and be set aside, at the file's size in memory.
-            if (variant == HostileVariant::Huge)
+            if (variant == HostileVariant::Huge) {
                 EXPECT_TRUE(log.contains(L"could not be read (it is larger than")) << entry.toStdString();
+            }
             // Set aside once and named so once: the open does not list it again.
             EXPECT_EQ(log.count(kvon::Log::Warning, L"kept as " + entry.toStdWString() + L".unreadable"), 1u);
             EXPECT_FALSE(log.contains(L"These files of the model could not be read"));
