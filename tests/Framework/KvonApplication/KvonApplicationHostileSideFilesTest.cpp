@@ -6,7 +6,8 @@
 // outside the model folder, and name the file they set aside (a cache entry
 // is removed instead: the cache makes it anew). Links of files the program
 // writes point at a victim file in the test's folder, never at a device;
-// /dev/zero is used only for bookmarks, which an open never writes.
+// /dev/zero is used only for the kinds an open never writes (bookmarks,
+// view options).
 
 #include "Framework/KvonApplication/TestKvonApp.h"
 #include "Framework/Views/ViewTestSupport.h"
@@ -281,6 +282,9 @@ const HostileKind hostileKinds[] = {
      R"({"Sketch2DMode": "yes", "RightSideDriving": 5, "DefaultRainfallID": [1], "HomeCameraViewPoint": 2})",
      HostileWrongTypes::ValuesRefused, true, true, "", HostileRefused::SetAside, nullptr,
      [](HostileUse& use) { use.doc->Model()->Db()->GetModelSettings()->setSketch2DMode(true); }},
+    // Read when the view takes the document; never written.
+    {"view options", "unversioned/VisOptions.json", nullptr, R"({"VisOptions": {"Grid": true}})", "",
+     HostileWrongTypes::None, true, false, "", HostileRefused::SetAside, nullptr, nullptr},
     {"sky", "content/Skies/sky.dds", "content/Skies", "DDS picture", "", HostileWrongTypes::None, false, true, "",
      HostileRefused::Skipped,
      [](HostileUse& use) {
