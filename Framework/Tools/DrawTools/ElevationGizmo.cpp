@@ -332,9 +332,10 @@ void ElevationGizmo::UpdateToolBarPos()
         placeToolBarAt(tool->localEdit2World_D(m_anchor));
 }
 
-Dom ElevationGizmo::GetDom(const GDCallback& callback, const std::string&, bool) const
+Dom ElevationGizmo::GetDom(const GDCallback& callback, const std::string& name, bool) const
 {
-    Dom dom = Gizmo3D::GetDom(callback, std::string(), false);
+    // Typed as the driver asks ("ElevationGizmo"), so scripts can find it.
+    Dom dom = Gizmo3D::GetDom(callback, name, false);
     if (!m_axis)
         return dom;
     // The arrow is placed by its transformation, not its position: its

@@ -1,7 +1,8 @@
 // The elevation grip on a building of a real model under the edit tool:
 // where its arrow stands, drags that count only past 3 pixels, Escape in
 // the middle of a drag (the markup comes back, nothing is written) and a
-// real drag committed as one "Edit feature" step.
+// real drag committed as one "Edit feature" step, also when automation
+// drags its arrow.
 
 #include "Framework/Views/ViewTestSupport.h"
 
@@ -9,6 +10,7 @@
 #include <Framework/SelectionSet.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/DrawTools/ElevationGizmo.h>
+#include <Framework/Tools/DrawTools/GizmoDriver.h>
 
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/StandardClasses.h>
@@ -20,6 +22,9 @@
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/RenderList.h>
 #include <Oriv_Visualization/SceneMesh.h>
+
+#include <UIPlatform/Automation/DomHelper.h>
+#include <UIPlatform/Automation/UIElement.h>
 
 #include <gtest/gtest.h>
 
@@ -204,4 +209,29 @@ TEST_F(ElevationGizmoTest, ARealDragCommitsOneEditStepWithTheNewElevation)
     ASSERT_EQ(after.size(), 5u);
     for (const Vec3d& p : after)
         EXPECT_NEAR(p.z, tool->localEdit2World_D(Vec3d(0, 0, raised)).z, 1e-3);
+}
+
+TEST_F(ElevationGizmoTest, AutomationListsTheGripWithItsArrowAndDragsIt)
+{
+    // The edit tool's gizmo list owns it from here.
+    auto* owned = new kvon::ElevationGizmo(tool.get(), tool->localEditCS(), kvon::ObjectInfo(classID, building));
+    ASSERT_TRUE(owned->initialized());
+    owned->onGizmoUpdate(0.0f, 0.0f, 0.0);
+    tool->addGizmo(owned);
+    const kvon::ui::GizmoDriver driver;
+    std::shared_ptr<const kvon::ui::UIElement> arrow;
+    for (const auto& element : kvon::ui::DomHelper::FromDom(driver.getUIElements(false)))
+        if (element->getType() == "ElevationGizmo")
+            for (const auto& child : element->getChildren())
+                if (child->getName() == "Z")
+                    arrow = child;
+    ASSERT_TRUE(arrow) << "an \"ElevationGizmo\" with its arrow \"Z\"";
+    const size_t steps = doc->checkpoints.size();
+    ASSERT_TRUE(driver.dragStartElement(arrow, ""));
+    ASSERT_TRUE(driver.dragMoveElement(arrow, kvon::Vec<2, double>(0, -40)));
+    ASSERT_TRUE(driver.dragEndElement(arrow));
+    settle();
+    ASSERT_EQ(doc->checkpoints.size(), steps + 1);
+    EXPECT_EQ(doc->checkpoints.back().text, QStringLiteral("Edit feature"));
+    EXPECT_GT(stored().front().z, 1.0);
 }
