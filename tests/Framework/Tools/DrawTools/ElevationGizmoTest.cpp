@@ -18,6 +18,7 @@
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_UiComponents/MiniToolBarEdit.h>
 #include <Oriv_VisAPI/AxisGizmo.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/RenderList.h>
@@ -234,4 +235,20 @@ TEST_F(ElevationGizmoTest, AutomationListsTheGripWithItsArrowAndDragsIt)
     ASSERT_EQ(doc->checkpoints.size(), steps + 1);
     EXPECT_EQ(doc->checkpoints.back().text, QStringLiteral("Edit feature"));
     EXPECT_GT(stored().front().z, 1.0);
+}
+
+TEST_F(ElevationGizmoTest, ReturnCommitsTheTypedElevation)
+{
+    makeGrip();
+    grip->SetSelected(true);
+    ASSERT_NE(grip->miniToolBar(), nullptr);
+    ASSERT_NE(grip->zEdit(), nullptr);
+    EXPECT_NEAR(grip->zEdit()->getValue(), tool->localEdit2World_D(grip->anchor()).z, 0.01);
+    const size_t steps = doc->checkpoints.size();
+    grip->zEdit()->setValue(7.5);
+    EXPECT_TRUE(grip->KeyTest(Qt::Key_Return));
+    settle();
+    ASSERT_EQ(doc->checkpoints.size(), steps + 1);
+    for (const Vec3d& p : stored())
+        EXPECT_NEAR(p.z, 7.5, 0.01);
 }
