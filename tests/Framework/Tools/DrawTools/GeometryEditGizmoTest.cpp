@@ -268,3 +268,38 @@ TEST(GeometryEditingManipulator, KeysFinishOrCancelAndSuspendingHidesTheSameGizm
     ASSERT_NE(scene.gizmo(), nullptr);
     EXPECT_EQ(scene.gizmo()->shape(), 8);
 }
+
+namespace geometryedittest {
+
+// Notes the extent a change reports while the gizmo reacts to it.
+class ExtentNotingGizmo : public GeometryEditGizmo {
+public:
+    using GeometryEditGizmo::GeometryEditGizmo;
+    void GeometryChanged() override
+    {
+        during.push_back(previousExtent());
+        GeometryEditGizmo::GeometryChanged();
+    }
+    std::vector<BBox<2, double>> during;
+};
+
+} // namespace geometryedittest
+
+TEST(GeometryEditGizmo, ARemovalReportsTheExtentBeforeItOnlyWhileTheChangeIsHandled)
+{
+    oriv::test::app();
+    RegionScene scene(geometryedittest::square());
+    geometryedittest::ExtentNotingGizmo gizmo(scene.tool.get(), scene.geometry, 1, false);
+    gizmo.onGizmoUpdate(0.0f, 0.0f, 0.0);
+    scene.tool->editGizmo()->Hide(); // only the noting gizmo is picked
+    const QPointF corner = scene.pixel(20, 20);
+    ASSERT_TRUE(gizmo.RemoveVertex(float(corner.x()), float(corner.y()), true)) << "check only";
+    EXPECT_EQ(scene.geometry->point_count(), 5u) << "a check changes nothing";
+    ASSERT_TRUE(gizmo.RemoveVertex(float(corner.x()), float(corner.y()), false));
+    ASSERT_EQ(gizmo.during.size(), 1u);
+    ASSERT_TRUE(gizmo.during[0].isValid());
+    EXPECT_EQ(gizmo.during[0].max.x, 20.0);
+    EXPECT_EQ(gizmo.during[0].max.y, 20.0);
+    EXPECT_FALSE(gizmo.previousExtent().isValid());
+    EXPECT_EQ(scene.geometry->point_count(), 4u) << "written back into the caller's buffer";
+}
