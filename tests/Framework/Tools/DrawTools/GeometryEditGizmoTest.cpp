@@ -22,9 +22,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <memory>
 
@@ -302,4 +305,41 @@ TEST(GeometryEditGizmo, ARemovalReportsTheExtentBeforeItOnlyWhileTheChangeIsHand
     EXPECT_EQ(gizmo.during[0].max.y, 20.0);
     EXPECT_FALSE(gizmo.previousExtent().isValid());
     EXPECT_EQ(scene.geometry->point_count(), 4u) << "written back into the caller's buffer";
+}
+
+TEST(GeometryEditingManipulator, ARightClickOffersTheVertexEntriesAsThePolygonAllows)
+{
+    oriv::test::app();
+    struct Case {
+        const char* name;
+        SelectionUtil::SpatialShape shape;
+        bool addEnabled;
+    } cases[] = {{"polygon", 1, true}, {"rectangle", 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RegionScene scene(geometryedittest::square(), c.shape);
+        QStringList entries;
+        bool addEnabled = false;
+        // The menu runs modally: read it and close it once it shows.
+        QTimer::singleShot(0, [&] {
+            QWidget* popup = QApplication::activePopupWidget();
+            ASSERT_NE(popup, nullptr);
+            for (QAction* action : popup->actions()) {
+                if (action->isSeparator())
+                    continue;
+                entries << action->objectName();
+                if (action->objectName() == QLatin1String("kAddVertex"))
+                    addEnabled = action->isEnabled();
+            }
+            popup->close();
+        });
+        const QPointF at = scene.pixel(0, -20);
+        QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, at, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+        scene.tool->OnMouseButtonDown(&press);
+        scene.tool->OnMouseButtonUp(&release);
+        EXPECT_EQ(entries, (QStringList{"kAddVertex", "kRemoveVertex"}));
+        EXPECT_EQ(addEnabled, c.addEnabled);
+        EXPECT_EQ(scene.geometry->point_count(), 5u) << "offering changes nothing";
+    }
 }
