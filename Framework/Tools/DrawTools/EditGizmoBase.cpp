@@ -3,6 +3,7 @@
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
 #include <Framework/Tools/DrawTools/GizmoScreenScale.h>
 
+#include <Oriv_VisAPI/MouseEvent.h>
 #include <Oriv_Visualization/ICanvas.h>
 
 #include <vector>
@@ -27,6 +28,27 @@ bool EditGizmoBase::isNonGrippableUIHit(const MouseEvent&) const
 bool EditGizmoBase::UpdateStatusLine(QMouseEvent*)
 {
     return false;
+}
+
+int EditGizmoBase::ModifierKeys(const MouseEvent& event)
+{
+    return event.modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+}
+
+bool EditGizmoBase::RunModifierClick(const MouseEvent& press, const MouseEvent& release)
+{
+    if (release.x != press.x || release.y != press.y)
+        return false;
+    switch (ModifierKeys(press)) {
+    case Qt::AltModifier:
+        return AddVertex(release.x, release.y, false);
+    case Qt::ShiftModifier:
+        return RemoveVertex(release.x, release.y, false);
+    case Qt::ControlModifier:
+        return SplitFeature(release.x, release.y, false);
+    default:
+        return false;
+    }
 }
 
 float EditGizmoBase::ComputeGizmoScreenScale()

@@ -53,7 +53,15 @@ public:
     const BBox<2, double>& updateExtent() const { return m_updateExtent; }
     const BBox<2, double>& previousExtent() const { return m_previousExtent; }
 
+    // Shift, Control, Alt and Meta of a mouse event's modifiers.
+    static int ModifierKeys(const MouseEvent& event);
+
 protected:
+    // A release exactly where the press was: with Alt alone it adds, with
+    // Shift alone removes a vertex there, with Control alone splits. False
+    // for any other click.
+    bool RunModifierClick(const MouseEvent& press, const MouseEvent& release);
+
     // The world length that covers 20 pixels at the nearest grip on screen
     // (within 20 pixels of the view's edges, in front of the camera); 0
     // when no grip qualifies.

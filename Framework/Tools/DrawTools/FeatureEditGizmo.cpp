@@ -395,8 +395,7 @@ bool FeatureEditGizmo::OnMouseButtonDown(const MouseEvent& event)
         return false;
     }
     m_pressEvent = event;
-    const int modifiers
-        = event.modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const int modifiers = ModifierKeys(event);
     if ((modifiers & ~int(Qt::ControlModifier)) != 0 || !handle)
         return modifiers == Qt::ShiftModifier || modifiers == Qt::ControlModifier || modifiers == Qt::AltModifier;
     releaseActiveHandle();
@@ -435,17 +434,7 @@ bool FeatureEditGizmo::OnMouseButtonUp(const MouseEvent& event)
         EndFeatureUpdate();
         return true;
     }
-    if (event.x != m_pressEvent.x || event.y != m_pressEvent.y)
-        return false;
-    const int modifiers
-        = m_pressEvent.modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (modifiers == Qt::AltModifier)
-        return AddVertex(event.x, event.y, false);
-    if (modifiers == Qt::ShiftModifier)
-        return RemoveVertex(event.x, event.y, false);
-    if (modifiers == Qt::ControlModifier)
-        return SplitFeature(event.x, event.y, false);
-    return false;
+    return RunModifierClick(m_pressEvent, event);
 }
 
 bool FeatureEditGizmo::KeyTest(int key)

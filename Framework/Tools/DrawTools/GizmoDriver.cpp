@@ -4,6 +4,7 @@
 #include <Framework/KvonView.h>
 #include <Framework/Tools/DrawTools/BBoxGizmo.h>
 #include <Framework/Tools/DrawTools/EditGizmoBase.h>
+#include <Framework/Tools/DrawTools/ElevationGizmo.h>
 #include <Framework/Tools/NavToolBase.h>
 #include <Framework/Tools/ToolManager.h>
 #include <Framework/Widgets/BrivoView.h>
@@ -183,6 +184,8 @@ Dom GizmoDriver::getUIElements(bool) const
             type = "EditGizmo";
         else if (dynamic_cast<const BBoxGizmo*>(gizmo))
             type = "BBoxGizmo";
+        else if (dynamic_cast<const ElevationGizmo*>(gizmo))
+            type = "ElevationGizmo";
         getUIElements(elements, gizmo, tool, type);
     }
     return elements;

@@ -51,6 +51,8 @@ public:
     int boxShape() const { return m_boxShape; }
     int coneShape() const { return m_coneShape; }
     int vertexIndex() const { return m_vertexIndex; }
+    // The height the handle shows its vertex at (the terrain's under a 2-D vertex).
+    double Elevation() const { return m_displayElevation; }
     MiniToolBarEdit* xEdit() const { return m_xEdit; }
     MiniToolBarEdit* yEdit() const { return m_yEdit; }
     MiniToolBarEdit* zEdit() const { return m_zEdit; }

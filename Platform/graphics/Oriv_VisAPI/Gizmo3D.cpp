@@ -196,6 +196,8 @@ bool Gizmo3D::shapeSelected(int id) const
 
 bool Gizmo3D::removeShape(int id)
 {
+    if (m_children.erase(id) > 0)
+        return true;
     auto it = m_shapes.find(id);
     if (it == m_shapes.end())
         return false;

@@ -94,6 +94,7 @@ public:
     bool shapeVisible(int id) const;
     virtual bool setShapeSelected(int id, bool selected);
     bool shapeSelected(int id) const;
+    // Also forgets a child gizmo by its shape id.
     bool removeShape(int id);
     void clearShapes();
     // Ids in the order added.

@@ -20,4 +20,10 @@ const std::wstring& Road::_GradingData()
     return name;
 }
 
+const std::wstring& Road::BaseClassName()
+{
+    static const std::wstring name = L"Road";
+    return name;
+}
+
 } // namespace kvon

@@ -14,6 +14,8 @@ public:
     static const std::wstring& _LanesForward();
     static const std::wstring& _LanesBackward();
     static const std::wstring& _GradingData();
+    // The name of the standard road class.
+    static const std::wstring& BaseClassName();
 };
 
 } // namespace kvon

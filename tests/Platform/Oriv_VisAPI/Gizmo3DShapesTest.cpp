@@ -212,3 +212,21 @@ TEST(Gizmo3DShapes, AGizmoMayOutliveItsCanvas)
     EXPECT_TRUE(layer.expired());
     gizmo.Hide(); // and its destruction: nothing left to take it out of
 }
+
+TEST(Gizmo3DShapes, AChildIsPickedThroughItsParentUntilRemovedByItsShapeId)
+{
+    GizmoScene scene;
+    Gizmo3D parent(&scene.canvas, nullptr, Vec3f(0, 0, 0));
+    Gizmo3D child(&scene.canvas, nullptr, Vec3f(0, 0, 0));
+    const int box = child.addShape(
+        gizmoShapeGraph(SimpleShapes::CreateBox(Vec3f(0, 0, 1), Vec3f(4, 4, 2), Color(0, 200, 0, 255))), 1, "");
+    const int id = parent.addChildGizmoShape(&child);
+    ASSERT_NE(id, -1);
+    ObjectInfo picked;
+    ASSERT_TRUE(parent.hitTest(Vec2f(100, 75), -1, picked));
+    EXPECT_EQ(picked, child.shapeSelectionID(box));
+    EXPECT_TRUE(parent.removeShape(id));
+    EXPECT_EQ(parent.getChildGizmoShape(&child), -1);
+    EXPECT_FALSE(parent.hitTest(Vec2f(100, 75), -1, picked)) << "the parent no longer names the child";
+    EXPECT_FALSE(parent.removeShape(id));
+}
