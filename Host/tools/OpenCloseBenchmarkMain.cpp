@@ -14,6 +14,7 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/RenderList.h>
 #include <Oriv_Data/SampleModel.h>
 
 #include <QApplication>
@@ -21,11 +22,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QOpenGLWidget>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <malloc.h>
 #include <cstdlib>
 #include <vector>
 
@@ -71,6 +74,34 @@ double openBenchMedian(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// The triangles drawn and the bytes their meshes hold on the CPU (the
+// picking trees and the GPU copies come on top).
+struct OpenBenchDrawn {
+    size_t triangles = 0;
+    size_t ground = 0; // of them in the ground
+    double meshMb = 0.0;
+};
+
+OpenBenchDrawn openBenchDrawn(const kvon::BrivoGraphicsContext* gc)
+{
+    OpenBenchDrawn drawn;
+    if (!gc)
+        return drawn;
+    size_t bytes = 0;
+    for (const auto& entry : gc->renderList()->snapshot())
+        for (const auto& tree : entry->meshes) {
+            const kvon::SceneMesh& mesh = tree->mesh();
+            drawn.triangles += mesh.triangleCount();
+            if (entry->ground)
+                drawn.ground += mesh.triangleCount();
+            bytes += mesh.positions.capacity() * sizeof(kvon::Vec3f) + mesh.colors.capacity() * sizeof(kvon::Color)
+                     + (mesh.indices.capacity() + mesh.triangleObjects.capacity()) * sizeof(uint32_t)
+                     + mesh.objects.capacity() * sizeof(kvon::ObjectInfo);
+        }
+    drawn.meshMb = bytes / 1048576.0;
+    return drawn;
 }
 
 } // namespace
@@ -159,6 +190,7 @@ int main(int argc, char** argv)
         // Done once nothing is pending and no frame came for a while: the
         // time is that of the last frame drawn.
         int frames = view ? view->framesDrawn() : 0;
+        const int firstFrame = frames;
         qint64 lastFrame = 0;
         for (qint64 last = clock.nsecsElapsed(); gc && clock.elapsed() < 600000;) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
@@ -176,6 +208,18 @@ int main(int argc, char** argv)
         const double tilesProcessCpu = openBenchCpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processCpu;
         const double tilesPeak = openBenchStatusMb("VmHWM:") - before;
         const double drawn = openBenchStatusMb("VmRSS:") - before;
+        const OpenBenchDrawn meshes = openBenchDrawn(gc);
+        const size_t fullTriangles = gc ? gc->fullDetailTriangles() : 0;
+        const int coarseTiles = gc ? gc->coarseTiles() : 0;
+        // ORIV_OPEN_BENCHMARK_SHOT=<file.png>: what the view shows with all drawn.
+        if (const QString shot = qEnvironmentVariable("ORIV_OPEN_BENCHMARK_SHOT"); !shot.isEmpty() && app.MainWindow())
+            for (QOpenGLWidget* gl : app.MainWindow()->findChildren<QOpenGLWidget*>())
+                if (gl->isVisible() && gl->width() > 400)
+                    gl->grabFramebuffer().save(shot);
+        // What the allocator keeps of memory already freed (the tile
+        // workers' arenas) against what the drawn model holds.
+        malloc_trim(0);
+        const double trimmed = openBenchStatusMb("VmRSS:") - before;
 
         clock.restart();
         app.CloseDocument();
@@ -188,6 +232,10 @@ int main(int argc, char** argv)
                     "event loop meanwhile %.3f s, peak %.0f MB above before the open, %.0f MB with all drawn\n",
                     run + 1, open, openMainCpu, openProcessCpu, close, peak, before, after, tiles, tilesProcessCpu,
                     longestWait, tilesPeak, drawn);
+        std::printf("  drawn: %zu triangles in %d frames (%zu of them in the ground, %zu in tiles in full detail, %d tiles "
+                    "coarse), their meshes %.0f MB; %.0f MB above before the open once the allocator gave back what it "
+                    "kept\n",
+                    meshes.triangles, frames - firstFrame, meshes.ground, fullTriangles, coarseTiles, meshes.meshMb, trimmed);
         std::fflush(stdout);
         opens.push_back(open);
         closes.push_back(close);
