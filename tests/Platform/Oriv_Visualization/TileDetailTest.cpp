@@ -9,6 +9,7 @@
 #include <Oriv_Visualization/RenderList.h>
 
 #include "common/TestSupport.h"
+#include "Platform/Oriv_Visualization/TileDetailRowSource.h"
 
 #include <QCoreApplication>
 
@@ -20,64 +21,6 @@
 using namespace kvon;
 
 namespace {
-
-constexpr int kTileDetailSide = 100;                                         // tiny triangles along a tile's side
-constexpr size_t kTileDetailFull = size_t(kTileDetailSide) * kTileDetailSide; // triangles of a full tile
-
-// A row of 10 m tiles along x, each covered by 10,000 tiny triangles.
-class TileDetailRowSource : public ITileMeshSource {
-public:
-    explicit TileDetailRowSource(int count) : m_count(count) {}
-    int tileLevel() const override { return 5; }
-    std::vector<TileCoords> tiles(const TileSetInfo&) const override
-    {
-        std::vector<TileCoords> row;
-        for (int i = 0; i < m_count; ++i)
-            row.emplace_back(5, i, 0);
-        return row;
-    }
-    BBox2d tileArea(const TileCoords& tile) const override
-    {
-        return BBox2d(Vec2d(tile.x * 10.0, 0.0), Vec2d(tile.x * 10.0 + 10.0, 10.0));
-    }
-    std::vector<std::shared_ptr<const SceneMesh>> generateTile(const TileSetInfo& set,
-                                                               const TileCoords& tile) const override
-    {
-        ++calls;
-        auto mesh = std::make_shared<SceneMesh>();
-        const double step = 10.0 / kTileDetailSide;
-        std::vector<Vec3d> corners;
-        std::vector<uint32_t> indices;
-        for (int j = 0; j < kTileDetailSide; ++j)
-            for (int i = 0; i < kTileDetailSide; ++i) {
-                const Vec3d at(tile.x * 10.0 + i * step, j * step, 1.0);
-                const auto base = uint32_t(corners.size());
-                corners.insert(corners.end(), {at, at + Vec3d(step, 0, 0), at + Vec3d(0, step, 0)});
-                indices.insert(indices.end(), {base, base + 1, base + 2});
-            }
-        mesh->addFeature(ObjectInfo(short(set.layerId()), tile.x), corners, indices, Color(200, 100, 50));
-        return {mesh};
-    }
-    mutable std::atomic<int> calls{0};
-
-private:
-    int m_count;
-};
-
-std::shared_ptr<const TileSetInfo> tileDetailSet()
-{
-    return std::make_shared<const TileSetInfo>(3, L"Buildings", std::vector<short>{3}, false, nullptr);
-}
-
-// Triangles drawn per tile column (x).
-std::map<int, size_t> tileDetailDrawn(const BrivoGraphicsContext& gc)
-{
-    std::map<int, size_t> drawn;
-    for (const auto& entry : gc.renderList()->snapshot())
-        for (const auto& tree : entry->meshes)
-            drawn[entry->tile.x] += tree->mesh().triangleCount();
-    return drawn;
-}
 
 void tileDetailLookAt(BrivoGraphicsContext& gc, double x)
 {
@@ -106,9 +49,9 @@ TEST(TileDetail, BeyondTheBudgetTheFartherTilesAreCoarseAndFourTimesTheTilesAddO
         gc.setFullDetailBudget(2 * kTileDetailFull + kTileDetailFull / 2);
         tileDetailLookAt(gc, 5.0); // over the first tile
         gc.setTileMeshSource(std::make_shared<TileDetailRowSource>(count));
-        gc.LoadTileCache(tileDetailSet(), L"");
+        gc.LoadTileCache(TileDetailSet(), L"");
         ASSERT_TRUE(tileDetailSettle(gc)) << count;
-        const std::map<int, size_t> drawn = tileDetailDrawn(gc);
+        const std::map<int, size_t> drawn = TileDetailDrawn(gc);
         ASSERT_EQ(int(drawn.size()), count);
         EXPECT_EQ(drawn.at(0), kTileDetailFull) << count;
         EXPECT_EQ(drawn.at(1), kTileDetailFull) << count;
@@ -125,10 +68,10 @@ TEST(TileDetail, BeyondTheBudgetTheFartherTilesAreCoarseAndFourTimesTheTilesAddO
     // A model that fits the budget is drawn in full everywhere.
     BrivoGraphicsContext gc;
     gc.setTileMeshSource(std::make_shared<TileDetailRowSource>(4));
-    gc.LoadTileCache(tileDetailSet(), L"");
+    gc.LoadTileCache(TileDetailSet(), L"");
     ASSERT_TRUE(tileDetailSettle(gc));
     EXPECT_EQ(gc.coarseTiles(), 0);
-    for (const auto& tile : tileDetailDrawn(gc))
+    for (const auto& tile : TileDetailDrawn(gc))
         EXPECT_EQ(tile.second, kTileDetailFull) << tile.first;
 }
 
@@ -140,12 +83,12 @@ TEST(TileDetail, TheTilesNearTheMovedCameraAreMadeInFullAndTheLeftOnesCoarse)
     tileDetailLookAt(gc, 5.0);
     auto source = std::make_shared<TileDetailRowSource>(8);
     gc.setTileMeshSource(source);
-    gc.LoadTileCache(tileDetailSet(), L"");
+    gc.LoadTileCache(TileDetailSet(), L"");
     ASSERT_TRUE(tileDetailSettle(gc));
 
     tileDetailLookAt(gc, 75.0); // over the last tile
     ASSERT_TRUE(tileDetailSettle(gc));
-    std::map<int, size_t> drawn = tileDetailDrawn(gc);
+    std::map<int, size_t> drawn = TileDetailDrawn(gc);
     EXPECT_EQ(drawn.at(7), kTileDetailFull);
     EXPECT_EQ(drawn.at(6), kTileDetailFull);
     EXPECT_LT(drawn.at(0), kTileDetailFull);
@@ -163,7 +106,7 @@ TEST(TileDetail, TheTilesNearTheMovedCameraAreMadeInFullAndTheLeftOnesCoarse)
     const std::set<TileCoords> tiles{TileCoords(5, 0, 0)};
     gc.tilesModified(nullptr, &tiles, nullptr);
     ASSERT_TRUE(oriv::test::waitFor([&] { return source->calls == made + 1 && gc.pendingTileMeshes() == 0; }));
-    EXPECT_LT(tileDetailDrawn(gc).at(0), kTileDetailFull);
+    EXPECT_LT(TileDetailDrawn(gc).at(0), kTileDetailFull);
     EXPECT_EQ(gc.fullDetailTriangles(), 2 * kTileDetailFull);
 }
 
