@@ -191,19 +191,26 @@ int main(int argc, char** argv)
         // time is that of the last frame drawn.
         int frames = view ? view->framesDrawn() : 0;
         const int firstFrame = frames;
-        qint64 lastFrame = 0;
-        for (qint64 last = clock.nsecsElapsed(); gc && clock.elapsed() < 600000;) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-            const qint64 now = clock.nsecsElapsed();
-            longestWait = std::max(longestWait, (now - last) / 1e9);
-            last = now;
-            if (view->framesDrawn() != frames) {
-                frames = view->framesDrawn();
-                lastFrame = now;
+        const auto settle = [&] {
+            qint64 lastFrame = 0;
+            QElapsedTimer since;
+            since.start();
+            for (qint64 last = since.nsecsElapsed(); gc && since.elapsed() < 600000;) {
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                const qint64 now = since.nsecsElapsed();
+                longestWait = std::max(longestWait, (now - last) / 1e9);
+                last = now;
+                if (view->framesDrawn() != frames) {
+                    frames = view->framesDrawn();
+                    lastFrame = now;
+                }
+                if (gc->pendingTileMeshes() == 0 && !view->drawingIncomplete() && now - lastFrame > 500000000)
+                    break;
             }
-            if (gc->pendingTileMeshes() == 0 && !view->drawingIncomplete() && now - lastFrame > 500000000)
-                break;
-        }
+            return lastFrame;
+        };
+        const qint64 lastFrame = settle();
+        const int drawnFrames = frames - firstFrame;
         const double tiles = lastFrame / 1e9;
         const double tilesProcessCpu = openBenchCpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processCpu;
         const double tilesPeak = openBenchStatusMb("VmHWM:") - before;
@@ -221,6 +228,23 @@ int main(int argc, char** argv)
         malloc_trim(0);
         const double trimmed = openBenchStatusMb("VmRSS:") - before;
 
+        // Close over a corner of the model: the tiles there are made in full.
+        double closeUp = 0.0;
+        if (gc && !gc->renderList()->isEmpty()) {
+            const kvon::BBox3d box = gc->renderList()->bounds();
+            const kvon::Vec3d target(box.min[0] + 0.1 * (box.max[0] - box.min[0]),
+                                     box.min[1] + 0.1 * (box.max[1] - box.min[1]), 0.5 * (box.min[2] + box.max[2]));
+            gc->setViewPoint(kvon::ViewPoint(target + kvon::Vec3d(-120.0, -120.0, 120.0), target, kvon::Vec3d(0, 0, 1)));
+            view->update();
+            closeUp = settle() / 1e9;
+            if (const QString shot = qEnvironmentVariable("ORIV_OPEN_BENCHMARK_SHOT"); !shot.isEmpty())
+                for (QOpenGLWidget* gl : app.MainWindow()->findChildren<QOpenGLWidget*>())
+                    if (gl->isVisible() && gl->width() > 400)
+                        gl->grabFramebuffer().save(QFileInfo(shot).path() + QStringLiteral("/close-")
+                                                   + QFileInfo(shot).fileName());
+        }
+        const size_t closeUpFull = gc ? gc->fullDetailTriangles() : 0;
+
         clock.restart();
         app.CloseDocument();
         QCoreApplication::processEvents();
@@ -235,7 +259,10 @@ int main(int argc, char** argv)
         std::printf("  drawn: %zu triangles in %d frames (%zu of them in the ground, %zu in tiles in full detail, %d tiles "
                     "coarse), their meshes %.0f MB; %.0f MB above before the open once the allocator gave back what it "
                     "kept\n",
-                    meshes.triangles, frames - firstFrame, meshes.ground, fullTriangles, coarseTiles, meshes.meshMb, trimmed);
+                    meshes.triangles, drawnFrames, meshes.ground, fullTriangles, coarseTiles, meshes.meshMb, trimmed);
+        std::printf("  close over a corner: its tiles in full %.2f s after the camera moved (%zu triangles in full "
+                    "detail)\n",
+                    closeUp, closeUpFull);
         std::fflush(stdout);
         opens.push_back(open);
         closes.push_back(close);
