@@ -14,6 +14,7 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/RenderList.h>
 #include <Oriv_Data/SampleModel.h>
 
 #include <QApplication>
@@ -21,11 +22,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QOpenGLWidget>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <malloc.h>
 #include <cstdlib>
 #include <vector>
 
@@ -71,6 +74,34 @@ double openBenchMedian(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// The triangles drawn and the bytes their meshes hold on the CPU (the
+// picking trees and the GPU copies come on top).
+struct OpenBenchDrawn {
+    size_t triangles = 0;
+    size_t ground = 0; // of them in the ground
+    double meshMb = 0.0;
+};
+
+OpenBenchDrawn openBenchDrawn(const kvon::BrivoGraphicsContext* gc)
+{
+    OpenBenchDrawn drawn;
+    if (!gc)
+        return drawn;
+    size_t bytes = 0;
+    for (const auto& entry : gc->renderList()->snapshot())
+        for (const auto& tree : entry->meshes) {
+            const kvon::SceneMesh& mesh = tree->mesh();
+            drawn.triangles += mesh.triangleCount();
+            if (entry->ground)
+                drawn.ground += mesh.triangleCount();
+            bytes += mesh.positions.capacity() * sizeof(kvon::Vec3f) + mesh.colors.capacity() * sizeof(kvon::Color)
+                     + (mesh.indices.capacity() + mesh.triangleObjects.capacity()) * sizeof(uint32_t)
+                     + mesh.objects.capacity() * sizeof(kvon::ObjectInfo);
+        }
+    drawn.meshMb = bytes / 1048576.0;
+    return drawn;
 }
 
 } // namespace
@@ -159,23 +190,60 @@ int main(int argc, char** argv)
         // Done once nothing is pending and no frame came for a while: the
         // time is that of the last frame drawn.
         int frames = view ? view->framesDrawn() : 0;
-        qint64 lastFrame = 0;
-        for (qint64 last = clock.nsecsElapsed(); gc && clock.elapsed() < 600000;) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-            const qint64 now = clock.nsecsElapsed();
-            longestWait = std::max(longestWait, (now - last) / 1e9);
-            last = now;
-            if (view->framesDrawn() != frames) {
-                frames = view->framesDrawn();
-                lastFrame = now;
+        const int firstFrame = frames;
+        const auto settle = [&] {
+            qint64 lastFrame = 0;
+            QElapsedTimer since;
+            since.start();
+            for (qint64 last = since.nsecsElapsed(); gc && since.elapsed() < 600000;) {
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                const qint64 now = since.nsecsElapsed();
+                longestWait = std::max(longestWait, (now - last) / 1e9);
+                last = now;
+                if (view->framesDrawn() != frames) {
+                    frames = view->framesDrawn();
+                    lastFrame = now;
+                }
+                if (gc->pendingTileMeshes() == 0 && !view->drawingIncomplete() && now - lastFrame > 500000000)
+                    break;
             }
-            if (gc->pendingTileMeshes() == 0 && !view->drawingIncomplete() && now - lastFrame > 500000000)
-                break;
-        }
+            return lastFrame;
+        };
+        const qint64 lastFrame = settle();
+        const int drawnFrames = frames - firstFrame;
         const double tiles = lastFrame / 1e9;
         const double tilesProcessCpu = openBenchCpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processCpu;
         const double tilesPeak = openBenchStatusMb("VmHWM:") - before;
         const double drawn = openBenchStatusMb("VmRSS:") - before;
+        const OpenBenchDrawn meshes = openBenchDrawn(gc);
+        const size_t fullTriangles = gc ? gc->fullDetailTriangles() : 0;
+        const int coarseTiles = gc ? gc->coarseTiles() : 0;
+        // ORIV_OPEN_BENCHMARK_SHOT=<file.png>: what the view shows with all drawn.
+        if (const QString shot = qEnvironmentVariable("ORIV_OPEN_BENCHMARK_SHOT"); !shot.isEmpty() && app.MainWindow())
+            for (QOpenGLWidget* gl : app.MainWindow()->findChildren<QOpenGLWidget*>())
+                if (gl->isVisible() && gl->width() > 400)
+                    gl->grabFramebuffer().save(shot);
+        // What the allocator keeps of memory already freed (the tile
+        // workers' arenas) against what the drawn model holds.
+        malloc_trim(0);
+        const double trimmed = openBenchStatusMb("VmRSS:") - before;
+
+        // Close over a corner of the model: the tiles there are made in full.
+        double closeUp = 0.0;
+        if (gc && !gc->renderList()->isEmpty()) {
+            const kvon::BBox3d box = gc->renderList()->bounds();
+            const kvon::Vec3d target(box.min[0] + 0.1 * (box.max[0] - box.min[0]),
+                                     box.min[1] + 0.1 * (box.max[1] - box.min[1]), 0.5 * (box.min[2] + box.max[2]));
+            gc->setViewPoint(kvon::ViewPoint(target + kvon::Vec3d(-120.0, -120.0, 120.0), target, kvon::Vec3d(0, 0, 1)));
+            view->update();
+            closeUp = settle() / 1e9;
+            if (const QString shot = qEnvironmentVariable("ORIV_OPEN_BENCHMARK_SHOT"); !shot.isEmpty())
+                for (QOpenGLWidget* gl : app.MainWindow()->findChildren<QOpenGLWidget*>())
+                    if (gl->isVisible() && gl->width() > 400)
+                        gl->grabFramebuffer().save(QFileInfo(shot).path() + QStringLiteral("/close-")
+                                                   + QFileInfo(shot).fileName());
+        }
+        const size_t closeUpFull = gc ? gc->fullDetailTriangles() : 0;
 
         clock.restart();
         app.CloseDocument();
@@ -188,6 +256,13 @@ int main(int argc, char** argv)
                     "event loop meanwhile %.3f s, peak %.0f MB above before the open, %.0f MB with all drawn\n",
                     run + 1, open, openMainCpu, openProcessCpu, close, peak, before, after, tiles, tilesProcessCpu,
                     longestWait, tilesPeak, drawn);
+        std::printf("  drawn: %zu triangles in %d frames (%zu of them in the ground, %zu in tiles in full detail, %d tiles "
+                    "coarse), their meshes %.0f MB; %.0f MB above before the open once the allocator gave back what it "
+                    "kept\n",
+                    meshes.triangles, drawnFrames, meshes.ground, fullTriangles, coarseTiles, meshes.meshMb, trimmed);
+        std::printf("  close over a corner: its tiles in full %.2f s after the camera moved (%zu triangles in full "
+                    "detail)\n",
+                    closeUp, closeUpFull);
         std::fflush(stdout);
         opens.push_back(open);
         closes.push_back(close);

@@ -7,6 +7,7 @@
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Tasks.h>
 #include <Oriv_Platform/ThreadCheck.h>
+#include <Oriv_Visualization/CoarseTileMesh.h>
 #include <Oriv_Visualization/ITileMeshSource.h>
 #include <Oriv_Visualization/OffscreenRenderer.h>
 #include <Oriv_Visualization/RenderList.h>
@@ -20,7 +21,13 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <set>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace kvon {
 
@@ -29,10 +36,21 @@ namespace kvon {
 // bumps a serial per tile, so a late result of an older request never
 // replaces a newer one; `epoch` drops everything asked for before a stop.
 struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileGeneration> {
+    // Budget: in full while the budget holds it; Coarse: coarse whatever it holds.
+    enum class Detail { Budget, Coarse };
     struct Job {
         std::shared_ptr<const TileSetInfo> tileSet;
         TileCoords tile;
         uint64_t serial = 0;
+        Detail detail = Detail::Budget;
+        size_t released = 0; // full triangles a coarse job gives back
+    };
+    // What one job made: its full triangles, whether it went coarse, and
+    // the triangles it reserved of the budget.
+    struct Made {
+        size_t triangles = 0;
+        bool coarse = false;
+        size_t reserved = 0;
     };
     using TileKey = std::pair<int64_t, TileCoords>;
 
@@ -48,6 +66,18 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
     int planning = 0; // requests whose tiles are not counted in `pending` yet
     int pending = 0;
     std::map<TileKey, uint64_t> latest;
+    // Level of detail: the non-ground tiles drawn in full with their
+    // triangles, those drawn coarse, and full triangles made but not yet
+    // swapped in (a budget decision counts them).
+    size_t budget = BrivoGraphicsContext::DefaultFullDetailTriangles;
+    std::map<TileKey, size_t> full;
+    size_t fullTotal = 0;
+    size_t reserved = 0;
+    size_t releasing = 0; // full triangles of tiles on their way to coarse
+    std::set<TileKey> coarse;
+    bool refined = false; // since the last refinement's eye
+    Vec3d refinedEye;
+    double refineStep = 0.0;
 
     // Holds one count of `counter` (running or planning) while it lives;
     // waiters on `idle` check their own count again.
@@ -89,7 +119,33 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
         ++epoch;
         pending = 0;
         latest.clear();
+        reserved = 0; // what was made for the old epoch is dropped
+        releasing = 0;
         idle.wait(lock, [this] { return running == 0; });
+    }
+
+    // Under `mutex`: a tile's detail is no longer known (its layer dropped).
+    void forgetLayer(int64_t layer)
+    {
+        for (auto it = full.begin(); it != full.end();)
+            if (it->first.first == layer) {
+                fullTotal -= it->second;
+                it = full.erase(it);
+            } else {
+                ++it;
+            }
+        for (auto it = coarse.begin(); it != coarse.end();)
+            it = it->first == layer ? coarse.erase(it) : std::next(it);
+        refined = false;
+    }
+
+    static double planDistance(const Vec3d& eye, const BBox2d& area)
+    {
+        if (area.isEmpty())
+            return std::numeric_limits<double>::infinity();
+        const double dx = std::max({area.min[0] - eye[0], 0.0, eye[0] - area.max[0]});
+        const double dy = std::max({area.min[1] - eye[1], 0.0, eye[1] - area.max[1]});
+        return std::hypot(dx, dy);
     }
 
     std::set<TileCoords> drawnTiles(int64_t layer) const
@@ -114,7 +170,7 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
 
     // Pool thread: which tiles the request covers, then their meshes.
     void plan(uint64_t e, const std::shared_ptr<ITileMeshSource>& src, const TileSetList& tileSets,
-              const std::vector<TileModification>& changes, bool whole)
+              const std::vector<TileModification>& changes, bool whole, const Vec3d& eye)
     {
         if (!current(e))
             return;
@@ -159,13 +215,36 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
             }
             for (const TileCoords& t : tiles)
                 if (t.level == level)
-                    jobs->push_back(Job{set, t, 0});
+                    jobs->push_back(Job{set, t, 0, Detail::Budget});
         }
+        // Nearest the camera first: they are seen first and take the budget.
+        std::vector<std::pair<double, size_t>> order;
+        for (size_t i = 0; i < jobs->size(); ++i)
+            order.emplace_back(planDistance(eye, src->tileArea((*jobs)[i].tile)), i);
+        std::stable_sort(order.begin(), order.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        auto sorted = std::make_shared<std::vector<Job>>();
+        for (const auto& o : order)
+            sorted->push_back((*jobs)[o.second]);
+        {
+            // A tile drawn coarse stays coarse when made again for a change.
+            std::lock_guard<std::mutex> lock(mutex);
+            for (Job& job : *sorted)
+                if (!whole && coarse.count(TileKey(job.tileSet->layerId(), job.tile)))
+                    job.detail = Detail::Coarse;
+        }
+        dispatch(e, src, sorted);
+    }
+
+    // Counts the jobs as pending and makes them on the pool, in their order.
+    void dispatch(uint64_t e, const std::shared_ptr<ITileMeshSource>& src, const std::shared_ptr<std::vector<Job>>& jobs)
+    {
         {
             std::lock_guard<std::mutex> lock(mutex);
             if (e != epoch)
                 return;
             for (Job& job : *jobs) {
+                releasing += job.released;
                 job.serial = ++serial;
                 latest[TileKey(job.tileSet->layerId(), job.tile)] = job.serial;
                 ++pending;
@@ -183,11 +262,32 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
     {
         for (size_t i = next++; i < jobs.size() && current(e); i = next++) {
             const Job& job = jobs[i];
+            const TileKey key(job.tileSet->layerId(), job.tile);
             auto trees = std::make_shared<std::vector<std::shared_ptr<const MeshBVH>>>();
             bool ok = true;
+            Made made;
             try {
+                std::vector<std::shared_ptr<const SceneMesh>> meshes;
                 for (const auto& mesh : src.generateTile(*job.tileSet, job.tile))
-                    if (mesh && mesh->isValid() && mesh->triangleCount() > 0)
+                    if (mesh && mesh->isValid() && mesh->triangleCount() > 0) {
+                        meshes.push_back(mesh);
+                        made.triangles += mesh->triangleCount();
+                    }
+                if (!job.tileSet->isGround() && made.triangles > 0) {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    const auto own = full.find(key);
+                    const size_t kept = fullTotal - (own == full.end() ? 0 : own->second) + reserved;
+                    const size_t held = kept > releasing ? kept - releasing : 0;
+                    made.coarse = job.detail == Detail::Coarse || held + made.triangles > budget;
+                    if (!made.coarse) {
+                        reserved += made.triangles;
+                        made.reserved = made.triangles;
+                    }
+                }
+                if (made.coarse)
+                    meshes = {CoarseTileMesh::Make(meshes)};
+                for (const auto& mesh : meshes)
+                    if (mesh)
                         trees->push_back(std::make_shared<const MeshBVH>(mesh));
             } catch (const std::exception& error) {
                 ok = false; // the drawn tile stays
@@ -197,27 +297,65 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
             if (e != epoch || !target)
                 return;
             QMetaObject::invokeMethod(
-                target, [self = shared_from_this(), e, job, trees, ok] { self->apply(e, job, *trees, ok); },
+                target,
+                [self = shared_from_this(), e, job, trees, ok, made] { self->apply(e, job, *trees, ok, made); },
                 Qt::QueuedConnection);
         }
     }
 
     // The context's thread.
-    void apply(uint64_t e, const Job& job, const std::vector<std::shared_ptr<const MeshBVH>>& trees, bool ok)
+    void apply(uint64_t e, const Job& job, const std::vector<std::shared_ptr<const MeshBVH>>& trees, bool ok,
+               const Made& made)
     {
         {
             std::lock_guard<std::mutex> lock(mutex);
             if (e != epoch)
                 return;
             --pending;
-            const auto it = latest.find(TileKey(job.tileSet->layerId(), job.tile));
+            ++settling;
+            reserved -= std::min(reserved, made.reserved);
+            releasing -= std::min(releasing, job.released);
+            const TileKey key(job.tileSet->layerId(), job.tile);
+            const auto it = latest.find(key);
             if (it == latest.end() || it->second != job.serial)
                 return; // a newer request for the tile is on its way
             latest.erase(it);
+            if (ok && !job.tileSet->isGround()) {
+                if (const auto own = full.find(key); own != full.end()) {
+                    fullTotal -= own->second;
+                    full.erase(own);
+                }
+                coarse.erase(key);
+                if (made.coarse)
+                    coarse.insert(key);
+                else if (made.triangles > 0) {
+                    full[key] = made.triangles;
+                    fullTotal += made.triangles;
+                }
+            }
         }
         if (ok)
             renderList->setTileTrees(job.tileSet->layerId(), job.tile, trees, job.tileSet->isGround());
+        returnFreedMemory();
     }
+
+    // Once a large batch of tiles is in, the memory the workers freed (the
+    // full meshes of the tiles drawn coarse among it) goes back to the
+    // system: glibc keeps it in the workers' arenas otherwise.
+    void returnFreedMemory()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (pending > 0 || planning > 0 || settling < kReturnMemoryAfterTiles)
+                return;
+            settling = 0;
+        }
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+    }
+    static constexpr int kReturnMemoryAfterTiles = 64;
+    int settling = 0; // tiles swapped in since the last return
 };
 
 BrivoGraphicsContext::BrivoGraphicsContext()
@@ -272,8 +410,116 @@ void BrivoGraphicsContext::stopTileGeneration(bool dropDrawn)
     m_generation->stop();
     if (!dropDrawn || !tileMeshSource())
         return;
-    for (const auto& set : loadedTileSets())
+    for (const auto& set : loadedTileSets()) {
         m_renderList->removeLayer(set->layerId());
+        std::lock_guard<std::mutex> lock(m_generation->mutex);
+        m_generation->forgetLayer(set->layerId());
+    }
+}
+
+void BrivoGraphicsContext::setFullDetailBudget(size_t triangles)
+{
+    std::lock_guard<std::mutex> lock(m_generation->mutex);
+    m_generation->budget = triangles;
+    m_generation->refined = false;
+}
+
+size_t BrivoGraphicsContext::fullDetailBudget() const
+{
+    std::lock_guard<std::mutex> lock(m_generation->mutex);
+    return m_generation->budget;
+}
+
+size_t BrivoGraphicsContext::fullDetailTriangles() const
+{
+    std::lock_guard<std::mutex> lock(m_generation->mutex);
+    return m_generation->fullTotal;
+}
+
+int BrivoGraphicsContext::coarseTiles() const
+{
+    std::lock_guard<std::mutex> lock(m_generation->mutex);
+    return int(m_generation->coarse.size());
+}
+
+void BrivoGraphicsContext::refineTileDetail(const Vec3d& eye)
+{
+    using Generation = TileGeneration;
+    const std::shared_ptr<Generation>& g = m_generation;
+    std::shared_ptr<ITileMeshSource> source;
+    uint64_t epoch = 0;
+    std::map<Generation::TileKey, size_t> full;
+    std::set<Generation::TileKey> coarse;
+    size_t budget = 0, fullTotal = 0;
+    {
+        std::lock_guard<std::mutex> lock(g->mutex);
+        if (!g->source || g->coarse.empty() || g->pending > 0 || g->planning > 0)
+            return;
+        if (g->refined && (eye - g->refinedEye).length() < g->refineStep)
+            return;
+        source = g->source;
+        epoch = g->epoch;
+        full = g->full;
+        coarse = g->coarse;
+        budget = g->budget;
+        fullTotal = g->fullTotal;
+    }
+    std::map<int64_t, std::shared_ptr<const TileSetInfo>> sets;
+    for (const auto& set : loadedTileSets())
+        sets[set->layerId()] = set;
+    // Nearest first by the drawn tiles' plan boxes.
+    std::vector<std::pair<double, Generation::TileKey>> order;
+    double step = std::numeric_limits<double>::infinity();
+    for (const auto& entry : m_renderList->snapshot()) {
+        const Generation::TileKey key(entry->layer, entry->tile);
+        if (entry->ground || !sets.count(entry->layer) || (!full.count(key) && !coarse.count(key)))
+            continue;
+        const BBox2d area(Vec2d(entry->bounds.min[0], entry->bounds.min[1]),
+                          Vec2d(entry->bounds.max[0], entry->bounds.max[1]));
+        order.emplace_back(Generation::planDistance(eye, area), key);
+        step = std::min(step, std::max(area.max[0] - area.min[0], area.max[1] - area.min[1]) / 2.0);
+    }
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // A coarse tile is taken to cost what a full one of its layer does on
+    // average; the budget itself is checked again when a tile is made.
+    std::map<int64_t, std::pair<size_t, size_t>> layerCost; // layer: (triangles, tiles)
+    for (const auto& f : full) {
+        layerCost[f.first.first].first += f.second;
+        ++layerCost[f.first.first].second;
+    }
+    const size_t average = full.empty() ? budget : fullTotal / full.size();
+    const auto guess = [&](int64_t layer) {
+        const auto it = layerCost.find(layer);
+        return it == layerCost.end() ? average : it->second.first / it->second.second;
+    };
+    // The farther tiles go coarse first and give their triangles back, then
+    // the nearer are made in full, nearest first.
+    auto jobs = std::make_shared<std::vector<Generation::Job>>();
+    std::vector<Generation::Job> finer;
+    size_t taken = 0;
+    bool over = false;
+    for (const auto& o : order) {
+        const auto known = full.find(o.second);
+        const size_t cost = known != full.end() ? known->second : guess(o.second.first);
+        over = over || taken + cost > budget;
+        if (!over)
+            taken += cost;
+        const bool isCoarse = coarse.count(o.second) > 0;
+        if (over && !isCoarse)
+            jobs->push_back(Generation::Job{sets[o.second.first], o.second.second, 0, Generation::Detail::Coarse,
+                                            known != full.end() ? known->second : 0});
+        else if (!over && isCoarse)
+            finer.push_back(Generation::Job{sets[o.second.first], o.second.second, 0, Generation::Detail::Budget, 0});
+    }
+    jobs->insert(jobs->end(), finer.begin(), finer.end());
+    {
+        std::lock_guard<std::mutex> lock(g->mutex);
+        g->refined = true;
+        g->refinedEye = eye;
+        g->refineStep = std::isfinite(step) ? step : 0.0;
+    }
+    if (!jobs->empty())
+        g->dispatch(epoch, source, jobs);
 }
 
 void BrivoGraphicsContext::generateTileMeshes(const TileSetList& tileSets, const std::vector<TileModification>& changes,
@@ -288,10 +534,11 @@ void BrivoGraphicsContext::generateTileMeshes(const TileSetList& tileSets, const
     }
     if (!source || tileSets.empty() || (!whole && changes.empty()))
         return;
+    const Vec3d eye = m_camera->viewPoint().eye;
     // Counts a request from asking until its plan has run or been refused.
     auto planning = std::make_shared<TileGeneration::Counted>(m_generation, &TileGeneration::planning);
-    m_generation->launch(L"Tile mesh plan", [g = m_generation, planning, epoch, source, tileSets, changes, whole] {
-        g->plan(epoch, source, tileSets, changes, whole);
+    m_generation->launch(L"Tile mesh plan", [g = m_generation, planning, epoch, source, tileSets, changes, whole, eye] {
+        g->plan(epoch, source, tileSets, changes, whole, eye);
     });
 }
 

@@ -208,6 +208,22 @@ public:
     std::weak_ptr<const void> lifetime() const;
     // Tiles asked for and not yet swapped into the render list.
     int pendingTileMeshes() const;
+    // Level of detail: tiles are made nearest the camera first, and those
+    // of the non-ground layers are drawn in full while their triangles fit
+    // the budget; the farther ones are drawn coarse (CoarseTileMesh), so a
+    // large model in view holds a bounded number of triangles. A model that
+    // fits is drawn in full everywhere.
+    static constexpr size_t DefaultFullDetailTriangles = 500000;
+    void setFullDetailBudget(size_t triangles);
+    size_t fullDetailBudget() const;
+    // Triangles of the tiles drawn in full, and how many tiles are coarse.
+    size_t fullDetailTriangles() const;
+    int coarseTiles() const;
+    // The view calls it with the camera's eye before each frame: once the
+    // eye has moved about half a tile, the tiles now nearest are made in
+    // full and those beyond the budget coarse again. Nothing is done while
+    // no tile is coarse or tiles are still being made. Main thread.
+    void refineTileDetail(const Vec3d& eye);
 
     // The view tells its context the size of its drawing surface.
     void setSize(int width, int height);

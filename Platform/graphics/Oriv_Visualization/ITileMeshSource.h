@@ -25,6 +25,10 @@ public:
     // What one tile of the tile set draws; empty: nothing.
     virtual std::vector<std::shared_ptr<const SceneMesh>> generateTile(const TileSetInfo& tileSet,
                                                                        const TileCoords& tile) const = 0;
+    // The tile's plan area in the coordinates of its meshes, which orders
+    // tiles by their distance from the camera; by default its
+    // longitude-latitude box.
+    virtual BBox2d tileArea(const TileCoords& tile) const { return tile.llRegion(); }
     // The model changed: what the source derived from it as a whole (the
     // ground, the extent) is read again. Answers the longitude-latitude
     // areas where that changed (the ground under a changed terrain

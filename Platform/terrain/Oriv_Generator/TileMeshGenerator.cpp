@@ -817,6 +817,12 @@ std::vector<TileCoords> TileMeshGenerator::tiles(const TileSetInfo& tileSet) con
     return TileCoords::Covering(extent, d->level);
 }
 
+BBox2d TileMeshGenerator::tileArea(const TileCoords& tile) const
+{
+    BBox2d box = tile.llRegion();
+    return d->transformBox(box, false) ? box : BBox2d();
+}
+
 std::vector<std::shared_ptr<const SceneMesh>> TileMeshGenerator::generateTile(const TileSetInfo& tileSet,
                                                                               const TileCoords& tile) const
 {

@@ -63,6 +63,7 @@ public:
 
     int tileLevel() const override;
     std::vector<TileCoords> tiles(const TileSetInfo& tileSet) const override;
+    BBox2d tileArea(const TileCoords& tile) const override;
     std::vector<std::shared_ptr<const SceneMesh>> generateTile(const TileSetInfo& tileSet,
                                                                const TileCoords& tile) const override;
     // Reads the ground again on next use, and answers the longitude-latitude

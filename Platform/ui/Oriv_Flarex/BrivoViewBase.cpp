@@ -209,6 +209,8 @@ void BrivoViewBase::paintGL()
     callBeforeRenderWorld();
     BrivoCamera* camera = gc->camera();
     camera->setViewportSize(w, h);
+    // Tiles that came near since the last frame are made in full.
+    gc->refineTileDetail(camera->viewPoint().eye);
     const RenderList::Snapshot snapshot = gc->renderList()->snapshot();
     SceneRenderer::fitClipRange(*camera, snapshot);
     const auto visible = [gc](int64_t layer, bool) { return gc->isLayerVisible(layer); };

@@ -16,6 +16,7 @@
 #include <Oriv_Visualization/SceneMesh.h>
 
 #include <common/TestSupport.h>
+#include <Platform/Oriv_Visualization/TileDetailRowSource.h>
 
 #include <gtest/gtest.h>
 
@@ -248,4 +249,36 @@ TEST(BrivoViewBaseDrawing, GizmosShowOverTheSceneAndArePickedWhereTheyShow)
     near.Hide();
     frame = view.grabFramebuffer();
     EXPECT_TRUE(drawingNear(frame.pixelColor(100, 75), yellow)) << "a hidden gizmo is not drawn";
+}
+
+// The view's frames refine the tiles' detail: after the camera moves to the
+// other end of a row of tiles, drawing makes the tiles now near it full.
+TEST(BrivoViewBaseDrawing, AFrameAfterTheCameraMovedMakesTheNearTilesFull)
+{
+    oriv::test::app();
+    DrawingView view;
+    view.resize(200, 150);
+    ASSERT_TRUE(view.Initialize(L"/res/", false));
+    auto* gc = static_cast<BrivoGraphicsContext*>(view.canvas());
+    gc->setFullDetailBudget(2 * kTileDetailFull + kTileDetailFull / 2);
+    const auto lookAt = [gc](double x) {
+        gc->setViewPoint(ViewPoint(Vec3d(x, 5, 40), Vec3d(x, 5, 0), Vec3d(0, 1, 0)));
+    };
+    lookAt(5.0);
+    gc->setTileMeshSource(std::make_shared<TileDetailRowSource>(8));
+    gc->LoadTileCache(TileDetailSet(), L"");
+    view.show();
+    ASSERT_TRUE(oriv::test::waitFor([&] { return view.framesDrawn() > 0 || !view.graphicsAvailable(); }));
+    ASSERT_TRUE(view.graphicsAvailable()) << "no OpenGL: run under xvfb-run";
+    ASSERT_TRUE(oriv::test::waitFor([&] { return gc->pendingTileMeshes() == 0 && gc->coarseTiles() == 6; }));
+    EXPECT_LT(TileDetailDrawn(*gc).at(7), kTileDetailFull);
+
+    lookAt(75.0);
+    ASSERT_TRUE(oriv::test::waitFor([&] {
+        view.update();
+        const auto drawn = TileDetailDrawn(*gc);
+        return gc->pendingTileMeshes() == 0 && drawn.at(7) == kTileDetailFull && drawn.at(6) == kTileDetailFull;
+    }));
+    EXPECT_LT(TileDetailDrawn(*gc).at(0), kTileDetailFull);
+    EXPECT_EQ(gc->fullDetailTriangles(), 2 * kTileDetailFull);
 }

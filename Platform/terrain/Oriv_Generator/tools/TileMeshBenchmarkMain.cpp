@@ -17,6 +17,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <limits>
 #include <memory>
 
 using namespace kvon;
@@ -50,6 +51,8 @@ int main(int argc, char** argv)
     QElapsedTimer timer;
     timer.start();
     BrivoGraphicsContext gc;
+    // Every tile in full: the figure is the generator's.
+    gc.setFullDetailBudget(std::numeric_limits<size_t>::max());
     gc.setTileMeshSource(std::make_shared<TileMeshGenerator>(db.get()));
     for (const Layer& layer : Layer::GetLayers(db.get()))
         gc.LoadTileCache(std::make_shared<const TileSetInfo>(layer.getID(), layer.getName(), layer.getClassIDs(),

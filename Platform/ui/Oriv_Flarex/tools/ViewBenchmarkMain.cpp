@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -127,6 +128,8 @@ int main(int argc, char** argv)
         return 1;
     auto* gc = static_cast<BrivoGraphicsContext*>(view.canvas());
     gc->setViewPoint(benchOrbit(area, 0.0));
+    // Every tile in full, as the camera orbits: the figures are the renderer's.
+    gc->setFullDetailBudget(std::numeric_limits<size_t>::max());
     gc->setTileMeshSource(std::make_shared<TileMeshGenerator>(db.get()));
     for (const Layer& layer : Layer::GetLayers(db.get()))
         gc->LoadTileCache(std::make_shared<const TileSetInfo>(layer.getID(), layer.getName(), layer.getClassIDs(),
