@@ -212,3 +212,31 @@ TEST(Gizmo3DShapes, AGizmoMayOutliveItsCanvas)
     EXPECT_TRUE(layer.expired());
     gizmo.Hide(); // and its destruction: nothing left to take it out of
 }
+
+TEST(Gizmo3DShapes, AGizmoInSceneDepthMovesWithItsChildrenToTheSceneDepthListAndStaysPickable)
+{
+    GizmoScene scene;
+    Gizmo3D parent(&scene.canvas, nullptr, Vec3f(0, 0, 0));
+    Gizmo3D child(&scene.canvas, nullptr, Vec3f(0, 0, 0));
+    parent.addShape(gizmoShapeGraph(SimpleShapes::CreateBox(Vec3f(0, 0, 1), Vec3f(4, 4, 2), Color(0, 200, 0, 255))), 0,
+                    "");
+    child.addShape(gizmoShapeGraph(SimpleShapes::CreateBox(Vec3f(8, 0, 1), Vec3f(2, 2, 2), Color(0, 0, 200, 255))), 0,
+                   "");
+    const std::shared_ptr<GizmoLayer> layer = scene.canvas.gizmoLayer();
+    ASSERT_EQ(layer->snapshot().size(), 2u);
+    EXPECT_TRUE(layer->inSceneSnapshot().empty());
+
+    parent.setDrawnInSceneDepth(true);
+    parent.addChildGizmoShape(&child);
+    EXPECT_TRUE(child.drawnInSceneDepth()) << "a child follows its parent";
+    EXPECT_TRUE(layer->snapshot().empty());
+    EXPECT_EQ(layer->inSceneSnapshot().size(), 2u);
+    EXPECT_TRUE(IsGizmo(scene.pickAt(100, 75))) << "picked before the scene all the same";
+
+    parent.Hide();
+    EXPECT_TRUE(layer->isEmpty());
+    parent.Show();
+    parent.setDrawnInSceneDepth(false);
+    EXPECT_EQ(layer->snapshot().size(), 2u);
+    EXPECT_TRUE(layer->inSceneSnapshot().empty());
+}
