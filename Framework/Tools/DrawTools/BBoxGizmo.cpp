@@ -238,6 +238,8 @@ void BBoxGizmo::rebuild()
         else
             m_triad->Hide();
     }
+    // Sized at once: the next frame may be drawn before the next update.
+    fitToScreen();
 }
 
 void BBoxGizmo::widenByStoredExtents()
@@ -287,6 +289,18 @@ bool BBoxGizmo::onGizmoUpdate(float mouseX, float mouseY, double time)
         if (m_box.isEmpty())
             return true;
     }
+    for (const auto& grip : m_rotationGrips)
+        grip->onGizmoUpdate(mouseX, mouseY, time);
+    if (m_triad)
+        m_triad->onGizmoUpdate(mouseX, mouseY, time);
+    if (m_scalingGrip)
+        m_scalingGrip->onGizmoUpdate(mouseX, mouseY, time);
+    fitToScreen();
+    return true;
+}
+
+void BBoxGizmo::fitToScreen()
+{
     const auto scaleAt = [this](const std::vector<Vec3f>& points) {
         if (!canvas())
             return 0.0f;
@@ -304,25 +318,20 @@ bool BBoxGizmo::onGizmoUpdate(float mouseX, float mouseY, double time)
         m_wireScale = s;
         setShape(m_boxShapes.front(), wireGraph(bboxWireWidth * s));
     }
-    for (const auto& grip : m_rotationGrips) {
-        grip->onGizmoUpdate(mouseX, mouseY, time);
+    for (const auto& grip : m_rotationGrips)
         grip->SetSize(s, s, s);
-    }
     if (m_triad) {
-        m_triad->onGizmoUpdate(mouseX, mouseY, time);
         if (!m_triad->IsDragging())
             placeTriad(s);
         const float st = scaleAt({m_triad->Position()});
         m_triad->SetSize(st, st, st);
     }
     if (m_scalingGrip) {
-        m_scalingGrip->onGizmoUpdate(mouseX, mouseY, time);
         const float sc = scaleAt({(lo + hi) * 0.5f});
         m_scalingGrip->SetSize(sc, sc, sc);
     }
     if (!m_dragging)
         showGrips(roomForGrips());
-    return true;
 }
 
 std::shared_ptr<SceneGraph> BBoxGizmo::wireGraph(float width) const

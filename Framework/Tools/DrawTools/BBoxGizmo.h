@@ -91,6 +91,9 @@ private:
     void applyPreview(const Mat4f& matrix, bool turnRotationGrips);
     bool commit();
     void placeTriad(float screenScale);
+    // Sizes the grips and the wire from the screen scale, places the triad
+    // and shows the grips when there is room for them.
+    void fitToScreen();
     bool roomForGrips() const;
     // The wire box; a width of 0 takes a hundredth of its size.
     std::shared_ptr<SceneGraph> wireGraph(float width) const;
