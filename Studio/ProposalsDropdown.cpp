@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QStringList>
+#include <QVariant>
 
 #include <algorithm>
 

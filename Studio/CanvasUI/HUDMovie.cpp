@@ -1,6 +1,7 @@
 #include "HUDMovie.h"
 
 #include <Studio/CanvasUI/HUDContentBrowserPanel.h>
+#include <Studio/CanvasUI/HUDDensitySliderPanel.h>
 #include <Studio/CanvasUI/HUDPanel.h>
 #include <Studio/CanvasUI/HUDSearchPanel.h>
 #include <Studio/CanvasUI/HUDStoryboardPanel.h>
@@ -238,6 +239,9 @@ void HUDMovie::addFunctions()
             storyboardPlayer()->setPlaying(command.checked);
         else if (id == "ID_Storyboard_Control" && state.isNumber())
             storyboardPlayer()->setTime(command.value);
+        else if (id == HUDDensitySliderPanel::COMMAND && state.isNumber())
+            if (auto* density = static_cast<HUDDensitySliderPanel*>(panel(HUDDensitySliderPanel::PANEL)))
+                density->setValue(command.value);
     });
     addFunction("CommandsRegistered", [this](const Dom&, Dom*) { m_commandsRegistered = true; });
 
@@ -341,6 +345,10 @@ HUDPanel* HUDMovie::loadPanel(const std::string& name)
         connect(made, &HUDPanel::closeRequested, this, [this] { closeSearchPanel(); });
     else if (name == kHudMoviePlayerPanel || generic)
         connect(made, &HUDPanel::closeRequested, this, [this, made] { showPanel(made->name(), false, 0, 0); });
+    // The slider may load after its value was sent.
+    if (name == HUDDensitySliderPanel::PANEL)
+        if (const Command* density = command(HUDDensitySliderPanel::COMMAND))
+            static_cast<HUDDensitySliderPanel*>(made)->setValue(density->value);
     m_panelLayout->addWidget(made);
     m_panels.push_back(made);
     return made;

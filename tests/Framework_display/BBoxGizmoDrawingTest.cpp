@@ -9,9 +9,11 @@
 #include <Framework/Tools/DrawTools/RotationGrip.h>
 #include <Framework/Tools/DrawTools/ScalingGrip.h>
 
+#include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/RenderList.h>
 #include <Oriv_Visualization/SceneMesh.h>
@@ -103,6 +105,16 @@ TEST_F(DrawnBBox, ItsGripsShowInTheirColoursAroundTheFeature)
                       3, 7, 1, 7, 5},
                      Color(120, 120, 120, 255));
     gc->renderList()->setTile(77, TileCoords(), {mesh});
+    // Stored with the drawn footprint, which the box takes in too.
+    CityFeature row(model->Db(), feature.classID());
+    ASSERT_TRUE(row.queryID(feature.featureID()));
+    GeometryBuffer footprint(8, GeometryBuffer::Dim_XYZ, false);
+    for (const int k : {0, 1, 3, 2})
+        footprint.AddPoint(footprint.point_count() == 0, corners[size_t(k)].x, corners[size_t(k)].y, corners[size_t(k)].z);
+    footprint.SetGeometryType(GeometryBuffer::GT_Polygon);
+    footprint.Close();
+    row.setGeometryBuffer(footprint);
+    ASSERT_TRUE(row.update());
     doc->GetSelectionSet()->combineFeature(api::SelectionSet::Replace, feature.classID(), feature.featureID());
 
     auto* box = new BBoxGizmo(&tool, tool.localEditCS(), Vec3f(), std::make_shared<bboxdrawing::ScalingOperations>());

@@ -2,10 +2,12 @@
 # Editing a building in the real terrovan: a sample model is made, terrovan
 # starts from a temporary application folder with the test plug-in, and the
 # plug-in opens the model, makes a building, selects it, starts the edit
-# tool, drags the handle of its first corner with mouse events, checks the
-# corner in the model file, the handles in the next frame and the Undo text,
-# and undoes. The script checks the corners the plug-in noted, the file after
-# the run and that nothing was logged at warning level or above.
+# tool, drags the handle of its first corner, then a rotation grip of the
+# selection's box by 157 pixels, with mouse events; after each it checks the
+# model file, the handles in the next frame and the Undo text; then three
+# undos take back the turn, the drag and the building. The script checks the
+# corners and the turn the plug-in noted, the file after the run and that
+# nothing was logged at warning level or above.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
 #   edit_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
 set -uo pipefail
@@ -24,9 +26,15 @@ corner() { awk -v s="$1" '$1 == "corner" && $2 == s { print $3, $4 }' "$OUT/stat
 [ -n "$(corner before)" ] || fail "no corner noted before the edit"
 [ "$(corner edited)" != "$(corner before)" ] || fail "the edit did not move the corner"
 [ "$(corner undone)" = "$(corner before)" ] || fail "after Undo the corner is at $(corner undone), not $(corner before)"
+turn=$(awk '$1 == "turn" { print $2 }' "$OUT/status.txt")
+[ -n "$turn" ] || fail "no turn noted"
+awk -v t="$turn" 'BEGIN { a = t < 0 ? -t : t; exit !(a > 85 && a < 95) }' \
+  || fail "the outline turned $turn degrees, not about 90"
 after=$(buildings) || fail "cannot count the buildings after the run"
-# The building stays (its making is not undone): one more than before.
-[ "$after" = "$((before + 1))" ] || fail "the model file holds $after buildings after the run, $before before"
-[ -s "$OUT/edited.png" ] || fail "no screenshot edited.png"
+# The third undo takes the building back out.
+[ "$after" = "$before" ] || fail "the model file holds $after buildings after the run, $before before"
+for shot in edited.png turned.png; do
+  [ -s "$OUT/$shot" ] || fail "no screenshot $shot"
+done
 e2e_log_clean
 echo "PASS: edit_building"

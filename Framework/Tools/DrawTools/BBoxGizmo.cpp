@@ -12,9 +12,11 @@
 
 #include <Oriv_CoreAPI/InternalSelectionSet.h>
 #include <Oriv_CoreAPI/TransportationUnitSupport.h>
+#include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_ModelCore/ISiteDesignFrameworkService.h>
 #include <Oriv_Platform/Geo/LocalCS.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
@@ -28,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kvon {
 
@@ -38,6 +41,13 @@ namespace {
 constexpr ClassType bboxMarkupType = ClassType_ComponentRoad;
 constexpr ClassType bboxNeutralType = ClassType_PointCloud;
 constexpr ClassType bboxTriadHostlessType = ClassType_Abutment;
+
+// Grips need room: on a box smaller on screen than the triad's reach (three
+// grip units of 20 pixels) they would cover the very features they edit, so
+// such a box shows its wire edges alone until it is seen larger.
+constexpr double bboxGripRoom = 60.0;
+// The wire's edges in grip units: 1.5 pixels.
+constexpr float bboxWireWidth = 0.075f;
 
 // Types whose features may keep scaling when they show an instanced model.
 bool bboxIsInstancingType(ClassType type)
@@ -75,6 +85,9 @@ BBoxGizmo::BBoxGizmo(EditTool* tool, const LocalCS* cs, const Vec3f& position, s
     , m_tool(tool)
     , m_operations(operations ? std::move(operations) : std::make_shared<Operations>())
 {
+    // The box and its grips surround the features: drawn in the scene's
+    // depth, the features in front hide them instead of being covered.
+    setDrawnInSceneDepth(true);
     collectFeatures();
     setFlags();
     rebuild();
@@ -173,16 +186,19 @@ void BBoxGizmo::rebuild()
     m_activeRotationGrip.reset();
     m_box = BBox<3, float>();
     beginEdit(m_features, &m_box);
+    if (!m_box.isEmpty())
+        widenByStoredExtents();
     endEdit();
+    if (m_tool)
+        m_tool->UpdateFeatureBBox(m_box);
     if (m_box.isEmpty()) {
         m_scalingGrip.reset();
         m_triad.reset();
         return;
     }
 
-    auto wire = std::make_shared<SceneGraph>();
-    wire->addShape(SimpleShapes::CreateWiredBox(m_box, Color(51, 51, 51, 255)));
-    m_boxShapes.push_back(addShape(wire, 0, std::string()));
+    m_boxShapes.push_back(addShape(wireGraph(0.0f), 0, std::string()));
+    m_wireScale = 0.0f;
 
     // The grips stand in this gizmo's frame and are drawn as its children.
     const Vec3f lo = m_box.min, hi = m_box.max;
@@ -211,6 +227,7 @@ void BBoxGizmo::rebuild()
         m_scalingGrip.reset();
     }
 
+    m_gripsShown = true;
     m_triad.reset();
     const bool hosted = std::any_of(m_features.begin(), m_features.end(),
                                     [this](const ObjectInfo& f) { return classType(f) != bboxTriadHostlessType; });
@@ -220,6 +237,42 @@ void BBoxGizmo::rebuild()
             addChildGizmoShape(m_triad.get());
         else
             m_triad->Hide();
+    }
+    // Sized at once: the next frame may be drawn before the next update.
+    fitToScreen();
+}
+
+void BBoxGizmo::widenByStoredExtents()
+{
+    KvonView* view = m_tool ? m_tool->View() : nullptr;
+    Database* db = view ? view->Db() : nullptr;
+    const LocalCS* cs = localCS();
+    if (!db || !cs || !cs->isInitialized())
+        return;
+    // Only the footprint grows: what is drawn decides the heights.
+    const float mid = (m_box.min.z + m_box.max.z) * 0.5f;
+    for (const ObjectInfo& feature : m_features) {
+        const ClassType type = classType(feature);
+        if (type == bboxMarkupType)
+            continue;
+        CityFeature row(db, feature.classID());
+        GeometryBuffer geometry;
+        if (!row.queryID(feature.featureID()) || !row.getGeometryBuffer(geometry) || geometry.point_count() == 0)
+            continue;
+        const BBox2d extent = geometry.GetBBox2d();
+        if (!extent.isValid())
+            continue;
+        double dx = 0.0, dy = 0.0;
+        if (bboxIsInstancingType(type) && m_operations->UsesModelInstance(feature)) {
+            const fdo::Value x = row.get(L"ModelTranslateX"), y = row.get(L"ModelTranslateY");
+            dx = x.IsNumber() ? x.AsReal() : 0.0;
+            dy = y.IsNumber() ? y.AsReal() : 0.0;
+        }
+        for (const double x : {extent.min.x, extent.max.x})
+            for (const double y : {extent.min.y, extent.max.y}) {
+                const Vec3d local = cs->world2LocalPoint(Vec3d(x, y, 0.0));
+                m_box.extend(Vec3f(float(local.x + dx), float(local.y + dy), mid));
+            }
     }
 }
 
@@ -236,6 +289,18 @@ bool BBoxGizmo::onGizmoUpdate(float mouseX, float mouseY, double time)
         if (m_box.isEmpty())
             return true;
     }
+    for (const auto& grip : m_rotationGrips)
+        grip->onGizmoUpdate(mouseX, mouseY, time);
+    if (m_triad)
+        m_triad->onGizmoUpdate(mouseX, mouseY, time);
+    if (m_scalingGrip)
+        m_scalingGrip->onGizmoUpdate(mouseX, mouseY, time);
+    fitToScreen();
+    return true;
+}
+
+void BBoxGizmo::fitToScreen()
+{
     const auto scaleAt = [this](const std::vector<Vec3f>& points) {
         if (!canvas())
             return 0.0f;
@@ -248,23 +313,69 @@ bool BBoxGizmo::onGizmoUpdate(float mouseX, float mouseY, double time)
     const float mid = (lo.z + hi.z) * 0.5f;
     const float s = scaleAt({Vec3f(hi.x, hi.y, mid), Vec3f(lo.x, hi.y, mid), Vec3f(hi.x, lo.y, mid),
                              Vec3f(lo.x, lo.y, mid)});
-    for (const auto& grip : m_rotationGrips) {
-        grip->onGizmoUpdate(mouseX, mouseY, time);
-        grip->SetSize(s, s, s);
+    // Edges of a steady width on screen, not a share of the box's size.
+    if (s > 0.0f && !m_boxShapes.empty() && std::abs(s - m_wireScale) > 0.1f * m_wireScale) {
+        m_wireScale = s;
+        setShape(m_boxShapes.front(), wireGraph(bboxWireWidth * s));
     }
+    for (const auto& grip : m_rotationGrips)
+        grip->SetSize(s, s, s);
     if (m_triad) {
-        m_triad->onGizmoUpdate(mouseX, mouseY, time);
         if (!m_triad->IsDragging())
             placeTriad(s);
         const float st = scaleAt({m_triad->Position()});
         m_triad->SetSize(st, st, st);
     }
     if (m_scalingGrip) {
-        m_scalingGrip->onGizmoUpdate(mouseX, mouseY, time);
         const float sc = scaleAt({(lo + hi) * 0.5f});
         m_scalingGrip->SetSize(sc, sc, sc);
     }
-    return true;
+    if (!m_dragging)
+        showGrips(roomForGrips());
+}
+
+std::shared_ptr<SceneGraph> BBoxGizmo::wireGraph(float width) const
+{
+    auto wire = std::make_shared<SceneGraph>();
+    wire->addShape(SimpleShapes::CreateWiredBox(m_box, Color(51, 51, 51, 255), width));
+    return wire;
+}
+
+bool BBoxGizmo::roomForGrips() const
+{
+    double x0 = std::numeric_limits<double>::max(), y0 = x0, x1 = -x0, y1 = -x0;
+    for (int k = 0; k < 8; ++k) {
+        const Vec3f corner(k & 1 ? m_box.max.x : m_box.min.x, k & 2 ? m_box.max.y : m_box.min.y,
+                           k & 4 ? m_box.max.z : m_box.min.z);
+        const Vec3d at = local2Screen(corner);
+        if (!(at.z > 0.0))
+            return true; // reaching behind the eye: seen large
+        x0 = std::min(x0, at.x);
+        x1 = std::max(x1, at.x);
+        y0 = std::min(y0, at.y);
+        y1 = std::max(y1, at.y);
+    }
+    return std::max(x1 - x0, y1 - y0) >= bboxGripRoom;
+}
+
+void BBoxGizmo::showGrips(bool shown)
+{
+    if (shown == m_gripsShown)
+        return;
+    m_gripsShown = shown;
+    // Only the grips drawn as part of the box; none while the box is hidden.
+    const auto apply = [this, shown](Gizmo3D* grip) {
+        if (!grip || getChildGizmoShape(grip) < 0)
+            return;
+        if (shown && IsShown())
+            grip->Show();
+        else
+            grip->Hide();
+    };
+    for (const auto& grip : m_rotationGrips)
+        apply(grip.get());
+    apply(m_scalingGrip.get());
+    apply(m_triad.get());
 }
 
 void BBoxGizmo::placeTriad(float)
@@ -276,7 +387,8 @@ void BBoxGizmo::placeTriad(float)
     const Vec3d corner = local2Screen(lo);
     const double width = target->width(), height = target->height();
     const double w = width - 64.0, h = height - 64.0;
-    if (corner.z >= 0.0 && corner.z <= 1.0 && corner.x >= 80.0 && corner.x < w && corner.y >= 64.0 && corner.y < h) {
+    // The canvas's depth is the distance along the view: in front is > 0.
+    if (corner.z > 0.0 && corner.x >= 80.0 && corner.x < w && corner.y >= 64.0 && corner.y < h) {
         m_triad->SetPosition(lo);
         return;
     }

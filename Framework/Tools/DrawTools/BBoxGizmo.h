@@ -1,12 +1,14 @@
 #pragma once
 
-// The box around the features selected for editing: a grey wire box, four
-// rotation grips at the corners of its mid-height rectangle, a height grip
-// on top and a move triad at a corner. Dragging a grip previews the
+// The box around the features selected for editing, drawn in the scene's
+// depth so that the features hide it where they are in front: a grey wire
+// box of thin edges, four rotation grips at the corners of its mid-height
+// rectangle, a height grip on top and a move triad at a corner. Dragging a grip previews the
 // transform on the edit copies of the features; releasing, or Enter after
 // typing into a grip's mini tool bar, commits one transform of all of them.
 // Escape during a drag commits nothing. The grips only measure; this gizmo
-// places, sizes, selects, previews and commits.
+// places, sizes, selects, previews and commits. While the box is smaller on
+// screen than its grips, only its wire edges are drawn.
 //
 // What it asks of the edit tool (draw settings, instanced models, the
 // commit) goes through Operations, so that the tool supplies its own.
@@ -69,11 +71,16 @@ public:
     bool rotationOff() const { return m_rotationOff; }
     bool triadShown() const { return m_triadShown; }
     bool cancelled() const { return m_cancelled; }
+    // The grips are drawn: the box is seen large enough for them.
+    bool gripsShown() const { return m_gripsShown; }
 
 private:
     void collectFeatures();
     void setFlags();
     void rebuild();
+    // Grows the footprint by the stored geometry (and a shown model's offset),
+    // which may reach beyond what is drawn.
+    void widenByStoredExtents();
     // Forgets every shape and hides the grips drawn as part of the box.
     void clearAll();
     void selectGrip(const std::shared_ptr<GripGizmo>& grip);
@@ -84,6 +91,13 @@ private:
     void applyPreview(const Mat4f& matrix, bool turnRotationGrips);
     bool commit();
     void placeTriad(float screenScale);
+    // Sizes the grips and the wire from the screen scale, places the triad
+    // and shows the grips when there is room for them.
+    void fitToScreen();
+    bool roomForGrips() const;
+    // The wire box; a width of 0 takes a hundredth of its size.
+    std::shared_ptr<SceneGraph> wireGraph(float width) const;
+    void showGrips(bool shown);
     void setViewCursor(int shape) const;
 
     EditTool* m_tool;
@@ -104,6 +118,8 @@ private:
     bool m_heightOnlyScaling = true;
     bool m_rotationOff = false;
     bool m_triadShown = true;
+    bool m_gripsShown = true;
+    float m_wireScale = 0.0f; // the grip unit the wire was last made for
     uint64_t m_sceneTransaction = 0;
 };
 

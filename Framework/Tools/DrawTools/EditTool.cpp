@@ -10,6 +10,7 @@
 #include <Framework/SelectionSet.h>
 #include <Framework/Services/DrawToolSettings.h>
 #include <Framework/Tools/DrawTools/PlaygroundGenerator.h>
+#include <Framework/Tools/DrawTools/BBoxGizmo.h>
 #include <Framework/Tools/DrawTools/ContextMenuEdit.h>
 #include <Framework/Tools/DrawTools/FeatureCombineEdit.h>
 #include <Framework/Tools/DrawTools/CFEditGizmoBase.h>
@@ -35,6 +36,10 @@
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/ThreadCheck.h>
 #include <Oriv_TransportationModel/TransportationModelUtilities.h>
+#include <Oriv_CoreAPI/TerrainOverlaySupport.h>
+#include <Oriv_CoreAPI/TransportationUnitSupport.h>
+#include <Oriv_ModelCore/ISiteDesignFrameworkService.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_VisAPI/Gizmo3D.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/ICamera.h>
@@ -311,12 +316,51 @@ void EditTool::MarkGizmosDone()
         gizmo->SetDone();
 }
 
+namespace {
+
+// What the selection's box asks of the tool: moves, turns and scales go
+// through the tool's one transform.
+class EditToolBoxOperations : public BBoxGizmo::Operations {
+public:
+    explicit EditToolBoxOperations(EditTool* tool)
+        : m_tool(tool)
+    {
+    }
+    bool SupportsScaling(const ObjectInfo& feature) const override
+    {
+        const DrawToolSettings* settings = m_tool ? m_tool->GetDrawSettings(feature.classID(), feature.featureID())
+                                                  : nullptr;
+        return settings && settings->supportsScaling();
+    }
+    bool UsesModelInstance(const ObjectInfo& feature) const override
+    {
+        return m_tool && m_tool->UsesModelInstance(feature.classFeatureID());
+    }
+    bool HasPointGeometry(const ObjectInfo& feature) const override
+    {
+        KvonView* view = m_tool ? m_tool->View() : nullptr;
+        Database* db = view ? view->Db() : nullptr;
+        if (!db)
+            return false;
+        CityFeature row(db, feature.classID());
+        return row.queryID(feature.featureID()) && m_tool->HasPointGeometry(row);
+    }
+    void TransformFeatures(const std::vector<ObjectInfo>& features, const Vec3f& translation, const Vec3f& rotation,
+                           const Vec3f& centre, const Vec3f& scale, const float* height, const float* base) override
+    {
+        if (m_tool)
+            m_tool->TransformFeatures(features, translation, rotation, centre, scale, height, base);
+    }
+
+private:
+    QPointer<EditTool> m_tool;
+};
+
+} // namespace
+
 void EditTool::addBBOXGizmo()
 {
-    // The selection's box (BBoxGizmo, moving, turning and scaling through
-    // TransformFeatures) is not shown yet: drawn as it is, it hides the
-    // selection's highlight.
-    editToolNotAvailable("the bounding-box gizmo");
+    AddGizmo(new BBoxGizmo(this, localEditCS(), Vec3f(0, 0, 0), std::make_shared<EditToolBoxOperations>(this)), true);
 }
 
 void EditTool::addEdgeLabels(const ObjectInfo& object, ClassType type)
@@ -1099,7 +1143,30 @@ unsigned EditTool::ContextMenuFlags(ClassFeatureID* menuFeature)
         feature = edit->GetObjectInfo()->classFeatureID();
         type = db ? db->GetClassType(feature.classID) : ClassType_Unknown;
     }
-    if (!gizmo && doc) {
+    if (!gizmo) {
+        // The box's features: one kind only (culverts may be several).
+        const BBoxGizmo* box = nullptr;
+        for (Gizmo* candidate : m_gizmos)
+            if (auto* b = dynamic_cast<const BBoxGizmo*>(candidate); b && !b->IsDone())
+                box = b;
+        ClassType seen = 0;
+        bool ended = false;
+        for (size_t i = 0; box && db && !ended && i < box->features().size(); ++i) {
+            const ClassFeatureID id = box->features()[i].classFeatureID();
+            const ClassType t = db->GetClassType(id.classID);
+            if (t == ClassType_ComponentRoad)
+                continue;
+            feature = id;
+            if (seen == 0) {
+                seen = t;
+            } else if (t != seen || t != ClassType_Culvert) {
+                seen = 0;
+                ended = true;
+            }
+        }
+        type = seen;
+    }
+    if (type == 0 && doc) {
         ClassFeatureID single;
         doc->GetSingleSelectedFeature(single);
         if (single.isValid() && db) {
@@ -1122,9 +1189,11 @@ unsigned EditTool::ContextMenuFlags(ClassFeatureID* menuFeature)
     for (const ClassFeatureID& id : selected)
         if (db->GetClassType(id.classID) != ClassType_ComponentRoad)
             kept.push_back(id);
-    // Combining: two or more features (transportation units are not kept here).
+    // Combining two or more features; separating a transportation unit.
     if (kept.size() >= 2)
         flags |= 0x2000u;
+    if (db && !TransportationUnitSupport::CollectUniqueTransportationUnitNames(db, kept).empty())
+        flags |= 0x4000u;
     // Land-description conversions.
     if (selected.size() >= 2 && db) {
         std::set<ClassType> types;
@@ -1153,8 +1222,14 @@ unsigned EditTool::ContextMenuFlags(ClassFeatureID* menuFeature)
         // off: those commands are not part of this build.
         if (type == ClassType_Road)
             flags |= 0x200u;
-        if (type == ClassType_ProjectSite || type == ClassType_ParkingRow || type == ClassType_ParkingArea)
-            flags &= ~0x2007u; // no site-design framework here
+        if (const auto siteDesign = DynamicServiceManager::getService<ModelCore::ISiteDesignFrameworkService>()) {
+            const bool enabled = siteDesign->isSiteDesignEnabled(db);
+            if (enabled && type == ClassType_Coverage)
+                flags |= 0x1000u;
+            if (!enabled
+                && (type == ClassType_ProjectSite || type == ClassType_ParkingRow || type == ClassType_ParkingArea))
+                flags &= ~0x2007u;
+        }
     }
     return flags;
 }
@@ -1175,6 +1250,19 @@ void EditTool::ShowContextMenu(QMouseEvent* event)
     if (!menu.isEmpty())
         menu.exec(QCursor::pos());
     m_combine.reset();
+}
+
+bool EditTool::ApplyTerrainOverlayScale(const ClassFeatureID& overlay, const TerrainOverlayConfig& config)
+{
+    KvonView* documentView = View();
+    Database* db = documentView ? documentView->Db() : nullptr;
+    if (!db || !TerrainOverlaySupport::UpdatePlacement(overlay, config, db)) {
+        KVON_LOG(Log::Warning, "Edit tool: the terrain overlay's new placement could not be stored");
+        return false;
+    }
+    // The overlay is drawn from its placement: no region to regenerate.
+    CommitAndRegen(QStringLiteral("Rescale Terrain Overlay"), short(overlay.classID), overlay.featureID, BBox2d());
+    return true;
 }
 
 FeatureCombineEdit* EditTool::getFeatureCombineEdit()

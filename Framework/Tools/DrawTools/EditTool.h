@@ -45,6 +45,7 @@ class Gizmo;
 class KvonDocument;
 class MarkupFeaturizer;
 class SpatialObject;
+struct TerrainOverlayConfig;
 struct MarkupInfo;
 
 namespace DesignGeometry {
@@ -123,6 +124,9 @@ public:
     void CommitAndRegen(const QString& name, short classID, int64_t featureID, const BBox2d& box);
     void CommitAndRegen(
         const QString& name, short classID, int64_t featureID, const RegionMap& regions, bool synchronous);
+    // The terrain-overlay scaling gizmo's apply step: the overlay's placement
+    // stored, one step "Rescale Terrain Overlay"; nothing when it is not stored.
+    bool ApplyTerrainOverlayScale(const ClassFeatureID& overlay, const TerrainOverlayConfig& config);
 
     // --- Markups ---
     // The feature's geometry (local edit frame) and style; whether there is a

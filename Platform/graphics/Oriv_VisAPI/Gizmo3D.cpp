@@ -287,11 +287,23 @@ int Gizmo3D::addChildGizmoShape(Gizmo3D* child)
         return existing;
     const int id = m_nextShape++;
     m_children[id] = child;
+    child->setDrawnInSceneDepth(m_inSceneDepth);
     if (m_shown)
         child->Show();
     else
         child->Hide();
     return id;
+}
+
+void Gizmo3D::setDrawnInSceneDepth(bool inSceneDepth)
+{
+    if (inSceneDepth == m_inSceneDepth)
+        return;
+    m_inSceneDepth = inSceneDepth;
+    for (const auto& [id, entry] : m_shapes)
+        publish(id, entry);
+    for (const auto& child : m_children)
+        child.second->setDrawnInSceneDepth(inSceneDepth);
 }
 
 int Gizmo3D::getChildGizmoShape(const Gizmo3D* child) const
@@ -415,7 +427,7 @@ void Gizmo3D::publish(int id, const ShapeEntry& entry) const
     if (!layer)
         return;
     if (m_shown && entry.visible && entry.tree)
-        layer->setShape(m_selectionID, id, entry.tree);
+        layer->setShape(m_selectionID, id, entry.tree, m_inSceneDepth);
     else
         layer->removeShape(m_selectionID, id);
 }

@@ -115,6 +115,11 @@ public:
     // -1 when the gizmo is not a child of this one.
     int getChildGizmoShape(const Gizmo3D* child) const;
 
+    // Drawn in the scene's depth, so that features in front hide it, rather
+    // than over everything (the default); children added later follow.
+    void setDrawnInSceneDepth(bool inSceneDepth);
+    bool drawnInSceneDepth() const { return m_inSceneDepth; }
+
     // Edit preview of features (the canvas's beginEdit in this gizmo's local
     // system): `box`, when given, is extended by what is drawn of them. The
     // edit shape matrix (identity at the start) is the transform the preview
@@ -185,6 +190,7 @@ private:
     int64_t m_selectionID;
     int m_renderMode;
     bool m_shown = true;
+    bool m_inSceneDepth = false;
     bool m_selected = false;
     bool m_mouseOver = false;
     bool m_autoHighlight = true;

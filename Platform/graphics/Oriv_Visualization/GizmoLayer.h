@@ -4,7 +4,10 @@
 // finds them: triangle meshes in world coordinates, one per gizmo shape,
 // kept apart from the scene. The live view draws them after the scene, over
 // it, with the depth buffer cleared first: gizmos hide one another by depth
-// but the scene never hides them. A pick tries them before the scene.
+// but the scene never hides them. Shapes set "in scene depth" are drawn
+// before that, against the scene's depth, so features in front hide them
+// (a frame around features that must not cover them). A pick tries all
+// gizmos before the scene.
 //
 // Each mesh's triangles name the gizmo pick (GizmoManager.h): class
 // GizmoClassID, the gizmo's selection id, the shape id as the part. Drawing
@@ -24,7 +27,7 @@ public:
     // Replaces the mesh of one shape of one gizmo, with its picking tree
     // built already (the gizmo picks with it too); null or an empty mesh
     // removes it.
-    void setShape(int64_t gizmo, int shape, std::shared_ptr<const MeshBVH> tree);
+    void setShape(int64_t gizmo, int shape, std::shared_ptr<const MeshBVH> tree, bool inSceneDepth = false);
     void removeShape(int64_t gizmo, int shape);
     // Every shape of the gizmo.
     void removeGizmo(int64_t gizmo);
@@ -33,11 +36,14 @@ public:
     bool isEmpty() const;
     // Counts changes, so that the view draws again.
     uint64_t revision() const;
+    // The shapes drawn over the scene, and those drawn in its depth.
     RenderList::Snapshot snapshot() const;
+    RenderList::Snapshot inSceneSnapshot() const;
     bool pick(const Ray& ray, ScenePick& pick) const;
 
 private:
     RenderList m_list; // layer: the gizmo; tile (0, shape, 0)
+    RenderList m_inScene; // the same, drawn in the scene's depth
 };
 
 } // namespace kvon

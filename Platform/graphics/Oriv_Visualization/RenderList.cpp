@@ -42,8 +42,14 @@ void RenderList::setTileTrees(int64_t layer, const TileCoords& tile,
 void RenderList::removeLayer(int64_t layer)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    for (auto it = m_entries.begin(); it != m_entries.end();)
-        it = std::get<1>(it->first) == layer ? m_entries.erase(it) : std::next(it);
+    // Entries sort by ground, then layer: one range for each, not a walk
+    // over all (the gizmo layer drops thousands of gizmos one by one).
+    constexpr int lowest = std::numeric_limits<int>::min();
+    for (const bool ground : {false, true}) {
+        auto it = m_entries.lower_bound(Key(ground, layer, TileCoords(lowest, lowest, lowest)));
+        while (it != m_entries.end() && std::get<0>(it->first) == ground && std::get<1>(it->first) == layer)
+            it = m_entries.erase(it);
+    }
     ++m_revision;
 }
 

@@ -433,7 +433,8 @@ struct SceneRenderer::Impl {
     bool prepareHighlight(GpuMesh& gpu, const SceneMesh& mesh);
     uint8_t highlightSlot(const ObjectInfo& object) const;
     void draw(const RenderList::Snapshot& entries, const RenderList::LayerFilter& filter, const BrivoCamera& camera,
-              const Region& region, bool idPass, std::vector<ObjectInfo>* objects, bool onTop = false);
+              const Region& region, bool idPass, std::vector<ObjectInfo>* objects, bool onTop = false,
+              bool keepDepth = false);
     void drawBackground(const Region& region);
     void drawTerrainOverlays(const RenderList::Snapshot& entries, const RenderList::LayerFilter& filter,
                              const BrivoCamera& camera, const Mat4d& projection, const Frustum& frustum);
@@ -719,7 +720,7 @@ void SceneRenderer::Impl::release(GpuMesh& m)
 
 void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const RenderList::LayerFilter& filter,
                                const BrivoCamera& camera, const Region& region, bool idPass,
-                               std::vector<ObjectInfo>* objects, bool onTop)
+                               std::vector<ObjectInfo>* objects, bool onTop, bool keepDepth)
 {
     gl->glViewport(0, 0, std::max(1, region.subWidth), std::max(1, region.subHeight));
     gl->glDisable(GL_BLEND);
@@ -730,7 +731,8 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
     gl->glDepthFunc(GL_LEQUAL);
     gl->glDepthMask(GL_TRUE);
     if (onTop) {
-        gl->glClear(GL_DEPTH_BUFFER_BIT);
+        if (!keepDepth)
+            gl->glClear(GL_DEPTH_BUFFER_BIT);
     } else if (idPass) {
         const GLuint none[4] = {0, 0, 0, 0};
         gl->glClearBufferuiv(GL_COLOR, 0, none);
@@ -1216,6 +1218,16 @@ void SceneRenderer::drawOnTop(const RenderList::Snapshot& entries, const BrivoCa
     BrivoCamera own = camera;
     fitClipRange(own, entries);
     d->draw(entries, nullptr, own, region, false, nullptr, true);
+    d->gl->glFlush();
+}
+
+void SceneRenderer::drawInSceneDepth(const RenderList::Snapshot& entries, const BrivoCamera& camera,
+                                     const Region& region)
+{
+    if (!isValid() || entries.empty())
+        return;
+    // The scene's own clip range: its depth values stay comparable.
+    d->draw(entries, nullptr, camera, region, false, nullptr, true, true);
     d->gl->glFlush();
 }
 

@@ -87,6 +87,9 @@ public:
     // hide one another by depth and are never hidden by the scene. The
     // clip range is fitted to these meshes alone.
     void drawOnTop(const RenderList::Snapshot& entries, const BrivoCamera& camera, const Region& region);
+    // Draws meshes over the scene drawn last, in its depth (the camera as it
+    // drew the scene): what of the scene lies in front hides them.
+    void drawInSceneDepth(const RenderList::Snapshot& entries, const BrivoCamera& camera, const Region& region);
     // Clears and draws the id image into a framebuffer whose colour
     // attachment is unsigned integer (GL_R32UI): each pixel holds 1 + the
     // index into `objects` (in drawing order) of the feature drawn there; 0

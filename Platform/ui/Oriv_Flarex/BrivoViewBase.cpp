@@ -220,8 +220,10 @@ void BrivoViewBase::paintGL()
     m_renderer->setHighlights(gc->highlights(), gc->highlightRevision());
     const auto region = SceneRenderer::Region::whole(pixelsWide, pixelsHigh);
     m_renderer->drawColour(snapshot, visible, *camera, region);
-    if (const auto gizmos = gc->gizmoLayer(); !gizmos->isEmpty())
+    if (const auto gizmos = gc->gizmoLayer(); !gizmos->isEmpty()) {
+        m_renderer->drawInSceneDepth(gizmos->inSceneSnapshot(), *camera, region);
         m_renderer->drawOnTop(gizmos->snapshot(), *camera, region);
+    }
     m_drawingIncomplete = m_renderer->uploadsDeferred();
     if (m_drawingIncomplete) // after the events waiting now
         QTimer::singleShot(0, this, [this] { update(); });

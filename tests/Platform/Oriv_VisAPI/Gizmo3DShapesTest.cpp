@@ -230,3 +230,31 @@ TEST(Gizmo3DShapes, AChildIsPickedThroughItsParentUntilRemovedByItsShapeId)
     EXPECT_FALSE(parent.hitTest(Vec2f(100, 75), -1, picked)) << "the parent no longer names the child";
     EXPECT_FALSE(parent.removeShape(id));
 }
+
+TEST(Gizmo3DShapes, AGizmoInSceneDepthMovesWithItsChildrenToTheSceneDepthListAndStaysPickable)
+{
+    GizmoScene scene;
+    Gizmo3D parent(&scene.canvas, nullptr, Vec3f(0, 0, 0));
+    Gizmo3D child(&scene.canvas, nullptr, Vec3f(0, 0, 0));
+    parent.addShape(gizmoShapeGraph(SimpleShapes::CreateBox(Vec3f(0, 0, 1), Vec3f(4, 4, 2), Color(0, 200, 0, 255))), 0,
+                    "");
+    child.addShape(gizmoShapeGraph(SimpleShapes::CreateBox(Vec3f(8, 0, 1), Vec3f(2, 2, 2), Color(0, 0, 200, 255))), 0,
+                   "");
+    const std::shared_ptr<GizmoLayer> layer = scene.canvas.gizmoLayer();
+    ASSERT_EQ(layer->snapshot().size(), 2u);
+    EXPECT_TRUE(layer->inSceneSnapshot().empty());
+
+    parent.setDrawnInSceneDepth(true);
+    parent.addChildGizmoShape(&child);
+    EXPECT_TRUE(child.drawnInSceneDepth()) << "a child follows its parent";
+    EXPECT_TRUE(layer->snapshot().empty());
+    EXPECT_EQ(layer->inSceneSnapshot().size(), 2u);
+    EXPECT_TRUE(IsGizmo(scene.pickAt(100, 75))) << "picked before the scene all the same";
+
+    parent.Hide();
+    EXPECT_TRUE(layer->isEmpty());
+    parent.Show();
+    parent.setDrawnInSceneDepth(false);
+    EXPECT_EQ(layer->snapshot().size(), 2u);
+    EXPECT_TRUE(layer->inSceneSnapshot().empty());
+}

@@ -1,6 +1,7 @@
 #include "CheckStateSetter.h"
 #include "HomeTestApp.h"
 
+#include <Studio/CanvasUI/ModelBrowser/ModelBrowserViewModel.h>
 #include <Studio/CanvasUI/ModelBrowser/ServiceAvailable.h>
 #include <Studio/Features/Home/Impl/HomeQWidget.h>
 #include <Studio/Features/Home/Impl/HomeWidget.h>

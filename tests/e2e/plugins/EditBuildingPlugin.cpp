@@ -6,11 +6,16 @@
 // edit tool through its command and drags the handle of the first corner 40
 // pixels to the right with mouse events. Then the model file holds the
 // corner under the release pixel (to within two pixels' ground size), the
-// next frames show the handles again, Undo reads "Undo: Edit feature", and
-// after Undo the file holds the corner where it was.
-// It writes status.txt in ORIV_E2E_EDIT_OUT ("corner <step> x y" lines, then
-// "ok <text>" or "failed <text>") and the screenshot edited.png. Without the
-// variables it does nothing.
+// next frames show the handles again and Undo reads "Undo: Edit feature".
+// Then it drags a rotation grip of the selection's box 157 pixels to the
+// right: the outline in the file turns about 90 degrees with its edges kept,
+// the next frames show the handles at the turned corner and Undo reads
+// "Undo: Edit feature" again. Three undos then take back the turn, the drag
+// and the building.
+// It writes status.txt in ORIV_E2E_EDIT_OUT ("corner <step> x y" and
+// "turn <degrees>" lines, then "ok <text>" or "failed <text>") and the
+// screenshots edited.png and turned.png. Without the variables it does
+// nothing.
 
 #include "E2eFlow.h"
 #include "E2eView.h"
@@ -18,8 +23,10 @@
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/SelectionSet.h>
+#include <Framework/Tools/DrawTools/BBoxGizmo.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/DrawTools/FeatureEditGizmo.h>
+#include <Framework/Tools/DrawTools/RotationGrip.h>
 #include <Framework/Tools/ToolManager.h>
 #include <Studio/CanvasUI/DrawToolManager.h>
 #include <Studio/StudioMainWindow.h>
@@ -56,6 +63,8 @@ struct EditState {
     Vec3d target; // the ground under `to`
     double pixelSize = 0.0;
     int framesAfterEdit = 0;
+    std::vector<Vec3d> edited; // the outline after the corner's drag
+    Vec3d turnedCorner; // the first corner after the turn
 };
 
 EditState& editState()
@@ -75,12 +84,12 @@ bool editFail(const QString& message)
     return false;
 }
 
-// The building's first corner as the model file holds it, read on a
-// connection of our own; false when it cannot be read.
-bool editFileCorner(Vec3d& corner)
+// The building's outline as the model file holds it, read on a connection
+// of our own; false when it cannot be read or the building is gone.
+bool editFileOutline(std::vector<Vec3d>& outline)
 {
     sqlite3* db = nullptr;
-    bool found = false;
+    outline.clear();
     if (sqlite3_open_v2(QFile::encodeName(editFlow().model).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
         == SQLITE_OK) {
         sqlite3_busy_timeout(db, 2000);
@@ -90,16 +99,23 @@ bool editFileCorner(Vec3d& corner)
             sqlite3_bind_int64(stmt, 1, editState().building);
             kvon::GeometryBuffer geometry;
             if (sqlite3_step(stmt) == SQLITE_ROW
-                && geometry.LoadFromDaz(sqlite3_column_blob(stmt, 0), size_t(sqlite3_column_bytes(stmt, 0)))
-                && geometry.point_count() > 0) {
-                corner = geometry.GetPoint(0);
-                found = true;
-            }
+                && geometry.LoadFromDaz(sqlite3_column_blob(stmt, 0), size_t(sqlite3_column_bytes(stmt, 0))))
+                for (size_t i = 0; i < geometry.point_count(); ++i)
+                    outline.push_back(geometry.GetPoint(i));
         }
         sqlite3_finalize(stmt);
     }
     sqlite3_close(db);
-    return found;
+    return !outline.empty();
+}
+
+bool editFileCorner(Vec3d& corner)
+{
+    std::vector<Vec3d> outline;
+    if (!editFileOutline(outline))
+        return false;
+    corner = outline.front();
+    return true;
 }
 
 QPoint editPixelOf(const Vec3d& world)
@@ -211,8 +227,10 @@ bool editCornerMoved()
     return true;
 }
 
-// A frame drawn after the edit shows the handle's colour at the new corner.
-bool editFrameShowsHandles()
+// A frame drawn after the edit shows the handle's colour at `corner`; the
+// frame is saved as `name` on every look, so that a failure leaves the last
+// frame to see.
+bool editFrameShowsHandles(const Vec3d& corner, const QString& name)
 {
     // Frames are drawn on demand: ask for one at each look.
     editView()->postUpdate();
@@ -221,7 +239,7 @@ bool editFrameShowsHandles()
     const QImage shot = editView()->grabFramebuffer();
     if (shot.isNull())
         return false;
-    const QPoint at = editPixelOf(editState().target);
+    const QPoint at = editPixelOf(corner);
     int magenta = 0;
     for (int dy = -8; dy <= 8; ++dy)
         for (int dx = -8; dx <= 8; ++dx) {
@@ -231,9 +249,97 @@ bool editFrameShowsHandles()
             const QColor c = shot.pixelColor(p);
             magenta += c.red() > 110 && c.blue() > 110 && c.green() < 80;
         }
-    // Saved on every look, so that a failure leaves the last frame to see.
-    shot.save(QDir(editFlow().out).filePath(QStringLiteral("edited.png")));
+    shot.save(QDir(editFlow().out).filePath(name));
     return magenta >= 4;
+}
+
+const kvon::BBoxGizmo* editBox()
+{
+    kvon::EditTool* tool = editCurrentTool();
+    if (!tool)
+        return nullptr;
+    for (kvon::Gizmo* gizmo : tool->AllGizmos())
+        if (const auto* box = dynamic_cast<const kvon::BBoxGizmo*>(gizmo); box && !box->IsDone())
+            return box;
+    return nullptr;
+}
+
+// The box rebuilt around the edited outline, its grips sized by a frame.
+bool editBoxShown()
+{
+    editView()->postUpdate();
+    const kvon::BBoxGizmo* box = editBox();
+    return box && box->rotationGrips().size() == 4 && box->rotationGrips()[3]->Size().x > 0.0f
+           && editView()->renderedFrames() > editState().framesAfterEdit;
+}
+
+// Presses the middle of the arc of the grip at the box's far corner and
+// drags it 157 pixels to the right (0.01 radian a pixel: a quarter turn).
+bool editDragRotationGrip()
+{
+    EditState& s = editState();
+    kvon::EditTool* tool = editCurrentTool();
+    const kvon::BBoxGizmo* box = editBox();
+    if (!tool || !box || !editFileOutline(s.edited) || s.edited.size() < 4)
+        return editFail(QStringLiteral("no box to turn the building with"));
+    const kvon::RotationGrip& grip = *box->rotationGrips()[3];
+    const float r = grip.Size().x;
+    const kvon::Vec3f onArc = grip.Position() + kvon::Vec3f(r * float(M_SQRT1_2), r * float(M_SQRT1_2), 0.0f);
+    const Vec3d screen = tool->localEdit2Screen_D(Vec3d(onArc));
+    const QPoint from(int(std::lround(screen.x)), int(std::lround(screen.y)));
+    const QPoint to = from + QPoint(157, 0);
+    oriv::e2e::sendMouse(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 5; ++step)
+        oriv::e2e::sendMouse(QEvent::MouseMove, from + QPoint(30 * step, 0), Qt::NoButton, Qt::LeftButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    return true;
+}
+
+// The direction of the edge from the second to the third corner, which the
+// corner's drag left alone, in degrees.
+double editEdgeDegrees(const std::vector<Vec3d>& outline)
+{
+    return std::atan2(outline[2].y - outline[1].y, outline[2].x - outline[1].x) * 180.0 / M_PI;
+}
+
+// The file holds the outline turned about a quarter, its edges kept.
+bool editOutlineTurned()
+{
+    EditState& s = editState();
+    std::vector<Vec3d> outline;
+    if (!editFileOutline(outline) || outline.size() != s.edited.size())
+        return false;
+    if (std::hypot(outline[1].x - s.edited[1].x, outline[1].y - s.edited[1].y) < 1e-6)
+        return false; // not written yet
+    double turn = editEdgeDegrees(outline) - editEdgeDegrees(s.edited);
+    turn = std::remainder(turn, 360.0);
+    editFlow().note(QStringLiteral("turn %1").arg(turn, 0, 'f', 2));
+    for (size_t i = 1; i < outline.size(); ++i) {
+        const double before = std::hypot(s.edited[i].x - s.edited[i - 1].x, s.edited[i].y - s.edited[i - 1].y);
+        const double after = std::hypot(outline[i].x - outline[i - 1].x, outline[i].y - outline[i - 1].y);
+        if (std::abs(after - before) > 0.01 * before + 0.01)
+            return editFail(QStringLiteral("edge %1 is %2 m long after the turn, %3 m before")
+                                .arg(i)
+                                .arg(after, 0, 'f', 3)
+                                .arg(before, 0, 'f', 3));
+    }
+    if (std::abs(std::abs(turn) - 90.0) > 5.0)
+        return editFail(QStringLiteral("the outline turned %1 degrees, not about 90").arg(turn, 0, 'f', 2));
+    s.turnedCorner = outline.front();
+    s.framesAfterEdit = editView()->renderedFrames();
+    return true;
+}
+
+bool editOutlineIs(const std::vector<Vec3d>& wanted)
+{
+    std::vector<Vec3d> outline;
+    if (!editFileOutline(outline) || outline.size() != wanted.size())
+        return false;
+    for (size_t i = 0; i < outline.size(); ++i)
+        if (std::hypot(outline[i].x - wanted[i].x, outline[i].y - wanted[i].y) > 1e-6)
+            return false;
+    return true;
 }
 
 QString editUndoText()
@@ -270,12 +376,30 @@ std::vector<Step> editSteps()
     steps.push_back({QStringLiteral("handles on the building"), &editHandlesShown});
     steps.push_back({QStringLiteral("drag the first corner"), &editDragCorner});
     steps.push_back({QStringLiteral("the corner in the file"), &editCornerMoved});
-    steps.push_back({QStringLiteral("the handles in the frame"), &editFrameShowsHandles});
-    steps.push_back(
-        {QStringLiteral("Undo: Edit feature"), [] { return editUndoText() == QLatin1String("Undo: Edit feature"); }});
-    steps.push_back(
-        {QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
+    steps.push_back({QStringLiteral("the handles in the frame"), [] {
+                         return editFrameShowsHandles(editState().target, QStringLiteral("edited.png"));
+                     }});
+    const auto undoReads = [] { return editUndoText() == QLatin1String("Undo: Edit feature"); };
+    const auto undo = [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); };
+    steps.push_back({QStringLiteral("Undo: Edit feature"), undoReads});
+    steps.push_back({QStringLiteral("the box on the building"), &editBoxShown});
+    steps.push_back({QStringLiteral("drag the rotation grip"), &editDragRotationGrip});
+    steps.push_back({QStringLiteral("the outline turned in the file"), &editOutlineTurned});
+    steps.push_back({QStringLiteral("the handles in the turned frame"), [] {
+                         return editFrameShowsHandles(editState().turnedCorner, QStringLiteral("turned.png"));
+                     }});
+    steps.push_back({QStringLiteral("Undo: Edit feature, after the turn"), undoReads});
+    steps.push_back({QStringLiteral("action_Undo, the turn"), undo});
+    steps.push_back({QStringLiteral("the outline back unturned"), [] { return editOutlineIs(editState().edited); }});
+    steps.push_back({QStringLiteral("action_Undo, the drag"), undo});
     steps.push_back({QStringLiteral("the corner back in the file"), &editCornerRestored});
+    steps.push_back({QStringLiteral("Undo: New feature"),
+                     [] { return editUndoText() == QLatin1String("Undo: New feature"); }});
+    steps.push_back({QStringLiteral("action_Undo, the building"), undo});
+    steps.push_back({QStringLiteral("the building gone from the file"), [] {
+                         std::vector<Vec3d> outline;
+                         return !editFileOutline(outline);
+                     }});
     steps.push_back({QStringLiteral("done"), [&flow] {
                          flow.finish(true, QStringLiteral("editing flow done"));
                          oriv::e2e::quit();

@@ -13,10 +13,12 @@
 #include <Framework/Tools/DrawTools/ScalingGrip.h>
 #include <Framework/Tools/DrawTools/TriadGizmoMover.h>
 
+#include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_VisAPI/TriadGizmo.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/RenderList.h>
@@ -107,9 +109,29 @@ protected:
     FrameEditTool& tool() { return view->tool; }
     Vec3d world(const Vec3d& local) { return tool().localEdit2World_D(local); }
 
-    // The feature drawn as a 20 x 20 box from the ground up to `top`, and selected.
+    // The feature's stored footprint: the square of half side `half` about
+    // the local origin.
+    void storeFootprint(double half)
+    {
+        CityFeature row(view->Db(), feature.classID());
+        ASSERT_TRUE(row.queryID(feature.featureID()));
+        GeometryBuffer square(8, GeometryBuffer::Dim_XYZ, false);
+        const double corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (const auto& c : corners) {
+            const Vec3d p = world(Vec3d(c[0] * half, c[1] * half, 0));
+            square.AddPoint(square.point_count() == 0, p.x, p.y, p.z);
+        }
+        square.SetGeometryType(GeometryBuffer::GT_Polygon);
+        square.Close();
+        row.setGeometryBuffer(square);
+        ASSERT_TRUE(row.update());
+    }
+
+    // The feature drawn as a 20 x 20 box from the ground up to `top`, stored
+    // with the same footprint, and selected.
     void drawFeature(float top)
     {
+        storeFootprint(10);
         std::vector<Vec3d> corners;
         for (int k = 0; k < 8; ++k)
             corners.push_back(world(Vec3d(k & 1 ? 10 : -10, k & 2 ? 10 : -10, k & 4 ? top : 0)));
@@ -345,4 +367,48 @@ TEST_F(BBoxGizmoFixture, TheSelectionDecidesWhichGripsTheBoxOffers)
         EXPECT_EQ(box.heightOnlyScaling(), c.heightOnly);
         EXPECT_TRUE(box.scalingAllowed());
     }
+}
+
+TEST_F(BBoxGizmoFixture, AStoredFootprintWiderThanTheDrawingWidensTheBoxButNotItsHeight)
+{
+    drawFeature(10);
+    storeFootprint(15);
+    BBoxGizmo* box = addBox();
+    EXPECT_NEAR(box->box().min.x, -15, 1e-3);
+    EXPECT_NEAR(box->box().max.y, 15, 1e-3);
+    EXPECT_NEAR(box->box().min.z, 0, 1e-3);
+    EXPECT_NEAR(box->box().max.z, 10, 1e-3);
+    ASSERT_EQ(box->rotationGripPositions().size(), 4u);
+    EXPECT_NEAR(box->rotationGripPositions()[3].x, 15, 1e-3) << "the grips stand at the widened corners";
+}
+
+TEST_F(BBoxGizmoFixture, ABoxSeenSmallerThanItsGripsShowsItsEdgesAlone)
+{
+    drawFeature(10);
+    BBoxGizmo* box = addBox();
+    ASSERT_TRUE(box->gripsShown());
+    const QPointF near = onRotationGrip(*box, 0);
+
+    // From 1.5 km the 20 m box spans a few pixels: the grips would hide it.
+    tool().SetViewPoint(ViewPoint(world(Vec3d(0, -1500, 1500)), world(Vec3d(0, 0, 5)),
+                                  tool().localEditCS()->local2WorldVec(Vec3d(0, 0, 1))));
+    box->onGizmoUpdate(0, 0, 0);
+    EXPECT_FALSE(box->gripsShown());
+    for (const auto& grip : box->rotationGrips())
+        EXPECT_FALSE(grip->IsShown());
+    EXPECT_FALSE(box->triad()->IsShown());
+    press(onRotationGrip(*box, 0));
+    EXPECT_EQ(box->selectedGrip(), nullptr) << "a hidden grip takes no press";
+    release(onRotationGrip(*box, 0));
+    EXPECT_TRUE(operations->commits.empty());
+
+    // Near again: the grips are back and take presses.
+    tool().SetViewPoint(ViewPoint(world(Vec3d(0, -60, 60)), world(Vec3d(0, 0, 5)),
+                                  tool().localEditCS()->local2WorldVec(Vec3d(0, 0, 1))));
+    box->onGizmoUpdate(0, 0, 0);
+    EXPECT_TRUE(box->gripsShown());
+    EXPECT_TRUE(box->rotationGrips()[0]->IsShown());
+    press(near);
+    EXPECT_EQ(box->selectedGrip(), box->rotationGrips()[0].get());
+    release(near);
 }

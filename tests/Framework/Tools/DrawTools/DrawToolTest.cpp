@@ -29,10 +29,15 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalSpy>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
 
 using kvon::Vec3d;
 
@@ -396,4 +401,57 @@ TEST_F(DrawToolTest, ThePlaygroundLivesWhileAttachedAndTheCrosshairYieldsToAnoth
     // Without rules no form of snapping moves anything.
     Vec3d snapped;
     EXPECT_FALSE(tool->SnapGeom(Vec3d(drawtooltest::kX, drawtooltest::kY + 20.5, 0), *tool->Settings(), snapped, false));
+}
+
+namespace drawtooltest {
+
+// 100,000 short railways on a grid of 3 m around the drawing, in one
+// transaction.
+class DrawToolBenchmark : public DrawToolTest {
+protected:
+    void prepareDatabase(kvon::Database& db) override
+    {
+        DrawToolTest::prepareDatabase(db);
+        ASSERT_TRUE(db.WriterConnection().Exec("BEGIN"));
+        kvon::DatabaseTable table(&db, L"Railway");
+        for (int i = 0; i < 100000; ++i) {
+            const double x = kX - 474 + 3.0 * (i % 316), y = kY - 474 + 3.0 * (i / 316);
+            kvon::GeometryBuffer rail(8, kvon::GeometryBuffer::Dim_XYZ, false);
+            rail.MoveTo(x, y, 0);
+            rail.LineTo(x + 2, y + 0.5, 0);
+            rail.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+            table.setGeometryBuffer(rail);
+            ASSERT_GT(table.insert(), 0);
+        }
+        ASSERT_TRUE(db.WriterConnection().Exec("COMMIT"));
+    }
+};
+
+} // namespace drawtooltest
+
+using drawtooltest::DrawToolBenchmark;
+
+// Run by hand (README, Benchmarks): the time of a mouse move while a line is
+// drawn, with its rubber band, snapping among 100,000 features and the length
+// label.
+TEST_F(DrawToolBenchmark, DISABLED_MouseMoveWhileDrawingNear100000Features)
+{
+    kvon::KvonApplication::Instance()->SetNavigationFlags(kvon::KvonApplication::NavShowStatisticsInEditMode);
+    makeTool("Fence", R"({"Tool": {"GeometryType": "LineString", "MarkupStyle": {"BaseAssetType": "Barrier"},
+        "Snaps": [{"TargetClass": "Railway", "Distance": 3, "Type": 2}]}})");
+    click(0, 0);
+    click(10, 0);
+    constexpr int moves = 400;
+    std::vector<double> ms;
+    for (int i = 0; i < moves; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        send(QEvent::MouseMove, pixel(10 + 0.05 * i, 5 + 0.03 * i));
+        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    ASSERT_NE(tool->getDraggingPoly(), nullptr);
+    EXPECT_FALSE(tool->labelText().isEmpty());
+    std::sort(ms.begin(), ms.end());
+    std::printf("mouse move while drawing near 100000 features: median %.2f ms, 95th percentile %.2f ms (%d moves)\n",
+                ms[ms.size() / 2], ms[ms.size() * 95 / 100], moves);
 }

@@ -17,6 +17,8 @@
 #include <Framework/Tools/DrawTools/MarkupInfo.h>
 #include <Framework/Tools/DrawTools/VertexHandleGizmo.h>
 
+#include <Oriv_CoreAPI/TerrainOverlaySupport.h>
+#include <Oriv_CoreAPI/TransportationUnitSupport.h>
 #include <Oriv_Data/Building.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/DatabaseTable.h>
@@ -29,18 +31,23 @@
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/RenderList.h>
 #include <Oriv_Visualization/SceneMesh.h>
+#include <Oriv_Visualization/TerrainOverlayConfig.h>
 
 #include <common/LogCapture.h>
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstdio>
 #include <chrono>
 #include <thread>
 
@@ -155,6 +162,13 @@ protected:
                       {{kvon::CityObject::_ParentTable(), fdo::DataType_String},
                           {kvon::CityObject::_ParentGuid(), fdo::DataType_String},
                           {kvon::Building::_RoofHeight(), fdo::DataType_Double}}),
+            0);
+        // Tracks that may form transportation units.
+        ASSERT_GE(db.AddClass(L"Tracks", kvon::ClassType_Railway,
+                      {{kvon::CityObject::_ParentTable(), fdo::DataType_String},
+                          {kvon::CityObject::_ParentGuid(), fdo::DataType_String},
+                          {kvon::TransportationUnitSupport::_TransportationUnitName(), fdo::DataType_String},
+                          {kvon::TransportationUnitSupport::_TransportationUnitIndex(), fdo::DataType_Int64}}),
             0);
     }
 
@@ -587,6 +601,17 @@ TEST_F(EditToolTest, ContextMenuBitsFollowTheSelection)
     const int64_t second = drawFeature(L"Building", {{30, -10}, {50, -10}, {40, 10}}, true);
     const int64_t cover = drawFeature(L"Coverage", {{-10, 30}, {10, 30}, {0, 50}}, true);
     const int64_t rail = drawFeature(L"Railway", {{-40, 70}, {40, 70}}, false);
+    // Two tracks of one unit, a third without a unit.
+    int64_t tracks[3];
+    for (int i = 0; i < 3; ++i) {
+        tracks[i] = drawFeature(L"Tracks", {{-40, 90.0 + 5 * i}, {40, 90.0 + 5 * i}}, false);
+        kvon::CityObject row(model->Db(), model->Db()->GetClassID(L"Tracks"));
+        ASSERT_TRUE(row.queryID(tracks[i]));
+        row.set(kvon::TransportationUnitSupport::_TransportationUnitName(),
+            fdo::Value(std::wstring(i < 2 ? L"Up line" : L"")));
+        row.set(kvon::TransportationUnitSupport::_TransportationUnitIndex(), fdo::Value(int64_t(i)));
+        ASSERT_TRUE(row.update());
+    }
     struct Case {
         const char* name;
         std::vector<std::pair<const wchar_t*, int64_t>> selection;
@@ -597,6 +622,10 @@ TEST_F(EditToolTest, ContextMenuBitsFollowTheSelection)
         {"railway", {{L"Railway", rail}}, 0x8u | 0x7u},
         {"two buildings", {{L"Building", building}, {L"Building", second}}, 0x8u | 0x2000u},
         {"a building and a railway", {{L"Building", building}, {L"Railway", rail}}, 0x8u | 0x2000u},
+        // The box holds the whole unit, two of one class, which names no
+        // class; the one selected track can be separated from its unit.
+        {"a track of a unit", {{L"Tracks", tracks[0]}}, 0x8u | 0x4000u},
+        {"a track without a unit", {{L"Tracks", tracks[2]}}, 0x8u},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -609,6 +638,32 @@ TEST_F(EditToolTest, ContextMenuBitsFollowTheSelection)
         EXPECT_EQ(flags, c.flags);
         EXPECT_EQ(flags & (0x80u | 0x400u | 0x800u), 0u);
     }
+}
+
+TEST_F(EditToolTest, RescalingATerrainOverlayStoresItsPlacementInOneStep)
+{
+    kvon::Database* db = model->Db();
+    const kvon::ClassFeatureID overlay(kvon::TerrainOverlaySupport::GetOverlayClassID(db), 1);
+    kvon::TerrainOverlayConfig config;
+    ASSERT_TRUE(kvon::TerrainOverlaySupport::ReadPlacement(overlay, db, config));
+    config.matrix(0, 0) *= 2.0f;
+    config.matrix(1, 1) *= 2.0f;
+    const size_t steps = doc->checkpoints.size();
+    ASSERT_TRUE(tool->ApplyTerrainOverlayScale(overlay, config));
+    settle();
+    ASSERT_EQ(doc->checkpoints.size(), steps + 1);
+    EXPECT_EQ(doc->checkpoints.back().text, QStringLiteral("Rescale Terrain Overlay"));
+    kvon::TerrainOverlayConfig stored;
+    ASSERT_TRUE(kvon::TerrainOverlaySupport::ReadPlacement(overlay, db, stored));
+    EXPECT_NEAR(stored.matrix(0, 0), config.matrix(0, 0), 1e-3);
+    EXPECT_NEAR(stored.matrix(1, 1), config.matrix(1, 1), 1e-3);
+
+    // A row that is not there: a warning, nothing stored, no step.
+    oriv::test::LogCapture log;
+    EXPECT_FALSE(tool->ApplyTerrainOverlayScale(kvon::ClassFeatureID(overlay.classID, 999999), config));
+    settle();
+    EXPECT_EQ(doc->checkpoints.size(), steps + 1);
+    EXPECT_TRUE(log.contains(L"terrain overlay's new placement could not be stored"));
 }
 
 TEST_F(EditToolTest, ADocumentClosedDuringACommitWaitsForIt)
@@ -633,4 +688,32 @@ TEST_F(EditToolTest, ADocumentClosedDuringACommitWaitsForIt)
     EXPECT_TRUE(doc.isNull());
     EXPECT_FALSE(kvon::EditCommitQueue::Pending(closed));
     QCoreApplication::processEvents(); // the queued signals of a gone document are dropped
+}
+
+// Run by hand (README, Benchmarks): rebuilding the edit tool's gizmos (edit
+// gizmo with a handle per vertex, edge labels' frame, the selection's box)
+// for one feature of 10,000 vertices.
+TEST_F(EditToolTest, DISABLED_GizmoRebuildFor10000Vertices)
+{
+    std::vector<std::pair<double, double>> ring;
+    for (int i = 0; i < 10000; ++i) {
+        const double a = 2.0 * M_PI * i / 10000;
+        ring.emplace_back(50.0 * std::cos(a), 50.0 * std::sin(a));
+    }
+    const int64_t building = drawFeature(L"Building", ring, true);
+    select(L"Building", {building});
+    ASSERT_NE(editGizmo(), nullptr);
+    std::vector<double> ms;
+    for (int i = 0; i < 20; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        tool->UpdateGizmos(false);
+        tool->animate(0.0); // the replaced gizmos go, the new ones are sized
+        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    ASSERT_NE(editGizmo(), nullptr);
+    EXPECT_GE(editGizmo()->vertexHandles().size(), 10000u);
+    std::sort(ms.begin(), ms.end());
+    std::printf("gizmo rebuild for a feature of 10000 vertices: median %.1f ms, slowest %.1f ms (20 rebuilds)\n",
+                ms[ms.size() / 2], ms.back());
 }
