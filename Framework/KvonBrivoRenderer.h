@@ -5,10 +5,10 @@
 // the view's cursor and menus, and thumbnails of the scene seen from
 // another camera. Drawing of the navigation widgets stays the base's.
 //
-// Made and owned by the view. The navigation manager (not owned) and the
-// navigation UI's images and strings come with the navigation widgets;
-// while the manager is missing, what needs it gives its neutral answer
-// (false, empty).
+// Made and owned by the view. The navigation manager is not owned; the
+// navigation UI's images and strings come with the navigation resources.
+// While the manager is missing, what needs it gives its neutral answer
+// (false, empty). Menus and cursor moves go through the manager.
 //
 // Main thread only.
 
@@ -68,6 +68,8 @@ public:
     // A document view's city extent (the empty box without one), else what
     // the graphics context draws.
     void worldExtent(BBox<3, float>& box) override;
+    // What the document view draws of its selected features.
+    void selectionExtent(BBox<3, float>& box) override;
 
     // Eye, target and up onto the canvas camera.
     void ApplyCamera(const Gyrant::CameraParameters& camera) override;

@@ -5,7 +5,9 @@
 #include <GyrantUI/GyrantOriv/Core/Renderer.h>
 #include <GyrantUI/GyrantOriv/Core/RewindHistory.h>
 #include <GyrantUI/GyrantOriv/Core/Tool.h>
+#include <GyrantUI/GyrantOriv/Core/ViewManagerNadrixObserver.h>
 #include <GyrantUI/GyrantOriv/Core/ViewManagerRewindShotObserver.h>
+#include <GyrantUI/GyrantOriv/Nadrix.h>
 
 #include <Oriv_Platform/Log.h>
 
@@ -16,7 +18,81 @@ namespace Gyrant {
 ViewManager::~ViewManager()
 {
     ClearTools();
+    SetNadrix(nullptr);
     delete rewindShotObserver;
+}
+
+void ViewManager::SetNadrix(Nadrix* cube)
+{
+    if (nadrixObserver) {
+        if (nadrix)
+            nadrix->RemoveObserver(nadrixObserver);
+        delete nadrixObserver;
+        nadrixObserver = nullptr;
+    }
+    nadrix = cube;
+    if (nadrix) {
+        nadrixObserver = new ViewManagerNadrixObserver(this);
+        nadrix->AddObserver(nadrixObserver);
+    }
+}
+
+bool ViewManager::SetNadrixVisible(bool visible)
+{
+    if (!nadrix || nadrix->parameters.visible == visible)
+        return false;
+    nadrix->parameters.visible = visible;
+    UpdateLayout();
+    if (cameraOperations)
+        cameraOperations->RequestApplicationUpdate();
+    return true;
+}
+
+bool ViewManager::IsNadrixVisible()
+{
+    return nadrix && nadrix->parameters.visible;
+}
+
+std::wstring ViewManager::GetTooltipText()
+{
+    if (nadrix && nadrix->IsNear())
+        return nadrix->GetTooltip();
+    return std::wstring();
+}
+
+void ViewManager::GetNadrixExtent(int32_t& width, int32_t& height)
+{
+    width = height = 0;
+    if (!IsNadrixVisible())
+        return;
+    int w = 0, h = 0;
+    nadrix->ComputeSize(w, h);
+    width = w;
+    height = h;
+}
+
+Box2 ViewManager::ComputeNadrixRect()
+{
+    int32_t width = 0, height = 0;
+    GetNadrixExtent(width, height);
+    const int32_t hw = width / 2, hh = height / 2;
+    const int32_t W = viewportWidth, H = viewportHeight;
+    Box2 box;
+    box.halfSize = Vector2(hw, hh);
+    if (!nadrix)
+        return box;
+    switch (nadrix->parameters.screenLocation) {
+    case 0: {
+        const int32_t T = reserveTopSpace && W - reservedTopWidth < width ? H - reservedTopHeight : H;
+        box.centre = Vector2(W - hw, T - hh);
+        break;
+    }
+    case 1: box.centre = Vector2(W - hw, hh); break;
+    case 2: box.centre = Vector2(hw, (reserveTopSpace ? H - reservedTopHeight : H) - hh); break;
+    case 3: box.centre = Vector2(hw, hh); break;
+    default: break;
+    }
+    return box;
 }
 
 void ViewManager::SetCameraOperations(CameraOperations* operations)
@@ -49,9 +125,18 @@ bool ViewManager::StartUp()
     if (!cameraOperations || !renderer || !renderer->Create())
         return false;
     pivotBall = CreatePivotBall();
-    // The ball's own start-up, and the cube's, wheel's, bar's and toolbars',
-    // join here in that order once they are attached.
+    // The ball's own start-up, and the wheel's, bar's and toolbars', join
+    // here in that order once they are attached.
     RewindHistory* history = GetRewindHistory();
+    bool ok = true;
+    if (nadrix) {
+        nadrix->SetCameraOperations(cameraOperations);
+        nadrix->SetRenderer(renderer);
+        nadrix->SetRewindHistory(history);
+        ok = nadrix->Create();
+    }
+    if (!ok)
+        return false;
     delete rewindShotObserver;
     rewindShotObserver = new ViewManagerRewindShotObserver(history);
     for (auto& entry : tools) {
@@ -72,7 +157,10 @@ bool ViewManager::ShutDown()
     delete rewindShotObserver;
     rewindShotObserver = nullptr;
     pivotBall = nullptr;
-    return true;
+    bool ok = true;
+    if (nadrix)
+        ok = nadrix->Destroy();
+    return ok;
 }
 
 void ViewManager::SetViewportSize(int32_t width, int32_t height)
@@ -91,7 +179,20 @@ void ViewManager::SetViewportSize(int32_t width, int32_t height)
 
 void ViewManager::UpdateLayout()
 {
-    // Only the cube, wheel, bar and toolbars are laid out.
+    // The wheel, bar and toolbars join here once attached.
+    if (!nadrix)
+        return;
+    NadrixParameters& p = nadrix->parameters;
+    nadrix->SetViewportSize(viewportWidth, viewportHeight);
+    int32_t s = nadrix->GetBaseSize();
+    if (p.drawCompass)
+        s = int32_t(std::trunc(s * 1.4));
+    if (p.screenLocation == 0)
+        p.screenOffsetY = reserveTopSpace && viewportWidth - reservedTopWidth < s ? -reservedTopHeight : 0;
+    else if (p.screenLocation == 2)
+        p.screenOffsetY = reserveTopSpace ? -reservedTopHeight : 0;
+    else
+        p.screenOffsetY = 0;
 }
 
 bool ViewManager::RegisterTool(int32_t id, Tool* tool)

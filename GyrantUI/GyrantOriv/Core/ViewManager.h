@@ -5,9 +5,10 @@
 // routes the view's pointer, wheel and key input (pixels, y up from the
 // bottom left) and draws the navigation overlays each frame.
 //
-// The cube, wheel, navigation bar, further toolbars, pivot ball and 3-D
-// mouse controller are not attached yet: every routing and drawing step
-// that would reach them is skipped, as for a view without them.
+// The cube takes part in routing, drawing and layout once set (not owned).
+// The wheel, navigation bar, further toolbars, pivot ball and 3-D mouse
+// controller are not attached yet: every routing and drawing step that
+// would reach them is skipped, as for a view without them.
 
 #include <GyrantUI/GyrantOriv/Core/CameraParameters.h>
 #include <GyrantUI/GyrantOriv/Core/OrientedBox.h>
@@ -15,10 +16,13 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 
 namespace Gyrant {
 
 class CameraOperations;
+class Nadrix;
+class ViewManagerNadrixObserver;
 class PivotBall;
 class Renderer;
 class RewindHistory;
@@ -33,6 +37,8 @@ public:
     // Not owned; set before StartUp.
     virtual void SetCameraOperations(CameraOperations* operations);
     virtual void SetRenderer(Renderer* renderer);
+    // Replaces the cube and its observer; the cube is not owned.
+    virtual void SetNadrix(Nadrix* nadrix);
 
     // Creates the renderer's resources and hands the core pointers to the
     // pivot ball and every registered tool; false without camera
@@ -73,6 +79,10 @@ public:
     virtual bool LevelView();
     virtual bool CenterOnPoint(Vector3 point);
 
+    // False when there is no cube or nothing changes.
+    virtual bool SetNadrixVisible(bool visible);
+    virtual bool IsNadrixVisible();
+
     // A band along the top edge that the application keeps for itself.
     virtual bool SetReserveTopSpace(bool reserve);
     virtual bool IsTopSpaceReserved();
@@ -112,9 +122,16 @@ public:
 
     // The wheel's history; null without a wheel.
     RewindHistory* GetRewindHistory();
+    // The tooltip key or text under the pointer; empty for none.
+    std::wstring GetTooltipText();
+    // The cube's screen area (centre, half size); zero without a shown cube.
+    Box2 ComputeNadrixRect();
+    void GetNadrixExtent(int32_t& width, int32_t& height);
 
     CameraOperations* cameraOperations = nullptr;
     Renderer* renderer = nullptr;
+    Nadrix* nadrix = nullptr;
+    ViewManagerNadrixObserver* nadrixObserver = nullptr;
     std::map<int32_t, Tool*> tools;
     int32_t activeToolId = 0;
     Tool* activeTool = nullptr;
@@ -136,6 +153,8 @@ public:
     bool middleDragStarted = false;
     // The press in progress wants the pointer wrapped at the view's edges.
     bool wrapCursor = false;
+    bool nadrixDragging = false;
+    bool pointerLeftNadrix = false;
     bool orbitDragActive = false;
     bool panDragActive = false;
     bool zoomDragActive = false;

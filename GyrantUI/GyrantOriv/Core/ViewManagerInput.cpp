@@ -6,6 +6,7 @@
 #include <GyrantUI/GyrantOriv/Core/CameraOperations.h>
 #include <GyrantUI/GyrantOriv/Core/Renderer.h>
 #include <GyrantUI/GyrantOriv/Core/Tool.h>
+#include <GyrantUI/GyrantOriv/Nadrix.h>
 
 namespace Gyrant {
 
@@ -21,7 +22,7 @@ bool ViewManager::IsPointerOverToolbar()
 
 bool ViewManager::IsNadrixIdle()
 {
-    return true;
+    return !nadrix || !nadrix->IsDragging();
 }
 
 bool ViewManager::IsWheelNavigationEnabled()
@@ -41,11 +42,13 @@ bool ViewManager::MayTilloraBeActive()
 
 bool ViewManager::IsNadrixActive()
 {
-    return !IsCursorInReservedTop();
+    return !IsCursorInReservedTop() || (nadrix && nadrix->IsDragging());
 }
 
 bool ViewManager::IsToolInputAllowed()
 {
+    if (nadrix && (nadrix->IsOverRegionOrLetter() || nadrix->IsOverCompass() || nadrix->IsOverButton()))
+        return false;
     return !IsCursorInReservedTop() && !IsPointerOverToolbar();
 }
 
@@ -72,9 +75,22 @@ bool ViewManager::OnMouseMove(int32_t x, int32_t y)
     lastY = y;
     bool hot = false;
     bool handled = false;
-    if (activeTool) {
+    if (nadrix) {
+        handled = nadrix->OnMouseMove(x, y);
+        nadrix->SetPointer(x, viewportHeight - y - 1);
+        if (nadrix->IsDragging()) {
+            if (!nadrixDragging) {
+                nadrixDragging = true;
+                pointerLeftNadrix = false;
+            } else if (!nadrix->IsNear()) {
+                pointerLeftNadrix = true;
+            }
+            hot = true;
+        }
+    }
+    if (!handled && activeTool) {
         handled = activeTool->OnMouseMove(x, y);
-        hot = activeTool->IsDragging();
+        hot = hot || activeTool->IsDragging();
     }
     const bool hotChanged = setNavigationActive(hot);
     if (cameraOperations && (hotChanged || IsCursorInReservedTop() != wasInBand))
@@ -105,6 +121,9 @@ bool ViewManager::OnLeftButtonDown(int32_t x, int32_t y)
     bool taken = false;
     if (IsTopSpaceReserved() && IsCursorInReservedTop()) {
         taken = true; // the application's band: nothing else sees the press
+    } else if (nadrix && !overlaysSuppressed && nadrix->OnLeftButtonDown(x, y)) {
+        taken = true;
+        wrapCursor = !nadrix->IsOverButton();
     } else if (activeTool && IsToolInputAllowed()) {
         taken = activeTool->OnButtonDown(x, y);
         wrapCursor = taken && activeTool->WantsWrap() && activeTool->IsBusy();
@@ -122,8 +141,23 @@ bool ViewManager::OnLeftButtonUp(int32_t x, int32_t y)
     if (leftPressDispatched) {
         leftPressDispatched = false;
         wrapCursor = false;
-        if (activeTool)
+        if (nadrix && !overlaysSuppressed)
+            result = nadrix->OnLeftButtonUp(x, y);
+        if (!result && activeTool)
             result = activeTool->OnButtonUp(x, y);
+    }
+    if (nadrixDragging) {
+        nadrixDragging = false;
+        if (pointerLeftNadrix && renderer) {
+            // The pointer went hidden off the cube; it comes back where the drag began.
+            renderer->SetCursorPosition(pressX, pressY);
+            renderer->SetCursor(CursorArrow);
+            if (nadrix) {
+                nadrix->OnMouseMove(pressX, pressY);
+                nadrix->SetPointer(pressX, viewportHeight - pressY - 1);
+            }
+        }
+        pointerLeftNadrix = false;
     }
     if (setNavigationActive(false))
         cameraOperations->RequestApplicationUpdate();
@@ -161,7 +195,10 @@ bool ViewManager::OnRightButtonDown(int32_t x, int32_t y)
     rightDown = true;
     lastX = x;
     lastY = y;
-    return false; // the bar, toolbars, cube and wheel take right presses
+    if (leftDown || middleDown)
+        return false;
+    // The bar, toolbars and wheel join here once attached.
+    return nadrix && nadrix->IsOverCube();
 }
 
 bool ViewManager::OnRightButtonUp(int32_t x, int32_t y)
@@ -169,7 +206,7 @@ bool ViewManager::OnRightButtonUp(int32_t x, int32_t y)
     lastX = x;
     lastY = y;
     rightDown = false;
-    return false;
+    return nadrix && !overlaysSuppressed && nadrix->OnRightButtonUp();
 }
 
 bool ViewManager::routeKey(int32_t key, bool down)
@@ -268,6 +305,25 @@ void ViewManager::RenderOverlays()
         activeTool->Render();
         if (!activeTool->IsBusy() && IsToolInputAllowed() && renderer && activeTool->GetCursor() != CursorNone)
             renderer->SetCursor(activeTool->GetCursor());
+    }
+    if (nadrix && !overlaysSuppressed) {
+        // Outside its active area the cube draws itself dimmed.
+        const bool suspended = nadrix->parameters.suspended;
+        if (!IsNadrixActive())
+            nadrix->parameters.suspended = true;
+        nadrix->Render();
+        nadrix->parameters.suspended = suspended;
+        if (renderer) {
+            CursorID cursor = CursorArrow;
+            const int32_t part = nadrix->GetHoveredRegion();
+            if (nadrix->IsDragging())
+                cursor = pointerLeftNadrix ? CursorHidden : CursorID(1);
+            else if ((part >= Nadrix::FirstLetter && part < Nadrix::EntryCount) || nadrix->IsPointerOnButton())
+                cursor = CursorArrow;
+            else if (part >= 0 && part < Nadrix::RegionCount)
+                cursor = CursorID(24);
+            renderer->SetCursor(cursor);
+        }
     }
     if (renderer)
         renderer->HoldCursor(false);
