@@ -630,8 +630,23 @@ void BrivoView::focusOutEvent(QFocusEvent* event)
     BrivoViewBase::focusOutEvent(event);
 }
 
+void BrivoView::setPointerInView(bool inside)
+{
+    // The navigation cube fades while the pointer is away from the view.
+    KvonGyrantManager* manager = gyrantManager();
+    if (!manager || !manager->cameraOperations())
+        return;
+    bool& left = manager->cameraOperations()->GetApplicationParameters().pointerLeftView;
+    if (left != !inside) {
+        left = !inside;
+        if (manager->nadrix())
+            manager->nadrix()->UpdateHover(true);
+    }
+}
+
 void BrivoView::enterEvent(QEvent* event)
 {
+    setPointerInView(true);
     // Gizmos learn whether the mouse is over them; the tool hears it anyway.
     offerToCanvasGizmos(event);
     if (Tool* tool = CurrentTool())
@@ -641,6 +656,7 @@ void BrivoView::enterEvent(QEvent* event)
 
 void BrivoView::leaveEvent(QEvent* event)
 {
+    setPointerInView(false);
     offerToCanvasGizmos(event);
     if (Tool* tool = CurrentTool())
         tool->OnViewCursorLeave();

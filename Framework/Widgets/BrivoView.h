@@ -250,6 +250,7 @@ private:
     struct NavigationCallback;
     std::unique_ptr<NavigationCallback> m_navigationCallback;
     bool navigationShotRunning() const;
+    void setPointerInView(bool inside);
 
     // Frame loop state.
     double m_lastAnimationTime = 0.0;

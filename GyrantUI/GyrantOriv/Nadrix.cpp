@@ -705,11 +705,11 @@ bool Nadrix::HitTest(int32_t x, int32_t y)
 // ---------------------------------------------------------------------------
 // Hover
 
-void Nadrix::SetPointer(int32_t x, int32_t y)
+void Nadrix::SetPointer(int32_t x, int32_t y, bool requestRedraw)
 {
     pointerX = x;
     pointerY = y;
-    UpdateHover(false);
+    UpdateHover(requestRedraw);
 }
 
 void Nadrix::UpdateHover(bool requestRedraw)

@@ -63,8 +63,9 @@ public:
 
     bool AddObserver(NadrixObserver* observer);
     void RemoveObserver(NadrixObserver* observer);
-    // y from the top of the view.
-    void SetPointer(int32_t x, int32_t y);
+    // y from the top of the view. With requestRedraw, a changed hover asks
+    // the application for a frame (a view that draws only on demand).
+    void SetPointer(int32_t x, int32_t y, bool requestRedraw = false);
     void SetViewportSize(int32_t width, int32_t height);
     // The screen area of the cube and its decorations from its corner.
     void ComputeSize(int& width, int& height);

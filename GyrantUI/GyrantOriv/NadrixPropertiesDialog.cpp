@@ -1,5 +1,6 @@
 #include "NadrixPropertiesDialog.h"
 
+#include <GyrantUI/GyrantOriv/Core/CameraOperations.h>
 #include <GyrantUI/GyrantOriv/Core/ViewManager.h>
 #include <GyrantUI/GyrantOriv/Nadrix.h>
 
@@ -98,6 +99,8 @@ void NadrixPropertiesDialog::accept()
         p.preserveSceneUp = true;
         // A new corner or size shows at once.
         m_viewManager->UpdateLayout();
+        if (CameraOperations* operations = m_viewManager->cameraOperations)
+            operations->RequestApplicationUpdate();
     }
     QDialog::accept();
 }

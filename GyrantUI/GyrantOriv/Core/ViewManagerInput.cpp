@@ -77,7 +77,8 @@ bool ViewManager::OnMouseMove(int32_t x, int32_t y)
     bool handled = false;
     if (nadrix) {
         handled = nadrix->OnMouseMove(x, y);
-        nadrix->SetPointer(x, viewportHeight - y - 1);
+        // The view draws on demand: a changed hover asks for its frame.
+        nadrix->SetPointer(x, viewportHeight - y - 1, true);
         if (nadrix->IsDragging()) {
             if (!nadrixDragging) {
                 nadrixDragging = true;
