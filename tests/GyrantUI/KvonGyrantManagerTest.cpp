@@ -52,11 +52,17 @@ public:
         if (!extent.isEmpty())
             box = extent;
     }
+    void selectionExtent(kvon::BBox<3, float>& box) override
+    {
+        if (!selection.isEmpty())
+            box = selection;
+    }
     void postUpdate() override { ++updates; }
     void suspendAnimation(bool suspend) override { suspends.push_back(suspend); }
 
     Gyrant::CameraParameters camera;
     kvon::BBox<3, float> extent;
+    kvon::BBox<3, float> selection;
     int updates = 0;
     std::vector<bool> suspends;
 };
@@ -173,6 +179,24 @@ TEST_F(ManagerFixture, TheHomeIsAnOverviewOfTheSceneUntilTheUserSetsOne)
     ops->ResetHome();
     EXPECT_NEAR(ops->GetHomeCamera().target.x, 0, 1e-9);
     EXPECT_FALSE(ops->IsHomeSet());
+}
+
+TEST_F(ManagerFixture, TheSelectionBoundsAreWhatTheApplicationHasSelected)
+{
+    start();
+    KvonCameraOperations* ops = operations();
+    ops->RecalculateSelectionBounds();
+    EXPECT_FALSE(ops->HasSelectionBounds()) << "nothing selected";
+    renderer.selection = kvon::BBox<3, float>(kvon::Vec<3, float>(10, 20, 0), kvon::Vec<3, float>(30, 40, 6));
+    ops->RecalculateSelectionBounds();
+    ASSERT_TRUE(ops->HasSelectionBounds());
+    const Gyrant::ApplicationParameters& ap = ops->GetApplicationParameters();
+    EXPECT_EQ(ap.selectionCentre.x, 20);
+    EXPECT_EQ(ap.selectionCentre.y, 30);
+    EXPECT_EQ(ap.selectionBox.halfExtents.z, 3);
+    renderer.selection = kvon::BBox<3, float>();
+    ops->RecalculateSelectionBounds();
+    EXPECT_FALSE(ops->HasSelectionBounds()) << "a cleared selection leaves no bounds";
 }
 
 TEST_F(ManagerFixture, TheSameSceneKeepsThePivotWhereTheUserPutIt)
@@ -298,7 +322,9 @@ TEST_F(ManagerFixture, ThePropertiesDialogEditsTheCubeInPlace)
         float writtenOpacity;
         int writtenLocation;
     };
-    const Case cases[] = {{0.3f, 2, 2, 0, 0.5f, 0}, {0.05f, 1, 1, 1, 0.25f, 1}, {0.0f, 3, 0, 0, 0.0f, 0}};
+    // Every corner is offered; one the cube cannot take shows as top right.
+    const Case cases[] = {{0.3f, 2, 2, 2, 0.5f, 2}, {0.05f, 1, 1, 1, 0.25f, 1}, {0.0f, 3, 0, 3, 0.0f, 3},
+                          {1.0f, 7, 4, 0, 1.0f, 0}};
     for (const Case& c : cases) {
         p.minOpacity = c.opacity;
         p.screenLocation = c.location;
