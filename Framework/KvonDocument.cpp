@@ -2,6 +2,7 @@
 #include <Framework/KvonDocumentPrivate.h>
 
 #include <Framework/Bookmarks/BookmarkModel.h>
+#include <Framework/FeatureOps/EditCommitQueue.h>
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonBusyIndicator.h>
@@ -77,6 +78,7 @@ KvonDocument::~KvonDocument()
 {
     KvonDocumentList::Remove(this);
     d->deleter.waitForCommit(); // it commits through this document
+    EditCommitQueue::WaitFor(this); // so do the edit tool's commits
     d->bridgeReactors.reset();
     d->interactionContext.reset();
     d->bookmarks.reset();
@@ -531,6 +533,8 @@ void KvonDocument::UndoSomething()
     ORIV_ASSERT_MAIN_THREAD();
     if (!d->model)
         return;
+    // An edit's step is recorded before it can be undone.
+    EditCommitQueue::WaitFor(this);
     ClearModelFeatureCache();
     DiffStat diff;
     d->model->UndoCommit(diff);
@@ -544,6 +548,7 @@ void KvonDocument::RedoSomething()
     ORIV_ASSERT_MAIN_THREAD();
     if (!d->model)
         return;
+    EditCommitQueue::WaitFor(this);
     ClearModelFeatureCache();
     DiffStat diff;
     d->model->RedoCommit(diff);

@@ -3,6 +3,7 @@
 #include <Studio/CanvasUI/CanvasToolbarMovie.h>
 #include <Studio/CanvasUI/CanvasUIHost.h>
 #include <Studio/CanvasUI/DrawToolManager.h>
+#include <Studio/CanvasUI/RangeFinderHUDPanel.h>
 #include <Studio/CanvasUI/FpsGizmo.h>
 #include <Studio/CanvasUI/HUDGizmo.h>
 #include <Studio/CanvasUI/HUDMovie.h>
@@ -20,6 +21,10 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/Proposals/ProposalHandler.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
+#include <Framework/Tools/Measurement/P2PDistTool.h>
+#include <Framework/Tools/Measurement/PathTool.h>
+#include <Framework/Tools/Measurement/RangeFinderTool.h>
+#include <Framework/Tools/Measurement/TerrainStatisticsTool.h>
 #include <Framework/Tools/NavToolBase.h>
 #include <Framework/Tools/RectSelectionManipulator.h>
 #include <Framework/Tools/SpatialSelectionManipulator.h>
@@ -59,7 +64,11 @@ QAction* studioViewAction(StudioMainWindow* window, const char* name)
 
 const char* const kStudioViewToolActions[] = {"action_Tools_Select_Window", "action_Tools_Select_SpatialRectangle",
                                               "action_Tools_Select_SpatialPolygon",
-                                              "action_Tools_Select_SpatialDistance"};
+                                              "action_Tools_Select_SpatialDistance",
+                                              "action_Tools_Measure_Point2Point",
+                                              "action_Tools_Measure_Polyline",
+                                              "action_Tools_Measure_RangeFinder",
+                                              "action_Tools_Measure_Polygon"};
 
 } // namespace
 
@@ -144,8 +153,8 @@ void StudioView::PostInitialize()
     auto navigation = std::make_shared<kvon::NavToolBase>();
     m_tools.insert(m_tools.begin(), navigation);
 
-    // The selection tools, each bound to its toolbar command. The
-    // measurement tools join the same way once their classes exist.
+    // The selection tools and the measurement tools, each bound to its
+    // toolbar command.
     StudioApp* app = StudioApp::Instance();
     if (StudioMainWindow* window = app ? app->MainWindow() : nullptr) {
         addTool(studioViewAction(window, "action_Tools_Select_Window"),
@@ -160,6 +169,14 @@ void StudioView::PostInitialize()
             tool->SetShape(shape);
             addTool(studioViewAction(window, name), tool, m_selectionToolCheck.get());
         }
+        addTool(studioViewAction(window, "action_Tools_Measure_Point2Point"), std::make_shared<kvon::P2PDistTool>(),
+                m_measurementToolCheck.get());
+        addTool(studioViewAction(window, "action_Tools_Measure_Polyline"), std::make_shared<kvon::PathTool>(),
+                m_measurementToolCheck.get());
+        addTool(studioViewAction(window, "action_Tools_Measure_RangeFinder"),
+                std::make_shared<kvon::RangeFinderTool>(), m_measurementToolCheck.get());
+        addTool(studioViewAction(window, "action_Tools_Measure_Polygon"),
+                std::make_shared<kvon::TerrainStatisticsTool>(), m_measurementToolCheck.get());
         // Once for all of them: a finished tool hands back to editing.
         if (kvon::ToolManager* manager = GetToolManager())
             m_toolConnections.push_back(connect(manager, &kvon::ToolManager::ActiveToolHasFinished, this,
@@ -184,6 +201,8 @@ void StudioView::PostInitialize()
     m_canvasHost = std::make_unique<kvon::CanvasUIHost>(this);
     // The canvas toolbar plays over every view; its items are the window's.
     kvon::CanvasToolbarMovie::Register();
+    // The range finder's cross-hair is a widget of the heads-up display.
+    kvon::RangeFinderHUDPanel::Register();
     kvon::HUDMovie::Register();
     m_toolbarGizmo = std::make_unique<kvon::FlashGizmo>(
         canvas(), QString::fromLatin1(kvon::CanvasToolbarMovie::MOVIE).toStdWString());

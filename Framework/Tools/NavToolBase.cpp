@@ -26,6 +26,8 @@
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_TransportationModel/TransportationModelUtilities.h>
+#include <Oriv_Platform/TimingTool.h>
+#include <Oriv_VisAPI/Gizmo3D.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/GizmoManager.h>
 #include <Oriv_Visualization/ICamera.h>
@@ -192,6 +194,64 @@ NavToolBase::~NavToolBase()
         connection.disconnect(true);
     m_navigation.setNavigationSupport(nullptr);
     delete m_helpLabel.data();
+    deleteGizmos();
+}
+
+std::vector<Gizmo*> NavToolBase::AllGizmos() const
+{
+    return m_gizmos;
+}
+
+void NavToolBase::addGizmo(Gizmo* gizmo)
+{
+    if (gizmo && std::find(m_gizmos.begin(), m_gizmos.end(), gizmo) == m_gizmos.end())
+        m_gizmos.push_back(gizmo);
+}
+
+bool NavToolBase::removeGizmo(Gizmo* gizmo)
+{
+    const auto it = std::find(m_gizmos.begin(), m_gizmos.end(), gizmo);
+    if (it == m_gizmos.end())
+        return false;
+    m_gizmos.erase(it);
+    delete gizmo;
+    return true;
+}
+
+void NavToolBase::deleteGizmos()
+{
+    // Last first; a gizmo's destructor may still look at the list.
+    while (!m_gizmos.empty()) {
+        Gizmo* gizmo = m_gizmos.back();
+        m_gizmos.pop_back();
+        delete gizmo;
+    }
+}
+
+MouseEvent NavToolBase::ConvertToKvonMouseEvent(QMouseEvent* event)
+{
+    MouseEvent converted;
+    if (!event)
+        return converted;
+    converted.x = float(event->localPos().x());
+    converted.y = float(event->localPos().y());
+    converted.button = int(event->button());
+    converted.buttons = int(event->buttons());
+    converted.modifiers = int(event->modifiers());
+    return converted;
+}
+
+bool NavToolBase::MouseOverUI(QMouseEvent* event)
+{
+    const MouseEvent at = ConvertToKvonMouseEvent(event);
+    for (Gizmo* gizmo : AllGizmos())
+        if (auto* scene = dynamic_cast<Gizmo3D*>(gizmo)) {
+            ObjectInfo hit;
+            scene->hitTest(Vec2f(at.x, at.y), 2, hit);
+            if (scene->IsMouseOver())
+                return true;
+        }
+    return false;
 }
 
 void NavToolBase::setInitialHelpText(const QString& text)
@@ -254,6 +314,16 @@ void NavToolBase::animate(double elapsed)
 {
     if (!m_halted)
         m_navigation.animate(elapsed);
+    const double now = TimingTool::s_time;
+    for (size_t i = m_gizmos.size(); i-- > 0;) {
+        if (i >= m_gizmos.size())
+            continue; // an update removed gizmos behind this one
+        Gizmo* gizmo = m_gizmos[i];
+        const bool inUse = gizmo->onGizmoUpdate(m_lastMousePosition.x, m_lastMousePosition.y, now);
+        const auto* scene = dynamic_cast<const Gizmo3D*>(gizmo);
+        if (!inUse || (scene ? scene->readyToDelete() : gizmo->IsDone()))
+            removeGizmo(gizmo);
+    }
 }
 
 bool NavToolBase::isDragging()
@@ -494,8 +564,10 @@ void NavToolBase::clearLocalEditCS()
 
 void NavToolBase::setView(IView* newView)
 {
-    if (!newView)
+    if (!newView) {
+        deleteGizmos();
         m_navigation.setNavigationSupport(nullptr);
+    }
     Tool::setView(newView);
     m_tooltipTimer.stop();
     m_hoveredObject = ObjectInfo();
@@ -557,6 +629,10 @@ bool NavToolBase::OnMouseButtonDown(QMouseEvent* event)
 {
     if (m_helpLabel)
         m_helpLabel->hide();
+    const MouseEvent press = ConvertToKvonMouseEvent(event);
+    for (Gizmo* gizmo : AllGizmos())
+        if (auto* scene = dynamic_cast<Gizmo3D*>(gizmo); scene && scene->OnMouseButtonDown(press))
+            m_gizmoTookPress = true;
     m_pressPosition = m_lastMousePosition = Vec<2, float>(event->x(), event->y());
     if (const ICanvas* target = canvas(); const ICamera* camera = target ? target->getCamera() : nullptr)
         m_viewPointAtPress = camera->viewPoint();
@@ -568,6 +644,10 @@ bool NavToolBase::OnMouseButtonDown(QMouseEvent* event)
 
 bool NavToolBase::OnMousePosition(QMouseEvent* event)
 {
+    const MouseEvent move = ConvertToKvonMouseEvent(event);
+    for (Gizmo* gizmo : AllGizmos())
+        if (auto* scene = dynamic_cast<Gizmo3D*>(gizmo); scene && scene->OnMousePosition(move))
+            break;
     if (m_mouseDown) {
         drag(event);
     } else {
@@ -695,7 +775,13 @@ void NavToolBase::drag(QMouseEvent* event)
 
 bool NavToolBase::OnMouseButtonUp(QMouseEvent* event)
 {
-    if (!m_gizmoTookPress && !isNonGrippableUIHit(event) && !m_moved) {
+    const bool nonGrippable = isNonGrippableUIHit(event);
+    if (m_gizmoTookPress || nonGrippable) {
+        const MouseEvent release = ConvertToKvonMouseEvent(event);
+        for (Gizmo* gizmo : AllGizmos())
+            if (auto* scene = dynamic_cast<Gizmo3D*>(gizmo); scene && scene->OnMouseButtonUp(release))
+                break;
+    } else if (!m_moved) {
         if (event->button() == Qt::LeftButton)
             UpdateSelection(event);
         else if (event->button() == Qt::RightButton)
@@ -746,6 +832,9 @@ bool NavToolBase::OnKeyDown(QKeyEvent* event)
         initializeViewParams(false);
         return true;
     }
+    for (Gizmo* gizmo : AllGizmos())
+        if (auto* scene = dynamic_cast<Gizmo3D*>(gizmo); scene && scene->KeyTest(key))
+            return true;
     if (toggleNavState(event))
         return true;
 

@@ -20,6 +20,7 @@
 #include <Framework/Signals/signals.h>
 
 #include <Oriv_Navigation/Navigation.h>
+#include <Oriv_VisAPI/MouseEvent.h>
 #include <Oriv_Platform/Math/Vec.h>
 #include <Oriv_Platform/ObjectInfo.h>
 #include <Oriv_Visualization/HitTestFilter.h>
@@ -39,6 +40,7 @@ namespace kvon {
 
 class BrivoGraphicsContext;
 class CanvasNavigationSupport;
+class Gizmo;
 class ICanvas;
 class KvonView;
 class LocalCS;
@@ -139,6 +141,19 @@ public:
     // The pixel (x, y) and depth of a point of the local edit frame.
     Vec<3, double> localEdit2Screen_D(const Vec<3, double>& local) const;
 
+    // The tool's own gizmos, in the order added. They see the tool's mouse
+    // and key input before the navigation does, get a frame step in animate
+    // and are deleted once they report themselves finished, when the view
+    // goes away or with the tool.
+    std::vector<Gizmo*> AllGizmos() const override;
+    // Takes ownership; null and gizmos already there are ignored.
+    void addGizmo(Gizmo* gizmo);
+    // Deletes the gizmo; false when it is not one of the tool's.
+    bool removeGizmo(Gizmo* gizmo);
+
+    // The record the gizmos take, filled from a Qt mouse event.
+    static MouseEvent ConvertToKvonMouseEvent(QMouseEvent* event);
+
     // --- Input ---
     bool OnMouseButtonDown(QMouseEvent* event) override;
     // Opens the hovered feature's link while links are enabled.
@@ -163,6 +178,9 @@ public Q_SLOTS:
     void OnNavigationFlagsChanged(int flags);
 
 protected:
+    // The tool's own gizmos (see AllGizmos); derived tools share the list.
+    std::vector<Gizmo*> m_gizmos;
+
     // Starts navigating afresh from the canvas's current camera.
     void initializeViewParams(bool force);
 
@@ -188,10 +206,12 @@ protected:
     // The selection set of the document view's document; null without.
     std::shared_ptr<SelectionSet> GetSelectionSet() const;
     virtual bool isNonGrippableUIHit(QMouseEvent* event);
+    // The pointer is over one of the tool's gizmos.
+    bool MouseOverUI(QMouseEvent* event);
 
     // Since the last press the mouse went further than the click tolerance.
     bool mouseMoved() const;
-    // A canvas gizmo took the last press.
+    // One of the tool's gizmos took the last press.
     bool gizmoTookPress() const { return m_gizmoTookPress; }
     // Forgets the press (for tools that handle their releases themselves).
     void resetPressState();
@@ -210,6 +230,7 @@ private:
     // constrained definition of a road that belongs to one.
     ObjectInfo pointedFeature(const Vec<2, int>& pixel) const;
     void setSelectionFlag(bool enabled);
+    void deleteGizmos();
     void connectDocument();
 
     Vec<2, float> m_pressPosition;

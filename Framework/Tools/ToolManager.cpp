@@ -96,6 +96,21 @@ void ToolManager::PopAllTools()
     }
 }
 
+bool ToolManager::RemoveTool(Tool* tool)
+{
+    const int index = m_stack.indexOf(tool);
+    if (index < 0 || (m_hasDefaultTool && index == 0))
+        return false;
+    if (index == m_stack.size() - 1)
+        return PopTool() == tool;
+    // Under the current tool: it leaves without the current one noticing.
+    m_stack.removeAt(index);
+    disconnect(tool, &Tool::actionFinished, this, &ToolManager::OneShotToolFinished);
+    disconnect(tool, &Tool::actionCanceled, this, &ToolManager::OneShotToolFinished);
+    tool->detachView();
+    return true;
+}
+
 void ToolManager::Reset()
 {
     m_hasDefaultTool = false;

@@ -36,6 +36,10 @@ public:
     // Pops the current tool but never the default tool; the popped tool or null.
     virtual Tool* PopTool();
     virtual void PopAllTools();
+    // Takes the tool out of the stack wherever it lies (popped when it is
+    // current), so no stack keeps a tool its owner releases. False when it
+    // is not on the stack or is the default tool.
+    virtual bool RemoveTool(Tool* tool);
     // Forgets the default tool and pops every tool.
     virtual void Reset();
 

@@ -328,7 +328,7 @@ void DrawToolManager::LoadToolSettings()
 
 void DrawToolManager::createEditEntry()
 {
-    m_editEntry.tool = std::make_shared<EditTool>();
+    m_editEntry.tool = std::make_shared<EditTool>(&m_settingsByClass);
     m_editEntry.command = std::make_shared<uiplatform::service::Command>(kEditCommand);
     m_editEntry.command->setToggleOnTrigger(true);
     m_editEntry.command->setToggled(false);

@@ -13,6 +13,7 @@
 #include <Framework/KvonView.h>
 #include <Framework/Proposals/ProposalDialog.h>
 #include <Framework/Widgets/DataTable/DataTableModel.h>
+#include <Framework/Widgets/DataTable/DataTableView.h>
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Studio/DataSources/DataSourceExplorer.h>
 #include <Studio/LogModel.h>
@@ -227,13 +228,16 @@ void StudioDockManager::ShowDataTableDock(bool bShow)
                              Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea, Qt::BottomDockWidgetArea, true,
                              ui().action_Window_DataTable, 16, ModelDockInfo::Nothing};
     ShowModelDock(bShow, m_dataTableDock, info, [this](QWidget* parent) -> QWidget* {
-        auto* table = new QTableView(parent);
+        auto* table = new DataTableView(parent);
         table->setObjectName(QStringLiteral("DataTableView"));
         // The base makes the table model when the table is first filled;
         // UpdateDataTableTitle attaches it then.
         table->setModel(m_window.GetDataTableModel());
         return table;
     });
+    auto* table = m_dataTableDock ? qobject_cast<DataTableView*>(m_dataTableDock->widgetInScrollArea()) : nullptr;
+    if (bShow && table)
+        table->update();
     m_window.UpdateDataTableTitle();
 }
 

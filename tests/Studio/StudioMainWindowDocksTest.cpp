@@ -4,7 +4,12 @@
 #include "StudioDocumentFixture.h"
 
 #include <Framework/KvonDocument.h>
+#include <Framework/Proposals/ProposalHandler.h>
+#include <Framework/SelectionSet.h>
 #include <Framework/Widgets/DataTable/DataTableModel.h>
+#include <Framework/Widgets/DataTable/DataTableView.h>
+#include <Framework/Widgets/ModelExplorerTree/ModelExplorer.h>
+#include <Framework/Widgets/ModelExplorerTree/ModelExplorerModel.h>
 #include <Framework/Widgets/ModelExplorerTree/FeatureTypeItem.h>
 #include <Framework/Widgets/ModelExplorerTree/SubTypeItem.h>
 #include <Oriv_Data/DatabaseTable.h>
@@ -186,6 +191,60 @@ TEST_F(StudioMainWindowDocksTest, DataTableTitleNamesTheTableAndItsRows)
 
     window->SetDataTableVisible(false);
     EXPECT_FALSE(window->IsDataTableVisible());
+}
+
+// The dock holds the attribute table view: it follows the model explorer's
+// single active item, and its rows are the document's selection.
+TEST_F(StudioMainWindowDocksTest, DataTableDockListsTheActiveItemAndSelectsItsRows)
+{
+    openSample();
+    kvon::ModelExplorer* explorer = kvon::ModelExplorer::Get();
+    ASSERT_NE(explorer, nullptr);
+    kvon::ModelExplorerModel* items = explorer->model();
+    ASSERT_NE(items, nullptr);
+    const QModelIndex buildings = items->getModelExplorerItemIndex(QStringLiteral("Building"), QString());
+    const QModelIndex roads = items->getModelExplorerItemIndex(QStringLiteral("Road"), QString());
+    ASSERT_TRUE(buildings.isValid());
+    items->setActiveItems({buildings});
+
+    window->ShowDataTableDock(true);
+    kvon::StudioDockWidget* table = dock("DataTableDock");
+    ASSERT_NE(table, nullptr);
+    auto* view = table->findChild<kvon::DataTableView*>(QStringLiteral("DataTableView"));
+    ASSERT_NE(view, nullptr);
+    kvon::DataTableModel* model = window->GetDataTableModel();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(view->model(), model);
+    EXPECT_EQ(model->featureClassName(), QStringLiteral("Building"));
+    ASSERT_GT(model->rowCount(), 1);
+    EXPECT_TRUE(table->windowTitle().startsWith(QStringLiteral("Data Table: ")));
+
+    kvon::KvonDocument* doc = app->ActiveDocument();
+    const kvon::ClassID buildingClass = doc->Model()->Db()->GetClassID(L"Building");
+    view->selectionModel()->select(model->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    std::vector<kvon::ClassFeatureID> selected;
+    doc->GetSelectionSet()->queryClassFeatureIDs(-1, selected);
+    EXPECT_EQ(selected, (std::vector<kvon::ClassFeatureID>{
+                            {buildingClass, model->data(model->index(1, 0)).toLongLong()}}));
+
+    // The selected row becomes a subset under the active item.
+    const int subsets = items->rowCount(buildings);
+    auto* createSubset = view->findChild<QAction*>(QStringLiteral("CREATE_SUBSET_ACTION"));
+    ASSERT_NE(createSubset, nullptr);
+    createSubset->trigger();
+    ASSERT_EQ(items->rowCount(buildings), subsets + 1);
+    QStringList children;
+    for (int row = 0; row < items->rowCount(buildings); ++row)
+        children << items->index(row, 0, buildings).data().toString();
+    EXPECT_TRUE(children.contains(QStringLiteral("Subset"))) << children.join(", ").toStdString();
+
+    // A proposal switch while two items are active (no single class)
+    // empties the table.
+    ASSERT_TRUE(roads.isValid());
+    items->setActiveItems({buildings, roads});
+    Q_EMIT doc->GetProposalHandler()->ProposalChanged(QStringLiteral("Base"));
+    EXPECT_EQ(model->rowCount(), 0);
+    EXPECT_EQ(table->windowTitle(), QStringLiteral("Data Table"));
 }
 
 TEST_F(StudioMainWindowDocksTest, RoadProfileDockIsMadeEvenWhenHiddenWithTheCurvePropertiesDock)

@@ -89,6 +89,45 @@ TEST_F(StudioViewTest, TheSelectCommandsStartTheirSelectionTools)
         EXPECT_FALSE(window->GetCommand(action)) << action->objectName().toStdString();
 }
 
+// Each Measure command starts its measuring tool; the command of the active
+// tool is the one toggled, and pressing it again goes back to the default tool.
+TEST_F(StudioViewTest, TheMeasureCommandsStartTheirToolsAndToggleBack)
+{
+    StudioView* v = view();
+    kvon::ToolManager* tools = v->GetToolManager();
+    v->setDefaultInteractionMode(0); // editing stays off: the default tool comes back
+    const std::pair<const char*, const char*> rows[] = {{"action_Tools_Measure_Point2Point", "P2PDistTool"},
+                                                        {"action_Tools_Measure_Polyline", "PathTool"},
+                                                        {"action_Tools_Measure_RangeFinder", "RangeFinderTool"},
+                                                        {"action_Tools_Measure_Polygon", "PolygonTool"}};
+    std::vector<QAction*> actions;
+    for (const auto& [name, tool] : rows) {
+        SCOPED_TRACE(name);
+        QAction* action = window->findChild<QAction*>(QLatin1String(name));
+        ASSERT_TRUE(action);
+        actions.push_back(action);
+        const auto command = window->GetCommand(action);
+        ASSERT_TRUE(command);
+        command->setEnabled(true);
+        command->trigger();
+        ASSERT_TRUE(tools->CurrentTool());
+        EXPECT_EQ(tools->CurrentTool()->objectName(), QLatin1String(tool));
+        EXPECT_TRUE(command->isToggled());
+        for (QAction* other : actions) {
+            if (other != action) {
+                EXPECT_FALSE(window->GetCommand(other)->isToggled());
+            }
+        }
+        command->setEnabled(true); // the fixture's document check leaves it disabled
+        command->trigger();
+        EXPECT_TRUE(tools->DefaultToolActive());
+        EXPECT_FALSE(command->isToggled());
+    }
+    v->UnInitialize();
+    for (QAction* action : actions)
+        EXPECT_FALSE(window->GetCommand(action)) << action->objectName().toStdString();
+}
+
 TEST_F(StudioViewTest, DefaultToolAndEditingFollowTheToolStack)
 {
     StudioView* v = view();

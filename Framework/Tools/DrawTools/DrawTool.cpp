@@ -534,15 +534,7 @@ void DrawTool::becameActive()
 
 void DrawTool::detachView()
 {
-    KvonView* documentView = View();
-    const Database* db = documentView ? documentView->Db() : nullptr;
-    BrivoGraphicsContext* gc = Brivo();
-    if (gc && db) {
-        const int64_t markupLayer = Layer::GetMarkupLayerID(db);
-        const ModelSettings* settings = db->GetModelSettings();
-        if (markupLayer != -1)
-            gc->setLayerVisible(markupLayer, settings && settings->getSketch2DMode());
-    }
+    ResetMarkupLayerVisibility();
     CancelDraw();
     DrawToolBase::detachView();
 }

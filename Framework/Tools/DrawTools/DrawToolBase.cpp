@@ -114,6 +114,19 @@ void DrawToolBase::setView(IView* view)
                                                          localEditCS());
 }
 
+void DrawToolBase::ResetMarkupLayerVisibility()
+{
+    KvonView* documentView = View();
+    const Database* db = documentView ? documentView->Db() : nullptr;
+    BrivoGraphicsContext* gc = Brivo();
+    if (!gc || !db)
+        return;
+    const int64_t markupLayer = Layer::GetMarkupLayerID(db);
+    const ModelSettings* settings = db->GetModelSettings();
+    if (markupLayer != -1)
+        gc->setLayerVisible(markupLayer, settings && settings->getSketch2DMode());
+}
+
 uint64_t DrawToolBase::GetSceneTransactionNumber() const
 {
     const ICanvas* target = canvas();

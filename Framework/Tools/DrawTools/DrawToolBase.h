@@ -111,6 +111,9 @@ protected:
     // new playground generator; detached, it loses the generator and its
     // cursor.
     void setView(IView* view) override;
+    // The markup layer back as the model's sketch-2-D mode has it (on
+    // leaving the view).
+    void ResetMarkupLayerVisibility();
 
 private:
     std::shared_ptr<DrawToolSettings> m_settings;

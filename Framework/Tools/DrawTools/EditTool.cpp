@@ -1,10 +1,123 @@
 #include "EditTool.h"
 
+#include <Framework/FeatureOps/EditCommitQueue.h>
+#include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
+#include <Framework/Graphs/GraphFactory.h>
+#include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
+#include <Framework/KvonView.h>
+#include <Framework/SelectionSet.h>
+#include <Framework/Services/DrawToolSettings.h>
+#include <Framework/Tools/DrawTools/PlaygroundGenerator.h>
+#include <Framework/Tools/DrawTools/ContextMenuEdit.h>
+#include <Framework/Tools/DrawTools/FeatureCombineEdit.h>
+#include <Framework/Tools/DrawTools/CFEditGizmoBase.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryEditGizmo.h>
+#include <Framework/Tools/DrawTools/EdgeLengthGizmo.h>
+#include <Framework/Tools/DrawTools/EditGizmoBase.h>
+#include <Framework/Tools/DrawTools/EditToolHandler.h>
+#include <Framework/Tools/DrawTools/FeatureEditGizmo.h>
+#include <Framework/Tools/DrawTools/MarkupInfo.h>
+
+#include <Oriv_CoreAPI/Analytics.h>
+#include <Oriv_CoreAPI/UndoType.h>
+#include <Oriv_Data/Bridge.h>
+#include <Oriv_Data/Building.h>
+#include <Oriv_Data/CityFeature.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/Markup.h>
+#include <Oriv_Data/Tunnel.h>
+#include <Oriv_Generator/MarkupFeaturizer.h>
+#include <Oriv_Platform/Geo/LocalCSTransforms.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Platform/ThreadCheck.h>
+#include <Oriv_TransportationModel/TransportationModelUtilities.h>
+#include <Oriv_VisAPI/Gizmo3D.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/ICamera.h>
+#include <Oriv_Visualization/ICanvas.h>
+#include <Oriv_Visualization/Ray.h>
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QSettings>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
 
 namespace kvon {
 
-EditTool::UpdateGizmosDisabler::UpdateGizmosDisabler(KvonDocument* document) : m_document(document)
+namespace {
+
+bool& editToolEdgeLabels()
+{
+    static bool on = false;
+    return on;
+}
+
+MouseEvent editToolMouseEvent(const QMouseEvent* event)
+{
+    return NavToolBase::ConvertToKvonMouseEvent(const_cast<QMouseEvent*>(event));
+}
+
+// Gizmos of other parts of the editing that this build does not have yet:
+// said once per kind, then the branch builds nothing.
+void editToolNotAvailable(const char* what)
+{
+    static std::set<std::string> said;
+    if (said.insert(what).second)
+        KVON_LOG(Log::Info, "Edit tool: " << what << " is not available in this build");
+}
+
+bool editToolIsComponent(ClassType type)
+{
+    return Bridge::IsComponentClassType(type, false) || Tunnel::IsComponentClassType(type, false);
+}
+
+void editToolGeometryToLocal(GeometryBuffer& geometry, const LocalCS* frame)
+{
+    if (!frame || !frame->isInitialized())
+        return;
+    for (size_t i = 0; i < geometry.point_count(); ++i)
+        geometry.SetPoint(i, frame->world2LocalPoint(geometry.GetPoint(i)));
+}
+
+void editToolGeometryToModel(GeometryBuffer& geometry, const LocalCS* frame)
+{
+    if (!frame || !frame->isInitialized())
+        return;
+    for (size_t i = 0; i < geometry.point_count(); ++i)
+        geometry.SetPoint(i, frame->local2WorldPoint(geometry.GetPoint(i)));
+}
+
+// The row's stored geometry, owned by the caller (empty when it has none).
+GeometryBuffer* editToolStoredGeometry(const DatabaseTable& row)
+{
+    auto* geometry = new GeometryBuffer();
+    row.getGeometryBuffer(*geometry);
+    return geometry;
+}
+
+void editToolAddRegion(EditTool::RegionMap& regions, short classID, const BBox2d& box)
+{
+    if (box.isValid())
+        regions[classID].push_back(box);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Gizmo-update suspension
+
+EditTool::UpdateGizmosDisabler::UpdateGizmosDisabler(KvonDocument* document)
+    : m_document(document)
 {
     if (m_document)
         m_document->SignalDisableUpdateGizmos();
@@ -16,8 +129,1150 @@ EditTool::UpdateGizmosDisabler::~UpdateGizmosDisabler()
         m_document->SignalUpdateGizmos();
 }
 
-EditTool::EditTool(QObject* parent) : NavToolBase(parent) {}
+// ---------------------------------------------------------------------------
+// Life cycle
 
-EditTool::~EditTool() = default;
+EditTool::EditTool(const SettingsByClass* settingsByClass, QObject* parent)
+    : DrawToolBase(parent)
+    , m_settingsByClass(settingsByClass)
+{
+    setObjectName(QStringLiteral("DrawTool"));
+    if (const KvonApplication* app = KvonApplication::Instance()) {
+        if (QSettings* settings = app->UserSettings())
+            editToolEdgeLabels() = settings->value(QStringLiteral("View/TEST_EdgeLabels"), 0).toInt() != 0;
+    }
+}
+
+EditTool::~EditTool()
+{
+    for (signals::connection& connection : m_contextConnections)
+        connection.disconnect();
+    for (auto it = m_gizmos.rbegin(); it != m_gizmos.rend(); ++it)
+        delete *it;
+    m_gizmos.clear();
+    m_handlerCache.clear();
+    m_defaultHandler.reset();
+    m_featurePropertyManager.reset();
+}
+
+KvonDocument* EditTool::document() const
+{
+    KvonView* documentView = View();
+    return documentView ? documentView->Document() : nullptr;
+}
+
+AppLayer::InteractionContext* EditTool::interactionContext() const
+{
+    KvonDocument* doc = document();
+    return doc ? doc->GetInteractionContext() : nullptr;
+}
+
+void EditTool::setView(IView* newView)
+{
+    for (const QMetaObject::Connection& connection : m_documentConnections)
+        QObject::disconnect(connection);
+    m_documentConnections.clear();
+    if (!newView) {
+        m_defaultHandler.reset();
+        m_handlerCache.clear();
+        if (m_featurePropertyManager)
+            m_featurePropertyManager->markDone(true);
+        // The gizmos draw on the view's canvas: they go with it.
+        for (auto it = m_gizmos.rbegin(); it != m_gizmos.rend(); ++it)
+            delete *it;
+        m_gizmos.clear();
+    }
+    DrawToolBase::setView(newView);
+    KvonDocument* doc = document();
+    if (!doc)
+        return;
+    // Commits signal from a pool thread: automatic connections bring the
+    // slots onto the main thread, in the order of emission.
+    m_documentConnections.push_back(
+        connect(doc, &KvonDocument::FeaturesChanged, this, [this](int) { OnFeaturesChanged(); }));
+    m_documentConnections.push_back(connect(doc, &KvonDocument::FeatureChanged, this, &EditTool::OnFeatureChanged));
+    m_documentConnections.push_back(connect(doc, &KvonDocument::UpdateGizmos, this, &EditTool::OnUpdateGizmos));
+    m_documentConnections.push_back(
+        connect(doc, &KvonDocument::DisableUpdateGizmos, this, &EditTool::OnDisableUpdateGizmos));
+    if (AppLayer::InteractionContext* context = doc->GetInteractionContext()) {
+        m_documentConnections.push_back(
+            connect(context, &AppLayer::InteractionContext::editModeChanged, this, &EditTool::OnEditModeChanged));
+        m_contextConnections.push_back(
+            context->ActiveObjectChanged.connect([this](AppLayer::InteractionContext*) { InitCoordinateSystems(); }));
+    }
+}
+
+void EditTool::attachView(IView* newView)
+{
+    DrawToolBase::attachView(newView);
+    if (view())
+        InitCoordinateSystems();
+}
+
+void EditTool::detachView()
+{
+    ResetMarkupLayerVisibility();
+    DrawToolBase::detachView();
+}
+
+void EditTool::becameActive()
+{
+    if (KvonDocument* doc = document())
+        doc->SynchActiveModelForInteractionContext(false);
+    if (KvonApplication* app = KvonApplication::Instance()) {
+        QObject::disconnect(m_closingConnection);
+        m_closingConnection = connect(app, &KvonApplication::DocumentClosing, this, &EditTool::onDocumentClosing);
+    }
+    UpdateGizmos(true);
+}
+
+void EditTool::InitCoordinateSystems()
+{
+    const std::shared_ptr<SelectionSet> selection = GetSelectionSet();
+    if (!selection || selection->queryIsEmpty())
+        return;
+    BBox2d extent = selection->queryExtent();
+    if (AppLayer::InteractionContext* context = interactionContext())
+        context->overrideCSRegion(selection.get(), extent);
+    if (extent.isValid())
+        DrawToolBase::InitCoordinateSystems(extent);
+}
+
+void EditTool::animate(double elapsed)
+{
+    // The navigation base steps the gizmos and deletes those that finished.
+    DrawToolBase::animate(elapsed);
+}
+
+std::vector<Gizmo*> EditTool::AllGizmos() const
+{
+    return m_gizmos;
+}
+
+void EditTool::setFeaturePropertyManager(std::shared_ptr<DesignGeometry::FeaturePropertyUiHandlerMgr> manager)
+{
+    m_featurePropertyManager = std::move(manager);
+}
+
+void EditTool::clearFeaturePropertyManager()
+{
+    if (m_featurePropertyManager)
+        m_featurePropertyManager->markDone(true);
+}
+
+// ---------------------------------------------------------------------------
+// Gizmos
+
+void EditTool::AddGizmo(Gizmo* gizmo, bool show)
+{
+    if (!gizmo)
+        return;
+    m_gizmos.push_back(gizmo);
+    if (show)
+        if (auto* gizmo3D = dynamic_cast<Gizmo3D*>(gizmo))
+            gizmo3D->Show();
+}
+
+void EditTool::PushGizmo(Gizmo* gizmo)
+{
+    if (gizmo)
+        m_gizmos.insert(m_gizmos.begin(), gizmo);
+}
+
+void EditTool::deleteGizmo(Gizmo* gizmo)
+{
+    m_gizmos.erase(std::remove(m_gizmos.begin(), m_gizmos.end(), gizmo), m_gizmos.end());
+    delete gizmo;
+}
+
+const EditGizmoBase* EditTool::FindEditGizmo() const
+{
+    for (auto it = m_gizmos.rbegin(); it != m_gizmos.rend(); ++it)
+        if (const auto* edit = dynamic_cast<const EditGizmoBase*>(*it); edit && !edit->IsDone())
+            return edit;
+    return nullptr;
+}
+
+EditGizmoBase* EditTool::FindEditGizmo()
+{
+    return const_cast<EditGizmoBase*>(static_cast<const EditTool*>(this)->FindEditGizmo());
+}
+
+int64_t EditTool::GetEditGizmoFeatureID() const
+{
+    const auto* gizmo = dynamic_cast<const FeatureEditGizmo*>(FindEditGizmo());
+    return gizmo ? gizmo->GetObjectInfo()->featureID() : -1;
+}
+
+void EditTool::MarkGizmosDone()
+{
+    m_gizmoUpdatesEnabled = true;
+    for (Gizmo* gizmo : m_gizmos)
+        gizmo->SetDone();
+}
+
+void EditTool::addBBOXGizmo()
+{
+    // The selection's box (BBoxGizmo, moving, turning and scaling through
+    // TransformFeatures) is not shown yet: drawn as it is, it hides the
+    // selection's highlight.
+    editToolNotAvailable("the bounding-box gizmo");
+}
+
+void EditTool::addEdgeLabels(const ObjectInfo& object, ClassType type)
+{
+    if (!editToolEdgeLabels())
+        return;
+    const EdgeLengthGizmo::GeomType kind
+        = type == ClassType_Building ? EdgeLengthGizmo::Extruded : EdgeLengthGizmo::Draped;
+    if (type != ClassType_Building && type != ClassType_Water && type != ClassType_Coverage
+        && type != ClassType_LandArea)
+        return;
+    KvonView* documentView = View();
+    CityFeature feature(documentView ? documentView->Db() : nullptr, ClassID(object.classID()));
+    // Labels only for features drawn by their outline, not by a model.
+    if (!feature.queryID(object.featureID()) || UsesModelInstance(feature))
+        return;
+    MarkupInfo markup;
+    if (InitializeMarkup(markup, object))
+        AddGizmo(new EdgeLengthGizmo(canvas(), markup.geometry.get(), localEditCS(), kind), false);
+}
+
+void EditTool::UpdateFeatureBBox(const BBox<3, float>& box)
+{
+    if (!editToolEdgeLabels())
+        return;
+    for (Gizmo* gizmo : m_gizmos)
+        if (auto* labels = dynamic_cast<EdgeLengthGizmo*>(gizmo))
+            labels->setMinMaxElev(box.min.z, box.max.z);
+}
+
+void EditTool::UpdateGizmos(bool notify)
+{
+    if (!m_gizmoUpdatesEnabled)
+        return;
+    KvonView* documentView = View();
+    Database* db = documentView ? documentView->Db() : nullptr;
+    const std::shared_ptr<SelectionSet> selection = GetSelectionSet();
+    if (!view() || !db || !selection || selection->queryIsEmpty()) {
+        m_selectedIds.clear();
+        MarkGizmosDone();
+        return;
+    }
+    AppLayer::InteractionContext* context = interactionContext();
+    bool addedEditGizmo = false;
+    try {
+        std::vector<ClassFeatureID> ids;
+        selection->queryClassFeatureIDs(-1, ids, 2);
+        MarkGizmosDone();
+        m_selectedIds = ids;
+
+        // Component roads are passed over; two other features: no target.
+        ClassFeatureID target;
+        int candidates = 0;
+        for (const ClassFeatureID& id : ids) {
+            if (db->GetClassType(id.classID) == ClassType_ComponentRoad)
+                continue;
+            if (++candidates == 1)
+                target = id;
+        }
+        if (candidates > 1)
+            target = ClassFeatureID();
+        const ClassType type = target.isValid() ? db->GetClassType(target.classID) : ClassType_Unknown;
+        const int editMode = context && target.isValid() ? int(context->reinitEditModeFromClass(target.classID)) : 0;
+        if (type == ClassType_ProjectSite || type == ClassType_ParkingRow || type == ClassType_ParkingArea) {
+            // Site-design features are edited only through the site-design
+            // framework, which this build does not have.
+            editToolNotAvailable("site-design editing");
+            return;
+        }
+
+        if (target.isValid()) {
+            const DrawToolSettings* settings = GetDrawSettings(target.classID, target.featureID);
+            if (type == ClassType_Intersection) {
+                editToolNotAvailable("the intersection and roundabout edit gizmos");
+            } else if (settings) {
+                CityObject row(db, target.classID);
+                if (row.queryID(target.featureID)) {
+                    const ObjectInfo object(target);
+                    ObjectInfo definition;
+                    if (type == ClassType_Coverage && editMode != 0) {
+                        editToolNotAvailable("the coverage elevation gizmo");
+                    } else if (editToolIsComponent(type)) {
+                        // Bridge and tunnel parts are edited by their own framework.
+                        return;
+                    } else {
+                        if (TransportationModelUtilities::IsAssociatedWithConstrainedDefinition(db, object, definition))
+                            editToolNotAvailable("the zone edit gizmos of component roads");
+                        addedEditGizmo = getEditToolHandler(db->GetClassType(row.getClassID()))
+                                             ->addFeatureEditGizmos(row, localEditCS(), object);
+                    }
+                    addEdgeLabels(object, type);
+                }
+            }
+        }
+
+        bool onlyComponents = !ids.empty();
+        for (const ClassFeatureID& id : ids)
+            onlyComponents = onlyComponents && editToolIsComponent(db->GetClassType(id.classID));
+        const bool skipBox
+            = !ids.empty() && getEditToolHandler(db->GetClassType(ids.front().classID))->skipBboxGizmo(ids);
+        if (!skipBox && !onlyComponents
+            && (!context || (context->getEditMode() == 0 && !context->isRoadGradingSubSelected()))) {
+            if (ids.size() == 1 && db->GetClassType(ids.front().classID) == ClassType_TerrainOverlay)
+                editToolNotAvailable("the terrain-overlay scaling gizmo");
+            addBBOXGizmo();
+        }
+        if (ids.size() == 1)
+            editToolNotAvailable("the transition-length gizmo");
+        if (notify)
+            fireGizmosUpdated();
+        if (context)
+            context->setAllowUpdateGizmosSignalToFire(true);
+        if (addedEditGizmo)
+            fireAddedFeatureEditGizmoToTool();
+    } catch (const std::exception& error) {
+        KVON_LOG(Log::Warning, QString::fromUtf8(error.what()));
+    }
+    if (KvonView* v = View())
+        v->RenderLater();
+}
+
+void EditTool::fireGizmosUpdated()
+{
+    if (AppLayer::InteractionContext* context = interactionContext())
+        context->fireGizmosUpdated();
+    else
+        KVON_LOG(Log::Error, "InteractionContext unexpectedly null in fireGizmosUpdated");
+}
+
+void EditTool::fireSelectionChanged()
+{
+    if (AppLayer::InteractionContext* context = interactionContext())
+        context->fireSelectionChanged();
+    else
+        KVON_LOG(Log::Error, "InteractionContext unexpectedly null in fireSelectionChanged");
+}
+
+void EditTool::fireAddedFeatureEditGizmoToTool()
+{
+    if (AppLayer::InteractionContext* context = interactionContext())
+        context->fireAddedFeatureEditGizmoToTool(this);
+    else
+        KVON_LOG(Log::Error,
+            "InteractionContext unexpectedly null in "
+            "fireAddedFeatureEditGizmoToTool");
+}
+
+// ---------------------------------------------------------------------------
+// Handlers and settings
+
+EditToolHandler* EditTool::getEditToolHandler(ClassType classType)
+{
+    auto it = m_handlerCache.find(classType);
+    if (it != m_handlerCache.end())
+        return it->second.get();
+    std::shared_ptr<EditToolHandler> handler;
+    const auto creator = EditToolHandler::Creators.find(classType);
+    if (creator != EditToolHandler::Creators.end())
+        handler = creator->second(this);
+    if (!handler) {
+        if (!m_defaultHandler)
+            m_defaultHandler = std::make_shared<EditToolHandler>(this);
+        handler = m_defaultHandler;
+    }
+    return m_handlerCache.emplace(classType, handler).first->second.get();
+}
+
+const std::shared_ptr<MarkupFeaturizer>& EditTool::Featurizer(const std::wstring& className)
+{
+    KvonView* documentView = View();
+    const Database* db = documentView ? documentView->Db() : nullptr;
+    const ClassType type = db ? db->GetClassType(db->GetClassID(className)) : ClassType_Unknown;
+    return getEditToolHandler(type)->getFeaturizer();
+}
+
+const DrawToolSettings* EditTool::GetDrawSettings(short classID, int64_t) const
+{
+    if (!m_settingsByClass || classID < 0)
+        return nullptr;
+    const auto it = m_settingsByClass->find(uint16_t(classID));
+    if (it == m_settingsByClass->end() || it->second.empty())
+        return nullptr;
+    return it->second.front().get();
+}
+
+// ---------------------------------------------------------------------------
+// Document events
+
+void EditTool::OnSelectionWillChange()
+{
+    DrawToolBase::OnSelectionWillChange();
+    if (AppLayer::InteractionContext* context = interactionContext())
+        context->setEditModeForSelectedClassToCurrentMode();
+}
+
+void EditTool::OnSelectionChanged()
+{
+    DrawToolBase::OnSelectionChanged();
+    InitCoordinateSystems();
+    AppLayer::InteractionContext* context = interactionContext();
+    if (context)
+        context->reinitEditModeFromSelectedClass();
+    if (m_featurePropertyManager)
+        m_featurePropertyManager->markDone(true);
+    UpdateGizmos(true);
+    if (context)
+        fireSelectionChanged();
+}
+
+void EditTool::onDocumentClosing(KvonDocument* doc)
+{
+    if (!doc)
+        return;
+    if (AppLayer::InteractionContext* context = doc->GetInteractionContext())
+        context->clearUiComponentManagers();
+    m_featurePropertyManager.reset();
+    GraphFramework::GraphFactory::Instance().clearAll();
+}
+
+void EditTool::OnFeaturesChanged()
+{
+    AppLayer::InteractionContext* context = interactionContext();
+    if (context && context->getTransitionEdit()) {
+        context->setTransitionEdit(false);
+        UpdateGizmos(false);
+        return;
+    }
+    UpdateGizmos(true);
+}
+
+void EditTool::OnFeatureChanged(int classID, int64_t)
+{
+    KvonView* documentView = View();
+    const Database* db = documentView ? documentView->Db() : nullptr;
+    const ClassType type = db ? db->GetClassType(ClassID(classID)) : ClassType_Unknown;
+    if (type == ClassType_Intersection || type == ClassType_Culvert)
+        UpdateGizmos(true);
+}
+
+void EditTool::OnUpdateGizmos()
+{
+    if (AppLayer::InteractionContext* context = interactionContext())
+        context->setAllowUpdateGizmosSignalToFire(true);
+    m_gizmoUpdatesEnabled = true;
+    UpdateGizmos(true);
+}
+
+void EditTool::OnDisableUpdateGizmos()
+{
+    m_gizmoUpdatesEnabled = false;
+}
+
+void EditTool::OnEditModeChanged(
+    AppLayer::InteractionContext::eEditMode editModeNew, AppLayer::InteractionContext::eEditMode editModeOld)
+{
+    if (editModeNew != editModeOld)
+        UpdateGizmos(true);
+}
+
+// ---------------------------------------------------------------------------
+// Commits
+
+BBox2d EditTool::localBoxToModel(const BBox2d& box) const
+{
+    const LocalCSTransforms* frame = localEditCS();
+    if (!box.isValid() || !frame || !frame->isInitialized())
+        return box;
+    BBox2d model;
+    for (const Vec2d& corner : {box.min, box.max, Vec2d(box.min.x, box.max.y), Vec2d(box.max.x, box.min.y)}) {
+        const Vec3d p = frame->local2WorldPoint(Vec3d(corner.x, corner.y, 0.0));
+        model.extend(Vec2d(p.x, p.y));
+    }
+    return model;
+}
+
+void EditTool::startCommit(
+    const QString& name, const std::set<short>& classes, const ClassFeatureID& feature, bool synchronous)
+{
+    KvonDocument* doc = document();
+    if (!doc)
+        return;
+    const bool one = classes.empty() && feature.isValid();
+    // The change signals between DisableUpdateGizmos and UpdateGizmos, so
+    // the edit tool builds its gizmos once, after the changes.
+    auto signal = [doc, classes, feature, one] {
+        UpdateGizmosDisabler disabler(doc);
+        if (one)
+            doc->SignalFeatureChanged(feature.classID, feature.featureID);
+        else
+            for (const short classID : classes)
+                doc->SignalFeaturesChanged(classID);
+    };
+    if (synchronous) {
+        EditCommitQueue::WaitFor(doc);
+        doc->UndoCheckpoint(name, UndoType_Default);
+        signal();
+        return;
+    }
+    EditCommitQueue::Run(doc, L"commit changed feature", [doc, name, signal] {
+        doc->UndoCheckpoint(name, UndoType_Default);
+        // The listeners are widgets and tools: they hear it on the document's
+        // thread (dropped should the document go first).
+        QMetaObject::invokeMethod(doc, signal, Qt::QueuedConnection);
+    });
+}
+
+void EditTool::selectLeaderLater(KvonDocument* doc, const ClassFeatureID& leader, bool activeDocument)
+{
+    QObject* context = doc ? static_cast<QObject*>(doc) : QCoreApplication::instance();
+    if (!context)
+        return;
+    QMetaObject::invokeMethod(
+        context,
+        [doc, leader, activeDocument] {
+            KvonDocument* target = doc;
+            if (activeDocument) {
+                KvonApplication* app = KvonApplication::Instance();
+                target = app ? app->ActiveDocument() : nullptr;
+            }
+            const std::shared_ptr<SelectionSet> selection = target ? target->GetSelectionSet() : nullptr;
+            if (selection)
+                selection->combineFeature(SelectionSet::Replace, leader.classID, leader.featureID);
+        },
+        Qt::QueuedConnection);
+}
+
+void EditTool::CommitAndRegen(
+    const QString& name, const RegionMap& regions, bool transform, bool synchronous, const ClassFeatureID& leader)
+{
+    std::set<short> classes;
+    for (const auto& entry : regions)
+        classes.insert(entry.first);
+    if (!transform) {
+        CommitAndRegen(name, classes, regions, synchronous, leader);
+        return;
+    }
+    RegionMap model;
+    for (const auto& [classID, boxes] : regions)
+        for (const BBox2d& box : boxes)
+            model[classID].push_back(localBoxToModel(box));
+    CommitAndRegen(name, classes, model, synchronous, leader);
+}
+
+void EditTool::CommitAndRegen(
+    const QString& name, const std::set<short>& classes, const BBox2d& box, const ClassFeatureID& leader)
+{
+    ORIV_ASSERT_MAIN_THREAD();
+    MarkGizmosDone();
+    KvonDocument* doc = document();
+    startCommit(name, classes, ClassFeatureID(), false);
+    if (box.isValid()) {
+        const BBox2d model = localBoxToModel(box);
+        RegionMap regions;
+        for (const short classID : classes)
+            regions[classID].push_back(model);
+        RegenRegions(&regions);
+    }
+    if (leader.featureID != -1)
+        selectLeaderLater(doc, leader, true);
+}
+
+void EditTool::CommitAndRegen(const QString& name, const std::set<short>& classes, const RegionMap& regions,
+    bool synchronous, const ClassFeatureID& leader)
+{
+    ORIV_ASSERT_MAIN_THREAD();
+    MarkGizmosDone();
+    KvonDocument* doc = document();
+    startCommit(name, classes, ClassFeatureID(), synchronous);
+    RegenRegions(&regions);
+    if (leader.isValid())
+        selectLeaderLater(doc, leader, false);
+}
+
+void EditTool::CommitAndRegen(const QString& name, short classID, int64_t featureID, const BBox2d& box)
+{
+    ORIV_ASSERT_MAIN_THREAD();
+    MarkGizmosDone();
+    startCommit(name, {}, ClassFeatureID(classID, featureID), false);
+    if (box.isValid()) {
+        RegionMap regions;
+        regions[classID].push_back(localBoxToModel(box));
+        RegenRegions(&regions);
+    }
+}
+
+void EditTool::CommitAndRegen(
+    const QString& name, short classID, int64_t featureID, const RegionMap& regions, bool synchronous)
+{
+    ORIV_ASSERT_MAIN_THREAD();
+    MarkGizmosDone();
+    startCommit(name, {}, ClassFeatureID(classID, featureID), synchronous);
+    RegenRegions(&regions);
+}
+
+// ---------------------------------------------------------------------------
+// Markups
+
+GeometryBuffer* EditTool::GetGeometry(const SpatialObject& object)
+{
+    return editToolStoredGeometry(object);
+}
+
+bool EditTool::HasPointGeometry(const SpatialObject& object) const
+{
+    const std::unique_ptr<GeometryBuffer> geometry(GetGeometry(object));
+    return geometry && geometry->geom_type() == GeometryBuffer::GT_Point;
+}
+
+bool EditTool::InitializeMarkup(MarkupInfo& markup, const ObjectInfo& feature)
+{
+    KvonView* documentView = View();
+    Database* db = documentView ? documentView->Db() : nullptr;
+    if (!db)
+        return markup.geometry != nullptr;
+    const ClassType type = db->GetClassType(feature.classID());
+    if (type == ClassType_ComponentRoad) {
+        KVON_LOG(Log::Warning, "Failed to initialize.");
+        return markup.geometry != nullptr;
+    }
+    const DrawToolSettings* settings = GetDrawSettings(feature.classID(), feature.featureID());
+    CityObject row(db, feature.classID());
+    if (!row.queryID(feature.featureID()))
+        return markup.geometry != nullptr;
+
+    const std::wstring parentGuid = row.getParentGuid();
+    const bool parentIsMarkup
+        = row.get(CityObject::_ParentTable()).AsString() == Markup::DbTableName() && !parentGuid.empty();
+    Markup markupRow(db);
+    std::vector<int64_t> markups;
+    if (parentIsMarkup)
+        markups = markupRow.queryIDs(DatabaseTable::CreateFilterByGuid(parentGuid));
+    if (!markups.empty() && markupRow.queryID(markups.front())) {
+        std::unique_ptr<GeometryBuffer> geometry(GetGeometry(markupRow));
+        editToolGeometryToLocal(*geometry, localEditCS());
+        markup.geometry = std::shared_ptr<GeometryBuffer>(geometry.release());
+        markup.classFeatureID = markupRow.getClassFeatureID();
+        markup.style = settings ? *settings->lineStyle() : MarkupStyle(db->GetDBClassName(feature.classID()).c_str());
+        if (settings == nullptr || markup.style.baseAssetType.empty())
+            markup.style.baseAssetType = db->GetDBClassName(feature.classID());
+        if (Bridge::IsComponentClassType(type, true) || Tunnel::IsComponentClassType(type, true))
+            markup.style.allowEdit3d = false;
+    } else {
+        std::unique_ptr<GeometryBuffer> geometry(editToolStoredGeometry(row));
+        editToolGeometryToLocal(*geometry, localEditCS());
+        markup.geometry = std::shared_ptr<GeometryBuffer>(geometry.release());
+        markup.classFeatureID = ClassFeatureID(Markup::DbClassID(db), 0);
+        markup.style = settings ? *settings->lineStyle() : MarkupStyle(db->GetDBClassName(feature.classID()).c_str());
+        markup.style.smoothParam = 0.0;
+        markup.style.smoothType = GeometryBuffer::CornerCurveType(0);
+    }
+    if (markup.geometry && markup.geometry->point_count() == 0)
+        markup.geometry.reset();
+    return markup.geometry != nullptr;
+}
+
+void EditTool::UpdateMarkup(MarkupInfo& markup, const ObjectInfo& feature, const GeometryBuffer* split,
+    const BBox2d& previous, BBox2d& out, std::set<short>& classes)
+{
+    out = previous;
+    KvonView* documentView = View();
+    Database* db = documentView ? documentView->Db() : nullptr;
+    const std::wstring className = markup.style.baseAssetType;
+    if (!db || !markup.geometry || !db->HasTable(className))
+        return;
+    // The previous commit of this document is recorded before this one writes.
+    EditCommitQueue::WaitFor(document());
+    const ClassID classID = db->GetClassID(className);
+    const ClassType classType = db->GetClassType(classID);
+    GeometryBuffer model = *markup.geometry;
+    editToolGeometryToModel(model, localEditCS());
+
+    Markup markupRow(db);
+    const bool hasMarkup = markup.classFeatureID.featureID > 0 && markupRow.queryID(markup.classFeatureID.featureID);
+    CityObject row(db, ClassID(feature.classID()));
+    if (!row.queryID(feature.featureID())) {
+        // Deleted meanwhile (an undo, another window): nothing to write to.
+        KVON_LOG(Log::Warning,
+            L"The edited feature " << className << L" " << feature.featureID()
+                                   << L" no longer exists: the edit was not saved");
+        return;
+    }
+    EditToolHandler* handler = getEditToolHandler(classType);
+    handler->beginUpdateFeatures(markup.classFeatureID, markup.geometry, feature);
+
+    std::vector<int64_t> produced;
+    ClassID producedClass = classID;
+    if (hasMarkup) {
+        markupRow.setGeometryBuffer(model);
+        markupRow.update();
+        classes.insert(short(classID));
+        classes.insert(short(Markup::DbClassID(db)));
+        if (const std::shared_ptr<MarkupFeaturizer>& featurizer = handler->getFeaturizer())
+            featurizer->UpdateMarkupFeatures(markupRow.getID(), produced, producedClass);
+    } else {
+        classes.insert(short(classID));
+        GeometryBuffer own;
+        if (row.getGeometryBuffer(own))
+            model.SetGeometryType(own.geom_type());
+        row.setGeometryBuffer(model);
+        if (row.isImported()) {
+            if (split) {
+                row.set(CityObject::_DataSourceID(), fdo::Value::Null());
+                row.set(CityObject::_ExternalID(), fdo::Value::Null());
+                row.set(CityObject::_EditState(), fdo::Value::Null());
+            } else {
+                row.set(CityObject::_EditState(), fdo::Value(1LL));
+            }
+        }
+        row.update();
+        produced.push_back(feature.featureID());
+        producedClass = ClassID(feature.classID());
+    }
+    BBox2d handlerBox;
+    handler->endUpdateFeatures(feature, classes, handlerBox);
+
+    if (split && split->point_count() > 0) {
+        GeometryBuffer second = *split;
+        if (hasMarkup) {
+            std::vector<MarkupFeaturizer::SavedMarkup> saved;
+            const std::shared_ptr<MarkupFeaturizer>& featurizer = handler->getFeaturizer();
+            std::vector<int64_t> made;
+            if (featurizer
+                && featurizer->GenerateAndSaveMarkup(
+                    second, markupRow.get(Markup::_StyleName()).AsString(), classID, saved))
+                featurizer->FeaturizeMarkup(
+                    saved.front().first, second.geom_type(), saved.front().second.styleName, Dom(), made);
+        } else {
+            editToolGeometryToModel(second, localEditCS());
+            CityObject copy(db, classID);
+            copy.set(CityFeature::_ManualStyle(), row.get(CityFeature::_ManualStyle()));
+            copy.setGeometryBuffer(second);
+            copy.insert();
+        }
+    }
+
+    BBox2d region = markup.geometry->GetBBox2d();
+    if (previous.isValid())
+        region.extend(previous);
+    if (handlerBox.isValid())
+        region.extend(handlerBox);
+    if (split)
+        region.extend(split->GetBBox2d());
+    out = region;
+    CommitAndRegen(
+        split ? QStringLiteral("Split feature") : QStringLiteral("Edit feature"), classes, out, ClassFeatureID());
+
+    Analytics::Waypoint waypoint(L"Pravo.DrawToolUsed", L"Pravo.DrawToolUsed_State");
+    waypoint.addAttribute(L"Pravo.AssetType", className);
+    waypoint.addAttribute(L"Pravo.Operation", L"Edit");
+    Analytics::WaypointReached(waypoint);
+}
+
+// ---------------------------------------------------------------------------
+// Moving, rotating, scaling
+
+bool EditTool::UsesModelInstance(const CityFeature& feature) const
+{
+    // The data layer keeps no model instances: only a row with a model
+    // address and a visible model counts.
+    const fdo::Value visible = feature.get(L"ModelVisible");
+    return !feature.getUri().empty() && !visible.IsNull() && visible.AsBool();
+}
+
+bool EditTool::UsesModelInstance(const ClassFeatureID& id) const
+{
+    KvonView* documentView = View();
+    const Database* db = documentView ? documentView->Db() : nullptr;
+    if (!db)
+        return false;
+    CityFeature feature(db, id.classID);
+    return feature.queryID(id.featureID) && UsesModelInstance(feature);
+}
+
+bool EditTool::ShouldRotateModelInstance(const CityFeature* feature, int geometryType) const
+{
+    if (!feature)
+        return false;
+    if (geometryType == GeometryBuffer::GT_Point)
+        return true;
+    if (geometryType == GeometryBuffer::GT_LineString && feature->get(L"Spacing").AsReal() > 0.0)
+        return false;
+    return UsesModelInstance(*feature);
+}
+
+bool EditTool::ShouldScaleModelInstance(const CityFeature* feature, int geometryType) const
+{
+    if (!feature)
+        return false;
+    return geometryType == GeometryBuffer::GT_Point || UsesModelInstance(*feature);
+}
+
+bool EditTool::ShouldUndrape(const SpatialObject* object) const
+{
+    const Database* db = object ? object->getDatabase() : nullptr;
+    if (!db)
+        return false;
+    ClassID classID = -1;
+    if (const auto* markup = dynamic_cast<const Markup*>(object))
+        classID = markup->getAssetClassID();
+    else if (dynamic_cast<const CityFeature*>(object))
+        classID = object->getClassID();
+    const ClassType type = db->GetClassType(classID);
+    return type == ClassType_Coverage || type == ClassType_Tree || type == ClassType_CityFurniture
+        || type == ClassType_Building || type == ClassType_PointOfInterest || type == ClassType_LandArea;
+}
+
+bool EditTool::AllowDrape(const ClassFeatureID& feature) const
+{
+    KvonView* documentView = View();
+    const Database* db = documentView ? documentView->Db() : nullptr;
+    return db && db->GetClassType(feature.classID) == ClassType_Road;
+}
+
+void EditTool::computeVertexPt(
+    const Vec<3, float>& local, float x, float y, Vec<3, double>& result, const Vec<3, float>* normal) const
+{
+    result = Vec3d();
+    const ICanvas* target = canvas();
+    const ICamera* camera = target ? target->getCamera() : nullptr;
+    if (!camera)
+        return;
+    const ViewPoint vp = camera->viewPoint();
+    const Ray ray = target->screen2WorldRay(int(x), int(y));
+    if (!ray.isValid())
+        return;
+    const Vec3d origin = world2LocalEditCS_D(ray.origin);
+    const Vec3d through = world2LocalEditCS_D(ray.origin + ray.direction);
+    const Vec3d direction = through - origin;
+    Vec3d n;
+    if (normal) {
+        n = Vec3d(normal->x, normal->y, normal->z);
+    } else {
+        const Vec3d eye = world2LocalEditCS_D(vp.eye);
+        const Vec3d focus = world2LocalEditCS_D(vp.target);
+        n = Vec3d(eye.x - focus.x, eye.y - focus.y, 0.0).normalized();
+    }
+    const double denominator = n.dot(direction);
+    if (std::abs(denominator) < 1e-12 || n.lengthSquared() == 0.0)
+        return;
+    const double t = n.dot(Vec3d(local.x, local.y, local.z) - origin) / denominator;
+    result = origin + direction * t;
+}
+
+float EditTool::ComputeVertexElevation(const Vec<3, float>& local, int x, int y, Vec<3, float>* result) const
+{
+    Vec3d point;
+    computeVertexPt(local, float(x), float(y), point, nullptr);
+    if (result)
+        *result = Vec<3, float>(float(point.x), float(point.y), float(point.z));
+    return float(point.z);
+}
+
+void EditTool::TransformFeatures(const std::vector<ObjectInfo>& objects, const Vec<3, float>& translation,
+    const Vec<3, float>& rotation, const Vec<3, float>& pivot, const Vec<3, float>& scale, const float* fallbackHeight,
+    const float* baseElevation)
+{
+    KvonView* documentView = View();
+    Database* db = documentView ? documentView->Db() : nullptr;
+    if (objects.empty() || !db)
+        return;
+    EditCommitQueue::WaitFor(document());
+    {
+        Analytics::Waypoint waypoint(L"Pravo.DrawToolUsed", L"Pravo.DrawToolUsed_State");
+        waypoint.addAttribute(L"Pravo.AssetType", db->GetDBClassName(objects.front().classID()));
+        waypoint.addAttribute(L"Pravo.Operation", L"Transform");
+        Analytics::WaypointReached(waypoint);
+    }
+    const float angle = rotation.z;
+    const bool scaling = scale.z > 0.0f && (scale.x != 1.0f || scale.y != 1.0f || scale.z != 1.0f);
+    const bool moving = translation.x != 0.0f || translation.y != 0.0f || translation.z != 0.0f;
+    const double c = std::cos(double(angle)), s = std::sin(double(angle));
+
+    RegionMap regions;
+    std::set<short> classes;
+    std::vector<ClassFeatureID> moved;
+    bool changed = false;
+    for (const ObjectInfo& object : objects) {
+        const ClassID classID = ClassID(object.classID());
+        const ClassType type = db->GetClassType(classID);
+        if (type == ClassType_Intersection || type == 50 || type == 51 || (type >= 53 && type <= 55)
+            || (type >= 60 && type <= 62) || type == ClassType_StructurePart || editToolIsComponent(type))
+            continue;
+        if (type == 52 || type == ClassType_TerrainOverlay || type == ClassType_PointCloud) {
+            editToolNotAvailable("moving component roads, terrain overlays and point clouds");
+            continue;
+        }
+        const bool featureClass = type == ClassType_DrainageBasin || type == ClassType_BuildingPad
+            || (type >= ClassType_FeatureRangeFirst && type <= ClassType_LandArea && type != ClassType_Unlisted211
+                && type != ClassType_Unlisted212 && type != ClassType_Unlisted215)
+            || (type > ClassType_Unlisted217 && type <= ClassType_FeatureRangeLast);
+        CityFeature row(db, classID);
+        if (!row.queryID(object.featureID()))
+            continue;
+        GeometryBuffer geometry;
+        if (!row.getGeometryBuffer(geometry) || geometry.point_count() == 0)
+            continue;
+        if (featureClass) {
+            classes.insert(short(classID));
+            moved.push_back(ClassFeatureID(classID, object.featureID()));
+        }
+        editToolAddRegion(regions, short(classID), geometry.GetBBox2d());
+        changed = true;
+        editToolGeometryToLocal(geometry, localEditCS());
+
+        if (scaling) {
+            const bool instance = geometry.geom_type() == GeometryBuffer::GT_Point || UsesModelInstance(row);
+            if (type == ClassType_Building && !instance) {
+                const fdo::Value stored = row.get(Building::_RoofHeight());
+                const fdo::Value absolute = row.get(L"RoofHeightAbsolute");
+                const bool isAbsolute = baseElevation && !absolute.IsNull() && absolute.AsBool();
+                double height = stored.AsReal();
+                if (isAbsolute)
+                    height -= double(*baseElevation);
+                height = (height > 0.0 || !fallbackHeight) ? height * double(scale.z) : double(*fallbackHeight);
+                if (isAbsolute)
+                    height += double(*baseElevation);
+                row.set(Building::_RoofHeight(), fdo::Value(height));
+            }
+            // Vertices scale about the pivot in plan.
+            for (size_t i = 0; i < geometry.point_count(); ++i) {
+                Vec3d p = geometry.GetPoint(i);
+                p.x = double(pivot.x) + (p.x - double(pivot.x)) * double(scale.x);
+                p.y = double(pivot.y) + (p.y - double(pivot.y)) * double(scale.y);
+                geometry.SetPoint(i, p);
+            }
+        }
+        if (angle != 0.0f) {
+            for (size_t i = 0; i < geometry.point_count(); ++i) {
+                Vec3d p = geometry.GetPoint(i);
+                const double dx = p.x - double(pivot.x), dy = p.y - double(pivot.y);
+                p.x = double(pivot.x) + c * dx - s * dy;
+                p.y = double(pivot.y) + s * dx + c * dy;
+                geometry.SetPoint(i, p);
+            }
+        }
+        if (moving) {
+            if (translation.z != 0.0f && ShouldUndrape(&row) && !geometry.Is3D()) {
+                geometry.To3D(0.0);
+                for (size_t i = 0; i < geometry.point_count(); ++i) {
+                    Vec3d p = geometry.GetPoint(i);
+                    if (Gen())
+                        Gen()->findElevationLocal(p);
+                    geometry.SetPoint(i, p);
+                }
+            }
+            for (size_t i = 0; i < geometry.point_count(); ++i)
+                geometry.SetPoint(i, geometry.GetPoint(i) + Vec3d(translation.x, translation.y, translation.z));
+        }
+        if ((scaling || angle != 0.0f || moving) && row.isImported())
+            row.set(CityObject::_EditState(), fdo::Value(1LL));
+        editToolGeometryToModel(geometry, localEditCS());
+        row.setGeometryBuffer(geometry);
+        row.update();
+        editToolAddRegion(regions, short(classID), geometry.GetBBox2d());
+    }
+    std::sort(moved.begin(), moved.end());
+    for (const ClassFeatureID& id : moved)
+        getEditToolHandler(db->GetClassType(id.classID))->onGeometryTransform(id, classes, regions);
+    if (!changed)
+        return;
+    if (moved.size() == 1 && classes.size() == 1)
+        CommitAndRegen(
+            QStringLiteral("Edit feature"), short(moved.front().classID), moved.front().featureID, regions, false);
+    else
+        CommitAndRegen(QStringLiteral("Edit feature"), classes, regions, false, ClassFeatureID());
+}
+
+// ---------------------------------------------------------------------------
+// Context menu
+
+unsigned EditTool::ContextMenuFlags(ClassFeatureID* menuFeature)
+{
+    KvonView* documentView = View();
+    Database* db = documentView ? documentView->Db() : nullptr;
+    KvonDocument* doc = document();
+    EditGizmoBase* gizmo = FindEditGizmo();
+    ClassFeatureID feature;
+    ClassType type = 0;
+    if (const auto* edit = dynamic_cast<const FeatureEditGizmo*>(gizmo)) {
+        feature = edit->GetObjectInfo()->classFeatureID();
+        type = db ? db->GetClassType(feature.classID) : ClassType_Unknown;
+    }
+    if (!gizmo && doc) {
+        ClassFeatureID single;
+        doc->GetSingleSelectedFeature(single);
+        if (single.isValid() && db) {
+            feature = single;
+            type = db->GetClassType(single.classID);
+        }
+    }
+    if (menuFeature)
+        *menuFeature = feature;
+    unsigned flags = type == ClassType_Coverage ? 0x28u
+        : type == ClassType_Culvert             ? 0x48u
+        : type == ClassType_Watershed           ? 0x20008u
+                                                : 0x8u;
+
+    const std::shared_ptr<SelectionSet> selection = GetSelectionSet();
+    std::vector<ClassFeatureID> selected;
+    if (selection && db)
+        selection->queryClassFeatureIDs(-1, selected);
+    std::vector<ClassFeatureID> kept;
+    for (const ClassFeatureID& id : selected)
+        if (db->GetClassType(id.classID) != ClassType_ComponentRoad)
+            kept.push_back(id);
+    // Combining: two or more features (transportation units are not kept here).
+    if (kept.size() >= 2)
+        flags |= 0x2000u;
+    // Land-description conversions.
+    if (selected.size() >= 2 && db) {
+        std::set<ClassType> types;
+        for (const ClassFeatureID& id : selected)
+            types.insert(db->GetClassType(id.classID));
+        const bool lld = std::all_of(types.begin(), types.end(),
+            [](ClassType t) { return t == ClassType_RightOfWay || t == ClassType_Parcel || t == ClassType_Easement; });
+        if (lld) {
+            if (types.size() == 1)
+                flags |= *types.begin() == ClassType_RightOfWay ? 0x100000u
+                    : *types.begin() == ClassType_Parcel        ? 0x200000u
+                                                                : 0x400000u;
+            else
+                flags |= 0x800000u;
+        }
+    }
+    // Terrain-overlay placing.
+    if (type == ClassType_TerrainOverlay && kept.size() == 1)
+        flags |= 0x40000u;
+
+    if (editToolIsComponent(type))
+        return flags;
+    if (gizmo && type != ClassType_Culvert) {
+        flags |= 0x7u;
+        // Road conversion (0x80) and the junction entries (0x400, 0x800) stay
+        // off: those commands are not part of this build.
+        if (type == ClassType_Road)
+            flags |= 0x200u;
+        if (type == ClassType_ProjectSite || type == ClassType_ParkingRow || type == ClassType_ParkingArea)
+            flags &= ~0x2007u; // no site-design framework here
+    }
+    return flags;
+}
+
+void EditTool::ShowContextMenu(QMouseEvent* event)
+{
+    // Zone and design-geometry gizmos bring their own menus.
+    EditGizmoBase* gizmo = FindEditGizmo();
+    if (dynamic_cast<CFEditGizmoBase*>(gizmo) || dynamic_cast<DesignGeometryEditGizmo*>(gizmo)) {
+        gizmo->ShowContextMenu(event);
+        return;
+    }
+    const unsigned flags = ContextMenuFlags();
+    m_combine.reset();
+    if (KvonView* v = View(); Database* db = v ? v->Db() : nullptr)
+        m_combine = std::make_unique<FeatureCombineEdit>(localEditCS(), db, canvas());
+    ContextMenuEdit menu(this, event, int(flags));
+    if (!menu.isEmpty())
+        menu.exec(QCursor::pos());
+    m_combine.reset();
+}
+
+FeatureCombineEdit* EditTool::getFeatureCombineEdit()
+{
+    return m_combine.get();
+}
+
+void EditTool::CommitAndRegen(const QString& name, const std::set<short>& changed, const BBox<2, double>& region)
+{
+    RegionMap regions;
+    for (short classID : changed)
+        regions[classID].push_back(region);
+    CommitAndRegen(name, changed, regions, false, ClassFeatureID());
+}
+
+// ---------------------------------------------------------------------------
+// Input
+
+bool EditTool::isNonGrippableUIHit(QMouseEvent* event)
+{
+    const EditGizmoBase* gizmo = FindEditGizmo();
+    return gizmo && event && gizmo->isNonGrippableUIHit(editToolMouseEvent(event));
+}
+
+bool EditTool::OnMouseButtonDown(QMouseEvent* event)
+{
+    // The navigation base offers the press to the gizmos first.
+    DrawToolBase::OnMouseButtonDown(event);
+    m_gizmoPress = gizmoTookPress();
+    return m_gizmoPress;
+}
+
+bool EditTool::OnMouseButtonDoubleClick(QMouseEvent* event)
+{
+    const MouseEvent converted = editToolMouseEvent(event);
+    const std::vector<Gizmo*> gizmos = m_gizmos;
+    for (Gizmo* gizmo : gizmos)
+        if (auto* gizmo3D = dynamic_cast<Gizmo3D*>(gizmo); gizmo3D && gizmo3D->OnMouseButtonDoubleClick(converted))
+            return true;
+    return false;
+}
+
+bool EditTool::OnMousePosition(QMouseEvent* event)
+{
+    if (m_gizmoPress) {
+        // The press is the gizmo's: no camera drag.
+        const MouseEvent converted = editToolMouseEvent(event);
+        const std::vector<Gizmo*> gizmos = m_gizmos;
+        for (Gizmo* gizmo : gizmos)
+            if (auto* gizmo3D = dynamic_cast<Gizmo3D*>(gizmo); gizmo3D && gizmo3D->OnMousePosition(converted))
+                break;
+        if (KvonView* v = View())
+            v->RenderLater();
+        return true;
+    }
+    const bool result = DrawToolBase::OnMousePosition(event);
+    UpdateStatusLine();
+    return result;
+}
+
+bool EditTool::OnMouseButtonUp(QMouseEvent* event)
+{
+    bool handled = false;
+    if (m_gizmoPress || isNonGrippableUIHit(event)) {
+        const MouseEvent converted = editToolMouseEvent(event);
+        const std::vector<Gizmo*> gizmos = m_gizmos;
+        for (Gizmo* gizmo : gizmos)
+            if (auto* gizmo3D = dynamic_cast<Gizmo3D*>(gizmo))
+                gizmo3D->OnMouseButtonUp(converted);
+        handled = event->modifiers() != Qt::ControlModifier;
+    }
+    if (!mouseMoved() && !handled) {
+        if (event->button() == Qt::LeftButton)
+            UpdateSelection(event);
+        else if (event->button() == Qt::RightButton)
+            ShowContextMenu(event);
+    }
+    navigation().removeNavState(Navigation::NavMouseDrag);
+    resetPressState();
+    m_gizmoPress = false;
+    if (KvonView* v = View())
+        v->RenderLater();
+    return Tool::OnMouseButtonUp(event);
+}
+
+bool EditTool::OnKeyDown(QKeyEvent* event)
+{
+    if (suspended())
+        return false;
+    const std::vector<Gizmo*> gizmos = m_gizmos;
+    for (Gizmo* gizmo : gizmos)
+        if (auto* gizmo3D = dynamic_cast<Gizmo3D*>(gizmo);
+            gizmo3D && !gizmo3D->IsDone() && gizmo3D->KeyTest(event->key())) {
+            if (KvonView* v = View())
+                v->RenderLater();
+            return true;
+        }
+    return DrawToolBase::OnKeyDown(event);
+}
 
 } // namespace kvon

@@ -1,22 +1,63 @@
 #pragma once
 
-// The tool that is current while features are selected for editing. Its
-// gizmos, commits and menus grow with feature editing; other parts only test
-// whether the current tool is an EditTool, and suspend its gizmo updates
-// around bulk changes with UpdateGizmosDisabler.
+// The tool that is current while the user edits the selected features.
+// Whenever the selection, the edit mode or an edited feature changes, it
+// retires its gizmos and builds a new set for the selection: the edit gizmo
+// of the one feature being edited (made by the handler of its class,
+// EditToolHandler), and the gizmos of the whole selection.
+//
+// Every edit ends in one of the CommitAndRegen forms: the gizmos are
+// retired, the undo checkpoint runs in the background (in order per
+// document, EditCommitQueue) and the changed regions regenerate at once.
+// The document's change signals then reach the tool on the main thread:
+// DisableUpdateGizmos, the changes, UpdateGizmos, so the gizmos are built
+// again once per commit.
 //
 // Main thread only.
 
-#include <Framework/Tools/NavToolBase.h>
+#include <Framework/Tools/DrawTools/ContextMenuEditHost.h>
+#include <Framework/Tools/DrawTools/DrawToolBase.h>
+
+#include <Framework/InteractionContext/InteractionContext.h>
+
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Platform/ClassFeatureID.h>
+#include <Oriv_Platform/Math/BBox.h>
+#include <Oriv_Platform/Math/Vec.h>
+
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class QMouseEvent;
 
 namespace kvon {
 
+class CityFeature;
+class EditGizmoBase;
+class EditToolHandler;
+class Gizmo;
 class KvonDocument;
+class MarkupFeaturizer;
+class SpatialObject;
+struct MarkupInfo;
 
-class EditTool : public NavToolBase {
+namespace DesignGeometry {
+class FeaturePropertyUiHandlerMgr;
+}
+
+class EditTool : public DrawToolBase, public ContextMenuEditHost {
     Q_OBJECT
 
 public:
+    using SettingsByClass = std::map<uint16_t, std::vector<std::shared_ptr<DrawToolSettings>>>;
+    using RegionMap = std::map<short, std::vector<BBox2d>>;
+
     // Suspends gizmo updates of the document's tools for its lifetime: the
     // document's SignalDisableUpdateGizmos now, SignalUpdateGizmos when it
     // ends. A null document does nothing.
@@ -31,8 +72,148 @@ public:
         KvonDocument* m_document;
     };
 
-    explicit EditTool(QObject* parent = nullptr);
+    // The map of draw settings per class is not owned; only the first
+    // settings of a class count.
+    explicit EditTool(const SettingsByClass* settingsByClass = nullptr, QObject* parent = nullptr);
     ~EditTool() override;
+
+    // --- Life cycle ---
+    void attachView(IView* view) override;
+    void detachView() override;
+    void becameActive() override;
+    void animate(double elapsed) override;
+    std::vector<Gizmo*> AllGizmos() const override;
+
+    virtual void setFeaturePropertyManager(std::shared_ptr<DesignGeometry::FeaturePropertyUiHandlerMgr> manager);
+    virtual void clearFeaturePropertyManager();
+    // Every gizmo is marked done (removed at the next frame) and gizmo
+    // updates are enabled again.
+    virtual void MarkGizmosDone();
+    virtual void UpdateGizmos(bool notify);
+
+    // --- Gizmos ---
+    // The tool owns what it is given; null is ignored.
+    void AddGizmo(Gizmo* gizmo, bool show);
+    void PushGizmo(Gizmo* gizmo);
+    // The last edit gizmo of the list that is not done; null if none.
+    EditGizmoBase* FindEditGizmo() override;
+    const EditGizmoBase* FindEditGizmo() const;
+    // The edited feature's id when the edit gizmo is a feature edit gizmo, else
+    // -1.
+    int64_t GetEditGizmoFeatureID() const;
+    bool gizmoUpdatesEnabled() const { return m_gizmoUpdatesEnabled; }
+    // With edge labels on ("View/TEST_EdgeLabels"), their elevation range.
+    void UpdateFeatureBBox(const BBox<3, float>& box);
+    const std::vector<ClassFeatureID>& selectedIds() const { return m_selectedIds; }
+
+    // --- Handlers and settings ---
+    // One per class type while bound to a view; never null.
+    EditToolHandler* getEditToolHandler(ClassType classType);
+    const std::shared_ptr<MarkupFeaturizer>& Featurizer(const std::wstring& className);
+    // The settings that govern the feature's class; null when none.
+    const DrawToolSettings* GetDrawSettings(short classID, int64_t featureID) const;
+
+    // --- Commits (boxes of the single-box forms are in the local edit frame) ---
+    void CommitAndRegen(
+        const QString& name, const RegionMap& regions, bool transform, bool synchronous, const ClassFeatureID& leader);
+    void CommitAndRegen(
+        const QString& name, const std::set<short>& classes, const BBox2d& box, const ClassFeatureID& leader);
+    void CommitAndRegen(const QString& name, const std::set<short>& classes, const RegionMap& regions, bool synchronous,
+        const ClassFeatureID& leader);
+    void CommitAndRegen(const QString& name, short classID, int64_t featureID, const BBox2d& box);
+    void CommitAndRegen(
+        const QString& name, short classID, int64_t featureID, const RegionMap& regions, bool synchronous);
+
+    // --- Markups ---
+    // The feature's geometry (local edit frame) and style; whether there is a
+    // geometry.
+    bool InitializeMarkup(MarkupInfo& markup, const ObjectInfo& feature);
+    // Writes the edited geometry back and commits ("Edit feature", or
+    // "Split feature" with a split geometry). A feature that is gone is
+    // logged and nothing is written or committed.
+    void UpdateMarkup(MarkupInfo& markup, const ObjectInfo& feature, const GeometryBuffer* split,
+        const BBox2d& previous, BBox2d& out, std::set<short>& classes);
+    // The object's stored geometry; owned by the caller.
+    static GeometryBuffer* GetGeometry(const SpatialObject& object);
+    bool HasPointGeometry(const SpatialObject& object) const;
+
+    // --- Moving, rotating, scaling ---
+    void TransformFeatures(const std::vector<ObjectInfo>& objects, const Vec<3, float>& translation,
+        const Vec<3, float>& rotation, const Vec<3, float>& pivot, const Vec<3, float>& scale,
+        const float* fallbackHeight, const float* baseElevation);
+    bool UsesModelInstance(const CityFeature& feature) const;
+    bool UsesModelInstance(const ClassFeatureID& feature) const;
+    bool ShouldRotateModelInstance(const CityFeature* feature, int geometryType) const;
+    bool ShouldScaleModelInstance(const CityFeature* feature, int geometryType) const;
+    bool ShouldUndrape(const SpatialObject* object) const;
+    bool AllowDrape(const ClassFeatureID& feature) const;
+    // Where the view ray through the pixel meets the vertical plane through
+    // the local point (facing the camera, or with the given normal).
+    void computeVertexPt(
+        const Vec<3, float>& local, float x, float y, Vec<3, double>& result, const Vec<3, float>* normal) const;
+    float ComputeVertexElevation(const Vec<3, float>& local, int x, int y, Vec<3, float>* result) const;
+
+    // --- Context menu ---
+    // The entry bits of the edit context menu for the current gizmos and
+    // selection (0x80, 0x400 and 0x800 stay off in this build).
+    unsigned ContextMenuFlags(ClassFeatureID* feature = nullptr);
+    // What the edit context menu asks of the tool.
+    FeatureCombineEdit* getFeatureCombineEdit() override;
+    // `region` in model coordinates.
+    void CommitAndRegen(const QString& name, const std::set<short>& changed, const BBox<2, double>& region) override;
+
+    // --- Input ---
+    bool OnMouseButtonDown(QMouseEvent* event) override;
+    bool OnMouseButtonDoubleClick(QMouseEvent* event) override;
+    bool OnMousePosition(QMouseEvent* event) override;
+    bool OnMouseButtonUp(QMouseEvent* event) override;
+    bool OnKeyDown(QKeyEvent* event) override;
+
+public Q_SLOTS:
+    void OnSelectionWillChange() override;
+    void OnSelectionChanged() override;
+    void onDocumentClosing(KvonDocument* doc);
+    void OnFeaturesChanged();
+    void OnFeatureChanged(int classID, int64_t featID);
+    void OnUpdateGizmos();
+    void OnDisableUpdateGizmos();
+    void OnEditModeChanged(
+        AppLayer::InteractionContext::eEditMode editModeNew, AppLayer::InteractionContext::eEditMode editModeOld);
+
+protected:
+    void setView(IView* view) override;
+    bool isNonGrippableUIHit(QMouseEvent* event) override;
+    void ShowContextMenu(QMouseEvent* event) override;
+
+private:
+    void InitCoordinateSystems();
+    void fireGizmosUpdated();
+    void fireSelectionChanged();
+    void fireAddedFeatureEditGizmoToTool();
+    AppLayer::InteractionContext* interactionContext() const;
+    KvonDocument* document() const;
+    void deleteGizmo(Gizmo* gizmo);
+    void addBBOXGizmo();
+    std::unique_ptr<FeatureCombineEdit> m_combine; // made for each context menu
+    void addEdgeLabels(const ObjectInfo& object, ClassType type);
+    // The commit body of forms B to E: the checkpoint, then the change
+    // signals on the document's thread between DisableUpdateGizmos and
+    // UpdateGizmos. `classes` empty and `feature` valid: FeatureChanged.
+    void startCommit(
+        const QString& name, const std::set<short>& classes, const ClassFeatureID& feature, bool synchronous);
+    void selectLeaderLater(KvonDocument* doc, const ClassFeatureID& leader, bool activeDocument);
+    BBox2d localBoxToModel(const BBox2d& box) const;
+
+    const SettingsByClass* m_settingsByClass;
+    bool m_gizmoUpdatesEnabled = true;
+    std::shared_ptr<DesignGeometry::FeaturePropertyUiHandlerMgr> m_featurePropertyManager;
+    std::shared_ptr<EditToolHandler> m_defaultHandler;
+    std::map<ClassType, std::shared_ptr<EditToolHandler>> m_handlerCache;
+    std::vector<ClassFeatureID> m_selectedIds;
+    std::vector<signals::connection> m_contextConnections;
+    std::vector<QMetaObject::Connection> m_documentConnections;
+    QMetaObject::Connection m_closingConnection;
+    bool m_gizmoPress = false;
 };
 
 } // namespace kvon

@@ -1,10 +1,20 @@
 #include "EditToolHandler.h"
 
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonView.h>
+#include <Framework/Tools/DrawTools/EditTool.h>
+#include <Framework/Tools/DrawTools/FeatureEditGizmo.h>
+
+#include <Oriv_Generator/MarkupFeaturizer.h>
+#include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/ObjectInfo.h>
 
 namespace kvon {
 
 std::map<ClassType, EditToolHandler::Creator> EditToolHandler::Creators;
+
+EditToolHandler::~EditToolHandler() = default;
 
 bool EditToolHandler::RegisterCreator(ClassType classType, Creator creator)
 {
@@ -14,6 +24,75 @@ bool EditToolHandler::RegisterCreator(ClassType classType, Creator creator)
     }
     Creators.emplace(classType, std::move(creator));
     return true;
+}
+
+bool EditToolHandler::addFeatureEditGizmos(CityObject& row, const LocalCSTransforms* localCS, const ObjectInfo& object)
+{
+    EditGizmoBase* gizmo = createEditGizmo(row, localCS, object);
+    if (!gizmo)
+        return false;
+    if (m_tool)
+        m_tool->AddGizmo(gizmo, true);
+    else
+        delete gizmo;
+    return true;
+}
+
+bool EditToolHandler::skipBboxGizmo(std::vector<ClassFeatureID>&)
+{
+    return false;
+}
+
+void EditToolHandler::beginUpdateFeatures(ClassFeatureID, std::shared_ptr<GeometryBuffer>&, const ObjectInfo&)
+{
+}
+
+void EditToolHandler::endUpdateFeatures(const ObjectInfo&, std::set<short>&, BBox2d&)
+{
+}
+
+void EditToolHandler::onGeometryTransform(
+    const ClassFeatureID&, std::set<short>&, std::map<short, std::vector<BBox2d>>&)
+{
+}
+
+void EditToolHandler::addContextMenuItems(QMenu&)
+{
+}
+
+std::shared_ptr<MarkupFeaturizer> EditToolHandler::createFeaturizer(
+    Database* db, StyleManager*, LocalCSTransforms* localCS, const wchar_t* resourcePath)
+{
+    return std::make_shared<MarkupFeaturizer>(db, localCS, resourcePath ? resourcePath : L"");
+}
+
+EditGizmoBase* EditToolHandler::createEditGizmo(CityObject&, const LocalCSTransforms* localCS, const ObjectInfo& object)
+{
+    if (useDesignGeometryGizmo) {
+        // The design-geometry editing of a single feature is not part of
+        // this build: said once, then nothing.
+        static bool logged = false;
+        if (!logged) {
+            logged = true;
+            KVON_LOG(Log::Warning,
+                "Design geometry edit gizmos are not available: "
+                "the feature gets no edit gizmo");
+        }
+        return nullptr;
+    }
+    return new FeatureEditGizmo(m_tool, localCS, object);
+}
+
+const std::shared_ptr<MarkupFeaturizer>& EditToolHandler::getFeaturizer()
+{
+    if (!m_featurizer) {
+        KvonView* view = m_tool ? m_tool->View() : nullptr;
+        const KvonApplication* app = KvonApplication::Instance();
+        const std::wstring resources = app ? app->GetResourceDataPath().toStdWString() : std::wstring();
+        m_featurizer = createFeaturizer(view ? view->Db() : nullptr, nullptr,
+            m_tool ? const_cast<LocalCSTransforms*>(m_tool->localEditCS()) : nullptr, resources.c_str());
+    }
+    return m_featurizer;
 }
 
 } // namespace kvon

@@ -2,6 +2,7 @@
 
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonView.h>
+#include <Framework/Tools/DrawTools/BBoxGizmo.h>
 #include <Framework/Tools/DrawTools/EditGizmoBase.h>
 #include <Framework/Tools/NavToolBase.h>
 #include <Framework/Tools/ToolManager.h>
@@ -37,12 +38,12 @@ std::string gizmoDriverClassName(const Gizmo& gizmo)
     return status == 0 && demangled ? std::string(demangled.get()) : std::string(mangled);
 }
 
-// The gizmo's point in the view's pixels: a flat gizmo stands in pixels, a
+// A point of a gizmo in the view's pixels: a flat gizmo stands in pixels, a
 // scene gizmo in its own frame, any other in the tool's local edit frame.
-Vec<2, double> gizmoDriverScreenPoint(const Gizmo& gizmo, const NavToolBase& tool)
+Vec<2, double> gizmoDriverScreenPoint(const Gizmo& gizmo, const NavToolBase& tool, const Vec3f& local)
 {
-    const Vec3d position(static_cast<double>(gizmo.Position()[0]), static_cast<double>(gizmo.Position()[1]),
-                         static_cast<double>(gizmo.Position()[2]));
+    const Vec3d position(static_cast<double>(local[0]), static_cast<double>(local[1]),
+                         static_cast<double>(local[2]));
     if (dynamic_cast<const AGizmo2D*>(&gizmo))
         return {position[0], position[1]};
     Vec3d world;
@@ -134,20 +135,32 @@ void GizmoDriver::getUIElements(Dom& elements, const Gizmo* gizmo, const NavTool
     if (!gizmo || !tool)
         return;
     const Vec<2, double> offset = viewOffset(tool->View());
-    const Vec<2, double> screen = gizmoDriverScreenPoint(*gizmo, *tool);
-    const std::string reduced = ReduceTypeName(type.empty() ? gizmoDriverClassName(*gizmo) : type);
-    // A point that does not project (behind the camera) has no pixel.
-    const double x = std::isfinite(screen[0]) ? std::trunc(screen[0]) : 0.0;
-    const double y = std::isfinite(screen[1]) ? std::trunc(screen[1]) : 0.0;
-    Dom element = Dom::Object();
-    element["_driver_id"] = getID();
-    element["name"] = reduced;
-    element["type"] = reduced;
-    element["bounds_x"] = static_cast<int>(offset[0] + x);
-    element["bounds_y"] = static_cast<int>(offset[1] + y);
-    element["bounds_width"] = 1;
-    element["bounds_height"] = 1;
-    elements.append(element);
+    const std::string typeText = type.empty() ? gizmoDriverClassName(*gizmo) : type;
+    const Gizmo3D::GDCallback build = [this, gizmo, tool, offset](const Vec3f& local, const std::string& name,
+                                                                  const std::string& partType,
+                                                                  const ObjectInfo* object) {
+        const Vec<2, double> screen = gizmoDriverScreenPoint(*gizmo, *tool, local);
+        const std::string reduced = ReduceTypeName(partType);
+        // A point that does not project (behind the camera) has no pixel.
+        const double x = std::isfinite(screen[0]) ? std::trunc(screen[0]) : 0.0;
+        const double y = std::isfinite(screen[1]) ? std::trunc(screen[1]) : 0.0;
+        Dom element = Dom::Object();
+        if (object)
+            element["_id"] = object->featureID();
+        element["_driver_id"] = getID();
+        element["name"] = name.empty() ? reduced : name;
+        element["type"] = reduced;
+        element["bounds_x"] = static_cast<int>(offset[0] + x);
+        element["bounds_y"] = static_cast<int>(offset[1] + y);
+        element["bounds_width"] = 1;
+        element["bounds_height"] = 1;
+        return element;
+    };
+    // Scene gizmos describe themselves and their parts; others are one point.
+    const auto* scene = dynamic_cast<const Gizmo3D*>(gizmo);
+    Dom element = scene ? scene->GetDom(build, typeText, false) : build(gizmo->Position(), std::string(), typeText, nullptr);
+    if (!element.isNull())
+        elements.append(std::move(element));
 }
 
 Dom GizmoDriver::getUIElements(bool) const
@@ -165,8 +178,12 @@ Dom GizmoDriver::getUIElements(bool) const
     for (const Gizmo* gizmo : gizmos) {
         if (!gizmo || gizmo->IsDone())
             continue;
-        const bool edit = dynamic_cast<const EditGizmoBase*>(gizmo) != nullptr;
-        getUIElements(elements, gizmo, tool, edit ? std::string("EditGizmo") : std::string());
+        std::string type;
+        if (dynamic_cast<const EditGizmoBase*>(gizmo))
+            type = "EditGizmo";
+        else if (dynamic_cast<const BBoxGizmo*>(gizmo))
+            type = "BBoxGizmo";
+        getUIElements(elements, gizmo, tool, type);
     }
     return elements;
 }

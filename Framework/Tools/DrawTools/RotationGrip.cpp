@@ -116,6 +116,18 @@ bool RotationGrip::KeyTest(int key)
     return GripGizmo::KeyTest(key);
 }
 
+Dom RotationGrip::GetDom(const GDCallback& callback, const std::string& name, bool) const
+{
+    Dom answer;
+    if (!callback)
+        return answer;
+    for (const int id : getShapes()) {
+        const ObjectInfo object = shapeSelectionID(id);
+        answer = callback(shapeHotSpot(id), name, "RotationGrip", &object);
+    }
+    return answer;
+}
+
 bool RotationGrip::SetupToolBar()
 {
     MiniToolBar* bar = miniToolBar();

@@ -37,6 +37,8 @@ public:
     bool OnMousePosition(const MouseEvent& event) override;
     bool OnMouseButtonUp(const MouseEvent& event) override;
     bool KeyTest(int key) override;
+    // One element a shape, typed "RotationGrip"; the last one answers.
+    Dom GetDom(const GDCallback& callback, const std::string& name, bool flag) const override;
     bool IsSelected() const override { return Gizmo3D::IsSelected(); }
     int getRenderMode() const override { return 2; }
     MiniToolBarEdit* angleEdit() const { return m_angleEdit; }

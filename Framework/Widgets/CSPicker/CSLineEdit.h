@@ -7,7 +7,7 @@
 // then the field falls back to the committed code whenever the user
 // abandons the edit.
 
-#include "LineEditButton.h"
+#include <Framework/Widgets/LineEditButton.h>
 
 #include <QPoint>
 #include <QRect>

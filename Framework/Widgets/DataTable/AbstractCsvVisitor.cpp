@@ -36,10 +36,15 @@ bool AbstractCsvVisitor::visitRow(const QModelIndex& index)
         const QModelIndex cell = model()->index(index.row(), column);
         if (!cell.isValid())
             return false;
-        QString text = csvVisitorDoubleQuotes(model()->data(cell, Qt::DisplayRole).toString());
-        if (text.contains(m_separator) || text.contains(QLatin1Char(' ')))
-            text = QLatin1Char('"') + text + QLatin1Char('"');
-        m_row += text + m_separator;
+        const QString value = model()->data(cell, Qt::DisplayRole).toString();
+        // A quote, CR or LF left bare would split or shift the field when
+        // read back; a blank is quoted as the system always did.
+        if (value.contains(m_separator) || value.contains(QLatin1Char(' ')) || value.contains(QLatin1Char('"'))
+            || value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n')))
+            m_row += QLatin1Char('"') + csvVisitorDoubleQuotes(value) + QLatin1Char('"');
+        else
+            m_row += value;
+        m_row += m_separator;
     }
     return true;
 }

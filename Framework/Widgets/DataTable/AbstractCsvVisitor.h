@@ -3,8 +3,8 @@
 // The system's CSV text of an attribute table, line by line. Every field is
 // followed by the separator, so every line ends with it. Header fields are
 // the horizontal header texts, always quoted; data fields are the displayed
-// values, quoted only when they hold the separator or a space. Double quotes
-// inside a field are doubled.
+// values, quoted only when they hold the separator, a space, a double quote,
+// CR or LF. Double quotes inside a field are doubled.
 
 #include <Framework/Widgets/DataTable/DataTableModel.h>
 

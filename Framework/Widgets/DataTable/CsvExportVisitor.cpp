@@ -7,10 +7,10 @@ namespace kvon {
 
 namespace {
 
-void csvExportLogError(const std::wstring& text)
+void csvExportLogError(const std::wstring& text, const char* function = "kvon::CsvExportVisitor::startVisit")
 {
     if (Log::DoAdd(Log::Error))
-        Log::Add(Log::Error, text, __FILE__, __LINE__, "kvon::CsvExportVisitor::startVisit");
+        Log::Add(Log::Error, text, __FILE__, __LINE__, function);
 }
 
 } // namespace
@@ -36,17 +36,41 @@ bool CsvExportVisitor::startVisit()
     }
     if (!AbstractCsvVisitor::startVisit())
         return false;
-    m_file.write(header().toUtf8());
-    return true;
+    return write(header().toUtf8());
 }
 
 bool CsvExportVisitor::visitRow(const QModelIndex& index)
 {
-    m_file.write("\n");
+    if (!write("\n"))
+        return false;
     if (!AbstractCsvVisitor::visitRow(index))
         return false;
-    m_file.write(row().toUtf8());
+    return write(row().toUtf8());
+}
+
+// The file is buffered: a full disk may show only when it is flushed.
+bool CsvExportVisitor::endVisit()
+{
+    if (!m_file.flush()) {
+        writeFailed();
+        return false;
+    }
     return true;
+}
+
+bool CsvExportVisitor::write(const QByteArray& bytes)
+{
+    if (m_file.write(bytes) != bytes.size()) {
+        writeFailed();
+        return false;
+    }
+    return true;
+}
+
+void CsvExportVisitor::writeFailed()
+{
+    csvExportLogError(L"Can't write file: " + m_filePath.toStdWString() + L": " + m_file.errorString().toStdWString(),
+                      "kvon::CsvExportVisitor::write");
 }
 
 } // namespace kvon

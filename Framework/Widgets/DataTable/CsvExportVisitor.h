@@ -4,7 +4,8 @@
 // byte-order mark, lines separated by "\n", no line break after the last.
 // The file's folder is made when missing; an existing file is replaced. The
 // file is closed when the visitor goes; what was written stays, also when a
-// later row fails.
+// later row fails. A failed write (a full disk) ends the export with false,
+// logged.
 
 #include <Framework/Widgets/DataTable/AbstractCsvVisitor.h>
 
@@ -20,8 +21,12 @@ public:
     // (logged) when the folder cannot be made or the file not opened.
     bool startVisit() override;
     bool visitRow(const QModelIndex& index) override;
+    bool endVisit() override;
 
 private:
+    bool write(const QByteArray& bytes);
+    void writeFailed();
+
     QString m_filePath;
     QFile m_file;
 };

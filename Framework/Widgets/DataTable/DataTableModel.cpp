@@ -9,6 +9,8 @@
 #include <Framework/Utils/SchemaTranslator.h>
 #include <Framework/Widgets/DataTable/CsvCopyVisitor.h>
 #include <Framework/Widgets/DataTable/CsvExportVisitor.h>
+#include <Framework/Widgets/ModelExplorerTree/ModelExplorer.h>
+#include <Framework/Widgets/ModelExplorerTree/ModelExplorerModel.h>
 
 #include <Oriv_CoreAPI/InternalSelectionSet.h>
 #include <Oriv_CoreAPI/MarkupSelector.h>
@@ -339,12 +341,18 @@ void DataTableModel::selectItems(const QModelIndexList& indexes) const
 
 void DataTableModel::createSubset(const QModelIndexList& indexes) const
 {
-    Q_UNUSED(indexes);
-    // A subset is a row of the explorer's item model (under its first active
-    // item, named "Subset", filtered by the cells' IDs); the explorer module
-    // holds no item model yet, so there is nothing to add the subset to.
-    KVON_LOG(Log::Warning, "Cannot create a subset of " << m_featureClassName
-                                                        << ": the model explorer has no item model");
+    ModelExplorer* explorer = ModelExplorer::Get();
+    ModelExplorerModel* items = explorer ? explorer->model() : nullptr;
+    if (!items)
+        return;
+    const QList<QModelIndex> active = items->activeItems();
+    // The view offers this only while it lists the single active item.
+    if (active.isEmpty())
+        return;
+    const fdo::Expression filter = idFilter(featureIdsOf(indexes));
+    QModelIndex newIndex;
+    items->newSubset(newIndex, active.first(), QString::fromStdWString(filter.ToString()),
+                     QCoreApplication::translate("ModelExplorerModel", "Subset"), true, {}, true);
 }
 
 bool DataTableModel::deleteData(const QModelIndexList& indexes)

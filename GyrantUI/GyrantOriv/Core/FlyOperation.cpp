@@ -156,7 +156,8 @@ void FlyOperation::Step(double timeStep, CameraParameters& camera)
     const Vector3 S = L.Cross(M);
     Vector3 h = S * S.Dot(f) + L * L.Dot(f);
     h = h.Length() > LengthTolerance ? Unit(h) : camera.up;
-    double s = p.FlySpeed() * p.speedFactor * w;
+    // The wheel's walk-speed factor scales the walk too.
+    double s = p.FlySpeed() * p.walkSpeed.Value() * p.speedFactor * w;
 
     Vector3 m = p.useWorldUp ? h : f;
     const double B = M.Dot(camera.up);

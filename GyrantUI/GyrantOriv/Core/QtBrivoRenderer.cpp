@@ -3,6 +3,7 @@
 #include <GyrantUI/GyrantOriv/Core/Icon2D.h>
 #include <GyrantUI/GyrantOriv/Core/NavigationTexture.h>
 #include <GyrantUI/GyrantOriv/Core/PixelIcon2D.h>
+#include <GyrantUI/GyrantOriv/Tillora/TilloraImages.h>
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -427,9 +428,19 @@ DynamicIcon2D* QtBrivoRenderer::CreateDynamicIconFromPixmap(const QPixmap& pixma
     return pixmap.isNull() ? nullptr : CreateDynamicIconFromImage(pixmap.toImage());
 }
 
+QList<QImage> QtBrivoRenderer::ImagesOf(TextureID texture)
+{
+    QList<QImage> images = AcquireImages(texture);
+    // The wheels' pictures are drawn from their layouts where the
+    // application has none of its own.
+    if (images.isEmpty() && IsTilloraImage(texture))
+        images.append(DrawTilloraImage(texture));
+    return images;
+}
+
 NavigationTexture* QtBrivoRenderer::AcquireTexture(TextureID texture)
 {
-    const QList<QImage> images = AcquireImages(texture);
+    const QList<QImage> images = ImagesOf(texture);
     if (images.isEmpty())
         return nullptr;
     if (images.size() == 1)
@@ -439,7 +450,7 @@ NavigationTexture* QtBrivoRenderer::AcquireTexture(TextureID texture)
 
 PixelIcon2D* QtBrivoRenderer::CreateImageData(TextureID texture)
 {
-    const QList<QImage> images = AcquireImages(texture);
+    const QList<QImage> images = ImagesOf(texture);
     if (images.isEmpty() || images.front().isNull())
         return nullptr;
     // 32-bit ARGB lies in memory as blue, green, red, alpha.

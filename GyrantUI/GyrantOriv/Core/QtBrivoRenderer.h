@@ -65,6 +65,9 @@ protected:
     // The images of a texture id: the full size first, then any smaller
     // levels in order.
     virtual QList<QImage> AcquireImages(TextureID texture) = 0;
+    // AcquireImages, or for the wheels' texture ids without images there
+    // the picture the wheels draw themselves.
+    QList<QImage> ImagesOf(TextureID texture);
     // One image a plain texture, several a texture with a level each.
     NavigationTexture* AcquireTexture(TextureID texture) override;
 

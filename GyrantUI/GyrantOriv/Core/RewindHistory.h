@@ -80,6 +80,9 @@ public:
     void DragRewind(Vector2 pointer);
     bool BlendedCamera(CameraParameters& camera) const;
     void ApplyPendingIndex();
+    // The film strip while rewinding: the marker, each thumbnail (or a
+    // placeholder) and its frame, lit by the entry's weight.
+    void Draw(const CameraParameters& camera);
 
 private:
     RewindHistory(const RewindHistory&) = delete;

@@ -3,33 +3,14 @@
 #include <GyrantUI/GyrantOriv/Core/ApplicationParameters.h>
 #include <GyrantUI/GyrantOriv/Core/CameraOperations.h>
 #include <GyrantUI/GyrantOriv/Core/Icon2D.h>
+#include <GyrantUI/GyrantOriv/Core/NavigationToolSupport.h>
+#include <GyrantUI/GyrantOriv/Core/RenderIcon.h>
 #include <GyrantUI/GyrantOriv/Core/Renderer.h>
 #include <GyrantUI/GyrantOriv/Core/ResourceIcon2D.h>
 
 #include <cstdlib>
 
 namespace Gyrant {
-
-namespace {
-
-// The renderer draws the two icon kinds through separate calls.
-void renderToolIcon(Renderer* renderer, Icon2D* icon)
-{
-    if (auto* resource = dynamic_cast<ResourceIcon2D*>(icon))
-        renderer->Render(resource);
-    else if (auto* dynamic = dynamic_cast<DynamicIcon2D*>(icon))
-        renderer->Render(dynamic);
-}
-
-int wrapInto(int value, int size)
-{
-    if (size <= 0)
-        return value;
-    const int r = value % size;
-    return r < 0 ? r + size : r;
-}
-
-} // namespace
 
 Tool::~Tool() = default;
 
@@ -57,17 +38,14 @@ void Tool::Render()
         const int w = parameters.viewportWidth;
         const int h = parameters.viewportHeight;
         if (pointerIcon)
-            pointerIcon->SetPosition(Vector2(wrapInto(x, w), wrapInto(y, h) - 64));
+            pointerIcon->SetPosition(Vector2(WrapIntoView(x, w), WrapIntoView(y, h) - 64));
         if (centreIcon)
             centreIcon->SetPosition(Vector2(w / 2 + centreIconOffset.x, centreIcon->Height() + centreIconOffset.y));
-        Box2 view;
-        view.centre = Vector2(w / 2.0, h / 2.0);
-        view.halfSize = view.centre;
-        if (renderer->BeginRender(view, cameraOperations->GetCurrentCamera(), Renderer::Overlay2D)) {
+        if (BeginViewRender(renderer, cameraOperations)) {
             if (pointerIcon)
-                renderToolIcon(renderer, pointerIcon);
+                RenderIcon(renderer, pointerIcon);
             if (centreIcon)
-                renderToolIcon(renderer, centreIcon);
+                RenderIcon(renderer, centreIcon);
             renderer->EndRender();
         }
     }
@@ -125,6 +103,10 @@ bool Tool::OnKeyUp(int key)
         control = false;
     return false;
 }
+
+void Tool::LoadResources() {}
+
+void Tool::ReleaseResources() {}
 
 void Tool::Activate(int) {}
 

@@ -31,6 +31,9 @@ public:
     virtual bool OnButtonUp(int x, int y);
     virtual bool OnKeyDown(int key);
     virtual bool OnKeyUp(int key);
+    // Take and give back the renderer's images the tool draws.
+    virtual void LoadResources();
+    virtual void ReleaseResources();
     // Chosen and dropped by the view manager under its registry id.
     virtual void Activate(int id);
     virtual void Deactivate();

@@ -2,6 +2,7 @@
 
 #include "SceneGraph.h"
 
+#include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Geo/LocalCS.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/GizmoLayer.h>
@@ -36,6 +37,7 @@ Gizmo3D::Gizmo3D(ICanvas* canvas, const LocalCS* localCS, const Vec3f& position,
 
 Gizmo3D::~Gizmo3D()
 {
+    endEdit();
     if (const std::shared_ptr<GizmoLayer> layer = m_layer.lock())
         layer->removeGizmo(m_selectionID);
 }
@@ -58,6 +60,8 @@ void Gizmo3D::Show()
     m_shown = true;
     for (const auto& [id, entry] : m_shapes)
         publish(id, entry);
+    for (const auto& child : m_children)
+        child.second->Show();
 }
 
 void Gizmo3D::Hide()
@@ -67,6 +71,8 @@ void Gizmo3D::Hide()
     m_shown = false;
     if (const std::shared_ptr<GizmoLayer> layer = m_layer.lock())
         layer->removeGizmo(m_selectionID);
+    for (const auto& child : m_children)
+        child.second->Hide();
 }
 
 void Gizmo3D::SetSize(float x, float y, float z)
@@ -202,6 +208,7 @@ bool Gizmo3D::removeShape(int id)
 void Gizmo3D::clearShapes()
 {
     m_shapes.clear();
+    m_children.clear();
     if (const std::shared_ptr<GizmoLayer> layer = m_layer.lock())
         layer->removeGizmo(m_selectionID);
 }
@@ -238,24 +245,99 @@ ObjectInfo Gizmo3D::shapeSelectionID(int id) const
     return ObjectInfo(GizmoClassID, m_selectionID, id);
 }
 
+bool Gizmo3D::nearestHit(const Ray& ray, double& best, ObjectInfo& object) const
+{
+    if (!m_shown)
+        return false;
+    bool found = false;
+    for (const auto& [id, entry] : m_shapes) {
+        MeshHit hit;
+        if (entry.visible && entry.tree && entry.tree->intersect(ray, best, hit)) {
+            best = hit.distance;
+            object = shapeSelectionID(id);
+            found = true;
+        }
+    }
+    for (const auto& child : m_children)
+        found = child.second->nearestHit(ray, best, object) || found;
+    return found;
+}
+
 bool Gizmo3D::hitTest(const Vec2f& screen, int filter, ObjectInfo& object)
 {
     bool found = false;
-    if (m_canvas && m_shown) {
+    if (m_canvas) {
         const Ray ray = m_canvas->screen2WorldRay(int(std::floor(screen.x)), int(std::floor(screen.y)));
         double best = std::numeric_limits<double>::max();
-        for (const auto& [id, entry] : m_shapes) {
-            MeshHit hit;
-            if (entry.visible && entry.tree && ray.isValid() && entry.tree->intersect(ray, best, hit)) {
-                best = hit.distance;
-                object = shapeSelectionID(id);
-                found = true;
-            }
-        }
+        found = ray.isValid() && nearestHit(ray, best, object);
     }
     if (filter == 2)
         m_mouseOver = found;
     return found;
+}
+
+int Gizmo3D::addChildGizmoShape(Gizmo3D* child)
+{
+    if (!child || child == this)
+        return -1;
+    const int existing = getChildGizmoShape(child);
+    if (existing >= 0)
+        return existing;
+    const int id = m_nextShape++;
+    m_children[id] = child;
+    if (m_shown)
+        child->Show();
+    else
+        child->Hide();
+    return id;
+}
+
+int Gizmo3D::getChildGizmoShape(const Gizmo3D* child) const
+{
+    for (const auto& [id, gizmo] : m_children)
+        if (gizmo == child)
+            return id;
+    return -1;
+}
+
+bool Gizmo3D::beginEdit(const std::vector<ObjectInfo>& features, BBox<3, float>* box)
+{
+    endEdit();
+    m_editMatrix = Mat4f::identity();
+    if (!m_canvas)
+        return false;
+    m_editing = true;
+    return m_canvas->beginEdit(features, m_localCS, box);
+}
+
+void Gizmo3D::setEditShapeMatrix(const Mat4f& matrix)
+{
+    if (m_editing)
+        m_editMatrix = matrix;
+}
+
+void Gizmo3D::endEdit()
+{
+    if (!m_editing)
+        return;
+    m_editing = false;
+    m_editMatrix = Mat4f::identity();
+    if (m_canvas)
+        m_canvas->endEdit();
+}
+
+Dom Gizmo3D::GetDom(const GDCallback& callback, const std::string& name, bool) const
+{
+    return callback ? callback(Position(), std::string(), name, nullptr) : Dom();
+}
+
+Gizmo3D::GDCallback Gizmo3D::MakeGDCallback(const Gizmo3D* gizmo, GDCallback callback)
+{
+    const Vec3f offset = gizmo ? gizmo->Position() : Vec3f();
+    return [offset, callback = std::move(callback)](const Vec3f& local, const std::string& name,
+                                                    const std::string& type, const ObjectInfo* object) {
+        return callback ? callback(local + offset, name, type, object) : Dom();
+    };
 }
 
 Vec3d Gizmo3D::local2Screen(const Vec3f& local) const

@@ -17,10 +17,12 @@
 #include <Oriv_VisAPI/Gizmo.h>
 #include <Oriv_VisAPI/MouseEvent.h>
 
+#include <Oriv_Platform/Math/BBox.h>
 #include <Oriv_Platform/Math/Mat.h>
 #include <Oriv_Platform/ObjectInfo.h>
 #include <Oriv_Visualization/ViewPoint.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,8 +34,10 @@ namespace kvon {
 
 class GizmoLayer;
 class ICanvas;
+class Dom;
 class LocalCS;
 class MeshBVH;
+struct Ray;
 class SceneGraph;
 
 class Gizmo3D : public Gizmo {
@@ -102,6 +106,33 @@ public:
     // selection id, the shape id as the part.
     ObjectInfo shapeSelectionID(int id) const;
 
+    // Another gizmo drawn and picked as part of this one (not owned): it is
+    // shown and hidden with this gizmo, and hitTest names it when it is the
+    // nearest. Answers the child's shape id, -1 for null. clearShapes forgets
+    // the children; a child must outlive its place here.
+    int addChildGizmoShape(Gizmo3D* child);
+    // -1 when the gizmo is not a child of this one.
+    int getChildGizmoShape(const Gizmo3D* child) const;
+
+    // Edit preview of features (the canvas's beginEdit in this gizmo's local
+    // system): `box`, when given, is extended by what is drawn of them. The
+    // edit shape matrix (identity at the start) is the transform the preview
+    // shows. endEdit ends it; the destructor ends a running one.
+    bool beginEdit(const std::vector<ObjectInfo>& features, BBox<3, float>* box = nullptr);
+    void setEditShapeMatrix(const Mat4f& matrix);
+    const Mat4f& editShapeMatrix() const { return m_editMatrix; }
+    bool isEditing() const { return m_editing; }
+    void endEdit();
+
+    // Automation: `callback` builds the element of one part from its local
+    // position, name, type and object (may be null). The base answers the
+    // element of the gizmo itself at its position, typed `name`.
+    using GDCallback = std::function<Dom(const Vec3f& local, const std::string& name, const std::string& type,
+                                         const ObjectInfo* object)>;
+    virtual Dom GetDom(const GDCallback& callback, const std::string& name, bool flag) const;
+    // The call-back with `gizmo`'s position added to every point.
+    static GDCallback MakeGDCallback(const Gizmo3D* gizmo, GDCallback callback);
+
     // The gizmo's own id among the gizmos of the process (from 1).
     int64_t SelectionID() const { return m_selectionID; }
     // The nearest visible shape under the screen point; filter -1 on a
@@ -141,6 +172,9 @@ private:
     void rebuild(int id, ShapeEntry& entry);
     void publish(int id, const ShapeEntry& entry) const;
     void rebuildAll();
+    // The nearest visible shape of this gizmo and its children along the ray
+    // closer than `best`.
+    bool nearestHit(const Ray& ray, double& best, ObjectInfo& object) const;
 
     ICanvas* m_canvas;
     // Taken at construction: the destructor must not ask a canvas that may
@@ -157,6 +191,9 @@ private:
     float m_offsetZ = 0.0f;
     int m_nextShape = 0;
     std::map<int, ShapeEntry> m_shapes;
+    std::map<int, Gizmo3D*> m_children;
+    bool m_editing = false;
+    Mat4f m_editMatrix;
 };
 
 } // namespace kvon

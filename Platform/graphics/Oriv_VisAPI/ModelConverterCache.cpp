@@ -10,4 +10,6 @@ ModelConverterCache& ModelConverterCache::Instance()
 
 void ModelConverterCache::Clear() {}
 
+void ModelConverterCache::GetExtensions(const std::function<bool(const std::wstring&)>&) const {}
+
 } // namespace kvon

@@ -4,6 +4,9 @@
 // No model converter exists in this build, so the cache never holds one;
 // Clear is still called at shut-down so the application's order stays whole.
 
+#include <functional>
+#include <string>
+
 namespace kvon {
 
 class ModelConverterCache {
@@ -12,6 +15,9 @@ public:
 
     // Releases every cached converter.
     void Clear();
+    // Calls back with each file extension a converter reads, until the
+    // callback answers false. With no converter it is never called.
+    void GetExtensions(const std::function<bool(const std::wstring&)>& callback) const;
 
 private:
     ModelConverterCache() = default;

@@ -3,6 +3,7 @@
 #include <Oriv_TileCache/ViewSync.h>
 #include <Oriv_Image/IImage.h>
 #include <Oriv_Image/ImageUtil.h>
+#include <Oriv_Platform/Geo/LocalCS.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Tasks.h>
 #include <Oriv_Platform/ThreadCheck.h>
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <set>
 
 namespace kvon {
 
@@ -428,7 +430,8 @@ void BrivoGraphicsContext::setTerrainOverlayOpacity(const ClassFeatureID& id, fl
     std::lock_guard<std::mutex> lock(m_stateMutex);
     if (!id.isValid())
         return;
-    m_overlays[id].opacity = std::clamp(opacity, 0.0f, 1.0f);
+    m_overlays[id].config.opacity = std::clamp(opacity, 0.0f, 1.0f);
+    ++m_displayRevision;
 }
 
 void BrivoGraphicsContext::setTerrainOverlayVisible(const ClassFeatureID& id, bool visible)
@@ -436,21 +439,99 @@ void BrivoGraphicsContext::setTerrainOverlayVisible(const ClassFeatureID& id, bo
     std::lock_guard<std::mutex> lock(m_stateMutex);
     if (!id.isValid())
         return;
-    m_overlays[id].visible = visible;
+    m_overlays[id].config.visible = visible;
+    ++m_displayRevision;
+}
+
+bool BrivoGraphicsContext::getTerrainOverlay(const ClassFeatureID& id, TerrainOverlayConfig& config) const
+{
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    const auto it = m_overlays.find(id);
+    if (it == m_overlays.end())
+        return false;
+    config = it->second.config;
+    return true;
+}
+
+bool BrivoGraphicsContext::setTerrainOverlayPlacement(const ClassFeatureID& id, const Vec<3, double>& position,
+                                                      const Mat<3, float>& matrix)
+{
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(position[i]))
+            return false;
+    for (int i = 0; i < 9; ++i)
+        if (!std::isfinite(matrix[i]))
+            return false;
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    const auto it = m_overlays.find(id);
+    if (it == m_overlays.end())
+        return false;
+    it->second.config.position = position;
+    it->second.config.matrix = matrix;
+    ++m_displayRevision;
+    return true;
+}
+
+void BrivoGraphicsContext::setTerrainOverlayRenderPriority(const ClassFeatureID& id, int priority)
+{
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    const auto it = m_overlays.find(id);
+    if (it != m_overlays.end() && it->second.config.renderPriority != priority) {
+        it->second.config.renderPriority = priority;
+        ++m_displayRevision;
+    }
+}
+
+void BrivoGraphicsContext::setTerrainOverlayImage(const ClassFeatureID& id, const QImage& image)
+{
+    // Converted once here, not in every frame's upload.
+    QImage straight = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGBA8888);
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    const auto it = m_overlays.find(id);
+    if (it == m_overlays.end())
+        return;
+    it->second.image = std::move(straight);
+    ++m_displayRevision;
+}
+
+std::vector<TerrainOverlayDrawing> BrivoGraphicsContext::terrainOverlayDrawings() const
+{
+    std::vector<std::pair<int, TerrainOverlayDrawing>> ordered;
+    {
+        std::lock_guard<std::mutex> lock(m_stateMutex);
+        for (const auto& entry : m_overlays) {
+            const TerrainOverlayConfig& c = entry.second.config;
+            if (!c.visible || entry.second.image.isNull())
+                continue;
+            TerrainOverlayDrawing drawing;
+            drawing.key = (uint64_t(uint16_t(entry.first.classID)) << 48) ^ uint64_t(entry.first.featureID);
+            drawing.image = entry.second.image;
+            drawing.position = c.position;
+            drawing.matrix = c.matrix;
+            drawing.opacity = c.opacity;
+            ordered.emplace_back(c.renderPriority, std::move(drawing));
+        }
+    }
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<TerrainOverlayDrawing> drawings;
+    for (auto& entry : ordered)
+        drawings.push_back(std::move(entry.second));
+    return drawings;
 }
 
 float BrivoGraphicsContext::terrainOverlayOpacity(const ClassFeatureID& id) const
 {
     std::lock_guard<std::mutex> lock(m_stateMutex);
     const auto it = m_overlays.find(id);
-    return it == m_overlays.end() ? 1.0f : it->second.opacity;
+    return it == m_overlays.end() ? 1.0f : it->second.config.opacity;
 }
 
 bool BrivoGraphicsContext::terrainOverlayVisible(const ClassFeatureID& id) const
 {
     std::lock_guard<std::mutex> lock(m_stateMutex);
     const auto it = m_overlays.find(id);
-    return it == m_overlays.end() || it->second.visible;
+    return it == m_overlays.end() || it->second.config.visible;
 }
 
 void BrivoGraphicsContext::addTerrainOverlay(const ClassFeatureID& id)
@@ -641,6 +722,11 @@ std::shared_ptr<GizmoLayer> BrivoGraphicsContext::gizmoLayer() const
     return m_gizmoLayer;
 }
 
+AnnoAPI* BrivoGraphicsContext::getAnnoAPI() const
+{
+    return m_annoAPI.get();
+}
+
 Vec3d BrivoGraphicsContext::world2Screen(const Vec3d& world) const
 {
     return m_camera->world2Screen(world, m_width, m_height);
@@ -712,6 +798,32 @@ bool BrivoGraphicsContext::findElevationECEF(Vec<3, double>& point) const
     return true;
 }
 
+bool BrivoGraphicsContext::beginEdit(const std::vector<ObjectInfo>& objects, const LocalCS* cs, BBox<3, float>* box)
+{
+    std::set<ClassFeatureID> wanted;
+    for (const ObjectInfo& object : objects)
+        wanted.insert(object.classFeatureID());
+    bool drawn = false;
+    for (const auto& entry : m_renderList->snapshot())
+        for (const auto& tree : entry->meshes) {
+            const SceneMesh& mesh = tree->mesh();
+            for (size_t t = 0; t < mesh.triangleCount(); ++t) {
+                if (!wanted.count(mesh.triangleObject(t).classFeatureID()))
+                    continue;
+                drawn = true;
+                if (!box)
+                    break;
+                for (int k = 0; k < 3; ++k) {
+                    const Vec3d world = mesh.position(mesh.indices[t * 3 + k]);
+                    box->extend(Vec3f(cs ? cs->world2LocalPoint(world) : world));
+                }
+            }
+        }
+    return drawn;
+}
+
+void BrivoGraphicsContext::endEdit() {}
+
 void BrivoGraphicsContext::worldExtent(BBox<3, float>& box) const
 {
     const BBox3d drawn = m_renderList->bounds();
@@ -763,6 +875,7 @@ std::unique_ptr<IImage> BrivoGraphicsContext::screenShot(unsigned width, unsigne
         paintOverlays(painter, cam, w, h);
     };
     offscreenRenderer()->setDrawSettings(m_visOptions, m_contourLines, m_geocentric);
+    offscreenRenderer()->setTerrainOverlays(terrainOverlayDrawings());
     const QImage image = offscreenRenderer()->screenShot(m_renderList->snapshot(), visible, view, int(width),
                                                          int(height), overlay);
     if (image.isNull())
@@ -792,7 +905,8 @@ void BrivoGraphicsContext::removeOverlayPainter(int id)
 
 bool BrivoGraphicsContext::hasOverlayPainters() const
 {
-    return !m_overlayPainters.empty() || (m_contourLines.displayContours && m_contourLines.displayElevationText);
+    return !m_overlayPainters.empty() || (m_contourLines.displayContours && m_contourLines.displayElevationText)
+           || m_annoAPI->count() != 0;
 }
 
 void BrivoGraphicsContext::paintOverlays(QPainter& painter, const BrivoCamera& camera, int width, int height) const
@@ -800,7 +914,8 @@ void BrivoGraphicsContext::paintOverlays(QPainter& painter, const BrivoCamera& c
     if (m_contourLines.displayContours && m_contourLines.displayElevationText) {
         ContourLabelCache& cache = m_contourLabelCache;
         // Neither a new highlight nor a gizmo moves a label.
-        const uint64_t scene = getSceneTransactionNumber() - m_highlightRevision - m_gizmoLayer->revision();
+        const uint64_t scene =
+            getSceneTransactionNumber() - m_highlightRevision - m_gizmoLayer->revision() - m_annoAPI->revision();
         if (!cache.valid || !(cache.viewPoint == camera.viewPoint())
             || cache.fieldOfView != camera.horizontalFieldOfView() || cache.width != width || cache.height != height
             || cache.scene != scene) {
@@ -830,12 +945,15 @@ void BrivoGraphicsContext::paintOverlays(QPainter& painter, const BrivoCamera& c
         p.second(painter, camera, width, height);
         painter.restore();
     }
+    painter.save();
+    m_annoAPI->paint(painter, camera, width, height);
+    painter.restore();
 }
 
 uint64_t BrivoGraphicsContext::getSceneTransactionNumber() const
 {
     return tileRevision() + m_renderList->revision() + m_displayRevision + m_highlightRevision
-           + m_gizmoLayer->revision();
+           + m_gizmoLayer->revision() + m_annoAPI->revision();
 }
 
 const ViewPoint& BrivoGraphicsContext::viewPoint() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Oriv_TileCache/TileCoords.h>
+#include <Oriv_Visualization/AnnoAPI.h>
 #include <Oriv_Visualization/Annotation.h>
 #include <Oriv_TileCache/TileSetInfo.h>
 #include <Oriv_TileCache/TileSetRegion.h>
@@ -10,6 +11,8 @@
 #include <Oriv_Visualization/GizmoLayer.h>
 #include <Oriv_Visualization/GizmoManager.h>
 #include <Oriv_Visualization/ICanvas.h>
+#include <Oriv_Visualization/TerrainOverlayConfig.h>
+#include <Oriv_Visualization/TerrainOverlayDrawing.h>
 #include <Oriv_Visualization/ViewPoint.h>
 #include <Oriv_Visualization/VisOptions.h>
 
@@ -76,6 +79,15 @@ public:
     bool containsOverlay(const ClassFeatureID& id) const override;
     void setTerrainOverlayOpacity(const ClassFeatureID& id, float opacity) override;
     void setTerrainOverlayVisible(const ClassFeatureID& id, bool visible) override;
+    bool getTerrainOverlay(const ClassFeatureID& id, TerrainOverlayConfig& config) const override;
+    // False for an overlay not drawn here or a placement that is not finite.
+    bool setTerrainOverlayPlacement(const ClassFeatureID& id, const Vec<3, double>& position,
+                                    const Mat<3, float>& matrix) override;
+    void setTerrainOverlayRenderPriority(const ClassFeatureID& id, int priority) override;
+    void setTerrainOverlayImage(const ClassFeatureID& id, const QImage& image) override;
+    // The visible overlays with an image, the lowest render priority first
+    // (then by id), as the renderer drapes them.
+    std::vector<TerrainOverlayDrawing> terrainOverlayDrawings() const;
     void addTerrainOverlay(const ClassFeatureID& id) override;
     void removeTerrainOverlay(const ClassFeatureID& id) override;
     std::vector<ClassFeatureID> terrainOverlays() const override;
@@ -108,6 +120,10 @@ public:
     // Changes when tiles are published, the drawn meshes change or the
     // options or contour lines change what is drawn.
     uint64_t getSceneTransactionNumber() const override;
+    // The box of the drawn triangles of the features (parts included), in
+    // `cs`. The preview's transform is not drawn: only the box is answered.
+    bool beginEdit(const std::vector<ObjectInfo>& objects, const LocalCS* cs, BBox<3, float>* box) override;
+    void endEdit() override;
     // The context always has contour lines (hidden until switched on).
     bool getRenderingEffectConfig(ContourLinesConfig& config) const override;
     void setRenderingEffect(const ContourLinesConfig& config) override;
@@ -202,6 +218,9 @@ public:
     // The 3-D gizmos drawn over the scene; the same object for the
     // context's life. hitTest finds them before the scene.
     std::shared_ptr<GizmoLayer> gizmoLayer() const override;
+    // Its labels, painted over the other overlays; the same object for the
+    // context's life.
+    AnnoAPI* getAnnoAPI() const override;
 
     // The camera's current view point (that of camera()).
     const ViewPoint& viewPoint() const;
@@ -219,8 +238,8 @@ private:
     void stopTileGeneration(bool dropDrawn);
 
     struct OverlayDisplay {
-        float opacity = 1.0f;
-        bool visible = true;
+        TerrainOverlayConfig config;
+        QImage image;
     };
 
     mutable std::mutex m_stateMutex; // tiles, layers, modifications, overlays
@@ -264,6 +283,7 @@ private:
     std::map<ClassFeatureID, OverlayDisplay> m_overlays;
     GizmoManager m_gizmoManager;
     std::shared_ptr<GizmoLayer> m_gizmoLayer = std::make_shared<GizmoLayer>();
+    std::unique_ptr<AnnoAPI> m_annoAPI = std::make_unique<AnnoAPI>();
     std::shared_ptr<TileGeneration> m_generation;
     std::shared_ptr<const int> m_lifetime = std::make_shared<const int>(0);
 };

@@ -11,6 +11,20 @@ bool ICanvas::hitTest(const Vec<2, int>&, HitTestFilter, Vec<3, double>*, Object
     return false;
 }
 
+bool ICanvas::getTerrainOverlay(const ClassFeatureID&, TerrainOverlayConfig&) const
+{
+    return false;
+}
+
+bool ICanvas::setTerrainOverlayPlacement(const ClassFeatureID&, const Vec<3, double>&, const Mat<3, float>&)
+{
+    return false;
+}
+
+void ICanvas::setTerrainOverlayRenderPriority(const ClassFeatureID&, int) {}
+
+void ICanvas::setTerrainOverlayImage(const ClassFeatureID&, const QImage&) {}
+
 bool ICanvas::getIDsInRegion(const Vec<2, int>&, const Vec<2, int>&, uint32_t, std::vector<ObjectInfo>&) const
 {
     return false;
@@ -68,6 +82,11 @@ void ICanvas::setRenderingEffect(const ContourLinesConfig&) {}
 void ICanvas::setHighlights(const HighlightMap&) {}
 
 std::shared_ptr<GizmoLayer> ICanvas::gizmoLayer() const
+{
+    return nullptr;
+}
+
+AnnoAPI* ICanvas::getAnnoAPI() const
 {
     return nullptr;
 }

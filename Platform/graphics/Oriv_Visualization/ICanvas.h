@@ -7,6 +7,7 @@
 #include <Oriv_Platform/ClassFeatureID.h>
 #include <Oriv_Platform/Math/Color.h>
 #include <Oriv_Platform/Math/BBox.h>
+#include <Oriv_Platform/Math/Mat.h>
 #include <Oriv_Platform/Math/Vec.h>
 #include <Oriv_Platform/ObjectInfo.h>
 #include <Oriv_Visualization/HitTestFilter.h>
@@ -17,13 +18,17 @@
 #include <memory>
 #include <vector>
 
+class QImage;
+
 namespace kvon {
 
+class AnnoAPI;
 class ContourLinesConfig;
 class GizmoLayer;
 class ICamera;
 class IImage;
 class LocalCS;
+struct TerrainOverlayConfig;
 
 // What a view draws highlighted, each in a colour blended over it by the
 // colour's alpha: a feature (part -1: every part of it) or one part.
@@ -51,6 +56,15 @@ public:
     virtual bool containsOverlay(const ClassFeatureID& id) const = 0;
     virtual void setTerrainOverlayOpacity(const ClassFeatureID& id, float opacity) = 0;
     virtual void setTerrainOverlayVisible(const ClassFeatureID& id, bool visible) = 0;
+    // Placement and stacking of an overlay drawn here. A canvas without
+    // overlays has none: the defaults answer false and ignore the priority.
+    virtual bool getTerrainOverlay(const ClassFeatureID& id, TerrainOverlayConfig& config) const;
+    virtual bool setTerrainOverlayPlacement(const ClassFeatureID& id, const Vec<3, double>& position,
+                                            const Mat<3, float>& matrix);
+    // Higher priorities are drawn above lower ones.
+    virtual void setTerrainOverlayRenderPriority(const ClassFeatureID& id, int priority);
+    // The image draped for the overlay (none: nothing drawn).
+    virtual void setTerrainOverlayImage(const ClassFeatureID& id, const QImage& image);
 
     // What is drawn at the pixel: fills the world point and the object hit
     // (either pointer may be null) and answers true on a hit. A canvas that
@@ -111,6 +125,9 @@ public:
     // draws nothing has none: null by default. Shared, so that a gizmo that
     // outlives its canvas finds it gone rather than dangling.
     virtual std::shared_ptr<GizmoLayer> gizmoLayer() const;
+    // The text labels anchored in the scene (AnnoAPI.h); null by default,
+    // for a canvas that draws nothing.
+    virtual AnnoAPI* getAnnoAPI() const;
 };
 
 } // namespace kvon

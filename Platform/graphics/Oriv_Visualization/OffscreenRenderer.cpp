@@ -44,6 +44,7 @@ struct OffscreenRenderer::Impl {
     int deviceTileLimit = OffscreenTileLimit;
     int tileLimit = 0; // set by tests; 0: the device's
     OffscreenRenderer::BackgroundSource background;
+    std::vector<TerrainOverlayDrawing> terrainOverlays;
     VisOptions options;
     ContourLinesConfig contourLines;
     bool geocentric = false;
@@ -244,6 +245,11 @@ void OffscreenRenderer::setDrawSettings(const VisOptions& options, const Contour
     d->geocentric = geocentric;
 }
 
+void OffscreenRenderer::setTerrainOverlays(std::vector<TerrainOverlayDrawing> overlays)
+{
+    d->terrainOverlays = std::move(overlays);
+}
+
 void OffscreenRenderer::setBackgroundSource(BackgroundSource source)
 {
     d->background = std::move(source);
@@ -261,6 +267,7 @@ QImage OffscreenRenderer::screenShot(const RenderList::Snapshot& entries, const 
     view.setViewportSize(width, height);
     SceneRenderer::fitClipRange(view, entries);
     d->renderer->setDrawSettings(d->options, d->contourLines, d->geocentric);
+    d->renderer->setTerrainOverlays(d->terrainOverlays);
     // One picture for the whole image: each tile shows its part of it.
     d->renderer->setBackgroundImage(d->background ? d->background(view, width, height) : QImage());
     d->tiles(

@@ -11,6 +11,7 @@
 #include <Oriv_Platform/ObjectInfo.h>
 #include <Oriv_Visualization/ContourLinesConfig.h>
 #include <Oriv_Visualization/RenderList.h>
+#include <Oriv_Visualization/TerrainOverlayDrawing.h>
 #include <Oriv_Visualization/VisOptions.h>
 
 #include <QImage>
@@ -44,6 +45,8 @@ public:
     // defaults until set.
     void setDrawSettings(const VisOptions& options, const ContourLinesConfig& contourLines, bool geocentric);
 
+    // The terrain overlays screenshots drape (SceneRenderer::setTerrainOverlays).
+    void setTerrainOverlays(std::vector<TerrainOverlayDrawing> overlays);
     // Asked once per screenshot; empty (the default): no background.
     void setBackgroundSource(BackgroundSource source);
 

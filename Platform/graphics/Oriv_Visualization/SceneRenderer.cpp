@@ -173,6 +173,38 @@ void main()
 }
 )";
 
+// A terrain overlay over the ground: each ground fragment finds its image
+// point from its plan offset to the overlay's position; outside the image
+// it is left alone.
+const char* const sceneRendererDrapeVertex = R"(#version 330 core
+layout(location = 0) in vec3 position;
+uniform mat4 modelViewProjection;
+uniform vec3 originOffset;
+uniform mat3 planToImage;
+out vec2 imagePoint;
+void main()
+{
+    vec3 plan = position + originOffset;
+    imagePoint = (planToImage * vec3(plan.xy, 1.0)).xy;
+    gl_Position = modelViewProjection * vec4(position, 1.0);
+}
+)";
+
+const char* const sceneRendererDrapeFragment = R"(#version 330 core
+in vec2 imagePoint;
+uniform sampler2D image;
+uniform float opacity;
+out vec4 fragColor;
+void main()
+{
+    if (any(lessThan(imagePoint, vec2(0.0))) || any(greaterThan(imagePoint, vec2(1.0))))
+        discard;
+    // The image's first row is its north edge.
+    vec4 c = texture(image, vec2(imagePoint.x, 1.0 - imagePoint.y));
+    fragColor = vec4(c.rgb, c.a * opacity);
+}
+)";
+
 // The whole view's part [uvMin, uvMax] of the background image across the
 // viewport (image rows run downwards).
 const char* const sceneRendererBackgroundVertex = R"(#version 330 core
@@ -365,8 +397,11 @@ struct SceneRenderer::Impl {
     QOpenGLContext* context = nullptr; // the one whose objects these are
     QOpenGLFunctions_3_3_Core* gl = nullptr;
     ColourProgram colour[2]; // interpolated, flat
-    GLuint idProgram = 0, overlayProgram = 0, backgroundProgram = 0;
+    GLuint idProgram = 0, overlayProgram = 0, backgroundProgram = 0, drapeProgram = 0;
     GLint idMvpLoc = -1, objectBaseLoc = -1;
+    GLint drapeMvpLoc = -1, drapeOffsetLoc = -1, drapeMatrixLoc = -1, drapeImageLoc = -1, drapeOpacityLoc = -1;
+    std::vector<SceneRenderer::TerrainOverlay> terrainOverlays;
+    std::unordered_map<uint64_t, ImageTexture> terrainOverlayTextures;
     GLint overlaySizeLoc = -1, overlayLoc = -1;
     GLint uvMinLoc = -1, uvMaxLoc = -1, backgroundLoc = -1;
     GLuint emptyVao = 0, overlayVao = 0, overlayVbo = 0;
@@ -400,6 +435,8 @@ struct SceneRenderer::Impl {
     void draw(const RenderList::Snapshot& entries, const RenderList::LayerFilter& filter, const BrivoCamera& camera,
               const Region& region, bool idPass, std::vector<ObjectInfo>* objects, bool onTop = false);
     void drawBackground(const Region& region);
+    void drawTerrainOverlays(const RenderList::Snapshot& entries, const RenderList::LayerFilter& filter,
+                             const BrivoCamera& camera, const Mat4d& projection, const Frustum& frustum);
     // Brings the rectangles `rects` of `image` into the texture; `smooth`
     // filters linearly.
     void uploadImage(ImageTexture& target, const QImage& image, const QRegion& rects, bool smooth);
@@ -859,6 +896,8 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
             }
         }
     }
+    if (!idPass && !onTop && !geocentric && !terrainOverlays.empty())
+        drawTerrainOverlays(entries, filter, camera, projection, frustum);
     gl->glBindVertexArray(0);
     gl->glActiveTexture(GL_TEXTURE1);
     gl->glBindTexture(GL_TEXTURE_BUFFER, 0);
@@ -869,6 +908,59 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
     gl->glDisable(GL_POLYGON_OFFSET_LINE);
     gl->glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     gl->glUseProgram(0);
+}
+
+void SceneRenderer::Impl::drawTerrainOverlays(const RenderList::Snapshot& entries,
+                                               const RenderList::LayerFilter& filter, const BrivoCamera& camera,
+                                               const Mat4d& projection, const Frustum& frustum)
+{
+    gl->glEnable(GL_BLEND);
+    // The picture stays opaque: only the colour is blended.
+    gl->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    gl->glDepthMask(GL_FALSE);
+    gl->glDisable(GL_CULL_FACE);
+    // Over the ground it lies on and over what is draped on it.
+    gl->glEnable(GL_POLYGON_OFFSET_FILL);
+    gl->glPolygonOffset(-2.0f, -4.0f);
+    gl->glUseProgram(drapeProgram);
+    gl->glUniform1i(drapeImageLoc, 0);
+    for (const SceneRenderer::TerrainOverlay& overlay : terrainOverlays) {
+        const Mat<3, float>& m = overlay.matrix;
+        const double a = m(0, 0), b = m(0, 1), c = m(1, 0), d = m(1, 1), tx = m(2, 0), ty = m(2, 1);
+        const double det = a * d - b * c;
+        if (overlay.image.isNull() || !(std::fabs(det) > 0.0) || !std::isfinite(det))
+            continue;
+        // The inverse of the placement, for column vectors (x, y, 1).
+        const float planToImage[9] = {float(d / det),  float(-b / det), 0.0f, float(-c / det), float(a / det), 0.0f,
+                                      float((c * ty - d * tx) / det), float((b * tx - a * ty) / det), 1.0f};
+        ImageTexture& texture = terrainOverlayTextures[overlay.key];
+        uploadImage(texture, overlay.image, QRegion(overlay.image.rect()), true);
+        gl->glActiveTexture(GL_TEXTURE0);
+        gl->glBindTexture(GL_TEXTURE_2D, texture.texture);
+        gl->glUniformMatrix3fv(drapeMatrixLoc, 1, GL_FALSE, planToImage);
+        gl->glUniform1f(drapeOpacityLoc, std::clamp(overlay.opacity, 0.0f, 1.0f));
+        for (const auto& entry : entries) {
+            if (!entry->ground || (filter && !filter(entry->layer, entry->ground)) || !frustum.intersects(entry->bounds))
+                continue;
+            for (const auto& tree : entry->meshes) {
+                const auto& mesh = tree->sharedMesh();
+                if (!frustum.intersects(tree->bounds()) || !isUploaded(mesh))
+                    continue;
+                const GpuMesh& gpu = meshes.at(mesh.get());
+                float mvp[16];
+                sceneRendererToFloats(projection * camera.viewMatrix(mesh->origin), mvp);
+                gl->glUniformMatrix4fv(drapeMvpLoc, 1, GL_FALSE, mvp);
+                const Vec3d offset = mesh->origin - overlay.position;
+                gl->glUniform3f(drapeOffsetLoc, float(offset.x), float(offset.y), float(offset.z));
+                gl->glBindVertexArray(gpu.vao);
+                gl->glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+            }
+        }
+    }
+    gl->glBindTexture(GL_TEXTURE_2D, 0);
+    gl->glDisable(GL_POLYGON_OFFSET_FILL);
+    gl->glDepthMask(GL_TRUE);
+    gl->glDisable(GL_BLEND);
 }
 
 void SceneRenderer::Impl::drawBackground(const Region& region)
@@ -973,10 +1065,12 @@ SceneRenderer::~SceneRenderer()
     for (auto& m : d->meshes)
         d->release(m.second);
     for (GLuint program : {d->colour[0].program, d->colour[1].program, d->idProgram, d->overlayProgram,
-                           d->backgroundProgram})
+                           d->backgroundProgram, d->drapeProgram})
         d->gl->glDeleteProgram(program);
     for (GLuint texture : {d->overlay.texture, d->background.texture})
         d->gl->glDeleteTextures(1, &texture);
+    for (auto& texture : d->terrainOverlayTextures)
+        d->gl->glDeleteTextures(1, &texture.second.texture);
     d->gl->glDeleteBuffers(1, &d->overlayVbo);
     d->gl->glDeleteVertexArrays(1, &d->overlayVao);
     d->gl->glDeleteVertexArrays(1, &d->emptyVao);
@@ -1004,8 +1098,14 @@ bool SceneRenderer::initialize()
     d->idProgram = d->compile(sceneRendererIdVertex, sceneRendererIdFragment);
     d->overlayProgram = d->compile(sceneRendererOverlayVertex, sceneRendererOverlayFragment);
     d->backgroundProgram = d->compile(sceneRendererBackgroundVertex, sceneRendererBackgroundFragment);
+    d->drapeProgram = d->compile(sceneRendererDrapeVertex, sceneRendererDrapeFragment);
     if (!isValid())
         return false;
+    d->drapeMvpLoc = gl->glGetUniformLocation(d->drapeProgram, "modelViewProjection");
+    d->drapeOffsetLoc = gl->glGetUniformLocation(d->drapeProgram, "originOffset");
+    d->drapeMatrixLoc = gl->glGetUniformLocation(d->drapeProgram, "planToImage");
+    d->drapeImageLoc = gl->glGetUniformLocation(d->drapeProgram, "image");
+    d->drapeOpacityLoc = gl->glGetUniformLocation(d->drapeProgram, "opacity");
     d->idMvpLoc = gl->glGetUniformLocation(d->idProgram, "modelViewProjection");
     d->objectBaseLoc = gl->glGetUniformLocation(d->idProgram, "objectBase");
     d->overlaySizeLoc = gl->glGetUniformLocation(d->overlayProgram, "size");
@@ -1027,7 +1127,8 @@ bool SceneRenderer::initialize()
 
 bool SceneRenderer::isValid() const
 {
-    return d->colour[0].program && d->colour[1].program && d->idProgram && d->overlayProgram && d->backgroundProgram;
+    return d->colour[0].program && d->colour[1].program && d->idProgram && d->overlayProgram && d->backgroundProgram
+           && d->drapeProgram;
 }
 
 void SceneRenderer::fitClipRange(BrivoCamera& camera, const RenderList::Snapshot& entries)
@@ -1058,6 +1159,22 @@ void SceneRenderer::setDrawSettings(const VisOptions& options, const ContourLine
     d->options = options;
     d->contourLines = contourLines;
     d->geocentric = geocentric;
+}
+
+void SceneRenderer::setTerrainOverlays(std::vector<TerrainOverlay> overlays)
+{
+    // Textures of overlays no longer drawn go now, while the context is current.
+    for (auto it = d->terrainOverlayTextures.begin(); it != d->terrainOverlayTextures.end();) {
+        const bool kept = std::any_of(overlays.begin(), overlays.end(),
+                                      [&it](const TerrainOverlay& o) { return o.key == it->first; });
+        if (!kept && d->gl && QOpenGLContext::currentContext() == d->context) {
+            d->gl->glDeleteTextures(1, &it->second.texture);
+            it = d->terrainOverlayTextures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    d->terrainOverlays = std::move(overlays);
 }
 
 void SceneRenderer::setHighlights(std::shared_ptr<const HighlightMap> highlights, uint64_t revision)

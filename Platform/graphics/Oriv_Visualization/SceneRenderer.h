@@ -10,6 +10,7 @@
 
 #include <Oriv_Platform/ObjectInfo.h>
 #include <Oriv_Visualization/ICanvas.h>
+#include <Oriv_Visualization/TerrainOverlayDrawing.h>
 #include <Oriv_Visualization/RenderList.h>
 
 #include <cstddef>
@@ -61,6 +62,15 @@ public:
     // depth writes off: a sky gradient behind the scene. A null image (the
     // default) clears to the plain background colour instead.
     void setBackgroundImage(const QImage& image);
+
+    // A terrain overlay's image draped over the ground layers, projected in
+    // plan: the image point (u, v) (0 to 1 across it, v growing north) lies
+    // at position + (u, v, 1) * matrix (TerrainOverlayConfig's form).
+    using TerrainOverlay = TerrainOverlayDrawing;
+    // What drawColour drapes from now on, the lowest first (each over the
+    // ones before it). Not drawn in earth-centred scenes, whose world x and
+    // y are not a plan.
+    void setTerrainOverlays(std::vector<TerrainOverlay> overlays);
 
     // What drawColour highlights from now on (null: nothing): a triangle
     // whose object (its part, else its whole feature) is listed gets the

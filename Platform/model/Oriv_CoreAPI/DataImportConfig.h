@@ -12,6 +12,7 @@
 // stores nothing. One thread at a time per record.
 
 #include <Oriv_Platform/Math/BBox.h>
+#include <Oriv_Platform/Math/Vec.h>
 
 #include <cstdint>
 #include <memory>
@@ -24,6 +25,7 @@ class Statement;
 namespace kvon {
 
 class Database;
+class SRSCoordSys;
 
 namespace api {
 
@@ -43,6 +45,28 @@ public:
     std::wstring targetClassName;  // the feature class it imports into; empty: not chosen
     int64_t renderPriority = 0;    // inside its surface layer group, higher on top; 0: not set
     bool visible = true;           // its features are shown
+
+    // How the source is to be placed, chosen before the import (not
+    // stored with the record). Rotations in degrees.
+    const wchar_t* providerId = nullptr; // compared by identity with the kinds' PROVIDER_GUID
+    std::wstring sourcePath;             // the file of a raster or a point cloud
+    std::wstring coordinateSystem;       // of `position`: the model database's system
+    unsigned anchorType = 0;
+    Vec3d position;
+    double translationX = 0.0;
+    double translationY = 0.0;
+    double verticalOffset = 0.0;
+    double rotationX = 0.0;
+    double rotationY = 0.0;
+    double rotationZ = 0.0;
+    double scaleX = 1.0;
+    double scaleY = 1.0;
+    double scaleZ = 1.0;
+    bool placed = false;                     // a placement was chosen
+    std::shared_ptr<SRSCoordSys> srcCS;      // of the source data; may be null
+    // The source's extent in its own units; empty when not known.
+    virtual BBox<3, double> extent() const { return m_extent; }
+    void setExtent(const BBox<3, double>& extent) { m_extent = extent; }
 
     // The stored record's id; 0 until the first save.
     int64_t id() const { return m_id; }
@@ -70,6 +94,7 @@ private:
     void readRow(const fdo::Statement& row);
 
     std::weak_ptr<CoreModel*> m_model;
+    BBox<3, double> m_extent;
     int64_t m_id = 0;
     std::wstring m_guid;
     bool m_imported = false;

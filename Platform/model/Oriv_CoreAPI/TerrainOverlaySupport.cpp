@@ -1,13 +1,18 @@
 #include "TerrainOverlaySupport.h"
 
+#include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_CoreAPI/SelectionSet.h>
 #include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Visualization/ICanvas.h>
+#include <Oriv_Visualization/TerrainOverlayConfig.h>
 
 #include <QFileInfo>
+#include <QImage>
 #include <QString>
 
 #include <map>
@@ -39,6 +44,67 @@ bool overlayPlacementSelected(const api::SelectionSet* selection, const Database
         overlays.push_back(id);
     }
     return !overlays.empty();
+}
+
+std::wstring overlaySettingsPath(const Database* db)
+{
+    return db->FilesPath() + TerrainOverlaySupport::GetSettingsFileName();
+}
+
+// The settings file; an empty object when there is none. False when it
+// exists but does not read.
+bool overlaySettingsRead(const Database* db, Dom& settings)
+{
+    settings = Dom::Object();
+    const std::wstring path = overlaySettingsPath(db);
+    if (!QFileInfo::exists(QString::fromStdWString(path)))
+        return true;
+    std::string error;
+    if (!DomReaderJson::FromFilename(path, settings, &error) || !settings.isObject()) {
+        KVON_LOG(Log::Warning, "Cannot read the terrain overlay settings " << QString::fromStdWString(path).toStdString()
+                                                                << ": " << error);
+        settings = Dom::Object();
+        return false;
+    }
+    return true;
+}
+
+// The overlay's entry in the settings; null when it has none.
+const Dom* overlaySettingsEntry(const Dom& settings, int64_t featureId)
+{
+    for (const Dom& overlay : settings["overlays"].array())
+        if (overlay["featureId"].asInt(-1) == featureId)
+            return &overlay;
+    return nullptr;
+}
+
+bool overlayRowExists(const Database* db, const ClassFeatureID& id)
+{
+    if (!db || id.classID != TerrainOverlaySupport::GetOverlayClassID(db) || id.classID == -1)
+        return false;
+    DatabaseTable row(db, id.classID);
+    return row.isValid() && row.queryID(id.featureID);
+}
+
+// The image a row names ("Uri", relative to the files folder); null when it
+// names none, leaves the folder or does not read.
+QImage overlayImage(const Database* db, const ClassFeatureID& id)
+{
+    DatabaseTable row(db, id.classID);
+    if (!row.queryID(id.featureID))
+        return QImage();
+    const std::wstring uri = row.get(CityObject::_Uri()).AsString();
+    if (uri.empty())
+        return QImage();
+    if (!File::IsPathInsideFolder(uri)) {
+        KVON_LOG(Log::Warning, L"Terrain overlay image \"" << uri << L"\" is outside the model's files folder");
+        return QImage();
+    }
+    const QString path = QString::fromStdWString(db->FilesPath() + uri);
+    QImage image(path);
+    if (image.isNull())
+        KVON_LOG(Log::Warning, "Cannot read the terrain overlay image " << path.toStdString());
+    return image;
 }
 
 QByteArray overlayPlacementFootprint(const Database* db, const ClassFeatureID& id)
@@ -95,6 +161,8 @@ bool TerrainOverlaySupport::applySettings(ICanvas* canvas, const api::SelectionS
             canvas->setTerrainOverlayOpacity(id, overlay["opacity"].asFloat(1.0f));
         if (overlay["visible"].isBool())
             canvas->setTerrainOverlayVisible(id, overlay["visible"].asBool(true));
+        if (overlay["renderPriority"].isNumber())
+            canvas->setTerrainOverlayRenderPriority(id, int(overlay["renderPriority"].asInt(0)));
     }
     return true;
 }
@@ -113,9 +181,18 @@ bool TerrainOverlaySupport::updateDbTerrainOverlays(ICanvas* canvas)
     for (const ClassFeatureID& id : canvas->terrainOverlays())
         if (id.classID == overlayClass && !stored.count(id))
             canvas->removeTerrainOverlay(id);
-    for (const ClassFeatureID& id : stored)
-        if (!canvas->containsOverlay(id))
+    for (const ClassFeatureID& id : stored) {
+        if (!canvas->containsOverlay(id)) {
             canvas->addTerrainOverlay(id);
+            const QImage image = overlayImage(m_db, id);
+            if (!image.isNull())
+                canvas->setTerrainOverlayImage(id, image);
+        }
+        // The footprint is the placement: an undone move draws where the row now says.
+        TerrainOverlayConfig placement;
+        if (ReadPlacement(id, m_db, placement))
+            canvas->setTerrainOverlayPlacement(id, placement.position, placement.matrix);
+    }
     return applySettings(canvas, nullptr);
 }
 
@@ -179,6 +256,183 @@ bool TerrainOverlaySupport::PastePlacement(const api::SelectionSet* selection, D
         written = row.update() && written;
     }
     return written;
+}
+
+std::vector<ClassFeatureID> TerrainOverlaySupport::getOverlays(bool stackingOrder) const
+{
+    std::vector<ClassFeatureID> ids;
+    const ClassID overlayClass = GetOverlayClassID(m_db);
+    if (overlayClass == -1)
+        return ids;
+    DatabaseTable rows(m_db, overlayClass);
+    for (int64_t id : rows.queryIDs())
+        ids.push_back(ClassFeatureID(overlayClass, id));
+    if (stackingOrder) {
+        Dom settings;
+        overlaySettingsRead(m_db, settings);
+        std::map<ClassFeatureID, int64_t> priority;
+        for (const ClassFeatureID& id : ids) {
+            const Dom* entry = overlaySettingsEntry(settings, id.featureID);
+            priority[id] = entry ? (*entry)["renderPriority"].asInt(0) : 0;
+        }
+        std::stable_sort(ids.begin(), ids.end(), [&priority](const ClassFeatureID& a, const ClassFeatureID& b) {
+            return priority[a] > priority[b];
+        });
+    }
+    return ids;
+}
+
+bool TerrainOverlaySupport::getOverlayProperties(const ClassFeatureID& id, bool& visible, int& renderPriority,
+                                                 std::wstring& name, std::wstring& description) const
+{
+    visible = true;
+    renderPriority = 0;
+    name.clear();
+    description.clear();
+    if (!overlayRowExists(m_db, id))
+        return false;
+    DatabaseTable row(m_db, id.classID);
+    row.queryID(id.featureID);
+    name = row.get(L"Name").AsString();
+    description = row.get(L"Description").AsString();
+    Dom settings;
+    overlaySettingsRead(m_db, settings);
+    if (const Dom* entry = overlaySettingsEntry(settings, id.featureID)) {
+        visible = (*entry)["visible"].asBool(true);
+        renderPriority = int((*entry)["renderPriority"].asInt(0));
+    }
+    return true;
+}
+
+bool TerrainOverlaySupport::getVisibility(const ClassFeatureID& id, bool& visible) const
+{
+    int priority = 0;
+    std::wstring name, description;
+    return getOverlayProperties(id, visible, priority, name, description);
+}
+
+bool TerrainOverlaySupport::getRenderPriority(const ClassFeatureID& id, int& renderPriority) const
+{
+    bool visible = true;
+    std::wstring name, description;
+    return getOverlayProperties(id, visible, renderPriority, name, description);
+}
+
+bool TerrainOverlaySupport::getSelectability(const ClassFeatureID& id, bool& selectable) const
+{
+    selectable = true;
+    if (!overlayRowExists(m_db, id))
+        return false;
+    Dom settings;
+    overlaySettingsRead(m_db, settings);
+    if (const Dom* entry = overlaySettingsEntry(settings, id.featureID))
+        selectable = (*entry)["selectable"].asBool(true);
+    return true;
+}
+
+bool TerrainOverlaySupport::writeSetting(const std::vector<ClassFeatureID>& ids, const char* key,
+                                         const std::function<Dom(const ClassFeatureID&)>& value)
+{
+    for (const ClassFeatureID& id : ids)
+        if (!overlayRowExists(m_db, id))
+            return false;
+    Dom settings;
+    // A file that does not read is not overwritten: it would lose the others' settings.
+    if (!overlaySettingsRead(m_db, settings))
+        return false;
+    Dom& overlays = settings["overlays"];
+    if (!overlays.isArray())
+        overlays = Dom::Array();
+    for (const ClassFeatureID& id : ids) {
+        Dom* entry = nullptr;
+        for (Dom& overlay : overlays.array())
+            if (overlay["featureId"].asInt(-1) == id.featureID)
+                entry = &overlay;
+        if (!entry) {
+            Dom added = Dom::Object();
+            added["featureId"] = Dom(static_cast<long long>(id.featureID));
+            entry = &overlays.append(std::move(added));
+        }
+        (*entry)[key] = value(id);
+    }
+    const std::wstring path = overlaySettingsPath(m_db);
+    if (!DomWriterJson::ToFilename(path, settings)) {
+        KVON_LOG(Log::Error, "Cannot write the terrain overlay settings " << QString::fromStdWString(path).toStdString());
+        return false;
+    }
+    if (m_callback)
+        m_callback(ids);
+    return true;
+}
+
+bool TerrainOverlaySupport::setVisibility(const ClassFeatureID& id, bool visible)
+{
+    return writeSetting({id}, "visible", [visible](const ClassFeatureID&) { return Dom(visible); });
+}
+
+bool TerrainOverlaySupport::setSelectability(const ClassFeatureID& id, bool selectable, ICanvas*,
+                                             api::SelectionSet* selection)
+{
+    if (!writeSetting({id}, "selectable", [selectable](const ClassFeatureID&) { return Dom(selectable); }))
+        return false;
+    if (!selectable && selection && selection->queryContains(id))
+        selection->combineFeature(api::SelectionSet::Remove, id.classID, id.featureID);
+    return true;
+}
+
+bool TerrainOverlaySupport::applyRenderPriorities(const std::map<ClassFeatureID, int>& priorities)
+{
+    std::vector<ClassFeatureID> ids;
+    for (const auto& entry : priorities)
+        ids.push_back(entry.first);
+    if (ids.empty())
+        return true;
+    return writeSetting(ids, "renderPriority",
+                        [&priorities](const ClassFeatureID& id) { return Dom(priorities.at(id)); });
+}
+
+bool TerrainOverlaySupport::UpdatePlacement(const ClassFeatureID& id, const TerrainOverlayConfig& config, Database* db)
+{
+    if (!overlayRowExists(db, id))
+        return false;
+    GeometryBuffer footprint;
+    const double corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (const auto& corner : corners) {
+        const Vec2d offset = TerrainOverlayConfig::planOffset(config.matrix, corner[0], corner[1]);
+        footprint.LineTo(config.position.x + offset.x, config.position.y + offset.y, config.position.z);
+    }
+    footprint.Close();
+    footprint.SetGeometryType(GeometryBuffer::GT_Polygon);
+    DatabaseTable row(db, id.classID);
+    if (!row.queryID(id.featureID))
+        return false;
+    row.setGeometryBuffer(footprint);
+    return row.update();
+}
+
+bool TerrainOverlaySupport::ReadPlacement(const ClassFeatureID& id, const Database* db,
+                                          TerrainOverlayConfig& config)
+{
+    if (!overlayRowExists(db, id))
+        return false;
+    DatabaseTable row(db, id.classID);
+    row.queryID(id.featureID);
+    GeometryBuffer footprint;
+    if (!row.getGeometryBuffer(footprint) || footprint.point_count() < 4) {
+        // A row with only an extent lies axis-aligned over it.
+        const BBox2d extent = row.getExtent();
+        if (extent.isEmpty())
+            return false;
+        footprint = GeometryBuffer(extent);
+    }
+    const Vec3d c0 = footprint.GetPoint(0), c1 = footprint.GetPoint(1), c3 = footprint.GetPoint(3);
+    config.position = c0;
+    config.matrix = Mat<3, float>();
+    config.matrix(0, 0) = float(c1.x - c0.x);
+    config.matrix(0, 1) = float(c1.y - c0.y);
+    config.matrix(1, 0) = float(c3.x - c0.x);
+    config.matrix(1, 1) = float(c3.y - c0.y);
+    return true;
 }
 
 } // namespace kvon

@@ -6,19 +6,24 @@
 // applySettings.
 //
 // Settings file (JSON, beside ModelSettings.json):
-//   {"overlays": [{"featureId": 12, "opacity": 0.5, "visible": true}, ...]}
-// A missing member keeps the canvas's value.
+//   {"overlays": [{"featureId": 12, "opacity": 0.5, "visible": true,
+//                  "renderPriority": 3, "selectable": true}, ...]}
+// A missing member keeps the canvas's value (visible and selectable by
+// default, priority 0).
 
 #include <Oriv_Platform/ClassFeatureID.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace kvon {
 
 class Database;
+class Dom;
 class ICanvas;
+struct TerrainOverlayConfig;
 
 namespace api {
 class SelectionSet;
@@ -67,7 +72,37 @@ public:
     // was copied for this database, no overlay is selected or a write failed.
     static bool PastePlacement(const api::SelectionSet* selection, Database* db, ICanvas* canvas);
 
+    // The overlays of the database; with `stackingOrder` the topmost first
+    // (highest render priority, then lowest id), else by id.
+    std::vector<ClassFeatureID> getOverlays(bool stackingOrder) const;
+    // The stored display settings and the row's name and description;
+    // false for a row the database does not have (the outputs then keep
+    // the defaults: visible, priority 0, empty texts).
+    bool getOverlayProperties(const ClassFeatureID& id, bool& visible, int& renderPriority, std::wstring& name,
+                              std::wstring& description) const;
+    bool getVisibility(const ClassFeatureID& id, bool& visible) const;
+    bool getRenderPriority(const ClassFeatureID& id, int& renderPriority) const;
+    bool getSelectability(const ClassFeatureID& id, bool& selectable) const;
+    // The setters store the value, then tell the callback which overlays
+    // changed. False when the row is missing or the file cannot be written.
+    bool setVisibility(const ClassFeatureID& id, bool visible);
+    // Locking an overlay also takes it out of the selection.
+    bool setSelectability(const ClassFeatureID& id, bool selectable, ICanvas* canvas, api::SelectionSet* selection);
+    bool applyRenderPriorities(const std::map<ClassFeatureID, int>& priorities);
+
+    // The overlay's footprint row made the image's rectangle of the
+    // placement: corners (0, 0), (1, 0), (1, 1), (0, 1) of the image, at the
+    // position's elevation. False when the row is missing or not written.
+    static bool UpdatePlacement(const ClassFeatureID& id, const TerrainOverlayConfig& config, Database* db);
+    // The placement a footprint row describes: its first corner, the edges
+    // to the second and the fourth (a box's footprint gives its corners
+    // counter-clockwise from the minimum). False without a footprint.
+    static bool ReadPlacement(const ClassFeatureID& id, const Database* db, TerrainOverlayConfig& config);
+
 private:
+    bool writeSetting(const std::vector<ClassFeatureID>& ids, const char* key,
+                      const std::function<Dom(const ClassFeatureID&)>& value);
+
     const Database* m_db;
     ChangeCallback m_callback;
 };

@@ -81,6 +81,7 @@ inline constexpr ClassType ClassType_Unlisted215 = 215;
 inline constexpr ClassType ClassType_Unlisted217 = 217;
 inline constexpr ClassType ClassType_StructurePart = 238; // a further bridge or tunnel part
 inline constexpr ClassType ClassType_Unnamed245 = 245;
+inline constexpr ClassType ClassType_Unnamed54 = 54; // its features keep the edit box's move triad shown
 
 // A class of the feature range that is listed to the user (explorer, filters),
 // with the drainage basins and building pads beyond it.

@@ -107,4 +107,33 @@ bool MarkupFeaturizer::FeaturizeMarkup(int64_t markupID, int geometryType, const
     return true;
 }
 
+bool MarkupFeaturizer::UpdateMarkupFeatures(int64_t markupID, std::vector<int64_t>& featureIDs,
+                                            ClassID& classID) const
+{
+    featureIDs.clear();
+    classID = -1;
+    if (!m_db)
+        return false;
+    Markup markup(m_db);
+    if (!markup.queryID(markupID))
+        return false;
+    classID = markup.getAssetClassID();
+    GeometryBuffer geometry;
+    if (classID < 0 || !m_db->GetTableDef(classID) || !markup.getGeometryBuffer(geometry))
+        return false;
+    CityObject features(m_db, classID);
+    for (const int64_t id : features.queryIDs(CityObject::CreateFilterByParentGuid(markup.getGuid()))) {
+        if (!features.queryID(id))
+            continue;
+        GeometryBuffer own;
+        GeometryBuffer shape = geometry;
+        if (features.getGeometryBuffer(own))
+            shape.SetGeometryType(own.geom_type());
+        features.setGeometryBuffer(shape);
+        if (features.update())
+            featureIDs.push_back(id);
+    }
+    return true;
+}
+
 } // namespace kvon

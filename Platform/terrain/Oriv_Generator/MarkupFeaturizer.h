@@ -44,6 +44,10 @@ public:
     // Makes the features of a saved markup and appends their ids.
     bool FeaturizeMarkup(int64_t markupID, int geometryType, const std::wstring& styleName, const Dom& properties,
                          std::vector<int64_t>& newIDs) const;
+    // Gives the features made from the markup its current geometry (each
+    // keeps its geometry type); `featureIDs` receives their ids and
+    // `classID` their class. False without such a markup.
+    bool UpdateMarkupFeatures(int64_t markupID, std::vector<int64_t>& featureIDs, ClassID& classID) const;
 
 private:
     Database* m_db;

@@ -213,6 +213,7 @@ void BrivoViewBase::paintGL()
     SceneRenderer::fitClipRange(*camera, snapshot);
     const auto visible = [gc](int64_t layer, bool) { return gc->isLayerVisible(layer); };
     m_renderer->setDrawSettings(gc->getVisOptions(), gc->contourLines(), gc->isGeocentric());
+    m_renderer->setTerrainOverlays(gc->terrainOverlayDrawings());
     m_renderer->setBackgroundImage(backgroundImage());
     m_renderer->setHighlights(gc->highlights(), gc->highlightRevision());
     const auto region = SceneRenderer::Region::whole(pixelsWide, pixelsHigh);

@@ -8,7 +8,13 @@
 
 namespace kvon {
 
-UnitLineEdit::UnitLineEdit(QWidget* parent) : QLineEdit(parent) {}
+UnitLineEdit::UnitLineEdit(QWidget* parent) : ExtendedLineEdit(parent) {}
+
+UnitLineEdit::UnitLineEdit(QWidget* parent, UnitType type)
+    : ExtendedLineEdit(parent)
+    , m_unitType(type)
+{
+}
 
 UnitLineEdit::~UnitLineEdit() = default;
 

@@ -7,17 +7,21 @@
 
 #include <Oriv_Platform/Units/UnitTypes.h>
 
-#include <QLineEdit>
+#include "ExtendedLineEdit.h"
 
 namespace kvon {
 
-class UnitLineEdit : public QLineEdit {
+class UnitLineEdit : public ExtendedLineEdit {
     Q_OBJECT
 
 public:
     explicit UnitLineEdit(QWidget* parent = nullptr);
+    UnitLineEdit(QWidget* parent, UnitType type);
     ~UnitLineEdit() override;
 
+    // The kind of value (length, area, ...); UT_None for none.
+    void setUnitType(UnitType type) { m_unitType = type; }
+    UnitType unitType() const { return m_unitType; }
     void setUnit(Unit unit);
     Unit unit() const { return m_unit; }
     // Decimals shown; below 0 counts as 0.
@@ -29,6 +33,7 @@ public:
     double getValue() const;
 
 private:
+    UnitType m_unitType = UT_None;
     Unit m_unit = Unit(48);
     int m_precision = 3;
 };

@@ -12,12 +12,14 @@
 #include <UIPlatform/API/LabeledSpinBox.h>
 #include <UIPlatform/API/LabeledToggleButton.h>
 #include <UIPlatform/API/PropertyFormatStringUtils.h>
+#include <UIPlatform/API/Qt/QtHostWidget.h>
 #include <UIPlatform/API/Qt/Validators.h>
 #include <UIPlatform/API/Row.h>
 #include <UIPlatform/API/IStylePreviewControlCallbackHandler.h>
 #include <UIPlatform/API/StylePreviewControl.h>
 #include <UIPlatform/API/TextEdit.h>
 #include <UIPlatform/API/impl/Dropdown/LabeledDropdown.h>
+#include <UIPlatform/API/SharedPanels/VariousValuesHandler.h>
 #include <UIPlatform/API/service/UIPlatform.h>
 
 #include <Oriv_Platform/Log.h>
@@ -32,6 +34,8 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QPixmap>
+#include <QPointer>
+#include <QStackedWidget>
 #include <QWidget>
 
 #include <cctype>
@@ -86,6 +90,17 @@ auto rcWhileAlive(const RowConfig& c, std::function<void(const RowConfig&)> acti
 }
 
 // The range properties the spin boxes share, made and bound alike.
+// A mixed value leaves the control showing what it showed.
+template <typename Control, typename Getter>
+std::shared_ptr<VariousValuesHandler> rcKeepShown(const std::shared_ptr<Control>& control, Getter property)
+{
+    std::weak_ptr<Control> weak = control;
+    return std::make_shared<VariousValuesHandler>([weak, property]() {
+        const auto live = weak.lock();
+        return live ? ((*live).*property)()->getValue() : Dom();
+    });
+}
+
 void rcAddSpinRange(RowConfig& config, const Dom& minimum, const Dom& maximum, const Dom& step)
 {
     config.createProperty("minimum")->setValue(minimum);
@@ -241,13 +256,52 @@ RowConfig::WidgetPtr RowConfig::CreateEditableTextfield(const RowConfig& config,
     return control;
 }
 
+RowConfig::WidgetPtr RowConfig::CreateVariousValuesStack(const RowConfig& config, const WidgetPtr& control,
+                                                          const std::string& name, const std::string& title)
+{
+    auto various = std::static_pointer_cast<uiplatform::controls::LabeledEditableText>(
+        CreateEditableTextfield(config, name, title, false));
+    various->value()->setValue(Dom(VariousValuesHandler::VariousValues()));
+    various->setEditable(false);
+
+    auto owned = std::make_unique<QStackedWidget>();
+    QPointer<QStackedWidget> stack = owned.get();
+    if (QWidget* widget = control->getQWidget())
+        stack->addWidget(widget);
+    if (QWidget* widget = various->getQWidget())
+        stack->addWidget(widget);
+    const auto value = config.value();
+    stack->setCurrentIndex(value->getValue().isArray() ? 1 : 0);
+
+    auto host = std::make_shared<uiplatform::qt::QtHostWidget>(std::move(owned), std::wstring(), name);
+    value->bindChanged(host.get(), [stack](const Property*, const Dom& v) {
+        if (stack)
+            stack->setCurrentIndex(v.isArray() ? 1 : 0);
+    });
+    // A click on the "Various values" field brings up the real control.
+    const auto showControl = [stack]() {
+        if (stack)
+            stack->setCurrentIndex(0);
+    };
+    various->editIndicatorClicked.connect(showControl);
+    various->mousePressed.connect(showControl);
+    // The stack keeps both controls alive; when it goes, so does its hook.
+    std::weak_ptr<Property> weakValue = value;
+    const void* key = host.get();
+    QObject::connect(stack.data(), &QObject::destroyed, [weakValue, key, control, various]() {
+        if (const auto live = weakValue.lock())
+            live->unbind(key);
+    });
+    return host;
+}
+
 std::shared_ptr<RowConfig> RowConfig::Textfield(const std::string& name, const std::string& title)
 {
     return Generic(
         [name, title](const RowConfig& c) {
             auto control = CreateEditableTextfield(c, name, title, true);
             c.value()->bind(control->value(), true);
-            c.value()->bindOneWay(control->getProperty("displayvalue"), true);
+            c.value()->bindOneWay(control->getProperty("displayvalue"), true, VariousValuesHandler::Default());
             return c.createRow(control);
         },
         title);
@@ -267,7 +321,8 @@ std::shared_ptr<RowConfig> RowConfig::TextfieldForIntegers(const std::string& na
             c.value()->bindOneWay(control->value(), true, formatter);
             control->value()->bindOneWay(
                 c.value(), false, std::make_shared<NumberParser>(LocaleSettings::AppLocale(), clearOnEmpty ? 21 : 5));
-            c.value()->bindOneWay(control->displayValue(), true, formatter);
+            c.value()->bindOneWay(control->displayValue(), true,
+                                  Property::Handlers{VariousValuesHandler::Default(), formatter});
             return c.createRow(control);
         },
         title);
@@ -300,7 +355,8 @@ std::shared_ptr<RowConfig> RowConfig::TextfieldForDoubles(const std::string& nam
                     display->precision = displayDecimals;
             }
             c.value()->bindOneWay(control->value(), true, edit);
-            c.value()->bindOneWay(control->displayValue(), true, display);
+            c.value()->bindOneWay(control->displayValue(), true,
+                                  Property::Handlers{VariousValuesHandler::Default(), display});
             control->value()->bindOneWay(
                 c.value(), false, std::make_shared<NumberParser>(LocaleSettings::AppLocale(), clearOnEmpty ? 22 : 6));
             return c.createRow(control);
@@ -334,7 +390,7 @@ std::shared_ptr<RowConfig> RowConfig::Linkfield(const std::string& name, const s
             c.bindEditable(control);
             c.bindTooltip(control);
             c.value()->bind(control->value(), true);
-            c.value()->bindOneWay(control->displayValue(), true);
+            c.value()->bindOneWay(control->displayValue(), true, VariousValuesHandler::Default());
             if (!linkButtonTitle.empty())
                 control->setLinkButtonTitle(linkButtonTitle);
             if (!linkButtonTooltip.empty())
@@ -429,6 +485,9 @@ std::shared_ptr<RowConfig> RowConfig::Textedit(const std::string& name, const st
                 c.editable()->bindOneWay(c.tooltip(), true, hint);
             }
             c.value()->bind(control->value(), true);
+            c.value()->bindOneWay(control->placeholderText(), true,
+                                  std::make_shared<VariousValuesHandler>(Dom(VariousValuesHandler::VariousValues()),
+                                                                         Dom(placeholder)));
             auto row = c.createRow(control);
             if (QWidget* widget = row->getQWidget())
                 widget->setProperty("sizeToContent", true);
@@ -464,7 +523,8 @@ std::shared_ptr<RowConfig> RowConfig::LabeledLinkButton(const std::string& name,
             auto control =
                 std::make_shared<uiplatform::controls::LabeledLinkButton>(title, std::string(), std::string(), name);
             c.bindTooltip(control);
-            c.value()->bindOneWay(control->linkText(), true);
+            c.value()->bindOneWay(control->linkText(), true,
+                                  rcKeepShown(control, &uiplatform::controls::LabeledLinkButton::linkText));
             control->linkText()->bindOneWay(c.value(), false);
             if (clicked)
                 control->clicked.connect(rcWhileAlive(c, clicked));
@@ -481,7 +541,7 @@ std::shared_ptr<RowConfig> RowConfig::SearchComboBox(const std::string&, const s
             auto control = std::make_shared<uiplatform::controls::SearchComboBox>(title, L"SearchComboBox.qss",
                                                                                   kRcStackConfig);
             c.bindTooltip(control);
-            return c.createRow(control);
+            return c.createRow(CreateVariousValuesStack(c, control, title, title));
         },
         title);
 }
@@ -587,9 +647,10 @@ std::shared_ptr<RowConfig> RowConfig::ToggleButton(const std::string& name, cons
                                                                                       kRcStackConfig);
             c.bindEditable(control);
             c.bindTooltip(control);
-            c.value()->bindOneWay(control->value(), true);
+            c.value()->bindOneWay(control->value(), true,
+                                  rcKeepShown(control, &uiplatform::controls::LabeledToggleButton::value));
             control->value()->bindOneWay(c.value(), false);
-            return c.createRow(control);
+            return c.createRow(CreateVariousValuesStack(c, control, name, title));
         },
         title);
 }
@@ -634,7 +695,8 @@ std::shared_ptr<RowConfig> RowConfig::Dropdown(const std::string& name, const st
                     live->setItems(value, fill);
             });
             const bool has = control->hasItem(c.value()->getValue().asString());
-            c.value()->bindOneWay(control->value(), has);
+            c.value()->bindOneWay(control->value(), has,
+                                  std::make_shared<VariousValuesHandler>(Dom(VariousValuesHandler::VariousValues())));
             control->value()->bindOneWay(c.value(), false);
             return c.createRow(control);
         },
@@ -675,9 +737,10 @@ std::shared_ptr<RowConfig> RowConfig::SpinBoxForInt(const std::string& name, con
             c.bindTooltip(control);
             rcBindSpinRange(c, *control);
             c.getProperty("suffix")->bindOneWay(control->suffix(), true);
-            c.value()->bindOneWay(control->value(), true);
+            c.value()->bindOneWay(control->value(), true,
+                                  rcKeepShown(control, &uiplatform::controls::LabeledSpinBox::value));
             control->value()->bindOneWay(c.value(), false);
-            return c.createRow(control);
+            return c.createRow(CreateVariousValuesStack(c, control, name, title));
         },
         title);
     rcAddSpinRange(*config, Dom(minimum), Dom(maximum), Dom(step));
@@ -706,10 +769,11 @@ std::shared_ptr<RowConfig> RowConfig::SpinBoxForDouble(const std::string& name, 
                 if (target)
                     target->setValue(Dom(PropertyFormatStringUtils::getSuffix(unit).toStdString()));
             }
-            c.value()->bindOneWay(control->value(), true);
+            c.value()->bindOneWay(control->value(), true,
+                                  rcKeepShown(control, &uiplatform::controls::LabeledDoubleSpinBox::value));
             control->value()->bindOneWay(c.value(), false);
             c.bindTooltip(control);
-            return c.createRow(control);
+            return c.createRow(CreateVariousValuesStack(c, control, name, title));
         },
         title);
     rcAddSpinRange(*config, Dom(minimum), Dom(maximum), Dom(step));
@@ -740,7 +804,7 @@ std::shared_ptr<RowConfig> RowConfig::Slider(const std::string& name, const std:
             if (dragged)
                 control->sliderDragged()->bindChanged(control.get(),
                                                       [dragged](const Property*, const Dom& value) { dragged(value); });
-            return c.createRow(control);
+            return c.createRow(CreateVariousValuesStack(c, control, name, title));
         },
         title);
 }

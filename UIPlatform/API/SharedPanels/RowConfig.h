@@ -167,6 +167,10 @@ private:
                                                 double maximum);
     static WidgetPtr CreateEditableTextfield(const RowConfig& config, const std::string& name,
                                              const std::string& title, bool bindEditable);
+    // The control in a stack with a read-only "Various values" field that
+    // shows instead while the row's value is an array (a mixed selection).
+    static WidgetPtr CreateVariousValuesStack(const RowConfig& config, const WidgetPtr& control,
+                                              const std::string& name, const std::string& title);
 
     Builder m_builder;
     mutable RowPtr m_row;

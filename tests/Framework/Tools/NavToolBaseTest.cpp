@@ -7,13 +7,20 @@
 #include <Oriv_Flarex/IView.h>
 #include <Oriv_Platform/Geo/Geocentric.h>
 #include <Oriv_Platform/ObjectInfo.h>
+#include <Oriv_VisAPI/Gizmo3D.h>
+#include <Oriv_VisAPI/SceneGraph.h>
+#include <Oriv_VisAPI/SimpleShapes.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 
 #include <common/TestSupport.h>
 
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
+#include <QMouseEvent>
+
 #include <cmath>
+#include <vector>
 
 namespace Geocentric = kvon::Geocentric;
 using kvon::NavToolBase;
@@ -197,5 +204,125 @@ TEST_F(NavToolBaseLocalEditFrame, TheModelsViewGivesTheToolAFrameWithoutOrigin)
     tool.initLocalEditCS(origin);
     EXPECT_FALSE(tool.localEditCSInitialized());
     EXPECT_EQ(tool.world2LocalEditCS_D(above), above);
+    tool.detachView();
+}
+
+namespace navtooltest {
+
+// A gizmo of the tool that records what it was offered.
+class RecordingGizmo : public kvon::Gizmo3D {
+public:
+    RecordingGizmo(bool takes, bool* deleted) : Gizmo3D(nullptr, nullptr, Vec3f()), m_takes(takes), m_deleted(deleted)
+    {
+    }
+    ~RecordingGizmo() override { *m_deleted = true; }
+    bool OnMouseButtonDown(const kvon::MouseEvent& e) override
+    {
+        seen.push_back(e);
+        return m_takes;
+    }
+    bool OnMousePosition(const kvon::MouseEvent& e) override { return record(e); }
+    bool OnMouseButtonUp(const kvon::MouseEvent& e) override { return record(e); }
+    bool KeyTest(int key) override
+    {
+        keys.push_back(key);
+        return m_takes;
+    }
+    std::vector<kvon::MouseEvent> seen;
+    std::vector<int> keys;
+
+private:
+    bool record(const kvon::MouseEvent& e)
+    {
+        seen.push_back(e);
+        return m_takes;
+    }
+    bool m_takes;
+    bool* m_deleted;
+};
+
+} // namespace navtooltest
+
+TEST(NavToolBase, ItsGizmosSeeInputFirstAndGoWhenDoneOrDetached)
+{
+    oriv::test::app();
+    kvon::BrivoView view;
+    ASSERT_TRUE(view.Initialize(L"/res/", true, true));
+    NavToolBase tool;
+    tool.attachView(&view);
+    const ViewPoint vp(Vec3d(0, -100, 100), Vec3d(0, 0, 0), Vec3d(0, 0, 1));
+    tool.SetViewPoint(vp);
+    bool takerGone = false, otherGone = false;
+    auto* taker = new navtooltest::RecordingGizmo(true, &takerGone);
+    auto* other = new navtooltest::RecordingGizmo(false, &otherGone);
+    tool.addGizmo(other);
+    tool.addGizmo(taker);
+    tool.addGizmo(taker);
+    ASSERT_EQ(tool.AllGizmos(), (std::vector<kvon::Gizmo*>{other, taker})) << "once each, in order";
+
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(50.5, 60), Qt::LeftButton, Qt::LeftButton,
+                      Qt::ShiftModifier);
+    tool.OnMouseButtonDown(&press);
+    ASSERT_EQ(taker->seen.size(), 1u);
+    ASSERT_EQ(other->seen.size(), 1u) << "every gizmo is offered the press";
+    const kvon::MouseEvent& converted = taker->seen[0];
+    EXPECT_FLOAT_EQ(converted.x, 50.5f);
+    EXPECT_FLOAT_EQ(converted.y, 60.0f);
+    EXPECT_EQ(converted.button, int(Qt::LeftButton));
+    EXPECT_EQ(converted.buttons, int(Qt::LeftButton));
+    EXPECT_EQ(converted.modifiers, int(Qt::ShiftModifier));
+
+    QMouseEvent move(QEvent::MouseMove, QPointF(250, 60), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    tool.OnMousePosition(&move);
+    EXPECT_EQ(other->seen.size(), 2u);
+    EXPECT_EQ(taker->seen.size(), 2u);
+    tool.animate(0.1);
+    EXPECT_EQ(view.GetGC()->viewPoint(), vp) << "a drag a gizmo took moves no camera";
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_TRUE(tool.OnKeyDown(&escape)) << "the gizmo takes Escape during its drag";
+    EXPECT_EQ(taker->keys, std::vector<int>{Qt::Key_Escape});
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(250, 60), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    tool.OnMouseButtonUp(&release);
+    EXPECT_EQ(taker->seen.size(), 3u);
+
+    taker->SetDone();
+    tool.animate(0.0);
+    EXPECT_TRUE(takerGone);
+    EXPECT_EQ(tool.AllGizmos(), std::vector<kvon::Gizmo*>{other});
+    EXPECT_FALSE(tool.removeGizmo(taker));
+    tool.detachView();
+    EXPECT_TRUE(otherGone) << "the view going takes the gizmos with it";
+    EXPECT_TRUE(tool.AllGizmos().empty());
+}
+
+namespace navtooltest {
+
+class HoverTool : public NavToolBase {
+public:
+    using NavToolBase::MouseOverUI;
+};
+
+} // namespace navtooltest
+
+TEST(NavToolBase, ThePointerIsOverTheUIWhileOverOneOfTheToolsGizmos)
+{
+    oriv::test::app();
+    kvon::BrivoView view;
+    ASSERT_TRUE(view.Initialize(L"/res/", true, true));
+    view.GetGC()->setSize(200, 150);
+    navtooltest::HoverTool tool;
+    tool.attachView(&view);
+    tool.SetViewPoint(ViewPoint(Vec3d(0, 0, 50), Vec3d(0, 0, 0), Vec3d(0, 1, 0)));
+    auto* gizmo = new kvon::Gizmo3D(view.GetGC(), nullptr, Vec3f(0, 0, 0));
+    auto graph = std::make_shared<kvon::SceneGraph>();
+    graph->addShape(kvon::SimpleShapes::CreateBox(Vec3f(0, 0, 0), Vec3f(4, 4, 4), kvon::Color(0, 0, 255, 255)));
+    gizmo->addShape(graph, 0, std::string());
+    tool.addGizmo(gizmo);
+    const Vec3d centre = view.GetGC()->world2Screen(Vec3d(0, 0, 0));
+    QMouseEvent over(QEvent::MouseMove, QPointF(centre.x, centre.y), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent beside(QEvent::MouseMove, QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    EXPECT_TRUE(tool.MouseOverUI(&over));
+    EXPECT_FALSE(tool.MouseOverUI(&beside));
     tool.detachView();
 }

@@ -1130,6 +1130,9 @@ TEST_F(SelectionView, ASecondClickOnASelectedDesignRoadEntersItsSubSelectionWhil
     editComponents.setEnabled(false);
     EXPECT_FALSE(policy.reactSelectAction(db, definition, definition, hit, out)) << "components not editable";
     editComponents.setEnabled(true);
+    // The road has no zones: the edit tool would take a zone mode back at
+    // once when it rebuilds its gizmos, so it does not hear this change.
+    QObject::disconnect(context, &kvon::AppLayer::InteractionContext::editModeChanged, &editTool, nullptr);
     context->setEditMode(kvon::AppLayer::InteractionContext::eEditLanesForward);
     EXPECT_FALSE(policy.reactSelectAction(db, definition, definition, hit, out)) << "zone editing";
     context->setEditMode(kvon::AppLayer::InteractionContext::eEditGeometry);

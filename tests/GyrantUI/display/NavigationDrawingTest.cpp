@@ -4,11 +4,13 @@
 // pivot sphere through the scene camera. Needs an X server with OpenGL
 // (label "display").
 
+#include "../GyrantOriv/Core/FakeCameraOperations.h"
 #include "../GyrantOriv/Core/NavigationTestRenderer.h"
 
 #include <GyrantUI/GyrantOriv/Core/Icon2D.h>
 #include <GyrantUI/GyrantOriv/Core/ResourceIcon2D.h>
 #include <GyrantUI/GyrantOriv/Core/ResourceIcon3D.h>
+#include <GyrantUI/GyrantOriv/Widgets/Toolbar.h>
 
 #include <Oriv_Visualization/BrivoCamera.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
@@ -257,4 +259,54 @@ TEST_F(NavigationDrawing, EachFrameSetsItsStatesAfresh)
     EXPECT_TRUE(renderer.SetRenderStates(Renderer::Solid, &effect)) << "a new pair starts from nothing";
     renderer.EndRender();
     EXPECT_FALSE(gl->glIsEnabled(GL_CULL_FACE)) << "the view's states are back";
+}
+
+TEST_F(NavigationDrawing, TextLabelIsDrawnAndReadBack)
+{
+    gl->glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+    gl->glClear(GL_COLOR_BUFFER_BIT);
+    DynamicIcon2D* label = renderer.CreateMessageHUD(L"Label");
+    ASSERT_NE(label, nullptr);
+    const QImage painted = renderer.GenerateImageFromDynamicIcon(label);
+    ASSERT_FALSE(painted.isNull());
+    label->SetSize(painted.width(), painted.height());
+    label->SetPosition(Vector2(100, 50));
+    ASSERT_TRUE(renderer.BeginRender(whole(), CameraParameters(), Renderer::Overlay2D));
+    EXPECT_TRUE(renderer.Render(label));
+    renderer.EndRender();
+    // The dark box around the centre, bright text inside it, grey outside.
+    const QImage drawn = fbo->toImage();
+    int darker = 0, brighter = 0;
+    for (int y = 40; y < 60; ++y) {
+        for (int x = 80; x < 120; ++x) {
+            const int grey = qGray(drawn.pixel(x, kDrawHeight - 1 - y));
+            darker += grey < 100;
+            brighter += grey > 200;
+        }
+    }
+    EXPECT_GT(darker, 0);
+    EXPECT_GT(brighter, 0);
+    EXPECT_NEAR(qGray(at(5, 5)), 128, 2);
+    EXPECT_TRUE(renderer.DestroyIcon(label));
+}
+
+TEST_F(NavigationDrawing, ToolbarDrawsItsTranslucentBackground)
+{
+    gyranttest::FakeCameraOperations operations;
+    Toolbar toolbar;
+    toolbar.SetCameraOperations(&operations);
+    toolbar.SetRenderer(&renderer);
+    toolbar.SetVisible(true);
+    ToolbarItem button;
+    button.width = button.height = 28;
+    toolbar.Items() = {button};
+    ASSERT_TRUE(toolbar.CreateResources());
+    toolbar.SetViewportSize(kDrawWidth, kDrawHeight);
+    toolbar.SetViewportSize(kDrawWidth, kDrawHeight);
+    toolbar.OnMouseMove(kDrawWidth - 18, kDrawHeight / 2); // fully opaque over the bar
+    toolbar.Draw();
+    // 225 grey at 0.65 over black, at the right edge; nothing elsewhere.
+    EXPECT_NEAR(qGray(at(kDrawWidth - 18, kDrawHeight / 2 + 12)), 146, 3);
+    EXPECT_EQ(at(20, 50), qRgb(0, 0, 0));
+    toolbar.DestroyResources();
 }

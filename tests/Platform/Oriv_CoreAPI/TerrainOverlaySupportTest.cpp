@@ -1,13 +1,16 @@
 #include "common/SampleModelDir.h"
 
 #include <Oriv_CoreAPI/TerrainOverlaySupport.h>
+#include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
 
 using kvon::BrivoGraphicsContext;
 using kvon::ClassFeatureID;
@@ -95,4 +98,43 @@ TEST_F(TerrainOverlaySupportTest, CanvasDrawsExactlyTheDatabasesOverlays)
     support.removeAllDbTerrainOverlays(&canvas);
     EXPECT_EQ(canvas.terrainOverlays(), std::vector<ClassFeatureID>{other});
     EXPECT_FALSE(support.updateDbTerrainOverlays(nullptr));
+}
+
+TEST_F(TerrainOverlaySupportTest, TheCanvasDrapesTheImageTheRowNamesWhereItsFootprintLies)
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdWString(db->FilesPath() + L"overlays")));
+    ASSERT_TRUE(image.save(QString::fromStdWString(db->FilesPath() + L"overlays/park.png")));
+    const QString outside = QString::fromStdWString(db->FilesPath()) + "../outside.png";
+    ASSERT_TRUE(image.save(outside));
+    auto name = [this](const std::wstring& uri) {
+        kvon::DatabaseTable row(db.get(), overlayClass);
+        ASSERT_TRUE(row.queryID(overlay.featureID));
+        row.set(kvon::CityObject::_Uri(), uri);
+        ASSERT_TRUE(row.update());
+    };
+
+    name(L"overlays/park.png");
+    TerrainOverlaySupport(db.get(), nullptr).updateDbTerrainOverlays(&canvas);
+    std::vector<kvon::TerrainOverlayDrawing> drawn = canvas.terrainOverlayDrawings();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn.front().image.size(), QSize(4, 4));
+    kvon::DatabaseTable row(db.get(), overlayClass);
+    ASSERT_TRUE(row.queryID(overlay.featureID));
+    const kvon::BBox2d extent = row.getExtent();
+    EXPECT_DOUBLE_EQ(drawn.front().position.x, extent.min.x);
+    EXPECT_DOUBLE_EQ(drawn.front().position.y, extent.min.y);
+    EXPECT_FLOAT_EQ(drawn.front().matrix(0, 0), float(extent.max.x - extent.min.x));
+    EXPECT_FLOAT_EQ(drawn.front().matrix(1, 1), float(extent.max.y - extent.min.y));
+    canvas.setTerrainOverlayVisible(overlay, false);
+    EXPECT_TRUE(canvas.terrainOverlayDrawings().empty()) << "hidden";
+
+    // A name that leaves the files folder is not read.
+    kvon::BrivoGraphicsContext other;
+    name(L"../outside.png");
+    TerrainOverlaySupport(db.get(), nullptr).updateDbTerrainOverlays(&other);
+    EXPECT_TRUE(other.containsOverlay(overlay));
+    EXPECT_TRUE(other.terrainOverlayDrawings().empty());
+    QFile::remove(outside);
 }

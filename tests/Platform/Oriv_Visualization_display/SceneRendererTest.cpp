@@ -432,3 +432,73 @@ TEST_F(SceneRendererDrawing, DrapedSurfacesWinOverTheGroundAtGrazingAngles)
     EXPECT_GT(roadPixels, 100);
     EXPECT_EQ(groundShown, 0) << "of " << roadPixels << " road pixels";
 }
+
+TEST_F(SceneRendererDrawing, TerrainOverlaysAreDrapedOverTheGroundWhereTheirPlacementPutsThem)
+{
+    // Ground 100 m square, a roof standing on it, and a red overlay image
+    // 20 m square; the higher priority (later) overlay lies on top.
+    auto ground = std::make_shared<SceneMesh>();
+    ground->addFeature(ObjectInfo(205, 1), {Vec3d(-50, -50, 0), Vec3d(50, -50, 0), Vec3d(50, 50, 0), Vec3d(-50, 50, 0)},
+                       {0, 1, 2, 0, 2, 3}, Color(128, 128, 128));
+    auto roof = std::make_shared<SceneMesh>();
+    roof->addFeature(ObjectInfo(208, 1), {Vec3d(-25, -25, 5), Vec3d(-20, -25, 5), Vec3d(-20, -20, 5), Vec3d(-25, -20, 5)},
+                     {0, 1, 2, 0, 2, 3}, Color(0, 0, 200));
+    RenderList list;
+    list.setTile(1, TileCoords(), {ground}, true);
+    list.setTile(2, TileCoords(), {roof});
+
+    QImage red(2, 2, QImage::Format_RGBA8888);
+    red.fill(QColor(255, 0, 0));
+    QImage green(2, 2, QImage::Format_RGBA8888);
+    green.fill(QColor(0, 255, 0));
+    auto overlay = [](uint64_t key, const QImage& image, const Vec3d& at, float size, float opacity) {
+        SceneRenderer::TerrainOverlay o;
+        o.key = key;
+        o.image = image;
+        o.position = at;
+        o.matrix(0, 0) = size;
+        o.matrix(1, 1) = size;
+        o.opacity = opacity;
+        return o;
+    };
+    // Red pixels in the plan box from `min` to `max`.
+    auto countRed = [this](const QImage& image, const Vec2d& min, const Vec2d& max) {
+        int count = 0;
+        const Vec3d a = camera.world2Screen(Vec3d(min.x, max.y, 0), rendererTestWidth, rendererTestHeight);
+        const Vec3d b = camera.world2Screen(Vec3d(max.x, min.y, 0), rendererTestWidth, rendererTestHeight);
+        for (int y = int(std::ceil(a.y)); y < int(b.y); ++y)
+            for (int x = int(std::ceil(a.x)); x < int(b.x); ++x)
+                count += rendererTestNear(image.pixelColor(x, y), QColor(255, 0, 0)) ? 1 : 0;
+        return count;
+    };
+    const Vec2d here(-10, -10), there(10, 10);
+
+    renderer->setTerrainOverlays({overlay(1, red, Vec3d(here.x, here.y, 0), 20, 1)});
+    draw(list);
+    QImage image = fbo->toImage();
+    const int drawn = countRed(image, here, here + Vec2d(20, 20));
+    EXPECT_GT(drawn, 100);
+    EXPECT_EQ(countRed(image, there + Vec2d(1, 1), there + Vec2d(20, 20)), 0);
+    EXPECT_TRUE(rendererTestNear(pixelAt(image, Vec3d(30, 30, 0)), QColor(128, 128, 128))) << "bare ground";
+
+    // Moved: as many pixels at the new place (give or take the pixel grid's
+    // edge rows), none left at the old one.
+    renderer->setTerrainOverlays({overlay(1, red, Vec3d(there.x, there.y, 0), 20, 1)});
+    draw(list);
+    image = fbo->toImage();
+    EXPECT_NEAR(countRed(image, there, there + Vec2d(20, 20)), drawn, drawn / 10);
+    EXPECT_EQ(countRed(image, here, here + Vec2d(19, 19)), 0);
+
+    // Over the roof's ground the roof stays; half opacity blends; the higher
+    // priority wins where two overlap.
+    renderer->setTerrainOverlays({overlay(1, red, Vec3d(-30, -30, 0), 25, 0.5f),
+                                  overlay(2, green, Vec3d(-12, -12, 0), 4, 1)});
+    draw(list);
+    image = fbo->toImage();
+    EXPECT_EQ(pixelAt(image, Vec3d(-22.5, -22.5, 5)).red(), 0) << "not draped over what stands on the ground";
+    const QColor half = pixelAt(image, Vec3d(-15, -27, 0));
+    EXPECT_NEAR(half.red(), (255 + 128) / 2, 2);
+    EXPECT_NEAR(half.green(), 128 / 2, 2);
+    EXPECT_EQ(half.alpha(), 255) << "the picture stays opaque";
+    EXPECT_TRUE(rendererTestNear(pixelAt(image, Vec3d(-10, -10, 0)), QColor(0, 255, 0)));
+}

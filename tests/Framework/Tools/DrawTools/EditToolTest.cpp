@@ -1,8 +1,50 @@
+// The edit tool on a real document view over a sample model: the gizmos it
+// builds for the selection, the commit forms with their undo steps and the
+// order of the change signals, vertex handles driven with mouse events,
+// moving features and the entry bits of its context menu.
+
 #include "Framework/Views/ViewTestSupport.h"
 
+#include <Framework/FeatureOps/EditCommitQueue.h>
+#include <Framework/InteractionContext/InteractionContext.h>
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonPrompt.h>
+#include <Framework/SelectionSet.h>
+#include <Framework/Services/DrawToolSettings.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
+#include <Framework/Tools/DrawTools/EditToolHandler.h>
+#include <Framework/Tools/DrawTools/FeatureEditGizmo.h>
+#include <Framework/Tools/DrawTools/MarkupInfo.h>
+#include <Framework/Tools/DrawTools/VertexHandleGizmo.h>
 
+#include <Oriv_Data/Building.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/Markup.h>
+#include <Oriv_Data/StandardClasses.h>
+#include <Oriv_Generator/MarkupFeaturizer.h>
+#include <Oriv_Platform/Geo/LocalCSTransforms.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Visualization/BrivoCamera.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/RenderList.h>
+#include <Oriv_Visualization/SceneMesh.h>
+
+#include <common/LogCapture.h>
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QSignalSpy>
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using kvon::Vec3d;
 
 TEST(EditTool, UpdateGizmosDisablerSuspendsGizmoUpdatesForItsScope)
 {
@@ -21,5 +63,574 @@ TEST(EditTool, UpdateGizmosDisablerSuspendsGizmoUpdatesForItsScope)
 
     kvon::EditTool::UpdateGizmosDisabler none(nullptr); // nothing to suspend
     kvon::EditTool tool;
-    EXPECT_NE(dynamic_cast<kvon::NavToolBase*>(static_cast<kvon::Tool*>(&tool)), nullptr);
+    EXPECT_NE(dynamic_cast<kvon::DrawToolBase*>(static_cast<kvon::Tool*>(&tool)), nullptr);
+    EXPECT_EQ(tool.objectName(), QStringLiteral("DrawTool"));
+}
+
+TEST(EditCommitQueue, CommitsOfADocumentRunInOrderAndWaitForThemReturnsAfterTheLast)
+{
+    const auto* document = reinterpret_cast<const kvon::KvonDocument*>(0x1234);
+    std::atomic<int> step{0};
+    std::vector<int> seen;
+    std::mutex mutex;
+    // The first is slow: the second must still run after it.
+    kvon::EditCommitQueue::Run(const_cast<kvon::KvonDocument*>(document), L"first", [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        std::lock_guard<std::mutex> lock(mutex);
+        seen.push_back(++step);
+    });
+    kvon::EditCommitQueue::Run(const_cast<kvon::KvonDocument*>(document), L"second", [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        seen.push_back(++step * 10);
+    });
+    EXPECT_TRUE(kvon::EditCommitQueue::Pending(document));
+    kvon::EditCommitQueue::WaitFor(document);
+    EXPECT_FALSE(kvon::EditCommitQueue::Pending(document));
+    EXPECT_EQ(seen, (std::vector<int>{1, 20}));
+    kvon::EditCommitQueue::WaitFor(document); // nothing left: returns at once
+}
+
+namespace edittooltest {
+
+constexpr double kX = 500250.0, kY = 5500250.0;
+constexpr int kWidth = 800, kHeight = 600;
+
+// A prompt that notes what the user was told.
+class NotingPrompt : public kvon::KvonPrompt {
+public:
+    Button show(Icon, Over, const QString& title, const QString& text, int, Button answer) override
+    {
+        told.push_back(title + ": " + text);
+        return answer;
+    }
+    void notify(Icon, const QString&, const QString&) override { }
+    std::vector<QString> told;
+};
+
+class EditToolTest : public viewtest::DocumentViewFixture {
+protected:
+    void SetUp() override
+    {
+        DocumentViewFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        gc = view->GetGC();
+        ASSERT_NE(gc, nullptr);
+        gc->setSize(kWidth, kHeight);
+        gc->setViewPoint(kvon::ViewPoint({kX, kY - 1, 150}, {kX, kY, 0}, {0, 0, 1}));
+        auto mesh = std::make_shared<kvon::SceneMesh>();
+        mesh->addFeature(kvon::ObjectInfo(1, 1),
+            {{kX - 200, kY - 200, 0}, {kX + 200, kY - 200, 0}, {kX + 200, kY + 200, 0}, {kX - 200, kY + 200, 0}},
+            {0, 1, 2, 0, 2, 3}, kvon::Color(90, 140, 60));
+        gc->renderList()->setTile(1, kvon::TileCoords(0, 0, 0), {mesh}, true);
+
+        addSettings(
+            "Buildings", R"({"Tool": {"GeometryType": "Polygon", "MarkupStyle": {"BaseAssetType": "Building"}}})");
+        addSettings(
+            "Rails", R"({"Tool": {"GeometryType": "LineString", "MarkupStyle": {"BaseAssetType": "Railway"}}})");
+        addSettings("Covers", R"({"Tool": {"GeometryType": "Polygon", "MarkupStyle": {"BaseAssetType": "Coverage"}}})");
+        prompt = std::make_shared<NotingPrompt>();
+        kvon::KvonApplication::Instance()->SetPrompt(prompt);
+        tool = std::make_unique<kvon::EditTool>(&settings);
+        view->GetToolManager()->PushTool(tool.get(), false);
+        ASSERT_EQ(view->GetToolManager()->CurrentTool(), tool.get());
+    }
+    void TearDown() override
+    {
+        if (doc)
+            kvon::EditCommitQueue::WaitFor(doc);
+        if (view)
+            view->EmptyToolManager();
+        tool.reset();
+        if (kvon::KvonApplication* a = kvon::KvonApplication::Instance())
+            a->SetPrompt(nullptr);
+        DocumentViewFixture::TearDown();
+    }
+    void prepareDatabase(kvon::Database& db) override
+    {
+        ASSERT_TRUE(kvon::StandardClasses::AddMissing(db));
+        // The sample's buildings keep no roof height: a class of buildings that
+        // does.
+        ASSERT_GE(db.AddClass(L"Shed", kvon::ClassType_Building,
+                      {{kvon::CityObject::_ParentTable(), fdo::DataType_String},
+                          {kvon::CityObject::_ParentGuid(), fdo::DataType_String},
+                          {kvon::Building::_RoofHeight(), fdo::DataType_Double}}),
+            0);
+    }
+
+    void addSettings(const char* name, const QByteArray& json)
+    {
+        const QString path = modelDir.filePath(QString::fromLatin1(name) + ".json");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(json);
+        file.close();
+        bool skip = false;
+        std::shared_ptr<kvon::DrawToolSettings> loaded(
+            kvon::DrawToolSettings::LoadFromFile(model->Db(), path.toStdWString().c_str(), skip));
+        ASSERT_TRUE(loaded);
+        settings[uint16_t(loaded->classID())].push_back(loaded);
+    }
+
+    // A feature of the class drawn from a markup, as the draw tool makes it
+    // (offsets from the scene's centre).
+    int64_t drawFeature(const wchar_t* className, std::vector<std::pair<double, double>> points, bool closed)
+    {
+        kvon::Database* db = model->Db();
+        kvon::GeometryBuffer shape(8, kvon::GeometryBuffer::Dim_XYZ, false);
+        for (size_t i = 0; i < points.size(); ++i)
+            shape.AddPoint(i == 0, kX + points[i].first, kY + points[i].second, 0.0);
+        shape.SetGeometryType(closed ? kvon::GeometryBuffer::GT_Polygon : kvon::GeometryBuffer::GT_LineString);
+        if (closed)
+            shape.Close();
+        kvon::MarkupFeaturizer featurizer(db, nullptr, L"");
+        std::vector<kvon::MarkupFeaturizer::SavedMarkup> saved;
+        const kvon::ClassID classID = db->GetClassID(className);
+        EXPECT_TRUE(featurizer.GenerateAndSaveMarkup(shape, L"", classID, saved));
+        std::vector<int64_t> made;
+        EXPECT_TRUE(featurizer.FeaturizeMarkup(saved.front().first, shape.geom_type(), L"", kvon::Dom(), made));
+        doc->UndoCheckpoint(QStringLiteral("New feature"), kvon::UndoType_Default);
+        return made.empty() ? -1 : made.front();
+    }
+    void select(const wchar_t* className, std::vector<int64_t> ids)
+    {
+        std::vector<kvon::ClassFeatureID> features;
+        for (int64_t id : ids)
+            features.emplace_back(model->Db()->GetClassID(className), id);
+        doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, features);
+        settle();
+    }
+    // Lets the commits finish and their queued signals arrive.
+    void settle()
+    {
+        kvon::EditCommitQueue::WaitFor(doc);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        tool->animate(0.0); // done gizmos go
+    }
+    kvon::FeatureEditGizmo* editGizmo() { return dynamic_cast<kvon::FeatureEditGizmo*>(tool->FindEditGizmo()); }
+
+    std::vector<Vec3d> stored(const wchar_t* className, int64_t id) const
+    {
+        kvon::DatabaseTable table(model->Db(), className);
+        kvon::GeometryBuffer geometry;
+        std::vector<Vec3d> points;
+        if (table.queryID(id) && table.getGeometryBuffer(geometry))
+            for (size_t i = 0; i < geometry.point_count(); ++i)
+                points.push_back(geometry.GetPoint(i));
+        return points;
+    }
+    QPointF pixel(double x, double y) const
+    {
+        const Vec3d screen = gc->camera()->world2Screen(Vec3d(kX + x, kY + y, 0), kWidth, kHeight);
+        return QPointF(screen.x, screen.y);
+    }
+    void mouse(QEvent::Type type, const QPointF& at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons held
+            = type == QEvent::MouseButtonRelease ? Qt::MouseButtons() : Qt::MouseButtons(Qt::LeftButton);
+        QMouseEvent event(type, at, button, type == QEvent::MouseMove ? held : held, modifiers);
+        if (type == QEvent::MouseButtonPress)
+            tool->OnMouseButtonDown(&event);
+        else if (type == QEvent::MouseButtonRelease)
+            tool->OnMouseButtonUp(&event);
+        else
+            tool->OnMousePosition(&event);
+    }
+    void drag(const QPointF& from, const QPointF& to, bool release = true)
+    {
+        mouse(QEvent::MouseButtonPress, from);
+        mouse(QEvent::MouseMove, (from + to) / 2);
+        mouse(QEvent::MouseMove, to);
+        if (release)
+            mouse(QEvent::MouseButtonRelease, to);
+    }
+    void click(const QPointF& at, Qt::KeyboardModifiers modifiers)
+    {
+        mouse(QEvent::MouseButtonPress, at, modifiers);
+        mouse(QEvent::MouseButtonRelease, at, modifiers);
+    }
+    size_t checkpoints(const char* text) const
+    {
+        size_t n = 0;
+        for (const auto& checkpoint : doc->checkpoints)
+            n += checkpoint.text == QLatin1String(text);
+        return n;
+    }
+    QString undoText() const { return QString::fromUtf8(doc->UndoMessage() ? doc->UndoMessage() : ""); }
+
+    kvon::BrivoGraphicsContext* gc = nullptr;
+    kvon::EditTool::SettingsByClass settings;
+    std::unique_ptr<kvon::EditTool> tool;
+    std::shared_ptr<NotingPrompt> prompt;
+};
+
+} // namespace edittooltest
+
+using edittooltest::EditToolTest;
+using edittooltest::kX;
+using edittooltest::kY;
+
+TEST_F(EditToolTest, TheSelectedFeatureGetsHandlesOnItsVerticesFromThePlainHandler)
+{
+    const int64_t building = drawFeature(L"Building", {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}}, true);
+    const int64_t rail = drawFeature(L"Railway", {{-40, 30}, {-20, 30}, {0, 30}, {20, 30}, {40, 30}}, false);
+
+    struct Case {
+        const wchar_t* className;
+        int64_t id;
+        size_t handles;
+    } cases[] = {{L"Building", building, 4u}, {L"Railway", rail, 5u}}; // a ring's closing copy has none
+    for (const Case& c : cases) {
+        select(c.className, {c.id});
+        kvon::FeatureEditGizmo* gizmo = editGizmo();
+        ASSERT_NE(gizmo, nullptr) << QString::fromWCharArray(c.className).toStdString();
+        EXPECT_EQ(gizmo->vertexHandles().size(), c.handles);
+        EXPECT_EQ(tool->GetEditGizmoFeatureID(), c.id);
+        EXPECT_NE(gizmo->polylineGizmo(), nullptr);
+    }
+    // Classes without a creator share the plain handler.
+    const kvon::ClassType buildingType = model->Db()->GetClassType(model->Db()->GetClassID(L"Building"));
+    const kvon::ClassType railType = model->Db()->GetClassType(model->Db()->GetClassID(L"Railway"));
+    EXPECT_EQ(tool->getEditToolHandler(buildingType), tool->getEditToolHandler(railType));
+    EXPECT_FALSE(tool->getEditToolHandler(buildingType)
+                     ->skipBboxGizmo(const_cast<std::vector<kvon::ClassFeatureID>&>(tool->selectedIds())));
+    const auto& featurizer = tool->getEditToolHandler(buildingType)->getFeaturizer();
+    EXPECT_EQ(featurizer.get(), tool->getEditToolHandler(buildingType)->getFeaturizer().get());
+
+    // Two features: no per-feature gizmo.
+    doc->GetSelectionSet()->combineFeature(kvon::SelectionSet::Add, model->Db()->GetClassID(L"Building"), building);
+    settle();
+    EXPECT_EQ(tool->FindEditGizmo(), nullptr);
+    EXPECT_EQ(tool->selectedIds().size(), 2u);
+
+    // With updates disabled a selection change leaves the gizmos; the
+    // document's UpdateGizmos builds them again.
+    select(L"Building", {building});
+    ASSERT_NE(editGizmo(), nullptr);
+    doc->SignalDisableUpdateGizmos();
+    select(L"Railway", {rail});
+    ASSERT_NE(editGizmo(), nullptr);
+    EXPECT_EQ(tool->GetEditGizmoFeatureID(), building);
+    doc->SignalUpdateGizmos();
+    settle();
+    EXPECT_EQ(tool->GetEditGizmoFeatureID(), rail);
+
+    // An empty selection leaves no gizmo.
+    doc->GetSelectionSet()->clear();
+    settle();
+    EXPECT_TRUE(tool->AllGizmos().empty());
+}
+
+TEST_F(EditToolTest, EveryCommitFormMakesOneNamedStepAndSignalsOnTheMainThreadOnce)
+{
+    const int64_t building = drawFeature(L"Building", {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}}, true);
+    select(L"Building", {building});
+    const short classID = short(model->Db()->GetClassID(L"Building"));
+    std::vector<QString> heard;
+    bool offMain = false;
+    const auto note = [&](const QString& what) {
+        offMain = offMain || QThread::currentThread() != QCoreApplication::instance()->thread();
+        heard.push_back(what);
+    };
+    QObject::connect(doc, &kvon::KvonDocument::DisableUpdateGizmos, [&] { note("disable"); });
+    QObject::connect(
+        doc, &kvon::KvonDocument::FeaturesChanged, [&](int id) { note("features " + QString::number(id)); });
+    QObject::connect(
+        doc, &kvon::KvonDocument::FeatureChanged, [&](int, int64_t id) { note("feature " + QString::number(id)); });
+    QObject::connect(doc, &kvon::KvonDocument::UpdateGizmos, [&] { note("update"); });
+    QSignalSpy rebuilt(doc->GetInteractionContext(), &kvon::AppLayer::InteractionContext::gizmosUpdated);
+
+    const kvon::BBox2d box(kvon::Vec2d(-5, -5), kvon::Vec2d(5, 5));
+    kvon::EditTool::RegionMap regions;
+    regions[classID].push_back(kvon::BBox2d(kvon::Vec2d(kX - 5, kY - 5), kvon::Vec2d(kX + 5, kY + 5)));
+    const QString byClass = "features " + QString::number(classID);
+    const QString byFeature = "feature " + QString::number(building);
+    struct Form {
+        const char* name;
+        std::function<void(const QString&)> commit;
+        QString signal;
+    } forms[] = {
+        {"A", [&](const QString& n) { tool->CommitAndRegen(n, regions, false, false, kvon::ClassFeatureID()); },
+            byClass},
+        {"B", [&](const QString& n) { tool->CommitAndRegen(n, std::set<short>{classID}, box, kvon::ClassFeatureID()); },
+            byClass},
+        {"C",
+            [&](const QString& n) {
+                tool->CommitAndRegen(n, std::set<short>{classID}, regions, true, kvon::ClassFeatureID());
+            },
+            byClass},
+        {"D", [&](const QString& n) { tool->CommitAndRegen(n, classID, building, box); }, byFeature},
+        {"E", [&](const QString& n) { tool->CommitAndRegen(n, classID, building, regions, false); }, byFeature},
+    };
+    int changes = 0;
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.name);
+        // A change for the step to hold.
+        kvon::Building row(model->Db(), classID);
+        ASSERT_TRUE(row.queryID(building));
+        kvon::GeometryBuffer shape;
+        ASSERT_TRUE(row.getGeometryBuffer(shape));
+        shape.SetPoint(2, shape.GetPoint(2) + Vec3d(++changes, 0, 0));
+        row.setGeometryBuffer(shape);
+        ASSERT_TRUE(row.update());
+        heard.clear();
+        rebuilt.clear();
+        const size_t before = doc->checkpoints.size();
+        const QString name = QStringLiteral("Edit density ") + form.name;
+        form.commit(name);
+        if (std::string(form.name) != "C") { // the synchronous form has built them again already
+            EXPECT_TRUE(tool->FindEditGizmo() == nullptr) << "the gizmos are retired at once";
+        }
+        settle();
+        ASSERT_EQ(doc->checkpoints.size(), before + 1);
+        EXPECT_EQ(doc->checkpoints.back().text, name);
+        EXPECT_EQ(undoText(), name);
+        EXPECT_EQ(heard, (std::vector<QString>{"disable", form.signal, "update"}));
+        EXPECT_EQ(rebuilt.count(), 1) << "the gizmos are built once per commit";
+        EXPECT_NE(editGizmo(), nullptr);
+    }
+    EXPECT_FALSE(offMain) << "the change signals reach listeners on the main thread";
+
+    // A leader is selected after the commit, from the event loop.
+    const int64_t other = drawFeature(L"Building", {{30, 30}, {40, 30}, {40, 40}}, true);
+    tool->CommitAndRegen(
+        QStringLiteral("New feature"), std::set<short>{classID}, box, kvon::ClassFeatureID(classID, other));
+    settle();
+    EXPECT_TRUE(doc->GetSelectionSet()->queryContainsOnly(classID, other));
+}
+
+TEST_F(EditToolTest, DraggingAHandleWritesTheVertexWithOneStepAndSmallOrCancelledDragsWriteNothing)
+{
+    const int64_t building = drawFeature(L"Building", {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}}, true);
+    select(L"Building", {building});
+    ASSERT_NE(editGizmo(), nullptr);
+    const size_t steps = doc->checkpoints.size();
+    const std::vector<Vec3d> original = stored(L"Building", building);
+    ASSERT_EQ(original.size(), 5u);
+
+    // 3 pixels count as a click, not a drag.
+    drag(pixel(-10, -10), pixel(-10, -10) + QPointF(2, 1));
+    settle();
+    EXPECT_EQ(doc->checkpoints.size(), steps);
+    EXPECT_EQ(stored(L"Building", building), original);
+
+    // Escape during a drag: nothing is written, the handles show the model again.
+    drag(pixel(-10, -10), pixel(-20, -20), false);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_TRUE(tool->OnKeyDown(&escape));
+    mouse(QEvent::MouseButtonRelease, pixel(-20, -20));
+    settle();
+    EXPECT_EQ(doc->checkpoints.size(), steps);
+    EXPECT_EQ(stored(L"Building", building), original);
+    ASSERT_NE(editGizmo(), nullptr);
+    EXPECT_NEAR(
+        editGizmo()->geometry()->GetPoint(0).x + tool->localEditCS()->local2WorldPoint(Vec3d()).x, kX - 10, 1e-6);
+
+    // The first vertex of the ring moves its closing copy too.
+    drag(pixel(-10, -10), pixel(-20, -15));
+    settle();
+    ASSERT_EQ(doc->checkpoints.size(), steps + 1);
+    EXPECT_EQ(doc->checkpoints.back().text, QStringLiteral("Edit feature"));
+    const std::vector<Vec3d> moved = stored(L"Building", building);
+    ASSERT_EQ(moved.size(), 5u);
+    EXPECT_NEAR(moved[0].x, kX - 20, 0.5);
+    EXPECT_NEAR(moved[0].y, kY - 15, 0.5);
+    EXPECT_NEAR(moved[4].x, moved[0].x, 1e-9);
+    EXPECT_NEAR(moved[4].y, moved[0].y, 1e-9);
+    EXPECT_EQ(moved[2], original[2]);
+    // The markup holds the same shape, and undo takes the step back.
+    ASSERT_NE(editGizmo(), nullptr) << "the commit built the gizmos again";
+    doc->UndoSomething();
+    EXPECT_EQ(stored(L"Building", building), original);
+}
+
+TEST_F(EditToolTest, TwoQuickGesturesMakeTwoStepsInTheirOrder)
+{
+    const int64_t building = drawFeature(L"Building", {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}}, true);
+    select(L"Building", {building});
+    const size_t steps = doc->checkpoints.size();
+    // Two edits back to back, the second before the first's commit could finish.
+    for (double shift : {3.0, 6.0}) {
+        kvon::MarkupInfo markup;
+        kvon::ObjectInfo feature(model->Db()->GetClassID(L"Building"), building);
+        ASSERT_TRUE(tool->InitializeMarkup(markup, feature));
+        Vec3d p = markup.geometry->GetPoint(2);
+        p.x += shift;
+        markup.geometry->SetPoint(2, p);
+        kvon::BBox2d out;
+        std::set<short> classes;
+        tool->UpdateMarkup(markup, feature, nullptr, kvon::BBox2d(), out, classes);
+    }
+    settle();
+    ASSERT_EQ(doc->checkpoints.size(), steps + 2);
+    EXPECT_EQ(checkpoints("Edit feature"), 2u);
+    EXPECT_NEAR(stored(L"Building", building)[2].x, kX + 19, 1e-6);
+    doc->UndoSomething();
+    EXPECT_NEAR(stored(L"Building", building)[2].x, kX + 13, 1e-6) << "each gesture is its own step";
+    doc->UndoSomething();
+    EXPECT_NEAR(stored(L"Building", building)[2].x, kX + 10, 1e-6);
+}
+
+TEST_F(EditToolTest, AnEditOfAFeatureDeletedMeanwhileWritesNothing)
+{
+    const int64_t building = drawFeature(L"Building", {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}}, true);
+    kvon::MarkupInfo markup;
+    kvon::ObjectInfo feature(model->Db()->GetClassID(L"Building"), building);
+    ASSERT_TRUE(tool->InitializeMarkup(markup, feature));
+    ASSERT_TRUE(kvon::DatabaseTable(model->Db(), L"Building").removeID(building));
+    doc->UndoCheckpoint(QStringLiteral("Delete features"), kvon::UndoType_Default);
+    const std::vector<Vec3d> markupBefore = stored(L"Markup", markup.classFeatureID.featureID);
+    const size_t steps = doc->checkpoints.size();
+
+    markup.geometry->SetPoint(0, markup.geometry->GetPoint(0) + Vec3d(5, 0, 0));
+    kvon::BBox2d out;
+    std::set<short> classes;
+    const oriv::test::LogCapture log;
+    tool->UpdateMarkup(markup, feature, nullptr, kvon::BBox2d(), out, classes);
+    settle();
+    EXPECT_EQ(doc->checkpoints.size(), steps);
+    EXPECT_EQ(stored(L"Markup", markup.classFeatureID.featureID), markupBefore);
+    EXPECT_TRUE(log.contains(L"no longer exists"));
+}
+
+TEST_F(EditToolTest, ModifierClicksAddAndRemoveVertices)
+{
+    const int64_t building = drawFeature(L"Building", {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}}, true);
+    const int64_t triangle = drawFeature(L"Building", {{30, -10}, {50, -10}, {40, 10}}, true);
+    select(L"Building", {building});
+    const size_t steps = doc->checkpoints.size();
+
+    // Alt on the outline, between two corners: a new vertex there.
+    click(pixel(0, -10), Qt::AltModifier);
+    settle();
+    EXPECT_EQ(stored(L"Building", building).size(), 6u);
+    EXPECT_EQ(doc->checkpoints.size(), steps + 1);
+    ASSERT_NE(editGizmo(), nullptr);
+    EXPECT_EQ(editGizmo()->vertexHandles().size(), 5u);
+
+    // Shift on a corner of the square takes it away again...
+    click(pixel(-10, 10), Qt::ShiftModifier);
+    settle();
+    EXPECT_EQ(stored(L"Building", building).size(), 5u);
+    // ...but a triangle keeps its three corners, and the user is told.
+    select(L"Building", {triangle});
+    const size_t before = doc->checkpoints.size();
+    click(pixel(40, 10), Qt::ShiftModifier);
+    settle();
+    EXPECT_EQ(stored(L"Building", triangle).size(), 4u);
+    EXPECT_EQ(doc->checkpoints.size(), before);
+    ASSERT_FALSE(prompt->told.empty());
+    EXPECT_EQ(prompt->told.back(), QStringLiteral("Remove Vertex: You cannot remove a vertex from here."));
+
+    // Control on a line splits it in two features, one step "Split feature".
+    const int64_t rail = drawFeature(L"Railway", {{-40, 30}, {-20, 30}, {0, 30}, {20, 30}, {40, 30}}, false);
+    select(L"Railway", {rail});
+    const int64_t rails = kvon::DatabaseTable(model->Db(), L"Railway").queryCount();
+    click(pixel(10, 30), Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(kvon::DatabaseTable(model->Db(), L"Railway").queryCount(), rails + 1);
+    EXPECT_EQ(checkpoints("Split feature"), 1u);
+    const std::vector<Vec3d> kept = stored(L"Railway", rail);
+    ASSERT_FALSE(kept.empty());
+    EXPECT_LT(kept.back().x, kX + 20) << "the edited rail keeps the part up to the split";
+}
+
+TEST_F(EditToolTest, MovingAndScalingFeaturesCommitsOnce)
+{
+    const int64_t building = drawFeature(L"Shed", {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}}, true);
+    select(L"Shed", {building});
+    const kvon::ClassID classID = model->Db()->GetClassID(L"Shed");
+    const std::vector<Vec3d> original = stored(L"Shed", building);
+    const size_t steps = doc->checkpoints.size();
+    tool->TransformFeatures({kvon::ObjectInfo(classID, building)}, kvon::Vec<3, float>(5, -2, 0), kvon::Vec<3, float>(),
+        kvon::Vec<3, float>(), kvon::Vec<3, float>(1, 1, 1), nullptr, nullptr);
+    settle();
+    ASSERT_EQ(doc->checkpoints.size(), steps + 1);
+    EXPECT_EQ(doc->checkpoints.back().text, QStringLiteral("Edit feature"));
+    const std::vector<Vec3d> moved = stored(L"Shed", building);
+    ASSERT_EQ(moved.size(), original.size());
+    for (size_t i = 0; i < moved.size(); ++i) {
+        EXPECT_NEAR(moved[i].x, original[i].x + 5, 1e-6);
+        EXPECT_NEAR(moved[i].y, original[i].y - 2, 1e-6);
+    }
+
+    // Roof heights: a missing one takes the fallback, a stored one scales.
+    const float fallback = 12.0f;
+    struct Case {
+        double stored;
+        double expected;
+    } cases[] = {{0.0, 12.0}, {10.0, 15.0}};
+    for (const Case& c : cases) {
+        kvon::Building row(model->Db(), classID);
+        ASSERT_TRUE(row.queryID(building));
+        row.set(kvon::Building::_RoofHeight(), fdo::Value(c.stored));
+        ASSERT_TRUE(row.update());
+        tool->TransformFeatures({kvon::ObjectInfo(classID, building)}, kvon::Vec<3, float>(), kvon::Vec<3, float>(),
+            kvon::Vec<3, float>(), kvon::Vec<3, float>(1.5f, 1.5f, 1.5f), &fallback, nullptr);
+        settle();
+        ASSERT_TRUE(row.queryID(building));
+        EXPECT_NEAR(row.get(kvon::Building::_RoofHeight()).AsReal(), c.expected, 1e-6);
+    }
+    // Nothing to move: no step.
+    const size_t now = doc->checkpoints.size();
+    tool->TransformFeatures({kvon::ObjectInfo(classID, 999999)}, kvon::Vec<3, float>(1, 0, 0), kvon::Vec<3, float>(),
+        kvon::Vec<3, float>(), kvon::Vec<3, float>(1, 1, 1), nullptr, nullptr);
+    settle();
+    EXPECT_EQ(doc->checkpoints.size(), now);
+}
+
+TEST_F(EditToolTest, ContextMenuBitsFollowTheSelection)
+{
+    const int64_t building = drawFeature(L"Building", {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}}, true);
+    const int64_t second = drawFeature(L"Building", {{30, -10}, {50, -10}, {40, 10}}, true);
+    const int64_t cover = drawFeature(L"Coverage", {{-10, 30}, {10, 30}, {0, 50}}, true);
+    const int64_t rail = drawFeature(L"Railway", {{-40, 70}, {40, 70}}, false);
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const wchar_t*, int64_t>> selection;
+        unsigned flags;
+    } cases[] = {
+        {"building with its edit gizmo", {{L"Building", building}}, 0x8u | 0x7u},
+        {"coverage", {{L"Coverage", cover}}, 0x28u | 0x7u},
+        {"railway", {{L"Railway", rail}}, 0x8u | 0x7u},
+        {"two buildings", {{L"Building", building}, {L"Building", second}}, 0x8u | 0x2000u},
+        {"a building and a railway", {{L"Building", building}, {L"Railway", rail}}, 0x8u | 0x2000u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<kvon::ClassFeatureID> ids;
+        for (const auto& [className, id] : c.selection)
+            ids.emplace_back(model->Db()->GetClassID(className), id);
+        doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, ids);
+        settle();
+        const unsigned flags = tool->ContextMenuFlags();
+        EXPECT_EQ(flags, c.flags);
+        EXPECT_EQ(flags & (0x80u | 0x400u | 0x800u), 0u);
+    }
+}
+
+TEST_F(EditToolTest, ADocumentClosedDuringACommitWaitsForIt)
+{
+    const int64_t building = drawFeature(L"Building", {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}}, true);
+    select(L"Building", {building});
+    const short classID = short(model->Db()->GetClassID(L"Building"));
+    kvon::Building row(model->Db(), classID);
+    ASSERT_TRUE(row.queryID(building));
+    kvon::GeometryBuffer shape;
+    ASSERT_TRUE(row.getGeometryBuffer(shape));
+    shape.SetPoint(2, shape.GetPoint(2) + Vec3d(1, 0, 0));
+    row.setGeometryBuffer(shape);
+    ASSERT_TRUE(row.update());
+    tool->CommitAndRegen(
+        QStringLiteral("Edit feature"), std::set<short>{classID}, kvon::BBox2d(), kvon::ClassFeatureID());
+    // The view goes, then the document, while the commit may still run.
+    const kvon::KvonDocument* closed = doc;
+    window->SetActiveView(nullptr);
+    doc->DeleteSelf();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(doc.isNull());
+    EXPECT_FALSE(kvon::EditCommitQueue::Pending(closed));
+    QCoreApplication::processEvents(); // the queued signals of a gone document are dropped
 }

@@ -7,9 +7,11 @@
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/DrawTools/RotationGrip.h>
 #include <Framework/Tools/DrawTools/ScalingGrip.h>
+#include <Framework/Tools/DrawTools/TriadGizmoMover.h>
 
 #include <Oriv_UiComponents/MiniToolBar.h>
 #include <Oriv_UiComponents/MiniToolBarEdit.h>
+#include <Oriv_VisAPI/TriadGizmo.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 
 #include <common/TestSupport.h>
@@ -110,4 +112,56 @@ TEST(ScalingGrip, DragsMoveItAboveItsBaseOnlyAndTypedHeightsApply)
     ScalingGrip flat(&scene.tool, nullptr, Vec3f(0, 0, 2), Vec3f(0, 0, 2));
     ASSERT_TRUE(flat.OnMouseButtonDown(scene.at(x, y)));
     EXPECT_FALSE(flat.hasStartHeight()) << "a start on the base gives no scale";
+}
+
+TEST(TriadGizmoMover, DragsMoveAlongThePartHeldAndEscapeRestoresTheStart)
+{
+    oriv::test::app();
+    boxgriptest::Scene scene;
+    const auto pixel = [&scene](const Vec3f& p) {
+        const Vec3d s = scene.view.scene.world2Screen(Vec3d(p));
+        return Vec2f(float(s.x), float(s.y));
+    };
+    struct Case {
+        const char* name;
+        Vec3f grab;     // a point on the part, in triad units
+        Vec2f drag;     // pixels
+        int part;
+        bool escape;
+    };
+    const Case cases[] = {
+        {"X arrow", Vec3f(2.6f, 0, 0), Vec2f(60, 0), TriadGizmo::XPart, false},
+        {"Z arrow", Vec3f(0, 0, 2.6f), Vec2f(0, -40), TriadGizmo::ZPart, false},
+        {"plane, cancelled", Vec3f(1, 1, 0), Vec2f(60, 20), TriadGizmo::PlanePart, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TriadGizmoMover mover(&scene.tool, nullptr, Vec3f(0, 0, 0));
+        mover.SetSize(5, 5, 5);
+        const Vec2f at = pixel(c.grab * 5.0f);
+        EXPECT_FALSE(mover.OnMouseButtonDown(scene.at(at.x, at.y, 2))) << "not the right button";
+        ASSERT_TRUE(mover.OnMouseButtonDown(scene.at(at.x, at.y)));
+        EXPECT_EQ(mover.activePart(), c.part);
+        EXPECT_FALSE(mover.OnMousePosition(scene.at(at.x + 2, at.y + 1))) << "3 pixels or less do nothing";
+        EXPECT_EQ(mover.Delta(), Vec3f(0, 0, 0));
+        EXPECT_TRUE(mover.OnMousePosition(scene.at(at.x + c.drag.x, at.y + c.drag.y)));
+        const Vec3f moved = mover.Delta();
+        if (c.part == TriadGizmo::XPart) {
+            EXPECT_GT(moved.x, 1.0f);
+            EXPECT_EQ(moved.y, 0.0f) << "only along the arrow";
+        } else if (c.part == TriadGizmo::ZPart) {
+            EXPECT_GT(moved.z, 1.0f);
+            EXPECT_EQ(moved.x, 0.0f);
+        }
+        EXPECT_EQ(mover.Position(), moved) << "the mover follows the drag";
+        ASSERT_NE(mover.miniToolBar(), nullptr);
+        if (c.escape)
+            mover.KeyTest(Qt::Key_Escape);
+        EXPECT_TRUE(mover.OnMouseButtonUp(scene.at(at.x + c.drag.x, at.y + c.drag.y)));
+        EXPECT_FALSE(mover.IsDragging());
+        if (c.escape)
+            EXPECT_EQ(mover.Delta(), Vec3f(0, 0, 0)) << "Escape gives back the start";
+        else
+            EXPECT_EQ(mover.Delta(), moved);
+    }
 }

@@ -1,10 +1,13 @@
 // The CSV fields of the attribute table: header fields always quoted, data
-// fields quoted only for a space or the separator, quotes doubled, every
-// field followed by the separator.
+// fields quoted only for a space, the separator, a quote, CR or LF, quotes
+// doubled, every field followed by the separator.
 
 #include "DataTableTestSupport.h"
 
 #include <Framework/Widgets/DataTable/AbstractCsvVisitor.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 using namespace datatabletest;
 
@@ -44,7 +47,9 @@ TEST_F(AbstractCsvVisitorTest, QuotesFieldsAsTheFormatSays)
         {L"plain", "plain"},
         {L"two words", "\"two words\""},
         {L"a;b", "\"a;b\""},
-        {L"say\"so\"", "say\"\"so\"\""},
+        {L"say\"so\"", "\"say\"\"so\"\"\""},
+        {L"two\nlines", "\"two\nlines\""},
+        {L"cr\rhere", "\"cr\rhere\""},
         {L"say \"so\"", "\"say \"\"so\"\"\""},
         {L"", ""},
         {nullptr, ""},
@@ -80,4 +85,19 @@ TEST_F(AbstractCsvVisitorTest, AnIndexOfNoRowEndsTheVisit)
     LineCollector visitor(&m, ";");
     EXPECT_FALSE(m.visitRows({m.index(1, 0), QModelIndex(), m.index(0, 0)}, visitor));
     EXPECT_EQ(visitor.lines, QStringList({header(), line(1, "two")}));
+}
+
+TEST_F(AbstractCsvVisitorTest, AValueWithQuotesSeparatorAndLineBreaksReadsBackWhole)
+{
+    const std::vector<const wchar_t*> texts = {L"He said \"a;b\"\r\nthen\nleft", L"\"", L"plain"};
+    kvon::DataTableModel& m = showSigns(texts);
+    ASSERT_TRUE(m.csvCopy(";"));
+    const QList<QStringList> records = readCsv(QGuiApplication::clipboard()->text(), ";");
+    ASSERT_EQ(records.size(), 1 + static_cast<int>(texts.size()));
+    EXPECT_EQ(records[0].value(6), "Say \"hi\"; now");
+    for (int i = 0; i < static_cast<int>(texts.size()); ++i) {
+        ASSERT_EQ(records[i + 1].size(), 8) << "seven fields and the empty one after the last separator";
+        EXPECT_EQ(records[i + 1][0], cell(i, "ID"));
+        EXPECT_EQ(records[i + 1][6], QString::fromWCharArray(texts[static_cast<size_t>(i)]));
+    }
 }

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace datatabletest;
@@ -77,4 +78,15 @@ TEST_F(CsvExportVisitorTest, AFolderOrFileThatCannotBeMadeIsLoggedAsAnError)
         EXPECT_EQ(entry.level, kvon::Log::Error);
         EXPECT_EQ(entry.function, "kvon::CsvExportVisitor::startVisit");
     }
+}
+
+TEST_F(CsvExportVisitorTest, AWriteThatFailsLaterIsReportedAndLogged)
+{
+    if (!QFileInfo("/dev/full").isWritable())
+        GTEST_SKIP() << "no /dev/full";
+    kvon::DataTableModel& m = showSigns({L"one"});
+    oriv::test::LogCapture log(kvon::Log::Error);
+    EXPECT_FALSE(m.csvExport("/dev/full", ";")) << "the device takes nothing";
+    kvon::Log::Entry entry;
+    EXPECT_TRUE(log.find(L"Can't write file: /dev/full", &entry));
 }

@@ -98,6 +98,42 @@ protected:
     }
 };
 
+// The records of CSV text read as RFC 4180 says: a quoted field may hold the
+// separator, doubled quotes and line breaks; records end at a bare LF or CRLF.
+inline QList<QStringList> readCsv(const QString& text, const QString& separator)
+{
+    QList<QStringList> records;
+    QStringList record;
+    QString field;
+    bool quoted = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"')
+                field += text[++i];
+            else if (c == '"')
+                quoted = false;
+            else
+                field += c;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (text.midRef(i).startsWith(separator)) {
+            record << field;
+            field.clear();
+            i += separator.size() - 1;
+        } else if (c == '\n' || (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+            i += c == '\r' ? 1 : 0;
+            records << (record << field);
+            record.clear();
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    records << (record << field);
+    return records;
+}
+
 // Answers the next message box with `button`; what it showed lands in the
 // snapshot.
 struct MessageBoxAnswer {

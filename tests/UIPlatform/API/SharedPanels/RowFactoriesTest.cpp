@@ -7,11 +7,21 @@
 #include <UIPlatform/API/LinkImage.h>
 #include <UIPlatform/API/Qt/LinkImageQWidget.h>
 #include <UIPlatform/API/SearchComboBox.h>
+#include <UIPlatform/API/LabeledEditableText.h>
+#include <UIPlatform/API/Qt/QtHostWidget.h>
 #include <UIPlatform/API/SharedPanels/RowConfig.h>
+#include <UIPlatform/API/SharedPanels/VariousValuesHandler.h>
+#include <UIPlatform/API/TextEdit.h>
+#include <UIPlatform/API/Row.h>
+
+#include <Oriv_Platform/Properties/Property.h>
 
 #include <gtest/gtest.h>
 
+#include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QPixmap>
+#include <QStackedWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -65,14 +75,100 @@ TEST_F(RfTest, LinkButtonShowsTheValueAsLinkText)
     EXPECT_EQ(clickedWith, config.get());
 }
 
+// The control stands in a stack with a "Various values" field; the stack's
+// host takes the control's place in the row.
+QStackedWidget* rfStack(const RowConfig& config)
+{
+    auto host = std::dynamic_pointer_cast<kvon::uiplatform::qt::QtHostWidget>(config.row()->getLastChild());
+    return host ? qobject_cast<QStackedWidget*>(host->getHostedQWidget()) : nullptr;
+}
+
 TEST_F(RfTest, SearchComboBoxIsNamedAfterItsTitle)
 {
     auto config = RowConfig::SearchComboBox("materials", "Materials");
     ASSERT_TRUE(config->tooltip()->setValue(Dom("Pick one")));
-    const auto box = rfControl<kvon::uiplatform::controls::SearchComboBox>(*config);
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->getName(), "Materials");
+    QStackedWidget* stack = rfStack(*config);
+    ASSERT_NE(stack, nullptr);
+    EXPECT_EQ(config->row()->getLastChild()->getName(), "Materials");
+    EXPECT_EQ(stack->count(), 2);
     EXPECT_EQ(config->title()->getValue(), Dom("Materials"));
+}
+
+TEST_F(RfTest, MixedValuesShowVariousValuesAndKeepTheControlAsItWas)
+{
+    auto config = RowConfig::SpinBoxForDouble("height", "Height", kvon::UT_None, 2, 0.0, 100.0, 1.0, std::string());
+    ASSERT_TRUE(config->value()->setValue(Dom(12.5)));
+    QStackedWidget* stack = rfStack(*config);
+    ASSERT_NE(stack, nullptr);
+    EXPECT_EQ(stack->currentIndex(), 0);
+    auto* spin = stack->widget(0)->findChild<QDoubleSpinBox*>();
+    ASSERT_NE(spin, nullptr);
+    EXPECT_DOUBLE_EQ(spin->value(), 12.5);
+
+    Dom mixed = Dom::Array();
+    mixed.append(Dom(12.5));
+    mixed.append(Dom(20.0));
+    ASSERT_TRUE(config->value()->setValue(mixed));
+    EXPECT_EQ(stack->currentIndex(), 1);
+    EXPECT_DOUBLE_EQ(spin->value(), 12.5); // the array never reached the spin box
+    auto* various = stack->widget(1)->findChild<QLineEdit*>();
+    ASSERT_NE(various, nullptr);
+    EXPECT_EQ(various->text(), QString::fromStdString(kvon::VariousValuesHandler::VariousValues()));
+
+    ASSERT_TRUE(config->value()->setValue(Dom(30.0)));
+    EXPECT_EQ(stack->currentIndex(), 0);
+    EXPECT_DOUBLE_EQ(spin->value(), 30.0);
+}
+
+TEST_F(RfTest, TextRowsShowVariousValuesForAMixedSelection)
+{
+    auto text = RowConfig::Textfield("name", "Name");
+    const auto field = rfControl<kvon::uiplatform::controls::LabeledEditableText>(*text);
+    ASSERT_NE(field, nullptr);
+    Dom mixed = Dom::Array();
+    mixed.append(Dom("a"));
+    mixed.append(Dom("b"));
+    ASSERT_TRUE(text->value()->setValue(mixed));
+    EXPECT_EQ(field->displayValue()->getValue(), Dom(kvon::VariousValuesHandler::VariousValues()));
+
+    auto notes = RowConfig::Textedit("notes", "Type a note", std::string());
+    const auto edit = rfControl<kvon::uiplatform::controls::TextEdit>(*notes);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->getPlaceholderText(), "Type a note");
+    ASSERT_TRUE(notes->value()->setValue(mixed));
+    EXPECT_EQ(edit->getPlaceholderText(), kvon::VariousValuesHandler::VariousValues());
+    ASSERT_TRUE(notes->value()->setValue(Dom("one")));
+    EXPECT_EQ(edit->getPlaceholderText(), "Type a note");
+}
+
+TEST(VariousValuesHandler, ReplacesArraysAndOptionallyEverythingElse)
+{
+    using kvon::Platform::Properties::Property;
+    using kvon::VariousValuesHandler;
+    EXPECT_EQ(VariousValuesHandler::Default(), VariousValuesHandler::Default());
+    EXPECT_EQ(VariousValuesHandler::VariousValues(), "Various values");
+
+    auto source = std::make_shared<Property>(nullptr, "source", Dom(), Property::ReadWrite);
+    auto plain = std::make_shared<Property>(nullptr, "plain", Dom(), Property::ReadWrite);
+    auto single = std::make_shared<Property>(nullptr, "single", Dom(), Property::ReadWrite);
+    auto live = std::make_shared<Property>(nullptr, "live", Dom(), Property::ReadWrite);
+    int calls = 0;
+    source->bindOneWay(plain, false, VariousValuesHandler::Default());
+    source->bindOneWay(single, false, std::make_shared<VariousValuesHandler>(Dom("mixed"), Dom("one")));
+    source->bindOneWay(live, false, std::make_shared<VariousValuesHandler>([&calls]() { return Dom(++calls); }));
+
+    source->setValue(Dom::Array()); // even an empty array is mixed
+    EXPECT_EQ(plain->getValue(), Dom("Various values"));
+    EXPECT_EQ(single->getValue(), Dom("mixed"));
+    EXPECT_EQ(live->getValue(), Dom(1));
+    source->setValue(Dom(7));
+    EXPECT_EQ(plain->getValue(), Dom(7));
+    EXPECT_EQ(single->getValue(), Dom("one"));
+    EXPECT_EQ(live->getValue(), Dom(7));
+    Dom again = Dom::Array();
+    again.append(Dom(1));
+    source->setValue(again);
+    EXPECT_EQ(live->getValue(), Dom(2)); // the function is asked each time
 }
 
 QColor rfShownColour(const kvon::uiplatform::controls::LinkImage& image)

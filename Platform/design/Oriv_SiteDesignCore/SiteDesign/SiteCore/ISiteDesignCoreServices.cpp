@@ -6,5 +6,11 @@ namespace kvon::SiteDesign::SiteCore {
 ISiteDesignCoreServices::~ISiteDesignCoreServices() = default;
 ISiteDesignCoreServices::IRoadService::~IRoadService() = default;
 ISiteDesignCoreServices::IFeatureRemovalService::~IFeatureRemovalService() = default;
+ISiteDesignCoreServices::IFeatureConverter::~IFeatureConverter() = default;
+
+std::shared_ptr<ISiteDesignCoreServices::IFeatureConverter> ISiteDesignCoreServices::featureConverter() const
+{
+    return nullptr;
+}
 
 } // namespace kvon::SiteDesign::SiteCore

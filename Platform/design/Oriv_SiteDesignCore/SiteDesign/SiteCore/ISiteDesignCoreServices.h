@@ -46,6 +46,15 @@ public:
         virtual bool removeFeature(const ClassFeatureID& feature) = 0;
     };
 
+    // Turns a land feature (right of way, parcel, easement) into a feature
+    // of another of those class types.
+    class IFeatureConverter {
+    public:
+        virtual ~IFeatureConverter();
+        // True when the feature of the target class type was made.
+        virtual bool convertFeature(const ClassFeatureID& feature, ClassType targetType) = 0;
+    };
+
     ~ISiteDesignCoreServices() override;
 
     // Null when the service is not offered.
@@ -54,6 +63,8 @@ public:
     virtual std::shared_ptr<IFeatureRemovalService> featureService() const = 0;
     // For site areas.
     virtual std::shared_ptr<IFeatureRemovalService> areaService() const = 0;
+    // Null when conversions are not offered (the base offers none).
+    virtual std::shared_ptr<IFeatureConverter> featureConverter() const;
 };
 
 } // namespace SiteDesign::SiteCore

@@ -1,0 +1,89 @@
+#include "MultiVec3dValue.h"
+
+#include "DoubleValidatorWithEmpty.h"
+
+#include <Oriv_UiComponents/ExtendedLineEdit.h>
+
+#include <cmath>
+
+namespace kvon {
+
+namespace {
+
+double& vec3Component(Vec<3, double>& v, int component)
+{
+    return component == 0 ? v.x : component == 1 ? v.y : v.z;
+}
+
+} // namespace
+
+MultiVec3dValue::MultiVec3dValue(ExtendedLineEdit* x, ExtendedLineEdit* y, ExtendedLineEdit* z, QObject* parent,
+                                 bool allowEmpty)
+    : MultiValueBase(parent)
+    , m_edits{x, y, z}
+{
+    for (ExtendedLineEdit* edit : m_edits) {
+        QDoubleValidator* validator = allowEmpty ? new DoubleValidatorWithEmpty(this) : new QDoubleValidator(this);
+        validator->setLocale(NumberLocale());
+        edit->setValidator(validator);
+    }
+    connect(x, &QLineEdit::editingFinished, this, &MultiVec3dValue::onEditedX);
+    connect(y, &QLineEdit::editingFinished, this, &MultiVec3dValue::onEditedY);
+    connect(z, &QLineEdit::editingFinished, this, &MultiVec3dValue::onEditedZ);
+}
+
+MultiVec3dValue::~MultiVec3dValue() = default;
+
+void MultiVec3dValue::reset()
+{
+    m_values.clear();
+    for (ExtendedLineEdit* edit : m_edits)
+        SetEmpty(edit);
+}
+
+void MultiVec3dValue::set(Vec<3, double>* value)
+{
+    for (int c = 0; c < 3; ++c) {
+        const double v = vec3Component(*value, c);
+        if (m_values.empty()) {
+            SetValue(m_edits[c], v);
+            continue;
+        }
+        const double first = vec3Component(*m_values.front(), c);
+        const bool differ = std::isnan(v) != std::isnan(first) || (!std::isnan(first) && v != first);
+        if (differ)
+            SetMultiValue(m_edits[c]);
+    }
+    m_values.push_back(value);
+}
+
+void MultiVec3dValue::markComplete(bool x, bool y, bool z)
+{
+    const bool complete[3] = {x, y, z};
+    for (int c = 0; c < 3; ++c) {
+        if (complete[c])
+            m_edits[c]->unregisterButton(m_missingField);
+        else
+            m_edits[c]->registerButton(m_missingField);
+    }
+}
+
+void MultiVec3dValue::onEditedX() { edited(0); }
+void MultiVec3dValue::onEditedY() { edited(1); }
+void MultiVec3dValue::onEditedZ() { edited(2); }
+
+void MultiVec3dValue::edited(int component)
+{
+    ExtendedLineEdit* edit = m_edits[component];
+    if (!edit->isModified())
+        return; // tabbing through writes nothing
+    edit->setModified(false);
+    double number = 0;
+    if (!ReadNumberOrEmpty(edit->text(), number))
+        return;
+    for (Vec<3, double>* value : m_values)
+        vec3Component(*value, component) = number;
+    Q_EMIT modified();
+}
+
+} // namespace kvon

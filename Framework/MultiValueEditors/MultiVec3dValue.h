@@ -1,0 +1,39 @@
+#pragma once
+
+// A 3-D vector of several records on three fields; each component is
+// compared and written on its own.
+
+#include "MultiValueBase.h"
+
+#include <Oriv_Platform/Math/Vec.h>
+
+#include <vector>
+
+namespace kvon {
+
+class ExtendedLineEdit;
+
+class MultiVec3dValue : public MultiValueBase {
+    Q_OBJECT
+
+public:
+    MultiVec3dValue(ExtendedLineEdit* x, ExtendedLineEdit* y, ExtendedLineEdit* z, QObject* parent, bool allowEmpty);
+    ~MultiVec3dValue() override;
+
+    void set(Vec<3, double>* value);
+    void markComplete(bool x, bool y, bool z);
+
+public Q_SLOTS:
+    void reset() override;
+    void onEditedX();
+    void onEditedY();
+    void onEditedZ();
+
+private:
+    void edited(int component);
+
+    ExtendedLineEdit* m_edits[3] = {nullptr, nullptr, nullptr};
+    std::vector<Vec<3, double>*> m_values;
+};
+
+} // namespace kvon

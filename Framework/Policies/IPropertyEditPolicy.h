@@ -1,0 +1,44 @@
+#pragma once
+
+// How the property panels may show a column of a feature class. One policy
+// per class type; where several classes or features meet, the lowest mode
+// wins.
+
+#include <string>
+
+namespace kvon {
+
+class DatabaseTable;
+
+class IPropertyEditPolicy {
+public:
+    enum PropertyEditMode : int {
+        Hidden = 0,   // no row for the column
+        ReadOnly = 1, // shown, not editable
+        Editable = 2,
+    };
+
+    virtual ~IPropertyEditPolicy() = default;
+    virtual PropertyEditMode getPropertyEditMode(const std::wstring& columnName) const
+    {
+        (void)columnName;
+        return Editable;
+    }
+    // Whether single features may restrict a column further (then asked
+    // for each selected feature).
+    virtual bool hasOverridePropertyEditModeForInstance() const { return false; }
+    // `row` is positioned on the feature.
+    virtual PropertyEditMode getOverridePropertyEditModeForInstance(const DatabaseTable& row,
+                                                                    const std::wstring& columnName,
+                                                                    PropertyEditMode current) const
+    {
+        (void)row;
+        (void)columnName;
+        return current;
+    }
+
+protected:
+    IPropertyEditPolicy() = default;
+};
+
+} // namespace kvon

@@ -1,0 +1,122 @@
+#include "DbModelHelper.h"
+
+#include "ModelPropertyDefinition.h"
+#include "SelectionSetHelper.h"
+
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
+#include <Framework/Utils/AssetUtil.h>
+#include <Framework/Utils/SchemaTranslator.h>
+
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/SchemaInfo.h>
+
+#include <QCoreApplication>
+#include <QString>
+
+namespace kvon {
+
+using Platform::Properties::Property;
+
+DbModelHelper::DbModelHelper()
+    : m_assetTag(std::make_shared<Property>(nullptr, "assetTag", Property::ReadWrite))
+    , m_assetType(std::make_shared<Property>(nullptr, "assetType", Property::ReadWrite))
+{
+}
+
+DbModelHelper::~DbModelHelper() = default;
+
+std::shared_ptr<IViewModelProperty> DbModelHelper::getProperty(const std::string& name, const std::string&)
+{
+    if (!m_properties)
+        refreshData();
+    const auto found = m_properties->find(name);
+    return found == m_properties->end() ? nullptr : found->second;
+}
+
+bool DbModelHelper::hasData() const
+{
+    return SelectionSetHelper::CurrentInstance()->getAvailableClassNames().size() == 1;
+}
+
+std::shared_ptr<IViewModelProperty> DbModelHelper::assetName()
+{
+    return getProperty(QString::fromStdWString(CityObject::_Name()).toStdString(), std::string());
+}
+
+std::string DbModelHelper::currentBaseTable()
+{
+    if (m_currentTable == VariousTable())
+        return {};
+    return SelectionSetHelper::CurrentInstance()->baseClassName(m_currentTable);
+}
+
+void DbModelHelper::zap()
+{
+    m_properties.reset();
+    setCurrentTable();
+}
+
+std::string DbModelHelper::GetDisplayNameForVariousAssets()
+{
+    return QCoreApplication::translate("kvon::CorePanelsModule", "Various Assets").toStdString();
+}
+
+bool DbModelHelper::setCurrentTable()
+{
+    const std::vector<std::string> names = SelectionSetHelper::CurrentInstance()->getAvailableClassNames();
+    if (names.empty())
+        m_currentTable.clear();
+    else if (names.size() > 1)
+        m_currentTable = VariousTable();
+    else
+        m_currentTable = names.front();
+    return !m_currentTable.empty();
+}
+
+bool DbModelHelper::refreshData()
+{
+    m_properties = std::make_unique<std::map<std::string, std::shared_ptr<IViewModelProperty>>>();
+    m_numberOfFeatures = 0;
+    if (!setCurrentTable() || !hasData())
+        return false;
+    const std::shared_ptr<SelectionSetHelper> helper = SelectionSetHelper::CurrentInstance();
+    KvonDocument* doc = helper->doc();
+    Database* db = doc && doc->Model() ? doc->Model()->Db() : nullptr;
+
+    SelectionSetHelper::Definitions definitions;
+    size_t count = 0;
+    QString title;
+    std::string tag;
+    if (m_currentTable != VariousTable()) {
+        definitions = helper->getData(m_currentTable, &count);
+        const std::wstring table = QString::fromStdString(m_currentTable).toStdWString();
+        bool designated = false;
+        if (db && helper->baseClassName(m_currentTable) == m_currentTable) {
+            const QString designator = AssetUtil::GetTranslatedDesignator(db->GetClassType(table), false, &designated);
+            if (designated)
+                title = designator;
+        }
+        if (!designated) {
+            const SchemaInfo* schema = db ? db->GetSchemaInfo() : nullptr;
+            const std::wstring display = schema ? schema->displayName(table) : table;
+            tag = QString::fromStdWString(display).toStdString();
+            title = SchemaTranslator::Translate(display.c_str());
+        }
+    } else {
+        definitions = helper->getCommonData(&count);
+        title = QString::fromStdString(GetDisplayNameForVariousAssets());
+        tag = VariousTable();
+    }
+    m_numberOfFeatures = count;
+    m_assetTag->setValue(Dom(tag));
+    if (count > 1)
+        title += QStringLiteral(" (%1)").arg(count);
+    m_assetType->setValue(Dom(title.toStdString()));
+    for (const std::shared_ptr<ModelPropertyDefinition>& definition : definitions)
+        m_properties->emplace(definition->getColumnName(), definition);
+    return true;
+}
+
+} // namespace kvon

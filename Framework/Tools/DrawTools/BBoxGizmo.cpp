@@ -1,0 +1,512 @@
+#include "BBoxGizmo.h"
+
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonView.h>
+#include <Framework/SelectionSet.h>
+#include <Framework/Tools/DrawTools/EditTool.h>
+#include <Framework/Tools/DrawTools/GizmoScreenScale.h>
+#include <Framework/Tools/DrawTools/GizmoVerticalElevation.h>
+#include <Framework/Tools/DrawTools/RotationGrip.h>
+#include <Framework/Tools/DrawTools/ScalingGrip.h>
+#include <Framework/Tools/DrawTools/TriadGizmoMover.h>
+
+#include <Oriv_CoreAPI/InternalSelectionSet.h>
+#include <Oriv_CoreAPI/TransportationUnitSupport.h>
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Json/Dom.h>
+#include <Oriv_ModelCore/ISiteDesignFrameworkService.h>
+#include <Oriv_Platform/Geo/LocalCS.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
+#include <Oriv_VisAPI/SceneGraph.h>
+#include <Oriv_VisAPI/SimpleShapes.h>
+#include <Oriv_Visualization/GizmoManager.h>
+#include <Oriv_Visualization/ICamera.h>
+#include <Oriv_Visualization/ICanvas.h>
+
+#include <QDebug>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kvon {
+
+namespace {
+
+// The class types that play a part here: counted apart from the ordinary
+// features (104), neutral to scaling (105), never hosting the triad (228).
+constexpr ClassType bboxMarkupType = ClassType_ComponentRoad;
+constexpr ClassType bboxNeutralType = ClassType_PointCloud;
+constexpr ClassType bboxTriadHostlessType = ClassType_Abutment;
+
+// Types whose features may keep scaling when they show an instanced model.
+bool bboxIsInstancingType(ClassType type)
+{
+    return IsListedFeatureClassType(type);
+}
+
+} // namespace
+
+BBoxGizmo::Operations::~Operations() = default;
+
+bool BBoxGizmo::Operations::SupportsScaling(const ObjectInfo&) const
+{
+    return false;
+}
+
+bool BBoxGizmo::Operations::UsesModelInstance(const ObjectInfo&) const
+{
+    return false;
+}
+
+bool BBoxGizmo::Operations::HasPointGeometry(const ObjectInfo&) const
+{
+    return false;
+}
+
+void BBoxGizmo::Operations::TransformFeatures(const std::vector<ObjectInfo>& features, const Vec3f&, const Vec3f&,
+                                              const Vec3f&, const Vec3f&, const float*, const float*)
+{
+    qWarning() << "No edit tool to transform" << features.size() << "features";
+}
+
+BBoxGizmo::BBoxGizmo(EditTool* tool, const LocalCS* cs, const Vec3f& position, std::shared_ptr<Operations> operations)
+    : Gizmo3D(tool ? tool->canvas() : nullptr, cs, position, false, 0)
+    , m_tool(tool)
+    , m_operations(operations ? std::move(operations) : std::make_shared<Operations>())
+{
+    collectFeatures();
+    setFlags();
+    rebuild();
+}
+
+BBoxGizmo::~BBoxGizmo()
+{
+    endEdit();
+    clearAll();
+    m_selectedGrip.reset();
+    m_activeRotationGrip.reset();
+}
+
+int BBoxGizmo::classType(const ObjectInfo& feature) const
+{
+    const KvonView* view = m_tool ? m_tool->View() : nullptr;
+    const Database* db = view ? view->Db() : nullptr;
+    return db ? db->GetClassType(feature.classID()) : -1;
+}
+
+void BBoxGizmo::collectFeatures()
+{
+    KvonView* view = m_tool ? m_tool->View() : nullptr;
+    KvonDocument* document = view ? view->Document() : nullptr;
+    Database* db = view ? view->Db() : nullptr;
+    if (!db)
+        return;
+    api::InternalSelectionSet set(db);
+    if (const std::shared_ptr<SelectionSet> selection = document ? document->GetSelectionSet() : nullptr)
+        set.combineSet(api::SelectionSet::Replace, *selection);
+    TransportationUnitSupport::ResolveSelection(set);
+
+    std::vector<ClassType> removed{ClassType_Watershed, ClassType_Stream};
+    const auto siteDesign = DynamicServiceManager::getService<ModelCore::ISiteDesignFrameworkService>();
+    if (!siteDesign || !siteDesign->isSiteDesignEnabled(db))
+        removed.insert(removed.end(), {ClassType_ProjectSite, ClassType_ParkingRow, ClassType_ParkingArea});
+    for (const ClassType type : removed)
+        for (const ClassID id : db->GetClassIDs(type))
+            set.clear(id);
+
+    std::vector<ClassFeatureID> ids;
+    set.queryClassFeatureIDs(-1, ids);
+    for (const ClassFeatureID& id : ids)
+        m_features.emplace_back(id);
+    std::sort(m_features.begin(), m_features.end());
+}
+
+void BBoxGizmo::setFlags()
+{
+    int ordinary = 0;
+    ClassType ordinaryType = ClassType_Unknown;
+    ObjectInfo lastOrdinary;
+    bool rotationLocked = false, triadHidden = false, triadForced = false;
+    for (const ObjectInfo& feature : m_features) {
+        const ClassType type = classType(feature);
+        if (type != bboxMarkupType) {
+            ++ordinary;
+            lastOrdinary = feature;
+            ordinaryType = type;
+            rotationLocked = rotationLocked || type == ClassType_ConstrainedDefinition || type == ClassType_Culvert
+                             || type == ClassType_Intersection;
+            triadHidden = triadHidden || type == ClassType_Intersection;
+            triadForced = triadForced || type == ClassType_Unnamed54;
+        }
+        if (m_scalingAllowed && type != bboxMarkupType && type != bboxNeutralType
+            && !m_operations->SupportsScaling(feature))
+            m_scalingAllowed = bboxIsInstancingType(type) && m_operations->UsesModelInstance(feature);
+    }
+    if (m_scalingAllowed && ordinary == 1 && bboxIsInstancingType(ordinaryType)
+        && m_operations->UsesModelInstance(lastOrdinary) && m_operations->HasPointGeometry(lastOrdinary))
+        m_heightOnlyScaling = false;
+    if (rotationLocked)
+        m_rotationOff = true;
+    if (triadHidden)
+        m_triadShown = false;
+    if (triadForced)
+        m_triadShown = true;
+}
+
+void BBoxGizmo::clearAll()
+{
+    for (const auto& grip : m_rotationGrips)
+        grip->Hide();
+    if (m_scalingGrip)
+        m_scalingGrip->Hide();
+    if (m_triad)
+        m_triad->Hide();
+    clearShapes();
+    m_boxShapes.clear();
+}
+
+void BBoxGizmo::rebuild()
+{
+    clearAll();
+    m_rotationGrips.clear();
+    m_activeRotationGrip.reset();
+    m_box = BBox<3, float>();
+    beginEdit(m_features, &m_box);
+    endEdit();
+    if (m_box.isEmpty()) {
+        m_scalingGrip.reset();
+        m_triad.reset();
+        return;
+    }
+
+    auto wire = std::make_shared<SceneGraph>();
+    wire->addShape(SimpleShapes::CreateWiredBox(m_box, Color(51, 51, 51, 255)));
+    m_boxShapes.push_back(addShape(wire, 0, std::string()));
+
+    // The grips stand in this gizmo's frame and are drawn as its children.
+    const Vec3f lo = m_box.min, hi = m_box.max;
+    const Vec3f c = (lo + hi) * 0.5f;
+    const RotationGrip::RotationAxis axis{c, Vec3f(0, 0, 1)};
+    const Vec3f corners[4] = {Vec3f(lo.x, lo.y, c.z), Vec3f(lo.x, hi.y, c.z), Vec3f(hi.x, lo.y, c.z),
+                              Vec3f(hi.x, hi.y, c.z)};
+    const float arcs[4] = {float(M_PI), float(M_PI / 2), float(-M_PI / 2), 0.0f};
+    m_rotationGripPositions.clear();
+    for (int i = 0; i < 4; ++i) {
+        auto grip = std::make_shared<RotationGrip>(m_tool, localCS(), axis, corners[i], arcs[i], 0.0f);
+        if (m_rotationOff) {
+            grip->Hide();
+        } else {
+            addChildGizmoShape(grip.get());
+            m_rotationGripPositions.push_back(corners[i]);
+        }
+        m_rotationGrips.push_back(std::move(grip));
+    }
+
+    if (m_scalingAllowed) {
+        m_scalingGripPosition = Vec3f(c.x, c.y, hi.z);
+        m_scalingGrip = std::make_shared<ScalingGrip>(m_tool, localCS(), m_scalingGripPosition, Vec3f(c.x, c.y, lo.z));
+        addChildGizmoShape(m_scalingGrip.get());
+    } else {
+        m_scalingGrip.reset();
+    }
+
+    m_triad.reset();
+    const bool hosted = std::any_of(m_features.begin(), m_features.end(),
+                                    [this](const ObjectInfo& f) { return classType(f) != bboxTriadHostlessType; });
+    if (hosted) {
+        m_triad = std::make_shared<TriadGizmoMover>(m_tool, localCS(), lo);
+        if (m_triadShown)
+            addChildGizmoShape(m_triad.get());
+        else
+            m_triad->Hide();
+    }
+}
+
+bool BBoxGizmo::onGizmoUpdate(float mouseX, float mouseY, double time)
+{
+    if (IsDone())
+        return true;
+    if (m_box.isEmpty()) {
+        const uint64_t transaction = canvas() ? canvas()->getSceneTransactionNumber() : 0;
+        if (transaction != m_sceneTransaction) {
+            m_sceneTransaction = transaction;
+            rebuild();
+        }
+        if (m_box.isEmpty())
+            return true;
+    }
+    const auto scaleAt = [this](const std::vector<Vec3f>& points) {
+        if (!canvas())
+            return 0.0f;
+        std::vector<Vec3d> world;
+        for (const Vec3f& p : points)
+            world.push_back(localToWorld(Vec3d(p)));
+        return GizmoScreenScale(*canvas(), viewPoint(), world);
+    };
+    const Vec3f lo = m_box.min, hi = m_box.max;
+    const float mid = (lo.z + hi.z) * 0.5f;
+    const float s = scaleAt({Vec3f(hi.x, hi.y, mid), Vec3f(lo.x, hi.y, mid), Vec3f(hi.x, lo.y, mid),
+                             Vec3f(lo.x, lo.y, mid)});
+    for (const auto& grip : m_rotationGrips) {
+        grip->onGizmoUpdate(mouseX, mouseY, time);
+        grip->SetSize(s, s, s);
+    }
+    if (m_triad) {
+        m_triad->onGizmoUpdate(mouseX, mouseY, time);
+        if (!m_triad->IsDragging())
+            placeTriad(s);
+        const float st = scaleAt({m_triad->Position()});
+        m_triad->SetSize(st, st, st);
+    }
+    if (m_scalingGrip) {
+        m_scalingGrip->onGizmoUpdate(mouseX, mouseY, time);
+        const float sc = scaleAt({(lo + hi) * 0.5f});
+        m_scalingGrip->SetSize(sc, sc, sc);
+    }
+    return true;
+}
+
+void BBoxGizmo::placeTriad(float)
+{
+    ICanvas* target = canvas();
+    if (!target || !m_tool)
+        return;
+    const Vec3f lo = m_box.min;
+    const Vec3d corner = local2Screen(lo);
+    const double width = target->width(), height = target->height();
+    const double w = width - 64.0, h = height - 64.0;
+    if (corner.z >= 0.0 && corner.z <= 1.0 && corner.x >= 80.0 && corner.x < w && corner.y >= 64.0 && corner.y < h) {
+        m_triad->SetPosition(lo);
+        return;
+    }
+    const ICamera* camera = target->getCamera();
+    BBox3d world;
+    world.extend(localToWorld(Vec3d(m_box.min)));
+    world.extend(localToWorld(Vec3d(m_box.max)));
+    if (!camera || !camera->isInView(world)) {
+        m_triad->SetPosition(lo);
+        return;
+    }
+    double x = std::clamp(corner.x, 80.0, w), y = std::clamp(corner.y, 64.0, h);
+    const ViewPoint vp = viewPoint();
+    const Vec3d toEye = vp.eye - localToWorld(Vec3d(lo));
+    if (dot(toEye, (vp.target - vp.eye).normalized()) > 0.0) {
+        x = width - x;
+        y = height - y;
+    }
+    Vec3d hit;
+    if (m_tool->HitTestTerrain(float(x), float(y), hit)) {
+        m_triad->SetPosition(Vec3f(worldToLocal(hit)));
+        return;
+    }
+    double z = lo.z;
+    GizmoVerticalElevation(*target, *m_tool, Vec3d(lo), float(x), float(y), z);
+    m_triad->SetPosition(Vec3f(lo.x, lo.y, float(z)));
+}
+
+void BBoxGizmo::selectGrip(const std::shared_ptr<GripGizmo>& grip)
+{
+    if (grip == m_selectedGrip)
+        return;
+    if (m_selectedGrip)
+        m_selectedGrip->SetSelected(false);
+    m_selectedGrip = grip;
+    if (m_selectedGrip)
+        m_selectedGrip->SetSelected(true);
+}
+
+void BBoxGizmo::setViewCursor(int shape) const
+{
+    if (KvonView* view = m_tool ? m_tool->View() : nullptr)
+        view->setCursor(Qt::CursorShape(shape));
+}
+
+bool BBoxGizmo::OnMouseButtonDown(const MouseEvent& event)
+{
+    m_cancelled = false;
+    m_dragging = false;
+    if (m_box.isEmpty())
+        return false;
+    ObjectInfo picked;
+    hitTest(Vec2f(float(int(event.x)), float(int(event.y))), -1, picked);
+    picked = picked.getParentFeature();
+    if (IsGizmo(picked))
+        selectGrip(nullptr);
+    for (const auto& grip : m_rotationGrips) {
+        if (!grip->hit(picked))
+            continue;
+        m_activeRotationGrip = grip;
+        if (grip->OnMouseButtonDown(event)) {
+            selectGrip(grip);
+            m_dragging = true;
+            break;
+        }
+    }
+    if (!m_dragging && m_scalingGrip && m_scalingGrip->hit(picked) && m_scalingGrip->OnMouseButtonDown(event)) {
+        selectGrip(m_scalingGrip);
+        m_dragging = true;
+    } else if (!m_dragging && m_triad && m_triad->hit(picked) && m_triad->OnMouseButtonDown(event)) {
+        selectGrip(m_triad);
+        m_dragging = true;
+    }
+    if (!m_dragging)
+        return false;
+    setViewCursor(Qt::ClosedHandCursor);
+    beginEdit(m_features);
+    return true;
+}
+
+Vec3f BBoxGizmo::scaleOf() const
+{
+    const float f = m_scalingGrip ? m_scalingGrip->scaleFactor() : 1.0f;
+    const float sxy = m_heightOnlyScaling ? 1.0f : f;
+    return Vec3f(sxy, sxy, f);
+}
+
+Mat4f BBoxGizmo::scalingMatrix() const
+{
+    if (!m_scalingGrip || !m_scalingGrip->hasStartHeight())
+        return Mat4f::identity();
+    const Vec3f lo = m_box.min, hi = m_box.max;
+    const Vec3f foot((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, lo.z);
+    return Mat4f::translation(foot) * Mat4f::scaling(scaleOf()) * Mat4f::translation(-foot);
+}
+
+void BBoxGizmo::applyPreview(const Mat4f& matrix, bool turnRotationGrips)
+{
+    for (const int id : m_boxShapes)
+        setShapeMatrix(id, matrix);
+    if (turnRotationGrips) {
+        // The grips turn with the box about its centre.
+        const float angle = m_activeRotationGrip ? m_activeRotationGrip->RotationAngle() : 0.0f;
+        for (size_t i = 0; i < m_rotationGrips.size() && i < m_rotationGripPositions.size(); ++i) {
+            m_rotationGrips[i]->SetPosition(matrix.transformPoint(m_rotationGripPositions[i]));
+            m_rotationGrips[i]->SetRotateZ(angle);
+        }
+    } else {
+        for (size_t i = 0; i < m_rotationGrips.size() && i < m_rotationGripPositions.size(); ++i)
+            m_rotationGrips[i]->SetPosition(matrix.transformPoint(m_rotationGripPositions[i]));
+        if (m_scalingGrip)
+            m_scalingGrip->SetPosition(matrix.transformPoint(m_scalingGripPosition));
+    }
+    if (isEditing())
+        setEditShapeMatrix(matrix);
+}
+
+bool BBoxGizmo::OnMousePosition(const MouseEvent& event)
+{
+    if (m_cancelled)
+        return false;
+    if (m_scalingGrip && m_scalingGrip->OnMousePosition(event)) {
+        applyPreview(isEditing() ? scalingMatrix() : Mat4f::identity(), false);
+        return true;
+    }
+    if (m_triad && m_triad->OnMousePosition(event)) {
+        applyPreview(isEditing() ? Mat4f::translation(m_triad->Delta()) : Mat4f::identity(), false);
+        return true;
+    }
+    if (m_activeRotationGrip && m_activeRotationGrip->OnMousePosition(event)) {
+        const float angle = m_activeRotationGrip->RotationAngle();
+        const Vec3f c = (m_box.min + m_box.max) * 0.5f;
+        const Mat4f turn = angle == 0.0f ? Mat4f::identity()
+                                         : Mat4f::translation(c)
+                                               * Mat4f::rotation(m_activeRotationGrip->Axis().normalized(), angle)
+                                               * Mat4f::translation(-c);
+        applyPreview(turn, true);
+        return true;
+    }
+    return false;
+}
+
+bool BBoxGizmo::OnMouseButtonUp(const MouseEvent& event)
+{
+    endEdit();
+    if (!m_cancelled && m_dragging) {
+        m_dragging = false;
+        setViewCursor(Qt::ArrowCursor);
+        if (m_selectedGrip && m_selectedGrip->OnMouseButtonUp(event))
+            return commit();
+    }
+    m_cancelled = false;
+    m_activeRotationGrip.reset();
+    return false;
+}
+
+bool BBoxGizmo::commit()
+{
+    const Vec3f zero(0, 0, 0), one(1, 1, 1);
+    if (m_selectedGrip && m_selectedGrip == m_scalingGrip) {
+        // A grip that starts on its base has no scale to give: commit nothing
+        // rather than an infinite or undefined one.
+        if (!m_scalingGrip->hasStartHeight())
+            return false;
+        const float height = m_scalingGrip->heightAboveBase();
+        const float base = m_scalingGrip->base().z;
+        m_operations->TransformFeatures(m_features, zero, zero, zero, scaleOf(), &height, &base);
+        return true;
+    }
+    if (m_selectedGrip && m_selectedGrip == m_triad) {
+        m_operations->TransformFeatures(m_features, m_triad->Delta(), zero, zero, one, nullptr, nullptr);
+        return true;
+    }
+    if (m_selectedGrip && m_activeRotationGrip && m_selectedGrip == m_activeRotationGrip) {
+        const float angle = m_activeRotationGrip->RotationAngle();
+        if (angle == 0.0f)
+            return false;
+        m_operations->TransformFeatures(m_features, zero, Vec3f(0, 0, angle), m_activeRotationGrip->RotationCenter(),
+                                        one, nullptr, nullptr);
+        return true;
+    }
+    return false;
+}
+
+bool BBoxGizmo::KeyTest(int key)
+{
+    if (key == Qt::Key_Escape) {
+        endEdit();
+        setViewCursor(Qt::ArrowCursor);
+        clearAll();
+        m_cancelled = true;
+        if (!m_selectedGrip)
+            return false;
+        selectGrip(nullptr);
+        rebuild();
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (!m_selectedGrip)
+            return false;
+        if (m_selectedGrip->KeyTest(key))
+            return commit();
+        selectGrip(nullptr);
+        return true;
+    }
+    return false;
+}
+
+Dom BBoxGizmo::GetDom(const GDCallback& callback, const std::string& name, bool flag) const
+{
+    Dom dom = Gizmo3D::GetDom(callback, name, flag);
+    if (!m_triad && !m_scalingGrip && m_rotationGrips.empty())
+        return dom;
+    if (!dom.isObject())
+        dom = Dom::Object();
+    Dom& children = dom["children"];
+    if (!children.isArray())
+        children = Dom::Array();
+    const GDCallback shifted = MakeGDCallback(this, callback);
+    const auto add = [&children](Dom child) {
+        if (!child.isNull())
+            children.append(std::move(child));
+    };
+    if (m_triad)
+        add(m_triad->GetDom(shifted, std::string(), false));
+    if (m_scalingGrip)
+        add(m_scalingGrip->GetDom(shifted, std::string(), false));
+    for (size_t i = 0; i < m_rotationGrips.size(); ++i)
+        add(m_rotationGrips[i]->GetDom(shifted, "RotationGrip_" + std::to_string(i), false));
+    return dom;
+}
+
+} // namespace kvon

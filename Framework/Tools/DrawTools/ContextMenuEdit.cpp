@@ -1,0 +1,266 @@
+#include "ContextMenuEdit.h"
+
+#include <Framework/InteractionContext/InteractionContext.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonView.h>
+#include <Framework/SelectionSet.h>
+#include <Framework/Tools/DrawTools/ContextMenuEditHost.h>
+#include <Framework/Tools/DrawTools/DrawToolBase.h>
+#include <Framework/Tools/DrawTools/EditGizmoBase.h>
+#include <Framework/Tools/DrawTools/FeatureCombineEdit.h>
+
+#include <Oriv_CoreAPI/Analytics.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
+#include <Oriv_SiteDesignCore/SiteDesign/SiteCore/ISiteDesignCoreServices.h>
+
+#include <QActionGroup>
+#include <QIcon>
+#include <QMouseEvent>
+
+#include <set>
+#include <vector>
+
+namespace kvon {
+
+ContextMenuEdit::ContextMenuEdit(DrawToolBase* tool, const QMouseEvent* event, int flags, bool)
+    : m_tool(tool), m_view(tool ? tool->View() : nullptr)
+{
+    if (event) {
+        m_clickX = event->x();
+        m_clickY = event->y();
+    }
+    EditGizmoBase* gizmo = m_tool ? m_tool->FindEditGizmo() : nullptr;
+    auto* host = dynamic_cast<ContextMenuEditHost*>(m_tool);
+    const float x = static_cast<float>(m_clickX), y = static_cast<float>(m_clickY);
+    int editEntries = 0;
+
+    if (gizmo) {
+        addSeparator();
+        if (flags & ShapeTerrain)
+            addEntry(tr("Shape Terrain"), "kSwitchTerrainAndVertices", ":/Icons/Common/shapeTerrain_16.png",
+                     SLOT(OnShapeTerrain()));
+        if (flags & AddVertex) {
+            addEntry(tr("Add Vertex"), "kAddVertex", ":/Icons/Common/vertex_add_16.png", SLOT(OnAddVertex()))
+                ->setEnabled(gizmo->AddVertex(x, y, true));
+            ++editEntries;
+        }
+        KvonDocument* doc = m_view ? m_view->Document() : nullptr;
+        AppLayer::InteractionContext* context = doc ? doc->GetInteractionContext() : nullptr;
+        if ((flags & AppendVertex) && context && context->isConstraintBased())
+            addEntry(tr("Append Vertex"), "kAppendVertex", ":/Icons/Common/vertex_add_16.png",
+                     SLOT(OnAppendVertex()))
+                ->setEnabled(gizmo->AppendVertex(x, y, true));
+        if (flags & RemoveVertex) {
+            addEntry(tr("Remove Vertex"), "kRemoveVertex", ":/Icons/Common/vertex_remove_16.png",
+                     SLOT(OnRemoveVertex()))
+                ->setEnabled(gizmo->RemoveVertex(x, y, true));
+            ++editEntries;
+        }
+        if (flags & SplitFeature) {
+            addEntry(tr("Split Feature"), "kSplitFeature", ":/Icons/Common/split_feature_16.png",
+                     SLOT(OnSplitFeature()))
+                ->setEnabled(gizmo->SplitFeature(x, y, true));
+            ++editEntries;
+        }
+    } else if ((flags & ShapeTerrain) && host && host->hasElevationGizmo()) {
+        addEntry(tr("Edit Vertices"), "kSwitchTerrainAndVertices", ":/Icons/Common/editVertices_16.png",
+                 SLOT(OnShapeVertices()));
+    }
+
+    addLandConversions(flags);
+
+    FeatureCombineEdit* combine = host ? host->getFeatureCombineEdit() : nullptr;
+    if (flags & CombineFeatures) {
+        QAction* action = addEntry(tr("Combine Features"), "kCombineFeatures", ":/Icons/Common/combine_features.png",
+                                   SLOT(OnCombineFeatures()));
+        if (combine) {
+            combine->checkCombine();
+            const int state = combine->combineState();
+            if (state == FeatureCombineEdit::NotAllSupportUnits || state == FeatureCombineEdit::AlreadyInUnit)
+                action->setEnabled(false);
+        }
+    }
+    if (flags & SeparateFeatures) {
+        QAction* action = addEntry(tr("Separate Features"), "kSeparateFeatures",
+                                   ":/Icons/Common/uncombine_features.png", SLOT(OnSeparateFeatures()));
+        if (combine) {
+            combine->checkSeparate();
+            if (combine->separateState() == FeatureCombineEdit::NoneInUnit)
+                action->setEnabled(false);
+        }
+    }
+    if (flags & MakeLeader)
+        addEntry(tr("Make Leader"), "kMakeLeader", nullptr, SLOT(OnMakeLeader()));
+
+    if (flags & Properties) {
+        if (editEntries != 0)
+            addSeparator();
+        addEntry(tr("Properties..."), "kShowProperties", ":/Icons/Common/inspector_16.ico",
+                 SLOT(OnShowProperties()));
+    }
+    setFocus();
+}
+
+ContextMenuEdit::~ContextMenuEdit() = default;
+
+QAction* ContextMenuEdit::addEntry(const QString& text, const char* objectName, const char* icon, const char* slot)
+{
+    QAction* action = icon ? addAction(QIcon(QString::fromLatin1(icon)), text) : addAction(text);
+    action->setObjectName(QString::fromLatin1(objectName));
+    connect(action, SIGNAL(triggered()), this, slot);
+    return action;
+}
+
+void ContextMenuEdit::addLandConversions(int flags)
+{
+    const bool rightOfWay = flags & (ToRightOfWayOrEasement | ToRightOfWayOrParcel | ToAnyLandFeature);
+    const bool parcel = flags & (ToParcelOrEasement | ToRightOfWayOrParcel | ToAnyLandFeature);
+    const bool easement = flags & (ToParcelOrEasement | ToRightOfWayOrEasement | ToAnyLandFeature);
+    if (!rightOfWay && !parcel && !easement)
+        return;
+    addSeparator();
+    auto* group = new QActionGroup(this);
+    group->setExclusive(true);
+    connect(group, &QActionGroup::triggered, this, &ContextMenuEdit::onConvertAssets);
+    const auto add = [&](const QString& text, const char* name, bool shown) {
+        QAction* action = group->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setVisible(shown);
+        addAction(action);
+    };
+    add(tr("Convert to Right of Way"), "ConvertToRightOfWay", rightOfWay);
+    add(tr("Convert to Parcel"), "ConvertToParcel", parcel);
+    add(tr("Convert to Easement"), "ConvertToEasement", easement);
+}
+
+FeatureCombineEdit* ContextMenuEdit::getFeatureCombineEdit()
+{
+    auto* host = dynamic_cast<ContextMenuEditHost*>(m_tool);
+    return host ? host->getFeatureCombineEdit() : nullptr;
+}
+
+void ContextMenuEdit::setEditMode(int mode)
+{
+    if (!dynamic_cast<ContextMenuEditHost*>(m_tool) || !m_view || !m_view->Document())
+        return;
+    if (AppLayer::InteractionContext* context = m_view->Document()->GetInteractionContext())
+        context->setEditMode(static_cast<AppLayer::InteractionContext::eEditMode>(mode));
+}
+
+void ContextMenuEdit::OnShapeTerrain() { setEditMode(AppLayer::InteractionContext::eEditRoadsideGrading); }
+
+void ContextMenuEdit::OnShapeVertices() { setEditMode(AppLayer::InteractionContext::eEditGeometry); }
+
+void ContextMenuEdit::OnAddVertex()
+{
+    if (EditGizmoBase* gizmo = m_tool ? m_tool->FindEditGizmo() : nullptr)
+        gizmo->AddVertex(static_cast<float>(m_clickX), static_cast<float>(m_clickY), false);
+}
+
+void ContextMenuEdit::OnAppendVertex()
+{
+    if (EditGizmoBase* gizmo = m_tool ? m_tool->FindEditGizmo() : nullptr)
+        gizmo->AppendVertex(static_cast<float>(m_clickX), static_cast<float>(m_clickY), false);
+}
+
+void ContextMenuEdit::OnRemoveVertex()
+{
+    if (EditGizmoBase* gizmo = m_tool ? m_tool->FindEditGizmo() : nullptr)
+        gizmo->RemoveVertex(static_cast<float>(m_clickX), static_cast<float>(m_clickY), false);
+}
+
+void ContextMenuEdit::OnSplitFeature()
+{
+    if (EditGizmoBase* gizmo = m_tool ? m_tool->FindEditGizmo() : nullptr)
+        gizmo->SplitFeature(static_cast<float>(m_clickX), static_cast<float>(m_clickY), false);
+}
+
+void ContextMenuEdit::OnShowProperties()
+{
+    if (m_view)
+        m_view->ShowProperties(true);
+}
+
+void ContextMenuEdit::OnMakeLeader()
+{
+    if (auto* host = dynamic_cast<ContextMenuEditHost*>(m_tool))
+        host->makeLeader();
+}
+
+void ContextMenuEdit::OnCombineFeatures() { combineOrSeparate(true); }
+
+void ContextMenuEdit::OnSeparateFeatures() { combineOrSeparate(false); }
+
+void ContextMenuEdit::combineOrSeparate(bool combining)
+{
+    auto* host = dynamic_cast<ContextMenuEditHost*>(m_tool);
+    FeatureCombineEdit* combine = host ? host->getFeatureCombineEdit() : nullptr;
+    if (!combine)
+        return;
+    const int state = combining ? combine->combineState() : combine->separateState();
+    if (state == (combining ? FeatureCombineEdit::CanCombine : FeatureCombineEdit::CanSeparate)) {
+        std::set<short> changed;
+        BBox2d region;
+        if (combining)
+            combine->combine(changed, region);
+        else
+            combine->separate(changed, region);
+        host->CommitAndRegen(combining ? QStringLiteral("Combine features to a unit.")
+                                       : QStringLiteral("Separate features."),
+                             changed, region);
+        Analytics::CommonCommandInvoked(combining ? L"ContextMenuEdit_CombineFeatures"
+                                                  : L"ContextMenuEdit_SeparateFeatures",
+                                        Analytics::Waypoint(), 0);
+    }
+    combine->showStateMessage(state);
+}
+
+void ContextMenuEdit::onConvertAssets(QAction* action)
+{
+    const QString name = action ? action->objectName() : QString();
+    const ClassType target = name == QLatin1String("ConvertToRightOfWay") ? ClassType_RightOfWay
+                             : name == QLatin1String("ConvertToParcel")   ? ClassType_Parcel
+                             : name == QLatin1String("ConvertToEasement") ? ClassType_Easement
+                                                                          : ClassType_Unknown;
+    auto* host = dynamic_cast<ContextMenuEditHost*>(m_tool);
+    Database* db = m_view ? m_view->Db() : nullptr;
+    KvonDocument* doc = m_view ? m_view->Document() : nullptr;
+    if (target == ClassType_Unknown || !host || !db || !doc || !m_tool->localEditCS())
+        return;
+    using SiteServices = SiteDesign::SiteCore::ISiteDesignCoreServices;
+    const std::shared_ptr<SiteServices> services = DynamicServiceManager::getService<SiteServices>();
+    const std::shared_ptr<SiteServices::IFeatureConverter> converter
+        = services ? services->featureConverter() : nullptr;
+    const std::shared_ptr<SelectionSet> selection = doc->GetSelectionSet();
+    if (!converter || !selection)
+        return;
+
+    // Walk a copy: features that are not converted leave the live selection,
+    // so that only the sources of successful conversions get deleted.
+    std::vector<ClassFeatureID> ids;
+    selection->queryClassFeatureIDs(-1, ids);
+    std::set<short> changed;
+    BBox2d region;
+    for (const ClassFeatureID& id : ids) {
+        DatabaseTable table(db, id.classID);
+        bool converted = false;
+        if (db->GetClassType(id.classID) != target && table.isValid() && table.queryID(id.featureID)) {
+            const BBox2d extent = table.getExtent();
+            converted = converter->convertFeature(id, target);
+            if (converted) {
+                if (extent.isValid())
+                    region.extend(extent);
+                changed.insert(static_cast<short>(id.classID));
+            }
+        }
+        if (!converted)
+            selection->combineFeature(SelectionSet::Remove, id.classID, id.featureID);
+    }
+    // The sources go in the same undo step as the conversions.
+    doc->DeleteSelection(false);
+    host->CommitAndRegen(QStringLiteral("convert assets"), changed, region);
+}
+
+} // namespace kvon

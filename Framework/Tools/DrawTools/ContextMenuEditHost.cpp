@@ -1,0 +1,7 @@
+#include "ContextMenuEditHost.h"
+
+namespace kvon {
+
+ContextMenuEditHost::~ContextMenuEditHost() = default;
+
+} // namespace kvon

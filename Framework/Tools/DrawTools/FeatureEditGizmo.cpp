@@ -1,0 +1,488 @@
+#include "FeatureEditGizmo.h"
+
+#include <Framework/KvonPrompt.h>
+#include <Framework/KvonView.h>
+#include <Framework/Tools/DrawTools/EditTool.h>
+#include <Framework/Tools/DrawTools/PlaygroundGenerator.h>
+#include <Framework/Tools/DrawTools/PolylineGizmo.h>
+#include <Framework/Tools/DrawTools/SlopeVertexHandleGizmo.h>
+#include <Framework/Tools/DrawTools/VertexHandleGizmo.h>
+
+#include <Oriv_Data/Database.h>
+#include <Oriv_Platform/Geo/LocalCSTransforms.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Visualization/ICanvas.h>
+
+#include <QCoreApplication>
+#include <QCursor>
+
+#include <algorithm>
+#include <set>
+
+namespace kvon {
+
+namespace {
+
+bool featureEditGizmoClosed(const GeometryBuffer& geometry)
+{
+    return geometry.geom_type() == GeometryBuffer::GT_Polygon
+        || geometry.geom_type() == GeometryBuffer::GT_MultiPolygon;
+}
+
+QString featureEditGizmoTr(const char* text)
+{
+    return QCoreApplication::translate("kvon::FeatureEditGizmo", text);
+}
+
+void featureEditGizmoRefuse(const char* title, const char* text)
+{
+    KvonPrompt::ask(
+        KvonPrompt::Icon::Warning, KvonPrompt::Over::ActiveWindow, featureEditGizmoTr(title), featureEditGizmoTr(text));
+}
+
+} // namespace
+
+void FeatureEditGizmo::Initializer::run(FeatureEditGizmo* gizmo)
+{
+    if (gizmo)
+        gizmo->InitializeNodes();
+}
+
+FeatureEditGizmo::FeatureEditGizmo(EditTool* tool, const LocalCS* localCS, const ObjectInfo& object)
+    : EditGizmoBase(tool, localCS)
+    , m_tool(tool)
+    , m_objectInfo(object)
+{
+    m_pressEvent.x = m_pressEvent.y = -1.0f;
+    Initialize();
+}
+
+FeatureEditGizmo::FeatureEditGizmo(
+    std::shared_ptr<Initializer> initializer, EditTool* tool, const LocalCS* localCS, const ObjectInfo& object)
+    : EditGizmoBase(tool, localCS)
+    , m_tool(tool)
+    , m_objectInfo(object)
+{
+    m_pressEvent.x = m_pressEvent.y = -1.0f;
+    if (initializer)
+        initializer->run(this);
+}
+
+FeatureEditGizmo::~FeatureEditGizmo()
+{
+    ClearPolylineGizmo();
+    releaseActiveHandle();
+    m_handles.clear();
+}
+
+DrawToolBase* FeatureEditGizmo::tool() const
+{
+    return m_tool;
+}
+
+bool FeatureEditGizmo::Initialize()
+{
+    if (!m_tool || !m_tool->InitializeMarkup(m_markupInfo, m_objectInfo))
+        return false;
+    m_geometry = m_markupInfo.geometry;
+    InitializeNodes();
+    return true;
+}
+
+void FeatureEditGizmo::InitializeNodes()
+{
+    clearShapes();
+    ClearPolylineGizmo();
+    m_handles.clear();
+    if (!m_geometry || !m_tool)
+        return;
+    KvonView* view = m_tool->View();
+    const Database* db = view ? view->Db() : nullptr;
+    const ClassID classID = db ? db->GetClassID(m_markupInfo.style.baseAssetType) : ClassID(-1);
+    const ClassType type = db ? db->GetClassType(classID) : ClassType_Unknown;
+    const bool closed = featureEditGizmoClosed(*m_geometry);
+    for (int c = 0; c < m_geometry->cntr_count(); ++c) {
+        const size_t start = m_geometry->cntr_start(c);
+        size_t end = start + m_geometry->cntr_size(c);
+        if (closed && end > start)
+            --end; // the closing copy of the first vertex has no handle
+        for (size_t i = start; i < end; ++i) {
+            std::shared_ptr<VertexHandleGizmo> handle;
+            if (type == ClassType_Pipeline)
+                handle = std::make_shared<SlopeVertexHandleGizmo>(m_tool, m_tool->localEditCS(), int16_t(classID),
+                    m_objectInfo.featureID(), m_geometry.get(), m_markupInfo.style.allowEdit3d, int(i));
+            else
+                handle = std::make_shared<VertexHandleGizmo>(m_tool, m_tool->localEditCS(), int16_t(classID),
+                    m_geometry.get(), m_markupInfo.style.allowEdit3d, int(i));
+            if (!IsShown())
+                handle->Hide();
+            m_handles.push_back(handle);
+        }
+    }
+    UpdateVertexGizmos(0.0f, 0.0f, 0.0);
+    UpdatePolylineGizmo();
+}
+
+void FeatureEditGizmo::ClearPolylineGizmo()
+{
+    if (!m_polyline)
+        return;
+    m_polyline->Hide();
+    m_polyline.reset();
+}
+
+void FeatureEditGizmo::UpdatePolylineGizmo()
+{
+    if (!m_tool || !m_geometry)
+        return;
+    if (!m_polyline) {
+        m_polyline = std::make_unique<PolylineGizmo>(canvas(), m_tool->localEditCS(), m_tool->Gen());
+        if (IsShown())
+            m_polyline->Show();
+        else
+            m_polyline->Hide();
+    }
+    m_polyline->UpdateGeom(m_geometry.get(), &m_markupInfo.style);
+}
+
+void FeatureEditGizmo::UpdateVertexGizmos(float, float, double)
+{
+    if (!m_geometry)
+        return;
+    float scale = ComputeGizmoScreenScale();
+    if (scale <= 0.0f)
+        scale = 1.0f;
+    for (const std::shared_ptr<VertexHandleGizmo>& handle : m_handles) {
+        const size_t index = size_t(handle->vertexIndex());
+        if (index >= m_geometry->point_count())
+            continue;
+        const Vec3d p = m_geometry->GetPoint(index);
+        handle->SetPosition(Vec3f(float(p.x), float(p.y), float(p.z)));
+        handle->SetSize(scale, scale, scale);
+    }
+}
+
+void FeatureEditGizmo::Show()
+{
+    EditGizmoBase::Show();
+    for (const std::shared_ptr<VertexHandleGizmo>& handle : m_handles)
+        handle->Show();
+    if (m_polyline)
+        m_polyline->Show();
+}
+
+void FeatureEditGizmo::Hide()
+{
+    EditGizmoBase::Hide();
+    for (const std::shared_ptr<VertexHandleGizmo>& handle : m_handles)
+        handle->Hide();
+    if (m_polyline)
+        m_polyline->Hide();
+}
+
+unsigned FeatureEditGizmo::GetGripGizmosSize() const
+{
+    return unsigned(m_handles.size());
+}
+
+bool FeatureEditGizmo::GetGripPt(unsigned index, Vec3d& point) const
+{
+    if (index >= m_handles.size() || !m_geometry)
+        return false;
+    const size_t vertex = size_t(m_handles[index]->vertexIndex());
+    if (vertex >= m_geometry->point_count())
+        return false;
+    point = m_geometry->GetPoint(vertex);
+    return true;
+}
+
+std::shared_ptr<GripGizmo> FeatureEditGizmo::GetGripNode(const ObjectInfo& pick)
+{
+    for (const std::shared_ptr<VertexHandleGizmo>& handle : m_handles)
+        if (handle->hit(pick))
+            return handle;
+    return nullptr;
+}
+
+std::shared_ptr<VertexHandleGizmo> FeatureEditGizmo::handleAt(float x, float y) const
+{
+    for (const std::shared_ptr<VertexHandleGizmo>& handle : m_handles) {
+        ObjectInfo pick;
+        if (handle->hitTest(Vec2f(x, y), -1, pick) && handle->hit(pick))
+            return handle;
+    }
+    return nullptr;
+}
+
+bool FeatureEditGizmo::localPointAt(float x, float y, Vec3d& local) const
+{
+    Vec3d world;
+    if (!m_tool || !m_tool->HitTestTerrain(x, y, world))
+        return false;
+    local = m_tool->world2LocalEditCS_D(world);
+    return true;
+}
+
+void FeatureEditGizmo::releaseActiveHandle()
+{
+    if (!m_activeHandle)
+        return;
+    m_activeHandle->SetSelected(false);
+    m_activeHandle.reset();
+}
+
+// ---------------------------------------------------------------------------
+// Vertex operations
+
+bool FeatureEditGizmo::AddVertex(float x, float y, bool checkOnly)
+{
+    PlaygroundGenerator* gen = m_tool ? m_tool->Gen() : nullptr;
+    Vec3d local;
+    GeometryBuffer result;
+    int index = -1;
+    const bool possible
+        = gen && m_geometry && localPointAt(x, y, local) && gen->AddPoint(local, *m_geometry, result, &index);
+    if (checkOnly)
+        return possible;
+    if (!possible) {
+        featureEditGizmoRefuse("Add Vertex", "You cannot add a vertex here.");
+        return true;
+    }
+    m_geometry = std::make_shared<GeometryBuffer>(result);
+    m_markupInfo.geometry = m_geometry;
+    GeometryChanged();
+    return true;
+}
+
+bool FeatureEditGizmo::RemoveVertex(float x, float y, bool checkOnly)
+{
+    PlaygroundGenerator* gen = m_tool ? m_tool->Gen() : nullptr;
+    Vec3d local;
+    bool located = false;
+    if (const std::shared_ptr<VertexHandleGizmo> handle = handleAt(x, y);
+        handle && m_geometry && size_t(handle->vertexIndex()) < m_geometry->point_count()) {
+        local = m_geometry->GetPoint(size_t(handle->vertexIndex()));
+        located = true;
+    } else {
+        located = localPointAt(x, y, local);
+    }
+    GeometryBuffer result;
+    int index = -1;
+    const bool possible = gen && m_geometry && located && gen->RemovePoint(local, *m_geometry, result, &index);
+    if (checkOnly)
+        return possible;
+    if (!possible) {
+        featureEditGizmoRefuse("Remove Vertex", "You cannot remove a vertex from here.");
+        return true;
+    }
+    m_previousExtent = m_geometry->GetBBox2d();
+    m_geometry = std::make_shared<GeometryBuffer>(result);
+    m_markupInfo.geometry = m_geometry;
+    GeometryChanged();
+    m_previousExtent = BBox2d();
+    return true;
+}
+
+bool FeatureEditGizmo::SplitFeature(float x, float y, bool checkOnly)
+{
+    PlaygroundGenerator* gen = m_tool ? m_tool->Gen() : nullptr;
+    Vec3d local;
+    GeometryBuffer first, second;
+    const bool possible
+        = gen && m_geometry && localPointAt(x, y, local) && gen->SplitGeom(local, *m_geometry, first, second);
+    if (checkOnly || !possible)
+        return possible;
+    m_previousExtent = m_geometry->GetBBox2d();
+    m_geometry = std::make_shared<GeometryBuffer>(first);
+    m_markupInfo.geometry = m_geometry;
+    m_splitGeometry = std::make_shared<GeometryBuffer>(second);
+    GeometryChanged();
+    m_previousExtent = BBox2d();
+    return true;
+}
+
+bool FeatureEditGizmo::AppendVertex(float, float, bool)
+{
+    return false;
+}
+
+void FeatureEditGizmo::GeometryChanged()
+{
+    InitializeNodes();
+    StartFeatureUpdate(false);
+    EndFeatureUpdate();
+}
+
+bool FeatureEditGizmo::Drape(float, float, bool checkOnly)
+{
+    if (!m_tool || !m_geometry || !m_tool->AllowDrape(m_objectInfo.classFeatureID()) || !m_geometry->Is3D())
+        return false;
+    if (!checkOnly) {
+        m_geometry->To2D();
+        GeometryChanged();
+    }
+    return true;
+}
+
+bool FeatureEditGizmo::ShowContextMenu(QMouseEvent*)
+{
+    return false;
+}
+
+std::wstring FeatureEditGizmo::getConfigFilename() const
+{
+    KvonView* view = m_tool ? m_tool->View() : nullptr;
+    const Database* db = view ? view->Db() : nullptr;
+    if (db && db->GetClassType(ClassID(m_objectInfo.classID())) == ClassType_TrafficStudyArea)
+        return L"traffic_study_area.config";
+    return L"core_assets.config";
+}
+
+// ---------------------------------------------------------------------------
+// A change
+
+void FeatureEditGizmo::StartFeatureUpdate(bool needs3d)
+{
+    if (!m_geometry)
+        return;
+    if (needs3d && !m_geometry->Is3D() && m_tool) {
+        // Each vertex takes the terrain height under it.
+        auto lifted = std::make_shared<GeometryBuffer>(8, GeometryBuffer::Dim_XYZ, false);
+        lifted->SetGeometryType(m_geometry->geom_type());
+        for (int c = 0; c < m_geometry->cntr_count(); ++c) {
+            const size_t start = m_geometry->cntr_start(c);
+            for (size_t i = 0; i < m_geometry->cntr_size(c); ++i) {
+                Vec3d p = m_geometry->GetPoint(start + i);
+                if (PlaygroundGenerator* gen = m_tool->Gen())
+                    gen->findElevationLocal(p);
+                lifted->AddPoint(i == 0, p);
+            }
+        }
+        m_geometry = lifted;
+        m_markupInfo.geometry = m_geometry;
+        InitializeNodes();
+    }
+    m_updateExtent = m_geometry->GetBBox2d();
+    if (m_previousExtent.isValid())
+        m_updateExtent.extend(m_previousExtent);
+}
+
+void FeatureEditGizmo::EndFeatureUpdate()
+{
+    ClearPolylineGizmo();
+    if (!m_tool)
+        return;
+    BBox2d out;
+    std::set<short> classes;
+    m_tool->UpdateMarkup(m_markupInfo, m_objectInfo, m_splitGeometry.get(), m_updateExtent, out, classes);
+    m_splitGeometry.reset();
+}
+
+// ---------------------------------------------------------------------------
+// Input
+
+bool FeatureEditGizmo::OnMouseButtonDown(const MouseEvent& event)
+{
+    if (event.button == Qt::RightButton || IsDone())
+        return false;
+    const std::shared_ptr<VertexHandleGizmo> handle = handleAt(event.x, event.y);
+    ObjectInfo hit;
+    const bool onFeature = handle || (m_polyline && m_polyline->hitTest(Vec2f(event.x, event.y), -1, hit))
+        || (m_tool && m_tool->hitTest(Vec<2, int>(int(event.x), int(event.y)), -1, nullptr, &hit)
+            && hit.getParentFeature().classFeatureID() == m_objectInfo.classFeatureID());
+    if (!onFeature) {
+        m_pressEvent.x = m_pressEvent.y = -1.0f;
+        return false;
+    }
+    m_pressEvent = event;
+    const int modifiers
+        = event.modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if ((modifiers & ~int(Qt::ControlModifier)) != 0 || !handle)
+        return modifiers == Qt::ShiftModifier || modifiers == Qt::ControlModifier || modifiers == Qt::AltModifier;
+    releaseActiveHandle();
+    m_activeHandle = handle;
+    m_activeHandle->SetSelected(true);
+    StartFeatureUpdate(m_activeHandle->Requires3dGeometry());
+    // Lifting the geometry rebuilt the handles: the same vertex's new one.
+    if (std::find(m_handles.begin(), m_handles.end(), m_activeHandle) == m_handles.end()) {
+        const int vertex = m_activeHandle->vertexIndex();
+        m_activeHandle.reset();
+        for (const std::shared_ptr<VertexHandleGizmo>& h : m_handles)
+            if (h->vertexIndex() == vertex)
+                m_activeHandle = h;
+        if (!m_activeHandle)
+            return false;
+        m_activeHandle->SetSelected(true);
+    }
+    m_activeHandle->OnMouseButtonDown(event);
+    return true;
+}
+
+bool FeatureEditGizmo::OnMousePosition(const MouseEvent& event)
+{
+    if (!m_activeHandle || !m_activeHandle->OnMousePosition(event))
+        return false;
+    UpdateVertexGizmos(event.x, event.y, 0.0);
+    UpdatePolylineGizmo();
+    return true;
+}
+
+bool FeatureEditGizmo::OnMouseButtonUp(const MouseEvent& event)
+{
+    if (m_activeHandle) {
+        if (!m_activeHandle->OnMouseButtonUp(event))
+            return false;
+        EndFeatureUpdate();
+        return true;
+    }
+    if (event.x != m_pressEvent.x || event.y != m_pressEvent.y)
+        return false;
+    const int modifiers
+        = m_pressEvent.modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (modifiers == Qt::AltModifier)
+        return AddVertex(event.x, event.y, false);
+    if (modifiers == Qt::ShiftModifier)
+        return RemoveVertex(event.x, event.y, false);
+    if (modifiers == Qt::ControlModifier)
+        return SplitFeature(event.x, event.y, false);
+    return false;
+}
+
+bool FeatureEditGizmo::KeyTest(int key)
+{
+    if (!m_activeHandle)
+        return false;
+    if (key == Qt::Key_Escape) {
+        // The unfinished drag is dropped: the geometry comes from the model again.
+        releaseActiveHandle();
+        if (KvonView* view = m_tool ? m_tool->View() : nullptr)
+            view->setCursor(Qt::ArrowCursor);
+        Initialize();
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (m_activeHandle->KeyTest(key)) {
+            EndFeatureUpdate();
+        } else {
+            releaseActiveHandle();
+            if (KvonView* view = m_tool ? m_tool->View() : nullptr)
+                view->setCursor(Qt::ArrowCursor);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool FeatureEditGizmo::onGizmoUpdate(float mouseX, float mouseY, double time)
+{
+    if (IsDone())
+        return false;
+    UpdateVertexGizmos(mouseX, mouseY, time);
+    for (const std::shared_ptr<VertexHandleGizmo>& handle : m_handles)
+        handle->onGizmoUpdate(mouseX, mouseY, time);
+    if (m_polyline)
+        m_polyline->onGizmoUpdate(mouseX, mouseY, time);
+    return true;
+}
+
+} // namespace kvon

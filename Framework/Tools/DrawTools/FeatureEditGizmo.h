@@ -1,0 +1,110 @@
+#pragma once
+
+// The default edit gizmo of the edit tool: the feature's geometry (its
+// markup's, when it was drawn from one) in the local edit frame, a vertex
+// handle on every vertex (not on the closing copy of a ring; pipelines get
+// slope handles) and a polyline along it. A drag of a handle moves the
+// vertex; a click with Alt on the feature adds a vertex there, with Shift
+// on a handle removes it, with Control splits the feature. Every finished
+// change is written back through the edit tool (EditTool::UpdateMarkup),
+// whose commit rebuilds the gizmos and so replaces this one. Escape during
+// a drag reloads the geometry from the model: nothing is written.
+//
+// Main thread only.
+
+#include <Framework/Tools/DrawTools/EditGizmoBase.h>
+
+#include <Oriv_Platform/ObjectInfo.h>
+#include <Oriv_VisAPI/MouseEvent.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kvon {
+
+class EditTool;
+class GeometryBuffer;
+class LocalCS;
+class PolylineGizmo;
+class VertexHandleGizmo;
+
+class FeatureEditGizmo : public EditGizmoBase {
+public:
+    // Lets a derived gizmo replace the initialisation; the default builds
+    // only the handles and the polyline (no markup is loaded).
+    struct Initializer {
+        virtual ~Initializer() = default;
+        virtual void run(FeatureEditGizmo* gizmo);
+    };
+
+    // Loads the feature's markup through the tool (InitializeMarkup).
+    FeatureEditGizmo(EditTool* tool, const LocalCS* localCS, const ObjectInfo& object);
+    ~FeatureEditGizmo() override;
+
+    DrawToolBase* tool() const override;
+    const ObjectInfo* GetObjectInfo() const { return &m_objectInfo; }
+
+    // False when the feature has no geometry (the gizmo then shows nothing).
+    virtual bool Initialize();
+
+    // Vertex operations at a view pixel; with `checkOnly` they only answer.
+    // A refusal tells the user and still answers true.
+    bool AddVertex(float x, float y, bool checkOnly) override;
+    bool RemoveVertex(float x, float y, bool checkOnly) override;
+    bool SplitFeature(float x, float y, bool checkOnly) override;
+    bool AppendVertex(float x, float y, bool checkOnly) override;
+    void GeometryChanged() override;
+    // Flattens a 3-D road onto the terrain; false when the tool does not
+    // allow it or the geometry is 2-D.
+    bool Drape(float x, float y, bool checkOnly);
+
+    bool ShowContextMenu(QMouseEvent* event) override;
+    unsigned GetGripGizmosSize() const override;
+    bool GetGripPt(unsigned index, Vec3d& point) const override;
+    std::shared_ptr<GripGizmo> GetGripNode(const ObjectInfo& pick) override;
+
+    bool OnMouseButtonDown(const MouseEvent& event) override;
+    bool OnMousePosition(const MouseEvent& event) override;
+    bool OnMouseButtonUp(const MouseEvent& event) override;
+    bool KeyTest(int key) override;
+    bool onGizmoUpdate(float mouseX, float mouseY, double time) override;
+    void Show() override;
+    void Hide() override;
+
+    const std::shared_ptr<GeometryBuffer>& geometry() const { return m_geometry; }
+    const std::vector<std::shared_ptr<VertexHandleGizmo>>& vertexHandles() const { return m_handles; }
+    const std::shared_ptr<VertexHandleGizmo>& activeHandle() const { return m_activeHandle; }
+    const PolylineGizmo* polylineGizmo() const { return m_polyline.get(); }
+
+protected:
+    FeatureEditGizmo(
+        std::shared_ptr<Initializer> initializer, EditTool* tool, const LocalCS* localCS, const ObjectInfo& object);
+
+    void InitializeNodes();
+    void ClearPolylineGizmo();
+    virtual void UpdatePolylineGizmo();
+    virtual void StartFeatureUpdate(bool needs3d);
+    virtual void EndFeatureUpdate();
+    // The handle whose shape is under the pixel.
+    std::shared_ptr<VertexHandleGizmo> handleAt(float x, float y) const;
+    // Puts every handle on its vertex at the current screen scale.
+    void UpdateVertexGizmos(float x, float y, double time);
+    std::wstring getConfigFilename() const;
+
+private:
+    void releaseActiveHandle();
+    // The vertex under the pixel, in the local edit frame.
+    bool localPointAt(float x, float y, Vec3d& local) const;
+
+    EditTool* m_tool;
+    ObjectInfo m_objectInfo;
+    std::shared_ptr<GeometryBuffer> m_geometry;
+    std::shared_ptr<GeometryBuffer> m_splitGeometry;
+    std::vector<std::shared_ptr<VertexHandleGizmo>> m_handles;
+    std::shared_ptr<VertexHandleGizmo> m_activeHandle;
+    std::unique_ptr<PolylineGizmo> m_polyline;
+    MouseEvent m_pressEvent;
+};
+
+} // namespace kvon

@@ -1,0 +1,239 @@
+#include "DataImportPlacementTool.h"
+
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonView.h>
+#include <Framework/ProgressDialogEx.h>
+#include <Framework/Tools/Placement/ModelPlacementGizmo.h>
+#include <Framework/Utils/CRSHelper.h>
+#include <Framework/Utils/WatchFunc.h>
+
+#include <Oriv_CoreAPI/Analytics.h>
+#include <Oriv_CoreAPI/DataImportConfig.h>
+#include <Oriv_CoreAPI/RasterDataImportConfig.h>
+#include <Oriv_CoreAPI/VectorOverlayDataImportConfig.h>
+#include <Oriv_Image/IImage.h>
+#include <Oriv_Image/ImageIO.h>
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_Visualization/ICanvas.h>
+#include <Oriv_VisAPI/SceneGraph.h>
+#include <Oriv_VisAPI/SimpleShapes.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWheelEvent>
+#include <QtMath>
+
+namespace kvon {
+
+// What the background step found for one configuration; the gizmos are
+// made from it on the main thread, where the canvas lives.
+struct DataImportPlacementTool::PreviewPlan {
+    bool overlay = false;
+    Vec2d overlaySize;   // ground size of an overlay, source units times the unit factor
+    BBox<3, float> box;  // the box of a model preview
+};
+
+namespace {
+
+// Metres per unit of the source data; 1 without a linear unit.
+double dataImportUnitFactor(const api::DataImportConfig& config)
+{
+    const SRSCoordSys* cs = config.srcCS.get();
+    if (!cs || cs->GetUnit() == UOM_Degree || cs->GetUnit() == UOM_Radian || cs->GetUnitFactor() <= 0.0)
+        return 1.0;
+    return cs->GetUnitFactor();
+}
+
+void dataImportWarn(const std::wstring& text)
+{
+    KVON_LOG(Log::Warning, text);
+}
+
+void dataImportRecordUsage(const std::wstring& attribute, const std::wstring& value)
+{
+    Analytics::Waypoint waypoint(L"Pravo.DataImportPlacementTool", L"Pravo.Keyboard");
+    waypoint.addAttribute(attribute, value);
+    Analytics::WaypointReached(waypoint);
+}
+
+// Keeps the canvas out of rendering while the previews are built.
+class DataImportRenderPause {
+public:
+    explicit DataImportRenderPause(ICanvas* canvas) : m_canvas(canvas)
+    {
+        if (m_canvas)
+            m_canvas->pauseRendering();
+    }
+    ~DataImportRenderPause()
+    {
+        if (m_canvas)
+            m_canvas->resumeRendering();
+    }
+    DataImportRenderPause(const DataImportRenderPause&) = delete;
+    DataImportRenderPause& operator=(const DataImportRenderPause&) = delete;
+
+private:
+    ICanvas* m_canvas;
+};
+
+} // namespace
+
+DataImportPlacementTool::DataImportPlacementTool(QObject* parent) : AModelPlacementTool(parent)
+{
+    setObjectName(QStringLiteral("DataImportPlacementTool"));
+}
+
+DataImportPlacementTool::~DataImportPlacementTool() = default;
+
+void DataImportPlacementTool::setConfigs(const std::vector<std::shared_ptr<api::DataImportConfig>>& configs)
+{
+    m_configs = configs;
+    m_configGizmos.clear();
+}
+
+DataImportPlacementTool::PreviewPlan DataImportPlacementTool::planPreview(const api::DataImportConfig& config)
+{
+    PreviewPlan plan;
+    std::unique_ptr<IImage> image;
+    double pixelSize = 1.0;
+    if (config.providerId == api::RasterDataImportConfig::PROVIDER_GUID) {
+        image = ImageIO::Load(config.sourcePath);
+        if (!image)
+            dataImportWarn(L"Could not load image " + config.sourcePath);
+    } else if (auto* vector = dynamic_cast<const api::VectorOverlayDataImportConfig*>(&config)) {
+        std::vector<std::wstring> files;
+        vector->enumerateOverlayFiles([&files](const std::wstring& file) { files.push_back(file); });
+        if (!files.empty()) {
+            image = ImageIO::Load(files.front());
+            if (!image)
+                dataImportWarn(L"Could not load vector file " + files.front());
+        }
+        const BBox<3, double> extent = config.extent();
+        const double width = extent.isValid() ? extent.max.x - extent.min.x : 0.0;
+        pixelSize = width / (image && image->width() > 0 ? image->width() : 1.0);
+    }
+    if (image && image->width() > 0 && image->height() > 0) {
+        pixelSize *= dataImportUnitFactor(config);
+        plan.overlay = true;
+        plan.overlaySize = Vec2d(image->width() * pixelSize, image->height() * pixelSize);
+        return plan;
+    }
+    const BBox<3, double> extent = config.extent();
+    const bool empty = !(extent.min.x <= extent.max.x && extent.min.y <= extent.max.y && extent.min.z <= extent.max.z);
+    plan.box = empty ? BBox<3, float>(Vec3f(0.0f, 0.0f, 0.0f), Vec3f(1.0f, 1.0f, 1.0f))
+                     : BBox<3, float>(Vec3f(extent.min), Vec3f(extent.max));
+    return plan;
+}
+
+std::unique_ptr<Gizmo> DataImportPlacementTool::createGizmo(const PreviewPlan& plan)
+{
+    auto gizmo = std::make_unique<ModelPlacementGizmo>(canvas(), localEditCS(), Vec3d());
+    std::shared_ptr<Shape> shape;
+    if (plan.overlay) {
+        const float w = static_cast<float>(plan.overlaySize.x / 2.0), h = static_cast<float>(plan.overlaySize.y / 2.0);
+        shape = SimpleShapes::CreateTriangles({Vec3f(-w, -h, 0.0f), Vec3f(-w, h, 0.0f), Vec3f(w, -h, 0.0f),
+                                               Vec3f(-w, h, 0.0f), Vec3f(w, h, 0.0f), Vec3f(w, -h, 0.0f)},
+                                              Color(0xFF, 0xFF, 0xFF, 0xB3), 0);
+    } else {
+        const Vec3f centre((plan.box.min + plan.box.max) * 0.5f);
+        shape = SimpleShapes::CreateBox(centre, plan.box.max - plan.box.min, Color(0x00, 0xB3, 0xFF, 0x19));
+    }
+    if (shape) {
+        auto graph = std::make_shared<SceneGraph>();
+        graph->addShape(shape);
+        gizmo->addShape(graph, 0, std::string());
+    }
+    return gizmo;
+}
+
+void DataImportPlacementTool::initModelGizmo()
+{
+    deleteAllGizmos();
+    m_configGizmos.clear();
+    if (m_configs.empty())
+        return;
+    const DataImportRenderPause pause(canvas());
+    std::vector<PreviewPlan> plans(m_configs.size());
+    {
+        ProgressDialogEx progress(QCoreApplication::translate("kvon::DataImportPlacementTool", "Updating Preview..."));
+        WatchFunc::exec(
+            [this, &plans] {
+                for (size_t i = 0; i < m_configs.size(); ++i)
+                    if (m_configs[i])
+                        plans[i] = planPreview(*m_configs[i]);
+            },
+            progress);
+    }
+    for (size_t i = 0; i < m_configs.size(); ++i) {
+        const api::DataImportConfig* config = m_configs[i].get();
+        std::unique_ptr<Gizmo> gizmo = config ? createGizmo(plans[i]) : nullptr;
+        m_configGizmos.push_back(gizmo.get());
+        if (!gizmo)
+            continue;
+        if (auto* gizmo3D = dynamic_cast<Gizmo3D*>(gizmo.get())) {
+            gizmo3D->SetOffsetZ(static_cast<float>(config->verticalOffset));
+            gizmo3D->SetRotateZ(static_cast<float>(qDegreesToRadians(360.0 - config->rotationZ)));
+        }
+        gizmo->SetSize(static_cast<float>(config->scaleX), static_cast<float>(config->scaleY),
+                       static_cast<float>(config->scaleZ));
+        addGizmo(std::move(gizmo));
+    }
+    for (Gizmo* gizmo : AllGizmos())
+        if (auto* gizmo3D = dynamic_cast<Gizmo3D*>(gizmo))
+            gizmo3D->Show();
+}
+
+void DataImportPlacementTool::placementFinished()
+{
+    const CRSHelper crs(View());
+    const SRSCoordSys* databaseCS = crs.DatabaseCRS();
+    const std::wstring csText = databaseCS ? databaseCS->GetCode(true) : std::wstring();
+    Vec3d position = hitPoint();
+    crs.TransformWorld2DB(hitPoint(), position);
+    for (size_t i = 0; i < m_configs.size() && i < m_configGizmos.size(); ++i) {
+        Gizmo* gizmo = m_configGizmos[i];
+        api::DataImportConfig* config = m_configs[i].get();
+        if (!config || !ownsGizmo(gizmo))
+            continue;
+        config->coordinateSystem = csText;
+        const Vec3f size = gizmo->Size();
+        config->scaleX = size.x;
+        config->scaleY = size.y;
+        config->scaleZ = size.z;
+        if (auto* gizmo3D = dynamic_cast<Gizmo3D*>(gizmo)) {
+            config->rotationZ = 360.0 - qRadiansToDegrees(static_cast<double>(gizmo3D->RotateZ()));
+            config->verticalOffset = gizmo3D->OffsetZ();
+        }
+        config->position = position;
+        config->placed = true;
+    }
+}
+
+bool DataImportPlacementTool::OnKeyDown(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key != m_lastLoggedKey) {
+        dataImportRecordUsage(L"Pravo.KeyDown", key == Qt::Key_Escape   ? std::wstring(L"Escape")
+                                                : key == Qt::Key_Return ? std::wstring(L"Return")
+                                                : key == Qt::Key_Enter  ? std::wstring(L"Enter")
+                                                                        : std::to_wstring(key));
+        m_lastLoggedKey = key;
+    }
+    return AModelPlacementTool::OnKeyDown(event);
+}
+
+bool DataImportPlacementTool::OnMouseWheel(QWheelEvent* event)
+{
+    const int modifiers = static_cast<int>(event->modifiers());
+    if (modifiers != m_lastLoggedWheelModifiers) {
+        dataImportRecordUsage(L"Pravo.MouseWheel", modifiers == Qt::ControlModifier ? std::wstring(L"Control")
+                                                   : modifiers == Qt::ShiftModifier ? std::wstring(L"Shift")
+                                                   : modifiers == Qt::AltModifier   ? std::wstring(L"Alt")
+                                                                                    : std::to_wstring(modifiers));
+        m_lastLoggedWheelModifiers = modifiers;
+    }
+    return AModelPlacementTool::OnMouseWheel(event);
+}
+
+} // namespace kvon

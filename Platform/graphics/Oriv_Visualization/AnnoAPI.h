@@ -1,0 +1,106 @@
+#pragma once
+
+// The text labels of a canvas, anchored in the scene: at a point, along a
+// line or polyline (at its middle), or in the arc between two directions at
+// a corner. The canvas paints the shown ones with QPainter over each frame
+// and screenshot, centred on their anchor's pixel; a multi-line content
+// paints as a block. The configuration is kept as given: only its
+// alignment mode moves a label (2: above its anchor; others: centred).
+//
+// Main thread only.
+
+#include <Oriv_Platform/Math/Vec.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class QPainter;
+
+namespace kvon {
+
+class ICamera;
+
+using AnnoID = int;
+
+struct AnnoConfig {
+    std::string name;
+    int style = 0;
+    int alignmentMode = 0;
+    int verticalTextOffsetMode = 0;
+    int horizontalTextOffsetMode = 0;
+    double scalar = 0.0;
+    Vec3d offset;
+    int integerSetting = 0;
+    float floatSetting = 0.0f;
+    double rangeMin = 0.0;
+    double rangeMax = 0.0;
+};
+
+// An arc at `centre` between the directions `from` and `to`.
+struct ArcDef {
+    ArcDef() = default;
+    ArcDef(const Vec3d& c, const Vec3d& a, const Vec3d& b, const Vec3d& o) : centre(c), from(a), to(b), offset(o) {}
+    Vec3d centre;
+    Vec3d from;
+    Vec3d to;
+    Vec3d offset;
+};
+
+class AnnoAPI {
+public:
+    static constexpr AnnoID InvalidID = -42;
+
+    AnnoAPI();
+    ~AnnoAPI();
+    AnnoAPI(const AnnoAPI&) = delete;
+    AnnoAPI& operator=(const AnnoAPI&) = delete;
+
+    // New labels are shown and empty.
+    AnnoID addAnno(const AnnoConfig& config, const Vec3d& point);
+    AnnoID addAnno(const AnnoConfig& config, const Vec3d& from, const Vec3d& to, bool flag);
+    AnnoID addAnno(const AnnoConfig& config, const ArcDef& arc);
+    // Leaves the id invalid; an unknown id only becomes invalid.
+    void removeAnno(AnnoID& id);
+
+    // False for an unknown id.
+    bool updateContent(AnnoID id, const std::wstring& content);
+    bool updatePosition(AnnoID id, const Vec3d& point);
+    // A line or open polyline: the label sits at its middle by length.
+    bool updatePosition(AnnoID id, const std::vector<Vec3d>& points);
+    bool updatePosition(AnnoID id, const ArcDef& arc);
+    bool showAnno(AnnoID id);
+    bool hideAnno(AnnoID id);
+    bool showOrHideAnno(AnnoID id, bool show);
+
+    bool isValid(AnnoID id) const;
+    bool isShown(AnnoID id) const;
+    std::wstring content(AnnoID id) const;
+    // The world point the label stands at.
+    Vec3d anchor(AnnoID id) const;
+    const AnnoConfig* config(AnnoID id) const;
+    size_t count() const { return m_labels.size(); }
+    // The shown labels' contents, in id order.
+    std::vector<std::wstring> shownContents() const;
+    // Counts changes, so that a still view knows it must draw again.
+    uint64_t revision() const { return m_revision; }
+
+    void paint(QPainter& painter, const ICamera& camera, int width, int height) const;
+
+private:
+    struct Label {
+        AnnoConfig config;
+        Vec3d anchor;
+        std::wstring content;
+        bool shown = true;
+    };
+    AnnoID add(const AnnoConfig& config, const Vec3d& anchor);
+    Label* find(AnnoID id);
+
+    std::map<AnnoID, Label> m_labels;
+    AnnoID m_next = 1;
+    uint64_t m_revision = 0;
+};
+
+} // namespace kvon

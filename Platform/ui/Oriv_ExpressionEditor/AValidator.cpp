@@ -1,0 +1,7 @@
+#include "AValidator.h"
+
+namespace kvon {
+
+AValidator::~AValidator() = default;
+
+} // namespace kvon

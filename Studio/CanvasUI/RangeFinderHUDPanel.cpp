@@ -1,0 +1,115 @@
+#include "RangeFinderHUDPanel.h"
+
+#include "HUDMovie.h"
+
+#include <Oriv_Flarex/FlarexMovie.h>
+
+#include <QCoreApplication>
+#include <QPainter>
+
+namespace kvon {
+
+// The cross-hair itself: a child of the view over the 3-D drawing that lets
+// the mouse through, centred on the pointer.
+class RangeFinderCrossHair : public QWidget {
+public:
+    explicit RangeFinderCrossHair(QWidget* parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_TranslucentBackground);
+        setAttribute(Qt::WA_NoSystemBackground);
+        resize(kSize, kSize);
+        hide();
+    }
+
+    void place(double x, double y)
+    {
+        move(int(x) - kSize / 2, int(y) - kSize / 2);
+        raise();
+    }
+
+    static constexpr int kSize = 240;
+    bool valid = true;
+    QStringList labels;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QPoint c(kSize / 2, kSize / 2);
+        const QColor colour = valid ? QColor(80, 255, 120) : QColor(160, 160, 160, 160);
+        painter.setPen(QPen(colour, 2));
+        painter.drawEllipse(c, 18, 18);
+        for (const QPoint& d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)})
+            painter.drawLine(c + d * 8, c + d * 30);
+        if (!valid || labels.size() != 4)
+            return;
+        static const char* const names[] = {"Heading", "Inclination", "Altitude", "Distance"};
+        QFont font = painter.font();
+        font.setPixelSize(12);
+        painter.setFont(font);
+        for (int i = 0; i < 4; ++i)
+            painter.drawText(QPoint(c.x() + 26, c.y() + 26 + i * 15),
+                             QCoreApplication::translate("RangeFinderHUDPanel", names[i]) + QStringLiteral(": ")
+                                 + labels[i]);
+    }
+};
+
+RangeFinderHUDPanel::RangeFinderHUDPanel(FlarexMovie* movie, QWidget* parent) : HUDPanel(movie, PANEL, parent)
+{
+    // Over the view, not inside the HUD's column.
+    QWidget* view = movie && movie->parentWidget() ? movie->parentWidget() : movie;
+    m_crossHair = new RangeFinderCrossHair(view);
+    addFunction("setVisible", [this](const Dom& arguments) {
+        if (m_crossHair)
+            m_crossHair->setVisible(arguments.size() > 0 && arguments[size_t(0)].asBool(false));
+    });
+    addFunction("setPosition", [this](const Dom& arguments) {
+        if (m_crossHair && arguments.size() > 1)
+            m_crossHair->place(arguments[size_t(0)].asDouble(), arguments[size_t(1)].asDouble());
+    });
+    addFunction("setValidMode", [this](const Dom& arguments) {
+        if (!m_crossHair || arguments.size() < 1)
+            return;
+        m_crossHair->valid = arguments[size_t(0)].asBool(true);
+        m_crossHair->update();
+    });
+    addFunction("setLabels", [this](const Dom& arguments) {
+        if (!m_crossHair)
+            return;
+        m_crossHair->labels.clear();
+        for (size_t i = 0; i < arguments.size() && i < 4; ++i)
+            m_crossHair->labels << QString::fromStdString(arguments[i].asString());
+        m_crossHair->update();
+    });
+}
+
+RangeFinderHUDPanel::~RangeFinderHUDPanel()
+{
+    delete m_crossHair.data();
+}
+
+void RangeFinderHUDPanel::Register()
+{
+    HUDMovie::RegisterPanel(PANEL, [](FlarexMovie* movie, QWidget* parent) -> HUDPanel* {
+        return new RangeFinderHUDPanel(movie, parent);
+    });
+}
+
+QWidget* RangeFinderHUDPanel::crossHair() const
+{
+    return m_crossHair;
+}
+
+bool RangeFinderHUDPanel::validMode() const
+{
+    return m_crossHair && m_crossHair->valid;
+}
+
+QStringList RangeFinderHUDPanel::labels() const
+{
+    return m_crossHair ? m_crossHair->labels : QStringList();
+}
+
+} // namespace kvon

@@ -1,0 +1,348 @@
+// The box around the features being edited, on a real document view: its
+// grips are dragged through the edit tool's own input handlers, previews
+// run on the canvas, and what a release commits reaches the edit tool's
+// side in one transform.
+
+#include "Framework/Views/ViewTestSupport.h"
+
+#include <Framework/SelectionSet.h>
+#include <Framework/Tools/DrawTools/BBoxGizmo.h>
+#include <Framework/Tools/DrawTools/EditTool.h>
+#include <Framework/Tools/DrawTools/GizmoDriver.h>
+#include <Framework/Tools/DrawTools/RotationGrip.h>
+#include <Framework/Tools/DrawTools/ScalingGrip.h>
+#include <Framework/Tools/DrawTools/TriadGizmoMover.h>
+
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/Geo/LocalCSTransforms.h>
+#include <Oriv_VisAPI/TriadGizmo.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/RenderList.h>
+#include <Oriv_Visualization/SceneMesh.h>
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+
+using namespace kvon;
+
+namespace bboxtest {
+
+// The box alone: the tool builds no gizmos of its own when the selection
+// changes, so each test adds the box it drives.
+class FrameEditTool : public EditTool {
+public:
+    using NavToolBase::initLocalEditCS;
+    void OnSelectionWillChange() override {}
+    void OnSelectionChanged() override {}
+};
+
+class EditView : public KvonView {
+public:
+    ~EditView() override { EmptyToolManager(); }
+    void activateDefaultTool() override { GetToolManager()->PushDefaultTool(&tool); }
+    FrameEditTool tool;
+};
+
+// The edit tool's side: every class scales, and commits are recorded.
+class RecordingOperations : public BBoxGizmo::Operations {
+public:
+    struct Commit {
+        Vec3f translation, rotation, centre, scale;
+        std::optional<float> height, base;
+    };
+    bool SupportsScaling(const ObjectInfo&) const override { return true; }
+    void TransformFeatures(const std::vector<ObjectInfo>& features, const Vec3f& translation, const Vec3f& rotation,
+                           const Vec3f& centre, const Vec3f& scale, const float* height, const float* base) override
+    {
+        EXPECT_FALSE(features.empty());
+        Commit c{translation, rotation, centre, scale, {}, {}};
+        if (height)
+            c.height = *height;
+        if (base)
+            c.base = *base;
+        commits.push_back(c);
+    }
+    std::vector<Commit> commits;
+};
+
+class BBoxGizmoFixture : public viewtest::DocumentViewBase {
+protected:
+    void SetUp() override
+    {
+        openView([this] { return view = new EditView; });
+        ASSERT_TRUE(view);
+        gc = view->GetGC();
+        ASSERT_TRUE(gc);
+        gc->setSize(400, 300);
+        const std::vector<ClassID> buildings = view->Db()->GetClassIDs(ClassType_Building);
+        ASSERT_FALSE(buildings.empty());
+        feature = ObjectInfo(buildings.front(), 1);
+        tool().initLocalEditCS(gc->viewPoint().target);
+        ASSERT_TRUE(tool().localEditCS());
+        // Seen from the south and above.
+        tool().SetViewPoint(ViewPoint(world(Vec3d(0, -60, 60)), world(Vec3d(0, 0, 5)),
+                                      tool().localEditCS()->local2WorldVec(Vec3d(0, 0, 1))));
+    }
+    // An intersection class beside the sample's buildings.
+    void prepareDatabase(Database& db) override
+    {
+        QString why;
+        ASSERT_NE(db.AddClass(L"Intersection", ClassType_Intersection, {}, &why), -1) << why.toStdString();
+    }
+    void TearDown() override
+    {
+        if (view)
+            tool().detachView();
+        DocumentViewBase::TearDown();
+    }
+
+    FrameEditTool& tool() { return view->tool; }
+    Vec3d world(const Vec3d& local) { return tool().localEdit2World_D(local); }
+
+    // The feature drawn as a 20 x 20 box from the ground up to `top`, and selected.
+    void drawFeature(float top)
+    {
+        std::vector<Vec3d> corners;
+        for (int k = 0; k < 8; ++k)
+            corners.push_back(world(Vec3d(k & 1 ? 10 : -10, k & 2 ? 10 : -10, k & 4 ? top : 0)));
+        auto mesh = std::make_shared<SceneMesh>();
+        mesh->addFeature(feature, corners,
+                         {0, 1, 3, 0, 3, 2, 4, 5, 7, 4, 7, 6, 0, 1, 5, 0, 5, 4, 2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4,
+                          1, 3, 7, 1, 7, 5},
+                         Color(200, 200, 200, 255));
+        gc->renderList()->setTile(77, TileCoords(), {mesh});
+        doc->GetSelectionSet()->combineFeature(api::SelectionSet::Replace, feature.classID(), feature.featureID());
+    }
+
+    BBoxGizmo* addBox()
+    {
+        auto* box = new BBoxGizmo(&tool(), tool().localEditCS(), Vec3f(0, 0, 0), operations);
+        tool().addGizmo(box);
+        box->onGizmoUpdate(0, 0, 0); // sizes the grips
+        return box;
+    }
+
+    QPointF screen(const Vec3f& local) const
+    {
+        const Vec3d s = view->tool.localEdit2Screen_D(Vec3d(local));
+        return QPointF(std::floor(s.x) + 0.5, std::floor(s.y) + 0.5);
+    }
+    void press(const QPointF& at)
+    {
+        QMouseEvent e(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        tool().OnMouseButtonDown(&e);
+    }
+    void moveTo(const QPointF& at)
+    {
+        QMouseEvent e(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        tool().OnMousePosition(&e);
+    }
+    void release(const QPointF& at)
+    {
+        QMouseEvent e(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        tool().OnMouseButtonUp(&e);
+    }
+    // A point on grip i's arc, where a press takes it.
+    QPointF onRotationGrip(const BBoxGizmo& box, int i) const
+    {
+        const RotationGrip& grip = *box.rotationGrips()[size_t(i)];
+        const float arcMiddle[4] = {float(1.25 * M_PI), float(0.75 * M_PI), float(-0.25 * M_PI), float(0.25 * M_PI)};
+        const float r = grip.Size().x;
+        return screen(grip.Position() + Vec3f(r * std::cos(arcMiddle[i]), r * std::sin(arcMiddle[i]), 0));
+    }
+
+    QPointer<EditView> view;
+    BrivoGraphicsContext* gc = nullptr;
+    ObjectInfo feature;
+    std::shared_ptr<RecordingOperations> operations = std::make_shared<RecordingOperations>();
+};
+
+} // namespace bboxtest
+
+using bboxtest::BBoxGizmoFixture;
+
+TEST_F(BBoxGizmoFixture, ARotationDragOf157PixelsTurnsTheBoxAQuarterAndCommitsOnce)
+{
+    drawFeature(10);
+    BBoxGizmo* box = addBox();
+    ASSERT_EQ(box->features(), std::vector<ObjectInfo>{feature});
+    EXPECT_NEAR(box->box().min.x, -10, 1e-3);
+    EXPECT_NEAR(box->box().max.z, 10, 1e-3);
+    ASSERT_EQ(box->rotationGrips().size(), 4u);
+    EXPECT_EQ(box->rotationGripPositions().size(), 4u);
+    ASSERT_TRUE(box->scalingGrip());
+    ASSERT_TRUE(box->triad());
+    EXPECT_GT(box->rotationGrips()[0]->Size().x, 0.0f) << "sized from the screen scale";
+
+    const ViewPoint before = gc->viewPoint();
+    const QPointF at = onRotationGrip(*box, 0);
+    press(at);
+    EXPECT_EQ(box->selectedGrip(), box->rotationGrips()[0].get());
+    EXPECT_TRUE(box->isEditing()) << "the preview runs while the grip is held";
+    moveTo(at + QPointF(157, 0));
+    const Mat4f turn = box->editShapeMatrix();
+    EXPECT_NEAR(std::abs(std::atan2(turn(1, 0), turn(0, 0))), 1.57, 1e-3);
+    release(at + QPointF(157, 0));
+    EXPECT_EQ(gc->viewPoint(), before) << "the box took the drag, not the camera";
+    EXPECT_FALSE(box->isEditing());
+    ASSERT_EQ(operations->commits.size(), 1u);
+    const auto& commit = operations->commits[0];
+    EXPECT_NEAR(std::abs(commit.rotation.z), 1.57, 1e-4);
+    EXPECT_NEAR(commit.centre.z, 5.0f, 1e-3) << "about the box's centre";
+    EXPECT_EQ(commit.scale, Vec3f(1, 1, 1));
+    EXPECT_FALSE(commit.height);
+
+    box->SetDone();
+    tool().animate(0.0);
+    EXPECT_TRUE(tool().AllGizmos().empty()) << "a finished box leaves the tool";
+}
+
+TEST_F(BBoxGizmoFixture, EscapeDuringADragCommitsNothingAndRebuildsTheGrips)
+{
+    drawFeature(10);
+    BBoxGizmo* box = addBox();
+    const Vec3f grip3 = box->rotationGrips()[3]->Position();
+    const QPointF at = onRotationGrip(*box, 3);
+    press(at);
+    moveTo(at + QPointF(80, 0));
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_TRUE(tool().OnKeyDown(&escape));
+    EXPECT_TRUE(box->cancelled());
+    moveTo(at + QPointF(120, 0));
+    release(at + QPointF(120, 0));
+    EXPECT_TRUE(operations->commits.empty());
+    EXPECT_FALSE(box->cancelled());
+    ASSERT_EQ(box->rotationGrips().size(), 4u);
+    EXPECT_EQ(box->rotationGrips()[3]->Position(), grip3) << "back where the rebuild puts them";
+    EXPECT_EQ(box->selectedGrip(), nullptr);
+}
+
+TEST_F(BBoxGizmoFixture, AHeightDragScalesHeightsButAGripStartingOnItsBaseCommitsNothing)
+{
+    struct Case {
+        float top;
+        bool commits;
+    };
+    for (const Case& c : {Case{10.0f, true}, Case{0.0f, false}}) {
+        SCOPED_TRACE(c.top);
+        operations->commits.clear();
+        drawFeature(c.top);
+        BBoxGizmo* box = addBox();
+        ASSERT_TRUE(box->scalingGrip());
+        const Vec3f top = box->scalingGrip()->Position();
+        const QPointF at = screen(top + Vec3f(0, 0, 0.5f * box->scalingGrip()->Size().z));
+        press(at);
+        ASSERT_EQ(box->selectedGrip(), box->scalingGrip());
+        moveTo(at - QPointF(0, 40));
+        if (c.commits) {
+            EXPECT_GT(box->scalingGrip()->Position().z, top.z);
+        }
+        const Mat4f preview = box->editShapeMatrix();
+        for (int i = 0; i < 16; ++i)
+            EXPECT_TRUE(std::isfinite(preview.data()[i]));
+        release(at - QPointF(0, 40));
+        ASSERT_EQ(operations->commits.size(), c.commits ? 1u : 0u);
+        if (c.commits) {
+            const auto& commit = operations->commits[0];
+            EXPECT_FLOAT_EQ(commit.scale.x, 1.0f) << "several kinds of feature scale heights only";
+            EXPECT_GT(commit.scale.z, 1.0f);
+            ASSERT_TRUE(commit.height && commit.base);
+            EXPECT_GT(*commit.height, 10.0f);
+            EXPECT_NEAR(*commit.base, 0.0f, 1e-3);
+        }
+        tool().removeGizmo(box);
+    }
+}
+
+TEST_F(BBoxGizmoFixture, WithoutScalingSupportThereIsNoHeightGripAndNothingDrawnMeansNoGrips)
+{
+    auto plain = std::make_shared<BBoxGizmo::Operations>();
+    doc->GetSelectionSet()->combineFeature(api::SelectionSet::Replace, feature.classID(), feature.featureID());
+    auto* undrawn = new BBoxGizmo(&tool(), tool().localEditCS(), Vec3f(), plain);
+    tool().addGizmo(undrawn);
+    EXPECT_TRUE(undrawn->box().isEmpty());
+    EXPECT_TRUE(undrawn->rotationGrips().empty());
+    press(QPointF(200, 150));
+    EXPECT_EQ(undrawn->selectedGrip(), nullptr) << "an empty box takes no press";
+    release(QPointF(200, 150));
+    tool().removeGizmo(undrawn);
+
+    drawFeature(10);
+    auto* box = new BBoxGizmo(&tool(), tool().localEditCS(), Vec3f(), plain);
+    tool().addGizmo(box);
+    EXPECT_FALSE(box->scalingAllowed());
+    EXPECT_EQ(box->scalingGrip(), nullptr);
+    EXPECT_EQ(box->rotationGrips().size(), 4u);
+}
+
+TEST_F(BBoxGizmoFixture, TheAutomationDriverListsTheBoxWithItsFourRotationGrips)
+{
+    drawFeature(10);
+    addBox();
+    ui::GizmoDriver driver;
+    const Dom elements = driver.getUIElements(true);
+    ASSERT_EQ(elements.size(), 1u);
+    const Dom& element = elements[0];
+    EXPECT_EQ(element["type"].asString(), "BBoxGizmo");
+    const Dom& children = element["children"];
+    ASSERT_TRUE(children.isArray());
+    std::vector<std::string> names;
+    for (size_t i = 0; i < children.size(); ++i)
+        names.push_back(children[i]["name"].asString());
+    const std::vector<std::string> rotation(names.end() - 4, names.end());
+    EXPECT_EQ(rotation, (std::vector<std::string>{"RotationGrip_0", "RotationGrip_1", "RotationGrip_2",
+                                                  "RotationGrip_3"}));
+    EXPECT_EQ(children[children.size() - 1]["type"].asString(), "RotationGrip");
+    EXPECT_TRUE(children[children.size() - 1].has("_id"));
+}
+
+namespace bboxtest {
+
+// Every feature shows an instanced model with point geometry.
+class InstancedOperations : public RecordingOperations {
+public:
+    bool UsesModelInstance(const ObjectInfo&) const override { return true; }
+    bool HasPointGeometry(const ObjectInfo&) const override { return true; }
+};
+
+} // namespace bboxtest
+
+TEST_F(BBoxGizmoFixture, TheSelectionDecidesWhichGripsTheBoxOffers)
+{
+    const Database* db = view->Db();
+    const auto classOf = [db](ClassType type) {
+        const std::vector<ClassID> ids = db->GetClassIDs(type);
+        return ids.empty() ? ClassID(-1) : ids.front();
+    };
+    struct Case {
+        const char* name;
+        std::vector<ClassFeatureID> selected;
+        bool rotationOff, triadShown, heightOnly;
+    };
+    const ClassID building = classOf(ClassType_Building), intersection = classOf(ClassType_Intersection);
+    ASSERT_NE(building, -1);
+    ASSERT_NE(intersection, -1);
+    const Case cases[] = {
+        {"one instanced model", {{building, 1}}, false, true, false},
+        {"two of them", {{building, 1}, {building, 2}}, false, true, true},
+        {"with an intersection", {{building, 1}, {intersection, 1}}, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc->GetSelectionSet()->combineFeatures(api::SelectionSet::Replace, c.selected);
+        BBoxGizmo box(&tool(), tool().localEditCS(), Vec3f(), std::make_shared<bboxtest::InstancedOperations>());
+        EXPECT_EQ(box.features().size(), c.selected.size());
+        EXPECT_EQ(box.rotationOff(), c.rotationOff);
+        EXPECT_EQ(box.triadShown(), c.triadShown);
+        EXPECT_EQ(box.heightOnlyScaling(), c.heightOnly);
+        EXPECT_TRUE(box.scalingAllowed());
+    }
+}

@@ -1,0 +1,182 @@
+// The navigation resources: images and cursors from real resource sets
+// (built with rcc and registered per language), the language picked by the
+// resources' own locale without touching the process default, and the
+// tooltip and string lookups.
+
+#include <GyrantUI/GyrantOriv/Core/ResourceNames.h>
+#include <GyrantUI/KvonResources.h>
+
+#include <QApplication>
+#include <QColor>
+#include <QDir>
+#include <QImage>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QProcess>
+#include <QResource>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <QWidget>
+
+#include <common/TestSupport.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace kvonresourcestest {
+
+const int panTexture = 173; // "NavBarPan"
+
+int firstMipmappedTexture()
+{
+    for (int id = 0; id < 192; ++id) {
+        const QString name = QLatin1String(Gyrant::GetTextureName(id));
+        if (name.endsWith('@'))
+            return id;
+    }
+    return -1;
+}
+
+QString stem(int texture)
+{
+    QString name = QLatin1String(Gyrant::GetTextureName(texture));
+    if (name.endsWith('@'))
+        name.chop(1);
+    return name;
+}
+
+// Answers one rich-tooltip lookup, as the tooltip translations would.
+class TooltipTranslator : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        if (QLatin1String(context) == QLatin1String("GyrantTooltips") && QLatin1String(source) == "NADRIX:TEXT")
+            return QStringLiteral("Nadrix tooltip");
+        return QString();
+    }
+};
+
+// A neutral set (grey images, a cursor) and a German set (blue images)
+// under the same paths, as the library registers its languages.
+class KvonResourcesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        oriv::test::app();
+        folder = new QTemporaryDir();
+        ASSERT_TRUE(folder->isValid());
+        const QDir dir(folder->path());
+        const auto image = [&](const QString& file, int size, const QColor& colour) {
+            QImage picture(size, size, QImage::Format_ARGB32);
+            picture.fill(colour);
+            ASSERT_TRUE(picture.save(dir.filePath(file), "PNG"));
+        };
+        const int mip = firstMipmappedTexture();
+        ASSERT_GE(mip, 0);
+        image("pan.png", 32, Qt::gray);
+        image("pan_de.png", 32, Qt::blue);
+        image("mip.png", 8, Qt::gray);
+        image("mip_4.png", 4, Qt::gray);
+        image("mip_2.png", 2, Qt::gray); // no 1-pixel level
+        image("cursor.png", 32, Qt::black);
+        QFile qrc(dir.filePath("set.qrc"));
+        ASSERT_TRUE(qrc.open(QIODevice::WriteOnly));
+        const QString cursor = QLatin1String(Gyrant::GetCursorName(3));
+        qrc.write(QString("<RCC><qresource prefix=\"/Gyrant/Textures\">"
+                          "<file alias=\"%1.png\">pan.png</file>"
+                          "<file alias=\"%2.png\">mip.png</file>"
+                          "<file alias=\"%2_4.png\">mip_4.png</file>"
+                          "<file alias=\"%2_2.png\">mip_2.png</file></qresource>"
+                          "<qresource prefix=\"/Gyrant/Textures\" lang=\"de\">"
+                          "<file alias=\"%1.png\">pan_de.png</file></qresource>"
+                          "<qresource prefix=\"/Gyrant/Cursors\"><file alias=\"%3.png\">cursor.png</file>"
+                          "</qresource></RCC>")
+                      .arg(stem(panTexture), stem(mip), cursor)
+                      .toUtf8());
+        qrc.close();
+        const QString rcc = QLibraryInfo::location(QLibraryInfo::BinariesPath) + "/rcc";
+        rccFile = dir.filePath("set.rcc");
+        ASSERT_EQ(QProcess::execute(rcc, {"-binary", qrc.fileName(), "-o", rccFile}), 0);
+        ASSERT_TRUE(QResource::registerResource(rccFile));
+    }
+    static void TearDownTestSuite()
+    {
+        QResource::unregisterResource(rccFile);
+        delete folder;
+        folder = nullptr;
+    }
+
+    static QTemporaryDir* folder;
+    static QString rccFile;
+};
+
+QTemporaryDir* KvonResourcesTest::folder = nullptr;
+QString KvonResourcesTest::rccFile;
+
+TEST_F(KvonResourcesTest, ImagesComeInTheResourcesOwnLanguage)
+{
+    const QLocale before;
+    struct Row {
+        const char* locale;
+        QRgb colour;
+    };
+    const Row rows[] = {{"de_DE", QColor(Qt::blue).rgb()}, {"fr_FR", QColor(Qt::gray).rgb()}};
+    for (const Row& row : rows) {
+        kvon::KvonResources resources(row.locale);
+        const QList<QImage> images = resources.AcquireImages(Gyrant::TextureID(panTexture));
+        ASSERT_EQ(images.size(), 1) << row.locale;
+        EXPECT_EQ(images[0].pixel(0, 0), row.colour) << row.locale;
+        EXPECT_TRUE(resources.AcquireImages(Gyrant::TextureID(panTexture + 1)).isEmpty()); // not in the set
+        EXPECT_TRUE(resources.AcquireImages(Gyrant::NoTexture).isEmpty());
+        EXPECT_EQ(QLocale(), before) << "the process default stays";
+    }
+}
+
+TEST_F(KvonResourcesTest, MipmappedTextureListsItsLevelsDownToTheFirstMissing)
+{
+    kvon::KvonResources resources("en_US");
+    const QList<QImage> images = resources.AcquireImages(Gyrant::TextureID(firstMipmappedTexture()));
+    ASSERT_EQ(images.size(), 3);
+    EXPECT_EQ(images[0].width(), 8);
+    EXPECT_EQ(images[1].width(), 4);
+    EXPECT_EQ(images[2].width(), 2);
+}
+
+TEST_F(KvonResourcesTest, CursorsAreSetOnTheView)
+{
+    kvon::KvonResources resources("en_US");
+    QWidget view;
+    EXPECT_FALSE(resources.SetCursorIcon(nullptr, Gyrant::CursorArrow));
+    EXPECT_FALSE(resources.SetCursorIcon(&view, Gyrant::CursorID(25)));
+    EXPECT_TRUE(resources.SetCursorIcon(&view, Gyrant::CursorID(3)));
+    EXPECT_EQ(view.cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(view.cursor().hotSpot(), QPoint(15, 15));
+    EXPECT_TRUE(resources.SetCursorIcon(&view, Gyrant::CursorHidden));
+    EXPECT_EQ(view.cursor().shape(), Qt::BlankCursor);
+    EXPECT_TRUE(resources.SetCursorIcon(&view, Gyrant::CursorID(4))); // no image: the default cursor
+    EXPECT_EQ(view.cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(resources.SetCursorIcon(&view, Gyrant::CursorArrow));
+    EXPECT_EQ(view.cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(KvonResourcesTest, TooltipKeysAndStringsFallBackToTheirKeys)
+{
+    kvon::KvonResources resources("en_US");
+    const std::string cubeKey = Gyrant::GetStringKey(97);
+    EXPECT_EQ(resources.LoadStringResource(97), std::wstring(cubeKey.begin(), cubeKey.end()));
+    const std::string someKey = Gyrant::GetStringKey(3);
+    EXPECT_EQ(resources.LoadStringResource(3), std::wstring(someKey.begin(), someKey.end()));
+    EXPECT_TRUE(resources.LoadStringResource(500).empty());
+
+    TooltipTranslator tooltips;
+    QCoreApplication::installTranslator(&tooltips);
+    EXPECT_EQ(resources.LoadStringResource(97), L"#NADRIX");
+    EXPECT_EQ(resources.LoadStringResource(98), std::wstring(L"") + [] {
+        const std::string key = Gyrant::GetStringKey(98);
+        return std::wstring(key.begin(), key.end());
+    }());
+    QCoreApplication::removeTranslator(&tooltips);
+}
+
+} // namespace kvonresourcestest

@@ -1,0 +1,395 @@
+// A plug-in for the measuring end-to-end test, built only with the tests and
+// copied by the test into an application folder of its own. In the real
+// program, with a sample model open and drawn from above, it works the
+// measuring tools through their commands with mouse events on the view:
+// Point-to-Point Distance over two ground points (its label shows their 3-D
+// distance in metres, and in feet once the display unit changes), Path
+// Distance over three points and Return (two segment labels and a total),
+// Terrain Statistics over a square on the hill (its 3-D area and volumes),
+// and Escape three times back to the navigation tool. It saves the view with
+// the labels as measure.png and checks that a label is painted there.
+// It writes status.txt in ORIV_E2E_MEASURE_OUT ("value ..." lines, then
+// "ok <text>" or "failed <text>"). Without the variables it does nothing.
+
+#include "E2eFlow.h"
+#include "E2eView.h"
+
+#include <Framework/KvonApplication.h>
+#include <Framework/Tools/Measurement/MeasurementData.h>
+#include <Framework/Tools/Measurement/P2PDistTool.h>
+#include <Framework/Tools/Measurement/PathGizmo.h>
+#include <Framework/Tools/Measurement/PathTool.h>
+#include <Framework/Tools/Measurement/PolygonGizmo.h>
+#include <Framework/Tools/Measurement/TerrainStatisticsTool.h>
+#include <Framework/Tools/ToolManager.h>
+#include <Studio/StudioMainWindow.h>
+
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Platform/Units/UnitTypes.h>
+#include <Oriv_Visualization/AnnoAPI.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+
+#include <gdal.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using kvon::Vec3d;
+using oriv::e2e::Step;
+
+oriv::e2e::Flow& measureFlow()
+{
+    static oriv::e2e::Flow flow;
+    return flow;
+}
+
+struct MeasureState {
+    int framesBefore = 0;
+    oriv::e2e::SceneSettled settled;
+    std::vector<QPoint> pixels;
+    std::vector<Vec3d> ground;
+    double distance = 0.0;
+    bool progressSeen = false;
+};
+
+MeasureState& measureState()
+{
+    static MeasureState state;
+    return state;
+}
+
+kvon::KvonView* measureView()
+{
+    return oriv::e2e::activeView();
+}
+
+kvon::AnnoAPI* measureAnno()
+{
+    kvon::BrivoGraphicsContext* gc = oriv::e2e::activeGC();
+    return gc ? gc->getAnnoAPI() : nullptr;
+}
+
+bool measureFail(const QString& message)
+{
+    measureFlow().finish(false, message);
+    return false;
+}
+
+kvon::Tool* measureCurrentTool()
+{
+    kvon::KvonView* view = measureView();
+    return view && view->GetToolManager() ? view->GetToolManager()->CurrentTool() : nullptr;
+}
+
+QString measureText(const std::wstring& text)
+{
+    return QString::fromStdWString(text);
+}
+
+// Ground points under pixels at fractions of the view, all on the terrain.
+bool measureChoosePixels(const std::vector<std::pair<double, double>>& at)
+{
+    MeasureState& s = measureState();
+    s.pixels.clear();
+    s.ground.clear();
+    const kvon::KvonView* view = measureView();
+    for (const auto& f : at) {
+        const QPoint pixel(int(f.first * view->width()), int(f.second * view->height()));
+        Vec3d world;
+        if (!oriv::e2e::pick(pixel, world))
+            return measureFail(QStringLiteral("nothing is drawn at %1 %2").arg(pixel.x()).arg(pixel.y()));
+        s.pixels.push_back(pixel);
+        s.ground.push_back(world);
+    }
+    return true;
+}
+
+void measureClick(const QPoint& pixel)
+{
+    oriv::e2e::sendMouse(QEvent::MouseMove, pixel, Qt::NoButton, Qt::NoButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonPress, pixel, Qt::LeftButton, Qt::LeftButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonRelease, pixel, Qt::LeftButton, Qt::NoButton);
+}
+
+bool measureStart(const char* actionName, const char* toolClass)
+{
+    if (!oriv::e2e::trigger(oriv::e2e::action(actionName)))
+        return false; // enabled by the window's refresh
+    kvon::Tool* current = measureCurrentTool();
+    if (!current || current->objectName() != QLatin1String(toolClass))
+        return measureFail(QStringLiteral("%1 did not start %2").arg(actionName, toolClass));
+    measureView()->activateWindow();
+    measureView()->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool measureLabelShown(const std::wstring& text)
+{
+    kvon::AnnoAPI* anno = measureAnno();
+    if (!anno)
+        return false;
+    for (const std::wstring& shown : anno->shownContents())
+        if (shown == text)
+            return true;
+    return false;
+}
+
+bool measureTwoPoints()
+{
+    if (!measureChoosePixels({{0.38, 0.42}, {0.63, 0.61}}))
+        return false;
+    auto* tool = dynamic_cast<kvon::P2PDistTool*>(measureCurrentTool());
+    if (!tool)
+        return measureFail(QStringLiteral("the distance tool is not current"));
+    const MeasureState& s = measureState();
+    for (const QPoint& pixel : s.pixels)
+        measureClick(pixel);
+    measureState().distance = (s.ground[1] - s.ground[0]).length();
+    measureFlow().note(QStringLiteral("value distance picked %1 tool %2")
+                           .arg(measureState().distance, 0, 'f', 4)
+                           .arg(tool->p2pDist(), 0, 'f', 4));
+    if (std::abs(tool->p2pDist() - measureState().distance) > 1e-3)
+        return measureFail(QStringLiteral("the tool measured %1 m, the hit points are %2 m apart")
+                               .arg(tool->p2pDist(), 0, 'f', 4)
+                               .arg(measureState().distance, 0, 'f', 4));
+    return true;
+}
+
+// The label reads the distance in the display unit of the moment.
+bool measureDistanceLabel(kvon::Unit unit, const char* suffix)
+{
+    kvon::KvonApplication::Instance()->SetUnit(kvon::UT_Length, unit);
+    std::wstring expected;
+    kvon::AMeasurementData::AsLengthString(measureState().distance, expected);
+    if (!measureText(expected).endsWith(QLatin1String(suffix)))
+        return measureFail(QStringLiteral("the length text %1 is not in %2").arg(measureText(expected), suffix));
+    if (!measureLabelShown(expected))
+        return measureFail(QStringLiteral("no label reads %1").arg(measureText(expected)));
+    measureFlow().note(QStringLiteral("value label %1").arg(measureText(expected)));
+    return true;
+}
+
+// The view with its labels, saved; a label box (dark with light text) is
+// painted around the distance label's pixel.
+bool measureScreenshot()
+{
+    kvon::KvonView* view = measureView();
+    const QImage shot = view->grabFramebuffer();
+    if (shot.isNull())
+        return measureFail(QStringLiteral("no screenshot"));
+    shot.save(QDir(measureFlow().out).filePath(QStringLiteral("measure.png")));
+    const MeasureState& s = measureState();
+    const QPoint middle = (s.pixels[0] + s.pixels[1]) / 2;
+    const qreal ratio = shot.devicePixelRatio() > 0 ? shot.devicePixelRatio() : 1.0;
+    int light = 0, dark = 0;
+    for (int y = middle.y() - 40; y <= middle.y() + 10; ++y)
+        for (int x = middle.x() - 60; x <= middle.x() + 60; ++x) {
+            const QPoint at(int(x * ratio), int(y * ratio));
+            if (!shot.rect().contains(at))
+                continue;
+            const QColor c = shot.pixelColor(at);
+            if (c.red() > 235 && c.green() > 235 && c.blue() > 235)
+                ++light;
+            if (c.red() < 75 && c.green() < 75 && c.blue() < 75)
+                ++dark;
+        }
+    measureFlow().note(QStringLiteral("value label pixels light %1 dark %2").arg(light).arg(dark));
+    if (light < 10 || dark < 50)
+        return measureFail(QStringLiteral("no label painted over the line (%1 light, %2 dark pixels)").arg(light).arg(dark));
+    return true;
+}
+
+bool measurePath()
+{
+    if (!measureChoosePixels({{0.30, 0.35}, {0.55, 0.40}, {0.60, 0.70}}))
+        return false;
+    auto* tool = dynamic_cast<kvon::PathTool*>(measureCurrentTool());
+    if (!tool)
+        return measureFail(QStringLiteral("the path tool is not current"));
+    for (const QPoint& pixel : measureState().pixels)
+        measureClick(pixel);
+    oriv::e2e::sendKey(Qt::Key_Return);
+    const std::vector<kvon::Gizmo*> gizmos = tool->AllGizmos();
+    auto* path = gizmos.empty() ? nullptr : dynamic_cast<kvon::PathGizmo*>(gizmos.back());
+    kvon::AnnoAPI* anno = measureAnno();
+    if (!path || !anno || path == tool->activeGizmo())
+        return measureFail(QStringLiteral("Return kept no path"));
+    const std::vector<Vec3d>& g = measureState().ground;
+    const double total = (g[1] - g[0]).length() + (g[2] - g[1]).length();
+    std::wstring totalText;
+    kvon::AMeasurementData::AsLengthString(total, totalText);
+    int segments = 0;
+    for (kvon::AnnoID id : path->segmentLabels())
+        segments += anno->isShown(id) ? 1 : 0;
+    const QString shownTotal = measureText(anno->content(path->totalLabel()));
+    measureFlow().note(QStringLiteral("value path segments %1 %2").arg(segments).arg(shownTotal));
+    if (segments != 2 || shownTotal != QStringLiteral("Total: ") + measureText(totalText))
+        return measureFail(QStringLiteral("the path shows %1 segment labels and '%2', not 2 and 'Total: %3'")
+                               .arg(segments)
+                               .arg(shownTotal, measureText(totalText)));
+    return true;
+}
+
+bool measureTerrain()
+{
+    if (!measureChoosePixels({{0.40, 0.40}, {0.60, 0.40}, {0.60, 0.60}, {0.40, 0.60}}))
+        return false;
+    auto* tool = dynamic_cast<kvon::TerrainStatisticsTool*>(measureCurrentTool());
+    if (!tool)
+        return measureFail(QStringLiteral("the terrain statistics tool is not current"));
+    for (const QPoint& pixel : measureState().pixels)
+        measureClick(pixel);
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && QLatin1String(top->metaObject()->className()).contains(QLatin1String("Progress")))
+                measureState().progressSeen = true;
+    });
+    watch.start(5);
+    oriv::e2e::sendKey(Qt::Key_Return); // waits behind the progress window
+    watch.stop();
+    const std::vector<kvon::Gizmo*> gizmos = tool->AllGizmos();
+    auto* polygon = gizmos.empty() ? nullptr : dynamic_cast<kvon::PolygonGizmo*>(gizmos.front());
+    kvon::AnnoAPI* anno = measureAnno();
+    if (!polygon || !anno || !polygon->isPersistent() || !polygon->data())
+        return measureFail(QStringLiteral("Return kept no polygon"));
+    const QString label = measureText(anno->content(polygon->areaLabel()));
+    measureFlow().note(QStringLiteral("value terrain progress %1 label %2")
+                           .arg(measureState().progressSeen ? 1 : 0)
+                           .arg(QString(label).replace(QLatin1Char('\n'), QLatin1String(" | "))));
+    const kvon::PolygonMeasurementData& data = *polygon->data();
+    if (label.contains(QLatin1String("Undefined")) || !std::isfinite(data.area3D())
+        || data.area3D() < data.area2D() * 0.999 || !label.contains(QLatin1String("3D Area: "))
+        || !label.contains(QLatin1String("Volume Net: ")))
+        return measureFail(QStringLiteral("the statistics read '%1'").arg(label));
+    return true;
+}
+
+bool measureEscapes()
+{
+    kvon::Tool* tool = measureCurrentTool();
+    measureClick(measureState().pixels[0]); // a point in progress
+    for (int i = 0; i < 3; ++i)
+        oriv::e2e::sendKey(Qt::Key_Escape);
+    // Back to the default tool, or to editing where the view hands over to it.
+    kvon::Tool* now = measureCurrentTool();
+    measureFlow().note(QStringLiteral("value after escapes %1").arg(now ? now->objectName() : QStringLiteral("none")));
+    if (!now || now == tool || dynamic_cast<kvon::MeasurementToolBase*>(now))
+        return measureFail(QStringLiteral("three Escapes did not leave the tool"));
+    return true;
+}
+
+// A hill on the sample model's square (origin 500000, 5500000, 500 m) as
+// a GeoTIFF terrain surface of the model, for the terrain statistics.
+bool measureAddHill(const QString& modelPath, QString& error)
+{
+    std::unique_ptr<kvon::Database> db = kvon::Database::Open(modelPath.toStdWString(), &error);
+    if (!db)
+        return false;
+    const QString tif = QString::fromStdWString(db->FilesPath()) + QStringLiteral("terrain/hill.tif");
+    QDir().mkpath(QFileInfo(tif).absolutePath());
+    const double left = 499950.0, top = 5500550.0, cell = 2.0;
+    const int cols = 300;
+    GDALAllRegister();
+    GDALDatasetH ds = GDALCreate(GDALGetDriverByName("GTiff"), tif.toUtf8().constData(), cols, cols, 1, GDT_Float32,
+                                 nullptr);
+    if (!ds) {
+        error = QStringLiteral("cannot write ") + tif;
+        return false;
+    }
+    double transform[6] = {left, cell, 0.0, top, 0.0, -cell};
+    GDALSetGeoTransform(ds, transform);
+    std::vector<float> z(size_t(cols) * size_t(cols));
+    for (int j = 0; j < cols; ++j)
+        for (int i = 0; i < cols; ++i) {
+            const double x = left + (i + 0.5) * cell - 500250.0, y = top - (j + 0.5) * cell - 5500250.0;
+            z[size_t(j) * size_t(cols) + size_t(i)] = float(100.0 + 30.0 * std::exp(-(x * x + y * y) / (2.0 * 120.0 * 120.0)));
+        }
+    const CPLErr written = GDALRasterIO(GDALGetRasterBand(ds, 1), GF_Write, 0, 0, cols, cols, z.data(), cols, cols,
+                                        GDT_Float32, 0, 0);
+    GDALClose(ds);
+    if (written != CE_None) {
+        error = QStringLiteral("cannot write the heights");
+        return false;
+    }
+    const kvon::ClassID surfaces = db->AddClass(L"TerrainSurface", kvon::ClassType_TerrainSurface,
+                                                {{kvon::CityObject::_Uri(), fdo::DataType_String}}, &error);
+    if (surfaces < 0)
+        return false;
+    kvon::CityObject row(db.get(), surfaces);
+    row.set(kvon::CityObject::_Uri(), std::wstring(L"terrain/hill.tif"));
+    return row.insert() >= 0 && db->CommitChanges("Terrain surface", 0);
+}
+
+std::vector<Step> measureSteps()
+{
+    oriv::e2e::Flow& flow = measureFlow();
+    std::vector<Step> steps;
+    steps.push_back({QStringLiteral("action_Project_Open"),
+                     [] { return oriv::e2e::trigger(oriv::e2e::action("action_Project_Open")); }});
+    steps.push_back({QStringLiteral("the model drawn"), [] { return measureState().settled(); }});
+    steps.push_back({QStringLiteral("look down"), [] {
+                         return oriv::e2e::lookDownOnModel(450.0, measureState().framesBefore)
+                                || measureFail(QStringLiteral("the model has no terrain extent"));
+                     }});
+    steps.push_back({QStringLiteral("drawn from above"),
+                     [] { return measureView()->renderedFrames() > measureState().framesBefore; }});
+    steps.push_back({QStringLiteral("Point-to-Point Distance"),
+                     [] { return measureStart("action_Tools_Measure_Point2Point", "P2PDistTool"); }});
+    steps.push_back({QStringLiteral("two points"), &measureTwoPoints});
+    steps.push_back({QStringLiteral("label in metres"), [] { return measureDistanceLabel(kvon::UOM_Meter, " m"); }});
+    // Grabbing the view draws it as it is now, labels included.
+    steps.push_back({QStringLiteral("label drawn"), &measureScreenshot});
+    steps.push_back({QStringLiteral("label in feet"), [] { return measureDistanceLabel(kvon::UOM_Foot, " ft"); }});
+    steps.push_back({QStringLiteral("metres again"), [] { return measureDistanceLabel(kvon::UOM_Meter, " m"); }});
+    steps.push_back({QStringLiteral("Path Distance"),
+                     [] { return measureStart("action_Tools_Measure_Polyline", "PathTool"); }});
+    steps.push_back({QStringLiteral("three points and Return"), &measurePath});
+    steps.push_back({QStringLiteral("Terrain Statistics"),
+                     [] { return measureStart("action_Tools_Measure_Polygon", "PolygonTool"); }});
+    steps.push_back({QStringLiteral("four corners and Return"), &measureTerrain});
+    steps.push_back({QStringLiteral("three Escapes"), &measureEscapes});
+    steps.push_back({QStringLiteral("done"), [&flow] {
+                         flow.finish(true, QStringLiteral("measuring flow done"));
+                         oriv::e2e::quit();
+                         return true;
+                     }});
+    return steps;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
+{
+    if (phase != kvon::KvonApplication::PluginLoad)
+        return 0;
+    oriv::e2e::Flow& flow = measureFlow();
+    if (!flow.begin("ORIV_E2E_MEASURE_MODEL", "ORIV_E2E_MEASURE_OUT"))
+        return 0;
+    flow.logName = QStringLiteral("measuring flow");
+    QString error;
+    if (!measureAddHill(flow.model, error)) {
+        flow.finish(false, QStringLiteral("no hill in the model: ") + error);
+        return 0;
+    }
+    flow.noteSteps = true;
+    flow.ready = [] { return qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow()) != nullptr; };
+    flow.steps = measureSteps();
+    flow.timeoutDetail = [] {
+        kvon::Tool* current = measureCurrentTool();
+        return QStringLiteral("tool %1").arg(current ? current->objectName() : QStringLiteral("none"));
+    };
+    const QString model = flow.model;
+    StudioMainWindow::SetOpenFileQuestion(
+        [model](QWidget*, const QString&, const QString&, const QString&) { return model; });
+    flow.start(50);
+    return 0;
+}
