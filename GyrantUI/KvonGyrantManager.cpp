@@ -588,7 +588,9 @@ void KvonGyrantManager::setCursorPosition(const QPoint& point)
 
 bool KvonGyrantManager::showContextMenu(Gyrant::MenuID menu)
 {
-    if (menu != Gyrant::CubeMenu || !m_view)
+    // The menu is modal: for a view that is not on screen nobody could
+    // close it, and its event loop would hold the caller for good.
+    if (menu != Gyrant::CubeMenu || !m_view || !m_view->isVisible())
         return false;
     Gyrant::NadrixContextMenu contextMenu(m_viewManager, nullptr);
     return contextMenu.Show(m_view->window(), menu);

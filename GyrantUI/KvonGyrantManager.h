@@ -91,7 +91,7 @@ public:
     // A point of the view, moved to on screen.
     void setCursorPosition(const QPoint& point);
 
-    // Only menu 4, the cube's, is served.
+    // Only menu 4, the cube's, is served, and only while the view is shown.
     bool showContextMenu(Gyrant::MenuID menu);
     bool isNavigationBarVisible() const;
 

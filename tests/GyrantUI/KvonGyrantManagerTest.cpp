@@ -284,6 +284,8 @@ TEST_F(ManagerFixture, KeysAndButtonsReachTheCoreInItsTerms)
 TEST_F(ManagerFixture, TheCubeMenuReadsItsFourEntriesAndSetsTheHome)
 {
     start();
+    EXPECT_FALSE(manager.showContextMenu(Gyrant::CubeMenu)) << "a hidden view gets no menu that would wait";
+    view.show();
     EXPECT_FALSE(manager.showContextMenu(Gyrant::MenuID(3))) << "only the cube's menu";
     QStringList seen;
     QTimer::singleShot(0, [&seen] {
