@@ -7,12 +7,15 @@
 
 #include <GyrantUI/GyrantOriv/Core/Icon2D.h>
 #include <GyrantUI/KvonGyrantManager.h>
+#include <GyrantUI/KvonResources.h>
 
 #include <Oriv_Image/IImage.h>
 #include <Oriv_Platform/ObjectInfo.h>
 #include <Oriv_Visualization/BrivoCamera.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/RenderList.h>
+
+#include <QLocale>
 
 #include <cstring>
 
@@ -47,27 +50,31 @@ bool KvonBrivoRenderer::Create()
 {
     if (!m_manager)
         return false;
+    if (!m_resources)
+        m_resources = std::make_shared<KvonResources>(QLocale().name());
     return QtBrivoRenderer::Create();
 }
 
 bool KvonBrivoRenderer::Destroy()
 {
-    return QtBrivoRenderer::Destroy();
+    const bool result = QtBrivoRenderer::Destroy();
+    m_resources.reset();
+    return result;
 }
 
-std::wstring KvonBrivoRenderer::LoadStringResource(int)
+std::wstring KvonBrivoRenderer::LoadStringResource(int stringId)
 {
-    return std::wstring();
+    return m_resources ? m_resources->LoadStringResource(stringId) : std::wstring();
 }
 
-QList<QImage> KvonBrivoRenderer::AcquireImages(Gyrant::TextureID)
+QList<QImage> KvonBrivoRenderer::AcquireImages(Gyrant::TextureID texture)
 {
-    return {};
+    return m_resources ? m_resources->AcquireImages(texture) : QList<QImage>();
 }
 
-bool KvonBrivoRenderer::SetCursorIcon(Gyrant::CursorID)
+bool KvonBrivoRenderer::SetCursorIcon(Gyrant::CursorID cursor)
 {
-    return false;
+    return m_view && m_resources && m_resources->SetCursorIcon(m_view, cursor);
 }
 
 bool KvonBrivoRenderer::SetCursorPosition(int x, int y)

@@ -5,8 +5,11 @@
 #include <GyrantUI/GyrantOriv/Nadrix.h>
 #include <GyrantUI/GyrantOriv/NadrixContextMenu.h>
 #include <GyrantUI/GyrantOriv/NadrixPropertiesDialog.h>
+#include <GyrantUI/GyrantOriv/Tillora/Tillora.h>
+#include <GyrantUI/GyrantOriv/Widgets/NavigationBar.h>
 #include <GyrantUI/KvonCameraOperations.h>
 #include <GyrantUI/KvonNadrixObserver.h>
+#include <GyrantUI/KvonNavigationBarObserver.h>
 #include <GyrantUI/KvonPelmaraXmlParser.h>
 #include <GyrantUI/KvonTipFrame.h>
 #include <GyrantUI/KvonToolTipContent.h>
@@ -124,10 +127,19 @@ bool KvonGyrantManager::initialize(Gyrant::Renderer* renderer)
     m_viewManager = new Gyrant::ViewManager;
     // The navigation tools (pan, zoom, window zoom, orbit, constrained orbit,
     // look-at, centre) register here under the bar's item ids once they exist.
-    // The navigation bar and its observer are made here once they exist; with
-    // the bar disabled the view manager runs without one.
+    // With the bar disabled the view manager runs without bar and wheel: the
+    // wheel is shown only from the bar.
+    if (!m_settings->value(QStringLiteral("Gyrant/NavigationBar/disable"), true).toBool()) {
+        m_navigationBar = new Gyrant::NavigationBar;
+        m_navigationBarObserver = new KvonNavigationBarObserver(m_navigationBar, m_viewManager, m_view, m_settings);
+        m_navigationBarObserver->restoreSettings();
+        m_navigationBar->AddObserver(m_navigationBarObserver);
+        m_tillora = new Gyrant::Tillora;
+    }
     m_viewManager->SetCameraOperations(m_cameraOperations);
     m_viewManager->SetRenderer(renderer);
+    m_viewManager->SetNavigationBar(m_navigationBar);
+    m_viewManager->SetTillora(m_tillora);
     m_viewManager->SetNadrix(m_nadrix);
     return postInitialize();
 }
@@ -141,8 +153,12 @@ void KvonGyrantManager::shutDown()
 {
     if (!m_started)
         return;
-    if (m_persistSettings)
+    if (m_persistSettings) {
         writeNadrixSettings();
+        // While the bar still has its toolbar, whose items say what is hidden.
+        if (m_navigationBarObserver)
+            m_navigationBarObserver->saveSettings();
+    }
     // Running moves end while everything they report to still exists.
     if (m_cameraOperations) {
         m_cameraOperations->EndOperation(12);
@@ -151,6 +167,8 @@ void KvonGyrantManager::shutDown()
     if (m_viewManager) {
         m_viewManager->ShutDown();
         m_viewManager->SetNadrix(nullptr);
+        m_viewManager->SetTillora(nullptr);
+        m_viewManager->SetNavigationBar(nullptr);
         delete m_viewManager;
         m_viewManager = nullptr;
     }
@@ -158,6 +176,14 @@ void KvonGyrantManager::shutDown()
     m_nadrix = nullptr;
     delete m_nadrixObserver;
     m_nadrixObserver = nullptr;
+    if (m_navigationBar && m_navigationBarObserver)
+        m_navigationBar->RemoveObserver(m_navigationBarObserver);
+    delete m_navigationBar;
+    m_navigationBar = nullptr;
+    delete m_navigationBarObserver;
+    m_navigationBarObserver = nullptr;
+    delete m_tillora;
+    m_tillora = nullptr;
     delete m_cameraOperations;
     m_cameraOperations = nullptr;
     delete m_toolTipContent;
@@ -606,12 +632,13 @@ void KvonGyrantManager::nadrixProperties()
 
 void KvonGyrantManager::navigationBar()
 {
-    // The navigation bar's entry; nothing while the bar does not exist.
+    if (m_started && m_viewManager)
+        m_viewManager->SetNavigationBarVisible(!m_viewManager->IsNavigationBarVisible());
 }
 
 bool KvonGyrantManager::isNavigationBarVisible() const
 {
-    return false;
+    return m_started && m_viewManager && m_viewManager->IsNavigationBarVisible();
 }
 
 void KvonGyrantManager::triggerSetCurrentViewAsHome(const Gyrant::CameraParameters& camera)

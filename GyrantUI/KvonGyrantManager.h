@@ -2,7 +2,9 @@
 
 // The camera-navigation manager of one 3-D view: the single object through
 // which the view uses the navigation library. It creates and owns the
-// view's camera operations, navigation cube and view manager, turns the
+// view's camera operations, navigation cube and view manager, and, unless
+// "Gyrant/NavigationBar/disable" (default true) says otherwise, the
+// navigation bar with the wheel it shows; it turns the
 // view's Qt input into the core's conventions (y up from the bottom, the
 // core's key codes, the pointer wrapped at the view's edges while a drag
 // runs), draws the navigation widgets after the world, keeps the cube's
@@ -30,14 +32,17 @@ namespace Gyrant {
 class BrivoRenderer;
 class CameraOperations;
 class Nadrix;
+class NavigationBar;
 class Renderer;
 class Storyboard;
+class Tillora;
 class ViewManager;
 } // namespace Gyrant
 
 namespace kvon {
 
 class KvonNadrixObserver;
+class KvonNavigationBarObserver;
 class KvonToolTipContent;
 class LocalCS;
 
@@ -112,6 +117,10 @@ public:
     Gyrant::CameraOperations* cameraOperations() const { return m_cameraOperations; }
     Gyrant::BrivoRenderer* renderer() const { return m_renderer; }
     Gyrant::Nadrix* nadrix() const { return m_nadrix; }
+    // Null while the bar is disabled.
+    Gyrant::NavigationBar* navigationBarWidget() const { return m_navigationBar; }
+    Gyrant::Tillora* tillora() const { return m_tillora; }
+    KvonNavigationBarObserver* navigationBarObserver() const { return m_navigationBarObserver; }
     bool isPersistSettingsEnabled() const { return m_persistSettings; }
     QSettings* settings() const { return m_settings; }
 
@@ -145,7 +154,10 @@ private:
     float m_boundsMin[3];
     float m_boundsMax[3];
     Gyrant::CameraOperations* m_cameraOperations = nullptr;
+    KvonNavigationBarObserver* m_navigationBarObserver = nullptr;
     Gyrant::BrivoRenderer* m_renderer = nullptr;
+    Gyrant::NavigationBar* m_navigationBar = nullptr;
+    Gyrant::Tillora* m_tillora = nullptr;
     Gyrant::Nadrix* m_nadrix = nullptr;
     KvonNadrixObserver* m_nadrixObserver = nullptr;
     Gyrant::ViewManager* m_viewManager = nullptr;

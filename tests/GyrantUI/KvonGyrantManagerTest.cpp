@@ -9,12 +9,18 @@
 #include <GyrantUI/GyrantOriv/Nadrix.h>
 #include <GyrantUI/GyrantOriv/NadrixContextMenu.h>
 #include <GyrantUI/GyrantOriv/NadrixPropertiesDialog.h>
+#include <GyrantUI/GyrantOriv/Tillora/Tillora.h>
+#include <GyrantUI/GyrantOriv/Widgets/NavigationBar.h>
+#include <GyrantUI/GyrantOriv/Widgets/Toolbar.h>
 #include <GyrantUI/KvonCameraOperations.h>
 #include <GyrantUI/KvonGyrantManager.h>
+#include <GyrantUI/KvonNavigationBarMenuManager.h>
+#include <GyrantUI/KvonNavigationBarObserver.h>
 #include <GyrantUI/KvonTipFrame.h>
 #include <GyrantUI/KvonToolTipContent.h>
 
 #include <Oriv_Platform/Math/BBox.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
 
 #include <common/TestSupport.h>
 
@@ -44,7 +50,7 @@ namespace gyrantmanagertest {
 // The application's side in memory: a camera and a world extent.
 class MemoryRenderer : public NavigationTestRenderer {
 public:
-    MemoryRenderer() : NavigationTestRenderer(nullptr) {}
+    explicit MemoryRenderer(kvon::BrivoGraphicsContext* device = nullptr) : NavigationTestRenderer(device) {}
     void ApplyCamera(const Gyrant::CameraParameters& c) override { camera = c; }
     void QueryCamera(Gyrant::CameraParameters& c) override { c = camera; }
     void worldExtent(kvon::BBox<3, float>& box) override
@@ -311,6 +317,100 @@ TEST_F(ManagerFixture, TheCubeMenuReadsItsFourEntriesAndSetsTheHome)
     menu.resetHome();
     EXPECT_EQ(resets, 1);
     EXPECT_FALSE(operations()->IsHomeSet()) << "the home is the scene's again";
+}
+
+TEST_F(ManagerFixture, TheBarComesOnlyWhenTheStoreEnablesItAndItsItemsAct)
+{
+    start();
+    EXPECT_EQ(manager.navigationBarWidget(), nullptr) << "disabled unless the store says otherwise";
+    EXPECT_EQ(manager.tillora(), nullptr) << "the wheel is shown from the bar only";
+    EXPECT_EQ(manager.viewManager()->GetRewindHistory(), nullptr);
+    EXPECT_FALSE(manager.isNavigationBarVisible());
+    manager.navigationBar(); // nothing to toggle
+    manager.shutDown();
+
+    settings->setValue("Gyrant/NavigationBar/disable", false);
+    settings->setValue("Gyrant/NavigationBar/visible", true);
+    settings->setValue("Gyrant/NavigationBar/excludedItems", QStringList{"Orbit"});
+    // The bar's toolbar needs a renderer with a device.
+    kvon::BrivoGraphicsContext device;
+    gyrantmanagertest::MemoryRenderer drawn(&device);
+    drawn.camera = renderer.camera;
+    KvonGyrantManager barManager(&view, nullptr, nullptr);
+    ASSERT_TRUE(barManager.startUp(&drawn, true, settings.get()));
+    barManager.onResetTargets(1000, 800);
+    barManager.beforeRenderWorld(now); // a frame: the core knows the camera
+    Gyrant::NavigationBar* bar = barManager.navigationBarWidget();
+    Gyrant::Tillora* wheel = barManager.tillora();
+    kvon::KvonNavigationBarObserver* observer = barManager.navigationBarObserver();
+    ASSERT_TRUE(bar && wheel && observer);
+    Gyrant::ViewManager* vm = barManager.viewManager();
+    auto* barOperations = static_cast<KvonCameraOperations*>(barManager.cameraOperations());
+    EXPECT_EQ(vm->navigationBar, bar);
+    EXPECT_EQ(vm->tillora, wheel);
+    ASSERT_NE(bar->GetToolbar(), nullptr) << "created with the view manager";
+    EXPECT_TRUE(bar->IsItemHidden(14)) << "hidden items come back from the store";
+    EXPECT_EQ(vm->GetRewindHistory(), wheel->GetRewindHistory());
+    EXPECT_TRUE(barManager.isNavigationBarVisible());
+    barManager.navigationBar();
+    EXPECT_FALSE(barManager.isNavigationBarVisible());
+    barManager.navigationBar();
+    EXPECT_TRUE(barManager.isNavigationBarVisible());
+
+    // The cube item shows a hidden cube.
+    vm->SetNadrixVisible(false);
+    observer->OnItemClicked(Gyrant::NavigationBar::NadrixItem);
+    EXPECT_TRUE(vm->IsNadrixVisible());
+
+    // Wheel items open their wheel, close it when it is open, switch otherwise.
+    struct WheelClick {
+        int item, type;
+    };
+    for (const WheelClick& c : {WheelClick{6, Gyrant::FullNavigationWheel}, WheelClick{6, Gyrant::NoWheel},
+                                WheelClick{6, Gyrant::FullNavigationWheel}, WheelClick{12, Gyrant::TwoDWheel},
+                                WheelClick{7, Gyrant::MiniFullNavigationWheel}, WheelClick{7, Gyrant::NoWheel}}) {
+        observer->OnItemClicked(c.item);
+        EXPECT_EQ(wheel->GetCurrentType(), c.type) << "item " << c.item;
+    }
+
+    // The customise and more menus' corner codes move the cube.
+    using Menu = kvon::KvonNavigationBarMenuManager;
+    struct Corner {
+        int code, location;
+    };
+    for (const Corner& c : {Corner{Menu::CubeTopLeft, 2}, Corner{Menu::CubeBottomRight, 1},
+                            Corner{Menu::CubeBottomLeft, 3}, Corner{Menu::CubeTopRight, 0}}) {
+        EXPECT_TRUE(observer->applyMenuResult(c.code, 0));
+        EXPECT_EQ(barManager.nadrix()->parameters.screenLocation, c.location) << "code " << c.code;
+    }
+    EXPECT_TRUE(vm->IsNavigationBarLinked());
+    EXPECT_EQ(bar->GetToolbar()->GetDockSide(), Gyrant::Toolbar::TopRight) << "beside the cube";
+    EXPECT_TRUE(observer->applyMenuResult(Menu::ToggleLink, 0));
+    EXPECT_FALSE(vm->IsNavigationBarLinked());
+
+    // Zoom (Selected) frames what is selected; with nothing selected nothing moves.
+    observer->OnItemClicked(34);
+    EXPECT_FALSE(barOperations->IsShotActive());
+    drawn.selection = kvon::BBox<3, float>(kvon::Vec<3, float>(400, 250, 0), kvon::Vec<3, float>(600, 350, 20));
+    observer->OnItemClicked(34);
+    EXPECT_TRUE(barOperations->IsShotActive());
+    for (int i = 0; i < 200 && barOperations->IsShotActive(); ++i) {
+        now += 0.05;
+        barManager.beforeRenderWorld(now);
+    }
+    // The camera looks into the selection, from nearer than the overview.
+    EXPECT_NEAR(drawn.camera.target.x, 500, 1.0);
+    EXPECT_GT(drawn.camera.target.y, 250);
+    EXPECT_LT(drawn.camera.target.y, 350);
+    EXPECT_LT((drawn.camera.eye - Gyrant::Vector3(500, 300, 10)).Length(), 1000.0);
+
+    // Shut-down keeps the bar's keys in the manager's store.
+    observer->applyMenuResult(Menu::ToggleItem, 18);
+    barManager.shutDown();
+    EXPECT_EQ(barManager.navigationBarWidget(), nullptr);
+    EXPECT_EQ(settings->value("Gyrant/NavigationBar/excludedItems").toStringList(), QStringList({"Pan", "Orbit"}));
+    EXPECT_TRUE(settings->value("Gyrant/NavigationBar/visible").toBool());
+    EXPECT_NE(settings->value("Gyrant/NavigationBar/location").toInt(), 0) << "unlinked";
 }
 
 TEST_F(ManagerFixture, ThePropertiesDialogEditsTheCubeInPlace)

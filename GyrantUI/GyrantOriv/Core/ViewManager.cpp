@@ -7,7 +7,11 @@
 #include <GyrantUI/GyrantOriv/Core/Tool.h>
 #include <GyrantUI/GyrantOriv/Core/ViewManagerNadrixObserver.h>
 #include <GyrantUI/GyrantOriv/Core/ViewManagerRewindShotObserver.h>
+#include <GyrantUI/GyrantOriv/Core/ViewManagerTilloraObserver.h>
 #include <GyrantUI/GyrantOriv/Nadrix.h>
+#include <GyrantUI/GyrantOriv/Tillora/Tillora.h>
+#include <GyrantUI/GyrantOriv/Widgets/NavigationBar.h>
+#include <GyrantUI/GyrantOriv/Widgets/Toolbar.h>
 
 #include <Oriv_Platform/Log.h>
 
@@ -18,8 +22,81 @@ namespace Gyrant {
 ViewManager::~ViewManager()
 {
     ClearTools();
+    navigationBar = nullptr;
+    SetTillora(nullptr);
     SetNadrix(nullptr);
     delete rewindShotObserver;
+}
+
+void ViewManager::SetNavigationBar(NavigationBar* bar)
+{
+    navigationBar = bar;
+}
+
+void ViewManager::SetTillora(Tillora* wheel)
+{
+    if (tilloraObserver) {
+        if (tillora)
+            tillora->RemoveObserver(tilloraObserver);
+        delete tilloraObserver;
+        tilloraObserver = nullptr;
+    }
+    tillora = wheel;
+    if (tillora) {
+        tilloraObserver = new ViewManagerTilloraObserver(this);
+        tillora->AddObserver(tilloraObserver);
+    }
+}
+
+bool ViewManager::isTilloraShown()
+{
+    return tillora && tillora->GetCurrentType() != NoWheel;
+}
+
+bool ViewManager::SetNavigationBarVisible(bool visible)
+{
+    if (!navigationBar || navigationBar->IsVisible() == visible)
+        return false;
+    navigationBar->SetVisible(visible);
+    UpdateLayout();
+    if (cameraOperations)
+        cameraOperations->RequestApplicationUpdate();
+    return true;
+}
+
+bool ViewManager::IsNavigationBarVisible()
+{
+    return navigationBar && navigationBar->IsVisible();
+}
+
+bool ViewManager::SetNavigationBarLinked(bool linked)
+{
+    if (!navigationBar || IsNavigationBarLinked() == linked)
+        return false;
+    navigationBar->SetLinkedToNadrix(linked);
+    if (linked)
+        DockNavigationBarToNadrix();
+    UpdateLayout();
+    if (cameraOperations)
+        cameraOperations->RequestApplicationUpdate();
+    return true;
+}
+
+bool ViewManager::IsNavigationBarLinked()
+{
+    return navigationBar && navigationBar->GetLocation() == NavigationBar::LinkedToNadrix;
+}
+
+void ViewManager::DockNavigationBarToNadrix()
+{
+    Toolbar* toolbar = navigationBar ? navigationBar->GetToolbar() : nullptr;
+    if (!toolbar || !nadrix)
+        return;
+    // The bar takes the cube's corner: top right, bottom right, top left, bottom left.
+    static const int corners[] = {Toolbar::TopRight, Toolbar::BottomRight, Toolbar::TopLeft, Toolbar::BottomLeft};
+    const int location = nadrix->parameters.screenLocation;
+    if (location >= 0 && location < 4)
+        toolbar->SetDockSide(corners[location]);
 }
 
 void ViewManager::SetNadrix(Nadrix* cube)
@@ -55,6 +132,11 @@ bool ViewManager::IsNadrixVisible()
 
 std::wstring ViewManager::GetTooltipText()
 {
+    if (navigationBar && navigationBar->IsVisible() && navigationBar->IsMouseOverBar()) {
+        const std::wstring text = navigationBar->GetTooltipText();
+        if (!text.empty())
+            return text;
+    }
     if (nadrix && nadrix->IsNear())
         return nadrix->GetTooltip();
     return std::wstring();
@@ -107,7 +189,7 @@ void ViewManager::SetRenderer(Renderer* renderer_)
 
 RewindHistory* ViewManager::GetRewindHistory()
 {
-    return nullptr; // the history belongs to the wheel
+    return tillora ? tillora->GetRewindHistory() : nullptr; // the history belongs to the wheel
 }
 
 PivotBall* ViewManager::CreatePivotBall()
@@ -125,15 +207,31 @@ bool ViewManager::StartUp()
     if (!cameraOperations || !renderer || !renderer->Create())
         return false;
     pivotBall = CreatePivotBall();
-    // The ball's own start-up, and the wheel's, bar's and toolbars', join
-    // here in that order once they are attached.
     RewindHistory* history = GetRewindHistory();
     bool ok = true;
+    if (tillora) {
+        tillora->SetCameraOperations(cameraOperations);
+        tillora->SetRenderer(renderer);
+        // Without a ball of ours the wheel makes its own.
+        if (pivotBall)
+            tillora->SetPivotBall(pivotBall);
+        ok = tillora->Create();
+        tillora->SetViewSize(viewportWidth, viewportHeight);
+    }
     if (nadrix) {
         nadrix->SetCameraOperations(cameraOperations);
         nadrix->SetRenderer(renderer);
         nadrix->SetRewindHistory(history);
-        ok = nadrix->Create();
+        ok = nadrix->Create() && ok;
+    }
+    if (navigationBar) {
+        // Before its toolbar exists the bar knows whether it is linked.
+        const bool linked = IsNavigationBarLinked();
+        navigationBar->SetCameraOperations(cameraOperations);
+        navigationBar->SetRenderer(renderer);
+        ok = navigationBar->Create() && ok;
+        if (linked)
+            DockNavigationBarToNadrix();
     }
     if (!ok)
         return false;
@@ -156,10 +254,14 @@ bool ViewManager::ShutDown()
     }
     delete rewindShotObserver;
     rewindShotObserver = nullptr;
-    pivotBall = nullptr;
+    pivotBall = nullptr; // none of ours is made; the wheel's goes with the wheel
     bool ok = true;
+    if (navigationBar)
+        ok = navigationBar->Destroy();
     if (nadrix)
-        ok = nadrix->Destroy();
+        ok = nadrix->Destroy() && ok;
+    if (tillora)
+        ok = tillora->Destroy() && ok;
     return ok;
 }
 
@@ -179,7 +281,34 @@ void ViewManager::SetViewportSize(int32_t width, int32_t height)
 
 void ViewManager::UpdateLayout()
 {
-    // The wheel, bar and toolbars join here once attached.
+    if (navigationBar) {
+        if (nadrix)
+            navigationBar->SetNadrixVisible(nadrix->parameters.visible);
+        if (tillora)
+            navigationBar->SetCurrentWheel(tillora->GetCurrentType());
+    }
+    if (tillora)
+        tillora->SetViewSize(viewportWidth, viewportHeight);
+    layoutNadrix();
+    if (navigationBar) {
+        if (Toolbar* toolbar = navigationBar->GetToolbar()) {
+            if (nadrix) {
+                toolbar->SetNadrixBounds(ComputeNadrixRect());
+                toolbar->SetNadrixCorner(nadrix->parameters.screenLocation);
+            }
+            if (IsNavigationBarLinked())
+                DockNavigationBarToNadrix();
+            if (reserveTopSpace)
+                toolbar->SetReservedTopStrip(reservedTopWidth, reservedTopHeight);
+            else
+                toolbar->SetReservedTopStrip(0, 0);
+        }
+        navigationBar->SetViewportSize(viewportWidth, viewportHeight);
+    }
+}
+
+void ViewManager::layoutNadrix()
+{
     if (!nadrix)
         return;
     NadrixParameters& p = nadrix->parameters;
@@ -235,11 +364,18 @@ bool ViewManager::ActivateTool(int32_t id)
         if (activeTool->IsBusy())
             return false;
         activeTool->Deactivate();
+        if (navigationBar)
+            navigationBar->SetItemChecked(activeToolId, false);
+    } else if (isTilloraShown()) {
+        tillora->Show(NoWheel); // a tool and a wheel do not run together
     }
     activeTool = chosen;
     activeToolId = id;
-    if (activeTool)
+    if (activeTool) {
         activeTool->Activate(id);
+        if (navigationBar)
+            navigationBar->SetItemChecked(id, true);
+    }
     if (cameraOperations)
         cameraOperations->RequestApplicationUpdate();
     return true;
