@@ -6,6 +6,12 @@
 #include <GyrantUI/GyrantOriv/NadrixContextMenu.h>
 #include <GyrantUI/GyrantOriv/NadrixPropertiesDialog.h>
 #include <GyrantUI/GyrantOriv/Tillora/Tillora.h>
+#include <GyrantUI/GyrantOriv/Tools/CenterTool.h>
+#include <GyrantUI/GyrantOriv/Tools/LookAtTool.h>
+#include <GyrantUI/GyrantOriv/Tools/OrbitTool.h>
+#include <GyrantUI/GyrantOriv/Tools/PanTool.h>
+#include <GyrantUI/GyrantOriv/Tools/RectZoomTool.h>
+#include <GyrantUI/GyrantOriv/Tools/ZoomTool.h>
 #include <GyrantUI/GyrantOriv/Widgets/NavigationBar.h>
 #include <GyrantUI/KvonCameraOperations.h>
 #include <GyrantUI/KvonNadrixObserver.h>
@@ -125,8 +131,7 @@ bool KvonGyrantManager::initialize(Gyrant::Renderer* renderer)
     m_nadrix->AddObserver(m_nadrixObserver);
 
     m_viewManager = new Gyrant::ViewManager;
-    // The navigation tools (pan, zoom, window zoom, orbit, constrained orbit,
-    // look-at, centre) register here under the bar's item ids once they exist.
+    registerNavigationTools();
     // With the bar disabled the view manager runs without bar and wheel: the
     // wheel is shown only from the bar.
     if (!m_settings->value(QStringLiteral("Gyrant/NavigationBar/disable"), true).toBool()) {
@@ -142,6 +147,22 @@ bool KvonGyrantManager::initialize(Gyrant::Renderer* renderer)
     m_viewManager->SetTillora(m_tillora);
     m_viewManager->SetNadrix(m_nadrix);
     return postInitialize();
+}
+
+void KvonGyrantManager::registerNavigationTools()
+{
+    // Under the bar's item ids; nothing activates them without the bar.
+    m_viewManager->RegisterTool(18, new Gyrant::PanTool);
+    auto* zoom = new Gyrant::ZoomTool;
+    zoom->dragThreshold = 4;
+    m_viewManager->RegisterTool(20, zoom);
+    m_viewManager->RegisterTool(36, new Gyrant::RectZoomTool);
+    m_viewManager->RegisterTool(14, new Gyrant::OrbitTool);
+    auto* constrained = new Gyrant::OrbitTool;
+    constrained->constrained = true;
+    m_viewManager->RegisterTool(15, constrained);
+    m_viewManager->RegisterTool(13, new Gyrant::LookAtTool);
+    m_viewManager->RegisterTool(37, new Gyrant::CenterTool(40));
 }
 
 bool KvonGyrantManager::postInitialize()

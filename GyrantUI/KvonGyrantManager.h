@@ -142,6 +142,8 @@ private:
     QRect onscreenRect() const;
     // (x, height - y - 1): the core counts from the bottom.
     QPoint toCore(const QPoint& position) const;
+    // Pan, zoom, window zoom, orbit, constrained orbit, look-at and centre.
+    void registerNavigationTools();
     void readNadrixSettings();
     void writeNadrixSettings();
     bool sendButton(Qt::MouseButton button, bool down, const QPoint& corePosition);

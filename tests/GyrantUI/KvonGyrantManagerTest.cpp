@@ -326,6 +326,13 @@ TEST_F(ManagerFixture, TheBarComesOnlyWhenTheStoreEnablesItAndItsItemsAct)
     EXPECT_EQ(manager.tillora(), nullptr) << "the wheel is shown from the bar only";
     EXPECT_EQ(manager.viewManager()->GetRewindHistory(), nullptr);
     EXPECT_FALSE(manager.isNavigationBarVisible());
+    // The navigation tools are registered under the bar's ids all the same.
+    std::vector<int> ids;
+    for (const auto& entry : manager.viewManager()->tools)
+        ids.push_back(entry.first);
+    EXPECT_EQ(ids, (std::vector<int>{13, 14, 15, 18, 20, 36, 37}));
+    EXPECT_NE(manager.viewManager()->tools[14], manager.viewManager()->tools[15]);
+    EXPECT_EQ(manager.viewManager()->GetActiveToolId(), 0);
     manager.navigationBar(); // nothing to toggle
     manager.shutDown();
 
@@ -372,6 +379,18 @@ TEST_F(ManagerFixture, TheBarComesOnlyWhenTheStoreEnablesItAndItsItemsAct)
         observer->OnItemClicked(c.item);
         EXPECT_EQ(wheel->GetCurrentType(), c.type) << "item " << c.item;
     }
+
+    // A tool item starts and ends its tool; a tool and a wheel do not run together.
+    observer->OnItemClicked(18);
+    EXPECT_EQ(vm->GetActiveToolId(), 18);
+    observer->OnItemClicked(6);
+    EXPECT_EQ(wheel->GetCurrentType(), Gyrant::FullNavigationWheel);
+    EXPECT_EQ(vm->GetActiveToolId(), 0) << "the shown wheel ended the tool";
+    observer->OnItemClicked(18);
+    EXPECT_EQ(vm->GetActiveToolId(), 18);
+    EXPECT_EQ(wheel->GetCurrentType(), Gyrant::NoWheel) << "the tool closed the wheel";
+    observer->OnItemClicked(18);
+    EXPECT_EQ(vm->GetActiveToolId(), 0);
 
     // The customise and more menus' corner codes move the cube.
     using Menu = kvon::KvonNavigationBarMenuManager;
