@@ -8,6 +8,10 @@
 #include <Framework/Widgets/BrivoView.h>
 #include <Framework/Widgets/CanvasGizmoManager.h>
 
+#include <GyrantUI/GyrantOriv/Core/ViewManager.h>
+#include <GyrantUI/GyrantOriv/Widgets/NavigationBar.h>
+#include <GyrantUI/KvonGyrantManager.h>
+
 #include <Oriv_Platform/ObjectInfo.h>
 #include <Oriv_VisAPI/AGizmo2D.h>
 #include <Oriv_VisAPI/IPlatformEventSink.h>
@@ -23,6 +27,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSettings>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -406,4 +411,56 @@ TEST(BrivoViewInputFuzz, EventsAndFrames)
     view.RemoveCanvasGizmo(&gizmo);
     view.EmptyToolManager();
     EXPECT_TRUE(failure.empty()) << failure.report();
+}
+
+// With the bar enabled in the store the view's navigation manager makes it:
+// a press over the bar is the bar's, one beside it reaches the tool.
+TEST(BrivoViewNavigationBar, EnabledInTheStoreItTakesThePressesOverIt)
+{
+    oriv::test::app();
+    const QString group = QStringLiteral("Gyrant/NavigationBar/");
+    QSettings store; // the manager's own store: the view runs without the application
+    store.setValue(group + "disable", false);
+    store.setValue(group + "visible", true);
+    store.sync();
+    struct Restore {
+        ~Restore() { QSettings().remove(QStringLiteral("Gyrant/NavigationBar")); }
+    } restore;
+
+    constexpr int width = 600, height = 400;
+    kvon::BrivoView view;
+    view.resize(width, height);
+    ASSERT_TRUE(view.Initialize(L"/res/", true, true));
+    view.GetGC()->setSize(width, height);
+    brivoviewinputtest::CountingTool tool;
+    view.GetToolManager()->PushDefaultTool(&tool);
+    kvon::KvonGyrantManager* manager = view.gyrantManager();
+    ASSERT_NE(manager, nullptr);
+    Gyrant::NavigationBar* bar = manager->navigationBarWidget();
+    ASSERT_TRUE(bar && bar->GetToolbar()) << "made with the view";
+    EXPECT_TRUE(manager->isNavigationBarVisible());
+
+    // A point of the bar outside the cube's box, in the core's pixels (y up)
+    // and the widget's.
+    const Gyrant::Box2 cube = manager->viewManager()->ComputeNadrixRect();
+    QPoint over(-1, -1);
+    for (int y = 0; y < height && over.x() < 0; y += 2)
+        for (int x = 0; x < width && over.x() < 0; x += 2)
+            if (bar->ContainsPoint(x, y) && (std::abs(x - cube.centre.x) > cube.halfSize.x ||
+                                             std::abs(y - cube.centre.y) > cube.halfSize.y))
+                over = QPoint(x, height - y - 1);
+    ASSERT_GE(over.x(), 0) << "the bar lies in the view";
+    const auto press = [&](const QPoint& at) {
+        QMouseEvent move(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &move);
+        QMouseEvent down(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &up);
+    };
+    press(over);
+    EXPECT_EQ(tool.seen[QEvent::MouseButtonPress], 0) << "the bar's";
+    press(QPoint(width / 2, height / 2));
+    EXPECT_EQ(tool.seen[QEvent::MouseButtonPress], 1) << "beside the bar: the tool's";
+    view.EmptyToolManager();
 }
