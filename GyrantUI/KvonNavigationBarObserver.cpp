@@ -220,8 +220,17 @@ void KvonNavigationBarObserver::OnItemClicked(int id)
     }
 }
 
+bool KvonNavigationBarObserver::menusShown() const
+{
+    // The menus are modal: over a view that is not on screen nobody could
+    // close one, and its event loop would hold the caller for good.
+    return m_view && m_view->isVisible();
+}
+
 bool KvonNavigationBarObserver::OnItemContextMenu(int id, int x, int y)
 {
+    if (!menusShown())
+        return false;
     KvonNavigationBarMenuManager menus(m_bar);
     const int choice = menus.execItemContextMenu(m_view, x, y);
     if (choice == 1)
@@ -233,6 +242,8 @@ bool KvonNavigationBarObserver::OnItemContextMenu(int id, int x, int y)
 
 bool KvonNavigationBarObserver::OnFlyoutMenu(int& id, int x, int y)
 {
+    if (!menusShown())
+        return false;
     KvonNavigationBarMenuManager menus(m_bar);
     if (id >= 6 && id <= 12)
         return menus.execWheelMenu(id, m_view, x, y);
@@ -245,6 +256,8 @@ bool KvonNavigationBarObserver::OnFlyoutMenu(int& id, int x, int y)
 
 bool KvonNavigationBarObserver::OnCustomizeMenu(int x, int y)
 {
+    if (!menusShown())
+        return false;
     KvonNavigationBarMenuManager menus(m_bar);
     int chosen = 0;
     const int code = menus.execCustomizeMenu(cubeState(), m_view, x, y, chosen);
@@ -267,6 +280,8 @@ void KvonNavigationBarObserver::OnItemsBuilt()
 
 int KvonNavigationBarObserver::OnMoreMenu(int x, int y)
 {
+    if (!menusShown())
+        return 0;
     KvonNavigationBarMenuManager menus(m_bar);
     int chosen = 0;
     const int code = menus.execMoreMenu(cubeState(), m_view, x, y, chosen);

@@ -47,6 +47,8 @@ public:
 private:
     // What the customise and more menus show of the cube.
     KvonNavigationBarMenuManager::CubeState cubeState() const;
+    // Menus open only over a shown view.
+    bool menusShown() const;
     // The view manager holds this bar: its setters lay the view out.
     bool drivesBar() const;
     void setBarVisible(bool visible);

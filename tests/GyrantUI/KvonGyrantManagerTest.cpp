@@ -364,6 +364,13 @@ TEST_F(ManagerFixture, TheBarComesOnlyWhenTheStoreEnablesItAndItsItemsAct)
     barManager.navigationBar();
     EXPECT_TRUE(barManager.isNavigationBarVisible());
 
+    // The bar's modal menus open only over a shown view: none would wait here.
+    int flyout = 20;
+    EXPECT_FALSE(observer->OnFlyoutMenu(flyout, 10, 10));
+    EXPECT_FALSE(observer->OnCustomizeMenu(10, 10));
+    EXPECT_EQ(observer->OnMoreMenu(10, 10), 0);
+    EXPECT_FALSE(observer->OnItemContextMenu(18, 10, 10));
+
     // The cube item shows a hidden cube.
     vm->SetNadrixVisible(false);
     observer->OnItemClicked(Gyrant::NavigationBar::NadrixItem);
