@@ -92,11 +92,18 @@ void ViewManager::DockNavigationBarToNadrix()
     Toolbar* toolbar = navigationBar ? navigationBar->GetToolbar() : nullptr;
     if (!toolbar || !nadrix)
         return;
-    // The bar takes the cube's corner: top right, bottom right, top left, bottom left.
+    // The bar takes the cube's corner (top right, bottom right, top left,
+    // bottom left), beyond the cube along the side.
     static const int corners[] = {Toolbar::TopRight, Toolbar::BottomRight, Toolbar::TopLeft, Toolbar::BottomLeft};
     const int location = nadrix->parameters.screenLocation;
-    if (location >= 0 && location < 4)
-        toolbar->SetDockSide(corners[location]);
+    if (location < 0 || location >= 4)
+        return;
+    int32_t width = 0, height = 0;
+    GetNadrixExtent(width, height);
+    const int32_t offset = nadrix->parameters.screenOffsetY;
+    const bool top = location == 0 || location == 2;
+    toolbar->SetDockSide(corners[location]);
+    toolbar->SetCornerMargins(0, top ? height - offset : height + offset);
 }
 
 void ViewManager::SetNadrix(Nadrix* cube)

@@ -10,6 +10,7 @@
 
 #include <GyrantUI/GyrantOriv/Core/ViewManager.h>
 #include <GyrantUI/GyrantOriv/Widgets/NavigationBar.h>
+#include <GyrantUI/GyrantOriv/Widgets/Toolbar.h>
 #include <GyrantUI/KvonGyrantManager.h>
 
 #include <Oriv_Platform/ObjectInfo.h>
@@ -450,6 +451,11 @@ TEST(BrivoViewNavigationBar, EnabledInTheStoreItTakesThePressesOverIt)
                                              std::abs(y - cube.centre.y) > cube.halfSize.y))
                 over = QPoint(x, height - y - 1);
     ASSERT_GE(over.x(), 0) << "the bar lies in the view";
+    // Linked, it docks in the cube's corner below the cube (it is still
+    // growing into place: no frame has been drawn).
+    const Gyrant::Box2 docked = bar->GetToolbar()->CurrentBox();
+    EXPECT_LT(docked.centre.y, cube.centre.y - cube.halfSize.y) << "below the cube";
+    EXPECT_GT(docked.centre.x, cube.centre.x) << "at the right edge";
     const auto press = [&](const QPoint& at) {
         QMouseEvent move(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&view, &move);
