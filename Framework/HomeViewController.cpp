@@ -3,6 +3,8 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
 
+#include <GyrantUI/KvonGyrantManager.h>
+
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/ModelSettings.h>
 #include <Oriv_Json/Dom.h>
@@ -25,11 +27,27 @@ ModelSettings* homeViewModelSettings(const KvonView* view)
 
 HomeViewController::HomeViewController(KvonView* view) : m_view(view)
 {
+    if (KvonGyrantManager* manager = m_view ? m_view->gyrantManager() : nullptr) {
+        m_connections.push_back(QObject::connect(
+            manager, &KvonGyrantManager::setCurrentViewAsHome, manager,
+            [this](const Gyrant::CameraParameters& camera) {
+                onSetCurrentViewAsHome(ViewPoint(Vec3d(camera.eye.x, camera.eye.y, camera.eye.z),
+                                                 Vec3d(camera.target.x, camera.target.y, camera.target.z),
+                                                 Vec3d(camera.up.x, camera.up.y, camera.up.z)));
+            },
+            Qt::DirectConnection));
+        m_connections.push_back(QObject::connect(manager, &KvonGyrantManager::resetHome, manager,
+                                                 [this] { onResetHome(); }, Qt::DirectConnection));
+    }
     loadVisOptions();
     loadHomeViewPoint();
 }
 
-HomeViewController::~HomeViewController() = default;
+HomeViewController::~HomeViewController()
+{
+    for (const QMetaObject::Connection& connection : m_connections)
+        QObject::disconnect(connection);
+}
 
 const ViewPoint& HomeViewController::homeViewPoint() const
 {
@@ -88,9 +106,14 @@ void HomeViewController::onSetCurrentViewAsHome(const ViewPoint& camera)
 
 void HomeViewController::onResetHome()
 {
-    if (m_view)
+    if (m_view) {
+        // The move there is animated: the home is where it ends, not where
+        // the camera stands now.
+        const ViewPoint birdsEye = m_view->getBirdsEyeView();
         m_view->setBirdsEyeView();
-    setCurrentAsHome();
+        if (m_view->cameraNavigationEnabled() && birdsEye.isValid())
+            m_view->setNavigationHome(birdsEye);
+    }
     m_home = ViewPoint();
 }
 

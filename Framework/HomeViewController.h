@@ -9,14 +9,19 @@
 
 #include <Oriv_Visualization/ViewPoint.h>
 
+#include <QMetaObject>
+
+#include <vector>
+
 namespace kvon {
 
 class KvonView;
 
 class HomeViewController {
 public:
-    // Imports a home from the legacy "VisOptions.json" of the unversioned
-    // folder into the model settings, then loads the home.
+    // Follows the navigation cube's "Set Current View as Home" and "Reset
+    // Home"; imports a home from the legacy "VisOptions.json" of the
+    // unversioned folder into the model settings, then loads the home.
     explicit HomeViewController(KvonView* view);
     ~HomeViewController();
 
@@ -39,13 +44,15 @@ public:
     void setCurrentViewAsHome();
     // The camera's eye, target and up become the home.
     void onSetCurrentViewAsHome(const ViewPoint& camera);
-    // "Reset Home": the bird's-eye view becomes the navigation home and the
-    // stored home goes (the next save removes it from the model).
+    // "Reset Home": the camera moves to the bird's-eye view, which becomes
+    // the navigation home, and the stored home goes (the next save removes
+    // it from the model).
     void onResetHome();
 
 private:
     KvonView* m_view;
     ViewPoint m_home;
+    std::vector<QMetaObject::Connection> m_connections;
 };
 
 } // namespace kvon

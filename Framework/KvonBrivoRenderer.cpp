@@ -1,14 +1,21 @@
 #include "KvonBrivoRenderer.h"
 
+#include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
+#include <Framework/SelectionSet.h>
 #include <Framework/Widgets/BrivoView.h>
 
 #include <GyrantUI/GyrantOriv/Core/Icon2D.h>
+#include <GyrantUI/KvonGyrantManager.h>
+#include <GyrantUI/KvonResources.h>
 
 #include <Oriv_Image/IImage.h>
+#include <Oriv_Platform/ObjectInfo.h>
 #include <Oriv_Visualization/BrivoCamera.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/RenderList.h>
+
+#include <QLocale>
 
 #include <cstring>
 
@@ -43,38 +50,45 @@ bool KvonBrivoRenderer::Create()
 {
     if (!m_manager)
         return false;
+    if (!m_resources)
+        m_resources = std::make_shared<KvonResources>(QLocale().name());
     return QtBrivoRenderer::Create();
 }
 
 bool KvonBrivoRenderer::Destroy()
 {
-    return QtBrivoRenderer::Destroy();
+    const bool result = QtBrivoRenderer::Destroy();
+    m_resources.reset();
+    return result;
 }
 
-std::wstring KvonBrivoRenderer::LoadStringResource(int)
+std::wstring KvonBrivoRenderer::LoadStringResource(int stringId)
 {
-    return std::wstring();
+    return m_resources ? m_resources->LoadStringResource(stringId) : std::wstring();
 }
 
-QList<QImage> KvonBrivoRenderer::AcquireImages(Gyrant::TextureID)
+QList<QImage> KvonBrivoRenderer::AcquireImages(Gyrant::TextureID texture)
 {
-    return {};
+    return m_resources ? m_resources->AcquireImages(texture) : QList<QImage>();
 }
 
-bool KvonBrivoRenderer::SetCursorIcon(Gyrant::CursorID)
+bool KvonBrivoRenderer::SetCursorIcon(Gyrant::CursorID cursor)
 {
-    return false;
+    return m_view && m_resources && m_resources->SetCursorIcon(m_view, cursor);
 }
 
-bool KvonBrivoRenderer::SetCursorPosition(int, int)
+bool KvonBrivoRenderer::SetCursorPosition(int x, int y)
 {
-    // Moves the cursor through the navigation manager, which is not here yet.
-    return false;
+    if (!m_manager || !m_view)
+        return false;
+    // One more than the mouse-ray query's height - y - 1.
+    m_manager->setCursorPosition(QPoint(x, m_view->height() - y + 1));
+    return true;
 }
 
-bool KvonBrivoRenderer::OpenMenu(Gyrant::MenuID)
+bool KvonBrivoRenderer::OpenMenu(Gyrant::MenuID menu)
 {
-    return false;
+    return m_manager && m_manager->showContextMenu(menu);
 }
 
 bool KvonBrivoRenderer::OpenUCSMenu(int, int)
@@ -160,6 +174,31 @@ void KvonBrivoRenderer::worldExtent(BBox<3, float>& box)
     }
     if (BrivoGraphicsContext* gc = graphicsContext())
         gc->worldExtent(box);
+}
+
+void KvonBrivoRenderer::selectionExtent(BBox<3, float>& box)
+{
+    auto* documentView = dynamic_cast<KvonView*>(m_view);
+    BrivoGraphicsContext* gc = graphicsContext();
+    const KvonDocument* document = documentView ? documentView->Document() : nullptr;
+    const std::shared_ptr<const SelectionSet> selection = document ? document->GetSelectionSet() : nullptr;
+    if (!gc || !selection)
+        return;
+    std::vector<ObjectInfo> objects;
+    for (ClassID cls : selection->getUsedClassIDs()) {
+        std::vector<ClassFeatureID> ids;
+        selection->queryClassFeatureIDs(cls, ids);
+        for (const ClassFeatureID& id : ids)
+            objects.emplace_back(cls, id.featureID);
+    }
+    if (objects.empty())
+        return;
+    // What is drawn of the selected features, in the scene's coordinates.
+    BBox<3, float> drawn;
+    gc->beginEdit(objects, nullptr, &drawn);
+    gc->endEdit();
+    if (!drawn.isEmpty())
+        box = drawn;
 }
 
 void KvonBrivoRenderer::ApplyCamera(const Gyrant::CameraParameters& camera)

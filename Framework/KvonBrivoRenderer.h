@@ -5,14 +5,17 @@
 // the view's cursor and menus, and thumbnails of the scene seen from
 // another camera. Drawing of the navigation widgets stays the base's.
 //
-// Made and owned by the view. The navigation manager (not owned) and the
-// navigation UI's images and strings come with the navigation widgets;
-// while the manager is missing, what needs it gives its neutral answer
-// (false, empty).
+// Made and owned by the view. The navigation manager is not owned; the
+// navigation UI's images, strings and cursors come from the navigation
+// resources in the application's language, made by Create and dropped by
+// Destroy. While the manager is missing, what needs it gives its neutral
+// answer (false, empty). Menus and cursor moves go through the manager.
 //
 // Main thread only.
 
 #include <GyrantUI/GyrantOriv/Core/QtBrivoRenderer.h>
+
+#include <memory>
 
 namespace kvon {
 
@@ -20,6 +23,7 @@ class BrivoGraphicsContext;
 class BrivoView;
 class ICamera;
 class KvonGyrantManager;
+class KvonResources;
 
 class KvonBrivoRenderer : public Gyrant::QtBrivoRenderer {
 public:
@@ -29,10 +33,11 @@ public:
     KvonBrivoRenderer& operator=(const KvonBrivoRenderer& other);
     ~KvonBrivoRenderer() override;
 
-    // False without navigation manager.
+    // False without navigation manager; makes the navigation resources.
     bool Create() override;
     bool Destroy() override;
 
+    // Empty without the navigation resources (before Create).
     std::wstring LoadStringResource(int stringId) override;
     QList<QImage> AcquireImages(Gyrant::TextureID texture) override;
 
@@ -68,6 +73,8 @@ public:
     // A document view's city extent (the empty box without one), else what
     // the graphics context draws.
     void worldExtent(BBox<3, float>& box) override;
+    // What the document view draws of its selected features.
+    void selectionExtent(BBox<3, float>& box) override;
 
     // Eye, target and up onto the canvas camera.
     void ApplyCamera(const Gyrant::CameraParameters& camera) override;
@@ -88,7 +95,7 @@ public:
     BrivoView* view() const;
 
 protected:
-    // The navigation cursors come with the navigation widgets: false.
+    // On the view; false without view or navigation resources.
     bool SetCursorIcon(Gyrant::CursorID cursor) override;
 
 private:
@@ -96,6 +103,7 @@ private:
 
     KvonGyrantManager* m_manager;
     BrivoView* m_view;
+    std::shared_ptr<KvonResources> m_resources;
 };
 
 } // namespace kvon

@@ -1,6 +1,10 @@
 #include <GyrantUI/KvonNavigationBarObserver.h>
 
+#include <GyrantUI/GyrantOriv/Core/ApplicationParameters.h>
+#include <GyrantUI/GyrantOriv/Core/CameraOperations.h>
 #include <GyrantUI/GyrantOriv/Core/ViewManager.h>
+#include <GyrantUI/GyrantOriv/Nadrix.h>
+#include <GyrantUI/GyrantOriv/Tillora/Tillora.h>
 #include <GyrantUI/GyrantOriv/Widgets/NavigationBar.h>
 #include <GyrantUI/GyrantOriv/Widgets/Toolbar.h>
 #include <GyrantUI/KvonNavigationBarMenuManager.h>
@@ -21,6 +25,18 @@ const char* const barLocationKey = "Gyrant/NavigationBar/location";
 const char* const barOffsetKey = "Gyrant/NavigationBar/locationOffset";
 const char* const barVisibleKey = "Gyrant/NavigationBar/visible";
 const char* const barExcludedKey = "Gyrant/NavigationBar/excludedItems";
+
+// The bar's wheel items by wheel type 0 to 6.
+const int barWheelItems[] = {10, 11, 6, 12, 8, 9, 7};
+
+// The wheel type of a wheel item 6 to 12; -1 for other items.
+int barWheelType(int id)
+{
+    for (int type = 0; type < 7; ++type)
+        if (barWheelItems[type] == id)
+            return type;
+    return -1;
+}
 
 struct ExcludableItem {
     const char* name;
@@ -96,18 +112,58 @@ bool KvonNavigationBarObserver::applyMenuResult(int code, int itemId)
     if (code == Menu::ToggleItem) {
         m_bar->SetItemHidden(itemId, !m_bar->IsItemHidden(itemId));
     } else if (code == Menu::ToggleLink) {
-        m_bar->SetLinkedToNadrix(m_bar->GetLocation() != Gyrant::NavigationBar::LinkedToNadrix);
-        if (m_viewManager)
-            m_viewManager->UpdateLayout();
+        if (drivesBar()) {
+            m_viewManager->SetNavigationBarLinked(!m_viewManager->IsNavigationBarLinked());
+        } else {
+            m_bar->SetLinkedToNadrix(m_bar->GetLocation() != Gyrant::NavigationBar::LinkedToNadrix);
+            if (m_viewManager)
+                m_viewManager->UpdateLayout();
+        }
     } else if (m_viewManager) {
-        // Moving the cube to a corner waits for the cube's settings.
+        // Top left, top right, bottom left, bottom right.
+        static const int corners[] = {2, 0, 3, 1};
+        if (m_viewManager->nadrix)
+            m_viewManager->nadrix->parameters.screenLocation = corners[code - Menu::CubeTopLeft];
         m_viewManager->UpdateLayout();
     }
     return true;
 }
 
+KvonNavigationBarMenuManager::CubeState KvonNavigationBarObserver::cubeState() const
+{
+    KvonNavigationBarMenuManager::CubeState state;
+    if (Gyrant::Nadrix* cube = m_viewManager ? m_viewManager->nadrix : nullptr) {
+        state.shown = cube->parameters.visible;
+        state.screenLocation = cube->parameters.screenLocation;
+    }
+    return state;
+}
+
+void KvonNavigationBarObserver::zoomToSelection()
+{
+    Gyrant::CameraOperations* operations = m_viewManager ? m_viewManager->cameraOperations : nullptr;
+    if (!operations)
+        return;
+    // The fit target follows the scene unless locked to the selection: the
+    // selection's own box is framed; with nothing selected nothing moves.
+    operations->RecalculateSelectionBounds();
+    if (!operations->HasSelectionBounds())
+        return;
+    const Gyrant::ApplicationParameters& p = operations->GetApplicationParameters();
+    m_viewManager->FitBox(p.selectionCentre, p.selectionBox);
+}
+
+bool KvonNavigationBarObserver::drivesBar() const
+{
+    return m_bar && m_viewManager && m_viewManager->navigationBar == m_bar;
+}
+
 void KvonNavigationBarObserver::setBarVisible(bool visible)
 {
+    if (drivesBar()) {
+        m_viewManager->SetNavigationBarVisible(visible);
+        return;
+    }
     if (!m_bar || m_bar->IsVisible() == visible)
         return;
     m_bar->SetVisible(visible);
@@ -126,6 +182,22 @@ void KvonNavigationBarObserver::OnItemClicked(int id)
 {
     switch (id) {
     case Gyrant::NavigationBar::CloseItem: setBarVisible(false); break;
+    case Gyrant::NavigationBar::NadrixItem:
+        if (m_viewManager)
+            m_viewManager->SetNadrixVisible(true);
+        break;
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+        if (Gyrant::Tillora* wheel = m_viewManager ? m_viewManager->tillora : nullptr) {
+            const int type = barWheelType(id);
+            wheel->Show(wheel->GetCurrentType() == type ? int(Gyrant::NoWheel) : type);
+        }
+        break;
     case 13:
     case 14:
     case 15:
@@ -139,15 +211,26 @@ void KvonNavigationBarObserver::OnItemClicked(int id)
         }
         break;
     case 34:
-        if (m_viewManager)
+        if (m_viewManager) {
             m_viewManager->ActivateTool(0);
+            zoomToSelection();
+        }
         break;
     default: break;
     }
 }
 
+bool KvonNavigationBarObserver::menusShown() const
+{
+    // The menus are modal: over a view that is not on screen nobody could
+    // close one, and its event loop would hold the caller for good.
+    return m_view && m_view->isVisible();
+}
+
 bool KvonNavigationBarObserver::OnItemContextMenu(int id, int x, int y)
 {
+    if (!menusShown())
+        return false;
     KvonNavigationBarMenuManager menus(m_bar);
     const int choice = menus.execItemContextMenu(m_view, x, y);
     if (choice == 1)
@@ -159,6 +242,8 @@ bool KvonNavigationBarObserver::OnItemContextMenu(int id, int x, int y)
 
 bool KvonNavigationBarObserver::OnFlyoutMenu(int& id, int x, int y)
 {
+    if (!menusShown())
+        return false;
     KvonNavigationBarMenuManager menus(m_bar);
     if (id >= 6 && id <= 12)
         return menus.execWheelMenu(id, m_view, x, y);
@@ -171,9 +256,11 @@ bool KvonNavigationBarObserver::OnFlyoutMenu(int& id, int x, int y)
 
 bool KvonNavigationBarObserver::OnCustomizeMenu(int x, int y)
 {
+    if (!menusShown())
+        return false;
     KvonNavigationBarMenuManager menus(m_bar);
     int chosen = 0;
-    const int code = menus.execCustomizeMenu(KvonNavigationBarMenuManager::CubeState(), m_view, x, y, chosen);
+    const int code = menus.execCustomizeMenu(cubeState(), m_view, x, y, chosen);
     return applyMenuResult(code, chosen);
 }
 
@@ -181,6 +268,11 @@ void KvonNavigationBarObserver::OnItemsBuilt()
 {
     if (!m_bar || !m_settings)
         return;
+    if (Gyrant::Tillora* wheel = m_viewManager ? m_viewManager->tillora : nullptr) {
+        const int type = wheel->GetCurrentType();
+        if (type >= 0 && type < 7)
+            m_bar->SelectItem(barWheelItems[type]);
+    }
     const QStringList excluded = m_settings->value(barExcludedKey).toStringList();
     for (const ExcludableItem& item : barExcludable)
         m_bar->SetItemHidden(item.id, excluded.contains(QString::fromLatin1(item.name), Qt::CaseSensitive));
@@ -188,9 +280,11 @@ void KvonNavigationBarObserver::OnItemsBuilt()
 
 int KvonNavigationBarObserver::OnMoreMenu(int x, int y)
 {
+    if (!menusShown())
+        return 0;
     KvonNavigationBarMenuManager menus(m_bar);
     int chosen = 0;
-    const int code = menus.execMoreMenu(KvonNavigationBarMenuManager::CubeState(), m_view, x, y, chosen);
+    const int code = menus.execMoreMenu(cubeState(), m_view, x, y, chosen);
     if (code == KvonNavigationBarMenuManager::ItemChosen)
         return chosen;
     applyMenuResult(code, chosen);

@@ -7,6 +7,7 @@
 // manager's settings store. None of the pointers is owned. Main thread.
 
 #include <GyrantUI/GyrantOriv/Widgets/NavigationBarObserver.h>
+#include <GyrantUI/KvonNavigationBarMenuManager.h>
 
 #include <QPointer>
 #include <QWidget>
@@ -44,7 +45,15 @@ public:
     void OnLayoutChanged(bool) override {}
 
 private:
+    // What the customise and more menus show of the cube.
+    KvonNavigationBarMenuManager::CubeState cubeState() const;
+    // Menus open only over a shown view.
+    bool menusShown() const;
+    // The view manager holds this bar: its setters lay the view out.
+    bool drivesBar() const;
     void setBarVisible(bool visible);
+    // Frames the selection's box; nothing without a selection.
+    void zoomToSelection();
     void toggleTool(int id);
 
     Gyrant::NavigationBar* m_bar;

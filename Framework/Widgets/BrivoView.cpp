@@ -1,6 +1,8 @@
 #include "BrivoView.h"
 
+#include <Framework/KvonApplication.h>
 #include <Framework/KvonBrivoRenderer.h>
+#include <Framework/KvonMainWindow.h>
 #include <Framework/Tools/GadgetManager.h>
 #include <Framework/Tools/NavToolBase.h>
 #include <Framework/Tools/Tool.h>
@@ -8,7 +10,16 @@
 #include <Framework/Widgets/CanvasGizmoManager.h>
 #include <Framework/TooltipManager.h>
 
+#include <GyrantUI/GyrantOriv/Core/CameraOperations.h>
+#include <GyrantUI/GyrantOriv/Core/ViewManager.h>
+#include <GyrantUI/GyrantOriv/Nadrix.h>
+#include <GyrantUI/KvonCameraOperations.h>
+#include <GyrantUI/KvonGyrantManager.h>
+
+#include <Oriv_Flarex/ICanvasCallback.h>
 #include <Oriv_Image/IImage.h>
+#include <Oriv_Navigation/Navigation.h>
+#include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/TimingTool.h>
 #include <Oriv_VisAPI/Gizmo.h>
 #include <Oriv_VisAPI/IPlatformEventSink.h>
@@ -19,6 +30,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTabletEvent>
@@ -60,6 +72,27 @@ ViewPoint brivoViewBlend(const ViewPoint& from, const ViewPoint& to, double t)
 }
 } // namespace
 
+// The view's frame hooks for its navigation manager.
+struct BrivoView::NavigationCallback : public ICanvasCallback {
+    explicit NavigationCallback(BrivoView* view) : view(view) {}
+    void BeforeRenderWorld(double time, bool) override
+    {
+        if (KvonGyrantManager* manager = view->gyrantManager())
+            manager->beforeRenderWorld(time);
+    }
+    void AfterRenderWorld(double, bool hidden) override
+    {
+        if (KvonGyrantManager* manager = view->gyrantManager())
+            manager->afterRenderWorld(hidden);
+    }
+    void OnResetTargets(int width, int height) override
+    {
+        if (KvonGyrantManager* manager = view->gyrantManager())
+            manager->onResetTargets(width, height);
+    }
+    BrivoView* view;
+};
+
 struct BrivoView::CameraMove {
     ViewPoint from;
     ViewPoint to;
@@ -81,6 +114,9 @@ BrivoView::~BrivoView()
 {
     m_frameTimer.stop();
     m_cameraMove.reset();
+    if (m_navigationCallback)
+        removeRenderCallback(m_navigationCallback.get());
+    m_gyrantManager.reset();
     if (m_renderer)
         m_renderer->Destroy();
     m_renderer.reset();
@@ -142,17 +178,30 @@ void BrivoView::PostInitialize()
     m_renderRequested = true;
     if (!m_cameraNavigation)
         return;
-    // The navigation manager comes with the navigation widgets; the renderer
-    // already answers for the view's camera and scene.
+    KvonApplication* app = KvonApplication::Instance();
+    m_gyrantManager = std::make_unique<KvonGyrantManager>(this, app ? app->MainWindow() : nullptr, nullptr);
+    if (!m_navigationCallback)
+        m_navigationCallback = std::make_unique<NavigationCallback>(this);
+    addRenderCallback(m_navigationCallback.get());
     BrivoGraphicsContext* gc = GetGC();
-    m_renderer = std::make_unique<KvonBrivoRenderer>(nullptr, this, gc);
+    m_renderer = std::make_unique<KvonBrivoRenderer>(m_gyrantManager.get(), this, gc);
     m_renderer->SetSceneCamera(gc ? gc->camera() : nullptr);
+    if (!m_gyrantManager->startUp(m_renderer.get(), true, app ? app->UserSettings() : nullptr)) {
+        KVON_LOG(Log::Warning, "Unable to startup Gyrant");
+        return;
+    }
+    m_gyrantManager->onResetTargets(width(), height());
 }
 
 void BrivoView::UnInitialize()
 {
     m_frameTimer.stop();
     stopCameraMove();
+    if (m_navigationCallback)
+        removeRenderCallback(m_navigationCallback.get());
+    // It stores the cube's settings.
+    if (m_gyrantManager)
+        m_gyrantManager->shutDown();
     if (m_renderer)
         m_renderer->Destroy();
     m_renderer.reset();
@@ -237,6 +286,32 @@ void BrivoView::postUpdate()
     BrivoGraphicsContext* gc = GetGC();
     if (tool && gc)
         tool->SetViewPoint(gc->camera()->viewPoint());
+    // The navigation widgets change without the camera (hover, fading).
+    Update();
+}
+
+KvonGyrantManager* BrivoView::gyrantManager() const
+{
+    return m_gyrantManager && m_gyrantManager->isStarted() ? m_gyrantManager.get() : nullptr;
+}
+
+bool BrivoView::isNadrixVisible() const
+{
+    KvonGyrantManager* manager = m_cameraNavigation ? gyrantManager() : nullptr;
+    return manager && manager->viewManager() && manager->viewManager()->IsNadrixVisible();
+}
+
+void BrivoView::setNadrixVisible(bool visible)
+{
+    KvonGyrantManager* manager = m_cameraNavigation ? gyrantManager() : nullptr;
+    if (manager && manager->viewManager() && manager->viewManager()->SetNadrixVisible(visible))
+        Update();
+}
+
+bool BrivoView::navigationShotRunning() const
+{
+    KvonGyrantManager* manager = gyrantManager();
+    return manager && manager->cameraOperations() && manager->cameraOperations()->IsShotActive();
 }
 
 KvonBrivoRenderer* BrivoView::renderer() const
@@ -252,6 +327,12 @@ void BrivoView::FlyTo(const Vec<3, double>& target, const Vec<3, double>& direct
     BrivoGraphicsContext* gc = GetGC();
     if (!m_cameraNavigation || !gc || !brivoViewFinite(target) || !brivoViewFinite(direction))
         return;
+    if (KvonGyrantManager* manager = gyrantManager()) {
+        const double point[3] = {target.x, target.y, target.z};
+        const double hint[3] = {direction.x, direction.y, direction.z};
+        manager->flyTo(point, hint);
+        return;
+    }
     const ViewPoint current = gc->viewPoint();
     const double distance = (target - current.eye).length();
     const Vec3d ahead = current.target - current.eye;
@@ -271,11 +352,28 @@ void BrivoView::FlyTo(int x, int y)
         FlyTo(point, Vec<3, double>());
 }
 
+void BrivoView::FlyToLocation(const Vec<3, double>& eye, const Vec<3, double>& target, const Vec<3, double>& up)
+{
+    if (m_cameraNavigation)
+        animateCameraTo(ViewPoint(eye, target, up));
+}
+
 void BrivoView::animateCameraTo(const ViewPoint& target)
 {
     BrivoGraphicsContext* gc = GetGC();
     if (!gc || !brivoViewFinite(target.eye) || !brivoViewFinite(target.target) || !brivoViewFinite(target.up))
         return;
+    if (KvonGyrantManager* manager = gyrantManager()) {
+        // One animation path: the navigation core's shot, which suspends
+        // the tool and resumes it at its end.
+        m_cameraMove.reset();
+        const double eye[3] = {target.eye.x, target.eye.y, target.eye.z};
+        const double at[3] = {target.target.x, target.target.y, target.target.z};
+        const double up[3] = {target.up.x, target.up.y, target.up.z};
+        manager->flyToLocation(eye, at, up);
+        update();
+        return;
+    }
     if (!m_cameraMove) {
         // The tool would fight the move: it rests until the move ends.
         Tool* tool = CurrentTool();
@@ -293,6 +391,12 @@ void BrivoView::animateCameraTo(const ViewPoint& target)
 void BrivoView::setNavigationHome(const ViewPoint& home)
 {
     *m_navigationHome = home;
+    KvonGyrantManager* manager = gyrantManager();
+    auto* operations = manager ? dynamic_cast<KvonCameraOperations*>(manager->cameraOperations()) : nullptr;
+    if (operations && home.isValid())
+        operations->SetHomeCamera(Gyrant::Vector3(home.eye.x, home.eye.y, home.eye.z),
+                                  Gyrant::Vector3(home.target.x, home.target.y, home.target.z),
+                                  Gyrant::Vector3(home.up.x, home.up.y, home.up.z));
 }
 
 const ViewPoint& BrivoView::navigationHome() const
@@ -302,19 +406,29 @@ const ViewPoint& BrivoView::navigationHome() const
 
 void BrivoView::goHome()
 {
-    if (m_cameraNavigation && m_navigationHome->isValid())
+    if (!m_cameraNavigation)
+        return;
+    KvonGyrantManager* manager = gyrantManager();
+    if (manager && manager->viewManager() && manager->nadrix()) {
+        manager->nadrix()->GoHome();
+        update();
+        return;
+    }
+    if (m_navigationHome->isValid())
         animateCameraTo(*m_navigationHome);
 }
 
 bool BrivoView::cameraMoveRunning() const
 {
-    return m_cameraMove != nullptr;
+    return m_cameraMove != nullptr || navigationShotRunning();
 }
 
 void BrivoView::stopCameraMove()
 {
     if (m_cameraMove)
         endCameraMove();
+    if (navigationShotRunning())
+        gyrantManager()->cameraOperations()->EndShot();
 }
 
 void BrivoView::advanceCameraMove(double elapsed)
@@ -395,15 +509,36 @@ void BrivoView::routeInput(Event* event, bool (Tool::*handler)(Event*))
 
 void BrivoView::mousePressEvent(QMouseEvent* event)
 {
-    stopCameraMove();
-    routeInput(event, &Tool::OnMouseButtonDown);
+    KvonGyrantManager* manager = gyrantManager();
+    if (manager && manager->mousePressEvent(event)) {
+        // The navigation UI has the press; the tool rests meanwhile.
+        if (Tool* tool = CurrentTool())
+            tool->setSuspended(true);
+        event->accept();
+    } else {
+        stopCameraMove();
+        routeInput(event, &Tool::OnMouseButtonDown);
+    }
     if (m_gadgetManager)
         m_gadgetManager->OnMouseButtonDown(event);
 }
 
 void BrivoView::mouseReleaseEvent(QMouseEvent* event)
 {
-    routeInput(event, &Tool::OnMouseButtonUp);
+    KvonGyrantManager* manager = gyrantManager();
+    const bool handled = manager && manager->mouseReleaseEvent(event);
+    if (handled) {
+        // While a shot runs the tool stays suspended; the shot's end resumes it.
+        Tool* tool = CurrentTool();
+        if (tool && !navigationShotRunning())
+            tool->setSuspended(false);
+        auto* nav = dynamic_cast<NavToolBase*>(tool);
+        if (nav && nav->isDragging())
+            nav->OnMouseButtonUp(event);
+        event->accept();
+    } else {
+        routeInput(event, &Tool::OnMouseButtonUp);
+    }
     if (m_gadgetManager)
         m_gadgetManager->OnMouseButtonUp(event);
 }
@@ -411,7 +546,10 @@ void BrivoView::mouseReleaseEvent(QMouseEvent* event)
 void BrivoView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     stopCameraMove();
-    bool handled = offerToCanvasGizmos(event);
+    KvonGyrantManager* manager = gyrantManager();
+    bool handled = manager && manager->mouseDoubleClickEvent(event);
+    if (!handled)
+        handled = offerToCanvasGizmos(event);
     if (!handled)
         if (Tool* tool = CurrentTool())
             handled = tool->OnMouseButtonDoubleClick(event);
@@ -422,20 +560,32 @@ void BrivoView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void BrivoView::mouseMoveEvent(QMouseEvent* event)
 {
-    routeInput(event, &Tool::OnMousePosition);
+    KvonGyrantManager* manager = gyrantManager();
+    if (manager && manager->mouseMoveEvent(event))
+        event->accept();
+    else
+        routeInput(event, &Tool::OnMousePosition);
     if (m_gadgetManager)
         m_gadgetManager->OnMousePosition(event);
 }
 
 void BrivoView::wheelEvent(QWheelEvent* event)
 {
+    KvonGyrantManager* manager = gyrantManager();
+    if (manager && manager->wheelEvent(event)) {
+        event->accept();
+        return;
+    }
     stopCameraMove();
     routeInput(event, &Tool::OnMouseWheel);
 }
 
 void BrivoView::keyPressEvent(QKeyEvent* event)
 {
-    bool handled = offerToCanvasGizmos(event);
+    KvonGyrantManager* manager = gyrantManager();
+    bool handled = manager && manager->keyPressEvent(event);
+    if (!handled)
+        handled = offerToCanvasGizmos(event);
     if (!handled)
         if (Tool* tool = CurrentTool())
             handled = tool->OnKeyDown(event);
@@ -448,7 +598,22 @@ void BrivoView::keyPressEvent(QKeyEvent* event)
 
 void BrivoView::keyReleaseEvent(QKeyEvent* event)
 {
+    KvonGyrantManager* manager = gyrantManager();
+    if (manager && manager->keyReleaseEvent(event)) {
+        event->accept();
+        return;
+    }
     routeInput(event, &Tool::OnKeyUp);
+}
+
+bool BrivoView::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip)
+        if (KvonGyrantManager* manager = gyrantManager()) {
+            manager->toolTipEvent(static_cast<QHelpEvent*>(event));
+            return true;
+        }
+    return BrivoViewBase::event(event);
 }
 
 void BrivoView::focusInEvent(QFocusEvent* event)
@@ -465,8 +630,23 @@ void BrivoView::focusOutEvent(QFocusEvent* event)
     BrivoViewBase::focusOutEvent(event);
 }
 
+void BrivoView::setPointerInView(bool inside)
+{
+    // The navigation cube fades while the pointer is away from the view.
+    KvonGyrantManager* manager = gyrantManager();
+    if (!manager || !manager->cameraOperations())
+        return;
+    bool& left = manager->cameraOperations()->GetApplicationParameters().pointerLeftView;
+    if (left != !inside) {
+        left = !inside;
+        if (manager->nadrix())
+            manager->nadrix()->UpdateHover(true);
+    }
+}
+
 void BrivoView::enterEvent(QEvent* event)
 {
+    setPointerInView(true);
     // Gizmos learn whether the mouse is over them; the tool hears it anyway.
     offerToCanvasGizmos(event);
     if (Tool* tool = CurrentTool())
@@ -476,6 +656,7 @@ void BrivoView::enterEvent(QEvent* event)
 
 void BrivoView::leaveEvent(QEvent* event)
 {
+    setPointerInView(false);
     offerToCanvasGizmos(event);
     if (Tool* tool = CurrentTool())
         tool->OnViewCursorLeave();
@@ -572,6 +753,14 @@ void BrivoView::animate(double elapsed)
         tool->animate(elapsed);
     if (m_gadgetManager)
         m_gadgetManager->animate(elapsed);
+    if (KvonGyrantManager* manager = m_cameraNavigation ? gyrantManager() : nullptr) {
+        // The core's shots advance on the loop's clock even in frames that
+        // are not drawn (the frame's own callback then steps by nothing).
+        manager->beforeRenderWorld(m_lastAnimationTime);
+        // Our scene camera works in world coordinates: no local origin.
+        if (auto* nav = dynamic_cast<NavToolBase*>(CurrentTool()); nav && GetGC())
+            manager->updateLocalAxes(nav->navigation().getLocalCS());
+    }
 }
 
 bool BrivoView::needSlowdown() const

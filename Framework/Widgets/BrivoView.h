@@ -24,11 +24,18 @@
 // Home and F4, when neither a gizmo nor the tool took them (and not as an
 // auto-repeat), move the camera to the navigation home (goHome).
 //
-// Camera moves (FlyTo, animateCameraTo): a short interpolation of the
-// camera's view point, advanced by the frame loop's animation step on its
-// clock, that ends exactly at the target. The current tool is suspended
-// while one runs and takes the camera over at its end; a new move starts
-// from wherever the running one has got to.
+// Camera navigation (on unless the view is initialised without it): the
+// view's navigation manager draws the navigation cube over each frame and
+// sees every mouse, wheel, key and tooltip event before the gizmos and the
+// tool; what it uses goes no further. Its camera moves are the view's
+// camera moves.
+//
+// Camera moves (FlyTo, animateCameraTo): with camera navigation, an
+// animated shot of the navigation core; without it, a short interpolation
+// of the camera's view point that ends exactly at the target. Both advance
+// with the frame loop's animation step on its clock. The current tool is
+// suspended while one runs and takes the camera over at its end; a new move
+// starts from wherever the running one has got to.
 //
 // Main thread only, except the animation pause count, which any thread may
 // change (a generation may run on a worker thread that a progress window
@@ -50,6 +57,7 @@ namespace kvon {
 
 class IImage;
 class KvonBrivoRenderer;
+class KvonGyrantManager;
 struct ViewPoint;
 
 class BrivoGraphicsContext;
@@ -112,9 +120,12 @@ public:
 
     // --- Camera moves ---
     // Looks at the target along the direction (a zero direction keeps the
-    // current one) from the eye's present distance to it, as a camera move;
-    // nothing with camera navigation off or without canvas.
+    // current one), as a camera move: from the eye's present distance to it
+    // without a navigation manager, from a tenth of it with one; nothing
+    // with camera navigation off or without canvas.
     void FlyTo(const Vec<3, double>& target, const Vec<3, double>& direction);
+    // An animated move to that camera; nothing with camera navigation off.
+    virtual void FlyToLocation(const Vec<3, double>& eye, const Vec<3, double>& target, const Vec<3, double>& up);
     // Flies to the point drawn at the pixel; nothing over nothing.
     virtual void FlyTo(int x, int y);
     // Moves the camera to the view point over CameraMoveSeconds; a running
@@ -131,8 +142,16 @@ public:
     // view).
     void setNavigationHome(const ViewPoint& home);
     const ViewPoint& navigationHome() const;
-    // With camera navigation on and a valid home: a camera move to it.
+    // With the navigation cube: its home move; else, with camera navigation
+    // on and a valid home, a camera move to it.
     void goHome();
+
+    // The camera-navigation manager; null with camera navigation off or
+    // before initialisation.
+    KvonGyrantManager* gyrantManager() const;
+    // The navigation cube; false without one.
+    bool isNadrixVisible() const;
+    void setNadrixVisible(bool visible);
 
     // The renderer of camera navigation; null with camera navigation off or
     // before initialisation.
@@ -172,6 +191,7 @@ public:
 
 protected:
     void PostInitialize() override;
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -225,6 +245,12 @@ private:
     std::unique_ptr<GadgetManager> m_gadgetManager;
     bool m_cameraNavigation = true;
     std::unique_ptr<KvonBrivoRenderer> m_renderer;
+    // Declared after the renderer: deleted before it.
+    std::unique_ptr<KvonGyrantManager> m_gyrantManager;
+    struct NavigationCallback;
+    std::unique_ptr<NavigationCallback> m_navigationCallback;
+    bool navigationShotRunning() const;
+    void setPointerInView(bool inside);
 
     // Frame loop state.
     double m_lastAnimationTime = 0.0;

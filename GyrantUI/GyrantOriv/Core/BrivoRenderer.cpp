@@ -685,6 +685,7 @@ bool BrivoRenderer::EndScene()
 void BrivoRenderer::postUpdate() {}
 void BrivoRenderer::suspendAnimation(bool) {}
 void BrivoRenderer::worldExtent(kvon::BBox<3, float>&) {}
+void BrivoRenderer::selectionExtent(kvon::BBox<3, float>&) {}
 void BrivoRenderer::ApplyCamera(const CameraParameters&) {}
 void BrivoRenderer::QueryCamera(CameraParameters&) {}
 

@@ -121,6 +121,8 @@ public:
     virtual void postUpdate();
     virtual void suspendAnimation(bool suspend);
     virtual void worldExtent(kvon::BBox<3, float>& box);
+    // The box of what the application has selected; left empty for none.
+    virtual void selectionExtent(kvon::BBox<3, float>& box);
     virtual void ApplyCamera(const CameraParameters& camera);
     virtual void QueryCamera(CameraParameters& camera);
 

@@ -93,6 +93,13 @@ public:
     virtual Operation* GetOperation(int kind);
     virtual Shot* GetShot();
     virtual bool SetShotObserver(ShotObserver* observer);
+    ShotObserver* GetShotObserver() const { return shotObserver; }
+    // Drops the observer if it is the running shot's, so that it may go.
+    void ForgetShotObserver(const ShotObserver* observer)
+    {
+        if (shotObserver == observer)
+            shotObserver = nullptr;
+    }
     virtual ApplicationParameters& GetApplicationParameters();
     virtual const ApplicationParameters& GetApplicationParameters() const;
     virtual CameraParameters& GetCurrentCamera();

@@ -18,4 +18,16 @@ void OrientedBox::UpdateCorners()
             }
 }
 
+OrientedBox OrientedBox::AxisAligned(const Vector3& centre, const Vector3& halfExtents)
+{
+    OrientedBox box;
+    box.centre = centre;
+    box.halfExtents = halfExtents;
+    box.axisX = Vector3(1, 0, 0);
+    box.axisY = Vector3(0, 1, 0);
+    box.axisZ = Vector3(0, 0, 1);
+    box.UpdateCorners();
+    return box;
+}
+
 } // namespace Gyrant

@@ -18,6 +18,8 @@ struct OrientedBox {
     bool IsEmpty() const { return halfExtents.Length() < LengthTolerance; }
     // Normalises the axes in place, then derives the corners.
     void UpdateCorners();
+    // Axes along x, y and z, corners set.
+    static OrientedBox AxisAligned(const Vector3& centre, const Vector3& halfExtents);
 };
 
 } // namespace Gyrant

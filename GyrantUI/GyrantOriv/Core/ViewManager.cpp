@@ -5,7 +5,13 @@
 #include <GyrantUI/GyrantOriv/Core/Renderer.h>
 #include <GyrantUI/GyrantOriv/Core/RewindHistory.h>
 #include <GyrantUI/GyrantOriv/Core/Tool.h>
+#include <GyrantUI/GyrantOriv/Core/ViewManagerNadrixObserver.h>
 #include <GyrantUI/GyrantOriv/Core/ViewManagerRewindShotObserver.h>
+#include <GyrantUI/GyrantOriv/Core/ViewManagerTilloraObserver.h>
+#include <GyrantUI/GyrantOriv/Nadrix.h>
+#include <GyrantUI/GyrantOriv/Tillora/Tillora.h>
+#include <GyrantUI/GyrantOriv/Widgets/NavigationBar.h>
+#include <GyrantUI/GyrantOriv/Widgets/Toolbar.h>
 
 #include <Oriv_Platform/Log.h>
 
@@ -16,7 +22,166 @@ namespace Gyrant {
 ViewManager::~ViewManager()
 {
     ClearTools();
+    navigationBar = nullptr;
+    SetTillora(nullptr);
+    SetNadrix(nullptr);
     delete rewindShotObserver;
+}
+
+void ViewManager::SetNavigationBar(NavigationBar* bar)
+{
+    navigationBar = bar;
+}
+
+void ViewManager::SetTillora(Tillora* wheel)
+{
+    if (tilloraObserver) {
+        if (tillora)
+            tillora->RemoveObserver(tilloraObserver);
+        delete tilloraObserver;
+        tilloraObserver = nullptr;
+    }
+    tillora = wheel;
+    if (tillora) {
+        tilloraObserver = new ViewManagerTilloraObserver(this);
+        tillora->AddObserver(tilloraObserver);
+    }
+}
+
+bool ViewManager::isTilloraShown()
+{
+    return tillora && tillora->GetCurrentType() != NoWheel;
+}
+
+bool ViewManager::SetNavigationBarVisible(bool visible)
+{
+    if (!navigationBar || navigationBar->IsVisible() == visible)
+        return false;
+    navigationBar->SetVisible(visible);
+    UpdateLayout();
+    if (cameraOperations)
+        cameraOperations->RequestApplicationUpdate();
+    return true;
+}
+
+bool ViewManager::IsNavigationBarVisible()
+{
+    return navigationBar && navigationBar->IsVisible();
+}
+
+bool ViewManager::SetNavigationBarLinked(bool linked)
+{
+    if (!navigationBar || IsNavigationBarLinked() == linked)
+        return false;
+    navigationBar->SetLinkedToNadrix(linked);
+    if (linked)
+        DockNavigationBarToNadrix();
+    UpdateLayout();
+    if (cameraOperations)
+        cameraOperations->RequestApplicationUpdate();
+    return true;
+}
+
+bool ViewManager::IsNavigationBarLinked()
+{
+    return navigationBar && navigationBar->GetLocation() == NavigationBar::LinkedToNadrix;
+}
+
+void ViewManager::DockNavigationBarToNadrix()
+{
+    Toolbar* toolbar = navigationBar ? navigationBar->GetToolbar() : nullptr;
+    if (!toolbar || !nadrix)
+        return;
+    // The bar takes the cube's corner (top right, bottom right, top left,
+    // bottom left), beyond the cube along the side.
+    static const int corners[] = {Toolbar::TopRight, Toolbar::BottomRight, Toolbar::TopLeft, Toolbar::BottomLeft};
+    const int location = nadrix->parameters.screenLocation;
+    if (location < 0 || location >= 4)
+        return;
+    int32_t width = 0, height = 0;
+    GetNadrixExtent(width, height);
+    const int32_t offset = nadrix->parameters.screenOffsetY;
+    const bool top = location == 0 || location == 2;
+    toolbar->SetDockSide(corners[location]);
+    toolbar->SetCornerMargins(0, top ? height - offset : height + offset);
+}
+
+void ViewManager::SetNadrix(Nadrix* cube)
+{
+    if (nadrixObserver) {
+        if (nadrix)
+            nadrix->RemoveObserver(nadrixObserver);
+        delete nadrixObserver;
+        nadrixObserver = nullptr;
+    }
+    nadrix = cube;
+    if (nadrix) {
+        nadrixObserver = new ViewManagerNadrixObserver(this);
+        nadrix->AddObserver(nadrixObserver);
+    }
+}
+
+bool ViewManager::SetNadrixVisible(bool visible)
+{
+    if (!nadrix || nadrix->parameters.visible == visible)
+        return false;
+    nadrix->parameters.visible = visible;
+    UpdateLayout();
+    if (cameraOperations)
+        cameraOperations->RequestApplicationUpdate();
+    return true;
+}
+
+bool ViewManager::IsNadrixVisible()
+{
+    return nadrix && nadrix->parameters.visible;
+}
+
+std::wstring ViewManager::GetTooltipText()
+{
+    if (navigationBar && navigationBar->IsVisible() && navigationBar->IsMouseOverBar()) {
+        const std::wstring text = navigationBar->GetTooltipText();
+        if (!text.empty())
+            return text;
+    }
+    if (nadrix && nadrix->IsNear())
+        return nadrix->GetTooltip();
+    return std::wstring();
+}
+
+void ViewManager::GetNadrixExtent(int32_t& width, int32_t& height)
+{
+    width = height = 0;
+    if (!IsNadrixVisible())
+        return;
+    int w = 0, h = 0;
+    nadrix->ComputeSize(w, h);
+    width = w;
+    height = h;
+}
+
+Box2 ViewManager::ComputeNadrixRect()
+{
+    int32_t width = 0, height = 0;
+    GetNadrixExtent(width, height);
+    const int32_t hw = width / 2, hh = height / 2;
+    const int32_t W = viewportWidth, H = viewportHeight;
+    Box2 box;
+    box.halfSize = Vector2(hw, hh);
+    if (!nadrix)
+        return box;
+    switch (nadrix->parameters.screenLocation) {
+    case 0: {
+        const int32_t T = reserveTopSpace && W - reservedTopWidth < width ? H - reservedTopHeight : H;
+        box.centre = Vector2(W - hw, T - hh);
+        break;
+    }
+    case 1: box.centre = Vector2(W - hw, hh); break;
+    case 2: box.centre = Vector2(hw, (reserveTopSpace ? H - reservedTopHeight : H) - hh); break;
+    case 3: box.centre = Vector2(hw, hh); break;
+    default: break;
+    }
+    return box;
 }
 
 void ViewManager::SetCameraOperations(CameraOperations* operations)
@@ -31,7 +196,7 @@ void ViewManager::SetRenderer(Renderer* renderer_)
 
 RewindHistory* ViewManager::GetRewindHistory()
 {
-    return nullptr; // the history belongs to the wheel
+    return tillora ? tillora->GetRewindHistory() : nullptr; // the history belongs to the wheel
 }
 
 PivotBall* ViewManager::CreatePivotBall()
@@ -49,9 +214,34 @@ bool ViewManager::StartUp()
     if (!cameraOperations || !renderer || !renderer->Create())
         return false;
     pivotBall = CreatePivotBall();
-    // The ball's own start-up, and the cube's, wheel's, bar's and toolbars',
-    // join here in that order once they are attached.
     RewindHistory* history = GetRewindHistory();
+    bool ok = true;
+    if (tillora) {
+        tillora->SetCameraOperations(cameraOperations);
+        tillora->SetRenderer(renderer);
+        // Without a ball of ours the wheel makes its own.
+        if (pivotBall)
+            tillora->SetPivotBall(pivotBall);
+        ok = tillora->Create();
+        tillora->SetViewSize(viewportWidth, viewportHeight);
+    }
+    if (nadrix) {
+        nadrix->SetCameraOperations(cameraOperations);
+        nadrix->SetRenderer(renderer);
+        nadrix->SetRewindHistory(history);
+        ok = nadrix->Create() && ok;
+    }
+    if (navigationBar) {
+        // Before its toolbar exists the bar knows whether it is linked.
+        const bool linked = IsNavigationBarLinked();
+        navigationBar->SetCameraOperations(cameraOperations);
+        navigationBar->SetRenderer(renderer);
+        ok = navigationBar->Create() && ok;
+        if (linked)
+            DockNavigationBarToNadrix();
+    }
+    if (!ok)
+        return false;
     delete rewindShotObserver;
     rewindShotObserver = new ViewManagerRewindShotObserver(history);
     for (auto& entry : tools) {
@@ -71,8 +261,15 @@ bool ViewManager::ShutDown()
     }
     delete rewindShotObserver;
     rewindShotObserver = nullptr;
-    pivotBall = nullptr;
-    return true;
+    pivotBall = nullptr; // none of ours is made; the wheel's goes with the wheel
+    bool ok = true;
+    if (navigationBar)
+        ok = navigationBar->Destroy();
+    if (nadrix)
+        ok = nadrix->Destroy() && ok;
+    if (tillora)
+        ok = tillora->Destroy() && ok;
+    return ok;
 }
 
 void ViewManager::SetViewportSize(int32_t width, int32_t height)
@@ -91,7 +288,47 @@ void ViewManager::SetViewportSize(int32_t width, int32_t height)
 
 void ViewManager::UpdateLayout()
 {
-    // Only the cube, wheel, bar and toolbars are laid out.
+    if (navigationBar) {
+        if (nadrix)
+            navigationBar->SetNadrixVisible(nadrix->parameters.visible);
+        if (tillora)
+            navigationBar->SetCurrentWheel(tillora->GetCurrentType());
+    }
+    if (tillora)
+        tillora->SetViewSize(viewportWidth, viewportHeight);
+    layoutNadrix();
+    if (navigationBar) {
+        if (Toolbar* toolbar = navigationBar->GetToolbar()) {
+            if (nadrix) {
+                toolbar->SetNadrixBounds(ComputeNadrixRect());
+                toolbar->SetNadrixCorner(nadrix->parameters.screenLocation);
+            }
+            if (IsNavigationBarLinked())
+                DockNavigationBarToNadrix();
+            if (reserveTopSpace)
+                toolbar->SetReservedTopStrip(reservedTopWidth, reservedTopHeight);
+            else
+                toolbar->SetReservedTopStrip(0, 0);
+        }
+        navigationBar->SetViewportSize(viewportWidth, viewportHeight);
+    }
+}
+
+void ViewManager::layoutNadrix()
+{
+    if (!nadrix)
+        return;
+    NadrixParameters& p = nadrix->parameters;
+    nadrix->SetViewportSize(viewportWidth, viewportHeight);
+    int32_t s = nadrix->GetBaseSize();
+    if (p.drawCompass)
+        s = int32_t(std::trunc(s * 1.4));
+    if (p.screenLocation == 0)
+        p.screenOffsetY = reserveTopSpace && viewportWidth - reservedTopWidth < s ? -reservedTopHeight : 0;
+    else if (p.screenLocation == 2)
+        p.screenOffsetY = reserveTopSpace ? -reservedTopHeight : 0;
+    else
+        p.screenOffsetY = 0;
 }
 
 bool ViewManager::RegisterTool(int32_t id, Tool* tool)
@@ -134,11 +371,18 @@ bool ViewManager::ActivateTool(int32_t id)
         if (activeTool->IsBusy())
             return false;
         activeTool->Deactivate();
+        if (navigationBar)
+            navigationBar->SetItemChecked(activeToolId, false);
+    } else if (isTilloraShown()) {
+        tillora->Show(NoWheel); // a tool and a wheel do not run together
     }
     activeTool = chosen;
     activeToolId = id;
-    if (activeTool)
+    if (activeTool) {
         activeTool->Activate(id);
+        if (navigationBar)
+            navigationBar->SetItemChecked(id, true);
+    }
     if (cameraOperations)
         cameraOperations->RequestApplicationUpdate();
     return true;

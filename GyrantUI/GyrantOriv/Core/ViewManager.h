@@ -5,8 +5,10 @@
 // routes the view's pointer, wheel and key input (pixels, y up from the
 // bottom left) and draws the navigation overlays each frame.
 //
-// The cube, wheel, navigation bar, further toolbars, pivot ball and 3-D
-// mouse controller are not attached yet: every routing and drawing step
+// The navigation bar, the cube and the wheel take part in routing, drawing
+// and layout once set (none owned); input goes to the bar first, then the
+// cube, then the wheel, then the active tool. Further toolbars, the wheel's
+// companion tools and the 3-D mouse controller are not attached: every step
 // that would reach them is skipped, as for a view without them.
 
 #include <GyrantUI/GyrantOriv/Core/CameraParameters.h>
@@ -15,10 +17,16 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 
 namespace Gyrant {
 
 class CameraOperations;
+class Nadrix;
+class NavigationBar;
+class Tillora;
+class ViewManagerNadrixObserver;
+class ViewManagerTilloraObserver;
 class PivotBall;
 class Renderer;
 class RewindHistory;
@@ -33,6 +41,12 @@ public:
     // Not owned; set before StartUp.
     virtual void SetCameraOperations(CameraOperations* operations);
     virtual void SetRenderer(Renderer* renderer);
+    // Null when the application disabled the bar; not owned.
+    virtual void SetNavigationBar(NavigationBar* bar);
+    // Replaces the wheel and its observer; the wheel is not owned.
+    virtual void SetTillora(Tillora* wheel);
+    // Replaces the cube and its observer; the cube is not owned.
+    virtual void SetNadrix(Nadrix* nadrix);
 
     // Creates the renderer's resources and hands the core pointers to the
     // pivot ball and every registered tool; false without camera
@@ -73,6 +87,18 @@ public:
     virtual bool LevelView();
     virtual bool CenterOnPoint(Vector3 point);
 
+    // False when there is no cube or nothing changes.
+    virtual bool SetNadrixVisible(bool visible);
+    virtual bool IsNadrixVisible();
+    // False without a bar or when nothing changes.
+    virtual bool SetNavigationBarVisible(bool visible);
+    virtual bool IsNavigationBarVisible();
+    virtual bool SetNavigationBarLinked(bool linked);
+    // A bar exists and sits beside the cube.
+    virtual bool IsNavigationBarLinked();
+    // A linked bar takes the cube's corner.
+    virtual void DockNavigationBarToNadrix();
+
     // A band along the top edge that the application keeps for itself.
     virtual bool SetReserveTopSpace(bool reserve);
     virtual bool IsTopSpaceReserved();
@@ -112,9 +138,19 @@ public:
 
     // The wheel's history; null without a wheel.
     RewindHistory* GetRewindHistory();
+    // The tooltip key or text under the pointer; empty for none.
+    std::wstring GetTooltipText();
+    // The cube's screen area (centre, half size); zero without a shown cube.
+    Box2 ComputeNadrixRect();
+    void GetNadrixExtent(int32_t& width, int32_t& height);
 
     CameraOperations* cameraOperations = nullptr;
     Renderer* renderer = nullptr;
+    Nadrix* nadrix = nullptr;
+    ViewManagerNadrixObserver* nadrixObserver = nullptr;
+    NavigationBar* navigationBar = nullptr;
+    Tillora* tillora = nullptr;
+    ViewManagerTilloraObserver* tilloraObserver = nullptr;
     std::map<int32_t, Tool*> tools;
     int32_t activeToolId = 0;
     Tool* activeTool = nullptr;
@@ -136,6 +172,8 @@ public:
     bool middleDragStarted = false;
     // The press in progress wants the pointer wrapped at the view's edges.
     bool wrapCursor = false;
+    bool nadrixDragging = false;
+    bool pointerLeftNadrix = false;
     bool orbitDragActive = false;
     bool panDragActive = false;
     bool zoomDragActive = false;
@@ -155,8 +193,13 @@ private:
     bool setNavigationActive(bool active);
     // Checkpoint, the fit itself, then the observer that commits its end.
     bool runFit(const std::function<bool(CameraOperations&)>& fit);
-    // Modifier state and the active tool's share of a key press or release.
+    // Modifier state, then the wheel's and the active tool's share of a key
+    // press or release.
     bool routeKey(int32_t key, bool down);
+    // A wheel is set and shows one of its wheels.
+    bool isTilloraShown();
+    // The cube's size and vertical offset for the view.
+    void layoutNadrix();
 };
 
 } // namespace Gyrant

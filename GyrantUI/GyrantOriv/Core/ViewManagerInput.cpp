@@ -6,6 +6,9 @@
 #include <GyrantUI/GyrantOriv/Core/CameraOperations.h>
 #include <GyrantUI/GyrantOriv/Core/Renderer.h>
 #include <GyrantUI/GyrantOriv/Core/Tool.h>
+#include <GyrantUI/GyrantOriv/Nadrix.h>
+#include <GyrantUI/GyrantOriv/Tillora/Tillora.h>
+#include <GyrantUI/GyrantOriv/Widgets/NavigationBar.h>
 
 namespace Gyrant {
 
@@ -21,31 +24,46 @@ bool ViewManager::IsPointerOverToolbar()
 
 bool ViewManager::IsNadrixIdle()
 {
-    return true;
+    return !nadrix || !nadrix->IsDragging();
 }
 
 bool ViewManager::IsWheelNavigationEnabled()
 {
-    return false; // needs a shown wheel
+    // The middle button's and scroll wheel's companions are not made here.
+    return false;
 }
 
 bool ViewManager::MayTilloraHighlight()
 {
+    if (nadrix && nadrix->parameters.visible && nadrix->IsOverCubeOrButton())
+        return false;
+    if (navigationBar && navigationBar->IsVisible() && navigationBar->IsMouseOverBar())
+        return false;
     return !IsCursorInReservedTop() && !IsPointerOverToolbar();
 }
 
 bool ViewManager::MayTilloraBeActive()
 {
+    if (nadrix && nadrix->IsDragging())
+        return false;
+    if (navigationBar && navigationBar->IsItemPressed())
+        return false;
     return !orbitDragActive && !panDragActive && !zoomDragActive;
 }
 
 bool ViewManager::IsNadrixActive()
 {
-    return !IsCursorInReservedTop();
+    return !IsCursorInReservedTop() || (nadrix && nadrix->IsDragging());
 }
 
 bool ViewManager::IsToolInputAllowed()
 {
+    if (nadrix && (nadrix->IsOverRegionOrLetter() || nadrix->IsOverCompass() || nadrix->IsOverButton()))
+        return false;
+    if (isTilloraShown())
+        return false;
+    if (navigationBar && navigationBar->IsVisible() && navigationBar->IsMouseOverBar())
+        return false;
     return !IsCursorInReservedTop() && !IsPointerOverToolbar();
 }
 
@@ -71,10 +89,26 @@ bool ViewManager::OnMouseMove(int32_t x, int32_t y)
     lastX = x;
     lastY = y;
     bool hot = false;
-    bool handled = false;
-    if (activeTool) {
+    bool handled = navigationBar && !overlaysSuppressed && navigationBar->OnMouseMove(x, y);
+    if (!handled && nadrix) {
+        handled = nadrix->OnMouseMove(x, y);
+        // The view draws on demand: a changed hover asks for its frame.
+        nadrix->SetPointer(x, viewportHeight - y - 1, true);
+        if (nadrix->IsDragging()) {
+            if (!nadrixDragging) {
+                nadrixDragging = true;
+                pointerLeftNadrix = false;
+            } else if (!nadrix->IsNear()) {
+                pointerLeftNadrix = true;
+            }
+            hot = true;
+        }
+    }
+    if (!handled && tillora)
+        handled = tillora->MouseMove(x, y);
+    if (!handled && activeTool) {
         handled = activeTool->OnMouseMove(x, y);
-        hot = activeTool->IsDragging();
+        hot = hot || activeTool->IsDragging();
     }
     const bool hotChanged = setNavigationActive(hot);
     if (cameraOperations && (hotChanged || IsCursorInReservedTop() != wasInBand))
@@ -103,8 +137,16 @@ bool ViewManager::OnLeftButtonDown(int32_t x, int32_t y)
         return false;
     wrapCursor = false;
     bool taken = false;
-    if (IsTopSpaceReserved() && IsCursorInReservedTop()) {
+    if (navigationBar && !overlaysSuppressed && navigationBar->OnLeftButtonDown(x, y)) {
+        taken = true;
+    } else if (IsTopSpaceReserved() && IsCursorInReservedTop()) {
         taken = true; // the application's band: nothing else sees the press
+    } else if (nadrix && !overlaysSuppressed && nadrix->OnLeftButtonDown(x, y)) {
+        taken = true;
+        wrapCursor = !nadrix->IsOverButton();
+    } else if (tillora && !overlaysSuppressed && tillora->MouseDown(x, y)) {
+        taken = true;
+        wrapCursor = tillora->IsCurrentRegionFlagged();
     } else if (activeTool && IsToolInputAllowed()) {
         taken = activeTool->OnButtonDown(x, y);
         wrapCursor = taken && activeTool->WantsWrap() && activeTool->IsBusy();
@@ -122,8 +164,32 @@ bool ViewManager::OnLeftButtonUp(int32_t x, int32_t y)
     if (leftPressDispatched) {
         leftPressDispatched = false;
         wrapCursor = false;
-        if (activeTool)
+        if (navigationBar && !overlaysSuppressed) {
+            if (Toolbar* toolbar = navigationBar->GetToolbar(); toolbar && nadrix) {
+                toolbar->SetNadrixBounds(ComputeNadrixRect());
+                toolbar->SetNadrixCorner(nadrix->parameters.screenLocation);
+            }
+            result = navigationBar->OnLeftButtonUp(x, y);
+        }
+        if (!result && nadrix && !overlaysSuppressed)
+            result = nadrix->OnLeftButtonUp(x, y);
+        if (!result && tillora && !overlaysSuppressed)
+            result = tillora->MouseUp(x, y);
+        if (!result && activeTool)
             result = activeTool->OnButtonUp(x, y);
+    }
+    if (nadrixDragging) {
+        nadrixDragging = false;
+        if (pointerLeftNadrix && renderer) {
+            // The pointer went hidden off the cube; it comes back where the drag began.
+            renderer->SetCursorPosition(pressX, pressY);
+            renderer->SetCursor(CursorArrow);
+            if (nadrix) {
+                nadrix->OnMouseMove(pressX, pressY);
+                nadrix->SetPointer(pressX, viewportHeight - pressY - 1);
+            }
+        }
+        pointerLeftNadrix = false;
     }
     if (setNavigationActive(false))
         cameraOperations->RequestApplicationUpdate();
@@ -161,7 +227,14 @@ bool ViewManager::OnRightButtonDown(int32_t x, int32_t y)
     rightDown = true;
     lastX = x;
     lastY = y;
-    return false; // the bar, toolbars, cube and wheel take right presses
+    if (leftDown || middleDown)
+        return false;
+    if (navigationBar && !overlaysSuppressed && navigationBar->OnRightButtonDown(x, y))
+        return true;
+    if (nadrix && nadrix->IsOverCube())
+        return true;
+    // A shown wheel keeps the right button to itself (its menu).
+    return isTilloraShown();
 }
 
 bool ViewManager::OnRightButtonUp(int32_t x, int32_t y)
@@ -169,7 +242,11 @@ bool ViewManager::OnRightButtonUp(int32_t x, int32_t y)
     lastX = x;
     lastY = y;
     rightDown = false;
-    return false;
+    if (navigationBar && !overlaysSuppressed && navigationBar->OnRightButtonUp(x, y))
+        return true;
+    if (nadrix && !overlaysSuppressed && nadrix->OnRightButtonUp())
+        return true;
+    return tillora && !overlaysSuppressed && tillora->OpenMenu();
 }
 
 bool ViewManager::routeKey(int32_t key, bool down)
@@ -183,6 +260,10 @@ bool ViewManager::routeKey(int32_t key, bool down)
             BeginPanDrag();
     } else if (key == 1) {
         controlDown = down;
+    }
+    if (tillora && (down ? tillora->KeyDown(key) : tillora->KeyUp(key))) {
+        wrapCursor = tillora->IsCurrentRegionFlagged();
+        return true;
     }
     if (!activeTool)
         return false;
@@ -269,6 +350,32 @@ void ViewManager::RenderOverlays()
         if (!activeTool->IsBusy() && IsToolInputAllowed() && renderer && activeTool->GetCursor() != CursorNone)
             renderer->SetCursor(activeTool->GetCursor());
     }
+    if (tillora && !overlaysSuppressed) {
+        tillora->SetWheelsInteractive(MayTilloraHighlight());
+        tillora->SetActive(MayTilloraBeActive());
+        tillora->Draw();
+    }
+    if (nadrix && !overlaysSuppressed) {
+        // Outside its active area the cube draws itself dimmed.
+        const bool suspended = nadrix->parameters.suspended;
+        if (!IsNadrixActive())
+            nadrix->parameters.suspended = true;
+        nadrix->Render();
+        nadrix->parameters.suspended = suspended;
+        if (renderer) {
+            CursorID cursor = CursorArrow;
+            const int32_t part = nadrix->GetHoveredRegion();
+            if (nadrix->IsDragging())
+                cursor = pointerLeftNadrix ? CursorHidden : CursorID(1);
+            else if ((part >= Nadrix::FirstLetter && part < Nadrix::EntryCount) || nadrix->IsPointerOnButton())
+                cursor = CursorArrow;
+            else if (part >= 0 && part < Nadrix::RegionCount)
+                cursor = CursorID(24);
+            renderer->SetCursor(cursor);
+        }
+    }
+    if (navigationBar && !overlaysSuppressed)
+        navigationBar->Draw();
     if (renderer)
         renderer->HoldCursor(false);
 }

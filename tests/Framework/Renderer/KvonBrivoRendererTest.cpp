@@ -158,17 +158,21 @@ TEST(KvonBrivoRenderer, DocumentViewWithoutCityHasAnEmptyExtent)
 
 TEST_F(RendererTestView, WithoutNavigationManagerAnswersAreNeutral)
 {
-    EXPECT_EQ(renderer->gyrantManager(), nullptr);
-    EXPECT_FALSE(renderer->Create());
-    EXPECT_TRUE(renderer->LoadStringResource(12).empty());
-    EXPECT_TRUE(renderer->AcquireImages(Gyrant::TextureID(3)).isEmpty());
-    EXPECT_FALSE(renderer->SetCursorPosition(10, 20));
-    EXPECT_FALSE(renderer->OpenMenu(Gyrant::CubeMenu));
-    EXPECT_FALSE(renderer->OpenUCSMenu(1, 2));
+    ASSERT_NE(renderer->gyrantManager(), nullptr) << "the view's renderer serves the view's manager";
+    EXPECT_EQ(renderer->gyrantManager(), view.gyrantManager());
+    EXPECT_FALSE(renderer->OpenMenu(Gyrant::CubeMenu)) << "a hidden view opens no modal menu";
+
+    KvonBrivoRenderer unmanaged(nullptr, &view, gc);
+    EXPECT_FALSE(unmanaged.Create());
+    EXPECT_TRUE(unmanaged.LoadStringResource(12).empty());
+    EXPECT_TRUE(unmanaged.AcquireImages(Gyrant::TextureID(3)).isEmpty());
+    EXPECT_FALSE(unmanaged.SetCursorPosition(10, 20));
+    EXPECT_FALSE(unmanaged.OpenMenu(Gyrant::CubeMenu));
+    EXPECT_FALSE(unmanaged.OpenUCSMenu(1, 2));
     Gyrant::Vector3 position, normal;
-    EXPECT_FALSE(renderer->GetMouseoverComponent(Gyrant::Vector2(1, 1), position, normal));
-    EXPECT_TRUE(renderer->BeginMouseoverComponent(true)) << "the view has a graphics context";
-    EXPECT_TRUE(renderer->EndMouseoverComponent());
+    EXPECT_FALSE(unmanaged.GetMouseoverComponent(Gyrant::Vector2(1, 1), position, normal));
+    EXPECT_TRUE(unmanaged.BeginMouseoverComponent(true)) << "the view has a graphics context";
+    EXPECT_TRUE(unmanaged.EndMouseoverComponent());
 
     KvonBrivoRenderer detached(nullptr, nullptr, nullptr);
     EXPECT_FALSE(detached.BeginMouseoverComponent(true));

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -358,20 +359,28 @@ TEST_P(NavigationScene, TheLookAtToolCentresTheClickedPoint)
     ASSERT_EQ(current(), &lookAt);
     EXPECT_FALSE(lookAt.SelectionEnabled());
 
+    const ViewPoint before = camera();
     press(320, 210, Qt::LeftButton);
     move(325, 213, Qt::LeftButton); // within the click tolerance
     // The click is where the button comes up.
     const Vec3d clicked = picked(325, 213);
     const double distance = (camera().eye - clicked).length();
-    const Vec3d direction = forward();
+    const Vec3d towards = (clicked - camera().eye).normalized();
     release(325, 213, Qt::LeftButton);
+    QCoreApplication::processEvents(); // the flight starts after the event
     EXPECT_TRUE(view.cameraMoveRunning()) << "the view flies there";
-    view.frameAnimate(1e9); // long after the flight has ended
+    // The navigation core's flight, stepped by the frame loop until it ends.
+    double time = 1e9;
+    for (int i = 0; i < 200 && view.cameraMoveRunning(); ++i)
+        view.frameAnimate(time += 0.05);
+    EXPECT_FALSE(view.cameraMoveRunning());
     navinputtest::expectOnPixel(screenOf(clicked), navinputtest::Width / 2.0, navinputtest::Height / 2.0, "the clicked point is at the centre");
-    EXPECT_NEAR((camera().eye - clicked).length(), distance, 1e-6 * distance);
-    EXPECT_NEAR(kvon::dot(forward(), direction), 1.0, 1e-12) << "seen in the same direction";
+    EXPECT_NEAR((camera().eye - clicked).length(), 0.1 * distance, 1e-6 * distance) << "a tenth of the way";
+    EXPECT_NEAR(kvon::dot(forward(), towards), 1.0, 1e-9) << "seen from where the eye was";
 
-    // A drag, a right click and a click on nothing fly nowhere.
+    // A drag, a right click and a click on nothing fly nowhere (seen from
+    // where the test began: the flight came close to the ground).
+    lookAt.SetViewPoint(before);
     const struct {
         const char* what;
         int x0, y0, x1, y1;
@@ -385,6 +394,7 @@ TEST_P(NavigationScene, TheLookAtToolCentresTheClickedPoint)
         move(c.x1, c.y1, c.button);
         const ViewPoint dragged = camera();
         release(c.x1, c.y1, c.button);
+        QCoreApplication::processEvents();
         EXPECT_FALSE(view.cameraMoveRunning());
         EXPECT_EQ(camera(), dragged);
     }

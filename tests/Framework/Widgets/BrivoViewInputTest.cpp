@@ -8,6 +8,11 @@
 #include <Framework/Widgets/BrivoView.h>
 #include <Framework/Widgets/CanvasGizmoManager.h>
 
+#include <GyrantUI/GyrantOriv/Core/ViewManager.h>
+#include <GyrantUI/GyrantOriv/Widgets/NavigationBar.h>
+#include <GyrantUI/GyrantOriv/Widgets/Toolbar.h>
+#include <GyrantUI/KvonGyrantManager.h>
+
 #include <Oriv_Platform/ObjectInfo.h>
 #include <Oriv_VisAPI/AGizmo2D.h>
 #include <Oriv_VisAPI/IPlatformEventSink.h>
@@ -23,6 +28,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSettings>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -117,6 +123,17 @@ protected:
         view.frameAnimate(now);
     }
     ViewPoint camera() const { return gc->viewPoint(); }
+    // The navigation core's shots end on the target up to rounding, with
+    // the up vector square to the view.
+    static bool near(const ViewPoint& a, const ViewPoint& b)
+    {
+        const auto square = [](const ViewPoint& v) {
+            const Vec3d d = (v.target - v.eye).normalized();
+            return (v.up - d * kvon::dot(v.up, d)).normalized();
+        };
+        return (a.eye - b.eye).length() < 1e-6 && (a.target - b.target).length() < 1e-6 &&
+               (square(a) - square(b)).length() < 1e-6;
+    }
 
     double now = 1000.0;
     kvon::BrivoView view;
@@ -207,7 +224,7 @@ TEST_F(ViewInput, TheMouseIsOverAGizmoAfterAMoveItTookUntilTheNextMove)
     mouse(QEvent::MouseButtonRelease, 80, 50);
 }
 
-TEST_F(ViewInput, CameraMovesEndExactlyAtTheTargetAndANewOneTakesOver)
+TEST_F(ViewInput, CameraMovesEndAtTheTargetAndANewOneTakesOver)
 {
     const ViewPoint first(Vec3d(100, -200, 150), Vec3d(100, 0, 0), Vec3d(0, 0, 1));
     const ViewPoint second(Vec3d(-50, 50, 400), Vec3d(-50, 60, 0), Vec3d(0, 1, 0));
@@ -216,21 +233,25 @@ TEST_F(ViewInput, CameraMovesEndExactlyAtTheTargetAndANewOneTakesOver)
     EXPECT_TRUE(tool.suspended()) << "the tool rests while the camera moves";
     EXPECT_EQ(camera(), start) << "nothing moves before a frame";
 
-    frame(0.25);
-    const ViewPoint halfway = camera();
-    EXPECT_NEAR(halfway.eye.x, 50.0, 1e-9) << "half the time, half the way";
-    EXPECT_NEAR(halfway.target.x, 50.0, 1e-9);
+    frame(0.1);
+    frame(0.1);
+    const ViewPoint partway = camera();
+    EXPECT_GT((partway.eye - start.eye).length(), 1.0) << "on its way";
+    EXPECT_GT((partway.eye - first.eye).length(), 1.0);
 
     view.animateCameraTo(second); // replaces the first, from where the camera is
-    frame(0.25);
-    EXPECT_NEAR(camera().eye.x, (halfway.eye.x + second.eye.x) / 2, 1e-9);
-    frame(0.25 + 1e-9);
-    EXPECT_EQ(camera(), second) << "exactly the target";
+    frame(0.1);
+    EXPECT_LT((camera().eye - partway.eye).length(), (second.eye - partway.eye).length() / 2.0)
+        << "no jump back to the start or ahead to the end";
+    for (int i = 0; i < 20 && view.cameraMoveRunning(); ++i)
+        frame(0.1);
     EXPECT_FALSE(view.cameraMoveRunning());
+    EXPECT_TRUE(near(camera(), second)) << "at the target";
     EXPECT_FALSE(tool.suspended()) << "the tool takes the camera over";
 
+    const ViewPoint end = camera();
     frame(0.5);
-    EXPECT_EQ(camera(), second) << "a finished move stays finished";
+    EXPECT_EQ(camera(), end) << "a finished move stays finished";
 }
 
 TEST_F(ViewInput, TheUsersMouseStopsAMove)
@@ -261,35 +282,44 @@ TEST_F(ViewInput, TheUsersMouseStopsAMove)
         const ViewPoint there = camera();
         EXPECT_EQ(view.cameraMoveRunning(), !c.stops);
         EXPECT_EQ(tool.suspended(), !c.stops);
-        frame(1.0);
+        for (int i = 0; i < 20; ++i)
+            frame(0.1);
         if (c.stops)
             EXPECT_EQ(camera(), there) << "the camera stays where the move had got to";
         else
-            EXPECT_EQ(camera(), target);
+            EXPECT_TRUE(near(camera(), target));
         mouse(QEvent::MouseButtonRelease, 10, 10, Qt::RightButton);
     }
 }
 
-TEST_F(ViewInput, FlyToLooksAtThePointAlongTheViewingDirectionFromTheSameDistance)
+TEST_F(ViewInput, FlyToLooksAtThePointFromATenthOfItsDistance)
 {
     const Vec3d point(40, 30, 0);
-    const Vec3d ahead = (start.target - start.eye).normalized();
     const double distance = (point - start.eye).length();
+    const Vec3d fromPoint = (start.eye - point).normalized();
     view.FlyTo(point, Vec3d());
-    frame(kvon::BrivoView::CameraMoveSeconds);
-    EXPECT_EQ(camera().target, point);
-    EXPECT_NEAR((camera().eye - point).length(), distance, 1e-9);
-    EXPECT_NEAR(kvon::dot((camera().target - camera().eye).normalized(), ahead), 1.0, 1e-12);
+    EXPECT_FALSE(view.cameraMoveRunning()) << "it starts after the current event";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view.cameraMoveRunning());
+    for (int i = 0; i < 80 && view.cameraMoveRunning(); ++i)
+        frame(0.1);
+    EXPECT_FALSE(view.cameraMoveRunning());
+    EXPECT_LT((camera().target - point).length(), 1e-6);
+    EXPECT_NEAR((camera().eye - point).length(), 0.1 * distance, 1e-6);
+    EXPECT_NEAR(kvon::dot((camera().eye - point).normalized(), fromPoint), 1.0, 1e-9) << "seen from where the eye was";
 
     // A left double click nobody takes flies to the point under it; with a
     // modifier, another button or over nothing it does not.
     tool.SetViewPoint(start);
     mouse(QEvent::MouseButtonDblClick, Width / 2 + 30, Height / 2, Qt::LeftButton, Qt::ShiftModifier);
     mouse(QEvent::MouseButtonDblClick, Width / 2 + 30, Height / 2, Qt::RightButton);
+    QCoreApplication::processEvents();
     EXPECT_FALSE(view.cameraMoveRunning());
     mouse(QEvent::MouseButtonDblClick, Width / 2 + 30, Height / 2);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(view.cameraMoveRunning());
-    frame(1.0);
+    for (int i = 0; i < 80 && view.cameraMoveRunning(); ++i)
+        frame(0.1);
     const Vec3d centre = gc->camera()->world2Screen(camera().target, Width, Height);
     EXPECT_NEAR(centre.x, Width / 2.0, 1e-6);
     EXPECT_NEAR(camera().target.z, 0.0, 1e-6) << "a point of the ground";
@@ -298,6 +328,7 @@ TEST_F(ViewInput, FlyToLooksAtThePointAlongTheViewingDirectionFromTheSameDistanc
     kvon::BrivoView without;
     ASSERT_TRUE(without.Initialize(L"/res/", true, false));
     without.FlyTo(point, Vec3d());
+    QCoreApplication::processEvents();
     EXPECT_FALSE(without.cameraMoveRunning()) << "no camera navigation, no flight";
 }
 
@@ -381,4 +412,61 @@ TEST(BrivoViewInputFuzz, EventsAndFrames)
     view.RemoveCanvasGizmo(&gizmo);
     view.EmptyToolManager();
     EXPECT_TRUE(failure.empty()) << failure.report();
+}
+
+// With the bar enabled in the store the view's navigation manager makes it:
+// a press over the bar is the bar's, one beside it reaches the tool.
+TEST(BrivoViewNavigationBar, EnabledInTheStoreItTakesThePressesOverIt)
+{
+    oriv::test::app();
+    const QString group = QStringLiteral("Gyrant/NavigationBar/");
+    QSettings store; // the manager's own store: the view runs without the application
+    store.setValue(group + "disable", false);
+    store.setValue(group + "visible", true);
+    store.sync();
+    struct Restore {
+        ~Restore() { QSettings().remove(QStringLiteral("Gyrant/NavigationBar")); }
+    } restore;
+
+    constexpr int width = 600, height = 400;
+    kvon::BrivoView view;
+    view.resize(width, height);
+    ASSERT_TRUE(view.Initialize(L"/res/", true, true));
+    view.GetGC()->setSize(width, height);
+    brivoviewinputtest::CountingTool tool;
+    view.GetToolManager()->PushDefaultTool(&tool);
+    kvon::KvonGyrantManager* manager = view.gyrantManager();
+    ASSERT_NE(manager, nullptr);
+    Gyrant::NavigationBar* bar = manager->navigationBarWidget();
+    ASSERT_TRUE(bar && bar->GetToolbar()) << "made with the view";
+    EXPECT_TRUE(manager->isNavigationBarVisible());
+
+    // A point of the bar outside the cube's box, in the core's pixels (y up)
+    // and the widget's.
+    const Gyrant::Box2 cube = manager->viewManager()->ComputeNadrixRect();
+    QPoint over(-1, -1);
+    for (int y = 0; y < height && over.x() < 0; y += 2)
+        for (int x = 0; x < width && over.x() < 0; x += 2)
+            if (bar->ContainsPoint(x, y) && (std::abs(x - cube.centre.x) > cube.halfSize.x ||
+                                             std::abs(y - cube.centre.y) > cube.halfSize.y))
+                over = QPoint(x, height - y - 1);
+    ASSERT_GE(over.x(), 0) << "the bar lies in the view";
+    // Linked, it docks in the cube's corner below the cube (it is still
+    // growing into place: no frame has been drawn).
+    const Gyrant::Box2 docked = bar->GetToolbar()->CurrentBox();
+    EXPECT_LT(docked.centre.y, cube.centre.y - cube.halfSize.y) << "below the cube";
+    EXPECT_GT(docked.centre.x, cube.centre.x) << "at the right edge";
+    const auto press = [&](const QPoint& at) {
+        QMouseEvent move(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &move);
+        QMouseEvent down(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &up);
+    };
+    press(over);
+    EXPECT_EQ(tool.seen[QEvent::MouseButtonPress], 0) << "the bar's";
+    press(QPoint(width / 2, height / 2));
+    EXPECT_EQ(tool.seen[QEvent::MouseButtonPress], 1) << "beside the bar: the tool's";
+    view.EmptyToolManager();
 }

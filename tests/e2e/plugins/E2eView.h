@@ -12,9 +12,13 @@
 #include <Oriv_Visualization/RenderList.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPoint>
+#include <QScreen>
 
 #include <cstdint>
 
@@ -45,6 +49,18 @@ inline void sendKey(int key)
     QCoreApplication::sendEvent(activeView(), &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
     QCoreApplication::sendEvent(activeView(), &release);
+}
+
+// What the screen shows of the view: the last frame it presented.
+inline QImage screenFrame(kvon::KvonView& view)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return QImage();
+    const QPoint at = view.mapTo(view.window(), QPoint(0, 0));
+    return screen->grabWindow(view.window()->winId(), at.x(), at.y(), view.width(), view.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 // The point the drawn scene shows at the pixel.

@@ -1,0 +1,318 @@
+// A plug-in for the navigation cube's end-to-end test, built only with the
+// tests. Inside the real program it opens the sample model named by
+// ORIV_E2E_NADRIX_MODEL and, reading the frames off the screen: finds the
+// cube in the view's top-right box (and not there once it is hidden),
+// clicks the cube's top face and waits for the camera to look straight
+// down, chooses "Set Current View as Home" in the cube's menu, orbits by a
+// drag on the cube, presses Home and checks that the camera came back.
+// Writes status.txt and the pictures into ORIV_E2E_NADRIX_OUT.
+
+#include "E2eFlow.h"
+#include "E2eView.h"
+
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonView.h>
+
+#include <GyrantUI/GyrantOriv/Core/CameraOperations.h>
+#include <GyrantUI/GyrantOriv/Core/ViewManager.h>
+#include <GyrantUI/GyrantOriv/Nadrix.h>
+#include <GyrantUI/KvonGyrantManager.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <cmath>
+
+namespace {
+
+struct NadrixState {
+    int framesBefore = -1;
+    qint64 actedAt = 0;
+    QImage shown;
+    QRect box; // the cube's area, view pixels from the top left
+    QStringList menuTexts;
+    kvon::ViewPoint home;
+    oriv::e2e::SceneSettled settled;
+};
+
+NadrixState& nadrixState()
+{
+    static NadrixState state;
+    return state;
+}
+
+oriv::e2e::Flow& nadrixFlow()
+{
+    static oriv::e2e::Flow flow;
+    return flow;
+}
+
+kvon::KvonGyrantManager* nadrixManager()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    return view ? view->gyrantManager() : nullptr;
+}
+
+// Mouse input as the window system delivers it, so that the application
+// knows which buttons are held.
+void nadrixMouse(kvon::KvonView& view, const char* what, Qt::MouseButton button, const QPoint& at)
+{
+    QWindow* window = view.window()->windowHandle();
+    const QPoint p = view.mapTo(view.window(), at);
+    const QByteArray kind(what);
+    if (kind == "move")
+        QTest::mouseMove(window, p);
+    else if (kind == "press")
+        QTest::mousePress(window, button, Qt::NoModifier, p);
+    else
+        QTest::mouseRelease(window, button, Qt::NoModifier, p);
+}
+
+// A pixel of the view over the cube's entries first..last.
+bool nadrixFind(kvon::KvonView& view, int first, int last, QPoint& at)
+{
+    kvon::KvonGyrantManager* manager = view.gyrantManager();
+    Gyrant::Nadrix* cube = manager ? manager->nadrix() : nullptr;
+    if (!cube)
+        return false;
+    const QRect box = nadrixState().box;
+    for (int y = box.top(); y <= box.bottom(); y += 2)
+        for (int x = box.left(); x <= box.right(); x += 2) {
+            cube->SetPointer(x, y);
+            const int entry = cube->GetHoveredRegion();
+            if (entry >= first && entry <= last) {
+                at = QPoint(x, y);
+                return true;
+            }
+        }
+    return false;
+}
+
+kvon::Vec3d nadrixViewDirection()
+{
+    const kvon::ViewPoint vp = oriv::e2e::activeGC()->viewPoint();
+    return (vp.target - vp.eye).normalized();
+}
+
+double nadrixDegrees(const kvon::Vec3d& a, const kvon::Vec3d& b)
+{
+    return std::acos(std::max(-1.0, std::min(1.0, kvon::dot(a.normalized(), b.normalized())))) * 180.0 / M_PI;
+}
+
+bool nadrixShotRunning()
+{
+    kvon::KvonGyrantManager* manager = nadrixManager();
+    return manager && manager->cameraOperations() && manager->cameraOperations()->IsShotActive();
+}
+
+void nadrixActed()
+{
+    NadrixState& s = nadrixState();
+    s.framesBefore = oriv::e2e::activeView()->renderedFrames();
+    s.actedAt = nadrixFlow().elapsed();
+}
+
+// The camera move has ended (fails after 10 s).
+bool nadrixMoveEnded(const QString& what)
+{
+    if (!nadrixShotRunning() && nadrixFlow().elapsed() - nadrixState().actedAt > 300)
+        return true;
+    if (nadrixFlow().elapsed() - nadrixState().actedAt > 10000)
+        nadrixFlow().finish(false, QStringLiteral("the camera move after %1 did not end").arg(what));
+    return false;
+}
+
+std::vector<oriv::e2e::Step> nadrixSteps()
+{
+    NadrixState& s = nadrixState();
+    oriv::e2e::Flow& flow = nadrixFlow();
+    return {
+        {QStringLiteral("open the sample model"),
+         [&flow] {
+             if (!kvon::KvonApplication::Instance()->OpenDocument(flow.model, false, false, false, nullptr))
+                 flow.finish(false, QStringLiteral("the model did not open"));
+             return true;
+         }},
+        {QStringLiteral("the model is drawn"),
+         [&s, &flow] {
+             kvon::KvonView* view = oriv::e2e::activeView();
+             if (!view || !s.settled())
+                 return false;
+             kvon::KvonMainWindow* window = oriv::e2e::mainWindow();
+             if (window && QApplication::activeWindow() != window) {
+                 window->activateWindow();
+                 return false;
+             }
+             kvon::KvonGyrantManager* manager = view->gyrantManager();
+             if (!manager || !manager->viewManager() || !view->isNadrixVisible())
+                 return flow.finish(false, QStringLiteral("the view has no navigation cube")), true;
+             const Gyrant::Box2 r = manager->viewManager()->ComputeNadrixRect();
+             const int H = view->height();
+             s.box = QRect(int(r.centre.x - r.halfSize.x), int(H - (r.centre.y + r.halfSize.y)),
+                           int(2 * r.halfSize.x), int(2 * r.halfSize.y));
+             flow.note(QStringLiteral("cube box %1 %2 %3 %4 in a %5 x %6 view")
+                           .arg(s.box.x()).arg(s.box.y()).arg(s.box.width()).arg(s.box.height())
+                           .arg(view->width()).arg(H));
+             if (s.box.right() < view->width() * 3 / 4 || s.box.top() > H / 4)
+                 return flow.finish(false, QStringLiteral("the cube is not in the top right")), true;
+             s.shown = oriv::e2e::screenFrame(*view);
+             s.shown.save(QDir(flow.out).filePath("shown.png"));
+             nadrixActed();
+             view->setNadrixVisible(false);
+             return true;
+         }},
+        {QStringLiteral("the cube shows in its box and only there"),
+         [&s, &flow] {
+             kvon::KvonView* view = oriv::e2e::activeView();
+             if (view->renderedFrames() <= s.framesBefore)
+                 return false;
+             const QImage hidden = oriv::e2e::screenFrame(*view);
+             hidden.save(QDir(flow.out).filePath("hidden.png"));
+             int inside = 0, insideDiffer = 0, outside = 0, outsideDiffer = 0;
+             for (int y = 0; y < hidden.height(); ++y)
+                 for (int x = 0; x < hidden.width(); ++x) {
+                     const QRgb a = s.shown.pixel(x, y), b = hidden.pixel(x, y);
+                     const bool differ = std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                                             std::abs(qBlue(a) - qBlue(b)) > 24;
+                     if (s.box.contains(x, y)) {
+                         ++inside;
+                         insideDiffer += differ;
+                     } else {
+                         ++outside;
+                         outsideDiffer += differ;
+                     }
+                 }
+             flow.note(QStringLiteral("count cube pixels %1").arg(insideDiffer));
+             flow.note(QStringLiteral("count changed outside %1").arg(outsideDiffer));
+             if (insideDiffer * 10 < inside)
+                 return flow.finish(false, QStringLiteral("no cube drawn in its box")), true;
+             if (outsideDiffer * 200 > outside)
+                 return flow.finish(false, QStringLiteral("hiding the cube changed the picture elsewhere")), true;
+             view->setNadrixVisible(true);
+             return true;
+         }},
+        {QStringLiteral("click the top face"),
+         [&s, &flow] {
+             kvon::KvonView* view = oriv::e2e::activeView();
+             QPoint at;
+             if (!nadrixFind(*view, 3, 3, at))
+                 return flow.finish(false, QStringLiteral("no top face on the cube")), true;
+             nadrixMouse(*view, "move", Qt::NoButton, at);
+             nadrixMouse(*view, "press", Qt::LeftButton, at);
+             nadrixMouse(*view, "release", Qt::LeftButton, at);
+             nadrixActed();
+             (void)s;
+             return true;
+         }},
+        {QStringLiteral("the camera looks straight down"),
+         [&flow] {
+             if (!nadrixMoveEnded(QStringLiteral("the click")))
+                 return false;
+             const double off = nadrixDegrees(nadrixViewDirection(), kvon::Vec3d(0, 0, -1));
+             flow.note(QStringLiteral("down within %1 degrees").arg(off, 0, 'f', 4));
+             if (off > 1.0)
+                 return flow.finish(false, QStringLiteral("the top face did not turn the camera down")), true;
+             return true;
+         }},
+        {QStringLiteral("set the current view as home from the cube's menu"),
+         [&s, &flow] {
+             kvon::KvonView* view = oriv::e2e::activeView();
+             QPoint at;
+             if (!nadrixFind(*view, 0, Gyrant::Nadrix::RegionCount - 1, at))
+                 return flow.finish(false, QStringLiteral("no region on the cube")), true;
+             QTimer::singleShot(300, [&s] {
+                 auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                 if (!menu)
+                     return;
+                 for (QAction* action : menu->actions())
+                     s.menuTexts << (action->isSeparator() ? QStringLiteral("|") : action->text());
+                 for (QAction* action : menu->actions())
+                     if (action->text() == QStringLiteral("Set Current View as Home")) {
+                         menu->close();
+                         action->trigger();
+                         return;
+                     }
+                 menu->close();
+             });
+             s.home = oriv::e2e::activeGC()->viewPoint();
+             nadrixMouse(*view, "move", Qt::NoButton, at);
+             nadrixMouse(*view, "press", Qt::RightButton, at);
+             nadrixMouse(*view, "release", Qt::RightButton, at);
+             flow.note(QStringLiteral("menu ") + s.menuTexts.join(QStringLiteral(", ")));
+             if (s.menuTexts != QStringList({"Home", "Set Current View as Home", "Reset Home", "|", "Properties..."}))
+                 return flow.finish(false, QStringLiteral("the cube's menu is not as expected")), true;
+             return true;
+         }},
+        {QStringLiteral("orbit with a drag on the cube"),
+         [&flow] {
+             kvon::KvonView* view = oriv::e2e::activeView();
+             QPoint at;
+             if (!nadrixFind(*view, 0, Gyrant::Nadrix::RegionCount - 1, at))
+                 return flow.finish(false, QStringLiteral("no region on the cube to drag")), true;
+             nadrixMouse(*view, "move", Qt::NoButton, at);
+             nadrixMouse(*view, "press", Qt::LeftButton, at);
+             for (int i = 1; i <= 10; ++i) {
+                 nadrixMouse(*view, "move", Qt::LeftButton, at + QPoint(-4 * i, 2 * i));
+                 QCoreApplication::processEvents();
+                 // The orbit advances with the view's frames.
+                 view->frameAnimate(0.0);
+             }
+             nadrixMouse(*view, "release", Qt::LeftButton, at + QPoint(-40, 20));
+             nadrixActed();
+             return true;
+         }},
+        {QStringLiteral("the camera has turned"),
+         [&s, &flow] {
+             if (!nadrixMoveEnded(QStringLiteral("the drag")))
+                 return false;
+             const double turned = nadrixDegrees(nadrixViewDirection(), (s.home.target - s.home.eye));
+             flow.note(QStringLiteral("orbited %1 degrees").arg(turned, 0, 'f', 2));
+             if (turned < 5.0)
+                 return flow.finish(false, QStringLiteral("the drag did not orbit the camera")), true;
+             oriv::e2e::sendKey(Qt::Key_Home);
+             nadrixActed();
+             return true;
+         }},
+        {QStringLiteral("Home brings the home camera back"),
+         [&s, &flow] {
+             if (!nadrixMoveEnded(QStringLiteral("Home")))
+                 return false;
+             const kvon::ViewPoint now = oriv::e2e::activeGC()->viewPoint();
+             const double off = nadrixDegrees(nadrixViewDirection(), s.home.target - s.home.eye);
+             const double moved = (now.eye - s.home.eye).length() / std::max(1.0, (s.home.target - s.home.eye).length());
+             flow.note(QStringLiteral("home within %1 degrees, eye off by %2 of the distance")
+                           .arg(off, 0, 'f', 4)
+                           .arg(moved, 0, 'g', 3));
+             if (off > 0.5 || moved > 1e-3)
+                 return flow.finish(false, QStringLiteral("Home did not bring the home camera back")), true;
+             return true;
+         }},
+    };
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
+{
+    if (phase != kvon::KvonApplication::PluginLoad)
+        return 0;
+    oriv::e2e::Flow& flow = nadrixFlow();
+    if (!flow.begin("ORIV_E2E_NADRIX_MODEL", "ORIV_E2E_NADRIX_OUT"))
+        return 0;
+    flow.logName = QStringLiteral("nadrix flow");
+    flow.noteSteps = true;
+    flow.steps = nadrixSteps();
+    flow.steps.push_back({QStringLiteral("end"), [&flow] {
+                              flow.finish(true, QStringLiteral("cube worked"));
+                              oriv::e2e::quit();
+                              return true;
+                          }});
+    flow.start(100);
+    return 0;
+}
