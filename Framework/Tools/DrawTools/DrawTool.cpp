@@ -125,9 +125,10 @@ bool DrawTool::OnMouseButtonDown(QMouseEvent* event)
 {
     m_restartOnFinish = false;
     m_modifiers = event->modifiers();
+    // An open model is enough: one without features has no extent yet, but
+    // its ground is there to draw the first feature on.
     const KvonModel* model = View() ? View()->Model() : nullptr;
-    const BBox2d extent = model ? model->getExtent() : BBox2d();
-    m_extentValid = extent.max.x >= extent.min.x && extent.max.y >= extent.min.y;
+    m_modelOpen = model && model->Db();
     return DrawToolBase::OnMouseButtonDown(event);
 }
 
@@ -143,7 +144,7 @@ bool DrawTool::OnMouseButtonUp(QMouseEvent* event)
     m_modifiers = event->modifiers();
     const DrawToolSettings* settings = Settings().get();
     const GeometryBuffer::GeometryType type = drawToolType(settings);
-    if (m_extentValid && settings) {
+    if (m_modelOpen && settings) {
         if (m_doubleClicked) {
             m_doubleClicked = false;
             if (m_geometry->point_count() == 0 && type == GeometryBuffer::GT_Point) {
@@ -222,7 +223,7 @@ void DrawTool::UpdateMarkup(bool snap, bool label)
     if (m_geometry->point_count() == 0)
         return;
     Vec3d local;
-    if (!m_extentValid || !hitTerrain(m_cursor, local)) {
+    if (!m_modelOpen || !hitTerrain(m_cursor, local)) {
         hideRubberBand();
         ClearLabel();
         return;
@@ -397,7 +398,7 @@ void DrawTool::CancelDraw()
     ClearLabel();
     InitGeom();
     m_drawing = false;
-    m_extentValid = false;
+    m_modelOpen = false;
 }
 
 void DrawTool::FinishDraw()

@@ -117,7 +117,7 @@ private:
     double m_segmentLength = -1.0;
     bool m_segmentLocked = false;
     bool m_doubleClicked = false;
-    bool m_extentValid = false;
+    bool m_modelOpen = false;
     bool m_restartOnFinish = false;
     bool m_drawing = false;
     QPointF m_cursor;

@@ -3,6 +3,7 @@
 // shapes become a markup and a feature of the settings' class with one undo
 // step; snapping, the Control key, a locked segment length and Escape.
 
+#include "Framework/Tools/DrawTools/DrawToolTestSupport.h"
 #include "Framework/Views/ViewTestSupport.h"
 
 #include <Framework/KvonApplication.h>
@@ -83,14 +84,8 @@ protected:
     // A tool from a real settings file, pushed on the view.
     void makeTool(const char* name, const QByteArray& json, bool barrier = false)
     {
-        const QString path = modelDir.filePath(QString::fromLatin1(name) + ".json");
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(json);
-        file.close();
-        bool skip = false;
-        std::shared_ptr<kvon::DrawToolSettings> settings(
-            kvon::DrawToolSettings::LoadFromFile(model->Db(), path.toStdWString().c_str(), skip));
+        const std::shared_ptr<kvon::DrawToolSettings> settings = drawtooltestsupport::loadSettings(
+            model->Db(), modelDir.filePath(QString::fromLatin1(name) + ".json"), json);
         ASSERT_TRUE(settings);
         if (barrier)
             tool = std::make_unique<kvon::BarrierDrawTool>(settings);
