@@ -1,5 +1,6 @@
 #include "DrawTool.h"
 
+#include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
@@ -19,6 +20,9 @@
 #include <Oriv_Generator/MarkupFeaturizer.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Platform/Units/UnitConverter.h>
+#include <Oriv_UiComponents/MiniToolBar.h>
+#include <Oriv_UiComponents/MiniToolBarEdit.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/ICanvas.h>
 
@@ -189,6 +193,9 @@ bool DrawTool::OnMouseButtonUp(QMouseEvent* event)
                     appendVertex(*m_geometry, local);
                     if (!m_segmentLocked)
                         m_segmentLength = -1.0;
+                    // The typed length is spent: the bar follows the cursor again.
+                    if (MiniToolBarEdit* edit = segmentLengthEdit())
+                        edit->setModified(false);
                 }
                 if (added)
                     snapLast(*m_geometry);
@@ -210,7 +217,7 @@ bool DrawTool::OnMousePosition(QMouseEvent* event)
         drag(event);
     m_cursor = event->pos();
     m_modifiers = event->modifiers();
-    if (!m_segmentLocked)
+    if (!m_segmentLocked && !segmentLengthTyped())
         m_segmentLength = -1.0;
     UpdateMarkup(!(m_modifiers & Qt::ControlModifier));
     if (m_geometry->point_count() == 1)
@@ -244,9 +251,13 @@ void DrawTool::UpdateMarkup(bool snap, bool label)
 void DrawTool::UpdateLabel()
 {
     const size_t count = m_rubberBand->point_count();
+    if (count < 2) {
+        ClearLabel();
+        return;
+    }
     const bool polygon = drawToolType(Settings().get()) == GeometryBuffer::GT_Polygon;
     QString text;
-    if (count >= 2 && ShowLabels()) {
+    if (ShowLabels()) {
         if (polygon && count > 3)
             text = tr("Area: ")
                    + PropertyFormatStringUtils::getFormattedValue(m_rubberBand->PolygonArea(0), UT_Area, true, false, -1);
@@ -256,7 +267,8 @@ void DrawTool::UpdateLabel()
                                                                                  false);
     }
     if (text.isEmpty()) {
-        ClearLabel();
+        removeLabelText();
+        updateToolBar();
         return;
     }
     // The band's centre of area (polygons) or of length (lines); the box's
@@ -269,14 +281,90 @@ void DrawTool::UpdateLabel()
         Gen()->findElevationLocal(where);
     m_labelText = text;
     showLabel(m_labelText, where);
+    updateToolBar();
 }
 
-void DrawTool::ClearLabel()
+void DrawTool::removeLabelText()
 {
     if (m_labelText.isEmpty())
         return;
     m_labelText.clear();
     showLabel(m_labelText, Vec3d());
+}
+
+void DrawTool::ClearLabel()
+{
+    removeLabelText();
+    if (m_miniToolBar) {
+        if (KvonApplication* app = KvonApplication::Instance())
+            m_miniToolBar->save(app->UserSettings());
+        delete m_miniToolBar.data();
+    }
+    m_segmentEdit = nullptr;
+}
+
+MiniToolBar* DrawTool::miniToolBar() const
+{
+    return m_miniToolBar.data();
+}
+
+MiniToolBarEdit* DrawTool::segmentLengthEdit() const
+{
+    return m_miniToolBar ? m_segmentEdit : nullptr;
+}
+
+bool DrawTool::segmentLengthTyped() const
+{
+    const MiniToolBarEdit* edit = segmentLengthEdit();
+    return edit && edit->isModified();
+}
+
+void DrawTool::updateToolBar()
+{
+    KvonApplication* app = KvonApplication::Instance();
+    KvonView* documentView = View();
+    const size_t count = m_rubberBand->point_count();
+    // The current segment ends at the cursor point, which comes before a
+    // polygon's closing point.
+    const bool closed = drawToolType(Settings().get()) == GeometryBuffer::GT_Polygon && count >= 3;
+    const size_t end = closed ? count - 2 : count - 1;
+    if (!app || !documentView || count < 2 || end < 1)
+        return;
+    if (!m_miniToolBar) {
+        const QString name = Settings() ? QString::fromStdWString(Settings()->className()) : QString();
+        m_miniToolBar = new MiniToolBar(app->MainWindow(), documentView, name);
+        m_segmentEdit = new MiniToolBarEdit(QStringLiteral("SegmentLength"), UT_Length, true, false);
+        m_segmentEdit->setUnit(app->GetUnit(UT_Length));
+        m_miniToolBar->addEdit(m_segmentEdit);
+        connect(m_segmentEdit, &QLineEdit::returnPressed, this, &DrawTool::UpdateSegmentLength);
+        connect(m_segmentEdit, &QLineEdit::textEdited, this, &DrawTool::UpdateSegmentLength);
+        m_miniToolBar->init(app->UserSettings());
+        m_miniToolBar->show();
+    }
+    const Vec3d from = m_rubberBand->GetPoint(end - 1);
+    const Vec3d to = m_rubberBand->GetPoint(end);
+    const bool typed = segmentLengthTyped();
+    if (!typed)
+        m_segmentEdit->setValue(UnitConverter::MetersToUnit(m_segmentEdit->unit(), (to - from).length()));
+    Vec<3, float> screen;
+    if (localEditCS() && WorldToScreen(localEditCS()->local2WorldPoint((from + to) * 0.5), screen)) {
+        const QSize size = m_miniToolBar->sizeHint();
+        m_miniToolBar->setScreenPos(int(std::lround(screen.x)) - size.width() / 2,
+                                    int(std::lround(screen.y)) - size.height() / 2, false);
+    }
+    // Typing goes on where it is; otherwise the whole length is offered.
+    m_miniToolBar->focus(!typed);
+}
+
+void DrawTool::UpdateSegmentLength()
+{
+    m_segmentLength = -1.0;
+    if (const MiniToolBarEdit* edit = segmentLengthEdit()) {
+        const double typed = UnitConverter::UnitToMeters(edit->unit(), edit->getValue());
+        if (std::isfinite(typed) && typed > 0.0)
+            m_segmentLength = typed;
+    }
+    UpdateMarkup(false, false);
 }
 
 void DrawTool::showLabel(const QString& text, const Vec3d& where)

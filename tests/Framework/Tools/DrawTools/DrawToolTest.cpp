@@ -20,6 +20,9 @@
 #include <Oriv_Data/StandardClasses.h>
 #include <Oriv_MarrowUI/MarrowUIWrapper.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Platform/Units/UnitConverter.h>
+#include <Oriv_UiComponents/MiniToolBar.h>
+#include <Oriv_UiComponents/MiniToolBarEdit.h>
 #include <Oriv_Visualization/BrivoCamera.h>
 #include <Oriv_Platform/ObjectInfo.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
@@ -34,6 +37,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTest>
 
 using kvon::Vec3d;
 
@@ -262,6 +266,69 @@ TEST_F(DrawToolTest, VerticesSnapUnlessControlIsHeldAndALockedLengthIsKept)
     ASSERT_EQ(line.point_count(), 2u);
     EXPECT_NEAR(line.GetPoint(1).x - line.GetPoint(0).x, 4.0, 0.05) << "4 along the clicked direction";
     EXPECT_NEAR(line.GetPoint(1).y - line.GetPoint(0).y, 0.0, 0.05);
+}
+
+TEST_F(DrawToolTest, TheSegmentLengthBarShowsTheCurrentSegmentBesideIt)
+{
+    const struct {
+        const char* json;
+        const char* what;
+    } cases[] = {
+        {R"({"Tool": {"GeometryType": "LineString", "MarkupStyle": {"BaseAssetType": "Barrier"}}})", "line"},
+        // The segment to the cursor, not the closing one (14.1).
+        {drawtooltest::kPolygon, "polygon"},
+    };
+    for (const auto& c : cases) {
+        if (tool)
+            view->GetToolManager()->PopTool();
+        makeTool("Shape", c.json);
+        click(0, 0);
+        click(10, 0);
+        send(QEvent::MouseMove, pixel(10, 10));
+        kvon::MiniToolBar* bar = tool->miniToolBar();
+        kvon::MiniToolBarEdit* edit = tool->segmentLengthEdit();
+        ASSERT_TRUE(bar && edit) << c.what;
+        EXPECT_EQ(edit->objectName(), QStringLiteral("SegmentLength"));
+        EXPECT_NEAR(kvon::UnitConverter::UnitToMeters(edit->unit(), edit->getValue()), 10.0, 0.3) << c.what;
+        // Centred on the segment's middle.
+        const QPointF middle = pixel(10, 5);
+        const QSize size = bar->sizeHint();
+        EXPECT_NEAR(bar->screenPos().x() + size.width() / 2, middle.x(), 2.0) << c.what;
+        EXPECT_NEAR(bar->screenPos().y() + size.height() / 2, middle.y(), 2.0) << c.what;
+        key(Qt::Key_Escape);
+        EXPECT_EQ(tool->miniToolBar(), nullptr) << c.what << ": cancelled, the bar goes";
+    }
+}
+
+TEST_F(DrawToolTest, ALengthTypedIntoTheBarHoldsForTheNextVertexOnly)
+{
+    makeTool("Fence", R"({"Tool": {"GeometryType": "LineString", "MarkupStyle": {"BaseAssetType": "Barrier"}}})");
+    click(0, -10);
+    send(QEvent::MouseMove, pixel(5, -10));
+    kvon::MiniToolBarEdit* edit = tool->segmentLengthEdit();
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("4"));
+    const double typed = kvon::UnitConverter::UnitToMeters(edit->unit(), 4.0);
+    EXPECT_DOUBLE_EQ(tool->segmentLength(), typed);
+    send(QEvent::MouseMove, pixel(20, -10));
+    EXPECT_DOUBLE_EQ(tool->segmentLength(), typed) << "moves keep a typed length";
+    EXPECT_EQ(edit->text(), QStringLiteral("4")) << "and do not overwrite it";
+    click(20, -10);
+    ASSERT_EQ(tool->geometry().point_count(), 2u);
+    const Vec3d first = tool->localEdit2World_D(tool->geometry().GetPoint(0));
+    const Vec3d second = tool->localEdit2World_D(tool->geometry().GetPoint(1));
+    EXPECT_NEAR(second.x - first.x, typed, 0.05) << "at the typed length in the clicked direction";
+    EXPECT_NEAR(second.y - first.y, 0.0, 0.05);
+
+    send(QEvent::MouseMove, pixel(20, -20));
+    EXPECT_LT(tool->segmentLength(), 0.0) << "spent: the next segment is free";
+    ASSERT_EQ(tool->segmentLengthEdit(), edit);
+    const double shown = kvon::UnitConverter::UnitToMeters(edit->unit(), edit->getValue());
+    EXPECT_NEAR(shown, (Vec3d(drawtooltest::kX + 20, drawtooltest::kY - 20, 0) - second).length(), 0.3);
+    key(Qt::Key_Return);
+    EXPECT_EQ(rows(L"Barrier"), 1);
+    EXPECT_EQ(tool->miniToolBar(), nullptr) << "finished, the bar goes";
 }
 
 TEST_F(DrawToolTest, EscapeCancelsEvenWithNothingDrawn)
