@@ -14,7 +14,8 @@
 // the view's overlay at the band's centre. Beside the current segment
 // floats a bar with its length ("SegmentLength", in the user's length
 // unit): a length typed there holds for the next vertex. All go when the
-// shape is finished or cancelled.
+// shape is finished or cancelled. While a shape is drawn, the cursor
+// resting near the view's edge pans the view toward it.
 
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
 
@@ -127,6 +128,8 @@ private:
     // Puts the label's text centred on the screen point of its place.
     void placeLabel();
     void redraw() const;
+    // Moves the view over the ground toward a cursor in the border band.
+    void autoPan(double elapsed);
 
     std::shared_ptr<GeometryBuffer> m_geometry;
     std::unique_ptr<GeometryBuffer> m_rubberBand;
@@ -138,6 +141,7 @@ private:
     bool m_restartOnFinish = false;
     bool m_drawing = false;
     QPointF m_cursor;
+    bool m_cursorInView = false;
     QString m_labelText;
     Vec3d m_labelWorld;
     std::unique_ptr<Gizmos::PlaygroundSceneGraphicsGizmo> m_bandGizmo;

@@ -331,6 +331,51 @@ TEST_F(DrawToolTest, ALengthTypedIntoTheBarHoldsForTheNextVertexOnly)
     EXPECT_EQ(tool->miniToolBar(), nullptr) << "finished, the bar goes";
 }
 
+TEST_F(DrawToolTest, WhileDrawingTheCursorNearTheViewsEdgePansTheViewTowardIt)
+{
+    // The camera looks north: +x is right on screen, +y up.
+    const struct {
+        const char* what;
+        QPointF cursor;
+        bool drawing;
+        double dx, dy; // sign of the target's move
+    } cases[] = {
+        {"right edge", QPointF(drawtooltest::kWidth - 2, drawtooltest::kHeight / 2), true, 1, 0},
+        {"left edge", QPointF(1, drawtooltest::kHeight / 2), true, -1, 0},
+        {"top edge", QPointF(drawtooltest::kWidth / 2, 3), true, 0, 1},
+        {"inside the view", QPointF(drawtooltest::kWidth / 2, drawtooltest::kHeight / 2 + 50), true, 0, 0},
+        {"nothing drawn", QPointF(drawtooltest::kWidth - 2, drawtooltest::kHeight / 2), false, 0, 0},
+    };
+    makeTool("Park", drawtooltest::kPolygon);
+    const kvon::ViewPoint home = gc->camera()->viewPoint();
+    for (const auto& c : cases) {
+        gc->setViewPoint(home);
+        if (c.drawing)
+            click(0, 0);
+        send(QEvent::MouseMove, c.cursor);
+        tool->animate(0.1);
+        const Vec3d moved = gc->camera()->viewPoint().target - home.target;
+        const Vec3d eyeMoved = gc->camera()->viewPoint().eye - home.eye;
+        EXPECT_NEAR(moved.z, 0.0, 1e-9) << c.what << ": over the ground";
+        EXPECT_NEAR((eyeMoved - moved).length(), 0.0, 1e-9) << c.what << ": eye and target together";
+        for (const auto& [got, sign] : {std::pair{moved.x, c.dx}, std::pair{moved.y, c.dy}}) {
+            if (sign == 0)
+                EXPECT_NEAR(got, 0.0, 0.01) << c.what; // pixel rounding only
+            else
+                EXPECT_GT(got * sign, 0.5) << c.what;
+        }
+        key(Qt::Key_Escape);
+    }
+
+    // The cursor gone from the view pans nothing.
+    gc->setViewPoint(home);
+    click(0, 0);
+    send(QEvent::MouseMove, cases[0].cursor);
+    tool->OnViewCursorLeave();
+    tool->animate(0.1);
+    EXPECT_NEAR((gc->camera()->viewPoint().target - home.target).length(), 0.0, 1e-9);
+}
+
 TEST_F(DrawToolTest, EscapeCancelsEvenWithNothingDrawn)
 {
     makeTool("Park", drawtooltest::kPolygon);
