@@ -13,13 +13,17 @@
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/ITopologyUpdater.h>
 #include <Oriv_Data/Markup.h>
 #include <Oriv_Data/ModelSettings.h>
 #include <Oriv_Data/Layer.h>
 #include <Oriv_Flarex/TextGizmo.h>
 #include <Oriv_Generator/MarkupFeaturizer.h>
+#include <Oriv_RoadsApp/IRoadsAppServices.h>
+#include <Oriv_Tessaly/IPrimitiveScheduler.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_Platform/Units/UnitConverter.h>
 #include <Oriv_UiComponents/MiniToolBar.h>
 #include <Oriv_UiComponents/MiniToolBarEdit.h>
@@ -591,6 +595,29 @@ void DrawTool::CreateFeatures(const std::vector<SavedMarkup>& markups)
         box.extend(Vec2d(a.x, a.y));
         box.extend(Vec2d(b.x, b.y));
     }
+
+    // New roads and railways join the road topology: junctions are rebuilt
+    // and what that touched is signalled and generated again below.
+    std::vector<short> topologyClasses;
+    std::map<short, std::vector<BBox2d>> topologyRegions;
+    const ClassType classType = db->GetClassType(classID);
+    KvonModel* model = documentView->Model();
+    if ((classType == ClassType_Road || classType == ClassType_Railway) && db->IsTessalyMode() && !made.empty()
+        && box.isValid() && model) {
+        model->updateWithProgress([&] {
+            const std::shared_ptr<ITopologyUpdater> topology = ITopologyUpdater::Create(db, box);
+            if (!topology)
+                return;
+            for (const int64_t id : made)
+                topology->addFeature(ClassFeatureID(classID, id));
+            const std::set<ClassFeatureID> touched = topology->update();
+            IPrimitiveScheduler::FlushModelPrimitives();
+            if (const auto roadsApp = DynamicServiceManager::getService<IRoadsAppServices>()) {
+                roadsApp->collectChangedClassIDs(touched, topologyClasses);
+                roadsApp->collectChangedRegions(touched, topologyRegions, box);
+            }
+        });
+    }
     InitGeom();
 
     Analytics::Waypoint waypoint(L"Pravo.DrawToolUsed", L"Pravo.DrawToolUsed.Input");
@@ -605,10 +632,12 @@ void DrawTool::CreateFeatures(const std::vector<SavedMarkup>& markups)
         for (const ClassType type : affected)
             for (const ClassID id : db->GetClassIDs(type))
                 doc->SignalFeaturesChanged(id);
+        for (const short id : topologyClasses)
+            doc->SignalFeaturesChanged(ClassID(id));
     }
     if (!box.isValid())
         return;
-    std::map<short, std::vector<BBox2d>> regions;
+    std::map<short, std::vector<BBox2d>> regions = std::move(topologyRegions);
     regions[short(classID)].push_back(box);
     const ClassID markupClass = Markup::DbClassID(db);
     if (markupClass >= 0)
