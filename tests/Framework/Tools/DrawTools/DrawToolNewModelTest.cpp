@@ -16,9 +16,12 @@
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Visualization/BrivoCamera.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/RenderList.h>
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -125,4 +128,17 @@ TEST_F(DrawToolNewModelTest, TheFirstBuildingOfANewModelIsDrawnOnItsGround)
     EXPECT_NEAR(box.min.y, -5, 0.25);
     EXPECT_NEAR(box.max.y, 5, 0.25);
     EXPECT_FALSE(model->getExtent().isEmpty()) << "the model has its extent now";
+
+    // The view shows it: its class's tiles come (a watchdog against a hang only).
+    const int64_t layer = model->Db()->GetClassID(L"Building");
+    const auto shown = [&] {
+        for (const auto& entry : gc->renderList()->snapshot())
+            if (entry->layer == layer && !entry->meshes.empty())
+                return true;
+        return false;
+    };
+    const QDeadlineTimer watchdog(60000);
+    while (!shown() && !watchdog.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(shown()) << "the first building is drawn in the view";
 }
