@@ -723,6 +723,10 @@ void DrawTool::autoPan(double elapsed)
 
 void DrawTool::animate(double elapsed)
 {
+    // The crosshair only where a click draws: not over the view's own
+    // buttons and panels.
+    if (KvonView* documentView = View(); documentView && !suspended())
+        updateCursor(documentView->underMouse() && !documentView->IsMouseOverCanvasGizmo());
     autoPan(elapsed);
     // Screen-sized parts and the label follow the camera.
     if (m_bandGizmo)

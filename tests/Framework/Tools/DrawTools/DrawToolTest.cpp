@@ -500,6 +500,15 @@ TEST_F(DrawToolTest, ThePlaygroundLivesWhileAttachedAndTheCrosshairYieldsToAnoth
     tool->updateCursor(false);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
+    // Each frame the crosshair follows the mouse over the view.
+    view->setAttribute(Qt::WA_UnderMouse, true);
+    tool->animate(0.02);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BitmapCursor);
+    view->setAttribute(Qt::WA_UnderMouse, false);
+    tool->animate(0.02);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the mouse left the view";
+
     // Without rules no form of snapping moves anything.
     Vec3d snapped;
     EXPECT_FALSE(tool->SnapGeom(Vec3d(drawtooltest::kX, drawtooltest::kY + 20.5, 0), *tool->Settings(), snapped, false));
