@@ -3,6 +3,7 @@
 // the running length as a label, and cancelling or finishing the line takes
 // both away (CTest label "display"; run under xvfb-run).
 
+#include "Framework/Tools/DrawTools/DrawToolTestSupport.h"
 #include "Framework/Views/ViewTestSupport.h"
 
 #include <Framework/KvonApplication.h>
@@ -67,14 +68,8 @@ protected:
             view->GetToolManager()->PopTool();
             tool.reset();
         }
-        const QString path = modelDir.filePath("Shape.json");
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(json);
-        file.close();
-        bool skip = false;
-        std::shared_ptr<kvon::DrawToolSettings> settings(
-            kvon::DrawToolSettings::LoadFromFile(model->Db(), path.toStdWString().c_str(), skip));
+        const std::shared_ptr<kvon::DrawToolSettings> settings =
+            drawtooltestsupport::loadSettings(model->Db(), modelDir.filePath("Shape.json"), json);
         ASSERT_TRUE(settings);
         tool = std::make_unique<kvon::DrawTool>(settings);
         view->GetToolManager()->PushTool(tool.get(), false);

@@ -1,5 +1,6 @@
 #include "DrawTool.h"
 
+#include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
@@ -12,14 +13,22 @@
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/ITopologyUpdater.h>
 #include <Oriv_Data/Markup.h>
 #include <Oriv_Data/ModelSettings.h>
 #include <Oriv_Data/Layer.h>
 #include <Oriv_Flarex/TextGizmo.h>
 #include <Oriv_Generator/MarkupFeaturizer.h>
+#include <Oriv_RoadsApp/IRoadsAppServices.h>
+#include <Oriv_Tessaly/IPrimitiveScheduler.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
+#include <Oriv_Platform/Units/UnitConverter.h>
+#include <Oriv_UiComponents/MiniToolBar.h>
+#include <Oriv_UiComponents/MiniToolBarEdit.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/ICamera.h>
 #include <Oriv_Visualization/ICanvas.h>
 
 #include <QKeyEvent>
@@ -43,6 +52,24 @@ const wchar_t* const kBandLines = L"RubberBand";
 std::wstring bandVertexName(size_t index)
 {
     return L"RubberBand.Vertex." + std::to_wstring(index);
+}
+
+// The band along the view's edge where the cursor pans the view, and how
+// fast the ground moves at its outer edge.
+constexpr double kAutoPanMargin = 24.0;           // pixels
+constexpr double kAutoPanPixelsPerSecond = 400.0;
+
+// How far into the border band a cursor coordinate lies: -1 at the low
+// edge, 1 at the high one, 0 outside the band.
+double autoPanDepth(double position, double size)
+{
+    if (size <= 2.0 * kAutoPanMargin)
+        return 0.0;
+    if (position < kAutoPanMargin)
+        return -std::min(1.0, (kAutoPanMargin - position) / kAutoPanMargin);
+    if (position > size - kAutoPanMargin)
+        return std::min(1.0, (position - (size - kAutoPanMargin)) / kAutoPanMargin);
+    return 0.0;
 }
 
 } // namespace
@@ -125,9 +152,10 @@ bool DrawTool::OnMouseButtonDown(QMouseEvent* event)
 {
     m_restartOnFinish = false;
     m_modifiers = event->modifiers();
+    // An open model is enough: one without features has no extent yet, but
+    // its ground is there to draw the first feature on.
     const KvonModel* model = View() ? View()->Model() : nullptr;
-    const BBox2d extent = model ? model->getExtent() : BBox2d();
-    m_extentValid = extent.max.x >= extent.min.x && extent.max.y >= extent.min.y;
+    m_modelOpen = model && model->Db();
     return DrawToolBase::OnMouseButtonDown(event);
 }
 
@@ -143,7 +171,7 @@ bool DrawTool::OnMouseButtonUp(QMouseEvent* event)
     m_modifiers = event->modifiers();
     const DrawToolSettings* settings = Settings().get();
     const GeometryBuffer::GeometryType type = drawToolType(settings);
-    if (m_extentValid && settings) {
+    if (m_modelOpen && settings) {
         if (m_doubleClicked) {
             m_doubleClicked = false;
             if (m_geometry->point_count() == 0 && type == GeometryBuffer::GT_Point) {
@@ -188,6 +216,9 @@ bool DrawTool::OnMouseButtonUp(QMouseEvent* event)
                     appendVertex(*m_geometry, local);
                     if (!m_segmentLocked)
                         m_segmentLength = -1.0;
+                    // The typed length is spent: the bar follows the cursor again.
+                    if (MiniToolBarEdit* edit = segmentLengthEdit())
+                        edit->setModified(false);
                 }
                 if (added)
                     snapLast(*m_geometry);
@@ -208,8 +239,9 @@ bool DrawTool::OnMousePosition(QMouseEvent* event)
     if (isDragging())
         drag(event);
     m_cursor = event->pos();
+    m_cursorInView = true;
     m_modifiers = event->modifiers();
-    if (!m_segmentLocked)
+    if (!m_segmentLocked && !segmentLengthTyped())
         m_segmentLength = -1.0;
     UpdateMarkup(!(m_modifiers & Qt::ControlModifier));
     if (m_geometry->point_count() == 1)
@@ -222,7 +254,7 @@ void DrawTool::UpdateMarkup(bool snap, bool label)
     if (m_geometry->point_count() == 0)
         return;
     Vec3d local;
-    if (!m_extentValid || !hitTerrain(m_cursor, local)) {
+    if (!m_modelOpen || !hitTerrain(m_cursor, local)) {
         hideRubberBand();
         ClearLabel();
         return;
@@ -243,9 +275,13 @@ void DrawTool::UpdateMarkup(bool snap, bool label)
 void DrawTool::UpdateLabel()
 {
     const size_t count = m_rubberBand->point_count();
+    if (count < 2) {
+        ClearLabel();
+        return;
+    }
     const bool polygon = drawToolType(Settings().get()) == GeometryBuffer::GT_Polygon;
     QString text;
-    if (count >= 2 && ShowLabels()) {
+    if (ShowLabels()) {
         if (polygon && count > 3)
             text = tr("Area: ")
                    + PropertyFormatStringUtils::getFormattedValue(m_rubberBand->PolygonArea(0), UT_Area, true, false, -1);
@@ -255,7 +291,8 @@ void DrawTool::UpdateLabel()
                                                                                  false);
     }
     if (text.isEmpty()) {
-        ClearLabel();
+        removeLabelText();
+        updateToolBar();
         return;
     }
     // The band's centre of area (polygons) or of length (lines); the box's
@@ -268,14 +305,90 @@ void DrawTool::UpdateLabel()
         Gen()->findElevationLocal(where);
     m_labelText = text;
     showLabel(m_labelText, where);
+    updateToolBar();
 }
 
-void DrawTool::ClearLabel()
+void DrawTool::removeLabelText()
 {
     if (m_labelText.isEmpty())
         return;
     m_labelText.clear();
     showLabel(m_labelText, Vec3d());
+}
+
+void DrawTool::ClearLabel()
+{
+    removeLabelText();
+    if (m_miniToolBar) {
+        if (KvonApplication* app = KvonApplication::Instance())
+            m_miniToolBar->save(app->UserSettings());
+        delete m_miniToolBar.data();
+    }
+    m_segmentEdit = nullptr;
+}
+
+MiniToolBar* DrawTool::miniToolBar() const
+{
+    return m_miniToolBar.data();
+}
+
+MiniToolBarEdit* DrawTool::segmentLengthEdit() const
+{
+    return m_miniToolBar ? m_segmentEdit : nullptr;
+}
+
+bool DrawTool::segmentLengthTyped() const
+{
+    const MiniToolBarEdit* edit = segmentLengthEdit();
+    return edit && edit->isModified();
+}
+
+void DrawTool::updateToolBar()
+{
+    KvonApplication* app = KvonApplication::Instance();
+    KvonView* documentView = View();
+    const size_t count = m_rubberBand->point_count();
+    // The current segment ends at the cursor point, which comes before a
+    // polygon's closing point.
+    const bool closed = drawToolType(Settings().get()) == GeometryBuffer::GT_Polygon && count >= 3;
+    const size_t end = closed ? count - 2 : count - 1;
+    if (!app || !documentView || count < 2 || end < 1)
+        return;
+    if (!m_miniToolBar) {
+        const QString name = Settings() ? QString::fromStdWString(Settings()->className()) : QString();
+        m_miniToolBar = new MiniToolBar(app->MainWindow(), documentView, name);
+        m_segmentEdit = new MiniToolBarEdit(QStringLiteral("SegmentLength"), UT_Length, true, false);
+        m_segmentEdit->setUnit(app->GetUnit(UT_Length));
+        m_miniToolBar->addEdit(m_segmentEdit);
+        connect(m_segmentEdit, &QLineEdit::returnPressed, this, &DrawTool::UpdateSegmentLength);
+        connect(m_segmentEdit, &QLineEdit::textEdited, this, &DrawTool::UpdateSegmentLength);
+        m_miniToolBar->init(app->UserSettings());
+        m_miniToolBar->show();
+    }
+    const Vec3d from = m_rubberBand->GetPoint(end - 1);
+    const Vec3d to = m_rubberBand->GetPoint(end);
+    const bool typed = segmentLengthTyped();
+    if (!typed)
+        m_segmentEdit->setValue(UnitConverter::MetersToUnit(m_segmentEdit->unit(), (to - from).length()));
+    Vec<3, float> screen;
+    if (localEditCS() && WorldToScreen(localEditCS()->local2WorldPoint((from + to) * 0.5), screen)) {
+        const QSize size = m_miniToolBar->sizeHint();
+        m_miniToolBar->setScreenPos(int(std::lround(screen.x)) - size.width() / 2,
+                                    int(std::lround(screen.y)) - size.height() / 2, false);
+    }
+    // Typing goes on where it is; otherwise the whole length is offered.
+    m_miniToolBar->focus(!typed);
+}
+
+void DrawTool::UpdateSegmentLength()
+{
+    m_segmentLength = -1.0;
+    if (const MiniToolBarEdit* edit = segmentLengthEdit()) {
+        const double typed = UnitConverter::UnitToMeters(edit->unit(), edit->getValue());
+        if (std::isfinite(typed) && typed > 0.0)
+            m_segmentLength = typed;
+    }
+    UpdateMarkup(false, false);
 }
 
 void DrawTool::showLabel(const QString& text, const Vec3d& where)
@@ -397,7 +510,7 @@ void DrawTool::CancelDraw()
     ClearLabel();
     InitGeom();
     m_drawing = false;
-    m_extentValid = false;
+    m_modelOpen = false;
 }
 
 void DrawTool::FinishDraw()
@@ -482,6 +595,29 @@ void DrawTool::CreateFeatures(const std::vector<SavedMarkup>& markups)
         box.extend(Vec2d(a.x, a.y));
         box.extend(Vec2d(b.x, b.y));
     }
+
+    // New roads and railways join the road topology: junctions are rebuilt
+    // and what that touched is signalled and generated again below.
+    std::vector<short> topologyClasses;
+    std::map<short, std::vector<BBox2d>> topologyRegions;
+    const ClassType classType = db->GetClassType(classID);
+    KvonModel* model = documentView->Model();
+    if ((classType == ClassType_Road || classType == ClassType_Railway) && db->IsTessalyMode() && !made.empty()
+        && box.isValid() && model) {
+        model->updateWithProgress([&] {
+            const std::shared_ptr<ITopologyUpdater> topology = ITopologyUpdater::Create(db, box);
+            if (!topology)
+                return;
+            for (const int64_t id : made)
+                topology->addFeature(ClassFeatureID(classID, id));
+            const std::set<ClassFeatureID> touched = topology->update();
+            IPrimitiveScheduler::FlushModelPrimitives();
+            if (const auto roadsApp = DynamicServiceManager::getService<IRoadsAppServices>()) {
+                roadsApp->collectChangedClassIDs(touched, topologyClasses);
+                roadsApp->collectChangedRegions(touched, topologyRegions, box);
+            }
+        });
+    }
     InitGeom();
 
     Analytics::Waypoint waypoint(L"Pravo.DrawToolUsed", L"Pravo.DrawToolUsed.Input");
@@ -496,10 +632,12 @@ void DrawTool::CreateFeatures(const std::vector<SavedMarkup>& markups)
         for (const ClassType type : affected)
             for (const ClassID id : db->GetClassIDs(type))
                 doc->SignalFeaturesChanged(id);
+        for (const short id : topologyClasses)
+            doc->SignalFeaturesChanged(ClassID(id));
     }
     if (!box.isValid())
         return;
-    std::map<short, std::vector<BBox2d>> regions;
+    std::map<short, std::vector<BBox2d>> regions = std::move(topologyRegions);
     regions[short(classID)].push_back(box);
     const ClassID markupClass = Markup::DbClassID(db);
     if (markupClass >= 0)
@@ -547,8 +685,49 @@ void DrawTool::setSuspended(bool suspended)
     DrawToolBase::setSuspended(suspended);
 }
 
+void DrawTool::autoPan(double elapsed)
+{
+    ICanvas* gc = canvas();
+    const ICamera* camera = gc ? gc->getCamera() : nullptr;
+    if (!camera || !m_cursorInView || m_geometry->point_count() == 0 || isDragging() || !(elapsed > 0.0))
+        return;
+    const double width = gc->width(), height = gc->height();
+    const double dx = autoPanDepth(m_cursor.x(), width), dy = autoPanDepth(m_cursor.y(), height);
+    if (dx == 0.0 && dy == 0.0)
+        return;
+    // The ground under the view's centre moves to where it lies a few
+    // pixels toward the cursor; a stalled frame does not jump.
+    const double pixels = kAutoPanPixelsPerSecond * std::min(elapsed, 0.25);
+    Vec3d centre, ahead;
+    if (!HitTestTerrain(float(width / 2.0), float(height / 2.0), centre)
+        || !HitTestTerrain(float(width / 2.0 + dx * pixels), float(height / 2.0 + dy * pixels), ahead))
+        return;
+    ViewPoint viewPoint = camera->viewPoint();
+    Vec3d shift = ahead - centre;
+    shift.z = 0.0; // over the ground: z is up in the scene
+    // Near the horizon a few pixels span far: at most the target's distance
+    // per second.
+    const double limit = (viewPoint.target - viewPoint.eye).length() * std::min(elapsed, 0.25);
+    const double length = shift.length();
+    if (!std::isfinite(length) || length == 0.0)
+        return;
+    if (length > limit)
+        shift = shift * (limit / length);
+    viewPoint.eye = viewPoint.eye + shift;
+    viewPoint.target = viewPoint.target + shift;
+    SetViewPoint(viewPoint);
+    // The cursor now points at other ground.
+    UpdateMarkup(!(m_modifiers & Qt::ControlModifier));
+    redraw();
+}
+
 void DrawTool::animate(double elapsed)
 {
+    // The crosshair only where a click draws: not over the view's own
+    // buttons and panels.
+    if (KvonView* documentView = View(); documentView && !suspended())
+        updateCursor(documentView->underMouse() && !documentView->IsMouseOverCanvasGizmo());
+    autoPan(elapsed);
     // Screen-sized parts and the label follow the camera.
     if (m_bandGizmo)
         m_bandGizmo->onGizmoUpdate(0.0f, 0.0f, elapsed);
@@ -564,6 +743,7 @@ void DrawTool::OnViewCursorEnter()
 
 void DrawTool::OnViewCursorLeave()
 {
+    m_cursorInView = false;
     updateCursor(false);
     DrawToolBase::OnViewCursorLeave();
 }

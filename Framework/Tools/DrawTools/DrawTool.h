@@ -11,9 +11,11 @@
 // The rubber band (the committed vertices and the cursor point) is drawn
 // over the scene by a playground gizmo in the settings' line colour, with a
 // disc at each committed vertex; the running length or area is a label in
-// the view's overlay at the band's centre. Both go when the shape is
-// finished or cancelled. The segment length is set through
-// setSegmentLength (the floating length edit's entry point).
+// the view's overlay at the band's centre. Beside the current segment
+// floats a bar with its length ("SegmentLength", in the user's length
+// unit): a length typed there holds for the next vertex. All go when the
+// shape is finished or cancelled. While a shape is drawn, the cursor
+// resting near the view's edge pans the view toward it.
 
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
 
@@ -21,6 +23,7 @@
 #include <Oriv_Platform/Math/BBox.h>
 
 #include <QPointF>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -35,6 +38,8 @@ class PlaygroundSceneGraphicsGizmo;
 namespace kvon {
 
 class MarkupFeaturizer;
+class MiniToolBar;
+class MiniToolBarEdit;
 class TextGizmo;
 struct MarkupTypeStyle;
 
@@ -78,6 +83,14 @@ public:
     void setSegmentLength(double length, bool locked);
     double segmentLength() const { return m_segmentLength; }
 
+    // The floating segment-length bar and its edit; null while none shows.
+    MiniToolBar* miniToolBar() const;
+    MiniToolBarEdit* segmentLengthEdit() const;
+
+public Q_SLOTS:
+    // Takes the length typed into the bar (none: free) for the next segment.
+    void UpdateSegmentLength();
+
 protected:
     virtual void createFeaturizer();
     virtual void preFeaturizeMarkup() const {}
@@ -105,11 +118,18 @@ private:
     void snapLast(GeometryBuffer& buffer) const;
     void UpdateMarkup(bool snap, bool label = true);
     void UpdateLabel();
+    // The label and the segment-length bar go.
     void ClearLabel();
+    void removeLabelText();
+    void updateToolBar();
+    // A typed length holds until a vertex takes it.
+    bool segmentLengthTyped() const;
     bool hitTerrain(const QPointF& pos, Vec3d& local, bool recentre = false);
     // Puts the label's text centred on the screen point of its place.
     void placeLabel();
     void redraw() const;
+    // Moves the view over the ground toward a cursor in the border band.
+    void autoPan(double elapsed);
 
     std::shared_ptr<GeometryBuffer> m_geometry;
     std::unique_ptr<GeometryBuffer> m_rubberBand;
@@ -117,14 +137,17 @@ private:
     double m_segmentLength = -1.0;
     bool m_segmentLocked = false;
     bool m_doubleClicked = false;
-    bool m_extentValid = false;
+    bool m_modelOpen = false;
     bool m_restartOnFinish = false;
     bool m_drawing = false;
     QPointF m_cursor;
+    bool m_cursorInView = false;
     QString m_labelText;
     Vec3d m_labelWorld;
     std::unique_ptr<Gizmos::PlaygroundSceneGraphicsGizmo> m_bandGizmo;
     std::unique_ptr<TextGizmo> m_labelGizmo;
+    QPointer<MiniToolBar> m_miniToolBar;
+    MiniToolBarEdit* m_segmentEdit = nullptr; // owned by the bar
     size_t m_bandDiscs = 0;
     Qt::KeyboardModifiers m_modifiers;
 };

@@ -3,6 +3,7 @@
 // shapes become a markup and a feature of the settings' class with one undo
 // step; snapping, the Control key, a locked segment length and Escape.
 
+#include "Framework/Tools/DrawTools/DrawToolTestSupport.h"
 #include "Framework/Views/ViewTestSupport.h"
 
 #include <Framework/KvonApplication.h>
@@ -19,6 +20,9 @@
 #include <Oriv_Data/StandardClasses.h>
 #include <Oriv_MarrowUI/MarrowUIWrapper.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Platform/Units/UnitConverter.h>
+#include <Oriv_UiComponents/MiniToolBar.h>
+#include <Oriv_UiComponents/MiniToolBarEdit.h>
 #include <Oriv_Visualization/BrivoCamera.h>
 #include <Oriv_Platform/ObjectInfo.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
@@ -34,6 +38,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <algorithm>
 #include <cstdio>
@@ -88,14 +93,8 @@ protected:
     // A tool from a real settings file, pushed on the view.
     void makeTool(const char* name, const QByteArray& json, bool barrier = false)
     {
-        const QString path = modelDir.filePath(QString::fromLatin1(name) + ".json");
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(json);
-        file.close();
-        bool skip = false;
-        std::shared_ptr<kvon::DrawToolSettings> settings(
-            kvon::DrawToolSettings::LoadFromFile(model->Db(), path.toStdWString().c_str(), skip));
+        const std::shared_ptr<kvon::DrawToolSettings> settings = drawtooltestsupport::loadSettings(
+            model->Db(), modelDir.filePath(QString::fromLatin1(name) + ".json"), json);
         ASSERT_TRUE(settings);
         if (barrier)
             tool = std::make_unique<kvon::BarrierDrawTool>(settings);
@@ -274,6 +273,114 @@ TEST_F(DrawToolTest, VerticesSnapUnlessControlIsHeldAndALockedLengthIsKept)
     EXPECT_NEAR(line.GetPoint(1).y - line.GetPoint(0).y, 0.0, 0.05);
 }
 
+TEST_F(DrawToolTest, TheSegmentLengthBarShowsTheCurrentSegmentBesideIt)
+{
+    const struct {
+        const char* json;
+        const char* what;
+    } cases[] = {
+        {R"({"Tool": {"GeometryType": "LineString", "MarkupStyle": {"BaseAssetType": "Barrier"}}})", "line"},
+        // The segment to the cursor, not the closing one (14.1).
+        {drawtooltest::kPolygon, "polygon"},
+    };
+    for (const auto& c : cases) {
+        if (tool)
+            view->GetToolManager()->PopTool();
+        makeTool("Shape", c.json);
+        click(0, 0);
+        click(10, 0);
+        send(QEvent::MouseMove, pixel(10, 10));
+        kvon::MiniToolBar* bar = tool->miniToolBar();
+        kvon::MiniToolBarEdit* edit = tool->segmentLengthEdit();
+        ASSERT_TRUE(bar && edit) << c.what;
+        EXPECT_EQ(edit->objectName(), QStringLiteral("SegmentLength"));
+        EXPECT_NEAR(kvon::UnitConverter::UnitToMeters(edit->unit(), edit->getValue()), 10.0, 0.3) << c.what;
+        // Centred on the segment's middle.
+        const QPointF middle = pixel(10, 5);
+        const QSize size = bar->sizeHint();
+        EXPECT_NEAR(bar->screenPos().x() + size.width() / 2, middle.x(), 2.0) << c.what;
+        EXPECT_NEAR(bar->screenPos().y() + size.height() / 2, middle.y(), 2.0) << c.what;
+        key(Qt::Key_Escape);
+        EXPECT_EQ(tool->miniToolBar(), nullptr) << c.what << ": cancelled, the bar goes";
+    }
+}
+
+TEST_F(DrawToolTest, ALengthTypedIntoTheBarHoldsForTheNextVertexOnly)
+{
+    makeTool("Fence", R"({"Tool": {"GeometryType": "LineString", "MarkupStyle": {"BaseAssetType": "Barrier"}}})");
+    click(0, -10);
+    send(QEvent::MouseMove, pixel(5, -10));
+    kvon::MiniToolBarEdit* edit = tool->segmentLengthEdit();
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("4"));
+    const double typed = kvon::UnitConverter::UnitToMeters(edit->unit(), 4.0);
+    EXPECT_DOUBLE_EQ(tool->segmentLength(), typed);
+    send(QEvent::MouseMove, pixel(20, -10));
+    EXPECT_DOUBLE_EQ(tool->segmentLength(), typed) << "moves keep a typed length";
+    EXPECT_EQ(edit->text(), QStringLiteral("4")) << "and do not overwrite it";
+    click(20, -10);
+    ASSERT_EQ(tool->geometry().point_count(), 2u);
+    const Vec3d first = tool->localEdit2World_D(tool->geometry().GetPoint(0));
+    const Vec3d second = tool->localEdit2World_D(tool->geometry().GetPoint(1));
+    EXPECT_NEAR(second.x - first.x, typed, 0.05) << "at the typed length in the clicked direction";
+    EXPECT_NEAR(second.y - first.y, 0.0, 0.05);
+
+    send(QEvent::MouseMove, pixel(20, -20));
+    EXPECT_LT(tool->segmentLength(), 0.0) << "spent: the next segment is free";
+    ASSERT_EQ(tool->segmentLengthEdit(), edit);
+    const double shown = kvon::UnitConverter::UnitToMeters(edit->unit(), edit->getValue());
+    EXPECT_NEAR(shown, (Vec3d(drawtooltest::kX + 20, drawtooltest::kY - 20, 0) - second).length(), 0.3);
+    key(Qt::Key_Return);
+    EXPECT_EQ(rows(L"Barrier"), 1);
+    EXPECT_EQ(tool->miniToolBar(), nullptr) << "finished, the bar goes";
+}
+
+TEST_F(DrawToolTest, WhileDrawingTheCursorNearTheViewsEdgePansTheViewTowardIt)
+{
+    // The camera looks north: +x is right on screen, +y up.
+    const struct {
+        const char* what;
+        QPointF cursor;
+        bool drawing;
+        double dx, dy; // sign of the target's move
+    } cases[] = {
+        {"right edge", QPointF(drawtooltest::kWidth - 2, drawtooltest::kHeight / 2), true, 1, 0},
+        {"left edge", QPointF(1, drawtooltest::kHeight / 2), true, -1, 0},
+        {"top edge", QPointF(drawtooltest::kWidth / 2, 3), true, 0, 1},
+        {"inside the view", QPointF(drawtooltest::kWidth / 2, drawtooltest::kHeight / 2 + 50), true, 0, 0},
+        {"nothing drawn", QPointF(drawtooltest::kWidth - 2, drawtooltest::kHeight / 2), false, 0, 0},
+    };
+    makeTool("Park", drawtooltest::kPolygon);
+    const kvon::ViewPoint home = gc->camera()->viewPoint();
+    for (const auto& c : cases) {
+        gc->setViewPoint(home);
+        if (c.drawing)
+            click(0, 0);
+        send(QEvent::MouseMove, c.cursor);
+        tool->animate(0.1);
+        const Vec3d moved = gc->camera()->viewPoint().target - home.target;
+        const Vec3d eyeMoved = gc->camera()->viewPoint().eye - home.eye;
+        EXPECT_NEAR(moved.z, 0.0, 1e-9) << c.what << ": over the ground";
+        EXPECT_NEAR((eyeMoved - moved).length(), 0.0, 1e-9) << c.what << ": eye and target together";
+        for (const auto& [got, sign] : {std::pair{moved.x, c.dx}, std::pair{moved.y, c.dy}}) {
+            if (sign == 0)
+                EXPECT_NEAR(got, 0.0, 0.01) << c.what; // pixel rounding only
+            else
+                EXPECT_GT(got * sign, 0.5) << c.what;
+        }
+        key(Qt::Key_Escape);
+    }
+
+    // The cursor gone from the view pans nothing.
+    gc->setViewPoint(home);
+    click(0, 0);
+    send(QEvent::MouseMove, cases[0].cursor);
+    tool->OnViewCursorLeave();
+    tool->animate(0.1);
+    EXPECT_NEAR((gc->camera()->viewPoint().target - home.target).length(), 0.0, 1e-9);
+}
+
 TEST_F(DrawToolTest, EscapeCancelsEvenWithNothingDrawn)
 {
     makeTool("Park", drawtooltest::kPolygon);
@@ -397,6 +504,15 @@ TEST_F(DrawToolTest, ThePlaygroundLivesWhileAttachedAndTheCrosshairYieldsToAnoth
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BitmapCursor);
     tool->updateCursor(false);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // Each frame the crosshair follows the mouse over the view.
+    view->setAttribute(Qt::WA_UnderMouse, true);
+    tool->animate(0.02);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BitmapCursor);
+    view->setAttribute(Qt::WA_UnderMouse, false);
+    tool->animate(0.02);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the mouse left the view";
 
     // Without rules no form of snapping moves anything.
     Vec3d snapped;

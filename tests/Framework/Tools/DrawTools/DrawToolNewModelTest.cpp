@@ -1,0 +1,144 @@
+// The generic draw tool on a model just made by the application's model
+// store: no feature yet, so no extent; the first building is drawn on the
+// new model's ground.
+
+#include "Framework/Tools/DrawTools/DrawToolTestSupport.h"
+#include "Framework/Views/ViewTestSupport.h"
+
+#include <Framework/KvonApplication.h>
+#include <Framework/Services/DrawToolSettings.h>
+#include <Framework/Tools/DrawTools/DrawTool.h>
+#include <Framework/Tools/DrawTools/DrawToolFactory.h>
+
+#include <Oriv_CoreAPI/NewModelConfig.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Visualization/BrivoCamera.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/RenderList.h>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace drawtoolnewmodeltest {
+
+constexpr int kWidth = 800, kHeight = 600;
+
+class DrawToolNewModelTest : public viewtest::DocumentViewBase {
+protected:
+    void SetUp() override
+    {
+        oriv::test::destroyApp();
+        app = std::make_unique<oriv::test::MainWindowTestApp>();
+        app->postInitialize();
+        window = static_cast<oriv::test::MainWindowTestWindow*>(app->CreateMainWindow());
+        ASSERT_TRUE(window);
+
+        kvon::api::NewModelConfig config;
+        config.name = L"Fresh";
+        config.databaseCS = L"EPSG:32633";
+        model = app->NewCityModel(config, modelDir.filePath(QStringLiteral("Fresh.sqlite")));
+        ASSERT_TRUE(model);
+        ASSERT_TRUE(model->getExtent().isEmpty()) << "a new model holds no feature";
+        doc = new viewtest::TestDoc;
+        ASSERT_TRUE(doc->SetModel(model, false, journal));
+
+        view = new viewtest::TestView;
+        view->winId();
+        ASSERT_TRUE(view->Initialize(L"/resources/", true, true));
+        view->activateDefaultTool();
+        view->SetDocument(doc);
+        ASSERT_TRUE(window->AddDocumentView(view));
+        window->SetActiveView(view);
+        gc = view->GetGC();
+        ASSERT_NE(gc, nullptr);
+        gc->setSize(kWidth, kHeight);
+        gc->setViewPoint(kvon::ViewPoint({0, -60, 120}, {0, 0, 0}, {0, 0, 1}));
+    }
+    void TearDown() override
+    {
+        if (view)
+            view->EmptyToolManager();
+        tool.reset();
+        if (window)
+            window->SetActiveView(nullptr);
+        delete view.data();
+        DocumentViewBase::TearDown();
+    }
+
+    void makeTool(const QByteArray& json)
+    {
+        const std::shared_ptr<kvon::DrawToolSettings> settings =
+            drawtooltestsupport::loadSettings(model->Db(), modelDir.filePath(QStringLiteral("Building.json")), json);
+        ASSERT_TRUE(settings);
+        tool.reset(qobject_cast<kvon::DrawTool*>(kvon::DrawToolFactory::CreateDrawTool(settings->classType(), settings)));
+        ASSERT_TRUE(tool);
+        view->GetToolManager()->PushTool(tool.get(), false);
+    }
+
+    QPointF pixel(double x, double y) const
+    {
+        const kvon::Vec3d screen = gc->camera()->world2Screen(kvon::Vec3d(x, y, 0), kWidth, kHeight);
+        return QPointF(screen.x, screen.y);
+    }
+    void click(double x, double y)
+    {
+        QMouseEvent press(QEvent::MouseButtonPress, pixel(x, y), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        tool->OnMouseButtonDown(&press);
+        QMouseEvent release(QEvent::MouseButtonRelease, pixel(x, y), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        tool->OnMouseButtonUp(&release);
+    }
+
+    kvon::BrivoGraphicsContext* gc = nullptr;
+    QPointer<viewtest::TestView> view;
+    std::unique_ptr<kvon::DrawTool> tool;
+};
+
+} // namespace drawtoolnewmodeltest
+
+using drawtoolnewmodeltest::DrawToolNewModelTest;
+
+TEST_F(DrawToolNewModelTest, TheFirstBuildingOfANewModelIsDrawnOnItsGround)
+{
+    makeTool(R"({"Tool": {"GeometryType": "Polygon", "MarkupStyle": {"BaseAssetType": "Building"}}})");
+    const double corners[][2] = {{-10, -5}, {10, -5}, {10, 5}, {-10, 5}};
+    for (const auto& corner : corners)
+        click(corner[0], corner[1]);
+    ASSERT_EQ(tool->geometry().point_count(), 4u) << "every click on the ground adds a corner";
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    tool->OnKeyDown(&enter);
+
+    EXPECT_EQ(kvon::DatabaseTable(model->Db(), L"Building").queryCount(), 1);
+    EXPECT_EQ(kvon::DatabaseTable(model->Db(), L"Markup").queryCount(), 1);
+    ASSERT_FALSE(doc->checkpoints.empty());
+    EXPECT_EQ(doc->checkpoints.back().text, QStringLiteral("New feature"));
+    kvon::CityObject building(model->Db(), L"Building");
+    ASSERT_TRUE(building.querySequential());
+    ASSERT_TRUE(building.readNext());
+    kvon::GeometryBuffer outline;
+    ASSERT_TRUE(building.getGeometryBuffer(outline));
+    const kvon::BBox2d box = outline.GetBBox2d();
+    EXPECT_NEAR(box.min.x, -10, 0.25); // within a pixel's ground size
+    EXPECT_NEAR(box.max.x, 10, 0.25);
+    EXPECT_NEAR(box.min.y, -5, 0.25);
+    EXPECT_NEAR(box.max.y, 5, 0.25);
+    EXPECT_FALSE(model->getExtent().isEmpty()) << "the model has its extent now";
+
+    // The view shows it: its class's tiles come (a watchdog against a hang only).
+    const int64_t layer = model->Db()->GetClassID(L"Building");
+    const auto shown = [&] {
+        for (const auto& entry : gc->renderList()->snapshot())
+            if (entry->layer == layer && !entry->meshes.empty())
+                return true;
+        return false;
+    };
+    const QDeadlineTimer watchdog(60000);
+    while (!shown() && !watchdog.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(shown()) << "the first building is drawn in the view";
+}
