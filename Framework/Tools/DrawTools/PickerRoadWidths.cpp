@@ -24,10 +24,16 @@ std::shared_ptr<RoadWidthSolver> MakeRoadWidthSolver(const std::shared_ptr<const
 bool PickerGizmoWidths(const std::shared_ptr<const ModelCore::IRoadModel>& road, int editMode, double& left,
                        double& right)
 {
-    const auto info = road ? road->horizontalGeometry() : nullptr;
     const auto solver = MakeRoadWidthSolver(road);
+    return solver && PickerGizmoWidths(road, *solver, editMode, left, right);
+}
+
+bool PickerGizmoWidths(const std::shared_ptr<const ModelCore::IRoadModel>& road, const RoadWidthSolver& solver,
+                       int editMode, double& left, double& right)
+{
+    const auto info = road ? road->horizontalGeometry() : nullptr;
     double leftWidth = 0.0, rightWidth = 0.0;
-    if (!info || !solver || !solver->getRoadWidths(info->getStartStation(), info->getEndStation(), leftWidth, rightWidth))
+    if (!info || !solver.getRoadWidths(info->getStartStation(), info->getEndStation(), leftWidth, rightWidth))
         return false;
     left = -leftWidth;
     right = rightWidth;

@@ -22,5 +22,8 @@ std::shared_ptr<RoadWidthSolver> MakeRoadWidthSolver(const std::shared_ptr<const
 // horizontal geometry or widths.
 bool PickerGizmoWidths(const std::shared_ptr<const ModelCore::IRoadModel>& road, int editMode, double& left,
                        double& right);
+// The same with the road's width solver given.
+bool PickerGizmoWidths(const std::shared_ptr<const ModelCore::IRoadModel>& road, const RoadWidthSolver& solver,
+                       int editMode, double& left, double& right);
 
 } // namespace kvon

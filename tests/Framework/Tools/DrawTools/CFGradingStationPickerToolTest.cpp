@@ -10,6 +10,7 @@
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/Tools/DrawTools/CFGradingStationPickerTool.h>
 #include <Framework/Tools/DrawTools/GradingMeshProvider.h>
+#include <Framework/Tools/DrawTools/PickerRoadWidths.h>
 #include <Framework/Tools/DrawTools/StationPickerGizmo.h>
 
 #include <Oriv_Data/CityObject.h>
@@ -239,6 +240,31 @@ TEST_F(GradingStationPicking, ATypedStationMovesTheLocationAndFinishingTheEditPi
     Q_EMIT tool->stationEdit()->editingFinished();
     ASSERT_EQ(tool->getPickedStations().size(), 1u);
     EXPECT_TRUE(SameStation(tool->getPickedStations()[0], 105));
+}
+
+TEST_F(GradingStationPicking, TheRoadsWidthsSizeTheZonePromptsLineByEditMode)
+{
+    const kvon::RoadWidthSolver solver(road, 8.0);
+    double w1 = 0, w2 = 0;
+    ASSERT_TRUE(solver.getRoadWidths(150.0, w1, w2));
+    EXPECT_EQ(w1, -4.0);
+    EXPECT_EQ(w2, 4.0);
+    EXPECT_FALSE(solver.getRoadWidths(301.0, w1, w2)) << "beyond the road";
+    struct Case {
+        int mode;
+        double left, right;
+    };
+    // The whole width; lanes forward: centre to the right side; lanes
+    // backward: the left side to the centre.
+    for (const Case& c : {Case{0, -4, 4}, Case{3, 0, 4}, Case{4, -4, 0}}) {
+        double left = 99, right = 99;
+        ASSERT_TRUE(kvon::PickerGizmoWidths(road, solver, c.mode, left, right)) << c.mode;
+        EXPECT_EQ(left, c.left) << c.mode;
+        EXPECT_EQ(right, c.right) << c.mode;
+    }
+    double left = 99, right = 99;
+    EXPECT_FALSE(kvon::PickerGizmoWidths(nullptr, solver, 0, left, right));
+    EXPECT_EQ(left, 99) << "untouched without a road";
 }
 
 TEST(StationMiniToolBarEdit, ShowsThePlusFormAndReadsItBack)
