@@ -50,6 +50,12 @@ void CFGradingStationPickerTool::active(bool oneShot)
     updatePosition(m_initialCursorPos);
 }
 
+void CFGradingStationPickerTool::clearPickedStations()
+{
+    StationPickerToolBaseWithMTB::clearPickedStations();
+    m_pickedSnapStations.clear();
+}
+
 std::shared_ptr<const ModelCore::IHorizGeomInfo> CFGradingStationPickerTool::getHorizGeomInfo() const
 {
     const auto road = AppLayer::InteractionContext::ActiveRoadModel().lock();

@@ -37,6 +37,8 @@ public:
     ~CFGradingStationPickerTool() override;
 
     void active(bool oneShot) override;
+    // A new pick offers the snap stations of an earlier one again.
+    void clearPickedStations() override;
     bool getGeomDataNearPoint(const Vec2d& point, GeomLocationPnt& location, bool flag) const override;
     // Moves the location to a station that may be picked; false when none.
     bool getValidGeomData(const std::shared_ptr<const ModelCore::IHorizGeomInfo>& info,

@@ -191,6 +191,12 @@ TEST_F(GradingStationPicking, PickedStationsAreKeptClearOfAndNotOfferedAgain)
     EXPECT_TRUE(SameStation(hover(152), 155)) << "at least 5 from 150";
     EXPECT_TRUE(SameStation(hover(122), 115)) << "120 is taken: the nearest free station";
     EXPECT_TRUE(SameStation(hover(143), 140)) << "the other snap station is still offered";
+
+    // A new pick (the station picker clears the picked stations when it
+    // activates the tool) offers 120 again.
+    tool->clearPickedStations();
+    EXPECT_TRUE(tool->getPickedStations().empty());
+    EXPECT_TRUE(SameStation(hover(122), 120));
 }
 
 TEST_F(GradingStationPicking, TheLinesRunAlongTheRoadAtSnapStationsAndAcrossTheGradingElsewhere)
