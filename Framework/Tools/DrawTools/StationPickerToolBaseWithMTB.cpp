@@ -36,22 +36,31 @@ StationPickerToolBaseWithMTB::~StationPickerToolBaseWithMTB()
     delete m_toolBar.data();
 }
 
+MiniToolBar* StationPickerToolBaseWithMTB::CreateStationToolBar(QObject* owner, QWidget* view,
+                                                               const QString& objectName, const QString& label,
+                                                               StationMiniToolBarEdit*& edit)
+{
+    KvonApplication* app = KvonApplication::Instance();
+    auto* bar = new MiniToolBar(app ? app->MainWindow() : nullptr, view, QString());
+    bar->setObjectName(objectName);
+    bar->init(app ? app->UserSettings() : nullptr);
+    bar->addLabel(label);
+    edit = new StationMiniToolBarEdit(QStringLiteral("Station"), UnitType(4), true);
+    QObject::connect(edit, SIGNAL(textEdited(const QString&)), owner, SLOT(updateStation()));
+    QObject::connect(edit, SIGNAL(editingFinished()), owner, SLOT(onEditingFinished()));
+    bar->addEdit(edit);
+    bar->show();
+    bar->focus(true);
+    edit->setValue(0.0);
+    return bar;
+}
+
 bool StationPickerToolBaseWithMTB::setupToolBar()
 {
     if (m_toolBar)
         return false;
-    KvonApplication* app = KvonApplication::Instance();
-    m_toolBar = new MiniToolBar(app ? app->MainWindow() : nullptr, m_view, QString());
-    m_toolBar->setObjectName(QStringLiteral("SplitGradingMTB"));
-    m_toolBar->init(app ? app->UserSettings() : nullptr);
-    m_toolBar->addLabel(stationPickerMTBText("Station:"));
-    m_stationEdit = new StationMiniToolBarEdit(QStringLiteral("Station"), UnitType(4), true);
-    connect(m_stationEdit, SIGNAL(textEdited(const QString&)), this, SLOT(updateStation()));
-    connect(m_stationEdit, SIGNAL(editingFinished()), this, SLOT(onEditingFinished()));
-    m_toolBar->addEdit(m_stationEdit);
-    m_toolBar->show();
-    m_toolBar->focus(true);
-    m_stationEdit->setValue(0.0);
+    m_toolBar = CreateStationToolBar(this, m_view, QStringLiteral("SplitGradingMTB"), stationPickerMTBText("Station:"),
+                                     m_stationEdit);
     m_lastToolBarPos = Vec2i(0, 0);
     return true;
 }

@@ -28,6 +28,12 @@ public:
     ~StationPickerToolBaseWithMTB() override;
 
     MiniToolBar* toolBar() const { return m_toolBar; }
+
+    // The station bar of the pickers: a bar named `objectName` over the view
+    // with the label and a station edit (shown 0) whose edits and finishing
+    // go to the owner's slots updateStation() and onEditingFinished().
+    static MiniToolBar* CreateStationToolBar(QObject* owner, QWidget* view, const QString& objectName,
+                                             const QString& label, StationMiniToolBarEdit*& edit);
     StationMiniToolBarEdit* stationEdit() const { return m_stationEdit; }
 
 public Q_SLOTS:

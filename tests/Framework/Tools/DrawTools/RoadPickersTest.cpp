@@ -362,3 +362,132 @@ TEST_F(RegionPicking, ClosingTheDocumentEndsThePickAndTakesTheToolOffTheStack)
 }
 
 } // namespace
+
+#include <Framework/Tools/DrawTools/ConstrainedMultiStationPicker.h>
+#include <Oriv_UiComponents/StationMiniToolBarEdit.h>
+
+namespace {
+
+// Two candidate roads 10 m apart, both along x from x 0 to 300.
+class MultiStationPicking : public RoadPicking {
+protected:
+    void prepareDatabase(kvon::Database& db) override
+    {
+        RoadPicking::prepareDatabase(db);
+        kvon::DesignGeometry::DrawToolController controller(std::make_unique<kvon::DesignGeometryFeaturizerBase>(&db));
+        ASSERT_TRUE(controller.initialize({roadOrigin() + Vec3d(0, 10, 0), Vec3d()}, road.classID));
+        ASSERT_TRUE(controller.addPoint(Vec3d(300, 0, 0)));
+        secondRoad = kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(&db, controller.commitDesignGeometry());
+        ASSERT_TRUE(secondRoad.isValid());
+    }
+    kvon::ConstrainedMultiStationPickerTool* tool() const
+    {
+        return dynamic_cast<kvon::ConstrainedMultiStationPickerTool*>(current());
+    }
+    void doubleClick(double x, double y)
+    {
+        click(x, y, true);
+        QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(50, 50), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        current()->OnMouseButtonDoubleClick(&event);
+    }
+
+    ClassFeatureID secondRoad;
+    kvon::LocalCSTransforms transforms{nullptr, false};
+};
+
+TEST_F(MultiStationPicking, TheCursorSnapsToTheNearestRoadAndClicksAddLocations)
+{
+    kvon::ConstrainedMultiStationPicker picker({definition, secondRoad}, &transforms);
+    picker.setGizmoWidth(-4, 4);
+    std::vector<std::string> seen;
+    later([&] {
+        auto nearest = [&](double y) {
+            over(100, y, true);
+            return !tool()->hasLocation()              ? std::string("none")
+                   : tool()->currentRoad() == definition ? std::string("first")
+                                                         : std::string("second");
+        };
+        seen.push_back(nearest(3));
+        const int outlines = tool()->outlineUpdates();
+        const std::string same = nearest(2);
+        seen.push_back(same + (tool()->outlineUpdates() == outlines ? " outline kept" : " outline redrawn"));
+        const std::string other = nearest(7);
+        seen.push_back(other + (tool()->outlineUpdates() == outlines + 1 ? " outline redrawn" : " outline kept"));
+        seen.push_back(nearest(5) + " on a tie");
+        click(120, 1, true);
+        click(120, 1, true); // the same spot again
+        key(Qt::Key_Return);
+    });
+    ASSERT_EQ(picker.exec(), 1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"first", "first outline kept", "second outline redrawn",
+                                              "first on a tie"}));
+    std::vector<kvon::ConstrainedMultiStationPicker::PickedPoint> points;
+    ASSERT_TRUE(picker.getPickedPoints(points));
+    ASSERT_EQ(points.size(), 2u) << "duplicates are kept";
+    EXPECT_EQ(std::get<0>(points[0]), definition);
+    EXPECT_NEAR(std::abs(std::get<1>(points[0])), 1.0, 1e-6);
+    EXPECT_NEAR(std::get<2>(points[0]).x, roadOrigin().x + 120, 1e-6);
+    EXPECT_EQ(current(), &view->tool) << "popped";
+}
+
+TEST_F(MultiStationPicking, ADoubleClickAddsItsFirstClickAndFinishes)
+{
+    kvon::ConstrainedMultiStationPicker picker({definition}, &transforms);
+    later([this] { doubleClick(60, 1); });
+    ASSERT_EQ(picker.exec(), 3);
+    std::vector<kvon::ConstrainedMultiStationPicker::PickedPoint> points;
+    ASSERT_TRUE(picker.getPickedPoints(points));
+    EXPECT_EQ(points.size(), 1u);
+}
+
+TEST_F(MultiStationPicking, ATypedStationIsTakenOnTheRoadAndRefusedOffIt)
+{
+    kvon::ConstrainedMultiStationPicker picker({definition}, &transforms);
+    std::vector<std::string> seen;
+    later([&] {
+        over(100, 1, true); // the road becomes the current one
+        kvon::StationMiniToolBarEdit* edit = tool()->stationEdit();
+        ASSERT_TRUE(edit);
+        EXPECT_EQ(tool()->toolBar()->objectName(), QStringLiteral("SplitROWMTB"));
+        for (const char* typed : {"0", "1+000"}) {
+            edit->setText(QString::fromLatin1(typed));
+            Q_EMIT edit->textEdited(edit->text());
+            seen.push_back(std::string(typed) + (tool()->hasLocation() ? " taken" : " refused")
+                           + (edit->isValid() ? "" : " invalid"));
+        }
+        edit->setText(QStringLiteral("150"));
+        Q_EMIT edit->textEdited(edit->text());
+        Q_EMIT edit->editingFinished(); // adds it
+        QKeyEvent second(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(edit, &second); // finishes
+    });
+    ASSERT_EQ(picker.exec(), 3);
+    EXPECT_EQ(seen, (std::vector<std::string>{"0 taken", "1+000 refused invalid"}));
+    std::vector<kvon::ConstrainedMultiStationPicker::PickedPoint> points;
+    ASSERT_TRUE(picker.getPickedPoints(points));
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_NEAR(std::get<2>(points[0]).x, roadOrigin().x + 150, 1e-6);
+}
+
+TEST_F(MultiStationPicking, ClosingTheDocumentEndsThePickEvenUnderAnotherTool)
+{
+    kvon::ConstrainedMultiStationPicker picker({definition}, &transforms);
+    kvon::NavToolBase other;
+    later([this, &other] {
+        view->GetToolManager()->PushTool(&other, false);
+        Q_EMIT kvon::KvonApplication::Instance()->DocumentClosing(doc);
+    });
+    EXPECT_EQ(picker.exec(), 0);
+    EXPECT_FALSE(picker.tool()) << "released";
+    EXPECT_EQ(current(), &other);
+    view->GetToolManager()->PopTool();
+    EXPECT_EQ(current(), &view->tool) << "the picker's tool left the stack";
+    std::vector<kvon::ConstrainedMultiStationPicker::PickedPoint> points;
+    EXPECT_FALSE(kvon::ConstrainedMultiStationPicker::promptPickStations(
+        ClassFeatureID(), {definition}, &transforms, kvon::AppLayer::InteractionContext::eEditGeometry, points, 0,
+        {1, 1, 1, 1}))
+        << "not without the edit tool";
+}
+
+} // namespace
