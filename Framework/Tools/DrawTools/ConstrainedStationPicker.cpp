@@ -4,6 +4,7 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
+#include <Framework/Tools/DrawTools/PickerRoadWidths.h>
 #include <Framework/Tools/DrawTools/StationPickerGizmo.h>
 #include <Framework/Tools/ToolManager.h>
 
@@ -59,8 +60,10 @@ struct ConstrainedPromptScope {
         if (!view || !context || zone.isNull() || !view->Document())
             return;
         auto* tool = dynamic_cast<EditTool*>(view->GetToolManager()->CurrentTool());
-        if (!tool || !ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IRoadModel>(
-                         view->Document()->sessionHandler(), road))
+        roadModel = tool ? ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IRoadModel>(
+                               view->Document()->sessionHandler(), road)
+                         : nullptr;
+        if (!roadModel)
             return;
         editTool = tool;
         lock.emplace(UILock::Action(1), UILock::Action(3));
@@ -72,7 +75,17 @@ struct ConstrainedPromptScope {
             context->fireRoadObjectCardCommandActive(false);
     }
 
+    // The line across the road spans its width, or one side of it in the
+    // lane edit modes.
+    void sizeGizmo(ConstrainedStationPicker& picker, InteractionContext::eEditMode mode) const
+    {
+        double left = 0.0, right = 0.0;
+        if (PickerGizmoWidths(roadModel, int(mode), left, right))
+            picker.setGizmoWidth(left, right);
+    }
+
     EditTool* editTool = nullptr;
+    std::shared_ptr<ModelCore::IRoadModel> roadModel;
     InteractionContext* context = nullptr;
     std::optional<CombinedUILock> lock;
 };
@@ -404,13 +417,14 @@ void ConstrainedStationPicker::releaseTool()
     m_tool.reset();
 }
 
-bool ConstrainedStationPicker::promptAddZone(const ClassFeatureID& road, AppLayer::InteractionContext::eEditMode,
+bool ConstrainedStationPicker::promptAddZone(const ClassFeatureID& road, AppLayer::InteractionContext::eEditMode mode,
                                              const Dom& zone, double& start, double& end)
 {
     ConstrainedPromptScope scope(road, zone);
     if (!scope.editTool)
         return false;
     ConstrainedStationPicker picker(road, scope.editTool->localEditCS(), nullptr, false);
+    scope.sizeGizmo(picker, mode);
     bool result = false;
     double station = 0.0, offset = 0.0;
     if (picker.exec() == 1 && picker.getPickedStationOffset(station, offset)) {
@@ -427,13 +441,14 @@ bool ConstrainedStationPicker::promptAddZone(const ClassFeatureID& road, AppLaye
     return result;
 }
 
-bool ConstrainedStationPicker::promptSplitZone(const ClassFeatureID& road, AppLayer::InteractionContext::eEditMode,
+bool ConstrainedStationPicker::promptSplitZone(const ClassFeatureID& road, AppLayer::InteractionContext::eEditMode mode,
                                                const Dom& zone, double& station, bool markerOnly)
 {
     ConstrainedPromptScope scope(road, zone);
     if (!scope.editTool)
         return false;
     ConstrainedStationPicker picker(road, scope.editTool->localEditCS(), nullptr, markerOnly);
+    scope.sizeGizmo(picker, mode);
     double picked = 0.0, offset = 0.0;
     if (picker.exec() != 1 || !picker.getPickedStationOffset(picked, offset))
         return false;

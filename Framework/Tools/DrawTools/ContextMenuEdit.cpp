@@ -8,6 +8,8 @@
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
 #include <Framework/Tools/DrawTools/EditGizmoBase.h>
 #include <Framework/Tools/DrawTools/FeatureCombineEdit.h>
+#include <Framework/Tools/DrawTools/TerrainOverlayPlacingTool.h>
+#include <Framework/Tools/ToolManager.h>
 
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_Data/Database.h>
@@ -93,6 +95,9 @@ ContextMenuEdit::ContextMenuEdit(DrawToolBase* tool, const QMouseEvent* event, i
     }
     if (flags & MakeLeader)
         addEntry(tr("Make Leader"), "kMakeLeader", nullptr, SLOT(OnMakeLeader()));
+    if (flags & PlaceByReferencePoints)
+        addEntry(tr("Place by Reference Points"), "kTransformOverlayByRefPoints", nullptr,
+                 SLOT(OnTransformOverlayByRefPoints()));
 
     if (flags & Properties) {
         if (editEntries != 0)
@@ -187,6 +192,15 @@ void ContextMenuEdit::OnMakeLeader()
 {
     if (auto* host = dynamic_cast<ContextMenuEditHost*>(m_tool))
         host->makeLeader();
+}
+
+void ContextMenuEdit::OnTransformOverlayByRefPoints()
+{
+    if (!m_view)
+        return;
+    // One-shot: the tool stack pops it when it ends and it deletes itself.
+    m_view->GetToolManager()->ActivateTool(new TerrainOverlayPlacingTool());
+    Analytics::CommonCommandInvoked(L"ContextMenuEdit_TransformOverlayByRefPoints", Analytics::Waypoint(), 0);
 }
 
 void ContextMenuEdit::OnCombineFeatures() { combineOrSeparate(true); }

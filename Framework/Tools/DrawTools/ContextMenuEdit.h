@@ -66,6 +66,7 @@ protected Q_SLOTS:
     void OnCombineFeatures();
     void OnSeparateFeatures();
     void OnMakeLeader();
+    void OnTransformOverlayByRefPoints();
 
 private:
     QAction* addEntry(const QString& text, const char* objectName, const char* icon, const char* slot);

@@ -22,6 +22,7 @@
 #include <Framework/Tools/DrawTools/MarkupInfo.h>
 
 #include <Oriv_CoreAPI/Analytics.h>
+#include <Oriv_CoreAPI/TerrainOverlaySupport.h>
 #include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_Data/Bridge.h>
 #include <Oriv_Data/Building.h>
@@ -1210,8 +1211,8 @@ unsigned EditTool::ContextMenuFlags(ClassFeatureID* menuFeature)
                 flags |= 0x800000u;
         }
     }
-    // Terrain-overlay placing.
-    if (type == ClassType_TerrainOverlay && kept.size() == 1)
+    // Terrain-overlay placing: the model's overlays are the rows of its overlay class.
+    if (db && feature.isValid() && feature.classID == TerrainOverlaySupport::GetOverlayClassID(db) && kept.size() == 1)
         flags |= 0x40000u;
 
     if (editToolIsComponent(type))

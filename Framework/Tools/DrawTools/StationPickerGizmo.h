@@ -49,6 +49,9 @@ public:
     void setLineSet(const StationLineSet& lineSet);
     const StationLineSet& lineSet() const { return m_lineSet; }
     void setRegionColor(const RGBA& color) { m_regionColor = color; }
+    // How far above their points the lines are drawn.
+    void setLift(double lift) { m_lift = lift; }
+    double lift() const { return m_lift; }
     virtual void rebuildShapes();
 
     // The band's triangles over the vertices v0 .. vn-1 (the ring without
@@ -66,7 +69,7 @@ private:
     std::shared_ptr<PlaygroundGenerator> m_generator;
     RGBA m_regionColor{0.4f, 0.1f, 0.9f, 0.2f};
     const double m_widthFactor = 0.15;
-    const double m_lift = 0.5;
+    double m_lift = 0.5;
 };
 
 } // namespace kvon

@@ -66,7 +66,7 @@ public:
     // The stations picked, in picking order.
     std::vector<double> getPickedStations() const;
     // Forgets the stations picked, so a new pick starts empty.
-    void clearPickedStations();
+    virtual void clearPickedStations();
     void pickFinished();
 
     bool hasLocation() const { return m_hasLocation; }

@@ -6,6 +6,8 @@
 #include "Framework/Views/ViewTestSupport.h"
 
 #include <Framework/SelectionSet.h>
+#include <Framework/Tools/DrawTools/ContextMenuEdit.h>
+#include <Framework/Tools/DrawTools/DrawToolBase.h>
 #include <Framework/Tools/DrawTools/TerrainOverlayPlacingTool.h>
 
 #include <Oriv_CoreAPI/TerrainOverlaySupport.h>
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -313,6 +316,41 @@ TEST_F(TerrainOverlayPlacing, DegeneratePointsKeepTheLastPlacement)
     EXPECT_EQ(current().position, placed.position);
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(current().matrix[i], placed.matrix[i]);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TerrainOverlayPlacing, TheEditMenuEntryStartsThePlacingToolOnTheView)
+{
+    selectOverlay();
+    hitOverlay(kO1);
+    kvon::DrawToolBase editTool;
+    view->GetToolManager()->PushTool(&editTool, false);
+    QMouseEvent click(QEvent::MouseButtonRelease, QPointF(200, 150), Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    {
+        kvon::ContextMenuEdit without(&editTool, &click, kvon::ContextMenuEdit::Properties);
+        EXPECT_FALSE(without.findChild<QAction*>(QStringLiteral("kTransformOverlayByRefPoints")));
+    }
+    kvon::ContextMenuEdit menu(&editTool, &click, kvon::ContextMenuEdit::PlaceByReferencePoints);
+    auto* entry = menu.findChild<QAction*>(QStringLiteral("kTransformOverlayByRefPoints"));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->text(), QStringLiteral("Place by Reference Points"));
+    entry->trigger();
+    tool = dynamic_cast<kvon::TerrainOverlayPlacingTool*>(view->GetToolManager()->CurrentTool());
+    ASSERT_TRUE(tool) << "the placing tool is current";
+    EXPECT_EQ(tool->overlayId(), overlay);
+
+    // It places like one started any other way, and leaves as one-shot.
+    pair(kO1, kO1 + Vec3d(10, 20, 2));
+    key(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(checkpointTexts(), std::vector<QString>{"Transform Terrain Overlay"});
+    EXPECT_NEAR(current().position.x - before.position.x, 10, 1e-6);
+    EXPECT_EQ(view->GetToolManager()->CurrentTool(), &view->tool);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(tool.isNull()) << "deleted once popped";
 }
 
 } // namespace

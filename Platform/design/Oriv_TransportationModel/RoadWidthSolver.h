@@ -1,0 +1,36 @@
+#pragma once
+
+// The widths of a road on each side of its alignment, station by station.
+// A road here is as wide as its style says all along, centred on its
+// alignment; the solver answers only within the road's stations.
+
+#include <memory>
+
+namespace kvon {
+
+namespace ModelCore {
+class IRoadModel;
+}
+
+class RoadWidthSolver {
+public:
+    // `width` is the road's whole width across, in metres.
+    RoadWidthSolver(std::weak_ptr<const ModelCore::IRoadModel> road, double width);
+
+    double width() const { return m_width; }
+    // At a station: `w1` the left side (negative, along the right-hand
+    // normal), `w2` the right side. False without the road or its
+    // horizontal geometry, or outside its stations.
+    bool getRoadWidths(double station, double& w1, double& w2) const;
+    // The side widths (both positive) that cover every station from `start`
+    // to `end`; false when the range leaves the road.
+    bool getRoadWidths(double start, double end, double& left, double& right) const;
+
+private:
+    bool covers(double station) const;
+
+    std::weak_ptr<const ModelCore::IRoadModel> m_road;
+    double m_width;
+};
+
+} // namespace kvon

@@ -1,0 +1,493 @@
+// The modal road pickers over the sample model with a drawn design road
+// (300 m along x from the model's corner): the road selector and the road
+// station picker, run modally with timers driving the clicks and keys, and
+// how each run ends.
+
+#include "Framework/Views/SceneCanvasView.h"
+#include "Framework/Views/ViewTestSupport.h"
+
+#include <Framework/KvonApplication.h>
+#include <Framework/SelectionSet.h>
+#include <Framework/Tools/DrawTools/AlignmentSelectionTool.h>
+#include <Framework/Tools/DrawTools/ConstrainedRoadSelector.h>
+#include <Framework/Tools/DrawTools/ConstrainedRoadStationPicker.h>
+#include <Framework/Tools/DrawTools/ConstrainedRoadStationPickerTool.h>
+
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_DesignGeometryCore/DrawToolController.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_TransportationModel/ConstraintUtils.h>
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+using kvon::ClassFeatureID;
+using kvon::Vec3d;
+
+namespace {
+
+Vec3d roadOrigin()
+{
+    return Vec3d(500000, 5500000, 0);
+}
+
+using RoadPickingView = viewtest::SceneCanvasView<kvon::NavToolBase>;
+
+class RoadPicking : public viewtest::DocumentViewBase {
+protected:
+    void prepareDatabase(kvon::Database& db) override
+    {
+        QString error;
+        const kvon::ClassID roads = db.AddClass(L"DesignRoad", kvon::ClassType_Road,
+                                                {{kvon::CityObject::_ParentGuid(), fdo::DataType_String},
+                                                 {kvon::CityObject::_ParentTable(), fdo::DataType_String}},
+                                                &error);
+        ASSERT_GE(roads, 0) << error.toStdString();
+        kvon::DesignGeometry::DrawToolController controller(std::make_unique<kvon::DesignGeometryFeaturizerBase>(&db));
+        ASSERT_TRUE(controller.initialize({roadOrigin(), Vec3d()}, roads));
+        ASSERT_TRUE(controller.addPoint(Vec3d(300, 0, 0)));
+        road = controller.commitDesignGeometry();
+        ASSERT_TRUE(road.isValid());
+        definition = kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(&db, road);
+        ASSERT_TRUE(definition.isValid());
+    }
+    void SetUp() override
+    {
+        openView([this] { return view = new RoadPickingView; });
+        // Against a hang only: a modal run still waiting after a minute is cancelled.
+        QObject::connect(&watchdog, &QTimer::timeout, view, [this] { key(Qt::Key_Escape); });
+        watchdog.start(60000);
+    }
+    void TearDown() override
+    {
+        while (QGuiApplication::overrideCursor())
+            QGuiApplication::restoreOverrideCursor();
+        viewtest::DocumentViewBase::TearDown();
+    }
+
+    kvon::Tool* current() const { return view->GetToolManager()->CurrentTool(); }
+    // Runs `step` once the modal loop is waiting.
+    void later(std::function<void()> step) { QTimer::singleShot(0, view, std::move(step)); }
+    // The cursor over the ground at (x, y) from the road's start; on the
+    // road when `onRoad`.
+    void over(double x, double y, bool onRoad)
+    {
+        view->scene().hitObject(onRoad ? kvon::ObjectInfo(road) : kvon::ObjectInfo());
+        view->scene().hitPoint = roadOrigin() + Vec3d(x, y, 0);
+        view->scene().region.clear();
+        if (onRoad)
+            view->scene().region.push_back(kvon::ObjectInfo(road));
+        QMouseEvent move(QEvent::MouseMove, QPointF(50, 50), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        current()->OnMousePosition(&move);
+    }
+    void click(double x, double y, bool onRoad)
+    {
+        over(x, y, onRoad);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(50, 50), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        current()->OnMouseButtonDown(&press);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(50, 50), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        current()->OnMouseButtonUp(&release);
+    }
+    void key(int code)
+    {
+        QKeyEvent event(QEvent::KeyPress, code, Qt::NoModifier);
+        current()->OnKeyDown(&event);
+    }
+    // A square of the model's ground beside the road, in model coordinates.
+    static std::shared_ptr<kvon::GeometryBuffer> boundsBesideTheRoad()
+    {
+        auto bounds = std::make_shared<kvon::GeometryBuffer>(8, kvon::GeometryBuffer::Dim_XYZ, false);
+        const Vec3d o = roadOrigin();
+        bounds->AddPoint(true, o.x + 100, o.y - 20, 0);
+        bounds->AddPoint(false, o.x + 200, o.y - 20, 0);
+        bounds->AddPoint(false, o.x + 200, o.y + 20, 0);
+        bounds->AddPoint(false, o.x + 100, o.y + 20, 0);
+        bounds->SetGeometryType(kvon::GeometryBuffer::GT_Polygon);
+        bounds->Close();
+        return bounds;
+    }
+    bool forbidden() const
+    {
+        return QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::ForbiddenCursor;
+    }
+
+    QPointer<RoadPickingView> view;
+    ClassFeatureID road, definition;
+    QTimer watchdog;
+};
+
+TEST_F(RoadPicking, TheSelectorAcceptsOnlyAClickOnARoadAndSelectsIt)
+{
+    ASSERT_TRUE(view->getCityTerrainExtents().isValid()) << "the model's extent bounds the picks";
+    kvon::ConstrainedRoadSelector selector(QStringLiteral("Pick a road"));
+    std::vector<std::string> seen;
+    later([&] {
+        key(Qt::Key_Return);
+        key(Qt::Key_Enter);
+        seen.push_back(current() == selector.tool() ? "Return and Enter go on" : "ended by a key");
+        view->Document()->GetSelectionSet()->combineFeature(kvon::SelectionSet::Replace, road.classID, road.featureID);
+        click(120, 30, false); // the ground beside the road
+        seen.push_back(view->Document()->GetSelectionSet()->queryIsEmpty() ? "missed: selection cleared"
+                                                                      : "missed: selection kept");
+        click(120, 0.5, true);
+    });
+    ASSERT_EQ(selector.exec(), 1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Return and Enter go on", "missed: selection cleared"}));
+    EXPECT_EQ(selector.GetSelectedClassFeatureID(), definition);
+    ASSERT_TRUE(selector.GetSelectionSet());
+    std::vector<ClassFeatureID> selected;
+    selector.GetSelectionSet()->queryClassFeatureIDs(-1, selected);
+    EXPECT_EQ(selected, std::vector<ClassFeatureID>{road});
+    EXPECT_EQ(current(), &view->tool) << "popped";
+
+    kvon::ConstrainedRoadSelector cancelled;
+    later([this] { key(Qt::Key_Escape); });
+    EXPECT_EQ(cancelled.exec(), 0);
+    EXPECT_EQ(current(), &view->tool);
+}
+
+TEST_F(RoadPicking, OutsideTheBoundingGeometryTheCursorIsForbiddenAndNothingIsPicked)
+{
+    kvon::ConstrainedRoadSelector selector(QStringLiteral("Pick a road"), true, nullptr, boundsBesideTheRoad());
+    std::vector<std::string> seen;
+    later([&] {
+        over(50, 0.5, true);
+        seen.push_back(forbidden() ? "forbidden outside" : "allowed outside");
+        click(50, 0.5, true);
+        seen.push_back(current() == selector.tool() ? "not picked outside" : "picked outside");
+        over(150, 0.5, true);
+        seen.push_back(forbidden() ? "forbidden inside" : "allowed inside");
+        over(50, 0.5, true);
+        current()->OnViewCursorLeave();
+        seen.push_back(forbidden() ? "forbidden after leaving" : "restored after leaving");
+        click(150, 0.5, true);
+    });
+    ASSERT_EQ(selector.exec(), 1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"forbidden outside", "not picked outside", "allowed inside",
+                                              "restored after leaving"}));
+    EXPECT_FALSE(forbidden());
+}
+
+TEST_F(RoadPicking, ThePickersEndWhenTheirViewGoesAway)
+{
+    // The application announcing no active view: 2, and the tool leaves
+    // the stack before it is deleted.
+    {
+        kvon::ConstrainedRoadSelector selector;
+        later([] { Q_EMIT kvon::KvonApplication::Instance()->DocumentActivated(nullptr); });
+        EXPECT_EQ(selector.exec(), 2);
+        EXPECT_FALSE(selector.tool());
+        EXPECT_EQ(current(), &view->tool);
+    }
+    {
+        int64_t id = definition.featureID;
+        kvon::ConstrainedRoadStationPicker picker(id, QStringLiteral("Pick a station"));
+        later([] { Q_EMIT kvon::KvonApplication::Instance()->DocumentActivated(nullptr); });
+        EXPECT_EQ(picker.exec(), 2);
+        EXPECT_FALSE(picker.tool());
+        EXPECT_EQ(current(), &view->tool);
+    }
+    // The tool popped by someone else: 0.
+    kvon::ConstrainedRoadSelector popped;
+    later([this] { view->GetToolManager()->PopTool(); });
+    EXPECT_EQ(popped.exec(), 0);
+    EXPECT_EQ(current(), &view->tool);
+}
+
+TEST_F(RoadPicking, TheStationPickerAcceptsAClickOnItsRoadAndKeysCancel)
+{
+    int64_t id = definition.featureID;
+    kvon::ConstrainedRoadStationPicker picker(id, QStringLiteral("Pick a station"), true);
+    std::vector<std::string> seen;
+    later([&] {
+        auto* tool = picker.tool();
+        over(120, 30, false);
+        seen.push_back(tool->onRoad() ? "on the road off it" : "off the road");
+        click(120, 30, false);
+        seen.push_back(current() == tool ? "a click off the road goes on" : "a click off the road ended it");
+        over(80, 1.5, true);
+        seen.push_back(tool->helpLabel() && tool->helpLabel()->text().startsWith(QStringLiteral("Station: "))
+                           ? "the label reads the station"
+                           : "no station label");
+        click(120, 0.5, true);
+    });
+    ASSERT_EQ(picker.exec(), 1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"off the road", "a click off the road goes on",
+                                              "the label reads the station"}));
+    EXPECT_NEAR(picker.GetPickedStation(), 120, 1e-6);
+    EXPECT_NEAR(std::abs(picker.GetPickedStationOffset()), 0.5, 1e-6);
+    EXPECT_EQ(current(), &view->tool);
+
+    for (int code : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+        kvon::ConstrainedRoadStationPicker cancelled(id, QStringLiteral("Pick a station"));
+        later([this, code] { key(code); });
+        EXPECT_EQ(cancelled.exec(), 0) << code;
+    }
+}
+
+TEST_F(RoadPicking, TheStationPickerRefusesAnotherRoad)
+{
+    // Another road's id: the drawn road is not it, so no station is offered
+    // and a click is not taken as station 0.
+    int64_t other = definition.featureID + 100;
+    kvon::ConstrainedRoadStationPicker picker(other, QStringLiteral("Pick a station"));
+    bool goesOn = false;
+    later([&] {
+        click(120, 0.5, true);
+        goesOn = current() == picker.tool() && !picker.tool()->onRoad();
+        key(Qt::Key_Escape);
+    });
+    EXPECT_EQ(picker.exec(), 0);
+    EXPECT_TRUE(goesOn);
+}
+
+} // namespace
+
+#include <Framework/Tools/DrawTools/ConstrainedRegionPicker.h>
+#include <Framework/Tools/DrawTools/ConstrainedRegionPickerTool.h>
+#include <Framework/Tools/DrawTools/StationPickerGizmo.h>
+
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_Platform/Geo/LocalCSTransforms.h>
+
+namespace {
+
+// The region picker over the drawn road's solved geometry, in the road's
+// own frame (the world less the road's start).
+class RegionPicking : public RoadPicking {
+protected:
+    void SetUp() override
+    {
+        RoadPicking::SetUp();
+        const auto model = kvon::ModelCore::CacheManager::Instance()->getFeatureAs<kvon::ModelCore::IRoadModel>(
+            view->Document()->sessionHandler(), definition);
+        ASSERT_TRUE(model);
+        manager = model->constraintManager();
+        ASSERT_TRUE(manager);
+        transforms.initialize(roadOrigin());
+    }
+    // A pick at a station of the road (the road runs along x from its start).
+    void pickStation(double station) { click(station, 0.5, true); }
+
+    std::shared_ptr<kvon::ConstraintManager> manager;
+    kvon::LocalCSTransforms transforms{nullptr, false};
+};
+
+TEST_F(RegionPicking, EnterAtOnceTakesTheWholeRoad)
+{
+    kvon::ConstrainedRegionPicker picker(manager, &transforms);
+    picker.setGizmoWidth(-4, 4);
+    later([this] { key(Qt::Key_Enter); });
+    ASSERT_EQ(picker.exec(), 1);
+    double start = -1, end = -1;
+    ASSERT_TRUE(picker.getStartEndStation(start, end));
+    EXPECT_NEAR(start, 0, 1e-6);
+    EXPECT_NEAR(end, 300, 1e-6);
+    EXPECT_EQ(current(), &view->tool);
+}
+
+TEST_F(RegionPicking, TwoPicksMakeTheRegionInOrderAndItsBand)
+{
+    kvon::ConstrainedRegionPicker picker(manager, &transforms);
+    picker.setGizmoWidth(-4, 4);
+    std::vector<double> lengths;
+    QObject::connect(&picker, &kvon::ConstrainedRegionPicker::roadRegionSelected,
+                     [&lengths](double length) { lengths.push_back(length); });
+    size_t bandPoints = 0;
+    later([&] {
+        pickStation(280);
+        over(100, 0.5, true);
+        bandPoints = picker.tool()->gizmo()->lineSet().region.point_count();
+        pickStation(100);
+        key(Qt::Key_Return);
+    });
+    ASSERT_EQ(picker.exec(), 1);
+    double start = -1, end = -1;
+    ASSERT_TRUE(picker.getStartEndStation(start, end));
+    EXPECT_NEAR(start, 100, 1e-6);
+    EXPECT_NEAR(end, 280, 1e-6);
+    ASSERT_EQ(lengths.size(), 1u);
+    EXPECT_NEAR(lengths.front(), 180, 1e-6);
+    // Both edges from 100 to 280 (a sample a metre), the two cross lines and
+    // the closing point.
+    EXPECT_GE(bandPoints, 2u * 181u);
+    EXPECT_LE(bandPoints, 2u * 181u + 5u);
+}
+
+TEST_F(RegionPicking, ASecondPickTooCloseIsIgnoredAndHalfARegionIsNotAccepted)
+{
+    kvon::ConstrainedRegionPicker picker(manager, &transforms);
+    picker.setGizmoWidth(-4, 4);
+    bool stillPicking = false;
+    later([&] {
+        pickStation(50);
+        pickStation(50.5);
+        key(Qt::Key_Return);
+        stillPicking = current() == picker.tool() && picker.tool()->endStation() < 0;
+        key(Qt::Key_Escape);
+    });
+    EXPECT_EQ(picker.exec(), 0);
+    EXPECT_TRUE(stillPicking);
+    double start = 0, end = 0;
+    EXPECT_FALSE(picker.getStartEndStation(start, end)) << "only a start";
+}
+
+TEST_F(RegionPicking, ClosingTheDocumentEndsThePickAndTakesTheToolOffTheStack)
+{
+    kvon::ConstrainedRegionPicker picker(manager, &transforms);
+    kvon::NavToolBase other;
+    later([this, &other] {
+        view->GetToolManager()->PushTool(&other, false); // over the picker's tool
+        Q_EMIT kvon::KvonApplication::Instance()->DocumentClosing(doc);
+    });
+    EXPECT_EQ(picker.exec(), 2);
+    EXPECT_EQ(current(), &other);
+    view->GetToolManager()->PopTool();
+    EXPECT_EQ(current(), &view->tool) << "the picker's tool left the stack";
+}
+
+} // namespace
+
+#include <Framework/Tools/DrawTools/ConstrainedMultiStationPicker.h>
+#include <Oriv_UiComponents/StationMiniToolBarEdit.h>
+
+namespace {
+
+// Two candidate roads 10 m apart, both along x from x 0 to 300.
+class MultiStationPicking : public RoadPicking {
+protected:
+    void prepareDatabase(kvon::Database& db) override
+    {
+        RoadPicking::prepareDatabase(db);
+        kvon::DesignGeometry::DrawToolController controller(std::make_unique<kvon::DesignGeometryFeaturizerBase>(&db));
+        ASSERT_TRUE(controller.initialize({roadOrigin() + Vec3d(0, 10, 0), Vec3d()}, road.classID));
+        ASSERT_TRUE(controller.addPoint(Vec3d(300, 0, 0)));
+        secondRoad = kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(&db, controller.commitDesignGeometry());
+        ASSERT_TRUE(secondRoad.isValid());
+    }
+    kvon::ConstrainedMultiStationPickerTool* tool() const
+    {
+        return dynamic_cast<kvon::ConstrainedMultiStationPickerTool*>(current());
+    }
+    void doubleClick(double x, double y)
+    {
+        click(x, y, true);
+        QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(50, 50), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        current()->OnMouseButtonDoubleClick(&event);
+    }
+
+    ClassFeatureID secondRoad;
+    kvon::LocalCSTransforms transforms{nullptr, false};
+};
+
+TEST_F(MultiStationPicking, TheCursorSnapsToTheNearestRoadAndClicksAddLocations)
+{
+    kvon::ConstrainedMultiStationPicker picker({definition, secondRoad}, &transforms);
+    picker.setGizmoWidth(-4, 4);
+    std::vector<std::string> seen;
+    later([&] {
+        auto nearest = [&](double y) {
+            over(100, y, true);
+            return !tool()->hasLocation()              ? std::string("none")
+                   : tool()->currentRoad() == definition ? std::string("first")
+                                                         : std::string("second");
+        };
+        seen.push_back(nearest(3));
+        const int outlines = tool()->outlineUpdates();
+        const std::string same = nearest(2);
+        seen.push_back(same + (tool()->outlineUpdates() == outlines ? " outline kept" : " outline redrawn"));
+        const std::string other = nearest(7);
+        seen.push_back(other + (tool()->outlineUpdates() == outlines + 1 ? " outline redrawn" : " outline kept"));
+        seen.push_back(nearest(5) + " on a tie");
+        click(120, 1, true);
+        click(120, 1, true); // the same spot again
+        key(Qt::Key_Return);
+    });
+    ASSERT_EQ(picker.exec(), 1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"first", "first outline kept", "second outline redrawn",
+                                              "first on a tie"}));
+    std::vector<kvon::ConstrainedMultiStationPicker::PickedPoint> points;
+    ASSERT_TRUE(picker.getPickedPoints(points));
+    ASSERT_EQ(points.size(), 2u) << "duplicates are kept";
+    EXPECT_EQ(std::get<0>(points[0]), definition);
+    EXPECT_NEAR(std::abs(std::get<1>(points[0])), 1.0, 1e-6);
+    EXPECT_NEAR(std::get<2>(points[0]).x, roadOrigin().x + 120, 1e-6);
+    EXPECT_EQ(current(), &view->tool) << "popped";
+}
+
+TEST_F(MultiStationPicking, ADoubleClickAddsItsFirstClickAndFinishes)
+{
+    kvon::ConstrainedMultiStationPicker picker({definition}, &transforms);
+    later([this] { doubleClick(60, 1); });
+    ASSERT_EQ(picker.exec(), 3);
+    std::vector<kvon::ConstrainedMultiStationPicker::PickedPoint> points;
+    ASSERT_TRUE(picker.getPickedPoints(points));
+    EXPECT_EQ(points.size(), 1u);
+}
+
+TEST_F(MultiStationPicking, ATypedStationIsTakenOnTheRoadAndRefusedOffIt)
+{
+    kvon::ConstrainedMultiStationPicker picker({definition}, &transforms);
+    std::vector<std::string> seen;
+    later([&] {
+        over(100, 1, true); // the road becomes the current one
+        kvon::StationMiniToolBarEdit* edit = tool()->stationEdit();
+        ASSERT_TRUE(edit);
+        EXPECT_EQ(tool()->toolBar()->objectName(), QStringLiteral("SplitROWMTB"));
+        for (const char* typed : {"0", "1+000"}) {
+            edit->setText(QString::fromLatin1(typed));
+            Q_EMIT edit->textEdited(edit->text());
+            seen.push_back(std::string(typed) + (tool()->hasLocation() ? " taken" : " refused")
+                           + (edit->isValid() ? "" : " invalid"));
+        }
+        edit->setText(QStringLiteral("150"));
+        Q_EMIT edit->textEdited(edit->text());
+        Q_EMIT edit->editingFinished(); // adds it
+        QKeyEvent second(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(edit, &second); // finishes
+    });
+    ASSERT_EQ(picker.exec(), 3);
+    EXPECT_EQ(seen, (std::vector<std::string>{"0 taken", "1+000 refused invalid"}));
+    std::vector<kvon::ConstrainedMultiStationPicker::PickedPoint> points;
+    ASSERT_TRUE(picker.getPickedPoints(points));
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_NEAR(std::get<2>(points[0]).x, roadOrigin().x + 150, 1e-6);
+}
+
+TEST_F(MultiStationPicking, ClosingTheDocumentEndsThePickEvenUnderAnotherTool)
+{
+    kvon::ConstrainedMultiStationPicker picker({definition}, &transforms);
+    kvon::NavToolBase other;
+    later([this, &other] {
+        view->GetToolManager()->PushTool(&other, false);
+        Q_EMIT kvon::KvonApplication::Instance()->DocumentClosing(doc);
+    });
+    EXPECT_EQ(picker.exec(), 0);
+    EXPECT_FALSE(picker.tool()) << "released";
+    EXPECT_EQ(current(), &other);
+    view->GetToolManager()->PopTool();
+    EXPECT_EQ(current(), &view->tool) << "the picker's tool left the stack";
+    std::vector<kvon::ConstrainedMultiStationPicker::PickedPoint> points;
+    EXPECT_FALSE(kvon::ConstrainedMultiStationPicker::promptPickStations(
+        ClassFeatureID(), {definition}, &transforms, kvon::AppLayer::InteractionContext::eEditGeometry, points, 0,
+        {1, 1, 1, 1}))
+        << "not without the edit tool";
+}
+
+} // namespace
