@@ -64,9 +64,11 @@ QtTreePropertyBrowser::QtTreePropertyBrowser(QWidget* parent)
     layout->addWidget(m_view);
     // A click on a name edits its value.
     connect(m_view, &QTreeView::clicked, this, [this](const QModelIndex& index) {
+        const QModelIndex value = index.sibling(index.row(), 1);
         if (index.column() == 0 && propertyAt(index)) {
-            m_view->setCurrentIndex(index.sibling(index.row(), 1));
-            m_view->edit(index.sibling(index.row(), 1));
+            m_view->setCurrentIndex(value);
+            if (!m_view->indexWidget(value))
+                m_view->edit(value);
         }
     });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -260,8 +262,9 @@ bool QtTreePropertyBrowser::editProperty(QtProperty* property)
     // The value cell is current, so that moving on closes its editor.
     const QModelIndex index = items.first()->index();
     const QModelIndex value = index.sibling(index.row(), 1);
-    m_view->setCurrentIndex(value);
-    m_view->edit(value);
+    m_view->setCurrentIndex(value); // opens the editor: the current cell is edited
+    if (!m_view->indexWidget(value))
+        m_view->edit(value);
     return editorOf(property) != nullptr;
 }
 

@@ -16,11 +16,14 @@
 #include <Oriv_Data/DatabaseTable.h>
 #include <UIPlatform/API/service/UIPlatform.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 namespace {
@@ -193,4 +196,35 @@ TEST_F(CityObjectPropertyWidgetTest, PoliciesAndRefusedValuesWriteNothing)
     EXPECT_NE(rows.get(L"Name").AsString(), L"Renamed") << "all or nothing";
     EXPECT_EQ(checkpoints(QStringLiteral("Edit feature properties")), 0u);
     EXPECT_TRUE(panel->valueManager()->isModified(storeys)) << "the edit stays for the user to mend";
+}
+
+// Without Auto Update, edits not yet applied are not lost silently when the
+// selection moves on: the user is asked, and the answer decides.
+TEST_F(CityObjectPropertyWidgetTest, PendingEditsAreAskedForBeforeTheSelectionMovesOn)
+{
+    app->SetUseDialogsEnabled(true);
+    const double storeys0 = cellOf(buildingClass, buildings[0], L"Storeys");
+    for (const QMessageBox::StandardButton answer : {QMessageBox::Discard, QMessageBox::Apply}) {
+        SCOPED_TRACE(answer == QMessageBox::Apply ? "apply" : "discard");
+        select({{buildingClass, buildings[0]}}, QStringLiteral("Building (1)"));
+        panel->valueManager()->setValue(property(L"Storeys"), QStringLiteral("9"), true);
+        bool asked = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            asked = box != nullptr;
+            if (box)
+                box->button(answer)->click();
+        });
+        doc->GetSelectionSet()->combineFeatures(kvon::api::SelectionSet::Replace, {{buildingClass, buildings[1]}});
+        EXPECT_TRUE(asked);
+        // The grid is rebuilt for the new selection, with nothing pending.
+        ASSERT_TRUE(oriv::test::waitFor([&] {
+            QtProperty* p = property(L"Storeys");
+            return p && !panel->valueManager()->isModified(p);
+        }));
+        EXPECT_EQ(cellOf(buildingClass, buildings[0], L"Storeys"), answer == QMessageBox::Apply ? 9.0 : storeys0);
+        doc->GetSelectionSet()->clear();
+        ASSERT_TRUE(oriv::test::waitFor([&] { return panel->nameLabel()->text() == QStringLiteral("No Selection"); }));
+    }
+    app->SetUseDialogsEnabled(false);
 }
