@@ -8,6 +8,7 @@
 #include <Framework/FeatureOps/ModelCanBeEditedByUser.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/SelectionSet.h>
+#include <Framework/SharedPanels/DbModelHelper.h>
 #include <Framework/SharedPanels/SelectionSetHelper.h>
 #include <Framework/SharedPanels/SimplePanelLayoutHelper.h>
 #include <Framework/SharedPanels/SimpleStackClient.h>
@@ -99,4 +100,24 @@ TEST_F(SimpleStackClientTest, SchemasLieInTheResourceFolderAndCustomisingNeedsTh
     EXPECT_FALSE(client.allowCustomization());
     kvon::ModelCanBeEditedByUser::Get().removeCheck(&locked);
     EXPECT_TRUE(client.allowCustomization());
+}
+
+// Once the core panels are unloaded there is no selection-set helper: the
+// client's database model shows nothing instead of failing.
+TEST_F(SimpleStackClientTest, WithoutASelectionSetHelperTheDatabaseModelIsEmpty)
+{
+    const std::vector<int64_t> buildings = ids(L"Building");
+    doc->GetSelectionSet()->combineFeature(kvon::api::SelectionSet::Replace, db()->GetClassID(L"Building"),
+                                           buildings[0]);
+    kvon::SelectionSetHelper::uninitialize();
+    kvon::SimpleStackClient client(100);
+    const std::shared_ptr<kvon::DbModelHelper> model = client.getDbModelHelper();
+    model->zap();
+    EXPECT_FALSE(model->hasData());
+    EXPECT_EQ(model->currentTable(), "");
+    EXPECT_EQ(model->currentBaseTable(), "");
+    EXPECT_EQ(model->getProperty("Name", {}), nullptr);
+    ForeignViewModel foreign;
+    client.showPanelsAsync(nullptr, &foreign, {});
+    EXPECT_EQ(client.wrapper()->getProperty("Name", {}), nullptr);
 }
