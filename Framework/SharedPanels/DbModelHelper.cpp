@@ -37,7 +37,9 @@ std::shared_ptr<IViewModelProperty> DbModelHelper::getProperty(const std::string
 
 bool DbModelHelper::hasData() const
 {
-    return SelectionSetHelper::CurrentInstance()->getAvailableClassNames().size() == 1;
+    // No helper once the core panels are unloaded: nothing to show.
+    const std::shared_ptr<SelectionSetHelper> helper = SelectionSetHelper::CurrentInstance();
+    return helper && helper->getAvailableClassNames().size() == 1;
 }
 
 std::shared_ptr<IViewModelProperty> DbModelHelper::assetName()
@@ -47,9 +49,10 @@ std::shared_ptr<IViewModelProperty> DbModelHelper::assetName()
 
 std::string DbModelHelper::currentBaseTable()
 {
-    if (m_currentTable == VariousTable())
+    const std::shared_ptr<SelectionSetHelper> helper = SelectionSetHelper::CurrentInstance();
+    if (m_currentTable == VariousTable() || !helper)
         return {};
-    return SelectionSetHelper::CurrentInstance()->baseClassName(m_currentTable);
+    return helper->baseClassName(m_currentTable);
 }
 
 void DbModelHelper::zap()
@@ -65,7 +68,8 @@ std::string DbModelHelper::GetDisplayNameForVariousAssets()
 
 bool DbModelHelper::setCurrentTable()
 {
-    const std::vector<std::string> names = SelectionSetHelper::CurrentInstance()->getAvailableClassNames();
+    const std::shared_ptr<SelectionSetHelper> helper = SelectionSetHelper::CurrentInstance();
+    const std::vector<std::string> names = helper ? helper->getAvailableClassNames() : std::vector<std::string>();
     if (names.empty())
         m_currentTable.clear();
     else if (names.size() > 1)

@@ -11,6 +11,7 @@
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
+#include <Framework/FeatureProperties/CityObjectPropertyWidget.h>
 #include <Framework/Proposals/ProposalDialog.h>
 #include <Framework/Widgets/DataTable/DataTableModel.h>
 #include <Framework/Widgets/DataTable/DataTableView.h>
@@ -284,7 +285,8 @@ void StudioDockManager::ShowPropertiesDock(bool bShow)
     const ModelDockInfo info{"PropertiesDock", QT_TR_NOOP("Properties"), Qt::RightDockWidgetArea,
                              Qt::RightDockWidgetArea, false, ui().action_Window_PropertyInspector, 17,
                              ModelDockInfo::Nothing};
-    ShowModelDock(bShow, m_propertiesDock, info, docksUnavailablePanel);
+    ShowModelDock(bShow, m_propertiesDock, info,
+                  [](QWidget* parent) -> QWidget* { return new CityObjectPropertyWidget(parent); });
 }
 
 void StudioDockManager::ShowProposalDock(bool bShow)

@@ -1,6 +1,7 @@
 // The panel docks of the main window, driven on the real window with a
 // sample model opened through its Open command.
 
+#include <Framework/FeatureProperties/CityObjectPropertyWidget.h>
 #include "StudioDocumentFixture.h"
 
 #include <Framework/KvonDocument.h>
@@ -287,8 +288,7 @@ TEST_F(StudioMainWindowDocksTest, PanelRequestsAnswerWhetherThePanelShows)
     const struct {
         bool (kvon::KvonView::*request)(bool);
         const char* dockName;
-    } rows[] = {{&kvon::KvonView::ShowProperties, "PropertiesDock"},
-                {&kvon::KvonView::ShowRoadProfileView, "RoadProfileDock"},
+    } rows[] = {{&kvon::KvonView::ShowRoadProfileView, "RoadProfileDock"},
                 {&kvon::KvonView::ShowRoadCurvePropertiesView, "RoadCurvePropertiesDock"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.dockName);
@@ -306,6 +306,12 @@ TEST_F(StudioMainWindowDocksTest, PanelRequestsAnswerWhetherThePanelShows)
         EXPECT_FALSE((view->*row.request)(false));
         EXPECT_FALSE(made->isVisible());
     }
+
+    // The Properties dock holds its panel from the start.
+    EXPECT_TRUE(view->ShowProperties(true));
+    kvon::StudioDockWidget* properties = dock("PropertiesDock");
+    ASSERT_NE(properties, nullptr);
+    EXPECT_NE(qobject_cast<kvon::CityObjectPropertyWidget*>(properties->widgetInScrollArea()), nullptr);
 
     // Over the home screen the docks hide, and so do the panels.
     EXPECT_TRUE(view->ShowProperties(true));

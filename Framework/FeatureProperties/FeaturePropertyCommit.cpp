@@ -1,0 +1,159 @@
+#include "FeaturePropertyCommit.h"
+
+#include "FdoPropertyManager.h"
+
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
+#include <Framework/PropertyBrowser/QtProperty.h>
+#include <Framework/Tools/DrawTools/EditTool.h>
+#include <Framework/Utils/FdoQtMapper.h>
+
+#include <Oriv_CoreAPI/SelectionSet.h>
+#include <Oriv_CoreAPI/UndoType.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_FeatureStore/ColumnDef.h>
+#include <Oriv_Platform/Log.h>
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <map>
+#include <mutex>
+
+namespace kvon {
+
+namespace {
+
+// Above this many features of one class, the class is told and regenerated
+// as a whole instead of feature by feature.
+constexpr size_t kCommitPerFeatureLimit = 20;
+
+QString commitTr(const char* text)
+{
+    return QCoreApplication::translate("kvon::CityObjectPropertyWidget", text);
+}
+
+} // namespace
+
+FeaturePropertyCommit::Result FeaturePropertyCommit::Run(KvonDocument& document, FdoPropertyManager& manager,
+                                                         const api::SelectionSet& selection,
+                                                         const std::vector<ClassID>& classIDs, QString* error)
+{
+    std::vector<QtProperty*> changed;
+    for (QtProperty* property : manager.properties()) {
+        const PropertyData* record = manager.data(property);
+        if (record && record->column && !manager.isJsonColumn(record->column) && manager.isModified(property))
+            changed.push_back(property);
+    }
+    if (changed.empty())
+        return NothingModified;
+
+    KvonModel* model = document.Model();
+    Database* db = model ? model->Db() : nullptr;
+    const auto fail = [error](const QString& why) {
+        KVON_LOG(Log::Warning, "Feature properties not written: " << why.toStdString());
+        if (error)
+            *error = why;
+        return Failed;
+    };
+    if (!db)
+        return fail(commitTr("The model is not open."));
+
+    EditTool::UpdateGizmosDisabler noGizmoUpdates(&document);
+    std::map<ClassID, std::vector<int64_t>> written;
+    {
+        // All classes change together or not at all.
+        std::lock_guard<std::recursive_mutex> lock(db->StoreLock());
+        const fdo::Database& writer = db->WriterConnection();
+        if (!writer.Exec("SAVEPOINT kvon_feature_properties"))
+            return fail(commitTr("The model cannot be written."));
+        QString why;
+        for (ClassID classID : classIDs) {
+            std::vector<int64_t> ids;
+            selection.getFeatureSet(classID).queryFeatureIDs(ids);
+            if (ids.empty())
+                continue;
+            DatabaseTable table(db, classID);
+            const fdo::TableDef* def = table.getTableDef();
+            std::vector<QtProperty*> columns; // the changed ones this class has
+            for (QtProperty* property : changed)
+                if (def && def->IndexOf(manager.data(property)->column->Name) >= 0)
+                    columns.push_back(property);
+            if (columns.empty())
+                continue;
+            for (int64_t id : ids) {
+                if (!table.queryID(id))
+                    continue; // gone meanwhile: nothing to write
+                table.clearPending();
+                for (QtProperty* property : columns) {
+                    const fdo::ColumnDef* column = manager.data(property)->column;
+                    if (!FdoQtMapper::SetValueInObject(table, *column, manager.value(property, false))) {
+                        why = commitTr("\"%1\" is not a valid value of %2.")
+                                  .arg(manager.value(property, false).toString(), property->propertyName());
+                        break;
+                    }
+                }
+                if (!why.isEmpty() || !table.update()) {
+                    if (why.isEmpty())
+                        why = commitTr("A feature could not be written.");
+                    break;
+                }
+                written[classID].push_back(id);
+            }
+            if (!why.isEmpty())
+                break;
+        }
+        if (why.isEmpty() && written.empty())
+            why = commitTr("None of the selected features could be written.");
+        if (why.isEmpty() && !writer.Exec("RELEASE kvon_feature_properties"))
+            why = commitTr("The model cannot be written.");
+        if (!why.isEmpty()) {
+            writer.Exec("ROLLBACK TO kvon_feature_properties");
+            writer.Exec("RELEASE kvon_feature_properties");
+            return fail(why);
+        }
+    }
+
+    for (QtProperty* property : changed)
+        manager.setCommittedValue(property, manager.value(property, false));
+
+    // The undo step first, then the notifications; both on the document's
+    // (main) thread. The notifications are posted: they rebuild the panel.
+    if (!document.UndoCheckpoint(QStringLiteral("Edit feature properties"), UndoType_Default))
+        KVON_LOG(Log::Warning, "The undo step \"Edit feature properties\" was not committed");
+    QPointer<KvonDocument> guard(&document);
+    QMetaObject::invokeMethod(&document, [guard, written] {
+        for (const auto& entry : written) {
+            if (!guard)
+                return;
+            if (entry.second.size() > kCommitPerFeatureLimit) {
+                guard->SignalFeaturesChanged(entry.first);
+                continue;
+            }
+            for (int64_t id : entry.second)
+                guard->SignalFeatureChanged(entry.first, id);
+        }
+    }, Qt::QueuedConnection);
+
+    std::map<short, std::vector<BBox2d>> regions;
+    for (const auto& entry : written) {
+        DatabaseTable rows(db, entry.first);
+        if (entry.second.size() > kCommitPerFeatureLimit) {
+            const BBox2d box = rows.queryExtent(fdo::Expression::CreateInFilter(DatabaseTable::_ID(), entry.second));
+            if (box.isValid())
+                regions[entry.first].push_back(box);
+            continue;
+        }
+        for (int64_t id : entry.second) {
+            const BBox2d box = rows.queryExtent(DatabaseTable::CreateFilterByID(id));
+            if (box.isValid())
+                regions[entry.first].push_back(box);
+        }
+    }
+    if (!regions.empty())
+        model->Generate(&regions, false, false, false, false);
+    return Written;
+}
+
+} // namespace kvon

@@ -1,0 +1,225 @@
+#include "FdoQtMapper.h"
+
+#include "DateConversion.h"
+
+#include <Oriv_Data/DatabaseTable.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+
+#include <climits>
+#include <cmath>
+
+namespace kvon {
+
+namespace {
+
+// Numbers from text in the C locale, as the editors' validators accept them.
+bool mapperToInt64(const QVariant& value, qlonglong& out)
+{
+    bool ok = false;
+    switch (static_cast<int>(value.type())) {
+    case QMetaType::Bool:
+        out = value.toBool() ? 1 : 0;
+        return true;
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        if (!std::isfinite(d) || std::trunc(d) != d)
+            return false;
+        out = static_cast<qlonglong>(d);
+        return true;
+    }
+    case QMetaType::QString:
+        out = value.toString().trimmed().toLongLong(&ok);
+        return ok;
+    default:
+        out = value.toLongLong(&ok);
+        return ok;
+    }
+}
+
+bool mapperToDouble(const QVariant& value, double& out)
+{
+    bool ok = false;
+    if (value.type() == QVariant::String)
+        out = QLocale::c().toDouble(value.toString().trimmed(), &ok);
+    else
+        out = value.toDouble(&ok);
+    return ok && std::isfinite(out);
+}
+
+QDateTime mapperToDateTime(const QVariant& value)
+{
+    if (value.type() == QVariant::Date)
+        return QDateTime(value.toDate(), QTime(0, 0));
+    if (value.type() == QVariant::String)
+        return fdo2qtDateTime(DateTime(value.toString().trimmed().toStdWString()));
+    return value.toDateTime();
+}
+
+} // namespace
+
+QVariant::Type FdoQtMapper::DataType2QVariantType(fdo::DataType type)
+{
+    switch (type) {
+    case fdo::DataType_Boolean:
+        return QVariant::Bool;
+    case fdo::DataType_Byte:
+    case fdo::DataType_Int16:
+    case fdo::DataType_Int32:
+        return QVariant::Int;
+    case fdo::DataType_DateTime:
+        return QVariant::DateTime;
+    case fdo::DataType_Decimal:
+    case fdo::DataType_Double:
+    case fdo::DataType_Single:
+        return QVariant::Double;
+    case fdo::DataType_Int64:
+        return QVariant::LongLong;
+    case fdo::DataType_String:
+        return QVariant::String;
+    case fdo::DataType_BLOB:
+        return QVariant::ByteArray;
+    default:
+        return QVariant::Invalid;
+    }
+}
+
+QVariant FdoQtMapper::ValueToQVariant(const fdo::Value& value)
+{
+    switch (value.GetKind()) {
+    case fdo::Value::Kind_Bool:
+        return QVariant(value.AsBool());
+    case fdo::Value::Kind_Int64:
+        return QVariant(static_cast<qlonglong>(value.AsInt64()));
+    case fdo::Value::Kind_Double:
+        return QVariant(value.AsReal());
+    case fdo::Value::Kind_String:
+    case fdo::Value::Kind_Utf8:
+        return QVariant(QString::fromStdWString(value.AsString()));
+    case fdo::Value::Kind_Blob:
+        return QVariant(value.AsBlob());
+    default:
+        return QVariant();
+    }
+}
+
+fdo::Value FdoQtMapper::QVariant2FdoDataValue(const QVariant& value)
+{
+    switch (static_cast<int>(value.type())) {
+    case QMetaType::Bool:
+        return fdo::Value(value.toBool());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        // toLongLong keeps an unsigned value above 2^31 as it is.
+        return fdo::Value(static_cast<long long>(value.toLongLong()));
+    case QMetaType::Double:
+        return fdo::Value(value.toDouble());
+    case QMetaType::QString:
+        return fdo::Value(value.toString().toStdWString());
+    case QMetaType::QByteArray:
+        return fdo::Value(value.toByteArray());
+    default:
+        return fdo::Value(value.toString().toStdWString());
+    }
+}
+
+fdo::Value FdoQtMapper::QVariant2ColumnValue(const QVariant& value, fdo::DataType type)
+{
+    if (!value.isValid() || value.isNull())
+        return fdo::Value::Null();
+    switch (type) {
+    case fdo::DataType_Boolean:
+        if (value.type() == QVariant::String) {
+            const QString text = value.toString().trimmed().toLower();
+            if (text == QLatin1String("true") || text == QLatin1String("1"))
+                return fdo::Value(true);
+            if (text == QLatin1String("false") || text == QLatin1String("0"))
+                return fdo::Value(false);
+            return {};
+        }
+        return fdo::Value(value.toBool());
+    case fdo::DataType_Byte:
+    case fdo::DataType_Int16:
+    case fdo::DataType_Int32:
+    case fdo::DataType_Int64: {
+        qlonglong n = 0;
+        if (!mapperToInt64(value, n))
+            return {};
+        const qlonglong low = type == fdo::DataType_Byte ? -128 : type == fdo::DataType_Int16 ? -32768
+                              : type == fdo::DataType_Int32 ? -2147483648LL : LLONG_MIN;
+        const qlonglong high = type == fdo::DataType_Byte ? 127 : type == fdo::DataType_Int16 ? 32767
+                               : type == fdo::DataType_Int32 ? 2147483647LL : LLONG_MAX;
+        if (n < low || n > high)
+            return {};
+        return fdo::Value(static_cast<long long>(n));
+    }
+    case fdo::DataType_Decimal:
+    case fdo::DataType_Double:
+    case fdo::DataType_Single: {
+        double d = 0.0;
+        if (!mapperToDouble(value, d))
+            return {};
+        return fdo::Value(d);
+    }
+    case fdo::DataType_DateTime: {
+        const QDateTime when = mapperToDateTime(value);
+        if (!when.isValid())
+            return {};
+        return fdo::Value(qt2fdoDateTime(when).ToISO8601(false));
+    }
+    case fdo::DataType_String: {
+        const QString text = value.toString();
+        return text.isEmpty() ? fdo::Value::Null() : fdo::Value(text.toStdWString());
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant FdoQtMapper::GetValueFromObject(const DatabaseTable& object, const fdo::ColumnDef& column)
+{
+    const QVariant typedNull(DataType2QVariantType(column.Type));
+    const fdo::Value value = object.get(column.Name);
+    if (value.IsNull())
+        return typedNull;
+    switch (column.Type) {
+    case fdo::DataType_Boolean:
+        return QVariant(value.AsBool());
+    case fdo::DataType_DateTime: {
+        const QDateTime when = fdo2qtDateTime(DateTime(value.AsString()));
+        return when.isValid() ? QVariant(when) : typedNull;
+    }
+    case fdo::DataType_Decimal:
+    case fdo::DataType_Double:
+    case fdo::DataType_Single:
+        return QVariant(value.AsReal());
+    case fdo::DataType_Int64:
+        return QVariant(static_cast<qlonglong>(value.AsInt64()));
+    case fdo::DataType_String:
+        return QVariant(QString::fromStdWString(value.AsString()));
+    case fdo::DataType_BLOB:
+        return QVariant(value.AsBlob());
+    case fdo::DataType_Byte:
+    case fdo::DataType_Int16:
+    case fdo::DataType_Int32:
+        return QVariant(static_cast<int>(value.AsInt64()));
+    default:
+        return typedNull;
+    }
+}
+
+bool FdoQtMapper::SetValueInObject(DatabaseTable& object, const fdo::ColumnDef& column, const QVariant& value)
+{
+    const fdo::Value stored = QVariant2ColumnValue(value, column.Type);
+    if (stored.IsEmpty())
+        return false;
+    object.set(column.Name, stored);
+    return true;
+}
+
+} // namespace kvon

@@ -1,0 +1,41 @@
+#pragma once
+
+// Values between the feature store (data types, fdo::Value) and QVariant,
+// and one column of a feature read or written as a QVariant. Date-times
+// cross as QDateTime, so a stored time of day survives an edit.
+
+#include <Oriv_FeatureStore/ColumnDef.h>
+#include <Oriv_FeatureStore/DataType.h>
+#include <Oriv_FeatureStore/Value.h>
+
+#include <QVariant>
+
+namespace kvon {
+
+class DatabaseTable;
+
+class FdoQtMapper {
+public:
+    // Invalid for CLOB and unknown types.
+    static QVariant::Type DataType2QVariantType(fdo::DataType type);
+    // Empty and null values give an invalid QVariant.
+    static QVariant ValueToQVariant(const fdo::Value& value);
+    // Untyped: integers as 64-bit integers, anything unknown (an invalid
+    // variant too) as its text.
+    static fdo::Value QVariant2FdoDataValue(const QVariant& value);
+    // The value as `type` stores it; a null or invalid variant gives SQL
+    // NULL, text that is no number of a numeric type gives an empty Value
+    // (never a silent 0). An empty text of a String column is NULL.
+    static fdo::Value QVariant2ColumnValue(const QVariant& value, fdo::DataType type);
+
+    // Of the current row; a null of the column's Qt type when the row holds
+    // none or the type has no mapping.
+    static QVariant GetValueFromObject(const DatabaseTable& object, const fdo::ColumnDef& column);
+    // Into the pending row; false, with nothing set, for a value the column
+    // cannot hold or a type without a mapping (BLOB, CLOB).
+    static bool SetValueInObject(DatabaseTable& object, const fdo::ColumnDef& column, const QVariant& value);
+
+    FdoQtMapper() = delete;
+};
+
+} // namespace kvon

@@ -1,0 +1,230 @@
+// The Properties panel over the sample model in a real view: what a
+// selection shows, edits in display units written as one undo step, several
+// features and classes at once, edit policies, and values refused whole.
+
+#include "Framework/Views/ViewTestSupport.h"
+
+#include <Framework/FeatureOps/ModelCanBeEditedByUser.h>
+#include <Framework/FeatureOps/WriteableDocCheck.h>
+#include <Framework/FeatureProperties/CityObjectPropertyWidget.h>
+#include <Framework/FeatureProperties/FdoPropertyManager.h>
+#include <Framework/Policies/PropertyEditPolicy.h>
+#include <Framework/PropertyBrowser/QtProperty.h>
+#include <Framework/PropertyBrowser/QtTreePropertyBrowser.h>
+#include <Framework/SelectionSet.h>
+
+#include <Oriv_Data/DatabaseTable.h>
+#include <UIPlatform/API/service/UIPlatform.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+namespace {
+
+struct ReadOnlyColumn : kvon::IPropertyEditPolicy {
+    explicit ReadOnlyColumn(std::wstring column) : column(std::move(column)) {}
+    PropertyEditMode getPropertyEditMode(const std::wstring& name) const override
+    {
+        return name == column ? ReadOnly : Editable;
+    }
+    std::wstring column;
+};
+
+} // namespace
+
+class CityObjectPropertyWidgetTest : public viewtest::DocumentViewFixture {
+protected:
+    void SetUp() override
+    {
+        DocumentViewFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        kvon::ModelCanBeEditedByUser::Get().removeCheck(&kvon::WriteableDocCheck::Get());
+        savedLength = kvon::uiplatform::service::UIPlatform::GetUnit(kvon::UT_Length);
+        db = model->Db();
+        buildingClass = db->GetClassID(L"Building");
+        roadClass = db->GetClassID(L"Road");
+        buildings = kvon::DatabaseTable(db, buildingClass).queryIDs();
+        roads = kvon::DatabaseTable(db, roadClass).queryIDs();
+        ASSERT_GE(buildings.size(), 3u);
+        ASSERT_GE(roads.size(), 1u);
+        panel = std::make_unique<kvon::CityObjectPropertyWidget>();
+        panel->documentActivated(view);
+        panel->resize(400, 600);
+        panel->show();
+    }
+
+    void TearDown() override
+    {
+        panel.reset();
+        kvon::PropertyEditPolicy::Instance()->installPolicyHandler(kvon::ClassType_Building, nullptr);
+        app->SetUnit(kvon::UT_Length, savedLength);
+        kvon::ModelCanBeEditedByUser::Get().addCheck(&kvon::WriteableDocCheck::Get());
+        DocumentViewFixture::TearDown();
+    }
+
+    // Selects and waits until the panel shows `title`.
+    void select(const std::vector<kvon::ClassFeatureID>& features, const QString& title)
+    {
+        doc->GetSelectionSet()->combineFeatures(kvon::api::SelectionSet::Replace, features);
+        ASSERT_TRUE(oriv::test::waitFor([&] { return panel->nameLabel()->text() == title; }))
+            << panel->nameLabel()->text().toStdString();
+    }
+
+    QtProperty* property(const wchar_t* column) const
+    {
+        return panel->valueManager()->propertyByColumnName(column);
+    }
+
+    double cellOf(kvon::ClassID classID, int64_t id, const wchar_t* column) const
+    {
+        kvon::DatabaseTable rows(db, classID);
+        return rows.queryID(id) ? rows.get(column).AsReal() : -1.0;
+    }
+
+    // Types into the property's line edit and closes it.
+    void type(QtProperty* p, const QString& text)
+    {
+        ASSERT_TRUE(panel->browser()->editProperty(p));
+        auto* edit = qobject_cast<QLineEdit*>(panel->browser()->editorOf(p));
+        ASSERT_NE(edit, nullptr);
+        edit->clear();
+        QTest::keyClicks(edit, text);
+        panel->browser()->treeView()->setCurrentIndex(QModelIndex());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    size_t checkpoints(const QString& text) const
+    {
+        size_t n = 0;
+        for (const auto& c : doc->checkpoints)
+            n += c.text == text ? 1 : 0;
+        return n;
+    }
+
+    kvon::Unit savedLength = kvon::UOM_Meter;
+    kvon::Database* db = nullptr;
+    kvon::ClassID buildingClass = -1, roadClass = -1;
+    std::vector<int64_t> buildings, roads;
+    std::unique_ptr<kvon::CityObjectPropertyWidget> panel;
+};
+
+TEST_F(CityObjectPropertyWidgetTest, ABuildingShowsInDisplayUnitsAndAnEditIsOneUndoStep)
+{
+    EXPECT_EQ(panel->nameLabel()->text(), QStringLiteral("No Selection"));
+    app->SetUnit(kvon::UT_Length, kvon::UOM_Foot);
+    select({{buildingClass, buildings[0]}}, QStringLiteral("Building (1)"));
+    const double before = cellOf(buildingClass, buildings[0], L"Height");
+    QtProperty* height = property(L"Height");
+    ASSERT_NE(height, nullptr);
+    EXPECT_TRUE(height->valueText().endsWith(QStringLiteral(" ft"))) << height->valueText().toStdString();
+    EXPECT_EQ(property(L"ID"), nullptr) << "the identity is no attribute";
+    ASSERT_NE(property(L"Name"), nullptr);
+    EXPECT_TRUE(panel->updateButton()->isEnabled());
+
+    type(height, QStringLiteral("100"));
+    EXPECT_DOUBLE_EQ(cellOf(buildingClass, buildings[0], L"Height"), before) << "nothing written before Update";
+    QTest::mouseClick(panel->updateButton(), Qt::LeftButton);
+    EXPECT_NEAR(cellOf(buildingClass, buildings[0], L"Height"), 30.48, 1e-9);
+    EXPECT_EQ(checkpoints(QStringLiteral("Edit feature properties")), 1u);
+    EXPECT_EQ(std::string(doc->UndoMessage()), "Edit feature properties");
+    // The change signals rebuild the grid from the model.
+    ASSERT_TRUE(oriv::test::waitFor([&] {
+        QtProperty* p = property(L"Height");
+        return p && p->valueText().startsWith(QStringLiteral("100"));
+    }));
+
+    doc->UndoSomething();
+    EXPECT_DOUBLE_EQ(cellOf(buildingClass, buildings[0], L"Height"), before);
+}
+
+TEST_F(CityObjectPropertyWidgetTest, SeveralBuildingsShowVariousValuesAndOneEditWritesAll)
+{
+    select({{buildingClass, buildings[0]}, {buildingClass, buildings[1]}, {buildingClass, buildings[2]}},
+           QStringLiteral("Building (3)"));
+    QtProperty* storeys = property(L"Storeys");
+    ASSERT_NE(storeys, nullptr);
+    EXPECT_TRUE(storeys->hasVariousValues());
+    EXPECT_EQ(storeys->valueText(), QStringLiteral("<various values>"));
+
+    panel->autoUpdateBox()->setChecked(true);
+    EXPECT_FALSE(panel->updateButton()->isEnabled());
+    type(storeys, QStringLiteral("7"));
+    // Closing the editor committed it.
+    ASSERT_TRUE(oriv::test::waitFor([&] { return checkpoints(QStringLiteral("Edit feature properties")) == 1; }));
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(cellOf(buildingClass, buildings[i], L"Storeys"), 7.0) << i;
+    ASSERT_TRUE(oriv::test::waitFor([&] {
+        QtProperty* p = property(L"Storeys");
+        return p && p->valueText() == QStringLiteral("7");
+    }));
+}
+
+TEST_F(CityObjectPropertyWidgetTest, TwoClassesShowOnlyTheirCommonColumns)
+{
+    select({{buildingClass, buildings[0]}, {roadClass, roads[0]}}, QStringLiteral("Multiple Classes (2)"));
+    EXPECT_NE(property(L"Name"), nullptr);
+    EXPECT_EQ(property(L"Height"), nullptr);
+    EXPECT_EQ(property(L"Lanes"), nullptr);
+    EXPECT_TRUE(panel->valueManager()->tableName.empty());
+}
+
+TEST_F(CityObjectPropertyWidgetTest, PoliciesAndRefusedValuesWriteNothing)
+{
+    kvon::PropertyEditPolicy::Instance()->installPolicyHandler(kvon::ClassType_Building,
+                                                               std::make_shared<ReadOnlyColumn>(L"Height"));
+    select({{buildingClass, buildings[0]}, {buildingClass, buildings[1]}}, QStringLiteral("Building (2)"));
+    ASSERT_NE(property(L"Height"), nullptr);
+    EXPECT_FALSE(property(L"Height")->isEnabled());
+    EXPECT_FALSE(panel->browser()->editProperty(property(L"Height")));
+
+    // A value one building cannot hold writes none.
+    const double storeys0 = cellOf(buildingClass, buildings[0], L"Storeys");
+    QtProperty* storeys = property(L"Storeys");
+    panel->valueManager()->setValue(storeys, QStringLiteral("99999"), true);
+    panel->valueManager()->setValue(property(L"Name"), QStringLiteral("Renamed"), true);
+    panel->executeCommitAndUpdate();
+    EXPECT_EQ(cellOf(buildingClass, buildings[0], L"Storeys"), storeys0);
+    kvon::DatabaseTable rows(db, buildingClass);
+    ASSERT_TRUE(rows.queryID(buildings[0]));
+    EXPECT_NE(rows.get(L"Name").AsString(), L"Renamed") << "all or nothing";
+    EXPECT_EQ(checkpoints(QStringLiteral("Edit feature properties")), 0u);
+    EXPECT_TRUE(panel->valueManager()->isModified(storeys)) << "the edit stays for the user to mend";
+}
+
+// Without Auto Update, edits not yet applied are not lost silently when the
+// selection moves on: the user is asked, and the answer decides.
+TEST_F(CityObjectPropertyWidgetTest, PendingEditsAreAskedForBeforeTheSelectionMovesOn)
+{
+    app->SetUseDialogsEnabled(true);
+    const double storeys0 = cellOf(buildingClass, buildings[0], L"Storeys");
+    for (const QMessageBox::StandardButton answer : {QMessageBox::Discard, QMessageBox::Apply}) {
+        SCOPED_TRACE(answer == QMessageBox::Apply ? "apply" : "discard");
+        select({{buildingClass, buildings[0]}}, QStringLiteral("Building (1)"));
+        panel->valueManager()->setValue(property(L"Storeys"), QStringLiteral("9"), true);
+        bool asked = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            asked = box != nullptr;
+            if (box)
+                box->button(answer)->click();
+        });
+        doc->GetSelectionSet()->combineFeatures(kvon::api::SelectionSet::Replace, {{buildingClass, buildings[1]}});
+        EXPECT_TRUE(asked);
+        // The grid is rebuilt for the new selection, with nothing pending.
+        ASSERT_TRUE(oriv::test::waitFor([&] {
+            QtProperty* p = property(L"Storeys");
+            return p && !panel->valueManager()->isModified(p);
+        }));
+        EXPECT_EQ(cellOf(buildingClass, buildings[0], L"Storeys"), answer == QMessageBox::Apply ? 9.0 : storeys0);
+        doc->GetSelectionSet()->clear();
+        ASSERT_TRUE(oriv::test::waitFor([&] { return panel->nameLabel()->text() == QStringLiteral("No Selection"); }));
+    }
+    app->SetUseDialogsEnabled(false);
+}

@@ -1,0 +1,373 @@
+// A plug-in for the Properties end-to-end test, built only with the tests and
+// copied by the test into an application folder of its own. In the real
+// program, with a sample model open and drawn from above, it selects the
+// building nearest the middle, opens the Properties dock, types a roof 40 m
+// higher into the grid and presses Update: the model file holds the new
+// roof, the next frame draws the building differently, Undo reads "Undo:
+// Edit feature properties" and takes the roof back, drawn as before. Then three buildings
+// show "Building (3)" with "<various values>" for the roof, and one edit
+// writes all three, which the grid then shows.
+// It writes status.txt in ORIV_E2E_PROPS_OUT ("value <what> <text>",
+// "changed <n>" lines, then "ok <text>" or "failed <text>") and the
+// screenshots before.png and taller.png. Without the variables it does nothing.
+
+#include "E2eFlow.h"
+#include "E2eView.h"
+
+#include <Framework/FeatureProperties/CityObjectPropertyWidget.h>
+#include <Framework/FeatureProperties/FdoPropertyManager.h>
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/PropertyBrowser/QtProperty.h>
+#include <Framework/PropertyBrowser/QtTreePropertyBrowser.h>
+#include <Framework/SelectionSet.h>
+#include <Studio/StudioMainWindow.h>
+
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Visualization/BrivoCamera.h>
+
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using kvon::Vec3d;
+using oriv::e2e::Step;
+
+oriv::e2e::Flow& propsFlow()
+{
+    static oriv::e2e::Flow flow;
+    return flow;
+}
+
+struct PropsBuilding {
+    int64_t id = -1;
+    double x = 0.0, y = 0.0, roof = 0.0;
+};
+
+struct PropsState {
+    int framesBefore = 0;
+    oriv::e2e::SceneSettled settled;
+    int pollsAtDock = 0;
+    std::vector<PropsBuilding> near; // the three nearest the middle, nearest first
+    QImage before;
+    int framesAfterEdit = 0;
+    oriv::e2e::SceneSettled settledAfterEdit;
+    int changedTaller = 0;
+    int framesAfterUndo = 0;
+};
+
+PropsState& propsState()
+{
+    static PropsState state;
+    return state;
+}
+
+bool propsFail(const QString& message)
+{
+    propsFlow().finish(false, message);
+    return false;
+}
+
+// The roof of a building as the model file holds it, read on a connection
+// of our own; NaN when it cannot be read.
+double propsFileRoof(int64_t id)
+{
+    sqlite3* db = nullptr;
+    double roof = NAN;
+    if (sqlite3_open_v2(QFile::encodeName(propsFlow().model).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
+        == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 2000);
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT \"RoofHeight\" FROM \"Building\" WHERE \"ID\" = ?", -1, &stmt, nullptr)
+            == SQLITE_OK) {
+            sqlite3_bind_int64(stmt, 1, id);
+            if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_type(stmt, 0) != SQLITE_NULL)
+                roof = sqlite3_column_double(stmt, 0);
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return roof;
+}
+
+kvon::CityObjectPropertyWidget* propsPanel()
+{
+    kvon::KvonMainWindow* window = oriv::e2e::mainWindow();
+    return window ? window->findChild<kvon::CityObjectPropertyWidget*>() : nullptr;
+}
+
+QtProperty* propsProperty(const wchar_t* column)
+{
+    kvon::CityObjectPropertyWidget* panel = propsPanel();
+    return panel ? panel->valueManager()->propertyByColumnName(column) : nullptr;
+}
+
+bool propsTitleIs(const QString& title)
+{
+    kvon::CityObjectPropertyWidget* panel = propsPanel();
+    return panel && panel->nameLabel()->text() == title;
+}
+
+bool propsPickBuildings()
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const kvon::BBox3d terrain = view->getCityTerrainExtents();
+    kvon::DatabaseTable rows(view->Db(), L"Building");
+    if (!terrain.isValid() || !rows.querySequential())
+        return propsFail(QStringLiteral("no buildings to pick"));
+    std::vector<PropsBuilding> all;
+    while (rows.readNext()) {
+        const kvon::BBox2d box = rows.getExtent();
+        const fdo::Value roof = rows.get(L"RoofHeight");
+        if (box.isEmpty() || roof.IsNull())
+            continue;
+        all.push_back({rows.getID(), (box.min[0] + box.max[0]) / 2, (box.min[1] + box.max[1]) / 2, roof.AsReal()});
+    }
+    const Vec3d c = terrain.center();
+    std::sort(all.begin(), all.end(), [&c](const PropsBuilding& a, const PropsBuilding& b) {
+        return std::hypot(a.x - c.x, a.y - c.y) < std::hypot(b.x - c.x, b.y - c.y);
+    });
+    if (all.size() < 3)
+        return propsFail(QStringLiteral("fewer than three buildings with a roof"));
+    all.resize(3);
+    propsState().near = all;
+    return true;
+}
+
+bool propsSelect(size_t count)
+{
+    kvon::KvonView* view = oriv::e2e::activeView();
+    const kvon::ClassID buildings = view->Db()->GetClassID(L"Building");
+    std::vector<kvon::ClassFeatureID> ids;
+    for (size_t i = 0; i < count; ++i)
+        ids.emplace_back(buildings, propsState().near[i].id);
+    view->Document()->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, ids);
+    return true;
+}
+
+// Types the text into the grid's editor of the property, closes it and
+// presses Update.
+bool propsTypeAndUpdate(const wchar_t* column, const QString& text)
+{
+    kvon::CityObjectPropertyWidget* panel = propsPanel();
+    QtProperty* property = propsProperty(column);
+    if (!panel || !property)
+        return false;
+    if (!panel->browser()->editProperty(property))
+        return propsFail(QStringLiteral("the grid did not open an editor"));
+    auto* edit = qobject_cast<QLineEdit*>(panel->browser()->editorOf(property));
+    if (!edit)
+        return propsFail(QStringLiteral("the editor is no line edit"));
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    panel->browser()->treeView()->setCurrentIndex(QModelIndex());
+    QTest::mouseClick(panel->updateButton(), Qt::LeftButton);
+    return true;
+}
+
+QPoint propsPixelOf(const PropsBuilding& b, double z)
+{
+    const kvon::KvonView* view = oriv::e2e::activeView();
+    const Vec3d screen = oriv::e2e::activeGC()->camera()->world2Screen(Vec3d(b.x, b.y, z), view->width(), view->height());
+    return QPoint(int(std::lround(screen.x)), int(std::lround(screen.y)));
+}
+
+QImage propsFrame()
+{
+    return oriv::e2e::activeView()->grabFramebuffer();
+}
+
+// Pixels that differ between two frames in a square around `at`.
+int propsChangedAround(const QImage& a, const QImage& b, const QPoint& at, int half)
+{
+    int changed = 0;
+    for (int dy = -half; dy <= half; ++dy)
+        for (int dx = -half; dx <= half; ++dx) {
+            const QPoint p = at + QPoint(dx, dy);
+            if (!a.rect().contains(p) || !b.rect().contains(p))
+                continue;
+            const QColor ca = a.pixelColor(p), cb = b.pixelColor(p);
+            changed += std::abs(ca.red() - cb.red()) + std::abs(ca.green() - cb.green())
+                           + std::abs(ca.blue() - cb.blue())
+                       > 30;
+        }
+    return changed;
+}
+
+QString propsUndoText()
+{
+    QAction* undo = oriv::e2e::action("action_Undo");
+    return undo ? undo->text() : QStringLiteral("(no Undo action)");
+}
+
+std::vector<Step> propsSteps()
+{
+    oriv::e2e::Flow& flow = propsFlow();
+    std::vector<Step> steps;
+    steps.push_back({QStringLiteral("action_Project_Open"),
+                     [] { return oriv::e2e::trigger(oriv::e2e::action("action_Project_Open")); }});
+    steps.push_back({QStringLiteral("the model drawn"), [] { return propsState().settled(); }});
+    steps.push_back({QStringLiteral("look down"), [] {
+                         return oriv::e2e::lookDownOnModel(350.0, propsState().framesBefore)
+                             || propsFail(QStringLiteral("the model has no terrain extent"));
+                     }});
+    steps.push_back({QStringLiteral("drawn from above"), [] {
+                         oriv::e2e::activeView()->postUpdate();
+                         return oriv::e2e::activeView()->renderedFrames() > propsState().framesBefore;
+                     }});
+    steps.push_back({QStringLiteral("three buildings"), &propsPickBuildings});
+    steps.push_back({QStringLiteral("select one"), [] { return propsSelect(1); }});
+    steps.push_back({QStringLiteral("Properties dock"), [] {
+                         auto* window = qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow());
+                         if (!window)
+                             return false;
+                         window->ShowPropertiesDock(true);
+                         return propsPanel() != nullptr;
+                     }});
+    steps.push_back({QStringLiteral("Building (1)"), [&flow] {
+                         if (!propsTitleIs(QStringLiteral("Building (1)")) || !propsProperty(L"RoofHeight"))
+                             return false;
+                         for (const wchar_t* column : {L"Name", L"Height", L"RoofHeight"}) {
+                             QtProperty* p = propsProperty(column);
+                             flow.note(QStringLiteral("value %1 %2")
+                                           .arg(QString::fromWCharArray(column), p ? p->valueText() : QStringLiteral("(none)")));
+                         }
+                         return true;
+                     }});
+    // The dock narrows the view: the frame to compare with is drawn with it
+    // open and the building selected.
+    steps.push_back({QStringLiteral("drawn with the dock"), [] {
+                         PropsState& s = propsState();
+                         kvon::KvonView* view = oriv::e2e::activeView();
+                         view->update(); // the selection started the edit tool: no navigation redraw
+                         // The view redraws for the new size; a few polls later it is still.
+                         if (++s.pollsAtDock < 20)
+                             return false;
+                         s.before = propsFrame();
+                         s.before.save(QDir(propsFlow().out).filePath(QStringLiteral("before.png")));
+                         return !s.before.isNull();
+                     }});
+    steps.push_back({QStringLiteral("a roof 40 m higher"), [] {
+                         const double roof = propsState().near[0].roof + 40.0;
+                         return propsTypeAndUpdate(L"RoofHeight", QString::number(roof, 'f', 2));
+                     }});
+    steps.push_back({QStringLiteral("the roof in the file"), [&flow] {
+                         const PropsBuilding& b = propsState().near[0];
+                         const double roof = propsFileRoof(b.id);
+                         if (!(std::fabs(roof - (b.roof + 40.0)) < 0.01))
+                             return false;
+                         flow.note(QStringLiteral("roof edited %1").arg(roof, 0, 'f', 2));
+                         propsState().framesAfterEdit = oriv::e2e::activeView()->renderedFrames();
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("drawn taller"), [&flow] {
+                         PropsState& s = propsState();
+                         kvon::KvonView* view = oriv::e2e::activeView();
+                         view->update(); // the selection started the edit tool: no navigation redraw
+                         if (view->renderedFrames() <= s.framesAfterEdit || !s.settledAfterEdit())
+                             return false;
+                         const QImage after = propsFrame();
+                         after.save(QDir(flow.out).filePath(QStringLiteral("taller.png")));
+                         if (after.size() != s.before.size())
+                             return propsFail(QStringLiteral("the view changed its size"));
+                         const PropsBuilding& b = s.near[0];
+                         const int changed = propsChangedAround(s.before, after, propsPixelOf(b, b.roof), 40);
+                         if (changed < 30)
+                             return false; // the regenerated tile may not be drawn yet
+                         flow.note(QStringLiteral("changed taller %1").arg(changed));
+                         s.changedTaller = changed;
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("Undo: Edit feature properties"),
+                     [] { return propsUndoText() == QLatin1String("Undo: Edit feature properties"); }});
+    steps.push_back(
+        {QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
+    steps.push_back({QStringLiteral("the roof back in the file"), [&flow] {
+                         const PropsBuilding& b = propsState().near[0];
+                         const double roof = propsFileRoof(b.id);
+                         if (!(std::fabs(roof - b.roof) < 1e-6))
+                             return false;
+                         flow.note(QStringLiteral("roof undone %1").arg(roof, 0, 'f', 2));
+                         propsState().framesAfterUndo = oriv::e2e::activeView()->renderedFrames();
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("drawn as before"), [&flow] {
+                         PropsState& s = propsState();
+                         kvon::KvonView* view = oriv::e2e::activeView();
+                         view->update(); // the selection started the edit tool: no navigation redraw
+                         if (view->renderedFrames() <= s.framesAfterUndo)
+                             return false;
+                         const PropsBuilding& b = s.near[0];
+                         const int changed = propsChangedAround(s.before, propsFrame(), propsPixelOf(b, b.roof), 40);
+                         if (changed * 10 > s.changedTaller)
+                             return false; // the tile drawn before the undo may still show
+                         flow.note(QStringLiteral("changed undone %1").arg(changed));
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("select three"), [] { return propsSelect(3); }});
+    steps.push_back({QStringLiteral("Building (3)"), [&flow] {
+                         QtProperty* roof = propsProperty(L"RoofHeight");
+                         if (!propsTitleIs(QStringLiteral("Building (3)")) || !roof)
+                             return false;
+                         flow.note(QStringLiteral("value three %1").arg(roof->valueText()));
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("one roof for three"),
+                     [] { return propsTypeAndUpdate(L"RoofHeight", QStringLiteral("321.5")); }});
+    steps.push_back({QStringLiteral("three roofs in the file"), [&flow] {
+                         for (const PropsBuilding& b : propsState().near)
+                             if (!(std::fabs(propsFileRoof(b.id) - 321.5) < 1e-6))
+                                 return false;
+                         flow.note(QStringLiteral("roofs written 3"));
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the grid agrees"), [&flow] {
+                         QtProperty* roof = propsProperty(L"RoofHeight");
+                         if (!roof || roof->hasVariousValues() || !roof->valueText().startsWith(QStringLiteral("321.5")))
+                             return false;
+                         flow.note(QStringLiteral("value agreed %1").arg(roof->valueText()));
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("done"), [&flow] {
+                         flow.finish(true, QStringLiteral("properties flow done"));
+                         oriv::e2e::quit();
+                         return true;
+                     }});
+    return steps;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
+{
+    if (phase != kvon::KvonApplication::PluginLoad)
+        return 0;
+    oriv::e2e::Flow& flow = propsFlow();
+    if (!flow.begin("ORIV_E2E_PROPS_MODEL", "ORIV_E2E_PROPS_OUT"))
+        return 0;
+    flow.logName = QStringLiteral("properties flow");
+    flow.noteSteps = true;
+    flow.ready = [] { return qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow()) != nullptr; };
+    flow.steps = propsSteps();
+    flow.timeoutDetail = [] {
+        kvon::CityObjectPropertyWidget* panel = propsPanel();
+        QtProperty* roof = propsProperty(L"RoofHeight");
+        return QStringLiteral("title '%1', roof '%2', undo '%3'")
+            .arg(panel ? panel->nameLabel()->text() : QStringLiteral("(no panel)"),
+                 roof ? roof->valueText() : QStringLiteral("(none)"), propsUndoText());
+    };
+    const QString model = flow.model;
+    StudioMainWindow::SetOpenFileQuestion(
+        [model](QWidget*, const QString&, const QString&, const QString&) { return model; });
+    flow.start(50);
+    return 0;
+}

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The Properties dock in the real terrovan: a sample model is made, terrovan
+# starts from a temporary application folder with the test plug-in, and the
+# plug-in opens the model, selects a building, raises its roof through the
+# Properties grid, sees it drawn differently and, after Undo, as before, then edits three
+# buildings at once. The script checks what the plug-in noted, the model file
+# after the run and that nothing was logged at warning level or above.
+# Needs an X server with OpenGL (run under xvfb-run; label "display").
+#   properties_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
+set -uo pipefail
+
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
+e2e_display_begin properties-e2e zz_propertiesflow.orivplugin.so "$@"
+command -v sqlite3 >/dev/null || fail "sqlite3 is missing"
+
+e2e_sample_model PropsModel --features 40 --size 500
+
+E2E_SHOW="before.png taller.png" e2e_run PROPS "did not finish the properties flow"
+grep -E '^(value|roof|roofs|changed) ' "$OUT/status.txt"
+noted() { awk -v k="$1" '$1 == "value" && $2 == k { $1 = ""; $2 = ""; sub(/^  /, ""); print }' "$OUT/status.txt"; }
+case "$(noted RoofHeight)" in *" m") ;; *) fail "the roof is not shown in metres: '$(noted RoofHeight)'" ;; esac
+[ -n "$(noted Name)" ] || fail "no name shown"
+[ "$(noted three)" = "<various values>" ] || fail "three roofs show '$(noted three)', not <various values>"
+case "$(noted agreed)" in 321.5*) ;; *) fail "the grid shows '$(noted agreed)' after the edit of three" ;; esac
+n=$(sqlite3 -readonly "$MODEL" 'SELECT count(*) FROM "Building" WHERE "RoofHeight" = 321.5') || fail "cannot read the roofs"
+[ "$n" = 3 ] || fail "the model file holds $n roofs of 321.5 after the run, not 3"
+e2e_log_clean
+echo "PASS: properties_flow"
