@@ -18,6 +18,7 @@
 #include <Framework/Utils/CRSHelper.h>
 
 #include <Oriv_CoreAPI/HighlightingManager.h>
+#include <Oriv_CoreAPI/Themings.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Generator/TileCacheUpdater.h>
@@ -48,6 +49,7 @@ std::shared_ptr<api::HighlightingManager> kvonViewNewHighlightingManager()
 KvonView::Private::Private(KvonView& view)
     : dragDropEventHandlers(&view)
     , highlightingManager(kvonViewNewHighlightingManager())
+    , themings(std::make_shared<api::Themings>())
     , ground(view)
     , fits(view, ground)
     , sky(view)
@@ -243,6 +245,11 @@ DragDropEventHandlers& KvonView::dragDropEventHandlers()
 std::shared_ptr<api::HighlightingManager> KvonView::getHighlightingManager() const
 {
     return d->highlightingManager;
+}
+
+std::shared_ptr<api::Themings> KvonView::getThemings() const
+{
+    return d->themings;
 }
 
 SelectorManager* KvonView::getSelectorManager() const

@@ -528,7 +528,7 @@ void ModelExplorerModel::select(const QList<QModelIndex>& indexes, const QString
         fdo::Expression joined;
         bool any = false;
         for (const SubTypeItem* subset : entry.second) {
-            const fdo::Expression path = memParse(subset->fdoExpressionPath());
+            const fdo::Expression path = subset->fdoFilterPath();
             if (path.IsEmpty() || !path.IsValid())
                 continue;
             joined = any ? fdo::Expression::Or(joined, path) : path;

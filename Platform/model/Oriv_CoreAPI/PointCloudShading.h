@@ -12,7 +12,8 @@ namespace kvon::api {
 
 class PointCloudShading : public TerrainShading {
 public:
-    enum PointAnalysisType : uint32_t { Point_Elevation = 0, Point_Intensity = 1, Point_Classification = 2 };
+    // Numbered as the terrain's analyses go on.
+    enum PointAnalysisType : uint32_t { Point_Elevation = 0, Point_Classification = 6, Point_Intensity = 7 };
 
     explicit PointCloudShading(const Database* db);
     ~PointCloudShading() override;

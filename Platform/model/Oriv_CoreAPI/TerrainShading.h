@@ -11,7 +11,7 @@ namespace kvon::api {
 
 class TerrainShading : public ATheme {
 public:
-    enum AnalysisType : uint32_t { Analysis_Elevation = 0, Analysis_Slope = 1, Analysis_Aspect = 2 };
+    enum AnalysisType : uint32_t { Analysis_Elevation = 0, Analysis_Aspect = 1, Analysis_Slope = 2 };
 
     explicit TerrainShading(const Database* db);
     ~TerrainShading() override;

@@ -72,9 +72,13 @@ bool Themings::swapPriorities(const std::wstring& first, const std::wstring& sec
 bool Themings::ensureUniqueName(std::wstring& name) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    auto taken = [&](const std::wstring& n) {
+    return EnsureUniqueName(name, [&](const std::wstring& n) {
         return std::any_of(m_themes.begin(), m_themes.end(), [&](const Theme& t) { return t->name() == n; });
-    };
+    });
+}
+
+bool Themings::EnsureUniqueName(std::wstring& name, const std::function<bool(const std::wstring&)>& taken)
+{
     if (!taken(name))
         return true;
     for (int n = 1;; ++n) {

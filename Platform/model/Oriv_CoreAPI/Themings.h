@@ -38,6 +38,8 @@ public:
     // True when no theme has the name; otherwise it becomes "<name> (n)" with
     // the lowest free n and the result is false.
     bool ensureUniqueName(std::wstring& name) const;
+    // The same rule for any list of names: `taken` says whether one is used.
+    static bool EnsureUniqueName(std::wstring& name, const std::function<bool(const std::wstring&)>& taken);
     uint32_t maxPriority() const;
     std::vector<Theme> getThemes() const; // highest priority first
     void clear();
