@@ -2,6 +2,7 @@
 
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
 #include <Framework/Utils/SchemaTranslator.h>
 
@@ -13,6 +14,11 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/SchemaInfo.h>
+#include <Oriv_Generator/TileMeshGenerator.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+
+#include <map>
+#include <set>
 
 #include "ThemingsSerializer.h"
 
@@ -150,9 +156,38 @@ void ThemingModel::updateVisualization(const api::ATheme* theme) const
 {
     const auto* item = dynamic_cast<const api::ThemingItem*>(theme);
     const ClassID classId = item ? item->classNumber() : ClassID(-1);
-    if (KvonView* v = view())
-        if (const auto highlighting = v->getHighlightingManager())
-            highlighting->featuresChanged(classId);
+    KvonView* v = view();
+    if (!v)
+        return;
+    if (const auto highlighting = v->getHighlightingManager())
+        highlighting->featuresChanged(classId);
+
+    // The tiles take the theme colours as they are made: the view's mesh
+    // source asks the collection, and the tiles of the themed class are made
+    // again (of every themed class for the kind's default).
+    BrivoGraphicsContext* gc = v->graphicsContext();
+    const auto source = gc ? std::dynamic_pointer_cast<TileMeshGenerator>(gc->tileMeshSource()) : nullptr;
+    const auto collection = themings();
+    if (!source || !collection || !v->Model() || !v->Db())
+        return;
+    std::weak_ptr<api::Themings> weak = collection;
+    source->setFeatureColorProvider([weak](ClassID cls, int64_t id, Color& color) {
+        const auto themes = weak.lock();
+        return themes && themes->featureColor(cls, id, color);
+    });
+    std::set<ClassID> classes;
+    if (classId >= 0)
+        classes.insert(classId);
+    else
+        classes = collection->themedClasses();
+    std::map<short, std::vector<BBox2d>> areas;
+    for (ClassID cls : classes) {
+        const BBox2d box = DatabaseTable(v->Db(), cls).queryExtent();
+        if (!box.isEmpty())
+            areas[cls].push_back(box);
+    }
+    if (!areas.empty())
+        v->Model()->Generate(&areas, false, false, false, false);
 }
 
 void ThemingModel::swapPriority(const QModelIndex& first, const QModelIndex& second)
@@ -208,16 +243,22 @@ void ThemingModel::updateTheme(const QModelIndex& index, bool updateVisualizatio
     AThemingModel::updateTheme(index, updateVisualizationFlag, saveFlag, true);
 }
 
+// The themes of the class are computed again at once, so the tiles made for
+// the change take the new buckets.
 void ThemingModel::onFeaturesChanged(ClassID classID)
 {
-    if (const auto collection = themings())
+    if (const auto collection = themings()) {
         collection->onFeaturesChanged(classID);
+        collection->updateClass(classID);
+    }
 }
 
 void ThemingModel::onFeatureChanged(ClassID classID, int64_t featID)
 {
-    if (const auto collection = themings())
+    if (const auto collection = themings()) {
         collection->onFeatureChanged(classID, featID);
+        collection->updateClass(classID);
+    }
 }
 
 void ThemingModel::onUnitsChanged()
