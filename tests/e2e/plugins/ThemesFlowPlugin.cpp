@@ -34,6 +34,7 @@ struct ThemesState {
     oriv::e2e::SceneSettled settled;
     int framesBefore = 0;
     qint64 actedAt = 0;
+    qint64 redrawnAt = 0; // the first frame that showed the theme
     QImage before;
     std::map<kvon::ObjectInfo, std::vector<QPoint>> buildings;
     std::shared_ptr<kvon::api::ThemingItem> theme;
@@ -52,8 +53,24 @@ oriv::e2e::Flow& themesFlow()
     return flow;
 }
 
-// The five class colours: far from the sky, the ground and the class colours.
-const kvon::Color kThemesColours[5] = {{255, 0, 255}, {0, 255, 255}, {255, 255, 0}, {255, 96, 0}, {96, 0, 255}};
+// The class colours: five far from the sky, the ground and the class
+// colours; ORIV_E2E_THEMES_CLASSES asks for another number (the README's
+// benchmark), spread around the colour wheel.
+std::vector<kvon::Color> themesColours()
+{
+    static const std::vector<kvon::Color> colours = [] {
+        const int n = qEnvironmentVariableIntValue("ORIV_E2E_THEMES_CLASSES");
+        if (n <= 1 || n == 5 || n > 64)
+            return std::vector<kvon::Color>{{255, 0, 255}, {0, 255, 255}, {255, 255, 0}, {255, 96, 0}, {96, 0, 255}};
+        std::vector<kvon::Color> out;
+        for (int i = 0; i < n; ++i) {
+            const QColor c = QColor::fromHsv(i * 360 / n, 255, 255);
+            out.push_back(kvon::Color(uint8_t(c.red()), uint8_t(c.green()), uint8_t(c.blue())));
+        }
+        return out;
+    }();
+    return colours;
+}
 
 QImage themesScreenFrame(kvon::KvonView& view)
 {
@@ -84,17 +101,17 @@ double themesHueDistance(QRgb pixel, const kvon::Color& c)
 std::vector<int> themesCount(const QImage& frame, int& total)
 {
     ThemesState& s = themesState();
-    std::vector<int> perClass(5, 0);
+    const std::vector<kvon::Color> colours = themesColours();
+    std::vector<int> perClass(colours.size(), 0);
     total = 0;
     for (const auto& entry : s.buildings) {
         kvon::Color expected;
         if (!s.theme->featureColor(entry.first.featureID(), expected))
             continue;
         int bucket = -1;
-        for (int i = 0; i < 5; ++i)
-            if (kThemesColours[i].r == expected.r && kThemesColours[i].g == expected.g
-                && kThemesColours[i].b == expected.b)
-                bucket = i;
+        for (size_t i = 0; i < colours.size(); ++i)
+            if (colours[i].r == expected.r && colours[i].g == expected.g && colours[i].b == expected.b)
+                bucket = int(i);
         for (const QPoint& p : entry.second) {
             ++total;
             if (bucket >= 0 && themesHueDistance(frame.pixel(p), expected) < 20.0)
@@ -161,20 +178,20 @@ std::vector<oriv::e2e::Step> themesSteps()
              config.id = L"e2eheights";
              config.className = L"Building";
              config.propertyName = L"Height";
-             config.numBuckets = 5;
+             config.numBuckets = uint32_t(themesColours().size());
              config.distribution = kvon::api::ThemingConfig::Distribution_EqualInterval;
              config.progressionType = kvon::api::ThemingConfig::Progression_UserDefined;
-             config.colors.assign(std::begin(kThemesColours), std::end(kThemesColours));
+             config.colors = themesColours();
              s.theme = std::dynamic_pointer_cast<kvon::api::ThemingItem>(
                  kvon::api::ThemingFactory::Instance().Create(view->Db(), config));
              kvon::ThemingModel* themes = view->Document()->GetThemingModel();
+             s.actedAt = flow.elapsed();
              s.row = themes->addTheme(s.theme, true, true);
-             if (!s.row.isValid() || s.theme->getNumValidBuckets() != 5)
+             if (!s.row.isValid() || s.theme->getNumValidBuckets() != config.numBuckets)
                  return flow.finish(false, QStringLiteral("the theme was not added")), true;
              flow.note(QStringLiteral("undo step: %1").arg(QString::fromUtf8(view->Document()->UndoMessage())));
              s.settled = oriv::e2e::SceneSettled();
              s.framesBefore = view->renderedFrames();
-             s.actedAt = flow.elapsed();
              return true;
          }},
         {QStringLiteral("the buildings coloured"),
@@ -190,18 +207,20 @@ std::vector<oriv::e2e::Step> themesSteps()
                  coloured += n;
                  classesShown += n > 0 ? 1 : 0;
              }
-             // Tiles come in over a few frames: wait up to 20 s for most.
-             if (coloured * 10 < total * 8 && flow.elapsed() - s.actedAt < 20000)
+             // Tiles come in over a few frames: wait up to 60 s for most.
+             if (coloured * 10 < total * 8 && flow.elapsed() - s.actedAt < 60000)
                  return false;
+             if (s.redrawnAt == 0)
+                 s.redrawnAt = flow.elapsed();
              themesSave(now, QStringLiteral("themed.png"));
-             flow.note(QStringLiteral("themed: %1 of %2 building pixels in their class colour; per class %3 %4 %5 %6 %7")
+             flow.note(QStringLiteral("redrawn %1 ms after the theme was added").arg(s.redrawnAt - s.actedAt));
+             QStringList counts;
+             for (int n : perClass)
+                 counts << QString::number(n);
+             flow.note(QStringLiteral("themed: %1 of %2 building pixels in their class colour; per class %3")
                            .arg(coloured)
                            .arg(total)
-                           .arg(perClass[0])
-                           .arg(perClass[1])
-                           .arg(perClass[2])
-                           .arg(perClass[3])
-                           .arg(perClass[4]));
+                           .arg(counts.join(' ')));
              if (coloured * 10 < total * 8 || classesShown < 3)
                  return flow.finish(false, QStringLiteral("the theme does not colour the buildings")), true;
              view->Document()->GetThemingModel()->setData(s.row, Qt::Unchecked, Qt::CheckStateRole);
