@@ -14,6 +14,9 @@
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Json/Dom.h>
 
+#include <Framework/KvonApplication.h>
+
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSet>
@@ -108,6 +111,14 @@ TEST_F(DocumentViewFixture, AddingARemovingAndFollowingFilesOfFeatureThemes)
     const auto ids = kvon::DatabaseTable(model->Db(), model->Db()->GetClassID(L"Building")).queryIDs();
     ASSERT_FALSE(ids.empty());
     EXPECT_TRUE(view->getThemings()->featureColor(model->Db()->GetClassID(L"Building"), ids.front(), color));
+
+    // New display units show the ranges again: nothing is written or recorded.
+    const QDateTime written = QFileInfo(folder + "h1.json").lastModified();
+    const size_t before = doc->checkpoints.size();
+    Q_EMIT kvon::KvonApplication::Instance()->UnitsChanged();
+    EXPECT_EQ(doc->checkpoints.size(), before);
+    EXPECT_EQ(themes->rowCount(row), 2);
+    EXPECT_EQ(QFileInfo(folder + "h1.json").lastModified(), written);
 
     // Undo restores the folder and names the file: the model follows without a new step.
     const size_t steps = doc->checkpoints.size();
