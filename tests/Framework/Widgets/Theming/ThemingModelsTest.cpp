@@ -3,6 +3,7 @@
 #include <Framework/Widgets/Theming/PointCloudShadingModel.h>
 #include <Framework/Widgets/Theming/TerrainShadingModel.h>
 #include <Framework/Widgets/Theming/ThemingModel.h>
+#include <Framework/Widgets/Theming/ThemingWidget.h>
 #include <Framework/Widgets/Theming/ThemingsDeserializer.h>
 #include <Framework/Widgets/Theming/ThemingsSerializer.h>
 
@@ -18,6 +19,9 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QItemSelectionModel>
+#include <QToolButton>
+#include <QTreeView>
 #include <QFile>
 #include <QSet>
 
@@ -294,4 +298,41 @@ TEST(PointCloudShadingModel, DisplayParametersAreProcessWide)
     EXPECT_TRUE(colors[2] == kvon::Color(139, 101, 0));
     EXPECT_TRUE(colors[15] == kvon::Color(255, 110, 5));
     EXPECT_TRUE(colors[16] == kvon::Color(60, 60, 60));
+}
+
+TEST_F(DocumentViewFixture, ThemesPanelDeletesInOneStepAndLetsGoOfAClosingDocument)
+{
+    kvon::ThemingModel* themes = doc->GetThemingModel();
+    themes->setModel(view);
+    for (const auto& [name, id] : {std::make_pair(L"A", L"a"), std::make_pair(L"B", L"b"), std::make_pair(L"C", L"c")})
+        ASSERT_TRUE(themes->addTheme(kvon::api::ThemingFactory::Instance().Create(
+                                         model->Db(), themingtest::heightTheme(name, id)),
+                                     false, true)
+                        .isValid());
+    kvon::ThemingWidget panel(kvon::ThemingType_Feature);
+    panel.setModel(doc);
+    panel.setModel(doc); // no second set of connections
+    ASSERT_EQ(panel.model(), themes);
+    auto* remove = panel.findChild<QToolButton*>("bttDelete");
+    auto* up = panel.findChild<QToolButton*>("bttUp");
+    ASSERT_TRUE(remove && up);
+    EXPECT_FALSE(remove->isEnabled()) << "nothing selected";
+
+    QItemSelectionModel* selection = panel.treeView()->selectionModel();
+    selection->select(themes->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_TRUE(remove->isEnabled());
+    EXPECT_FALSE(up->isEnabled()) << "the first theme cannot move up";
+    selection->select(themes->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const size_t steps = doc->checkpoints.size();
+    remove->click();
+    ASSERT_EQ(themes->rowCount(), 1);
+    EXPECT_EQ(themes->index(0, 0).data(Qt::EditRole).toString(), "B");
+    EXPECT_EQ(doc->checkpoints.size(), steps + 1);
+    EXPECT_EQ(doc->checkpoints.back().text, "Remove theme");
+    const QStringList files = QDir(QString::fromStdWString(themes->themingFolder(doc))).entryList({"*.json"});
+    EXPECT_EQ(files, QStringList({"b.json"}));
+
+    Q_EMIT kvon::KvonApplication::Instance()->DocumentClosing(doc);
+    EXPECT_EQ(panel.model(), nullptr);
+    EXPECT_EQ(panel.treeView()->model(), nullptr);
 }
