@@ -11,6 +11,7 @@
 #include <Framework/Model/WatermarksUi.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/SelectorManager.h>
+#include <Framework/Widgets/Theming/ThemingModel.h>
 #include <Framework/SpaceMouseDevice/SpaceMouseDevice.h>
 #include <Framework/Tools/NavToolBase.h>
 #include <Framework/TimelineViewAdapter.h>
@@ -210,6 +211,10 @@ void KvonView::LoadCityGraphics()
         return;
     if (BrivoGraphicsContext* gc = GetGC())
         model->RegisterTileCache(gc);
+    // The new tiles take the colours of the themes shown in this view.
+    if (KvonDocument* doc = Document())
+        if (ThemingModel* themes = doc->GetThemingModel(); themes && themes->view() == this)
+            themes->updateVisualization(nullptr);
     Update();
 }
 
