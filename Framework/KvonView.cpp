@@ -11,6 +11,7 @@
 #include <Framework/Model/WatermarksUi.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/SelectorManager.h>
+#include <Framework/Widgets/Theming/ThemingModel.h>
 #include <Framework/SpaceMouseDevice/SpaceMouseDevice.h>
 #include <Framework/Tools/NavToolBase.h>
 #include <Framework/TimelineViewAdapter.h>
@@ -18,6 +19,7 @@
 #include <Framework/Utils/CRSHelper.h>
 
 #include <Oriv_CoreAPI/HighlightingManager.h>
+#include <Oriv_CoreAPI/Themings.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Generator/TileCacheUpdater.h>
@@ -48,6 +50,7 @@ std::shared_ptr<api::HighlightingManager> kvonViewNewHighlightingManager()
 KvonView::Private::Private(KvonView& view)
     : dragDropEventHandlers(&view)
     , highlightingManager(kvonViewNewHighlightingManager())
+    , themings(std::make_shared<api::Themings>())
     , ground(view)
     , fits(view, ground)
     , sky(view)
@@ -208,6 +211,10 @@ void KvonView::LoadCityGraphics()
         return;
     if (BrivoGraphicsContext* gc = GetGC())
         model->RegisterTileCache(gc);
+    // The new tiles take the colours of the themes shown in this view.
+    if (KvonDocument* doc = Document())
+        if (ThemingModel* themes = doc->GetThemingModel(); themes && themes->view() == this)
+            themes->updateVisualization(nullptr);
     Update();
 }
 
@@ -243,6 +250,11 @@ DragDropEventHandlers& KvonView::dragDropEventHandlers()
 std::shared_ptr<api::HighlightingManager> KvonView::getHighlightingManager() const
 {
     return d->highlightingManager;
+}
+
+std::shared_ptr<api::Themings> KvonView::getThemings() const
+{
+    return d->themings;
 }
 
 SelectorManager* KvonView::getSelectorManager() const

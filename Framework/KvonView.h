@@ -43,6 +43,7 @@ namespace kvon {
 
 namespace api {
 class HighlightingManager;
+class Themings;
 }
 
 class BrivoCamera;
@@ -93,6 +94,8 @@ public:
     void ExecuteWhilePaused(const std::function<void()>& function);
     virtual DragDropEventHandlers& dragDropEventHandlers();
     std::shared_ptr<api::HighlightingManager> getHighlightingManager() const override;
+    // The feature themes this view draws; the same collection for the view's life.
+    std::shared_ptr<api::Themings> getThemings() const;
     // Null before a document is bound.
     SelectorManager* getSelectorManager() const;
     // Makes a new coordinate helper: it reads the user system when made.

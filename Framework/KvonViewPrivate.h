@@ -29,6 +29,7 @@ public:
     // made when a document is bound and when the user system changes.
     std::shared_ptr<CRSHelper> crsHelper;
     std::shared_ptr<api::HighlightingManager> highlightingManager;
+    std::shared_ptr<api::Themings> themings;
     std::vector<ClassFeatureID> pendingHighlights;
     std::string statusLine;
     bool linksEnabled = false;

@@ -15,6 +15,7 @@
 #include <Framework/Proposals/ProposalDialog.h>
 #include <Framework/Widgets/DataTable/DataTableModel.h>
 #include <Framework/Widgets/DataTable/DataTableView.h>
+#include <Framework/Widgets/Theming/ThemingWidget.h>
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Studio/DataSources/DataSourceExplorer.h>
 #include <Studio/LogModel.h>
@@ -49,6 +50,15 @@ QWidget* docksUnavailablePanel(QWidget* parent)
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     return label;
+}
+
+// A themes panel on the active document.
+QWidget* docksThemingPanel(ThemingType kind, QWidget* parent, StudioMainWindow& window)
+{
+    auto* panel = new ThemingWidget(kind, parent);
+    KvonView* view = window.ActiveDocumentView();
+    panel->setModel(view ? view->Document() : nullptr);
+    return panel;
 }
 
 } // namespace
@@ -277,7 +287,7 @@ void StudioDockManager::ShowPointCloudShadingDock(bool bShow)
     const ModelDockInfo info{"PointCloudShadingDock", QT_TR_NOOP("Point Cloud Themes"), Qt::RightDockWidgetArea,
                              Qt::RightDockWidgetArea, true, ui().action_Window_PointCloudShading, 30,
                              ModelDockInfo::ActiveDocument};
-    ShowModelDock(bShow, m_pointCloudShadingDock, info, docksUnavailablePanel);
+    ShowModelDock(bShow, m_pointCloudShadingDock, info, [this](QWidget* parent) { return docksThemingPanel(ThemingType_PointCloud, parent, m_window); });
 }
 
 void StudioDockManager::ShowPropertiesDock(bool bShow)
@@ -318,7 +328,7 @@ void StudioDockManager::ShowTerrainShadingDock(bool bShow)
     const ModelDockInfo info{"TerrainShadingDock", QT_TR_NOOP("Terrain Themes"), Qt::RightDockWidgetArea,
                              Qt::RightDockWidgetArea, true, ui().action_Window_TerrainShading, 8,
                              ModelDockInfo::ActiveDocument};
-    ShowModelDock(bShow, m_terrainShadingDock, info, docksUnavailablePanel);
+    ShowModelDock(bShow, m_terrainShadingDock, info, [this](QWidget* parent) { return docksThemingPanel(ThemingType_Terrain, parent, m_window); });
 }
 
 void StudioDockManager::ShowThemingDock(bool bShow)
@@ -326,7 +336,7 @@ void StudioDockManager::ShowThemingDock(bool bShow)
     const ModelDockInfo info{"ThemesDock", QT_TR_NOOP("Feature Themes"), Qt::RightDockWidgetArea,
                              Qt::RightDockWidgetArea, true, ui().action_Window_Theming, 7,
                              ModelDockInfo::ActiveDocument};
-    ShowModelDock(bShow, m_themingDock, info, docksUnavailablePanel);
+    ShowModelDock(bShow, m_themingDock, info, [this](QWidget* parent) { return docksThemingPanel(ThemingType_Feature, parent, m_window); });
 }
 
 void StudioDockManager::ShowChronellDock(bool bShow)

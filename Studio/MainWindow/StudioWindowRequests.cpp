@@ -8,12 +8,15 @@
 #include <Studio/StudioMainWindow.h>
 
 #include <Framework/KvonApplication.h>
+#include <Framework/ExpressionEditor/KVONExpressionEditor.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
 #include <Framework/PreviewFeatures/PreviewFeatureManager.h>
 #include <Framework/SelectionSet.h>
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_FeatureStore/Expression.h>
+#include <Oriv_FeatureStore/TableDef.h>
 #include <Oriv_Flarex/Debugger.h>
 #include <Oriv_Flarex/FlarexBindableUIManager.h>
 #include <Oriv_Json/Dom.h>
@@ -163,13 +166,44 @@ void StudioWindowRequests::ShowFdoExpressionEditor()
         return;
     }
 
+    std::vector<const fdo::TableDef*> tables;
+    std::vector<std::shared_ptr<const fdo::TableDef>> keep;
     QStringList names;
-    for (const ClassID id : eligible)
+    for (const ClassID id : eligible) {
         names << QString::fromStdWString(database->GetDBClassName(id));
-    StudioNotAvailableNotice::Show(&m_window, StudioMainWindow::tr("Create Attribute Filter"),
-                                   StudioMainWindow::tr("The expression editor is not available in this version.\nA filter could select "
-                            "features of: %1.")
-                             .arg(names.join(QStringLiteral(", "))));
+        if (auto def = database->GetTableDef(id)) {
+            tables.push_back(def.get());
+            keep.push_back(std::move(def));
+        }
+    }
+    const KvonApplication* application = KvonApplication::Instance();
+    // The editor is a dialog: a run without dialogs (a script) cannot answer it.
+    if (!application || !application->IsUseDialogsEnabled()) {
+        KVON_LOG(Log::Info, "Create Attribute Filter: dialogs are off; a filter could select features of: "
+                                << names.join(QStringLiteral(", ")).toStdString());
+        return;
+    }
+    KVONExpressionEditor::Config config;
+    config.expressionMode = false;
+    config.title = StudioMainWindow::tr("Create Attribute Filter");
+    KVONExpressionEditor editor(&m_window, config, database, tables);
+    if (editor.exec() != QDialog::Accepted)
+        return;
+    // The document may have closed while the dialog was open.
+    document = app->ActiveDocument();
+    if (!document || app->GetActiveModelDb() != database || document->GetSelectionSet() != selection)
+        return;
+    selection->clear(-1);
+    const QString text = editor.expression().trimmed();
+    if (!text.isEmpty()) {
+        // Parsed and bound, never pasted into SQL; a filter that does not
+        // parse selects nothing.
+        const fdo::Expression filter = fdo::Expression::FromFilterString(text.toStdWString(), nullptr, nullptr);
+        if (filter.IsValid() && !filter.IsEmpty())
+            for (const ClassID id : eligible)
+                selection->combineFilter(api::SelectionSet::Add, id, filter);
+    }
+    document->OnSelectionChanged();
 }
 
 void StudioWindowRequests::OpenGettingStartedPage()

@@ -8,6 +8,8 @@
 
 #include <Framework/SelectionSet.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_FeatureStore/Expression.h>
 #include <Oriv_Flarex/FlarexBindableUIManager.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Services/CmdDispatch.h>
@@ -16,7 +18,11 @@
 #include <Oriv_Visualization/ViewPoint.h>
 #include <Studio/StudioMainWindow.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QTimer>
 #include <QDesktopServices>
 #include <QList>
 #include <QObject>
@@ -275,12 +281,13 @@ TEST_F(StudioMainWindowRequestsTest, AttributeFilterOffersOnlyFilterableSelectab
         selection->setSelectableClassID(id, false);
 
     {
-        oriv::test::LogCapture log(kvon::Log::Warning);
+        oriv::test::LogCapture log;
         window->ShowFdoExpressionEditor();
         kvon::Log::Entry entry;
-        ASSERT_TRUE(log.find(L"The expression editor is not available", &entry));
-        EXPECT_NE(entry.message.find(L"of: Type2004FilterTest."), std::wstring::npos) << std::string(
+        ASSERT_TRUE(log.find(L"Create Attribute Filter: dialogs are off", &entry));
+        EXPECT_NE(entry.message.find(L"of: Type2004FilterTest"), std::wstring::npos) << std::string(
             entry.message.begin(), entry.message.end());
+        EXPECT_EQ(entry.message.find(L"Type2002FilterTest"), std::wstring::npos);
     }
 
     // Land areas (preview off here) and types 211 to 217 in the list are never offered.
@@ -288,6 +295,56 @@ TEST_F(StudioMainWindowRequestsTest, AttributeFilterOffersOnlyFilterableSelectab
     oriv::test::LogCapture log;
     window->ShowFdoExpressionEditor();
     EXPECT_TRUE(log.contains(L"Create Attribute Filter: no selectable feature classes."));
+    app->CloseDocument();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(StudioMainWindowRequestsTest, AttributeFilterSelectsWhatTheExpressionEditorAccepts)
+{
+    window->show();
+    oriv::test::SampleModelDir dir(QStringLiteral("FilterEditor"));
+    ASSERT_TRUE(dir.created) << dir.error.toStdString();
+    ASSERT_NE(app->OpenDocument(QString::fromStdWString(dir.dbPath), false, false, false, nullptr), nullptr);
+    kvon::Database* db = app->GetActiveModelDb();
+    const std::shared_ptr<kvon::SelectionSet> selection = app->ActiveDocument()->GetSelectionSet();
+    const kvon::ClassID buildings = db->GetClassID(L"Building");
+    const auto tall = kvon::DatabaseTable(db, buildings)
+                          .queryIDs(fdo::Expression::CreateValueFilter(L"Height", fdo::Expression::Op_Greater, 10.0));
+    ASSERT_EQ(tall.size(), 2u) << "the sample's buildings are 7, 10.5 and 14 m high";
+
+    app->SetUseDialogsEnabled(true);
+    // Answers the editor as a user would, once it is open.
+    auto answer = [](const QString& text, bool accept, QString* title) {
+        QTimer::singleShot(0, [=] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            *title = dialog->windowTitle();
+            dialog->findChild<QPlainTextEdit*>(QStringLiteral("ExpressionText"))->setPlainText(text);
+            accept ? dialog->accept() : dialog->reject();
+        });
+    };
+    QString title;
+    answer(QStringLiteral("Height > 10"), true, &title);
+    window->ShowFdoExpressionEditor();
+    EXPECT_EQ(title, "Create Attribute Filter");
+    std::vector<kvon::ClassFeatureID> selected;
+    selection->queryClassFeatureIDs(-1, selected);
+    ASSERT_EQ(selected.size(), tall.size()) << "only the classes with a Height column match";
+    for (size_t i = 0; i < tall.size(); ++i)
+        EXPECT_EQ(selected[i].featureID, tall[i]);
+
+    // Cancel keeps the selection; a filter that does not parse selects nothing.
+    answer(QStringLiteral("Height > 1"), false, &title);
+    window->ShowFdoExpressionEditor();
+    selected.clear();
+    selection->queryClassFeatureIDs(-1, selected);
+    EXPECT_EQ(selected.size(), tall.size());
+    answer(QStringLiteral(""), true, &title);
+    window->ShowFdoExpressionEditor();
+    selected.clear();
+    selection->queryClassFeatureIDs(-1, selected);
+    EXPECT_TRUE(selected.empty()) << "an empty filter only clears";
+    app->SetUseDialogsEnabled(false);
     app->CloseDocument();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

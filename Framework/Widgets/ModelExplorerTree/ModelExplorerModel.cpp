@@ -6,11 +6,15 @@
 #include "SubTypeItem.h"
 
 #include <Framework/FeatureOps/ModelCanBeEditedByUser.h>
+#include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
 #include <Framework/Proposals/ProposalHandler.h>
 #include <Framework/SelectionSet.h>
+#include <Framework/Widgets/Theming/ThemingModel.h>
+#include <Oriv_CoreAPI/ThemingItem.h>
+#include <Oriv_CoreAPI/Themings.h>
 #include <Oriv_Data/Bridge.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/Layer.h>
@@ -18,9 +22,13 @@
 #include <Oriv_FeatureStore/Expression.h>
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Files/StringUtils.h>
+#include <Oriv_Platform/Log.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 
+#include <QApplication>
 #include <QDateTime>
+#include <QMessageBox>
+#include <QPushButton>
 
 #include <algorithm>
 #include <map>
@@ -528,7 +536,7 @@ void ModelExplorerModel::select(const QList<QModelIndex>& indexes, const QString
         fdo::Expression joined;
         bool any = false;
         for (const SubTypeItem* subset : entry.second) {
-            const fdo::Expression path = memParse(subset->fdoExpressionPath());
+            const fdo::Expression path = subset->fdoFilterPath();
             if (path.IsEmpty() || !path.IsValid())
                 continue;
             joined = any ? fdo::Expression::Or(joined, path) : path;
@@ -629,6 +637,90 @@ void ModelExplorerModel::newSubset(QModelIndex& newIndex, const QModelIndex& par
     newIndex = indexFromItem(subset);
     if (selectNew)
         select({newIndex}, filter);
+}
+
+void ModelExplorerModel::removeSubset(const QList<QModelIndex>& indexes)
+{
+    if (!hasModel())
+        return;
+    QList<QPersistentModelIndex> subsets;
+    for (const QModelIndex& index : indexes)
+        if (dynamic_cast<const SubTypeItem*>(itemFromIndex(index.sibling(index.row(), 0))))
+            subsets.append(index.sibling(index.row(), 0));
+    if (subsets.isEmpty())
+        return;
+
+    // The themes built on a listed subset or on one nested in it.
+    QStringList themeNames;
+    if (const auto themings = m_view->getThemings())
+        for (const auto& theme : themings->getThemes()) {
+            if (!theme->isSubsetTheme())
+                continue;
+            const QString themeClass = QString::fromStdWString(theme->className());
+            const QString themePath = QString::fromStdWString(theme->subsetPath());
+            for (const QPersistentModelIndex& index : subsets) {
+                const auto* subset = static_cast<const SubTypeItem*>(itemFromIndex(index));
+                const QString path = subset->subsetPath();
+                if (subset->data(MEItem::ClassNameRole).toString() == themeClass
+                    && (themePath == path || themePath.startsWith(path + QLatin1Char('/')))) {
+                    themeNames << QString::fromStdWString(theme->name());
+                    break;
+                }
+            }
+        }
+    bool removeThemes = false;
+    const KvonApplication* app = KvonApplication::Instance();
+    if (!themeNames.isEmpty() && app && app->IsUseDialogsEnabled()) {
+        QMessageBox box(QMessageBox::Warning, tr("Remove Subset(s)"),
+                        tr("Themes exist for the subset(s) you are removing. What would you like to remove?"
+                           "                     <br><br><i>%1</i>")
+                            .arg(themeNames.join(QStringLiteral("<br>"))),
+                        QMessageBox::NoButton, QApplication::activeWindow());
+        QPushButton* all = box.addButton(tr("All"), QMessageBox::AcceptRole);
+        QPushButton* only = box.addButton(tr("Subset(s) Only"), QMessageBox::NoRole);
+        box.addButton(QMessageBox::Cancel);
+        box.setDefaultButton(only);
+        box.exec();
+        if (box.clickedButton() != all && box.clickedButton() != only)
+            return;
+        removeThemes = box.clickedButton() == all;
+    }
+
+    QList<QModelIndex> plain;
+    for (const QPersistentModelIndex& index : subsets)
+        plain.append(index);
+    // Rows whose files stay would come back on the next open without them:
+    // they stay, and the user learns why.
+    if (!ModelExplorerSerializer::RemoveSubsets(this, m_view->Model(), plain)) {
+        const QString text = tr("The files of the subset(s) could not be removed, so the subset(s) stay.");
+        KVON_LOG(Log::Error, text.toStdString());
+        if (app && app->IsUseDialogsEnabled())
+            QMessageBox::warning(QApplication::activeWindow(), tr("Remove Subset(s)"), text);
+        return;
+    }
+    if (removeThemes)
+        if (ThemingModel* themes = m_view->Document()->GetThemingModel()) {
+            AThemingModel::UndoLock lock(themes); // one step for the whole removal
+            for (const QString& name : themeNames)
+                themes->removeThemeByName(name);
+        }
+
+    // The outermost subsets go, bottom rows first, so no index goes stale.
+    QList<QPersistentModelIndex> outer;
+    for (const QPersistentModelIndex& index : subsets) {
+        bool nested = false;
+        for (QModelIndex up = index.parent(); up.isValid() && !nested; up = up.parent())
+            nested = subsets.contains(QPersistentModelIndex(up));
+        if (!nested)
+            outer.append(index);
+    }
+    std::sort(outer.begin(), outer.end(), [](const QPersistentModelIndex& a, const QPersistentModelIndex& b) {
+        return QModelIndex(b) < QModelIndex(a);
+    });
+    for (const QPersistentModelIndex& index : outer)
+        if (index.isValid())
+            removeRow(index.row(), index.parent());
+    writeWithCheckpoint(QStringLiteral("Remove subset"));
 }
 
 QString ModelExplorerModel::IdFromProposalName(const QString& proposalName)

@@ -77,6 +77,11 @@ public:
     void newSubset(QModelIndex& newIndex, const QModelIndex& parent, const QString& filter, const QString& name,
                    bool checkpoint, const QMap<AModelExplorerItem::UserData, QVariant>& itemData, bool selectNew);
 
+    // Removes the subsets (with the subsets nested in them) and their files,
+    // asking first whether the themes built on them go too. When their files
+    // cannot be removed the rows stay, and the user is told.
+    void removeSubset(const QList<QModelIndex>& indexes);
+
     // A subset under every feature item of each listed class (class name ->
     // filter), marked with a new identifier of the proposal; the files are
     // written and "New subset" taken once for the whole proposal.

@@ -92,11 +92,39 @@ QString SubTypeItem::fdoExpression() const
     return m_filter;
 }
 
+namespace {
+
+fdo::Expression subTypeParse(const QString& text)
+{
+    return text.isEmpty() ? fdo::Expression() : fdo::Expression::FromFilterString(text.toStdWString(), nullptr, nullptr);
+}
+
+} // namespace
+
 QString SubTypeItem::fdoExpressionPath() const
 {
-    if (const auto* up = dynamic_cast<const SubTypeItem*>(parent()))
-        return QStringLiteral("(%1) AND (%2)").arg(up->fdoExpressionPath(), m_filter);
-    return m_filter;
+    std::vector<const SubTypeItem*> chain;
+    for (const SubTypeItem* at = this; at; at = dynamic_cast<const SubTypeItem*>(at->parent()))
+        chain.insert(chain.begin(), at);
+    for (const SubTypeItem* level : chain)
+        if (!subTypeParse(level->m_filter).IsValid())
+            return level->m_filter;
+    QString path = chain.front()->m_filter;
+    for (size_t i = 1; i < chain.size(); ++i)
+        path = QStringLiteral("(%1) AND (%2)").arg(path, chain[i]->m_filter);
+    return path;
+}
+
+fdo::Expression SubTypeItem::fdoFilterPath() const
+{
+    const fdo::Expression own = subTypeParse(m_filter);
+    if (!own.IsValid())
+        return own;
+    if (const auto* up = dynamic_cast<const SubTypeItem*>(parent())) {
+        const fdo::Expression above = up->fdoFilterPath();
+        return above.IsValid() ? fdo::Expression::And(above, own) : above;
+    }
+    return own;
 }
 
 QString SubTypeItem::subsetPath() const

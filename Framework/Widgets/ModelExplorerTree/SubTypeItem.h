@@ -2,6 +2,8 @@
 
 #include "AModelExplorerItem.h"
 
+#include <Oriv_FeatureStore/Expression.h>
+
 namespace kvon {
 
 // A subset: a named filter on one feature class, under its feature item or
@@ -26,7 +28,13 @@ public:
     QString fdoExpression() const;
     // The filters from the top subset down joined by AND: "(A) AND (B)" for
     // B nested under A; a subset under its feature item answers its own filter.
+    // Each filter must parse on its own, so none can reach out of its
+    // brackets ("x) OR (y"); otherwise the first that does not is answered
+    // alone, which does not parse either and so selects nothing.
     QString fdoExpressionPath() const;
+    // The same as a parsed filter: the And of each level's parsed filter;
+    // invalid when a level does not parse (it never widens to all rows).
+    fdo::Expression fdoFilterPath() const;
     // The Ids from the top subset down, each behind a slash ("/3/1").
     QString subsetPath() const;
 

@@ -5,6 +5,10 @@
 
 #include <Framework/Widgets/Theming/TerrainShadingModel.h>
 
+#include <Oriv_Platform/Math/Color.h>
+
+#include <vector>
+
 namespace kvon {
 
 class PointCloudShadingModel : public TerrainShadingModel {
@@ -23,6 +27,9 @@ public:
     ThemingType themingType() const override;
     std::wstring getThemingFile() const override;
     std::wstring getThemingSubDirName() const override;
+
+    // One opaque colour per classification code 0-255.
+    static std::vector<Color> GetUserDefinedClassificationColors();
 
     // Change one member of the process-wide parameters.
     void setLODReduction(int reduction);

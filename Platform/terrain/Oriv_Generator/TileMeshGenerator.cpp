@@ -600,6 +600,7 @@ struct TileMeshGenerator::Impl {
     mutable std::shared_ptr<const std::vector<StoredTerrainOperation>> drawnOperations;
     mutable double drawnStep = 0.0; // its lattice spacing
     std::shared_ptr<const ColorProvider> colorProvider; // under `mutex`; null: class colours
+    std::shared_ptr<const FeatureColorProvider> featureColorProvider; // under `mutex`; null: none
 
     std::shared_ptr<const MeshGround> currentGround() const
     {
@@ -642,7 +643,8 @@ struct TileMeshGenerator::Impl {
     std::shared_ptr<SceneMesh> groundMesh(const MeshGround& g, const BBox2d& tileBox, const TileCoords& tile,
                                           ClassID gridClass) const;
     void addFeatures(MeshBuilder& builder, const MeshGround& g, ClassID cls, const BBox2d& tileBox,
-                     const TileCoords& tile, const ColorProvider* colors) const;
+                     const TileCoords& tile, const ColorProvider* colors,
+                     const FeatureColorProvider* featureColors) const;
 };
 
 const Database* TileMeshGenerator::database() const
@@ -688,6 +690,13 @@ void TileMeshGenerator::setColorProvider(ColorProvider provider)
     auto shared = provider ? std::make_shared<const ColorProvider>(std::move(provider)) : nullptr;
     std::lock_guard<std::mutex> lock(d->mutex);
     d->colorProvider = std::move(shared);
+}
+
+void TileMeshGenerator::setFeatureColorProvider(FeatureColorProvider provider)
+{
+    auto shared = provider ? std::make_shared<const FeatureColorProvider>(std::move(provider)) : nullptr;
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->featureColorProvider = std::move(shared);
 }
 
 std::vector<BBox2d> TileMeshGenerator::modelChanged()
@@ -838,14 +847,16 @@ std::vector<std::shared_ptr<const SceneMesh>> TileMeshGenerator::generateTile(co
             meshes.push_back(std::move(mesh));
     }
     std::shared_ptr<const ColorProvider> colors;
+    std::shared_ptr<const FeatureColorProvider> featureColors;
     {
         std::lock_guard<std::mutex> lock(d->mutex);
         colors = d->colorProvider;
+        featureColors = d->featureColorProvider;
     }
     MeshBuilder builder(*ground);
     for (short cls : tileSet.classIds())
         if (d->db->GetClassType(cls) != ElevationGridType)
-            d->addFeatures(builder, *ground, cls, tileBox, tile, colors.get());
+            d->addFeatures(builder, *ground, cls, tileBox, tile, colors.get(), featureColors.get());
     if (builder.open.triangleCount() > 0)
         meshes.push_back(std::make_shared<const SceneMesh>(std::move(builder.open)));
     if (builder.closed.triangleCount() > 0) {
@@ -931,7 +942,8 @@ std::shared_ptr<SceneMesh> TileMeshGenerator::Impl::groundMesh(const MeshGround&
 
 void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround& g, ClassID cls,
                                           const BBox2d& tileBox, const TileCoords& tile,
-                                          const ColorProvider* colors) const
+                                          const ColorProvider* colors,
+                                          const FeatureColorProvider* featureColors) const
 {
     DatabaseTable table(db, cls);
     if (!table.isValid())
@@ -1030,7 +1042,12 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
             continue;
         const Row& row = rows[i];
         const ObjectInfo object(cls, row.id);
-        const Color color = colorOf(row.style);
+        Color color = colorOf(row.style);
+        if (featureColors) {
+            Color themed;
+            if ((*featureColors)(cls, row.id, themed))
+                color = themed;
+        }
         switch (row.geometry.geom_type()) {
         case GeometryBuffer::GT_Point:
         case GeometryBuffer::GT_MultiPoint:

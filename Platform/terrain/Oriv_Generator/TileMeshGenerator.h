@@ -98,6 +98,11 @@ public:
     // Tiles generated from now on take their feature colours from it; null
     // restores the class colours.
     void setColorProvider(ColorProvider provider);
+    // A colour for one feature that overrides the style's (a theme's bucket
+    // colour); false leaves the feature its style colour. Called on the
+    // generation threads, several at once; null removes it.
+    using FeatureColorProvider = std::function<bool(ClassID classId, int64_t featureId, Color& color)>;
+    void setFeatureColorProvider(FeatureColorProvider provider);
 
     // The colour of a class type's features and of the ground.
     static Color ClassColor(ClassType type);

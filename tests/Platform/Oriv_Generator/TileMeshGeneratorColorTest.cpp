@@ -98,4 +98,21 @@ TEST(TileMeshGeneratorColors, TheProviderColoursEachFeatureByItsStyle)
     colors = meshColorCollect(model.db.get(), generator);
     EXPECT_EQ(colors[ObjectInfo(roads, byManual)], std::set<uint32_t>{meshColorKey(TileMeshGenerator::ClassColor(205))});
     EXPECT_EQ(colors[ObjectInfo(areas, area)], std::set<uint32_t>{meshColorKey(TileMeshGenerator::ClassColor(7))});
+
+    // A feature's own colour (a theme's) wins over its style; a feature it
+    // leaves keeps the style colour.
+    const Color green(10, 200, 10);
+    generator.setColorProvider([&](ClassType, const std::wstring&) { return fallback; });
+    generator.setFeatureColorProvider([&](ClassID cls, int64_t id, Color& color) {
+        if (cls != roads || id != byRule)
+            return false;
+        color = green;
+        return true;
+    });
+    colors = meshColorCollect(model.db.get(), generator);
+    EXPECT_EQ(colors[ObjectInfo(roads, byRule)], std::set<uint32_t>{meshColorKey(green)});
+    EXPECT_EQ(colors[ObjectInfo(roads, byManual)], std::set<uint32_t>{meshColorKey(fallback)});
+    generator.setFeatureColorProvider(nullptr);
+    colors = meshColorCollect(model.db.get(), generator);
+    EXPECT_EQ(colors[ObjectInfo(roads, byRule)], std::set<uint32_t>{meshColorKey(fallback)});
 }

@@ -926,4 +926,38 @@ TEST_F(ExplorerModelFileFuzz, Mutations)
     EXPECT_TRUE(failure.empty()) << failure.report();
 }
 
+
+TEST_F(ExplorerModelTest, RemovingASubsetRemovesItsNestedSubsetsAndAllTheirFilesInOneStep)
+{
+    QModelIndex outer, inner;
+    explorer->newSubset(outer, item("Building"), "Height > 5", "Tall", true, {}, false);
+    const QPersistentModelIndex outerKept(outer);
+    explorer->newSubset(inner, outerKept, "Height > 10", "Taller", true, {}, false);
+    const QString outerGuid = outerKept.data(kvon::AModelExplorerItem::GuidRole).toString();
+    const QString innerGuid = inner.data(kvon::AModelExplorerItem::GuidRole).toString();
+    const QStringList files = {"/Subtype_" + outerGuid + ".json", "/Subtype_" + outerGuid + "_UserConfig.json",
+                               "/Subtype_" + innerGuid + ".json", "/Subtype_" + innerGuid + "_UserConfig.json"};
+    for (const QString& f : files)
+        ASSERT_TRUE(QFile::exists(folder() + f)) << f.toStdString();
+
+    // A file that cannot be removed keeps the rows, and no step is taken.
+    const size_t steps = doc->checkpoints.size();
+    ASSERT_TRUE(QFile::remove(folder() + files[3]));
+    ASSERT_TRUE(QDir().mkpath(folder() + files[3] + "/blocker"));
+    explorer->removeSubset({outerKept, inner});
+    EXPECT_TRUE(outerKept.isValid());
+    EXPECT_EQ(doc->checkpoints.size(), steps);
+    ASSERT_TRUE(QDir(folder() + files[3]).removeRecursively());
+
+    explorer->removeSubset({QModelIndex(outerKept), explorer->getModelExplorerItemIndex("Building", "/1/1")});
+    EXPECT_FALSE(outerKept.isValid());
+    EXPECT_FALSE(explorer->getModelExplorerItemIndex("Building", "/1").isValid());
+    for (const QString& f : files)
+        EXPECT_FALSE(QFile::exists(folder() + f)) << f.toStdString();
+    EXPECT_EQ(doc->checkpoints.size(), steps + 1);
+    EXPECT_EQ(checkpointCount("Remove subset"), 1);
+    ModelExplorerModel reloaded(view);
+    EXPECT_FALSE(reloaded.getModelExplorerItemIndex("Building", "/1").isValid()) << "gone from the main file too";
+}
+
 } // namespace mxmodeltest

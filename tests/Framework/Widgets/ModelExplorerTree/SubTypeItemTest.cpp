@@ -100,6 +100,18 @@ TEST_F(SubTypeItemTest, FilterPathJoinsTheFiltersOnTheWayDown)
     EXPECT_EQ(b->fdoExpression(), "NAME LIKE 'A%1'");
     EXPECT_EQ(b->fdoExpressionPath(), "(LANES > 2) AND (NAME LIKE 'A%1')");
     EXPECT_EQ(c->fdoExpressionPath(), "((LANES > 2) AND (NAME LIKE 'A%1')) AND (SPEED = 50 OR SPEED = 30)");
+    const fdo::Expression parsed = c->fdoFilterPath();
+    ASSERT_TRUE(parsed.IsValid());
+    EXPECT_EQ(parsed.ToString(), L"\"LANES\" > 2 AND \"NAME\" LIKE 'A%1' AND (\"SPEED\" = 50 OR \"SPEED\" = 30)");
+
+    // A filter that would reach out of its brackets never widens its parent.
+    SubTypeItem* escape = addSubset(a, "x = 1) OR (y = 2", 2);
+    EXPECT_FALSE(escape->fdoFilterPath().IsValid());
+    EXPECT_EQ(escape->fdoExpressionPath(), "x = 1) OR (y = 2");
+    EXPECT_FALSE(
+        fdo::Expression::FromFilterString(escape->fdoExpressionPath().toStdWString(), nullptr, nullptr).IsValid());
+    SubTypeItem* below = addSubset(escape, "z = 3", 1);
+    EXPECT_FALSE(below->fdoFilterPath().IsValid()) << "nor the subsets below it";
 }
 
 TEST_F(SubTypeItemTest, SubsetPathListsTheIdsFromTheTop)
@@ -202,7 +214,8 @@ TEST_F(SubTypeItemTest, CloneCopiesNestedSubsetsWithNewIdentities)
     ASSERT_NE(copyD, nullptr);
     EXPECT_EQ(copyD->data(AModelExplorerItem::IdRole).toULongLong(), 1u);
     EXPECT_EQ(copyD->subsetPath(), "/2/1/1");
-    EXPECT_EQ(copyD->fdoExpressionPath(), "((A) AND (B)) AND (D)");
+    EXPECT_EQ(copyD->fdoExpression(), "D");
+    EXPECT_EQ(dynamic_cast<SubTypeItem*>(copyD->parent()), copyB) << "the copy keeps its chain of filters";
 
     // The source is untouched.
     EXPECT_EQ(b->data(AModelExplorerItem::IdRole).toULongLong(), 4u);

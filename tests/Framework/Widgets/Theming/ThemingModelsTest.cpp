@@ -3,11 +3,27 @@
 #include <Framework/Widgets/Theming/PointCloudShadingModel.h>
 #include <Framework/Widgets/Theming/TerrainShadingModel.h>
 #include <Framework/Widgets/Theming/ThemingModel.h>
+#include <Framework/Widgets/Theming/ThemingWidget.h>
+#include <Framework/Widgets/Theming/ThemingsDeserializer.h>
+#include <Framework/Widgets/Theming/ThemingsSerializer.h>
 
+#include <Oriv_CoreAPI/TerrainShading.h>
+#include <Oriv_CoreAPI/ThemingFactory.h>
+#include <Oriv_CoreAPI/ThemingItem.h>
+#include <Oriv_CoreAPI/Themings.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Json/Dom.h>
 
+#include <Framework/KvonApplication.h>
+
+#include <QDateTime>
 #include <QDir>
+#include <QItemSelectionModel>
+#include <QToolButton>
+#include <QTreeView>
 #include <QFile>
+#include <QSet>
 
 using viewtest::DocumentViewFixture;
 
@@ -21,6 +37,35 @@ void writeFile(const QString& path, const QByteArray& content)
     file.write(content);
 }
 
+kvon::Dom readJson(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return kvon::Dom();
+    return kvon::Dom::FromJson(file.readAll().toStdString());
+}
+
+int countCheckpoints(const viewtest::TestDoc& doc, const QString& text)
+{
+    int n = 0;
+    for (const auto& c : doc.checkpoints)
+        n += c.text == text ? 1 : 0;
+    return n;
+}
+
+kvon::api::ThemingConfig heightTheme(const wchar_t* name, const wchar_t* id)
+{
+    kvon::api::ThemingConfig c;
+    c.name = name;
+    c.id = id;
+    c.className = L"Building";
+    c.propertyName = L"Height";
+    c.numBuckets = 2;
+    c.distribution = kvon::api::ThemingConfig::Distribution_EqualInterval;
+    c.colors = {kvon::Color(0, 0, 255), kvon::Color(255, 0, 0)};
+    return c;
+}
+
 } // namespace themingtest
 
 TEST_F(DocumentViewFixture, ThemeModelsShowTheThemeFilesOfTheirKind)
@@ -28,15 +73,20 @@ TEST_F(DocumentViewFixture, ThemeModelsShowTheThemeFilesOfTheirKind)
     kvon::ThemingModel* themes = doc->GetThemingModel();
     const QString folder = QString::fromStdWString(themes->themingFolder(doc));
     ASSERT_TRUE(folder.endsWith("/Theming/Feature/"));
-    themingtest::writeFile(folder + "t1.json", R"({"Thematics": {"Version": "1.0", "Theme": {"name": "Heights"}}})");
+    themingtest::writeFile(folder + "t1.json",
+                           R"({"Thematics": {"Version": "1.0", "Theme": {"name": "Heights", "id": "other",
+                               "className": "Building", "propertyName": "Height", "numBuckets": 3}}})");
     themingtest::writeFile(folder + "bad.json", R"({"Thematics": {}})");
     themingtest::writeFile(folder + "T2.JSON", R"({"Thematics": {"Theme": {"name": "Upper"}}})");
 
     themes->setModel(view);
     ASSERT_EQ(themes->rowCount(), 1);
-    EXPECT_EQ(themes->item(0)->text(), "Heights");
-    EXPECT_EQ(themes->themes().front().id, L"t1");
+    EXPECT_EQ(themes->index(0, 0).data(Qt::EditRole).toString(), "Heights");
+    EXPECT_TRUE(themes->indexFromTheme(std::wstring(L"t1")).isValid()) << "the identifier is the file's name";
+    EXPECT_EQ(themes->rowCount(themes->index(0, 0)), 3) << "an enabled theme is computed when read";
+    EXPECT_TRUE(QFile::exists(folder + "bad.json.unreadable")) << "a file without a theme is set aside";
     EXPECT_EQ(doc->GetTerrainShadingModel()->rowCount(), 0) << "each kind has its own folder";
+    EXPECT_TRUE(doc->checkpoints.empty()) << "reading records nothing";
 
     QFile::remove(folder + "t1.json");
     themes->save(); // writes what it shows
@@ -45,23 +95,185 @@ TEST_F(DocumentViewFixture, ThemeModelsShowTheThemeFilesOfTheirKind)
     themes->setModel(nullptr);
     EXPECT_EQ(themes->rowCount(), 0);
     EXPECT_EQ(themes->view(), nullptr);
+    EXPECT_TRUE(view->getThemings()->getThemes().empty());
+}
+
+TEST_F(DocumentViewFixture, AddingARemovingAndFollowingFilesOfFeatureThemes)
+{
+    kvon::ThemingModel* themes = doc->GetThemingModel();
+    themes->setModel(view);
+    const QString folder = QString::fromStdWString(themes->themingFolder(doc));
+    auto theme = kvon::api::ThemingFactory::Instance().Create(model->Db(), themingtest::heightTheme(L"Heights", L"h1"));
+    const QModelIndex row = themes->addTheme(theme, true, true);
+    ASSERT_TRUE(row.isValid());
+    EXPECT_TRUE(QFile::exists(folder + "h1.json"));
+    EXPECT_EQ(themingtest::countCheckpoints(*doc, "Add theme"), 1);
+    EXPECT_EQ(doc->checkpoints.back().type, kvon::UndoType_NoTileCache);
+    EXPECT_EQ(themes->rowCount(row), 2);
+    EXPECT_EQ(view->getThemings()->getThemes().size(), 1u);
+    kvon::Color color;
+    const auto ids = kvon::DatabaseTable(model->Db(), model->Db()->GetClassID(L"Building")).queryIDs();
+    ASSERT_FALSE(ids.empty());
+    EXPECT_TRUE(view->getThemings()->featureColor(model->Db()->GetClassID(L"Building"), ids.front(), color));
+
+    // New display units show the ranges again: nothing is written or recorded.
+    const QDateTime written = QFileInfo(folder + "h1.json").lastModified();
+    const size_t before = doc->checkpoints.size();
+    Q_EMIT kvon::KvonApplication::Instance()->UnitsChanged();
+    EXPECT_EQ(doc->checkpoints.size(), before);
+    EXPECT_EQ(themes->rowCount(row), 2);
+    EXPECT_EQ(QFileInfo(folder + "h1.json").lastModified(), written);
+
+    // Undo restores the folder and names the file: the model follows without a new step.
+    const size_t steps = doc->checkpoints.size();
+    QFile::remove(folder + "h1.json");
+    Q_EMIT doc->FileChanged(L"Theming/Feature/h1.json");
+    EXPECT_EQ(themes->rowCount(), 0);
+    EXPECT_TRUE(view->getThemings()->getThemes().empty());
+    EXPECT_EQ(doc->checkpoints.size(), steps);
+
+    // A restored file comes back; files of other kinds or case are not looked at.
+    ASSERT_TRUE(kvon::ThemingsSerializer::Write(theme.get(), doc, L"Feature"));
+    Q_EMIT doc->FileChanged(L"Theming/Feature/h1.JSON");
+    Q_EMIT doc->FileChanged(L"Theming/Terrain/h1.json");
+    EXPECT_EQ(themes->rowCount(), 0);
+    Q_EMIT doc->FileChanged(L"Theming/Feature/h1.json");
+    ASSERT_EQ(themes->rowCount(), 1);
+    EXPECT_EQ(doc->checkpoints.size(), steps);
+
+    // Nothing is recorded while locked.
+    {
+        kvon::AThemingModel::UndoLock lock(themes);
+        themes->removeTheme(std::wstring(L"h1"), true);
+    }
+    EXPECT_EQ(themes->rowCount(), 0);
+    EXPECT_FALSE(QFile::exists(folder + "h1.json"));
+    EXPECT_EQ(doc->checkpoints.size(), steps);
+    themes->removeTheme(std::wstring(L"none"), true);
+    EXPECT_EQ(doc->checkpoints.size(), steps) << "an unknown theme changes nothing";
+}
+
+TEST_F(DocumentViewFixture, ExportedThemesImportAsNewDisabledThemesUnderFreeNames)
+{
+    kvon::ThemingModel* themes = doc->GetThemingModel();
+    themes->setModel(view);
+    std::vector<kvon::AThemingModel::Theme> made;
+    for (const auto& [name, id, priority] : {std::make_tuple(L"A", L"a", 7u), std::make_tuple(L"B", L"b", 3u),
+                                             std::make_tuple(L"C", L"c", 9u)}) {
+        auto config = themingtest::heightTheme(name, id);
+        config.priority = priority;
+        made.push_back(kvon::api::ThemingFactory::Instance().Create(model->Db(), config));
+        ASSERT_TRUE(themes->addTheme(made.back(), false, true).isValid());
+    }
+    QTemporaryDir out;
+    const QString file = out.filePath("export.json");
+    ASSERT_TRUE(themes->exportThemes({themes->index(0, 0), themes->index(1, 0), themes->index(2, 0)}, file));
+    const kvon::Dom exported = themingtest::readJson(file);
+    ASSERT_TRUE(exported["Thematics"].isArray());
+    ASSERT_EQ(exported["Thematics"].size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(exported["Thematics"][i]["priority"].asInt(), i + 1);
+    EXPECT_FALSE(exported.has("Version"));
+
+    const size_t before = doc->checkpoints.size();
+    ASSERT_TRUE(themes->importThemes(file));
+    ASSERT_TRUE(themes->importThemes(file));
+    EXPECT_EQ(doc->checkpoints.size(), before + 2);
+    EXPECT_EQ(themingtest::countCheckpoints(*doc, "Import themes"), 2);
+    ASSERT_EQ(themes->rowCount(), 9);
+    QSet<QString> names;
+    for (int i = 0; i < 9; ++i) {
+        names.insert(themes->index(i, 0).data(Qt::EditRole).toString());
+        if (i >= 3) {
+            EXPECT_EQ(themes->index(i, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+        }
+    }
+    EXPECT_EQ(names.size(), 9) << "free names";
+    EXPECT_TRUE(names.contains("A (1)") && names.contains("A (2)"));
+    const QStringList files = QDir(QString::fromStdWString(themes->themingFolder(doc))).entryList({"*.json"});
+    EXPECT_EQ(files.size(), 9) << "new identifiers: no file was written over";
+
+    // A file without themes imports nothing and changes nothing.
+    themingtest::writeFile(out.filePath("none.json"), R"({"Other": []})");
+    EXPECT_FALSE(themes->importThemes(out.filePath("none.json")));
+    themingtest::writeFile(out.filePath("empty.json"), R"({"Thematics": []})");
+    EXPECT_TRUE(themes->importThemes(out.filePath("empty.json")));
+    EXPECT_EQ(themes->rowCount(), 9);
+    EXPECT_TRUE(QFile::exists(out.filePath("none.json"))) << "the user's file stays where it is";
+}
+
+TEST_F(DocumentViewFixture, OneTerrainShadingShowsAtATime)
+{
+    kvon::TerrainShadingModel* shading = doc->GetTerrainShadingModel();
+    shading->setModel(view);
+    kvon::api::ThemingConfig c;
+    c.themingType = kvon::ThemingType_Terrain;
+    c.analysisType = 2; // slope
+    c.minValue = 0;
+    c.maxValue = 45;
+    c.numBuckets = 3;
+    c.name = L"Slope";
+    c.id = L"s1";
+    const QModelIndex first = shading->addTheme(kvon::api::ThemingFactory::Instance().Create(model->Db(), c), true, true);
+    c.name = L"Steep";
+    c.id = L"s2";
+    const QModelIndex second = shading->addTheme(kvon::api::ThemingFactory::Instance().Create(model->Db(), c), true, true);
+    ASSERT_TRUE(first.isValid() && second.isValid());
+    EXPECT_EQ(first.data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_EQ(second.data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(shading->shownTheme()->id(), L"s2");
+    EXPECT_EQ(first.data(kvon::ThemingRole_TypeText).toString(), "Slope");
+    EXPECT_GT(second.data(kvon::ThemingRole_Priority).toUInt(), first.data(kvon::ThemingRole_Priority).toUInt());
+    EXPECT_EQ(shading->index(0, 1, first).data().toString(), "0.00 - 15.00");
+    EXPECT_TRUE(shading->setData(first, Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(second.data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_EQ(shading->shownTheme()->id(), L"s1");
+
+    // Range texts: precision follows the width of the bucket.
+    c.minValue = 0.5;
+    c.maxValue = 0.75;
+    c.numBuckets = 1;
+    c.id = L"s3";
+    c.name = L"Flat";
+    const QModelIndex narrow = shading->addTheme(kvon::api::ThemingFactory::Instance().Create(model->Db(), c), false, false);
+    EXPECT_EQ(shading->index(0, 1, narrow).data().toString(), "0.500 - 0.750");
+    EXPECT_EQ(shading->index(0, 0, narrow).data().toString(), "<empty>") << "the colour cell holds no bounds";
+    EXPECT_EQ(shading->headerData(1, Qt::Horizontal).toString(), "Range");
 }
 
 TEST_F(DocumentViewFixture, ThemeUpgradeMovesTheOldSingleFileIntoThemeFiles)
 {
     kvon::TerrainShadingModel* shading = doc->GetTerrainShadingModel();
     EXPECT_TRUE(shading->upgrade(doc)) << "nothing to upgrade";
-    const QString old = QString::fromStdWString(model->Db()->UnverPath()) + "TerrainShading.json";
-    themingtest::writeFile(old, R"({"Thematics": {"Theme": [{"id": "slope", "name": "Slope"}, {"id": "../up", "name": "Aspect"}]}})");
+    const QString unver = QString::fromStdWString(model->Db()->UnverPath());
+    const QString old = unver + "TerrainShading.json";
+    themingtest::writeFile(old, R"({"Thematics": {"Theme": [{"id": "slope", "name": "Slope", "themingType": 1},
+                                   {"id": "../up", "name": "Aspect", "themingType": 1}]}})");
 
     ASSERT_TRUE(shading->upgrade(doc));
     EXPECT_FALSE(QFile::exists(old));
     const QDir folder(QString::fromStdWString(shading->themingFolder(doc)));
-    const QStringList files = folder.entryList({"*.json"}, QDir::Files);
+    QStringList files = folder.entryList({"*.json"}, QDir::Files);
     EXPECT_EQ(files.size(), 2);
     EXPECT_TRUE(files.contains("slope.json"));
     EXPECT_TRUE(QDir(folder.absoluteFilePath("..")).entryList({"*.json"}, QDir::Files).isEmpty())
         << "an id never leads out of the folder";
+
+    // The XML form of the feature themes, one or several themes.
+    kvon::ThemingModel* themes = doc->GetThemingModel();
+    themingtest::writeFile(unver + "Thematics.xml",
+                           R"(<Thematics><Theme name="Roads" className="Road" propertyName="Lanes"/>)"
+                           R"(<Theme name="Heights" className="Building" propertyName="Height"/></Thematics>)");
+    ASSERT_TRUE(themes->upgrade(doc));
+    EXPECT_FALSE(QFile::exists(unver + "Thematics.xml"));
+    files = QDir(QString::fromStdWString(themes->themingFolder(doc))).entryList({"*.json"}, QDir::Files);
+    ASSERT_EQ(files.size(), 2);
+    themes->setModel(view);
+    QStringList names;
+    for (int i = 0; i < themes->rowCount(); ++i)
+        names << themes->index(i, 0).data(Qt::EditRole).toString();
+    names.sort();
+    EXPECT_EQ(names, QStringList({"Heights", "Roads"}));
 
     // A damaged file never keeps the model from opening: it is set aside.
     themingtest::writeFile(old, "{ broken");
@@ -81,4 +293,46 @@ TEST(PointCloudShadingModel, DisplayParametersAreProcessWide)
     EXPECT_EQ(first.themingType(), kvon::ThemingType_PointCloud);
     first.setLODReduction(0);
     first.setPointSize(1);
+    const auto colors = kvon::PointCloudShadingModel::GetUserDefinedClassificationColors();
+    ASSERT_EQ(colors.size(), 256u);
+    EXPECT_TRUE(colors[2] == kvon::Color(139, 101, 0));
+    EXPECT_TRUE(colors[15] == kvon::Color(255, 110, 5));
+    EXPECT_TRUE(colors[16] == kvon::Color(60, 60, 60));
+}
+
+TEST_F(DocumentViewFixture, ThemesPanelDeletesInOneStepAndLetsGoOfAClosingDocument)
+{
+    kvon::ThemingModel* themes = doc->GetThemingModel();
+    themes->setModel(view);
+    for (const auto& [name, id] : {std::make_pair(L"A", L"a"), std::make_pair(L"B", L"b"), std::make_pair(L"C", L"c")})
+        ASSERT_TRUE(themes->addTheme(kvon::api::ThemingFactory::Instance().Create(
+                                         model->Db(), themingtest::heightTheme(name, id)),
+                                     false, true)
+                        .isValid());
+    kvon::ThemingWidget panel(kvon::ThemingType_Feature);
+    panel.setModel(doc);
+    panel.setModel(doc); // no second set of connections
+    ASSERT_EQ(panel.model(), themes);
+    auto* remove = panel.findChild<QToolButton*>("bttDelete");
+    auto* up = panel.findChild<QToolButton*>("bttUp");
+    ASSERT_TRUE(remove && up);
+    EXPECT_FALSE(remove->isEnabled()) << "nothing selected";
+
+    QItemSelectionModel* selection = panel.treeView()->selectionModel();
+    selection->select(themes->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_TRUE(remove->isEnabled());
+    EXPECT_FALSE(up->isEnabled()) << "the first theme cannot move up";
+    selection->select(themes->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const size_t steps = doc->checkpoints.size();
+    remove->click();
+    ASSERT_EQ(themes->rowCount(), 1);
+    EXPECT_EQ(themes->index(0, 0).data(Qt::EditRole).toString(), "B");
+    EXPECT_EQ(doc->checkpoints.size(), steps + 1);
+    EXPECT_EQ(doc->checkpoints.back().text, "Remove theme");
+    const QStringList files = QDir(QString::fromStdWString(themes->themingFolder(doc))).entryList({"*.json"});
+    EXPECT_EQ(files, QStringList({"b.json"}));
+
+    Q_EMIT kvon::KvonApplication::Instance()->DocumentClosing(doc);
+    EXPECT_EQ(panel.model(), nullptr);
+    EXPECT_EQ(panel.treeView()->model(), nullptr);
 }

@@ -1,0 +1,277 @@
+// A plug-in for the themes end-to-end test, built only with the tests.
+// Inside the real program it opens the sample model named by
+// ORIV_E2E_THEMES_MODEL, looks down on it and reads the frames off the
+// screen as the user sees them: a 5-class theme on the buildings' Height
+// (added through the document's feature theme model, as the themes panel
+// adds one) turns the buildings' pixels to their classes' colours, counted
+// per class; unchecking the theme gives them back their own colours. Writes
+// status.txt and the pictures into ORIV_E2E_THEMES_OUT.
+
+#include "E2eFlow.h"
+#include "E2eView.h"
+
+#include <Framework/KvonDocument.h>
+#include <Framework/Widgets/Theming/ThemingModel.h>
+
+#include <Oriv_CoreAPI/ThemingFactory.h>
+#include <Oriv_CoreAPI/ThemingItem.h>
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Data/Database.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+
+namespace {
+
+struct ThemesState {
+    oriv::e2e::SceneSettled settled;
+    int framesBefore = 0;
+    qint64 actedAt = 0;
+    qint64 redrawnAt = 0; // the first frame that showed the theme
+    QImage before;
+    std::map<kvon::ObjectInfo, std::vector<QPoint>> buildings;
+    std::shared_ptr<kvon::api::ThemingItem> theme;
+    QModelIndex row;
+};
+
+ThemesState& themesState()
+{
+    static ThemesState state;
+    return state;
+}
+
+oriv::e2e::Flow& themesFlow()
+{
+    static oriv::e2e::Flow flow;
+    return flow;
+}
+
+// The class colours: five far from the sky, the ground and the class
+// colours; ORIV_E2E_THEMES_CLASSES asks for another number (the README's
+// benchmark), spread around the colour wheel.
+std::vector<kvon::Color> themesColours()
+{
+    static const std::vector<kvon::Color> colours = [] {
+        const int n = qEnvironmentVariableIntValue("ORIV_E2E_THEMES_CLASSES");
+        if (n <= 1 || n == 5 || n > 64)
+            return std::vector<kvon::Color>{{255, 0, 255}, {0, 255, 255}, {255, 255, 0}, {255, 96, 0}, {96, 0, 255}};
+        std::vector<kvon::Color> out;
+        for (int i = 0; i < n; ++i) {
+            const QColor c = QColor::fromHsv(i * 360 / n, 255, 255);
+            out.push_back(kvon::Color(uint8_t(c.red()), uint8_t(c.green()), uint8_t(c.blue())));
+        }
+        return out;
+    }();
+    return colours;
+}
+
+QImage themesScreenFrame(kvon::KvonView& view)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QPoint at = view.mapTo(view.window(), QPoint(0, 0));
+    if (!screen)
+        return QImage();
+    return screen->grabWindow(view.window()->winId(), at.x(), at.y(), view.width(), view.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// Hue in degrees; lighting changes brightness, not hue.
+double themesHue(int r, int g, int b)
+{
+    return QColor(r, g, b).hsvHueF() * 360.0;
+}
+
+double themesHueDistance(QRgb pixel, const kvon::Color& c)
+{
+    if (QColor(pixel).hsvSaturationF() < 0.25)
+        return 180.0; // grey shows no hue
+    const double d = std::fabs(themesHue(qRed(pixel), qGreen(pixel), qBlue(pixel)) - themesHue(c.r, c.g, c.b));
+    return std::min(d, 360.0 - d);
+}
+
+// The building pixels whose hue is that of their class colour, per class.
+std::vector<int> themesCount(const QImage& frame, int& total)
+{
+    ThemesState& s = themesState();
+    const std::vector<kvon::Color> colours = themesColours();
+    std::vector<int> perClass(colours.size(), 0);
+    total = 0;
+    for (const auto& entry : s.buildings) {
+        kvon::Color expected;
+        if (!s.theme->featureColor(entry.first.featureID(), expected))
+            continue;
+        int bucket = -1;
+        for (size_t i = 0; i < colours.size(); ++i)
+            if (colours[i].r == expected.r && colours[i].g == expected.g && colours[i].b == expected.b)
+                bucket = int(i);
+        for (const QPoint& p : entry.second) {
+            ++total;
+            if (bucket >= 0 && themesHueDistance(frame.pixel(p), expected) < 20.0)
+                ++perClass[size_t(bucket)];
+        }
+    }
+    return perClass;
+}
+
+void themesSave(const QImage& image, const QString& name)
+{
+    image.save(QDir(themesFlow().out).filePath(name));
+}
+
+std::vector<oriv::e2e::Step> themesSteps()
+{
+    oriv::e2e::Flow& flow = themesFlow();
+    ThemesState& s = themesState();
+    return {
+        {QStringLiteral("open the sample model"),
+         [&flow] {
+             if (!kvon::KvonApplication::Instance()->OpenDocument(flow.model, false, false, false, nullptr))
+                 flow.finish(false, QStringLiteral("the model did not open"));
+             return true;
+         }},
+        {QStringLiteral("the model drawn"),
+         [&s] {
+             kvon::KvonView* view = oriv::e2e::activeView();
+             if (!view || !view->Document() || !s.settled())
+                 return false;
+             view->SetSky(QString(), false, true);
+             return oriv::e2e::lookDownOnModel(350.0, s.framesBefore);
+         }},
+        {QStringLiteral("the buildings found"),
+         [&flow, &s] {
+             kvon::KvonView* view = oriv::e2e::activeView();
+             if (view->renderedFrames() <= s.framesBefore || !s.settled())
+                 return false;
+             kvon::KvonMainWindow* window = oriv::e2e::mainWindow();
+             if (window && QApplication::activeWindow() != window) {
+                 window->activateWindow();
+                 return false;
+             }
+             for (int y = 3; y < view->height(); y += 6)
+                 for (int x = 3; x < view->width(); x += 6) {
+                     kvon::ObjectInfo object;
+                     kvon::Vec3d world;
+                     if (view->canvas()->hitTest(kvon::Vec<2, int>(x, y), kvon::HitTestFilter(), &world, &object)
+                         && object.featureID() > 0
+                         && view->Db()->GetClassType(object.classID()) == kvon::ClassType_Building)
+                         s.buildings[object].push_back(QPoint(x, y));
+                 }
+             if (s.buildings.size() < 10)
+                 return flow.finish(false, QStringLiteral("too few buildings in view")), true;
+             s.before = themesScreenFrame(*view);
+             themesSave(s.before, QStringLiteral("before.png"));
+             return true;
+         }},
+        {QStringLiteral("add a theme on Height"),
+         [&flow, &s] {
+             kvon::KvonView* view = oriv::e2e::activeView();
+             kvon::api::ThemingConfig config;
+             config.name = L"Building heights";
+             config.id = L"e2eheights";
+             config.className = L"Building";
+             config.propertyName = L"Height";
+             config.numBuckets = uint32_t(themesColours().size());
+             config.distribution = kvon::api::ThemingConfig::Distribution_EqualInterval;
+             config.progressionType = kvon::api::ThemingConfig::Progression_UserDefined;
+             config.colors = themesColours();
+             s.theme = std::dynamic_pointer_cast<kvon::api::ThemingItem>(
+                 kvon::api::ThemingFactory::Instance().Create(view->Db(), config));
+             kvon::ThemingModel* themes = view->Document()->GetThemingModel();
+             s.actedAt = flow.elapsed();
+             s.row = themes->addTheme(s.theme, true, true);
+             if (!s.row.isValid() || s.theme->getNumValidBuckets() != config.numBuckets)
+                 return flow.finish(false, QStringLiteral("the theme was not added")), true;
+             flow.note(QStringLiteral("undo step: %1").arg(QString::fromUtf8(view->Document()->UndoMessage())));
+             s.settled = oriv::e2e::SceneSettled();
+             s.framesBefore = view->renderedFrames();
+             return true;
+         }},
+        {QStringLiteral("the buildings coloured"),
+         [&flow, &s] {
+             kvon::KvonView* view = oriv::e2e::activeView();
+             if (view->renderedFrames() <= s.framesBefore || !s.settled())
+                 return false;
+             const QImage now = themesScreenFrame(*view);
+             int total = 0;
+             const std::vector<int> perClass = themesCount(now, total);
+             int coloured = 0, classesShown = 0;
+             for (int n : perClass) {
+                 coloured += n;
+                 classesShown += n > 0 ? 1 : 0;
+             }
+             // Tiles come in over a few frames: wait up to 60 s for most.
+             if (coloured * 10 < total * 8 && flow.elapsed() - s.actedAt < 60000)
+                 return false;
+             if (s.redrawnAt == 0)
+                 s.redrawnAt = flow.elapsed();
+             themesSave(now, QStringLiteral("themed.png"));
+             flow.note(QStringLiteral("redrawn %1 ms after the theme was added").arg(s.redrawnAt - s.actedAt));
+             QStringList counts;
+             for (int n : perClass)
+                 counts << QString::number(n);
+             flow.note(QStringLiteral("themed: %1 of %2 building pixels in their class colour; per class %3")
+                           .arg(coloured)
+                           .arg(total)
+                           .arg(counts.join(' ')));
+             if (coloured * 10 < total * 8 || classesShown < 3)
+                 return flow.finish(false, QStringLiteral("the theme does not colour the buildings")), true;
+             view->Document()->GetThemingModel()->setData(s.row, Qt::Unchecked, Qt::CheckStateRole);
+             s.settled = oriv::e2e::SceneSettled();
+             s.framesBefore = view->renderedFrames();
+             s.actedAt = flow.elapsed();
+             return true;
+         }},
+        {QStringLiteral("the theme unchecked"),
+         [&flow, &s] {
+             kvon::KvonView* view = oriv::e2e::activeView();
+             if (view->renderedFrames() <= s.framesBefore || !s.settled())
+                 return false;
+             // The buildings look as they did before the theme.
+             const QImage now = themesScreenFrame(*view);
+             int total = 0, same = 0;
+             for (const auto& entry : s.buildings)
+                 for (const QPoint& p : entry.second) {
+                     const QRgb a = now.pixel(p), b = s.before.pixel(p);
+                     ++total;
+                     same += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
+                                     + std::abs(qBlue(a) - qBlue(b)) < 30 ? 1 : 0;
+                 }
+             if (same * 10 < total * 9 && flow.elapsed() - s.actedAt < 20000)
+                 return false;
+             themesSave(now, QStringLiteral("unthemed.png"));
+             flow.note(QStringLiteral("unchecked: %1 of %2 building pixels as before the theme").arg(same).arg(total));
+             if (same * 10 < total * 9)
+                 return flow.finish(false, QStringLiteral("the buildings keep the theme colours")), true;
+             return true;
+         }},
+    };
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
+{
+    if (phase != kvon::KvonApplication::PluginLoad)
+        return 0;
+    oriv::e2e::Flow& flow = themesFlow();
+    if (!flow.begin("ORIV_E2E_THEMES_MODEL", "ORIV_E2E_THEMES_OUT"))
+        return 0;
+    flow.logName = QStringLiteral("themes");
+    flow.noteSteps = true;
+    flow.steps = themesSteps();
+    flow.steps.push_back({QStringLiteral("end"), [&flow] {
+                              flow.finish(true, QStringLiteral("themes drawn"));
+                              oriv::e2e::quit();
+                              return true;
+                          }});
+    flow.start(100);
+    return 0;
+}
