@@ -8,6 +8,7 @@
 #include <Framework/Utils/CRSHelper.h>
 
 #include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_UiComponents/MiniToolBar.h>
 #include <Oriv_UiComponents/MiniToolBarEdit.h>
