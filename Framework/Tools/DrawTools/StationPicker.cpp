@@ -2,6 +2,8 @@
 
 #include <Framework/Tools/DrawTools/StationPickerToolBase.h>
 
+#include <QWidget>
+
 namespace kvon {
 namespace ui {
 

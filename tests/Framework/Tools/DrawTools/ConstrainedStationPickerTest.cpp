@@ -6,6 +6,7 @@
 #include "Framework/Views/ViewTestSupport.h"
 
 #include <Framework/KvonApplication.h>
+#include <Framework/SelectionSet.h>
 #include <Framework/Tools/DrawTools/ConstrainedStationPicker.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 using kvon::ClassFeatureID;
+using kvon::ClassID;
 using kvon::TerrainOverlayView;
 
 namespace {
