@@ -13,6 +13,7 @@
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Styles/Style.h>
+#include <Styles/StyleManager.h>
 #include <UIPlatform/API/Row.h>
 #include <UIPlatform/API/SharedPanels/RowConfig.h>
 #include <UIPlatform/API/StylePreviewControl.h>
@@ -20,10 +21,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QColorDialog>
 #include <QTimer>
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -84,9 +88,59 @@ void answerColorDialog(QColor chosen, QColor* shown)
     });
 }
 
+// Styles by catalogue, as a styles library would hold them.
+class CatalogueStyles : public StyleManager {
+public:
+    explicit CatalogueStyles(const std::wstring& folder) : StyleManager(folder) {}
+    void getStyles(std::set<std::wstring>& out, const std::wstring& catalogId, bool) const override
+    {
+        const auto found = catalogues.find(catalogId);
+        if (found != catalogues.end())
+            out.insert(found->second.begin(), found->second.end());
+    }
+    const Style* getStyle(const std::wstring& id, StyleType, bool) const override
+    {
+        for (const auto& catalogue : catalogues)
+            if (catalogue.second.count(id))
+                return &any;
+        return nullptr;
+    }
+    std::map<std::wstring, std::set<std::wstring>> catalogues;
+    std::unique_ptr<Style> owned = Style::CreateDefault(Style::GetType(L"Barrier"));
+    const Style& any = *owned;
+};
+
+// A view whose model also has a barrier class and a land-area class.
+class StyledRowsTest : public PickerRowsTest {
+protected:
+    void prepareDatabase(Database& db) override
+    {
+        QString why;
+        ASSERT_GE(db.AddClass(L"Fence", ClassType_Barrier, {{L"Name", fdo::DataType_String}}, &why), 0);
+        ASSERT_GE(db.AddClass(L"Meadow", ClassType_LandArea, {{L"Name", fdo::DataType_String}}, &why), 0);
+    }
+    void SetUp() override
+    {
+        PickerRowsTest::SetUp();
+        manager = std::make_shared<CatalogueStyles>(stylesDir.path().toStdWString());
+        doc->GetStylesWrapper().setStyleManager(manager, nullptr);
+    }
+    static std::vector<std::string> listed(StylePickerCallbacks& picker)
+    {
+        std::vector<std::string> out;
+        const Dom styles = picker.getStyles();
+        for (size_t i = 0; i < styles.size(); ++i)
+            out.push_back(styles[i].asString());
+        return out;
+    }
+    QTemporaryDir stylesDir;
+    std::shared_ptr<CatalogueStyles> manager;
+};
+
 } // namespace pickertest
 
 using pickertest::PickerRowsTest;
+using pickertest::StyledRowsTest;
 
 TEST_F(PickerRowsTest, ColourRowOffersSixteenColoursAndSharesItsRecentListWithTheAssetAndAttribute)
 {
@@ -214,4 +268,36 @@ TEST_F(PickerRowsTest, StylePickerRefusesEmptyIdsAndNamesItsTexts)
     for (const Case& c : {Case{L"Facade/Old Town/Brick", L"Facade/Old Town"}, Case{L"Facade", L"Facade"},
                           Case{L"", L""}})
         EXPECT_EQ(StylePickerCallbacks::FolderOf(c.id), c.folder) << ToUtf8(c.id);
+}
+
+TEST_F(StyledRowsTest, AssetRowsListTheFirstCompatibleTypeThatHasStyles)
+{
+    using List = std::vector<std::string>;
+    StylePickerCallbacks fence("Fence", "Style", true);
+    // A barrier also takes models; barrier styles come first while there are any.
+    manager->catalogues[L"3D Model"] = {L"3D Model/Trees/Oak", L"3D Model/Lamps/Tall"};
+    EXPECT_EQ(listed(fence), (List{"3D Model/Lamps/Tall", "3D Model/Trees/Oak"}));
+    manager->catalogues[L"Barrier"] = {L"Barrier/Fences/Wood"};
+    EXPECT_EQ(listed(fence), (List{"Barrier/Fences/Wood"}));
+    EXPECT_TRUE(fence.isValidStyle("3D Model/Trees/Oak"));
+    EXPECT_FALSE(fence.isValidStyle("3D Model/Trees/Elm"));
+
+    // Grading styles stay out of the list while land areas are a preview,
+    // but the type is still reported.
+    StylePickerCallbacks meadow("Meadow", "Style", true);
+    manager->catalogues[L"Grading"] = {L"Grading/Slopes/Gentle"};
+    EXPECT_TRUE(listed(meadow).empty());
+    const std::vector<StyleType> types = meadow.getStyleTypes();
+    ASSERT_EQ(types.size(), 2u);
+    EXPECT_EQ(types[1], Style::GetType(L"Grading"));
+    manager->catalogues[L"Coverage"] = {L"Coverage/Grass/Lawn"};
+    EXPECT_EQ(listed(meadow), (List{"Coverage/Grass/Lawn"}));
+
+    // Style-type mode: every named type contributes, the folder hint narrows.
+    StylePickerCallbacks models(
+        [] { return std::vector<StyleType>{Style::GetType(L"3D Model")}; }, [] { return std::string("Fence"); },
+        "Style", [] { return std::string("3D Model/Trees/Oak"); }, false);
+    EXPECT_EQ(listed(models), (List{"3D Model/Trees/Oak"}));
+    StylePickerCallbacks allModels(Style::GetType(L"3D Model"), "Fence", "Style", nullptr, false);
+    EXPECT_EQ(listed(allModels).size(), 2u);
 }
