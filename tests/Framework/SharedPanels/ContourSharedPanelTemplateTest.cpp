@@ -17,6 +17,7 @@
 #include <UIPlatform/API/LabeledEditableText.h>
 #include <UIPlatform/API/LayoutManagement/SimpleViewModelHelper.h>
 #include <UIPlatform/API/Row.h>
+#include <UIPlatform/API/Section.h>
 #include <UIPlatform/API/SharedPanels/PropertyLayoutDescriptor.h>
 #include <UIPlatform/API/SharedPanels/RowConfig.h>
 #include <UIPlatform/API/impl/Stack/StackFeature.h>
@@ -189,4 +190,40 @@ TEST_F(ContourSharedPanelTemplateTest, WithoutExactlyOneFeatureTheRowsChangeNoth
         interval->value()->setValue(Dom(7.0 + double(count)));
         EXPECT_EQ(view->minorInterval()->getValue(), before) << count;
     }
+}
+
+TEST_F(ContourSharedPanelTemplateTest, TheLimitsFollowTheLengthUnit)
+{
+    struct Case {
+        Unit unit;
+        double lower, upper;
+        const char* tooltip;
+    };
+    for (const Case& c : {Case{UOM_Meter, 0.1, 300.0, "greater than 0.1m and less than 300m"},
+                          Case{UOM_Foot, 0.3, 1000.0, "greater than 0.3' and less than 1000'"}}) {
+        uiplatform::service::UIPlatform::SetUnit(UT_Length, c.unit);
+        EXPECT_NEAR(ContourSharedPanelTemplate::getIntervalLowerLimit(), c.lower, 1e-9) << c.unit;
+        EXPECT_NEAR(ContourSharedPanelTemplate::getIntervalUpperLimit(), c.upper, 1e-9) << c.unit;
+        EXPECT_NE(ContourSharedPanelTemplate::getIntervalToolTip().find(c.tooltip), std::string::npos)
+            << ContourSharedPanelTemplate::getIntervalToolTip();
+    }
+}
+
+TEST_F(ContourSharedPanelTemplateTest, ShownRowsReadTheViewAndAnIntervalStoredTooWideIsWrittenBackClamped)
+{
+    select(L"Building", 1);
+    ASSERT_TRUE(view->displayContours()->setValue(Dom(true)));
+    ASSERT_TRUE(view->minorInterval()->setValue(Dom(500.0)));
+    // Shown callbacks run for rows on a panel.
+    uiplatform::panel::Section section;
+    ContourTestViewModel helper;
+    for (const auto& descriptor : panel->properties()) {
+        ASSERT_TRUE(descriptor->bind("contours", helper));
+        section.addRow(descriptor->rowConfig()->row());
+        ASSERT_TRUE(descriptor->checkShown("contours", helper));
+    }
+    EXPECT_EQ(contours->value()->getValue(), Dom(true));
+    EXPECT_EQ(interval->editable()->getValue(), Dom(true));
+    EXPECT_DOUBLE_EQ(view->minorInterval()->getValue().asDouble(-1), 300.0);
+    EXPECT_EQ(interval->value()->getValue().asString(), "300") << "shown in the display unit";
 }
