@@ -172,8 +172,9 @@ TEST_F(ContourSharedPanelTemplateTest, ForOneSelectedFeatureTheRowsEditTheViewsC
         EXPECT_DOUBLE_EQ(view->minorInterval()->getValue().asDouble(-1), c.stored) << c.entered.asString();
         EXPECT_DOUBLE_EQ(active->getValue(DesignViewConfigModel::ATTR_CONTOUR_MINOR_INTERVAL).asDouble(-1),
                          c.stored);
-        if (c.entered.isNumber())
+        if (c.entered.isNumber()) {
             EXPECT_DOUBLE_EQ(interval->value()->getValue().asDouble(-1), c.stored) << "the row shows the limit";
+        }
     }
 }
 
