@@ -1,8 +1,11 @@
 #include "ColorPickerCallbacks.h"
 
+#include <Framework/Utils/ColorConversion.h>
+
+#include <UIPlatform/API/SharedPanels/RowConfig.h>
 #include <UIPlatform/API/StylePreviewControl.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QColor>
 #include <QColorDialog>
 #include <QPainter>
@@ -12,40 +15,92 @@ namespace kvon {
 
 namespace {
 
-const char* const colorPickerFixed[] = {"#ff000000", "#ff808080", "#ffc0c0c0", "#ffffffff", "#ff800000", "#ffff0000",
-                                        "#ff808000", "#ffffff00", "#ff008000", "#ff00ff00", "#ff008080", "#ff00ffff",
-                                        "#ff000080", "#ff0000ff", "#ff800080", "#ffff00ff"};
+struct ColorPickerRgb {
+    uint8_t r, g, b;
+};
+
+const ColorPickerRgb colorPickerPalette[] = {
+    {255, 255, 255}, {255, 255, 0}, {255, 0, 0},   {0, 255, 0},     {0, 255, 255}, {0, 0, 255},
+    {0, 0, 0},       {255, 0, 255}, {0, 128, 0},   {0, 0, 128},     {128, 0, 128}, {255, 165, 0},
+    {128, 0, 0},     {128, 128, 128}, {192, 192, 192}, {0, 128, 128}};
+
+std::string colorPickerText(const char* context, const char* text)
+{
+    return QCoreApplication::translate(context, text).toUtf8().toStdString();
+}
+
+// A text that names no colour leaves `color` as it was.
+void colorPickerParse(const std::string& text, Color& color)
+{
+    const QColor parsed(QString::fromStdString(text));
+    if (parsed.isValid())
+        ColorConversion::QColor2Color4B(parsed, color);
+}
 
 } // namespace
 
 ColorPickerCallbacks::ColorPickerCallbacks(const std::string& assetName, const std::string& attributeName,
                                            bool resetAllowed)
-    : StylePreviewCallbacksBase([assetName] { return assetName; }, attributeName)
+    : ColorPickerCallbacks(AssetNameFunction([assetName] { return assetName; }), attributeName, resetAllowed)
+{
+}
+
+ColorPickerCallbacks::ColorPickerCallbacks(AssetNameFunction assetName, const std::string& attributeName,
+                                           bool resetAllowed)
+    : StylePreviewCallbacksBase(std::move(assetName), attributeName)
     , m_resetAllowed(resetAllowed)
 {
 }
 
 ColorPickerCallbacks::~ColorPickerCallbacks() = default;
 
+std::shared_ptr<::kvon::RowConfig> ColorPickerCallbacks::RowConfig(const std::string& name,
+                                                                   const std::string& title,
+                                                                   const std::string& assetName,
+                                                                   const std::string& attributeName)
+{
+    return RowConfig(name, title, AssetNameFunction([assetName] { return assetName; }), attributeName);
+}
+
+std::shared_ptr<::kvon::RowConfig> ColorPickerCallbacks::RowConfig(const std::string& name,
+                                                                   const std::string& title,
+                                                                   AssetNameFunction assetName,
+                                                                   const std::string& attributeName)
+{
+    return ::kvon::RowConfig::StylePreviewControl(
+        name, title, std::make_shared<ColorPickerCallbacks>(std::move(assetName), attributeName, true));
+}
+
+std::string ColorPickerCallbacks::color2String(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha)
+{
+    return QColor(red, green, blue, alpha).name(QColor::HexArgb).toStdString();
+}
+
 bool ColorPickerCallbacks::selectNewStyle(const StylePreviewControl& control, std::string& value)
 {
-    const QColor current(QString::fromStdString(control.getValue()));
+    Color current(255, 255, 255, 255);
+    colorPickerParse(control.getValue(), current);
+    QColor initial;
+    ColorConversion::Color4B2QColor(current, initial);
     QColorDialog::ColorDialogOptions options;
     if (m_useAlphaChannel)
         options |= QColorDialog::ShowAlphaChannel;
-    const QColor chosen =
-        QColorDialog::getColor(current.isValid() ? current : QColor(Qt::white), QApplication::activeWindow(),
-                               QApplication::translate("ColorPickerCallbacks", "Select a Color"), options);
+    const QColor chosen = QColorDialog::getColor(initial, control.getQWidget(),
+                                                 QCoreApplication::translate("QColorDialog", "Select a Color"),
+                                                 options);
     if (!chosen.isValid())
         return false;
-    value = chosen.name(QColor::HexArgb).toStdString();
+    Color out;
+    ColorConversion::QColor2Color4B(chosen, out);
+    value = color2String(out.r, out.g, out.b, out.a);
     return true;
 }
 
+// The swatch is drawn here: the styles wrapper previews styles, not colours.
 QIcon ColorPickerCallbacks::getIconForStyle(const std::string& value)
 {
     const QColor color(QString::fromStdString(value));
-    if (!color.isValid())
+    if (value.empty() || !color.isValid())
         return QIcon();
     QPixmap pixmap(24, 24);
     pixmap.fill(Qt::transparent);
@@ -57,22 +112,42 @@ QIcon ColorPickerCallbacks::getIconForStyle(const std::string& value)
     return QIcon(pixmap);
 }
 
-bool ColorPickerCallbacks::isValidStyle(const std::string& value)
-{
-    return QColor(QString::fromStdString(value)).isValid();
-}
-
 Dom ColorPickerCallbacks::getStyles()
 {
     Dom styles = Dom::Array();
-    for (const char* color : colorPickerFixed)
-        styles.append(Dom(color));
+    for (const ColorPickerRgb& c : colorPickerPalette)
+        styles.append(Dom(color2String(c.r, c.g, c.b, 255)));
     return styles;
 }
 
 std::string ColorPickerCallbacks::previewListStyleSheet() const
 {
     return "ColorPreviewListView.qss";
+}
+
+std::string ColorPickerCallbacks::moreButtonText() const
+{
+    return colorPickerText("ColorPreviewListView", "More Colors");
+}
+
+std::string ColorPickerCallbacks::moreButtonTooltip() const
+{
+    return colorPickerText("ColorPreviewListView", "Show More Colors");
+}
+
+std::string ColorPickerCallbacks::clearImageTooltip() const
+{
+    return colorPickerText("ColorPreviewListView", "No color");
+}
+
+std::string ColorPickerCallbacks::noneImageTitle() const
+{
+    return colorPickerText("ColorPreviewListView", "No color set");
+}
+
+std::string ColorPickerCallbacks::noneImageTooltip() const
+{
+    return colorPickerText("StylePreviewListView", "None set");
 }
 
 } // namespace kvon

@@ -2,6 +2,7 @@
 
 #include <Framework/KvonApplication.h>
 
+#include <UIPlatform/API/SharedPanels/VariousValuesHandler.h>
 #include <UIPlatform/API/StylePickerFlyout.h>
 #include <UIPlatform/API/StylePreviewControl.h>
 
@@ -27,10 +28,11 @@ std::string StylePreviewCallbacksBase::assetName() const
     return m_assetName ? m_assetName() : std::string();
 }
 
-QString StylePreviewCallbacksBase::mruListName() const
+std::string StylePreviewCallbacksBase::getMruKey() const
 {
     return QStringLiteral("Mru.StylePreviewControl.%1.%2")
-        .arg(QString::fromStdString(assetName()), QString::fromStdString(m_attributeName));
+        .arg(QString::fromStdString(assetName()), QString::fromStdString(attributeName()))
+        .toStdString();
 }
 
 void StylePreviewCallbacksBase::setOnManagedButtonClicked(std::shared_ptr<StylePreviewControl> control)
@@ -40,7 +42,31 @@ void StylePreviewCallbacksBase::setOnManagedButtonClicked(std::shared_ptr<StyleP
     if (!control)
         return;
     m_flyout = std::make_unique<uiplatform::controls::StylePickerFlyout>(
-        control, QString::fromStdString(previewListStyleSheet()).toStdWString(), std::wstring(), resetAllowed());
+        control, QString::fromStdString(previewListStyleSheet()).toStdWString(),
+        QString::fromStdString(dropDownStyleSheet()).toStdWString(), resetAllowed());
+    m_flyout->buttonText()->setValue(Dom(moreButtonText()));
+    m_flyout->buttonTooltip()->setValue(Dom(moreButtonTooltip()));
+    m_flyout->noImageTooltip()->setValue(Dom(clearImageTooltip()));
+    control->setNoImageTitle(noneImageTitle());
+    control->setNoImageTooltip(noneImageTooltip());
+    control->setVariousValuesImageTitle(variousValuesImageTitle());
+    control->setVariousValuesImageTooltip(variousValuesImageTooltip());
+}
+
+void StylePreviewCallbacksBase::setNewStyle(const std::string& value)
+{
+    if (m_flyout)
+        m_flyout->updateSelectedItem(value);
+}
+
+std::string StylePreviewCallbacksBase::variousValuesImageTitle() const
+{
+    return VariousValuesHandler::VariousValues();
+}
+
+std::string StylePreviewCallbacksBase::variousValuesImageTooltip() const
+{
+    return VariousValuesHandler::VariousValues();
 }
 
 void StylePreviewCallbacksBase::styleChanged(const Dom& value)

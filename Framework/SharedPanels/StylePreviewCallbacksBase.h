@@ -1,9 +1,10 @@
 #pragma once
 
 // Base of the callbacks of a style preview control: attaches the picker
-// drop-down to the control's manage button and keeps the values the user
-// chose recently in the application list
-// "Mru.StylePreviewControl.<asset>.<attribute>", newest first.
+// drop-down to the control's manage button, gives the drop-down and the
+// control the handler's texts, and keeps the values the user chose recently
+// in the application list "Mru.StylePreviewControl.<asset>.<attribute>",
+// newest first, so rows of one asset and attribute share one list.
 //
 // Main thread only.
 
@@ -35,22 +36,34 @@ public:
     // How many recent values are kept (5 unless set; at least 1).
     void setMaxMRUEntries(int count);
     int maxMRUEntries() const { return m_maxMRUEntries; }
-    QString mruListName() const;
+    virtual std::string getMruKey() const;
+    QString mruListName() const { return QString::fromStdString(getMruKey()); }
 
     // The control is not kept alive: it owns these callbacks.
     void setOnManagedButtonClicked(std::shared_ptr<StylePreviewControl> control) override;
     std::shared_ptr<StylePreviewControl> managedControl() const { return m_control.lock(); }
+    // Sets the control's value as a choice of the more button would;
+    // nothing before the drop-down is built.
+    void setNewStyle(const std::string& value);
 
     void styleChanged(const Dom& value) override;
     // Strings of the recent list in order, or null when there are none.
     Dom getMruStyles() override;
 
+    virtual std::string assetName() const;
+    virtual std::string attributeName() const { return m_attributeName; }
     virtual std::string previewListStyleSheet() const = 0;
+    virtual std::string dropDownStyleSheet() const { return {}; }
     virtual bool resetAllowed() const = 0;
-
-protected:
-    std::string assetName() const;
-    const std::string& attributeName() const { return m_attributeName; }
+    // Texts of the drop-down and the control, UTF-8; an empty more-button
+    // text leaves the drop-down without a more button.
+    virtual std::string moreButtonText() const { return {}; }
+    virtual std::string moreButtonTooltip() const { return {}; }
+    virtual std::string clearImageTooltip() const { return {}; }
+    virtual std::string noneImageTitle() const { return {}; }
+    virtual std::string noneImageTooltip() const { return {}; }
+    virtual std::string variousValuesImageTitle() const;
+    virtual std::string variousValuesImageTooltip() const;
 
 private:
     AssetNameFunction m_assetName;
