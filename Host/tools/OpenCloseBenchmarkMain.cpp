@@ -164,6 +164,12 @@ int main(int argc, char** argv)
     std::vector<double> opens, closes, peaks;
     for (int run = 0; run < runs; ++run) {
         const double before = openBenchStatusMb("VmRSS:");
+        if (run == 0) {
+            const struct mallinfo2 heap = mallinfo2();
+            std::printf("before the first open: heap in use %.0f MB, resident %.0f MB anonymous and %.0f MB of files\n",
+                        (heap.uordblks + heap.hblkhd) / 1048576.0, openBenchStatusMb("RssAnon:"),
+                        openBenchStatusMb("RssFile:"));
+        }
         openBenchResetPeak();
         QElapsedTimer clock;
         const double mainCpu = openBenchCpuSeconds(CLOCK_THREAD_CPUTIME_ID);
@@ -250,6 +256,18 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents();
         const double close = clock.nsecsElapsed() / 1e9;
         const double after = openBenchStatusMb("VmRSS:");
+        // Whether what stays after a close is still allocated (a leak) or only
+        // kept by the allocator: the heap in use against the resident memory,
+        // once the events the close left (deferred deletes) are handled.
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        const struct mallinfo2 heap = mallinfo2();
+        const double heapInUse = (heap.uordblks + heap.hblkhd) / 1048576.0;
+        const double heapFree = heap.fordblks / 1048576.0;
+        const double settledAnon = openBenchStatusMb("RssAnon:");
+        const double settledFile = openBenchStatusMb("RssFile:");
+        malloc_trim(0);
+        const double settledTrimmed = openBenchStatusMb("VmRSS:");
         std::printf("run %d: open %.2f s (cpu: %.2f s on the main thread, %.2f s in all), close %.2f s, peak %.0f MB "
                     "above before the open (%.0f MB), %.0f MB after\n"
                     "  all tiles drawn %.2f s after the open (cpu %.2f s in all since the open), longest wait of the "
@@ -263,6 +281,9 @@ int main(int argc, char** argv)
         std::printf("  close over a corner: its tiles in full %.2f s after the camera moved (%zu triangles in full "
                     "detail)\n",
                     closeUp, closeUpFull);
+        std::printf("  after the close: heap in use %.0f MB, free in the heap %.0f MB, resident %.0f MB anonymous and "
+                    "%.0f MB of files; %.0f MB after a further trim\n",
+                    heapInUse, heapFree, settledAnon, settledFile, settledTrimmed);
         std::fflush(stdout);
         opens.push_back(open);
         closes.push_back(close);

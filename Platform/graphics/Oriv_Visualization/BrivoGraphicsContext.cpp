@@ -358,10 +358,33 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
     int settling = 0; // tiles swapped in since the last return
 };
 
+namespace {
+
+// malloc_trim returns the free top of the main arena only; a worker's arena
+// returns its top on a free once it passes the trim threshold, which glibc
+// raises with the tile meshes' large blocks (up to 64 MB), so the workers'
+// arenas kept tens of MB more after each close of a large model. Fixed
+// thresholds (glibc's defaults for the mmap one) keep large blocks in mmap
+// and let every arena give back its top.
+void brivoFixAllocatorThresholds()
+{
+#ifdef __GLIBC__
+    static const bool done = [] {
+        constexpr int kTrimThreshold = 4 * 1024 * 1024;
+        constexpr int kMmapThreshold = 128 * 1024;
+        return mallopt(M_MMAP_THRESHOLD, kMmapThreshold) == 1 && mallopt(M_TRIM_THRESHOLD, kTrimThreshold) == 1;
+    }();
+    (void)done;
+#endif
+}
+
+} // namespace
+
 BrivoGraphicsContext::BrivoGraphicsContext()
     : m_viewSync(std::make_shared<ViewSync>()), m_camera(std::make_unique<BrivoCamera>()),
       m_renderList(std::make_shared<RenderList>()), m_generation(std::make_shared<TileGeneration>())
 {
+    brivoFixAllocatorThresholds();
     m_generation->receiver = std::make_unique<QObject>();
     m_generation->target = m_generation->receiver.get();
     m_generation->renderList = m_renderList;
