@@ -15,6 +15,7 @@
 #include <Oriv_Platform/ModelPaths.h>
 #include <Oriv_Platform/ThreadCheck.h>
 
+#include <cwchar>
 #include <set>
 #include <string>
 #include <vector>
@@ -88,6 +89,9 @@ void UndoDiffProcessor::process(const DiffStat& diff)
         } else if (path == overlaySettings && KvonViewBinding::Active()) {
             TerrainOverlaySupport overlay(db, nullptr);
             overlay.applySettings(KvonViewBinding::Active()->renderCanvas(), m_document.GetSelectionSet().get());
+        } else if (undoDiffStartsWith(path, UNVER_PATH)) {
+            // Listeners of the unversioned folder name files from there.
+            Q_EMIT m_document.FileChanged(path.substr(std::wcslen(UNVER_PATH)).c_str());
         } else {
             Q_EMIT m_document.FileChanged(path.c_str());
         }

@@ -4,7 +4,8 @@
 // a proposal switch or a rollback made: the changed feature classes and data
 // resources, the changed files (styles, rules, tooltips, the model settings,
 // the terrain overlay's settings), and the area the proposals refresh. The
-// document owns one.
+// document owns one. FileChanged names a file of the unversioned folder
+// relative to that folder, any other relative to the files folder.
 //
 // Main thread only.
 

@@ -67,6 +67,8 @@ qint64 journalRecordedMtime(const QFileInfo& fi)
 const char kJournalRecoveredText[] = "Recovered changes";
 // kvon_meta key of an undo or redo whose files are being written ("undo 7").
 const char kJournalApplyingKey[] = "JournalApplying";
+// kvon_meta key set once the manifest covers the undone unversioned folders.
+const char kJournalUnversionedKey[] = "JournalUnversioned";
 
 // A transaction, or a savepoint inside one that is already open (recovery
 // commits its step inside its own transaction). Rolls back unless committed.
@@ -133,13 +135,28 @@ void journalRecordingFunc(sqlite3_context* ctx, int, sqlite3_value**)
     sqlite3_result_int(ctx, *static_cast<const bool*>(sqlite3_user_data(ctx)) ? 1 : 0);
 }
 
+bool journalUnversionedPath(const QString& rel)
+{
+    return rel.startsWith(QString::fromWCharArray(UNVER_PATH));
+}
+
+// The unversioned folders whose files are edited in undo steps (themes, the
+// model explorer's settings); the rest of the unversioned folder is locks
+// and caches, large and made again.
+bool journalUndoneUnversionedPath(const QString& rel)
+{
+    const QString unver = QString::fromWCharArray(UNVER_PATH);
+    return rel.startsWith(unver + QLatin1String("Theming/")) || rel.startsWith(unver + QLatin1String("ModelExplorer/"));
+}
+
 // A journal path must name a file inside the files folder and outside the
-// unversioned folder, whatever the table says. Journal paths are written
-// with "/" only, in one spelling: no "\\", ':', empty or "." parts either.
+// unversioned folder but for its undone folders, whatever the table says.
+// Journal paths are written with "/" only, in one spelling: no "\\", ':',
+// empty or "." parts either.
 bool journalSafePath(const QString& rel)
 {
     if (rel.isEmpty() || !File::IsPathInsideFolder(rel.toStdWString()) || rel.contains(QLatin1Char('\\'))
-        || rel.contains(QLatin1Char(':')) || rel.startsWith(QString::fromWCharArray(UNVER_PATH)))
+        || rel.contains(QLatin1Char(':')) || (journalUnversionedPath(rel) && !journalUndoneUnversionedPath(rel)))
         return false;
     for (const QString& part : rel.split(QLatin1Char('/')))
         if (part.isEmpty() || part == QLatin1String("."))
@@ -196,7 +213,6 @@ bool journalScanFiles(const fdo::Database& conn, const QString& filesDir, std::v
     if (!journalReadManifest(conn, manifest))
         return false;
     const QDir root(filesDir);
-    const QString unver = QString::fromWCharArray(UNVER_PATH);
     std::map<QString, bool> seen;
     // Links and FIFOs too, so that reading refuses them instead of their
     // records being taken for removed files; linked folders are not entered.
@@ -205,7 +221,7 @@ bool journalScanFiles(const fdo::Database& conn, const QString& filesDir, std::v
     while (it.hasNext()) {
         const QString abs = it.next();
         const QString rel = root.relativeFilePath(abs);
-        if (rel.startsWith(unver) || !journalSafePath(rel))
+        if (!journalSafePath(rel))
             continue;
         const QFileInfo fi = it.fileInfo();
         seen[rel] = true;
@@ -287,6 +303,33 @@ bool journalRecordFiles(const fdo::Database& conn, const std::vector<JournalFile
     return true;
 }
 
+// A model journaled before its themes and explorer settings were takes the
+// files found there as they are, without a step: undoing an older step must
+// not remove them.
+bool journalAdoptUnversioned(const fdo::Database& conn, const QString& filesDir)
+{
+    const fdo::Value key(kJournalUnversionedKey);
+    {
+        fdo::Statement st = conn.Prepare("SELECT 1 FROM kvon_meta WHERE key = ?");
+        st.bind(1, key);
+        if (st.step())
+            return true;
+        if (!st.isValid() || st.failed())
+            return false;
+    }
+    std::vector<JournalFileChange> changes;
+    std::vector<JournalTouch> touches;
+    if (!journalScanFiles(conn, filesDir, changes, touches))
+        return false;
+    std::vector<JournalFileChange> adopted;
+    for (auto& c : changes)
+        if (journalUnversionedPath(c.path) && c.before.isEmpty() && !c.after.isEmpty())
+            adopted.push_back(std::move(c));
+    JournalTx tx(conn);
+    return tx.begin() && journalRecordFiles(conn, adopted, {})
+           && conn.Exec("INSERT OR REPLACE INTO kvon_meta(key, value) VALUES(?, '1')", {key}) && tx.commit();
+}
+
 bool journalCollectGarbage(const fdo::Database& conn)
 {
     // Revisions of the proposals keep their files too.
@@ -301,11 +344,14 @@ bool journalCollectGarbage(const fdo::Database& conn)
                      + revisions);
 }
 
+// Proposals carry the versioned files only: the unversioned ones stay as
+// they are across a switch.
 std::vector<ProposalFileChange> journalProposalFiles(const std::vector<JournalFileChange>& files)
 {
     std::vector<ProposalFileChange> out;
     for (const auto& f : files)
-        out.push_back({f.path, f.before, f.after});
+        if (!journalUnversionedPath(f.path))
+            out.push_back({f.path, f.before, f.after});
     return out;
 }
 
@@ -736,7 +782,8 @@ bool ChangeJournal::Impl::apply(int64_t step, const QByteArray& cs, bool undo, D
     // records that no longer matter.
     std::vector<ProposalFileChange> moved;
     for (const auto& f : files)
-        moved.push_back({f.path, f.previous, f.target});
+        if (!journalUnversionedPath(f.path))
+            moved.push_back({f.path, f.previous, f.target});
     if (!writer.Exec("UPDATE kvon_undo SET state = ? WHERE step = ?",
                      {fdo::Value(undo ? 1 : 0), fdo::Value(static_cast<long long>(step))})
         || !ProposalStore::MoveHead(writer, fromId, lastId(), cs, moved) || !clearPending() || (marker && !writer.Exec("DELETE FROM kvon_meta WHERE key = ?", {markerKey})))
@@ -1075,6 +1122,8 @@ bool ChangeJournal::recover()
     if (!j.crashRecord)
         return true;
     j.finishInterruptedApply();
+    if (!journalAdoptUnversioned(j.writer, j.filesDir))
+        KVON_LOG(Log::Warning, "Cannot record the model's themes and explorer files as they are");
 
     struct Pending {
         std::string table;
@@ -1482,7 +1531,7 @@ bool ChangeJournal::moveTo(const QByteArray& cs, const std::map<QString, QString
         if (!journalReadManifest(j.writer, manifest))
             return false;
         for (const auto& f : files) {
-            if (!journalSafePath(f.first)) {
+            if (!journalSafePath(f.first) || journalUnversionedPath(f.first)) {
                 KVON_LOG(Log::Error, "A proposal names a file outside the model folder: " << f.first);
                 return false;
             }

@@ -12,6 +12,9 @@
 
 #include <common/TestSupport.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <atomic>
@@ -134,6 +137,48 @@ TEST_F(KvonDocumentUndoTest, FilesOfDifferenceAreHandledOrPassedOn)
             files << n;
     EXPECT_EQ(files, QStringList{QStringLiteral("FileChanged(sub/ModelSettings.json)")});
     EXPECT_EQ(log.only(kUndoOrder), kUndoOrder);
+}
+
+// A theme is written first and then checkpointed: undo takes back that
+// step only and names the file from the unversioned folder; redo restores it.
+TEST_F(KvonDocumentUndoTest, ThemeStepUndoesAloneAndNamesItsFileFromTheUnversionedFolder)
+{
+    loadedApp();
+    TestDocument& d = boundDocument();
+    const int64_t hall = ids(L"Building").front();
+    setHeight(hall, 77.0);
+    ASSERT_TRUE(d.UndoCheckpoint(QStringLiteral("Edit feature"), kvon::UndoType_Default));
+
+    const QString theme = QString::fromStdWString(db()->UnverPath()) + "Theming/Feature/h1.json";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(theme).path()));
+    {
+        QFile f(theme);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(R"({"Thematics": {"Theme": {"name": "Heights", "id": "h1"}}})");
+    }
+    ASSERT_TRUE(d.UndoCheckpoint(QStringLiteral("Add theme"), kvon::UndoType_NoTileCache));
+    EXPECT_STREQ(d.UndoMessage(), "Add theme");
+
+    const auto filesNamed = [](const SignalLog& log) {
+        QStringList files;
+        for (const QString& n : log.names)
+            if (n.startsWith(QStringLiteral("FileChanged")))
+                files << n;
+        return files;
+    };
+    const QStringList named{QStringLiteral("FileChanged(Theming/Feature/h1.json)")};
+    SignalLog undo(&d);
+    d.UndoSomething();
+    EXPECT_FALSE(QFile::exists(theme));
+    EXPECT_EQ(filesNamed(undo), named);
+    EXPECT_DOUBLE_EQ(height(hall), 77.0) << "the feature edit before stays";
+    EXPECT_STREQ(d.UndoMessage(), "Edit feature");
+
+    SignalLog redo(&d);
+    d.RedoSomething();
+    EXPECT_TRUE(QFile::exists(theme));
+    EXPECT_EQ(filesNamed(redo), named);
+    EXPECT_STREQ(d.UndoMessage(), "Add theme");
 }
 
 TEST_F(KvonDocumentUndoTest, DataSourceClassRaisesDataSourceNotificationNotClassSignal)

@@ -143,6 +143,77 @@ TEST(DatabaseJournal, FilesAreJournaledOutsideTheUnversionedFolder)
     EXPECT_FALSE(m.db->HasPendingChanges());
 }
 
+// Themes and the model explorer's settings live in the unversioned folder
+// but are edited in undo steps; the folder's caches are not journaled.
+TEST(DatabaseJournal, ThemeAndExplorerFilesAreJournaledButNotTheUnversionedCaches)
+{
+    TempModel m;
+    const QString files = m.filesPath();
+    const QString theme = "unversioned/Theming/Feature/h1.json";
+    const QString explorer = "unversioned/ModelExplorer/ModelExplorer.json";
+    writeFile(files + explorer, "all shown");
+    const int64_t a = m.add(L"A", 0, 0);
+    ASSERT_TRUE(m.db->CommitChanges("Edit feature", 0));
+
+    writeFile(files + theme, "heights");
+    writeFile(files + explorer, "Building hidden");
+    writeFile(files + "unversioned/TileCache/0/0.bin", "tile");
+    writeFile(files + "unversioned/Theming.bak", "beside the folder");
+    ASSERT_TRUE(QFile::link(m.dir.filePath("outside.json"), files + "unversioned/Theming/Feature/link.json"));
+    writeFile(m.dir.filePath("outside.json"), "the user's own file");
+    ASSERT_TRUE(m.db->CommitChanges("Add theme", 0));
+    EXPECT_EQ(m.db->UndoMessage(), "Add theme");
+
+    DiffStat diff;
+    ASSERT_TRUE(m.db->UndoCommit(diff));
+    EXPECT_EQ(diff.files, (std::set<std::wstring>{theme.toStdWString(), explorer.toStdWString()}));
+    EXPECT_FALSE(QFile::exists(files + theme));
+    EXPECT_EQ(readFile(files + explorer), "all shown");
+    EXPECT_EQ(readFile(files + "unversioned/TileCache/0/0.bin"), "tile");
+    EXPECT_EQ(readFile(files + "unversioned/Theming.bak"), "beside the folder");
+    EXPECT_EQ(readFile(m.dir.filePath("outside.json")), "the user's own file");
+    EXPECT_EQ(m.nameOf(a), L"A") << "the feature edit before stays";
+    EXPECT_EQ(m.db->UndoMessage(), "Edit feature");
+
+    ASSERT_TRUE(m.db->RedoCommit(diff));
+    EXPECT_EQ(readFile(files + theme), "heights");
+    EXPECT_EQ(readFile(files + explorer), "Building hidden");
+    EXPECT_EQ(m.nameOf(a), L"A");
+
+    // Survives reopening, and the caches never make a step of their own.
+    m.reopen();
+    writeFile(files + "unversioned/TileCache/0/0.bin", "tile again");
+    EXPECT_FALSE(m.db->HasPendingChanges());
+    ASSERT_TRUE(m.db->UndoCommit(diff));
+    EXPECT_FALSE(QFile::exists(files + theme));
+    EXPECT_EQ(readFile(files + explorer), "all shown");
+}
+
+// A model journaled before its theme files were takes them as they are:
+// undoing an older step keeps them, and opening makes no step for them.
+TEST(DatabaseJournal, ThemeFilesOfAnOlderModelAreTakenAsTheyAre)
+{
+    TempModel m;
+    const QString files = m.filesPath();
+    const QString theme = "unversioned/Theming/Terrain/slope.json";
+    m.add(L"A", 0, 0);
+    ASSERT_TRUE(m.db->CommitChanges("Edit feature", 0));
+    writeFile(files + theme, "slope");
+    ASSERT_TRUE(m.db->WriterConnection().Exec("DELETE FROM kvon_meta WHERE key = 'JournalUnversioned'"));
+
+    m.reopen();
+    EXPECT_EQ(m.db->UndoMessage(), "Edit feature") << "no recovered step";
+    EXPECT_FALSE(m.db->HasPendingChanges());
+    DiffStat diff;
+    ASSERT_TRUE(m.db->UndoCommit(diff));
+    EXPECT_EQ(readFile(files + theme), "slope");
+
+    // Once taken, a change while closed is recovered like any other file.
+    writeFile(files + theme, "slope, steeper");
+    m.reopen();
+    EXPECT_EQ(m.db->UndoMessage(), "Recovered changes");
+}
+
 // A model someone sent: versioned files that are links out of the model
 // folder or a FIFO are neither read into the journal nor written through by
 // an undo; the user's file outside keeps its bytes.

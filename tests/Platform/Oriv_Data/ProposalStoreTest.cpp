@@ -148,6 +148,30 @@ TEST(ProposalStore, SwitchingKeepsEachProposalAcrossReopen)
     EXPECT_EQ(proposalIntegrity(m), "ok");
 }
 
+// Themes belong to the user's view of the model, not to a proposal: a
+// switch leaves them as they are, while undo still takes them back.
+TEST(ProposalStore, ThemeFilesStayAsTheyAreAcrossASwitch)
+{
+    ProposalModel m;
+    const QString theme = QStringLiteral("unversioned/Theming/Feature/h1.json");
+    ASSERT_TRUE(m.db->CreateProposal(L"B"));
+    ASSERT_TRUE(proposalMove(m, m.id, 500));
+    proposalWrite(m, theme, "heights");
+    ASSERT_TRUE(m.db->CommitChanges("Move and add theme", 0));
+
+    DiffStat diff;
+    ASSERT_TRUE(m.db->SwitchToProposal(L"master", diff));
+    EXPECT_EQ(proposalMinX(m, m.id), 0.0);
+    EXPECT_TRUE(diff.files.empty());
+    EXPECT_EQ(proposalRead(m, theme), "heights");
+    EXPECT_FALSE(m.db->HasPendingChanges());
+
+    ASSERT_TRUE(m.db->SwitchToProposal(L"B", diff));
+    EXPECT_EQ(proposalMinX(m, m.id), 500.0);
+    EXPECT_EQ(proposalRead(m, theme), "heights");
+    EXPECT_EQ(proposalIntegrity(m), "ok");
+}
+
 TEST(ProposalStore, DiffReportsTheOneModifiedRowAndTheFile)
 {
     ProposalModel m;

@@ -39,6 +39,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -958,6 +959,38 @@ TEST_F(ExplorerModelTest, RemovingASubsetRemovesItsNestedSubsetsAndAllTheirFiles
     EXPECT_EQ(checkpointCount("Remove subset"), 1);
     ModelExplorerModel reloaded(view);
     EXPECT_FALSE(reloaded.getModelExplorerItemIndex("Building", "/1").isValid()) << "gone from the main file too";
+}
+
+// Hiding a class is an undo step of the explorer's files: undo shows the
+// class again from the restored files, redo hides it again.
+TEST_F(ExplorerModelTest, HidingAClassUndoesAndRedoesThroughItsFiles)
+{
+    kvon::BrivoGraphicsContext* gc = view->GetGC();
+    ASSERT_NE(gc, nullptr);
+    const auto snapshot = [&] {
+        std::map<QString, QByteArray> files;
+        for (const QString& name : QDir(folder()).entryList(QDir::Files))
+            files[name] = readFile(name);
+        return files;
+    };
+    ASSERT_TRUE(doc->UndoCheckpoint(QStringLiteral("Bind"), kvon::UndoType_NoTileCache));
+    const auto shown = snapshot();
+    ASSERT_FALSE(shown.empty());
+
+    ASSERT_TRUE(check(item("Building"), AModelExplorerItem::VisibilityColumn, false));
+    ASSERT_STREQ(doc->UndoMessage(), "Edit model explorer model");
+    const auto hidden = snapshot();
+    ASSERT_NE(hidden, shown);
+
+    doc->UndoSomething();
+    EXPECT_EQ(snapshot(), shown);
+    EXPECT_TRUE(gc->isLayerVisible(layerOf(L"Building")));
+    EXPECT_EQ(explorer->data(cell(item("Building"), 1), Qt::CheckStateRole).toInt(), Qt::Checked);
+
+    doc->RedoSomething();
+    EXPECT_EQ(snapshot(), hidden);
+    EXPECT_FALSE(gc->isLayerVisible(layerOf(L"Building")));
+    EXPECT_EQ(explorer->data(cell(item("Building"), 1), Qt::CheckStateRole).toInt(), Qt::Unchecked);
 }
 
 } // namespace mxmodeltest

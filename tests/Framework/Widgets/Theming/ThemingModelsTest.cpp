@@ -336,3 +336,27 @@ TEST_F(DocumentViewFixture, ThemesPanelDeletesInOneStepAndLetsGoOfAClosingDocume
     EXPECT_EQ(panel.model(), nullptr);
     EXPECT_EQ(panel.treeView()->model(), nullptr);
 }
+
+// "Add theme" is its own undo step: undo removes the file and the row, redo
+// brings both back, and the model follows without a new step.
+TEST_F(DocumentViewFixture, AnAddedThemeUndoesAndRedoesWithItsFile)
+{
+    kvon::ThemingModel* themes = doc->GetThemingModel();
+    themes->setModel(view);
+    const QString folder = QString::fromStdWString(themes->themingFolder(doc));
+    auto theme = kvon::api::ThemingFactory::Instance().Create(model->Db(), themingtest::heightTheme(L"Heights", L"h1"));
+    ASSERT_TRUE(themes->addTheme(theme, true, true).isValid());
+    ASSERT_STREQ(doc->UndoMessage(), "Add theme");
+    const size_t steps = doc->checkpoints.size();
+
+    doc->UndoSomething();
+    EXPECT_FALSE(QFile::exists(folder + "h1.json"));
+    EXPECT_EQ(themes->rowCount(), 0);
+    EXPECT_TRUE(view->getThemings()->getThemes().empty());
+
+    doc->RedoSomething();
+    EXPECT_TRUE(QFile::exists(folder + "h1.json"));
+    ASSERT_EQ(themes->rowCount(), 1);
+    EXPECT_EQ(themes->index(0, 0).data(Qt::EditRole).toString(), "Heights");
+    EXPECT_EQ(doc->checkpoints.size(), steps);
+}
