@@ -179,16 +179,26 @@ void BBoxGizmo::clearAll()
     m_boxShapes.clear();
 }
 
-void BBoxGizmo::rebuild()
+BBox<3, float> BBoxGizmo::measuredBox()
 {
-    clearAll();
-    m_rotationGrips.clear();
-    m_activeRotationGrip.reset();
+    const BBox<3, float> kept = m_box;
     m_box = BBox<3, float>();
     beginEdit(m_features, &m_box);
     if (!m_box.isEmpty())
         widenByStoredExtents();
     endEdit();
+    const BBox<3, float> measured = m_box;
+    m_box = kept;
+    return measured;
+}
+
+void BBoxGizmo::rebuild()
+{
+    clearAll();
+    m_rotationGrips.clear();
+    m_activeRotationGrip.reset();
+    m_tileRevision = canvas() ? canvas()->getTileRevision() : 0;
+    m_box = measuredBox();
     if (m_tool)
         m_tool->UpdateFeatureBBox(m_box);
     if (m_box.isEmpty()) {
@@ -288,6 +298,15 @@ bool BBoxGizmo::onGizmoUpdate(float mouseX, float mouseY, double time)
         }
         if (m_box.isEmpty())
             return true;
+    } else if (!m_dragging && canvas() && canvas()->getTileRevision() != m_tileRevision) {
+        // The box is measured on the drawn features, whose tiles are made
+        // again after the change that rebuilt it: measured once more then.
+        m_tileRevision = canvas()->getTileRevision();
+        if (!(measuredBox() == m_box)) {
+            rebuild();
+            if (m_box.isEmpty())
+                return true;
+        }
     }
     for (const auto& grip : m_rotationGrips)
         grip->onGizmoUpdate(mouseX, mouseY, time);

@@ -95,6 +95,8 @@ private:
     // and shows the grips when there is room for them.
     void fitToScreen();
     bool roomForGrips() const;
+    // The box of the drawn features, widened by their stored extents.
+    BBox<3, float> measuredBox();
     // The wire box; a width of 0 takes a hundredth of its size.
     std::shared_ptr<SceneGraph> wireGraph(float width) const;
     void showGrips(bool shown);
@@ -121,6 +123,7 @@ private:
     bool m_gripsShown = true;
     float m_wireScale = 0.0f; // the grip unit the wire was last made for
     uint64_t m_sceneTransaction = 0;
+    uint64_t m_tileRevision = 0; // of the tiles the box was measured on
 };
 
 } // namespace kvon
