@@ -197,7 +197,6 @@ void BBoxGizmo::rebuild()
     clearAll();
     m_rotationGrips.clear();
     m_activeRotationGrip.reset();
-    m_tileRevision = canvas() ? canvas()->getTileRevision() : 0;
     m_box = measuredBox();
     if (m_tool)
         m_tool->UpdateFeatureBBox(m_box);
@@ -298,10 +297,11 @@ bool BBoxGizmo::onGizmoUpdate(float mouseX, float mouseY, double time)
         }
         if (m_box.isEmpty())
             return true;
-    } else if (!m_dragging && canvas() && canvas()->getTileRevision() != m_tileRevision) {
+    } else if (!m_dragging && canvas() && canvas()->getSceneTransactionNumber() != m_sceneTransaction) {
         // The box is measured on the drawn features, whose tiles are made
-        // again after the change that rebuilt it: measured once more then.
-        m_tileRevision = canvas()->getTileRevision();
+        // again after the change that rebuilt it: measured again as the
+        // drawn scene changes.
+        m_sceneTransaction = canvas()->getSceneTransactionNumber();
         if (!(measuredBox() == m_box)) {
             rebuild();
             if (m_box.isEmpty())

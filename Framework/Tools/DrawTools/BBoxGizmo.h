@@ -123,7 +123,6 @@ private:
     bool m_gripsShown = true;
     float m_wireScale = 0.0f; // the grip unit the wire was last made for
     uint64_t m_sceneTransaction = 0;
-    uint64_t m_tileRevision = 0; // of the tiles the box was measured on
 };
 
 } // namespace kvon

@@ -982,12 +982,6 @@ uint64_t BrivoGraphicsContext::tileRevision() const
     return m_tileRevision;
 }
 
-uint64_t BrivoGraphicsContext::getTileRevision() const
-{
-    // Published tiles, and the meshes made for them, which arrive later.
-    return tileRevision() + m_renderList->revision();
-}
-
 GizmoManager* BrivoGraphicsContext::getGizmoManager()
 {
     return &m_gizmoManager;

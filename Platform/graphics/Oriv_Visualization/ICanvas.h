@@ -107,10 +107,6 @@ public:
     // Counts changes of the drawn scene, so that callers waiting for
     // graphics retry only after something changed. 0: nothing drawn yet.
     virtual uint64_t getSceneTransactionNumber() const;
-    // Counts the changes of the drawn tiles and their meshes, so that what
-    // is measured on the drawn features (an edit box) can follow their
-    // regeneration. The default draws no tiles: 0.
-    virtual uint64_t getTileRevision() const;
     // Edit preview of features: `box`, when given, is extended by the box of
     // what is drawn of them, in `cs` (world coordinates without one); answers
     // whether anything of them is drawn. Every beginEdit needs an endEdit.
