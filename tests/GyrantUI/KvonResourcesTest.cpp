@@ -160,22 +160,21 @@ TEST_F(KvonResourcesTest, CursorsAreSetOnTheView)
     EXPECT_EQ(view.cursor().shape(), Qt::ArrowCursor);
 }
 
-TEST_F(KvonResourcesTest, TooltipKeysAndStringsFallBackToTheirKeys)
+TEST_F(KvonResourcesTest, StringsReadTheirEnglishTextsAndTooltipsTheirKeys)
 {
     kvon::KvonResources resources("en_US");
-    const std::string cubeKey = Gyrant::GetStringKey(97);
-    EXPECT_EQ(resources.LoadStringResource(97), std::wstring(cubeKey.begin(), cubeKey.end()));
-    const std::string someKey = Gyrant::GetStringKey(3);
-    EXPECT_EQ(resources.LoadStringResource(3), std::wstring(someKey.begin(), someKey.end()));
+    // The library's own texts ship with it; a key without one reads as itself.
+    EXPECT_EQ(resources.LoadStringResource(69), L"Home");
+    EXPECT_EQ(resources.LoadStringResource(3), L"Look around your current position");
+    EXPECT_EQ(resources.LoadStringResource(97), L"Nadrix");
+    const std::string emptyKey = Gyrant::GetStringKey(2); // its English text is empty
+    EXPECT_EQ(resources.LoadStringResource(2), std::wstring(emptyKey.begin(), emptyKey.end()));
     EXPECT_TRUE(resources.LoadStringResource(500).empty());
 
     TooltipTranslator tooltips;
     QCoreApplication::installTranslator(&tooltips);
     EXPECT_EQ(resources.LoadStringResource(97), L"#NADRIX");
-    EXPECT_EQ(resources.LoadStringResource(98), std::wstring(L"") + [] {
-        const std::string key = Gyrant::GetStringKey(98);
-        return std::wstring(key.begin(), key.end());
-    }());
+    EXPECT_EQ(resources.LoadStringResource(98), L"Full Navigation Wheel");
     QCoreApplication::removeTranslator(&tooltips);
 }
 
