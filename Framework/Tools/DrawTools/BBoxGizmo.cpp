@@ -297,11 +297,11 @@ bool BBoxGizmo::onGizmoUpdate(float mouseX, float mouseY, double time)
         }
         if (m_box.isEmpty())
             return true;
-    } else if (!m_dragging && canvas() && canvas()->getSceneTransactionNumber() != m_sceneTransaction) {
+    } else if (!m_dragging && canvas() && canvas()->getFeatureSceneRevision() != m_featureRevision) {
         // The box is measured on the drawn features, whose tiles are made
-        // again after the change that rebuilt it: measured again as the
-        // drawn scene changes.
-        m_sceneTransaction = canvas()->getSceneTransactionNumber();
+        // again after the change that rebuilt it: measured again as they
+        // change (not as gizmos, this box among them, are redrawn).
+        m_featureRevision = canvas()->getFeatureSceneRevision();
         if (!(measuredBox() == m_box)) {
             rebuild();
             if (m_box.isEmpty())

@@ -123,6 +123,7 @@ private:
     bool m_gripsShown = true;
     float m_wireScale = 0.0f; // the grip unit the wire was last made for
     uint64_t m_sceneTransaction = 0;
+    uint64_t m_featureRevision = 0; // of the drawn features the box was last measured on
 };
 
 } // namespace kvon

@@ -1222,8 +1222,12 @@ void BrivoGraphicsContext::paintOverlays(QPainter& painter, const BrivoCamera& c
 
 uint64_t BrivoGraphicsContext::getSceneTransactionNumber() const
 {
-    return tileRevision() + m_renderList->revision() + m_displayRevision + m_highlightRevision
-           + m_gizmoLayer->revision() + m_annoAPI->revision();
+    return getFeatureSceneRevision() + m_highlightRevision + m_gizmoLayer->revision() + m_annoAPI->revision();
+}
+
+uint64_t BrivoGraphicsContext::getFeatureSceneRevision() const
+{
+    return tileRevision() + m_renderList->revision() + m_displayRevision;
 }
 
 const ViewPoint& BrivoGraphicsContext::viewPoint() const

@@ -120,6 +120,7 @@ public:
     // Changes when tiles are published, the drawn meshes change or the
     // options or contour lines change what is drawn.
     uint64_t getSceneTransactionNumber() const override;
+    uint64_t getFeatureSceneRevision() const override;
     // The box of the drawn triangles of the features (parts included), in
     // `cs`. The preview's transform is not drawn: only the box is answered.
     bool beginEdit(const std::vector<ObjectInfo>& objects, const LocalCS* cs, BBox<3, float>* box) override;

@@ -65,6 +65,11 @@ uint64_t ICanvas::getSceneTransactionNumber() const
     return 0;
 }
 
+uint64_t ICanvas::getFeatureSceneRevision() const
+{
+    return 0;
+}
+
 bool ICanvas::beginEdit(const std::vector<ObjectInfo>&, const LocalCS*, BBox<3, float>*)
 {
     return false;

@@ -107,6 +107,11 @@ public:
     // Counts changes of the drawn scene, so that callers waiting for
     // graphics retry only after something changed. 0: nothing drawn yet.
     virtual uint64_t getSceneTransactionNumber() const;
+    // Counts the changes of the drawn features only (tiles, their meshes and
+    // what of them is shown), not of gizmos or labels, so that a gizmo
+    // measured on the features follows them without following itself.
+    // The default draws no features: 0.
+    virtual uint64_t getFeatureSceneRevision() const;
     // Edit preview of features: `box`, when given, is extended by the box of
     // what is drawn of them, in `cs` (world coordinates without one); answers
     // whether anything of them is drawn. Every beginEdit needs an endEdit.
