@@ -11,6 +11,7 @@
 #include <Framework/Tools/DrawTools/TriadGizmoMover.h>
 
 #include <Oriv_CoreAPI/InternalSelectionSet.h>
+#include <Oriv_CoreAPI/MarkupSelector.h>
 #include <Oriv_CoreAPI/TransportationUnitSupport.h>
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/ClassTypes.h>
@@ -48,6 +49,13 @@ constexpr ClassType bboxTriadHostlessType = ClassType_Abutment;
 constexpr double bboxGripRoom = 60.0;
 // The wire's edges in grip units: 1.5 pixels.
 constexpr float bboxWireWidth = 0.075f;
+
+// The markups a feature was made from come along with it (they are not
+// drawn) and are counted apart like the component roads.
+bool bboxIsMarkup(ClassType type)
+{
+    return type == bboxMarkupType || type == ClassType_Markup;
+}
 
 // Types whose features may keep scaling when they show an instanced model.
 bool bboxIsInstancingType(ClassType type)
@@ -127,6 +135,7 @@ void BBoxGizmo::collectFeatures()
     for (const ClassType type : removed)
         for (const ClassID id : db->GetClassIDs(type))
             set.clear(id);
+    api::MarkupSelector(db).GetSelectionSetForTransform(set);
 
     std::vector<ClassFeatureID> ids;
     set.queryClassFeatureIDs(-1, ids);
@@ -143,7 +152,7 @@ void BBoxGizmo::setFlags()
     bool rotationLocked = false, triadHidden = false, triadForced = false;
     for (const ObjectInfo& feature : m_features) {
         const ClassType type = classType(feature);
-        if (type != bboxMarkupType) {
+        if (!bboxIsMarkup(type)) {
             ++ordinary;
             lastOrdinary = feature;
             ordinaryType = type;
@@ -152,7 +161,7 @@ void BBoxGizmo::setFlags()
             triadHidden = triadHidden || type == ClassType_Intersection;
             triadForced = triadForced || type == ClassType_Unnamed54;
         }
-        if (m_scalingAllowed && type != bboxMarkupType && type != bboxNeutralType
+        if (m_scalingAllowed && !bboxIsMarkup(type) && type != bboxNeutralType
             && !m_operations->SupportsScaling(feature))
             m_scalingAllowed = bboxIsInstancingType(type) && m_operations->UsesModelInstance(feature);
     }
@@ -262,7 +271,7 @@ void BBoxGizmo::widenByStoredExtents()
     const float mid = (m_box.min.z + m_box.max.z) * 0.5f;
     for (const ObjectInfo& feature : m_features) {
         const ClassType type = classType(feature);
-        if (type == bboxMarkupType)
+        if (bboxIsMarkup(type))
             continue;
         CityFeature row(db, feature.classID());
         GeometryBuffer geometry;

@@ -1155,7 +1155,8 @@ unsigned EditTool::ContextMenuFlags(ClassFeatureID* menuFeature)
         for (size_t i = 0; box && db && !ended && i < box->features().size(); ++i) {
             const ClassFeatureID id = box->features()[i].classFeatureID();
             const ClassType t = db->GetClassType(id.classID);
-            if (t == ClassType_ComponentRoad)
+            // The markups the features were made from come with them.
+            if (t == ClassType_ComponentRoad || t == ClassType_Markup)
                 continue;
             feature = id;
             if (seen == 0) {

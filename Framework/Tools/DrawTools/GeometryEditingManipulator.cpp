@@ -4,6 +4,10 @@
 #include <Framework/Tools/DrawTools/ContextMenuEdit.h>
 #include <Framework/Tools/DrawTools/GeometryEditGizmo.h>
 
+#include <Framework/SelectionSet.h>
+
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_FeatureStore/Expression.h>
 #include <Oriv_Flarex/IView.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
@@ -116,6 +120,7 @@ void GeometryEditingManipulator::FinishSelection(bool repaint)
     KvonView* documentView = View();
     if (repaint && m_shape == 1 && documentView)
         documentView->repaint();
+    ExecuteRequest(m_controlHeld);
     ShowGizmo(false, m_editGizmo);
     if (documentView)
         documentView->setCursor(Qt::ArrowCursor);
@@ -124,6 +129,21 @@ void GeometryEditingManipulator::FinishSelection(bool repaint)
     Q_EMIT actionFinished(this);
     if (self)
         Q_EMIT endSelection();
+}
+
+bool GeometryEditingManipulator::ExecuteRequest(bool)
+{
+    if (!m_editGizmo || !m_allowSelectionSetChange)
+        return false;
+    const std::shared_ptr<SelectionSet> selection = GetSelectionSet();
+    // The region carries the request: the features it meets in plan replace
+    // the selection, as with the region selection tool. An empty region asks
+    // for nothing (it would only clear what the user had selected).
+    if (!selection || !m_geometry || m_geometry->point_count() == 0)
+        return false;
+    selection->combineFilter(SelectionSet::Replace, -1,
+                             fdo::Expression::CreateSpatialFilter(DatabaseTable::_Geometry(), *m_geometry, 4));
+    return true;
 }
 
 void GeometryEditingManipulator::OnExitEditMode()

@@ -6,7 +6,9 @@
 // Enter, a double click or the context menu's exit finish it
 // (actionFinished, then endSelection); Escape cancels it (actionCanceled)
 // while it may not change the selection, and is an ordinary navigation key
-// otherwise. The camera moves as with any navigation tool.
+// otherwise. Finishing while the tool may change the selection replaces it
+// by the features the region meets. The camera moves as with any navigation
+// tool.
 //
 // Main thread only.
 
@@ -63,6 +65,9 @@ protected:
 private:
     void NewPolygonGizmoInstance();
     void FinishSelection(bool repaint);
+    // While the selection may change, the edited region replaces it by the
+    // features it meets; the Control state does not change the request.
+    bool ExecuteRequest(bool controlHeld);
 
     GeometryEditGizmo* m_editGizmo = nullptr;
     bool m_controlHeld = false;

@@ -5,6 +5,7 @@
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/Markup.h>
 #include <Oriv_FeatureStore/TableDef.h>
 
 #include <set>
@@ -53,6 +54,36 @@ void MarkupSelector::GetSelectionSetForDelete(InternalSelectionSet& set) const
                 generation.push_back(id);
         set.combineFeatures(SelectionSet::Add, generation);
     }
+}
+
+void MarkupSelector::GetSelectionSetForTransform(InternalSelectionSet& set) const
+{
+    if (!m_db)
+        return;
+    const ClassID markupClass = Markup::DbClassID(m_db);
+    if (markupClass >= 0) {
+        std::vector<ClassFeatureID> selected;
+        set.queryClassFeatureIDs(-1, selected);
+        std::vector<fdo::Value> markups;
+        for (const ClassFeatureID& id : selected) {
+            if (id.classID == markupClass)
+                continue;
+            const auto def = m_db->GetTableDef(id.classID);
+            if (!def || def->IndexOf(CityObject::_ParentTable()) < 0 || def->IndexOf(CityObject::_ParentGuid()) < 0)
+                continue;
+            CityObject row(m_db, id.classID);
+            if (!row.isValid() || !row.queryID(id.featureID)
+                || row.get(CityObject::_ParentTable()).AsString() != Markup::DbTableName())
+                continue;
+            const std::wstring parent = row.getParentGuid();
+            if (!parent.empty())
+                markups.emplace_back(parent);
+        }
+        if (!markups.empty())
+            set.combineFilter(SelectionSet::Add, markupClass,
+                              fdo::Expression::CreateInFilter(DatabaseTable::_Guid(), markups));
+    }
+    GetSelectionSetForDelete(set);
 }
 
 void MarkupSelector::SelectSiblings(InternalSelectionSet& set, ClassID classID, int64_t featureID) const

@@ -26,6 +26,10 @@ public:
 
     // Adds to `set` every feature that must be deleted with its features.
     void GetSelectionSetForDelete(InternalSelectionSet& set) const;
+    // Adds to `set` what moves with its features: the markups they were made
+    // from (a feature made again from a markup left behind would jump back),
+    // then everything that belongs to the set as for deletion.
+    void GetSelectionSetForTransform(InternalSelectionSet& set) const;
     // Fills `out` (replacing it) with the features listeners must be told
     // about when `deleted` goes: the deleted features themselves.
     void GetSelectionSetForNotify(const SelectionSet& deleted, InternalSelectionSet& out) const;

@@ -7,10 +7,13 @@
 #include "Framework/Views/ViewTestSupport.h"
 
 #include <Framework/KvonApplication.h>
+#include <Framework/SelectionSet.h>
 #include <Framework/Tools/DrawTools/GeometryEditGizmo.h>
 #include <Framework/Tools/DrawTools/GeometryEditingManipulator.h>
 #include <Framework/Tools/GeometryEditor.h>
 
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Visualization/BrivoCamera.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
@@ -20,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QWidget>
 
@@ -160,4 +164,67 @@ TEST_F(GeometryEditorTest, AToolPushedAboveTheManipulatorStaysAndTheManipulatorL
     EXPECT_EQ(tools->PopTool(), &above);
     EXPECT_EQ(tools->CurrentTool(), &view->navigation);
     EXPECT_EQ(tools->PopTool(), nullptr) << "the default tool stays";
+}
+
+// Finishing the manipulator on its own: while it may change the selection,
+// the features the edited region meets replace the selection; switched off
+// (as the editor does), the selection stays as it was.
+TEST_F(GeometryEditorTest, FinishingSelectsWhatTheRegionMeetsOnlyWhileSelectionChangesAreAllowed)
+{
+    kvon::Database* db = view->Db();
+    const kvon::ClassID building = db->GetClassID(L"Building");
+    ASSERT_NE(building, -1);
+    const std::vector<int64_t> ids = kvon::DatabaseTable(db, building).queryIDs();
+    ASSERT_GE(ids.size(), 2u);
+    // The sample's buildings keep extents only: their footprints are stored
+    // here, so that the region's test has geometry to meet.
+    const auto footprint = [db, building](int64_t id) {
+        kvon::DatabaseTable row(db, building);
+        EXPECT_TRUE(row.queryID(id));
+        const kvon::BBox2d box = row.getExtent();
+        kvon::GeometryBuffer square;
+        square.SetGeometryType(kvon::GeometryBuffer::GT_Polygon);
+        square.MoveTo(box.min.x, box.min.y);
+        square.LineTo(box.max.x, box.min.y);
+        square.LineTo(box.max.x, box.max.y);
+        square.LineTo(box.min.x, box.max.y);
+        square.Close();
+        row.setGeometryBuffer(square);
+        EXPECT_TRUE(row.update());
+        return box;
+    };
+    const kvon::BBox2d inside = footprint(ids[0]), other = footprint(ids[1]);
+    ASSERT_TRUE(inside.isValid());
+    ASSERT_FALSE(inside.intersects(other)) << "the sample's buildings stand apart";
+    // A small square in the middle of the first building.
+    const auto mid = inside.center();
+    auto area = std::make_shared<kvon::GeometryBuffer>();
+    area->SetGeometryType(kvon::GeometryBuffer::GT_Polygon);
+    area->MoveTo(mid.x - 0.5, mid.y - 0.5);
+    area->LineTo(mid.x + 0.5, mid.y - 0.5);
+    area->LineTo(mid.x + 0.5, mid.y + 0.5);
+    area->LineTo(mid.x - 0.5, mid.y + 0.5);
+    area->Close();
+
+    const kvon::ClassFeatureID firstID(building, ids[0]), secondID(building, ids[1]);
+    const struct {
+        bool allowed;
+        std::vector<kvon::ClassFeatureID> expected;
+    } cases[] = {{true, {firstID}}, {false, {secondID}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.allowed ? "allowed" : "switched off");
+        const std::shared_ptr<kvon::SelectionSet> selection = doc->GetSelectionSet();
+        selection->combineFeature(kvon::api::SelectionSet::Replace, building, ids[1]);
+        kvon::GeometryEditingManipulator tool(area, 1, false);
+        tool.SetAllowSelectionSetChange(c.allowed);
+        QSignalSpy finished(&tool, &kvon::GeometryEditingManipulator::endSelection);
+        tool.attachView(view);
+        ASSERT_NE(tool.editGizmo(), nullptr);
+        key(&tool, Qt::Key_Return);
+        EXPECT_EQ(finished.count(), 1);
+        std::vector<kvon::ClassFeatureID> selected;
+        selection->queryClassFeatureIDs(-1, selected);
+        EXPECT_EQ(selected, c.expected);
+        tool.detachView();
+    }
 }

@@ -14,8 +14,11 @@
 #include <Framework/Tools/DrawTools/TriadGizmoMover.h>
 
 #include <Oriv_Data/CityFeature.h>
+#include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/Markup.h>
+#include <Oriv_Data/StandardClasses.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
@@ -411,4 +414,56 @@ TEST_F(BBoxGizmoFixture, ABoxSeenSmallerThanItsGripsShowsItsEdgesAlone)
     press(near);
     EXPECT_EQ(box->selectedGrip(), box->rotationGrips()[0].get());
     release(near);
+}
+
+namespace bboxtest {
+
+// The standard classes beside the sample's own, so that a coverage can be
+// made from a markup.
+class BBoxMarkupFixture : public BBoxGizmoFixture {
+protected:
+    void prepareDatabase(Database& db) override
+    {
+        BBoxGizmoFixture::prepareDatabase(db);
+        QString why;
+        ASSERT_TRUE(StandardClasses::AddMissing(db, &why)) << why.toStdString();
+    }
+};
+
+// Only the coverage's draw settings allow scaling; markups have none.
+class CoverageScalingOperations : public RecordingOperations {
+public:
+    explicit CoverageScalingOperations(ClassID coverage) : coverage(coverage) {}
+    bool SupportsScaling(const ObjectInfo& f) const override { return ClassID(f.classID()) == coverage; }
+    ClassID coverage;
+};
+
+} // namespace bboxtest
+
+using bboxtest::BBoxMarkupFixture;
+
+TEST_F(BBoxMarkupFixture, AFeatureMadeFromAMarkupMovesWithItAndTheMarkupLeavesTheGripsAlone)
+{
+    Database* db = view->Db();
+    const ClassID coverage = db->GetClassID(L"Coverage");
+    ASSERT_NE(coverage, -1);
+    Markup markupRow(db);
+    const int64_t markupID = markupRow.insert();
+    ASSERT_GE(markupID, 0);
+    CityObject row(db, coverage);
+    row.set(CityObject::_ParentTable(), fdo::Value(Markup::DbTableName()));
+    row.set(CityObject::_ParentGuid(), fdo::Value(markupRow.getGuid()));
+    const int64_t coverageID = row.insert();
+    ASSERT_GE(coverageID, 0);
+    feature = ObjectInfo(coverage, coverageID);
+    drawFeature(10);
+
+    BBoxGizmo box(&tool(), tool().localEditCS(), Vec3f(),
+                  std::make_shared<bboxtest::CoverageScalingOperations>(coverage));
+    std::vector<ObjectInfo> expected{feature, ObjectInfo(Markup::DbClassID(db), markupID)};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(box.features(), expected) << "the markup is transformed with the feature made from it";
+    EXPECT_TRUE(box.scalingAllowed()) << "a markup has no draw settings and must not switch scaling off";
+    EXPECT_NE(box.scalingGrip(), nullptr);
+    EXPECT_NEAR(box.box().max.x, 10, 1e-3) << "the undrawn markup does not change the box";
 }
