@@ -5,10 +5,12 @@
 
 #include "Framework/Views/ViewTestSupport.h"
 
+#include <Framework/FeatureOps/EditCommitQueue.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/Tools/DrawTools/BBoxGizmo.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/DrawTools/GizmoDriver.h>
+#include <Framework/Tools/DrawTools/MarkupInfo.h>
 #include <Framework/Tools/DrawTools/RotationGrip.h>
 #include <Framework/Tools/DrawTools/ScalingGrip.h>
 #include <Framework/Tools/DrawTools/TriadGizmoMover.h>
@@ -428,6 +430,28 @@ protected:
         QString why;
         ASSERT_TRUE(StandardClasses::AddMissing(db, &why)) << why.toStdString();
     }
+    // A coverage made from a markup, drawn 10 high and selected; the markup
+    // keeps the same footprint.
+    void drawMarkupCoverage()
+    {
+        Database* db = view->Db();
+        coverage = db->GetClassID(L"Coverage");
+        ASSERT_NE(coverage, -1);
+        Markup markupRow(db);
+        markupID = markupRow.insert();
+        ASSERT_GE(markupID, 0);
+        CityObject row(db, coverage);
+        row.set(CityObject::_ParentTable(), fdo::Value(Markup::DbTableName()));
+        row.set(CityObject::_ParentGuid(), fdo::Value(markupRow.getGuid()));
+        const int64_t coverageID = row.insert();
+        ASSERT_GE(coverageID, 0);
+        feature = ObjectInfo(Markup::DbClassID(db), markupID);
+        storeFootprint(10);
+        feature = ObjectInfo(coverage, coverageID);
+        drawFeature(10);
+    }
+    ClassID coverage = -1;
+    int64_t markupID = -1;
 };
 
 // Only the coverage's draw settings allow scaling; markups have none.
@@ -444,19 +468,8 @@ using bboxtest::BBoxMarkupFixture;
 
 TEST_F(BBoxMarkupFixture, AFeatureMadeFromAMarkupMovesWithItAndTheMarkupLeavesTheGripsAlone)
 {
+    drawMarkupCoverage();
     Database* db = view->Db();
-    const ClassID coverage = db->GetClassID(L"Coverage");
-    ASSERT_NE(coverage, -1);
-    Markup markupRow(db);
-    const int64_t markupID = markupRow.insert();
-    ASSERT_GE(markupID, 0);
-    CityObject row(db, coverage);
-    row.set(CityObject::_ParentTable(), fdo::Value(Markup::DbTableName()));
-    row.set(CityObject::_ParentGuid(), fdo::Value(markupRow.getGuid()));
-    const int64_t coverageID = row.insert();
-    ASSERT_GE(coverageID, 0);
-    feature = ObjectInfo(coverage, coverageID);
-    drawFeature(10);
 
     BBoxGizmo box(&tool(), tool().localEditCS(), Vec3f(),
                   std::make_shared<bboxtest::CoverageScalingOperations>(coverage));
@@ -466,4 +479,26 @@ TEST_F(BBoxMarkupFixture, AFeatureMadeFromAMarkupMovesWithItAndTheMarkupLeavesTh
     EXPECT_TRUE(box.scalingAllowed()) << "a markup has no draw settings and must not switch scaling off";
     EXPECT_NE(box.scalingGrip(), nullptr);
     EXPECT_NEAR(box.box().max.x, 10, 1e-3) << "the undrawn markup does not change the box";
+}
+
+// Through the edit tool: a move of the box's features moves the markup too,
+// so the next vertex edit, which starts from the markup, starts where the
+// feature now is.
+TEST_F(BBoxMarkupFixture, AMovedFeatureIsEditedAgainFromWhereItWasMovedTo)
+{
+    drawMarkupCoverage();
+    const ObjectInfo moved = feature;
+    {
+        BBoxGizmo box(&tool(), tool().localEditCS(), Vec3f(), nullptr);
+        tool().TransformFeatures(box.features(), Vec3f(5, 0, 0), Vec3f(), Vec3f(), Vec3f(1, 1, 1), nullptr,
+                                 nullptr);
+    }
+    EditCommitQueue::WaitFor(doc);
+    MarkupInfo markup;
+    ASSERT_TRUE(tool().InitializeMarkup(markup, moved));
+    EXPECT_EQ(markup.classFeatureID, ClassFeatureID(Markup::DbClassID(view->Db()), markupID));
+    const BBox2d edited = markup.geometry->GetBBox2d();
+    EXPECT_NEAR(edited.min.x, -5, 1e-3);
+    EXPECT_NEAR(edited.max.x, 15, 1e-3);
+    EXPECT_NEAR(edited.min.y, -10, 1e-3);
 }
