@@ -4,7 +4,7 @@
 // window leaves the exclusive view mode); the manipulator never stays on
 // the tool stack, also when another tool was pushed above it.
 
-#include "Framework/Views/ViewTestSupport.h"
+#include "Framework/Tools/GroundViewTestSupport.h"
 
 #include <Framework/KvonApplication.h>
 #include <Framework/SelectionSet.h>
@@ -31,30 +31,19 @@
 
 namespace geometryeditortest {
 
-constexpr int kWidth = 800, kHeight = 600;
-
-class GeometryEditorTest : public viewtest::DocumentViewFixture {
+class GeometryEditorTest : public groundview::GroundViewFixture {
 protected:
     void SetUp() override
     {
-        DocumentViewFixture::SetUp();
+        GroundViewFixture::SetUp();
         if (HasFatalFailure())
             return;
-        gc = view->GetGC();
-        ASSERT_NE(gc, nullptr);
-        gc->setSize(kWidth, kHeight);
-        gc->setViewPoint(kvon::ViewPoint({0, -1, 150}, {0, 0, 0}, {0, 0, 1}));
-        auto mesh = std::make_shared<kvon::SceneMesh>();
-        mesh->addFeature(kvon::ObjectInfo(1, 1), {{-200, -200, 0}, {200, -200, 0}, {200, 200, 0}, {-200, 200, 0}},
-                         {0, 1, 2, 0, 2, 3}, kvon::Color(90, 140, 60));
-        gc->renderList()->setTile(1, kvon::TileCoords(0, 0, 0), {mesh}, true);
         region.SetGeometryType(kvon::GeometryBuffer::GT_Polygon);
         region.MoveTo(-20, -20);
         region.LineTo(20, -20);
         region.LineTo(20, 20);
         region.LineTo(-20, 20);
         region.Close();
-        ASSERT_EQ(kvon::KvonApplication::Instance()->ActiveDocumentView(), view.data());
     }
 
     // Runs `step` once exec waits; a watchdog cancels a hung edit.
@@ -75,13 +64,6 @@ protected:
         QKeyEvent event(QEvent::KeyPress, code, Qt::NoModifier);
         tool->OnKeyDown(&event);
     }
-    QPointF pixel(double x, double y) const
-    {
-        const kvon::Vec3d s = gc->camera()->world2Screen(kvon::Vec3d(x, y, 0), kWidth, kHeight);
-        return QPointF(s.x, s.y);
-    }
-
-    kvon::BrivoGraphicsContext* gc = nullptr;
     kvon::GeometryBuffer region;
 };
 
