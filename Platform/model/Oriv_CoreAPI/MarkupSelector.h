@@ -3,6 +3,7 @@
 // Widens a working selection by the features that belong to the selected
 // ones: a feature whose ParentGuid names a selected feature goes with it, and
 // so on down the chain. Classes without that column have no such children.
+// A transform also takes the markups the selected features were made from.
 
 #include <Oriv_Platform/ClassFeatureID.h>
 
