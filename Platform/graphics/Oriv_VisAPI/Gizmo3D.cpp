@@ -186,7 +186,9 @@ bool Gizmo3D::setShapeSelected(int id, bool selected)
     if (it == m_shapes.end())
         return false;
     it->second.selected = selected;
-    publish(id, it->second);
+    const std::shared_ptr<GizmoLayer> layer = m_layer.lock();
+    if (layer && m_shown && it->second.visible && it->second.tree)
+        layer->setColor(m_selectionID, id, selected ? m_selectionColor : Color());
     return true;
 }
 
@@ -434,8 +436,9 @@ void Gizmo3D::publish(int id, const ShapeEntry& entry) const
     if (m_shown && entry.visible && entry.tree) {
         layer->setShape(m_selectionID, id, entry.tree, m_inSceneDepth);
         layer->setColor(m_selectionID, id, entry.selected ? m_selectionColor : Color());
-    } else
+    } else {
         layer->removeShape(m_selectionID, id);
+    }
 }
 
 void Gizmo3D::rebuildAll()
