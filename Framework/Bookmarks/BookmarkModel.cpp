@@ -212,6 +212,21 @@ bool BookmarkModel::renameBookmark(const std::string& id, const std::string& nam
     return true;
 }
 
+bool BookmarkModel::setBookmarkPanorama(const std::string& id, bool panorama)
+{
+    Bookmark* bookmark = getBookmark(id);
+    if (!bookmark || bookmark->isPanorama() == panorama)
+        return false;
+    bookmark->setPanorama(panorama);
+    if (!save(*bookmark)) {
+        bookmark->setPanorama(!panorama);
+        return false;
+    }
+    if (!m_applyingFileChange)
+        createUndoCheckPoint(panorama ? "Enable panorama view" : "Disable panorama view");
+    return true;
+}
+
 void BookmarkModel::onFileChanged(const std::wstring& path)
 {
     // Only files right in the folder, as the list reads them.

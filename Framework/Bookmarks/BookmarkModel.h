@@ -49,6 +49,9 @@ public:
     // Step "Rename bookmark"; an empty or unchanged name changes nothing, a
     // taken one is made unique. False when nothing changed.
     bool renameBookmark(const std::string& id, const std::string& name);
+    // Step "Enable panorama view" or "Disable panorama view"; false when
+    // nothing changed.
+    bool setBookmarkPanorama(const std::string& id, bool panorama);
 
     const std::vector<std::shared_ptr<Bookmark>>& bookmarks() const;
     size_t count() const;

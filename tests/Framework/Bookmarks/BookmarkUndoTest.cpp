@@ -72,6 +72,13 @@ TEST_F(BookmarkUndoTest, EachBookmarkEditUndoesAloneAndTheListFollowsItsFile)
     d.RedoSomething();
     EXPECT_EQ(names(marks), std::vector<std::string>{"Gate"});
 
+    ASSERT_TRUE(marks.setBookmarkPanorama(id, false));
+    EXPECT_STREQ(d.UndoMessage(), "Disable panorama view");
+    d.UndoSomething();
+    EXPECT_TRUE(marks.getBookmark(id)->isPanorama());
+    d.RedoSomething();
+    EXPECT_FALSE(marks.getBookmark(id)->isPanorama());
+
     ASSERT_TRUE(marks.removeBookmark(id));
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_STREQ(d.UndoMessage(), "Delete bookmark");
@@ -83,9 +90,8 @@ TEST_F(BookmarkUndoTest, EachBookmarkEditUndoesAloneAndTheListFollowsItsFile)
     EXPECT_EQ(marks.count(), 0u);
 
     // Down to the feature edit, which goes last.
-    d.UndoSomething();
-    d.UndoSomething();
-    d.UndoSomething();
+    for (int step = 0; step < 4; ++step)
+        d.UndoSomething();
     EXPECT_EQ(marks.count(), 0u);
     EXPECT_DOUBLE_EQ(height(hall), 77.0);
     d.UndoSomething();
