@@ -2,19 +2,36 @@
 
 #include <Framework/Bookmarks/Bookmark.h>
 #include <Framework/Bookmarks/BookmarkReaderWriter.h>
+#include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
+#include <Framework/KvonView.h>
 
 #include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Files/SideFile.h>
+#include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Log.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QUuid>
+
+#include <algorithm>
 
 namespace kvon {
 
-BookmarkModel::BookmarkModel(KvonDocument* document) : m_document(document) {}
+BookmarkModel::BookmarkModel(KvonDocument* document) : m_document(document)
+{
+    if (m_document)
+        QObject::connect(
+            m_document, &KvonDocument::FileChanged, m_document,
+            [this](const wchar_t* path) {
+                if (path)
+                    onFileChanged(path);
+            },
+            Qt::DirectConnection);
+}
 
 BookmarkModel::~BookmarkModel() = default;
 
@@ -112,6 +129,133 @@ void BookmarkModel::createUndoCheckPoint(const char* text)
 {
     if (m_document)
         m_document->UndoCheckpoint(QString::fromUtf8(text), UndoType_NoTileCache);
+}
+
+bool BookmarkModel::makeUnique(std::string& name) const
+{
+    if (name.empty()) {
+        KVON_LOG(Log::Warning, "empty bookmark name");
+        return false;
+    }
+    std::vector<std::wstring> names;
+    for (const auto& bookmark : m_bookmarks)
+        names.push_back(QString::fromStdString(bookmark->getName()).toStdWString());
+    std::wstring wanted = QString::fromStdString(name).toStdWString();
+    StringUtils::IsNameUnique(names, wanted, true);
+    name = QString::fromStdWString(wanted).toStdString();
+    return true;
+}
+
+std::shared_ptr<Bookmark> BookmarkModel::addBookmark(const std::string& name, const ViewPoint* viewPoint)
+{
+    std::string unique = name.empty()
+                             ? QCoreApplication::translate("kvon::BookmarkModel", "Bookmark").toStdString()
+                             : name;
+    if (!makeUnique(unique))
+        return nullptr;
+    ViewPoint camera;
+    if (viewPoint) {
+        camera = *viewPoint;
+    } else {
+        KvonApplication* app = KvonApplication::Instance();
+        KvonView* view = app ? app->ActiveDocumentView() : nullptr;
+        if (!view) {
+            KVON_LOG(Log::Warning, "no active view");
+            return nullptr;
+        }
+        camera = view->getCurrentView();
+    }
+    const std::string id = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+    auto bookmark = std::make_shared<Bookmark>(unique, camera, id, CurrentVersion());
+    bookmark->setCreationDate(QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString());
+    if (!save(*bookmark))
+        return nullptr;
+    m_bookmarks.push_back(bookmark);
+    if (!m_applyingFileChange)
+        createUndoCheckPoint("Add bookmark");
+    return bookmark;
+}
+
+bool BookmarkModel::removeBookmark(const std::string& id)
+{
+    const auto it = std::find_if(m_bookmarks.begin(), m_bookmarks.end(),
+                                 [&id](const std::shared_ptr<Bookmark>& b) { return b->getId() == id; });
+    if (it == m_bookmarks.end())
+        return false;
+    const std::wstring path = getFileUri(**it);
+    if (!SideFile::Remove(path, getBookmarkDir())) {
+        KVON_LOG(Log::Warning, "bookmark file could not be deleted: " << QString::fromStdWString(path).toStdString());
+        return false;
+    }
+    m_bookmarks.erase(it);
+    if (!m_applyingFileChange)
+        createUndoCheckPoint("Delete bookmark");
+    return true;
+}
+
+bool BookmarkModel::renameBookmark(const std::string& id, const std::string& name)
+{
+    Bookmark* bookmark = getBookmark(id);
+    if (!bookmark || name.empty() || name == bookmark->getName())
+        return false;
+    std::string unique = name;
+    if (!makeUnique(unique) || unique == bookmark->getName())
+        return false;
+    const std::string before = bookmark->getName();
+    bookmark->setName(unique);
+    if (!save(*bookmark)) {
+        bookmark->setName(before);
+        return false;
+    }
+    if (!m_applyingFileChange)
+        createUndoCheckPoint("Rename bookmark");
+    return true;
+}
+
+bool BookmarkModel::setBookmarkPanorama(const std::string& id, bool panorama)
+{
+    Bookmark* bookmark = getBookmark(id);
+    if (!bookmark || bookmark->isPanorama() == panorama)
+        return false;
+    bookmark->setPanorama(panorama);
+    if (!save(*bookmark)) {
+        bookmark->setPanorama(!panorama);
+        return false;
+    }
+    if (!m_applyingFileChange)
+        createUndoCheckPoint(panorama ? "Enable panorama view" : "Disable panorama view");
+    return true;
+}
+
+void BookmarkModel::onFileChanged(const std::wstring& path)
+{
+    // Only files right in the folder, as the list reads them.
+    if (!StringUtils::StartsWith(path, std::wstring(L"Bookmarks/"), false)
+        || File::PathName(path).size() != std::wstring(L"Bookmarks/").size()
+        || !SideFile::IsSafeName(File::FileName(path)) || File::GetExtensionName(path, true) != L".json"
+        || !m_document)
+        return;
+    const std::wstring full = m_document->GetUnverPath() + path;
+    const std::string id = QString::fromStdWString(File::BaseName(path)).toStdString();
+    m_applyingFileChange = true;
+    if (SideFile::IsFile(full, getBookmarkDir())) {
+        // A file that does not read is left out (and set aside as when loading).
+        if (std::unique_ptr<Bookmark> read = BookmarkReaderWriter::FromJson(full)) {
+            if (Bookmark* known = getBookmark(read->getId())) {
+                // The values an edit changes; the camera stays as it was.
+                known->setName(read->getName());
+                known->setThumbnail(read->getThumbnail());
+                known->setPanorama(read->isPanorama());
+            } else {
+                m_bookmarks.push_back(std::move(read));
+            }
+        }
+    } else {
+        m_bookmarks.erase(std::remove_if(m_bookmarks.begin(), m_bookmarks.end(),
+                                         [&id](const std::shared_ptr<Bookmark>& b) { return b->getId() == id; }),
+                          m_bookmarks.end());
+    }
+    m_applyingFileChange = false;
 }
 
 const std::vector<std::shared_ptr<Bookmark>>& BookmarkModel::bookmarks() const

@@ -3,6 +3,10 @@
 // The camera bookmarks of one open document, one JSON file each in the
 // document's bookmark folder ("Bookmarks" in its unversioned data).
 //
+// Edits write or delete the file first and then make an undo step of their
+// own; an undo or redo puts the files back, and the document's FileChanged
+// brings the list in line with them.
+//
 // Main thread only. Owned by the document.
 
 #include <memory>
@@ -13,6 +17,7 @@ namespace kvon {
 
 class Bookmark;
 class KvonDocument;
+struct ViewPoint;
 
 class BookmarkModel {
 public:
@@ -33,6 +38,21 @@ public:
     // when an upgraded file could not be written.
     bool upgrade();
 
+    // A new bookmark (step "Add bookmark"): an empty name becomes
+    // "Bookmark", a taken one is made unique; without a view point the
+    // active view's camera. Null when there is neither or the file could
+    // not be written.
+    std::shared_ptr<Bookmark> addBookmark(const std::string& name, const ViewPoint* viewPoint = nullptr);
+    // Deletes the bookmark's file (step "Delete bookmark"); false when
+    // there is no such bookmark or its file stays.
+    bool removeBookmark(const std::string& id);
+    // Step "Rename bookmark"; an empty or unchanged name changes nothing, a
+    // taken one is made unique. False when nothing changed.
+    bool renameBookmark(const std::string& id, const std::string& name);
+    // Step "Enable panorama view" or "Disable panorama view"; false when
+    // nothing changed.
+    bool setBookmarkPanorama(const std::string& id, bool panorama);
+
     const std::vector<std::shared_ptr<Bookmark>>& bookmarks() const;
     size_t count() const;
     Bookmark* getBookmark(const std::string& id) const;
@@ -45,9 +65,14 @@ private:
     std::unique_ptr<Bookmark> readOrSetAside(const std::wstring& path) const;
     bool save(const Bookmark& bookmark);
     void createUndoCheckPoint(const char* text);
+    bool makeUnique(std::string& name) const;
+    // `path` relative to the unversioned folder.
+    void onFileChanged(const std::wstring& path);
 
     KvonDocument* m_document;
     std::vector<std::shared_ptr<Bookmark>> m_bookmarks;
+    // While an undone or redone file is taken in: its edits make no step.
+    bool m_applyingFileChange = false;
 };
 
 } // namespace kvon

@@ -7,7 +7,11 @@
 #include <Framework/Tools/DrawTools/StationPickerGizmo.h>
 #include <Framework/Tools/DrawTools/StationPickerToolBaseWithMTB.h>
 
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelEvaluationEngine/RightOfWayGeometry.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_UiComponents/StationMiniToolBarEdit.h>
@@ -88,6 +92,40 @@ void ConstrainedMultiStationPickerTool::setBoundingGeometry(const std::shared_pt
     for (size_t k = 0; k < local->point_count(); ++k)
         local->SetPoint(k, m_transforms->world2LocalPoint(local->GetPoint(k)));
     m_boundingGeometry = local;
+}
+
+void ConstrainedMultiStationPickerTool::setBoundingAsset(const ClassFeatureID& asset)
+{
+    m_boundingAsset = asset;
+    m_rightOfWay.reset();
+    m_rightOfWayRead = false;
+}
+
+bool ConstrainedMultiStationPickerTool::rightOfWayCut(const Vec3d& point, const Vec2d& n, Vec3d& a, Vec3d& b)
+{
+    if (!m_boundingAsset.isValid())
+        return false;
+    if (!m_rightOfWayRead) {
+        m_rightOfWayRead = true;
+        KvonApplication* app = KvonApplication::Instance();
+        KvonView* view = app ? app->ActiveDocumentView() : nullptr;
+        Database* db = view ? view->Db() : nullptr;
+        GeometryBuffer footprint;
+        DatabaseTable row(db, m_boundingAsset.classID);
+        // The right of way is a land feature of its class type here.
+        if (db && db->GetClassType(m_boundingAsset.classID) == ClassType_RightOfWay
+            && row.queryID(m_boundingAsset.featureID) && row.getGeometryBuffer(footprint)) {
+            auto geometry = std::make_shared<RightOfWayGeometry>(footprint);
+            if (!geometry->isEmpty())
+                m_rightOfWay = std::move(geometry);
+        }
+    }
+    Vec2d from, to;
+    if (!m_rightOfWay || !m_rightOfWay->cutLine(Vec2d(point.x, point.y), n, from, to))
+        return false;
+    a = Vec3d(from.x, from.y, point.z);
+    b = Vec3d(to.x, to.y, point.z);
+    return true;
 }
 
 void ConstrainedMultiStationPickerTool::setGizmoWidth(double left, double right)
@@ -203,7 +241,18 @@ std::vector<Vec3d> ConstrainedMultiStationPickerTool::crossLine()
         t = Vec3d(t.x / length, t.y / length, 0.0);
     if (!m_transforms)
         return {};
-    // No right-of-way cut line here: the line spans the widths.
+    Vec3d a, b;
+    if (rightOfWayCut(m_currentLocation.point, Vec2d(t.y, -t.x), a, b)) {
+        // The cut, longer by a quarter of its plan length at either end.
+        a = m_transforms->world2LocalPoint(a);
+        b = m_transforms->world2LocalPoint(b);
+        const Vec3d ba = a - b;
+        const double plan = std::hypot(ba.x, ba.y), length = ba.length();
+        if (length > 0.0) {
+            const Vec3d u = ba * (1.0 / length);
+            return {a + u * (plan / 4.0), b - u * (plan / 4.0)};
+        }
+    }
     const Vec3d p = m_transforms->world2LocalPoint(m_currentLocation.point);
     return StationPickerCrossLine(p, Vec2d(t.x, t.y), m_widthLeft, m_widthRight);
 }

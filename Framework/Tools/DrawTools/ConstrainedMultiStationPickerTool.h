@@ -2,7 +2,8 @@
 
 // Picks several locations along a set of candidate roads: the location
 // under the cursor snaps to the nearest candidate road (inside the bounding
-// geometry), a line across the road follows it, each click adds a location
+// geometry), a line across the right of way (or across the road, between
+// the gizmo widths, without one) follows it, each click adds a location
 // marked by a black line, and a mini tool bar ("SplitROWMTB") shows the
 // station and takes a typed one. Return or Enter in the view accepts,
 // a double click or a second Return in the edit finishes (pickFinished),
@@ -28,6 +29,7 @@
 namespace kvon {
 
 class Gizmo3D;
+class RightOfWayGeometry;
 class StationMiniToolBarEdit;
 class StationPickerGizmo;
 
@@ -57,7 +59,7 @@ public:
 
     // Appends the picked locations; true when the output is not empty.
     bool getPickedPoints(std::vector<PickedPoint>& points) const;
-    void setBoundingAsset(const ClassFeatureID& asset) { m_boundingAsset = asset; }
+    void setBoundingAsset(const ClassFeatureID& asset);
     // The geometry in model coordinates; kept in the tool's frame.
     void setBoundingGeometry(const std::shared_ptr<GeometryBuffer>& geometry);
     void setGizmoWidth(double left, double right);
@@ -74,6 +76,9 @@ public:
     MiniToolBar* toolBar() const { return m_toolBar.data(); }
     StationPickerGizmo* gizmo() const { return m_gizmo.get(); }
     int outlineUpdates() const { return m_outlineUpdates; }
+    // The line across the current location (tool frame), as the tracker
+    // shows it and a click marks it.
+    std::vector<Vec3d> crossLine();
 
 Q_SIGNALS:
     void pickFinished();
@@ -96,8 +101,10 @@ protected:
     void setReferencedAssetGeometry(const GeometryBuffer& outline);
 
 private:
-    std::vector<Vec3d> crossLine();
     bool ensureStationMarks();
+    // The bounding right of way's cut through a point (model coordinates)
+    // along the plan direction n, both ends at the point's elevation.
+    bool rightOfWayCut(const Vec3d& point, const Vec2d& n, Vec3d& a, Vec3d& b);
 
     const LocalCSTransforms* m_transforms;
     QPointer<KvonView> m_view;
@@ -115,6 +122,9 @@ private:
     std::vector<PickedLocation> m_pickedLocations;
     std::shared_ptr<GeometryBuffer> m_boundingGeometry; // the tool's frame
     ClassFeatureID m_boundingAsset;
+    // Read from the active document once, when first asked; null: none.
+    std::shared_ptr<const RightOfWayGeometry> m_rightOfWay;
+    bool m_rightOfWayRead = false;
     int m_outlineShapeId = -1;
     int m_outlineUpdates = 0;
 };

@@ -115,6 +115,7 @@ bool StationTrackerGizmo::OnMouseButtonDown(const MouseEvent& event)
         m_savedCursor = m_view->cursor();
         m_view->setCursor(Qt::ClosedHandCursor);
     }
+    setSelectionColor(TrackerColor);
     if (m_tracker)
         m_tracker->onTrackingStarted(m_item.get());
     if (m_withToolBar)
@@ -126,6 +127,7 @@ bool StationTrackerGizmo::OnMouseButtonDown(const MouseEvent& event)
 bool StationTrackerGizmo::OnMousePosition(const MouseEvent& event)
 {
     isGizmoHit(event);
+    setHighlighting(TrackerColor);
     m_mousePos = Vec2f(event.x, event.y);
     if (m_pressed)
         m_dragging = true;

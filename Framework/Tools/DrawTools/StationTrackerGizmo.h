@@ -15,6 +15,7 @@
 #include <Oriv_Platform/Math/Color.h>
 
 #include <QCursor>
+#include <QObject>
 #include <QPointer>
 
 #include <memory>
@@ -28,7 +29,9 @@ class KvonView;
 class SceneGraph;
 class StationMiniToolBarEdit;
 
-class StationTrackerGizmo : public GripGizmo {
+// A QObject so that its owners can guard it and tie connections to it; it
+// declares no signals or slots of its own.
+class StationTrackerGizmo : public QObject, public GripGizmo {
 public:
     StationTrackerGizmo(DrawToolBase* tool, const LocalCS* cs, IStationTracker* tracker, const Vec3f& position,
                         std::shared_ptr<IStationTracker::ItemData> item, bool freeFloat, bool withToolBar);

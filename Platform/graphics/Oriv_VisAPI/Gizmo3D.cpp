@@ -60,6 +60,7 @@ void Gizmo3D::Show()
     m_shown = true;
     for (const auto& [id, entry] : m_shapes)
         publish(id, entry);
+    publishColors(false);
     for (const auto& child : m_children)
         child.second->Show();
 }
@@ -185,6 +186,9 @@ bool Gizmo3D::setShapeSelected(int id, bool selected)
     if (it == m_shapes.end())
         return false;
     it->second.selected = selected;
+    const std::shared_ptr<GizmoLayer> layer = m_layer.lock();
+    if (layer && m_shown && it->second.visible && it->second.tree)
+        layer->setColor(m_selectionID, id, selected ? m_selectionColor : Color());
     return true;
 }
 
@@ -213,6 +217,7 @@ void Gizmo3D::clearShapes()
     m_children.clear();
     if (const std::shared_ptr<GizmoLayer> layer = m_layer.lock())
         layer->removeGizmo(m_selectionID);
+    publishColors(false);
 }
 
 std::vector<int> Gizmo3D::getShapes() const
@@ -273,8 +278,10 @@ bool Gizmo3D::hitTest(const Vec2f& screen, int filter, ObjectInfo& object)
         double best = std::numeric_limits<double>::max();
         found = ray.isValid() && nearestHit(ray, best, object);
     }
-    if (filter == 2)
+    if (filter == 2 && found != m_mouseOver) {
         m_mouseOver = found;
+        publishColors(false);
+    }
     return found;
 }
 
@@ -426,16 +433,55 @@ void Gizmo3D::publish(int id, const ShapeEntry& entry) const
     const std::shared_ptr<GizmoLayer> layer = m_layer.lock();
     if (!layer)
         return;
-    if (m_shown && entry.visible && entry.tree)
+    if (m_shown && entry.visible && entry.tree) {
         layer->setShape(m_selectionID, id, entry.tree, m_inSceneDepth);
-    else
+        layer->setColor(m_selectionID, id, entry.selected ? m_selectionColor : Color());
+    } else {
         layer->removeShape(m_selectionID, id);
+    }
 }
 
 void Gizmo3D::rebuildAll()
 {
     for (auto& [id, entry] : m_shapes)
         rebuild(id, entry);
+}
+
+void Gizmo3D::SetSelected(bool selected)
+{
+    m_selected = selected;
+    publishColors(false);
+}
+
+void Gizmo3D::setSelectionColor(const Color& color)
+{
+    if (color == m_selectionColor)
+        return;
+    m_selectionColor = color;
+    publishColors(true);
+}
+
+void Gizmo3D::setHighlighting(const Color& color)
+{
+    m_highlightColor = color;
+    publishColors(false);
+}
+
+void Gizmo3D::publishColors(bool shapes) const
+{
+    const std::shared_ptr<GizmoLayer> layer = m_layer.lock();
+    if (!layer || !m_shown)
+        return;
+    Color whole;
+    if (m_selected)
+        whole = m_selectionColor;
+    else if (m_mouseOver)
+        whole = m_highlightColor;
+    layer->setColor(m_selectionID, -1, whole);
+    if (shapes)
+        for (const auto& [id, entry] : m_shapes)
+            if (entry.visible && entry.tree)
+                layer->setColor(m_selectionID, id, entry.selected ? m_selectionColor : Color());
 }
 
 } // namespace kvon

@@ -18,6 +18,7 @@
 #include <Oriv_VisAPI/MouseEvent.h>
 
 #include <Oriv_Platform/Math/BBox.h>
+#include <Oriv_Platform/Math/Color.h>
 #include <Oriv_Platform/Math/Mat.h>
 #include <Oriv_Platform/ObjectInfo.h>
 #include <Oriv_Visualization/ViewPoint.h>
@@ -77,8 +78,16 @@ public:
     virtual void SetRotateY(float radians);
     virtual float OffsetZ() const { return m_offsetZ; }
     virtual void SetOffsetZ(float offset);
-    virtual void SetSelected(bool selected) { m_selected = selected; }
+    virtual void SetSelected(bool selected);
     virtual bool IsSelected() const { return m_selected; }
+    // Drawn over the shapes while the gizmo is selected, and over each shape
+    // set selected; colour 0 (the default) draws them as they are.
+    void setSelectionColor(const Color& color);
+    const Color& selectionColor() const { return m_selectionColor; }
+    // Drawn over the shapes while the pointer is over them (the hover hit
+    // test) and the gizmo is not selected; colour 0 (the default): none.
+    void setHighlighting(const Color& color);
+    const Color& highlighting() const { return m_highlightColor; }
     virtual int getRenderMode() const { return m_renderMode; }
     // The shapes' geometry or placement changed: rebuilds what is drawn.
     virtual void OnGeomChanged();
@@ -178,6 +187,9 @@ private:
     void rebuild(int id, ShapeEntry& entry);
     void publish(int id, const ShapeEntry& entry) const;
     void rebuildAll();
+    // Hands the gizmo's selection or hover colour to the layer; `shapes`:
+    // the selected shapes' colours too.
+    void publishColors(bool shapes) const;
     // The nearest visible shape of this gizmo and its children along the ray
     // closer than `best`.
     bool nearestHit(const Ray& ray, double& best, ObjectInfo& object) const;
@@ -194,6 +206,8 @@ private:
     bool m_selected = false;
     bool m_mouseOver = false;
     bool m_autoHighlight = true;
+    Color m_selectionColor;
+    Color m_highlightColor;
     Vec3f m_rotate;
     float m_offsetZ = 0.0f;
     int m_nextShape = 0;

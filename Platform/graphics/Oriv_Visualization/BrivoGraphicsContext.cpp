@@ -622,6 +622,27 @@ uint64_t BrivoGraphicsContext::highlightRevision() const
     return m_highlightRevision;
 }
 
+std::shared_ptr<const HighlightMap> BrivoGraphicsContext::drawnHighlights() const
+{
+    const std::shared_ptr<const HighlightMap> features = highlights();
+    if (m_gizmoLayer->colors().empty())
+        return features;
+    const uint64_t revision = drawnHighlightRevision();
+    if (!m_drawnHighlights || m_drawnHighlightsOf != revision) {
+        auto merged = std::make_shared<HighlightMap>(*features);
+        for (const auto& colour : m_gizmoLayer->colors())
+            (*merged)[colour.first] = colour.second;
+        m_drawnHighlights = std::move(merged);
+        m_drawnHighlightsOf = revision;
+    }
+    return m_drawnHighlights;
+}
+
+uint64_t BrivoGraphicsContext::drawnHighlightRevision() const
+{
+    return m_highlightRevision + m_gizmoLayer->colorRevision();
+}
+
 const ContourLabelStyle& BrivoGraphicsContext::contourLabelStyle() const
 {
     return m_contourLabelStyle;

@@ -134,6 +134,10 @@ public:
     void setHighlights(const HighlightMap& highlights) override;
     std::shared_ptr<const HighlightMap> highlights() const;
     uint64_t highlightRevision() const;
+    // What the live view draws (main thread): the highlights with the gizmo
+    // layer's colours added; its revision counts both.
+    std::shared_ptr<const HighlightMap> drawnHighlights() const;
+    uint64_t drawnHighlightRevision() const;
     // The look of the elevation labels along the contour lines, painted
     // under the other overlays while contours and their labels are on.
     const ContourLabelStyle& contourLabelStyle() const;
@@ -288,6 +292,8 @@ private:
     std::atomic<uint64_t> m_displayRevision{0}; // changes of options and contour lines that change the picture
     std::shared_ptr<const HighlightMap> m_highlights = std::make_shared<const HighlightMap>();
     std::atomic<uint64_t> m_highlightRevision{0};
+    mutable std::shared_ptr<const HighlightMap> m_drawnHighlights;
+    mutable uint64_t m_drawnHighlightsOf = 0; // drawnHighlightRevision when made
     std::unique_ptr<BrivoCamera> m_camera;
     std::shared_ptr<RenderList> m_renderList;
     std::map<int, OverlayPainter> m_overlayPainters;

@@ -1,5 +1,7 @@
 #include "GizmoLayer.h"
 
+#include <Oriv_Visualization/GizmoManager.h>
+
 namespace kvon {
 
 void GizmoLayer::setShape(int64_t gizmo, int shape, std::shared_ptr<const MeshBVH> tree, bool inSceneDepth)
@@ -15,18 +17,24 @@ void GizmoLayer::setShape(int64_t gizmo, int shape, std::shared_ptr<const MeshBV
 
 void GizmoLayer::removeShape(int64_t gizmo, int shape)
 {
+    eraseColors(gizmo, shape);
     m_list.setTile(gizmo, TileCoords(0, shape, 0), {});
     m_inScene.setTile(gizmo, TileCoords(0, shape, 0), {});
 }
 
 void GizmoLayer::removeGizmo(int64_t gizmo)
 {
+    eraseColors(gizmo, -1);
     m_list.removeLayer(gizmo);
     m_inScene.removeLayer(gizmo);
 }
 
 void GizmoLayer::clear()
 {
+    if (!m_colors.empty()) {
+        m_colors.clear();
+        ++m_colorRevision;
+    }
     m_list.clear();
     m_inScene.clear();
 }
@@ -38,7 +46,7 @@ bool GizmoLayer::isEmpty() const
 
 uint64_t GizmoLayer::revision() const
 {
-    return m_list.revision() + m_inScene.revision();
+    return m_list.revision() + m_inScene.revision() + m_colorRevision;
 }
 
 RenderList::Snapshot GizmoLayer::snapshot() const
@@ -60,6 +68,38 @@ bool GizmoLayer::pick(const Ray& ray, ScenePick& pick) const
         return true;
     }
     return onTop;
+}
+
+void GizmoLayer::setColor(int64_t gizmo, int shape, const Color& color)
+{
+    const ObjectInfo key(GizmoClassID, gizmo, shape);
+    const auto it = m_colors.find(key);
+    if (color == Color()) {
+        if (it == m_colors.end())
+            return;
+        m_colors.erase(it);
+    } else if (it != m_colors.end() && it->second == color) {
+        return;
+    } else {
+        m_colors[key] = color;
+    }
+    ++m_colorRevision;
+}
+
+// Shape -1: all of the gizmo's.
+void GizmoLayer::eraseColors(int64_t gizmo, int shape)
+{
+    bool erased = false;
+    for (auto it = m_colors.begin(); it != m_colors.end();) {
+        if (it->first.featureID() == gizmo && (shape == -1 || it->first.featurePartID() == shape)) {
+            it = m_colors.erase(it);
+            erased = true;
+        } else {
+            ++it;
+        }
+    }
+    if (erased)
+        ++m_colorRevision;
 }
 
 } // namespace kvon

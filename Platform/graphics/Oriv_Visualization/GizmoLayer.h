@@ -13,11 +13,18 @@
 // GizmoClassID, the gizmo's selection id, the shape id as the part. Drawing
 // order: gizmos by selection id, then shapes by id.
 //
+// A gizmo (or one of its shapes) may be given a colour, which the renderer
+// lays over the shapes' own as it lays a highlight over a feature: a
+// selected or hovered grip.
+//
 // Main thread only, like the gizmos that fill it.
 
+#include <Oriv_Platform/Math/Color.h>
+#include <Oriv_Platform/ObjectInfo.h>
 #include <Oriv_Visualization/RenderList.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 
 namespace kvon {
@@ -41,7 +48,20 @@ public:
     RenderList::Snapshot inSceneSnapshot() const;
     bool pick(const Ray& ray, ScenePick& pick) const;
 
+    // The colour over every shape of the gizmo (shape -1) or over one shape,
+    // which wins over the gizmo's; colour 0 takes it away. Removing a shape
+    // or the gizmo takes its colours away too.
+    void setColor(int64_t gizmo, int shape, const Color& color);
+    // Keyed as the renderer's highlights: the gizmo's pick without a part,
+    // or a shape's pick.
+    const std::map<ObjectInfo, Color>& colors() const { return m_colors; }
+    uint64_t colorRevision() const { return m_colorRevision; }
+
 private:
+    void eraseColors(int64_t gizmo, int shape);
+
+    std::map<ObjectInfo, Color> m_colors;
+    uint64_t m_colorRevision = 0;
     RenderList m_list; // layer: the gizmo; tile (0, shape, 0)
     RenderList m_inScene; // the same, drawn in the scene's depth
 };

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
@@ -67,8 +68,11 @@ qint64 journalRecordedMtime(const QFileInfo& fi)
 const char kJournalRecoveredText[] = "Recovered changes";
 // kvon_meta key of an undo or redo whose files are being written ("undo 7").
 const char kJournalApplyingKey[] = "JournalApplying";
-// kvon_meta key set once the manifest covers the undone unversioned folders.
+// kvon_meta key set once the manifest covers the undone unversioned folders;
+// its value counts the folders covered so far (1: themes and the explorer's
+// settings; 2: bookmarks too).
 const char kJournalUnversionedKey[] = "JournalUnversioned";
+const int kJournalUnversionedFolders = 2;
 
 // A transaction, or a savepoint inside one that is already open (recovery
 // commits its step inside its own transaction). Rolls back unless committed.
@@ -141,12 +145,22 @@ bool journalUnversionedPath(const QString& rel)
 }
 
 // The unversioned folders whose files are edited in undo steps (themes, the
-// model explorer's settings); the rest of the unversioned folder is locks
+// model explorer's settings, bookmarks), each with the count of covered
+// folders from which on it is; the rest of the unversioned folder is locks
 // and caches, large and made again.
-bool journalUndoneUnversionedPath(const QString& rel)
+int journalUndoneUnversionedSince(const QString& rel)
 {
     const QString unver = QString::fromWCharArray(UNVER_PATH);
-    return rel.startsWith(unver + QLatin1String("Theming/")) || rel.startsWith(unver + QLatin1String("ModelExplorer/"));
+    if (rel.startsWith(unver + QLatin1String("Theming/")) || rel.startsWith(unver + QLatin1String("ModelExplorer/")))
+        return 1;
+    if (rel.startsWith(unver + QLatin1String("Bookmarks/")))
+        return 2;
+    return 0;
+}
+
+bool journalUndoneUnversionedPath(const QString& rel)
+{
+    return journalUndoneUnversionedSince(rel) != 0;
 }
 
 // A journal path must name a file inside the files folder and outside the
@@ -303,31 +317,36 @@ bool journalRecordFiles(const fdo::Database& conn, const std::vector<JournalFile
     return true;
 }
 
-// A model journaled before its themes and explorer settings were takes the
-// files found there as they are, without a step: undoing an older step must
-// not remove them.
+// A model journaled before some of its undone unversioned folders were
+// takes the files found in those folders as they are, without a step:
+// undoing an older step must not remove them.
 bool journalAdoptUnversioned(const fdo::Database& conn, const QString& filesDir)
 {
     const fdo::Value key(kJournalUnversionedKey);
+    int covered = 0;
     {
-        fdo::Statement st = conn.Prepare("SELECT 1 FROM kvon_meta WHERE key = ?");
+        fdo::Statement st = conn.Prepare("SELECT value FROM kvon_meta WHERE key = ?");
         st.bind(1, key);
         if (st.step())
-            return true;
-        if (!st.isValid() || st.failed())
+            covered = std::max(1, QString::fromStdWString(st.text(0)).toInt());
+        else if (!st.isValid() || st.failed())
             return false;
     }
+    if (covered >= kJournalUnversionedFolders)
+        return true;
     std::vector<JournalFileChange> changes;
     std::vector<JournalTouch> touches;
     if (!journalScanFiles(conn, filesDir, changes, touches))
         return false;
     std::vector<JournalFileChange> adopted;
     for (auto& c : changes)
-        if (journalUnversionedPath(c.path) && c.before.isEmpty() && !c.after.isEmpty())
+        if (journalUndoneUnversionedSince(c.path) > covered && c.before.isEmpty() && !c.after.isEmpty())
             adopted.push_back(std::move(c));
     JournalTx tx(conn);
     return tx.begin() && journalRecordFiles(conn, adopted, {})
-           && conn.Exec("INSERT OR REPLACE INTO kvon_meta(key, value) VALUES(?, '1')", {key}) && tx.commit();
+           && conn.Exec("INSERT OR REPLACE INTO kvon_meta(key, value) VALUES(?, ?)",
+                        {key, fdo::Value(std::to_wstring(kJournalUnversionedFolders))})
+           && tx.commit();
 }
 
 bool journalCollectGarbage(const fdo::Database& conn)
@@ -1123,7 +1142,7 @@ bool ChangeJournal::recover()
         return true;
     j.finishInterruptedApply();
     if (!journalAdoptUnversioned(j.writer, j.filesDir))
-        KVON_LOG(Log::Warning, "Cannot record the model's themes and explorer files as they are");
+        KVON_LOG(Log::Warning, "Cannot record the model's theme, explorer and bookmark files as they are");
 
     struct Pending {
         std::string table;

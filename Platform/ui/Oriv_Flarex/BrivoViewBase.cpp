@@ -217,7 +217,7 @@ void BrivoViewBase::paintGL()
     m_renderer->setDrawSettings(gc->getVisOptions(), gc->contourLines(), gc->isGeocentric());
     m_renderer->setTerrainOverlays(gc->terrainOverlayDrawings());
     m_renderer->setBackgroundImage(backgroundImage());
-    m_renderer->setHighlights(gc->highlights(), gc->highlightRevision());
+    m_renderer->setHighlights(gc->drawnHighlights(), gc->drawnHighlightRevision());
     const auto region = SceneRenderer::Region::whole(pixelsWide, pixelsHigh);
     m_renderer->drawColour(snapshot, visible, *camera, region);
     if (const auto gizmos = gc->gizmoLayer(); !gizmos->isEmpty()) {

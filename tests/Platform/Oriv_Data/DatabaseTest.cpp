@@ -214,6 +214,47 @@ TEST(DatabaseJournal, ThemeFilesOfAnOlderModelAreTakenAsTheyAre)
     EXPECT_EQ(m.db->UndoMessage(), "Recovered changes");
 }
 
+// A model journaled with its themes but before its bookmarks were takes its
+// bookmark files as they are, once: undoing the theme step keeps them, a
+// link among them is neither taken nor written through, and opening makes
+// no step; later edits are undone like the themes'.
+TEST(DatabaseJournal, BookmarkFilesOfAModelJournaledBeforeThemAreTakenAsTheyAre)
+{
+    TempModel m;
+    const QString files = m.filesPath();
+    const QString theme = "unversioned/Theming/Feature/h1.json";
+    const QString bookmark = "unversioned/Bookmarks/b1.json";
+    writeFile(files + theme, "heights");
+    ASSERT_TRUE(m.db->CommitChanges("Add theme", 0));
+    writeFile(files + bookmark, "entrance");
+    writeFile(m.dir.filePath("outside.json"), "the user's own file");
+    ASSERT_TRUE(QFile::link(m.dir.filePath("outside.json"), files + "unversioned/Bookmarks/link.json"));
+    ASSERT_TRUE(m.db->WriterConnection().Exec("UPDATE kvon_meta SET value = '1' WHERE key = 'JournalUnversioned'"));
+
+    m.reopen();
+    EXPECT_EQ(m.db->UndoMessage(), "Add theme") << "no recovered step";
+    EXPECT_FALSE(m.db->HasPendingChanges());
+    DiffStat diff;
+    ASSERT_TRUE(m.db->UndoCommit(diff));
+    EXPECT_EQ(diff.files, (std::set<std::wstring>{theme.toStdWString()}));
+    EXPECT_FALSE(QFile::exists(files + theme));
+    EXPECT_EQ(readFile(files + bookmark), "entrance");
+    EXPECT_EQ(readFile(m.dir.filePath("outside.json")), "the user's own file");
+    ASSERT_TRUE(m.db->RedoCommit(diff));
+
+    writeFile(files + bookmark, "entrance, renamed");
+    ASSERT_TRUE(m.db->CommitChanges("Rename bookmark", 0));
+    ASSERT_TRUE(m.db->UndoCommit(diff));
+    EXPECT_EQ(diff.files, (std::set<std::wstring>{bookmark.toStdWString()}));
+    EXPECT_EQ(readFile(files + bookmark), "entrance");
+    EXPECT_EQ(readFile(files + theme), "heights");
+
+    // Taken once only: a model already up to date adopts nothing again.
+    ASSERT_TRUE(m.db->RedoCommit(diff));
+    m.reopen();
+    EXPECT_EQ(m.db->UndoMessage(), "Rename bookmark");
+}
+
 // A model someone sent: versioned files that are links out of the model
 // folder or a FIFO are neither read into the journal nor written through by
 // an undo; the user's file outside keeps its bytes.

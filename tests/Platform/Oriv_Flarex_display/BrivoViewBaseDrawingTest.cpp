@@ -251,6 +251,52 @@ TEST(BrivoViewBaseDrawing, GizmosShowOverTheSceneAndArePickedWhereTheyShow)
     EXPECT_TRUE(drawingNear(frame.pixelColor(100, 75), yellow)) << "a hidden gizmo is not drawn";
 }
 
+// A gizmo's selection colour shows while it (or one shape) is selected, its
+// hover colour while the pointer is over it; neither: its own colours.
+TEST(BrivoViewBaseDrawing, GizmosShowTheirSelectionAndHoverColours)
+{
+    oriv::test::app();
+    DrawingView view;
+    view.resize(200, 150);
+    ASSERT_TRUE(view.Initialize(L"/res/", false));
+    auto* gc = static_cast<BrivoGraphicsContext*>(view.canvas());
+    gc->setSize(200, 150);
+    gc->setViewPoint(ViewPoint(Vec3d(0, 0, 30), Vec3d(0, 0, 0), Vec3d(0, 1, 0)));
+    gc->renderList()->setTile(4, TileCoords(), {drawingSquare(Color(30, 30, 220, 255))});
+
+    const QColor green(0, 200, 0), orange(247, 140, 40), violet(160, 40, 220);
+    Gizmo3D grip(gc, nullptr, Vec3f(0, 0, 0));
+    const int box = grip.addShape(drawingBox(Vec3f(0, 0, 1), 4.0f, 2.0f, Color(0, 200, 0, 255)), 0, "");
+    grip.setSelectionColor(Color(247, 140, 40, 255));
+    grip.setHighlighting(Color(160, 40, 220, 255));
+    view.show();
+    ASSERT_TRUE(oriv::test::waitFor([&] { return view.framesDrawn() > 0 || !view.graphicsAvailable(); }));
+    ASSERT_TRUE(view.graphicsAvailable()) << "no OpenGL: run under xvfb-run";
+    // Shading darkens a colour laid over a shape: compared by hue.
+    const auto looks = [&](const QColor& colour) {
+        const QColor seen = view.grabFramebuffer().pixelColor(100, 75);
+        return std::abs(seen.hsvHue() - colour.hsvHue()) < 15 && seen.hsvSaturation() > 100;
+    };
+
+    EXPECT_TRUE(looks(green)) << "its own colour";
+    ObjectInfo hovered;
+    ASSERT_TRUE(grip.hitTest(Vec2f(100, 75), 2, hovered));
+    EXPECT_TRUE(looks(violet)) << "hovered";
+    grip.SetSelected(true);
+    EXPECT_TRUE(looks(orange)) << "selected wins over hovered";
+    grip.SetSelected(false);
+    grip.hitTest(Vec2f(5, 5), 2, hovered);
+    EXPECT_TRUE(looks(green)) << "neither any more";
+    grip.setShapeSelected(box, true);
+    EXPECT_TRUE(looks(orange)) << "a selected shape";
+    grip.Hide();
+    grip.Show();
+    EXPECT_TRUE(looks(orange)) << "shown again, still selected";
+    grip.setSelectionColor(Color());
+    EXPECT_TRUE(looks(green)) << "no selection colour";
+    EXPECT_EQ(gc->drawnHighlights()->size(), 0u);
+}
+
 // The view's frames refine the tiles' detail: after the camera moves to the
 // other end of a row of tiles, drawing makes the tiles now near it full.
 TEST(BrivoViewBaseDrawing, AFrameAfterTheCameraMovedMakesTheNearTilesFull)

@@ -15,8 +15,10 @@
 
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
+#include <Oriv_ModelEvaluationEngine/RightOfWayGeometry.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 
@@ -28,6 +30,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -379,6 +382,22 @@ protected:
         ASSERT_TRUE(controller.addPoint(Vec3d(300, 0, 0)));
         secondRoad = kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(&db, controller.commitDesignGeometry());
         ASSERT_TRUE(secondRoad.isValid());
+        // A right of way from 15 m right of the first road to 25 m left of it.
+        QString error;
+        const kvon::ClassID rows = db.AddClass(L"RightOfWay", kvon::ClassType_RightOfWay, {}, &error);
+        ASSERT_GE(rows, 0) << error.toStdString();
+        kvon::GeometryBuffer footprint(8, kvon::GeometryBuffer::Dim_XYZ, false);
+        const Vec3d o = roadOrigin();
+        footprint.AddPoint(true, o.x + 50, o.y - 15, 0);
+        footprint.AddPoint(false, o.x + 250, o.y - 15, 0);
+        footprint.AddPoint(false, o.x + 250, o.y + 25, 0);
+        footprint.AddPoint(false, o.x + 50, o.y + 25, 0);
+        footprint.SetGeometryType(kvon::GeometryBuffer::GT_Polygon);
+        footprint.Close();
+        kvon::DatabaseTable table(&db, rows);
+        table.setGeometryBuffer(footprint);
+        rightOfWay = ClassFeatureID(rows, table.insert());
+        ASSERT_GE(rightOfWay.featureID, 0);
     }
     kvon::ConstrainedMultiStationPickerTool* tool() const
     {
@@ -392,9 +411,85 @@ protected:
         current()->OnMouseButtonDoubleClick(&event);
     }
 
-    ClassFeatureID secondRoad;
+    ClassFeatureID secondRoad, rightOfWay;
     kvon::LocalCSTransforms transforms{nullptr, false};
 };
+
+// The line across a right of way reaches a quarter of the cut's length
+// beyond either side; without one (or off it) the widths stand in.
+TEST_F(MultiStationPicking, TheTrackerLineCrossesTheRightOfWayAndAQuarterBeyond)
+{
+    kvon::ConstrainedMultiStationPicker picker({definition}, &transforms);
+    picker.setGizmoWidth(-4, 4);
+    std::vector<std::vector<Vec3d>> lines;
+    later([&] {
+        over(120, 1, true);
+        ASSERT_TRUE(tool()->hasLocation());
+        lines.push_back(tool()->crossLine());
+        tool()->setBoundingAsset(rightOfWay);
+        lines.push_back(tool()->crossLine());
+        click(120, 1, true);
+        tool()->setBoundingAsset(definition); // a road is no right of way
+        lines.push_back(tool()->crossLine());
+        key(Qt::Key_Escape);
+    });
+    ASSERT_EQ(picker.exec(), 0);
+    ASSERT_EQ(lines.size(), 3u);
+    const Vec3d o = roadOrigin();
+    const auto ys = [&](const std::vector<Vec3d>& line) {
+        EXPECT_EQ(line.size(), 2u);
+        std::vector<double> out;
+        for (const Vec3d& p : line) {
+            EXPECT_NEAR(p.x, o.x + 120, 1e-6);
+            out.push_back(std::round((p.y - o.y) * 1000) / 1000);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(ys(lines[0]), (std::vector<double>{-4, 4})) << "the widths";
+    EXPECT_EQ(ys(lines[1]), (std::vector<double>{-25, 35})) << "the cut -15..25, 10 m beyond each side";
+    EXPECT_EQ(ys(lines[2]), (std::vector<double>{-4, 4}));
+}
+
+// Where a line through a point meets a footprint: the inside piece that
+// holds the point, over rings with holes and vertices on the line.
+TEST(RightOfWayGeometry, TheCutIsTheInsidePieceHoldingThePoint)
+{
+    kvon::GeometryBuffer u(8, kvon::GeometryBuffer::Dim_XYZ, false);
+    // A U open to the top: arms x 0..2 and 8..10, base y 0..2; a hole in
+    // the base's right part, x 6..7, y 0.5..1.5.
+    for (const auto& p : {kvon::Vec2d(0, 0), kvon::Vec2d(10, 0), kvon::Vec2d(10, 10), kvon::Vec2d(8, 10),
+                          kvon::Vec2d(8, 2), kvon::Vec2d(2, 2), kvon::Vec2d(2, 10), kvon::Vec2d(0, 10)})
+        u.AddPoint(p == kvon::Vec2d(0, 0), p.x, p.y, 0);
+    u.Close();
+    for (const auto& p : {kvon::Vec2d(6, 0.5), kvon::Vec2d(7, 0.5), kvon::Vec2d(7, 1.5), kvon::Vec2d(6, 1.5)})
+        u.AddPoint(p == kvon::Vec2d(6, 0.5), p.x, p.y, 0);
+    u.Close();
+    const kvon::RightOfWayGeometry row(u);
+    struct Case {
+        kvon::Vec2d point, direction;
+        bool found;
+        kvon::Vec2d from, to;
+    } cases[] = {
+        {{1, 5}, {1, 0}, true, {0, 5}, {2, 5}}, // the left arm only
+        {{9, 5}, {-2, 0}, true, {10, 5}, {8, 5}}, // ahead is along the direction, not unit
+        {{5, 5}, {1, 0}, false, {}, {}}, // between the arms
+        {{3, 1}, {1, 0}, true, {0, 1}, {6, 1}}, // up to the hole
+        {{8, 1}, {1, 0}, true, {7, 1}, {10, 1}}, // from the hole
+        {{6.5, 1}, {1, 0}, false, {}, {}}, // in the hole
+        {{1, 2}, {1, 0}, true, {0, 2}, {10, 2}}, // along an edge: the side it bounds
+        {{5, 1}, {0, 0}, false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        kvon::Vec2d from, to;
+        const bool found = row.cutLine(c.point, c.direction, from, to);
+        EXPECT_EQ(found, c.found) << c.point.x << "," << c.point.y;
+        if (found && c.found) {
+            EXPECT_NEAR((from - c.from).length(), 0, 1e-9) << c.point.x << "," << c.point.y;
+            EXPECT_NEAR((to - c.to).length(), 0, 1e-9) << c.point.x << "," << c.point.y;
+        }
+    }
+}
 
 TEST_F(MultiStationPicking, TheCursorSnapsToTheNearestRoadAndClicksAddLocations)
 {

@@ -10,6 +10,9 @@
 #include <Framework/Tools/DrawTools/StationTrackerGizmo.h>
 
 #include <Oriv_Visualization/BrivoCamera.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/GizmoLayer.h>
+#include <Oriv_Visualization/GizmoManager.h>
 #include <Oriv_Visualization/ViewPoint.h>
 
 #include <gtest/gtest.h>
@@ -170,6 +173,36 @@ TEST_F(StationTracking, ARefusedStationPutsTheCylinderBack)
     gizmo->OnMousePosition(event(Qt::LeftButton));
     gizmo->OnMouseButtonUp(event(Qt::NoButton));
     EXPECT_FLOAT_EQ(placedAt(), 70.0f);
+}
+
+// Hovering the cylinder draws it in the tracker's highlight colour, and a
+// press makes that its selection colour; off the cylinder it has none.
+TEST_F(StationTracking, TheCylinderTakesTheTrackerColourUnderThePointer)
+{
+    view->scene().camera()->setViewPoint(kvon::ViewPoint(Vec3d(10, 0, 60), Vec3d(10, 0, 0), Vec3d(0, 1, 0)));
+    make(false);
+    const auto drawn = [this] {
+        const auto& colours = view->canvas()->gizmoLayer()->colors();
+        const auto it = colours.find(kvon::ObjectInfo(kvon::GizmoClassID, gizmo->SelectionID()));
+        return it == colours.end() ? kvon::Color() : it->second;
+    };
+    const Vec3d screen = gizmo->local2Screen(Vec3f(10, 0, 0));
+    pixel = kvon::Vec2i(5, 5);
+    over(10);
+    gizmo->OnMousePosition(event(Qt::NoButton));
+    EXPECT_EQ(drawn(), kvon::Color()) << "the pointer is elsewhere";
+    pixel = kvon::Vec2i(int(screen.x), int(screen.y));
+    gizmo->OnMousePosition(event(Qt::NoButton));
+    EXPECT_EQ(drawn(), StationTrackerGizmo::TrackerColor);
+    ASSERT_TRUE(gizmo->OnMouseButtonDown(event(Qt::LeftButton)));
+    EXPECT_EQ(gizmo->selectionColor(), StationTrackerGizmo::TrackerColor);
+    gizmo->OnMouseButtonUp(event(Qt::NoButton));
+    gizmo->SetSelected(true);
+    pixel = kvon::Vec2i(5, 5);
+    gizmo->OnMousePosition(event(Qt::NoButton));
+    EXPECT_EQ(drawn(), StationTrackerGizmo::TrackerColor) << "selected";
+    gizmo->SetSelected(false);
+    EXPECT_EQ(drawn(), kvon::Color());
 }
 
 } // namespace
