@@ -1,0 +1,7 @@
+#include "FeaturePropertyActionBindingHandlerBaseAbstract.h"
+
+namespace kvon::DesignGeometry {
+
+FeaturePropertyActionBindingHandlerBaseAbstract::~FeaturePropertyActionBindingHandlerBaseAbstract() = default;
+
+} // namespace kvon::DesignGeometry

@@ -1,0 +1,19 @@
+#pragma once
+
+// A binding handler through which a UI element runs an action of the core
+// (a button of a mini toolbar, a menu entry) instead of writing a value.
+
+#include <Oriv_Platform/Properties/IPropertyBindingHandler.h>
+
+#include <string>
+
+namespace kvon::DesignGeometry {
+
+class FeaturePropertyActionBindingHandlerBaseAbstract : public Platform::Properties::IPropertyBindingHandler {
+public:
+    ~FeaturePropertyActionBindingHandlerBaseAbstract() override;
+    // Runs the action named `actionId`; false when it is not this handler's.
+    virtual bool runAction(const std::string& actionId, const Dom& argument) = 0;
+};
+
+} // namespace kvon::DesignGeometry
