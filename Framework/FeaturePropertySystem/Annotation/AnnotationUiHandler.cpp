@@ -1,24 +1,292 @@
 #include "AnnotationUiHandler.h"
 
+#include <Framework/Tools/NavToolBase.h>
+
+#include <Oriv_DesignGeometryCore/FeaturePropertyActionBindingHandlerBaseAbstract.h>
+#include <Oriv_DesignGeometryCore/FeaturePropertyBindingHandlerBase.h>
+#include <Oriv_DesignGeometryCore/VisibilityController.h>
+#include <Oriv_Platform/Files/StringUtils.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Properties/Property.h>
+#include <Oriv_Platform/Properties/PropertyList.h>
+#include <Oriv_Visualization/ICanvas.h>
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+
 namespace kvon {
 namespace DesignGeometry {
 
-AnnotationUiHandler::AnnotationUiHandler(NavToolBase* tool, std::shared_ptr<Journal> journal, std::shared_ptr<Dom> style)
+AnnotationUiHandler::AnnotationUiHandler(NavToolBase* tool, std::shared_ptr<Journal> journal,
+                                         std::shared_ptr<Dom> style)
     : FeaturePropertyUiHandlerBase(tool, std::move(journal), std::move(style))
 {
+    m_visibilityController = std::make_shared<VisibilityController>(this, planViewOfTool());
 }
 
-AnnotationUiHandler::~AnnotationUiHandler() = default;
+AnnotationUiHandler::~AnnotationUiHandler()
+{
+    clearAll();
+    unbindAll();
+    // The controller calls back into this handler: it goes first.
+    m_visibilityController.reset();
+}
 
-void AnnotationUiHandler::synchronize(const std::shared_ptr<PropertyList>&) {}
+AnnoAPI* AnnotationUiHandler::annoApi() const
+{
+    ICanvas* target = canvas();
+    return target ? target->getAnnoAPI() : nullptr;
+}
 
-void AnnotationUiHandler::clearAll() {}
+void AnnotationUiHandler::unbindAll()
+{
+    for (const auto& entry : m_bound)
+        if (const auto property = entry.second.lock())
+            property->unbind(this);
+    m_bound.clear();
+}
 
-void AnnotationUiHandler::removeUi(const std::vector<std::string>&) {}
+bool AnnotationUiHandler::fillAnnoUiRecord(const Property* bindingProperty, const Property* property, bool dimensionMode,
+                                           AnnoUiRecord& record, bool& arc)
+{
+    arc = false;
+    if (!bindingProperty || !property)
+        return false;
+    const auto binding = getBindingHandler(*bindingProperty, *property);
+    if (!binding)
+        return false;
+    record.elementId = binding->getElementIdDom(*bindingProperty);
+    AnnoStyleRecord style;
+    readAnnoStyle(*bindingProperty, style);
+    record.style = style;
+    record.config.style = static_cast<int>(style.annoInfo["_style"].asInt(0));
+    record.config.name = bindingProperty->getName();
+    const double value = binding->getAnnoTextDoubleValue(*bindingProperty);
+    if (!dimensionMode) {
+        const QString prefix = QCoreApplication::translate("kvon::CDG", style.prefix.c_str());
+        const QString suffix = QCoreApplication::translate("kvon::CDG", style.suffix.c_str());
+        const std::string formatted =
+            formatUnitValue(static_cast<UnitType>(style.unitType), value, !style.disableUnitSuffix);
+        record.text = Utf8ToW(prefix.toStdString() + formatted + suffix.toStdString());
+    } else {
+        record.text = Utf8ToW(style.annoInfo["_text"].asString());
+    }
+    const int override = binding->getOverrideAnnoStyle();
+    if (AnnoConfig::IsValidAnnoStyle(override)) {
+        record.config.style = override;
+    } else if (!record.text.empty()) {
+        const int editable = editableAnnoStyle(*bindingProperty, *property);
+        if (AnnoConfig::IsValidAnnoStyle(editable))
+            record.config.style = editable;
+    }
+    record.points = binding->getAnnoPoints(*bindingProperty);
+    for (Vec3d& point : record.points)
+        if (std::isnan(point.z))
+            point.z = terrainElevationAt(point);
+    return !record.points.empty();
+}
 
-void AnnotationUiHandler::hideAll() {}
+int AnnotationUiHandler::editableAnnoStyle(const Property& bindingProperty, const Property& property)
+{
+    AnnoStyleRecord style;
+    if (!readAnnoStyle(bindingProperty, style) || static_cast<unsigned>(style.annoInfo["_style"].asInt(0)) > 2u)
+        return 255;
+    const auto binding = getBindingHandler(bindingProperty, property);
+    const auto action = getActionBindingHandler(bindingProperty, property);
+    if (!binding || !action)
+        return 0;
+    const std::string baseId = binding->getElementIdDom(bindingProperty)["BaseId"].asString();
+    return action->getTargetProperty(baseId, bindingProperty.getName()) ? 1 : 0;
+}
 
-void AnnotationUiHandler::showAll() {}
+std::vector<Vec3d> AnnotationUiHandler::worldPoints(const AnnoUiRecord& record) const
+{
+    std::vector<Vec3d> world = local2World(record.points, false);
+    for (Vec3d& point : world)
+        for (int i = 0; i < 3; ++i)
+            if (!std::isfinite(point[i]))
+                point[i] = 0.0;
+    return world;
+}
+
+void AnnotationUiHandler::createUi(const Property* bindingProperty, const std::shared_ptr<Property>& property)
+{
+    AnnoAPI* api = annoApi();
+    if (!bindingProperty || !property || !api)
+        return;
+    const std::string name = property->getName();
+    const auto existing = m_annotations.find(name);
+    if (existing != m_annotations.end() && existing->second != AnnoAPI::InvalidID)
+        return;
+    AnnoUiRecord record;
+    bool arc = false;
+    if (!fillAnnoUiRecord(bindingProperty, property.get(), m_dimensionMode, record, arc))
+        return;
+    const std::vector<Vec3d> world = worldPoints(record);
+    if (world.empty())
+        return;
+    const AnnoID id = world.size() == 1 ? api->addAnno(record.config, world.front())
+                                        : api->addAnno(record.config, world.front(), world.back(), false);
+    if (world.size() > 2)
+        api->updatePosition(id, world);
+    api->updateContent(id, record.text);
+    m_annotations[name] = id;
+    const bool located = std::any_of(record.points.begin(), record.points.end(), [](const Vec3d& p) {
+        return !std::isnan(p.x) || !std::isnan(p.y) || !std::isnan(p.z);
+    });
+    m_visibilityController->setViewBasedVisibility(name, record.style.viewDirection);
+    if (!located)
+        m_visibilityController->setCustomVisibility(name, false);
+    if (!m_bound.count(name)) {
+        property->bindChanged(this, [this](const Property* changed, const Dom& value) { onPropertyChanged(changed, value); });
+        m_bound[name] = property;
+    }
+    FeaturePropertyUiHandlerBase::createUi(bindingProperty, property);
+}
+
+void AnnotationUiHandler::onPropertyChanged(const Property* property, const Dom& value)
+{
+    AnnoAPI* api = annoApi();
+    if (!property || !api)
+        return;
+    const auto entry = m_annotations.find(property->getName());
+    if (entry == m_annotations.end())
+        return;
+    const std::string name = entry->first;
+    for (Property* bindingProperty : property->getBindingProperties()) {
+        AnnoUiRecord record;
+        bool arc = false;
+        const AnnoID id = m_annotations[name];
+        if (!fillAnnoUiRecord(bindingProperty, property, m_dimensionMode, record, arc)) {
+            m_visibilityController->setCustomVisibility(name, false);
+            return;
+        }
+        const std::vector<Vec3d> world = worldPoints(record);
+        if (world.empty())
+            return;
+        const bool located = std::any_of(record.points.begin(), record.points.end(), [](const Vec3d& p) {
+            return !std::isnan(p.x) || !std::isnan(p.y) || !std::isnan(p.z);
+        });
+        m_visibilityController->setCustomVisibility(name, located);
+        if (!m_dimensionMode) {
+            api->updateContent(id, record.text);
+            api->updateStyle(id, record.config.style);
+        }
+        if (world.size() == 1)
+            api->updatePosition(id, world.front());
+        else
+            api->updatePosition(id, world);
+    }
+    FeaturePropertyUiHandlerBase::onPropertyChanged(property, value);
+}
+
+void AnnotationUiHandler::onUnitChanged(const std::shared_ptr<PropertyList>& properties)
+{
+    if (!properties)
+        return;
+    const auto copy = m_annotations;
+    for (const auto& entry : copy)
+        if (const auto property = properties->getProperty(entry.first))
+            onPropertyChanged(property.get(), Dom("onUnitChanged"));
+}
+
+void AnnotationUiHandler::synchronize(const std::shared_ptr<PropertyList>& properties)
+{
+    AnnoAPI* api = annoApi();
+    if (!api)
+        return;
+    const auto copy = m_annotations;
+    for (const auto& entry : copy) {
+        if (properties && properties->getProperty(entry.first))
+            continue;
+        AnnoID id = entry.second;
+        api->removeAnno(id);
+        m_annotations.erase(entry.first);
+        m_visibilityController->removeFromCache(entry.first);
+        const auto bound = m_bound.find(entry.first);
+        if (bound != m_bound.end()) {
+            if (const auto property = bound->second.lock())
+                property->unbind(this);
+            m_bound.erase(bound);
+        }
+    }
+}
+
+void AnnotationUiHandler::clearAll()
+{
+    AnnoAPI* api = annoApi();
+    if (!api)
+        return;
+    for (auto& entry : m_annotations)
+        api->removeAnno(entry.second);
+    m_annotations.clear();
+    unbindAll();
+}
+
+void AnnotationUiHandler::removeUi(const std::vector<std::string>& names)
+{
+    AnnoAPI* api = annoApi();
+    if (!api)
+        return;
+    for (const std::string& name : names) {
+        const auto it = m_annotations.find(name);
+        if (it == m_annotations.end())
+            continue;
+        api->removeAnno(it->second);
+        m_annotations.erase(it);
+        const auto bound = m_bound.find(name);
+        if (bound != m_bound.end()) {
+            if (const auto property = bound->second.lock())
+                property->unbind(this);
+            m_bound.erase(bound);
+        }
+    }
+}
+
+void AnnotationUiHandler::hideAll()
+{
+    if (!annoApi())
+        return;
+    for (const auto& entry : m_annotations)
+        m_visibilityController->setCustomVisibility(entry.first, false);
+}
+
+void AnnotationUiHandler::showAll()
+{
+    if (!annoApi())
+        return;
+    for (const auto& entry : m_annotations)
+        m_visibilityController->setCustomVisibility(entry.first, true);
+}
+
+void AnnotationUiHandler::setVisibility(const std::string& propertyName, bool visible)
+{
+    AnnoAPI* api = annoApi();
+    if (!api)
+        return;
+    const AnnoID id = m_annotations.emplace(propertyName, AnnoAPI::InvalidID).first->second;
+    if (id != AnnoAPI::InvalidID)
+        api->showOrHideAnno(id, visible);
+}
+
+bool AnnotationUiHandler::updateAnnoStyle(const AnnoID& id, const int& style)
+{
+    AnnoAPI* api = annoApi();
+    if (!api)
+        return false;
+    if (id != AnnoAPI::InvalidID && api->updateStyle(id, style))
+        return true;
+    KVON_LOG(Log::Warning, "Failed to update anno style to: " << style);
+    return false;
+}
+
+AnnoID AnnotationUiHandler::getAnnoID(const std::string& name) const
+{
+    const auto it = m_annotations.find(name);
+    return it == m_annotations.end() ? AnnoAPI::InvalidID : it->second;
+}
 
 } // namespace DesignGeometry
 } // namespace kvon

@@ -1,22 +1,64 @@
 #pragma once
 
-// The property UI handler of the text labels (radius, length, station) of the geometry.
+// The property UI handler of the text labels (radius, length, station) of
+// the geometry: one label per element property, drawn by the canvas's
+// AnnoAPI, its text the value in the current display unit between the
+// prefix and suffix of the property's UI style ("R=" ...). Texts follow
+// value and unit changes; visibility follows the view direction.
 
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerBase.h>
 
+#include <Oriv_Visualization/AnnoAPI.h>
+
+#include <map>
+
 namespace kvon {
 namespace DesignGeometry {
+
+// What one label shows, built anew for each creation and update.
+struct AnnoUiRecord {
+    AnnoConfig config;
+    std::wstring text;
+    AnnoStyleRecord style;
+    std::vector<Vec3d> points;
+    Dom elementId;
+    bool majorArc = false;
+};
 
 class AnnotationUiHandler : public FeaturePropertyUiHandlerBase {
 public:
     AnnotationUiHandler(NavToolBase* tool, std::shared_ptr<Journal> journal, std::shared_ptr<Dom> style);
     ~AnnotationUiHandler() override;
 
+    void setVisibility(const std::string& propertyName, bool visible) override;
+    void createUi(const Property* bindingProperty, const std::shared_ptr<Property>& property) override;
+    void onPropertyChanged(const Property* property, const Dom& value) override;
+    void onUnitChanged(const std::shared_ptr<PropertyList>& properties) override;
     void synchronize(const std::shared_ptr<PropertyList>& properties) override;
     void clearAll() override;
     void removeUi(const std::vector<std::string>& names) override;
     void hideAll() override;
     void showAll() override;
+
+    bool updateAnnoStyle(const AnnoID& id, const int& style);
+    // The label of an element property; invalid when it has none.
+    AnnoID getAnnoID(const std::string& name) const;
+
+protected:
+    virtual bool fillAnnoUiRecord(const Property* bindingProperty, const Property* property, bool dimensionMode,
+                                  AnnoUiRecord& record, bool& arc);
+    int editableAnnoStyle(const Property& bindingProperty, const Property& property);
+    AnnoAPI* annoApi() const;
+
+    bool m_dimensionMode = false;
+
+private:
+    std::vector<Vec3d> worldPoints(const AnnoUiRecord& record) const;
+    void unbindAll();
+
+    std::map<std::string, AnnoID> m_annotations;
+    // Element properties whose changes this handler follows.
+    std::map<std::string, std::weak_ptr<Property>> m_bound;
 };
 
 } // namespace DesignGeometry

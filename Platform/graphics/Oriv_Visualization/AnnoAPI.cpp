@@ -199,4 +199,25 @@ void AnnoAPI::paint(QPainter& painter, const ICamera& camera, int width, int hei
     }
 }
 
+bool AnnoAPI::updateStyle(AnnoID id, int style)
+{
+    Label* label = find(id);
+    if (!label || !AnnoConfig::IsValidAnnoStyle(style))
+        return false;
+    if (label->config.style != style) {
+        label->config.style = style;
+        ++m_revision;
+    }
+    return true;
+}
+
+bool AnnoAPI::getConfig(AnnoID id, AnnoConfig& config) const
+{
+    const AnnoConfig* found = this->config(id);
+    if (!found)
+        return false;
+    config = *found;
+    return true;
+}
+
 } // namespace kvon

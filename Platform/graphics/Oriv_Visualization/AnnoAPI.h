@@ -36,6 +36,10 @@ struct AnnoConfig {
     float floatSetting = 0.0f;
     double rangeMin = 0.0;
     double rangeMax = 0.0;
+
+    // Styles: 0 not editable, 1 editable, 2 being edited, 3 editable under
+    // the pointer; 255 is none.
+    static bool IsValidAnnoStyle(int style) { return style != 255; }
 };
 
 // An arc at `centre` between the directions `from` and `to`.
@@ -73,6 +77,9 @@ public:
     bool showAnno(AnnoID id);
     bool hideAnno(AnnoID id);
     bool showOrHideAnno(AnnoID id, bool show);
+    // False for an unknown id or style 255.
+    bool updateStyle(AnnoID id, int style);
+    bool getConfig(AnnoID id, AnnoConfig& config) const;
 
     bool isValid(AnnoID id) const;
     bool isShown(AnnoID id) const;

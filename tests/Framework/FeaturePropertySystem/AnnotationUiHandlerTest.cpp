@@ -1,0 +1,202 @@
+// The labels of a drawn feature's radius and length properties: text from
+// the value in the display unit with the style's prefix, following value
+// and unit changes, shown only in the view they are styled for, and gone
+// with their property.
+
+#include <Framework/FeaturePropertySystem/Annotation/AnnotationUiHandler.h>
+#include <Framework/FeaturePropertySystem/Annotation/DimensionUiHandler.h>
+
+#include <Oriv_DesignGeometryCore/FeaturePropertyBindingHandlerBase.h>
+#include <Oriv_DesignGeometryCore/FeaturePropertyMgr.h>
+#include <Oriv_DesignGeometryCore/IFeaturePropertyProvider.h>
+#include <Oriv_Platform/Properties/Property.h>
+#include <Oriv_Platform/Properties/PropertyList.h>
+#include <Oriv_Visualization/AnnoAPI.h>
+#include <Oriv_Visualization/ICanvas.h>
+#include <UIPlatform/API/service/UIPlatform.h>
+
+#include <gtest/gtest.h>
+
+namespace dg = kvon::DesignGeometry;
+using kvon::Dom;
+using kvon::Platform::Properties::Property;
+using kvon::Platform::Properties::PropertyList;
+
+namespace {
+
+class AnnoTestCanvas : public kvon::ICanvas {
+public:
+    int width() const override { return 800; }
+    int height() const override { return 600; }
+    void pauseRendering() override {}
+    void resumeRendering() override {}
+    bool renderingPaused() const override { return false; }
+    void addTerrainOverlay(const kvon::ClassFeatureID&) override {}
+    void removeTerrainOverlay(const kvon::ClassFeatureID&) override {}
+    std::vector<kvon::ClassFeatureID> terrainOverlays() const override { return {}; }
+    bool containsOverlay(const kvon::ClassFeatureID&) const override { return false; }
+    void setTerrainOverlayOpacity(const kvon::ClassFeatureID&, float) override {}
+    void setTerrainOverlayVisible(const kvon::ClassFeatureID&, bool) override {}
+    kvon::AnnoAPI* getAnnoAPI() const override { return &anno; }
+    mutable kvon::AnnoAPI anno;
+};
+
+template <typename Handler>
+class AnnoTestHandler : public Handler {
+public:
+    AnnoTestHandler(kvon::ICanvas* canvas, std::shared_ptr<Dom> style)
+        : Handler(nullptr, nullptr, std::move(style)), m_canvas(canvas)
+    {
+    }
+    kvon::ICanvas* canvas() const override { return m_canvas; }
+
+private:
+    kvon::ICanvas* m_canvas;
+};
+
+std::shared_ptr<Dom> annoTestStyle(const char* viewDirection)
+{
+    return std::make_shared<Dom>(Dom::FromJson(std::string(R"x({"RadiusAnnotation": {"_annoInfoStruct":
+        {"_prefix": "R=", "_suffix": " (curve)", "_unitType": 2, "_viewDirection": ")x")
+                                               + viewDirection + R"x("}}})x"));
+}
+
+Dom annoTestValue(double value)
+{
+    return Dom::FromJson("{\"Value\": " + std::to_string(value) + ", \"Position\": [1, 2, 3], \"Element\": \"g1\"}");
+}
+
+class AnnoTestProvider : public dg::IFeaturePropertyProvider {
+public:
+    std::vector<dg::FeatureProperty> getFeatureProperties() const override { return properties; }
+    bool undo() override { return false; }
+    std::vector<dg::FeatureProperty> properties;
+};
+
+// The core publishing one radius annotation property.
+struct AnnoTestFeature {
+    std::shared_ptr<AnnoTestProvider> provider = std::make_shared<AnnoTestProvider>();
+    std::shared_ptr<PropertyList> list = std::make_shared<PropertyList>();
+    dg::FeaturePropertyMgr core;
+    std::shared_ptr<Property> element;
+    Property* binding = nullptr;
+
+    AnnoTestFeature()
+    {
+        provider->properties.push_back({"Radius_1", "RadiusAnnotation", dg::HT_Annotation, annoTestValue(25)});
+        core.initParams(provider, list, std::make_shared<PropertyList>(), nullptr);
+        element = list->getProperty("Radius_1");
+        binding = element->getBindingProperties().front();
+    }
+    void publish(const Dom& value)
+    {
+        provider->properties.front().value = value;
+        provider->propertiesChanged.emit(true);
+    }
+};
+
+std::wstring annoTestText(double metres, kvon::Unit unit)
+{
+    kvon::uiplatform::service::UIPlatform::SetUnit(kvon::UT_Length, unit);
+    AnnoTestCanvas canvas;
+    AnnoTestFeature feature;
+    feature.publish(annoTestValue(metres));
+    AnnoTestHandler<dg::AnnotationUiHandler> handler(&canvas, annoTestStyle(""));
+    handler.createUi(feature.binding, feature.element);
+    return canvas.anno.content(handler.getAnnoID("Radius_1"));
+}
+
+} // namespace
+
+TEST(AnnotationUiHandler, ARadiusLabelReadsInTheDisplayUnitAndFollowsValueAndUnitChanges)
+{
+    const std::wstring inFeet = annoTestText(25, kvon::UOM_Foot);
+    const std::wstring inMetres = annoTestText(25, kvon::UOM_Meter);
+    ASSERT_NE(inFeet, inMetres);
+
+    AnnoTestCanvas canvas;
+    AnnoTestFeature feature;
+    AnnoTestHandler<dg::AnnotationUiHandler> handler(&canvas, annoTestStyle("Plan"));
+    handler.createUi(feature.binding, feature.element);
+    const kvon::AnnoID id = handler.getAnnoID("Radius_1");
+    ASSERT_NE(id, kvon::AnnoAPI::InvalidID);
+    const std::wstring text = canvas.anno.content(id);
+    EXPECT_EQ(text, inMetres);
+    EXPECT_EQ(text.rfind(L"R=25", 0), 0u) << QString::fromStdWString(text).toStdString();
+    EXPECT_NE(text.find(L" (curve)"), std::wstring::npos);
+    EXPECT_EQ(canvas.anno.anchor(id), kvon::Vec3d(1, 2, 3)) << "no local frame: the point as given";
+
+    handler.createUi(feature.binding, feature.element);
+    EXPECT_EQ(canvas.anno.count(), 1u) << "one label per property";
+
+    // The core changes the value: the label follows.
+    feature.publish(annoTestValue(30));
+    EXPECT_EQ(canvas.anno.content(id).rfind(L"R=30", 0), 0u);
+
+    // The user switches to feet: the same label is re-texted.
+    kvon::uiplatform::service::UIPlatform::SetUnit(kvon::UT_Length, kvon::UOM_Foot);
+    feature.publish(annoTestValue(25));
+    handler.onUnitChanged(feature.list);
+    EXPECT_EQ(canvas.anno.content(id), inFeet);
+    kvon::uiplatform::service::UIPlatform::SetUnit(kvon::UT_Length, kvon::UOM_Meter);
+
+    // Styled for plan views: hidden in a side view, back in plan.
+    kvon::DesignGeometryUI::ViewChangeInfo change;
+    change.planView = false;
+    handler.onGizmoUpdate(0, 0, 0, change);
+    EXPECT_FALSE(canvas.anno.isShown(id));
+    change.planView = true;
+    handler.onGizmoUpdate(0, 0, 0, change);
+    EXPECT_TRUE(canvas.anno.isShown(id));
+    handler.hideAll();
+    EXPECT_FALSE(canvas.anno.isShown(id));
+    handler.showAll();
+    EXPECT_TRUE(canvas.anno.isShown(id));
+}
+
+TEST(AnnotationUiHandler, LabelsGoWithTheirPropertyAndStopFollowingIt)
+{
+    AnnoTestCanvas canvas;
+    AnnoTestFeature feature;
+    AnnoTestHandler<dg::AnnotationUiHandler> handler(&canvas, annoTestStyle(""));
+
+    handler.removeUi({"Radius_1"});
+    handler.createUi(feature.binding, feature.element);
+    handler.synchronize(feature.list);
+    EXPECT_EQ(canvas.anno.count(), 1u) << "its property is still there";
+
+    handler.removeUi({"Other", "Radius_1"});
+    EXPECT_EQ(canvas.anno.count(), 0u);
+    EXPECT_EQ(handler.getAnnoID("Radius_1"), kvon::AnnoAPI::InvalidID);
+    feature.publish(annoTestValue(40));
+    EXPECT_EQ(canvas.anno.count(), 0u) << "a removed label is not made again by a change";
+
+    handler.createUi(feature.binding, feature.element);
+    ASSERT_EQ(canvas.anno.count(), 1u);
+    feature.provider->properties.clear();
+    feature.provider->propertiesChanged.emit(true);
+    handler.synchronize(feature.list);
+    EXPECT_EQ(canvas.anno.count(), 0u) << "its property left the list";
+
+    // A property whose binding has no handler kind gets no label.
+    auto plain = std::make_shared<Property>(nullptr, "Loose", Dom(1));
+    Property source(nullptr, "RadiusAnnotation", annoTestValue(5));
+    source.bindOneWay(plain, true);
+    handler.createUi(&source, plain);
+    EXPECT_EQ(canvas.anno.count(), 0u);
+    source.unbindAll();
+}
+
+TEST(AnnotationUiHandler, DimensionLabelsKeepTheirTextAfterCreation)
+{
+    AnnoTestCanvas canvas;
+    AnnoTestFeature feature;
+    AnnoTestHandler<dg::DimensionUiHandler> handler(&canvas, annoTestStyle(""));
+    handler.createUi(feature.binding, feature.element);
+    const kvon::AnnoID id = handler.getAnnoID("Radius_1");
+    ASSERT_NE(id, kvon::AnnoAPI::InvalidID);
+    const std::wstring text = canvas.anno.content(id);
+    feature.publish(Dom::FromJson(R"({"Value": 30, "Position": [4, 5, 6], "Element": "g1"})"));
+    EXPECT_EQ(canvas.anno.content(id), text);
+    EXPECT_EQ(canvas.anno.anchor(id), kvon::Vec3d(4, 5, 6)) << "positions still follow";
+}
