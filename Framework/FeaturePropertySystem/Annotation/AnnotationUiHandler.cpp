@@ -1,5 +1,7 @@
 #include "AnnotationUiHandler.h"
 
+#include "AnnoEditingController.h"
+
 #include <Framework/Tools/NavToolBase.h>
 
 #include <Oriv_DesignGeometryCore/FeaturePropertyActionBindingHandlerBaseAbstract.h>
@@ -9,6 +11,10 @@
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Properties/Property.h>
 #include <Oriv_Platform/Properties/PropertyList.h>
+#include <Oriv_Platform/Properties/SimpleModificator.h>
+#include <Oriv_Platform/Properties/SimpleValidator.h>
+#include <Oriv_VisAPI/MouseEvent.h>
+#include <Framework/KvonView.h>
 #include <Oriv_Visualization/ICanvas.h>
 
 #include <QCoreApplication>
@@ -30,6 +36,7 @@ AnnotationUiHandler::~AnnotationUiHandler()
 {
     clearAll();
     unbindAll();
+    m_editing.reset();
     // The controller calls back into this handler: it goes first.
     m_visibilityController.reset();
 }
@@ -101,6 +108,76 @@ int AnnotationUiHandler::editableAnnoStyle(const Property& bindingProperty, cons
     return action->getTargetProperty(baseId, bindingProperty.getName()) ? 1 : 0;
 }
 
+QWidget* AnnotationUiHandler::labelWidget() const
+{
+    return view();
+}
+
+AnnoEditingController* AnnotationUiHandler::editingController()
+{
+    if (!m_editing && canvas())
+        m_editing = std::make_unique<AnnoEditingController>(canvas(), labelWidget());
+    return m_editing.get();
+}
+
+std::shared_ptr<Platform::Properties::Property> AnnotationUiHandler::findTargetProperty(const Property& bindingProperty,
+                                                                                      const Property& property)
+{
+    const auto binding = getBindingHandler(bindingProperty, property);
+    const auto action = getActionBindingHandler(bindingProperty, property);
+    if (!binding || !action)
+        return nullptr;
+    const std::string baseId = binding->getElementIdDom(bindingProperty)["BaseId"].asString();
+    return action->getTargetProperty(baseId, bindingProperty.getName());
+}
+
+void AnnotationUiHandler::registerForEditing(AnnoID id, const AnnoUiRecord& record, const Property* bindingProperty,
+                                             const std::shared_ptr<Property>& property,
+                                             const std::shared_ptr<Property>& target)
+{
+    AnnoEditingController* controller = editingController();
+    if (!controller)
+        return;
+    const std::string key = target->getName();
+    const Dom elementId = record.elementId;
+    auto modificator = Platform::Properties::SimpleModificator::Create([key, elementId](const Dom& value) {
+        Dom out = Dom::Object();
+        out["_elemId"] = elementId;
+        out[key] = value;
+        return out;
+    });
+    controller->add(id, static_cast<UnitType>(record.style.unitType), record.style.disableUnitSuffix, property, target,
+                    {createPositiveValueValidator(), modificator});
+    // The label reads the value's current text again when its field closes.
+    const std::string bindingName = bindingProperty->getName();
+    controller->setAnnoTextFormatter(id, [this, bindingName, property](const Dom&) {
+        for (Property* binding : property->getBindingProperties()) {
+            if (binding->getName() != bindingName)
+                continue;
+            AnnoUiRecord fresh;
+            bool arc = false;
+            if (fillAnnoUiRecord(binding, property.get(), m_dimensionMode, fresh, arc))
+                return fresh.text;
+        }
+        return std::wstring();
+    });
+}
+
+void AnnotationUiHandler::forget(const std::string& name, AnnoID id)
+{
+    if (m_editing)
+        m_editing->remove(id);
+    if (AnnoAPI* api = annoApi())
+        api->removeAnno(id);
+    m_annotations.erase(name);
+    const auto bound = m_bound.find(name);
+    if (bound != m_bound.end()) {
+        if (const auto property = bound->second.lock())
+            property->unbind(this);
+        m_bound.erase(bound);
+    }
+}
+
 std::vector<Vec3d> AnnotationUiHandler::worldPoints(const AnnoUiRecord& record) const
 {
     std::vector<Vec3d> world = local2World(record.points, false);
@@ -132,6 +209,9 @@ void AnnotationUiHandler::createUi(const Property* bindingProperty, const std::s
     if (world.size() > 2)
         api->updatePosition(id, world);
     api->updateContent(id, record.text);
+    if (!m_dimensionMode)
+        if (const auto target = findTargetProperty(*bindingProperty, *property))
+            registerForEditing(id, record, bindingProperty, property, target);
     m_annotations[name] = id;
     const bool located = std::any_of(record.points.begin(), record.points.end(), [](const Vec3d& p) {
         return !std::isnan(p.x) || !std::isnan(p.y) || !std::isnan(p.z);
@@ -170,7 +250,7 @@ void AnnotationUiHandler::onPropertyChanged(const Property* property, const Dom&
             return !std::isnan(p.x) || !std::isnan(p.y) || !std::isnan(p.z);
         });
         m_visibilityController->setCustomVisibility(name, located);
-        if (!m_dimensionMode) {
+        if (!m_dimensionMode && !(m_editing && m_editing->isEditing(id))) {
             api->updateContent(id, record.text);
             api->updateStyle(id, record.config.style);
         }
@@ -187,61 +267,52 @@ void AnnotationUiHandler::onUnitChanged(const std::shared_ptr<PropertyList>& pro
     if (!properties)
         return;
     const auto copy = m_annotations;
-    for (const auto& entry : copy)
-        if (const auto property = properties->getProperty(entry.first))
+    for (const auto& entry : copy) {
+        const auto property = properties->getProperty(entry.first);
+        if (!property)
+            continue;
+        if (m_editing && m_editing->isEditing(entry.second)) {
+            // The field shows the old unit: it opens again in the new one.
+            m_editing->exitEditing();
             onPropertyChanged(property.get(), Dom("onUnitChanged"));
+            m_editing->setEditing(entry.second);
+        } else {
+            onPropertyChanged(property.get(), Dom("onUnitChanged"));
+        }
+    }
 }
 
 void AnnotationUiHandler::synchronize(const std::shared_ptr<PropertyList>& properties)
 {
-    AnnoAPI* api = annoApi();
-    if (!api)
+    if (!annoApi())
         return;
     const auto copy = m_annotations;
     for (const auto& entry : copy) {
         if (properties && properties->getProperty(entry.first))
             continue;
-        AnnoID id = entry.second;
-        api->removeAnno(id);
-        m_annotations.erase(entry.first);
+        forget(entry.first, entry.second);
         m_visibilityController->removeFromCache(entry.first);
-        const auto bound = m_bound.find(entry.first);
-        if (bound != m_bound.end()) {
-            if (const auto property = bound->second.lock())
-                property->unbind(this);
-            m_bound.erase(bound);
-        }
     }
 }
 
 void AnnotationUiHandler::clearAll()
 {
-    AnnoAPI* api = annoApi();
-    if (!api)
+    if (!annoApi())
         return;
-    for (auto& entry : m_annotations)
-        api->removeAnno(entry.second);
-    m_annotations.clear();
+    const auto copy = m_annotations;
+    for (const auto& entry : copy)
+        forget(entry.first, entry.second);
     unbindAll();
 }
 
 void AnnotationUiHandler::removeUi(const std::vector<std::string>& names)
 {
-    AnnoAPI* api = annoApi();
-    if (!api)
+    if (!annoApi())
         return;
     for (const std::string& name : names) {
         const auto it = m_annotations.find(name);
-        if (it == m_annotations.end())
-            continue;
-        api->removeAnno(it->second);
-        m_annotations.erase(it);
-        const auto bound = m_bound.find(name);
-        if (bound != m_bound.end()) {
-            if (const auto property = bound->second.lock())
-                property->unbind(this);
-            m_bound.erase(bound);
-        }
+        if (it != m_annotations.end())
+            forget(name, it->second);
     }
 }
 
@@ -269,6 +340,22 @@ void AnnotationUiHandler::setVisibility(const std::string& propertyName, bool vi
     const AnnoID id = m_annotations.emplace(propertyName, AnnoAPI::InvalidID).first->second;
     if (id != AnnoAPI::InvalidID)
         api->showOrHideAnno(id, visible);
+}
+
+bool AnnotationUiHandler::onLeftMouseButtonDown(const MouseEvent& event)
+{
+    if (tool() && m_editing
+        && tool()->hitTest(Vec<2, int>(static_cast<int>(event.x), static_cast<int>(event.y)), HitTestFilter(2), nullptr,
+                           nullptr))
+        m_editing->exitEditing();
+    return false;
+}
+
+bool AnnotationUiHandler::onGizmoUpdate(float x, float y, double time, DesignGeometryUI::ViewChangeInfo& change)
+{
+    if (m_editing)
+        m_editing->update();
+    return FeaturePropertyUiHandlerBase::onGizmoUpdate(x, y, time, change);
 }
 
 bool AnnotationUiHandler::updateAnnoStyle(const AnnoID& id, const int& style)

@@ -12,6 +12,8 @@
 
 #include <map>
 
+class QWidget;
+
 namespace kvon {
 namespace DesignGeometry {
 
@@ -24,6 +26,8 @@ struct AnnoUiRecord {
     Dom elementId;
     bool majorArc = false;
 };
+
+class AnnoEditingController;
 
 class AnnotationUiHandler : public FeaturePropertyUiHandlerBase {
 public:
@@ -39,6 +43,11 @@ public:
     void removeUi(const std::vector<std::string>& names) override;
     void hideAll() override;
     void showAll() override;
+    bool onLeftMouseButtonDown(const MouseEvent& event) override;
+    bool onGizmoUpdate(float x, float y, double time, DesignGeometryUI::ViewChangeInfo& change) override;
+
+    // Made on first use, over the canvas of that moment.
+    AnnoEditingController* editingController();
 
     bool updateAnnoStyle(const AnnoID& id, const int& style);
     // The label of an element property; invalid when it has none.
@@ -48,17 +57,25 @@ protected:
     virtual bool fillAnnoUiRecord(const Property* bindingProperty, const Property* property, bool dimensionMode,
                                   AnnoUiRecord& record, bool& arc);
     int editableAnnoStyle(const Property& bindingProperty, const Property& property);
+    std::shared_ptr<Property> findTargetProperty(const Property& bindingProperty, const Property& property);
+    void registerForEditing(AnnoID id, const AnnoUiRecord& record, const Property* bindingProperty,
+                            const std::shared_ptr<Property>& property, const std::shared_ptr<Property>& target);
     AnnoAPI* annoApi() const;
+    // The widget the labels are drawn over (the view; a graph's for the
+    // profile view).
+    virtual QWidget* labelWidget() const;
 
     bool m_dimensionMode = false;
 
 private:
     std::vector<Vec3d> worldPoints(const AnnoUiRecord& record) const;
     void unbindAll();
+    void forget(const std::string& name, AnnoID id);
 
     std::map<std::string, AnnoID> m_annotations;
     // Element properties whose changes this handler follows.
     std::map<std::string, std::weak_ptr<Property>> m_bound;
+    std::unique_ptr<AnnoEditingController> m_editing;
 };
 
 } // namespace DesignGeometry

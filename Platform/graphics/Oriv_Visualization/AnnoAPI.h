@@ -9,14 +9,18 @@
 //
 // Main thread only.
 
+#include <Oriv_Platform/Math/BBox.h>
 #include <Oriv_Platform/Math/Vec.h>
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+class QFontMetrics;
 class QPainter;
+class QRect;
 
 namespace kvon {
 
@@ -52,6 +56,15 @@ struct ArcDef {
     Vec3d offset;
 };
 
+// What a label's owner hears of the pointer on it.
+class AnnotationCallbacks {
+public:
+    virtual ~AnnotationCallbacks();
+    virtual void onClick(AnnoID id, const AnnoConfig& config);
+    virtual void onHoverEnter(AnnoID id);
+    virtual void onHoverLeave(AnnoID id);
+};
+
 class AnnoAPI {
 public:
     static constexpr AnnoID InvalidID = -42;
@@ -80,6 +93,13 @@ public:
     // False for an unknown id or style 255.
     bool updateStyle(AnnoID id, int style);
     bool getConfig(AnnoID id, AnnoConfig& config) const;
+    // False for an unknown id; replaces the label's earlier callbacks.
+    bool addCallbacks(AnnoID id, std::shared_ptr<AnnotationCallbacks> callbacks);
+    // As a click on the label: its callbacks' onClick.
+    void click(AnnoID id);
+    // The label's box in view pixels as last painted; empty (maximum below
+    // minimum) when hidden, off screen or not painted yet.
+    BBox<2, float> getAnnoScreenBBox(AnnoID id) const;
 
     bool isValid(AnnoID id) const;
     bool isShown(AnnoID id) const;
@@ -106,6 +126,11 @@ private:
     Label* find(AnnoID id);
 
     std::map<AnnoID, Label> m_labels;
+    std::map<AnnoID, std::shared_ptr<AnnotationCallbacks>> m_callbacks;
+    bool labelBox(const Label& label, const QFontMetrics& metrics, QRect& box) const;
+    mutable const ICamera* m_lastCamera = nullptr;
+    mutable int m_lastWidth = 0;
+    mutable int m_lastHeight = 0;
     AnnoID m_next = 1;
     uint64_t m_revision = 0;
 };

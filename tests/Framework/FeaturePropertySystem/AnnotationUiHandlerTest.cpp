@@ -3,6 +3,8 @@
 // and unit changes, shown only in the view they are styled for, and gone
 // with their property.
 
+#include "FeaturePropertyTestSupport.h"
+
 #include <Framework/FeaturePropertySystem/Annotation/AnnotationUiHandler.h>
 #include <Framework/FeaturePropertySystem/Annotation/DimensionUiHandler.h>
 
@@ -23,23 +25,6 @@ using kvon::Platform::Properties::Property;
 using kvon::Platform::Properties::PropertyList;
 
 namespace {
-
-class AnnoTestCanvas : public kvon::ICanvas {
-public:
-    int width() const override { return 800; }
-    int height() const override { return 600; }
-    void pauseRendering() override {}
-    void resumeRendering() override {}
-    bool renderingPaused() const override { return false; }
-    void addTerrainOverlay(const kvon::ClassFeatureID&) override {}
-    void removeTerrainOverlay(const kvon::ClassFeatureID&) override {}
-    std::vector<kvon::ClassFeatureID> terrainOverlays() const override { return {}; }
-    bool containsOverlay(const kvon::ClassFeatureID&) const override { return false; }
-    void setTerrainOverlayOpacity(const kvon::ClassFeatureID&, float) override {}
-    void setTerrainOverlayVisible(const kvon::ClassFeatureID&, bool) override {}
-    kvon::AnnoAPI* getAnnoAPI() const override { return &anno; }
-    mutable kvon::AnnoAPI anno;
-};
 
 template <typename Handler>
 class AnnoTestHandler : public Handler {
@@ -66,16 +51,9 @@ Dom annoTestValue(double value)
     return Dom::FromJson("{\"Value\": " + std::to_string(value) + ", \"Position\": [1, 2, 3], \"Element\": \"g1\"}");
 }
 
-class AnnoTestProvider : public dg::IFeaturePropertyProvider {
-public:
-    std::vector<dg::FeatureProperty> getFeatureProperties() const override { return properties; }
-    bool undo() override { return false; }
-    std::vector<dg::FeatureProperty> properties;
-};
-
 // The core publishing one radius annotation property.
 struct AnnoTestFeature {
-    std::shared_ptr<AnnoTestProvider> provider = std::make_shared<AnnoTestProvider>();
+    std::shared_ptr<fpstest::Provider> provider = std::make_shared<fpstest::Provider>();
     std::shared_ptr<PropertyList> list = std::make_shared<PropertyList>();
     dg::FeaturePropertyMgr core;
     std::shared_ptr<Property> element;
@@ -98,7 +76,7 @@ struct AnnoTestFeature {
 std::wstring annoTestText(double metres, kvon::Unit unit)
 {
     kvon::uiplatform::service::UIPlatform::SetUnit(kvon::UT_Length, unit);
-    AnnoTestCanvas canvas;
+    fpstest::Canvas canvas;
     AnnoTestFeature feature;
     feature.publish(annoTestValue(metres));
     AnnoTestHandler<dg::AnnotationUiHandler> handler(&canvas, annoTestStyle(""));
@@ -114,7 +92,7 @@ TEST(AnnotationUiHandler, ARadiusLabelReadsInTheDisplayUnitAndFollowsValueAndUni
     const std::wstring inMetres = annoTestText(25, kvon::UOM_Meter);
     ASSERT_NE(inFeet, inMetres);
 
-    AnnoTestCanvas canvas;
+    fpstest::Canvas canvas;
     AnnoTestFeature feature;
     AnnoTestHandler<dg::AnnotationUiHandler> handler(&canvas, annoTestStyle("Plan"));
     handler.createUi(feature.binding, feature.element);
@@ -156,7 +134,7 @@ TEST(AnnotationUiHandler, ARadiusLabelReadsInTheDisplayUnitAndFollowsValueAndUni
 
 TEST(AnnotationUiHandler, LabelsGoWithTheirPropertyAndStopFollowingIt)
 {
-    AnnoTestCanvas canvas;
+    fpstest::Canvas canvas;
     AnnoTestFeature feature;
     AnnoTestHandler<dg::AnnotationUiHandler> handler(&canvas, annoTestStyle(""));
 
@@ -189,7 +167,7 @@ TEST(AnnotationUiHandler, LabelsGoWithTheirPropertyAndStopFollowingIt)
 
 TEST(AnnotationUiHandler, DimensionLabelsKeepTheirTextAfterCreation)
 {
-    AnnoTestCanvas canvas;
+    fpstest::Canvas canvas;
     AnnoTestFeature feature;
     AnnoTestHandler<dg::DimensionUiHandler> handler(&canvas, annoTestStyle(""));
     handler.createUi(feature.binding, feature.element);

@@ -16,6 +16,8 @@
 #include <Oriv_Platform/Services/FeatureToggles.h>
 #include <Oriv_VisAPI/MouseEvent.h>
 
+#include "FeaturePropertyTestSupport.h"
+
 #include <common/TestSupport.h>
 
 #include <QAction>
@@ -38,13 +40,6 @@ using kvon::Platform::Properties::Property;
 using kvon::Platform::Properties::PropertyList;
 
 namespace {
-
-class FpuhProvider : public dg::IFeaturePropertyProvider {
-public:
-    std::vector<dg::FeatureProperty> getFeatureProperties() const override { return properties; }
-    bool undo() override { return false; }
-    std::vector<dg::FeatureProperty> properties;
-};
 
 // Counts what the manager asks of it; takes the events it is told to.
 class FpuhCountingHandler : public dg::FeaturePropertyUiHandlerBase {
@@ -138,7 +133,7 @@ TEST(FeaturePropertyUiHandlerMgr, MakesOneHandlerPerKindAsTheTogglesAndTheMenuAl
     for (const auto& c : cases) {
         FpuhToggles toggles(c.toggles);
         auto menu = c.menu ? std::make_shared<kvon::FeaturePropertySystemContextMenuHandler>() : nullptr;
-        dg::FeaturePropertyUiHandlerMgr manager(nullptr, std::make_shared<FpuhProvider>(), nullptr, nullptr, menu);
+        dg::FeaturePropertyUiHandlerMgr manager(nullptr, std::make_shared<fpstest::Provider>(), nullptr, nullptr, menu);
         EXPECT_EQ(manager.handlerKinds(), c.kinds) << c.toggles << c.menu;
         EXPECT_FALSE(manager.handler(18));
     }
@@ -150,7 +145,7 @@ TEST(FeaturePropertyUiHandlerMgr, MakesOneHandlerPerKindAsTheTogglesAndTheMenuAl
 
 TEST(FeaturePropertyUiHandlerMgr, RoutesRightPressesToTheFirstTakerAndLeftPressesToAll)
 {
-    FpuhManager manager(nullptr, std::make_shared<FpuhProvider>());
+    FpuhManager manager(nullptr, std::make_shared<fpstest::Provider>());
     auto handlers = manager.replaceHandlers({4, 13});
 
     EXPECT_TRUE(manager.onMouseButtonDown(fpuhPress(Qt::RightButton)));
@@ -171,7 +166,7 @@ TEST(FeaturePropertyUiHandlerMgr, RoutesRightPressesToTheFirstTakerAndLeftPresse
 
 TEST(FeaturePropertyUiHandlerMgr, AfterMarkDoneNothingIsRoutedAndClearingIsByKind)
 {
-    FpuhManager manager(nullptr, std::make_shared<FpuhProvider>());
+    FpuhManager manager(nullptr, std::make_shared<fpstest::Provider>());
     auto handlers = manager.replaceHandlers({1});
 
     manager.clearAll({13, 99});
@@ -207,7 +202,7 @@ TEST(FeaturePropertyUiHandlerMgr, GripSelectionsBecomeElementSelections)
         {"element", {}, {}, false},
     };
     for (const auto& c : cases) {
-        FpuhManager manager(nullptr, std::make_shared<FpuhProvider>());
+        FpuhManager manager(nullptr, std::make_shared<fpstest::Provider>());
         auto handlers = manager.replaceHandlers({});
         const auto selectionChanged = manager.getProperty("SelectionChanged");
         ASSERT_TRUE(selectionChanged);
@@ -230,7 +225,7 @@ TEST(FeaturePropertyUiHandlerMgr, GripSelectionsBecomeElementSelections)
 
 TEST(FeaturePropertyUiHandlerMgr, EscapeTakenByAHandlerResetsTheGripSelection)
 {
-    FpuhManager manager(nullptr, std::make_shared<FpuhProvider>());
+    FpuhManager manager(nullptr, std::make_shared<fpstest::Provider>());
     manager.replaceHandlers({13});
     manager.getProperty("GripSelectionChanged")->setValue(fpuhGripSelection("element", {"a", "b"}));
     manager.getProperty("MouseEvent")->setValue(Dom("MousePosition"));
@@ -247,7 +242,7 @@ TEST(FeaturePropertyUiHandlerMgr, EscapeTakenByAHandlerResetsTheGripSelection)
 
 TEST(FeaturePropertyUiHandlerMgr, SuppressingAndReleasingNamesTellsTheCoreBothTimes)
 {
-    FpuhManager manager(nullptr, std::make_shared<FpuhProvider>());
+    FpuhManager manager(nullptr, std::make_shared<fpstest::Provider>());
     const auto names = manager.getProperty("SuppressPropsName");
     const auto resync = manager.getProperty("Resync");
     manager.suppress(true, {"A", "A", "B"});
@@ -272,7 +267,7 @@ TEST(FeaturePropertyUiHandlerMgr, SuppressingAndReleasingNamesTellsTheCoreBothTi
 TEST(FeaturePropertyUiHandlerMgr, TheMenuHandlersEndActionReachesTheCreator)
 {
     auto menu = std::make_shared<kvon::FeaturePropertySystemContextMenuHandler>();
-    dg::FeaturePropertyUiHandlerMgr manager(nullptr, std::make_shared<FpuhProvider>(), nullptr, nullptr, menu);
+    dg::FeaturePropertyUiHandlerMgr manager(nullptr, std::make_shared<fpstest::Provider>(), nullptr, nullptr, menu);
     Dom committed;
     int token = 0;
     manager.getProperty("EndAction")->bindChanged(&token, [&committed](const Property*, const Dom& v) { committed = v; });
@@ -298,7 +293,7 @@ TEST(FeaturePropertyUiHandlerMgr, ARecipeBecomesAMenuWhoseClickCarriesTheStoredS
     Dom disabled = fpuhEntry("C", "Split");
     disabled.remove("ContextMenu_Enabled");
     menu->addEntry(disabled);
-    dg::FeaturePropertyUiHandlerMgr manager(nullptr, std::make_shared<FpuhProvider>(), nullptr, nullptr, menu);
+    dg::FeaturePropertyUiHandlerMgr manager(nullptr, std::make_shared<fpstest::Provider>(), nullptr, nullptr, menu);
 
     QStringList names;
     QString icon;
@@ -351,7 +346,7 @@ TEST(FeaturePropertyUiHandlerMgr, ARecipeBecomesAMenuWhoseClickCarriesTheStoredS
 TEST(FeaturePropertyUiHandlerMgr, ShowingAMenuNeedsAToolWithALocalFrame)
 {
     auto menu = std::make_shared<kvon::FeaturePropertySystemContextMenuHandler>();
-    dg::FeaturePropertyUiHandlerMgr manager(nullptr, std::make_shared<FpuhProvider>(), nullptr, nullptr, menu);
+    dg::FeaturePropertyUiHandlerMgr manager(nullptr, std::make_shared<fpstest::Provider>(), nullptr, nullptr, menu);
     kvon::SelectionInfo selection;
     selection.typeString = "asset";
     EXPECT_FALSE(manager.showContextMenu(selection, fpuhPress(Qt::RightButton)));
