@@ -7,6 +7,7 @@
 
 #include <Framework/FeaturePropertySystem/Annotation/AnnotationUiHandler.h>
 #include <Framework/FeaturePropertySystem/Annotation/DimensionUiHandler.h>
+#include <Framework/FeaturePropertySystem/Annotation/MultiAnnotationUiHandler.h>
 
 #include <Oriv_DesignGeometryCore/FeaturePropertyBindingHandlerBase.h>
 #include <Oriv_DesignGeometryCore/FeaturePropertyMgr.h>
@@ -177,4 +178,71 @@ TEST(AnnotationUiHandler, DimensionLabelsKeepTheirTextAfterCreation)
     feature.publish(Dom::FromJson(R"({"Value": 30, "Position": [4, 5, 6], "Element": "g1"})"));
     EXPECT_EQ(canvas.anno.content(id), text);
     EXPECT_EQ(canvas.anno.anchor(id), kvon::Vec3d(4, 5, 6)) << "positions still follow";
+}
+
+namespace {
+
+Dom multiTestGroups(int items)
+{
+    Dom list = Dom::Array();
+    for (int i = 0; i < items; ++i) {
+        Dom item = Dom::Object();
+        item["_value"] = 12.5 + i;
+        item["_prefix"] = "S=";
+        Dom points = Dom::Array();
+        for (int p = 0; p < (i == 1 ? 3 : 1); ++p)
+            points.append(Dom::FromJson("[" + std::to_string(i * 10 + p) + ", 0, 0]"));
+        item["_annoPts"] = points;
+        list.append(item);
+    }
+    Dom empty = Dom::Object();
+    empty["_value"] = 1.0;
+    empty["_annoPts"] = Dom::Array();
+    list.append(empty);
+    Dom group = Dom::Object();
+    group["_vecAnnoData"] = list;
+    group["_lodCameraDistanceRangeBox"] = Dom::FromJson("[0, 500]");
+    Dom groups = Dom::Array();
+    groups.append(group);
+    return groups;
+}
+
+} // namespace
+
+TEST(MultiAnnotationUiHandler, OneLabelPerItemWithPointsAndLongerListsAddLabels)
+{
+    fpstest::Canvas canvas;
+    auto provider = std::make_shared<fpstest::Provider>();
+    provider->properties.push_back({"Stations", "StationLabels", dg::HT_MultiAnnotation, multiTestGroups(2)});
+    auto list = std::make_shared<PropertyList>();
+    dg::FeaturePropertyMgr core;
+    core.initParams(provider, list, std::make_shared<PropertyList>(), nullptr);
+    const auto element = list->getProperty("Stations");
+    auto style = std::make_shared<Dom>(Dom::FromJson(R"({"StationLabels": {"_annoInfoStruct": {"_unitType": 1}}})"));
+    AnnoTestHandler<dg::MultiAnnotationUiHandler> handler(&canvas, style);
+    handler.createUi(element->getBindingProperties().front(), element);
+
+    const std::vector<kvon::AnnoID> first = handler.annoIDs("Stations");
+    ASSERT_EQ(first.size(), 2u) << "the item without points gives nothing";
+    EXPECT_EQ(canvas.anno.content(first[0]).rfind(L"S=12.5", 0), 0u);
+    EXPECT_EQ(canvas.anno.anchor(first[0]), kvon::Vec3d(0, 0, 0));
+    EXPECT_EQ(canvas.anno.anchor(first[1]), kvon::Vec3d(11, 0, 0)) << "a path label sits at its middle";
+    EXPECT_EQ(canvas.anno.config(first[0])->rangeMax, 500);
+
+    provider->properties.front().value = multiTestGroups(5);
+    provider->propertiesChanged.emit(true);
+    const std::vector<kvon::AnnoID> longer = handler.annoIDs("Stations");
+    ASSERT_EQ(longer.size(), 5u);
+    EXPECT_EQ(longer[0], first[0]);
+    EXPECT_EQ(longer[1], first[1]);
+    EXPECT_EQ(canvas.anno.content(longer[4]).rfind(L"S=16.5", 0), 0u);
+
+    provider->properties.front().value = multiTestGroups(1);
+    provider->propertiesChanged.emit(true);
+    EXPECT_EQ(handler.annoIDs("Stations").size(), 5u) << "labels beyond the items stay";
+
+    provider->properties.clear();
+    provider->propertiesChanged.emit(true);
+    handler.synchronize(list);
+    EXPECT_EQ(canvas.anno.count(), 0u);
 }
