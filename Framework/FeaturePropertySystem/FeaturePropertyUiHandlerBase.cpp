@@ -47,7 +47,36 @@ FeaturePropertyUiHandlerBase::FeaturePropertyUiHandlerBase(NavToolBase* tool, st
 {
 }
 
-FeaturePropertyUiHandlerBase::~FeaturePropertyUiHandlerBase() = default;
+FeaturePropertyUiHandlerBase::~FeaturePropertyUiHandlerBase()
+{
+    stopFollowingAll();
+}
+
+void FeaturePropertyUiHandlerBase::followChanges(const std::shared_ptr<Property>& property)
+{
+    if (!property || m_followed.count(property->getName()))
+        return;
+    property->bindChanged(this, [this](const Property* changed, const Dom& value) { onPropertyChanged(changed, value); });
+    m_followed[property->getName()] = property;
+}
+
+void FeaturePropertyUiHandlerBase::stopFollowing(const std::string& name)
+{
+    const auto it = m_followed.find(name);
+    if (it == m_followed.end())
+        return;
+    if (const auto property = it->second.lock())
+        property->unbind(this);
+    m_followed.erase(it);
+}
+
+void FeaturePropertyUiHandlerBase::stopFollowingAll()
+{
+    for (const auto& entry : m_followed)
+        if (const auto property = entry.second.lock())
+            property->unbind(this);
+    m_followed.clear();
+}
 
 void FeaturePropertyUiHandlerBase::setVisibility(const std::string&, bool)
 {

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -124,6 +125,12 @@ protected:
                                                                                           const Dom& elementId) const;
     std::shared_ptr<Platform::Properties::SimpleValidator> createPositiveValueValidator() const;
 
+    // Element properties whose changes reach onPropertyChanged; the
+    // bindings go with removeUi, clearAll and the handler.
+    void followChanges(const std::shared_ptr<Property>& property);
+    void stopFollowing(const std::string& name);
+    void stopFollowingAll();
+
     float m_screenScale = 1.0f;
     std::shared_ptr<VisibilityController> m_visibilityController;
 
@@ -136,6 +143,7 @@ private:
     std::shared_ptr<Dom> m_style;
     double m_viewAngle = 0.0;
     double m_workingPlaneElevation = std::numeric_limits<double>::infinity();
+    std::map<std::string, std::weak_ptr<Property>> m_followed;
 };
 
 } // namespace DesignGeometry

@@ -35,7 +35,7 @@ AnnotationUiHandler::AnnotationUiHandler(NavToolBase* tool, std::shared_ptr<Jour
 AnnotationUiHandler::~AnnotationUiHandler()
 {
     clearAll();
-    unbindAll();
+    stopFollowingAll();
     m_editing.reset();
     // The controller calls back into this handler: it goes first.
     m_visibilityController.reset();
@@ -45,14 +45,6 @@ AnnoAPI* AnnotationUiHandler::annoApi() const
 {
     ICanvas* target = canvas();
     return target ? target->getAnnoAPI() : nullptr;
-}
-
-void AnnotationUiHandler::unbindAll()
-{
-    for (const auto& entry : m_bound)
-        if (const auto property = entry.second.lock())
-            property->unbind(this);
-    m_bound.clear();
 }
 
 bool AnnotationUiHandler::fillAnnoUiRecord(const Property* bindingProperty, const Property* property, bool dimensionMode,
@@ -170,12 +162,7 @@ void AnnotationUiHandler::forget(const std::string& name, AnnoID id)
     if (AnnoAPI* api = annoApi())
         api->removeAnno(id);
     m_annotations.erase(name);
-    const auto bound = m_bound.find(name);
-    if (bound != m_bound.end()) {
-        if (const auto property = bound->second.lock())
-            property->unbind(this);
-        m_bound.erase(bound);
-    }
+    stopFollowing(name);
 }
 
 std::vector<Vec3d> AnnotationUiHandler::worldPoints(const AnnoUiRecord& record) const
@@ -219,10 +206,7 @@ void AnnotationUiHandler::createUi(const Property* bindingProperty, const std::s
     m_visibilityController->setViewBasedVisibility(name, record.style.viewDirection);
     if (!located)
         m_visibilityController->setCustomVisibility(name, false);
-    if (!m_bound.count(name)) {
-        property->bindChanged(this, [this](const Property* changed, const Dom& value) { onPropertyChanged(changed, value); });
-        m_bound[name] = property;
-    }
+    followChanges(property);
     FeaturePropertyUiHandlerBase::createUi(bindingProperty, property);
 }
 
@@ -302,7 +286,7 @@ void AnnotationUiHandler::clearAll()
     const auto copy = m_annotations;
     for (const auto& entry : copy)
         forget(entry.first, entry.second);
-    unbindAll();
+    stopFollowingAll();
 }
 
 void AnnotationUiHandler::removeUi(const std::vector<std::string>& names)

@@ -69,12 +69,9 @@ protected:
 
 private:
     std::vector<Vec3d> worldPoints(const AnnoUiRecord& record) const;
-    void unbindAll();
     void forget(const std::string& name, AnnoID id);
 
     std::map<std::string, AnnoID> m_annotations;
-    // Element properties whose changes this handler follows.
-    std::map<std::string, std::weak_ptr<Property>> m_bound;
     std::unique_ptr<AnnoEditingController> m_editing;
 };
 

@@ -59,9 +59,7 @@ MultiAnnotationUiHandler::MultiAnnotationUiHandler(NavToolBase* tool, std::share
 MultiAnnotationUiHandler::~MultiAnnotationUiHandler()
 {
     clearAll();
-    for (const auto& entry : m_bound)
-        if (const auto property = entry.second.lock())
-            property->unbind(this);
+    stopFollowingAll();
     m_visibilityController.reset();
 }
 
@@ -123,10 +121,7 @@ void MultiAnnotationUiHandler::createUi(const Property* bindingProperty, const s
     }
     m_annotations[name] = ids;
     m_visibilityController->setViewBasedVisibility(name, style.viewDirection);
-    if (!m_bound.count(name)) {
-        property->bindChanged(this, [this](const Property* changed, const Dom& value) { onPropertyChanged(changed, value); });
-        m_bound[name] = property;
-    }
+    followChanges(property);
     FeaturePropertyUiHandlerBase::createUi(bindingProperty, property);
 }
 
@@ -203,12 +198,7 @@ void MultiAnnotationUiHandler::forget(const std::string& name)
         for (AnnoID id : it->second)
             api->removeAnno(id);
     m_annotations.erase(it);
-    const auto bound = m_bound.find(name);
-    if (bound != m_bound.end()) {
-        if (const auto property = bound->second.lock())
-            property->unbind(this);
-        m_bound.erase(bound);
-    }
+    stopFollowing(name);
 }
 
 void MultiAnnotationUiHandler::synchronize(const std::shared_ptr<PropertyList>& properties)

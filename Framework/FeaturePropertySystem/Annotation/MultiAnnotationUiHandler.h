@@ -39,7 +39,6 @@ private:
     void forget(const std::string& name);
 
     std::map<std::string, std::vector<AnnoID>> m_annotations;
-    std::map<std::string, std::weak_ptr<Property>> m_bound;
 };
 
 } // namespace DesignGeometry
