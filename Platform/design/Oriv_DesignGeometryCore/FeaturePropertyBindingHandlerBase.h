@@ -5,9 +5,11 @@
 // binding property to it one way through this handler, and the framework
 // asks FeaturePropertyMgr::getHandlerType for the kind.
 
+#include <Oriv_Platform/Math/Vec.h>
 #include <Oriv_Platform/Properties/IPropertyBindingHandler.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace kvon::DesignGeometry {
 
@@ -47,6 +49,17 @@ public:
 
     eHandlerType handlerType() const { return m_type; }
     ePropertylevel propertyLevel() const { return m_level; }
+
+    // What a UI element shows of its binding property's value, as the core
+    // publishes it: {"Value": number, "Position": [x, y, z] or "Points":
+    // [[x, y, z], ...] in the tool's frame, "Element": element GUID,
+    // "ElementType": int, "AnnoStyle": int}. A missing z is NaN (drape).
+    virtual Dom getElementIdDom(const Platform::Properties::Property& bindingProperty) const;
+    virtual double getAnnoTextDoubleValue(const Platform::Properties::Property& bindingProperty) const;
+    virtual std::vector<Vec3d> getAnnoPoints(const Platform::Properties::Property& bindingProperty) const;
+    virtual int getElementType(const Platform::Properties::Property& bindingProperty) const;
+    // The annotation style the core asks for; 255 (none) by default.
+    virtual int getOverrideAnnoStyle() const;
 
 protected:
     void changing(const Platform::Properties::Property& source, const Platform::Properties::Property& target,

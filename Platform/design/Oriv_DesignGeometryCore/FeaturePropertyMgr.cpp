@@ -161,6 +161,13 @@ void FeaturePropertyMgr::refresh()
         auto property = m_properties->getProperty(p.name);
         if (property && m_bindings.count(p.name)) {
             if (property->getValue() != p.value) {
+                // The UI reads the published data through the binding
+                // property: it changes first, around its binding (which
+                // refuses values on their way to a display property).
+                const auto& binding = m_bindings.at(p.name);
+                binding->unbind(property);
+                binding->setValue(p.value);
+                binding->bindOneWay(property, false, handlersFor(p));
                 property->setValue(p.value);
                 changed = true;
             }

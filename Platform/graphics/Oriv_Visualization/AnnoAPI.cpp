@@ -50,6 +50,7 @@ AnnoID AnnoAPI::addAnno(const AnnoConfig& config, const ArcDef& arc)
 
 void AnnoAPI::removeAnno(AnnoID& id)
 {
+    m_callbacks.erase(id);
     if (m_labels.erase(id))
         ++m_revision;
     id = InvalidID;
@@ -167,36 +168,118 @@ std::vector<std::wstring> AnnoAPI::shownContents() const
     return out;
 }
 
-void AnnoAPI::paint(QPainter& painter, const ICamera& camera, int width, int height) const
+namespace {
+
+QFont annoLabelFont(QFont font)
 {
-    QFont font = painter.font();
     font.setPixelSize(13);
     font.setBold(true);
+    return font;
+}
+
+} // namespace
+
+bool AnnoAPI::labelBox(const Label& label, const QFontMetrics& metrics, QRect& box) const
+{
+    if (!label.shown || !m_lastCamera)
+        return false;
+    const Vec3d pixel = m_lastCamera->world2Screen(label.anchor, m_lastWidth, m_lastHeight);
+    if (pixel.z <= 0.0 || !std::isfinite(pixel.x) || !std::isfinite(pixel.y))
+        return false;
+    const QStringList lines = QString::fromStdWString(label.content).split(QLatin1Char('\n'));
+    int textWidth = 0;
+    for (const QString& line : lines)
+        textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
+    const QSize size(textWidth + 8, metrics.height() * lines.size() + 4);
+    QPoint topLeft(int(pixel.x) - size.width() / 2, int(pixel.y) - size.height() / 2);
+    if (label.config.alignmentMode == 2)
+        topLeft.ry() = int(pixel.y) - size.height() - 4;
+    box = QRect(topLeft, size);
+    return true;
+}
+
+void AnnoAPI::paint(QPainter& painter, const ICamera& camera, int width, int height) const
+{
+    // Kept for the screen boxes asked between frames: the camera belongs to
+    // the canvas that owns these labels.
+    m_lastCamera = &camera;
+    m_lastWidth = width;
+    m_lastHeight = height;
+    const QFont font = annoLabelFont(painter.font());
     painter.setFont(font);
     const QFontMetrics metrics(font);
+    const int lineHeight = metrics.height();
     for (const auto& entry : m_labels) {
         const Label& label = entry.second;
-        if (!label.shown || label.content.empty())
-            continue;
-        const Vec3d pixel = camera.world2Screen(label.anchor, width, height);
-        if (pixel.z <= 0.0 || !std::isfinite(pixel.x) || !std::isfinite(pixel.y))
+        QRect box;
+        if (label.content.empty() || !labelBox(label, metrics, box))
             continue;
         const QStringList lines = QString::fromStdWString(label.content).split(QLatin1Char('\n'));
-        int textWidth = 0;
-        for (const QString& line : lines)
-            textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
-        const int lineHeight = metrics.height();
-        const QSize size(textWidth + 8, lineHeight * lines.size() + 4);
-        QPoint topLeft(int(pixel.x) - size.width() / 2, int(pixel.y) - size.height() / 2);
-        if (label.config.alignmentMode == 2)
-            topLeft.ry() = int(pixel.y) - size.height() - 4;
-        const QRect box(topLeft, size);
         painter.fillRect(box, QColor(0, 0, 0, 150));
         painter.setPen(Qt::white);
         for (int i = 0; i < lines.size(); ++i)
-            painter.drawText(QRect(box.left() + 4, box.top() + 2 + i * lineHeight, textWidth, lineHeight),
+            painter.drawText(QRect(box.left() + 4, box.top() + 2 + i * lineHeight, box.width() - 8, lineHeight),
                              Qt::AlignLeft | Qt::AlignVCenter, lines[i]);
     }
+}
+
+bool AnnoAPI::updateStyle(AnnoID id, int style)
+{
+    Label* label = find(id);
+    if (!label || !AnnoConfig::IsValidAnnoStyle(style))
+        return false;
+    if (label->config.style != style) {
+        label->config.style = style;
+        ++m_revision;
+    }
+    return true;
+}
+
+bool AnnoAPI::getConfig(AnnoID id, AnnoConfig& config) const
+{
+    const AnnoConfig* found = this->config(id);
+    if (!found)
+        return false;
+    config = *found;
+    return true;
+}
+
+AnnotationCallbacks::~AnnotationCallbacks() = default;
+
+void AnnotationCallbacks::onClick(AnnoID, const AnnoConfig&) {}
+
+void AnnotationCallbacks::onHoverEnter(AnnoID) {}
+
+void AnnotationCallbacks::onHoverLeave(AnnoID) {}
+
+bool AnnoAPI::addCallbacks(AnnoID id, std::shared_ptr<AnnotationCallbacks> callbacks)
+{
+    if (!find(id))
+        return false;
+    m_callbacks[id] = std::move(callbacks);
+    return true;
+}
+
+void AnnoAPI::click(AnnoID id)
+{
+    const Label* label = find(id);
+    const auto it = m_callbacks.find(id);
+    if (!label || it == m_callbacks.end() || !it->second)
+        return;
+    // A copy: the callback may remove the label.
+    const auto callbacks = it->second;
+    const AnnoConfig config = label->config;
+    callbacks->onClick(id, config);
+}
+
+BBox<2, float> AnnoAPI::getAnnoScreenBBox(AnnoID id) const
+{
+    const auto it = m_labels.find(id);
+    QRect box;
+    if (it == m_labels.end() || !labelBox(it->second, QFontMetrics(annoLabelFont(QFont())), box))
+        return BBox<2, float>();
+    return BBox<2, float>(Vec<2, float>(float(box.left()), float(box.top())),
+                          Vec<2, float>(float(box.right()), float(box.bottom())));
 }
 
 } // namespace kvon

@@ -9,14 +9,18 @@
 //
 // Main thread only.
 
+#include <Oriv_Platform/Math/BBox.h>
 #include <Oriv_Platform/Math/Vec.h>
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+class QFontMetrics;
 class QPainter;
+class QRect;
 
 namespace kvon {
 
@@ -36,6 +40,10 @@ struct AnnoConfig {
     float floatSetting = 0.0f;
     double rangeMin = 0.0;
     double rangeMax = 0.0;
+
+    // Styles: 0 not editable, 1 editable, 2 being edited, 3 editable under
+    // the pointer; 255 is none.
+    static bool IsValidAnnoStyle(int style) { return style != 255; }
 };
 
 // An arc at `centre` between the directions `from` and `to`.
@@ -46,6 +54,15 @@ struct ArcDef {
     Vec3d from;
     Vec3d to;
     Vec3d offset;
+};
+
+// What a label's owner hears of the pointer on it.
+class AnnotationCallbacks {
+public:
+    virtual ~AnnotationCallbacks();
+    virtual void onClick(AnnoID id, const AnnoConfig& config);
+    virtual void onHoverEnter(AnnoID id);
+    virtual void onHoverLeave(AnnoID id);
 };
 
 class AnnoAPI {
@@ -73,6 +90,16 @@ public:
     bool showAnno(AnnoID id);
     bool hideAnno(AnnoID id);
     bool showOrHideAnno(AnnoID id, bool show);
+    // False for an unknown id or style 255.
+    bool updateStyle(AnnoID id, int style);
+    bool getConfig(AnnoID id, AnnoConfig& config) const;
+    // False for an unknown id; replaces the label's earlier callbacks.
+    bool addCallbacks(AnnoID id, std::shared_ptr<AnnotationCallbacks> callbacks);
+    // As a click on the label: its callbacks' onClick.
+    void click(AnnoID id);
+    // The label's box in view pixels as last painted; empty (maximum below
+    // minimum) when hidden, off screen or not painted yet.
+    BBox<2, float> getAnnoScreenBBox(AnnoID id) const;
 
     bool isValid(AnnoID id) const;
     bool isShown(AnnoID id) const;
@@ -99,6 +126,11 @@ private:
     Label* find(AnnoID id);
 
     std::map<AnnoID, Label> m_labels;
+    std::map<AnnoID, std::shared_ptr<AnnotationCallbacks>> m_callbacks;
+    bool labelBox(const Label& label, const QFontMetrics& metrics, QRect& box) const;
+    mutable const ICamera* m_lastCamera = nullptr;
+    mutable int m_lastWidth = 0;
+    mutable int m_lastHeight = 0;
     AnnoID m_next = 1;
     uint64_t m_revision = 0;
 };

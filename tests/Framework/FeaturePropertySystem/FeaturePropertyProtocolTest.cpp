@@ -35,6 +35,7 @@ namespace {
 // Shows nothing; remembers what it was asked to show.
 class FpsRecordingHandler : public dg::FeaturePropertyUiHandlerBase {
 public:
+    FpsRecordingHandler() : dg::FeaturePropertyUiHandlerBase(nullptr, nullptr, nullptr) {}
     void createUi(const Property* binding, const std::shared_ptr<Property>& property) override
     {
         if (shown.count(property->getName()))
@@ -57,6 +58,8 @@ public:
         }
     }
     void clearAll() override { shown.clear(); }
+    void hideAll() override {}
+    void showAll() override {}
 
     Dom value(const std::string& name) const
     {
@@ -114,7 +117,7 @@ struct FpsDrawing {
         const Vec3d first(500000.0, 4000000.0, 12.0);
         EXPECT_TRUE(viewModel->initialize(db.get(), first, first + toLocal));
         provider = std::make_shared<dg::DesignGeometryCreationFeaturePropertyProvider>(viewModel->controller());
-        manager = std::make_unique<FpsManager>(provider);
+        manager = std::make_unique<FpsManager>(nullptr, provider);
         for (int kind : {dg::HT_Annotation, dg::HT_Markup, dg::HT_Grip, dg::HT_StatusLine}) {
             handlers[kind] = std::make_shared<FpsRecordingHandler>();
             manager->install(kind, handlers[kind]);

@@ -1,0 +1,18 @@
+#pragma once
+
+// The property UI handler of the cross-hair at the pointer while a point is picked.
+// Shows nothing yet: the manager makes it for its kind and routes to it.
+
+#include <Framework/FeaturePropertySystem/HelperGizmoUiHandler.h>
+
+namespace kvon {
+namespace DesignGeometry {
+
+class CrossHairUiHandler : public HelperGizmoUiHandler {
+public:
+    CrossHairUiHandler(NavToolBase* tool, std::shared_ptr<Journal> journal, std::shared_ptr<Dom> style);
+    ~CrossHairUiHandler() override;
+};
+
+} // namespace DesignGeometry
+} // namespace kvon

@@ -1,0 +1,24 @@
+#pragma once
+
+// The property UI handler of the highlighted (themed) parts of the geometry.
+// Shows nothing yet: the manager makes it for its kind and routes to it.
+
+#include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerBase.h>
+
+namespace kvon {
+namespace DesignGeometry {
+
+class ThemingUiHandler : public FeaturePropertyUiHandlerBase {
+public:
+    ThemingUiHandler(NavToolBase* tool, std::shared_ptr<Journal> journal, std::shared_ptr<Dom> style);
+    ~ThemingUiHandler() override;
+
+    void synchronize(const std::shared_ptr<PropertyList>& properties) override;
+    void clearAll() override;
+    void removeUi(const std::vector<std::string>& names) override;
+    void hideAll() override;
+    void showAll() override;
+};
+
+} // namespace DesignGeometry
+} // namespace kvon

@@ -1,0 +1,13 @@
+#include "FeaturePropertyActionBindingHandlerBaseAbstract.h"
+
+namespace kvon::DesignGeometry {
+
+FeaturePropertyActionBindingHandlerBaseAbstract::~FeaturePropertyActionBindingHandlerBaseAbstract() = default;
+
+std::shared_ptr<Platform::Properties::Property>
+FeaturePropertyActionBindingHandlerBaseAbstract::getTargetProperty(const std::string&, const std::string&) const
+{
+    return nullptr;
+}
+
+} // namespace kvon::DesignGeometry

@@ -1,0 +1,28 @@
+#pragma once
+
+// A binding handler through which a UI element runs an action of the core
+// (a button of a mini toolbar, a menu entry) instead of writing a value.
+
+#include <Oriv_Platform/Properties/IPropertyBindingHandler.h>
+
+#include <memory>
+#include <string>
+
+namespace kvon::Platform::Properties {
+class Property;
+}
+
+namespace kvon::DesignGeometry {
+
+class FeaturePropertyActionBindingHandlerBaseAbstract : public Platform::Properties::IPropertyBindingHandler {
+public:
+    ~FeaturePropertyActionBindingHandlerBaseAbstract() override;
+    // Runs the action named `actionId`; false when it is not this handler's.
+    virtual bool runAction(const std::string& actionId, const Dom& argument) = 0;
+    // The property that takes values typed for the element `baseId` through
+    // the binding property `bindingName`; null when it cannot be edited.
+    virtual std::shared_ptr<Platform::Properties::Property> getTargetProperty(const std::string& baseId,
+                                                                              const std::string& bindingName) const;
+};
+
+} // namespace kvon::DesignGeometry

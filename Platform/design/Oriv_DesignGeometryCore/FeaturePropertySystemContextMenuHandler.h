@@ -1,0 +1,49 @@
+#pragma once
+
+// The core's side of a feature's right-click menu. Its properties:
+//   "ContextMenu_RequestMenuRecipe": {"ContextMenu_SelectionInfo": selection}
+//     from the framework; the selection is stored and the recipe of the
+//     entries it offers is written to
+//   "ContextMenu_SendMenuRecipe": {"ContextMenu_Menus": [entries]};
+//   "ContextMenu_MenuClicked": the framework's click record; the stored
+//     selection replaces the record's default one before the entry's action
+//     runs with it;
+//   "EndAction": what an action ends with (the framework binds it on).
+// Main thread only.
+
+#include <Oriv_Platform/Properties/PropertyList.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kvon {
+
+class FeaturePropertySystemContextMenuHandler : public Platform::Properties::PropertyList {
+public:
+    using Action = std::function<void(const Dom& click)>;
+
+    FeaturePropertySystemContextMenuHandler();
+    ~FeaturePropertySystemContextMenuHandler() override;
+
+    // Lets check-box entries start from the feature's state; nothing here.
+    virtual void initCheckBoxStates();
+
+    void setSelectionInfo(const Dom& selection) { m_selection = selection; }
+    const Dom& getSelectionInfo() const { return m_selection; }
+
+    // An entry offered for every selection; its action runs on its click.
+    void addEntry(const Dom& entry, Action action = Action());
+
+protected:
+    virtual Dom menuRecipe(const Dom& selection) const;
+    virtual void onMenuClicked(const Dom& click);
+
+private:
+    Dom m_selection;
+    std::vector<Dom> m_entries;
+    std::map<std::string, Action> m_actions;
+};
+
+} // namespace kvon

@@ -1,0 +1,7 @@
+#include "IFeaturePropertyVisibilityHandler.h"
+
+namespace kvon::DesignGeometry {
+
+IFeaturePropertyVisibilityHandler::~IFeaturePropertyVisibilityHandler() = default;
+
+} // namespace kvon::DesignGeometry
