@@ -7,9 +7,12 @@
 //
 // The navigation bar, the cube and the wheel take part in routing, drawing
 // and layout once set (none owned); input goes to the bar first, then the
-// cube, then the wheel, then the active tool. Further toolbars, the wheel's
-// companion tools and the 3-D mouse controller are not attached: every step
-// that would reach them is skipped, as for a view without them.
+// cube, then the wheel, then the active tool. While a wheel is set, three
+// companion tools give the middle button (pan, orbit with Shift) and the
+// scroll wheel (zoom) their navigation. Its own pivot ball marks the pivot
+// for the registered tools and during a cube drag. Further toolbars and the
+// 3-D mouse controller are not attached: every step that would reach them
+// is skipped, as for a view without them.
 
 #include <GyrantUI/GyrantOriv/Core/CameraParameters.h>
 #include <GyrantUI/GyrantOriv/Core/OrientedBox.h>
@@ -22,7 +25,10 @@
 namespace Gyrant {
 
 class CameraOperations;
+class MouseWheelZoomTool;
 class Nadrix;
+class OrbitTool;
+class PanTool;
 class NavigationBar;
 class Tillora;
 class ViewManagerNadrixObserver;
@@ -130,7 +136,8 @@ public:
     virtual bool EndPanDrag();
     virtual bool BeginWheelZoom();
     virtual bool EndWheelZoom();
-    // The seam that makes the pivot ball; none yet.
+    // Makes the view manager's pivot ball, with the camera operations and
+    // renderer set.
     virtual PivotBall* CreatePivotBall();
     virtual void ClearTools();
     virtual bool IsCursorInReservedTop();
@@ -143,6 +150,9 @@ public:
     // The cube's screen area (centre, half size); zero without a shown cube.
     Box2 ComputeNadrixRect();
     void GetNadrixExtent(int32_t& width, int32_t& height);
+    // A wheel that follows the pointer keeps its distance across a drag.
+    void StoreTilloraOffset();
+    void MoveTilloraToCursor();
 
     CameraOperations* cameraOperations = nullptr;
     Renderer* renderer = nullptr;
@@ -155,6 +165,12 @@ public:
     int32_t activeToolId = 0;
     Tool* activeTool = nullptr;
     PivotBall* pivotBall = nullptr;
+    // Owned; exist while a wheel is set.
+    OrbitTool* orbitCompanion = nullptr;
+    PanTool* panCompanion = nullptr;
+    MouseWheelZoomTool* zoomCompanion = nullptr;
+    int32_t tilloraOffsetX = 0;
+    int32_t tilloraOffsetY = 0;
     ViewManagerRewindShotObserver* rewindShotObserver = nullptr;
     int32_t viewportWidth = 0;
     int32_t viewportHeight = 0;
@@ -200,6 +216,11 @@ private:
     bool isTilloraShown();
     // The cube's size and vertical offset for the view.
     void layoutNadrix();
+    // The three companions, for their common set-up and routing.
+    Tool* companion(int index);
+    // Starts one companion's press drag with its pointer label.
+    bool beginPressDrag(Tool* tool, bool& flag, int labelString, bool pivotLabel);
+    bool endPressDrag(Tool* tool, bool& flag, int labelString);
 };
 
 } // namespace Gyrant

@@ -6,8 +6,14 @@
 #include <GyrantUI/GyrantOriv/Core/CameraOperations.h>
 #include <GyrantUI/GyrantOriv/Core/Renderer.h>
 #include <GyrantUI/GyrantOriv/Core/Tool.h>
+#include <GyrantUI/GyrantOriv/Core/PixelIcon2D.h>
 #include <GyrantUI/GyrantOriv/Nadrix.h>
+#include <GyrantUI/GyrantOriv/PivotBall.h>
 #include <GyrantUI/GyrantOriv/Tillora/Tillora.h>
+#include <GyrantUI/GyrantOriv/Tillora/TrackMenu.h>
+#include <GyrantUI/GyrantOriv/Tools/MouseWheelZoomTool.h>
+#include <GyrantUI/GyrantOriv/Tools/OrbitTool.h>
+#include <GyrantUI/GyrantOriv/Tools/PanTool.h>
 #include <GyrantUI/GyrantOriv/Widgets/NavigationBar.h>
 
 namespace Gyrant {
@@ -27,10 +33,22 @@ bool ViewManager::IsNadrixIdle()
     return !nadrix || !nadrix->IsDragging();
 }
 
+namespace {
+
+constexpr int viewManagerPivotLabel = 42;
+constexpr int viewManagerOrbitLabel = 51;
+constexpr int viewManagerPanLabel = 52;
+constexpr int viewManagerZoomLabel = 56;
+
+} // namespace
+
+// The basic tour-building wheel (1) keeps the middle button and the scroll
+// wheel for the view.
 bool ViewManager::IsWheelNavigationEnabled()
 {
-    // The middle button's and scroll wheel's companions are not made here.
-    return false;
+    if (!isTilloraShown() || leftDown || rightDown)
+        return false;
+    return tillora->GetCurrentType() != 1;
 }
 
 bool ViewManager::MayTilloraHighlight()
@@ -89,7 +107,16 @@ bool ViewManager::OnMouseMove(int32_t x, int32_t y)
     lastX = x;
     lastY = y;
     bool hot = false;
-    bool handled = navigationBar && !overlaysSuppressed && navigationBar->OnMouseMove(x, y);
+    bool handled = false;
+    for (int i = 0; i < 3 && !handled; ++i) {
+        Tool* tool = companion(i);
+        if (!tool)
+            continue;
+        handled = tool->OnMouseMove(x, y);
+        hot = hot || tool->IsDragging();
+    }
+    if (!handled)
+        handled = navigationBar && !overlaysSuppressed && navigationBar->OnMouseMove(x, y);
     if (!handled && nadrix) {
         handled = nadrix->OnMouseMove(x, y);
         // The view draws on demand: a changed hover asks for its frame.
@@ -98,6 +125,15 @@ bool ViewManager::OnMouseMove(int32_t x, int32_t y)
             if (!nadrixDragging) {
                 nadrixDragging = true;
                 pointerLeftNadrix = false;
+                // The cube turns the camera about its pivot: mark it.
+                if (pivotBall && cameraOperations) {
+                    CameraParameters camera;
+                    cameraOperations->QueryCameraParameters(camera);
+                    pivotBall->SetPosition(camera.pivot);
+                    pivotBall->UpdateRadius(camera);
+                    pivotBall->SetLabel(viewManagerPivotLabel);
+                    pivotBall->SetVisible(true);
+                }
             } else if (!nadrix->IsNear()) {
                 pointerLeftNadrix = true;
             }
@@ -121,6 +157,8 @@ bool ViewManager::OnMouseWheel(int32_t x, int32_t y, int32_t delta)
     lastX = x;
     lastY = y;
     lastWheelDelta = delta;
+    if (zoomDragActive && !overlaysSuppressed && zoomCompanion && zoomCompanion->OnMouseWheel(x, y, delta))
+        return true;
     const bool navigating = cameraOperations && cameraOperations->GetApplicationParameters().navigationActive;
     if (!orbitDragActive && !panDragActive && IsWheelNavigationEnabled() && !overlaysSuppressed && !navigating
         && !leftDown && BeginWheelZoom())
@@ -180,6 +218,8 @@ bool ViewManager::OnLeftButtonUp(int32_t x, int32_t y)
     }
     if (nadrixDragging) {
         nadrixDragging = false;
+        if (pivotBall)
+            pivotBall->SetVisible(false);
         if (pointerLeftNadrix && renderer) {
             // The pointer went hidden off the cube; it comes back where the drag began.
             renderer->SetCursorPosition(pressX, pressY);
@@ -282,49 +322,139 @@ bool ViewManager::OnKeyUp(int32_t key)
     return routeKey(key, false);
 }
 
-// The companions exist only while a wheel is set, so no drag starts.
 bool ViewManager::BeginMiddleDrag()
 {
-    return false;
+    if (!IsWheelNavigationEnabled() || orbitDragActive || panDragActive)
+        return false;
+    EndWheelZoom();
+    const bool started = shiftDown ? BeginOrbitDrag() : BeginPanDrag();
+    if (started && tillora) {
+        StoreTilloraOffset();
+        tillora->SetActive(false);
+    }
+    return started;
 }
 
 bool ViewManager::EndCompanionDrag()
 {
     if (!EndPanDrag() && !EndOrbitDrag() && !EndWheelZoom())
         return false;
+    if (tillora) {
+        MoveTilloraToCursor();
+        tillora->SetActive(true);
+        if (renderer)
+            renderer->SetCursor(isTilloraShown() ? tillora->GetCursor() : CursorArrow);
+    }
     if (setNavigationActive(false))
         cameraOperations->RequestApplicationUpdate();
     return true;
 }
 
+bool ViewManager::beginPressDrag(Tool* tool, bool& flag, int labelString, bool pivotLabel)
+{
+    if (orbitDragActive || panDragActive || zoomDragActive)
+        return flag; // while another drag runs, whether this one does
+    if (!tool)
+        return false;
+    flag = tool->OnButtonDown(lastX, lastY);
+    if (flag && renderer) {
+        tool->pointerIcon = renderer->AcquireIcon(labelString);
+        if (pivotLabel && pivotBall)
+            pivotBall->SetLabel(viewManagerPivotLabel);
+    }
+    return flag;
+}
+
+bool ViewManager::endPressDrag(Tool* tool, bool& flag, int labelString)
+{
+    if (!flag)
+        return false;
+    if (tool) {
+        tool->OnButtonUp(lastX, lastY);
+        tool->pointerIcon = nullptr;
+    }
+    flag = false;
+    if (renderer) {
+        renderer->ReleaseIcon(labelString);
+        renderer->UpdateResources();
+    }
+    return true;
+}
+
 bool ViewManager::BeginOrbitDrag()
 {
-    return orbitDragActive; // while another drag runs, whether this one does
+    return beginPressDrag(orbitCompanion, orbitDragActive, viewManagerOrbitLabel, true);
 }
 
 bool ViewManager::EndOrbitDrag()
 {
-    return false;
+    return endPressDrag(orbitCompanion, orbitDragActive, viewManagerOrbitLabel);
 }
 
 bool ViewManager::BeginPanDrag()
 {
-    return panDragActive; // while another drag runs, whether this one does
+    return beginPressDrag(panCompanion, panDragActive, viewManagerPanLabel, false);
 }
 
 bool ViewManager::EndPanDrag()
 {
-    return false;
+    return endPressDrag(panCompanion, panDragActive, viewManagerPanLabel);
 }
 
 bool ViewManager::BeginWheelZoom()
 {
-    return zoomDragActive; // while another drag runs, whether this one does
+    if (orbitDragActive || panDragActive || zoomDragActive)
+        return zoomDragActive; // while another drag runs, whether this one does
+    if (!zoomCompanion)
+        return false;
+    zoomCompanion->zoomAboutPivot = controlDown || (tillora && tillora->GetCurrentType() == 0);
+    zoomDragActive = zoomCompanion->OnMouseWheel(lastX, lastY, lastWheelDelta);
+    if (!zoomDragActive)
+        return false;
+    if (tillora) {
+        StoreTilloraOffset();
+        tillora->SetActive(false);
+    }
+    if (renderer)
+        zoomCompanion->pointerIcon = renderer->AcquireIcon(viewManagerZoomLabel);
+    if (pivotBall)
+        pivotBall->SetLabel(viewManagerPivotLabel);
+    if (setNavigationActive(true))
+        cameraOperations->RequestApplicationUpdate();
+    return true;
 }
 
 bool ViewManager::EndWheelZoom()
 {
-    return false;
+    if (!zoomDragActive)
+        return false;
+    if (zoomCompanion) {
+        zoomCompanion->EndZoom();
+        zoomCompanion->pointerIcon = nullptr;
+    }
+    zoomDragActive = false;
+    if (renderer) {
+        renderer->ReleaseIcon(viewManagerZoomLabel);
+        renderer->UpdateResources();
+    }
+    return true;
+}
+
+void ViewManager::StoreTilloraOffset()
+{
+    TrackMenu* shown = isTilloraShown() ? tillora->GetShownWheel() : nullptr;
+    if (!shown || !shown->GetRegionMap())
+        return;
+    const Vector2 centre = shown->GetRegionMap()->Box().centre;
+    tilloraOffsetX = int32_t(centre.x) - lastX;
+    tilloraOffsetY = int32_t(centre.y) - lastY;
+}
+
+void ViewManager::MoveTilloraToCursor()
+{
+    TrackMenu* shown = isTilloraShown() ? tillora->GetShownWheel() : nullptr;
+    if (shown)
+        shown->SetPosition(tilloraOffsetX + lastX, tilloraOffsetY + lastY);
 }
 
 void ViewManager::Render(bool draw)
@@ -337,7 +467,8 @@ void ViewManager::Render(bool draw)
 
 void ViewManager::RenderPivotBall()
 {
-    // The pivot ball draws itself here once there is one.
+    if (pivotBall)
+        pivotBall->Draw();
 }
 
 void ViewManager::RenderOverlays()
@@ -345,6 +476,14 @@ void ViewManager::RenderOverlays()
     // Tools may each ask for a cursor; only the frame's last request shows.
     if (renderer)
         renderer->HoldCursor(true);
+    for (int i = 0; i < 3; ++i)
+        if (Tool* tool = companion(i))
+            tool->Render();
+    // The wheel zoom ends once its companion goes idle.
+    if (zoomDragActive && zoomCompanion && !zoomCompanion->active && !zoomCompanion->IsBusy()) {
+        EndCompanionDrag();
+        OnMouseMove(lastX, lastY);
+    }
     if (activeTool) {
         activeTool->Render();
         if (!activeTool->IsBusy() && IsToolInputAllowed() && renderer && activeTool->GetCursor() != CursorNone)
