@@ -18,6 +18,7 @@
 #include <GyrantUI/GyrantOriv/Widgets/Toolbar.h>
 
 
+#include <algorithm>
 #include <cmath>
 
 namespace Gyrant {
@@ -28,7 +29,25 @@ ViewManager::~ViewManager()
     navigationBar = nullptr;
     SetTillora(nullptr);
     SetNadrix(nullptr);
+    toolbars.clear();
     delete rewindShotObserver;
+}
+
+bool ViewManager::AddToolbar(Toolbar* toolbar)
+{
+    if (!toolbar)
+        return false;
+    RemoveToolbar(toolbar);
+    toolbars.push_back(toolbar);
+    return true;
+}
+
+bool ViewManager::RemoveToolbar(Toolbar* toolbar)
+{
+    if (!toolbar)
+        return false;
+    toolbars.erase(std::remove(toolbars.begin(), toolbars.end(), toolbar), toolbars.end());
+    return true;
 }
 
 void ViewManager::SetNavigationBar(NavigationBar* bar)

@@ -10,9 +10,10 @@
 // cube, then the wheel, then the active tool. While a wheel is set, three
 // companion tools give the middle button (pan, orbit with Shift) and the
 // scroll wheel (zoom) their navigation. Its own pivot ball marks the pivot
-// for the registered tools and during a cube drag. Further toolbars and the
-// 3-D mouse controller are not attached: every step that would reach them
-// is skipped, as for a view without them.
+// for the registered tools and during a cube drag. Further toolbars (none
+// made by this application) are driven after the bar, in the order added.
+// The 3-D mouse controller is not attached: every step that would reach it
+// is skipped, as for a view without one.
 
 #include <GyrantUI/GyrantOriv/Core/CameraParameters.h>
 #include <GyrantUI/GyrantOriv/Core/OrientedBox.h>
@@ -21,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace Gyrant {
 
@@ -37,6 +39,7 @@ class PivotBall;
 class Renderer;
 class RewindHistory;
 class Tool;
+class Toolbar;
 class ViewManagerRewindShotObserver;
 
 class ViewManager {
@@ -53,6 +56,9 @@ public:
     virtual void SetTillora(Tillora* wheel);
     // Replaces the cube and its observer; the cube is not owned.
     virtual void SetNadrix(Nadrix* nadrix);
+    // Further toolbars, not owned; adding one already there moves it last.
+    virtual bool AddToolbar(Toolbar* toolbar);
+    virtual bool RemoveToolbar(Toolbar* toolbar);
 
     // Creates the renderer's resources and hands the core pointers to the
     // pivot ball and every registered tool; false without camera
@@ -162,6 +168,7 @@ public:
     Tillora* tillora = nullptr;
     ViewManagerTilloraObserver* tilloraObserver = nullptr;
     std::map<int32_t, Tool*> tools;
+    std::vector<Toolbar*> toolbars;
     int32_t activeToolId = 0;
     Tool* activeTool = nullptr;
     PivotBall* pivotBall = nullptr;

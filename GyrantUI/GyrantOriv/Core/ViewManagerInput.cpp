@@ -15,6 +15,9 @@
 #include <GyrantUI/GyrantOriv/Tools/OrbitTool.h>
 #include <GyrantUI/GyrantOriv/Tools/PanTool.h>
 #include <GyrantUI/GyrantOriv/Widgets/NavigationBar.h>
+#include <GyrantUI/GyrantOriv/Widgets/Toolbar.h>
+
+#include <algorithm>
 
 namespace Gyrant {
 
@@ -25,6 +28,9 @@ bool ViewManager::IsCursorInReservedTop()
 
 bool ViewManager::IsPointerOverToolbar()
 {
+    for (Toolbar* toolbar : toolbars)
+        if (toolbar->IsMouseOverBar())
+            return true;
     return false;
 }
 
@@ -117,6 +123,8 @@ bool ViewManager::OnMouseMove(int32_t x, int32_t y)
     }
     if (!handled)
         handled = navigationBar && !overlaysSuppressed && navigationBar->OnMouseMove(x, y);
+    for (size_t i = 0; i < toolbars.size() && !handled; ++i)
+        handled = toolbars[i]->OnMouseMove(x, y);
     if (!handled && nadrix) {
         handled = nadrix->OnMouseMove(x, y);
         // The view draws on demand: a changed hover asks for its frame.
@@ -177,6 +185,9 @@ bool ViewManager::OnLeftButtonDown(int32_t x, int32_t y)
     bool taken = false;
     if (navigationBar && !overlaysSuppressed && navigationBar->OnLeftButtonDown(x, y)) {
         taken = true;
+    } else if (std::any_of(toolbars.begin(), toolbars.end(),
+                           [x, y](Toolbar* toolbar) { return toolbar->OnLeftButtonDown(x, y); })) {
+        taken = true;
     } else if (IsTopSpaceReserved() && IsCursorInReservedTop()) {
         taken = true; // the application's band: nothing else sees the press
     } else if (nadrix && !overlaysSuppressed && nadrix->OnLeftButtonDown(x, y)) {
@@ -209,6 +220,8 @@ bool ViewManager::OnLeftButtonUp(int32_t x, int32_t y)
             }
             result = navigationBar->OnLeftButtonUp(x, y);
         }
+        for (size_t i = 0; i < toolbars.size() && !result; ++i)
+            result = toolbars[i]->OnLeftButtonUp(x, y);
         if (!result && nadrix && !overlaysSuppressed)
             result = nadrix->OnLeftButtonUp(x, y);
         if (!result && tillora && !overlaysSuppressed)
@@ -271,6 +284,9 @@ bool ViewManager::OnRightButtonDown(int32_t x, int32_t y)
         return false;
     if (navigationBar && !overlaysSuppressed && navigationBar->OnRightButtonDown(x, y))
         return true;
+    for (Toolbar* toolbar : toolbars)
+        if (toolbar->OnRightButtonDown(x, y))
+            return true;
     if (nadrix && nadrix->IsOverCube())
         return true;
     // A shown wheel keeps the right button to itself (its menu).
@@ -284,6 +300,9 @@ bool ViewManager::OnRightButtonUp(int32_t x, int32_t y)
     rightDown = false;
     if (navigationBar && !overlaysSuppressed && navigationBar->OnRightButtonUp(x, y))
         return true;
+    for (Toolbar* toolbar : toolbars)
+        if (toolbar->OnRightButtonUp(x, y))
+            return true;
     if (nadrix && !overlaysSuppressed && nadrix->OnRightButtonUp())
         return true;
     return tillora && !overlaysSuppressed && tillora->OpenMenu();
@@ -515,6 +534,8 @@ void ViewManager::RenderOverlays()
     }
     if (navigationBar && !overlaysSuppressed)
         navigationBar->Draw();
+    for (Toolbar* toolbar : toolbars)
+        toolbar->Draw();
     if (renderer)
         renderer->HoldCursor(false);
 }
