@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -86,8 +87,8 @@ QFont imagesLabelFont()
 {
     QFont font = imagesFont(30, true);
     const double widest = QFontMetricsF(font).horizontalAdvance(QStringLiteral("BOTTOM"));
-    if (widest > kImagesCell * 0.56)
-        font.setPixelSize(std::max(8, int(30 * kImagesCell * 0.56 / widest)));
+    if (widest > kImagesCell * 0.58)
+        font.setPixelSize(std::max(8, int(30 * kImagesCell * 0.58 / widest)));
     return font;
 }
 
@@ -120,7 +121,7 @@ QImage imagesFaceMap()
         rim.setColorAt(1.0, QColor(0, 0, 0, 40));
         painter.fillRect(cell, rim);
     }
-    imagesDrawFaceLabels(painter, QColor(58, 64, 74));
+    imagesDrawFaceLabels(painter, QColor(32, 36, 44));
     return image;
 }
 
@@ -185,9 +186,17 @@ QImage imagesCompassLetters()
     QPainter painter(&image);
     imagesHints(painter);
     const QFont font = imagesFont(cell * 0.8, true);
-    for (int n = 0; n < 4; ++n)
-        imagesFillRimmed(painter, imagesText(QString::fromLatin1(letters[n]), font, QRectF(0, n * cell, cell, cell)),
-                         5);
+    // Upside down in the strip: so they read upright seen from the south,
+    // as the application's views start.
+    for (int n = 0; n < 4; ++n) {
+        QPainterPath letter = imagesText(QString::fromLatin1(letters[n]), font, QRectF(0, n * cell, cell, cell));
+        const QPointF centre(cell / 2.0, n * cell + cell / 2.0);
+        QTransform turn;
+        turn.translate(centre.x(), centre.y());
+        turn.rotate(180);
+        turn.translate(-centre.x(), -centre.y());
+        imagesFillRimmed(painter, turn.map(letter), 5);
+    }
     return image;
 }
 
