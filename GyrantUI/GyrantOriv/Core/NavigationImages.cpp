@@ -18,6 +18,13 @@ namespace Gyrant {
 namespace {
 
 constexpr double kImagesPi = 3.14159265358979323846;
+
+// The wheels' slider and mark textures.
+enum : int {
+    imagesBorderIdle = 89, imagesBorderActive, imagesBracketLit, imagesBracketShadow, imagesWalkIdle,
+    imagesWalkActive, imagesHeightSlider, imagesHeightStart, imagesHeightHandle, imagesForwardSlider,
+    imagesForwardHandle, imagesTimelineStrip, imagesRollDial
+};
 const QColor kImagesRim(40, 44, 52);
 const QColor kImagesInk(64, 68, 76);
 
@@ -604,9 +611,10 @@ bool IsNavigationImage(TextureID texture)
     return (texture >= 0 && texture <= 15) || (texture >= 89 && texture <= 101) || (texture >= 155 && texture <= 191);
 }
 
-QImage DrawNavigationImage(TextureID texture)
+QImage DrawNavigationImage(TextureID id)
 {
-    switch (int(texture)) {
+    const int texture = id;
+    switch (texture) {
     case 0: return imagesFaceMap();
     case 1: return imagesFaceText();
     case 2: return imagesOutline();
@@ -618,14 +626,15 @@ QImage DrawNavigationImage(TextureID texture)
     case 9: case 10: return imagesButton(64, texture == 10, imagesDrawLock);
     case 11: case 12: return imagesButton(32, texture == 12, imagesDrawMenu);
     case 13: case 14: case 15: return imagesRollArrows(texture - 13);
-    case 89: case 90: return imagesFrame(texture == 90);
-    case 91: case 92: return imagesBracket(texture == 92);
-    case 93: case 94: return imagesMark(texture == 94);
-    case 95: case 98: return imagesSlider();
-    case 96: return imagesRoundedBar(32, 32, QRectF(3, 10, 26, 12), QColor(200, 204, 210));
-    case 97: case 99: return imagesRoundedBar(32, 32, QRectF(3, 10, 26, 12), Qt::white);
-    case 100: return imagesRoundedBar(256, 32, QRectF(2, 8, 252, 16), QColor(255, 255, 255, 170));
-    case 101: return imagesRollTicks();
+    case imagesBorderIdle: case imagesBorderActive: return imagesFrame(texture == imagesBorderActive);
+    case imagesBracketLit: case imagesBracketShadow: return imagesBracket(texture == imagesBracketShadow);
+    case imagesWalkIdle: case imagesWalkActive: return imagesMark(texture == imagesWalkActive);
+    case imagesHeightSlider: case imagesForwardSlider: return imagesSlider();
+    case imagesHeightStart: return imagesRoundedBar(32, 32, QRectF(3, 10, 26, 12), QColor(200, 204, 210));
+    case imagesHeightHandle:
+    case imagesForwardHandle: return imagesRoundedBar(32, 32, QRectF(3, 10, 26, 12), Qt::white);
+    case imagesTimelineStrip: return imagesRoundedBar(256, 32, QRectF(2, 8, 252, 16), QColor(255, 255, 255, 170));
+    case imagesRollDial: return imagesRollTicks();
     default: break;
     }
     if (texture >= 155 && texture <= 191)
