@@ -240,10 +240,13 @@ void KvonGyrantManager::readNadrixSettings()
     p.transitionDuration = float(s.value(g + "transitionDuration", double(defaults.transitionDuration)).toDouble());
     p.visible = s.value(g + "visible", defaults.visible).toBool();
     p.zoomToFitScene = s.value(g + "zoomToFitScene", defaults.zoomToFitScene).toBool();
-    // The application's look.
-    p.faceColor = {0.168f, 0.168f, 0.168f};
+    // The application's look. The faces keep the cube's own light grey and
+    // the matching tint of the face looked along: the renderer multiplies the
+    // face pictures by them, and the dark greys left the faces near black
+    // with their names unreadable.
+    p.faceColor = Gyrant::NadrixParameters().faceColor;
     p.hoverColor = {181.0f / 255.0f, 214.0f / 255.0f, 242.0f / 255.0f};
-    p.viewTintColor = {0.3f, 0.3f, 0.3f};
+    p.viewTintColor = Gyrant::NadrixParameters().viewTintColor;
     p.edgeColor = {0.6f, 0.6f, 0.6f};
     p.faceTextColor = {0.6f, 0.6f, 0.6f};
     p.compassLetterColor = {0.6f, 0.6f, 0.6f};

@@ -1,5 +1,6 @@
 #include <GyrantUI/KvonResources.h>
 
+#include <GyrantUI/GyrantOriv/Core/NavigationImages.h>
 #include <GyrantUI/GyrantOriv/Core/ResourceNames.h>
 
 #include <Oriv_Platform/Log.h>
@@ -46,7 +47,10 @@ void KvonResources::LoadCursors()
         const QString path = QStringLiteral(":/Gyrant/Cursors/") + QLatin1String(Gyrant::GetCursorName(id)) +
                              QStringLiteral(".png");
         QPixmap pixmap;
+        // Without a shipped picture the cursor is drawn by our own code.
         if (!pixmap.loadFromData(ReadResource(path), "PNG"))
+            pixmap = QPixmap::fromImage(Gyrant::DrawNavigationCursor(id));
+        if (pixmap.isNull())
             continue;
         const int32_t* hotSpot = Gyrant::GetCursorHotSpot(id);
         m_cursors[id] = QCursor(pixmap, hotSpot[0], hotSpot[1]);

@@ -132,7 +132,7 @@ TEST_F(ManagerFixture, StartsOnceWithTheStoredCubeSettingsAndWritesThemBack)
     EXPECT_EQ(cube->parameters.size, 0);
     EXPECT_EQ(cube->GetAnchorX(), 0.0f);
     EXPECT_EQ(cube->GetAnchorY(), 0.0f);
-    EXPECT_NEAR(cube->parameters.faceColor.r, 0.168f, 1e-6);
+    EXPECT_GT(cube->parameters.faceColor.r, 0.8f) << "light faces, for the dark names on them";
     EXPECT_EQ(manager.viewManager()->nadrix, cube);
 
     cube->parameters.minOpacity = 0.25f;

@@ -154,8 +154,19 @@ TEST_F(KvonResourcesTest, CursorsAreSetOnTheView)
     EXPECT_EQ(view.cursor().hotSpot(), QPoint(15, 15));
     EXPECT_TRUE(resources.SetCursorIcon(&view, Gyrant::CursorHidden));
     EXPECT_EQ(view.cursor().shape(), Qt::BlankCursor);
-    EXPECT_TRUE(resources.SetCursorIcon(&view, Gyrant::CursorID(4))); // no image: the default cursor
-    EXPECT_EQ(view.cursor().shape(), Qt::ArrowCursor);
+    // Without shipped pictures every cursor is drawn, with its table's hot spot.
+    for (int id = 1; id < 25; ++id) {
+        EXPECT_TRUE(resources.SetCursorIcon(&view, Gyrant::CursorID(id)));
+        EXPECT_EQ(view.cursor().shape(), Qt::BitmapCursor) << id;
+        const int32_t* hotSpot = Gyrant::GetCursorHotSpot(id);
+        EXPECT_EQ(view.cursor().hotSpot(), QPoint(hotSpot[0], hotSpot[1])) << id;
+        const QImage picture = view.cursor().pixmap().toImage();
+        int drawn = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                drawn += qAlpha(picture.pixel(x, y)) > 128 ? 1 : 0;
+        EXPECT_GT(drawn, 40) << id;
+    }
     EXPECT_TRUE(resources.SetCursorIcon(&view, Gyrant::CursorArrow));
     EXPECT_EQ(view.cursor().shape(), Qt::ArrowCursor);
 }

@@ -3,7 +3,8 @@
 # 3-D view, read off the screen: hidden, it leaves the picture; a click on
 # its top face turns the camera to look straight down; "Set Current View as
 # Home" from its menu, an orbit by a drag on it, then Home bring that
-# camera back; at the end the program keeps the cube's twelve settings.
+# camera back; closed and opened again, "Navigate Home" returns there; at
+# the end the program keeps the cube's twelve settings.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
 #   nadrix_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
 set -uo pipefail

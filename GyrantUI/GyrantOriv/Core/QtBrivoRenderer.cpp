@@ -1,6 +1,7 @@
 #include "QtBrivoRenderer.h"
 
 #include <GyrantUI/GyrantOriv/Core/Icon2D.h>
+#include <GyrantUI/GyrantOriv/Core/NavigationImages.h>
 #include <GyrantUI/GyrantOriv/Core/NavigationTexture.h>
 #include <GyrantUI/GyrantOriv/Core/PixelIcon2D.h>
 #include <GyrantUI/GyrantOriv/Tillora/TilloraImages.h>
@@ -431,10 +432,13 @@ DynamicIcon2D* QtBrivoRenderer::CreateDynamicIconFromPixmap(const QPixmap& pixma
 QList<QImage> QtBrivoRenderer::ImagesOf(TextureID texture)
 {
     QList<QImage> images = AcquireImages(texture);
-    // The wheels' pictures are drawn from their layouts where the
-    // application has none of its own.
+    // The wheels' pictures are drawn from their layouts, the cube's, the
+    // sliders' and the bar's by our own code, where the application has
+    // none of its own.
     if (images.isEmpty() && IsTilloraImage(texture))
         images.append(DrawTilloraImage(texture));
+    else if (images.isEmpty() && IsNavigationImage(texture))
+        images.append(DrawNavigationImage(texture));
     return images;
 }
 

@@ -9,12 +9,16 @@
 #include <GyrantUI/GyrantOriv/Core/ViewManagerRewindShotObserver.h>
 #include <GyrantUI/GyrantOriv/Core/ViewManagerTilloraObserver.h>
 #include <GyrantUI/GyrantOriv/Nadrix.h>
+#include <GyrantUI/GyrantOriv/PivotBall.h>
 #include <GyrantUI/GyrantOriv/Tillora/Tillora.h>
+#include <GyrantUI/GyrantOriv/Tools/MouseWheelZoomTool.h>
+#include <GyrantUI/GyrantOriv/Tools/OrbitTool.h>
+#include <GyrantUI/GyrantOriv/Tools/PanTool.h>
 #include <GyrantUI/GyrantOriv/Widgets/NavigationBar.h>
 #include <GyrantUI/GyrantOriv/Widgets/Toolbar.h>
 
-#include <Oriv_Platform/Log.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Gyrant {
@@ -25,7 +29,25 @@ ViewManager::~ViewManager()
     navigationBar = nullptr;
     SetTillora(nullptr);
     SetNadrix(nullptr);
+    toolbars.clear();
     delete rewindShotObserver;
+}
+
+bool ViewManager::AddToolbar(Toolbar* toolbar)
+{
+    if (!toolbar)
+        return false;
+    RemoveToolbar(toolbar);
+    toolbars.push_back(toolbar);
+    return true;
+}
+
+bool ViewManager::RemoveToolbar(Toolbar* toolbar)
+{
+    if (!toolbar)
+        return false;
+    toolbars.erase(std::remove(toolbars.begin(), toolbars.end(), toolbar), toolbars.end());
+    return true;
 }
 
 void ViewManager::SetNavigationBar(NavigationBar* bar)
@@ -41,10 +63,31 @@ void ViewManager::SetTillora(Tillora* wheel)
         delete tilloraObserver;
         tilloraObserver = nullptr;
     }
+    delete orbitCompanion;
+    delete panCompanion;
+    delete zoomCompanion;
+    orbitCompanion = nullptr;
+    panCompanion = nullptr;
+    zoomCompanion = nullptr;
+    orbitDragActive = panDragActive = zoomDragActive = false;
     tillora = wheel;
     if (tillora) {
+        // Started by StartUp.
+        orbitCompanion = new OrbitTool();
+        panCompanion = new PanTool();
+        zoomCompanion = new MouseWheelZoomTool();
         tilloraObserver = new ViewManagerTilloraObserver(this);
         tillora->AddObserver(tilloraObserver);
+    }
+}
+
+Tool* ViewManager::companion(int index)
+{
+    switch (index) {
+    case 0: return orbitCompanion;
+    case 1: return panCompanion;
+    case 2: return zoomCompanion;
+    default: return nullptr;
     }
 }
 
@@ -201,29 +244,36 @@ RewindHistory* ViewManager::GetRewindHistory()
 
 PivotBall* ViewManager::CreatePivotBall()
 {
-    static bool logged = false;
-    if (!logged) {
-        logged = true;
-        KVON_LOG(kvon::Log::Info, "view manager: no pivot ball is made for the navigation views");
-    }
-    return nullptr;
+    auto* ball = new PivotBall();
+    ball->cameraOperations = cameraOperations;
+    ball->renderer = renderer;
+    return ball;
 }
 
 bool ViewManager::StartUp()
 {
     if (!cameraOperations || !renderer || !renderer->Create())
         return false;
-    pivotBall = CreatePivotBall();
+    if (!pivotBall)
+        pivotBall = CreatePivotBall();
     RewindHistory* history = GetRewindHistory();
-    bool ok = true;
+    bool ok = !pivotBall || pivotBall->LoadResources();
     if (tillora) {
         tillora->SetCameraOperations(cameraOperations);
         tillora->SetRenderer(renderer);
         // Without a ball of ours the wheel makes its own.
         if (pivotBall)
             tillora->SetPivotBall(pivotBall);
-        ok = tillora->Create();
+        const bool wheelOk = tillora->Create();
         tillora->SetViewSize(viewportWidth, viewportHeight);
+        for (int i = 0; i < 3 && wheelOk; ++i) {
+            Tool* tool = companion(i);
+            tool->SetCameraOperations(cameraOperations);
+            tool->SetRenderer(renderer);
+            tool->SetRewindHistory(history);
+            tool->SetPivotBall(pivotBall);
+        }
+        ok = wheelOk && ok;
     }
     if (nadrix) {
         nadrix->SetCameraOperations(cameraOperations);
@@ -261,7 +311,20 @@ bool ViewManager::ShutDown()
     }
     delete rewindShotObserver;
     rewindShotObserver = nullptr;
-    pivotBall = nullptr; // none of ours is made; the wheel's goes with the wheel
+    EndCompanionDrag();
+    if (pivotBall) {
+        // The wheel deletes a ball it holds; this one is ours.
+        if (tillora && tillora->GetPivotBall() == pivotBall)
+            tillora->SetPivotBall(nullptr);
+        for (int i = 0; i < 3; ++i)
+            if (Tool* tool = companion(i))
+                tool->SetPivotBall(nullptr);
+        for (auto& entry : tools)
+            entry.second->SetPivotBall(nullptr);
+        pivotBall->ReleaseResources();
+        delete pivotBall;
+        pivotBall = nullptr;
+    }
     bool ok = true;
     if (navigationBar)
         ok = navigationBar->Destroy();

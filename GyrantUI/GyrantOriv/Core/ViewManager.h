@@ -7,9 +7,13 @@
 //
 // The navigation bar, the cube and the wheel take part in routing, drawing
 // and layout once set (none owned); input goes to the bar first, then the
-// cube, then the wheel, then the active tool. Further toolbars, the wheel's
-// companion tools and the 3-D mouse controller are not attached: every step
-// that would reach them is skipped, as for a view without them.
+// cube, then the wheel, then the active tool. While a wheel is set, three
+// companion tools give the middle button (pan, orbit with Shift) and the
+// scroll wheel (zoom) their navigation. Its own pivot ball marks the pivot
+// for the registered tools and during a cube drag. Further toolbars (none
+// made by this application) are driven after the bar, in the order added.
+// The 3-D mouse controller is not attached: every step that would reach it
+// is skipped, as for a view without one.
 
 #include <GyrantUI/GyrantOriv/Core/CameraParameters.h>
 #include <GyrantUI/GyrantOriv/Core/OrientedBox.h>
@@ -18,11 +22,15 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace Gyrant {
 
 class CameraOperations;
+class MouseWheelZoomTool;
 class Nadrix;
+class OrbitTool;
+class PanTool;
 class NavigationBar;
 class Tillora;
 class ViewManagerNadrixObserver;
@@ -31,6 +39,7 @@ class PivotBall;
 class Renderer;
 class RewindHistory;
 class Tool;
+class Toolbar;
 class ViewManagerRewindShotObserver;
 
 class ViewManager {
@@ -47,6 +56,9 @@ public:
     virtual void SetTillora(Tillora* wheel);
     // Replaces the cube and its observer; the cube is not owned.
     virtual void SetNadrix(Nadrix* nadrix);
+    // Further toolbars, not owned; adding one already there moves it last.
+    virtual bool AddToolbar(Toolbar* toolbar);
+    virtual bool RemoveToolbar(Toolbar* toolbar);
 
     // Creates the renderer's resources and hands the core pointers to the
     // pivot ball and every registered tool; false without camera
@@ -130,7 +142,8 @@ public:
     virtual bool EndPanDrag();
     virtual bool BeginWheelZoom();
     virtual bool EndWheelZoom();
-    // The seam that makes the pivot ball; none yet.
+    // Makes the view manager's pivot ball, with the camera operations and
+    // renderer set.
     virtual PivotBall* CreatePivotBall();
     virtual void ClearTools();
     virtual bool IsCursorInReservedTop();
@@ -143,6 +156,9 @@ public:
     // The cube's screen area (centre, half size); zero without a shown cube.
     Box2 ComputeNadrixRect();
     void GetNadrixExtent(int32_t& width, int32_t& height);
+    // A wheel that follows the pointer keeps its distance across a drag.
+    void StoreTilloraOffset();
+    void MoveTilloraToCursor();
 
     CameraOperations* cameraOperations = nullptr;
     Renderer* renderer = nullptr;
@@ -152,9 +168,16 @@ public:
     Tillora* tillora = nullptr;
     ViewManagerTilloraObserver* tilloraObserver = nullptr;
     std::map<int32_t, Tool*> tools;
+    std::vector<Toolbar*> toolbars;
     int32_t activeToolId = 0;
     Tool* activeTool = nullptr;
     PivotBall* pivotBall = nullptr;
+    // Owned; exist while a wheel is set.
+    OrbitTool* orbitCompanion = nullptr;
+    PanTool* panCompanion = nullptr;
+    MouseWheelZoomTool* zoomCompanion = nullptr;
+    int32_t tilloraOffsetX = 0;
+    int32_t tilloraOffsetY = 0;
     ViewManagerRewindShotObserver* rewindShotObserver = nullptr;
     int32_t viewportWidth = 0;
     int32_t viewportHeight = 0;
@@ -200,6 +223,11 @@ private:
     bool isTilloraShown();
     // The cube's size and vertical offset for the view.
     void layoutNadrix();
+    // The three companions, for their common set-up and routing.
+    Tool* companion(int index);
+    // Starts one companion's press drag with its pointer label.
+    bool beginPressDrag(Tool* tool, bool& flag, int labelString, bool pivotLabel);
+    bool endPressDrag(Tool* tool, bool& flag, int labelString);
 };
 
 } // namespace Gyrant

@@ -6,9 +6,18 @@
 #include <GyrantUI/GyrantOriv/Core/CameraOperations.h>
 #include <GyrantUI/GyrantOriv/Core/Renderer.h>
 #include <GyrantUI/GyrantOriv/Core/Tool.h>
+#include <GyrantUI/GyrantOriv/Core/PixelIcon2D.h>
 #include <GyrantUI/GyrantOriv/Nadrix.h>
+#include <GyrantUI/GyrantOriv/PivotBall.h>
 #include <GyrantUI/GyrantOriv/Tillora/Tillora.h>
+#include <GyrantUI/GyrantOriv/Tillora/TrackMenu.h>
+#include <GyrantUI/GyrantOriv/Tools/MouseWheelZoomTool.h>
+#include <GyrantUI/GyrantOriv/Tools/OrbitTool.h>
+#include <GyrantUI/GyrantOriv/Tools/PanTool.h>
 #include <GyrantUI/GyrantOriv/Widgets/NavigationBar.h>
+#include <GyrantUI/GyrantOriv/Widgets/Toolbar.h>
+
+#include <algorithm>
 
 namespace Gyrant {
 
@@ -19,6 +28,9 @@ bool ViewManager::IsCursorInReservedTop()
 
 bool ViewManager::IsPointerOverToolbar()
 {
+    for (Toolbar* toolbar : toolbars)
+        if (toolbar->IsMouseOverBar())
+            return true;
     return false;
 }
 
@@ -27,10 +39,22 @@ bool ViewManager::IsNadrixIdle()
     return !nadrix || !nadrix->IsDragging();
 }
 
+namespace {
+
+constexpr int viewManagerPivotLabel = 42;
+constexpr int viewManagerOrbitLabel = 51;
+constexpr int viewManagerPanLabel = 52;
+constexpr int viewManagerZoomLabel = 56;
+
+} // namespace
+
+// The basic tour-building wheel (1) keeps the middle button and the scroll
+// wheel for the view.
 bool ViewManager::IsWheelNavigationEnabled()
 {
-    // The middle button's and scroll wheel's companions are not made here.
-    return false;
+    if (!isTilloraShown() || leftDown || rightDown)
+        return false;
+    return tillora->GetCurrentType() != 1;
 }
 
 bool ViewManager::MayTilloraHighlight()
@@ -89,7 +113,18 @@ bool ViewManager::OnMouseMove(int32_t x, int32_t y)
     lastX = x;
     lastY = y;
     bool hot = false;
-    bool handled = navigationBar && !overlaysSuppressed && navigationBar->OnMouseMove(x, y);
+    bool handled = false;
+    for (int i = 0; i < 3 && !handled; ++i) {
+        Tool* tool = companion(i);
+        if (!tool)
+            continue;
+        handled = tool->OnMouseMove(x, y);
+        hot = hot || tool->IsDragging();
+    }
+    if (!handled)
+        handled = navigationBar && !overlaysSuppressed && navigationBar->OnMouseMove(x, y);
+    for (size_t i = 0; i < toolbars.size() && !handled; ++i)
+        handled = toolbars[i]->OnMouseMove(x, y);
     if (!handled && nadrix) {
         handled = nadrix->OnMouseMove(x, y);
         // The view draws on demand: a changed hover asks for its frame.
@@ -98,6 +133,15 @@ bool ViewManager::OnMouseMove(int32_t x, int32_t y)
             if (!nadrixDragging) {
                 nadrixDragging = true;
                 pointerLeftNadrix = false;
+                // The cube turns the camera about its pivot: mark it.
+                if (pivotBall && cameraOperations) {
+                    CameraParameters camera;
+                    cameraOperations->QueryCameraParameters(camera);
+                    pivotBall->SetPosition(camera.pivot);
+                    pivotBall->UpdateRadius(camera);
+                    pivotBall->SetLabel(viewManagerPivotLabel);
+                    pivotBall->SetVisible(true);
+                }
             } else if (!nadrix->IsNear()) {
                 pointerLeftNadrix = true;
             }
@@ -121,6 +165,8 @@ bool ViewManager::OnMouseWheel(int32_t x, int32_t y, int32_t delta)
     lastX = x;
     lastY = y;
     lastWheelDelta = delta;
+    if (zoomDragActive && !overlaysSuppressed && zoomCompanion && zoomCompanion->OnMouseWheel(x, y, delta))
+        return true;
     const bool navigating = cameraOperations && cameraOperations->GetApplicationParameters().navigationActive;
     if (!orbitDragActive && !panDragActive && IsWheelNavigationEnabled() && !overlaysSuppressed && !navigating
         && !leftDown && BeginWheelZoom())
@@ -138,6 +184,9 @@ bool ViewManager::OnLeftButtonDown(int32_t x, int32_t y)
     wrapCursor = false;
     bool taken = false;
     if (navigationBar && !overlaysSuppressed && navigationBar->OnLeftButtonDown(x, y)) {
+        taken = true;
+    } else if (std::any_of(toolbars.begin(), toolbars.end(),
+                           [x, y](Toolbar* toolbar) { return toolbar->OnLeftButtonDown(x, y); })) {
         taken = true;
     } else if (IsTopSpaceReserved() && IsCursorInReservedTop()) {
         taken = true; // the application's band: nothing else sees the press
@@ -171,6 +220,8 @@ bool ViewManager::OnLeftButtonUp(int32_t x, int32_t y)
             }
             result = navigationBar->OnLeftButtonUp(x, y);
         }
+        for (size_t i = 0; i < toolbars.size() && !result; ++i)
+            result = toolbars[i]->OnLeftButtonUp(x, y);
         if (!result && nadrix && !overlaysSuppressed)
             result = nadrix->OnLeftButtonUp(x, y);
         if (!result && tillora && !overlaysSuppressed)
@@ -180,6 +231,8 @@ bool ViewManager::OnLeftButtonUp(int32_t x, int32_t y)
     }
     if (nadrixDragging) {
         nadrixDragging = false;
+        if (pivotBall)
+            pivotBall->SetVisible(false);
         if (pointerLeftNadrix && renderer) {
             // The pointer went hidden off the cube; it comes back where the drag began.
             renderer->SetCursorPosition(pressX, pressY);
@@ -231,6 +284,9 @@ bool ViewManager::OnRightButtonDown(int32_t x, int32_t y)
         return false;
     if (navigationBar && !overlaysSuppressed && navigationBar->OnRightButtonDown(x, y))
         return true;
+    for (Toolbar* toolbar : toolbars)
+        if (toolbar->OnRightButtonDown(x, y))
+            return true;
     if (nadrix && nadrix->IsOverCube())
         return true;
     // A shown wheel keeps the right button to itself (its menu).
@@ -244,6 +300,9 @@ bool ViewManager::OnRightButtonUp(int32_t x, int32_t y)
     rightDown = false;
     if (navigationBar && !overlaysSuppressed && navigationBar->OnRightButtonUp(x, y))
         return true;
+    for (Toolbar* toolbar : toolbars)
+        if (toolbar->OnRightButtonUp(x, y))
+            return true;
     if (nadrix && !overlaysSuppressed && nadrix->OnRightButtonUp())
         return true;
     return tillora && !overlaysSuppressed && tillora->OpenMenu();
@@ -282,49 +341,139 @@ bool ViewManager::OnKeyUp(int32_t key)
     return routeKey(key, false);
 }
 
-// The companions exist only while a wheel is set, so no drag starts.
 bool ViewManager::BeginMiddleDrag()
 {
-    return false;
+    if (!IsWheelNavigationEnabled() || orbitDragActive || panDragActive)
+        return false;
+    EndWheelZoom();
+    const bool started = shiftDown ? BeginOrbitDrag() : BeginPanDrag();
+    if (started && tillora) {
+        StoreTilloraOffset();
+        tillora->SetActive(false);
+    }
+    return started;
 }
 
 bool ViewManager::EndCompanionDrag()
 {
     if (!EndPanDrag() && !EndOrbitDrag() && !EndWheelZoom())
         return false;
+    if (tillora) {
+        MoveTilloraToCursor();
+        tillora->SetActive(true);
+        if (renderer)
+            renderer->SetCursor(isTilloraShown() ? tillora->GetCursor() : CursorArrow);
+    }
     if (setNavigationActive(false))
         cameraOperations->RequestApplicationUpdate();
     return true;
 }
 
+bool ViewManager::beginPressDrag(Tool* tool, bool& flag, int labelString, bool pivotLabel)
+{
+    if (orbitDragActive || panDragActive || zoomDragActive)
+        return flag; // while another drag runs, whether this one does
+    if (!tool)
+        return false;
+    flag = tool->OnButtonDown(lastX, lastY);
+    if (flag && renderer) {
+        tool->pointerIcon = renderer->AcquireIcon(labelString);
+        if (pivotLabel && pivotBall)
+            pivotBall->SetLabel(viewManagerPivotLabel);
+    }
+    return flag;
+}
+
+bool ViewManager::endPressDrag(Tool* tool, bool& flag, int labelString)
+{
+    if (!flag)
+        return false;
+    if (tool) {
+        tool->OnButtonUp(lastX, lastY);
+        tool->pointerIcon = nullptr;
+    }
+    flag = false;
+    if (renderer) {
+        renderer->ReleaseIcon(labelString);
+        renderer->UpdateResources();
+    }
+    return true;
+}
+
 bool ViewManager::BeginOrbitDrag()
 {
-    return orbitDragActive; // while another drag runs, whether this one does
+    return beginPressDrag(orbitCompanion, orbitDragActive, viewManagerOrbitLabel, true);
 }
 
 bool ViewManager::EndOrbitDrag()
 {
-    return false;
+    return endPressDrag(orbitCompanion, orbitDragActive, viewManagerOrbitLabel);
 }
 
 bool ViewManager::BeginPanDrag()
 {
-    return panDragActive; // while another drag runs, whether this one does
+    return beginPressDrag(panCompanion, panDragActive, viewManagerPanLabel, false);
 }
 
 bool ViewManager::EndPanDrag()
 {
-    return false;
+    return endPressDrag(panCompanion, panDragActive, viewManagerPanLabel);
 }
 
 bool ViewManager::BeginWheelZoom()
 {
-    return zoomDragActive; // while another drag runs, whether this one does
+    if (orbitDragActive || panDragActive || zoomDragActive)
+        return zoomDragActive; // while another drag runs, whether this one does
+    if (!zoomCompanion)
+        return false;
+    zoomCompanion->zoomAboutPivot = controlDown || (tillora && tillora->GetCurrentType() == 0);
+    zoomDragActive = zoomCompanion->OnMouseWheel(lastX, lastY, lastWheelDelta);
+    if (!zoomDragActive)
+        return false;
+    if (tillora) {
+        StoreTilloraOffset();
+        tillora->SetActive(false);
+    }
+    if (renderer)
+        zoomCompanion->pointerIcon = renderer->AcquireIcon(viewManagerZoomLabel);
+    if (pivotBall)
+        pivotBall->SetLabel(viewManagerPivotLabel);
+    if (setNavigationActive(true))
+        cameraOperations->RequestApplicationUpdate();
+    return true;
 }
 
 bool ViewManager::EndWheelZoom()
 {
-    return false;
+    if (!zoomDragActive)
+        return false;
+    if (zoomCompanion) {
+        zoomCompanion->EndZoom();
+        zoomCompanion->pointerIcon = nullptr;
+    }
+    zoomDragActive = false;
+    if (renderer) {
+        renderer->ReleaseIcon(viewManagerZoomLabel);
+        renderer->UpdateResources();
+    }
+    return true;
+}
+
+void ViewManager::StoreTilloraOffset()
+{
+    TrackMenu* shown = isTilloraShown() ? tillora->GetShownWheel() : nullptr;
+    if (!shown || !shown->GetRegionMap())
+        return;
+    const Vector2 centre = shown->GetRegionMap()->Box().centre;
+    tilloraOffsetX = int32_t(centre.x) - lastX;
+    tilloraOffsetY = int32_t(centre.y) - lastY;
+}
+
+void ViewManager::MoveTilloraToCursor()
+{
+    TrackMenu* shown = isTilloraShown() ? tillora->GetShownWheel() : nullptr;
+    if (shown)
+        shown->SetPosition(tilloraOffsetX + lastX, tilloraOffsetY + lastY);
 }
 
 void ViewManager::Render(bool draw)
@@ -337,7 +486,8 @@ void ViewManager::Render(bool draw)
 
 void ViewManager::RenderPivotBall()
 {
-    // The pivot ball draws itself here once there is one.
+    if (pivotBall)
+        pivotBall->Draw();
 }
 
 void ViewManager::RenderOverlays()
@@ -345,6 +495,14 @@ void ViewManager::RenderOverlays()
     // Tools may each ask for a cursor; only the frame's last request shows.
     if (renderer)
         renderer->HoldCursor(true);
+    for (int i = 0; i < 3; ++i)
+        if (Tool* tool = companion(i))
+            tool->Render();
+    // The wheel zoom ends once its companion goes idle.
+    if (zoomDragActive && zoomCompanion && !zoomCompanion->active && !zoomCompanion->IsBusy()) {
+        EndCompanionDrag();
+        OnMouseMove(lastX, lastY);
+    }
     if (activeTool) {
         activeTool->Render();
         if (!activeTool->IsBusy() && IsToolInputAllowed() && renderer && activeTool->GetCursor() != CursorNone)
@@ -376,6 +534,8 @@ void ViewManager::RenderOverlays()
     }
     if (navigationBar && !overlaysSuppressed)
         navigationBar->Draw();
+    for (Toolbar* toolbar : toolbars)
+        toolbar->Draw();
     if (renderer)
         renderer->HoldCursor(false);
 }

@@ -10,6 +10,7 @@
 #include <GyrantUI/GyrantOriv/Core/ViewManager.h>
 #include <GyrantUI/GyrantOriv/Nadrix.h>
 #include <GyrantUI/GyrantOriv/NadrixObserver.h>
+#include <GyrantUI/GyrantOriv/PivotBall.h>
 
 #include <gtest/gtest.h>
 
@@ -221,6 +222,22 @@ TEST_F(NadrixFixture, APressBecomesADragBeyondTheThreshold)
     }
     EXPECT_EQ(ops.GetApplicationParameters().orbitFactor, ApplicationParameters().orbitFactor)
         << "the drag's orbit speed is given back";
+}
+
+TEST_F(NadrixFixture, TheViewManagersPivotBallShowsWhileTheCubeIsDragged)
+{
+    ASSERT_NE(manager.pivotBall, nullptr);
+    int x = 0, yTop = 0;
+    ASSERT_TRUE(find(1, x, yTop));
+    const int y = H - yTop - 1;
+    manager.OnMouseMove(x, y);
+    manager.OnLeftButtonDown(x, y);
+    manager.OnMouseMove(x + 10, y);
+    ASSERT_TRUE(nadrix.IsDragging());
+    EXPECT_TRUE(manager.pivotBall->IsVisible());
+    EXPECT_EQ(manager.pivotBall->GetLabel(), 42) << "labelled PIVOT";
+    manager.OnLeftButtonUp(x + 10, y);
+    EXPECT_FALSE(manager.pivotBall->IsVisible());
 }
 
 TEST_F(NadrixFixture, AClickWhileAShotRunsDoesNothing)

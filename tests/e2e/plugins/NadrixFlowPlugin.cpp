@@ -4,8 +4,9 @@
 // cube in the view's top-right box (and not there once it is hidden),
 // clicks the cube's top face and waits for the camera to look straight
 // down, chooses "Set Current View as Home" in the cube's menu, orbits by a
-// drag on the cube, presses Home and checks that the camera came back.
-// Writes status.txt and the pictures into ORIV_E2E_NADRIX_OUT.
+// drag on the cube, presses Home and checks that the camera came back;
+// then closes the model, opens it again, moves away and checks that
+// "Navigate Home" returns to the home kept with the model. Writes status.txt and the pictures into ORIV_E2E_NADRIX_OUT.
 
 #include "E2eFlow.h"
 #include "E2eView.h"
@@ -39,6 +40,7 @@ struct NadrixState {
     QStringList menuTexts;
     kvon::ViewPoint home;
     oriv::e2e::SceneSettled settled;
+    oriv::e2e::SceneSettled settledAgain;
 };
 
 NadrixState& nadrixState()
@@ -126,6 +128,43 @@ bool nadrixMoveEnded(const QString& what)
     if (nadrixFlow().elapsed() - nadrixState().actedAt > 10000)
         nadrixFlow().finish(false, QStringLiteral("the camera move after %1 did not end").arg(what));
     return false;
+}
+
+// Once the camera move after `how` has ended: whether the camera is back
+// at the stored home (the flow fails when it is not).
+bool nadrixBackHome(const QString& how)
+{
+    if (!nadrixMoveEnded(how))
+        return false;
+    const kvon::ViewPoint& home = nadrixState().home;
+    const kvon::ViewPoint now = oriv::e2e::activeGC()->viewPoint();
+    const double off = nadrixDegrees(nadrixViewDirection(), home.target - home.eye);
+    const double moved = (now.eye - home.eye).length() / std::max(1.0, (home.target - home.eye).length());
+    nadrixFlow().note(QStringLiteral("%1: home within %2 degrees, eye off by %3 of the distance")
+                          .arg(how)
+                          .arg(off, 0, 'f', 4)
+                          .arg(moved, 0, 'g', 3));
+    if (off > 0.5 || moved > 1e-3)
+        nadrixFlow().finish(false, QStringLiteral("%1 did not bring the home camera back").arg(how));
+    return true;
+}
+
+// An orbit by a drag across the cube; false when no part of it is found.
+bool nadrixOrbitDrag(kvon::KvonView& view)
+{
+    QPoint at;
+    if (!nadrixFind(view, 0, Gyrant::Nadrix::RegionCount - 1, at))
+        return false;
+    nadrixMouse(view, "move", Qt::NoButton, at);
+    nadrixMouse(view, "press", Qt::LeftButton, at);
+    for (int i = 1; i <= 10; ++i) {
+        nadrixMouse(view, "move", Qt::LeftButton, at + QPoint(-4 * i, 2 * i));
+        QCoreApplication::processEvents();
+        // The orbit advances with the view's frames.
+        view.frameAnimate(0.0);
+    }
+    nadrixMouse(view, "release", Qt::LeftButton, at + QPoint(-40, 20));
+    return true;
 }
 
 std::vector<oriv::e2e::Step> nadrixSteps()
@@ -251,19 +290,8 @@ std::vector<oriv::e2e::Step> nadrixSteps()
          }},
         {QStringLiteral("orbit with a drag on the cube"),
          [&flow] {
-             kvon::KvonView* view = oriv::e2e::activeView();
-             QPoint at;
-             if (!nadrixFind(*view, 0, Gyrant::Nadrix::RegionCount - 1, at))
+             if (!nadrixOrbitDrag(*oriv::e2e::activeView()))
                  return flow.finish(false, QStringLiteral("no region on the cube to drag")), true;
-             nadrixMouse(*view, "move", Qt::NoButton, at);
-             nadrixMouse(*view, "press", Qt::LeftButton, at);
-             for (int i = 1; i <= 10; ++i) {
-                 nadrixMouse(*view, "move", Qt::LeftButton, at + QPoint(-4 * i, 2 * i));
-                 QCoreApplication::processEvents();
-                 // The orbit advances with the view's frames.
-                 view->frameAnimate(0.0);
-             }
-             nadrixMouse(*view, "release", Qt::LeftButton, at + QPoint(-40, 20));
              nadrixActed();
              return true;
          }},
@@ -280,19 +308,47 @@ std::vector<oriv::e2e::Step> nadrixSteps()
              return true;
          }},
         {QStringLiteral("Home brings the home camera back"),
-         [&s, &flow] {
-             if (!nadrixMoveEnded(QStringLiteral("Home")))
-                 return false;
-             const kvon::ViewPoint now = oriv::e2e::activeGC()->viewPoint();
-             const double off = nadrixDegrees(nadrixViewDirection(), s.home.target - s.home.eye);
-             const double moved = (now.eye - s.home.eye).length() / std::max(1.0, (s.home.target - s.home.eye).length());
-             flow.note(QStringLiteral("home within %1 degrees, eye off by %2 of the distance")
-                           .arg(off, 0, 'f', 4)
-                           .arg(moved, 0, 'g', 3));
-             if (off > 0.5 || moved > 1e-3)
-                 return flow.finish(false, QStringLiteral("Home did not bring the home camera back")), true;
+         [] { return nadrixBackHome(QStringLiteral("Home")); }},
+        {QStringLiteral("close the model"),
+         [] {
+             kvon::KvonApplication* app = kvon::KvonApplication::Instance();
+             // From the event loop: the view goes with the document.
+             QTimer::singleShot(0, app, [app] { app->CloseDocument(); });
              return true;
          }},
+        {QStringLiteral("open the model again"),
+         [&flow] {
+             if (!oriv::e2e::noModelShown() || oriv::e2e::activeView())
+                 return false;
+             if (!kvon::KvonApplication::Instance()->OpenDocument(flow.model, false, false, false, nullptr))
+                 flow.finish(false, QStringLiteral("the model did not open again"));
+             return true;
+         }},
+        {QStringLiteral("orbit away from the home"),
+         [&s, &flow] {
+             kvon::KvonView* view = oriv::e2e::activeView();
+             if (!view || !s.settledAgain())
+                 return false;
+             if (!nadrixOrbitDrag(*view))
+                 return flow.finish(false, QStringLiteral("no region on the cube to drag")), true;
+             nadrixActed();
+             return true;
+         }},
+        {QStringLiteral("Navigate Home"),
+         [&s, &flow] {
+             if (!nadrixMoveEnded(QStringLiteral("the second drag")))
+                 return false;
+             const double turned = nadrixDegrees(nadrixViewDirection(), s.home.target - s.home.eye);
+             if (turned < 5.0)
+                 return flow.finish(false, QStringLiteral("the camera did not move away from the home")), true;
+             if (!oriv::e2e::trigger(oriv::e2e::action("action_Navigate_Home")))
+                 return false; // enabled once the window has refreshed for the model
+             flow.note(QStringLiteral("away by %1 degrees").arg(turned, 0, 'f', 2));
+             nadrixActed();
+             return true;
+         }},
+        {QStringLiteral("Navigate Home returns to the home kept with the model"),
+         [] { return nadrixBackHome(QStringLiteral("Navigate Home")); }},
     };
 }
 

@@ -4,6 +4,8 @@
 #include "../Core/FakeCameraOperations.h"
 #include "ToolbarTestRenderer.h"
 
+#include <GyrantUI/GyrantOriv/Core/Tool.h>
+#include <GyrantUI/GyrantOriv/Core/ViewManager.h>
 #include <GyrantUI/GyrantOriv/Widgets/Toolbar.h>
 #include <GyrantUI/GyrantOriv/Widgets/ToolbarObserver.h>
 
@@ -475,6 +477,47 @@ TEST_F(ToolbarTest, HiddenToolbarDrawsUntilItsFadeOutEnds)
     toolbar.Draw();
     EXPECT_EQ(renderer.frames, framesAtEnd);
     EXPECT_DOUBLE_EQ(toolbar.CurrentOpacity(), 0.0);
+}
+
+struct CountingTool : Tool {
+    bool OnButtonDown(int, int) override
+    {
+        ++presses;
+        return true;
+    }
+    bool OnButtonUp(int, int) override { return true; }
+    int presses = 0;
+};
+
+TEST_F(ToolbarTest, AFurtherToolbarOfTheViewManagerTakesThePressesOverIt)
+{
+    Show({makeItem(ToolbarItem::Button, 1, 28, 28, 170)}, 400, 300);
+    ViewManager manager;
+    manager.SetCameraOperations(&operations);
+    manager.SetRenderer(&renderer);
+    auto* tool = new CountingTool();
+    ASSERT_TRUE(manager.RegisterTool(1, tool));
+    ASSERT_TRUE(manager.StartUp());
+    ASSERT_TRUE(manager.ActivateTool(1));
+    EXPECT_FALSE(manager.AddToolbar(nullptr));
+    ASSERT_TRUE(manager.AddToolbar(&toolbar));
+    ASSERT_TRUE(manager.AddToolbar(&toolbar));
+    EXPECT_EQ(manager.toolbars.size(), 1u) << "added again, it is moved, not doubled";
+
+    const Vector2 button = Item(1).rectangle.centre;
+    manager.OnMouseMove(int(button.x), int(button.y));
+    EXPECT_TRUE(manager.IsPointerOverToolbar());
+    EXPECT_FALSE(manager.IsToolInputAllowed());
+    EXPECT_TRUE(manager.OnLeftButtonDown(int(button.x), int(button.y)));
+    EXPECT_TRUE(manager.OnLeftButtonUp(int(button.x), int(button.y)));
+    EXPECT_EQ(observer.clicks, std::vector<int>{1});
+    EXPECT_EQ(tool->presses, 0) << "the toolbar took the press";
+
+    ASSERT_TRUE(manager.RemoveToolbar(&toolbar));
+    manager.OnLeftButtonDown(int(button.x), int(button.y));
+    manager.OnLeftButtonUp(int(button.x), int(button.y));
+    EXPECT_EQ(tool->presses, 1) << "without the toolbar the tool has it";
+    manager.ShutDown();
 }
 
 } // namespace toolbartest
