@@ -2,6 +2,7 @@
 
 #include <Framework/Widgets/Theming/PointCloudShadingModel.h>
 #include <Framework/Widgets/Theming/TerrainShadingModel.h>
+#include <Framework/Widgets/Theming/ThemingFilterProxy.h>
 #include <Framework/Widgets/Theming/ThemingModel.h>
 #include <Framework/Widgets/Theming/ThemingWidget.h>
 #include <Framework/Widgets/Theming/ThemingsDeserializer.h>
@@ -319,16 +320,18 @@ TEST_F(DocumentViewFixture, ThemesPanelDeletesInOneStepAndLetsGoOfAClosingDocume
     EXPECT_FALSE(remove->isEnabled()) << "nothing selected";
 
     QItemSelectionModel* selection = panel.treeView()->selectionModel();
-    selection->select(themes->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    kvon::ThemingFilterProxy* proxy = panel.proxy();
+    ASSERT_NE(proxy, nullptr);
+    selection->select(proxy->mapFromSource(themes->index(0, 0)), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     EXPECT_TRUE(remove->isEnabled());
     EXPECT_FALSE(up->isEnabled()) << "the first theme cannot move up";
-    selection->select(themes->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection->select(proxy->mapFromSource(themes->index(2, 0)), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     const size_t steps = doc->checkpoints.size();
     remove->click();
     ASSERT_EQ(themes->rowCount(), 1);
     EXPECT_EQ(themes->index(0, 0).data(Qt::EditRole).toString(), "B");
     EXPECT_EQ(doc->checkpoints.size(), steps + 1);
-    EXPECT_EQ(doc->checkpoints.back().text, "Remove theme");
+    EXPECT_EQ(doc->checkpoints.back().text, "Remove themes");
     const QStringList files = QDir(QString::fromStdWString(themes->themingFolder(doc))).entryList({"*.json"});
     EXPECT_EQ(files, QStringList({"b.json"}));
 
