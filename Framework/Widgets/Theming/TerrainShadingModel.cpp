@@ -3,6 +3,9 @@
 #include "ThemingsSerializer.h"
 
 #include <Framework/KvonApplication.h>
+#include <Framework/KvonView.h>
+
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
 
 #include <Oriv_CoreAPI/TerrainShading.h>
 #include <Oriv_CoreAPI/Themings.h>
@@ -12,6 +15,13 @@
 #include <algorithm>
 
 namespace kvon {
+
+namespace {
+
+// Texels of the ground's colour table: enough for 256 classes.
+constexpr int kTerrainShadingTableSize = 1024;
+
+} // namespace
 
 TerrainShadingModel::TerrainShadingModel(QObject* parent) : AThemingModel(parent) {}
 
@@ -169,9 +179,25 @@ std::shared_ptr<api::TerrainShading> TerrainShadingModel::shownTheme() const
     return nullptr;
 }
 
-// The ground is not shaded by the renderer yet: the shown theme is what the
-// view would take (shownTheme).
-void TerrainShadingModel::updateVisualization(const api::ATheme*) const {}
+// The view shades its ground by the shown theme alone, whichever changed.
+void TerrainShadingModel::updateVisualization(const api::ATheme*) const
+{
+    KvonView* v = view();
+    BrivoGraphicsContext* gc = v ? v->graphicsContext() : nullptr;
+    if (!gc)
+        return;
+    TerrainShadingDrawing drawing;
+    if (const std::shared_ptr<api::TerrainShading> shown = shownTheme()) {
+        api::ThemingConfig config;
+        shown->getConfig(config);
+        drawing.analysis = int(shown->getAnalysisType());
+        drawing.minValue = config.minValue;
+        drawing.maxValue = config.maxValue;
+        drawing.minHorizontalSlope = config.minHorizontalSlope;
+        drawing.table = shown->colorTable(kTerrainShadingTableSize);
+    }
+    gc->setTerrainShading(drawing);
+}
 
 void TerrainShadingModel::clearData()
 {

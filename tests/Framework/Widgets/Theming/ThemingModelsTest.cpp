@@ -15,6 +15,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Json/Dom.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
 
 #include <Framework/KvonApplication.h>
 
@@ -229,6 +230,17 @@ TEST_F(DocumentViewFixture, OneTerrainShadingShowsAtATime)
     EXPECT_TRUE(shading->setData(first, Qt::Checked, Qt::CheckStateRole));
     EXPECT_EQ(second.data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
     EXPECT_EQ(shading->shownTheme()->id(), L"s1");
+
+    // The view shades its ground by the shown theme, and by none once it is unchecked.
+    kvon::BrivoGraphicsContext* gc = view->graphicsContext();
+    ASSERT_NE(gc, nullptr);
+    EXPECT_EQ(gc->terrainShading().analysis, kvon::TerrainShadingDrawing::Slope);
+    EXPECT_EQ(gc->terrainShading().maxValue, 45.0);
+    ASSERT_FALSE(gc->terrainShading().table.empty());
+    EXPECT_TRUE(gc->terrainShading().table.front() == kvon::Color(0, 0, 255)) << "the first class's colour";
+    EXPECT_TRUE(shading->setData(first, Qt::Unchecked, Qt::CheckStateRole));
+    EXPECT_FALSE(gc->terrainShading().shades());
+    EXPECT_TRUE(shading->setData(first, Qt::Checked, Qt::CheckStateRole));
 
     // Range texts: precision follows the width of the bucket.
     c.minValue = 0.5;
