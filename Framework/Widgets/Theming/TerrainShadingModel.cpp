@@ -179,15 +179,19 @@ std::shared_ptr<api::TerrainShading> TerrainShadingModel::shownTheme() const
     return nullptr;
 }
 
-// The view shades its ground by the shown theme alone, whichever changed.
-void TerrainShadingModel::updateVisualization(const api::ATheme*) const
+// The view shades its ground by an enabled theme handed in (a dialog's
+// preview), otherwise by the shown theme, whichever changed.
+void TerrainShadingModel::updateVisualization(const api::ATheme* theme) const
 {
     KvonView* v = view();
     BrivoGraphicsContext* gc = v ? v->graphicsContext() : nullptr;
     if (!gc)
         return;
     TerrainShadingDrawing drawing;
-    if (const std::shared_ptr<api::TerrainShading> shown = shownTheme()) {
+    const auto* given = dynamic_cast<const api::TerrainShading*>(theme);
+    const std::shared_ptr<api::TerrainShading> shownPtr = shownTheme();
+    const api::TerrainShading* shown = given && given->enabled() && given->isValid() ? given : shownPtr.get();
+    if (shown) {
         api::ThemingConfig config;
         shown->getConfig(config);
         drawing.analysis = int(shown->getAnalysisType());

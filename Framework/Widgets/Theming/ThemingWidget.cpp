@@ -2,6 +2,7 @@
 
 #include "AThemingModel.h"
 #include "NewThemeDlg.h"
+#include "TerrainShadingPropertiesDlg.h"
 #include "ThemePropertiesDlg.h"
 #include "ThemingFilterProxy.h"
 #include "PointCloudShadingModel.h"
@@ -259,7 +260,7 @@ void ThemingWidget::onDocumentClosing(KvonDocument* document)
 
 void ThemingWidget::onFeaturesChanged()
 {
-    m_new->setEnabled(m_model && m_model->themingPossible() && m_kind == ThemingType_Feature);
+    m_new->setEnabled(m_model && m_model->themingPossible() && m_kind != ThemingType_PointCloud);
 }
 
 QList<QModelIndex> ThemingWidget::selectedThemes() const
@@ -293,8 +294,8 @@ void ThemingWidget::refreshButtonStates()
     m_up->setEnabled(n == 1 && row > 0);
     m_down->setEnabled(n == 1 && row >= 0 && row < rows - 1);
     m_updateAll->setEnabled(m_model && m_model->rowCount() > 0);
-    // Only feature themes have their dialog here.
-    m_new->setEnabled(m_model && m_model->themingPossible() && m_kind == ThemingType_Feature);
+    // Point-cloud shading has no dialog here.
+    m_new->setEnabled(m_model && m_model->themingPossible() && m_kind != ThemingType_PointCloud);
 }
 
 NewThemeDlg* ThemingWidget::createThemeDlg()
@@ -306,6 +307,8 @@ NewThemeDlg* ThemingWidget::createThemeDlg()
         ModelExplorer* explorer = ModelExplorer::Get();
         return new ThemePropertiesDlg(m_document, m_model, explorer ? explorer->model() : nullptr, this);
     }
+    case ThemingType_Terrain:
+        return new TerrainShadingPropertiesDlg(m_document, m_model, this);
     default:
         return nullptr;
     }

@@ -12,6 +12,8 @@
 #include <Framework/Widgets/ModelExplorerTree/ModelExplorerModel.h>
 #include <Framework/Widgets/ModelExplorerTree/SubTypeItem.h>
 #include <Framework/Widgets/Theming/ColorTablePreview.h>
+#include <Framework/Widgets/Theming/TerrainShadingModel.h>
+#include <Framework/Widgets/Theming/TerrainShadingPropertiesDlg.h>
 #include <Framework/Widgets/Theming/ThemePropertiesDlg.h>
 #include <Framework/Widgets/Theming/ThemingFilterProxy.h>
 #include <Framework/Widgets/Theming/ThemingModel.h>
@@ -19,6 +21,7 @@
 
 #include <Oriv_CoreAPI/ThemingFactory.h>
 #include <Oriv_CoreAPI/ThemingItem.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
 
 #include <gtest/gtest.h>
 
@@ -111,12 +114,13 @@ void chooseData(QComboBox* combo, const QVariant& data)
 
 // Runs `act` on the theme dialog once the panel has opened it modally;
 // `act` ends it (OK or Cancel).
-void whenDialogOpens(const std::function<void(kvon::ThemePropertiesDlg*)>& act)
+template <class Dialog>
+void whenDialogOpens(const std::function<void(Dialog*)>& act)
 {
     auto tries = std::make_shared<int>(0);
     auto poll = std::make_shared<std::function<void()>>();
     *poll = [=] {
-        if (auto* dlg = qobject_cast<kvon::ThemePropertiesDlg*>(QApplication::activeModalWidget())) {
+        if (auto* dlg = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
             act(dlg);
             return;
         }
@@ -126,7 +130,7 @@ void whenDialogOpens(const std::function<void(kvon::ThemePropertiesDlg*)>& act)
     QTimer::singleShot(0, *poll);
 }
 
-void pressOk(kvon::ThemePropertiesDlg* dlg)
+void pressOk(QDialog* dlg)
 {
     QPushButton* ok = dlg->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok);
     ASSERT_TRUE(ok->isEnabled());
@@ -275,7 +279,7 @@ TEST_F(ThemeDialogsTest, PanelAddsEditsAndDuplicatesThroughTheDialogOneStepEach)
     ASSERT_TRUE(add->isEnabled());
     EXPECT_FALSE(edit->isEnabled());
 
-    themedlgtest::whenDialogOpens([](kvon::ThemePropertiesDlg* dlg) {
+    themedlgtest::whenDialogOpens<kvon::ThemePropertiesDlg>([](kvon::ThemePropertiesDlg* dlg) {
         dlg->findChild<QLineEdit*>("themeNameEdit")->setText("Heights");
         themedlgtest::chooseData(dlg->findChild<QComboBox*>("propertyCombo"), QStringLiteral("Height"));
         themedlgtest::chooseData(dlg->findChild<QComboBox*>("distributionCombo"), 2);
@@ -302,7 +306,7 @@ TEST_F(ThemeDialogsTest, PanelAddsEditsAndDuplicatesThroughTheDialogOneStepEach)
                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
     ASSERT_TRUE(edit->isEnabled());
     int shownRules = -1;
-    themedlgtest::whenDialogOpens([&shownRules](kvon::ThemePropertiesDlg* dlg) {
+    themedlgtest::whenDialogOpens<kvon::ThemePropertiesDlg>([&shownRules](kvon::ThemePropertiesDlg* dlg) {
         auto* rules = dlg->findChild<QSpinBox*>("numRulesSpinBox");
         shownRules = rules->value();
         rules->setValue(3);
@@ -318,7 +322,7 @@ TEST_F(ThemeDialogsTest, PanelAddsEditsAndDuplicatesThroughTheDialogOneStepEach)
     EXPECT_TRUE(stored.readAll().contains("\"numBuckets\": 3"));
     stored.close();
 
-    themedlgtest::whenDialogOpens([](kvon::ThemePropertiesDlg* dlg) {
+    themedlgtest::whenDialogOpens<kvon::ThemePropertiesDlg>([](kvon::ThemePropertiesDlg* dlg) {
         dlg->findChild<QSpinBox*>("numRulesSpinBox")->setValue(1);
         dlg->reject();
     });
@@ -338,7 +342,7 @@ TEST_F(ThemeDialogsTest, PanelAddsEditsAndDuplicatesThroughTheDialogOneStepEach)
     EXPECT_EQ(steps("Add theme"), 2);
 
     // A taken name is replaced by a free one (no dialogs: without asking).
-    themedlgtest::whenDialogOpens([](kvon::ThemePropertiesDlg* dlg) {
+    themedlgtest::whenDialogOpens<kvon::ThemePropertiesDlg>([](kvon::ThemePropertiesDlg* dlg) {
         dlg->findChild<QLineEdit*>("themeNameEdit")->setText("Heights");
         themedlgtest::pressOk(dlg);
     });
@@ -398,4 +402,59 @@ TEST_F(ThemeDialogsTest, PanelFiltersThemesByAssetTypeAndEnabledState)
     EXPECT_EQ(view->currentText(), "View All");
     EXPECT_EQ(panel.proxy()->rowCount(), 2);
     EXPECT_EQ(view->count(), 2);
+}
+
+// The terrain dialog shows each change in the view at once; a range the
+// shading cannot use is refused, Cancel gives the view back its own look,
+// and OK adds a theme that the view shades by.
+TEST_F(ThemeDialogsTest, TerrainDialogPreviewsRefusesABadRangeAndRestoresOnCancel)
+{
+    kvon::TerrainShadingModel* terrain = doc->GetTerrainShadingModel();
+    terrain->setModel(view);
+    kvon::BrivoGraphicsContext* gc = view->graphicsContext();
+    ASSERT_NE(gc, nullptr);
+    kvon::ThemingWidget panel(kvon::ThemingType_Terrain);
+    panel.setModel(doc);
+    auto* add = themedlgtest::child<QToolButton>(&panel, "bttNewTheme");
+    ASSERT_TRUE(add && add->isEnabled());
+
+    int previewed = -9;
+    bool refused = false, slopeRowForAspect = false;
+    QString slopeMax;
+    themedlgtest::whenDialogOpens<kvon::TerrainShadingPropertiesDlg>([&](kvon::TerrainShadingPropertiesDlg* dlg) {
+        auto* analysis = dlg->findChild<QComboBox*>("propertyCombo");
+        themedlgtest::chooseData(analysis, 2);
+        slopeMax = dlg->findChild<QLineEdit*>("maxValEdit")->text();
+        previewed = gc->terrainShading().analysis;
+        themedlgtest::chooseData(analysis, 1);
+        slopeRowForAspect = dlg->findChild<QSpinBox*>("spinBoxMinHoriSlope")->isEnabled();
+        dlg->findChild<QLineEdit*>("minValEdit")->setText("50");
+        dlg->findChild<QLineEdit*>("maxValEdit")->setText("10");
+        dlg->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+        refused = dlg->isVisible();
+        dlg->reject();
+    });
+    add->click();
+    EXPECT_EQ(slopeMax, "90");
+    EXPECT_EQ(previewed, kvon::TerrainShadingDrawing::Slope) << "shown while the dialog is open";
+    EXPECT_TRUE(slopeRowForAspect);
+    EXPECT_TRUE(refused) << "the lowest value above the highest";
+    EXPECT_FALSE(gc->terrainShading().shades()) << "Cancel restores the view";
+    EXPECT_EQ(terrain->rowCount(), 0);
+    EXPECT_TRUE(doc->checkpoints.empty());
+
+    int rules = 0;
+    themedlgtest::whenDialogOpens<kvon::TerrainShadingPropertiesDlg>([&](kvon::TerrainShadingPropertiesDlg* dlg) {
+        themedlgtest::chooseData(dlg->findChild<QComboBox*>("propertyCombo"), 0);
+        rules = dlg->findChild<QSpinBox*>("numRulesSpinBox")->value();
+        dlg->findChild<QLineEdit*>("themeNameEdit")->setText("Heights");
+        themedlgtest::pressOk(dlg);
+    });
+    add->click();
+    EXPECT_EQ(rules, 6) << "elevation proposes six classes";
+    ASSERT_EQ(terrain->rowCount(), 1);
+    EXPECT_EQ(gc->terrainShading().analysis, kvon::TerrainShadingDrawing::Elevation);
+    EXPECT_EQ(gc->terrainShading().maxValue, 1000.0);
+    EXPECT_EQ(steps("Add theme"), 1);
+    EXPECT_EQ(QDir(QString::fromStdWString(terrain->themingFolder(doc))).entryList({"*.json"}).size(), 1);
 }
