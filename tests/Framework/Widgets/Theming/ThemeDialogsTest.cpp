@@ -11,6 +11,7 @@
 #include <Framework/Widgets/ModelExplorerTree/ModelExplorer.h>
 #include <Framework/Widgets/ModelExplorerTree/ModelExplorerModel.h>
 #include <Framework/Widgets/ModelExplorerTree/SubTypeItem.h>
+#include <Framework/Widgets/Theming/ColorTableModel.h>
 #include <Framework/Widgets/Theming/ColorTablePreview.h>
 #include <Framework/Widgets/Theming/TerrainShadingModel.h>
 #include <Framework/Widgets/Theming/TerrainShadingPropertiesDlg.h>
@@ -18,10 +19,14 @@
 #include <Framework/Widgets/Theming/ThemingFilterProxy.h>
 #include <Framework/Widgets/Theming/ThemingModel.h>
 #include <Framework/Widgets/Theming/ThemingWidget.h>
+#include <Framework/Widgets/Theming/UserColorTableDlg.h>
 
 #include <Oriv_CoreAPI/ThemingFactory.h>
+#include <Oriv_CoreAPI/TerrainShading.h>
 #include <Oriv_CoreAPI/ThemingItem.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
+
+#include <common/TestSupport.h>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +36,10 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QImage>
+#include <QPainter>
+#include <QTableView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -457,4 +466,84 @@ TEST_F(ThemeDialogsTest, TerrainDialogPreviewsRefusesABadRangeAndRestoresOnCance
     EXPECT_EQ(gc->terrainShading().maxValue, 1000.0);
     EXPECT_EQ(steps("Add theme"), 1);
     EXPECT_EQ(QDir(QString::fromStdWString(terrain->themingFolder(doc))).entryList({"*.json"}).size(), 1);
+}
+
+// The user colour table: bounds with the decimals their width needs, texts
+// as they are, "<empty>" for an empty text; colour edits go into the theme.
+TEST_F(ThemeDialogsTest, ColourTableShowsBoundsAndWritesColoursIntoTheTheme)
+{
+    auto terrain = [](double min, double max, uint32_t buckets) {
+        kvon::api::ThemingConfig c;
+        c.themingType = kvon::ThemingType_Terrain;
+        c.minValue = min;
+        c.maxValue = max;
+        c.numBuckets = buckets;
+        auto theme = std::make_shared<kvon::api::TerrainShading>(nullptr);
+        theme->configure(c);
+        theme->refresh();
+        return theme;
+    };
+    struct Case {
+        double min, max;
+        const char* from;
+        const char* to;
+    };
+    for (const Case& c : {Case{0, 0.05, "0.0000", "0.0500"}, Case{10, 250, "10.00", "250.00"}}) {
+        kvon::ColorTableModel table(terrain(c.min, c.max, 1));
+        ASSERT_EQ(table.rowCount(), 1);
+        EXPECT_EQ(table.index(0, 1).data().toString(), c.from);
+        EXPECT_EQ(table.index(0, 2).data().toString(), c.to);
+    }
+    kvon::ColorTableModel none(terrain(5, 5, 1));
+    EXPECT_EQ(none.rowCount(), 0) << "a theme without buckets";
+
+    kvon::api::ThemingConfig byName;
+    byName.className = L"Building";
+    byName.propertyName = L"Name";
+    byName.distribution = kvon::api::ThemingConfig::Distribution_IndividualValues;
+    byName.numBuckets = 3;
+    auto names = kvon::api::ThemingFactory::Instance().Create(model->Db(), byName);
+    ASSERT_TRUE(names->refresh());
+    kvon::UserColorTableDlg dlg(names);
+    QAbstractItemModel* table = dlg.colorTableView()->model();
+    EXPECT_FALSE(dlg.colorTableView()->verticalHeader()->isVisible());
+    ASSERT_EQ(table->rowCount(), 3);
+    EXPECT_EQ(table->index(0, 1).data().toString(), "Kiosk");
+    EXPECT_EQ(table->headerData(0, Qt::Horizontal).toString(), "Color");
+    EXPECT_EQ(table->headerData(2, Qt::Horizontal).toString(), "To");
+    EXPECT_TRUE(table->flags(table->index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(table->flags(table->index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(table->setData(table->index(1, 0), QColor(1, 2, 3, 200), kvon::ColorTableModel::ColorRole));
+    EXPECT_TRUE(names->getColorAtIndex(1) == kvon::Color(1, 2, 3, 200));
+    EXPECT_EQ(table->index(1, 0).data().toUInt(), 0xC8010203u) << "ARGB";
+}
+
+// The preview: cells side by side, the checkerboard only where something
+// lets it show through.
+TEST(ColorTablePreview, CellsAndCheckerboard)
+{
+    oriv::test::app();
+    auto draw = [](const std::vector<kvon::Color>& colors, uint16_t transparency, int width) {
+        kvon::ColorTablePreview preview(nullptr);
+        preview.setColors(colors, transparency);
+        QImage image(width, 10, QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        preview.drawPreview(&painter, QRect(0, 0, width, 10));
+        return image;
+    };
+    const kvon::Color blue(0, 0, 255), red(255, 0, 0);
+    const QImage opaque = draw({blue}, 0, 20);
+    EXPECT_EQ(opaque.pixel(2, 2), qRgb(0, 0, 255));
+    EXPECT_EQ(opaque.pixel(7, 2), qRgb(0, 0, 255)) << "no checkerboard under an opaque colour";
+    const QImage half = draw({blue}, 50, 20);
+    EXPECT_NE(half.pixel(2, 2), half.pixel(7, 2)) << "the checkerboard shows through";
+    const QImage empty = draw({}, 0, 20);
+    EXPECT_EQ(empty.pixel(2, 2), qRgb(150, 150, 150));
+    EXPECT_EQ(empty.pixel(7, 2), qRgb(255, 255, 255));
+    std::vector<kvon::Color> five = {red, blue, red, blue, red};
+    const QImage cells = draw(five, 0, 100);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(cells.pixel(20 * i + 10, 5), i % 2 ? qRgb(0, 0, 255) : qRgb(255, 0, 0)) << "cell " << i;
+    EXPECT_EQ(draw({red, blue, blue}, 0, 1).pixel(0, 5), qRgb(255, 0, 0)) << "one pixel shows the first colour";
 }
