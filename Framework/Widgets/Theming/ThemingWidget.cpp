@@ -5,6 +5,7 @@
 #include "TerrainShadingPropertiesDlg.h"
 #include "ThemePropertiesDlg.h"
 #include "ThemingFilterProxy.h"
+#include "ThemingTreeView.h"
 #include "PointCloudShadingModel.h"
 #include "TerrainShadingModel.h"
 #include "ThemingModel.h"
@@ -103,8 +104,7 @@ ThemingWidget::ThemingWidget(ThemingType kind, QWidget* parent, Qt::WindowFlags 
                            ":/Icons/Common/generic_down_arrow_32x32.png");
     layout->addLayout(top);
 
-    m_tree = new QTreeView(this);
-    m_tree->setObjectName(QStringLiteral("ThemingTreeView"));
+    m_tree = new ThemingTreeView(this);
     m_tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_tree->setExpandsOnDoubleClick(false);
     m_tree->setEditTriggers(m_tree->editTriggers() & ~QAbstractItemView::DoubleClicked);

@@ -32,6 +32,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -546,4 +547,47 @@ TEST(ColorTablePreview, CellsAndCheckerboard)
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(cells.pixel(20 * i + 10, 5), i % 2 ? qRgb(0, 0, 255) : qRgb(255, 0, 0)) << "cell " << i;
     EXPECT_EQ(draw({red, blue, blue}, 0, 1).pixel(0, 5), qRgb(255, 0, 0)) << "one pixel shows the first colour";
+}
+
+// Double-clicking a bucket row edits its colour: the theme takes it, keeps
+// it in its file, and the edit is one undo step; the theme dialog stays shut.
+TEST_F(ThemeDialogsTest, DoubleClickOnABucketEditsItsColourInOneStep)
+{
+    kvon::api::ThemingConfig c;
+    c.name = L"Heights";
+    c.className = L"Building";
+    c.propertyName = L"Height";
+    c.numBuckets = 2;
+    const auto theme = kvon::api::ThemingFactory::Instance().Create(model->Db(), c);
+    ASSERT_TRUE(themes->addTheme(theme, true, true).isValid());
+    doc->checkpoints.clear();
+    kvon::ThemingWidget panel(kvon::ThemingType_Feature);
+    panel.setModel(doc);
+    const QModelIndex bucket = panel.proxy()->index(1, 0, panel.proxy()->index(0, 0));
+    ASSERT_TRUE(bucket.isValid());
+    EXPECT_TRUE(panel.treeView()->isExpanded(panel.proxy()->index(0, 0)));
+
+    bool themeDialog = false;
+    auto tries = std::make_shared<int>(0);
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [&, tries, poll] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (qobject_cast<kvon::NewThemeDlg*>(modal)) {
+            themeDialog = true;
+            static_cast<QDialog*>(modal)->reject();
+        } else if (auto* colours = qobject_cast<QColorDialog*>(modal)) {
+            colours->setCurrentColor(QColor(10, 200, 30));
+            colours->accept();
+        } else if (++*tries < 500) {
+            QTimer::singleShot(10, *poll);
+        }
+    };
+    QTimer::singleShot(0, *poll);
+    QMetaObject::invokeMethod(panel.treeView(), "doubleClicked", Q_ARG(QModelIndex, bucket));
+    EXPECT_FALSE(themeDialog);
+    EXPECT_TRUE(theme->getColorAtIndex(1) == kvon::Color(10, 200, 30));
+    EXPECT_EQ(steps("Edit theme"), 1);
+    QFile stored(folder() + QString::fromStdWString(theme->id()) + ".json");
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(stored.readAll().contains("#0AC81EFF"));
 }
