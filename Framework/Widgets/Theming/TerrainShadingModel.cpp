@@ -185,7 +185,8 @@ void TerrainShadingModel::updateVisualization(const api::ATheme* theme) const
 {
     KvonView* v = view();
     BrivoGraphicsContext* gc = v ? v->graphicsContext() : nullptr;
-    if (!gc)
+    // Point-cloud shadings (this model's subclass) never shade the ground.
+    if (!gc || themingType() != ThemingType_Terrain)
         return;
     TerrainShadingDrawing drawing;
     const auto* given = dynamic_cast<const api::TerrainShading*>(theme);

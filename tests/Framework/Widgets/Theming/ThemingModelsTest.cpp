@@ -240,6 +240,15 @@ TEST_F(DocumentViewFixture, OneTerrainShadingShowsAtATime)
     EXPECT_TRUE(gc->terrainShading().table.front() == kvon::Color(0, 0, 255)) << "the first class's colour";
     EXPECT_TRUE(shading->setData(first, Qt::Unchecked, Qt::CheckStateRole));
     EXPECT_FALSE(gc->terrainShading().shades());
+    // A point-cloud shading leaves the ground as it is.
+    kvon::PointCloudShadingModel* clouds = doc->GetPointCloudShadingModel();
+    clouds->setModel(view);
+    kvon::api::ThemingConfig cloud = c;
+    cloud.themingType = kvon::ThemingType_PointCloud;
+    cloud.analysisType = 0;
+    cloud.id = L"p1";
+    ASSERT_TRUE(clouds->addTheme(kvon::api::ThemingFactory::Instance().Create(model->Db(), cloud), true, true).isValid());
+    EXPECT_FALSE(gc->terrainShading().shades());
     EXPECT_TRUE(shading->setData(first, Qt::Checked, Qt::CheckStateRole));
 
     // Range texts: precision follows the width of the bucket.
