@@ -7,6 +7,7 @@
 #include <Framework/PropertyStack/StrictDoubleValidator.h>
 #include <Framework/Widgets/LineEditWithHideableUnit.h>
 
+#include <Oriv_CoreAPI/PointCloudShading.h>
 #include <Oriv_CoreAPI/TerrainShading.h>
 #include <Oriv_CoreAPI/ThemingColorPalette.h>
 #include <Oriv_Platform/Files/File.h>
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QIntValidator>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -23,6 +25,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+#include <cstdlib>
 #include <limits>
 #include <set>
 
@@ -75,6 +78,16 @@ QString TerrainShadingPropertiesDlg::analysisTypeName(int code)
         return tr("Aspect");
     case 2:
         return tr("Slope");
+    case 4:
+        return tr("Single Color");
+    case 5:
+        return tr("Normal");
+    case 6:
+        return tr("Classification");
+    case 7:
+        return tr("Intensity");
+    case 8:
+        return tr("Elevation + Intensity");
     default:
         return QString();
     }
@@ -82,7 +95,7 @@ QString TerrainShadingPropertiesDlg::analysisTypeName(int code)
 
 bool TerrainShadingPropertiesDlg::isElevation() const
 {
-    return config.analysisType == TerrainAnalysis::Analysis_Elevation;
+    return config.analysisType == TerrainAnalysis::Analysis_Elevation || config.analysisType == kAnalysisElevationIntensity;
 }
 
 double TerrainShadingPropertiesDlg::rangeValue(const QString& text) const
@@ -136,12 +149,35 @@ void TerrainShadingPropertiesDlg::fillAnalysisTypes()
     propertyCombo->setCurrentIndex(0);
 }
 
-void TerrainShadingPropertiesDlg::fillDistributions(int)
+void TerrainShadingPropertiesDlg::fillDistributions(int analysisType)
 {
     const QSignalBlocker block(distributionCombo);
     distributionCombo->clear();
-    distributionCombo->addItem(distributionName(2), 2);
-    config.distribution = api::ThemingConfig::Distribution_EqualInterval;
+    const int code = analysisType == kAnalysisClassification ? 0 : 2;
+    distributionCombo->addItem(distributionName(code), code);
+    config.distribution = uint32_t(code);
+}
+
+void TerrainShadingPropertiesDlg::updateRulesLimits(int analysisType)
+{
+    const QSignalBlocker block(numRulesSpinBox);
+    switch (analysisType) {
+    case kAnalysisSingleColor:
+        numRulesSpinBox->setRange(1, 1);
+        break;
+    case kAnalysisNormal:
+        numRulesSpinBox->setRange(0, 0);
+        break;
+    case kAnalysisClassification:
+        numRulesSpinBox->setRange(1, int(api::PointCloudShading::getLidarPointClassifications().size()));
+        break;
+    case kAnalysisIntensity:
+        numRulesSpinBox->setRange(1, 256);
+        break;
+    default:
+        numRulesSpinBox->setRange(1, std::numeric_limits<int>::max());
+        break;
+    }
 }
 
 void TerrainShadingPropertiesDlg::setRules(int rules)
@@ -180,29 +216,44 @@ void TerrainShadingPropertiesDlg::onPropertyChanged(int index)
     const int type = propertyCombo->itemData(index).toInt();
     config.analysisType = uint32_t(type);
     fillDistributions(type);
-    {
-        const QSignalBlocker block(numRulesSpinBox);
-        numRulesSpinBox->setRange(1, std::numeric_limits<int>::max());
-    }
-    if (type == TerrainAnalysis::Analysis_Elevation) {
+    updateRulesLimits(type);
+    const bool elevation = isElevation();
+    if (type == kAnalysisSingleColor) {
+        selectItemByData(cbPaletteType, int(api::ThemingConfig::Progression_Rgb));
+        setRules(1);
+    } else if (elevation) {
         selectItemByData(cbPaletteType, int(api::ThemingConfig::Progression_HsvCounterClockwise));
         startColor = QColor(255, 0, 0);
         endColor = QColor(0, 0, 255);
         paintColorFields();
         setRules(6);
+    } else if (type == kAnalysisNormal) {
+        setRules(0);
+    } else if (type == kAnalysisClassification) {
+        // Each class code takes its colour from the class table.
+        cbPaletteType->setCurrentIndex(UserDefinedPaletteIndex);
+        setRules(256);
+    } else if (type == kAnalysisIntensity) {
+        startColor = QColor(0, 0, 0);
+        endColor = QColor(255, 255, 255);
+        paintColorFields();
+        setRules(10);
     }
     QString minimum, maximum;
     defaultRange(type, minimum, maximum);
-    if (type == TerrainAnalysis::Analysis_Elevation) {
-        minValEdit->setValidator(nullptr);
-        maxValEdit->setValidator(nullptr);
-        minimum = rangeText(minimum.toDouble());
-        maximum = rangeText(maximum.toDouble());
-    } else {
-        for (QLineEdit* edit : {static_cast<QLineEdit*>(minValEdit), static_cast<QLineEdit*>(maxValEdit)})
+    for (QLineEdit* edit : {static_cast<QLineEdit*>(minValEdit), static_cast<QLineEdit*>(maxValEdit)}) {
+        if (elevation)
+            edit->setValidator(nullptr);
+        else if (type == kAnalysisClassification)
+            edit->setValidator(new QIntValidator(0, 255, edit)); // codes index the class colours
+        else
             edit->setValidator(new StrictDoubleValidator(minimum.toDouble(), maximum.toDouble(), 2, edit));
     }
-    setUnitType(type == TerrainAnalysis::Analysis_Elevation ? int(UT_Length) : int(UT_Dimensionless));
+    if (elevation) {
+        minimum = rangeText(minimum.toDouble());
+        maximum = rangeText(maximum.toDouble());
+    }
+    setUnitType(elevation ? int(UT_Length) : int(UT_Dimensionless));
     {
         const QSignalBlocker blockMin(minValEdit);
         const QSignalBlocker blockMax(maxValEdit);
@@ -215,11 +266,17 @@ void TerrainShadingPropertiesDlg::onPropertyChanged(int index)
 
 void TerrainShadingPropertiesDlg::updateEnabledStates()
 {
-    const bool aspect = config.analysisType == TerrainAnalysis::Analysis_Aspect;
+    const int type = int(config.analysisType);
+    const bool aspect = type == TerrainAnalysis::Analysis_Aspect;
+    const bool noRange = type == kAnalysisSingleColor || type == kAnalysisNormal;
     labelMinHoriSlope->setEnabled(aspect);
     spinBoxMinHoriSlope->setEnabled(aspect);
     labelDistribution->setEnabled(false);
     distributionCombo->setEnabled(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{labelMinValue, minValEdit, labelMaxValue, maxValEdit,
+                                                      cbPaletteType})
+        w->setEnabled(!noRange);
+    groupBoxColor->setEnabled(type != kAnalysisNormal);
     const bool several = numRulesSpinBox->value() >= 2;
     endColorEdit->setEnabled(several);
     endColorBtn->setEnabled(several && config.progressionType != api::ThemingConfig::Progression_UserDefined);
@@ -233,7 +290,9 @@ void TerrainShadingPropertiesDlg::applyPalette(int index, bool notify)
     const auto it = m_palettes.find(index);
     if (it == m_palettes.end()) {
         labelWarning->hide();
-        numRulesSpinBox->setEnabled(true);
+        const int type = int(config.analysisType);
+        numRulesSpinBox->setEnabled(type != kAnalysisSingleColor && type != kAnalysisNormal
+                                    && type != kAnalysisClassification);
         bttConfigureUserColors->setEnabled(config.progressionType == api::ThemingConfig::Progression_UserDefined
                                            && config.numBuckets > 0);
         if (notify)
@@ -262,6 +321,11 @@ void TerrainShadingPropertiesDlg::onColorTableTypeChanged(int index)
 
 void TerrainShadingPropertiesDlg::onMinMaxValuesChanged()
 {
+    // One rule per class code from the first to the last.
+    bool okMin = false, okMax = false;
+    const int first = minValEdit->text().toInt(&okMin, 10), last = maxValEdit->text().toInt(&okMax, 10);
+    if (config.analysisType == uint32_t(kAnalysisClassification) && okMin && okMax)
+        setRules(std::abs(last - first) + 1);
     previewShading();
 }
 
@@ -322,15 +386,20 @@ bool TerrainShadingPropertiesDlg::setConfig(const api::ThemingConfig& cfg)
     return true;
 }
 
-void TerrainShadingPropertiesDlg::accept()
+std::wstring TerrainShadingPropertiesDlg::validationError() const
 {
-    // A range the shading cannot use (the lowest above the highest, say) is
-    // said here, not found later as a theme that shows nothing.
     api::ThemingConfig cfg;
     getConfig(cfg);
     api::TerrainShading shading(nullptr);
     shading.configure(cfg);
-    const std::wstring why = shading.validateCurrentConfig();
+    return shading.validateCurrentConfig();
+}
+
+void TerrainShadingPropertiesDlg::accept()
+{
+    // A range the shading cannot use (the lowest above the highest, say) is
+    // said here, not found later as a theme that shows nothing.
+    const std::wstring why = validationError();
     if (!why.empty()) {
         if (dialogsAllowed())
             QMessageBox::warning(this, tr("Warning"), QString::fromStdWString(why));

@@ -34,7 +34,17 @@ protected Q_SLOTS:
     void onColorTableTypeChanged(int index) override;
 
 protected:
+    // Analysis codes beyond the terrain's three (the point clouds').
+    static constexpr int kAnalysisSingleColor = 4;
+    static constexpr int kAnalysisNormal = 5;
+    static constexpr int kAnalysisClassification = 6;
+    static constexpr int kAnalysisIntensity = 7;
+    static constexpr int kAnalysisElevationIntensity = 8;
+
     void updateColors() override;
+    // Why the settings cannot be accepted; empty when they can.
+    virtual std::wstring validationError() const;
+    void updateRulesLimits(int analysisType);
     virtual void loadPalettes();
     virtual void previewShading();
     virtual void fillAnalysisTypes();
@@ -49,8 +59,12 @@ private:
         std::vector<Color> colors;
     };
     void applyPalette(int index, bool notify);
+
+protected:
     void setRules(int rules);
     bool isElevation() const;
+
+private:
     double rangeValue(const QString& text) const;
     QString rangeText(double value) const;
 

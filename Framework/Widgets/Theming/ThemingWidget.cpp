@@ -7,6 +7,7 @@
 #include "ThemingFilterProxy.h"
 #include "ThemingTreeView.h"
 #include "PointCloudShadingModel.h"
+#include "PointCloudShadingPropertiesDlg.h"
 #include "TerrainShadingModel.h"
 #include "ThemingModel.h"
 
@@ -260,7 +261,7 @@ void ThemingWidget::onDocumentClosing(KvonDocument* document)
 
 void ThemingWidget::onFeaturesChanged()
 {
-    m_new->setEnabled(m_model && m_model->themingPossible() && m_kind != ThemingType_PointCloud);
+    m_new->setEnabled(m_model && m_model->themingPossible());
 }
 
 QList<QModelIndex> ThemingWidget::selectedThemes() const
@@ -294,8 +295,7 @@ void ThemingWidget::refreshButtonStates()
     m_up->setEnabled(n == 1 && row > 0);
     m_down->setEnabled(n == 1 && row >= 0 && row < rows - 1);
     m_updateAll->setEnabled(m_model && m_model->rowCount() > 0);
-    // Point-cloud shading has no dialog here.
-    m_new->setEnabled(m_model && m_model->themingPossible() && m_kind != ThemingType_PointCloud);
+    m_new->setEnabled(m_model && m_model->themingPossible());
 }
 
 NewThemeDlg* ThemingWidget::createThemeDlg()
@@ -309,6 +309,8 @@ NewThemeDlg* ThemingWidget::createThemeDlg()
     }
     case ThemingType_Terrain:
         return new TerrainShadingPropertiesDlg(m_document, m_model, this);
+    case ThemingType_PointCloud:
+        return new PointCloudShadingPropertiesDlg(m_document, m_model, this);
     default:
         return nullptr;
     }

@@ -13,6 +13,8 @@
 #include <Framework/Widgets/ModelExplorerTree/SubTypeItem.h>
 #include <Framework/Widgets/Theming/ColorTableModel.h>
 #include <Framework/Widgets/Theming/ColorTablePreview.h>
+#include <Framework/Widgets/Theming/PointCloudShadingModel.h>
+#include <Framework/Widgets/Theming/PointCloudShadingPropertiesDlg.h>
 #include <Framework/Widgets/Theming/TerrainShadingModel.h>
 #include <Framework/Widgets/Theming/TerrainShadingPropertiesDlg.h>
 #include <Framework/Widgets/Theming/ThemePropertiesDlg.h>
@@ -590,4 +592,50 @@ TEST_F(ThemeDialogsTest, DoubleClickOnABucketEditsItsColourInOneStep)
     QFile stored(folder() + QString::fromStdWString(theme->id()) + ".json");
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     EXPECT_TRUE(stored.readAll().contains("#0AC81EFF"));
+}
+
+// The point-cloud dialog: classification codes 2 to 5 give four rules in
+// the class table's colours; a last code below the first, or one past 255,
+// is refused; a single colour is accepted at once.
+TEST_F(ThemeDialogsTest, PointCloudDialogBoundsClassCodesAndChecksTheRange)
+{
+    kvon::PointCloudShadingModel* clouds = doc->GetPointCloudShadingModel();
+    clouds->setModel(view);
+    kvon::PointCloudShadingPropertiesDlg dlg(doc, clouds);
+    auto* analysis = themedlgtest::child<QComboBox>(&dlg, "propertyCombo");
+    auto* minEdit = themedlgtest::child<QLineEdit>(&dlg, "minValEdit");
+    auto* maxEdit = themedlgtest::child<QLineEdit>(&dlg, "maxValEdit");
+    ASSERT_TRUE(analysis && minEdit && maxEdit);
+    EXPECT_EQ(analysis->count(), 6);
+    themedlgtest::chooseData(analysis, 6);
+    EXPECT_EQ(themedlgtest::child<QLineEdit>(&dlg, "themeNameEdit")->text(), "Classification");
+    EXPECT_EQ(maxEdit->text(), "255");
+    minEdit->setText("2");
+    maxEdit->setText("5");
+    kvon::api::ThemingConfig cfg;
+    dlg.getConfig(cfg);
+    EXPECT_EQ(cfg.numBuckets, 4u);
+    const std::vector<kvon::Color> table = kvon::PointCloudShadingModel::GetUserDefinedClassificationColors();
+    ASSERT_EQ(cfg.colors.size(), 4u);
+    EXPECT_TRUE(cfg.colors.front() == table[2] && cfg.colors.back() == table[5]);
+
+    struct Case {
+        const char* min;
+        const char* max;
+        bool accepted;
+    };
+    for (const Case& c : {Case{"10", "5", false}, Case{"2", "300", false}, Case{"3", "3", true}}) {
+        SCOPED_TRACE(std::string(c.min) + ".." + c.max);
+        dlg.setResult(QDialog::Rejected);
+        minEdit->setText(c.min);
+        maxEdit->setText(c.max);
+        dlg.accept();
+        EXPECT_EQ(dlg.result() == QDialog::Accepted, c.accepted);
+    }
+    themedlgtest::chooseData(analysis, 4);
+    minEdit->setText("9");
+    maxEdit->setText("1");
+    dlg.setResult(QDialog::Rejected);
+    dlg.accept();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted) << "a single colour has no range to check";
 }
