@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real terrovan colours the buildings by a theme, read off the screen as
-# the user sees it: a 5-class theme on Height turns most building pixels to
+# the user sees it: a 5-class theme on Height added through the Themes
+# dock's dialog turns most building pixels to
 # the colours of their classes (at least three classes shown); unchecking
 # the theme gives them back. The model file keeps its features.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
@@ -17,7 +18,7 @@ e2e_features_before
 e2e_run THEMES "did not finish the themes flow"
 cat "$OUT/status.txt"
 e2e_features_kept
-theme=$(ls "$(dirname "$MODEL")"/ThemesModel*.files/unversioned/Theming/Feature/e2eheights.json 2>/dev/null | head -n 1)
-[ -n "$theme" ] || fail "the theme file was not written"
-grep -q '"propertyName": "Height"' "$theme" || fail "the theme file does not name Height"
+theme=$(grep -l '"propertyName": "Height"' "$(dirname "$MODEL")"/ThemesModel*.files/unversioned/Theming/Feature/*.json 2>/dev/null | head -n 1)
+[ -n "$theme" ] || fail "no theme file on Height was written"
+grep -q '"name": "Building heights"' "$theme" || fail "the theme file does not keep the dialog's name"
 echo "PASS: themes_flow"

@@ -284,6 +284,9 @@ bool AThemingModel::setData(const QModelIndex& index, const QVariant& value, int
         theme->setColorTableType(api::ThemingConfig::Progression_UserDefined);
         if (theme->enabled())
             updateVisualization(theme.get());
+        // The chosen colour is kept with the theme, one step.
+        save(theme.get());
+        commitUndoOp(QStringLiteral("Edit theme"));
         return true;
     }
     if (item && role == Qt::EditRole && value != data(index, Qt::DisplayRole)) {

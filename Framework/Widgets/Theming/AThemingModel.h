@@ -124,6 +124,9 @@ public:
     virtual std::wstring getThemingSubDirName() const = 0;
     virtual uint32_t maxPriority() const = 0;
 
+    // Recomputes a theme, holding user input back meanwhile.
+    static void refreshTheme(const Theme& theme, const QString& title);
+
     // One undo checkpoint (type 1) with the text, unless reloading or locked.
     void commitUndoOp(const QString& text) const;
     QModelIndex indexFromTheme(const std::wstring& id) const;
@@ -148,8 +151,6 @@ protected:
     // Enables (computing it first when it needs it) or disables the row's
     // theme and shows the change.
     void enableTheme(ThemingModelItem* row, bool enable);
-    // Recomputes a theme, holding user input back meanwhile.
-    static void refreshTheme(const Theme& theme, const QString& title);
     // The bucket rows of every theme again, for a change of display units:
     // nothing is recomputed, written or recorded.
     void refreshDisplayUnits();

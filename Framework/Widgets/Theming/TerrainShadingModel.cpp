@@ -3,6 +3,9 @@
 #include "ThemingsSerializer.h"
 
 #include <Framework/KvonApplication.h>
+#include <Framework/KvonView.h>
+
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
 
 #include <Oriv_CoreAPI/TerrainShading.h>
 #include <Oriv_CoreAPI/Themings.h>
@@ -12,6 +15,13 @@
 #include <algorithm>
 
 namespace kvon {
+
+namespace {
+
+// Texels of the ground's colour table: enough for 256 classes.
+constexpr int kTerrainShadingTableSize = 1024;
+
+} // namespace
 
 TerrainShadingModel::TerrainShadingModel(QObject* parent) : AThemingModel(parent) {}
 
@@ -169,9 +179,30 @@ std::shared_ptr<api::TerrainShading> TerrainShadingModel::shownTheme() const
     return nullptr;
 }
 
-// The ground is not shaded by the renderer yet: the shown theme is what the
-// view would take (shownTheme).
-void TerrainShadingModel::updateVisualization(const api::ATheme*) const {}
+// The view shades its ground by an enabled theme handed in (a dialog's
+// preview), otherwise by the shown theme, whichever changed.
+void TerrainShadingModel::updateVisualization(const api::ATheme* theme) const
+{
+    KvonView* v = view();
+    BrivoGraphicsContext* gc = v ? v->graphicsContext() : nullptr;
+    // Point-cloud shadings (this model's subclass) never shade the ground.
+    if (!gc || themingType() != ThemingType_Terrain)
+        return;
+    TerrainShadingDrawing drawing;
+    const auto* given = dynamic_cast<const api::TerrainShading*>(theme);
+    const std::shared_ptr<api::TerrainShading> shownPtr = shownTheme();
+    const api::TerrainShading* shown = given && given->enabled() && given->isValid() ? given : shownPtr.get();
+    if (shown) {
+        api::ThemingConfig config;
+        shown->getConfig(config);
+        drawing.analysis = int(shown->getAnalysisType());
+        drawing.minValue = config.minValue;
+        drawing.maxValue = config.maxValue;
+        drawing.minHorizontalSlope = config.minHorizontalSlope;
+        drawing.table = shown->colorTable(kTerrainShadingTableSize);
+    }
+    gc->setTerrainShading(drawing);
+}
 
 void TerrainShadingModel::clearData()
 {

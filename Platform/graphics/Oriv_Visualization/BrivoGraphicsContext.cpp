@@ -602,6 +602,19 @@ const ContourLinesConfig& BrivoGraphicsContext::contourLines() const
     return m_contourLines;
 }
 
+void BrivoGraphicsContext::setTerrainShading(const TerrainShadingDrawing& shading)
+{
+    ORIV_ASSERT_MAIN_THREAD();
+    if (shading != m_terrainShading)
+        ++m_displayRevision;
+    m_terrainShading = shading;
+}
+
+const TerrainShadingDrawing& BrivoGraphicsContext::terrainShading() const
+{
+    return m_terrainShading;
+}
+
 void BrivoGraphicsContext::setHighlights(const HighlightMap& highlights)
 {
     std::lock_guard<std::mutex> lock(m_stateMutex);
@@ -1167,6 +1180,7 @@ std::unique_ptr<IImage> BrivoGraphicsContext::screenShot(unsigned width, unsigne
     };
     offscreenRenderer()->setDrawSettings(m_visOptions, m_contourLines, m_geocentric);
     offscreenRenderer()->setTerrainOverlays(terrainOverlayDrawings());
+    offscreenRenderer()->setTerrainShading(m_terrainShading);
     const QImage image = offscreenRenderer()->screenShot(m_renderList->snapshot(), visible, view, int(width),
                                                          int(height), overlay);
     if (image.isNull())

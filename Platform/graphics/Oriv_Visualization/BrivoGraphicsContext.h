@@ -8,6 +8,7 @@
 #include <Oriv_Visualization/BrivoCamera.h>
 #include <Oriv_Visualization/ContourLabels.h>
 #include <Oriv_Visualization/ContourLinesConfig.h>
+#include <Oriv_Visualization/TerrainShadingDrawing.h>
 #include <Oriv_Visualization/GizmoLayer.h>
 #include <Oriv_Visualization/GizmoManager.h>
 #include <Oriv_Visualization/ICanvas.h>
@@ -88,6 +89,9 @@ public:
     // The visible overlays with an image, the lowest render priority first
     // (then by id), as the renderer drapes them.
     std::vector<TerrainOverlayDrawing> terrainOverlayDrawings() const;
+    // The ground's shading by a terrain theme; a change redraws.
+    void setTerrainShading(const TerrainShadingDrawing& shading);
+    const TerrainShadingDrawing& terrainShading() const;
     void addTerrainOverlay(const ClassFeatureID& id) override;
     void removeTerrainOverlay(const ClassFeatureID& id) override;
     std::vector<ClassFeatureID> terrainOverlays() const override;
@@ -275,6 +279,7 @@ private:
 
     VisOptions m_visOptions;
     ContourLinesConfig m_contourLines;
+    TerrainShadingDrawing m_terrainShading;
     ContourLabelStyle m_contourLabelStyle;
     // The labels last placed and what they were placed for: placing samples
     // the ground, too slow for every frame of a still view.

@@ -45,6 +45,7 @@ struct OffscreenRenderer::Impl {
     int tileLimit = 0; // set by tests; 0: the device's
     OffscreenRenderer::BackgroundSource background;
     std::vector<TerrainOverlayDrawing> terrainOverlays;
+    TerrainShadingDrawing terrainShading;
     VisOptions options;
     ContourLinesConfig contourLines;
     bool geocentric = false;
@@ -250,6 +251,11 @@ void OffscreenRenderer::setTerrainOverlays(std::vector<TerrainOverlayDrawing> ov
     d->terrainOverlays = std::move(overlays);
 }
 
+void OffscreenRenderer::setTerrainShading(const TerrainShadingDrawing& shading)
+{
+    d->terrainShading = shading;
+}
+
 void OffscreenRenderer::setBackgroundSource(BackgroundSource source)
 {
     d->background = std::move(source);
@@ -268,6 +274,7 @@ QImage OffscreenRenderer::screenShot(const RenderList::Snapshot& entries, const 
     SceneRenderer::fitClipRange(view, entries);
     d->renderer->setDrawSettings(d->options, d->contourLines, d->geocentric);
     d->renderer->setTerrainOverlays(d->terrainOverlays);
+    d->renderer->setTerrainShading(d->terrainShading);
     // One picture for the whole image: each tile shows its part of it.
     d->renderer->setBackgroundImage(d->background ? d->background(view, width, height) : QImage());
     d->tiles(

@@ -12,6 +12,7 @@
 #include <Oriv_Visualization/ContourLinesConfig.h>
 #include <Oriv_Visualization/RenderList.h>
 #include <Oriv_Visualization/TerrainOverlayDrawing.h>
+#include <Oriv_Visualization/TerrainShadingDrawing.h>
 #include <Oriv_Visualization/VisOptions.h>
 
 #include <QImage>
@@ -47,6 +48,8 @@ public:
 
     // The terrain overlays screenshots drape (SceneRenderer::setTerrainOverlays).
     void setTerrainOverlays(std::vector<TerrainOverlayDrawing> overlays);
+    // The ground shading screenshots draw (SceneRenderer::setTerrainShading).
+    void setTerrainShading(const TerrainShadingDrawing& shading);
     // Asked once per screenshot; empty (the default): no background.
     void setBackgroundSource(BackgroundSource source);
 

@@ -43,6 +43,7 @@ uniform vec4 highlightColors[HIGHLIGHT_COLOURS];
 COLOUR_QUALIFIER out vec4 vertexColor;
 flat out float shade;
 flat out vec4 highlight;
+flat out vec3 faceNormal;
 out float elevation;
 void main()
 {
@@ -56,6 +57,7 @@ void main()
     float len = length(normal.xyz);
     float diffuse = len > 0.0 ? abs(dot(normal.xyz, viewAxis)) / len : 1.0;
     shade = 0.35 + 0.65 * diffuse;
+    faceNormal = len > 0.0 ? normal.xyz / len : vec3(0.0);
     vertexColor = color;
     elevation = baseElevation + dot(position, upAxis);
     gl_Position = modelViewProjection * vec4(position, 1.0);
@@ -70,7 +72,9 @@ const char* const sceneRendererColourFragment = R"(
 COLOUR_QUALIFIER in vec4 vertexColor;
 flat in float shade;
 flat in vec4 highlight;
+flat in vec3 faceNormal;
 in float elevation;
+uniform vec3 upAxis;
 uniform float lightScale;
 uniform float brightness;
 uniform float contrast;
@@ -82,7 +86,38 @@ uniform vec4 lineColor;
 uniform float lineWidth;
 uniform vec4 shadowColor;
 uniform float shadowWidth;
+// Terrain shading: 0 off, else 1 + the analysis (elevation, aspect, slope).
+uniform int shading;
+uniform sampler2D shadingTable;
+uniform vec2 shadingRange;
+uniform float shadingFlatSlope;
 out vec4 fragColor;
+
+// The lit colour under the shading table's colour for this fragment's value.
+vec3 terrainShaded(vec3 rgb)
+{
+    if (dot(faceNormal, faceNormal) == 0.0)
+        return rgb;
+    vec3 n = dot(faceNormal, upAxis) < 0.0 ? -faceNormal : faceNormal;
+    float slope = degrees(acos(clamp(dot(n, upAxis), 0.0, 1.0)));
+    float value = elevation;
+    if (shading == 3) {
+        value = slope;
+    } else if (shading == 2) {
+        if (slope < shadingFlatSlope)
+            return rgb;
+        // North is the local y axis, east the x axis.
+        vec3 north = normalize(vec3(0.0, 1.0, 0.0) - upAxis * upAxis.y);
+        vec3 east = cross(north, upAxis);
+        value = degrees(atan(dot(n, east), dot(n, north)));
+        if (value < 0.0)
+            value += 360.0;
+    }
+    float span = shadingRange.y - shadingRange.x;
+    float t = span > 0.0 ? clamp((value - shadingRange.x) / span, 0.0, 1.0) : 0.0;
+    vec4 c = texture(shadingTable, vec2(t, 0.5));
+    return mix(rgb, c.rgb * shade * lightScale, c.a);
+}
 
 // How much of the pixel the band of half-width `halfWidth` pixels around
 // the contours of `interval` covers; 0 where they would lie closer than a
@@ -98,6 +133,8 @@ float contourCover(float interval, float halfWidth, float perPixel)
 void main()
 {
     vec3 rgb = vertexColor.rgb * shade * lightScale;
+    if (shading != 0)
+        rgb = terrainShaded(rgb);
     // Level ground has no contour crossing it, even at a contour's own
     // elevation; below a few units of the last place of the elevation the
     // slope is rounding, not ground.
@@ -391,7 +428,7 @@ struct SceneRenderer::Impl {
         GLint mvp = -1, viewAxis = -1, upAxis = -1, baseElevation = -1, lightScale = -1, brightness = -1,
               contrast = -1, colorize = -1, opacity = -1, contours = -1, intervals = -1, lineColor = -1,
               lineWidth = -1, shadowColor = -1, shadowWidth = -1, highlighting = -1, highlightSlots = -1,
-              highlightColors = -1;
+              highlightColors = -1, shading = -1, shadingTable = -1, shadingRange = -1, shadingFlatSlope = -1;
     };
 
     QOpenGLContext* context = nullptr; // the one whose objects these are
@@ -411,6 +448,9 @@ struct SceneRenderer::Impl {
     std::vector<float> overlayQuads;
     VisOptions options;
     ContourLinesConfig contourLines;
+    TerrainShadingDrawing terrainShading;
+    GLuint shadingTexture = 0;
+    bool shadingTextureStale = true;
     bool geocentric = false;
     std::shared_ptr<const HighlightMap> highlights;
     uint64_t highlightRevision = 1; // the meshes' 0 means not looked up yet
@@ -436,6 +476,8 @@ struct SceneRenderer::Impl {
               const Region& region, bool idPass, std::vector<ObjectInfo>* objects, bool onTop = false,
               bool keepDepth = false);
     void drawBackground(const Region& region);
+    // The terrain shading's colour table on texture unit 2, brought up to date.
+    void bindShadingTable();
     void drawTerrainOverlays(const RenderList::Snapshot& entries, const RenderList::LayerFilter& filter,
                              const BrivoCamera& camera, const Mat4d& projection, const Frustum& frustum);
     // Brings the rectangles `rects` of `image` into the texture; `smooth`
@@ -514,8 +556,13 @@ bool SceneRenderer::Impl::compileColour(ColourProgram& target, bool flat)
     target.highlighting = at("highlighting");
     target.highlightSlots = at("highlightSlots");
     target.highlightColors = at("highlightColors[0]");
+    target.shading = at("shading");
+    target.shadingTable = at("shadingTable");
+    target.shadingRange = at("shadingRange");
+    target.shadingFlatSlope = at("shadingFlatSlope");
     gl->glUseProgram(target.program);
     gl->glUniform1i(target.highlightSlots, 1); // texture unit 1
+    gl->glUniform1i(target.shadingTable, 2);   // texture unit 2
     gl->glUseProgram(0);
     return true;
 }
@@ -533,6 +580,9 @@ void SceneRenderer::Impl::setFrameUniforms(const ColourProgram& p, const BrivoCa
     gl->glUniform1i(p.colorize, options.colorizeMode == 1 || options.colorizeMode == 2 ? int(options.colorizeMode) : 0);
     gl->glUniform1f(p.opacity, 1.0f);
     gl->glUniform1i(p.contours, 0);
+    gl->glUniform1i(p.shading, 0);
+    gl->glUniform2f(p.shadingRange, float(terrainShading.minValue), float(terrainShading.maxValue));
+    gl->glUniform1f(p.shadingFlatSlope, float(terrainShading.minHorizontalSlope));
     gl->glUniform2f(p.intervals, float(intervals.x), float(intervals.y));
     const Vec<4, float> line = contourLines.lineColor.toFloats(), shadow = contourLines.shadowColor.toFloats();
     gl->glUniform4f(p.lineColor, line.x, line.y, line.z, line.w);
@@ -753,6 +803,10 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
     const Vec2d intervals =
         contourLines.intervalsAt((camera.viewPoint().target - camera.viewPoint().eye).length());
     const bool contours = !idPass && contourLines.displayContours;
+    // The ground of a geocentric scene has no local north: not shaded there.
+    const int shading = !idPass && !onTop && !geocentric && terrainShading.shades() ? terrainShading.analysis + 1 : 0;
+    if (shading != 0)
+        bindShadingTable();
     const float surfaceOpacity =
         std::isfinite(options.surfaceOpacity) ? std::clamp(options.surfaceOpacity, 0.0f, 1.0f) : 1.0f;
     // See-through ground goes last, blended over what lies beneath it.
@@ -791,6 +845,7 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
                 continue;
             const bool entryInPart = !part || volume.intersects(entry->bounds);
             const bool entryContours = contours && entry->ground;
+            const int entryShading = entry->ground ? shading : 0;
             const float entryOpacity = entry->ground ? surfaceOpacity : 1.0f;
             bool entryUniforms = false; // set in this entry's programs yet
             for (const auto& tree : entry->meshes) {
@@ -823,6 +878,7 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
                 if (!idPass && !entryUniforms) {
                     gl->glUniform1f(colourProgram.opacity, entryOpacity);
                     gl->glUniform1i(colourProgram.contours, entryContours ? 1 : 0);
+                    gl->glUniform1i(colourProgram.shading, entryShading);
                     entryUniforms = true;
                 }
                 if (!idPass) {
@@ -838,7 +894,7 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
                         gl->glUniform1i(colourProgram.highlighting, lit ? 1 : 0);
                     }
                 }
-                if (entryContours) {
+                if (entryContours || entryShading != 0) {
                     const ContourLinesConfig::Vertical vertical =
                         ContourLinesConfig::verticalAt(mesh->origin, geocentric);
                     gl->glUniform3f(colourProgram.upAxis, float(vertical.up.x), float(vertical.up.y),
@@ -1058,6 +1114,29 @@ void SceneRenderer::Impl::drawOverlay(const QImage& image, const QRegion& painte
     gl->glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+void SceneRenderer::Impl::bindShadingTable()
+{
+    if (!shadingTexture) {
+        gl->glGenTextures(1, &shadingTexture);
+        shadingTextureStale = true;
+    }
+    gl->glActiveTexture(GL_TEXTURE2);
+    gl->glBindTexture(GL_TEXTURE_2D, shadingTexture);
+    if (shadingTextureStale) {
+        // One texel per colour, taken as it is: the buckets keep sharp edges.
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(terrainShading.table.size()), 1, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, terrainShading.table.data());
+        gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        shadingTextureStale = false;
+    }
+    gl->glActiveTexture(GL_TEXTURE0);
+}
+
 SceneRenderer::SceneRenderer() : d(std::make_unique<Impl>()) {}
 
 SceneRenderer::~SceneRenderer()
@@ -1069,7 +1148,7 @@ SceneRenderer::~SceneRenderer()
     for (GLuint program : {d->colour[0].program, d->colour[1].program, d->idProgram, d->overlayProgram,
                            d->backgroundProgram, d->drapeProgram})
         d->gl->glDeleteProgram(program);
-    for (GLuint texture : {d->overlay.texture, d->background.texture})
+    for (GLuint texture : {d->overlay.texture, d->background.texture, d->shadingTexture})
         d->gl->glDeleteTextures(1, &texture);
     for (auto& texture : d->terrainOverlayTextures)
         d->gl->glDeleteTextures(1, &texture.second.texture);
@@ -1161,6 +1240,14 @@ void SceneRenderer::setDrawSettings(const VisOptions& options, const ContourLine
     d->options = options;
     d->contourLines = contourLines;
     d->geocentric = geocentric;
+}
+
+void SceneRenderer::setTerrainShading(const TerrainShadingDrawing& shading)
+{
+    if (shading == d->terrainShading)
+        return;
+    d->terrainShading = shading;
+    d->shadingTextureStale = true;
 }
 
 void SceneRenderer::setTerrainOverlays(std::vector<TerrainOverlay> overlays)

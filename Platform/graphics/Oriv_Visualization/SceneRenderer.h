@@ -11,6 +11,7 @@
 #include <Oriv_Platform/ObjectInfo.h>
 #include <Oriv_Visualization/ICanvas.h>
 #include <Oriv_Visualization/TerrainOverlayDrawing.h>
+#include <Oriv_Visualization/TerrainShadingDrawing.h>
 #include <Oriv_Visualization/RenderList.h>
 
 #include <cstddef>
@@ -71,6 +72,8 @@ public:
     // ones before it). Not drawn in earth-centred scenes, whose world x and
     // y are not a plan.
     void setTerrainOverlays(std::vector<TerrainOverlay> overlays);
+    // Shading of the ground layers by a terrain theme (none by default).
+    void setTerrainShading(const TerrainShadingDrawing& shading);
 
     // What drawColour highlights from now on (null: nothing): a triangle
     // whose object (its part, else its whole feature) is listed gets the

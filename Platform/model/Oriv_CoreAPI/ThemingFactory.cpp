@@ -3,6 +3,8 @@
 #include "PointCloudShading.h"
 #include "ThemingItem.h"
 
+#include <QUuid>
+
 namespace kvon::api {
 
 ThemingFactory& ThemingFactory::Instance()
@@ -27,7 +29,13 @@ std::shared_ptr<ATheme> ThemingFactory::Create(const Database* db, const Theming
     default:
         return nullptr;
     }
-    theme->configure(config);
+    if (config.id.empty()) {
+        // A new theme: its identity names its file.
+        ThemingConfig named = config;
+        named.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdWString();
+        theme->configure(named);
+    } else
+        theme->configure(config);
     m_cache.add(theme);
     return theme;
 }

@@ -19,7 +19,8 @@ class ThemingFactory {
 public:
     static ThemingFactory& Instance();
 
-    // A configured theme (not yet computed), or null for an unknown kind.
+    // A configured theme (not yet computed), or null for an unknown kind; a
+    // configuration without an identifier gets a new one.
     std::shared_ptr<ATheme> Create(const Database* db, const ThemingConfig& config);
     ThemeCache& GetCache();
 

@@ -34,7 +34,43 @@ bool themingItemIsNumeric(fdo::DataType type)
     }
 }
 
+// The SQL condition of a subset's filter text (every row without one).
+bool themingItemWhere(const fdo::TableDef& def, const std::wstring& filterText, std::string& where,
+                      std::vector<fdo::Value>& binds, std::wstring& error)
+{
+    const fdo::Expression filter =
+        filterText.empty() ? fdo::Expression() : fdo::Expression::FromFilterString(filterText, &def, &error);
+    return filter.IsValid() && filter.ToSql(&def, where, binds, &error);
+}
+
 } // namespace
+
+bool ThemingItem::DistinctValues(const Database* db, const std::wstring& className, const std::wstring& propertyName,
+                                 const std::wstring& filter, std::vector<fdo::Value>& values)
+{
+    values.clear();
+    const ClassID classId = db ? db->GetClassID(className) : ClassID(-1);
+    const std::shared_ptr<const fdo::TableDef> def = classId >= 0 ? db->GetTableDef(classId) : nullptr;
+    if (!def || def->IndexOf(propertyName) < 0)
+        return false;
+    std::wstring error;
+    std::string where;
+    std::vector<fdo::Value> binds;
+    if (!themingItemWhere(*def, filter, where, binds, error))
+        return false;
+    const fdo::DbHandle connection = db->GetPooledConnection();
+    if (!connection)
+        return false;
+    const std::string column = fdo::Expression::QuoteIdentifier(propertyName);
+    fdo::Statement query = connection->Prepare("SELECT DISTINCT " + column + " FROM "
+                                               + fdo::Expression::QuoteIdentifier(def->Name()) + " WHERE (" + where
+                                               + ") AND " + column + " IS NOT NULL ORDER BY " + column);
+    if (!query.isValid() || !query.bindAll(binds))
+        return false;
+    while (query.step())
+        values.push_back(query.value(0));
+    return !query.failed();
+}
 
 ThemingItem::ThemingItem(const Database* db) : ATheme(db) {}
 
@@ -122,12 +158,9 @@ bool ThemingItem::refresh()
 
     // A subset's filter that does not parse colours nothing, never the whole class.
     std::wstring parseError;
-    const fdo::Expression filter = config.subsetFilter.empty()
-                                       ? fdo::Expression()
-                                       : fdo::Expression::FromFilterString(config.subsetFilter, def.get(), &parseError);
     std::string where;
     std::vector<fdo::Value> binds;
-    if (!filter.IsValid() || !filter.ToSql(def.get(), where, binds, &parseError))
+    if (!themingItemWhere(*def, config.subsetFilter, where, binds, parseError))
         return fail("the subset's filter cannot be used: " + QString::fromStdWString(parseError).toStdString());
 
     const fdo::DbHandle connection = db->GetPooledConnection();

@@ -13,6 +13,12 @@ namespace kvon::api {
 
 class ThemingItem : public ATheme {
 public:
+    // The distinct values of a property in a class, or in the rows that a
+    // subset's filter keeps, ascending and without nulls; false when they
+    // cannot be read (no such class or property, a filter that does not parse).
+    static bool DistinctValues(const Database* db, const std::wstring& className, const std::wstring& propertyName,
+                               const std::wstring& filter, std::vector<fdo::Value>& values);
+
     explicit ThemingItem(const Database* db);
     ~ThemingItem() override;
 

@@ -216,6 +216,7 @@ void BrivoViewBase::paintGL()
     const auto visible = [gc](int64_t layer, bool) { return gc->isLayerVisible(layer); };
     m_renderer->setDrawSettings(gc->getVisOptions(), gc->contourLines(), gc->isGeocentric());
     m_renderer->setTerrainOverlays(gc->terrainOverlayDrawings());
+    m_renderer->setTerrainShading(gc->terrainShading());
     m_renderer->setBackgroundImage(backgroundImage());
     m_renderer->setHighlights(gc->drawnHighlights(), gc->drawnHighlightRevision());
     const auto region = SceneRenderer::Region::whole(pixelsWide, pixelsHigh);

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -298,4 +299,80 @@ TEST_F(ViewSettingsDrawing, OptionsChangeThePictureAsTheyName)
     EXPECT_NEAR((close.x - viewSettingsWidth / 2.0) / (wide.x - viewSettingsWidth / 2.0),
                 (150.0 / std::tan(M_PI / 12.0)) / (200.0 / std::tan(M_PI / 6.0)), 1e-9);
     EXPECT_TRUE(viewSettingsNear(pixelAt(*shoot(), inside), Color(200, 65, 45)));
+}
+
+// A terrain theme shades the ground by the colour table: each pixel of the
+// sloping ground takes the table's colour for its elevation, its slope or its
+// aspect (it faces west: 270 degrees); other layers keep their colours.
+TEST_F(ViewSettingsDrawing, TerrainShadingColoursTheGroundFromItsTable)
+{
+    const Color ground(120, 160, 90);
+    const Color red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255), yellow(255, 255, 0);
+    setGround(viewSettingsSlope, ground);
+    const std::unique_ptr<IImage> off = shoot();
+    ASSERT_TRUE(off);
+
+    struct Case {
+        const char* name;
+        int analysis;
+        double min, max, flatSlope;
+        std::vector<Color> table;
+        int fixedColour; // the one colour of the whole ground; -1: by elevation, -2: its own
+    };
+    const Case cases[] = {
+        {"elevation", TerrainShadingDrawing::Elevation, -8.0, 8.0, 0.0, {red, green, blue, yellow}, -1},
+        {"slope of 5.7 degrees", TerrainShadingDrawing::Slope, 0.0, 10.0, 0.0, {red, green}, 1},
+        {"aspect west", TerrainShadingDrawing::Aspect, 0.0, 350.0, 0.0, {red, green, blue, yellow}, 3},
+        {"aspect, flatter than the limit", TerrainShadingDrawing::Aspect, 0.0, 350.0, 10.0, {red, green, blue, yellow}, -2},
+        {"no analysis", TerrainShadingDrawing::None, 0.0, 10.0, 0.0, {red, green}, -2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TerrainShadingDrawing shading;
+        shading.analysis = c.analysis;
+        shading.minValue = c.min;
+        shading.maxValue = c.max;
+        shading.minHorizontalSlope = c.flatSlope;
+        shading.table = c.table;
+        const uint64_t before = gc.getSceneTransactionNumber();
+        gc.setTerrainShading(shading);
+        EXPECT_NE(gc.getSceneTransactionNumber(), before) << "the view draws again";
+        const std::unique_ptr<IImage> on = shoot();
+        ASSERT_TRUE(on);
+        int counted = 0, matching = 0;
+        for (int y = 30; y < viewSettingsHeight; y += 60)
+            for (int x = 0; x < viewSettingsWidth; ++x) {
+                const double e = elevationAt(x, y);
+                if (!(std::abs(e) < 7.9))
+                    continue; // off the ground, or at its edge
+                Color expected = ground;
+                if (c.fixedColour >= 0) {
+                    expected = c.table[size_t(c.fixedColour)];
+                } else if (c.fixedColour == -1) {
+                    const double bucket = (e - c.min) / (c.max - c.min) * double(c.table.size());
+                    if (std::abs(bucket - std::round(bucket)) < 0.05)
+                        continue; // on a class boundary
+                    expected = c.table[size_t(std::clamp(int(bucket), 0, int(c.table.size()) - 1))];
+                }
+                const Color shown = pixel(*on, x, y);
+                ++counted;
+                matching += c.fixedColour == -2 ? shown == pixel(*off, x, y) : bool(viewSettingsNear(shown, expected, 4));
+            }
+        ASSERT_GT(counted, 500);
+        EXPECT_EQ(matching, counted) << "ground pixels in the table's colours";
+    }
+
+    // Only ground layers are shaded.
+    TerrainShadingDrawing shading;
+    shading.analysis = TerrainShadingDrawing::Slope;
+    shading.maxValue = 10.0;
+    shading.table = {red, green};
+    gc.setTerrainShading(shading);
+    auto mesh = std::make_shared<SceneMesh>();
+    mesh->addFeature(ObjectInfo(102, 1), {Vec3d(-80, -80, -8), Vec3d(80, -80, 8), Vec3d(80, 80, 8), Vec3d(-80, 80, -8)},
+                     {0, 1, 2, 0, 2, 3}, ground);
+    gc.renderList()->setTile(1, TileCoords(), {mesh}, false);
+    const std::unique_ptr<IImage> layer = shoot();
+    ASSERT_TRUE(layer);
+    EXPECT_TRUE(viewSettingsNear(pixel(*layer, 200, 150), pixel(*off, 200, 150), 4)) << "a layer that is no ground";
 }

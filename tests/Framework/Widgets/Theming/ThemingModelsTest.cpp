@@ -2,6 +2,7 @@
 
 #include <Framework/Widgets/Theming/PointCloudShadingModel.h>
 #include <Framework/Widgets/Theming/TerrainShadingModel.h>
+#include <Framework/Widgets/Theming/ThemingFilterProxy.h>
 #include <Framework/Widgets/Theming/ThemingModel.h>
 #include <Framework/Widgets/Theming/ThemingWidget.h>
 #include <Framework/Widgets/Theming/ThemingsDeserializer.h>
@@ -14,6 +15,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Json/Dom.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
 
 #include <Framework/KvonApplication.h>
 
@@ -229,6 +231,26 @@ TEST_F(DocumentViewFixture, OneTerrainShadingShowsAtATime)
     EXPECT_EQ(second.data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
     EXPECT_EQ(shading->shownTheme()->id(), L"s1");
 
+    // The view shades its ground by the shown theme, and by none once it is unchecked.
+    kvon::BrivoGraphicsContext* gc = view->graphicsContext();
+    ASSERT_NE(gc, nullptr);
+    EXPECT_EQ(gc->terrainShading().analysis, kvon::TerrainShadingDrawing::Slope);
+    EXPECT_EQ(gc->terrainShading().maxValue, 45.0);
+    ASSERT_FALSE(gc->terrainShading().table.empty());
+    EXPECT_TRUE(gc->terrainShading().table.front() == kvon::Color(0, 0, 255)) << "the first class's colour";
+    EXPECT_TRUE(shading->setData(first, Qt::Unchecked, Qt::CheckStateRole));
+    EXPECT_FALSE(gc->terrainShading().shades());
+    // A point-cloud shading leaves the ground as it is.
+    kvon::PointCloudShadingModel* clouds = doc->GetPointCloudShadingModel();
+    clouds->setModel(view);
+    kvon::api::ThemingConfig cloud = c;
+    cloud.themingType = kvon::ThemingType_PointCloud;
+    cloud.analysisType = 0;
+    cloud.id = L"p1";
+    ASSERT_TRUE(clouds->addTheme(kvon::api::ThemingFactory::Instance().Create(model->Db(), cloud), true, true).isValid());
+    EXPECT_FALSE(gc->terrainShading().shades());
+    EXPECT_TRUE(shading->setData(first, Qt::Checked, Qt::CheckStateRole));
+
     // Range texts: precision follows the width of the bucket.
     c.minValue = 0.5;
     c.maxValue = 0.75;
@@ -319,16 +341,18 @@ TEST_F(DocumentViewFixture, ThemesPanelDeletesInOneStepAndLetsGoOfAClosingDocume
     EXPECT_FALSE(remove->isEnabled()) << "nothing selected";
 
     QItemSelectionModel* selection = panel.treeView()->selectionModel();
-    selection->select(themes->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    kvon::ThemingFilterProxy* proxy = panel.proxy();
+    ASSERT_NE(proxy, nullptr);
+    selection->select(proxy->mapFromSource(themes->index(0, 0)), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     EXPECT_TRUE(remove->isEnabled());
     EXPECT_FALSE(up->isEnabled()) << "the first theme cannot move up";
-    selection->select(themes->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection->select(proxy->mapFromSource(themes->index(2, 0)), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     const size_t steps = doc->checkpoints.size();
     remove->click();
     ASSERT_EQ(themes->rowCount(), 1);
     EXPECT_EQ(themes->index(0, 0).data(Qt::EditRole).toString(), "B");
     EXPECT_EQ(doc->checkpoints.size(), steps + 1);
-    EXPECT_EQ(doc->checkpoints.back().text, "Remove theme");
+    EXPECT_EQ(doc->checkpoints.back().text, "Remove themes");
     const QStringList files = QDir(QString::fromStdWString(themes->themingFolder(doc))).entryList({"*.json"});
     EXPECT_EQ(files, QStringList({"b.json"}));
 
