@@ -9,9 +9,12 @@
 #include <Oriv_Data/ModelSettings.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Files/SideFile.h>
+#include <Oriv_Platform/Log.h>
 
 #include <QFileInfo>
 #include <QString>
+
+#include <cmath>
 
 namespace kvon {
 
@@ -21,6 +24,26 @@ ModelSettings* homeViewModelSettings(const KvonView* view)
 {
     const Database* db = view ? view->Db() : nullptr;
     return db ? db->GetModelSettings() : nullptr;
+}
+
+// Farther than any model's coordinates reach, earth-centred ones included.
+constexpr double kHomeViewMaxCoordinate = 1e9;
+
+// A stored home the camera can stand at: three finite points within reach,
+// the eye off the target and up not along the view.
+bool homeViewRead(const Dom& stored, ViewPoint& home)
+{
+    ViewPoint read;
+    if (!ViewPoint::fromDom(stored, read))
+        return false;
+    for (const Vec3d& v : {read.eye, read.target, read.up})
+        for (int i = 0; i < 3; ++i)
+            if (!std::isfinite(v[i]) || std::abs(v[i]) > kHomeViewMaxCoordinate)
+                return false;
+    if (!read.isValid() || read.right(false).lengthSquared() <= 0.0)
+        return false;
+    home = read;
+    return true;
 }
 
 } // namespace
@@ -69,8 +92,9 @@ void HomeViewController::loadHomeViewPoint()
     m_home = ViewPoint();
     if (ModelSettings* settings = homeViewModelSettings(m_view)) {
         const Dom stored = settings->getHomeCameraViewPoint();
-        if (!stored.isNull())
-            ViewPoint::fromDom(stored, m_home);
+        if (!stored.isNull() && !homeViewRead(stored, m_home))
+            KVON_LOG(Log::Warning, L"The model's home view (HomeCameraViewPoint) is not a usable camera: the default "
+                                   L"home is used");
     }
 }
 
@@ -128,8 +152,14 @@ void HomeViewController::loadVisOptions()
     if (SideFile::ReadJson(path, SideFile::SettingsCap, options) != SideFile::Status::Ok)
         return;
     const Dom& home = options["VisOptions"]["HomeCameraViewPoint"];
-    if (!home.isNull())
-        settings->setHomeCameraViewPoint(home);
+    if (home.isNull())
+        return;
+    ViewPoint read;
+    if (homeViewRead(home, read))
+        settings->setHomeCameraViewPoint(read.toDom());
+    else
+        KVON_LOG(Log::Warning, L"The file " << path << L" was not used: VisOptions/HomeCameraViewPoint is not a "
+                                                       L"usable camera");
 }
 
 } // namespace kvon

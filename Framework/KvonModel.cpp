@@ -523,8 +523,10 @@ void KvonModel::DetectChangedDataResources(const std::wstring& className, const 
         const int uriColumn = row.Def().IndexOf(CityObject::_Uri());
         if (uriColumn < 0)
             continue;
+        // The path comes from the model: only a regular file reached inside
+        // the files folder without a link counts as there.
         const std::wstring path = File::ConcatPaths(filesPath, row.Get(uriColumn).AsString());
-        if (File::Exists(path))
+        if (SideFile::IsFile(path, filesPath))
             continue;
         const int idColumn = row.Def().IndexOf(CityObject::_DataSourceID());
         if (idColumn >= 0)

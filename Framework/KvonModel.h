@@ -145,7 +145,8 @@ public:
     void updateWithProgress(const std::function<void()>& work) override;
 
     // Data-source ids of rows of a file-backed class (ClassType_TerrainTexture) whose file
-    // is missing from the files folder.
+    // is missing from the files folder (or is no regular file there, or lies
+    // outside it or behind a link).
     void DetectChangedDataResources(const std::wstring& className, const std::vector<fdo::Row>& rows,
                                     std::set<std::wstring>& dataSourceIds);
 

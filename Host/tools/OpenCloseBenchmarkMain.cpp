@@ -161,7 +161,33 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents();
 
     std::printf("%s\n", qPrintable(openBenchLoadAverage()));
-    std::vector<double> opens, closes, peaks;
+    // The aims count memory above an empty model: one of a single feature
+    // is opened and closed first, so the panels, shaders and views any
+    // model's first open loads are in the baseline.
+    {
+        const double bare = openBenchStatusMb("VmRSS:");
+        const QString emptyPath = QDir(folder).filePath(QStringLiteral("Empty.sqlite"));
+        kvon::SampleModelOptions options;
+        options.features = 1;
+        QString error;
+        if (!QFile::exists(emptyPath) && !kvon::CreateSampleModel(folder, QStringLiteral("Empty"), options, &error)) {
+            std::fprintf(stderr, "cannot make the empty model: %s\n", qPrintable(error));
+            return 1;
+        }
+        if (!app.OpenDocument(emptyPath, false, false, false, nullptr)) {
+            std::fprintf(stderr, "the empty model did not open\n");
+            return 1;
+        }
+        for (int i = 0; i < 100; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        app.CloseDocument();
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::printf("an empty model (one feature) opened and closed first: %.0f MB, %.0f MB more than the application "
+                    "without a model\n",
+                    openBenchStatusMb("VmRSS:"), openBenchStatusMb("VmRSS:") - bare);
+    }
+    std::vector<double> opens, closes, peaks, drawnAll;
     for (int run = 0; run < runs; ++run) {
         const double before = openBenchStatusMb("VmRSS:");
         if (run == 0) {
@@ -224,6 +250,7 @@ int main(int argc, char** argv)
         const OpenBenchDrawn meshes = openBenchDrawn(gc);
         const size_t fullTriangles = gc ? gc->fullDetailTriangles() : 0;
         const int coarseTiles = gc ? gc->coarseTiles() : 0;
+        const int coarseGround = gc ? gc->coarseGroundTiles() : 0;
         // ORIV_OPEN_BENCHMARK_SHOT=<file.png>: what the view shows with all drawn.
         if (const QString shot = qEnvironmentVariable("ORIV_OPEN_BENCHMARK_SHOT"); !shot.isEmpty() && app.MainWindow())
             for (QOpenGLWidget* gl : app.MainWindow()->findChildren<QOpenGLWidget*>())
@@ -274,10 +301,11 @@ int main(int argc, char** argv)
                     "event loop meanwhile %.3f s, peak %.0f MB above before the open, %.0f MB with all drawn\n",
                     run + 1, open, openMainCpu, openProcessCpu, close, peak, before, after, tiles, tilesProcessCpu,
                     longestWait, tilesPeak, drawn);
-        std::printf("  drawn: %zu triangles in %d frames (%zu of them in the ground, %zu in tiles in full detail, %d tiles "
-                    "coarse), their meshes %.0f MB; %.0f MB above before the open once the allocator gave back what it "
-                    "kept\n",
-                    meshes.triangles, drawnFrames, meshes.ground, fullTriangles, coarseTiles, meshes.meshMb, trimmed);
+        std::printf("  drawn: %zu triangles in %d frames (%zu of them in the ground, %d ground tiles coarser, %zu in "
+                    "tiles in full detail, %d tiles coarse), their meshes %.0f MB; %.0f MB above before the open once "
+                    "the allocator gave back what it kept\n",
+                    meshes.triangles, drawnFrames, meshes.ground, coarseGround, fullTriangles, coarseTiles,
+                    meshes.meshMb, trimmed);
         std::printf("  close over a corner: its tiles in full %.2f s after the camera moved (%zu triangles in full "
                     "detail)\n",
                     closeUp, closeUpFull);
@@ -288,12 +316,13 @@ int main(int argc, char** argv)
         opens.push_back(open);
         closes.push_back(close);
         peaks.push_back(peak);
+        drawnAll.push_back(drawn);
     }
-    std::printf("%s (%s, %.0f MB): open median %.2f s, close median %.2f s, peak median %.0f MB above the "
-                "application without a model\n",
+    std::printf("%s (%s, %.0f MB): open median %.2f s, close median %.2f s, peak median %.0f MB above before the "
+                "open, with all drawn median %.0f MB above\n",
                 qPrintable(QFileInfo(path).fileName()), qPrintable(QString::number(features)),
                 QFileInfo(path).size() / 1048576.0, openBenchMedian(opens), openBenchMedian(closes),
-                openBenchMedian(peaks));
+                openBenchMedian(peaks), openBenchMedian(drawnAll));
     app.UnloadPlugins();
     kvon::ShutdownStudioLib();
     return 0;

@@ -28,10 +28,5 @@ footprint=$(sqlite3 -readonly "$MODEL" 'SELECT hex("Geometry") FROM "TerrainOver
 [ -n "$footprint" ] && grep -qx "footprint $footprint" "$OUT/status.txt" \
   || fail "after Undo the model file holds another footprint"
 [ -s "$OUT/overlay_placed.png" ] || fail "no screenshot overlay_placed.png"
-# Moving the overlay and undoing it at once regenerates the same tiles
-# twice in quick succession; the tile cache then sometimes fails to write
-# one of them ("Failed to write tile ... of Ground", or of another layer: a
-# fault of the tile cache, not of placing; the next regeneration writes it).
-# Everything else must stay out of the log.
-e2e_log_clean 'Failed to write tile [0-9/]+ of [A-Za-z ]+ \('
+e2e_log_clean
 echo "PASS: overlay_place"

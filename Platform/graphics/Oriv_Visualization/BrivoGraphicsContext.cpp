@@ -44,6 +44,8 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
         uint64_t serial = 0;
         Detail detail = Detail::Budget;
         size_t released = 0; // full triangles a coarse job gives back
+        int groundSpacing = 0; // a ground tile's: 0 decides by the ground budget
+        int coarseCells = 0;   // a coarse tile's: 0 decides by the coarse budget
     };
     // What one job made: its full triangles, whether it went coarse, and
     // the triangles it reserved of the budget.
@@ -51,6 +53,10 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
         size_t triangles = 0;
         bool coarse = false;
         size_t reserved = 0;
+        int groundSpacing = 1; // a ground tile's, and its triangles in full
+        size_t groundFull = 0;
+        int coarseCells = 0; // a coarse tile's, and its triangles at the default cells
+        size_t coarseCost = 0;
     };
     using TileKey = std::pair<int64_t, TileCoords>;
 
@@ -64,6 +70,7 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
     uint64_t serial = 0;
     int running = 0;
     int planning = 0; // requests whose tiles are not counted in `pending` yet
+    int deferred = 0; // requests waiting for the context's event loop to plan them
     int pending = 0;
     std::map<TileKey, uint64_t> latest;
     // Level of detail: the non-ground tiles drawn in full with their
@@ -75,6 +82,28 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
     size_t reserved = 0;
     size_t releasing = 0; // full triangles of tiles on their way to coarse
     std::set<TileKey> coarse;
+    // The coarse tiles' triangles at CoarseTileMesh::DefaultCells and the
+    // cells drawn: in each layer the nearest take the default while they fit
+    // the coarse budget, the farther ones half as many cells along each side.
+    size_t coarseBudget = BrivoGraphicsContext::DefaultCoarseTriangles;
+    std::map<TileKey, std::pair<size_t, int>> coarseDetail;
+    static constexpr int kFarCoarseCells = CoarseTileMesh::DefaultCells / 2;
+    static int coarseCellsFor(size_t before, size_t cost, size_t budget)
+    {
+        return before + cost <= budget ? CoarseTileMesh::DefaultCells : kFarCoarseCells;
+    }
+    // The ground tiles: their triangles in full and the spacing drawn. The
+    // nearest are drawn in full while they fit the ground budget, the next
+    // up to twice as much again on every second lattice node, the rest on
+    // every fourth.
+    size_t groundBudget = BrivoGraphicsContext::DefaultFullGroundTriangles;
+    std::map<TileKey, std::pair<size_t, int>> ground;
+    int coarseGround = 0;
+    static int groundSpacingFor(size_t before, size_t cost, size_t budget)
+    {
+        const size_t upTo = before + cost;
+        return upTo <= budget ? 1 : upTo <= 3 * budget ? 2 : 4;
+    }
     bool refined = false; // since the last refinement's eye
     Vec3d refinedEye;
     double refineStep = 0.0;
@@ -118,6 +147,7 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
         std::unique_lock<std::mutex> lock(mutex);
         ++epoch;
         pending = 0;
+        deferred = 0;
         latest.clear();
         reserved = 0; // what was made for the old epoch is dropped
         releasing = 0;
@@ -136,6 +166,15 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
             }
         for (auto it = coarse.begin(); it != coarse.end();)
             it = it->first == layer ? coarse.erase(it) : std::next(it);
+        for (auto it = coarseDetail.begin(); it != coarseDetail.end();)
+            it = it->first.first == layer ? coarseDetail.erase(it) : std::next(it);
+        for (auto it = ground.begin(); it != ground.end();)
+            if (it->first.first == layer) {
+                coarseGround -= it->second.second > 1 ? 1 : 0;
+                it = ground.erase(it);
+            } else {
+                ++it;
+            }
         refined = false;
     }
 
@@ -227,11 +266,21 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
         for (const auto& o : order)
             sorted->push_back((*jobs)[o.second]);
         {
-            // A tile drawn coarse stays coarse when made again for a change.
+            // A tile drawn coarse stays coarse when made again for a change,
+            // a ground tile keeps its spacing.
             std::lock_guard<std::mutex> lock(mutex);
-            for (Job& job : *sorted)
-                if (!whole && coarse.count(TileKey(job.tileSet->layerId(), job.tile)))
+            for (Job& job : *sorted) {
+                const TileKey key(job.tileSet->layerId(), job.tile);
+                if (!whole && coarse.count(key)) {
                     job.detail = Detail::Coarse;
+                    const auto drawn = coarseDetail.find(key);
+                    job.coarseCells = drawn == coarseDetail.end() ? 0 : drawn->second.second;
+                }
+                if (!whole && job.tileSet->isGround()) {
+                    const auto drawn = ground.find(key);
+                    job.groundSpacing = drawn == ground.end() ? 1 : drawn->second.second;
+                }
+            }
         }
         dispatch(e, src, sorted);
     }
@@ -251,14 +300,30 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
             }
         }
         auto next = std::make_shared<std::atomic<size_t>>(0);
+        auto taken = std::make_shared<Taken>();
         const size_t workers = std::min<size_t>(jobs->size(), size_t(std::max(1, QThread::idealThreadCount())));
         for (size_t i = 0; i < workers; ++i)
-            launch(L"Tile meshes", [self = shared_from_this(), e, src, jobs, next] {
-                self->work(e, *src, *jobs, *next);
+            launch(L"Tile meshes", [self = shared_from_this(), e, src, jobs, next, taken] {
+                self->work(e, *src, *jobs, *next, *taken);
             });
     }
 
-    void work(uint64_t e, const ITileMeshSource& src, const std::vector<Job>& jobs, std::atomic<size_t>& next)
+    // What one request's tiles took so far of each layer's ground or coarse
+    // budget (a model's layers load one request each).
+    struct Taken {
+        std::mutex mutex;
+        std::map<int64_t, size_t> layers;
+        size_t add(int64_t layer, size_t cost)
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            const size_t before = layers[layer];
+            layers[layer] = before + cost;
+            return before;
+        }
+    };
+
+    void work(uint64_t e, const ITileMeshSource& src, const std::vector<Job>& jobs, std::atomic<size_t>& next,
+              Taken& taken)
     {
         for (size_t i = next++; i < jobs.size() && current(e); i = next++) {
             const Job& job = jobs[i];
@@ -284,8 +349,42 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
                         made.reserved = made.triangles;
                     }
                 }
-                if (made.coarse)
-                    meshes = {CoarseTileMesh::Make(meshes)};
+                if (made.coarse) {
+                    std::shared_ptr<const SceneMesh> near = CoarseTileMesh::Make(meshes);
+                    made.coarseCost = near ? near->triangleCount() : 0;
+                    size_t budget = 0;
+                    {
+                        std::lock_guard<std::mutex> lock(mutex);
+                        budget = coarseBudget;
+                    }
+                    made.coarseCells = job.coarseCells > 0
+                                           ? job.coarseCells
+                                           : coarseCellsFor(taken.add(key.first, made.coarseCost), made.coarseCost,
+                                                            budget);
+                    meshes = {made.coarseCells == CoarseTileMesh::DefaultCells
+                                  ? near
+                                  : CoarseTileMesh::Make(meshes, made.coarseCells)};
+                }
+                if (job.tileSet->isGround()) {
+                    // Made in full first: its full cost decides and is kept
+                    // for later refinements.
+                    made.groundFull = made.triangles;
+                    size_t budget = 0;
+                    {
+                        std::lock_guard<std::mutex> lock(mutex);
+                        budget = groundBudget;
+                    }
+                    made.groundSpacing = job.groundSpacing > 0
+                                             ? job.groundSpacing
+                                             : groundSpacingFor(taken.add(key.first, made.triangles), made.triangles,
+                                                                budget);
+                    if (made.groundSpacing > 1) {
+                        meshes.clear();
+                        for (const auto& mesh : src.generateGroundTile(*job.tileSet, job.tile, made.groundSpacing))
+                            if (mesh && mesh->isValid() && mesh->triangleCount() > 0)
+                                meshes.push_back(mesh);
+                    }
+                }
                 for (const auto& mesh : meshes)
                     if (mesh)
                         trees->push_back(std::make_shared<const MeshBVH>(mesh));
@@ -326,11 +425,24 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
                     full.erase(own);
                 }
                 coarse.erase(key);
-                if (made.coarse)
+                coarseDetail.erase(key);
+                if (made.coarse) {
                     coarse.insert(key);
-                else if (made.triangles > 0) {
+                    coarseDetail[key] = {made.coarseCost, made.coarseCells};
+                } else if (made.triangles > 0) {
                     full[key] = made.triangles;
                     fullTotal += made.triangles;
+                }
+            }
+            if (ok && job.tileSet->isGround()) {
+                const auto drawn = ground.find(key);
+                if (drawn != ground.end()) {
+                    coarseGround -= drawn->second.second > 1 ? 1 : 0;
+                    ground.erase(drawn);
+                }
+                if (made.groundFull > 0) {
+                    ground[key] = {made.groundFull, made.groundSpacing};
+                    coarseGround += made.groundSpacing > 1 ? 1 : 0;
                 }
             }
         }
@@ -346,7 +458,7 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
     {
         {
             std::lock_guard<std::mutex> lock(mutex);
-            if (pending > 0 || planning > 0 || settling < kReturnMemoryAfterTiles)
+            if (pending > 0 || planning > 0 || deferred > 0 || settling < kReturnMemoryAfterTiles)
                 return;
             settling = 0;
         }
@@ -425,7 +537,7 @@ std::shared_ptr<ITileMeshSource> BrivoGraphicsContext::tileMeshSource() const
 int BrivoGraphicsContext::pendingTileMeshes() const
 {
     std::lock_guard<std::mutex> lock(m_generation->mutex);
-    return m_generation->pending + m_generation->planning;
+    return m_generation->pending + m_generation->planning + m_generation->deferred;
 }
 
 void BrivoGraphicsContext::stopTileGeneration(bool dropDrawn)
@@ -459,6 +571,26 @@ size_t BrivoGraphicsContext::fullDetailTriangles() const
     return m_generation->fullTotal;
 }
 
+void BrivoGraphicsContext::setCoarseBudget(size_t triangles)
+{
+    std::lock_guard<std::mutex> lock(m_generation->mutex);
+    m_generation->coarseBudget = triangles;
+    m_generation->refined = false;
+}
+
+void BrivoGraphicsContext::setFullGroundBudget(size_t triangles)
+{
+    std::lock_guard<std::mutex> lock(m_generation->mutex);
+    m_generation->groundBudget = triangles;
+    m_generation->refined = false;
+}
+
+int BrivoGraphicsContext::coarseGroundTiles() const
+{
+    std::lock_guard<std::mutex> lock(m_generation->mutex);
+    return m_generation->coarseGround;
+}
+
 int BrivoGraphicsContext::coarseTiles() const
 {
     std::lock_guard<std::mutex> lock(m_generation->mutex);
@@ -473,10 +605,12 @@ void BrivoGraphicsContext::refineTileDetail(const Vec3d& eye)
     uint64_t epoch = 0;
     std::map<Generation::TileKey, size_t> full;
     std::set<Generation::TileKey> coarse;
-    size_t budget = 0, fullTotal = 0;
+    std::map<Generation::TileKey, std::pair<size_t, int>> ground, coarseDetail;
+    size_t budget = 0, fullTotal = 0, groundBudget = 0, coarseBudget = 0;
     {
         std::lock_guard<std::mutex> lock(g->mutex);
-        if (!g->source || g->coarse.empty() || g->pending > 0 || g->planning > 0)
+        if (!g->source || (g->coarse.empty() && g->coarseGround == 0) || g->pending > 0 || g->planning > 0
+            || g->deferred > 0)
             return;
         if (g->refined && (eye - g->refinedEye).length() < g->refineStep)
             return;
@@ -486,23 +620,30 @@ void BrivoGraphicsContext::refineTileDetail(const Vec3d& eye)
         coarse = g->coarse;
         budget = g->budget;
         fullTotal = g->fullTotal;
+        ground = g->ground;
+        groundBudget = g->groundBudget;
+        coarseDetail = g->coarseDetail;
+        coarseBudget = g->coarseBudget;
     }
     std::map<int64_t, std::shared_ptr<const TileSetInfo>> sets;
     for (const auto& set : loadedTileSets())
         sets[set->layerId()] = set;
     // Nearest first by the drawn tiles' plan boxes.
-    std::vector<std::pair<double, Generation::TileKey>> order;
+    std::vector<std::pair<double, Generation::TileKey>> order, groundOrder;
     double step = std::numeric_limits<double>::infinity();
     for (const auto& entry : m_renderList->snapshot()) {
         const Generation::TileKey key(entry->layer, entry->tile);
-        if (entry->ground || !sets.count(entry->layer) || (!full.count(key) && !coarse.count(key)))
+        if (!sets.count(entry->layer)
+            || (entry->ground ? !ground.count(key) : !full.count(key) && !coarse.count(key)))
             continue;
         const BBox2d area(Vec2d(entry->bounds.min[0], entry->bounds.min[1]),
                           Vec2d(entry->bounds.max[0], entry->bounds.max[1]));
-        order.emplace_back(Generation::planDistance(eye, area), key);
+        (entry->ground ? groundOrder : order).emplace_back(Generation::planDistance(eye, area), key);
         step = std::min(step, std::max(area.max[0] - area.min[0], area.max[1] - area.min[1]) / 2.0);
     }
     std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(groundOrder.begin(), groundOrder.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     // A coarse tile is taken to cost what a full one of its layer does on
     // average; the budget itself is checked again when a tile is made.
     std::map<int64_t, std::pair<size_t, size_t>> layerCost; // layer: (triangles, tiles)
@@ -517,9 +658,13 @@ void BrivoGraphicsContext::refineTileDetail(const Vec3d& eye)
     };
     // The farther tiles go coarse first and give their triangles back, then
     // the nearer are made in full, nearest first.
+    // Beyond the budget the nearer coarse tiles take the default cells while
+    // they fit the coarse budget (a tile not yet coarse is taken at the most
+    // a coarse tile holds), the farther ones fewer.
     auto jobs = std::make_shared<std::vector<Generation::Job>>();
-    std::vector<Generation::Job> finer;
+    std::vector<Generation::Job> finer, groundFiner, later; // later: the far ground coarser, coarse cells changed
     size_t taken = 0;
+    std::map<int64_t, size_t> coarseTaken; // per layer
     bool over = false;
     for (const auto& o : order) {
         const auto known = full.find(o.second);
@@ -528,13 +673,39 @@ void BrivoGraphicsContext::refineTileDetail(const Vec3d& eye)
         if (!over)
             taken += cost;
         const bool isCoarse = coarse.count(o.second) > 0;
+        int cells = 0;
+        if (over) {
+            const auto drawn = coarseDetail.find(o.second);
+            const size_t coarseCost = drawn != coarseDetail.end()
+                                          ? drawn->second.first
+                                          : size_t(2 * CoarseTileMesh::DefaultCells * CoarseTileMesh::DefaultCells);
+            cells = Generation::coarseCellsFor(coarseTaken[o.second.first], coarseCost, coarseBudget);
+            coarseTaken[o.second.first] += coarseCost;
+            if (isCoarse && drawn != coarseDetail.end() && drawn->second.second != cells)
+                later.push_back(
+                    Generation::Job{sets[o.second.first], o.second.second, 0, Generation::Detail::Coarse, 0, 0, cells});
+        }
         if (over && !isCoarse)
             jobs->push_back(Generation::Job{sets[o.second.first], o.second.second, 0, Generation::Detail::Coarse,
-                                            known != full.end() ? known->second : 0});
+                                            known != full.end() ? known->second : 0, 0, cells});
         else if (!over && isCoarse)
             finer.push_back(Generation::Job{sets[o.second.first], o.second.second, 0, Generation::Detail::Budget, 0});
     }
+    // The ground likewise; the tiles near the camera made full come before
+    // what only gets coarser far away.
+    std::map<int64_t, size_t> groundTaken; // per layer
+    for (const auto& o : groundOrder) {
+        const std::pair<size_t, int>& drawn = ground[o.second];
+        const int spacing = Generation::groundSpacingFor(groundTaken[o.second.first], drawn.first, groundBudget);
+        groundTaken[o.second.first] += drawn.first;
+        if (spacing == drawn.second)
+            continue;
+        Generation::Job job{sets[o.second.first], o.second.second, 0, Generation::Detail::Budget, 0, spacing};
+        (spacing > drawn.second ? later : groundFiner).push_back(job);
+    }
     jobs->insert(jobs->end(), finer.begin(), finer.end());
+    jobs->insert(jobs->end(), groundFiner.begin(), groundFiner.end());
+    jobs->insert(jobs->end(), later.begin(), later.end());
     {
         std::lock_guard<std::mutex> lock(g->mutex);
         g->refined = true;
@@ -557,12 +728,35 @@ void BrivoGraphicsContext::generateTileMeshes(const TileSetList& tileSets, const
     }
     if (!source || tileSets.empty() || (!whole && changes.empty()))
         return;
-    const Vec3d eye = m_camera->viewPoint().eye;
-    // Counts a request from asking until its plan has run or been refused.
-    auto planning = std::make_shared<TileGeneration::Counted>(m_generation, &TileGeneration::planning);
-    m_generation->launch(L"Tile mesh plan", [g = m_generation, planning, epoch, source, tileSets, changes, whole, eye] {
-        g->plan(epoch, source, tileSets, changes, whole, eye);
-    });
+    // Planned from the context's event loop: what asked (a model's open)
+    // finishes its own work first instead of sharing the processor with
+    // the tile workers. Counted as deferred until then; a stop meanwhile
+    // drops the count and the plan.
+    QObject* target = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_generation->mutex);
+        target = m_generation->target;
+        if (!target || m_generation->epoch != epoch)
+            return;
+        ++m_generation->deferred;
+    }
+    QMetaObject::invokeMethod(
+        target,
+        [this, g = m_generation, epoch, source, tileSets, changes, whole] {
+            // Counts the request from here until its plan has run or been refused.
+            auto planning = std::make_shared<TileGeneration::Counted>(g, &TileGeneration::planning);
+            {
+                std::lock_guard<std::mutex> lock(g->mutex);
+                if (g->epoch != epoch)
+                    return;
+                --g->deferred;
+            }
+            const Vec3d eye = m_camera->viewPoint().eye;
+            g->launch(L"Tile mesh plan", [g, planning, epoch, source, tileSets, changes, whole, eye] {
+                g->plan(epoch, source, tileSets, changes, whole, eye);
+            });
+        },
+        Qt::QueuedConnection);
 }
 
 const VisOptions& BrivoGraphicsContext::getVisOptions() const

@@ -228,9 +228,22 @@ public:
     // Triangles of the tiles drawn in full, and how many tiles are coarse.
     size_t fullDetailTriangles() const;
     int coarseTiles() const;
+    // A layer's coarse tiles nearest the camera are made of CoarseTileMesh's
+    // default cells while their triangles fit this budget, the farther ones
+    // of half as many along each side.
+    static constexpr size_t DefaultCoarseTriangles = 30000;
+    void setCoarseBudget(size_t triangles);
+    // The ground's tiles nearest the camera are drawn in full while their
+    // triangles fit this budget (per ground layer), the next (up to twice the budget again)
+    // on every second node of the ground's lattice, the farther ones on
+    // every fourth (ITileMeshSource::generateGroundTile). A ground that fits
+    // is drawn in full everywhere.
+    static constexpr size_t DefaultFullGroundTriangles = 60000;
+    void setFullGroundBudget(size_t triangles);
+    int coarseGroundTiles() const; // ground tiles drawn coarser than in full
     // The view calls it with the camera's eye before each frame: once the
     // eye has moved about half a tile, the tiles now nearest are made in
-    // full and those beyond the budget coarse again. Nothing is done while
+    // full and those beyond the budgets coarse again. Nothing is done while
     // no tile is coarse or tiles are still being made. Main thread.
     void refineTileDetail(const Vec3d& eye);
 

@@ -25,6 +25,16 @@ public:
     // What one tile of the tile set draws; empty: nothing.
     virtual std::vector<std::shared_ptr<const SceneMesh>> generateTile(const TileSetInfo& tileSet,
                                                                        const TileCoords& tile) const = 0;
+    // A tile of the ground tile set with its ground coarser: lattice blocks
+    // of `spacing` x `spacing` cells as one cell each where the tile holds
+    // them whole. By default (a source without a lattice) the full tile.
+    virtual std::vector<std::shared_ptr<const SceneMesh>> generateGroundTile(const TileSetInfo& tileSet,
+                                                                             const TileCoords& tile,
+                                                                             int spacing) const
+    {
+        (void)spacing;
+        return generateTile(tileSet, tile);
+    }
     // The tile's plan area in the coordinates of its meshes, which orders
     // tiles by their distance from the camera; by default its
     // longitude-latitude box.

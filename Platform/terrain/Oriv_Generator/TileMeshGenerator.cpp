@@ -641,7 +641,9 @@ struct TileMeshGenerator::Impl {
     }
 
     std::shared_ptr<SceneMesh> groundMesh(const MeshGround& g, const BBox2d& tileBox, const TileCoords& tile,
-                                          ClassID gridClass) const;
+                                          ClassID gridClass, int spacing) const;
+    std::vector<std::shared_ptr<const SceneMesh>> makeTile(const TileSetInfo& tileSet, const TileCoords& tile,
+                                                           int groundSpacing) const;
     void addFeatures(MeshBuilder& builder, const MeshGround& g, ClassID cls, const BBox2d& tileBox,
                      const TileCoords& tile, const ColorProvider* colors,
                      const FeatureColorProvider* featureColors) const;
@@ -835,28 +837,42 @@ BBox2d TileMeshGenerator::tileArea(const TileCoords& tile) const
 std::vector<std::shared_ptr<const SceneMesh>> TileMeshGenerator::generateTile(const TileSetInfo& tileSet,
                                                                               const TileCoords& tile) const
 {
+    return d->makeTile(tileSet, tile, 1);
+}
+
+std::vector<std::shared_ptr<const SceneMesh>> TileMeshGenerator::generateGroundTile(const TileSetInfo& tileSet,
+                                                                                    const TileCoords& tile,
+                                                                                    int spacing) const
+{
+    return d->makeTile(tileSet, tile, std::max(1, spacing));
+}
+
+std::vector<std::shared_ptr<const SceneMesh>> TileMeshGenerator::Impl::makeTile(const TileSetInfo& tileSet,
+                                                                                const TileCoords& tile,
+                                                                                int groundSpacing) const
+{
     std::vector<std::shared_ptr<const SceneMesh>> meshes;
     BBox2d tileBox = tile.llRegion();
-    if (!d->db || tile.level != d->level || !d->transformBox(tileBox, false))
+    if (!db || tile.level != level || !transformBox(tileBox, false))
         return meshes;
-    const std::shared_ptr<const MeshGround> ground = d->currentGround();
+    const std::shared_ptr<const MeshGround> ground = currentGround();
 
     if (tileSet.isGround()) {
-        const std::vector<ClassID> grids = d->db->GetClassIDs(ElevationGridType);
-        if (auto mesh = d->groundMesh(*ground, tileBox, tile, grids.empty() ? ClassID(-1) : grids.front()))
+        const std::vector<ClassID> grids = db->GetClassIDs(ElevationGridType);
+        if (auto mesh = groundMesh(*ground, tileBox, tile, grids.empty() ? ClassID(-1) : grids.front(), groundSpacing))
             meshes.push_back(std::move(mesh));
     }
     std::shared_ptr<const ColorProvider> colors;
     std::shared_ptr<const FeatureColorProvider> featureColors;
     {
-        std::lock_guard<std::mutex> lock(d->mutex);
-        colors = d->colorProvider;
-        featureColors = d->featureColorProvider;
+        std::lock_guard<std::mutex> lock(mutex);
+        colors = colorProvider;
+        featureColors = featureColorProvider;
     }
     MeshBuilder builder(*ground);
     for (short cls : tileSet.classIds())
-        if (d->db->GetClassType(cls) != ElevationGridType)
-            d->addFeatures(builder, *ground, cls, tileBox, tile, colors.get(), featureColors.get());
+        if (db->GetClassType(cls) != ElevationGridType)
+            addFeatures(builder, *ground, cls, tileBox, tile, colors.get(), featureColors.get());
     if (builder.open.triangleCount() > 0)
         meshes.push_back(std::make_shared<const SceneMesh>(std::move(builder.open)));
     if (builder.closed.triangleCount() > 0) {
@@ -867,7 +883,8 @@ std::vector<std::shared_ptr<const SceneMesh>> TileMeshGenerator::generateTile(co
 }
 
 std::shared_ptr<SceneMesh> TileMeshGenerator::Impl::groundMesh(const MeshGround& g, const BBox2d& tileBox,
-                                                               const TileCoords& tile, ClassID gridClass) const
+                                                               const TileCoords& tile, ClassID gridClass,
+                                                               int spacing) const
 {
     if (g.extent.isEmpty())
         return nullptr;
@@ -917,22 +934,68 @@ std::shared_ptr<SceneMesh> TileMeshGenerator::Impl::groundMesh(const MeshGround&
                 keep[c] = has;
             }
 
-    const int64_t nx = x1 - x0 + 1;
+    // With a spacing of k, each block of k x k cells aligned on the lattice
+    // whose cells are all kept is one quad over its corner nodes; the other
+    // kept cells (along the tile's edge and around holes) are joined along
+    // their row within their block's columns, so the tile covers exactly
+    // what it covers in full.
+    const int64_t k = std::max(1, spacing);
+    const int64_t cellsX = x1 - x0, cellsY = y1 - y0;
+    const int64_t nx = cellsX + 1;
+    const auto kept = [&](int64_t i, int64_t j) { return bool(keep[size_t(j * cellsX + i)]); };
+    const auto blockStart = [k](int64_t global) { return global >= 0 ? global / k * k : -((-global + k - 1) / k) * k; };
+    std::vector<bool> covered(keep.size(), false);
+    struct GroundQuad {
+        int64_t node; // lower-left, local
+        int64_t width, height; // in cells
+    };
+    std::vector<GroundQuad> quads;
+    if (k > 1)
+        for (int64_t bj = blockStart(y0); bj < y1; bj += k)
+            for (int64_t bi = blockStart(x0); bi < x1; bi += k) {
+                if (bi < x0 || bj < y0 || bi + k > x1 || bj + k > y1)
+                    continue;
+                bool all = true;
+                for (int64_t j = bj - y0; all && j < bj - y0 + k; ++j)
+                    for (int64_t i = bi - x0; all && i < bi - x0 + k; ++i)
+                        all = kept(i, j);
+                if (!all)
+                    continue;
+                for (int64_t j = bj - y0; j < bj - y0 + k; ++j)
+                    for (int64_t i = bi - x0; i < bi - x0 + k; ++i)
+                        covered[size_t(j * cellsX + i)] = true;
+                quads.push_back(GroundQuad{(bj - y0) * nx + (bi - x0), k, k});
+            }
+    const auto loose = [&](int64_t i, int64_t j) { return kept(i, j) && !covered[size_t(j * cellsX + i)]; };
+    for (int64_t j = 0; j < cellsY; ++j)
+        for (int64_t i = 0; i < cellsX; ++i) {
+            if (!loose(i, j))
+                continue;
+            int64_t w = 1;
+            while (i + w < cellsX && (x0 + i + w) % k != 0 && loose(i + w, j))
+                ++w;
+            quads.push_back(GroundQuad{j * nx + i, w, 1});
+            i += w - 1;
+        }
+    // Only the nodes the quads use become vertices.
+    std::vector<uint32_t> vertexOf(size_t(nx * (cellsY + 1)), UINT32_MAX);
     std::vector<Vec3d> corners;
-    for (int64_t j = y0; j <= y1; ++j)
-        for (int64_t i = x0; i <= x1; ++i) {
-            const double x = g.anchor[0] + double(i) * step, y = g.anchor[1] + double(j) * step;
+    const auto vertex = [&](int64_t node) {
+        uint32_t& v = vertexOf[size_t(node)];
+        if (v == UINT32_MAX) {
+            const double x = g.anchor[0] + double(x0 + node % nx) * step;
+            const double y = g.anchor[1] + double(y0 + node / nx) * step;
+            v = uint32_t(corners.size());
             corners.push_back(Vec3d(x, y, g.elevation(x, y, ops, has)));
         }
+        return v;
+    };
     std::vector<uint32_t> indices;
-    size_t cell = 0;
-    for (int64_t j = 0; j < y1 - y0; ++j)
-        for (int64_t i = 0; i < x1 - x0; ++i, ++cell) {
-            if (!keep[cell])
-                continue;
-            const uint32_t a = uint32_t(j * nx + i), b = a + 1, c = a + uint32_t(nx) + 1, e = a + uint32_t(nx);
-            indices.insert(indices.end(), {a, b, c, a, c, e});
-        }
+    for (const GroundQuad& q : quads) {
+        const uint32_t a = vertex(q.node), b = vertex(q.node + q.width),
+                       c = vertex(q.node + q.height * nx + q.width), e = vertex(q.node + q.height * nx);
+        indices.insert(indices.end(), {a, b, c, a, c, e});
+    }
     if (indices.empty())
         return nullptr;
     auto mesh = std::make_shared<SceneMesh>();

@@ -66,6 +66,11 @@ public:
     BBox2d tileArea(const TileCoords& tile) const override;
     std::vector<std::shared_ptr<const SceneMesh>> generateTile(const TileSetInfo& tileSet,
                                                                const TileCoords& tile) const override;
+    // The ground on every `spacing`-th lattice node inside the tile (its
+    // edge cells and those around holes kept whole), the features as in full.
+    std::vector<std::shared_ptr<const SceneMesh>> generateGroundTile(const TileSetInfo& tileSet,
+                                                                     const TileCoords& tile,
+                                                                     int spacing) const override;
     // Reads the ground again on next use, and answers the longitude-latitude
     // areas of the terrain operations added, changed or removed since the
     // ground last read: their ground tiles are out of date.

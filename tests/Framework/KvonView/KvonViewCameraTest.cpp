@@ -189,6 +189,56 @@ TEST_F(DocumentViewFixture, AStoredHomeComesBackAfterTheModelIsOpenedAgain)
     delete secondDoc.data();
 }
 
+// A stored home that is no usable camera is refused with a warning and the
+// view keeps the default home; from the legacy VisOptions.json such a home
+// is not taken into the model at all.
+TEST_F(DocumentViewFixture, AGarbageStoredHomeIsRefusedWithAWarningAndTheDefaultHomeKept)
+{
+    kvon::ModelSettings* settings = model->Db()->GetModelSettings();
+    const char* const garbage[] = {
+        R"("home")",
+        R"({"eye": [1, 2, 3], "target": [1, 2, 3], "up": [0, 0, 1]})",
+        R"({"eye": [1, 2, 30], "target": [1, 2, 0], "up": [0, 0, 0]})",
+        R"({"eye": [1, 2, 30], "target": [1, 2, 0], "up": [0, 0, 1]})",
+        R"({"eye": [1e308, 2, 30], "target": [1, 2, 0], "up": [0, 1, 0]})",
+        R"({"eye": [1, 2, 30], "target": [1, 2, 0]})",
+        R"({"eye": [1, 2], "target": [1, 2, 0], "up": [0, 1, 0]})",
+        R"({"eye": ["1", 2, 30], "target": [1, 2, 0], "up": [0, 1, 0]})",
+    };
+    for (const char* text : garbage) {
+        bool ok = false;
+        const Dom stored = Dom::FromJson(text, &ok);
+        ASSERT_TRUE(ok) << text;
+        ASSERT_TRUE(settings->setHomeCameraViewPoint(stored));
+        oriv::test::LogCapture log(kvon::Log::Warning);
+        view->homeViewController()->loadHomeViewPoint();
+        EXPECT_FALSE(view->homeViewController()->isHomeViewPointValid()) << text;
+        EXPECT_TRUE(log.contains(L"HomeCameraViewPoint")) << text;
+    }
+    // A sound one still reads, without a word.
+    const ViewPoint home(Vec3d(500010, 5500020, 400), Vec3d(500010, 5500030, 0), Vec3d(0, 0, 1));
+    ASSERT_TRUE(settings->setHomeCameraViewPoint(home.toDom()));
+    {
+        oriv::test::LogCapture log(kvon::Log::Warning);
+        view->homeViewController()->loadHomeViewPoint();
+        EXPECT_EQ(view->homeViewController()->homeViewPoint(), home);
+        EXPECT_EQ(log.count(), 0u);
+    }
+
+    // The legacy file's garbage home leaves the model's home as it is.
+    const QString visOptions = QString::fromStdWString(doc->GetUnverPath()) + QStringLiteral("VisOptions.json");
+    QFile file(visOptions);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"VisOptions": {"HomeCameraViewPoint": {"eye": [1e308, 0, 0], "target": [0, 0, 0], "up": [0, 0, 1]}}})");
+    file.close();
+    oriv::test::LogCapture log(kvon::Log::Warning);
+    view->homeViewController()->loadVisOptions();
+    EXPECT_TRUE(log.contains(L"VisOptions.json"));
+    ViewPoint stored;
+    ASSERT_TRUE(ViewPoint::fromDom(settings->getHomeCameraViewPoint(), stored));
+    EXPECT_EQ(stored, home);
+}
+
 // A model with a terrain surface that keeps its height range.
 class TerrainViewFixture : public DocumentViewBase {
 protected:

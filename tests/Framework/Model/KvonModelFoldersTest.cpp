@@ -5,8 +5,11 @@
 
 #include "Framework/KvonApplication/TestKvonApp.h"
 
+#include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_FeatureStore/Row.h>
+#include <Oriv_FeatureStore/TableDef.h>
 #include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_TileCache/PointCloudInfoSerializer.h>
@@ -273,4 +276,48 @@ TEST_F(KvonModelFoldersTest, PointCloudUpgradeStopsAtTheFirstCloudItCannotRead)
     EXPECT_FALSE(log.contains(L"Invalid point cloud data"));
     EXPECT_FALSE(scans.DoPointCloudUpgrade(scans.Db(), DbVersion(7, 3, 9)));
     EXPECT_TRUE(log.contains(L"Invalid point cloud data"));
+}
+
+// A terrain texture counts as there only as a regular file inside the files
+// folder reached without a link; a path out of the folder, a link or a folder
+// is reported like a missing file, whatever lies where it points.
+TEST_F(KvonModelFoldersTest, ChangedDataResourcesTrustOnlyRegularFilesInsideTheFilesFolder)
+{
+    const QString files = filesFolder();
+    ASSERT_TRUE(QDir().mkpath(files + QStringLiteral("tex")));
+    const auto touch = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write("tif") == 3;
+    };
+    ASSERT_TRUE(touch(files + QStringLiteral("tex/present.tif")));
+    ASSERT_TRUE(touch(modelDir.path() + QStringLiteral("/outside.tif")));
+    ASSERT_TRUE(QFile::link(files + QStringLiteral("tex/present.tif"), files + QStringLiteral("tex/link.tif")));
+
+    auto def = std::make_shared<fdo::TableDef>(L"DataSource");
+    def->AddColumn(fdo::ColumnDef(CityObject::_Uri(), fdo::DataType_String));
+    def->AddColumn(fdo::ColumnDef(CityObject::_DataSourceID(), fdo::DataType_String));
+    const std::vector<std::pair<QString, bool>> cases = {
+        {QStringLiteral("tex/present.tif"), false},
+        {QStringLiteral("tex/missing.tif"), true},
+        {QStringLiteral("../outside.tif"), true},
+        {modelDir.path() + QStringLiteral("/outside.tif"), true},
+        {QStringLiteral("tex/link.tif"), true},
+        {QStringLiteral("tex"), true},
+    };
+    std::vector<fdo::Row> rows;
+    std::set<std::wstring> expected;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        fdo::Row row(def);
+        row.Set(CityObject::_Uri(), fdo::Value(cases[i].first.toStdWString()));
+        row.Set(CityObject::_DataSourceID(), fdo::Value(std::to_wstring(i)));
+        rows.push_back(row);
+        if (cases[i].second)
+            expected.insert(std::to_wstring(i));
+    }
+    std::set<std::wstring> changed;
+    model->DetectChangedDataResources(L"DataSource", rows, changed);
+    EXPECT_EQ(changed, expected);
+    // Other classes name no files.
+    model->DetectChangedDataResources(L"Building", rows, changed);
+    EXPECT_TRUE(changed.empty());
 }

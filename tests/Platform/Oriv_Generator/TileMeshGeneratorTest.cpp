@@ -455,3 +455,57 @@ TEST(TileMeshGenerator, RoadsLieOnTheDrawnGroundAcrossTheirWidthAndBetweenTheirP
     }
     EXPECT_GT(checked, 100);
 }
+
+// The ground drawn coarser covers what it covers in full, on nodes of the
+// same lattice at their heights, with about a quarter and a tenth of the
+// triangles (a sixteenth inside; the cells along the tile's edge are only
+// joined along their rows).
+TEST(TileMeshGenerator, AGroundTileOnEverySecondOrFourthNodeCoversTheSameGroundWithFewerTriangles)
+{
+    oriv::test::app();
+    TileMeshModel model;
+    ASSERT_TRUE(model.db) << model.error.toStdString();
+    const ClassID grid = model.addClass(L"Grid", TileMeshGenerator::ElevationGridType,
+                                        {{L"Elevation", fdo::DataType_Double}});
+    ASSERT_GE(grid, 0) << model.error.toStdString();
+    const auto hill = [](double x, double y) { return 20.0 * std::sin(x / 40.0) * std::cos(y / 55.0); };
+    for (int i = 0; i <= 40; ++i)
+        for (int j = 0; j <= 40; ++j) {
+            GeometryBuffer g(1, GeometryBuffer::Dim_XYZ, false);
+            g.SetGeometryType(GeometryBuffer::GT_Point);
+            g.MoveTo(TileMeshModel::X0 + 5 * i, TileMeshModel::Y0 + 5 * j, 0.0);
+            model.add(grid, g, [&](CityObject& row) { row.set(L"Elevation", fdo::Value(hill(5 * i, 5 * j))); });
+        }
+
+    // Tiles of about 800 m: the model's 200 m in one to four of them.
+    TileMeshGenerator generator(model.db.get(), 15);
+    const TileSetInfo ground(Layer::GroundLayerID, L"Ground", {}, true, nullptr);
+    const std::vector<TileCoords> tiles = generator.tiles(ground);
+    ASSERT_FALSE(tiles.empty());
+    std::map<int, size_t> triangles;
+    std::map<int, double> area;
+    for (const TileCoords& tile : tiles) {
+        EXPECT_EQ(generator.generateGroundTile(ground, tile, 1).size(), generator.generateTile(ground, tile).size());
+        for (const int spacing : {1, 2, 4})
+            for (const auto& mesh : generator.generateGroundTile(ground, tile, spacing)) {
+                ASSERT_TRUE(mesh->isValid());
+                triangles[spacing] += mesh->triangleCount();
+                for (size_t t = 0; t < mesh->triangleCount(); ++t) {
+                    const Vec3d a = mesh->position(mesh->indices[3 * t]), b = mesh->position(mesh->indices[3 * t + 1]),
+                                c = mesh->position(mesh->indices[3 * t + 2]);
+                    const double plan = ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) / 2;
+                    EXPECT_GT(plan, 0.0) << "faces up";
+                    area[spacing] += plan;
+                }
+                for (size_t v = 0; v < mesh->positions.size(); ++v) {
+                    const Vec3d p = mesh->position(uint32_t(v));
+                    EXPECT_NEAR(p.z, generator.groundElevation(p.x, p.y), 1e-3) << spacing;
+                }
+            }
+    }
+    ASSERT_GT(triangles[1], 3000u); // 40 x 40 cells and a margin
+    EXPECT_NEAR(area[2], area[1], 1e-6 * area[1]);
+    EXPECT_NEAR(area[4], area[1], 1e-6 * area[1]);
+    EXPECT_LE(triangles[2], triangles[1] / 3);
+    EXPECT_LE(triangles[4], triangles[1] / 8);
+}

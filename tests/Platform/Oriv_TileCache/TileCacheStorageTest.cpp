@@ -9,6 +9,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 
 using namespace kvon;
 
@@ -114,4 +119,61 @@ TEST_F(TileCacheStorageTest, TakeOverCopiesTilesOutsideTheChangedRegion)
     QByteArray data;
     ASSERT_TRUE(all->readTile({2, 2, 0}, data));
     EXPECT_EQ(data, "2");
+}
+
+// Two cache objects over one folder (as the update thread and a forced
+// update, or the view and the updater, hold them) write the same tile at
+// once, the folder made anew each round: neither write fails and the tile
+// holds one writer's bytes whole.
+TEST_F(TileCacheStorageTest, TwoWritersOfOneTileNeverFailNorMixTheirBytes)
+{
+    // Where a model keeps it: the folders below the model's files folder
+    // are made one by one.
+    const QString root = dir.path() + QStringLiteral("/Model.files/unversioned/TileCache");
+    TileCacheStorage first(root);
+    TileCacheStorage second(root);
+    const TileCoords tile(16, 70997, 50845);
+    const QByteArray bytes[2] = {QByteArray(64 * 1024, 'a'), QByteArray(48 * 1024, 'b')};
+    std::mutex mutex;
+    std::condition_variable cv;
+    int round = -1;
+    int ready = 0;
+    std::atomic<int> failures{0};
+    const int rounds = 300;
+    const auto writer = [&](TileCacheStorage& storage, int which) {
+        std::unique_ptr<ITileCache> cache = storage.openTileCache(L"Ground", L"master");
+        for (int r = 0; r < rounds; ++r) {
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                ++ready;
+                cv.notify_all();
+                cv.wait(lock, [&] { return round >= r; });
+            }
+            if (!cache->writeTile(tile, bytes[which]))
+                ++failures;
+        }
+    };
+    std::thread a(writer, std::ref(first), 0);
+    std::thread b(writer, std::ref(second), 1);
+    for (int r = 0; r < rounds; ++r) {
+        std::unique_lock<std::mutex> lock(mutex);
+        cv.wait(lock, [&] { return ready == 2 * (r + 1); });
+        if (r > 0) {
+            QByteArray data;
+            ASSERT_TRUE(first.openTileCache(L"Ground", L"master")->readTile(tile, data)) << "round " << r;
+            EXPECT_TRUE(data == bytes[0] || data == bytes[1]) << "round " << r;
+        }
+        first.clear(nullptr); // both must make the folders again
+        round = r;
+        cv.notify_all();
+    }
+    a.join();
+    b.join();
+    EXPECT_EQ(failures.load(), 0);
+    QByteArray data;
+    ASSERT_TRUE(second.openTileCache(L"Ground", L"master")->readTile(tile, data));
+    EXPECT_TRUE(data == bytes[0] || data == bytes[1]);
+    // No temporary file is left beside the tile.
+    EXPECT_EQ(first.openTileCache(L"Ground", L"master")->tiles(), std::vector<TileCoords>{tile});
+    EXPECT_EQ(QDir(root + QStringLiteral("/master/Ground")).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }

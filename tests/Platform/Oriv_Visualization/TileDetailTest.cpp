@@ -1,7 +1,7 @@
 // Level of detail of a graphics context's tiles: the nearest tiles are drawn
 // in full within the budget, the farther ones coarse, and moving the camera
 // makes the tiles now nearest full again; the coarse form keeps the tops of
-// what a tile draws.
+// what a tile draws; the far ground is drawn on fewer of its nodes.
 
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/CoarseTileMesh.h>
@@ -108,6 +108,60 @@ TEST(TileDetail, TheTilesNearTheMovedCameraAreMadeInFullAndTheLeftOnesCoarse)
     ASSERT_TRUE(oriv::test::waitFor([&] { return source->calls == made + 1 && gc.pendingTileMeshes() == 0; }));
     EXPECT_LT(TileDetailDrawn(gc).at(0), kTileDetailFull);
     EXPECT_EQ(gc.fullDetailTriangles(), 2 * kTileDetailFull);
+}
+
+// The ground beyond its budget: the two nearest tiles in full, those up to
+// three budgets on every second node (a quarter of the triangles), the
+// rest on every fourth (a sixteenth); four times the tiles keep the near
+// part as it is; a moved camera makes the ground near it full again.
+TEST(TileDetail, TheFarGroundIsCoarserAndTheNearGroundStaysFull)
+{
+    oriv::test::app();
+    const size_t quarter = kTileDetailFull / 4, sixteenth = kTileDetailFull / 16;
+    std::map<int, std::map<int, size_t>> drawnOf;
+    for (const int count : {4, 16}) {
+        BrivoGraphicsContext gc;
+        gc.setFullGroundBudget(2 * kTileDetailFull + kTileDetailFull / 2);
+        tileDetailLookAt(gc, 5.0);
+        gc.setTileMeshSource(std::make_shared<TileDetailRowSource>(count));
+        gc.LoadTileCache(TileDetailGroundSet(), L"");
+        ASSERT_TRUE(tileDetailSettle(gc)) << count;
+        drawnOf[count] = TileDetailDrawn(gc);
+        const std::map<int, size_t>& drawn = drawnOf[count];
+        ASSERT_EQ(int(drawn.size()), count);
+        for (int x = 0; x < count; ++x)
+            EXPECT_EQ(drawn.at(x), x < 2 ? kTileDetailFull : x < 7 ? quarter : sixteenth) << count << " tile " << x;
+        EXPECT_EQ(gc.coarseGroundTiles(), count - 2);
+        EXPECT_EQ(gc.coarseTiles(), 0) << "the feature budget is not the ground's";
+    }
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(drawnOf[16].at(x), drawnOf[4].at(x)) << "tile " << x;
+
+    BrivoGraphicsContext gc;
+    gc.setFullGroundBudget(2 * kTileDetailFull + kTileDetailFull / 2);
+    tileDetailLookAt(gc, 5.0);
+    auto source = std::make_shared<TileDetailRowSource>(16);
+    gc.setTileMeshSource(source);
+    gc.LoadTileCache(TileDetailGroundSet(), L"");
+    ASSERT_TRUE(tileDetailSettle(gc));
+    tileDetailLookAt(gc, 155.0); // over the last tile
+    ASSERT_TRUE(tileDetailSettle(gc));
+    std::map<int, size_t> drawn = TileDetailDrawn(gc);
+    for (int x = 0; x < 16; ++x)
+        EXPECT_EQ(drawn.at(x), x > 13 ? kTileDetailFull : x > 8 ? quarter : sixteenth) << "tile " << x;
+    const int made = source->calls;
+    gc.refineTileDetail(gc.viewPoint().eye);
+    EXPECT_EQ(gc.pendingTileMeshes(), 0);
+    EXPECT_EQ(source->calls, made) << "a still camera makes nothing again";
+
+    // A ground that fits its budget is drawn in full everywhere.
+    BrivoGraphicsContext fits;
+    fits.setTileMeshSource(std::make_shared<TileDetailRowSource>(4));
+    fits.LoadTileCache(TileDetailGroundSet(), L"");
+    ASSERT_TRUE(tileDetailSettle(fits));
+    EXPECT_EQ(fits.coarseGroundTiles(), 0);
+    for (const auto& tile : TileDetailDrawn(fits))
+        EXPECT_EQ(tile.second, kTileDetailFull) << tile.first;
 }
 
 TEST(TileDetail, TheCoarseFormKeepsTheHighestSurfaceOfEachCellAndLongRibbons)

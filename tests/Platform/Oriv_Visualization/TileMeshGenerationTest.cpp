@@ -165,7 +165,9 @@ TEST(TileMeshGeneration, UnloadingDropsResultsNotYetSwappedIn)
     auto source = std::make_shared<TileGenScriptedSource>();
     gc.setTileMeshSource(source);
     gc.LoadTileCache(tileGenSet(4), L"");
-    // Generated, not yet delivered: no events processed.
+    // Planned from the event loop; then generated, not yet delivered: no
+    // further events processed.
+    QCoreApplication::processEvents();
     while (source->totalCalls() < 2)
         std::this_thread::yield();
     gc.UnloadAllTileCaches();

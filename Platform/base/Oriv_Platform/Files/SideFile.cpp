@@ -137,7 +137,10 @@ SideFileWalk sideFileWalk(const std::wstring& path, const std::wstring& givenRoo
     for (const std::string& part : parts) {
         reached += L'/' + QString::fromStdString(part).toStdWString();
         int next = ::openat(current.get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (next < 0 && errno == ENOENT && create && ::mkdirat(current.get(), part.c_str(), 0777) == 0)
+        // Another writer may make the folder between the two calls (two
+        // tile writers after a clear): it is then opened as it is.
+        if (next < 0 && errno == ENOENT && create
+            && (::mkdirat(current.get(), part.c_str(), 0777) == 0 || errno == EEXIST))
             next = ::openat(current.get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (next < 0) {
             const int code = errno;
