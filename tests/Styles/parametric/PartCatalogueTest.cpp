@@ -14,6 +14,7 @@
 #include <Oriv_Platform/Files/StringUtils.h>
 
 #include <common/FuzzLoop.h>
+#include <common/LogCapture.h>
 
 #include <QDir>
 #include <QFile>
@@ -301,7 +302,7 @@ TEST(PartCatalogue, AParameterScriptFixesUnitKindsAndABadOneChangesNothing)
     struct Case {
         const char* script;
         ContentManagement::PartSizeUnitDimensionType width;
-        bool addsAngle;
+        bool logged;
     };
     const Case cases[] = {
         {"<ArrayOfScript><Script><Params><Param><Name>Width</Name><Type>ANGLE</Type></Param></Params></Script></ArrayOfScript>",
@@ -309,7 +310,7 @@ TEST(PartCatalogue, AParameterScriptFixesUnitKindsAndABadOneChangesNothing)
         {"<ArrayOfScript><Script><Params><Param><Name>Width</Name><Type>length</Type></Param>"
          "<Param><Name>Skew</Name><Type>ANGLE</Type></Param></Params></Script></ArrayOfScript>",
          ContentManagement::Length, false},
-        {"<ArrayOfScript><Script><Params><Param>", ContentManagement::Length, false},
+        {"<ArrayOfScript><Script><Params><Param>", ContentManagement::Length, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -325,7 +326,9 @@ TEST(PartCatalogue, AParameterScriptFixesUnitKindsAndABadOneChangesNothing)
                                L"", L"", L"D");
         const auto family = manager.FindPartDefinition(Girder, "F");
         ASSERT_TRUE(family);
+        oriv::test::LogCapture log(Log::Warning);
         const auto details = family->partDimensionDetails();
+        EXPECT_EQ(log.contains(L"param.xml was not read"), c.logged);
         ASSERT_TRUE(details);
         ASSERT_EQ(details->dimensions().size(), 1u); // known dimensions: none is added
         EXPECT_EQ(details->findDimension("Width")->type(), c.width);
@@ -359,4 +362,49 @@ TEST(PartCatalogue, GenerationRecordsCopyDeepAndRoundTrip)
     ASSERT_EQ(read.partInfos.size(), 1u);
     EXPECT_EQ(read.partInfos[0].partName, L"Web");
     EXPECT_DOUBLE_EQ(read.partInfos[0].textureInfos.at(0).width, 2.5);
+}
+
+TEST(PartCatalogue, SizesShareTheirStateAndAMissingSectionIsGeneratedForGood)
+{
+    QTemporaryDir dir;
+    catalogueTestWrite(dir.filePath("Parts/D/C.PraxCat"), R"({"Items":[{"LocalName":"Fam","Uri":"/Parts/D/F/F.PraxItem"}]})");
+    catalogueTestWrite(dir.filePath("Parts/D/F/F.PraxItem"), R"({"EmbeddedData":{"PartFamilyId":"F","PartFamilyClassName":"Deck",
+        "PartRecords":[{"PartSizeId":"S","Size":"One","GeometryParamValues":{"T":0.2}},
+                       {"Size":"No id","GeometryParamValues":{"T":0.3}},
+                       {"PartSizeId":"S","Size":"Second","GeometryParamValues":{"T":0.4}}]}})");
+    auto library = std::make_shared<ContentLibrary>(dir.path().toStdWString(), L"/Styles/", nullptr);
+    auto parts = std::make_shared<ContentManagement::PartsManager>(library, L"D");
+    auto instances = std::make_shared<CatalogueTestInstances>();
+    auto catalog = std::make_shared<PartCatalog>(parts, instances, parts->getPartCatalogByName(L"C"));
+    EXPECT_EQ(PartDefinition::FindByName(catalog, "Fam")->FamilyId(), "F");
+    const auto none = PartDefinition::FindByName(catalog, "Nobody");
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->FamilyId().empty());
+
+    const auto family = PartDefinition::FindByName(catalog, "Fam");
+    const PartSizeDefinition size = PartSizeDefinition::FindById(family, "S");
+    EXPECT_EQ(size.Name(), "One"); // the first of two sizes with one id
+    // No picture in the folder: the library uri of the family's ".png".
+    EXPECT_EQ(size.BitMapFileName(), "/Parts/D/F/F.png");
+    const PartSizeDefinition noId = PartSizeDefinition::FindByName(family, "No id");
+    ASSERT_TRUE(noId.IsValid());
+    EXPECT_TRUE(noId.CrossSectionUri().empty());
+    EXPECT_EQ(noId.BitMapFileName(), "/Parts/D/F/F.png");
+
+    // "S.json" is missing: generated, and still generated once it appears,
+    // in this size and its copies.
+    const PartSizeDefinition copy = size;
+    std::wstring name;
+    size.CrossSectionCacheFileName(nullptr, name);
+    EXPECT_EQ(name, L"/cache/S.a2dsection");
+    catalogueTestWrite(dir.filePath("Parts/D/F/S.json"), "{}");
+    copy.CrossSectionCacheFileName(nullptr, name);
+    EXPECT_EQ(name, L"/cache/S.a2dsection");
+    EXPECT_EQ(instances->a2d.size(), 2u);
+
+    // A fresh size of the same family reads the new file.
+    PartSizeDefinition fresh = PartSizeDefinition::FindById(family, "S");
+    fresh.CrossSectionCacheFileName(nullptr, name);
+    EXPECT_EQ(name, L"/Parts/D/F/S.json");
+    EXPECT_EQ(instances->a2d.size(), 2u);
 }
