@@ -8,6 +8,7 @@
 #include <Oriv_ModelCore/ParametricInstanceManager.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/ModelPaths.h>
+#include <Oriv_ShapeExport/CrossSections.h>
 
 #include <algorithm>
 
@@ -75,6 +76,24 @@ CatalogManager::CatalogManager(std::shared_ptr<ContentManagement::ContentLibrary
 }
 
 CatalogManager::~CatalogManager() = default;
+
+const std::shared_ptr<ShapeExport::CrossSections> CatalogManager::GetCrossSections(CatalogType type,
+                                                                                   const std::string& sizeId,
+                                                                                   bool normalised,
+                                                                                   const PartSizeOverrides* overrides)
+{
+    const PartSizeDefinition& size = FindPartSizeById(type, sizeId);
+    return size.IsValid() ? size.GetCrossSections(normalised, overrides) : nullptr;
+}
+
+std::vector<std::shared_ptr<ShapeExport::CrossSections>>
+CatalogManager::GetMultipleCrossSections(CatalogType type, const std::string& sizeId, bool normalised,
+                                         const std::vector<PartSizeOverrides>& overrides)
+{
+    const PartSizeDefinition& size = FindPartSizeById(type, sizeId);
+    return size.IsValid() ? size.GetMultipleCrossSections(normalised, overrides)
+                          : std::vector<std::shared_ptr<ShapeExport::CrossSections>>();
+}
 
 const std::shared_ptr<ContentManagement::PartsManager>& CatalogManager::PartsManager() const
 {

@@ -57,6 +57,16 @@ public:
     CatalogManager& operator=(const CatalogManager&) = default;
     virtual ~CatalogManager();
 
+    // The cross sections of a size for the overrides (null overrides: the
+    // size's own); null, or an empty list, for a size that is not found.
+    virtual const std::shared_ptr<ShapeExport::CrossSections> GetCrossSections(CatalogType type,
+                                                                               const std::string& sizeId,
+                                                                               bool normalised,
+                                                                               const PartSizeOverrides* overrides);
+    virtual std::vector<std::shared_ptr<ShapeExport::CrossSections>>
+    GetMultipleCrossSections(CatalogType type, const std::string& sizeId, bool normalised,
+                             const std::vector<PartSizeOverrides>& overrides);
+
     const std::wstring& ModelFolder() const { return modelFolder; }
     const std::wstring& ResourcesFolder() const { return resourcesFolder; }
     const std::wstring& CacheFolder() const { return cacheFolder; }

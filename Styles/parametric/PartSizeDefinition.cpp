@@ -9,6 +9,7 @@
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Units/UnitConverter.h>
+#include <Oriv_ShapeExport/CrossSections.h>
 
 #include <istream>
 
@@ -26,8 +27,8 @@ struct PartSizeDefinition_ : ContentManagement::Match {
     std::string bitmapFileName;
     bool crossSectionFileUsable = true;
     double metresPerUnit = 1.0;
-    // Whether the precomputed file has been opened once.
-    bool crossSectionProbed = false;
+    std::shared_ptr<ShapeExport::CrossSections> cachedCrossSections;
+    bool cacheNormalised = false;
     ContentManagement::PartProperties properties;
 };
 
@@ -232,42 +233,72 @@ bool PartSizeDefinition::OverridesAreCustom(const PartSizeOverrides* overrides) 
     return false;
 }
 
-bool PartSizeDefinition::precomputedOpen() const
-{
-    return state->crossSectionFileUsable && !state->crossSectionUri.empty() && partSizeLibrary(*state);
-}
-
-bool PartSizeDefinition::customOrUnreadable(const PartSizeOverrides* overrides) const
+bool PartSizeDefinition::precomputedOpen(bool normalised, bool& failedRead) const
 {
     PartSizeDefinition_& s = *state;
-    if (!s.crossSectionProbed) {
-        s.crossSectionProbed = true;
-        if (!partSizeLibrary(s)->getInputStream(Utf8ToW(s.crossSectionUri), true)) {
+    failedRead = false;
+    if (normalised != s.cacheNormalised)
+        s.cachedCrossSections.reset();
+    s.cacheNormalised = normalised;
+    const std::shared_ptr<ContentManagement::ContentLibrary> library = partSizeLibrary(s);
+    const bool open = s.crossSectionFileUsable && !s.crossSectionUri.empty() && library;
+    if (open && !s.cachedCrossSections) {
+        s.cachedCrossSections = std::make_shared<ShapeExport::CrossSections>(1.0);
+        const std::unique_ptr<std::istream> stream = library->getInputStream(Utf8ToW(s.crossSectionUri), true);
+        if (stream) {
+            s.cachedCrossSections->From(*stream);
+            if (normalised)
+                s.cachedCrossSections->NormalizeVertical();
+        } else {
             // Missing for good: this and every later request is generated.
             s.crossSectionFileUsable = false;
-            return true;
+            failedRead = true;
         }
     }
-    return OverridesAreCustom(overrides);
+    return open;
 }
 
-void PartSizeDefinition::CrossSectionCacheFileName(const PartSizeOverrides* overrides, std::wstring& name) const
+std::shared_ptr<ShapeExport::CrossSections> PartSizeDefinition::single(bool normalised,
+                                                                       const PartSizeOverrides* overrides,
+                                                                       std::wstring& name) const
 {
     name.clear();
-    if (precomputedOpen()) {
-        const bool custom = customOrUnreadable(overrides);
+    bool failedRead = false;
+    if (precomputedOpen(normalised, failedRead)) {
+        const bool custom = failedRead || OverridesAreCustom(overrides);
         name = Utf8ToW(state->crossSectionUri);
         if (!custom)
-            return;
+            return state->cachedCrossSections;
     }
-    if (!state->crossSectionManager)
-        return;
+    auto result = std::make_shared<ShapeExport::CrossSections>(1.0);
+    if (!state->crossSectionManager) {
+        name.clear();
+        return result;
+    }
     Dom parameters = Dom::Object();
     if (overrides)
         for (const auto& entry : *overrides)
             parameters[ToUtf8(entry.first)] = entry.second;
-    Dom result;
-    name = state->crossSectionManager->getA2D(Utf8ToW(state->familyId), Utf8ToW(state->id), parameters, result);
+    Dom made;
+    name = state->crossSectionManager->getA2D(Utf8ToW(state->familyId), Utf8ToW(state->id), parameters, made);
+    if (!name.empty()) {
+        result->From(made);
+        if (normalised)
+            result->NormalizeVertical();
+    }
+    return result;
+}
+
+const std::shared_ptr<ShapeExport::CrossSections> PartSizeDefinition::GetCrossSections(
+    bool normalised, const PartSizeOverrides* overrides) const
+{
+    std::wstring name;
+    return single(normalised, overrides, name);
+}
+
+void PartSizeDefinition::CrossSectionCacheFileName(const PartSizeOverrides* overrides, std::wstring& name) const
+{
+    single(state->cacheNormalised, overrides, name);
 }
 
 void PartSizeDefinition::seriesRequests(const std::vector<const PartSizeOverrides*>& requests,
@@ -318,33 +349,64 @@ Dom PartSizeDefinition::seriesDefaults() const
     return defaults;
 }
 
-void PartSizeDefinition::MultipleCrossSectionCacheFileNames(const std::vector<PartSizeOverrides>& overrides,
-                                                            std::vector<std::wstring>& names) const
+std::vector<std::shared_ptr<ShapeExport::CrossSections>>
+PartSizeDefinition::multiple(bool normalised, const std::vector<PartSizeOverrides>& overrides,
+                             std::vector<std::wstring>& names) const
 {
+    std::vector<std::shared_ptr<ShapeExport::CrossSections>> results(overrides.size());
     names.assign(overrides.size(), std::wstring());
     std::vector<std::size_t> generated;
     std::vector<const PartSizeOverrides*> requests;
     for (std::size_t i = 0; i < overrides.size(); ++i) {
-        if (precomputedOpen()) {
-            const bool custom = customOrUnreadable(&overrides[i]);
+        bool failedRead = false;
+        if (precomputedOpen(normalised, failedRead)) {
+            const bool custom = failedRead || OverridesAreCustom(&overrides[i]);
             names[i] = Utf8ToW(state->crossSectionUri);
+            results[i] = state->cachedCrossSections;
             if (!custom)
                 continue;
         }
         generated.push_back(i);
         requests.push_back(&overrides[i]);
     }
-    if (generated.empty() || !state->crossSectionManager)
-        return;
+    if (generated.empty())
+        return results;
+    if (!state->crossSectionManager) {
+        for (const std::size_t i : generated)
+            names[i].clear();
+        return results;
+    }
     std::vector<Dom> differences;
     std::vector<Dom> full;
     seriesRequests(requests, differences, full);
-    std::vector<Dom> results;
-    std::vector<std::wstring> made;
+    std::vector<Dom> made;
+    std::vector<std::wstring> madeNames;
     state->crossSectionManager->getMultipleA2D(Utf8ToW(state->familyId), Utf8ToW(state->id), differences, full,
-                                               seriesDefaults(), results, &made);
-    for (std::size_t j = 0; j < generated.size(); ++j)
-        names[generated[j]] = j < made.size() ? made[j] : std::wstring();
+                                               seriesDefaults(), made, &madeNames);
+    for (std::size_t j = 0; j < generated.size(); ++j) {
+        const std::size_t i = generated[j];
+        names[i] = j < madeNames.size() ? madeNames[j] : std::wstring();
+        if (names[i].empty() || j >= made.size())
+            continue;
+        results[i] = std::make_shared<ShapeExport::CrossSections>(1.0);
+        results[i]->From(made[j]);
+        if (normalised)
+            results[i]->NormalizeVertical();
+    }
+    return results;
+}
+
+std::vector<std::shared_ptr<ShapeExport::CrossSections>>
+PartSizeDefinition::GetMultipleCrossSections(bool normalised, const std::vector<PartSizeOverrides>& overrides) const
+{
+    std::vector<std::wstring> names;
+    return multiple(normalised, overrides, names);
+}
+
+void PartSizeDefinition::MultipleCrossSectionCacheFileNames(const std::vector<PartSizeOverrides>& overrides,
+                                                            std::vector<std::wstring>& names) const
+{
+    multiple(state->cacheNormalised, overrides, names);
 }
 
 std::vector<std::wstring> PartSizeDefinition::GetMultipleSFF(const std::vector<PartSizeOverrides>& overrides,

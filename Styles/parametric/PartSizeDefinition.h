@@ -16,7 +16,10 @@
 
 namespace kvon {
 struct AssemblyGenerationInfo;
+namespace ShapeExport {
+class CrossSections;
 }
+} // namespace kvon
 
 namespace kvon::ParametricPartCatalog {
 
@@ -57,6 +60,15 @@ public:
     // Whether the overrides differ from the defaults (reals by more than
     // 0.001), so the precomputed cross sections do not serve them.
     bool OverridesAreCustom(const PartSizeOverrides* overrides) const;
+    // The cross sections for the overrides: the precomputed ones (shared,
+    // read once per normalisation) when the overrides are not custom, else
+    // generated; never null, empty when generation failed. `normalised`
+    // moves them to height 0 (NormalizeVertical).
+    const std::shared_ptr<ShapeExport::CrossSections> GetCrossSections(bool normalised,
+                                                                       const PartSizeOverrides* overrides) const;
+    // One entry per request; null for a generated request that failed.
+    std::vector<std::shared_ptr<ShapeExport::CrossSections>>
+    GetMultipleCrossSections(bool normalised, const std::vector<PartSizeOverrides>& overrides) const;
     // The file the cross sections of the overrides come from: the
     // precomputed uri, or the instance manager's generated file (empty when
     // generation failed). May start generation.
@@ -73,8 +85,13 @@ public:
                                              const std::string& value);
 
 private:
-    bool precomputedOpen() const;
-    bool customOrUnreadable(const PartSizeOverrides* overrides) const;
+    // Opens the precomputed cross sections for `normalised`: whether they
+    // are a source at all, and whether reading them just failed.
+    bool precomputedOpen(bool normalised, bool& failedRead) const;
+    std::shared_ptr<ShapeExport::CrossSections> single(bool normalised, const PartSizeOverrides* overrides,
+                                                       std::wstring& name) const;
+    std::vector<std::shared_ptr<ShapeExport::CrossSections>>
+    multiple(bool normalised, const std::vector<PartSizeOverrides>& overrides, std::vector<std::wstring>& names) const;
     // Full parameters and differences of a series of requests.
     void seriesRequests(const std::vector<const PartSizeOverrides*>& requests, std::vector<Dom>& differences,
                         std::vector<Dom>& full) const;

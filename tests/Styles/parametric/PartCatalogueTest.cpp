@@ -10,6 +10,7 @@
 #include <Oriv_ContentManager/ContentLibrary.h>
 #include <Oriv_ContentManager/PartsManager.h>
 #include <Oriv_ModelCore/ParametricInstanceManager.h>
+#include <Oriv_ShapeExport/CrossSections.h>
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 
@@ -66,6 +67,23 @@ public:
         a2d.push_back(params);
         return L"/cache/" + sizeId + L".a2dsection";
     }
+    bool getMultipleA2D(const std::wstring&, const std::wstring&, const std::vector<Dom>& differences,
+                        const std::vector<Dom>& full, const Dom&, std::vector<Dom>& results,
+                        std::vector<std::wstring>* names) const override
+    {
+        a2dSeries.push_back(differences);
+        results.assign(differences.size(), Dom());
+        names->assign(differences.size(), std::wstring());
+        for (std::size_t i = 0; i < full.size(); ++i) {
+            if (failing)
+                continue;
+            // One square section as high as the request's curb.
+            const double h = full[i]["CurbHeight"].asDouble();
+            results[i] = Dom::FromJson(R"({"Sections":[{"Points":[[0,0],[1,0],[1,)" + std::to_string(h) + "]]}]}");
+            (*names)[i] = L"/cache/" + std::to_wstring(i) + L".a2dsection";
+        }
+        return !failing;
+    }
     std::vector<std::wstring> getMultipleSFF(const std::wstring&, const std::wstring&,
                                              const std::vector<Dom>& differences, const std::vector<Dom>& full,
                                              const Dom& defaults, const std::vector<const AssemblyGenerationInfo*>& infos,
@@ -78,6 +96,8 @@ public:
         return std::vector<std::wstring>(differences.size(), L"made.sff");
     }
     mutable std::vector<Dom> a2d;
+    mutable std::vector<std::vector<Dom>> a2dSeries;
+    bool failing = false;
     std::vector<Dom> sffDifferences, sffFull;
     Dom sffDefaults;
     std::vector<const AssemblyGenerationInfo*> sffInfos;
@@ -407,4 +427,56 @@ TEST(PartCatalogue, SizesShareTheirStateAndAMissingSectionIsGeneratedForGood)
     fresh.CrossSectionCacheFileName(nullptr, name);
     EXPECT_EQ(name, L"/Parts/D/F/S.json");
     EXPECT_EQ(instances->a2d.size(), 2u);
+}
+
+TEST(PartCatalogue, PrecomputedSectionsAreSharedAndGeneratedOnesFollowTheSeries)
+{
+    auto instances = std::make_shared<CatalogueTestInstances>();
+    const PartSizeDefinition size =
+        catalogueTestSize(L"DecorationStructure", L"Decoration", "CurbAndGutter", "CG-150", instances);
+    ASSERT_TRUE(size.IsValid());
+    const auto raw = size.GetCrossSections(false, nullptr);
+    ASSERT_EQ(raw->sections().size(), 1u);
+    EXPECT_EQ(raw->sections()[0].points.size(), 6u);
+    EXPECT_EQ(size.GetCrossSections(false, nullptr), raw); // read once, shared
+    const auto normalised = size.GetCrossSections(true, nullptr);
+    EXPECT_NE(normalised, raw); // the other normalisation reads again
+    double lowest = 1.0;
+    for (const auto& point : normalised->sections()[0].points)
+        lowest = std::min(lowest, point.y);
+    EXPECT_DOUBLE_EQ(lowest, 0.0);
+    EXPECT_TRUE(instances->a2d.empty());
+
+    // A series of three whose middle one is not custom: the third differs
+    // from the first, the only other generated one.
+    std::vector<PartSizeOverrides> requests(3);
+    requests[0][L"CurbHeight"] = 0.2;
+    requests[2][L"CurbHeight"] = 0.2;
+    requests[2][L"CurbWidth"] = 0.2;
+    std::vector<std::wstring> names;
+    const auto series = size.GetMultipleCrossSections(false, requests);
+    ASSERT_EQ(series.size(), 3u);
+    ASSERT_EQ(instances->a2dSeries.size(), 1u); // one call for the series
+    ASSERT_EQ(instances->a2dSeries[0].size(), 2u);
+    EXPECT_EQ(instances->a2dSeries[0][0].ToJson(), R"({"CurbHeight":0.2})");
+    EXPECT_EQ(instances->a2dSeries[0][1].ToJson(), R"({"CurbWidth":0.2})");
+    EXPECT_EQ(series[1], size.GetCrossSections(false, nullptr));
+    ASSERT_TRUE(series[0] && series[2]);
+    EXPECT_DOUBLE_EQ(series[0]->sections().at(0).points.at(2).y, 0.2);
+
+    // Failed generation: a custom request keeps the precomputed sections
+    // but has no file name.
+    instances->failing = true;
+    size.MultipleCrossSectionCacheFileNames(requests, names);
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"", L"/Parts/DecorationStructure/CurbAndGutter/CG-150.json", L""}));
+    const auto failed = size.GetMultipleCrossSections(false, requests);
+    EXPECT_EQ(failed[0], failed[1]);
+
+    // A malformed section reads as nothing and leaves what was there.
+    kvon::ShapeExport::CrossSections sections;
+    ASSERT_TRUE(sections.From(Dom::FromJson(R"({"Sections":[{"Points":[[0,0],[1,2]]}]})")));
+    for (const char* bad : {R"({"Sections":[{"Points":[[0,"x"]]}]})", R"({"Sections":{}})", "[]",
+                            R"({"Sections":[{"Points":[[0,1e400]]}]})"})
+        EXPECT_FALSE(sections.From(Dom::FromJson(bad))) << bad;
+    EXPECT_EQ(sections.sections().at(0).points.size(), 2u);
 }
