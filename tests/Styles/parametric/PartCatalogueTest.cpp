@@ -480,3 +480,28 @@ TEST(PartCatalogue, PrecomputedSectionsAreSharedAndGeneratedOnesFollowTheSeries)
         EXPECT_FALSE(sections.From(Dom::FromJson(bad))) << bad;
     EXPECT_EQ(sections.sections().at(0).points.size(), 2u);
 }
+
+TEST(PartCatalogue, AnEditedFamilyIsReloadedAndADamagedOneLeftOut)
+{
+    QTemporaryDir dir;
+    catalogueTestWrite(dir.filePath("Parts/D/C.PraxCat"), R"({"Items":[{"LocalName":"F","Uri":"/Parts/D/F/F.PraxItem"},
+        {"LocalName":"G","Uri":"/Parts/D/G/G.PraxItem"}]})");
+    const QByteArray family = R"({"EmbeddedData":{"PartFamilyId":"F","PartFamilyClassName":"Deck",
+        "PartRecords":[{"PartSizeId":"S1","GeometryParamValues":{"T":0.2}}]}})";
+    catalogueTestWrite(dir.filePath("Parts/D/F/F.PraxItem"), family);
+    catalogueTestWrite(dir.filePath("Parts/D/G/G.PraxItem"), R"({"EmbeddedData":{"PartFamilyId":)");
+    oriv::test::LogCapture log(Log::Warning);
+    CatalogManager manager(std::make_shared<ContentLibrary>(dir.path().toStdWString(), L"/Styles/", nullptr), L"", L"",
+                           L"", L"D");
+    EXPECT_TRUE(manager.FindPartSizeById(Deck, "S1").IsValid());
+    EXPECT_FALSE(manager.FindPartDefinition(Deck, "G"));
+    EXPECT_TRUE(log.contains(L"G.PraxItem")) << "the damaged item is named";
+
+    QByteArray edited = family;
+    edited.replace("\"S1\"", "\"S2\"");
+    catalogueTestWrite(dir.filePath("Parts/D/F/F.PraxItem"), edited);
+    EXPECT_TRUE(manager.FindPartSizeById(Deck, "S1").IsValid()); // until it is refreshed
+    EXPECT_TRUE(manager.RefreshCatalog(Deck, "F"));
+    EXPECT_FALSE(manager.FindPartSizeById(Deck, "S1").IsValid());
+    EXPECT_TRUE(manager.FindPartSizeById(Deck, "S2").IsValid());
+}
