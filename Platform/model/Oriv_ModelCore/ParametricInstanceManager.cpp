@@ -20,16 +20,31 @@ ParametricInstanceManager::ParametricInstanceManager(std::wstring modelDataFolde
         m_cacheFolder = (folder + QLatin1Char('/')).toStdWString();
 }
 
-namespace ParametricPartCatalog {
-
-CatalogManager::CatalogManager(std::wstring modelDataFolder, std::wstring resourceDataPath,
-                               std::wstring resourceCacheFolder, std::wstring key)
-    : m_modelDataFolder(std::move(modelDataFolder)),
-      m_resourceDataPath(std::move(resourceDataPath)),
-      m_resourceCacheFolder(std::move(resourceCacheFolder)),
-      m_key(std::move(key))
+std::wstring ParametricInstanceManager::getA2D(const std::wstring&, const std::wstring&, const Dom&, Dom&) const
 {
+    return std::wstring();
 }
 
-} // namespace ParametricPartCatalog
+bool ParametricInstanceManager::getMultipleA2D(const std::wstring&, const std::wstring&,
+                                               const std::vector<Dom>& differences, const std::vector<Dom>&,
+                                               const Dom&, std::vector<Dom>& results,
+                                               std::vector<std::wstring>* names) const
+{
+    if (differences.empty())
+        return false;
+    results.resize(differences.size());
+    if (names)
+        names->resize(differences.size());
+    return false;
+}
+
+std::vector<std::wstring> ParametricInstanceManager::getMultipleSFF(const std::wstring&, const std::wstring&,
+                                                                     const std::vector<Dom>& differences,
+                                                                     const std::vector<Dom>&, const Dom&,
+                                                                     const std::vector<const AssemblyGenerationInfo*>&,
+                                                                     bool)
+{
+    return std::vector<std::wstring>(differences.size());
+}
+
 } // namespace kvon

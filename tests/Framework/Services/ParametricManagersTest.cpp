@@ -7,6 +7,7 @@
 #include <Framework/Services/ModelCoreServicesImpl.h>
 
 #include <Oriv_ModelCore/ParametricInstanceManager.h>
+#include <Styles/parametric/CatalogManager.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,8 +43,8 @@ TEST_F(ParametricManagers, OnePerThreadAndKeyWithTheActiveModelsFolders)
 
     const std::shared_ptr<CatalogManager> roads = core.catalogManager(L"Roads");
     ASSERT_TRUE(roads);
-    EXPECT_EQ(roads->key(), L"Roads");
-    EXPECT_EQ(roads->modelDataFolder(), model->getModelDataFolder());
+    EXPECT_EQ(roads->ContentDomain(), L"Roads");
+    EXPECT_EQ(roads->ModelFolder(), model->getModelDataFolder());
     EXPECT_EQ(core.catalogManager(L"Roads"), roads);
     EXPECT_NE(core.catalogManager(L"roads"), roads); // keys compare with their case
 
@@ -78,7 +79,7 @@ TEST_F(ParametricManagers, OnePerThreadAndKeyWithTheActiveModelsFolders)
     // Clearing releases every thread's; managers still held live on.
     core.clearCaches();
     runOnOther([&] { EXPECT_NE(core.parametricInstanceManager(), otherInstances); });
-    EXPECT_EQ(otherRoads->key(), L"Roads");
+    EXPECT_EQ(otherRoads->ContentDomain(), L"Roads");
     other.quit();
     other.wait();
     onOther.reset();
@@ -94,7 +95,7 @@ TEST(ParametricManagersWithoutModel, MadeWithEmptyFoldersAndNoCacheFolder)
     // No folder is made relative to the working folder.
     EXPECT_EQ(instances->cacheFolder(), L"");
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("ParametricInstances")));
-    EXPECT_EQ(core.catalogManager(L"Any")->resourceCacheFolder(), L"");
+    EXPECT_EQ(core.catalogManager(L"Any")->CacheFolder(), L"");
 }
 
 } // namespace parametricmanagerstest

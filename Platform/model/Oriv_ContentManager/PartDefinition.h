@@ -1,0 +1,88 @@
+#pragma once
+
+// One parametric part family of a content library: its ".PraxItem" item,
+// the "EmbeddedData" record's properties, its dimensions and its sizes
+// ("PartRecords", each a Match).
+
+#include <Oriv_ContentManager/PartDimensionDetails.h>
+
+#include <Oriv_Json/Dom.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ContentManagement {
+
+class ContentLibrary;
+
+using PartProperties = std::vector<std::pair<std::string, std::string>>;
+
+// One size of a family.
+class Match {
+public:
+    Match() = default;
+    Match(PartProperties properties, kvon::Dom values)
+        : m_properties(std::move(properties)), m_values(std::move(values)) {}
+    const PartProperties& getProperties() const { return m_properties; }
+    // The size's "GeometryParamValues" object, in its order.
+    const kvon::Dom& geometryParamValues() const { return m_values; }
+
+private:
+    PartProperties m_properties;
+    kvon::Dom m_values;
+};
+
+class PartsContentItem {
+public:
+    PartsContentItem(std::string uri, std::string name, kvon::Dom references)
+        : m_uri(std::move(uri)), m_name(std::move(name)), m_references(std::move(references)) {}
+    const std::string& uri() const { return m_uri; }
+    const std::string& name() const { return m_name; }
+    // An array of objects, each with a member "Uri".
+    const kvon::Dom& getReferences() const { return m_references; }
+
+private:
+    std::string m_uri;
+    std::string m_name;
+    kvon::Dom m_references;
+};
+
+class PartDefinition {
+public:
+    using const_iterator = std::vector<Match>::const_iterator;
+
+    PartDefinition() = default;
+    // `item` is the item's JSON; `uri` its library uri.
+    PartDefinition(std::shared_ptr<const ContentLibrary> library, std::string uri, const kvon::Dom& item);
+    PartDefinition(const PartDefinition&) = default;
+    PartDefinition& operator=(const PartDefinition&) = default;
+    virtual ~PartDefinition() = default;
+
+    bool isValid() const { return m_valid; }
+    // A member of the embedded record ("PartFamilyId", ...); null when missing.
+    const kvon::Dom& operator[](const std::string& key) const;
+    // The record's text members, in order.
+    const PartProperties& getProperties() const { return m_properties; }
+    // Made on the first call; the same object on every later call, and in
+    // every copy made after it. Null for an invalid definition.
+    virtual std::shared_ptr<PartDimensionDetails> partDimensionDetails();
+    std::shared_ptr<PartsContentItem> getContentItem() const;
+    const std::string& uri() const { return m_uri; }
+
+    const_iterator begin() const { return m_matches.begin(); }
+    const_iterator end() const { return m_matches.end(); }
+
+private:
+    std::shared_ptr<const ContentLibrary> m_library;
+    std::string m_uri;
+    bool m_valid = false;
+    kvon::Dom m_item;
+    PartProperties m_properties;
+    std::vector<Match> m_matches;
+    std::shared_ptr<std::shared_ptr<PartDimensionDetails>> m_details =
+        std::make_shared<std::shared_ptr<PartDimensionDetails>>();
+};
+
+} // namespace ContentManagement
