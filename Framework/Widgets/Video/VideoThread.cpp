@@ -98,7 +98,9 @@ AVCodecContext* videoThreadOpenCodec(const VideoExporter::Encoder::EncoderDetail
     context->width = width;
     context->height = height;
     context->pix_fmt = static_cast<AVPixelFormat>(details.pixelFormat());
-    av_reduce(&context->time_base.num, &context->time_base.den, frameDuration100ns, 10000000, INT32_MAX);
+    // Some codecs (MPEG-4 Part 2) take no time base denominator above 65535:
+    // 29.97 frames per second become 1001/30000 s.
+    av_reduce(&context->time_base.num, &context->time_base.den, frameDuration100ns, 10000000, 65535);
     context->framerate = AVRational{context->time_base.den, context->time_base.num};
     context->gop_size = 50;
     if (details.bitRate > 0)

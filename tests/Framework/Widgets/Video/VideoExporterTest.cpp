@@ -177,7 +177,8 @@ TEST(VideoExporter, EveryEncoderWritesAFileThatReadsBack)
         SCOPED_TRACE(codec);
         const QString path = dir.filePath(QString::fromStdString(codec) + "."
                                           + QString::fromStdWString(encoder.getDefaultExtension()));
-        ASSERT_TRUE(exporter.startOfflineRecording(width, height, &encoder, path.toStdWString(), 25.0));
+        // A rate that is no whole number: every codec must take its time base.
+        ASSERT_TRUE(exporter.startOfflineRecording(width, height, &encoder, path.toStdWString(), 29.97));
         for (int i = 0; i < 5; ++i)
             ASSERT_TRUE(exporter.sendImage(frame.get()));
         ASSERT_TRUE(exporter.stopRecording());
