@@ -142,7 +142,30 @@ void FeatureEditGizmo::UpdatePolylineGizmo()
         else
             m_polyline->Hide();
     }
-    m_polyline->UpdateGeom(m_geometry.get(), &m_markupInfo.style);
+    m_polyline->UpdateGeom(m_geometry->Is3D() ? m_geometry.get() : drapedGeometry().get(), &m_markupInfo.style);
+}
+
+std::shared_ptr<GeometryBuffer> FeatureEditGizmo::drapedGeometry() const
+{
+    // Each vertex at its handle's height; the closing copy of a ring at its
+    // first vertex's.
+    auto draped = std::make_shared<GeometryBuffer>(*m_geometry);
+    draped->To3D(0.0);
+    for (const std::shared_ptr<VertexHandleGizmo>& handle : m_handles) {
+        const size_t index = size_t(handle->vertexIndex());
+        if (index >= draped->point_count() || !handle->valid())
+            continue;
+        Vec3d p = draped->GetPoint(index);
+        p.z = handle->Elevation();
+        draped->SetPoint(index, p);
+    }
+    if (featureEditGizmoClosed(*draped))
+        for (int c = 0; c < draped->cntr_count(); ++c) {
+            const size_t start = draped->cntr_start(c), size = draped->cntr_size(c);
+            if (size > 1)
+                draped->SetPoint(start + size - 1, draped->GetPoint(start));
+        }
+    return draped;
 }
 
 void FeatureEditGizmo::UpdateVertexGizmos(float, float, double)
@@ -157,7 +180,9 @@ void FeatureEditGizmo::UpdateVertexGizmos(float, float, double)
         if (index >= m_geometry->point_count())
             continue;
         const Vec3d p = m_geometry->GetPoint(index);
-        handle->SetPosition(Vec3f(float(p.x), float(p.y), float(p.z)));
+        // A 2-D vertex is drawn on the terrain: its handle shows it there.
+        const double z = m_geometry->Is3D() ? p.z : handle->Elevation();
+        handle->SetPosition(Vec3f(float(p.x), float(p.y), float(z)));
         handle->SetSize(scale, scale, scale);
     }
 }

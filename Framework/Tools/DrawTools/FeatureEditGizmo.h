@@ -94,6 +94,8 @@ protected:
 
 private:
     void releaseActiveHandle();
+    // A 2-D geometry as it is drawn: on the terrain under its handles.
+    std::shared_ptr<GeometryBuffer> drapedGeometry() const;
     // The vertex under the pixel, in the local edit frame.
     bool localPointAt(float x, float y, Vec3d& local) const;
 

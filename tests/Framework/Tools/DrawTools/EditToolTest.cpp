@@ -13,8 +13,10 @@
 #include <Framework/Services/DrawToolSettings.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/DrawTools/EditToolHandler.h>
+#include <Framework/Tools/DrawTools/ElevationGizmo.h>
 #include <Framework/Tools/DrawTools/FeatureEditGizmo.h>
 #include <Framework/Tools/DrawTools/MarkupInfo.h>
+#include <Framework/Tools/DrawTools/PolylineGizmo.h>
 #include <Framework/Tools/DrawTools/VertexHandleGizmo.h>
 
 #include <Oriv_CoreAPI/TerrainOverlaySupport.h>
@@ -27,6 +29,7 @@
 #include <Oriv_Generator/MarkupFeaturizer.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_VisAPI/AxisGizmo.h>
 #include <Oriv_Visualization/BrivoCamera.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/RenderList.h>
@@ -234,9 +237,9 @@ protected:
                 points.push_back(geometry.GetPoint(i));
         return points;
     }
-    QPointF pixel(double x, double y) const
+    QPointF pixel(double x, double y, double z = 0.0) const
     {
-        const Vec3d screen = gc->camera()->world2Screen(Vec3d(kX + x, kY + y, 0), kWidth, kHeight);
+        const Vec3d screen = gc->camera()->world2Screen(Vec3d(kX + x, kY + y, z), kWidth, kHeight);
         return QPointF(screen.x, screen.y);
     }
     void mouse(QEvent::Type type, const QPointF& at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -460,6 +463,60 @@ TEST_F(EditToolTest, DraggingAHandleWritesTheVertexWithOneStepAndSmallOrCancelle
     EXPECT_EQ(stored(L"Building", building), original);
 }
 
+TEST_F(EditToolTest, TheHandlesAndOutlineOfAFlatBuildingSitOnTheTerrainItIsDrawnOn)
+{
+    // Raised ground, and a 2-D building as the sample stores them (no markup).
+    constexpr double ground = 37.0;
+    auto mesh = std::make_shared<kvon::SceneMesh>();
+    mesh->addFeature(kvon::ObjectInfo(1, 1),
+        {{kX - 200, kY - 200, ground}, {kX + 200, kY - 200, ground}, {kX + 200, kY + 200, ground},
+            {kX - 200, kY + 200, ground}},
+        {0, 1, 2, 0, 2, 3}, kvon::Color(90, 140, 60));
+    gc->renderList()->setTile(1, kvon::TileCoords(0, 0, 0), {mesh}, true);
+    const kvon::ClassID classID = model->Db()->GetClassID(L"Building");
+    kvon::GeometryBuffer flat(5, kvon::GeometryBuffer::Dim_XY, false);
+    flat.SetGeometryType(kvon::GeometryBuffer::GT_Polygon);
+    flat.MoveTo(kX - 10, kY - 10, 0);
+    flat.LineTo(kX + 10, kY - 10, 0);
+    flat.LineTo(kX + 10, kY + 10, 0);
+    flat.LineTo(kX - 10, kY + 10, 0);
+    flat.Close();
+    kvon::CityObject row(model->Db(), classID);
+    row.setGeometryBuffer(flat);
+    const int64_t building = row.insert();
+    ASSERT_GT(building, 0);
+    doc->UndoCheckpoint(QStringLiteral("New feature"), kvon::UndoType_Default);
+
+    const auto onGround = [&](const char* when) {
+        SCOPED_TRACE(when);
+        kvon::FeatureEditGizmo* gizmo = editGizmo();
+        ASSERT_NE(gizmo, nullptr);
+        ASSERT_EQ(gizmo->vertexHandles().size(), 4u);
+        for (const auto& handle : gizmo->vertexHandles()) {
+            ASSERT_TRUE(handle->valid());
+            EXPECT_NEAR(tool->localEdit2World_D(Vec3d(handle->Position())).z, ground, 1e-3);
+        }
+        ASSERT_NE(gizmo->polylineGizmo(), nullptr);
+        const kvon::GeometryBuffer& outline = gizmo->polylineGizmo()->geometry();
+        ASSERT_EQ(outline.point_count(), 5u);
+        for (size_t i = 0; i < outline.point_count(); ++i)
+            EXPECT_NEAR(tool->localEdit2World_D(outline.GetPoint(i)).z, ground, 1e-3) << i;
+    };
+    select(L"Building", {building});
+    onGround("selected");
+
+    // A drag from the handle as drawn moves that corner; the building stays 2-D.
+    const size_t steps = doc->checkpoints.size();
+    drag(pixel(10, 10, ground), pixel(15, 12, ground));
+    settle();
+    ASSERT_EQ(doc->checkpoints.size(), steps + 1);
+    const std::vector<Vec3d> moved = stored(L"Building", building);
+    ASSERT_EQ(moved.size(), 5u);
+    EXPECT_NEAR(moved[2].x, kX + 15, 0.5);
+    EXPECT_NEAR(moved[2].y, kY + 12, 0.5);
+    onGround("after the drag");
+}
+
 TEST_F(EditToolTest, TwoQuickGesturesMakeTwoStepsInTheirOrder)
 {
     const int64_t building = drawFeature(L"Building", {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}}, true);
@@ -638,6 +695,52 @@ TEST_F(EditToolTest, ContextMenuBitsFollowTheSelection)
         EXPECT_EQ(flags, c.flags);
         EXPECT_EQ(flags & (0x80u | 0x400u | 0x800u), 0u);
     }
+}
+
+TEST_F(EditToolTest, ShapingTheTerrainOfACoverageGivesItsElevationGripWhoseDragIsOneStep)
+{
+    // From the south at 45 degrees, where the grip's arrow shows.
+    gc->setViewPoint(kvon::ViewPoint({kX, kY - 80, 80}, {kX, kY, 0}, {0, 0, 1}));
+    const int64_t cover = drawFeature(L"Coverage", {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}}, true);
+    select(L"Coverage", {cover});
+    EXPECT_EQ(tool->FindElevationGizmo(), nullptr) << "editing vertices: no grip";
+    ASSERT_NE(editGizmo(), nullptr);
+    const std::vector<Vec3d> original = stored(L"Coverage", cover);
+
+    kvon::AppLayer::InteractionContext* context = doc->GetInteractionContext();
+    context->setEditMode(kvon::AppLayer::InteractionContext::eEditRoadsideGrading);
+    settle();
+    const kvon::ElevationGizmo* grip = tool->FindElevationGizmo();
+    ASSERT_NE(grip, nullptr);
+    EXPECT_EQ(tool->FindEditGizmo(), nullptr);
+    EXPECT_EQ(grip->feature().classFeatureID(), kvon::ClassFeatureID(model->Db()->GetClassID(L"Coverage"), cover));
+    EXPECT_EQ(tool->ContextMenuFlags() & 0x28u, 0x28u);
+    ASSERT_NE(grip->axis(), nullptr);
+
+    // Up the arrow by 40 pixels through the tool.
+    tool->animate(0.0);
+    const kvon::Mat4f& m = grip->axis()->transformation();
+    const Vec3d arrow = gc->world2Screen(tool->localEdit2World_D(grip->anchor() + Vec3d(0, 0, 0.4 * double(m(0, 0)))));
+    const size_t steps = doc->checkpoints.size();
+    drag(QPointF(arrow.x, arrow.y), QPointF(arrow.x, arrow.y - 40));
+    settle();
+    ASSERT_EQ(doc->checkpoints.size(), steps + 1);
+    EXPECT_EQ(doc->checkpoints.back().text, QStringLiteral("Edit feature"));
+    const std::vector<Vec3d> raised = stored(L"Coverage", cover);
+    ASSERT_EQ(raised.size(), original.size());
+    EXPECT_GT(raised.front().z, 1.0);
+    for (size_t i = 0; i < raised.size(); ++i) {
+        EXPECT_NEAR(raised[i].z, raised.front().z, 1e-6) << "one elevation for every point";
+        EXPECT_NEAR(raised[i].x, original[i].x, 1e-6);
+    }
+    EXPECT_NE(tool->FindElevationGizmo(), nullptr) << "built again after the commit";
+    doc->UndoSomething();
+    EXPECT_EQ(stored(L"Coverage", cover), original);
+
+    context->setEditMode(kvon::AppLayer::InteractionContext::eEditGeometry);
+    settle();
+    EXPECT_EQ(tool->FindElevationGizmo(), nullptr);
+    EXPECT_NE(editGizmo(), nullptr);
 }
 
 TEST_F(EditToolTest, RescalingATerrainOverlayStoresItsPlacementInOneStep)
