@@ -11,6 +11,9 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_VisAPI/SceneGraph.h>
+#include <Oriv_VisAPI/Shape.h>
+#include <Oriv_Navigation/Navigation.h>
 #include <Oriv_Visualization/ICanvas.h>
 
 #include <QCoreApplication>
@@ -92,6 +95,7 @@ bool FeatureEditGizmo::Initialize()
 void FeatureEditGizmo::InitializeNodes()
 {
     clearShapes();
+    m_handleMeshes.clear();
     ClearPolylineGizmo();
     m_handles.clear();
     if (!m_geometry || !m_tool)
@@ -110,10 +114,10 @@ void FeatureEditGizmo::InitializeNodes()
             std::shared_ptr<VertexHandleGizmo> handle;
             if (type == ClassType_Pipeline)
                 handle = std::make_shared<SlopeVertexHandleGizmo>(m_tool, m_tool->localEditCS(), int16_t(classID),
-                    m_objectInfo.featureID(), m_geometry.get(), m_markupInfo.style.allowEdit3d, int(i));
+                    m_objectInfo.featureID(), m_geometry.get(), m_markupInfo.style.allowEdit3d, int(i), true);
             else
                 handle = std::make_shared<VertexHandleGizmo>(m_tool, m_tool->localEditCS(), int16_t(classID),
-                    m_geometry.get(), m_markupInfo.style.allowEdit3d, int(i));
+                    m_geometry.get(), m_markupInfo.style.allowEdit3d, int(i), nullptr, true);
             if (!IsShown())
                 handle->Hide();
             m_handles.push_back(handle);
@@ -185,6 +189,60 @@ void FeatureEditGizmo::UpdateVertexGizmos(float, float, double)
         handle->SetPosition(Vec3f(float(p.x), float(p.y), float(z)));
         handle->SetSize(scale, scale, scale);
     }
+    updateHandleMeshes();
+}
+
+void FeatureEditGizmo::updateHandleMeshes()
+{
+    // Large enough that a feature of thousands of vertices has few meshes,
+    // small enough that a drag makes little again.
+    constexpr size_t handlesPerMesh = 256;
+    if (!m_boxShape) {
+        m_boxShape = VertexHandleGizmo::BoxShape();
+        m_coneShape = VertexHandleGizmo::ConeShape();
+    }
+    const bool conesShown = m_tool && m_tool->navigation().phi() >= double(0.1f);
+    const size_t meshes = (m_handles.size() + handlesPerMesh - 1) / handlesPerMesh;
+    if (m_handleMeshes.size() != meshes) {
+        for (const HandleMesh& mesh : m_handleMeshes) {
+            removeShape(mesh.boxes);
+            removeShape(mesh.cones);
+        }
+        m_handleMeshes.assign(meshes, HandleMesh());
+    }
+    for (size_t m = 0; m < meshes; ++m) {
+        HandleMesh& mesh = m_handleMeshes[m];
+        std::vector<std::pair<size_t, Mat4f>> placed;
+        bool cones = false;
+        for (size_t h = m * handlesPerMesh; h < std::min(m_handles.size(), (m + 1) * handlesPerMesh); ++h) {
+            const VertexHandleGizmo& handle = *m_handles[h];
+            if (!handle.valid())
+                continue;
+            const Vec3f p = handle.Position();
+            placed.emplace_back(h, Mat4f::translation(Vec3f(p.x, p.y, p.z + handle.OffsetZ()))
+                                       * Mat4f::scaling(handle.Size()));
+            cones = cones || handle.withCone();
+        }
+        if (mesh.boxes != -1 && placed == mesh.drawn && conesShown == mesh.conesShown)
+            continue;
+        auto boxes = std::make_shared<SceneGraph>();
+        auto coneGraph = std::make_shared<SceneGraph>();
+        for (const auto& [h, matrix] : placed) {
+            boxes->addShape(m_boxShape, matrix, m_handles[h]->boxPick());
+            if (conesShown && m_handles[h]->withCone())
+                coneGraph->addShape(m_coneShape, matrix, m_handles[h]->conePick());
+        }
+        if (mesh.boxes == -1)
+            mesh.boxes = addShape(boxes, 1, std::string());
+        else
+            setShape(mesh.boxes, boxes);
+        if (cones && mesh.cones == -1)
+            mesh.cones = addShape(coneGraph, 1, std::string());
+        else if (mesh.cones != -1)
+            setShape(mesh.cones, coneGraph);
+        mesh.drawn = std::move(placed);
+        mesh.conesShown = conesShown;
+    }
 }
 
 void FeatureEditGizmo::Show()
@@ -231,11 +289,13 @@ std::shared_ptr<GripGizmo> FeatureEditGizmo::GetGripNode(const ObjectInfo& pick)
 
 std::shared_ptr<VertexHandleGizmo> FeatureEditGizmo::handleAt(float x, float y) const
 {
-    for (const std::shared_ptr<VertexHandleGizmo>& handle : m_handles) {
-        ObjectInfo pick;
-        if (handle->hitTest(Vec2f(x, y), -1, pick) && handle->hit(pick))
+    // The handles' meshes name the handle part that was hit.
+    ObjectInfo pick;
+    if (!const_cast<FeatureEditGizmo*>(this)->hitTest(Vec2f(x, y), -1, pick))
+        return nullptr;
+    for (const std::shared_ptr<VertexHandleGizmo>& handle : m_handles)
+        if (handle->hit(pick))
             return handle;
-    }
     return nullptr;
 }
 
@@ -491,9 +551,10 @@ bool FeatureEditGizmo::onGizmoUpdate(float mouseX, float mouseY, double time)
 {
     if (IsDone())
         return false;
-    UpdateVertexGizmos(mouseX, mouseY, time);
+    // A handle that found its terrain only now is placed in the same update.
     for (const std::shared_ptr<VertexHandleGizmo>& handle : m_handles)
         handle->onGizmoUpdate(mouseX, mouseY, time);
+    UpdateVertexGizmos(mouseX, mouseY, time);
     if (m_polyline)
         m_polyline->onGizmoUpdate(mouseX, mouseY, time);
     return true;

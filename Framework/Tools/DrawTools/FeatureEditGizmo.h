@@ -14,11 +14,13 @@
 
 #include <Framework/Tools/DrawTools/EditGizmoBase.h>
 
+#include <Oriv_Platform/Math/Mat.h>
 #include <Oriv_Platform/ObjectInfo.h>
 #include <Oriv_VisAPI/MouseEvent.h>
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kvon {
@@ -27,6 +29,7 @@ class EditTool;
 class GeometryBuffer;
 class LocalCS;
 class PolylineGizmo;
+struct Shape;
 class VertexHandleGizmo;
 
 class FeatureEditGizmo : public EditGizmoBase {
@@ -76,6 +79,8 @@ public:
     const std::vector<std::shared_ptr<VertexHandleGizmo>>& vertexHandles() const { return m_handles; }
     const std::shared_ptr<VertexHandleGizmo>& activeHandle() const { return m_activeHandle; }
     const PolylineGizmo* polylineGizmo() const { return m_polyline.get(); }
+    // How many meshes draw and pick the handles (one per group of handles).
+    size_t handleMeshCount() const { return m_handleMeshes.size(); }
 
 protected:
     FeatureEditGizmo(
@@ -93,6 +98,15 @@ protected:
     std::wstring getConfigFilename() const;
 
 private:
+    // A group of handles drawn and picked as one mesh of boxes and one of
+    // cones; made again only when a handle of the group moved or resized.
+    struct HandleMesh {
+        int boxes = -1;
+        int cones = -1;
+        bool conesShown = false;
+        std::vector<std::pair<size_t, Mat4f>> drawn; // handle, placement
+    };
+    void updateHandleMeshes();
     void releaseActiveHandle();
     // A 2-D geometry as it is drawn: on the terrain under its handles.
     std::shared_ptr<GeometryBuffer> drapedGeometry() const;
@@ -107,6 +121,9 @@ private:
     std::shared_ptr<VertexHandleGizmo> m_activeHandle;
     std::unique_ptr<PolylineGizmo> m_polyline;
     MouseEvent m_pressEvent;
+    std::vector<HandleMesh> m_handleMeshes;
+    std::shared_ptr<Shape> m_boxShape;
+    std::shared_ptr<Shape> m_coneShape;
 };
 
 } // namespace kvon

@@ -38,8 +38,7 @@ Gizmo3D::Gizmo3D(ICanvas* canvas, const LocalCS* localCS, const Vec3f& position,
 Gizmo3D::~Gizmo3D()
 {
     endEdit();
-    if (const std::shared_ptr<GizmoLayer> layer = m_layer.lock())
-        layer->removeGizmo(m_selectionID);
+    dropFromLayer();
 }
 
 bool Gizmo3D::OnMouseButtonDown(const MouseEvent&) { return false; }
@@ -69,8 +68,7 @@ void Gizmo3D::Hide()
     if (!m_shown)
         return;
     m_shown = false;
-    if (const std::shared_ptr<GizmoLayer> layer = m_layer.lock())
-        layer->removeGizmo(m_selectionID);
+    dropFromLayer();
     for (const auto& child : m_children)
         child.second->Hide();
 }
@@ -211,6 +209,15 @@ void Gizmo3D::clearShapes()
 {
     m_shapes.clear();
     m_children.clear();
+    dropFromLayer();
+}
+
+void Gizmo3D::dropFromLayer() const
+{
+    // Thousands of handles that never drew leave the layer as it is.
+    if (!m_inLayer)
+        return;
+    m_inLayer = false;
     if (const std::shared_ptr<GizmoLayer> layer = m_layer.lock())
         layer->removeGizmo(m_selectionID);
 }
@@ -256,7 +263,7 @@ bool Gizmo3D::nearestHit(const Ray& ray, double& best, ObjectInfo& object) const
         MeshHit hit;
         if (entry.visible && entry.tree && entry.tree->intersect(ray, best, hit)) {
             best = hit.distance;
-            object = shapeSelectionID(id);
+            object = entry.tree->mesh().triangleObject(hit.triangle);
             found = true;
         }
     }
@@ -413,7 +420,8 @@ void Gizmo3D::rebuild(int id, ShapeEntry& entry)
             for (const Vec3f& p : node.shape->positions)
                 world.push_back(localToWorld(m.transformPoint(Vec3d(p))));
             if (!world.empty() && node.shape->triangleCount() > 0)
-                mesh->addFeature(object, world, node.shape->indices, node.shape->color);
+                mesh->addFeature(node.pick == ObjectInfo() ? object : node.pick, world, node.shape->indices,
+                                 node.shape->color);
         }
         if (mesh->triangleCount() > 0 && mesh->isValid())
             entry.tree = std::make_shared<const MeshBVH>(std::move(mesh));
@@ -426,8 +434,10 @@ void Gizmo3D::publish(int id, const ShapeEntry& entry) const
     const std::shared_ptr<GizmoLayer> layer = m_layer.lock();
     if (!layer)
         return;
-    if (m_shown && entry.visible && entry.tree)
+    if (m_shown && entry.visible && entry.tree) {
         layer->setShape(m_selectionID, id, entry.tree, m_inSceneDepth);
+        m_inLayer = true;
+    }
     else
         layer->removeShape(m_selectionID, id);
 }

@@ -178,6 +178,7 @@ private:
     void rebuild(int id, ShapeEntry& entry);
     void publish(int id, const ShapeEntry& entry) const;
     void rebuildAll();
+    void dropFromLayer() const;
     // The nearest visible shape of this gizmo and its children along the ray
     // closer than `best`.
     bool nearestHit(const Ray& ray, double& best, ObjectInfo& object) const;
@@ -191,6 +192,7 @@ private:
     int m_renderMode;
     bool m_shown = true;
     bool m_inSceneDepth = false;
+    mutable bool m_inLayer = false; // some shape was published since the last removal
     bool m_selected = false;
     bool m_mouseOver = false;
     bool m_autoHighlight = true;

@@ -32,6 +32,7 @@
 #include <Oriv_VisAPI/AxisGizmo.h>
 #include <Oriv_Visualization/BrivoCamera.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/GizmoLayer.h>
 #include <Oriv_Visualization/RenderList.h>
 #include <Oriv_Visualization/SceneMesh.h>
 #include <Oriv_Visualization/TerrainOverlayConfig.h>
@@ -796,6 +797,61 @@ TEST_F(EditToolTest, ADocumentClosedDuringACommitWaitsForIt)
 // Run by hand (README, Benchmarks): rebuilding the edit tool's gizmos (edit
 // gizmo with a handle per vertex, edge labels' frame, the selection's box)
 // for one feature of 10,000 vertices.
+TEST_F(EditToolTest, TheHandlesOfAFeatureAreFewMeshesAndADragMakesOneAgain)
+{
+    // A ring of n vertices and one of 4n: the work counted is what reaches
+    // the gizmo layer (each a picking tree built and published).
+    struct Seen {
+        size_t handles = 0, meshes = 0, published = 0, idle = 0, drag = 0;
+    };
+    const auto measure = [&](int n) {
+        Seen seen;
+        std::vector<std::pair<double, double>> ring;
+        for (int i = 0; i < n; ++i) {
+            const double a = 2.0 * M_PI * i / n;
+            ring.emplace_back(50.0 * std::cos(a), 50.0 * std::sin(a));
+        }
+        const int64_t building = drawFeature(L"Building", ring, true);
+        const auto layer = gc->gizmoLayer();
+        const uint64_t before = layer->revision();
+        select(L"Building", {building});
+        kvon::FeatureEditGizmo* gizmo = editGizmo();
+        EXPECT_NE(gizmo, nullptr);
+        if (!gizmo)
+            return seen;
+        seen.handles = gizmo->vertexHandles().size();
+        seen.meshes = gizmo->handleMeshCount();
+        seen.published = size_t(layer->revision() - before);
+        // The first frame may draw the outline again over the new handles;
+        // from then on a frame without changes makes nothing.
+        tool->animate(0.0);
+        uint64_t mark = layer->revision();
+        tool->animate(0.0);
+        seen.idle = size_t(layer->revision() - mark);
+        mouse(QEvent::MouseButtonPress, pixel(50, 0));
+        mouse(QEvent::MouseMove, pixel(50, 0) + QPointF(6, 0));
+        mark = layer->revision();
+        mouse(QEvent::MouseMove, pixel(50, 0) + QPointF(12, 0));
+        seen.drag = size_t(layer->revision() - mark);
+        EXPECT_NE(gizmo->activeHandle(), nullptr) << "a handle is dragged";
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        tool->OnKeyDown(&escape);
+        mouse(QEvent::MouseButtonRelease, pixel(50, 0) + QPointF(12, 0));
+        settle();
+        return seen;
+    };
+    const Seen small = measure(600), large = measure(2400);
+    EXPECT_EQ(small.handles, 600u);
+    EXPECT_EQ(large.handles, 2400u);
+    EXPECT_LE(large.meshes, 10u) << "a mesh for many handles, not one each";
+    EXPECT_LE(large.published, 4 * small.published + 4) << "the rebuild grows with the handles, no faster";
+    EXPECT_LT(large.published, large.handles / 20);
+    EXPECT_EQ(small.idle, 0u) << "a frame without changes makes nothing again";
+    EXPECT_EQ(large.idle, 0u);
+    EXPECT_GT(large.drag, 0u);
+    EXPECT_EQ(large.drag, small.drag) << "a drag makes its handle's mesh and the outline again, whatever the size";
+}
+
 TEST_F(EditToolTest, DISABLED_GizmoRebuildFor10000Vertices)
 {
     std::vector<std::pair<double, double>> ring;
