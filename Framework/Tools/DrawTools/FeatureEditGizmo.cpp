@@ -45,6 +45,10 @@ FeatureEditGizmo::FeatureEditGizmo(EditTool* tool, const LocalCS* localCS, const
     , m_objectInfo(object)
 {
     m_pressEvent.x = m_pressEvent.y = -1.0f;
+    // On the ground under a feature: its walls and roof hide the far ones,
+    // as they hide the selection's box, rather than the handles covering
+    // the feature they edit.
+    setDrawnInSceneDepth(true);
     Initialize();
 }
 
@@ -55,6 +59,7 @@ FeatureEditGizmo::FeatureEditGizmo(
     , m_objectInfo(object)
 {
     m_pressEvent.x = m_pressEvent.y = -1.0f;
+    setDrawnInSceneDepth(true);
     if (initializer)
         initializer->run(this);
 }
@@ -129,10 +134,7 @@ void FeatureEditGizmo::UpdatePolylineGizmo()
         return;
     if (!m_polyline) {
         m_polyline = std::make_unique<PolylineGizmo>(canvas(), m_tool->localEditCS(), m_tool->Gen());
-        if (IsShown())
-            m_polyline->Show();
-        else
-            m_polyline->Hide();
+        showPolyline();
     }
     m_polyline->UpdateGeom(m_editGeometry->Is3D() ? m_editGeometry.get() : drapedGeometry().get(), &m_markupInfo.style);
 }
@@ -180,6 +182,44 @@ void FeatureEditGizmo::UpdateVertexGizmos(float, float, double)
     updateHandleMeshes();
 }
 
+void FeatureEditGizmo::showPolyline()
+{
+    // The outline goes with the handles: on a feature seen small it too
+    // would cover what it edits.
+    if (!m_polyline)
+        return;
+    if (IsShown() && m_roomy)
+        m_polyline->Show();
+    else
+        m_polyline->Hide();
+}
+
+bool FeatureEditGizmo::handlesHaveRoom() const
+{
+    // As the selection's box does with its grips: on a feature seen smaller
+    // than three handles of 20 pixels the handles would cover what they edit.
+    constexpr double room = 60.0;
+    BBox<3, double> box;
+    for (const std::shared_ptr<VertexHandleGizmo>& handle : m_vertexHandles)
+        if (handle->valid())
+            box.extend(Vec3d(handle->Position()));
+    if (box.isEmpty() || !canvas())
+        return true;
+    double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+    for (int k = 0; k < 8; ++k) {
+        const Vec3d corner((k & 1) ? box.max.x : box.min.x, (k & 2) ? box.max.y : box.min.y,
+                           (k & 4) ? box.max.z : box.min.z);
+        const Vec3d at = canvas()->world2Screen(localToWorld(corner));
+        if (!(at.z >= 0.0))
+            return true; // partly behind the camera: seen large
+        x0 = std::min(x0, at.x);
+        x1 = std::max(x1, at.x);
+        y0 = std::min(y0, at.y);
+        y1 = std::max(y1, at.y);
+    }
+    return std::max(x1 - x0, y1 - y0) >= room;
+}
+
 void FeatureEditGizmo::updateHandleMeshes()
 {
     // Large enough that a feature of thousands of vertices has few meshes,
@@ -190,6 +230,9 @@ void FeatureEditGizmo::updateHandleMeshes()
         m_coneShape = VertexHandleGizmo::ConeShape();
     }
     const bool conesShown = m_tool && m_tool->navigation().phi() >= double(0.1f);
+    const bool roomy = handlesHaveRoom();
+    m_roomy = roomy;
+    showPolyline();
     const size_t meshes = (m_vertexHandles.size() + handlesPerMesh - 1) / handlesPerMesh;
     if (m_handleMeshes.size() != meshes) {
         for (const HandleMesh& mesh : m_handleMeshes) {
@@ -204,7 +247,7 @@ void FeatureEditGizmo::updateHandleMeshes()
         bool cones = false;
         for (size_t h = m * handlesPerMesh; h < std::min(m_vertexHandles.size(), (m + 1) * handlesPerMesh); ++h) {
             const VertexHandleGizmo& handle = *m_vertexHandles[h];
-            if (!handle.valid())
+            if (!handle.valid() || !roomy)
                 continue;
             const Vec3f p = handle.Position();
             placed.emplace_back(h, Mat4f::translation(Vec3f(p.x, p.y, p.z + handle.OffsetZ()))
@@ -238,8 +281,7 @@ void FeatureEditGizmo::Show()
     EditGizmoBase::Show();
     for (const std::shared_ptr<VertexHandleGizmo>& handle : m_vertexHandles)
         handle->Show();
-    if (m_polyline)
-        m_polyline->Show();
+    showPolyline();
 }
 
 void FeatureEditGizmo::Hide()

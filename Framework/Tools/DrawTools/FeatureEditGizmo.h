@@ -97,6 +97,9 @@ private:
         std::vector<std::pair<size_t, Mat4f>> drawn; // handle, placement
     };
     void updateHandleMeshes();
+    // The feature is seen large enough for its handles.
+    bool handlesHaveRoom() const;
+    void showPolyline();
     void releaseActiveHandle();
     // A 2-D geometry as it is drawn: on the terrain under its handles.
     std::shared_ptr<GeometryBuffer> drapedGeometry() const;
@@ -109,6 +112,7 @@ private:
     std::vector<HandleMesh> m_handleMeshes;
     std::shared_ptr<Shape> m_boxShape;
     std::shared_ptr<Shape> m_coneShape;
+    bool m_roomy = true;
 };
 
 } // namespace kvon
