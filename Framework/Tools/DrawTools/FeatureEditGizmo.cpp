@@ -2,6 +2,7 @@
 
 #include <Framework/KvonView.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
+#include <Framework/Tools/DrawTools/GizmoScreenScale.h>
 #include <Framework/Tools/DrawTools/PlaygroundGenerator.h>
 #include <Framework/Tools/DrawTools/PolylineGizmo.h>
 #include <Framework/Tools/DrawTools/SlopeVertexHandleGizmo.h>
@@ -199,25 +200,11 @@ bool FeatureEditGizmo::handlesHaveRoom() const
     // As the selection's box does with its grips: on a feature seen smaller
     // than three handles of 20 pixels the handles would cover what they edit.
     constexpr double room = 60.0;
-    BBox<3, double> box;
+    BBox<3, float> box;
     for (const std::shared_ptr<VertexHandleGizmo>& handle : m_vertexHandles)
         if (handle->valid())
-            box.extend(Vec3d(handle->Position()));
-    if (box.isEmpty() || !canvas())
-        return true;
-    double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
-    for (int k = 0; k < 8; ++k) {
-        const Vec3d corner((k & 1) ? box.max.x : box.min.x, (k & 2) ? box.max.y : box.min.y,
-                           (k & 4) ? box.max.z : box.min.z);
-        const Vec3d at = canvas()->world2Screen(localToWorld(corner));
-        if (!(at.z >= 0.0))
-            return true; // partly behind the camera: seen large
-        x0 = std::min(x0, at.x);
-        x1 = std::max(x1, at.x);
-        y0 = std::min(y0, at.y);
-        y1 = std::max(y1, at.y);
-    }
-    return std::max(x1 - x0, y1 - y0) >= room;
+            box.extend(handle->Position());
+    return box.isEmpty() || !canvas() || GizmoScreenExtent(*this, box) >= room;
 }
 
 void FeatureEditGizmo::updateHandleMeshes()

@@ -67,6 +67,22 @@ std::map<ObjectInfo, TileMeshDrawn> tileMeshCollect(Database* db, const TileMesh
 }
 
 // Plan distance of p from the segment a-b.
+// The height of the drawn ground triangle under a plan point.
+bool tileMeshGroundAt(const std::vector<std::array<Vec3d, 3>>& ground, double x, double y, double& z)
+{
+    for (const auto& tri : ground) {
+        const Vec3d &a = tri[0], &b = tri[1], &c = tri[2];
+        const double det = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+        const double u = ((x - a.x) * (c.y - a.y) - (c.x - a.x) * (y - a.y)) / det;
+        const double v = ((b.x - a.x) * (y - a.y) - (x - a.x) * (b.y - a.y)) / det;
+        if (u >= -1e-9 && v >= -1e-9 && u + v <= 1 + 1e-9) {
+            z = a.z + u * (b.z - a.z) + v * (c.z - a.z);
+            return true;
+        }
+    }
+    return false;
+}
+
 double tileMeshSegmentDistance(const Vec3d& p, const Vec3d& a, const Vec3d& b)
 {
     const double dx = b.x - a.x, dy = b.y - a.y;
@@ -425,19 +441,7 @@ TEST(TileMeshGenerator, FlatAreasLieOnTheDrawnGroundAtEveryCornerAndBetween)
     });
     ASSERT_FALSE(ground.empty());
     ASSERT_FALSE(drawn.empty());
-    const auto groundAt = [&](double x, double y, double& z) {
-        for (const auto& tri : ground) {
-            const Vec3d &a = tri[0], &b = tri[1], &c = tri[2];
-            const double det = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
-            const double u = ((x - a.x) * (c.y - a.y) - (c.x - a.x) * (y - a.y)) / det;
-            const double v = ((b.x - a.x) * (y - a.y) - (x - a.x) * (b.y - a.y)) / det;
-            if (u >= -1e-9 && v >= -1e-9 && u + v <= 1 + 1e-9) {
-                z = a.z + u * (b.z - a.z) + v * (c.z - a.z);
-                return true;
-            }
-        }
-        return false;
-    };
+    const auto groundAt = [&](double x, double y, double& z) { return tileMeshGroundAt(ground, x, y, z); };
     double area2 = 0.0;
     int checked = 0;
     for (const auto& tri : drawn) {
@@ -494,20 +498,7 @@ TEST(TileMeshGenerator, RoadsLieOnTheDrawnGroundAcrossTheirWidthAndBetweenTheirP
     });
     ASSERT_FALSE(ground.empty());
     ASSERT_FALSE(roadCorners.empty());
-    // The height of the drawn ground triangle under a plan point.
-    const auto groundAt = [&](double x, double y, double& z) {
-        for (const auto& tri : ground) {
-            const Vec3d &a = tri[0], &b = tri[1], &c = tri[2];
-            const double det = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
-            const double u = ((x - a.x) * (c.y - a.y) - (c.x - a.x) * (y - a.y)) / det;
-            const double v = ((b.x - a.x) * (y - a.y) - (x - a.x) * (b.y - a.y)) / det;
-            if (u >= -1e-9 && v >= -1e-9 && u + v <= 1 + 1e-9) {
-                z = a.z + u * (b.z - a.z) + v * (c.z - a.z);
-                return true;
-            }
-        }
-        return false;
-    };
+    const auto groundAt = [&](double x, double y, double& z) { return tileMeshGroundAt(ground, x, y, z); };
     // Within the terrain's full rows of nodes (300 nodes: 16 rows of 18;
     // elsewhere the ground is filler); the mesh's corners are single
     // precision.
