@@ -371,19 +371,7 @@ std::shared_ptr<SceneGraph> BBoxGizmo::wireGraph(float width) const
 
 bool BBoxGizmo::roomForGrips() const
 {
-    double x0 = std::numeric_limits<double>::max(), y0 = x0, x1 = -x0, y1 = -x0;
-    for (int k = 0; k < 8; ++k) {
-        const Vec3f corner(k & 1 ? m_box.max.x : m_box.min.x, k & 2 ? m_box.max.y : m_box.min.y,
-                           k & 4 ? m_box.max.z : m_box.min.z);
-        const Vec3d at = local2Screen(corner);
-        if (!(at.z > 0.0))
-            return true; // reaching behind the eye: seen large
-        x0 = std::min(x0, at.x);
-        x1 = std::max(x1, at.x);
-        y0 = std::min(y0, at.y);
-        y1 = std::max(y1, at.y);
-    }
-    return std::max(x1 - x0, y1 - y0) >= bboxGripRoom;
+    return GizmoScreenExtent(*this, m_box) >= bboxGripRoom; // reaching behind the eye: seen large
 }
 
 void BBoxGizmo::showGrips(bool shown)

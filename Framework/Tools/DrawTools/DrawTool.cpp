@@ -28,6 +28,8 @@
 #include <Oriv_Platform/Units/UnitConverter.h>
 #include <Oriv_UiComponents/MiniToolBar.h>
 #include <Oriv_UiComponents/MiniToolBarEdit.h>
+
+#include <QCoreApplication>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/ICamera.h>
 #include <Oriv_Visualization/ICanvas.h>
@@ -493,6 +495,17 @@ bool DrawTool::OnKeyDown(QKeyEvent* event)
         UpdateMarkup(!(m_modifiers & Qt::ControlModifier));
         FinishDraw();
         return true;
+    }
+    // The bar is a window of its own, which the keyboard does not reach
+    // while the view has it: a length typed over the view goes to its edit.
+    if (MiniToolBarEdit* edit = segmentLengthEdit(); edit && edit->isVisible() && !edit->hasFocus()) {
+        const QString text = event->text();
+        const bool number = text.size() == 1
+            && (text.front().isDigit() || text == QLatin1String(".") || text == QLatin1String(","));
+        if (number || (key == Qt::Key_Backspace && edit->isModified())) {
+            QCoreApplication::sendEvent(edit, event);
+            return true;
+        }
     }
     return DrawToolBase::OnKeyDown(event);
 }

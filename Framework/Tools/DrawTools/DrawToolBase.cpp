@@ -165,6 +165,22 @@ bool DrawToolBase::WorldToScreen(const Vec3d& world, Vec<3, float>& screen) cons
     return pixel.z >= 0.0;
 }
 
+void DrawToolBase::GeometryToLocalEdit(GeometryBuffer& geometry, const LocalCS* frame)
+{
+    if (!frame || !frame->isInitialized())
+        return;
+    for (size_t i = 0; i < geometry.point_count(); ++i)
+        geometry.SetPoint(i, frame->world2LocalPoint(geometry.GetPoint(i)));
+}
+
+void DrawToolBase::GeometryToModel(GeometryBuffer& geometry, const LocalCS* frame)
+{
+    if (!frame || !frame->isInitialized())
+        return;
+    for (size_t i = 0; i < geometry.point_count(); ++i)
+        geometry.SetPoint(i, frame->local2WorldPoint(geometry.GetPoint(i)));
+}
+
 void DrawToolBase::RegenRegions(const std::map<short, std::vector<BBox2d>>* regions)
 {
     KvonView* documentView = View();

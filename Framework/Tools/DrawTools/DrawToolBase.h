@@ -31,6 +31,7 @@ namespace kvon {
 class DrawToolSettings;
 class EditGizmoBase;
 class GeometryBuffer;
+class LocalCS;
 class PlaygroundGenerator;
 
 class DrawToolBase : public NavToolBase {
@@ -44,6 +45,11 @@ public:
 
     // The tool's edit gizmo; the base has none.
     virtual EditGizmoBase* FindEditGizmo();
+
+    // Every point of the buffer between the model's coordinates and a local
+    // edit frame; nothing without an initialised frame.
+    static void GeometryToLocalEdit(GeometryBuffer& geometry, const LocalCS* frame);
+    static void GeometryToModel(GeometryBuffer& geometry, const LocalCS* frame);
 
     const std::shared_ptr<DrawToolSettings>& Settings() const { return m_settings; }
 

@@ -18,6 +18,7 @@
 #include <Framework/Tools/DrawTools/EdgeLengthGizmo.h>
 #include <Framework/Tools/DrawTools/EditGizmoBase.h>
 #include <Framework/Tools/DrawTools/EditToolHandler.h>
+#include <Framework/Tools/DrawTools/ElevationGizmo.h>
 #include <Framework/Tools/DrawTools/FeatureEditGizmo.h>
 #include <Framework/Tools/DrawTools/MarkupInfo.h>
 
@@ -85,22 +86,6 @@ void editToolNotAvailable(const char* what)
 bool editToolIsComponent(ClassType type)
 {
     return Bridge::IsComponentClassType(type, false) || Tunnel::IsComponentClassType(type, false);
-}
-
-void editToolGeometryToLocal(GeometryBuffer& geometry, const LocalCS* frame)
-{
-    if (!frame || !frame->isInitialized())
-        return;
-    for (size_t i = 0; i < geometry.point_count(); ++i)
-        geometry.SetPoint(i, frame->world2LocalPoint(geometry.GetPoint(i)));
-}
-
-void editToolGeometryToModel(GeometryBuffer& geometry, const LocalCS* frame)
-{
-    if (!frame || !frame->isInitialized())
-        return;
-    for (size_t i = 0; i < geometry.point_count(); ++i)
-        geometry.SetPoint(i, frame->local2WorldPoint(geometry.GetPoint(i)));
 }
 
 // The row's stored geometry, owned by the caller (empty when it has none).
@@ -304,6 +289,19 @@ EditGizmoBase* EditTool::FindEditGizmo()
     return const_cast<EditGizmoBase*>(static_cast<const EditTool*>(this)->FindEditGizmo());
 }
 
+const ElevationGizmo* EditTool::FindElevationGizmo() const
+{
+    for (auto it = m_gizmos.rbegin(); it != m_gizmos.rend(); ++it)
+        if (const auto* grip = dynamic_cast<const ElevationGizmo*>(*it))
+            return grip;
+    return nullptr;
+}
+
+bool EditTool::hasElevationGizmo() const
+{
+    return FindElevationGizmo() != nullptr;
+}
+
 int64_t EditTool::GetEditGizmoFeatureID() const
 {
     const auto* gizmo = dynamic_cast<const FeatureEditGizmo*>(FindEditGizmo());
@@ -442,7 +440,9 @@ void EditTool::UpdateGizmos(bool notify)
                     const ObjectInfo object(target);
                     ObjectInfo definition;
                     if (type == ClassType_Coverage && editMode != 0) {
-                        editToolNotAvailable("the coverage elevation gizmo");
+                        auto grip = std::make_unique<ElevationGizmo>(this, localEditCS(), object);
+                        if (grip->initialized())
+                            AddGizmo(grip.release(), true);
                     } else if (editToolIsComponent(type)) {
                         // Bridge and tunnel parts are edited by their own framework.
                         return;
@@ -795,7 +795,7 @@ bool EditTool::InitializeMarkup(MarkupInfo& markup, const ObjectInfo& feature)
         markups = markupRow.queryIDs(DatabaseTable::CreateFilterByGuid(parentGuid));
     if (!markups.empty() && markupRow.queryID(markups.front())) {
         std::unique_ptr<GeometryBuffer> geometry(GetGeometry(markupRow));
-        editToolGeometryToLocal(*geometry, localEditCS());
+        GeometryToLocalEdit(*geometry, localEditCS());
         markup.geometry = std::shared_ptr<GeometryBuffer>(geometry.release());
         markup.classFeatureID = markupRow.getClassFeatureID();
         markup.style = settings ? *settings->lineStyle() : MarkupStyle(db->GetDBClassName(feature.classID()).c_str());
@@ -805,7 +805,7 @@ bool EditTool::InitializeMarkup(MarkupInfo& markup, const ObjectInfo& feature)
             markup.style.allowEdit3d = false;
     } else {
         std::unique_ptr<GeometryBuffer> geometry(editToolStoredGeometry(row));
-        editToolGeometryToLocal(*geometry, localEditCS());
+        GeometryToLocalEdit(*geometry, localEditCS());
         markup.geometry = std::shared_ptr<GeometryBuffer>(geometry.release());
         markup.classFeatureID = ClassFeatureID(Markup::DbClassID(db), 0);
         markup.style = settings ? *settings->lineStyle() : MarkupStyle(db->GetDBClassName(feature.classID()).c_str());
@@ -831,7 +831,7 @@ void EditTool::UpdateMarkup(MarkupInfo& markup, const ObjectInfo& feature, const
     const ClassID classID = db->GetClassID(className);
     const ClassType classType = db->GetClassType(classID);
     GeometryBuffer model = *markup.geometry;
-    editToolGeometryToModel(model, localEditCS());
+    GeometryToModel(model, localEditCS());
 
     Markup markupRow(db);
     const bool hasMarkup = markup.classFeatureID.featureID > 0 && markupRow.queryID(markup.classFeatureID.featureID);
@@ -889,7 +889,7 @@ void EditTool::UpdateMarkup(MarkupInfo& markup, const ObjectInfo& feature, const
                 featurizer->FeaturizeMarkup(
                     saved.front().first, second.geom_type(), saved.front().second.styleName, Dom(), made);
         } else {
-            editToolGeometryToModel(second, localEditCS());
+            GeometryToModel(second, localEditCS());
             CityObject copy(db, classID);
             copy.set(CityFeature::_ManualStyle(), row.get(CityFeature::_ManualStyle()));
             copy.setGeometryBuffer(second);
@@ -1064,7 +1064,7 @@ void EditTool::TransformFeatures(const std::vector<ObjectInfo>& objects, const V
         }
         editToolAddRegion(regions, short(classID), geometry.GetBBox2d());
         changed = true;
-        editToolGeometryToLocal(geometry, localEditCS());
+        GeometryToLocalEdit(geometry, localEditCS());
 
         if (scaling) {
             const bool instance = geometry.geom_type() == GeometryBuffer::GT_Point || UsesModelInstance(row);
@@ -1112,7 +1112,7 @@ void EditTool::TransformFeatures(const std::vector<ObjectInfo>& objects, const V
         }
         if ((scaling || angle != 0.0f || moving) && row.isImported())
             row.set(CityObject::_EditState(), fdo::Value(1LL));
-        editToolGeometryToModel(geometry, localEditCS());
+        GeometryToModel(geometry, localEditCS());
         row.setGeometryBuffer(geometry);
         row.update();
         editToolAddRegion(regions, short(classID), geometry.GetBBox2d());
@@ -1144,7 +1144,11 @@ unsigned EditTool::ContextMenuFlags(ClassFeatureID* menuFeature)
         feature = edit->GetObjectInfo()->classFeatureID();
         type = db ? db->GetClassType(feature.classID) : ClassType_Unknown;
     }
-    if (!gizmo) {
+    const ElevationGizmo* grip = gizmo ? nullptr : FindElevationGizmo();
+    if (grip && db) {
+        feature = grip->feature().classFeatureID();
+        type = db->GetClassType(feature.classID);
+    } else if (!gizmo) {
         // The box's features: one kind only (culverts may be several).
         const BBoxGizmo* box = nullptr;
         for (Gizmo* candidate : m_gizmos)

@@ -41,6 +41,7 @@ namespace kvon {
 class CityFeature;
 class EditGizmoBase;
 class EditToolHandler;
+class ElevationGizmo;
 class Gizmo;
 class KvonDocument;
 class MarkupFeaturizer;
@@ -99,6 +100,9 @@ public:
     // The last edit gizmo of the list that is not done; null if none.
     EditGizmoBase* FindEditGizmo() override;
     const EditGizmoBase* FindEditGizmo() const;
+    // The last elevation grip of the list; null if none.
+    const ElevationGizmo* FindElevationGizmo() const;
+    bool hasElevationGizmo() const override;
     // The edited feature's id when the edit gizmo is a feature edit gizmo, else
     // -1.
     int64_t GetEditGizmoFeatureID() const;

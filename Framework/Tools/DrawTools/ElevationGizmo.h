@@ -48,6 +48,7 @@ public:
     bool hit(const ObjectInfo& info) const override;
     bool Requires3dGeometry() override;
 
+    const ObjectInfo& feature() const { return m_feature; }
     const MarkupInfo& markup() const { return m_markup; }
     const Vec3d& anchor() const { return m_anchor; }
     bool dragging() const { return m_dragging; }

@@ -1,8 +1,8 @@
 #include "FeatureEditGizmo.h"
 
-#include <Framework/KvonPrompt.h>
 #include <Framework/KvonView.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
+#include <Framework/Tools/DrawTools/GizmoScreenScale.h>
 #include <Framework/Tools/DrawTools/PlaygroundGenerator.h>
 #include <Framework/Tools/DrawTools/PolylineGizmo.h>
 #include <Framework/Tools/DrawTools/SlopeVertexHandleGizmo.h>
@@ -11,6 +11,9 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_VisAPI/SceneGraph.h>
+#include <Oriv_VisAPI/Shape.h>
+#include <Oriv_Navigation/Navigation.h>
 #include <Oriv_Visualization/ICanvas.h>
 
 #include <QCoreApplication>
@@ -29,17 +32,6 @@ bool featureEditGizmoClosed(const GeometryBuffer& geometry)
         || geometry.geom_type() == GeometryBuffer::GT_MultiPolygon;
 }
 
-QString featureEditGizmoTr(const char* text)
-{
-    return QCoreApplication::translate("kvon::FeatureEditGizmo", text);
-}
-
-void featureEditGizmoRefuse(const char* title, const char* text)
-{
-    KvonPrompt::ask(
-        KvonPrompt::Icon::Warning, KvonPrompt::Over::ActiveWindow, featureEditGizmoTr(title), featureEditGizmoTr(text));
-}
-
 } // namespace
 
 void FeatureEditGizmo::Initializer::run(FeatureEditGizmo* gizmo)
@@ -49,21 +41,26 @@ void FeatureEditGizmo::Initializer::run(FeatureEditGizmo* gizmo)
 }
 
 FeatureEditGizmo::FeatureEditGizmo(EditTool* tool, const LocalCS* localCS, const ObjectInfo& object)
-    : EditGizmoBase(tool, localCS)
+    : EditGizmoGeometryBufferBase(tool, localCS)
     , m_tool(tool)
     , m_objectInfo(object)
 {
     m_pressEvent.x = m_pressEvent.y = -1.0f;
+    // On the ground under a feature: its walls and roof hide the far ones,
+    // as they hide the selection's box, rather than the handles covering
+    // the feature they edit.
+    setDrawnInSceneDepth(true);
     Initialize();
 }
 
 FeatureEditGizmo::FeatureEditGizmo(
     std::shared_ptr<Initializer> initializer, EditTool* tool, const LocalCS* localCS, const ObjectInfo& object)
-    : EditGizmoBase(tool, localCS)
+    : EditGizmoGeometryBufferBase(tool, localCS)
     , m_tool(tool)
     , m_objectInfo(object)
 {
     m_pressEvent.x = m_pressEvent.y = -1.0f;
+    setDrawnInSceneDepth(true);
     if (initializer)
         initializer->run(this);
 }
@@ -72,7 +69,7 @@ FeatureEditGizmo::~FeatureEditGizmo()
 {
     ClearPolylineGizmo();
     releaseActiveHandle();
-    m_handles.clear();
+    m_vertexHandles.clear();
 }
 
 DrawToolBase* FeatureEditGizmo::tool() const
@@ -84,7 +81,7 @@ bool FeatureEditGizmo::Initialize()
 {
     if (!m_tool || !m_tool->InitializeMarkup(m_markupInfo, m_objectInfo))
         return false;
-    m_geometry = m_markupInfo.geometry;
+    m_editGeometry = m_markupInfo.geometry;
     InitializeNodes();
     return true;
 }
@@ -92,31 +89,32 @@ bool FeatureEditGizmo::Initialize()
 void FeatureEditGizmo::InitializeNodes()
 {
     clearShapes();
+    m_handleMeshes.clear();
     ClearPolylineGizmo();
-    m_handles.clear();
-    if (!m_geometry || !m_tool)
+    m_vertexHandles.clear();
+    if (!m_editGeometry || !m_tool)
         return;
     KvonView* view = m_tool->View();
     const Database* db = view ? view->Db() : nullptr;
     const ClassID classID = db ? db->GetClassID(m_markupInfo.style.baseAssetType) : ClassID(-1);
     const ClassType type = db ? db->GetClassType(classID) : ClassType_Unknown;
-    const bool closed = featureEditGizmoClosed(*m_geometry);
-    for (int c = 0; c < m_geometry->cntr_count(); ++c) {
-        const size_t start = m_geometry->cntr_start(c);
-        size_t end = start + m_geometry->cntr_size(c);
+    const bool closed = featureEditGizmoClosed(*m_editGeometry);
+    for (int c = 0; c < m_editGeometry->cntr_count(); ++c) {
+        const size_t start = m_editGeometry->cntr_start(c);
+        size_t end = start + m_editGeometry->cntr_size(c);
         if (closed && end > start)
             --end; // the closing copy of the first vertex has no handle
         for (size_t i = start; i < end; ++i) {
             std::shared_ptr<VertexHandleGizmo> handle;
             if (type == ClassType_Pipeline)
                 handle = std::make_shared<SlopeVertexHandleGizmo>(m_tool, m_tool->localEditCS(), int16_t(classID),
-                    m_objectInfo.featureID(), m_geometry.get(), m_markupInfo.style.allowEdit3d, int(i));
+                    m_objectInfo.featureID(), m_editGeometry.get(), m_markupInfo.style.allowEdit3d, int(i), true);
             else
                 handle = std::make_shared<VertexHandleGizmo>(m_tool, m_tool->localEditCS(), int16_t(classID),
-                    m_geometry.get(), m_markupInfo.style.allowEdit3d, int(i));
+                    m_editGeometry.get(), m_markupInfo.style.allowEdit3d, int(i), nullptr, true);
             if (!IsShown())
                 handle->Hide();
-            m_handles.push_back(handle);
+            m_vertexHandles.push_back(handle);
         }
     }
     UpdateVertexGizmos(0.0f, 0.0f, 0.0);
@@ -133,94 +131,165 @@ void FeatureEditGizmo::ClearPolylineGizmo()
 
 void FeatureEditGizmo::UpdatePolylineGizmo()
 {
-    if (!m_tool || !m_geometry)
+    if (!m_tool || !m_editGeometry)
         return;
     if (!m_polyline) {
         m_polyline = std::make_unique<PolylineGizmo>(canvas(), m_tool->localEditCS(), m_tool->Gen());
-        if (IsShown())
-            m_polyline->Show();
-        else
-            m_polyline->Hide();
+        showPolyline();
     }
-    m_polyline->UpdateGeom(m_geometry.get(), &m_markupInfo.style);
+    m_polyline->UpdateGeom(m_editGeometry->Is3D() ? m_editGeometry.get() : drapedGeometry().get(), &m_markupInfo.style);
+}
+
+std::shared_ptr<GeometryBuffer> FeatureEditGizmo::drapedGeometry() const
+{
+    // Each vertex at its handle's height; the closing copy of a ring at its
+    // first vertex's.
+    auto draped = std::make_shared<GeometryBuffer>(*m_editGeometry);
+    draped->To3D(0.0);
+    for (const std::shared_ptr<VertexHandleGizmo>& handle : m_vertexHandles) {
+        const size_t index = size_t(handle->vertexIndex());
+        if (index >= draped->point_count() || !handle->valid())
+            continue;
+        Vec3d p = draped->GetPoint(index);
+        p.z = handle->Elevation();
+        draped->SetPoint(index, p);
+    }
+    if (featureEditGizmoClosed(*draped))
+        for (int c = 0; c < draped->cntr_count(); ++c) {
+            const size_t start = draped->cntr_start(c), size = draped->cntr_size(c);
+            if (size > 1)
+                draped->SetPoint(start + size - 1, draped->GetPoint(start));
+        }
+    return draped;
 }
 
 void FeatureEditGizmo::UpdateVertexGizmos(float, float, double)
 {
-    if (!m_geometry)
+    if (!m_editGeometry)
         return;
     float scale = ComputeGizmoScreenScale();
     if (scale <= 0.0f)
         scale = 1.0f;
-    for (const std::shared_ptr<VertexHandleGizmo>& handle : m_handles) {
+    for (const std::shared_ptr<VertexHandleGizmo>& handle : m_vertexHandles) {
         const size_t index = size_t(handle->vertexIndex());
-        if (index >= m_geometry->point_count())
+        if (index >= m_editGeometry->point_count())
             continue;
-        const Vec3d p = m_geometry->GetPoint(index);
-        handle->SetPosition(Vec3f(float(p.x), float(p.y), float(p.z)));
+        const Vec3d p = m_editGeometry->GetPoint(index);
+        // A 2-D vertex is drawn on the terrain: its handle shows it there.
+        const double z = m_editGeometry->Is3D() ? p.z : handle->Elevation();
+        handle->SetPosition(Vec3f(float(p.x), float(p.y), float(z)));
         handle->SetSize(scale, scale, scale);
+    }
+    updateHandleMeshes();
+}
+
+void FeatureEditGizmo::showPolyline()
+{
+    // The outline goes with the handles: on a feature seen small it too
+    // would cover what it edits.
+    if (!m_polyline)
+        return;
+    if (IsShown() && m_roomy)
+        m_polyline->Show();
+    else
+        m_polyline->Hide();
+}
+
+bool FeatureEditGizmo::handlesHaveRoom() const
+{
+    // As the selection's box does with its grips: on a feature seen smaller
+    // than three handles of 20 pixels the handles would cover what they edit.
+    constexpr double room = 60.0;
+    BBox<3, float> box;
+    for (const std::shared_ptr<VertexHandleGizmo>& handle : m_vertexHandles)
+        if (handle->valid())
+            box.extend(handle->Position());
+    return box.isEmpty() || !canvas() || GizmoScreenExtent(*this, box) >= room;
+}
+
+void FeatureEditGizmo::updateHandleMeshes()
+{
+    // Large enough that a feature of thousands of vertices has few meshes,
+    // small enough that a drag makes little again.
+    constexpr size_t handlesPerMesh = 256;
+    if (!m_boxShape) {
+        m_boxShape = VertexHandleGizmo::BoxShape();
+        m_coneShape = VertexHandleGizmo::ConeShape();
+    }
+    const bool conesShown = m_tool && m_tool->navigation().phi() >= double(0.1f);
+    const bool roomy = handlesHaveRoom();
+    m_roomy = roomy;
+    showPolyline();
+    const size_t meshes = (m_vertexHandles.size() + handlesPerMesh - 1) / handlesPerMesh;
+    if (m_handleMeshes.size() != meshes) {
+        for (const HandleMesh& mesh : m_handleMeshes) {
+            removeShape(mesh.boxes);
+            removeShape(mesh.cones);
+        }
+        m_handleMeshes.assign(meshes, HandleMesh());
+    }
+    for (size_t m = 0; m < meshes; ++m) {
+        HandleMesh& mesh = m_handleMeshes[m];
+        std::vector<std::pair<size_t, Mat4f>> placed;
+        bool cones = false;
+        for (size_t h = m * handlesPerMesh; h < std::min(m_vertexHandles.size(), (m + 1) * handlesPerMesh); ++h) {
+            const VertexHandleGizmo& handle = *m_vertexHandles[h];
+            if (!handle.valid() || !roomy)
+                continue;
+            const Vec3f p = handle.Position();
+            placed.emplace_back(h, Mat4f::translation(Vec3f(p.x, p.y, p.z + handle.OffsetZ()))
+                                       * Mat4f::scaling(handle.Size()));
+            cones = cones || handle.withCone();
+        }
+        if (mesh.boxes != -1 && placed == mesh.drawn && conesShown == mesh.conesShown)
+            continue;
+        auto boxes = std::make_shared<SceneGraph>();
+        auto coneGraph = std::make_shared<SceneGraph>();
+        for (const auto& [h, matrix] : placed) {
+            boxes->addShape(m_boxShape, matrix, m_vertexHandles[h]->boxPick());
+            if (conesShown && m_vertexHandles[h]->withCone())
+                coneGraph->addShape(m_coneShape, matrix, m_vertexHandles[h]->conePick());
+        }
+        if (mesh.boxes == -1)
+            mesh.boxes = addShape(boxes, 1, std::string());
+        else
+            setShape(mesh.boxes, boxes);
+        if (cones && mesh.cones == -1)
+            mesh.cones = addShape(coneGraph, 1, std::string());
+        else if (mesh.cones != -1)
+            setShape(mesh.cones, coneGraph);
+        mesh.drawn = std::move(placed);
+        mesh.conesShown = conesShown;
     }
 }
 
 void FeatureEditGizmo::Show()
 {
     EditGizmoBase::Show();
-    for (const std::shared_ptr<VertexHandleGizmo>& handle : m_handles)
+    for (const std::shared_ptr<VertexHandleGizmo>& handle : m_vertexHandles)
         handle->Show();
-    if (m_polyline)
-        m_polyline->Show();
+    showPolyline();
 }
 
 void FeatureEditGizmo::Hide()
 {
     EditGizmoBase::Hide();
-    for (const std::shared_ptr<VertexHandleGizmo>& handle : m_handles)
+    for (const std::shared_ptr<VertexHandleGizmo>& handle : m_vertexHandles)
         handle->Hide();
     if (m_polyline)
         m_polyline->Hide();
 }
 
-unsigned FeatureEditGizmo::GetGripGizmosSize() const
+std::shared_ptr<VertexHandleGizmo> FeatureEditGizmo::handleAt(float x, float y) const
 {
-    return unsigned(m_handles.size());
-}
-
-bool FeatureEditGizmo::GetGripPt(unsigned index, Vec3d& point) const
-{
-    if (index >= m_handles.size() || !m_geometry)
-        return false;
-    const size_t vertex = size_t(m_handles[index]->vertexIndex());
-    if (vertex >= m_geometry->point_count())
-        return false;
-    point = m_geometry->GetPoint(vertex);
-    return true;
-}
-
-std::shared_ptr<GripGizmo> FeatureEditGizmo::GetGripNode(const ObjectInfo& pick)
-{
-    for (const std::shared_ptr<VertexHandleGizmo>& handle : m_handles)
+    // The handles' meshes name the handle part that was hit.
+    ObjectInfo pick;
+    if (!const_cast<FeatureEditGizmo*>(this)->hitTest(Vec2f(x, y), -1, pick))
+        return nullptr;
+    for (const std::shared_ptr<VertexHandleGizmo>& handle : m_vertexHandles)
         if (handle->hit(pick))
             return handle;
     return nullptr;
-}
-
-std::shared_ptr<VertexHandleGizmo> FeatureEditGizmo::handleAt(float x, float y) const
-{
-    for (const std::shared_ptr<VertexHandleGizmo>& handle : m_handles) {
-        ObjectInfo pick;
-        if (handle->hitTest(Vec2f(x, y), -1, pick) && handle->hit(pick))
-            return handle;
-    }
-    return nullptr;
-}
-
-bool FeatureEditGizmo::localPointAt(float x, float y, Vec3d& local) const
-{
-    Vec3d world;
-    if (!m_tool || !m_tool->HitTestTerrain(x, y, world))
-        return false;
-    local = m_tool->world2LocalEditCS_D(world);
-    return true;
 }
 
 void FeatureEditGizmo::releaseActiveHandle()
@@ -229,81 +298,6 @@ void FeatureEditGizmo::releaseActiveHandle()
         return;
     m_activeHandle->SetSelected(false);
     m_activeHandle.reset();
-}
-
-// ---------------------------------------------------------------------------
-// Vertex operations
-
-bool FeatureEditGizmo::AddVertex(float x, float y, bool checkOnly)
-{
-    PlaygroundGenerator* gen = m_tool ? m_tool->Gen() : nullptr;
-    Vec3d local;
-    GeometryBuffer result;
-    int index = -1;
-    const bool possible
-        = gen && m_geometry && localPointAt(x, y, local) && gen->AddPoint(local, *m_geometry, result, &index);
-    if (checkOnly)
-        return possible;
-    if (!possible) {
-        featureEditGizmoRefuse("Add Vertex", "You cannot add a vertex here.");
-        return true;
-    }
-    m_geometry = std::make_shared<GeometryBuffer>(result);
-    m_markupInfo.geometry = m_geometry;
-    GeometryChanged();
-    return true;
-}
-
-bool FeatureEditGizmo::RemoveVertex(float x, float y, bool checkOnly)
-{
-    PlaygroundGenerator* gen = m_tool ? m_tool->Gen() : nullptr;
-    Vec3d local;
-    bool located = false;
-    if (const std::shared_ptr<VertexHandleGizmo> handle = handleAt(x, y);
-        handle && m_geometry && size_t(handle->vertexIndex()) < m_geometry->point_count()) {
-        local = m_geometry->GetPoint(size_t(handle->vertexIndex()));
-        located = true;
-    } else {
-        located = localPointAt(x, y, local);
-    }
-    GeometryBuffer result;
-    int index = -1;
-    const bool possible = gen && m_geometry && located && gen->RemovePoint(local, *m_geometry, result, &index);
-    if (checkOnly)
-        return possible;
-    if (!possible) {
-        featureEditGizmoRefuse("Remove Vertex", "You cannot remove a vertex from here.");
-        return true;
-    }
-    m_previousExtent = m_geometry->GetBBox2d();
-    m_geometry = std::make_shared<GeometryBuffer>(result);
-    m_markupInfo.geometry = m_geometry;
-    GeometryChanged();
-    m_previousExtent = BBox2d();
-    return true;
-}
-
-bool FeatureEditGizmo::SplitFeature(float x, float y, bool checkOnly)
-{
-    PlaygroundGenerator* gen = m_tool ? m_tool->Gen() : nullptr;
-    Vec3d local;
-    GeometryBuffer first, second;
-    const bool possible
-        = gen && m_geometry && localPointAt(x, y, local) && gen->SplitGeom(local, *m_geometry, first, second);
-    if (checkOnly || !possible)
-        return possible;
-    m_previousExtent = m_geometry->GetBBox2d();
-    m_geometry = std::make_shared<GeometryBuffer>(first);
-    m_markupInfo.geometry = m_geometry;
-    m_splitGeometry = std::make_shared<GeometryBuffer>(second);
-    GeometryChanged();
-    m_previousExtent = BBox2d();
-    return true;
-}
-
-bool FeatureEditGizmo::AppendVertex(float, float, bool)
-{
-    return false;
 }
 
 void FeatureEditGizmo::GeometryChanged()
@@ -315,18 +309,13 @@ void FeatureEditGizmo::GeometryChanged()
 
 bool FeatureEditGizmo::Drape(float, float, bool checkOnly)
 {
-    if (!m_tool || !m_geometry || !m_tool->AllowDrape(m_objectInfo.classFeatureID()) || !m_geometry->Is3D())
+    if (!m_tool || !m_editGeometry || !m_tool->AllowDrape(m_objectInfo.classFeatureID()) || !m_editGeometry->Is3D())
         return false;
     if (!checkOnly) {
-        m_geometry->To2D();
+        m_editGeometry->To2D();
         GeometryChanged();
     }
     return true;
-}
-
-bool FeatureEditGizmo::ShowContextMenu(QMouseEvent*)
-{
-    return false;
 }
 
 std::wstring FeatureEditGizmo::getConfigFilename() const
@@ -343,26 +332,26 @@ std::wstring FeatureEditGizmo::getConfigFilename() const
 
 void FeatureEditGizmo::StartFeatureUpdate(bool needs3d)
 {
-    if (!m_geometry)
+    if (!m_editGeometry)
         return;
-    if (needs3d && !m_geometry->Is3D() && m_tool) {
+    if (needs3d && !m_editGeometry->Is3D() && m_tool) {
         // Each vertex takes the terrain height under it.
         auto lifted = std::make_shared<GeometryBuffer>(8, GeometryBuffer::Dim_XYZ, false);
-        lifted->SetGeometryType(m_geometry->geom_type());
-        for (int c = 0; c < m_geometry->cntr_count(); ++c) {
-            const size_t start = m_geometry->cntr_start(c);
-            for (size_t i = 0; i < m_geometry->cntr_size(c); ++i) {
-                Vec3d p = m_geometry->GetPoint(start + i);
+        lifted->SetGeometryType(m_editGeometry->geom_type());
+        for (int c = 0; c < m_editGeometry->cntr_count(); ++c) {
+            const size_t start = m_editGeometry->cntr_start(c);
+            for (size_t i = 0; i < m_editGeometry->cntr_size(c); ++i) {
+                Vec3d p = m_editGeometry->GetPoint(start + i);
                 if (PlaygroundGenerator* gen = m_tool->Gen())
                     gen->findElevationLocal(p);
                 lifted->AddPoint(i == 0, p);
             }
         }
-        m_geometry = lifted;
-        m_markupInfo.geometry = m_geometry;
+        m_editGeometry = lifted;
+        m_markupInfo.geometry = m_editGeometry;
         InitializeNodes();
     }
-    m_updateExtent = m_geometry->GetBBox2d();
+    m_updateExtent = m_editGeometry->GetBBox2d();
     if (m_previousExtent.isValid())
         m_updateExtent.extend(m_previousExtent);
 }
@@ -403,10 +392,10 @@ bool FeatureEditGizmo::OnMouseButtonDown(const MouseEvent& event)
     m_activeHandle->SetSelected(true);
     StartFeatureUpdate(m_activeHandle->Requires3dGeometry());
     // Lifting the geometry rebuilt the handles: the same vertex's new one.
-    if (std::find(m_handles.begin(), m_handles.end(), m_activeHandle) == m_handles.end()) {
+    if (std::find(m_vertexHandles.begin(), m_vertexHandles.end(), m_activeHandle) == m_vertexHandles.end()) {
         const int vertex = m_activeHandle->vertexIndex();
         m_activeHandle.reset();
-        for (const std::shared_ptr<VertexHandleGizmo>& h : m_handles)
+        for (const std::shared_ptr<VertexHandleGizmo>& h : m_vertexHandles)
             if (h->vertexIndex() == vertex)
                 m_activeHandle = h;
         if (!m_activeHandle)
@@ -466,9 +455,10 @@ bool FeatureEditGizmo::onGizmoUpdate(float mouseX, float mouseY, double time)
 {
     if (IsDone())
         return false;
-    UpdateVertexGizmos(mouseX, mouseY, time);
-    for (const std::shared_ptr<VertexHandleGizmo>& handle : m_handles)
+    // A handle that found its terrain only now is placed in the same update.
+    for (const std::shared_ptr<VertexHandleGizmo>& handle : m_vertexHandles)
         handle->onGizmoUpdate(mouseX, mouseY, time);
+    UpdateVertexGizmos(mouseX, mouseY, time);
     if (m_polyline)
         m_polyline->onGizmoUpdate(mouseX, mouseY, time);
     return true;

@@ -12,13 +12,15 @@
 //
 // Main thread only.
 
-#include <Framework/Tools/DrawTools/EditGizmoBase.h>
+#include <Framework/Tools/DrawTools/EditGizmoGeometryBufferBase.h>
 
+#include <Oriv_Platform/Math/Mat.h>
 #include <Oriv_Platform/ObjectInfo.h>
 #include <Oriv_VisAPI/MouseEvent.h>
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kvon {
@@ -27,9 +29,10 @@ class EditTool;
 class GeometryBuffer;
 class LocalCS;
 class PolylineGizmo;
+struct Shape;
 class VertexHandleGizmo;
 
-class FeatureEditGizmo : public EditGizmoBase {
+class FeatureEditGizmo : public EditGizmoGeometryBufferBase {
 public:
     // Lets a derived gizmo replace the initialisation; the default builds
     // only the handles and the polyline (no markup is loaded).
@@ -48,21 +51,12 @@ public:
     // False when the feature has no geometry (the gizmo then shows nothing).
     virtual bool Initialize();
 
-    // Vertex operations at a view pixel; with `checkOnly` they only answer.
-    // A refusal tells the user and still answers true.
-    bool AddVertex(float x, float y, bool checkOnly) override;
-    bool RemoveVertex(float x, float y, bool checkOnly) override;
-    bool SplitFeature(float x, float y, bool checkOnly) override;
-    bool AppendVertex(float x, float y, bool checkOnly) override;
+    // The vertex operations are the buffer gizmo's; a change ends here.
     void GeometryChanged() override;
     // Flattens a 3-D road onto the terrain; false when the tool does not
     // allow it or the geometry is 2-D.
     bool Drape(float x, float y, bool checkOnly);
 
-    bool ShowContextMenu(QMouseEvent* event) override;
-    unsigned GetGripGizmosSize() const override;
-    bool GetGripPt(unsigned index, Vec3d& point) const override;
-    std::shared_ptr<GripGizmo> GetGripNode(const ObjectInfo& pick) override;
 
     bool OnMouseButtonDown(const MouseEvent& event) override;
     bool OnMousePosition(const MouseEvent& event) override;
@@ -72,10 +66,13 @@ public:
     void Show() override;
     void Hide() override;
 
-    const std::shared_ptr<GeometryBuffer>& geometry() const { return m_geometry; }
-    const std::vector<std::shared_ptr<VertexHandleGizmo>>& vertexHandles() const { return m_handles; }
+    const std::shared_ptr<GeometryBuffer>& geometry() const { return m_editGeometry; }
+    // Puts every handle on its vertex at the current screen scale.
+    void UpdateVertexGizmos(float x, float y, double time) override;
     const std::shared_ptr<VertexHandleGizmo>& activeHandle() const { return m_activeHandle; }
     const PolylineGizmo* polylineGizmo() const { return m_polyline.get(); }
+    // How many meshes draw and pick the handles (one per group of handles).
+    size_t handleMeshCount() const { return m_handleMeshes.size(); }
 
 protected:
     FeatureEditGizmo(
@@ -88,23 +85,34 @@ protected:
     virtual void EndFeatureUpdate();
     // The handle whose shape is under the pixel.
     std::shared_ptr<VertexHandleGizmo> handleAt(float x, float y) const;
-    // Puts every handle on its vertex at the current screen scale.
-    void UpdateVertexGizmos(float x, float y, double time);
     std::wstring getConfigFilename() const;
 
 private:
+    // A group of handles drawn and picked as one mesh of boxes and one of
+    // cones; made again only when a handle of the group moved or resized.
+    struct HandleMesh {
+        int boxes = -1;
+        int cones = -1;
+        bool conesShown = false;
+        std::vector<std::pair<size_t, Mat4f>> drawn; // handle, placement
+    };
+    void updateHandleMeshes();
+    // The feature is seen large enough for its handles.
+    bool handlesHaveRoom() const;
+    void showPolyline();
     void releaseActiveHandle();
-    // The vertex under the pixel, in the local edit frame.
-    bool localPointAt(float x, float y, Vec3d& local) const;
+    // A 2-D geometry as it is drawn: on the terrain under its handles.
+    std::shared_ptr<GeometryBuffer> drapedGeometry() const;
 
     EditTool* m_tool;
     ObjectInfo m_objectInfo;
-    std::shared_ptr<GeometryBuffer> m_geometry;
-    std::shared_ptr<GeometryBuffer> m_splitGeometry;
-    std::vector<std::shared_ptr<VertexHandleGizmo>> m_handles;
     std::shared_ptr<VertexHandleGizmo> m_activeHandle;
     std::unique_ptr<PolylineGizmo> m_polyline;
     MouseEvent m_pressEvent;
+    std::vector<HandleMesh> m_handleMeshes;
+    std::shared_ptr<Shape> m_boxShape;
+    std::shared_ptr<Shape> m_coneShape;
+    bool m_roomy = true;
 };
 
 } // namespace kvon

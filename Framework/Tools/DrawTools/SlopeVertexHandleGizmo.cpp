@@ -13,8 +13,8 @@ namespace kvon {
 
 SlopeVertexHandleGizmo::SlopeVertexHandleGizmo(DrawToolBase* tool, const LocalCS* cs, int16_t classId,
                                                int64_t featureId, GeometryBuffer* geometry, bool withCone,
-                                               int vertexIndex)
-    : VertexHandleGizmo(tool, cs, classId, geometry, withCone, vertexIndex, nullptr)
+                                               int vertexIndex, bool drawnByOwner)
+    : VertexHandleGizmo(tool, cs, classId, geometry, withCone, vertexIndex, nullptr, drawnByOwner)
     , m_featureId(featureId)
 {
 }

@@ -21,7 +21,7 @@ public:
     };
 
     SlopeVertexHandleGizmo(DrawToolBase* tool, const LocalCS* cs, int16_t classId, int64_t featureId,
-                           GeometryBuffer* geometry, bool withCone, int vertexIndex);
+                           GeometryBuffer* geometry, bool withCone, int vertexIndex, bool drawnByOwner = false);
     ~SlopeVertexHandleGizmo() override;
 
     int64_t featureId() const { return m_featureId; }

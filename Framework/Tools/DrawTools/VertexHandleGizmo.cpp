@@ -46,13 +46,15 @@ QString vertexHandleTr(const char* text)
 } // namespace
 
 VertexHandleGizmo::VertexHandleGizmo(DrawToolBase* tool, const LocalCS* cs, int16_t classId, GeometryBuffer* geometry,
-                                     bool withCone, int vertexIndex, const VertexGizmoConfig* config)
+                                     bool withCone, int vertexIndex, const VertexGizmoConfig* config,
+                                     bool drawnByOwner)
     : GripGizmo(tool, cs, Vec3f(), classId, false, 0)
     , m_geometry(geometry)
     , m_vertexIndex(vertexIndex)
     , m_elevationMode(!withCone)
     , m_withCone(withCone)
     , m_config(config ? *config : VertexGizmoConfig())
+    , m_drawnByOwner(drawnByOwner)
 {
     if (Database* db = database())
         m_classType = db->GetClassType(classId);
@@ -81,6 +83,12 @@ void VertexHandleGizmo::InitNode()
     }
     m_valid = true;
     m_displayElevation = p.z;
+    if (m_drawnByOwner) {
+        // Only the ids that name the parts in the owner's picks.
+        m_boxShape = 0;
+        m_coneShape = m_withCone ? 1 : -1;
+        return;
+    }
     auto box = std::make_shared<SceneGraph>();
     const float e = m_config.boxEdge;
     box->addShape(SimpleShapes::CreateBox(Vec3f(), Vec3f(e, e, e), Color(166, 0, 166, 255)));
@@ -91,6 +99,44 @@ void VertexHandleGizmo::InitNode()
                                                 m_config.coneRadius, Color(0, 166, 166, 255), 10));
         m_coneShape = addShape(cone, 1, std::string());
     }
+}
+
+std::shared_ptr<Shape> VertexHandleGizmo::BoxShape()
+{
+    const float e = VertexGizmoConfig().boxEdge;
+    return SimpleShapes::CreateBox(Vec3f(), Vec3f(e, e, e), Color(166, 0, 166, 255));
+}
+
+std::shared_ptr<Shape> VertexHandleGizmo::ConeShape()
+{
+    const VertexGizmoConfig c;
+    return SimpleShapes::CreateCone(Vec3f(0, 0, c.coneBase), Vec3f(0, 0, c.coneApex), c.coneRadius,
+                                    Color(0, 166, 166, 255), 10);
+}
+
+ObjectInfo VertexHandleGizmo::boxPick() const
+{
+    return m_boxShape != -1 ? shapeSelectionID(m_boxShape) : ObjectInfo();
+}
+
+ObjectInfo VertexHandleGizmo::conePick() const
+{
+    return m_coneShape != -1 ? shapeSelectionID(m_coneShape) : ObjectInfo();
+}
+
+void VertexHandleGizmo::setPartSelected(int shape, bool selected)
+{
+    if (!m_drawnByOwner)
+        setShapeSelected(shape, selected);
+    else if (shape != -1)
+        (shape == m_boxShape ? m_boxSelected : m_coneSelected) = selected;
+}
+
+bool VertexHandleGizmo::partSelected(int shape) const
+{
+    if (!m_drawnByOwner)
+        return shapeSelected(shape);
+    return shape != -1 && (shape == m_boxShape ? m_boxSelected : m_coneSelected);
 }
 
 bool VertexHandleGizmo::Requires3dGeometry()
@@ -115,14 +161,14 @@ bool VertexHandleGizmo::hit(const ObjectInfo& info) const
 
 bool VertexHandleGizmo::IsSelected() const
 {
-    return shapeSelected(m_boxShape) || (m_coneShape != -1 && shapeSelected(m_coneShape));
+    return partSelected(m_boxShape) || (m_coneShape != -1 && partSelected(m_coneShape));
 }
 
 void VertexHandleGizmo::SetSelected(bool selected)
 {
-    setShapeSelected(m_boxShape, selected && !m_elevationMode);
+    setPartSelected(m_boxShape, selected && !m_elevationMode);
     if (m_coneShape != -1)
-        setShapeSelected(m_coneShape, selected && m_elevationMode);
+        setPartSelected(m_coneShape, selected && m_elevationMode);
     if (selected)
         UpdateToolBar();
     else
@@ -212,7 +258,7 @@ bool VertexHandleGizmo::onGizmoUpdate(float mouseX, float mouseY, double time)
         if (!m_valid)
             return true;
     }
-    if (m_withCone && m_coneShape != -1 && gripTool())
+    if (m_withCone && m_coneShape != -1 && gripTool() && !m_drawnByOwner)
         setShapeVisible(m_coneShape, gripTool()->navigation().phi() >= double(0.1f));
     return GripGizmo::onGizmoUpdate(mouseX, mouseY, time);
 }

@@ -16,10 +16,13 @@
 
 #include <QCursor>
 
+#include <memory>
+
 namespace kvon {
 
 class DrawToolBase;
 class GeometryBuffer;
+struct Shape;
 
 class VertexHandleGizmo : public GripGizmo {
 public:
@@ -31,8 +34,11 @@ public:
         float coneRadius = 0.325f;
     };
 
+    // `drawnByOwner`: the handle builds no shapes of its own; its owner draws
+    // and picks it among its other handles (BoxShape, ConeShape, boxPick and
+    // conePick), as one mesh for a feature of thousands of vertices.
     VertexHandleGizmo(DrawToolBase* tool, const LocalCS* cs, int16_t classId, GeometryBuffer* geometry, bool withCone,
-                      int vertexIndex, const VertexGizmoConfig* config = nullptr);
+                      int vertexIndex, const VertexGizmoConfig* config = nullptr, bool drawnByOwner = false);
     ~VertexHandleGizmo() override;
 
     bool OnMouseButtonDown(const MouseEvent& event) override;
@@ -48,6 +54,14 @@ public:
 
     bool elevationMode() const { return m_elevationMode; }
     bool dragging() const { return m_dragging; }
+    bool drawnByOwner() const { return m_drawnByOwner; }
+    bool withCone() const { return m_withCone; }
+    // The picks that name the box and the cone (Undef without a cone).
+    ObjectInfo boxPick() const;
+    ObjectInfo conePick() const;
+    // The shapes, around the gizmo origin, in the default sizes.
+    static std::shared_ptr<Shape> BoxShape();
+    static std::shared_ptr<Shape> ConeShape();
     int boxShape() const { return m_boxShape; }
     int coneShape() const { return m_coneShape; }
     int vertexIndex() const { return m_vertexIndex; }
@@ -73,6 +87,8 @@ protected:
 
 private:
     void InitNode();
+    void setPartSelected(int shape, bool selected);
+    bool partSelected(int shape) const;
     void UpdateContourEndPoint(const Vec3d& position);
     // The height on the vertex's vertical that the view ray through the
     // pixel passes closest to.
@@ -99,6 +115,9 @@ private:
     uint64_t m_sceneTransaction = 0;
     bool m_withCone;
     VertexGizmoConfig m_config;
+    bool m_drawnByOwner;
+    bool m_boxSelected = false;
+    bool m_coneSelected = false;
 };
 
 } // namespace kvon

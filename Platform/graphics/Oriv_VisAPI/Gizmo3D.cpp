@@ -38,8 +38,7 @@ Gizmo3D::Gizmo3D(ICanvas* canvas, const LocalCS* localCS, const Vec3f& position,
 Gizmo3D::~Gizmo3D()
 {
     endEdit();
-    if (const std::shared_ptr<GizmoLayer> layer = m_layer.lock())
-        layer->removeGizmo(m_selectionID);
+    dropFromLayer();
 }
 
 bool Gizmo3D::OnMouseButtonDown(const MouseEvent&) { return false; }
@@ -70,8 +69,7 @@ void Gizmo3D::Hide()
     if (!m_shown)
         return;
     m_shown = false;
-    if (const std::shared_ptr<GizmoLayer> layer = m_layer.lock())
-        layer->removeGizmo(m_selectionID);
+    dropFromLayer();
     for (const auto& child : m_children)
         child.second->Hide();
 }
@@ -215,9 +213,18 @@ void Gizmo3D::clearShapes()
 {
     m_shapes.clear();
     m_children.clear();
+    dropFromLayer();
+    publishColors(false);
+}
+
+void Gizmo3D::dropFromLayer() const
+{
+    // Thousands of handles that never drew leave the layer as it is.
+    if (!m_inLayer)
+        return;
+    m_inLayer = false;
     if (const std::shared_ptr<GizmoLayer> layer = m_layer.lock())
         layer->removeGizmo(m_selectionID);
-    publishColors(false);
 }
 
 std::vector<int> Gizmo3D::getShapes() const
@@ -261,7 +268,7 @@ bool Gizmo3D::nearestHit(const Ray& ray, double& best, ObjectInfo& object) const
         MeshHit hit;
         if (entry.visible && entry.tree && entry.tree->intersect(ray, best, hit)) {
             best = hit.distance;
-            object = shapeSelectionID(id);
+            object = entry.tree->mesh().triangleObject(hit.triangle);
             found = true;
         }
     }
@@ -420,7 +427,8 @@ void Gizmo3D::rebuild(int id, ShapeEntry& entry)
             for (const Vec3f& p : node.shape->positions)
                 world.push_back(localToWorld(m.transformPoint(Vec3d(p))));
             if (!world.empty() && node.shape->triangleCount() > 0)
-                mesh->addFeature(object, world, node.shape->indices, node.shape->color);
+                mesh->addFeature(node.pick == ObjectInfo() ? object : node.pick, world, node.shape->indices,
+                                 node.shape->color);
         }
         if (mesh->triangleCount() > 0 && mesh->isValid())
             entry.tree = std::make_shared<const MeshBVH>(std::move(mesh));
@@ -436,6 +444,7 @@ void Gizmo3D::publish(int id, const ShapeEntry& entry) const
     if (m_shown && entry.visible && entry.tree) {
         layer->setShape(m_selectionID, id, entry.tree, m_inSceneDepth);
         layer->setColor(m_selectionID, id, entry.selected ? m_selectionColor : Color());
+        m_inLayer = true;
     } else {
         layer->removeShape(m_selectionID, id);
     }
@@ -478,6 +487,9 @@ void Gizmo3D::publishColors(bool shapes) const
     else if (m_mouseOver)
         whole = m_highlightColor;
     layer->setColor(m_selectionID, -1, whole);
+    // A colour kept by the layer must be taken back with the gizmo.
+    if (!(whole == Color()))
+        m_inLayer = true;
     if (shapes)
         for (const auto& [id, entry] : m_shapes)
             if (entry.visible && entry.tree)

@@ -190,6 +190,7 @@ private:
     // Hands the gizmo's selection or hover colour to the layer; `shapes`:
     // the selected shapes' colours too.
     void publishColors(bool shapes) const;
+    void dropFromLayer() const;
     // The nearest visible shape of this gizmo and its children along the ray
     // closer than `best`.
     bool nearestHit(const Ray& ray, double& best, ObjectInfo& object) const;
@@ -203,6 +204,7 @@ private:
     int m_renderMode;
     bool m_shown = true;
     bool m_inSceneDepth = false;
+    mutable bool m_inLayer = false; // some shape was published since the last removal
     bool m_selected = false;
     bool m_mouseOver = false;
     bool m_autoHighlight = true;

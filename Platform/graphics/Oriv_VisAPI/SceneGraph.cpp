@@ -24,7 +24,13 @@ std::shared_ptr<SceneGraph> SceneGraph::Load(const std::wstring& path)
 void SceneGraph::addShape(std::shared_ptr<Shape> shape, const Mat4f& matrix)
 {
     if (shape)
-        m_nodes.push_back(Node{std::move(shape), matrix});
+        m_nodes.push_back(Node{std::move(shape), matrix, ObjectInfo()});
+}
+
+void SceneGraph::addShape(std::shared_ptr<Shape> shape, const Mat4f& matrix, const ObjectInfo& pick)
+{
+    if (shape)
+        m_nodes.push_back(Node{std::move(shape), matrix, pick});
 }
 
 void SceneGraph::setColor(const Color& color)

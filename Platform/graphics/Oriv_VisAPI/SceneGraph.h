@@ -13,6 +13,7 @@
 #include <Oriv_VisAPI/Shape.h>
 
 #include <Oriv_Platform/Math/Mat.h>
+#include <Oriv_Platform/ObjectInfo.h>
 
 #include <QByteArray>
 
@@ -27,6 +28,8 @@ public:
     struct Node {
         std::shared_ptr<Shape> shape;
         Mat4f matrix;
+        // What a pick of this node names; Undef: the gizmo shape it is in.
+        ObjectInfo pick;
     };
 
     SceneGraph();
@@ -39,6 +42,7 @@ public:
 
     // A null shape is left out.
     void addShape(std::shared_ptr<Shape> shape, const Mat4f& matrix = Mat4f());
+    void addShape(std::shared_ptr<Shape> shape, const Mat4f& matrix, const ObjectInfo& pick);
     const std::vector<Node>& nodes() const { return m_nodes; }
     // The shapes' colour and effect, all at once.
     void setColor(const Color& color);

@@ -507,12 +507,97 @@ private:
         if (polygon.Is3D())
             for (size_t i = 0; i < polygon.point_count() && !ownZ; ++i)
                 ownZ = polygon.GetPoint(i).z != 0.0;
-        for (Vec3d& p : corners)
-            p.z = ownZ ? p.z : groundZ(p.x, p.y) + TileMeshGenerator::DrapeOffset;
+        if (!ownZ)
+            corners = draped(corners);
         std::vector<uint32_t> indices(corners.size());
         for (size_t i = 0; i < indices.size(); ++i)
             indices[i] = uint32_t(i);
         open.addFeature(object, corners, indices, color);
+    }
+
+    // A draped area's triangles cut along the ground mesh's lattice cells
+    // and their diagonals, each piece a flat over one flat triangle of the
+    // ground: a triangle across cells cut through their folds, and the smooth
+    // ground between the nodes dips under the mesh, which hid parts of an
+    // area under the ground. Past 4096 cells a triangle is cut in halves
+    // instead (at most 4^5 pieces), each corner over the mesh.
+    std::vector<Vec3d> draped(const std::vector<Vec3d>& triangles) const
+    {
+        const double step = m_ground.step;
+        const bool lattice = (m_ground.hasGrid() || !m_ground.rasters.empty()) && step > 0.0 && std::isfinite(step);
+        std::vector<Vec3d> out;
+        out.reserve(triangles.size());
+        const auto lie = [&](double x, double y) {
+            const double z = lattice ? drawnGroundZ(x, y) : groundZ(x, y);
+            out.push_back(Vec3d(x, y, z + TileMeshGenerator::DrapeOffset));
+        };
+        const auto halves = [&](const auto& self, const Vec3d& a, const Vec3d& b, const Vec3d& c, int depth) -> void {
+            const auto plan = [](const Vec3d& p, const Vec3d& q) { return std::hypot(q.x - p.x, q.y - p.y); };
+            if (depth < 5 && std::max({plan(a, b), plan(b, c), plan(c, a)}) > step) {
+                const Vec3d ab = (a + b) * 0.5, bc = (b + c) * 0.5, ca = (c + a) * 0.5;
+                self(self, a, ab, ca, depth + 1);
+                self(self, ab, b, bc, depth + 1);
+                self(self, ca, bc, c, depth + 1);
+                self(self, ab, bc, ca, depth + 1);
+                return;
+            }
+            for (const Vec3d* p : {&a, &b, &c})
+                out.push_back(Vec3d(p->x, p->y, std::max(groundZ(p->x, p->y), drawnGroundZ(p->x, p->y))
+                                                    + TileMeshGenerator::DrapeOffset));
+        };
+        for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+            const Vec3d &a = triangles[t], &b = triangles[t + 1], &c = triangles[t + 2];
+            if (!lattice) {
+                for (const Vec3d* p : {&a, &b, &c})
+                    lie(p->x, p->y);
+                continue;
+            }
+            const double i0 = std::floor((std::min({a.x, b.x, c.x}) - m_ground.anchor.x) / step);
+            const double i1 = std::floor((std::max({a.x, b.x, c.x}) - m_ground.anchor.x) / step);
+            const double j0 = std::floor((std::min({a.y, b.y, c.y}) - m_ground.anchor.y) / step);
+            const double j1 = std::floor((std::max({a.y, b.y, c.y}) - m_ground.anchor.y) / step);
+            if ((i1 - i0 + 1) * (j1 - j0 + 1) > 4096) {
+                halves(halves, a, b, c, 0);
+                continue;
+            }
+            for (double i = i0; i <= i1; ++i)
+                for (double j = j0; j <= j1; ++j) {
+                    const double x0 = m_ground.anchor.x + i * step, y0 = m_ground.anchor.y + j * step;
+                    // The cell's two ground triangles, split as drawnElevation does.
+                    const Vec2d cell[2][3] = {{{x0, y0}, {x0 + step, y0}, {x0 + step, y0 + step}},
+                                              {{x0, y0}, {x0 + step, y0 + step}, {x0, y0 + step}}};
+                    for (const auto& g : cell) {
+                        std::vector<Vec2d> piece = {{a.x, a.y}, {b.x, b.y}, {c.x, c.y}};
+                        for (int e = 0; e < 3 && piece.size() >= 3; ++e) {
+                            const Vec2d p = g[e], q = g[(e + 1) % 3];
+                            const auto side = [&](const Vec2d& v) {
+                                return (q.x - p.x) * (v.y - p.y) - (q.y - p.y) * (v.x - p.x);
+                            };
+                            std::vector<Vec2d> kept;
+                            for (size_t k = 0; k < piece.size(); ++k) {
+                                const Vec2d& u = piece[k];
+                                const Vec2d& w = piece[(k + 1) % piece.size()];
+                                const double su = side(u), sw = side(w);
+                                if (su >= 0.0)
+                                    kept.push_back(u);
+                                if ((su >= 0.0) != (sw >= 0.0))
+                                    kept.push_back(u + (w - u) * (su / (su - sw)));
+                            }
+                            piece.swap(kept);
+                        }
+                        // Convex: a fan; slivers of no area are left out.
+                        for (size_t k = 1; k + 1 < piece.size(); ++k) {
+                            const Vec2d &u = piece[0], &v = piece[k], &w = piece[k + 1];
+                            if ((v.x - u.x) * (w.y - u.y) - (v.y - u.y) * (w.x - u.x) <= 1e-9)
+                                continue;
+                            lie(u.x, u.y);
+                            lie(v.x, v.y);
+                            lie(w.x, w.y);
+                        }
+                    }
+                }
+        }
+        return out;
     }
 
     // Where a prism's walls start: on the ground, or at its roof where the

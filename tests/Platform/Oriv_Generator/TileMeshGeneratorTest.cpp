@@ -67,6 +67,22 @@ std::map<ObjectInfo, TileMeshDrawn> tileMeshCollect(Database* db, const TileMesh
 }
 
 // Plan distance of p from the segment a-b.
+// The height of the drawn ground triangle under a plan point.
+bool tileMeshGroundAt(const std::vector<std::array<Vec3d, 3>>& ground, double x, double y, double& z)
+{
+    for (const auto& tri : ground) {
+        const Vec3d &a = tri[0], &b = tri[1], &c = tri[2];
+        const double det = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+        const double u = ((x - a.x) * (c.y - a.y) - (c.x - a.x) * (y - a.y)) / det;
+        const double v = ((b.x - a.x) * (y - a.y) - (x - a.x) * (b.y - a.y)) / det;
+        if (u >= -1e-9 && v >= -1e-9 && u + v <= 1 + 1e-9) {
+            z = a.z + u * (b.z - a.z) + v * (c.z - a.z);
+            return true;
+        }
+    }
+    return false;
+}
+
 double tileMeshSegmentDistance(const Vec3d& p, const Vec3d& a, const Vec3d& b)
 {
     const double dx = b.x - a.x, dy = b.y - a.y;
@@ -390,6 +406,65 @@ TEST(TileMeshGenerator, GroundFromElevationGridAndBuildingRoofs)
         EXPECT_NE(entry.first.classID(), terrain);
 }
 
+TEST(TileMeshGenerator, FlatAreasLieOnTheDrawnGroundAtEveryCornerAndBetween)
+{
+    // A concave area over hills whose grid cells are drawn as two flat
+    // triangles each: nowhere may the area be under the ground drawn there.
+    oriv::test::app();
+    TileMeshModel m;
+    ASSERT_TRUE(m.db) << m.error.toStdString();
+    const ClassID grid = m.addElevationGrid([](double x, double y) {
+        return 20.0 + 6.0 * std::sin(x / 9.0) * std::cos(y / 7.0) + 0.05 * x;
+    });
+    const ClassID areas = m.addClass(L"Areas", ClassType_Coverage);
+    ASSERT_GE(areas, 0);
+    GeometryBuffer shape(8, GeometryBuffer::Dim_XY, false);
+    shape.SetGeometryType(GeometryBuffer::GT_Polygon);
+    const double corners[][2] = {{12, 8}, {88, 8}, {88, 46}, {47, 31}, {31, 83}, {12, 83}};
+    for (size_t i = 0; i < std::size(corners); ++i)
+        shape.AddPoint(i == 0, TileMeshModel::X0 + corners[i][0], TileMeshModel::Y0 + corners[i][1], 0.0);
+    shape.Close();
+    const int64_t area = m.add(areas, shape);
+    ASSERT_TRUE(m.db->CommitChanges("Areas", 0));
+
+    TileMeshGenerator generator(m.db.get());
+    std::vector<std::array<Vec3d, 3>> ground, drawn;
+    TileMeshModel::forEachMesh(m.db.get(), generator, [&](const TileSetInfo&, const TileCoords&, const SceneMesh& mesh) {
+        for (size_t t = 0; t < mesh.triangleCount(); ++t) {
+            const std::array<Vec3d, 3> tri = {mesh.position(mesh.indices[3 * t]), mesh.position(mesh.indices[3 * t + 1]),
+                                              mesh.position(mesh.indices[3 * t + 2])};
+            if (mesh.triangleObject(t).classID() == grid)
+                ground.push_back(tri);
+            else if (mesh.triangleObject(t) == ObjectInfo(areas, area))
+                drawn.push_back(tri);
+        }
+    });
+    ASSERT_FALSE(ground.empty());
+    ASSERT_FALSE(drawn.empty());
+    const auto groundAt = [&](double x, double y, double& z) { return tileMeshGroundAt(ground, x, y, z); };
+    double area2 = 0.0;
+    int checked = 0;
+    for (const auto& tri : drawn) {
+        area2 += (tri[1].x - tri[0].x) * (tri[2].y - tri[0].y) - (tri[2].x - tri[0].x) * (tri[1].y - tri[0].y);
+        // Corners, edge middles and the centre.
+        const Vec3d points[] = {tri[0], tri[1], tri[2], (tri[0] + tri[1]) * 0.5, (tri[1] + tri[2]) * 0.5,
+                                (tri[2] + tri[0]) * 0.5, (tri[0] + tri[1] + tri[2]) / 3.0};
+        for (const Vec3d& p : points) {
+            double z = 0.0;
+            if (!groundAt(p.x, p.y, z))
+                continue;
+            ++checked;
+            EXPECT_GE(p.z - z, 0.0) << "under the ground at " << p.x - TileMeshModel::X0 << ", "
+                                    << p.y - TileMeshModel::Y0;
+        }
+        const Vec3d centre = (tri[0] + tri[1] + tri[2]) / 3.0;
+        EXPECT_TRUE(tileMeshInside(shape, centre.x, centre.y)) << "a piece outside the outline";
+    }
+    EXPECT_GT(checked, 100);
+    // The pieces cover the concave outline (3459.5 m2), facing up.
+    EXPECT_NEAR(area2 / 2.0, 3459.5, 0.5);
+}
+
 TEST(TileMeshGenerator, RoadsLieOnTheDrawnGroundAcrossTheirWidthAndBetweenTheirPoints)
 {
     // The sample's roads are 3-D, 0.3 m over the terrain at their points,
@@ -423,20 +498,7 @@ TEST(TileMeshGenerator, RoadsLieOnTheDrawnGroundAcrossTheirWidthAndBetweenTheirP
     });
     ASSERT_FALSE(ground.empty());
     ASSERT_FALSE(roadCorners.empty());
-    // The height of the drawn ground triangle under a plan point.
-    const auto groundAt = [&](double x, double y, double& z) {
-        for (const auto& tri : ground) {
-            const Vec3d &a = tri[0], &b = tri[1], &c = tri[2];
-            const double det = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
-            const double u = ((x - a.x) * (c.y - a.y) - (c.x - a.x) * (y - a.y)) / det;
-            const double v = ((b.x - a.x) * (y - a.y) - (x - a.x) * (b.y - a.y)) / det;
-            if (u >= -1e-9 && v >= -1e-9 && u + v <= 1 + 1e-9) {
-                z = a.z + u * (b.z - a.z) + v * (c.z - a.z);
-                return true;
-            }
-        }
-        return false;
-    };
+    const auto groundAt = [&](double x, double y, double& z) { return tileMeshGroundAt(ground, x, y, z); };
     // Within the terrain's full rows of nodes (300 nodes: 16 rows of 18;
     // elsewhere the ground is filler); the mesh's corners are single
     // precision.

@@ -336,6 +336,38 @@ TEST_F(DrawToolTest, ALengthTypedIntoTheBarHoldsForTheNextVertexOnly)
     EXPECT_EQ(tool->miniToolBar(), nullptr) << "finished, the bar goes";
 }
 
+TEST_F(DrawToolTest, DigitsTypedOverTheViewWhileDrawingGoToTheSegmentLength)
+{
+    makeTool("Fence", R"({"Tool": {"GeometryType": "LineString", "MarkupStyle": {"BaseAssetType": "Barrier"}}})");
+    kvon::Tool* current = view->GetToolManager()->CurrentTool();
+    const auto type = [&](int code, const QString& text) {
+        QKeyEvent event(QEvent::KeyPress, code, Qt::NoModifier, text);
+        return current->OnKeyDown(&event);
+    };
+    EXPECT_FALSE(type(Qt::Key_7, QStringLiteral("7"))) << "no bar before the first vertex";
+    click(0, -10);
+    send(QEvent::MouseMove, pixel(5, -10));
+    kvon::MiniToolBarEdit* edit = tool->segmentLengthEdit();
+    ASSERT_NE(edit, nullptr);
+    ASSERT_FALSE(edit->hasFocus());
+    // The offered length is replaced by what is typed; Backspace corrects it.
+    EXPECT_TRUE(type(Qt::Key_1, QStringLiteral("1")));
+    EXPECT_TRUE(type(Qt::Key_2, QStringLiteral("2")));
+    EXPECT_TRUE(type(Qt::Key_Backspace, QString()));
+    EXPECT_TRUE(type(Qt::Key_Period, QStringLiteral(".")));
+    EXPECT_TRUE(type(Qt::Key_5, QStringLiteral("5")));
+    EXPECT_EQ(edit->text(), QStringLiteral("1.5"));
+    EXPECT_DOUBLE_EQ(tool->segmentLength(), kvon::UnitConverter::UnitToMeters(edit->unit(), 1.5));
+    // Other keys keep their meaning (navigation), not the edit's.
+    type(Qt::Key_A, QStringLiteral("a"));
+    EXPECT_EQ(edit->text(), QStringLiteral("1.5"));
+    click(20, -10);
+    ASSERT_EQ(tool->geometry().point_count(), 2u);
+    const Vec3d first = tool->localEdit2World_D(tool->geometry().GetPoint(0));
+    const Vec3d second = tool->localEdit2World_D(tool->geometry().GetPoint(1));
+    EXPECT_NEAR((second - first).length(), kvon::UnitConverter::UnitToMeters(edit->unit(), 1.5), 0.05);
+}
+
 TEST_F(DrawToolTest, WhileDrawingTheCursorNearTheViewsEdgePansTheViewTowardIt)
 {
     // The camera looks north: +x is right on screen, +y up.

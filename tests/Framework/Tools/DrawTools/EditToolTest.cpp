@@ -13,8 +13,10 @@
 #include <Framework/Services/DrawToolSettings.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/DrawTools/EditToolHandler.h>
+#include <Framework/Tools/DrawTools/ElevationGizmo.h>
 #include <Framework/Tools/DrawTools/FeatureEditGizmo.h>
 #include <Framework/Tools/DrawTools/MarkupInfo.h>
+#include <Framework/Tools/DrawTools/PolylineGizmo.h>
 #include <Framework/Tools/DrawTools/VertexHandleGizmo.h>
 
 #include <Oriv_CoreAPI/TerrainOverlaySupport.h>
@@ -27,8 +29,10 @@
 #include <Oriv_Generator/MarkupFeaturizer.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_VisAPI/AxisGizmo.h>
 #include <Oriv_Visualization/BrivoCamera.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/GizmoLayer.h>
 #include <Oriv_Visualization/RenderList.h>
 #include <Oriv_Visualization/SceneMesh.h>
 #include <Oriv_Visualization/TerrainOverlayConfig.h>
@@ -234,9 +238,9 @@ protected:
                 points.push_back(geometry.GetPoint(i));
         return points;
     }
-    QPointF pixel(double x, double y) const
+    QPointF pixel(double x, double y, double z = 0.0) const
     {
-        const Vec3d screen = gc->camera()->world2Screen(Vec3d(kX + x, kY + y, 0), kWidth, kHeight);
+        const Vec3d screen = gc->camera()->world2Screen(Vec3d(kX + x, kY + y, z), kWidth, kHeight);
         return QPointF(screen.x, screen.y);
     }
     void mouse(QEvent::Type type, const QPointF& at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -460,6 +464,60 @@ TEST_F(EditToolTest, DraggingAHandleWritesTheVertexWithOneStepAndSmallOrCancelle
     EXPECT_EQ(stored(L"Building", building), original);
 }
 
+TEST_F(EditToolTest, TheHandlesAndOutlineOfAFlatBuildingSitOnTheTerrainItIsDrawnOn)
+{
+    // Raised ground, and a 2-D building as the sample stores them (no markup).
+    constexpr double ground = 37.0;
+    auto mesh = std::make_shared<kvon::SceneMesh>();
+    mesh->addFeature(kvon::ObjectInfo(1, 1),
+        {{kX - 200, kY - 200, ground}, {kX + 200, kY - 200, ground}, {kX + 200, kY + 200, ground},
+            {kX - 200, kY + 200, ground}},
+        {0, 1, 2, 0, 2, 3}, kvon::Color(90, 140, 60));
+    gc->renderList()->setTile(1, kvon::TileCoords(0, 0, 0), {mesh}, true);
+    const kvon::ClassID classID = model->Db()->GetClassID(L"Building");
+    kvon::GeometryBuffer flat(5, kvon::GeometryBuffer::Dim_XY, false);
+    flat.SetGeometryType(kvon::GeometryBuffer::GT_Polygon);
+    flat.MoveTo(kX - 10, kY - 10, 0);
+    flat.LineTo(kX + 10, kY - 10, 0);
+    flat.LineTo(kX + 10, kY + 10, 0);
+    flat.LineTo(kX - 10, kY + 10, 0);
+    flat.Close();
+    kvon::CityObject row(model->Db(), classID);
+    row.setGeometryBuffer(flat);
+    const int64_t building = row.insert();
+    ASSERT_GT(building, 0);
+    doc->UndoCheckpoint(QStringLiteral("New feature"), kvon::UndoType_Default);
+
+    const auto onGround = [&](const char* when) {
+        SCOPED_TRACE(when);
+        kvon::FeatureEditGizmo* gizmo = editGizmo();
+        ASSERT_NE(gizmo, nullptr);
+        ASSERT_EQ(gizmo->vertexHandles().size(), 4u);
+        for (const auto& handle : gizmo->vertexHandles()) {
+            ASSERT_TRUE(handle->valid());
+            EXPECT_NEAR(tool->localEdit2World_D(Vec3d(handle->Position())).z, ground, 1e-3);
+        }
+        ASSERT_NE(gizmo->polylineGizmo(), nullptr);
+        const kvon::GeometryBuffer& outline = gizmo->polylineGizmo()->geometry();
+        ASSERT_EQ(outline.point_count(), 5u);
+        for (size_t i = 0; i < outline.point_count(); ++i)
+            EXPECT_NEAR(tool->localEdit2World_D(outline.GetPoint(i)).z, ground, 1e-3) << i;
+    };
+    select(L"Building", {building});
+    onGround("selected");
+
+    // A drag from the handle as drawn moves that corner; the building stays 2-D.
+    const size_t steps = doc->checkpoints.size();
+    drag(pixel(10, 10, ground), pixel(15, 12, ground));
+    settle();
+    ASSERT_EQ(doc->checkpoints.size(), steps + 1);
+    const std::vector<Vec3d> moved = stored(L"Building", building);
+    ASSERT_EQ(moved.size(), 5u);
+    EXPECT_NEAR(moved[2].x, kX + 15, 0.5);
+    EXPECT_NEAR(moved[2].y, kY + 12, 0.5);
+    onGround("after the drag");
+}
+
 TEST_F(EditToolTest, TwoQuickGesturesMakeTwoStepsInTheirOrder)
 {
     const int64_t building = drawFeature(L"Building", {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}}, true);
@@ -640,6 +698,52 @@ TEST_F(EditToolTest, ContextMenuBitsFollowTheSelection)
     }
 }
 
+TEST_F(EditToolTest, ShapingTheTerrainOfACoverageGivesItsElevationGripWhoseDragIsOneStep)
+{
+    // From the south at 45 degrees, where the grip's arrow shows.
+    gc->setViewPoint(kvon::ViewPoint({kX, kY - 80, 80}, {kX, kY, 0}, {0, 0, 1}));
+    const int64_t cover = drawFeature(L"Coverage", {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}}, true);
+    select(L"Coverage", {cover});
+    EXPECT_EQ(tool->FindElevationGizmo(), nullptr) << "editing vertices: no grip";
+    ASSERT_NE(editGizmo(), nullptr);
+    const std::vector<Vec3d> original = stored(L"Coverage", cover);
+
+    kvon::AppLayer::InteractionContext* context = doc->GetInteractionContext();
+    context->setEditMode(kvon::AppLayer::InteractionContext::eEditRoadsideGrading);
+    settle();
+    const kvon::ElevationGizmo* grip = tool->FindElevationGizmo();
+    ASSERT_NE(grip, nullptr);
+    EXPECT_EQ(tool->FindEditGizmo(), nullptr);
+    EXPECT_EQ(grip->feature().classFeatureID(), kvon::ClassFeatureID(model->Db()->GetClassID(L"Coverage"), cover));
+    EXPECT_EQ(tool->ContextMenuFlags() & 0x28u, 0x28u);
+    ASSERT_NE(grip->axis(), nullptr);
+
+    // Up the arrow by 40 pixels through the tool.
+    tool->animate(0.0);
+    const kvon::Mat4f& m = grip->axis()->transformation();
+    const Vec3d arrow = gc->world2Screen(tool->localEdit2World_D(grip->anchor() + Vec3d(0, 0, 0.4 * double(m(0, 0)))));
+    const size_t steps = doc->checkpoints.size();
+    drag(QPointF(arrow.x, arrow.y), QPointF(arrow.x, arrow.y - 40));
+    settle();
+    ASSERT_EQ(doc->checkpoints.size(), steps + 1);
+    EXPECT_EQ(doc->checkpoints.back().text, QStringLiteral("Edit feature"));
+    const std::vector<Vec3d> raised = stored(L"Coverage", cover);
+    ASSERT_EQ(raised.size(), original.size());
+    EXPECT_GT(raised.front().z, 1.0);
+    for (size_t i = 0; i < raised.size(); ++i) {
+        EXPECT_NEAR(raised[i].z, raised.front().z, 1e-6) << "one elevation for every point";
+        EXPECT_NEAR(raised[i].x, original[i].x, 1e-6);
+    }
+    EXPECT_NE(tool->FindElevationGizmo(), nullptr) << "built again after the commit";
+    doc->UndoSomething();
+    EXPECT_EQ(stored(L"Coverage", cover), original);
+
+    context->setEditMode(kvon::AppLayer::InteractionContext::eEditGeometry);
+    settle();
+    EXPECT_EQ(tool->FindElevationGizmo(), nullptr);
+    EXPECT_NE(editGizmo(), nullptr);
+}
+
 TEST_F(EditToolTest, RescalingATerrainOverlayStoresItsPlacementInOneStep)
 {
     kvon::Database* db = model->Db();
@@ -693,6 +797,61 @@ TEST_F(EditToolTest, ADocumentClosedDuringACommitWaitsForIt)
 // Run by hand (README, Benchmarks): rebuilding the edit tool's gizmos (edit
 // gizmo with a handle per vertex, edge labels' frame, the selection's box)
 // for one feature of 10,000 vertices.
+TEST_F(EditToolTest, TheHandlesOfAFeatureAreFewMeshesAndADragMakesOneAgain)
+{
+    // A ring of n vertices and one of 4n: the work counted is what reaches
+    // the gizmo layer (each a picking tree built and published).
+    struct Seen {
+        size_t handles = 0, meshes = 0, published = 0, idle = 0, drag = 0;
+    };
+    const auto measure = [&](int n) {
+        Seen seen;
+        std::vector<std::pair<double, double>> ring;
+        for (int i = 0; i < n; ++i) {
+            const double a = 2.0 * M_PI * i / n;
+            ring.emplace_back(50.0 * std::cos(a), 50.0 * std::sin(a));
+        }
+        const int64_t building = drawFeature(L"Building", ring, true);
+        const auto layer = gc->gizmoLayer();
+        const uint64_t before = layer->revision();
+        select(L"Building", {building});
+        kvon::FeatureEditGizmo* gizmo = editGizmo();
+        EXPECT_NE(gizmo, nullptr);
+        if (!gizmo)
+            return seen;
+        seen.handles = gizmo->vertexHandles().size();
+        seen.meshes = gizmo->handleMeshCount();
+        seen.published = size_t(layer->revision() - before);
+        // The first frame may draw the outline again over the new handles;
+        // from then on a frame without changes makes nothing.
+        tool->animate(0.0);
+        uint64_t mark = layer->revision();
+        tool->animate(0.0);
+        seen.idle = size_t(layer->revision() - mark);
+        mouse(QEvent::MouseButtonPress, pixel(50, 0));
+        mouse(QEvent::MouseMove, pixel(50, 0) + QPointF(6, 0));
+        mark = layer->revision();
+        mouse(QEvent::MouseMove, pixel(50, 0) + QPointF(12, 0));
+        seen.drag = size_t(layer->revision() - mark);
+        EXPECT_NE(gizmo->activeHandle(), nullptr) << "a handle is dragged";
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        tool->OnKeyDown(&escape);
+        mouse(QEvent::MouseButtonRelease, pixel(50, 0) + QPointF(12, 0));
+        settle();
+        return seen;
+    };
+    const Seen small = measure(600), large = measure(2400);
+    EXPECT_EQ(small.handles, 600u);
+    EXPECT_EQ(large.handles, 2400u);
+    EXPECT_LE(large.meshes, 10u) << "a mesh for many handles, not one each";
+    EXPECT_LE(large.published, 4 * small.published + 4) << "the rebuild grows with the handles, no faster";
+    EXPECT_LT(large.published, large.handles / 20);
+    EXPECT_EQ(small.idle, 0u) << "a frame without changes makes nothing again";
+    EXPECT_EQ(large.idle, 0u);
+    EXPECT_GT(large.drag, 0u);
+    EXPECT_EQ(large.drag, small.drag) << "a drag makes its handle's mesh and the outline again, whatever the size";
+}
+
 TEST_F(EditToolTest, DISABLED_GizmoRebuildFor10000Vertices)
 {
     std::vector<std::pair<double, double>> ring;
