@@ -372,6 +372,7 @@ std::vector<Step> propsSteps()
                          PropsState& s = propsState();
                          kvon::KvonView* view = oriv::e2e::activeView();
                          view->update(); // the selection started the edit tool: no navigation redraw
+                         view->postUpdate();
                          if (view->renderedFrames() <= s.framesAfterUndo)
                              return false;
                          const PropsBuilding& b = s.near[0];
