@@ -9,6 +9,7 @@
 #include <Framework/KvonModel.h>
 #include <Framework/PropertyBrowser/QtProperty.h>
 #include <Framework/Widgets/FileExtensionRegistry.h>
+#include <Framework/Widgets/ToolTipEditor.h>
 
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
@@ -16,6 +17,8 @@
 #include <Oriv_FeatureStore/ColumnDef.h>
 #include <Oriv_MarrowUI/MarrowUIWrapper.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Units/UnitTypes.h>
+#include <UIPlatform/API/service/UIPlatform.h>
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -150,8 +153,8 @@ QWidget* FdoEditorFactory::createEditor(FdoPropertyManager* manager, QtProperty*
         chooser->setText(v.toString());
         connect(chooser, &LineEditChooser::valueChanged, this, &FdoEditorFactory::lineEditChanged);
         connect(chooser, &LineEditChooser::chooseClicked, this, &FdoEditorFactory::onChooseClicked);
-        if (name == CityObject::_ToolTip() || name == CityObject::_Link())
-            chooser->setChooseButtonEnabled(false); // their editors are not offered here
+        if (name == CityObject::_Link())
+            chooser->setChooseButtonEnabled(false); // no link editor in this build
         else if (name != fdoModelUri())
             chooser->setChooseButtonEnabled(!manager->tableName.empty());
         editor = chooser;
@@ -367,8 +370,32 @@ void FdoEditorFactory::chooseFor(QWidget* widget, const Target& target)
             return;
         current = doc->GetStylesWrapper().chooseStyle(db->GetClassType(db->GetClassID(manager->tableName)),
                                                       QString::fromStdWString(name), current, nullptr);
+    } else if (name == CityObject::_ToolTip()) {
+        KvonDocument* doc = app ? app->ActiveDocument() : nullptr;
+        if (!doc || !doc->Model())
+            return;
+        QStringList names;
+        QStringList captions;
+        doc->Model()->ColumnIntersection({QString::fromStdWString(manager->tableName)}, names, captions);
+        // The data model has no proximity attribute: the field stays hidden.
+        ToolTipEditor editor(names, captions, nullptr, false, uiplatform::service::UIPlatform::GetUnit(UT_Length));
+        editor.setText(current);
+        ClassFeatureID single;
+        if (doc->GetSingleSelectedFeature(single) && single.isValid())
+            editor.setClassFeatureID(single);
+        if (editor.exec() != QDialog::Accepted)
+            return;
+        // The grid may have been rebuilt while the dialog ran.
+        if (QtProperty* tooltip = manager->propertyByColumnName(name))
+            manager->setValue(tooltip, editor.getText(), true);
+        else
+            KVON_LOG(Log::Error, "Could not set property: " << QString::fromStdWString(name).toStdString());
+        if (chooser && hasEditor(chooser))
+            chooser->setText(editor.getText());
+        Q_EMIT editingFinished();
+        return;
     } else {
-        return; // the tooltip and link editors are not offered here
+        return; // no link editor in this build
     }
     if (!current.isEmpty() && chooser && hasEditor(chooser)) {
         chooser->setText(current);

@@ -1,14 +1,18 @@
 #include "StackUserSessionModule.h"
 
+#include <UIPlatform/API/impl/Stack/StackFeature.h>
+
 namespace kvon {
 
 StackUserSessionModule::StackUserSessionModule() = default;
 StackUserSessionModule::~StackUserSessionModule() = default;
 
-// Switching the stack feature on (StackFeature::s_featureIsEnabled) joins
-// with the stack of the UI component library.
-void StackUserSessionModule::onLoad() {}
+void StackUserSessionModule::onLoad()
+{
+    StackFeature::SetFeatureEnabled(true);
+}
 
+// The stack stays switched on for what the process has left to close.
 void StackUserSessionModule::onUnload() {}
 
 } // namespace kvon

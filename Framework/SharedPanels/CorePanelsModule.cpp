@@ -1,24 +1,37 @@
 #include "CorePanelsModule.h"
 
+#include "ColorPickerCallbacks.h"
 #include "CorePanelsTranslationProviderFactory.h"
 #include "DataSourceTranslator.h"
 #include "DbModelHelper.h"
+#include "ModelPropertyDefinition.h"
 #include "SelectionSetHelper.h"
 #include "SimplePanelLayoutHelper.h"
 #include "SimpleStackClient.h"
+#include "StylePickerCallbacks.h"
 
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
+#include <Framework/Widgets/ToolTipEditor.h>
 
+#include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Data/Database.h>
 #include <Oriv_Platform/Properties/ForwardingValidator.h>
+#include <Oriv_Platform/Properties/Property.h>
 #include <Oriv_Platform/Properties/SimpleValidatorGroup.h>
+#include <UIPlatform/API/LayoutManagement/IPanelTranslationProvider.h>
+#include <UIPlatform/API/SharedPanels/IStyleControlCallbackFactory.h>
 #include <UIPlatform/API/SharedPanels/PanelLayoutTemplatesCollection.h>
+#include <UIPlatform/API/SharedPanels/RowConfig.h>
+#include <UIPlatform/API/impl/Stack/Stack.h>
 #include <UIPlatform/API/impl/Stack/StackFeature.h>
 
 #include <QCoreApplication>
+#include <QStringList>
 
 #include <cmath>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -79,6 +92,66 @@ struct CorePanelsModule::Data {
     }
 };
 
+namespace {
+
+// The colour and style rows of the schema. The callbacks ask for the
+// current table through a weak reference: they may outlive the module's data.
+class CorePanelStylePickerCallbackFactory : public IStyleControlCallbackFactory {
+public:
+    explicit CorePanelStylePickerCallbackFactory(std::function<std::string()> table)
+        : m_table(std::move(table))
+    {
+    }
+
+    std::shared_ptr<uiplatform::controls::IStylePreviewControlCallbackHandler>
+    createCallbackHandler(const std::string& propertyName, const std::string& representation) override
+    {
+        if (representation == "ColorPicker")
+            return std::make_shared<ColorPickerCallbacks>(m_table, propertyName, true);
+        if (representation == "StylePicker")
+            return std::make_shared<StylePickerCallbacks>(m_table, propertyName, true);
+        return nullptr;
+    }
+
+private:
+    std::function<std::string()> m_table;
+};
+
+// The tooltip row's "...": the tooltip editor over the attributes of the
+// one selected class, previewed with the one selected feature.
+void corePanelsEditToolTip(const RowConfig& row, const std::shared_ptr<IPanelTranslationProvider>& provider,
+                           Database* db)
+{
+    const std::shared_ptr<SelectionSetHelper> helper = SelectionSetHelper::CurrentInstance();
+    const std::vector<std::string> classes = helper ? helper->getAvailableClassNames() : std::vector<std::string>();
+    if (classes.size() != 1)
+        return;
+    size_t count = 0;
+    const SelectionSetHelper::Definitions definitions = helper->getData(classes.front(), &count);
+    QStringList names;
+    QStringList captions;
+    int64_t featureId = -1;
+    for (const std::shared_ptr<ModelPropertyDefinition>& definition : definitions) {
+        const std::string& name = definition->getColumnName();
+        names << QString::fromStdString(name);
+        captions << QString::fromStdString(provider ? provider->translatedRowName(name, nullptr) : name);
+        if (count == 1 && name == "ID" && definition->initialValue().isInt())
+            featureId = definition->initialValue().asInt();
+    }
+    uiplatform::stack::Stack* stack = uiplatform::stack::Stack::Instance();
+    // The data model has no proximity attribute: the field stays hidden.
+    ToolTipEditor editor(names, captions, stack ? stack->getQWidget() : nullptr, false, UOM_None);
+    if (featureId >= 0 && db)
+        editor.setClassFeatureID(
+            ClassFeatureID(db->GetClassID(QString::fromStdString(classes.front()).toStdWString()), featureId));
+    const Dom& value = row.value()->getValue();
+    editor.setText(QString::fromStdString(value.isString() ? value.asString() : std::string()));
+    if (editor.exec() == QDialog::Accepted)
+        row.value()->setValue(Dom(editor.getText().toStdString()));
+}
+
+} // namespace
+
 CorePanelsModule::CorePanelsModule() = default;
 
 CorePanelsModule::~CorePanelsModule() = default;
@@ -134,6 +207,18 @@ void CorePanelsModule::init(bool createSelectionSetHelper)
     layouts.registerValidatorGroup("RoofHeight", Platform::Properties::SimpleValidatorGroup::Create(&ValidateRoofHeight, true),
                                    true);
     layouts.enableDefaultValidators();
+    const std::weak_ptr<Data> weakData = m_data;
+    const std::shared_ptr<IPanelTranslationProvider> advanced =
+        translations->panelTranslationProvider(StackFeature::GetPanelTag(StackFeature::Advanced));
+    layouts.registerLinkfieldCallback(StackFeature::GetPanelTag(StackFeature::Advanced),
+                                      QString::fromStdWString(CityObject::_ToolTip()).toStdString(),
+                                      [advanced, database = kvonModel->Db()](const RowConfig& row) {
+                                          corePanelsEditToolTip(row, advanced, database);
+                                      });
+    layouts.registerStylePickerCallbackFactory(std::make_shared<CorePanelStylePickerCallbackFactory>([weakData] {
+        const std::shared_ptr<Data> data = weakData.lock();
+        return data ? data->stackClient->getDbModelHelper()->currentTable() : std::string();
+    }));
     layouts.registerTranslationProviderFactory(translations);
     layouts.registerPropertyBindingHandler(dataSources);
     layouts.initPanels();

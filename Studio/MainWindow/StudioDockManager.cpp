@@ -15,6 +15,8 @@
 #include <Framework/Proposals/ProposalDialog.h>
 #include <Framework/Widgets/DataTable/DataTableModel.h>
 #include <Framework/Widgets/DataTable/DataTableView.h>
+#include <Framework/Widgets/ModelExplorerTree/ModelExplorer.h>
+#include <Framework/Widgets/ModelExplorerTree/ModelExplorerTreeWidget.h>
 #include <Framework/Widgets/Theming/ThemingWidget.h>
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Studio/DataSources/DataSourceExplorer.h>
@@ -279,7 +281,20 @@ void StudioDockManager::ShowModelExplorerDock(bool bShow)
     const ModelDockInfo info{"ModelExplorerDock", QT_TR_NOOP("Model Explorer"), Qt::RightDockWidgetArea,
                              Qt::RightDockWidgetArea, true, ui().action_Window_ModelExplorer, 10,
                              ModelDockInfo::ActiveDocument};
-    ShowModelDock(bShow, m_modelExplorerDock, info, docksUnavailablePanel);
+    // The explorer of the model open now: a panel made for an earlier model
+    // takes the new one.
+    const auto currentModel = [] {
+        ModelExplorer* explorer = ModelExplorer::Get();
+        return explorer ? explorer->model() : nullptr;
+    };
+    ShowModelDock(bShow, m_modelExplorerDock, info, [&currentModel](QWidget* parent) -> QWidget* {
+        auto* panel = new ModelExplorerTreeWidget(parent);
+        panel->setModel(currentModel());
+        return panel;
+    });
+    if (m_modelExplorerDock)
+        if (auto* panel = qobject_cast<ModelExplorerTreeWidget*>(m_modelExplorerDock->widgetInScrollArea()))
+            panel->setModel(currentModel());
 }
 
 void StudioDockManager::ShowPointCloudShadingDock(bool bShow)

@@ -11,6 +11,7 @@
 #include <Framework/Widgets/DataTable/DataTableView.h>
 #include <Framework/Widgets/ModelExplorerTree/ModelExplorer.h>
 #include <Framework/Widgets/ModelExplorerTree/ModelExplorerModel.h>
+#include <Framework/Widgets/ModelExplorerTree/ModelExplorerTreeWidget.h>
 #include <Framework/Widgets/ModelExplorerTree/FeatureTypeItem.h>
 #include <Framework/Widgets/ModelExplorerTree/SubTypeItem.h>
 #include <Oriv_Data/DatabaseTable.h>
@@ -19,9 +20,17 @@
 #include <Studio/StudioMainWindow.h>
 #include <UIPlatform/API/Command.h>
 
+#include <Framework/KvonView.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/Layer.h>
+
 #include <QAction>
+#include <QTreeView>
 #include <QStandardItemModel>
 #include <QTableView>
+
+#include <functional>
 
 namespace {
 
@@ -317,6 +326,58 @@ TEST_F(StudioMainWindowDocksTest, PanelRequestsAnswerWhetherThePanelShows)
     EXPECT_TRUE(view->ShowProperties(true));
     window->ShowHomeScreen(true);
     EXPECT_FALSE(view->ShowProperties(true));
+}
+
+} // namespace
+
+namespace {
+
+// The Model Explorer dock holds the explorer of the open model: a class
+// hidden through its tree leaves the view, and Undo brings it back.
+TEST_F(StudioMainWindowDocksTest, ModelExplorerDockHidesAClassUndoably)
+{
+    openSample();
+    window->ShowModelExplorerDock(true);
+    kvon::StudioDockWidget* made = dock("ModelExplorerDock");
+    ASSERT_NE(made, nullptr);
+    auto* panel = qobject_cast<kvon::ModelExplorerTreeWidget*>(made->widgetInScrollArea());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(kvon::ModelExplorer::Get(), nullptr);
+    EXPECT_EQ(panel->model(), kvon::ModelExplorer::Get()->model());
+
+    // Classes are model assets, not surface layers.
+    QAbstractItemModel* assets = panel->modelAssetsTree()->model();
+    QModelIndex building;
+    std::function<void(const QModelIndex&)> find = [&](const QModelIndex& parent) {
+        if (!parent.isValid())
+            building = QModelIndex();
+        for (int row = 0; row < assets->rowCount(parent) && !building.isValid(); ++row) {
+            const QModelIndex index = assets->index(row, 0, parent);
+            if (index.data(kvon::AModelExplorerItem::ClassNameRole).toString() == QLatin1String("Building"))
+                building = index;
+            else
+                find(index);
+        }
+    };
+    find(QModelIndex());
+    ASSERT_TRUE(building.isValid());
+
+    kvon::KvonView* view = app->ActiveDocumentView();
+    kvon::Database* db = view->Db();
+    const int64_t layer = kvon::Layer::FindContainingLayer(db, db->GetClassID(L"Building"))->getID();
+    ASSERT_TRUE(view->GetGC()->isLayerVisible(layer));
+    const QModelIndex visibility = building.sibling(building.row(), kvon::AModelExplorerItem::VisibilityColumn);
+    ASSERT_TRUE(assets->setData(visibility, Qt::Unchecked, Qt::CheckStateRole));
+    EXPECT_FALSE(view->GetGC()->isLayerVisible(layer));
+    EXPECT_STREQ(app->ActiveDocument()->UndoMessage(), "Edit model explorer model");
+
+    app->ActiveDocument()->UndoSomething();
+    EXPECT_TRUE(view->GetGC()->isLayerVisible(layer));
+    // The undo reloads the tree from its files: rows are made anew.
+    find(QModelIndex());
+    ASSERT_TRUE(building.isValid());
+    EXPECT_EQ(building.sibling(building.row(), kvon::AModelExplorerItem::VisibilityColumn).data(Qt::CheckStateRole).toInt(),
+              int(Qt::Checked));
 }
 
 } // namespace

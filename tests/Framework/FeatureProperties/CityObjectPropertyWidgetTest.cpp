@@ -8,6 +8,8 @@
 #include <Framework/FeatureOps/WriteableDocCheck.h>
 #include <Framework/FeatureProperties/CityObjectPropertyWidget.h>
 #include <Framework/FeatureProperties/FdoPropertyManager.h>
+#include <Framework/FeatureProperties/LineEditChooser.h>
+#include <Framework/Widgets/ToolTipEditor.h>
 #include <Framework/Policies/PropertyEditPolicy.h>
 #include <Framework/PropertyBrowser/QtProperty.h>
 #include <Framework/PropertyBrowser/QtTreePropertyBrowser.h>
@@ -227,4 +229,43 @@ TEST_F(CityObjectPropertyWidgetTest, PendingEditsAreAskedForBeforeTheSelectionMo
         ASSERT_TRUE(oriv::test::waitFor([&] { return panel->nameLabel()->text() == QStringLiteral("No Selection"); }));
     }
     app->SetUseDialogsEnabled(false);
+}
+
+// The tooltip's "..." opens the tooltip editor on the row's text; what it
+// hands back on OK is the edit, written with Update; Cancel changes nothing.
+TEST_F(CityObjectPropertyWidgetTest, TheTooltipsEditorEditsTheTooltip)
+{
+    select({{buildingClass, buildings[0]}}, QStringLiteral("Building (1)"));
+    QtProperty* tooltip = property(L"ToolTip");
+    ASSERT_NE(tooltip, nullptr);
+    for (const bool accept : {false, true}) {
+        SCOPED_TRACE(accept ? "OK" : "Cancel");
+        ASSERT_TRUE(panel->browser()->editProperty(tooltip));
+        auto* chooser = qobject_cast<kvon::LineEditChooser*>(panel->browser()->editorOf(tooltip));
+        ASSERT_NE(chooser, nullptr);
+        ASSERT_TRUE(chooser->chooseButton()->isEnabled());
+        const QString before = chooser->text();
+        QString shownText;
+        bool answered = false;
+        QTimer::singleShot(0, [&] {
+            auto* editor = qobject_cast<kvon::ToolTipEditor*>(QApplication::activeModalWidget());
+            if (!editor)
+                return;
+            shownText = editor->getText();
+            editor->setText(QStringLiteral("<b>{Name}</b>"));
+            answered = true;
+            accept ? editor->accept() : editor->reject();
+        });
+        QTest::mouseClick(chooser->chooseButton(), Qt::LeftButton);
+        ASSERT_TRUE(answered) << "no tooltip editor";
+        EXPECT_EQ(shownText, before) << "the editor opens on the row's text";
+        EXPECT_EQ(chooser->text(), accept ? QStringLiteral("<b>{Name}</b>") : before);
+        panel->browser()->treeView()->setCurrentIndex(QModelIndex());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(panel->valueManager()->value(tooltip, false).toString() == QLatin1String("<b>{Name}</b>"), accept);
+    }
+    QTest::mouseClick(panel->updateButton(), Qt::LeftButton);
+    kvon::DatabaseTable rows(db, buildingClass);
+    ASSERT_TRUE(rows.queryID(buildings[0]));
+    EXPECT_EQ(QString::fromStdWString(rows.get(L"ToolTip").AsString()), QStringLiteral("<b>{Name}</b>"));
 }

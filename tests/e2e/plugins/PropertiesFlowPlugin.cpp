@@ -6,7 +6,10 @@
 // roof, the next frame draws the building differently, Undo reads "Undo:
 // Edit feature properties" and takes the roof back, drawn as before. Then three buildings
 // show "Building (3)" with "<various values>" for the roof, and one edit
-// writes all three, which the grid then shows.
+// writes all three, which the grid then shows. The property stack shows the
+// same selections ("Building", the roof in metres, "Building (3)" with
+// "Various values"), and an edit of the three typed into the stack is
+// written to all and undone in one step.
 // It writes status.txt in ORIV_E2E_PROPS_OUT ("value <what> <text>",
 // "changed <n>" lines, then "ok <text>" or "failed <text>") and the
 // screenshots before.png and taller.png. Without the variables it does nothing.
@@ -22,6 +25,10 @@
 #include <Framework/PropertyBrowser/QtTreePropertyBrowser.h>
 #include <Framework/SelectionSet.h>
 #include <Studio/StudioMainWindow.h>
+#include <UIPlatform/API/Qt/EditableTextQWidget.h>
+#include <UIPlatform/API/Qt/LabeledEditableTextQWidget.h>
+#include <UIPlatform/API/Qt/QElideLabel.h>
+#include <UIPlatform/API/impl/Stack/Stack.h>
 
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
@@ -63,6 +70,8 @@ struct PropsState {
     oriv::e2e::SceneSettled settledAfterEdit;
     int changedTaller = 0;
     int framesAfterUndo = 0;
+    qint64 benchFrom = 0;
+    int changedUndone = -1;
 };
 
 PropsState& propsState()
@@ -174,6 +183,55 @@ bool propsTypeAndUpdate(const wchar_t* column, const QString& text)
     return true;
 }
 
+// The stack's header and its text row of the attribute `title` (the row's
+// title, blanks aside, in any case).
+QString propsStackTitle()
+{
+    kvon::uiplatform::stack::Stack* stack = kvon::uiplatform::stack::Stack::Instance();
+    return stack ? QString::fromStdString(stack->getAssetType()) : QString();
+}
+
+kvon::uiplatform::qt::LabeledEditableTextQWidget* propsStackRow(const QString& title)
+{
+    kvon::uiplatform::stack::Stack* stack = kvon::uiplatform::stack::Stack::Instance();
+    QWidget* column = stack ? stack->getQWidget() : nullptr;
+    if (!column)
+        return nullptr;
+    // The row widget has no meta-object of its own: qobject_cast cannot tell it.
+    for (QWidget* child : column->findChildren<QWidget*>())
+        if (auto* row = dynamic_cast<kvon::uiplatform::qt::LabeledEditableTextQWidget*>(child))
+            if (row->titleLabel()->text().remove(QLatin1Char(' ')).compare(title, Qt::CaseInsensitive) == 0)
+                return row;
+    return nullptr;
+}
+
+// What the row shows: its text (or what stands for it) and its unit.
+QString propsStackText(const QString& title)
+{
+    auto* row = propsStackRow(title);
+    if (!row)
+        return QString();
+    const auto* edit = row->valueEditor();
+    QString shown = edit->getDisplayTextOverride();
+    if (shown.isEmpty())
+        shown = edit->text().isEmpty() ? edit->placeholderText() : edit->text();
+    return QStringLiteral("%1 %2").arg(shown, row->postfixLabel()->text()).trimmed();
+}
+
+// Types into the stack's row and presses Return, as a user commits it.
+bool propsStackType(const QString& title, const QString& text)
+{
+    auto* row = propsStackRow(title);
+    if (!row)
+        return false;
+    QLineEdit* edit = row->valueEditor();
+    edit->setFocus(Qt::MouseFocusReason);
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+    return true;
+}
+
 QPoint propsPixelOf(const PropsBuilding& b, double z)
 {
     const kvon::KvonView* view = oriv::e2e::activeView();
@@ -243,6 +301,16 @@ std::vector<Step> propsSteps()
                          }
                          return true;
                      }});
+    steps.push_back({QStringLiteral("the stack: Building"), [&flow] {
+                         const QString roof = propsStackText(QStringLiteral("RoofHeight"));
+                         if (propsStackTitle() != QLatin1String("Building") || roof.isEmpty())
+                             return false;
+                         flow.note(QStringLiteral("value stacktitle %1").arg(propsStackTitle()));
+                         flow.note(QStringLiteral("value stackshown %1")
+                                       .arg(kvon::uiplatform::stack::Stack::Instance()->getVisible()));
+                         flow.note(QStringLiteral("value stackroof %1").arg(roof));
+                         return true;
+                     }});
     // The dock narrows the view: the frame to compare with is drawn with it
     // open and the building selected.
     steps.push_back({QStringLiteral("drawn with the dock"), [] {
@@ -304,12 +372,17 @@ std::vector<Step> propsSteps()
                          PropsState& s = propsState();
                          kvon::KvonView* view = oriv::e2e::activeView();
                          view->update(); // the selection started the edit tool: no navigation redraw
+                         view->postUpdate();
                          if (view->renderedFrames() <= s.framesAfterUndo)
                              return false;
                          const PropsBuilding& b = s.near[0];
-                         const int changed = propsChangedAround(s.before, propsFrame(), propsPixelOf(b, b.roof), 40);
-                         if (changed * 10 > s.changedTaller)
+                         const QImage frame = propsFrame();
+                         const int changed = propsChangedAround(s.before, frame, propsPixelOf(b, b.roof), 40);
+                         s.changedUndone = changed;
+                         if (changed * 10 > s.changedTaller) {
+                             frame.save(QDir(flow.out).filePath(QStringLiteral("undone.png")));
                              return false; // the tile drawn before the undo may still show
+                         }
                          flow.note(QStringLiteral("changed undone %1").arg(changed));
                          return true;
                      }});
@@ -319,6 +392,13 @@ std::vector<Step> propsSteps()
                          if (!propsTitleIs(QStringLiteral("Building (3)")) || !roof)
                              return false;
                          flow.note(QStringLiteral("value three %1").arg(roof->valueText()));
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("the stack: Building (3)"), [&flow] {
+                         const QString roof = propsStackText(QStringLiteral("RoofHeight"));
+                         if (propsStackTitle() != QLatin1String("Building (3)") || roof.isEmpty())
+                             return false;
+                         flow.note(QStringLiteral("value stackthree %1").arg(roof));
                          return true;
                      }});
     steps.push_back({QStringLiteral("one roof for three"),
@@ -337,6 +417,66 @@ std::vector<Step> propsSteps()
                          flow.note(QStringLiteral("value agreed %1").arg(roof->valueText()));
                          return true;
                      }});
+    // The same through the stack: one edit of three, one step, undone.
+    steps.push_back({QStringLiteral("the stack agrees"), [&flow] {
+                         const QString roof = propsStackText(QStringLiteral("RoofHeight"));
+                         if (!roof.startsWith(QStringLiteral("321.5")))
+                             return false;
+                         flow.note(QStringLiteral("value stackagreed %1").arg(roof));
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("a roof for three in the stack"),
+                     [] { return propsStackType(QStringLiteral("RoofHeight"), QStringLiteral("333.25")); }});
+    steps.push_back({QStringLiteral("three stack roofs in the file"), [&flow] {
+                         for (const PropsBuilding& b : propsState().near)
+                             if (!(std::fabs(propsFileRoof(b.id) - 333.25) < 1e-6))
+                                 return false;
+                         flow.note(QStringLiteral("roofs stack 3"));
+                         return true;
+                     }});
+    steps.push_back({QStringLiteral("stack: Undo: Edit feature properties"),
+                     [] { return propsUndoText() == QLatin1String("Undo: Edit feature properties"); }});
+    steps.push_back({QStringLiteral("stack: action_Undo"),
+                     [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
+    steps.push_back({QStringLiteral("the stack's edit undone"), [&flow] {
+                         for (const PropsBuilding& b : propsState().near)
+                             if (!(std::fabs(propsFileRoof(b.id) - 321.5) < 1e-6))
+                                 return false;
+                         if (!propsStackText(QStringLiteral("RoofHeight")).startsWith(QStringLiteral("321.5")))
+                             return false;
+                         flow.note(QStringLiteral("roofs unstacked 3"));
+                         return true;
+                     }});
+    // ORIV_E2E_PROPS_BENCH=n (the README's benchmark): n buildings selected
+    // at once, timed until the stack shows them.
+    if (const int n = qEnvironmentVariableIntValue("ORIV_E2E_PROPS_BENCH"); n > 0) {
+        steps.push_back({QStringLiteral("select many"), [&flow, n] {
+                             kvon::KvonView* view = oriv::e2e::activeView();
+                             const kvon::ClassID buildings = view->Db()->GetClassID(L"Building");
+                             std::vector<kvon::ClassFeatureID> ids;
+                             kvon::DatabaseTable rows(view->Db(), L"Building");
+                             if (!rows.querySequential())
+                                 return propsFail(QStringLiteral("no buildings"));
+                             while (int(ids.size()) < n && rows.readNext())
+                                 ids.emplace_back(buildings, rows.getID());
+                             if (int(ids.size()) < n)
+                                 return propsFail(QStringLiteral("the model has only %1 buildings").arg(ids.size()));
+                             auto* window = qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow());
+                             window->ShowPropertiesDock(false);
+                             propsState().benchFrom = flow.elapsed();
+                             view->Document()->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, ids);
+                             return true;
+                         }});
+        steps.push_back({QStringLiteral("the stack shows many"), [&flow, n] {
+                             if (propsStackTitle() != QStringLiteral("Building (%1)").arg(n)
+                                 || propsStackText(QStringLiteral("RoofHeight")).isEmpty())
+                                 return false;
+                             flow.note(QStringLiteral("stack %1 features in %2 ms")
+                                           .arg(n)
+                                           .arg(flow.elapsed() - propsState().benchFrom));
+                             return true;
+                         }});
+    }
     steps.push_back({QStringLiteral("done"), [&flow] {
                          flow.finish(true, QStringLiteral("properties flow done"));
                          oriv::e2e::quit();
@@ -361,9 +501,12 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
     flow.timeoutDetail = [] {
         kvon::CityObjectPropertyWidget* panel = propsPanel();
         QtProperty* roof = propsProperty(L"RoofHeight");
-        return QStringLiteral("title '%1', roof '%2', undo '%3'")
+        return QStringLiteral("title '%1', roof '%2', undo '%3', stack '%4' roof '%5', changed %6 of %7")
             .arg(panel ? panel->nameLabel()->text() : QStringLiteral("(no panel)"),
-                 roof ? roof->valueText() : QStringLiteral("(none)"), propsUndoText());
+                 roof ? roof->valueText() : QStringLiteral("(none)"), propsUndoText(), propsStackTitle(),
+                 propsStackText(QStringLiteral("RoofHeight")))
+            .arg(propsState().changedUndone)
+            .arg(propsState().changedTaller);
     };
     const QString model = flow.model;
     StudioMainWindow::SetOpenFileQuestion(

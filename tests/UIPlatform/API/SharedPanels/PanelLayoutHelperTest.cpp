@@ -261,7 +261,7 @@ TEST_F(PlhTest, ShippedSchemasBuild)
         auto group = Platform::Properties::SimpleValidatorGroup::Create(
             [](const Platform::Properties::AbstractValidatorGroup::Validators&, std::string&) { return true; }, true);
         helper.registerValidatorGroup("RoofHeight", group, true);
-        helper.registerLinkfieldCallback("advanced", "_ToolTip", [](const RowConfig&) {});
+        helper.registerLinkfieldCallback("advanced", "ToolTip", [](const RowConfig&) {});
         helper.registerSliderDraggedCallback("attributes", "OPACITY", [](const Dom&) {});
         helper.enableDefaultValidators();
         helper.initPanels();

@@ -1,0 +1,419 @@
+// A plug-in for the explorer and attribute table end-to-end test, built only
+// with the tests. Inside the real program it opens the sample model named by
+// ORIV_E2E_EXPLORER_MODEL and looks down on it; in the Model Explorer dock it
+// unchecks the buildings' visibility (their pixels turn to ground), and Undo
+// brings them back. Then, with the other classes locked in the explorer, the
+// attribute filter "Height > 20", typed into the expression editor, selects
+// the tall buildings; the same filter as a subset of the buildings fills the
+// Data Table dock, and "CSV Export All..." writes its rows to export.csv
+// through the save dialog (one of them named, before the model opens, with a
+// quote, a comma and a line break). Writes status.txt, the pictures and
+// export.csv into ORIV_E2E_EXPLORER_OUT.
+
+#include "E2eFlow.h"
+#include "E2eView.h"
+
+#include <Framework/KvonDocument.h>
+#include <Framework/SelectionSet.h>
+#include <Framework/Widgets/DataTable/DataTableModel.h>
+#include <Framework/Widgets/DataTable/DataTableView.h>
+#include <Framework/Widgets/ModelExplorerTree/AModelExplorerItem.h>
+#include <Framework/Widgets/ModelExplorerTree/ModelExplorer.h>
+#include <Framework/Widgets/ModelExplorerTree/ModelExplorerModel.h>
+#include <Framework/Widgets/ModelExplorerTree/ModelExplorerTreeWidget.h>
+#include <Studio/StudioMainWindow.h>
+
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Data/Database.h>
+
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeView>
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace {
+
+struct ExplorerState {
+    oriv::e2e::SceneSettled settled;
+    int framesBefore = 0;
+    qint64 actedAt = 0;
+    QImage before;
+    std::vector<QPoint> buildingPixels;
+    QString dialogAnswer;
+    QString editorMessage;
+};
+
+ExplorerState& explorerState()
+{
+    static ExplorerState state;
+    return state;
+}
+
+oriv::e2e::Flow& explorerFlow()
+{
+    static oriv::e2e::Flow flow;
+    return flow;
+}
+
+StudioMainWindow* explorerWindow()
+{
+    return qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow());
+}
+
+kvon::ModelExplorerTreeWidget* explorerPanel()
+{
+    StudioMainWindow* window = explorerWindow();
+    return window ? window->findChild<kvon::ModelExplorerTreeWidget*>() : nullptr;
+}
+
+// The building pixels that look as they did before.
+int explorerSame(const QImage& now)
+{
+    const ExplorerState& s = explorerState();
+    int same = 0;
+    for (const QPoint& p : s.buildingPixels) {
+        const QRgb a = now.pixel(p), b = s.before.pixel(p);
+        same += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) < 30;
+    }
+    return same;
+}
+
+void explorerSave(const QImage& image, const QString& name)
+{
+    image.save(QDir(explorerFlow().out).filePath(name));
+}
+
+// The "Building" row of the explorer's model-assets tree.
+QModelIndex explorerBuildingRow()
+{
+    kvon::ModelExplorerTreeWidget* panel = explorerPanel();
+    QAbstractItemModel* model = panel ? panel->modelAssetsTree()->model() : nullptr;
+    if (!model)
+        return {};
+    QModelIndex found;
+    std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+        for (int row = 0; row < model->rowCount(parent) && !found.isValid(); ++row) {
+            const QModelIndex index = model->index(row, 0, parent);
+            if (index.data(kvon::AModelExplorerItem::ClassNameRole).toString() == QLatin1String("Building"))
+                found = index;
+            else
+                walk(index);
+        }
+    };
+    walk(QModelIndex());
+    return found;
+}
+
+// Answers the next modal dialog from the event loop, as a user would; the
+// answer says false while the modal shown is not the one it is for.
+void explorerAnswer(std::function<bool(QWidget*)> answer, int triesLeft = 50)
+{
+    QTimer::singleShot(200, [answer, triesLeft] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && answer(modal)) {
+            explorerState().dialogAnswer = QStringLiteral("answered");
+            return;
+        }
+        if (triesLeft > 0) {
+            explorerAnswer(answer, triesLeft - 1);
+            return;
+        }
+        explorerState().dialogAnswer =
+            modal ? QStringLiteral("unexpected dialog %1 '%2'").arg(modal->metaObject()->className(), modal->windowTitle())
+                  : QStringLiteral("no dialog");
+        // Closed, so that the flow goes on to report it.
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+    });
+}
+
+std::vector<oriv::e2e::Step> explorerSteps()
+{
+    oriv::e2e::Flow& flow = explorerFlow();
+    ExplorerState& s = explorerState();
+    return {
+        {QStringLiteral("open the sample model"),
+         [&flow] {
+             if (!kvon::KvonApplication::Instance()->OpenDocument(flow.model, false, false, false, nullptr))
+                 flow.finish(false, QStringLiteral("the model did not open"));
+             return true;
+         }},
+        {QStringLiteral("the model drawn"),
+         [&s] {
+             kvon::KvonView* view = oriv::e2e::activeView();
+             if (!view || !view->Document() || !s.settled())
+                 return false;
+             view->SetSky(QString(), false, true);
+             return oriv::e2e::lookDownOnModel(350.0, s.framesBefore);
+         }},
+        {QStringLiteral("Model Explorer dock"),
+         [] {
+             explorerWindow()->ShowModelExplorerDock(true);
+             return explorerBuildingRow().isValid();
+         }},
+        {QStringLiteral("the buildings found"),
+         [&flow, &s] {
+             kvon::KvonView* view = oriv::e2e::activeView();
+             if (view->renderedFrames() <= s.framesBefore || !s.settled())
+                 return false;
+             s.buildingPixels.clear();
+             for (int y = 3; y < view->height(); y += 6)
+                 for (int x = 3; x < view->width(); x += 6) {
+                     kvon::ObjectInfo object;
+                     kvon::Vec3d world;
+                     if (view->canvas()->hitTest(kvon::Vec<2, int>(x, y), kvon::HitTestFilter(), &world, &object)
+                         && object.featureID() > 0
+                         && view->Db()->GetClassType(object.classID()) == kvon::ClassType_Building)
+                         s.buildingPixels.push_back(QPoint(x, y));
+                 }
+             if (s.buildingPixels.size() < 50)
+                 return flow.finish(false, QStringLiteral("too few buildings in view")), true;
+             s.before = oriv::e2e::screenFrame(*view);
+             explorerSave(s.before, QStringLiteral("before.png"));
+             return true;
+         }},
+        {QStringLiteral("hide the buildings"),
+         [&flow, &s] {
+             const QModelIndex building = explorerBuildingRow();
+             QAbstractItemModel* model = explorerPanel()->modelAssetsTree()->model();
+             const QModelIndex cell = building.sibling(building.row(), kvon::AModelExplorerItem::VisibilityColumn);
+             if (!model->setData(cell, Qt::Unchecked, Qt::CheckStateRole))
+                 return flow.finish(false, QStringLiteral("the visibility cell refused")), true;
+             kvon::KvonView* view = oriv::e2e::activeView();
+             flow.note(QStringLiteral("undo step: %1").arg(QString::fromUtf8(view->Document()->UndoMessage())));
+             s.settled = oriv::e2e::SceneSettled();
+             s.framesBefore = view->renderedFrames();
+             s.actedAt = flow.elapsed();
+             return true;
+         }},
+        {QStringLiteral("the buildings gone"),
+         [&flow, &s] {
+             kvon::KvonView* view = oriv::e2e::activeView();
+             if (view->renderedFrames() <= s.framesBefore || !s.settled())
+                 return false;
+             const QImage now = oriv::e2e::screenFrame(*view);
+             const int same = explorerSame(now);
+             const int total = int(s.buildingPixels.size());
+             if (same * 10 > total * 2 && flow.elapsed() - s.actedAt < 30000)
+                 return false;
+             explorerSave(now, QStringLiteral("hidden.png"));
+             flow.note(QStringLiteral("hidden: %1 of %2 building pixels as before").arg(same).arg(total));
+             if (same * 10 > total * 2)
+                 return flow.finish(false, QStringLiteral("the buildings are still drawn")), true;
+             if (!oriv::e2e::trigger(oriv::e2e::action("action_Undo")))
+                 return flow.finish(false, QStringLiteral("no Undo")), true;
+             s.settled = oriv::e2e::SceneSettled();
+             s.framesBefore = view->renderedFrames();
+             s.actedAt = flow.elapsed();
+             return true;
+         }},
+        {QStringLiteral("the buildings back"),
+         [&flow, &s] {
+             kvon::KvonView* view = oriv::e2e::activeView();
+             if (view->renderedFrames() <= s.framesBefore || !s.settled())
+                 return false;
+             const QImage now = oriv::e2e::screenFrame(*view);
+             const int same = explorerSame(now);
+             const int total = int(s.buildingPixels.size());
+             if (same * 10 < total * 9 && flow.elapsed() - s.actedAt < 30000)
+                 return false;
+             explorerSave(now, QStringLiteral("undone.png"));
+             flow.note(QStringLiteral("undone: %1 of %2 building pixels as before").arg(same).arg(total));
+             const QModelIndex building = explorerBuildingRow();
+             const bool checked = building.sibling(building.row(), kvon::AModelExplorerItem::VisibilityColumn)
+                                      .data(Qt::CheckStateRole)
+                                      .toInt()
+                                  == Qt::Checked;
+             if (same * 10 < total * 9 || !checked)
+                 return flow.finish(false, QStringLiteral("Undo did not bring the buildings back")), true;
+             return true;
+         }},
+        // The filter's editor offers what all selectable classes have in
+        // common: everything but the buildings is locked in the explorer.
+        {QStringLiteral("lock the other classes"),
+         [&flow] {
+             int locked = 0;
+             QAbstractItemModel* model = nullptr;
+             std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+                 for (int row = 0; row < model->rowCount(parent); ++row) {
+                     const QModelIndex index = model->index(row, 0, parent);
+                     const QString name = index.data(kvon::AModelExplorerItem::ClassNameRole).toString();
+                     const QModelIndex cell = index.sibling(row, kvon::AModelExplorerItem::SelectabilityColumn);
+                     if (!name.isEmpty() && name != QLatin1String("Building")
+                         && cell.data(Qt::CheckStateRole).toInt() == Qt::Checked)
+                         locked += model->setData(cell, Qt::Unchecked, Qt::CheckStateRole) ? 1 : 0;
+                     walk(index);
+                 }
+             };
+             for (QTreeView* tree : {explorerPanel()->modelAssetsTree(), explorerPanel()->surfaceLayersTree()}) {
+                 model = tree->model();
+                 walk(QModelIndex());
+             }
+             flow.note(QStringLiteral("locked %1").arg(locked));
+             return true;
+         }},
+        {QStringLiteral("filter Height > 20"),
+         [] {
+             QAction* filter = oriv::e2e::action("action_Edit_AttributeFilter");
+             if (!filter || !filter->isEnabled())
+                 return false; // enabled once the document is editable
+             explorerAnswer([](QWidget* modal) {
+                 auto* text = modal->findChild<QPlainTextEdit*>(QStringLiteral("ExpressionText"));
+                 auto* buttons = modal->findChild<QDialogButtonBox*>();
+                 if (!text || !buttons || !buttons->button(QDialogButtonBox::Ok))
+                     return false;
+                 const QString filter = QStringLiteral("Height > 20");
+                 if (text->toPlainText() != filter) {
+                     text->setPlainText(filter);
+                     return false; // OK follows the check of the text
+                 }
+                 QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+                 if (!ok->isEnabled()) {
+                     auto* message = modal->findChild<QLabel*>(QStringLiteral("ValidationMessage"));
+                     explorerState().editorMessage = message ? message->text() : QString();
+                     return false;
+                 }
+                 ok->click();
+                 return true;
+             });
+             // The program runs without dialogs; the editor is one, answered here.
+             kvon::KvonApplication* app = kvon::KvonApplication::Instance();
+             app->SetUseDialogsEnabled(true);
+             const bool triggered = oriv::e2e::trigger(filter);
+             app->SetUseDialogsEnabled(false);
+             return triggered;
+         }},
+        {QStringLiteral("tall buildings selected"),
+         [&flow, &s] {
+             if (s.dialogAnswer.isEmpty())
+                 return false;
+             if (s.dialogAnswer != QLatin1String("answered"))
+                 return flow.finish(false, QStringLiteral("the expression editor was not answered: %1 (%2)")
+                                               .arg(s.dialogAnswer, s.editorMessage)),
+                        true;
+             std::vector<kvon::ClassFeatureID> selected;
+             oriv::e2e::activeView()->Document()->GetSelectionSet()->queryClassFeatureIDs(-1, selected);
+             if (selected.empty())
+                 return false;
+             flow.note(QStringLiteral("selected %1").arg(selected.size()));
+             return true;
+         }},
+        // The table lists a class or a subset: the accepted filter becomes
+        // a subset of the buildings, which the table then shows whole.
+        {QStringLiteral("Data Table of the tall buildings"),
+         [&flow] {
+             kvon::ModelExplorerModel* items = kvon::ModelExplorer::Get()->model();
+             const QModelIndex building = items->getModelExplorerItemIndex(QStringLiteral("Building"), QString());
+             QModelIndex subset;
+             items->newSubset(subset, building, QStringLiteral("Height > 20"), QStringLiteral("Tall"), true, {}, false);
+             if (!subset.isValid())
+                 return flow.finish(false, QStringLiteral("no subset made")), true;
+             items->setActiveItems({subset});
+             explorerWindow()->ShowDataTableDock(true);
+             return explorerWindow()->findChild<kvon::DataTableView*>(QStringLiteral("DataTableView")) != nullptr;
+         }},
+        {QStringLiteral("CSV Export All"),
+         [&flow, &s] {
+             auto* table = explorerWindow()->findChild<kvon::DataTableView*>(QStringLiteral("DataTableView"));
+             if (!table->model() || table->model()->rowCount() == 0)
+                 return false;
+             flow.note(QStringLiteral("table rows %1").arg(table->model()->rowCount()));
+             auto* exportAll = table->findChild<QAction*>(QStringLiteral("CSV_EXPORT_ACTION"));
+             if (!exportAll)
+                 return flow.finish(false, QStringLiteral("no CSV Export All action")), true;
+             s.dialogAnswer.clear();
+             const QString path = QDir(flow.out).filePath(QStringLiteral("export.csv"));
+             explorerAnswer([path](QWidget* modal) {
+                 auto* dialog = qobject_cast<QFileDialog*>(modal);
+                 if (!dialog)
+                     return false;
+                 // Typed into the name field, then Save, as a user does.
+                 auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                 auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+                 QPushButton* save = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
+                 if (!name || !save)
+                     return false;
+                 name->setText(path);
+                 save->click();
+                 return !dialog->isVisible();
+             });
+             exportAll->trigger();
+             return true;
+         }},
+        {QStringLiteral("export.csv written"),
+         [&flow, &s] {
+             if (s.dialogAnswer.isEmpty())
+                 return false;
+             if (s.dialogAnswer != QLatin1String("answered"))
+                 return flow.finish(false, QStringLiteral("no save dialog: %1").arg(s.dialogAnswer)), true;
+             return QFileInfo::exists(QDir(flow.out).filePath(QStringLiteral("export.csv")));
+         }},
+    };
+}
+
+// Before the model opens: the first tall building gets a name that CSV must
+// quote (a quote, a comma and a line break). The R*Tree triggers name a
+// geometry functions that only the program defines; stand-ins let the
+// statement prepare (the rows keep their IDs, so the triggers do nothing).
+bool explorerNameATallBuilding(const QString& model)
+{
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(model).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    for (const char* name : {"ST_IsEmpty", "ST_MinX", "ST_MaxX", "ST_MinY", "ST_MaxY"})
+        ok = ok
+             && sqlite3_create_function(
+                    db, name, 1, SQLITE_UTF8, nullptr,
+                    [](sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_int(ctx, 0); }, nullptr, nullptr)
+                    == SQLITE_OK;
+    ok = ok
+         && sqlite3_exec(db,
+                         "UPDATE \"Building\" SET \"Name\" = 'Tall \"One\", first line' || char(10) || 'second line'"
+                         " WHERE \"ID\" = (SELECT min(\"ID\") FROM \"Building\" WHERE \"Height\" > 20)",
+                         nullptr, nullptr, nullptr)
+                == SQLITE_OK
+         && sqlite3_changes(db) == 1;
+    sqlite3_close(db);
+    return ok;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
+{
+    if (phase != kvon::KvonApplication::PluginLoad)
+        return 0;
+    oriv::e2e::Flow& flow = explorerFlow();
+    if (!flow.begin("ORIV_E2E_EXPLORER_MODEL", "ORIV_E2E_EXPLORER_OUT"))
+        return 0;
+    flow.logName = QStringLiteral("explorer");
+    // Qt's own file dialog, which the flow can answer (a desktop's may not be a widget).
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+    flow.noteSteps = true;
+    flow.ready = [] { return explorerWindow() != nullptr; };
+    if (!explorerNameATallBuilding(flow.model)) {
+        flow.finish(false, QStringLiteral("cannot name a tall building"));
+        return 0;
+    }
+    flow.steps = explorerSteps();
+    flow.steps.push_back({QStringLiteral("end"), [&flow] {
+                              flow.finish(true, QStringLiteral("explorer and table done"));
+                              oriv::e2e::quit();
+                              return true;
+                          }});
+    flow.start(100);
+    return 0;
+}
