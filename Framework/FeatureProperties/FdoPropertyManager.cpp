@@ -27,31 +27,34 @@ const wchar_t* const kManagerType = L"Type";
 const wchar_t* const kManagerUtilityType = L"UtilityType";
 const wchar_t* const kManagerPartType = L"PartType";
 
-EnumConverter* girderTypeConverter()
+// One converter per enumeration of the asset utilities: texts both ways and
+// the values offered.
+template <typename E, QString (*ToText)(E), E (*FromText)(const QString&)>
+EnumConverter* assetEnumConverter(void (*supported)(std::vector<QString>&))
 {
     auto* c = new EnumConverter;
-    c->toText = [](int v) { return AssetEnumUtil::GirderType2String(static_cast<GirderType>(v)); };
-    c->fromText = [](const QString& t) { return static_cast<int>(AssetEnumUtil::String2GirderType(t)); };
-    c->supportedValues = &AssetEnumUtil::GetGirderSegmentGroupTypeSupportedValues;
+    c->toText = [](int v) { return ToText(static_cast<E>(v)); };
+    c->fromText = [](const QString& t) { return static_cast<int>(FromText(t)); };
+    c->supportedValues = supported;
     return c;
+}
+
+EnumConverter* girderTypeConverter()
+{
+    return assetEnumConverter<GirderType, &AssetEnumUtil::GirderType2String, &AssetEnumUtil::String2GirderType>(
+        &AssetEnumUtil::GetGirderSegmentGroupTypeSupportedValues);
 }
 
 EnumConverter* utilityTypeConverter()
 {
-    auto* c = new EnumConverter;
-    c->toText = [](int v) { return AssetEnumUtil::UtilityType2String(static_cast<UtilityType>(v)); };
-    c->fromText = [](const QString& t) { return static_cast<int>(AssetEnumUtil::String2UtilityType(t)); };
-    c->supportedValues = &AssetEnumUtil::GetUtilityTypeSupportedValues;
-    return c;
+    return assetEnumConverter<UtilityType, &AssetEnumUtil::UtilityType2String, &AssetEnumUtil::String2UtilityType>(
+        &AssetEnumUtil::GetUtilityTypeSupportedValues);
 }
 
 EnumConverter* partTypeConverter()
 {
-    auto* c = new EnumConverter;
-    c->toText = [](int v) { return AssetEnumUtil::ConnectorPartType2String(static_cast<ConnectorPartType>(v)); };
-    c->fromText = [](const QString& t) { return static_cast<int>(AssetEnumUtil::String2ConnectorPartType(t)); };
-    c->supportedValues = &AssetEnumUtil::GetConnectorPartTypeSupportedValues;
-    return c;
+    return assetEnumConverter<ConnectorPartType, &AssetEnumUtil::ConnectorPartType2String,
+                              &AssetEnumUtil::String2ConnectorPartType>(&AssetEnumUtil::GetConnectorPartTypeSupportedValues);
 }
 
 bool managerIsNull(const QVariant& v)

@@ -20,6 +20,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/ModelSettings.h>
+#include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
@@ -207,7 +208,7 @@ TEST_F(DocumentViewFixture, AGarbageStoredHomeIsRefusedWithAWarningAndTheDefault
     };
     for (const char* text : garbage) {
         bool ok = false;
-        const Dom stored = Dom::FromJson(text, &ok);
+        const kvon::Dom stored = kvon::Dom::FromJson(text, &ok);
         ASSERT_TRUE(ok) << text;
         ASSERT_TRUE(settings->setHomeCameraViewPoint(stored));
         oriv::test::LogCapture log(kvon::Log::Warning);
