@@ -812,6 +812,9 @@ TEST_F(EditToolTest, TheHandlesOfAFeatureAreFewMeshesAndADragMakesOneAgain)
             ring.emplace_back(50.0 * std::cos(a), 50.0 * std::sin(a));
         }
         const int64_t building = drawFeature(L"Building", ring, true);
+        // The new building's tiles are made first, so that only the
+        // selection's own work is counted.
+        settle();
         const auto layer = gc->gizmoLayer();
         const uint64_t before = layer->revision();
         select(L"Building", {building});
