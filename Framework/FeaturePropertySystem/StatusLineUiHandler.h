@@ -1,9 +1,13 @@
 #pragma once
 
-// The property UI handler of the status line while drawing or editing.
-// Shows nothing yet: the manager makes it for its kind and routes to it.
+// The property UI handler of the status line while drawing or editing: it
+// reports the cursor's ground point to the core through "_mouseLocation"
+// and shows what the core publishes in "_statusLineText" before the
+// cursor's coordinates.
 
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerBase.h>
+
+#include <QString>
 
 namespace kvon {
 namespace DesignGeometry {
@@ -13,11 +17,31 @@ public:
     StatusLineUiHandler(NavToolBase* tool, std::shared_ptr<Journal> journal, std::shared_ptr<Dom> style);
     ~StatusLineUiHandler() override;
 
+    void createUi(const Property* bindingProperty, const std::shared_ptr<Property>& property) override;
+    void onPropertyChanged(const Property* property, const Dom& value) override;
+    bool onShowStatusLine(const MouseEvent& event) override;
     void synchronize(const std::shared_ptr<PropertyList>& properties) override;
     void clearAll() override;
     void removeUi(const std::vector<std::string>& names) override;
     void hideAll() override;
     void showAll() override;
+
+    // The labelled values of a "_statusLineText" array, one blank between
+    // items; a real value in the display unit of its "AttrUnitType".
+    static QString composePrefix(const Dom& items);
+
+private:
+    void showStatusLine(const QString& prefix);
+    // Drops the core's properties and the change binding.
+    void release();
+
+    std::string m_elementName;
+
+    std::shared_ptr<Property> m_mouseLocation;
+    std::shared_ptr<Property> m_statusLineText;
+    bool m_unitKnown = false;
+    Unit m_shownUnit = UOM_Meter;
+    QString m_unitText;
 };
 
 } // namespace DesignGeometry

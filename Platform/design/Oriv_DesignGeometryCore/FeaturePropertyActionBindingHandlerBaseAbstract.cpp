@@ -10,4 +10,10 @@ FeaturePropertyActionBindingHandlerBaseAbstract::getTargetProperty(const std::st
     return nullptr;
 }
 
+std::shared_ptr<Platform::Properties::Property>
+FeaturePropertyActionBindingHandlerBaseAbstract::getActionProperty(const std::string&) const
+{
+    return nullptr;
+}
+
 } // namespace kvon::DesignGeometry

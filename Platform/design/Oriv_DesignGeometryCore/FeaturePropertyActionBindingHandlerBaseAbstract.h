@@ -23,6 +23,9 @@ public:
     // the binding property `bindingName`; null when it cannot be edited.
     virtual std::shared_ptr<Platform::Properties::Property> getTargetProperty(const std::string& baseId,
                                                                               const std::string& bindingName) const;
+    // The core's message property for the action (such as "_mouseLocation"
+    // or "_statusLineText"); null when the core has none.
+    virtual std::shared_ptr<Platform::Properties::Property> getActionProperty(const std::string& actionName) const;
 };
 
 } // namespace kvon::DesignGeometry

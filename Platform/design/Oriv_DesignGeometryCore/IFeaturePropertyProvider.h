@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+namespace kvon::DesignGeom {
+class HAlignment;
+}
+
 namespace kvon::DesignGeometry {
 
 // What the handlers note of one feature's session (a Dom they append to).
@@ -37,6 +41,9 @@ public:
     virtual std::vector<FeatureProperty> getFeatureProperties() const = 0;
     // Takes back the last step; false when there is none.
     virtual bool undo() = 0;
+    // The horizontal alignment being drawn or edited; null for features of
+    // other kinds.
+    virtual std::shared_ptr<const DesignGeom::HAlignment> getAlignment() const;
 
     void setJournal(std::shared_ptr<Journal> journal) { m_journal = std::move(journal); }
     std::shared_ptr<Journal> getJournal() const { return m_journal; }
