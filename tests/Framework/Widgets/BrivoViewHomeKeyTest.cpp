@@ -5,6 +5,7 @@
 #include <Framework/Tools/Tool.h>
 #include <Framework/Tools/ToolManager.h>
 #include <Framework/Widgets/BrivoView.h>
+#include <Oriv_Visualization/ViewPoint.h>
 
 #include <common/TestSupport.h>
 
