@@ -217,6 +217,12 @@ ICanvas* FeaturePropertyUiHandlerBase::canvas() const
     return shown ? shown->canvas() : nullptr;
 }
 
+AnnoAPI* FeaturePropertyUiHandlerBase::annoApi() const
+{
+    ICanvas* target = canvas();
+    return target ? target->getAnnoAPI() : nullptr;
+}
+
 KvonView* FeaturePropertyUiHandlerBase::view() const
 {
     if (m_view)

@@ -23,6 +23,7 @@
 #include <vector>
 
 namespace kvon {
+class AnnoAPI;
 class ICanvas;
 class KvonView;
 class LocalCSTransforms;
@@ -91,6 +92,8 @@ public:
     virtual const LocalCSTransforms* localEditCS() const;
     virtual std::vector<Vec3d> local2World(const std::vector<Vec3d>& points, const bool& drape) const;
     virtual ICanvas* canvas() const;
+    // The labels of the canvas; null without one.
+    AnnoAPI* annoApi() const;
 
     float screenScale() const { return m_screenScale; }
     double viewAngle() const { return m_viewAngle; }

@@ -41,12 +41,6 @@ AnnotationUiHandler::~AnnotationUiHandler()
     m_visibilityController.reset();
 }
 
-AnnoAPI* AnnotationUiHandler::annoApi() const
-{
-    ICanvas* target = canvas();
-    return target ? target->getAnnoAPI() : nullptr;
-}
-
 bool AnnotationUiHandler::fillAnnoUiRecord(const Property* bindingProperty, const Property* property, bool dimensionMode,
                                            AnnoUiRecord& record, bool& arc)
 {

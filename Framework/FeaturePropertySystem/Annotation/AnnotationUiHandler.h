@@ -60,7 +60,6 @@ protected:
     std::shared_ptr<Property> findTargetProperty(const Property& bindingProperty, const Property& property);
     void registerForEditing(AnnoID id, const AnnoUiRecord& record, const Property* bindingProperty,
                             const std::shared_ptr<Property>& property, const std::shared_ptr<Property>& target);
-    AnnoAPI* annoApi() const;
     // The widget the labels are drawn over (the view; a graph's for the
     // profile view).
     virtual QWidget* labelWidget() const;

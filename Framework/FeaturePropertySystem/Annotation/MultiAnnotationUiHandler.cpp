@@ -63,12 +63,6 @@ MultiAnnotationUiHandler::~MultiAnnotationUiHandler()
     m_visibilityController.reset();
 }
 
-AnnoAPI* MultiAnnotationUiHandler::annoApi() const
-{
-    ICanvas* target = canvas();
-    return target ? target->getAnnoAPI() : nullptr;
-}
-
 std::wstring MultiAnnotationUiHandler::itemText(const Dom& item, const AnnoStyleRecord& style, bool nanRule) const
 {
     const QString prefix = QCoreApplication::translate("kvon::CDG", item["_prefix"].asString().c_str());

@@ -34,7 +34,6 @@ public:
     std::vector<AnnoID> annoIDs(const std::string& name) const;
 
 private:
-    AnnoAPI* annoApi() const;
     std::wstring itemText(const Dom& item, const AnnoStyleRecord& style, bool nanRule) const;
     void forget(const std::string& name);
 
