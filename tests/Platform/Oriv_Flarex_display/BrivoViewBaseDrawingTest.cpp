@@ -316,7 +316,14 @@ TEST(BrivoViewBaseDrawing, AFrameAfterTheCameraMovedMakesTheNearTilesFull)
     view.show();
     ASSERT_TRUE(oriv::test::waitFor([&] { return view.framesDrawn() > 0 || !view.graphicsAvailable(); }));
     ASSERT_TRUE(view.graphicsAvailable()) << "no OpenGL: run under xvfb-run";
-    ASSERT_TRUE(oriv::test::waitFor([&] { return gc->pendingTileMeshes() == 0 && gc->coarseTiles() == 6; }));
+    // Tiles made at once may take the budget out of order: the frames put the
+    // nearest in full.
+    ASSERT_TRUE(oriv::test::waitFor([&] {
+        view.update();
+        const auto drawn = TileDetailDrawn(*gc);
+        return gc->pendingTileMeshes() == 0 && gc->coarseTiles() == 6 && drawn.size() == 8
+            && drawn.at(0) == kTileDetailFull && drawn.at(1) == kTileDetailFull;
+    }));
     EXPECT_LT(TileDetailDrawn(*gc).at(7), kTileDetailFull);
 
     lookAt(75.0);
