@@ -855,15 +855,39 @@ bool ChangeJournal::Impl::setUpCrashRecord()
         return true; // nothing is written, so nothing to record
     // A model that had no record (older, or new) is at its last step now.
     const bool fresh = !writer.HasTable(L"kvon_pending") || !writer.HasTable(L"kvon_pending_seq");
-    if (!writer.Exec("CREATE TABLE IF NOT EXISTS kvon_pending(tbl TEXT NOT NULL, id INTEGER NOT NULL,"
-                     " existed INTEGER NOT NULL, before BLOB, PRIMARY KEY(tbl, id)) WITHOUT ROWID;"
-                     "CREATE TABLE IF NOT EXISTS kvon_pending_seq(tbl TEXT PRIMARY KEY, seq INTEGER NOT NULL)")) {
+    // A table with rowids: GIS programs that copy every table of the file
+    // cannot read a WITHOUT ROWID one.
+    const auto pendingTable = [](const char* name) {
+        return std::string("CREATE TABLE IF NOT EXISTS ") + name
+               + "(tbl TEXT NOT NULL, id INTEGER NOT NULL, existed INTEGER NOT NULL, before BLOB,"
+                 " PRIMARY KEY(tbl, id));";
+    };
+    if (!writer.Exec(pendingTable("kvon_pending")
+                     + "CREATE TABLE IF NOT EXISTS kvon_pending_seq(tbl TEXT PRIMARY KEY, seq INTEGER NOT NULL)")) {
         if ((sqlite3_extended_errcode(db) & 0xff) == SQLITE_READONLY) {
             KVON_LOG(Log::Warning, "The model cannot be written; its edits are not recorded for recovery");
             return true;
         }
         error = "cannot create its crash record: " + QString::fromStdWString(writer.LastError()).toStdString();
         return false;
+    }
+    // A model made with the record WITHOUT ROWID keeps its rows in the new one.
+    bool withoutRowid = false;
+    {
+        fdo::Statement st = writer.Prepare("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'kvon_pending'");
+        withoutRowid = st.step()
+                       && QString::fromStdWString(st.text(0)).contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive);
+    }
+    if (withoutRowid) {
+        JournalTx tx(writer);
+        if (!tx.begin() || !writer.Exec(pendingTable("kvon_pending_rowid"))
+            || !writer.Exec("INSERT INTO kvon_pending_rowid(tbl, id, existed, before)"
+                            " SELECT tbl, id, existed, before FROM kvon_pending")
+            || !writer.Exec("DROP TABLE kvon_pending")
+            || !writer.Exec("ALTER TABLE kvon_pending_rowid RENAME TO kvon_pending") || !tx.commit()) {
+            error = "cannot renew its crash record: " + QString::fromStdWString(writer.LastError()).toStdString();
+            return false;
+        }
     }
     // Direct only: no view or trigger stored in a model file can call them.
     const int flags = SQLITE_UTF8 | SQLITE_DIRECTONLY;

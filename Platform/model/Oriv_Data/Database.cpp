@@ -604,8 +604,12 @@ ClassID Database::AddClass(const std::wstring& className, ClassType type,
     // ID never reuses a number (AUTOINCREMENT), also after undo of an insert.
     std::string ddl = "CREATE TABLE " + fdo::Expression::QuoteIdentifier(className)
                       + "(\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT";
+    // The geometry column is declared with its GeoPackage type name (which
+    // keeps blobs as they are), so GIS programs take the declaration as the
+    // layer's type.
     for (int i = 1; i < def->ColumnCount(); ++i)
-        ddl += ", " + fdo::Expression::QuoteIdentifier((*def)[i].Name) + ' ' + dataSqlAffinity((*def)[i].Type);
+        ddl += ", " + fdo::Expression::QuoteIdentifier((*def)[i].Name) + ' '
+               + ((*def)[i].Name == L"Geometry" ? "GEOMETRY" : dataSqlAffinity((*def)[i].Type));
     ddl += ')';
     const std::string index = "CREATE INDEX " + fdo::Expression::QuoteIdentifier(L"kvon_guid_" + className)
                               + " ON " + fdo::Expression::QuoteIdentifier(className) + "(\"Guid\")";

@@ -121,9 +121,10 @@ bool DatabaseSchema::NeedsUpgrade(const std::wstring& dbPath)
         return false;
     if (v < CurrentVersion())
         return true;
-    // A model made before feature geometry had its GeoPackage tables.
+    // A model made before feature geometry had its GeoPackage tables, or
+    // before its geometry columns were declared with their types.
     auto db = schemaOpenReadOnly(dbPath);
-    return db && !GeoPackage::HasTables(*db);
+    return db && (!GeoPackage::HasTables(*db) || !GeoPackage::GeometryColumnsDeclared(*db));
 }
 
 } // namespace kvon

@@ -135,6 +135,44 @@ const char* gpkgTypeName(GeometryBuffer::GeometryType type)
     }
 }
 
+// Declares the class table's geometry column with the layer's type name, as
+// GeoPackage readers require. SQLite cannot alter a column's type; the
+// declaration is text in the schema, and a type name only sets the column's
+// affinity, which leaves blobs as they are: so the text is rewritten in place,
+// and the schema cookie bumped so every connection reads it again.
+bool gpkgDeclareGeometryType(const fdo::Database& w, const std::wstring& table, const std::string& type)
+{
+    std::wstring sql;
+    {
+        fdo::Statement st = w.Prepare("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?");
+        if (!st.bind(1, fdo::Value(table)) || !st.step())
+            return false;
+        sql = st.text(0);
+    }
+    static const QRegularExpression column(QStringLiteral("([(,]\\s*\"Geometry\"\\s+)([A-Za-z]+)"));
+    const QString text = QString::fromStdWString(sql);
+    const QRegularExpressionMatch m = column.match(text);
+    if (!m.hasMatch())
+        return false;
+    if (m.captured(2).compare(QString::fromStdString(type), Qt::CaseInsensitive) == 0)
+        return true;
+    QString declared = text;
+    declared.replace(m.capturedStart(2), m.capturedLength(2), QString::fromStdString(type));
+    int64_t cookie = 0;
+    {
+        fdo::Statement st = w.Prepare("PRAGMA schema_version");
+        if (!st.step())
+            return false;
+        cookie = st.int64(0);
+    }
+    const bool ok = w.Exec("PRAGMA writable_schema = ON")
+                    && w.Exec("UPDATE sqlite_master SET sql = ? WHERE type = 'table' AND name = ?",
+                              {fdo::Value(declared.toStdWString()), fdo::Value(table)})
+                    && w.Exec("PRAGMA schema_version = " + std::to_string(cookie + 1));
+    w.Exec("PRAGMA writable_schema = OFF");
+    return ok;
+}
+
 } // namespace
 
 int32_t GeoPackage::SrsIdForCode(const std::wstring& csCode)
@@ -223,10 +261,20 @@ bool GeoPackage::UpdateLayerInfo(const fdo::Database& w, const std::wstring& tab
     const std::string type = types.size() == 1 ? gpkgTypeName(static_cast<GeometryBuffer::GeometryType>(*types.begin()))
                                                : "GEOMETRY";
     const int z = !any ? 2 : allZ ? 1 : anyZ ? 2 : 0;
-    return w.Exec("UPDATE gpkg_geometry_columns SET geometry_type_name = ?, z = ?, m = ? WHERE table_name = ?",
+    return gpkgDeclareGeometryType(w, table, type)
+           && w.Exec("UPDATE gpkg_geometry_columns SET geometry_type_name = ?, z = ?, m = ? WHERE table_name = ?",
                   {fdo::Value(type), fdo::Value(z), fdo::Value(anyM ? 2 : 0), fdo::Value(table)})
            && w.Exec("UPDATE gpkg_contents SET last_change = strftime('%Y-%m-%dT%H:%M:%fZ','now') WHERE table_name = ?",
                      {fdo::Value(table)});
+}
+
+bool GeoPackage::GeometryColumnsDeclared(const fdo::Database& db)
+{
+    // A model made before the columns carried their type names declares them BLOB.
+    fdo::Statement st = db.Prepare("SELECT 1 FROM gpkg_geometry_columns g, pragma_table_info(g.table_name) p"
+                                   " WHERE p.name = g.column_name AND upper(p.type) <> upper(g.geometry_type_name)"
+                                   " LIMIT 1");
+    return st.isValid() && !st.step() && !st.failed();
 }
 
 bool GeoPackage::UpgradeModel(const std::wstring& dbPath, QString* error)

@@ -53,12 +53,15 @@ public:
     static int32_t SrsIdOfTable(const fdo::Database& db, const std::wstring& table, int32_t fallback = 0);
 
     // Sets the class's layer geometry type (the one type its rows hold, else
-    // GEOMETRY) and its z flag (1 when every geometry has z, 0 when none has,
+    // GEOMETRY; the column's declaration follows) and its z flag (1 when every geometry has z, 0 when none has,
     // else optional) from the rows: a snapshot, which rows written later do
     // not change. The layer's extent in gpkg_contents stays unset, so GIS
     // programs take it from the index (rounded outwards to 32-bit floats)
     // and it is never stale.
     static bool UpdateLayerInfo(const fdo::Database& w, const std::wstring& table);
+    // Whether every class's geometry column is declared with its layer's
+    // geometry type name (false on a model made before, or without the tables).
+    static bool GeometryColumnsDeclared(const fdo::Database& db);
 
     // Upgrades a closed model file in place: adds what is missing of the
     // metadata, the indexes and triggers of every class, fills the indexes

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+#include <QProcess>
+
 #include <map>
 
 using kvon::BBox2d;
@@ -253,3 +256,89 @@ TEST(GeoPackage, UpgradeOfAnOlderModelBuildsTheIndexAndKeepsExtents)
 }
 
 } // namespace
+
+namespace {
+
+// Runs a program; its exit code, with what it printed in `out`.
+int gpkgRun(const QString& program, const QStringList& args, QString& out)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    if (!p.waitForStarted(10000) || !p.waitForFinished(120000))
+        return -1;
+    out = QString::fromUtf8(p.readAll());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// Makes the model look as models did before the geometry columns carried
+// their type names and the crash record had rowids.
+void gpkgMakeUntyped(const std::wstring& path)
+{
+    std::wstring error;
+    std::unique_ptr<fdo::Database> w = fdo::Database::Open(path, fdo::Database::Open_ReadWrite, &error);
+    ASSERT_TRUE(w);
+    int64_t cookie = 0;
+    {
+        fdo::Statement st = w->Prepare("PRAGMA schema_version");
+        ASSERT_TRUE(st.step());
+        cookie = st.int64(0);
+    }
+    ASSERT_TRUE(w->Exec("PRAGMA writable_schema = ON"));
+    ASSERT_TRUE(w->Exec("UPDATE sqlite_master SET sql = replace(sql, '\"Geometry\" POLYGON', '\"Geometry\" BLOB')"
+                        " WHERE name = 'Parcel'"));
+    ASSERT_TRUE(w->Exec("PRAGMA schema_version = " + std::to_string(cookie + 1)));
+    ASSERT_TRUE(w->Exec("PRAGMA writable_schema = OFF"));
+    ASSERT_TRUE(w->Exec("DROP TABLE kvon_pending; CREATE TABLE kvon_pending(tbl TEXT NOT NULL, id INTEGER NOT NULL,"
+                        " existed INTEGER NOT NULL, before BLOB, PRIMARY KEY(tbl, id)) WITHOUT ROWID"));
+}
+
+} // namespace
+
+// GIS tools read a model file as a GeoPackage: the validator finds nothing
+// but the file name's extension (model files keep theirs), and a plain copy
+// of every table succeeds; an older model gets there through its upgrade.
+TEST(GeoPackage, AValidatorAndAPlainCopyAcceptNewAndUpgradedModels)
+{
+    const QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                                  : QStringLiteral("python3");
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "upgraded" : "new");
+        TempModel m;
+        gpkgAdd(m, gpkgSquare(500000, 5500000, 10));
+        gpkgAdd(m, gpkgSquare(500020, 5500000, 10));
+        ASSERT_TRUE(m.db->FlushUndoStack());
+        {
+            std::lock_guard<std::recursive_mutex> lock(m.db->StoreLock());
+            ASSERT_TRUE(GeoPackage::UpdateLayerInfo(m.db->WriterConnection(), L"Parcel"));
+        }
+        m.db.reset();
+        kvon::Database::CloseAllFreeConnections(nullptr);
+        EXPECT_FALSE(kvon::DatabaseSchema::NeedsUpgrade(m.path));
+        if (older) {
+            gpkgMakeUntyped(m.path);
+            ASSERT_TRUE(kvon::DatabaseSchema::NeedsUpgrade(m.path));
+            QString error;
+            ASSERT_TRUE(GeoPackage::UpgradeModel(m.path, &error)) << error.toStdString();
+            EXPECT_FALSE(kvon::DatabaseSchema::NeedsUpgrade(m.path));
+            m.reopen(); // renews the crash record
+            EXPECT_EQ(kvon::CityObject(m.db.get(), m.parcel).queryID(1), true);
+            m.db.reset();
+            kvon::Database::CloseAllFreeConnections(nullptr);
+        }
+        const QString file = QString::fromStdWString(m.path);
+        QString out;
+        const int validated = gpkgRun(python, {QStringLiteral("-m"), QStringLiteral("osgeo_utils.samples.validate_gpkg"),
+                                               QStringLiteral("-k"), file}, out);
+        ASSERT_NE(validated, -1) << "the GeoPackage validator (python3-gdal) does not run";
+        ASSERT_FALSE(out.contains(QLatin1String("No module named"))) << out.toStdString();
+        for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            EXPECT_TRUE(line.startsWith(QLatin1String("Req 3:"))) << line.toStdString();
+
+        const QString copy = m.dir.filePath(QStringLiteral("copy.gpkg"));
+        EXPECT_EQ(gpkgRun(QStringLiteral("ogr2ogr"), {QStringLiteral("-f"), QStringLiteral("GPKG"), copy, file}, out), 0)
+            << out.toStdString();
+        EXPECT_FALSE(out.contains(QLatin1String("ERROR"))) << out.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(copy));
+    }
+}
