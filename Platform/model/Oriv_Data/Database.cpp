@@ -18,11 +18,16 @@
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/ModelPaths.h>
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -194,6 +199,67 @@ QString dataQuickCheck(const fdo::Database& db)
     return first.simplified();
 }
 
+// Models this user's program closed cleanly, by path, with the file's
+// identity and state then. A file that still matches was last written by us
+// and was sound, so opening need not read its every page again; a file
+// copied, received or changed since (another inode, size or time) is
+// checked. Kept in the user's own data folder, never beside the model.
+QString dataCheckedStampsFile()
+{
+    if (QCoreApplication::applicationName().isEmpty())
+        return QString();
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/CheckedModels.ini");
+}
+
+QString dataCheckedKey(const QString& path)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(QFileInfo(path).absoluteFilePath().toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+// The file's identity and state; empty when it is not a regular file or its
+// write-ahead log is still there (open elsewhere, or left by a crash).
+QString dataFileStamp(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)
+        || QFileInfo::exists(path + QStringLiteral("-wal")))
+        return QString();
+    return QStringLiteral("%1:%2:%3:%4.%5")
+        .arg(qulonglong(st.st_dev))
+        .arg(qulonglong(st.st_ino))
+        .arg(qlonglong(st.st_size))
+        .arg(qlonglong(st.st_mtim.tv_sec))
+        .arg(qlonglong(st.st_mtim.tv_nsec), 9, 10, QLatin1Char('0'));
+}
+
+bool dataCheckedBefore(const QString& path)
+{
+    const QString file = dataCheckedStampsFile();
+    const QString stamp = dataFileStamp(path);
+    if (file.isEmpty() || stamp.isEmpty())
+        return false;
+    QSettings stamps(file, QSettings::IniFormat);
+    return stamps.value(dataCheckedKey(path)).toString() == stamp;
+}
+
+// `stamp` empty: forgets the model (it is about to change).
+void dataSetCheckedStamp(const QString& path, const QString& stamp)
+{
+    const QString file = dataCheckedStampsFile();
+    if (file.isEmpty())
+        return;
+    QSettings stamps(file, QSettings::IniFormat);
+    const QString key = dataCheckedKey(path);
+    if (stamp.isEmpty()) {
+        if (stamps.contains(key))
+            stamps.remove(key);
+    } else {
+        stamps.setValue(key, stamp);
+    }
+}
+
 // Whether files can be made in `dir`: a real attempt (an unnamed file that
 // never shows in the folder), so a read-only mount, an immutable folder and
 // missing rights count for root too. Falls back to the permissions where the
@@ -227,7 +293,7 @@ QString dataRefusal(const QString& path, Database::OpenMode mode)
                                            fdo::Database::Open_ReadOnly | fdo::Database::Open_NoSideFiles, &openError);
     if (!probe)
         return QString::fromStdWString(openError);
-    QString damage = mode == Database::OpenMode::ReadOnly ? QString() : dataQuickCheck(*probe);
+    QString damage = mode == Database::OpenMode::ReadOnly || dataCheckedBefore(path) ? QString() : dataQuickCheck(*probe);
     if (damage.isEmpty())
         damage = dataMissingTables(*probe);
     if (damage.isEmpty())
@@ -273,6 +339,7 @@ struct Database::Impl {
     std::unique_ptr<fdo::Database> writer;
     mutable std::recursive_mutex storeLock;
     bool readOnly = false; // the writer connection cannot write
+    bool stampOnClose = false; // checked when opened for writing: remembered as sound when closed
 
     mutable std::shared_mutex catalogueMutex;
     std::vector<DataClassInfo> classes; // by class id (database order)
@@ -366,6 +433,10 @@ Database::~Database()
     }
     fdo::DbPool::CloseAllFreeConnections(d->dbPath.c_str());
     ClassExtents::Forget(Id());
+    if (d->stampOnClose) {
+        const QString path = QString::fromStdWString(d->dbPath);
+        dataSetCheckedStamp(path, dataFileStamp(path));
+    }
 }
 
 std::unique_ptr<Database> Database::Open(const std::wstring& dbPath, QString* error, OpenMode mode)
@@ -422,6 +493,11 @@ std::unique_ptr<Database> Database::Open(const std::wstring& dbPath, QString* er
 
     if (!impl->readOnly)
         QDir().mkpath(QString::fromStdWString(impl->unverPath));
+
+    // Until it is closed cleanly the file counts as unchecked.
+    impl->stampOnClose = checked;
+    if (checked)
+        dataSetCheckedStamp(shownPath, QString());
 
     std::unique_ptr<Database> db(new Database(std::move(impl)));
     Impl* p = db->d.get();

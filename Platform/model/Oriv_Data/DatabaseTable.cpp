@@ -102,10 +102,10 @@ bool DatabaseTable::queryID(int64_t id)
     m_pending.clear();
     if (!ensureReader())
         return false;
-    fdo::Statement st = m_reader->Prepare(tableSelectSql(*m_def) + " WHERE \"ID\" = ?");
-    if (!st.bind(1, fdo::Value(static_cast<long long>(id))) || !st.step())
-        return false;
-    return loadCurrent(st);
+    bool found = false;
+    m_reader->Query(tableSelectSql(*m_def) + " WHERE \"ID\" = ?", {fdo::Value(static_cast<long long>(id))},
+                    [&](fdo::Statement& st) { found = found || loadCurrent(st); });
+    return found;
 }
 
 bool DatabaseTable::querySequential(const fdo::Expression& filter, const std::wstring& orderColumn, bool asc)
@@ -368,10 +368,8 @@ int64_t DatabaseTable::insert()
         return -1;
     const int64_t id = w.LastInsertRowId();
     endQuery();
-    fdo::Statement st = w.Prepare(tableSelectSql(*m_def) + " WHERE \"ID\" = ?");
-    st.bind(1, fdo::Value(static_cast<long long>(id)));
-    if (st.step())
-        loadCurrent(st);
+    w.Query(tableSelectSql(*m_def) + " WHERE \"ID\" = ?", {fdo::Value(static_cast<long long>(id))},
+            [this](fdo::Statement& st) { loadCurrent(st); });
     m_pending.clear();
     return id;
 }

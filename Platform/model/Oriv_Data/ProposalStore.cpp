@@ -75,6 +75,12 @@ bool proposalAddRevision(const fdo::Database& w, const std::string& id, const st
     return ok;
 }
 
+bool proposalHasAny(const fdo::Database& c)
+{
+    fdo::Statement st = c.Prepare("SELECT 1 FROM kvon_proposal LIMIT 1");
+    return st.step();
+}
+
 bool proposalHasRevision(const fdo::Database& c, const std::string& id)
 {
     fdo::Statement st = c.Prepare("SELECT 1 FROM kvon_rev WHERE id = ?");
@@ -180,6 +186,11 @@ bool ProposalStore::MoveHead(const fdo::Database& w, const std::string& from, co
 {
     if (from == to)
         return true;
+    // Before the first flush there is no graph: it starts at the flushed
+    // state, so a new model's first content is its start, not a change of
+    // an empty model kept as history.
+    if (!HasTables(w) || !proposalHasAny(w))
+        return proposalEnsure(w, to);
     if (!proposalEnsure(w, from))
         return false;
     // A state the graph has not seen (undo past the first recorded step of

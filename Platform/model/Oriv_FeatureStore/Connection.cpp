@@ -19,7 +19,7 @@ namespace fdo {
 // Statement
 
 Statement::Statement(Statement&& other) noexcept
-    : m_stmt(other.m_stmt), m_db(other.m_db), m_failed(other.m_failed)
+    : m_stmt(other.m_stmt), m_db(other.m_db), m_failed(other.m_failed), m_borrowed(other.m_borrowed)
 {
     other.m_stmt = nullptr;
 }
@@ -27,11 +27,11 @@ Statement::Statement(Statement&& other) noexcept
 Statement& Statement::operator=(Statement&& other) noexcept
 {
     if (this != &other) {
-        if (m_stmt)
-            sqlite3_finalize(m_stmt);
+        release();
         m_stmt = other.m_stmt;
         m_db = other.m_db;
         m_failed = other.m_failed;
+        m_borrowed = other.m_borrowed;
         other.m_stmt = nullptr;
     }
     return *this;
@@ -39,8 +39,14 @@ Statement& Statement::operator=(Statement&& other) noexcept
 
 Statement::~Statement()
 {
-    if (m_stmt)
+    release();
+}
+
+void Statement::release()
+{
+    if (m_stmt && !m_borrowed)
         sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
 }
 
 bool Statement::bind(int index, const Value& value)
@@ -247,8 +253,64 @@ std::unique_ptr<Database> Database::Open(const std::wstring& path, int flags, st
 
 Database::~Database()
 {
+    for (auto& cached : m_cached)
+        sqlite3_finalize(cached.second);
+    m_cached.clear();
     if (m_db)
         sqlite3_close_v2(m_db);
+}
+
+sqlite3_stmt* Database::takeCached(const std::string& sql) const
+{
+    const auto it = m_cached.find(sql);
+    if (it != m_cached.end()) {
+        sqlite3_stmt* stmt = it->second;
+        m_cached.erase(it);
+        return stmt;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v3(m_db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                      &stmt, &tail);
+    if (rc != SQLITE_OK) {
+        KVON_LOG(kvon::Log::Warning, "SQLite prepare failed: " << sqlite3_errmsg(m_db) << " (" << sql << ")");
+        if (stmt)
+            sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    return stmt;
+}
+
+void Database::giveBack(const std::string& sql, sqlite3_stmt* stmt) const
+{
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    // A few dozen kinds of statement run often; more are one-offs.
+    constexpr size_t kMostCached = 64;
+    if (m_cached.count(sql) || m_cached.size() >= kMostCached) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    m_cached.emplace(sql, stmt);
+}
+
+bool Database::runCached(const std::string& sql, const std::vector<Value>& binds,
+                         const std::function<void(Statement&)>* row) const
+{
+    sqlite3_stmt* stmt = takeCached(sql);
+    if (!stmt)
+        return false;
+    bool ok = false;
+    {
+        Statement st(stmt, this, true);
+        ok = st.bindAll(binds);
+        while (ok && st.step())
+            if (row)
+                (*row)(st);
+        ok = ok && !st.failed();
+    }
+    giveBack(sql, stmt);
+    return ok;
 }
 
 Statement Database::Prepare(const std::string& sql) const
@@ -278,8 +340,13 @@ bool Database::Exec(const std::string& sql) const
 
 bool Database::Exec(const std::string& sql, const std::vector<Value>& binds) const
 {
-    Statement st = Prepare(sql);
-    return st.isValid() && st.bindAll(binds) && st.exec();
+    return runCached(sql, binds, nullptr);
+}
+
+bool Database::Query(const std::string& sql, const std::vector<Value>& binds,
+                     const std::function<void(Statement&)>& row) const
+{
+    return runCached(sql, binds, &row);
 }
 
 std::wstring Database::LastError() const

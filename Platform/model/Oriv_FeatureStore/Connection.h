@@ -8,8 +8,10 @@
 #include <Oriv_FeatureStore/Value.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -52,10 +54,15 @@ public:
 
 private:
     friend class Database;
-    Statement(sqlite3_stmt* stmt, const Database* db) : m_stmt(stmt), m_db(db) {}
+    Statement(sqlite3_stmt* stmt, const Database* db, bool borrowed = false)
+        : m_stmt(stmt), m_db(db), m_borrowed(borrowed)
+    {
+    }
+    void release();
     sqlite3_stmt* m_stmt = nullptr;
     const Database* m_db = nullptr;
     bool m_failed = false;
+    bool m_borrowed = false; // the connection's cached statement: not finalized here
 };
 
 // A feature database connection (one SQLite connection).
@@ -87,8 +94,14 @@ public:
     Statement Prepare(const std::string& sql) const;
     // Runs SQL without parameters (schema statements, PRAGMAs, transactions).
     bool Exec(const std::string& sql) const;
-    // Prepare + bind + run to the end.
+    // Prepare + bind + run to the end. The prepared statement is kept for
+    // the next call with the same SQL (parsing an insert into a table with
+    // triggers costs more than running it).
     bool Exec(const std::string& sql, const std::vector<Value>& binds) const;
+    // The same for a query: `row` is called for each row; the statement is
+    // only lent to it.
+    bool Query(const std::string& sql, const std::vector<Value>& binds,
+               const std::function<void(Statement&)>& row) const;
     std::wstring LastError() const;
     int64_t LastInsertRowId() const;
     int Changes() const;
@@ -101,7 +114,14 @@ public:
 
 private:
     Database() = default;
+    sqlite3_stmt* takeCached(const std::string& sql) const;
+    void giveBack(const std::string& sql, sqlite3_stmt* stmt) const;
+    bool runCached(const std::string& sql, const std::vector<Value>& binds,
+                   const std::function<void(Statement&)>* row) const;
     sqlite3* m_db = nullptr;
+    // Statements not in use, by their SQL; one taken out is not in the map,
+    // so a nested call with the same SQL prepares its own.
+    mutable std::unordered_map<std::string, sqlite3_stmt*> m_cached;
     std::wstring m_path;
     int64_t m_connId = 0;
     bool m_readOnly = false;

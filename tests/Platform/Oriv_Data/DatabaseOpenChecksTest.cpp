@@ -8,11 +8,13 @@
 
 #include <common/FolderSnapshot.h>
 #include <common/RootOverride.h>
+#include <common/TestSupport.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <functional>
@@ -324,4 +326,50 @@ TEST(DatabaseOpenChecks, APathIsNeverReadAsOpenOptions)
     EXPECT_TRUE(db->GetPooledConnection()->HasTable(L"Parcel"));
     db.reset();
     EXPECT_EQ(folderSnapshotDifference(before, folderSnapshot(parent.path())), "");
+}
+
+// Opening for editing reads every page of a model only when it may have
+// changed since this program last closed it: a model closed cleanly and left
+// alone opens without that read (so the same damage, hidden under the old
+// file time, passes), while a copied or touched one is read.
+TEST(DatabaseOpenChecks, OnlyAModelThisProgramClosedAndNobodyChangedSkipsThePageCheck)
+{
+    oriv::test::app();
+    const auto restoreTime = [](const QString& path, const struct stat& was) {
+        const struct timespec times[2] = {was.st_atim, was.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    };
+    const struct {
+        const char* name;
+        bool opens;
+        std::function<void(OpenChecksModel&, const struct stat&)> after; // after the damage
+    } cases[] = {
+        {"left alone (its time restored)", true,
+         [&](OpenChecksModel& c, const struct stat& was) { restoreTime(c.path, was); }},
+        {"copied", false,
+         [&](OpenChecksModel& c, const struct stat& was) {
+             const QString copy = c.path + ".copy";
+             ASSERT_TRUE(QFile::copy(c.path, copy));
+             ASSERT_TRUE(QFile::remove(c.path));
+             ASSERT_TRUE(QFile::rename(copy, c.path));
+             restoreTime(c.path, was);
+         }},
+        {"touched", false, [](OpenChecksModel&, const struct stat&) {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenChecksModel model;
+        {
+            QString error;
+            ASSERT_TRUE(model.open(error)) << error.toStdString(); // checked, then closed cleanly
+        }
+        struct stat was {};
+        ASSERT_EQ(::stat(QFile::encodeName(model.path).constData(), &was), 0);
+        openChecksOverwriteLastPages(model.path, 3);
+        c.after(model, was);
+        QString error;
+        EXPECT_EQ(model.open(error) != nullptr, c.opens) << error.toStdString();
+        if (!c.opens)
+            EXPECT_TRUE(error.contains("is damaged (")) << error.toStdString();
+    }
 }
