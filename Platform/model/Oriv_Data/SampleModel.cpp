@@ -207,6 +207,9 @@ bool CreateSampleModel(const QString& folder, const QString& name, const SampleM
     // One transaction: a sample of 100,000 features is written in seconds.
     std::unique_lock<std::recursive_mutex> lock(db->StoreLock());
     const fdo::Database& w = db->WriterConnection();
+    // A page cache that holds the whole write: no page is spilled to the log
+    // and written again before the commit.
+    w.Exec("PRAGMA cache_size = -262144");
     if (!w.Exec("BEGIN IMMEDIATE"))
         return fail(QString::fromStdWString(w.LastError()));
 
@@ -283,11 +286,13 @@ bool CreateSampleModel(const QString& folder, const QString& name, const SampleM
     }
     for (const Layer& l : layers)
         ok = ok && GeoPackage::UpdateLayerInfo(w, l.name);
-    if (!ok || !w.Exec("COMMIT")) {
-        const QString text = QString::fromStdWString(w.LastError());
+    const bool committed = ok && w.Exec("COMMIT");
+    const QString commitError = QString::fromStdWString(w.LastError());
+    if (!committed)
         w.Exec("ROLLBACK");
-        return fail(QStringLiteral("Cannot add the sample features: %1").arg(text));
-    }
+    w.Exec("PRAGMA cache_size = -2000"); // SQLite's default
+    if (!committed)
+        return fail(QStringLiteral("Cannot add the sample features: %1").arg(commitError));
     lock.unlock();
     tables.clear();
 
