@@ -3,6 +3,8 @@
 #include <Oriv_Data/SampleModel.h>
 #include <Oriv_Data/SpatialObject.h>
 
+#include <Oriv_FeatureStore/Connection.h>
+#include <Oriv_FeatureStore/DbPool.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
 #include <QProcess>
@@ -47,6 +49,14 @@ TEST(SampleModelGeometry, LayersOfRealGeometryOverTheArea)
     auto again = Database::Open(dir.filePath("Again.sqlite").toStdWString(), &error);
     ASSERT_TRUE(db && again) << error.toStdString();
     EXPECT_FALSE(db->CanUndo());
+    {
+        // A new model's content is its start: one revision, no change kept.
+        fdo::DbHandle h = db->GetPooledConnection();
+        fdo::Statement st = h->Prepare("SELECT COUNT(*), SUM(length(changeset)) FROM kvon_rev");
+        ASSERT_TRUE(st.step());
+        EXPECT_EQ(st.int64(0), 1);
+        EXPECT_EQ(st.int64(1), 0);
+    }
     EXPECT_EQ(db->GetCoordinateSystemCode(), L"EPSG:32633");
     const BBox2d area(Vec2d(500000, 5500000), Vec2d(503000, 5503000));
     for (const SampleLayer& l : kSampleLayers) {
