@@ -39,21 +39,15 @@ QString comparable(QString text)
 KvonExpressionValidator::KvonExpressionValidator(int expressionMode, const std::vector<const fdo::TableDef*>& tables)
     : m_expressionMode(expressionMode)
 {
-    std::map<std::wstring, fdo::ColumnDef> common;
-    bool first = true;
-    for (const fdo::TableDef* table : tables) {
-        if (!table)
-            continue;
-        if (first) {
+    // A filter over several classes selects in each class that has its
+    // columns ("Height > 20" picks buildings among roads): a column of any
+    // table is accepted, with the first table's definition of it.
+    std::map<std::wstring, fdo::ColumnDef> columns;
+    for (const fdo::TableDef* table : tables)
+        if (table)
             for (const fdo::ColumnDef& column : table->Columns())
-                common.emplace(column.Name, column);
-            first = false;
-            continue;
-        }
-        for (auto it = common.begin(); it != common.end();)
-            it = table->IndexOf(it->first) < 0 ? common.erase(it) : std::next(it);
-    }
-    for (const auto& entry : common) // std::map: ascending by name
+                columns.emplace(column.Name, column);
+    for (const auto& entry : columns) // std::map: ascending by name
         m_columns.AddColumn(entry.second);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-// Checks an expression or filter over the columns that all of the editor's
-// tables share: brackets and string quotes first, with messages a user
-// understands, then the feature store's parser.
+// Checks an expression or filter over the columns of the editor's tables:
+// brackets and string quotes first, with messages a user understands, then
+// the feature store's parser.
 
 #include <Oriv_ExpressionEditor/AValidator.h>
 
@@ -19,7 +19,7 @@ public:
 
     bool validate(const QString& text, Result& result) override;
 
-    const fdo::TableDef& commonColumns() const { return m_columns; }
+    const fdo::TableDef& columns() const { return m_columns; }
 
 private:
     int m_expressionMode = 0;

@@ -26,7 +26,7 @@ case "$(noted RoofHeight)" in *" m") ;; *) fail "the roof is not shown in metres
 case "$(noted agreed)" in 321.5*) ;; *) fail "the grid shows '$(noted agreed)' after the edit of three" ;; esac
 [ "$(noted stacktitle)" = "Building" ] || fail "the stack shows '$(noted stacktitle)', not Building"
 case "$(noted stackroof)" in *" m") ;; *) fail "the stack's roof is not in metres: '$(noted stackroof)'" ;; esac
-case "$(noted stackthree)" in "Various values"*) ;; *) fail "the stack shows '$(noted stackthree)' for three roofs" ;; esac
+[ "$(noted stackthree)" = "Various values" ] || fail "the stack shows '$(noted stackthree)' for three roofs, not Various values alone"
 grep -q '^roofs unstacked 3' "$OUT/status.txt" || fail "the stack's edit of three was not written and undone"
 n=$(sqlite3 -readonly "$MODEL" 'SELECT count(*) FROM "Building" WHERE "RoofHeight" = 321.5') || fail "cannot read the roofs"
 [ "$n" = 3 ] || fail "the model file holds $n roofs of 321.5 after the run, not 3"

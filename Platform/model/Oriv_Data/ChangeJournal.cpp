@@ -70,9 +70,9 @@ const char kJournalRecoveredText[] = "Recovered changes";
 const char kJournalApplyingKey[] = "JournalApplying";
 // kvon_meta key set once the manifest covers the undone unversioned folders;
 // its value counts the folders covered so far (1: themes and the explorer's
-// settings; 2: bookmarks too).
+// settings; 2: bookmarks too; 3: the property stack's configuration too).
 const char kJournalUnversionedKey[] = "JournalUnversioned";
-const int kJournalUnversionedFolders = 2;
+const int kJournalUnversionedFolders = 3;
 
 // A transaction, or a savepoint inside one that is already open (recovery
 // commits its step inside its own transaction). Rolls back unless committed.
@@ -145,7 +145,7 @@ bool journalUnversionedPath(const QString& rel)
 }
 
 // The unversioned folders whose files are edited in undo steps (themes, the
-// model explorer's settings, bookmarks), each with the count of covered
+// model explorer's settings, bookmarks, the stack's configuration), each with the count of covered
 // folders from which on it is; the rest of the unversioned folder is locks
 // and caches, large and made again.
 int journalUndoneUnversionedSince(const QString& rel)
@@ -155,6 +155,8 @@ int journalUndoneUnversionedSince(const QString& rel)
         return 1;
     if (rel.startsWith(unver + QLatin1String("Bookmarks/")))
         return 2;
+    if (rel.startsWith(unver + QLatin1String("Stack/")))
+        return 3;
     return 0;
 }
 
@@ -1166,7 +1168,7 @@ bool ChangeJournal::recover()
         return true;
     j.finishInterruptedApply();
     if (!journalAdoptUnversioned(j.writer, j.filesDir))
-        KVON_LOG(Log::Warning, "Cannot record the model's theme, explorer and bookmark files as they are");
+        KVON_LOG(Log::Warning, "Cannot record the model's theme, explorer, bookmark and stack files as they are");
 
     struct Pending {
         std::string table;

@@ -61,6 +61,30 @@ std::string rcUnitSuffix(UnitType unitType)
     return PropertyFormatStringUtils::getSuffix(uiplatform::service::UIPlatform::GetUnit(unitType)).toStdString();
 }
 
+// "Various values" stands alone: the unit follows single values only.
+void rcPostfixForSingleValues(const RowConfig& config,
+                              const std::shared_ptr<uiplatform::controls::LabeledEditableText>& control,
+                              const std::string& suffix)
+{
+    if (suffix.empty())
+        return;
+    const auto value = config.value();
+    control->setPostfix(value->getValue().isArray() ? std::string() : suffix);
+    const std::weak_ptr<uiplatform::controls::LabeledEditableText> weakControl = control;
+    const void* key = control.get();
+    value->bindChanged(key, [weakControl, suffix](const Property*, const Dom& v) {
+        if (const auto live = weakControl.lock())
+            live->setPostfix(v.isArray() ? std::string() : suffix);
+    });
+    if (QWidget* widget = control->getQWidget()) {
+        const std::weak_ptr<Property> weakValue = value;
+        QObject::connect(widget, &QObject::destroyed, [weakValue, key]() {
+            if (const auto live = weakValue.lock())
+                live->unbind(key);
+        });
+    }
+}
+
 // "#RRGGBB", "#RRGGBBAA" or the same after "x"; anything else is no colour.
 bool rcParseColour(const std::string& text, QColor& colour)
 {
@@ -315,14 +339,13 @@ std::shared_ptr<RowConfig> RowConfig::TextfieldForIntegers(const std::string& na
             auto control = std::static_pointer_cast<uiplatform::controls::LabeledEditableText>(
                 CreateEditableTextfield(c, name, title, true));
             control->setValidator(2);
-            if (!suffix.empty())
-                control->setPostfix(suffix);
             auto formatter = std::make_shared<NumberFormatter>(LocaleSettings::AppLocale());
             c.value()->bindOneWay(control->value(), true, formatter);
             control->value()->bindOneWay(
                 c.value(), false, std::make_shared<NumberParser>(LocaleSettings::AppLocale(), clearOnEmpty ? 21 : 5));
             c.value()->bindOneWay(control->displayValue(), true,
                                   Property::Handlers{VariousValuesHandler::Default(), formatter});
+            rcPostfixForSingleValues(c, control, suffix);
             return c.createRow(control);
         },
         title);
@@ -343,8 +366,6 @@ std::shared_ptr<RowConfig> RowConfig::TextfieldForDoubles(const std::string& nam
             auto control = std::static_pointer_cast<uiplatform::controls::LabeledEditableText>(
                 CreateEditableTextfield(c, name, title, true));
             control->setValidator(1);
-            if (!suffix.empty())
-                control->setPostfix(suffix);
             auto edit = std::make_shared<NumberFormatter>(LocaleSettings::AppLocale());
             if (editDecimals >= 0)
                 edit->precision = editDecimals;
@@ -359,6 +380,7 @@ std::shared_ptr<RowConfig> RowConfig::TextfieldForDoubles(const std::string& nam
                                   Property::Handlers{VariousValuesHandler::Default(), display});
             control->value()->bindOneWay(
                 c.value(), false, std::make_shared<NumberParser>(LocaleSettings::AppLocale(), clearOnEmpty ? 22 : 6));
+            rcPostfixForSingleValues(c, control, suffix);
             return c.createRow(control);
         },
         title);

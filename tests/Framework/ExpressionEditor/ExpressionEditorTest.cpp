@@ -284,16 +284,35 @@ TEST_F(ExpressionValidator, BracketsQuotesAndTheParserDecide)
     }
 }
 
-TEST_F(ExpressionValidator, SeveralTablesOfferOnlyTheirCommonColumns)
+// A filter over several classes names a column of any of them; a column
+// of none is still refused.
+TEST_F(ExpressionValidator, SeveralTablesAcceptAColumnOfAnyOfThem)
 {
     KvonExpressionValidator validator(0, {building, &misc});
     QStringList columns;
-    for (const fdo::ColumnDef& c : validator.commonColumns().Columns())
+    for (const fdo::ColumnDef& c : validator.columns().Columns())
         columns.append(QString::fromStdWString(c.Name));
-    EXPECT_EQ(columns, QStringList({"Height"}));
-    kvon::AValidator::Result result;
-    EXPECT_TRUE(validator.validate(QStringLiteral("Height > 1"), result));
-    EXPECT_FALSE(validator.validate(QStringLiteral("Name = 'Hall'"), result));
+    QStringList expected;
+    for (const fdo::TableDef* table : {building, static_cast<const fdo::TableDef*>(&misc)})
+        for (const fdo::ColumnDef& c : table->Columns())
+            if (!expected.contains(QString::fromStdWString(c.Name)))
+                expected.append(QString::fromStdWString(c.Name));
+    expected.sort();
+    EXPECT_EQ(columns, expected);
+    const struct {
+        const char* text;
+        bool valid;
+    } cases[] = {
+        {"Height > 1", true},                        // in both
+        {"Name = 'Hall'", true},                     // in the buildings only
+        {"Code = 3", true},                          // in the other only
+        {"Height > 20 AND Name = 'Hall'", true},     // one of each
+        {"Depth = 1", false},                        // in neither
+    };
+    for (const auto& c : cases) {
+        kvon::AValidator::Result result;
+        EXPECT_EQ(validator.validate(QString::fromUtf8(c.text), result), c.valid) << c.text;
+    }
 }
 
 TEST_F(ExpressionEditorDialog, OpensOnAModelTableWithItsPropertiesFunctionsAndChecks)

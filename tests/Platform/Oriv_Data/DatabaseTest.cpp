@@ -255,6 +255,43 @@ TEST(DatabaseJournal, BookmarkFilesOfAModelJournaledBeforeThemAreTakenAsTheyAre)
     EXPECT_EQ(m.db->UndoMessage(), "Rename bookmark");
 }
 
+// The property stack's configuration: a model journaled with its bookmarks
+// but before it takes the stack files as they are, once; a change of the
+// configuration is then a step that undo and redo take back and forth.
+TEST(DatabaseJournal, StackConfigurationOfAnOlderModelIsTakenOnceThenUndone)
+{
+    TempModel m;
+    const QString files = m.filesPath();
+    const QString bookmark = "unversioned/Bookmarks/b1.json";
+    const QString stack = "unversioned/Stack/Building.json";
+    writeFile(files + bookmark, "entrance");
+    ASSERT_TRUE(m.db->CommitChanges("Add bookmark", 0));
+    writeFile(files + stack, "roof first");
+    ASSERT_TRUE(m.db->WriterConnection().Exec("UPDATE kvon_meta SET value = '2' WHERE key = 'JournalUnversioned'"));
+
+    m.reopen();
+    EXPECT_EQ(m.db->UndoMessage(), "Add bookmark") << "no recovered step";
+    EXPECT_FALSE(m.db->HasPendingChanges());
+    DiffStat diff;
+    ASSERT_TRUE(m.db->UndoCommit(diff));
+    EXPECT_EQ(diff.files, (std::set<std::wstring>{bookmark.toStdWString()}));
+    EXPECT_EQ(readFile(files + stack), "roof first");
+    ASSERT_TRUE(m.db->RedoCommit(diff));
+
+    writeFile(files + stack, "name first");
+    EXPECT_TRUE(m.db->HasPendingChanges());
+    ASSERT_TRUE(m.db->CommitChanges("Stack configuration changed", 0));
+    ASSERT_TRUE(m.db->UndoCommit(diff));
+    EXPECT_EQ(diff.files, (std::set<std::wstring>{stack.toStdWString()}));
+    EXPECT_EQ(readFile(files + stack), "roof first");
+    EXPECT_EQ(readFile(files + bookmark), "entrance");
+    ASSERT_TRUE(m.db->RedoCommit(diff));
+    EXPECT_EQ(readFile(files + stack), "name first");
+
+    m.reopen();
+    EXPECT_EQ(m.db->UndoMessage(), "Stack configuration changed");
+}
+
 // A model someone sent: versioned files that are links out of the model
 // folder or a FIFO are neither read into the journal nor written through by
 // an undo; the user's file outside keeps its bytes.

@@ -624,8 +624,11 @@ void Stack::storeSettings() const
     widget::UISettings stored(kStackSettingsGroup, *settings);
     stored.storeBoolean(kStackKeyAutohide, isAutohideEnabled());
     stored.storeBoolean(kStackKeyDocked, getDocked());
-    stored.storePosition(widget::UISettings::KEY_GEOMETRY, getPosition());
+    // The column dies with the view it docks into; its last geometry stays stored.
     const StackQWidget* column = getImpl()->getStackQWidget();
+    if (!column)
+        return;
+    stored.storePosition(widget::UISettings::KEY_GEOMETRY, getPosition());
     stored.storeSize(widget::UISettings::KEY_GEOMETRY, Vec<2, int>(column->width(), column->height()));
 }
 

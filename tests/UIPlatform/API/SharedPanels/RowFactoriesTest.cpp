@@ -141,6 +141,28 @@ TEST_F(RfTest, TextRowsShowVariousValuesForAMixedSelection)
     EXPECT_EQ(edit->getPlaceholderText(), "Type a note");
 }
 
+TEST_F(RfTest, NumberRowsShowVariousValuesWithoutTheirUnit)
+{
+    const std::shared_ptr<RowConfig> configs[] = {
+        RowConfig::TextfieldForDoubles("roof", "Roof", 2, 6, false, std::string("m")),
+        RowConfig::TextfieldForIntegers("lanes", "Lanes", false, std::string("m")),
+    };
+    for (const auto& config : configs) {
+        const auto field = rfControl<kvon::uiplatform::controls::LabeledEditableText>(*config);
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(config->value()->setValue(Dom(3)));
+        EXPECT_EQ(field->getPostfix(), "m") << field->getTitle();
+        Dom mixed = Dom::Array();
+        mixed.append(Dom(3));
+        mixed.append(Dom(4));
+        ASSERT_TRUE(config->value()->setValue(mixed));
+        EXPECT_EQ(field->displayValue()->getValue(), Dom(kvon::VariousValuesHandler::VariousValues()));
+        EXPECT_EQ(field->getPostfix(), "") << field->getTitle();
+        ASSERT_TRUE(config->value()->setValue(Dom(5)));
+        EXPECT_EQ(field->getPostfix(), "m") << field->getTitle();
+    }
+}
+
 TEST(VariousValuesHandler, ReplacesArraysAndOptionallyEverythingElse)
 {
     using kvon::Platform::Properties::Property;

@@ -173,6 +173,28 @@ TEST_F(StackLifeTest, SettingsComeBackPerUser)
     Stack::Shutdown();
 }
 
+TEST_F(StackLifeTest, AStackThatOutlivesItsViewStillStoresItsSettings)
+{
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath(QStringLiteral("user.ini")), QSettings::IniFormat);
+    kvon::uiplatform::service::UIPlatform::Shutdown();
+    kvon::uiplatform::service::UIPlatform::Initialize(oriv::test::panels::shippedResources(), &settings, true, false);
+
+    Stack* stack = makeStack();
+    stack->setAutohideEnabled(true);
+    // The view goes first, taking the docked column with it.
+    delete host;
+    host = nullptr;
+    EXPECT_EQ(stack->getQWidget(), nullptr);
+    Stack::Shutdown();
+
+    root = oriv::test::stack::makeShownStackRoot(host);
+    stack = makeStack();
+    EXPECT_TRUE(stack->isAutohideEnabled());
+    EXPECT_TRUE(stack->getDocked());
+    Stack::Shutdown();
+}
+
 class StackStateTest : public StackFixture {};
 
 TEST_F(StackStateTest, PropertiesReachTheColumn)
