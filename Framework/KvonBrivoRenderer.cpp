@@ -218,8 +218,10 @@ void KvonBrivoRenderer::QueryCamera(Gyrant::CameraParameters& camera)
     camera.target = kvonRendererVector(viewPoint.target);
     camera.up = kvonRendererVector(viewPoint.up);
     camera.pivot = camera.target;
-    camera.leftAngle = camera.rightAngle = source->horizontalFieldOfView() * kRendererDegreesPerRadian;
-    camera.topAngle = camera.bottomAngle = source->verticalFieldOfView() * kRendererDegreesPerRadian;
+    // The core's angles are between the view axis and a side: half the
+    // camera's field of view (the whole one doubled every extent it measures).
+    camera.leftAngle = camera.rightAngle = source->horizontalFieldOfView() / 2.0 * kRendererDegreesPerRadian;
+    camera.topAngle = camera.bottomAngle = source->verticalFieldOfView() / 2.0 * kRendererDegreesPerRadian;
     camera.projectionBlend = 0.0;
 }
 

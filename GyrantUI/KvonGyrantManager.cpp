@@ -612,8 +612,15 @@ void KvonGyrantManager::adjustScreenOffsets(int horizontal, int vertical)
 {
     if (!m_started || !m_nadrix)
         return;
-    m_nadrix->parameters.screenOffsetX = horizontal;
-    m_nadrix->parameters.screenOffsetY = vertical;
+    Gyrant::NadrixParameters& p = m_nadrix->parameters;
+    if (p.screenOffsetX == horizontal && p.screenOffsetY == vertical)
+        return;
+    p.screenOffsetX = horizontal;
+    p.screenOffsetY = vertical;
+    // Nothing else changes in the view: without a frame the cube would stay
+    // where it was, under the panel that moved it, until the next input.
+    if (m_cameraOperations)
+        m_cameraOperations->RequestApplicationUpdate();
 }
 
 void KvonGyrantManager::updateLocalAxes(const LocalCS& local)

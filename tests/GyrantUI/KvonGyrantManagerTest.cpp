@@ -150,6 +150,22 @@ TEST_F(ManagerFixture, StartsOnceWithTheStoredCubeSettingsAndWritesThemBack)
     EXPECT_EQ(settings->value("Gyrant/Nadrix/screenLocation").toInt(), 3);
 }
 
+TEST_F(ManagerFixture, MovingTheCubeAsideAsksForAFrameOnlyWhenItMoves)
+{
+    manager.adjustScreenOffsets(-300, 0); // not started: nothing to move
+    EXPECT_EQ(renderer.updates, 0);
+    start();
+    const int before = renderer.updates;
+    manager.adjustScreenOffsets(-300, 0);
+    EXPECT_EQ(manager.nadrix()->parameters.screenOffsetX, -300);
+    EXPECT_EQ(renderer.updates, before + 1) << "nothing else would draw the cube at its new place";
+    manager.adjustScreenOffsets(-300, 0);
+    EXPECT_EQ(renderer.updates, before + 1) << "the same place: no frame";
+    manager.adjustScreenOffsets(0, 0);
+    EXPECT_EQ(manager.nadrix()->parameters.screenOffsetX, 0);
+    EXPECT_EQ(renderer.updates, before + 2);
+}
+
 TEST_F(ManagerFixture, TheHomeIsAnOverviewOfTheSceneUntilTheUserSetsOne)
 {
     start();

@@ -604,11 +604,194 @@ QPainterPath imagesPointer(const QPointF& tip, double scale)
     return arrow;
 }
 
+
+// ---------------------------------------------------------------------------
+// The shot controls (102 to 154)
+
+// Slides and overlay items: a rounded frame, light when hovered, blue and
+// heavier when selected; the "new" ones carry a plus.
+QImage imagesShotFrame(int width, int height, bool lit, bool selected, bool plus)
+{
+    QImage image = imagesCanvas(width, height);
+    QPainter painter(&image);
+    imagesHints(painter);
+    const QColor edge = selected ? QColor(0, 97, 191) : lit ? QColor(129, 191, 254) : kImagesRim;
+    painter.setPen(QPen(edge, selected ? 4 : 2));
+    painter.setBrush(lit ? QColor(255, 255, 255, 110) : QColor(255, 255, 255, 50));
+    painter.drawRoundedRect(QRectF(2, 2, width - 4, height - 4), 6, 6);
+    if (plus) {
+        const QPointF c(width / 2.0, height / 2.0);
+        const double arm = std::min(width, height) * 0.22, half = std::max(2.0, arm * 0.28);
+        QPainterPath cross;
+        cross.addRect(QRectF(c.x() - arm, c.y() - half, 2 * arm, 2 * half));
+        cross.addRect(QRectF(c.x() - half, c.y() - arm, 2 * half, 2 * arm));
+        imagesFillRimmed(painter, cross.simplified(), 2.5, lit ? QColor(255, 255, 255) : QColor(230, 232, 236));
+    }
+    return image;
+}
+
+// Title bars, the open sequence's ground and the shot and set bars: a dark
+// translucent rounded band.
+QImage imagesShotBand(int width, int height, int alpha)
+{
+    QImage image = imagesCanvas(width, height);
+    QPainter painter(&image);
+    imagesHints(painter);
+    QLinearGradient shade(0, 0, 0, height);
+    shade.setColorAt(0.0, QColor(78, 82, 90, alpha));
+    shade.setColorAt(1.0, QColor(40, 44, 52, alpha));
+    painter.setPen(QPen(QColor(0, 0, 0, alpha / 2), 1));
+    painter.setBrush(shade);
+    const double r = std::min(6.0, height / 3.0);
+    painter.drawRoundedRect(QRectF(0.5, 0.5, width - 1, height - 1), r, r);
+    return image;
+}
+
+enum ImagesShotGlyph { shotTarget, shotPause, shotEdit, shotPlay, shotRecord, shotImport, shotClose, shotLoop,
+                       shotNoLoop, shotStop };
+
+// A glyph in a 32-pixel square.
+void imagesDrawShotGlyph(QPainter& painter, int glyph, const QColor& fill)
+{
+    QPainterPath path;
+    switch (glyph) {
+    case shotTarget:
+        path.addEllipse(QPointF(16, 16), 11, 11);
+        path.addEllipse(QPointF(16, 16), 7, 7);
+        path.addEllipse(QPointF(16, 16), 3, 3);
+        break;
+    case shotPause:
+        path.addRoundedRect(QRectF(9, 8, 5, 16), 1.5, 1.5);
+        path.addRoundedRect(QRectF(18, 8, 5, 16), 1.5, 1.5);
+        break;
+    case shotEdit: { // a pencil
+        QPainterPath pencil;
+        pencil.moveTo(6, 26);
+        pencil.lineTo(8, 19);
+        pencil.lineTo(21, 6);
+        pencil.lineTo(26, 11);
+        pencil.lineTo(13, 24);
+        pencil.closeSubpath();
+        path = pencil;
+        break;
+    }
+    case shotPlay:
+        path.moveTo(10, 7);
+        path.lineTo(25, 16);
+        path.lineTo(10, 25);
+        path.closeSubpath();
+        break;
+    case shotRecord:
+        imagesFillRimmed(painter, [] { QPainterPath disc; disc.addEllipse(QPointF(16, 16), 9, 9); return disc; }(),
+                         2.5, fill == Qt::white ? QColor(240, 70, 60) : QColor(208, 52, 44));
+        return;
+    case shotImport: // an arrow down into a tray
+        path.moveTo(13, 4);
+        path.lineTo(19, 4);
+        path.lineTo(19, 12);
+        path.lineTo(24, 12);
+        path.lineTo(16, 20);
+        path.lineTo(8, 12);
+        path.lineTo(13, 12);
+        path.closeSubpath();
+        path.addRect(QRectF(5, 23, 22, 4));
+        break;
+    case shotClose: {
+        QPainterPath bar;
+        bar.addRoundedRect(QRectF(-11, -2.5, 22, 5), 2, 2);
+        for (double angle : {45.0, -45.0}) {
+            QTransform turn;
+            turn.translate(16, 16);
+            turn.rotate(angle);
+            path.addPath(turn.map(bar));
+        }
+        path = path.simplified();
+        break;
+    }
+    case shotLoop:
+    case shotNoLoop: {
+        const double from = glyph == shotLoop ? 120 : 200;
+        const double span = glyph == shotLoop ? 280 : 0;
+        painter.setPen(QPen(kImagesRim, 6, Qt::SolidLine, Qt::RoundCap));
+        if (glyph == shotLoop) {
+            painter.drawArc(QRectF(7, 7, 18, 18), int(from * 16), int(span * 16));
+            painter.setPen(QPen(fill, 3, Qt::SolidLine, Qt::RoundCap));
+            painter.drawArc(QRectF(7, 7, 18, 18), int(from * 16), int(span * 16));
+            imagesFillRimmed(painter, imagesArrowHead(QPointF(12, 6), kImagesPi * 0.95, 7, 9), 1.5, fill);
+        } else {
+            painter.drawLine(QPointF(5, 16), QPointF(21, 16));
+            painter.setPen(QPen(fill, 3, Qt::SolidLine, Qt::RoundCap));
+            painter.drawLine(QPointF(5, 16), QPointF(21, 16));
+            imagesFillRimmed(painter, imagesArrowHead(QPointF(28, 16), 0.0, 9, 11), 1.5, fill);
+        }
+        return;
+    }
+    default: // stop
+        path.addRoundedRect(QRectF(9, 9, 14, 14), 2, 2);
+        break;
+    }
+    imagesFillRimmed(painter, path, 2.5, fill);
+}
+
+// A 32-pixel button: 0 plain, 1 highlighted (on the hover plate), 2 pressed
+// (on a darker plate); the sequence's buttons carry a film strip below.
+QImage imagesShotButton(int glyph, int state, bool sequence = false)
+{
+    return imagesButton(32, state == 1, [&](QPainter& painter) {
+        if (state == 2) {
+            painter.setPen(QPen(QColor(0, 97, 191), 2));
+            painter.setBrush(QColor(0, 97, 191, 110));
+            painter.drawRoundedRect(QRectF(1, 1, 30, 30), 5, 5);
+        }
+        if (sequence) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(kImagesInk);
+            painter.drawRect(QRectF(4, 28, 24, 3));
+        }
+        imagesDrawShotGlyph(painter, glyph, state == 0 ? QColor(230, 232, 236) : QColor(Qt::white));
+    });
+}
+
+QImage imagesShotControl(int texture)
+{
+    // Slides 102-105: plain, highlighted, selected, both; 106-107 the new
+    // slide, plain and highlighted.
+    if (texture >= 102 && texture <= 105)
+        return imagesShotFrame(128, 96, (texture - 102) % 2 == 1, texture >= 104, false);
+    switch (texture) {
+    case 106: case 107: return imagesShotFrame(128, 96, texture == 107, false, true);
+    case 108: case 109: case 110: case 111: // overlay items
+        return imagesShotFrame(64, 64, texture == 109 || texture == 111, texture >= 110, false);
+    case 112: case 113: return imagesShotFrame(64, 48, texture == 113, false, true);
+    case 114: return imagesShotBand(256, 32, 220);
+    case 115: return imagesShotBand(256, 20, 220);
+    case 116: return imagesShotBand(256, 64, 170);
+    case 117: case 118: return imagesShotButton(shotTarget, texture - 117);
+    case 119: case 120: return imagesShotButton(shotPause, texture - 119);
+    case 121: case 122: return imagesShotButton(shotEdit, texture - 121);
+    case 123: case 124: return imagesShotButton(shotPlay, texture - 123);
+    case 125: case 126: return imagesShotButton(shotTarget, texture - 125, true);
+    case 127: case 128: return imagesShotButton(shotPause, texture - 127, true);
+    case 129: case 130: return imagesShotButton(shotPlay, texture - 129, true);
+    case 131: case 132: return imagesShotButton(shotRecord, texture - 131, true);
+    case 133: case 134: return imagesShotButton(shotRecord, texture - 133);
+    case 135: case 136: return imagesShotButton(shotImport, texture - 135);
+    case 137: case 138: case 139: return imagesShotButton(shotClose, texture - 137);
+    case 140: case 141: case 142: return imagesShotButton(shotPause, texture - 140);
+    case 143: case 144: case 145: return imagesShotButton(shotPlay, texture - 143);
+    case 146: case 147: return imagesShotButton(shotLoop, texture - 146);
+    case 148: case 149: return imagesShotButton(shotNoLoop, texture - 148);
+    case 150: case 151: case 152: return imagesShotButton(shotStop, texture - 150);
+    case 153: case 154: return imagesShotBand(256, 48, 190); // the shot bar, the set bar
+    default: return QImage();
+    }
+}
+
 } // namespace
 
 bool IsNavigationImage(TextureID texture)
 {
-    return (texture >= 0 && texture <= 15) || (texture >= 89 && texture <= 101) || (texture >= 155 && texture <= 191);
+    return (texture >= 0 && texture <= 15) || (texture >= 89 && texture <= 191);
 }
 
 QImage DrawNavigationImage(TextureID id)
@@ -637,6 +820,8 @@ QImage DrawNavigationImage(TextureID id)
     case imagesRollDial: return imagesRollTicks();
     default: break;
     }
+    if (texture >= 102 && texture <= 154)
+        return imagesShotControl(texture);
     if (texture >= 155 && texture <= 191)
         return imagesBarIcon(texture);
     return QImage();

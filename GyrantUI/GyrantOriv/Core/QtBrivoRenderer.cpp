@@ -433,8 +433,8 @@ QList<QImage> QtBrivoRenderer::ImagesOf(TextureID texture)
 {
     QList<QImage> images = AcquireImages(texture);
     // The wheels' pictures are drawn from their layouts, the cube's, the
-    // sliders' and the bar's by our own code, where the application has
-    // none of its own.
+    // sliders', the bar's and the shot controls' by our own code, where the
+    // application has none of its own.
     if (images.isEmpty() && IsTilloraImage(texture))
         images.append(DrawTilloraImage(texture));
     else if (images.isEmpty() && IsNavigationImage(texture))

@@ -75,9 +75,9 @@ TEST_F(RendererTestView, CameraRecordsFollowTheCanvasCamera)
     EXPECT_DOUBLE_EQ(camera.up.y, 1.0);
     EXPECT_DOUBLE_EQ(camera.pivot.x, camera.target.x);
     EXPECT_DOUBLE_EQ(camera.pivot.z, camera.target.z);
-    EXPECT_NEAR(camera.leftAngle, 60.0, 1e-9) << "pi/3 radians across";
-    EXPECT_NEAR(camera.rightAngle, 60.0, 1e-9);
-    EXPECT_NEAR(camera.topAngle, 60.0, 1e-9) << "a square view";
+    EXPECT_NEAR(camera.leftAngle, 30.0, 1e-9) << "half of pi/3 radians across";
+    EXPECT_NEAR(camera.rightAngle, 30.0, 1e-9);
+    EXPECT_NEAR(camera.topAngle, 30.0, 1e-9) << "a square view";
     EXPECT_DOUBLE_EQ(camera.projectionBlend, 0.0);
     EXPECT_DOUBLE_EQ(camera.orthoWidth, 42.0);
     EXPECT_DOUBLE_EQ(camera.aux1, 1.0);

@@ -64,7 +64,7 @@ TEST(TilloraImagesTest, TheQtRendererServesTheWheelPicturesWhereTheApplicationHa
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->Width(), 256);
     EXPECT_EQ(renderer.acquired[35], 1) << "the application is asked first";
-    EXPECT_EQ(renderer.CreateImageData(TextureID(120)), nullptr);
+    EXPECT_EQ(renderer.CreateImageData(TextureID(192)), nullptr);
 
     QImage own(4, 4, QImage::Format_ARGB32);
     own.fill(Qt::red);

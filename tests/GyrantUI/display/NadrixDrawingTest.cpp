@@ -157,3 +157,51 @@ TEST_F(NadrixDrawing, TheFaceUnderThePointerTurnsLightBlueNotDark)
     EXPECT_GT(qGray(lit), 150) << "lighter, not black";
     EXPECT_GT(qBlue(lit), qRed(lit) + 15) << "tinted blue";
 }
+
+TEST_F(NadrixDrawing, SeenFromTheSouthTheBackFacesTheViewerAndFrontLooksFromTheNorth)
+{
+    // The application's front axis is north (+y): the cube's Front lies on
+    // the north side, so a camera south of the scene, looking north, faces
+    // Back. Each cell of the face map gets a colour of its own to tell
+    // which one the drawn face shows.
+    CameraParameters c = ops.applicationCamera;
+    c.eye = Vector3(0, -10, 5);
+    c.up = Vector3(0, 0.5, 1);
+    c.up.Normalize();
+    ops.applicationCamera = c;
+    const QRgb cells[6] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255),
+                           qRgb(255, 255, 0), qRgb(255, 0, 255), qRgb(0, 255, 255)}; // Top .. Front
+    QImage atlas(60, 360, QImage::Format_ARGB32);
+    for (int n = 0; n < 6; ++n)
+        for (int y = 60 * n; y < 60 * (n + 1); ++y)
+            for (int x = 0; x < 60; ++x)
+                atlas.setPixel(x, y, cells[n]);
+    frameWithout(1); // no names over the colours
+    renderer.ReleaseTextureReference(TextureID(0));
+    renderer.UpdateResources();
+    renderer.images[0] = {atlas};
+    renderer.AddTextureReference(TextureID(0));
+    renderer.UpdateResources();
+    manager.OnMouseMove(kCubeViewWidth - 2, kCubeViewHeight - 3);
+    const QImage drawn = frame();
+
+    int x = 0, y = 0;
+    ASSERT_TRUE(find(0, x, y)) << "the back face is in view";
+    EXPECT_FALSE(find(1, x, y)) << "the front face is not";
+    ASSERT_TRUE(find(0, x, y));
+    EXPECT_EQ(nadrix.GetHoveredName(), "Back");
+    // The drawn back face shows the Back cell (magenta), not Front's (cyan).
+    int back = 0, other = 0;
+    const int reach = int(nadrix.GetBaseSize() * 1.6);
+    for (int py = 0; py < reach; ++py)
+        for (int px = kCubeViewWidth - reach; px < kCubeViewWidth; ++px) {
+            nadrix.SetPointer(px, py);
+            if (nadrix.GetHoveredRegion() != 0)
+                continue;
+            const QRgb shown = drawn.pixel(px, py);
+            const bool magenta = qRed(shown) > qGreen(shown) + 60 && qBlue(shown) > qGreen(shown) + 60;
+            (magenta ? back : other) += 1;
+        }
+    EXPECT_GT(back, 100);
+    EXPECT_GT(back, 4 * other);
+}

@@ -2,7 +2,9 @@
 // tests. Inside the real program it opens the sample model named by
 // ORIV_E2E_NADRIX_MODEL and, reading the frames off the screen: finds the
 // cube in the view's top-right box (and not there once it is hidden),
-// clicks the cube's top face and waits for the camera to look straight
+// selects a building by code and, with no input after it, sees the next
+// frame draw the cube beside the property stack that opened, clears the
+// selection, clicks the cube's top face and waits for the camera to look straight
 // down, chooses "Set Current View as Home" in the cube's menu, orbits by a
 // drag on the cube, presses Home and checks that the camera came back;
 // then closes the model, opens it again, moves away and checks that
@@ -12,12 +14,17 @@
 #include "E2eView.h"
 
 #include <Framework/KvonApplication.h>
+#include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
+#include <Framework/SelectionSet.h>
 
 #include <GyrantUI/GyrantOriv/Core/CameraOperations.h>
 #include <GyrantUI/GyrantOriv/Core/ViewManager.h>
 #include <GyrantUI/GyrantOriv/Nadrix.h>
 #include <GyrantUI/KvonGyrantManager.h>
+
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Data/Database.h>
 
 #include <QAction>
 #include <QApplication>
@@ -36,6 +43,7 @@ struct NadrixState {
     int framesBefore = -1;
     qint64 actedAt = 0;
     QImage shown;
+    QImage hidden; // the same frame without the cube
     QRect box; // the cube's area, view pixels from the top left
     QStringList menuTexts;
     kvon::ViewPoint home;
@@ -167,6 +175,28 @@ bool nadrixOrbitDrag(kvon::KvonView& view)
     return true;
 }
 
+// Two screen pixels differ more than the screen's noise.
+bool nadrixDiffer(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 24;
+}
+
+// A building drawn away from the cube's corner, through the view's picking.
+bool nadrixBuildingAwayFromTheCube(kvon::KvonView& view, kvon::ClassFeatureID& id)
+{
+    for (int y = view.height() / 3; y < view.height(); y += 12)
+        for (int x = 8; x < view.width() / 2; x += 12) {
+            kvon::ObjectInfo object;
+            kvon::Vec3d world;
+            if (view.canvas()->hitTest(kvon::Vec<2, int>(x, y), kvon::HitTestFilter(), &world, &object) &&
+                view.Db()->GetClassType(object.classID()) == kvon::ClassType_Building) {
+                id = object.classFeatureID();
+                return true;
+            }
+        }
+    return false;
+}
+
 std::vector<oriv::e2e::Step> nadrixSteps()
 {
     NadrixState& s = nadrixState();
@@ -213,12 +243,12 @@ std::vector<oriv::e2e::Step> nadrixSteps()
                  return false;
              const QImage hidden = oriv::e2e::screenFrame(*view);
              hidden.save(QDir(flow.out).filePath("hidden.png"));
+             s.hidden = hidden;
              int inside = 0, insideDiffer = 0, outside = 0, outsideDiffer = 0;
              for (int y = 0; y < hidden.height(); ++y)
                  for (int x = 0; x < hidden.width(); ++x) {
                      const QRgb a = s.shown.pixel(x, y), b = hidden.pixel(x, y);
-                     const bool differ = std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
-                                             std::abs(qBlue(a) - qBlue(b)) > 24;
+                     const bool differ = nadrixDiffer(a, b);
                      if (s.box.contains(x, y)) {
                          ++inside;
                          insideDiffer += differ;
@@ -235,6 +265,61 @@ std::vector<oriv::e2e::Step> nadrixSteps()
                  return flow.finish(false, QStringLiteral("hiding the cube changed the picture elsewhere")), true;
              view->setNadrixVisible(true);
              return true;
+         }},
+        {QStringLiteral("select a building"),
+         [&flow] {
+             kvon::KvonView* view = oriv::e2e::activeView();
+             kvon::ClassFeatureID id;
+             if (!nadrixBuildingAwayFromTheCube(*view, id))
+                 return flow.finish(false, QStringLiteral("no building in view to select")), true;
+             view->Document()->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {id});
+             nadrixActed();
+             return true;
+         }},
+        {QStringLiteral("the property stack moves the cube aside"),
+         [&s, &flow] {
+             if (nadrixManager()->nadrix()->parameters.screenOffsetX < 0) {
+                 nadrixActed();
+                 return true;
+             }
+             if (flow.elapsed() - s.actedAt > 10000)
+                 flow.finish(false, QStringLiteral("the property stack did not move the cube aside"));
+             return false;
+         }},
+        {QStringLiteral("with no input the screen shows the cube beside the stack"),
+         [&s, &flow] {
+             // Half a second holds many frames of the loop; the one that
+             // moved the cube may already be drawn, so the screen decides.
+             kvon::KvonView* view = oriv::e2e::activeView();
+             if (flow.elapsed() - s.actedAt < 500)
+                 return false;
+             const int offset = nadrixManager()->nadrix()->parameters.screenOffsetX;
+             const QImage beside = oriv::e2e::screenFrame(*view);
+             beside.save(QDir(flow.out).filePath("beside.png"));
+             const QRect moved = s.box.translated(offset, 0) & view->rect();
+             int differ = 0;
+             for (int y = moved.top(); y <= moved.bottom(); ++y)
+                 for (int x = moved.left(); x <= moved.right(); ++x) {
+                     const QRgb a = s.hidden.pixel(x, y), b = beside.pixel(x, y);
+                     differ += nadrixDiffer(a, b);
+                 }
+             const QString counted = QStringLiteral("%1 of %2 pixels at offset %3")
+                                         .arg(differ).arg(moved.width() * moved.height()).arg(offset);
+             flow.note(QStringLiteral("cube beside the stack: ") + counted);
+             if (differ * 20 < moved.width() * moved.height())
+                 return flow.finish(false, QStringLiteral("the cube is not drawn beside the stack: ") + counted), true;
+             view->Document()->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace,
+                                                                  std::vector<kvon::ClassFeatureID>());
+             nadrixActed();
+             return true;
+         }},
+        {QStringLiteral("the cube is back in its corner"),
+         [&s, &flow] {
+             if (nadrixManager()->nadrix()->parameters.screenOffsetX == 0)
+                 return true;
+             if (flow.elapsed() - s.actedAt > 10000)
+                 flow.finish(false, QStringLiteral("the cube did not come back when the stack closed"));
+             return false;
          }},
         {QStringLiteral("click the top face"),
          [&s, &flow] {

@@ -153,14 +153,14 @@ TEST_F(QtBrivoRendererTest, TexturesOfTextureIds)
     EXPECT_EQ(levels->Level(levels->LevelFor(NavigationTexture::SizeToLOD(2 * 12 - 1))).width(), 16)
         << "an icon 12 pixels across draws the 16 pixel level";
 
-    // A failed load (a shot control: nothing of ours draws it) is not asked
+    // A failed load (past the table: nothing of ours draws it) is not asked
     // again until released.
-    EXPECT_FALSE(renderer.LoadTexture(TextureID(120)));
-    EXPECT_FALSE(renderer.LoadTexture(TextureID(120)));
-    EXPECT_EQ(renderer.acquired[120], 1);
-    renderer.ReleaseTexture(TextureID(120));
-    EXPECT_FALSE(renderer.LoadTexture(TextureID(120)));
-    EXPECT_EQ(renderer.acquired[120], 2);
+    EXPECT_FALSE(renderer.LoadTexture(TextureID(192)));
+    EXPECT_FALSE(renderer.LoadTexture(TextureID(192)));
+    EXPECT_EQ(renderer.acquired[192], 1);
+    renderer.ReleaseTexture(TextureID(192));
+    EXPECT_FALSE(renderer.LoadTexture(TextureID(192)));
+    EXPECT_EQ(renderer.acquired[192], 2);
     // The cube's pictures are drawn by our own code where none is given.
     ASSERT_TRUE(renderer.LoadTexture(TextureID(5)));
     EXPECT_EQ(renderer.LookupResourceTexture(TextureID(5))->Width(), 256);
@@ -190,5 +190,5 @@ TEST_F(QtBrivoRendererTest, PixelCopyIsBlueGreenRedAlpha)
     EXPECT_NEAR(colour.x, 200 / 255.0, 1e-12);
     EXPECT_FALSE(pixels->GetColorAt(Vector2(1.5, 0.5), colour)) << "transparent";
     delete pixels;
-    EXPECT_EQ(renderer.CreateImageData(TextureID(120)), nullptr);
+    EXPECT_EQ(renderer.CreateImageData(TextureID(192)), nullptr);
 }
