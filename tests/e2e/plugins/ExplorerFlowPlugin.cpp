@@ -107,6 +107,38 @@ void explorerSave(const QImage& image, const QString& name)
     image.save(QDir(explorerFlow().out).filePath(name));
 }
 
+// After an action: the next settled frames show what it did.
+void explorerActed()
+{
+    ExplorerState& s = explorerState();
+    s.settled = oriv::e2e::SceneSettled();
+    s.framesBefore = oriv::e2e::activeView()->renderedFrames();
+    s.actedAt = explorerFlow().elapsed();
+}
+
+// Looks at the first settled frame after the action in which at most a
+// fifth of the building pixels look as before (`changed`) or at least nine
+// tenths do; 1 once seen, -1 while waiting, 0 when 30 s gave no such frame.
+// Notes "<what>: N of M building pixels as before" and saves `picture`.
+int explorerLook(const QString& what, const QString& picture, bool changed)
+{
+    oriv::e2e::Flow& flow = explorerFlow();
+    ExplorerState& s = explorerState();
+    kvon::KvonView* view = oriv::e2e::activeView();
+    if (view->renderedFrames() <= s.framesBefore || !s.settled())
+        return -1;
+    const QImage now = oriv::e2e::screenFrame(*view);
+    const int same = explorerSame(now);
+    const int total = int(s.buildingPixels.size());
+    const bool seen = changed ? same * 10 <= total * 2 : same * 10 >= total * 9;
+    if (!seen && flow.elapsed() - s.actedAt < 30000)
+        return -1;
+    if (!picture.isEmpty())
+        explorerSave(now, picture);
+    flow.note(QStringLiteral("%1: %2 of %3 building pixels as before").arg(what).arg(same).arg(total));
+    return seen ? 1 : 0;
+}
+
 // The "Building" row of the explorer's model-assets tree.
 QModelIndex explorerBuildingRow()
 {
@@ -237,7 +269,7 @@ std::vector<oriv::e2e::Step> explorerSteps()
              return true;
          }},
         {QStringLiteral("hide the buildings"),
-         [&flow, &s] {
+         [&flow] {
              const QModelIndex building = explorerBuildingRow();
              QAbstractItemModel* model = explorerPanel()->modelAssetsTree()->model();
              const QModelIndex cell = building.sibling(building.row(), kvon::AModelExplorerItem::VisibilityColumn);
@@ -245,50 +277,32 @@ std::vector<oriv::e2e::Step> explorerSteps()
                  return flow.finish(false, QStringLiteral("the visibility cell refused")), true;
              kvon::KvonView* view = oriv::e2e::activeView();
              flow.note(QStringLiteral("undo step: %1").arg(QString::fromUtf8(view->Document()->UndoMessage())));
-             s.settled = oriv::e2e::SceneSettled();
-             s.framesBefore = view->renderedFrames();
-             s.actedAt = flow.elapsed();
+             explorerActed();
              return true;
          }},
         {QStringLiteral("the buildings gone"),
-         [&flow, &s] {
-             kvon::KvonView* view = oriv::e2e::activeView();
-             if (view->renderedFrames() <= s.framesBefore || !s.settled())
+         [&flow] {
+             const int seen = explorerLook(QStringLiteral("hidden"), QStringLiteral("hidden.png"), true);
+             if (seen < 0)
                  return false;
-             const QImage now = oriv::e2e::screenFrame(*view);
-             const int same = explorerSame(now);
-             const int total = int(s.buildingPixels.size());
-             if (same * 10 > total * 2 && flow.elapsed() - s.actedAt < 30000)
-                 return false;
-             explorerSave(now, QStringLiteral("hidden.png"));
-             flow.note(QStringLiteral("hidden: %1 of %2 building pixels as before").arg(same).arg(total));
-             if (same * 10 > total * 2)
+             if (!seen)
                  return flow.finish(false, QStringLiteral("the buildings are still drawn")), true;
              if (!oriv::e2e::trigger(oriv::e2e::action("action_Undo")))
                  return flow.finish(false, QStringLiteral("no Undo")), true;
-             s.settled = oriv::e2e::SceneSettled();
-             s.framesBefore = view->renderedFrames();
-             s.actedAt = flow.elapsed();
+             explorerActed();
              return true;
          }},
         {QStringLiteral("the buildings back"),
-         [&flow, &s] {
-             kvon::KvonView* view = oriv::e2e::activeView();
-             if (view->renderedFrames() <= s.framesBefore || !s.settled())
+         [&flow] {
+             const int seen = explorerLook(QStringLiteral("undone"), QStringLiteral("undone.png"), false);
+             if (seen < 0)
                  return false;
-             const QImage now = oriv::e2e::screenFrame(*view);
-             const int same = explorerSame(now);
-             const int total = int(s.buildingPixels.size());
-             if (same * 10 < total * 9 && flow.elapsed() - s.actedAt < 30000)
-                 return false;
-             explorerSave(now, QStringLiteral("undone.png"));
-             flow.note(QStringLiteral("undone: %1 of %2 building pixels as before").arg(same).arg(total));
              const QModelIndex building = explorerBuildingRow();
              const bool checked = building.sibling(building.row(), kvon::AModelExplorerItem::VisibilityColumn)
                                       .data(Qt::CheckStateRole)
                                       .toInt()
                                   == Qt::Checked;
-             if (same * 10 < total * 9 || !checked)
+             if (!seen || !checked)
                  return flow.finish(false, QStringLiteral("Undo did not bring the buildings back")), true;
              return true;
          }},
@@ -296,46 +310,29 @@ std::vector<oriv::e2e::Step> explorerSteps()
          [&flow, &s] {
              if (!explorerRightClickBuildings(QStringLiteral("HIGHLIGHT")))
                  return flow.finish(false, QStringLiteral("Highlight not chosen: %1").arg(s.menuAnswer)), true;
-             kvon::KvonView* view = oriv::e2e::activeView();
-             s.settled = oriv::e2e::SceneSettled();
-             s.framesBefore = view->renderedFrames();
-             s.actedAt = flow.elapsed();
+             explorerActed();
              return true;
          }},
+        // The highlight's colour lies over the buildings' own.
         {QStringLiteral("the buildings highlighted"),
          [&flow, &s] {
-             kvon::KvonView* view = oriv::e2e::activeView();
-             if (view->renderedFrames() <= s.framesBefore || !s.settled())
+             const int seen = explorerLook(QStringLiteral("highlighted"), QStringLiteral("highlighted.png"), true);
+             if (seen < 0)
                  return false;
-             const QImage now = oriv::e2e::screenFrame(*view);
-             const int same = explorerSame(now);
-             const int total = int(s.buildingPixels.size());
-             if (same * 10 > total * 2 && flow.elapsed() - s.actedAt < 30000)
-                 return false;
-             explorerSave(now, QStringLiteral("highlighted.png"));
-             flow.note(QStringLiteral("highlighted: %1 of %2 building pixels as before").arg(same).arg(total));
-             if (same * 10 > total * 2)
+             if (!seen)
                  return flow.finish(false, QStringLiteral("the buildings are not highlighted")), true;
              if (!explorerRightClickBuildings(QStringLiteral("HIGHLIGHT")))
                  return flow.finish(false, QStringLiteral("Highlight not chosen again: %1").arg(s.menuAnswer)),
                         true;
-             s.settled = oriv::e2e::SceneSettled();
-             s.framesBefore = view->renderedFrames();
-             s.actedAt = flow.elapsed();
+             explorerActed();
              return true;
          }},
         {QStringLiteral("the highlight taken off"),
-         [&flow, &s] {
-             kvon::KvonView* view = oriv::e2e::activeView();
-             if (view->renderedFrames() <= s.framesBefore || !s.settled())
+         [&flow] {
+             const int seen = explorerLook(QStringLiteral("unhighlighted"), QString(), false);
+             if (seen < 0)
                  return false;
-             const QImage now = oriv::e2e::screenFrame(*view);
-             const int same = explorerSame(now);
-             const int total = int(s.buildingPixels.size());
-             if (same * 10 < total * 9 && flow.elapsed() - s.actedAt < 30000)
-                 return false;
-             flow.note(QStringLiteral("unhighlighted: %1 of %2 building pixels as before").arg(same).arg(total));
-             if (same * 10 < total * 9)
+             if (!seen)
                  return flow.finish(false, QStringLiteral("the highlight stayed")), true;
              return true;
          }},
