@@ -152,8 +152,39 @@ void ModelExplorerModel::load()
     if (ProposalHandler* handler = doc->GetProposalHandler())
         connect(handler, &ProposalHandler::ProposalChanged, this, &ModelExplorerModel::proposalChanged,
                 Qt::UniqueConnection);
+    // The files keep no highlighting: the rows highlighted before a reload
+    // (an undo) stay highlighted where they still exist, and the drawing of
+    // the others goes.
+    struct Kept {
+        QString category, className, path;
+    };
+    std::vector<Kept> kept;
+    for (const QModelIndex& entry : highlightedItems()) {
+        const auto* subset = dynamic_cast<const SubTypeItem*>(itemFromIndex(entry));
+        if (entry.data(MEItem::ItemTypeRole).toInt() == MEItem::CategoryType)
+            kept.push_back({entry.data().toString(), QString(), QString()});
+        else
+            kept.push_back({QString(), entry.data(MEItem::ClassNameRole).toString(),
+                            subset ? subset->subsetPath() : QString()});
+    }
+    m_highlighted.clear();
+    if (const std::shared_ptr<api::HighlightingManager> manager = m_view->getHighlightingManager())
+        manager->clearMxHighlighting();
     ModelExplorerDeserializer::Read(this, m_view->Model());
     updateCity();
+    QList<QModelIndex> again;
+    for (const Kept& entry : kept) {
+        QModelIndex found;
+        for (int row = 0; row < rowCount() && entry.className.isEmpty() && !found.isValid(); ++row)
+            if (index(row, 0).data().toString() == entry.category)
+                found = index(row, 0);
+        if (!entry.className.isEmpty())
+            found = getModelExplorerItemIndex(entry.className, entry.path);
+        if (found.isValid())
+            again.append(found);
+    }
+    if (!again.isEmpty())
+        doHighlighting(again);
     Q_EMIT modelCreationFinished();
 }
 

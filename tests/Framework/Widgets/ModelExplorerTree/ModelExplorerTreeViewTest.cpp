@@ -483,6 +483,40 @@ TEST_F(ExplorerTreeViewTest, HighlightingDrawsEachRowInItsColourInOrder)
     EXPECT_EQ(highlighted().size(), all.size());
 }
 
+// The files keep no highlighting: an undo that reloads the tree keeps the
+// rows that still exist highlighted, and the drawing of those gone goes.
+TEST_F(ExplorerTreeViewTest, HighlightingOutlivesAReloadOnlyWhereItsRowsDo)
+{
+    const std::vector<int64_t> all = ids(QString());
+    const std::vector<int64_t> over8 = ids("Height > 8");
+    ASSERT_TRUE(doc->UndoCheckpoint(QStringLiteral("Bind"), kvon::UndoType_NoTileCache));
+    QModelIndex subset;
+    explorer->newSubset(subset, source("Building"), "Height > 8", "Tall", true, {}, false);
+    explorer->setHighlightingColor({source("Building", "/1")}, QColor(0, 255, 0));
+    explorer->doHighlighting({source("Building")});
+    explorer->doHighlighting({source("Building", "/1")});
+    ASSERT_EQ(highlighted().size(), all.size());
+
+    doc->UndoSomething(); // the colour
+    EXPECT_TRUE(source("Building").data(Role::HighlightedRole).toBool());
+    EXPECT_TRUE(source("Building", "/1").data(Role::HighlightedRole).toBool());
+    EXPECT_EQ(explorer->highlightedItems().size(), 2);
+    size_t green = 0;
+    for (const auto& entry : highlighted())
+        green += entry.second == QColor(0, 255, 0);
+    EXPECT_EQ(green, 0u) << "the subset is drawn in its restored colour";
+
+    doc->UndoSomething(); // the subset
+    ASSERT_FALSE(source("Building", "/1").isValid());
+    EXPECT_EQ(explorer->highlightedItems(), QList<QModelIndex>({source("Building")}));
+    std::map<QString, size_t> colours;
+    for (const auto& entry : highlighted())
+        ++colours[entry.second.name()];
+    EXPECT_EQ(colours.size(), 1u);
+    EXPECT_EQ(highlighted().size(), all.size());
+    EXPECT_FALSE(over8.empty());
+}
+
 TEST_F(ExplorerTreeViewTest, SubsetsOfOtherProposalsAreHidden)
 {
     QModelIndex added;
