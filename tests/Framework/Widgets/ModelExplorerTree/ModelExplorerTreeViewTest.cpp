@@ -378,6 +378,70 @@ TEST_F(ExplorerTreeViewTest, SubsetsAreMadeEditedCopiedAndRemovedFromTheMenu)
     EXPECT_TRUE(source("Building", "/2").isValid()) << "the copy stays";
 }
 
+// Renaming in place: an empty name is refused with a warning; a sibling's
+// name is offered as a free variant, which Cancel refuses; the tree sorts
+// again and keeps the renamed row selected.
+TEST_F(ExplorerTreeViewTest, RenamingASubsetAsksBeforeTakingAFreeName)
+{
+    QModelIndex added;
+    explorer->newSubset(added, source("Building"), "Height > 8", "Alpha", false, {}, false);
+    explorer->newSubset(added, source("Building"), "Height > 9", "Beta", false, {}, false);
+    const QPersistentModelIndex beta = source("Building", "/2");
+    assets()->setCurrentIndex(QModelIndex()); // ends the new row's in-place rename
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    doc->checkpoints.clear();
+    struct Case {
+        const char* name;
+        QString typed;
+        QMessageBox::StandardButton answer;
+        QString expectedBox;
+        QString expectedName;
+    };
+    const std::vector<Case> cases = {
+        {"empty", QString(), QMessageBox::Ok, "You must specify a non-empty subset name.", "Beta"},
+        {"taken, cancelled", "Alpha", QMessageBox::Cancel,
+         "Rename \"Alpha\" to \"Alpha (2)\"?\n\nThere is already a subset with that name. Specify a different name.",
+         "Beta"},
+        {"taken, accepted", "Alpha", QMessageBox::Ok, "Rename \"Alpha\" to \"Alpha (2)\"?\n\n"
+                                                     "There is already a subset with that name. Specify a different "
+                                                     "name.",
+         "Alpha (2)"},
+        {"free", "Zeta", QMessageBox::NoButton, QString(), "Zeta"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString boxText;
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                boxText = box->text();
+                box->button(c.answer)->click();
+            }
+        });
+        select({beta});
+        explorer->setData(beta, c.typed, Qt::EditRole);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxText, c.expectedBox);
+        EXPECT_EQ(beta.data().toString(), c.expectedName);
+    }
+    EXPECT_EQ(checkpointCount("Rename subset"), 2);
+
+    // Through the in-place editor: sorted again, the row stays selected.
+    assets()->setCurrentIndex(shown(beta));
+    assets()->edit(shown(beta));
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* edit : assets()->viewport()->findChildren<QLineEdit*>())
+        if (edit->isVisible())
+            editor = edit;
+    ASSERT_NE(editor, nullptr);
+    editor->setText("Aardvark");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the delegate commits from the event loop
+    EXPECT_EQ(beta.data().toString(), "Aardvark");
+    EXPECT_EQ(shown(beta).row(), 0) << "the tree sorts again";
+    ASSERT_EQ(assets()->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(assets()->selectionModel()->selectedRows().first(), shown(beta));
+}
+
 // "Set Default Link..." opens the link editor on the class's link; OK
 // writes the edited link to every selected row as one step.
 TEST_F(ExplorerTreeViewTest, TheLinkEditorSetsTheClassLink)
