@@ -7,8 +7,8 @@
 // in the explorer, the
 // attribute filter "Height > 20", typed into the expression editor, selects
 // the tall buildings; the same filter, typed into the expression editor that
-// the buildings' filter button opens, is a subset of the buildings that fills
-// the Data Table dock, and "CSV Export All..." writes its rows to export.csv
+// the buildings' filter button opens, is a subset of the buildings, which
+// "View In Data Table" of its menu shows in the Data Table dock, and "CSV Export All..." writes its rows to export.csv
 // through the save dialog (one of them named, before the model opens, with a
 // quote, a comma and a line break). Writes status.txt, the pictures and
 // export.csv into ORIV_E2E_EXPLORER_OUT.
@@ -46,6 +46,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 #include <QTimer>
 #include <QTreeView>
 
@@ -208,14 +209,13 @@ void explorerChooseFromMenu(const QString& name, int triesLeft = 50)
     });
 }
 
-// A right-click on the buildings' row of the explorer, choosing `name`.
-bool explorerRightClickBuildings(const QString& name)
+// A right-click on a row (of the model-assets tree) choosing `name`.
+bool explorerRightClick(const QModelIndex& row, const QString& name)
 {
     kvon::ModelExplorerTreeView* tree = explorerPanel()->modelAssetsTree();
-    const QModelIndex building = explorerBuildingRow();
-    tree->scrollTo(building);
-    tree->selectionModel()->select(building, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    const QPoint at = tree->visualRect(building).center();
+    tree->scrollTo(row);
+    tree->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const QPoint at = tree->visualRect(row).center();
     explorerState().menuAnswer.clear();
     explorerChooseFromMenu(name);
     QContextMenuEvent click(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
@@ -308,7 +308,7 @@ std::vector<oriv::e2e::Step> explorerSteps()
          }},
         {QStringLiteral("Highlight from the menu"),
          [&flow, &s] {
-             if (!explorerRightClickBuildings(QStringLiteral("HIGHLIGHT")))
+             if (!explorerRightClick(explorerBuildingRow(), QStringLiteral("HIGHLIGHT")))
                  return flow.finish(false, QStringLiteral("Highlight not chosen: %1").arg(s.menuAnswer)), true;
              explorerActed();
              return true;
@@ -321,7 +321,7 @@ std::vector<oriv::e2e::Step> explorerSteps()
                  return false;
              if (!seen)
                  return flow.finish(false, QStringLiteral("the buildings are not highlighted")), true;
-             if (!explorerRightClickBuildings(QStringLiteral("HIGHLIGHT")))
+             if (!explorerRightClick(explorerBuildingRow(), QStringLiteral("HIGHLIGHT")))
                  return flow.finish(false, QStringLiteral("Highlight not chosen again: %1").arg(s.menuAnswer)),
                         true;
              explorerActed();
@@ -455,12 +455,15 @@ std::vector<oriv::e2e::Step> explorerSteps()
                            .arg(QString::fromUtf8(oriv::e2e::activeView()->Document()->UndoMessage())));
              return true;
          }},
-        {QStringLiteral("Data Table of the tall buildings"),
-         [] {
+        {QStringLiteral("View In Data Table from the subset's menu"),
+         [&flow, &s] {
              kvon::ModelExplorerModel* items = kvon::ModelExplorer::Get()->model();
-             items->setActiveItems(
-                 {items->getModelExplorerItemIndex(QStringLiteral("Building"), QStringLiteral("/1"))});
-             explorerWindow()->ShowDataTableDock(true);
+             const QModelIndex subset =
+                 items->getModelExplorerItemIndex(QStringLiteral("Building"), QStringLiteral("/1"));
+             auto* proxy = qobject_cast<QSortFilterProxyModel*>(explorerPanel()->modelAssetsTree()->model());
+             if (!explorerRightClick(proxy->mapFromSource(subset), QStringLiteral("VIEWDATAINTABLE")))
+                 return flow.finish(false, QStringLiteral("View In Data Table not chosen: %1").arg(s.menuAnswer)),
+                        true;
              return explorerWindow()->findChild<kvon::DataTableView*>(QStringLiteral("DataTableView")) != nullptr;
          }},
         {QStringLiteral("CSV Export All"),
