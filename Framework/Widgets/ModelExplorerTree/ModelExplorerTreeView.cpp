@@ -22,6 +22,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/ToolTipProcessor.h>
 #include <Oriv_FeatureStore/TableDef.h>
+#include <Oriv_Platform/Log.h>
 #include <Oriv_UiComponents/LinkEditor.h>
 
 #include <QColorDialog>
@@ -650,8 +651,11 @@ void ModelExplorerTreeView::onSetToolTip()
     model->ColumnIntersection({indexes.first().data(METItem::ClassNameRole).toString()}, names, displayNames);
     ToolTipEditor editor(names, displayNames, this, false, static_cast<Unit>(49));
     editor.setText(QString::fromStdWString(tooltips->getClassToolTip(classId)));
-    if (editor.exec() == QDialog::Accepted)
-        tooltips->setClassToolTip(classId, editor.getText().toStdWString());
+    if (editor.exec() != QDialog::Accepted || tooltips->setClassToolTip(classId, editor.getText().toStdWString()))
+        return;
+    const QString text = tr("The default tooltip could not be saved.");
+    KVON_LOG(Log::Error, text.toStdString());
+    QMessageBox::warning(this, tr("Set Default Tooltip"), text);
 }
 
 void ModelExplorerTreeView::onSetLink()

@@ -14,10 +14,12 @@
 #include <Framework/Widgets/ModelExplorerTree/ModelExplorerTreeView.h>
 #include <Framework/Widgets/ModelExplorerTree/ModelExplorerTreeWidget.h>
 #include <Framework/Widgets/ModelExplorerTree/SubTypeItem.h>
+#include <Framework/Widgets/ToolTipEditor.h>
 
 #include <Oriv_CoreAPI/HighlightingManager.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/ToolTipProcessor.h>
 #include <Oriv_FeatureStore/Expression.h>
 #include <Oriv_UiComponents/LinkEditor.h>
 
@@ -470,6 +472,30 @@ TEST_F(ExplorerTreeViewTest, TheLinkEditorSetsTheClassLink)
     EXPECT_FALSE(offered.isEmpty()) << "the class's attributes are offered";
     EXPECT_EQ(source("Building").data(Role::LinkRole).toString(), "https://example.org/%Name%");
     EXPECT_EQ(checkpointCount("Edit link"), 1);
+}
+
+// "Set Default Tooltip..." edits the class's tooltip template.
+TEST_F(ExplorerTreeViewTest, TheTooltipEditorSetsTheClassTooltip)
+{
+    kvon::ToolTipProcessor* tooltips = model->Db()->GetToolTipProcessor();
+    ASSERT_NE(tooltips, nullptr);
+    const kvon::ClassID building = model->Db()->GetClassID(L"Building");
+    ASSERT_TRUE(tooltips->setClassToolTip(building, L"<b>{Name}</b>"));
+    select({source("Building")});
+    QString shownText;
+    for (const bool accept : {false, true}) {
+        QTimer::singleShot(0, [&, accept] {
+            auto* editor = qobject_cast<kvon::ToolTipEditor*>(QApplication::activeModalWidget());
+            if (!editor)
+                return;
+            shownText = editor->getText();
+            editor->setText(QStringLiteral("{Name}: {Height}"));
+            accept ? editor->accept() : editor->reject();
+        });
+        run(source("Building"), "TOOLTIP");
+        EXPECT_EQ(tooltips->getClassToolTip(building), accept ? L"{Name}: {Height}" : L"<b>{Name}</b>");
+    }
+    EXPECT_EQ(shownText, "<b>{Name}</b>");
 }
 
 // The explorer's highlighting in the view: a category colours its classes,
