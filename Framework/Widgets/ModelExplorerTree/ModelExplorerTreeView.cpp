@@ -540,8 +540,10 @@ void ModelExplorerTreeView::onSetHighlightingColor()
                 start = doc->HighlightingColor(KvonDocument::HighlightSelectionPrimary);
             break;
         }
-    QColorDialog dialog(start, this);
+    QColorDialog dialog(this);
+    // The option first: a colour set before it loses its alpha.
     dialog.setOption(QColorDialog::ShowAlphaChannel);
+    dialog.setCurrentColor(start);
     if (dialog.exec() == QDialog::Accepted)
         explorer->setHighlightingColor(indexes, dialog.selectedColor());
 }

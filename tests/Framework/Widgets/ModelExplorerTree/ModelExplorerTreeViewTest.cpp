@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -304,6 +305,19 @@ TEST_F(ExplorerTreeViewTest, TheMenuFollowsTheSelection)
     EXPECT_EQ(assets()->currentIndex().column(), 0);
     EXPECT_EQ(menu->objectName(), "ModelExplorer.FeatureContextMenu");
 
+    // A class of the surface layers can be neither hidden nor switched in detail here.
+    ModelExplorerTreeView* layers = panel->surfaceLayersTree();
+    auto* layerProxy = static_cast<kvon::ModelExplorerProxyModel*>(layers->model());
+    const QModelIndex road = layerProxy->mapFromSource(source("Road"));
+    ASSERT_TRUE(road.isValid());
+    layers->scrollTo(road);
+    layers->selectionModel()->select(road, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    menu.reset(layers->createContextMenu(layers->visualRect(road).center()));
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(action(*menu, "VISIBILITY"), nullptr);
+    EXPECT_EQ(action(*menu, "LOD"), nullptr);
+    EXPECT_NE(action(*menu, "SELECTABILITY"), nullptr);
+
     // A locked class offers no selecting.
     ASSERT_TRUE(explorer->setData(building, false, Role::SelectableRole));
     select({source("Building")});
@@ -472,6 +486,35 @@ TEST_F(ExplorerTreeViewTest, TheLinkEditorSetsTheClassLink)
     EXPECT_FALSE(offered.isEmpty()) << "the class's attributes are offered";
     EXPECT_EQ(source("Building").data(Role::LinkRole).toString(), "https://example.org/%Name%");
     EXPECT_EQ(checkpointCount("Edit link"), 1);
+}
+
+// Rows of different colours start the colour dialog at the document's
+// primary highlighting colour; the chosen colour goes to all of them.
+TEST_F(ExplorerTreeViewTest, TheHighlightingColourDialogStartsFromACommonColour)
+{
+    QModelIndex added;
+    explorer->newSubset(added, source("Building"), "Height > 8", "Alpha", false, {}, false);
+    explorer->newSubset(added, source("Building"), "Height > 9", "Beta", false, {}, false);
+    const QPersistentModelIndex alpha = source("Building", "/1"), beta = source("Building", "/2");
+    const QColor chosen(10, 20, 30, 200);
+    for (const bool same : {true, false}) {
+        SCOPED_TRACE(same ? "one colour" : "two colours");
+        explorer->setHighlightingColor({alpha}, QColor(1, 2, 3));
+        explorer->setHighlightingColor({beta}, same ? QColor(1, 2, 3) : QColor(4, 5, 6));
+        select({alpha, beta});
+        QColor start;
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget())) {
+                start = dialog->currentColor();
+                dialog->setCurrentColor(chosen);
+                dialog->accept();
+            }
+        });
+        run(beta, "HIGHLIGHTINGCOLOR");
+        EXPECT_EQ(start, same ? QColor(1, 2, 3) : doc->HighlightingColor(kvon::KvonDocument::HighlightSelectionPrimary));
+        EXPECT_EQ(alpha.data(Role::ColorRole).value<QColor>(), chosen);
+        EXPECT_EQ(beta.data(Role::ColorRole).value<QColor>(), chosen);
+    }
 }
 
 // "Set Default Tooltip..." edits the class's tooltip template.
