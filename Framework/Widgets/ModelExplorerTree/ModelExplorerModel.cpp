@@ -194,8 +194,30 @@ void ModelExplorerModel::save()
         ModelExplorerSerializer::Write(this, m_view->Model());
 }
 
+ModelExplorerModel::EditScope::EditScope(ModelExplorerModel* model) : m_model(model)
+{
+    if (m_model)
+        ++m_model->m_editDepth;
+}
+
+ModelExplorerModel::EditScope::~EditScope()
+{
+    if (!m_model || --m_model->m_editDepth > 0 || m_model->m_pendingCheckpoint.isEmpty())
+        return;
+    const QString text = m_model->m_pendingCheckpoint;
+    m_model->m_pendingCheckpoint.clear();
+    m_model->writeWithCheckpoint(text);
+}
+
 void ModelExplorerModel::writeWithCheckpoint(const QString& text)
 {
+    if (m_editDepth > 0) {
+        if (m_pendingCheckpoint.isEmpty())
+            m_pendingCheckpoint = text;
+        return;
+    }
+    if (!m_view || !m_view->Model() || !m_view->Document())
+        return;
     if (ModelExplorerSerializer::Write(this, m_view->Model()))
         m_view->Document()->UndoCheckpoint(text, UndoType_NoTileCache);
 }
@@ -433,6 +455,8 @@ bool ModelExplorerModel::setData(const QModelIndex& index, const QVariant& value
 {
     if (!hasModel() || !index.isValid())
         return false;
+    // A category's classes and a cell's row change in one step.
+    const EditScope step(this);
     const int column = index.column();
     const QModelIndex nameIndex = index.sibling(index.row(), 0);
     QStandardItem* item = itemFromIndex(nameIndex);

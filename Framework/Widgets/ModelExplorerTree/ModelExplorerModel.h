@@ -41,6 +41,20 @@ class ModelExplorerModel : public QStandardItemModel {
     Q_OBJECT
 
 public:
+    // Folds the edits made while it lives (a category's classes, several
+    // selected rows) into one write of the files and one undo checkpoint,
+    // taken when the outermost scope ends; nothing when nothing was edited.
+    class EditScope {
+    public:
+        explicit EditScope(ModelExplorerModel* model);
+        ~EditScope();
+        EditScope(const EditScope&) = delete;
+        EditScope& operator=(const EditScope&) = delete;
+
+    private:
+        QPointer<ModelExplorerModel> m_model;
+    };
+
     explicit ModelExplorerModel(KvonView* view, QObject* parent = nullptr);
     ~ModelExplorerModel() override;
 
@@ -163,6 +177,9 @@ private:
     QList<QPersistentModelIndex> m_activeItems;
     // Persistent so that sorting and removals elsewhere keep them right.
     QList<QPersistentModelIndex> m_highlighted;
+    // Open edit scopes, and the first checkpoint text asked for meanwhile.
+    int m_editDepth = 0;
+    QString m_pendingCheckpoint;
 };
 
 } // namespace kvon

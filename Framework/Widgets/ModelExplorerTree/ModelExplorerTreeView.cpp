@@ -492,6 +492,7 @@ void ModelExplorerTreeView::setRoleOnSelection(int role, bool state)
     QCoreApplication::processEvents();
     QList<QModelIndex> indexes;
     getSelectedModelIndexes(indexes);
+    const ModelExplorerModel::EditScope step(explorer); // one undo step for all rows
     for (const QModelIndex& index : indexes)
         explorer->setData(index, state, role);
 }

@@ -488,6 +488,23 @@ TEST_F(ExplorerTreeViewTest, TheLinkEditorSetsTheClassLink)
     EXPECT_EQ(checkpointCount("Edit link"), 1);
 }
 
+// Visible, LOD and Selectable of the menu change every selected row (a
+// category's classes with it) in one undo step.
+TEST_F(ExplorerTreeViewTest, AMenuCheckChangesAllSelectedRowsInOneStep)
+{
+    const QModelIndex assetsCategory = source("Building").parent();
+    ASSERT_GT(explorer->rowCount(assetsCategory), 0);
+    select({assetsCategory});
+    std::unique_ptr<QMenu> menu(assets()->createContextMenu(pointOf(assetsCategory)));
+    QAction* visible = action(*menu, "VISIBILITY");
+    ASSERT_TRUE(visible && visible->isChecked());
+    visible->trigger();
+    for (int row = 0; row < explorer->rowCount(assetsCategory); ++row)
+        EXPECT_FALSE(explorer->index(row, 0, assetsCategory).data(Role::VisibleRole).toBool()) << row;
+    EXPECT_EQ(checkpointCount("Edit model explorer model"), 1);
+    EXPECT_EQ(doc->checkpoints.size(), 1u);
+}
+
 // Rows of different colours start the colour dialog at the document's
 // primary highlighting colour; the chosen colour goes to all of them.
 TEST_F(ExplorerTreeViewTest, TheHighlightingColourDialogStartsFromACommonColour)
