@@ -21,7 +21,7 @@ e2e_sample_model ExplorerModel --features 40 --size 500
 tall=$(sqlite3 -readonly "$MODEL" 'SELECT count(*) FROM "Building" WHERE "Height" > 20') || fail "cannot count"
 [ "$tall" -gt 0 ] || fail "the sample has no building taller than 20 m"
 
-E2E_SHOW="before.png hidden.png undone.png highlighted.png" e2e_run EXPLORER "did not finish the explorer flow"
+E2E_SHOW="before.png hidden.png undone.png highlighted.png explorer.png" e2e_run EXPLORER "did not finish the explorer flow"
 cat "$OUT/status.txt"
 grep -q '^undo step: Edit model explorer model' "$OUT/status.txt" || fail "hiding was no explorer undo step"
 grep -q "^selected $tall\$" "$OUT/status.txt" || fail "the filter did not select the $tall tall buildings"

@@ -319,6 +319,7 @@ std::vector<oriv::e2e::Step> explorerSteps()
              const int seen = explorerLook(QStringLiteral("highlighted"), QStringLiteral("highlighted.png"), true);
              if (seen < 0)
                  return false;
+             explorerSave(explorerPanel()->grab().toImage(), QStringLiteral("explorer.png"));
              if (!seen)
                  return flow.finish(false, QStringLiteral("the buildings are not highlighted")), true;
              if (!explorerRightClick(explorerBuildingRow(), QStringLiteral("HIGHLIGHT")))
