@@ -218,6 +218,13 @@ TEST_F(ExplorerTreeViewTest, TheTreesSplitTheModelAndCarryFilterButtonsOnClasses
     auto* nameEditor = assets()->viewport()->findChild<QLineEdit*>();
     EXPECT_TRUE(nameEditor && nameEditor->isVisible()) << "the new subset's name is edited in place";
 
+    // A selection in one tree clears the other's.
+    select({source("Building")});
+    const QModelIndex road = layerProxy->mapFromSource(source("Road"));
+    panel->surfaceLayersTree()->selectionModel()->select(road, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_FALSE(assets()->selectionModel()->hasSelection());
+    EXPECT_EQ(explorer->activeItems(), QList<QModelIndex>({source("Road")}));
+
     // A collapsed tree's hint is its top rows, 4 pixels more each.
     assets()->collapseAll();
     int rows = 0;
