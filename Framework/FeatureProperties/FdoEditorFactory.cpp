@@ -16,6 +16,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_FeatureStore/ColumnDef.h>
 #include <Oriv_MarrowUI/MarrowUIWrapper.h>
+#include <Oriv_UiComponents/LinkEditor.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Units/UnitTypes.h>
 #include <UIPlatform/API/service/UIPlatform.h>
@@ -153,9 +154,7 @@ QWidget* FdoEditorFactory::createEditor(FdoPropertyManager* manager, QtProperty*
         chooser->setText(v.toString());
         connect(chooser, &LineEditChooser::valueChanged, this, &FdoEditorFactory::lineEditChanged);
         connect(chooser, &LineEditChooser::chooseClicked, this, &FdoEditorFactory::onChooseClicked);
-        if (name == CityObject::_Link())
-            chooser->setChooseButtonEnabled(false); // no link editor in this build
-        else if (name != fdoModelUri())
+        if (name != fdoModelUri())
             chooser->setChooseButtonEnabled(!manager->tableName.empty());
         editor = chooser;
     } else if (record->enumConverter) {
@@ -370,32 +369,42 @@ void FdoEditorFactory::chooseFor(QWidget* widget, const Target& target)
             return;
         current = doc->GetStylesWrapper().chooseStyle(db->GetClassType(db->GetClassID(manager->tableName)),
                                                       QString::fromStdWString(name), current, nullptr);
-    } else if (name == CityObject::_ToolTip()) {
+    } else if (name == CityObject::_ToolTip() || name == CityObject::_Link()) {
         KvonDocument* doc = app ? app->ActiveDocument() : nullptr;
         if (!doc || !doc->Model())
             return;
         QStringList names;
         QStringList captions;
         doc->Model()->ColumnIntersection({QString::fromStdWString(manager->tableName)}, names, captions);
-        // The data model has no proximity attribute: the field stays hidden.
-        ToolTipEditor editor(names, captions, nullptr, false, uiplatform::service::UIPlatform::GetUnit(UT_Length));
-        editor.setText(current);
-        ClassFeatureID single;
-        if (doc->GetSingleSelectedFeature(single) && single.isValid())
-            editor.setClassFeatureID(single);
-        if (editor.exec() != QDialog::Accepted)
-            return;
+        QString chosen;
+        if (name == CityObject::_ToolTip()) {
+            // The data model has no proximity attribute: the field stays hidden.
+            ToolTipEditor editor(names, captions, nullptr, false, uiplatform::service::UIPlatform::GetUnit(UT_Length));
+            editor.setText(current);
+            ClassFeatureID single;
+            if (doc->GetSingleSelectedFeature(single) && single.isValid())
+                editor.setClassFeatureID(single);
+            if (editor.exec() != QDialog::Accepted)
+                return;
+            chosen = editor.getText();
+        } else {
+            LinkEditor editor(names, captions, chooser);
+            editor.setText(chooser ? chooser->text() : current);
+            if (editor.exec() != QDialog::Accepted)
+                return;
+            chosen = editor.getText();
+        }
         // The grid may have been rebuilt while the dialog ran.
-        if (QtProperty* tooltip = manager->propertyByColumnName(name))
-            manager->setValue(tooltip, editor.getText(), true);
+        if (QtProperty* edited = manager->propertyByColumnName(name))
+            manager->setValue(edited, chosen, true);
         else
             KVON_LOG(Log::Error, "Could not set property: " << QString::fromStdWString(name).toStdString());
         if (chooser && hasEditor(chooser))
-            chooser->setText(editor.getText());
+            chooser->setText(chosen);
         Q_EMIT editingFinished();
         return;
     } else {
-        return; // no link editor in this build
+        return;
     }
     if (!current.isEmpty() && chooser && hasEditor(chooser)) {
         chooser->setText(current);

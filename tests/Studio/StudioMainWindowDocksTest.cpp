@@ -11,6 +11,7 @@
 #include <Framework/Widgets/DataTable/DataTableView.h>
 #include <Framework/Widgets/ModelExplorerTree/ModelExplorer.h>
 #include <Framework/Widgets/ModelExplorerTree/ModelExplorerModel.h>
+#include <Framework/Widgets/ModelExplorerTree/ModelExplorerTreeView.h>
 #include <Framework/Widgets/ModelExplorerTree/ModelExplorerTreeWidget.h>
 #include <Framework/Widgets/ModelExplorerTree/FeatureTypeItem.h>
 #include <Framework/Widgets/ModelExplorerTree/SubTypeItem.h>

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The Model Explorer and the attribute table in the real terrovan: hiding
 # the buildings in the explorer takes them off the screen and Undo brings
-# them back; the attribute filter "Height > 20", typed into the expression
-# editor, selects the tall buildings, and the table of that filter's subset
-# exports them as CSV.
+# them back; "Highlight" from the buildings' right-click menu colours them
+# on screen and takes the colour off again; the attribute filter
+# "Height > 20", typed into the expression editor, selects the tall
+# buildings, the same filter typed into the editor of the buildings' filter
+# button makes a subset (one undo step), and its table exports them as CSV.
 # The script reads the export back with sqlite3's CSV reader (RFC 4180):
 # one row per tall building, and a name holding a quote, a comma and a line
 # break comes back whole.
@@ -19,10 +21,11 @@ e2e_sample_model ExplorerModel --features 40 --size 500
 tall=$(sqlite3 -readonly "$MODEL" 'SELECT count(*) FROM "Building" WHERE "Height" > 20') || fail "cannot count"
 [ "$tall" -gt 0 ] || fail "the sample has no building taller than 20 m"
 
-E2E_SHOW="before.png hidden.png undone.png" e2e_run EXPLORER "did not finish the explorer flow"
+E2E_SHOW="before.png hidden.png undone.png highlighted.png explorer.png" e2e_run EXPLORER "did not finish the explorer flow"
 cat "$OUT/status.txt"
 grep -q '^undo step: Edit model explorer model' "$OUT/status.txt" || fail "hiding was no explorer undo step"
 grep -q "^selected $tall\$" "$OUT/status.txt" || fail "the filter did not select the $tall tall buildings"
+grep -q '^subset undo step: New subset' "$OUT/status.txt" || fail "the subset was no undo step of its own"
 grep -q "^table rows $tall\$" "$OUT/status.txt" || fail "the table does not list the $tall tall buildings"
 
 csv="$OUT/export.csv"

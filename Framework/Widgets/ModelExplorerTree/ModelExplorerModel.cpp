@@ -12,11 +12,14 @@
 #include <Framework/KvonView.h>
 #include <Framework/Proposals/ProposalHandler.h>
 #include <Framework/SelectionSet.h>
+#include <Framework/Utils/ColorConversion.h>
 #include <Framework/Widgets/Theming/ThemingModel.h>
+#include <Oriv_CoreAPI/HighlightingManager.h>
 #include <Oriv_CoreAPI/ThemingItem.h>
 #include <Oriv_CoreAPI/Themings.h>
 #include <Oriv_Data/Bridge.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/Layer.h>
 #include <Oriv_Data/Tunnel.h>
 #include <Oriv_FeatureStore/Expression.h>
@@ -26,11 +29,13 @@
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 
 #include <QApplication>
+#include <QColor>
 #include <QDateTime>
 #include <QMessageBox>
 #include <QPushButton>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -147,8 +152,39 @@ void ModelExplorerModel::load()
     if (ProposalHandler* handler = doc->GetProposalHandler())
         connect(handler, &ProposalHandler::ProposalChanged, this, &ModelExplorerModel::proposalChanged,
                 Qt::UniqueConnection);
+    // The files keep no highlighting: the rows highlighted before a reload
+    // (an undo) stay highlighted where they still exist, and the drawing of
+    // the others goes.
+    struct Kept {
+        QString category, className, path;
+    };
+    std::vector<Kept> kept;
+    for (const QModelIndex& entry : highlightedItems()) {
+        const auto* subset = dynamic_cast<const SubTypeItem*>(itemFromIndex(entry));
+        if (entry.data(MEItem::ItemTypeRole).toInt() == MEItem::CategoryType)
+            kept.push_back({entry.data().toString(), QString(), QString()});
+        else
+            kept.push_back({QString(), entry.data(MEItem::ClassNameRole).toString(),
+                            subset ? subset->subsetPath() : QString()});
+    }
+    m_highlighted.clear();
+    if (const std::shared_ptr<api::HighlightingManager> manager = m_view->getHighlightingManager())
+        manager->clearMxHighlighting();
     ModelExplorerDeserializer::Read(this, m_view->Model());
     updateCity();
+    QList<QModelIndex> again;
+    for (const Kept& entry : kept) {
+        QModelIndex found;
+        for (int row = 0; row < rowCount() && entry.className.isEmpty() && !found.isValid(); ++row)
+            if (index(row, 0).data().toString() == entry.category)
+                found = index(row, 0);
+        if (!entry.className.isEmpty())
+            found = getModelExplorerItemIndex(entry.className, entry.path);
+        if (found.isValid())
+            again.append(found);
+    }
+    if (!again.isEmpty())
+        doHighlighting(again);
     Q_EMIT modelCreationFinished();
 }
 
@@ -158,8 +194,30 @@ void ModelExplorerModel::save()
         ModelExplorerSerializer::Write(this, m_view->Model());
 }
 
+ModelExplorerModel::EditScope::EditScope(ModelExplorerModel* model) : m_model(model)
+{
+    if (m_model)
+        ++m_model->m_editDepth;
+}
+
+ModelExplorerModel::EditScope::~EditScope()
+{
+    if (!m_model || --m_model->m_editDepth > 0 || m_model->m_pendingCheckpoint.isEmpty())
+        return;
+    const QString text = m_model->m_pendingCheckpoint;
+    m_model->m_pendingCheckpoint.clear();
+    m_model->writeWithCheckpoint(text);
+}
+
 void ModelExplorerModel::writeWithCheckpoint(const QString& text)
 {
+    if (m_editDepth > 0) {
+        if (m_pendingCheckpoint.isEmpty())
+            m_pendingCheckpoint = text;
+        return;
+    }
+    if (!m_view || !m_view->Model() || !m_view->Document())
+        return;
     if (ModelExplorerSerializer::Write(this, m_view->Model()))
         m_view->Document()->UndoCheckpoint(text, UndoType_NoTileCache);
 }
@@ -397,6 +455,8 @@ bool ModelExplorerModel::setData(const QModelIndex& index, const QVariant& value
 {
     if (!hasModel() || !index.isValid())
         return false;
+    // A category's classes and a cell's row change in one step.
+    const EditScope step(this);
     const int column = index.column();
     const QModelIndex nameIndex = index.sibling(index.row(), 0);
     QStandardItem* item = itemFromIndex(nameIndex);
@@ -404,11 +464,30 @@ bool ModelExplorerModel::setData(const QModelIndex& index, const QVariant& value
         return false;
 
     if (column == MEItem::NameColumn && role == Qt::EditRole && item->type() == MEItem::SubsetType) {
-        // Renaming keeps the name non-empty; the name's uniqueness among
-        // siblings is left to the tree view that edits it.
-        if (value.toString().isEmpty())
+        const KvonApplication* app = KvonApplication::Instance();
+        const bool dialogs = app && app->IsUseDialogsEnabled();
+        QString name = value.toString();
+        if (name.isEmpty()) {
+            if (dialogs)
+                QMessageBox::warning(QApplication::activeWindow(), tr("Rename Subset"),
+                                     tr("You must specify a non-empty subset name."), QMessageBox::Ok);
             return false;
-        const bool stored = QStandardItemModel::setData(index, value, role);
+        }
+        if (name != item->text() && item->parent()) {
+            const QString free = uniqueChildName(*item->parent(), name);
+            if (free != name) {
+                if (dialogs
+                    && QMessageBox::information(QApplication::activeWindow(), tr("Rename Subset"),
+                                                tr("Rename \"%1\" to \"%2\"?\n\nThere is already a subset with "
+                                                   "that name. Specify a different name.")
+                                                    .arg(name, free),
+                                                QMessageBox::Ok | QMessageBox::Cancel)
+                           != QMessageBox::Ok)
+                    return false;
+                name = free;
+            }
+        }
+        const bool stored = QStandardItemModel::setData(index, name, role);
         if (stored)
             writeWithCheckpoint(tr("Rename subset"));
         return stored;
@@ -434,6 +513,10 @@ bool ModelExplorerModel::setData(const QModelIndex& index, const QVariant& value
             break;
         case MEItem::HighlightColumn:
             item->setData(on, MEItem::HighlightedRole);
+            if (on)
+                doHighlighting(rows);
+            else
+                removeHighlighting(rows, false);
             break;
         default:
             break;
@@ -698,6 +781,16 @@ void ModelExplorerModel::removeSubset(const QList<QModelIndex>& indexes)
             QMessageBox::warning(QApplication::activeWindow(), tr("Remove Subset(s)"), text);
         return;
     }
+    // The highlighted rows that go, nested ones too: their drawing goes with them.
+    QList<QModelIndex> highlighted;
+    for (const QModelIndex& entry : highlightedItems())
+        for (QModelIndex up = entry; up.isValid(); up = up.parent())
+            if (subsets.contains(QPersistentModelIndex(up))) {
+                highlighted.append(entry);
+                break;
+            }
+    if (!highlighted.isEmpty())
+        removeHighlighting(highlighted, true);
     if (removeThemes)
         if (ThemingModel* themes = m_view->Document()->GetThemingModel()) {
             AThemingModel::UndoLock lock(themes); // one step for the whole removal
@@ -757,6 +850,277 @@ void ModelExplorerModel::addProposalItems(const QString& proposalName, const QMa
         }
     }
     writeWithCheckpoint(tr("New subset"));
+}
+
+// ---- Editing and copying subsets ----
+
+void ModelExplorerModel::editSubset(const QModelIndex& index, const QString& filter)
+{
+    if (!hasModel())
+        return;
+    const QModelIndex row = index.sibling(index.row(), 0);
+    auto* subset = dynamic_cast<SubTypeItem*>(itemFromIndex(row));
+    if (!subset)
+        return;
+    const bool highlighted = subset->data(MEItem::HighlightedRole).toBool();
+    if (highlighted)
+        removeHighlighting({row}, false);
+    subset->setFdoExpression(filter);
+    writeWithCheckpoint(tr("Edit subset"));
+    if (highlighted)
+        doHighlighting({row});
+}
+
+void ModelExplorerModel::copySubset(const QModelIndex& index)
+{
+    if (!hasModel())
+        return;
+    const auto* source = dynamic_cast<const SubTypeItem*>(itemFromIndex(index.sibling(index.row(), 0)));
+    QStandardItem* parentItem = source ? source->parent() : nullptr;
+    if (!parentItem)
+        return;
+    SubTypeItem* copy = source->clone();
+    copy->setText(uniqueChildName(*parentItem, QObject::tr("%1 - Copy").arg(source->text())));
+    QList<QStandardItem*> row;
+    copy->createRow(row);
+    parentItem->appendRow(row);
+    writeWithCheckpoint(tr("Copy subset"));
+}
+
+// ---- Highlighting ----
+
+namespace {
+
+int memDepth(const QModelIndex& index)
+{
+    int depth = 0;
+    for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
+        ++depth;
+    return depth;
+}
+
+QColor memColour(const QVariant& value)
+{
+    if (value.canConvert<QColor>())
+        return value.value<QColor>();
+    return QColor(value.toString());
+}
+
+// A subset's filter path, parsed; empty for every other row.
+fdo::Expression memFilterPath(const QStandardItem* item)
+{
+    const auto* subset = dynamic_cast<const SubTypeItem*>(item);
+    return subset ? subset->fdoFilterPath() : fdo::Expression();
+}
+
+} // namespace
+
+QList<QModelIndex> ModelExplorerModel::highlightedItems() const
+{
+    QList<QModelIndex> items;
+    for (const QPersistentModelIndex& item : m_highlighted)
+        if (item.isValid())
+            items.append(item);
+    return items;
+}
+
+void ModelExplorerModel::pruneHighlighted()
+{
+    m_highlighted.erase(std::remove_if(m_highlighted.begin(), m_highlighted.end(),
+                                       [](const QPersistentModelIndex& index) { return !index.isValid(); }),
+                        m_highlighted.end());
+}
+
+QList<QModelIndex> ModelExplorerModel::highlightingPass(const QList<QModelIndex>& indexes) const
+{
+    QList<QModelIndex> rows;
+    for (const QModelIndex& index : indexes) {
+        const QModelIndex row = index.sibling(index.row(), 0);
+        const QStandardItem* item = itemFromIndex(row);
+        if (!item)
+            continue;
+        if (item->type() == MEItem::CategoryType) {
+            for (int child = 0; child < rowCount(row); ++child)
+                rows.append(this->index(child, 0, row));
+        } else {
+            rows.append(row);
+        }
+    }
+    // Whole classes before their subsets, outer subsets before nested ones.
+    std::reverse(rows.begin(), rows.end());
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const QModelIndex& a, const QModelIndex& b) { return memDepth(a) < memDepth(b); });
+    return rows;
+}
+
+void ModelExplorerModel::drawHighlighting(const QString& className, const fdo::Expression& filter, bool add,
+                                          int type, const QColor& color) const
+{
+    if (!m_view || !m_view->Db())
+        return;
+    const std::shared_ptr<api::HighlightingManager> manager = m_view->getHighlightingManager();
+    if (!manager)
+        return;
+    const Database* db = m_view->Db();
+    const ClassID classId = db->GetClassID(className.toStdWString());
+    if (classId == -1)
+        return;
+    Color colour;
+    ColorConversion::QColor2Color4B(color, colour);
+    // A class drawn again on a removed subset's features only: the whole
+    // class would cover the other subsets' colours outside it.
+    if (type == MEItem::FeatureType && filter.IsEmpty()) {
+        if (add)
+            manager->addMxHighlighting(classId, colour);
+        else
+            manager->removeMxHighlighting(classId);
+        return;
+    }
+    // A subset whose filter is empty or does not parse draws nothing.
+    if (filter.IsEmpty() || !filter.IsValid())
+        return;
+    const std::vector<int64_t> ids = DatabaseTable(db, classId).queryIDs(filter);
+    if (add)
+        manager->addMxHighlighting(classId, ids, colour);
+    else
+        manager->removeMxHighlighting(classId, ids);
+}
+
+void ModelExplorerModel::doHighlighting(const QList<QModelIndex>& indexes)
+{
+    pruneHighlighted();
+    for (const QModelIndex& index : indexes) {
+        const QModelIndex row = index.sibling(index.row(), 0);
+        QStandardItem* item = itemFromIndex(row);
+        if (!item || m_highlighted.contains(QPersistentModelIndex(row)))
+            continue;
+        if (!item->data(MEItem::HighlightedRole).toBool())
+            item->setData(true, MEItem::HighlightedRole);
+        m_highlighted.append(row);
+    }
+    for (const QModelIndex& x : highlightingPass(indexes)) {
+        const QStandardItem* item = itemFromIndex(x);
+        fdo::Expression filter;
+        // The highlighted subsets nested in a class or subset keep their own
+        // colour: drawn again, the class would cover them.
+        {
+            fdo::Expression nested;
+            bool anyNested = false;
+            std::function<void(const QStandardItem*)> walk = [&](const QStandardItem* at) {
+                for (int r = 0; r < at->rowCount(); ++r) {
+                    const QStandardItem* child = at->child(r, 0);
+                    if (child && child->type() == MEItem::SubsetType
+                        && child->data(MEItem::HighlightedRole).toBool()) {
+                        // One that does not parse draws nothing, so it excludes nothing.
+                        const fdo::Expression path = memFilterPath(child);
+                        if (path.IsValid() && !path.IsEmpty()) {
+                            nested = anyNested ? fdo::Expression::Or(nested, path) : path;
+                            anyNested = true;
+                        }
+                    }
+                    if (child)
+                        walk(child);
+                }
+            };
+            walk(item);
+            const fdo::Expression own = memFilterPath(item);
+            filter = own;
+            if (anyNested)
+                filter = own.IsEmpty() ? fdo::Expression::Not(nested)
+                                       : fdo::Expression::And(own, fdo::Expression::Not(nested));
+        }
+        const QStandardItem* parentItem = item->parent();
+        const bool standsForParent = !item->data(MEItem::HighlightedRole).toBool() && parentItem
+                                     && parentItem->data(MEItem::HighlightedRole).toBool();
+        const QColor colour = memColour((standsForParent ? parentItem : item)->data(MEItem::ColorRole));
+        drawHighlighting(item->data(MEItem::ClassNameRole).toString(), filter, true, item->type(), colour);
+        const QModelIndex cell = x.sibling(x.row(), MEItem::HighlightColumn);
+        Q_EMIT dataChanged(cell, cell);
+    }
+}
+
+void ModelExplorerModel::removeHighlighting(const QList<QModelIndex>& indexes, bool skipSubtrees)
+{
+    for (const QModelIndex& index : indexes) {
+        const QModelIndex row = index.sibling(index.row(), 0);
+        if (QStandardItem* item = itemFromIndex(row)) {
+            if (item->data(MEItem::HighlightedRole).toBool())
+                item->setData(false, MEItem::HighlightedRole);
+            m_highlighted.removeAll(QPersistentModelIndex(row));
+        }
+    }
+    pruneHighlighted();
+    for (const QModelIndex& p : highlightingPass(indexes)) {
+        const QStandardItem* item = itemFromIndex(p);
+        const fdo::Expression e = memFilterPath(item);
+        drawHighlighting(item->data(MEItem::ClassNameRole).toString(), e, false, item->type(), QColor());
+
+        // What the other highlighted rows of the same tree give those features.
+        const QStandardItem* top = item;
+        while (top->parent())
+            top = top->parent();
+        std::vector<const QStandardItem*> gathered;
+        std::function<void(const QStandardItem*)> gather = [&](const QStandardItem* at) {
+            if (skipSubtrees && at == item)
+                return;
+            if (at->data(MEItem::HighlightedRole).toBool())
+                gathered.push_back(at);
+            for (int r = 0; r < at->rowCount(); ++r)
+                if (const QStandardItem* child = at->child(r, 0))
+                    gather(child);
+        };
+        gather(top);
+        for (const QStandardItem* q : gathered) {
+            if (q == item)
+                continue;
+            if (q->type() == MEItem::CategoryType) {
+                // A highlighted category colours those of its classes that
+                // are not highlighted themselves.
+                for (int r = 0; r < q->rowCount(); ++r) {
+                    const QStandardItem* child = q->child(r, 0);
+                    if (child && !child->data(MEItem::HighlightedRole).toBool())
+                        drawHighlighting(child->data(MEItem::ClassNameRole).toString(), e, true,
+                                         child->type(), memColour(q->data(MEItem::ColorRole)));
+                }
+                continue;
+            }
+            const fdo::Expression f = memFilterPath(q);
+            fdo::Expression filter = e.IsEmpty() ? f : f.IsEmpty() ? e : fdo::Expression::And(e, f);
+            drawHighlighting(q->data(MEItem::ClassNameRole).toString(), filter, true, q->type(),
+                             memColour(q->data(MEItem::ColorRole)));
+        }
+    }
+}
+
+void ModelExplorerModel::updateHighlighting()
+{
+    pruneHighlighted();
+    if (m_highlighted.isEmpty() || !m_view)
+        return;
+    if (const std::shared_ptr<api::HighlightingManager> manager = m_view->getHighlightingManager())
+        manager->clearMxHighlighting();
+    doHighlighting(highlightedItems());
+}
+
+void ModelExplorerModel::setHighlightingColor(const QList<QModelIndex>& indexes, const QColor& color)
+{
+    if (!hasModel())
+        return;
+    QList<QModelIndex> redraw;
+    for (const QModelIndex& index : indexes) {
+        const QModelIndex row = index.sibling(index.row(), 0);
+        QStandardItem* item = itemFromIndex(row);
+        if (!item)
+            continue;
+        item->setData(color, MEItem::ColorRole);
+        const QModelIndex cell = row.sibling(row.row(), MEItem::HighlightColumn);
+        Q_EMIT dataChanged(cell, cell);
+        if (item->data(MEItem::HighlightedRole).toBool())
+            redraw.append(row);
+    }
+    if (!redraw.isEmpty())
+        doHighlighting(redraw);
+    writeWithCheckpoint(tr("Edit highlighting color"));
 }
 
 } // namespace kvon

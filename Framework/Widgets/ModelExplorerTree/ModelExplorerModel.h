@@ -16,6 +16,12 @@
 #include <QStandardItemModel>
 #include <QString>
 
+class QColor;
+
+namespace fdo {
+class Expression;
+}
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,6 +41,20 @@ class ModelExplorerModel : public QStandardItemModel {
     Q_OBJECT
 
 public:
+    // Folds the edits made while it lives (a category's classes, several
+    // selected rows) into one write of the files and one undo checkpoint,
+    // taken when the outermost scope ends; nothing when nothing was edited.
+    class EditScope {
+    public:
+        explicit EditScope(ModelExplorerModel* model);
+        ~EditScope();
+        EditScope(const EditScope&) = delete;
+        EditScope& operator=(const EditScope&) = delete;
+
+    private:
+        QPointer<ModelExplorerModel> m_model;
+    };
+
     explicit ModelExplorerModel(KvonView* view, QObject* parent = nullptr);
     ~ModelExplorerModel() override;
 
@@ -82,6 +102,28 @@ public:
     // cannot be removed the rows stay, and the user is told.
     void removeSubset(const QList<QModelIndex>& indexes);
 
+    // Gives the subset a new own filter (nested subsets follow), written
+    // with "Edit subset"; a highlighted subset is drawn again with it.
+    void editSubset(const QModelIndex& index, const QString& filter);
+    // Appends a copy of the subset, its nested subsets included, after its
+    // siblings as "<name> - Copy" (made free), written with "Copy subset".
+    void copySubset(const QModelIndex& index);
+
+    // Highlighting in the view: the listed rows switched on (a category
+    // stands for its feature items) and drawn in their colours; switched off
+    // with the other highlighted rows of their tree drawn again, except
+    // within the listed rows' subtrees when `skipSubtrees` (they are about to
+    // go). Neither writes the files.
+    void doHighlighting(const QList<QModelIndex>& indexes);
+    void removeHighlighting(const QList<QModelIndex>& indexes, bool skipSubtrees);
+    // Draws every highlighted entry again.
+    void updateHighlighting();
+    // New colours for the rows, drawn again where highlighted, written with
+    // "Edit highlighting color".
+    void setHighlightingColor(const QList<QModelIndex>& indexes, const QColor& color);
+    // The highlighted rows, in the order they were switched on.
+    QList<QModelIndex> highlightedItems() const;
+
     // A subset under every feature item of each listed class (class name ->
     // filter), marked with a new identifier of the proposal; the files are
     // written and "New subset" taken once for the whole proposal.
@@ -120,10 +162,24 @@ private:
     // The document's selection set; null without a model or a selection set.
     std::shared_ptr<SelectionSet> modelSelection() const;
 
+    // The rows of a highlighting pass: by depth from the top, each depth
+    // last listed first; a category stands for its children.
+    QList<QModelIndex> highlightingPass(const QList<QModelIndex>& indexes) const;
+    // Draws one row in the view (a feature item for its whole class, a
+    // subset for the features that match `filter`).
+    void drawHighlighting(const QString& className, const fdo::Expression& filter, bool add, int type,
+                          const QColor& color) const;
+    void pruneHighlighted();
+
     QPointer<KvonView> m_view;
     QPointer<KvonDocument> m_document;
     // Persistent: adding a subset sorts the tree, which moves the rows.
     QList<QPersistentModelIndex> m_activeItems;
+    // Persistent so that sorting and removals elsewhere keep them right.
+    QList<QPersistentModelIndex> m_highlighted;
+    // Open edit scopes, and the first checkpoint text asked for meanwhile.
+    int m_editDepth = 0;
+    QString m_pendingCheckpoint;
 };
 
 } // namespace kvon

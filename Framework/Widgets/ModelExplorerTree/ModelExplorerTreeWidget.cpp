@@ -1,9 +1,9 @@
 #include "ModelExplorerTreeWidget.h"
 
 #include "AModelExplorerItem.h"
-#include "ModelExplorerDelegate.h"
 #include "ModelExplorerModel.h"
 #include "ModelExplorerProxyModel.h"
+#include "ModelExplorerTreeView.h"
 #include "TerrainOverlayView.h"
 
 #include <QHBoxLayout>
@@ -12,22 +12,18 @@
 #include <QSpacerItem>
 #include <QSplitter>
 #include <QToolButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace kvon {
 
 namespace {
 
-QTreeView* explorerTree(const char* name, ModelExplorerProxyModel* proxy, QWidget* parent)
+ModelExplorerTreeView* explorerTree(const char* name, int mode, ModelExplorerProxyModel*& proxy, QWidget* parent)
 {
-    auto* tree = new QTreeView(parent);
+    auto* tree = new ModelExplorerTreeView(parent);
     tree->setObjectName(QLatin1String(name));
-    tree->setItemDelegate(new ModelExplorerDelegate(tree));
-    tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    tree->header()->setStretchLastSection(false);
-    tree->setModel(proxy);
-    proxy->setParent(tree);
+    proxy = new ModelExplorerProxyModel(mode, tree);
+    tree->setProxyModel(proxy);
     return tree;
 }
 
@@ -54,10 +50,8 @@ ModelExplorerTreeWidget::ModelExplorerTreeWidget(QWidget* parent, Qt::WindowFlag
     m_splitter = new QSplitter(Qt::Vertical, this);
     layout->addWidget(m_splitter);
 
-    m_surfaceProxy = new ModelExplorerProxyModel(ModelExplorerProxyModel::SurfaceLayers, this);
-    m_surfaceLayers = explorerTree("SurfaceLayers", m_surfaceProxy, this);
-    m_assetsProxy = new ModelExplorerProxyModel(ModelExplorerProxyModel::ModelAssets, this);
-    m_modelAssets = explorerTree("ModelAssets", m_assetsProxy, this);
+    m_surfaceLayers = explorerTree("SurfaceLayers", ModelExplorerProxyModel::SurfaceLayers, m_surfaceProxy, this);
+    m_modelAssets = explorerTree("ModelAssets", ModelExplorerProxyModel::ModelAssets, m_assetsProxy, this);
     m_overlays = new TerrainOverlayView(this);
     m_overlays->setObjectName(QStringLiteral("Overlays"));
     m_splitter->addWidget(m_modelAssets);
@@ -77,9 +71,6 @@ ModelExplorerTreeWidget::ModelExplorerTreeWidget(QWidget* parent, Qt::WindowFlag
     connect(m_collapse, &QToolButton::clicked, this, &ModelExplorerTreeWidget::onCollapsAll);
     connect(m_expand, &QToolButton::clicked, this, &ModelExplorerTreeWidget::onExpandAll);
     connect(this, &ModelExplorerTreeWidget::modelHasChanged, this, &ModelExplorerTreeWidget::onModelHasChanged);
-    for (QTreeView* tree : {m_surfaceLayers, m_modelAssets})
-        connect(tree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-                &ModelExplorerTreeWidget::onSelectionChanged);
 }
 
 ModelExplorerTreeWidget::~ModelExplorerTreeWidget() = default;
@@ -91,16 +82,18 @@ void ModelExplorerTreeWidget::setModel(ModelExplorerModel* model)
     if (m_model)
         disconnect(m_model, nullptr, this, nullptr);
     m_model = model;
-    m_surfaceProxy->setSourceModel(model);
-    m_assetsProxy->setSourceModel(model);
+    for (ModelExplorerTreeView* tree : {m_surfaceLayers, m_modelAssets}) {
+        tree->setModel(model);
+        // The tree shows its proxy from the first model on; its selection
+        // model is new then, and connected once.
+        if (QItemSelectionModel* selection = tree->selectionModel())
+            connect(selection, &QItemSelectionModel::selectionChanged, this,
+                    &ModelExplorerTreeWidget::onSelectionChanged, Qt::UniqueConnection);
+    }
     m_overlays->setView(model ? model->view() : nullptr);
     if (model)
         connect(model, &ModelExplorerModel::modelCreationFinished, this,
                 &ModelExplorerTreeWidget::resizeSplitterSections);
-    for (QTreeView* tree : {m_surfaceLayers, m_modelAssets}) {
-        tree->header()->setSectionResizeMode(AModelExplorerItem::NameColumn, QHeaderView::Stretch);
-        tree->expandToDepth(0);
-    }
     Q_EMIT modelHasChanged(model);
 }
 

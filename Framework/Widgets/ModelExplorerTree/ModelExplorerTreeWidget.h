@@ -11,12 +11,12 @@
 class QItemSelection;
 class QSplitter;
 class QToolButton;
-class QTreeView;
 
 namespace kvon {
 
 class ModelExplorerModel;
 class ModelExplorerProxyModel;
+class ModelExplorerTreeView;
 class TerrainOverlayView;
 
 class ModelExplorerTreeWidget : public QWidget {
@@ -30,8 +30,8 @@ public:
     void setModel(ModelExplorerModel* model);
     ModelExplorerModel* model() const;
 
-    QTreeView* modelAssetsTree() const { return m_modelAssets; }
-    QTreeView* surfaceLayersTree() const { return m_surfaceLayers; }
+    ModelExplorerTreeView* modelAssetsTree() const { return m_modelAssets; }
+    ModelExplorerTreeView* surfaceLayersTree() const { return m_surfaceLayers; }
     TerrainOverlayView* overlaysTree() const { return m_overlays; }
 
 Q_SIGNALS:
@@ -51,8 +51,8 @@ private:
 
     QPointer<ModelExplorerModel> m_model;
     QSplitter* m_splitter = nullptr;
-    QTreeView* m_surfaceLayers = nullptr;
-    QTreeView* m_modelAssets = nullptr;
+    ModelExplorerTreeView* m_surfaceLayers = nullptr;
+    ModelExplorerTreeView* m_modelAssets = nullptr;
     TerrainOverlayView* m_overlays = nullptr;
     ModelExplorerProxyModel* m_surfaceProxy = nullptr;
     ModelExplorerProxyModel* m_assetsProxy = nullptr;

@@ -101,6 +101,11 @@ fdo::Expression subTypeParse(const QString& text)
 
 } // namespace
 
+void SubTypeItem::setFdoExpression(const QString& filter)
+{
+    m_filter = filter;
+}
+
 QString SubTypeItem::fdoExpressionPath() const
 {
     std::vector<const SubTypeItem*> chain;

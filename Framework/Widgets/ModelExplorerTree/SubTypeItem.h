@@ -26,6 +26,8 @@ public:
 
     // The subset's own filter.
     QString fdoExpression() const;
+    // Replaces it; the paths of the subsets nested in it follow.
+    void setFdoExpression(const QString& filter);
     // The filters from the top subset down joined by AND: "(A) AND (B)" for
     // B nested under A; a subset under its feature item answers its own filter.
     // Each filter must parse on its own, so none can reach out of its

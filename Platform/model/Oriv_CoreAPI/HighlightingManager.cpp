@@ -1,6 +1,9 @@
 #include "HighlightingManager.h"
 
 #include <Oriv_CoreAPI/SelectionSet.h>
+#include <Oriv_Data/DatabaseTable.h>
+
+#include <limits>
 #include <Oriv_Visualization/ICanvas.h>
 
 namespace kvon::api {
@@ -158,12 +161,68 @@ ObjectInfo HighlightingManager::getSubSelection() const
     return m_subSelection;
 }
 
+void HighlightingManager::addMxHighlighting(ClassID classId, const Color& color)
+{
+    const Database* db = getDatabase();
+    if (!db || classId < 0)
+        return;
+    addMxHighlighting(classId, DatabaseTable(db, classId).queryIDs(), color);
+}
+
+void HighlightingManager::addMxHighlighting(ClassID classId, const std::vector<int64_t>& ids, const Color& color)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const int64_t id : ids)
+            m_mxHighlights[ObjectInfo(classId, id)] = color;
+    }
+    publish();
+}
+
+void HighlightingManager::removeMxHighlighting(ClassID classId)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_mxHighlights.lower_bound(ObjectInfo(classId, std::numeric_limits<int64_t>::min(),
+                                                        std::numeric_limits<int64_t>::min()));
+        while (it != m_mxHighlights.end() && it->first.classID() == classId)
+            it = m_mxHighlights.erase(it);
+    }
+    publish();
+}
+
+void HighlightingManager::removeMxHighlighting(ClassID classId, const std::vector<int64_t>& ids)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const int64_t id : ids)
+            m_mxHighlights.erase(ObjectInfo(classId, id));
+    }
+    publish();
+}
+
+void HighlightingManager::clearMxHighlighting()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_mxHighlights.clear();
+    }
+    publish();
+}
+
+std::map<ObjectInfo, Color> HighlightingManager::getMxHighlighting() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_mxHighlights;
+}
+
 void HighlightingManager::publish()
 {
     ICanvas* canvas = nullptr;
     std::shared_ptr<const SelectionSet> sets[SelectionLevelCount];
     Color colours[SelectionLevelCount];
     std::map<ObjectInfo, Color> mouseOver;
+    HighlightMap highlights;
     ObjectInfo subSelection;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -173,14 +232,15 @@ void HighlightingManager::publish()
         for (int level = 0; level < SelectionLevelCount; ++level)
             colours[level] = m_selectionColors[level];
         mouseOver = m_mouseOver;
+        highlights = m_mxHighlights;
         subSelection = m_subSelection;
     }
     if (!canvas)
         return;
     // The sets are read outside the lock: they have locks of their own.
     // The selection shows over the mouse-over: a click on a feature under
-    // the mouse turns it to the selection colour at once.
-    HighlightMap highlights;
+    // the mouse turns it to the selection colour at once; the explorer's
+    // highlights lie under both.
     for (const auto& object : mouseOver)
         if (object.first.valid())
             highlights[object.first] = object.second;

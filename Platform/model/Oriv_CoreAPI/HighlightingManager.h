@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace kvon {
 
@@ -77,6 +78,17 @@ public:
     void featuresChanged(ClassID classId);
     uint64_t changeCount() const;
 
+    // The model explorer's highlights: features drawn in the colour of
+    // their explorer row, under the mouse-over and the selection. A later
+    // add for a feature replaces its colour. The whole-class forms read the
+    // class's features from the database when called.
+    void addMxHighlighting(ClassID classId, const Color& color);
+    void addMxHighlighting(ClassID classId, const std::vector<int64_t>& ids, const Color& color);
+    void removeMxHighlighting(ClassID classId);
+    void removeMxHighlighting(ClassID classId, const std::vector<int64_t>& ids);
+    void clearMxHighlighting();
+    std::map<ObjectInfo, Color> getMxHighlighting() const;
+
 private:
     // Hands the canvas the highlight as it is now.
     void publish();
@@ -87,6 +99,7 @@ private:
     std::shared_ptr<const SelectionSet> m_selection;
     Color m_selectionColors[SelectionLevelCount];
     std::map<ObjectInfo, Color> m_mouseOver;
+    std::map<ObjectInfo, Color> m_mxHighlights;
     ObjectInfo m_subSelection;
     std::shared_ptr<const SelectionSet> m_customSelection;
     uint64_t m_changeCount = 0;

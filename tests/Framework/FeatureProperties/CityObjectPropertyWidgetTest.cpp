@@ -15,11 +15,14 @@
 #include <Framework/PropertyBrowser/QtTreePropertyBrowser.h>
 #include <Framework/SelectionSet.h>
 
+#include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_UiComponents/LinkEditor.h>
 #include <UIPlatform/API/service/UIPlatform.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -268,4 +271,66 @@ TEST_F(CityObjectPropertyWidgetTest, TheTooltipsEditorEditsTheTooltip)
     kvon::DatabaseTable rows(db, buildingClass);
     ASSERT_TRUE(rows.queryID(buildings[0]));
     EXPECT_EQ(QString::fromStdWString(rows.get(L"ToolTip").AsString()), QStringLiteral("<b>{Name}</b>"));
+}
+
+// The link's "..." opens the link editor on the row's text, offering the
+// class's attributes; OK writes its link with Update, Cancel nothing.
+class CityObjectLinkTest : public CityObjectPropertyWidgetTest {
+protected:
+    // A class with a link column: the sample's classes have none.
+    void prepareDatabase(kvon::Database& db) override
+    {
+        QString error;
+        linkedClass = db.AddClass(L"Linked", 900,
+                                  {{L"Name", fdo::DataType_String}, {kvon::CityObject::_Link(), fdo::DataType_String}},
+                                  &error);
+        ASSERT_NE(linkedClass, -1) << error.toStdString();
+        kvon::CityObject row(&db, linkedClass);
+        row.set(L"Name", std::wstring(L"Gate"));
+        linkedId = row.insert();
+        ASSERT_GE(linkedId, 0);
+    }
+    kvon::ClassID linkedClass = -1;
+    int64_t linkedId = -1;
+};
+
+TEST_F(CityObjectLinkTest, TheLinksEditorEditsTheLink)
+{
+    select({{linkedClass, linkedId}}, QStringLiteral("Linked (1)"));
+    QtProperty* link = property(L"Link");
+    ASSERT_NE(link, nullptr);
+    const QString written = QStringLiteral("https://example.org/%Name%");
+    for (const bool accept : {false, true}) {
+        SCOPED_TRACE(accept ? "OK" : "Cancel");
+        ASSERT_TRUE(panel->browser()->editProperty(link));
+        auto* chooser = qobject_cast<kvon::LineEditChooser*>(panel->browser()->editorOf(link));
+        ASSERT_NE(chooser, nullptr);
+        ASSERT_TRUE(chooser->chooseButton()->isEnabled());
+        const QString before = chooser->text();
+        QString shownText;
+        int offered = 0;
+        bool answered = false;
+        QTimer::singleShot(0, [&] {
+            auto* editor = qobject_cast<kvon::LinkEditor*>(QApplication::activeModalWidget());
+            if (!editor)
+                return;
+            shownText = editor->getText();
+            offered = editor->findChild<QComboBox*>(QStringLiteral("linkAttributes"))->count() - 1;
+            editor->setText(QStringLiteral("https://example.org/"));
+            editor->insertAttribute(QStringLiteral("Name"));
+            answered = true;
+            accept ? editor->accept() : editor->reject();
+        });
+        QTest::mouseClick(chooser->chooseButton(), Qt::LeftButton);
+        ASSERT_TRUE(answered) << "no link editor";
+        EXPECT_EQ(shownText, before) << "the editor opens on the row's text";
+        EXPECT_GT(offered, 0) << "the class's attributes are offered";
+        EXPECT_EQ(chooser->text(), accept ? written : before);
+        panel->browser()->treeView()->setCurrentIndex(QModelIndex());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QTest::mouseClick(panel->updateButton(), Qt::LeftButton);
+    kvon::DatabaseTable rows(db, linkedClass);
+    ASSERT_TRUE(rows.queryID(linkedId));
+    EXPECT_EQ(QString::fromStdWString(rows.get(L"Link").AsString()), written);
 }

@@ -77,3 +77,37 @@ TEST(HighlightingManager, HandsTheCanvasTheWholeHighlightOnEveryChange)
     manager.setMouseOver(first, hover);
     EXPECT_TRUE(canvas.highlights()->empty());
 }
+
+// The explorer's highlights lie under the mouse-over and the selection; a
+// later colour replaces an earlier one; a class goes as a whole or by ids.
+TEST(HighlightingManager, ExplorerHighlightsLieUnderTheOthers)
+{
+    oriv::test::app();
+    kvon::BrivoGraphicsContext canvas;
+    auto selection = std::make_shared<kvon::api::SelectionSet>(nullptr);
+    HighlightingManager manager(&canvas, nullptr, selection);
+    const Color primary(11, 112, 183, 130), hover(64, 64, 64, 132), red(255, 0, 0, 255), blue(0, 0, 255, 255);
+    manager.setSelectionColor(0, primary);
+    const kvon::ObjectInfo a(208, 1), b(208, 2), c(208, 3), other(300, 1);
+    using Map = kvon::HighlightMap;
+
+    manager.addMxHighlighting(208, {1, 2, 3}, red);
+    manager.addMxHighlighting(208, {3}, blue);
+    manager.addMxHighlighting(300, {1}, blue);
+    EXPECT_EQ(*canvas.highlights(), (Map{{a, red}, {b, red}, {c, blue}, {other, blue}}));
+
+    selection->combineFeature(kvon::api::SelectionSet::Replace, 208, 1);
+    manager.setMouseOver(b, hover);
+    EXPECT_EQ(*canvas.highlights(), (Map{{a, primary}, {b, hover}, {c, blue}, {other, blue}}));
+
+    manager.removeMxHighlighting(208, {3});
+    manager.clearMouseOver();
+    EXPECT_EQ(*canvas.highlights(), (Map{{a, primary}, {b, red}, {other, blue}}));
+    manager.removeMxHighlighting(208);
+    EXPECT_EQ(*canvas.highlights(), (Map{{a, primary}, {other, blue}}));
+    // Without a database a whole class cannot be read: nothing is added.
+    manager.addMxHighlighting(208, red);
+    manager.clearMxHighlighting();
+    EXPECT_EQ(*canvas.highlights(), (Map{{a, primary}}));
+    EXPECT_TRUE(manager.getMxHighlighting().empty());
+}

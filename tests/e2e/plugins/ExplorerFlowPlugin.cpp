@@ -2,10 +2,13 @@
 // with the tests. Inside the real program it opens the sample model named by
 // ORIV_E2E_EXPLORER_MODEL and looks down on it; in the Model Explorer dock it
 // unchecks the buildings' visibility (their pixels turn to ground), and Undo
-// brings them back. Then, with the other classes locked in the explorer, the
+// brings them back; "Highlight" from the buildings' right-click menu colours
+// them, and again takes the colour off. Then, with the other classes locked
+// in the explorer, the
 // attribute filter "Height > 20", typed into the expression editor, selects
-// the tall buildings; the same filter as a subset of the buildings fills the
-// Data Table dock, and "CSV Export All..." writes its rows to export.csv
+// the tall buildings; the same filter, typed into the expression editor that
+// the buildings' filter button opens, is a subset of the buildings, which
+// "View In Data Table" of its menu shows in the Data Table dock, and "CSV Export All..." writes its rows to export.csv
 // through the save dialog (one of them named, before the model opens, with a
 // quote, a comma and a line break). Writes status.txt, the pictures and
 // export.csv into ORIV_E2E_EXPLORER_OUT.
@@ -20,7 +23,9 @@
 #include <Framework/Widgets/ModelExplorerTree/AModelExplorerItem.h>
 #include <Framework/Widgets/ModelExplorerTree/ModelExplorer.h>
 #include <Framework/Widgets/ModelExplorerTree/ModelExplorerModel.h>
+#include <Framework/Widgets/ModelExplorerTree/ModelExplorerTreeView.h>
 #include <Framework/Widgets/ModelExplorerTree/ModelExplorerTreeWidget.h>
+#include <Framework/Widgets/ModelExplorerTree/SubTypeItem.h>
 #include <Studio/StudioMainWindow.h>
 
 #include <Oriv_Data/ClassTypes.h>
@@ -28,15 +33,20 @@
 
 #include <sqlite3.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 #include <QTimer>
 #include <QTreeView>
 
@@ -55,6 +65,7 @@ struct ExplorerState {
     std::vector<QPoint> buildingPixels;
     QString dialogAnswer;
     QString editorMessage;
+    QString menuAnswer;
 };
 
 ExplorerState& explorerState()
@@ -95,6 +106,38 @@ int explorerSame(const QImage& now)
 void explorerSave(const QImage& image, const QString& name)
 {
     image.save(QDir(explorerFlow().out).filePath(name));
+}
+
+// After an action: the next settled frames show what it did.
+void explorerActed()
+{
+    ExplorerState& s = explorerState();
+    s.settled = oriv::e2e::SceneSettled();
+    s.framesBefore = oriv::e2e::activeView()->renderedFrames();
+    s.actedAt = explorerFlow().elapsed();
+}
+
+// Looks at the first settled frame after the action in which at most a
+// fifth of the building pixels look as before (`changed`) or at least nine
+// tenths do; 1 once seen, -1 while waiting, 0 when 30 s gave no such frame.
+// Notes "<what>: N of M building pixels as before" and saves `picture`.
+int explorerLook(const QString& what, const QString& picture, bool changed)
+{
+    oriv::e2e::Flow& flow = explorerFlow();
+    ExplorerState& s = explorerState();
+    kvon::KvonView* view = oriv::e2e::activeView();
+    if (view->renderedFrames() <= s.framesBefore || !s.settled())
+        return -1;
+    const QImage now = oriv::e2e::screenFrame(*view);
+    const int same = explorerSame(now);
+    const int total = int(s.buildingPixels.size());
+    const bool seen = changed ? same * 10 <= total * 2 : same * 10 >= total * 9;
+    if (!seen && flow.elapsed() - s.actedAt < 30000)
+        return -1;
+    if (!picture.isEmpty())
+        explorerSave(now, picture);
+    flow.note(QStringLiteral("%1: %2 of %3 building pixels as before").arg(what).arg(same).arg(total));
+    return seen ? 1 : 0;
 }
 
 // The "Building" row of the explorer's model-assets tree.
@@ -139,6 +182,45 @@ void explorerAnswer(std::function<bool(QWidget*)> answer, int triesLeft = 50)
         if (auto* dialog = qobject_cast<QDialog*>(modal))
             dialog->reject();
     });
+}
+
+// Chooses the entry named `name` of the menu that pops up next, with the
+// keyboard, as a user would; the answer is said in menuAnswer.
+void explorerChooseFromMenu(const QString& name, int triesLeft = 50)
+{
+    QTimer::singleShot(100, [name, triesLeft] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QAction* entry = nullptr;
+        for (QAction* action : menu ? menu->actions() : QList<QAction*>())
+            if (action->objectName() == name)
+                entry = action;
+        if (!entry) {
+            if (triesLeft > 0)
+                return explorerChooseFromMenu(name, triesLeft - 1);
+            explorerState().menuAnswer = menu ? QStringLiteral("no entry ") + name : QStringLiteral("no menu");
+            if (menu)
+                menu->close();
+            return;
+        }
+        explorerState().menuAnswer = entry->isEnabled() ? QStringLiteral("chosen") : QStringLiteral("disabled");
+        menu->setActiveAction(entry);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(menu, &press);
+    });
+}
+
+// A right-click on a row (of the model-assets tree) choosing `name`.
+bool explorerRightClick(const QModelIndex& row, const QString& name)
+{
+    kvon::ModelExplorerTreeView* tree = explorerPanel()->modelAssetsTree();
+    tree->scrollTo(row);
+    tree->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const QPoint at = tree->visualRect(row).center();
+    explorerState().menuAnswer.clear();
+    explorerChooseFromMenu(name);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(tree->viewport(), &click);
+    return explorerState().menuAnswer == QLatin1String("chosen");
 }
 
 std::vector<oriv::e2e::Step> explorerSteps()
@@ -187,7 +269,7 @@ std::vector<oriv::e2e::Step> explorerSteps()
              return true;
          }},
         {QStringLiteral("hide the buildings"),
-         [&flow, &s] {
+         [&flow] {
              const QModelIndex building = explorerBuildingRow();
              QAbstractItemModel* model = explorerPanel()->modelAssetsTree()->model();
              const QModelIndex cell = building.sibling(building.row(), kvon::AModelExplorerItem::VisibilityColumn);
@@ -195,51 +277,64 @@ std::vector<oriv::e2e::Step> explorerSteps()
                  return flow.finish(false, QStringLiteral("the visibility cell refused")), true;
              kvon::KvonView* view = oriv::e2e::activeView();
              flow.note(QStringLiteral("undo step: %1").arg(QString::fromUtf8(view->Document()->UndoMessage())));
-             s.settled = oriv::e2e::SceneSettled();
-             s.framesBefore = view->renderedFrames();
-             s.actedAt = flow.elapsed();
+             explorerActed();
              return true;
          }},
         {QStringLiteral("the buildings gone"),
-         [&flow, &s] {
-             kvon::KvonView* view = oriv::e2e::activeView();
-             if (view->renderedFrames() <= s.framesBefore || !s.settled())
+         [&flow] {
+             const int seen = explorerLook(QStringLiteral("hidden"), QStringLiteral("hidden.png"), true);
+             if (seen < 0)
                  return false;
-             const QImage now = oriv::e2e::screenFrame(*view);
-             const int same = explorerSame(now);
-             const int total = int(s.buildingPixels.size());
-             if (same * 10 > total * 2 && flow.elapsed() - s.actedAt < 30000)
-                 return false;
-             explorerSave(now, QStringLiteral("hidden.png"));
-             flow.note(QStringLiteral("hidden: %1 of %2 building pixels as before").arg(same).arg(total));
-             if (same * 10 > total * 2)
+             if (!seen)
                  return flow.finish(false, QStringLiteral("the buildings are still drawn")), true;
              if (!oriv::e2e::trigger(oriv::e2e::action("action_Undo")))
                  return flow.finish(false, QStringLiteral("no Undo")), true;
-             s.settled = oriv::e2e::SceneSettled();
-             s.framesBefore = view->renderedFrames();
-             s.actedAt = flow.elapsed();
+             explorerActed();
              return true;
          }},
         {QStringLiteral("the buildings back"),
-         [&flow, &s] {
-             kvon::KvonView* view = oriv::e2e::activeView();
-             if (view->renderedFrames() <= s.framesBefore || !s.settled())
+         [&flow] {
+             const int seen = explorerLook(QStringLiteral("undone"), QStringLiteral("undone.png"), false);
+             if (seen < 0)
                  return false;
-             const QImage now = oriv::e2e::screenFrame(*view);
-             const int same = explorerSame(now);
-             const int total = int(s.buildingPixels.size());
-             if (same * 10 < total * 9 && flow.elapsed() - s.actedAt < 30000)
-                 return false;
-             explorerSave(now, QStringLiteral("undone.png"));
-             flow.note(QStringLiteral("undone: %1 of %2 building pixels as before").arg(same).arg(total));
              const QModelIndex building = explorerBuildingRow();
              const bool checked = building.sibling(building.row(), kvon::AModelExplorerItem::VisibilityColumn)
                                       .data(Qt::CheckStateRole)
                                       .toInt()
                                   == Qt::Checked;
-             if (same * 10 < total * 9 || !checked)
+             if (!seen || !checked)
                  return flow.finish(false, QStringLiteral("Undo did not bring the buildings back")), true;
+             return true;
+         }},
+        {QStringLiteral("Highlight from the menu"),
+         [&flow, &s] {
+             if (!explorerRightClick(explorerBuildingRow(), QStringLiteral("HIGHLIGHT")))
+                 return flow.finish(false, QStringLiteral("Highlight not chosen: %1").arg(s.menuAnswer)), true;
+             explorerActed();
+             return true;
+         }},
+        // The highlight's colour lies over the buildings' own.
+        {QStringLiteral("the buildings highlighted"),
+         [&flow, &s] {
+             const int seen = explorerLook(QStringLiteral("highlighted"), QStringLiteral("highlighted.png"), true);
+             if (seen < 0)
+                 return false;
+             explorerSave(explorerPanel()->grab().toImage(), QStringLiteral("explorer.png"));
+             if (!seen)
+                 return flow.finish(false, QStringLiteral("the buildings are not highlighted")), true;
+             if (!explorerRightClick(explorerBuildingRow(), QStringLiteral("HIGHLIGHT")))
+                 return flow.finish(false, QStringLiteral("Highlight not chosen again: %1").arg(s.menuAnswer)),
+                        true;
+             explorerActed();
+             return true;
+         }},
+        {QStringLiteral("the highlight taken off"),
+         [&flow] {
+             const int seen = explorerLook(QStringLiteral("unhighlighted"), QString(), false);
+             if (seen < 0)
+                 return false;
+             if (!seen)
+                 return flow.finish(false, QStringLiteral("the highlight stayed")), true;
              return true;
          }},
         // The filter's editor offers what all selectable classes have in
@@ -314,16 +409,62 @@ std::vector<oriv::e2e::Step> explorerSteps()
          }},
         // The table lists a class or a subset: the accepted filter becomes
         // a subset of the buildings, which the table then shows whole.
-        {QStringLiteral("Data Table of the tall buildings"),
-         [&flow] {
+        {QStringLiteral("filter button: a subset of the tall buildings"),
+         [&s] {
+             kvon::ModelExplorerTreeView* tree = explorerPanel()->modelAssetsTree();
+             const QModelIndex building = explorerBuildingRow();
+             auto* button = qobject_cast<QAbstractButton*>(
+                 tree->indexWidget(building.sibling(building.row(), kvon::AModelExplorerItem::SubsetColumn)));
+             if (!button)
+                 return false; // added once the model may be edited
+             s.dialogAnswer.clear();
+             explorerAnswer([](QWidget* modal) {
+                 auto* text = modal->findChild<QPlainTextEdit*>(QStringLiteral("ExpressionText"));
+                 auto* buttons = modal->findChild<QDialogButtonBox*>();
+                 if (!text || !buttons || !buttons->button(QDialogButtonBox::Ok))
+                     return false;
+                 if (text->toPlainText() != QLatin1String("Height > 20")) {
+                     text->setPlainText(QStringLiteral("Height > 20"));
+                     return false; // OK follows the check of the text
+                 }
+                 QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+                 if (!ok->isEnabled())
+                     return false;
+                 ok->click();
+                 return true;
+             });
+             kvon::KvonApplication* app = kvon::KvonApplication::Instance();
+             app->SetUseDialogsEnabled(true);
+             button->click();
+             app->SetUseDialogsEnabled(false);
+             return true;
+         }},
+        {QStringLiteral("the subset made"),
+         [&flow, &s] {
+             if (s.dialogAnswer.isEmpty())
+                 return false;
+             if (s.dialogAnswer != QLatin1String("answered"))
+                 return flow.finish(false, QStringLiteral("the subset's expression editor was not answered: %1")
+                                               .arg(s.dialogAnswer)),
+                        true;
              kvon::ModelExplorerModel* items = kvon::ModelExplorer::Get()->model();
-             const QModelIndex building = items->getModelExplorerItemIndex(QStringLiteral("Building"), QString());
-             QModelIndex subset;
-             items->newSubset(subset, building, QStringLiteral("Height > 20"), QStringLiteral("Tall"), true, {}, false);
-             if (!subset.isValid())
-                 return flow.finish(false, QStringLiteral("no subset made")), true;
-             items->setActiveItems({subset});
-             explorerWindow()->ShowDataTableDock(true);
+             const QModelIndex subset = items->getModelExplorerItemIndex(QStringLiteral("Building"), QStringLiteral("/1"));
+             const auto* item = dynamic_cast<const kvon::SubTypeItem*>(items->itemFromIndex(subset));
+             if (!item || item->fdoExpression() != QLatin1String("Height > 20"))
+                 return flow.finish(false, QStringLiteral("no subset \"Height > 20\" under the buildings")), true;
+             flow.note(QStringLiteral("subset undo step: %1")
+                           .arg(QString::fromUtf8(oriv::e2e::activeView()->Document()->UndoMessage())));
+             return true;
+         }},
+        {QStringLiteral("View In Data Table from the subset's menu"),
+         [&flow, &s] {
+             kvon::ModelExplorerModel* items = kvon::ModelExplorer::Get()->model();
+             const QModelIndex subset =
+                 items->getModelExplorerItemIndex(QStringLiteral("Building"), QStringLiteral("/1"));
+             auto* proxy = qobject_cast<QSortFilterProxyModel*>(explorerPanel()->modelAssetsTree()->model());
+             if (!explorerRightClick(proxy->mapFromSource(subset), QStringLiteral("VIEWDATAINTABLE")))
+                 return flow.finish(false, QStringLiteral("View In Data Table not chosen: %1").arg(s.menuAnswer)),
+                        true;
              return explorerWindow()->findChild<kvon::DataTableView*>(QStringLiteral("DataTableView")) != nullptr;
          }},
         {QStringLiteral("CSV Export All"),

@@ -287,8 +287,8 @@ TEST_F(ExplorerModelTest, ACategorysVisibilityReachesEachOfItsClasses)
     for (const wchar_t* name : {L"Building", L"Lamp", L"Linked"})
         EXPECT_FALSE(view->GetGC()->isLayerVisible(layerOf(name))) << QString::fromWCharArray(name).toStdString();
     EXPECT_FALSE(assets.data(Role::VisibleRole).toBool());
-    // Two for each class that changed, one for the one that did not, one for the category.
-    EXPECT_EQ(checkpointCount("Edit model explorer model"), 2 + 2 + 1 + 1);
+    // One step for the category and its classes, so that one Undo takes it back.
+    EXPECT_EQ(checkpointCount("Edit model explorer model"), 1);
 
     // Already in that state on column 0: the cell is left alone, the value
     // is still stored and written.
