@@ -54,6 +54,8 @@ public:
     // is nothing to write, the asset class is unknown or lacks the parent
     // columns, or the store refuses a row.
     ClassFeatureID commitDesignGeometry();
+    // Why the last commit wrote nothing; empty after a commit that wrote.
+    const std::wstring& lastError() const { return m_lastError; }
 
     // The constrained-definition class, made when the model has none; -1
     // when it exists without a "DesignGeometry" column (older models keep
@@ -70,6 +72,7 @@ private:
     ClassFeatureID m_id;
     int64_t m_definitionRow = -1;
     std::shared_ptr<DesignGeometryDef> m_geometry;
+    std::wstring m_lastError;
 };
 
 } // namespace kvon
