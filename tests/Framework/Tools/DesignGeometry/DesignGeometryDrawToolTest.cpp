@@ -35,6 +35,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QSignalSpy>
 
@@ -373,4 +374,84 @@ TEST_F(DesignGeometryDrawToolRefusedTest, ARefusedCommitKeepsTheDrawingAndTheMod
     EXPECT_EQ(vertexCount(), 2u);
     ASSERT_TRUE(tool->markupGizmo());
     EXPECT_EQ(tool->markupGizmo()->drawnElements().size(), 1u) << "the markup shows the one tangent left";
+}
+
+TEST_F(DesignGeometryDrawToolTest, TheMenuOffersUndoEndDrawAndTheLayoutActionsWithTheirKeys)
+{
+    makeTool("Design Line", dgdrawtooltest::kLine);
+    QMenu before;
+    tool->buildContextMenu(before);
+    ASSERT_GE(before.actions().size(), 3);
+    EXPECT_EQ(before.actions().at(0)->text(), QStringLiteral("Undo"));
+    EXPECT_FALSE(before.actions().at(0)->isEnabled()) << "nothing to undo yet";
+    EXPECT_EQ(before.actions().at(1)->text(), QStringLiteral("End Draw"));
+    EXPECT_TRUE(before.actions().at(2)->isSeparator());
+
+    click(0, 0);
+    click(20, 0);
+    QMenu menu;
+    tool->buildContextMenu(menu);
+    EXPECT_TRUE(menu.actions().at(0)->isEnabled());
+    std::vector<QAction*> layout;
+    for (QAction* action : menu.actions())
+        if (action->isCheckable())
+            layout.push_back(action);
+    ASSERT_EQ(layout.size(), tool->ViewModel()->getActions().size());
+    const int current = int(tool->ViewModel()->getCurrentElementAction());
+    for (QAction* action : layout) {
+        SCOPED_TRACE(action->text().toStdString());
+        EXPECT_FALSE(action->text().isEmpty());
+        EXPECT_EQ(action->isChecked(), action->data().toInt() == current);
+    }
+    EXPECT_EQ(layout.front()->shortcut(), QKeySequence(kvon::DesignGeometryDrawTool::LineKey))
+        << "tangents by PIs, the action of the line key";
+
+    // Choosing the other action changes it; choosing it again does nothing.
+    QAction* other = layout.back();
+    ASSERT_NE(other->data().toInt(), current);
+    other->trigger();
+    EXPECT_EQ(int(tool->ViewModel()->getCurrentElementAction()), other->data().toInt());
+    tool->OnActionSelected(other);
+    EXPECT_EQ(int(tool->ViewModel()->getCurrentElementAction()), other->data().toInt());
+
+    // "End Draw" finishes what is drawn.
+    const int64_t stored = rows(L"Railway");
+    menu.actions().at(1)->trigger();
+    EXPECT_EQ(rows(L"Railway"), stored + 1);
+    // Before any point it cancels.
+    tool->OnEndDraw();
+    EXPECT_EQ(canceled->count(), 1);
+}
+
+TEST_F(DesignGeometryDrawToolTest, TheLayoutFileIsAPlainNameInTheModelsDrawToolsFolder)
+{
+    struct Case {
+        const char* configuration;
+        bool found;
+    };
+    const Case cases[] = {{R"({})", false},
+                          {R"({"ConfigFile": ""})", false},
+                          {R"({"ConfigFile": "layout.config"})", true},
+                          {R"({"ConfigFile": "../layout.config"})", false},
+                          {R"({"ConfigFile": "sub\\layout.config"})", false}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.configuration);
+        const QByteArray json = QByteArray(R"({"Tool": {"GeometryType": "LineString", "ConstraintBased": true,
+            "ElementBased": true, "MarkupStyle": {"BaseAssetType": "Railway"}, "Configuration": )")
+                                + c.configuration + "}}";
+        const std::shared_ptr<kvon::DrawToolSettings> settings = drawtooltestsupport::loadSettings(
+            model->Db(), modelDir.filePath(QStringLiteral("Layout%1.json").arg(n++)), json);
+        ASSERT_TRUE(settings);
+        kvon::DesignGeometryDrawTool detached(settings);
+        std::wstring path;
+        EXPECT_FALSE(detached.getConfigFile(path)) << "without a model folder the file is missing";
+        EXPECT_TRUE(path.empty());
+        view->GetToolManager()->PushTool(&detached, false);
+        EXPECT_EQ(detached.getConfigFile(path), c.found);
+        if (c.found) {
+            EXPECT_EQ(path, model->getUnverDataFolder() + L"DrawTools/layout.config");
+        }
+        view->GetToolManager()->PopTool();
+    }
 }
