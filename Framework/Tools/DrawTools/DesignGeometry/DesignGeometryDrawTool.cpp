@@ -19,6 +19,7 @@
 #include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/CreationStatusLineBindingHandler.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryCreationFeaturePropertyProvider.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDrawToolViewModel.h>
@@ -203,6 +204,8 @@ bool DesignGeometryDrawTool::getConfigFile(std::wstring& path) const
 
 void DesignGeometryDrawTool::createToolViewModel()
 {
+    // The property UI refers to the view model it was made for.
+    m_uiManager.reset();
     std::unique_ptr<DesignGeometryFeaturizer> featurizer = createFeaturizer();
     if (!featurizer) {
         clearConnections();
@@ -372,6 +375,8 @@ bool DesignGeometryDrawTool::OnMousePosition(QMouseEvent* event)
     if (!controlOnly)
         snapDrawPoint(local);
     m_viewModel->previewPoint(local);
+    if (m_uiManager)
+        m_uiManager->onShowStatusLine(ConvertToKvonMouseEvent(event));
     if (m_activelyDrawing && m_markupGizmo)
         m_markupGizmo->drawPreview(m_viewModel->controller()->previewAlignment());
     if (m_activelyDrawing)
@@ -795,7 +800,12 @@ void DesignGeometryDrawTool::initFeaturePropertyUiManager()
     const auto provider = getFeaturePropertyProvider();
     if (!provider)
         return;
-    m_uiManager = std::make_shared<DesignGeometry::FeaturePropertyUiHandlerMgr>(this, provider, configurator);
+    // The status line's station comes from the geometry being drawn.
+    auto custom = std::make_shared<DesignGeometry::FeaturePropertyUiHandlerMgr::CustomBindingHandlers>();
+    DesignGeometry::DesignGeometryDrawToolViewModel* viewModel = m_viewModel.get();
+    (*custom)["StatusLine"].push_back(std::make_shared<DesignGeometry::CreationStatusLineBindingHandler>(
+        m_viewModel->controller(), [viewModel](const Vec3d& local) { return viewModel->localToGeometry(local); }));
+    m_uiManager = std::make_shared<DesignGeometry::FeaturePropertyUiHandlerMgr>(this, provider, configurator, custom);
 }
 
 // ---------------------------------------------------------------- menu

@@ -40,6 +40,7 @@
 #include <QSignalSpy>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -172,6 +173,17 @@ TEST_F(DesignGeometryDrawToolTest, ThreeClicksAndEnterStoreOneSelectedFeatureWit
     EXPECT_EQ(started->count(), 1);
     EXPECT_TRUE(tool->IsActivelyDrawing());
     click(30, 0);
+    // The status line gives the cursor's station along the line.
+    // Through the view, which keeps the cursor's coordinates.
+    QMouseEvent hover(QEvent::MouseMove, pixel(30, 10), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view.data(), &hover);
+    const QString status = QString::fromStdString(view->StatusLine());
+    EXPECT_TRUE(status.startsWith(QStringLiteral("Stn: "))) << status.toStdString();
+    // Along the curve at the PI: less than both tangents, more than the chord.
+    const double station = status.mid(5).section(QLatin1Char('m'), 0, 0).toDouble();
+    EXPECT_GT(station, std::hypot(30.0, 10.0)) << status.toStdString();
+    EXPECT_LT(station, 40.0) << status.toStdString();
+    EXPECT_TRUE(status.contains(QStringLiteral("X: "))) << status.toStdString();
     click(30, 30);
     EXPECT_EQ(vertexCount(), 3u);
     EXPECT_TRUE(tool->uiHandlerManager()) << "the core's property UI while drawing";
