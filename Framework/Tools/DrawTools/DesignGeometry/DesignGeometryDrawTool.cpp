@@ -386,10 +386,11 @@ bool DesignGeometryDrawTool::OnMousePosition(QMouseEvent* event)
 
 bool DesignGeometryDrawTool::OnMouseButtonDown(QMouseEvent* event)
 {
+    // An open model is enough: a new one has no extent until its first
+    // feature, which is drawn on its ground.
     KvonView* view = View();
     const KvonModel* model = view ? view->Model() : nullptr;
-    const BBox2d extent = model ? model->getExtent() : BBox2d();
-    m_extentValid = model && extent.max.x >= extent.min.x && extent.max.y >= extent.min.y;
+    m_extentValid = model && model->Db();
     return DrawToolBase::OnMouseButtonDown(event);
 }
 

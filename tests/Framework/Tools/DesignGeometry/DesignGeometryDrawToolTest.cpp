@@ -19,6 +19,7 @@
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/StandardClasses.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDrawToolViewModel.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
@@ -105,13 +106,16 @@ protected:
     {
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
         const Qt::MouseButtons held =
-            type == QEvent::MouseButtonPress ? Qt::MouseButtons(Qt::LeftButton) : Qt::MouseButtons();
+            type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ? Qt::MouseButtons(Qt::LeftButton)
+                                                                                     : Qt::MouseButtons();
         QMouseEvent event(type, at, button, held, modifiers);
         kvon::Tool* current = view->GetToolManager()->CurrentTool();
         if (type == QEvent::MouseButtonPress)
             current->OnMouseButtonDown(&event);
         else if (type == QEvent::MouseButtonRelease)
             current->OnMouseButtonUp(&event);
+        else if (type == QEvent::MouseButtonDblClick)
+            current->OnMouseButtonDoubleClick(&event);
         else
             current->OnMousePosition(&event);
     }
@@ -466,4 +470,26 @@ TEST_F(DesignGeometryDrawToolTest, TheLayoutFileIsAPlainNameInTheModelsDrawTools
         }
         view->GetToolManager()->PopTool();
     }
+}
+
+TEST_F(DesignGeometryDrawToolTest, ADoubleClickPlacesItsPointOnceAndFinishes)
+{
+    makeTool("Design Line", dgdrawtooltest::kLine);
+    const int64_t railways = rows(L"Railway");
+    click(0, 0);
+    click(20, 0);
+    // As Qt delivers one: press, release, double click, release.
+    click(20, 20);
+    mouse(QEvent::MouseButtonDblClick, pixel(20, 20), Qt::NoModifier);
+    mouse(QEvent::MouseButtonRelease, pixel(20, 20), Qt::NoModifier);
+    EXPECT_EQ(rows(L"Railway"), railways + 1);
+    EXPECT_EQ(finished->count(), 1);
+    kvon::ConstrainedDefinition definition(model->Db());
+    ASSERT_TRUE(definition.querySequential());
+    ASSERT_TRUE(definition.readNext());
+    const kvon::Dom stored = kvon::Dom::FromJson(definition.get(L"DesignGeometry").AsUtf8());
+    definition.endQuery();
+    const std::shared_ptr<kvon::IDesignGeometryDef> geometry = kvon::DesignGeometryDef::fromDom(stored);
+    ASSERT_TRUE(geometry);
+    EXPECT_EQ(geometry->getConstraintManager()->horizontal().vertexCount(), 3u) << "the second release adds none";
 }
