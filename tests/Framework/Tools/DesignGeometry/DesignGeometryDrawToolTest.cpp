@@ -193,6 +193,11 @@ TEST_F(DesignGeometryDrawToolTest, ThreeClicksAndEnterStoreOneSelectedFeatureWit
     EXPECT_TRUE(tool->uiHandlerManager()) << "the core's property UI while drawing";
     ASSERT_TRUE(tool->markupGizmo());
     EXPECT_FALSE(tool->markupGizmo()->drawnElements().empty()) << "the elements are drawn";
+    EXPECT_FALSE(tool->markupGizmo()->isHidden());
+    tool->markupGizmo()->Hide();
+    EXPECT_TRUE(tool->markupGizmo()->isHidden());
+    tool->markupGizmo()->Show();
+    EXPECT_FALSE(tool->markupGizmo()->isHidden());
     EXPECT_EQ(rows(L"Railway"), railways) << "nothing stored before Enter";
 
     key(Qt::Key_Return);
