@@ -144,6 +144,8 @@ bool DesignGeometryFeaturizerBase::initializeDesignGeometry(const ClassFeatureID
     return true;
 }
 
+void DesignGeometryFeaturizerBase::prepareNewAsset(CityObject&) const {}
+
 std::shared_ptr<IDesignGeometryDef> DesignGeometryFeaturizerBase::getDesignGeometry() const
 {
     return m_geometry;
@@ -203,6 +205,7 @@ ClassFeatureID DesignGeometryFeaturizerBase::commitDesignGeometry()
             return fail(L"the feature row was not written");
         return m_id;
     }
+    prepareNewAsset(asset);
     const int64_t feature = asset.insert();
     if (feature <= 0) {
         // A definition without its feature would join the next undo step.

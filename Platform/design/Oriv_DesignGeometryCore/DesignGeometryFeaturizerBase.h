@@ -20,6 +20,7 @@
 
 namespace kvon {
 
+class CityObject;
 class Database;
 class DesignGeometryDef;
 class IDesignGeometryDef;
@@ -65,6 +66,11 @@ public:
     // The geometry kept in a constrained-definition row; null, with a log
     // line, when the row is missing, keeps none or it does not read.
     static std::shared_ptr<DesignGeometryDef> LoadDefinition(const Database* db, int64_t definitionRow);
+
+protected:
+    // Fills what a derived featurizer adds to a new feature row before it is
+    // inserted (a style, defaults); nothing here.
+    virtual void prepareNewAsset(CityObject& asset) const;
 
 private:
     Database* m_db = nullptr;

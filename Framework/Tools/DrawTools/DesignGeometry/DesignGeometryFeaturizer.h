@@ -22,6 +22,10 @@ public:
     bool closed() const { return m_closed; }
     const Dom& defaults() const { return m_defaults; }
 
+protected:
+    // A new feature takes the asset style as its manual style.
+    void prepareNewAsset(CityObject& asset) const override;
+
 private:
     std::wstring m_assetStyle;
     bool m_closed;

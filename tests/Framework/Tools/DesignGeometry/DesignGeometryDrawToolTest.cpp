@@ -14,6 +14,7 @@
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryDrawTool.h>
 #include <Framework/Tools/DrawTools/DesignGeometryMarkupGizmo.h>
 
+#include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/DatabaseTable.h>
@@ -220,6 +221,11 @@ TEST_F(DesignGeometryDrawToolTest, ThreeClicksAndEnterStoreOneSelectedFeatureWit
     ASSERT_GE(line.point_count(), 2u);
     EXPECT_NEAR(line.GetPoint(0).x, dgdrawtooltest::kX, 0.3);
     EXPECT_NEAR(line.GetPoint(line.point_count() - 1).y, dgdrawtooltest::kY + 30, 0.3);
+    kvon::CityObject stored(model->Db(), L"Railway");
+    ASSERT_TRUE(stored.queryID(selected.featureID));
+    EXPECT_FALSE(tool->DrawStyle().empty()) << "the class's default style";
+    EXPECT_EQ(stored.get(kvon::CityFeature::_ManualStyle()).AsString(), tool->DrawStyle());
+    stored.endQuery();
 
     // The undo step and the class signals come once the commit has returned.
     EXPECT_TRUE(checkpointTexts().empty());
