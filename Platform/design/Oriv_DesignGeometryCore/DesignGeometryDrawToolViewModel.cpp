@@ -3,7 +3,6 @@
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryStateConfigurator.h>
-#include <Oriv_Data/ConstrainedDefinition.h>
 
 #include <algorithm>
 
@@ -158,10 +157,6 @@ ClassFeatureID DesignGeometryDrawToolViewModel::commitDesignGeometry(Database* d
         local.extend(Vec2d(model.max.x + shift.x, model.max.y + shift.y));
     }
     touched.insert(id.classID);
-    // The definition row changed with the feature.
-    const ClassID definitions = ConstrainedDefinition::DbClassID(db);
-    if (definitions != -1)
-        touched.insert(definitions);
     extent.extend(local);
     regions[id.classID].push_back(model);
     return id;

@@ -64,8 +64,7 @@ public:
 
     // Writes the feature and its definition (the caller closes the undo
     // step); fills the feature's class among the touched classes, the
-    // outline's extent in the tool's frame (the definition's class is
-    // touched too) and, under its class, the extent
+    // outline's extent in the tool's frame and, under its class, the extent
     // in model coordinates. Invalid id when nothing was written.
     ClassFeatureID commitDesignGeometry(Database* db, std::set<ClassID>& touched, BBox2d& extent,
                                         std::map<ClassID, std::vector<BBox2d>>& regions);

@@ -235,10 +235,7 @@ TEST_F(DesignGeometryDrawToolTest, ThreeClicksAndEnterStoreOneSelectedFeatureWit
     std::vector<int> classes;
     for (const QList<QVariant>& call : changed)
         classes.push_back(call.at(0).toInt());
-    const int definitions = kvon::ConstrainedDefinition::DbClassID(model->Db());
-    std::vector<int> expected{int(railway), definitions};
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(classes, expected) << "each touched class once, ascending";
+    EXPECT_EQ(classes, std::vector<int>{int(railway)}) << "the feature's class, once";
     EXPECT_EQ(model->Db()->UndoMessage(), "New feature");
 }
 
