@@ -16,6 +16,7 @@
 #include <Framework/Services/DrawToolSettings.h>
 #include <Framework/Tools/DrawTools/BarrierDrawTool.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryDrawTool.h>
 #include <Framework/Tools/DrawTools/DrawToolFactory.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/ToolManager.h>
@@ -392,8 +393,7 @@ std::shared_ptr<Tool> DrawToolManager::createToolForEntry(const std::shared_ptr<
     const int geometry = int(settings->geometryType());
     if (settings->constraintBased() && (geometry == 2 || geometry == 3) && settings->elementBased()
         && type != ClassType_ProjectSite && (type < ClassType_RightOfWay || type > ClassType_Easement)) {
-        // The design-geometry draw tool cannot be made from settings yet.
-        return {};
+        return std::make_shared<DesignGeometryDrawTool>(settings);
     }
     // The registered creator's tool, else the generic draw tool.
     return std::shared_ptr<Tool>(DrawToolFactory::CreateDrawTool(type, settings));

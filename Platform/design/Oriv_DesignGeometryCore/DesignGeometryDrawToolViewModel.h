@@ -73,6 +73,8 @@ public:
     const IDesignGeometryStateConfigurator* configurator() const;
     std::shared_ptr<DrawToolController> controller() const { return m_controller; }
     std::shared_ptr<IDesignGeometryDef> designGeometry() const;
+    // A point of the tool's frame in the geometry's.
+    Vec3d localToGeometry(const Vec3d& local) const { return toGeometry(local); }
 
     signals::signal<void()> geometryChanged;
     signals::signal<void()> currentActionChanged;

@@ -144,6 +144,8 @@ bool DesignGeometryFeaturizerBase::initializeDesignGeometry(const ClassFeatureID
     return true;
 }
 
+void DesignGeometryFeaturizerBase::prepareNewAsset(CityObject&) const {}
+
 std::shared_ptr<IDesignGeometryDef> DesignGeometryFeaturizerBase::getDesignGeometry() const
 {
     return m_geometry;
@@ -151,8 +153,10 @@ std::shared_ptr<IDesignGeometryDef> DesignGeometryFeaturizerBase::getDesignGeome
 
 ClassFeatureID DesignGeometryFeaturizerBase::commitDesignGeometry()
 {
-    auto fail = [](const std::wstring& why) {
+    m_lastError.clear();
+    auto fail = [this](const std::wstring& why) {
         KVON_LOG(Log::Warning, L"Design geometry not committed: " << why);
+        m_lastError = why;
         return ClassFeatureID();
     };
     if (!m_db || !m_geometry || m_classID == -1)
@@ -175,6 +179,7 @@ ClassFeatureID DesignGeometryFeaturizerBase::commitDesignGeometry()
 
     ConstrainedDefinition definition(m_db);
     const bool update = m_definitionRow != -1 && definition.queryID(m_definitionRow);
+    const int64_t rowBefore = m_definitionRow;
     definition.setGuid(m_geometry->getGuid());
     definition.set(ConstrainedDefinition::_AssetType(), m_db->GetDBClassName(m_classID));
     definition.set(_DesignGeometry(), fdo::Value(m_geometry->toDom().ToJson()));
@@ -200,9 +205,16 @@ ClassFeatureID DesignGeometryFeaturizerBase::commitDesignGeometry()
             return fail(L"the feature row was not written");
         return m_id;
     }
+    prepareNewAsset(asset);
     const int64_t feature = asset.insert();
-    if (feature <= 0)
+    if (feature <= 0) {
+        // A definition without its feature would join the next undo step.
+        if (!update) {
+            ConstrainedDefinition(m_db).removeID(m_definitionRow);
+            m_definitionRow = rowBefore;
+        }
         return fail(L"the feature row was not written");
+    }
     m_id = ClassFeatureID(m_classID, feature);
     return m_id;
 }

@@ -20,6 +20,7 @@
 
 namespace kvon {
 
+class CityObject;
 class Database;
 class DesignGeometryDef;
 class IDesignGeometryDef;
@@ -54,6 +55,8 @@ public:
     // is nothing to write, the asset class is unknown or lacks the parent
     // columns, or the store refuses a row.
     ClassFeatureID commitDesignGeometry();
+    // Why the last commit wrote nothing; empty after a commit that wrote.
+    const std::wstring& lastError() const { return m_lastError; }
 
     // The constrained-definition class, made when the model has none; -1
     // when it exists without a "DesignGeometry" column (older models keep
@@ -64,12 +67,18 @@ public:
     // line, when the row is missing, keeps none or it does not read.
     static std::shared_ptr<DesignGeometryDef> LoadDefinition(const Database* db, int64_t definitionRow);
 
+protected:
+    // Fills what a derived featurizer adds to a new feature row before it is
+    // inserted (a style, defaults); nothing here.
+    virtual void prepareNewAsset(CityObject& asset) const;
+
 private:
     Database* m_db = nullptr;
     ClassID m_classID = -1;
     ClassFeatureID m_id;
     int64_t m_definitionRow = -1;
     std::shared_ptr<DesignGeometryDef> m_geometry;
+    std::wstring m_lastError;
 };
 
 } // namespace kvon

@@ -208,7 +208,7 @@ TEST_F(DrawToolManagerTest, EveryShippedToolIsAnEnabledCommandInANewModel)
 {
     const QDir shipped(oriv::test::fuzzSourceRoot() + QStringLiteral("/AppFolder/data/Resources/DrawTools"));
     const QStringList files = shipped.entryList({QStringLiteral("*.json")}, QDir::Files);
-    ASSERT_EQ(files.size(), 14);
+    ASSERT_EQ(files.size(), 16);
     ASSERT_TRUE(QDir(folder.filePath(QStringLiteral("Resources/DrawTools"))).removeRecursively())
         << "only the shipped tools";
     for (const QString& file : files) {
@@ -239,7 +239,8 @@ TEST_F(DrawToolManagerTest, EveryShippedToolIsAnEnabledCommandInANewModel)
         if (name == "DrawTool.Land Area" && !withLandAreas)
             EXPECT_EQ(offered.count(name), 0u);
         else
-            EXPECT_EQ(offered.count(name), 1u) << name;
+            // Design-geometry tools carry their class's name.
+            EXPECT_EQ(offered.count(name) + offered.count("DesignGeometryDrawTool." + name.substr(9)), 1u) << name;
     }
 }
 

@@ -1,0 +1,7 @@
+#include "ProfileGeomManipForDrawWithElev.h"
+
+namespace kvon {
+
+ProfileGeomManipForDrawWithElev::~ProfileGeomManipForDrawWithElev() = default;
+
+} // namespace kvon

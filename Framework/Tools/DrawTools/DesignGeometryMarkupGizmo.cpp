@@ -1,0 +1,142 @@
+#include "DesignGeometryMarkupGizmo.h"
+
+#include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+
+namespace kvon {
+
+DesignGeometryMarkupGizmo::DesignGeometryMarkupGizmo(std::shared_ptr<const IDesignGeometryDef> geometry,
+                                                     const ClassFeatureID& feature, DrawToolBase* tool,
+                                                     const LocalCS* localCS, int viewVisibility)
+    : Gizmos::PlaygroundSceneGraphicsGizmo(tool, localCS)
+    , m_geometry(std::move(geometry))
+    , m_feature(feature)
+    , m_viewVisibility(viewVisibility)
+{
+    m_colors[LineColor] = Color(0, 140, 255, 255);
+    m_colors[ArcColor] = Color(255, 140, 0, 255);
+    m_colors[SpiralColor] = Color(170, 60, 220, 255);
+}
+
+DesignGeometryMarkupGizmo::~DesignGeometryMarkupGizmo()
+{
+    disconnectAll();
+}
+
+void DesignGeometryMarkupGizmo::Show()
+{
+    Gizmo3D::Show();
+    m_hidden = false;
+}
+
+void DesignGeometryMarkupGizmo::Hide()
+{
+    Gizmo3D::Hide();
+    m_hidden = true;
+}
+
+void DesignGeometryMarkupGizmo::disconnectAll()
+{
+    signals::disconnect_all(m_connections);
+}
+
+void DesignGeometryMarkupGizmo::connectGeometryInitializedSignal(
+    signals::signal<void(std::shared_ptr<const IDesignGeometryDef>)>& signal)
+{
+    m_connections += signal.connect(
+        [this](std::shared_ptr<const IDesignGeometryDef> geometry) { onGeometryInitialized(std::move(geometry)); });
+}
+
+void DesignGeometryMarkupGizmo::onGeometryInitialized(std::shared_ptr<const IDesignGeometryDef> geometry)
+{
+    m_geometry = std::move(geometry);
+    clearGraphics();
+    updatePermanentGraphics();
+}
+
+void DesignGeometryMarkupGizmo::clearGraphics()
+{
+    for (Level& level : m_levels)
+        removeLevel(level);
+    m_levels.clear();
+    removeLevel(m_temporary);
+}
+
+void DesignGeometryMarkupGizmo::clearTempGraphics(const unsigned& element)
+{
+    const auto it = m_temporary.find(element);
+    if (it == m_temporary.end())
+        return;
+    removeElement(it->second);
+    m_temporary.erase(it);
+}
+
+void DesignGeometryMarkupGizmo::undoPermanentGraphics()
+{
+    if (m_levels.empty())
+        return;
+    removeLevel(m_levels.back());
+    m_levels.pop_back();
+    if (!m_levels.empty())
+        showLevel(m_levels.back(), true);
+}
+
+std::vector<std::wstring> DesignGeometryMarkupGizmo::drawnElements() const
+{
+    std::vector<std::wstring> out;
+    if (!m_levels.empty())
+        for (const auto& entry : m_levels.back())
+            out.push_back(entry.second);
+    for (const auto& entry : m_temporary)
+        out.push_back(entry.second);
+    return out;
+}
+
+Color DesignGeometryMarkupGizmo::elementColor(int key) const
+{
+    const auto it = m_colors.find(key);
+    return it == m_colors.end() ? Color(128, 128, 128, 255) : it->second;
+}
+
+void DesignGeometryMarkupGizmo::setColorOverrides(const std::map<std::wstring, Color>& overrides)
+{
+    static const std::map<std::wstring, int> keys{{L"Line", LineColor}, {L"Arc", ArcColor}, {L"Spiral", SpiralColor}};
+    for (const auto& entry : overrides) {
+        const auto key = keys.find(entry.first);
+        if (key != keys.end())
+            m_colors[key->second] = entry.second;
+    }
+}
+
+void DesignGeometryMarkupGizmo::drawElement(Level& level, const std::wstring& prefix, unsigned element,
+                                            const std::vector<Vec3d>& points, int colorKey)
+{
+    if (points.size() < 2)
+        return;
+    GeometryBuffer buffer(int(points.size()), GeometryBuffer::Dim_XYZ, false);
+    buffer.SetGeometryType(GeometryBuffer::GT_LineString);
+    for (std::size_t i = 0; i < points.size(); ++i)
+        buffer.AddPoint(i == 0, points[i]);
+    const std::wstring name = prefix + L"_" + std::to_wstring(element);
+    updateLines(name, buffer, elementColor(colorKey), false);
+    level[element] = name;
+}
+
+void DesignGeometryMarkupGizmo::removeLevel(Level& level)
+{
+    for (const auto& entry : level)
+        removeElement(entry.second);
+    level.clear();
+}
+
+void DesignGeometryMarkupGizmo::showLevel(const Level& level, bool shown)
+{
+    for (const auto& entry : level) {
+        if (shown)
+            showElement(entry.second);
+        else
+            hideElement(entry.second);
+    }
+}
+
+} // namespace kvon
