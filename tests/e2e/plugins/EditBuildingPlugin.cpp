@@ -6,7 +6,8 @@
 // edit tool through its command and drags the handle of the first corner 40
 // pixels to the right with mouse events. Then the model file holds the
 // corner under the release pixel (to within two pixels' ground size), the
-// next frames show the handles again and Undo reads "Undo: Edit feature".
+// next frames show the handles again and the building's fill over the whole
+// edited outline, and Undo reads "Undo: Edit feature".
 // Then it drags a rotation grip of the selection's box 157 pixels to the
 // right: the outline in the file turns about 90 degrees with its edges kept,
 // the next frames show the handles at the turned corner and Undo reads
@@ -65,6 +66,7 @@ struct EditState {
     int framesAfterEdit = 0;
     std::vector<Vec3d> edited; // the outline after the corner's drag
     Vec3d turnedCorner; // the first corner after the turn
+    QString fill; // what the last look at the edited fill saw
 };
 
 EditState& editState()
@@ -125,8 +127,8 @@ QPoint editPixelOf(const Vec3d& world)
     return QPoint(int(std::lround(screen.x)), int(std::lround(screen.y)));
 }
 
-// A square of 30 m around the ground at the middle of the view, made as the
-// draw tool makes a building, and selected.
+// A square of about 30 m around the ground at the middle of the view, made
+// as the draw tool makes a building, and selected.
 bool editMakeBuilding()
 {
     EditState& s = editState();
@@ -135,10 +137,15 @@ bool editMakeBuilding()
     Vec3d middle;
     if (!oriv::e2e::pick(QPoint(view->width() / 2, view->height() / 2), middle))
         return editFail(QStringLiteral("no ground in the middle of the view"));
+    // Each corner clicked on the ground, as the draw tool takes them.
     kvon::GeometryBuffer square(8, kvon::GeometryBuffer::Dim_XYZ, false);
     const double corners[4][2] = {{-15, -15}, {15, -15}, {15, 15}, {-15, 15}};
-    for (const auto& c : corners)
-        square.AddPoint(square.point_count() == 0, middle.x + c[0], middle.y + c[1], middle.z);
+    for (const auto& c : corners) {
+        Vec3d corner;
+        if (!oriv::e2e::pick(editPixelOf(middle + Vec3d(c[0], c[1], 0.0)), corner))
+            return editFail(QStringLiteral("no ground under a corner"));
+        square.AddPoint(square.point_count() == 0, corner);
+    }
     square.SetGeometryType(kvon::GeometryBuffer::GT_Polygon);
     square.Close();
     kvon::MarkupFeaturizer featurizer(db, nullptr, std::wstring());
@@ -227,6 +234,32 @@ bool editCornerMoved()
     return true;
 }
 
+// The shot shows the building's fill (the selection's colour over it, no
+// green of the ground) all over its edited outline, away from its edges;
+// notes what it saw in EditState::fill.
+bool editFrameShowsFill(const QImage& shot)
+{
+    std::vector<Vec3d> outline;
+    if (!editFileOutline(outline) || outline.size() < 4)
+        return editFail(QStringLiteral("no outline to look at"));
+    int looked = 0, bare = 0;
+    for (int i = 1; i < 10; ++i)
+        for (int j = 1; j < 10; ++j) {
+            const double u = i / 10.0, v = j / 10.0;
+            const Vec3d p = (outline[0] * (1 - u) + outline[1] * u) * (1 - v) + (outline[3] * (1 - u) + outline[2] * u) * v;
+            const QPoint at = editPixelOf(p);
+            if (!shot.rect().contains(at))
+                continue;
+            ++looked;
+            const QColor c = shot.pixelColor(at);
+            bare += c.green() > c.blue() + 20;
+        }
+    // A frame drawn before the building's tiles are made again may still
+    // show the old outline: the next looks decide.
+    editState().fill = QStringLiteral("fill missing at %1 of %2 points").arg(bare).arg(looked);
+    return looked >= 60 && bare <= 2;
+}
+
 // A frame drawn after the edit shows the handle's colour at `corner`; the
 // frame is saved as `name` on every look, so that a failure leaves the last
 // frame to see.
@@ -250,7 +283,7 @@ bool editFrameShowsHandles(const Vec3d& corner, const QString& name)
             magenta += c.red() > 110 && c.blue() > 110 && c.green() < 80;
         }
     shot.save(QDir(editFlow().out).filePath(name));
-    return magenta >= 4;
+    return magenta >= 4 && (name != QLatin1String("edited.png") || editFrameShowsFill(shot));
 }
 
 const kvon::BBoxGizmo* editBox()
@@ -426,11 +459,12 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
         kvon::Tool* current = view && view->GetToolManager() ? view->GetToolManager()->CurrentTool() : nullptr;
         Vec3d corner;
         const bool read = editFileCorner(corner);
-        return QStringLiteral("corner in the file %1 %2, undo '%3', tool %4")
+        return QStringLiteral("corner in the file %1 %2, undo '%3', tool %4, %5")
             .arg(read ? corner.x : 0.0, 0, 'f', 3)
             .arg(read ? corner.y : 0.0, 0, 'f', 3)
             .arg(editUndoText())
-            .arg(current ? QString::fromLatin1(current->metaObject()->className()) : QStringLiteral("none"));
+            .arg(current ? QString::fromLatin1(current->metaObject()->className()) : QStringLiteral("none"))
+            .arg(editState().fill);
     };
     const QString model = flow.model;
     StudioMainWindow::SetOpenFileQuestion(
