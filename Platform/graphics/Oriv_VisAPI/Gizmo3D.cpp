@@ -445,6 +445,7 @@ void Gizmo3D::publish(int id, const ShapeEntry& entry) const
         layer->setShape(m_selectionID, id, entry.tree, m_inSceneDepth);
         layer->setColor(m_selectionID, id, entry.selected ? m_selectionColor : Color());
         m_inLayer = true;
+        ++m_publishedMeshes;
     } else {
         layer->removeShape(m_selectionID, id);
     }

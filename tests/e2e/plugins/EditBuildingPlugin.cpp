@@ -18,25 +18,15 @@
 // screenshots edited.png and turned.png. Without the variables it does
 // nothing.
 
-#include "E2eFlow.h"
-#include "E2eView.h"
+#include "E2eEditing.h"
 
 #include <Framework/KvonApplication.h>
-#include <Framework/KvonDocument.h>
-#include <Framework/SelectionSet.h>
 #include <Framework/Tools/DrawTools/BBoxGizmo.h>
-#include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/DrawTools/FeatureEditGizmo.h>
 #include <Framework/Tools/DrawTools/RotationGrip.h>
-#include <Framework/Tools/ToolManager.h>
-#include <Studio/CanvasUI/DrawToolManager.h>
 #include <Studio/StudioMainWindow.h>
 #include <Studio/StudioView.h>
-#include <UIPlatform/API/Command.h>
 
-#include <Oriv_CoreAPI/UndoType.h>
-#include <Oriv_Data/Database.h>
-#include <Oriv_Generator/MarkupFeaturizer.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Visualization/BrivoCamera.h>
 
@@ -86,29 +76,9 @@ bool editFail(const QString& message)
     return false;
 }
 
-// The building's outline as the model file holds it, read on a connection
-// of our own; false when it cannot be read or the building is gone.
 bool editFileOutline(std::vector<Vec3d>& outline)
 {
-    sqlite3* db = nullptr;
-    outline.clear();
-    if (sqlite3_open_v2(QFile::encodeName(editFlow().model).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
-        == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 2000);
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT \"Geometry\" FROM \"Building\" WHERE \"ID\" = ?", -1, &stmt, nullptr)
-            == SQLITE_OK) {
-            sqlite3_bind_int64(stmt, 1, editState().building);
-            kvon::GeometryBuffer geometry;
-            if (sqlite3_step(stmt) == SQLITE_ROW
-                && geometry.LoadFromDaz(sqlite3_column_blob(stmt, 0), size_t(sqlite3_column_bytes(stmt, 0))))
-                for (size_t i = 0; i < geometry.point_count(); ++i)
-                    outline.push_back(geometry.GetPoint(i));
-        }
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return !outline.empty();
+    return oriv::e2e::fileOutline(editFlow().model, QStringLiteral("Building"), editState().building, outline);
 }
 
 bool editFileCorner(Vec3d& corner)
@@ -132,65 +102,24 @@ QPoint editPixelOf(const Vec3d& world)
 bool editMakeBuilding()
 {
     EditState& s = editState();
-    kvon::KvonView* view = editView();
-    kvon::Database* db = view->Db();
-    Vec3d middle;
-    if (!oriv::e2e::pick(QPoint(view->width() / 2, view->height() / 2), middle))
-        return editFail(QStringLiteral("no ground in the middle of the view"));
-    // Each corner clicked on the ground, as the draw tool takes them.
-    kvon::GeometryBuffer square(8, kvon::GeometryBuffer::Dim_XYZ, false);
-    const double corners[4][2] = {{-15, -15}, {15, -15}, {15, 15}, {-15, 15}};
-    for (const auto& c : corners) {
-        Vec3d corner;
-        if (!oriv::e2e::pick(editPixelOf(middle + Vec3d(c[0], c[1], 0.0)), corner))
-            return editFail(QStringLiteral("no ground under a corner"));
-        square.AddPoint(square.point_count() == 0, corner);
-    }
-    square.SetGeometryType(kvon::GeometryBuffer::GT_Polygon);
-    square.Close();
-    kvon::MarkupFeaturizer featurizer(db, nullptr, std::wstring());
-    std::vector<kvon::MarkupFeaturizer::SavedMarkup> saved;
-    std::vector<int64_t> made;
-    const kvon::ClassID buildings = db->GetClassID(L"Building");
-    if (!featurizer.GenerateAndSaveMarkup(square, std::wstring(), buildings, saved)
-        || !featurizer.FeaturizeMarkup(saved.front().first, square.geom_type(), std::wstring(), kvon::Dom(), made)
-        || made.empty())
-        return editFail(QStringLiteral("the building could not be made"));
-    kvon::KvonDocument* doc = view->Document();
-    doc->UndoCheckpoint(QStringLiteral("New feature"), kvon::UndoType_Default);
-    doc->SignalFeaturesChanged(buildings);
-    s.building = made.front();
+    kvon::GeometryBuffer square;
+    QString error;
+    if (!oriv::e2e::makeSelectedArea(L"Building", {{-15, -15}, {15, -15}, {15, 15}, {-15, 15}}, s.building, square, error))
+        return editFail(error);
     s.corner = square.GetPoint(0);
-    doc->GetSelectionSet()->combineFeature(kvon::SelectionSet::Replace, buildings, s.building);
     editFlow().note(QStringLiteral("corner before %1 %2").arg(s.corner.x, 0, 'f', 3).arg(s.corner.y, 0, 'f', 3));
     return true;
 }
 
 kvon::EditTool* editCurrentTool()
 {
-    kvon::ToolManager* tools = editView() ? editView()->GetToolManager() : nullptr;
-    return tools ? qobject_cast<kvon::EditTool*>(tools->CurrentTool()) : nullptr;
+    return oriv::e2e::currentEditTool();
 }
 
-// The edit entry of the canvas toolbar, through its registered command.
 bool editStartTool()
 {
-    auto* view = dynamic_cast<StudioView*>(editView());
-    kvon::DrawToolManager* manager = view ? view->DrawToolMan() : nullptr;
-    if (!manager)
-        return editFail(QStringLiteral("the view has no draw tools"));
-    if (editCurrentTool())
-        return true;
-    view->activateWindow();
-    view->setFocus(Qt::OtherFocusReason);
-    for (const kvon::DrawToolManager::ToolEntry& entry : manager->entries())
-        if (entry.command && entry.command->getName() == "Tools.Edit") {
-            if (!entry.command->isEnabled())
-                return false;
-            entry.command->trigger();
-            return editCurrentTool() != nullptr || editFail(QStringLiteral("Tools.Edit did not start the edit tool"));
-        }
-    return editFail(QStringLiteral("no edit tool entry"));
+    QString error;
+    return oriv::e2e::startEditTool(error) || (!error.isEmpty() && editFail(error));
 }
 
 bool editHandlesShown()
@@ -377,8 +306,7 @@ bool editOutlineIs(const std::vector<Vec3d>& wanted)
 
 QString editUndoText()
 {
-    QAction* undo = oriv::e2e::action("action_Undo");
-    return undo ? undo->text() : QStringLiteral("(no Undo action)");
+    return oriv::e2e::undoText();
 }
 
 bool editCornerRestored()
