@@ -431,7 +431,8 @@ void Gizmo3D::rebuild(int id, ShapeEntry& entry)
                                  node.shape->color);
         }
         if (mesh->triangleCount() > 0 && mesh->isValid())
-            entry.tree = std::make_shared<const MeshBVH>(std::move(mesh));
+            // Remade at every move of a drag, picked far less often.
+            entry.tree = std::make_shared<const MeshBVH>(std::move(mesh), MeshBVH::Build::AtFirstPick);
     }
     publish(id, entry);
 }
