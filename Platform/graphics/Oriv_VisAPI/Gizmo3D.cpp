@@ -424,6 +424,7 @@ void Gizmo3D::rebuild(int id, ShapeEntry& entry)
         for (const SceneGraph::Node& node : entry.graph->nodes()) {
             const Mat4d m = placed * Mat4d(node.matrix);
             world.clear();
+            world.reserve(node.shape->positions.size());
             for (const Vec3f& p : node.shape->positions)
                 world.push_back(localToWorld(m.transformPoint(Vec3d(p))));
             if (!world.empty() && node.shape->triangleCount() > 0)
