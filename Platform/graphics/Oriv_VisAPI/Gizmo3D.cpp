@@ -424,6 +424,7 @@ void Gizmo3D::rebuild(int id, ShapeEntry& entry)
         for (const SceneGraph::Node& node : entry.graph->nodes()) {
             const Mat4d m = placed * Mat4d(node.matrix);
             world.clear();
+            world.reserve(node.shape->positions.size());
             for (const Vec3f& p : node.shape->positions)
                 world.push_back(localToWorld(m.transformPoint(Vec3d(p))));
             if (!world.empty() && node.shape->triangleCount() > 0)
@@ -431,7 +432,8 @@ void Gizmo3D::rebuild(int id, ShapeEntry& entry)
                                  node.shape->color);
         }
         if (mesh->triangleCount() > 0 && mesh->isValid())
-            entry.tree = std::make_shared<const MeshBVH>(std::move(mesh));
+            // Remade at every move of a drag, picked far less often.
+            entry.tree = std::make_shared<const MeshBVH>(std::move(mesh), MeshBVH::Build::AtFirstPick);
     }
     publish(id, entry);
 }
@@ -445,6 +447,7 @@ void Gizmo3D::publish(int id, const ShapeEntry& entry) const
         layer->setShape(m_selectionID, id, entry.tree, m_inSceneDepth);
         layer->setColor(m_selectionID, id, entry.selected ? m_selectionColor : Color());
         m_inLayer = true;
+        ++m_publishedMeshes;
     } else {
         layer->removeShape(m_selectionID, id);
     }

@@ -23,6 +23,7 @@
 #include <Oriv_Platform/ObjectInfo.h>
 #include <Oriv_Visualization/ViewPoint.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -150,6 +151,9 @@ public:
 
     // The gizmo's own id among the gizmos of the process (from 1).
     int64_t SelectionID() const { return m_selectionID; }
+    // How many meshes it has handed to the gizmo layer so far (a shape
+    // made or placed again counts each time): the work a change costs.
+    uint64_t publishedMeshes() const { return m_publishedMeshes; }
     // The nearest visible shape under the screen point; filter -1 on a
     // press, 2 on hover (which also sets IsMouseOver). False: none.
     virtual bool hitTest(const Vec2f& screen, int filter, ObjectInfo& object);
@@ -205,6 +209,7 @@ private:
     bool m_shown = true;
     bool m_inSceneDepth = false;
     mutable bool m_inLayer = false; // some shape was published since the last removal
+    mutable uint64_t m_publishedMeshes = 0;
     bool m_selected = false;
     bool m_mouseOver = false;
     bool m_autoHighlight = true;

@@ -58,13 +58,21 @@ double meshBvhTriangle(const Vec3d& o, const Vec3d& d, const Vec3d& a, const Vec
 
 } // namespace
 
-MeshBVH::MeshBVH(std::shared_ptr<const SceneMesh> mesh) : m_mesh(std::move(mesh))
+MeshBVH::MeshBVH(std::shared_ptr<const SceneMesh> mesh, Build when) : m_mesh(std::move(mesh))
 {
     if (!m_mesh || !m_mesh->isValid()) {
         m_mesh = std::make_shared<const SceneMesh>();
         return;
     }
     m_bounds = m_mesh->bounds();
+    if (when == Build::AtFirstPick && m_mesh->triangleCount() > 0)
+        m_deferred = std::make_unique<std::once_flag>();
+    else
+        buildTree();
+}
+
+void MeshBVH::buildTree()
+{
     const uint32_t n = static_cast<uint32_t>(m_mesh->triangleCount());
     if (n == 0)
         return;
@@ -144,12 +152,23 @@ bool MeshBVH::closer(double a, uint64_t drawOrderA, double b, uint64_t drawOrder
 
 bool MeshBVH::intersect(const Ray& ray, double maxDistance, MeshHit& hit) const
 {
-    if (m_nodes.empty() || !ray.isValid() || !(maxDistance >= 0.0))
+    if (!ray.isValid() || !(maxDistance >= 0.0))
         return false;
     // Work relative to the mesh origin, where the positions are small.
     const Vec3d o = ray.origin - m_mesh->origin;
     const Vec3d& d = ray.direction;
     const Vec3d inv(d.x != 0.0 ? 1.0 / d.x : 0.0, d.y != 0.0 ? 1.0 / d.y : 0.0, d.z != 0.0 ? 1.0 / d.z : 0.0);
+    if (m_deferred) {
+        // The root's box is the mesh's bounds, widened by float rounding.
+        const Vec3f lo(m_bounds.min - m_mesh->origin), hi(m_bounds.max - m_mesh->origin);
+        const Vec3f pad = (hi - lo) * 1e-6f + Vec3f(1e-6f, 1e-6f, 1e-6f);
+        double tEnter = 0.0;
+        if (!meshBvhSlab(o, inv, d, lo - pad, hi + pad, maxDistance, tEnter))
+            return false;
+        std::call_once(*m_deferred, [this] { const_cast<MeshBVH*>(this)->buildTree(); });
+    }
+    if (m_nodes.empty())
+        return false;
 
     bool found = false;
     double best = maxDistance;

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace kvon {
@@ -30,7 +31,12 @@ public:
     // equal; the later triangle then wins.
     static constexpr double TieTolerance = 1e-9;
 
-    explicit MeshBVH(std::shared_ptr<const SceneMesh> mesh);
+    // When the tree is built: at once, or at the first ray that meets the
+    // mesh's bounds (for meshes made again far more often than picked, as
+    // a gizmo's while it is dragged).
+    enum class Build { Now, AtFirstPick };
+
+    explicit MeshBVH(std::shared_ptr<const SceneMesh> mesh, Build when = Build::Now);
 
     const SceneMesh& mesh() const { return *m_mesh; }
     const std::shared_ptr<const SceneMesh>& sharedMesh() const { return m_mesh; }
@@ -52,10 +58,13 @@ private:
         uint32_t count = 0; // leaf: triangle count; inner: 0 (left child follows)
     };
 
+    void buildTree();
     uint32_t build(uint32_t begin, uint32_t end, std::vector<Vec3f>& centroids);
 
     std::shared_ptr<const SceneMesh> m_mesh;
     BBox3d m_bounds;
+    // Set while the tree waits for the first ray through the bounds.
+    std::unique_ptr<std::once_flag> m_deferred;
     std::vector<Node> m_nodes;
     std::vector<uint32_t> m_order; // triangles, grouped by leaf
 };

@@ -144,7 +144,7 @@ using tilemeshgen::MeshGround;
 namespace {
 
 constexpr ClassType kMeshGroundAreaType = ClassType_PlatformTerrainOverlay;
-// A line whose points lie within this of the ground lies on it.
+// A line or area whose points lie within this of the ground lies on it.
 constexpr double kMeshOnGround = 1.0;
 
 // Grid coordinates closer than this are one.
@@ -469,9 +469,10 @@ public:
     }
 
 private:
-    // Whether a point of a line lies on the ground, and how high above it:
-    // a 2-D line is draped; a 3-D one lies on it within kMeshOnGround of the
-    // terrain (of the ground drawn where no terrain reaches).
+    // Whether a point of a line or area lies on the ground, and how high
+    // above it: a 2-D one is draped; a 3-D one lies on it within
+    // kMeshOnGround of the terrain (of the ground drawn where no terrain
+    // reaches).
     bool lineAboveGround(const GeometryBuffer& g, const Vec3d& p, double& above) const
     {
         above = TileMeshGenerator::DrapeOffset;
@@ -503,11 +504,18 @@ private:
             addPrism(object, polygon, color, top, corners);
             return;
         }
-        bool ownZ = false;
+        // A 3-D area whose corners all lie on the ground (as a vertex drag
+        // leaves a 2-D one) is draped like such a line: flat between its
+        // corners, it would sink under the ground wherever that rises.
+        bool ownZ = false, onGround = true;
         if (polygon.Is3D())
-            for (size_t i = 0; i < polygon.point_count() && !ownZ; ++i)
-                ownZ = polygon.GetPoint(i).z != 0.0;
-        if (!ownZ)
+            for (size_t i = 0; i < polygon.point_count(); ++i) {
+                const Vec3d p = polygon.GetPoint(i);
+                double above = 0.0;
+                ownZ = ownZ || p.z != 0.0;
+                onGround = onGround && lineAboveGround(polygon, p, above);
+            }
+        if (!ownZ || onGround)
             corners = draped(corners);
         std::vector<uint32_t> indices(corners.size());
         for (size_t i = 0; i < indices.size(); ++i)

@@ -16,7 +16,8 @@
 //   elevation, or Height above the ground) where they have one, closed
 //   (roof, walls, floor) and wound outwards whatever their rings' order,
 //   so the renderer culls their back faces; else at their own z when they
-//   are 3-D, else draped on the ground.
+//   are 3-D with a corner off the ground (over 1 m from it), else draped on
+//   the ground.
 // - lines: ribbons of their width (a Width column, else by class type) at
 //   their own z, or draped when they are 2-D.
 // - points: small octahedron markers.

@@ -66,6 +66,24 @@ std::map<ObjectInfo, TileMeshDrawn> tileMeshCollect(Database* db, const TileMesh
     return drawn;
 }
 
+// The triangles of the ground (from the elevation grid class `grid`) and of
+// one feature over all tiles.
+void tileMeshGroundAndFeature(Database* db, ClassID grid, const ObjectInfo& feature,
+                              std::vector<std::array<Vec3d, 3>>& ground, std::vector<std::array<Vec3d, 3>>& drawn)
+{
+    TileMeshGenerator generator(db);
+    TileMeshModel::forEachMesh(db, generator, [&](const TileSetInfo&, const TileCoords&, const SceneMesh& mesh) {
+        for (size_t t = 0; t < mesh.triangleCount(); ++t) {
+            const std::array<Vec3d, 3> tri = {mesh.position(mesh.indices[3 * t]), mesh.position(mesh.indices[3 * t + 1]),
+                                              mesh.position(mesh.indices[3 * t + 2])};
+            if (mesh.triangleObject(t).classID() == grid)
+                ground.push_back(tri);
+            else if (mesh.triangleObject(t) == feature)
+                drawn.push_back(tri);
+        }
+    });
+}
+
 // Plan distance of p from the segment a-b.
 // The height of the drawn ground triangle under a plan point.
 bool tileMeshGroundAt(const std::vector<std::array<Vec3d, 3>>& ground, double x, double y, double& z)
@@ -427,18 +445,8 @@ TEST(TileMeshGenerator, FlatAreasLieOnTheDrawnGroundAtEveryCornerAndBetween)
     const int64_t area = m.add(areas, shape);
     ASSERT_TRUE(m.db->CommitChanges("Areas", 0));
 
-    TileMeshGenerator generator(m.db.get());
     std::vector<std::array<Vec3d, 3>> ground, drawn;
-    TileMeshModel::forEachMesh(m.db.get(), generator, [&](const TileSetInfo&, const TileCoords&, const SceneMesh& mesh) {
-        for (size_t t = 0; t < mesh.triangleCount(); ++t) {
-            const std::array<Vec3d, 3> tri = {mesh.position(mesh.indices[3 * t]), mesh.position(mesh.indices[3 * t + 1]),
-                                              mesh.position(mesh.indices[3 * t + 2])};
-            if (mesh.triangleObject(t).classID() == grid)
-                ground.push_back(tri);
-            else if (mesh.triangleObject(t) == ObjectInfo(areas, area))
-                drawn.push_back(tri);
-        }
-    });
+    tileMeshGroundAndFeature(m.db.get(), grid, ObjectInfo(areas, area), ground, drawn);
     ASSERT_FALSE(ground.empty());
     ASSERT_FALSE(drawn.empty());
     const auto groundAt = [&](double x, double y, double& z) { return tileMeshGroundAt(ground, x, y, z); };
@@ -463,6 +471,52 @@ TEST(TileMeshGenerator, FlatAreasLieOnTheDrawnGroundAtEveryCornerAndBetween)
     EXPECT_GT(checked, 100);
     // The pieces cover the concave outline (3459.5 m2), facing up.
     EXPECT_NEAR(area2 / 2.0, 3459.5, 0.5);
+}
+
+TEST(TileMeshGenerator, AnEditedAreaWithItsCornersOnTheGroundCoversItsWholeFootprintOverTheGround)
+{
+    // A vertex drag gives a 2-D building a 3-D outline, each corner at the
+    // terrain's height there, one corner moved off the square. Between its
+    // corners the hills rise over a flat triangle: every point of the
+    // footprint must still show the area, over the ground drawn there.
+    oriv::test::app();
+    TileMeshModel m;
+    ASSERT_TRUE(m.db) << m.error.toStdString();
+    const auto terrain = [](double x, double y) { return 20.0 + 6.0 * std::sin(x / 9.0) * std::cos(y / 7.0) + 0.05 * x; };
+    const ClassID grid = m.addElevationGrid(terrain);
+    const ClassID buildings = m.addClass(L"Buildings", ClassType_Building);
+    ASSERT_GE(buildings, 0);
+    GeometryBuffer shape(8, GeometryBuffer::Dim_XYZ, false);
+    shape.SetGeometryType(GeometryBuffer::GT_Polygon);
+    const double corners[][2] = {{34, 20}, {80, 20}, {80, 70}, {20, 70}};
+    for (size_t i = 0; i < std::size(corners); ++i)
+        shape.AddPoint(i == 0, TileMeshModel::X0 + corners[i][0], TileMeshModel::Y0 + corners[i][1],
+                       terrain(corners[i][0], corners[i][1]));
+    shape.Close();
+    const int64_t building = m.add(buildings, shape);
+    ASSERT_TRUE(m.db->CommitChanges("Buildings", 0));
+
+    std::vector<std::array<Vec3d, 3>> ground, drawn;
+    tileMeshGroundAndFeature(m.db.get(), grid, ObjectInfo(buildings, building), ground, drawn);
+    ASSERT_FALSE(ground.empty());
+    ASSERT_FALSE(drawn.empty());
+    int checked = 0, hidden = 0, uncovered = 0;
+    // Off the slanted edge's points, which either side may claim.
+    for (double x = 20.25; x < 80.0; x += 1.0)
+        for (double y = 20.5; y < 70.0; y += 1.0) {
+            const double wx = TileMeshModel::X0 + x, wy = TileMeshModel::Y0 + y;
+            double below = 0.0, z = 0.0;
+            if (!tileMeshInside(shape, wx, wy) || !tileMeshGroundAt(ground, wx, wy, below))
+                continue;
+            ++checked;
+            if (!tileMeshGroundAt(drawn, wx, wy, z))
+                ++uncovered;
+            else if (z < below)
+                ++hidden;
+        }
+    EXPECT_GT(checked, 2000);
+    EXPECT_EQ(uncovered, 0) << "footprint points with no triangle over them";
+    EXPECT_EQ(hidden, 0) << "footprint points where the area lies under the ground";
 }
 
 TEST(TileMeshGenerator, RoadsLieOnTheDrawnGroundAcrossTheirWidthAndBetweenTheirPoints)

@@ -87,6 +87,8 @@ TEST(MeshBVH, AgreesWithTestingEveryTriangle)
     }
     auto shared = std::make_shared<const SceneMesh>(mesh);
     MeshBVH tree(shared);
+    // Built at the first ray through its bounds: the same answers.
+    MeshBVH deferred(shared, MeshBVH::Build::AtFirstPick);
 
     // One tree per triangle: the brute-force answer.
     std::vector<MeshBVH> singles;
@@ -108,12 +110,14 @@ TEST(MeshBVH, AgreesWithTestingEveryTriangle)
             if (single.intersect(ray, 1e9, h))
                 best = std::min(best, h.distance);
         }
-        MeshHit hit;
+        MeshHit hit, late;
         const bool found = tree.intersect(ray, 1e9, hit);
         ASSERT_EQ(found, std::isfinite(best)) << "ray " << r;
+        ASSERT_EQ(deferred.intersect(ray, 1e9, late), found) << "ray " << r;
         if (found) {
             ++hits;
             EXPECT_NEAR(hit.distance, best, 1e-6) << "ray " << r;
+            EXPECT_EQ(late.triangle, hit.triangle) << "ray " << r;
         }
     }
     EXPECT_GT(hits, 50) << "the rays must actually test something";

@@ -6,7 +6,8 @@
 // edit tool through its command and drags the handle of the first corner 40
 // pixels to the right with mouse events. Then the model file holds the
 // corner under the release pixel (to within two pixels' ground size), the
-// next frames show the handles again and Undo reads "Undo: Edit feature".
+// next frames show the handles again and the building's fill over the whole
+// edited outline, and Undo reads "Undo: Edit feature".
 // Then it drags a rotation grip of the selection's box 157 pixels to the
 // right: the outline in the file turns about 90 degrees with its edges kept,
 // the next frames show the handles at the turned corner and Undo reads
@@ -17,25 +18,15 @@
 // screenshots edited.png and turned.png. Without the variables it does
 // nothing.
 
-#include "E2eFlow.h"
-#include "E2eView.h"
+#include "E2eEditing.h"
 
 #include <Framework/KvonApplication.h>
-#include <Framework/KvonDocument.h>
-#include <Framework/SelectionSet.h>
 #include <Framework/Tools/DrawTools/BBoxGizmo.h>
-#include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/DrawTools/FeatureEditGizmo.h>
 #include <Framework/Tools/DrawTools/RotationGrip.h>
-#include <Framework/Tools/ToolManager.h>
-#include <Studio/CanvasUI/DrawToolManager.h>
 #include <Studio/StudioMainWindow.h>
 #include <Studio/StudioView.h>
-#include <UIPlatform/API/Command.h>
 
-#include <Oriv_CoreAPI/UndoType.h>
-#include <Oriv_Data/Database.h>
-#include <Oriv_Generator/MarkupFeaturizer.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Visualization/BrivoCamera.h>
 
@@ -65,6 +56,7 @@ struct EditState {
     int framesAfterEdit = 0;
     std::vector<Vec3d> edited; // the outline after the corner's drag
     Vec3d turnedCorner; // the first corner after the turn
+    QString fill; // what the last look at the edited fill saw
 };
 
 EditState& editState()
@@ -84,29 +76,9 @@ bool editFail(const QString& message)
     return false;
 }
 
-// The building's outline as the model file holds it, read on a connection
-// of our own; false when it cannot be read or the building is gone.
 bool editFileOutline(std::vector<Vec3d>& outline)
 {
-    sqlite3* db = nullptr;
-    outline.clear();
-    if (sqlite3_open_v2(QFile::encodeName(editFlow().model).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
-        == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 2000);
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT \"Geometry\" FROM \"Building\" WHERE \"ID\" = ?", -1, &stmt, nullptr)
-            == SQLITE_OK) {
-            sqlite3_bind_int64(stmt, 1, editState().building);
-            kvon::GeometryBuffer geometry;
-            if (sqlite3_step(stmt) == SQLITE_ROW
-                && geometry.LoadFromDaz(sqlite3_column_blob(stmt, 0), size_t(sqlite3_column_bytes(stmt, 0))))
-                for (size_t i = 0; i < geometry.point_count(); ++i)
-                    outline.push_back(geometry.GetPoint(i));
-        }
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return !outline.empty();
+    return oriv::e2e::fileOutline(editFlow().model, QStringLiteral("Building"), editState().building, outline);
 }
 
 bool editFileCorner(Vec3d& corner)
@@ -125,65 +97,29 @@ QPoint editPixelOf(const Vec3d& world)
     return QPoint(int(std::lround(screen.x)), int(std::lround(screen.y)));
 }
 
-// A square of 30 m around the ground at the middle of the view, made as the
-// draw tool makes a building, and selected.
+// A square of about 30 m around the ground at the middle of the view, made
+// as the draw tool makes a building, and selected.
 bool editMakeBuilding()
 {
     EditState& s = editState();
-    kvon::KvonView* view = editView();
-    kvon::Database* db = view->Db();
-    Vec3d middle;
-    if (!oriv::e2e::pick(QPoint(view->width() / 2, view->height() / 2), middle))
-        return editFail(QStringLiteral("no ground in the middle of the view"));
-    kvon::GeometryBuffer square(8, kvon::GeometryBuffer::Dim_XYZ, false);
-    const double corners[4][2] = {{-15, -15}, {15, -15}, {15, 15}, {-15, 15}};
-    for (const auto& c : corners)
-        square.AddPoint(square.point_count() == 0, middle.x + c[0], middle.y + c[1], middle.z);
-    square.SetGeometryType(kvon::GeometryBuffer::GT_Polygon);
-    square.Close();
-    kvon::MarkupFeaturizer featurizer(db, nullptr, std::wstring());
-    std::vector<kvon::MarkupFeaturizer::SavedMarkup> saved;
-    std::vector<int64_t> made;
-    const kvon::ClassID buildings = db->GetClassID(L"Building");
-    if (!featurizer.GenerateAndSaveMarkup(square, std::wstring(), buildings, saved)
-        || !featurizer.FeaturizeMarkup(saved.front().first, square.geom_type(), std::wstring(), kvon::Dom(), made)
-        || made.empty())
-        return editFail(QStringLiteral("the building could not be made"));
-    kvon::KvonDocument* doc = view->Document();
-    doc->UndoCheckpoint(QStringLiteral("New feature"), kvon::UndoType_Default);
-    doc->SignalFeaturesChanged(buildings);
-    s.building = made.front();
+    kvon::GeometryBuffer square;
+    QString error;
+    if (!oriv::e2e::makeSelectedArea(L"Building", {{-15, -15}, {15, -15}, {15, 15}, {-15, 15}}, s.building, square, error))
+        return editFail(error);
     s.corner = square.GetPoint(0);
-    doc->GetSelectionSet()->combineFeature(kvon::SelectionSet::Replace, buildings, s.building);
     editFlow().note(QStringLiteral("corner before %1 %2").arg(s.corner.x, 0, 'f', 3).arg(s.corner.y, 0, 'f', 3));
     return true;
 }
 
 kvon::EditTool* editCurrentTool()
 {
-    kvon::ToolManager* tools = editView() ? editView()->GetToolManager() : nullptr;
-    return tools ? qobject_cast<kvon::EditTool*>(tools->CurrentTool()) : nullptr;
+    return oriv::e2e::currentEditTool();
 }
 
-// The edit entry of the canvas toolbar, through its registered command.
 bool editStartTool()
 {
-    auto* view = dynamic_cast<StudioView*>(editView());
-    kvon::DrawToolManager* manager = view ? view->DrawToolMan() : nullptr;
-    if (!manager)
-        return editFail(QStringLiteral("the view has no draw tools"));
-    if (editCurrentTool())
-        return true;
-    view->activateWindow();
-    view->setFocus(Qt::OtherFocusReason);
-    for (const kvon::DrawToolManager::ToolEntry& entry : manager->entries())
-        if (entry.command && entry.command->getName() == "Tools.Edit") {
-            if (!entry.command->isEnabled())
-                return false;
-            entry.command->trigger();
-            return editCurrentTool() != nullptr || editFail(QStringLiteral("Tools.Edit did not start the edit tool"));
-        }
-    return editFail(QStringLiteral("no edit tool entry"));
+    QString error;
+    return oriv::e2e::startEditTool(error) || (!error.isEmpty() && editFail(error));
 }
 
 bool editHandlesShown()
@@ -227,6 +163,32 @@ bool editCornerMoved()
     return true;
 }
 
+// The shot shows the building's fill (the selection's colour over it, no
+// green of the ground) all over its edited outline, away from its edges;
+// notes what it saw in EditState::fill.
+bool editFrameShowsFill(const QImage& shot)
+{
+    std::vector<Vec3d> outline;
+    if (!editFileOutline(outline) || outline.size() < 4)
+        return editFail(QStringLiteral("no outline to look at"));
+    int looked = 0, bare = 0;
+    for (int i = 1; i < 10; ++i)
+        for (int j = 1; j < 10; ++j) {
+            const double u = i / 10.0, v = j / 10.0;
+            const Vec3d p = (outline[0] * (1 - u) + outline[1] * u) * (1 - v) + (outline[3] * (1 - u) + outline[2] * u) * v;
+            const QPoint at = editPixelOf(p);
+            if (!shot.rect().contains(at))
+                continue;
+            ++looked;
+            const QColor c = shot.pixelColor(at);
+            bare += c.green() > c.blue() + 20;
+        }
+    // A frame drawn before the building's tiles are made again may still
+    // show the old outline: the next looks decide.
+    editState().fill = QStringLiteral("fill missing at %1 of %2 points").arg(bare).arg(looked);
+    return looked >= 60 && bare <= 2;
+}
+
 // A frame drawn after the edit shows the handle's colour at `corner`; the
 // frame is saved as `name` on every look, so that a failure leaves the last
 // frame to see.
@@ -250,7 +212,7 @@ bool editFrameShowsHandles(const Vec3d& corner, const QString& name)
             magenta += c.red() > 110 && c.blue() > 110 && c.green() < 80;
         }
     shot.save(QDir(editFlow().out).filePath(name));
-    return magenta >= 4;
+    return magenta >= 4 && (name != QLatin1String("edited.png") || editFrameShowsFill(shot));
 }
 
 const kvon::BBoxGizmo* editBox()
@@ -344,8 +306,7 @@ bool editOutlineIs(const std::vector<Vec3d>& wanted)
 
 QString editUndoText()
 {
-    QAction* undo = oriv::e2e::action("action_Undo");
-    return undo ? undo->text() : QStringLiteral("(no Undo action)");
+    return oriv::e2e::undoText();
 }
 
 bool editCornerRestored()
@@ -426,11 +387,12 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
         kvon::Tool* current = view && view->GetToolManager() ? view->GetToolManager()->CurrentTool() : nullptr;
         Vec3d corner;
         const bool read = editFileCorner(corner);
-        return QStringLiteral("corner in the file %1 %2, undo '%3', tool %4")
+        return QStringLiteral("corner in the file %1 %2, undo '%3', tool %4, %5")
             .arg(read ? corner.x : 0.0, 0, 'f', 3)
             .arg(read ? corner.y : 0.0, 0, 'f', 3)
             .arg(editUndoText())
-            .arg(current ? QString::fromLatin1(current->metaObject()->className()) : QStringLiteral("none"));
+            .arg(current ? QString::fromLatin1(current->metaObject()->className()) : QStringLiteral("none"))
+            .arg(editState().fill);
     };
     const QString model = flow.model;
     StudioMainWindow::SetOpenFileQuestion(

@@ -799,10 +799,15 @@ TEST_F(EditToolTest, ADocumentClosedDuringACommitWaitsForIt)
 // for one feature of 10,000 vertices.
 TEST_F(EditToolTest, TheHandlesOfAFeatureAreFewMeshesAndADragMakesOneAgain)
 {
-    // A ring of n vertices and one of 4n: the work counted is what reaches
-    // the gizmo layer (each a picking tree built and published).
+    // A ring of n vertices and one of 4n: the work counted is the meshes
+    // the edit gizmo and its outline hand to the gizmo layer (each with its
+    // picking tree).
     struct Seen {
         size_t handles = 0, meshes = 0, published = 0, idle = 0, drag = 0;
+    };
+    const auto published = [](const kvon::FeatureEditGizmo& gizmo) {
+        const kvon::PolylineGizmo* outline = gizmo.polylineGizmo();
+        return gizmo.publishedMeshes() + (outline ? outline->publishedMeshes() : 0);
     };
     const auto measure = [&](int n) {
         Seen seen;
@@ -812,11 +817,7 @@ TEST_F(EditToolTest, TheHandlesOfAFeatureAreFewMeshesAndADragMakesOneAgain)
             ring.emplace_back(50.0 * std::cos(a), 50.0 * std::sin(a));
         }
         const int64_t building = drawFeature(L"Building", ring, true);
-        // The new building's tiles are made first, so that only the
-        // selection's own work is counted.
         settle();
-        const auto layer = gc->gizmoLayer();
-        const uint64_t before = layer->revision();
         select(L"Building", {building});
         kvon::FeatureEditGizmo* gizmo = editGizmo();
         EXPECT_NE(gizmo, nullptr);
@@ -824,18 +825,18 @@ TEST_F(EditToolTest, TheHandlesOfAFeatureAreFewMeshesAndADragMakesOneAgain)
             return seen;
         seen.handles = gizmo->vertexHandles().size();
         seen.meshes = gizmo->handleMeshCount();
-        seen.published = size_t(layer->revision() - before);
         // The first frame may draw the outline again over the new handles;
         // from then on a frame without changes makes nothing.
         tool->animate(0.0);
-        uint64_t mark = layer->revision();
+        seen.published = size_t(published(*gizmo));
+        uint64_t mark = published(*gizmo);
         tool->animate(0.0);
-        seen.idle = size_t(layer->revision() - mark);
+        seen.idle = size_t(published(*gizmo) - mark);
         mouse(QEvent::MouseButtonPress, pixel(50, 0));
         mouse(QEvent::MouseMove, pixel(50, 0) + QPointF(6, 0));
-        mark = layer->revision();
+        mark = published(*gizmo);
         mouse(QEvent::MouseMove, pixel(50, 0) + QPointF(12, 0));
-        seen.drag = size_t(layer->revision() - mark);
+        seen.drag = size_t(published(*gizmo) - mark);
         EXPECT_NE(gizmo->activeHandle(), nullptr) << "a handle is dragged";
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         tool->OnKeyDown(&escape);
@@ -847,6 +848,7 @@ TEST_F(EditToolTest, TheHandlesOfAFeatureAreFewMeshesAndADragMakesOneAgain)
     EXPECT_EQ(small.handles, 600u);
     EXPECT_EQ(large.handles, 2400u);
     EXPECT_LE(large.meshes, 10u) << "a mesh for many handles, not one each";
+    EXPECT_GT(small.published, 0u);
     EXPECT_LE(large.published, 4 * small.published + 4) << "the rebuild grows with the handles, no faster";
     EXPECT_LT(large.published, large.handles / 20);
     EXPECT_EQ(small.idle, 0u) << "a frame without changes makes nothing again";
