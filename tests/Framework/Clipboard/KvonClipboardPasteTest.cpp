@@ -1,0 +1,374 @@
+// Copy, cut and paste of features through the system clipboard, over real
+// sample models: the document, the rows and geometry that arrive, undo,
+// and the clipboards that are refused.
+
+#include "Framework/Views/ViewTestSupport.h"
+
+#include <Framework/Clipboard/KvonClipboard.h>
+#include <Framework/Clipboard/VexoMimeData.h>
+#include <Framework/SelectionSet.h>
+
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/DiffStat.h>
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Oriv_Platform/Geo/SRSTransform.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+
+using kvon::BBox2d;
+using kvon::ClassFeatureID;
+using kvon::DatabaseTable;
+using kvon::KvonClipboard;
+using kvon::Vec2d;
+
+namespace cliptest {
+
+struct PastedBuilding {
+    std::wstring guid;
+    std::wstring name;
+    double height;
+    BBox2d extent;
+};
+
+std::map<int64_t, PastedBuilding> clipBuildings(const kvon::Database* db)
+{
+    std::map<int64_t, PastedBuilding> out;
+    DatabaseTable table(db, L"Building");
+    table.querySequential();
+    while (table.readNext())
+        out[table.getID()] = {table.getGuid(), table.get(L"Name").AsString(), table.get(L"Height").AsReal(),
+                              table.getExtent()};
+    return out;
+}
+
+QString clipDocumentPath()
+{
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    return mime && mime->urls().size() == 1 ? mime->urls().front().toLocalFile() : QString();
+}
+
+// Accepts every message box that comes up while alive, keeping its text.
+class ClipMessageCatcher {
+public:
+    ClipMessageCatcher()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                box->accept();
+            }
+        });
+        m_timer.start(20);
+    }
+    QStringList texts;
+
+private:
+    QTimer m_timer;
+};
+
+} // namespace cliptest
+
+using namespace cliptest;
+
+class KvonClipboardPasteTest : public viewtest::DocumentViewFixture {
+protected:
+    // The kiosk gets a real outline; the other buildings keep only a box.
+    void prepareDatabase(kvon::Database& db) override
+    {
+        DatabaseTable table(&db, L"Building");
+        ASSERT_TRUE(table.querySequential());
+        while (table.readNext()) {
+            if (table.get(L"Name").AsString() != L"Kiosk")
+                continue;
+            kvon::GeometryBuffer outline(8, kvon::GeometryBuffer::Dim_XY, false);
+            outline.SetGeometryType(kvon::GeometryBuffer::GT_Polygon);
+            outline.MoveTo(500150, 5500060);
+            outline.LineTo(500155, 5500060);
+            outline.LineTo(500155, 5500064);
+            outline.Close();
+            table.setGeometryBuffer(outline);
+            ASSERT_TRUE(table.update());
+        }
+        table.endQuery();
+        ASSERT_TRUE(db.FlushUndoStack());
+    }
+
+    void SetUp() override
+    {
+        DocumentViewFixture::SetUp();
+        clipboard = std::make_unique<KvonClipboard>(nullptr);
+        buildingClass = model->Db()->GetClassID(L"Building");
+        original = clipBuildings(model->Db());
+        ASSERT_EQ(original.size(), 3u);
+    }
+    void TearDown() override
+    {
+        clipboard->clear();
+        clipboard.reset();
+        otherModel.reset();
+        DocumentViewFixture::TearDown();
+    }
+
+    void selectAllBuildings()
+    {
+        std::vector<ClassFeatureID> ids;
+        for (const auto& b : original)
+            ids.emplace_back(buildingClass, b.first);
+        doc->GetSelectionSet()->combineFeatures(kvon::api::SelectionSet::Replace, ids);
+    }
+
+    // A second model: the sample's classes in another coordinate system, or
+    // no classes at all.
+    void openOtherModel(const wchar_t* code, bool withBuildings)
+    {
+        const std::wstring path = (otherDir.path() + "/Other.sqlite").toStdWString();
+        {
+            QString error;
+            std::unique_ptr<kvon::Database> db = kvon::Database::Create(path, code, &error);
+            ASSERT_TRUE(db) << error.toStdString();
+            if (withBuildings) {
+                std::vector<fdo::ColumnDef> columns;
+                const auto def = model->Db()->GetTableDef(buildingClass);
+                for (const fdo::ColumnDef& column : def->Columns())
+                    if (column.Name != L"ID" && column.Name != L"Guid" && column.Name != L"Geometry" &&
+                        column.Name.rfind(L"Min", 0) != 0 && column.Name.rfind(L"Max", 0) != 0)
+                        columns.push_back(column);
+                ASSERT_GE(db->AddClass(L"Building", model->Db()->GetClassType(buildingClass), columns, &error), 0)
+                    << error.toStdString();
+            }
+        }
+        otherModel = std::make_shared<kvon::KvonModel>();
+        ASSERT_TRUE(otherModel->open(path, L"", L"", otherJournal, L""));
+    }
+
+    std::unique_ptr<KvonClipboard> clipboard;
+    kvon::ClassID buildingClass = -1;
+    std::map<int64_t, PastedBuilding> original;
+    QTemporaryDir otherDir;
+    kvon::DatabaseUpgradeJournal otherJournal;
+    std::shared_ptr<kvon::KvonModel> otherModel;
+};
+
+TEST_F(KvonClipboardPasteTest, CopyWritesAPrivateDocumentReferencedByItsOneUrl)
+{
+    selectAllBuildings();
+    clipboard->onCopySelection();
+    ASSERT_TRUE(clipboard->containsUsableData());
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(mime);
+    EXPECT_EQ(mime->formats(), QStringList{QStringLiteral("text/uri-list")});
+    const QString path = clipDocumentPath();
+    EXPECT_TRUE(path.endsWith(".cb.json"));
+    EXPECT_EQ(QFileInfo(path).absolutePath(), kvon::VexoMimeData::documentFolder());
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFileInfo(kvon::VexoMimeData::documentFolder()).permissions() & others, 0);
+    EXPECT_EQ(QFileInfo(path).permissions() & others, 0);
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    const int city = text.indexOf("\"city_name\": \"City\""), session = text.indexOf("\"session_id\""),
+              srs = text.indexOf("\"srs_code\": \"EPSG:32633\""), schema = text.indexOf("\"schema\""),
+              features = text.indexOf("\"features\"");
+    EXPECT_TRUE(city > 0 && city < session && session < srs && srs < schema && schema < features) << text.constData();
+    EXPECT_TRUE(text.contains("\"class_name\": \"Building\""));
+
+    // A new copy replaces the document; an empty selection empties the clipboard.
+    clipboard->onCopySelection();
+    EXPECT_FALSE(QFile::exists(path));
+    doc->GetSelectionSet()->clear(-1);
+    clipboard->onCopySelection();
+    EXPECT_FALSE(clipboard->containsUsableData());
+}
+
+TEST_F(KvonClipboardPasteTest, PasteInPlaceAddsCopiesWithNewGuidsAndOneUndoTakesThemBack)
+{
+    selectAllBuildings();
+    clipboard->onCopySelection();
+    clipboard->onPasteInPlace();
+
+    const auto after = clipBuildings(model->Db());
+    ASSERT_EQ(after.size(), 6u);
+    std::vector<ClassFeatureID> selected;
+    doc->GetSelectionSet()->queryClassFeatureIDs(-1, selected);
+    ASSERT_EQ(selected.size(), 3u);
+    for (const ClassFeatureID& id : selected) {
+        ASSERT_EQ(id.classID, buildingClass);
+        ASSERT_FALSE(original.count(id.featureID)) << "the new features are selected";
+        const PastedBuilding& pasted = after.at(id.featureID);
+        const auto source = std::find_if(original.begin(), original.end(),
+                                         [&](const auto& b) { return b.second.name == pasted.name; });
+        ASSERT_NE(source, original.end());
+        EXPECT_NE(pasted.guid, source->second.guid);
+        EXPECT_DOUBLE_EQ(pasted.height, source->second.height);
+        EXPECT_NEAR(pasted.extent.min.x, source->second.extent.min.x, 1e-4);
+        EXPECT_NEAR(pasted.extent.max.y, source->second.extent.max.y, 1e-4);
+    }
+    ASSERT_FALSE(doc->checkpoints.empty());
+    EXPECT_EQ(doc->checkpoints.back().text, QStringLiteral("Paste features"));
+
+    doc->UndoSomething();
+    EXPECT_EQ(clipBuildings(model->Db()).size(), 3u);
+}
+
+TEST_F(KvonClipboardPasteTest, PasteOnAPositionMovesTheCopiesThere)
+{
+    selectAllBuildings();
+    clipboard->onCopySelection();
+    ASSERT_TRUE(clipboard->containsUsableData());
+    Vec2d centre;
+    const QString code = QStringLiteral("EPSG:32633");
+    clipboard->getClipboardFeaturesPosition(centre, &code);
+    clipboard->onPlaceOnPosition(Vec2d(centre.x + 100.0, centre.y - 50.0), code, true);
+
+    const auto after = clipBuildings(model->Db());
+    ASSERT_EQ(after.size(), 6u);
+    for (const auto& b : original) {
+        const auto moved = std::find_if(after.begin(), after.end(), [&](const auto& a) {
+            return a.second.name == b.second.name && a.first != b.first;
+        });
+        ASSERT_NE(moved, after.end());
+        EXPECT_NEAR(moved->second.extent.min.x, b.second.extent.min.x + 100.0, 0.05);
+        EXPECT_NEAR(moved->second.extent.min.y, b.second.extent.min.y - 50.0, 0.05);
+        EXPECT_NEAR(moved->second.extent.max.x, b.second.extent.max.x + 100.0, 0.05);
+    }
+    // The kiosk's outline moved with it, point by point.
+    DatabaseTable table(model->Db(), buildingClass);
+    kvon::GeometryBuffer outline;
+    for (const auto& a : after) {
+        if (a.second.name == L"Kiosk" && !original.count(a.first) && table.queryID(a.first)) {
+            ASSERT_TRUE(table.getGeometryBuffer(outline));
+        }
+    }
+    ASSERT_GE(outline.point_count(), 3u);
+    EXPECT_NEAR(outline.GetPoint(1).x, 500255.0, 0.05);
+    EXPECT_NEAR(outline.GetPoint(1).y, 5500010.0, 0.05);
+}
+
+TEST_F(KvonClipboardPasteTest, CutRemovesTheSelectionInOneStepAndKeepsItOnTheClipboard)
+{
+    const int64_t first = original.begin()->first;
+    doc->GetSelectionSet()->combineFeature(kvon::api::SelectionSet::Replace, buildingClass, first);
+    clipboard->onCutSelection(true);
+    const auto after = clipBuildings(model->Db());
+    EXPECT_EQ(after.size(), 2u);
+    EXPECT_FALSE(after.count(first));
+    ASSERT_FALSE(doc->checkpoints.empty());
+    EXPECT_EQ(doc->checkpoints.back().text, QStringLiteral("Cut selected features"));
+    EXPECT_TRUE(clipboard->containsUsableData());
+
+    clipboard->onPasteInPlace();
+    EXPECT_EQ(clipBuildings(model->Db()).size(), 3u);
+}
+
+TEST_F(KvonClipboardPasteTest, PasteIntoAModelInAnotherCoordinateSystemLandsAtTheSamePlace)
+{
+    selectAllBuildings();
+    clipboard->onCopySelection();
+    ASSERT_NO_FATAL_FAILURE(openOtherModel(L"EPSG:32634", true));
+    ASSERT_TRUE(clipboard->containsUsableData());
+
+    Vec2d centre;
+    clipboard->getClipboardFeaturesPosition(centre);
+    std::map<short, std::vector<BBox2d>> regions;
+    std::vector<ClassFeatureID> inserted;
+    clipboard->pasteOnPosition(otherModel.get(), centre, QStringLiteral("EPSG:32633"), regions, inserted);
+    ASSERT_EQ(inserted.size(), 3u);
+    EXPECT_EQ(regions.size(), 1u);
+
+    const auto pasted = clipBuildings(otherModel->Db());
+    ASSERT_EQ(pasted.size(), 3u);
+    const auto toSource = kvon::SRSTransform::Create(kvon::SRSCoordSys::Create(L"EPSG:32634"),
+                                                     kvon::SRSCoordSys::Create(L"EPSG:32633"));
+    ASSERT_TRUE(toSource);
+    for (const auto& p : pasted) {
+        const auto source = std::find_if(original.begin(), original.end(),
+                                         [&](const auto& b) { return b.second.name == p.second.name; });
+        ASSERT_NE(source, original.end());
+        EXPECT_NE(p.second.guid, source->second.guid);
+        Vec2d centreBack = p.second.extent.center();
+        ASSERT_TRUE(toSource->Transform(centreBack));
+        // Zone 34 is far from this place: the outline bends, its centre stays.
+        EXPECT_NEAR(centreBack.x, source->second.extent.center().x, 1.0);
+        EXPECT_NEAR(centreBack.y, source->second.extent.center().y, 1.0);
+    }
+
+    // The pasted rows are one step of the target model.
+    ASSERT_TRUE(otherModel->Db()->CommitChanges("Paste features", 0));
+    kvon::DiffStat diff;
+    ASSERT_TRUE(otherModel->Db()->UndoCommit(diff));
+    EXPECT_TRUE(clipBuildings(otherModel->Db()).empty());
+}
+
+TEST_F(KvonClipboardPasteTest, AModelWithoutTheClassIsWarnedAndGetsNothing)
+{
+    selectAllBuildings();
+    clipboard->onCopySelection();
+    ASSERT_NO_FATAL_FAILURE(openOtherModel(L"EPSG:32633", false));
+    ASSERT_TRUE(clipboard->containsUsableData());
+    ClipMessageCatcher messages;
+    Vec2d centre;
+    clipboard->getClipboardFeaturesPosition(centre);
+    std::map<short, std::vector<BBox2d>> regions;
+    std::vector<ClassFeatureID> inserted;
+    clipboard->pasteOnPosition(otherModel.get(), centre, QStringLiteral("EPSG:32633"), regions, inserted);
+    EXPECT_TRUE(inserted.empty());
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Feature class Building doesn't exist on target.")});
+    EXPECT_FALSE(otherModel->Db()->HasPendingChanges());
+}
+
+TEST_F(KvonClipboardPasteTest, ClipboardsThatAreNotOurDocumentsAreRefused)
+{
+    selectAllBuildings();
+    clipboard->onCopySelection();
+    const QString ours = clipDocumentPath();
+    ASSERT_FALSE(ours.isEmpty());
+    QTemporaryDir elsewhere;
+    const QString foreign = elsewhere.path() + "/copied.cb.json";
+    ASSERT_TRUE(QFile::copy(ours, foreign));
+    const QString link = kvon::VexoMimeData::documentFolder() + "/link.cb.json";
+    ASSERT_TRUE(QFile::link(foreign, link));
+    const QString garbage = kvon::VexoMimeData::documentFolder() + "/garbage.cb.json";
+    {
+        QFile file(garbage);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\"city_name\": \"City\", \"features\": [1, 2");
+    }
+
+    const struct {
+        const char* what;
+        std::function<void(QMimeData&)> fill;
+    } cases[] = {
+        {"plain text", [](QMimeData& m) { m.setText("garbage"); }},
+        {"a document outside our folder", [&](QMimeData& m) { m.setUrls({QUrl::fromLocalFile(foreign)}); }},
+        {"a link in our folder", [&](QMimeData& m) { m.setUrls({QUrl::fromLocalFile(link)}); }},
+        {"broken JSON", [&](QMimeData& m) { m.setUrls({QUrl::fromLocalFile(garbage)}); }},
+        {"another suffix", [&](QMimeData& m) { m.setUrls({QUrl::fromLocalFile(ours + ".txt")}); }},
+    };
+    for (const auto& c : cases) {
+        auto* mime = new QMimeData;
+        c.fill(*mime);
+        QGuiApplication::clipboard()->setMimeData(mime);
+        EXPECT_FALSE(clipboard->containsUsableData()) << c.what;
+        clipboard->onPasteInPlace();
+        EXPECT_EQ(clipBuildings(model->Db()).size(), 3u) << c.what;
+    }
+    QFile::remove(link);
+    QFile::remove(garbage);
+}
