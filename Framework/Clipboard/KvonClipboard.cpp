@@ -311,10 +311,17 @@ void KvonClipboard::onPlacingFinished(Tool* tool)
         const Vec2d point = placement->placementPoint();
         onPlaceOnPosition(point, QString::fromStdWString(model->Db()->GetCoordinateSystemCode()), true);
     }
-    onPlacingCanceled();
+    endPlacing();
 }
 
 void KvonClipboard::onPlacingCanceled()
+{
+    endPlacing();
+    // A cancelled duplicate must not name the next paste a duplicate.
+    m_duplicating = false;
+}
+
+void KvonClipboard::endPlacing()
 {
     KvonApplication* app = KvonApplication::Instance();
     KvonView* view = app ? app->ActiveDocumentView() : nullptr;

@@ -90,6 +90,8 @@ private:
     bool validateSchemaClasses(const Database* target, const std::wstring& targetName);
     bool pastingAllowed(const api::CoreModel* target);
     ClipboardPlacementTool* getPlacementTool();
+    // Takes the placement tool off the view and releases the UI.
+    void endPlacing();
 
     void onLoad() override;
     void onUnload() override;

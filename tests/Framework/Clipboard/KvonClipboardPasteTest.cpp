@@ -7,6 +7,8 @@
 #include <Framework/Clipboard/KvonClipboard.h>
 #include <Framework/Clipboard/VexoMimeData.h>
 #include <Framework/SelectionSet.h>
+#include <Framework/Tools/Placement/ClipboardPlacementTool.h>
+#include <UIPlatform/API/service/UILock.h>
 
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
@@ -371,4 +373,35 @@ TEST_F(KvonClipboardPasteTest, ClipboardsThatAreNotOurDocumentsAreRefused)
     }
     QFile::remove(link);
     QFile::remove(garbage);
+}
+
+TEST_F(KvonClipboardPasteTest, PasteAndDuplicatePlaceThroughTheToolUnderALockedUi)
+{
+    using kvon::uiplatform::service::UILock;
+    ClipMessageCatcher messages;
+    selectAllBuildings();
+    clipboard->onCopySelection();
+    kvon::ToolManager* tools = view->GetToolManager();
+
+    // A cancelled placement changes nothing and releases the UI.
+    clipboard->onPaste();
+    auto* tool = qobject_cast<kvon::ClipboardPlacementTool*>(tools->CurrentTool());
+    ASSERT_TRUE(tool);
+    EXPECT_TRUE(UILock::IsActionLocked(UILock::InteractiveOperation));
+    clipboard->onPaste(); // a placement is under way: nothing more
+    Q_EMIT tool->actionCanceled(tool);
+    EXPECT_NE(tools->CurrentTool(), tool);
+    EXPECT_FALSE(UILock::IsActionLocked(UILock::InteractiveOperation));
+    EXPECT_EQ(clipBuildings(model->Db()).size(), 3u);
+
+    // A duplicate is copied and placed in one step and leaves the clipboard empty.
+    clipboard->onDuplicateSelection(false);
+    ASSERT_EQ(tools->CurrentTool(), tool);
+    Q_EMIT tool->actionFinished(tool);
+    EXPECT_EQ(clipBuildings(model->Db()).size(), 6u);
+    ASSERT_FALSE(doc->checkpoints.empty());
+    EXPECT_EQ(doc->checkpoints.back().text, QStringLiteral("Duplicate features"));
+    EXPECT_FALSE(UILock::IsActionLocked(UILock::InteractiveOperation));
+    EXPECT_FALSE(clipboard->containsUsableData());
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(' ').toStdString();
 }
