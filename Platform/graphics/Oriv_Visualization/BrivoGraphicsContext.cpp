@@ -1,5 +1,7 @@
 #include "BrivoGraphicsContext.h"
 
+#include <Oriv_VisAPI/ICanvasOfflineRenderCallback.h>
+
 #include <Oriv_TileCache/ViewSync.h>
 #include <Oriv_Image/IImage.h>
 #include <Oriv_Image/ImageUtil.h>
@@ -1385,6 +1387,69 @@ std::unique_ptr<IImage> BrivoGraphicsContext::screenShot(unsigned width, unsigne
     for (unsigned row = 0; row < height; ++row)
         std::memcpy(out->lineData(row), image.constScanLine(int(row)), size_t(width) * 4);
     return out;
+}
+
+bool BrivoGraphicsContext::startVideoExport()
+{
+    ORIV_ASSERT_MAIN_THREAD();
+    // A first tiny frame tells whether offscreen drawing works here at all.
+    m_videoExport = screenShot(2, 2, nullptr) != nullptr;
+    return m_videoExport;
+}
+
+void BrivoGraphicsContext::stopVideoExport()
+{
+    ORIV_ASSERT_MAIN_THREAD();
+    m_videoExport = false;
+    m_videoCameraPath = nullptr;
+}
+
+void BrivoGraphicsContext::setVideoCameraPath(VideoCameraPath path)
+{
+    ORIV_ASSERT_MAIN_THREAD();
+    m_videoCameraPath = std::move(path);
+}
+
+bool BrivoGraphicsContext::renderNextVideoFrame(double time, IImage& frame, bool)
+{
+    ORIV_ASSERT_MAIN_THREAD();
+    if (!m_videoExport || (frame.format() != IImage::RGBA8 && frame.format() != IImage::BGRA8))
+        return false;
+    BrivoCamera camera;
+    camera.setViewPoint(m_camera->viewPoint());
+    camera.takeFieldOfView(*m_camera);
+    const bool onPath = m_videoCameraPath && m_videoCameraPath(time, camera);
+    const std::unique_ptr<IImage> shot = screenShot(frame.width(), frame.height(), onPath ? &camera : nullptr);
+    if (!shot)
+        return false;
+    const bool swap = frame.format() == IImage::BGRA8;
+    for (unsigned row = 0; row < frame.height(); ++row) {
+        const uint8_t* from = shot->lineData(row);
+        uint8_t* to = frame.lineData(row);
+        std::memcpy(to, from, size_t(frame.width()) * 4);
+        if (swap)
+            for (unsigned x = 0; x < frame.width(); ++x)
+                std::swap(to[x * 4], to[x * 4 + 2]);
+    }
+    // A copy: a callback may take itself off while it runs.
+    const std::vector<ICanvasOfflineRenderCallback*> callbacks = m_offlineCallbacks;
+    for (ICanvasOfflineRenderCallback* callback : callbacks)
+        callback->PostprocessFrame(frame, time);
+    return true;
+}
+
+void BrivoGraphicsContext::addOfflineRenderCallback(ICanvasOfflineRenderCallback* callback)
+{
+    ORIV_ASSERT_MAIN_THREAD();
+    if (callback && std::find(m_offlineCallbacks.begin(), m_offlineCallbacks.end(), callback) == m_offlineCallbacks.end())
+        m_offlineCallbacks.push_back(callback);
+}
+
+void BrivoGraphicsContext::removeOfflineRenderCallback(ICanvasOfflineRenderCallback* callback)
+{
+    ORIV_ASSERT_MAIN_THREAD();
+    m_offlineCallbacks.erase(std::remove(m_offlineCallbacks.begin(), m_offlineCallbacks.end(), callback),
+                             m_offlineCallbacks.end());
 }
 
 int BrivoGraphicsContext::addOverlayPainter(OverlayPainter painter)
