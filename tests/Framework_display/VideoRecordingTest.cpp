@@ -11,7 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QComboBox>
+#include <QTimer>
 #include <QTemporaryDir>
 
 #include <vector>
@@ -122,4 +129,38 @@ TEST(VideoRecording, TwoSecondsAtTwentyFiveFramesGiveFiftyFramesOfTheChosenSize)
     EXPECT_FALSE(QFile::exists(empty));
     EXPECT_EQ(adapter.starts, 1);
     kvon::VideoExportController::Cleanup();
+}
+
+TEST(VideoRecording, TheDialogRoadRecordsTheChosenFileAndTellsTheUser)
+{
+    oriv::test::app();
+    kvon::BrivoView view;
+    ASSERT_TRUE(view.Initialize(L"/resources/", true, true));
+    view.GetGC()->setSize(200, 100);
+    RecordingPathAdapter adapter(view.GetGC());
+    QTemporaryDir folder;
+    kvon::VideoExportChoices::RecentVideoDir() = folder.path();
+
+    QString proposed;
+    QStringList told;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            told << box->text();
+            box->accept();
+        } else if (modal && modal->objectName() == "VideoExportDialogClass" && proposed.isEmpty()) {
+            proposed = modal->findChild<QLineEdit*>("lineEditFileName")->text();
+            modal->findChild<QPushButton*>("okButton")->click();
+        }
+    });
+    driver.start(20);
+    kvon::VideoExportController::ExportVideo(&view, adapter, nullptr);
+    driver.stop();
+
+    EXPECT_EQ(QDir::fromNativeSeparators(proposed), folder.filePath("video.avi"));
+    EXPECT_EQ(told, QStringList{"The video recording is finished."});
+    EXPECT_TRUE(QFile::exists(folder.filePath("video.avi")));
+    EXPECT_EQ(adapter.times.size(), 50u) << "the whole storyboard at the remembered 25 frames per second";
+    kvon::VideoExportChoices::Dialog() = {};
 }

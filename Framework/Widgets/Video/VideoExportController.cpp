@@ -1,5 +1,6 @@
 #include "VideoExportController.h"
 
+#include "VideoExportDialog.h"
 #include "VideoExporter.h"
 
 #include <Framework/KvonApplication.h>
@@ -21,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QRegularExpression>
 
@@ -200,6 +202,36 @@ bool VideoExportController::ExportVideoImpl(const VideoExporter::Encoder& encode
     BrivoView::unpauseAnimation();
     Cleanup();
     return result;
+}
+
+void VideoExportController::ExportVideo(BrivoView* view, PlaybackAdapter& adapter, QWidget* parent)
+{
+    if (!PrepareExport(view, adapter))
+        return;
+    BrivoGraphicsContext* gc = view->GetGC();
+    const std::shared_ptr<VideoExporter> exporter = VideoExportChoices::Exporter();
+    const std::vector<VideoExporter::Encoder>& encoders = exporter->getAvailableEncoders();
+    VideoExportDialog dialog(encoders, parent);
+    dialog.setWindowTitle(adapter.getTitle());
+    const VideoExporter::Encoder& proposed = encoders[static_cast<size_t>(dialog.getSelectedEncoder())];
+    const QString folder = VideoExportChoices::ProposedFolder(VideoExportChoices::RecentVideoDir());
+    dialog.setFileName(ProposeFileName(folder, QString::fromStdWString(proposed.getDefaultExtension())));
+    if (adapter.hasDuration())
+        dialog.setDuration(adapter.getDuration());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    const VideoExporter::Encoder& encoder = encoders[static_cast<size_t>(dialog.getSelectedEncoder())];
+    const QString fileName = QDir::fromNativeSeparators(dialog.getFileName());
+    const int width = dialog.isSetResolution() ? static_cast<int>(dialog.getVideoWidth()) : gc->width();
+    const int height = dialog.isSetResolution() ? static_cast<int>(dialog.getVideoHeight()) : gc->height();
+    const double start = dialog.isSetSection() ? dialog.getStartTime() : 0.0;
+    const double end = dialog.isSetSection() ? dialog.getEndTime() : adapter.getDuration();
+    VideoExportChoices::RecentVideoDir() = QFileInfo(fileName).absolutePath();
+    ExportVideoImpl(encoder, adapter, gc, view, width, height, dialog.getFrameRate(), fileName.toStdWString(), start,
+                    end, true);
+    if (parent)
+        parent->setFocus();
 }
 
 bool VideoExportController::eventFilter(QObject* watched, QEvent* event)

@@ -3,6 +3,8 @@
 #include "VideoExporter.h"
 
 #include <QObject>
+
+class QWidget;
 #include <QString>
 
 #include <string>
@@ -42,6 +44,11 @@ public:
                                 BrivoGraphicsContext* graphicsContext, BrivoView* view, int width, int height,
                                 double frameRate, const std::wstring& fileName, double start, double end,
                                 bool showMessages);
+    // The dialog road: proposes a file name in the last folder, asks for the
+    // choices and records what `adapter` plays. The storyboard dock gives
+    // its storyboard's adapter.
+    static void ExportVideo(BrivoView* view, PlaybackAdapter& adapter, QWidget* parent);
+
     // Makes the shared exporter when there is none; false without a view,
     // its graphics context or anything to play.
     static bool PrepareExport(BrivoView* view, PlaybackAdapter& adapter);
