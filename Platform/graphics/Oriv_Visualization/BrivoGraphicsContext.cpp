@@ -1,7 +1,5 @@
 #include "BrivoGraphicsContext.h"
 
-#include <Oriv_VisAPI/ICanvasOfflineRenderCallback.h>
-
 #include <Oriv_TileCache/ViewSync.h>
 #include <Oriv_Image/IImage.h>
 #include <Oriv_Image/ImageUtil.h>
@@ -1432,24 +1430,25 @@ bool BrivoGraphicsContext::renderNextVideoFrame(double time, IImage& frame, bool
                 std::swap(to[x * 4], to[x * 4 + 2]);
     }
     // A copy: a callback may take itself off while it runs.
-    const std::vector<ICanvasOfflineRenderCallback*> callbacks = m_offlineCallbacks;
-    for (ICanvasOfflineRenderCallback* callback : callbacks)
-        callback->PostprocessFrame(frame, time);
+    const std::map<int, OfflineRenderCallback> callbacks = m_offlineCallbacks;
+    for (const auto& callback : callbacks)
+        callback.second(frame, time);
     return true;
 }
 
-void BrivoGraphicsContext::addOfflineRenderCallback(ICanvasOfflineRenderCallback* callback)
+int BrivoGraphicsContext::addOfflineRenderCallback(OfflineRenderCallback callback)
 {
     ORIV_ASSERT_MAIN_THREAD();
-    if (callback && std::find(m_offlineCallbacks.begin(), m_offlineCallbacks.end(), callback) == m_offlineCallbacks.end())
-        m_offlineCallbacks.push_back(callback);
+    const int id = m_nextOfflineCallback++;
+    if (callback)
+        m_offlineCallbacks.emplace(id, std::move(callback));
+    return id;
 }
 
-void BrivoGraphicsContext::removeOfflineRenderCallback(ICanvasOfflineRenderCallback* callback)
+void BrivoGraphicsContext::removeOfflineRenderCallback(int id)
 {
     ORIV_ASSERT_MAIN_THREAD();
-    m_offlineCallbacks.erase(std::remove(m_offlineCallbacks.begin(), m_offlineCallbacks.end(), callback),
-                             m_offlineCallbacks.end());
+    m_offlineCallbacks.erase(id);
 }
 
 int BrivoGraphicsContext::addOverlayPainter(OverlayPainter painter)

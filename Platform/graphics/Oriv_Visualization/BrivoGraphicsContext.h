@@ -32,7 +32,6 @@ class QPainter;
 
 namespace kvon {
 
-class ICanvasOfflineRenderCallback;
 class ITileMeshSource;
 class OffscreenRenderer;
 class RenderList;
@@ -131,8 +130,11 @@ public:
     // frame's size), then hands it to every offline callback. False outside
     // the mode or when the drawing failed.
     bool renderNextVideoFrame(double time, IImage& frame, bool complete);
-    void addOfflineRenderCallback(ICanvasOfflineRenderCallback* callback);
-    void removeOfflineRenderCallback(ICanvasOfflineRenderCallback* callback);
+    // Called with each offline frame and its time, in the order added (the
+    // framework wraps its ICanvasOfflineRenderCallback objects in these).
+    using OfflineRenderCallback = std::function<void(IImage& frame, double time)>;
+    int addOfflineRenderCallback(OfflineRenderCallback callback);
+    void removeOfflineRenderCallback(int id);
     // The scene's frame: a model's own coordinates (z up) unless whoever
     // builds the scene in earth-centred coordinates says so.
     void setGeocentric(bool geocentric);
@@ -338,7 +340,8 @@ private:
     mutable std::unique_ptr<OffscreenRenderer> m_offscreen;
     bool m_videoExport = false;
     VideoCameraPath m_videoCameraPath;
-    std::vector<ICanvasOfflineRenderCallback*> m_offlineCallbacks;
+    std::map<int, OfflineRenderCallback> m_offlineCallbacks;
+    int m_nextOfflineCallback = 1;
     int m_width = 0;
     int m_height = 0;
     bool m_geocentric = false;

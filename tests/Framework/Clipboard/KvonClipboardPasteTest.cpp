@@ -4,18 +4,24 @@
 
 #include "Framework/Views/ViewTestSupport.h"
 
+#include <Framework/Clipboard/ClipboardJsonCodec.h>
+#include <Framework/Clipboard/JsonClipboardPasteHandler.h>
 #include <Framework/Clipboard/KvonClipboard.h>
 #include <Framework/Clipboard/VexoMimeData.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/Tools/Placement/ClipboardPlacementTool.h>
 #include <UIPlatform/API/service/UILock.h>
 
+#include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/DiffStat.h>
+#include <Oriv_Data/Markup.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+
+#include <nlohmann/json.hpp>
 
 #include <QClipboard>
 #include <QDir>
@@ -404,4 +410,101 @@ TEST_F(KvonClipboardPasteTest, PasteAndDuplicatePlaceThroughTheToolUnderALockedU
     EXPECT_FALSE(UILock::IsActionLocked(UILock::InteractiveOperation));
     EXPECT_FALSE(clipboard->containsUsableData());
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(' ').toStdString();
+}
+
+namespace cliptest {
+
+fdo::Row pasteRow(const std::shared_ptr<const fdo::TableDef>& def,
+                  const std::vector<std::pair<std::wstring, fdo::Value>>& values)
+{
+    fdo::Row row(def);
+    for (const auto& v : values)
+        row.Set(v.first, v.second);
+    return row;
+}
+
+} // namespace cliptest
+
+TEST(JsonClipboardPasteHandler, MarkupChildrenFollowTheirParentsNewGuidInEitherOrder)
+{
+    oriv::test::app();
+    QTemporaryDir folder;
+    const std::wstring path = (folder.path() + "/Target.sqlite").toStdWString();
+    kvon::ClassID markupClass = -1, noteClass = -1;
+    {
+        QString error;
+        std::unique_ptr<kvon::Database> db = kvon::Database::Create(path, L"EPSG:32633", &error);
+        ASSERT_TRUE(db) << error.toStdString();
+        markupClass = db->AddClass(kvon::Markup::DbTableName(), kvon::ClassType_Markup, kvon::Markup::Columns(), &error);
+        noteClass = db->AddClass(L"Note", kvon::ClassType_Building,
+                                 {{kvon::CityObject::_ParentTable(), fdo::DataType_String},
+                                  {kvon::CityObject::_ParentGuid(), fdo::DataType_String},
+                                  {kvon::CityObject::_ExternalID(), fdo::DataType_String},
+                                  {L"Text", fdo::DataType_String}},
+                                 &error);
+        ASSERT_GE(markupClass, 0) << error.toStdString();
+        ASSERT_GE(noteClass, 0) << error.toStdString();
+    }
+    kvon::DatabaseUpgradeJournal journal;
+    auto model = std::make_shared<kvon::KvonModel>();
+    ASSERT_TRUE(model->open(path, L"", L"", journal, L""));
+    kvon::Database* db = model->Db();
+    const auto markupDef = db->GetTableDef(markupClass);
+    const auto noteDef = db->GetTableDef(noteClass);
+
+    const std::wstring parentGuid = L"11111111-2222-3333-4444-555555555555";
+    using Values = std::vector<std::pair<std::wstring, fdo::Value>>;
+    const fdo::Row markup = pasteRow(markupDef, {{DatabaseTable::_Guid(), fdo::Value(parentGuid)},
+                                                 {DatabaseTable::_MinX(), 500000.0}, {DatabaseTable::_MinY(), 5500000.0},
+                                                 {DatabaseTable::_MaxX(), 500010.0}, {DatabaseTable::_MaxY(), 5500010.0}});
+    const Values childValues = {{DatabaseTable::_Guid(), fdo::Value(L"child-1")},
+                                {kvon::CityObject::_ParentTable(), fdo::Value(kvon::Markup::DbTableName())},
+                                {kvon::CityObject::_ParentGuid(), fdo::Value(parentGuid)},
+                                {kvon::CityObject::_ExternalID(), fdo::Value(L"ext-7")},
+                                {L"Text", fdo::Value(L"hello")}};
+    const fdo::Row child = pasteRow(noteDef, childValues);
+
+    for (const bool childFirst : {true, false}) {
+        using kvon::ClipboardJsonCodec::rowToJson;
+        using kvon::ClipboardJsonCodec::tableToJson;
+        nlohmann::ordered_json doc;
+        doc["city_name"] = "Elsewhere";
+        doc["session_id"] = "another instance";
+        doc["srs_code"] = "EPSG:32633";
+        doc["schema"]["Markup"] = tableToJson(*markupDef);
+        doc["schema"]["Note"] = tableToJson(*noteDef);
+        nlohmann::ordered_json markupEntry = {{"class_name", "Markup"}, {"data", {rowToJson(markup)}}};
+        nlohmann::ordered_json noteEntry = {{"class_name", "Note"}, {"data", {rowToJson(child)}}};
+        doc["features"] = childFirst ? nlohmann::ordered_json::array({noteEntry, markupEntry})
+                                     : nlohmann::ordered_json::array({markupEntry, noteEntry});
+        const QString file = folder.filePath(childFirst ? "a.cb.json" : "b.cb.json");
+        {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(QByteArray::fromStdString(doc.dump()));
+        }
+
+        const kvon::Vec2d centre(500005.0, 5500005.0);
+        kvon::JsonClipboardPasteHandler handler(model.get(), false, centre, kvon::BBox2d(centre, centre), L"EPSG:32633");
+        ASSERT_TRUE(handler.read(file));
+        ASSERT_EQ(handler.pastedFeatures().size(), 2u) << childFirst;
+
+        std::wstring newParent, childParent, childExternal, childText;
+        for (const kvon::ClassFeatureID& id : handler.pastedFeatures()) {
+            DatabaseTable table(db, id.classID);
+            ASSERT_TRUE(table.queryID(id.featureID));
+            if (id.classID == markupClass) {
+                newParent = table.getGuid();
+            } else {
+                childParent = table.get(kvon::CityObject::_ParentGuid()).AsString();
+                childExternal = table.get(kvon::CityObject::_ExternalID()).AsString();
+                childText = table.get(L"Text").AsString();
+                EXPECT_NE(table.getGuid(), L"child-1");
+            }
+        }
+        EXPECT_NE(newParent, parentGuid) << childFirst;
+        EXPECT_EQ(childParent, newParent) << childFirst;
+        EXPECT_TRUE(childExternal.empty()) << "source identities are not copied";
+        EXPECT_EQ(childText, L"hello");
+    }
 }
