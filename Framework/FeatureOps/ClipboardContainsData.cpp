@@ -37,9 +37,10 @@ void ClipboardContainsData::onRunLevelEntered(int level)
 
 void ClipboardContainsData::update()
 {
-    // Pasteable data is a clipboard document of features; the clipboard
-    // cannot read one yet (it has no paste), so nothing is pasteable.
-    setState(CheckState::Failing, false);
+    KvonApplication* app = KvonApplication::Instance();
+    KvonClipboard* clipboard = app ? app->Clipboard() : nullptr;
+    const bool usable = clipboard && clipboard->containsUsableData();
+    setState(usable ? CheckState::Passing : CheckState::Failing, false);
 }
 
 } // namespace kvon

@@ -13,6 +13,7 @@
 #include <Framework/ActionManager.h>
 #include <Framework/Utils/OverrideCursor.h>
 #include <Framework/CityDirectory.h>
+#include <Framework/Clipboard/KvonClipboard.h>
 #include <Framework/FeatureOps/ClipboardContainsData.h>
 #include <Framework/FeatureOps/DocumentOpenCheck.h>
 #include <Framework/KvonApplication.h>
@@ -216,14 +217,16 @@ void StudioCommandTable::Setup()
     // off read-only models.
     checks.BuildEditablePaste();
 
-    // The feature clipboard cannot cut, copy, paste or duplicate yet: the
-    // commands follow their checks and say so when run.
-    const auto clipboardUnavailable = [self] {
-        StudioNotAvailableNotice::Show(self, StudioMainWindow::tr("Clipboard"),
-            StudioMainWindow::tr("Cutting, copying and pasting features is not available in "
-                                 "this version."));
+    // The clipboard commands go to the application's feature clipboard.
+    const auto onClipboard = [](void (kvon::KvonClipboard::*command)()) {
+        return [command] {
+            kvon::KvonApplication* app = kvon::KvonApplication::Instance();
+            if (kvon::KvonClipboard* clipboard = app ? app->Clipboard() : nullptr)
+                (clipboard->*command)();
+        };
     };
-    m_window.AddCommand(ui.action_Edit_PasteInPlace, checks.editablePaste.get(), clipboardUnavailable);
+    m_window.AddCommand(ui.action_Edit_PasteInPlace, checks.editablePaste.get(),
+                        onClipboard(&kvon::KvonClipboard::onPasteInPlace));
 
     m_window.AddCommand(ui.action_Edit_Delete, checks.editableSelection.get(), [self] {
         StudioDoc* doc = actionsDoc();
@@ -449,10 +452,19 @@ void StudioCommandTable::Setup()
             [](QAction*) {}, kvon::CommandAppearanceFlags(1), true);
     }
 
-    m_window.AddCommand(ui.action_Edit_Cut, checks.editableSelection.get(), clipboardUnavailable);
-    m_window.AddCommand(ui.action_Edit_Copy, checks.selection.get(), clipboardUnavailable);
-    m_window.AddCommand(ui.action_Edit_Paste, checks.editablePaste.get(), clipboardUnavailable);
-    m_window.AddToolbarCommand(ui.action_Edit_Duplicate, checks.editableSelection.get(), clipboardUnavailable);
+    m_window.AddCommand(ui.action_Edit_Cut, checks.editableSelection.get(), [] {
+        kvon::KvonApplication* app = kvon::KvonApplication::Instance();
+        if (kvon::KvonClipboard* clipboard = app ? app->Clipboard() : nullptr)
+            clipboard->onCutSelection(true);
+    });
+    m_window.AddCommand(ui.action_Edit_Copy, checks.selection.get(),
+                        onClipboard(&kvon::KvonClipboard::onCopySelection));
+    m_window.AddCommand(ui.action_Edit_Paste, checks.editablePaste.get(), onClipboard(&kvon::KvonClipboard::onPaste));
+    m_window.AddToolbarCommand(ui.action_Edit_Duplicate, checks.editableSelection.get(), [] {
+        kvon::KvonApplication* app = kvon::KvonApplication::Instance();
+        if (kvon::KvonClipboard* clipboard = app ? app->Clipboard() : nullptr)
+            clipboard->onDuplicateSelection(false);
+    });
 
     m_window.AddToolbarCommand(ui.action_Edit_Zoom_to_Selected_Now, checks.selection.get(), [] {
         if (StudioView* view = actionsView())

@@ -1,11 +1,29 @@
 #include "VideoExportController.h"
 
+#include "VideoExportDialog.h"
 #include "VideoExporter.h"
 
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonModel.h>
+#include <Framework/ProgressDialogEx.h>
+#include <Framework/Widgets/BrivoView.h>
 #include <Framework/Widgets/VideoExportChoices.h>
 
+#include <Oriv_Image/IImage.h>
+#include <Oriv_Image/ImageUtil.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Services/Progress.h>
+#include <Oriv_Platform/Services/ShutdownRegistry.h>
+#include <Oriv_Platform/ThreadCheck.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -67,6 +85,153 @@ QString VideoExportController::ProposeFileName(const QString& folder, const QStr
     const QString name = highest < 0 ? QStringLiteral("video.") + extension
                                      : QStringLiteral("video (%1).").arg(highest + 1) + extension;
     return QDir(folder).filePath(name);
+}
+
+VideoExportController::PlaybackAdapter::~PlaybackAdapter() = default;
+
+bool VideoExportController::PrepareExport(BrivoView* view, PlaybackAdapter& adapter)
+{
+    if (!view || !view->GetGC() || !adapter.isValid())
+        return false;
+    std::shared_ptr<VideoExporter>& exporter = VideoExportChoices::Exporter();
+    if (!exporter) {
+        exporter = std::make_shared<VideoExporter>();
+        ShutdownRegistry::RegisterAction(&VideoExportController::Cleanup);
+    }
+    return true;
+}
+
+namespace {
+
+enum class VideoFrames { Recorded, Cancelled, Failed };
+
+// Frames are drawn here on the main thread, which the offscreen drawing
+// needs, and handed to the exporter's worker through its two-slot queue.
+VideoFrames videoFrameLoop(VideoExporter& exporter, BrivoGraphicsContext& gc, int width, int height, double period,
+                           double section)
+{
+    Progress progress(L"Creating video...", 100, true, true);
+    const std::unique_ptr<IImage> frame =
+        ImageUtil::CreateImage(static_cast<uint32_t>(width), static_cast<uint32_t>(height), IImage::RGBA8);
+    if (!frame)
+        return VideoFrames::Failed;
+    double time = 0.0;
+    for (;;) {
+        if (!gc.renderNextVideoFrame(time, *frame, true)) {
+            // A frame that is not drawn is a failure, never a cancel.
+            exporter.graphicsErrorOccured();
+            return VideoFrames::Failed;
+        }
+        exporter.sendImage(frame.get());
+        time += period;
+        if (exporter.getError() != VideoExporter::NoError)
+            return VideoFrames::Failed;
+        QCoreApplication::processEvents();
+        if (!progress.updateValue(static_cast<int64_t>(time * 100.0 / section)))
+            return VideoFrames::Cancelled;
+        if (time >= section)
+            return VideoFrames::Recorded;
+    }
+}
+
+void videoMessage(QMessageBox::Icon icon, const QString& title, const QString& text)
+{
+    QMessageBox box(icon, title, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+} // namespace
+
+bool VideoExportController::ExportVideoImpl(const VideoExporter::Encoder& encoder, PlaybackAdapter& adapter,
+                                            BrivoGraphicsContext* gc, BrivoView* view, int width, int height,
+                                            double frameRate, const std::wstring& fileName, double start,
+                                            double end, bool showMessages)
+{
+    ORIV_ASSERT_MAIN_THREAD();
+    const std::shared_ptr<VideoExporter> exporter = VideoExportChoices::Exporter();
+    if (!exporter || !gc || !view)
+        return false;
+    // Nothing to record is refused before anything starts.
+    if (!(end - start > 0.0) || !(frameRate > 0.0) || width <= 0 || height <= 0) {
+        if (showMessages)
+            videoMessage(QMessageBox::Warning, tr("Export Video"),
+                         tr("The video export failed.\n\nDetails:\nThe section to record is empty."));
+        return false;
+    }
+
+    BrivoView::pauseAnimation();
+    ProgressDialogEx progressWindow(tr("Creating video..."), view, false);
+    if (KvonApplication* app = KvonApplication::Instance())
+        if (KvonModel* model = app->GetActiveModel())
+            model->FinishGeneration({});
+
+    VideoExportController filter;
+    qApp->installEventFilter(&filter);
+    bool result = false;
+    if (!gc->startVideoExport()) {
+        videoMessage(QMessageBox::Warning, tr("Export Video"),
+                     tr("The video export failed.\n\nDetails:\nInitialization failed. See log for details."));
+    } else {
+        adapter.start(start);
+        QElapsedTimer timer;
+        timer.start();
+        VideoFrames frames = VideoFrames::Failed;
+        if (exporter->startOfflineRecording(width, height, &encoder, fileName, frameRate))
+            frames = videoFrameLoop(*exporter, *gc, width, height, 1.0 / frameRate, end - start);
+        // A cancel discards the file (a replaced one stays as it was).
+        const bool stopped = exporter->stopRecording(frames == VideoFrames::Recorded);
+        result = stopped && frames == VideoFrames::Recorded;
+        KVON_LOG(Log::Info, L"kvon::VideoExportController::ExportVideoImpl: \nvideo export took "
+                                << timer.elapsed() / 1000.0 << L"s");
+        gc->stopVideoExport();
+        adapter.stop();
+        progressWindow.hide();
+        const VideoExporter::ErrorCode error = exporter->getError();
+        if (showMessages) {
+            if (error != VideoExporter::NoError)
+                videoMessage(QMessageBox::Warning, tr("Export Video"),
+                             tr("The video export failed.\n\nDetails:\n%1").arg(DecodeVideoExporterErrorCode(error)));
+            else if (result)
+                videoMessage(QMessageBox::Information, tr("Operation Complete"), tr("The video recording is finished."));
+            else
+                videoMessage(QMessageBox::Information, tr("Operation Cancelled"),
+                             tr("The video recording was cancelled."));
+        }
+    }
+    qApp->removeEventFilter(&filter);
+    BrivoView::unpauseAnimation();
+    Cleanup();
+    return result;
+}
+
+void VideoExportController::ExportVideo(BrivoView* view, PlaybackAdapter& adapter, QWidget* parent)
+{
+    if (!PrepareExport(view, adapter))
+        return;
+    BrivoGraphicsContext* gc = view->GetGC();
+    const std::shared_ptr<VideoExporter> exporter = VideoExportChoices::Exporter();
+    const std::vector<VideoExporter::Encoder>& encoders = exporter->getAvailableEncoders();
+    VideoExportDialog dialog(encoders, parent);
+    dialog.setWindowTitle(adapter.getTitle());
+    const VideoExporter::Encoder& proposed = encoders[static_cast<size_t>(dialog.getSelectedEncoder())];
+    const QString folder = VideoExportChoices::ProposedFolder(VideoExportChoices::RecentVideoDir());
+    dialog.setFileName(ProposeFileName(folder, QString::fromStdWString(proposed.getDefaultExtension())));
+    if (adapter.hasDuration())
+        dialog.setDuration(adapter.getDuration());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    const VideoExporter::Encoder& encoder = encoders[static_cast<size_t>(dialog.getSelectedEncoder())];
+    const QString fileName = QDir::fromNativeSeparators(dialog.getFileName());
+    const int width = dialog.isSetResolution() ? static_cast<int>(dialog.getVideoWidth()) : gc->width();
+    const int height = dialog.isSetResolution() ? static_cast<int>(dialog.getVideoHeight()) : gc->height();
+    const double start = dialog.isSetSection() ? dialog.getStartTime() : 0.0;
+    const double end = dialog.isSetSection() ? dialog.getEndTime() : adapter.getDuration();
+    VideoExportChoices::RecentVideoDir() = QFileInfo(fileName).absolutePath();
+    ExportVideoImpl(encoder, adapter, gc, view, width, height, dialog.getFrameRate(), fileName.toStdWString(), start,
+                    end, true);
+    if (parent)
+        parent->setFocus();
 }
 
 bool VideoExportController::eventFilter(QObject* watched, QEvent* event)

@@ -1,9 +1,18 @@
 #pragma once
 
+#include "VideoExporter.h"
+
 #include <QObject>
+
+class QWidget;
 #include <QString>
 
+#include <string>
+
 namespace kvon {
+
+class BrivoGraphicsContext;
+class BrivoView;
 
 // Records storyboards into video files. An instance exists only as the
 // application-wide event filter of a recording; everything else is static.
@@ -11,6 +20,38 @@ class VideoExportController : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
+
+    // What a recording plays: a storyboard, or a test's own camera path.
+    class PlaybackAdapter {
+    public:
+        virtual ~PlaybackAdapter();
+        virtual bool isValid() = 0;
+        virtual bool hasDuration() = 0;
+        virtual double getDuration() = 0;
+        // Starts playing at `time` seconds; may set the graphics context's
+        // video camera path.
+        virtual void start(double time) = 0;
+        // Stops and puts back what start changed.
+        virtual void stop() = 0;
+        virtual QString getTitle() = 0;
+    };
+
+    // Records the section from `start` to `end` (seconds) of what `adapter`
+    // plays with `encoder`: frames drawn offscreen at width x height on the
+    // main thread, encoded on the exporter's worker. True only when the
+    // whole section was recorded and the file was finished.
+    static bool ExportVideoImpl(const VideoExporter::Encoder& encoder, PlaybackAdapter& adapter,
+                                BrivoGraphicsContext* graphicsContext, BrivoView* view, int width, int height,
+                                double frameRate, const std::wstring& fileName, double start, double end,
+                                bool showMessages);
+    // The dialog road: proposes a file name in the last folder, asks for the
+    // choices and records what `adapter` plays. The storyboard dock gives
+    // its storyboard's adapter.
+    static void ExportVideo(BrivoView* view, PlaybackAdapter& adapter, QWidget* parent);
+
+    // Makes the shared exporter when there is none; false without a view,
+    // its graphics context or anything to play.
+    static bool PrepareExport(BrivoView* view, PlaybackAdapter& adapter);
 
     // Releases the shared exporter.
     static void Cleanup();

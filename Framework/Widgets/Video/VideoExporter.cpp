@@ -1,5 +1,7 @@
 #include "VideoExporter.h"
 
+#include "EncoderPropertiesDialog.h"
+
 #include "VideoThread.h"
 
 #include <QCoreApplication>
@@ -27,12 +29,21 @@ bool VideoExporter::Encoder::EncoderDetails::prepareEncoder(int, int, int64_t)
 
 bool VideoExporter::Encoder::EncoderDetails::hasPropertyPage()
 {
-    // Nothing to set for raw frames; the settings dialog comes later for the rest.
-    return false;
+    // Raw frames have nothing to set.
+    return EncoderPropertiesDialog::HasSettings({bitRate, quality, preset});
 }
 
-void VideoExporter::Encoder::EncoderDetails::doPropertyPage(QWidget*)
+void VideoExporter::Encoder::EncoderDetails::doPropertyPage(QWidget* parent)
 {
+    if (!hasPropertyPage())
+        return;
+    EncoderPropertiesDialog dialog(m_codec, {bitRate, quality, preset}, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const EncoderPropertiesDialog::Settings chosen = dialog.settings();
+    bitRate = chosen.bitRate;
+    quality = chosen.quality;
+    preset = chosen.preset;
 }
 
 VideoExporter::Encoder::Encoder(std::wstring name, std::wstring defaultExtension,
@@ -81,6 +92,13 @@ VideoExporter::VideoExporter()
         details->bitRate = candidate.bitRate;
         details->quality = candidate.quality;
         details->preset = candidate.preset;
+        // A fresh catalogue starts from what the user last accepted.
+        EncoderPropertiesDialog::Settings remembered;
+        if (EncoderPropertiesDialog::Remembered(candidate.codec, remembered)) {
+            details->bitRate = remembered.bitRate;
+            details->quality = remembered.quality;
+            details->preset = remembered.preset;
+        }
         if (VideoThread::ProbeEncoder(*details))
             availableEncoders.emplace_back(
                 QCoreApplication::translate("VideoExporter", candidate.name).toStdWString(),

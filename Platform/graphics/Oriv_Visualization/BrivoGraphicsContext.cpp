@@ -1387,6 +1387,70 @@ std::unique_ptr<IImage> BrivoGraphicsContext::screenShot(unsigned width, unsigne
     return out;
 }
 
+bool BrivoGraphicsContext::startVideoExport()
+{
+    ORIV_ASSERT_MAIN_THREAD();
+    // A first tiny frame tells whether offscreen drawing works here at all.
+    m_videoExport = screenShot(2, 2, nullptr) != nullptr;
+    return m_videoExport;
+}
+
+void BrivoGraphicsContext::stopVideoExport()
+{
+    ORIV_ASSERT_MAIN_THREAD();
+    m_videoExport = false;
+    m_videoCameraPath = nullptr;
+}
+
+void BrivoGraphicsContext::setVideoCameraPath(VideoCameraPath path)
+{
+    ORIV_ASSERT_MAIN_THREAD();
+    m_videoCameraPath = std::move(path);
+}
+
+bool BrivoGraphicsContext::renderNextVideoFrame(double time, IImage& frame, bool)
+{
+    ORIV_ASSERT_MAIN_THREAD();
+    if (!m_videoExport || (frame.format() != IImage::RGBA8 && frame.format() != IImage::BGRA8))
+        return false;
+    BrivoCamera camera;
+    camera.setViewPoint(m_camera->viewPoint());
+    camera.takeFieldOfView(*m_camera);
+    const bool onPath = m_videoCameraPath && m_videoCameraPath(time, camera);
+    const std::unique_ptr<IImage> shot = screenShot(frame.width(), frame.height(), onPath ? &camera : nullptr);
+    if (!shot)
+        return false;
+    const bool swap = frame.format() == IImage::BGRA8;
+    for (unsigned row = 0; row < frame.height(); ++row) {
+        const uint8_t* from = shot->lineData(row);
+        uint8_t* to = frame.lineData(row);
+        std::memcpy(to, from, size_t(frame.width()) * 4);
+        if (swap)
+            for (unsigned x = 0; x < frame.width(); ++x)
+                std::swap(to[x * 4], to[x * 4 + 2]);
+    }
+    // A copy: a callback may take itself off while it runs.
+    const std::map<int, OfflineRenderCallback> callbacks = m_offlineCallbacks;
+    for (const auto& callback : callbacks)
+        callback.second(frame, time);
+    return true;
+}
+
+int BrivoGraphicsContext::addOfflineRenderCallback(OfflineRenderCallback callback)
+{
+    ORIV_ASSERT_MAIN_THREAD();
+    const int id = m_nextOfflineCallback++;
+    if (callback)
+        m_offlineCallbacks.emplace(id, std::move(callback));
+    return id;
+}
+
+void BrivoGraphicsContext::removeOfflineRenderCallback(int id)
+{
+    ORIV_ASSERT_MAIN_THREAD();
+    m_offlineCallbacks.erase(id);
+}
+
 int BrivoGraphicsContext::addOverlayPainter(OverlayPainter painter)
 {
     ORIV_ASSERT_MAIN_THREAD();

@@ -114,6 +114,27 @@ public:
     // holds, overlay painters last. Null without OpenGL (logged once), for
     // an empty size, or off the GUI thread.
     std::unique_ptr<IImage> screenShot(unsigned width, unsigned height, const ICamera* camera) const override;
+
+    // ---- Video export (GUI thread) ----
+    // While the mode is on, renderNextVideoFrame draws offscreen frames of
+    // the frame's size; false when offscreen drawing is unavailable.
+    bool startVideoExport();
+    void stopVideoExport();
+    bool isVideoExportActive() const { return m_videoExport; }
+    // The camera for a time of the recording (seconds from its start); the
+    // player of what is recorded sets it. Without one, or when it answers
+    // false, a frame shows the current camera.
+    using VideoCameraPath = std::function<bool(double time, BrivoCamera& camera)>;
+    void setVideoCameraPath(VideoCameraPath path);
+    // Draws the picture for `time` into `frame` (RGBA or BGRA, drawn at the
+    // frame's size), then hands it to every offline callback. False outside
+    // the mode or when the drawing failed.
+    bool renderNextVideoFrame(double time, IImage& frame, bool complete);
+    // Called with each offline frame and its time, in the order added (the
+    // framework wraps its ICanvasOfflineRenderCallback objects in these).
+    using OfflineRenderCallback = std::function<void(IImage& frame, double time)>;
+    int addOfflineRenderCallback(OfflineRenderCallback callback);
+    void removeOfflineRenderCallback(int id);
     // The scene's frame: a model's own coordinates (z up) unless whoever
     // builds the scene in earth-centred coordinates says so.
     void setGeocentric(bool geocentric);
@@ -317,6 +338,10 @@ private:
     std::map<int, OverlayPainter> m_overlayPainters;
     int m_nextOverlayPainter = 1;
     mutable std::unique_ptr<OffscreenRenderer> m_offscreen;
+    bool m_videoExport = false;
+    VideoCameraPath m_videoCameraPath;
+    std::map<int, OfflineRenderCallback> m_offlineCallbacks;
+    int m_nextOfflineCallback = 1;
     int m_width = 0;
     int m_height = 0;
     bool m_geocentric = false;

@@ -1,0 +1,212 @@
+#include "FeatureCallback.h"
+
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/ConstrainedDefinition.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/Markup.h>
+#include <Oriv_Platform/Files/StringUtils.h>
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Oriv_Platform/Geo/SRSTransform.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+
+namespace kvon {
+
+namespace {
+
+bool readGeometry(const fdo::Row& row, GeometryBuffer& geometry)
+{
+    const fdo::Value& blob = row.Get(DatabaseTable::_Geometry());
+    if (blob.IsNull())
+        return false;
+    const QByteArray bytes = blob.AsBlob();
+    geometry.Reset(1, false);
+    return !bytes.isEmpty() && geometry.LoadFromDaz(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+// The GUID that stands for `oldGuid` in this paste, made on first use.
+std::wstring mappedGuid(std::map<std::wstring, std::wstring>& guidMap, const std::wstring& oldGuid)
+{
+    std::wstring& mapped = guidMap[oldGuid];
+    if (mapped.empty())
+        mapped = StringUtils::CreateGuid();
+    return mapped;
+}
+
+// The extent columns of a row, for features kept as a box without geometry.
+BBox2d storedExtent(const fdo::Row& row)
+{
+    const fdo::Value& minX = row.Get(DatabaseTable::_MinX());
+    const fdo::Value& minY = row.Get(DatabaseTable::_MinY());
+    const fdo::Value& maxX = row.Get(DatabaseTable::_MaxX());
+    const fdo::Value& maxY = row.Get(DatabaseTable::_MaxY());
+    if (minX.IsNull() || minY.IsNull() || maxX.IsNull() || maxY.IsNull())
+        return BBox2d();
+    return BBox2d(Vec2d(minX.AsReal(), minY.AsReal()), Vec2d(maxX.AsReal(), maxY.AsReal()));
+}
+
+} // namespace
+
+ExtractExtentReaderCallback::ExtractExtentReaderCallback() = default;
+ExtractExtentReaderCallback::~ExtractExtentReaderCallback() = default;
+
+bool ExtractExtentReaderCallback::Feature(const fdo::Row& row)
+{
+    GeometryBuffer geometry;
+    if (row.Def().IndexOf(DatabaseTable::_Geometry()) >= 0 && readGeometry(row, geometry))
+        widen(geometry.GetBBox2d());
+    else
+        widen(storedExtent(row));
+    return true;
+}
+
+void ExtractExtentReaderCallback::widen(const BBox2d& box)
+{
+    if (box.isValid())
+        m_extent.extend(box);
+}
+
+bool ValidateTableDefs(const fdo::TableDef& documentTable, const fdo::TableDef& targetTable,
+                       std::vector<int>& columnMap)
+{
+    columnMap.clear();
+    bool missing = false;
+    for (const fdo::ColumnDef& column : targetTable.Columns()) {
+        const int index = documentTable.IndexOf(column.Name);
+        columnMap.push_back(index);
+        if (index < 0) {
+            missing = true;
+            KVON_LOG(Log::Warning, L"kvon::ValidateTableDefs: C&P of " << documentTable.Name() << L": The column "
+                                                                        << column.Name
+                                                                        << L" does not exist on source table");
+        }
+    }
+    if (!missing && documentTable.ColumnCount() == targetTable.ColumnCount())
+        return true;
+    for (const fdo::ColumnDef& column : documentTable.Columns()) {
+        if (targetTable.IndexOf(column.Name) < 0) {
+            missing = true;
+            KVON_LOG(Log::Warning, L"kvon::ValidateTableDefs: C&P of " << documentTable.Name() << L": The column "
+                                                                        << column.Name
+                                                                        << L" does not exist on current schema");
+        }
+    }
+    return !missing;
+}
+
+FeatureCallback::FeatureCallback(ClassID classId, const Vec2d& insertPoint, const BBox2d& extent,
+                                 const std::wstring& srsCode, const fdo::TableDef* documentTable,
+                                 std::map<std::wstring, std::wstring>* guidMap,
+                                 std::vector<ClassFeatureID>* insertedIds, const Database* db)
+    : m_db(db), m_classId(classId), m_insertPoint(insertPoint), m_sourceCentre(extent.center()),
+      m_guidMap(guidMap), m_insertedIds(insertedIds)
+{
+    if (m_classId != -1 && db) {
+        m_table = std::make_unique<DatabaseTable>(db, m_classId);
+        m_classType = db->GetClassType(m_classId);
+        const std::shared_ptr<const fdo::TableDef> target = db->GetTableDef(m_classId);
+        if (documentTable && target)
+            ValidateTableDefs(*documentTable, *target, m_columnMap);
+    }
+    const std::shared_ptr<SRSCoordSys> ll84 = SRSCoordSys::LL84();
+    m_toGeographic = SRSTransform::Create(SRSCoordSys::Create(srsCode), ll84);
+    if (db)
+        m_toModel = SRSTransform::Create(ll84, db->GetCoordinateSystem());
+}
+
+FeatureCallback::~FeatureCallback() = default;
+
+bool FeatureCallback::Feature(const fdo::Row& row)
+{
+    if (m_classId == -1 || m_columnMap.empty() || !m_table)
+        return false;
+    const fdo::TableDef& target = *m_table->getTableDef();
+
+    GeometryBuffer geometry;
+    const bool hasGeometry = readGeometry(row, geometry);
+    if (hasGeometry && m_toGeographic)
+        m_toGeographic->Transform(geometry);
+
+    m_table->clearPending();
+    for (int column = 0; column < target.ColumnCount(); ++column) {
+        const int source = m_columnMap[static_cast<size_t>(column)];
+        const std::wstring& name = target[column].Name;
+        // The store numbers new rows itself; geometry and extent move below.
+        if (source < 0 || name == DatabaseTable::_ID() || name == DatabaseTable::_Geometry() ||
+            name == DatabaseTable::_MinX() || name == DatabaseTable::_MinY() || name == DatabaseTable::_MaxX() ||
+            name == DatabaseTable::_MaxY())
+            continue;
+        m_table->set(name, row.Get(source));
+    }
+
+    const bool componentRoad = m_classType == ClassType_ComponentRoad;
+    if (m_classType == ClassType_ConstrainedDefinition)
+        return true;
+    bool markupChild = false;
+    const bool hasParentTable = target.IndexOf(CityObject::_ParentTable()) >= 0;
+    if (!componentRoad && hasParentTable && !row.Get(CityObject::_ParentTable()).IsNull()) {
+        const std::wstring parentTable = row.Get(CityObject::_ParentTable()).AsString();
+        if (parentTable == Markup::DbTableName())
+            markupChild = true;
+        else if (parentTable == ConstrainedDefinition::DbTableName())
+            return true;
+    }
+
+    if (hasGeometry) {
+        const double dx = m_insertPoint.x - m_sourceCentre.x;
+        const double dy = m_insertPoint.y - m_sourceCentre.y;
+        for (size_t i = 0; i < geometry.point_count(); ++i) {
+            Vec3d p = geometry.GetPoint(i);
+            p.x += dx;
+            p.y += dy;
+            geometry.SetPoint(i, p);
+        }
+        if (m_toModel)
+            m_toModel->Transform(geometry);
+        m_table->setGeometryBuffer(geometry);
+        widen(geometry.GetBBox2d());
+    } else if (const BBox2d box = storedExtent(row); box.isValid()) {
+        // Corners move as points: a box of a transformed box would grow.
+        Vec2d corners[2] = {box.min, box.max};
+        for (Vec2d& corner : corners) {
+            if (m_toGeographic)
+                m_toGeographic->Transform(corner);
+            corner.x += m_insertPoint.x - m_sourceCentre.x;
+            corner.y += m_insertPoint.y - m_sourceCentre.y;
+            if (m_toModel)
+                m_toModel->Transform(corner);
+        }
+        BBox2d moved;
+        moved.extend(corners[0]);
+        moved.extend(corners[1]);
+        m_table->setExtent(moved);
+        widen(moved);
+    }
+
+    if (componentRoad) {
+        m_table->setGuid(mappedGuid(*m_guidMap, row.Get(DatabaseTable::_Guid()).AsString()));
+    } else {
+        if (markupChild)
+            m_table->set(CityObject::_ParentGuid(),
+                         fdo::Value(mappedGuid(*m_guidMap, row.Get(CityObject::_ParentGuid()).AsString())));
+        // Every new GUID is remembered, so a markup child read before or
+        // after its parent still finds the parent's new GUID.
+        const std::wstring oldGuid = row.Get(DatabaseTable::_Guid()).AsString();
+        m_table->setGuid(oldGuid.empty() ? StringUtils::CreateGuid() : mappedGuid(*m_guidMap, oldGuid));
+        if (target.IndexOf(CityObject::_ExternalID()) >= 0)
+            m_table->set(CityObject::_ExternalID(), fdo::Value::Null());
+        if (target.IndexOf(CityObject::_DataSourceID()) >= 0)
+            m_table->set(CityObject::_DataSourceID(), fdo::Value::Null());
+    }
+
+    const int64_t id = m_table->insert();
+    if (id < 0) {
+        KVON_LOG(Log::Error, L"kvon::FeatureCallback::Feature: Pasting of feature has failed");
+        return false;
+    }
+    m_insertedIds->push_back(ClassFeatureID(m_classId, id));
+    return true;
+}
+
+} // namespace kvon
