@@ -176,3 +176,34 @@ TEST(GeneratorParams, SeparatorsEscapedByABackslashStayInTheirValue)
 }
 
 } // namespace
+
+#include <Styles/parametric/StavroCoreEngineConfig.h>
+
+namespace {
+
+TEST(StavroCoreEngineConfig, ReadsItsTextsAndTheEngineCountsAsNotInstalled)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* xml;
+        const wchar_t* key;
+        const wchar_t* registryKey;
+    } cases[] = {
+        {"<VornConfiguration><key>K1</key><client>C</client><clientversion>2.0</clientversion></VornConfiguration>",
+         L"K1", L"SOFTWARE\\Corvane\\StavroEngine\\2.0\\K1"},
+        {"<VornConfiguration><key>K1</key><clientversion></clientversion></VornConfiguration>", L"K1", L""},
+        {"<Other><key>K1</key></Other>", L"", L""},
+        {"<VornConfiguration><key>", L"", L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xml);
+        const QString path = dir.filePath(QStringLiteral("Vorn.xml"));
+        oriv::test::writeText(path, c.xml);
+        const kvon::StavroCoreEngineConfig config(path.toStdWString());
+        EXPECT_EQ(config.key(), c.key);
+        EXPECT_EQ(config.registryKey(), c.registryKey);
+    }
+    EXPECT_FALSE(kvon::StavroCoreEngineConfig::IsStavroVornInstalled());
+}
+
+} // namespace
