@@ -290,7 +290,12 @@ bool ShapeRecipe::parse(const std::string& text, std::string& error)
 bool ShapeRecipe::evaluate(const std::map<std::string, double>& params, GeneratedShape& out, std::string& error) const
 {
     out = GeneratedShape();
-    Evaluator ev(params);
+    // Values a placement may give but a size need not carry (a deck's length).
+    std::map<std::string, double> values = params;
+    for (const auto& fallback : m_recipe["Defaults"].objects())
+        if (!values.count(fallback.first) && fallback.second.isNumber())
+            values[fallback.first] = fallback.second.asDouble();
+    Evaluator ev(values);
     for (const auto& variable : m_recipe["Variables"].objects()) {
         double value = 0.0;
         if (!ev.eval(variable.second, value, error)) {
@@ -316,16 +321,37 @@ bool ShapeRecipe::evaluate(const std::map<std::string, double>& params, Generate
         }
         ++index;
     }
-    for (const auto& point : m_recipe["RefPoints"].objects()) {
-        double xyz[3];
-        if (!ev.evalPoint(point.second, 3, xyz, error)) {
-            error = "reference point " + point.first + ": " + error;
-            return false;
+    // Points by name, or groups of them by name ("SurfaceStructure": {"P1": ...}).
+    auto evalPoints = [&](const Dom& points, Dom& into) {
+        for (const auto& point : points.objects()) {
+            if (point.second.isObject()) {
+                Dom group = Dom::Object();
+                for (const auto& inner : point.second.objects()) {
+                    double xyz[3];
+                    if (!ev.evalPoint(inner.second, 3, xyz, error)) {
+                        error = "reference point " + point.first + "/" + inner.first + ": " + error;
+                        return false;
+                    }
+                    Dom& p = group[inner.first];
+                    for (double v : xyz)
+                        p.append(Dom(v));
+                }
+                into[point.first] = std::move(group);
+                continue;
+            }
+            double xyz[3];
+            if (!ev.evalPoint(point.second, 3, xyz, error)) {
+                error = "reference point " + point.first + ": " + error;
+                return false;
+            }
+            Dom& p = into[point.first];
+            for (double v : xyz)
+                p.append(Dom(v));
         }
-        Dom& p = out.refPoints[point.first];
-        for (double v : xyz)
-            p.append(Dom(v));
-    }
+        return true;
+    };
+    if (!evalPoints(m_recipe["RefPoints"], out.refPoints))
+        return false;
     for (const Dom& section : m_recipe["Sections"].array()) {
         std::vector<std::pair<double, double>> points;
         if (!evalSection(ev, section["Points"], points, error)) {
