@@ -765,6 +765,27 @@ bool ParametricInstanceManager::getMultipleA2D(const std::wstring& name, const s
     return true;
 }
 
+bool ParametricInstanceManager::createSnapshot(const std::wstring& fromRoot, const std::wstring& toRoot)
+{
+    const QDir source(QDir(pimQ(fromRoot)).filePath(QStringLiteral("ParametricModelCache/proxy")));
+    if (!source.exists())
+        return true;
+    const QString target = QDir(pimQ(toRoot)).filePath(QStringLiteral("ParametricModelCache"));
+    QDir(target).removeRecursively();
+    if (!QDir().mkpath(target))
+        return false;
+    bool ok = true;
+    for (const QFileInfo& file : source.entryInfoList(QDir::Files | QDir::NoSymLinks))
+        ok = QFile::copy(file.filePath(), QDir(target).filePath(file.fileName())) && ok;
+    return ok;
+}
+
+bool ParametricInstanceManager::clearSnapshot(const std::wstring& root)
+{
+    QDir cache(QDir(pimQ(root)).filePath(QStringLiteral("ParametricModelCache")));
+    return !cache.exists() || cache.removeRecursively();
+}
+
 void ParametricInstanceManager::clearWorkerPool()
 {
     WorkersPool::Global().Clear();

@@ -72,6 +72,10 @@ public:
                                                      bool retrieveParams);
 
     static void clearWorkerPool();
+    // The proxy entries of one cache root become the plain entries of
+    // another (whose cache is replaced); true when there are none.
+    static bool createSnapshot(const std::wstring& fromRoot, const std::wstring& toRoot);
+    static bool clearSnapshot(const std::wstring& root);
 
     static Dom InternalRoundParametersStringValue(const Dom& value);
     static void InternalRoundParametersStringValues(Dom& params);

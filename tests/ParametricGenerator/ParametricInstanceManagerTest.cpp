@@ -216,4 +216,21 @@ TEST_F(ParametricInstanceManagerTest, ASectionBatchAfterCachedInstancesChainsFro
     }
 }
 
+TEST_F(ParametricInstanceManagerTest, ASnapshotMakesTheProxyEntriesTheCacheOfAnotherRoot)
+{
+    const std::wstring other = m_dir.filePath("other/").toStdWString();
+    oriv::test::writeText(m_dir.filePath("other/ParametricModelCache/old.sff"), "SFF0");
+    // No proxy entries yet: nothing changes.
+    EXPECT_TRUE(ParametricInstanceManager::createSnapshot(m_dir.filePath("cache/").toStdWString(), other));
+    EXPECT_TRUE(QFileInfo::exists(m_dir.filePath("other/ParametricModelCache/old.sff")));
+
+    ASSERT_FALSE(m_manager->getSFF(L"Block", L"B-1", pimTestObject(R"({"Length": 2.5})"), nullptr, false, nullptr,
+                                   nullptr).empty());
+    EXPECT_TRUE(ParametricInstanceManager::createSnapshot(m_dir.filePath("cache/").toStdWString(), other));
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath("other/ParametricModelCache/old.sff")));
+    EXPECT_EQ(QDir(m_dir.filePath("other/ParametricModelCache")).entryList(QDir::Files).size(), 2);
+    EXPECT_TRUE(ParametricInstanceManager::clearSnapshot(other));
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath("other/ParametricModelCache")));
+}
+
 } // namespace
