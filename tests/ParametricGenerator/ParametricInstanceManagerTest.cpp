@@ -4,6 +4,10 @@
 
 #include <common/TestSupport.h>
 
+#include <Oriv_ContentManager/ContentLibrary.h>
+#include <Oriv_ContentManager/PartsManager.h>
+#include <Oriv_Platform/ModelPaths.h>
+#include <Styles/parametric/CatalogManager.h>
 #include <Styles/parametric/ParametricInstanceManager.h>
 #include <Styles/parametric/workers/WorkerProcess.h>
 
@@ -231,6 +235,26 @@ TEST_F(ParametricInstanceManagerTest, ASnapshotMakesTheProxyEntriesTheCacheOfAno
     EXPECT_EQ(QDir(m_dir.filePath("other/ParametricModelCache")).entryList(QDir::Files).size(), 2);
     EXPECT_TRUE(ParametricInstanceManager::clearSnapshot(other));
     EXPECT_FALSE(QFileInfo::exists(m_dir.filePath("other/ParametricModelCache")));
+}
+
+TEST(ParametricLibraries, AModelsCatalogueFindsTheShippedFamiliesThroughItsLibrary)
+{
+    using ContentManagement::ContentManager;
+    QTemporaryDir model;
+    const auto previous = ContentManager::Instance().top();
+    ContentManager::Instance().setTop(std::make_shared<ContentManagement::ContentLibrary>(
+        QStringLiteral(ORIV_SHIPPED_LIBRARY).toStdWString(), std::wstring(), nullptr));
+    const std::wstring folder = QDir(model.path()).filePath("m/").toStdWString();
+    kvon::ParametricPartCatalog::CatalogManager catalogs(folder, folder, folder, L"DrainageStructure");
+    const auto parts = catalogs.PartsManager();
+    ASSERT_TRUE(parts);
+    EXPECT_TRUE(parts->getPartDefinitionById("GrateInlet").isValid());
+    // The model's library is registered once and found again.
+    EXPECT_EQ(ContentManager::Instance().getLibrary(folder + kvon::UNVER_CONTENT_PATH, false), parts->library());
+    // A relative folder gets no library.
+    EXPECT_FALSE(ContentManager::Instance().getLibrary(L"unversioned/content/", true));
+    ContentManager::Instance().unregisterLibrary(folder + kvon::UNVER_CONTENT_PATH);
+    ContentManager::Instance().setTop(previous);
 }
 
 } // namespace
