@@ -122,4 +122,14 @@ void sff_writer::array12(uint64_t tag, const float* xyz, uint64_t count)
     write_record(34, tag, count * 12, xyz);
 }
 
+void sff_writer::array8(uint64_t tag, const void* elements, uint64_t count, uint32_t extra)
+{
+    put_varint(33);
+    put_varint(tag);
+    put_varint(count * 8);
+    put_varint(extra);
+    if (count)
+        put(elements, count * 8);
+}
+
 } // namespace kvon

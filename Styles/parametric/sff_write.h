@@ -41,6 +41,13 @@ public:
     void string_value(uint64_t tag, const char* text);
     void integer_list(uint64_t tag, const uint32_t* values, uint64_t count);
     void array12(uint64_t tag, const float* xyz, uint64_t count);
+    void float_value(uint64_t tag, float value) { write_record(1, tag, 4, &value); }
+    void double_value(uint64_t tag, double value) { write_record(4, tag, 8, &value); }
+    // Types 2, 3, 6, 8, 9 carry their bytes without a length.
+    void fixed_value(uint64_t type, uint64_t tag, const void* bytes, uint64_t count) { write_record(type, tag, count, bytes); }
+    void byte_array(uint64_t tag, const void* bytes, uint64_t count) { write_record(43, tag, count, bytes); }
+    void array8(uint64_t tag, const void* elements, uint64_t count, uint32_t extra);
+    void texture_path(const char* text) { string_value(32, text); }
 
     void array12_tag16(const float* xyz, uint64_t count) { array12(16, xyz, count); }
     void array12_tag17(const float* xyz, uint64_t count) { array12(17, xyz, count); }
