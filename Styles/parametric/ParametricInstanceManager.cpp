@@ -385,12 +385,15 @@ void ParametricInstanceManager::processException(const Dom& reply)
 bool ParametricInstanceManager::createSFF(const std::wstring& sff, const std::wstring& json,
                                           const std::wstring& params, const std::wstring& name,
                                           const std::wstring& sizeId, const Dom& rawParams, Dom* info,
-                                          bool retrieveParams, const AssemblyGenerationInfo* assembly) const
+                                          bool retrieveParams, const AssemblyGenerationInfo* assembly,
+                                          const std::wstring& partFilePath) const
 {
     if (name.empty())
         return false;
     Dom body = partBody(sff, &params, name, sizeId);
     body["RetrieveParams"] = retrieveParams;
+    if (!partFilePath.empty())
+        body["HalvorPath"] = pimUtf8(partFilePath);
     if (!m_contentDomain.empty())
         body["ContentDomain"] = pimUtf8(m_contentDomain);
     if (assembly && !assembly->partInfos.empty()) {
@@ -399,7 +402,7 @@ bool ParametricInstanceManager::createSFF(const std::wstring& sff, const std::ws
         body["PartInfos"] = pimPartInfos(*assembly);
     }
     Dom reply;
-    if (!exchange("SFF", std::move(body), reply, false) || !pimIsSff(sff)) {
+    if (!exchange(partFilePath.empty() ? "SFF" : "SFFPV", std::move(body), reply, false) || !pimIsSff(sff)) {
         pimRemove(sff); // a failed request never leaves a cached file
         return false;
     }
@@ -446,6 +449,44 @@ std::wstring ParametricInstanceManager::getSFF(const std::wstring& name, const s
     if (info && !fromReply)
         pimReadJson(json, *info, "kvon::ParametricInstanceManager::getSFFImpl");
     return sff;
+}
+
+std::wstring ParametricInstanceManager::getSFF(const std::wstring& name, const std::wstring& sizeId,
+                                               const std::wstring& partFilePath, const Dom& params) const
+{
+    if (m_cacheFolder.empty())
+        return std::wstring();
+    Dom x = params;
+    RoundParametersStringValues(x);
+    const std::wstring P = GetParametersString(x, false);
+    const std::wstring sff = cachePath(sffKey(name, sizeId, P, nullptr, false), L".sff", false);
+    if (pimIsSff(sff))
+        return sff;
+    const auto lock = SFFLocker::Instance().lockSFF(sff, true, false);
+    if (!pimIsSff(sff))
+        createSFF(sff, pimWithExtension(sff, L".json"), P, name, sizeId, params, nullptr, false, nullptr, partFilePath);
+    return pimIsSff(sff) ? sff : std::wstring();
+}
+
+std::wstring ParametricInstanceManager::GetSFF(const std::wstring& name, const std::wstring& sizeId, const Dom& params,
+                                               Dom& info, const std::wstring& modelFolder,
+                                               const std::wstring& resourcesFolder, const std::wstring& cacheRoot,
+                                               const std::wstring& contentDomain, bool retrieveParams,
+                                               const AssemblyGenerationInfo* assembly)
+{
+    ParametricInstanceManager manager(modelFolder, resourcesFolder, cacheRoot);
+    manager.setContentDomain(contentDomain);
+    return manager.getSFF(name, sizeId, params, &info, retrieveParams, assembly, nullptr);
+}
+
+std::wstring ParametricInstanceManager::GetA2D(const std::wstring& name, const std::wstring& sizeId, const Dom& params,
+                                               Dom& section, const std::wstring& modelFolder,
+                                               const std::wstring& resourcesFolder, const std::wstring& cacheRoot,
+                                               const std::wstring& contentDomain)
+{
+    ParametricInstanceManager manager(modelFolder, resourcesFolder, cacheRoot);
+    manager.setContentDomain(contentDomain);
+    return manager.getA2D(name, sizeId, params, section);
 }
 
 std::wstring ParametricInstanceManager::getA2D(const std::wstring& name, const std::wstring& sizeId, const Dom& params,

@@ -50,6 +50,18 @@ public:
     // The ".sff" of one instance (its ".json" info into `info` when given).
     std::wstring getSFF(const std::wstring& name, const std::wstring& sizeId, const Dom& params, Dom* info,
                         bool retrieveParams, const AssemblyGenerationInfo* assembly, const Dom* keyParams) const;
+    // The ".sff" of a part file's instance ("SFFPV"); the path is not part
+    // of the key.
+    std::wstring getSFF(const std::wstring& name, const std::wstring& sizeId, const std::wstring& partFilePath,
+                        const Dom& params) const;
+    // One request through a temporary manager over the given folders.
+    static std::wstring GetSFF(const std::wstring& name, const std::wstring& sizeId, const Dom& params, Dom& info,
+                               const std::wstring& modelFolder, const std::wstring& resourcesFolder,
+                               const std::wstring& cacheRoot, const std::wstring& contentDomain, bool retrieveParams,
+                               const AssemblyGenerationInfo* assembly);
+    static std::wstring GetA2D(const std::wstring& name, const std::wstring& sizeId, const Dom& params, Dom& section,
+                               const std::wstring& modelFolder, const std::wstring& resourcesFolder,
+                               const std::wstring& cacheRoot, const std::wstring& contentDomain);
     // The cross sections of one size for `params`, into `section`; the file
     // they came from, empty on failure.
     virtual std::wstring getA2D(const std::wstring& name, const std::wstring& sizeId, const Dom& params,
@@ -94,7 +106,8 @@ private:
     std::wstring cachePath(const std::wstring& key, const wchar_t* extension, bool proxy) const;
     bool createSFF(const std::wstring& sff, const std::wstring& json, const std::wstring& params,
                    const std::wstring& name, const std::wstring& sizeId, const Dom& rawParams, Dom* info,
-                   bool retrieveParams, const AssemblyGenerationInfo* assembly) const;
+                   bool retrieveParams, const AssemblyGenerationInfo* assembly,
+                   const std::wstring& partFilePath = std::wstring()) const;
     void proxyCopy(const std::wstring& key, const std::wstring& file, const wchar_t* extension,
                    const std::wstring& companion) const;
     Dom bodyHeader(const std::wstring& target) const;

@@ -13,9 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <Oriv_Platform/Log.h>
+
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdlib>
 #include <thread>
 
@@ -151,7 +154,23 @@ TEST_F(ParametricInstanceManagerTest, AGeneratedPartIsCachedWithItsInfoAndProxy)
     EXPECT_FALSE(m_manager->getA2D(L"Block", L"B-1", pimTestObject(R"({"Width": 1.0})"), section).empty());
     EXPECT_NEAR(section["Sections"][0]["Points"][1][0].asDouble(), 0.5, 1e-9);
     EXPECT_FALSE(m_manager->getPartRenderInfo(L"Block", L"B-1").empty());
-    EXPECT_EQ(m_manager->getSAT(L"Block", L"B-1", params, L"part.sat", nullptr), L""); // not supported
+    // Not supported: the worker's reason reaches the log.
+    std::vector<std::wstring> errors;
+    const auto handler = kvon::Log::RegisterHandler([&](const kvon::Log::Entry& e) { errors.push_back(e.message); },
+                                                    kvon::Log::Error);
+    EXPECT_EQ(m_manager->getSAT(L"Block", L"B-1", params, L"part.sat", nullptr), L"");
+    kvon::Log::UnregisterCallback(handler);
+    EXPECT_NE(std::find(errors.begin(), errors.end(), L"Exception: not supported"), errors.end());
+
+    // The static form and the part-file form reach the same cache.
+    Dom staticInfo;
+    EXPECT_EQ(ParametricInstanceManager::GetSFF(L"Block", L"B-1", params, staticInfo,
+                                                m_dir.filePath("model/").toStdWString(),
+                                                m_dir.filePath("library").toStdWString(),
+                                                m_dir.filePath("cache/").toStdWString(), L"TestStructure", true, nullptr),
+              path);
+    EXPECT_EQ(m_manager->getSFF(L"Block", L"B-1", L"/parts/block.halvor", params), path);
+    EXPECT_EQ(requests().size(), 4); // SFF, A2D, GetRenderInfo and SAT: the last two forms were cache hits
 }
 
 TEST_F(ParametricInstanceManagerTest, TwoThreadsWantingOneMissingPartCauseOneRequest)
