@@ -3,6 +3,7 @@
 #include <Framework/KvonApplication.h>
 
 #include <Oriv_Application/ReleaseChannel.h>
+#include <Oriv_ContentManager/ContentLibrary.h>
 #include <Oriv_CoreAPI/CoreModelManager.h>
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Log.h>
@@ -270,8 +271,12 @@ bool KvonAppFolders::SetLocalLibraryDataPath(const QString& path)
 {
     const QString folder = kvonFoldersNormalized(path);
     const bool accepted = m_app.GetCoreModelManager()->setLocalLibraryDataFolder(kvonFoldersW(folder));
-    if (accepted)
+    if (accepted) {
         KVON_LOG(Log::Info, "Using local library data folder: " << folder);
+        // The shipped library ends every model's library chain.
+        ContentManagement::ContentManager::Instance().setTop(
+            std::make_shared<ContentManagement::ContentLibrary>(kvonFoldersW(folder), std::wstring(), nullptr));
+    }
     return accepted;
 }
 

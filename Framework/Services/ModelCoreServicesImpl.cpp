@@ -8,7 +8,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseSchema.h>
 #include <Oriv_ModelCore/CacheManager.h>
-#include <Oriv_ModelCore/ParametricInstanceManager.h>
+#include <Styles/parametric/ParametricInstanceManager.h>
 #include <Styles/parametric/CatalogManager.h>
 #include <Oriv_Platform/Units/UnitsManager.h>
 #include <Oriv_MarrowUI/MarrowUIWrapper.h>

@@ -1,7 +1,7 @@
 #include "PartCatalog.h"
 
 #include <Oriv_ContentManager/PartsManager.h>
-#include <Oriv_ModelCore/ParametricInstanceManager.h>
+#include <Styles/parametric/ParametricInstanceManager.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 
 namespace kvon::ParametricPartCatalog {

@@ -5,7 +5,7 @@
 
 #include <Oriv_ContentManager/ContentLibrary.h>
 #include <Oriv_ContentManager/PartsManager.h>
-#include <Oriv_ModelCore/ParametricInstanceManager.h>
+#include <Styles/parametric/ParametricInstanceManager.h>
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Units/UnitConverter.h>

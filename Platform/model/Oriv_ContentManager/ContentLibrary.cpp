@@ -5,6 +5,7 @@
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Log.h>
 
+#include <QDir>
 #include <QString>
 
 #include <sstream>
@@ -292,11 +293,19 @@ void ContentManager::setTop(std::shared_ptr<ContentLibrary> library)
     state().top = std::move(library);
 }
 
-std::shared_ptr<ContentLibrary> ContentManager::getLibrary(const std::wstring& folder, bool) const
+std::shared_ptr<ContentLibrary> ContentManager::getLibrary(const std::wstring& folder, bool create) const
 {
     std::lock_guard<std::mutex> lock(state().mutex);
-    const auto it = state().libraries.find(contentLibraryWithSlash(folder));
-    return it == state().libraries.end() ? nullptr : it->second;
+    const std::wstring key = contentLibraryWithSlash(folder);
+    const auto it = state().libraries.find(key);
+    if (it != state().libraries.end())
+        return it->second;
+    // A relative folder would be read from wherever the program runs.
+    if (!create || folder.empty() || !QDir::isAbsolutePath(QString::fromStdWString(folder)))
+        return nullptr;
+    auto library = std::make_shared<ContentLibrary>(folder, std::wstring(), state().top);
+    state().libraries[key] = library;
+    return library;
 }
 
 void ContentManager::registerLibrary(const std::wstring& folder, std::shared_ptr<ContentLibrary> library)

@@ -91,7 +91,9 @@ public:
 
     std::shared_ptr<ContentLibrary> top() const;
     void setTop(std::shared_ptr<ContentLibrary> library);
-    // The library registered for a folder, or empty.
+    // The library registered for a folder. With `create`, a missing one for
+    // an absolute folder is made, forwarding to the top library, and
+    // registered; otherwise empty.
     std::shared_ptr<ContentLibrary> getLibrary(const std::wstring& folder, bool create) const;
     void registerLibrary(const std::wstring& folder, std::shared_ptr<ContentLibrary> library);
     void unregisterLibrary(const std::wstring& folder);

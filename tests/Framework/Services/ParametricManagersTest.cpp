@@ -6,7 +6,7 @@
 
 #include <Framework/Services/ModelCoreServicesImpl.h>
 
-#include <Oriv_ModelCore/ParametricInstanceManager.h>
+#include <Styles/parametric/ParametricInstanceManager.h>
 #include <Styles/parametric/CatalogManager.h>
 
 #include <QDir>
@@ -39,7 +39,7 @@ TEST_F(ParametricManagers, OnePerThreadAndKeyWithTheActiveModelsFolders)
     ASSERT_FALSE(instances->cacheFolder().empty());
     EXPECT_TRUE(QFileInfo(QString::fromStdWString(instances->cacheFolder())).isDir());
     EXPECT_EQ(QDir::cleanPath(QString::fromStdWString(instances->cacheFolder())),
-              QDir::cleanPath(QString::fromStdWString(model->getResourceCacheFolder()) + "/ParametricInstances"));
+              QDir::cleanPath(QString::fromStdWString(model->getResourceCacheFolder()) + "/ParametricModelCache"));
 
     const std::shared_ptr<CatalogManager> roads = core.catalogManager(L"Roads");
     ASSERT_TRUE(roads);
@@ -94,7 +94,7 @@ TEST(ParametricManagersWithoutModel, MadeWithEmptyFoldersAndNoCacheFolder)
     EXPECT_EQ(instances->modelDataFolder(), L"");
     // No folder is made relative to the working folder.
     EXPECT_EQ(instances->cacheFolder(), L"");
-    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("ParametricInstances")));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("ParametricModelCache")));
     EXPECT_EQ(core.catalogManager(L"Any")->CacheFolder(), L"");
 }
 

@@ -1,0 +1,40 @@
+#pragma once
+
+// Answers one request of the parametric instance manager: finds the family
+// item in the content libraries, takes the size's defaults, applies the
+// request's parameters and evaluates the family's shape recipe.
+
+#include <Oriv_Json/Dom.h>
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <string>
+
+namespace kvon::ParametricGenerator {
+
+class GeneratorBackend {
+public:
+    // Library roots searched first, in order (the "--local=" folder).
+    explicit GeneratorBackend(QStringList libraryRoots);
+
+    Dom handle(const Dom& request);
+    // True once a "STOP" was answered.
+    bool stopRequested() const { return m_stop; }
+
+    // "a=1,b=x" into its pairs; "\" escapes ",", "=" and itself.
+    static std::map<std::string, std::string> ParseParams(const std::string& text);
+
+private:
+    struct Family;
+    Dom generate(const Dom& request, bool many);
+    Dom section(const Dom& request, bool many);
+    Dom renderInfo(const Dom& request);
+    bool loadFamily(const Dom& body, Family& family, std::string& error) const;
+
+    QStringList m_roots;
+    bool m_stop = false;
+};
+
+} // namespace kvon::ParametricGenerator

@@ -1,0 +1,192 @@
+// The pool against the real worker program.
+
+#include "GeneratorFixture.h"
+
+#include <common/TestSupport.h>
+
+#include <Oriv_Json/Dom.h>
+#include <Styles/parametric/workers/WorkerProcess.h>
+#include <Styles/parametric/workers/WorkersPool.h>
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QThread>
+
+#include <cstdlib>
+#include <thread>
+
+using kvon::Dom;
+using kvon::WorkerProcess;
+using kvon::WorkersItem;
+using kvon::WorkersPool;
+
+namespace {
+
+constexpr int64_t RequestTimeoutMs = 30000;
+
+class WorkersPoolTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        oriv::test::writeBlockFamily(m_dir.path());
+        const QString tests = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+        WorkerProcess::SetGeneratorFolder((tests + QStringLiteral("/../bin/ParametricGenerator")).toStdWString());
+    }
+
+    void TearDown() override
+    {
+        for (const char* name : {"QUONEX_TEST_CRASH", "QUONEX_TEST_DELAY_MS", "QUONEX_TEST_BAD_REPLY", "QUONEX_TEST_LOG"})
+            ::unsetenv(name);
+    }
+
+    std::string sffRequest(const std::string& name, const std::string& params = "Length=1.5") const
+    {
+        Dom r = Dom::Object();
+        r["Action"] = "SFF";
+        Dom& body = r["Body"];
+        body["Units"] = "m";
+        body["Target"] = target(name);
+        body["ResourcesFolder"] = m_dir.path().toStdString();
+        body["ModelFolder"] = "";
+        body["Params"] = params;
+        body["Name"] = "Block";
+        body["sizeId"] = "B-1";
+        body["RetrieveParams"] = true;
+        body["ContentDomain"] = "TestStructure";
+        return r.ToJson("", " ");
+    }
+
+    std::string target(const std::string& name) const { return m_dir.filePath(QString::fromStdString(name)).toStdString() + ".sff"; }
+    bool exists(const std::string& name) const { return QFileInfo::exists(QString::fromStdString(target(name))); }
+
+    static bool answered(const std::string& reply) { return Dom::FromJson(reply)["Result"].asBool(); }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(WorkersPoolTest, ARequestIsAnsweredAndTheWorkerIsLentAgain)
+{
+    WorkersPool pool(2);
+    pid_t first = 0;
+    {
+        WorkersItem item = pool.GetWorker(false);
+        ASSERT_NE(item.worker(), nullptr);
+        first = item.worker()->pid();
+        const Dom reply = Dom::FromJson(item.SendAndWait(sffRequest("a"), RequestTimeoutMs));
+        ASSERT_TRUE(reply["Result"].asBool()) << reply.ToJson();
+        EXPECT_NEAR(reply["Body"]["BoundingBox"]["Max"][0].asDouble(), 1.5, 1e-9);
+        EXPECT_TRUE(exists("a"));
+    }
+    EXPECT_EQ(pool.idleCount(), 1u);
+    WorkersItem again = pool.GetWorker(false);
+    ASSERT_NE(again.worker(), nullptr);
+    EXPECT_EQ(again.worker()->pid(), first);
+    EXPECT_EQ(pool.liveCount(), 1);
+    EXPECT_TRUE(WorkerProcess::Ping(again.worker()));
+}
+
+TEST_F(WorkersPoolTest, AWorkerKilledMidRequestLeavesNoFileAndIsReplaced)
+{
+    ::setenv("QUONEX_TEST_CRASH", "SFF", 1);
+    WorkersPool pool(1);
+    {
+        WorkersItem item = pool.GetWorker(false);
+        ASSERT_NE(item.worker(), nullptr);
+        EXPECT_EQ(item.SendAndWait(sffRequest("lost"), RequestTimeoutMs), "");
+    }
+    EXPECT_FALSE(exists("lost"));
+    // The replacement starts once the start throttle clears, for the thread
+    // that waits for it.
+    ::unsetenv("QUONEX_TEST_CRASH");
+    WorkersItem next = pool.GetWorker(false);
+    ASSERT_NE(next.worker(), nullptr);
+    EXPECT_TRUE(answered(next.SendAndWait(sffRequest("kept"), RequestTimeoutMs)));
+    EXPECT_TRUE(exists("kept"));
+    EXPECT_EQ(pool.liveCount(), 1);
+}
+
+TEST_F(WorkersPoolTest, BadRepliesAndTimeOutsGiveAnEmptyOrUnreadableReply)
+{
+    struct Case {
+        const char* variable;
+        const char* value;
+        int64_t timeoutMs;
+        bool empty;
+    } cases[] = {
+        {"QUONEX_TEST_BAD_REPLY", "oversize", RequestTimeoutMs, true},
+        {"QUONEX_TEST_BAD_REPLY", "garbage", RequestTimeoutMs, false},
+        {"QUONEX_TEST_DELAY_MS", "5000", 300, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        ::setenv(c.variable, c.value, 1);
+        WorkersPool pool(1);
+        WorkersItem item = pool.GetWorker(true);
+        ASSERT_NE(item.worker(), nullptr);
+        const std::string reply = item.SendAndWait(sffRequest("bad"), c.timeoutMs);
+        EXPECT_EQ(reply.empty(), c.empty);
+        bool ok = true;
+        Dom::FromJson(reply, &ok);
+        EXPECT_FALSE(ok);
+        ::unsetenv(c.variable);
+    }
+}
+
+TEST_F(WorkersPoolTest, ClearEndsLentAndIdleWorkersAndTheCountStaysAtZero)
+{
+    WorkersPool pool(2);
+    WorkersItem lent = pool.GetWorker(true);
+    ASSERT_NE(lent.worker(), nullptr);
+    pid_t idlePid = 0;
+    {
+        WorkersItem other = pool.GetWorker(true);
+        ASSERT_NE(other.worker(), nullptr);
+        idlePid = other.worker()->pid();
+    }
+    ASSERT_EQ(pool.liveCount(), 2);
+    pool.Clear();
+    EXPECT_EQ(pool.liveCount(), 0);
+    EXPECT_EQ(pool.idleCount(), 0u);
+    EXPECT_NE(::kill(idlePid, 0), 0); // shut down and reaped
+    EXPECT_TRUE(oriv::test::waitFor([&] { return !lent.worker()->isRunning(); }));
+    EXPECT_EQ(lent.SendAndWait(sffRequest("late"), 1000), "");
+    {
+        WorkersItem gone = std::move(lent);
+    }
+    EXPECT_EQ(pool.liveCount(), 0);
+    WorkersItem fresh = pool.GetWorker(true);
+    ASSERT_NE(fresh.worker(), nullptr);
+    EXPECT_TRUE(answered(fresh.SendAndWait(sffRequest("after"), RequestTimeoutMs)));
+}
+
+TEST_F(WorkersPoolTest, TheWorkerOutlivesTheThreadThatStartedItAndLogsItsRequests)
+{
+    const QString log = m_dir.filePath(QStringLiteral("requests.log"));
+    ::setenv("QUONEX_TEST_LOG", log.toLocal8Bit().constData(), 1);
+    WorkersPool pool(1);
+    std::thread([&] { WorkersItem item = pool.GetWorker(false); }).join();
+    WorkersItem item = pool.GetWorker(false);
+    ASSERT_NE(item.worker(), nullptr);
+    EXPECT_TRUE(answered(item.SendAndWait(sffRequest("one"), RequestTimeoutMs)));
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("SFF Block B-1 0\n"));
+}
+
+TEST(WorkersPoolCapacity, IsOneLessThanTheHardwareThreadsAndAtLeastOne)
+{
+    EXPECT_EQ(WorkersPool::CapacityFor(0), 1u);
+    EXPECT_EQ(WorkersPool::CapacityFor(1), 1u);
+    EXPECT_EQ(WorkersPool::CapacityFor(8), 7u);
+}
+
+TEST(WorkersPoolPop, WithoutWaitAnswersAtOnce)
+{
+    WorkersPool pool(1);
+    EXPECT_EQ(pool.Pop(0), nullptr);
+}
+
+} // namespace
