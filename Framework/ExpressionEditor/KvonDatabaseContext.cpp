@@ -1,6 +1,7 @@
 #include "KvonDatabaseContext.h"
 
 #include <Framework/KvonApplication.h>
+#include <Framework/Utils/FdoQtMapper.h>
 #include <Framework/Utils/SchemaTranslator.h>
 
 #include <Oriv_Data/Database.h>
@@ -37,49 +38,10 @@ int propertyType(const fdo::TableDef& table, const fdo::ColumnDef& column)
     return -2;
 }
 
+// Geometry (-1) and other (-2) have no Qt type.
 QVariant::Type variantType(int type)
 {
-    switch (type) {
-    case fdo::DataType_Boolean:
-        return QVariant::Bool;
-    case fdo::DataType_Byte:
-    case fdo::DataType_Int16:
-    case fdo::DataType_Int32:
-        return QVariant::Int;
-    case fdo::DataType_Int64:
-        return QVariant::LongLong;
-    case fdo::DataType_DateTime:
-        return QVariant::DateTime;
-    case fdo::DataType_Decimal:
-    case fdo::DataType_Double:
-    case fdo::DataType_Single:
-        return QVariant::Double;
-    case fdo::DataType_String:
-        return QVariant::String;
-    case fdo::DataType_BLOB:
-        return QVariant::ByteArray;
-    default:
-        return QVariant::Invalid;
-    }
-}
-
-QVariant toVariant(const fdo::Value& value)
-{
-    switch (value.GetKind()) {
-    case fdo::Value::Kind_Bool:
-        return value.AsBool();
-    case fdo::Value::Kind_Int64:
-        return static_cast<qlonglong>(value.AsInt64());
-    case fdo::Value::Kind_Double:
-        return value.AsReal();
-    case fdo::Value::Kind_String:
-    case fdo::Value::Kind_Utf8:
-        return QString::fromStdWString(value.AsString());
-    case fdo::Value::Kind_Blob:
-        return value.AsBlob();
-    default:
-        return QVariant();
-    }
+    return type < 0 ? QVariant::Invalid : FdoQtMapper::DataType2QVariantType(static_cast<fdo::DataType>(type));
 }
 
 void warn(int line, const QString& text)
@@ -276,7 +238,7 @@ void KvonDatabaseContext::getValues(QList<QVariant>& values, const QString& tabl
     values.clear();
     values.reserve(static_cast<int>(distinct.size()));
     for (const fdo::Value& value : distinct)
-        values.append(toVariant(value));
+        values.append(FdoQtMapper::ValueToQVariant(value));
     if (values.isEmpty() && error)
         *error = contextTr("No values found for property\n%1").arg(property);
 }

@@ -1,6 +1,7 @@
 #include "DataTableModel.h"
 
 #include <Framework/KvonApplication.h>
+#include <Framework/Utils/FdoQtMapper.h>
 #include <Framework/Utils/OverrideCursor.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonMainWindow.h>
@@ -38,25 +39,6 @@ namespace {
 
 // The role under which a cell names its column.
 constexpr int kDataTableColumnNameRole = Qt::UserRole + 1;
-
-QVariant dataTableValueToVariant(const fdo::Value& value)
-{
-    switch (value.GetKind()) {
-    case fdo::Value::Kind_Bool:
-        return QVariant(value.AsBool());
-    case fdo::Value::Kind_Int64:
-        return QVariant(static_cast<qlonglong>(value.AsInt64()));
-    case fdo::Value::Kind_Double:
-        return QVariant(value.AsReal());
-    case fdo::Value::Kind_String:
-    case fdo::Value::Kind_Utf8:
-        return QVariant(QString::fromStdWString(value.AsString()));
-    case fdo::Value::Kind_Blob:
-        return QVariant(value.AsBlob());
-    default:
-        return QVariant();
-    }
-}
 
 // The store keeps date-times as ISO 8601 text; the table shows the date part.
 // A text that is no date is shown as stored rather than as nothing.
@@ -269,7 +251,7 @@ QVector<QVariant> DataTableModel::readRow(int row) const
     const fdo::Row stored = m_table->getRow();
     for (int i = 0; i < values.size(); ++i) {
         const int column = m_shownColumns[static_cast<size_t>(i)];
-        QVariant value = dataTableValueToVariant(stored.Get(column));
+        QVariant value = FdoQtMapper::ValueToQVariant(stored.Get(column));
         if (value.isValid() && (*m_tableDef)[column].Type == fdo::DataType_DateTime)
             value = dataTableDisplayDate(value, m_locale);
         values[i] = value;

@@ -242,6 +242,30 @@ TEST_F(DatabaseContext, GetValuesListsDistinctValuesOfTheFilteredRows)
     EXPECT_GT(error.size(), QStringLiteral("Invalid search criteria.\nThe following error occurred:\n").size());
 }
 
+// The list offers values as the store holds them, for the filter to compare
+// with: date-times as their stored text (not the table's or the property
+// editor's forms), a null apart from every text.
+TEST_F(DatabaseContext, GetValuesKeepsTheStoredForms)
+{
+    ASSERT_TRUE(plain->Exec("CREATE TABLE Visit (Moment TEXT)"));
+    for (const char* row : {"'2024-03-05T10:30:00'", "'2023-12-24'", "NULL", "''"})
+        ASSERT_TRUE(plain->Exec(std::string("INSERT INTO Visit (Moment) VALUES (") + row + ")"));
+    fdo::TableDef visit(L"Visit");
+    visit.AddColumn({L"Moment", fdo::DataType_DateTime});
+    KvonDatabaseContext context({&visit}, plain.get());
+    QList<QVariant> values;
+    QString error;
+    context.getValues(values, QStringLiteral("Visit"), QStringLiteral("Moment"), &error, QString());
+    ASSERT_EQ(values.size(), 4) << error.toStdString();
+    EXPECT_FALSE(values[0].isValid()) << "a null is no text";
+    QStringList texts;
+    for (int i = 1; i < values.size(); ++i) {
+        EXPECT_EQ(values[i].type(), QVariant::String) << i;
+        texts.append(values[i].toString());
+    }
+    EXPECT_EQ(texts, QStringList({"", "2023-12-24", "2024-03-05T10:30:00"}));
+}
+
 TEST_F(ExpressionValidator, BracketsQuotesAndTheParserDecide)
 {
     KvonExpressionValidator filter(0, {building});
