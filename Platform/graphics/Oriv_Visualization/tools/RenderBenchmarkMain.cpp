@@ -1,7 +1,8 @@
 // Renderer benchmark: a generated scene of about 280,000 triangles and 2,000
 // features drawn at 1920 x 1080 offscreen. Prints the median frame time, the
 // time of one pick, of a full-screen id image and the extra time of 200
-// labels in the overlay. Needs OpenGL 3.3 (scripts/render-benchmark runs it
+// labels in the overlay, and a corner view drawn culled and with every tile
+// drawn. Needs OpenGL 3.3 (scripts/render-benchmark runs it
 // under xvfb-run). Not a test: it only reports. Beside each wall-clock time
 // it prints the CPU time of the whole process (llvmpipe's threads included),
 // which other work on the machine disturbs much less.
