@@ -15,22 +15,25 @@ namespace {
 
 constexpr double cullingTestTile = 100.0; // metres a tile side
 
+// A box of `side` by `side` by `height` from (x, y, 0), its faces wound
+// outwards, appended to the mesh as one feature.
+void cullingTestBox(SceneMesh& mesh, const ObjectInfo& object, double x, double y, double side, double height,
+                    const Color& colour)
+{
+    std::vector<Vec3d> c;
+    for (int k = 0; k < 8; ++k)
+        c.push_back(Vec3d(x + ((k & 1) ? side : 0.0), y + ((k & 2) ? side : 0.0), (k & 4) ? height : 0.0));
+    // Counter-clockwise seen from outside.
+    const std::vector<uint32_t> faces{0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6, 0, 1, 5, 0, 5, 4,
+                                      2, 6, 7, 2, 7, 3, 0, 4, 6, 0, 6, 2, 1, 3, 7, 1, 7, 5};
+    mesh.addFeature(object, c, faces, colour);
+}
+
 // n x n tiles from (0, 0): each a ground square in a colour of its own
 // (ground layer 1) and two closed boxes (layer 2) in two meshes, one near
 // the tile's south-west corner and one near its north-east corner.
 void cullingTestScene(RenderList& list, int n)
 {
-    const auto box = [](SceneMesh& mesh, const ObjectInfo& object, double x, double y, double side, double height,
-                        const Color& colour) {
-        std::vector<Vec3d> c;
-        for (int k = 0; k < 8; ++k)
-            c.push_back(Vec3d(x + ((k & 1) ? side : 0.0), y + ((k & 2) ? side : 0.0), (k & 4) ? height : 0.0));
-        // Counter-clockwise seen from outside.
-        const std::vector<uint32_t> faces{0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6, 0, 1, 5, 0, 5, 4,
-                                          2, 6, 7, 2, 7, 3, 0, 4, 6, 0, 6, 2, 1, 3, 7, 1, 7, 5};
-        mesh.addFeature(object, c, faces, colour);
-        mesh.closed = true;
-    };
     int64_t feature = 1;
     for (int tx = 0; tx < n; ++tx)
         for (int ty = 0; ty < n; ++ty) {
@@ -43,8 +46,9 @@ void cullingTestScene(RenderList& list, int n)
                                Color(uint8_t(60 + 20 * tx % 180), uint8_t(90 + 25 * ty % 160), 70));
             list.setTile(1, TileCoords(3, tx, ty), {ground}, true);
             auto south = std::make_shared<SceneMesh>(), north = std::make_shared<SceneMesh>();
-            box(*south, ObjectInfo(208, feature++), x0 + 10, y0 + 10, 20, 15, Color(200, 120, 60));
-            box(*north, ObjectInfo(208, feature++), x0 + 70, y0 + 70, 20, 30, Color(90, 110, 200));
+            cullingTestBox(*south, ObjectInfo(208, feature++), x0 + 10, y0 + 10, 20, 15, Color(200, 120, 60));
+            cullingTestBox(*north, ObjectInfo(208, feature++), x0 + 70, y0 + 70, 20, 30, Color(90, 110, 200));
+            south->closed = north->closed = true;
             list.setTile(2, TileCoords(3, tx, ty), {south, north});
         }
 }
@@ -205,4 +209,31 @@ TEST_F(FrustumCulling, AMeshOutsideTheViewIsLeftOutOfATileInIt)
     EXPECT_EQ(counts.meshes, 2u); // the ground and the south-west box
     EXPECT_EQ(counts.meshesCulled, 1u);
     EXPECT_EQ(counts.triangles, 2u + 12u);
+}
+
+TEST_F(FrustumCulling, ClosedMeshesShowNoBackFacesInColourOrIds)
+{
+    // From inside a box every face is a back face: a closed box shows
+    // nothing, in the colour and in the id image alike; an open one shows
+    // its inside everywhere.
+    for (const bool closed : {true, false}) {
+        SCOPED_TRACE(closed ? "closed" : "open");
+        auto mesh = std::make_shared<SceneMesh>();
+        cullingTestBox(*mesh, ObjectInfo(208, 7), 0, 0, 40, 40, Color(200, 120, 60));
+        mesh->closed = closed;
+        RenderList list;
+        list.setTile(2, TileCoords(3, 0, 0), {mesh});
+        look(Vec3d(20, 10, 20), Vec3d(20, 30, 22), Vec3d(0, 0, 1));
+        const QImage image = colour(list);
+        const std::vector<ObjectInfo> shown = ids(list);
+        int drawn = 0, picked = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                drawn += image.pixelColor(x, y) != QColor(158, 189, 219); // the clear colour
+        for (const ObjectInfo& object : shown)
+            picked += object.valid();
+        const int all = rendererTestWidth * rendererTestHeight;
+        EXPECT_EQ(drawn, closed ? 0 : all);
+        EXPECT_EQ(picked, closed ? 0 : all);
+    }
 }
