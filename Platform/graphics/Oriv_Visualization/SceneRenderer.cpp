@@ -469,6 +469,8 @@ struct SceneRenderer::Impl {
     size_t uploadBudget = 0;
     size_t uploadedThisFrame = 0;
     bool uploadsDeferred = false;
+    bool frustumCulling = true;
+    SceneRenderer::DrawCounts counts;
     // Whether the mesh shows a highlight; brings its slots up to date.
     bool prepareHighlight(GpuMesh& gpu, const SceneMesh& mesh);
     uint8_t highlightSlot(const ObjectInfo& object) const;
@@ -772,6 +774,7 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
                                const BrivoCamera& camera, const Region& region, bool idPass,
                                std::vector<ObjectInfo>* objects, bool onTop, bool keepDepth)
 {
+    counts = SceneRenderer::DrawCounts();
     gl->glViewport(0, 0, std::max(1, region.subWidth), std::max(1, region.subHeight));
     gl->glDisable(GL_BLEND);
     gl->glDisable(GL_DITHER);
@@ -821,11 +824,12 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
     BrivoCamera viewCamera = camera; // the frustum of the whole view
     viewCamera.setViewportSize(region.width, region.height);
     const Frustum frustum = viewCamera.frustum();
+    const auto inView = [&](const BBox3d& box) { return !frustumCulling || frustum.intersects(box); };
     // A part of the view (a screenshot tile, a selection rectangle) skips
     // what lies outside its own, narrower volume too; the id numbering
     // stays that of the whole view, the same in every part.
-    const bool part = region.x0 != 0 || region.y0 != 0 || region.subWidth != region.width
-                      || region.subHeight != region.height;
+    const bool part = frustumCulling && (region.x0 != 0 || region.y0 != 0 || region.subWidth != region.width
+                      || region.subHeight != region.height);
     const SceneRendererClipVolume volume(projection * camera.viewMatrix(camera.viewPoint().eye),
                                          camera.viewPoint().eye);
     uint32_t objectBase = 0;
@@ -841,8 +845,14 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
         for (const auto& entry : entries) {
             if (groundLast && entry->ground != (pass == 1))
                 continue;
-            if ((filter && !filter(entry->layer, entry->ground)) || !frustum.intersects(entry->bounds))
+            if (filter && !filter(entry->layer, entry->ground))
                 continue;
+            if (!inView(entry->bounds)) {
+                ++counts.tilesCulled;
+                counts.meshesCulled += entry->meshes.size();
+                continue;
+            }
+            ++counts.tiles;
             const bool entryInPart = !part || volume.intersects(entry->bounds);
             const bool entryContours = contours && entry->ground;
             const int entryShading = entry->ground ? shading : 0;
@@ -850,9 +860,12 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
             bool entryUniforms = false; // set in this entry's programs yet
             for (const auto& tree : entry->meshes) {
                 const auto& mesh = tree->sharedMesh();
-                if (!frustum.intersects(tree->bounds()))
+                if (!inView(tree->bounds())) {
+                    ++counts.meshesCulled;
                     continue;
+                }
                 if (!entryInPart || (part && !volume.intersects(tree->bounds()))) {
+                    ++counts.meshesCulled; // outside this part of the view
                     if (objects)
                         objects->insert(objects->end(), mesh->objects.begin(), mesh->objects.end());
                     objectBase += static_cast<uint32_t>(mesh->objects.size());
@@ -948,6 +961,8 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
                         unflushed = 0;
                     }
                 }
+                ++counts.meshes;
+                counts.triangles += mesh->triangleCount();
                 if (objects)
                     objects->insert(objects->end(), mesh->objects.begin(), mesh->objects.end());
                 objectBase += static_cast<uint32_t>(mesh->objects.size());
@@ -1345,6 +1360,16 @@ void SceneRenderer::setUploadBudget(size_t triangles)
 bool SceneRenderer::uploadsDeferred() const
 {
     return d->uploadsDeferred;
+}
+
+SceneRenderer::DrawCounts SceneRenderer::lastDrawCounts() const
+{
+    return d->counts;
+}
+
+void SceneRenderer::setFrustumCulling(bool on)
+{
+    d->frustumCulling = on;
 }
 
 void SceneRenderer::collectGarbage()

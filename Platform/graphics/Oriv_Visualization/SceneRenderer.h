@@ -4,7 +4,9 @@
 // bound in the current context: the colour image (lit per-vertex colours,
 // over an optional background image) or the id image (each triangle's
 // feature as an unsigned integer, for rectangle selection), and the overlay
-// of labels and icons on top. GL stays inside the source file; one renderer
+// of labels and icons on top. Every pass leaves out the tiles, and the
+// meshes within drawn tiles, whose boxes lie outside the camera's view, and
+// culls the back faces of closed meshes. GL stays inside the source file; one renderer
 // serves one OpenGL context and must be used, and destroyed, with that
 // context current.
 
@@ -116,6 +118,19 @@ public:
 
     // Frees the GPU copies of meshes no longer in any render list.
     void collectGarbage();
+
+    // What the last draw call met: tiles and meshes (of the layers the
+    // filter let through) drawn, and those left out as lying outside the
+    // camera's view; the triangles handed to the GPU.
+    struct DrawCounts {
+        size_t tiles = 0, tilesCulled = 0;
+        size_t meshes = 0, meshesCulled = 0;
+        size_t triangles = 0;
+    };
+    DrawCounts lastDrawCounts() const;
+    // Whether tiles and meshes outside the view are left out (the default);
+    // off, everything is drawn, so a benchmark or a test can compare.
+    void setFrustumCulling(bool on);
 
 private:
     struct Impl;

@@ -3,15 +3,8 @@
 // painted region and its re-upload. Needs an X server with OpenGL (label
 // "display").
 
-#include <Oriv_Visualization/BrivoCamera.h>
-#include <Oriv_Visualization/RenderList.h>
-#include <Oriv_Visualization/SceneRenderer.h>
+#include "SceneRendererDrawing.h"
 
-#include <common/TestSupport.h>
-
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
 #include <QPainter>
 #include <QRegion>
 
@@ -24,8 +17,6 @@ using namespace kvon;
 
 namespace {
 
-constexpr int rendererTestWidth = 200;
-constexpr int rendererTestHeight = 150;
 const QColor rendererTestClear(158, 189, 219); // the renderer's clear colour
 
 // Channels within one step of each other: the GPU rounds its own way.
@@ -40,61 +31,6 @@ const QColor rendererTestClear(158, 189, 219); // the renderer's clear colour
 }
 
 } // namespace
-
-struct SceneRendererDrawing : ::testing::Test {
-    // The fixture holds GL objects: the application must exist before it does.
-    static void SetUpTestSuite() { oriv::test::app(); }
-    void SetUp() override
-    {
-        oriv::test::app();
-        QSurfaceFormat format;
-        format.setVersion(3, 3);
-        format.setProfile(QSurfaceFormat::CoreProfile);
-        format.setDepthBufferSize(24);
-        context.setFormat(format);
-        ASSERT_TRUE(context.create()) << "no OpenGL: run under xvfb-run";
-        surface.setFormat(context.format());
-        surface.create();
-        ASSERT_TRUE(context.makeCurrent(&surface));
-        renderer = std::make_unique<SceneRenderer>();
-        ASSERT_TRUE(renderer->initialize()) << "no OpenGL 3.3 core profile";
-        fbo = std::make_unique<QOpenGLFramebufferObject>(rendererTestWidth, rendererTestHeight,
-                                                         QOpenGLFramebufferObject::Depth);
-        ASSERT_TRUE(fbo->bind());
-        // Straight down, north up.
-        camera.setViewPoint(ViewPoint(Vec3d(0, 0, 100), Vec3d(0, 0, 0), Vec3d(0, 1, 0)));
-        camera.setViewportSize(rendererTestWidth, rendererTestHeight);
-    }
-
-    void TearDown() override
-    {
-        if (!context.isValid())
-            return;
-        context.makeCurrent(&surface);
-        fbo.reset();
-        renderer.reset(); // frees its GL objects while the context is current
-        context.doneCurrent();
-    }
-
-    void draw(const RenderList& list, const SceneRenderer::Region& region)
-    {
-        SceneRenderer::fitClipRange(camera, list.snapshot());
-        renderer->drawColour(list.snapshot(), nullptr, camera, region);
-    }
-    void draw(const RenderList& list) { draw(list, SceneRenderer::Region::whole(rendererTestWidth, rendererTestHeight)); }
-
-    QColor pixelAt(const QImage& image, const Vec3d& world) const
-    {
-        const Vec3d s = camera.world2Screen(world, rendererTestWidth, rendererTestHeight);
-        return image.pixelColor(int(std::floor(s.x)), int(std::floor(s.y)));
-    }
-
-    QOpenGLContext context;
-    QOffscreenSurface surface;
-    std::unique_ptr<SceneRenderer> renderer;
-    std::unique_ptr<QOpenGLFramebufferObject> fbo;
-    BrivoCamera camera;
-};
 
 TEST_F(SceneRendererDrawing, EachFaceIsLitByItsOwnNormal)
 {

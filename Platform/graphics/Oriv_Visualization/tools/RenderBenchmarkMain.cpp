@@ -1,7 +1,8 @@
 // Renderer benchmark: a generated scene of about 280,000 triangles and 2,000
 // features drawn at 1920 x 1080 offscreen. Prints the median frame time, the
 // time of one pick, of a full-screen id image and the extra time of 200
-// labels in the overlay. Needs OpenGL 3.3 (scripts/render-benchmark runs it
+// labels in the overlay, and a corner view drawn culled and with every tile
+// drawn. Needs OpenGL 3.3 (scripts/render-benchmark runs it
 // under xvfb-run). Not a test: it only reports. Beside each wall-clock time
 // it prints the CPU time of the whole process (llvmpipe's threads included),
 // which other work on the machine disturbs much less.
@@ -279,6 +280,35 @@ int main(int argc, char** argv)
                     benchMedian(labelled.wall) - framems, benchMedian(labelled.cpu) - frameCpu);
         std::printf("200 labels in a new full-size image: median %.2f ms extra (cpu %.2f ms)\n",
                     benchMedian(whole.wall) - framems, benchMedian(whole.cpu) - frameCpu);
+        const SceneRenderer::DrawCounts all = renderer.lastDrawCounts();
+        std::printf("  that frame drew %zu of %zu tiles, %zu triangles\n", all.tiles, all.tiles + all.tilesCulled,
+                    all.triangles);
+
+        // The same scene seen from above its south-west corner, looking out:
+        // most tiles lie behind the camera, and culling leaves them out.
+        BrivoCamera corner;
+        corner.setViewPoint(ViewPoint(Vec3d(-700, -700, 300), Vec3d(-900, -900, 0), Vec3d(0, 0, 1)));
+        corner.setViewportSize(BenchWidth, BenchHeight);
+        SceneRenderer::fitClipRange(corner, entries);
+        const auto cornerFrame = [&](BenchTimes& times, bool culling) {
+            renderer.setFrustumCulling(culling);
+            times.measure([&] {
+                renderer.drawColour(entries, nullptr, corner, region);
+                gl->glFinish();
+            });
+        };
+        BenchTimes culled, unculled;
+        for (int i = 0; i < 30; ++i) {
+            cornerFrame(culled, true);
+            cornerFrame(unculled, false);
+        }
+        renderer.setFrustumCulling(true);
+        cornerFrame(culled, true);
+        const SceneRenderer::DrawCounts seen = renderer.lastDrawCounts();
+        std::printf("corner frame: median %.2f ms culled (%zu of %zu tiles, %zu triangles; cpu %.2f ms), "
+                    "%.2f ms with every tile drawn (cpu %.2f ms)\n",
+                    benchMedian(culled.wall), seen.tiles, seen.tiles + seen.tilesCulled, seen.triangles,
+                    benchMedian(culled.cpu), benchMedian(unculled.wall), benchMedian(unculled.cpu));
         fbo.release();
     }
     context.doneCurrent();

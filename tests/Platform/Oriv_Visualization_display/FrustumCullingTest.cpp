@@ -1,0 +1,239 @@
+// Tiles and meshes outside the camera's view are left out of the colour
+// and the id image alike, and leaving them out changes no pixel of either.
+// Needs an X server with OpenGL (label "display").
+
+#include "SceneRendererDrawing.h"
+
+#include <QOpenGLFunctions_3_3_Core>
+
+#include <memory>
+#include <vector>
+
+using namespace kvon;
+
+namespace {
+
+constexpr double cullingTestTile = 100.0; // metres a tile side
+
+// A box of `side` by `side` by `height` from (x, y, 0), its faces wound
+// outwards, appended to the mesh as one feature.
+void cullingTestBox(SceneMesh& mesh, const ObjectInfo& object, double x, double y, double side, double height,
+                    const Color& colour)
+{
+    std::vector<Vec3d> c;
+    for (int k = 0; k < 8; ++k)
+        c.push_back(Vec3d(x + ((k & 1) ? side : 0.0), y + ((k & 2) ? side : 0.0), (k & 4) ? height : 0.0));
+    // Counter-clockwise seen from outside.
+    const std::vector<uint32_t> faces{0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6, 0, 1, 5, 0, 5, 4,
+                                      2, 6, 7, 2, 7, 3, 0, 4, 6, 0, 6, 2, 1, 3, 7, 1, 7, 5};
+    mesh.addFeature(object, c, faces, colour);
+}
+
+// n x n tiles from (0, 0): each a ground square in a colour of its own
+// (ground layer 1) and two closed boxes (layer 2) in two meshes, one near
+// the tile's south-west corner and one near its north-east corner.
+void cullingTestScene(RenderList& list, int n)
+{
+    int64_t feature = 1;
+    for (int tx = 0; tx < n; ++tx)
+        for (int ty = 0; ty < n; ++ty) {
+            const double x0 = tx * cullingTestTile, y0 = ty * cullingTestTile;
+            auto ground = std::make_shared<SceneMesh>();
+            ground->addFeature(ObjectInfo(102, feature++),
+                               {Vec3d(x0, y0, 0), Vec3d(x0 + cullingTestTile, y0, 0), Vec3d(x0, y0 + cullingTestTile, 0),
+                                Vec3d(x0 + cullingTestTile, y0 + cullingTestTile, 0)},
+                               {0, 1, 3, 0, 3, 2},
+                               Color(uint8_t(60 + 20 * tx % 180), uint8_t(90 + 25 * ty % 160), 70));
+            list.setTile(1, TileCoords(3, tx, ty), {ground}, true);
+            auto south = std::make_shared<SceneMesh>(), north = std::make_shared<SceneMesh>();
+            cullingTestBox(*south, ObjectInfo(208, feature++), x0 + 10, y0 + 10, 20, 15, Color(200, 120, 60));
+            cullingTestBox(*north, ObjectInfo(208, feature++), x0 + 70, y0 + 70, 20, 30, Color(90, 110, 200));
+            south->closed = north->closed = true;
+            list.setTile(2, TileCoords(3, tx, ty), {south, north});
+        }
+}
+
+} // namespace
+
+// The renderer's fixture with an id image's framebuffer beside its own.
+struct FrustumCulling : SceneRendererDrawing {
+    void SetUp() override
+    {
+        SceneRendererDrawing::SetUp();
+        if (HasFatalFailure())
+            return;
+        gl = context.versionFunctions<QOpenGLFunctions_3_3_Core>();
+        ASSERT_TRUE(gl && gl->initializeOpenGLFunctions()) << "no OpenGL 3.3 core profile";
+        // One unsigned integer a pixel.
+        gl->glGenRenderbuffers(2, idBuffers);
+        gl->glBindRenderbuffer(GL_RENDERBUFFER, idBuffers[0]);
+        gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_R32UI, rendererTestWidth, rendererTestHeight);
+        gl->glBindRenderbuffer(GL_RENDERBUFFER, idBuffers[1]);
+        gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, rendererTestWidth, rendererTestHeight);
+        gl->glGenFramebuffers(1, &idFbo);
+        gl->glBindFramebuffer(GL_FRAMEBUFFER, idFbo);
+        gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, idBuffers[0]);
+        gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, idBuffers[1]);
+        ASSERT_EQ(gl->glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+    }
+
+    void TearDown() override
+    {
+        if (gl && context.makeCurrent(&surface)) {
+            gl->glDeleteFramebuffers(1, &idFbo);
+            gl->glDeleteRenderbuffers(2, idBuffers);
+        }
+        SceneRendererDrawing::TearDown();
+    }
+
+    void look(const Vec3d& eye, const Vec3d& target, const Vec3d& up)
+    {
+        camera.setViewPoint(ViewPoint(eye, target, up));
+    }
+
+    QImage colour(const RenderList& list)
+    {
+        EXPECT_TRUE(fbo->bind());
+        draw(list);
+        return fbo->toImage();
+    }
+
+    // The feature drawn at each pixel (an invalid one where none is).
+    std::vector<ObjectInfo> ids(const RenderList& list)
+    {
+        gl->glBindFramebuffer(GL_FRAMEBUFFER, idFbo);
+        std::vector<ObjectInfo> objects;
+        renderer->drawIds(list.snapshot(), nullptr, camera,
+                          SceneRenderer::Region::whole(rendererTestWidth, rendererTestHeight), objects);
+        std::vector<uint32_t> pixels(size_t(rendererTestWidth) * rendererTestHeight);
+        gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        gl->glReadPixels(0, 0, rendererTestWidth, rendererTestHeight, GL_RED_INTEGER, GL_UNSIGNED_INT, pixels.data());
+        std::vector<ObjectInfo> shown(pixels.size());
+        for (size_t i = 0; i < pixels.size(); ++i)
+            if (pixels[i] > 0 && pixels[i] <= objects.size())
+                shown[i] = objects[pixels[i] - 1];
+        return shown;
+    }
+
+    QOpenGLFunctions_3_3_Core* gl = nullptr;
+    GLuint idFbo = 0;
+    GLuint idBuffers[2] = {0, 0};
+};
+
+TEST_F(FrustumCulling, LeavingOutWhatLiesOutsideTheViewChangesNoPixel)
+{
+    RenderList list;
+    cullingTestScene(list, 8);
+    const size_t meshes = 3 * 64;
+    struct Case {
+        const char* name;
+        Vec3d eye, target, up;
+        bool culls; // tiles lie outside the view
+    };
+    const Case cases[] = {
+        {"the whole scene from the south-west", Vec3d(-350, -450, 750), Vec3d(400, 400, 0), Vec3d(0, 0, 1), false},
+        {"straight down at one corner", Vec3d(50, 50, 120), Vec3d(50, 50, 0), Vec3d(0, 1, 0), true},
+        {"low inside the scene, facing north-east", Vec3d(330, 320, 12), Vec3d(480, 470, 5), Vec3d(0, 0, 1), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        look(c.eye, c.target, c.up);
+        renderer->setFrustumCulling(true);
+        const QImage culled = colour(list);
+        const SceneRenderer::DrawCounts colourCounts = renderer->lastDrawCounts();
+        const std::vector<ObjectInfo> culledIds = ids(list);
+        const SceneRenderer::DrawCounts idCounts = renderer->lastDrawCounts();
+        renderer->setFrustumCulling(false);
+        const QImage whole = colour(list);
+        const SceneRenderer::DrawCounts wholeCounts = renderer->lastDrawCounts();
+        const std::vector<ObjectInfo> wholeIds = ids(list);
+
+        EXPECT_EQ(wholeCounts.meshes, meshes);
+        EXPECT_EQ(wholeCounts.tilesCulled, 0u);
+        EXPECT_EQ(colourCounts.meshes + colourCounts.meshesCulled, meshes);
+        EXPECT_EQ(c.culls, colourCounts.tilesCulled > 0) << colourCounts.tilesCulled << " tiles left out";
+        // The id image draws what the colour image drew.
+        EXPECT_EQ(idCounts.tiles, colourCounts.tiles);
+        EXPECT_EQ(idCounts.meshes, colourCounts.meshes);
+        EXPECT_EQ(idCounts.triangles, colourCounts.triangles);
+
+        ASSERT_EQ(culled.size(), whole.size());
+        int differentColours = 0, differentIds = 0, shown = 0;
+        for (int y = 0; y < culled.height(); ++y)
+            for (int x = 0; x < culled.width(); ++x)
+                differentColours += culled.pixel(x, y) != whole.pixel(x, y);
+        for (size_t i = 0; i < culledIds.size(); ++i) {
+            differentIds += culledIds[i] != wholeIds[i];
+            shown += culledIds[i].valid();
+        }
+        EXPECT_EQ(differentColours, 0);
+        EXPECT_EQ(differentIds, 0);
+        EXPECT_GT(shown, rendererTestWidth * rendererTestHeight / 10); // the scene is in view
+    }
+}
+
+TEST_F(FrustumCulling, ACornerViewDrawsTheSameTilesWhateverTheSceneSize)
+{
+    // Straight down at the south-west corner tile: what it draws stays the
+    // same as the scene grows from 4 x 4 to 8 x 8 tiles; only what is left
+    // out grows.
+    SceneRenderer::DrawCounts counts[2];
+    const int sizes[2] = {4, 8};
+    for (int i = 0; i < 2; ++i) {
+        RenderList list;
+        cullingTestScene(list, sizes[i]);
+        look(Vec3d(50, 50, 120), Vec3d(50, 50, 0), Vec3d(0, 1, 0));
+        colour(list);
+        counts[i] = renderer->lastDrawCounts();
+        const size_t tiles = 2 * size_t(sizes[i]) * sizes[i]; // two layers
+        EXPECT_EQ(counts[i].tiles + counts[i].tilesCulled, tiles);
+    }
+    EXPECT_GT(counts[0].tiles, 0u);
+    EXPECT_LE(counts[0].tiles, 8u); // at most the 2 x 2 corner tiles of both layers
+    EXPECT_EQ(counts[1].tiles, counts[0].tiles);
+    EXPECT_EQ(counts[1].meshes, counts[0].meshes);
+    EXPECT_EQ(counts[1].triangles, counts[0].triangles);
+    EXPECT_EQ(counts[1].tilesCulled - counts[0].tilesCulled, 2u * (64 - 16));
+}
+
+TEST_F(FrustumCulling, AMeshOutsideTheViewIsLeftOutOfATileInIt)
+{
+    // The corner tile's south-west box fills the view; its north-east box,
+    // in the same tile of the same layer, lies outside it.
+    RenderList list;
+    cullingTestScene(list, 1);
+    look(Vec3d(20, 20, 60), Vec3d(20, 20, 0), Vec3d(0, 1, 0));
+    colour(list);
+    const SceneRenderer::DrawCounts counts = renderer->lastDrawCounts();
+    EXPECT_EQ(counts.tiles, 2u);
+    EXPECT_EQ(counts.meshes, 2u); // the ground and the south-west box
+    EXPECT_EQ(counts.meshesCulled, 1u);
+    EXPECT_EQ(counts.triangles, 2u + 12u);
+}
+
+TEST_F(FrustumCulling, ClosedMeshesShowNoBackFacesInColourOrIds)
+{
+    // From inside a box every face is a back face: a closed box shows
+    // nothing, in the colour and in the id image alike; an open one shows
+    // its inside everywhere.
+    for (const bool closed : {true, false}) {
+        SCOPED_TRACE(closed ? "closed" : "open");
+        auto mesh = std::make_shared<SceneMesh>();
+        cullingTestBox(*mesh, ObjectInfo(208, 7), 0, 0, 40, 40, Color(200, 120, 60));
+        mesh->closed = closed;
+        RenderList list;
+        list.setTile(2, TileCoords(3, 0, 0), {mesh});
+        look(Vec3d(20, 10, 20), Vec3d(20, 30, 22), Vec3d(0, 0, 1));
+        const QImage image = colour(list);
+        const std::vector<ObjectInfo> shown = ids(list);
+        int drawn = 0, picked = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                drawn += image.pixelColor(x, y) != QColor(158, 189, 219); // the clear colour
+        for (const ObjectInfo& object : shown)
+            picked += object.valid();
+        const int all = rendererTestWidth * rendererTestHeight;
+        EXPECT_EQ(drawn, closed ? 0 : all);
+        EXPECT_EQ(picked, closed ? 0 : all);
+    }
+}

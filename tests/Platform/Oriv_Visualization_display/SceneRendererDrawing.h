@@ -1,0 +1,85 @@
+#pragma once
+
+// A scene renderer drawing into a framebuffer object of its own OpenGL 3.3
+// context, the camera straight down, north up; for the renderer's drawing
+// tests.
+
+#include <Oriv_Visualization/BrivoCamera.h>
+#include <Oriv_Visualization/RenderList.h>
+#include <Oriv_Visualization/SceneRenderer.h>
+
+#include <common/TestSupport.h>
+
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr int rendererTestWidth = 200;
+constexpr int rendererTestHeight = 150;
+
+} // namespace
+
+struct SceneRendererDrawing : ::testing::Test {
+    // The fixture holds GL objects: the application must exist before it does.
+    static void SetUpTestSuite() { oriv::test::app(); }
+    void SetUp() override
+    {
+        oriv::test::app();
+        QSurfaceFormat format;
+        format.setVersion(3, 3);
+        format.setProfile(QSurfaceFormat::CoreProfile);
+        format.setDepthBufferSize(24);
+        context.setFormat(format);
+        ASSERT_TRUE(context.create()) << "no OpenGL: run under xvfb-run";
+        surface.setFormat(context.format());
+        surface.create();
+        ASSERT_TRUE(context.makeCurrent(&surface));
+        renderer = std::make_unique<kvon::SceneRenderer>();
+        ASSERT_TRUE(renderer->initialize()) << "no OpenGL 3.3 core profile";
+        fbo = std::make_unique<QOpenGLFramebufferObject>(rendererTestWidth, rendererTestHeight,
+                                                         QOpenGLFramebufferObject::Depth);
+        ASSERT_TRUE(fbo->bind());
+        // Straight down, north up.
+        camera.setViewPoint(kvon::ViewPoint(kvon::Vec3d(0, 0, 100), kvon::Vec3d(0, 0, 0), kvon::Vec3d(0, 1, 0)));
+        camera.setViewportSize(rendererTestWidth, rendererTestHeight);
+    }
+
+    void TearDown() override
+    {
+        if (!context.isValid())
+            return;
+        context.makeCurrent(&surface);
+        fbo.reset();
+        renderer.reset(); // frees its GL objects while the context is current
+        context.doneCurrent();
+    }
+
+    void draw(const kvon::RenderList& list, const kvon::SceneRenderer::Region& region)
+    {
+        kvon::SceneRenderer::fitClipRange(camera, list.snapshot());
+        renderer->drawColour(list.snapshot(), nullptr, camera, region);
+    }
+    void draw(const kvon::RenderList& list)
+    {
+        draw(list, kvon::SceneRenderer::Region::whole(rendererTestWidth, rendererTestHeight));
+    }
+
+    QColor pixelAt(const QImage& image, const kvon::Vec3d& world) const
+    {
+        const kvon::Vec3d s = camera.world2Screen(world, rendererTestWidth, rendererTestHeight);
+        return image.pixelColor(int(std::floor(s.x)), int(std::floor(s.y)));
+    }
+
+    QOpenGLContext context;
+    QOffscreenSurface surface;
+    std::unique_ptr<kvon::SceneRenderer> renderer;
+    std::unique_ptr<QOpenGLFramebufferObject> fbo;
+    kvon::BrivoCamera camera;
+};
