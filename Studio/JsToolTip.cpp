@@ -1,7 +1,7 @@
 #include "JsToolTip.h"
 
 #include <Framework/KvonApplication.h>
-#include <Framework/Widgets/WebPage.h>
+#include <Framework/Widgets/BalloonWebContent.h>
 
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
@@ -91,7 +91,7 @@ void JsToolTip::onLinkClicked(const QString& link)
         // Links come from the model's data: only web and mail links leave
         // the application.
         const QUrl url = QUrl::fromUserInput(link);
-        if (kvon::WebPage::mayOpenExternally(url))
+        if (kvon::BalloonWebContent::mayOpenExternally(url))
             QDesktopServices::openUrl(url);
         else
             KVON_LOG(Log::Warning, QStringLiteral("Tooltip: the link \"%1\" was not opened: only http, https and "

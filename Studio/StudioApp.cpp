@@ -12,6 +12,7 @@
 #include <Studio/Visibility/SurfaceLayerModule.h>
 #include <UIPlatform/API/UIPlatformFeature.h>
 #include <UIPlatform/API/UITooltipManager.h>
+#include <UIPlatform/API/WebEngineFactory.h>
 #include <UIPlatform/API/scripting/Engine.h>
 #include <UIPlatform/API/service/UIPlatform.h>
 
@@ -29,7 +30,6 @@
 #include <QSettings>
 #include <QSharedMemory>
 #include <QTimer>
-#include <QWebEnginePage>
 
 #include <cerrno>
 #include <csignal>
@@ -150,8 +150,8 @@ StudioApp* StudioApp::Instance()
 
 void StudioApp::InitializeWebEngine()
 {
-    // Starts the web engine's process set-up before any window needs it.
-    delete new QWebEnginePage();
+    // Loads the web library before any window needs it; start-up does not.
+    kvon::uiplatform::WebEngineFactory::Get();
 }
 
 QString StudioApp::InstanceKey()

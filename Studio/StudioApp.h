@@ -67,8 +67,8 @@ public:
     // The application object, null when there is none or it is another kind.
     static StudioApp* Instance();
 
-    // For the host, before the first window: starts the web engine once so
-    // that its process set-up happens early.
+    // Loads the web library ahead of its first use; the host does not call
+    // it, so that start-up stays light.
     static void InitializeWebEngine();
 
     // --- Script engine ---

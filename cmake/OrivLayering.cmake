@@ -20,7 +20,7 @@ set(ORIV_LAYERS
     "UIPlatform"
     "Styles|GyrantUI"
     "Framework|WaterAndUtility|BridgeStructure"
-    "Studio"
+    "Studio|WebEngine"
     "RoadsHighwaysUi|ActivityIndicator|Host")
 # signals::signal is header-only, depends on nothing and is compiled into
 # every library, the platform layer included.

@@ -2,13 +2,14 @@
 
 #include "ui_BalloonInfo.h"
 
-#include <Framework/Widgets/WebEngineView.h>
-#include <Framework/Widgets/WebPage.h>
+#include <Framework/Widgets/BalloonWebContent.h>
+#include <UIPlatform/API/WebEngineFactory.h>
+
+#include <Oriv_Platform/Log.h>
 
 #include <QApplication>
 #include <QBitmap>
 #include <QDesktopServices>
-#include <QWebEngineSettings>
 #include <QEventLoop>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,10 +17,8 @@
 #include <QPropertyAnimation>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QWebEngineScript>
 #include <QTimer>
 #include <QTransform>
-#include <QWebEngineHistory>
 
 namespace kvon {
 
@@ -96,9 +95,9 @@ void BalloonInfo::setText(const QString& text)
     if (!text.isEmpty() && text == m_text) {
         // The same content again: load it afresh. The label keeps showing
         // what it shows.
-        if (address.isValid())
-            webView()->reload();
-        else if (m_webView)
+        if (address.isValid() && webContent())
+            m_web->reload();
+        else if (m_web)
             setWebHtml(text);
         else
             m_contentsLoaded = true;
@@ -109,14 +108,18 @@ void BalloonInfo::setText(const QString& text)
     if (!address.isValid() && balloonHasImageOrFrame(text))
         m_forceWebView = true;
 
+    if ((m_forceWebView || address.isValid()) && !webContent()) {
+        showInLabel(tr("The web view is not available."));
+        return;
+    }
     if (m_forceWebView || address.isValid()) {
         useWebView(true);
         showNavButtons(false);
         if (address.isValid()) {
-            webView()->load(address);
+            m_web->load(address);
             adjustSize();
             resize(sizeHint());
-            connect(m_webView, &QWebEngineView::loadFinished, this, &BalloonInfo::onFirstLoad, Qt::UniqueConnection);
+            m_awaitingFirstLoad = true;
             m_webView->hide();
             form->progress->show();
             m_progressTimer->start(100);
@@ -127,7 +130,11 @@ void BalloonInfo::setText(const QString& text)
         }
         return;
     }
+    showInLabel(text);
+}
 
+void BalloonInfo::showInLabel(const QString& text)
+{
     useWebView(false);
     form->lblInfo->setText(text);
     adjustSize();
@@ -258,23 +265,23 @@ void BalloonInfo::animatedClose()
 
 void BalloonInfo::onFirstLoad()
 {
-    if (!m_webView)
+    if (!m_web)
         return;
-    m_webView->history()->clear();
+    m_awaitingFirstLoad = false;
+    m_web->clearHistory();
     showNavButtons(true);
     m_progressTimer->stop();
     form->progress->hide();
     m_webView->show();
-    disconnect(m_webView, &QWebEngineView::loadFinished, this, &BalloonInfo::onFirstLoad);
     fitToPage();
 }
 
 void BalloonInfo::openUrlExternal()
 {
-    if (!m_webView)
+    if (!m_web)
         return;
-    const QUrl url = m_webView->url();
-    if (WebPage::mayOpenExternally(url))
+    const QUrl url = m_web->url();
+    if (BalloonWebContent::mayOpenExternally(url))
         QDesktopServices::openUrl(url);
 }
 
@@ -295,28 +302,24 @@ void BalloonInfo::contentsLoaded()
 void BalloonInfo::fitToPage()
 {
     // Before its content has loaded the page has no size: the view is
-    // sized from it once it has. The page's own scripts may be off; the
-    // question runs apart from them.
-    if (!m_webView || !m_page || m_webView->isHidden())
+    // sized from it once it has.
+    if (!m_web || m_webView->isHidden())
         return;
     // A page that goes with its balloon answers with nothing.
     const QPointer<QObject> alive(this);
     BalloonInfo* self = this;
-    m_page->runJavaScript(
-        QStringLiteral("[document.documentElement.scrollWidth, document.documentElement.scrollHeight]"),
-        QWebEngineScript::ApplicationWorld, [alive, self](const QVariant& result) {
-            const QVariantList size = result.toList();
-            if (size.size() != 2 || !alive || !self->m_webView)
-                return;
-            QSize page(size[0].toInt(), size[1].toInt());
-            if (page.isEmpty())
-                return;
-            if (const QScreen* screen = self->screen())
-                page = page.boundedTo(screen->availableSize() * 3 / 4);
-            self->m_webView->setMinimumSize(page);
-            self->adjustSize();
-            self->resize(self->sizeHint());
-        });
+    m_web->askPageSize([alive, self](const QSize& size) {
+        if (!alive || !self->m_webView)
+            return;
+        QSize page = size;
+        if (page.isEmpty())
+            return;
+        if (const QScreen* screen = self->screen())
+            page = page.boundedTo(screen->availableSize() * 3 / 4);
+        self->m_webView->setMinimumSize(page);
+        self->adjustSize();
+        self->resize(self->sizeHint());
+    });
 }
 
 bool BalloonInfo::eventFilter(QObject* watched, QEvent* event)
@@ -391,37 +394,54 @@ void BalloonInfo::showEvent(QShowEvent* event)
 void BalloonInfo::setScriptsEnabled(bool enabled)
 {
     m_scriptsEnabled = enabled;
-    if (m_page)
-        m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, enabled);
+    if (m_web)
+        m_web->setScriptsEnabled(enabled);
 }
 
-WebEngineView* BalloonInfo::webView()
+QWidget* BalloonInfo::webView()
 {
-    if (m_webView)
-        return m_webView;
-    m_webView = new WebEngineView(form->infoFrame);
-    m_webView->setObjectName(QStringLiteral("wvInfo"));
-    m_webView->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    m_webView->hide();
-    form->infoLayout->addWidget(m_webView);
-
-    m_page = new WebPage(m_webView);
-    m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, m_scriptsEnabled);
-    m_webView->setPage(m_page);
-    connect(m_page, &WebPage::scriptActivated, this, &BalloonInfo::scriptActivated);
-    connect(m_webView, &QWebEngineView::loadFinished, this, &BalloonInfo::contentsLoaded);
-    m_webView->setStyleSheet(QStringLiteral("background-color: white;"));
-    form->btnBack->setDefaultAction(m_webView->pageAction(QWebEnginePage::Back));
-    form->btnForward->setDefaultAction(m_webView->pageAction(QWebEnginePage::Forward));
-    return m_webView;
+    return webContent() ? m_webView : nullptr;
 }
+
+BalloonWebContent* BalloonInfo::webContent()
+{
+    if (m_web || m_webUnavailable)
+        return m_web;
+    uiplatform::WebEngineFactory* factory = uiplatform::WebEngineFactory::Get();
+    m_web = factory ? factory->createBalloonContent(form->infoFrame) : nullptr;
+    if (!m_web) {
+        m_webUnavailable = true;
+        KVON_LOG(Log::Warning, "A balloon shows its web content as text: the web view is not available.");
+        return nullptr;
+    }
+    m_webView = m_web->view();
+    form->infoLayout->addWidget(m_webView);
+    m_web->setScriptsEnabled(m_scriptsEnabled);
+    const QPointer<BalloonInfo> self(this);
+    m_web->setCallbacks(
+        [self]() {
+            if (!self)
+                return;
+            self->contentsLoaded();
+            if (self && self->m_awaitingFirstLoad)
+                self->onFirstLoad();
+        },
+        [self](const QString& link) {
+            if (self)
+                Q_EMIT self->scriptActivated(link);
+        });
+    form->btnBack->setDefaultAction(m_web->backAction());
+    form->btnForward->setDefaultAction(m_web->forwardAction());
+    return m_web;
+}
+
 
 void BalloonInfo::useWebView(bool on)
 {
-    if (on) {
+    if (on && webView()) {
         // A new page: the last one's size no longer holds.
-        webView()->setMinimumSize(0, 0);
-        webView()->setVisible(true);
+        m_webView->setMinimumSize(0, 0);
+        m_webView->setVisible(true);
     }
     else if (m_webView)
         m_webView->setVisible(false);
@@ -456,7 +476,8 @@ void BalloonInfo::updateMask()
 
 void BalloonInfo::setWebHtml(const QString& html)
 {
-    webView()->setHtml(html, QUrl(m_baseFolder, QUrl::TolerantMode));
+    if (webContent())
+        m_web->setHtml(html, QUrl(m_baseFolder, QUrl::TolerantMode));
 }
 
 } // namespace kvon

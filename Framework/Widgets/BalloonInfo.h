@@ -9,7 +9,8 @@
 //
 // The web view ("wvInfo", after the label and the spinner in the info
 // frame) and its page are made when the balloon first needs them: each
-// costs a browser process, and most balloons show text only.
+// costs a browser process, and most balloons show text only. They come from
+// the web library; where it cannot be loaded the label says so.
 //
 // Main thread only.
 
@@ -29,8 +30,7 @@ class BalloonInfo;
 
 namespace kvon {
 
-class WebEngineView;
-class WebPage;
+class BalloonWebContent;
 
 class BalloonInfo : public QFrame {
     Q_OBJECT
@@ -99,8 +99,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
-    // The web view, made on first call.
-    WebEngineView* webView();
+    // The web view and its page, made on first call; null when the web
+    // library is not available.
+    QWidget* webView();
+    BalloonWebContent* webContent();
 
     std::shared_ptr<Ui::BalloonInfo> form;
 
@@ -109,9 +111,12 @@ private:
     void showNavButtons(bool on);
     void updateMask();
     void setWebHtml(const QString& html);
+    void showInLabel(const QString& text);
 
-    WebEngineView* m_webView = nullptr;
-    WebPage* m_page = nullptr;
+    QWidget* m_webView = nullptr;
+    BalloonWebContent* m_web = nullptr;
+    bool m_webUnavailable = false;
+    bool m_awaitingFirstLoad = false;
     QWidget* m_controlBar = nullptr;
     QPropertyAnimation* m_fadeIn = nullptr;
     QPropertyAnimation* m_fadeOut = nullptr;

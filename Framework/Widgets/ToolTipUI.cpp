@@ -7,7 +7,7 @@
 #include <Framework/KvonView.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/TooltipManager.h>
-#include <Framework/Widgets/WebEngineView.h>
+#include <Framework/Widgets/BalloonWebContent.h>
 
 #include <Oriv_Data/ToolTipProcessor.h>
 #include <Oriv_Json/Dom.h>
@@ -196,7 +196,9 @@ void ToolTipUI::setAppearance(Appearance appearance)
 
 void ToolTipUI::setWebPageUrl(const QUrl& url)
 {
-    webView()->load(url);
+    // Without the web library the balloon has said so already.
+    if (BalloonWebContent* web = webContent())
+        web->load(url);
 }
 
 void ToolTipUI::keyPressEvent(QKeyEvent* event)

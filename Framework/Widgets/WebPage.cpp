@@ -1,5 +1,6 @@
 #include "WebPage.h"
 
+#include <Framework/Widgets/BalloonWebContent.h>
 #include <Oriv_Platform/Log.h>
 
 #include <QDesktopServices>
@@ -13,9 +14,7 @@ WebPage::~WebPage() = default;
 
 bool WebPage::mayOpenExternally(const QUrl& url)
 {
-    const QString scheme = url.scheme().toLower();
-    return url.isValid()
-        && (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto"));
+    return BalloonWebContent::mayOpenExternally(url);
 }
 
 QWebEnginePage* WebPage::createWindow(WebWindowType)

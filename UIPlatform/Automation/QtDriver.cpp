@@ -4,8 +4,8 @@
 #include <UIPlatform/Automation/QDateTimeEditDriver.h>
 #include <UIPlatform/Automation/QMenuDriverBase.h>
 #include <UIPlatform/Automation/QTabBarDriver.h>
-#include <UIPlatform/Automation/QWebEngineViewDriver.h>
 #include <UIPlatform/Automation/QWidgetDriver.h>
+#include <UIPlatform/API/WebEngineFactory.h>
 
 #include <Oriv_Platform/Log.h>
 
@@ -39,7 +39,6 @@ QtDriver::QtDriver()
     registerWidgetDriver(std::make_shared<QAbstractItemViewDriver>(this));
     registerWidgetDriver(std::make_shared<QTabBarDriver>(this));
     registerWidgetDriver(std::make_shared<QDateTimeEditDriver>(this));
-    registerWidgetDriver(std::make_shared<QWebEngineViewDriver>(this));
 }
 
 QtDriver::~QtDriver() = default;
@@ -67,8 +66,18 @@ Dom QtDriver::getUIElements(bool visibleOnly) const
     return result;
 }
 
+void QtDriver::addWebDriverIfLoaded() const
+{
+    if (m_webDriverAdded || !uiplatform::WebEngineFactory::IsLoaded())
+        return;
+    m_webDriverAdded = true;
+    if (auto driver = uiplatform::WebEngineFactory::Get()->createAutomationDriver(this))
+        m_widgetDrivers.insert(m_widgetDrivers.begin(), std::move(driver));
+}
+
 Dom QtDriver::getUIElements(QWidget* widget, bool visibleOnly) const
 {
+    addWebDriverIfLoaded();
     for (const auto& driver : m_widgetDrivers)
         if (driver->canHandle(widget))
             return driver->getUIElements(widget, visibleOnly);
@@ -77,6 +86,7 @@ Dom QtDriver::getUIElements(QWidget* widget, bool visibleOnly) const
 
 QWidgetDriver* QtDriver::driverFor(const ElementPtr& element) const
 {
+    addWebDriverIfLoaded();
     for (const auto& driver : m_widgetDrivers)
         if (driver->canHandle(element))
             return driver.get();

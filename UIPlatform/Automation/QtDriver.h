@@ -46,8 +46,11 @@ public:
 
 private:
     QWidgetDriver* driverFor(const ElementPtr& element) const;
+    // Web views exist only once the web library is loaded: its driver joins then.
+    void addWebDriverIfLoaded() const;
 
-    std::vector<std::shared_ptr<QWidgetDriver>> m_widgetDrivers;
+    mutable std::vector<std::shared_ptr<QWidgetDriver>> m_widgetDrivers;
+    mutable bool m_webDriverAdded = false;
 };
 
 } // namespace kvon::ui

@@ -1,7 +1,6 @@
 #include "Framework/Balloons/BalloonTestSupport.h"
 
-#include <Framework/Widgets/WebEngineView.h>
-
+#include <UIPlatform/API/WebEngineFactory.h>
 #include <common/TestSupport.h>
 
 #include <gtest/gtest.h>
@@ -35,7 +34,8 @@ public:
         : BalloonInfo(text, bar, nullptr)
     {
     }
-    using BalloonInfo::webView;
+    // The view comes from the web library, loaded on first use.
+    QWebEngineView* webView() { return qobject_cast<QWebEngineView*>(BalloonInfo::webView()); }
 };
 
 QString balloonLabelText(const BalloonInfo& balloon)
@@ -285,6 +285,8 @@ TEST_F(BalloonInfoWebTest, ImagesAndFramesSwitchToTheWebView)
         TestBalloon balloon;
         balloon.setTextAndWait(text);
         EXPECT_TRUE(balloon.forceWebView());
+        // The web library is loaded for the first web balloon, not before.
+        EXPECT_TRUE(kvon::uiplatform::WebEngineFactory::IsLoaded());
         ASSERT_TRUE(part(&balloon, "wvInfo"));
         EXPECT_TRUE(shownIn(&balloon, "wvInfo"));
         EXPECT_FALSE(shownIn(&balloon, "lblInfo"));

@@ -1,3 +1,4 @@
+#include <UIPlatform/API/WebEngineFactory.h>
 #include <UIPlatform/Automation/ConditionParser.h>
 #include <UIPlatform/Automation/DomHelper.h>
 #include <UIPlatform/Automation/QWebEngineViewDriver.h>
@@ -64,7 +65,11 @@ TEST(QWebEngineViewDriver, WalksPageAndSurvivesPageDeletingTheBridge)
         GTEST_SKIP() << "jQuery is not installed";
     oriv::test::app();
     QMainWindow window;
-    auto* view = new QWebEngineView(&window);
+    // The view and the driver come from the web library, loaded as the program loads it.
+    uiplatform::WebEngineFactory* factory = uiplatform::WebEngineFactory::Get();
+    ASSERT_TRUE(factory);
+    auto* view = qobject_cast<QWebEngineView*>(factory->createWebView(&window));
+    ASSERT_TRUE(view);
     window.setCentralWidget(view);
     window.setGeometry(0, 0, 400, 300);
     window.show();
