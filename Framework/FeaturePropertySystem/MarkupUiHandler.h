@@ -1,7 +1,7 @@
 #pragma once
 
 // The property UI handler of the markups (lines, data points, previews) of the drawn geometry.
-// Shows nothing yet: the manager makes it for its kind and routes to it.
+// Draws what the helper-line handler draws; no picking of its own yet.
 
 #include <Framework/FeaturePropertySystem/HelperGizmoUiHandler.h>
 

@@ -9,6 +9,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/Road.h>
 #include <Oriv_Platform/Geo/LocalCS.h>
+#include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_VisAPI/ExtrudedPolygonGizmo.h>
 #include <Oriv_Visualization/GizmoManager.h>

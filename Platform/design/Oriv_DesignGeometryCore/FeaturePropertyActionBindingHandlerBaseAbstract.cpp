@@ -16,4 +16,14 @@ FeaturePropertyActionBindingHandlerBaseAbstract::getActionProperty(const std::st
     return nullptr;
 }
 
+int FeaturePropertyActionBindingHandlerBaseAbstract::getActionStatus(const Platform::Properties::Property&) const
+{
+    return -1;
+}
+
+bool FeaturePropertyActionBindingHandlerBaseAbstract::isActionDashed(const Platform::Properties::Property&) const
+{
+    return false;
+}
+
 } // namespace kvon::DesignGeometry
