@@ -3,6 +3,7 @@
 #include "Annotation/AnnotationUiHandler.h"
 #include "Annotation/DimensionUiHandler.h"
 #include "GripUiComponent.h"
+#include "OwnedDimensionUiHandler.h"
 #include "SelectionInfo.h"
 
 #include <Framework/KvonModel.h>
@@ -90,7 +91,7 @@ GripUiHandler::GripUiHandler(NavToolBase* tool, std::shared_ptr<Journal> journal
     : FeaturePropertyUiHandlerBase(tool, journal, style)
 {
     m_visibilityController = std::make_shared<VisibilityController>(this, planViewOfTool());
-    m_dimensionHandler = std::make_shared<DimensionUiHandler>(tool, journal, style);
+    m_dimensionHandler = std::make_shared<OwnedDimensionUiHandler>(*this, tool, journal, style);
     m_annotationHandler = std::make_shared<AnnotationUiHandler>(tool, journal, style);
 }
 
