@@ -65,7 +65,6 @@ protected:
     std::map<std::string, HelperGizmoInfo> m_elements;
     std::map<int, Color> m_colorMap;
 
-private:
     void drawLines(const HelperGizmoInfo& record, bool create);
 };
 

@@ -52,4 +52,9 @@ std::wstring HelperGizmoBindingHandlerBase::getSymbolPath(const Platform::Proper
     return QString::fromStdString(bindingProperty.getValue()["SymbolPath"].asString()).toStdWString();
 }
 
+std::string HelperGizmoBindingHandlerBase::getActionKey() const
+{
+    return handlerType() == HT_Markup ? std::string("MarkupGimzo") : std::string();
+}
+
 } // namespace kvon::DesignGeometry

@@ -23,6 +23,9 @@ public:
     virtual Color getColor(const Platform::Properties::Property& bindingProperty) const;
     virtual bool isDashed(const Platform::Properties::Property& bindingProperty) const;          // false
     virtual std::wstring getSymbolPath(const Platform::Properties::Property& bindingProperty) const; // empty
+    // The key of the element actions' message properties: "MarkupGimzo" for
+    // markup, empty for other helper lines.
+    virtual std::string getActionKey() const;
 };
 
 } // namespace kvon::DesignGeometry
