@@ -30,54 +30,6 @@ using kvon::Platform::Properties::PropertyList;
 
 namespace {
 
-// Looking straight down: pixel (100 + 10 x, 100 + 10 y) sees plan point (x, y).
-class GripHandlerTestCanvas : public fpstest::Canvas {
-public:
-    kvon::Ray screen2WorldRay(int x, int y) const override
-    {
-        return kvon::Ray(Vec3d((x - 100) / 10.0, (y - 100) / 10.0, 1000), Vec3d(0, 0, -1));
-    }
-    Vec3d world2Screen(const Vec3d& w) const override { return Vec3d(100 + 10 * w.x, 100 + 10 * w.y, 1); }
-};
-
-// The terrain is the plane z = 0 under the same mapping.
-class GripHandlerTestTool : public kvon::NavToolBase {
-public:
-    bool HitTestTerrain(float x, float y, Vec3d& world) override
-    {
-        world = Vec3d((x - 100) / 10.0, (y - 100) / 10.0, 0.0);
-        return true;
-    }
-    bool HitTestHorizontalPlane(float x, float y, double height, Vec3d& world) override
-    {
-        world = Vec3d((x - 100) / 10.0, (y - 100) / 10.0, height);
-        return true;
-    }
-};
-
-// The core's grip messages and the property a typed point goes to.
-class GripHandlerTestActions : public dg::FeaturePropertyActionBindingHandlerBaseAbstract {
-public:
-    GripHandlerTestActions()
-    {
-        for (const char* name : {"_mouseLocation", "_mouseButtonUp", "_escapeKeyDown"})
-            messages[name] = std::make_shared<Property>(nullptr, name, Dom(), Property::ReadWrite);
-        target = std::make_shared<Property>(nullptr, "PIPoint", Dom(), Property::ReadWrite);
-    }
-    bool runAction(const std::string&, const Dom&) override { return false; }
-    std::shared_ptr<Property> getActionProperty(const std::string& name) const override
-    {
-        const auto it = messages.find(name);
-        return it == messages.end() ? nullptr : it->second;
-    }
-    std::shared_ptr<Property> getTargetProperty(const std::string&, const std::string&) const override
-    {
-        return target;
-    }
-    std::map<std::string, std::shared_ptr<Property>> messages;
-    std::shared_ptr<Property> target;
-};
-
 class GripTestHandler : public dg::GripUiHandler {
 public:
     GripTestHandler(kvon::NavToolBase* tool, kvon::ICanvas* canvas)
@@ -112,7 +64,7 @@ Dom gripTestValue(double x, double y)
 struct GripTestFeature {
     std::shared_ptr<fpstest::Provider> provider = std::make_shared<fpstest::Provider>();
     std::shared_ptr<PropertyList> list = std::make_shared<PropertyList>();
-    std::shared_ptr<GripHandlerTestActions> actions = std::make_shared<GripHandlerTestActions>();
+    std::shared_ptr<fpstest::ActionMessages> actions = std::make_shared<fpstest::ActionMessages>();
     dg::FeaturePropertyMgr core;
     std::shared_ptr<Property> selection =
         std::make_shared<Property>(nullptr, "GripSelectionChanged", Dom::Object(), Property::ReadWrite);
@@ -136,26 +88,16 @@ struct GripTestFeature {
         handler.initMessageProperties({selection, cursor, recipe});
         handler.createUi(binding, element);
     }
-    Dom message(const char* name) const { return actions->messages.at(name)->getValue(); }
+    Dom message(const char* name) const { return actions->message(name); }
 };
-
-kvon::MouseEvent gripHandlerAt(double x, double y, int modifiers = 0, int button = Qt::LeftButton)
-{
-    kvon::MouseEvent event;
-    event.x = static_cast<float>(100 + 10 * x);
-    event.y = static_cast<float>(100 + 10 * y);
-    event.button = button;
-    event.modifiers = modifiers;
-    return event;
-}
 
 } // namespace
 
 TEST(GripUiHandler, APressDragAndReleaseOfAGripReachTheCore)
 {
     oriv::test::app();
-    GripHandlerTestCanvas canvas;
-    GripHandlerTestTool tool;
+    fpstest::PlanCanvas canvas;
+    fpstest::PlanTool tool;
     GripTestFeature feature;
     GripTestHandler handler(&tool, &canvas);
     feature.attach(handler);
@@ -166,11 +108,11 @@ TEST(GripUiHandler, APressDragAndReleaseOfAGripReachTheCore)
     EXPECT_EQ(grip.elementIds, std::vector<std::string>{"1"});
     ASSERT_NE(handler.getGripShapeIndex("PIGrip_1"), -1);
 
-    EXPECT_FALSE(handler.onLeftMouseButtonDown(gripHandlerAt(8, 8))) << "no grip there";
+    EXPECT_FALSE(handler.onLeftMouseButtonDown(fpstest::planEvent(8, 8))) << "no grip there";
     EXPECT_TRUE(feature.message("_mouseLocation").isNull());
 
     // Pressed 0.1 beside the grip's centre: the drag keeps that offset.
-    ASSERT_TRUE(handler.onLeftMouseButtonDown(gripHandlerAt(2.1, 3)));
+    ASSERT_TRUE(handler.onLeftMouseButtonDown(fpstest::planEvent(2.1, 3)));
     const Dom sent = feature.selection->getValue()["ContextMenu_SelectionInfo"];
     EXPECT_EQ(sent["_typeString"].asString(), "grip");
     EXPECT_EQ(feature.cursor->getValue().asString(), "ClosedHandCursor");
@@ -181,7 +123,7 @@ TEST(GripUiHandler, APressDragAndReleaseOfAGripReachTheCore)
     };
     for (const Move& move : {Move{5.1, 7, 0}, Move{6.1, 1, Qt::ControlModifier},
                              Move{4.1, 4, Qt::ControlModifier | Qt::ShiftModifier}}) {
-        ASSERT_TRUE(handler.onMousePosition(gripHandlerAt(move.x, move.y, move.modifiers)));
+        ASSERT_TRUE(handler.onMousePosition(fpstest::planEvent(move.x, move.y, move.modifiers)));
         const Dom location = feature.message("_mouseLocation");
         EXPECT_NEAR(location["_mouseLocation"][0].asDouble(), move.x - 0.1, 1e-4);
         EXPECT_NEAR(location["_mouseLocation"][1].asDouble(), move.y, 1e-4);
@@ -190,21 +132,21 @@ TEST(GripUiHandler, APressDragAndReleaseOfAGripReachTheCore)
         EXPECT_EQ(location["_gripInfo"][0].asString(), "1");
     }
 
-    EXPECT_TRUE(handler.onLeftMouseButtonUp(gripHandlerAt(4.1, 4, Qt::ShiftModifier)));
+    EXPECT_TRUE(handler.onLeftMouseButtonUp(fpstest::planEvent(4.1, 4, Qt::ShiftModifier)));
     EXPECT_EQ(feature.message("_mouseButtonUp").asInt(), Qt::ShiftModifier);
     EXPECT_EQ(feature.cursor->getValue().asString(), "");
 
     // Each Escape on the selected grip counts up.
-    ASSERT_TRUE(handler.onLeftMouseButtonDown(gripHandlerAt(2, 3)));
+    ASSERT_TRUE(handler.onLeftMouseButtonDown(fpstest::planEvent(2, 3)));
     EXPECT_TRUE(handler.onKeyDown(Qt::Key_Escape));
     EXPECT_EQ(feature.message("_escapeKeyDown").asInt(), 1);
     EXPECT_FALSE(handler.onKeyDown(Qt::Key_Escape)) << "nothing selected any more";
-    ASSERT_TRUE(handler.onLeftMouseButtonDown(gripHandlerAt(2, 3)));
+    ASSERT_TRUE(handler.onLeftMouseButtonDown(fpstest::planEvent(2, 3)));
     EXPECT_TRUE(handler.onKeyDown(Qt::Key_Escape));
     EXPECT_EQ(feature.message("_escapeKeyDown").asInt(), 2);
 
     // A right click asks the core for the grip's menu.
-    EXPECT_TRUE(handler.onRightMouseButtonDown(gripHandlerAt(2, 3, 0, Qt::RightButton)));
+    EXPECT_TRUE(handler.onRightMouseButtonDown(fpstest::planEvent(2, 3, 0, Qt::RightButton)));
     const Dom asked = feature.recipe->getValue()["ContextMenu_SelectionInfo"];
     EXPECT_EQ(asked["_typeString"].asString(), "grip");
     EXPECT_EQ(asked["_gripTypeString"].asString(), "PIGrip");
@@ -213,17 +155,17 @@ TEST(GripUiHandler, APressDragAndReleaseOfAGripReachTheCore)
 TEST(GripUiHandler, WithoutTheSelectionMessageOrAReleaseOverAGripNothingIsSent)
 {
     oriv::test::app();
-    GripHandlerTestCanvas canvas;
-    GripHandlerTestTool tool;
+    fpstest::PlanCanvas canvas;
+    fpstest::PlanTool tool;
     GripTestFeature feature;
     GripTestHandler handler(&tool, &canvas);
     handler.createUi(feature.binding, feature.element);
-    EXPECT_FALSE(handler.onLeftMouseButtonDown(gripHandlerAt(2, 3)));
-    EXPECT_FALSE(handler.onRightMouseButtonDown(gripHandlerAt(2, 3, 0, Qt::RightButton)));
+    EXPECT_FALSE(handler.onLeftMouseButtonDown(fpstest::planEvent(2, 3)));
+    EXPECT_FALSE(handler.onRightMouseButtonDown(fpstest::planEvent(2, 3, 0, Qt::RightButton)));
 
     handler.initMessageProperties({feature.selection, feature.cursor});
-    ASSERT_TRUE(handler.onLeftMouseButtonDown(gripHandlerAt(2, 3)));
-    EXPECT_FALSE(handler.onLeftMouseButtonUp(gripHandlerAt(2, 3))) << "no drag";
+    ASSERT_TRUE(handler.onLeftMouseButtonDown(fpstest::planEvent(2, 3)));
+    EXPECT_FALSE(handler.onLeftMouseButtonUp(fpstest::planEvent(2, 3))) << "no drag";
     EXPECT_TRUE(feature.message("_mouseButtonUp").isNull());
     EXPECT_EQ(feature.cursor->getValue().asString(), "ClosedHandCursor") << "reset only after a sent release";
 }
@@ -231,8 +173,8 @@ TEST(GripUiHandler, WithoutTheSelectionMessageOrAReleaseOverAGripNothingIsSent)
 TEST(GripUiHandler, GripsFollowTheirPropertyUntilRemoved)
 {
     oriv::test::app();
-    GripHandlerTestCanvas canvas;
-    GripHandlerTestTool tool;
+    fpstest::PlanCanvas canvas;
+    fpstest::PlanTool tool;
     GripTestFeature feature;
     GripTestHandler handler(&tool, &canvas);
     feature.attach(handler);
@@ -242,7 +184,7 @@ TEST(GripUiHandler, GripsFollowTheirPropertyUntilRemoved)
     feature.provider->propertiesChanged.emit(true);
     EXPECT_GT(handler.changes, 0);
     EXPECT_NEAR(handler.grips().at("PIGrip_1").localPosition.x, 6, 1e-9);
-    EXPECT_TRUE(handler.onLeftMouseButtonDown(gripHandlerAt(6, 1))) << "the shape moved with the point";
+    EXPECT_TRUE(handler.onLeftMouseButtonDown(fpstest::planEvent(6, 1))) << "the shape moved with the point";
     EXPECT_EQ(handler.getGripShapeIndex("PIGrip_1"), shape) << "replaced, not added";
 
     // removeUi forgets the grip and its binding; the shape stays drawn.
@@ -273,15 +215,15 @@ TEST(GripUiHandler, GripsFollowTheirPropertyUntilRemoved)
 TEST(GripUiHandler, ATypedPointMovesTheSelectedGripAndAMalformedOneKeepsIt)
 {
     oriv::test::app();
-    GripHandlerTestCanvas canvas;
-    GripHandlerTestTool tool;
+    fpstest::PlanCanvas canvas;
+    fpstest::PlanTool tool;
     GripTestFeature feature;
     GripTestHandler handler(&tool, &canvas);
     feature.attach(handler);
     const auto info = handler.editingInformation("PIGrip_1");
     ASSERT_TRUE(info && info->isValid());
     EXPECT_EQ(info->targetProperty, feature.actions->target);
-    ASSERT_TRUE(handler.onLeftMouseButtonDown(gripHandlerAt(2, 3)));
+    ASSERT_TRUE(handler.onLeftMouseButtonDown(fpstest::planEvent(2, 3)));
     info->position = Vec3d(2, 3, 1.5);
 
     struct Case {

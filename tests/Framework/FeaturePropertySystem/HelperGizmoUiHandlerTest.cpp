@@ -30,14 +30,6 @@ using kvon::Platform::Properties::PropertyList;
 
 namespace {
 
-class HelperTestCanvas : public fpstest::Canvas {
-public:
-    kvon::Ray screen2WorldRay(int x, int y) const override
-    {
-        return kvon::Ray(Vec3d((x - 100) / 10.0, (y - 100) / 10.0, 1000), Vec3d(0, 0, -1));
-    }
-};
-
 template <typename Handler>
 class HelperTestHandler : public Handler {
 public:
@@ -79,7 +71,7 @@ void helperTestColours()
              Case{", \"StatusState\": 3", Color(0xE1, 0xA6, 0x00, 0xFF)},    // error
              Case{", \"Color\": [1, 2, 3, 4], \"StatusState\": 3", Color(1, 2, 3, 4)},
          }) {
-        HelperTestCanvas canvas;
+        fpstest::PlanCanvas canvas;
         HelperTestFeature feature(std::string("{") + points + ", \"ElementType\": 2" + c.value + "}");
         HelperTestHandler<Handler> handler(&canvas);
         handler.createUi(feature.binding(), feature.element());
@@ -104,7 +96,7 @@ TEST(HelperGizmoUiHandler, LinesTakeTheirColourFromTheHandlerTheGeometryTypeOrTh
 TEST(HelperGizmoUiHandler, OnlyPropertiesWithAHelperHandlerAreDrawnAndWidthsFollowTheScale)
 {
     oriv::test::app();
-    HelperTestCanvas canvas;
+    fpstest::PlanCanvas canvas;
     {
         HelperTestFeature plain("{\"Points\": [[0, 0, 0], [1, 0, 0]]}", false);
         HelperTestHandler<dg::HelperGizmoUiHandler> handler(&canvas);
@@ -132,7 +124,7 @@ TEST(HelperGizmoUiHandler, OnlyPropertiesWithAHelperHandlerAreDrawnAndWidthsFoll
 TEST(PlaygroundGizmoUiComponent, APressSelectsAMoveDragsAndEscapeDrops)
 {
     oriv::test::app();
-    HelperTestCanvas canvas;
+    fpstest::PlanCanvas canvas;
     dg::PlaygroundGizmoUiComponent gizmo(nullptr, &canvas, nullptr);
     gizmo.Show();
     kvon::GeometryBuffer line(8, kvon::GeometryBuffer::Dim_XYZ, false);
@@ -142,28 +134,21 @@ TEST(PlaygroundGizmoUiComponent, APressSelectsAMoveDragsAndEscapeDrops)
     gizmo.createElementLines(L"Line", line, Color(255, 0, 0), false, 0.0, 1.0, false, L"", false);
     EXPECT_EQ(gizmo.getShapeIndex(L"Never"), 0);
 
-    auto at = [](double x, double y) {
-        kvon::MouseEvent event;
-        event.x = static_cast<float>(100 + 10 * x);
-        event.y = static_cast<float>(100 + 10 * y);
-        event.button = Qt::LeftButton;
-        return event;
-    };
     Dom out("untouched");
     EXPECT_FALSE(gizmo.onKeyDown(Qt::Key_Escape)) << "nothing selected";
-    EXPECT_FALSE(gizmo.onLeftMouseButtonDown(at(5, 5), out));
-    ASSERT_TRUE(gizmo.onLeftMouseButtonDown(at(5, 0), out));
+    EXPECT_FALSE(gizmo.onLeftMouseButtonDown(fpstest::planEvent(5, 5), out));
+    ASSERT_TRUE(gizmo.onLeftMouseButtonDown(fpstest::planEvent(5, 0), out));
     EXPECT_EQ(out.asString(), "Line");
-    EXPECT_FALSE(gizmo.onLeftMouseButtonUp(at(5, 0))) << "no move";
+    EXPECT_FALSE(gizmo.onLeftMouseButtonUp(fpstest::planEvent(5, 0))) << "no move";
 
     out = Dom("untouched");
-    ASSERT_TRUE(gizmo.onLeftMouseButtonDown(at(5, 0), out));
+    ASSERT_TRUE(gizmo.onLeftMouseButtonDown(fpstest::planEvent(5, 0), out));
     EXPECT_EQ(out.asString(), "untouched") << "already selected";
-    EXPECT_TRUE(gizmo.onMousePosition(at(6, 0)));
-    EXPECT_TRUE(gizmo.onLeftMouseButtonUp(at(6, 0)));
+    EXPECT_TRUE(gizmo.onMousePosition(fpstest::planEvent(6, 0)));
+    EXPECT_TRUE(gizmo.onLeftMouseButtonUp(fpstest::planEvent(6, 0)));
 
     Dom picked;
-    EXPECT_TRUE(gizmo.onRightMouseButtonDown(at(2, 0), picked));
+    EXPECT_TRUE(gizmo.onRightMouseButtonDown(fpstest::planEvent(2, 0), picked));
     EXPECT_EQ(picked.asString(), "Line");
     EXPECT_TRUE(gizmo.onKeyDown(Qt::Key_Escape));
     EXPECT_EQ(gizmo.selectedShape(), -1);

@@ -28,35 +28,6 @@ using kvon::Platform::Properties::PropertyList;
 
 namespace {
 
-class MarkupTestCanvas : public fpstest::Canvas {
-public:
-    kvon::Ray screen2WorldRay(int x, int y) const override
-    {
-        return kvon::Ray(Vec3d((x - 100) / 10.0, (y - 100) / 10.0, 1000), Vec3d(0, 0, -1));
-    }
-};
-
-class MarkupTestTool : public kvon::NavToolBase {
-public:
-    bool HitTestTerrain(float x, float y, Vec3d& world) override
-    {
-        world = Vec3d((x - 100) / 10.0, (y - 100) / 10.0, 0.0);
-        return true;
-    }
-};
-
-class MarkupTestActions : public dg::FeaturePropertyActionBindingHandlerBaseAbstract {
-public:
-    MarkupTestActions()
-    {
-        for (const char* name : {"_mouseLocation", "_mouseButtonUp", "_escapeKeyDown"})
-            messages[name] = std::make_shared<Property>(nullptr, name, Dom(), Property::ReadWrite);
-    }
-    bool runAction(const std::string&, const Dom&) override { return false; }
-    std::shared_ptr<Property> getActionProperty(const std::string& name) const override { return messages.at(name); }
-    std::map<std::string, std::shared_ptr<Property>> messages;
-};
-
 class MarkupTestHandler : public dg::MarkupUiHandler {
 public:
     MarkupTestHandler(kvon::NavToolBase* tool, kvon::ICanvas* canvas)
@@ -77,7 +48,7 @@ private:
 struct MarkupTestFeature {
     std::shared_ptr<fpstest::Provider> provider = std::make_shared<fpstest::Provider>();
     std::shared_ptr<PropertyList> list = std::make_shared<PropertyList>();
-    std::shared_ptr<MarkupTestActions> actions = std::make_shared<MarkupTestActions>();
+    std::shared_ptr<fpstest::ActionMessages> actions = std::make_shared<fpstest::ActionMessages>();
     dg::FeaturePropertyMgr core;
     std::shared_ptr<Property> selection =
         std::make_shared<Property>(nullptr, "GripSelectionChanged", Dom::Object(), Property::ReadWrite);
@@ -107,22 +78,13 @@ struct MarkupTestFeature {
     }
 };
 
-kvon::MouseEvent markupAt(double x, double y)
-{
-    kvon::MouseEvent event;
-    event.x = static_cast<float>(100 + 10 * x);
-    event.y = static_cast<float>(100 + 10 * y);
-    event.button = Qt::LeftButton;
-    return event;
-}
-
 } // namespace
 
 TEST(MarkupUiHandler, TheNearestVisibleLineIsHoveredAndAPlanLineOnlyInPlanViews)
 {
     oriv::test::app();
-    MarkupTestCanvas canvas;
-    MarkupTestTool tool;
+    fpstest::PlanCanvas canvas;
+    fpstest::PlanTool tool;
     MarkupTestFeature feature;
     MarkupTestHandler handler(&tool, &canvas);
     feature.attach(handler);
@@ -140,14 +102,14 @@ TEST(MarkupUiHandler, TheNearestVisibleLineIsHoveredAndAPlanLineOnlyInPlanViews)
         view.planView = c.plan;
         view.planViewChanged = true;
         handler.onGizmoUpdate(0, 0, 0, view);
-        EXPECT_EQ(handler.pick(markupAt(5, c.y).x, markupAt(5, c.y).y), c.picked) << c.y << " plan " << c.plan;
+        EXPECT_EQ(handler.pick(fpstest::planEvent(5, c.y).x, fpstest::planEvent(5, c.y).y), c.picked) << c.y << " plan " << c.plan;
     }
     view.planView = true;
     handler.onGizmoUpdate(0, 0, 0, view);
-    handler.onMousePosition(markupAt(5, 0.02));
+    handler.onMousePosition(fpstest::planEvent(5, 0.02));
     EXPECT_EQ(handler.hoveredName(), "Line_A");
     EXPECT_NEAR(handler.helperGizmoInfo("Line_A").lineWidth, 4.0, 1e-6);
-    handler.onMousePosition(markupAt(5, 0.19));
+    handler.onMousePosition(fpstest::planEvent(5, 0.19));
     EXPECT_EQ(handler.hoveredName(), "Line_B");
     EXPECT_NEAR(handler.helperGizmoInfo("Line_A").lineWidth, 1.4, 1e-6);
 }
@@ -155,8 +117,8 @@ TEST(MarkupUiHandler, TheNearestVisibleLineIsHoveredAndAPlanLineOnlyInPlanViews)
 TEST(MarkupUiHandler, APressSelectsTheElementAndAGripPickDropsIt)
 {
     oriv::test::app();
-    MarkupTestCanvas canvas;
-    MarkupTestTool tool;
+    fpstest::PlanCanvas canvas;
+    fpstest::PlanTool tool;
     MarkupTestFeature feature;
     MarkupTestHandler handler(&tool, &canvas);
     feature.attach(handler);
@@ -164,20 +126,20 @@ TEST(MarkupUiHandler, APressSelectsTheElementAndAGripPickDropsIt)
     view.screenScale = 1.0f;
     handler.onGizmoUpdate(0, 0, 0, view);
 
-    ASSERT_TRUE(handler.onLeftMouseButtonDown(markupAt(5, 0.02)));
+    ASSERT_TRUE(handler.onLeftMouseButtonDown(fpstest::planEvent(5, 0.02)));
     EXPECT_EQ(handler.selectedName(), "Line_A");
     const Dom sent = feature.selection->getValue()["ContextMenu_SelectionInfo"];
     EXPECT_EQ(sent["_typeString"].asString(), "element");
     EXPECT_EQ(feature.cursor->getValue().asString(), "ClosedHandCursor");
 
     // A drag tells the core where the element goes; Escape counts and drops it.
-    EXPECT_TRUE(handler.onMousePosition(markupAt(6, 1)));
+    EXPECT_TRUE(handler.onMousePosition(fpstest::planEvent(6, 1)));
     EXPECT_NEAR(feature.actions->messages["_mouseLocation"]->getValue()["_mouseLocation"][0].asDouble(), 6, 1e-6);
     EXPECT_TRUE(handler.onKeyDown(Qt::Key_Escape));
     EXPECT_EQ(feature.actions->messages["_escapeKeyDown"]->getValue().asInt(), 1);
     EXPECT_EQ(handler.selectedName(), "");
 
-    ASSERT_TRUE(handler.onLeftMouseButtonDown(markupAt(25, 0.2)));
+    ASSERT_TRUE(handler.onLeftMouseButtonDown(fpstest::planEvent(25, 0.2)));
     EXPECT_EQ(handler.selectedName(), "Line_B");
     kvon::SelectionInfo grip;
     grip.typeString = "grip";
