@@ -1,7 +1,8 @@
 #pragma once
 
-// The property UI handler of the cross-hair at the pointer while a point is picked.
-// Shows nothing yet: the manager makes it for its kind and routes to it.
+// The property UI handler of the cross-hair at the pointer while a point is
+// picked: the helper-line handler under its own kind, so that the manager
+// addresses it separately.
 
 #include <Framework/FeaturePropertySystem/HelperGizmoUiHandler.h>
 

@@ -8,6 +8,7 @@
 #include "CompositeInputWidgetUiHandler.h"
 #include "ContextMenuUiHandler.h"
 #include "CrossHairUiHandler.h"
+#include "ElevationProvider.h"
 #include "FeaturePropertyUiHandlerBase.h"
 #include "GripUiHandler.h"
 #include "HelperGizmoUiHandler.h"
@@ -94,6 +95,7 @@ FeaturePropertyUiHandlerMgr::FeaturePropertyUiHandlerMgr(NavToolBase* tool,
 
 FeaturePropertyUiHandlerMgr::~FeaturePropertyUiHandlerMgr()
 {
+    ElevationProvider::clearCurrent(m_elevationProvider.get());
     restoreCursor();
     m_properties.reset();
     // The core goes first: it unbinds from the lists it shares with us.
@@ -130,6 +132,12 @@ void FeaturePropertyUiHandlerMgr::initialize(const SelectionInfo* selection, con
     m_style = std::make_shared<UiStyleConfigurator>(folder.toStdWString(), std::wstring(L"UiStyle.config"));
     if (overrides)
         replaceConfigItemsByNewValue(overrides);
+    if (m_tool) {
+        ElevationProvider::clearCurrent(m_elevationProvider.get());
+        KvonView* shown = kvonView();
+        m_elevationProvider = std::make_shared<ElevationProvider>(shown ? shown->canvas() : nullptr);
+        ElevationProvider::setCurrent(m_elevationProvider);
+    }
     if (!m_provider)
         return;
 

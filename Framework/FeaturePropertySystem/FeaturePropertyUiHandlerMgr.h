@@ -30,6 +30,7 @@
 #include <vector>
 
 namespace kvon {
+class IElevationProvider;
 class FeaturePropertySystemContextMenuHandler;
 class KvonView;
 class NavToolBase;
@@ -171,6 +172,8 @@ private:
     std::vector<std::string> m_suppressed;
     std::shared_ptr<UiStyleConfigurator> m_style;
     QMetaObject::Connection m_unitsConnection;
+    // Ours in the process-wide slot; only we empty it.
+    std::shared_ptr<IElevationProvider> m_elevationProvider;
     bool m_done = false;
 };
 

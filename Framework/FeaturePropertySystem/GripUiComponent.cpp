@@ -24,23 +24,26 @@ GripUiComponent::~GripUiComponent() = default;
 
 std::string GripUiComponent::placeShape(const std::shared_ptr<Shape>& shape, const std::string& key)
 {
-    if (!key.empty()) {
-        // Keys come from this component; anything else replaces nothing.
-        errno = 0;
-        char* end = nullptr;
-        const long index = std::strtol(key.c_str(), &end, 10);
-        if (errno || end == key.c_str() || *end || index < INT_MIN || index > INT_MAX || !shape)
-            return std::string();
-        auto graph = std::make_shared<SceneGraph>();
-        graph->addShape(shape);
-        return setShape(static_cast<int>(index), graph) ? key : std::string();
-    }
     std::shared_ptr<SceneGraph> graph;
     if (shape) {
         graph = std::make_shared<SceneGraph>();
         graph->addShape(shape);
     }
-    return std::to_string(addShape(graph, 1, std::string()));
+    return placeGraph(std::move(graph), key);
+}
+
+std::string GripUiComponent::placeGraph(std::shared_ptr<SceneGraph> graph, const std::string& key)
+{
+    if (!key.empty()) {
+        // Keys come from this component; anything else replaces nothing.
+        errno = 0;
+        char* end = nullptr;
+        const long index = std::strtol(key.c_str(), &end, 10);
+        if (errno || end == key.c_str() || *end || index < INT_MIN || index > INT_MAX || !graph)
+            return std::string();
+        return setShape(static_cast<int>(index), graph) ? key : std::string();
+    }
+    return std::to_string(addShape(std::move(graph), 1, std::string()));
 }
 
 int GripUiComponent::addShape(std::shared_ptr<SceneGraph> graph, int type, const std::string& name)
@@ -169,6 +172,53 @@ std::string GripUiComponent::createArrow(const Vec3f& tail, const Vec3f& head, c
 {
     return placeShape(
         SimpleShapes::CreateArrow(tail, head, up, shaftWidth, headLength, headWidth, thickness, color), key);
+}
+
+std::string GripUiComponent::createWiredExtrudedQuad(const Vec2f (&points)[5], const Color& color,
+                                                     const std::string& key)
+{
+    return placeShape(SimpleShapes::CreateWiredExtrudedQuad(points, color), key);
+}
+
+std::string GripUiComponent::createExtrudedPolygon(const std::vector<Vec2f>& outline, float bottom, float top,
+                                                   const Color& fill, const Color& edge, bool closed,
+                                                   const std::string& key)
+{
+    return placeGraph(SimpleShapes::CreateExtrudedPolygon(outline, bottom, top, fill, edge, closed), key);
+}
+
+std::string GripUiComponent::createTorusArc(const Color& color, float majorRadius, float tubeRadius, float fromAngle,
+                                            float toAngle, int segments, const std::string& key)
+{
+    return placeShape(SimpleShapes::CreateTorusArc(majorRadius, tubeRadius, fromAngle, toAngle, color, segments), key);
+}
+
+std::string GripUiComponent::createSquarePyramid(const Vec3f (&points)[5], const Color& color, const std::string& key)
+{
+    return placeShape(SimpleShapes::CreateSquarePyramid(points, color), key);
+}
+
+std::string GripUiComponent::createCorner(const Vec3f& corner, const Vec3f& reach, const Color& color,
+                                          const std::string& key)
+{
+    return placeShape(SimpleShapes::CreateCorner(corner, reach, color), key);
+}
+
+std::string GripUiComponent::createGrid(float spacing, float size, const Vec3f& centre, const std::string& key)
+{
+    return placeShape(SimpleShapes::CreateGrid(spacing, size, centre), key);
+}
+
+std::string GripUiComponent::createRibbonPolyline(const std::vector<Vec3f>& points, const Vec3f& normal, float width,
+                                                  const Color& color, bool closed, const std::string& key)
+{
+    return placeShape(SimpleShapes::CreateRibbonPolyline(points, normal, width, color, closed), key);
+}
+
+std::string GripUiComponent::createPolylineQuadStripe(const std::vector<Vec3f>& points, float width, bool closed,
+                                                      const std::string& key)
+{
+    return placeShape(SimpleShapes::CreatePolylineQuadStripe(points, width, closed), key);
 }
 
 float GripUiComponent::getElevationAtPoint(const Vec3f& point)

@@ -27,11 +27,18 @@ public:
     signals::signal<void(const T&)> deactivated;
     signals::signal<void(const T&)> activated;
 
+    // With a rank, an added component of a higher rank than the current one
+    // takes the focus from it.
+    void setFocusRank(std::function<int(const T&)> rank) { m_rank = std::move(rank); }
+
     void add(const T& entry)
     {
         if (!entry.isOnScreen())
             return;
-        const bool activate = m_autoActivate && (m_entries.empty() || !hasCurrent());
+        const bool outranks = m_rank && hasCurrent() && m_rank(m_entries[m_current]) < m_rank(entry);
+        const bool activate = m_autoActivate && (m_entries.empty() || !hasCurrent() || outranks);
+        if (activate && outranks)
+            deactivated.emit(true, m_entries[m_current]);
         m_entries.push_back(entry);
         if (activate) {
             activated.emit(true, m_entries.back());
@@ -125,6 +132,12 @@ public:
         return false;
     }
 
+    void clear()
+    {
+        m_entries.clear();
+        m_current = -1;
+    }
+
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled) { m_enabled = enabled; }
     int currentIndex() const { return m_current; }
@@ -145,6 +158,7 @@ private:
     bool m_autoActivate;
     int m_current = -1;
     std::vector<T> m_entries;
+    std::function<int(const T&)> m_rank;
 };
 
 } // namespace DesignGeometry

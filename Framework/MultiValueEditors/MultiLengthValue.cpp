@@ -1,6 +1,7 @@
 #include "MultiLengthValue.h"
 
 #include <Oriv_Platform/Units/UnitConverter.h>
+#include <Oriv_UiComponents/ExtendedLineEdit.h>
 
 namespace kvon {
 

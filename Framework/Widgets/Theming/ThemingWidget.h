@@ -12,6 +12,7 @@
 
 #include <Oriv_CoreAPI/ThemingConfig.h>
 
+#include <QModelIndex>
 #include <QPointer>
 #include <QWidget>
 

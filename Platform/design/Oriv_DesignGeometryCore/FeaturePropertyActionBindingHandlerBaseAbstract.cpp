@@ -16,4 +16,20 @@ FeaturePropertyActionBindingHandlerBaseAbstract::getActionProperty(const std::st
     return nullptr;
 }
 
+std::shared_ptr<Platform::Properties::Property>
+FeaturePropertyActionBindingHandlerBaseAbstract::getLockProperty(const std::string&) const
+{
+    return nullptr;
+}
+
+int FeaturePropertyActionBindingHandlerBaseAbstract::getActionStatus(const Platform::Properties::Property&) const
+{
+    return -1;
+}
+
+bool FeaturePropertyActionBindingHandlerBaseAbstract::isActionDashed(const Platform::Properties::Property&) const
+{
+    return false;
+}
+
 } // namespace kvon::DesignGeometry

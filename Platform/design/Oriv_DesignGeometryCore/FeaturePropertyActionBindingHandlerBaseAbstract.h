@@ -26,6 +26,13 @@ public:
     // The core's message property for the action (such as "_mouseLocation"
     // or "_statusLineText"); null when the core has none.
     virtual std::shared_ptr<Platform::Properties::Property> getActionProperty(const std::string& actionName) const;
+    // The property that holds whether the value typed into `targetName` is
+    // locked; null when it cannot be locked.
+    virtual std::shared_ptr<Platform::Properties::Property> getLockProperty(const std::string& targetName) const;
+    // The state of the element's running action; -1 for none.
+    virtual int getActionStatus(const Platform::Properties::Property& bindingProperty) const;
+    // Whether the element is drawn dashed while its action runs.
+    virtual bool isActionDashed(const Platform::Properties::Property& bindingProperty) const;
 };
 
 } // namespace kvon::DesignGeometry

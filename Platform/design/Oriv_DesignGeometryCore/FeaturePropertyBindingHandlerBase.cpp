@@ -60,9 +60,30 @@ std::vector<Vec3d> FeaturePropertyBindingHandlerBase::getAnnoPoints(const Platfo
     return points;
 }
 
+std::vector<Vec3d>
+FeaturePropertyBindingHandlerBase::getGeometryPoints(const Platform::Properties::Property& bindingProperty) const
+{
+    const Dom& point = bindingProperty.getValue()["Point"];
+    if (point.isArray())
+        return {fpbhPoint(point)};
+    return getAnnoPoints(bindingProperty);
+}
+
 int FeaturePropertyBindingHandlerBase::getElementType(const Platform::Properties::Property& bindingProperty) const
 {
     return static_cast<int>(bindingProperty.getValue()["ElementType"].asInt(0));
+}
+
+Color FeaturePropertyBindingHandlerBase::getDrawColor(const Platform::Properties::Property& bindingProperty,
+                                                      std::map<int, Color> colorMap) const
+{
+    const auto it = colorMap.find(getElementType(bindingProperty));
+    return it == colorMap.end() ? Color(0, 0, 0, 0) : it->second;
+}
+
+int FeaturePropertyBindingHandlerBase::getElementStatusState(const Platform::Properties::Property& bindingProperty) const
+{
+    return static_cast<int>(bindingProperty.getValue()["StatusState"].asInt(0));
 }
 
 int FeaturePropertyBindingHandlerBase::getOverrideAnnoStyle() const

@@ -5,10 +5,12 @@
 // binding property to it one way through this handler, and the framework
 // asks FeaturePropertyMgr::getHandlerType for the kind.
 
+#include <Oriv_Platform/Math/Color.h>
 #include <Oriv_Platform/Math/Vec.h>
 #include <Oriv_Platform/Properties/IPropertyBindingHandler.h>
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace kvon::DesignGeometry {
@@ -57,7 +59,16 @@ public:
     virtual Dom getElementIdDom(const Platform::Properties::Property& bindingProperty) const;
     virtual double getAnnoTextDoubleValue(const Platform::Properties::Property& bindingProperty) const;
     virtual std::vector<Vec3d> getAnnoPoints(const Platform::Properties::Property& bindingProperty) const;
+    // The points a grip or helper line stands on: "Point" [x, y, z], else
+    // the annotation points.
+    virtual std::vector<Vec3d> getGeometryPoints(const Platform::Properties::Property& bindingProperty) const;
     virtual int getElementType(const Platform::Properties::Property& bindingProperty) const;
+    // The colour of the element's geometry type (getElementType) in the
+    // map; all zero bytes when the map has none.
+    virtual Color getDrawColor(const Platform::Properties::Property& bindingProperty,
+                               std::map<int, Color> colorMap) const;
+    // "StatusState" of the value (2 warning, 3 error); 0 when absent.
+    virtual int getElementStatusState(const Platform::Properties::Property& bindingProperty) const;
     // The annotation style the core asks for; 255 (none) by default.
     virtual int getOverrideAnnoStyle() const;
 

@@ -1,5 +1,7 @@
 #include "FeaturePropertyMgr.h"
 
+#include <Oriv_DesignGeometryCore/GripBindingHandlerBase.h>
+
 #include <Oriv_Platform/Properties/PropertyList.h>
 
 #include <algorithm>
@@ -124,7 +126,10 @@ void FeaturePropertyMgr::popCustomBindingHandlers(const std::shared_ptr<CustomBi
 std::vector<std::shared_ptr<IPropertyBindingHandler>> FeaturePropertyMgr::handlersFor(const FeatureProperty& property) const
 {
     std::vector<std::shared_ptr<IPropertyBindingHandler>> out;
-    out.push_back(std::make_shared<FeaturePropertyBindingHandlerBase>(property.kind, PL_Display));
+    if (property.kind == HT_Grip)
+        out.push_back(std::make_shared<GripBindingHandlerBase>(property.bindingName));
+    else
+        out.push_back(std::make_shared<FeaturePropertyBindingHandlerBase>(property.kind, PL_Display));
     for (const auto& map : m_custom) {
         const auto it = map->find(property.bindingName);
         if (it != map->end())

@@ -61,4 +61,10 @@ void VisibilityController::onViewChange(bool planView, bool force)
             m_handler->setVisibility(entry.first, isVisible(entry.first));
 }
 
+bool VisibilityController::isCustomHide(const std::string& name) const
+{
+    const auto it = m_entries.find(name);
+    return it != m_entries.end() && !it->second.custom;
+}
+
 } // namespace kvon::DesignGeometry

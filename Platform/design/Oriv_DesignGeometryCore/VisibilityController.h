@@ -28,6 +28,8 @@ public:
 
     bool isPlanView() const { return m_planView; }
     bool isVisible(const std::string& name) const;
+    // Hidden by its handler, whatever the view.
+    bool isCustomHide(const std::string& name) const;
 
 private:
     struct Entry {

@@ -15,6 +15,7 @@
 namespace kvon {
 
 class GeometryBuffer;
+class SceneGraph;
 
 namespace SimpleShapes {
 
@@ -43,6 +44,28 @@ std::shared_ptr<Shape> CreateTriangles(const std::vector<Vec3f>& points, const C
 // Every contour of the geometry as a polyline `width` thick; closed polygon
 // rings include their closing edge.
 std::shared_ptr<Shape> CreateOutlines(const GeometryBuffer& geometry, const Color& color, float width = 0.1f);
+
+// Grip shapes (SimpleShapesGrips.cpp).
+// The edges of the prism over the quad of the first four plan points,
+// from z = fifth.x to z = fifth.y.
+std::shared_ptr<Shape> CreateWiredExtrudedQuad(const Vec2f (&points)[5], const Color& color);
+// The prism over the plan outline from z = bottom to z = top: sides and top
+// in `fill`, the outline of the top in `edge` (closing edge when `closed`).
+std::shared_ptr<SceneGraph> CreateExtrudedPolygon(const std::vector<Vec2f>& outline, float bottom, float top,
+                                                  const Color& fill, const Color& edge, bool closed);
+// The apex (first point) over the quad of the other four.
+std::shared_ptr<Shape> CreateSquarePyramid(const Vec3f (&points)[5], const Color& color);
+// An L along x and y from `corner` to the plan position of `reach`, at the
+// corner's height; arms a tenth of the longer arm thick.
+std::shared_ptr<Shape> CreateCorner(const Vec3f& corner, const Vec3f& reach, const Color& color);
+// Lines `spacing` apart across a square `size` wide around `centre`.
+std::shared_ptr<Shape> CreateGrid(float spacing, float size, const Vec3f& centre);
+// A flat band `width` wide along the points, lying in the plane at right
+// angles to `normal`.
+std::shared_ptr<Shape> CreateRibbonPolyline(const std::vector<Vec3f>& points, const Vec3f& normal, float width,
+                                            const Color& color, bool closed);
+// A band `width` wide along the points, flat in plan.
+std::shared_ptr<Shape> CreatePolylineQuadStripe(const std::vector<Vec3f>& points, float width, bool closed);
 
 } // namespace SimpleShapes
 } // namespace kvon

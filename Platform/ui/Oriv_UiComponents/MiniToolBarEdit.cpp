@@ -1,14 +1,18 @@
 #include "MiniToolBarEdit.h"
 
+#include <QKeyEvent>
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace kvon {
 
-MiniToolBarEdit::MiniToolBarEdit(const QString& name, UnitType unitType, bool, bool, QWidget* parent)
+MiniToolBarEdit::MiniToolBarEdit(const QString& name, UnitType unitType, bool, bool lockable, QWidget* parent)
     : UnitLineEdit(parent)
     , m_unitType(unitType)
     , m_accepted(std::numeric_limits<double>::quiet_NaN())
+    , m_lockable(lockable)
 {
     setObjectName(name);
     // The range's message tells why a typed value will not be taken.
@@ -48,6 +52,23 @@ void MiniToolBarEdit::setValid(bool valid, const QString& message)
     m_valid = valid;
     setProperty("invalid", !valid);
     setToolTip(valid ? QString() : message);
+}
+
+void MiniToolBarEdit::setLocked(bool locked)
+{
+    if (!m_lockable || m_locked == locked)
+        return;
+    m_locked = locked;
+    Q_EMIT lockToggled(locked);
+}
+
+void MiniToolBarEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (event && std::find(m_ignoredKeys.begin(), m_ignoredKeys.end(), event->key()) != m_ignoredKeys.end()) {
+        event->ignore();
+        return;
+    }
+    UnitLineEdit::keyPressEvent(event);
 }
 
 } // namespace kvon

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace kvon {
 
 class MiniToolBarEdit : public UnitLineEdit {
@@ -29,6 +31,21 @@ public:
     void setValid(bool valid, const QString& message = QString());
     bool isValid() const { return m_valid; }
 
+    // An edit made lockable (the constructor's second flag) holds its value
+    // for the owner while locked; toggling raises lockToggled.
+    bool isLockable() const { return m_lockable; }
+    bool locked() const { return m_locked; }
+    void setLocked(bool locked);
+    // Keys the edit leaves to its parent.
+    void setIgnoreKeys(const std::vector<int>& keys) { m_ignoredKeys = keys; }
+    Unit getUnit() const { return unit(); }
+
+Q_SIGNALS:
+    void lockToggled(bool locked);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     bool m_valid = true;
     UnitType m_unitType;
@@ -36,6 +53,9 @@ private:
     double m_low = 0.0, m_high = 0.0;
     QString m_message;
     double m_accepted;
+    bool m_lockable = false;
+    bool m_locked = false;
+    std::vector<int> m_ignoredKeys;
 };
 
 } // namespace kvon

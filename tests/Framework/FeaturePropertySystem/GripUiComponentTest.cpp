@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace dg = kvon::DesignGeometry;
 using kvon::Vec3f;
@@ -95,4 +97,44 @@ TEST(GripUiComponent, PressSelectsMoveDragsReleaseReportsEscapeDrops)
     EXPECT_TRUE(grips.onKeyDown(Qt::Key_Escape));
     EXPECT_EQ(grips.getCurrentSelectedShape(), -1);
     EXPECT_FALSE(grips.OnMousePosition(gripTestAt(4, 4))) << "no drag without a selection";
+}
+
+TEST(GripUiComponent, EveryCreatorAddsByAnEmptyKeyAndReplacesByItsKey)
+{
+    oriv::test::app();
+    GripTestCanvas canvas;
+    dg::GripUiComponent grips(&canvas, nullptr, Vec3f(0, 0, 0));
+    dg::IFeaturePropertyGripShapeCreator& creator = grips;
+    const kvon::Color red(255, 0, 0);
+    const kvon::Vec2f quad[5] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 2}};
+    const Vec3f pyramid[5] = {{0.5f, 0.5f, 1}, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    const std::vector<Vec3f> line{{0, 0, 0}, {4, 0, 0}, {4, 3, 0}};
+    const std::vector<std::pair<const char*, std::function<std::string(const std::string&)>>> creators{
+        {"wired box", [&](const std::string& k) { return creator.createWiredBox({Vec3f(0, 0, 0), Vec3f(1, 1, 1)}, red, k); }},
+        {"wired quad", [&](const std::string& k) { return creator.createWiredExtrudedQuad(quad, red, k); }},
+        {"cone", [&](const std::string& k) { return creator.createCone(Vec3f(0, 0, 0), Vec3f(0, 0, 2), 1, red, 8, k); }},
+        {"extruded polygon",
+         [&](const std::string& k) {
+             return creator.createExtrudedPolygon({{0, 0}, {2, 0}, {2, 2}}, 0, 1, red, red, true, k);
+         }},
+        {"torus arc", [&](const std::string& k) { return creator.createTorusArc(red, 2, 0.2f, 0, 3.1f, 12, k); }},
+        {"pyramid", [&](const std::string& k) { return creator.createSquarePyramid(pyramid, red, k); }},
+        {"corner", [&](const std::string& k) { return creator.createCorner(Vec3f(0, 0, 0), Vec3f(2, 2, 0), red, k); }},
+        {"grid", [&](const std::string& k) { return creator.createGrid(1, 4, Vec3f(0, 0, 0), k); }},
+        {"arrow",
+         [&](const std::string& k) {
+             return creator.createArrow(Vec3f(0, 0, 0), Vec3f(3, 0, 0), Vec3f(0, 0, 1), 0.2f, 1, 0.6f, 0.1f, red, k);
+         }},
+        {"ribbon", [&](const std::string& k) { return creator.createRibbonPolyline(line, Vec3f(0, 0, 1), 0.5f, red, false, k); }},
+        {"stripe", [&](const std::string& k) { return creator.createPolylineQuadStripe(line, 0.5f, true, k); }},
+    };
+    for (const auto& entry : creators) {
+        const std::string key = entry.second("");
+        ASSERT_FALSE(key.empty()) << entry.first;
+        EXPECT_EQ(std::to_string(grips.getShapeIndices().back()), key) << entry.first;
+        EXPECT_TRUE(grips.shapeValid(std::stoi(key))) << entry.first;
+        const size_t count = grips.getShapeIndices().size();
+        EXPECT_EQ(entry.second(key), key) << entry.first;
+        EXPECT_EQ(grips.getShapeIndices().size(), count) << entry.first;
+    }
 }

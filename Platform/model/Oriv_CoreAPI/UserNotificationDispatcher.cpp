@@ -1,0 +1,30 @@
+#include "UserNotificationDispatcher.h"
+
+#include <algorithm>
+
+namespace kvon {
+
+UserNotificationDispatcher& UserNotificationDispatcher::Instance()
+{
+    static UserNotificationDispatcher instance;
+    return instance;
+}
+
+void UserNotificationDispatcher::showNotification(const UserNotification& notification)
+{
+    if (std::find(m_shown.begin(), m_shown.end(), notification) != m_shown.end())
+        return;
+    m_shown.push_back(notification);
+    notificationShown.emit(true, notification);
+}
+
+void UserNotificationDispatcher::hideNotification(const UserNotification& notification)
+{
+    const auto it = std::find(m_shown.begin(), m_shown.end(), notification);
+    if (it == m_shown.end())
+        return;
+    m_shown.erase(it);
+    notificationHidden.emit(true, notification);
+}
+
+} // namespace kvon

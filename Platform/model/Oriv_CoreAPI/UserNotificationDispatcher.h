@@ -1,0 +1,36 @@
+#pragma once
+
+// The one place notifications for the user go through: senders show and
+// hide them, the notification area listens. Main thread only.
+
+#include <Oriv_CoreAPI/UserNotification.h>
+
+#include <signals.h>
+
+#include <vector>
+
+namespace kvon {
+
+class UserNotificationDispatcher {
+public:
+    static UserNotificationDispatcher& Instance();
+
+    // Shows the notification (once; showing it again changes nothing).
+    void showNotification(const UserNotification& notification);
+    void hideNotification(const UserNotification& notification);
+    // The notifications on screen, oldest first.
+    const std::vector<UserNotification>& shown() const { return m_shown; }
+
+    signals::signal<void(const UserNotification&)> notificationShown;
+    signals::signal<void(const UserNotification&)> notificationHidden;
+
+    UserNotificationDispatcher(const UserNotificationDispatcher&) = delete;
+    UserNotificationDispatcher& operator=(const UserNotificationDispatcher&) = delete;
+
+private:
+    UserNotificationDispatcher() = default;
+
+    std::vector<UserNotification> m_shown;
+};
+
+} // namespace kvon
