@@ -5,6 +5,7 @@
 #include <Framework/Widgets/Video/VideoExporter.h>
 #include <Framework/Widgets/VideoExportChoices.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QResizeEvent>
 #include <QTemporaryDir>
