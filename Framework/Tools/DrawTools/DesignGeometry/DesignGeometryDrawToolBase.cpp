@@ -2,6 +2,8 @@
 
 #include "MarkupGizmoBindingHandler.h"
 
+#include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
+#include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgrHolder.h>
 #include <Framework/KvonView.h>
 #include <Framework/Services/DrawToolSettings.h>
 
@@ -28,7 +30,27 @@ DesignGeometryDrawToolBase::DesignGeometryDrawToolBase(std::shared_ptr<DrawToolS
                            QLatin1Char(' ')));
 }
 
-DesignGeometryDrawToolBase::~DesignGeometryDrawToolBase() = default;
+DesignGeometryDrawToolBase::~DesignGeometryDrawToolBase()
+{
+    adoptUiManager(nullptr);
+}
+
+void DesignGeometryDrawToolBase::unhighlightFeature()
+{
+    m_highlighted = ObjectInfo();
+    adoptUiManager(nullptr);
+}
+
+void DesignGeometryDrawToolBase::adoptUiManager(std::shared_ptr<DesignGeometry::FeaturePropertyUiHandlerMgr> manager)
+{
+    if (m_uiManager == manager)
+        return;
+    if (m_uiManager)
+        FeaturePropertyUiHandlerMgrHolder::Instance().unregUIManager(m_uiManager.get());
+    m_uiManager = std::move(manager);
+    if (m_uiManager)
+        FeaturePropertyUiHandlerMgrHolder::Instance().regUIManager(m_uiManager);
+}
 
 void DesignGeometryDrawToolBase::markFinished()
 {

@@ -11,6 +11,7 @@
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
 
 #include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/ObjectInfo.h>
 
 #include <map>
 #include <memory>
@@ -28,6 +29,7 @@ class IPropertyBindingHandler;
 namespace DesignGeometry {
 class DrawToolController;
 class FeaturePropertyConfigurator;
+class FeaturePropertyUiHandlerMgr;
 class IDesignGeometryStateConfigurator;
 } // namespace DesignGeometry
 
@@ -66,9 +68,19 @@ protected:
     virtual float currentScreenScale() const;
     // Derived tools log their usage here.
     virtual void logWendleData() const {}
+    // Forgets the feature whose end the drawing would continue and drops the
+    // UI manager; the shared holder is emptied only when it holds that one.
+    virtual void unhighlightFeature();
+    // Takes a UI manager and registers it with the shared holder; the one it
+    // replaces leaves the holder as above.
+    void adoptUiManager(std::shared_ptr<DesignGeometry::FeaturePropertyUiHandlerMgr> manager);
+    const std::shared_ptr<DesignGeometry::FeaturePropertyUiHandlerMgr>& uiManager() const { return m_uiManager; }
+    const ObjectInfo& highlightedFeature() const { return m_highlighted; }
 
     std::shared_ptr<DesignGeometry::DrawToolController> m_controller;
     std::shared_ptr<DesignGeometry::FeaturePropertyConfigurator> m_featurePropertyConfigurator;
+    std::shared_ptr<DesignGeometry::FeaturePropertyUiHandlerMgr> m_uiManager;
+    ObjectInfo m_highlighted;
     bool m_finishMarked = false;
     bool m_lastPlanView = false;
     float m_lastScreenScale = 0.0f;

@@ -2,12 +2,16 @@
 // its factories, the markup gizmo's binding handler while its section is on,
 // the style overrides, and what the view record reports before any frame.
 
+#include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
+#include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgrHolder.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryDrawToolBase.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/MarkupGizmoBindingHandler.h>
 
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryStateConfigurator.h>
 #include <Oriv_DesignGeometryCore/FeaturePropertyConfigurator.h>
+
+#include "../../FeaturePropertySystem/FeaturePropertyTestSupport.h"
 
 #include <common/TestSupport.h>
 
@@ -26,7 +30,10 @@ public:
     using DesignGeometryDrawToolBase::createFeaturizer;
     using DesignGeometryDrawToolBase::forceGeometryClosed;
     using DesignGeometryDrawToolBase::getUiStyleConfigureOverrides;
+    using DesignGeometryDrawToolBase::adoptUiManager;
     using DesignGeometryDrawToolBase::getViewInfo;
+    using DesignGeometryDrawToolBase::uiManager;
+    using DesignGeometryDrawToolBase::unhighlightFeature;
     void setConfigurator(std::shared_ptr<dg::FeaturePropertyConfigurator> c) { m_featurePropertyConfigurator = c; }
     void setLastScreenScale(float scale) { m_lastScreenScale = scale; }
 };
@@ -96,4 +103,30 @@ TEST(DesignGeometryDrawToolBase, TheViewRecordComparesWithAnUnsetPlanViewAndRepo
         EXPECT_EQ(info.scaleChanged, c.changed) << c.last;
         EXPECT_FLOAT_EQ(info.screenScale, c.reported) << c.last;
     }
+}
+
+TEST(DesignGeometryDrawToolBase, OnlyTheManagerTheToolHoldsLeavesTheSharedHolder)
+{
+    oriv::test::app();
+    kvon::FeaturePropertyUiHandlerMgrHolder& holder = kvon::FeaturePropertyUiHandlerMgrHolder::Instance();
+    auto provider = std::make_shared<fpstest::Provider>();
+    auto own = std::make_shared<dg::FeaturePropertyUiHandlerMgr>(nullptr, provider);
+    auto other = std::make_shared<dg::FeaturePropertyUiHandlerMgr>(nullptr, provider);
+    {
+        BaseTestTool tool;
+        tool.adoptUiManager(own);
+        EXPECT_EQ(holder.getUIManager(), own);
+        tool.unhighlightFeature();
+        EXPECT_FALSE(tool.uiManager());
+        EXPECT_FALSE(holder.getUIManager()) << "its own manager leaves";
+
+        // Another tool's manager registered later stays when this one lets go.
+        tool.adoptUiManager(own);
+        holder.regUIManager(other);
+        tool.unhighlightFeature();
+        EXPECT_EQ(holder.getUIManager(), other);
+        tool.adoptUiManager(own);
+    }
+    EXPECT_FALSE(holder.getUIManager()) << "the tool's end takes its manager out";
+    holder.unregUIManager(other.get());
 }
