@@ -32,7 +32,26 @@ DesignGeometryDrawToolBase::DesignGeometryDrawToolBase(std::shared_ptr<DrawToolS
 
 DesignGeometryDrawToolBase::~DesignGeometryDrawToolBase()
 {
+    signals::disconnect_all(m_controllerConnections);
     adoptUiManager(nullptr);
+}
+
+void DesignGeometryDrawToolBase::setup()
+{
+    signals::disconnect_all(m_controllerConnections);
+    const bool area = Settings() && Settings()->geometryType() == GeometryBuffer::GeometryType(3);
+    m_controller = std::make_shared<DesignGeometry::DrawToolController>(
+        createFeaturizer(), area ? DesignGeometry::GeometryKind::Area : DesignGeometry::GeometryKind::Line);
+    m_controller->setConfigurator(createConfigurator());
+    m_controllerConnections += m_controller->actionChanged.connect([this] { onActionChanged(); });
+}
+
+void DesignGeometryDrawToolBase::teardown()
+{
+    signals::disconnect_all(m_controllerConnections);
+    adoptUiManager(nullptr);
+    m_controller.reset();
+    m_highlighted = ObjectInfo();
 }
 
 void DesignGeometryDrawToolBase::unhighlightFeature()

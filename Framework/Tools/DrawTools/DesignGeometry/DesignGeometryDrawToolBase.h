@@ -13,6 +13,8 @@
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/ObjectInfo.h>
 
+#include <signals.h>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -50,6 +52,15 @@ public:
     bool isFinishMarked() const { return m_finishMarked; }
 
 protected:
+    // A new controller on a new featurizer and configurator; the previous
+    // controller's subscription goes with it.
+    virtual void setup();
+    // Drops the controller, its subscription and the UI manager; an
+    // unfinished drawing is discarded.
+    virtual void teardown();
+    // The controller's layout action or element type changed.
+    virtual void onActionChanged() {}
+
     virtual std::unique_ptr<DesignGeometry::IDesignGeometryStateConfigurator> createConfigurator() const;
     // A plain featurizer on the tool's database; null without database.
     virtual std::unique_ptr<DesignGeometryFeaturizerBase> createFeaturizer() const;
@@ -80,6 +91,7 @@ protected:
     std::shared_ptr<DesignGeometry::DrawToolController> m_controller;
     std::shared_ptr<DesignGeometry::FeaturePropertyConfigurator> m_featurePropertyConfigurator;
     std::shared_ptr<DesignGeometry::FeaturePropertyUiHandlerMgr> m_uiManager;
+    signals::connections m_controllerConnections;
     ObjectInfo m_highlighted;
     bool m_finishMarked = false;
     bool m_lastPlanView = false;

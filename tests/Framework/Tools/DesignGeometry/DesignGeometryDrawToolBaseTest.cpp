@@ -9,6 +9,7 @@
 
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryStateConfigurator.h>
+#include <Oriv_DesignGeometryCore/DrawToolController.h>
 #include <Oriv_DesignGeometryCore/FeaturePropertyConfigurator.h>
 
 #include "../../FeaturePropertySystem/FeaturePropertyTestSupport.h"
@@ -34,6 +35,11 @@ public:
     using DesignGeometryDrawToolBase::getViewInfo;
     using DesignGeometryDrawToolBase::uiManager;
     using DesignGeometryDrawToolBase::unhighlightFeature;
+    using DesignGeometryDrawToolBase::setup;
+    using DesignGeometryDrawToolBase::teardown;
+    std::shared_ptr<dg::DrawToolController> controller() const { return m_controller; }
+    void onActionChanged() override { ++actionChanges; }
+    int actionChanges = 0;
     void setConfigurator(std::shared_ptr<dg::FeaturePropertyConfigurator> c) { m_featurePropertyConfigurator = c; }
     void setLastScreenScale(float scale) { m_lastScreenScale = scale; }
 };
@@ -129,4 +135,29 @@ TEST(DesignGeometryDrawToolBase, OnlyTheManagerTheToolHoldsLeavesTheSharedHolder
     }
     EXPECT_FALSE(holder.getUIManager()) << "the tool's end takes its manager out";
     holder.unregUIManager(other.get());
+}
+
+TEST(DesignGeometryDrawToolBase, EachSetupDropsThePreviousControllersSubscription)
+{
+    oriv::test::app();
+    BaseTestTool tool;
+    tool.setup();
+    const auto first = tool.controller();
+    ASSERT_TRUE(first);
+    first->setElementType(dg::ElementType::Line);
+    EXPECT_EQ(tool.actionChanges, 1);
+
+    tool.setup();
+    const auto second = tool.controller();
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    first->setElementType(dg::ElementType::Curve);
+    EXPECT_EQ(tool.actionChanges, 1) << "the old controller no longer reaches the tool";
+    second->setElementType(dg::ElementType::Line);
+    EXPECT_EQ(tool.actionChanges, 2) << "subscribed once";
+
+    tool.teardown();
+    EXPECT_FALSE(tool.controller());
+    second->setElementType(dg::ElementType::Curve);
+    EXPECT_EQ(tool.actionChanges, 2);
 }
