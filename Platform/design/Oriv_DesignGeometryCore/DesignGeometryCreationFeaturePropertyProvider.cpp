@@ -68,6 +68,8 @@ std::vector<FeatureProperty> DesignGeometryCreationFeaturePropertyProvider::getF
     data["Points"] = points;
     data["Closed"] = geometry->isClosed();
     out.push_back(dgcfppProperty("DataPoints", "DataPoints", HT_Markup, data));
+    // The markup binding handler reads the bare point list under this name.
+    out.push_back(dgcfppProperty("_markupDataPoints", "_markupDataPoints", HT_Markup, points));
 
     for (std::size_t i = 1; i + 1 < count; ++i) {
         Dom grip = Dom::Object();

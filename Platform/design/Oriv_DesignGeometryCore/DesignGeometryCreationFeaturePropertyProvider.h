@@ -3,6 +3,8 @@
 // The properties of a geometry being drawn, from its draw controller:
 //   "DataPoints"   (binding "DataPoints", markup): {"Points": [[x, y, z]..],
 //                  "Closed": bool}, the clicked vertices in the local frame;
+//   "_markupDataPoints" (binding "_markupDataPoints", markup): the same
+//                  vertices as a bare [[x, y, z]..] list, for the markup gizmo;
 //   "PIGrip_<i>"   (binding "PIGrip", grip): {"Point": [x, y, z],
 //                  "GripType": 3, "Key": i} for each inner vertex i;
 //   "Radius_<id>"  (binding "RadiusAnnotation", annotation) for each curve and
@@ -11,7 +13,9 @@
 //                  <id> the element id, which stays while the element stays;
 //   "StatusLine"   (binding "StatusLine", status line): {"Text": prompt,
 //                  "Length": alignment length, "Points": vertex count}.
-// Every property is for display: the UI cannot write it.
+// The labels take their look from "_annoInfoStruct" of their binding name
+// in the UI style configuration. Every property is for display: typed
+// values go through CreationElementValueBindingHandler.
 
 #include <Oriv_DesignGeometryCore/IFeaturePropertyProvider.h>
 

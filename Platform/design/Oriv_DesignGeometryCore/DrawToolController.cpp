@@ -56,13 +56,7 @@ bool DrawToolController::initialize(const ClassFeatureID& feature)
         return false;
     const auto def = m_featurizer->designGeometry();
     const HAlignment& h = def->getConstraintManager()->horizontal();
-    std::vector<Vertex> vertices;
-    for (std::size_t i = 0; i < h.vertexCount(); ++i) {
-        Vertex v{h.vertex(i).point, std::nullopt};
-        if (h.vertex(i).type != DesignGeom::HPIType::None)
-            v.curve = h.curveValues(i);
-        vertices.push_back(v);
-    }
+    std::vector<Vertex> vertices = verticesOf(h);
     if (vertices.size() < 2)
         return false;
     m_firstDirection = Vec3d();
@@ -73,6 +67,18 @@ bool DrawToolController::initialize(const ClassFeatureID& feature)
     m_preview = HAlignment();
     geometryChanged.emit(true);
     return true;
+}
+
+std::vector<DrawToolController::Vertex> DrawToolController::verticesOf(const HAlignment& h)
+{
+    std::vector<Vertex> out;
+    for (std::size_t i = 0; i < h.vertexCount(); ++i) {
+        Vertex v{h.vertex(i).point, std::nullopt};
+        if (h.vertex(i).type != DesignGeom::HPIType::None)
+            v.curve = h.curveValues(i);
+        out.push_back(v);
+    }
+    return out;
 }
 
 bool DrawToolController::solve(std::vector<Vertex>& vertices, HAlignment& out) const
@@ -254,6 +260,39 @@ bool DrawToolController::closeGeometry()
     m_undo.push_back(std::move(before));
     geometryChanged.emit(true);
     return true;
+}
+
+StatusCode DrawToolController::setElementValue(const std::string& elementGuid, bool radius, double value)
+{
+    if (!std::isfinite(value) || value <= 0.0)
+        return StatusCode::InvalidValue;
+    const auto def = m_featurizer ? m_featurizer->designGeometry() : nullptr;
+    if (!def || m_vertices.size() < 2)
+        return StatusCode::NotFound;
+    HAlignment edited = def->getConstraintManager()->horizontal();
+    const auto& elements = edited.elements();
+    const auto found = std::find_if(elements.begin(), elements.end(),
+                                    [&](const DesignGeom::HCurve& e) { return e.getGuid() == elementGuid; });
+    if (elementGuid.empty() || found == elements.end())
+        return StatusCode::NotFound;
+    const std::size_t index = static_cast<std::size_t>(found - elements.begin());
+    const StatusCode status = radius ? edited.setElementRadius(index, value) : edited.setElementLength(index, value);
+    if (status != StatusCode::Ok)
+        return status;
+    std::vector<Vertex> next = verticesOf(edited);
+    if (next.size() != m_vertices.size())
+        return StatusCode::InvalidValue;
+    // A closed outline keeps its ends together.
+    if (m_closed && ((next.front().point - m_vertices.front().point).length() > drawctlEps
+                     || (next.back().point - m_vertices.back().point).length() > drawctlEps))
+        return StatusCode::InvalidValue;
+    std::vector<Vertex> before = m_vertices;
+    if (!commitVertices(std::move(next)))
+        return StatusCode::InvalidValue;
+    m_undo.push_back(std::move(before));
+    m_preview = HAlignment();
+    geometryChanged.emit(true);
+    return StatusCode::Ok;
 }
 
 bool DrawToolController::undo()

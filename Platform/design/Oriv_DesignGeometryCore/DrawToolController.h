@@ -104,6 +104,12 @@ public:
     // feature's id, invalid on failure.
     ClassFeatureID commitDesignGeometry();
 
+    // A typed value for the drawn element with that GUID: an arc's radius,
+    // or the length of an arc, a spiral or the first or last tangent (the
+    // end point moves along it). One undo step; a refused value (not above
+    // 0, unknown element, one the kernel cannot carry) changes nothing.
+    DesignGeom::StatusCode setElementValue(const std::string& elementGuid, bool radius, double value);
+
     // The layout action or element type changed.
     signals::signal<void()> actionChanged;
     // The drawn geometry changed (a point added, undone, closed).
@@ -114,6 +120,7 @@ private:
         Vec2d point;
         std::optional<DesignGeom::CurveValues> curve;
     };
+    static std::vector<Vertex> verticesOf(const DesignGeom::HAlignment& h);
     // Solves a vertex list; false when the kernel refuses it.
     bool solve(std::vector<Vertex>& vertices, DesignGeom::HAlignment& out) const;
     bool autoCurve(std::vector<Vertex>& vertices, std::size_t inner) const;

@@ -1,6 +1,7 @@
 #include "DesignGeometryDrawTool.h"
 
 #include "DesignGeometryFeaturizer.h"
+#include "MarkupGizmoBindingHandler.h"
 
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
 #include <Framework/InteractionContext/InteractionContext.h>
@@ -19,6 +20,7 @@
 #include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/CreationElementValueBindingHandler.h>
 #include <Oriv_DesignGeometryCore/CreationStatusLineBindingHandler.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryCreationFeaturePropertyProvider.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
@@ -806,6 +808,13 @@ void DesignGeometryDrawTool::initFeaturePropertyUiManager()
     DesignGeometry::DesignGeometryDrawToolViewModel* viewModel = m_viewModel.get();
     (*custom)["StatusLine"].push_back(std::make_shared<DesignGeometry::CreationStatusLineBindingHandler>(
         m_viewModel->controller(), [viewModel](const Vec3d& local) { return viewModel->localToGeometry(local); }));
+    // Radius and length labels take typed values.
+    const auto values = std::make_shared<DesignGeometry::CreationElementValueBindingHandler>(m_viewModel->controller());
+    (*custom)["RadiusAnnotation"].push_back(values);
+    (*custom)["LengthAnnotation"].push_back(values);
+    if (configurator->isSectionOn("_markupDataPoints"))
+        (*custom)["_markupDataPoints"].push_back(std::make_shared<DesignGeometry::MarkupGizmoBindingHandler>(
+            0.0, true, Color(), 1.4, false, std::wstring()));
     m_uiManager = std::make_shared<DesignGeometry::FeaturePropertyUiHandlerMgr>(this, provider, configurator, custom);
 }
 
