@@ -135,6 +135,10 @@ const DrawToolManagerText kDrawToolManagerTexts[] = {
      QT_TRANSLATE_NOOP("kvon::DrawToolManager", "parcels")},
     {L"Linear Feature", QT_TRANSLATE_NOOP("kvon::DrawToolManager", "Linear Features"),
      QT_TRANSLATE_NOOP("kvon::DrawToolManager", "linear features")},
+    {L"Design Line", QT_TRANSLATE_NOOP("kvon::DrawToolManager", "Design Lines"),
+     QT_TRANSLATE_NOOP("kvon::DrawToolManager", "design lines")},
+    {L"Design Area", QT_TRANSLATE_NOOP("kvon::DrawToolManager", "Design Areas"),
+     QT_TRANSLATE_NOOP("kvon::DrawToolManager", "design areas")},
 };
 
 const DrawToolManagerText* drawToolManagerFindText(const std::wstring& toolName)
