@@ -1,5 +1,6 @@
 #include "ScreenShotDialog.h"
 
+#include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
@@ -415,6 +416,13 @@ bool ScreenShotDialog::SaveScreenShotNoUI(BrivoView* view, int width, int height
         return false;
 
     BrivoView::pauseAnimation();
+    // The picture shows the finished model, not one half generated.
+    if (KvonApplication* application = KvonApplication::Instance()) {
+        if (KvonDocument* document = application->ActiveDocument()) {
+            if (KvonModel* model = document->Model())
+                model->FinishGeneration({});
+        }
+    }
     if (auto* kvonView = qobject_cast<KvonView*>(view)) {
         // The hover highlight does not belong in the picture.
         if (const auto highlighting = kvonView->getHighlightingManager())

@@ -15,7 +15,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QApplication>
 #include <QImage>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -66,8 +70,49 @@ protected:
         return colours.size();
     }
 
+    // Answers the next message box with `button` and keeps its text.
+    static void answerNextMessageBox(QMessageBox::StandardButton button, QString* text)
+    {
+        QTimer::singleShot(0, [button, text] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                answerNextMessageBox(button, text);
+                return;
+            }
+            *text = box->text();
+            box->button(button)->click();
+        });
+    }
+
     QTemporaryDir folder;
 };
+
+TEST_F(ScreenShotOfTheDrawnView, AnUnknownExtensionIsWrittenAsJpegWhenTheUserSaysSo)
+{
+    const QString path = folder.filePath(QStringLiteral("shot.xyz"));
+    QString question;
+    answerNextMessageBox(QMessageBox::No, &question);
+    EXPECT_FALSE(ScreenShotDialog::SaveScreenShotNoUI(view, 320, 200, path, false));
+    EXPECT_TRUE(question.startsWith(QStringLiteral("There is no image format associated")));
+    EXPECT_FALSE(QFile::exists(path));
+
+    answerNextMessageBox(QMessageBox::Yes, &question);
+    EXPECT_TRUE(ScreenShotDialog::SaveScreenShotNoUI(view, 320, 200, path, false));
+    QImage image;
+    ASSERT_TRUE(image.load(path, "JPG"));
+    EXPECT_EQ(image.size(), QSize(320, 200));
+}
+
+TEST_F(ScreenShotOfTheDrawnView, AnUnwritableFileIsReportedWithItsPathAndReason)
+{
+    const QString path = folder.filePath(QStringLiteral("missing/shot.png"));
+    QString warning;
+    answerNextMessageBox(QMessageBox::Ok, &warning);
+    EXPECT_FALSE(ScreenShotDialog::SaveScreenShotNoUI(view, 320, 200, path, false));
+    EXPECT_TRUE(warning.startsWith(QStringLiteral("The screenshot image could not be saved to file.")));
+    EXPECT_TRUE(warning.contains(QDir::toNativeSeparators(path)));
+    EXPECT_TRUE(ScreenShotDialog::RecentShotDir().isEmpty());
+}
 
 TEST_F(ScreenShotOfTheDrawnView, SavesAPictureLargerThanTheViewInTheFormatOfItsExtension)
 {
@@ -94,7 +139,6 @@ TEST_F(ScreenShotOfTheDrawnView, AFileThatCannotBeWrittenLeavesNothingAndKeepsTh
     EXPECT_FALSE(ScreenShotDialog::SaveScreenShotNoUI(view, 640, 480, missing, true));
     EXPECT_FALSE(QFile::exists(missing));
 
-    // An old file stays whole when the write fails before the commit.
     const QString unknown = folder.filePath(QStringLiteral("shot.xyz"));
     EXPECT_FALSE(ScreenShotDialog::SaveScreenShotNoUI(view, 640, 480, unknown, true));
     EXPECT_FALSE(QFile::exists(unknown)) << "silent calls write no JPEG for an unknown extension";
