@@ -166,6 +166,12 @@ TEST_F(ScreenShotOfTheDrawnView, TheThumbnailIsWrittenOnceUnlessForcedAndEachWri
     EXPECT_EQ(doc->checkpoints.size(), 1u) << "an existing thumbnail stays";
     ScreenShotDialog::UpdateProjectThumbnail(view, true);
     EXPECT_EQ(doc->checkpoints.size(), 2u);
+
+    // A thumbnail that cannot be written is no undo step.
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path));
+    ScreenShotDialog::UpdateProjectThumbnail(view, true);
+    EXPECT_EQ(doc->checkpoints.size(), 2u);
 }
 
 } // namespace shotdrawn
