@@ -25,6 +25,7 @@
 #include <Framework/Tools/NavToolBase.h>
 #include <Framework/Tools/ToolManager.h>
 #include <Framework/Utils/WatchFunc.h>
+#include <Framework/Widgets/ScreenShotDialog.h>
 #include <Oriv_Application/FeatureOpCheckSequence.h>
 #include <Oriv_CoreAPI/CoreModel.h>
 #include <Oriv_CoreAPI/UndoType.h>
@@ -507,9 +508,15 @@ void StudioCommandTable::Setup()
         ui.action_Window_PointCloudShading, &StudioMainWindow::ShowPointCloudShadingDock, editable);
     m_window.d->docks.AddDockCommand(ui.action_Window_Log, &StudioMainWindow::ShowLogViewDock);
 
-    // The model properties and the snapshot dialog come later.
+    // The model properties come later.
     unavailable(ui.action_Project_Properties);
-    unavailable(ui.action_View_CameraSnapshotDialog);
+    actions.RegisterAction(
+        ui.action_View_CameraSnapshotDialog,
+        [](QAction*) {
+            if (StudioView* view = actionsView())
+                kvon::ScreenShotDialog::SaveScreenShot(view);
+        },
+        &StudioMainWindow::NeedsDocument);
 
     m_window.kvon::KvonMainWindow::AddCommand(
         ui.action_Present_StoryboardPlayer, [](QAction* action) {

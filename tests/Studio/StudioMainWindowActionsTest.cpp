@@ -10,6 +10,7 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/HomeViewController.h>
 #include <Framework/SelectionSet.h>
+#include <Framework/Widgets/ScreenShotDialog.h>
 #include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
@@ -30,10 +31,13 @@
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSettings>
 #include <QShortcut>
+#include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -413,6 +417,52 @@ TEST_F(StudioMainWindowActionsTest, EveryKeyOfTheWindowRunsOneCommand)
     ASSERT_GT(owners.size(), 15) << "the window's keys were not found";
     EXPECT_EQ(owners.value(QStringLiteral("F6")), QStringList{QStringLiteral("action_View_ResumeGeneration")});
     expectOneEach(owners, "model shown");
+}
+
+} // namespace
+
+namespace {
+
+// The snapshot command opens the "Camera Snapshot" dialog on the open model,
+// suggesting a free name in the recent folder; a cancel saves nothing.
+TEST_F(StudioMainWindowActionsTest, SnapshotOpensTheCameraSnapshotDialogWithAFreeName)
+{
+    QAction* snapshot = action("action_View_CameraSnapshotDialog");
+    ASSERT_NE(snapshot, nullptr);
+    refresh();
+    EXPECT_FALSE(snapshot->isEnabled()) << "home screen, no model";
+
+    oriv::test::SampleModelDir dir;
+    ASSERT_NE(openSample(dir), nullptr);
+    refresh();
+    ASSERT_TRUE(snapshot->isEnabled());
+    StudioView* view = app->ActiveDocumentView();
+    ASSERT_NE(view, nullptr);
+    if (!view->GetGC())
+        GTEST_SKIP() << "the view has no graphics on this platform";
+
+    QTemporaryDir shots;
+    QFile taken(shots.filePath(QStringLiteral("snapshot.jpg")));
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.close();
+    kvon::ScreenShotDialog::Remember(800, 600, true, true, shots.path());
+    QString title, suggested;
+    std::function<void()> answer = [&] {
+        auto* dialog = qobject_cast<kvon::ScreenShotDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            QTimer::singleShot(10, answer);
+            return;
+        }
+        title = dialog->windowTitle();
+        suggested = dialog->getFileName();
+        dialog->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+    };
+    QTimer::singleShot(0, answer);
+    snapshot->trigger();
+    EXPECT_EQ(title, QStringLiteral("Camera Snapshot"));
+    EXPECT_EQ(suggested, QDir::toNativeSeparators(shots.filePath(QStringLiteral("snapshot (1).jpg"))));
+    EXPECT_EQ(QDir(shots.path()).entryList(QDir::Files), QStringList{QStringLiteral("snapshot.jpg")});
+    kvon::ScreenShotDialog::ResetDefaultValues();
 }
 
 } // namespace
