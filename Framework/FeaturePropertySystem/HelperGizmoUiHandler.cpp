@@ -6,7 +6,7 @@
 #include <Framework/Tools/NavToolBase.h>
 
 #include <Oriv_DesignGeometryCore/FeaturePropertyActionBindingHandlerBaseAbstract.h>
-#include <Oriv_DesignGeometryCore/HelperGizmoBindingHandlerBase.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/HelperGizmoBindingHandlerBase.h>
 #include <Oriv_DesignGeometryCore/VisibilityController.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Properties/Property.h>
@@ -102,12 +102,12 @@ bool HelperGizmoUiHandler::fillHelperGizmoInfo(const Property* source, const Pro
     if (!helper)
         return false;
     const std::vector<Vec3d> points = helper->getGeometryPoints(*source);
-    record.lineWidth = helper->getLineWidth(*source) * screenScale();
-    record.heightOffset = helper->getHeightOffset(*source);
-    record.styleFlag = helper->getStyleFlag(*source);
-    record.color = helper->getColor(*source);
-    record.dashed = helper->isDashed(*source);
-    record.symbolPath = helper->getSymbolPath(*source);
+    record.lineWidth = helper->getLineWidth() * screenScale();
+    record.heightOffset = helper->getElevationOffset(screenScale());
+    record.styleFlag = helper->getStyleOption();
+    record.color = helper->getColor();
+    record.dashed = helper->isDashed();
+    record.symbolPath = helper->getSymbolFile();
     AnnoStyleRecord style;
     if (readAnnoStyle(property, style))
         record.viewDirection = style.viewDirection;

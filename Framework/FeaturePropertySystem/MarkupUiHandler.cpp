@@ -6,7 +6,7 @@
 #include <Framework/Tools/NavToolBase.h>
 
 #include <Oriv_DesignGeometryCore/FeaturePropertyActionBindingHandlerBaseAbstract.h>
-#include <Oriv_DesignGeometryCore/HelperGizmoBindingHandlerBase.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/HelperGizmoBindingHandlerBase.h>
 #include <Oriv_DesignGeometryCore/VisibilityController.h>
 #include <Oriv_Platform/Properties/Property.h>
 #include <Oriv_VisAPI/MouseEvent.h>
@@ -206,7 +206,7 @@ bool MarkupUiHandler::fillHelperGizmoInfo(const Property* source, const Property
             const Dom id = helper->getElementIdDom(*source);
             record.elementKey = id["BaseId"].asString() + id["SubId"].asString();
             record.elementName = QString::fromStdString(record.elementKey).toStdWString();
-            record.actionKey = helper->getActionKey();
+            record.actionKey = helper->getGizmoName();
         }
     }
     const auto selected = m_elements.find(m_selectedName);

@@ -8,6 +8,7 @@
 #include <Oriv_CoreAPI/HighlightingManager.h>
 #include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_Image/IImage.h>
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 
 #include <QApplication>
@@ -26,6 +27,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <Oriv_Platform/Files/SideFile.h>
+
+#include <QBuffer>
 #include <QSaveFile>
 #include <QSpacerItem>
 #include <QSpinBox>
@@ -393,8 +397,21 @@ QImage screenShotImage(const IImage& shot, int width, int height)
 }
 
 // Written through a temporary file, so a failed write leaves any old file.
-QString writeScreenShot(const QImage& image, const QString& path, const QByteArray& format)
+QString writeScreenShot(const QImage& image, const QString& path, const QByteArray& format,
+                        const QString& modelFolder)
 {
+    if (!modelFolder.isEmpty()) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, format);
+        if (!writer.write(image))
+            return writer.errorString();
+        std::string error;
+        if (!SideFile::Write(path.toStdWString(), bytes.toStdString(), &error, modelFolder.toStdWString()))
+            return QString::fromStdString(error);
+        return QString();
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
@@ -409,6 +426,12 @@ QString writeScreenShot(const QImage& image, const QString& path, const QByteArr
 } // namespace
 
 bool ScreenShotDialog::SaveScreenShotNoUI(BrivoView* view, int width, int height, const QString& path, bool silent)
+{
+    return saveScreenShot(view, width, height, path, silent, QString());
+}
+
+bool ScreenShotDialog::saveScreenShot(BrivoView* view, int width, int height, const QString& path, bool silent,
+                                      const QString& modelFolder)
 {
     if (!view || !view->GetGC())
         return false;
@@ -455,7 +478,7 @@ bool ScreenShotDialog::SaveScreenShotNoUI(BrivoView* view, int width, int height
                 }
             }
             if (!format.isEmpty()) {
-                const QString reason = writeScreenShot(image, path, format);
+                const QString reason = writeScreenShot(image, path, format, modelFolder);
                 if (reason.isEmpty())
                     written = true;
                 else
@@ -486,7 +509,7 @@ void ScreenShotDialog::UpdateProjectThumbnail(KvonView* view, bool force)
     if (!force && QFileInfo::exists(path))
         return;
     // A failed capture is no change to undo.
-    if (SaveScreenShotNoUI(view, 337, 337, path, true))
+    if (saveScreenShot(view, 337, 337, path, true, folder))
         view->Document()->UndoCheckpoint(QStringLiteral("Update thumbnail"), UndoType(1));
 }
 

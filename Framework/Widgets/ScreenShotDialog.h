@@ -74,6 +74,10 @@ protected Q_SLOTS:
     void heightChanged(int height);
 
 private:
+    // Into the model's own folder (`modelFolder` not empty) the file goes
+    // through the side-file layer, which never writes through a link.
+    static bool saveScreenShot(BrivoView* view, int width, int height, const QString& path, bool silent,
+                               const QString& modelFolder);
     std::shared_ptr<Ui::ScreenShotDialogClass> m_ui;
     double m_aspectRatio = 1.0;
     bool m_nameTyped = false;

@@ -10,7 +10,7 @@
 #include <Framework/FeaturePropertySystem/PlaygroundGizmoUiComponent.h>
 
 #include <Oriv_DesignGeometryCore/FeaturePropertyMgr.h>
-#include <Oriv_DesignGeometryCore/HelperGizmoBindingHandlerBase.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/HelperGizmoBindingHandlerBase.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Properties/Property.h>
 #include <Oriv_Platform/Properties/PropertyList.h>
@@ -45,12 +45,15 @@ struct HelperTestFeature {
     std::shared_ptr<PropertyList> list = std::make_shared<PropertyList>();
     dg::FeaturePropertyMgr core;
 
-    explicit HelperTestFeature(const std::string& value, bool helper = true)
+    // The handler's colour all zero: the element's draw colour.
+    explicit HelperTestFeature(const std::string& value, bool helper = true, Color colour = Color(0, 0, 0, 0),
+                               double lineWidth = 1.0)
     {
         provider->properties.push_back({"Guide_1", "Guide", dg::HT_HelperGizmo, Dom::FromJson(value)});
         auto custom = std::make_shared<dg::FeaturePropertyMgr::CustomBindingHandlers>();
         if (helper)
-            (*custom)["Guide"] = {std::make_shared<dg::HelperGizmoBindingHandlerBase>()};
+            (*custom)["Guide"] = {std::make_shared<dg::HelperGizmoBindingHandlerBase>(
+                dg::HT_HelperGizmo, dg::PL_Display, 0.5, false, colour, lineWidth, false, std::wstring())};
         core.initParams(provider, list, std::make_shared<PropertyList>(), custom);
     }
     std::shared_ptr<Property> element() const { return list->getProperty("Guide_1"); }
@@ -62,17 +65,20 @@ void helperTestColours()
 {
     struct Case {
         const char* value;
+        Color handlerColour;
         Color expected;
     };
     const char* const points = "\"Points\": [[0, 0, 1], [10, 0, 1]]";
+    const Color none(0, 0, 0, 0);
     for (const Case& c : {
-             Case{"", Color(0x01, 0x75, 0x39, 0xFF)},                        // geometry type 2
-             Case{", \"StatusState\": 2", Color(0xFE, 0xFF, 0x32, 0xFF)},    // warning
-             Case{", \"StatusState\": 3", Color(0xE1, 0xA6, 0x00, 0xFF)},    // error
-             Case{", \"Color\": [1, 2, 3, 4], \"StatusState\": 3", Color(1, 2, 3, 4)},
+             Case{"", none, Color(0x01, 0x75, 0x39, 0xFF)},                        // geometry type 2
+             Case{", \"StatusState\": 2", none, Color(0xFE, 0xFF, 0x32, 0xFF)},    // warning
+             Case{", \"StatusState\": 3", none, Color(0xE1, 0xA6, 0x00, 0xFF)},    // error
+             Case{", \"StatusState\": 3", Color(1, 2, 3, 4), Color(1, 2, 3, 4)},   // the handler's own
          }) {
         fpstest::PlanCanvas canvas;
-        HelperTestFeature feature(std::string("{") + points + ", \"ElementType\": 2" + c.value + "}");
+        HelperTestFeature feature(std::string("{") + points + ", \"ElementType\": 2" + c.value + "}", true,
+                                  c.handlerColour);
         HelperTestHandler<Handler> handler(&canvas);
         handler.createUi(feature.binding(), feature.element());
         ASSERT_TRUE(handler.hasHelperGizmo("Guide_1")) << c.value;
@@ -103,7 +109,7 @@ TEST(HelperGizmoUiHandler, OnlyPropertiesWithAHelperHandlerAreDrawnAndWidthsFoll
         handler.createUi(plain.binding(), plain.element());
         EXPECT_FALSE(handler.hasHelperGizmo("Guide_1"));
     }
-    HelperTestFeature feature("{\"Points\": [[0, 0, 0], [1, 0, 0]], \"LineWidth\": 3}");
+    HelperTestFeature feature("{\"Points\": [[0, 0, 0], [1, 0, 0]]}", true, Color(0, 0, 0, 0), 3.0);
     HelperTestHandler<dg::HelperGizmoUiHandler> handler(&canvas);
     handler.createUi(feature.binding(), feature.element());
     EXPECT_FLOAT_EQ(handler.helperGizmoInfo("Guide_1").lineWidth, 3.0f);

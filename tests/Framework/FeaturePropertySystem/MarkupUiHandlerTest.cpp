@@ -10,7 +10,7 @@
 
 #include <Oriv_DesignGeometryCore/FeaturePropertyActionBindingHandlerBaseAbstract.h>
 #include <Oriv_DesignGeometryCore/FeaturePropertyMgr.h>
-#include <Oriv_DesignGeometryCore/HelperGizmoBindingHandlerBase.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/HelperGizmoBindingHandlerBase.h>
 #include <Oriv_Platform/Properties/Property.h>
 #include <Oriv_Platform/Properties/PropertyList.h>
 #include <Oriv_Visualization/Ray.h>
@@ -45,6 +45,18 @@ private:
 
 // Lines along y = 0 and (plan views only) y = 0.1 to x = 10, and along
 // y = 0.2 to x = 30.
+// A markup binding whose lines carry their own points (the drawn feature's
+// markup reads them from the list instead).
+class MarkupTestBinding : public dg::HelperGizmoBindingHandlerBase {
+public:
+    MarkupTestBinding()
+        : HelperGizmoBindingHandlerBase(dg::HT_Markup, dg::ePropertylevel(2), 0.5, false, kvon::Color(0, 0, 0, 0), 1.0,
+                                        false, std::wstring())
+    {
+    }
+    std::string getGizmoName() const override { return "MarkupGimzo"; }
+};
+
 struct MarkupTestFeature {
     std::shared_ptr<fpstest::Provider> provider = std::make_shared<fpstest::Provider>();
     std::shared_ptr<PropertyList> list = std::make_shared<PropertyList>();
@@ -65,7 +77,7 @@ struct MarkupTestFeature {
                                 {"PlanOnly", "PlanOnly", dg::HT_Markup, line("p", 0.1, 10)}};
         auto custom = std::make_shared<dg::FeaturePropertyMgr::CustomBindingHandlers>();
         for (const char* name : {"Markup", "PlanOnly"})
-            (*custom)[name] = {std::make_shared<dg::HelperGizmoBindingHandlerBase>(dg::HT_Markup), actions};
+            (*custom)[name] = {std::make_shared<MarkupTestBinding>(), actions};
         core.initParams(provider, list, std::make_shared<PropertyList>(), custom);
     }
     void attach(dg::MarkupUiHandler& handler)

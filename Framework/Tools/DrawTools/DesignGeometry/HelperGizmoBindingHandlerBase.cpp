@@ -17,16 +17,6 @@ HelperGizmoBindingHandlerBase::HelperGizmoBindingHandlerBase(eHandlerType type, 
 
 HelperGizmoBindingHandlerBase::~HelperGizmoBindingHandlerBase() = default;
 
-std::vector<Vec3d> HelperGizmoBindingHandlerBase::getGeometryPoints(const Platform::Properties::Property&) const
-{
-    return {};
-}
-
-int HelperGizmoBindingHandlerBase::getElementStatusState(const Platform::Properties::Property&) const
-{
-    return 0;
-}
-
 double HelperGizmoBindingHandlerBase::getElevationOffset(double) const
 {
     return m_offset;

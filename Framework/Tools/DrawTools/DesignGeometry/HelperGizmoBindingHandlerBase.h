@@ -19,10 +19,7 @@ public:
                                   Color colour, double lineWidth, bool dashed, std::wstring symbolFile);
     ~HelperGizmoBindingHandlerBase() override;
 
-    // The points the helper gizmo draws; none here.
-    virtual std::vector<Vec3d> getGeometryPoints(const Platform::Properties::Property& property) const;
-    // The element's status as the UI handler colours it; 0 here.
-    virtual int getElementStatusState(const Platform::Properties::Property& property) const;
+    // The points and the element's status come from the core's base.
 
     // The scale is not used: the offset is in model units.
     virtual double getElevationOffset(double scale) const;
