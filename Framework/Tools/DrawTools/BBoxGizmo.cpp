@@ -77,6 +77,11 @@ bool BBoxGizmo::Operations::UsesModelInstance(const ObjectInfo&) const
     return false;
 }
 
+bool BBoxGizmo::Operations::UsesModelInstanceOnRow(const ObjectInfo& feature, const CityFeature&) const
+{
+    return UsesModelInstance(feature);
+}
+
 bool BBoxGizmo::Operations::HasPointGeometry(const ObjectInfo&) const
 {
     return false;
@@ -262,35 +267,61 @@ void BBoxGizmo::rebuild()
 
 void BBoxGizmo::widenByStoredExtents()
 {
+    if (!m_storedFootprintRead) {
+        m_storedFootprintRead = true;
+        readStoredFootprint();
+    }
+    if (m_storedFootprint.isEmpty())
+        return;
+    // Only the footprint grows: what is drawn decides the heights.
+    const float mid = (m_box.min.z + m_box.max.z) * 0.5f;
+    m_box.extend(Vec3f(m_storedFootprint.min.x, m_storedFootprint.min.y, mid));
+    m_box.extend(Vec3f(m_storedFootprint.max.x, m_storedFootprint.max.y, mid));
+}
+
+void BBoxGizmo::readStoredFootprint()
+{
     KvonView* view = m_tool ? m_tool->View() : nullptr;
     Database* db = view ? view->Db() : nullptr;
     const LocalCS* cs = localCS();
     if (!db || !cs || !cs->isInitialized())
         return;
-    // Only the footprint grows: what is drawn decides the heights.
-    const float mid = (m_box.min.z + m_box.max.z) * 0.5f;
-    for (const ObjectInfo& feature : m_features) {
-        const ClassType type = classType(feature);
+    // m_features is sorted, so each class's ids come together.
+    for (auto first = m_features.begin(); first != m_features.end();) {
+        const ClassID classID = first->classID();
+        const auto last = std::find_if(first, m_features.end(),
+                                       [classID](const ObjectInfo& f) { return f.classID() != classID; });
+        const ClassType type = classType(*first);
+        std::vector<int64_t> ids;
+        ids.reserve(size_t(last - first));
+        for (auto it = first; it != last; ++it)
+            ids.push_back(it->featureID());
+        first = last;
         if (bboxIsMarkup(type))
             continue;
-        CityFeature row(db, feature.classID());
-        GeometryBuffer geometry;
-        if (!row.queryID(feature.featureID()) || !row.getGeometryBuffer(geometry) || geometry.point_count() == 0)
+        CityFeature row(db, classID);
+        if (!row.isValid() || !row.querySequential(fdo::Expression::CreateInFilter(DatabaseTable::_ID(), ids)))
             continue;
-        const BBox2d extent = geometry.GetBBox2d();
-        if (!extent.isValid())
-            continue;
-        double dx = 0.0, dy = 0.0;
-        if (bboxIsInstancingType(type) && m_operations->UsesModelInstance(feature)) {
-            const fdo::Value x = row.get(L"ModelTranslateX"), y = row.get(L"ModelTranslateY");
-            dx = x.IsNumber() ? x.AsReal() : 0.0;
-            dy = y.IsNumber() ? y.AsReal() : 0.0;
-        }
-        for (const double x : {extent.min.x, extent.max.x})
-            for (const double y : {extent.min.y, extent.max.y}) {
-                const Vec3d local = cs->world2LocalPoint(Vec3d(x, y, 0.0));
-                m_box.extend(Vec3f(float(local.x + dx), float(local.y + dy), mid));
+        while (row.readNext()) {
+            GeometryBuffer geometry;
+            if (!row.getGeometryBuffer(geometry) || geometry.point_count() == 0)
+                continue;
+            const BBox2d extent = geometry.GetBBox2d();
+            if (!extent.isValid())
+                continue;
+            double dx = 0.0, dy = 0.0;
+            if (bboxIsInstancingType(type)
+                && m_operations->UsesModelInstanceOnRow(ObjectInfo(row.getClassFeatureID()), row)) {
+                const fdo::Value x = row.get(L"ModelTranslateX"), y = row.get(L"ModelTranslateY");
+                dx = x.IsNumber() ? x.AsReal() : 0.0;
+                dy = y.IsNumber() ? y.AsReal() : 0.0;
             }
+            for (const double x : {extent.min.x, extent.max.x})
+                for (const double y : {extent.min.y, extent.max.y}) {
+                    const Vec3d local = cs->world2LocalPoint(Vec3d(x, y, 0.0));
+                    m_storedFootprint.extend(Vec2f(float(local.x + dx), float(local.y + dy)));
+                }
+        }
     }
 }
 

@@ -23,6 +23,7 @@
 
 namespace kvon {
 
+class CityFeature;
 class EditTool;
 class GripGizmo;
 class RotationGrip;
@@ -39,6 +40,8 @@ public:
         // The class's draw settings exist and allow scaling.
         virtual bool SupportsScaling(const ObjectInfo& feature) const;
         virtual bool UsesModelInstance(const ObjectInfo& feature) const;
+        // The same, on the feature's row already read (the default reads it again).
+        virtual bool UsesModelInstanceOnRow(const ObjectInfo& feature, const CityFeature& row) const;
         virtual bool HasPointGeometry(const ObjectInfo& feature) const;
         // One transform of all features; height and base may be null.
         virtual void TransformFeatures(const std::vector<ObjectInfo>& features, const Vec3f& translation,
@@ -79,8 +82,11 @@ private:
     void setFlags();
     void rebuild();
     // Grows the footprint by the stored geometry (and a shown model's offset),
-    // which may reach beyond what is drawn.
+    // which may reach beyond what is drawn. The rows are read once for the
+    // gizmo's life (one query per class): the tool makes a new box whenever
+    // the selection or the features change.
     void widenByStoredExtents();
+    void readStoredFootprint();
     // Forgets every shape and hides the grips drawn as part of the box.
     void clearAll();
     void selectGrip(const std::shared_ptr<GripGizmo>& grip);
@@ -124,6 +130,8 @@ private:
     float m_wireScale = 0.0f; // the grip unit the wire was last made for
     uint64_t m_sceneTransaction = 0;
     uint64_t m_featureRevision = 0; // of the drawn features the box was last measured on
+    bool m_storedFootprintRead = false;
+    BBox<2, float> m_storedFootprint; // in local coordinates; empty: nothing stored to widen by
 };
 
 } // namespace kvon

@@ -335,6 +335,10 @@ public:
     {
         return m_tool && m_tool->UsesModelInstance(feature.classFeatureID());
     }
+    bool UsesModelInstanceOnRow(const ObjectInfo&, const CityFeature& row) const override
+    {
+        return m_tool && m_tool->UsesModelInstance(row);
+    }
     bool HasPointGeometry(const ObjectInfo& feature) const override
     {
         KvonView* view = m_tool ? m_tool->View() : nullptr;

@@ -29,12 +29,15 @@
 #include <Oriv_Visualization/RenderList.h>
 #include <Oriv_Visualization/SceneMesh.h>
 
+#include <sqlite3.h>
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -385,6 +388,112 @@ TEST_F(BBoxGizmoFixture, AStoredFootprintWiderThanTheDrawingWidensTheBoxButNotIt
     EXPECT_NEAR(box->box().max.z, 10, 1e-3);
     ASSERT_EQ(box->rotationGripPositions().size(), 4u);
     EXPECT_NEAR(box->rotationGripPositions()[3].x, 15, 1e-3) << "the grips stand at the widened corners";
+}
+
+namespace bboxtest {
+
+// Counts the SELECTs run on every connection opened while it lives: the idle
+// pooled connections are closed first, so that reads open traced ones.
+class SelectCounter {
+public:
+    SelectCounter()
+    {
+        counted = 0;
+        Database::CloseAllFreeConnections(nullptr);
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&SelectCounter::trace));
+    }
+    ~SelectCounter()
+    {
+        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&SelectCounter::trace));
+        Database::CloseAllFreeConnections(nullptr);
+    }
+    int selects() const { return counted; }
+
+private:
+    static int trace(sqlite3* db, const char**, const void*)
+    {
+        sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &SelectCounter::onStatement, nullptr);
+        return SQLITE_OK;
+    }
+    static int onStatement(unsigned, void*, void* statement, void*)
+    {
+        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+        if (sql && std::strncmp(sql, "SELECT", 6) == 0)
+            ++counted;
+        return 0;
+    }
+    static int counted;
+};
+int SelectCounter::counted = 0;
+
+} // namespace bboxtest
+
+// 100 and 400 stored squares of half side 1, 3 apart and 20 to a row, the
+// first drawn 10 high: the box takes in every square, reading them adds no
+// query per feature, and a change of the tiles reads none of them again.
+TEST_F(BBoxGizmoFixture, TheStoredFootprintsOfASelectionAreReadInAFewQueries)
+{
+    Database* db = view->Db();
+    const ClassID building = feature.classID();
+    std::vector<ClassFeatureID> ids;
+    for (int i = 0; i < 400; ++i) {
+        const double cx = 3.0 * (i % 20), cy = 3.0 * (i / 20);
+        GeometryBuffer square(8, GeometryBuffer::Dim_XYZ, false);
+        for (const auto& c : {Vec2d(-1, -1), Vec2d(1, -1), Vec2d(1, 1), Vec2d(-1, 1)}) {
+            const Vec3d p = world(Vec3d(cx + c.x, cy + c.y, 0));
+            square.AddPoint(square.point_count() == 0, p.x, p.y, p.z);
+        }
+        square.SetGeometryType(GeometryBuffer::GT_Polygon);
+        square.Close();
+        CityFeature row(db, building);
+        row.setGeometryBuffer(square);
+        const int64_t id = row.insert();
+        ASSERT_GE(id, 0);
+        ids.emplace_back(building, id);
+    }
+    std::vector<Vec3d> corners;
+    for (int k = 0; k < 8; ++k)
+        corners.push_back(world(Vec3d(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 10 : 0)));
+    auto mesh = std::make_shared<SceneMesh>();
+    mesh->addFeature(ObjectInfo(ids.front()), corners,
+                     {0, 1, 3, 0, 3, 2, 4, 5, 7, 4, 7, 6, 0, 1, 5, 0, 5, 4, 2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4,
+                      1, 3, 7, 1, 7, 5},
+                     Color(200, 200, 200, 255));
+
+    int built[2] = {0, 0}, retiled[2] = {0, 0};
+    const size_t counts[2] = {100, 400};
+    for (int c = 0; c < 2; ++c) {
+        const size_t n = counts[c];
+        SCOPED_TRACE(n);
+        gc->renderList()->setTile(77, TileCoords(), {mesh});
+        doc->GetSelectionSet()->combineFeatures(
+            api::SelectionSet::Replace, std::vector<ClassFeatureID>(ids.begin(), ids.begin() + long(n)));
+        bboxtest::SelectCounter counter;
+        BBoxGizmo box(&tool(), tool().localEditCS(), Vec3f(), operations);
+        built[c] = counter.selects();
+        ASSERT_EQ(box.features().size(), n);
+        const float rows = float(n / 20);
+        EXPECT_NEAR(box.box().min.x, -1, 1e-3);
+        EXPECT_NEAR(box.box().min.y, -1, 1e-3);
+        EXPECT_NEAR(box.box().max.x, 58, 1e-3);
+        EXPECT_NEAR(box.box().max.y, 3 * (rows - 1) + 1, 1e-3);
+        EXPECT_NEAR(box.box().min.z, 0, 1e-3);
+        EXPECT_NEAR(box.box().max.z, 10, 1e-3);
+        ASSERT_EQ(box.rotationGripPositions().size(), 4u);
+        EXPECT_NEAR(box.rotationGripPositions()[3].y, 3 * (rows - 1) + 1, 1e-3);
+
+        const BBox<3, float> before = box.box();
+        gc->renderList()->setTile(78, TileCoords(), {});
+        box.onGizmoUpdate(0, 0, 0);
+        retiled[c] = counter.selects() - built[c];
+        EXPECT_EQ(box.box(), before);
+    }
+    EXPECT_GT(built[0], 0) << "the counter sees the box's reads";
+    // The selection's markup lookup still reads each feature once; the
+    // footprints add no read per feature (they added one each).
+    EXPECT_LE(built[1] - built[0], 300);
+    EXPECT_EQ(retiled[1], retiled[0]);
+    EXPECT_LT(retiled[1], 10);
 }
 
 TEST_F(BBoxGizmoFixture, ABoxSeenSmallerThanItsGripsShowsItsEdgesAlone)
