@@ -1,5 +1,7 @@
 #include <GyrantUI/KvonPelmaraXmlParser.h>
 
+#include <GyrantUI/GyrantOriv/Core/CameraOperations.h>
+
 #include <GyrantUI/GyrantOriv/Core/Storyboard.h>
 
 #include <Oriv_Platform/Files/File.h>
@@ -298,9 +300,10 @@ bool KvonPelmaraXmlParser::readShots(const QDomElement& sequence, Gyrant::ShotSe
         }
         shot->lookAtCOI = lookAtCOI != 0;
 
-        // The current view would fill what the file does not say, once the
-        // storyboard carries camera operations that can be asked for it.
+        // What the file does not say of the camera comes from the current view.
         Gyrant::CameraParameters camera;
+        if (m_target && m_target->cameraOperations)
+            m_target->cameraOperations->QueryCameraParameters(camera);
         if (!readCamera(shotElement, camera))
             return false;
         shot->camera = camera;

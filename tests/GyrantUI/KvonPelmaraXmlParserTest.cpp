@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "GyrantOriv/Core/FakeCameraOperations.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -421,4 +423,29 @@ TEST(PelmaraReaderFuzz, Mutations)
             }
         }
     }, options);
+}
+
+// A storyboard with camera operations: what the file does not say of a
+// shot's camera (its lens here) comes from the current view; the file's
+// eye, centre and up win.
+TEST_F(PelmaraReader, TheCurrentViewFillsWhatTheFileDoesNotSay)
+{
+    gyranttest::FakeCameraOperations view;
+    view.applicationCamera = gyranttest::frontCamera();
+    view.applicationCamera.leftAngle = 33.0;
+    view.applicationCamera.eye = Vector3(7, 7, 7);
+    const QByteArray file = pelmaraFile("version='1.1'", "<story><sequence name='s' type='0'>"
+                                                             + pelmaraShot("name='a'", pelmaraEquatorCamera)
+                                                             + "</sequence></story>");
+    for (const bool withView : {false, true}) {
+        SCOPED_TRACE(withView);
+        Storyboard board;
+        if (withView)
+            board.cameraOperations = &view;
+        ASSERT_TRUE(KvonGyrantManager::ReadPelmaraState(write(file), &board));
+        const ShotRecord* shot = board.GetStory()->First()->First();
+        ASSERT_TRUE(shot);
+        EXPECT_EQ(shot->camera.leftAngle, withView ? 33.0 : 0.0);
+        EXPECT_NEAR(shot->camera.eye.Length(), pelmaraTestEarthRadius + 10.0, 1e-3) << "the file's eye";
+    }
 }

@@ -1,5 +1,6 @@
 #include <GyrantUI/GyrantOriv/Core/Storyboard.h>
 
+#include <GyrantUI/GyrantOriv/Core/CameraOperations.h>
 #include <GyrantUI/GyrantOriv/Core/CameraPath.h>
 
 #include <algorithm>
@@ -185,6 +186,105 @@ bool ShotSet::DeleteShot(ShotRecord* shot)
 ShotRecord* ShotSet::FindShot(const std::wstring& shotName) const
 {
     return storyboardFind(shots, shotName);
+}
+
+bool ShotRecord::Play(CameraOperations* operations)
+{
+    if (!operations)
+        return false;
+    const int32_t mode = targetCameraPos;
+    const double reach = (camera.target - camera.eye).Length();
+    const auto still = [&] {
+        TransitionShot::Parameters p;
+        p.goal = camera;
+        p.easeFraction = 1.0;
+        p.duration = duration;
+        return operations->StartTransitionShot(p);
+    };
+    switch (type) {
+    case TrackIn:
+    case TrackOut: {
+        TrackShot::Parameters p;
+        p.direction = type == TrackIn ? 1 : 0;
+        p.anchor = mode;
+        p.duration = duration;
+        p.distance = leftRightDistance;
+        p.keepTarget = lookAtCOI;
+        return operations->StartTrackShot(p);
+    }
+    case ZoomIn:
+    case ZoomOut: {
+        camera.pivot = camera.target;
+        ZoomShot::Parameters p;
+        p.direction = type == ZoomIn ? 0 : 1;
+        p.anchor = mode;
+        p.duration = duration;
+        p.factor = reach < LengthTolerance ? 0.0 : inOutDistance / reach;
+        return operations->StartZoomShot(p);
+    }
+    case CraneUp:
+    case CraneDown: {
+        CraneShot::Parameters p;
+        p.direction = type == CraneUp ? 1 : 0;
+        p.anchor = mode;
+        p.duration = duration;
+        p.radius = upDownDistance;
+        p.sideDistance = leftRightDistance;
+        // No ratio from a vanishing rise.
+        p.forwardRatio = std::abs(upDownDistance) < LengthTolerance ? 1.0 : inOutDistance / upDownDistance;
+        p.keepTarget = lookAtCOI;
+        return operations->StartCraneShot(p);
+    }
+    case Look: {
+        LookShot::Parameters p;
+        p.anchor = mode;
+        p.duration = duration;
+        p.yaw = -leftRightAngle;
+        p.pitch = -upDownAngle;
+        return operations->StartLookShot(p);
+    }
+    case Orbit: {
+        OrbitShot::Parameters p;
+        p.anchor = mode;
+        p.duration = duration;
+        p.yaw = leftRightAngle;
+        p.pitch = upDownAngle;
+        return operations->StartOrbitShot(p);
+    }
+    case PanAndZoom: {
+        PanZoomShot::Parameters p;
+        p.anchor = mode;
+        p.duration = duration;
+        p.panRight = leftRightDistance;
+        p.panUp = upDownDistance;
+        p.zoomDistance = reach * inOutDistance;
+        return operations->StartPanZoomShot(p);
+    }
+    case Still:
+        return still();
+    case RecordedWalk: {
+        if (recordedCameras.empty())
+            return still();
+        KeyframeShot::Parameters p;
+        const double last = recordedCameras.back().elapsedTime;
+        for (const RecordedCamera& recorded : recordedCameras) {
+            p.keyframes.push_back(recorded.camera);
+            // A walk recorded in no time has no key times: the core spaces them evenly.
+            if (last > 0.0)
+                p.keyTimes.push_back(recorded.elapsedTime / last);
+        }
+        p.duration = duration;
+        return operations->StartKeyframeShot(p);
+    }
+    case CameraPathKeyframe: {
+        PathKeyframeShot::Parameters p;
+        p.path = cameraPath;
+        p.keyframeIndex = pathIndex;
+        return operations->StartPathKeyframeShot(p);
+    }
+    default:
+        return false;
+    }
 }
 
 double ShotSet::GetDuration() const

@@ -53,6 +53,10 @@ public:
     int GetRecordedCameraCount() const;
     void ClearRecordedCameras();
     void SetCameraPath(const std::shared_ptr<CameraPath>& path, int index);
+    // Starts the core shot this record describes; whether the core took it
+    // (false without operations or for a type outside 0..11). A zoom sets
+    // the record's camera pivot to its target first.
+    bool Play(CameraOperations* operations);
 
     CameraParameters camera;
     int32_t targetCameraPos = 0; // 0..2, the core shot's mode

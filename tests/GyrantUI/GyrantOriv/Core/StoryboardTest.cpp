@@ -1,8 +1,11 @@
+#include "FakeCameraOperations.h"
+
 #include <GyrantUI/GyrantOriv/Core/CameraPath.h>
 #include <GyrantUI/GyrantOriv/Core/Storyboard.h>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -278,4 +281,160 @@ TEST(Storyboard, DurationsAddUpAndClearEmpties)
     EXPECT_EQ(board.GetStory()->GetCount(), 0);
     board.Clear();
     EXPECT_EQ(board.GetStory(), nullptr);
+}
+
+namespace {
+
+// Camera operations that only record which shot each record starts.
+class StoryboardShotRecorder : public gyranttest::FakeCameraOperations {
+public:
+    std::string started;
+    TrackShot::Parameters track;
+    ZoomShot::Parameters zoom;
+    CraneShot::Parameters crane;
+    LookShot::Parameters look;
+    OrbitShot::Parameters orbit;
+    PanZoomShot::Parameters panZoom;
+    TransitionShot::Parameters transition;
+    KeyframeShot::Parameters keyframes;
+    PathKeyframeShot::Parameters pathKeyframe;
+
+    bool StartTrackShot(const TrackShot::Parameters& p) override { return take("track", track, p); }
+    bool StartZoomShot(const ZoomShot::Parameters& p) override { return take("zoom", zoom, p); }
+    bool StartCraneShot(const CraneShot::Parameters& p) override { return take("crane", crane, p); }
+    bool StartLookShot(const LookShot::Parameters& p) override { return take("look", look, p); }
+    bool StartOrbitShot(const OrbitShot::Parameters& p) override { return take("orbit", orbit, p); }
+    bool StartPanZoomShot(const PanZoomShot::Parameters& p) override { return take("panzoom", panZoom, p); }
+    bool StartTransitionShot(const TransitionShot::Parameters& p) override { return take("transition", transition, p); }
+    bool StartKeyframeShot(const KeyframeShot::Parameters& p) override { return take("keyframes", keyframes, p); }
+    bool StartPathKeyframeShot(const PathKeyframeShot::Parameters& p) override
+    {
+        return take("pathkeyframe", pathKeyframe, p);
+    }
+
+private:
+    template <typename P>
+    bool take(const char* name, P& kept, const P& p)
+    {
+        started = name;
+        kept = p;
+        return true;
+    }
+};
+
+// eye 10 m from the target; distances and angles all different.
+ShotRecord storyboardPlayedShot(int type)
+{
+    ShotRecord shot;
+    shot.type = type;
+    shot.targetCameraPos = 2;
+    shot.duration = 4.0;
+    shot.camera.eye = Vector3(0, 0, 10);
+    shot.camera.target = Vector3(0, 0, 0);
+    shot.camera.up = Vector3(0, 1, 0);
+    shot.leftRightDistance = 3.0;
+    shot.upDownDistance = 2.0;
+    shot.inOutDistance = 5.0;
+    shot.leftRightAngle = 30.0;
+    shot.upDownAngle = 15.0;
+    shot.lookAtCOI = true;
+    return shot;
+}
+
+} // namespace
+
+// Each shot type starts its core shot with the record's values.
+TEST(StoryboardPlay, EachTypeStartsItsCoreShotWithTheRecordsValues)
+{
+    StoryboardShotRecorder ops;
+    const struct {
+        int type;
+        const char* shot;
+        std::function<void(const StoryboardShotRecorder&)> check;
+    } cases[] = {
+        {0, "track", [](const StoryboardShotRecorder& o) {
+             EXPECT_EQ(o.track.direction, 1);
+             EXPECT_EQ(o.track.anchor, 2);
+             EXPECT_EQ(o.track.distance, 3.0);
+             EXPECT_TRUE(o.track.keepTarget);
+         }},
+        {1, "track", [](const StoryboardShotRecorder& o) { EXPECT_EQ(o.track.direction, 0); }},
+        {2, "zoom", [](const StoryboardShotRecorder& o) {
+             EXPECT_EQ(o.zoom.direction, 0);
+             EXPECT_DOUBLE_EQ(o.zoom.factor, 0.5); // 5 of 10 m
+         }},
+        {3, "zoom", [](const StoryboardShotRecorder& o) { EXPECT_EQ(o.zoom.direction, 1); }},
+        {4, "crane", [](const StoryboardShotRecorder& o) {
+             EXPECT_EQ(o.crane.direction, 1);
+             EXPECT_EQ(o.crane.radius, 2.0);
+             EXPECT_EQ(o.crane.sideDistance, 3.0);
+             EXPECT_DOUBLE_EQ(o.crane.forwardRatio, 2.5);
+             EXPECT_TRUE(o.crane.keepTarget);
+         }},
+        {5, "crane", [](const StoryboardShotRecorder& o) { EXPECT_EQ(o.crane.direction, 0); }},
+        {6, "look", [](const StoryboardShotRecorder& o) {
+             EXPECT_EQ(o.look.yaw, -30.0);
+             EXPECT_EQ(o.look.pitch, -15.0);
+         }},
+        {7, "orbit", [](const StoryboardShotRecorder& o) {
+             EXPECT_EQ(o.orbit.yaw, 30.0);
+             EXPECT_EQ(o.orbit.pitch, 15.0);
+         }},
+        {8, "panzoom", [](const StoryboardShotRecorder& o) {
+             EXPECT_EQ(o.panZoom.panRight, 3.0);
+             EXPECT_EQ(o.panZoom.panUp, 2.0);
+             EXPECT_DOUBLE_EQ(o.panZoom.zoomDistance, 50.0);
+         }},
+        {9, "transition", [](const StoryboardShotRecorder& o) {
+             EXPECT_EQ(o.transition.goal.eye.z, 10.0);
+             EXPECT_EQ(o.transition.easeFraction, 1.0);
+             EXPECT_EQ(o.transition.duration, 4.0);
+         }},
+        {10, "transition", [](const StoryboardShotRecorder&) {}}, // a walk without recorded cameras
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        ShotRecord shot = storyboardPlayedShot(c.type);
+        ops.started.clear();
+        ASSERT_TRUE(shot.Play(&ops));
+        EXPECT_EQ(ops.started, c.shot);
+        c.check(ops);
+        if (c.type == 2)
+            EXPECT_EQ(shot.camera.pivot.z, 0.0) << "the pivot moves to the target";
+    }
+
+    // A recorded walk: its cameras with their times as shares of the last.
+    ShotRecord walk = storyboardPlayedShot(ShotRecord::RecordedWalk);
+    for (const double at : {0.0, 1.0, 4.0}) {
+        CameraParameters camera = walk.camera;
+        camera.eye.x = at;
+        walk.AddRecordedCamera(camera, at);
+    }
+    ASSERT_TRUE(walk.Play(&ops));
+    EXPECT_EQ(ops.started, "keyframes");
+    ASSERT_EQ(ops.keyframes.keyframes.size(), 3u);
+    EXPECT_EQ(ops.keyframes.keyTimes, (std::vector<double>{0.0, 0.25, 1.0}));
+    EXPECT_EQ(ops.keyframes.keyframes[2].eye.x, 4.0);
+
+    ShotRecord keyframe = storyboardPlayedShot(ShotRecord::CameraPathKeyframe);
+    keyframe.SetCameraPath(std::make_shared<CameraPath>(), 3);
+    ASSERT_TRUE(keyframe.Play(&ops));
+    EXPECT_EQ(ops.started, "pathkeyframe");
+    EXPECT_EQ(ops.pathKeyframe.keyframeIndex, 3);
+
+    // A zoom or crane from no distance divides by nothing.
+    ShotRecord flat = storyboardPlayedShot(ShotRecord::ZoomIn);
+    flat.camera.target = flat.camera.eye;
+    ASSERT_TRUE(flat.Play(&ops));
+    EXPECT_EQ(ops.zoom.factor, 0.0);
+    flat = storyboardPlayedShot(ShotRecord::CraneUp);
+    flat.upDownDistance = 0.0;
+    ASSERT_TRUE(flat.Play(&ops));
+    EXPECT_EQ(ops.crane.forwardRatio, 1.0);
+
+    ShotRecord unknown = storyboardPlayedShot(12);
+    ops.started.clear();
+    EXPECT_FALSE(unknown.Play(&ops));
+    EXPECT_TRUE(ops.started.empty());
+    EXPECT_FALSE(storyboardPlayedShot(0).Play(nullptr));
 }
