@@ -25,6 +25,8 @@
 #include <Oriv_Generator/TileCacheUpdater.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
+
+#include <QPointer>
 #include <Oriv_Visualization/ViewPoint.h>
 #include <Oriv_Visualization/VisOptions.h>
 
@@ -705,6 +707,12 @@ void KvonView::PostInitialize()
 {
     BrivoView::PostInitialize();
     d->highlightingManager->setCanvas(canvas());
+    if (BrivoGraphicsContext* gc = GetGC()) {
+        QPointer<KvonView> self(this);
+        gc->setDynamicSkyBaker([self](int width, int height) {
+            return self ? self->d->sky.dynamicSkyDome(width, height) : QImage();
+        });
+    }
     // Without a 3-D mouse (no spacenav daemon or no device) the view simply
     // has none; isDevicePresent logs that once.
     if (!d->spaceMouseDevice && SpaceMouseDevice::isDevicePresent())

@@ -96,7 +96,12 @@ Vec3d sunDirection(double altitudeDegrees, double azimuthDegrees, const Vec3d& z
         .normalized();
 }
 
-QImage skyImage(const ICamera& camera, const Vec3d& zenith, const Vec3d& sunDirection, const QSize& size)
+namespace {
+
+// Fills `size` pixels with the sky's colour in the direction each pixel
+// names (a null direction: black). A null image as skyImage says.
+template <typename DirectionOf>
+QImage skyImageFill(const Vec3d& zenith, const Vec3d& sunDirection, const QSize& size, const DirectionOf& directionOf)
 {
     if (size.isEmpty() || zenith.lengthSquared() == 0.0 || sunDirection.lengthSquared() == 0.0)
         return QImage();
@@ -117,12 +122,12 @@ QImage skyImage(const ICamera& camera, const Vec3d& zenith, const Vec3d& sunDire
     for (int row = 0; row < height; ++row) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
         for (int column = 0; column < width; ++column) {
-            const Ray ray = camera.screen2WorldRay(column + 0.5, row + 0.5, width, height);
-            if (!ray.isValid()) {
+            Vec3d direction;
+            if (!directionOf(column, row, width, height, direction) || direction.lengthSquared() == 0.0) {
                 line[column] = qRgb(0, 0, 0);
                 continue;
             }
-            const Vec3d direction = ray.direction.normalized();
+            direction = direction.normalized();
             const double theta = std::min(kSkyImagePi / 2.0, skyImageAngle(up, direction));
             const double gamma = skyImageAngle(sun, direction);
             Vec3d xyz;
@@ -134,6 +139,38 @@ QImage skyImage(const ICamera& camera, const Vec3d& zenith, const Vec3d& sunDire
     }
     std::free(state);
     return image;
+}
+
+} // namespace
+
+QImage skyImage(const ICamera& camera, const Vec3d& zenith, const Vec3d& sunDirection, const QSize& size)
+{
+    return skyImageFill(zenith, sunDirection, size, [&](int column, int row, int width, int height, Vec3d& direction) {
+        const Ray ray = camera.screen2WorldRay(column + 0.5, row + 0.5, width, height);
+        if (!ray.isValid())
+            return false;
+        direction = ray.direction;
+        return true;
+    });
+}
+
+QImage skyDomeImage(const Vec3d& zenith, const Vec3d& sunDirection, const QSize& size)
+{
+    if (zenith.lengthSquared() == 0.0)
+        return QImage();
+    // The frame of sunDirection: east perpendicular to the earth's axis and
+    // the zenith (x for a zenith along z), north completing it.
+    const Vec3d up = zenith.normalized();
+    Vec3d east = Vec3d(0.0, 0.0, 1.0).cross(up);
+    east = east.lengthSquared() < 1e-12 ? Vec3d(1.0, 0.0, 0.0) : east.normalized();
+    const Vec3d north = up.cross(east).normalized();
+    return skyImageFill(zenith, sunDirection, size, [&](int column, int row, int width, int height, Vec3d& direction) {
+        const double azimuth = 2.0 * kSkyImagePi * (column + 0.5) / width;
+        const double elevation = kSkyImagePi / 2.0 * (1.0 - (row + 0.5) / height);
+        direction = (north * std::cos(azimuth) + east * std::sin(azimuth)) * std::cos(elevation)
+                    + up * std::sin(elevation);
+        return true;
+    });
 }
 
 } // namespace kvon

@@ -36,4 +36,10 @@ Vec3d sunDirection(double altitudeDegrees, double azimuthDegrees, const Vec3d& z
 // an empty size, or for a zenith or sun direction of length 0.
 QImage skyImage(const ICamera& camera, const Vec3d& zenith, const Vec3d& sunDirection, const QSize& size);
 
+// The whole sky as a dome picture of `size` pixels: columns run once round
+// the horizon clockwise from north (north at the left edge), rows from the
+// zenith (top) down to the horizon (bottom). Colours and null results as
+// skyImage.
+QImage skyDomeImage(const Vec3d& zenith, const Vec3d& sunDirection, const QSize& size);
+
 } // namespace kvon

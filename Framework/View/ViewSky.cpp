@@ -237,5 +237,13 @@ QImage ViewSky::screenShotBackground(const BrivoCamera& camera, int width, int h
     return kvon::skyImage(camera, zenith, sunDirection(sun->altitude(), sun->azimuth(), zenith), size);
 }
 
+QImage ViewSky::dynamicSkyDome(int width, int height) const
+{
+    SunShadow* sun = m_view.getSunParams();
+    if (width <= 0 || height <= 0 || !sun)
+        return QImage();
+    const Vec3d zenith(0.0, 0.0, 1.0); // the scene's up
+    return kvon::skyDomeImage(zenith, sunDirection(sun->altitude(), sun->azimuth(), zenith), QSize(width, height));
+}
 
 } // namespace kvon

@@ -38,6 +38,9 @@ public:
     QString skyTexturePath() const;
     const QImage& skyImage() const;
     QImage screenShotBackground(const BrivoCamera& camera, int width, int height) const;
+    // The dynamic sky as a dome picture (see skyDomeImage); null without a
+    // sun or for a size that is not positive.
+    QImage dynamicSkyDome(int width, int height) const;
 
     // Makes the sky's picture anew when the camera, the sun (dynamic sky)
     // or the view's size changed since it was made.

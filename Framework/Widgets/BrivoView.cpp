@@ -672,6 +672,12 @@ void BrivoView::tabletEvent(QTabletEvent* event)
     event->accept();
 }
 
+std::unique_ptr<IImage> BrivoView::createSkyDome(int width, int height)
+{
+    const BrivoGraphicsContext* gc = GetGC();
+    return gc ? gc->bakeDynamicSky(width, height) : nullptr;
+}
+
 std::shared_ptr<IImage> BrivoView::screenShot(unsigned width, unsigned height)
 {
     ICanvas* gc = canvas();

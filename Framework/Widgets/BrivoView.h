@@ -159,6 +159,9 @@ public:
 
     // The scene in an image of that size through the canvas camera; empty
     // without canvas or graphics.
+    // The dynamic sky baked into a picture of that size; null without a
+    // graphics context or a sky to bake.
+    virtual std::unique_ptr<IImage> createSkyDome(int width, int height);
     virtual std::shared_ptr<IImage> screenShot(unsigned width, unsigned height);
     // The same through a camera at `viewPoint`; the view's camera stays.
     virtual std::shared_ptr<IImage> snapShot(unsigned width, unsigned height, const ViewPoint& viewPoint);

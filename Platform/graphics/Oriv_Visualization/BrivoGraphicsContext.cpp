@@ -1534,4 +1534,25 @@ void BrivoGraphicsContext::setViewPoint(const ViewPoint& viewPoint)
     m_camera->setViewPoint(viewPoint);
 }
 
+void BrivoGraphicsContext::setDynamicSkyBaker(DynamicSkyBaker baker)
+{
+    m_dynamicSkyBaker = std::move(baker);
+}
+
+std::unique_ptr<IImage> BrivoGraphicsContext::bakeDynamicSky(int width, int height) const
+{
+    if (!m_dynamicSkyBaker || width <= 0 || height <= 0)
+        return nullptr;
+    const QImage sky = m_dynamicSkyBaker(width, height);
+    if (sky.isNull() || sky.width() != width || sky.height() != height)
+        return nullptr;
+    const QImage rgba = sky.convertToFormat(QImage::Format_RGBA8888);
+    std::unique_ptr<IImage> image = ImageUtil::CreateImage(uint32_t(width), uint32_t(height), IImage::RGBA8);
+    if (!image)
+        return nullptr;
+    for (int row = 0; row < height; ++row)
+        std::memcpy(image->lineData(uint32_t(row)), rgba.constScanLine(row), size_t(width) * 4);
+    return image;
+}
+
 } // namespace kvon

@@ -17,6 +17,8 @@
 #include <Oriv_Visualization/ViewPoint.h>
 #include <Oriv_Visualization/VisOptions.h>
 
+#include <QImage>
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -132,6 +134,13 @@ public:
     bool renderNextVideoFrame(double time, IImage& frame, bool complete);
     // Called with each offline frame and its time, in the order added (the
     // framework wraps its ICanvasOfflineRenderCallback objects in these).
+    // The dynamic sky baked into a picture of width x height (RGBA8): the
+    // owner of the sky model sets the baker; null without one, when it has
+    // no sky, or for a size that is not positive.
+    using DynamicSkyBaker = std::function<QImage(int width, int height)>;
+    void setDynamicSkyBaker(DynamicSkyBaker baker);
+    std::unique_ptr<IImage> bakeDynamicSky(int width, int height) const;
+
     using OfflineRenderCallback = std::function<void(IImage& frame, double time)>;
     int addOfflineRenderCallback(OfflineRenderCallback callback);
     void removeOfflineRenderCallback(int id);
@@ -290,6 +299,7 @@ public:
     bool terrainOverlayVisible(const ClassFeatureID& id) const;
 
 private:
+    DynamicSkyBaker m_dynamicSkyBaker;
     struct TileGeneration;
     // What the loaded tile sets need regenerated: whole tile sets (no
     // tiles) or some of their tiles.

@@ -15,6 +15,7 @@
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
 
+#include <Oriv_Image/IImage.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 
 #include <QDate>
@@ -357,3 +358,37 @@ TEST_F(SunAndSkyTest, ASunNeverWritesToACanvasOrViewThatIsGone)
 }
 
 } // namespace
+
+// The view bakes its dynamic sky into a dome picture: round the horizon from
+// north, the zenith at the top; a low morning sun brightens the horizon in
+// the east-north-east.
+TEST_F(SunAndSkyTest, TheSkyDomeIsTheDynamicSkyRoundTheHorizon)
+{
+    SunAndSkyTestData data;
+    SunShadow* sun = sky().sunShadow();
+    sun->updatePosition(0.0, 51.48);
+    ASSERT_TRUE(sun->setDate(2024, 6, 21));
+    sun->setTime(6.0);
+    const double azimuth = options().sunAzimuth;
+    ASSERT_GT(azimuth, 45.0);
+    ASSERT_LT(azimuth, 90.0);
+
+    const std::unique_ptr<kvon::IImage> dome = view->createSkyDome(144, 36);
+    ASSERT_TRUE(dome);
+    EXPECT_EQ(dome->width(), 144u);
+    EXPECT_EQ(dome->height(), 36u);
+    const auto brightness = [&](int column, int row) {
+        const uint8_t* p = dome->lineData(uint32_t(row)) + 4 * column;
+        return int(p[0]) + p[1] + p[2];
+    };
+    int brightest = 0;
+    for (int column = 1; column < 144; ++column)
+        if (brightness(column, 35) > brightness(brightest, 35))
+            brightest = column;
+    EXPECT_NEAR(brightest, azimuth / 360.0 * 144.0, 8.0) << "the horizon is brightest under the sun";
+    EXPECT_NE(brightness(100, 0), brightness(100, 35)) << "the zenith is not the horizon";
+
+    EXPECT_FALSE(view->createSkyDome(0, 36));
+    kvon::BrivoGraphicsContext alone;
+    EXPECT_FALSE(alone.bakeDynamicSky(8, 8)) << "nothing bakes without the sky's owner";
+}
