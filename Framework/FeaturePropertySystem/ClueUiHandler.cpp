@@ -3,6 +3,7 @@
 #include <Framework/KvonApplication.h>
 
 #include <Oriv_DesignGeometryCore/DesignGeometryClueBindingHandler.h>
+#include <Oriv_DesignGeometryCore/PointList.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Properties/Property.h>
@@ -84,16 +85,7 @@ std::shared_ptr<QImage> ClueUiHandler::cachedClueIcon(const std::wstring& iconNa
 
 std::vector<Vec3d> ClueUiHandler::cluePoints(const Property& bindingProperty) const
 {
-    std::vector<Vec3d> points;
-    const Dom& list = bindingProperty.getValue()["_annoPts"];
-    for (size_t i = 0; list.isArray() && i < list.size(); ++i) {
-        const Dom& p = list[i];
-        Vec3d point(0, 0, 0);
-        if (p.isArray() && p.size() == 3)
-            for (int c = 0; c < 3; ++c)
-                point[c] = p[c].asDouble(0.0);
-        points.push_back(point);
-    }
+    std::vector<Vec3d> points = PointListFromDom(bindingProperty.getValue()["_annoPts"]);
     if (const auto* owner = bindingProperty.getOwner())
         if (owner->getPropertyValue("_bReversePtsForAnno").asBool(false))
             std::reverse(points.begin(), points.end());

@@ -7,6 +7,8 @@
 #include <Oriv_Platform/Properties/PropertyList.h>
 #include <Oriv_Visualization/ICanvas.h>
 
+#include <Oriv_DesignGeometryCore/PointList.h>
+
 #include <QCoreApplication>
 
 #include <cmath>
@@ -34,17 +36,7 @@ MauhRange mauhRange(const Dom& value)
 
 std::vector<Vec3d> mauhPoints(const Dom& item)
 {
-    std::vector<Vec3d> points;
-    const Dom& list = item["_annoPts"];
-    for (size_t i = 0; list.isArray() && i < list.size(); ++i) {
-        const Dom& p = list[i];
-        Vec3d point(0, 0, 0);
-        if (p.isArray() && p.size() == 3)
-            for (int c = 0; c < 3; ++c)
-                point[c] = p[c].asDouble(0.0);
-        points.push_back(point);
-    }
-    return points;
+    return PointListFromDom(item["_annoPts"]);
 }
 
 } // namespace

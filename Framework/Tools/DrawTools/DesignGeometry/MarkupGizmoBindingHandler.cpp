@@ -1,5 +1,6 @@
 #include "MarkupGizmoBindingHandler.h"
 
+#include <Oriv_DesignGeometryCore/PointList.h>
 #include <Oriv_Platform/Properties/Property.h>
 #include <Oriv_Platform/Properties/PropertyList.h>
 
@@ -16,21 +17,10 @@ MarkupGizmoBindingHandler::~MarkupGizmoBindingHandler() = default;
 
 std::vector<Vec3d> MarkupGizmoBindingHandler::getGeometryPoints(const Platform::Properties::Property& property) const
 {
-    std::vector<Vec3d> out;
     const Platform::Properties::PropertyList* list = property.getOwner();
     if (!list)
-        return out;
-    const Dom points = list->getPropertyValue("_markupDataPoints");
-    if (!points.isArray())
-        return out;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const Dom& p = points[int(i)];
-        if (p.isArray() && p.size() == 3)
-            out.emplace_back(p[0].asDouble(0.0), p[1].asDouble(0.0), p[2].asDouble(0.0));
-        else
-            out.emplace_back(0.0, 0.0, 0.0);
-    }
-    return out;
+        return {};
+    return PointListFromDom(list->getPropertyValue("_markupDataPoints"));
 }
 
 int MarkupGizmoBindingHandler::getElementStatusState(const Platform::Properties::Property& property) const
