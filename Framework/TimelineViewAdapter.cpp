@@ -24,7 +24,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace kvon {
 
@@ -40,13 +39,7 @@ ViewPoint timelineViewPoint(const TimelineCamera& camera)
 // The caption picture as an RGBA8 image.
 std::shared_ptr<const IImage> timelineCaptionImage(const QImage& picture)
 {
-    const QImage rgba = picture.convertToFormat(QImage::Format_RGBA8888);
-    std::shared_ptr<IImage> image = ImageUtil::CreateImage(uint32_t(rgba.width()), uint32_t(rgba.height()), IImage::RGBA8);
-    if (!image)
-        return nullptr;
-    for (int row = 0; row < rgba.height(); ++row)
-        std::memcpy(image->lineData(uint32_t(row)), rgba.constScanLine(row), size_t(rgba.width()) * 4);
-    return image;
+    return ImageUtil::CreateImageFromQImage(picture);
 }
 
 } // namespace

@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <set>
 
 namespace kvon {
@@ -353,13 +352,10 @@ void TooltipManager::PostprocessFrame(IImage& frame, double)
             tooltip->render(&painter, QPoint(), QRegion(),
                             QWidget::DrawWindowBackground | QWidget::DrawChildren);
         }
-        const QImage rgba = picture.convertToFormat(QImage::Format_ARGB32).convertToFormat(QImage::Format_RGBA8888);
         std::unique_ptr<IImage> overlay =
-            ImageUtil::CreateImage(uint32_t(rgba.width()), uint32_t(rgba.height()), IImage::RGBA8);
+            ImageUtil::CreateImageFromQImage(picture.convertToFormat(QImage::Format_ARGB32));
         if (!overlay)
             continue;
-        for (int row = 0; row < rgba.height(); ++row)
-            std::memcpy(overlay->lineData(uint32_t(row)), rgba.constScanLine(row), size_t(rgba.width()) * 4);
         ImageUtil::BlendImage(frame, *overlay, int(at.x()), int(at.y()), 1.0f);
     }
 }

@@ -3,6 +3,7 @@
 #include <Oriv_Image/Image.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <stdexcept>
@@ -124,6 +125,19 @@ bool ImageUtil::BlendImage(IImage& target, const IImage& source, int x, int y, f
         }
     }
     return true;
+}
+
+std::unique_ptr<IImage> ImageUtil::CreateImageFromQImage(const QImage& picture)
+{
+    if (picture.isNull())
+        return nullptr;
+    const QImage rgba = picture.convertToFormat(QImage::Format_RGBA8888);
+    std::unique_ptr<IImage> image = CreateImage(std::uint32_t(rgba.width()), std::uint32_t(rgba.height()), IImage::RGBA8);
+    if (!image)
+        return nullptr;
+    for (int row = 0; row < rgba.height(); ++row)
+        std::memcpy(image->lineData(std::uint32_t(row)), rgba.constScanLine(row), std::size_t(rgba.width()) * 4);
+    return image;
 }
 
 } // namespace kvon

@@ -2,6 +2,8 @@
 
 #include <Oriv_Image/IImage.h>
 
+#include <QImage>
+
 #include <cstdint>
 #include <memory>
 
@@ -18,6 +20,10 @@ public:
     static std::unique_ptr<IImage> CreateImage(std::uint32_t width, std::uint32_t height,
                                                IImage::Format format, std::uint32_t mipLevels = 1,
                                                bool fullMipChain = false);
+
+    // A picture as an RGBA8 image of its size (converted where it has another
+    // format); null for a null picture or when the memory cannot be had.
+    static std::unique_ptr<IImage> CreateImageFromQImage(const QImage& picture);
 
     // The first mip level shrunk by whole factors (0 counts as 1): each pixel
     // is the mean of a factorX x factorY block (a partial block at the right

@@ -1546,13 +1546,7 @@ std::unique_ptr<IImage> BrivoGraphicsContext::bakeDynamicSky(int width, int heig
     const QImage sky = m_dynamicSkyBaker(width, height);
     if (sky.isNull() || sky.width() != width || sky.height() != height)
         return nullptr;
-    const QImage rgba = sky.convertToFormat(QImage::Format_RGBA8888);
-    std::unique_ptr<IImage> image = ImageUtil::CreateImage(uint32_t(width), uint32_t(height), IImage::RGBA8);
-    if (!image)
-        return nullptr;
-    for (int row = 0; row < height; ++row)
-        std::memcpy(image->lineData(uint32_t(row)), rgba.constScanLine(row), size_t(width) * 4);
-    return image;
+    return ImageUtil::CreateImageFromQImage(sky);
 }
 
 } // namespace kvon
