@@ -13,16 +13,7 @@
 
 namespace kvon {
 
-struct ConstrainedRoadSelector::ConstrainedRoadSelectorImpl {
-    ~ConstrainedRoadSelectorImpl()
-    {
-        // Never left on a tool stack once deleted.
-        if (view && tool)
-            view->GetToolManager()->RemoveTool(tool.get());
-    }
-
-    std::unique_ptr<AlignmentSelectionTool> tool;
-    QPointer<KvonView> view;
+struct ConstrainedRoadSelector::ConstrainedRoadSelectorImpl : ModalPickState<AlignmentSelectionTool> {
     std::shared_ptr<SelectionSet> selectionSet;
     ClassFeatureID selected;
 };
@@ -35,9 +26,7 @@ ConstrainedRoadSelector::ConstrainedRoadSelector(const QString& prompt, bool pro
     m_impl->tool = std::make_unique<AlignmentSelectionTool>(prompt, promptAtCursor, nullptr, std::move(bounds));
     m_impl->view = app ? app->ActiveDocumentView() : nullptr;
     m_impl->tool->setInitialHelpText(prompt);
-    connect(m_impl->tool.get(), &Tool::actionFinished, this, &ConstrainedRoadSelector::onAccepted);
-    connect(m_impl->tool.get(), &Tool::actionCanceled, this, &ConstrainedRoadSelector::onCanceled);
-    connect(m_impl->tool.get(), &Tool::viewDetached, this, &ConstrainedRoadSelector::onViewDetached);
+    ConnectModalPick(this, m_impl->tool.get());
     if (app)
         connect(app, &KvonApplication::DocumentActivated, this, &ConstrainedRoadSelector::onDocumentActivated);
 }
@@ -104,13 +93,7 @@ void ConstrainedRoadSelector::onViewDetached()
 
 void ConstrainedRoadSelector::onDocumentActivated(KvonView* view)
 {
-    if (view)
-        return;
-    m_result = 2;
-    // The implementation takes its tool off the stack before deleting it.
-    if (m_impl && m_impl->tool)
-        disconnect(m_impl->tool.get(), nullptr, this, nullptr);
-    m_impl.reset();
+    ReleaseModalPickOnModelClosed(view, m_result, m_impl, this);
 }
 
 } // namespace kvon

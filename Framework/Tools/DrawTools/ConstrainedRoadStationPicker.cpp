@@ -12,16 +12,7 @@
 
 namespace kvon {
 
-struct ConstrainedRoadStationPicker::ConstrainedRoadStationPickerImpl {
-    ~ConstrainedRoadStationPickerImpl()
-    {
-        // Never left on a tool stack once deleted.
-        if (view && tool)
-            view->GetToolManager()->RemoveTool(tool.get());
-    }
-
-    std::unique_ptr<ConstrainedRoadStationPickerTool> tool;
-    QPointer<KvonView> view;
+struct ConstrainedRoadStationPicker::ConstrainedRoadStationPickerImpl : ModalPickState<ConstrainedRoadStationPickerTool> {
     double station = 0.0;
     double offset = 0.0;
 };
@@ -36,9 +27,7 @@ ConstrainedRoadStationPicker::ConstrainedRoadStationPicker(int64_t& roadFeatureI
                                                                       std::move(bounds));
     m_impl->view = app ? app->ActiveDocumentView() : nullptr;
     m_impl->tool->setInitialHelpText(prompt);
-    connect(m_impl->tool.get(), &Tool::actionFinished, this, &ConstrainedRoadStationPicker::onAccepted);
-    connect(m_impl->tool.get(), &Tool::actionCanceled, this, &ConstrainedRoadStationPicker::onCanceled);
-    connect(m_impl->tool.get(), &Tool::viewDetached, this, &ConstrainedRoadStationPicker::onViewDetached);
+    ConnectModalPick(this, m_impl->tool.get());
     if (app)
         connect(app, &KvonApplication::DocumentActivated, this, &ConstrainedRoadStationPicker::onDocumentActivated);
 }
@@ -105,13 +94,7 @@ void ConstrainedRoadStationPicker::onViewDetached()
 
 void ConstrainedRoadStationPicker::onDocumentActivated(KvonView* view)
 {
-    if (view)
-        return;
-    m_result = 2;
-    // The implementation takes its tool off the stack before deleting it.
-    if (m_impl && m_impl->tool)
-        disconnect(m_impl->tool.get(), nullptr, this, nullptr);
-    m_impl.reset();
+    ReleaseModalPickOnModelClosed(view, m_result, m_impl, this);
 }
 
 } // namespace kvon

@@ -14,6 +14,12 @@
 
 namespace kvon {
 
+void RemovePickTool(KvonView* view, Tool* tool)
+{
+    if (view && tool)
+        view->GetToolManager()->RemoveTool(tool);
+}
+
 int RunModalPick(KvonView* view, Tool* tool, int& result)
 {
     if (!view || !tool) {

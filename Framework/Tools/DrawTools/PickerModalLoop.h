@@ -7,6 +7,11 @@
 
 #include <Oriv_Platform/Math/Vec.h>
 
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
 class QLabel;
 class QString;
 
@@ -21,6 +26,43 @@ class Tool;
 // pops the tool when it is still the current one, unless `result` is 2 (the
 // tool is gone then). Returns `result`; 0 at once without view or tool.
 int RunModalPick(KvonView* view, Tool* tool, int& result);
+
+// Takes the tool off the view's tool stack; nothing without either.
+void RemovePickTool(KvonView* view, Tool* tool);
+
+// What a modal picker's implementation holds: its tool and the view it picks
+// in. Never leaves the tool on a stack once deleted.
+template <class ToolT>
+struct ModalPickState {
+    ~ModalPickState() { RemovePickTool(view.data(), tool.get()); }
+
+    std::unique_ptr<ToolT> tool;
+    QPointer<KvonView> view;
+};
+
+// The tool's end, cancel and detachment reach the picker's slots.
+template <class Picker, class ToolT>
+void ConnectModalPick(Picker* picker, ToolT* tool)
+{
+    QObject::connect(tool, &ToolT::actionFinished, picker, &Picker::onAccepted);
+    QObject::connect(tool, &ToolT::actionCanceled, picker, &Picker::onCanceled);
+    QObject::connect(tool, &ToolT::viewDetached, picker, &Picker::onViewDetached);
+}
+
+// The model was closed under the pick (no view is active any more): the
+// result is 2 and the implementation is released, which takes its tool off
+// the stack. Nothing while a view is active.
+template <class Impl>
+void ReleaseModalPickOnModelClosed(KvonView* activeView, int& result, std::shared_ptr<Impl>& impl,
+                                   const QObject* picker)
+{
+    if (activeView)
+        return;
+    result = 2;
+    if (impl && impl->tool)
+        QObject::disconnect(impl->tool.get(), nullptr, picker, nullptr);
+    impl.reset();
+}
 
 // Whether a world point lies inside the model (the view's terrain extent in
 // plan) and inside the bounding geometry (model coordinates; the model
