@@ -10,6 +10,7 @@
 #include <GyrantUI/KvonResources.h>
 
 #include <Oriv_Image/IImage.h>
+#include <Oriv_Image/ImageUtil.h>
 #include <Oriv_Platform/ObjectInfo.h>
 #include <Oriv_Visualization/BrivoCamera.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
@@ -247,18 +248,7 @@ QImage KvonBrivoRenderer::createSceneThumbnail(const Gyrant::CameraParameters* c
     BrivoCamera thumbnailCamera;
     setCameraParameters(&thumbnailCamera, &parameters);
     const std::unique_ptr<IImage> shot = gc->screenShot(unsigned(width), unsigned(height), &thumbnailCamera);
-    if (!shot || shot->format() != IImage::RGBA8)
-        return QImage();
-    QImage image(width, height, QImage::Format_RGBA8888);
-    if (image.isNull())
-        return QImage();
-    for (int row = 0; row < height; ++row) {
-        uchar* line = image.scanLine(row);
-        std::memcpy(line, shot->lineData(uint32_t(row)), size_t(width) * 4);
-        for (int x = 0; x < width; ++x)
-            line[4 * x + 3] = 255;
-    }
-    return image;
+    return shot ? ImageUtil::CreateOpaqueQImage(*shot, width, height) : QImage();
 }
 
 void KvonBrivoRenderer::setCameraParameters(ICamera* camera, const Gyrant::CameraParameters* parameters) const

@@ -8,6 +8,7 @@
 #include <Oriv_CoreAPI/HighlightingManager.h>
 #include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_Image/IImage.h>
+#include <Oriv_Image/ImageUtil.h>
 #include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 
@@ -378,24 +379,6 @@ void ScreenShotDialog::SaveScreenShot(BrivoView* view)
 
 namespace {
 
-// The off-screen picture as an opaque Qt image; null for a format it cannot
-// read.
-QImage screenShotImage(const IImage& shot, int width, int height)
-{
-    if (shot.format() != IImage::RGBA8 || int(shot.width()) < width || int(shot.height()) < height)
-        return QImage();
-    QImage image(width, height, QImage::Format_RGBA8888);
-    if (image.isNull())
-        return image;
-    for (int row = 0; row < height; ++row) {
-        uchar* line = image.scanLine(row);
-        std::memcpy(line, shot.lineData(uint32_t(row)), size_t(width) * 4);
-        for (int x = 0; x < width; ++x)
-            line[4 * x + 3] = 255;
-    }
-    return image;
-}
-
 // Written through a temporary file, so a failed write leaves any old file.
 QString writeScreenShot(const QImage& image, const QString& path, const QByteArray& format,
                         const QString& modelFolder)
@@ -459,7 +442,7 @@ bool ScreenShotDialog::saveScreenShot(BrivoView* view, int width, int height, co
     if (!shot) {
         error = tr("An error occurred during screenshot capturing.\n\nSee the Message Log for details.");
     } else {
-        const QImage image = screenShotImage(*shot, width, height);
+        const QImage image = ImageUtil::CreateOpaqueQImage(*shot, width, height);
         if (image.isNull()) {
             error = tr("An error occurred during screenshot processing.\n\nSee the Message Log for details.");
         } else {

@@ -140,4 +140,21 @@ std::unique_ptr<IImage> ImageUtil::CreateImageFromQImage(const QImage& picture)
     return image;
 }
 
+QImage ImageUtil::CreateOpaqueQImage(const IImage& image, int width, int height)
+{
+    if (image.format() != IImage::RGBA8 || width <= 0 || height <= 0 || int(image.width()) < width ||
+        int(image.height()) < height)
+        return QImage();
+    QImage picture(width, height, QImage::Format_RGBA8888);
+    if (picture.isNull())
+        return picture;
+    for (int row = 0; row < height; ++row) {
+        uchar* line = picture.scanLine(row);
+        std::memcpy(line, image.lineData(std::uint32_t(row)), std::size_t(width) * 4);
+        for (int x = 0; x < width; ++x)
+            line[4 * x + 3] = 255;
+    }
+    return picture;
+}
+
 } // namespace kvon

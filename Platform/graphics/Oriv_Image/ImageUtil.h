@@ -25,6 +25,12 @@ public:
     // format); null for a null picture or when the memory cannot be had.
     static std::unique_ptr<IImage> CreateImageFromQImage(const QImage& picture);
 
+    // The top-left width x height pixels of an RGBA8 image as an opaque
+    // picture (alpha 255: a drawn frame's alpha is not coverage); null for
+    // another format, a size larger than the image's or when the memory
+    // cannot be had.
+    static QImage CreateOpaqueQImage(const IImage& image, int width, int height);
+
     // The first mip level shrunk by whole factors (0 counts as 1): each pixel
     // is the mean of a factorX x factorY block (a partial block at the right
     // or bottom edge is averaged over the pixels it has). Colours are weighted

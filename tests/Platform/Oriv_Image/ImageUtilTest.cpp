@@ -1,4 +1,5 @@
 #include <Oriv_Image/ImageUtil.h>
+#include <QColor>
 
 #include <gtest/gtest.h>
 
@@ -104,17 +105,20 @@ TEST(ImageUtilTest, DownscaleAveragesBlocksWeightedByAlpha)
 }
 
 
+// An RGBA8 image of one colour.
+std::unique_ptr<IImage> solidRgbaImage(uint32_t w, uint32_t h, uint8_t r, uint8_t g, uint8_t b, uint8_t a)
+{
+    std::unique_ptr<IImage> image = ImageUtil::CreateImage(w, h, IImage::RGBA8);
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) {
+            uint8_t* p = image->lineData(y) + 4 * x;
+            p[0] = r, p[1] = g, p[2] = b, p[3] = a;
+        }
+    return image;
+}
+
 TEST(ImageUtilTest, BlendPaintsOverTheTargetAndCutsAtItsEdges)
 {
-    const auto filled = [](uint32_t w, uint32_t h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-        std::unique_ptr<IImage> image = ImageUtil::CreateImage(w, h, IImage::RGBA8);
-        for (uint32_t y = 0; y < h; ++y)
-            for (uint32_t x = 0; x < w; ++x) {
-                uint8_t* p = image->lineData(y) + 4 * x;
-                p[0] = r, p[1] = g, p[2] = b, p[3] = a;
-            }
-        return image;
-    };
     const auto at = [](const IImage& image, uint32_t x, uint32_t y) {
         const uint8_t* p = image.lineData(y) + 4 * x;
         return std::vector<int>{p[0], p[1], p[2], p[3]};
@@ -136,8 +140,8 @@ TEST(ImageUtilTest, BlendPaintsOverTheTargetAndCutsAtItsEdges)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<IImage> target = filled(6, 4, 0, 0, 255, 255);
-        const std::unique_ptr<IImage> red = filled(5, 4, 255, 0, 0, c.alpha);
+        std::unique_ptr<IImage> target = solidRgbaImage(6, 4, 0, 0, 255, 255);
+        const std::unique_ptr<IImage> red = solidRgbaImage(5, 4, 255, 0, 0, c.alpha);
         ASSERT_TRUE(ImageUtil::BlendImage(*target, *red, c.x, c.y, c.opacity));
         const std::vector<int> got = at(*target, 1, 1);
         for (int i = 0; i < 4; ++i)
@@ -145,12 +149,24 @@ TEST(ImageUtilTest, BlendPaintsOverTheTargetAndCutsAtItsEdges)
         EXPECT_EQ(at(*target, 5, 3), (std::vector<int>{0, 0, 255, 255})) << "outside the source";
     }
     // Beyond every edge: nothing changes, nothing is written out of bounds.
-    std::unique_ptr<IImage> target = filled(6, 4, 0, 0, 255, 255);
-    const std::unique_ptr<IImage> red = filled(5, 4, 255, 0, 0, 255);
+    std::unique_ptr<IImage> target = solidRgbaImage(6, 4, 0, 0, 255, 255);
+    const std::unique_ptr<IImage> red = solidRgbaImage(5, 4, 255, 0, 0, 255);
     for (const auto& xy : {std::pair<int, int>{6, 0}, {0, 4}, {-5, 0}, {0, -4}, {INT32_MAX, INT32_MAX}})
         ASSERT_TRUE(ImageUtil::BlendImage(*target, *red, xy.first, xy.second, 1.0f));
     EXPECT_EQ(at(*target, 0, 0), (std::vector<int>{0, 0, 255, 255}));
     EXPECT_FALSE(ImageUtil::BlendImage(*ImageUtil::CreateImage(2, 2, IImage::BGRA8), *red, 0, 0, 1.0f))
+        << "another format";
+}
+
+TEST(ImageUtilTest, AnOpaquePictureTakesTheTopLeftPixelsWithFullAlpha)
+{
+    const std::unique_ptr<IImage> drawn = solidRgbaImage(5, 4, 10, 20, 30, 40);
+    const QImage picture = ImageUtil::CreateOpaqueQImage(*drawn, 3, 2);
+    ASSERT_EQ(picture.size(), QSize(3, 2));
+    EXPECT_EQ(picture.pixelColor(2, 1), QColor(10, 20, 30, 255));
+    EXPECT_TRUE(ImageUtil::CreateOpaqueQImage(*drawn, 6, 4).isNull()) << "larger than the image";
+    EXPECT_TRUE(ImageUtil::CreateOpaqueQImage(*drawn, 0, 4).isNull());
+    EXPECT_TRUE(ImageUtil::CreateOpaqueQImage(*ImageUtil::CreateImage(2, 2, IImage::BGRA8), 2, 2).isNull())
         << "another format";
 }
 
