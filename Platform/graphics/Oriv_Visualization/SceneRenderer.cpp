@@ -800,6 +800,23 @@ int SceneRenderer::Impl::chooseLevel(const RenderList::Entry& entry, const Vec3d
         --level;
     while (level < int(entry.levels.size()) && pixels(level + 1) < levelPixels * 0.7)
         ++level;
+    // A level not uploaded yet waits while the frame's upload budget is
+    // spent: the tile keeps its drawn level meanwhile instead of a gap.
+    if (remember && drawn != drawnLevels.end() && level != drawn->second && uploadBudget > 0 &&
+        uploadedThisFrame >= uploadBudget) {
+        bool uploaded = true;
+        if (level == 0) {
+            for (const auto& tree : entry.meshes)
+                uploaded = uploaded && isUploaded(tree->sharedMesh());
+        } else {
+            for (const auto& mesh : entry.levels[size_t(level) - 1].meshes)
+                uploaded = uploaded && isUploaded(mesh);
+        }
+        if (!uploaded) {
+            uploadsDeferred = true;
+            return std::min(drawn->second, int(entry.levels.size()));
+        }
+    }
     if (remember)
         drawnLevels[key] = level;
     return level;

@@ -104,9 +104,11 @@ TEST_F(LevelOfDetail, ASampleModelLooksTheSameWithAndWithoutIt)
     ids.destroy();
 }
 
-TEST_F(LevelOfDetail, ATileGoesCoarseFartherOutThanItComesBackFine)
+namespace {
+
+// A fine lattice of ground, 64 units a side, that merges well at its first level.
+std::shared_ptr<SceneMesh> levelTestLattice()
 {
-    // One tile: a fine lattice of ground that merges well at its first level.
     auto ground = std::make_shared<SceneMesh>();
     const int n = 64;
     std::vector<Vec3d> points;
@@ -120,6 +122,14 @@ TEST_F(LevelOfDetail, ATileGoesCoarseFartherOutThanItComesBackFine)
             indices.insert(indices.end(), {a, b, d, a, d, c});
         }
     ground->addFeature(ObjectInfo(102, 1), points, indices, Color(90, 140, 80));
+    return ground;
+}
+
+} // namespace
+
+TEST_F(LevelOfDetail, ATileGoesCoarseFartherOutThanItComesBackFine)
+{
+    const std::shared_ptr<const SceneMesh> ground = levelTestLattice();
     const std::vector<std::shared_ptr<const SceneMesh>> meshes{ground};
     std::vector<MeshDetailLevel> levels = MeshSimplifier::Levels(meshes);
     ASSERT_FALSE(levels.empty());
@@ -160,4 +170,32 @@ TEST_F(LevelOfDetail, ATileGoesCoarseFartherOutThanItComesBackFine)
     // Drawn in full, whatever the distance, with the level of detail off.
     renderer->setLevelOfDetail(false);
     EXPECT_FALSE(coarseAt(heights.back()));
+}
+
+TEST_F(LevelOfDetail, ATileKeepsItsLevelWhileTheNextWaitsForTheUploadBudget)
+{
+    const std::shared_ptr<const SceneMesh> ground = levelTestLattice();
+    RenderList list;
+    list.setTileTrees(2, TileCoords(3, 0, 0), {std::make_shared<const MeshBVH>(ground)}, false,
+                      MeshSimplifier::Levels({ground}));
+    const auto look = [&](double height) {
+        camera.setViewPoint(ViewPoint(Vec3d(32, 32, height), Vec3d(32, 32, 0), Vec3d(0, 1, 0)));
+    };
+    look(40.0);
+    colour(list); // in full, uploaded
+    ASSERT_EQ(renderer->lastDrawCounts().coarseTiles, 0u);
+
+    // A new tile drawn before it spends the budget; far away, the lattice's
+    // coarse level is not up yet: the full one stays drawn meanwhile.
+    list.setTile(1, TileCoords(3, 1, 0), {levelTestLattice()});
+    renderer->setUploadBudget(1);
+    look(4000.0);
+    colour(list);
+    EXPECT_EQ(renderer->lastDrawCounts().coarseTiles, 0u);
+    EXPECT_EQ(renderer->lastDrawCounts().triangles, 2 * ground->triangleCount());
+    EXPECT_TRUE(renderer->uploadsDeferred());
+    // The next frame brings it up and draws it.
+    colour(list);
+    EXPECT_EQ(renderer->lastDrawCounts().coarseTiles, 1u);
+    EXPECT_LT(renderer->lastDrawCounts().triangles, 2 * ground->triangleCount());
 }
