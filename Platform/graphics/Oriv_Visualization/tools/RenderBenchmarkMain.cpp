@@ -8,6 +8,7 @@
 // it prints the CPU time of the whole process (llvmpipe's threads included),
 // which other work on the machine disturbs much less.
 
+#include <Oriv_Visualization/AnnoAPI.h>
 #include <Oriv_Visualization/BrivoCamera.h>
 #include <Oriv_Visualization/MeshSimplifier.h>
 #include <Oriv_Visualization/OffscreenRenderer.h>
@@ -284,6 +285,44 @@ int main(int argc, char** argv)
                     benchMedian(labelled.wall) - framems, benchMedian(labelled.cpu) - frameCpu);
         std::printf("200 labels in a new full-size image: median %.2f ms extra (cpu %.2f ms)\n",
                     benchMedian(whole.wall) - framems, benchMedian(whole.cpu) - frameCpu);
+        // The view's label layer as the live view paints it (a new full-size
+        // overlay each frame): 200 labels over the scene, their pictures made
+        // on the first frame and then only placed while the camera moves.
+        AnnoAPI annotations;
+        std::mt19937 labelRandom(11);
+        std::uniform_real_distribution<double> labelAt(-BenchExtent / 2 + 50, BenchExtent / 2 - 50);
+        for (int i = 0; i < 200; ++i) {
+            const AnnoID id = annotations.addAnno(AnnoConfig(), Vec3d(labelAt(labelRandom), labelAt(labelRandom), 20));
+            annotations.updateContent(id, QStringLiteral("Building %1").arg(i + 1).toStdWString());
+        }
+        BenchTimes layer, movingPlain;
+        BrivoCamera moving = camera;
+        for (int i = 0; i < 31; ++i) {
+            moving.setViewPoint(ViewPoint(Vec3d(-900 + 3 * i, -1100, 650), Vec3d(0, 0, 0), Vec3d(0, 0, 1)));
+            movingPlain.measure([&] {
+                renderer.drawColour(entries, nullptr, moving, region);
+                gl->glFinish();
+            });
+            layer.measure([&] {
+                renderer.drawColour(entries, nullptr, moving, region);
+                QImage image(BenchWidth, BenchHeight, QImage::Format_RGBA8888_Premultiplied);
+                image.fill(Qt::transparent);
+                QPainter painter(&image);
+                annotations.paint(painter, moving, BenchWidth, BenchHeight);
+                painter.end();
+                renderer.drawOverlay(image);
+                gl->glFinish();
+            });
+        }
+        const double firstLayer = layer.wall.front() - movingPlain.wall.front();
+        layer.wall.erase(layer.wall.begin());
+        layer.cpu.erase(layer.cpu.begin());
+        movingPlain.wall.erase(movingPlain.wall.begin());
+        movingPlain.cpu.erase(movingPlain.cpu.begin());
+        std::printf("200 labels of the label layer, camera moving, in a new full-size image: median %.2f ms extra "
+                    "(aim < 3 ms; cpu %.2f ms; the first frame, which makes their pictures, %.2f ms)\n",
+                    benchMedian(layer.wall) - benchMedian(movingPlain.wall),
+                    benchMedian(layer.cpu) - benchMedian(movingPlain.cpu), firstLayer);
         const SceneRenderer::DrawCounts all = renderer.lastDrawCounts();
         std::printf("  that frame drew %zu of %zu tiles, %zu triangles\n", all.tiles, all.tiles + all.tilesCulled,
                     all.triangles);
