@@ -3,6 +3,9 @@
 // drawn while the camera orbits the model (median of 300). Needs an X server
 // with OpenGL; scripts/view-benchmark runs it under Xvfb.
 //   OrivViewBenchmark [features] [folder]   (default 100000, a temporary folder)
+// ORIV_LEVEL_PIXELS=<pixels> sets the error on screen the level of detail
+// allows (SceneRenderer::DefaultLevelPixels otherwise); the orbit is then
+// drawn again, fewer frames, in full everywhere for comparison.
 
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/Layer.h>
