@@ -4,15 +4,28 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QImage>
 #include <QPainter>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kvon {
 
-AnnoAPI::AnnoAPI() = default;
+struct AnnoAPI::Pictures {
+    struct Picture {
+        std::wstring content;
+        QFont font;
+        qreal ratio = 0.0;
+        QSize size;
+        QImage image;
+    };
+    std::map<AnnoID, Picture> byLabel;
+};
+
+AnnoAPI::AnnoAPI() : m_pictures(std::make_unique<Pictures>()) {}
 AnnoAPI::~AnnoAPI() = default;
 
 AnnoID AnnoAPI::add(const AnnoConfig& config, const Vec3d& anchor)
@@ -179,18 +192,22 @@ QFont annoLabelFont(QFont font)
 
 } // namespace
 
-bool AnnoAPI::labelBox(const Label& label, const QFontMetrics& metrics, QRect& box) const
+QSize AnnoAPI::labelSize(const std::wstring& content, const QFontMetrics& metrics)
+{
+    const QStringList lines = QString::fromStdWString(content).split(QLatin1Char('\n'));
+    int textWidth = 0;
+    for (const QString& line : lines)
+        textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
+    return QSize(textWidth + 8, metrics.height() * lines.size() + 4);
+}
+
+bool AnnoAPI::labelBox(const Label& label, const QSize& size, QRect& box) const
 {
     if (!label.shown || !m_lastCamera)
         return false;
     const Vec3d pixel = m_lastCamera->world2Screen(label.anchor, m_lastWidth, m_lastHeight);
     if (pixel.z <= 0.0 || !std::isfinite(pixel.x) || !std::isfinite(pixel.y))
         return false;
-    const QStringList lines = QString::fromStdWString(label.content).split(QLatin1Char('\n'));
-    int textWidth = 0;
-    for (const QString& line : lines)
-        textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
-    const QSize size(textWidth + 8, metrics.height() * lines.size() + 4);
     QPoint topLeft(int(pixel.x) - size.width() / 2, int(pixel.y) - size.height() / 2);
     if (label.config.alignmentMode == 2)
         topLeft.ry() = int(pixel.y) - size.height() - 4;
@@ -207,20 +224,45 @@ void AnnoAPI::paint(QPainter& painter, const ICamera& camera, int width, int hei
     m_lastHeight = height;
     const QFont font = annoLabelFont(painter.font());
     painter.setFont(font);
-    const QFontMetrics metrics(font);
-    const int lineHeight = metrics.height();
+    const qreal ratio = painter.deviceTransform().m11() > 0.0 ? painter.deviceTransform().m11() : 1.0;
+    // Each label's picture is made once for its text, font and pixel ratio
+    // and then only placed: laying out and drawing text is what a frame of
+    // many labels would spend its time on.
     for (const auto& entry : m_labels) {
         const Label& label = entry.second;
-        QRect box;
-        if (label.content.empty() || !labelBox(label, metrics, box))
+        if (label.content.empty() || !label.shown)
             continue;
-        const QStringList lines = QString::fromStdWString(label.content).split(QLatin1Char('\n'));
-        painter.fillRect(box, QColor(0, 0, 0, 150));
-        painter.setPen(Qt::white);
-        for (int i = 0; i < lines.size(); ++i)
-            painter.drawText(QRect(box.left() + 4, box.top() + 2 + i * lineHeight, box.width() - 8, lineHeight),
-                             Qt::AlignLeft | Qt::AlignVCenter, lines[i]);
+        Pictures::Picture& picture = m_pictures->byLabel[entry.first];
+        if (picture.image.isNull() || picture.content != label.content || picture.font != font ||
+            picture.ratio != ratio) {
+            const QFontMetrics metrics(font);
+            picture.content = label.content;
+            picture.font = font;
+            picture.ratio = ratio;
+            picture.size = labelSize(label.content, metrics);
+            picture.image = QImage(picture.size * ratio, QImage::Format_ARGB32_Premultiplied);
+            picture.image.setDevicePixelRatio(ratio);
+            picture.image.fill(Qt::transparent);
+            QPainter text(&picture.image);
+            text.setFont(font);
+            text.setRenderHints(painter.renderHints());
+            text.fillRect(QRect(QPoint(0, 0), picture.size), QColor(0, 0, 0, 150));
+            text.setPen(Qt::white);
+            const QStringList lines = QString::fromStdWString(label.content).split(QLatin1Char('\n'));
+            const int lineHeight = metrics.height();
+            for (int i = 0; i < lines.size(); ++i)
+                text.drawText(QRect(4, 2 + i * lineHeight, picture.size.width() - 8, lineHeight),
+                              Qt::AlignLeft | Qt::AlignVCenter, lines[i]);
+        }
+        QRect box;
+        if (labelBox(label, picture.size, box))
+            painter.drawImage(box.topLeft(), picture.image);
     }
+    // Pictures of labels removed since go.
+    auto& pictures = m_pictures->byLabel;
+    if (pictures.size() > m_labels.size())
+        for (auto it = pictures.begin(); it != pictures.end();)
+            it = m_labels.count(it->first) ? std::next(it) : pictures.erase(it);
 }
 
 bool AnnoAPI::updateStyle(AnnoID id, int style)
@@ -276,7 +318,8 @@ BBox<2, float> AnnoAPI::getAnnoScreenBBox(AnnoID id) const
 {
     const auto it = m_labels.find(id);
     QRect box;
-    if (it == m_labels.end() || !labelBox(it->second, QFontMetrics(annoLabelFont(QFont())), box))
+    if (it == m_labels.end() ||
+        !labelBox(it->second, labelSize(it->second.content, QFontMetrics(annoLabelFont(QFont()))), box))
         return BBox<2, float>();
     return BBox<2, float>(Vec<2, float>(float(box.left()), float(box.top())),
                           Vec<2, float>(float(box.right()), float(box.bottom())));

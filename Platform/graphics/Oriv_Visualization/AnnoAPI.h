@@ -21,6 +21,7 @@
 class QFontMetrics;
 class QPainter;
 class QRect;
+class QSize;
 
 namespace kvon {
 
@@ -127,7 +128,12 @@ private:
 
     std::map<AnnoID, Label> m_labels;
     std::map<AnnoID, std::shared_ptr<AnnotationCallbacks>> m_callbacks;
-    bool labelBox(const Label& label, const QFontMetrics& metrics, QRect& box) const;
+    static QSize labelSize(const std::wstring& content, const QFontMetrics& metrics);
+    bool labelBox(const Label& label, const QSize& size, QRect& box) const;
+    // The shown labels as painted last, each kept while its text, font and
+    // pixel ratio stay.
+    struct Pictures;
+    mutable std::unique_ptr<Pictures> m_pictures;
     mutable const ICamera* m_lastCamera = nullptr;
     mutable int m_lastWidth = 0;
     mutable int m_lastHeight = 0;

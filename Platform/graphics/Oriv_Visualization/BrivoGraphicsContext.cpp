@@ -8,6 +8,7 @@
 #include <Oriv_Platform/Tasks.h>
 #include <Oriv_Platform/ThreadCheck.h>
 #include <Oriv_Visualization/CoarseTileMesh.h>
+#include <Oriv_Visualization/MeshSimplifier.h>
 #include <Oriv_Visualization/ITileMeshSource.h>
 #include <Oriv_Visualization/OffscreenRenderer.h>
 #include <Oriv_Visualization/RenderList.h>
@@ -329,6 +330,7 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
             const Job& job = jobs[i];
             const TileKey key(job.tileSet->layerId(), job.tile);
             auto trees = std::make_shared<std::vector<std::shared_ptr<const MeshBVH>>>();
+            auto levels = std::make_shared<std::vector<MeshDetailLevel>>();
             bool ok = true;
             Made made;
             try {
@@ -388,6 +390,8 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
                 for (const auto& mesh : meshes)
                     if (mesh)
                         trees->push_back(std::make_shared<const MeshBVH>(mesh));
+                // The renderer draws far tiles coarser still, by their size on screen.
+                *levels = MeshSimplifier::Levels(meshes);
             } catch (const std::exception& error) {
                 ok = false; // the drawn tile stays
                 KVON_LOG(Log::Error, L"Tile mesh generation failed: " << error.what());
@@ -397,14 +401,16 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
                 return;
             QMetaObject::invokeMethod(
                 target,
-                [self = shared_from_this(), e, job, trees, ok, made] { self->apply(e, job, *trees, ok, made); },
+                [self = shared_from_this(), e, job, trees, levels, ok, made] {
+                    self->apply(e, job, *trees, std::move(*levels), ok, made);
+                },
                 Qt::QueuedConnection);
         }
     }
 
     // The context's thread.
-    void apply(uint64_t e, const Job& job, const std::vector<std::shared_ptr<const MeshBVH>>& trees, bool ok,
-               const Made& made)
+    void apply(uint64_t e, const Job& job, const std::vector<std::shared_ptr<const MeshBVH>>& trees,
+               std::vector<MeshDetailLevel> levels, bool ok, const Made& made)
     {
         {
             std::lock_guard<std::mutex> lock(mutex);
@@ -447,7 +453,8 @@ struct BrivoGraphicsContext::TileGeneration : std::enable_shared_from_this<TileG
             }
         }
         if (ok)
-            renderList->setTileTrees(job.tileSet->layerId(), job.tile, trees, job.tileSet->isGround());
+            renderList->setTileTrees(job.tileSet->layerId(), job.tile, trees, job.tileSet->isGround(),
+                                     std::move(levels));
         returnFreedMemory();
     }
 

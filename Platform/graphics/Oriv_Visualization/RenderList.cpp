@@ -15,7 +15,8 @@ void RenderList::setTile(int64_t layer, const TileCoords& tile,
 }
 
 void RenderList::setTileTrees(int64_t layer, const TileCoords& tile,
-                              const std::vector<std::shared_ptr<const MeshBVH>>& trees, bool ground)
+                              const std::vector<std::shared_ptr<const MeshBVH>>& trees, bool ground,
+                              std::vector<MeshDetailLevel> levels)
 {
     auto entry = std::make_shared<Entry>();
     entry->layer = layer;
@@ -27,6 +28,7 @@ void RenderList::setTileTrees(int64_t layer, const TileCoords& tile,
         entry->meshes.push_back(tree);
         entry->bounds.extend(tree->bounds());
     }
+    entry->levels = std::move(levels);
     // Ground layers sort first: their key starts with false.
     const Key key(!ground, layer, tile);
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -12,6 +12,7 @@
 
 #include <Oriv_TileCache/TileCoords.h>
 #include <Oriv_Visualization/MeshBVH.h>
+#include <Oriv_Visualization/MeshSimplifier.h>
 
 #include <cstdint>
 #include <functional>
@@ -40,6 +41,9 @@ public:
         bool ground = false;
         std::vector<std::shared_ptr<const MeshBVH>> meshes;
         BBox3d bounds;
+        // Coarser forms for drawing from afar, the finest first (none:
+        // always drawn in full). Picking keeps to the full meshes.
+        std::vector<MeshDetailLevel> levels;
     };
     using Snapshot = std::vector<std::shared_ptr<const Entry>>;
     // Which layers take part (layer id, ground layer).
@@ -52,7 +56,7 @@ public:
     // The same with picking trees built already (on the thread that made
     // the meshes), so the caller's thread only swaps them in.
     void setTileTrees(int64_t layer, const TileCoords& tile, const std::vector<std::shared_ptr<const MeshBVH>>& trees,
-                      bool ground = false);
+                      bool ground = false, std::vector<MeshDetailLevel> levels = {});
     void removeLayer(int64_t layer);
     void clear();
 

@@ -15,6 +15,8 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <tuple>
 #include <string>
 #include <unordered_map>
 
@@ -470,6 +472,12 @@ struct SceneRenderer::Impl {
     size_t uploadedThisFrame = 0;
     bool uploadsDeferred = false;
     bool frustumCulling = true;
+    // The level each tile was drawn at last (0: in full), kept so a level
+    // changes only once its error has clearly crossed the threshold.
+    bool levelOfDetail = true;
+    double levelPixels = SceneRenderer::DefaultLevelPixels;
+    std::map<std::tuple<bool, int64_t, TileCoords>, int> drawnLevels;
+    int chooseLevel(const RenderList::Entry& entry, const Vec3d& eye, double pixelsPerUnit, bool remember);
     SceneRenderer::DrawCounts counts;
     // Whether the mesh shows a highlight; brings its slots up to date.
     bool prepareHighlight(GpuMesh& gpu, const SceneMesh& mesh);
@@ -770,6 +778,50 @@ void SceneRenderer::Impl::release(GpuMesh& m)
     m = GpuMesh();
 }
 
+int SceneRenderer::Impl::chooseLevel(const RenderList::Entry& entry, const Vec3d& eye, double pixelsPerUnit,
+                                     bool remember)
+{
+    if (entry.levels.empty())
+        return 0;
+    // The error seen from the eye at the tile's nearest point.
+    double squared = 0.0;
+    for (int a = 0; a < 3; ++a) {
+        const double d = std::max({entry.bounds.min[a] - eye[a], 0.0, eye[a] - entry.bounds.max[a]});
+        squared += d * d;
+    }
+    const double scale = pixelsPerUnit / std::max(std::sqrt(squared), 1e-9);
+    const auto pixels = [&](int level) { return level == 0 ? 0.0 : entry.levels[size_t(level) - 1].error * scale; };
+    const auto key = std::make_tuple(entry.ground, entry.layer, entry.tile);
+    const auto drawn = drawnLevels.find(key);
+    int level = drawn == drawnLevels.end() ? 0 : std::min(drawn->second, int(entry.levels.size()));
+    // Finer at once past the threshold, coarser only well below it: a
+    // camera at rest near a threshold does not flip the tile to and fro.
+    while (level > 0 && pixels(level) > levelPixels)
+        --level;
+    while (level < int(entry.levels.size()) && pixels(level + 1) < levelPixels * 0.7)
+        ++level;
+    // A level not uploaded yet waits while the frame's upload budget is
+    // spent: the tile keeps its drawn level meanwhile instead of a gap.
+    if (remember && drawn != drawnLevels.end() && level != drawn->second && uploadBudget > 0 &&
+        uploadedThisFrame >= uploadBudget) {
+        bool uploaded = true;
+        if (level == 0) {
+            for (const auto& tree : entry.meshes)
+                uploaded = uploaded && isUploaded(tree->sharedMesh());
+        } else {
+            for (const auto& mesh : entry.levels[size_t(level) - 1].meshes)
+                uploaded = uploaded && isUploaded(mesh);
+        }
+        if (!uploaded) {
+            uploadsDeferred = true;
+            return std::min(drawn->second, int(entry.levels.size()));
+        }
+    }
+    if (remember)
+        drawnLevels[key] = level;
+    return level;
+}
+
 void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const RenderList::LayerFilter& filter,
                                const BrivoCamera& camera, const Region& region, bool idPass,
                                std::vector<ObjectInfo>* objects, bool onTop, bool keepDepth)
@@ -824,6 +876,10 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
     BrivoCamera viewCamera = camera; // the frustum of the whole view
     viewCamera.setViewportSize(region.width, region.height);
     const Frustum frustum = viewCamera.frustum();
+    // Pixels one world unit covers at unit distance, across the whole view.
+    const Mat4d wholeProjection = camera.projectionMatrix(region.width, region.height);
+    const double pixelsPerUnit = std::max(std::abs(wholeProjection(0, 0)) * 0.5 * region.width,
+                                          std::abs(wholeProjection(1, 1)) * 0.5 * region.height);
     const auto inView = [&](const BBox3d& box) { return !frustumCulling || frustum.intersects(box); };
     // A part of the view (a screenshot tile, a selection rectangle) skips
     // what lies outside its own, narrower volume too; the id numbering
@@ -858,25 +914,27 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
             const int entryShading = entry->ground ? shading : 0;
             const float entryOpacity = entry->ground ? surfaceOpacity : 1.0f;
             bool entryUniforms = false; // set in this entry's programs yet
-            for (const auto& tree : entry->meshes) {
-                const auto& mesh = tree->sharedMesh();
-                if (!inView(tree->bounds())) {
+            const int level = levelOfDetail ? chooseLevel(*entry, viewCamera.viewPoint().eye, pixelsPerUnit, !idPass) : 0;
+            if (level > 0)
+                ++counts.coarseTiles;
+            const auto drawMesh = [&](const std::shared_ptr<const SceneMesh>& mesh, const BBox3d& meshBounds) {
+                if (!inView(meshBounds)) {
                     ++counts.meshesCulled;
-                    continue;
+                    return;
                 }
-                if (!entryInPart || (part && !volume.intersects(tree->bounds()))) {
+                if (!entryInPart || (part && !volume.intersects(meshBounds))) {
                     ++counts.meshesCulled; // outside this part of the view
                     if (objects)
                         objects->insert(objects->end(), mesh->objects.begin(), mesh->objects.end());
                     objectBase += static_cast<uint32_t>(mesh->objects.size());
-                    continue;
+                    return;
                 }
                 // Past the frame's upload budget a new mesh waits for a later
                 // frame: a frame that meets a whole model's new tiles stays short.
                 const bool fresh = !idPass && uploadBudget > 0 && !isUploaded(mesh);
                 if (fresh && uploadedThisFrame >= uploadBudget) {
                     uploadsDeferred = true;
-                    continue;
+                    return;
                 }
                 GpuMesh& gpu = upload(mesh);
                 if (fresh)
@@ -966,6 +1024,14 @@ void SceneRenderer::Impl::draw(const RenderList::Snapshot& entries, const Render
                 if (objects)
                     objects->insert(objects->end(), mesh->objects.begin(), mesh->objects.end());
                 objectBase += static_cast<uint32_t>(mesh->objects.size());
+            };
+            if (level == 0) {
+                for (const auto& tree : entry->meshes)
+                    drawMesh(tree->sharedMesh(), tree->bounds());
+            } else {
+                const MeshDetailLevel& coarse = entry->levels[size_t(level) - 1];
+                for (size_t m = 0; m < coarse.meshes.size(); ++m)
+                    drawMesh(coarse.meshes[m], coarse.bounds[m]);
             }
         }
     }
@@ -1365,6 +1431,13 @@ bool SceneRenderer::uploadsDeferred() const
 SceneRenderer::DrawCounts SceneRenderer::lastDrawCounts() const
 {
     return d->counts;
+}
+
+void SceneRenderer::setLevelOfDetail(bool on, double pixels)
+{
+    d->levelOfDetail = on;
+    d->levelPixels = pixels > 0.0 ? pixels : DefaultLevelPixels;
+    d->drawnLevels.clear();
 }
 
 void SceneRenderer::setFrustumCulling(bool on)

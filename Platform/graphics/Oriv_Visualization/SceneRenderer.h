@@ -126,11 +126,21 @@ public:
         size_t tiles = 0, tilesCulled = 0;
         size_t meshes = 0, meshesCulled = 0;
         size_t triangles = 0;
+        size_t coarseTiles = 0; // of the tiles drawn, those at a coarser level
     };
     DrawCounts lastDrawCounts() const;
     // Whether tiles and meshes outside the view are left out (the default);
     // off, everything is drawn, so a benchmark or a test can compare.
     void setFrustumCulling(bool on);
+    // Level of detail: a tile with coarser levels (RenderList::Entry) is
+    // drawn at the coarsest whose error, seen at the tile's nearest point,
+    // covers at most `pixels` on screen. A tile goes finer as soon as its
+    // level's error exceeds that, coarser only when the next one's lies
+    // well below it, so a still camera keeps every tile's level. The id
+    // image draws the levels the colour image drew. On by default; off,
+    // every tile is drawn in full.
+    static constexpr double DefaultLevelPixels = 1.0;
+    void setLevelOfDetail(bool on, double pixels = DefaultLevelPixels);
 
 private:
     struct Impl;

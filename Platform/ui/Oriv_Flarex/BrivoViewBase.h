@@ -65,6 +65,9 @@ public:
 
     // Frames drawn into the widget so far (not those only presented again).
     int framesDrawn() const;
+    // What draws the frames (its level of detail and what it drew last);
+    // null before the OpenGL context exists.
+    SceneRenderer* sceneRenderer() const { return m_renderer.get(); }
     // False once the widget found it has no usable OpenGL context.
     bool graphicsAvailable() const;
     // The last frame left out new meshes over its upload budget: the view

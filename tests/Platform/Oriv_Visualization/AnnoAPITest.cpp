@@ -13,6 +13,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <memory>
+
 using kvon::AnnoAPI;
 using kvon::AnnoID;
 using kvon::Vec3d;
@@ -80,4 +82,42 @@ TEST(AnnoAPI, TheContextPaintsShownLabelsAtTheirPixel)
     EXPECT_GT(whiteNearCentre(paint()), 10) << "the text at the centre of the view";
     gc.getAnnoAPI()->hideAnno(id);
     EXPECT_EQ(whiteNearCentre(paint()), 0);
+}
+
+TEST(AnnoAPI, AChangedOrRemovedLabelIsPaintedAsNew)
+{
+    // Labels keep their pictures between frames: a change of text must show
+    // as a label made with that text, and a removed one not at all.
+    oriv::test::app();
+    const auto context = [] {
+        auto gc = std::make_unique<kvon::BrivoGraphicsContext>();
+        gc->setSize(200, 100);
+        gc->camera()->setViewPoint(kvon::ViewPoint(Vec3d(0, -100, 0), Vec3d(0, 0, 0), Vec3d(0, 0, 1)));
+        return gc;
+    };
+    const auto paint = [](kvon::BrivoGraphicsContext& gc) {
+        QImage image(200, 100, QImage::Format_RGB32);
+        image.fill(QColor(0, 128, 0));
+        QPainter painter(&image);
+        gc.paintOverlays(painter, *gc.camera(), 200, 100);
+        return image;
+    };
+    auto gc = context();
+    AnnoID id = gc->getAnnoAPI()->addAnno(kvon::AnnoConfig(), Vec3d(0, 0, 0));
+    gc->getAnnoAPI()->updateContent(id, L"WWWW");
+    const QImage first = paint(*gc);
+    EXPECT_EQ(paint(*gc), first) << "a still frame paints the same";
+
+    gc->getAnnoAPI()->updateContent(id, L"12.5 m\nslope 3 %");
+    const QImage changed = paint(*gc);
+    auto fresh = context();
+    const AnnoID other = fresh->getAnnoAPI()->addAnno(kvon::AnnoConfig(), Vec3d(0, 0, 0));
+    fresh->getAnnoAPI()->updateContent(other, L"12.5 m\nslope 3 %");
+    EXPECT_NE(changed, first);
+    EXPECT_EQ(changed, paint(*fresh));
+
+    gc->getAnnoAPI()->removeAnno(id);
+    QImage empty(200, 100, QImage::Format_RGB32);
+    empty.fill(QColor(0, 128, 0));
+    EXPECT_EQ(paint(*gc), empty);
 }

@@ -62,27 +62,15 @@ struct FrustumCulling : SceneRendererDrawing {
         SceneRendererDrawing::SetUp();
         if (HasFatalFailure())
             return;
-        gl = context.versionFunctions<QOpenGLFunctions_3_3_Core>();
-        ASSERT_TRUE(gl && gl->initializeOpenGLFunctions()) << "no OpenGL 3.3 core profile";
-        // One unsigned integer a pixel.
-        gl->glGenRenderbuffers(2, idBuffers);
-        gl->glBindRenderbuffer(GL_RENDERBUFFER, idBuffers[0]);
-        gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_R32UI, rendererTestWidth, rendererTestHeight);
-        gl->glBindRenderbuffer(GL_RENDERBUFFER, idBuffers[1]);
-        gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, rendererTestWidth, rendererTestHeight);
-        gl->glGenFramebuffers(1, &idFbo);
-        gl->glBindFramebuffer(GL_FRAMEBUFFER, idFbo);
-        gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, idBuffers[0]);
-        gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, idBuffers[1]);
-        ASSERT_EQ(gl->glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+        ASSERT_TRUE(idTarget.create(context)) << "no OpenGL 3.3 core profile";
+        gl = idTarget.gl;
+        idFbo = idTarget.fbo;
     }
 
     void TearDown() override
     {
-        if (gl && context.makeCurrent(&surface)) {
-            gl->glDeleteFramebuffers(1, &idFbo);
-            gl->glDeleteRenderbuffers(2, idBuffers);
-        }
+        if (gl && context.makeCurrent(&surface))
+            idTarget.destroy();
         SceneRendererDrawing::TearDown();
     }
 
@@ -116,8 +104,8 @@ struct FrustumCulling : SceneRendererDrawing {
     }
 
     QOpenGLFunctions_3_3_Core* gl = nullptr;
+    SceneRendererIdTarget idTarget;
     GLuint idFbo = 0;
-    GLuint idBuffers[2] = {0, 0};
 };
 
 TEST_F(FrustumCulling, LeavingOutWhatLiesOutsideTheViewChangesNoPixel)

@@ -13,6 +13,7 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions_3_3_Core>
 
 #include <gtest/gtest.h>
 
@@ -82,4 +83,37 @@ struct SceneRendererDrawing : ::testing::Test {
     std::unique_ptr<kvon::SceneRenderer> renderer;
     std::unique_ptr<QOpenGLFramebufferObject> fbo;
     kvon::BrivoCamera camera;
+};
+
+// A framebuffer of the fixture's size for the id image: one unsigned
+// integer a pixel, with depth. Made and freed with the context current.
+struct SceneRendererIdTarget {
+    bool create(QOpenGLContext& context)
+    {
+        gl = context.versionFunctions<QOpenGLFunctions_3_3_Core>();
+        if (!gl || !gl->initializeOpenGLFunctions())
+            return false;
+        gl->glGenRenderbuffers(2, buffers);
+        gl->glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
+        gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_R32UI, rendererTestWidth, rendererTestHeight);
+        gl->glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
+        gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, rendererTestWidth, rendererTestHeight);
+        gl->glGenFramebuffers(1, &fbo);
+        gl->glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
+        gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
+        return gl->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    void destroy()
+    {
+        if (!gl)
+            return;
+        gl->glDeleteFramebuffers(1, &fbo);
+        gl->glDeleteRenderbuffers(2, buffers);
+        gl = nullptr;
+    }
+
+    QOpenGLFunctions_3_3_Core* gl = nullptr;
+    GLuint fbo = 0;
+    GLuint buffers[2] = {0, 0};
 };

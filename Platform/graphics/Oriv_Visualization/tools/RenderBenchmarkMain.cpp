@@ -1,13 +1,16 @@
 // Renderer benchmark: a generated scene of about 280,000 triangles and 2,000
 // features drawn at 1920 x 1080 offscreen. Prints the median frame time, the
 // time of one pick, of a full-screen id image and the extra time of 200
-// labels in the overlay, and a corner view drawn culled and with every tile
-// drawn. Needs OpenGL 3.3 (scripts/render-benchmark runs it
-// under xvfb-run). Not a test: it only reports. Beside each wall-clock time
+// labels in the overlay, a corner view drawn culled and with every tile
+// drawn, and the frame and id image with the coarser levels the view draws
+// far tiles at. Needs OpenGL 3.3 (scripts/render-benchmark runs it under
+// xvfb-run). Not a test: it only reports. Beside each wall-clock time
 // it prints the CPU time of the whole process (llvmpipe's threads included),
 // which other work on the machine disturbs much less.
 
+#include <Oriv_Visualization/AnnoAPI.h>
 #include <Oriv_Visualization/BrivoCamera.h>
+#include <Oriv_Visualization/MeshSimplifier.h>
 #include <Oriv_Visualization/OffscreenRenderer.h>
 #include <Oriv_Visualization/RenderList.h>
 #include <Oriv_Visualization/SceneRenderer.h>
@@ -189,6 +192,8 @@ int main(int argc, char** argv)
     std::printf("scene: %zu triangles, 2000 features, %zu tiles; meshes and picking trees built in %.0f ms\n",
                 triangles, entries.size(), buildMs);
 
+    std::shared_ptr<RenderList> levelled;
+    RenderList::Snapshot levelledEntries;
     BrivoCamera camera;
     camera.setViewPoint(ViewPoint(Vec3d(-900, -1100, 650), Vec3d(0, 0, 0), Vec3d(0, 0, 1)));
     camera.setViewportSize(BenchWidth, BenchHeight);
@@ -280,6 +285,44 @@ int main(int argc, char** argv)
                     benchMedian(labelled.wall) - framems, benchMedian(labelled.cpu) - frameCpu);
         std::printf("200 labels in a new full-size image: median %.2f ms extra (cpu %.2f ms)\n",
                     benchMedian(whole.wall) - framems, benchMedian(whole.cpu) - frameCpu);
+        // The view's label layer as the live view paints it (a new full-size
+        // overlay each frame): 200 labels over the scene, their pictures made
+        // on the first frame and then only placed while the camera moves.
+        AnnoAPI annotations;
+        std::mt19937 labelRandom(11);
+        std::uniform_real_distribution<double> labelAt(-BenchExtent / 2 + 50, BenchExtent / 2 - 50);
+        for (int i = 0; i < 200; ++i) {
+            const AnnoID id = annotations.addAnno(AnnoConfig(), Vec3d(labelAt(labelRandom), labelAt(labelRandom), 20));
+            annotations.updateContent(id, QStringLiteral("Building %1").arg(i + 1).toStdWString());
+        }
+        BenchTimes layer, movingPlain;
+        BrivoCamera moving = camera;
+        for (int i = 0; i < 31; ++i) {
+            moving.setViewPoint(ViewPoint(Vec3d(-900 + 3 * i, -1100, 650), Vec3d(0, 0, 0), Vec3d(0, 0, 1)));
+            movingPlain.measure([&] {
+                renderer.drawColour(entries, nullptr, moving, region);
+                gl->glFinish();
+            });
+            layer.measure([&] {
+                renderer.drawColour(entries, nullptr, moving, region);
+                QImage image(BenchWidth, BenchHeight, QImage::Format_RGBA8888_Premultiplied);
+                image.fill(Qt::transparent);
+                QPainter painter(&image);
+                annotations.paint(painter, moving, BenchWidth, BenchHeight);
+                painter.end();
+                renderer.drawOverlay(image);
+                gl->glFinish();
+            });
+        }
+        const double firstLayer = layer.wall.front() - movingPlain.wall.front();
+        layer.wall.erase(layer.wall.begin());
+        layer.cpu.erase(layer.cpu.begin());
+        movingPlain.wall.erase(movingPlain.wall.begin());
+        movingPlain.cpu.erase(movingPlain.cpu.begin());
+        std::printf("200 labels of the label layer, camera moving, in a new full-size image: median %.2f ms extra "
+                    "(aim < 3 ms; cpu %.2f ms; the first frame, which makes their pictures, %.2f ms)\n",
+                    benchMedian(layer.wall) - benchMedian(movingPlain.wall),
+                    benchMedian(layer.cpu) - benchMedian(movingPlain.cpu), firstLayer);
         const SceneRenderer::DrawCounts all = renderer.lastDrawCounts();
         std::printf("  that frame drew %zu of %zu tiles, %zu triangles\n", all.tiles, all.tiles + all.tilesCulled,
                     all.triangles);
@@ -309,6 +352,33 @@ int main(int argc, char** argv)
                     "%.2f ms with every tile drawn (cpu %.2f ms)\n",
                     benchMedian(culled.wall), seen.tiles, seen.tiles + seen.tilesCulled, seen.triangles,
                     benchMedian(culled.cpu), benchMedian(unculled.wall), benchMedian(unculled.cpu));
+
+        // The same scene as the view gets it: each tile with the coarser
+        // levels the graphics context makes, drawn through the same culling
+        // and level of detail from the same camera.
+        levelled = std::make_shared<RenderList>();
+        QElapsedTimer levelTimer;
+        levelTimer.start();
+        for (const auto& entry : entries) {
+            std::vector<std::shared_ptr<const SceneMesh>> meshes;
+            for (const auto& tree : entry->meshes)
+                meshes.push_back(tree->sharedMesh());
+            levelled->setTileTrees(entry->layer, entry->tile, entry->meshes, entry->ground,
+                                  MeshSimplifier::Levels(meshes));
+        }
+        const double levelMs = levelTimer.nsecsElapsed() / 1e6;
+        levelledEntries = levelled->snapshot();
+        BenchTimes detailed;
+        for (int i = 0; i < 31; ++i)
+            detailed.measure([&] {
+                renderer.drawColour(levelledEntries, nullptr, camera, region);
+                gl->glFinish();
+            });
+        const SceneRenderer::DrawCounts lod = renderer.lastDrawCounts();
+        std::printf("frame through the view's culling and level of detail: median %.2f ms (cpu %.2f ms); drew %zu "
+                    "of %zu tiles, %zu of them coarser, %zu triangles (levels made in %.0f ms)\n",
+                    benchMedian(detailed.wall), benchMedian(detailed.cpu), lod.tiles, lod.tiles + lod.tilesCulled,
+                    lod.coarseTiles, lod.triangles, levelMs);
         fbo.release();
     }
     context.doneCurrent();
@@ -328,21 +398,26 @@ int main(int argc, char** argv)
 
     // Id image of the whole screen.
     OffscreenRenderer offscreen;
-    BenchTimes idTimes;
-    size_t found = 0;
-    for (int i = 0; i < 11; ++i) {
-        std::vector<ObjectInfo> ids;
-        idTimes.measure([&] {
-            offscreen.idsInRegion(entries, nullptr, camera, BenchWidth, BenchHeight, 0, 0, BenchWidth, BenchHeight,
-                                  ids);
-        });
-        found = ids.size();
-    }
-    // The first one uploads the meshes.
-    idTimes.wall.erase(idTimes.wall.begin());
-    idTimes.cpu.erase(idTimes.cpu.begin());
-    std::printf("id image of the full screen: median %.2f ms (aim < 20 ms; cpu %.2f ms, %.2f ms of it on this "
-                "thread; %zu features visible)\n",
-                benchMedian(idTimes.wall), benchMedian(idTimes.cpu), benchMedian(idTimes.thread), found);
+    const auto idImage = [&](const RenderList::Snapshot& drawn, const char* what) {
+        BenchTimes idTimes;
+        size_t found = 0;
+        for (int i = 0; i < 11; ++i) {
+            std::vector<ObjectInfo> ids;
+            idTimes.measure([&] {
+                offscreen.idsInRegion(drawn, nullptr, camera, BenchWidth, BenchHeight, 0, 0, BenchWidth,
+                                      BenchHeight, ids);
+            });
+            found = ids.size();
+        }
+        // The first one uploads the meshes.
+        idTimes.wall.erase(idTimes.wall.begin());
+        idTimes.cpu.erase(idTimes.cpu.begin());
+        idTimes.thread.erase(idTimes.thread.begin());
+        std::printf("id image of the full screen%s: median %.2f ms (aim < 20 ms; cpu %.2f ms, %.2f ms of it on this "
+                    "thread; %zu features visible)\n",
+                    what, benchMedian(idTimes.wall), benchMedian(idTimes.cpu), benchMedian(idTimes.thread), found);
+    };
+    idImage(entries, "");
+    idImage(levelledEntries, " through the level of detail");
     return 0;
 }

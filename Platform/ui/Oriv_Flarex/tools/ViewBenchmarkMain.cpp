@@ -3,6 +3,9 @@
 // drawn while the camera orbits the model (median of 300). Needs an X server
 // with OpenGL; scripts/view-benchmark runs it under Xvfb.
 //   OrivViewBenchmark [features] [folder]   (default 100000, a temporary folder)
+// ORIV_LEVEL_PIXELS=<pixels> sets the error on screen the level of detail
+// allows (SceneRenderer::DefaultLevelPixels otherwise); the orbit is then
+// drawn again, fewer frames, in full everywhere for comparison.
 
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/Layer.h>
@@ -11,6 +14,7 @@
 #include <Oriv_Generator/TileMeshGenerator.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/RenderList.h>
+#include <Oriv_Visualization/SceneRenderer.h>
 
 #include <QApplication>
 #include <QDir>
@@ -24,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <map>
@@ -127,6 +132,8 @@ int main(int argc, char** argv)
     if (!view.Initialize(L"/bench/", true))
         return 1;
     auto* gc = static_cast<BrivoGraphicsContext*>(view.canvas());
+    if (const char* pixels = std::getenv("ORIV_LEVEL_PIXELS"))
+        view.sceneRenderer()->setLevelOfDetail(true, std::atof(pixels));
     gc->setViewPoint(benchOrbit(area, 0.0));
     // Every tile in full, as the camera orbits: the figures are the renderer's.
     gc->setFullDetailBudget(std::numeric_limits<size_t>::max());
@@ -170,7 +177,7 @@ int main(int argc, char** argv)
     // Beside the wall clock, the CPU time of the process and of this thread
     // (llvmpipe sets triangles up here and rasterises them on its own
     // threads), which other work on the machine disturbs less.
-    std::vector<double> frames, cpu, thread;
+    std::vector<double> frames, cpu, thread, drawnTriangles, coarseTiles;
     frames.reserve(kBenchFrames);
     const int drawnBefore = view.framesDrawn();
     for (int i = 0; i < kBenchFrames; ++i) {
@@ -183,10 +190,33 @@ int main(int argc, char** argv)
         frames.push_back(double(frame.nsecsElapsed()) / 1e6);
         cpu.push_back(benchCpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpuStart);
         thread.push_back(benchCpuMs(CLOCK_THREAD_CPUTIME_ID) - threadStart);
+        const SceneRenderer::DrawCounts counts = view.sceneRenderer()->lastDrawCounts();
+        drawnTriangles.push_back(double(counts.triangles));
+        coarseTiles.push_back(double(counts.coarseTiles));
     }
     const int drawn = view.framesDrawn() - drawnBefore;
+    // The same orbit in full everywhere (fewer frames), for comparison.
+    view.sceneRenderer()->setLevelOfDetail(false);
+    std::vector<double> fullFrames, fullTriangles;
+    for (int i = 0; i < kBenchFrames / 5; ++i) {
+        gc->setViewPoint(benchOrbit(area, 2.0 * kBenchPi * (5 * i + 1) / kBenchFrames));
+        QElapsedTimer frame;
+        frame.start();
+        view.drawFrame();
+        fullFrames.push_back(double(frame.nsecsElapsed()) / 1e6);
+        fullTriangles.push_back(double(view.sceneRenderer()->lastDrawCounts().triangles));
+    }
+    size_t tilesWithLevels = 0, levelTriangles[2] = {0, 0};
+    for (const auto& entry : gc->renderList()->snapshot()) {
+        tilesWithLevels += entry->levels.empty() ? 0 : 1;
+        for (size_t l = 0; l < entry->levels.size() && l < 2; ++l)
+            levelTriangles[l] += entry->levels[l].triangles;
+    }
     std::sort(frames.begin(), frames.end());
     const double median = frames[frames.size() / 2];
+    QFile loadFile(QStringLiteral("/proc/loadavg"));
+    if (loadFile.open(QIODevice::ReadOnly))
+        std::printf("load average: %s", loadFile.readLine().constData());
     std::printf("view of %d features (%zu triangles) at %d x %d, %d threads:\n", features, triangles, kBenchWidth,
                 kBenchHeight, QThread::idealThreadCount());
     std::printf("  first frame with the model %.2f s (aim < 3 s), all its tiles drawn %.2f s\n", firstFrame,
@@ -195,6 +225,12 @@ int main(int argc, char** argv)
                 median, 1000.0 / median, drawn, frames.back());
     std::printf("  orbit cpu: median %.1f ms a frame, %.1f ms of it on this thread\n", benchMedianOf(cpu),
                 benchMedianOf(thread));
+    std::printf("  orbit draws a median %.0f triangles, %.0f tiles coarser than in full (level of detail; %zu tiles "
+                "have coarser levels, of %zu and %zu triangles in all)\n",
+                benchMedianOf(drawnTriangles), benchMedianOf(coarseTiles), tilesWithLevels, levelTriangles[0],
+                levelTriangles[1]);
+    std::printf("  orbit without level of detail: median frame %.1f ms = %.1f frames a second, %.0f triangles\n",
+                benchMedianOf(fullFrames), 1000.0 / benchMedianOf(fullFrames), benchMedianOf(fullTriangles));
     for (const auto& layer : layerTriangles)
         std::printf("  layer %lld: %zu triangles (%.1f %%), %zu of them in closed meshes\n",
                     static_cast<long long>(layer.first), layer.second.first,

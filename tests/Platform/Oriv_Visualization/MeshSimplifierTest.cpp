@@ -1,0 +1,176 @@
+// The coarser forms of a tile's meshes: closed objects as boxes turned with
+// them (wound outwards) or left out when smaller than a cell, open meshes
+// merged per cell, each level's error covering how far its surface moved.
+
+#include <Oriv_Visualization/MeshSimplifier.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+using namespace kvon;
+
+namespace {
+
+// The corners of a rectangle turned `angle` about z, counter-clockwise
+// seen from above.
+std::vector<Vec3d> simplifierRing(const Vec3d& centre, double hu, double hv, double angle)
+{
+    const double c = std::cos(angle), s = std::sin(angle);
+    std::vector<Vec3d> corners;
+    for (const auto& uv : {std::pair<double, double>{-hu, -hv}, {hu, -hv}, {hu, hv}, {-hu, hv}})
+        corners.push_back(centre + Vec3d(uv.first * c - uv.second * s, uv.first * s + uv.second * c, 0.0));
+    return corners;
+}
+
+// A box on that rectangle, its top a fan of four triangles and each wall in
+// two strips: 4 + 4 * 4 = 20 triangles, wound outwards, no bottom.
+void simplifierAddTurnedBox(SceneMesh& mesh, const ObjectInfo& object, const Vec3d& centre, double hu, double hv,
+                            double height, double angle)
+{
+    const std::vector<Vec3d> ring = simplifierRing(centre, hu, hv, angle);
+    std::vector<Vec3d> p;
+    std::vector<uint32_t> t;
+    const Vec3d up(0, 0, height);
+    p.push_back(centre + up); // 0: the top's centre
+    for (const Vec3d& r : ring)
+        p.push_back(r + up); // 1..4
+    for (uint32_t i = 0; i < 4; ++i)
+        t.insert(t.end(), {0, 1 + i, 1 + (i + 1) % 4});
+    for (size_t i = 0; i < 4; ++i) {
+        const Vec3d a = ring[i], b = ring[(i + 1) % 4];
+        const Vec3d mid = (a + b) * 0.5;
+        for (const auto& [from, to] : {std::pair<Vec3d, Vec3d>{a, mid}, {mid, b}}) {
+            const auto base = uint32_t(p.size());
+            p.insert(p.end(), {from, to, to + up, from + up});
+            t.insert(t.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+    }
+    mesh.addFeature(object, p, t, Color(200, 100, 50));
+}
+
+// A square lattice of `n` x `n` cells of one unit, gently sloped, open.
+std::shared_ptr<SceneMesh> simplifierLattice(int n)
+{
+    auto mesh = std::make_shared<SceneMesh>();
+    std::vector<Vec3d> p;
+    std::vector<uint32_t> t;
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i)
+            p.push_back(Vec3d(1000.0 + i, 2000.0 + j, 0.1 * i));
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const auto a = uint32_t(j * (n + 1) + i), b = a + 1, c = a + uint32_t(n + 1), d = c + 1;
+            t.insert(t.end(), {a, b, d, a, d, c});
+        }
+    mesh->addFeature(ObjectInfo(102, 1), p, t, Color(80, 150, 70));
+    return mesh;
+}
+
+} // namespace
+
+TEST(MeshSimplifier, ClosedObjectsBecomeTurnedBoxesOrGoWhenSmall)
+{
+    auto mesh = std::make_shared<SceneMesh>();
+    const Vec3d centre(500.0, 300.0, 10.0);
+    simplifierAddTurnedBox(*mesh, ObjectInfo(208, 1), centre, 8.0, 5.0, 12.0, 0.5);
+    simplifierAddTurnedBox(*mesh, ObjectInfo(208, 2), Vec3d(530.0, 300.0, 10.0), 0.3, 0.3, 0.5, 0.0);
+    mesh->closed = true;
+    ASSERT_EQ(mesh->triangleCount(), 40u);
+
+    const MeshDetailLevel level = MeshSimplifier::Simplify({mesh}, 2.0);
+    ASSERT_EQ(level.meshes.size(), 1u);
+    const SceneMesh& box = *level.meshes.front();
+    EXPECT_TRUE(box.isValid());
+    EXPECT_TRUE(box.closed);
+    // The small one is left out; its size is the level's error. The large
+    // one's box fits it exactly: turned with it, not around it.
+    ASSERT_EQ(box.objects.size(), 1u);
+    EXPECT_EQ(box.objects.front(), ObjectInfo(208, 1));
+    EXPECT_EQ(box.triangleCount(), 12u);
+    EXPECT_NEAR(level.error, std::sqrt(0.6 * 0.6 * 2 + 0.5 * 0.5), 1e-3);
+    const BBox3d simplified = box.bounds();
+    const BBox3d big = [&] {
+        SceneMesh only;
+        simplifierAddTurnedBox(only, ObjectInfo(208, 1), centre, 8.0, 5.0, 12.0, 0.5);
+        return only.bounds();
+    }();
+    for (int a = 0; a < 3; ++a) {
+        EXPECT_NEAR(simplified.min[a], big.min[a], 1e-3) << "axis " << a;
+        EXPECT_NEAR(simplified.max[a], big.max[a], 1e-3) << "axis " << a;
+    }
+    // Its corners are the turned rectangle's, at the foot and the top.
+    const std::vector<Vec3d> ring = simplifierRing(centre, 8.0, 5.0, 0.5);
+    for (uint32_t v : box.indices) {
+        const Vec3d p = box.position(v);
+        double nearest = 1e9;
+        for (const Vec3d& r : ring)
+            for (const double z : {0.0, 12.0})
+                nearest = std::min(nearest, (p - (r + Vec3d(0, 0, z))).length());
+        EXPECT_LT(nearest, 1e-3) << p.x << ", " << p.y << ", " << p.z;
+    }
+    // Every face faces away from the box's centre.
+    const Vec3d middle = (simplified.min + simplified.max) * 0.5;
+    for (size_t t = 0; t < box.triangleCount(); ++t) {
+        const Vec3d a = box.position(box.indices[3 * t]), b = box.position(box.indices[3 * t + 1]),
+                    c = box.position(box.indices[3 * t + 2]);
+        EXPECT_GT(dot(cross(b - a, c - a), (a + b + c) * (1.0 / 3.0) - middle), 0.0) << "triangle " << t;
+    }
+}
+
+TEST(MeshSimplifier, OpenMeshesMergePerCellWithinTheirError)
+{
+    const auto lattice = simplifierLattice(32);
+    struct Case {
+        double cell;
+        bool merges;
+    };
+    for (const Case c : {Case{0.5, false}, Case{4.0, true}, Case{16.0, true}}) {
+        SCOPED_TRACE(c.cell);
+        const MeshDetailLevel level = MeshSimplifier::Simplify({lattice}, c.cell);
+        ASSERT_EQ(level.meshes.size(), 1u);
+        const SceneMesh& coarse = *level.meshes.front();
+        EXPECT_TRUE(coarse.isValid());
+        if (!c.merges) {
+            // Nothing merges: the full mesh itself, no copy to upload.
+            EXPECT_EQ(level.meshes.front().get(), lattice.get());
+            EXPECT_EQ(level.error, 0.0);
+            continue;
+        }
+        EXPECT_LT(coarse.triangleCount() * 4, lattice->triangleCount());
+        EXPECT_GT(level.error, 0.0);
+        EXPECT_LE(level.error, c.cell * std::sqrt(3.0));
+        // Still covers the lattice's plan, to within the error.
+        const BBox3d full = lattice->bounds(), box = coarse.bounds();
+        for (int a = 0; a < 2; ++a) {
+            EXPECT_LE(box.min[a], full.min[a] + level.error);
+            EXPECT_GE(box.max[a], full.max[a] - level.error);
+        }
+    }
+}
+
+TEST(MeshSimplifier, LevelsOnlyWhereTheySaveTriangles)
+{
+    // A big quad does not simplify: no levels.
+    auto quad = std::make_shared<SceneMesh>();
+    quad->addFeature(ObjectInfo(102, 1), {Vec3d(0, 0, 0), Vec3d(100, 0, 0), Vec3d(100, 100, 0), Vec3d(0, 100, 0)},
+                     {0, 1, 2, 0, 2, 3}, Color(1, 2, 3));
+    EXPECT_TRUE(MeshSimplifier::Levels({quad}).empty());
+    EXPECT_TRUE(MeshSimplifier::Levels({}).empty());
+
+    // A fine lattice: coarser levels with fewer triangles and larger errors.
+    const std::vector<MeshDetailLevel> levels = MeshSimplifier::Levels({simplifierLattice(192)});
+    ASSERT_FALSE(levels.empty());
+    size_t triangles = 192 * 192 * 2;
+    double error = 0.0;
+    for (const MeshDetailLevel& level : levels) {
+        EXPECT_LT(level.triangles, triangles);
+        EXPECT_GT(level.error, error);
+        EXPECT_EQ(level.meshes.size(), level.bounds.size());
+        triangles = level.triangles;
+        error = level.error;
+    }
+}
