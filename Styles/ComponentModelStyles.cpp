@@ -38,17 +38,4 @@ bool AssemblyStyle::from(const Dom& in)
 
 } // namespace ComponentModel
 
-namespace ParametricContent {
-
-std::string ParametricContentStyle::partFamilyId() const
-{
-    return body["partFamilyId"].asString();
-}
-
-std::string ParametricContentStyle::contentDomain() const
-{
-    return body["contentDomain"].asString();
-}
-
-} // namespace ParametricContent
 } // namespace kvon

@@ -1,13 +1,13 @@
 #pragma once
 
-// Styles whose content only the parametric and cross-section engines
-// understand: component-model assemblies (type 20) and definitions (type 21)
-// and parametric content (type 27). Neither engine is in this build, so
-// these styles are records: they read, keep and write back their body
-// unchanged, so stored items survive loading and storing, and they are
-// never ready to use.
+// Styles whose content only the cross-section engine understands:
+// component-model assemblies (type 20) and definitions (type 21). They are
+// records: they read, keep and write back their body unchanged, so stored
+// items survive loading and storing, and they are never ready to use.
+// (Parametric content, type 27, is ParametricContentStyle.)
 
 #include <Styles/Style.h>
+#include <Styles/parametric/ParametricContentStyle.h>
 
 #include <cstdint>
 #include <string>
@@ -48,20 +48,4 @@ struct DefinitionStyle : public StyleBodyRecord {
 
 } // namespace ComponentModel
 
-namespace ParametricContent {
-
-struct ParametricContentStyle : public StyleBodyRecord {
-    StyleType getType() const override { return GetType(); }
-    std::wstring getTypeName() const override { return GetTypeName(); }
-
-    // The texts of the body's "partFamilyId" (the part family in the content
-    // domain's catalogue) and "contentDomain"; empty when absent.
-    std::string partFamilyId() const;
-    std::string contentDomain() const;
-
-    static StyleType GetType() { return StyleType(27); }
-    static std::wstring GetTypeName() { return L"Parametric Models"; }
-};
-
-} // namespace ParametricContent
 } // namespace kvon

@@ -441,7 +441,10 @@ std::vector<std::wstring> StyleManager::companionFiles(const std::wstring& style
 bool StyleManager::copyStyle(const std::wstring& sourceId, const std::wstring& targetId)
 {
     ORIV_ASSERT_MAIN_THREAD();
-    return copyStyleIntenal(sourceId, targetId, false);
+    // Written with the source's id under the target's, as a catalogue copy
+    // does: a parametric copy then gets a family of its own instead of
+    // renaming the one it shares with its source (a rename wants that).
+    return copyStyleIntenal(sourceId, targetId, true);
 }
 
 bool StyleManager::copyStyleIntenal(const std::wstring& sourceId, const std::wstring& targetId, bool fromCatalog)

@@ -1,0 +1,94 @@
+#include "StyleCleanupHandler.h"
+
+#include "ParametricCatalogHelper.h"
+#include "ParametricContentBaseHelper.h"
+#include "ParametricContentStyle.h"
+
+#include <Styles/StyleManager.h>
+
+#include <Oriv_ContentManager/ContentLibrary.h>
+#include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Files/StringUtils.h>
+
+namespace kvon::ParametricContent {
+
+StyleCleanupHandler::StyleCleanupHandler(std::shared_ptr<ParametricContentBaseHelper> helper)
+    : m_helper(std::move(helper))
+{
+}
+
+StyleCleanupHandler::~StyleCleanupHandler() = default;
+
+void StyleCleanupHandler::addReference(const std::wstring& itemUri, const std::wstring& catalogUri,
+                                       const std::wstring& templateFolderUri, const std::string& category)
+{
+    if (!m_references.count(itemUri)) {
+        auto reference = std::make_shared<PraxItemReference>();
+        reference->category = category;
+        reference->catalogUri = catalogUri;
+        reference->templateFolderUri = templateFolderUri;
+        reference->itemId = ToUtf8(File::BaseName(itemUri));
+        m_references[itemUri] = reference;
+    }
+    m_categories.insert(category);
+}
+
+void StyleCleanupHandler::cleanup()
+{
+    const auto library = m_helper ? m_helper->modelContentLibrary() : nullptr;
+    if (!library)
+        return;
+    // Decided against the styles that remain after the deletion.
+    StyleManager manager(library);
+    std::set<std::string> usedIds;
+    std::set<std::wstring> keptFolders;
+    const auto keep = [&keptFolders](const wchar_t* uri) {
+        if (uri)
+            keptFolders.insert(uri);
+        return true;
+    };
+    std::set<std::wstring> catalogs, styleIds;
+    manager.getCatalogs(catalogs, ParametricContentStyle::GetType(), true);
+    for (const std::wstring& catalogId : catalogs)
+        manager.getStyles(styleIds, catalogId, true);
+    for (const std::wstring& styleId : styleIds) {
+        const auto* style =
+            dynamic_cast<const ParametricContentStyle*>(manager.getStyle(styleId, ParametricContentStyle::GetType(), false));
+        if (!style || !m_categories.count(style->category()))
+            continue;
+        usedIds.insert(style->partFamilyId());
+        style->referencedParts([&](const wchar_t* uri) {
+            if (uri)
+                ParametricContentStyle::getPraxitemTemplates(library.get(), uri, keep, true);
+            return true;
+        });
+    }
+    for (const auto& entry : m_references) {
+        const PraxItemReference& reference = *entry.second;
+        if (usedIds.count(reference.itemId)) {
+            keptFolders.insert(reference.templateFolderUri);
+            continue;
+        }
+    }
+    for (const auto& entry : m_references) {
+        const PraxItemReference& reference = *entry.second;
+        if (usedIds.count(reference.itemId))
+            continue;
+        File::Remove(library->getLocalPath(entry.first));
+        removeCatalogItem(library->getLocalPath(reference.catalogUri), reference.itemId);
+        if (!reference.templateFolderUri.empty() && !keptFolders.count(reference.templateFolderUri))
+            File::DeleteFolder(library->getLocalPath(reference.templateFolderUri), true);
+        m_helper->refreshCatalog(reference.category, reference.itemId);
+    }
+}
+
+bool StyleCleanupHandler::removeCatalogItem(const std::wstring& catalogPath, const std::string& itemId)
+{
+    ParametricCatalogHelper catalog{ParametricCatalogHelper::Initializer()};
+    if (!File::IsFile(catalogPath) || !catalog.initialize(catalogPath))
+        return false;
+    catalog.removeItem(itemId);
+    return catalog.save();
+}
+
+} // namespace kvon::ParametricContent
