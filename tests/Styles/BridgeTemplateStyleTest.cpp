@@ -1,6 +1,8 @@
 // The bridge template style: its body, the archive that carries its parts,
 // and what it answers without the parametric catalogue service.
 
+#include "StyleZipTestUtil.h"
+
 #include <Styles/BridgeTemplateStyle.h>
 #include <Styles/StyleArchive.h>
 
@@ -13,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <zip.h>
 
 using namespace kvon;
 using kvon::BridgeComponentModel::BridgeTemplateExportHandler;
@@ -34,34 +35,6 @@ QByteArray bridgeTestRead(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// An archive with the entries as given, names unchecked.
-void bridgeTestZip(const QString& path, const std::vector<std::pair<std::string, std::string>>& entries)
-{
-    int error = 0;
-    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    ASSERT_TRUE(archive);
-    for (const auto& entry : entries) {
-        void* copy = malloc(entry.second.size() + 1);
-        memcpy(copy, entry.second.data(), entry.second.size());
-        zip_source_t* source = zip_source_buffer(archive, copy, entry.second.size(), 1);
-        ASSERT_GE(zip_file_add(archive, entry.first.c_str(), source, ZIP_FL_ENC_UTF_8), 0) << entry.first;
-    }
-    ASSERT_EQ(zip_close(archive), 0);
-}
-
-std::set<std::string> bridgeTestEntries(const QString& zipPath)
-{
-    std::set<std::string> names;
-    int error = 0;
-    zip_t* archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &error);
-    if (!archive)
-        return names;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i)
-        names.insert(zip_get_name(archive, zip_uint64_t(i), 0));
-    zip_discard(archive);
-    return names;
 }
 
 } // namespace
@@ -135,7 +108,7 @@ TEST(BridgeTemplateArchive, ImportTakesOnlyPartsAndStylesAndSaysWhatItRefused)
     bridgeTestWrite(library + "/Parts/BridgeStructure/Girder/Mine.PraxItem", "mine");
     bridgeTestWrite(library + "/Parts/BridgeStructure/Girder/Same.PraxItem", "same");
     const QString zip = dir.filePath("import.zip");
-    bridgeTestZip(zip, {{"../x", "escape"},
+    styletest::writeZip(zip, {{"../x", "escape"},
                         {"/etc/x", "absolute"},
                         {"Parts/../../outside/y", "escape"},
                         {"Other/z", "not content"},
@@ -167,7 +140,7 @@ TEST(BridgeTemplateArchive, ExportCatalogueIsMergedIntoTheTemplateCatalogue)
                     R"({"GlobalName":"TEMPLATEGIRDERS","ContentDomain":"BridgeStructure","Items":[)"
                     R"({"LocalName":"Old","Uri":"/Parts/BridgeStructure/Girder/G0.PraxItem"}]})");
     const QString zip = dir.filePath("import.zip");
-    bridgeTestZip(zip, {{"Parts/BridgeStructure/GirderExpCatalog.PraxCat",
+    styletest::writeZip(zip, {{"Parts/BridgeStructure/GirderExpCatalog.PraxCat",
                          R"({"Items":[{"LocalName":"New","Uri":"/Parts/BridgeStructure/Girder/G1.PraxItem"}]})"},
                         {"Parts/BridgeStructure/Girder/G1.PraxItem", "g1"}});
     ContentManagement::ContentLibrary content(library.toStdWString(), L"/Styles/", nullptr);
@@ -198,7 +171,7 @@ TEST(BridgeTemplateArchive, ExportPacksLocalPartsAndReportsAPartialExport)
     complete.addPart("Girder", {L"/Parts/BridgeStructure/Girder/G1.PraxItem", L"/Parts/BridgeStructure/Girder/G1.png"},
                      "Girder One");
     ASSERT_TRUE(complete.exportTo((out + "/MyBridge.json").toStdWString(), content));
-    EXPECT_EQ(bridgeTestEntries(out + "/MyBridge.zip"),
+    EXPECT_EQ(styletest::zipEntries(out + "/MyBridge.zip"),
               (std::set<std::string>{"Parts/BridgeStructure/Girder/G1.PraxItem", "Parts/BridgeStructure/Girder/G1.png",
                                      "Parts/BridgeStructure/GirderExpCatalog.PraxCat",
                                      "Styles/Parametric Models/Girders/G1.PraxItem"}));
