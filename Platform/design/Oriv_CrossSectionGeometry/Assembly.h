@@ -1,0 +1,33 @@
+#pragma once
+
+// A component assembly: references that place definitions across the road
+// ("references", each with its "definition" style id and an optional
+// "style"), and a second list of references ("decorations"). The JSON body
+// is kept whole.
+
+#include <Oriv_Json/Dom.h>
+
+#include <string>
+#include <vector>
+
+namespace vrex::api::ComponentModel {
+
+struct Reference {
+    std::wstring definitionId;
+    std::wstring secondId; // empty when the reference names none
+};
+
+class Assembly {
+public:
+    static const char* const REFERENCES_TAG; // "references"
+
+    bool fromDom(const kvon::Dom& body);
+    void toDom(kvon::Dom& body) const;
+    std::vector<Reference> references() const;
+    std::vector<Reference> secondReferences() const;
+
+private:
+    kvon::Dom m_body = kvon::Dom::Object();
+};
+
+} // namespace vrex::api::ComponentModel
