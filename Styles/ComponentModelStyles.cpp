@@ -2,6 +2,10 @@
 
 #include "MaterialStyle.h"
 #include "StyleCache.h"
+#include "StyleManager.h"
+
+#include <Oriv_CrossSectionGeometry/Toolkit.h>
+#include <Oriv_Platform/Files/StringUtils.h>
 
 #include <Oriv_CrossSectionGeometry/Assembly.h>
 #include <Oriv_CrossSectionGeometry/Definition.h>
@@ -81,6 +85,112 @@ bool AssemblyStyle::readyToUse(const StyleCache* cache, const PathResolver*, con
 uint64_t AssemblyStyle::numComponents() const
 {
     return m_assembly ? m_assembly->references().size() : 0;
+}
+
+namespace {
+
+// The street that carries an instanced assembly in its "componentStyle".
+const char* const kComponentStreetWrapper = R"({
+	"styleType": "Street",
+	"type": "Normal",
+	"materialGroup": "MaterialGroup/Sidewalk",
+	"offset": 0,
+	"isMirrored": false,
+	"cutSlope": 0.33329999999999999,
+	"fillSlope": 0.33329999999999999,
+	"buckets": {
+		"left": {"tracks": [], "decorations": [], "heightTransitionZone": 0},
+		"median": {"tracks": [], "decorations": [], "heightTransitionZone": 0},
+		"right": {"tracks": [{"name": "Sidewalk", "classification": "Roadway",
+			"geometry": {"width": 0.75, "innerHeightOffset": 0.02, "outerHeightOffset": 0},
+			"categories": {"top": "Concrete Sidewalk Surface", "cap": "Stone Diamond Pattern Sidewalk Surface",
+				"inner": "Concrete Sidewalk Surface", "outer": "Concrete Sidewalk Surface"}}],
+			"decorations": [], "heightTransitionZone": 0}
+	},
+	"lanes": {"countForward": 1, "countBackward": 0, "showMarkings": false},
+	"categories": {"crossing": "Concrete Sidewalk Surface", "laneMakring": "", "outerMaterial": "Concrete Sidewalk Surface"},
+	"isSymmetric": false,
+	"componentStyle": ""
+})";
+
+} // namespace
+
+double AssemblyStyle::GetStreetWidth(const vrex::api::ComponentModel::Toolkit& toolkit) const
+{
+    // No toolkit of this build computes cross sections, so no section has
+    // parts: the width of nothing is 0, not the span of the empty box.
+    (void)toolkit;
+    return 0.0;
+}
+
+std::wstring AssemblyStyle::instantiate(const vrex::api::ComponentModel::Toolkit& toolkit) const
+{
+    AssemblyStyle copy(*this);
+    auto references = copy.m_assembly->references();
+    auto second = copy.m_assembly->secondReferences();
+    for (auto& reference : references)
+        toolkit.generateNewId(reference);
+    for (auto& reference : second)
+        toolkit.generateNewId(reference);
+    copy.m_assembly->setReferenceIds(references, second);
+    return InstanceComponentAssemblyStyleHelper(&copy);
+}
+
+std::wstring AssemblyStyle::instantiate(const StyleManager& manager) const
+{
+    return instantiate(vrex::api::ComponentModel::makeComponentToolkit(manager.styleCache().createDefinitionLoader()));
+}
+
+std::wstring AssemblyStyle::Instantiate(const std::wstring& styleId, const StyleManager& manager, bool useDefault)
+{
+    const auto* style = dynamic_cast<const AssemblyStyle*>(manager.getStyle(styleId, GetType(), useDefault));
+    return style ? style->instantiate(manager) : std::wstring();
+}
+
+std::wstring AssemblyStyle::InstanceComponentAssemblyStyleHelper(const AssemblyStyle* style)
+{
+    if (!style)
+        return std::wstring();
+    Dom body;
+    style->to(body);
+    if (body.isNull())
+        return std::wstring();
+    const std::string compact = body.ToJson(std::string(), std::string());
+    Dom wrapper = Dom::FromJson(std::string(kComponentStreetWrapper));
+    if (!wrapper.isObject() || !wrapper.has("componentStyle"))
+        return std::wstring();
+    wrapper["componentStyle"] = compact;
+    return Utf8ToW(wrapper.ToJson("\t", "\r\n"));
+}
+
+std::unique_ptr<AssemblyStyle> AssemblyStyle::AssemblyStyleFromInstancedStyle(const std::wstring& text)
+{
+    if (!StyleCache::IsInstancedStyle(text))
+        return nullptr;
+    bool ok = false;
+    const Dom value = Dom::FromJson(ToUtf8(text), &ok);
+    if (!ok)
+        return nullptr;
+    const StyleType type = Style::GetType(Utf8ToW(value["styleType"].asString()));
+    auto style = std::make_unique<AssemblyStyle>();
+    if (type == StyleType(15)) {
+        const std::string component = value["componentStyle"].asString();
+        if (component.empty())
+            return nullptr;
+        bool parsed = false;
+        const Dom body = Dom::FromJson(component, &parsed);
+        if (!parsed || !style->from(body))
+            return nullptr;
+        return style;
+    }
+    if (type == GetType())
+        return style->from(value) ? std::move(style) : nullptr;
+    return nullptr;
+}
+
+bool AssemblyStyle::IsInstancedAssemblyStyle(const std::wstring& text)
+{
+    return AssemblyStyleFromInstancedStyle(text) != nullptr;
 }
 
 DefinitionStyle::DefinitionStyle() : m_definition(std::make_unique<Definition>()) {}

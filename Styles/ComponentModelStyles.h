@@ -14,9 +14,11 @@
 
 namespace vrex::api::ComponentModel {
 class Assembly;
-}
+class Toolkit;
+} // namespace vrex::api::ComponentModel
 
 namespace kvon {
+class StyleManager;
 namespace ComponentModel {
 
 class Definition;
@@ -43,6 +45,21 @@ struct AssemblyStyle : public Style {
 
     uint64_t numComponents() const;
     const vrex::api::ComponentModel::Assembly& assembly() const { return *m_assembly; }
+    // The road's width at station 0; 0.0 when the toolkit gives no cross
+    // section or the section has no parts.
+    double GetStreetWidth(const vrex::api::ComponentModel::Toolkit& toolkit) const;
+
+    // A street style body (an instanced style id, beginning with "{") that
+    // carries a copy of this assembly whose references have new ids.
+    std::wstring instantiate(const StyleManager& manager) const;
+    std::wstring instantiate(const vrex::api::ComponentModel::Toolkit& toolkit) const;
+    // The instanced text of the component style of an id; empty when it is none.
+    static std::wstring Instantiate(const std::wstring& styleId, const StyleManager& manager, bool useDefault);
+    // The street wrapper around the style's body; empty for a null style.
+    static std::wstring InstanceComponentAssemblyStyleHelper(const AssemblyStyle* style);
+    // The assembly of an instanced street or component text; null when it holds none.
+    static std::unique_ptr<AssemblyStyle> AssemblyStyleFromInstancedStyle(const std::wstring& text);
+    static bool IsInstancedAssemblyStyle(const std::wstring& text);
 
     static StyleType GetType() { return StyleType(20); }
     static std::wstring GetTypeName() { return L"Component"; }

@@ -6,6 +6,10 @@
 #include <Styles/ComponentModelStyles.h>
 #include <Styles/StreetStyle.h>
 #include <Styles/StyleCache.h>
+#include <Styles/StyleManager.h>
+
+#include <Oriv_CrossSectionGeometry/Toolkit.h>
+#include <Oriv_Platform/Files/StringUtils.h>
 
 #include <Oriv_CrossSectionGeometry/Assembly.h>
 #include <Oriv_CrossSectionGeometry/Definition.h>
@@ -127,4 +131,35 @@ TEST_F(ComponentStyles, AssembliesOfStreetsAndTheirReadiness)
     ASSERT_TRUE(old.from(Dom::FromJson(std::string(R"({"styleType":"Component","lanes":3})"))));
     EXPECT_EQ(old.bodyVersion, 2u);
     EXPECT_EQ(old.numComponents(), 0u);
+}
+
+TEST_F(ComponentStyles, AnInstancedAssemblyTravelsInAStreetAndReadsBack)
+{
+    StyleManager manager((dir.path() + "/lib/Styles/").toStdWString());
+    const std::wstring first = AssemblyStyle::Instantiate(L"Component/Road", manager, false);
+    const std::wstring second = AssemblyStyle::Instantiate(L"Component/Road", manager, false);
+    ASSERT_FALSE(first.empty());
+    EXPECT_TRUE(StyleCache::IsInstancedStyle(first));
+    const Dom street = Dom::FromJson(ToUtf8(first));
+    EXPECT_EQ(street["styleType"].asString(), "Street");
+    EXPECT_EQ(street["buckets"]["right"]["tracks"][0]["name"].asString(), "Sidewalk");
+
+    const auto a = AssemblyStyle::AssemblyStyleFromInstancedStyle(first);
+    const auto b = AssemblyStyle::AssemblyStyleFromInstancedStyle(second);
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->numComponents(), 2u);
+    const auto ra = a->assembly().references(), rb = b->assembly().references();
+    EXPECT_EQ(ra[0].definitionId, L"ComponentDefinition/Curb & Gutter");
+    EXPECT_NE(ra[0].id, rb[0].id) << "each instance gets ids of its own";
+    EXPECT_NE(ra[0].id, ra[1].id);
+    EXPECT_NE(ra[0].id, 1);
+
+    EXPECT_EQ(AssemblyStyle::Instantiate(L"Street/Plain", manager, false), L"");
+    EXPECT_FALSE(AssemblyStyle::Instantiate(L"Component/None", manager, true).empty()) << "the default component";
+    for (const char* text : {R"({"styleType":"Street","componentStyle":""})", R"({"styleType":"Barrier"})",
+                             R"({"styleType":"Street","componentStyle":"{broken"})", "Component/Road", "{not json"})
+        EXPECT_FALSE(AssemblyStyle::IsInstancedAssemblyStyle(Utf8ToW(text))) << text;
+    EXPECT_TRUE(AssemblyStyle::IsInstancedAssemblyStyle(
+        Utf8ToW(R"({"styleType":"Component","references":[{"definition":"ComponentDefinition/Lane"}]})")));
+    EXPECT_EQ(a->GetStreetWidth(vrex::api::ComponentModel::Toolkit()), 0.0) << "no section, no width";
 }

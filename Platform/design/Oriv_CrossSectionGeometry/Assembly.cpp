@@ -13,6 +13,7 @@ std::vector<Reference> assemblyReferences(const kvon::Dom& list, const char* sec
         Reference reference;
         reference.definitionId = QString::fromStdString(element["definition"].asString()).toStdWString();
         reference.secondId = QString::fromStdString(element[secondKey].asString()).toStdWString();
+        reference.id = element["id"].asInt(0);
         references.push_back(reference);
     }
     return references;
@@ -42,6 +43,19 @@ void Assembly::toDom(kvon::Dom& body) const
 std::vector<Reference> Assembly::references() const
 {
     return assemblyReferences(m_body[REFERENCES_TAG], "style");
+}
+
+bool Assembly::setReferenceIds(const std::vector<Reference>& references, const std::vector<Reference>& second)
+{
+    const kvon::Dom& body = m_body;
+    if (body[REFERENCES_TAG].array().size() != references.size() || body["decorations"].array().size() != second.size())
+        return false;
+    // Touched only when there are references, so a body gains no empty list.
+    for (size_t i = 0; i < references.size(); ++i)
+        m_body[REFERENCES_TAG][i]["id"] = references[i].id;
+    for (size_t i = 0; i < second.size(); ++i)
+        m_body["decorations"][i]["id"] = second[i].id;
+    return true;
 }
 
 std::vector<Reference> Assembly::secondReferences() const

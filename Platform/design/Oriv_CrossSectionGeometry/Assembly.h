@@ -7,6 +7,7 @@
 
 #include <Oriv_Json/Dom.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace vrex::api::ComponentModel {
 struct Reference {
     std::wstring definitionId;
     std::wstring secondId; // empty when the reference names none
+    int64_t id = 0;
 };
 
 class Assembly {
@@ -25,6 +27,9 @@ public:
     void toDom(kvon::Dom& body) const;
     std::vector<Reference> references() const;
     std::vector<Reference> secondReferences() const;
+    // Writes the references' ids back, in list order; false when the
+    // counts differ.
+    bool setReferenceIds(const std::vector<Reference>& references, const std::vector<Reference>& second);
 
 private:
     kvon::Dom m_body = kvon::Dom::Object();
