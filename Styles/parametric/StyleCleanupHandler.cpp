@@ -4,6 +4,7 @@
 #include "ParametricContentBaseHelper.h"
 #include "ParametricContentStyle.h"
 
+#include <Styles/BridgeTemplateStyle.h>
 #include <Styles/StyleManager.h>
 
 #include <Oriv_ContentManager/ContentLibrary.h>
@@ -63,13 +64,25 @@ void StyleCleanupHandler::cleanup()
             return true;
         });
     }
-    for (const auto& entry : m_references) {
-        const PraxItemReference& reference = *entry.second;
-        if (usedIds.count(reference.itemId)) {
-            keptFolders.insert(reference.templateFolderUri);
+    // A bridge template keeps the families of its part sizes, whatever
+    // parametric style named them.
+    std::set<std::wstring> templateCatalogs, templateIds;
+    manager.getCatalogs(templateCatalogs, BridgeComponentModel::BridgeTemplateStyle::GetType(), true);
+    for (const std::wstring& catalogId : templateCatalogs)
+        manager.getStyles(templateIds, catalogId, true);
+    for (const std::wstring& styleId : templateIds) {
+        const Style* style = manager.getStyle(styleId, BridgeComponentModel::BridgeTemplateStyle::GetType(), false);
+        if (!dynamic_cast<const BridgeComponentModel::BridgeTemplateStyle*>(style))
             continue;
-        }
+        style->referencedParts([&](const wchar_t* uri) {
+            if (uri)
+                usedIds.insert(ToUtf8(File::BaseName(uri)));
+            return true;
+        });
     }
+    for (const auto& entry : m_references)
+        if (usedIds.count(entry.second->itemId))
+            keptFolders.insert(entry.second->templateFolderUri);
     for (const auto& entry : m_references) {
         const PraxItemReference& reference = *entry.second;
         if (usedIds.count(reference.itemId))

@@ -218,11 +218,11 @@ TEST_F(BridgeTemplateInModel, PartSizesResolveThroughTheCatalogues)
         return true;
     };
     const BridgeTemplateStyle broken =
-        templateWith(R"([{"partSizeId":"S1"},{"partSizeId":"NOPE"},{"partSizeId":"NOPE"},{"other":1}])");
+        templateWith(R"([{"partSizeId":"G1S1"},{"partSizeId":"NOPE"},{"partSizeId":"NOPE"},{"other":1}])");
     EXPECT_FALSE(broken.readyToUse(nullptr, nullptr, report));
     EXPECT_EQ(reports, std::vector<std::wstring>{L"No part family exists for part size: NOPE"});
 
-    const BridgeTemplateStyle ready = templateWith(R"([{"partSizeId":"S1"},{"partSizeId":"S3"}])");
+    const BridgeTemplateStyle ready = templateWith(R"([{"partSizeId":"G1S1"},{"partSizeId":"G1S3"}])");
     EXPECT_TRUE(ready.readyToUse(nullptr, nullptr, report));
     std::vector<std::wstring> parts;
     ready.referencedParts([&parts](const wchar_t* uri) {
@@ -244,7 +244,7 @@ TEST_F(BridgeTemplateInModel, ATemplateArchiveRoundTripsIntoAnEmptyLibrary)
     QDir().mkpath(out);
 
     std::shared_ptr<IStyleExportHandler> handler;
-    ASSERT_TRUE(templateWith(R"([{"partSizeId":"S2"}])").exportReferences(handler));
+    ASSERT_TRUE(templateWith(R"([{"partSizeId":"G1S2"}])").exportReferences(handler));
     ASSERT_TRUE(handler->run((out + "/Span.json").toStdWString()));
     EXPECT_EQ(styletest::zipEntries(out + "/Span.zip", true),
               (std::set<std::string>{"Parts/BridgeStructure/Girder/G1.PraxItem", "Parts/BridgeStructure/GirderExpCatalog.PraxCat",
@@ -258,7 +258,7 @@ TEST_F(BridgeTemplateInModel, ATemplateArchiveRoundTripsIntoAnEmptyLibrary)
     auto importer = std::make_shared<IStyleImportHandler>();
     importer->setImportFileName((out + "/Span.zip").toStdWString());
     std::shared_ptr<IStyleImportHandler> shared = importer;
-    const BridgeTemplateStyle imported = templateWith(R"([{"partSizeId":"S2"}])");
+    const BridgeTemplateStyle imported = templateWith(R"([{"partSizeId":"G1S2"}])");
     EXPECT_TRUE(imported.importReferences(shared));
     EXPECT_TRUE(imported.importReferences(shared)) << "done once";
 
@@ -270,7 +270,7 @@ TEST_F(BridgeTemplateInModel, ATemplateArchiveRoundTripsIntoAnEmptyLibrary)
     ASSERT_EQ(catalog["Items"].size(), 1u);
     EXPECT_EQ(catalog["Items"][0]["Uri"].asString(), "/Parts/BridgeStructure/Girder/G1.PraxItem");
     EXPECT_EQ(catalog["GlobalName"].asString(), "TEMPLATEGIRDERS");
-    EXPECT_TRUE(templateWith(R"([{"partSizeId":"S2"}])").readyToUse(nullptr, nullptr, {}));
+    EXPECT_TRUE(templateWith(R"([{"partSizeId":"G1S2"}])").readyToUse(nullptr, nullptr, {}));
 
     // The same archive again: G1 is known now, so the template catalogue
     // gains nothing; a missing girder export catalogue is no failure.

@@ -155,7 +155,7 @@ TEST_F(ModelLibrary, ACopiedStyleGetsAFamilyOfItsOwnAndTheOriginalStaysAsItWas)
                 EXPECT_EQ(port["PortId"].asString(), sizeId);
         }
         EXPECT_EQ(sizes.size(), 3u);
-        for (const char* old : {"S1", "S2", "S3"})
+        for (const char* old : {"G1S1", "G1S2", "G1S3"})
             EXPECT_FALSE(sizes.count(old));
 
         const Dom catalog = readJson(root + "Parts/BridgeStructure/Steel_Girders.PraxCat");

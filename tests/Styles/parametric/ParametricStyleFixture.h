@@ -90,9 +90,12 @@ inline QByteArray girderItem(const char* id, const char* name, const char* templ
         "EmbeddedData":{"PartContentDomain":"BridgeStructure","PartFamilyClassName":"Girder","PartCategory":"Bridge",
           "PartFamilyId":")" + id + R"(","PartFamilyLocalName":")" + name + R"(",
           "PartRecords":[
-            {"PartSizeId":"S1","GeometryParamValues":{"Length":10},"Ports":[{"PortId":"S1"},{"PortId":"S1"}]},
-            {"PartSizeId":"S2","GeometryParamValues":{"Length":20},"Ports":[{"PortId":"S2"}]},
-            {"PartSizeId":"S3","GeometryParamValues":{"Length":30},"Ports":[{"PortId":"S3"}]}]}})");
+            {"PartSizeId":")" + std::string(id) + R"(S1",
+             "GeometryParamValues":{"Length":10},"Ports":[{"PortId":")" + std::string(id) + R"(S1"},{"PortId":")" + std::string(id) + R"(S1"}]},
+            {"PartSizeId":")" + std::string(id) + R"(S2",
+             "GeometryParamValues":{"Length":20},"Ports":[{"PortId":")" + std::string(id) + R"(S2"}]},
+            {"PartSizeId":")" + std::string(id) + R"(S3",
+             "GeometryParamValues":{"Length":30},"Ports":[{"PortId":")" + std::string(id) + R"(S3"}]}]}})");
 }
 
 class ModelLibrary : public ::testing::Test {

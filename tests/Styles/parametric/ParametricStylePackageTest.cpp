@@ -5,6 +5,7 @@
 #include "ParametricStyleFixture.h"
 #include "../StyleZipTestUtil.h"
 
+#include <Styles/BridgeTemplateStyle.h>
 #include <Styles/StyleManager.h>
 #include <Styles/parametric/ParametricContentStyle.h>
 
@@ -175,4 +176,18 @@ TEST_F(StylePackage, DeletingStylesRemovesOnlyWhatNoRemainingStyleUses)
     EXPECT_FALSE(QFile::exists(g2));
     EXPECT_FALSE(QDir(templ).exists());
     EXPECT_TRUE(listed("G3")) << "a family without a style was never a deleted style's";
+}
+
+TEST_F(StylePackage, ABridgeTemplateKeepsTheFamiliesOfItsParts)
+{
+    StyleManager manager(services->library);
+    const std::wstring a = L"Parametric Models/Bridge/Girders/A";
+    ASSERT_TRUE(manager.addStyle(a, packageTestStyle("G1")));
+    kvon::BridgeComponentModel::BridgeTemplateStyle span;
+    span.setPartDefinitions(Dom::FromJson(std::string(R"([{"partSizeId":"G1S1"}])")));
+    ASSERT_TRUE(manager.addStyle(L"BridgeTemplate/Span", span));
+
+    ASSERT_TRUE(manager.deleteStyle(a));
+    EXPECT_TRUE(QFile::exists(root + "Parts/BridgeStructure/Girder/G1.PraxItem"));
+    EXPECT_TRUE(QFile::exists(root + "Parts/Templates/Gi/rder/geom.halvor"));
 }
