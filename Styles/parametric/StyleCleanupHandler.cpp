@@ -9,6 +9,7 @@
 
 #include <Oriv_ContentManager/ContentLibrary.h>
 #include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 
 namespace kvon::ParametricContent {
@@ -87,10 +88,16 @@ void StyleCleanupHandler::cleanup()
         const PraxItemReference& reference = *entry.second;
         if (usedIds.count(reference.itemId))
             continue;
-        File::Remove(library->getLocalPath(entry.first));
+        const std::wstring item = library->getLocalPath(entry.first);
+        if (!item.empty())
+            File::Remove(item);
         removeCatalogItem(library->getLocalPath(reference.catalogUri), reference.itemId);
-        if (!reference.templateFolderUri.empty() && !keptFolders.count(reference.templateFolderUri))
-            File::DeleteFolder(library->getLocalPath(reference.templateFolderUri), true);
+        // A family's own template folder only: never the templates root, and
+        // never through a link.
+        const std::wstring folder = library->getLocalPath(reference.templateFolderUri);
+        if (!folder.empty() && reference.templateFolderUri.size() > std::wstring(L"/Parts/Templates/").size()
+            && !keptFolders.count(reference.templateFolderUri))
+            SideFile::RemoveFolder(folder, library->sideFileRoot());
         m_helper->refreshCatalog(reference.category, reference.itemId);
     }
 }

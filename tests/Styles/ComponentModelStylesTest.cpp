@@ -5,6 +5,7 @@
 
 #include <Styles/ComponentModelStyles.h>
 #include <Styles/StreetStyle.h>
+#include <Styles/StreetStyleAssemblyStyleConverter.h>
 #include <Styles/StyleCache.h>
 #include <Styles/StyleManager.h>
 
@@ -162,4 +163,41 @@ TEST_F(ComponentStyles, AnInstancedAssemblyTravelsInAStreetAndReadsBack)
     EXPECT_TRUE(AssemblyStyle::IsInstancedAssemblyStyle(
         Utf8ToW(R"({"styleType":"Component","references":[{"definition":"ComponentDefinition/Lane"}]})")));
     EXPECT_EQ(a->GetStreetWidth(vrex::api::ComponentModel::Toolkit()), 0.0) << "no section, no width";
+}
+
+TEST_F(ComponentStyles, AStreetBecomesAnAssemblyOfItsLanesAndTracks)
+{
+    write(dir.path() + "/lib/Styles/Street/Main.PraxItem",
+          R"({"EmbeddedData":{"styleType":"Street","lanes":{"countForward":2,"countBackward":1},"buckets":{
+              "left":{"tracks":[{"name":"Verge","classification":"Shoulder","geometry":{"width":1.0}}]},
+              "right":{"tracks":[{"name":"Kerb","classification":"Curb","geometry":{"width":0.3}},
+                                 {"name":"Walk","classification":"Sidewalk","geometry":{"width":2.0}},
+                                 {"name":"Nothing","classification":"Sidewalk","geometry":{"width":0}}]}}}})");
+    const auto street = StreetStyleAssemblyStyleConverter::AssemblyStyleFromStreetStyle(*cache, L"Street/Main", -1, -1,
+                                                                                       false, nullptr);
+    ASSERT_TRUE(street);
+    std::vector<std::wstring> definitions;
+    for (const auto& reference : street->assembly().references())
+        definitions.push_back(reference.definitionId);
+    EXPECT_EQ(definitions, (std::vector<std::wstring>{L"ComponentDefinition/Lane", L"ComponentDefinition/Lane",
+                                                       L"ComponentDefinition/Lane", L"ComponentDefinition/Shoulder",
+                                                       L"ComponentDefinition/Curb & Gutter",
+                                                       L"ComponentDefinition/Sidewalk"}));
+    Dom body;
+    street->to(body);
+    EXPECT_EQ(body["references"][5]["offset"].asDouble(), 7.3) << "outside two lanes and the kerb";
+    EXPECT_EQ(body["references"][3]["side"].asString(), "left");
+
+    const auto oneLane = StreetStyleAssemblyStyleConverter::AssemblyStyleFromStreetStyle(*cache, L"Street/Main", 1, 0,
+                                                                                        false, nullptr);
+    ASSERT_TRUE(oneLane);
+    EXPECT_EQ(oneLane->numComponents(), 4u);
+
+    for (const wchar_t* missing : {L"Street/Gone", L"../lib/Styles/Street/Main", L"Component/Road"})
+        EXPECT_FALSE(StreetStyleAssemblyStyleConverter::AssemblyStyleFromStreetStyle(*cache, missing, -1, -1, false, nullptr))
+            << QString::fromWCharArray(missing).toStdString();
+    const auto fallback =
+        StreetStyleAssemblyStyleConverter::AssemblyStyleFromStreetStyle(*cache, L"Street/Gone", -1, -1, true, nullptr);
+    ASSERT_TRUE(fallback);
+    EXPECT_GT(fallback->numComponents(), 0u);
 }

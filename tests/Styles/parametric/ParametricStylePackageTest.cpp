@@ -191,3 +191,14 @@ TEST_F(StylePackage, ABridgeTemplateKeepsTheFamiliesOfItsParts)
     EXPECT_TRUE(QFile::exists(root + "Parts/BridgeStructure/Girder/G1.PraxItem"));
     EXPECT_TRUE(QFile::exists(root + "Parts/Templates/Gi/rder/geom.halvor"));
 }
+
+TEST_F(StylePackage, DeletingAStyleNeverRemovesTheTemplatesRoot)
+{
+    addFamily("G4", "Greedy", "/Parts/Templates/", "Girders");
+    StyleManager manager(services->library);
+    const std::wstring greedy = L"Parametric Models/Bridge/Girders/Greedy";
+    ASSERT_TRUE(manager.addStyle(greedy, packageTestStyle("G4")));
+    ASSERT_TRUE(manager.deleteStyle(greedy));
+    EXPECT_FALSE(QFile::exists(root + "Parts/BridgeStructure/Girder/G4.PraxItem"));
+    EXPECT_TRUE(QFile::exists(root + "Parts/Templates/Gi/rder/geom.halvor")) << "other families' templates stay";
+}
