@@ -4,6 +4,7 @@
 #include "StyleCache.h"
 #include "StyleManager.h"
 
+#include <Oriv_CrossSectionGeometry/IDefinitionTemplateLoader.h>
 #include <Oriv_CrossSectionGeometry/Toolkit.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 
@@ -138,7 +139,7 @@ std::wstring AssemblyStyle::instantiate(const vrex::api::ComponentModel::Toolkit
 
 std::wstring AssemblyStyle::instantiate(const StyleManager& manager) const
 {
-    return instantiate(vrex::api::ComponentModel::makeComponentToolkit(manager.styleCache().createDefinitionLoader()));
+    return instantiate(vrex::api::ComponentModel::makeComponentToolkit(manager.createDefinitionLoader()));
 }
 
 std::wstring AssemblyStyle::Instantiate(const std::wstring& styleId, const StyleManager& manager, bool useDefault)

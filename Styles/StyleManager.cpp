@@ -1,5 +1,7 @@
 #include "StyleManager.h"
 
+#include <Oriv_CrossSectionGeometry/IDefinitionTemplateLoader.h>
+
 #include "Style.h"
 
 #include <Oriv_ContentManager/ContentLibrary.h>
@@ -516,6 +518,16 @@ bool StyleManager::deleteStyleIntenal(const std::wstring& styleId, bool notify)
     if (ok && handler)
         handler->cleanup();
     return ok;
+}
+
+std::unique_ptr<ComponentModel::IDefinitionTemplateLoader> StyleManager::createDefinitionLoader() const
+{
+    return m_cache.createDefinitionLoader();
+}
+
+std::unique_ptr<ComponentModel::IDefinitionTemplateLoader> StyleManager::createLockingDefinitionLoader(std::mutex& lock) const
+{
+    return m_cache.createLockingDefinitionLoader(lock);
 }
 
 } // namespace kvon

@@ -137,6 +137,8 @@ TEST_F(ComponentStyles, AssembliesOfStreetsAndTheirReadiness)
 TEST_F(ComponentStyles, AnInstancedAssemblyTravelsInAStreetAndReadsBack)
 {
     StyleManager manager((dir.path() + "/lib/Styles/").toStdWString());
+    EXPECT_EQ(manager.createDefinitionLoader()->loadDefinition(L"ComponentDefinition/Curb and Gutter")->material(),
+              L"Material/Concrete");
     const std::wstring first = AssemblyStyle::Instantiate(L"Component/Road", manager, false);
     const std::wstring second = AssemblyStyle::Instantiate(L"Component/Road", manager, false);
     ASSERT_FALSE(first.empty());
