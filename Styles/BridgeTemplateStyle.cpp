@@ -2,7 +2,15 @@
 
 #include "StyleArchive.h"
 #include "StyleManager.h"
+#include "parametric/CatalogManager.h"
 #include "parametric/ParametricCatalogHelper.h"
+#include "parametric/ParametricContentBaseHelper.h"
+#include "parametric/ParametricContentStyle.h"
+#include "parametric/PartDefinition.h"
+
+#include <Oriv_ContentManager/PartCatalog.h>
+#include <Oriv_ModelCore/IModelCoreServices.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
 
 #include <Oriv_ContentManager/ContentLibrary.h>
 #include <Oriv_Platform/Files/File.h>
@@ -30,12 +38,6 @@ bool bridgeTemplateSameBytes(const std::wstring& a, const std::wstring& b)
            && SideFile::Read(b, SideFile::AssetCap, y) == SideFile::Status::Ok && x == y;
 }
 
-// Whether a path lies below a folder (both absolute, "/"-separated).
-bool bridgeTemplateBelow(const std::wstring& folder, const std::wstring& path)
-{
-    return !folder.empty() && path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0;
-}
-
 } // namespace
 
 const std::string BridgeTemplateStyle::DefaultIconPath = "Visual_Assets/Icons/CustomConfig_200.png";
@@ -61,11 +63,10 @@ void BridgeTemplateExportHandler::addPart(const std::string& folder, const std::
     m_familyIds.insert(ToUtf8(File::BaseName(uris.front())));
 }
 
-bool BridgeTemplateExportHandler::run(const std::wstring&)
+bool BridgeTemplateExportHandler::run(const std::wstring& path)
 {
-    // The content library comes from the content helper, which exists only
-    // with the parametric catalogue service; without it nothing is exported.
-    return false;
+    const auto library = m_helper ? m_helper->modelContentLibrary() : nullptr;
+    return library && exportTo(path, *library);
 }
 
 bool BridgeTemplateExportHandler::exportTo(const std::wstring& path, const ContentLibrary& library)
@@ -80,7 +81,6 @@ bool BridgeTemplateExportHandler::exportTo(const std::wstring& path, const Conte
     if (!File::CheckCreateDirectory(work) || !File::CheckCreateDirectory(content))
         return false;
     const std::wstring domain = Utf8ToW(m_contentDomain);
-    const std::wstring localRoot = library.libraryRoot();
 
     for (const auto& folder : m_partFiles) {
         std::vector<std::pair<std::wstring, std::string>> kept;
@@ -92,7 +92,7 @@ bool BridgeTemplateExportHandler::exportTo(const std::wstring& path, const Conte
                 continue;
             }
             // Only what the local model catalogue holds travels with the template.
-            if (!bridgeTemplateBelow(localRoot, source))
+            if (!ContentManagement::PartCatalog::isLocalModelCatalog(source))
                 continue;
             bool copied;
             if (!uri.empty() && uri.back() == L'/') {
@@ -236,37 +236,106 @@ void BridgeTemplateStyle::setCatalogManager(std::shared_ptr<ParametricPartCatalo
 
 std::shared_ptr<ParametricPartCatalog::CatalogManager> BridgeTemplateStyle::getCatalogManager() const
 {
-    // The model-core services hand out no part catalogue manager here, so
-    // the cache stays as it was set.
+    if (!m_catalogManager)
+        if (const auto core = DynamicServiceManager::getService<ModelCore::IModelCoreServices>())
+            m_catalogManager = core->catalogManager(Utf8ToW(kBridgeTemplateDomain));
     return m_catalogManager;
 }
 
 std::shared_ptr<ParametricContent::ParametricContentBaseHelper> BridgeTemplateStyle::helper() const
 {
+    if (!m_helper)
+        m_helper = ParametricContent::createParametricContentHelper(Utf8ToW(kBridgeTemplateDomain));
     return m_helper;
 }
 
-bool BridgeTemplateStyle::readyToUse(const StyleCache*, const PathResolver*, const StyleReportCallback&) const
+void BridgeTemplateStyle::visitPartSizes(
+    const std::function<void(const std::string& id, const std::shared_ptr<ParametricPartCatalog::PartDefinition>&)>&
+        visitor) const
 {
-    // Part sizes resolve only through the part catalogue manager, which no
-    // service provides here: the template is never ready, and says nothing.
-    return false;
+    using ParametricPartCatalog::CatalogType;
+    const auto manager = getCatalogManager();
+    if (!manager || !m_parts.isArray())
+        return;
+    std::set<std::string> checked;
+    for (const Dom& part : m_parts.array()) {
+        if (!part.has("partSizeId"))
+            continue;
+        const std::string id = part["partSizeId"].asString();
+        if (!checked.insert(id).second)
+            continue;
+        std::shared_ptr<ParametricPartCatalog::PartDefinition> family;
+        // Girder, SteelPlateGirder, Abutment, Pier, Foundation, Deck.
+        for (int type = 0; type <= 5; ++type) {
+            const auto& size = manager->FindPartSizeById(CatalogType(type), id);
+            if (size.IsValid() && !size.Id().empty()) {
+                family = size.Family();
+                break;
+            }
+        }
+        visitor(id, family && family->getContentItem() ? family : nullptr);
+    }
 }
 
-void BridgeTemplateStyle::referencedParts(const StyleReportCallback&) const
+bool BridgeTemplateStyle::readyToUse(const StyleCache*, const PathResolver*, const StyleReportCallback& report) const
 {
-    // Without a catalogue manager no part size resolves, so none is reported.
+    if (!getCatalogManager() || !m_parts.isArray())
+        return false;
+    bool ready = true;
+    visitPartSizes([&](const std::string& id, const std::shared_ptr<ParametricPartCatalog::PartDefinition>& family) {
+        if (family)
+            return;
+        ready = false;
+        if (report)
+            report(Utf8ToW("No part family exists for part size: " + id).c_str());
+    });
+    return ready;
+}
+
+void BridgeTemplateStyle::referencedParts(const StyleReportCallback& callback) const
+{
+    visitPartSizes([&](const std::string&, const std::shared_ptr<ParametricPartCatalog::PartDefinition>& family) {
+        if (family)
+            callback(Utf8ToW(family->getContentItem()->uri()).c_str());
+    });
 }
 
 bool BridgeTemplateStyle::exportReferences(std::shared_ptr<IStyleExportHandler>& handler) const
 {
     if (!handler)
         handler = std::make_shared<BridgeTemplateExportHandler>(helper());
-    auto* exporter = static_cast<BridgeTemplateExportHandler*>(handler.get());
+    auto* exporter = dynamic_cast<BridgeTemplateExportHandler*>(handler.get());
+    // A handler of another kind of style records nothing of this one.
+    if (!exporter)
+        return true;
     if (exporter->contentDomain().empty())
         exporter->setContentDomain(kBridgeTemplateDomain);
-    // The parts come from referencedParts and the helper's part files; both
-    // answer nothing without the catalogue service.
+    const auto h = helper();
+    if (!h)
+        return true;
+    std::vector<std::wstring> items;
+    referencedParts([&items](const wchar_t* uri) {
+        if (uri)
+            items.emplace_back(uri);
+        return true;
+    });
+    for (const std::wstring& uri : items) {
+        const size_t dot = uri.rfind(L'.');
+        const size_t last = uri.rfind(L'/');
+        const size_t before = last == std::wstring::npos || last == 0 ? std::wstring::npos : uri.rfind(L'/', last - 1);
+        if (dot == std::wstring::npos || last == std::wstring::npos || before == std::wstring::npos || dot < last)
+            continue;
+        const std::string folder = ToUtf8(uri.substr(before + 1, last - before - 1));
+        const std::string id = ToUtf8(uri.substr(last + 1, dot - last - 1));
+        std::vector<std::wstring> files;
+        std::string localName;
+        h->partReferencesWithName(folder, id, localName, [&files](const wchar_t* file) {
+            if (file)
+                files.emplace_back(file);
+            return true;
+        });
+        exporter->addPart(folder, files, localName);
+    }
     return true;
 }
 
@@ -275,9 +344,12 @@ bool BridgeTemplateStyle::importReferences(std::shared_ptr<IStyleImportHandler>&
     if (!handler || handler->done())
         return true;
     handler->setDone();
-    // The content library and the part lookups come from the content
-    // helper, which no service provides here.
-    return false;
+    const auto h = helper();
+    const auto library = h ? h->modelContentLibrary() : nullptr;
+    if (!library || !File::IsFile(handler->importFileName()))
+        return false;
+    TemplateImportReport report;
+    return importArchive(handler->importFileName(), *library, report, h.get());
 }
 
 bool BridgeTemplateStyle::mergeCatalogs(const std::wstring& source, const std::wstring& target,
@@ -295,7 +367,8 @@ bool BridgeTemplateStyle::mergeCatalogs(const std::wstring& source, const std::w
 }
 
 bool BridgeTemplateStyle::importArchive(const std::wstring& zipPath, const ContentLibrary& library,
-                                        TemplateImportReport& report)
+                                        TemplateImportReport& report,
+                                        ParametricContent::ParametricContentBaseHelper* helper)
 {
     if (!File::IsFile(zipPath))
         return false;
@@ -349,17 +422,27 @@ bool BridgeTemplateStyle::importArchive(const std::wstring& zipPath, const Conte
             result = false;
     }
 
+    std::set<std::wstring> merged;
     for (const wchar_t* category : kBridgeTemplateCategories) {
         const std::wstring exported = parts + L"BridgeStructure/" + category + L"ExpCatalog.PraxCat";
         if (!File::IsFile(exported))
             continue;
         const std::wstring moved = work + L"/" + category + L"ExpCatalog.PraxCat";
         const std::wstring templ = parts + L"BridgeStructure/Template" + category + L"s.PraxCat";
-        if (!File::Rename(exported, moved) || !mergeCatalogs(moved, templ, {}))
+        // Only parts that no catalogue of the library knows yet are added.
+        const std::string className = ToUtf8(category);
+        const auto known = [helper, &className](const std::string& id) {
+            return helper && helper->isValidPart(className, id);
+        };
+        if (!File::Rename(exported, moved) || !mergeCatalogs(moved, templ, known))
             result = false;
+        merged.insert(category);
     }
     if (!File::DeleteFolder(work + L"/", true))
         result = false;
+    for (const std::wstring& category : merged)
+        if (helper && !helper->loadNewCatalog(category, L"Template" + category + L"s"))
+            result = false;
     return result;
 }
 

@@ -9,6 +9,7 @@
 #include <Styles/Style.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -22,7 +23,8 @@ class ContentLibrary;
 namespace kvon {
 namespace ParametricPartCatalog {
 class CatalogManager;
-}
+class PartDefinition;
+} // namespace ParametricPartCatalog
 namespace ParametricContent {
 class ParametricContentBaseHelper;
 }
@@ -106,11 +108,20 @@ public:
     // the archive, unpacks what lies under "Parts/" and "Styles/", never
     // replaces a different existing file, and merges the export catalogues
     // into the template catalogues. False when anything was refused or failed.
+    // With a helper, parts it already finds are not added to the template
+    // catalogues, and the merged catalogues are loaded through it.
     static bool importArchive(const std::wstring& zipPath, const ContentManagement::ContentLibrary& library,
-                              TemplateImportReport& report);
+                              TemplateImportReport& report,
+                              ParametricContent::ParametricContentBaseHelper* helper = nullptr);
 
 private:
     std::shared_ptr<ParametricContent::ParametricContentBaseHelper> helper() const;
+    // Each distinct "partSizeId" of the parts, in order, with the family of
+    // the first catalogue type (0 to 5) that has the size; null when none
+    // does or the family has no content item.
+    void visitPartSizes(const std::function<void(const std::string& id,
+                                                 const std::shared_ptr<ParametricPartCatalog::PartDefinition>& family)>&
+                            visitor) const;
     static bool mergeCatalogs(const std::wstring& source, const std::wstring& target,
                               const std::function<bool(const std::string&)>& exclude);
 

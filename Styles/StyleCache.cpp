@@ -1,5 +1,7 @@
 #include "StyleCache.h"
 
+#include "DefinitionTemplateLoader.h"
+
 #include "MaterialStyle.h"
 #include "Style.h"
 
@@ -382,6 +384,16 @@ void StyleCache::initDefaultStyles()
     add(22, Dom());
     add(26, Dom());
     add(27, Dom());
+}
+
+std::unique_ptr<ComponentModel::IDefinitionTemplateLoader> StyleCache::createDefinitionLoader() const
+{
+    return std::make_unique<ComponentModel::details::DefinitionTemplateLoader>(this, nullptr);
+}
+
+std::unique_ptr<ComponentModel::IDefinitionTemplateLoader> StyleCache::createLockingDefinitionLoader(std::mutex& lock) const
+{
+    return std::make_unique<ComponentModel::details::DefinitionTemplateLoader>(this, &lock);
 }
 
 } // namespace kvon

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ class ContentLibrary;
 namespace kvon {
 
 struct Style;
+namespace ComponentModel {
+class IDefinitionTemplateLoader;
+}
 
 class StyleCache {
 public:
@@ -49,6 +53,11 @@ public:
     bool isReadOnly() const { return readOnly; }
     bool isValid() const { return bool(m_library); }
     std::shared_ptr<ContentManagement::ContentLibrary> library() const { return m_library; }
+
+    // The cross-section engine's loader over this cache; the locking one
+    // takes `lock` (kept by the caller) around every lookup.
+    std::unique_ptr<ComponentModel::IDefinitionTemplateLoader> createDefinitionLoader() const;
+    std::unique_ptr<ComponentModel::IDefinitionTemplateLoader> createLockingDefinitionLoader(std::mutex& lock) const;
 
     // True for an id that is an inline JSON style body (it begins with "{").
     static bool IsInstancedStyle(const std::wstring& id);

@@ -1,5 +1,7 @@
 #include "StyleManager.h"
 
+#include <Oriv_CrossSectionGeometry/IDefinitionTemplateLoader.h>
+
 #include "Style.h"
 
 #include <Oriv_ContentManager/ContentLibrary.h>
@@ -441,7 +443,10 @@ std::vector<std::wstring> StyleManager::companionFiles(const std::wstring& style
 bool StyleManager::copyStyle(const std::wstring& sourceId, const std::wstring& targetId)
 {
     ORIV_ASSERT_MAIN_THREAD();
-    return copyStyleIntenal(sourceId, targetId, false);
+    // Written with the source's id under the target's, as a catalogue copy
+    // does: a parametric copy then gets a family of its own instead of
+    // renaming the one it shares with its source (a rename wants that).
+    return copyStyleIntenal(sourceId, targetId, true);
 }
 
 bool StyleManager::copyStyleIntenal(const std::wstring& sourceId, const std::wstring& targetId, bool fromCatalog)
@@ -513,6 +518,16 @@ bool StyleManager::deleteStyleIntenal(const std::wstring& styleId, bool notify)
     if (ok && handler)
         handler->cleanup();
     return ok;
+}
+
+std::unique_ptr<ComponentModel::IDefinitionTemplateLoader> StyleManager::createDefinitionLoader() const
+{
+    return m_cache.createDefinitionLoader();
+}
+
+std::unique_ptr<ComponentModel::IDefinitionTemplateLoader> StyleManager::createLockingDefinitionLoader(std::mutex& lock) const
+{
+    return m_cache.createLockingDefinitionLoader(lock);
 }
 
 } // namespace kvon

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@
 namespace kvon {
 
 struct Style;
+namespace ComponentModel {
+class IDefinitionTemplateLoader;
+}
 
 class StyleManager {
 public:
@@ -46,6 +50,9 @@ public:
     virtual const Style* getMaterialStyleByUri(const std::wstring& uri, bool useDefault) const;
 
     StyleCache& styleCache() const { return m_cache; }
+    // The cross-section engine's loaders over this manager's cache.
+    std::unique_ptr<ComponentModel::IDefinitionTemplateLoader> createDefinitionLoader() const;
+    std::unique_ptr<ComponentModel::IDefinitionTemplateLoader> createLockingDefinitionLoader(std::mutex& lock) const;
     bool isValid() const { return m_cache.isValid(); }
     bool isValidStyle(const std::wstring& styleId, StyleType type) const;
 

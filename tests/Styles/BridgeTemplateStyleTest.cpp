@@ -1,8 +1,13 @@
 // The bridge template style: its body, the archive that carries its parts,
 // and what it answers without the parametric catalogue service.
 
+#include "StyleZipTestUtil.h"
+#include "parametric/ParametricStyleFixture.h"
+
 #include <Styles/BridgeTemplateStyle.h>
 #include <Styles/StyleArchive.h>
+#include <Styles/StyleManager.h>
+#include <Styles/parametric/ParametricContentStyle.h>
 
 #include <Oriv_ContentManager/ContentLibrary.h>
 
@@ -13,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <zip.h>
 
 using namespace kvon;
 using kvon::BridgeComponentModel::BridgeTemplateExportHandler;
@@ -34,34 +38,6 @@ QByteArray bridgeTestRead(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// An archive with the entries as given, names unchecked.
-void bridgeTestZip(const QString& path, const std::vector<std::pair<std::string, std::string>>& entries)
-{
-    int error = 0;
-    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    ASSERT_TRUE(archive);
-    for (const auto& entry : entries) {
-        void* copy = malloc(entry.second.size() + 1);
-        memcpy(copy, entry.second.data(), entry.second.size());
-        zip_source_t* source = zip_source_buffer(archive, copy, entry.second.size(), 1);
-        ASSERT_GE(zip_file_add(archive, entry.first.c_str(), source, ZIP_FL_ENC_UTF_8), 0) << entry.first;
-    }
-    ASSERT_EQ(zip_close(archive), 0);
-}
-
-std::set<std::string> bridgeTestEntries(const QString& zipPath)
-{
-    std::set<std::string> names;
-    int error = 0;
-    zip_t* archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &error);
-    if (!archive)
-        return names;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i)
-        names.insert(zip_get_name(archive, zip_uint64_t(i), 0));
-    zip_discard(archive);
-    return names;
 }
 
 } // namespace
@@ -135,7 +111,7 @@ TEST(BridgeTemplateArchive, ImportTakesOnlyPartsAndStylesAndSaysWhatItRefused)
     bridgeTestWrite(library + "/Parts/BridgeStructure/Girder/Mine.PraxItem", "mine");
     bridgeTestWrite(library + "/Parts/BridgeStructure/Girder/Same.PraxItem", "same");
     const QString zip = dir.filePath("import.zip");
-    bridgeTestZip(zip, {{"../x", "escape"},
+    styletest::writeZip(zip, {{"../x", "escape"},
                         {"/etc/x", "absolute"},
                         {"Parts/../../outside/y", "escape"},
                         {"Other/z", "not content"},
@@ -167,7 +143,7 @@ TEST(BridgeTemplateArchive, ExportCatalogueIsMergedIntoTheTemplateCatalogue)
                     R"({"GlobalName":"TEMPLATEGIRDERS","ContentDomain":"BridgeStructure","Items":[)"
                     R"({"LocalName":"Old","Uri":"/Parts/BridgeStructure/Girder/G0.PraxItem"}]})");
     const QString zip = dir.filePath("import.zip");
-    bridgeTestZip(zip, {{"Parts/BridgeStructure/GirderExpCatalog.PraxCat",
+    styletest::writeZip(zip, {{"Parts/BridgeStructure/GirderExpCatalog.PraxCat",
                          R"({"Items":[{"LocalName":"New","Uri":"/Parts/BridgeStructure/Girder/G1.PraxItem"}]})"},
                         {"Parts/BridgeStructure/Girder/G1.PraxItem", "g1"}});
     ContentManagement::ContentLibrary content(library.toStdWString(), L"/Styles/", nullptr);
@@ -181,15 +157,19 @@ TEST(BridgeTemplateArchive, ExportCatalogueIsMergedIntoTheTemplateCatalogue)
     EXPECT_EQ(merged["Uri"].asString(), "/Parts/BridgeStructure/TemplateGirders.PraxCat");
 }
 
-TEST(BridgeTemplateArchive, ExportPacksLocalPartsAndReportsAPartialExport)
+TEST(BridgeTemplateArchive, ExportPacksOnlyTheModelsOwnPartsAndReportsAPartialExport)
 {
     QTemporaryDir dir;
-    const QString library = dir.filePath("lib");
+    const QString library = dir.filePath("M.files/unversioned/content");
+    const QString shared = dir.filePath("shared");
     bridgeTestWrite(library + "/Parts/BridgeStructure/Girder/G1.PraxItem", "item");
     bridgeTestWrite(library + "/Parts/BridgeStructure/Girder/G1.png", "preview");
     bridgeTestWrite(library + "/Styles/Parametric Models/Girders/G1.PraxItem",
                     R"({"EmbeddedData":{"styleType":"Parametric Models","partFamilyId":"G1"}})");
-    ContentManagement::ContentLibrary content(library.toStdWString(), L"/Styles/", nullptr);
+    bridgeTestWrite(shared + "/Parts/BridgeStructure/Girder/S.PraxItem", "shared item");
+    bridgeTestWrite(shared + "/Parts/BridgeStructure/Girder/S.png", "shared preview");
+    auto sharedLibrary = std::make_shared<ContentManagement::ContentLibrary>(shared.toStdWString(), L"/Styles/", nullptr);
+    ContentManagement::ContentLibrary content(library.toStdWString(), L"/Styles/", sharedLibrary);
     const QString out = dir.filePath("out");
     QDir().mkpath(out);
 
@@ -197,8 +177,10 @@ TEST(BridgeTemplateArchive, ExportPacksLocalPartsAndReportsAPartialExport)
     complete.setContentDomain("BridgeStructure");
     complete.addPart("Girder", {L"/Parts/BridgeStructure/Girder/G1.PraxItem", L"/Parts/BridgeStructure/Girder/G1.png"},
                      "Girder One");
+    complete.addPart("Girder", {L"/Parts/BridgeStructure/Girder/S.PraxItem", L"/Parts/BridgeStructure/Girder/S.png"},
+                     "Shared");
     ASSERT_TRUE(complete.exportTo((out + "/MyBridge.json").toStdWString(), content));
-    EXPECT_EQ(bridgeTestEntries(out + "/MyBridge.zip"),
+    EXPECT_EQ(styletest::zipEntries(out + "/MyBridge.zip"),
               (std::set<std::string>{"Parts/BridgeStructure/Girder/G1.PraxItem", "Parts/BridgeStructure/Girder/G1.png",
                                      "Parts/BridgeStructure/GirderExpCatalog.PraxCat",
                                      "Styles/Parametric Models/Girders/G1.PraxItem"}));
@@ -214,4 +196,87 @@ TEST(BridgeTemplateArchive, ExportPacksLocalPartsAndReportsAPartialExport)
     BridgeTemplateExportHandler empty(nullptr);
     EXPECT_FALSE(empty.exportTo((out + "/Nothing.json").toStdWString(), content));
     EXPECT_FALSE(QFile::exists(out + "/Nothing.zip"));
+}
+
+// A template whose parts resolve through the model's girder catalogue.
+class BridgeTemplateInModel : public parametric_style_test::ModelLibrary {
+protected:
+    static BridgeTemplateStyle templateWith(const char* parts)
+    {
+        BridgeTemplateStyle style;
+        style.setName("Span");
+        style.setPartDefinitions(Dom::FromJson(std::string(parts)));
+        return style;
+    }
+};
+
+TEST_F(BridgeTemplateInModel, PartSizesResolveThroughTheCatalogues)
+{
+    std::vector<std::wstring> reports;
+    const auto report = [&reports](const wchar_t* text) {
+        reports.emplace_back(text);
+        return true;
+    };
+    const BridgeTemplateStyle broken =
+        templateWith(R"([{"partSizeId":"G1S1"},{"partSizeId":"NOPE"},{"partSizeId":"NOPE"},{"other":1}])");
+    EXPECT_FALSE(broken.readyToUse(nullptr, nullptr, report));
+    EXPECT_EQ(reports, std::vector<std::wstring>{L"No part family exists for part size: NOPE"});
+
+    const BridgeTemplateStyle ready = templateWith(R"([{"partSizeId":"G1S1"},{"partSizeId":"G1S3"}])");
+    EXPECT_TRUE(ready.readyToUse(nullptr, nullptr, report));
+    std::vector<std::wstring> parts;
+    ready.referencedParts([&parts](const wchar_t* uri) {
+        parts.emplace_back(uri);
+        return true;
+    });
+    // One report per distinct size, each naming its family's item.
+    EXPECT_EQ(parts, (std::vector<std::wstring>{L"/Parts/BridgeStructure/Girder/G1.PraxItem",
+                                                 L"/Parts/BridgeStructure/Girder/G1.PraxItem"}));
+}
+
+TEST_F(BridgeTemplateInModel, ATemplateArchiveRoundTripsIntoAnEmptyLibrary)
+{
+    StyleManager manager(services->library);
+    kvon::ParametricContent::ParametricContentStyle girder;
+    ASSERT_TRUE(girder.resolveReferences("BridgeStructure", "Girder", "G1"));
+    ASSERT_TRUE(manager.addStyle(L"Parametric Models/Bridge/Girders/Deck Girder", girder));
+    const QString out = dir.path() + "/out";
+    QDir().mkpath(out);
+
+    std::shared_ptr<IStyleExportHandler> handler;
+    ASSERT_TRUE(templateWith(R"([{"partSizeId":"G1S2"}])").exportReferences(handler));
+    ASSERT_TRUE(handler->run((out + "/Span.json").toStdWString()));
+    EXPECT_EQ(styletest::zipEntries(out + "/Span.zip", true),
+              (std::set<std::string>{"Parts/BridgeStructure/Girder/G1.PraxItem", "Parts/BridgeStructure/GirderExpCatalog.PraxCat",
+                                     "Parts/Templates/Gi/rder/200.jpg", "Parts/Templates/Gi/rder/geom.halvor",
+                                     "Styles/Parametric Models/Bridge/Girders/Deck Girder.PraxItem"}));
+
+    const QString empty = dir.path() + "/N.files/unversioned/content/";
+    QDir().mkpath(empty + "Styles");
+    services->library = std::make_shared<ContentManagement::ContentLibrary>(empty.toStdWString(), L"Styles/", nullptr);
+    services->managers.clear();
+    auto importer = std::make_shared<IStyleImportHandler>();
+    importer->setImportFileName((out + "/Span.zip").toStdWString());
+    std::shared_ptr<IStyleImportHandler> shared = importer;
+    const BridgeTemplateStyle imported = templateWith(R"([{"partSizeId":"G1S2"}])");
+    EXPECT_TRUE(imported.importReferences(shared));
+    EXPECT_TRUE(imported.importReferences(shared)) << "done once";
+
+    EXPECT_TRUE(QFile::exists(empty + "Parts/BridgeStructure/Girder/G1.PraxItem"));
+    EXPECT_TRUE(QFile::exists(empty + "Parts/Templates/Gi/rder/geom.halvor"));
+    EXPECT_TRUE(QFile::exists(empty + "Styles/Parametric Models/Bridge/Girders/Deck Girder.PraxItem"));
+    EXPECT_FALSE(QFile::exists(empty + "Parts/BridgeStructure/GirderExpCatalog.PraxCat"));
+    const Dom catalog = parametric_style_test::readJson(empty + "Parts/BridgeStructure/TemplateGirders.PraxCat");
+    ASSERT_EQ(catalog["Items"].size(), 1u);
+    EXPECT_EQ(catalog["Items"][0]["Uri"].asString(), "/Parts/BridgeStructure/Girder/G1.PraxItem");
+    EXPECT_EQ(catalog["GlobalName"].asString(), "TEMPLATEGIRDERS");
+    EXPECT_TRUE(templateWith(R"([{"partSizeId":"G1S2"}])").readyToUse(nullptr, nullptr, {}));
+
+    // The same archive again: G1 is known now, so the template catalogue
+    // gains nothing; a missing girder export catalogue is no failure.
+    auto again = std::make_shared<IStyleImportHandler>();
+    again->setImportFileName((out + "/Span.zip").toStdWString());
+    std::shared_ptr<IStyleImportHandler> second = again;
+    EXPECT_TRUE(templateWith("[]").importReferences(second));
+    EXPECT_EQ(parametric_style_test::readJson(empty + "Parts/BridgeStructure/TemplateGirders.PraxCat")["Items"].size(), 1u);
 }

@@ -1,4 +1,5 @@
 #include "ContentLibrary.h"
+#include "PartCatalog.h"
 
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Files/SideFile.h>
@@ -49,9 +50,7 @@ bool contentLibraryUriIsSafe(const std::wstring& uri)
 // Whether the file lies in a model's files folder ("<N>.files").
 bool contentLibraryInModel(const std::wstring& path)
 {
-    const std::wstring root = kvon::SideFile::RootOf(path);
-    const std::wstring suffix = L".files";
-    return root.size() > suffix.size() && root.compare(root.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return PartCatalog::isLocalModelCatalog(path);
 }
 
 // Where reading and writing a library's files starts refusing links: a

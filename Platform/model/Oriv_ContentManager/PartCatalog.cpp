@@ -3,9 +3,17 @@
 #include "ContentLibrary.h"
 
 #include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 
 namespace ContentManagement {
+
+bool PartCatalog::isLocalModelCatalog(const std::wstring& path)
+{
+    const std::wstring root = kvon::SideFile::RootOf(path);
+    const std::wstring suffix = L".files";
+    return root.size() > suffix.size() && root.compare(root.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
 
 PartCatalog PartCatalog::Read(const std::shared_ptr<const ContentLibrary>& library, const std::string& uri,
                               const std::string& folderUri)

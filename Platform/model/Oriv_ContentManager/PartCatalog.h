@@ -37,6 +37,9 @@ public:
     std::string getPartUri(const std::string& partId) const;
     // The part of an id, of one class or (empty class) of any; not valid when missing.
     PartDefinition getPart(const std::string& partId, const std::string& className = std::string()) const;
+    // Whether a path lies in a model's own content (below its "*.files"
+    // folder) rather than in a shared library.
+    static bool isLocalModelCatalog(const std::wstring& path);
 
 private:
     struct Entry {

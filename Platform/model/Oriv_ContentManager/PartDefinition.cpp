@@ -61,6 +61,23 @@ PartDefinition::PartDefinition(std::shared_ptr<const ContentLibrary> library, st
     }
 }
 
+PartTransform PartDefinition::getTransform() const
+{
+    PartTransform transform;
+    const kvon::Dom& stored = (*this)["Transform"];
+    const std::pair<const char*, double*> parts[] = {{"Rotation", transform.rotation},
+                                                     {"Translation", transform.translation}};
+    for (const auto& part : parts) {
+        const kvon::Dom& values = stored[part.first];
+        // Three numbers or none: a shorter list is no placement.
+        if (!values.isArray() || values.size() != 3)
+            continue;
+        for (int i = 0; i < 3; ++i)
+            part.second[i] = values[i].asDouble(0.0);
+    }
+    return transform;
+}
+
 const kvon::Dom& PartDefinition::operator[](const std::string& key) const
 {
     return m_item["EmbeddedData"][key];

@@ -49,6 +49,13 @@ private:
     kvon::Dom m_references;
 };
 
+// The placement of a family's geometry: rotations and translations about
+// and along x, y and z (the item's "Transform"; zero when it names none).
+struct PartTransform {
+    double rotation[3] = {0.0, 0.0, 0.0};
+    double translation[3] = {0.0, 0.0, 0.0};
+};
+
 class PartDefinition {
 public:
     using const_iterator = std::vector<Match>::const_iterator;
@@ -65,6 +72,7 @@ public:
     const kvon::Dom& operator[](const std::string& key) const;
     // The record's text members, in order.
     const PartProperties& getProperties() const { return m_properties; }
+    PartTransform getTransform() const;
     // Made on the first call; the same object on every later call, and in
     // every copy made after it. Null for an invalid definition.
     virtual std::shared_ptr<PartDimensionDetails> partDimensionDetails();

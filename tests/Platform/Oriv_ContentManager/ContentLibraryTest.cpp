@@ -1,6 +1,7 @@
 // Content libraries on real folders.
 
 #include <Oriv_ContentManager/ContentLibrary.h>
+#include <Oriv_ContentManager/PartsManager.h>
 #include <Oriv_Platform/Files/SideFile.h>
 
 #include <QDir>
@@ -172,4 +173,29 @@ TEST(ContentLibrary, ALinkedStylesFolderOfAModelIsSetAsideNotFollowed)
     EXPECT_TRUE(QFileInfo(dir.filePath("City.files/content/Styles.unreadable")).isSymLink());
     EXPECT_EQ(QDir(dir.filePath("outside/Street")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{"A.PraxItem"});
+}
+
+TEST(ContentLibrary, APartKnowsItsPlacementAndWhetherItIsTheModelsOwn)
+{
+    QTemporaryDir dir;
+    const QString model = dir.path() + "/M.files/unversioned/content/";
+    contentLibraryTestWrite(model + "Parts/D/C.PraxCat", R"({"Items":[{"LocalName":"F","Uri":"/Parts/D/F/F.PraxItem"},
+        {"LocalName":"G","Uri":"/Parts/D/G/G.PraxItem"}]})");
+    contentLibraryTestWrite(model + "Parts/D/F/F.PraxItem", R"({"EmbeddedData":{"PartFamilyId":"F",
+        "Transform":{"Rotation":[0,0,1.5],"Translation":[1,2,3]}}})");
+    contentLibraryTestWrite(model + "Parts/D/G/G.PraxItem", R"({"EmbeddedData":{"PartFamilyId":"G",
+        "Transform":{"Rotation":[1,2],"Translation":"x"}}})");
+    const auto library = std::make_shared<ContentLibrary>(model.toStdWString(), L"Styles/", nullptr);
+    const ContentManagement::PartsManager parts(library, L"D");
+    const ContentManagement::PartTransform placed = parts.getPartDefinitionById("F").getTransform();
+    EXPECT_EQ(std::vector<double>(placed.rotation, placed.rotation + 3), (std::vector<double>{0, 0, 1.5}));
+    EXPECT_EQ(std::vector<double>(placed.translation, placed.translation + 3), (std::vector<double>{1, 2, 3}));
+    const ContentManagement::PartTransform odd = parts.getPartDefinitionById("G").getTransform();
+    EXPECT_EQ(std::vector<double>(odd.rotation, odd.rotation + 3), (std::vector<double>{0, 0, 0}));
+    EXPECT_EQ(std::vector<double>(odd.translation, odd.translation + 3), (std::vector<double>{0, 0, 0}));
+
+    using ContentManagement::PartCatalog;
+    EXPECT_TRUE(PartCatalog::isLocalModelCatalog((model + "Parts/D/C.PraxCat").toStdWString()));
+    EXPECT_FALSE(PartCatalog::isLocalModelCatalog((dir.path() + "/Shared/Parts/D/C.PraxCat").toStdWString()));
+    EXPECT_FALSE(PartCatalog::isLocalModelCatalog((dir.path() + "/x.filesy/Parts/C.PraxCat").toStdWString()));
 }

@@ -123,7 +123,7 @@ inline const std::vector<KindSample>& kindSamples()
         {"ComponentDefinition", R"({"styleType":"ComponentDefinition","material":"Material/Asphalt",
             "coordinates":[[0,0],[3.5,0]]})", true},
         {"ParametricModels", R"({"styleType":"Parametric Models","name":"Bench","partFamilyId":"fam-1",
-            "contentDomain":"DecorationStructure","revision":3})", true},
+            "contentDomain":"DecorationStructure","revision":1})", true},
     };
     return samples;
 }
