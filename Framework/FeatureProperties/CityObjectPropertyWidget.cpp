@@ -10,6 +10,7 @@
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
 #include <Framework/Policies/PropertyEditPolicy.h>
+#include <Framework/Services/BridgeFrameworkReactors.h>
 #include <Framework/PropertyBrowser/QtGroupPropertyManager.h>
 #include <Framework/PropertyBrowser/QtProperty.h>
 #include <Framework/PropertyBrowser/QtTreePropertyBrowser.h>
@@ -21,9 +22,12 @@
 #include <Oriv_CoreAPI/TransportationUnitSupport.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/JsonBaseObject.h>
+#include <Oriv_Data/JsonRegister.h>
 #include <Oriv_Data/SchemaInfo.h>
 #include <Oriv_FeatureStore/ColumnDef.h>
 #include <Oriv_FeatureStore/Expression.h>
+#include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Oriv_Platform/Log.h>
@@ -97,6 +101,206 @@ bool panelSameValue(const QVariant& a, const QVariant& b)
 {
     return a.isValid() == b.isValid() && a.isNull() == b.isNull() && a == b;
 }
+
+
+std::wstring panelLastSegment(const std::wstring& path)
+{
+    const size_t dot = path.rfind(L'.');
+    return dot == std::wstring::npos ? path : path.substr(dot + 1);
+}
+
+// The model stores display names by name; a path without one of its own
+// shows its last segment's.
+QString panelPathDisplayName(const SchemaInfo* schema, const std::wstring& path)
+{
+    std::wstring name = schema ? schema->displayName(path) : path;
+    if (name == path) {
+        const std::wstring last = panelLastSegment(path);
+        name = schema ? schema->displayName(last) : last;
+    }
+    return SchemaTranslator::Translate(name.c_str());
+}
+
+// The properties of a feature's JSON sub-objects, added to one content
+// build: each stands on a copy of its column that the value manager keeps
+// with the path and list index. A property's category is the sub-object
+// holding it.
+struct PanelJsonBuild {
+    FdoPropertyManager& manager;
+    const SchemaInfo* schema;
+    std::shared_ptr<IPropertyEditPolicy> policy;
+    KvonDocument* document;
+    bool editable;
+    ClassType classType;
+    ClassID classID;
+    int64_t featureID;
+    std::map<const fdo::ColumnDef*, QtProperty*>& columns;
+    std::vector<std::pair<int, QtProperty*>>& order;
+    std::map<QtProperty*, QString>& categories;
+    std::map<const fdo::ColumnDef*, QVariant>& values;
+    int& priority;
+    std::vector<std::wstring> paths;
+
+    int level(const std::wstring& path) const
+    {
+        return policy ? policy->getPathEditMode(path) : IPropertyEditPolicy::Editable;
+    }
+
+    std::set<std::pair<std::wstring, int>> shown;
+
+    QtProperty* add(const fdo::ColumnDef& column, const std::wstring& path, int index, const QString& name,
+                    const QString& category, bool enabled)
+    {
+        // An object reached both ways (its class and its path) shows its attributes once.
+        if (!shown.insert({path, index}).second)
+            return nullptr;
+        const fdo::ColumnDef* clone = manager.addJsonColumn(column, path, index);
+        QtProperty* property = manager.addColumnProperty(name, clone, panelUnitType(panelLastSegment(path)), 0);
+        if (!property)
+            return nullptr;
+        if (!enabled || !editable)
+            property->setEnabled(false);
+        columns[clone] = property;
+        categories[property] = category;
+        order.emplace_back(priority++, property);
+        manager.setCommittedValue(property, QVariant(FdoQtMapper::DataType2QVariantType(column.Type)));
+        return property;
+    }
+
+    // A registered JSON class under `path`, known before any feature is read.
+    void expandClass(int jsonClassType, const std::wstring& path)
+    {
+        const fdo::TableDef def = JsonRegister::ExpandClassDefinition(jsonClassType);
+        for (const fdo::ColumnDef& column : def.Columns()) {
+            const std::wstring q = path + L"." + column.Name;
+            const int qLevel = level(q);
+            if (qLevel == IPropertyEditPolicy::Hidden)
+                continue;
+            if (column.JsonClassType == 0) {
+                add(column, q, -1, panelPathDisplayName(schema, q), panelPathDisplayName(schema, path),
+                    qLevel != IPropertyEditPolicy::ReadOnly);
+            } else {
+                paths.push_back(q);
+                if (column.JsonClassType != -1)
+                    expandClass(column.JsonClassType, q);
+            }
+        }
+    }
+
+    // One value of object `object` read by the column's data type; date-times show.
+    static QVariant read(JsonBaseObject& object, const fdo::ColumnDef& column)
+    {
+        return FdoQtMapper::GetValueFromJsonObject(&object, column, column.Name);
+    }
+
+    void addValue(JsonBaseObject& object, const fdo::ColumnDef& column, const std::wstring& q, const QString& label,
+                  int index, const QString& group)
+    {
+        const int qLevel = level(q);
+        if (qLevel == IPropertyEditPolicy::Hidden || column.Name.empty())
+            return;
+        QtProperty* property = add(column, q, index, panelPathDisplayName(schema, q), label.isEmpty() ? group : label,
+                                   qLevel != IPropertyEditPolicy::ReadOnly);
+        if (property)
+            values[manager.data(property)->column] = read(object, column);
+    }
+
+    QString reactorName(const std::wstring& name) const
+    {
+        if (classType != ClassType_Girder && classType != ClassType_GirderGroup)
+            return QString();
+        const std::shared_ptr<BridgeFrameworkReactors> reactors = document ? document->bridgeReactors() : nullptr;
+        const auto request =
+            reactors ? reactors->getProperty(BridgeFrameworkReactors::BR_BRIDGECOMP_TRANSLATE_REQUEST) : nullptr;
+        if (!request)
+            return QString();
+        Dom ask = Dom::Array();
+        ask.append(Dom(QString::fromStdWString(name).toStdString()));
+        ask.append(Dom(static_cast<int>(classID)));
+        ask.append(Dom(static_cast<long long>(featureID)));
+        request->setValue(ask);
+        const Dom answer = reactors->getPropertyValue(BridgeFrameworkReactors::BR_BRIDGECOMP_TRANSLATE_AVAILABLE);
+        return answer.isString() ? QString::fromStdString(answer.asString()) : QString();
+    }
+
+    // A record of typed values under `path`.
+    void addRecord(JsonBaseObject& record, const std::wstring& path)
+    {
+        const int pLevel = level(path);
+        if (pLevel == IPropertyEditPolicy::Hidden)
+            return;
+        const QString category = panelPathDisplayName(schema, path);
+        std::vector<const fdo::ColumnDef*> sorted;
+        for (const fdo::ColumnDef& column : record.getExtendedDef().Columns())
+            if (!column.Name.empty())
+                sorted.push_back(&column);
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const fdo::ColumnDef* a, const fdo::ColumnDef* b) { return a->Name < b->Name; });
+        for (const fdo::ColumnDef* column : sorted) {
+            const std::wstring q = path + L"." + column->Name;
+            QString name = reactorName(column->Name);
+            if (name.isEmpty())
+                name = SchemaTranslator::Translate((schema ? schema->displayName(column->Name) : column->Name).c_str());
+            QtProperty* property = add(*column, q, -1, name, category,
+                                       level(q) != IPropertyEditPolicy::ReadOnly && pLevel == IPropertyEditPolicy::Editable);
+            if (property)
+                values[manager.data(property)->column] = read(record, *column);
+        }
+    }
+
+    void addColumns(JsonBaseObject& object, const std::wstring& path)
+    {
+        const fdo::TableDef def = object.getExtendedDef(); // a copy: reading may extend it
+        for (const fdo::ColumnDef& column : def.Columns())
+            addColumn(object, column, path);
+    }
+
+    void addColumn(JsonBaseObject& object, const fdo::ColumnDef& column, const std::wstring& path)
+    {
+        const std::wstring q = path + L"." + column.Name;
+        if (column.JsonClassType == 0) {
+            addValue(object, column, q, QString(), -1, panelPathDisplayName(schema, path));
+            return;
+        }
+        if (column.JsonClassType == -1)
+            return; // a marker
+        JsonBaseObject* sub = object.getObjectValue(column.Name);
+        if (!sub)
+            return;
+        if (!sub->getIsCollection()) {
+            addColumns(*sub, q);
+        } else if (sub->isRecord()) {
+            if (JsonBaseObject* record = sub->getValueRecord())
+                addRecord(*record, q);
+        } else if (sub->count() > 0 && level(q) != IPropertyEditPolicy::Hidden) {
+            const QString label = panelPathDisplayName(schema, q);
+            const int n = sub->count();
+            const fdo::TableDef def = sub->getExtendedDef();
+            sub->rewind();
+            for (int i = 0; sub->moveNext(); ++i) {
+                const QString element = n == 1 ? label : label + QLatin1Char(' ') + QString::number(i + 1);
+                for (const fdo::ColumnDef& d : def.Columns())
+                    if (d.JsonClassType == 0)
+                        addValue(*sub, d, q + L"." + d.Name, element, i, label);
+            }
+        }
+    }
+
+    // After the feature was read: the sub-objects at the collected paths.
+    void addFeatureObjects(JsonBaseObject& feature)
+    {
+        for (const std::wstring& path : paths) {
+            JsonBaseObject* object = FdoQtMapper::GetValueFromJsonObject(&feature, path);
+            if (!object || object == &feature)
+                continue;
+            if (!object->getIsCollection())
+                addColumns(*object, path);
+            else if (object->isRecord())
+                if (JsonBaseObject* record = object->getValueRecord())
+                    addRecord(*record, path);
+        }
+    }
+};
 
 } // namespace
 
@@ -445,6 +649,25 @@ void CityObjectPropertyWidget::setContent()
 
     // Read the features; a column leaves `values` once two features disagree.
     std::map<const fdo::ColumnDef*, QVariant> values;
+
+    // One feature of one class: its JSON sub-objects too.
+    std::unique_ptr<PanelJsonBuild> json;
+    if (classIDs.size() == 1 && resolved.getFeatureSet(classIDs.front()).queryCount() == 1) {
+        std::vector<int64_t> ids;
+        resolved.getFeatureSet(classIDs.front()).queryFeatureIDs(ids);
+        const ClassType type = db->GetClassType(classIDs.front());
+        json.reset(new PanelJsonBuild{*d->manager, schema, (*policies)[type], doc, editable, type, classIDs.front(),
+                                      ids.empty() ? -1 : ids.front(), columns, order, categories, values, priority, {},
+                                      {}});
+        const fdo::TableDef extended = JsonRegister::ExpandExtendedClassDefinition(type);
+        for (const fdo::ColumnDef& column : extended.Columns()) {
+            if (column.JsonClassType != 0 && column.JsonClassType != -1)
+                json->expandClass(column.JsonClassType, column.Name);
+            else if (json->level(column.Name) != IPropertyEditPolicy::Hidden)
+                json->paths.push_back(column.Name);
+        }
+    }
+
     std::set<QtProperty*> hidden;
     size_t featureCount = 0;
     int classesRead = 0;
@@ -466,6 +689,12 @@ void CityObjectPropertyWidget::setContent()
         if (column.Name == CityObject::_EditState())
             return row.isNull(column.Name) ? QString() : tr("true");
         return FdoQtMapper::GetValueFromObject(row, column);
+    };
+    std::unique_ptr<JsonBaseObject> jsonData; // of the single feature, read once
+    const auto featureJson = [&](const DatabaseTable& row) -> std::unique_ptr<JsonBaseObject>& {
+        if (!jsonData && json)
+            jsonData = JsonBaseObject::ForFeature(row, json->classType);
+        return jsonData;
     };
     for (ClassID classID : classIDs) {
         const ClassType type = db->GetClassType(classID);
@@ -491,13 +720,22 @@ void CityObjectPropertyWidget::setContent()
                         property->setEnabled(false);
                 }
                 if (first) {
-                    values[entry.first] = displayed(rows, *entry.first);
+                    int index = -1;
+                    const std::wstring path = d->manager->jsonColumnPath(entry.first, index);
+                    // A copy stands for its path, also where the table has a column of its name.
+                    if (path.empty())
+                        values[entry.first] = displayed(rows, *entry.first);
+                    else if (std::unique_ptr<JsonBaseObject>& object = featureJson(rows))
+                        values[entry.first] = FdoQtMapper::GetValueFromJsonObject(object.get(), *entry.first, path);
                 } else {
                     const auto it = values.find(entry.first);
                     if (it != values.end() && !panelSameValue(it->second, displayed(rows, *entry.first)))
                         values.erase(it);
                 }
             }
+            if (first && json && !json->paths.empty())
+                if (std::unique_ptr<JsonBaseObject>& object = featureJson(rows))
+                    json->addFeatureObjects(*object);
             first = false;
         }
         featureCount += read;

@@ -12,6 +12,7 @@
 #include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/JsonBaseObject.h>
 #include <Oriv_FeatureStore/ColumnDef.h>
 #include <Oriv_Platform/Log.h>
 
@@ -41,12 +42,14 @@ FeaturePropertyCommit::Result FeaturePropertyCommit::Run(KvonDocument& document,
                                                          const std::vector<ClassID>& classIDs, QString* error)
 {
     std::vector<QtProperty*> changed;
+    std::vector<QtProperty*> changedPaths; // attributes in the feature's JSON data
     for (QtProperty* property : manager.properties()) {
         const PropertyData* record = manager.data(property);
-        if (record && record->column && !manager.isJsonColumn(record->column) && manager.isModified(property))
-            changed.push_back(property);
+        if (!record || !record->column || !manager.isModified(property))
+            continue;
+        (manager.isJsonColumn(record->column) ? changedPaths : changed).push_back(property);
     }
-    if (changed.empty())
+    if (changed.empty() && changedPaths.empty())
         return NothingModified;
 
     KvonModel* model = document.Model();
@@ -62,6 +65,7 @@ FeaturePropertyCommit::Result FeaturePropertyCommit::Run(KvonDocument& document,
 
     EditTool::UpdateGizmosDisabler noGizmoUpdates(&document);
     std::map<ClassID, std::vector<int64_t>> written;
+    bool oneFeatureWritten = false;
     {
         // All classes change together or not at all.
         std::lock_guard<std::recursive_mutex> lock(db->StoreLock());
@@ -69,6 +73,12 @@ FeaturePropertyCommit::Result FeaturePropertyCommit::Run(KvonDocument& document,
         if (!writer.Exec("SAVEPOINT kvon_feature_properties"))
             return fail(commitTr("The model cannot be written."));
         QString why;
+        const auto refused = [&](QtProperty* property) {
+            why = commitTr("\"%1\" is not a valid value of %2.")
+                      .arg(manager.value(property, false).toString(), property->propertyName());
+        };
+        // JSON attributes are shown for one feature of one class only.
+        const bool oneFeature = classIDs.size() == 1 && selection.getFeatureSet(classIDs.front()).queryCount() == 1;
         for (ClassID classID : classIDs) {
             std::vector<int64_t> ids;
             selection.getFeatureSet(classID).queryFeatureIDs(ids);
@@ -80,7 +90,8 @@ FeaturePropertyCommit::Result FeaturePropertyCommit::Run(KvonDocument& document,
             for (QtProperty* property : changed)
                 if (def && def->IndexOf(manager.data(property)->column->Name) >= 0)
                     columns.push_back(property);
-            if (columns.empty())
+            const std::vector<QtProperty*> paths = oneFeature ? changedPaths : std::vector<QtProperty*>();
+            if (columns.empty() && paths.empty())
                 continue;
             for (int64_t id : ids) {
                 if (!table.queryID(id))
@@ -89,10 +100,24 @@ FeaturePropertyCommit::Result FeaturePropertyCommit::Run(KvonDocument& document,
                 for (QtProperty* property : columns) {
                     const fdo::ColumnDef* column = manager.data(property)->column;
                     if (!FdoQtMapper::SetValueInObject(table, *column, manager.value(property, false))) {
-                        why = commitTr("\"%1\" is not a valid value of %2.")
-                                  .arg(manager.value(property, false).toString(), property->propertyName());
+                        refused(property);
                         break;
                     }
+                }
+                if (why.isEmpty() && !paths.empty()) {
+                    std::unique_ptr<JsonBaseObject> object = JsonBaseObject::ForFeature(table, db->GetClassType(classID));
+                    for (QtProperty* property : paths) {
+                        const fdo::ColumnDef* column = manager.data(property)->column;
+                        int index = -1;
+                        const std::wstring path = manager.jsonColumnPath(column, index);
+                        if (!FdoQtMapper::SetValueInJsonObject(object.get(), *column, manager.value(property, false), path,
+                                                               index)) {
+                            refused(property);
+                            break;
+                        }
+                    }
+                    if (why.isEmpty() && !object->storeInto(table))
+                        why = commitTr("The feature's extended attributes cannot be stored.");
                 }
                 if (!why.isEmpty() || !table.update()) {
                     if (why.isEmpty())
@@ -104,6 +129,7 @@ FeaturePropertyCommit::Result FeaturePropertyCommit::Run(KvonDocument& document,
             if (!why.isEmpty())
                 break;
         }
+        oneFeatureWritten = oneFeature && !written.empty();
         if (why.isEmpty() && written.empty())
             why = commitTr("None of the selected features could be written.");
         if (why.isEmpty() && !writer.Exec("RELEASE kvon_feature_properties"))
@@ -117,6 +143,9 @@ FeaturePropertyCommit::Result FeaturePropertyCommit::Run(KvonDocument& document,
 
     for (QtProperty* property : changed)
         manager.setCommittedValue(property, manager.value(property, false));
+    if (oneFeatureWritten)
+        for (QtProperty* property : changedPaths)
+            manager.setCommittedValue(property, manager.value(property, false));
 
     // The undo step first, then the notifications; both on the document's
     // (main) thread. The notifications are posted: they rebuild the panel.

@@ -24,6 +24,12 @@ public:
         (void)columnName;
         return Editable;
     }
+    // Of an extended attribute or a dotted path into a feature's JSON data.
+    virtual PropertyEditMode getPathEditMode(const std::wstring& path) const
+    {
+        (void)path;
+        return Editable;
+    }
     // Whether single features may restrict a column further (then asked
     // for each selected feature).
     virtual bool hasOverridePropertyEditModeForInstance() const { return false; }

@@ -3,13 +3,17 @@
 #include "DateConversion.h"
 
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/JsonBaseObject.h>
 
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
+#include <QStringList>
 
 #include <climits>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace kvon {
 
@@ -57,6 +61,61 @@ QDateTime mapperToDateTime(const QVariant& value)
     if (value.type() == QVariant::String)
         return fdo2qtDateTime(DateTime(value.toString().trimmed().toStdWString()));
     return value.toDateTime();
+}
+
+std::vector<std::wstring> mapperPathSegments(const std::wstring& path)
+{
+    std::vector<std::wstring> segments;
+    for (const QString& segment : QString::fromStdWString(path).split(QLatin1Char('.')))
+        segments.push_back(segment.toStdWString());
+    return segments;
+}
+
+// The object the walk stops at and the key read there; null at a null segment.
+JsonBaseObject* mapperWalk(JsonBaseObject* object, const std::wstring& path, std::wstring& key)
+{
+    JsonBaseObject* at = object;
+    key.clear();
+    for (const std::wstring& segment : mapperPathSegments(path)) {
+        key = segment;
+        if (at->isNull(segment))
+            return nullptr;
+        JsonBaseObject* next = at->getObjectValue(segment);
+        if (!next)
+            break;
+        at = next;
+    }
+    return at;
+}
+
+// A value of `type` into `key` of the object (a list: its current element).
+bool mapperWriteJson(JsonBaseObject& object, const std::wstring& key, fdo::DataType type, const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return object.setNull(key);
+    if (type == fdo::DataType_String)
+        return object.setValue(key, value.toString().toStdWString()); // an empty text stays a text
+    const fdo::Value stored = FdoQtMapper::QVariant2ColumnValue(value, type);
+    if (stored.IsNull())
+        return false;
+    switch (type) {
+    case fdo::DataType_Boolean:
+        return object.setValue(key, stored.AsBool());
+    case fdo::DataType_Byte:
+    case fdo::DataType_Int16:
+    case fdo::DataType_Int32:
+        return object.setValue(key, static_cast<int32_t>(stored.AsInt64()));
+    case fdo::DataType_Int64:
+        return object.setValue(key, static_cast<int64_t>(stored.AsInt64()));
+    case fdo::DataType_Decimal:
+    case fdo::DataType_Double:
+    case fdo::DataType_Single:
+        return object.setValue(key, stored.AsReal());
+    case fdo::DataType_DateTime:
+        return object.setValue(key, DateTime(stored.AsString()));
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -220,6 +279,77 @@ bool FdoQtMapper::SetValueInObject(DatabaseTable& object, const fdo::ColumnDef& 
         return false;
     object.set(column.Name, stored);
     return true;
+}
+
+QVariant FdoQtMapper::GetValueFromJsonObject(JsonBaseObject* object, const fdo::ColumnDef& column,
+                                             const std::wstring& path)
+{
+    const QVariant typedNull(DataType2QVariantType(column.Type));
+    std::wstring key;
+    JsonBaseObject* at = object ? mapperWalk(object, path, key) : nullptr;
+    if (!at || at->isNull(key))
+        return typedNull;
+    switch (column.Type) {
+    case fdo::DataType_Boolean:
+        return QVariant(at->getBooleanValue(key));
+    case fdo::DataType_DateTime: {
+        const QDateTime when = fdo2qtDateTime(DateTime(at->getDateTimeValue(key)));
+        return when.isValid() ? QVariant(when) : typedNull;
+    }
+    case fdo::DataType_Decimal:
+    case fdo::DataType_Double:
+    case fdo::DataType_Single:
+        return QVariant(at->getDoubleValue(key));
+    case fdo::DataType_Int64:
+        return QVariant(static_cast<qlonglong>(at->getInt64Value(key)));
+    case fdo::DataType_String:
+        return QVariant(QString::fromStdWString(at->getStringValue(key)));
+    case fdo::DataType_Byte:
+    case fdo::DataType_Int16:
+    case fdo::DataType_Int32:
+        return QVariant(static_cast<int>(at->getInt32Value(key)));
+    default:
+        return typedNull;
+    }
+}
+
+JsonBaseObject* FdoQtMapper::GetValueFromJsonObject(JsonBaseObject* object, const std::wstring& path)
+{
+    std::wstring key;
+    return object ? mapperWalk(object, path, key) : nullptr;
+}
+
+bool FdoQtMapper::SetValueInJsonObject(JsonBaseObject* object, const fdo::ColumnDef& column, const QVariant& value,
+                                       const std::wstring& path, int index)
+{
+    if (!object || path.empty())
+        return false;
+    std::vector<std::wstring> segments = mapperPathSegments(path);
+    const std::wstring key = segments.back();
+    segments.pop_back();
+    JsonBaseObject* at = object;
+    for (const std::wstring& segment : segments) {
+        at = at->isNull(segment) ? at->createObject(segment) : at->getObjectValue(segment);
+        if (!at)
+            return false;
+    }
+    if (index != -1 && at->getIsCollection()) {
+        at->rewind();
+        for (int i = 0; i <= index; ++i)
+            if (!at->moveNext())
+                return false;
+        return mapperWriteJson(*at, key, column.Type, value);
+    }
+    if (index == -1 && at->getIsCollection() && at->isRecord()) {
+        if (JsonBaseObject* record = at->getValueRecord()) {
+            const fdo::TableDef& def = record->getExtendedDef();
+            const int defined = def.IndexOf(key);
+            if (defined < 0)
+                return false;
+            return mapperWriteJson(*record, key, def[defined].Type, value);
+        }
+    }
+    return mapperWriteJson(*at, key, column.Type, value);
 }
 
 } // namespace kvon

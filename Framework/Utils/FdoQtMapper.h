@@ -10,9 +10,12 @@
 
 #include <QVariant>
 
+#include <string>
+
 namespace kvon {
 
 class DatabaseTable;
+class JsonBaseObject;
 
 class FdoQtMapper {
 public:
@@ -34,6 +37,21 @@ public:
     // Into the pending row; false, with nothing set, for a value the column
     // cannot hold or a type without a mapping (BLOB, CLOB).
     static bool SetValueInObject(DatabaseTable& object, const fdo::ColumnDef& column, const QVariant& value);
+
+    // A feature's JSON data read at a dotted path: the walk goes into the
+    // named sub-objects while there are some and reads the last segment
+    // walked as a member of the object reached. A null on the way gives a
+    // null of the column's Qt type.
+    static QVariant GetValueFromJsonObject(JsonBaseObject* object, const fdo::ColumnDef& column,
+                                           const std::wstring& path);
+    // The sub-object reached by the same walk; null when a segment is null.
+    static JsonBaseObject* GetValueFromJsonObject(JsonBaseObject* object, const std::wstring& path);
+    // Writes the value at the path, creating null sub-objects on the way;
+    // with an index, into that element of the list reached. False, with
+    // nothing written, for an empty path, a missing element, a value the
+    // type cannot hold or a key a record does not define.
+    static bool SetValueInJsonObject(JsonBaseObject* object, const fdo::ColumnDef& column, const QVariant& value,
+                                     const std::wstring& path, int index);
 
     FdoQtMapper() = delete;
 };

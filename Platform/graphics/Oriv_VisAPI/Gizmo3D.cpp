@@ -9,6 +9,7 @@
 #include <Oriv_Visualization/GizmoManager.h>
 #include <Oriv_Visualization/MeshBVH.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -418,15 +419,39 @@ void Gizmo3D::rebuild(int id, ShapeEntry& entry)
     entry.tree.reset();
     if (entry.graph && !entry.graph->nodes().empty()) {
         auto mesh = std::make_shared<SceneMesh>();
-        const Mat4d placed = gizmoMatrix() * Mat4d(entry.matrix) * Mat4d(entry.graph->transform());
+        // The local frame is a rotation and a shift: one matrix takes a
+        // shape's points to the world at once.
+        Mat4d toWorld;
+        if (m_localCS) {
+            const Vec3d o = m_localCS->local2WorldPoint(Vec3d(0, 0, 0));
+            const Vec3d axes[3] = {m_localCS->local2WorldVec(Vec3d(1, 0, 0)), m_localCS->local2WorldVec(Vec3d(0, 1, 0)),
+                                   m_localCS->local2WorldVec(Vec3d(0, 0, 1))};
+            for (int c = 0; c < 3; ++c)
+                for (int r = 0; r < 3; ++r)
+                    toWorld(r, c) = axes[c][r];
+            for (int r = 0; r < 3; ++r)
+                toWorld(r, 3) = o[r];
+        }
+        const Mat4d placed = toWorld * gizmoMatrix() * Mat4d(entry.matrix) * Mat4d(entry.graph->transform());
         const ObjectInfo object = shapeSelectionID(id);
+        size_t vertices = 0, corners = 0, largest = 0;
+        for (const SceneGraph::Node& node : entry.graph->nodes()) {
+            vertices += node.shape->positions.size();
+            corners += node.shape->indices.size();
+            largest = std::max(largest, node.shape->positions.size());
+        }
+        mesh->positions.reserve(vertices);
+        mesh->colors.reserve(vertices);
+        mesh->indices.reserve(corners);
+        mesh->triangleObjects.reserve(corners / 3);
+        mesh->objects.reserve(entry.graph->nodes().size());
         std::vector<Vec3d> world;
+        world.reserve(largest);
         for (const SceneGraph::Node& node : entry.graph->nodes()) {
             const Mat4d m = placed * Mat4d(node.matrix);
             world.clear();
-            world.reserve(node.shape->positions.size());
             for (const Vec3f& p : node.shape->positions)
-                world.push_back(localToWorld(m.transformPoint(Vec3d(p))));
+                world.push_back(m.transformPoint(Vec3d(p)));
             if (!world.empty() && node.shape->triangleCount() > 0)
                 mesh->addFeature(node.pick == ObjectInfo() ? object : node.pick, world, node.shape->indices,
                                  node.shape->color);

@@ -8,10 +8,33 @@
 #include <Oriv_Data/Markup.h>
 #include <Oriv_FeatureStore/TableDef.h>
 
+#include <functional>
+#include <map>
 #include <set>
 #include <vector>
 
 namespace kvon::api {
+
+namespace {
+
+// The rows of the features, read with one query per class (a large
+// selection is thousands of features).
+void selectorReadRows(const Database* db, const std::vector<ClassFeatureID>& ids,
+                      const std::function<void(const DatabaseTable&)>& visit)
+{
+    std::map<ClassID, std::vector<int64_t>> byClass;
+    for (const ClassFeatureID& id : ids)
+        byClass[id.classID].push_back(id.featureID);
+    for (const auto& entry : byClass) {
+        DatabaseTable row(db, entry.first);
+        if (!row.isValid() || !row.querySequential(fdo::Expression::CreateInFilter(DatabaseTable::_ID(), entry.second)))
+            continue;
+        while (row.readNext())
+            visit(row);
+    }
+}
+
+} // namespace
 
 MarkupSelector::MarkupSelector(const Database* db) : m_db(db) {}
 
@@ -28,15 +51,13 @@ void MarkupSelector::GetSelectionSetForDelete(InternalSelectionSet& set) const
     set.queryClassFeatureIDs(-1, generation);
     while (!generation.empty()) {
         std::vector<fdo::Value> guids;
-        for (const ClassFeatureID& id : generation) {
+        for (const ClassFeatureID& id : generation)
             seen.insert(id);
-            DatabaseTable table(m_db, id.classID);
-            if (table.queryID(id.featureID)) {
-                const std::wstring guid = table.getGuid();
-                if (!guid.empty())
-                    guids.emplace_back(guid);
-            }
-        }
+        selectorReadRows(m_db, generation, [&guids](const DatabaseTable& row) {
+            const std::wstring guid = row.getGuid();
+            if (!guid.empty())
+                guids.emplace_back(guid);
+        });
         if (guids.empty())
             break;
         InternalSelectionSet children(m_db);
@@ -64,21 +85,22 @@ void MarkupSelector::GetSelectionSetForTransform(InternalSelectionSet& set) cons
     if (markupClass >= 0) {
         std::vector<ClassFeatureID> selected;
         set.queryClassFeatureIDs(-1, selected);
-        std::vector<fdo::Value> markups;
+        std::vector<ClassFeatureID> made; // of classes that can hang below a markup
         for (const ClassFeatureID& id : selected) {
             if (id.classID == markupClass)
                 continue;
             const auto def = m_db->GetTableDef(id.classID);
-            if (!def || def->IndexOf(CityObject::_ParentTable()) < 0 || def->IndexOf(CityObject::_ParentGuid()) < 0)
-                continue;
-            CityObject row(m_db, id.classID);
-            if (!row.isValid() || !row.queryID(id.featureID)
-                || row.get(CityObject::_ParentTable()).AsString() != Markup::DbTableName())
-                continue;
-            const std::wstring parent = row.getParentGuid();
+            if (def && def->IndexOf(CityObject::_ParentTable()) >= 0 && def->IndexOf(CityObject::_ParentGuid()) >= 0)
+                made.push_back(id);
+        }
+        std::vector<fdo::Value> markups;
+        selectorReadRows(m_db, made, [&markups](const DatabaseTable& row) {
+            if (row.get(CityObject::_ParentTable()).AsString() != Markup::DbTableName())
+                return;
+            const std::wstring parent = row.get(CityObject::_ParentGuid()).AsString();
             if (!parent.empty())
                 markups.emplace_back(parent);
-        }
+        });
         if (!markups.empty())
             set.combineFilter(SelectionSet::Add, markupClass,
                               fdo::Expression::CreateInFilter(DatabaseTable::_Guid(), markups));

@@ -3,6 +3,7 @@
 // features and classes at once, edit policies, and values refused whole.
 
 #include "Framework/Views/ViewTestSupport.h"
+#include "GirderJsonFixture.h"
 
 #include <Framework/FeatureOps/ModelCanBeEditedByUser.h>
 #include <Framework/FeatureOps/WriteableDocCheck.h>
@@ -14,9 +15,11 @@
 #include <Framework/PropertyBrowser/QtProperty.h>
 #include <Framework/PropertyBrowser/QtTreePropertyBrowser.h>
 #include <Framework/SelectionSet.h>
+#include <Framework/Services/BridgeFrameworkReactors.h>
 
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Json/Dom.h>
 #include <Oriv_UiComponents/LinkEditor.h>
 #include <UIPlatform/API/service/UIPlatform.h>
 
@@ -333,4 +336,175 @@ TEST_F(CityObjectLinkTest, TheLinksEditorEditsTheLink)
     kvon::DatabaseTable rows(db, linkedClass);
     ASSERT_TRUE(rows.queryID(linkedId));
     EXPECT_EQ(QString::fromStdWString(rows.get(L"Link").AsString()), written);
+}
+
+namespace {
+
+// Path levels of the girder's JSON data.
+struct GirderPaths : kvon::IPropertyEditPolicy {
+    PropertyEditMode getPathEditMode(const std::wstring& path) const override
+    {
+        if (path == L"Data.Secret")
+            return Hidden;
+        if (path == L"Data.Label" || path == L"Data.Loads")
+            return ReadOnly;
+        return Editable;
+    }
+};
+
+} // namespace
+
+// One girder selected: the attributes of its JSON sub-objects under their
+// groups, as the path levels allow; edits written at their paths.
+class CityObjectJsonTest : public CityObjectPropertyWidgetTest {
+protected:
+    void prepareDatabase(kvon::Database& db) override
+    {
+        QString error;
+        girderId = girderjson::addGirder(db, girderClass, error);
+        ASSERT_GE(girderId, 0) << error.toStdString();
+        kvon::CityObject second(&db, girderClass);
+        second.set(L"Name", std::wstring(L"G2"));
+        secondId = second.insert();
+        ASSERT_GE(secondId, 0);
+    }
+
+    void SetUp() override
+    {
+        kvon::PropertyEditPolicy::Instance()->installPolicyHandler(kvon::ClassType_Girder,
+                                                                    std::make_shared<GirderPaths>());
+        CityObjectPropertyWidgetTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        app->SetUnit(kvon::UT_Length, kvon::UOM_Meter);
+    }
+
+    void TearDown() override
+    {
+        CityObjectPropertyWidgetTest::TearDown();
+        kvon::PropertyEditPolicy::Instance()->installPolicyHandler(kvon::ClassType_Girder, nullptr);
+    }
+
+    QtProperty* at(const wchar_t* path, int index = -1) const
+    {
+        kvon::FdoPropertyManager* manager = panel->valueManager();
+        for (QtProperty* p : manager->properties()) {
+            int i = -1;
+            const kvon::PropertyData* record = manager->data(p);
+            if (record && manager->jsonColumnPath(record->column, i) == path && i == index)
+                return p;
+        }
+        return nullptr;
+    }
+
+    QString groupOf(const QtProperty* p) const
+    {
+        for (QtProperty* group : panel->browser()->properties())
+            if (group->subProperties().contains(const_cast<QtProperty*>(p)))
+                return group->propertyName();
+        return QString();
+    }
+
+    kvon::Dom storedData() const
+    {
+        kvon::DatabaseTable rows(db, girderClass);
+        return rows.queryID(girderId) ? kvon::Dom::FromJson(rows.get(L"Data").AsUtf8()) : kvon::Dom();
+    }
+
+    girderjson::Registered registered;
+    kvon::ClassID girderClass = -1;
+    int64_t girderId = -1, secondId = -1;
+};
+
+TEST_F(CityObjectJsonTest, OneGirderShowsItsSubObjectsGroupedAsThePathLevelsAllow)
+{
+    // Names the bridge reactors give; an empty answer leaves the schema's.
+    const auto reactors = doc->bridgeReactors();
+    const auto request = reactors->installNewReactor(kvon::BridgeFrameworkReactors::BR_BRIDGECOMP_TRANSLATE_REQUEST,
+                                                     kvon::Dom());
+    const auto answer = reactors->installNewReactor(kvon::BridgeFrameworkReactors::BR_BRIDGECOMP_TRANSLATE_AVAILABLE,
+                                                    kvon::Dom(""));
+    std::vector<std::string> asked;
+    request->bindChanged(this, [&](const kvon::Platform::Properties::Property*, const kvon::Dom& value) {
+        asked.push_back(value[0].asString());
+        EXPECT_EQ(value[1].asInt(), girderClass);
+        EXPECT_EQ(value[2].asInt(), girderId);
+        answer->setValue(kvon::Dom(value[0].asString() == "Dead" ? "Permanent load" : ""));
+    });
+
+    select({{girderClass, girderId}}, QStringLiteral("Girder (1)"));
+    ASSERT_NE(property(L"Name"), nullptr);
+
+    QtProperty* width = at(L"Data.Width");
+    ASSERT_NE(width, nullptr);
+    EXPECT_TRUE(width->valueText().startsWith(QStringLiteral("2.5")) && width->valueText().endsWith(QStringLiteral(" m")))
+        << width->valueText().toStdString() << ": read at its path, not the table's Width";
+    EXPECT_EQ(groupOf(width), QStringLiteral("Data"));
+    ASSERT_NE(at(L"Data.Label"), nullptr);
+    EXPECT_FALSE(at(L"Data.Label")->isEnabled());
+    EXPECT_TRUE(width->isEnabled());
+    EXPECT_EQ(at(L"Data.Secret"), nullptr) << "level 0 shows nothing";
+    ASSERT_NE(at(L"Data.Built"), nullptr);
+    EXPECT_TRUE(at(L"Data.Built")->valueText().contains(QStringLiteral("05:06:07")))
+        << at(L"Data.Built")->valueText().toStdString() << ": a stored date-time shows";
+    ASSERT_NE(at(L"Data.Checked"), nullptr);
+    EXPECT_TRUE(at(L"Data.Checked")->valueText().isEmpty());
+
+    // A list of two: one group per element, numbered from 1.
+    for (int i : {0, 1}) {
+        QtProperty* length = at(L"Data.Deck.Spans.Length", i);
+        ASSERT_NE(length, nullptr) << i;
+        EXPECT_EQ(groupOf(length), QStringLiteral("Spans %1").arg(i + 1));
+        EXPECT_EQ(groupOf(at(L"Data.Deck.Spans.Count", i)), groupOf(length));
+    }
+    EXPECT_TRUE(at(L"Data.Deck.Spans.Length", 1)->valueText().startsWith(QStringLiteral("12.5")));
+    // A list of one: the plain group name; members of an object described by what it stores.
+    ASSERT_NE(at(L"Free.Stops.At", 0), nullptr);
+    EXPECT_EQ(groupOf(at(L"Free.Stops.At", 0)), QStringLiteral("Stops"));
+    ASSERT_NE(at(L"Free.Note"), nullptr);
+    EXPECT_EQ(at(L"Free.Note")->valueText(), QStringLiteral("x"));
+
+    // The record at a read-only path: every value read-only, named by the reactors where they answer.
+    QtProperty* dead = at(L"Data.Loads.Dead");
+    QtProperty* live = at(L"Data.Loads.Live");
+    ASSERT_TRUE(dead && live);
+    EXPECT_FALSE(dead->isEnabled());
+    EXPECT_FALSE(live->isEnabled());
+    EXPECT_EQ(dead->propertyName(), QStringLiteral("Permanent load"));
+    EXPECT_EQ(live->propertyName(), QStringLiteral("Live"));
+    EXPECT_EQ(groupOf(dead), QStringLiteral("Loads"));
+    EXPECT_EQ(asked, (std::vector<std::string>{"Dead", "Live"}));
+
+    // Two girders: no JSON attributes.
+    select({{girderClass, girderId}, {girderClass, secondId}}, QStringLiteral("Girder (2)"));
+    EXPECT_EQ(at(L"Data.Width"), nullptr);
+    EXPECT_NE(property(L"Name"), nullptr);
+    request->unbind(this);
+}
+
+TEST_F(CityObjectJsonTest, EditsAreWrittenAtTheirPathAndListIndexAsOneUndoStep)
+{
+    select({{girderClass, girderId}}, QStringLiteral("Girder (1)"));
+    QtProperty* second = at(L"Data.Deck.Spans.Length", 1);
+    ASSERT_NE(second, nullptr);
+    type(second, QStringLiteral("20"));
+    type(property(L"Name"), QStringLiteral("Main girder"));
+    QTest::mouseClick(panel->updateButton(), Qt::LeftButton);
+
+    const kvon::Dom data = storedData();
+    EXPECT_DOUBLE_EQ(data["Deck"]["Spans"][1]["Length"].asDouble(), 20.0);
+    EXPECT_DOUBLE_EQ(data["Deck"]["Spans"][0]["Length"].asDouble(), 10.0);
+    kvon::DatabaseTable rows(db, girderClass);
+    ASSERT_TRUE(rows.queryID(girderId));
+    EXPECT_EQ(rows.get(L"Name").AsString(), L"Main girder");
+    EXPECT_EQ(rows.get(L"Free").AsUtf8(), girderjson::storedFree());
+    EXPECT_EQ(checkpoints(QStringLiteral("Edit feature properties")), 1u);
+    ASSERT_TRUE(oriv::test::waitFor([&] {
+        QtProperty* p = at(L"Data.Deck.Spans.Length", 1);
+        return p && p->valueText().startsWith(QStringLiteral("20"));
+    }));
+
+    doc->UndoSomething();
+    ASSERT_TRUE(rows.queryID(girderId));
+    EXPECT_EQ(rows.get(L"Data").AsUtf8(), girderjson::storedData()) << "one undo restores the stored text";
+    EXPECT_EQ(rows.get(L"Name").AsString(), L"G1");
 }

@@ -1,11 +1,15 @@
 // Values between the feature store and Qt, and columns of real feature rows
 // read and written through the mapper.
 
+#include "GirderJsonFixture.h"
+
 #include <Framework/Utils/FdoQtMapper.h>
 #include <Framework/Utils/FeedFromContainer.h>
 
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/JsonBaseObject.h>
+#include <Oriv_Json/Dom.h>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +105,111 @@ TEST(FdoQtMapperTest, ColumnsOfARealRowKeepTimesNullsAndBlobs)
     EXPECT_EQ(nullCount.type(), QVariant::Int);
     EXPECT_TRUE(FdoQtMapper::GetValueFromObject(read, name).isNull()) << "an empty text is stored as null";
     EXPECT_EQ(FdoQtMapper::GetValueFromObject(read, blob).toByteArray().size(), 3);
+}
+
+// A feature's JSON data in its text columns, read and written at dotted
+// paths and stored back into the row.
+class FdoQtMapperJsonTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        QString error;
+        db = kvon::Database::Create((dir.path() + "/m.sqlite").toStdWString(), L"EPSG:32633", &error);
+        ASSERT_TRUE(db) << error.toStdString();
+        id = girderjson::addGirder(*db, classID, error);
+        ASSERT_GE(id, 0) << error.toStdString();
+    }
+
+    std::unique_ptr<kvon::JsonBaseObject> read(kvon::DatabaseTable& row)
+    {
+        EXPECT_TRUE(row.queryID(id));
+        return kvon::JsonBaseObject::ForFeature(row, kvon::ClassType_Girder);
+    }
+
+    girderjson::Registered registered;
+    QTemporaryDir dir;
+    std::unique_ptr<kvon::Database> db;
+    kvon::ClassID classID = -1;
+    int64_t id = -1;
+};
+
+TEST_F(FdoQtMapperJsonTest, PathsReadTheValueOfTheObjectTheyReach)
+{
+    kvon::DatabaseTable row(db.get(), classID);
+    std::unique_ptr<kvon::JsonBaseObject> feature = read(row);
+    const struct {
+        const wchar_t* path;
+        fdo::DataType type;
+        QVariant expected; // invalid: a typed null
+    } rows[] = {
+        {L"Data.Width", fdo::DataType_Double, 2.5},
+        {L"Data.Label", fdo::DataType_String, QStringLiteral("G1")},
+        {L"Data.Width.Anything", fdo::DataType_Double, 2.5}, // a plain value ends the walk
+        {L"Data.Loads.Live", fdo::DataType_Double, 4.5},
+        {L"Free.Big", fdo::DataType_Int64, QVariant(9007199254740993LL)},
+        {L"Data.Built", fdo::DataType_DateTime, QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7))},
+        {L"Data.Checked", fdo::DataType_DateTime, QVariant()},
+        {L"Data.Missing.Width", fdo::DataType_Double, QVariant()},
+        {L"Nothing.Width", fdo::DataType_Double, QVariant()},
+    };
+    for (const auto& r : rows) {
+        const QVariant v = FdoQtMapper::GetValueFromJsonObject(feature.get(), fdo::ColumnDef(L"x", r.type), r.path);
+        if (r.expected.isValid()) {
+            EXPECT_EQ(v, r.expected) << QString::fromWCharArray(r.path).toStdString();
+        } else {
+            EXPECT_TRUE(v.isValid() && v.isNull()) << QString::fromWCharArray(r.path).toStdString();
+            EXPECT_EQ(v.type(), FdoQtMapper::DataType2QVariantType(r.type));
+        }
+    }
+    kvon::JsonBaseObject* spans = FdoQtMapper::GetValueFromJsonObject(feature.get(), L"Data.Deck.Spans");
+    ASSERT_NE(spans, nullptr);
+    EXPECT_TRUE(spans->getIsCollection());
+    EXPECT_FALSE(spans->isRecord());
+    EXPECT_EQ(spans->count(), 2);
+    kvon::JsonBaseObject* loads = FdoQtMapper::GetValueFromJsonObject(feature.get(), L"Data.Loads");
+    ASSERT_TRUE(loads && loads->isRecord() && loads->getValueRecord());
+    EXPECT_EQ(loads->getValueRecord()->getExtendedDef().ColumnCount(), 2);
+    EXPECT_EQ(FdoQtMapper::GetValueFromJsonObject(feature.get(), L"Data.Checked.x"), nullptr)
+        << "a null segment ends the walk";
+}
+
+TEST_F(FdoQtMapperJsonTest, WritesGoToTheirPathAndListElementAndOnlyChangedColumnsAreStored)
+{
+    kvon::DatabaseTable row(db.get(), classID);
+    std::unique_ptr<kvon::JsonBaseObject> feature = read(row);
+    const fdo::ColumnDef length(L"Length", fdo::DataType_Double);
+    const fdo::ColumnDef live(L"Live", fdo::DataType_Double);
+    EXPECT_TRUE(FdoQtMapper::SetValueInJsonObject(feature.get(), length, 20.0, L"Data.Deck.Spans.Length", 1));
+    EXPECT_FALSE(FdoQtMapper::SetValueInJsonObject(feature.get(), length, 30.0, L"Data.Deck.Spans.Length", 2))
+        << "a list of two has no third element";
+    EXPECT_TRUE(FdoQtMapper::SetValueInJsonObject(feature.get(), live, QStringLiteral("6.25"), L"Data.Loads.Live", -1));
+    EXPECT_FALSE(FdoQtMapper::SetValueInJsonObject(feature.get(), live, 1.0, L"Data.Loads.Wind", -1))
+        << "the record defines no such value";
+    EXPECT_FALSE(FdoQtMapper::SetValueInJsonObject(feature.get(), live, QStringLiteral("heavy"), L"Data.Width", -1))
+        << "text that is no number is refused, not stored as 0";
+    EXPECT_FALSE(FdoQtMapper::SetValueInJsonObject(feature.get(), live, 1.0, L"", -1));
+
+    row.clearPending();
+    ASSERT_TRUE(feature->storeInto(row));
+    ASSERT_TRUE(row.update());
+
+    kvon::DatabaseTable again(db.get(), classID);
+    std::unique_ptr<kvon::JsonBaseObject> stored = read(again);
+    EXPECT_EQ(again.get(L"Free").AsUtf8(), girderjson::storedFree()) << "an unchanged column keeps its text";
+    const kvon::Dom data = kvon::Dom::FromJson(again.get(L"Data").AsUtf8());
+    EXPECT_DOUBLE_EQ(data["Deck"]["Spans"][1]["Length"].asDouble(), 20.0);
+    EXPECT_DOUBLE_EQ(data["Deck"]["Spans"][0]["Length"].asDouble(), 10.0);
+    EXPECT_DOUBLE_EQ(data["Loads"]["Live"].asDouble(), 6.25);
+    EXPECT_DOUBLE_EQ(data["Width"].asDouble(), 2.5);
+
+    // A null sub-object on the way is created; a member with no column to go to is not stored.
+    const fdo::ColumnDef note(L"Note", fdo::DataType_String);
+    EXPECT_TRUE(FdoQtMapper::SetValueInJsonObject(stored.get(), note, QStringLiteral("new"), L"Data.Loose.Note", -1));
+    EXPECT_EQ(FdoQtMapper::GetValueFromJsonObject(stored.get(), note, L"Data.Loose.Note"), QStringLiteral("new"));
+    EXPECT_TRUE(FdoQtMapper::SetValueInJsonObject(stored.get(), note, QStringLiteral("y"), L"Elsewhere.Note", -1));
+    again.clearPending();
+    EXPECT_FALSE(stored->storeInto(again));
 }
 
 TEST(FeedFromContainerTest, HandsOutTheElementsInOrderThenStops)

@@ -489,9 +489,9 @@ TEST_F(BBoxGizmoFixture, TheStoredFootprintsOfASelectionAreReadInAFewQueries)
         EXPECT_EQ(box.box(), before);
     }
     EXPECT_GT(built[0], 0) << "the counter sees the box's reads";
-    // The selection's markup lookup still reads each feature once; the
-    // footprints add no read per feature (they added one each).
-    EXPECT_LE(built[1] - built[0], 300);
+    // Neither the footprints nor the selection's markup lookup add a read
+    // per feature (each added one a feature).
+    EXPECT_LE(built[1] - built[0], 10);
     EXPECT_EQ(retiled[1], retiled[0]);
     EXPECT_LT(retiled[1], 10);
 }
