@@ -357,8 +357,6 @@ TEST_F(SunAndSkyTest, ASunNeverWritesToACanvasOrViewThatIsGone)
     EXPECT_DOUBLE_EQ(settings.sunShadow()->getTime(), 8.0);
 }
 
-} // namespace
-
 // The view bakes its dynamic sky into a dome picture: round the horizon from
 // north, the zenith at the top; a low morning sun brightens the horizon in
 // the east-north-east.
@@ -392,3 +390,5 @@ TEST_F(SunAndSkyTest, TheSkyDomeIsTheDynamicSkyRoundTheHorizon)
     kvon::BrivoGraphicsContext alone;
     EXPECT_FALSE(alone.bakeDynamicSky(8, 8)) << "nothing bakes without the sky's owner";
 }
+
+} // namespace

@@ -369,7 +369,8 @@ TEST(DatabaseOpenChecks, OnlyAModelThisProgramClosedAndNobodyChangedSkipsThePage
         c.after(model, was);
         QString error;
         EXPECT_EQ(model.open(error) != nullptr, c.opens) << error.toStdString();
-        if (!c.opens)
+        if (!c.opens) {
             EXPECT_TRUE(error.contains("is damaged (")) << error.toStdString();
+        }
     }
 }
