@@ -13,6 +13,7 @@
 
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
+#include <Oriv_Platform/TimingTool.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/RenderList.h>
 #include <Oriv_Data/SampleModel.h>
@@ -65,9 +66,8 @@ double openBenchCpuSeconds(clockid_t clock)
 // The machine's load, printed with the figures, which depend on it.
 QString openBenchLoadAverage()
 {
-    QFile load(QStringLiteral("/proc/loadavg"));
-    return load.open(QIODevice::ReadOnly) ? QStringLiteral("load average: ") + QString::fromLatin1(load.readAll()).trimmed()
-                                          : QString();
+    const std::string load = kvon::TimingTool::LoadAverage();
+    return load.empty() ? QString() : QStringLiteral("load average: ") + QString::fromStdString(load);
 }
 
 double openBenchMedian(std::vector<double> values)

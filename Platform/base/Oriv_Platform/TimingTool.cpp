@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <map>
 #include <mutex>
 
@@ -68,6 +69,14 @@ Scoped_Timing::Scoped_Timing(int id) : m_id(id), m_start(TimingTool::UpdateElaps
 Scoped_Timing::~Scoped_Timing()
 {
     TimingTool::addMeasurement(m_id, TimingTool::UpdateElapsedTime() - m_start);
+}
+
+std::string TimingTool::LoadAverage()
+{
+    std::ifstream file("/proc/loadavg");
+    std::string line;
+    std::getline(file, line);
+    return line;
 }
 
 } // namespace kvon

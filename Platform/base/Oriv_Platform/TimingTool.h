@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 namespace kvon {
 
@@ -28,6 +29,11 @@ public:
     static void addMeasurement(int id, double seconds);
     static Measurement getMeasurement(int id);
     static void clearMeasurements();
+
+    // The machine's load averages as the kernel gives them (/proc/loadavg,
+    // without the line end), printed beside performance figures, which
+    // depend on it; empty where the system does not say.
+    static std::string LoadAverage();
 };
 
 // Measures its own lifetime under `id`.

@@ -8,6 +8,7 @@
 // it prints the CPU time of the whole process (llvmpipe's threads included),
 // which other work on the machine disturbs much less.
 
+#include <Oriv_Platform/TimingTool.h>
 #include <Oriv_Visualization/AnnoAPI.h>
 #include <Oriv_Visualization/BrivoCamera.h>
 #include <Oriv_Visualization/MeshSimplifier.h>
@@ -29,7 +30,6 @@
 #include <cmath>
 #include <ctime>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <random>
 #include <string>
@@ -218,10 +218,7 @@ int main(int argc, char** argv)
         return 1;
     }
     // Other work on the machine slows llvmpipe's threads: say how busy it was.
-    std::ifstream loadFile("/proc/loadavg");
-    std::string load;
-    std::getline(loadFile, load);
-    std::printf("load average: %s\n", load.c_str());
+    std::printf("load average: %s\n", TimingTool::LoadAverage().c_str());
     std::printf("OpenGL: %s\n", reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER)));
     {
         SceneRenderer renderer;

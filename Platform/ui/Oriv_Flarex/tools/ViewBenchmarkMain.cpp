@@ -7,6 +7,7 @@
 // allows (SceneRenderer::DefaultLevelPixels otherwise); the orbit is then
 // drawn again, fewer frames, in full everywhere for comparison.
 
+#include <Oriv_Platform/TimingTool.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/Layer.h>
 #include <Oriv_Data/SampleModel.h>
@@ -214,9 +215,7 @@ int main(int argc, char** argv)
     }
     std::sort(frames.begin(), frames.end());
     const double median = frames[frames.size() / 2];
-    QFile loadFile(QStringLiteral("/proc/loadavg"));
-    if (loadFile.open(QIODevice::ReadOnly))
-        std::printf("load average: %s", loadFile.readLine().constData());
+    std::printf("load average: %s\n", TimingTool::LoadAverage().c_str());
     std::printf("view of %d features (%zu triangles) at %d x %d, %d threads:\n", features, triangles, kBenchWidth,
                 kBenchHeight, QThread::idealThreadCount());
     std::printf("  first frame with the model %.2f s (aim < 3 s), all its tiles drawn %.2f s\n", firstFrame,
