@@ -267,7 +267,8 @@ TEST(VideoRecording, AStoryboardRecordsUncompressedWithoutADialog)
     board.setPlayTime(0.25);
     int signals = 0;
     QObject::connect(&board, &kvon::StoryboardQt::playTimeChanged, [&] { ++signals; });
-    ASSERT_TRUE(kvon::VideoExportController::ExportVideoUncompressed(&view, &board, 64, 48, 5.0, file, false));
+    // Ten frames a second: a tenth summed ten times falls short of 1 s.
+    ASSERT_TRUE(kvon::VideoExportController::ExportVideoUncompressed(&view, &board, 64, 48, 10.0, file, false));
     EXPECT_EQ(signals, 0) << "the storyboard stays quiet while it is recorded";
     EXPECT_DOUBLE_EQ(board.playTime(), 0.25) << "back where it was";
     EXPECT_FALSE(board.isPlaying());
@@ -275,7 +276,7 @@ TEST(VideoRecording, AStoryboardRecordsUncompressedWithoutADialog)
 
     const RecordedVideo video = readRecordedVideo(file);
     EXPECT_EQ(video.codec, AV_CODEC_ID_RAWVIDEO);
-    EXPECT_EQ(video.packets, 5);
+    EXPECT_EQ(video.packets, 10);
     EXPECT_EQ(video.width, 64);
     EXPECT_EQ(video.height, 48);
 

@@ -168,6 +168,9 @@ VideoFrames videoFrameLoop(VideoExporter& exporter, BrivoGraphicsContext& gc, in
     if (!frame)
         return VideoFrames::Failed;
     double time = 0.0;
+    // Frame k is at k periods: summing the period would drift below the end
+    // and record one frame too many (251 for 10 s at 25 frames a second).
+    int64_t frames = 0;
     for (;;) {
         if (!gc.renderNextVideoFrame(time, *frame, true)) {
             // A frame that is not drawn is a failure, never a cancel.
@@ -175,7 +178,7 @@ VideoFrames videoFrameLoop(VideoExporter& exporter, BrivoGraphicsContext& gc, in
             return VideoFrames::Failed;
         }
         exporter.sendImage(frame.get());
-        time += period;
+        time = double(++frames) * period;
         if (exporter.getError() != VideoExporter::NoError)
             return VideoFrames::Failed;
         QCoreApplication::processEvents();
