@@ -6,6 +6,8 @@
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_FeatureStore/DatabaseFdo.h>
 
+#include "ImportShapefile.h"
+
 #include <common/LogCapture.h>
 #include <common/TileMeshModel.h>
 
@@ -14,50 +16,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <gdal.h>
-#include <ogr_api.h>
-
 using Points = std::vector<kvon::Vec<2, double>>;
 
-namespace {
-
-// A Shapefile of lines given as WKT (an empty text: a feature without
-// geometry), with an integer attribute "Order" counting from 1.
-QString importShapefile(const QTemporaryDir& dir, const QString& name, OGRwkbGeometryType type,
-                        const std::vector<const char*>& wkts)
-{
-    GDALAllRegister();
-    const QString path = dir.filePath(name);
-    GDALDriverH driver = GDALGetDriverByName("ESRI Shapefile");
-    GDALDatasetH ds = GDALCreate(driver, QFile::encodeName(path).constData(), 0, 0, 0, GDT_Unknown, nullptr);
-    OGRLayerH layer = GDALDatasetCreateLayer(ds, "lines", nullptr, type, nullptr);
-    OGRFieldDefnH field = OGR_Fld_Create("Order", OFTInteger);
-    OGR_L_CreateField(layer, field, TRUE);
-    OGR_Fld_Destroy(field);
-    int order = 0;
-    for (const char* wkt : wkts) {
-        OGRFeatureH feature = OGR_F_Create(OGR_L_GetLayerDefn(layer));
-        OGR_F_SetFieldInteger(feature, 0, ++order);
-        if (*wkt) {
-            OGRGeometryH geometry = nullptr;
-            char* text = const_cast<char*>(wkt);
-            OGR_G_CreateFromWkt(&text, nullptr, &geometry);
-            OGR_F_SetGeometryDirectly(feature, geometry);
-        }
-        EXPECT_EQ(OGR_L_CreateFeature(layer, feature), OGRERR_NONE);
-        OGR_F_Destroy(feature);
-    }
-    GDALClose(ds);
-    return path;
-}
-
-} // namespace
+using oriv::test::writeShapefile;
 
 TEST(PolylineImport, PointsOfEveryGeometryInReadingOrder)
 {
     QTemporaryDir dir;
-    const QString lines = importShapefile(dir, "lines.shp", wkbLineString,
-                                          {"LINESTRING (1 2, 3 4, 5 6)", "", "LINESTRING (7 8, 9 10, 11 12)"});
+    const QString lines = writeShapefile(dir, "lines.shp", wkbLineString,
+                                          {{"LINESTRING (1 2, 3 4, 5 6)"}, {""}, {"LINESTRING (7 8, 9 10, 11 12)"}});
     oriv::test::LogCapture log(kvon::Log::Warning);
     Points points{{99, 99}};
     kvon::FDO22DPolyline::Load2DPolylineGeometry(lines.toStdWString(), points);
@@ -65,7 +32,7 @@ TEST(PolylineImport, PointsOfEveryGeometryInReadingOrder)
         << "the list replaced; the feature without geometry adds nothing";
     EXPECT_EQ(log.count(), 0u);
 
-    const QString solid = importShapefile(dir, "solid.shp", wkbLineString25D, {"LINESTRING (1 2 30, 3 4 40)"});
+    const QString solid = writeShapefile(dir, "solid.shp", wkbLineString25D, {{"LINESTRING (1 2 30, 3 4 40)"}});
     points.clear();
     kvon::FDO22DPolyline::Load2DPolylineGeometry(solid.toStdWString(), points);
     EXPECT_EQ(points, (Points{{1, 2}, {3, 4}}));
@@ -76,7 +43,7 @@ TEST(PolylineImport, FilesWithoutPointsAndFilesThatCannotBeRead)
 {
     QTemporaryDir dir;
     oriv::test::LogCapture log(kvon::Log::Warning);
-    const QString empty = importShapefile(dir, "empty.shp", wkbLineString, {"", ""});
+    const QString empty = writeShapefile(dir, "empty.shp", wkbLineString, {{""}, {""}});
     Points points{{1, 1}};
     kvon::FDO22DPolyline::Load2DPolylineGeometry(empty.toStdWString(), points);
     EXPECT_TRUE(points.empty());
