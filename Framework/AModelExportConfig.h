@@ -3,7 +3,8 @@
 // The settings of one export of the open model to model files: which layers
 // go into which target file, the target coordinate system, the offset, the
 // region and the format options. The export dialog and the document's export
-// preparation read and write the members directly.
+// preparation read and write the members directly; recent exports are kept
+// as JSON (to / from) and made again by kind (Create).
 
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Math/Vec.h>
@@ -20,6 +21,8 @@
 
 namespace kvon {
 
+class Database;
+class Dom;
 class SRSCoordSys;
 
 class AModelExportConfig : public QObject {
@@ -33,6 +36,18 @@ public:
     // With the leading dot.
     virtual QString defaultExtension() const = 0;
     virtual QString fileFilter() const = 0;
+
+    // 1: the Vexo kind; 0, 2 and 3: the 3-D model file kind; else null.
+    static std::shared_ptr<AModelExportConfig> Create(Type type);
+
+    // Every member of `other` (the coordinate system shared); the kind stays.
+    virtual void copyFrom(const std::shared_ptr<AModelExportConfig>& other);
+    // Layers are stored by name and found again in `db` by name: a layer
+    // that is gone is dropped. Entries of `m_files` are only added or
+    // replaced, never removed.
+    virtual void from(const Dom& value, Database* db);
+    virtual void to(Dom& value, Database* db) const;
+    virtual bool isValid() const;
 
     // Target file name -> ids of the layers exported into it.
     std::map<std::wstring, std::vector<int64_t>> m_files;

@@ -21,7 +21,11 @@
 #include <QTimer>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <vector>
+
+#include <Oriv_Chronell/StoryboardQt.h>
+#include <Oriv_Platform/Services/Progress.h>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -41,6 +45,8 @@ public:
         ++starts;
         m_gc->setVideoCameraPath([this](double time, kvon::BrivoCamera&) {
             times.push_back(time);
+            if (onFrame)
+                onFrame(time);
             return false;
         });
     }
@@ -48,6 +54,7 @@ public:
     QString getTitle() override { return QStringLiteral("Path"); }
 
     std::vector<double> times;
+    std::function<void(double)> onFrame;
     int starts = 0;
     int stops = 0;
 
@@ -163,4 +170,119 @@ TEST(VideoRecording, TheDialogRoadRecordsTheChosenFileAndTellsTheUser)
     EXPECT_TRUE(QFile::exists(folder.filePath("video.avi")));
     EXPECT_EQ(adapter.times.size(), 50u) << "the whole storyboard at the remembered 25 frames per second";
     kvon::VideoExportChoices::Dialog() = {};
+}
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class ResizeCounter : public QWidget {
+public:
+    int resizes = 0;
+
+protected:
+    void resizeEvent(QResizeEvent*) override { ++resizes; }
+};
+
+} // namespace
+
+TEST(VideoRecording, ACancelKeepsTheReplacedFileAndOnlyTheViewKeepsItsSize)
+{
+    oriv::test::app();
+    ResizeCounter window;
+    kvon::BrivoView view(&window);
+    ASSERT_TRUE(view.Initialize(L"/resources/", true, true));
+    view.GetGC()->setSize(200, 100);
+    ResizeCounter other;
+    RecordingPathAdapter adapter(view.GetGC());
+    QTemporaryDir folder;
+    const QString file = folder.filePath("video.avi");
+    {
+        QFile original(file);
+        ASSERT_TRUE(original.open(QIODevice::WriteOnly));
+        original.write("the earlier recording");
+    }
+    QStringList told;
+    QTimer boxes;
+    QObject::connect(&boxes, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told << box->text();
+            box->accept();
+        }
+    });
+    boxes.start(20);
+
+    adapter.onFrame = [&](double time) {
+        if (time == 0.0) {
+            QResizeEvent resize(QSize(10, 10), QSize(5, 5));
+            QCoreApplication::sendEvent(&window, &resize);
+            QCoreApplication::sendEvent(&other, &resize);
+        }
+        if (time < 1.0)
+            return;
+        // Cancelled half way through, as the progress window's interrupt does.
+        kvon::Progress::LockProgressInfo();
+        for (kvon::Progress* progress : kvon::Progress::GetRootElements())
+            progress->cancel();
+        kvon::Progress::UnlockProgressInfo();
+    };
+    ASSERT_TRUE(kvon::VideoExportController::PrepareExport(&view, adapter));
+    EXPECT_FALSE(kvon::VideoExportController::ExportVideoImpl(
+        kvon::VideoExportChoices::Exporter()->getAvailableEncoders()[0], adapter, view.GetGC(), &view, 320, 240,
+        25.0, file.toStdWString(), 0.0, 2.0, true));
+    boxes.stop();
+
+    EXPECT_EQ(told, QStringList{"The video recording was cancelled."});
+    EXPECT_EQ(readAll(file), QByteArray("the earlier recording"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"video.avi"}) << "no temporary left";
+    EXPECT_LT(adapter.times.size(), 50u);
+    EXPECT_EQ(window.resizes, 0) << "the view's window keeps its size while recording";
+    EXPECT_EQ(other.resizes, 1) << "other windows still resize";
+    QResizeEvent after(QSize(10, 10), QSize(5, 5));
+    QCoreApplication::sendEvent(&window, &after);
+    EXPECT_EQ(window.resizes, 1) << "resizes work again afterwards";
+}
+
+TEST(VideoRecording, AStoryboardRecordsUncompressedWithoutADialog)
+{
+    oriv::test::app();
+    kvon::BrivoView view;
+    ASSERT_TRUE(view.Initialize(L"/resources/", true, true));
+    view.GetGC()->setSize(200, 100);
+    QTemporaryDir folder;
+    const QString file = folder.filePath("board.avi");
+
+    kvon::StoryboardQt board;
+    EXPECT_FALSE(kvon::VideoExportController::ExportVideoUncompressed(&view, &board, 64, 48, 5.0, file, false))
+        << "nothing to play";
+    EXPECT_FALSE(kvon::VideoExportController::ExportVideoUncompressed(&view, nullptr, 64, 48, 5.0, file, false));
+    EXPECT_FALSE(QFile::exists(file));
+
+    ASSERT_TRUE(board.addItem(kvon::StoryboardItem::StillMotion, {}, 0.0, {}));
+    board.setDuration(1.0);
+    board.setPlayTime(0.25);
+    int signals = 0;
+    QObject::connect(&board, &kvon::StoryboardQt::playTimeChanged, [&] { ++signals; });
+    // Ten frames a second: a tenth summed ten times falls short of 1 s.
+    ASSERT_TRUE(kvon::VideoExportController::ExportVideoUncompressed(&view, &board, 64, 48, 10.0, file, false));
+    EXPECT_EQ(signals, 0) << "the storyboard stays quiet while it is recorded";
+    EXPECT_DOUBLE_EQ(board.playTime(), 0.25) << "back where it was";
+    EXPECT_FALSE(board.isPlaying());
+    EXPECT_FALSE(board.signalsBlocked());
+
+    const RecordedVideo video = readRecordedVideo(file);
+    EXPECT_EQ(video.codec, AV_CODEC_ID_RAWVIDEO);
+    EXPECT_EQ(video.packets, 10);
+    EXPECT_EQ(video.width, 64);
+    EXPECT_EQ(video.height, 48);
+
+    // A section of it.
+    const QString part = folder.filePath("part.avi");
+    ASSERT_TRUE(
+        kvon::VideoExportController::ExportVideoUncompressed(&view, &board, 64, 48, 10.0, part, 0.5, 0.8, false));
+    EXPECT_EQ(readRecordedVideo(part).packets, 3);
 }

@@ -16,6 +16,7 @@
 #include <Oriv_Platform/Services/ShutdownRegistry.h>
 #include <Oriv_Platform/ThreadCheck.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Chronell/StoryboardQt.h>
 
 #include <QApplication>
 #include <QDir>
@@ -89,6 +90,57 @@ QString VideoExportController::ProposeFileName(const QString& folder, const QStr
 
 VideoExportController::PlaybackAdapter::~PlaybackAdapter() = default;
 
+VideoExportController::ChronellStoryboardPlaybackAdapter::ChronellStoryboardPlaybackAdapter(Storyboard* board)
+    : storyboard(board)
+{
+    if (auto* qt = dynamic_cast<StoryboardQt*>(storyboard))
+        wasBlocked = qt->blockSignals(true);
+}
+
+VideoExportController::ChronellStoryboardPlaybackAdapter::~ChronellStoryboardPlaybackAdapter()
+{
+    if (auto* qt = dynamic_cast<StoryboardQt*>(storyboard))
+        qt->blockSignals(wasBlocked);
+}
+
+bool VideoExportController::ChronellStoryboardPlaybackAdapter::isValid()
+{
+    return storyboard && !storyboard->getItems().empty();
+}
+
+bool VideoExportController::ChronellStoryboardPlaybackAdapter::hasDuration()
+{
+    return true;
+}
+
+double VideoExportController::ChronellStoryboardPlaybackAdapter::getDuration()
+{
+    auto* qt = dynamic_cast<StoryboardQt*>(storyboard);
+    return qt ? qt->duration() : 0.0;
+}
+
+void VideoExportController::ChronellStoryboardPlaybackAdapter::start(double time)
+{
+    if (auto* qt = dynamic_cast<StoryboardQt*>(storyboard)) {
+        savedTime = qt->playTime();
+        qt->setPlayTime(time);
+        qt->play();
+    }
+}
+
+void VideoExportController::ChronellStoryboardPlaybackAdapter::stop()
+{
+    if (auto* qt = dynamic_cast<StoryboardQt*>(storyboard)) {
+        qt->stopHere();
+        qt->setPlayTime(savedTime);
+    }
+}
+
+QString VideoExportController::ChronellStoryboardPlaybackAdapter::getTitle()
+{
+    return QCoreApplication::translate("VideoExportDialog", "Export Storyboard");
+}
+
 bool VideoExportController::PrepareExport(BrivoView* view, PlaybackAdapter& adapter)
 {
     if (!view || !view->GetGC() || !adapter.isValid())
@@ -116,6 +168,9 @@ VideoFrames videoFrameLoop(VideoExporter& exporter, BrivoGraphicsContext& gc, in
     if (!frame)
         return VideoFrames::Failed;
     double time = 0.0;
+    // Frame k is at k periods: summing the period would drift below the end
+    // and record one frame too many (251 for 10 s at 25 frames a second).
+    int64_t frames = 0;
     for (;;) {
         if (!gc.renderNextVideoFrame(time, *frame, true)) {
             // A frame that is not drawn is a failure, never a cancel.
@@ -123,7 +178,7 @@ VideoFrames videoFrameLoop(VideoExporter& exporter, BrivoGraphicsContext& gc, in
             return VideoFrames::Failed;
         }
         exporter.sendImage(frame.get());
-        time += period;
+        time = double(++frames) * period;
         if (exporter.getError() != VideoExporter::NoError)
             return VideoFrames::Failed;
         QCoreApplication::processEvents();
@@ -165,12 +220,18 @@ bool VideoExportController::ExportVideoImpl(const VideoExporter::Encoder& encode
         if (KvonModel* model = app->GetActiveModel())
             model->FinishGeneration({});
 
+    // Only the view and its window: other windows (the progress window
+    // among them) still lay themselves out.
     VideoExportController filter;
-    qApp->installEventFilter(&filter);
+    QWidget* window = view->window();
+    view->installEventFilter(&filter);
+    if (window != view)
+        window->installEventFilter(&filter);
     bool result = false;
     if (!gc->startVideoExport()) {
-        videoMessage(QMessageBox::Warning, tr("Export Video"),
-                     tr("The video export failed.\n\nDetails:\nInitialization failed. See log for details."));
+        if (showMessages)
+            videoMessage(QMessageBox::Warning, tr("Export Video"),
+                         tr("The video export failed.\n\nDetails:\nInitialization failed. See log for details."));
     } else {
         adapter.start(start);
         QElapsedTimer timer;
@@ -198,7 +259,9 @@ bool VideoExportController::ExportVideoImpl(const VideoExporter::Encoder& encode
                              tr("The video recording was cancelled."));
         }
     }
-    qApp->removeEventFilter(&filter);
+    if (window != view)
+        window->removeEventFilter(&filter);
+    view->removeEventFilter(&filter);
     BrivoView::unpauseAnimation();
     Cleanup();
     return result;
@@ -232,6 +295,42 @@ void VideoExportController::ExportVideo(BrivoView* view, PlaybackAdapter& adapte
                     end, true);
     if (parent)
         parent->setFocus();
+}
+
+void VideoExportController::ExportVideo(BrivoView* view, Storyboard* storyboard, QWidget* parent)
+{
+    ChronellStoryboardPlaybackAdapter adapter(storyboard);
+    ExportVideo(view, adapter, parent);
+}
+
+bool VideoExportController::ExportVideoUncompressedInternal(BrivoView* view, PlaybackAdapter& adapter, int width,
+                                                            int height, double frameRate, const QString& fileName,
+                                                            double start, double end, bool showMessages)
+{
+    if (!PrepareExport(view, adapter))
+        return false;
+    const std::shared_ptr<VideoExporter> exporter = VideoExportChoices::Exporter();
+    // Copied: the catalogue goes with the exporter at the end of the recording.
+    const VideoExporter::Encoder uncompressed = exporter->getAvailableEncoders().front();
+    return ExportVideoImpl(uncompressed, adapter, view->GetGC(), view, width, height, frameRate,
+                           QDir::fromNativeSeparators(fileName).toStdWString(), start, end, showMessages);
+}
+
+bool VideoExportController::ExportVideoUncompressed(BrivoView* view, Storyboard* storyboard, int width, int height,
+                                                    double frameRate, const QString& fileName, double start,
+                                                    double end, bool showMessages)
+{
+    ChronellStoryboardPlaybackAdapter adapter(storyboard);
+    return ExportVideoUncompressedInternal(view, adapter, width, height, frameRate, fileName, start, end,
+                                           showMessages);
+}
+
+bool VideoExportController::ExportVideoUncompressed(BrivoView* view, Storyboard* storyboard, int width, int height,
+                                                    double frameRate, const QString& fileName, bool showMessages)
+{
+    ChronellStoryboardPlaybackAdapter adapter(storyboard);
+    return ExportVideoUncompressedInternal(view, adapter, width, height, frameRate, fileName, 0.0,
+                                           adapter.getDuration(), showMessages);
 }
 
 bool VideoExportController::eventFilter(QObject* watched, QEvent* event)

@@ -13,6 +13,7 @@ namespace kvon {
 
 class BrivoGraphicsContext;
 class BrivoView;
+struct Storyboard;
 
 // Records storyboards into video files. An instance exists only as the
 // application-wide event filter of a recording; everything else is static.
@@ -36,6 +37,24 @@ public:
         virtual QString getTitle() = 0;
     };
 
+    // Plays a timeline storyboard; its Qt signals stay blocked while it lives.
+    class ChronellStoryboardPlaybackAdapter : public PlaybackAdapter {
+    public:
+        explicit ChronellStoryboardPlaybackAdapter(Storyboard* storyboard);
+        ~ChronellStoryboardPlaybackAdapter() override;
+        bool isValid() override;
+        bool hasDuration() override;
+        double getDuration() override;
+        void start(double time) override;
+        void stop() override;
+        QString getTitle() override;
+
+    private:
+        Storyboard* storyboard;
+        double savedTime = 0.0;
+        bool wasBlocked = false;
+    };
+
     // Records the section from `start` to `end` (seconds) of what `adapter`
     // plays with `encoder`: frames drawn offscreen at width x height on the
     // main thread, encoded on the exporter's worker. True only when the
@@ -48,6 +67,15 @@ public:
     // choices and records what `adapter` plays. The storyboard dock gives
     // its storyboard's adapter.
     static void ExportVideo(BrivoView* view, PlaybackAdapter& adapter, QWidget* parent);
+    static void ExportVideo(BrivoView* view, Storyboard* storyboard, QWidget* parent);
+
+    // Records without a dialog into an uncompressed file; the second form
+    // records the whole storyboard.
+    static bool ExportVideoUncompressed(BrivoView* view, Storyboard* storyboard, int width, int height,
+                                        double frameRate, const QString& fileName, double start, double end,
+                                        bool showMessages);
+    static bool ExportVideoUncompressed(BrivoView* view, Storyboard* storyboard, int width, int height,
+                                        double frameRate, const QString& fileName, bool showMessages);
 
     // Makes the shared exporter when there is none; false without a view,
     // its graphics context or anything to play.
@@ -61,8 +89,14 @@ public:
     // are not reused.
     static QString ProposeFileName(const QString& folder, const QString& extension);
 
+private:
+    static bool ExportVideoUncompressedInternal(BrivoView* view, PlaybackAdapter& adapter, int width, int height,
+                                                double frameRate, const QString& fileName, double start,
+                                                double end, bool showMessages);
+
 protected:
-    // Swallows every resize, so no widget changes size while frames are made.
+    // Swallows every resize of the watched view and its window, so the
+    // frames keep their size.
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 

@@ -296,6 +296,11 @@ void VideoExporter::VideoThread::encodeLoop()
                 return true;
             if (result < 0)
                 return false;
+            // The codec's time base is one frame. Without a duration the
+            // container's edit list ends at the last frame's start, and
+            // players drop that frame.
+            if (d->packet->duration <= 0)
+                d->packet->duration = 1;
             av_packet_rescale_ts(d->packet, d->codec->time_base, d->stream->time_base);
             d->packet->stream_index = d->stream->index;
             result = av_interleaved_write_frame(d->format, d->packet);

@@ -26,6 +26,7 @@ namespace {
 struct VideoReadBack {
     bool opened = false;
     int frames = 0;
+    int shown = 0; // frames a player shows: not cut by the container's edit list
     int width = 0;
     int height = 0;
     AVCodecID codec = AV_CODEC_ID_NONE;
@@ -77,6 +78,8 @@ VideoReadBack readVideo(const QString& path)
     while (av_read_frame(format, packet) >= 0) {
         if (packet->stream_index == index) {
             ++result.frames;
+            if (!(packet->flags & AV_PKT_FLAG_DISCARD))
+                ++result.shown;
             if (!decoded && avcodec_send_packet(context, packet) >= 0)
                 takeFrame();
         }
@@ -179,14 +182,16 @@ TEST(VideoExporter, EveryEncoderWritesAFileThatReadsBack)
                                           + QString::fromStdWString(encoder.getDefaultExtension()));
         // A rate that is no whole number: every codec must take its time base.
         ASSERT_TRUE(exporter.startOfflineRecording(width, height, &encoder, path.toStdWString(), 29.97));
-        for (int i = 0; i < 5; ++i)
+        // Enough frames for the encoders to reorder them.
+        for (int i = 0; i < 30; ++i)
             ASSERT_TRUE(exporter.sendImage(frame.get()));
         ASSERT_TRUE(exporter.stopRecording());
         EXPECT_EQ(exporter.getError(), VideoExporter::NoError);
 
         const VideoReadBack video = readVideo(path);
         ASSERT_TRUE(video.opened);
-        EXPECT_EQ(video.frames, 5);
+        EXPECT_EQ(video.frames, 30);
+        EXPECT_EQ(video.shown, 30) << "the last frame is played too";
         EXPECT_EQ(video.width, width);
         EXPECT_EQ(video.height, height);
         EXPECT_EQ(video.codec, codecIds.at(codec));

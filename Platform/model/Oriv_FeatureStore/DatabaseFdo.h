@@ -1,0 +1,59 @@
+#pragma once
+
+// A feature file opened for import: our model files (SQLite, GeoPackage
+// tables) and Shapefiles, read-only through OGR. Its tables come in the
+// file's order; one table is read at a time, row by row, each row holding
+// the feature id, the attributes and the geometry as a store blob (what
+// GeometryBuffer::LoadFromDaz reads).
+
+#include <Oriv_FeatureStore/Row.h>
+
+#include <memory>
+#include <string>
+
+namespace fdo {
+
+class DatabaseFdo {
+public:
+    DatabaseFdo();
+    ~DatabaseFdo(); // disconnects
+
+    DatabaseFdo(const DatabaseFdo&) = delete;
+    DatabaseFdo& operator=(const DatabaseFdo&) = delete;
+
+    // `user` and `password` are not used by files (pass null). Only reading
+    // is offered: `create` must be false and `readOnly` true. False, with
+    // LastError set, for a file that cannot be read, an ".sdf" file (not
+    // supported) or a request to create or write.
+    bool Connect(const std::wstring& path, const wchar_t* user, const wchar_t* password, bool create,
+                 bool readOnly);
+    void Disconnect();
+    bool IsConnected() const;
+    const std::wstring& LastError() const { return m_error; }
+
+    // Tables of the file, 0 when not connected.
+    int Count() const;
+    // Columns: the feature id (Int64, the table's identity column), the
+    // attributes, then the geometry (BLOB) when the table has one. Null for
+    // a table that does not exist.
+    std::shared_ptr<const TableDef> GetTableDef(int table) const;
+    // Empty for a table without geometry.
+    std::wstring GeometryColumn(int table) const;
+    std::wstring IdentityColumn(int table) const;
+    // The coordinate system of the geometry column as WKT; empty when the
+    // file does not say.
+    std::string CoordSysWkt(int table) const;
+    int64_t RowCount(int table) const;
+
+    // Reading: BeginRead, ReadNext until it answers false, EndRead.
+    bool BeginRead(int table);
+    bool ReadNext(Row& row);
+    void EndRead();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+    std::wstring m_error;
+};
+
+} // namespace fdo
