@@ -13,6 +13,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 using kvon::Bookmark;
@@ -129,4 +131,48 @@ TEST_F(BookmarkModelTest, UpgradeLeavesACurrentFolderAndSetsAsideAnUnreadableFir
     EXPECT_TRUE(model.upgrade());
     EXPECT_TRUE(doc.steps.isEmpty());
     EXPECT_TRUE(QFile::exists(folder() + "0.json.unreadable"));
+}
+
+TEST_F(BookmarkModelTest, ANewBookmarkIsWrittenInTheCurrentFormWithTabsAndCrLf)
+{
+    const kvon::ViewPoint camera(kvon::Vec3d(1, 2, 30), kvon::Vec3d(1, 2, 0), kvon::Vec3d(0, 1, 0));
+    const auto added = model.addBookmark("", &camera);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(doc.steps, QStringList{"Add bookmark/1"});
+
+    QFile file(folder() + QString::fromStdString(added->getId()) + ".json");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.contains("{\r\n\t\"BookmarkModel\": {\r\n\t\t\"Version\""));
+    EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n")) << "every line ends with CR LF";
+    const QJsonObject b = QJsonDocument::fromJson(bytes).object()["BookmarkModel"].toObject();
+    EXPECT_EQ(b["Version"].toString(), "2.2");
+    const QJsonObject mark = b["Bookmark"].toObject();
+    EXPECT_EQ(mark["Name"].toString(), "Bookmark");
+    EXPECT_EQ(mark["ID"].toString().toStdString(), added->getId());
+    EXPECT_EQ(mark["Panorama"], QJsonValue(true));
+    EXPECT_TRUE(mark["PreviewImage"].isNull()) << "no view to render a preview in";
+    EXPECT_EQ(mark["CameraPosition"].toObject()["z"].toDouble(), 30.0);
+}
+
+TEST_F(BookmarkModelTest, TheIdIsTheFilesNameSoAnIdNamingAnotherPathWritesNothingOutside)
+{
+    write("x.json", bookmarkFile("2.2", "Outside", "../x"));
+    write("copy.json", bookmarkFile("2.2", "Copied", "x"));
+    oriv::test::LogCapture log;
+    ASSERT_TRUE(model.load());
+    ASSERT_EQ(model.count(), 2u);
+    EXPECT_EQ(model.getBookmark("../x"), nullptr);
+    ASSERT_NE(model.getBookmark("x"), nullptr);
+    EXPECT_EQ(model.getBookmark("x")->getName(), "Outside");
+    EXPECT_EQ(model.getBookmark("copy")->getName(), "Copied");
+    EXPECT_TRUE(log.contains(L"its file name is used"));
+
+    ASSERT_TRUE(model.renameBookmark("x", "Inside"));
+    EXPECT_FALSE(QFile::exists(dir.path() + "/unversioned/x.json"));
+    EXPECT_EQ(kvon::BookmarkReaderWriter::FromJson((folder() + "x.json").toStdWString())->getName(), "Inside");
+    EXPECT_EQ(kvon::BookmarkReaderWriter::FromJson((folder() + "copy.json").toStdWString())->getName(), "Copied");
+    ASSERT_TRUE(model.removeBookmark("x"));
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{"copy.json"});
+    EXPECT_EQ(QDir(dir.path() + "/unversioned").entryList(QDir::Files), QStringList{});
 }
