@@ -1,16 +1,20 @@
 #include <Framework/Bookmarks/Bookmark.h>
 #include <Framework/Bookmarks/BookmarkModel.h>
 #include <Framework/Bookmarks/BookmarkReaderWriter.h>
+#include <Framework/Bookmarks/BookmarkViewModel.h>
 #include <Framework/KvonDocument.h>
 
 #include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_Json/Dom.h>
+#include <Oriv_Visualization/ViewPoint.h>
+#include <UIPlatform/API/service/MainThreadImpl.h>
 
 #include "common/LogCapture.h"
 #include <common/TestSupport.h>
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -19,6 +23,7 @@
 
 using kvon::Bookmark;
 using kvon::BookmarkModel;
+using kvon::Dom;
 
 namespace bookmarktest {
 
@@ -175,4 +180,80 @@ TEST_F(BookmarkModelTest, TheIdIsTheFilesNameSoAnIdNamingAnotherPathWritesNothin
     ASSERT_TRUE(model.removeBookmark("x"));
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{"copy.json"});
     EXPECT_EQ(QDir(dir.path() + "/unversioned").entryList(QDir::Files), QStringList{});
+}
+
+// Three bookmarks created on different days, listed newest first.
+class BookmarkViewModelTest : public BookmarkModelTest {
+protected:
+    void SetUp() override
+    {
+        BookmarkModelTest::SetUp();
+        kvon::MainThreadImpl::Initialize();
+        write("a.json", bookmarkFile("2.2", "Main Gate", "a", R"(, "CreationDate": "2026-01-01T10:00:00Z")"));
+        write("b.json", bookmarkFile("2.2", "gateway", "b", R"(, "CreationDate": "2026-03-01T10:00:00Z")"));
+        write("c.json", bookmarkFile("2.2", "Tower", "c", R"(, "CreationDate": "2026-02-01T10:00:00Z")"));
+        ASSERT_TRUE(model.load());
+    }
+    static std::vector<std::string> shown(const kvon::BookmarkViewModel& list)
+    {
+        std::vector<std::string> out;
+        for (const auto& item : list.items())
+            out.push_back(item->id() + (item->isVisible() ? "" : " hidden"));
+        return out;
+    }
+    static void nextTurn()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(BookmarkViewModelTest, TheFilterMatchesNamesInAnyCaseAndRowsCountOnlyVisibleOnes)
+{
+    kvon::BookmarkViewModel list(&model);
+    EXPECT_EQ(shown(list), (std::vector<std::string>{"b", "c", "a"})) << "newest first";
+    int filterChanges = 0;
+    list.filter()->bindChanged(&filterChanges, [&](const kvon::Platform::Properties::Property*, const Dom&) {
+        ++filterChanges;
+    });
+
+    list.setFilter("GATE");
+    EXPECT_EQ(shown(list), (std::vector<std::string>{"b", "c hidden", "a"}));
+    EXPECT_EQ(list.getItemByID("b")->index(), 0);
+    EXPECT_EQ(list.getItemByID("c")->index(), -1);
+    EXPECT_EQ(list.getItemByID("a")->index(), 1);
+    list.setFilter("GATE");
+    EXPECT_EQ(filterChanges, 1) << "the same text changes nothing";
+    list.setFilter("");
+    EXPECT_EQ(shown(list), (std::vector<std::string>{"b", "c", "a"}));
+    list.filter()->unbind(&filterChanges);
+}
+
+TEST_F(BookmarkViewModelTest, TheListFollowsAddedRenamedAndRemovedBookmarks)
+{
+    kvon::BookmarkViewModel list(&model);
+    std::vector<std::string> events;
+    signals::connections connections;
+    connections += list.itemAdded.connect(
+        [&](kvon::BookmarkViewModelItem* item, bool now) { events.push_back("added " + item->bookmark()->getName() + (now ? " now" : "")); });
+    connections += list.itemRemoved.connect([&](const std::string& id) { events.push_back("removed " + id); });
+
+    list.setFilter("tow");
+    const kvon::ViewPoint camera(kvon::Vec3d(0, 0, 10), kvon::Vec3d(0, 0, 0), kvon::Vec3d(0, 1, 0));
+    const std::string bridge = model.addBookmark("Bridge", &camera)->getId();
+    EXPECT_EQ(list.getFilter(), "") << "a new bookmark clears the filter";
+    EXPECT_EQ(shown(list), (std::vector<std::string>{bridge, "b", "c", "a"}));
+    EXPECT_EQ(events, std::vector<std::string>{"added Bridge now"});
+
+    list.setFilter("tow");
+    ASSERT_TRUE(model.renameBookmark("c", "Gatehouse"));
+    EXPECT_TRUE(list.getItemByID("c")->isVisible()) << "the change arrives a turn later";
+    nextTurn();
+    EXPECT_FALSE(list.getItemByID("c")->isVisible());
+
+    ASSERT_TRUE(model.removeBookmark("a"));
+    nextTurn();
+    EXPECT_EQ(list.getItemByID("a"), nullptr);
+    EXPECT_EQ(list.count(), 3u);
+    EXPECT_EQ(events, (std::vector<std::string>{"added Bridge now", "removed a"}));
 }
