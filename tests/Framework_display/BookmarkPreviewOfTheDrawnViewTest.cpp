@@ -114,3 +114,19 @@ TEST_F(BookmarkPreviewOfTheDrawnView, APreviewShowsTheBookmarksViewAndLeavesTheC
 }
 
 } // namespace previewdrawn
+
+namespace previewdrawn {
+
+TEST_F(BookmarkPreviewOfTheDrawnView, TheRefreshLeavesTheViewsLevelOfDetailAsItWas)
+{
+    ASSERT_EQ(app->UserSettings(), nullptr) << "no settings here: the default quality";
+    const kvon::ViewPoint above(block + kvon::Vec3d(0, 0, 150), block, kvon::Vec3d(0, 1, 0));
+    ASSERT_TRUE(marks->addBookmark("Over the block", &above));
+    const double lod = view->GetGC()->getVisOptions().lodQuality;
+    kvon::UpdateBookmarkPreviews refresh(marks, true);
+    EXPECT_EQ(refresh.quality(), 5);
+    EXPECT_TRUE(refresh.exec(true));
+    EXPECT_EQ(view->GetGC()->getVisOptions().lodQuality, lod) << "the view's own level of detail is back";
+}
+
+} // namespace previewdrawn

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 using kvon::Dom;
 using kvon::Platform::Properties::Property;
@@ -52,7 +53,7 @@ TEST_F(PropertyBinderTest, AFormattingBinderShowsMetresInFeetAndReadsTypedFeetBa
     binder.bind(&widget, &model);
     const std::string shown = widget.getValue().asString();
     EXPECT_EQ(shown, kvon::PropertyFormatStringUtils::getConvertedAndFormattedDistance(1.0, true, false).toStdString());
-    EXPECT_EQ(shown.rfind("3.28", 0), 0u) << shown;
+    EXPECT_NEAR(std::stod(shown), 1.0 / 0.3048, 0.05) << shown << " (at the display precision)";
     EXPECT_EQ(shown.back(), '\'');
     EXPECT_EQ(widgetChanges, 1);
     EXPECT_EQ(modelChanges, 0) << "binding does not echo into the model";
