@@ -1,5 +1,7 @@
 #include "StudioMainWindow.h"
 
+#include <Studio/CanvasUI/HUDGizmo.h>
+
 #include "ui_StudioMainWindow.h"
 
 #include <Studio/MainWindow/StudioMainWindowPrivate.h>
@@ -463,10 +465,12 @@ bool StudioMainWindow::HomeScreenActive() const
     return home && home->isHomeActive();
 }
 
-void StudioMainWindow::updateAssetCard(bool)
+void StudioMainWindow::updateAssetCard(bool show)
 {
-    // The asset card is a panel of the view's heads-up display, which comes
-    // with the studio view.
+    // The asset cards belong to the active view's heads-up display.
+    StudioView* view = GetView();
+    if (auto* hud = view ? dynamic_cast<kvon::HUDGizmo*>(view->HUD()) : nullptr)
+        hud->UpdateAssetCard(show);
 }
 
 void StudioMainWindow::ShowFullScreen(bool bFlag)

@@ -29,6 +29,14 @@ public:
     const std::string& getCreationDate() const { return m_creationDate; }
     void setCreationDate(const std::string& date) { m_creationDate = date; }
 
+    // Renders the preview (PreviewWidth x PreviewHeight) of the bookmark's
+    // view in the active document view without moving its camera. Without
+    // an active view the preview is cleared; a failed shot keeps the old
+    // one. True when a new preview was rendered.
+    bool updateImage();
+    static constexpr int PreviewWidth = 100;
+    static constexpr int PreviewHeight = 85;
+
 private:
     std::string m_name;
     ViewPoint m_viewPoint;

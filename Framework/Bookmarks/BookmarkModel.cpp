@@ -11,6 +11,7 @@
 #include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/MainThread.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -75,19 +76,51 @@ std::unique_ptr<Bookmark> BookmarkModel::readOrSetAside(const std::wstring& path
 bool BookmarkModel::load()
 {
     m_bookmarks.clear();
+    m_signalingBlocked = true;
     for (const std::wstring& path : listBookmarkFiles())
         if (std::unique_ptr<Bookmark> bookmark = readOrSetAside(path))
             m_bookmarks.push_back(std::move(bookmark));
+    m_signalingBlocked = false;
     return true;
+}
+
+std::shared_ptr<Bookmark> BookmarkModel::findBookmark(const std::string& id) const
+{
+    for (const auto& bookmark : m_bookmarks)
+        if (bookmark->getId() == id)
+            return bookmark;
+    return nullptr;
+}
+
+void BookmarkModel::postChanged(const std::shared_ptr<Bookmark>& bookmark)
+{
+    std::weak_ptr<int> alive = m_alive;
+    std::weak_ptr<Bookmark> held = bookmark;
+    MainThread::InvokeAsync([this, alive, held] {
+        const std::shared_ptr<Bookmark> bookmark = held.lock();
+        if (alive.lock() && bookmark)
+            bookmarkChanged.emit(!m_signalingBlocked, bookmark.get());
+    });
+}
+
+void BookmarkModel::postRemoved(const std::string& id)
+{
+    std::weak_ptr<int> alive = m_alive;
+    MainThread::InvokeAsync([this, alive, id] {
+        if (alive.lock())
+            bookmarkRemoved.emit(!m_signalingBlocked, id);
+    });
 }
 
 bool BookmarkModel::upgrade()
 {
     // The first bookmark that reads tells the version of them all.
     std::vector<std::pair<std::wstring, std::unique_ptr<Bookmark>>> read;
+    m_signalingBlocked = true;
     for (const std::wstring& path : listBookmarkFiles())
         if (std::unique_ptr<Bookmark> bookmark = readOrSetAside(path))
             read.emplace_back(path, std::move(bookmark));
+    m_signalingBlocked = false;
     if (read.empty() || read.front().second->getVersion() == CurrentVersion())
         return true;
 
@@ -127,7 +160,7 @@ bool BookmarkModel::save(const Bookmark& bookmark)
 
 void BookmarkModel::createUndoCheckPoint(const char* text)
 {
-    if (m_document)
+    if (m_document && !m_applyingFileChange)
         m_document->UndoCheckpoint(QString::fromUtf8(text), UndoType_NoTileCache);
 }
 
@@ -168,11 +201,13 @@ std::shared_ptr<Bookmark> BookmarkModel::addBookmark(const std::string& name, co
     const std::string id = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
     auto bookmark = std::make_shared<Bookmark>(unique, camera, id, CurrentVersion());
     bookmark->setCreationDate(QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString());
+    bookmark->updateImage();
     if (!save(*bookmark))
         return nullptr;
     m_bookmarks.push_back(bookmark);
     if (!m_applyingFileChange)
         createUndoCheckPoint("Add bookmark");
+    bookmarkAdded.emit(!m_signalingBlocked, bookmark, true);
     return bookmark;
 }
 
@@ -187,9 +222,11 @@ bool BookmarkModel::removeBookmark(const std::string& id)
         KVON_LOG(Log::Warning, "bookmark file could not be deleted: " << QString::fromStdWString(path).toStdString());
         return false;
     }
+    const std::string removed = (*it)->getId();
     m_bookmarks.erase(it);
     if (!m_applyingFileChange)
         createUndoCheckPoint("Delete bookmark");
+    postRemoved(removed);
     return true;
 }
 
@@ -209,6 +246,7 @@ bool BookmarkModel::renameBookmark(const std::string& id, const std::string& nam
     }
     if (!m_applyingFileChange)
         createUndoCheckPoint("Rename bookmark");
+    postChanged(findBookmark(id));
     return true;
 }
 
@@ -224,7 +262,22 @@ bool BookmarkModel::setBookmarkPanorama(const std::string& id, bool panorama)
     }
     if (!m_applyingFileChange)
         createUndoCheckPoint(panorama ? "Enable panorama view" : "Disable panorama view");
+    postChanged(findBookmark(id));
     return true;
+}
+
+bool BookmarkModel::updatePreview(const std::string& id)
+{
+    const std::shared_ptr<Bookmark> bookmark = findBookmark(id);
+    if (!bookmark)
+        return false;
+    const std::string before = bookmark->getThumbnail();
+    const bool rendered = bookmark->updateImage();
+    if (bookmark->getThumbnail() != before) {
+        save(*bookmark);
+        postChanged(bookmark);
+    }
+    return rendered;
 }
 
 void BookmarkModel::onFileChanged(const std::wstring& path)
@@ -241,19 +294,24 @@ void BookmarkModel::onFileChanged(const std::wstring& path)
     if (SideFile::IsFile(full, getBookmarkDir())) {
         // A file that does not read is left out (and set aside as when loading).
         if (std::unique_ptr<Bookmark> read = BookmarkReaderWriter::FromJson(full)) {
-            if (Bookmark* known = getBookmark(read->getId())) {
+            if (const std::shared_ptr<Bookmark> known = findBookmark(read->getId())) {
                 // The values an edit changes; the camera stays as it was.
                 known->setName(read->getName());
                 known->setThumbnail(read->getThumbnail());
                 known->setPanorama(read->isPanorama());
+                // Lists showing it learn of the undone edit too.
+                postChanged(known);
             } else {
-                m_bookmarks.push_back(std::move(read));
+                std::shared_ptr<Bookmark> added = std::move(read);
+                m_bookmarks.push_back(added);
+                bookmarkAdded.emit(!m_signalingBlocked, added, false);
             }
         }
-    } else {
+    } else if (findBookmark(id)) {
         m_bookmarks.erase(std::remove_if(m_bookmarks.begin(), m_bookmarks.end(),
                                          [&id](const std::shared_ptr<Bookmark>& b) { return b->getId() == id; }),
                           m_bookmarks.end());
+        postRemoved(id);
     }
     m_applyingFileChange = false;
 }

@@ -7,8 +7,13 @@
 // own; an undo or redo puts the files back, and the document's FileChanged
 // brings the list in line with them.
 //
-// Main thread only. Owned by the document.
+// Main thread only. Owned by the document. bookmarkChanged and
+// bookmarkRemoved arrive on a later turn of the event loop; a posted one
+// whose model or bookmark is gone by then is dropped.
 
+#include <signals.h>
+
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,8 +33,9 @@ public:
     static const char* CurrentVersion();
 
     // Drops all bookmarks (without notifications) and reads the bookmark
-    // folder; unreadable files are set aside ("<name>.unreadable"), never
-    // deleted. Always true.
+    // folder; unreadable files are logged and set aside
+    // ("<name>.unreadable"), never deleted. A bookmark's id is its file's
+    // base name. Always true.
     bool load();
     // Rewrites the files of an earlier format version in the current one
     // (previews dropped, ids from the file names, creation dates from the
@@ -38,10 +44,10 @@ public:
     // when an upgraded file could not be written.
     bool upgrade();
 
-    // A new bookmark (step "Add bookmark"): an empty name becomes
-    // "Bookmark", a taken one is made unique; without a view point the
-    // active view's camera. Null when there is neither or the file could
-    // not be written.
+    // A new bookmark (step "Add bookmark") with its preview rendered: an
+    // empty name becomes "Bookmark", a taken one is made unique; without a
+    // view point the active view's camera. Null when there is neither or
+    // the file could not be written.
     std::shared_ptr<Bookmark> addBookmark(const std::string& name, const ViewPoint* viewPoint = nullptr);
     // Deletes the bookmark's file (step "Delete bookmark"); false when
     // there is no such bookmark or its file stays.
@@ -53,18 +59,30 @@ public:
     // nothing changed.
     bool setBookmarkPanorama(const std::string& id, bool panorama);
 
+    // Renders the bookmark's preview again and saves it (no undo step of
+    // its own); false when no new preview was rendered.
+    bool updatePreview(const std::string& id);
+
     const std::vector<std::shared_ptr<Bookmark>>& bookmarks() const;
     size_t count() const;
     Bookmark* getBookmark(const std::string& id) const;
     Bookmark* getBookmarkByName(const std::string& name) const;
     std::wstring getBookmarkDir() const;
+    std::wstring getFileUri(const Bookmark& bookmark) const;
+    void createUndoCheckPoint(const char* text);
+
+    // True: created just now by addBookmark; false: read from a file.
+    signals::signal<void(std::shared_ptr<Bookmark>, bool)> bookmarkAdded;
+    signals::signal<void(Bookmark*)> bookmarkChanged;
+    signals::signal<void(const std::string&)> bookmarkRemoved;
 
 private:
-    std::wstring getFileUri(const Bookmark& bookmark) const;
     std::vector<std::wstring> listBookmarkFiles() const;
     std::unique_ptr<Bookmark> readOrSetAside(const std::wstring& path) const;
     bool save(const Bookmark& bookmark);
-    void createUndoCheckPoint(const char* text);
+    std::shared_ptr<Bookmark> findBookmark(const std::string& id) const;
+    void postChanged(const std::shared_ptr<Bookmark>& bookmark);
+    void postRemoved(const std::string& id);
     bool makeUnique(std::string& name) const;
     // `path` relative to the unversioned folder.
     void onFileChanged(const std::wstring& path);
@@ -73,6 +91,10 @@ private:
     std::vector<std::shared_ptr<Bookmark>> m_bookmarks;
     // While an undone or redone file is taken in: its edits make no step.
     bool m_applyingFileChange = false;
+    // Set while a folder is read: no notification is fired.
+    std::atomic<bool> m_signalingBlocked{false};
+    // Posted notifications hold this weakly: none runs after the model is gone.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
 } // namespace kvon

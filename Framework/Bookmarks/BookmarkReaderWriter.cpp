@@ -57,8 +57,19 @@ std::unique_ptr<Bookmark> BookmarkReaderWriter::FromJson(const std::wstring& pat
         return nullptr;
     }
     auto bookmark = FromJson(model, path);
-    if (!bookmark && error)
-        *error = "no bookmark in it";
+    if (!bookmark) {
+        if (error)
+            *error = "no bookmark in it";
+        return nullptr;
+    }
+    // The file's name is the id that saving and deleting go by: an "ID" of
+    // its own (a copied file, or one that names another path) is not used.
+    const std::string fileId = QFileInfo(QString::fromStdWString(path)).completeBaseName().toStdString();
+    if (bookmark->getId() != fileId) {
+        KVON_LOG(Log::Warning, "The bookmark " << QString::fromStdWString(path).toStdString() << " has the id \""
+                                                << bookmark->getId() << "\"; its file name is used");
+        bookmark->setId(fileId);
+    }
     return bookmark;
 }
 

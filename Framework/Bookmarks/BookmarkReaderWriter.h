@@ -14,7 +14,8 @@ class BookmarkReaderWriter {
 public:
     // Null when the file is no readable bookmark file. A file that does not
     // read is set aside by the side-file layer; for one that reads but holds
-    // no bookmark, `error` says why and the file stays.
+    // no bookmark, `error` says why and the file stays. The id is the
+    // file's base name, whatever its "ID" says.
     static std::unique_ptr<Bookmark> FromJson(const std::wstring& path, std::string* error = nullptr);
     // Values of the wrong type are refused one by one (logged with `file`)
     // and their defaults used; null only without a bookmark object.

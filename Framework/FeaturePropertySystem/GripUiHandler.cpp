@@ -23,6 +23,7 @@
 #include <Oriv_Platform/Properties/SimpleValidator.h>
 #include <Oriv_Platform/Units/UnitsManager.h>
 #include <Oriv_VisAPI/MouseEvent.h>
+#include <Oriv_Visualization/ICanvas.h>
 #include <UIPlatform/API/impl/InputWidget/Point2DInputWidget.h>
 
 #include <QCoreApplication>

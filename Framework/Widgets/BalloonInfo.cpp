@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QTransform>
 
+#include <algorithm>
+
 namespace kvon {
 
 namespace {
@@ -146,15 +148,31 @@ void BalloonInfo::showInLabel(const QString& text)
     m_contentsLoaded = true;
 }
 
-void BalloonInfo::setTextAndWait(const QString& text)
+bool BalloonInfo::setTextAndWait(const QString& text, int timeoutMs)
 {
+    if (m_waiting) {
+        KVON_LOG(Log::Warning, "A balloon was given a text while it waited for another one to load");
+        return false;
+    }
+    m_waiting = true;
     // Every load of the web view ends by setting the flag (see webView()).
     m_contentsLoaded = false;
     setText(text);
     // The window may be closed and deleted while events are processed.
     const QPointer<BalloonInfo> self(this);
-    while (self && !m_contentsLoaded)
+    bool timedOut = false;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, [&timedOut] { timedOut = true; });
+    deadline.start(std::max(0, timeoutMs));
+    while (self && !m_contentsLoaded && !timedOut)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (!self)
+        return false;
+    m_waiting = false;
+    if (!m_contentsLoaded)
+        KVON_LOG(Log::Warning, "A balloon's content did not load within " << timeoutMs << " ms");
+    return m_contentsLoaded;
 }
 
 void BalloonInfo::setBaseFolder(const QString& folder)

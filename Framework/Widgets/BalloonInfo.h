@@ -47,8 +47,12 @@ public:
     // shown in the label.
     virtual QString getText() const;
     virtual void setText(const QString& text);
-    // setText, then processes events until the content has loaded.
-    void setTextAndWait(const QString& text);
+    // setText, then processes events until the content has loaded or
+    // timeoutMs has passed (a page that never answers must not hang the
+    // caller). False on time-out, and for a call made while another wait
+    // runs (its nested event loop), which changes nothing.
+    bool setTextAndWait(const QString& text, int timeoutMs = DefaultWaitMs);
+    static constexpr int DefaultWaitMs = 30000;
 
     // Base address of relative references in HTML text.
     void setBaseFolder(const QString& folder);
@@ -134,6 +138,7 @@ private:
     QPixmap m_progressPixmap;
     int m_progressStep = 0;
     bool m_contentsLoaded = false;
+    bool m_waiting = false;
     bool m_previewMode = false;
     QString m_baseFolder;
     QString m_text;

@@ -48,6 +48,15 @@ void BookmarksDropdown::refresh()
         true);
 }
 
+void BookmarksDropdown::flyToBookmark(KvonView& view, const Bookmark& bookmark)
+{
+    const ViewPoint& to = bookmark.getViewPoint();
+    if (view.cameraNavigationEnabled())
+        view.FlyToLocation(to.eye, to.target, to.up);
+    else
+        view.animateCameraTo(to);
+}
+
 void BookmarksDropdown::onSelectedRowChanged(const uiplatform::dropdown::DropdownRow& row)
 {
     Flyout::onSelectedRowChanged(row);
@@ -57,7 +66,7 @@ void BookmarksDropdown::onSelectedRowChanged(const uiplatform::dropdown::Dropdow
         KvonApplication* app = KvonApplication::Instance();
         KvonView* view = app ? app->ActiveDocumentView() : nullptr;
         if (view && view->Document() && view->Document()->GetBookmarks() == m_model)
-            view->setViewPoint(bookmark->getViewPoint());
+            flyToBookmark(*view, *bookmark);
         bookmarkClicked.emit(true, *bookmark);
     }
     hide();

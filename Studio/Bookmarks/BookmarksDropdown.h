@@ -19,6 +19,7 @@ namespace kvon {
 
 class Bookmark;
 class BookmarkModel;
+class KvonView;
 
 class BookmarksDropdown : public uiplatform::dropdown::Flyout {
 public:
@@ -39,6 +40,9 @@ protected:
     void onSelectedRowChanged(const uiplatform::dropdown::DropdownRow& row) override;
 
 private:
+    // Through the camera navigation's fly-to where the view has it.
+    static void flyToBookmark(KvonView& view, const Bookmark& bookmark);
+
     BookmarkModel* m_model;
     std::vector<std::string> m_keys;
 };

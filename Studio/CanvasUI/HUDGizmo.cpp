@@ -8,6 +8,7 @@
 #include <Studio/StudioMainWindow.h>
 #include <Studio/StudioView.h>
 
+#include <Framework/AssetCard/AssetCardManager.h>
 #include <Framework/Utils/WatchFunc.h>
 #include <Framework/Widgets/BrivoView.h>
 #include <Oriv_Chronell/TimelineModelQt.h>
@@ -160,6 +161,11 @@ HUDGizmo::HUDGizmo(StudioView* view, const std::wstring& moviePath)
 {
     hudLiveHuds().push_back(this);
 
+    m_assetCards = std::make_unique<AssetCardManager>();
+    // The view was activated before its HUD existed.
+    if (view && view->Document())
+        m_assetCards->onDocumentActivated(view);
+
     AddSearchActions();
     AddContentBrowserActions();
     AddStoryboardActions();
@@ -191,6 +197,11 @@ HUDGizmo::~HUDGizmo()
 
     std::vector<HUDGizmo*>& huds = hudLiveHuds();
     huds.erase(std::remove(huds.begin(), huds.end(), this), huds.end());
+}
+
+void HUDGizmo::UpdateAssetCard(bool show)
+{
+    m_assetCards->updateAssetCards(show);
 }
 
 void HUDGizmo::AddSearchActions()

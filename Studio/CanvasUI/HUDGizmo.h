@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ class StudioView;
 class StudioDoc;
 
 namespace kvon {
+
+class AssetCardManager;
 
 struct SearchResultItemInfo;
 class StoryboardQt;
@@ -72,6 +75,11 @@ public:
     // to and deleting it, and whether it is the current one.
     void UpdateProposalList(const std::string& current, const std::vector<std::string>& proposals);
 
+    // Shows the asset cards of the selection (show: after a selection
+    // change; otherwise after a tool change or a refresh).
+    void UpdateAssetCard(bool show);
+    AssetCardManager* assetCardManager() const { return m_assetCards.get(); }
+
     // Sends a changed cube visibility to the movie.
     void SyncUI() override;
 
@@ -106,6 +114,8 @@ private:
     StudioView* m_view;
     StudioDoc* m_document;
     std::map<std::string, std::function<void()>> m_panelLoaded;
+    // The view's asset cards; they go with the view's HUD.
+    std::unique_ptr<AssetCardManager> m_assetCards;
 };
 
 } // namespace kvon

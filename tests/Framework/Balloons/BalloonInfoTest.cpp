@@ -12,7 +12,10 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QHostAddress>
+#include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <QThread>
 #include <QToolButton>
@@ -393,3 +396,20 @@ TEST_F(BalloonInfoWebTest, ScriptLinksAreAnnouncedNotFollowed)
 }
 
 } // namespace
+
+TEST_F(BalloonInfoWebTest, WaitingForAPageEndsAtItsTimeOutAndRefusesASecondWait)
+{
+    // A server that takes connections and never answers.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    const QString address = QString("http://127.0.0.1:%1/never.html").arg(silent.serverPort());
+
+    TestBalloon balloon(BalloonInfo::ControlBarTop);
+    bool nestedAnswer = true;
+    QTimer::singleShot(50, &balloon, [&] { nestedAnswer = balloon.setTextAndWait("nested", 10000); });
+    EXPECT_FALSE(balloon.setTextAndWait(address, 1500));
+    EXPECT_FALSE(nestedAnswer) << "a wait inside a wait is refused";
+    EXPECT_EQ(balloon.getText(), address) << "the refused call changed nothing";
+    // The balloon waits again afterwards.
+    EXPECT_TRUE(balloon.setTextAndWait("plain words"));
+}

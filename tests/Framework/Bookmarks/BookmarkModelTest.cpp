@@ -1,22 +1,29 @@
 #include <Framework/Bookmarks/Bookmark.h>
 #include <Framework/Bookmarks/BookmarkModel.h>
 #include <Framework/Bookmarks/BookmarkReaderWriter.h>
+#include <Framework/Bookmarks/BookmarkViewModel.h>
 #include <Framework/KvonDocument.h>
 
 #include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_Json/Dom.h>
+#include <Oriv_Visualization/ViewPoint.h>
+#include <UIPlatform/API/service/MainThreadImpl.h>
 
 #include "common/LogCapture.h"
 #include <common/TestSupport.h>
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 using kvon::Bookmark;
 using kvon::BookmarkModel;
+using kvon::Dom;
 
 namespace bookmarktest {
 
@@ -129,4 +136,124 @@ TEST_F(BookmarkModelTest, UpgradeLeavesACurrentFolderAndSetsAsideAnUnreadableFir
     EXPECT_TRUE(model.upgrade());
     EXPECT_TRUE(doc.steps.isEmpty());
     EXPECT_TRUE(QFile::exists(folder() + "0.json.unreadable"));
+}
+
+TEST_F(BookmarkModelTest, ANewBookmarkIsWrittenInTheCurrentFormWithTabsAndCrLf)
+{
+    const kvon::ViewPoint camera(kvon::Vec3d(1, 2, 30), kvon::Vec3d(1, 2, 0), kvon::Vec3d(0, 1, 0));
+    const auto added = model.addBookmark("", &camera);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(doc.steps, QStringList{"Add bookmark/1"});
+
+    QFile file(folder() + QString::fromStdString(added->getId()) + ".json");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.contains("{\r\n\t\"BookmarkModel\": {\r\n\t\t\"Version\""));
+    EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n")) << "every line ends with CR LF";
+    const QJsonObject b = QJsonDocument::fromJson(bytes).object()["BookmarkModel"].toObject();
+    EXPECT_EQ(b["Version"].toString(), "2.2");
+    const QJsonObject mark = b["Bookmark"].toObject();
+    EXPECT_EQ(mark["Name"].toString(), "Bookmark");
+    EXPECT_EQ(mark["ID"].toString().toStdString(), added->getId());
+    EXPECT_EQ(mark["Panorama"], QJsonValue(true));
+    EXPECT_TRUE(mark["PreviewImage"].isNull()) << "no view to render a preview in";
+    EXPECT_EQ(mark["CameraPosition"].toObject()["z"].toDouble(), 30.0);
+}
+
+TEST_F(BookmarkModelTest, TheIdIsTheFilesNameSoAnIdNamingAnotherPathWritesNothingOutside)
+{
+    write("x.json", bookmarkFile("2.2", "Outside", "../x"));
+    write("copy.json", bookmarkFile("2.2", "Copied", "x"));
+    oriv::test::LogCapture log;
+    ASSERT_TRUE(model.load());
+    ASSERT_EQ(model.count(), 2u);
+    EXPECT_EQ(model.getBookmark("../x"), nullptr);
+    ASSERT_NE(model.getBookmark("x"), nullptr);
+    EXPECT_EQ(model.getBookmark("x")->getName(), "Outside");
+    EXPECT_EQ(model.getBookmark("copy")->getName(), "Copied");
+    EXPECT_TRUE(log.contains(L"its file name is used"));
+
+    ASSERT_TRUE(model.renameBookmark("x", "Inside"));
+    EXPECT_FALSE(QFile::exists(dir.path() + "/unversioned/x.json"));
+    EXPECT_EQ(kvon::BookmarkReaderWriter::FromJson((folder() + "x.json").toStdWString())->getName(), "Inside");
+    EXPECT_EQ(kvon::BookmarkReaderWriter::FromJson((folder() + "copy.json").toStdWString())->getName(), "Copied");
+    ASSERT_TRUE(model.removeBookmark("x"));
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{"copy.json"});
+    EXPECT_EQ(QDir(dir.path() + "/unversioned").entryList(QDir::Files), QStringList{});
+}
+
+// Three bookmarks created on different days, listed newest first.
+class BookmarkViewModelTest : public BookmarkModelTest {
+protected:
+    void SetUp() override
+    {
+        BookmarkModelTest::SetUp();
+        kvon::MainThreadImpl::Initialize();
+        write("a.json", bookmarkFile("2.2", "Main Gate", "a", R"(, "CreationDate": "2026-01-01T10:00:00Z")"));
+        write("b.json", bookmarkFile("2.2", "gateway", "b", R"(, "CreationDate": "2026-03-01T10:00:00Z")"));
+        write("c.json", bookmarkFile("2.2", "Tower", "c", R"(, "CreationDate": "2026-02-01T10:00:00Z")"));
+        ASSERT_TRUE(model.load());
+    }
+    static std::vector<std::string> shown(const kvon::BookmarkViewModel& list)
+    {
+        std::vector<std::string> out;
+        for (const auto& item : list.items())
+            out.push_back(item->id() + (item->isVisible() ? "" : " hidden"));
+        return out;
+    }
+    static void nextTurn()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(BookmarkViewModelTest, TheFilterMatchesNamesInAnyCaseAndRowsCountOnlyVisibleOnes)
+{
+    kvon::BookmarkViewModel list(&model);
+    EXPECT_EQ(shown(list), (std::vector<std::string>{"b", "c", "a"})) << "newest first";
+    int filterChanges = 0;
+    list.filter()->bindChanged(&filterChanges, [&](const kvon::Platform::Properties::Property*, const Dom&) {
+        ++filterChanges;
+    });
+
+    list.setFilter("GATE");
+    EXPECT_EQ(shown(list), (std::vector<std::string>{"b", "c hidden", "a"}));
+    EXPECT_EQ(list.getItemByID("b")->index(), 0);
+    EXPECT_EQ(list.getItemByID("c")->index(), -1);
+    EXPECT_EQ(list.getItemByID("a")->index(), 1);
+    list.setFilter("GATE");
+    EXPECT_EQ(filterChanges, 1) << "the same text changes nothing";
+    list.setFilter("");
+    EXPECT_EQ(shown(list), (std::vector<std::string>{"b", "c", "a"}));
+    list.filter()->unbind(&filterChanges);
+}
+
+TEST_F(BookmarkViewModelTest, TheListFollowsAddedRenamedAndRemovedBookmarks)
+{
+    kvon::BookmarkViewModel list(&model);
+    std::vector<std::string> events;
+    signals::connections connections;
+    connections += list.itemAdded.connect(
+        [&](kvon::BookmarkViewModelItem* item, bool now) { events.push_back("added " + item->bookmark()->getName() + (now ? " now" : "")); });
+    connections += list.itemRemoved.connect([&](const std::string& id) { events.push_back("removed " + id); });
+
+    list.setFilter("tow");
+    const kvon::ViewPoint camera(kvon::Vec3d(0, 0, 10), kvon::Vec3d(0, 0, 0), kvon::Vec3d(0, 1, 0));
+    const std::string bridge = model.addBookmark("Bridge", &camera)->getId();
+    EXPECT_EQ(list.getFilter(), "") << "a new bookmark clears the filter";
+    EXPECT_EQ(shown(list), (std::vector<std::string>{bridge, "b", "c", "a"}));
+    EXPECT_EQ(events, std::vector<std::string>{"added Bridge now"});
+
+    list.setFilter("tow");
+    ASSERT_TRUE(model.renameBookmark("c", "Gatehouse"));
+    EXPECT_TRUE(list.getItemByID("c")->isVisible()) << "the change arrives a turn later";
+    nextTurn();
+    EXPECT_FALSE(list.getItemByID("c")->isVisible());
+
+    ASSERT_TRUE(model.removeBookmark("a"));
+    nextTurn();
+    EXPECT_EQ(list.getItemByID("a"), nullptr);
+    EXPECT_EQ(list.count(), 3u);
+    EXPECT_EQ(events, (std::vector<std::string>{"added Bridge now", "removed a"}));
 }

@@ -4,9 +4,15 @@
 
 #include "Framework/Document/DocumentTestSupport.h"
 
+#include <Framework/Bookmarks/AddBookmark.h>
 #include <Framework/Bookmarks/Bookmark.h>
 #include <Framework/Bookmarks/BookmarkModel.h>
+#include <Framework/Bookmarks/EditBookmark.h>
+#include <Framework/Bookmarks/RemoveBookmark.h>
+#include <Framework/FeatureOps/WriteableDocCheck.h>
 #include <Framework/KvonDocument.h>
+
+#include <Oriv_Application/FeatureOpCheckSequence.h>
 
 #include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_Data/Database.h>
@@ -14,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <string>
@@ -113,6 +120,121 @@ TEST_F(BookmarkUndoTest, NamesAreMadeUniqueAndAnEmptyOneIsBookmark)
     EXPECT_NE(first->getId(), second->getId());
     EXPECT_TRUE(marks.renameBookmark(second->getId(), "Bookmark"));
     EXPECT_NE(second->getName(), "Bookmark") << "a taken name is made unique";
+}
+
+// What the model told its listeners, in order.
+struct BookmarkEvents {
+    explicit BookmarkEvents(kvon::BookmarkModel& marks)
+    {
+        connections += marks.bookmarkAdded.connect([this](std::shared_ptr<kvon::Bookmark> b, bool now) {
+            seen.push_back("added " + b->getName() + (now ? " now" : " read"));
+        });
+        connections += marks.bookmarkChanged.connect(
+            [this](kvon::Bookmark* b) { seen.push_back("changed " + b->getName()); });
+        connections += marks.bookmarkRemoved.connect([this](const std::string& id) { seen.push_back("removed " + id); });
+    }
+    std::vector<std::string> take()
+    {
+        std::vector<std::string> out;
+        out.swap(seen);
+        return out;
+    }
+    std::vector<std::string> seen;
+    signals::connections connections;
+};
+
+// The document under test is not the application's active one, which the
+// write check follows.
+template <typename Op>
+Op& unchecked(Op& op)
+{
+    op.checks()->removeCheck(&kvon::WriteableDocCheck::Get());
+    return op;
+}
+
+void nextTurn()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+TEST_F(BookmarkUndoTest, OperationsReportWhatTheyStoredAndListenersHearOfEveryChange)
+{
+    loadedApp();
+    TestDocument& d = boundDocument();
+    kvon::BookmarkModel& marks = *d.GetBookmarks();
+    marks.load();
+    BookmarkEvents events(marks);
+    const kvon::ViewPoint camera(kvon::Vec3d(5, 5, 40), kvon::Vec3d(5, 5, 0), kvon::Vec3d(0, 1, 0));
+
+    kvon::AddBookmark add(&marks);
+    unchecked(add);
+    kvon::Bookmark* gate = add.execute("Gate", &camera);
+    ASSERT_TRUE(gate);
+    kvon::Bookmark* tower = add.execute("Tower", &camera);
+    ASSERT_TRUE(tower);
+    const std::string towerId = tower->getId();
+    EXPECT_EQ(events.take(), (std::vector<std::string>{"added Gate now", "added Tower now"}));
+    // Without a view point, and with no active view to take one from, nothing is made.
+    EXPECT_EQ(add.execute("Nowhere", nullptr), nullptr);
+    const kvon::ViewPoint invalid;
+    EXPECT_EQ(add.execute("Nowhere", &invalid), nullptr) << "an invalid view point counts as none";
+    EXPECT_EQ(marks.count(), 2u);
+
+    // A taken name stores a free variant, and that is success.
+    kvon::EditBookmark rename(&marks, tower->getId(), kvon::EditBookmark::Target::Name);
+    unchecked(rename);
+    EXPECT_EQ(rename.execute(kvon::Dom("Gate")), kvon::FeatureOpResult::Success);
+    const std::string stored = tower->getName();
+    EXPECT_NE(stored, "Gate");
+    EXPECT_NE(stored, "Tower");
+    EXPECT_STREQ(d.UndoMessage(), "Rename bookmark");
+    EXPECT_TRUE(events.take().empty()) << "changes are told a turn later";
+    nextTurn();
+    EXPECT_EQ(events.take(), std::vector<std::string>{"changed " + stored});
+    EXPECT_EQ(rename.execute(kvon::Dom("")), kvon::FeatureOpResult::Failure);
+    EXPECT_EQ(rename.execute(kvon::Dom(stored)), kvon::FeatureOpResult::Success) << "the current name: no change";
+    kvon::EditBookmark panorama(&marks, tower->getId(), kvon::EditBookmark::Target::Panorama);
+    unchecked(panorama);
+    EXPECT_EQ(panorama.execute(kvon::Dom("yes")), kvon::FeatureOpResult::Failure);
+    EXPECT_EQ(tower->getName(), stored);
+    EXPECT_TRUE(tower->isPanorama());
+    EXPECT_STREQ(d.UndoMessage(), "Rename bookmark");
+
+    const std::string gateId = gate->getId();
+    kvon::RemoveBookmark remove(&marks, gateId);
+    unchecked(remove);
+    EXPECT_EQ(remove.execute(), kvon::FeatureOpResult::Success);
+    EXPECT_EQ(remove.execute(), kvon::FeatureOpResult::Failure) << "gone already";
+    EXPECT_TRUE(events.take().empty());
+    nextTurn();
+    EXPECT_EQ(events.take(), std::vector<std::string>{"removed " + gateId});
+
+    // Undo brings the deleted file back at once; undoing the add takes it away a turn later.
+    d.UndoSomething();
+    EXPECT_EQ(events.take(), std::vector<std::string>{"added Gate read"});
+    d.UndoSomething();
+    nextTurn();
+    EXPECT_EQ(events.take(), std::vector<std::string>{"changed Tower"});
+    d.UndoSomething();
+    EXPECT_TRUE(events.take().empty());
+    nextTurn();
+    EXPECT_EQ(events.take(), std::vector<std::string>{"removed " + towerId});
+}
+
+TEST_F(BookmarkUndoTest, ANotificationPostedBeforeItsModelWentIsDropped)
+{
+    loadedApp();
+    TestDocument& d = boundDocument();
+    auto marks = std::make_unique<kvon::BookmarkModel>(&d);
+    marks->load();
+    const kvon::ViewPoint camera(kvon::Vec3d(0, 0, 10), kvon::Vec3d(0, 0, 0), kvon::Vec3d(0, 1, 0));
+    const std::string id = marks->addBookmark("Short-lived", &camera)->getId();
+    ASSERT_TRUE(marks->renameBookmark(id, "Renamed"));
+    ASSERT_TRUE(marks->removeBookmark(id));
+    marks.reset();
+    nextTurn(); // the sanitizer catches a task that still reaches the model
+    SUCCEED();
 }
 
 } // namespace
