@@ -134,8 +134,9 @@ TEST_F(DrawToolBaseDrawingTest, ClicksDrawWithThePropertyUiAndEndDrawStoresOneSe
     EXPECT_EQ(started->count(), 1) << "one drawing";
 
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    if (!view->hasFocus())
-        EXPECT_FALSE(tool->OnKeyDown(&enter)) << "keys reach the drawing only with the view's focus";
+    view->clearFocus();
+    EXPECT_FALSE(tool->OnKeyDown(&enter)) << "keys reach the drawing only with the view's focus";
+    EXPECT_EQ(finished->count(), 0);
 
     tool->markFinished();
     tool->onEndDraw();
