@@ -1,6 +1,7 @@
 #include "StatusLineUiHandler.h"
 
 #include <Framework/KvonView.h>
+#include <Framework/Utils/CRSHelper.h>
 
 #include <Oriv_DesignGeometryCore/FeaturePropertyActionBindingHandlerBaseAbstract.h>
 #include <Oriv_Platform/Properties/Property.h>
@@ -116,6 +117,7 @@ void StatusLineUiHandler::showStatusLine(const QString& prefix)
     if (!shown->lastCursorCoordinate(cursor)) {
         text = QStringLiteral(" ");
     } else {
+        cursor = modelCoordinates(*shown, cursor);
         text = QStringLiteral("X: %1 Y: %2 Z: %3 %4")
                    .arg(cursor.x, 0, 'f', 6)
                    .arg(cursor.y, 0, 'f', 6)
@@ -125,6 +127,20 @@ void StatusLineUiHandler::showStatusLine(const QString& prefix)
             text = prefix + QLatin1Char('\n') + text;
     }
     shown->SetStatusLine(text.toStdString());
+}
+
+Vec3d StatusLineUiHandler::modelCoordinates(KvonView& shown, const Vec3d& cursor)
+{
+    // Without a user system of its own the view reads out longitude and
+    // latitude; what is drawn, its grips and typed points are in the model's
+    // coordinates, and so is this line.
+    const std::shared_ptr<CRSHelper> crs = shown.crsHelper();
+    if (!crs || crs->UserCRS() || !crs->DatabaseCRS() || !crs->UserIsGeographic())
+        return cursor;
+    Vec3d model;
+    if (!crs->TransformLL2DB(Vec3d(cursor.x, cursor.y, 0.0), model))
+        return cursor;
+    return Vec3d(model.x, model.y, cursor.z);
 }
 
 void StatusLineUiHandler::synchronize(const std::shared_ptr<PropertyList>&) {}

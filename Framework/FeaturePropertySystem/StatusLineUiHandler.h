@@ -32,6 +32,8 @@ public:
 
 private:
     void showStatusLine(const QString& prefix);
+    // The view's read-out of the cursor in the coordinates of the model.
+    static Vec3d modelCoordinates(KvonView& shown, const Vec3d& cursor);
     // Drops the core's properties and the change binding.
     void release();
 

@@ -95,6 +95,7 @@ AnnoEditingController::~AnnoEditingController()
     if (m_input)
         m_input->visible()->unbind(this);
     m_input.reset();
+    m_fieldSource.reset();
     for (const auto& registration : m_registrations)
         if (registration->value)
             registration->value->unbind(registration.get());
@@ -173,6 +174,12 @@ void AnnoEditingController::setAnnoTextFormatter(AnnoID id, TextFormatter format
     });
 }
 
+void AnnoEditingController::setFieldValueReader(AnnoID id, FieldValueReader reader)
+{
+    if (Registration* registration = find(id))
+        registration->fieldValue = std::move(reader);
+}
+
 bool AnnoEditingController::editing() const
 {
     return m_editing != AnnoAPI::InvalidID && m_input;
@@ -190,9 +197,16 @@ void AnnoEditingController::onAnnoClicked(AnnoID id, const AnnoConfig&)
         return;
     exitEditing();
     m_editing = id;
+    const FieldValueReader read = registration->fieldValue ? registration->fieldValue
+                                                           : FieldValueReader([](const Dom& value) { return value; });
+    // The field starts from the label's number and then holds what is typed:
+    // the core's next publication neither waits for it nor becomes a typed
+    // value.
+    m_fieldSource = std::make_shared<Property>(nullptr, registration->value->getName(),
+                                               read(registration->value->getValue()), Property::ReadWrite);
     // Negative values reach the validators, which say why they are refused.
     m_input = uiplatform::inputwidget::SingleEditInputWidgetForDouble::Create(
-        registration->value.get(), registration->target.get(), registration->unitType,
+        m_fieldSource.get(), registration->target.get(), registration->unitType,
         registration->disableUnitSuffix, nullptr, {}, registration->targetHandlers,
         std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
     AnnoAPI* api0 = anno();
@@ -225,6 +239,7 @@ void AnnoEditingController::closeInput()
     if (m_input)
         m_input->visible()->unbind(this);
     m_input.reset();
+    m_fieldSource.reset();
 }
 
 void AnnoEditingController::exitEditing()

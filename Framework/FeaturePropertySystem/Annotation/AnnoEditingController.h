@@ -41,6 +41,8 @@ public:
     using Property = Platform::Properties::Property;
     using Handlers = std::vector<std::shared_ptr<Platform::Properties::IPropertyBindingHandler>>;
     using TextFormatter = std::function<std::wstring(const Dom&)>;
+    // The number a label's field edits, read from the label's value.
+    using FieldValueReader = std::function<Dom(const Dom&)>;
 
     AnnoEditingController(ICanvas* canvas, QWidget* view);
     ~AnnoEditingController() override;
@@ -49,6 +51,8 @@ public:
              const std::shared_ptr<Property>& target, const Handlers& targetHandlers);
     void remove(AnnoID id);
     void setAnnoTextFormatter(AnnoID id, TextFormatter formatter);
+    // Without one the field edits the value itself.
+    void setFieldValueReader(AnnoID id, FieldValueReader reader);
     bool setEditing(AnnoID id);
     void exitEditing();
     bool isEditing(AnnoID id) const;
@@ -70,6 +74,7 @@ private:
         std::shared_ptr<Property> target;
         Handlers targetHandlers;
         TextFormatter formatter;
+        FieldValueReader fieldValue;
     };
 
     void onAnnoClicked(AnnoID id, const AnnoConfig& config);
@@ -85,6 +90,9 @@ private:
     std::vector<std::unique_ptr<Registration>> m_registrations;
     AnnoID m_editing = AnnoAPI::InvalidID;
     std::shared_ptr<uiplatform::inputwidget::SingleEditInputWidgetForDouble> m_input;
+    // What the open field edits: a copy of the label's number, so that the
+    // core can publish the label again while the field is open.
+    std::shared_ptr<Property> m_fieldSource;
     std::unique_ptr<UiComponentTabManager<AnnoTabbingInformation>> m_tabs;
     signals::connection m_activated;
     signals::connection m_deactivated;

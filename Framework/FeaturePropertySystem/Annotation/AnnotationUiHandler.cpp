@@ -147,6 +147,16 @@ void AnnotationUiHandler::registerForEditing(AnnoID id, const AnnoUiRecord& reco
         }
         return std::wstring();
     });
+    // The field edits the label's number, not the element's whole value.
+    controller->setFieldValueReader(id, [this, bindingName, property](const Dom& value) {
+        for (Property* binding : property->getBindingProperties()) {
+            if (binding->getName() != bindingName)
+                continue;
+            if (const auto handler = getBindingHandler(*binding, *property))
+                return Dom(handler->getAnnoTextDoubleValue(*binding));
+        }
+        return value;
+    });
 }
 
 void AnnotationUiHandler::forget(const std::string& name, AnnoID id)

@@ -181,7 +181,10 @@ void FeaturePropertyMgr::refresh()
         if (property)
             continue; // someone else's property of that name
         property = m_properties->addProperty(p.name, p.value, Property::Read);
-        auto binding = std::make_shared<Property>(nullptr, p.bindingName, p.value, Property::ReadWrite);
+        // Owned by the published list: binding handlers read the element's
+        // siblings there (the markup its "_markupDataPoints", a clue its
+        // reversal flag).
+        auto binding = std::make_shared<Property>(m_properties.get(), p.bindingName, p.value, Property::ReadWrite);
         binding->bindOneWay(property, false, handlersFor(p));
         m_bindings.emplace(p.name, binding);
         announce.push_back(p.name);

@@ -8,13 +8,17 @@ using Platform::Properties::Property;
 
 FeaturePropertySystemContextMenuHandler::FeaturePropertySystemContextMenuHandler()
 {
-    addProperty("ContextMenu_RequestMenuRecipe", Dom(0), Property::ReadWrite)
+    // Requests, recipes and clicks are events: a second right click on the
+    // same selection shows its menu again, and the same entry chosen again
+    // runs again.
+    addProperty("ContextMenu_RequestMenuRecipe", Dom(0), Property::Write)
         ->bindChanged(this, [this](const Property*, const Dom& value) {
             setSelectionInfo(value["ContextMenu_SelectionInfo"]);
+            prepareMenus(m_selection);
             setPropertyValue("ContextMenu_SendMenuRecipe", menuRecipe(m_selection));
         });
-    addProperty("ContextMenu_SendMenuRecipe", Dom(0), Property::ReadWrite);
-    addProperty("ContextMenu_MenuClicked", Dom(0), Property::ReadWrite)
+    addProperty("ContextMenu_SendMenuRecipe", Dom(0), Property::Write);
+    addProperty("ContextMenu_MenuClicked", Dom(0), Property::Write)
         ->bindChanged(this, [this](const Property*, const Dom& value) { onMenuClicked(value); });
     addProperty("EndAction", Dom(0), Property::ReadWrite);
 }
@@ -33,6 +37,14 @@ void FeaturePropertySystemContextMenuHandler::addEntry(const Dom& entry, Action 
     const std::string id = entry["ContextMenu_ActionId"].asString();
     if (action && !id.empty())
         m_actions[id] = std::move(action);
+}
+
+void FeaturePropertySystemContextMenuHandler::prepareMenus(const Dom&) {}
+
+void FeaturePropertySystemContextMenuHandler::clearEntries()
+{
+    m_entries.clear();
+    m_actions.clear();
 }
 
 Dom FeaturePropertySystemContextMenuHandler::menuRecipe(const Dom&) const

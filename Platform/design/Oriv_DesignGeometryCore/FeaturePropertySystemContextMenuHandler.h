@@ -37,6 +37,10 @@ public:
     void addEntry(const Dom& entry, Action action = Action());
 
 protected:
+    // Menus built again at each request start here; the base's entries
+    // stay as they were added.
+    virtual void prepareMenus(const Dom& selection);
+    void clearEntries();
     virtual Dom menuRecipe(const Dom& selection) const;
     virtual void onMenuClicked(const Dom& click);
 

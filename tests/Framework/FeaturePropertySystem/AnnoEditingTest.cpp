@@ -87,30 +87,43 @@ void editTestType(dg::AnnoEditingController& controller, const QString& text)
     QTest::keyClick(edit, Qt::Key_Return);
 }
 
+// Radius labels of a core that publishes `properties`, each label made.
+struct EditTestLabels {
+    explicit EditTestLabels(std::vector<dg::FeatureProperty> properties)
+    {
+        (*custom)["RadiusAnnotation"] = {targets};
+        provider->properties = std::move(properties);
+        core.initParams(provider, list, std::make_shared<PropertyList>(), custom);
+        canvas.paint(); // a first frame: the view's camera is known
+        for (const auto& published : provider->properties) {
+            const auto element = list->getProperty(published.name);
+            handler.createUi(element->getBindingProperties().front(), element);
+        }
+    }
+
+    fpstest::Canvas canvas;
+    QWidget view;
+    std::shared_ptr<EditTestTargets> targets = std::make_shared<EditTestTargets>();
+    std::shared_ptr<dg::FeaturePropertyMgr::CustomBindingHandlers> custom =
+        std::make_shared<dg::FeaturePropertyMgr::CustomBindingHandlers>();
+    std::shared_ptr<fpstest::Provider> provider = std::make_shared<fpstest::Provider>();
+    std::shared_ptr<PropertyList> list = std::make_shared<PropertyList>();
+    dg::FeaturePropertyMgr core;
+    EditTestHandler handler{&canvas, &view,
+                            std::make_shared<Dom>(Dom::FromJson(R"({"RadiusAnnotation": {"_annoInfoStruct": )"
+                                                                R"({"_annoInfo": {"_style": 1}, "_prefix": "R=", "_unitType": 1}}})"))};
+};
+
 } // namespace
 
 TEST(AnnoEditing, AnEditableLabelOpensAFieldThatWritesPositiveValuesAndTabMovesOn)
 {
     oriv::test::app();
-    fpstest::Canvas canvas;
-    QWidget view;
-    auto targets = std::make_shared<EditTestTargets>();
-    auto custom = std::make_shared<dg::FeaturePropertyMgr::CustomBindingHandlers>();
-    (*custom)["RadiusAnnotation"] = {targets};
-    auto provider = std::make_shared<fpstest::Provider>();
-    provider->properties = {{"Radius_1", "RadiusAnnotation", dg::HT_Annotation, editTestValue(30, 1)},
-                            {"Radius_2", "RadiusAnnotation", dg::HT_Annotation, editTestValue(40, 20)}};
-    auto list = std::make_shared<PropertyList>();
-    dg::FeaturePropertyMgr core;
-    core.initParams(provider, list, std::make_shared<PropertyList>(), custom);
-    auto style = std::make_shared<Dom>(Dom::FromJson(
-        R"({"RadiusAnnotation": {"_annoInfoStruct": {"_annoInfo": {"_style": 1}, "_prefix": "R=", "_unitType": 1}}})"));
-    EditTestHandler handler(&canvas, &view, style);
-    canvas.paint(); // a first frame: the view's camera is known
-    for (const char* name : {"Radius_1", "Radius_2"}) {
-        const auto element = list->getProperty(name);
-        handler.createUi(element->getBindingProperties().front(), element);
-    }
+    EditTestLabels labels({{"Radius_1", "RadiusAnnotation", dg::HT_Annotation, editTestValue(30, 1)},
+                           {"Radius_2", "RadiusAnnotation", dg::HT_Annotation, editTestValue(40, 20)}});
+    EditTestHandler& handler = labels.handler;
+    fpstest::Canvas& canvas = labels.canvas;
+    const auto& targets = labels.targets;
     const kvon::AnnoID first = handler.getAnnoID("Radius_1");
     const kvon::AnnoID second = handler.getAnnoID("Radius_2");
     dg::AnnoEditingController& controller = *handler.editingController();
@@ -161,4 +174,45 @@ TEST(AnnoEditing, AnEditableLabelOpensAFieldThatWritesPositiveValuesAndTabMovesO
     handler.removeUi({"Radius_1"});
     EXPECT_FALSE(controller.isEditing(first));
     EXPECT_FALSE(controller.inputWidget());
+}
+
+// The core publishes the elements again after every change; a label whose
+// field is open takes the new value, the field keeps what the user is
+// typing, and nothing reaches the core that the user did not type.
+TEST(AnnoEditing, ALabelIsPublishedAgainWhileItsFieldIsOpen)
+{
+    oriv::test::app();
+    EditTestLabels labels({{"Radius_1", "RadiusAnnotation", dg::HT_Annotation, editTestValue(30, 1)}});
+    EditTestHandler& handler = labels.handler;
+    fpstest::Canvas& canvas = labels.canvas;
+    const auto& targets = labels.targets;
+    const auto& provider = labels.provider;
+    const auto element = labels.list->getProperty("Radius_1");
+    const kvon::AnnoID id = handler.getAnnoID("Radius_1");
+    dg::AnnoEditingController& controller = *handler.editingController();
+    const std::wstring text30 = canvas.anno.content(id);
+
+    canvas.anno.click(id);
+    ASSERT_TRUE(controller.isEditing(id));
+    auto* edit = editTestEdit(controller);
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->text(), QStringLiteral("30")) << "the field shows the label's number";
+
+    provider->properties[0].value = editTestValue(35, 1);
+    provider->propertiesChanged.emit(true);
+    EXPECT_EQ(element->getValue()["Value"].asDouble(), 35.0) << "published again with the field open";
+    EXPECT_EQ(edit->text(), QStringLiteral("30")) << "the field is the user's while it is open";
+    EXPECT_EQ(targets->target->getValue(), Dom(0)) << "a published value is not a typed one";
+    EXPECT_TRUE(controller.isEditing(id));
+
+    editTestType(controller, QStringLiteral("25"));
+    EXPECT_EQ(targets->target->getValue()["Radius"].asDouble(), 25.0);
+
+    controller.exitEditing();
+    const std::wstring text35 = canvas.anno.content(id);
+    EXPECT_NE(text35, text30);
+    EXPECT_NE(text35.find(L"35"), std::wstring::npos) << "the label reads the published value";
+    provider->properties[0].value = editTestValue(40, 1);
+    provider->propertiesChanged.emit(true);
+    EXPECT_NE(canvas.anno.content(id).find(L"40"), std::wstring::npos) << "and follows it once the field is shut";
 }

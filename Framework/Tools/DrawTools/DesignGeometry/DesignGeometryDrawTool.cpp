@@ -1,6 +1,7 @@
 #include "DesignGeometryDrawTool.h"
 
 #include "DesignGeometryFeaturizer.h"
+#include "DesignGeometryNewFeatureStep.h"
 #include "MarkupGizmoBindingHandler.h"
 
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
@@ -583,34 +584,10 @@ void DesignGeometryDrawTool::commitAndRegen(const std::set<ClassID>& classes, co
                                             const std::map<ClassID, std::vector<BBox2d>>& regions)
 {
     KvonView* view = View();
-    KvonDocument* document = view ? view->Document() : nullptr;
-    if (document) {
-        // On the main thread once the commit has returned; a document closed
-        // by then is left alone.
-        QPointer<KvonDocument> guarded(document);
-        const std::set<ClassID> touched = classes;
-        QMetaObject::invokeMethod(
-            document,
-            [guarded, touched] {
-                if (!guarded)
-                    return;
-                guarded->UndoCheckpoint(QStringLiteral("New feature"), UndoType_Default);
-                for (const ClassID id : touched)
-                    guarded->SignalFeaturesChanged(id);
-            },
-            Qt::QueuedConnection);
-    }
-    const LocalCSTransforms* frame = localEditCS();
-    if (!extent.isValid() || !frame)
+    DesignGeometryNewFeatureStep::post(view ? view->Document() : nullptr, classes);
+    std::map<short, std::vector<BBox2d>> map = DesignGeometryNewFeatureStep::regions(localEditCS(), extent, classes);
+    if (map.empty())
         return;
-    const Vec3d a = frame->local2WorldPoint(Vec3d(extent.min.x, extent.min.y, 0.0));
-    const Vec3d b = frame->local2WorldPoint(Vec3d(extent.max.x, extent.max.y, 0.0));
-    BBox2d box;
-    box.extend(Vec2d(a.x, a.y));
-    box.extend(Vec2d(b.x, b.y));
-    std::map<short, std::vector<BBox2d>> map;
-    for (const ClassID id : classes)
-        map[short(id)].push_back(box);
     for (const auto& entry : regions)
         if (!map.count(short(entry.first)))
             map[short(entry.first)] = entry.second;

@@ -6,9 +6,13 @@
 // drawing and the model, and the user is told why.
 
 #include "Framework/Tools/DrawTools/DrawToolTestSupport.h"
-#include "Framework/Views/ViewTestSupport.h"
+#include "DesignGeometryLevelGroundFixture.h"
 
+#include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
+#include <Framework/FeaturePropertySystem/MarkupUiHandler.h>
+#include <Framework/FeaturePropertySystem/PlaygroundGizmoUiComponent.h>
 #include <Framework/KvonApplication.h>
+#include <Oriv_DesignGeometryCore/FeaturePropertyBindingHandlerBase.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/Services/DrawToolSettings.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryDrawTool.h>
@@ -50,39 +54,23 @@ using kvon::Vec3d;
 
 namespace dgdrawtooltest {
 
-constexpr double kX = 500250.0, kY = 5500250.0;
-constexpr int kWidth = 800, kHeight = 600;
+using dglevelground::kX;
+using dglevelground::kY;
 
 const char kLine[] = R"({"Tool": {"GeometryType": "LineString", "ConstraintBased": true, "ElementBased": true,
     "MarkupStyle": {"BaseAssetType": "Railway"}}})";
 const char kArea[] = R"({"Tool": {"GeometryType": "Polygon", "ConstraintBased": true, "ElementBased": true,
     "MarkupStyle": {"BaseAssetType": "Coverage"}}})";
 
-class DesignGeometryDrawToolTest : public viewtest::DocumentViewFixture {
+class DesignGeometryDrawToolTest : public dglevelground::LevelGroundFixture {
 protected:
-    void SetUp() override
-    {
-        DocumentViewFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        gc = view->GetGC();
-        ASSERT_NE(gc, nullptr);
-        gc->setSize(kWidth, kHeight);
-        gc->setViewPoint(kvon::ViewPoint({kX, kY - 60, 120}, {kX, kY, 0}, {0, 0, 1}));
-        auto mesh = std::make_shared<kvon::SceneMesh>();
-        mesh->addFeature(kvon::ObjectInfo(1, 1),
-                         {{kX - 200, kY - 200, 0}, {kX + 200, kY - 200, 0}, {kX + 200, kY + 200, 0}, {kX - 200, kY + 200, 0}},
-                         {0, 1, 2, 0, 2, 3}, kvon::Color(90, 140, 60));
-        gc->renderList()->setTile(1, kvon::TileCoords(0, 0, 0), {mesh}, true);
-    }
     void TearDown() override
     {
         if (view)
             view->EmptyToolManager();
         tool.reset();
-        DocumentViewFixture::TearDown();
+        LevelGroundFixture::TearDown();
     }
-    void prepareDatabase(kvon::Database& db) override { ASSERT_TRUE(kvon::StandardClasses::AddMissing(db)); }
 
     void makeTool(const char* name, const char* json)
     {
@@ -98,11 +86,6 @@ protected:
         ASSERT_TRUE(tool->ViewModel());
     }
 
-    QPointF pixel(double x, double y) const
-    {
-        const Vec3d screen = gc->camera()->world2Screen(Vec3d(kX + x, kY + y, 0), kWidth, kHeight);
-        return QPointF(screen.x, screen.y);
-    }
     void mouse(QEvent::Type type, const QPointF& at, Qt::KeyboardModifiers modifiers)
     {
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
@@ -159,7 +142,6 @@ protected:
         return out;
     }
 
-    kvon::BrivoGraphicsContext* gc = nullptr;
     std::unique_ptr<kvon::DesignGeometryDrawTool> tool;
     std::unique_ptr<QSignalSpy> started, finished, canceled;
 };
@@ -188,10 +170,31 @@ TEST_F(DesignGeometryDrawToolTest, ThreeClicksAndEnterStoreOneSelectedFeatureWit
     const double station = status.mid(5).section(QLatin1Char('m'), 0, 0).toDouble();
     EXPECT_GT(station, std::hypot(30.0, 10.0)) << status.toStdString();
     EXPECT_LT(station, 40.0) << status.toStdString();
-    EXPECT_TRUE(status.contains(QStringLiteral("X: "))) << status.toStdString();
+    // The cursor in the model's coordinates (the model has no user system
+    // of its own), as the grips and typed points are.
+    const QStringList words = status.section(QLatin1Char('\n'), 1).split(QLatin1Char(' '));
+    ASSERT_GE(words.size(), 7) << status.toStdString();
+    EXPECT_EQ(words[0], QStringLiteral("X:"));
+    EXPECT_NEAR(words[1].toDouble(), dgdrawtooltest::kX + 30, 0.5) << status.toStdString();
+    EXPECT_EQ(words[2], QStringLiteral("Y:"));
+    EXPECT_NEAR(words[3].toDouble(), dgdrawtooltest::kY + 10, 0.5) << status.toStdString();
+    EXPECT_EQ(words[6], QStringLiteral("m"));
     click(30, 30);
     EXPECT_EQ(vertexCount(), 3u);
-    EXPECT_TRUE(tool->uiHandlerManager()) << "the core's property UI while drawing";
+    ASSERT_TRUE(tool->uiHandlerManager()) << "the core's property UI while drawing";
+    {
+        // The property UI's markup draws the horizontal line through the PIs.
+        const auto markupUi = std::dynamic_pointer_cast<kvon::DesignGeometry::MarkupUiHandler>(
+            tool->uiHandlerManager()->handler(kvon::DesignGeometry::HT_Markup));
+        ASSERT_TRUE(markupUi);
+        ASSERT_TRUE(markupUi->hasHelperGizmo("_markupDataPoints"));
+        const auto& drawn = markupUi->helperGizmoInfo("_markupDataPoints");
+        ASSERT_EQ(drawn.points.size(), 3u);
+        EXPECT_NEAR(tool->localEdit2World_D(drawn.points[1]).x, dgdrawtooltest::kX + 30, 0.3);
+        EXPECT_NEAR(tool->localEdit2World_D(drawn.points[2]).y, dgdrawtooltest::kY + 30, 0.3);
+        ASSERT_TRUE(markupUi->sceneGraphics());
+        EXPECT_TRUE(markupUi->sceneGraphics()->hasElement(drawn.elementName));
+    }
     ASSERT_TRUE(tool->markupGizmo());
     EXPECT_FALSE(tool->markupGizmo()->drawnElements().empty()) << "the elements are drawn";
     EXPECT_FALSE(tool->markupGizmo()->isHidden());

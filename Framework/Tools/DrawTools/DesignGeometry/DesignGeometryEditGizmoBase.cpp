@@ -1,0 +1,342 @@
+#include "DesignGeometryEditGizmoBase.h"
+
+#include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
+#include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgrHolder.h>
+#include <Framework/FeaturePropertySystem/SelectionInfo.h>
+#include <Framework/FeaturePropertySystem/UiStyleConfigurator.h>
+#include <Framework/InteractionContext/InteractionContext.h>
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonView.h>
+#include <Framework/Tools/DrawTools/EditTool.h>
+#include <Framework/Tools/DrawTools/PlaygroundGenerator.h>
+
+#include <Oriv_CoreAPI/UserNotificationDispatcher.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryCreationFeaturePropertyProvider.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_DesignGeometryCore/DrawToolController.h>
+#include <Oriv_DesignGeometryCore/FeaturePropertyConfigurator.h>
+#include <Oriv_DesignGeometryCore/FeaturePropertySystemContextMenuHandler.h>
+#include <Oriv_Navigation/Navigation.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Platform/Properties/Property.h>
+#include <Oriv_Visualization/ICamera.h>
+#include <Oriv_Visualization/ICanvas.h>
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+#include <cmath>
+
+namespace kvon {
+
+DesignGeometryEditGizmoBase::DesignGeometryEditGizmoBase(EditTool* tool, const LocalCS* localCS, const ObjectInfo& info)
+    : EditGizmoBase(tool, localCS)
+    , m_featureId(info.classFeatureID())
+    , m_editTool(tool)
+{
+    if (AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext())
+        m_connections += context->HideUiComponents.connect(
+            [this](std::vector<int>& kinds) { onHideUiComponents(kinds); });
+}
+
+DesignGeometryEditGizmoBase::~DesignGeometryEditGizmoBase()
+{
+    signals::disconnect_all(m_connections);
+    if (m_uiManager) {
+        if (const auto endAction = m_uiManager->getProperty("EndAction"))
+            endAction->unbind(this);
+        FeaturePropertyUiHandlerMgrHolder::Instance().unregUIManager(m_uiManager.get());
+    }
+    m_uiManager.reset();
+    m_controller.reset();
+}
+
+DrawToolBase* DesignGeometryEditGizmoBase::tool() const
+{
+    return m_editTool;
+}
+
+// ---------------------------------------------------------------- set-up
+
+void DesignGeometryEditGizmoBase::initialize()
+{
+    m_controller = createFeaturizer();
+    if (!m_controller || !m_controller->initialize(m_featureId)) {
+        m_controller.reset();
+        return;
+    }
+    createUIMgr();
+}
+
+std::shared_ptr<DesignGeometry::DrawToolController> DesignGeometryEditGizmoBase::createFeaturizer()
+{
+    KvonView* view = m_editTool ? m_editTool->View() : nullptr;
+    Database* database = view ? view->Db() : nullptr;
+    if (!database)
+        return nullptr;
+    return std::make_shared<DesignGeometry::DrawToolController>(std::make_unique<DesignGeometryFeaturizerBase>(database));
+}
+
+std::wstring DesignGeometryEditGizmoBase::getConfigFileName() const
+{
+    KvonView* view = m_editTool ? m_editTool->View() : nullptr;
+    const Database* database = view ? view->Db() : nullptr;
+    if (!m_controller || !database)
+        return std::wstring();
+    const std::wstring name = database->GetDBClassName(m_featureId.classID);
+    if (name.empty())
+        return std::wstring();
+    // A class name is model data: it names a file only as a plain name.
+    const std::wstring file = name + L".config";
+    return DesignGeometry::UiStyleConfigurator::isValidConfigName(file) ? file : std::wstring();
+}
+
+void DesignGeometryEditGizmoBase::createUIMgr()
+{
+    auto configurator = std::make_shared<DesignGeometry::FeaturePropertyConfigurator>();
+    const std::wstring file = getConfigFileName();
+    if (!file.empty()) {
+        const QString resources = KvonApplication::Instance() ? KvonApplication::Instance()->GetResourceDataPath()
+                                                               : QString();
+        // Read from "ToolConfigs/" of the resource data, as the UI styles are.
+        const DesignGeometry::UiStyleConfigurator sections(resources.toStdWString(), file);
+        configurator->addDom(*sections.getConfiguration());
+    }
+    Dom piDistance = Dom::Object();
+    piDistance["_piDistance"] = std::string("Off");
+    configurator->addDom(piDistance);
+    appendToConfigurator(configurator);
+
+    const auto provider = createFeaturePropertyProvider();
+    if (!provider)
+        return;
+    const SelectionInfo selection = assetSelection(true);
+    const auto custom = createCustomBindingHandlers();
+    const auto overrides = getUiStyleConfigOverrideMap();
+    const auto menu = createContextMenuHandler();
+    if (m_uiManager)
+        FeaturePropertyUiHandlerMgrHolder::Instance().unregUIManager(m_uiManager.get());
+    m_uiManager = std::make_shared<DesignGeometry::FeaturePropertyUiHandlerMgr>(m_editTool, provider, configurator,
+                                                                               custom, menu, &selection, overrides);
+    FeaturePropertyUiHandlerMgrHolder::Instance().regUIManager(m_uiManager);
+    if (const auto endAction = m_uiManager->getProperty("EndAction"))
+        endAction->bindChanged(this, [this](const Property* property, const Dom& value) {
+            onEndActionChanged(property, value);
+        });
+    if (m_editTool)
+        m_editTool->setFeaturePropertyManager(m_uiManager);
+}
+
+std::shared_ptr<DesignGeometry::IFeaturePropertyProvider> DesignGeometryEditGizmoBase::createFeaturePropertyProvider() const
+{
+    if (!m_controller || !m_controller->designGeometry())
+        return nullptr;
+    return std::make_shared<DesignGeometry::DesignGeometryCreationFeaturePropertyProvider>(m_controller);
+}
+
+std::shared_ptr<FeaturePropertySystemContextMenuHandler> DesignGeometryEditGizmoBase::createContextMenuHandler() const
+{
+    if (!m_controller || !m_controller->designGeometry() || !m_editTool)
+        return nullptr;
+    return std::make_shared<FeaturePropertySystemContextMenuHandler>();
+}
+
+void DesignGeometryEditGizmoBase::appendToConfigurator(std::shared_ptr<DesignGeometry::FeaturePropertyConfigurator>&) {}
+
+std::shared_ptr<DesignGeometryEditGizmoBase::CustomBindingHandlers>
+DesignGeometryEditGizmoBase::createCustomBindingHandlers() const
+{
+    return nullptr;
+}
+
+std::shared_ptr<std::map<std::string, Dom>> DesignGeometryEditGizmoBase::getUiStyleConfigOverrideMap() const
+{
+    return nullptr;
+}
+
+SelectionInfo DesignGeometryEditGizmoBase::assetSelection(bool planView) const
+{
+    SelectionInfo selection;
+    selection.typeString = "asset";
+    selection.cfid = m_featureId;
+    selection.assetCfid = m_featureId;
+    selection.mouseLocLCS = Vec3d(0.0, 0.0, 0.0);
+    selection.planView = planView;
+    selection.useAssetLevel = true;
+    return selection;
+}
+
+// ---------------------------------------------------------------- routing
+
+bool DesignGeometryEditGizmoBase::OnMouseButtonDown(const MouseEvent& event)
+{
+    if (IsDone() || event.button == Qt::RightButton || !m_uiManager)
+        return false;
+    return m_uiManager->onMouseButtonDown(event);
+}
+
+bool DesignGeometryEditGizmoBase::OnMousePosition(const MouseEvent& event)
+{
+    return !IsDone() && m_uiManager && m_uiManager->onMousePosition(event);
+}
+
+bool DesignGeometryEditGizmoBase::OnMouseButtonUp(const MouseEvent& event)
+{
+    if (IsDone() || event.button == Qt::RightButton || !m_uiManager)
+        return false;
+    return m_uiManager->onMouseButtonUp(event);
+}
+
+bool DesignGeometryEditGizmoBase::KeyTest(int key)
+{
+    return !IsDone() && m_uiManager && m_uiManager->onKeyDown(key);
+}
+
+bool DesignGeometryEditGizmoBase::UpdateStatusLine(QMouseEvent* event)
+{
+    if (IsDone() || !m_uiManager || !event)
+        return false;
+    m_uiManager->onShowStatusLine(NavToolBase::ConvertToKvonMouseEvent(event));
+    return true;
+}
+
+bool DesignGeometryEditGizmoBase::ShowContextMenu(QMouseEvent* event)
+{
+    if (IsDone() || !m_uiManager || !event)
+        return false;
+    SelectionInfo selection = assetSelection(isPlanView());
+    return m_uiManager->showContextMenu(selection, NavToolBase::ConvertToKvonMouseEvent(event));
+}
+
+void DesignGeometryEditGizmoBase::cancelGripEdit()
+{
+    if (m_uiManager)
+        m_uiManager->synchronize();
+}
+
+void DesignGeometryEditGizmoBase::onHideUiComponents(std::vector<int> kinds)
+{
+    if (m_uiManager)
+        m_uiManager->clearAll(std::move(kinds));
+}
+
+// ---------------------------------------------------------------- view
+
+bool DesignGeometryEditGizmoBase::isPlanView() const
+{
+    if (!m_editTool)
+        return true;
+    const float phi = float(m_editTool->navigation().phi());
+    return !(phi >= 1.2f && phi <= float(1.9415926059060773));
+}
+
+DesignGeometryUI::ViewChangeInfo DesignGeometryEditGizmoBase::getViewInfo(float x, float y, double time)
+{
+    DesignGeometryUI::ViewChangeInfo info;
+    const bool plan = isPlanView();
+    float scale = 1.0f;
+    ICanvas* gc = m_editTool ? m_editTool->canvas() : nullptr;
+    const ICamera* camera = gc ? gc->getCamera() : nullptr;
+    if (PlaygroundGenerator* generator = m_editTool ? m_editTool->Gen() : nullptr; generator && camera) {
+        GeometryBuffer buffer(1, GeometryBuffer::Dim_XYZ, false);
+        buffer.SetGeometryType(GeometryBuffer::GT_Point);
+        buffer.AddPoint(true, m_editTool->world2LocalEditCS_D(camera->viewPoint().target));
+        scale = generator->ComputeGizmoScreenScale(buffer);
+    }
+    const float change = m_screenScale == 0.0f ? 0.11f : std::fabs(scale - m_screenScale) / m_screenScale;
+    const bool changed = change > 0.1f;
+    const bool dragging = m_editTool && m_editTool->isDragging();
+    info.planViewChanged = plan != m_planView;
+    info.planView = plan;
+    info.scaleChanged = changed && !dragging;
+    info.screenScale = changed ? scale : m_screenScale;
+    info.mouseX = x;
+    info.mouseY = y;
+    info.time = time;
+    info.flag = false;
+    info.viewAngle = m_editTool ? m_editTool->navigation().phi() * 57.29577951308232 : 0.0;
+    return info;
+}
+
+bool DesignGeometryEditGizmoBase::onGizmoUpdate(float x, float y, double time)
+{
+    if (IsDone())
+        return false;
+    DesignGeometryUI::ViewChangeInfo info = getViewInfo(x, y, time);
+    return handleGizmoUpdate(x, y, time, info);
+}
+
+bool DesignGeometryEditGizmoBase::handleGizmoUpdate(float x, float y, double time, DesignGeometryUI::ViewChangeInfo& info)
+{
+    m_planView = info.planView;
+    m_screenScale = info.screenScale;
+    const bool changed = info.scaleChanged || info.planViewChanged;
+    if (changed)
+        viewChanged.emit(true, info);
+    // Our canvas does not report a camera in motion: the handlers hear of
+    // real changes only.
+    if (changed && m_uiManager)
+        m_uiManager->onGizmoUpdate(x, y, time, info);
+    return true;
+}
+
+// ---------------------------------------------------------------- commits
+
+bool DesignGeometryEditGizmoBase::commitEndAction(const Dom& value, DirtyRegions& dirty, QString& undoText,
+                                                  std::string& undoContext)
+{
+    if (value.has("Context")) {
+        // The core made the edit itself and says what it touched.
+        undoContext = value["Context"].asString();
+        if (value.has("UndoMsg"))
+            undoText = QString::fromStdString(value["UndoMsg"].asString());
+        BBox2d box;
+        const Dom& b = value["DirtyBBox"];
+        if (b.isArray() && b.size() == 4 && b[0].isNumber() && b[1].isNumber() && b[2].isNumber() && b[3].isNumber())
+            box = BBox2d(Vec2d(b[0].asDouble(), b[1].asDouble()), Vec2d(b[2].asDouble(), b[3].asDouble()));
+        const Dom& classes = value["AffectedCIDS"];
+        for (std::size_t i = 0; classes.isArray() && i < classes.size(); ++i)
+            dirty[short(classes[i].asInt(-1))] = {box};
+        return true;
+    }
+    const ClassFeatureID id = m_controller->commitDesignGeometry();
+    if (!id.isValid())
+        return false;
+    BBox2d model;
+    if (const auto geometry = m_controller->featurizer()->designGeometry())
+        for (const Vec3d& p : geometry->tessellateModel(DesignGeometryFeaturizerBase::TessellationTolerance))
+            model.extend(Vec2d(p.x, p.y));
+    dirty[short(id.classID)] = {model};
+    return true;
+}
+
+void DesignGeometryEditGizmoBase::onEndActionChanged(const Property*, const Dom& value)
+{
+    if (!m_controller || !m_controller->designGeometry() || !m_editTool || !value.isObject())
+        return;
+    DirtyRegions dirty;
+    QString undoText = QStringLiteral("Edit Feature");
+    std::string undoContext = "Undo";
+    if (!commitEndAction(value, dirty, undoText, undoContext)) {
+        // Nothing is stored: the edit stays open and shows the model again.
+        const std::wstring why = m_controller->featurizer() ? m_controller->featurizer()->lastError() : std::wstring();
+        KVON_LOG(Log::Warning, L"The edit could not be stored: " << why);
+        UserNotificationDispatcher::Instance().showNotification(
+            UserNotification(4, "kvon::FPS", "The edit could not be stored."));
+        if (m_uiManager)
+            m_uiManager->forceResyncAll();
+        return;
+    }
+    if (dirty.empty())
+        return;
+    if (m_uiManager)
+        m_uiManager->markDone(false);
+    const ClassFeatureID leader = value["ClearSelection"].asBool(false) ? ClassFeatureID() : m_featureId;
+    m_editTool->CommitAndRegen(QCoreApplication::translate(undoContext.c_str(), undoText.toUtf8().constData()), dirty, false, false,
+                               leader);
+}
+
+} // namespace kvon
