@@ -341,6 +341,39 @@ TEST_F(KvonClipboardPasteTest, AModelWithoutTheClassIsWarnedAndGetsNothing)
     EXPECT_FALSE(otherModel->Db()->HasPendingChanges());
 }
 
+// The check of the classes belongs to one target and one paste: a paste
+// into the source first must not wave through the next target, nor a
+// refused target take the classes from a later one.
+TEST_F(KvonClipboardPasteTest, EachPasteChecksItsOwnTargetsClasses)
+{
+    selectAllBuildings();
+    clipboard->onCopySelection();
+    ASSERT_TRUE(clipboard->containsUsableData());
+    Vec2d centre;
+    clipboard->getClipboardFeaturesPosition(centre);
+    std::map<short, std::vector<BBox2d>> regions;
+    std::vector<ClassFeatureID> inserted;
+    ClipMessageCatcher messages;
+    clipboard->onPasteInPlace();
+    EXPECT_EQ(clipBuildings(model->Db()).size(), 2 * original.size());
+
+    ASSERT_NO_FATAL_FAILURE(openOtherModel(L"EPSG:32633", false));
+    clipboard->pasteOnPosition(otherModel.get(), centre, QStringLiteral("EPSG:32633"), regions, inserted);
+    EXPECT_TRUE(inserted.empty());
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Feature class Building doesn't exist on target.")});
+    // Refused once, warned again on the next try.
+    clipboard->pasteOnPosition(otherModel.get(), centre, QStringLiteral("EPSG:32633"), regions, inserted);
+    EXPECT_EQ(messages.texts.size(), 2);
+    EXPECT_FALSE(otherModel->Db()->HasPendingChanges());
+
+    otherModel.reset();
+    ASSERT_TRUE(QFile::remove(otherDir.path() + "/Other.sqlite"));
+    ASSERT_NO_FATAL_FAILURE(openOtherModel(L"EPSG:32633", true));
+    clipboard->pasteOnPosition(otherModel.get(), centre, QStringLiteral("EPSG:32633"), regions, inserted);
+    EXPECT_EQ(inserted.size(), original.size());
+    EXPECT_EQ(messages.texts.size(), 2);
+}
+
 TEST_F(KvonClipboardPasteTest, ClipboardsThatAreNotOurDocumentsAreRefused)
 {
     selectAllBuildings();
