@@ -3,70 +3,272 @@
 #include "ClipboardJsonCodec.h"
 #include "FeatureCallback.h"
 
+#include <Oriv_Json/IJsonDeserializer.h>
+#include <Oriv_Json/JsonParser.h>
+
 #include <nlohmann/json.hpp>
 
 #include <QFile>
 
+#include <fstream>
 #include <map>
 
 namespace kvon {
 
 namespace {
 
-std::wstring readerWide(const nlohmann::ordered_json& value)
+std::wstring readerWide(const std::string& utf8)
 {
-    return value.is_string() ? QString::fromStdString(value.get<std::string>()).toStdWString() : std::wstring();
+    return QString::fromStdString(utf8).toStdWString();
 }
 
 } // namespace
+
+// Builds one small value (the schema, a row) from the parser's events.
+class JsonClipboardValueBuilder {
+public:
+    void begin(bool object)
+    {
+        place(object ? nlohmann::ordered_json::object() : nlohmann::ordered_json::array(), true);
+    }
+    void key(const std::string& key) { m_key = key; }
+    // True when the value it ends is complete.
+    bool end()
+    {
+        if (!m_open.empty())
+            m_open.pop_back();
+        return m_open.empty();
+    }
+    void value(nlohmann::ordered_json&& value) { place(std::move(value), false); }
+    nlohmann::ordered_json take()
+    {
+        nlohmann::ordered_json out = std::move(m_root);
+        m_root = nullptr;
+        m_open.clear();
+        return out;
+    }
+
+private:
+    void place(nlohmann::ordered_json&& value, bool container)
+    {
+        nlohmann::ordered_json* slot = &m_root;
+        if (!m_open.empty()) {
+            nlohmann::ordered_json& parent = *m_open.back();
+            if (parent.is_array()) {
+                parent.push_back(std::move(value));
+                slot = &parent.back();
+            } else {
+                slot = &(parent[m_key] = std::move(value));
+            }
+        } else {
+            m_root = std::move(value);
+        }
+        // An open container's parent grows only after it closes: the
+        // pointer stays valid.
+        if (container)
+            m_open.push_back(slot);
+    }
+
+    nlohmann::ordered_json m_root;
+    std::vector<nlohmann::ordered_json*> m_open;
+    std::string m_key;
+};
+
+// The document read as it streams in: the header strings, the schema (small,
+// built whole), then one feature row at a time. Our writer's key order is
+// required, so no row comes before the schema that describes it.
+class JsonClipboardReader::Events : public IJsonDeserializer {
+public:
+    Events(JsonClipboardReader& reader, bool deliver) : m_reader(reader), m_deliver(deliver) {}
+
+    bool valid() const { return m_ok && m_haveCity && m_haveSession && m_depth == 0; }
+
+    void BeginObject() override { begin(true); }
+    void BeginArray() override { begin(false); }
+    void ProcessKey(const std::string& key) override
+    {
+        if (m_building)
+            return m_builder.key(key);
+        if (m_depth == 1) {
+            m_topKey = key;
+            m_ok = m_ok && order(key);
+        } else if (m_depth == 3) {
+            m_entryKey = key;
+        }
+    }
+    void EndObject() override { end(); }
+    bool EndArray() override { return end(); }
+    bool ProcessNull() override { return scalar(nullptr); }
+    bool ProcessString(const std::string& value) override { return scalar(value); }
+    bool ProcessInteger(int64_t value) override { return scalar(value); }
+    bool ProcessDouble(double value) override { return scalar(value); }
+    bool ProcessBool(bool value) override { return scalar(value); }
+
+private:
+    // city_name, session_id, srs_code, schema, features: each once, in this
+    // order (srs_code and schema may be left out; others are not ours).
+    bool order(const std::string& key)
+    {
+        static const char* const keys[] = {"city_name", "session_id", "srs_code", "schema", "features"};
+        for (int i = 0; i < 5; ++i)
+            if (key == keys[i]) {
+                if (i < m_nextKey || (i >= 2 && m_nextKey < 2))
+                    return false;
+                m_nextKey = i + 1;
+                return true;
+            }
+        return true;
+    }
+
+    void begin(bool object)
+    {
+        ++m_depth;
+        if (m_building)
+            return m_builder.begin(object);
+        if (m_depth == 1) {
+            m_ok = m_ok && object;
+        } else if (m_depth == 2 && m_topKey == "schema") {
+            m_ok = m_ok && object;
+            startBuilding(object);
+        } else if (m_depth == 2 && m_topKey == "features") {
+            m_ok = m_ok && !object;
+        } else if (m_depth == 3 && m_topKey == "features") {
+            // One entry: its class name comes first, then its rows.
+            m_ok = m_ok && object;
+            m_className.clear();
+            m_entryKey.clear();
+        } else if (m_depth == 4 && m_topKey == "features" && m_entryKey == "data") {
+            m_ok = m_ok && !object && !m_className.empty();
+        } else if (m_depth == 5 && m_topKey == "features" && m_entryKey == "data") {
+            startBuilding(object);
+        }
+    }
+
+    bool end()
+    {
+        const int depth = m_depth--;
+        if (m_building) {
+            if (!m_builder.end())
+                return m_ok;
+            m_building = false;
+            finishValue(depth);
+            return m_ok;
+        }
+        if (depth == 3 && m_topKey == "features" && !m_className.empty())
+            endEntry();
+        return m_ok;
+    }
+
+    bool scalar(nlohmann::ordered_json&& value)
+    {
+        if (m_building) {
+            m_builder.value(std::move(value));
+            return m_ok;
+        }
+        if (m_depth == 1) {
+            if (m_topKey == "city_name" || m_topKey == "session_id" || m_topKey == "srs_code") {
+                if (!value.is_string())
+                    return m_ok = false;
+                const std::string text = value.get<std::string>();
+                if (m_topKey == "city_name") {
+                    m_reader.m_cityName = readerWide(text);
+                    m_haveCity = true;
+                } else if (m_topKey == "session_id") {
+                    m_reader.m_sessionId = text;
+                    m_haveSession = true;
+                } else {
+                    m_reader.m_srsCode = readerWide(text);
+                }
+            } else if (m_topKey == "features" || m_topKey == "schema") {
+                m_ok = false;
+            }
+        } else if (m_depth == 3 && m_topKey == "features") {
+            if (m_entryKey == "class_name") {
+                if (!value.is_string() || !m_className.empty())
+                    return m_ok = false;
+                beginEntry(readerWide(value.get<std::string>()));
+            } else if (m_entryKey == "data") {
+                m_ok = false;
+            }
+        }
+        return m_ok;
+    }
+
+    void startBuilding(bool object)
+    {
+        m_building = true;
+        m_builder.begin(object);
+    }
+
+    void finishValue(int depth)
+    {
+        nlohmann::ordered_json value = m_builder.take();
+        if (depth == 2) {
+            for (auto it = value.begin(); it != value.end(); ++it) {
+                const std::wstring name = readerWide(it.key());
+                if (std::shared_ptr<const fdo::TableDef> table = ClipboardJsonCodec::tableFromJson(name, it.value()))
+                    m_tables[name] = table;
+            }
+        } else if (m_callback && m_table) {
+            fdo::Row row(m_table);
+            if (ClipboardJsonCodec::rowFromJson(value, row))
+                m_callback->Feature(row);
+        }
+    }
+
+    void beginEntry(const std::wstring& className)
+    {
+        m_className = className;
+        m_reader.m_classNames.insert(className);
+        const auto table = m_tables.find(className);
+        m_table = table == m_tables.end() ? nullptr : table->second;
+        m_callback = m_deliver ? m_reader.beginClass(className, m_table.get()) : nullptr;
+        if (!m_table)
+            m_callback.reset();
+    }
+
+    void endEntry()
+    {
+        if (m_callback)
+            m_reader.endClass(m_className, *m_callback);
+        m_callback.reset();
+        m_className.clear();
+    }
+
+    JsonClipboardReader& m_reader;
+    const bool m_deliver;
+    bool m_ok = true;
+    bool m_haveCity = false;
+    bool m_haveSession = false;
+    bool m_building = false;
+    int m_depth = 0;
+    int m_nextKey = 0;
+    std::string m_topKey;
+    std::string m_entryKey;
+    std::wstring m_className;
+    JsonClipboardValueBuilder m_builder;
+    std::map<std::wstring, std::shared_ptr<const fdo::TableDef>> m_tables;
+    std::shared_ptr<const fdo::TableDef> m_table;
+    std::unique_ptr<ExtractExtentReaderCallback> m_callback;
+};
 
 JsonClipboardReader::JsonClipboardReader() = default;
 JsonClipboardReader::~JsonClipboardReader() = default;
 
 bool JsonClipboardReader::read(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    const nlohmann::ordered_json doc =
-        nlohmann::ordered_json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("city_name") || !doc["city_name"].is_string() ||
-        !doc.contains("session_id") || !doc["session_id"].is_string())
-        return false;
-    m_cityName = readerWide(doc["city_name"]);
-    m_sessionId = doc["session_id"].get<std::string>();
-    if (doc.contains("srs_code"))
-        m_srsCode = readerWide(doc["srs_code"]);
-
-    std::map<std::wstring, std::shared_ptr<const fdo::TableDef>> tables;
-    if (doc.contains("schema") && doc["schema"].is_object()) {
-        for (auto it = doc["schema"].begin(); it != doc["schema"].end(); ++it) {
-            const std::wstring name = QString::fromStdString(it.key()).toStdWString();
-            if (std::shared_ptr<const fdo::TableDef> table = ClipboardJsonCodec::tableFromJson(name, it.value()))
-                tables[name] = table;
-        }
-    }
-    if (!doc.contains("features"))
-        return true;
-    if (!doc["features"].is_array())
-        return false;
-    for (const nlohmann::ordered_json& entry : doc["features"]) {
-        if (!entry.is_object() || !entry.contains("class_name") || !entry["class_name"].is_string())
+    // The whole document is checked first, so a broken one hands no row to
+    // the callbacks (a paste would have inserted part of it); then its rows
+    // are read one at a time. Neither pass holds the document in memory.
+    for (const bool deliver : {false, true}) {
+        std::ifstream in(QFile::encodeName(path).toStdString(), std::ios::binary);
+        if (!in)
             return false;
-        const std::wstring className = readerWide(entry["class_name"]);
-        m_classNames.insert(className);
-        const auto table = tables.find(className);
-        const fdo::TableDef* def = table == tables.end() ? nullptr : table->second.get();
-        std::unique_ptr<ExtractExtentReaderCallback> callback = beginClass(className, def);
-        if (!callback || !def || !entry.contains("data") || !entry["data"].is_array())
-            continue;
-        for (const nlohmann::ordered_json& values : entry["data"]) {
-            fdo::Row row(table->second);
-            if (ClipboardJsonCodec::rowFromJson(values, row))
-                callback->Feature(row);
-        }
-        endClass(className, *callback);
+        m_extent = BBox2d();
+        m_classNames.clear();
+        Events events(*this, deliver);
+        if (!JsonParser::FromStream(&events, in) || !events.valid())
+            return false;
     }
     return true;
 }

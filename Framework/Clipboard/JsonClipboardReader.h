@@ -38,6 +38,8 @@ protected:
     virtual void endClass(const std::wstring& className, ExtractExtentReaderCallback& callback);
 
 private:
+    class Events;
+
     BBox2d m_extent;
     std::set<std::wstring> m_classNames;
     std::wstring m_cityName;

@@ -84,6 +84,8 @@ struct KvonClipboard::Impl {
 
     QPointer<ClipboardPlacementTool> placementTool;
     std::shared_ptr<Data> data;
+    // The model the last schema check was made against.
+    const Database* validatedTarget = nullptr;
     uiplatform::service::CombinedUILock uiLock{uiplatform::service::UILock::InteractiveOperation,
                                                uiplatform::service::UILock::Navigation};
     bool locked = false;
@@ -153,30 +155,37 @@ bool KvonClipboard::containsUsableData() const
 bool KvonClipboard::validateSchemaClasses(const Database* target, const std::wstring& targetName)
 {
     m_schemaValidated = true;
-    Impl::Data& data = *m_impl->data;
+    m_impl->validatedTarget = target;
+    const Impl::Data& data = *m_impl->data;
     if (targetName == data.cityName && VexoMimeData::sessionId().toStdString() == data.sessionId)
         return true;
-    if (data.classNames.empty() || !target)
+    if (data.classNames.empty() || !target) {
+        m_schemaValidated = false;
         return false;
+    }
+    // The document's own class list stays whole: the next target may have
+    // the classes this one lacks.
     QStringList missing;
-    for (auto it = data.classNames.begin(); it != data.classNames.end();) {
-        if (!target->HasTable(*it)) {
-            missing << tr("Feature class %1 doesn't exist on target.").arg(QString::fromStdWString(*it).toHtmlEscaped());
-            it = data.classNames.erase(it);
-        } else {
-            ++it;
-        }
+    size_t present = 0;
+    for (const std::wstring& name : data.classNames) {
+        if (target->HasTable(name))
+            ++present;
+        else
+            missing << tr("Feature class %1 doesn't exist on target.").arg(QString::fromStdWString(name).toHtmlEscaped());
     }
     if (!missing.isEmpty())
         clipboardShowWarning(missing.join(QStringLiteral("<br>")));
-    return !data.classNames.empty();
+    // A refused target is checked, and warned, again on the next paste.
+    m_schemaValidated = present > 0;
+    return m_schemaValidated;
 }
 
 bool KvonClipboard::pastingAllowed(const api::CoreModel* target)
 {
     if (!m_impl->data && !readData())
         return false;
-    if (m_schemaValidated)
+    // A check holds for the one target it was made against, within one paste.
+    if (m_schemaValidated && m_impl->validatedTarget == (target ? target->Db() : nullptr))
         return true;
     return validateSchemaClasses(target ? target->Db() : nullptr, target ? target->getName() : std::wstring());
 }
@@ -319,6 +328,7 @@ void KvonClipboard::onPlacingCanceled()
     endPlacing();
     // A cancelled duplicate must not name the next paste a duplicate.
     m_duplicating = false;
+    m_schemaValidated = false;
 }
 
 void KvonClipboard::endPlacing()
@@ -375,6 +385,8 @@ void KvonClipboard::onPlaceOnPosition(const Vec2d& insertPt, const QString& csco
         clear();
         m_duplicating = false;
     }
+    // The next paste may go to another model: it is checked again.
+    m_schemaValidated = false;
 }
 
 void KvonClipboard::pasteOnPosition(api::CoreModel* model, const Vec2d& insertPt, const QString& cscode,
@@ -384,8 +396,10 @@ void KvonClipboard::pasteOnPosition(api::CoreModel* model, const Vec2d& insertPt
     ORIV_ASSERT_MAIN_THREAD();
     regions.clear();
     insertedIds.clear();
-    if (!validateSchema)
+    if (!validateSchema) {
         m_schemaValidated = true;
+        m_impl->validatedTarget = model ? model->Db() : nullptr;
+    }
     if (!model || !model->Db() || !std::isfinite(insertPt.x) || !std::isfinite(insertPt.y) || !pastingAllowed(model))
         return;
     const std::shared_ptr<Impl::Data> data = m_impl->data;

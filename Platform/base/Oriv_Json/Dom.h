@@ -317,10 +317,15 @@ private:
     std::unique_ptr<Data> m_data; // string, array or object storage
 };
 
+class IJsonDeserializer;
+
 class DomReaderJson {
 public:
     // False when the file cannot be read or is not JSON; `value` is then null.
     static bool FromFilename(const std::wstring& path, Dom& value, std::string* error = nullptr);
+    // A new deserializer, owned by the caller, that builds the events of
+    // JsonParser::FromStream into `value` (which it empties first).
+    static IJsonDeserializer* CreateDeserializer(Dom& value);
 };
 
 class DomWriterJson {

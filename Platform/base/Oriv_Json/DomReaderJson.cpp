@@ -1,4 +1,5 @@
 #include "Dom.h"
+#include "DomJsonDeserializer.h"
 
 #include <QFile>
 #include <QString>
@@ -220,6 +221,11 @@ bool DomReaderJson::FromFilename(const std::wstring& path, Dom& value, std::stri
     if (error)
         *error = ok ? std::string() : fileName.toStdString() + ": " + parseError;
     return ok;
+}
+
+IJsonDeserializer* DomReaderJson::CreateDeserializer(Dom& value)
+{
+    return new DomJsonDeserializer(value);
 }
 
 } // namespace kvon

@@ -341,6 +341,80 @@ TEST_F(KvonClipboardPasteTest, AModelWithoutTheClassIsWarnedAndGetsNothing)
     EXPECT_FALSE(otherModel->Db()->HasPendingChanges());
 }
 
+// The check of the classes belongs to one target and one paste: a paste
+// into the source first must not wave through the next target, nor a
+// refused target take the classes from a later one.
+TEST_F(KvonClipboardPasteTest, EachPasteChecksItsOwnTargetsClasses)
+{
+    selectAllBuildings();
+    clipboard->onCopySelection();
+    ASSERT_TRUE(clipboard->containsUsableData());
+    Vec2d centre;
+    clipboard->getClipboardFeaturesPosition(centre);
+    std::map<short, std::vector<BBox2d>> regions;
+    std::vector<ClassFeatureID> inserted;
+    ClipMessageCatcher messages;
+    clipboard->onPasteInPlace();
+    EXPECT_EQ(clipBuildings(model->Db()).size(), 2 * original.size());
+
+    ASSERT_NO_FATAL_FAILURE(openOtherModel(L"EPSG:32633", false));
+    clipboard->pasteOnPosition(otherModel.get(), centre, QStringLiteral("EPSG:32633"), regions, inserted);
+    EXPECT_TRUE(inserted.empty());
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Feature class Building doesn't exist on target.")});
+    // Refused once, warned again on the next try.
+    clipboard->pasteOnPosition(otherModel.get(), centre, QStringLiteral("EPSG:32633"), regions, inserted);
+    EXPECT_EQ(messages.texts.size(), 2);
+    EXPECT_FALSE(otherModel->Db()->HasPendingChanges());
+
+    otherModel.reset();
+    ASSERT_TRUE(QFile::remove(otherDir.path() + "/Other.sqlite"));
+    ASSERT_NO_FATAL_FAILURE(openOtherModel(L"EPSG:32633", true));
+    clipboard->pasteOnPosition(otherModel.get(), centre, QStringLiteral("EPSG:32633"), regions, inserted);
+    EXPECT_EQ(inserted.size(), original.size());
+    EXPECT_EQ(messages.texts.size(), 2);
+}
+
+// The document streams in row by row: one that breaks after its first rows,
+// or whose header comes after its features, hands no row to the paste.
+TEST_F(KvonClipboardPasteTest, ABrokenOrReorderedDocumentPastesNothing)
+{
+    selectAllBuildings();
+    clipboard->onCopySelection();
+    QFile source(clipDocumentPath());
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray whole = source.readAll();
+    const nlohmann::ordered_json doc = nlohmann::ordered_json::parse(whole.toStdString());
+    nlohmann::ordered_json reordered;
+    for (const char* key : {"features", "schema", "srs_code", "city_name", "session_id"})
+        reordered[key] = doc[key];
+    const int lastRow = whole.lastIndexOf("]]");
+    ASSERT_GT(lastRow, 0);
+    const struct {
+        const char* what;
+        QByteArray text;
+        bool reads;
+    } cases[] = {
+        {"cut after its first rows", whole.left(lastRow), false},
+        {"its header after its features", QByteArray::fromStdString(reordered.dump()), false},
+        {"the document as written", whole, true}, // last: it leaves its rows behind
+    };
+    ASSERT_NO_FATAL_FAILURE(openOtherModel(L"EPSG:32633", true));
+    for (const auto& c : cases) {
+        const QString path = otherDir.path() + "/case.cb.json";
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.text);
+        file.close();
+        Vec2d centre;
+        clipboard->getClipboardFeaturesPosition(centre);
+        kvon::JsonClipboardPasteHandler handler(otherModel.get(), false, centre, kvon::BBox2d(centre, centre),
+                                                L"EPSG:32633");
+        EXPECT_EQ(handler.read(path), c.reads) << c.what;
+        EXPECT_EQ(handler.pastedFeatures().size(), c.reads ? original.size() : 0u) << c.what;
+        EXPECT_EQ(otherModel->Db()->HasPendingChanges(), c.reads) << c.what;
+    }
+}
+
 TEST_F(KvonClipboardPasteTest, ClipboardsThatAreNotOurDocumentsAreRefused)
 {
     selectAllBuildings();
