@@ -395,8 +395,6 @@ TEST_F(BalloonInfoWebTest, ScriptLinksAreAnnouncedNotFollowed)
     EXPECT_TRUE(loadedIn(view, "run"));
 }
 
-} // namespace
-
 TEST_F(BalloonInfoWebTest, WaitingForAPageEndsAtItsTimeOutAndRefusesASecondWait)
 {
     // A server that takes connections and never answers.
@@ -413,3 +411,5 @@ TEST_F(BalloonInfoWebTest, WaitingForAPageEndsAtItsTimeOutAndRefusesASecondWait)
     // The balloon waits again afterwards.
     EXPECT_TRUE(balloon.setTextAndWait("plain words"));
 }
+
+} // namespace

@@ -15,6 +15,7 @@
 
 #include <Oriv_Platform/ClassFeatureID.h>
 #include <Oriv_Platform/Math/BBox.h>
+#include <Oriv_Platform/Math/Color.h>
 #include <Oriv_Platform/Math/Vec.h>
 
 #include <signals.h>
@@ -33,6 +34,7 @@ class QMenu;
 
 namespace kvon {
 
+class Database;
 class DesignGeometryFeaturizer;
 class DesignGeometryHorizontalMarkupGizmo;
 class DesignGeometryMarkupGizmo;

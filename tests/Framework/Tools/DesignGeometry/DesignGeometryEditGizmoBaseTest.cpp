@@ -16,6 +16,7 @@
 #include <Oriv_CoreAPI/UserNotificationDispatcher.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
+#include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Properties/Property.h>
 #include <Oriv_VisAPI/MouseEvent.h>
 
