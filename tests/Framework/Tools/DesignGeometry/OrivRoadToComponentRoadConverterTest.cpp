@@ -7,6 +7,7 @@
 #include "Framework/Views/ViewTestSupport.h"
 
 #include <Framework/Tools/DrawTools/DesignGeometry/OrivRoadToComponentRoadConverter.h>
+#include <Framework/Tools/DrawTools/FeatureEditGizmo.h>
 
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
@@ -208,6 +209,43 @@ TEST_F(RoadToComponentRoadTest, AStreetThatCannotBeConvertedLeavesTheModelAsItWa
     // The model still writes after a taken-back conversion.
     OrivRoadToComponentRoadConverter converter(db(), &transforms, kvon::UC_Metric, L"", plain);
     EXPECT_TRUE(converter.convert()) << converter.lastError();
+}
+
+TEST_F(RoadToComponentRoadTest, AListConvertsOnlyFreeRoadsOfTheBaseClassAndReportsWhatChanged)
+{
+    ASSERT_TRUE(view);
+    // Streets of another road class, buildings and roads of a design road
+    // are passed over; the sample's own roads cannot point to a definition
+    // (their class keeps no parent), so they are not converted either and
+    // the model stays as it was.
+    const ClassFeatureID street = addRoad(L"Street", L"", L"");
+    const ClassFeatureID building(db()->GetClassID(L"Building"), 1);
+    const ClassFeatureID sampleRoad(db()->GetClassID(kvon::Road::BaseClassName()), 1);
+    ASSERT_GE(sampleRoad.classID, 0);
+    const QByteArray before = roadRow(sampleRoad);
+    const int64_t definitionsBefore = definitions();
+
+    std::map<ClassFeatureID, ClassFeatureID> converted{{street, street}};
+    std::set<short> changed{7};
+    kvon::BBox2d region;
+    region.extend(kvon::Vec2d(1, 1));
+    bool cancelled = true;
+    kvon::FeatureEditGizmo::ConvertToComponentRoads(db(), &transforms, true, {street, building, sampleRoad},
+                                                    converted, changed, region, cancelled);
+    EXPECT_FALSE(cancelled);
+    EXPECT_TRUE(converted.empty());
+    EXPECT_TRUE(changed.empty());
+    EXPECT_FALSE(region.isValid());
+    EXPECT_EQ(roadRow(sampleRoad), before);
+    EXPECT_EQ(definitions(), definitionsBefore);
+
+    // Without a frame nothing is touched but the map.
+    converted = {{street, street}};
+    changed = {7};
+    kvon::FeatureEditGizmo::ConvertToComponentRoads(db(), nullptr, true, {street}, converted, changed, region,
+                                                    cancelled);
+    EXPECT_TRUE(converted.empty());
+    EXPECT_EQ(changed, std::set<short>{7});
 }
 
 } // namespace rtcconvertertest
