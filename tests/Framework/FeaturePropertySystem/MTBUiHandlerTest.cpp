@@ -37,20 +37,7 @@ private:
     bool m_join;
 };
 
-class MtbHandler : public dg::MTBUiHandler {
-public:
-    explicit MtbHandler(kvon::ICanvas* canvas) : dg::MTBUiHandler(nullptr, nullptr, nullptr), m_canvas(canvas) {}
-    kvon::ICanvas* canvas() const override { return m_canvas; }
-    void onPropertyChanged(const Property* property, const Dom& value) override
-    {
-        ++changes;
-        MTBUiHandler::onPropertyChanged(property, value);
-    }
-    int changes = 0;
-
-private:
-    kvon::ICanvas* m_canvas;
-};
+using MtbHandler = fpstest::CountingHandler<dg::MTBUiHandler>;
 
 struct MtbFeature {
     std::shared_ptr<fpstest::Provider> provider = std::make_shared<fpstest::Provider>();
