@@ -59,4 +59,15 @@ FeaturePropertyActionBindingHandlerBaseAbstract::getValueRanges() const
     return {};
 }
 
+bool FeaturePropertyActionBindingHandlerBaseAbstract::hasElementAction(const std::string&, const std::string&) const
+{
+    return true;
+}
+
+std::shared_ptr<Platform::Properties::Property> FeaturePropertyActionBindingHandlerBaseAbstract::getElementActionProperty(
+    const std::string& baseId, const std::string& bindingName) const
+{
+    return getTargetProperty(baseId, bindingName);
+}
+
 } // namespace kvon::DesignGeometry

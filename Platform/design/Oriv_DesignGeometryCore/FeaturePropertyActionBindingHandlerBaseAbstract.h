@@ -44,6 +44,13 @@ public:
     // (per unit: minimum, maximum). By default none, none, lockable, a
     // toolbar of its own and no ranges.
     using ValueRange = std::tuple<Unit, double, double>;
+    // Whether the element `baseId` offers an input through the binding
+    // property `bindingName` (by default every element does), and the
+    // property its typed value goes to (by default the target property;
+    // null: shown, not editable).
+    virtual bool hasElementAction(const std::string& baseId, const std::string& bindingName) const;
+    virtual std::shared_ptr<Platform::Properties::Property> getElementActionProperty(
+        const std::string& baseId, const std::string& bindingName) const;
     virtual std::vector<std::shared_ptr<Platform::Properties::Property>> getProperties() const;
     virtual std::vector<int> getIgnoredKeys() const;
     virtual bool isLockable(const Platform::Properties::Property& bindingProperty) const;

@@ -6,6 +6,7 @@
 #include "FeaturePropertyTestSupport.h"
 
 #include <Framework/FeaturePropertySystem/MarkupUiHandler.h>
+#include <Framework/FeaturePropertySystem/SelectionInfo.h>
 #include <Framework/Tools/NavToolBase.h>
 
 #include <Oriv_DesignGeometryCore/FeaturePropertyActionBindingHandlerBaseAbstract.h>
