@@ -1,11 +1,19 @@
 #pragma once
 
-// The property UI handler of the notifications the core sends the user.
-// Shows nothing yet: the manager makes it for its kind and routes to it.
+// Shows the notifications posted to the dispatcher while design geometry is
+// drawn or edited, as the message bar at the bottom of the main window.
+// Takes no properties: the dispatcher's signals drive it. Main thread.
 
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerBase.h>
 
+#include <signals.h>
+
+#include <vector>
+
 namespace kvon {
+
+struct UserNotification;
+
 namespace DesignGeometry {
 
 class UserNotificationUiHandler : public FeaturePropertyUiHandlerBase {
@@ -14,10 +22,17 @@ public:
     ~UserNotificationUiHandler() override;
 
     void synchronize(const std::shared_ptr<PropertyList>& properties) override;
+    // Each hides the message bar while a notification was posted.
     void clearAll() override;
     void removeUi(const std::vector<std::string>& names) override;
     void hideAll() override;
     void showAll() override;
+
+private:
+    void showNotification(const UserNotification& notification);
+    void refreshNotification(const UserNotification& notification);
+
+    std::vector<signals::connection> m_connections;
 };
 
 } // namespace DesignGeometry

@@ -1,6 +1,13 @@
 #include "FeatureEditGizmo.h"
 
+#include <Framework/InteractionContext/InteractionContext.h>
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
+#include <Framework/KvonPrompt.h>
 #include <Framework/KvonView.h>
+#include <Framework/ProgressDialogEx.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/OrivRoadToComponentRoadConverter.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/DrawTools/GizmoScreenScale.h>
 #include <Framework/Tools/DrawTools/PlaygroundGenerator.h>
@@ -8,7 +15,15 @@
 #include <Framework/Tools/DrawTools/SlopeVertexHandleGizmo.h>
 #include <Framework/Tools/DrawTools/VertexHandleGizmo.h>
 
+#include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/Road.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_FeatureUpdater/UpdateManager.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/ObjectInfo.h>
+#include <Oriv_TransportationModel/TransportationModelUtilities.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_VisAPI/SceneGraph.h>
@@ -316,6 +331,147 @@ bool FeatureEditGizmo::Drape(float, float, bool checkOnly)
         GeometryChanged();
     }
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// Converting to component roads
+
+namespace {
+
+bool fegIsConvertibleRoad(const Database* db, const ClassFeatureID& id, bool baseClassOnly)
+{
+    if (!db || db->GetClassType(ClassID(id.classID)) != ClassType_Road)
+        return false;
+    if (baseClassOnly && ClassID(id.classID) != db->GetClassID(Road::BaseClassName()))
+        return false;
+    ObjectInfo definition;
+    return !TransportationModelUtilities::IsAssociatedWithConstrainedDefinition(db, ObjectInfo(id), definition);
+}
+
+// "<name> " for a road with a name, else nothing.
+QString fegRoadNamePart(const Database* db, const ClassFeatureID& id)
+{
+    Road road(db, ClassID(id.classID));
+    QString name;
+    if (road.isValid() && road.queryID(id.featureID)) {
+        const fdo::Value value = road.get(CityObject::_Name());
+        if (!value.IsNull())
+            name = QString::fromStdWString(value.AsString());
+        road.endQuery();
+    }
+    return name.isEmpty() ? QString() : QCoreApplication::translate("kvon::FeatureEditGizmo", "<%1> ").arg(name);
+}
+
+QString fegProgressTitle(const QString& namePart, size_t counter, size_t count)
+{
+    const char* context = "kvon::FeatureEditGizmo";
+    QString title = QCoreApplication::translate(context, "Converting %1to component road...").arg(namePart);
+    if (count >= 2)
+        title += QCoreApplication::translate(context, "\n(%1 of %2 roads)").arg(counter).arg(count);
+    return title;
+}
+
+} // namespace
+
+bool FeatureEditGizmo::ConvertToComponentRoad(float, float, bool queryOnly)
+{
+    KvonView* view = m_tool ? m_tool->View() : nullptr;
+    Database* db = view ? view->Db() : nullptr;
+    const ClassFeatureID road = m_objectInfo.classFeatureID();
+    if (!db || !fegIsConvertibleRoad(db, road, false))
+        return false;
+    if (queryOnly)
+        return true;
+
+    std::map<ClassFeatureID, ClassFeatureID> converted;
+    std::set<short> changed;
+    BBox<2, double> region;
+    bool cancelled = false;
+    ConvertToComponentRoads(db, m_tool->localEditCS(), true, {road}, converted, changed, region, cancelled);
+    if (converted.size() == 1) {
+        m_tool->CommitAndRegen(QStringLiteral("Convert Road"), changed, region, converted.begin()->second);
+        Analytics::WaypointReached(Analytics::Waypoint(L"Pravo.ConvertRoadType.StyleToDesign"));
+        return true;
+    }
+    if (!cancelled) {
+        const char* context = "kvon::FeatureEditGizmo";
+        KvonPrompt::ask(KvonPrompt::Icon::Warning, KvonPrompt::Over::ActiveWindow,
+                        QCoreApplication::translate(context, "Convert to Component Road"),
+                        QCoreApplication::translate(context, "Error, unable to convert this road to a Component road."));
+    }
+    return false;
+}
+
+void FeatureEditGizmo::ConvertToComponentRoads(Database* db, const LocalCSTransforms* frame, bool notify,
+                                               const std::vector<ClassFeatureID>& ids,
+                                               std::map<ClassFeatureID, ClassFeatureID>& converted,
+                                               std::set<short>& changed, BBox<2, double>& region, bool& cancelled)
+{
+    cancelled = false;
+    converted.clear();
+    if (!db || !frame)
+        return;
+    changed.clear();
+    region = BBox<2, double>();
+    if (ids.empty())
+        return;
+
+    ProgressDialogEx dialog(fegProgressTitle(fegRoadNamePart(db, ids.front()), 1, ids.size()), nullptr, true);
+    KvonApplication* app = KvonApplication::Instance();
+    KvonModel* model = app ? app->GetActiveModel() : nullptr;
+    const int64_t ctx = ModelCore::CacheManager::GenerateContext(db);
+    size_t counter = 1;
+    for (const ClassFeatureID& id : ids) {
+        if (!fegIsConvertibleRoad(db, id, true))
+            continue;
+        const QString namePart = fegRoadNamePart(db, id);
+        if (counter > 1)
+            dialog.setProgressTitle(fegProgressTitle(namePart, counter, ids.size()));
+        ++counter;
+
+        // On the main thread: the conversion reads the styles and writes the
+        // model, which other threads may not touch.
+        bool ok = false;
+        ClassFeatureID componentRoad;
+        std::vector<Vec2d> points;
+        if (model) {
+            OrivRoadToComponentRoadConverter converter(db, frame, app->GetUnitCulture(),
+                                                       model->getDesignStandards(api::DesignStandards_Road), id);
+            ok = converter.convert();
+            componentRoad = converter.definitionID();
+            points = converter.profileSamples();
+            if (converter.canceled()) {
+                cancelled = true;
+                break;
+            }
+        }
+        const auto roadModel =
+            ok ? ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IRoadModel>(ctx, componentRoad) : nullptr;
+        if (!roadModel) {
+            if (namePart.isEmpty())
+                KVON_LOG(Log::Warning, "Error, unable to convert road to a component road");
+            else
+                KVON_LOG(Log::Warning, "Error, unable to convert " << namePart.toStdString() << "to a component road");
+            continue;
+        }
+        if (notify && !points.empty()) {
+            if (AppLayer::InteractionContext* ic = AppLayer::InteractionContext::GetInteractionContext())
+                ic->fireConvertedFromOriv(points);
+        }
+        // The conversion wrote the road and its new definition.
+        changed.insert(static_cast<short>(id.classID));
+        changed.insert(static_cast<short>(componentRoad.classID));
+        const LogicLayer::UpdateManager::StartStateInfo start = LogicLayer::UpdateManager::StartUpdate(roadModel);
+        LogicLayer::UpdateManager::CommitUpdates(roadModel, 2, start, changed, nullptr);
+        const BBox2d extent = roadModel->extent();
+        if (extent.isValid()) {
+            for (const Vec3d& corner : {Vec3d(extent.min.x, extent.min.y, 0), Vec3d(extent.max.x, extent.max.y, 0)}) {
+                const Vec3d local = frame->world2LocalPoint(corner);
+                region.extend(Vec2d(local.x, local.y));
+            }
+        }
+        converted[id] = componentRoad;
+    }
 }
 
 std::wstring FeatureEditGizmo::getConfigFilename() const

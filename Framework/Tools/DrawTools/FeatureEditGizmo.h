@@ -14,20 +14,26 @@
 
 #include <Framework/Tools/DrawTools/EditGizmoGeometryBufferBase.h>
 
+#include <Oriv_Platform/ClassFeatureID.h>
+#include <Oriv_Platform/Math/BBox.h>
 #include <Oriv_Platform/Math/Mat.h>
 #include <Oriv_Platform/ObjectInfo.h>
 #include <Oriv_VisAPI/MouseEvent.h>
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace kvon {
 
+class Database;
 class EditTool;
 class GeometryBuffer;
 class LocalCS;
+class LocalCSTransforms;
 class PolylineGizmo;
 struct Shape;
 class VertexHandleGizmo;
@@ -56,6 +62,19 @@ public:
     // Flattens a 3-D road onto the terrain; false when the tool does not
     // allow it or the geometry is 2-D.
     bool Drape(float x, float y, bool checkOnly);
+
+    // Converts the edited road (drawn with a road style) into a component
+    // road and commits it as "Convert Road"; with `queryOnly`, whether it
+    // can be. A failed conversion tells the user (not a cancelled one).
+    bool ConvertToComponentRoad(float x, float y, bool queryOnly);
+    // Converts roads of the base road class that belong to no design road,
+    // in order, under a progress window; nothing is committed. `converted`
+    // maps each converted road to its component road, `changed` collects
+    // the classes written, `region` the new roads' extent in `frame`.
+    static void ConvertToComponentRoads(Database* db, const LocalCSTransforms* frame, bool notify,
+                                        const std::vector<ClassFeatureID>& ids,
+                                        std::map<ClassFeatureID, ClassFeatureID>& converted,
+                                        std::set<short>& changed, BBox<2, double>& region, bool& cancelled);
 
 
     bool OnMouseButtonDown(const MouseEvent& event) override;

@@ -1,6 +1,8 @@
 #include "ConstraintManager.h"
 
 #include <Oriv_Data/ConstrainedDefinition.h>
+#include <Oriv_DesignGeometryCore/ArcConstraint.h>
+#include <Oriv_DesignGeometryCore/SpiralCurveSpiralConstraint.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
@@ -123,6 +125,31 @@ bool ConstraintManager::getVGeomDataAtStation(double station, DesignGeom::Profil
         return false;
     data = m_vertical.getGeomDataAtStation(station);
     return data.kind != DesignGeom::VElementKind::None;
+}
+
+std::vector<std::uint32_t> ConstraintManager::getOrderedHorizConstraintIds() const
+{
+    std::vector<std::uint32_t> ids;
+    for (const DesignGeom::HCurve& element : m_horizontal.elements())
+        if (element.type == DesignGeom::HCurveType::Line)
+            ids.push_back(element.elementId);
+    return ids;
+}
+
+std::shared_ptr<Constraint> ConstraintManager::getHorizontalConstraint(std::uint32_t vertex) const
+{
+    if (vertex >= m_horizontal.vertexCount())
+        return nullptr;
+    const double max = m_horizontal.maxRadius(vertex);
+    switch (m_horizontal.vertex(vertex).type) {
+    case DesignGeom::HPIType::Arc:
+        return std::make_shared<ArcConstraint>(vertex, 0.0, max);
+    case DesignGeom::HPIType::SpiralArcSpiral:
+        return std::make_shared<SpiralCurveSpiralConstraint>(vertex, 0.0, max);
+    case DesignGeom::HPIType::None:
+        break;
+    }
+    return nullptr;
 }
 
 bool ConstraintManager::getPVIStationElevation(std::uint32_t pvi, double& station, double& elevation) const

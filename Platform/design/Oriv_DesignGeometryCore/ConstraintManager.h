@@ -11,12 +11,14 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace kvon {
 
+class Constraint;
 class Database;
 
 // Where a point lies on the alignment.
@@ -50,6 +52,13 @@ public:
     bool getGeomDataNearPoint(const Vec3d& point, GeomLocationData& data, bool onAlignment,
                               double tolerance) const;
     bool getVGeomDataAtStation(double station, DesignGeom::ProfileGeomData& data) const;
+    // Element numbers of the tangents in station order: the one leaving
+    // each vertex but the last.
+    std::vector<std::uint32_t> getOrderedHorizConstraintIds() const;
+    // The curve constraint at a vertex (an ArcConstraint or a
+    // SpiralCurveSpiralConstraint, its radius bounded by what fits there);
+    // null where the vertex carries no curve.
+    std::shared_ptr<Constraint> getHorizontalConstraint(std::uint32_t vertex) const;
     bool getPVIStationElevation(std::uint32_t pvi, double& station, double& elevation) const;
     bool getElevationAtStation(double station, double& elevation) const;
 

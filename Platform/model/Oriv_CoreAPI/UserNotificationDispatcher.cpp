@@ -15,6 +15,7 @@ void UserNotificationDispatcher::showNotification(const UserNotification& notifi
     if (std::find(m_shown.begin(), m_shown.end(), notification) != m_shown.end())
         return;
     m_shown.push_back(notification);
+    m_last = notification;
     notificationShown.emit(true, notification);
 }
 
@@ -25,6 +26,18 @@ void UserNotificationDispatcher::hideNotification(const UserNotification& notifi
         return;
     m_shown.erase(it);
     notificationHidden.emit(true, notification);
+}
+
+void UserNotificationDispatcher::refreshNotification(const UserNotification& notification)
+{
+    const auto it = std::find_if(m_shown.begin(), m_shown.end(), [&](const UserNotification& shown) {
+        return shown.source == notification.source;
+    });
+    if (it == m_shown.end())
+        return;
+    *it = notification;
+    m_last = notification;
+    notificationRefreshed.emit(true, notification);
 }
 
 } // namespace kvon

@@ -20,6 +20,18 @@ const std::wstring& Road::_GradingData()
     return name;
 }
 
+const std::wstring& Road::_Function()
+{
+    static const std::wstring name = L"Function";
+    return name;
+}
+
+const std::wstring& Road::_MaxSpeed()
+{
+    static const std::wstring name = L"MaxSpeed";
+    return name;
+}
+
 const std::wstring& Road::BaseClassName()
 {
     static const std::wstring name = L"Road";

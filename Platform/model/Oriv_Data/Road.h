@@ -14,6 +14,9 @@ public:
     static const std::wstring& _LanesForward();
     static const std::wstring& _LanesBackward();
     static const std::wstring& _GradingData();
+    // Option names of a new road: its function and its design speed.
+    static const std::wstring& _Function();
+    static const std::wstring& _MaxSpeed();
     // The name of the standard road class.
     static const std::wstring& BaseClassName();
 };

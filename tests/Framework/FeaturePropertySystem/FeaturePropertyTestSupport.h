@@ -139,4 +139,22 @@ public:
     std::shared_ptr<Property> target = std::make_shared<Property>(nullptr, "PIPoint", kvon::Dom(), Property::ReadWrite);
 };
 
+// A handler of the kind given on a test canvas, counting the property
+// changes that reach it.
+template <typename Handler>
+class CountingHandler : public Handler {
+public:
+    explicit CountingHandler(kvon::ICanvas* canvas) : Handler(nullptr, nullptr, nullptr), m_canvas(canvas) {}
+    kvon::ICanvas* canvas() const override { return m_canvas; }
+    void onPropertyChanged(const kvon::Platform::Properties::Property* property, const kvon::Dom& value) override
+    {
+        ++changes;
+        Handler::onPropertyChanged(property, value);
+    }
+    int changes = 0;
+
+private:
+    kvon::ICanvas* m_canvas;
+};
+
 } // namespace fpstest

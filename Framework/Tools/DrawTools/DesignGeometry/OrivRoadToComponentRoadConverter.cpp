@@ -1,0 +1,290 @@
+#include "OrivRoadToComponentRoadConverter.h"
+
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Data/ConstrainedDefinition.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/Markup.h>
+#include <Oriv_Data/Road.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_FeatureStore/TableDef.h>
+#include <Oriv_Json/Dom.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/IRoadServices.h>
+#include <Oriv_Platform/Files/StringUtils.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
+#include <Oriv_TransportationModel/TransportationModelUtilities.h>
+
+#include <Styles/StreetStyle.h>
+
+#include <QString>
+
+#include <mutex>
+
+namespace kvon {
+
+namespace {
+
+std::wstring rtcText(const DatabaseTable& row, const std::wstring& column)
+{
+    const fdo::Value value = row.get(column);
+    return value.IsNull() ? std::wstring() : value.AsString();
+}
+
+// The model's writes of one conversion, kept or taken back together.
+class RtcSavepoint {
+public:
+    explicit RtcSavepoint(Database* db) : m_lock(db->StoreLock()), m_writer(db->WriterConnection())
+    {
+        m_open = m_writer.Exec("SAVEPOINT kvon_component_road");
+    }
+    ~RtcSavepoint()
+    {
+        if (m_open)
+            rollback();
+    }
+    bool isOpen() const { return m_open; }
+    bool release()
+    {
+        m_open = false;
+        return m_writer.Exec("RELEASE kvon_component_road");
+    }
+    void rollback()
+    {
+        m_open = false;
+        m_writer.Exec("ROLLBACK TO kvon_component_road");
+        m_writer.Exec("RELEASE kvon_component_road");
+    }
+
+private:
+    std::lock_guard<std::recursive_mutex> m_lock;
+    const fdo::Database& m_writer;
+    bool m_open = false;
+};
+
+} // namespace
+
+OrivRoadToComponentRoadConverter::OrivRoadToComponentRoadConverter(Database* db,
+                                                                   const LocalCSTransforms* transforms,
+                                                                   UnitCulture culture, std::wstring designStandards,
+                                                                   const ClassFeatureID& road)
+    : m_db(db), m_transforms(transforms), m_culture(culture), m_designStandards(std::move(designStandards)),
+      m_source(road), m_roadGeometry(8, GeometryBuffer::Dim_XYZ, false),
+      m_markupGeometry(8, GeometryBuffer::Dim_XYZ, false), m_constraints(0)
+{
+}
+
+OrivRoadToComponentRoadConverter::~OrivRoadToComponentRoadConverter() = default;
+
+bool OrivRoadToComponentRoadConverter::fail(const std::wstring& why)
+{
+    m_lastError = why;
+    KVON_LOG(Log::Warning, L"Road " << m_source.featureID << L" not converted to a component road: " << why);
+    return false;
+}
+
+bool OrivRoadToComponentRoadConverter::preconditions()
+{
+    if (!m_db || !m_transforms)
+        return fail(L"no model");
+    if (m_db->GetClassType(m_source.classID) != ClassType_Road)
+        return fail(L"not a road");
+    return true;
+}
+
+bool OrivRoadToComponentRoadConverter::readDataFromOrivRoad()
+{
+    const auto services = DynamicServiceManager::getService<ModelCore::IRoadServices>();
+    if (!services) {
+        KVON_LOG(Log::Error, "fail to get IRoadServices");
+        return fail(L"no road services");
+    }
+    m_dataPath = services->resourceDataPath();
+    m_markupGeometryLoaded = true;
+
+    Road road(m_db, m_source.classID);
+    if (!road.isValid() || !road.queryID(m_source.featureID))
+        return fail(L"the road is not found");
+    m_sourceGuid = road.getGuid();
+    m_parentGuid = road.getParentGuid();
+    m_parentTable = rtcText(road, CityObject::_ParentTable());
+    m_name = rtcText(road, CityObject::_Name());
+    m_description = rtcText(road, L"Description");
+    m_streetStyle = rtcText(road, CityFeature::_ManualStyle());
+    const fdo::Value forward = road.get(Road::_LanesForward());
+    const fdo::Value backward = road.get(Road::_LanesBackward());
+    const bool hasGeometry = road.getGeometryBuffer(m_roadGeometry);
+    road.endQuery();
+
+    const StreetStyle* style = services->streetStyle(m_streetStyle, true);
+    if (!style)
+        KVON_LOG(Log::Error, L"No street style " << m_streetStyle << L" for road " << m_source.featureID);
+    if (m_parentTable == Markup::DbTableName())
+        m_sourceMarkupGuid = m_parentGuid;
+
+    m_lanesForward = forward.IsNull() ? -1 : static_cast<int>(forward.AsInt64());
+    m_forwardFromStyle = m_lanesForward < 0;
+    if (m_forwardFromStyle)
+        m_lanesForward = style ? style->countForward : -1;
+    m_lanesBackward = backward.IsNull() ? -1 : static_cast<int>(backward.AsInt64());
+    m_backwardFromStyle = m_lanesBackward < 0;
+    if (m_backwardFromStyle)
+        m_lanesBackward = style ? style->countBackward : -1;
+
+    if (!m_parentTable.empty() && m_parentTable == ConstrainedDefinition::DbTableName())
+        return fail(L"the road belongs to a design road already");
+    if (!hasGeometry || m_roadGeometry.point_count() == 0)
+        return fail(L"the road has no geometry");
+
+    m_markupGeometryLoaded = !m_parentTable.empty() && m_parentTable == Markup::DbTableName();
+    if (m_markupGeometryLoaded) {
+        Markup markup(m_db);
+        m_markupGeometryLoaded = markup.isValid()
+                                 && markup.querySequential(DatabaseTable::CreateFilterByGuid(m_parentGuid))
+                                 && markup.readNext() && markup.getGeometryBuffer(m_markupGeometry);
+        markup.endQuery();
+    }
+    return true;
+}
+
+bool OrivRoadToComponentRoadConverter::canConvert()
+{
+    m_lastError.clear();
+    return preconditions() && readDataFromOrivRoad();
+}
+
+bool OrivRoadToComponentRoadConverter::convertHorizontal()
+{
+    // The markup keeps the points the road was drawn through; the road's
+    // own line is its tessellation.
+    const GeometryBuffer& line =
+        m_markupGeometryLoaded && m_markupGeometry.point_count() >= 2 ? m_markupGeometry : m_roadGeometry;
+    m_canceled = false;
+    if (line.point_count() < 2
+        || !TransportationModelUtilities::InitializeHorizontalConstraintsFromGeomBuff(line, m_constraints, m_reference))
+        return fail(L"no alignment fits the road");
+    return true;
+}
+
+bool OrivRoadToComponentRoadConverter::writeDefinition()
+{
+    m_definitionGuid = StringUtils::CreateGuid();
+    ConstrainedDefinition definition(m_db);
+    if (!m_name.empty())
+        definition.set(CityObject::_Name(), m_name);
+    if (!m_description.empty())
+        definition.set(L"Description", m_description);
+    definition.setGuid(m_definitionGuid);
+    definition.set(ConstrainedDefinition::_AssetType(), m_db->GetDBClassName(m_source.classID));
+    definition.set(ConstrainedDefinition::_DefaultAssetGuid(), m_sourceGuid);
+    definition.set(ConstrainedDefinition::_DesignStandards(), m_designStandards);
+
+    // The road's elevations become the profile, fitted along the solved
+    // alignment (its frame is local to the reference point).
+    m_profileSamples.clear();
+    if (m_roadGeometry.dimensionality() == GeometryBuffer::Dim_XYZ) {
+        std::vector<std::pair<double, double>> samples;
+        for (size_t i = 0; i < m_roadGeometry.point_count(); ++i) {
+            const Vec3d p = m_roadGeometry.GetPoint(i);
+            GeomLocationData at;
+            if (m_constraints.getGeomDataNearPoint(p - m_reference, at, true, 0.0001)) {
+                m_profileSamples.emplace_back(at.station, p.z);
+                samples.emplace_back(at.station, p.z);
+            }
+        }
+        if (const auto profile = TransportationModelUtilities::CreateBestFitProfileFromEG(samples, 10, false))
+            m_constraints.vertical() = *profile;
+    }
+
+    // Written with the row: reads see no write of the open savepoint, so
+    // nothing written here can be read back before it is released.
+    m_solved = std::make_shared<DesignGeometryDef>();
+    *m_solved->getConstraintManager() = m_constraints;
+    m_solved->setReferencePoint(m_reference, m_db);
+    Dom stored = m_solved->toDom();
+    stored["Guid"] = QString::fromStdWString(m_definitionGuid).toStdString();
+    if (m_constraints.horizontal().vertexCount() < 2 || !DesignGeometryDef::fromDom(stored))
+        return fail(L"the design geometry does not read back");
+    m_outline = m_solved->tessellateModel(DesignGeometryFeaturizerBase::TessellationTolerance);
+    BBox2d extent;
+    for (const Vec3d& p : m_outline)
+        extent.extend(Vec2d(p.x, p.y));
+    definition.set(DesignGeometryFeaturizerBase::_DesignGeometry(), fdo::Value(stored.ToJson()));
+    definition.setExtent(extent);
+    const int64_t row = definition.insert();
+    if (row <= 0)
+        return fail(L"the definition was not written");
+    m_definitionID = ClassFeatureID(ConstrainedDefinition::DbClassID(m_db), row);
+    return true;
+}
+
+bool OrivRoadToComponentRoadConverter::updateRoad()
+{
+    Road road(m_db, m_source.classID);
+    const fdo::TableDef* def = road.getTableDef();
+    // A road that cannot point to its definition would be lost beside it.
+    if (!def || def->IndexOf(CityObject::_ParentGuid()) < 0 || def->IndexOf(CityObject::_ParentTable()) < 0)
+        return fail(L"the road's class cannot belong to a design road");
+    if (!road.queryID(m_source.featureID))
+        return fail(L"the road is not found");
+    road.clearPending();
+    road.set(CityObject::_DataSourceID(), fdo::Value::Null());
+    road.set(CityObject::_ExternalID(), fdo::Value::Null());
+    road.setParentGuid(m_definitionGuid);
+    road.set(CityObject::_ParentTable(), ConstrainedDefinition::DbTableName());
+    // No assembly styles here: the road keeps its street style.
+    road.set(CityFeature::_ManualStyle(), m_streetStyle);
+
+    const std::vector<Vec3d>& outline = m_outline;
+    if (outline.size() >= 2) {
+        GeometryBuffer buffer(static_cast<int>(outline.size()), GeometryBuffer::Dim_XYZ, false);
+        buffer.SetGeometryType(GeometryBuffer::GT_LineString);
+        for (size_t i = 0; i < outline.size(); ++i)
+            buffer.AddPoint(i == 0, outline[i]);
+        road.setGeometryBuffer(buffer);
+    } else {
+        road.setGeometry(QByteArray());
+    }
+    const bool written = road.update();
+    road.endQuery();
+    return written || fail(L"the road was not written");
+}
+
+bool OrivRoadToComponentRoadConverter::removeSourceMarkup()
+{
+    if (m_sourceMarkupGuid.empty())
+        return true;
+    Markup markup(m_db);
+    return (markup.isValid() && markup.remove(DatabaseTable::CreateFilterByGuid(m_sourceMarkupGuid)))
+           || fail(L"the markup was not removed");
+}
+
+bool OrivRoadToComponentRoadConverter::convert()
+{
+    m_lastError.clear();
+    m_definitionID = ClassFeatureID();
+    if (!preconditions() || !readDataFromOrivRoad() || !convertHorizontal())
+        return false;
+    if (m_canceled)
+        return false;
+
+    // Made outside the savepoint: a class taken back would stay known.
+    if (DesignGeometryFeaturizerBase::EnsureConstrainedDefinitionClass(m_db) == -1)
+        return fail(L"the model keeps no design geometry");
+    RtcSavepoint savepoint(m_db);
+    if (!savepoint.isOpen())
+        return fail(L"the model cannot be written");
+    if (writeDefinition() && updateRoad() && removeSourceMarkup() && savepoint.release()) {
+        // A road model read before the conversion knows no such row.
+        ModelCore::CacheManager::Instance()->removeFeatureFromCache(ModelCore::CacheManager::GenerateContext(m_db),
+                                                                   m_definitionID);
+        return true;
+    }
+    savepoint.rollback();
+    m_definitionID = ClassFeatureID();
+    return false;
+}
+
+} // namespace kvon

@@ -1,0 +1,90 @@
+#pragma once
+
+// Turns one road drawn as a plain polyline with a street style into a
+// component road: a constrained definition whose design geometry is solved
+// from the road's line (or from the markup it was drawn with), with a
+// profile fitted to the road's elevations; the road becomes the
+// definition's child and the markup it came from is removed. Every write is
+// inside one savepoint of the model: a conversion that fails on the way
+// leaves the model as it was. The caller closes the writes into an undo
+// step. Main thread.
+
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_Platform/ClassFeatureID.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Platform/Math/Vec.h>
+#include <Oriv_Platform/Units/UnitTypes.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kvon {
+
+class Database;
+class DesignGeometryDef;
+class LocalCSTransforms;
+
+class OrivRoadToComponentRoadConverter {
+public:
+    OrivRoadToComponentRoadConverter(Database* db, const LocalCSTransforms* transforms, UnitCulture culture,
+                                     std::wstring designStandards, const ClassFeatureID& road);
+    ~OrivRoadToComponentRoadConverter();
+
+    // The whole conversion; true when every step succeeded.
+    bool convert();
+    // Whether the road can be converted; writes nothing.
+    bool canConvert();
+    // Reads the road (and its markup); false when it is not found, already
+    // belongs to a design road or has no geometry.
+    bool readDataFromOrivRoad();
+
+    ClassFeatureID definitionID() const { return m_definitionID; }
+    bool canceled() const { return m_canceled; }
+    // (station, elevation) of the road's points on the solved alignment.
+    const std::vector<Vec2d>& profileSamples() const { return m_profileSamples; }
+    int lanesForward() const { return m_lanesForward; }
+    int lanesBackward() const { return m_lanesBackward; }
+    // Why the last conversion failed; empty after one that succeeded.
+    const std::wstring& lastError() const { return m_lastError; }
+
+private:
+    bool fail(const std::wstring& why);
+    bool preconditions();
+    bool convertHorizontal();
+    bool writeDefinition();
+    bool updateRoad();
+    bool removeSourceMarkup();
+
+    Database* m_db;
+    const LocalCSTransforms* m_transforms;
+    UnitCulture m_culture;
+    std::wstring m_designStandards;
+    ClassFeatureID m_source;
+    bool m_canceled = false;
+    std::wstring m_name;
+    std::wstring m_description;
+    std::wstring m_sourceGuid;
+    std::wstring m_parentGuid;
+    std::wstring m_parentTable;
+    std::wstring m_definitionGuid;
+    std::wstring m_dataPath;
+    std::wstring m_sourceMarkupGuid;
+    bool m_markupGeometryLoaded = true;
+    int m_lanesBackward = -1;
+    int m_lanesForward = -1;
+    bool m_backwardFromStyle = false;
+    bool m_forwardFromStyle = false;
+    std::wstring m_streetStyle;
+    GeometryBuffer m_roadGeometry;
+    GeometryBuffer m_markupGeometry;
+    ConstraintManager m_constraints;
+    Vec3d m_reference;
+    std::shared_ptr<DesignGeometryDef> m_solved;
+    std::vector<Vec3d> m_outline; // the solved alignment, model coordinates
+    ClassFeatureID m_definitionID;
+    std::vector<Vec2d> m_profileSamples;
+    std::wstring m_lastError;
+};
+
+} // namespace kvon

@@ -1,0 +1,7 @@
+#include "ArcConstraint.h"
+
+namespace kvon {
+
+ArcConstraint::~ArcConstraint() = default;
+
+} // namespace kvon

@@ -1,0 +1,7 @@
+#include "SpiralCurveSpiralConstraint.h"
+
+namespace kvon {
+
+SpiralCurveSpiralConstraint::~SpiralCurveSpiralConstraint() = default;
+
+} // namespace kvon

@@ -1,0 +1,251 @@
+// A street drawn as a plain polyline becomes a component road in the real
+// sample model: a constrained definition with its design geometry and
+// profile, the street re-parented under it, the markup it was drawn with
+// gone. A street that cannot be converted leaves the model as it was, also
+// when the conversion fails after it started writing.
+
+#include "Framework/Views/ViewTestSupport.h"
+
+#include <Framework/Tools/DrawTools/DesignGeometry/OrivRoadToComponentRoadConverter.h>
+#include <Framework/Tools/DrawTools/FeatureEditGizmo.h>
+
+#include <Oriv_Data/CityFeature.h>
+#include <Oriv_Data/ConstrainedDefinition.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/Markup.h>
+#include <Oriv_Data/Road.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
+#include <Oriv_Json/Dom.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_Platform/Geo/LocalCSTransforms.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+
+#include <gtest/gtest.h>
+
+namespace rtcconvertertest {
+
+using kvon::ClassFeatureID;
+using kvon::OrivRoadToComponentRoadConverter;
+using kvon::Vec3d;
+
+class RoadToComponentRoadTest : public viewtest::DocumentViewFixture {
+protected:
+    void prepareDatabase(kvon::Database& db) override
+    {
+        QString error;
+        const std::vector<fdo::ColumnDef> parent = {{kvon::CityObject::_ParentGuid(), fdo::DataType_String},
+                                                    {kvon::CityObject::_ParentTable(), fdo::DataType_String}};
+        std::vector<fdo::ColumnDef> street = parent;
+        for (const fdo::ColumnDef& c : std::vector<fdo::ColumnDef>{
+                 {kvon::CityObject::_Name(), fdo::DataType_String},
+                 {kvon::CityFeature::_ManualStyle(), fdo::DataType_String},
+                 {kvon::Road::_LanesForward(), fdo::DataType_Int32},
+                 {kvon::Road::_LanesBackward(), fdo::DataType_Int32}})
+            street.push_back(c);
+        ASSERT_GE(db.AddClass(L"Street", 205, street, &error), 0) << error.toStdString();
+        // A road class whose rows cannot point to a definition.
+        ASSERT_GE(db.AddClass(L"Track", 205, {{kvon::CityObject::_Name(), fdo::DataType_String}}, &error), 0);
+        std::vector<fdo::ColumnDef> markup = kvon::Markup::Columns();
+        ASSERT_GE(db.AddClass(kvon::Markup::DbTableName(), kvon::ClassType_Markup, markup, &error), 0);
+    }
+
+    kvon::Database* db() const { return model->Db(); }
+
+    static kvon::GeometryBuffer line(const std::vector<Vec3d>& points)
+    {
+        kvon::GeometryBuffer buffer(8, kvon::GeometryBuffer::Dim_XYZ, false);
+        buffer.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+        for (size_t i = 0; i < points.size(); ++i)
+            buffer.AddPoint(i == 0, points[i]);
+        return buffer;
+    }
+
+    const std::vector<Vec3d> drawn = {Vec3d(500100, 5500100, 10), Vec3d(500300, 5500100, 14),
+                                      Vec3d(500300, 5500300, 12)};
+
+    std::wstring addMarkup()
+    {
+        kvon::Markup markup(db());
+        markup.setGuid(L"{markup-1}");
+        markup.setGeometryBuffer(line(drawn));
+        EXPECT_GT(markup.insert(), 0);
+        return L"{markup-1}";
+    }
+
+    ClassFeatureID addRoad(const std::wstring& className, const std::wstring& parentTable,
+                           const std::wstring& parentGuid, bool geometry = true)
+    {
+        kvon::Road road(db(), db()->GetClassID(className));
+        road.setGuid(L"{road-" + std::to_wstring(++m_roads) + L"}");
+        road.set(kvon::CityObject::_Name(), std::wstring(L"High Street"));
+        road.set(kvon::CityFeature::_ManualStyle(), std::wstring(L"Main Street"));
+        road.set(kvon::Road::_LanesForward(), 1);
+        road.set(kvon::Road::_LanesBackward(), 1);
+        if (!parentTable.empty()) {
+            road.set(kvon::CityObject::_ParentTable(), parentTable);
+            road.setParentGuid(parentGuid);
+        }
+        if (geometry)
+            road.setGeometryBuffer(line(drawn));
+        const int64_t id = road.insert();
+        EXPECT_GT(id, 0);
+        return ClassFeatureID(db()->GetClassID(className), id);
+    }
+
+    int64_t definitions() const
+    {
+        kvon::ConstrainedDefinition table(db());
+        return table.isValid() ? table.queryCount() : 0;
+    }
+
+    QByteArray roadRow(const ClassFeatureID& id) const
+    {
+        kvon::DatabaseTable table(db(), id.classID);
+        if (!table.queryID(id.featureID))
+            return {};
+        QByteArray row = table.getGeometry();
+        for (const std::wstring& c : {kvon::CityObject::_ParentGuid(), kvon::CityObject::_ParentTable()})
+            row += QString::fromStdWString(table.get(c).IsNull() ? L"-" : table.get(c).AsString()).toUtf8();
+        return row;
+    }
+
+    kvon::LocalCSTransforms transforms{nullptr, false};
+
+private:
+    int m_roads = 0;
+};
+
+TEST_F(RoadToComponentRoadTest, AStreetDrawnOverAMarkupBecomesADefinitionWithItsProfile)
+{
+    ASSERT_TRUE(view);
+    const std::wstring markupGuid = addMarkup();
+    const ClassFeatureID road = addRoad(L"Street", kvon::Markup::DbTableName(), markupGuid);
+
+    OrivRoadToComponentRoadConverter converter(db(), &transforms, kvon::UC_Metric, L"Standards", road);
+    ASSERT_TRUE(converter.convert()) << converter.lastError();
+    EXPECT_FALSE(converter.canceled());
+    EXPECT_EQ(converter.lanesForward(), 1);
+    EXPECT_EQ(converter.lanesBackward(), 1);
+
+    const ClassFeatureID definition = converter.definitionID();
+    ASSERT_TRUE(definition.isValid());
+    kvon::ConstrainedDefinition def(db());
+    ASSERT_TRUE(def.queryID(definition.featureID));
+    const std::wstring definitionGuid = def.getGuid();
+    EXPECT_EQ(def.getAssetType(), L"Street");
+    EXPECT_EQ(def.get(kvon::ConstrainedDefinition::_DefaultAssetGuid()).AsString(), L"{road-1}");
+    EXPECT_EQ(def.get(kvon::ConstrainedDefinition::_DesignStandards()).AsString(), L"Standards");
+    const kvon::Dom stored = kvon::Dom::FromJson(
+        QString::fromStdWString(def.get(kvon::DesignGeometryFeaturizerBase::_DesignGeometry()).AsString())
+            .toStdString());
+    def.endQuery();
+    EXPECT_EQ(stored["Vertices"].size(), 3u);
+    EXPECT_GE(stored["Profile"].size(), 2u);
+
+    // The samples are the street's own elevations along the new alignment.
+    ASSERT_EQ(converter.profileSamples().size(), 3u);
+    EXPECT_NEAR(converter.profileSamples()[1].x, 200.0, 1e-6);
+    EXPECT_NEAR(converter.profileSamples()[1].y, 14.0, 1e-9);
+    EXPECT_NEAR(converter.profileSamples()[2].x, 400.0, 1e-6);
+
+    kvon::Road street(db(), road.classID);
+    ASSERT_TRUE(street.queryID(road.featureID));
+    EXPECT_EQ(street.getParentGuid(), definitionGuid);
+    EXPECT_EQ(street.get(kvon::CityObject::_ParentTable()).AsString(), kvon::ConstrainedDefinition::DbTableName());
+    EXPECT_EQ(street.get(kvon::CityFeature::_ManualStyle()).AsString(), L"Main Street");
+    kvon::GeometryBuffer geometry;
+    ASSERT_TRUE(street.getGeometryBuffer(geometry));
+    EXPECT_GE(geometry.point_count(), 3u);
+    street.endQuery();
+
+    kvon::Markup markups(db());
+    EXPECT_EQ(markups.queryCount(kvon::DatabaseTable::CreateFilterByGuid(markupGuid)), 0);
+
+    const auto roadModel = kvon::ModelCore::CacheManager::Instance()->getFeatureAs<kvon::ModelCore::IRoadModel>(
+        kvon::ModelCore::CacheManager::GenerateContext(db()), definition);
+    ASSERT_TRUE(roadModel);
+    ASSERT_TRUE(roadModel->getDesignGeometry());
+}
+
+TEST_F(RoadToComponentRoadTest, AStreetThatCannotBeConvertedLeavesTheModelAsItWas)
+{
+    ASSERT_TRUE(view);
+    const ClassFeatureID building(db()->GetClassID(L"Building"), 1);
+    const ClassFeatureID inDesign = addRoad(L"Street", kvon::ConstrainedDefinition::DbTableName(), L"{some-design}");
+    const ClassFeatureID bare = addRoad(L"Street", L"", L"", false);
+    const ClassFeatureID plain = addRoad(L"Street", L"", L"");
+    // Refused only when the street is re-parented, after the definition
+    // and its geometry were written: they are taken back.
+    const ClassFeatureID track = addRoad(L"Track", L"", L"");
+    kvon::DesignGeometryFeaturizerBase::EnsureConstrainedDefinitionClass(db());
+
+    struct Case {
+        const char* what;
+        ClassFeatureID road;
+        const kvon::LocalCSTransforms* frame;
+        bool canConvert;
+    };
+    const Case cases[] = {
+        {"not a road", building, &transforms, false},
+        {"part of a design road", inDesign, &transforms, false},
+        {"no geometry", bare, &transforms, false},
+        {"no frame", plain, nullptr, false},
+        {"cannot point to its definition", track, &transforms, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int64_t before = definitions();
+        const QByteArray row = roadRow(c.road);
+        OrivRoadToComponentRoadConverter converter(db(), c.frame, kvon::UC_Metric, L"", c.road);
+        EXPECT_EQ(converter.canConvert(), c.canConvert);
+        EXPECT_FALSE(converter.convert());
+        EXPECT_FALSE(converter.lastError().empty());
+        EXPECT_FALSE(converter.definitionID().isValid());
+        EXPECT_EQ(definitions(), before);
+        EXPECT_EQ(roadRow(c.road), row);
+    }
+    // The model still writes after a taken-back conversion.
+    OrivRoadToComponentRoadConverter converter(db(), &transforms, kvon::UC_Metric, L"", plain);
+    EXPECT_TRUE(converter.convert()) << converter.lastError();
+}
+
+TEST_F(RoadToComponentRoadTest, AListConvertsOnlyFreeRoadsOfTheBaseClassAndReportsWhatChanged)
+{
+    ASSERT_TRUE(view);
+    // Streets of another road class, buildings and roads of a design road
+    // are passed over; the sample's own roads cannot point to a definition
+    // (their class keeps no parent), so they are not converted either and
+    // the model stays as it was.
+    const ClassFeatureID street = addRoad(L"Street", L"", L"");
+    const ClassFeatureID building(db()->GetClassID(L"Building"), 1);
+    const ClassFeatureID sampleRoad(db()->GetClassID(kvon::Road::BaseClassName()), 1);
+    ASSERT_GE(sampleRoad.classID, 0);
+    const QByteArray before = roadRow(sampleRoad);
+    const int64_t definitionsBefore = definitions();
+
+    std::map<ClassFeatureID, ClassFeatureID> converted{{street, street}};
+    std::set<short> changed{7};
+    kvon::BBox2d region;
+    region.extend(kvon::Vec2d(1, 1));
+    bool cancelled = true;
+    kvon::FeatureEditGizmo::ConvertToComponentRoads(db(), &transforms, true, {street, building, sampleRoad},
+                                                    converted, changed, region, cancelled);
+    EXPECT_FALSE(cancelled);
+    EXPECT_TRUE(converted.empty());
+    EXPECT_TRUE(changed.empty());
+    EXPECT_FALSE(region.isValid());
+    EXPECT_EQ(roadRow(sampleRoad), before);
+    EXPECT_EQ(definitions(), definitionsBefore);
+
+    // Without a frame nothing is touched but the map.
+    converted = {{street, street}};
+    changed = {7};
+    kvon::FeatureEditGizmo::ConvertToComponentRoads(db(), nullptr, true, {street}, converted, changed, region,
+                                                    cancelled);
+    EXPECT_TRUE(converted.empty());
+    EXPECT_EQ(changed, std::set<short>{7});
+}
+
+} // namespace rtcconvertertest
