@@ -3,6 +3,7 @@
 // order of the change signals, vertex handles driven with mouse events,
 // moving features and the entry bits of its context menu.
 
+#include "Framework/Tools/DrawTools/EditToolTestSupport.h"
 #include "Framework/Views/ViewTestSupport.h"
 
 #include <Framework/FeatureOps/EditCommitQueue.h>
@@ -148,11 +149,7 @@ protected:
     }
     void TearDown() override
     {
-        if (doc)
-            kvon::EditCommitQueue::WaitFor(doc);
-        if (view)
-            view->EmptyToolManager();
-        tool.reset();
+        edittoolsupport::dropTool(doc, view, tool);
         if (kvon::KvonApplication* a = kvon::KvonApplication::Instance())
             a->SetPrompt(nullptr);
         DocumentViewFixture::TearDown();
@@ -218,14 +215,7 @@ protected:
         doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, features);
         settle();
     }
-    // Lets the commits finish and their queued signals arrive.
-    void settle()
-    {
-        kvon::EditCommitQueue::WaitFor(doc);
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        tool->animate(0.0); // done gizmos go
-    }
+    void settle() { edittoolsupport::settle(doc, *tool); }
     kvon::FeatureEditGizmo* editGizmo() { return dynamic_cast<kvon::FeatureEditGizmo*>(tool->FindEditGizmo()); }
 
     std::vector<Vec3d> stored(const wchar_t* className, int64_t id) const
