@@ -3,6 +3,7 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
 #include <Framework/SelectionSet.h>
+#include <Framework/Tools/DrawTools/DensityGizmo.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/DrawTools/GizmoScreenScale.h>
 #include <Framework/Tools/DrawTools/GizmoVerticalElevation.h>
@@ -16,6 +17,7 @@
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/Markup.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_ModelCore/ISiteDesignFrameworkService.h>
@@ -93,6 +95,11 @@ void BBoxGizmo::Operations::TransformFeatures(const std::vector<ObjectInfo>& fea
     qWarning() << "No edit tool to transform" << features.size() << "features";
 }
 
+void BBoxGizmo::Operations::SetMarkupSpacing(const ObjectInfo& markup, const std::wstring&, double spacing)
+{
+    qWarning() << "No edit tool to give markup" << markup.featureID() << "the spacing" << spacing;
+}
+
 BBoxGizmo::BBoxGizmo(EditTool* tool, const LocalCS* cs, const Vec3f& position, std::shared_ptr<Operations> operations)
     : Gizmo3D(tool ? tool->canvas() : nullptr, cs, position, false, 0)
     , m_tool(tool)
@@ -108,6 +115,7 @@ BBoxGizmo::BBoxGizmo(EditTool* tool, const LocalCS* cs, const Vec3f& position, s
 
 BBoxGizmo::~BBoxGizmo()
 {
+    m_densityGizmo.reset();
     endEdit();
     clearAll();
     m_selectedGrip.reset();
@@ -151,13 +159,16 @@ void BBoxGizmo::collectFeatures()
 
 void BBoxGizmo::setFlags()
 {
-    int ordinary = 0;
+    int ordinary = 0, markups = 0;
     ClassType ordinaryType = ClassType_Unknown;
-    ObjectInfo lastOrdinary;
+    ObjectInfo lastOrdinary, lastMarkup;
     bool rotationLocked = false, triadHidden = false, triadForced = false;
     for (const ObjectInfo& feature : m_features) {
         const ClassType type = classType(feature);
-        if (!bboxIsMarkup(type)) {
+        if (bboxIsMarkup(type)) {
+            ++markups;
+            lastMarkup = feature;
+        } else {
             ++ordinary;
             lastOrdinary = feature;
             ordinaryType = type;
@@ -179,6 +190,44 @@ void BBoxGizmo::setFlags()
         m_triadShown = false;
     if (triadForced)
         m_triadShown = true;
+    if (markups == 1)
+        readDensityMarkup(lastMarkup);
+}
+
+void BBoxGizmo::readDensityMarkup(const ObjectInfo& markup)
+{
+    const KvonView* view = m_tool ? m_tool->View() : nullptr;
+    const Database* db = view ? view->Db() : nullptr;
+    if (!db || ClassID(markup.classID()) != Markup::DbClassID(db))
+        return;
+    Markup row(db);
+    if (!row.queryID(markup.featureID()))
+        return;
+    const double spacing = row.getSpacing();
+    GeometryBuffer geometry;
+    const bool point = row.getGeometryBuffer(geometry) && geometry.geom_type() == GeometryBuffer::GT_Point;
+    if (!(spacing > 0.0) || point)
+        return;
+    m_markupSpacing = spacing;
+    m_densityMarkup = markup;
+    const ClassID assetClass = row.getAssetClassID();
+    m_densityAssetType = assetClass >= 0 ? db->GetDBClassName(assetClass) : std::wstring();
+}
+
+void BBoxGizmo::makeDensityGizmo()
+{
+    // The old slider goes first: it would take the new one's command with it.
+    m_densityGizmo.reset();
+    KvonView* view = m_tool ? m_tool->View() : nullptr;
+    if (!m_densityMarkup.valid() || !view || !view->HUD())
+        return;
+    // Neither the box nor the tool: the box may go while the slider's command runs.
+    const std::shared_ptr<Operations> operations = m_operations;
+    const ObjectInfo markup = m_densityMarkup;
+    const std::wstring assetType = m_densityAssetType;
+    m_densityGizmo = std::make_shared<DensityGizmo>(
+        [operations, markup, assetType](double spacing) { operations->SetMarkupSpacing(markup, assetType, spacing); },
+        m_tool, localCS(), m_markupSpacing, m_box, 0.0f, 50.0f);
 }
 
 void BBoxGizmo::clearAll()
@@ -217,6 +266,7 @@ void BBoxGizmo::rebuild()
     if (m_box.isEmpty()) {
         m_scalingGrip.reset();
         m_triad.reset();
+        m_densityGizmo.reset();
         return;
     }
 
@@ -261,6 +311,7 @@ void BBoxGizmo::rebuild()
         else
             m_triad->Hide();
     }
+    makeDensityGizmo();
     // Sized at once: the next frame may be drawn before the next update.
     fitToScreen();
 }
@@ -327,8 +378,12 @@ void BBoxGizmo::readStoredFootprint()
 
 bool BBoxGizmo::onGizmoUpdate(float mouseX, float mouseY, double time)
 {
-    if (IsDone())
+    if (IsDone()) {
+        // Gizmo::SetDone is not ours to extend: the slider goes at the first
+        // frame that finds the box done.
+        m_densityGizmo.reset();
         return true;
+    }
     if (m_box.isEmpty()) {
         const uint64_t transaction = canvas() ? canvas()->getSceneTransactionNumber() : 0;
         if (transaction != m_sceneTransaction) {
@@ -355,6 +410,8 @@ bool BBoxGizmo::onGizmoUpdate(float mouseX, float mouseY, double time)
     if (m_scalingGrip)
         m_scalingGrip->onGizmoUpdate(mouseX, mouseY, time);
     fitToScreen();
+    if (m_densityGizmo)
+        m_densityGizmo->updatePosition();
     return true;
 }
 

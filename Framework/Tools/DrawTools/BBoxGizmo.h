@@ -3,7 +3,9 @@
 // The box around the features selected for editing, drawn in the scene's
 // depth so that the features hide it where they are in front: a grey wire
 // box of thin edges, four rotation grips at the corners of its mid-height
-// rectangle, a height grip on top and a move triad at a corner. Dragging a grip previews the
+// rectangle, a height grip on top and a move triad at a corner; with exactly
+// one spaced markup among the features (not a point), a "Feature Density"
+// slider beside the box on views with a heads-up display. Dragging a grip previews the
 // transform on the edit copies of the features; releasing, or Enter after
 // typing into a grip's mini tool bar, commits one transform of all of them.
 // Escape during a drag commits nothing. The grips only measure; this gizmo
@@ -19,11 +21,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace kvon {
 
 class CityFeature;
+class DensityGizmo;
 class EditTool;
 class GripGizmo;
 class RotationGrip;
@@ -47,6 +51,8 @@ public:
         virtual void TransformFeatures(const std::vector<ObjectInfo>& features, const Vec3f& translation,
                                        const Vec3f& rotation, const Vec3f& centre, const Vec3f& scale,
                                        const float* height, const float* base);
+        // The slider's new spacing for the markup whose features are of `className`.
+        virtual void SetMarkupSpacing(const ObjectInfo& markup, const std::wstring& className, double spacing);
     };
 
     BBoxGizmo(EditTool* tool, const LocalCS* cs, const Vec3f& position,
@@ -69,6 +75,10 @@ public:
     ScalingGrip* scalingGrip() const { return m_scalingGrip.get(); }
     TriadGizmoMover* triad() const { return m_triad.get(); }
     GripGizmo* selectedGrip() const { return m_selectedGrip.get(); }
+    // The density slider; null without a density markup, a box or a display.
+    DensityGizmo* densityGizmo() const { return m_densityGizmo.get(); }
+    const ObjectInfo& densityMarkup() const { return m_densityMarkup; }
+    double markupSpacing() const { return m_markupSpacing; }
     bool scalingAllowed() const { return m_scalingAllowed; }
     bool heightOnlyScaling() const { return m_heightOnlyScaling; }
     bool rotationOff() const { return m_rotationOff; }
@@ -80,6 +90,9 @@ public:
 private:
     void collectFeatures();
     void setFlags();
+    // The one markup seen, when it is spaced and not a point.
+    void readDensityMarkup(const ObjectInfo& markup);
+    void makeDensityGizmo();
     void rebuild();
     // Grows the footprint by the stored geometry (and a shown model's offset),
     // which may reach beyond what is drawn. The rows are read once for the
@@ -117,8 +130,11 @@ private:
     std::vector<Vec3f> m_rotationGripPositions;
     Vec3f m_scalingGripPosition;
     std::shared_ptr<TriadGizmoMover> m_triad;
+    std::shared_ptr<DensityGizmo> m_densityGizmo;
     std::shared_ptr<GripGizmo> m_selectedGrip;
     std::vector<ObjectInfo> m_features;
+    ObjectInfo m_densityMarkup;
+    std::wstring m_densityAssetType;
     BBox<3, float> m_box;
     bool m_cancelled = false;
     bool m_dragging = false;
@@ -127,6 +143,7 @@ private:
     bool m_rotationOff = false;
     bool m_triadShown = true;
     bool m_gripsShown = true;
+    double m_markupSpacing = 0.0;
     float m_wireScale = 0.0f; // the grip unit the wire was last made for
     uint64_t m_sceneTransaction = 0;
     uint64_t m_featureRevision = 0; // of the drawn features the box was last measured on

@@ -577,7 +577,9 @@ bool DrawTool::SaveMarkup(std::vector<SavedMarkup>& markups)
             shape.SetPoint(i, p);
         }
     }
-    return m_featurizer->GenerateAndSaveMarkup(shape, settings->drawStyle(), classID, markups) && !markups.empty();
+    return m_featurizer->GenerateAndSaveMarkup(shape, settings->drawStyle(), classID, markups,
+                                               settings->lineStyle()->instanceSpacing)
+           && !markups.empty();
 }
 
 void DrawTool::CreateFeatures(const std::vector<SavedMarkup>& markups)

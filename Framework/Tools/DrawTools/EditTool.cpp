@@ -354,6 +354,11 @@ public:
         if (m_tool)
             m_tool->TransformFeatures(features, translation, rotation, centre, scale, height, base);
     }
+    void SetMarkupSpacing(const ObjectInfo& markup, const std::wstring& className, double spacing) override
+    {
+        if (m_tool)
+            m_tool->SetMarkupSpacing(markup, className, spacing);
+    }
 
 private:
     QPointer<EditTool> m_tool;
@@ -641,8 +646,8 @@ BBox2d EditTool::localBoxToModel(const BBox2d& box) const
     return model;
 }
 
-void EditTool::startCommit(
-    const QString& name, const std::set<short>& classes, const ClassFeatureID& feature, bool synchronous)
+void EditTool::startCommit(const QString& name, const std::set<short>& classes, const ClassFeatureID& feature,
+    bool synchronous, const wchar_t* task)
 {
     KvonDocument* doc = document();
     if (!doc)
@@ -664,7 +669,7 @@ void EditTool::startCommit(
         signal();
         return;
     }
-    EditCommitQueue::Run(doc, L"commit changed feature", [doc, name, signal] {
+    EditCommitQueue::Run(doc, task, [doc, name, signal] {
         doc->UndoCheckpoint(name, UndoType_Default);
         // The listeners are widgets and tools: they hear it on the document's
         // thread (dropped should the document go first).
@@ -888,8 +893,8 @@ void EditTool::UpdateMarkup(MarkupInfo& markup, const ObjectInfo& feature, const
             const std::shared_ptr<MarkupFeaturizer>& featurizer = handler->getFeaturizer();
             std::vector<int64_t> made;
             if (featurizer
-                && featurizer->GenerateAndSaveMarkup(
-                    second, markupRow.get(Markup::_StyleName()).AsString(), classID, saved))
+                && featurizer->GenerateAndSaveMarkup(second, markupRow.get(Markup::_StyleName()).AsString(),
+                    classID, saved, markupRow.getSpacing()))
                 featurizer->FeaturizeMarkup(
                     saved.front().first, second.geom_type(), saved.front().second.styleName, Dom(), made);
         } else {
@@ -916,6 +921,45 @@ void EditTool::UpdateMarkup(MarkupInfo& markup, const ObjectInfo& feature, const
     waypoint.addAttribute(L"Pravo.AssetType", className);
     waypoint.addAttribute(L"Pravo.Operation", L"Edit");
     Analytics::WaypointReached(waypoint);
+}
+
+void EditTool::SetMarkupSpacing(const ObjectInfo& markup, const std::wstring& className, double spacing)
+{
+    ORIV_ASSERT_MAIN_THREAD();
+    KvonView* documentView = View();
+    Database* db = documentView ? documentView->Db() : nullptr;
+    if (!db || !document())
+        return;
+    // The previous commit of this document is recorded before this one writes.
+    EditCommitQueue::WaitFor(document());
+    Markup row(db);
+    if (!row.hasSpacing())
+        return; // an older model: its markups keep no spacing
+    if (!row.queryID(markup.featureID())) {
+        KVON_LOG(Log::Warning, L"The markup " << markup.featureID() << L" no longer exists: the density was not saved");
+        return;
+    }
+    const BBox2d extent = row.getExtent();
+    row.setSpacing(spacing);
+    if (!row.update()) {
+        KVON_LOG(Log::Warning, L"The density of markup " << markup.featureID() << L" could not be saved");
+        return;
+    }
+    std::vector<int64_t> produced;
+    ClassID producedClass = -1;
+    if (const std::shared_ptr<MarkupFeaturizer>& featurizer = Featurizer(className))
+        featurizer->UpdateMarkupFeatures(row.getID(), produced, producedClass);
+    MarkGizmosDone();
+    std::set<short> classes{short(row.getClassID())};
+    if (producedClass >= 0)
+        classes.insert(short(producedClass));
+    startCommit(QStringLiteral("Edit density"), classes, ClassFeatureID(), false, L"commit changed density");
+    if (extent.isValid()) {
+        RegionMap regions;
+        for (const short classID : classes)
+            regions[classID].push_back(extent);
+        RegenRegions(&regions);
+    }
 }
 
 // ---------------------------------------------------------------------------

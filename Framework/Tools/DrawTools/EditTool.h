@@ -141,6 +141,10 @@ public:
     // logged and nothing is written or committed.
     void UpdateMarkup(MarkupInfo& markup, const ObjectInfo& feature, const GeometryBuffer* split,
         const BBox2d& previous, BBox2d& out, std::set<short>& classes);
+    // Stores the markup's instance spacing, makes its features again and
+    // commits one step "Edit density". A markup that is gone, or a model
+    // whose markups keep no spacing, writes nothing and takes no step.
+    void SetMarkupSpacing(const ObjectInfo& markup, const std::wstring& className, double spacing);
     // The object's stored geometry; owned by the caller.
     static GeometryBuffer* GetGeometry(const SpatialObject& object);
     bool HasPointGeometry(const SpatialObject& object) const;
@@ -207,8 +211,8 @@ private:
     // The commit body of forms B to E: the checkpoint, then the change
     // signals on the document's thread between DisableUpdateGizmos and
     // UpdateGizmos. `classes` empty and `feature` valid: FeatureChanged.
-    void startCommit(
-        const QString& name, const std::set<short>& classes, const ClassFeatureID& feature, bool synchronous);
+    void startCommit(const QString& name, const std::set<short>& classes, const ClassFeatureID& feature,
+        bool synchronous, const wchar_t* task = L"commit changed feature");
     void selectLeaderLater(KvonDocument* doc, const ClassFeatureID& leader, bool activeDocument);
     BBox2d localBoxToModel(const BBox2d& box) const;
 

@@ -14,4 +14,10 @@ const std::wstring& CityFeature::_RuleStyle()
     return name;
 }
 
+const std::wstring& CityFeature::_Spacing()
+{
+    static const std::wstring name = L"Spacing";
+    return name;
+}
+
 } // namespace kvon

@@ -15,6 +15,9 @@ public:
     static const std::wstring& _ManualStyle();
     // The style a style rule chose (used when there is no manual style).
     static const std::wstring& _RuleStyle();
+    // The distance between the instances placed along a feature or a markup
+    // (0 or none: not instanced along it).
+    static const std::wstring& _Spacing();
 };
 
 } // namespace kvon

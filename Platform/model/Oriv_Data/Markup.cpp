@@ -1,6 +1,8 @@
 #include "Markup.h"
 
+#include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_FeatureStore/TableDef.h>
 
 #include <cmath>
 #include <limits>
@@ -37,7 +39,9 @@ const std::wstring& Markup::_StyleName()
 
 std::vector<fdo::ColumnDef> Markup::Columns()
 {
-    return {{_AssetClassID(), fdo::DataType_Int32}, {_StyleName(), fdo::DataType_String}};
+    return {{_AssetClassID(), fdo::DataType_Int32},
+            {_StyleName(), fdo::DataType_String},
+            {CityFeature::_Spacing(), fdo::DataType_Double}};
 }
 
 ClassID Markup::getAssetClassID() const
@@ -55,6 +59,26 @@ ClassID Markup::getAssetClassID() const
     if (!(number >= 0.0) || number > std::numeric_limits<ClassID>::max() || std::floor(number) != number)
         return -1;
     return ClassID(number);
+}
+
+double Markup::getSpacing() const
+{
+    const fdo::Value value = get(CityFeature::_Spacing());
+    if (value.GetKind() == fdo::Value::Kind_Double)
+        return std::isfinite(value.AsReal()) ? value.AsReal() : 0.0;
+    if (value.GetKind() == fdo::Value::Kind_Int64)
+        return double(value.AsInt64());
+    return 0.0;
+}
+
+void Markup::setSpacing(double spacing)
+{
+    set(CityFeature::_Spacing(), fdo::Value(spacing));
+}
+
+bool Markup::hasSpacing() const
+{
+    return getTableDef() && getTableDef()->IndexOf(CityFeature::_Spacing()) > 0;
 }
 
 } // namespace kvon

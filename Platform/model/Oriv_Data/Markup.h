@@ -33,6 +33,11 @@ public:
 
     // Of the current row; -1 when null, missing or not a class number.
     ClassID getAssetClassID() const;
+    // The instance spacing of the current row (CityFeature::_Spacing); 0
+    // when null or when the class has no such column (older models).
+    double getSpacing() const;
+    void setSpacing(double spacing);
+    bool hasSpacing() const;
 };
 
 } // namespace kvon

@@ -44,7 +44,8 @@ MarkupFeaturizer::MarkupFeaturizer(Database* db, const LocalCS* localCS, std::ws
 }
 
 bool MarkupFeaturizer::GenerateAndSaveMarkup(const GeometryBuffer& shape, const std::wstring& drawStyle,
-                                             ClassID classID, std::vector<SavedMarkup>& saved) const
+                                             ClassID classID, std::vector<SavedMarkup>& saved,
+                                             double spacing) const
 {
     if (!m_db || shape.point_count() == 0 || Markup::DbClassID(m_db) < 0
         || m_db->GetClassType(classID) == ClassType_Unknown)
@@ -57,6 +58,8 @@ bool MarkupFeaturizer::GenerateAndSaveMarkup(const GeometryBuffer& shape, const 
     markup.setGeometryBuffer(model);
     markup.set(Markup::_AssetClassID(), fdo::Value(int(classID)));
     markup.set(Markup::_StyleName(), fdo::Value(drawStyle));
+    if (spacing > 0.0)
+        markup.setSpacing(spacing);
     const int64_t id = markup.insert();
     if (id <= 0)
         return false;

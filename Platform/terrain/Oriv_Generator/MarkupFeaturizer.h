@@ -36,10 +36,11 @@ public:
     MarkupFeaturizer(Database* db, const LocalCS* localCS, std::wstring resourcePath);
 
     // Writes one markup of the shape for features of `classID`; appends it
-    // to `saved`. False (nothing written) without a markup class, for an
+    // to `saved`. A `spacing` above 0 is kept as the markup's instance
+    // spacing. False (nothing written) without a markup class, for an
     // unknown class or an empty shape.
     bool GenerateAndSaveMarkup(const GeometryBuffer& shape, const std::wstring& drawStyle, ClassID classID,
-                               std::vector<SavedMarkup>& saved) const;
+                               std::vector<SavedMarkup>& saved, double spacing = 0.0) const;
 
     // Makes the features of a saved markup and appends their ids.
     bool FeaturizeMarkup(int64_t markupID, int geometryType, const std::wstring& styleName, const Dom& properties,

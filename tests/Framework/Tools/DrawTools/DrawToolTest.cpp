@@ -6,6 +6,8 @@
 #include "Framework/Tools/DrawTools/DrawToolTestSupport.h"
 #include "Framework/Views/ViewTestSupport.h"
 
+#include <common/FuzzLoop.h>
+
 #include <Framework/KvonApplication.h>
 #include <Framework/Services/DrawToolSettings.h>
 #include <Framework/Tools/DrawTools/BarrierDrawTool.h>
@@ -510,6 +512,37 @@ TEST_F(DrawToolTest, ABarrierDrawnWithAModelStyleGetsAModelSpacing)
             spacing = fence.get(L"Spacing").AsReal(); // the last one drawn
         EXPECT_DOUBLE_EQ(spacing, c.spacing) << QString::fromWCharArray(c.style).toStdString();
     }
+}
+
+// The settings' instance spacing goes with the markup of what is drawn.
+TEST_F(DrawToolTest, TheShippedRowOfTreesKeepsItsSpacingOnTheMarkupItDraws)
+{
+    QFile shipped(oriv::test::fuzzSourceRoot() + QStringLiteral("/AppFolder/data/Resources/DrawTools/Alley.json"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QByteArray alley = shipped.readAll();
+    const struct {
+        const char* name;
+        QByteArray json;
+        double spacing;
+    } cases[] = {
+        {"Alley", alley, 10.0},
+        {"Fence", drawtooltest::kLine, 0.0}, // no instancing
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        if (tool)
+            view->GetToolManager()->RemoveTool(tool.get());
+        makeTool(cases[i].name, cases[i].json);
+        click(-10, -10 - 5.0 * double(i));
+        click(10, -10 - 5.0 * double(i));
+        key(Qt::Key_Return);
+        kvon::Markup markup(model->Db());
+        const std::vector<int64_t> ids = markup.queryIDs();
+        ASSERT_EQ(ids.size(), i + 1) << cases[i].name;
+        ASSERT_TRUE(markup.queryID(ids.back()));
+        EXPECT_DOUBLE_EQ(markup.getSpacing(), cases[i].spacing) << cases[i].name;
+        EXPECT_EQ(markup.isNull(kvon::CityFeature::_Spacing()), cases[i].spacing == 0.0) << cases[i].name;
+    }
+    EXPECT_EQ(rows(L"Tree"), 1);
 }
 
 TEST_F(DrawToolTest, ThePlaygroundLivesWhileAttachedAndTheCrosshairYieldsToAnotherCursor)

@@ -3,6 +3,7 @@
 // order of the change signals, vertex handles driven with mouse events,
 // moving features and the entry bits of its context menu.
 
+#include "Framework/Tools/DrawTools/EditToolTestSupport.h"
 #include "Framework/Views/ViewTestSupport.h"
 
 #include <Framework/FeatureOps/EditCommitQueue.h>
@@ -148,11 +149,7 @@ protected:
     }
     void TearDown() override
     {
-        if (doc)
-            kvon::EditCommitQueue::WaitFor(doc);
-        if (view)
-            view->EmptyToolManager();
-        tool.reset();
+        edittoolsupport::dropTool(doc, view, tool);
         if (kvon::KvonApplication* a = kvon::KvonApplication::Instance())
             a->SetPrompt(nullptr);
         DocumentViewFixture::TearDown();
@@ -218,14 +215,7 @@ protected:
         doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, features);
         settle();
     }
-    // Lets the commits finish and their queued signals arrive.
-    void settle()
-    {
-        kvon::EditCommitQueue::WaitFor(doc);
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        tool->animate(0.0); // done gizmos go
-    }
+    void settle() { edittoolsupport::settle(doc, *tool); }
     kvon::FeatureEditGizmo* editGizmo() { return dynamic_cast<kvon::FeatureEditGizmo*>(tool->FindEditGizmo()); }
 
     std::vector<Vec3d> stored(const wchar_t* className, int64_t id) const
@@ -598,6 +588,11 @@ TEST_F(EditToolTest, ModifierClicksAddAndRemoveVertices)
 
     // Control on a line splits it in two features, one step "Split feature".
     const int64_t rail = drawFeature(L"Railway", {{-40, 30}, {-20, 30}, {0, 30}, {20, 30}, {40, 30}}, false);
+    kvon::Markup markups(model->Db());
+    const int64_t railMarkup = markups.queryIDs().back();
+    ASSERT_TRUE(markups.queryID(railMarkup));
+    markups.setSpacing(7.0); // both halves keep it
+    ASSERT_TRUE(markups.update());
     select(L"Railway", {rail});
     const int64_t rails = kvon::DatabaseTable(model->Db(), L"Railway").queryCount();
     click(pixel(10, 30), Qt::ControlModifier);
@@ -607,6 +602,12 @@ TEST_F(EditToolTest, ModifierClicksAddAndRemoveVertices)
     const std::vector<Vec3d> kept = stored(L"Railway", rail);
     ASSERT_FALSE(kept.empty());
     EXPECT_LT(kept.back().x, kX + 20) << "the edited rail keeps the part up to the split";
+    const std::vector<int64_t> halves = markups.queryIDs();
+    ASSERT_GT(halves.back(), railMarkup) << "the second half has a markup of its own";
+    for (const int64_t id : {railMarkup, halves.back()}) {
+        ASSERT_TRUE(markups.queryID(id));
+        EXPECT_DOUBLE_EQ(markups.getSpacing(), 7.0) << id;
+    }
 }
 
 TEST_F(EditToolTest, MovingAndScalingFeaturesCommitsOnce)

@@ -1,0 +1,37 @@
+#pragma once
+
+// What the edit tool's tests wait for after a gesture or a selection.
+
+#include <Framework/FeatureOps/EditCommitQueue.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonView.h>
+#include <Framework/Tools/DrawTools/EditTool.h>
+
+#include <QCoreApplication>
+
+#include <memory>
+
+namespace edittoolsupport {
+
+// Lets the document's commits finish and their queued signals arrive, then
+// lets the tool drop its done gizmos.
+inline void settle(kvon::KvonDocument* doc, kvon::EditTool& tool)
+{
+    kvon::EditCommitQueue::WaitFor(doc);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    tool.animate(0.0);
+}
+
+// Before the view goes: the last commit recorded, the tool off the view
+// and deleted.
+inline void dropTool(kvon::KvonDocument* doc, kvon::KvonView* view, std::unique_ptr<kvon::EditTool>& tool)
+{
+    if (doc)
+        kvon::EditCommitQueue::WaitFor(doc);
+    if (view)
+        view->EmptyToolManager();
+    tool.reset();
+}
+
+} // namespace edittoolsupport
