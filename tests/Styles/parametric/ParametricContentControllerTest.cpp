@@ -1,0 +1,611 @@
+// Authoring parametric families through the base controller: new items from
+// a part file, opening items of a library, part sizes, appearance and
+// placement, driven with a recording view over real files.
+
+#include <Styles/parametric/EmbeddedData.h>
+#include <Styles/parametric/ITranslationProvider.h>
+#include <Styles/parametric/ParametricContentBaseController.h>
+#include <Styles/parametric/PraxItem.h>
+
+#include <Oriv_ContentManager/ContentLibrary.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace kvon;
+using namespace kvon::ParametricContent;
+
+namespace controller_test {
+
+class RecordingView : public IParametricContentView {
+public:
+    std::vector<std::string> calls;
+    std::string partFilePath;
+    AppearanceColumns appearanceColumns;
+    ReadOnlyColumns appearanceReadOnly;
+    std::vector<Cells> appearanceRows;
+    PartSizeColumns partSizeColumns;
+    NamePairs rowNames;
+    std::vector<Cells> partSizeRows;
+    std::vector<std::pair<std::string, Cells>> addedRows;
+    std::vector<std::pair<std::string, std::string>> labels;
+
+    void setPartFilePath(const std::string& path) override { calls.push_back("setPartFilePath"); partFilePath = path; }
+    void setName(const std::string&) override { calls.push_back("setName"); }
+    void setDescription(const std::string&) override { calls.push_back("setDescription"); }
+    void setLengthUnit(const std::string&) override { calls.push_back("setLengthUnit"); }
+    void setContentDomain(const std::string&) override { calls.push_back("setContentDomain"); }
+    void setSupportedFamilyClassNames(const NamePairs&) override { calls.push_back("setSupportedFamilyClassNames"); }
+    void setFamilyClassName(const std::string&) override { calls.push_back("setFamilyClassName"); }
+    void setSupportedSubfamilyTypes(const NamePairs&, const std::string&) override { calls.push_back("setSupportedSubfamilyTypes"); }
+    void setSubfamilyType(const std::string&) override { calls.push_back("setSubfamilyType"); }
+    void setReadOnly() override { calls.push_back("setReadOnly"); }
+    void setInvertUp(bool) override { calls.push_back("setInvertUp"); }
+    void setFlipYZ(bool) override { calls.push_back("setFlipYZ"); }
+    void setTranslation(const Vec<3, double>&) override { calls.push_back("setTranslation"); }
+    void setRotation(const Vec<3, double>&) override { calls.push_back("setRotation"); }
+    void setupAppearanceTable(const AppearanceColumns& columns, uint64_t, const ChoiceLists&,
+                              const ReadOnlyColumns& readOnly) override
+    {
+        calls.push_back("setupAppearanceTable");
+        appearanceColumns = columns;
+        appearanceReadOnly = readOnly;
+    }
+    void setAppearanceRow(uint32_t, const Cells& values) override { appearanceRows.push_back(values); }
+    void appearanceTableComplete() override { calls.push_back("appearanceTableComplete"); }
+    void setupPartSizeTable(const PartSizeColumns& columns, const NamePairs& names, const ChoiceLists&,
+                            const ReadOnlyColumns&, bool) override
+    {
+        calls.push_back("setupPartSizeTable");
+        partSizeColumns = columns;
+        rowNames = names;
+    }
+    void setPartSizeRow(uint32_t, const Cells& values) override { partSizeRows.push_back(values); }
+    void addPartSizeRow(const std::string& id, const Cells& values) override
+    {
+        calls.push_back("addPartSizeRow");
+        addedRows.emplace_back(id, values);
+    }
+    void removePartSizeRow(int) override { calls.push_back("removePartSizeRow"); }
+    void setParameterLabel(const std::string& p, const std::string& l) override { labels.emplace_back(p, l); }
+    void setParameterDataType(const std::string&, int32_t) override { calls.push_back("setParameterDataType"); }
+    void partSizeTableComplete() override { calls.push_back("partSizeTableComplete"); }
+    void removeAdditionalPropertyColumns(uint32_t) override { calls.push_back("removeAdditionalPropertyColumns"); }
+    void addAdditionalPropertyColumn(const std::string& name, int32_t kind, const Cells&) override
+    {
+        calls.push_back("addAdditionalPropertyColumn:" + name + ":" + std::to_string(kind));
+    }
+};
+
+class Controller : public ParametricContentBaseController {
+public:
+    std::shared_ptr<ContentManagement::ContentLibrary> library;
+    std::map<std::string, Dom> additional;
+
+    bool setDomain(const std::string&) override { return true; }
+    bool setFamilyClassName(const std::string&) override { return true; }
+    bool supportsUIAppearance() const override { return true; }
+    bool supportsPartSize() const override { return true; }
+    std::shared_ptr<ParametricInstanceManager> parametricInstanceManager() override { return nullptr; }
+
+    using ParametricContentBaseController::doubleToHexString;
+    using ParametricContentBaseController::isNumber;
+    std::vector<std::wstring> collect(const std::wstring& path) const
+    {
+        std::vector<std::wstring> files;
+        sourceFiles(path, [&files](const wchar_t* name) {
+            files.emplace_back(name);
+            return false;
+        });
+        return files;
+    }
+
+protected:
+    std::shared_ptr<ContentManagement::ContentLibrary> modelContentLibrary() override { return library; }
+    NamePairs supportedPartFamilyClassNames() override { return {{"Girder", "Girder"}}; }
+    void getDefinedAdditionalProperties(const std::string&, std::map<std::string, Dom>& properties) override
+    {
+        properties = additional;
+    }
+};
+
+class Brackets : public ITranslationProvider {
+public:
+    std::string translate(const std::string& text) override { return "[" + text + "]"; }
+};
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray param(const char* name, const char* type, const char* value)
+{
+    return QByteArray("<Param><Name>") + name + "</Name><Type>" + type + "</Type><LDesId>about " + name
+        + "</LDesId><Value>" + value + "</Value></Param>";
+}
+
+QByteArray description(const QByteArray& name, const QByteArray& params, const char* unit = "mm",
+                       const QByteArray& components = QByteArray())
+{
+    return "<?xml version=\"1.0\"?><ArrayOfScript><Script><Name>" + name + "</Name><LengthUnit>" + unit
+        + "</LengthUnit><LDesId>A girder</LDesId><Params>" + params + "</Params>" + components
+        + "</Script></ArrayOfScript>";
+}
+
+const QByteArray ThreeParams =
+    param("Width", "length", "2.5") + param("Count", "UL", "3") + param("Open", "BOOL", "true");
+
+class ParametricControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    std::wstring file(const QString& rel, const QByteArray& bytes = "x")
+    {
+        write(dir.path() + "/" + rel, bytes);
+        return (dir.path() + "/" + rel).toStdWString();
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(ParametricControllerTest, SourceFilesFollowTheTemplateOrTheLooseLayout)
+{
+    Controller c;
+    file("t/geom.halvor");
+    file("t/param.xml");
+    file("t/200.jpg");
+    file("t/dim.jpg");
+    EXPECT_EQ(c.collect(file("t/geom.halvor")),
+              (std::vector<std::wstring>{L"geom.halvor", L"param.xml", L"200.jpg", L"dim.jpg"}));
+    file("l/Beam.xml");
+    file("l/Beam_dim.jpg");
+    EXPECT_EQ(c.collect(file("l/Beam.halvor")), (std::vector<std::wstring>{L"Beam.halvor", L"Beam.xml", L"Beam_dim.jpg"}));
+    // A capital G is no template layout: param.xml beside it is not taken.
+    file("g/param.xml");
+    EXPECT_EQ(c.collect(file("g/Geom.halvor")), (std::vector<std::wstring>{L"Geom.halvor"}));
+}
+
+TEST_F(ParametricControllerTest, ANewItemCarriesItsParametersGroupAndFirstSize)
+{
+    file("p/200.jpg");
+    file("p/param.xml", description("GiDeckGirder", ThreeParams));
+    const std::wstring part = file("p/geom.halvor");
+    Controller c;
+    c.setTranslationProvider(std::make_shared<Brackets>());
+    ASSERT_TRUE(c.setUpController(part)) << c.lastError();
+    EXPECT_TRUE(c.lastError().empty());
+    EXPECT_TRUE(c.isNewParametric());
+    EXPECT_EQ(c.getPartPath(), part);
+
+    const auto item = c.praxItem();
+    const auto data = item->embeddedData();
+    EXPECT_EQ(item->localName(), "geom");
+    EXPECT_EQ(item->localDescription(), "A girder");
+    EXPECT_EQ(item->contentDomain(), "Unassigned");
+    EXPECT_EQ(data->lengthUnit(), "mm");
+    EXPECT_EQ(data->geometryParamNameSet(), "Count;Open;Width");
+    EXPECT_EQ(item->uri(), "/Parts/Unassigned/Unassigned/" + data->partFamilyId() + ".PraxItem");
+
+    // The template keeps the first two characters of the old name before a new GUID.
+    const std::string templ = c.xmlDetails()->name;
+    ASSERT_EQ(templ.size(), 2u + 36u);
+    EXPECT_EQ(templ.substr(0, 2), "Gi");
+    EXPECT_EQ(data->geometryParamTemplate(), templ);
+    ASSERT_EQ(item->references().size(), 1u);
+    EXPECT_EQ(item->references()[0], "/Parts/Templates/Gi/" + templ.substr(2) + "/");
+    EXPECT_NE(c.sourceDetails()->xmlContent.find("<Name>" + templ + "</Name>"), std::string::npos);
+    EXPECT_EQ(c.sourceDetails()->xmlContent.find("GiDeckGirder"), std::string::npos);
+
+    struct Expected { const char* name; int64_t priority; int dataType; Dom value; };
+    for (const Expected& e : {Expected{"Count", 0, 0, Dom(3)}, Expected{"Open", 1, 2, Dom(true)},
+                              Expected{"Width", 2, 0, Dom(2.5)}}) {
+        SCOPED_TRACE(e.name);
+        const auto detail = data->getGeometryParamDetail(e.name);
+        ASSERT_TRUE(detail);
+        EXPECT_EQ(detail->priority(), e.priority);
+        EXPECT_EQ(detail->dataType(), e.dataType);
+        EXPECT_EQ(detail->tooltip(), std::string("about ") + e.name);
+        EXPECT_EQ(c.xmlDetails()->params.at(e.name).value, e.value);
+    }
+    EXPECT_EQ(c.xmlDetails()->params.at("Width").type, "LENGTH");
+    ASSERT_EQ(data->geometryParamGroups().size(), 1u);
+    const auto general = data->getGeometryParamGroup("[General]");
+    ASSERT_TRUE(general);
+    EXPECT_EQ(general->paramNameSet().size(), 3u);
+
+    ASSERT_EQ(data->partRecords().size(), 1u);
+    const auto record = data->partRecords().begin()->second;
+    EXPECT_EQ(record->getGeometryParamValue("Width"), Dom(2.5));
+    ASSERT_EQ(record->ports().size(), 1u);
+    EXPECT_EQ(record->ports()[0]->portId(), record->partSizeId());
+    EXPECT_EQ(record->ports()[0]->portName(), "S0");
+    EXPECT_EQ(record->ports()[0]->basesizeUnit(), "mm");
+
+    RecordingView view;
+    ASSERT_TRUE(c.initialize(&view));
+    EXPECT_TRUE(c.isDirty());
+    EXPECT_FALSE(c.needsCatalogUpdate());
+}
+
+TEST_F(ParametricControllerTest, DefaultNamesAndFirstSizesCountAcrossControllers)
+{
+    file("n/param.xml", description("Abc", param("Width", "LENGTH", "1")));
+    const std::wstring part = file("n/geom.halvor");
+    Controller a, b;
+    ASSERT_TRUE(a.setUpController(part));
+    ASSERT_TRUE(b.setUpController(part));
+    // setUpController names the item after its file; the family keeps the default name.
+    const std::string first = a.praxItem()->embeddedData()->partFamilyLocalName();
+    const std::string second = b.praxItem()->embeddedData()->partFamilyLocalName();
+    const auto number = [](const std::string& name) { return std::stoll(name.substr(name.find('(') + 1)); };
+    ASSERT_EQ(first.rfind("Unassigned (", 0), 0u);
+    EXPECT_EQ(number(second), number(first) + 1);
+    const auto sizeNumber = [](const Controller& c) {
+        const std::string size = c.praxItem()->embeddedData()->partRecords().begin()->second->size();
+        return std::stoll(size.substr(size.rfind(" - ") + 3));
+    };
+    EXPECT_EQ(sizeNumber(b), sizeNumber(a) + 1);
+}
+
+TEST_F(ParametricControllerTest, DefaultsOfOtherTypesAreTypedByTheirText)
+{
+    file("o/param.xml", description("Other", param("Material", "MATERIAL", "Steel") + param("Slope", "RATIO", "12.5")
+                                                 + param("Blank", "RATIO", "") + param("Angle", "ANGLE", "45")
+                                                 + param("Ratio", "DIMENSIONLESS", "0.5")));
+    Controller c;
+    ASSERT_TRUE(c.setUpController(file("o/geom.halvor")));
+    const auto& params = c.xmlDetails()->params;
+    EXPECT_EQ(params.at("Material").value, Dom("Steel"));
+    EXPECT_EQ(params.at("Slope").value, Dom(12.5));
+    EXPECT_EQ(params.at("Blank").value, Dom(0.0));
+    EXPECT_EQ(params.at("Angle").value, Dom(45.0));
+    EXPECT_EQ(params.at("Ratio").value, Dom(0.5));
+    EXPECT_EQ(c.praxItem()->embeddedData()->getGeometryParamDetail("Material")->dataType(), 3);
+
+    struct Case { const char* text; bool number; };
+    for (const Case& t : {Case{"12.5", true}, Case{"-3e2", true}, Case{"", false}, Case{" 1", false},
+                          Case{"1x", false}, Case{"1e999", false}, Case{"inf", false}, Case{"-nan", false}})
+        EXPECT_EQ(Controller::isNumber(t.text), t.number) << t.text;
+}
+
+TEST_F(ParametricControllerTest, AssemblyComponentsJoinTheSourceFiles)
+{
+    const QByteArray components = "<Components><Part><ShapeFileName>Pier</ShapeFileName></Part>"
+                                  "<Part><ShapeName>Cap</ShapeName><ShapeFileType>kassy</ShapeFileType></Part></Components>";
+    file("a/param.xml", description("Assembly", param("Width", "LENGTH", "1"), "m", components));
+    Controller c;
+    ASSERT_TRUE(c.setUpController(file("a/geom.kassy")));
+    EXPECT_EQ(c.sourceDetails()->files,
+              (std::vector<std::wstring>{L"geom.kassy", L"param.xml", L"Cap.kassy", L"Pier.halvor"}));
+    // A single component is read as well.
+    file("s/param.xml", description("Single", param("Width", "LENGTH", "1"), "m",
+                                    "<Components><Part><ShapeFileName>Pier</ShapeFileName></Part></Components>"));
+    ASSERT_TRUE(c.setUpController(file("s/geom.kassy")));
+    EXPECT_EQ(c.xmlDetails()->componentFiles, (std::set<std::string>{"Pier.halvor"}));
+}
+
+TEST_F(ParametricControllerTest, BadPartFilesAndDescriptionsAreRefusedAndChangeNothing)
+{
+    file("ok/param.xml", description("Good", ThreeParams));
+    Controller c;
+    ASSERT_TRUE(c.setUpController(file("ok/geom.halvor")));
+    const auto item = c.praxItem();
+    const auto details = c.xmlDetails();
+    const auto source = c.sourceDetails();
+
+    file("img/geom_200.jpg");
+    file("big/param.xml", description("Big", param("Width", "LENGTH", "1")) + QByteArray(2048001, ' '));
+    file("short/param.xml", description("Ab", ThreeParams));
+    file("broken/param.xml", "<ArrayOfScript><Script><Name>Broken");
+    file("noscript/param.xml", "<Other/>");
+    file("escape/param.xml", description("Escape", ThreeParams, "m",
+                                         "<Components><Part><ShapeFileName>../../etc/x</ShapeFileName></Part></Components>"));
+    file("slash/param.xml", description("Slash", ThreeParams, "m",
+                                        "<Components><Part><ShapeFileName>sub/x</ShapeFileName></Part></Components>"));
+    struct Case { const char* path; const char* reason; };
+    for (const Case& t : {Case{"none/geom.halvor", "does not exist"}, Case{"ok/geom.obj", ".halvor or .kassy"},
+                          Case{"img/geom.halvor", "No parameter description"},
+                          Case{"big/geom.halvor", "larger than 2048000"}, Case{"short/geom.halvor", "template name"},
+                          Case{"broken/geom.halvor", "not well-formed"}, Case{"noscript/geom.halvor", "ArrayOfScript"},
+                          Case{"escape/geom.halvor", "outside its folder"}, Case{"slash/geom.halvor", "outside its folder"}}) {
+        SCOPED_TRACE(t.path);
+        const std::wstring path = (dir.path() + "/" + t.path).toStdWString();
+        if (std::string(t.path) != "none/geom.halvor" && !QFile::exists(QString::fromStdWString(path)))
+            file(t.path);
+        EXPECT_FALSE(c.setUpController(path));
+        EXPECT_NE(c.lastError().find(t.reason), std::string::npos) << c.lastError();
+        EXPECT_EQ(c.praxItem(), item);
+        EXPECT_EQ(c.xmlDetails(), details);
+        EXPECT_EQ(c.sourceDetails(), source);
+    }
+}
+
+// A model's content library and a library outside any model, each holding
+// one girder item whose template folder has both part files.
+class ParametricControllerLibraryTest : public ParametricControllerTest {
+protected:
+    std::shared_ptr<ContentManagement::ContentLibrary> library(const QString& root, const char* references)
+    {
+        const QString templ = root + "Parts/Templates/Gi/rder/";
+        write(templ + "param.xml", description("Girder", param("Length", "LENGTH", "10")));
+        write(templ + "geom.kassy", "{}");
+        write(templ + "geom.halvor", "{}");
+        const QByteArray item = QByteArray(R"({"LocalName":"Deck","LocalDescription":"D","ContentDomain":"BridgeStructure",
+            "Uri":"/Parts/BridgeStructure/Girder/G1.PraxItem","References":)") + references + R"(,
+            "EmbeddedData":{"PartFamilyClassName":"Girder","PartFamilyId":"G1","LengthUnit":"mm",
+              "GeometryParamDetails":{"Length":{"Details":["Length","",false,false,0]}},
+              "PartRecords":[{"PartSizeId":"S1","Size":"A","PartSizeLocalName":"A","GeometryParamValues":{"Length":250}}]}})";
+        write(root + "Parts/BridgeStructure/Girder/G1.PraxItem", item);
+        write(root + "Parts/BridgeStructure/Girder/G0.PraxItem", "not json");
+        return std::make_shared<ContentManagement::ContentLibrary>(root.toStdWString(), L"", nullptr);
+    }
+};
+
+TEST_F(ParametricControllerLibraryTest, AnItemInAModelIsEditableAndOutsideReadOnly)
+{
+    const char* refs = R"([{"Uri":"/Parts/Templates/Gi/rder/"}])";
+    Controller model;
+    model.library = library(dir.path() + "/M.files/unversioned/content/", refs);
+    // Only the smaller uri is opened: G0 is broken, so the set is refused.
+    EXPECT_FALSE(model.setUpController(std::set<std::wstring>{L"/Parts/BridgeStructure/Girder/G1.PraxItem",
+                                                              L"/Parts/BridgeStructure/Girder/G0.PraxItem"}));
+    EXPECT_FALSE(model.setUpController(std::set<std::wstring>{}));
+    EXPECT_FALSE(model.setUpController(std::set<std::wstring>{L"/Parts/BridgeStructure/Girder/Missing.PraxItem"}));
+    ASSERT_TRUE(model.setUpController(std::set<std::wstring>{L"/Parts/BridgeStructure/Girder/G1.PraxItem",
+                                                             L"/Parts/BridgeStructure/Girder/G2.PraxItem"}));
+    EXPECT_FALSE(model.isReadOnly());
+    EXPECT_FALSE(model.isNewParametric());
+    EXPECT_TRUE(model.referencesModelHalvor());
+
+    RecordingView none;
+    Controller empty;
+    EXPECT_FALSE(empty.initialize(&none));
+    EXPECT_FALSE(model.initialize(nullptr));
+    EXPECT_TRUE(none.calls.empty());
+
+    RecordingView view;
+    ASSERT_TRUE(model.initialize(&view));
+    EXPECT_FALSE(model.isDirty());
+    EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), "setReadOnly"), 0);
+    EXPECT_NE(view.partFilePath.find("/rder/geom.halvor"), std::string::npos) << view.partFilePath;
+    const std::vector<std::string> head(view.calls.begin(), view.calls.begin() + 13);
+    EXPECT_EQ(head, (std::vector<std::string>{"setPartFilePath", "setName", "setDescription", "setLengthUnit",
+                                              "setContentDomain", "setSupportedFamilyClassNames", "setFamilyClassName",
+                                              "setSupportedSubfamilyTypes", "setSubfamilyType", "setInvertUp",
+                                              "setFlipYZ", "setTranslation", "setRotation"}));
+
+    Controller outside;
+    outside.library = library(dir.path() + "/Library/", refs);
+    ASSERT_TRUE(outside.setUpController(std::set<std::wstring>{L"/Parts/BridgeStructure/Girder/G1.PraxItem"}));
+    EXPECT_TRUE(outside.isReadOnly());
+    EXPECT_FALSE(outside.referencesModelHalvor());
+    RecordingView shown;
+    ASSERT_TRUE(outside.initialize(&shown));
+    EXPECT_EQ(shown.calls.back(), "setReadOnly");
+}
+
+TEST_F(ParametricControllerLibraryTest, ThePartFileComesFromTheFirstFolderReference)
+{
+    Controller c;
+    const QString root = dir.path() + "/M.files/unversioned/content/";
+    c.library = library(root, R"([{"Uri":"/Parts/Templates/Gi/rder/"}])");
+    ASSERT_TRUE(c.setUpController(std::set<std::wstring>{L"/Parts/BridgeStructure/Girder/G1.PraxItem"}));
+    struct Case { std::vector<std::string> refs; const char* found; };
+    for (const Case& t : {Case{{"", "/Parts/Templates/Gi/rder/geom.halvor", "/Parts/Templates/Gi/rder/"}, "rder/geom.halvor"},
+                          Case{{"/Parts/Templates/Gi/", "/Parts/Templates/Gi/rder/"}, ""},
+                          Case{{"/Parts/Templates/Gi/rder/x"}, ""}}) {
+        SCOPED_TRACE(t.refs.front());
+        c.praxItem()->references() = t.refs;
+        RecordingView view;
+        ASSERT_TRUE(c.initialize(&view));
+        if (*t.found)
+            EXPECT_NE(view.partFilePath.find(t.found), std::string::npos) << view.partFilePath;
+        else
+            EXPECT_EQ(view.partFilePath, "");
+    }
+    // The kassy file is taken when no halvor file is there.
+    c.praxItem()->references() = {"/Parts/Templates/Gi/rder/"};
+    QFile::remove(root + "Parts/Templates/Gi/rder/geom.halvor");
+    RecordingView view;
+    ASSERT_TRUE(c.initialize(&view));
+    EXPECT_NE(view.partFilePath.find("rder/geom.kassy"), std::string::npos) << view.partFilePath;
+}
+
+class ParametricControllerSizesTest : public ParametricControllerLibraryTest {
+protected:
+    void SetUp() override
+    {
+        ParametricControllerLibraryTest::SetUp();
+        c.library = library(dir.path() + "/M.files/unversioned/content/", R"([{"Uri":"/Parts/Templates/Gi/rder/"}])");
+        c.additional = {{"Weight", Dom(1.5)}, {"Coated", Dom(false)}};
+        ASSERT_TRUE(c.setUpController(std::set<std::wstring>{L"/Parts/BridgeStructure/Girder/G1.PraxItem"}))
+            << c.lastError();
+        ASSERT_TRUE(c.initialize(&view));
+        view.calls.clear();
+    }
+    std::shared_ptr<EmbeddedData> data() { return c.praxItem()->embeddedData(); }
+    Controller c;
+    RecordingView view;
+};
+
+TEST_F(ParametricControllerSizesTest, TheTableShowsSizesAndAdditionalProperties)
+{
+    ASSERT_EQ(view.partSizeColumns.size(), 2u);
+    EXPECT_EQ(view.partSizeColumns[0].key, "name");
+    EXPECT_EQ(view.partSizeColumns[1].key, "Length");
+    EXPECT_EQ(view.partSizeColumns[1].kind, 0);
+    ASSERT_EQ(view.rowNames.size(), 2u);
+    EXPECT_EQ(view.rowNames[1], (std::pair<std::string, std::string>{"S1", "A"}));
+    ASSERT_EQ(view.partSizeRows.size(), 1u);
+    EXPECT_EQ(view.partSizeRows[0], (IParametricContentView::Cells{Dom("A"), Dom(250)}));
+
+    RecordingView again;
+    ASSERT_TRUE(c.initialize(&again));
+    EXPECT_NE(std::find(again.calls.begin(), again.calls.end(), "addAdditionalPropertyColumn:Coated:2"), again.calls.end());
+    EXPECT_NE(std::find(again.calls.begin(), again.calls.end(), "addAdditionalPropertyColumn:Weight:0"), again.calls.end());
+}
+
+TEST_F(ParametricControllerSizesTest, AddingRemovingAndWritingSizes)
+{
+    ASSERT_TRUE(c.addSizeModelRow("Beam"));
+    ASSERT_TRUE(c.addSizeModelRow("Beam"));
+    ASSERT_EQ(view.addedRows.size(), 2u);
+    EXPECT_NE(view.addedRows[0].first, view.addedRows[1].first);
+    EXPECT_EQ(view.addedRows[0].second, (IParametricContentView::Cells{Dom("Beam - 1"), Dom(10.0)}));
+    EXPECT_EQ(view.addedRows[1].second[0], Dom("Beam - 2"));
+    EXPECT_EQ(data()->partRecords().size(), 3u);
+    EXPECT_TRUE(c.isDirty());
+
+    view.calls.clear();
+    EXPECT_FALSE(c.removeSizeModelRow(4, "nobody"));
+    EXPECT_TRUE(view.calls.empty());
+    EXPECT_TRUE(c.removeSizeModelRow(1, view.addedRows[0].first));
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"removePartSizeRow"}));
+    EXPECT_EQ(data()->partRecords().size(), 2u);
+
+    c.setPartSizeDataValue(0, "S1", "name", false, Dom(42));
+    EXPECT_EQ(data()->getPartRecord("S1")->size(), "42");
+    EXPECT_EQ(data()->getPartRecord("S1")->partSizeLocalName(), "42");
+    c.setPartSizeDataValue(3, "S1", "Weight", true, Dom(2.0));
+    c.setPartSizeDataValue(1, "S1", "Length", false, Dom(300));
+    EXPECT_EQ(data()->getPartRecord("S1")->getAdditionalProperty("Weight"), Dom(2.0));
+    EXPECT_FALSE(data()->getPartRecord("S1")->hasGeometryParamValue("Weight"));
+    EXPECT_EQ(data()->getPartRecord("S1")->getGeometryParamValue("Length"), Dom(300));
+    c.setPartSizeDataValue(1, "nobody", "Length", false, Dom(1));
+    EXPECT_FALSE(data()->hasPartRecord("nobody"));
+}
+
+TEST_F(ParametricControllerSizesTest, OverridesAreInMetresAndKeyedToSixDecimals)
+{
+    std::string key;
+    Dom overrides = c.getPartSizeOverrides("S1", key);
+    EXPECT_DOUBLE_EQ(overrides["Length"].asDouble(), 0.25);
+    data()->setLengthUnit("m");
+    overrides = c.getPartSizeOverrides("S1", key);
+    EXPECT_DOUBLE_EQ(overrides["Length"].asDouble(), 250.0);
+
+    ASSERT_TRUE(c.addSizeModelRow("B"));
+    ASSERT_TRUE(c.addSizeModelRow("B"));
+    const std::string a = view.addedRows[0].first, b = view.addedRows[1].first;
+    c.setPartSizeDataValue(1, a, "Length", false, Dom(1.2345671));
+    c.setPartSizeDataValue(1, b, "Length", false, Dom(1.2345679));
+    std::string keyA, keyB, keyS;
+    c.getPartSizeOverrides(a, keyA);
+    c.getPartSizeOverrides(b, keyB);
+    c.getPartSizeOverrides("S1", keyS);
+    EXPECT_EQ(keyA, keyB);
+    EXPECT_NE(keyA, keyS);
+    c.setPartSizeDataValue(1, b, "Length", false, Dom(1.234568));
+    c.getPartSizeOverrides(b, keyB);
+    EXPECT_NE(keyA, keyB);
+
+    // A value the description does not know passes unchanged.
+    c.setPartSizeDataValue(1, a, "Colour", false, Dom("red"));
+    overrides = c.getPartSizeOverrides(a, keyA);
+    EXPECT_EQ(overrides["Colour"], Dom("red"));
+
+    std::string none;
+    EXPECT_TRUE(c.getPartSizeOverrides("nobody", none).isNull());
+    EXPECT_EQ(none.size(), 32u);
+
+    EXPECT_EQ(Controller::doubleToHexString(0.0, 6), "00000000");
+    EXPECT_EQ(Controller::doubleToHexString(1.0, 6), "000000f03f");
+}
+
+TEST_F(ParametricControllerSizesTest, AppearanceTableAndItsCells)
+{
+    // Depth joins with no group: it shows in General.
+    data()->setGeometryParamDetail(std::make_shared<GeometryParamDetail>("Depth"));
+    auto group = std::make_shared<GeometryParamGroup>("Main");
+    group->paramNameSet().insert("Length");
+    data()->setGeometryParamGroup(group);
+    c.setTranslationProvider(std::make_shared<Brackets>());
+    RecordingView shown;
+    ASSERT_TRUE(c.initialize(&shown));
+    ASSERT_EQ(shown.appearanceColumns.size(), 10u);
+    EXPECT_EQ(shown.appearanceColumns[7], (std::pair<std::string, int32_t>{"[Min Value]", 0}));
+    EXPECT_EQ(shown.appearanceReadOnly, (IParametricContentView::ReadOnlyColumns{0, 1}));
+    ASSERT_EQ(shown.appearanceRows.size(), 2u);
+    EXPECT_EQ(shown.appearanceRows[0][1], Dom("Depth"));
+    EXPECT_EQ(shown.appearanceRows[0][9], Dom("[General]"));
+    EXPECT_EQ(shown.appearanceRows[1][9], Dom("Main"));
+    EXPECT_EQ(shown.partSizeColumns[0].label, "[Part Size Name]");
+    EXPECT_FALSE(c.isDirty());
+
+    // Moving the last parameter out erases its group; an empty name means General.
+    c.setAppearanceDataValue(9, "Length", Dom(""));
+    EXPECT_FALSE(data()->hasGeometryParamGroup("Main"));
+    const auto general = data()->getGeometryParamGroup("[General]");
+    ASSERT_TRUE(general);
+    EXPECT_EQ(general->priority(), 0);
+    EXPECT_EQ(general->paramNameSet(), (std::set<std::string>{"Length"}));
+    c.setAppearanceDataValue(9, "Depth", Dom("[General]"));
+    EXPECT_EQ(general->paramNameSet().size(), 2u);
+    EXPECT_TRUE(c.isDirty());
+
+    const uint64_t visible = c.numGeometryParametersVisible();
+    c.setAppearanceDataValue(4, "Depth", Dom(false));
+    EXPECT_TRUE(data()->getGeometryParamDetail("Depth")->hidden());
+    EXPECT_EQ(c.numGeometryParametersVisible(), visible - 1);
+    c.setAppearanceDataValue(5, "Depth", Dom(false));
+    EXPECT_EQ(c.numGeometryParametersEditable(), 1u);
+    c.setAppearanceDataValue(2, "Depth", Dom("Deep"));
+    EXPECT_EQ(shown.labels, (std::vector<std::pair<std::string, std::string>>{{"Depth", "Deep"}}));
+    c.setAppearanceDataValue(7, "Depth", Dom(1));
+    c.setAppearanceDataValue(6, "Depth", Dom(2));
+    EXPECT_EQ(data()->getGeometryParamDetail("Depth")->dataType(), 2);
+    EXPECT_TRUE(std::isnan(data()->getGeometryParamDetail("Depth")->min()));
+    c.setAppearanceDataValue(0, "Depth", Dom(7));
+    EXPECT_EQ(data()->getGeometryParamDetail("Depth")->priority(), 7);
+    c.setAppearanceDataValue(4, "Nobody", Dom(false));
+    EXPECT_EQ(c.numGeometryParameters(), 2u);
+    EXPECT_EQ(c.numGeometryParameterGroups(), 1u);
+}
+
+TEST_F(ParametricControllerSizesTest, NameAndPlacementRaiseTheCatalogueFlagOnlyOnChange)
+{
+    EXPECT_FALSE(c.isDirty());
+    c.setAppearanceDataValue(1, "Length", Dom("Other"));
+    EXPECT_TRUE(c.isDirty());
+    EXPECT_EQ(data()->getGeometryParamDetail("Length")->name(), "Length");
+
+    ASSERT_TRUE(c.initialize(&view));
+    c.setDescription("New");
+    EXPECT_TRUE(c.isDirty());
+    EXPECT_FALSE(c.needsCatalogUpdate());
+
+    ASSERT_TRUE(c.initialize(&view));
+    c.setTranslation(data()->translation());
+    c.setRotation(data()->rotation());
+    c.setInvertUp(false);
+    c.setFlipYZ(false);
+    EXPECT_FALSE(c.needsCatalogUpdate());
+    EXPECT_FALSE(c.isDirty());
+    c.setTranslation(Vec<3, double>(std::nan(""), 0.0, 0.0));
+    EXPECT_FALSE(c.needsCatalogUpdate());
+    c.setTranslation(Vec<3, double>(0.0, 0.0, 2.0));
+    EXPECT_TRUE(c.needsCatalogUpdate());
+    EXPECT_EQ(data()->translation()[2], 2.0);
+
+    ASSERT_TRUE(c.initialize(&view));
+    c.setInvertUp(true);
+    EXPECT_TRUE(c.needsCatalogUpdate());
+    ASSERT_TRUE(c.initialize(&view));
+    c.setInvertUp(true);
+    EXPECT_FALSE(c.needsCatalogUpdate());
+
+    c.setName("Renamed");
+    EXPECT_TRUE(c.needsCatalogUpdate());
+    EXPECT_EQ(c.getLocalName(), "Renamed");
+    EXPECT_EQ(data()->partFamilyLocalName(), "Renamed");
+}
+
+} // namespace controller_test
