@@ -4,6 +4,8 @@
 #include "GeometryParamDetail.h"
 #include "GeometryParamGroup.h"
 #include "ITranslationProvider.h"
+#include "ParametricCatalogHelper.h"
+#include "PraxCatalog.h"
 #include "PartRecord.h"
 #include "Port.h"
 #include "PraxItem.h"
@@ -22,6 +24,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace kvon::ParametricContent {
 
@@ -405,6 +408,10 @@ bool ParametricContentBaseController::setUpController(const std::wstring& partFi
             return refuse("The parameter description " + ToUtf8(xmlPath) + " names a component outside its folder: "
                           + component);
     const std::string oldName = details->name;
+    // The first two characters name a folder of the library's templates.
+    const std::string prefix = oldName.substr(0, 2);
+    if (prefix == ".." || prefix.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
+        return refuse("The template name " + oldName + " of " + ToUtf8(xmlPath) + " cannot name a folder.");
     details->name = oldName.substr(0, 2) + guidUtf8();
     source->xmlContent = loadXMLContent(oldName, details->name, xmlPath);
     if (source->xmlContent.empty())
@@ -958,6 +965,146 @@ ParametricContentBaseController::supportedSubfamilyTypes(std::string& caption) c
 {
     caption.clear();
     return NamePairs();
+}
+
+// ---------------------------------------------------------------------------
+// Validation, saving and templates
+
+bool ParametricContentBaseController::isValid()
+{
+    if (!m_view || !m_xmlDetails || !m_praxItem)
+        return false;
+    const auto data = m_praxItem->embeddedData();
+    const std::string& name = m_praxItem->localName();
+    if (name.empty() || name.find_first_of(":<>?*|\\") != std::string::npos)
+        return false;
+    if (data->partRecords().empty())
+        return false;
+    for (const std::string* field : {&m_praxItem->contentDomain(), &data->partContentDomain(),
+                                     &data->partFamilyClassName(), &data->partCategory()})
+        if (field->empty() || *field == UnassignedStr)
+            return false;
+    if (data->partFamilyLocalName().empty())
+        return false;
+    for (const auto& entry : data->partRecords())
+        if (entry.second->size().empty())
+            return false;
+    return true;
+}
+
+void ParametricContentBaseController::prepareForSave()
+{
+    if (!m_view || !m_xmlDetails || !m_praxItem || m_readOnly)
+        return;
+    const auto data = m_praxItem->embeddedData();
+    if (m_praxItem->globalName().empty())
+        m_praxItem->setGlobalName(ToUtf8(StringUtils::ToUpperCase(
+            L"GLOBAL_" + StringUtils::Replace(Utf8ToW(m_praxItem->localName()), L" ", L"_"))));
+    data->setPartFamilyGlobalName(m_praxItem->globalName());
+    data->setPartFamilyLocalName(m_praxItem->localName());
+    for (const auto& entry : data->partRecords())
+        for (const auto& port : entry.second->ports())
+            port->setPortType(m_praxItem->contentDomain());
+    for (const auto& entry : data->geometryParamGroups()) {
+        int64_t priority = std::numeric_limits<int64_t>::max();
+        for (const std::string& name : entry.second->paramNameSet())
+            if (const auto detail = data->getGeometryParamDetail(name))
+                priority = std::min(priority, detail->priority());
+        entry.second->setPriority(priority);
+    }
+}
+
+bool ParametricContentBaseController::save()
+{
+    if (m_readOnly || !m_praxItem)
+        return false;
+    const auto library = modelContentLibrary();
+    if (!library)
+        return false;
+    // The template folder first: an item never names files that are not there.
+    if (m_sourceDetails && !copyFilesForNewStyle())
+        return false;
+    const std::wstring uri = Utf8ToW(m_praxItem->uri());
+    std::wstring path = library->getFilePath(uri);
+    if (path.empty() || !File::IsFile(path))
+        path = library->getLocalPath(uri);
+    if (path.empty() || !File::MakePath(File::PathName(path)))
+        return false;
+    Dom json;
+    m_praxItem->toDom(json);
+    return DomWriterJson::ToFilename(path, json, "\t", "\r\n");
+}
+
+bool ParametricContentBaseController::copyFilesForNewStyle()
+{
+    if (!m_sourceDetails || !m_praxItem || m_praxItem->references().empty())
+        return false;
+    const auto library = modelContentLibrary();
+    if (!library)
+        return false;
+    const std::wstring target = library->getLocalPath(Utf8ToW(m_praxItem->references().front()));
+    if (target.empty() || !File::MakePath(target))
+        return false;
+    const std::vector<std::wstring>& files = m_sourceDetails->files;
+    bool copied = true;
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::wstring name = files[i];
+        if (i == 0)
+            name = L"geom" + File::GetExtensionName(files[i], true);
+        else if (i == 1)
+            name = L"param" + File::GetExtensionName(files[i], true);
+        else if (i <= 3 && files[i].find(L"200.jpg") != std::wstring::npos)
+            name = L"200.jpg";
+        else if (i <= 3 && files[i].find(L"dim.jpg") != std::wstring::npos)
+            name = L"dim.jpg";
+        copied = File::Copy(m_sourceDetails->folder + files[i], target + name, false) && copied;
+    }
+    const std::string& xml = m_sourceDetails->xmlContent;
+    return File::WriteToFile(target + L"param.xml", xml.data(), xml.size()) && copied;
+}
+
+bool ParametricContentBaseController::saveCatalogFile(const std::wstring& catalogPath)
+{
+    if (!m_praxItem)
+        return false;
+    const auto item = m_praxItem;
+    ParametricCatalogHelper helper([item](PraxCatalog& catalog) {
+        catalog.setGlobalName(ToUtf8(StringUtils::ToUpperCase(Utf8ToW(item->globalName()))));
+        catalog.setLocalDescription(item->localName());
+        catalog.setContentDomain(item->contentDomain());
+    });
+    if (!helper.initialize(catalogPath))
+        return false;
+    helper.setItem(item->embeddedData()->partFamilyId(), item->localName(), item->uri());
+    return helper.save();
+}
+
+void ParametricContentBaseController::exportAsTemplate(Dom& templ) const
+{
+    if (m_praxItem)
+        m_praxItem->exportAsTemplate(templ);
+}
+
+bool ParametricContentBaseController::importFromTemplate(const Dom& templ, bool appearance)
+{
+    if (!m_xmlDetails || !m_praxItem || m_readOnly)
+        return false;
+    std::map<std::string, std::pair<Dom, bool>> parameters;
+    if (!appearance)
+        for (const auto& [name, param] : m_xmlDetails->params)
+            parameters[name] = {param.value, param.value.isNumber() && param.type == "LENGTH"};
+    if (!m_praxItem->importFromTemplate(templ, appearance, parameters))
+        return false;
+    if (appearance && supportsUIAppearance() && m_view) {
+        setupUIAppearance(m_view);
+        m_view->appearanceTableComplete();
+    } else if (!appearance && supportsPartSize() && m_view) {
+        setupPartSize(m_view, true);
+        addAdditionalProperties(m_view);
+        m_view->partSizeTableComplete();
+    }
+    m_dirty = true;
+    return true;
 }
 
 } // namespace kvon::ParametricContent

@@ -77,12 +77,18 @@ public:
     // Opens an existing item: the smallest of the uris.
     virtual bool setUpController(const std::set<std::wstring>& itemUris);
     virtual bool initialize(IParametricContentView* view);
+    // Derives the global names, port types and group priorities.
+    virtual void prepareForSave();
+    virtual bool isValid();
 
     virtual void setInvertUp(bool value);
     virtual void setFlipYZ(bool value);
     virtual void setTranslation(const Vec<3, double>& value);
     virtual void setRotation(const Vec<3, double>& value);
     virtual void setSubfamilyType(const std::string& type);
+    // Writes the item (and, for a new one, its template folder) into the
+    // model's content library; false when anything could not be written.
+    virtual bool save();
 
     virtual bool setDomain(const std::string& domain) = 0;
     virtual bool setFamilyClassName(const std::string& className) = 0;
@@ -95,6 +101,9 @@ public:
                                       bool additional, const Dom& value);
     virtual void setAppearanceDataValue(int64_t column, const std::string& parameter, const Dom& value);
     virtual double convToMetresFactor() const;
+    virtual void exportAsTemplate(Dom& templ) const;
+    // The template's appearance (true) or part sizes (false).
+    virtual bool importFromTemplate(const Dom& templ, bool appearance);
 
     virtual bool supportsUIAppearance() const = 0;
     virtual bool supportsPartSize() const = 0;
@@ -145,6 +154,9 @@ protected:
                                       std::string& partCategory);
     virtual void getDefinedAdditionalProperties(const std::string& familyClassName,
                                                 std::map<std::string, Dom>& properties);
+    // False when a source file could not be copied or written.
+    virtual bool copyFilesForNewStyle();
+    bool saveCatalogFile(const std::wstring& catalogPath);
     virtual void sourceFiles(const std::wstring& partFilePath,
                              const std::function<bool(const wchar_t*)>& callback) const;
     virtual NamePairs supportedPartFamilyClassNames() = 0;

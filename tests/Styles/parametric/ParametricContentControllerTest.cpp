@@ -8,6 +8,7 @@
 #include <Styles/parametric/PraxItem.h>
 
 #include <Oriv_ContentManager/ContentLibrary.h>
+#include <Oriv_Platform/Files/StringUtils.h>
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 
 using namespace kvon;
 using namespace kvon::ParametricContent;
@@ -87,15 +90,18 @@ class Controller : public ParametricContentBaseController {
 public:
     std::shared_ptr<ContentManagement::ContentLibrary> library;
     std::map<std::string, Dom> additional;
+    bool appearance = true;
+    bool bridge = false;
 
     bool setDomain(const std::string&) override { return true; }
     bool setFamilyClassName(const std::string&) override { return true; }
-    bool supportsUIAppearance() const override { return true; }
+    bool supportsUIAppearance() const override { return appearance; }
     bool supportsPartSize() const override { return true; }
     std::shared_ptr<ParametricInstanceManager> parametricInstanceManager() override { return nullptr; }
 
     using ParametricContentBaseController::doubleToHexString;
     using ParametricContentBaseController::isNumber;
+    using ParametricContentBaseController::saveCatalogFile;
     std::vector<std::wstring> collect(const std::wstring& path) const
     {
         std::vector<std::wstring> files;
@@ -112,6 +118,16 @@ protected:
     void getDefinedAdditionalProperties(const std::string&, std::map<std::string, Dom>& properties) override
     {
         properties = additional;
+    }
+    void tryFindDomainDetails(std::string& name, std::string& domain, std::string& className,
+                              std::string& category) override
+    {
+        ParametricContentBaseController::tryFindDomainDetails(name, domain, className, category);
+        if (bridge) {
+            domain = "BridgeStructure";
+            className = "Girder";
+            category = "Bridge";
+        }
     }
 };
 
@@ -152,6 +168,15 @@ protected:
     {
         write(dir.path() + "/" + rel, bytes);
         return (dir.path() + "/" + rel).toStdWString();
+    }
+    // A bridge controller over a model's content library; answers its root.
+    QString attachModel(Controller& c)
+    {
+        const QString root = dir.path() + "/M.files/unversioned/content/";
+        QDir().mkpath(root);
+        c.bridge = true;
+        c.library = std::make_shared<ContentManagement::ContentLibrary>(root.toStdWString(), L"", nullptr);
+        return root;
     }
     QTemporaryDir dir;
 };
@@ -310,8 +335,11 @@ TEST_F(ParametricControllerTest, BadPartFilesAndDescriptionsAreRefusedAndChangeN
                                          "<Components><Part><ShapeFileName>../../etc/x</ShapeFileName></Part></Components>"));
     file("slash/param.xml", description("Slash", ThreeParams, "m",
                                         "<Components><Part><ShapeFileName>sub/x</ShapeFileName></Part></Components>"));
+    file("dots/param.xml", description("..Dots", ThreeParams));
+    file("sep/param.xml", description("a/bc", ThreeParams));
     struct Case { const char* path; const char* reason; };
-    for (const Case& t : {Case{"none/geom.halvor", "does not exist"}, Case{"ok/geom.obj", ".halvor or .kassy"},
+    for (const Case& t : {Case{"dots/geom.halvor", "cannot name a folder"}, Case{"sep/geom.halvor", "cannot name a folder"},
+                          Case{"none/geom.halvor", "does not exist"}, Case{"ok/geom.obj", ".halvor or .kassy"},
                           Case{"img/geom.halvor", "No parameter description"},
                           Case{"big/geom.halvor", "larger than 2048000"}, Case{"short/geom.halvor", "template name"},
                           Case{"broken/geom.halvor", "not well-formed"}, Case{"noscript/geom.halvor", "ArrayOfScript"},
@@ -606,6 +634,181 @@ TEST_F(ParametricControllerSizesTest, NameAndPlacementRaiseTheCatalogueFlagOnlyO
     EXPECT_TRUE(c.needsCatalogUpdate());
     EXPECT_EQ(c.getLocalName(), "Renamed");
     EXPECT_EQ(data()->partFamilyLocalName(), "Renamed");
+}
+
+TEST_F(ParametricControllerSizesTest, ValidityNeedsNamesDomainsAndSizes)
+{
+    data()->setPartContentDomain("BridgeStructure");
+    data()->setPartCategory("Bridge");
+    data()->setPartFamilyLocalName("Deck");
+    EXPECT_TRUE(c.isValid());
+    struct Case { const char* what; std::function<void()> change; bool valid; };
+    const std::vector<Case> cases{
+        {"slash in name", [&] { c.praxItem()->setLocalName("Deck/2"); }, true},
+        {"question mark", [&] { c.praxItem()->setLocalName("Deck?"); }, false},
+        {"backslash", [&] { c.praxItem()->setLocalName("Deck\\2"); }, false},
+        {"empty name", [&] { c.praxItem()->setLocalName(""); }, false},
+        {"unassigned domain", [&] { c.praxItem()->setContentDomain("Unassigned"); }, false},
+        {"no category", [&] { data()->setPartCategory(""); }, false},
+        {"no sizes", [&] { data()->clearPartRecords(); }, false},
+        {"size without name", [&] { data()->getPartRecord("S1")->setSize(""); }, false},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.what);
+        Controller fresh;
+        fresh.library = c.library;
+        ASSERT_TRUE(fresh.setUpController(std::set<std::wstring>{L"/Parts/BridgeStructure/Girder/G1.PraxItem"}));
+        RecordingView v;
+        ASSERT_TRUE(fresh.initialize(&v));
+        std::swap(c, fresh); // the cases edit c's item
+        data()->setPartContentDomain("BridgeStructure");
+        data()->setPartCategory("Bridge");
+        data()->setPartFamilyLocalName("Deck");
+        t.change();
+        EXPECT_EQ(c.isValid(), t.valid);
+    }
+    Controller unattached;
+    unattached.library = c.library;
+    ASSERT_TRUE(unattached.setUpController(std::set<std::wstring>{L"/Parts/BridgeStructure/Girder/G1.PraxItem"}));
+    EXPECT_FALSE(unattached.isValid());
+}
+
+TEST_F(ParametricControllerSizesTest, PreparingDerivesGlobalNamesPortsAndGroupPriorities)
+{
+    c.setName("My part 2");
+    data()->getGeometryParamDetail("Length")->setPriority(3);
+    auto depth = std::make_shared<GeometryParamDetail>("Depth");
+    depth->setPriority(1);
+    data()->setGeometryParamDetail(depth);
+    auto both = std::make_shared<GeometryParamGroup>("Both");
+    both->paramNameSet() = {"Length", "Depth", "Ghost"};
+    auto none = std::make_shared<GeometryParamGroup>("None");
+    none->paramNameSet() = {"Ghost"};
+    data()->setGeometryParamGroup(both);
+    data()->setGeometryParamGroup(none);
+    auto port = std::make_shared<Port>();
+    data()->getPartRecord("S1")->ports().push_back(port);
+    c.prepareForSave();
+    EXPECT_EQ(c.praxItem()->globalName(), "GLOBAL_MY_PART_2");
+    EXPECT_EQ(data()->partFamilyGlobalName(), "GLOBAL_MY_PART_2");
+    EXPECT_EQ(both->priority(), 1);
+    EXPECT_EQ(none->priority(), std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(port->portType(), "BridgeStructure");
+    // Only while it is empty.
+    c.setName("Other");
+    c.prepareForSave();
+    EXPECT_EQ(c.praxItem()->globalName(), "GLOBAL_MY_PART_2");
+    EXPECT_EQ(data()->partFamilyLocalName(), "Other");
+}
+
+TEST_F(ParametricControllerTest, ANewItemSavesItsTemplateFolderAndReopens)
+{
+    const QByteArray xml = description("BeBeam", ThreeParams);
+    file("src/Beam.xml", xml);
+    file("src/Beam_200.jpg", "jpeg");
+    const std::wstring part = file("src/Beam.halvor", "recipe");
+    Controller c;
+    const QString root = attachModel(c);
+    ASSERT_TRUE(c.setUpController(part));
+    RecordingView view;
+    ASSERT_TRUE(c.initialize(&view));
+    EXPECT_TRUE(c.isValid());
+    c.prepareForSave();
+    ASSERT_TRUE(c.save());
+
+    const std::string templ = c.xmlDetails()->name;
+    const QString folder = root + "Parts/Templates/Be/" + QString::fromStdString(templ.substr(2)) + "/";
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{"200.jpg", "geom.halvor", "param.xml"}));
+    QFile rewritten(folder + "param.xml");
+    ASSERT_TRUE(rewritten.open(QIODevice::ReadOnly));
+    EXPECT_EQ(rewritten.readAll(), QByteArray(xml).replace("BeBeam", QByteArray::fromStdString(templ)));
+    const QString itemPath = root + QString::fromStdString(c.praxItem()->uri()).mid(1);
+    QFile itemFile(itemPath);
+    ASSERT_TRUE(itemFile.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(itemFile.readAll().contains("\r\n\t\""));
+
+    Controller reopened;
+    reopened.library = c.library;
+    ASSERT_TRUE(reopened.setUpController(std::set<std::wstring>{Utf8ToW(c.praxItem()->uri())})) << reopened.lastError();
+    EXPECT_FALSE(reopened.isReadOnly());
+    EXPECT_EQ(reopened.getPartFamilyId(), c.getPartFamilyId());
+    EXPECT_EQ(reopened.getLocalName(), "Beam");
+    EXPECT_EQ(reopened.xmlDetails()->name, templ);
+    RecordingView shown;
+    ASSERT_TRUE(reopened.initialize(&shown));
+    EXPECT_EQ(shown.partFilePath, (folder + "geom.halvor").toStdString());
+
+    // The catalogue is made with its header when missing and lists the item.
+    const std::wstring catalog = (root + "Parts/BridgeStructure/Girders.PraxCat").toStdWString();
+    ASSERT_TRUE(c.saveCatalogFile(catalog));
+    Dom cat;
+    ASSERT_TRUE(DomReaderJson::FromFilename(catalog, cat));
+    EXPECT_EQ(cat["GlobalName"], Dom("GLOBAL_BEAM"));
+    EXPECT_EQ(cat["ContentDomain"], Dom("BridgeStructure"));
+    EXPECT_NE(cat.ToJson().find(c.praxItem()->uri()), std::string::npos);
+}
+
+TEST_F(ParametricControllerTest, SavingWritesNothingWhenReadOnlyOrASourceIsGone)
+{
+    file("gone/Beam.xml", description("BeBeam", ThreeParams));
+    const std::wstring part = file("gone/Beam.halvor");
+    Controller c;
+    const QString root = attachModel(c);
+    ASSERT_TRUE(c.setUpController(part));
+    QFile::remove(QString::fromStdWString(part));
+    EXPECT_FALSE(c.save());
+    EXPECT_FALSE(QFile::exists(root + QString::fromStdString(c.praxItem()->uri()).mid(1)));
+
+    const QString outside = dir.path() + "/Library/";
+    const QString templ = outside + "Parts/Templates/Gi/rder/";
+    write(templ + "param.xml", description("Girder", param("Length", "LENGTH", "10")));
+    write(outside + "Parts/BridgeStructure/Girder/G1.PraxItem",
+          R"({"LocalName":"Deck","ContentDomain":"BridgeStructure","Uri":"/Parts/BridgeStructure/Girder/G1.PraxItem",
+              "References":[{"Uri":"/Parts/Templates/Gi/rder/"}],"EmbeddedData":{"PartFamilyClassName":"Girder"}})");
+    Controller locked;
+    locked.library = std::make_shared<ContentManagement::ContentLibrary>(outside.toStdWString(), L"", nullptr);
+    ASSERT_TRUE(locked.setUpController(std::set<std::wstring>{L"/Parts/BridgeStructure/Girder/G1.PraxItem"}));
+    locked.setName("Changed");
+    EXPECT_FALSE(locked.save());
+    QFile stored(outside + "Parts/BridgeStructure/Girder/G1.PraxItem");
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(stored.readAll().contains("Changed"));
+    Dom templDom;
+    locked.exportAsTemplate(templDom);
+    EXPECT_FALSE(locked.importFromTemplate(templDom, true));
+}
+
+TEST_F(ParametricControllerSizesTest, TemplatesCarryAppearanceAndSizes)
+{
+    Dom templ;
+    c.exportAsTemplate(templ);
+    data()->getGeometryParamDetail("Length")->setLabel("Changed");
+    data()->getPartRecord("S1")->setGeometryParamValue("Length", Dom(1));
+    ASSERT_TRUE(c.initialize(&view));
+    view.calls.clear();
+
+    ASSERT_TRUE(c.importFromTemplate(templ, true));
+    EXPECT_EQ(data()->getGeometryParamDetail("Length")->label(), "Length");
+    EXPECT_EQ(view.calls.front(), "setupAppearanceTable");
+    EXPECT_EQ(view.calls.back(), "appearanceTableComplete");
+    EXPECT_TRUE(c.isDirty());
+
+    view.calls.clear();
+    ASSERT_TRUE(c.importFromTemplate(templ, false));
+    EXPECT_EQ(view.calls.front(), "setupPartSizeTable");
+    EXPECT_EQ(view.calls.back(), "partSizeTableComplete");
+
+    // Without appearance support the import still succeeds, the view untouched.
+    c.appearance = false;
+    ASSERT_TRUE(c.initialize(&view));
+    view.calls.clear();
+    ASSERT_TRUE(c.importFromTemplate(templ, true));
+    EXPECT_TRUE(view.calls.empty());
+    EXPECT_TRUE(c.isDirty());
+
+    Dom other = templ;
+    other["PartFamilyClassName"] = "Pier";
+    EXPECT_FALSE(c.importFromTemplate(other, true));
 }
 
 } // namespace controller_test
