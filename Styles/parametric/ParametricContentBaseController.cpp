@@ -37,32 +37,32 @@ const char* const ParametricContentBaseController::PARTS_TEMPLATES_PATH = "/Part
 namespace {
 
 // Shared by every controller of the process; the first value is 1.
-int64_t g_unassignedNameCounter = 0;
-int64_t g_sizeNameCounter = 0;
+int64_t g_controllerUnassignedNameCounter = 0;
+int64_t g_controllerSizeNameCounter = 0;
 
-constexpr int64_t MaxDescriptionBytes = 2048000;
+constexpr int64_t ControllerMaxDescriptionBytes = 2048000;
 
-std::string guidUtf8()
+std::string controllerGuidUtf8()
 {
     return ToUtf8(StringUtils::CreateGuid());
 }
 
 // The text an XML value carries: an element with attributes keeps it under "".
-Dom xmlValue(const Dom& value)
+Dom controllerXmlValue(const Dom& value)
 {
     return value.isObject() ? value[""] : value;
 }
 
-std::string xmlText(const Dom& value)
+std::string controllerXmlText(const Dom& value)
 {
-    const Dom text = xmlValue(value);
+    const Dom text = controllerXmlValue(value);
     if (text.isString())
         return text.asString();
     return text.isNull() ? std::string() : text.ToJson();
 }
 
 // Text form of a cell value: strings as they are, other values as JSON.
-std::string cellText(const Dom& value)
+std::string controllerCellText(const Dom& value)
 {
     if (value.isString())
         return value.asString();
@@ -71,7 +71,7 @@ std::string cellText(const Dom& value)
 
 // The whole text as a number (a leading '+' allowed), in the C locale.
 template <typename Number>
-bool parseNumber(const std::string& text, Number& out)
+bool controllerParseNumber(const std::string& text, Number& out)
 {
     const char* begin = text.data();
     const char* end = begin + text.size();
@@ -81,18 +81,18 @@ bool parseNumber(const std::string& text, Number& out)
     return result.ec == std::errc() && result.ptr == end && begin != end;
 }
 
-double valueAsDouble(const Dom& value)
+double controllerValueAsDouble(const Dom& value)
 {
-    const Dom v = xmlValue(value);
+    const Dom v = controllerXmlValue(value);
     if (v.isNumber())
         return v.asDouble();
     double d = 0.0;
-    return parseNumber(v.asString(), d) && std::isfinite(d) ? d : 0.0;
+    return controllerParseNumber(v.asString(), d) && std::isfinite(d) ? d : 0.0;
 }
 
-bool valueAsBool(const Dom& value)
+bool controllerValueAsBool(const Dom& value)
 {
-    const Dom v = xmlValue(value);
+    const Dom v = controllerXmlValue(value);
     if (v.isBool())
         return v.asBool();
     if (v.isNumber())
@@ -100,12 +100,12 @@ bool valueAsBool(const Dom& value)
     std::string text = v.asString();
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     double d = 0.0;
-    return text == "true" || (parseNumber(text, d) && d != 0.0);
+    return text == "true" || (controllerParseNumber(text, d) && d != 0.0);
 }
 
 // The members `member` of an XML list: an array of one-member objects, or a
 // single child read as an object.
-std::vector<Dom> xmlList(const Dom& list, const char* member)
+std::vector<Dom> controllerXmlList(const Dom& list, const char* member)
 {
     std::vector<Dom> items;
     if (list.isArray()) {
@@ -119,13 +119,13 @@ std::vector<Dom> xmlList(const Dom& list, const char* member)
     return items;
 }
 
-bool isUnsafeFileName(const std::string& name)
+bool controllerIsUnsafeFileName(const std::string& name)
 {
     return name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos
         || name.find("..") != std::string::npos || name.find('\0') != std::string::npos;
 }
 
-int32_t kindOfDefault(const Dom& value)
+int32_t controllerKindOfDefault(const Dom& value)
 {
     if (value.isBool())
         return 2;
@@ -136,11 +136,11 @@ int32_t kindOfDefault(const Dom& value)
     return 5;
 }
 
-std::shared_ptr<PartRecord> newPartRecord(const std::string& name, const PraxItem& item,
+std::shared_ptr<PartRecord> controllerNewPartRecord(const std::string& name, const PraxItem& item,
                                           const ParametricContentBaseController::XmlDetails& details)
 {
     auto record = std::make_shared<PartRecord>();
-    record->setPartSizeId(guidUtf8());
+    record->setPartSizeId(controllerGuidUtf8());
     record->setSize(name);
     record->setPartSizeLocalName(name);
     for (const auto& [paramName, param] : details.params)
@@ -154,7 +154,7 @@ std::shared_ptr<PartRecord> newPartRecord(const std::string& name, const PraxIte
     return record;
 }
 
-IParametricContentView::Cells rowValues(const PartRecord& record)
+IParametricContentView::Cells controllerRowValues(const PartRecord& record)
 {
     IParametricContentView::Cells values;
     values.emplace_back(record.partSizeLocalName());
@@ -164,7 +164,7 @@ IParametricContentView::Cells rowValues(const PartRecord& record)
 }
 
 // A component that is NaN on either side counts as equal.
-bool differs(const Vec<3, double>& a, const Vec<3, double>& b)
+bool controllerDiffers(const Vec<3, double>& a, const Vec<3, double>& b)
 {
     for (int i = 0; i < 3; ++i)
         if (!std::isnan(a[i]) && !std::isnan(b[i]) && a[i] != b[i])
@@ -404,7 +404,7 @@ bool ParametricContentBaseController::setUpController(const std::wstring& partFi
                                                 + " has no template name longer than two characters."
                                           : m_lastError);
     for (const std::string& component : details->componentFiles)
-        if (isUnsafeFileName(component))
+        if (controllerIsUnsafeFileName(component))
             return refuse("The parameter description " + ToUtf8(xmlPath) + " names a component outside its folder: "
                           + component);
     const std::string oldName = details->name;
@@ -412,7 +412,7 @@ bool ParametricContentBaseController::setUpController(const std::wstring& partFi
     const std::string prefix = oldName.substr(0, 2);
     if (prefix == ".." || prefix.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
         return refuse("The template name " + oldName + " of " + ToUtf8(xmlPath) + " cannot name a folder.");
-    details->name = oldName.substr(0, 2) + guidUtf8();
+    details->name = oldName.substr(0, 2) + controllerGuidUtf8();
     source->xmlContent = loadXMLContent(oldName, details->name, xmlPath);
     if (source->xmlContent.empty())
         return refuse("The parameter description " + ToUtf8(xmlPath)
@@ -457,51 +457,51 @@ ParametricContentBaseController::loadXMLdetails(const std::wstring& path)
         m_lastError = "The parameter description " + ToUtf8(path) + " holds no ArrayOfScript/Script.";
         return details;
     }
-    details->name = xmlText(script["Name"]);
-    details->lengthUnit = xmlText(script["LengthUnit"]);
-    details->description = xmlText(script["LDesId"]);
+    details->name = controllerXmlText(script["Name"]);
+    details->lengthUnit = controllerXmlText(script["LengthUnit"]);
+    details->description = controllerXmlText(script["LDesId"]);
 
-    for (const Dom& param : xmlList(script["Params"], "Param")) {
-        const std::string name = xmlText(param["Name"]);
+    for (const Dom& param : controllerXmlList(script["Params"], "Param")) {
+        const std::string name = controllerXmlText(param["Name"]);
         if (name.empty())
             continue;
         XmlParam entry;
-        entry.type = xmlText(param["Type"]);
+        entry.type = controllerXmlText(param["Type"]);
         std::transform(entry.type.begin(), entry.type.end(), entry.type.begin(),
                        [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-        entry.description = xmlText(param["LDesId"]);
+        entry.description = controllerXmlText(param["LDesId"]);
         const Dom& value = param["Value"];
-        const std::string text = xmlText(value);
+        const std::string text = controllerXmlText(value);
         if (entry.type == "BOOL") {
-            entry.value = Dom(valueAsBool(value));
+            entry.value = Dom(controllerValueAsBool(value));
         } else if (entry.type == "DIMENSIONLESS" || entry.type == "UL") {
             int64_t integer = 0;
-            const Dom raw = xmlValue(value);
+            const Dom raw = controllerXmlValue(value);
             if (raw.isInt())
                 entry.value = Dom(raw.asInt());
-            else if (raw.isString() && parseNumber(raw.asString(), integer))
+            else if (raw.isString() && controllerParseNumber(raw.asString(), integer))
                 entry.value = Dom(static_cast<long long>(integer));
             else
-                entry.value = Dom(valueAsDouble(value));
+                entry.value = Dom(controllerValueAsDouble(value));
         } else if (entry.type == "ANGLE" || entry.type == "LENGTH") {
-            entry.value = Dom(valueAsDouble(value));
+            entry.value = Dom(controllerValueAsDouble(value));
         } else if (entry.type == "TEXT") {
             entry.value = Dom(text);
         } else if (text.empty()) {
             entry.value = Dom(0.0);
         } else if (isNumber(text)) {
-            entry.value = Dom(valueAsDouble(value));
+            entry.value = Dom(controllerValueAsDouble(value));
         } else {
             entry.value = Dom(text);
         }
         details->params[name] = entry;
     }
 
-    for (const Dom& part : xmlList(script["Components"], "Part")) {
-        std::string file = xmlText(part["ShapeFileName"]);
+    for (const Dom& part : controllerXmlList(script["Components"], "Part")) {
+        std::string file = controllerXmlText(part["ShapeFileName"]);
         if (file.empty())
-            file = xmlText(part["ShapeName"]);
-        const std::string type = xmlText(part["ShapeFileType"]);
+            file = controllerXmlText(part["ShapeName"]);
+        const std::string type = controllerXmlText(part["ShapeFileType"]);
         details->componentFiles.insert(file + (type.empty() ? std::string(".halvor") : "." + type));
     }
     return details;
@@ -513,7 +513,7 @@ std::string ParametricContentBaseController::loadXMLContent(const std::string& s
     QFile file(QString::fromStdWString(path));
     if (!file.open(QIODevice::ReadOnly))
         return std::string();
-    if (file.size() > MaxDescriptionBytes)
+    if (file.size() > ControllerMaxDescriptionBytes)
         return std::string();
     const QByteArray bytes = file.readAll();
     const std::string text(bytes.constData(), static_cast<size_t>(bytes.size()));
@@ -531,14 +531,14 @@ bool ParametricContentBaseController::isNumber(const std::string& text)
     if (std::isspace(first) || std::isalpha(first))
         return false;
     double value = 0.0;
-    return parseNumber(text, value) && std::isfinite(value);
+    return controllerParseNumber(text, value) && std::isfinite(value);
 }
 
 void ParametricContentBaseController::tryFindDomainDetails(std::string& name, std::string& contentDomain,
                                                            std::string& familyClassName, std::string& partCategory)
 {
     contentDomain = familyClassName = partCategory = UnassignedStr;
-    name = translate(UnassignedStr) + " (" + std::to_string(++g_unassignedNameCounter) + ")";
+    name = translate(UnassignedStr) + " (" + std::to_string(++g_controllerUnassignedNameCounter) + ")";
 }
 
 std::shared_ptr<PraxItem> ParametricContentBaseController::generateNewPraxItem()
@@ -558,7 +558,7 @@ std::shared_ptr<PraxItem> ParametricContentBaseController::generateNewPraxItem()
     data->setPartFamilyClassName(className);
     data->setPartCategory(category);
     data->setPartFamilyGlobalName(item->globalName());
-    data->setPartFamilyId(guidUtf8());
+    data->setPartFamilyId(controllerGuidUtf8());
     data->setPartFamilyLocalName(name);
     data->setLengthUnit(details.lengthUnit);
     item->setUri(PARTS_PATH + domain + "/" + className + "/" + data->partFamilyId() + PRAXITEM);
@@ -591,8 +591,8 @@ std::shared_ptr<PraxItem> ParametricContentBaseController::generateNewPraxItem()
     }
 
     data->clearPartRecords();
-    const std::string sizeName = data->partFamilyLocalName() + " - " + std::to_string(++g_sizeNameCounter);
-    data->setPartRecord(newPartRecord(sizeName, *item, details));
+    const std::string sizeName = data->partFamilyLocalName() + " - " + std::to_string(++g_controllerSizeNameCounter);
+    data->setPartRecord(controllerNewPartRecord(sizeName, *item, details));
     return item;
 }
 
@@ -624,7 +624,7 @@ void ParametricContentBaseController::setupPartSize(IParametricContentView* view
     view->setupPartSizeTable(columns, rowNames, {}, {}, reload);
     uint32_t row = 1;
     for (const auto& entry : data->partRecords())
-        view->setPartSizeRow(row++, rowValues(*entry.second));
+        view->setPartSizeRow(row++, controllerRowValues(*entry.second));
 }
 
 bool ParametricContentBaseController::addSizeModelRow(const std::string& baseName)
@@ -633,10 +633,10 @@ bool ParametricContentBaseController::addSizeModelRow(const std::string& baseNam
         return false;
     const auto data = m_praxItem->embeddedData();
     const std::string name = baseName + " - " + std::to_string(data->partRecords().size());
-    const auto record = newPartRecord(name, *m_praxItem, *m_xmlDetails);
+    const auto record = controllerNewPartRecord(name, *m_praxItem, *m_xmlDetails);
     data->setPartRecord(record);
     if (m_view)
-        m_view->addPartSizeRow(record->partSizeId(), rowValues(*record));
+        m_view->addPartSizeRow(record->partSizeId(), controllerRowValues(*record));
     m_dirty = true;
     return true;
 }
@@ -662,8 +662,8 @@ void ParametricContentBaseController::setPartSizeDataValue(int64_t column, const
         return;
     m_dirty = true;
     if (column == 0) {
-        record->setSize(cellText(value));
-        record->setPartSizeLocalName(cellText(value));
+        record->setSize(controllerCellText(value));
+        record->setPartSizeLocalName(controllerCellText(value));
     } else if (additional) {
         record->setAdditionalProperty(key, value);
     } else {
@@ -697,7 +697,7 @@ void ParametricContentBaseController::addAdditionalProperties(IParametricContent
     std::map<std::string, Dom> properties;
     getDefinedAdditionalProperties(m_praxItem->embeddedData()->partFamilyClassName(), properties);
     for (const auto& [name, defaultValue] : properties) {
-        view->addAdditionalPropertyColumn(name, kindOfDefault(defaultValue),
+        view->addAdditionalPropertyColumn(name, controllerKindOfDefault(defaultValue),
                                           getAddAdditionalPropertyValues(name, defaultValue));
         ++m_additionalPropertyCount;
     }
@@ -734,17 +734,17 @@ Dom ParametricContentBaseController::getPartSizeOverrides(const std::string& par
             const auto param = m_xmlDetails->params.find(name);
             if (param == m_xmlDetails->params.end() || param->second.value.isString()) {
                 overrides[name] = value;
-                keyText += cellText(value);
+                keyText += controllerCellText(value);
             } else if (param->second.value.isBool()) {
-                const bool b = valueAsBool(value);
+                const bool b = controllerValueAsBool(value);
                 overrides[name] = Dom(b);
                 keyText += b ? "1" : "0";
             } else if (param->second.value.isInt()) {
-                const int64_t i = value.isString() ? static_cast<int64_t>(valueAsDouble(value)) : value.asInt();
+                const int64_t i = value.isString() ? static_cast<int64_t>(controllerValueAsDouble(value)) : value.asInt();
                 overrides[name] = Dom(static_cast<long long>(i));
                 keyText += std::to_string(i);
             } else {
-                double d = valueAsDouble(value);
+                double d = controllerValueAsDouble(value);
                 if (param->second.value.isDouble() && param->second.type == "LENGTH")
                     d *= factor;
                 overrides[name] = Dom(d);
@@ -822,37 +822,37 @@ void ParametricContentBaseController::setAppearanceDataValue(int64_t column, con
     m_dirty = true;
     switch (column) {
     case 0:
-        detail->setPriority(value.isString() ? static_cast<int64_t>(valueAsDouble(value)) : value.asInt());
+        detail->setPriority(value.isString() ? static_cast<int64_t>(controllerValueAsDouble(value)) : value.asInt());
         break;
     case 2:
-        detail->setLabel(cellText(value));
+        detail->setLabel(controllerCellText(value));
         if (m_view)
             m_view->setParameterLabel(parameter, detail->label());
         break;
     case 3:
-        detail->setTooltip(cellText(value));
+        detail->setTooltip(controllerCellText(value));
         break;
     case 4:
-        detail->setHidden(!valueAsBool(value));
+        detail->setHidden(!controllerValueAsBool(value));
         break;
     case 5:
-        detail->setReadOnly(!valueAsBool(value));
+        detail->setReadOnly(!controllerValueAsBool(value));
         break;
     case 6: {
-        const int64_t type = value.isString() ? static_cast<int64_t>(valueAsDouble(value)) : value.asInt();
+        const int64_t type = value.isString() ? static_cast<int64_t>(controllerValueAsDouble(value)) : value.asInt();
         detail->setDataType(static_cast<GeometryParamDetail::DataType>(type));
         if (m_view)
             m_view->setParameterDataType(parameter, detail->dataType());
         break;
     }
     case 7:
-        detail->setMin(valueAsDouble(value));
+        detail->setMin(controllerValueAsDouble(value));
         break;
     case 8:
-        detail->setMax(valueAsDouble(value));
+        detail->setMax(controllerValueAsDouble(value));
         break;
     case 9: {
-        std::string target = cellText(value);
+        std::string target = controllerCellText(value);
         if (target.empty())
             target = translate("General");
         for (const auto& group : data->geometryParamGroups()) {
@@ -939,7 +939,7 @@ void ParametricContentBaseController::setFlipYZ(bool value)
 
 void ParametricContentBaseController::setTranslation(const Vec<3, double>& value)
 {
-    if (m_praxItem && differs(m_praxItem->embeddedData()->translation(), value)) {
+    if (m_praxItem && controllerDiffers(m_praxItem->embeddedData()->translation(), value)) {
         m_catalogUpdateNeeded = m_dirty = true;
         m_praxItem->embeddedData()->setTranslation(value);
     }
@@ -947,7 +947,7 @@ void ParametricContentBaseController::setTranslation(const Vec<3, double>& value
 
 void ParametricContentBaseController::setRotation(const Vec<3, double>& value)
 {
-    if (m_praxItem && differs(m_praxItem->embeddedData()->rotation(), value)) {
+    if (m_praxItem && controllerDiffers(m_praxItem->embeddedData()->rotation(), value)) {
         m_catalogUpdateNeeded = m_dirty = true;
         m_praxItem->embeddedData()->setRotation(value);
     }

@@ -19,9 +19,10 @@
 using namespace kvon;
 using namespace kvon::ParametricContent;
 using namespace parametric_style_test;
-using parametric_view_test::RecordingView;
 
 namespace domain_controller_test {
+
+using parametric_view_test::RecordingView;
 
 QByteArray paramXml(const QByteArray& name, const std::vector<const char*>& params)
 {
