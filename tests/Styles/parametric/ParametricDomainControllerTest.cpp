@@ -181,4 +181,37 @@ TEST_F(DomainControllers, AnExistingBridgeItemSavesIntoItsOwnCatalogue)
     EXPECT_FALSE(loose.save());
 }
 
+TEST_F(DomainControllers, AnExistingDecorationUpdatesItsCatalogueOrSavesWithoutOne)
+{
+    write(root + "Parts/Templates/Cu/rb/param.xml", paramXml("Curb", {"Height"}));
+    const auto item = [](const char* id) {
+        return QByteArray(R"({"LocalName":"Curb","ContentDomain":"DecorationStructure","Uri":"/Parts/DecorationStructure/Decoration/)")
+            + id + R"(.PraxItem","References":[{"Uri":"/Parts/Templates/Cu/rb/"}],
+            "EmbeddedData":{"PartContentDomain":"DecorationStructure","PartFamilyClassName":"Decoration","PartCategory":"Decoration",
+              "PartFamilyId":")" + id + R"(","PartFamilyLocalName":"Curb",
+              "PartRecords":[{"PartSizeId":")" + id + R"(S1","Size":"A","GeometryParamValues":{"Height":1}}]}})";
+    };
+    write(root + "Parts/DecorationStructure/Decoration/D1.PraxItem", item("D1"));
+    write(root + "Parts/DecorationStructure/Decoration/D2.PraxItem", item("D2"));
+    write(root + "Parts/DecorationStructure/Curbs.PraxCat",
+          R"({"GlobalName":"CURBS","LocalName":"Curbs","ContentDomain":"DecorationStructure",
+              "Items":[{"LocalName":"Curb","Uri":"/Parts/DecorationStructure/Decoration/D1.PraxItem"}]})");
+
+    ParametricContentDecorationController listed;
+    ASSERT_TRUE(listed.setUpController(std::set<std::wstring>{L"/Parts/DecorationStructure/Decoration/D1.PraxItem"}));
+    RecordingView view;
+    ASSERT_TRUE(listed.initialize(&view));
+    listed.setName("Tall Curb");
+    ASSERT_TRUE(listed.save());
+    EXPECT_NE(readJson(root + "Parts/DecorationStructure/Curbs.PraxCat").ToJson().find("Tall Curb"), std::string::npos);
+
+    ParametricContentDecorationController unlisted;
+    ASSERT_TRUE(unlisted.setUpController(std::set<std::wstring>{L"/Parts/DecorationStructure/Decoration/D2.PraxItem"}));
+    ASSERT_TRUE(unlisted.initialize(&view));
+    unlisted.setName("Low Curb");
+    ASSERT_TRUE(unlisted.save());
+    EXPECT_EQ(QDir(root + "Parts/DecorationStructure").entryList(QStringList{"*.PraxCat"}), QStringList{"Curbs.PraxCat"});
+    EXPECT_EQ(readJson(root + "Parts/DecorationStructure/Decoration/D2.PraxItem")["LocalName"], Dom("Low Curb"));
+}
+
 } // namespace domain_controller_test
