@@ -40,6 +40,15 @@ protected:
         write(dir.path() + "/" + folder + "/geom.halvor", "{}");
         return (dir.path() + "/" + folder + "/geom.halvor").toStdWString();
     }
+    // Opens an existing item, renames it and answers whether it saved.
+    bool renameAndSave(ParametricContentBaseController& c, const wchar_t* uri, const char* name)
+    {
+        if (!c.setUpController(std::set<std::wstring>{uri}) || !c.initialize(&savedView))
+            return false;
+        c.setName(name);
+        return c.save();
+    }
+    RecordingView savedView;
     bool contains(const std::vector<std::string>& calls, const std::string& call)
     {
         return std::find(calls.begin(), calls.end(), call) != calls.end();
@@ -165,20 +174,15 @@ TEST_F(DomainControllers, AnExistingBridgeItemSavesIntoItsOwnCatalogue)
     girders["LocalName"] = "Girders";
     write(root + "Parts/BridgeStructure/Girders.PraxCat", QByteArray::fromStdString(girders.ToJson()));
     ParametricContentBridgeController c;
-    ASSERT_TRUE(c.setUpController(std::set<std::wstring>{L"/Parts/BridgeStructure/Girder/G1.PraxItem"}));
-    RecordingView view;
-    ASSERT_TRUE(c.initialize(&view));
-    c.setName("Renamed Girder");
-    ASSERT_TRUE(c.save());
+    ASSERT_TRUE(renameAndSave(c, L"/Parts/BridgeStructure/Girder/G1.PraxItem", "Renamed Girder"));
     EXPECT_NE(readJson(root + "Parts/BridgeStructure/Girders.PraxCat").ToJson().find("Renamed Girder"),
               std::string::npos);
 
     // A family that no catalogue lists cannot be saved as an existing item.
     write(root + "Parts/BridgeStructure/Girder/G9.PraxItem", girderItem("G9", "Loose", "/Parts/Templates/Gi/rder/"));
     ParametricContentBridgeController loose;
-    ASSERT_TRUE(loose.setUpController(std::set<std::wstring>{L"/Parts/BridgeStructure/Girder/G9.PraxItem"}));
-    ASSERT_TRUE(loose.initialize(&view));
-    EXPECT_FALSE(loose.save());
+    EXPECT_FALSE(renameAndSave(loose, L"/Parts/BridgeStructure/Girder/G9.PraxItem", "Loose"));
+    EXPECT_TRUE(loose.praxItem()) << "opened, only the save is refused";
 }
 
 TEST_F(DomainControllers, AnExistingDecorationUpdatesItsCatalogueOrSavesWithoutOne)
@@ -198,18 +202,11 @@ TEST_F(DomainControllers, AnExistingDecorationUpdatesItsCatalogueOrSavesWithoutO
               "Items":[{"LocalName":"Curb","Uri":"/Parts/DecorationStructure/Decoration/D1.PraxItem"}]})");
 
     ParametricContentDecorationController listed;
-    ASSERT_TRUE(listed.setUpController(std::set<std::wstring>{L"/Parts/DecorationStructure/Decoration/D1.PraxItem"}));
-    RecordingView view;
-    ASSERT_TRUE(listed.initialize(&view));
-    listed.setName("Tall Curb");
-    ASSERT_TRUE(listed.save());
+    ASSERT_TRUE(renameAndSave(listed, L"/Parts/DecorationStructure/Decoration/D1.PraxItem", "Tall Curb"));
     EXPECT_NE(readJson(root + "Parts/DecorationStructure/Curbs.PraxCat").ToJson().find("Tall Curb"), std::string::npos);
 
     ParametricContentDecorationController unlisted;
-    ASSERT_TRUE(unlisted.setUpController(std::set<std::wstring>{L"/Parts/DecorationStructure/Decoration/D2.PraxItem"}));
-    ASSERT_TRUE(unlisted.initialize(&view));
-    unlisted.setName("Low Curb");
-    ASSERT_TRUE(unlisted.save());
+    ASSERT_TRUE(renameAndSave(unlisted, L"/Parts/DecorationStructure/Decoration/D2.PraxItem", "Low Curb"));
     EXPECT_EQ(QDir(root + "Parts/DecorationStructure").entryList(QStringList{"*.PraxCat"}), QStringList{"Curbs.PraxCat"});
     EXPECT_EQ(readJson(root + "Parts/DecorationStructure/Decoration/D2.PraxItem")["LocalName"], Dom("Low Curb"));
 }
