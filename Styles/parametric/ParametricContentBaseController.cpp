@@ -241,6 +241,7 @@ bool ParametricContentBaseController::setUpController(const std::set<std::wstrin
     const std::string descriptionPath = libraryPath(Utf8ToW(item->references().front()) + L"param.xml");
     if (descriptionPath.empty())
         return refuse("The parameter description param.xml of " + ToUtf8(uri) + " is missing.");
+    m_lastError.clear();
     const auto details = loadXMLdetails(Utf8ToW(descriptionPath));
     if (details->name.size() <= 2)
         return refuse(m_lastError.empty() ? "The parameter description " + descriptionPath + " has no usable template name."
