@@ -1,0 +1,11 @@
+#include "ParametricContentTunnelController.h"
+
+namespace kvon::ParametricContent {
+
+ParametricContentTunnelController::ParametricContentTunnelController()
+    : ParametricContentDomainController(
+        Domain{"TunnelStructure", "Tunnel", {{UnassignedStr, UnassignedStr}, {"TunnelSegment", "Tunnel Segment"}}, true, "Tunnel", true})
+{
+}
+
+} // namespace kvon::ParametricContent
