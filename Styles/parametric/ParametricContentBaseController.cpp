@@ -12,12 +12,12 @@
 
 #include <Oriv_ContentManager/ContentLibrary.h>
 #include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Hash/MD5Util.h>
 #include <Oriv_Platform/ModelPaths.h>
 #include <Oriv_Xml/DomReaderXml.h>
 
-#include <QFile>
 
 #include <algorithm>
 #include <cctype>
@@ -227,12 +227,12 @@ bool ParametricContentBaseController::setUpController(const std::set<std::wstrin
     std::wstring itemPath = library->getLocalPath(uri);
     if (itemPath.empty() || !File::IsFile(itemPath))
         itemPath = library->getFilePath(uri);
-    std::vector<char> bytes;
-    if (itemPath.empty() || !File::ReadFromFile(itemPath, bytes))
+    std::string bytes;
+    if (itemPath.empty() || SideFile::Read(itemPath, SideFile::RecordCap, bytes) != SideFile::Status::Ok)
         return refuse("The content item " + ToUtf8(uri) + " cannot be read.");
     bool ok = false;
     std::string error;
-    const Dom json = Dom::FromJson(std::string(bytes.begin(), bytes.end()), &ok, &error);
+    const Dom json = Dom::FromJson(bytes, &ok, &error);
     auto item = std::make_shared<PraxItem>();
     if (!ok || !item->fromDom(json))
         return refuse("The content item " + ToUtf8(uri) + " is not a valid item." + (error.empty() ? "" : " " + error));
@@ -442,14 +442,17 @@ std::shared_ptr<ParametricContentBaseController::XmlDetails>
 ParametricContentBaseController::loadXMLdetails(const std::wstring& path)
 {
     auto details = std::make_shared<XmlDetails>();
-    std::vector<char> bytes;
-    if (!File::ReadFromFile(path, bytes)) {
-        m_lastError = "The parameter description " + ToUtf8(path) + " cannot be read.";
+    std::string bytes;
+    const SideFile::Status status = SideFile::Read(path, ControllerMaxDescriptionBytes, bytes);
+    if (status != SideFile::Status::Ok) {
+        m_lastError = "The parameter description " + ToUtf8(path)
+                      + (status == SideFile::Status::Refused ? " is larger than 2048000 bytes or not a plain file."
+                                                             : " cannot be read.");
         return details;
     }
     Dom document;
     std::string error;
-    if (!DomReaderXml::FromString(std::string(bytes.begin(), bytes.end()), document, &error)) {
+    if (!DomReaderXml::FromString(bytes, document, &error)) {
         m_lastError = "The parameter description " + ToUtf8(path) + " is not well-formed XML: " + error;
         return details;
     }
@@ -511,13 +514,9 @@ ParametricContentBaseController::loadXMLdetails(const std::wstring& path)
 std::string ParametricContentBaseController::loadXMLContent(const std::string& search, const std::string& replacement,
                                                             const std::wstring& path)
 {
-    QFile file(QString::fromStdWString(path));
-    if (!file.open(QIODevice::ReadOnly))
+    std::string text;
+    if (SideFile::Read(path, ControllerMaxDescriptionBytes, text) != SideFile::Status::Ok)
         return std::string();
-    if (file.size() > ControllerMaxDescriptionBytes)
-        return std::string();
-    const QByteArray bytes = file.readAll();
-    const std::string text(bytes.constData(), static_cast<size_t>(bytes.size()));
     const size_t at = text.find(search);
     if (at == std::string::npos)
         return std::string();
@@ -1029,11 +1028,11 @@ bool ParametricContentBaseController::save()
     std::wstring path = library->getFilePath(uri);
     if (path.empty() || !File::IsFile(path))
         path = library->getLocalPath(uri);
-    if (path.empty() || !File::MakePath(File::PathName(path)))
+    if (path.empty() || !SideFile::MakeFolder(File::PathName(path)))
         return false;
     Dom json;
     m_praxItem->toDom(json);
-    return DomWriterJson::ToFilename(path, json, "\t", "\r\n");
+    return SideFile::WriteJson(path, json, "\t", "\r\n");
 }
 
 bool ParametricContentBaseController::copyFilesForNewStyle()
@@ -1044,7 +1043,7 @@ bool ParametricContentBaseController::copyFilesForNewStyle()
     if (!library)
         return false;
     const std::wstring target = library->getLocalPath(Utf8ToW(m_praxItem->references().front()));
-    if (target.empty() || !File::MakePath(target))
+    if (target.empty() || !SideFile::MakeFolder(target))
         return false;
     const std::vector<std::wstring>& files = m_sourceDetails->files;
     bool copied = true;
@@ -1058,10 +1057,10 @@ bool ParametricContentBaseController::copyFilesForNewStyle()
             name = L"200.jpg";
         else if (i <= 3 && files[i].find(L"dim.jpg") != std::wstring::npos)
             name = L"dim.jpg";
-        copied = File::Copy(m_sourceDetails->folder + files[i], target + name, false) && copied;
+        copied = SideFile::Copy(m_sourceDetails->folder + files[i], target + name, false) && copied;
     }
     const std::string& xml = m_sourceDetails->xmlContent;
-    return File::WriteToFile(target + L"param.xml", xml.data(), xml.size()) && copied;
+    return SideFile::Write(target + L"param.xml", xml) && copied;
 }
 
 bool ParametricContentBaseController::saveCatalogFile(const std::wstring& catalogPath)
