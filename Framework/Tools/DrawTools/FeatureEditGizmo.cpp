@@ -33,6 +33,18 @@ bool featureEditGizmoClosed(const GeometryBuffer& geometry)
         || geometry.geom_type() == GeometryBuffer::GT_MultiPolygon;
 }
 
+// Every field: whatever of the style the outline is drawn from.
+bool featureEditGizmoSameStyle(const MarkupStyle& a, const MarkupStyle& b)
+{
+    return a.baseAssetType == b.baseAssetType && a.strokeFile == b.strokeFile && a.fillFile == b.fillFile
+        && a.scaleX == b.scaleX && a.scaleY == b.scaleY && a.fillScale == b.fillScale && a.smoothParam == b.smoothParam
+        && a.smoothType == b.smoothType && a.color == b.color && a.heightOffset == b.heightOffset
+        && a.drawControlPolyline == b.drawControlPolyline && a.allowEdit3d == b.allowEdit3d
+        && a.auxiliaryFlag == b.auxiliaryFlag && a.instanceSpacing == b.instanceSpacing
+        && a.spacingVariance == b.spacingVariance && a.scaleVariance == b.scaleVariance
+        && a.randomRotZ == b.randomRotZ;
+}
+
 } // namespace
 
 void FeatureEditGizmo::Initializer::run(FeatureEditGizmo* gizmo)
@@ -157,25 +169,40 @@ void FeatureEditGizmo::InitializeNodes()
     UpdatePolylineGizmo();
 }
 
-std::vector<std::shared_ptr<VertexHandleGizmo>> FeatureEditGizmo::takeReplacedHandles()
+FeatureEditGizmo* FeatureEditGizmo::replacedGizmo() const
 {
     // The gizmo of the same feature that a rebuild of the tool's gizmos
     // replaces: done, still in the tool's list until the next frame.
     if (!m_tool)
-        return {};
+        return nullptr;
     const std::vector<Gizmo*> gizmos = m_tool->AllGizmos();
     for (auto it = gizmos.rbegin(); it != gizmos.rend(); ++it) {
         auto* replaced = dynamic_cast<FeatureEditGizmo*>(*it);
-        if (!replaced || replaced == this || !replaced->IsDone() || typeid(*replaced) != typeid(*this)
-            || replaced->m_objectInfo.classFeatureID() != m_objectInfo.classFeatureID()
-            || replaced->m_vertexHandles.empty())
-            continue;
-        replaced->releaseActiveHandle();
-        std::vector<std::shared_ptr<VertexHandleGizmo>> handles = std::move(replaced->m_vertexHandles);
-        replaced->m_vertexHandles.clear();
-        return handles;
+        if (replaced && replaced != this && replaced->IsDone() && typeid(*replaced) == typeid(*this)
+            && replaced->m_objectInfo.classFeatureID() == m_objectInfo.classFeatureID())
+            return replaced;
     }
-    return {};
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<VertexHandleGizmo>> FeatureEditGizmo::takeReplacedHandles()
+{
+    FeatureEditGizmo* replaced = replacedGizmo();
+    if (!replaced)
+        return {};
+    replaced->releaseActiveHandle();
+    std::vector<std::shared_ptr<VertexHandleGizmo>> handles = std::move(replaced->m_vertexHandles);
+    replaced->m_vertexHandles.clear();
+    return handles;
+}
+
+std::unique_ptr<PolylineGizmo> FeatureEditGizmo::takeReplacedOutline()
+{
+    FeatureEditGizmo* replaced = replacedGizmo();
+    if (!replaced || !replaced->m_polyline || !m_tool || replaced->m_polyline->canvas() != canvas()
+        || replaced->m_polyline->localCS() != m_tool->localEditCS())
+        return nullptr;
+    return std::move(replaced->m_polyline);
 }
 
 void FeatureEditGizmo::ClearPolylineGizmo()
@@ -190,11 +217,21 @@ void FeatureEditGizmo::UpdatePolylineGizmo()
 {
     if (!m_tool || !m_editGeometry)
         return;
+    std::shared_ptr<GeometryBuffer> draped;
+    if (!m_editGeometry->Is3D())
+        draped = drapedGeometry();
+    const GeometryBuffer& shown = draped ? *draped : *m_editGeometry;
     if (!m_polyline) {
-        m_polyline = std::make_unique<PolylineGizmo>(canvas(), m_tool->localEditCS(), m_tool->Gen());
+        m_polyline = takeReplacedOutline();
+        const bool same = m_polyline && m_polyline->geometry() == shown
+            && featureEditGizmoSameStyle(m_polyline->style(), m_markupInfo.style);
+        if (!m_polyline)
+            m_polyline = std::make_unique<PolylineGizmo>(canvas(), m_tool->localEditCS(), m_tool->Gen());
         showPolyline();
+        if (same)
+            return; // the replaced gizmo's outline is this one's
     }
-    m_polyline->UpdateGeom(m_editGeometry->Is3D() ? m_editGeometry.get() : drapedGeometry().get(), &m_markupInfo.style);
+    m_polyline->UpdateGeom(&shown, &m_markupInfo.style);
 }
 
 std::shared_ptr<GeometryBuffer> FeatureEditGizmo::drapedGeometry() const

@@ -101,8 +101,11 @@ private:
         std::vector<std::pair<size_t, Mat4f>> drawn; // handle, placement
     };
     void updateHandleMeshes();
-    // The handles of the done gizmo of the same feature in the tool's list.
+    // The done gizmo of the same feature in the tool's list, and what this
+    // one takes of it.
+    FeatureEditGizmo* replacedGizmo() const;
     std::vector<std::shared_ptr<VertexHandleGizmo>> takeReplacedHandles();
+    std::unique_ptr<PolylineGizmo> takeReplacedOutline();
     // The feature is seen large enough for its handles.
     bool handlesHaveRoom() const;
     void showPolyline();

@@ -912,10 +912,11 @@ TEST_F(EditToolTest, ARebuildKeepsTheHandlesOfAnUnchangedVertexCountAndDrawsTheO
     std::vector<const kvon::VertexHandleGizmo*> handles;
     for (const auto& handle : first->vertexHandles())
         handles.push_back(handle.get());
+    const kvon::PolylineGizmo* outline = first->polylineGizmo();
 
     // What a rebuild and the frame after it make; the handles sit on their
     // vertices and name themselves in the new gizmo's picks.
-    const auto rebuilt = [&](const char* when, size_t created) {
+    const auto rebuilt = [&](const char* when, size_t created, uint64_t drawings = 1) {
         SCOPED_TRACE(when);
         kvon::FeatureEditGizmo* gizmo = editGizmo();
         EXPECT_NE(gizmo, nullptr);
@@ -924,9 +925,10 @@ TEST_F(EditToolTest, ARebuildKeepsTheHandlesOfAnUnchangedVertexCountAndDrawsTheO
         tool->animate(0.0);
         EXPECT_EQ(gizmo->handlesCreated(), created);
         EXPECT_EQ(gizmo->handlesSetUp(), gizmo->vertexHandles().size());
-        const kvon::PolylineGizmo* outline = gizmo->polylineGizmo();
-        EXPECT_NE(outline, nullptr);
-        EXPECT_EQ(outline ? outline->publishedMeshes() : 0u, 1u) << "the outline is made once";
+        const kvon::PolylineGizmo* shown = gizmo->polylineGizmo();
+        EXPECT_NE(shown, nullptr);
+        EXPECT_EQ(shown ? shown->publishedMeshes() : 0u, drawings) << "the outline is made once";
+        EXPECT_TRUE(shown && shown->geometry() == *gizmo->geometry()) << "it shows the feature as it is now";
         const kvon::GeometryBuffer& geometry = *gizmo->geometry();
         for (const auto& handle : gizmo->vertexHandles()) {
             const Vec3d p = geometry.GetPoint(size_t(handle->vertexIndex()));
@@ -945,6 +947,7 @@ TEST_F(EditToolTest, ARebuildKeepsTheHandlesOfAnUnchangedVertexCountAndDrawsTheO
     ASSERT_EQ(second->vertexHandles().size(), n);
     for (size_t i = 0; i < n; ++i)
         EXPECT_EQ(second->vertexHandles()[i].get(), handles[i]) << i;
+    EXPECT_EQ(second->polylineGizmo(), outline) << "the same outline, not made again";
 
     // A drag of a kept handle writes its vertex; the commit's rebuild keeps
     // the handles and puts the moved one on the new corner.
@@ -974,6 +977,15 @@ TEST_F(EditToolTest, ARebuildKeepsTheHandlesOfAnUnchangedVertexCountAndDrawsTheO
     kvon::FeatureEditGizmo* fourth = rebuilt("after an inserted vertex", 0);
     ASSERT_NE(fourth, nullptr);
     EXPECT_EQ(fourth->vertexHandles().size(), n + 1);
+
+    // Undo changes the feature under the gizmo: its outline is drawn again.
+    const kvon::PolylineGizmo* before = fourth->polylineGizmo();
+    doc->UndoSomething();
+    settle();
+    ASSERT_EQ(stored(L"Building", building).size(), n + 1);
+    kvon::FeatureEditGizmo* fifth = rebuilt("after an undo", n, 2);
+    ASSERT_NE(fifth, nullptr);
+    EXPECT_EQ(fifth->polylineGizmo(), before);
 }
 
 TEST_F(EditToolTest, DISABLED_GizmoRebuildFor10000Vertices)
