@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <set>
+#include <typeinfo>
 
 namespace kvon {
 
@@ -45,6 +46,18 @@ bool featureEditGizmoClosed(const GeometryBuffer& geometry)
 {
     return geometry.geom_type() == GeometryBuffer::GT_Polygon
         || geometry.geom_type() == GeometryBuffer::GT_MultiPolygon;
+}
+
+// Every field: whatever of the style the outline is drawn from.
+bool featureEditGizmoSameStyle(const MarkupStyle& a, const MarkupStyle& b)
+{
+    return a.baseAssetType == b.baseAssetType && a.strokeFile == b.strokeFile && a.fillFile == b.fillFile
+        && a.scaleX == b.scaleX && a.scaleY == b.scaleY && a.fillScale == b.fillScale && a.smoothParam == b.smoothParam
+        && a.smoothType == b.smoothType && a.color == b.color && a.heightOffset == b.heightOffset
+        && a.drawControlPolyline == b.drawControlPolyline && a.allowEdit3d == b.allowEdit3d
+        && a.auxiliaryFlag == b.auxiliaryFlag && a.instanceSpacing == b.instanceSpacing
+        && a.spacingVariance == b.spacingVariance && a.scaleVariance == b.scaleVariance
+        && a.randomRotZ == b.randomRotZ;
 }
 
 } // namespace
@@ -103,37 +116,108 @@ bool FeatureEditGizmo::Initialize()
 
 void FeatureEditGizmo::InitializeNodes()
 {
-    clearShapes();
-    m_handleMeshes.clear();
     ClearPolylineGizmo();
+    std::vector<std::shared_ptr<VertexHandleGizmo>> previous = std::move(m_vertexHandles);
     m_vertexHandles.clear();
-    if (!m_editGeometry || !m_tool)
+    const bool ownHandles = !previous.empty();
+    if (!ownHandles)
+        previous = takeReplacedHandles();
+    if (!m_editGeometry || !m_tool) {
+        clearShapes();
+        m_handleMeshes.clear();
         return;
+    }
     KvonView* view = m_tool->View();
     const Database* db = view ? view->Db() : nullptr;
     const ClassID classID = db ? db->GetClassID(m_markupInfo.style.baseAssetType) : ClassID(-1);
     const ClassType type = db ? db->GetClassType(classID) : ClassType_Unknown;
     const bool closed = featureEditGizmoClosed(*m_editGeometry);
+    const bool withCone = m_markupInfo.style.allowEdit3d;
+    std::vector<int> vertices;
     for (int c = 0; c < m_editGeometry->cntr_count(); ++c) {
         const size_t start = m_editGeometry->cntr_start(c);
         size_t end = start + m_editGeometry->cntr_size(c);
         if (closed && end > start)
             --end; // the closing copy of the first vertex has no handle
-        for (size_t i = start; i < end; ++i) {
-            std::shared_ptr<VertexHandleGizmo> handle;
-            if (type == ClassType_Pipeline)
-                handle = std::make_shared<SlopeVertexHandleGizmo>(m_tool, m_tool->localEditCS(), int16_t(classID),
-                    m_objectInfo.featureID(), m_editGeometry.get(), m_markupInfo.style.allowEdit3d, int(i), true);
-            else
-                handle = std::make_shared<VertexHandleGizmo>(m_tool, m_tool->localEditCS(), int16_t(classID),
-                    m_editGeometry.get(), m_markupInfo.style.allowEdit3d, int(i), nullptr, true);
-            if (!IsShown())
-                handle->Hide();
-            m_vertexHandles.push_back(handle);
+        for (size_t i = start; i < end; ++i)
+            vertices.push_back(int(i));
+    }
+    // As many vertices as before: the same handle objects, pointed at the
+    // new geometry, rather than thousands made and destroyed again.
+    bool reuse = type != ClassType_Pipeline && previous.size() == vertices.size();
+    for (size_t k = 0; reuse && k < previous.size(); ++k) {
+        const VertexHandleGizmo& h = *previous[k];
+        reuse = typeid(h) == typeid(VertexHandleGizmo) && h.drawnByOwner() && h.gripTool() == m_tool
+            && h.localCS() == m_tool->localEditCS() && h.classId() == int16_t(classID) && h.withCone() == withCone;
+    }
+    if (!reuse || !ownHandles) {
+        // The meshes name the handles that were drawn: made anew for others.
+        clearShapes();
+        m_handleMeshes.clear();
+    }
+    if (!reuse)
+        previous.clear();
+    m_vertexHandles.reserve(vertices.size());
+    for (size_t k = 0; k < vertices.size(); ++k) {
+        const int i = vertices[k];
+        std::shared_ptr<VertexHandleGizmo> handle;
+        if (reuse) {
+            handle = std::move(previous[k]);
+            handle->Reattach(m_editGeometry.get(), i);
+        } else if (type == ClassType_Pipeline) {
+            handle = std::make_shared<SlopeVertexHandleGizmo>(m_tool, m_tool->localEditCS(), int16_t(classID),
+                m_objectInfo.featureID(), m_editGeometry.get(), withCone, i, true);
+        } else {
+            handle = std::make_shared<VertexHandleGizmo>(
+                m_tool, m_tool->localEditCS(), int16_t(classID), m_editGeometry.get(), withCone, i, nullptr, true);
         }
+        ++m_handlesMade;
+        if (!reuse)
+            ++m_handlesCreated;
+        if (IsShown())
+            handle->Show();
+        else
+            handle->Hide();
+        m_vertexHandles.push_back(std::move(handle));
     }
     UpdateVertexGizmos(0.0f, 0.0f, 0.0);
     UpdatePolylineGizmo();
+}
+
+FeatureEditGizmo* FeatureEditGizmo::replacedGizmo() const
+{
+    // The gizmo of the same feature that a rebuild of the tool's gizmos
+    // replaces: done, still in the tool's list until the next frame.
+    if (!m_tool)
+        return nullptr;
+    const std::vector<Gizmo*> gizmos = m_tool->AllGizmos();
+    for (auto it = gizmos.rbegin(); it != gizmos.rend(); ++it) {
+        auto* replaced = dynamic_cast<FeatureEditGizmo*>(*it);
+        if (replaced && replaced != this && replaced->IsDone() && typeid(*replaced) == typeid(*this)
+            && replaced->m_objectInfo.classFeatureID() == m_objectInfo.classFeatureID())
+            return replaced;
+    }
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<VertexHandleGizmo>> FeatureEditGizmo::takeReplacedHandles()
+{
+    FeatureEditGizmo* replaced = replacedGizmo();
+    if (!replaced)
+        return {};
+    replaced->releaseActiveHandle();
+    std::vector<std::shared_ptr<VertexHandleGizmo>> handles = std::move(replaced->m_vertexHandles);
+    replaced->m_vertexHandles.clear();
+    return handles;
+}
+
+std::unique_ptr<PolylineGizmo> FeatureEditGizmo::takeReplacedOutline()
+{
+    FeatureEditGizmo* replaced = replacedGizmo();
+    if (!replaced || !replaced->m_polyline || !m_tool || replaced->m_polyline->canvas() != canvas()
+        || replaced->m_polyline->localCS() != m_tool->localEditCS())
+        return nullptr;
+    return std::move(replaced->m_polyline);
 }
 
 void FeatureEditGizmo::ClearPolylineGizmo()
@@ -148,11 +232,21 @@ void FeatureEditGizmo::UpdatePolylineGizmo()
 {
     if (!m_tool || !m_editGeometry)
         return;
+    std::shared_ptr<GeometryBuffer> draped;
+    if (!m_editGeometry->Is3D())
+        draped = drapedGeometry();
+    const GeometryBuffer& shown = draped ? *draped : *m_editGeometry;
     if (!m_polyline) {
-        m_polyline = std::make_unique<PolylineGizmo>(canvas(), m_tool->localEditCS(), m_tool->Gen());
+        m_polyline = takeReplacedOutline();
+        const bool same = m_polyline && m_polyline->geometry() == shown
+            && featureEditGizmoSameStyle(m_polyline->style(), m_markupInfo.style);
+        if (!m_polyline)
+            m_polyline = std::make_unique<PolylineGizmo>(canvas(), m_tool->localEditCS(), m_tool->Gen());
         showPolyline();
+        if (same)
+            return; // the replaced gizmo's outline is this one's
     }
-    m_polyline->UpdateGeom(m_editGeometry->Is3D() ? m_editGeometry.get() : drapedGeometry().get(), &m_markupInfo.style);
+    m_polyline->UpdateGeom(&shown, &m_markupInfo.style);
 }
 
 std::shared_ptr<GeometryBuffer> FeatureEditGizmo::drapedGeometry() const
@@ -243,9 +337,11 @@ void FeatureEditGizmo::updateHandleMeshes()
         }
         m_handleMeshes.assign(meshes, HandleMesh());
     }
+    std::vector<std::pair<size_t, Mat4f>> placed;
     for (size_t m = 0; m < meshes; ++m) {
         HandleMesh& mesh = m_handleMeshes[m];
-        std::vector<std::pair<size_t, Mat4f>> placed;
+        placed.clear();
+        placed.reserve(handlesPerMesh);
         bool cones = false;
         for (size_t h = m * handlesPerMesh; h < std::min(m_vertexHandles.size(), (m + 1) * handlesPerMesh); ++h) {
             const VertexHandleGizmo& handle = *m_vertexHandles[h];
@@ -260,6 +356,9 @@ void FeatureEditGizmo::updateHandleMeshes()
             continue;
         auto boxes = std::make_shared<SceneGraph>();
         auto coneGraph = std::make_shared<SceneGraph>();
+        boxes->reserve(placed.size());
+        if (conesShown && cones)
+            coneGraph->reserve(placed.size());
         for (const auto& [h, matrix] : placed) {
             boxes->addShape(m_boxShape, matrix, m_vertexHandles[h]->boxPick());
             if (conesShown && m_vertexHandles[h]->withCone())
@@ -273,7 +372,7 @@ void FeatureEditGizmo::updateHandleMeshes()
             mesh.cones = addShape(coneGraph, 1, std::string());
         else if (mesh.cones != -1)
             setShape(mesh.cones, coneGraph);
-        mesh.drawn = std::move(placed);
+        mesh.drawn.swap(placed);
         mesh.conesShown = conesShown;
     }
 }
@@ -546,9 +645,11 @@ bool FeatureEditGizmo::OnMouseButtonDown(const MouseEvent& event)
     releaseActiveHandle();
     m_activeHandle = handle;
     m_activeHandle->SetSelected(true);
+    const bool cone = m_activeHandle->elevationMode();
     StartFeatureUpdate(m_activeHandle->Requires3dGeometry());
-    // Lifting the geometry rebuilt the handles: the same vertex's new one.
-    if (std::find(m_vertexHandles.begin(), m_vertexHandles.end(), m_activeHandle) == m_vertexHandles.end()) {
+    // Lifting the geometry set the handles up again: the same vertex's one,
+    // as it was picked.
+    if (!m_activeHandle->IsSelected()) {
         const int vertex = m_activeHandle->vertexIndex();
         m_activeHandle.reset();
         for (const std::shared_ptr<VertexHandleGizmo>& h : m_vertexHandles)
@@ -556,6 +657,7 @@ bool FeatureEditGizmo::OnMouseButtonDown(const MouseEvent& event)
                 m_activeHandle = h;
         if (!m_activeHandle)
             return false;
+        m_activeHandle->hit(cone ? m_activeHandle->conePick() : m_activeHandle->boxPick());
         m_activeHandle->SetSelected(true);
     }
     m_activeHandle->OnMouseButtonDown(event);
@@ -615,9 +717,18 @@ bool FeatureEditGizmo::onGizmoUpdate(float mouseX, float mouseY, double time)
     for (const std::shared_ptr<VertexHandleGizmo>& handle : m_vertexHandles)
         handle->onGizmoUpdate(mouseX, mouseY, time);
     UpdateVertexGizmos(mouseX, mouseY, time);
-    if (m_polyline)
+    // The outline is its geometry, style and screen scale, which this gizmo
+    // hands it: a change elsewhere in the scene (the tiles a commit makes
+    // again) would only make the same outline again.
+    if (m_polyline && outlineScaleChanged())
         m_polyline->onGizmoUpdate(mouseX, mouseY, time);
     return true;
+}
+
+bool FeatureEditGizmo::outlineScaleChanged() const
+{
+    const PlaygroundGenerator* generator = m_tool ? m_tool->Gen() : nullptr;
+    return generator && generator->ComputeGizmoScreenScale(m_polyline->geometry()) != m_polyline->drawnScale();
 }
 
 } // namespace kvon

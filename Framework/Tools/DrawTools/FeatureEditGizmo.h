@@ -92,6 +92,10 @@ public:
     const PolylineGizmo* polylineGizmo() const { return m_polyline.get(); }
     // How many meshes draw and pick the handles (one per group of handles).
     size_t handleMeshCount() const { return m_handleMeshes.size(); }
+    // Handles set up so far (made or kept from the gizmo this one
+    // replaced), and how many of them were made new.
+    uint64_t handlesSetUp() const { return m_handlesMade; }
+    uint64_t handlesCreated() const { return m_handlesCreated; }
 
 protected:
     FeatureEditGizmo(
@@ -116,9 +120,16 @@ private:
         std::vector<std::pair<size_t, Mat4f>> drawn; // handle, placement
     };
     void updateHandleMeshes();
+    // The done gizmo of the same feature in the tool's list, and what this
+    // one takes of it.
+    FeatureEditGizmo* replacedGizmo() const;
+    std::vector<std::shared_ptr<VertexHandleGizmo>> takeReplacedHandles();
+    std::unique_ptr<PolylineGizmo> takeReplacedOutline();
     // The feature is seen large enough for its handles.
     bool handlesHaveRoom() const;
     void showPolyline();
+    // The outline's screen scale is no longer the one it was drawn at.
+    bool outlineScaleChanged() const;
     void releaseActiveHandle();
     // A 2-D geometry as it is drawn: on the terrain under its handles.
     std::shared_ptr<GeometryBuffer> drapedGeometry() const;
@@ -132,6 +143,8 @@ private:
     std::shared_ptr<Shape> m_boxShape;
     std::shared_ptr<Shape> m_coneShape;
     bool m_roomy = true;
+    uint64_t m_handlesMade = 0;
+    uint64_t m_handlesCreated = 0;
 };
 
 } // namespace kvon

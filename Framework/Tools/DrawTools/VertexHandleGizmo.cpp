@@ -63,8 +63,33 @@ VertexHandleGizmo::VertexHandleGizmo(DrawToolBase* tool, const LocalCS* cs, int1
 
 VertexHandleGizmo::~VertexHandleGizmo()
 {
-    if (KvonView* view = gripTool() ? gripTool()->View() : nullptr)
-        view->setCursor(m_savedCursor);
+    // Only a drag changed the cursor: thousands of idle handles leave it.
+    if (m_dragging)
+        if (KvonView* view = gripTool() ? gripTool()->View() : nullptr)
+            view->setCursor(m_savedCursor);
+}
+
+void VertexHandleGizmo::Reattach(GeometryBuffer* geometry, int vertexIndex)
+{
+    if (m_dragging)
+        if (KvonView* view = gripTool() ? gripTool()->View() : nullptr)
+            view->setCursor(m_savedCursor);
+    m_dragging = false;
+    if (IsSelected() || miniToolBar())
+        SetSelected(false);
+    m_xEdit = m_yEdit = m_zEdit = nullptr;
+    m_geometry = geometry;
+    m_vertexIndex = vertexIndex;
+    m_elevationMode = !m_withCone;
+    m_boxSelected = m_coneSelected = false;
+    m_valid = false;
+    m_displayElevation = 0.0;
+    m_sceneTransaction = 0;
+    m_start = m_current = m_user = Vec3d();
+    if (!m_drawnByOwner)
+        clearShapes();
+    m_boxShape = m_coneShape = -1;
+    InitNode();
 }
 
 void VertexHandleGizmo::InitNode()

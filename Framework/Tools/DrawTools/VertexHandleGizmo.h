@@ -51,6 +51,10 @@ public:
     bool hit(const ObjectInfo& info) const override;
     bool Requires3dGeometry() override;
     virtual bool valid() const { return m_valid; }
+    // Points a handle drawn by its owner at a vertex of another (or the
+    // same, rewritten) geometry as if it were new: not dragged, selected or
+    // placed. Lets an owner built again keep its handles.
+    void Reattach(GeometryBuffer* geometry, int vertexIndex);
 
     bool elevationMode() const { return m_elevationMode; }
     bool dragging() const { return m_dragging; }

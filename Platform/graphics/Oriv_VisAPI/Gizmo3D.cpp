@@ -456,7 +456,9 @@ void Gizmo3D::rebuild(int id, ShapeEntry& entry)
                 mesh->addFeature(node.pick == ObjectInfo() ? object : node.pick, world, node.shape->indices,
                                  node.shape->color);
         }
-        if (mesh->triangleCount() > 0 && mesh->isValid())
+        // addFeature keeps the mesh valid (it drops a triangle naming a
+        // missing corner): no second pass over every index.
+        if (mesh->triangleCount() > 0)
             // Remade at every move of a drag, picked far less often.
             entry.tree = std::make_shared<const MeshBVH>(std::move(mesh), MeshBVH::Build::AtFirstPick);
     }

@@ -44,6 +44,8 @@ public:
     void addShape(std::shared_ptr<Shape> shape, const Mat4f& matrix = Mat4f());
     void addShape(std::shared_ptr<Shape> shape, const Mat4f& matrix, const ObjectInfo& pick);
     const std::vector<Node>& nodes() const { return m_nodes; }
+    // Room for that many nodes, for a graph of thousands of placed shapes.
+    void reserve(size_t nodes) { m_nodes.reserve(nodes); }
     // The shapes' colour and effect, all at once.
     void setColor(const Color& color);
     void setEffectName(const std::string& name);

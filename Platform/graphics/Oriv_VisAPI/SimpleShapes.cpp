@@ -224,6 +224,13 @@ std::shared_ptr<Shape> CreateOutlines(const GeometryBuffer& geometry, const Colo
     const auto type = geometry.geom_type();
     const bool rings = type == GeometryBuffer::GT_Polygon || type == GeometryBuffer::GT_MultiPolygon
                        || type == GeometryBuffer::GT_CurvePolygon || type == GeometryBuffer::GT_MultiCurvePolygon;
+    // Sized once: the outline of a feature of thousands of vertices would
+    // otherwise grow and copy its arrays a dozen times.
+    size_t segments = 0;
+    for (int c = 0; c < geometry.cntr_count(); ++c)
+        segments += geometry.cntr_size(c);
+    shape->positions.reserve(8 * segments);
+    shape->indices.reserve(24 * segments);
     for (int c = 0; c < geometry.cntr_count(); ++c) {
         const size_t start = geometry.cntr_start(c), size = geometry.cntr_size(c);
         for (size_t i = 0; i + 1 < size; ++i)

@@ -53,6 +53,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <chrono>
 #include <thread>
 
@@ -206,6 +207,23 @@ protected:
         EXPECT_TRUE(featurizer.FeaturizeMarkup(saved.front().first, shape.geom_type(), L"", kvon::Dom(), made));
         doc->UndoCheckpoint(QStringLiteral("New feature"), kvon::UndoType_Default);
         return made.empty() ? -1 : made.front();
+    }
+    // A 2-D square of 20 m about the scene's centre, as the sample stores
+    // features (no markup).
+    int64_t insertFlatSquare(const wchar_t* className)
+    {
+        kvon::GeometryBuffer flat(5, kvon::GeometryBuffer::Dim_XY, false);
+        flat.SetGeometryType(kvon::GeometryBuffer::GT_Polygon);
+        flat.MoveTo(kX - 10, kY - 10, 0);
+        flat.LineTo(kX + 10, kY - 10, 0);
+        flat.LineTo(kX + 10, kY + 10, 0);
+        flat.LineTo(kX - 10, kY + 10, 0);
+        flat.Close();
+        kvon::CityObject row(model->Db(), model->Db()->GetClassID(className));
+        row.setGeometryBuffer(flat);
+        const int64_t id = row.insert();
+        doc->UndoCheckpoint(QStringLiteral("New feature"), kvon::UndoType_Default);
+        return id;
     }
     void select(const wchar_t* className, std::vector<int64_t> ids)
     {
@@ -464,19 +482,8 @@ TEST_F(EditToolTest, TheHandlesAndOutlineOfAFlatBuildingSitOnTheTerrainItIsDrawn
             {kX - 200, kY + 200, ground}},
         {0, 1, 2, 0, 2, 3}, kvon::Color(90, 140, 60));
     gc->renderList()->setTile(1, kvon::TileCoords(0, 0, 0), {mesh}, true);
-    const kvon::ClassID classID = model->Db()->GetClassID(L"Building");
-    kvon::GeometryBuffer flat(5, kvon::GeometryBuffer::Dim_XY, false);
-    flat.SetGeometryType(kvon::GeometryBuffer::GT_Polygon);
-    flat.MoveTo(kX - 10, kY - 10, 0);
-    flat.LineTo(kX + 10, kY - 10, 0);
-    flat.LineTo(kX + 10, kY + 10, 0);
-    flat.LineTo(kX - 10, kY + 10, 0);
-    flat.Close();
-    kvon::CityObject row(model->Db(), classID);
-    row.setGeometryBuffer(flat);
-    const int64_t building = row.insert();
+    const int64_t building = insertFlatSquare(L"Building");
     ASSERT_GT(building, 0);
-    doc->UndoCheckpoint(QStringLiteral("New feature"), kvon::UndoType_Default);
 
     const auto onGround = [&](const char* when) {
         SCOPED_TRACE(when);
@@ -506,6 +513,38 @@ TEST_F(EditToolTest, TheHandlesAndOutlineOfAFlatBuildingSitOnTheTerrainItIsDrawn
     EXPECT_NEAR(moved[2].x, kX + 15, 0.5);
     EXPECT_NEAR(moved[2].y, kY + 12, 0.5);
     onGround("after the drag");
+}
+
+TEST_F(EditToolTest, TheConeOfAFlatFeaturesHandleDragsItsVertexUpAndDown)
+{
+    // A view from the side, and a 2-D shed of a class edited in 3-D: the
+    // press on a cone lifts the geometry, and the drag stays on the cone.
+    gc->setViewPoint(kvon::ViewPoint({kX, kY - 100, 60}, {kX, kY, 0}, {0, 0, 1}));
+    addSettings("Sheds", R"({"Tool": {"GeometryType": "Polygon", "AllowEdit3d": true,
+        "MarkupStyle": {"BaseAssetType": "Shed"}}})");
+    const int64_t shed = insertFlatSquare(L"Shed");
+    ASSERT_GT(shed, 0);
+    select(L"Shed", {shed});
+    kvon::FeatureEditGizmo* gizmo = editGizmo();
+    ASSERT_NE(gizmo, nullptr);
+    ASSERT_EQ(gizmo->vertexHandles().size(), 4u);
+    const kvon::VertexHandleGizmo& handle = *gizmo->vertexHandles().front();
+    ASSERT_TRUE(handle.withCone());
+    ASSERT_TRUE(handle.valid());
+    const kvon::Vec3f p = handle.Position();
+    const Vec3d cone = handle.local2Screen(kvon::Vec3f(p.x, p.y, p.z + handle.OffsetZ() + 1.3f * handle.Size().z));
+    const QPointF from(cone.x, cone.y);
+
+    const size_t steps = doc->checkpoints.size();
+    drag(from, from - QPointF(0, 40));
+    settle();
+    ASSERT_EQ(doc->checkpoints.size(), steps + 1);
+    const std::vector<Vec3d> moved = stored(L"Shed", shed);
+    ASSERT_EQ(moved.size(), 5u);
+    EXPECT_NEAR(moved[0].x, kX - 10, 1e-3) << "the vertex keeps its place";
+    EXPECT_NEAR(moved[0].y, kY - 10, 1e-3);
+    EXPECT_GT(moved[0].z, 2.0) << "and goes up";
+    EXPECT_NEAR(moved[2].z, 0.0, 1e-3) << "the other corners stay on the ground";
 }
 
 TEST_F(EditToolTest, TwoQuickGesturesMakeTwoStepsInTheirOrder)
@@ -858,6 +897,98 @@ TEST_F(EditToolTest, TheHandlesOfAFeatureAreFewMeshesAndADragMakesOneAgain)
     EXPECT_EQ(large.drag, small.drag) << "a drag makes its handle's mesh and the outline again, whatever the size";
 }
 
+TEST_F(EditToolTest, ARebuildKeepsTheHandlesOfAnUnchangedVertexCountAndDrawsTheOutlineOnce)
+{
+    constexpr size_t n = 40;
+    std::vector<std::pair<double, double>> ring;
+    for (size_t i = 0; i < n; ++i) {
+        const double a = 2.0 * M_PI * double(i) / double(n);
+        ring.emplace_back(50.0 * std::cos(a), 50.0 * std::sin(a));
+    }
+    const int64_t building = drawFeature(L"Building", ring, true);
+    select(L"Building", {building});
+    kvon::FeatureEditGizmo* first = editGizmo();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->handlesCreated(), n);
+    std::vector<const kvon::VertexHandleGizmo*> handles;
+    for (const auto& handle : first->vertexHandles())
+        handles.push_back(handle.get());
+    const kvon::PolylineGizmo* outline = first->polylineGizmo();
+
+    // What a rebuild and the frame after it make; the handles sit on their
+    // vertices and name themselves in the new gizmo's picks.
+    const auto rebuilt = [&](const char* when, size_t created, uint64_t drawings = 1) {
+        SCOPED_TRACE(when);
+        kvon::FeatureEditGizmo* gizmo = editGizmo();
+        EXPECT_NE(gizmo, nullptr);
+        if (!gizmo)
+            return gizmo;
+        tool->animate(0.0);
+        EXPECT_EQ(gizmo->handlesCreated(), created);
+        EXPECT_EQ(gizmo->handlesSetUp(), gizmo->vertexHandles().size());
+        const kvon::PolylineGizmo* shown = gizmo->polylineGizmo();
+        EXPECT_NE(shown, nullptr);
+        EXPECT_EQ(shown ? shown->publishedMeshes() : 0u, drawings) << "the outline is made once";
+        EXPECT_TRUE(shown && shown->geometry() == *gizmo->geometry()) << "it shows the feature as it is now";
+        const kvon::GeometryBuffer& geometry = *gizmo->geometry();
+        for (const auto& handle : gizmo->vertexHandles()) {
+            const Vec3d p = geometry.GetPoint(size_t(handle->vertexIndex()));
+            EXPECT_NEAR(handle->Position().x, p.x, 1e-3) << handle->vertexIndex();
+            EXPECT_NEAR(handle->Position().y, p.y, 1e-3) << handle->vertexIndex();
+            EXPECT_FALSE(handle->IsSelected());
+            EXPECT_FALSE(handle->dragging());
+        }
+        return gizmo;
+    };
+
+    tool->UpdateGizmos(false);
+    kvon::FeatureEditGizmo* second = rebuilt("the same feature", 0);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, first);
+    ASSERT_EQ(second->vertexHandles().size(), n);
+    for (size_t i = 0; i < n; ++i)
+        EXPECT_EQ(second->vertexHandles()[i].get(), handles[i]) << i;
+    EXPECT_EQ(second->polylineGizmo(), outline) << "the same outline, not made again";
+
+    // A drag of a kept handle writes its vertex; the commit's rebuild keeps
+    // the handles and puts the moved one on the new corner.
+    const size_t steps = doc->checkpoints.size();
+    drag(pixel(50, 0), pixel(60, 6));
+    settle();
+    EXPECT_EQ(doc->checkpoints.size(), steps + 1);
+    const std::vector<Vec3d> moved = stored(L"Building", building);
+    ASSERT_EQ(moved.size(), n + 1);
+    EXPECT_NEAR(moved[0].x, kX + 60, 0.5);
+    EXPECT_NEAR(moved[0].y, kY + 6, 0.5);
+    kvon::FeatureEditGizmo* third = rebuilt("after a drag", 0);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->vertexHandles().front().get(), handles.front());
+
+    // A vertex more: the gizmo that inserted it made its handles again, and
+    // the commit's rebuild keeps those.
+    const auto corner = [&](size_t i) {
+        const double a = 2.0 * M_PI * double(i) / double(n);
+        return QPointF(50.0 * std::cos(a), 50.0 * std::sin(a));
+    };
+    const QPointF middle = (corner(n / 2) + corner(n / 2 + 1)) / 2;
+    click(pixel(middle.x(), middle.y()), Qt::AltModifier);
+    EXPECT_EQ(third->handlesCreated(), n + 1); // it goes at the next frame
+    settle();
+    ASSERT_EQ(stored(L"Building", building).size(), n + 2);
+    kvon::FeatureEditGizmo* fourth = rebuilt("after an inserted vertex", 0);
+    ASSERT_NE(fourth, nullptr);
+    EXPECT_EQ(fourth->vertexHandles().size(), n + 1);
+
+    // Undo changes the feature under the gizmo: its outline is drawn again.
+    const kvon::PolylineGizmo* before = fourth->polylineGizmo();
+    doc->UndoSomething();
+    settle();
+    ASSERT_EQ(stored(L"Building", building).size(), n + 1);
+    kvon::FeatureEditGizmo* fifth = rebuilt("after an undo", n, 2);
+    ASSERT_NE(fifth, nullptr);
+    EXPECT_EQ(fifth->polylineGizmo(), before);
+}
+
 TEST_F(EditToolTest, DISABLED_GizmoRebuildFor10000Vertices)
 {
     std::vector<std::pair<double, double>> ring;
@@ -868,17 +999,27 @@ TEST_F(EditToolTest, DISABLED_GizmoRebuildFor10000Vertices)
     const int64_t building = drawFeature(L"Building", ring, true);
     select(L"Building", {building});
     ASSERT_NE(editGizmo(), nullptr);
-    std::vector<double> ms;
+    // This thread's processor time too: the wall time follows the machine's load.
+    const auto threadMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    };
+    std::vector<double> ms, cpu;
     for (int i = 0; i < 20; ++i) {
         QElapsedTimer timer;
         timer.start();
+        const double cpuStart = threadMs();
         tool->UpdateGizmos(false);
         tool->animate(0.0); // the replaced gizmos go, the new ones are sized
         ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+        cpu.push_back(threadMs() - cpuStart);
     }
     ASSERT_NE(editGizmo(), nullptr);
     EXPECT_GE(editGizmo()->vertexHandles().size(), 10000u);
     std::sort(ms.begin(), ms.end());
-    std::printf("gizmo rebuild for a feature of 10000 vertices: median %.1f ms, slowest %.1f ms (20 rebuilds)\n",
-                ms[ms.size() / 2], ms.back());
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("gizmo rebuild for a feature of 10000 vertices: median %.1f ms, slowest %.1f ms (20 rebuilds; "
+                "cpu median %.1f ms on this thread)\n",
+                ms[ms.size() / 2], ms.back(), cpu[cpu.size() / 2]);
 }
