@@ -251,7 +251,8 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents();
         const double ms = drawBenchMs(clock);
         const std::size_t now = grips();
-        if (now <= lastGrips && i > 0)
+        // Grips come with the third PI; from then on each click adds some.
+        if (now <= lastGrips && i >= 2)
             ++gripsMissed;
         lastGrips = now;
         clicks.push_back(ms);
