@@ -26,6 +26,7 @@ DesignGeometryHorizontalMarkupGizmo::~DesignGeometryHorizontalMarkupGizmo() = de
 void DesignGeometryHorizontalMarkupGizmo::updateTempGraphics(const std::set<unsigned>&, const std::set<unsigned>&,
                                                              const std::set<unsigned>&)
 {
+    const UpdateBatch batch(*this);
     removeLevel(m_temporary);
     if (m_geometry)
         drawAlignment(m_temporary, L"DGTemp", m_geometry->getConstraintManager()->horizontal());
@@ -42,6 +43,7 @@ void DesignGeometryHorizontalMarkupGizmo::updatePermanentGraphics()
 {
     // A full rebuild replaces the current level: it already shows the
     // geometry as it is now, after an undo too.
+    const UpdateBatch batch(*this);
     removeLevel(m_temporary);
     if (!m_levels.empty())
         removeLevel(m_levels.back());
@@ -54,6 +56,7 @@ void DesignGeometryHorizontalMarkupGizmo::updatePermanentGraphics()
 
 void DesignGeometryHorizontalMarkupGizmo::drawPreview(const DesignGeom::HAlignment& preview)
 {
+    const UpdateBatch batch(*this);
     removeLevel(m_temporary);
     drawAlignment(m_temporary, L"DGTemp", preview);
 }
@@ -63,6 +66,7 @@ void DesignGeometryHorizontalMarkupGizmo::drawAlignment(Level& level, const std:
 {
     if (!m_geometry || alignment.vertexCount() < 2)
         return;
+    const UpdateBatch batch(*this);
     const Vec3d reference = m_geometry->getReferencePoint();
     unsigned index = 0;
     for (const DesignGeom::HCurve& element : alignment.elements()) {

@@ -56,6 +56,7 @@ void DesignGeometryMarkupGizmo::onGeometryInitialized(std::shared_ptr<const IDes
 
 void DesignGeometryMarkupGizmo::clearGraphics()
 {
+    const UpdateBatch batch(*this);
     for (Level& level : m_levels)
         removeLevel(level);
     m_levels.clear();
@@ -75,6 +76,7 @@ void DesignGeometryMarkupGizmo::undoPermanentGraphics()
 {
     if (m_levels.empty())
         return;
+    const UpdateBatch batch(*this);
     removeLevel(m_levels.back());
     m_levels.pop_back();
     if (!m_levels.empty())
@@ -124,6 +126,7 @@ void DesignGeometryMarkupGizmo::drawElement(Level& level, const std::wstring& pr
 
 void DesignGeometryMarkupGizmo::removeLevel(Level& level)
 {
+    const UpdateBatch batch(*this);
     for (const auto& entry : level)
         removeElement(entry.second);
     level.clear();
@@ -131,6 +134,7 @@ void DesignGeometryMarkupGizmo::removeLevel(Level& level)
 
 void DesignGeometryMarkupGizmo::showLevel(const Level& level, bool shown)
 {
+    const UpdateBatch batch(*this);
     for (const auto& entry : level) {
         if (shown)
             showElement(entry.second);

@@ -68,6 +68,20 @@ protected:
     void removeLevel(Level& level);
     void showLevel(const Level& level, bool shown);
 
+    // Each shape added or removed reaches the layer at once, but every such
+    // change also rebuilds all the gizmo's shapes: a level of n elements
+    // redrawn in a batch costs one rebuild instead of n.
+    class UpdateBatch {
+    public:
+        explicit UpdateBatch(DesignGeometryMarkupGizmo& gizmo) : m_gizmo(gizmo) { m_gizmo.beginUpdate(); }
+        ~UpdateBatch() { m_gizmo.endUpdate(); }
+        UpdateBatch(const UpdateBatch&) = delete;
+        UpdateBatch& operator=(const UpdateBatch&) = delete;
+
+    private:
+        DesignGeometryMarkupGizmo& m_gizmo;
+    };
+
     std::vector<Level> m_levels;
     Level m_temporary;
     std::shared_ptr<const IDesignGeometryDef> m_geometry;

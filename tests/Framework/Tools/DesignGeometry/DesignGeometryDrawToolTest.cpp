@@ -47,7 +47,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using kvon::Vec3d;
@@ -503,4 +505,44 @@ TEST_F(DesignGeometryDrawToolTest, ADoubleClickPlacesItsPointOnceAndFinishes)
     const std::shared_ptr<kvon::IDesignGeometryDef> geometry = kvon::DesignGeometryDef::fromDom(stored);
     ASSERT_TRUE(geometry);
     EXPECT_EQ(geometry->getConstraintManager()->horizontal().vertexCount(), 3u) << "the second release adds none";
+}
+
+// The meshes the drawn line's markup hands to the view for one click and for
+// one pointer move grow with the number of elements, not with its square: a
+// line four times as long costs about four times as much, not sixteen.
+TEST_F(DesignGeometryDrawToolTest, TheWorkOfAClickAndOfAMoveGrowsWithTheLineNotItsSquare)
+{
+    makeTool("Design Line", dgdrawtooltest::kLine);
+    const auto at = [](int i) { return QPointF(-50.0 + 4.0 * i, i % 2 == 0 ? -5.0 : 5.0); };
+    int placed = 0;
+    // The meshes published by the next click and by a move after it.
+    const auto nextClick = [&]() -> std::pair<uint64_t, uint64_t> {
+        const QPointF p = at(placed);
+        mouse(QEvent::MouseMove, pixel(p.x(), p.y()), Qt::NoModifier);
+        kvon::DesignGeometryMarkupGizmo* markup = tool->markupGizmo();
+        EXPECT_TRUE(markup);
+        if (!markup)
+            return {0, 0};
+        const uint64_t before = markup->publishedMeshes();
+        mouse(QEvent::MouseButtonPress, pixel(p.x(), p.y()), Qt::NoModifier);
+        mouse(QEvent::MouseButtonRelease, pixel(p.x(), p.y()), Qt::NoModifier);
+        QCoreApplication::processEvents();
+        const uint64_t clicked = markup->publishedMeshes();
+        ++placed;
+        const QPointF next = at(placed);
+        mouse(QEvent::MouseMove, pixel((p.x() + next.x()) / 2, (p.y() + next.y()) / 2), Qt::NoModifier);
+        return {clicked - before, markup->publishedMeshes() - clicked};
+    };
+    while (placed < 5)
+        nextClick();
+    const auto shortLine = nextClick();
+    while (placed < 23)
+        nextClick();
+    const auto longLine = nextClick();
+    ASSERT_EQ(vertexCount(), 24u);
+    ASSERT_GT(shortLine.first, 0u);
+    ASSERT_GT(shortLine.second, 0u);
+    EXPECT_LE(longLine.first, 6 * shortLine.first) << shortLine.first << " meshes at 6 PIs, " << longLine.first << " at 24";
+    EXPECT_LE(longLine.second, 6 * shortLine.second)
+        << shortLine.second << " meshes at 6 PIs, " << longLine.second << " at 24";
 }
