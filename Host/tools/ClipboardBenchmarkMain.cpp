@@ -7,6 +7,7 @@
 
 #include <Framework/Clipboard/KvonClipboard.h>
 #include <Framework/KvonModel.h>
+#include <Oriv_Platform/TimingTool.h>
 #include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
 #include <Oriv_CoreAPI/InternalSelectionSet.h>
 #include <Oriv_Data/Database.h>
@@ -36,8 +37,8 @@ std::shared_ptr<kvon::KvonModel> clipBenchOpen(const QString& path, kvon::Databa
 
 QByteArray clipBenchLoad()
 {
-    QFile load(QStringLiteral("/proc/loadavg"));
-    return load.open(QIODevice::ReadOnly) ? load.readAll().trimmed() : QByteArray("unknown");
+    const std::string load = kvon::TimingTool::LoadAverage();
+    return load.empty() ? QByteArray("unknown") : QByteArray::fromStdString(load);
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryDrawTool.h>
 #include <Framework/Tools/ToolManager.h>
 
+#include <Oriv_Platform/TimingTool.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/SampleModel.h>
 #include <Oriv_Data/StandardClasses.h>
@@ -61,9 +62,8 @@ const char kDrawBenchTool[] = R"({"Tool": {"GeometryType": "LineString", "Constr
 
 QString drawBenchLoadAverage()
 {
-    QFile load(QStringLiteral("/proc/loadavg"));
-    return load.open(QIODevice::ReadOnly) ? QStringLiteral("load average: ") + QString::fromLatin1(load.readAll()).trimmed()
-                                          : QString();
+    const std::string load = kvon::TimingTool::LoadAverage();
+    return load.empty() ? QString() : QStringLiteral("load average: ") + QString::fromStdString(load);
 }
 
 double drawBenchMedian(std::vector<double> values)
