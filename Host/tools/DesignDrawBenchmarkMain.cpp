@@ -21,6 +21,7 @@
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryDrawTool.h>
 #include <Framework/Tools/ToolManager.h>
 
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/TimingTool.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/SampleModel.h>
@@ -174,12 +175,9 @@ int main(int argc, char** argv)
     };
 
     const QString settingsPath = QDir(folder).filePath(QStringLiteral("Design Line.json"));
-    {
-        QFile file(settingsPath);
-        if (!file.open(QIODevice::WriteOnly) || file.write(kDrawBenchTool) != qint64(sizeof(kDrawBenchTool) - 1)) {
-            std::fprintf(stderr, "cannot write the tool's settings\n");
-            return 1;
-        }
+    if (!kvon::SideFile::Write(settingsPath.toStdWString(), std::string(kDrawBenchTool))) {
+        std::fprintf(stderr, "cannot write the tool's settings\n");
+        return 1;
     }
     bool skip = false;
     std::shared_ptr<kvon::DrawToolSettings> settings(
