@@ -600,6 +600,10 @@ void KvonGyrantManager::onResetTargets(int width, int height)
         return;
     m_viewManager->SetViewportSize(width, height);
     m_viewManager->SetReservedTopSize(width, 50);
+    // The view drew its frame at the new size before this layout: without
+    // one more the cube would stay in the old corner until the next input.
+    if (m_cameraOperations)
+        m_cameraOperations->RequestApplicationUpdate();
 }
 
 void KvonGyrantManager::reserveScreenSpaceOnTop(bool reserve)

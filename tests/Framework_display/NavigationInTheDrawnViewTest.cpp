@@ -1,10 +1,13 @@
 // The navigation widgets in a live document view that really draws: a panel
-// that moves the cube aside gets a frame without any further input, and the
-// pivot ball is drawn at its size in the view, not a multiple of it.
+// that moves the cube aside, or a resized view, gets a frame without any
+// further input, and the pivot ball is drawn at its size in the view, not a
+// multiple of it.
 
 #include "Framework/Views/ViewTestSupport.h"
 
 #include <Framework/KvonBrivoRenderer.h>
+#include <Framework/Widgets/BrivoView.h>
+#include <Oriv_Flarex/ICanvasCallback.h>
 
 #include <GyrantUI/GyrantOriv/Core/CameraParameters.h>
 #include <GyrantUI/GyrantOriv/Core/ViewManager.h>
@@ -107,6 +110,39 @@ TEST_F(NavigationInTheDrawnView, TheCubeMovedAsideIsDrawnThereWithoutFurtherInpu
     manager->adjustScreenOffsets(0, 0);
     EXPECT_TRUE(oriv::test::waitFor([&] { return view->renderedFrames() > moved; }, std::chrono::seconds(10)))
         << "and back when it closes";
+}
+
+// Notes the frames drawn when the view's targets are reset for a new size.
+struct ResetTargetsWatch : public kvon::ICanvasCallback {
+    explicit ResetTargetsWatch(kvon::BrivoView* view) : view(view) {}
+    void OnResetTargets(int, int) override { framesAtReset = view->renderedFrames(); }
+    kvon::BrivoView* view;
+    int framesAtReset = -1;
+};
+
+TEST_F(NavigationInTheDrawnView, AResizedViewDrawsTheCubeInItsNewCornerWithoutFurtherInput)
+{
+    // Registered after the navigation manager's hook: it sees the frames
+    // drawn once the cube was laid out for the new size.
+    ResetTargetsWatch watch(view);
+    view->addRenderCallback(&watch);
+    view->resize(kWidth + 300, kHeight);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_GE(watch.framesAtReset, 0) << "the resize reached the callbacks";
+    // A watchdog only: the loop draws a due frame within 1/60 s.
+    EXPECT_TRUE(oriv::test::waitFor([&] { return view->renderedFrames() > watch.framesAtReset; },
+                                    std::chrono::seconds(10)))
+        << "a frame follows the layout for the new size, with no input after it";
+    view->removeRenderCallback(&watch);
+
+    Gyrant::Nadrix* cube = manager->nadrix();
+    bool inNewCorner = false;
+    for (int y = 0; y < 250 && !inNewCorner; y += 2)
+        for (int x = kWidth; x < kWidth + 300 && !inNewCorner; x += 2) {
+            cube->SetPointer(x, y);
+            inNewCorner = cube->GetHoveredRegion() >= 0 && cube->GetHoveredRegion() < 26;
+        }
+    EXPECT_TRUE(inNewCorner) << "the cube sits in the wider view's corner";
 }
 
 TEST_F(NavigationInTheDrawnView, ThePivotBallIsTwoAndAHalfHundredthsOfTheViewAcross)
