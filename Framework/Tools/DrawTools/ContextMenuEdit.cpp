@@ -8,6 +8,7 @@
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
 #include <Framework/Tools/DrawTools/EditGizmoBase.h>
 #include <Framework/Tools/DrawTools/FeatureCombineEdit.h>
+#include <Framework/Tools/DrawTools/FeatureEditGizmo.h>
 #include <Framework/Tools/DrawTools/TerrainOverlayPlacingTool.h>
 #include <Framework/Tools/ToolManager.h>
 
@@ -65,6 +66,14 @@ ContextMenuEdit::ContextMenuEdit(DrawToolBase* tool, const QMouseEvent* event, i
                      SLOT(OnSplitFeature()))
                 ->setEnabled(gizmo->SplitFeature(x, y, true));
             ++editEntries;
+        }
+        if (flags & ConvertToComponentRoad) {
+            if (auto* featureGizmo = dynamic_cast<FeatureEditGizmo*>(gizmo)) {
+                addEntry(tr("Convert to Component Road"), "kConvertToComponentRoad", nullptr,
+                         SLOT(OnConvertToComponentRoad()))
+                    ->setEnabled(featureGizmo->ConvertToComponentRoad(x, y, true));
+                ++editEntries;
+            }
         }
     } else if ((flags & ShapeTerrain) && host && host->hasElevationGizmo()) {
         addEntry(tr("Edit Vertices"), "kSwitchTerrainAndVertices", ":/Icons/Common/editVertices_16.png",
@@ -180,6 +189,16 @@ void ContextMenuEdit::OnSplitFeature()
 {
     if (EditGizmoBase* gizmo = m_tool ? m_tool->FindEditGizmo() : nullptr)
         gizmo->SplitFeature(static_cast<float>(m_clickX), static_cast<float>(m_clickY), false);
+}
+
+void ContextMenuEdit::OnConvertToComponentRoad()
+{
+    // The gizmo commits the conversion as one step or tells the user why not.
+    auto* gizmo = dynamic_cast<FeatureEditGizmo*>(m_tool ? m_tool->FindEditGizmo() : nullptr);
+    if (!gizmo)
+        return;
+    Analytics::CommonCommandInvoked(L"RoadContextMenuEdit_ConvertToComponentRoad", Analytics::Waypoint(), 0);
+    gizmo->ConvertToComponentRoad(static_cast<float>(m_clickX), static_cast<float>(m_clickY), false);
 }
 
 void ContextMenuEdit::OnShowProperties()

@@ -61,6 +61,7 @@ protected Q_SLOTS:
     void OnAppendVertex();
     void OnRemoveVertex();
     void OnSplitFeature();
+    void OnConvertToComponentRoad();
     void OnShowProperties();
     void onConvertAssets(QAction* action);
     void OnCombineFeatures();

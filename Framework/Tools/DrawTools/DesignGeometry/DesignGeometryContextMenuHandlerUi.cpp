@@ -2,10 +2,13 @@
 
 #include <Framework/Common/ContextMenuRecipeKeys.h>
 #include <Framework/FeaturePropertySystem/SelectionInfo.h>
+#include <Framework/Graphs/GraphFactory.h>
+#include <Framework/Graphs/GraphPanel.h>
 
 #include <Oriv_CoreAPI/UserNotificationDispatcher.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
+#include <Oriv_Platform/Services/FeatureToggles.h>
 
 namespace kvon {
 
@@ -25,8 +28,32 @@ DesignGeometryContextMenuHandlerUi::~DesignGeometryContextMenuHandlerUi() = defa
 void DesignGeometryContextMenuHandlerUi::prepareMenus(const Dom& selection)
 {
     clearEntries();
-    if (SelectionInfo::fromDom(selection).typeString == "grip")
+    const std::string pick = SelectionInfo::fromDom(selection).typeString;
+    if (pick == "grip")
         getGripMenus(selection);
+    else if (pick == "element")
+        getElementMenus(selection);
+    else if (pick == "asset")
+        getAssetMenus(selection);
+}
+
+unsigned DesignGeometryContextMenuHandlerUi::getAssetMenus(const Dom&)
+{
+    if (!FeatureToggles::isEnabled<FeatureToggles::CDG>(6))
+        return 0;
+    addItemAndSeparator("Show Graph", "Profile View Graph", true,
+                        [this](const Dom& click) { onShowProfileGraph(click); });
+    return 1;
+}
+
+unsigned DesignGeometryContextMenuHandlerUi::getElementMenus(const Dom&) { return 0; }
+
+bool DesignGeometryContextMenuHandlerUi::onShowProfileGraph(const Dom&)
+{
+    using namespace GraphFramework;
+    if (const std::shared_ptr<GraphPanel> panel = GraphFactory::Instance().getGraph(GraphType::ProfileView))
+        panel->show();
+    return true;
 }
 
 unsigned DesignGeometryContextMenuHandlerUi::getGripMenus(const Dom& selection)
@@ -47,18 +74,8 @@ unsigned DesignGeometryContextMenuHandlerUi::getGripMenus(const Dom& selection)
             }
         }
     }
-    Dom item = Dom::Object();
-    item[ContextMenuRecipe::ActionId] = std::string("RemovePoint");
-    item[ContextMenuRecipe::DisplayText] = std::string("Remove Point");
-    item[ContextMenuRecipe::IconName] = std::string();
-    item[ContextMenuRecipe::Enabled] = enabled;
-    item[ContextMenuRecipe::Checkable] = false;
-    item[ContextMenuRecipe::IsChecked] = false;
-    item[ContextMenuRecipe::AnalyticsType] = 1;
-    addEntry(item, [this](const Dom& click) { onRemovePoint(click); });
-    Dom separator = Dom::Object();
-    separator[ContextMenuRecipe::DisplayText] = std::string("---");
-    addEntry(separator);
+    addItemAndSeparator("RemovePoint", "Remove Point", enabled,
+                        [this](const Dom& click) { onRemovePoint(click); });
     return 1;
 }
 
@@ -87,8 +104,12 @@ bool DesignGeometryContextMenuHandlerUi::removePoint(const HAlignment& alignment
     const HCurve* first = alignment.getCurve(a);
     const HCurve* second = alignment.getCurve(b);
     changes.clear();
-    if (curveAware || !first || !second || first->getHCurveType() != HCurveType::Line
-        || second->getHCurveType() != HCurveType::Line)
+    if ((!first && !second) || (first && first->getHCurveType() != HCurveType::Line)
+        || (second && second->getHCurveType() != HCurveType::Line))
+        return false;
+    if (curveAware)
+        return removePointBetweenCurves(alignment, first, second, result, changes);
+    if (!first || !second)
         return false;
     // Two tangents that do not touch (a curve between them, or elements
     // apart) are not one point's: joining them would drop what lies between.
@@ -100,6 +121,55 @@ bool DesignGeometryContextMenuHandlerUi::removePoint(const HAlignment& alignment
         return false;
     changes = result.lastChanges();
     return true;
+}
+
+bool DesignGeometryContextMenuHandlerUi::removePointBetweenCurves(const HAlignment& alignment, const HCurve* first,
+                                                                   const HCurve* second, HAlignment& result,
+                                                                   DesignGeom::CurveChangeInfo& changes) const
+{
+    // A tangent is the line leaving its vertex; -1 when it is no vertex's.
+    const auto tangentOf = [&alignment](const HCurve* line) {
+        if (!line)
+            return -1;
+        for (std::size_t i = 0; i + 1 < alignment.vertexCount(); ++i)
+            if (alignment.vertex(i).lineGuid == line->getGuid())
+                return static_cast<int>(i);
+        return -1;
+    };
+    const int from = tangentOf(first);
+    const int to = tangentOf(second);
+    const int last = static_cast<int>(alignment.vertexCount()) - 1;
+    int removed = -1;
+    if (first && second && from >= 0 && to == from + 1)
+        removed = to; // the PI between the two, its curve with it
+    else if (!first && to == 0)
+        removed = 0; // the first tangent: its end PI starts the alignment
+    else if (!second && from >= 0 && from == last - 1)
+        removed = last;
+    if (removed < 0)
+        return false;
+    result = alignment;
+    if (result.deletePI(static_cast<std::size_t>(removed)) != DesignGeom::StatusCode::Ok)
+        return false;
+    changes = result.lastChanges();
+    return true;
+}
+
+void DesignGeometryContextMenuHandlerUi::addItemAndSeparator(const char* actionId, const char* text, bool enabled,
+                                                             Action action)
+{
+    Dom item = Dom::Object();
+    item[ContextMenuRecipe::ActionId] = std::string(actionId);
+    item[ContextMenuRecipe::DisplayText] = std::string(text);
+    item[ContextMenuRecipe::IconName] = std::string();
+    item[ContextMenuRecipe::Enabled] = enabled;
+    item[ContextMenuRecipe::Checkable] = false;
+    item[ContextMenuRecipe::IsChecked] = false;
+    item[ContextMenuRecipe::AnalyticsType] = 1;
+    addEntry(item, std::move(action));
+    Dom separator = Dom::Object();
+    separator[ContextMenuRecipe::DisplayText] = std::string("---");
+    addEntry(separator);
 }
 
 void DesignGeometryContextMenuHandlerUi::endAction(const Dom& value)

@@ -1,9 +1,10 @@
 #pragma once
 
-// The right-click menu of an edited design geometry's point grips: "Remove
-// Point" removes the point between two tangents of the horizontal alignment
-// (disabled on a geometry point where an arc meets). A removal that is
-// refused changes nothing and tells the user. Main thread.
+// The right-click menu of an edited design geometry: "Profile View Graph" on
+// the whole feature (behind a development toggle) and, on point grips,
+// "Remove Point", which removes the point between two tangents of the
+// horizontal alignment (disabled on a geometry point where an arc meets). A
+// removal that is refused changes nothing and tells the user. Main thread.
 
 #include <Oriv_DesignGeometryCore/FeaturePropertySystemContextMenuHandler.h>
 #include <Oriv_DesignGeometryCore/Kernel/HAlignment.h>
@@ -26,13 +27,23 @@ public:
     virtual unsigned getGripMenus(const Dom& selection);
 
 protected:
+    // "Profile View Graph" and a separator while the graph toggle is on.
+    virtual unsigned getAssetMenus(const Dom& selection);
+    // Nothing of its own.
+    virtual unsigned getElementMenus(const Dom& selection);
     void prepareMenus(const Dom& selection) override;
     // The click of "Remove Point": the two tangents of the selection become
     // one; false, and the user is told, when that is refused.
     virtual bool onRemovePoint(const Dom& click);
-    // Joins tangent A (ending at the point) and tangent B (starting there)
-    // into `result`. Refused unless both are lines and A's end meets B's
-    // start. The curve-aware form is not offered: it refuses.
+    // Shows the profile-view graph panel when one is registered; true.
+    virtual bool onShowProfileGraph(const Dom& click);
+    // Removes the point between tangent A and tangent B in `result`.
+    // Plain: refused unless both are lines and A's end meets B's start.
+    // Curve-aware: A and B are consecutive tangents and the PI between them
+    // goes with its curve, the neighbouring curves keeping their radius and
+    // spirals (refused when they no longer fit); an unknown A removes the
+    // first tangent B, an unknown B the last tangent A, the PI there
+    // becoming the new end.
     virtual bool removePoint(const DesignGeom::HAlignment& alignment, const std::string& a, const std::string& b,
                              DesignGeom::HAlignment& result, DesignGeom::CurveChangeInfo& changes,
                              bool curveAware) const;
@@ -40,6 +51,13 @@ protected:
 
     std::shared_ptr<IDesignGeometryDef> m_designGeometry;
     NavToolBase* m_tool;
+
+private:
+    // An item with no icon, not checkable, way-point type 1.
+    void addItemAndSeparator(const char* actionId, const char* text, bool enabled, Action action);
+    bool removePointBetweenCurves(const DesignGeom::HAlignment& alignment, const DesignGeom::HCurve* first,
+                                  const DesignGeom::HCurve* second, DesignGeom::HAlignment& result,
+                                  DesignGeom::CurveChangeInfo& changes) const;
 };
 
 } // namespace kvon
