@@ -1,6 +1,7 @@
-// A model extent read from real Shapefiles: the box of all features, the
-// first polygon when the user picks it, the coordinate-system question for a
-// file that names none, and files that give nothing leave the region alone.
+// A model extent read from a real GeoTIFF and real Shapefiles: the box of the
+// raster or of all features, the first polygon when the user picks it, the
+// coordinate-system question for a file that names none, and files that give
+// nothing leave the region alone.
 
 #include "../Export/ImportShapefile.h"
 
@@ -12,6 +13,7 @@
 #include <common/TestSupport.h>
 
 #include <cpl_conv.h>
+#include <gdal.h>
 #include <ogr_srs_api.h>
 
 #include <QAbstractButton>
@@ -78,9 +80,28 @@ QString extentShapefile(const QTemporaryDir& dir, const QString& name, OGRwkbGeo
     return path;
 }
 
+// A 4 x 3 elevation grid of 100 m cells from (500000, 5200000) in the model's system.
+QString extentRaster(const QTemporaryDir& dir)
+{
+    GDALAllRegister();
+    const QString path = dir.filePath(QStringLiteral("ground.tif"));
+    GDALDatasetH ds = GDALCreate(GDALGetDriverByName("GTiff"), QFile::encodeName(path).constData(), 4, 3, 1,
+                                 GDT_Float32, nullptr);
+    double transform[6] = {500000, 100, 0, 5200300, 0, -100};
+    GDALSetGeoTransform(ds, transform);
+    OGRSpatialReferenceH srs = OSRNewSpatialReference(nullptr);
+    OSRImportFromEPSG(srs, 32633);
+    GDALSetSpatialRef(ds, srs);
+    OSRDestroySpatialReference(srs);
+    float heights[12] = {};
+    EXPECT_EQ(GDALRasterIO(GDALGetRasterBand(ds, 1), GF_Write, 0, 0, 4, 3, heights, 4, 3, GDT_Float32, 0, 0), CE_None);
+    GDALClose(ds);
+    return path;
+}
+
 } // namespace
 
-TEST(CityExtentFile, FeatureFilesGiveTheBoxOfAllFeaturesOrTheFirstPolygon)
+TEST(CityExtentFile, RastersAndFeatureFilesGiveTheirBoxOrTheFirstPolygon)
 {
     oriv::test::app();
     QTemporaryDir dir;
@@ -99,6 +120,7 @@ TEST(CityExtentFile, FeatureFilesGiveTheBoxOfAllFeaturesOrTheFirstPolygon)
         bool extent;
     } cases[] = {
         {points, "", 0, 500300, 5200100, true},
+        {extentRaster(dir), "", 0, 500400, 5200300, true},
         {polygons, "Use Data Extents", 1, 500400, 5200300, true},
         {polygons, "Use First Polygon", 1, 500100, 5200080, false},
     };
