@@ -3,7 +3,13 @@
 #include <Framework/KvonApplication.h>
 #include <Framework/Tools/GeometryEditor.h>
 #include <Framework/Tools/RegionSelector.h>
+#include <Framework/Widgets/CSPicker/CSPickerWidget.h>
+#include <Framework/Widgets/FileExtensionRegistry.h>
 #include <Framework/Widgets/StandardDoubleValidator.h>
+
+#include <Oriv_FeatureStore/DatabaseFdo.h>
+#include <Oriv_Generator/TerrainRaster.h>
+#include <Oriv_Platform/Services/Progress.h>
 
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
@@ -13,6 +19,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -446,9 +455,114 @@ bool CityExtentWidget::allowLoadingFromFile() const
 
 void CityExtentWidget::chooseFile()
 {
-    // Offered only when the owner asks for it; reading is not built yet.
+    static const QString filter = [] {
+        QStringList patterns = FileExtensionRegistry::ExtensionsAsText(FileExtensionRegistry::FileCats(FileExtensionRegistry::FC_TerrainSurface),
+                                                                       QStringLiteral("*."));
+        for (const char* ext : {"db", "sdf", "sqlite", "shp"})
+            patterns << QStringLiteral("*.") + QLatin1String(ext);
+        return tr("Supported Extent Files") + QStringLiteral(" (") + patterns.join(QLatin1Char(' '))
+            + QLatin1Char(')');
+    }();
+    KvonApplication* app = KvonApplication::Instance();
+    const QString path = QFileDialog::getOpenFileName(this, tr("Select Data File"),
+                                                      app ? app->GetUserDataSourcePath() : QString(), filter);
+    if (path.isEmpty())
+        return;
+    if (updateExtentFromFile(path)) {
+        updateExtentUI();
+        Q_EMIT regionChanged();
+        return;
+    }
     QMessageBox::warning(this, tr("Read City Extent from File"),
-                         tr("Reading an extent from a file is not available in this version."), QMessageBox::Ok);
+                         tr("%1 cannot retrieve an extent from the specified file.")
+                             .arg(app ? app->GetApplicationName() : QCoreApplication::applicationName()),
+                         QMessageBox::Ok);
+}
+
+bool CityExtentWidget::updateExtentFromFile(const QString& path)
+{
+    BBox2d box;
+    GeometryBuffer result;
+    std::shared_ptr<SRSCoordSys> source;
+    const FileExtensionRegistry::FileExt extension = FileExtensionRegistry::Extension(path);
+    if (extension
+        && FileExtensionRegistry::Extensions(FileExtensionRegistry::FileCats(FileExtensionRegistry::FC_TerrainSurface))
+               .testFlag(extension)) {
+        // The raster is placed in the model's system (taken to be in it when it names none).
+        TerrainRaster raster;
+        std::wstring error;
+        if (raster.open(QFileInfo(path).absoluteFilePath().toStdWString(), m_dbCS, error)) {
+            box = raster.extent();
+            source = m_dbCS;
+        } else {
+            KVON_LOG(Log::Warning, "Extent from " << path << ": " << QString::fromStdWString(error));
+        }
+    } else {
+        fdo::DatabaseFdo db;
+        if (!db.Connect(path.toStdWString(), nullptr, nullptr, false, true))
+            return false;
+        if (db.Count() > 0) {
+            const int table = 0;
+            const std::wstring geometryColumn = db.GeometryColumn(table);
+            const std::wstring identity = db.IdentityColumn(table);
+            Progress progress(L"Retrieving extent from file...", db.RowCount(table), true, true);
+            bool askAboutPolygons = true;
+            fdo::Row row;
+            db.BeginRead(table);
+            while (!geometryColumn.empty() && db.ReadNext(row)) {
+                const fdo::Value& id = identity.empty() ? fdo::Value() : row.Get(identity);
+                if (!progress.updateValue(id.IsNull() ? 0 : id.AsInt64()))
+                    break;
+                const QByteArray blob = row.Get(geometryColumn).AsBlob();
+                GeometryBuffer geometry;
+                if (blob.isEmpty() || !geometry.LoadFromDaz(blob.constData(), size_t(blob.size())))
+                    continue;
+                box.extend(geometry.GetBBox2d());
+                if (askAboutPolygons && geometry.geom_type() == GeometryBuffer::GT_Polygon) {
+                    askAboutPolygons = false;
+                    QMessageBox question(QMessageBox::Question, tr("Load Extent"),
+                                         tr("The specified file contains polygons.\nYou can use the first polygon in "
+                                            "the file as the model boundary, or you can use the extents of all the "
+                                            "data."),
+                                         QMessageBox::NoButton, this);
+                    QPushButton* first = question.addButton(tr("Use First Polygon"), QMessageBox::AcceptRole);
+                    question.addButton(tr("Use Data Extents"), QMessageBox::RejectRole);
+                    question.setDefaultButton(first);
+                    question.exec();
+                    if (question.clickedButton() == first) {
+                        result = geometry;
+                        break;
+                    }
+                }
+            }
+            db.EndRead();
+            if (!geometryColumn.empty()) {
+                const std::string wkt = db.CoordSysWkt(table);
+                if (!wkt.empty())
+                    source = SRSCoordSys::Create(QString::fromStdString(wkt).toStdWString());
+            }
+        }
+    }
+    if (!box.isValid())
+        return false;
+    if (!source) {
+        CSPickerWidget picker(this, false);
+        if (picker.exec() != QDialog::Accepted)
+            return false;
+        source = SRSCoordSys::Create(picker.currentCS().toStdWString());
+    }
+    const bool useGeometry = result.point_count() > 0;
+    if (const auto toDb = SRSTransform::Create(source.get(), m_dbCS.get())) {
+        if (useGeometry)
+            toDb->Transform(result);
+        else
+            toDb->Transform(box);
+    }
+    if (useGeometry)
+        setRegion(&result, true);
+    else if (m_dbCS)
+        setExtent(box, true);
+    return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -89,6 +89,9 @@ protected:
     void clearUiExtents();
     void initExtentValidators();
     void updateExtentInScene();
+    // The extent of a terrain raster or of a feature file's first table
+    // (or its first polygon, when the user picks it); false when none is read.
+    bool updateExtentFromFile(const QString& path);
 
 private:
     void buildForm();
