@@ -7,6 +7,7 @@
 #include <Framework/SelectionSet.h>
 #include <Framework/Services/DrainageDesignUtils.h>
 #include <Framework/StyleMimeData.h>
+#include <Styles/FacadeStyleUtil.h>
 
 #include <Oriv_CoreAPI/HighlightingManager.h>
 #include <Oriv_CoreAPI/StylesUtils.h>
@@ -187,7 +188,6 @@ void ExplorerDragDropEventHandler::updateWithStyle(KvonDocument* document, KvonV
 {
     ORIV_ASSERT_MAIN_THREAD();
     Q_UNUSED(view);
-    Q_UNUSED(inSelection);
     ProgressDialogEx progress(tr("Updating model assets..."), nullptr, true);
     QCoreApplication::processEvents();
 
@@ -215,12 +215,28 @@ void ExplorerDragDropEventHandler::updateWithStyle(KvonDocument* document, KvonV
 
     std::map<short, std::vector<BBox2d>> regions;
     std::vector<BBox2d>& changed = regions[hit.classID()];
+    // A facade style on one floor or cell of a building overrides that part alone.
+    const bool onePart = classType == ClassType_Building && hit.featurePartID() >= 0 && !inSelection
+                         && styleType != kModelStyle;
+    if (onePart)
+        column = CityFeature::_ManualStyle();
     const fdo::Value value(styleId.toStdWString());
     bool written = false;
     for (int64_t id : ids) {
         if (!table.queryID(id))
             continue;
-        table.set(column, value);
+        if (onePart) {
+            const std::wstring current = table.get(column).AsString();
+            FacadeStyleUtil facade(current.c_str());
+            facade.setStyle(static_cast<uint64_t>(hit.featurePartID()), value.AsString().c_str());
+            const std::wstring combined = facade.getCombinedStyle();
+            QCoreApplication::processEvents();
+            if (combined == current)
+                continue;
+            table.set(column, combined);
+        } else {
+            table.set(column, value);
+        }
         if (!table.update())
             continue;
         written = true;

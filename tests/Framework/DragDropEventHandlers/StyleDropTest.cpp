@@ -8,6 +8,7 @@
 #include <Framework/ExplorerDragDropEventHandler.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/StyleMimeData.h>
+#include <Styles/FacadeStyleUtil.h>
 
 #include <Oriv_CoreAPI/HighlightingManager.h>
 #include <Oriv_Data/CityFeature.h>
@@ -137,6 +138,34 @@ TEST_F(StyleDropTest, SelectedFeatureTakesTheStyleForTheWholeSelectionOfItsClass
     expected[buildings[0]] = kBrick.toStdWString();
     expected[buildings[2]] = kBrick.toStdWString();
     EXPECT_EQ(styles(), expected);
+    EXPECT_EQ(doc->checkpoints.size(), 1u);
+}
+
+TEST_F(StyleDropTest, FacadeStyleOnOnePartOverridesThatPartOnly)
+{
+    {
+        kvon::DatabaseTable table(model->Db(), buildingClass);
+        ASSERT_TRUE(table.queryID(buildings[0]));
+        table.set(kvon::CityFeature::_ManualStyle(), std::wstring(L"Facade/Test Styles/Plain"));
+        ASSERT_TRUE(table.update());
+        ASSERT_TRUE(model->Db()->FlushUndoStack());
+    }
+    const ObjectInfo floor(buildingClass, buildings[0], 2);
+    view->scene().hitObject(floor);
+    kvon::StyleMimeData mime(kFacade, kBrick);
+    ASSERT_TRUE(dragAndDrop(mime));
+    EXPECT_EQ(mouseOver.begin()->first, floor.getParentFeature()) << "the building shows as a whole";
+
+    kvon::FacadeStyleUtil stored(styles().at(buildings[0]).c_str());
+    EXPECT_EQ(std::wstring(stored.getDefaultStyle()), L"Facade/Test Styles/Plain");
+    EXPECT_EQ(std::wstring(stored.getStyle(2)), kBrick.toStdWString());
+    EXPECT_EQ(stored.overrideStyles().size(), 1u);
+    ASSERT_EQ(doc->checkpoints.size(), 1u);
+
+    // The same style on the same floor again writes nothing.
+    const std::map<int64_t, std::wstring> once = styles();
+    dragAndDrop(mime);
+    EXPECT_EQ(styles(), once);
     EXPECT_EQ(doc->checkpoints.size(), 1u);
 }
 
