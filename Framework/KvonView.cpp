@@ -4,6 +4,7 @@
 #include <Framework/Utils/OverrideCursor.h>
 #include <Framework/DynamicSky/SunAndSky.h>
 #include <Framework/DynamicSky/SunShadow.h>
+#include <Framework/ExplorerDragDropEventHandler.h>
 #include <Framework/HomeViewController.h>
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonDocument.h>
@@ -65,6 +66,7 @@ KvonView::KvonView(QWidget* parent)
     , d(std::make_unique<Private>(*this))
 {
     setAcceptDrops(true);
+    d->dragDropEventHandlers.append(std::make_shared<ExplorerDragDropEventHandler>());
 }
 
 KvonView::~KvonView()

@@ -1,0 +1,259 @@
+#include "ExplorerDragDropEventHandler.h"
+
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
+#include <Framework/KvonView.h>
+#include <Framework/ProgressDialogEx.h>
+#include <Framework/SelectionSet.h>
+#include <Framework/Services/DrainageDesignUtils.h>
+#include <Framework/StyleMimeData.h>
+#include <Styles/FacadeStyleUtil.h>
+
+#include <Oriv_CoreAPI/HighlightingManager.h>
+#include <Oriv_CoreAPI/StylesUtils.h>
+#include <Oriv_CoreAPI/UndoType.h>
+#include <Oriv_Data/CityFeature.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_FeatureStore/TableDef.h>
+#include <Oriv_Platform/ThreadCheck.h>
+
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QToolTip>
+
+#include <map>
+
+namespace kvon {
+
+namespace {
+
+constexpr StyleType kFacadeStyle = StyleType(7);
+constexpr StyleType kModelStyle = StyleType(9);
+constexpr StyleType kMaterialGroupStyle = StyleType(10);
+constexpr StyleType kMaterialStyle = StyleType(11);
+constexpr StyleType kGradingStyle = StyleType(22);
+constexpr HitTestFilter kStyleDropHitFilter = -3;
+
+bool explorerDropFits(const Database* db, const ObjectInfo& hit, const QString& styleId)
+{
+    const ClassType type = db->GetClassType(hit.classID());
+    if (!StylesUtils::IsCompatible(styleId.toStdWString(), type))
+        return false;
+    return type != ClassType_PipeConnector
+           || !WaterModelAPI::DrainageDesignUtils::hasPartSizeByID(db, hit.classFeatureID(), false);
+}
+
+std::shared_ptr<api::HighlightingManager> explorerDropHighlighting(KvonView* view)
+{
+    return view ? view->getHighlightingManager() : nullptr;
+}
+
+void explorerDropClearHighlight(KvonView* view)
+{
+    if (const auto highlighting = explorerDropHighlighting(view))
+        highlighting->clearMouseOver();
+}
+
+} // namespace
+
+ExplorerDragDropEventHandler::ExplorerDragDropEventHandler() = default;
+
+ExplorerDragDropEventHandler::~ExplorerDragDropEventHandler() = default;
+
+bool ExplorerDragDropEventHandler::dragEnterEvent(QWidget* widget, QDragEnterEvent* event)
+{
+    m_hovered = ObjectInfo::Undef();
+    m_accepted = false;
+    m_inSelection = false;
+    return StyleDragDropEventHandler::dragEnterEvent(widget, event);
+}
+
+void ExplorerDragDropEventHandler::dragMoveEvent(QWidget* widget, QDragMoveEvent* event)
+{
+    auto* view = qobject_cast<KvonView*>(widget);
+    KvonDocument* document = view ? view->Document() : nullptr;
+    if (!document || !document->Model()) {
+        QToolTip::hideText();
+        event->ignore();
+        return;
+    }
+    const auto* style = qobject_cast<const StyleMimeData*>(event->mimeData());
+    if (!style)
+        return;
+
+    const QPoint position = event->pos();
+    if (position == m_lastPosition) {
+        event->setAccepted(m_accepted);
+        return;
+    }
+    m_lastPosition = position;
+
+    Vec<3, double> world;
+    ObjectInfo hit;
+    const Database* db = view->Db();
+    if (!db || !view->hitTest(Vec<2, int>(position.x(), position.y()), kStyleDropHitFilter, &world, &hit)
+        || !hit.valid()) {
+        m_hovered = ObjectInfo::Undef();
+        m_accepted = false;
+        explorerDropClearHighlight(view);
+        event->ignore();
+        return;
+    }
+
+    if (hit != m_hovered) {
+        m_hovered = hit;
+        const ClassType classType = db->GetClassType(hit.classID());
+        // A read-only model takes no style, whatever fits.
+        const bool acceptable = !document->IsReadOnly() && explorerDropFits(db, hit, style->styleID());
+        const std::shared_ptr<SelectionSet> selection = document->GetSelectionSet();
+        m_inSelection = selection && selection->queryContains(hit.classFeatureID());
+
+        std::vector<ObjectInfo> targets;
+        if (m_inSelection) {
+            std::vector<ClassFeatureID> selected;
+            selection->queryClassFeatureIDs(hit.classID(), selected);
+            for (const ClassFeatureID& id : selected)
+                targets.emplace_back(id);
+        }
+        if (targets.empty())
+            targets.push_back(hit);
+
+        const Color colour = document->HighlightingColor4B(
+            acceptable ? KvonDocument::HighlightDropAccepted : KvonDocument::HighlightDropRefused);
+        const StyleType styleType = style->styleType();
+        std::map<ObjectInfo, Color> highlight;
+        for (ObjectInfo target : targets) {
+            // Styles of a whole building show on the whole building, not on the part hit.
+            if (classType == ClassType_Building && target.featurePartID() != -1
+                && (styleType == kFacadeStyle || styleType == kModelStyle
+                    || (styleType == kMaterialStyle && m_inSelection)))
+                target = target.getParentFeature();
+            if (db->GetClassType(target.classID()) == ClassType_Railway && target.featurePartID() != -1)
+                target = target.getParentFeature();
+            highlight.emplace(target, colour);
+        }
+        if (const auto highlighting = explorerDropHighlighting(view))
+            highlighting->setMouseOver(highlight);
+        m_accepted = acceptable;
+    }
+    event->setAccepted(m_accepted);
+}
+
+void ExplorerDragDropEventHandler::dropEvent(QWidget* widget, QDropEvent* event)
+{
+    const auto* style = qobject_cast<const StyleMimeData*>(event->mimeData());
+    if (!style)
+        return;
+    auto* view = qobject_cast<KvonView*>(widget);
+    KvonDocument* document = view ? view->Document() : nullptr;
+    if (!document || !document->Model()) {
+        event->ignore();
+        return;
+    }
+    QToolTip::hideText();
+    const StyleType styleType = style->styleType();
+    const QString styleId = style->styleID();
+
+    const Database* db = view->Db();
+    if (db && m_hovered.valid() && m_accepted) {
+        // The rows by id: an empty filter would mean every row of the class.
+        std::vector<int64_t> ids;
+        const std::shared_ptr<SelectionSet> selection = document->GetSelectionSet();
+        if (m_inSelection && selection) {
+            std::vector<ClassFeatureID> selected;
+            selection->queryClassFeatureIDs(m_hovered.classID(), selected);
+            for (const ClassFeatureID& id : selected)
+                ids.push_back(id.featureID);
+        } else {
+            ids.push_back(m_hovered.featureID());
+        }
+        fdo::Expression filter = fdo::Expression::CreateInFilter(DatabaseTable::_ID(), ids);
+        WaterModelAPI::DrainageDesignUtils::filterUnsizedConnectors(db, m_hovered.classID(), filter);
+        ids = CityObject(db, m_hovered.classID()).queryIDs(filter);
+        if (!ids.empty())
+            updateWithStyle(document, view, styleType, styleId, m_hovered, ids, m_inSelection);
+    }
+
+    view->setFocus();
+    event->accept();
+    explorerDropClearHighlight(view);
+}
+
+void ExplorerDragDropEventHandler::updateWithStyle(KvonDocument* document, KvonView* view, StyleType styleType,
+                                                   const QString& styleId, const ObjectInfo& hit,
+                                                   const std::vector<int64_t>& ids, bool inSelection)
+{
+    ORIV_ASSERT_MAIN_THREAD();
+    Q_UNUSED(view);
+    ProgressDialogEx progress(tr("Updating model assets..."), nullptr, true);
+    QCoreApplication::processEvents();
+
+    const Database* db = document->Model() ? document->Model()->Db() : nullptr;
+    if (!db || document->IsReadOnly())
+        return;
+    const ClassType classType = db->GetClassType(hit.classID());
+    if (!IsListedFeatureClassType(classType) || !StylesUtils::IsCompatible(styleId.toStdWString(), classType))
+        return;
+
+    CityObject table(db, hit.classID());
+    const fdo::TableDef* def = table.getTableDef();
+    if (!table.isValid() || !def)
+        return;
+    std::wstring column = CityFeature::_ManualStyle();
+    if (styleType == kMaterialGroupStyle && def->IndexOf(L"MaterialGroup") >= 0)
+        column = L"MaterialGroup";
+    else if (styleType == kGradingStyle && def->IndexOf(L"ManualGradingBehavior") >= 0)
+        column = L"ManualGradingBehavior";
+    else if (classType == ClassType_Building && styleType == kMaterialStyle && hit.featurePartID() == -1
+             && def->IndexOf(L"RoofMaterial") >= 0)
+        column = L"RoofMaterial";
+    if (def->IndexOf(column) < 0)
+        return;
+
+    std::map<short, std::vector<BBox2d>> regions;
+    std::vector<BBox2d>& changed = regions[hit.classID()];
+    // A facade style on one floor or cell of a building overrides that part alone.
+    const bool onePart = classType == ClassType_Building && hit.featurePartID() >= 0 && !inSelection
+                         && styleType != kModelStyle;
+    if (onePart)
+        column = CityFeature::_ManualStyle();
+    const fdo::Value value(styleId.toStdWString());
+    bool written = false;
+    for (int64_t id : ids) {
+        if (!table.queryID(id))
+            continue;
+        if (onePart) {
+            const std::wstring current = table.get(column).AsString();
+            FacadeStyleUtil facade(current.c_str());
+            facade.setStyle(static_cast<uint64_t>(hit.featurePartID()), value.AsString().c_str());
+            const std::wstring combined = facade.getCombinedStyle();
+            QCoreApplication::processEvents();
+            if (combined == current)
+                continue;
+            table.set(column, combined);
+        } else {
+            table.set(column, value);
+        }
+        if (!table.update())
+            continue;
+        written = true;
+        const BBox2d box = table.getExtent();
+        if (box.isValid())
+            changed.push_back(box);
+    }
+    table.endQuery();
+    if (!written)
+        return;
+
+    // The undo step and the change signals belong to the main thread, with
+    // the document they change.
+    document->UndoCheckpoint(QStringLiteral("Edit style"), UndoType_Default);
+    document->SignalFeaturesChanged(hit.classID());
+    if (!changed.empty())
+        document->Model()->Generate(&regions, false, false, false, false);
+}
+
+} // namespace kvon

@@ -1,0 +1,225 @@
+// A style dragged onto a feature of a real document view: synthetic drag
+// events with a dragged style reach the view's chain; the drop writes the
+// style column of the sample model's buildings as one undo step.
+
+#include "Framework/Views/SceneCanvasView.h"
+#include "Framework/Views/ViewTestSupport.h"
+
+#include <Framework/ExplorerDragDropEventHandler.h>
+#include <Framework/SelectionSet.h>
+#include <Framework/StyleMimeData.h>
+#include <Styles/FacadeStyleUtil.h>
+
+#include <Oriv_CoreAPI/HighlightingManager.h>
+#include <Oriv_Data/CityFeature.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QLabel>
+
+#include <map>
+
+namespace {
+
+using kvon::ClassFeatureID;
+using kvon::ObjectInfo;
+
+const QString kBrick = QStringLiteral("Facade/Test Styles/Red brick");
+const QString kStreet = QStringLiteral("Street/Test Styles/Two lanes");
+constexpr kvon::StyleType kFacade = kvon::StyleType(7);
+constexpr kvon::StyleType kStreetType = kvon::StyleType(15);
+
+using StyleDropView = viewtest::SceneCanvasView<kvon::NavToolBase>;
+
+class StyleDropTest : public viewtest::DocumentViewBase {
+protected:
+    // Buildings that keep a style of their own, next to the sample's.
+    void prepareDatabase(kvon::Database& db) override
+    {
+        QString why;
+        const kvon::ClassID towers = db.AddClass(
+            L"Tower", kvon::ClassType_Building, {{kvon::CityFeature::_ManualStyle(), fdo::DataType_String}}, &why);
+        ASSERT_GE(towers, 0) << why.toStdString();
+        for (int i = 0; i < 3; ++i) {
+            kvon::DatabaseTable table(&db, towers);
+            table.setExtent(kvon::BBox2d(kvon::Vec2d(500000.0 + 50 * i, 5500000.0),
+                                         kvon::Vec2d(500020.0 + 50 * i, 5500020.0)));
+            ASSERT_GT(table.insert(), 0);
+        }
+        ASSERT_TRUE(db.FlushUndoStack());
+    }
+
+    void SetUp() override
+    {
+        openView([this] { return view = new StyleDropView; });
+        buildingClass = model->Db()->GetClassID(L"Tower");
+        kvon::DatabaseTable table(model->Db(), buildingClass);
+        buildings = table.queryIDs();
+        ASSERT_EQ(buildings.size(), 3u);
+        before = styles();
+    }
+
+    std::map<int64_t, std::wstring> styles() const
+    {
+        std::map<int64_t, std::wstring> out;
+        kvon::DatabaseTable table(model->Db(), buildingClass);
+        table.querySequential();
+        while (table.readNext())
+            out[table.getID()] = table.get(kvon::CityFeature::_ManualStyle()).AsString();
+        table.endQuery();
+        return out;
+    }
+
+    // Enter, move to (x, y) and drop there; whether the move was accepted.
+    bool dragAndDrop(QMimeData& mime, bool* entered = nullptr)
+    {
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &enter);
+        if (entered)
+            *entered = enter.isAccepted();
+        QDragMoveEvent move(QPoint(20, 30), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &move);
+        const bool accepted = move.isAccepted();
+        mouseOver = view->getHighlightingManager()->getMouseOver();
+        QDropEvent drop(QPointF(20, 30), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &drop);
+        return accepted;
+    }
+
+    QPointer<StyleDropView> view;
+    kvon::ClassID buildingClass = -1;
+    std::vector<int64_t> buildings;
+    std::map<int64_t, std::wstring> before;
+    std::map<ObjectInfo, kvon::Color> mouseOver;
+};
+
+TEST_F(StyleDropTest, DroppedStyleBecomesTheFeaturesStyleInOneUndoStep)
+{
+    const ObjectInfo hit(buildingClass, buildings[1]);
+    view->scene().hitObject(hit);
+    kvon::StyleMimeData mime(kFacade, kBrick);
+    bool entered = false;
+    ASSERT_TRUE(dragAndDrop(mime, &entered));
+    EXPECT_TRUE(entered);
+    EXPECT_EQ(view->scene().askedFilter, -3);
+
+    ASSERT_EQ(mouseOver.size(), 1u);
+    EXPECT_EQ(mouseOver.begin()->first, hit);
+    EXPECT_EQ(mouseOver.begin()->second, doc->HighlightingColor4B(kvon::KvonDocument::HighlightDropAccepted));
+    EXPECT_TRUE(view->getHighlightingManager()->getMouseOver().empty()) << "the drop clears the highlight";
+
+    std::map<int64_t, std::wstring> expected = before;
+    expected[buildings[1]] = kBrick.toStdWString();
+    EXPECT_EQ(styles(), expected);
+    // Recorded on the main thread before the drop returns.
+    ASSERT_EQ(doc->checkpoints.size(), 1u);
+    EXPECT_EQ(doc->checkpoints.back().text, QStringLiteral("Edit style"));
+
+    doc->UndoSomething();
+    EXPECT_EQ(styles(), before);
+}
+
+TEST_F(StyleDropTest, SelectedFeatureTakesTheStyleForTheWholeSelectionOfItsClass)
+{
+    doc->GetSelectionSet()->combineFeatures(kvon::api::SelectionSet::Replace,
+                                            {ClassFeatureID(buildingClass, buildings[0]),
+                                             ClassFeatureID(buildingClass, buildings[2])});
+    view->scene().hitObject(ObjectInfo(buildingClass, buildings[2]));
+    kvon::StyleMimeData mime(kFacade, kBrick);
+    ASSERT_TRUE(dragAndDrop(mime));
+
+    EXPECT_EQ(mouseOver.size(), 2u);
+    EXPECT_TRUE(mouseOver.count(ObjectInfo(buildingClass, buildings[0])));
+    std::map<int64_t, std::wstring> expected = before;
+    expected[buildings[0]] = kBrick.toStdWString();
+    expected[buildings[2]] = kBrick.toStdWString();
+    EXPECT_EQ(styles(), expected);
+    EXPECT_EQ(doc->checkpoints.size(), 1u);
+}
+
+TEST_F(StyleDropTest, FacadeStyleOnOnePartOverridesThatPartOnly)
+{
+    {
+        kvon::DatabaseTable table(model->Db(), buildingClass);
+        ASSERT_TRUE(table.queryID(buildings[0]));
+        table.set(kvon::CityFeature::_ManualStyle(), std::wstring(L"Facade/Test Styles/Plain"));
+        ASSERT_TRUE(table.update());
+        ASSERT_TRUE(model->Db()->FlushUndoStack());
+    }
+    const ObjectInfo floor(buildingClass, buildings[0], 2);
+    view->scene().hitObject(floor);
+    kvon::StyleMimeData mime(kFacade, kBrick);
+    ASSERT_TRUE(dragAndDrop(mime));
+    EXPECT_EQ(mouseOver.begin()->first, floor.getParentFeature()) << "the building shows as a whole";
+
+    kvon::FacadeStyleUtil stored(styles().at(buildings[0]).c_str());
+    EXPECT_EQ(std::wstring(stored.getDefaultStyle()), L"Facade/Test Styles/Plain");
+    EXPECT_EQ(std::wstring(stored.getStyle(2)), kBrick.toStdWString());
+    EXPECT_EQ(stored.overrideStyles().size(), 1u);
+    ASSERT_EQ(doc->checkpoints.size(), 1u);
+
+    // The same style on the same floor again writes nothing.
+    const std::map<int64_t, std::wstring> once = styles();
+    dragAndDrop(mime);
+    EXPECT_EQ(styles(), once);
+    EXPECT_EQ(doc->checkpoints.size(), 1u);
+}
+
+TEST_F(StyleDropTest, RefusedDropsChangeNothing)
+{
+    struct Case {
+        const char* name;
+        bool hits;
+        QString style;
+        kvon::StyleType type;
+        bool readOnly;
+    } cases[] = {
+        {"empty space under the cursor", false, kBrick, kFacade, false},
+        {"a style of another type", true, kStreet, kStreetType, false},
+        {"a read-only model", true, kBrick, kFacade, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc->ForceReadOnly(c.readOnly);
+        if (c.hits)
+            view->scene().hitObject(ObjectInfo(buildingClass, buildings[0]));
+        else
+            view->scene().hitNothing();
+        kvon::StyleMimeData mime(c.type, c.style);
+        EXPECT_FALSE(dragAndDrop(mime));
+        if (c.hits) {
+            ASSERT_EQ(mouseOver.size(), 1u);
+            EXPECT_EQ(mouseOver.begin()->second,
+                      doc->HighlightingColor4B(kvon::KvonDocument::HighlightDropRefused));
+        } else {
+            EXPECT_TRUE(mouseOver.empty());
+        }
+        EXPECT_EQ(styles(), before);
+        EXPECT_TRUE(doc->checkpoints.empty());
+    }
+    doc->ForceReadOnly(false);
+}
+
+TEST_F(StyleDropTest, OnlyStylesOverADocumentViewAreTaken)
+{
+    QMimeData plain;
+    plain.setText(kBrick);
+    bool entered = true;
+    view->scene().hitObject(ObjectInfo(buildingClass, buildings[0]));
+    dragAndDrop(plain, &entered);
+    EXPECT_FALSE(entered);
+    EXPECT_EQ(styles(), before);
+
+    kvon::ExplorerDragDropEventHandler handler;
+    EXPECT_EQ(QString(handler.metaObject()->className()), QStringLiteral("kvon::ExplorerDragDropEventHandler"));
+    kvon::StyleMimeData mime(kFacade, kBrick);
+    QLabel other;
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_FALSE(handler.dragEnterEvent(&other, &enter));
+}
+
+} // namespace
