@@ -25,11 +25,16 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/StandardClasses.h>
 #include <Oriv_Json/Dom.h>
+#include <Oriv_MarrowUI/MarrowUIWrapper.h>
+#include <Oriv_CoreAPI/StylesUtils.h>
+#include <Styles/Style.h>
+#include <Styles/StyleManager.h>
 
 #include <common/FuzzLoop.h>
 #include <common/LogCapture.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QFile>
 
@@ -402,6 +407,34 @@ TEST_F(DrawToolManagerBrowserTest, TheStyleCollectionAndItsChangesGoToTheContent
     EXPECT_EQ(sent, (std::vector<std::string>{"RemoveStyles[false,\"Walls/Old\"]", "LoadStyles[true,\"Walls/N\u00e9w\"]",
                                               "RemoveStyles[true,\"Walls/Gone\"]", "RemoveCatalogs[true,\"Walls\"]",
                                               "RemoveCatalogs[false,\"Roofs\"]", "LoadStyles[true]"}));
+}
+
+// The shipped starter styles, copied into the application folder's local
+// library: a model without styles of its own reads the building class's
+// default and the named facades from there.
+TEST_F(DrawToolManagerBrowserTest, AModelWithoutStylesReadsTheShippedStarterStyles)
+{
+    const QString shipped = oriv::test::fuzzSourceRoot() + QStringLiteral("/AppFolder/data/LocalLibrary/Styles");
+    const QString target = folder.filePath(QStringLiteral("LocalLibrary/Styles"));
+    QStringList files;
+    for (QDirIterator it(shipped, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        files << it.next();
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& file : files) {
+        const QString to = target + file.mid(shipped.size());
+        QDir().mkpath(QFileInfo(to).absolutePath());
+        ASSERT_TRUE(QFile::copy(file, to)) << to.toStdString();
+    }
+
+    searchtest::SearchView* view = showModel();
+    kvon::StyleManager* styles = view->Document()->GetStylesWrapper().getStyleManager();
+    ASSERT_NE(styles, nullptr);
+    const std::wstring facadeDefault = kvon::StylesUtils::DefaultStyle(kDrawToolTestBuildings);
+    const kvon::Style* style = styles->getStyle(facadeDefault, kvon::Style::GetType(L"Facade"), false);
+    ASSERT_NE(style, nullptr) << "the preselected default is read, not made up";
+    EXPECT_EQ(style->getID(), facadeDefault);
+    for (const std::wstring& id : {std::wstring(L"Facade/Red Brick"), std::wstring(L"Facade/Sandstone")})
+        EXPECT_TRUE(styles->isValidStyle(id, kvon::Style::GetType(L"Facade"))) << "a pick that is kept";
 }
 
 } // namespace

@@ -1,0 +1,179 @@
+// Writes the starter styles shipped in the local library
+// (AppFolder/data/LocalLibrary): each style type a draw tool takes gets its
+// default id ("Default/Facade") and a few plainly named styles, each a colour
+// over the style cache's built-in default of the type. Models are left out:
+// a model style needs a model file, and none ships. Run by hand after changing
+// the table (OrivStarterStyles AppFolder/data/LocalLibrary); its output is
+// committed.
+
+#include <Styles/Style.h>
+#include <Styles/StyleCache.h>
+
+#include <QColor>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QSaveFile>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace kvon;
+
+namespace {
+
+struct StarterStyle {
+    const wchar_t* id;
+    const char* color; // "RRGGBB"
+};
+
+struct StarterType {
+    const wchar_t* typeName;
+    std::vector<StarterStyle> styles;
+};
+
+// The first entry of each type is its default id.
+const std::vector<StarterType> kStarterTypes = {
+    {L"Facade", {{L"Default/Facade", "B4643C"}, {L"Facade/Red Brick", "A5372B"}, {L"Facade/Sandstone", "D8C08A"},
+                 {L"Facade/Grey Concrete", "9A9A96"}, {L"Facade/White Render", "EDEBE4"}}},
+    {L"Coverage", {{L"Default/Coverage", "7FAF5A"}, {L"Coverage/Grass", "5E9E3A"}, {L"Coverage/Gravel", "B3A993"},
+                   {L"Coverage/Paving", "8C8C8C"}, {L"Coverage/Sand", "E3D29B"}}},
+    {L"WaterArea", {{L"Default/WaterArea", "4675A8"}, {L"WaterArea/Lake", "2F6DB5"}, {L"WaterArea/River", "3C8DA8"},
+                    {L"WaterArea/Pond", "4C9A7E"}}},
+    {L"Street", {{L"Default/Street", "7F7F7F"}, {L"Street/Asphalt", "3F3F42"}, {L"Street/Concrete", "B8B5AD"},
+                 {L"Street/Red Asphalt", "8E3B32"}}},
+    {L"Railway", {{L"Default/Railway", "6B5B4B"}, {L"Railway/Ballast Grey", "8A8780"},
+                  {L"Railway/Ballast Brown", "7A5A3A"}}},
+    {L"Barrier", {{L"Default/Barrier", "909090"}, {L"Barrier/Concrete Wall", "B0ADA5"},
+                  {L"Barrier/Green Fence", "3E7A3A"}, {L"Barrier/Timber Fence", "8B5A2B"}}},
+    {L"Pipeline", {{L"Default/Pipeline", "5A6E8C"}, {L"Pipeline/Water Blue", "2A64C8"},
+                   {L"Pipeline/Sewer Brown", "7A4E2A"}, {L"Pipeline/Gas Yellow", "E0B400"}}},
+    {L"PipeConnector", {{L"Default/PipeConnector", "5A6E8C"}, {L"PipeConnector/Water Blue", "2A64C8"},
+                        {L"PipeConnector/Sewer Brown", "7A4E2A"}}},
+    {L"Area of Interest", {{L"Default/Area of Interest", "FFD24A"}, {L"Area of Interest/Blue", "3C78D8"},
+                           {L"Area of Interest/Orange", "F08C28"}}},
+    {L"LinearFeature", {{L"Default/LinearFeature", "D03030"}, {L"LinearFeature/Red", "D03030"},
+                        {L"LinearFeature/Blue", "3050D0"}, {L"LinearFeature/Black", "202020"}}},
+};
+
+bool starterEndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Members that take a material or a colour: every one of them takes the
+// style's colour, so the feature shows in it whatever part is drawn.
+bool starterIsColorMember(const std::string& key)
+{
+    return key == "fillStyle" || key == "tube" || key == "cap" || starterEndsWith(key, "Material");
+}
+
+void starterPaint(Dom& body, const std::string& color)
+{
+    if (body.isArray()) {
+        for (size_t i = 0; i < body.size(); ++i)
+            starterPaint(body[i], color);
+        return;
+    }
+    if (!body.isObject())
+        return;
+    for (auto& member : body.objects()) {
+        Dom& value = member.second;
+        if (member.first == "materialGroup" && value.isString()) {
+            // An inline group ("{...}"): its roadway and default take the colour.
+            Dom group = Dom::FromJson(value.asString());
+            if (group.isObject()) {
+                group["defaultMaterial"] = color;
+                for (const char* main : {"Roadway", "Ballast", "Railbed"})
+                    if (group["mappings"].isObject() && group["mappings"][main].isString())
+                        group["mappings"][main] = color;
+                value = group.ToJson(" ", " ");
+            }
+        } else if (starterIsColorMember(member.first) && value.isString()) {
+            value = color;
+        } else if (member.first == "materials" && value.isObject()) {
+            // Each face or part of the feature.
+            for (auto& face : value.objects())
+                if (face.second.isString())
+                    face.second = color;
+        } else {
+            starterPaint(value, color);
+        }
+    }
+}
+
+bool starterWrite(const QString& path, const QByteArray& bytes)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+bool starterWriteStyle(const QString& root, const StyleCache& cache, const StarterType& type,
+                       const StarterStyle& entry)
+{
+    const StyleType styleType = Style::GetType(type.typeName);
+    const Style* base = cache.getStyle(std::wstring(), styleType, true);
+    if (!base) {
+        std::fprintf(stderr, "no built-in default for %ls\n", type.typeName);
+        return false;
+    }
+    Dom body;
+    base->to(body);
+    const std::string color = std::string("x") + entry.color + "FF";
+    starterPaint(body, color);
+    // A facade is read only with a theme and its layouts: the built-in
+    // theme, inline, and no layouts of its own.
+    if (type.typeName == std::wstring(L"Facade")) {
+        Dom theme;
+        if (const Style* builtIn = cache.getStyle(std::wstring(), Style::GetType(L"FacadeTheme"), true))
+            builtIn->to(theme);
+        if (body["theme"].asString().empty())
+            body["theme"] = theme.ToJson(" ", " ");
+        if (!body["layouts"].isArray())
+            body["layouts"] = Dom::Array();
+    }
+    std::unique_ptr<Style> style = Style::CreateDefault(styleType);
+    if (!style || !style->from(body)) {
+        std::fprintf(stderr, "cannot build %ls\n", entry.id);
+        return false;
+    }
+    Dom item;
+    style->toPraxItem(entry.id, item);
+    const QString base_ = root + QStringLiteral("/Styles/") + QString::fromWCharArray(entry.id);
+    QImage picture(64, 64, QImage::Format_RGB32);
+    picture.fill(QColor(QStringLiteral("#") + QLatin1String(entry.color)));
+    QSaveFile png(base_ + QStringLiteral(".png"));
+    if (!QDir().mkpath(QFileInfo(base_).absolutePath()) || !png.open(QIODevice::WriteOnly)
+        || !picture.save(&png, "PNG") || !png.commit())
+        return false;
+    return starterWrite(base_ + QStringLiteral(".PraxItem"), QByteArray::fromStdString(item.ToJson("\t", "\r\n")));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <library folder>\n", argv[0]);
+        return 2;
+    }
+    const QString root = QString::fromLocal8Bit(argv[1]);
+    StyleCache cache{std::wstring()};
+    int written = 0;
+    for (const StarterType& type : kStarterTypes)
+        for (const StarterStyle& entry : type.styles) {
+            if (!starterWriteStyle(root, cache, type, entry)) {
+                std::fprintf(stderr, "failed: %ls\n", entry.id);
+                return 1;
+            }
+            ++written;
+        }
+    std::printf("%d styles written under %s/Styles\n", written, argv[1]);
+    return 0;
+}
