@@ -18,6 +18,11 @@ namespace {
 const char* const densitySliderId = "ID_Density_Slider";
 const char* const densityWidget = "DensitySlider.swf";
 
+// The slider that holds the command and the widget now. A new box makes
+// its slider before the box it replaces is deleted, so a slider going away
+// leaves both to a newer one.
+const DensityGizmo* densityCurrentSlider = nullptr;
+
 } // namespace
 
 DensityGizmo::DensityGizmo(std::function<void(double)> spacingChanged, EditTool* tool, const LocalCS* cs,
@@ -39,12 +44,16 @@ DensityGizmo::DensityGizmo(std::function<void(double)> spacingChanged, EditTool*
         });
     if (HUDBaseGizmo* display = hud())
         display->addWidget(QString::fromLatin1(densityWidget));
+    densityCurrentSlider = this;
     setSpacing(spacing);
     updatePosition();
 }
 
 DensityGizmo::~DensityGizmo()
 {
+    if (densityCurrentSlider != this)
+        return;
+    densityCurrentSlider = nullptr;
     if (HUDBaseGizmo* display = hud())
         display->removeWidget(QString::fromLatin1(densityWidget));
     if (KvonApplication* app = KvonApplication::Instance())

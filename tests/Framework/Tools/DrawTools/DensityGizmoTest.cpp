@@ -111,6 +111,28 @@ TEST_F(DensitySlider, SliderValuesAndSpacingsFollowOneAnother)
         << "the handler leaves with the slider";
 }
 
+// A new box makes its slider before the box it replaces goes: the old
+// slider's going must leave the new one its command and its widget.
+TEST_F(DensitySlider, ASliderThatGoesAfterANewerOneLeavesItsCommand)
+{
+    const kvon::BBox<3, float> box(kvon::Vec3f(0, 0, 0), kvon::Vec3f(10, 10, 4));
+    std::vector<double> older, newer;
+    auto first = std::make_unique<kvon::DensityGizmo>([&](double s) { older.push_back(s); }, &tool, nullptr, 10.0,
+                                                      box, 0.0f, 50.0f);
+    auto second = std::make_unique<kvon::DensityGizmo>([&](double s) { newer.push_back(s); }, &tool, nullptr, 10.0,
+                                                       box, 0.0f, 50.0f);
+    const int removedBefore = view->hud.count("RemoveWidget");
+    first.reset();
+    EXPECT_EQ(view->hud.count("RemoveWidget"), removedBefore) << "the newer slider keeps the widget";
+    kvon::Dom moved = kvon::Dom::Array();
+    moved.append(kvon::Dom(20.0));
+    ASSERT_TRUE(kvon::KvonApplication::Instance()->CmdHandler().Exec("ID_Density_Slider", moved));
+    EXPECT_TRUE(older.empty());
+    EXPECT_EQ(newer, std::vector<double>{41.0}) << "the command reaches the newer slider";
+    second.reset();
+    EXPECT_FALSE(kvon::KvonApplication::Instance()->CmdHandler().RemoveHandler("ID_Density_Slider"));
+}
+
 // The slider end to end on a real model: rows of trees drawn from markups
 // with the shipped "Alley" settings, selected in the edit tool on a view
 // with a heads-up display.
