@@ -7,7 +7,8 @@
 // average is printed with them. scripts/design-draw-benchmark runs it.
 //   OrivDesignDrawBenchmark [PIs]
 
-#include <Studio/RozuzDarkStyle.h>
+#include "BenchmarkStudio.h"
+
 #include <Studio/StudioApp.h>
 #include <Studio/StudioLib.h>
 #include <Studio/StudioMainWindow.h>
@@ -93,24 +94,11 @@ int main(int argc, char** argv)
 {
     const int count = argc > 1 ? std::max(3, std::atoi(argv[1])) : 200;
 
-    // Never the user's settings or files.
-    QTemporaryDir home;
-    if (!home.isValid())
+    BenchmarkStudio studio(argv[0]);
+    if (!studio.app)
         return 1;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(home.filePath(QStringLiteral("cache"))));
-
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication::setDesktopSettingsAware(false);
-    auto* style = new RozuzDarkStyle;
-    QApplication::setStyle(style);
-    std::vector<char*> arguments{argv[0], const_cast<char*>("-NO_DIALOGS"),
-                                 const_cast<char*>("-allow-multiple-instances")};
-    int argumentCount = int(arguments.size());
-    StudioApp app(argumentCount, arguments.data());
-    QApplication::setPalette(style->standardPalette());
+    StudioApp& app = *studio.app;
+    const QTemporaryDir& home = studio.home;
 
     const QString folder = home.filePath(QStringLiteral("model"));
     {
@@ -130,17 +118,8 @@ int main(int argc, char** argv)
         }
     }
 
-    kvon::StartupStudioLib();
-    bool quit = false;
-    if (!app.LoadSettings() || !app.initialize(quit)) {
-        std::fprintf(stderr, "the application did not start\n");
+    if (!studio.start())
         return 1;
-    }
-    if (StudioMainWindow* window = app.MainWindow())
-        window->Initialize();
-    app.LoadPlugins();
-    app.postInitialize();
-    QCoreApplication::processEvents();
 
     if (!app.OpenDocument(QDir(folder).filePath(QStringLiteral("Draw.sqlite")), false, false, false, nullptr)) {
         std::fprintf(stderr, "the model did not open\n");

@@ -6,7 +6,8 @@
 // it is not there. scripts/open-benchmark runs it.
 //   OrivOpenCloseBenchmark FOLDER NAME [features] [runs]
 
-#include <Studio/RozuzDarkStyle.h>
+#include "BenchmarkStudio.h"
+
 #include <Studio/StudioApp.h>
 #include <Studio/StudioLib.h>
 #include <Studio/StudioMainWindow.h>
@@ -117,24 +118,10 @@ int main(int argc, char** argv)
     const int features = argc > 3 ? std::atoi(argv[3]) : 1000000;
     const int runs = argc > 4 ? std::max(1, std::atoi(argv[4])) : 3;
 
-    // Never the user's settings or files.
-    QTemporaryDir home;
-    if (!home.isValid())
+    BenchmarkStudio studio(argv[0]);
+    if (!studio.app)
         return 1;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(home.filePath(QStringLiteral("cache"))));
-
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication::setDesktopSettingsAware(false);
-    auto* style = new RozuzDarkStyle;
-    QApplication::setStyle(style);
-    std::vector<char*> arguments{argv[0], const_cast<char*>("-NO_DIALOGS"),
-                                 const_cast<char*>("-allow-multiple-instances")};
-    int count = int(arguments.size());
-    StudioApp app(count, arguments.data());
-    QApplication::setPalette(style->standardPalette());
+    StudioApp& app = *studio.app;
 
     const QString path = QDir(folder).filePath(name + QStringLiteral(".sqlite"));
     if (!QFile::exists(path)) {
@@ -148,17 +135,8 @@ int main(int argc, char** argv)
         }
     }
 
-    kvon::StartupStudioLib();
-    bool quit = false;
-    if (!app.LoadSettings() || !app.initialize(quit)) {
-        std::fprintf(stderr, "the application did not start\n");
+    if (!studio.start())
         return 1;
-    }
-    if (StudioMainWindow* window = app.MainWindow())
-        window->Initialize();
-    app.LoadPlugins();
-    app.postInitialize();
-    QCoreApplication::processEvents();
 
     std::printf("%s\n", qPrintable(openBenchLoadAverage()));
     // The aims count memory above an empty model: one of a single feature
