@@ -250,9 +250,10 @@ int main(int argc, char** argv)
         frame(last + (next - last) * ((f % 10) / 10.0), endManager, endFrame);
 
     std::printf("a line of %d PIs drawn with the design-geometry draw tool: %zu grips\n", count, grips());
-    std::printf("click to updated grips: median %.3f ms, 95th percentile %.3f ms over %d clicks; the last 20 (%d to %d "
+    std::printf("click to updated grips: median %.3f ms, 95th percentile %.3f ms over %d clicks; the last %zu (%d to %d "
                 "PIs): median %.3f ms (aim < 20 ms)%s\n",
-                drawBenchMedian(clicks), drawBenchPercentile95(clicks), count, count - 19, count,
+                drawBenchMedian(clicks), drawBenchPercentile95(clicks), count, lastClicks.size(),
+                count - int(lastClicks.size()) + 1, count,
                 drawBenchMedian(lastClicks), gripsMissed ? " [some clicks left the grips unchanged]" : "");
     std::printf("frame of the manager and handlers while drawing: median %.4f ms, 95th percentile %.4f ms over %zu "
                 "frames; with the pointer move and the tool's frame: median %.4f ms\n",
