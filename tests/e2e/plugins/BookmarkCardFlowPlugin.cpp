@@ -108,12 +108,7 @@ std::vector<oriv::e2e::Step> marksSteps()
     oriv::e2e::Flow& flow = marksFlow();
     MarksState& s = marksState();
     return {
-        {QStringLiteral("open the sample model"),
-         [&flow] {
-             if (!kvon::KvonApplication::Instance()->OpenDocument(flow.model, false, false, false, nullptr))
-                 flow.finish(false, QStringLiteral("the model did not open"));
-             return true;
-         }},
+        flow.openModelStep(),
         {QStringLiteral("look down on the model"),
          [&s] {
              kvon::KvonView* view = oriv::e2e::activeView();

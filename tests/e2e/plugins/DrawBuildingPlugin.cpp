@@ -12,6 +12,7 @@
 // and the screenshot drawn.png. Without the variables it does nothing.
 
 #include "E2eFlow.h"
+#include "E2eOpening.h"
 #include "E2eView.h"
 
 #include <Framework/KvonApplication.h>
@@ -108,15 +109,6 @@ std::set<int64_t> drawBuildingIDs()
     return {ids.begin(), ids.end()};
 }
 
-bool drawModelDrawn() { return drawState().settled(); }
-
-bool drawLookDown()
-{
-    return oriv::e2e::lookDownOnModel(450.0, drawState().framesBefore)
-           || drawFail(QStringLiteral("the model has no terrain extent"));
-}
-
-bool drawFrameDrawn() { return drawView()->renderedFrames() > drawState().framesBefore; }
 
 // How far the ground point is, in plan, from the outlines of every building
 // and road (the tool snaps to those nearby).
@@ -306,11 +298,7 @@ std::vector<Step> drawSteps()
 {
     oriv::e2e::Flow& flow = drawFlow();
     std::vector<Step> steps;
-    steps.push_back({QStringLiteral("action_Project_Open"),
-                     [] { return oriv::e2e::trigger(oriv::e2e::action("action_Project_Open")); }});
-    steps.push_back({QStringLiteral("the model drawn"), &drawModelDrawn});
-    steps.push_back({QStringLiteral("look down"), &drawLookDown});
-    steps.push_back({QStringLiteral("drawn from above"), &drawFrameDrawn});
+    oriv::e2e::appendOpenAndLookDown(steps, flow, drawState().settled, drawState().framesBefore, 450.0);
     steps.push_back({QStringLiteral("corners on the ground"), &drawChooseCorners});
     steps.push_back({QStringLiteral("Buildings"), &drawStartBuildings});
     steps.push_back({QStringLiteral("four corners and Return"), &drawClickCorners});

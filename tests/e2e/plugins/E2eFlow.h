@@ -204,6 +204,17 @@ public:
                 }};
     }
 
+    // The first step of most flows: the script's model opened as a user
+    // opens one; a refusal ends the flow.
+    Step openModelStep(const QString& failure = QStringLiteral("the model did not open"))
+    {
+        return {QStringLiteral("open the sample model"), [this, failure] {
+                    if (!kvon::KvonApplication::Instance()->OpenDocument(model, false, false, false, nullptr))
+                        finish(false, failure);
+                    return true;
+                }};
+    }
+
     QString stepName() const { return m_step < steps.size() ? steps[m_step].name : QStringLiteral("?"); }
 
     // One tick: the current step, unless one still runs (an action's or a

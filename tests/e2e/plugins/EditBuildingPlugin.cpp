@@ -19,6 +19,7 @@
 // nothing.
 
 #include "E2eEditing.h"
+#include "E2eOpening.h"
 
 #include <Framework/KvonApplication.h>
 #include <Framework/Tools/DrawTools/BBoxGizmo.h>
@@ -323,15 +324,7 @@ std::vector<Step> editSteps()
 {
     oriv::e2e::Flow& flow = editFlow();
     std::vector<Step> steps;
-    steps.push_back({QStringLiteral("action_Project_Open"),
-        [] { return oriv::e2e::trigger(oriv::e2e::action("action_Project_Open")); }});
-    steps.push_back({QStringLiteral("the model drawn"), [] { return editState().settled(); }});
-    steps.push_back({QStringLiteral("look down"), [] {
-                         return oriv::e2e::lookDownOnModel(300.0, editState().framesBefore)
-                             || editFail(QStringLiteral("the model has no terrain extent"));
-                     }});
-    steps.push_back(
-        {QStringLiteral("drawn from above"), [] { return editView()->renderedFrames() > editState().framesBefore; }});
+    oriv::e2e::appendOpenAndLookDown(steps, flow, editState().settled, editState().framesBefore, 300.0);
     steps.push_back({QStringLiteral("a building"), &editMakeBuilding});
     steps.push_back({QStringLiteral("Tools.Edit"), &editStartTool});
     steps.push_back({QStringLiteral("handles on the building"), &editHandlesShown});

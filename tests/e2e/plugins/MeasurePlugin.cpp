@@ -12,6 +12,7 @@
 // "ok <text>" or "failed <text>"). Without the variables it does nothing.
 
 #include "E2eFlow.h"
+#include "E2eOpening.h"
 #include "E2eView.h"
 
 #include <Framework/KvonApplication.h>
@@ -333,15 +334,7 @@ std::vector<Step> measureSteps()
 {
     oriv::e2e::Flow& flow = measureFlow();
     std::vector<Step> steps;
-    steps.push_back({QStringLiteral("action_Project_Open"),
-                     [] { return oriv::e2e::trigger(oriv::e2e::action("action_Project_Open")); }});
-    steps.push_back({QStringLiteral("the model drawn"), [] { return measureState().settled(); }});
-    steps.push_back({QStringLiteral("look down"), [] {
-                         return oriv::e2e::lookDownOnModel(450.0, measureState().framesBefore)
-                                || measureFail(QStringLiteral("the model has no terrain extent"));
-                     }});
-    steps.push_back({QStringLiteral("drawn from above"),
-                     [] { return measureView()->renderedFrames() > measureState().framesBefore; }});
+    oriv::e2e::appendOpenAndLookDown(steps, flow, measureState().settled, measureState().framesBefore, 450.0);
     steps.push_back({QStringLiteral("Point-to-Point Distance"),
                      [] { return measureStart("action_Tools_Measure_Point2Point", "P2PDistTool"); }});
     steps.push_back({QStringLiteral("two points"), &measureTwoPoints});

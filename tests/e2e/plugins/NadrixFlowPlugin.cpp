@@ -202,12 +202,7 @@ std::vector<oriv::e2e::Step> nadrixSteps()
     NadrixState& s = nadrixState();
     oriv::e2e::Flow& flow = nadrixFlow();
     return {
-        {QStringLiteral("open the sample model"),
-         [&flow] {
-             if (!kvon::KvonApplication::Instance()->OpenDocument(flow.model, false, false, false, nullptr))
-                 flow.finish(false, QStringLiteral("the model did not open"));
-             return true;
-         }},
+        flow.openModelStep(),
         {QStringLiteral("the model is drawn"),
          [&s, &flow] {
              kvon::KvonView* view = oriv::e2e::activeView();

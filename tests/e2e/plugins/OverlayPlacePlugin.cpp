@@ -14,6 +14,7 @@
 // overlay_placed.png. Without the variables it does nothing.
 
 #include "E2eFlow.h"
+#include "E2eOpening.h"
 #include "E2eView.h"
 
 #include <Framework/KvonApplication.h>
@@ -382,15 +383,7 @@ std::vector<Step> overlaySteps()
 {
     oriv::e2e::Flow& flow = overlayFlow();
     std::vector<Step> steps;
-    steps.push_back({QStringLiteral("action_Project_Open"),
-                     [] { return oriv::e2e::trigger(oriv::e2e::action("action_Project_Open")); }});
-    steps.push_back({QStringLiteral("the model drawn"), [] { return overlayState().settled(); }});
-    steps.push_back({QStringLiteral("look down"), [] {
-                         return oriv::e2e::lookDownOnModel(450.0, overlayState().framesBefore)
-                                || overlayFail(QStringLiteral("the model has no terrain extent"));
-                     }});
-    steps.push_back({QStringLiteral("drawn from above"),
-                     [] { return overlayView()->renderedFrames() > overlayState().framesBefore; }});
+    oriv::e2e::appendOpenAndLookDown(steps, flow, overlayState().settled, overlayState().framesBefore, 450.0);
     steps.push_back({QStringLiteral("the overlay's image drawn"), &overlayDrawn});
     steps.push_back({QStringLiteral("the overlay selected"), [] {
                          const kvon::ClassFeatureID& id = overlayState().overlay;

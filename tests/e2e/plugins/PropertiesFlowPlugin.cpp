@@ -15,6 +15,7 @@
 // screenshots before.png and taller.png. Without the variables it does nothing.
 
 #include "E2eFlow.h"
+#include "E2eOpening.h"
 #include "E2eView.h"
 
 #include <Framework/FeatureProperties/CityObjectPropertyWidget.h>
@@ -271,17 +272,7 @@ std::vector<Step> propsSteps()
 {
     oriv::e2e::Flow& flow = propsFlow();
     std::vector<Step> steps;
-    steps.push_back({QStringLiteral("action_Project_Open"),
-                     [] { return oriv::e2e::trigger(oriv::e2e::action("action_Project_Open")); }});
-    steps.push_back({QStringLiteral("the model drawn"), [] { return propsState().settled(); }});
-    steps.push_back({QStringLiteral("look down"), [] {
-                         return oriv::e2e::lookDownOnModel(350.0, propsState().framesBefore)
-                             || propsFail(QStringLiteral("the model has no terrain extent"));
-                     }});
-    steps.push_back({QStringLiteral("drawn from above"), [] {
-                         oriv::e2e::activeView()->postUpdate();
-                         return oriv::e2e::activeView()->renderedFrames() > propsState().framesBefore;
-                     }});
+    oriv::e2e::appendOpenAndLookDown(steps, flow, propsState().settled, propsState().framesBefore, 350.0);
     steps.push_back({QStringLiteral("three buildings"), &propsPickBuildings});
     steps.push_back({QStringLiteral("select one"), [] { return propsSelect(1); }});
     steps.push_back({QStringLiteral("Properties dock"), [] {

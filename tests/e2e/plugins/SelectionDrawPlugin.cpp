@@ -278,12 +278,7 @@ std::vector<oriv::e2e::Step> selectSteps()
                  flow.finish(false, QStringLiteral("the new model's view shows no sky and ground"));
              return true;
          }},
-        {QStringLiteral("open the sample model"),
-         [&flow] {
-             if (!kvon::KvonApplication::Instance()->OpenDocument(flow.model, false, false, false, nullptr))
-                 flow.finish(false, QStringLiteral("the model did not open"));
-             return true;
-         }},
+        flow.openModelStep(),
         {QStringLiteral("the model drawn"),
          [&flow, &s] {
              kvon::KvonView* view = selectView();

@@ -147,12 +147,7 @@ std::vector<oriv::e2e::Step> themesSteps()
     oriv::e2e::Flow& flow = themesFlow();
     ThemesState& s = themesState();
     return {
-        {QStringLiteral("open the sample model"),
-         [&flow] {
-             if (!kvon::KvonApplication::Instance()->OpenDocument(flow.model, false, false, false, nullptr))
-                 flow.finish(false, QStringLiteral("the model did not open"));
-             return true;
-         }},
+        flow.openModelStep(),
         {QStringLiteral("the model drawn"),
          [&s] {
              kvon::KvonView* view = oriv::e2e::activeView();
