@@ -14,6 +14,7 @@
 #include <Framework/Tools/ToolManager.h>
 
 #include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
+#include <Oriv_CoreAPI/NewModelConfig.h>
 #include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/SampleModel.h>
@@ -71,12 +72,7 @@ protected:
     // fixture deletes it) on the document of the sample model.
     void openView(const std::function<kvon::KvonView*()>& makeView)
     {
-        oriv::test::destroyApp();
-        app = std::make_unique<oriv::test::MainWindowTestApp>();
-        app->postInitialize();
-        window = static_cast<oriv::test::MainWindowTestWindow*>(app->CreateMainWindow());
-        ASSERT_TRUE(window);
-
+        ASSERT_NO_FATAL_FAILURE(startApp());
         QString error;
         ASSERT_TRUE(kvon::CreateSampleModel(modelDir.path(), "City", &error)) << error.toStdString();
         {
@@ -86,18 +82,20 @@ protected:
         }
         model = std::make_shared<kvon::KvonModel>();
         ASSERT_TRUE(model->open(dbPath(), L"", L"", journal, L""));
-        doc = new TestDoc;
-        ASSERT_TRUE(doc->SetModel(model, false, journal));
+        ASSERT_NO_FATAL_FAILURE(showView(makeView));
+    }
 
-        kvon::KvonView* shownView = makeView();
-        m_shown = shownView;
-        shownView->winId(); // the native window a document needs
-        ASSERT_TRUE(shownView->Initialize(L"/resources/", true, true));
-        shownView->activateDefaultTool();
-        shownView->SetDocument(doc);
-        ASSERT_TRUE(window->AddDocumentView(shownView));
-        window->SetActiveView(shownView);
-        ASSERT_EQ(shownView->Document(), doc);
+    // As openView, on a model just made by the application's model store
+    // (no feature yet, so no extent), in UTM 33N.
+    void openNewModelView(const QString& name, const std::function<kvon::KvonView*()>& makeView)
+    {
+        ASSERT_NO_FATAL_FAILURE(startApp());
+        kvon::api::NewModelConfig config;
+        config.name = name.toStdWString();
+        config.databaseCS = L"EPSG:32633";
+        model = app->NewCityModel(config, modelDir.filePath(name + QStringLiteral(".sqlite")));
+        ASSERT_TRUE(model);
+        ASSERT_NO_FATAL_FAILURE(showView(makeView));
     }
 
     // Changes the sample model's database before the model opens.
@@ -127,6 +125,30 @@ protected:
     QPointer<TestDoc> doc;
 
 private:
+    void startApp()
+    {
+        oriv::test::destroyApp();
+        app = std::make_unique<oriv::test::MainWindowTestApp>();
+        app->postInitialize();
+        window = static_cast<oriv::test::MainWindowTestWindow*>(app->CreateMainWindow());
+        ASSERT_TRUE(window);
+    }
+
+    void showView(const std::function<kvon::KvonView*()>& makeView)
+    {
+        doc = new TestDoc;
+        ASSERT_TRUE(doc->SetModel(model, false, journal));
+        kvon::KvonView* shownView = makeView();
+        m_shown = shownView;
+        shownView->winId(); // the native window a document needs
+        ASSERT_TRUE(shownView->Initialize(L"/resources/", true, true));
+        shownView->activateDefaultTool();
+        shownView->SetDocument(doc);
+        ASSERT_TRUE(window->AddDocumentView(shownView));
+        window->SetActiveView(shownView);
+        ASSERT_EQ(shownView->Document(), doc);
+    }
+
     QPointer<kvon::KvonView> m_shown;
 };
 

@@ -15,7 +15,6 @@
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/DrawTools/FeatureEditGizmo.h>
 
-#include <Oriv_CoreAPI/NewModelConfig.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
@@ -49,25 +48,7 @@ class ContextMenuEditRoadConversionTest : public viewtest::DocumentViewBase {
 protected:
     void SetUp() override
     {
-        oriv::test::destroyApp();
-        app = std::make_unique<oriv::test::MainWindowTestApp>();
-        app->postInitialize();
-        window = static_cast<oriv::test::MainWindowTestWindow*>(app->CreateMainWindow());
-        ASSERT_TRUE(window);
-        kvon::api::NewModelConfig config;
-        config.name = L"Roads";
-        config.databaseCS = L"EPSG:32633";
-        model = app->NewCityModel(config, modelDir.filePath(QStringLiteral("Roads.sqlite")));
-        ASSERT_TRUE(model);
-        doc = new viewtest::TestDoc;
-        ASSERT_TRUE(doc->SetModel(model, false, journal));
-        view = new viewtest::TestView;
-        view->winId();
-        ASSERT_TRUE(view->Initialize(L"/resources/", true, true));
-        view->activateDefaultTool();
-        view->SetDocument(doc);
-        ASSERT_TRUE(window->AddDocumentView(view));
-        window->SetActiveView(view);
+        ASSERT_NO_FATAL_FAILURE(openNewModelView(QStringLiteral("Roads"), [this] { return view = new viewtest::TestView; }));
         view->GetGC()->setSize(800, 600);
         view->GetGC()->setViewPoint(kvon::ViewPoint({100, -200, 300}, {100, 100, 0}, {0, 0, 1}));
 

@@ -10,7 +10,6 @@
 #include <Framework/Tools/DrawTools/DrawTool.h>
 #include <Framework/Tools/DrawTools/DrawToolFactory.h>
 
-#include <Oriv_CoreAPI/NewModelConfig.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
@@ -33,28 +32,8 @@ class DrawToolNewModelTest : public viewtest::DocumentViewBase {
 protected:
     void SetUp() override
     {
-        oriv::test::destroyApp();
-        app = std::make_unique<oriv::test::MainWindowTestApp>();
-        app->postInitialize();
-        window = static_cast<oriv::test::MainWindowTestWindow*>(app->CreateMainWindow());
-        ASSERT_TRUE(window);
-
-        kvon::api::NewModelConfig config;
-        config.name = L"Fresh";
-        config.databaseCS = L"EPSG:32633";
-        model = app->NewCityModel(config, modelDir.filePath(QStringLiteral("Fresh.sqlite")));
-        ASSERT_TRUE(model);
+        ASSERT_NO_FATAL_FAILURE(openNewModelView(QStringLiteral("Fresh"), [this] { return view = new viewtest::TestView; }));
         ASSERT_TRUE(model->getExtent().isEmpty()) << "a new model holds no feature";
-        doc = new viewtest::TestDoc;
-        ASSERT_TRUE(doc->SetModel(model, false, journal));
-
-        view = new viewtest::TestView;
-        view->winId();
-        ASSERT_TRUE(view->Initialize(L"/resources/", true, true));
-        view->activateDefaultTool();
-        view->SetDocument(doc);
-        ASSERT_TRUE(window->AddDocumentView(view));
-        window->SetActiveView(view);
         gc = view->GetGC();
         ASSERT_NE(gc, nullptr);
         gc->setSize(kWidth, kHeight);
