@@ -6,6 +6,7 @@
 // pixel of a point given relative to that centre.
 
 #include "Framework/Views/ViewTestSupport.h"
+#include "Framework/Views/LevelGround.h"
 
 #include <Oriv_Data/StandardClasses.h>
 #include <Oriv_Visualization/BrivoCamera.h>
@@ -31,15 +32,9 @@ protected:
         DocumentViewFixture::SetUp();
         if (HasFatalFailure())
             return;
-        gc = view->GetGC();
+        gc = viewtest::showLevelGround(*view, kX, kY, kvon::ViewPoint({kX, kY - 60, 120}, {kX, kY, 0}, {0, 0, 1}),
+                                       kWidth, kHeight);
         ASSERT_NE(gc, nullptr);
-        gc->setSize(kWidth, kHeight);
-        gc->setViewPoint(kvon::ViewPoint({kX, kY - 60, 120}, {kX, kY, 0}, {0, 0, 1}));
-        auto mesh = std::make_shared<kvon::SceneMesh>();
-        mesh->addFeature(kvon::ObjectInfo(1, 1),
-                         {{kX - 200, kY - 200, 0}, {kX + 200, kY - 200, 0}, {kX + 200, kY + 200, 0}, {kX - 200, kY + 200, 0}},
-                         {0, 1, 2, 0, 2, 3}, kvon::Color(90, 140, 60));
-        gc->renderList()->setTile(1, kvon::TileCoords(0, 0, 0), {mesh}, true);
     }
     void prepareDatabase(kvon::Database& db) override { ASSERT_TRUE(kvon::StandardClasses::AddMissing(db)); }
 

@@ -5,6 +5,7 @@
 
 #include "Framework/Tools/DrawTools/DrawToolTestSupport.h"
 #include "Framework/Views/ViewTestSupport.h"
+#include "Framework/Views/LevelGround.h"
 
 #include <common/FuzzLoop.h>
 
@@ -61,16 +62,9 @@ protected:
         DocumentViewFixture::SetUp();
         if (HasFatalFailure())
             return;
-        gc = view->GetGC();
+        gc = viewtest::showLevelGround(*view, kX, kY, kvon::ViewPoint({kX, kY - 60, 120}, {kX, kY, 0}, {0, 0, 1}),
+                                       kWidth, kHeight);
         ASSERT_NE(gc, nullptr);
-        gc->setSize(kWidth, kHeight);
-        gc->setViewPoint(kvon::ViewPoint({kX, kY - 60, 120}, {kX, kY, 0}, {0, 0, 1}));
-        // A ground square at height 0 that the double-click hit finds.
-        auto mesh = std::make_shared<kvon::SceneMesh>();
-        mesh->addFeature(kvon::ObjectInfo(1, 1),
-                         {{kX - 200, kY - 200, 0}, {kX + 200, kY - 200, 0}, {kX + 200, kY + 200, 0}, {kX - 200, kY + 200, 0}},
-                         {0, 1, 2, 0, 2, 3}, kvon::Color(90, 140, 60));
-        gc->renderList()->setTile(1, kvon::TileCoords(0, 0, 0), {mesh}, true);
     }
     void TearDown() override
     {

@@ -5,6 +5,7 @@
 
 #include "Framework/Tools/DrawTools/EditToolTestSupport.h"
 #include "Framework/Views/ViewTestSupport.h"
+#include "Framework/Views/LevelGround.h"
 
 #include <Framework/FeatureOps/EditCommitQueue.h>
 #include <Framework/InteractionContext/InteractionContext.h>
@@ -127,15 +128,9 @@ protected:
         DocumentViewFixture::SetUp();
         if (HasFatalFailure())
             return;
-        gc = view->GetGC();
+        gc = viewtest::showLevelGround(*view, kX, kY, kvon::ViewPoint({kX, kY - 1, 150}, {kX, kY, 0}, {0, 0, 1}),
+                                       kWidth, kHeight);
         ASSERT_NE(gc, nullptr);
-        gc->setSize(kWidth, kHeight);
-        gc->setViewPoint(kvon::ViewPoint({kX, kY - 1, 150}, {kX, kY, 0}, {0, 0, 1}));
-        auto mesh = std::make_shared<kvon::SceneMesh>();
-        mesh->addFeature(kvon::ObjectInfo(1, 1),
-            {{kX - 200, kY - 200, 0}, {kX + 200, kY - 200, 0}, {kX + 200, kY + 200, 0}, {kX - 200, kY + 200, 0}},
-            {0, 1, 2, 0, 2, 3}, kvon::Color(90, 140, 60));
-        gc->renderList()->setTile(1, kvon::TileCoords(0, 0, 0), {mesh}, true);
 
         addSettings(
             "Buildings", R"({"Tool": {"GeometryType": "Polygon", "MarkupStyle": {"BaseAssetType": "Building"}}})");

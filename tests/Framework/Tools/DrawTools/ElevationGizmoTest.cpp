@@ -5,6 +5,7 @@
 // drags its arrow.
 
 #include "Framework/Views/ViewTestSupport.h"
+#include "Framework/Views/LevelGround.h"
 
 #include <Framework/FeatureOps/EditCommitQueue.h>
 #include <Framework/SelectionSet.h>
@@ -47,17 +48,10 @@ protected:
         DocumentViewFixture::SetUp();
         if (HasFatalFailure())
             return;
-        gc = view->GetGC();
-        ASSERT_NE(gc, nullptr);
-        gc->setSize(kWidth, kHeight);
         // From the south, looking down at 45 degrees: the arrow shows.
-        gc->setViewPoint(kvon::ViewPoint({kX, kY - 80, 80}, {kX, kY, 0}, {0, 0, 1}));
-        auto mesh = std::make_shared<kvon::SceneMesh>();
-        mesh->addFeature(kvon::ObjectInfo(1, 1),
-                         {{kX - 200, kY - 200, 0}, {kX + 200, kY - 200, 0}, {kX + 200, kY + 200, 0},
-                          {kX - 200, kY + 200, 0}},
-                         {0, 1, 2, 0, 2, 3}, kvon::Color(90, 140, 60));
-        gc->renderList()->setTile(1, kvon::TileCoords(0, 0, 0), {mesh}, true);
+        gc = viewtest::showLevelGround(*view, kX, kY, kvon::ViewPoint({kX, kY - 80, 80}, {kX, kY, 0}, {0, 0, 1}),
+                                       kWidth, kHeight);
+        ASSERT_NE(gc, nullptr);
         tool = std::make_unique<kvon::EditTool>(&settings);
         view->GetToolManager()->PushTool(tool.get(), false);
 
