@@ -4,6 +4,7 @@
 // pivot sphere through the scene camera. Needs an X server with OpenGL
 // (label "display").
 
+#include "OffscreenDrawing.h"
 #include "../GyrantOriv/Core/FakeCameraOperations.h"
 #include "../GyrantOriv/Core/NavigationTestRenderer.h"
 
@@ -19,9 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions_3_3_Core>
 
 #include <cmath>
@@ -41,21 +39,8 @@ protected:
     static void SetUpTestSuite() { oriv::test::app(); }
     void SetUp() override
     {
-        QSurfaceFormat format;
-        format.setVersion(3, 3);
-        format.setProfile(QSurfaceFormat::CoreProfile);
-        format.setDepthBufferSize(24);
-        context.setFormat(format);
-        ASSERT_TRUE(context.create()) << "no OpenGL: run under xvfb-run";
-        surface.setFormat(context.format());
-        surface.create();
-        ASSERT_TRUE(context.makeCurrent(&surface));
-        gl = context.versionFunctions<QOpenGLFunctions_3_3_Core>();
-        ASSERT_TRUE(gl && gl->initializeOpenGLFunctions()) << "no OpenGL 3.3 core";
-        fbo = std::make_unique<QOpenGLFramebufferObject>(kDrawWidth, kDrawHeight,
-                                                         QOpenGLFramebufferObject::Depth);
-        ASSERT_TRUE(fbo->bind());
-        gl->glViewport(0, 0, kDrawWidth, kDrawHeight);
+        ASSERT_TRUE(target.Open(kDrawWidth, kDrawHeight));
+        gl = target.gl;
         gl->glClearColor(0, 0, 0, 1);
         gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         ASSERT_TRUE(renderer.Create());
@@ -63,23 +48,20 @@ protected:
     void TearDown() override
     {
         renderer.Destroy();
-        fbo.reset();
-        context.doneCurrent();
+        target.Close();
     }
 
     // The colour at pixel (x, y) counted from the bottom left.
     QRgb at(int x, int y)
     {
-        const QImage image = fbo->toImage(); // top row first
+        const QImage image = target.fbo->toImage(); // top row first
         return image.pixel(x, kDrawHeight - 1 - y);
     }
 
     static Box2 whole() { return Box2{Vector2(kDrawWidth / 2.0, kDrawHeight / 2.0), Vector2(kDrawWidth / 2.0, kDrawHeight / 2.0)}; }
 
-    QOpenGLContext context;
-    QOffscreenSurface surface;
+    OffscreenDrawing target;
     QOpenGLFunctions_3_3_Core* gl = nullptr;
-    std::unique_ptr<QOpenGLFramebufferObject> fbo;
     kvon::BrivoGraphicsContext gc;
     NavigationTestRenderer renderer{&gc};
 };
@@ -275,7 +257,7 @@ TEST_F(NavigationDrawing, TextLabelIsDrawnAndReadBack)
     EXPECT_TRUE(renderer.Render(label));
     renderer.EndRender();
     // The dark box around the centre, bright text inside it, grey outside.
-    const QImage drawn = fbo->toImage();
+    const QImage drawn = target.fbo->toImage();
     int darker = 0, brighter = 0;
     for (int y = 40; y < 60; ++y) {
         for (int x = 80; x < 120; ++x) {

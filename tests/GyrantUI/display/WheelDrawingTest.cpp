@@ -3,6 +3,7 @@
 // lit on screen and the others are not. Needs an X server with OpenGL
 // (label "display").
 
+#include "OffscreenDrawing.h"
 #include "../GyrantOriv/Core/FakeCameraOperations.h"
 #include "../GyrantOriv/Core/NavigationTestRenderer.h"
 
@@ -17,9 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions_3_3_Core>
 
 #include <cmath>
@@ -36,20 +34,8 @@ protected:
     static void SetUpTestSuite() { oriv::test::app(); }
     void SetUp() override
     {
-        QSurfaceFormat format;
-        format.setVersion(3, 3);
-        format.setProfile(QSurfaceFormat::CoreProfile);
-        format.setDepthBufferSize(24);
-        context.setFormat(format);
-        ASSERT_TRUE(context.create()) << "no OpenGL: run under xvfb-run";
-        surface.setFormat(context.format());
-        surface.create();
-        ASSERT_TRUE(context.makeCurrent(&surface));
-        gl = context.versionFunctions<QOpenGLFunctions_3_3_Core>();
-        ASSERT_TRUE(gl && gl->initializeOpenGLFunctions()) << "no OpenGL 3.3 core";
-        fbo = std::make_unique<QOpenGLFramebufferObject>(drawSize, drawSize, QOpenGLFramebufferObject::Depth);
-        ASSERT_TRUE(fbo->bind());
-        gl->glViewport(0, 0, drawSize, drawSize);
+        ASSERT_TRUE(target.Open(drawSize, drawSize));
+        gl = target.gl;
         ASSERT_TRUE(renderer.Create());
         for (int texture = 16; texture <= 88; ++texture)
             renderer.images[texture] = {DrawTilloraImage(TextureID(texture))};
@@ -66,8 +52,7 @@ protected:
     {
         wheel.Destroy();
         renderer.Destroy();
-        fbo.reset();
-        context.doneCurrent();
+        target.Close();
     }
     // A point of the wheel at an angle (degrees clockwise from the top) and
     // a fraction of its radius, clear of the captions; checked on the map.
@@ -89,14 +74,12 @@ protected:
         gl->glClearColor(0, 0, 0, 1);
         gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         wheel.Draw();
-        const QImage image = fbo->toImage();
+        const QImage image = target.fbo->toImage();
         return image.pixelColor(int(probe.x), drawSize - 1 - int(probe.y));
     }
 
-    QOpenGLContext context;
-    QOffscreenSurface surface;
+    OffscreenDrawing target;
     QOpenGLFunctions_3_3_Core* gl = nullptr;
-    std::unique_ptr<QOpenGLFramebufferObject> fbo;
     kvon::BrivoGraphicsContext gc;
     NavigationTestRenderer renderer{&gc};
     gyranttest::FakeCameraOperations operations;
