@@ -14,6 +14,18 @@ std::vector<Reference> assemblyReferences(const kvon::Dom& list, const char* sec
         reference.definitionId = QString::fromStdString(element["definition"].asString()).toStdWString();
         reference.secondId = QString::fromStdString(element[secondKey].asString()).toStdWString();
         reference.id = element["id"].asInt(0);
+        reference.left = element["side"].asString() == "left";
+        reference.hasOffset = element["offset"].isNumber();
+        reference.offset = element["offset"].asDouble(0.0);
+        reference.hasElevation = element["elevation"].isNumber();
+        reference.elevation = element["elevation"].asDouble(0.0);
+        if (element["width"].isNumber())
+            reference.attributes["width"] = element["width"].asDouble();
+        if (element["attributes"].isObject())
+            for (const kvon::Dom::Member& attribute : element["attributes"].objects())
+                if (attribute.second.isNumber())
+                    reference.attributes[attribute.first] = attribute.second.asDouble();
+        reference.name = element["name"].asString();
         references.push_back(reference);
     }
     return references;
