@@ -85,4 +85,34 @@ bool RoadSectionSweep::Sweep(const std::vector<Vec2d>& outline, const std::vecto
     return true;
 }
 
+double RoadSectionSweep::LowestTop(const std::vector<Vec2d>& outline)
+{
+    if (outline.size() < 3)
+        return 0.0;
+    // The top over x is the highest sloped edge there; it is lowest beside
+    // a corner (just short of a curb's face), so both sides of each are read.
+    const size_t n = outline.size();
+    const auto topAt = [&](double x, double& top) {
+        bool found = false;
+        for (size_t k = 0; k < n; ++k) {
+            const Vec2d& p = outline[k];
+            const Vec2d& q = outline[(k + 1) % n];
+            if (p.x == q.x || x < std::min(p.x, q.x) || x > std::max(p.x, q.x))
+                continue;
+            const double y = p.y + (q.y - p.y) * (x - p.x) / (q.x - p.x);
+            top = found ? std::max(top, y) : y;
+            found = true;
+        }
+        return found;
+    };
+    double lowest = INFINITY;
+    for (const Vec2d& corner : outline)
+        for (const double side : {-1e-9, 1e-9}) {
+            double top = 0.0;
+            if (topAt(corner.x + side, top))
+                lowest = std::min(lowest, top);
+        }
+    return std::isfinite(lowest) ? lowest : 0.0;
+}
+
 } // namespace kvon

@@ -476,6 +476,12 @@ public:
         if (!known->second)
             return false;
         const double spacing = m_ground.hasGrid() || !m_ground.rasters.empty() ? std::max(m_ground.step, 0.5) : 0.0;
+        // A draped road is raised so that the lowest of its top surfaces (a
+        // lane's edge, a gutter) stays over the ground: nothing grades the
+        // ground under it.
+        double lift = 0.0;
+        for (const auto& part : known->second->parts)
+            lift = std::max(lift, -RoadSectionSweep::LowestTop(part.outline));
         for (int c = 0; c < g.cntr_count(); ++c) {
             const size_t s = g.cntr_start(c), n = g.cntr_size(c);
             std::vector<Vec3d> centreline;
@@ -486,7 +492,7 @@ public:
                 for (int k = i == 0 ? 0 : 1; k <= pieces; ++k) {
                     Vec3d p = a + (b - a) * (double(k) / pieces);
                     if (!g.Is3D())
-                        p.z = drawnGroundZ(p.x, p.y) + TileMeshGenerator::DrapeOffset;
+                        p.z = drawnGroundZ(p.x, p.y) + TileMeshGenerator::DrapeOffset + lift;
                     centreline.push_back(p);
                 }
             }

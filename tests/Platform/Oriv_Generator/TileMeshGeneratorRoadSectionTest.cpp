@@ -80,6 +80,7 @@ TEST(TileMeshRoadSection, AComponentRoadIsSweptWithItsStylesSectionElseARibbon)
     EXPECT_NEAR(a.minX - TileMeshModel::X0, -7.0, 1e-3) << "the line runs north: its left is west";
     EXPECT_NEAR(a.maxX - TileMeshModel::X0, 0.5, 1e-3);
     EXPECT_NEAR(a.maxZ - a.minZ, 0.45, 1e-3) << "from the slab's foot to the kerb's top";
+    EXPECT_NEAR(a.maxZ, 0.15 + TileMeshGenerator::DrapeOffset, 1e-3) << "a flat top needs no lift";
     EXPECT_EQ(a.trianglesByRed.size(), 2u);
     EXPECT_EQ(a.trianglesByRed.count(10), 1u);
     EXPECT_EQ(a.trianglesByRed.count(20), 1u);
@@ -115,6 +116,10 @@ TEST(TileMeshRoadSection, TheSweepKeepsItsWidthThroughABendAndClosesBothEnds)
     for (const uint32_t i : indices)
         ASSERT_LT(i, corners.size());
 
+    // A gutter falling to a curb: its top is lowest at the flow line, not at the foot.
+    EXPECT_NEAR(RoadSectionSweep::LowestTop({Vec2d(0, 0), Vec2d(0.45, -0.03), Vec2d(0.45, 0.12), Vec2d(0.6, 0.12),
+                                             Vec2d(0.6, -0.45), Vec2d(0, -0.45)}),
+                -0.03, 1e-6);
     EXPECT_FALSE(RoadSectionSweep::Sweep({Vec2d(0, 0), Vec2d(1, 0)}, line, corners, indices));
     EXPECT_FALSE(RoadSectionSweep::Sweep(outline, {Vec3d(0, 0, 0), Vec3d(0, 0.0001, 0)}, corners, indices));
 }
