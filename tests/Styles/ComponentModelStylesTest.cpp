@@ -365,3 +365,23 @@ TEST_F(ComponentStyles, ASectionThatCannotBeBuiltSaysWhyAndHasNoWidth)
         EXPECT_NEAR(assembly.GetStreetWidth(caseToolkit), c.width, 1e-9) << c.definition;
     }
 }
+
+TEST(ComponentRecords, IdsOutsideAsciiKeepTheirTextBothWays)
+{
+    const std::wstring material = L"Material/Bet\u00f3n \u6a4b \U0001F6A7";
+    Definition definition;
+    definition.setMaterial(material);
+    Dom body;
+    definition.toDom(body);
+    EXPECT_EQ(body["material"].asString(), "Material/Bet\xc3\xb3n \xe6\xa9\x8b \xf0\x9f\x9a\xa7");
+    Definition read;
+    ASSERT_TRUE(read.fromDom(body));
+    EXPECT_EQ(read.material(), material);
+
+    // Broken, overlong and surrogate bytes each read as one replacement.
+    ASSERT_TRUE(read.fromDom(Dom::FromJson(std::string("{\"material\":\"a\\u00e9b\"}"))));
+    EXPECT_EQ(read.material(), L"a\u00e9b");
+    body["material"] = std::string("a\xff" "b\xc0\xaf" "c\xed\xa0\x80" "d\xe6\xa9");
+    ASSERT_TRUE(read.fromDom(body));
+    EXPECT_EQ(read.material(), L"a\ufffdb\ufffd\ufffdc\ufffd\ufffd\ufffdd\ufffd\ufffd");
+}

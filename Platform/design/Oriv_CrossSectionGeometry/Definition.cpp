@@ -2,7 +2,7 @@
 
 #include "ExpressionEvaluator.h"
 
-#include <QString>
+#include "CrossSectionText.h"
 
 #include <cmath>
 
@@ -16,7 +16,7 @@ bool Definition::fromDom(const kvon::Dom& body)
     for (const kvon::Dom::Member& member : body.objects())
         if (member.first != "styleType")
             m_body[member.first] = member.second;
-    m_material = QString::fromStdString(m_body["material"].asString()).toStdWString();
+    m_material = CrossSectionText::Wide(m_body["material"].asString());
     return true;
 }
 
@@ -29,7 +29,7 @@ void Definition::toDom(kvon::Dom& body) const
 void Definition::setMaterial(const std::wstring& material)
 {
     m_material = material;
-    m_body["material"] = QString::fromStdWString(material).toStdString();
+    m_body["material"] = CrossSectionText::Utf8(material);
 }
 
 namespace {
