@@ -1,5 +1,6 @@
 #include "CityGenerator.h"
 
+#include "ComponentRoadSections.h"
 #include "FeatureStyleColors.h"
 
 #include <Oriv_CoreAPI/TerrainOverlaySupport.h>
@@ -80,8 +81,12 @@ bool CityGenerator::RegisterTileCache(std::shared_ptr<CityGenerationContext> con
     if (m_gc && db) {
         auto source = std::make_shared<TileMeshGenerator>(db);
         // Features are coloured from the model's styles.
-        source->setColorProvider(FeatureStyleColors::Provider(
-            std::make_shared<FeatureStyleColors>(FeatureStyleColors::ModelStylesFolder(db))));
+        const std::wstring stylesFolder = FeatureStyleColors::ModelStylesFolder(db);
+        auto colors = std::make_shared<FeatureStyleColors>(stylesFolder);
+        source->setColorProvider(FeatureStyleColors::Provider(colors));
+        // Component roads are swept with their assembly's cross section.
+        source->setRoadSectionProvider(
+            ComponentRoadSections::Provider(std::make_shared<ComponentRoadSections>(stylesFolder, colors)));
         m_gc->setTileMeshSource(std::move(source));
     }
     if (m_gc) {

@@ -1,6 +1,6 @@
 #include "ShapeRecipe.h"
 
-#include <muParser.h>
+#include <Oriv_CrossSectionGeometry/ExpressionEvaluator.h>
 
 #include <algorithm>
 #include <cmath>
@@ -32,18 +32,8 @@ public:
             error = "an expression must be a number or a text";
             return false;
         }
-        try {
-            mu::Parser parser;
-            // Variables are bound by address; the map does not move them.
-            for (auto& entry : m_values)
-                parser.DefineVar(entry.first, &entry.second);
-            parser.DefineConst("pi", RecipePi);
-            parser.SetExpr(expr.asString());
-            value = parser.Eval();
-        } catch (const mu::Parser::exception_type& e) {
-            error = "\"" + expr.asString() + "\": " + e.GetMsg();
+        if (!ExpressionEvaluator(m_values).evaluate(expr.asString(), value, error))
             return false;
-        }
         if (!std::isfinite(value) || std::fabs(value) > RecipeMaxDimension) {
             error = "\"" + expr.asString() + "\" gives no usable value";
             return false;

@@ -9,8 +9,10 @@
 #include <Oriv_Platform/Files/StringUtils.h>
 
 #include <Oriv_CrossSectionGeometry/Assembly.h>
+#include <Oriv_CrossSectionGeometry/AssemblyCrossSection.h>
 #include <Oriv_CrossSectionGeometry/Definition.h>
 
+#include <algorithm>
 #include <map>
 
 namespace kvon {
@@ -118,10 +120,16 @@ const char* const kComponentStreetWrapper = R"({
 
 double AssemblyStyle::GetStreetWidth(const vrex::api::ComponentModel::Toolkit& toolkit) const
 {
-    // No toolkit of this build computes cross sections, so no section has
-    // parts: the width of nothing is 0, not the span of the empty box.
-    (void)toolkit;
-    return 0.0;
+    vrex::api::ComponentModel::AssemblyCrossSection section;
+    // Without parts the width is 0, not the span of the empty box.
+    if (!toolkit.computeCrossSection(*m_assembly, 0.0, section) || section.parts.empty())
+        return 0.0;
+    double minX = section.parts.front().min[0], maxX = section.parts.front().max[0];
+    for (const auto& part : section.parts) {
+        minX = std::min(minX, part.min[0]);
+        maxX = std::max(maxX, part.max[0]);
+    }
+    return maxX - minX;
 }
 
 std::wstring AssemblyStyle::instantiate(const vrex::api::ComponentModel::Toolkit& toolkit) const

@@ -12,6 +12,7 @@
 #include <Oriv_Tin/SamplePointData.h>
 
 #include <Styles/StreetStyle.h>
+#include <Oriv_CrossSectionGeometry/IDefinitionTemplateLoader.h>
 #include <Styles/StyleManager.h>
 
 namespace kvon {
@@ -86,10 +87,12 @@ bool RoadServicesImpl::computeExistingGroundProfiles(const std::vector<std::shar
 
 vrex::api::ComponentModel::Toolkit RoadServicesImpl::componentToolkit() const
 {
-    // The styles keep component assemblies as records and no cross-section
-    // engine is built in, so even with a style manager the toolkit cannot
-    // build anything: callers see it not valid and use the classic streets.
-    return vrex::api::ComponentModel::Toolkit();
+    // Over the open model's styles, and only while it stays open; without a
+    // model the toolkit is not valid and callers use the classic streets.
+    const StyleManager* styles = ModelCoreServicesImpl::ActiveStyleManager();
+    if (!styles)
+        return vrex::api::ComponentModel::Toolkit();
+    return vrex::api::ComponentModel::makeComponentToolkit(styles->createDefinitionLoader());
 }
 
 bool RoadServicesImpl::addStyle(const std::wstring& styleId, const Style& style)

@@ -3,13 +3,18 @@
 
 #include "parametric/ParametricStyleFixture.h"
 
+#include <common/FuzzLoop.h>
+
 #include <Styles/ComponentModelStyles.h>
 #include <Styles/StreetStyle.h>
 #include <Styles/StreetStyleAssemblyStyleConverter.h>
 #include <Styles/StyleCache.h>
 #include <Styles/StyleManager.h>
 
+#include <Oriv_ContentManager/ContentLibrary.h>
+#include <Oriv_CrossSectionGeometry/AssemblyCrossSection.h>
 #include <Oriv_CrossSectionGeometry/Toolkit.h>
+#include <Oriv_ModelUpgrade/MigrateDesignRoadToComponentRoad.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 
 #include <Oriv_CrossSectionGeometry/Assembly.h>
@@ -202,4 +207,181 @@ TEST_F(ComponentStyles, AStreetBecomesAnAssemblyOfItsLanesAndTracks)
         StreetStyleAssemblyStyleConverter::AssemblyStyleFromStreetStyle(*cache, L"Street/Gone", -1, -1, true, nullptr);
     ASSERT_TRUE(fallback);
     EXPECT_GT(fallback->numComponents(), 0u);
+}
+
+namespace {
+
+using vrex::api::ComponentModel::AssemblyCrossSection;
+using vrex::api::ComponentModel::Toolkit;
+using Outline = std::vector<std::pair<double, double>>;
+
+std::wstring shippedLibraryRoot()
+{
+    return (oriv::test::fuzzSourceRoot() + "/AppFolder/data/LocalLibrary").toStdWString();
+}
+
+void expectOutline(const Outline& actual, const Outline& expected, const std::string& what)
+{
+    ASSERT_EQ(actual.size(), expected.size()) << what;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(actual[i].first, expected[i].first, 1e-9) << what << " point " << i;
+        EXPECT_NEAR(actual[i].second, expected[i].second, 1e-9) << what << " point " << i;
+    }
+}
+
+} // namespace
+
+TEST(ShippedComponents, EachDefinitionGivesItsSectionForItsAttributes)
+{
+    StyleManager manager(std::make_shared<ContentManagement::ContentLibrary>(shippedLibraryRoot(), L"/Styles/", nullptr));
+    const auto loader = manager.createDefinitionLoader();
+    struct Case {
+        const wchar_t* id;
+        std::map<std::string, double> attributes;
+        Outline outline;
+        size_t attach;
+    };
+    const Case cases[] = {
+        {L"Lane", {}, {{0, 0}, {3.5, -0.07}, {3.5, -0.37}, {0, -0.3}}, 1},
+        {L"Lane", {{"width", 3.0}, {"crossfall", 0.025}}, {{0, 0}, {3.0, -0.075}, {3.0, -0.375}, {0, -0.3}}, 1},
+        {L"Shoulder", {{"width", 2.0}}, {{0, 0}, {2.0, -0.08}, {2.0, -0.38}, {0, -0.3}}, 1},
+        // Gutter lip, flow line at the curb face, curb top front and back, then down.
+        {L"Curb & Gutter", {}, {{0, 0}, {0.45, -0.03}, {0.45, 0.12}, {0.6, 0.12}, {0.6, -0.45}, {0, -0.45}}, 3},
+        {L"Curb & Gutter", {{"width", 0.9}, {"curbHeight", 0.2}},
+         {{0, 0}, {0.75, -0.03}, {0.75, 0.17}, {0.9, 0.17}, {0.9, -0.45}, {0, -0.45}}, 3},
+        {L"Sidewalk", {}, {{0, 0}, {1.8, 0.036}, {1.8, -0.064}, {0, -0.1}}, 1},
+        {L"Sloped Median", {{"width", 6.0}}, {{0, 0}, {3.0, 0.2}, {6.0, 0}, {6.0, -0.3}, {0, -0.3}}, 2},
+        {L"Battered Curb", {}, {{0, 0}, {0.05, 0.15}, {0.3, 0.15}, {0.3, -0.3}, {0, -0.3}}, 2},
+        // Toes, the break of each face, the top; the next component starts at the outer foot.
+        {L"Barrier", {},
+         {{0, 0}, {0, 0.075}, {0.15, 0.33}, {0.225, 0.81}, {0.375, 0.81}, {0.45, 0.33}, {0.6, 0.075}, {0.6, 0}}, 7},
+        {L"Barrier", {{"height", 1.07}},
+         {{0, 0}, {0, 0.075}, {0.15, 0.33}, {0.225, 1.07}, {0.375, 1.07}, {0.45, 0.33}, {0.6, 0.075}, {0.6, 0}}, 7},
+    };
+    for (const Case& c : cases) {
+        const std::wstring id = std::wstring(L"ComponentDefinition/") + c.id;
+        const std::string what = QString::fromStdWString(id).toStdString();
+        const Definition* definition = loader->loadDefinition(id);
+        ASSERT_TRUE(definition) << what;
+        Outline outline;
+        size_t attach = 99;
+        std::string error;
+        ASSERT_TRUE(definition->evaluateOutline(c.attributes, outline, attach, error)) << what << ": " << error;
+        expectOutline(outline, c.outline, what);
+        EXPECT_EQ(attach, c.attach) << what;
+        const auto* style = dynamic_cast<const DefinitionStyle*>(manager.getStyle(id, DefinitionStyle::GetType(), false));
+        ASSERT_TRUE(style) << what;
+        EXPECT_TRUE(style->readyToUse(&manager.styleCache(), nullptr, {})) << what << ": its material is a colour";
+    }
+    EXPECT_EQ(loader->loadDefinition(L"ComponentDefinition/Curb and Gutter"),
+              loader->loadDefinition(L"ComponentDefinition/Curb & Gutter"));
+}
+
+TEST(ShippedComponents, AssembliesLayTheirComponentsOutFromTheCentreline)
+{
+    StyleManager manager(std::make_shared<ContentManagement::ContentLibrary>(shippedLibraryRoot(), L"/Styles/", nullptr));
+    const Toolkit toolkit = vrex::api::ComponentModel::makeComponentToolkit(manager.createDefinitionLoader());
+    ASSERT_TRUE(toolkit.valid());
+    const std::pair<const wchar_t*, double> widths[] = {
+        {L"Component/Two Lane Urban", 11.8}, {L"Component/Two Lane Rural", 11.0}, {L"Component/Four Lane Divided", 22.2}};
+    for (const auto& entry : widths) {
+        const auto* style = dynamic_cast<const AssemblyStyle*>(manager.getStyle(entry.first, AssemblyStyle::GetType(), false));
+        ASSERT_TRUE(style) << QString::fromStdWString(entry.first).toStdString();
+        EXPECT_NEAR(style->GetStreetWidth(toolkit), entry.second, 1e-9) << QString::fromStdWString(entry.first).toStdString();
+        EXPECT_TRUE(style->readyToUse(&manager.styleCache(), nullptr, {}));
+    }
+
+    const auto* urban = dynamic_cast<const AssemblyStyle*>(
+        manager.getStyle(L"Component/Two Lane Urban", AssemblyStyle::GetType(), false));
+    AssemblyCrossSection section;
+    ASSERT_TRUE(toolkit.computeCrossSection(urban->assembly(), 25.0, section)) << section.error;
+    ASSERT_EQ(section.parts.size(), 6u);
+    // The sidewalk sits on the curb's top, which stands on the lane's edge.
+    const auto& leftWalk = section.parts[2];
+    const auto& rightWalk = section.parts[5];
+    EXPECT_EQ(rightWalk.name, "Sidewalk");
+    EXPECT_EQ(rightWalk.material, L"x9A9A96FF");
+    expectOutline(rightWalk.outline, {{4.1, 0.05}, {5.9, 0.086}, {5.9, -0.014}, {4.1, -0.05}}, "right sidewalk");
+    expectOutline(leftWalk.outline, {{-4.1, -0.05}, {-5.9, -0.014}, {-5.9, 0.086}, {-4.1, 0.05}}, "left sidewalk");
+    EXPECT_NEAR(leftWalk.min[0], -5.9, 1e-9);
+    EXPECT_NEAR(leftWalk.max[1], 0.086, 1e-9);
+
+    // The street converter's default (a lane and a 1.5 m sidewalk each side)
+    // is drawn by the shipped definitions.
+    Dom body;
+    ASSERT_TRUE(ModelUpgrade::Version_15_0::MigrateDesignRoadToComponentRoad::StreetStyleIdToAssemblyStyleDom(
+        L"", L"Street/None", -1, -1, body, true, nullptr));
+    AssemblyStyle converted;
+    ASSERT_TRUE(converted.from(body));
+    EXPECT_NEAR(converted.GetStreetWidth(toolkit), 10.0, 1e-9);
+}
+
+TEST_F(ComponentStyles, ASectionThatCannotBeBuiltSaysWhyAndHasNoWidth)
+{
+    StyleManager manager((dir.path() + "/lib/Styles/").toStdWString());
+    const Toolkit toolkit = vrex::api::ComponentModel::makeComponentToolkit(manager.createDefinitionLoader());
+    const auto* road = dynamic_cast<const AssemblyStyle*>(manager.getStyle(L"Component/Road", AssemblyStyle::GetType(), false));
+    ASSERT_TRUE(road);
+    AssemblyCrossSection section;
+    EXPECT_FALSE(toolkit.computeCrossSection(road->assembly(), 0.0, section));
+    EXPECT_NE(section.error.find("Load Definition failed."), std::string::npos) << section.error;
+    EXPECT_TRUE(section.parts.empty()) << "no half-built section";
+    EXPECT_EQ(road->GetStreetWidth(toolkit), 0.0);
+
+    // Expressions may use later ones; a loop, an unknown name, a bad
+    // attribute override or too few points fail.
+    struct Case {
+        const char* definition;
+        const char* reference;
+        bool builds;
+        double width;
+    };
+    const Case cases[] = {
+        {R"("attributes":{"w":2},"expressions":{"b":"a*2","a":"w+1"},"coordinates":[[0,0],["b",0],["b",-1]])", "", true, 6.0},
+        {R"("attributes":{"w":2},"coordinates":[[0,0],["w",0],["w",-1]])", R"(,"width":5,"attributes":{"w":3})", true, 3.0},
+        {R"("expressions":{"a":"b","b":"a"},"coordinates":[[0,0],["a",0],[1,1]])", "", false, 0.0},
+        {R"("coordinates":[[0,0],["nowhere",0],[1,1]])", "", false, 0.0},
+        {R"("attributes":{"w":2},"coordinates":[[0,0],["w",0],[1,1]])", R"(,"attributes":{"x":1})", false, 0.0},
+        {R"("coordinates":[[0,0],[1,0]])", "", false, 0.0},
+        {R"("coordinates":[[0,0],[1,0],[1,"1/0"]])", "", false, 0.0},
+        {R"("coordinates":[[0,0],[1,0],[1,1]],"attach":3)", "", false, 0.0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string id = "ComponentDefinition/Case " + std::to_string(++n);
+        write(dir.path() + "/lib/Styles/" + QString::fromStdString(id) + ".PraxItem",
+              QString(R"({"EmbeddedData":{"styleType":"ComponentDefinition","material":"xFFFFFFFF",%1}})")
+                  .arg(c.definition)
+                  .toUtf8());
+        StyleManager fresh((dir.path() + "/lib/Styles/").toStdWString());
+        const Toolkit caseToolkit = vrex::api::ComponentModel::makeComponentToolkit(fresh.createDefinitionLoader());
+        AssemblyStyle assembly;
+        ASSERT_TRUE(assembly.from(Dom::FromJson(std::string(R"({"styleType":"Component","references":[)")
+                                                + R"({"definition":")" + id + R"(","side":"left")"
+                                                + c.reference + "}]}")));
+        AssemblyCrossSection built;
+        EXPECT_EQ(caseToolkit.computeCrossSection(assembly.assembly(), 0.0, built), c.builds) << c.definition << built.error;
+        EXPECT_EQ(built.error.empty(), c.builds) << c.definition;
+        EXPECT_NEAR(assembly.GetStreetWidth(caseToolkit), c.width, 1e-9) << c.definition;
+    }
+}
+
+TEST(ComponentRecords, IdsOutsideAsciiKeepTheirTextBothWays)
+{
+    const std::wstring material = L"Material/Bet\u00f3n \u6a4b \U0001F6A7";
+    Definition definition;
+    definition.setMaterial(material);
+    Dom body;
+    definition.toDom(body);
+    EXPECT_EQ(body["material"].asString(), "Material/Bet\xc3\xb3n \xe6\xa9\x8b \xf0\x9f\x9a\xa7");
+    Definition read;
+    ASSERT_TRUE(read.fromDom(body));
+    EXPECT_EQ(read.material(), material);
+
+    // Broken, overlong and surrogate bytes each read as one replacement.
+    ASSERT_TRUE(read.fromDom(Dom::FromJson(std::string("{\"material\":\"a\\u00e9b\"}"))));
+    EXPECT_EQ(read.material(), L"a\u00e9b");
+    body["material"] = std::string("a\xff" "b\xc0\xaf" "c\xed\xa0\x80" "d\xe6\xa9");
+    ASSERT_TRUE(read.fromDom(body));
+    EXPECT_EQ(read.material(), L"a\ufffdb\ufffd\ufffdc\ufffd\ufffd\ufffdd\ufffd\ufffd");
 }

@@ -1,6 +1,6 @@
 #include "Assembly.h"
 
-#include <QString>
+#include "CrossSectionText.h"
 
 namespace vrex::api::ComponentModel {
 
@@ -11,9 +11,21 @@ std::vector<Reference> assemblyReferences(const kvon::Dom& list, const char* sec
     std::vector<Reference> references;
     for (const kvon::Dom& element : list.array()) {
         Reference reference;
-        reference.definitionId = QString::fromStdString(element["definition"].asString()).toStdWString();
-        reference.secondId = QString::fromStdString(element[secondKey].asString()).toStdWString();
+        reference.definitionId = kvon::ComponentModel::CrossSectionText::Wide(element["definition"].asString());
+        reference.secondId = kvon::ComponentModel::CrossSectionText::Wide(element[secondKey].asString());
         reference.id = element["id"].asInt(0);
+        reference.left = element["side"].asString() == "left";
+        reference.hasOffset = element["offset"].isNumber();
+        reference.offset = element["offset"].asDouble(0.0);
+        reference.hasElevation = element["elevation"].isNumber();
+        reference.elevation = element["elevation"].asDouble(0.0);
+        if (element["width"].isNumber())
+            reference.attributes["width"] = element["width"].asDouble();
+        if (element["attributes"].isObject())
+            for (const kvon::Dom::Member& attribute : element["attributes"].objects())
+                if (attribute.second.isNumber())
+                    reference.attributes[attribute.first] = attribute.second.asDouble();
+        reference.name = element["name"].asString();
         references.push_back(reference);
     }
     return references;

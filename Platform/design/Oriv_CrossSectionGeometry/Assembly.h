@@ -2,12 +2,13 @@
 
 // A component assembly: references that place definitions across the road
 // ("references", each with its "definition" style id and an optional
-// "style"), and a second list of references ("decorations"). The JSON body
+// "style", a material of its own), and a second list of references ("decorations"). The JSON body
 // is kept whole.
 
 #include <Oriv_Json/Dom.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,16 @@ struct Reference {
     std::wstring definitionId;
     std::wstring secondId; // empty when the reference names none
     int64_t id = 0;
+    // Where the component lies: "side" "left" or "right" (the default), its
+    // inner edge "offset" metres from the centreline and "elevation" metres
+    // above it; without them it follows the previous component of its side
+    // (the first starts at the centreline). "width" and "attributes" set the
+    // definition's attributes.
+    bool left = false;
+    bool hasOffset = false, hasElevation = false;
+    double offset = 0.0, elevation = 0.0;
+    std::map<std::string, double> attributes;
+    std::string name;
 };
 
 class Assembly {

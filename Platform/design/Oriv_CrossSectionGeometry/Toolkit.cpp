@@ -1,10 +1,14 @@
 #include "Toolkit.h"
 
 #include "Assembly.h"
+#include "AssemblyCrossSection.h"
+#include "Definition.h"
 #include "IDefinitionTemplateLoader.h"
 
 #include <atomic>
+#include <algorithm>
 #include <chrono>
+#include <stdexcept>
 
 namespace vrex::api::ComponentModel {
 
@@ -20,7 +24,73 @@ Toolkit& Toolkit::operator=(const Toolkit&) = default;
 
 bool Toolkit::valid() const
 {
-    return false;
+    return m_loader != nullptr;
+}
+
+bool Toolkit::computeCrossSection(const Assembly& assembly, double station, AssemblyCrossSection& section) const
+{
+    section = AssemblyCrossSection();
+    section.station = station;
+    if (!m_loader) {
+        section.error = "no definition loader";
+        return false;
+    }
+    const auto fail = [&](const Reference& reference, const std::string& why) {
+        section.parts.clear();
+        section.error = std::string(reference.left ? "left" : "right") + " component \"" + reference.name
+                        + "\": " + why;
+        return false;
+    };
+    // Where the next component of each side starts: the attach point of the
+    // last one, in that side's outward coordinates.
+    double nextOffset[2] = {0.0, 0.0}, nextElevation[2] = {0.0, 0.0};
+    for (const Reference& reference : assembly.references()) {
+        const kvon::ComponentModel::Definition* definition = nullptr;
+        try {
+            definition = m_loader->loadDefinition(reference.definitionId);
+        } catch (const std::exception& e) {
+            return fail(reference, e.what());
+        }
+        if (!definition)
+            return fail(reference, "Load Definition failed.");
+        std::vector<std::pair<double, double>> outline;
+        size_t attach = 0;
+        std::string error;
+        // Every reference of a converted street gives a width; a definition
+        // whose size is fixed has no such attribute and keeps its own.
+        std::map<std::string, double> attributes = reference.attributes;
+        if (!definition->getAttributes().has("width"))
+            attributes.erase("width");
+        if (!definition->evaluateOutline(attributes, outline, attach, error))
+            return fail(reference, error);
+
+        const int side = reference.left ? 0 : 1;
+        const double offset = reference.hasOffset ? reference.offset : nextOffset[side];
+        const double elevation = reference.hasElevation ? reference.elevation : nextElevation[side];
+        nextOffset[side] = offset + outline[attach].first;
+        nextElevation[side] = elevation + outline[attach].second;
+
+        CrossSectionPart part;
+        part.definitionId = reference.definitionId;
+        part.name = reference.name;
+        part.material = reference.secondId.empty() ? definition->material() : reference.secondId;
+        const double sign = reference.left ? -1.0 : 1.0;
+        for (const auto& point : outline)
+            part.outline.emplace_back(sign * (offset + point.first), elevation + point.second);
+        // Mirrored to the left, the outline keeps its turning sense.
+        if (reference.left)
+            std::reverse(part.outline.begin(), part.outline.end());
+        part.min[0] = part.max[0] = part.outline.front().first;
+        part.min[1] = part.max[1] = part.outline.front().second;
+        for (const auto& point : part.outline) {
+            part.min[0] = std::min(part.min[0], point.first);
+            part.max[0] = std::max(part.max[0], point.first);
+            part.min[1] = std::min(part.min[1], point.second);
+            part.max[1] = std::max(part.max[1], point.second);
+        }
+        section.parts.push_back(std::move(part));
+    }
+    return true;
 }
 
 bool Toolkit::generateNewId(Reference& reference) const

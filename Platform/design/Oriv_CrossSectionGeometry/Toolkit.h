@@ -1,10 +1,9 @@
 #pragma once
 
 // The entry point of the cross-section engine that builds component roads
-// from assemblies. Building cross sections is not part of this build: a
-// toolkit reports itself not valid, so callers take their classic-street
-// paths. It still owns the loader it was made with and hands out reference
-// ids.
+// from assemblies: it finds definitions through its loader and lays them
+// out across the road. A toolkit without a loader is not valid, so callers
+// take their classic-street paths. It also hands out reference ids.
 
 #include <cstdint>
 #include <memory>
@@ -15,6 +14,8 @@ class IDefinitionTemplateLoader;
 
 namespace vrex::api::ComponentModel {
 
+class Assembly;
+struct AssemblyCrossSection;
 struct Reference;
 
 class Toolkit {
@@ -27,6 +28,10 @@ public:
 
     // Whether the toolkit can build cross sections.
     bool valid() const;
+    // The assembly's cross section at a station (sections do not vary along
+    // a road yet). False, with `section.error` set and no parts, when a
+    // definition is missing or its outline cannot be evaluated.
+    bool computeCrossSection(const Assembly& assembly, double station, AssemblyCrossSection& section) const;
     // Gives the reference an id no other reference of this process has.
     bool generateNewId(Reference& reference) const;
     const std::shared_ptr<kvon::ComponentModel::IDefinitionTemplateLoader>& loader() const { return m_loader; }

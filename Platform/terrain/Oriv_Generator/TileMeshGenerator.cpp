@@ -1,5 +1,6 @@
 #include "TileMeshGenerator.h"
 
+#include "RoadSectionSweep.h"
 #include "TerrainRaster.h"
 #include "TileCacheUpdater.h"
 
@@ -24,6 +25,7 @@
 #include <exception>
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace kvon {
 
@@ -448,6 +450,62 @@ public:
             open.addFeature(object, corners, indices, color);
     }
 
+    // The road section provider of this tile's generation; null: none.
+    const TileMeshGenerator::RoadSectionProvider* roadSections = nullptr;
+
+    // A component road: its style's section swept along each of its lines
+    // (pieces no longer than a lattice cell, so it follows the ground), each
+    // part in its colour, or all in `themed`. False when the style gives no
+    // section: the caller draws a ribbon.
+    bool addRoadSection(const ObjectInfo& object, const GeometryBuffer& g, const std::wstring& styleId,
+                        const Color* themed)
+    {
+        if (!roadSections)
+            return false;
+        auto known = m_sections.find(styleId);
+        if (known == m_sections.end()) {
+            TileMeshGenerator::RoadSection section;
+            bool ok = false;
+            try {
+                ok = (*roadSections)(styleId, section) && !section.parts.empty();
+            } catch (const std::exception& e) {
+                KVON_LOG(Log::Error, L"The section of style \"" << styleId << L"\" failed: " << QString::fromUtf8(e.what()));
+            }
+            known = m_sections.emplace(styleId, ok ? std::make_optional(std::move(section)) : std::nullopt).first;
+        }
+        if (!known->second)
+            return false;
+        const double spacing = m_ground.hasGrid() || !m_ground.rasters.empty() ? std::max(m_ground.step, 0.5) : 0.0;
+        // A draped road is raised so that the lowest of its top surfaces (a
+        // lane's edge, a gutter) stays over the ground: nothing grades the
+        // ground under it.
+        double lift = 0.0;
+        for (const auto& part : known->second->parts)
+            lift = std::max(lift, -RoadSectionSweep::LowestTop(part.outline));
+        for (int c = 0; c < g.cntr_count(); ++c) {
+            const size_t s = g.cntr_start(c), n = g.cntr_size(c);
+            std::vector<Vec3d> centreline;
+            for (size_t i = 0; i + 1 < n; ++i) {
+                const Vec3d a = g.GetPoint(s + i), b = g.GetPoint(s + i + 1);
+                const double len = std::hypot(b.x - a.x, b.y - a.y);
+                const int pieces = spacing > 0.0 ? int(std::clamp(std::ceil(len / spacing), 1.0, 256.0)) : 1;
+                for (int k = i == 0 ? 0 : 1; k <= pieces; ++k) {
+                    Vec3d p = a + (b - a) * (double(k) / pieces);
+                    if (!g.Is3D())
+                        p.z = drawnGroundZ(p.x, p.y) + TileMeshGenerator::DrapeOffset + lift;
+                    centreline.push_back(p);
+                }
+            }
+            for (const auto& part : known->second->parts) {
+                std::vector<Vec3d> corners;
+                std::vector<uint32_t> indices;
+                if (RoadSectionSweep::Sweep(part.outline, centreline, corners, indices))
+                    open.addFeature(object, corners, indices, themed ? *themed : part.color);
+            }
+        }
+        return true;
+    }
+
     void addPoints(const ObjectInfo& object, const GeometryBuffer& g, const Color& color)
     {
         std::vector<Vec3d> corners;
@@ -469,6 +527,8 @@ public:
     }
 
 private:
+    std::map<std::wstring, std::optional<TileMeshGenerator::RoadSection>> m_sections; // per style id
+
     // Whether a point of a line or area lies on the ground, and how high
     // above it: a 2-D one is draped; a 3-D one lies on it within
     // kMeshOnGround of the terrain (of the ground drawn where no terrain
@@ -694,6 +754,7 @@ struct TileMeshGenerator::Impl {
     mutable double drawnStep = 0.0; // its lattice spacing
     std::shared_ptr<const ColorProvider> colorProvider; // under `mutex`; null: class colours
     std::shared_ptr<const FeatureColorProvider> featureColorProvider; // under `mutex`; null: none
+    std::shared_ptr<const RoadSectionProvider> roadSectionProvider;   // under `mutex`; null: none
 
     std::shared_ptr<const MeshGround> currentGround() const
     {
@@ -785,6 +846,13 @@ void TileMeshGenerator::setColorProvider(ColorProvider provider)
     auto shared = provider ? std::make_shared<const ColorProvider>(std::move(provider)) : nullptr;
     std::lock_guard<std::mutex> lock(d->mutex);
     d->colorProvider = std::move(shared);
+}
+
+void TileMeshGenerator::setRoadSectionProvider(RoadSectionProvider provider)
+{
+    auto shared = provider ? std::make_shared<const RoadSectionProvider>(std::move(provider)) : nullptr;
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->roadSectionProvider = std::move(shared);
 }
 
 void TileMeshGenerator::setFeatureColorProvider(FeatureColorProvider provider)
@@ -957,12 +1025,15 @@ std::vector<std::shared_ptr<const SceneMesh>> TileMeshGenerator::Impl::makeTile(
     }
     std::shared_ptr<const ColorProvider> colors;
     std::shared_ptr<const FeatureColorProvider> featureColors;
+    std::shared_ptr<const RoadSectionProvider> sections;
     {
         std::lock_guard<std::mutex> lock(mutex);
         colors = colorProvider;
         featureColors = featureColorProvider;
+        sections = roadSectionProvider;
     }
     MeshBuilder builder(*ground);
+    builder.roadSections = sections.get();
     for (short cls : tileSet.classIds())
         if (db->GetClassType(cls) != ElevationGridType)
             addFeatures(builder, *ground, cls, tileBox, tile, colors.get(), featureColors.get());
@@ -1114,8 +1185,10 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
     info.width = def->IndexOf(L"Width") >= 0;
     info.lanes = def->IndexOf(L"Lanes") >= 0;
     info.diameter = def->IndexOf(L"Diameter") >= 0;
-    info.manualStyle = colors && def->IndexOf(CityFeature::_ManualStyle()) >= 0;
-    info.ruleStyle = colors && def->IndexOf(CityFeature::_RuleStyle()) >= 0;
+    // Component roads read their style for their section too.
+    const bool styled = colors || (builder.roadSections && info.type == ClassType_ConstrainedDefinition);
+    info.manualStyle = styled && def->IndexOf(CityFeature::_ManualStyle()) >= 0;
+    info.ruleStyle = styled && def->IndexOf(CityFeature::_RuleStyle()) >= 0;
 
     using fdo::Expression;
     // The spatial index finds the rows whose geometry meets the tile without
@@ -1199,10 +1272,13 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
         const Row& row = rows[i];
         const ObjectInfo object(cls, row.id);
         Color color = colorOf(row.style);
+        bool themed = false;
         if (featureColors) {
-            Color themed;
-            if ((*featureColors)(cls, row.id, themed))
-                color = themed;
+            Color theme;
+            if ((*featureColors)(cls, row.id, theme)) {
+                color = theme;
+                themed = true;
+            }
         }
         switch (row.geometry.geom_type()) {
         case GeometryBuffer::GT_Point:
@@ -1213,6 +1289,9 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
         case GeometryBuffer::GT_MultiLineString:
         case GeometryBuffer::GT_CurveString:
         case GeometryBuffer::GT_MultiCurveString:
+            if (info.type == ClassType_ConstrainedDefinition
+                && builder.addRoadSection(object, row.geometry, row.style, themed ? &color : nullptr))
+                break;
             builder.addLine(object, row.geometry, color, row.width);
             break;
         case GeometryBuffer::GT_Polygon:

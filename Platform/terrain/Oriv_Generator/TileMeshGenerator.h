@@ -20,6 +20,8 @@
 //   the ground.
 // - lines: ribbons of their width (a Width column, else by class type) at
 //   their own z, or draped when they are 2-D.
+// - component roads (ClassType_ConstrainedDefinition lines) whose style
+//   gives a cross section: that section swept along the line, else ribbons.
 // - points: small octahedron markers.
 // A feature is drawn once, by the tile that holds the centre of its box;
 // it is not clipped, so it may reach over into the next tile. Its colour is
@@ -27,12 +29,14 @@
 
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Platform/Math/Color.h>
+#include <Oriv_Platform/Math/Vec.h>
 #include <Oriv_Visualization/ITileMeshSource.h>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kvon {
 
@@ -109,6 +113,21 @@ public:
     // generation threads, several at once; null removes it.
     using FeatureColorProvider = std::function<bool(ClassID classId, int64_t featureId, Color& color)>;
     void setFeatureColorProvider(FeatureColorProvider provider);
+    // The cross section a component road is swept with: closed outlines
+    // across it (x metres to the right of the line's direction, y metres up
+    // from the line), each in its colour.
+    struct RoadSection {
+        struct Part {
+            std::vector<Vec2d> outline;
+            Color color;
+        };
+        std::vector<Part> parts;
+    };
+    // The section of a component road's style id (ManualStyle, else
+    // RuleStyle); false, or no parts, draws the road as a ribbon. Called on
+    // the generation threads, several at once; null removes it.
+    using RoadSectionProvider = std::function<bool(const std::wstring& styleId, RoadSection& section)>;
+    void setRoadSectionProvider(RoadSectionProvider provider);
 
     // The colour of a class type's features and of the ground.
     static Color ClassColor(ClassType type);

@@ -11,7 +11,9 @@
 
 #include <Oriv_ContentManager/ContentLibrary.h>
 
+#include <Oriv_CrossSectionGeometry/Toolkit.h>
 #include <Styles/BridgeStyle.h>
+#include <Styles/ComponentModelStyles.h>
 #include <Styles/StreetStyle.h>
 #include <Styles/StyleManager.h>
 
@@ -91,6 +93,20 @@ TEST_F(StyleServicesOfTheOpenModel, AddedStylesAreFoundByTheirType)
     }
     // A refused id writes nothing.
     EXPECT_FALSE(roads.addStyle(L"Street/../Outside", street));
+
+    // The component toolkit builds from the model's own definitions.
+    kvon::ComponentModel::DefinitionStyle definition;
+    ASSERT_TRUE(definition.from(kvon::Dom::FromJson(std::string(
+        R"({"styleType":"ComponentDefinition","material":"xFFFFFFFF","attributes":{"width":3},
+            "coordinates":[[0,0],["width",0],["width",-0.3]]})"))));
+    ASSERT_TRUE(roads.addStyle(L"ComponentDefinition/Services/Strip", definition));
+    kvon::ComponentModel::AssemblyStyle assembly;
+    ASSERT_TRUE(assembly.from(kvon::Dom::FromJson(std::string(
+        R"({"styleType":"Component","references":[{"definition":"ComponentDefinition/Services/Strip","side":"left"},
+            {"definition":"ComponentDefinition/Services/Strip","width":2}]})"))));
+    const vrex::api::ComponentModel::Toolkit toolkit = roads.componentToolkit();
+    EXPECT_TRUE(toolkit.valid());
+    EXPECT_DOUBLE_EQ(assembly.GetStreetWidth(toolkit), 5.0);
 }
 
 TEST_F(StyleServicesOfTheOpenModel, StylesReadAgainAreNotServedFromTheCache)

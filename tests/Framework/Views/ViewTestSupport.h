@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPointer>
 #include <QTemporaryDir>
 
@@ -160,6 +161,30 @@ protected:
     }
 
     QPointer<TestView> view;
+};
+
+// The document view shown at a size and drawing real frames (needs an X
+// server with OpenGL).
+class DrawnDocumentViewFixture : public DocumentViewFixture {
+protected:
+    void showDrawn(int width, int height)
+    {
+        DocumentViewFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        view->resize(width, height);
+        view->show();
+        ASSERT_TRUE(oriv::test::waitFor([&] { return view->renderedFrames() > 0 || !view->graphicsAvailable(); }));
+        ASSERT_TRUE(view->graphicsAvailable()) << "no OpenGL: run under xvfb-run";
+    }
+
+    // The frame drawn after this call.
+    QImage nextFrame()
+    {
+        const int before = view->renderedFrames();
+        view->RenderLater();
+        EXPECT_TRUE(oriv::test::waitFor([&] { return view->renderedFrames() > before; }));
+        return view->grabFramebuffer();
+    }
 };
 
 } // namespace viewtest

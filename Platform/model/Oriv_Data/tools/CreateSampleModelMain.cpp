@@ -1,4 +1,4 @@
-// Writes the sample model:
+// Writes the sample model (with a component road of a shipped assembly):
 //   OrivCreateSampleModel <folder> <name>
 // or one of N features with real geometry in a projected coordinate system:
 //   OrivCreateSampleModel <folder> <name> --features N [--cs CODE] [--size METRES] [--seed S]
@@ -7,9 +7,13 @@
 
 #include "SampleModelBenchmark.h"
 
+#include <Oriv_Data/CityFeature.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/SampleModel.h>
 #include <Oriv_Data/StandardClasses.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 
 #include <QDir>
 
@@ -24,6 +28,39 @@ bool addStandardClasses(const QString& folder, const QString& name, QString* err
     const QString path = QDir(folder).absoluteFilePath(name + QStringLiteral(".sqlite"));
     std::unique_ptr<kvon::Database> db = kvon::Database::Open(path.toStdWString(), error);
     return db && kvon::StandardClasses::AddMissing(*db, error);
+}
+
+// A component road across the sample, drawn with a shipped assembly.
+bool addComponentRoad(const QString& folder, const QString& name, QString* error)
+{
+    const QString path = QDir(folder).absoluteFilePath(name + QStringLiteral(".sqlite"));
+    std::unique_ptr<kvon::Database> db = kvon::Database::Open(path.toStdWString(), error);
+    if (!db)
+        return false;
+    const kvon::ClassID roads = db->AddClass(kvon::ConstrainedDefinition::DbTableName(),
+                                             kvon::ClassType_ConstrainedDefinition,
+                                             {{kvon::CityObject::_Name(), fdo::DataType_String},
+                                              {kvon::CityFeature::_ManualStyle(), fdo::DataType_String},
+                                              {kvon::ConstrainedDefinition::_AssetType(), fdo::DataType_String}},
+                                             error);
+    if (roads < 0)
+        return false;
+    kvon::GeometryBuffer line(3, kvon::GeometryBuffer::Dim_XY, false);
+    line.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+    line.MoveTo(500020.0, 5500120.0, 0.0);
+    line.LineTo(500150.0, 5500120.0, 0.0);
+    line.LineTo(500280.0, 5500170.0, 0.0);
+    kvon::CityObject road(db.get(), roads);
+    road.setGeometryBuffer(line);
+    road.set(kvon::CityObject::_Name(), L"Harbour Avenue");
+    road.set(kvon::CityFeature::_ManualStyle(), L"Component/Two Lane Urban");
+    road.set(kvon::ConstrainedDefinition::_AssetType(), L"Road");
+    if (road.insert() < 0) {
+        if (error)
+            *error = QStringLiteral("Cannot add the component road");
+        return false;
+    }
+    return db->FlushUndoStack();
 }
 
 } // namespace
@@ -64,7 +101,8 @@ int main(int argc, char** argv)
         }
         // The small sample of the tests stays as they know it; the one this
         // tool makes is a model like any new one, with the standard classes.
-        ok = kvon::CreateSampleModel(args[0], args[1], &error) && addStandardClasses(args[0], args[1], &error);
+        ok = kvon::CreateSampleModel(args[0], args[1], &error) && addStandardClasses(args[0], args[1], &error)
+             && addComponentRoad(args[0], args[1], &error);
     } else {
         kvon::SampleModelOptions options;
         bool numbers = true, valid = true;

@@ -1,0 +1,85 @@
+#include "ComponentRoadSections.h"
+
+#include "FeatureStyleColors.h"
+
+#include <Oriv_CrossSectionGeometry/AssemblyCrossSection.h>
+#include <Oriv_CrossSectionGeometry/IDefinitionTemplateLoader.h>
+#include <Oriv_Platform/Log.h>
+#include <Styles/ComponentModelStyles.h>
+#include <Styles/StyleCache.h>
+
+#include <QString>
+
+#include <utility>
+
+namespace kvon {
+
+ComponentRoadSections::ComponentRoadSections(const std::wstring& stylesFolder,
+                                             std::shared_ptr<const FeatureStyleColors> colors)
+    : m_cache(std::make_unique<StyleCache>(stylesFolder)), m_colors(std::move(colors))
+{
+    // Lookups run under m_mutex already: the loader needs no lock of its own.
+    m_toolkit = vrex::api::ComponentModel::makeComponentToolkit(m_cache->createDefinitionLoader());
+}
+
+ComponentRoadSections::~ComponentRoadSections() = default;
+
+TileMeshGenerator::RoadSectionProvider
+ComponentRoadSections::Provider(std::shared_ptr<const ComponentRoadSections> sections)
+{
+    if (!sections)
+        return nullptr;
+    return [sections = std::move(sections)](const std::wstring& styleId, TileMeshGenerator::RoadSection& section) {
+        return sections->sectionOf(styleId, section);
+    };
+}
+
+bool ComponentRoadSections::sectionOf(const std::wstring& styleId, TileMeshGenerator::RoadSection& section) const
+{
+    if (styleId.empty())
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_sections.find(styleId);
+    if (it == m_sections.end())
+        it = m_sections.emplace(styleId, resolve(styleId)).first;
+    if (!it->second)
+        return false;
+    section = *it->second;
+    return true;
+}
+
+std::optional<TileMeshGenerator::RoadSection> ComponentRoadSections::resolve(const std::wstring& styleId) const
+{
+    using ComponentModel::AssemblyStyle;
+    std::unique_ptr<AssemblyStyle> instanced;
+    const vrex::api::ComponentModel::Assembly* assembly = nullptr;
+    if (StyleCache::IsInstancedStyle(styleId)) {
+        instanced = AssemblyStyle::AssemblyStyleFromInstancedStyle(styleId);
+        if (instanced)
+            assembly = &instanced->assembly();
+    } else if (const Style* style = m_cache->getStyle(styleId, StyleType(0), false)) {
+        assembly = m_toolkit.loader()->loadAssembly(style);
+    }
+    if (!assembly)
+        return std::nullopt;
+
+    vrex::api::ComponentModel::AssemblyCrossSection built;
+    if (!m_toolkit.computeCrossSection(*assembly, 0.0, built)) {
+        KVON_LOG(Log::Warning, L"The cross section of style \"" << styleId << L"\" cannot be built ("
+                                                               << QString::fromStdString(built.error)
+                                                               << L"): its roads are drawn as ribbons");
+        return std::nullopt;
+    }
+    TileMeshGenerator::RoadSection section;
+    for (const auto& part : built.parts) {
+        TileMeshGenerator::RoadSection::Part drawn;
+        drawn.color = m_colors ? m_colors->colorOf(ClassType_ConstrainedDefinition, part.material)
+                               : TileMeshGenerator::ClassColor(ClassType_ConstrainedDefinition);
+        for (const auto& point : part.outline)
+            drawn.outline.emplace_back(point.first, point.second);
+        section.parts.push_back(std::move(drawn));
+    }
+    return section;
+}
+
+} // namespace kvon

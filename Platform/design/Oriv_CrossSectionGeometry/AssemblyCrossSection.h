@@ -1,0 +1,30 @@
+#pragma once
+
+// An assembly's cross section at one station: one part per component, its
+// outline in section coordinates (x metres to the right of the centreline,
+// negative to the left; y metres up from the centreline's height).
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vrex::api::ComponentModel {
+
+struct CrossSectionPart {
+    std::wstring definitionId;
+    std::string name;
+    // The definition's material, or the reference's own style when it names one.
+    std::wstring material;
+    std::vector<std::pair<double, double>> outline; // closed; the last point is not repeated
+    double min[2] = {0.0, 0.0};
+    double max[2] = {0.0, 0.0};
+};
+
+struct AssemblyCrossSection {
+    double station = 0.0;
+    std::vector<CrossSectionPart> parts;
+    // Why the section could not be built; empty when it was.
+    std::string error;
+};
+
+} // namespace vrex::api::ComponentModel
