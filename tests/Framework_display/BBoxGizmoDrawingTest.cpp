@@ -41,16 +41,11 @@ public:
     bool SupportsScaling(const ObjectInfo&) const override { return true; }
 };
 
-class DrawnBBox : public viewtest::DocumentViewFixture {
+class DrawnBBox : public viewtest::DrawnDocumentViewFixture {
 protected:
     void SetUp() override
     {
-        DocumentViewFixture::SetUp();
-        ASSERT_FALSE(HasFatalFailure());
-        view->resize(400, 300);
-        view->show();
-        ASSERT_TRUE(oriv::test::waitFor([&] { return view->renderedFrames() > 0 || !view->graphicsAvailable(); }));
-        ASSERT_TRUE(view->graphicsAvailable()) << "no OpenGL: run under xvfb-run";
+        ASSERT_NO_FATAL_FAILURE(showDrawnDocument(400, 300));
         view->GetToolManager()->PushTool(&tool, false);
         ASSERT_EQ(view->GetToolManager()->CurrentTool(), &tool);
     }
@@ -59,13 +54,6 @@ protected:
         if (view)
             view->EmptyToolManager();
         DocumentViewFixture::TearDown();
-    }
-    QImage nextFrame()
-    {
-        const int before = view->renderedFrames();
-        view->RenderLater();
-        EXPECT_TRUE(oriv::test::waitFor([&] { return view->renderedFrames() > before; }));
-        return view->grabFramebuffer();
     }
     // Whether a pixel within 3 pixels of the local point passes the test.
     bool colourNear(const QImage& frame, const Vec3f& local, const std::function<bool(QColor)>& test) const

@@ -24,16 +24,11 @@
 
 namespace previewdrawn {
 
-class BookmarkPreviewOfTheDrawnView : public viewtest::DocumentViewFixture {
+class BookmarkPreviewOfTheDrawnView : public viewtest::DrawnDocumentViewFixture {
 protected:
     void SetUp() override
     {
-        DocumentViewFixture::SetUp();
-        ASSERT_FALSE(HasFatalFailure());
-        view->resize(320, 240);
-        view->show();
-        ASSERT_TRUE(oriv::test::waitFor([&] { return view->renderedFrames() > 0 || !view->graphicsAvailable(); }));
-        ASSERT_TRUE(view->graphicsAvailable()) << "no OpenGL: run under xvfb-run";
+        ASSERT_NO_FATAL_FAILURE(showDrawnDocument(320, 240));
 
         // A red block; the camera starts far away from it.
         drawBlock(kvon::Color(220, 30, 30));

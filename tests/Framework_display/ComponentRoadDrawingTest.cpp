@@ -33,7 +33,7 @@ using oriv::test::TileMeshModel;
 
 class ComponentRoadDrawing : public viewtest::DrawnDocumentViewFixture {
 protected:
-    void SetUp() override { showDrawn(400, 300); }
+    void SetUp() override { showDrawnDocument(400, 300); }
 };
 
 // A line northwards at `x` metres east of the mesh model's origin, over

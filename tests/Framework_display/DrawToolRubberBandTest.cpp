@@ -36,16 +36,11 @@ namespace drawnband {
 // Far from the sample's own features, on level ground at height 0.
 constexpr double kBandX = 500250.0, kBandY = 5500250.0;
 
-class DrawnRubberBand : public viewtest::DocumentViewFixture {
+class DrawnRubberBand : public viewtest::DrawnDocumentViewFixture {
 protected:
     void SetUp() override
     {
-        DocumentViewFixture::SetUp();
-        ASSERT_FALSE(HasFatalFailure());
-        view->resize(400, 300);
-        view->show();
-        ASSERT_TRUE(oriv::test::waitFor([&] { return view->renderedFrames() > 0 || !view->graphicsAvailable(); }));
-        ASSERT_TRUE(view->graphicsAvailable()) << "no OpenGL: run under xvfb-run";
+        ASSERT_NO_FATAL_FAILURE(showDrawnDocument(400, 300));
         gc = view->GetGC();
         ASSERT_NE(gc, nullptr);
         view->setViewPoint(kvon::ViewPoint({kBandX, kBandY, 80}, {kBandX, kBandY, 0}, {0, 1, 0}));
@@ -103,14 +98,6 @@ protected:
         mouse(QEvent::MouseButtonRelease, pixel(x, y));
     }
     // The next frame the view draws.
-    QImage nextFrame()
-    {
-        const int before = view->renderedFrames();
-        view->RenderLater();
-        EXPECT_TRUE(oriv::test::waitFor([&] { return view->renderedFrames() > before; }));
-        return view->grabFramebuffer();
-    }
-
     // Whether a pixel of the band's colour lies within 3 pixels of `at`.
     static bool bandNear(const QImage& frame, QPoint at)
     {

@@ -31,16 +31,11 @@
 
 namespace drawnnavigation {
 
-class NavigationInTheDrawnView : public viewtest::DocumentViewFixture {
+class NavigationInTheDrawnView : public viewtest::DrawnDocumentViewFixture {
 protected:
     void SetUp() override
     {
-        DocumentViewFixture::SetUp();
-        ASSERT_FALSE(HasFatalFailure());
-        view->resize(kWidth, kHeight);
-        view->show();
-        ASSERT_TRUE(oriv::test::waitFor([&] { return view->renderedFrames() > 0 || !view->graphicsAvailable(); }));
-        ASSERT_TRUE(view->graphicsAvailable()) << "no OpenGL: run under xvfb-run";
+        ASSERT_NO_FATAL_FAILURE(showDrawnDocument(kWidth, kHeight));
         manager = view->gyrantManager();
         ASSERT_TRUE(manager && manager->viewManager() && manager->nadrix());
         settle();
@@ -63,13 +58,7 @@ protected:
         ASSERT_GE(quiet, 30) << "the view keeps drawing";
     }
 
-    QImage frame()
-    {
-        const int before = view->renderedFrames();
-        view->RenderLater();
-        EXPECT_TRUE(oriv::test::waitFor([&] { return view->renderedFrames() > before; }));
-        return view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
-    }
+    QImage frame() { return nextFrame().convertToFormat(QImage::Format_RGB32); }
 
     static constexpr int kWidth = 1000, kHeight = 800;
     kvon::KvonGyrantManager* manager = nullptr;

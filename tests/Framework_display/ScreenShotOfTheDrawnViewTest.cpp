@@ -27,17 +27,12 @@ namespace shotdrawn {
 
 using kvon::ScreenShotDialog;
 
-class ScreenShotOfTheDrawnView : public viewtest::DocumentViewFixture {
+class ScreenShotOfTheDrawnView : public viewtest::DrawnDocumentViewFixture {
 protected:
     void SetUp() override
     {
         ScreenShotDialog::ResetDefaultValues();
-        DocumentViewFixture::SetUp();
-        ASSERT_FALSE(HasFatalFailure());
-        view->resize(320, 240);
-        view->show();
-        ASSERT_TRUE(oriv::test::waitFor([&] { return view->renderedFrames() > 0 || !view->graphicsAvailable(); }));
-        ASSERT_TRUE(view->graphicsAvailable()) << "no OpenGL: run under xvfb-run";
+        ASSERT_NO_FATAL_FAILURE(showDrawnDocument(320, 240));
 
         // A grey block seen from straight above, filling the middle.
         kvon::BrivoGraphicsContext* gc = view->GetGC();

@@ -23,7 +23,7 @@ using kvon::ViewPoint;
 
 namespace skydrawn {
 
-class SkyInTheDrawnView : public viewtest::DocumentViewFixture {
+class SkyInTheDrawnView : public viewtest::DrawnDocumentViewFixture {
 protected:
     void SetUp() override
     {
@@ -32,10 +32,7 @@ protected:
         skies = model->GetSkiesDataFolder();
         ASSERT_TRUE(QDir().mkpath(skies));
         // The window does not host the test's view: it is shown on its own.
-        view->resize(320, 240);
-        view->show();
-        ASSERT_TRUE(oriv::test::waitFor([&] { return view->renderedFrames() > 0 || !view->graphicsAvailable(); }));
-        ASSERT_TRUE(view->graphicsAvailable()) << "no OpenGL: run under xvfb-run";
+        ASSERT_NO_FATAL_FAILURE(showDrawn(320, 240));
     }
 
     // Sets the camera (far from the model's features: only sky in view)

@@ -167,10 +167,17 @@ protected:
 // server with OpenGL).
 class DrawnDocumentViewFixture : public DocumentViewFixture {
 protected:
-    void showDrawn(int width, int height)
+    // The fixture's view opened, then shown drawn.
+    void showDrawnDocument(int width, int height)
     {
         DocumentViewFixture::SetUp();
         ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NO_FATAL_FAILURE(showDrawn(width, height));
+    }
+
+    // The open view shown at the size, once it has drawn a frame.
+    void showDrawn(int width, int height)
+    {
         view->resize(width, height);
         view->show();
         ASSERT_TRUE(oriv::test::waitFor([&] { return view->renderedFrames() > 0 || !view->graphicsAvailable(); }));
