@@ -233,17 +233,26 @@ void contentLibraryList(const std::wstring& folder, const std::wstring& relative
 void ContentLibrary::processUris(const UriVisitor& visitor, const std::wstring& folderUri,
                                  const std::wstring& pattern, int mode) const
 {
-    std::wstring folder = getLocalPath(contentLibraryWithSlash(folderUri));
-    if (folder.empty())
-        return;
-    folder.pop_back();
-    std::set<std::wstring> entries;
-    contentLibraryList(folder, std::wstring(), sideFileRoot(), contentLibraryInModel(folder + L"/x"),
-                       mode == 10, false, entries);
-    for (const std::wstring& uri : entries) {
-        const size_t slash = uri.rfind(L'/');
-        if (MatchesPattern(slash == std::wstring::npos ? uri : uri.substr(slash + 1), pattern) && !visitor(uri))
+    // This library's items first, then those of the chain it reads through
+    // (the shipped library), each uri once: an item here hides the one of
+    // the same uri further down, as load() does.
+    std::set<std::wstring> seen;
+    for (const ContentLibrary* library = this; library; library = library->m_forwarder.get()) {
+        std::wstring folder = library->getLocalPath(contentLibraryWithSlash(folderUri));
+        if (folder.empty())
             return;
+        folder.pop_back();
+        std::set<std::wstring> entries;
+        contentLibraryList(folder, std::wstring(), library->sideFileRoot(), contentLibraryInModel(folder + L"/x"),
+                           mode == 10, false, entries);
+        for (const std::wstring& uri : entries) {
+            const size_t slash = uri.rfind(L'/');
+            if (!MatchesPattern(slash == std::wstring::npos ? uri : uri.substr(slash + 1), pattern)
+                || !seen.insert(uri).second)
+                continue;
+            if (!visitor(uri))
+                return;
+        }
     }
 }
 

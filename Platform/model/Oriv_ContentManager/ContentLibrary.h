@@ -68,7 +68,8 @@ public:
     std::unique_ptr<ContentOutputStream> getOutputStream(const std::wstring& uri) const;
     // Files below the folder uri whose names match `pattern` ("*" and "?"
     // only; every other character is itself), visited with their uri
-    // relative to the folder until the visitor answers false. Mode 2: the
+    // relative to the folder until the visitor answers false: this
+    // library's first, then those of the chain not listed yet. Mode 2: the
     // folder alone; mode 10: with sub-folders. Linked folders are not
     // entered (in a model's library they are set aside).
     void processUris(const UriVisitor& visitor, const std::wstring& folderUri,

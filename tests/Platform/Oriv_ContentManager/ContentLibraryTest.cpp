@@ -67,6 +67,39 @@ TEST(ContentLibrary, ReadsFallBackAlongTheChainAndWritesStayHere)
     EXPECT_FALSE(blocked->commit());
 }
 
+// A model's library lists its own items, then the shipped ones it reads
+// through, each uri once; a linked shipped folder is not entered and
+// nothing beside the library folders is listed.
+TEST(ContentLibrary, ListingWalksTheChainOwnItemsFirstEachOnce)
+{
+    QTemporaryDir dir;
+    for (const char* name : {"Street/B.PraxItem", "Street/Shared.PraxItem", "Street/sub/Deep.PraxItem"})
+        contentLibraryTestWrite(dir.filePath(QString("shared/Styles/") + name), "{}");
+    contentLibraryTestWrite(dir.filePath("outside/Street/Outside.PraxItem"), "{}");
+    ASSERT_TRUE(QFile::link(dir.filePath("outside/Street"), dir.filePath("shared/Styles/Street/linked")));
+    contentLibraryTestWrite(dir.filePath("beside/Styles/Street/Beside.PraxItem"), "{}");
+    for (const char* name : {"Street/B.PraxItem", "Street/A.PraxItem"})
+        contentLibraryTestWrite(dir.filePath(QString("City.files/content/Styles/") + name), "{}");
+    auto shared = std::make_shared<ContentLibrary>(dir.filePath("shared").toStdWString(), L"/Styles/", nullptr);
+    ContentLibrary model(dir.filePath("City.files/content/Styles").toStdWString(), L"/Styles/", shared);
+    const auto list = [&](int mode, bool stopAtFirst = false) {
+        std::vector<std::wstring> found;
+        model.processUris([&](const std::wstring& uri) { return found.push_back(uri), !stopAtFirst; },
+                          L"/Styles/Street", L"*.PraxItem", mode);
+        return found;
+    };
+    EXPECT_EQ(list(2), (std::vector<std::wstring>{L"A.PraxItem", L"B.PraxItem", L"Shared.PraxItem"}));
+    EXPECT_EQ(list(10),
+              (std::vector<std::wstring>{L"A.PraxItem", L"B.PraxItem", L"Shared.PraxItem", L"sub/Deep.PraxItem"}));
+    EXPECT_EQ(list(2, true), std::vector<std::wstring>{L"A.PraxItem"}) << "the visitor stops the whole walk";
+    // A model without the folder still lists what ships.
+    ContentLibrary empty(dir.filePath("Empty.files/content/Styles").toStdWString(), L"/Styles/", shared);
+    std::vector<std::wstring> shipped;
+    empty.processUris([&](const std::wstring& uri) { return shipped.push_back(uri), true; }, L"/Styles/Street",
+                      L"*.PraxItem", 2);
+    EXPECT_EQ(shipped, (std::vector<std::wstring>{L"B.PraxItem", L"Shared.PraxItem"}));
+}
+
 TEST(ContentLibrary, PatternsKnowOnlyStarAndQuestionMark)
 {
     QTemporaryDir dir;

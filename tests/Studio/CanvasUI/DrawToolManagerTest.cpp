@@ -8,6 +8,7 @@
 #include <Studio/CanvasUI/DrawToolManager.h>
 
 #include <Framework/FeatureOps/ModelCanBeEditedByUser.h>
+#include <Framework/FeatureStyleColors.h>
 #include <Framework/KvonModel.h>
 #include <Framework/PreviewFeatures/PreviewFeature.h>
 #include <Framework/PreviewFeatures/PreviewFeatureManager.h>
@@ -38,9 +39,11 @@
 #include <QFileInfo>
 #include <QFile>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -409,13 +412,10 @@ TEST_F(DrawToolManagerBrowserTest, TheStyleCollectionAndItsChangesGoToTheContent
                                               "RemoveCatalogs[false,\"Roofs\"]", "LoadStyles[true]"}));
 }
 
-// The shipped starter styles, copied into the application folder's local
-// library: a model without styles of its own reads the building class's
-// default and the named facades from there.
-TEST_F(DrawToolManagerBrowserTest, AModelWithoutStylesReadsTheShippedStarterStyles)
+// Copies the shipped starter styles into the test's application folder.
+void drawToolTestShipStyles(const QString& target)
 {
     const QString shipped = oriv::test::fuzzSourceRoot() + QStringLiteral("/AppFolder/data/LocalLibrary/Styles");
-    const QString target = folder.filePath(QStringLiteral("LocalLibrary/Styles"));
     QStringList files;
     for (QDirIterator it(shipped, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
         files << it.next();
@@ -425,6 +425,14 @@ TEST_F(DrawToolManagerBrowserTest, AModelWithoutStylesReadsTheShippedStarterStyl
         QDir().mkpath(QFileInfo(to).absolutePath());
         ASSERT_TRUE(QFile::copy(file, to)) << to.toStdString();
     }
+}
+
+// The shipped starter styles, copied into the application folder's local
+// library: a model without styles of its own reads the building class's
+// default and the named facades from there.
+TEST_F(DrawToolManagerBrowserTest, AModelWithoutStylesReadsTheShippedStarterStyles)
+{
+    ASSERT_NO_FATAL_FAILURE(drawToolTestShipStyles(folder.filePath(QStringLiteral("LocalLibrary/Styles"))));
 
     searchtest::SearchView* view = showModel();
     kvon::StyleManager* styles = view->Document()->GetStylesWrapper().getStyleManager();
@@ -435,6 +443,38 @@ TEST_F(DrawToolManagerBrowserTest, AModelWithoutStylesReadsTheShippedStarterStyl
     EXPECT_EQ(style->getID(), facadeDefault);
     for (const std::wstring& id : {std::wstring(L"Facade/Red Brick"), std::wstring(L"Facade/Sandstone")})
         EXPECT_TRUE(styles->isValidStyle(id, kvon::Style::GetType(L"Facade"))) << "a pick that is kept";
+}
+
+// The palette of a model without styles of its own lists the shipped ones
+// of each type once, beside a style the model keeps of the same id; a
+// listed pick gives the colour the tiles are drawn with.
+TEST_F(DrawToolManagerBrowserTest, ThePaletteListsTheShippedStylesOfEachTypeOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(drawToolTestShipStyles(folder.filePath(QStringLiteral("LocalLibrary/Styles"))));
+    searchtest::SearchView* view = showModel();
+    const std::wstring own = kvon::FeatureStyleColors::ModelStylesFolder(view->Db());
+    ASSERT_FALSE(own.empty());
+    const QString shippedGrass = oriv::test::fuzzSourceRoot()
+                                 + QStringLiteral("/AppFolder/data/LocalLibrary/Styles/Coverage/Grass.PraxItem");
+    const QString ownGrass = QString::fromStdWString(own) + QStringLiteral("Coverage/Grass.PraxItem");
+    QDir().mkpath(QFileInfo(ownGrass).absolutePath());
+    ASSERT_TRUE(QFile::copy(shippedGrass, ownGrass));
+
+    searchtest::RecordingHud* hud = view->hud;
+    hud->calls.clear();
+    view->DrawToolMan()->loadStylesToContentBrowser();
+    std::vector<std::string> listed;
+    for (const auto& call : hud->calls)
+        if (call.function == "LoadStyles")
+            for (size_t i = 1; i < call.arguments.size(); ++i)
+                listed.push_back(call.arguments[i].asString());
+    for (const char* id : {"Coverage/Grass", "Coverage/Sand", "Street/Asphalt", "Street/Red Asphalt",
+                           "Facade/Red Brick", "Area of Interest/Orange"})
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), id), 1) << id;
+
+    const kvon::FeatureStyleColors colors(own);
+    const kvon::Color sand = colors.colorOf(kvon::ClassType_Coverage, L"Coverage/Sand");
+    EXPECT_EQ(std::make_tuple(int(sand.r), int(sand.g), int(sand.b)), std::make_tuple(0xE3, 0xD2, 0x9B));
 }
 
 } // namespace

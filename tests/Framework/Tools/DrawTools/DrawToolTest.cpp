@@ -195,6 +195,24 @@ TEST_F(DrawToolTest, APointToolMakesAFeatureForEachDoubleClickAndStaysActive)
     EXPECT_FALSE(poi.get(kvon::CityObject::_ParentGuid()).AsString().empty());
 }
 
+// Looking level over the ground, the upper half of the view is sky: a
+// point double-clicked there hits nothing, so nothing is placed or written.
+TEST_F(DrawToolTest, ADoubleClickOffTheGroundPlacesNothing)
+{
+    using drawtooltest::kX, drawtooltest::kY;
+    gc->setViewPoint(kvon::ViewPoint({kX, kY - 60, 2}, {kX, kY, 2}, {0, 0, 1}));
+    makeTool("POI", drawtooltest::kPoint);
+    const QPointF sky(drawtooltest::kWidth / 2.0, drawtooltest::kHeight * 0.1);
+    send(QEvent::MouseButtonPress, sky);
+    send(QEvent::MouseButtonRelease, sky);
+    send(QEvent::MouseButtonDblClick, sky);
+    send(QEvent::MouseButtonRelease, sky);
+    EXPECT_EQ(rows(L"PointOfInterest"), 0);
+    EXPECT_EQ(rows(L"Markup"), 0);
+    EXPECT_EQ(checkpoints("New feature"), 0u);
+    EXPECT_EQ(view->GetToolManager()->CurrentTool(), tool.get()) << "the tool stays for a click on the ground";
+}
+
 TEST_F(DrawToolTest, ALineWithALimitOfTwoEndsAtTheSecondClick)
 {
     makeTool("Fence", drawtooltest::kLine);
