@@ -368,11 +368,7 @@ std::vector<Step> clipSteps()
                                                                                          : "none")));
                          return true;
                      }});
-    steps.push_back({QStringLiteral("end"), [&flow] {
-                         flow.finish(true, QStringLiteral("clipboard flow done"));
-                         oriv::e2e::quit();
-                         return true;
-                     }});
+    steps.push_back(flow.doneStep(QStringLiteral("end"), QStringLiteral("clipboard flow done")));
     return steps;
 }
 

@@ -11,6 +11,7 @@
 // does nothing.
 
 #include "E2eEditing.h"
+#include "E2eOpening.h"
 #include "E2eFlow.h"
 #include "E2eView.h"
 
@@ -349,15 +350,7 @@ std::vector<Step> densitySteps()
     oriv::e2e::Flow& flow = densityFlow();
     DensityState& s = densityState();
     std::vector<Step> steps;
-    steps.push_back({QStringLiteral("action_Project_Open"),
-                     [] { return oriv::e2e::trigger(oriv::e2e::action("action_Project_Open")); }});
-    steps.push_back({QStringLiteral("the model drawn"), [&s] { return s.settled(); }});
-    steps.push_back({QStringLiteral("look down"), [&s] {
-                         return oriv::e2e::lookDownOnModel(450.0, s.framesBefore)
-                                || densityFail(QStringLiteral("the model has no terrain extent"));
-                     }});
-    steps.push_back({QStringLiteral("drawn from above"),
-                     [&s] { return oriv::e2e::activeView()->renderedFrames() > s.framesBefore; }});
+    oriv::e2e::appendOpenAndLookDown(steps, flow, s.settled, s.framesBefore, 450.0);
     steps.push_back({QStringLiteral("two points on the ground"), &densityChooseClicks});
     steps.push_back({QStringLiteral("Row of Trees"), &densityStartRowOfTrees});
     steps.push_back({QStringLiteral("two clicks and Return"), &densityClickRow});
@@ -368,15 +361,11 @@ std::vector<Step> densitySteps()
     steps.push_back({QStringLiteral("the slider dragged"), &densityDragSlider});
     steps.push_back(densitySpacingIs(QStringLiteral("slid"), [&s] { return 51.0 - s.released / 2.0; }));
     steps.push_back(densityUndoReads(QStringLiteral("Undo: Edit density")));
-    steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back(densitySpacingIs(QStringLiteral("undone"), [] { return 10.0; }));
     // One step: the one before is the drawing's.
     steps.push_back(densityUndoReads(QStringLiteral("Undo: New feature")));
-    steps.push_back({QStringLiteral("done"), [&flow] {
-                         flow.finish(true, QStringLiteral("density flow done"));
-                         oriv::e2e::quit();
-                         return true;
-                     }});
+    steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("density flow done")));
     return steps;
 }
 

@@ -306,13 +306,9 @@ std::vector<Step> drawSteps()
     steps.push_back({QStringLiteral("the footprint"), &drawFootprintMatches});
     // The window refreshes its undo actions after the change.
     steps.push_back({QStringLiteral("Undo: New feature"), [] { return drawUndoText() == QLatin1String("Undo: New feature"); }});
-    steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back(drawBuildingsAre(QStringLiteral("undone"), 0));
-    steps.push_back({QStringLiteral("done"), [&flow] {
-                         flow.finish(true, QStringLiteral("drawing flow done"));
-                         oriv::e2e::quit();
-                         return true;
-                     }});
+    steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("drawing flow done")));
     return steps;
 }
 

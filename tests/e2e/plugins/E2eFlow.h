@@ -123,6 +123,12 @@ struct Step {
     std::function<bool()> run; // true when done; a step that fails calls Flow::finish
 };
 
+// A step that triggers the window's action once it is enabled.
+inline Step triggerStep(const char* name)
+{
+    return {QLatin1String(name), [name] { return trigger(action(name)); }};
+}
+
 // A flow of steps run one after the other from a timer in the program's
 // event loop. A step that is not done yet is tried again on the next tick.
 class Flow {
@@ -211,6 +217,16 @@ public:
         return {QStringLiteral("open the sample model"), [this, failure] {
                     if (!kvon::KvonApplication::Instance()->OpenDocument(model, false, false, false, nullptr))
                         finish(false, failure);
+                    return true;
+                }};
+    }
+
+    // The last step: the flow ends with "ok <message>" and so does the program.
+    Step doneStep(const QString& name, const QString& message)
+    {
+        return {name, [this, message] {
+                    finish(true, message);
+                    quit();
                     return true;
                 }};
     }

@@ -14,7 +14,7 @@ namespace oriv::e2e {
 inline void appendOpenAndLookDown(std::vector<Step>& steps, Flow& flow, SceneSettled& settled, int& framesBefore,
                                   double height)
 {
-    steps.push_back({QStringLiteral("action_Project_Open"), [] { return trigger(action("action_Project_Open")); }});
+    steps.push_back(triggerStep("action_Project_Open"));
     steps.push_back({QStringLiteral("the model drawn"), [&settled] { return settled(); }});
     steps.push_back({QStringLiteral("look down"), [&flow, &framesBefore, height] {
                          if (lookDownOnModel(height, framesBefore))

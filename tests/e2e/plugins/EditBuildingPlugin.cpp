@@ -354,11 +354,7 @@ std::vector<Step> editSteps()
                          std::vector<Vec3d> outline;
                          return !editFileOutline(outline);
                      }});
-    steps.push_back({QStringLiteral("done"), [&flow] {
-                         flow.finish(true, QStringLiteral("editing flow done"));
-                         oriv::e2e::quit();
-                         return true;
-                     }});
+    steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("editing flow done")));
     return steps;
 }
 

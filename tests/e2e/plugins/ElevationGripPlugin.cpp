@@ -237,8 +237,7 @@ std::vector<Step> gripSteps()
 {
     oriv::e2e::Flow& flow = gripFlow();
     std::vector<Step> steps;
-    steps.push_back({QStringLiteral("action_Project_Open"),
-        [] { return oriv::e2e::trigger(oriv::e2e::action("action_Project_Open")); }});
+    steps.push_back(oriv::e2e::triggerStep("action_Project_Open"));
     steps.push_back({QStringLiteral("the model drawn"), [] { return gripState().settled(); }});
     steps.push_back({QStringLiteral("look from the south"), &gripLookFromTheSouth});
     steps.push_back({QStringLiteral("drawn from the south"),
@@ -253,15 +252,11 @@ std::vector<Step> gripSteps()
     steps.push_back({QStringLiteral("the coverage raised in the file"), &gripRaisedInTheFile});
     steps.push_back({QStringLiteral("Undo: Edit feature"),
         [] { return oriv::e2e::undoText() == QLatin1String("Undo: Edit feature"); }});
-    steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the heights back in the file"), &gripRestoredInTheFile});
     steps.push_back({QStringLiteral("Undo: New feature"),
         [] { return oriv::e2e::undoText() == QLatin1String("Undo: New feature"); }});
-    steps.push_back({QStringLiteral("done"), [&flow] {
-                         flow.finish(true, QStringLiteral("elevation grip flow done"));
-                         oriv::e2e::quit();
-                         return true;
-                     }});
+    steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("elevation grip flow done")));
     return steps;
 }
 

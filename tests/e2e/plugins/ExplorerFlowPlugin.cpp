@@ -545,11 +545,7 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
         return 0;
     }
     flow.steps = explorerSteps();
-    flow.steps.push_back({QStringLiteral("end"), [&flow] {
-                              flow.finish(true, QStringLiteral("explorer and table done"));
-                              oriv::e2e::quit();
-                              return true;
-                          }});
+    flow.steps.push_back(flow.doneStep(QStringLiteral("end"), QStringLiteral("explorer and table done")));
     flow.start(100);
     return 0;
 }

@@ -350,11 +350,7 @@ std::vector<Step> measureSteps()
                      [] { return measureStart("action_Tools_Measure_Polygon", "PolygonTool"); }});
     steps.push_back({QStringLiteral("four corners and Return"), &measureTerrain});
     steps.push_back({QStringLiteral("three Escapes"), &measureEscapes});
-    steps.push_back({QStringLiteral("done"), [&flow] {
-                         flow.finish(true, QStringLiteral("measuring flow done"));
-                         oriv::e2e::quit();
-                         return true;
-                     }});
+    steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("measuring flow done")));
     return steps;
 }
 

@@ -444,11 +444,7 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
     flow.logName = QStringLiteral("nadrix flow");
     flow.noteSteps = true;
     flow.steps = nadrixSteps();
-    flow.steps.push_back({QStringLiteral("end"), [&flow] {
-                              flow.finish(true, QStringLiteral("cube worked"));
-                              oriv::e2e::quit();
-                              return true;
-                          }});
+    flow.steps.push_back(flow.doneStep(QStringLiteral("end"), QStringLiteral("cube worked")));
     flow.start(100);
     return 0;
 }

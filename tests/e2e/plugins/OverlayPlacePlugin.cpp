@@ -405,11 +405,7 @@ std::vector<Step> overlaySteps()
     steps.push_back({QStringLiteral("drawn in its place again"), [] {
                          return overlayDrawnAt(QPoint(), QStringLiteral("overlay_undone.png"), "undone");
                      }});
-    steps.push_back({QStringLiteral("done"), [&flow] {
-                         flow.finish(true, QStringLiteral("overlay placing flow done"));
-                         oriv::e2e::quit();
-                         return true;
-                     }});
+    steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("overlay placing flow done")));
     return steps;
 }
 

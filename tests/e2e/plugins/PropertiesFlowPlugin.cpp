@@ -468,11 +468,7 @@ std::vector<Step> propsSteps()
                              return true;
                          }});
     }
-    steps.push_back({QStringLiteral("done"), [&flow] {
-                         flow.finish(true, QStringLiteral("properties flow done"));
-                         oriv::e2e::quit();
-                         return true;
-                     }});
+    steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("properties flow done")));
     return steps;
 }
 

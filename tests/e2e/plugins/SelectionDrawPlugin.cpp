@@ -566,11 +566,7 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
     flow.logName = QStringLiteral("selection draw");
     flow.noteSteps = true;
     flow.steps = selectSteps();
-    flow.steps.push_back({QStringLiteral("end"), [&flow] {
-                              flow.finish(true, QStringLiteral("selection drawn"));
-                              oriv::e2e::quit();
-                              return true;
-                          }});
+    flow.steps.push_back(flow.doneStep(QStringLiteral("end"), QStringLiteral("selection drawn")));
     flow.start(100);
     return 0;
 }

@@ -513,8 +513,7 @@ bool selectPolygonSelected()
 std::vector<Step> selectSteps()
 {
     std::vector<Step> steps;
-    steps.push_back({QStringLiteral("action_Project_Open"),
-                     [] { return oriv::e2e::trigger(oriv::e2e::action("action_Project_Open")); }});
+    steps.push_back(oriv::e2e::triggerStep("action_Project_Open"));
     steps.push_back({QStringLiteral("the model drawn"), &selectModelDrawn});
     steps.push_back({QStringLiteral("look down"), &selectLookDown});
     steps.push_back({QStringLiteral("drawn from above"), &selectFrameDrawn});

@@ -321,11 +321,7 @@ extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int 
     flow.logName = QStringLiteral("themes");
     flow.noteSteps = true;
     flow.steps = themesSteps();
-    flow.steps.push_back({QStringLiteral("end"), [&flow] {
-                              flow.finish(true, QStringLiteral("themes drawn"));
-                              oriv::e2e::quit();
-                              return true;
-                          }});
+    flow.steps.push_back(flow.doneStep(QStringLiteral("end"), QStringLiteral("themes drawn")));
     flow.start(100);
     return 0;
 }

@@ -277,8 +277,7 @@ std::vector<Step> toolbarSteps()
         toolbarBefore = n;
         return n > 0;
     }));
-    steps.push_back({QStringLiteral("action_Project_Open"),
-                     [] { return oriv::e2e::trigger(oriv::e2e::action("action_Project_Open")); }});
+    steps.push_back(oriv::e2e::triggerStep("action_Project_Open"));
     steps.push_back({QStringLiteral("the toolbar shows the main menu"), &toolbarShowsTheMenu});
     steps.push_back({QStringLiteral("the toolbar is on screen"), &toolbarOnScreen});
     // Shortcuts while the view has the focus.
@@ -298,8 +297,7 @@ std::vector<Step> toolbarSteps()
                          return remove && remove->isEnabled();
                      }});
     // Something to undo: the window's Delete.
-    steps.push_back({QStringLiteral("action_Edit_Delete"),
-                     [] { return oriv::e2e::trigger(oriv::e2e::action("action_Edit_Delete")); }});
+    steps.push_back(oriv::e2e::triggerStep("action_Edit_Delete"));
     steps.push_back(toolbarFlow().countIs(QStringLiteral("deleted"), [](qint64 n) { return n < toolbarBefore; }));
     steps.push_back({QStringLiteral("Ctrl+Z"), [] {
                          StudioView* view = toolbarView();
