@@ -14,6 +14,7 @@
 #include <Oriv_TileCache/ITileCacheStorage.h>
 #include <Oriv_TileCache/TileSetRegion.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Styles/parametric/ParametricPartMesher.h>
 
 #include <QString>
 
@@ -82,6 +83,10 @@ bool CityGenerator::RegisterTileCache(std::shared_ptr<CityGenerationContext> con
         // Features are coloured from the model's styles.
         source->setColorProvider(FeatureStyleColors::Provider(
             std::make_shared<FeatureStyleColors>(FeatureStyleColors::ModelStylesFolder(db))));
+        // Drainage structures and bridge parts are drawn from their families.
+        source->setPartMesher(std::make_shared<ParametricPartMesher>(
+            context->CityDataPath(), context->resourceDataFolder(), context->resourceCacheFolder(),
+            FeatureStyleColors::ModelStylesFolder(db)));
         m_gc->setTileMeshSource(std::move(source));
     }
     if (m_gc) {

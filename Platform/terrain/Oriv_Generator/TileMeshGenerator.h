@@ -20,12 +20,14 @@
 //   the ground.
 // - lines: ribbons of their width (a Width column, else by class type) at
 //   their own z, or draped when they are 2-D.
-// - points: small octahedron markers.
+// - points: small octahedron markers; the rows of part classes that a part
+//   mesher takes (setPartMesher), its solids.
 // A feature is drawn once, by the tile that holds the centre of its box;
 // it is not clipped, so it may reach over into the next tile. Its colour is
 // the colour provider's, by default the colour of its class type.
 
 #include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Generator/TilePartMesher.h>
 #include <Oriv_Platform/Math/Color.h>
 #include <Oriv_Visualization/ITileMeshSource.h>
 
@@ -109,6 +111,9 @@ public:
     // generation threads, several at once; null removes it.
     using FeatureColorProvider = std::function<bool(ClassID classId, int64_t featureId, Color& color)>;
     void setFeatureColorProvider(FeatureColorProvider provider);
+    // Draws the rows of the part classes it takes as solids (a row it
+    // leaves keeps its marker); null draws markers again.
+    void setPartMesher(std::shared_ptr<const TilePartMesher> mesher);
 
     // The colour of a class type's features and of the ground.
     static Color ClassColor(ClassType type);
