@@ -80,13 +80,18 @@ bool CityGenerator::RegisterTileCache(std::shared_ptr<CityGenerationContext> con
     // are registered so they take the updater's tiling level.
     if (m_gc && db) {
         auto source = std::make_shared<TileMeshGenerator>(db);
-        // Features are coloured from the model's styles.
-        source->setColorProvider(FeatureStyleColors::Provider(
-            std::make_shared<FeatureStyleColors>(FeatureStyleColors::ModelStylesFolder(db))));
+        // Features are coloured from the model's styles; a style naming a
+        // part family has no colour of its own.
+        auto mesher = std::make_shared<ParametricPartMesher>(context->CityDataPath(), context->resourceDataFolder(),
+                                                             context->resourceCacheFolder(),
+                                                             FeatureStyleColors::ModelStylesFolder(db));
+        TileMeshGenerator::ColorProvider colors = FeatureStyleColors::Provider(
+            std::make_shared<FeatureStyleColors>(FeatureStyleColors::ModelStylesFolder(db)));
+        source->setColorProvider([colors, mesher](ClassType type, const std::wstring& styleId) {
+            return mesher->namesFamily(type, styleId) ? TileMeshGenerator::ClassColor(type) : colors(type, styleId);
+        });
         // Drainage structures and bridge parts are drawn from their families.
-        source->setPartMesher(std::make_shared<ParametricPartMesher>(
-            context->CityDataPath(), context->resourceDataFolder(), context->resourceCacheFolder(),
-            FeatureStyleColors::ModelStylesFolder(db)));
+        source->setPartMesher(std::move(mesher));
         m_gc->setTileMeshSource(std::move(source));
     }
     if (m_gc) {

@@ -143,6 +143,15 @@ const ParametricPartMesher::Family* ParametricPartMesher::family(const std::wstr
     return known->name.empty() ? nullptr : known.get();
 }
 
+bool ParametricPartMesher::namesFamily(ClassType type, const std::wstring& style) const
+{
+    const std::wstring domain = ContentDomainOf(type);
+    if (domain.empty() || style.empty())
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return family(domain, style) != nullptr;
+}
+
 std::shared_ptr<ParametricInstanceManager> ParametricPartMesher::instanceManager(const std::wstring& domain) const
 {
     auto& manager = m_managers[{std::this_thread::get_id(), domain}];

@@ -43,6 +43,8 @@ public:
     std::vector<std::wstring> numberColumns(ClassType type) const override;
     std::vector<std::wstring> textColumns(ClassType type) const override;
     std::vector<Mesh> meshRows(ClassType type, const std::vector<Row>& rows) const override;
+    // Whether the style of a row of the class names a family it can draw.
+    bool namesFamily(ClassType type, const std::wstring& style) const;
 
     // The content domain of a part class; empty for other classes.
     static std::wstring ContentDomainOf(ClassType type);
