@@ -15,6 +15,7 @@
 #include <Oriv_TileCache/ITileCacheStorage.h>
 #include <Oriv_TileCache/TileSetRegion.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Styles/parametric/ParametricPartMesher.h>
 
 #include <QString>
 
@@ -80,13 +81,21 @@ bool CityGenerator::RegisterTileCache(std::shared_ptr<CityGenerationContext> con
     // are registered so they take the updater's tiling level.
     if (m_gc && db) {
         auto source = std::make_shared<TileMeshGenerator>(db);
-        // Features are coloured from the model's styles.
+        // Features are coloured from the model's styles; a style naming a
+        // part family has no colour of its own.
         const std::wstring stylesFolder = FeatureStyleColors::ModelStylesFolder(db);
-        auto colors = std::make_shared<FeatureStyleColors>(stylesFolder);
-        source->setColorProvider(FeatureStyleColors::Provider(colors));
+        auto mesher = std::make_shared<ParametricPartMesher>(context->CityDataPath(), context->resourceDataFolder(),
+                                                             context->resourceCacheFolder(), stylesFolder);
+        auto styleColors = std::make_shared<FeatureStyleColors>(stylesFolder);
+        TileMeshGenerator::ColorProvider colors = FeatureStyleColors::Provider(styleColors);
+        source->setColorProvider([colors, mesher](ClassType type, const std::wstring& styleId) {
+            return mesher->namesFamily(type, styleId) ? TileMeshGenerator::ClassColor(type) : colors(type, styleId);
+        });
         // Component roads are swept with their assembly's cross section.
         source->setRoadSectionProvider(
-            ComponentRoadSections::Provider(std::make_shared<ComponentRoadSections>(stylesFolder, colors)));
+            ComponentRoadSections::Provider(std::make_shared<ComponentRoadSections>(stylesFolder, styleColors)));
+        // Drainage structures and bridge parts are drawn from their families.
+        source->setPartMesher(std::move(mesher));
         m_gc->setTileMeshSource(std::move(source));
     }
     if (m_gc) {

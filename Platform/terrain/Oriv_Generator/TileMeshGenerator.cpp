@@ -372,6 +372,7 @@ public:
 
     SceneMesh open;   // surfaces seen from one side or both
     SceneMesh closed; // markers and prisms: seen from outside only
+    std::shared_ptr<const TilePartMesher> parts; // null: parts are markers
 
     double groundZ(double x, double y) const { return m_ground.elevation(x, y); }
     double drawnGroundZ(double x, double y) const { return m_ground.drawnElevation(x, y); }
@@ -755,6 +756,7 @@ struct TileMeshGenerator::Impl {
     std::shared_ptr<const ColorProvider> colorProvider; // under `mutex`; null: class colours
     std::shared_ptr<const FeatureColorProvider> featureColorProvider; // under `mutex`; null: none
     std::shared_ptr<const RoadSectionProvider> roadSectionProvider;   // under `mutex`; null: none
+    std::shared_ptr<const TilePartMesher> partMesher; // under `mutex`; null: markers
 
     std::shared_ptr<const MeshGround> currentGround() const
     {
@@ -853,6 +855,10 @@ void TileMeshGenerator::setRoadSectionProvider(RoadSectionProvider provider)
     auto shared = provider ? std::make_shared<const RoadSectionProvider>(std::move(provider)) : nullptr;
     std::lock_guard<std::mutex> lock(d->mutex);
     d->roadSectionProvider = std::move(shared);
+void TileMeshGenerator::setPartMesher(std::shared_ptr<const TilePartMesher> mesher)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->partMesher = std::move(mesher);
 }
 
 void TileMeshGenerator::setFeatureColorProvider(FeatureColorProvider provider)
@@ -1026,14 +1032,17 @@ std::vector<std::shared_ptr<const SceneMesh>> TileMeshGenerator::Impl::makeTile(
     std::shared_ptr<const ColorProvider> colors;
     std::shared_ptr<const FeatureColorProvider> featureColors;
     std::shared_ptr<const RoadSectionProvider> sections;
+    std::shared_ptr<const TilePartMesher> parts;
     {
         std::lock_guard<std::mutex> lock(mutex);
         colors = colorProvider;
         featureColors = featureColorProvider;
         sections = roadSectionProvider;
+        parts = partMesher;
     }
     MeshBuilder builder(*ground);
     builder.roadSections = sections.get();
+    builder.parts = parts;
     for (short cls : tileSet.classIds())
         if (db->GetClassType(cls) != ElevationGridType)
             addFeatures(builder, *ground, cls, tileBox, tile, colors.get(), featureColors.get());
@@ -1212,6 +1221,7 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
         GeometryBuffer geometry;
         double top = NAN, width = NAN;
         std::wstring style;
+        TilePartMesher::Row part;
     };
     std::vector<Row> rows;
     std::vector<double> cx, cy;
@@ -1240,8 +1250,19 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
         styleColors.emplace(styleId, color);
         return color;
     };
+    // The columns a part mesher reads, of those the class has.
+    const bool parts = builder.parts && builder.parts->drawsClass(info.type);
+    std::vector<std::wstring> partNumbers, partTexts;
+    if (parts) {
+        for (const std::wstring& c : builder.parts->numberColumns(info.type))
+            if (def->IndexOf(c) >= 0)
+                partNumbers.push_back(c);
+        for (const std::wstring& c : builder.parts->textColumns(info.type))
+            if (def->IndexOf(c) >= 0)
+                partTexts.push_back(c);
+    }
     while (table.readNext()) {
-        Row row{table.getID(), GeometryBuffer(), NAN, NAN, std::wstring()};
+        Row row{table.getID(), GeometryBuffer(), NAN, NAN, std::wstring(), {}};
         if (!table.getGeometryBuffer(row.geometry) || row.geometry.point_count() == 0)
             continue;
         const BBox2d box = row.geometry.GetBBox2d();
@@ -1259,6 +1280,12 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
         row.style = text(info.manualStyle, CityFeature::_ManualStyle());
         if (row.style.empty())
             row.style = text(info.ruleStyle, CityFeature::_RuleStyle());
+        for (const std::wstring& c : partNumbers)
+            if (!table.isNull(c))
+                row.part.numbers[c] = table.get(c).AsReal();
+        for (const std::wstring& c : partTexts)
+            if (!table.isNull(c))
+                row.part.texts[c] = table.get(c).AsString();
         cx.push_back((box.min[0] + box.max[0]) / 2);
         cy.push_back((box.min[1] + box.max[1]) / 2);
         rows.push_back(std::move(row));
@@ -1266,6 +1293,31 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
     table.endQuery();
 
     const std::vector<bool> owned = inTile(cx, cy, tile);
+    // The tile's parts in one call, so the mesher can batch equal ones.
+    std::vector<TilePartMesher::Mesh> partMeshes(rows.size());
+    if (parts) {
+        std::vector<TilePartMesher::Row> asked;
+        std::vector<size_t> index;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (!owned[i])
+                continue;
+            TilePartMesher::Row& r = rows[i].part;
+            r.id = rows[i].id;
+            r.geometry = &rows[i].geometry;
+            const Vec3d first = rows[i].geometry.GetPoint(0);
+            r.groundZ = g.elevation(first.x, first.y);
+            asked.push_back(r);
+            index.push_back(i);
+        }
+        std::vector<TilePartMesher::Mesh> drawn;
+        try {
+            drawn = builder.parts->meshRows(info.type, asked);
+        } catch (const std::exception& e) {
+            KVON_LOG(Log::Error, L"Parts of class " << cls << L" were not drawn: " << QString::fromUtf8(e.what()));
+        }
+        for (size_t k = 0; k < drawn.size() && k < index.size(); ++k)
+            partMeshes[index[k]] = std::move(drawn[k]);
+    }
     for (size_t i = 0; i < rows.size(); ++i) {
         if (!owned[i])
             continue;
@@ -1279,6 +1331,10 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
                 color = theme;
                 themed = true;
             }
+        }
+        if (!partMeshes[i].indices.empty()) {
+            builder.closed.addFeature(object, partMeshes[i].positions, partMeshes[i].indices, color);
+            continue;
         }
         switch (row.geometry.geom_type()) {
         case GeometryBuffer::GT_Point:

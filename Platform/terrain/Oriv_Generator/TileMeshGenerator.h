@@ -22,12 +22,14 @@
 //   their own z, or draped when they are 2-D.
 // - component roads (ClassType_ConstrainedDefinition lines) whose style
 //   gives a cross section: that section swept along the line, else ribbons.
-// - points: small octahedron markers.
+// - points: small octahedron markers; the rows of part classes that a part
+//   mesher takes (setPartMesher), its solids.
 // A feature is drawn once, by the tile that holds the centre of its box;
 // it is not clipped, so it may reach over into the next tile. Its colour is
 // the colour provider's, by default the colour of its class type.
 
 #include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Generator/TilePartMesher.h>
 #include <Oriv_Platform/Math/Color.h>
 #include <Oriv_Platform/Math/Vec.h>
 #include <Oriv_Visualization/ITileMeshSource.h>
@@ -128,6 +130,9 @@ public:
     // the generation threads, several at once; null removes it.
     using RoadSectionProvider = std::function<bool(const std::wstring& styleId, RoadSection& section)>;
     void setRoadSectionProvider(RoadSectionProvider provider);
+    // Draws the rows of the part classes it takes as solids (a row it
+    // leaves keeps its marker); null draws markers again.
+    void setPartMesher(std::shared_ptr<const TilePartMesher> mesher);
 
     // The colour of a class type's features and of the ground.
     static Color ClassColor(ClassType type);

@@ -6,6 +6,7 @@
 //   OrivCreateSampleModel <folder> <name> --features N --benchmark
 
 #include "SampleModelBenchmark.h"
+#include "SampleModelParts.h"
 
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
@@ -101,8 +102,8 @@ int main(int argc, char** argv)
         }
         // The small sample of the tests stays as they know it; the one this
         // tool makes is a model like any new one, with the standard classes.
-        ok = kvon::CreateSampleModel(args[0], args[1], &error) && addStandardClasses(args[0], args[1], &error)
-             && addComponentRoad(args[0], args[1], &error);
+        ok = kvon::CreateSampleModel(args[0], args[1], &error) && kvon::AddSampleModelParts(args[0], args[1], &error)
+             && addStandardClasses(args[0], args[1], &error) && addComponentRoad(args[0], args[1], &error);
     } else {
         kvon::SampleModelOptions options;
         bool numbers = true, valid = true;

@@ -1,0 +1,314 @@
+#include "ParametricPartMesher.h"
+
+#include "CatalogManager.h"
+#include "ParametricContentStyle.h"
+#include "ParametricInstanceManager.h"
+#include "SffMesh.h"
+
+#include <Oriv_ContentManager/PartsManager.h>
+#include <Oriv_Data/CityFeature.h>
+#include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/Log.h>
+#include <Styles/StyleCache.h>
+
+#include <QString>
+
+#include <cmath>
+
+namespace kvon {
+
+namespace {
+
+const wchar_t* const kPartMesherSizeColumn = L"PartSizeId";
+const wchar_t* const kPartMesherRotationColumn = L"ModelRotateZ";
+// Loaded meshes kept at most; beyond it the store starts afresh.
+constexpr size_t kPartMesherMaxMeshes = 4096;
+
+std::string partMesherUtf8(const std::wstring& text) { return QString::fromStdWString(text).toStdString(); }
+
+// The family folder named by an item uri ".../<name>/<name>.PraxItem".
+std::string partMesherFolderName(const std::string& uri)
+{
+    const size_t slash = uri.find_last_of('/');
+    const std::string file = slash == std::string::npos ? uri : uri.substr(slash + 1);
+    const size_t dot = file.rfind('.');
+    return dot == std::string::npos ? file : file.substr(0, dot);
+}
+
+} // namespace
+
+// Column -> parameter, per class. Columns hold metres (angles in degrees);
+// a null column leaves the size's value.
+const std::map<std::wstring, std::string>& ParametricPartMesher::DimensionColumns(ClassType type)
+{
+    static const std::map<std::wstring, std::string> none;
+    static const std::map<std::wstring, std::string> connector = {
+        {L"Height", "Depth"}, {L"Diameter", "Diameter"}, {L"Length", "Length"}, {L"Width", "Width"}};
+    static const std::map<std::wstring, std::string> endStructure = {
+        {L"ConnectionDiameter", "CBDiameter"}, {L"HeadWallHeight", "HHeight"}, {L"HeadWallWidth", "HWidth"},
+        {L"HeadWallThickness", "HThickness"},  {L"WingWallLength", "WWLength"}, {L"FlareAngle", "FlareAngle"}};
+    static const std::map<std::wstring, std::string> culvert = {
+        {L"Diameter", "CBDiameter"}, {L"Width", "CBWidth"},        {L"Height", "CBHeight"},
+        {L"HeadWallHeight", "HHeight"}, {L"HeadWallWidth", "HWidth"}, {L"FlareAngle", "FlareAngle"}};
+    static const std::map<std::wstring, std::string> pier = {
+        {L"Height", "Height"}, {L"Diameter", "Diameter"}, {L"CapWidth", "CapWidth"}};
+    static const std::map<std::wstring, std::string> abutment = {
+        {L"Height", "Height"}, {L"Width", "Width"}, {L"Thickness", "Thickness"}};
+    static const std::map<std::wstring, std::string> foundation = {
+        {L"Length", "Length"}, {L"Width", "Width"}, {L"Thickness", "Thickness"}};
+    static const std::map<std::wstring, std::string> girder = {
+        {L"Length", "Length"}, {L"Depth", "Depth"}, {L"Width", "Width"}};
+    static const std::map<std::wstring, std::string> deck = {
+        {L"Length", "Length"}, {L"Width", "Width"}, {L"Thickness", "Thickness"}};
+    switch (type) {
+    case ClassType_PipeConnector: return connector;
+    case ClassType_DrainageEndStructure: return endStructure;
+    case ClassType_Culvert: return culvert;
+    case ClassType_Pier: return pier;
+    case ClassType_Abutment: return abutment;
+    case ClassType_PierFoundation: return foundation;
+    case ClassType_Girder: return girder;
+    case ClassType_Deck: return deck;
+    default: return none;
+    }
+}
+
+std::wstring ParametricPartMesher::ContentDomainOf(ClassType type)
+{
+    switch (type) {
+    case ClassType_PipeConnector:
+    case ClassType_DrainageEndStructure:
+    case ClassType_Culvert: return ParametricPartCatalog::CatalogManager::S_DRAINAGE_CONTENT_DOMAIN;
+    case ClassType_Pier:
+    case ClassType_Abutment:
+    case ClassType_PierFoundation:
+    case ClassType_Girder:
+    case ClassType_Deck: return ParametricPartCatalog::CatalogManager::S_BRIDGE_CONTENT_DOMAIN;
+    default: return std::wstring();
+    }
+}
+
+ParametricPartMesher::ParametricPartMesher(std::wstring modelFolder, std::wstring resourcesFolder,
+                                           std::wstring cacheFolder, std::wstring stylesFolder)
+    : m_modelFolder(std::move(modelFolder)), m_resourcesFolder(std::move(resourcesFolder)),
+      m_cacheFolder(std::move(cacheFolder)), m_stylesFolder(std::move(stylesFolder))
+{
+}
+
+ParametricPartMesher::~ParametricPartMesher() = default;
+
+bool ParametricPartMesher::drawsClass(ClassType type) const { return !ContentDomainOf(type).empty(); }
+
+std::vector<std::wstring> ParametricPartMesher::numberColumns(ClassType type) const
+{
+    std::vector<std::wstring> columns = {kPartMesherRotationColumn};
+    for (const auto& c : DimensionColumns(type))
+        columns.push_back(c.first);
+    return columns;
+}
+
+std::vector<std::wstring> ParametricPartMesher::textColumns(ClassType) const
+{
+    return {kPartMesherSizeColumn, CityFeature::_ManualStyle(), CityFeature::_RuleStyle()};
+}
+
+const ParametricPartMesher::Family* ParametricPartMesher::family(const std::wstring& domain,
+                                                                 const std::wstring& style) const
+{
+    auto& known = m_families[{domain, style}];
+    if (known)
+        return known->name.empty() ? nullptr : known.get();
+    known = std::make_unique<Family>();
+    std::shared_ptr<ContentManagement::PartsManager>& parts = m_parts[domain];
+    if (!parts)
+        parts = ParametricPartCatalog::CatalogManager(m_modelFolder, m_resourcesFolder, m_cacheFolder, domain)
+                    .PartsManager();
+    if (!parts)
+        return nullptr;
+    std::string familyId = partMesherUtf8(style);
+    ContentManagement::PartDefinition definition = parts->getPartDefinitionById(familyId);
+    if (!definition.isValid() && !m_stylesFolder.empty()) {
+        // A parametric style names its family.
+        if (!m_styles)
+            m_styles = std::make_unique<StyleCache>(m_stylesFolder);
+        if (const auto* parametric = dynamic_cast<const ParametricContent::ParametricContentStyle*>(
+                m_styles->getStyle(style, ParametricContent::ParametricContentStyle::GetType(), false)))
+            definition = parts->getPartDefinitionById(parametric->partFamilyId());
+    }
+    if (!definition.isValid())
+        return nullptr;
+    known->name = partMesherFolderName(definition.uri());
+    for (const Dom& record : definition["PartRecords"].array())
+        known->sizes.insert(record["PartSizeId"].asString());
+    return known->name.empty() ? nullptr : known.get();
+}
+
+bool ParametricPartMesher::namesFamily(ClassType type, const std::wstring& style) const
+{
+    const std::wstring domain = ContentDomainOf(type);
+    if (domain.empty() || style.empty())
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return family(domain, style) != nullptr;
+}
+
+std::shared_ptr<ParametricInstanceManager> ParametricPartMesher::instanceManager(const std::wstring& domain) const
+{
+    auto& manager = m_managers[{std::this_thread::get_id(), domain}];
+    if (!manager) {
+        manager = std::make_shared<ParametricInstanceManager>(m_modelFolder, m_resourcesFolder, m_cacheFolder);
+        manager->setContentDomain(domain);
+    }
+    return manager;
+}
+
+std::shared_ptr<const SffMesh> ParametricPartMesher::mesh(const std::wstring& path) const
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto known = m_meshes.find(path);
+        if (known != m_meshes.end())
+            return known->second;
+    }
+    auto loaded = std::make_shared<SffMesh>();
+    std::string error;
+    if (!loadSff(path, *loaded, error)) {
+        KVON_LOG(Log::Error, L"The part geometry " << path << L" was not read: " << QString::fromStdString(error));
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_meshes.size() >= kPartMesherMaxMeshes)
+        m_meshes.clear();
+    m_meshes.emplace(path, loaded);
+    return loaded;
+}
+
+void ParametricPartMesher::logOnce(const std::wstring& key, const std::wstring& message) const
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_logged.insert(key).second)
+            return;
+    }
+    KVON_LOG(Log::Warning, message);
+}
+
+std::vector<TilePartMesher::Mesh> ParametricPartMesher::meshRows(ClassType type, const std::vector<Row>& rows) const
+{
+    std::vector<Mesh> meshes(rows.size());
+    const std::wstring domain = ContentDomainOf(type);
+    if (domain.empty() || rows.empty())
+        return meshes;
+    const auto& dimensions = DimensionColumns(type);
+
+    // Each row's placement: origin and the directions of the part's axes.
+    struct Placement {
+        Vec3d origin, x, y, z{0, 0, 1};
+    };
+    struct Batch {
+        std::vector<size_t> rows;
+        std::vector<Dom> params;
+    };
+    std::map<std::pair<std::string, std::wstring>, Batch> batches; // (family, size)
+    std::vector<Placement> placements(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        const auto text = [&](const std::wstring& column) {
+            const auto it = row.texts.find(column);
+            return it == row.texts.end() ? std::wstring() : it->second;
+        };
+        std::wstring style = text(CityFeature::_ManualStyle());
+        if (style.empty())
+            style = text(CityFeature::_RuleStyle());
+        const std::wstring size = text(kPartMesherSizeColumn);
+        if (style.empty() || size.empty() || !row.geometry || row.geometry->point_count() == 0)
+            continue;
+        std::string familyName;
+        bool sized = false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (const Family* f = family(domain, style)) {
+                familyName = f->name;
+                sized = f->sizes.count(partMesherUtf8(size)) > 0;
+            }
+        }
+        if (familyName.empty()) {
+            logOnce(domain + L"/" + style, L"The part family \"" + style + L"\" of " + domain
+                                               + L" was not found: its parts are drawn as markers.");
+            continue;
+        }
+        if (!sized) {
+            logOnce(domain + L"/" + style + L"/" + size, L"The part family \"" + style + L"\" has no size \""
+                                                             + size + L"\": its parts are drawn as markers.");
+            continue;
+        }
+        Dom params = Dom::Object();
+        for (const auto& d : dimensions) {
+            const auto it = row.numbers.find(d.first);
+            if (it != row.numbers.end() && std::isfinite(it->second))
+                params[d.second] = it->second;
+        }
+        const GeometryBuffer& g = *row.geometry;
+        Placement& p = placements[i];
+        p.origin = g.GetPoint(0);
+        if (!g.Is3D())
+            p.origin.z = row.groundZ;
+        const bool line = g.point_count() >= 2 && g.geom_type() != GeometryBuffer::GT_Point
+                          && g.geom_type() != GeometryBuffer::GT_MultiPoint;
+        if (line) {
+            Vec3d end = g.GetPoint(g.point_count() - 1);
+            if (!g.Is3D())
+                end.z = p.origin.z;
+            const Vec3d chord = end - p.origin;
+            const double horizontal = std::hypot(chord.x, chord.y);
+            if (!(horizontal > 0.0))
+                continue;
+            const double length = std::sqrt(horizontal * horizontal + chord.z * chord.z);
+            p.x = chord * (1.0 / length);
+            p.y = Vec3d(-chord.y / horizontal, chord.x / horizontal, 0.0);
+            p.z = Vec3d(p.x.y * p.y.z - p.x.z * p.y.y, p.x.z * p.y.x - p.x.x * p.y.z, p.x.x * p.y.y - p.x.y * p.y.x);
+            if (dimensions.count(L"Length") && !params.has("Length"))
+                params["Length"] = length;
+        } else {
+            const auto rotation = row.numbers.find(kPartMesherRotationColumn);
+            const double angle =
+                rotation != row.numbers.end() && std::isfinite(rotation->second) ? rotation->second * M_PI / 180.0 : 0.0;
+            p.x = Vec3d(std::cos(angle), std::sin(angle), 0.0);
+            p.y = Vec3d(-std::sin(angle), std::cos(angle), 0.0);
+        }
+        Batch& batch = batches[{familyName, size}];
+        batch.rows.push_back(i);
+        batch.params.push_back(std::move(params));
+    }
+
+    for (auto& [key, batch] : batches) {
+        const std::wstring name = QString::fromStdString(key.first).toStdWString();
+        std::vector<std::wstring> paths;
+        {
+            std::shared_ptr<ParametricInstanceManager> manager;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                manager = instanceManager(domain);
+            }
+            const std::vector<const AssemblyGenerationInfo*> none(batch.rows.size(), nullptr);
+            paths = manager->getMultipleSFF(name, key.second, batch.params, batch.params, Dom(), none, false);
+        }
+        for (size_t k = 0; k < batch.rows.size(); ++k) {
+            const std::shared_ptr<const SffMesh> local = k < paths.size() && !paths[k].empty() ? mesh(paths[k]) : nullptr;
+            if (!local) {
+                logOnce(L"generate/" + name + L"/" + key.second, L"The part " + name + L" of size " + key.second
+                                                                     + L" was not generated: drawn as a marker.");
+                continue;
+            }
+            const Placement& p = placements[batch.rows[k]];
+            Mesh& out = meshes[batch.rows[k]];
+            out.positions.reserve(local->positions.size());
+            for (const Vec3f& v : local->positions)
+                out.positions.push_back(p.origin + p.x * double(v.x) + p.y * double(v.y) + p.z * double(v.z));
+            out.indices = local->indices;
+        }
+    }
+    return meshes;
+}
+
+} // namespace kvon

@@ -1,0 +1,223 @@
+// Parts drawn in the tiles: a model's girders and manholes through the real
+// tile generator, the shipped families and the real worker.
+
+#include "../common/TileMeshModel.h"
+
+#include <Oriv_ContentManager/ContentLibrary.h>
+#include <Oriv_Data/CityFeature.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/ModelPaths.h>
+#include <Styles/parametric/ParametricInstanceManager.h>
+#include <Styles/parametric/ParametricPartMesher.h>
+#include <Styles/parametric/SffMesh.h>
+#include <Styles/parametric/workers/WorkerProcess.h>
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <map>
+
+using kvon::BBox3d;
+using kvon::GeometryBuffer;
+using kvon::ParametricInstanceManager;
+using kvon::ParametricPartMesher;
+using kvon::SceneMesh;
+using kvon::Vec3d;
+using oriv::test::TileMeshModel;
+
+namespace {
+
+class ParametricPartMesherTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m.db) << m.error.toStdString();
+        const QString tests = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+        kvon::WorkerProcess::SetGeneratorFolder((tests + QStringLiteral("/../bin/ParametricGenerator")).toStdWString());
+        ::setenv("QUONEX_TEST_LOG", m.dir.filePath("requests.log").toLocal8Bit().constData(), 1);
+        ParametricInstanceManager::clearWorkerPool();
+        m_previousTop = ContentManagement::ContentManager::Instance().top();
+        ContentManagement::ContentManager::Instance().setTop(std::make_shared<ContentManagement::ContentLibrary>(
+            QStringLiteral(ORIV_SHIPPED_LIBRARY).toStdWString(), std::wstring(), nullptr));
+        const std::vector<fdo::ColumnDef> common = {{kvon::CityFeature::_ManualStyle(), fdo::DataType_String},
+                                                    {L"PartSizeId", fdo::DataType_String},
+                                                    {L"ModelRotateZ", fdo::DataType_Double}};
+        auto girderColumns = common;
+        girderColumns.push_back({L"Length", fdo::DataType_Double});
+        girders = m.addClass(L"Girder", kvon::ClassType_Girder, girderColumns);
+        auto connectorColumns = common;
+        connectorColumns.push_back({L"Height", fdo::DataType_Double});
+        connectors = m.addClass(L"PipeConnector", kvon::ClassType_PipeConnector, connectorColumns);
+        ASSERT_GE(girders, 0);
+        ASSERT_GE(connectors, 0);
+        const std::wstring folder = m.dir.filePath(QStringLiteral("Mesh.files/")).toStdWString();
+        generator = std::make_unique<kvon::TileMeshGenerator>(m.db.get());
+        generator->setPartMesher(std::make_shared<ParametricPartMesher>(
+            folder, QStringLiteral(ORIV_SHIPPED_LIBRARY).toStdWString(), folder + L"ResourceCache/"));
+    }
+
+    void TearDown() override
+    {
+        ::unsetenv("QUONEX_TEST_LOG");
+        ParametricInstanceManager::clearWorkerPool();
+        ContentManagement::ContentManager::Instance().unregisterLibrary(
+            m.dir.filePath(QStringLiteral("Mesh.files/")).toStdWString() + kvon::UNVER_CONTENT_PATH);
+        ContentManagement::ContentManager::Instance().setTop(m_previousTop);
+    }
+
+    int64_t part(kvon::ClassID cls, const GeometryBuffer& g, const char* family, const char* size,
+                 std::map<std::wstring, double> numbers = {})
+    {
+        return m.add(cls, g, [&](kvon::CityObject& row) {
+            row.set(kvon::CityFeature::_ManualStyle(), fdo::Value(QString::fromUtf8(family).toStdWString()));
+            row.set(L"PartSizeId", fdo::Value(QString::fromUtf8(size).toStdWString()));
+            for (const auto& n : numbers)
+                row.set(n.first, fdo::Value(n.second));
+        });
+    }
+
+    static GeometryBuffer point(double x, double y)
+    {
+        GeometryBuffer g(1, GeometryBuffer::Dim_XY, false);
+        g.SetGeometryType(GeometryBuffer::GT_Point);
+        g.MoveTo(TileMeshModel::X0 + x, TileMeshModel::Y0 + y, 0.0);
+        return g;
+    }
+
+    static GeometryBuffer line(double x0, double y0, double x1, double y1, double z0 = 0.0, double z1 = 0.0)
+    {
+        GeometryBuffer g(2, GeometryBuffer::Dim_XYZ, false);
+        g.SetGeometryType(GeometryBuffer::GT_LineString);
+        g.MoveTo(TileMeshModel::X0 + x0, TileMeshModel::Y0 + y0, z0);
+        g.LineTo(TileMeshModel::X0 + x1, TileMeshModel::Y0 + y1, z1);
+        return g;
+    }
+
+    struct Drawn {
+        BBox3d box;
+        size_t triangles = 0;
+        double volume = 0.0; // signed: positive when wound outwards
+    };
+
+    // What every tile drew of each feature.
+    std::map<std::pair<int, int64_t>, Drawn> draw()
+    {
+        std::map<std::pair<int, int64_t>, Drawn> drawn;
+        TileMeshModel::forEachMesh(m.db.get(), *generator,
+                                   [&](const kvon::TileSetInfo&, const kvon::TileCoords&, const SceneMesh& mesh) {
+                                       for (size_t t = 0; t < mesh.triangleCount(); ++t) {
+                                           const kvon::ObjectInfo& o = mesh.triangleObject(t);
+                                           Drawn& d = drawn[{int(o.classID()), o.featureID()}];
+                                           const Vec3d a = mesh.position(mesh.indices[3 * t]) - Vec3d(TileMeshModel::X0, TileMeshModel::Y0, 0);
+                                           const Vec3d b = mesh.position(mesh.indices[3 * t + 1]) - Vec3d(TileMeshModel::X0, TileMeshModel::Y0, 0);
+                                           const Vec3d c = mesh.position(mesh.indices[3 * t + 2]) - Vec3d(TileMeshModel::X0, TileMeshModel::Y0, 0);
+                                           for (const Vec3d& p : {a, b, c})
+                                               d.box.extend(p);
+                                           d.volume += a.dot(b.cross(c)) / 6.0;
+                                           ++d.triangles;
+                                       }
+                                   });
+        return drawn;
+    }
+
+    QStringList requests() const
+    {
+        QFile file(m.dir.filePath("requests.log"));
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringList();
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    TileMeshModel m;
+    kvon::ClassID girders = -1, connectors = -1;
+    std::unique_ptr<kvon::TileMeshGenerator> generator;
+    std::shared_ptr<ContentManagement::ContentLibrary> m_previousTop;
+};
+
+constexpr size_t kMarkerTriangles = 8;
+
+TEST_F(ParametricPartMesherTest, PartsAreDrawnAsTheirFamiliesSolidsPlacedAtTheirPointOrAlongTheirLine)
+{
+    // Along a line of 25 m rising 1 m: the line's length, unless a column gives one.
+    const int64_t along = part(girders, line(0, 0, 0, 25, 2, 3), "IGirder", "IG-2000");
+    const int64_t longer = part(girders, line(10, 0, 10, 25, 2, 2), "IGirder", "IG-2000", {{L"Length", 31.0}});
+    // At a point, turned a quarter: its 30 m run along y.
+    const int64_t turned = part(girders, point(40, 0), "IGirder", "IG-1600", {{L"ModelRotateZ", 90.0}});
+    const int64_t manhole = part(connectors, point(60, 60), "RoundManhole", "MH-1500", {{L"Height", 3.0}});
+    const auto drawn = draw();
+
+    const Drawn& a = drawn.at({girders, along});
+    EXPECT_GT(a.triangles, kMarkerTriangles);
+    EXPECT_GT(a.volume, 0.0);
+    EXPECT_NEAR(a.box.min.y, 0.0, 0.1);
+    EXPECT_NEAR(a.box.max.y, 25.0, 0.1); // the girder's depth leans with the slope
+    EXPECT_NEAR(a.box.min.z, 2.0, 0.1);
+    EXPECT_NEAR(a.box.max.z, 3.0 + 2.0, 0.1);
+    const Drawn& b = drawn.at({girders, longer});
+    EXPECT_NEAR(b.box.max.y, 31.0, 1e-3);
+    EXPECT_NEAR(b.box.max.z - b.box.min.z, 2.0, 1e-3); // IG-2000's depth
+    const Drawn& c = drawn.at({girders, turned});
+    EXPECT_NEAR(c.box.max.y - c.box.min.y, 30.0, 1e-3);
+    EXPECT_NEAR(c.box.max.x - c.box.min.x, 0.8, 1e-3); // its flange
+    const Drawn& d = drawn.at({connectors, manhole});
+    EXPECT_GT(d.volume, 0.0);
+    EXPECT_NEAR(d.box.min.z, -3.0, 1e-3);
+    // One batch per family and size; the two IG-2000 differ, so both are sent.
+    QStringList sent = requests();
+    sent.sort();
+    EXPECT_EQ(sent, (QStringList{"MSFF IGirder IG-1600 1", "MSFF IGirder IG-2000 2", "MSFF RoundManhole MH-1500 1"}));
+}
+
+TEST_F(ParametricPartMesherTest, AChangedParameterIsGeneratedOnceAndTheOldOneComesFromTheCache)
+{
+    const int64_t girder = part(girders, line(0, 0, 20, 0), "IGirder", "IG-1600", {{L"Length", 20.0}});
+    EXPECT_NEAR(draw().at({girders, girder}).box.max.x, 20.0, 1e-3);
+    const auto setLength = [&](double length) {
+        kvon::CityObject row(m.db.get(), girders);
+        ASSERT_TRUE(row.queryID(girder));
+        row.set(L"Length", fdo::Value(length));
+        ASSERT_TRUE(row.update());
+        row.endQuery();
+    };
+    setLength(24.0);
+    EXPECT_NEAR(draw().at({girders, girder}).box.max.x, 24.0, 1e-3);
+    setLength(20.0);
+    EXPECT_NEAR(draw().at({girders, girder}).box.max.x, 20.0, 1e-3);
+    EXPECT_EQ(requests(), (QStringList{"MSFF IGirder IG-1600 1", "MSFF IGirder IG-1600 1"}));
+}
+
+TEST_F(ParametricPartMesherTest, APartThatCannotBeMadeKeepsItsMarkerAndIsLoggedOncePerSize)
+{
+    std::vector<std::wstring> warnings;
+    const auto handler = kvon::Log::RegisterHandler(
+        [&](const kvon::Log::Entry& e) { warnings.push_back(e.message); }, kvon::Log::Warning);
+    const int64_t noSize1 = part(connectors, point(10, 10), "RoundManhole", "MH-9999");
+    const int64_t noSize2 = part(connectors, point(20, 10), "RoundManhole", "MH-9999");
+    const int64_t noFamily = part(connectors, point(30, 10), "NoSuchFamily", "X-1");
+    const int64_t noStyle = part(connectors, point(40, 10), "", "MH-1500");
+    const int64_t good = part(connectors, point(50, 10), "RoundManhole", "MH-1500");
+    const auto drawn = draw();
+    kvon::Log::UnregisterCallback(handler);
+    for (int64_t id : {noSize1, noSize2, noFamily, noStyle})
+        EXPECT_EQ(drawn.at({connectors, id}).triangles, kMarkerTriangles) << id;
+    EXPECT_GT(drawn.at({connectors, good}).triangles, kMarkerTriangles);
+    const auto count = [&](const wchar_t* text) {
+        return std::count_if(warnings.begin(), warnings.end(),
+                             [&](const std::wstring& w) { return w.find(text) != std::wstring::npos; });
+    };
+    EXPECT_EQ(count(L"no size \"MH-9999\""), 1);
+    EXPECT_EQ(count(L"\"NoSuchFamily\""), 1);
+}
+
+TEST(SffMeshTest, AStreamWhoseTrianglesNameMissingPositionsIsRefused)
+{
+    kvon::SffMesh mesh;
+    std::string error;
+    EXPECT_FALSE(kvon::loadSff(QByteArray("SFF0"), mesh, error));
+    EXPECT_FALSE(kvon::loadSff(QByteArray("not a stream"), mesh, error));
+    EXPECT_TRUE(mesh.indices.empty());
+}
+
+} // namespace
