@@ -8,7 +8,8 @@
 // and presses Return, checks the stored line rows and Undo "New feature",
 // then draws a three-PI centreline with a road tool derived from the
 // design-geometry draw-tool base. Both are checked in the model file and on
-// screen (pixels along each centreline change when it is drawn).
+// screen: pixels along the line's stored outline change; for the road the
+// plug-in only tells whether they do (the view does not draw it yet).
 // It writes status.txt in ORIV_E2E_DESIGN_OUT ("count <step> <n>" lines,
 // then "ok <text>" or "failed <text>") and drawing.png, line.png, road.png.
 
@@ -445,33 +446,60 @@ Step designRowsAre(const QString& step, const char* table, qint64 DesignState::*
             }};
 }
 
-// Pixels along the centreline (the ground points between the clicked
-// pixels) that differ from the frame before it was drawn; waits for the
-// regenerated tiles.
-Step designDrawn(const QString& step, DesignShape DesignState::*shape, QImage DesignState::*before, const char* file,
+// The stored outline of the newest row of the class, in model coordinates.
+std::vector<Vec3d> designStoredOutline(const wchar_t* className)
+{
+    const kvon::Database* db = designView()->Db();
+    kvon::DatabaseTable table(db, db->GetClassID(className));
+    const std::vector<int64_t> ids = table.isValid() ? table.queryIDs() : std::vector<int64_t>();
+    kvon::GeometryBuffer geometry;
+    std::vector<Vec3d> points;
+    if (ids.empty() || !table.queryID(ids.back()) || !table.getGeometryBuffer(geometry) || geometry.cntr_count() < 1)
+        return points;
+    for (size_t i = 0; i < geometry.cntr_size(0); ++i)
+        points.push_back(geometry.GetPoint(geometry.cntr_start(0) + i));
+    return points;
+}
+
+// Pixels along the stored outline (between its points, where the view
+// shows them) that differ from the frame before it was drawn, each within
+// a pixel; waits for the regenerated tiles.
+Step designDrawn(const QString& step, const wchar_t* className, QImage DesignState::*before, const char* file,
                  bool required = true)
 {
-    return {step, [step, shape, before, file, required, polls = 0]() mutable {
-                const DesignState& s = designState();
+    return {step, [step, className, before, file, required, polls = 0]() mutable {
                 const QImage now = oriv::e2e::screenFrame(*designView());
-                const QImage& was = s.*before;
-                if (now.isNull() || was.size() != now.size())
+                const QImage& was = designState().*before;
+                kvon::BrivoGraphicsContext* gc = oriv::e2e::activeGC();
+                const std::vector<Vec3d> outline = designStoredOutline(className);
+                if (now.isNull() || was.size() != now.size() || !gc || outline.size() < 2)
                     return false;
                 // Kept as it is when the step times out.
                 now.save(QDir(designFlow().out).filePath(QLatin1String(file)));
+                const auto differs = [&](const QPoint& p) {
+                    for (int dx = -1; dx <= 1; ++dx)
+                        for (int dy = -1; dy <= 1; ++dy) {
+                            const QPoint q = p + QPoint(dx, dy);
+                            if (!now.rect().contains(q))
+                                continue;
+                            const QRgb a = now.pixel(q), b = was.pixel(q);
+                            if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
+                                    + std::abs(qBlue(a) - qBlue(b))
+                                > 30)
+                                return true;
+                        }
+                    return false;
+                };
                 int changed = 0, probed = 0;
-                const std::vector<QPoint>& pixels = (s.*shape).pixels;
-                for (size_t i = 0; i + 1 < pixels.size(); ++i)
-                    for (int k = 2; k <= 8; ++k) {
-                        const QPoint p = pixels[i] + (pixels[i + 1] - pixels[i]) * (k / 10.0);
-                        if (!now.rect().contains(p))
-                            continue;
-                        ++probed;
-                        const QRgb a = now.pixel(p), b = was.pixel(p);
-                        if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b))
-                            > 30)
-                            ++changed;
-                    }
+                for (size_t i = 0; i + 1 < outline.size(); ++i) {
+                    const Vec3d a = gc->camera()->world2Screen(outline[i], now.width(), now.height());
+                    const Vec3d b = gc->camera()->world2Screen(outline[i + 1], now.width(), now.height());
+                    const QPoint p(int(std::lround((a.x + b.x) / 2)), int(std::lround((a.y + b.y) / 2)));
+                    if (a.z < 0 || b.z < 0 || !now.rect().contains(p))
+                        continue;
+                    ++probed;
+                    changed += differs(p) ? 1 : 0;
+                }
                 if (probed == 0 || changed * 2 < probed) {
                     // Not required: after a few seconds say what the screen shows and go on.
                     if (required || ++polls < 100)
@@ -568,8 +596,7 @@ std::vector<Step> designSteps()
                          designFlow().note(QStringLiteral("count line definitions %1").arg(n));
                          return true;
                      }});
-    steps.push_back(designDrawn(QStringLiteral("the line drawn"), &DesignState::line, &DesignState::beforeLine,
-                                "line.png"));
+    steps.push_back(designDrawn(QStringLiteral("the line drawn"), L"Railway", &DesignState::beforeLine, "line.png"));
     steps.push_back({QStringLiteral("Undo: New feature (line)"),
                      [] { return designUndoText() == QLatin1String("Undo: New feature"); }});
     steps.push_back({QStringLiteral("road points"), [&s] {
@@ -583,8 +610,8 @@ std::vector<Step> designSteps()
                                   &DesignState::definitionsBefore, 1));
     // The view does not draw a design road along its stored centreline yet:
     // the step tells, the script reports it.
-    steps.push_back(designDrawn(QStringLiteral("the road drawn"), &DesignState::road, &DesignState::beforeRoad,
-                                "road.png", false));
+    steps.push_back(designDrawn(QStringLiteral("the road drawn"), L"DesignRoad", &DesignState::beforeRoad, "road.png",
+                                false));
     steps.push_back({QStringLiteral("Undo: New feature (road)"),
                      [] { return designUndoText() == QLatin1String("Undo: New feature"); }});
     steps.push_back({QStringLiteral("done"), [&flow, &s] {
