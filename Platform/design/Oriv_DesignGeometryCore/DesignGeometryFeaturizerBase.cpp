@@ -97,6 +97,29 @@ std::shared_ptr<DesignGeometryDef> DesignGeometryFeaturizerBase::LoadDefinition(
     return geometry;
 }
 
+ClassFeatureID DesignGeometryFeaturizerBase::GetDefaultAssetForConstrainedDefinition(const Database* db,
+                                                                                    const ClassFeatureID& definition)
+{
+    ConstrainedDefinition row(db);
+    if (!db || !row.isValid() || definition.classID != row.getClassID() || !row.queryID(definition.featureID))
+        return definition;
+    const std::wstring assetType = row.getAssetType();
+    const fdo::Value defaultGuid = row.get(ConstrainedDefinition::_DefaultAssetGuid());
+    const std::wstring guid = row.getGuid();
+    row.endQuery();
+    const ClassID assetClass = assetType.empty() ? ClassID(-1) : db->GetClassID(assetType);
+    CityObject asset(db, assetClass);
+    if (!asset.isValid())
+        return definition;
+    std::vector<int64_t> rows;
+    if (!defaultGuid.IsNull() && !defaultGuid.AsString().empty())
+        rows = asset.queryIDs(DatabaseTable::CreateFilterByGuid(defaultGuid.AsString()));
+    if (rows.empty() && asset.getTableDef() && asset.getTableDef()->IndexOf(CityObject::_ParentGuid()) > 0)
+        rows = asset.queryIDs(fdo::Expression::CreateValueFilter(CityObject::_ParentGuid(), fdo::Expression::Op_Equal,
+                                                                 fdo::Value(guid)));
+    return rows.empty() ? definition : ClassFeatureID(assetClass, rows.front());
+}
+
 bool DesignGeometryFeaturizerBase::initializeDesignGeometry(const Vec3d& point)
 {
     if (!m_db)
@@ -149,6 +172,14 @@ void DesignGeometryFeaturizerBase::prepareNewAsset(CityObject&) const {}
 std::shared_ptr<IDesignGeometryDef> DesignGeometryFeaturizerBase::getDesignGeometry() const
 {
     return m_geometry;
+}
+
+bool DesignGeometryFeaturizerBase::adoptDesignGeometry(std::shared_ptr<DesignGeometryDef> geometry)
+{
+    if (!geometry || !m_geometry || geometry->getGuid() != m_geometry->getGuid())
+        return false;
+    m_geometry = std::move(geometry);
+    return true;
 }
 
 ClassFeatureID DesignGeometryFeaturizerBase::commitDesignGeometry()

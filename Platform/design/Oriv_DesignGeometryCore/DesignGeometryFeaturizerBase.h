@@ -49,6 +49,12 @@ public:
 
     std::shared_ptr<IDesignGeometryDef> getDesignGeometry() const;
     std::shared_ptr<DesignGeometryDef> designGeometry() const { return m_geometry; }
+    // Takes an edited copy of the loaded geometry, to be written at the next
+    // commit; false, keeping the loaded one, for null or another geometry
+    // (another GUID would no longer be the feature's parent).
+    bool adoptDesignGeometry(std::shared_ptr<DesignGeometryDef> geometry);
+    // The constrained-definition row; -1 until loaded or committed.
+    int64_t definitionRow() const { return m_definitionRow; }
 
     // Writes the definition row and the feature row (new or updated) and
     // returns the feature's id; the invalid id, with a log line, when there
@@ -66,6 +72,10 @@ public:
     // The geometry kept in a constrained-definition row; null, with a log
     // line, when the row is missing, keeps none or it does not read.
     static std::shared_ptr<DesignGeometryDef> LoadDefinition(const Database* db, int64_t definitionRow);
+    // The feature a constrained definition shapes: the row of its asset
+    // class its default asset GUID names, else the first whose parent is
+    // the definition; the definition itself when it names none.
+    static ClassFeatureID GetDefaultAssetForConstrainedDefinition(const Database* db, const ClassFeatureID& definition);
 
 protected:
     // Fills what a derived featurizer adds to a new feature row before it is

@@ -12,6 +12,9 @@
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IRoadGeometry.h>
 #include <Oriv_ModelCore/IRoadStyleProvider.h>
+#include <Oriv_ModelCore/RoadCreationContext.h>
+#include <Oriv_Data/Road.h>
+#include <Oriv_Platform/Log.h>
 #include <Oriv_TransportationModel/TransportationModelUtilities.h>
 
 namespace kvon {
@@ -39,6 +42,17 @@ private:
     std::wstring m_name;
 };
 
+// The plan extent the definition row was written with; empty without it.
+BBox2d definitionExtent(const Database& db, int64_t row)
+{
+    ConstrainedDefinition definition(&db);
+    if (!definition.isValid() || !definition.queryID(row))
+        return BBox2d();
+    const BBox2d extent = definition.getExtent();
+    definition.endQuery();
+    return extent;
+}
+
 std::wstring designRoadText(const CityFeature& row, const std::wstring& column)
 {
     const fdo::Value value = row.get(column);
@@ -46,6 +60,61 @@ std::wstring designRoadText(const CityFeature& row, const std::wstring& column)
 }
 
 } // namespace
+
+// What a new road is stored with: its class, style, function and speed go
+// into the road row where the class has those columns.
+struct DesignRoadModel::NewRoad : DesignGeometryFeaturizerBase {
+    NewRoad(Database* db, const ModelCore::RoadCreationContext& creation)
+        : DesignGeometryFeaturizerBase(db),
+          style(creation.styleName),
+          function(creation.roadFunction),
+          speed(creation.designSpeed)
+    {
+    }
+    void prepareNewAsset(CityObject& asset) const override
+    {
+        const auto* def = asset.getTableDef();
+        const auto setIf = [&](const std::wstring& column, const fdo::Value& value) {
+            if (def && def->IndexOf(column) > 0)
+                asset.set(column, value);
+        };
+        if (!style.empty())
+            setIf(CityFeature::_ManualStyle(), fdo::Value(style));
+        if (!function.empty())
+            setIf(Road::_Function(), fdo::Value(function));
+        if (speed > 0.0)
+            setIf(Road::_MaxSpeed(), fdo::Value(speed));
+    }
+
+    std::wstring style;
+    std::wstring function;
+    double speed = 0.0;
+};
+
+std::shared_ptr<DesignRoadModel> DesignRoadModel::Create(Database* db, int64_t context,
+                                                         const ModelCore::RoadCreationContext& creation)
+{
+    const ClassID roadClass = db && !creation.className.empty() ? db->GetClassID(creation.className) : ClassID(-1);
+    if (roadClass < 0) {
+        KVON_LOG(Log::Warning, L"No road class \"" << creation.className << L"\" for a new road");
+        return nullptr;
+    }
+    auto writer = std::make_unique<NewRoad>(db, creation);
+    writer->setClassID(roadClass);
+    if (!writer->initializeDesignGeometry(creation.position))
+        return nullptr;
+    return std::shared_ptr<DesignRoadModel>(new DesignRoadModel(db, std::move(writer), context));
+}
+
+DesignRoadModel::DesignRoadModel(Database* db, std::unique_ptr<NewRoad> creation, int64_t context)
+    : IRoadModel(ClassFeatureID(ConstrainedDefinition::DbClassID(db), -1), ConstrainedDefinition::ClassTypeNumber,
+                 creation->designGeometry()->getGuid(), BBox2d(), context),
+      m_db(db),
+      m_new(std::move(creation)),
+      m_geometry(m_new->designGeometry()),
+      m_profile(std::make_shared<ProfileGeomManip>(m_geometry->getConstraintManager()))
+{
+}
 
 DesignRoadModel::DesignRoadModel(const Database* db, const ClassFeatureID& definition, ClassType classType,
                                  std::wstring guid, const BBox2d& extent, int64_t context,
@@ -72,11 +141,87 @@ void DesignRoadModel::RegisterRoadModelFactory()
                 return nullptr;
             return std::make_shared<DesignRoadModel>(db, id, classType, guid, extent, ctx, std::move(geometry));
         });
+    ModelCore::CacheManager::Instance()->setFeatureCreator(
+        [](Database* db, int64_t ctx, ModelCore::RoadCreationContext* context) -> std::shared_ptr<ModelCore::IFeature> {
+            return context ? Create(db, ctx, *context) : nullptr;
+        });
 }
 
 void DesignRoadModel::UnregisterRoadModelFactory()
 {
     ModelCore::CacheManager::Instance()->unregisterFeatureFactory(ConstrainedDefinition::ClassTypeNumber);
+    ModelCore::CacheManager::Instance()->setFeatureCreator(nullptr);
+}
+
+ModelCore::IFeatureUpdate* DesignRoadModel::getFeatureUpdate()
+{
+    return this;
+}
+
+bool DesignRoadModel::commit()
+{
+    m_lastError.clear();
+    if (!isEditable()) {
+        m_lastError = L"the model is read-only";
+        return false;
+    }
+    if (!m_new)
+        return commitExisting();
+    const ClassFeatureID road = m_new->commitDesignGeometry();
+    if (!road.isValid()) {
+        m_lastError = m_new->lastError();
+        return false;
+    }
+    const ClassID definitionClass = ConstrainedDefinition::DbClassID(m_db);
+    if (!becomeStored(ClassFeatureID(definitionClass, m_new->definitionRow()),
+                      definitionExtent(*m_db, m_new->definitionRow()))) {
+        m_lastError = L"the road took no identity";
+        return false;
+    }
+    // Stored: later commits update its rows as for any stored road.
+    m_new.reset();
+    return true;
+}
+
+int64_t DesignRoadModel::roadRow(ClassID& roadClass) const
+{
+    roadClass = -1;
+    ConstrainedDefinition definition(m_db);
+    if (!m_db || !definition.isValid() || !definition.queryID(id().featureID))
+        return -1;
+    const std::wstring assetType = definition.getAssetType();
+    definition.endQuery();
+    roadClass = assetType.empty() ? ClassID(-1) : m_db->GetClassID(assetType);
+    CityFeature road(m_db, roadClass);
+    if (!road.isValid())
+        return -1;
+    const std::vector<int64_t> rows = road.queryIDs(fdo::Expression::CreateValueFilter(
+        CityObject::_ParentGuid(), fdo::Expression::Op_Equal, fdo::Value(m_geometry->getGuid())));
+    return rows.empty() ? -1 : rows.front();
+}
+
+bool DesignRoadModel::commitExisting()
+{
+    ClassID roadClass = -1;
+    const int64_t row = roadRow(roadClass);
+    Database* db = ModelCore::CacheManager::DatabaseFromContext(context());
+    if (row < 0 || !db) {
+        m_lastError = L"the road's row is missing";
+        return false;
+    }
+    // The writer reads the stored rows, then writes the edited geometry into them.
+    DesignGeometryFeaturizerBase writer(db);
+    if (!writer.initializeDesignGeometry(ClassFeatureID(roadClass, row)) || writer.definitionRow() != id().featureID
+        || !writer.adoptDesignGeometry(m_geometry)) {
+        m_lastError = L"the road's stored geometry does not read";
+        return false;
+    }
+    if (!writer.commitDesignGeometry().isValid()) {
+        m_lastError = writer.lastError();
+        return false;
+    }
+    updateExtent(definitionExtent(*db, id().featureID));
+    return true;
 }
 
 std::shared_ptr<ModelCore::IZoneReader> DesignRoadModel::zoneReader() const

@@ -4,27 +4,48 @@
 // definition whose asset is a road, over the design geometry kept in its
 // row. The cache makes it for such a definition once
 // RegisterRoadModelFactory has run; for any other row it keeps the plain
-// feature. Edits through its geometry, profile and constraint manager change
-// the loaded geometry only; the featurizer writes it back.
+// feature. The same registration makes new roads from a creation context:
+// an empty geometry on the context's position, row -1 until stored. Edits
+// through its geometry, profile and constraint manager change the loaded
+// geometry only; its update interface writes the definition row and the
+// road row (inside the caller's model change), and a new road then takes
+// its definition's identity.
 
+#include <Oriv_ModelCore/IFeatureUpdate.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 
 #include <memory>
+#include <string>
 
 namespace kvon {
 
 class Database;
 class DesignGeometryDef;
+class DesignGeometryFeaturizerBase;
 
-class DesignRoadModel : public ModelCore::IRoadModel {
+namespace ModelCore {
+struct RoadCreationContext;
+}
+
+class DesignRoadModel : public ModelCore::IRoadModel, private ModelCore::IFeatureUpdate {
 public:
     DesignRoadModel(const Database* db, const ClassFeatureID& definition, ClassType classType, std::wstring guid,
                     const BBox2d& extent, int64_t context, std::shared_ptr<DesignGeometryDef> geometry);
     ~DesignRoadModel() override;
 
-    // Registers the factory of ClassType_ConstrainedDefinition with the model core's cache.
+    // A new road of the context's class; null when the database has no
+    // such class or no constrained-definition class can be made.
+    static std::shared_ptr<DesignRoadModel> Create(Database* db, int64_t context,
+                                                   const ModelCore::RoadCreationContext& creation);
+
+    // Registers the factory of ClassType_ConstrainedDefinition and the
+    // creator of new roads with the model core's cache.
     static void RegisterRoadModelFactory();
     static void UnregisterRoadModelFactory();
+
+    ModelCore::IFeatureUpdate* getFeatureUpdate() override;
+    // Why the last write-back wrote nothing; empty after one that wrote.
+    const std::wstring& lastError() const { return m_lastError; }
 
     std::shared_ptr<ModelCore::IZoneReader> zoneReader() const override; // none: no zones here
     bool isGeometryOnly() const override;
@@ -42,9 +63,18 @@ public:
     std::shared_ptr<ModelCore::IRoadStyleProvider> getStyleProvider() const override;
 
 private:
+    struct NewRoad;
+    DesignRoadModel(Database* db, std::unique_ptr<NewRoad> creation, int64_t context);
+    bool commit() override;
+    bool commitExisting();
+    // The road row that names the definition as its parent; -1 for none.
+    int64_t roadRow(ClassID& roadClass) const;
+
     const Database* m_db;
+    std::unique_ptr<NewRoad> m_new; // the writer of a road not stored yet
     std::shared_ptr<DesignGeometryDef> m_geometry;
     std::shared_ptr<ModelCore::IProfileGeomManip> m_profile;
+    std::wstring m_lastError;
 };
 
 } // namespace kvon

@@ -1,5 +1,6 @@
 #include "UpdateManager.h"
 
+#include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_ModelCore/CacheManager.h>
@@ -16,6 +17,23 @@ bool updaterCommitRoad(const std::shared_ptr<ModelCore::IRoadModel>& road)
 {
     ModelCore::IFeatureUpdate* update = road ? road->getFeatureUpdate() : nullptr;
     return update && update->commit();
+}
+
+// The definition's class and the class of the road rows it names; -1
+// where unknown.
+ClassID updaterNoteRoadClasses(const ModelCore::IRoadModel& road, std::set<short>& changedClassIDs)
+{
+    changedClassIDs.insert(static_cast<short>(road.id().classID));
+    const Database* db = ModelCore::CacheManager::DatabaseFromContext(road.context());
+    ConstrainedDefinition definition(db);
+    if (!db || !definition.isValid() || !definition.queryID(road.id().featureID))
+        return -1;
+    const std::wstring assetType = definition.getAssetType();
+    definition.endQuery();
+    const ClassID assetClass = assetType.empty() ? ClassID(-1) : db->GetClassID(assetType);
+    if (assetClass >= 0)
+        changedClassIDs.insert(static_cast<short>(assetClass));
+    return assetClass;
 }
 
 } // namespace
@@ -36,7 +54,18 @@ bool CommitUpdates(const std::shared_ptr<ModelCore::IRoadModel>& road, int /*rul
 {
     if (!updaterCommitRoad(road))
         return false;
-    changedClassIDs.insert(static_cast<short>(road->id().classID));
+    updaterNoteRoadClasses(*road, changedClassIDs);
+    return true;
+}
+
+bool CommitNew(const std::shared_ptr<ModelCore::IRoadModel>& road, std::set<short>& changedClassIDs,
+               int& /*culvertCount*/, std::map<short, std::vector<BBox2d>>& classExtents, bool& /*drainageAdded*/)
+{
+    if (!road || road->id().featureID != -1 || !updaterCommitRoad(road) || !road->id().isValid())
+        return false;
+    const ClassID assetClass = updaterNoteRoadClasses(*road, changedClassIDs);
+    if (assetClass >= 0 && road->extent().isValid())
+        classExtents[static_cast<short>(assetClass)].push_back(road->extent());
     return true;
 }
 

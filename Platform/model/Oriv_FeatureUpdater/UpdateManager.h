@@ -42,13 +42,23 @@ struct StartStateInfo {
 StartStateInfo StartUpdate(const std::shared_ptr<ModelCore::IRoadModel>& road);
 
 // Writes the road's pending state through its update interface. When that
-// changed something, the road's class joins `changedClassIDs`. False when
+// changed something, the road's class (its definition's, and the road
+// rows' class the definition names) joins `changedClassIDs`. False when
 // the road is null, has no update interface, or nothing changed.
 // `rulesExecutionType` and `points` are taken for the road's rules, which
 // this build does not run.
 bool CommitUpdates(const std::shared_ptr<ModelCore::IRoadModel>& road, int rulesExecutionType,
                    const StartStateInfo& start, std::set<short>& changedClassIDs,
                    const std::shared_ptr<std::vector<Vec3d>>& points);
+
+// Stores a new road (row -1) through its update interface; the road then
+// carries its stored identity. On success its definition's class and its
+// road class join `changedClassIDs` and `classExtents` gets the road's
+// extent under the road class. `culvertCount` and `drainageAdded` stay as
+// given: this build makes no drainage with a road. False for a null or
+// already stored road, or when the store refuses it.
+bool CommitNew(const std::shared_ptr<ModelCore::IRoadModel>& road, std::set<short>& changedClassIDs,
+               int& culvertCount, std::map<short, std::vector<BBox2d>>& classExtents, bool& drainageAdded);
 
 // Writes the road's state after structures of it (start.removedFeatureIds)
 // were deleted; false as for CommitUpdates.

@@ -19,6 +19,15 @@ FeatureType IFeature::featureType() const
     return FeatureType_None;
 }
 
+bool IFeature::becomeStored(const ClassFeatureID& id, const BBox2d& extent)
+{
+    if (m_id.featureID != -1 || !id.isValid())
+        return false;
+    m_id = id;
+    m_extent = extent;
+    return true;
+}
+
 IFeatureUpdate* IFeature::getFeatureUpdate()
 {
     return nullptr;

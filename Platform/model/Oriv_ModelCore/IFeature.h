@@ -2,7 +2,8 @@
 
 // A model feature as the cache holds it: an immutable snapshot of one row's
 // identity, class type, GUID and extent. Holders keep their snapshot after
-// the cache drops it. Typed features (roads, bridges) derive from it; those
+// the cache drops it. A new feature (row -1, never cached) takes its row
+// once it is stored; one that writes itself back keeps its extent current. Typed features (roads, bridges) derive from it; those
 // that can write changes back hand out their update interface.
 
 #include <Oriv_Data/ClassTypes.h>
@@ -38,11 +39,18 @@ public:
     // a plain snapshot, which has nothing to write back.
     virtual IFeatureUpdate* getFeatureUpdate();
 
+protected:
+    // A new feature becomes the row it was stored as; an already stored
+    // feature keeps its identity (the cache files it by that).
+    bool becomeStored(const ClassFeatureID& id, const BBox2d& extent);
+    // A feature that wrote itself back keeps the extent it wrote.
+    void updateExtent(const BBox2d& extent) { m_extent = extent; }
+
 private:
-    const ClassFeatureID m_id;
+    ClassFeatureID m_id;
     const ClassType m_classType;
     const std::wstring m_guid;
-    const BBox2d m_extent;
+    BBox2d m_extent;
     const int64_t m_context;
 };
 

@@ -51,6 +51,9 @@ TEST(DesignRoadModel, CacheGivesTheRoadModelOfADrawnRoad)
     const ClassFeatureID definition =
         kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(db.get(), roadId);
     ASSERT_TRUE(definition.isValid());
+    // The definition's feature is the road under it; any other row is itself.
+    EXPECT_EQ(kvon::DesignGeometryFeaturizerBase::GetDefaultAssetForConstrainedDefinition(db.get(), definition), roadId);
+    EXPECT_EQ(kvon::DesignGeometryFeaturizerBase::GetDefaultAssetForConstrainedDefinition(db.get(), roadId), roadId);
 
     auto* cache = ModelCore::CacheManager::Instance();
     const int64_t ctx = ModelCore::CacheManager::GenerateContext(db.get());

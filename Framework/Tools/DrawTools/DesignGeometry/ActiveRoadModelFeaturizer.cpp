@@ -254,13 +254,21 @@ ClassFeatureID ActiveRoadModelFeaturizer::commitDesignGeometry(Database* db, std
     if (!road)
         return result;
     const bool isNew = armfIsNew(*road);
+    std::map<short, std::vector<BBox2d>> newClassExtents;
     if (isNew) {
-        // New roads are stored by the road library that made them; this
-        // layer makes none (the interaction context answers no road), so
-        // there is nothing to store here.
-        return result;
-    }
-    if (LogicLayer::UpdateManager::CommitUpdates(road, 2, m_startState, changedClasses, points)) {
+        int culverts = 0;
+        bool drainage = false;
+        if (LogicLayer::UpdateManager::CommitNew(road, changedClasses, culverts, newClassExtents, drainage)) {
+            if (drainage)
+                Analytics::CommonCommandInvoked(L"Drainage_AutoAddDrainage", Analytics::Waypoint(), 0);
+            if (culverts > 0) {
+                Analytics::Waypoint culvertsMade(L"Pravo.CulvertsCreated", L"Pravo.CulvertsCreated_RoadCreatedState");
+                culvertsMade.addAttribute(L"Pravo.CountOfCulverts", culverts);
+                Analytics::WaypointReached(culvertsMade);
+            }
+            result = road->id();
+        }
+    } else if (LogicLayer::UpdateManager::CommitUpdates(road, 2, m_startState, changedClasses, points)) {
         const auto stored = getMyRoadModel();
         if (stored)
             result = stored->id();
@@ -270,13 +278,14 @@ ClassFeatureID ActiveRoadModelFeaturizer::commitDesignGeometry(Database* db, std
 
     Analytics::Waypoint used(L"Pravo.DrawToolUsed", L"Pravo.DrawToolUsed_State");
     used.addAttribute(L"Pravo.AssetType", db->GetDBClassName(m_classID));
-    used.addAttribute(L"Pravo.Operation", L"Edit");
+    used.addAttribute(L"Pravo.Operation", isNew ? L"Create" : L"Edit");
     Analytics::WaypointReached(used);
 
     extents = road->extent();
     const BBox2d before = m_startState.getBBoxBeforeUpdate();
     if (before.isValid())
         extents.extend(before);
+    classExtents = std::move(newClassExtents);
     return result;
 }
 

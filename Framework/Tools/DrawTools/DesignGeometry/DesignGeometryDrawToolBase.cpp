@@ -1,6 +1,7 @@
 #include "DesignGeometryDrawToolBase.h"
 
 #include "DesignGeometryDrawContextMenu.h"
+#include "DesignGeometryScreenScale.h"
 #include "DesignGeometryNewFeatureStep.h"
 #include "MarkupGizmoBindingHandler.h"
 
@@ -628,33 +629,7 @@ double DesignGeometryDrawToolBase::computePixelsInOneMeter(const Vec3d& localPoi
 
 float DesignGeometryDrawToolBase::computeScreenScaleFromGeometry() const
 {
-    ICanvas* gc = canvas();
-    const ICamera* camera = gc ? gc->getCamera() : nullptr;
-    if (!camera || m_geometryPoints.empty())
-        return 0.0f;
-    const ViewPoint& viewPoint = camera->viewPoint();
-    const double w = gc->width(), h = gc->height();
-    float best = std::numeric_limits<float>::max();
-    bool chosen = false;
-    Vec3d nearest;
-    for (const Vec3d& local : m_geometryPoints) {
-        const Vec3d world = localEdit2World_D(local);
-        const float distance = float((world - viewPoint.eye).length());
-        if (distance >= best)
-            continue;
-        const Vec3d screen = localEdit2Screen_D(local);
-        if (screen.z < 0.0 || screen.x < -20.0 || screen.x >= w + 20.0 || screen.y < -20.0 || screen.y >= h + 20.0)
-            continue;
-        best = distance;
-        nearest = world;
-        chosen = true;
-    }
-    if (!chosen)
-        return 0.0f;
-    const Vec3d a = gc->world2Screen(nearest);
-    const Vec3d b = gc->world2Screen(nearest + viewPoint.right(true));
-    const double pixels = std::hypot(b.x - a.x, b.y - a.y);
-    return pixels > 0.0 ? float(20.0 / pixels) : 0.0f;
+    return DesignGeometryScreenScale::FromGeometry(*this, m_geometryPoints, false);
 }
 
 float DesignGeometryDrawToolBase::currentScreenScale() const

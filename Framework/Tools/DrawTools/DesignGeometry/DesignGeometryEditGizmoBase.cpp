@@ -7,10 +7,13 @@
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonView.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryScreenScale.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
+#include <Framework/Tools/DrawTools/GizmoDomChildren.h>
 #include <Framework/Tools/DrawTools/PlaygroundGenerator.h>
 
 #include <Oriv_CoreAPI/UserNotificationDispatcher.h>
+#include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryCreationFeaturePropertyProvider.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
@@ -22,6 +25,7 @@
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Properties/Property.h>
+#include <Oriv_Tessaly/TerrainAPI.h>
 #include <Oriv_Visualization/ICamera.h>
 #include <Oriv_Visualization/ICanvas.h>
 
@@ -45,13 +49,27 @@ DesignGeometryEditGizmoBase::DesignGeometryEditGizmoBase(EditTool* tool, const L
 DesignGeometryEditGizmoBase::~DesignGeometryEditGizmoBase()
 {
     signals::disconnect_all(m_connections);
-    if (m_uiManager) {
-        if (const auto endAction = m_uiManager->getProperty("EndAction"))
-            endAction->unbind(this);
-        FeaturePropertyUiHandlerMgrHolder::Instance().unregUIManager(m_uiManager.get());
-    }
-    m_uiManager.reset();
+    releaseUIMgr();
     m_controller.reset();
+}
+
+namespace {
+
+// The core's messages a gizmo listens to, in binding order.
+const char* const kEditGizmoMessages[] = {"EndAction", "GripSelectionChanged", "HAlignmentModified",
+                                          "HAlignmentReverted"};
+
+} // namespace
+
+void DesignGeometryEditGizmoBase::releaseUIMgr()
+{
+    if (!m_uiManager)
+        return;
+    for (const char* message : kEditGizmoMessages)
+        if (const auto property = m_uiManager->getProperty(message))
+            property->unbind(this);
+    FeaturePropertyUiHandlerMgrHolder::Instance().unregUIManager(m_uiManager.get());
+    m_uiManager.reset();
 }
 
 DrawToolBase* DesignGeometryEditGizmoBase::tool() const
@@ -64,11 +82,28 @@ DrawToolBase* DesignGeometryEditGizmoBase::tool() const
 void DesignGeometryEditGizmoBase::initialize()
 {
     m_controller = createFeaturizer();
-    if (!m_controller || !m_controller->initialize(m_featureId)) {
+    if (!m_controller)
+        return;
+    m_connections += m_controller->geometryChanged.connect([this] { onDesignGeometryModified(m_featureId); });
+    if (!m_controller->initialize(m_featureId)) {
+        signals::disconnect_all(m_connections);
         m_controller.reset();
         return;
     }
     createUIMgr();
+    m_geometryPoints = tessellateGeomPointsForScaling();
+}
+
+std::vector<Vec3d> DesignGeometryEditGizmoBase::tessellateGeomPointsForScaling() const
+{
+    std::vector<Vec3d> points;
+    const auto geometry = m_controller ? m_controller->featurizer()->designGeometry() : nullptr;
+    if (!geometry || !m_editTool)
+        return points;
+    // The outline in the tool's frame; its elevations are kept (0 drapes).
+    for (const Vec3d& p : geometry->tessellateModel(DesignGeometryFeaturizerBase::TessellationTolerance))
+        points.push_back(m_editTool->world2LocalEditCS_D(p));
+    return points;
 }
 
 std::shared_ptr<DesignGeometry::DrawToolController> DesignGeometryEditGizmoBase::createFeaturizer()
@@ -113,19 +148,29 @@ void DesignGeometryEditGizmoBase::createUIMgr()
     const auto provider = createFeaturePropertyProvider();
     if (!provider)
         return;
-    const SelectionInfo selection = assetSelection(true);
+    SelectionInfo selection = assetSelection(true);
+    KvonView* view = m_editTool ? m_editTool->View() : nullptr;
+    const Database* database = view ? view->Db() : nullptr;
+    if (database && m_controller && database->GetClassType(m_featureId.classID) == ConstrainedDefinition::ClassTypeNumber)
+        selection.assetCfid = DesignGeometryFeaturizerBase::GetDefaultAssetForConstrainedDefinition(database, m_featureId);
+    selection.className = getSelectedAssetClassName();
     const auto custom = createCustomBindingHandlers();
     const auto overrides = getUiStyleConfigOverrideMap();
     const auto menu = createContextMenuHandler();
-    if (m_uiManager)
-        FeaturePropertyUiHandlerMgrHolder::Instance().unregUIManager(m_uiManager.get());
+    releaseUIMgr();
     m_uiManager = std::make_shared<DesignGeometry::FeaturePropertyUiHandlerMgr>(m_editTool, provider, configurator,
                                                                                custom, menu, &selection, overrides);
     FeaturePropertyUiHandlerMgrHolder::Instance().regUIManager(m_uiManager);
-    if (const auto endAction = m_uiManager->getProperty("EndAction"))
-        endAction->bindChanged(this, [this](const Property* property, const Dom& value) {
-            onEndActionChanged(property, value);
-        });
+    using Hook = void (DesignGeometryEditGizmoBase::*)(const Property*, const Dom&);
+    const Hook hooks[] = {&DesignGeometryEditGizmoBase::onEndActionChanged,
+                          &DesignGeometryEditGizmoBase::onGripSelectionChanged,
+                          &DesignGeometryEditGizmoBase::onHAlignmentModified,
+                          &DesignGeometryEditGizmoBase::onHAlignmentReverted};
+    for (std::size_t i = 0; i < std::size(hooks); ++i)
+        if (const auto property = m_uiManager->getProperty(kEditGizmoMessages[i]))
+            property->bindChanged(this, [this, hook = hooks[i]](const Property* changed, const Dom& value) {
+                (this->*hook)(changed, value);
+            });
     if (m_editTool)
         m_editTool->setFeaturePropertyManager(m_uiManager);
 }
@@ -142,6 +187,35 @@ std::shared_ptr<FeaturePropertySystemContextMenuHandler> DesignGeometryEditGizmo
     if (!m_controller || !m_controller->designGeometry() || !m_editTool)
         return nullptr;
     return std::make_shared<FeaturePropertySystemContextMenuHandler>();
+}
+
+void DesignGeometryEditGizmoBase::onGripSelectionChanged(const Property*, const Dom&) {}
+void DesignGeometryEditGizmoBase::onHAlignmentModified(const Property*, const Dom&) {}
+void DesignGeometryEditGizmoBase::onHAlignmentReverted(const Property*, const Dom&) {}
+void DesignGeometryEditGizmoBase::onDesignGeometryModified(const ClassFeatureID&) {}
+
+std::string DesignGeometryEditGizmoBase::getSelectedAssetClassName() const
+{
+    KvonApplication* app = KvonApplication::Instance();
+    const Database* database = app ? app->GetActiveModelDb() : nullptr;
+    return database ? QString::fromStdWString(database->GetDBClassName(m_featureId.classID)).toStdString()
+                    : std::string();
+}
+
+Dom DesignGeometryEditGizmoBase::GetDom(const GDCallback& callback, const std::string& name, bool flag) const
+{
+    Dom dom = EditGizmoBase::GetDom(callback, name, flag);
+    if (!m_uiManager)
+        return dom;
+    const auto child = [&callback](const Vec3d& at, const char* part, const char* type, const ObjectInfo* info) {
+        return callback ? callback(Vec3f(float(at.x), float(at.y), float(at.z)), part ? part : "", type ? type : "",
+                                   info)
+                        : Dom();
+    };
+    const std::vector<Dom> grips = m_uiManager->getUiHandlerDoms(child, {DesignGeometry::HT_Grip});
+    if (grips.size() == 1)
+        AppendGizmoDomChild(dom, grips.front());
+    return dom;
 }
 
 void DesignGeometryEditGizmoBase::appendToConfigurator(std::shared_ptr<DesignGeometry::FeaturePropertyConfigurator>&) {}
@@ -237,15 +311,7 @@ DesignGeometryUI::ViewChangeInfo DesignGeometryEditGizmoBase::getViewInfo(float 
 {
     DesignGeometryUI::ViewChangeInfo info;
     const bool plan = isPlanView();
-    float scale = 1.0f;
-    ICanvas* gc = m_editTool ? m_editTool->canvas() : nullptr;
-    const ICamera* camera = gc ? gc->getCamera() : nullptr;
-    if (PlaygroundGenerator* generator = m_editTool ? m_editTool->Gen() : nullptr; generator && camera) {
-        GeometryBuffer buffer(1, GeometryBuffer::Dim_XYZ, false);
-        buffer.SetGeometryType(GeometryBuffer::GT_Point);
-        buffer.AddPoint(true, m_editTool->world2LocalEditCS_D(camera->viewPoint().target));
-        scale = generator->ComputeGizmoScreenScale(buffer);
-    }
+    const float scale = screenScale();
     const float change = m_screenScale == 0.0f ? 0.11f : std::fabs(scale - m_screenScale) / m_screenScale;
     const bool changed = change > 0.1f;
     const bool dragging = m_editTool && m_editTool->isDragging();
@@ -259,6 +325,41 @@ DesignGeometryUI::ViewChangeInfo DesignGeometryEditGizmoBase::getViewInfo(float 
     info.flag = false;
     info.viewAngle = m_editTool ? m_editTool->navigation().phi() * 57.29577951308232 : 0.0;
     return info;
+}
+
+float DesignGeometryEditGizmoBase::computeScreenScaleFromGeometry() const
+{
+    return m_editTool ? DesignGeometryScreenScale::FromGeometry(*m_editTool, m_geometryPoints, true) : 0.0f;
+}
+
+float DesignGeometryEditGizmoBase::screenScale() const
+{
+    if (const float fromGeometry = computeScreenScaleFromGeometry(); fromGeometry != 0.0f)
+        return fromGeometry;
+    ICanvas* gc = m_editTool ? m_editTool->canvas() : nullptr;
+    const ICamera* camera = gc ? gc->getCamera() : nullptr;
+    PlaygroundGenerator* generator = m_editTool ? m_editTool->Gen() : nullptr;
+    if (!camera || !generator)
+        return 1.0f;
+    GeometryBuffer buffer(1, GeometryBuffer::Dim_XYZ, false);
+    buffer.SetGeometryType(GeometryBuffer::GT_Point);
+    buffer.AddPoint(true, m_editTool->world2LocalEditCS_D(camera->viewPoint().target));
+    return generator->ComputeGizmoScreenScale(buffer);
+}
+
+bool DesignGeometryEditGizmoBase::isCameraInMotion()
+{
+    ICanvas* gc = m_editTool ? m_editTool->canvas() : nullptr;
+    const ICamera* camera = gc ? gc->getCamera() : nullptr;
+    if (!camera)
+        return false;
+    // Our canvas keeps no motion state: a camera that moved since the last
+    // frame is in motion.
+    const ViewPoint now = camera->viewPoint();
+    const bool moved = m_lastViewPoint && !(m_lastViewPoint->eye == now.eye && m_lastViewPoint->target == now.target
+                                            && m_lastViewPoint->up == now.up);
+    m_lastViewPoint = now;
+    return moved;
 }
 
 bool DesignGeometryEditGizmoBase::onGizmoUpdate(float x, float y, double time)
@@ -276,9 +377,8 @@ bool DesignGeometryEditGizmoBase::handleGizmoUpdate(float x, float y, double tim
     const bool changed = info.scaleChanged || info.planViewChanged;
     if (changed)
         viewChanged.emit(true, info);
-    // Our canvas does not report a camera in motion: the handlers hear of
-    // real changes only.
-    if (changed && m_uiManager)
+    const bool moving = isCameraInMotion();
+    if ((changed || moving) && m_uiManager)
         m_uiManager->onGizmoUpdate(x, y, time, info);
     return true;
 }
@@ -309,6 +409,16 @@ bool DesignGeometryEditGizmoBase::commitEndAction(const Dom& value, DirtyRegions
     if (const auto geometry = m_controller->featurizer()->designGeometry())
         for (const Vec3d& p : geometry->tessellateModel(DesignGeometryFeaturizerBase::TessellationTolerance))
             model.extend(Vec2d(p.x, p.y));
+    // The terrain the feature shapes changes with it.
+    KvonView* view = m_editTool->View();
+    Database* database = view ? view->Db() : nullptr;
+    if (database && database->IsTessalyMode()) {
+        const TerrainAPI terrain(database);
+        const std::optional<BBox2d> shaped = terrain.getTerrainOperationExtents(TerrainAPI::OperationFilter(
+            ObjectInfo(id.classID, id.featureID), 0, std::wstring(), BBox2d(), TerrainOperationType(0)));
+        if (shaped && shaped->isValid())
+            model.extend(*shaped);
+    }
     dirty[short(id.classID)] = {model};
     return true;
 }

@@ -16,6 +16,7 @@
 #include <Oriv_Platform/ClassFeatureID.h>
 #include <Oriv_Platform/Math/BBox.h>
 #include <Oriv_Platform/ObjectInfo.h>
+#include <Oriv_Visualization/ViewPoint.h>
 
 #include <signals.h>
 
@@ -23,6 +24,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,8 @@ public:
     std::shared_ptr<GripGizmo> GetGripNode(const ObjectInfo&) override { return nullptr; }
     // True with a manager, so the edit tool writes no line of its own.
     bool UpdateStatusLine(QMouseEvent* event) override;
+    // The gizmo's element with the grip handler's among its children.
+    Dom GetDom(const GDCallback& callback, const std::string& name, bool flag) const override;
 
     // Loads the feature and makes the manager; inert without featurizer.
     virtual void initialize();
@@ -97,6 +101,24 @@ protected:
     virtual std::shared_ptr<CustomBindingHandlers> createCustomBindingHandlers() const;
     virtual std::shared_ptr<std::map<std::string, Dom>> getUiStyleConfigOverrideMap() const;
     virtual DesignGeometryUI::ViewChangeInfo getViewInfo(float x, float y, double time);
+    // The edited outline in the tool's frame, for the screen scale.
+    virtual std::vector<Vec3d> tessellateGeomPointsForScaling() const;
+    // The metres 20 pixels span at the outline point nearest the eye on
+    // screen (unelevated points draped); 0 when none is on screen.
+    float computeScreenScaleFromGeometry() const;
+    // The same, else the playground's scale at the view target; 1 without
+    // a camera.
+    float screenScale() const;
+    // The camera moved since the last frame.
+    bool isCameraInMotion();
+    // Hooks bound to the core's messages and the featurizer's signal; the
+    // base does nothing in them.
+    virtual void onGripSelectionChanged(const Property* property, const Dom& value);
+    virtual void onHAlignmentModified(const Property* property, const Dom& value);
+    virtual void onHAlignmentReverted(const Property* property, const Dom& value);
+    virtual void onDesignGeometryModified(const ClassFeatureID& feature);
+    // The feature's class name in the active model; empty without one.
+    virtual std::string getSelectedAssetClassName() const;
     // The core ended an action: one undo step, or (refused) a message and
     // the UI back in step with the model.
     virtual void onEndActionChanged(const Property* property, const Dom& value);
@@ -107,6 +129,8 @@ protected:
     bool isPlanView() const;
     // The whole feature as the selection of its menu and manager.
     SelectionInfo assetSelection(bool planView) const;
+    // Unbinds the manager's messages and leaves the holder with it.
+    void releaseUIMgr();
 
     signals::signal<void(DesignGeometryUI::ViewChangeInfo)> viewChanged;
     ClassFeatureID m_featureId;
@@ -115,6 +139,8 @@ protected:
     EditTool* m_editTool;
     bool m_planView = true;
     float m_screenScale = 0.0f;
+    std::vector<Vec3d> m_geometryPoints;
+    std::optional<ViewPoint> m_lastViewPoint;
     signals::connections m_connections;
 };
 

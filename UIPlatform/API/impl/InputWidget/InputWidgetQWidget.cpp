@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QLayout>
+#include <QPointer>
 
 namespace kvon {
 
@@ -58,9 +59,13 @@ bool InputWidgetQWidget::event(QEvent* event)
     QWidget* beneath = findWidgetBeneath();
     if (!beneath)
         return result;
+    // What lies beneath may close the field (Return ends a drawing there),
+    // and this widget with it.
+    const QPointer<InputWidgetQWidget> self(this);
     m_forwarding = true;
     const bool forwarded = QCoreApplication::instance()->notify(beneath, event);
-    m_forwarding = false;
+    if (self)
+        m_forwarding = false;
     return forwarded;
 }
 

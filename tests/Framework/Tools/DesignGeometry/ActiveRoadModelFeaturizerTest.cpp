@@ -9,9 +9,13 @@
 #include <Framework/Tools/DrawTools/DesignGeometry/ActiveRoadModelFeaturizer.h>
 
 #include <Oriv_CoreAPI/Analytics.h>
+#include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/Road.h>
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
@@ -20,6 +24,7 @@
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/RoadCreationContext.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
+#include <Oriv_TransportationModel/DesignRoadModel.h>
 
 #include <gtest/gtest.h>
 
@@ -47,18 +52,62 @@ protected:
         QString error;
         db.AddClass(L"DesignRoad", 205,
                     {{kvon::CityObject::_ParentGuid(), fdo::DataType_String},
-                     {kvon::CityObject::_ParentTable(), fdo::DataType_String}},
+                     {kvon::CityObject::_ParentTable(), fdo::DataType_String},
+                     {kvon::CityFeature::_ManualStyle(), fdo::DataType_String},
+                     {kvon::Road::_Function(), fdo::DataType_String}},
                     &error);
+        // A road class whose rows cannot name a definition.
+        db.AddClass(L"PlainRoad", 205, {{kvon::Road::_Function(), fdo::DataType_String}}, &error);
     }
     void TearDown() override
     {
-        kvon::ModelCore::CacheManager::Instance()->setFeatureCreator(nullptr);
+        // Tests replace the program's road creator; give it back.
+        kvon::DesignRoadModel::RegisterRoadModelFactory();
         DocumentViewFixture::TearDown();
     }
 
     kvon::Database* db() const { return model->Db(); }
     short roadClass() const { return static_cast<short>(db()->GetClassID(L"DesignRoad")); }
     kvon::AppLayer::InteractionContext* context() const { return doc->GetInteractionContext(); }
+
+    std::vector<int64_t> roadRows(const wchar_t* className) const
+    {
+        kvon::CityObject table(db(), db()->GetClassID(className));
+        return table.queryIDs();
+    }
+    std::vector<int64_t> definitionRows() const
+    {
+        kvon::ConstrainedDefinition table(db());
+        return table.isValid() ? table.queryIDs() : std::vector<int64_t>();
+    }
+    static std::vector<std::wstring> operationsUsed()
+    {
+        std::vector<std::wstring> operations;
+        for (const kvon::Analytics::Waypoint& w : kvon::Analytics::RecordedWaypoints())
+            if (w.name() == L"Pravo.DrawToolUsed")
+                for (const auto& attribute : w.attributes())
+                    if (attribute.first == L"Pravo.Operation")
+                        operations.push_back(std::get<std::wstring>(attribute.second));
+        return operations;
+    }
+    struct CommitResult {
+        ClassFeatureID id;
+        std::set<short> classes;
+        kvon::BBox2d extents;
+        std::map<short, std::vector<kvon::BBox2d>> perClass;
+    };
+    CommitResult commit(ActiveRoadModelFeaturizer& featurizer) const
+    {
+        CommitResult r;
+        r.id = featurizer.commitDesignGeometry(db(), r.classes, r.extents, r.perClass, nullptr);
+        return r;
+    }
+    static void setPlan(ActiveRoadModelFeaturizer& featurizer, const std::vector<kvon::Vec2d>& local)
+    {
+        auto geometry = std::dynamic_pointer_cast<kvon::DesignGeometryDef>(featurizer.getDesignGeometry());
+        ASSERT_TRUE(geometry);
+        ASSERT_EQ(geometry->getConstraintManager()->horizontal().setPoints(local), kvon::DesignGeom::StatusCode::Ok);
+    }
 
     // A three-PI design road drawn and stored as the draw tool stores it.
     ClassFeatureID drawRoad(ClassFeatureID& definition)
@@ -147,11 +196,116 @@ TEST_F(ActiveRoadModelFeaturizerTest, ACommitThatStoresNothingResetsItsOutputsAn
     ActiveRoadModelFeaturizer existing;
     ASSERT_TRUE(existing.initializeDesignGeometry(db(), road));
     EXPECT_FALSE(commit(existing, nullptr).isValid());
-    // The road models here write nothing back of their own: no update, no
-    // identity, and no way point of a draw-tool use.
-    EXPECT_FALSE(commit(existing, db()).isValid());
-    for (const kvon::Analytics::Waypoint& w : kvon::Analytics::RecordedWaypoints())
-        EXPECT_NE(w.name(), L"Pravo.DrawToolUsed");
+    // A new road of one point stores nothing, and stays new.
+    ActiveRoadModelFeaturizer single;
+    ASSERT_TRUE(single.initializeDesignGeometry(db(), Vec3d(500000, 5500000, 0), roadClass(), L"", false, nullptr));
+    const std::size_t definitionsBefore = definitionRows().size();
+    EXPECT_FALSE(commit(single, db()).isValid());
+    EXPECT_TRUE(single.isNewGeometry());
+    EXPECT_EQ(definitionRows().size(), definitionsBefore);
+    EXPECT_TRUE(operationsUsed().empty());
+}
+
+TEST_F(ActiveRoadModelFeaturizerTest, ANewRoadIsStoredAsADesignRoadAndLaterCommitsUpdateIt)
+{
+    ASSERT_TRUE(view);
+    kvon::Analytics::ClearRecorded();
+    const kvon::Dom options = kvon::Dom::FromJson(R"({"Function": "Arterial"})");
+    ActiveRoadModelFeaturizer featurizer;
+    ASSERT_TRUE(featurizer.initializeDesignGeometry(db(), Vec3d(500100, 5500100, 0), roadClass(), L"Street", false,
+                                                    &options));
+    ASSERT_TRUE(featurizer.getMyRoadModel());
+    EXPECT_TRUE(featurizer.isNewGeometry());
+    ASSERT_TRUE(featurizer.getDesignGeometry());
+    EXPECT_EQ(featurizer.getDesignGeometry()->getReferencePoint(), Vec3d(500100, 5500100, 0));
+    setPlan(featurizer, {kvon::Vec2d(0, 0), kvon::Vec2d(200, 0), kvon::Vec2d(200, 200)});
+
+    const CommitResult created = commit(featurizer);
+    ASSERT_TRUE(created.id.isValid());
+    EXPECT_FALSE(featurizer.isNewGeometry());
+    EXPECT_EQ(featurizer.id(), created.id);
+    const short definitionClass = static_cast<short>(kvon::ConstrainedDefinition::DbClassID(db()));
+    EXPECT_EQ(created.id.classID, definitionClass);
+    EXPECT_EQ(created.classes, (std::set<short>{definitionClass, roadClass()}));
+    ASSERT_TRUE(created.extents.isValid());
+    EXPECT_NEAR(created.extents.min.x, 500100, 0.01);
+    EXPECT_NEAR(created.extents.max.y, 5500300, 0.01);
+    ASSERT_EQ(created.perClass.count(roadClass()), 1u);
+    EXPECT_EQ(created.perClass.at(roadClass()).size(), 1u);
+    EXPECT_EQ(operationsUsed(), std::vector<std::wstring>{L"Create"});
+
+    // One definition naming the road class, one road row under it with the
+    // style and function it was started with.
+    ASSERT_EQ(definitionRows(), std::vector<int64_t>{created.id.featureID});
+    const std::vector<int64_t> roads = roadRows(L"DesignRoad");
+    ASSERT_EQ(roads.size(), 1u);
+    const ClassFeatureID road(roadClass(), roads.front());
+    EXPECT_EQ(kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(db(), road), created.id);
+    kvon::CityFeature row(db(), roadClass());
+    ASSERT_TRUE(row.queryID(road.featureID));
+    EXPECT_EQ(row.get(kvon::CityFeature::_ManualStyle()).AsString(), L"Street");
+    EXPECT_EQ(row.get(kvon::Road::_Function()).AsString(), L"Arterial");
+    row.endQuery();
+    EXPECT_EQ(featurizer.getMyDatabaseAssets(), (std::set<ClassFeatureID>{created.id, road}));
+    EXPECT_TRUE(featurizer.belongsToMe(road));
+
+    // The next commit of the same road updates its two rows.
+    setPlan(featurizer, {kvon::Vec2d(0, 0), kvon::Vec2d(300, 0), kvon::Vec2d(300, 300)});
+    const CommitResult updated = commit(featurizer);
+    EXPECT_EQ(updated.id, created.id);
+    EXPECT_TRUE(updated.perClass.empty());
+    EXPECT_NEAR(updated.extents.max.y, 5500400, 0.01);
+    EXPECT_EQ(definitionRows().size(), 1u);
+    EXPECT_EQ(roadRows(L"DesignRoad"), roads);
+    const auto stored = kvon::DesignGeometryFeaturizerBase::LoadDefinition(db(), created.id.featureID);
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->getConstraintManager()->horizontal().vertexCount(), 3u);
+    EXPECT_NEAR(stored->getConstraintManager()->horizontal().vertex(2).point.y, 300, 1e-6);
+    kvon::CityFeature moved(db(), roadClass());
+    ASSERT_TRUE(moved.queryID(road.featureID));
+    EXPECT_NEAR(moved.getExtent().max.y, 5500400, 0.01);
+    moved.endQuery();
+}
+
+TEST_F(ActiveRoadModelFeaturizerTest, AnEditedExistingRoadIsWrittenBackAndReportsBothExtents)
+{
+    ASSERT_TRUE(view);
+    ClassFeatureID definition;
+    const ClassFeatureID road = drawRoad(definition);
+    ASSERT_TRUE(road.isValid());
+    kvon::Analytics::ClearRecorded();
+
+    ActiveRoadModelFeaturizer featurizer;
+    ASSERT_TRUE(featurizer.initializeDesignGeometry(db(), road));
+    setPlan(featurizer, {kvon::Vec2d(-100, 0), kvon::Vec2d(200, 0), kvon::Vec2d(200, 200)});
+    const CommitResult result = commit(featurizer);
+    ASSERT_EQ(result.id, definition);
+    EXPECT_EQ(result.classes, (std::set<short>{static_cast<short>(definition.classID), roadClass()}));
+    EXPECT_TRUE(result.perClass.empty());
+    // Before: 500100..500300; now from 500000: the union of both.
+    EXPECT_NEAR(result.extents.min.x, 500000, 0.01);
+    EXPECT_NEAR(result.extents.max.y, 5500300, 0.01);
+    EXPECT_EQ(operationsUsed(), std::vector<std::wstring>{L"Edit"});
+    const auto stored = kvon::DesignGeometryFeaturizerBase::LoadDefinition(db(), definition.featureID);
+    ASSERT_TRUE(stored);
+    EXPECT_NEAR(stored->getConstraintManager()->horizontal().vertex(0).point.x, -100, 1e-6);
+    EXPECT_EQ(roadRows(L"DesignRoad"), std::vector<int64_t>{road.featureID});
+}
+
+TEST_F(ActiveRoadModelFeaturizerTest, ANewRoadOfAClassWithoutParentColumnsWritesNothing)
+{
+    ASSERT_TRUE(view);
+    kvon::Analytics::ClearRecorded();
+    ActiveRoadModelFeaturizer featurizer;
+    const short plain = static_cast<short>(db()->GetClassID(L"PlainRoad"));
+    ASSERT_TRUE(featurizer.initializeDesignGeometry(db(), Vec3d(500100, 5500100, 0), plain, L"", false, nullptr));
+    setPlan(featurizer, {kvon::Vec2d(0, 0), kvon::Vec2d(200, 0)});
+    const CommitResult result = commit(featurizer);
+    EXPECT_FALSE(result.id.isValid());
+    EXPECT_TRUE(featurizer.isNewGeometry());
+    EXPECT_TRUE(definitionRows().empty());
+    EXPECT_TRUE(roadRows(L"PlainRoad").empty());
+    EXPECT_TRUE(operationsUsed().empty());
 }
 
 TEST_F(ActiveRoadModelFeaturizerTest, ANewRoadStartsOnlyWhenTheContextMakesOne)
@@ -164,8 +318,8 @@ TEST_F(ActiveRoadModelFeaturizerTest, ANewRoadStartsOnlyWhenTheContextMakesOne)
     EXPECT_EQ(featurizer.getFeaturizedAssetClassID(), -1);
     EXPECT_FALSE(featurizer.initializeDesignGeometry(db(), Vec3d()));
 
-    // No road library makes new roads here: the start says so.
-    EXPECT_FALSE(featurizer.initializeDesignGeometry(db(), Vec3d(1, 2, 3), roadClass(), L"Street", true, &noOptions));
+    // A class the model lacks makes no road: the start says so.
+    EXPECT_FALSE(featurizer.initializeDesignGeometry(db(), Vec3d(1, 2, 3), 999, L"Street", true, &noOptions));
     EXPECT_FALSE(featurizer.getMyRoadModel());
     EXPECT_TRUE(featurizer.isNewGeometry());
 

@@ -2,8 +2,9 @@
 // stored line, with the edit tool of a real document view: the property UI
 // comes with it, right presses stay the tool's, an action the core ends is
 // one undo step under its text, a commit the store refuses keeps the edit
-// open and tells the user, and only the gizmo's own manager leaves the
-// shared holder.
+// open and tells the user, only the gizmo's own manager leaves the
+// shared holder, the hooks hear the core's messages, the automation element
+// carries the grips, and the screen scale follows the geometry on screen.
 
 #include "DesignGeometryLevelGroundFixture.h"
 
@@ -18,12 +19,17 @@
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Properties/Property.h>
+#include <Oriv_DesignGeometryCore/FeaturePropertyBindingHandlerBase.h>
 #include <Oriv_VisAPI/MouseEvent.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/ViewPoint.h>
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
 #include <memory>
+#include <string>
 
 using kvon::Dom;
 using kvon::Vec3d;
@@ -34,9 +40,23 @@ namespace dgeditgizmotest {
 class TestEditGizmo : public kvon::DesignGeometryEditGizmoBase {
 public:
     using DesignGeometryEditGizmoBase::DesignGeometryEditGizmoBase;
+    using DesignGeometryEditGizmoBase::computeScreenScaleFromGeometry;
     using DesignGeometryEditGizmoBase::getConfigFileName;
+    using DesignGeometryEditGizmoBase::getSelectedAssetClassName;
+    using DesignGeometryEditGizmoBase::isCameraInMotion;
     // The store then refuses the feature: its class is unknown.
     void breakStore() { m_controller->featurizer()->setClassID(-5); }
+
+    void onGripSelectionChanged(const Property*, const Dom&) override { ++heard["GripSelectionChanged"]; }
+    void onHAlignmentModified(const Property*, const Dom&) override { ++heard["HAlignmentModified"]; }
+    void onHAlignmentReverted(const Property*, const Dom&) override { ++heard["HAlignmentReverted"]; }
+    void onDesignGeometryModified(const kvon::ClassFeatureID& feature) override
+    {
+        ++heard["DesignGeometryModified"];
+        modified = feature;
+    }
+    std::map<std::string, int> heard;
+    kvon::ClassFeatureID modified;
 };
 
 class EditGizmoBaseTest : public dglevelground::LevelGroundFixture {
@@ -138,4 +158,76 @@ TEST_F(EditGizmoBaseTest, OnlyTheGizmosOwnManagerLeavesTheHolder)
     gizmo.reset();
     EXPECT_EQ(holder.getUIManager(), other) << "a later gizmo's manager stays";
     holder.unregUIManager(other.get());
+}
+
+TEST_F(EditGizmoBaseTest, TheHooksHearTheCoresMessagesAndTheElementCarriesTheGrips)
+{
+    // Grips come with a PI between two tangents.
+    dg::DrawToolController controller(std::make_unique<kvon::DesignGeometryFeaturizerBase>(model->Db()));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    ASSERT_TRUE(controller.initialize(dg::PointData{Vec3d(dglevelground::kX, dglevelground::kY, 0), Vec3d(nan, nan, nan)},
+                                      model->Db()->GetClassID(L"Railway")));
+    ASSERT_TRUE(controller.addPoint(Vec3d(30, 0, 0)));
+    ASSERT_TRUE(controller.addPoint(Vec3d(30, 30, 0)));
+    line = controller.commitDesignGeometry();
+    ASSERT_TRUE(line.isValid());
+    makeGizmo();
+    ASSERT_TRUE(gizmo->uiManager());
+    EXPECT_EQ(gizmo->getSelectedAssetClassName(), "Railway");
+    for (const char* message : {"GripSelectionChanged", "HAlignmentModified", "HAlignmentReverted"}) {
+        SCOPED_TRACE(message);
+        const auto property = gizmo->uiManager()->getProperty(message);
+        ASSERT_TRUE(property);
+        property->setValue(Dom::FromJson(R"({"Grips": ["e1"]})"));
+        EXPECT_EQ(gizmo->heard[message], 1);
+    }
+
+    // The grip handler's element is the one child the gizmo adds (the first
+    // frame makes the grips).
+    gizmo->onGizmoUpdate(float(pixel(10, 0).x()), float(pixel(10, 0).y()), 0.0);
+    const auto child = [](const kvon::Vec3f&, const std::string& name, const std::string& type,
+                          const kvon::ObjectInfo*) {
+        Dom element = Dom::Object();
+        element["name"] = name;
+        element["type"] = type;
+        return element;
+    };
+    const Dom plain = gizmo->EditGizmoBase::GetDom(child, "gizmo", false);
+    const Dom dom = gizmo->GetDom(child, "gizmo", false);
+    const std::size_t before = plain.has("children") ? plain["children"].size() : 0;
+    ASSERT_TRUE(dom.has("children"));
+    const std::vector<Dom> grips = gizmo->uiManager()->getUiHandlerDoms(
+        [&child](const Vec3d& at, const char* name, const char* type, const kvon::ObjectInfo* info) {
+            return child(kvon::Vec3f(float(at.x), float(at.y), float(at.z)), name ? name : "", type ? type : "", info);
+        },
+        {dg::HT_Grip});
+    ASSERT_EQ(grips.size(), 1u);
+    ASSERT_FALSE(grips.front().isNull()) << "the line's grips";
+    ASSERT_EQ(dom["children"].size(), before + 1);
+    EXPECT_EQ(dom["children"][before], grips.front());
+
+    // Once unbound with the gizmo, a message reaches nobody.
+    const auto manager = gizmo->uiManager();
+    gizmo.reset();
+    manager->getProperty("HAlignmentModified")->setValue(Dom::FromJson(R"({"again": true})"));
+}
+
+TEST_F(EditGizmoBaseTest, TheScreenScaleFollowsTheNearestPointOfTheGeometryAndTheCamerasMotionIsSeen)
+{
+    makeGizmo();
+    ASSERT_TRUE(gizmo->uiManager());
+    const kvon::Vec3d target(dglevelground::kX, dglevelground::kY, 0);
+    gc->setViewPoint(kvon::ViewPoint(target + kvon::Vec3d(0, -60, 120), target, {0, 0, 1}));
+    EXPECT_FALSE(gizmo->isCameraInMotion()) << "the first frame has nothing to compare with";
+    const float near = gizmo->computeScreenScaleFromGeometry();
+    ASSERT_GT(near, 0.0f);
+    EXPECT_FALSE(gizmo->isCameraInMotion()) << "a still camera";
+    // Twice as far from the line's nearest point: 20 pixels span twice the length.
+    gc->setViewPoint(kvon::ViewPoint(target + kvon::Vec3d(0, -120, 240), target, {0, 0, 1}));
+    EXPECT_TRUE(gizmo->isCameraInMotion());
+    EXPECT_NEAR(gizmo->computeScreenScaleFromGeometry() / near, 2.0, 0.02);
+    EXPECT_FALSE(gizmo->isCameraInMotion());
+    // Looking away from the line: no point on screen.
+    gc->setViewPoint(kvon::ViewPoint(target + kvon::Vec3d(0, 0, 50), target + kvon::Vec3d(0, 0, 100), {0, 1, 0}));
+    EXPECT_EQ(gizmo->computeScreenScaleFromGeometry(), 0.0f);
 }

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Drawing design geometry in the real terrovan: a sample model is made,
+# terrovan starts from a temporary application folder with the test plug-in,
+# and the plug-in draws a design line with the palette's line tool (three
+# clicks, 25 typed into the last length label, Return) and a three-PI road
+# centreline with a road tool derived from the draw-tool base, checking the
+# grip, labels and status line while drawing, the rows stored, the pixels
+# drawn and Undo "New feature". The script checks the rows in the file
+# after the run and that nothing was logged at error level.
+# Needs an X server with OpenGL (run under xvfb-run; label "display").
+#   design_draw_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
+set -uo pipefail
+
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
+e2e_display_begin design-draw-e2e zz_designdraw.orivplugin.so "$@"
+command -v sqlite3 >/dev/null || fail "sqlite3 is missing"
+
+e2e_sample_model DesignModel --features 40 --size 500
+
+e2e_run DESIGN "did not finish the design drawing flow"
+grep -E '^(count|line|road|grip|length|stored|the|not drawn) ' "$OUT/status.txt"
+grep -q '^the line drawn: ' "$OUT/status.txt" || fail "the line was not seen drawn"
+if grep -q '^not drawn the road drawn' "$OUT/status.txt"; then
+  echo "NOTE: the stored design road is not drawn along its centreline"
+fi
+rows() { sqlite3 -readonly "$MODEL" "SELECT count(*) FROM \"$1\""; }
+railways=$(rows Railway) || fail "the model file has no railway table"
+[ "$railways" = "$(( $(e2e_counted 'railways before') + 1 ))" ] || fail "the file holds $railways railways after the run"
+[ "$(rows DesignRoad)" = "$(( $(e2e_counted 'roads before') + 1 ))" ] || fail "the file holds $(rows DesignRoad) design roads"
+parents=$(sqlite3 -readonly "$MODEL" 'SELECT count(*) FROM "DesignRoad" r JOIN "ConstrainedDefinition" d
+  ON r."ParentGuid" = d."Guid" WHERE r."ParentTable" = '"'ConstrainedDefinition'"' AND d."AssetType" = '"'DesignRoad'") \
+  || fail "cannot read the road's definition"
+[ "$parents" = "1" ] || fail "$parents design roads name a design-road definition"
+for shot in drawing line road; do
+  [ -s "$OUT/$shot.png" ] || fail "no screenshot $shot.png"
+done
+# The draw-tool base's own configurator names a layout action the
+# controller of a plain line lacks; the core says so once a tool starts.
+# The road tool's mini toolbar asks for a style sheet the resources lack.
+e2e_log_clean 'The draw configurator offers no layout action this controller has|LabeledSpinBoxStack\.qss'
+echo "PASS: design_draw"

@@ -1,0 +1,658 @@
+// A plug-in for the design-geometry drawing end-to-end test, built only
+// with the tests. In the real program it gives the sample model the
+// standard classes and a design-road class, opens it, looks down on it,
+// takes the design line tool from the draw-tool palette, clicks three
+// points on bare ground and, while drawing, checks the PI grip, the labels
+// and the status line (station and "X: .. Y: .. Z: .. m") and saves the
+// screenshot drawing.png; it types 25 into the last tangent's length label
+// and presses Return, checks the stored line rows and Undo "New feature",
+// then draws a three-PI centreline with a road tool derived from the
+// design-geometry draw-tool base. Both are checked in the model file and on
+// screen: pixels along the line's stored outline change; for the road the
+// plug-in only tells whether they do (the view does not draw it yet).
+// It writes status.txt in ORIV_E2E_DESIGN_OUT ("count <step> <n>" lines,
+// then "ok <text>" or "failed <text>") and drawing.png, line.png, road.png.
+
+#include "E2eFlow.h"
+#include "E2eView.h"
+
+#include <Framework/FeaturePropertySystem/Annotation/AnnoEditingController.h>
+#include <Framework/FeaturePropertySystem/Annotation/AnnotationUiHandler.h>
+#include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
+#include <Framework/FeaturePropertySystem/GripUiHandler.h>
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/Services/DrawToolSettings.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryDrawTool.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryDrawToolBase.h>
+#include <Framework/Tools/ToolManager.h>
+#include <Studio/CanvasUI/DrawToolManager.h>
+#include <Studio/StudioMainWindow.h>
+#include <Studio/StudioView.h>
+#include <UIPlatform/API/Command.h>
+
+#include <Oriv_Data/CityFeature.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/StandardClasses.h>
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryDrawToolViewModel.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_DesignGeometryCore/DrawToolController.h>
+#include <Oriv_DesignGeometryCore/FeaturePropertyBindingHandlerBase.h>
+#include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Visualization/AnnoAPI.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using kvon::Vec3d;
+using oriv::e2e::Step;
+
+const char kDesignRoadTool[] = R"({"Tool": {"GeometryType": "LineString", "ConstraintBased": true,
+    "ElementBased": true, "MarkupStyle": {"BaseAssetType": "DesignRoad"}}})";
+
+// A road tool as a roads library derives it from the draw-tool base.
+class DesignE2eRoadTool : public kvon::DesignGeometryDrawToolBase {
+public:
+    using DesignGeometryDrawToolBase::DesignGeometryDrawToolBase;
+    using DesignGeometryDrawToolBase::uiManager;
+};
+
+oriv::e2e::Flow& designFlow()
+{
+    static oriv::e2e::Flow flow;
+    return flow;
+}
+
+struct DesignShape {
+    std::vector<QPoint> pixels;
+    std::vector<Vec3d> ground;
+};
+
+struct DesignState {
+    int framesBefore = 0;
+    oriv::e2e::SceneSettled settled;
+    qint64 railwaysBefore = -1, roadsBefore = -1, definitionsBefore = -1;
+    DesignShape line, road;
+    QImage beforeLine, beforeRoad;
+    std::unique_ptr<DesignE2eRoadTool> roadTool;
+    kvon::AnnoID lengthLabel = kvon::AnnoAPI::InvalidID;
+};
+
+DesignState& designState()
+{
+    static DesignState state;
+    return state;
+}
+
+kvon::KvonView* designView() { return oriv::e2e::activeView(); }
+
+bool designFail(const QString& message)
+{
+    designFlow().finish(false, message);
+    return false;
+}
+
+// Rows of a table of the model file, on a connection of our own; -1 when
+// it cannot be read.
+qint64 designFileRows(const char* table)
+{
+    sqlite3* db = nullptr;
+    qint64 count = -1;
+    if (sqlite3_open_v2(QFile::encodeName(designFlow().model).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
+        == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 2000);
+        sqlite3_stmt* stmt = nullptr;
+        const QByteArray sql = QByteArray("SELECT count(*) FROM \"") + table + "\"";
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+            count = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return count;
+}
+
+// The sample model as a design user has it: the standard classes (with the
+// railway the line tool draws) and a road class whose rows name their
+// definition.
+bool designPrepareModel()
+{
+    QString error;
+    std::unique_ptr<kvon::Database> db = kvon::Database::Open(designFlow().model.toStdWString(), &error);
+    if (!db || !kvon::StandardClasses::AddMissing(*db, &error))
+        return designFail(QStringLiteral("cannot add the standard classes: ") + error);
+    if (!db->HasTable(L"DesignRoad")
+        && db->AddClass(L"DesignRoad", kvon::ClassType_Road,
+                        {{kvon::CityObject::_Name(), fdo::DataType_String},
+                         {kvon::CityFeature::_ManualStyle(), fdo::DataType_String},
+                         {kvon::CityObject::_ParentTable(), fdo::DataType_String},
+                         {kvon::CityObject::_ParentGuid(), fdo::DataType_String}},
+                        &error)
+               < 0)
+        return designFail(QStringLiteral("cannot add the design-road class: ") + error);
+    return true;
+}
+
+// How far the ground point is, in plan, from every feature outline the
+// tools snap to or that would hide the ground.
+double designClearance(const Vec3d& ground)
+{
+    const kvon::Database* db = designView()->Db();
+    double nearest = 1e300;
+    const auto segment = [&ground](const Vec3d& a, const Vec3d& b) {
+        const double dx = b.x - a.x, dy = b.y - a.y, length = dx * dx + dy * dy;
+        const double t =
+            length > 0 ? std::clamp(((ground.x - a.x) * dx + (ground.y - a.y) * dy) / length, 0.0, 1.0) : 0.0;
+        return std::hypot(a.x + t * dx - ground.x, a.y + t * dy - ground.y);
+    };
+    for (const wchar_t* name : {L"Building", L"Road", L"Railway", L"DesignRoad"}) {
+        kvon::DatabaseTable table(db, db->GetClassID(name));
+        if (!table.isValid())
+            continue;
+        for (int64_t id : table.queryIDs()) {
+            kvon::GeometryBuffer geometry;
+            if (!table.queryID(id) || !table.getGeometryBuffer(geometry))
+                continue;
+            const kvon::BBox2d e = table.getExtent();
+            if (ground.x > e.min.x && ground.x < e.max.x && ground.y > e.min.y && ground.y < e.max.y
+                && std::wstring(name) == L"Building")
+                return 0.0;
+            for (int c = 0; c < geometry.cntr_count(); ++c)
+                for (size_t i = 0; i + 1 < geometry.cntr_size(c); ++i)
+                    nearest = std::min(nearest, segment(geometry.GetPoint(geometry.cntr_start(c) + i),
+                                                        geometry.GetPoint(geometry.cntr_start(c) + i + 1)));
+        }
+    }
+    return nearest;
+}
+
+// Three pixels of the shape (fractions of the view), moved until each lies
+// on ground well clear of every feature.
+bool designChoose(const double (&shape)[3][2], DesignShape& out, const char* what)
+{
+    const kvon::KvonView* view = designView();
+    for (int ring = 0; ring < 8; ++ring)
+        for (int dx = -ring; dx <= ring; ++dx)
+            for (int dy = -ring; dy <= ring; ++dy) {
+                if (std::max(std::abs(dx), std::abs(dy)) != ring)
+                    continue;
+                out = DesignShape();
+                for (const auto& p : shape) {
+                    const QPoint pixel(int((p[0] + 0.02 * dx) * view->width()), int((p[1] + 0.02 * dy) * view->height()));
+                    Vec3d ground;
+                    if (!oriv::e2e::pick(pixel, ground) || designClearance(ground) < 15.0)
+                        break;
+                    out.pixels.push_back(pixel);
+                    out.ground.push_back(ground);
+                }
+                if (out.pixels.size() == 3) {
+                    for (size_t i = 0; i < 3; ++i)
+                        designFlow().note(QStringLiteral("%1 pixel %2 %3 ground %4 %5 %6")
+                                              .arg(QLatin1String(what))
+                                              .arg(out.pixels[i].x())
+                                              .arg(out.pixels[i].y())
+                                              .arg(out.ground[i].x, 0, 'f', 2)
+                                              .arg(out.ground[i].y, 0, 'f', 2)
+                                              .arg(out.ground[i].z, 0, 'f', 2));
+                    return true;
+                }
+            }
+    return designFail(QStringLiteral("no three points on bare ground for the %1").arg(QLatin1String(what)));
+}
+
+void designClick(const QPoint& at)
+{
+    oriv::e2e::sendMouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    oriv::e2e::sendMouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+}
+
+void designFocusView()
+{
+    kvon::KvonView* view = designView();
+    // Without a window manager only Qt makes the window active.
+    QApplication::setActiveWindow(view->window());
+    view->activateWindow();
+    view->setFocus(Qt::OtherFocusReason);
+}
+
+kvon::DesignGeometryDrawTool* designLineTool()
+{
+    kvon::ToolManager* tools = designView() ? designView()->GetToolManager() : nullptr;
+    return tools ? qobject_cast<kvon::DesignGeometryDrawTool*>(tools->CurrentTool()) : nullptr;
+}
+
+bool designStartLineTool()
+{
+    auto* view = dynamic_cast<StudioView*>(designView());
+    kvon::DrawToolManager* manager = view ? view->DrawToolMan() : nullptr;
+    if (!manager)
+        return designFail(QStringLiteral("the view has no draw tools"));
+    designFocusView();
+    QStringList names;
+    for (const kvon::DrawToolManager::ToolEntry& entry : manager->entries()) {
+        const QString name = entry.command ? QString::fromStdString(entry.command->getName()) : QString();
+        names << name;
+        // The palette names a tool by its object name ("<kind>.<settings name>").
+        if (!name.endsWith(QLatin1String(".Design Line")))
+            continue;
+            if (!entry.command->isEnabled())
+                return false; // the window's refresh enables it
+            entry.command->trigger();
+        return designLineTool() ? true : designFail(QStringLiteral("Design Line started no design line tool"));
+    }
+    return designFail(QStringLiteral("no Design Line in the draw-tool palette: ") + names.join(QStringLiteral(", ")));
+}
+
+const kvon::DesignGeom::HAlignment* designLineAlignment()
+{
+    kvon::DesignGeometryDrawTool* tool = designLineTool();
+    const auto geometry = tool && tool->ViewModel() ? tool->ViewModel()->designGeometry() : nullptr;
+    return geometry ? &geometry->getConstraintManager()->horizontal() : nullptr;
+}
+
+bool designClickLine()
+{
+    for (const QPoint& p : designState().line.pixels)
+        designClick(p);
+    // The pointer rests between the second and third point: the status line follows it.
+    const QPoint rest = (designState().line.pixels[1] + designState().line.pixels[2]) / 2;
+    oriv::e2e::sendMouse(QEvent::MouseMove, rest, Qt::NoButton, Qt::NoButton);
+    const auto* alignment = designLineAlignment();
+    if (!alignment || alignment->vertexCount() != 3)
+        return designFail(QStringLiteral("the line has %1 PIs, not 3").arg(alignment ? alignment->vertexCount() : 0));
+    return true;
+}
+
+// While drawing: a grip on the middle PI, radius and length labels shown,
+// the status line with the station and the cursor's coordinates.
+bool designWhileDrawing()
+{
+    kvon::DesignGeometryDrawTool* tool = designLineTool();
+    const auto& manager = tool ? tool->uiHandlerManager() : nullptr;
+    if (!manager)
+        return false;
+    const auto grips =
+        std::dynamic_pointer_cast<kvon::DesignGeometry::GripUiHandler>(manager->handler(kvon::DesignGeometry::HT_Grip));
+    const auto labels = std::dynamic_pointer_cast<kvon::DesignGeometry::AnnotationUiHandler>(
+        manager->handler(kvon::DesignGeometry::HT_Annotation));
+    kvon::AnnoAPI* anno = labels ? labels->annoApi() : nullptr;
+    if (!grips || !anno)
+        return false;
+    const Vec3d pi = designState().line.ground[1];
+    double nearestGrip = 1e300;
+    for (const auto& [name, grip] : grips->grips())
+        nearestGrip = std::min(nearestGrip, std::hypot(grip.worldPosition.x - pi.x, grip.worldPosition.y - pi.y));
+    bool radius = false;
+    int lengths = 0;
+    for (const std::wstring& text : anno->shownContents()) {
+        radius = radius || text.rfind(L"R=", 0) == 0;
+        lengths += text.rfind(L"L=", 0) == 0 ? 1 : 0;
+    }
+    const QString status = QString::fromStdString(designView()->StatusLine());
+    static const QRegularExpression coordinates(QStringLiteral("X: -?[0-9.]+ Y: -?[0-9.]+ Z: -?[0-9.]+ m"));
+    if (nearestGrip > 1.0 || !radius || lengths < 2 || !status.contains(QLatin1String("Stn"))
+        || !coordinates.match(status).hasMatch())
+        return false;
+    designFlow().note(QStringLiteral("grip at the PI within %1 m, %2 length labels, status line '%3'")
+                          .arg(nearestGrip, 0, 'f', 3)
+                          .arg(lengths)
+                          .arg(status.simplified()));
+    const QImage shot = oriv::e2e::screenFrame(*designView());
+    if (shot.isNull() || !shot.save(QDir(designFlow().out).filePath(QStringLiteral("drawing.png"))))
+        return designFail(QStringLiteral("no screenshot while drawing"));
+    return true;
+}
+
+// The length label of the last tangent: the "L=" label nearest its middle.
+bool designFindLengthLabel()
+{
+    kvon::DesignGeometryDrawTool* tool = designLineTool();
+    const auto labels = tool && tool->uiHandlerManager()
+                            ? std::dynamic_pointer_cast<kvon::DesignGeometry::AnnotationUiHandler>(
+                                  tool->uiHandlerManager()->handler(kvon::DesignGeometry::HT_Annotation))
+                            : nullptr;
+    kvon::AnnoAPI* anno = labels ? labels->annoApi() : nullptr;
+    const auto* alignment = designLineAlignment();
+    if (!anno || !alignment || alignment->elements().empty())
+        return designFail(QStringLiteral("no labels to type into"));
+    const kvon::DesignGeom::HCurve& last = alignment->elements().back();
+    const kvon::Vec2d middle = (last.getStartPoint() + last.getEndPoint()) * 0.5;
+    const Vec3d reference = tool->ViewModel()->designGeometry()->getReferencePoint();
+    const Vec3d world(reference.x + middle.x, reference.y + middle.y, reference.z);
+    double nearest = 1e300;
+    // Label ids are small numbers handed out in turn.
+    for (kvon::AnnoID id = 0; id < 100000 && anno->count() > 0; ++id) {
+        if (!anno->isValid(id) || !anno->isShown(id) || anno->content(id).rfind(L"L=", 0) != 0)
+            continue;
+        const Vec3d at = anno->anchor(id);
+        const double d = std::hypot(at.x - world.x, at.y - world.y);
+        if (d < nearest) {
+            nearest = d;
+            designState().lengthLabel = id;
+        }
+    }
+    if (designState().lengthLabel == kvon::AnnoAPI::InvalidID)
+        return designFail(QStringLiteral("no length label on the last tangent"));
+    designFlow().note(QStringLiteral("length label '%1' %2 m from the tangent's middle")
+                          .arg(QString::fromStdWString(anno->content(designState().lengthLabel)))
+                          .arg(nearest, 0, 'f', 2));
+    const kvon::BBox<2, float> box = anno->getAnnoScreenBBox(designState().lengthLabel);
+    if (!box.isValid())
+        return designFail(QStringLiteral("the length label is not on screen"));
+    return true;
+}
+
+kvon::DesignGeometry::AnnoEditingController* designLabelEditing()
+{
+    kvon::DesignGeometryDrawTool* tool = designLineTool();
+    const auto labels = tool && tool->uiHandlerManager()
+                            ? std::dynamic_pointer_cast<kvon::DesignGeometry::AnnotationUiHandler>(
+                                  tool->uiHandlerManager()->handler(kvon::DesignGeometry::HT_Annotation))
+                            : nullptr;
+    return labels ? labels->editingController() : nullptr;
+}
+
+// Tab walks the editable labels of the view; the view routes no click to
+// a label, so a label it does not reach is opened as its click would.
+bool designOpenLengthField()
+{
+    static int tabs = 0;
+    kvon::DesignGeometry::AnnoEditingController* editing = designLabelEditing();
+    const kvon::AnnoID id = designState().lengthLabel;
+    if (!editing)
+        return designFail(QStringLiteral("the labels have no editing"));
+    if (editing->isEditing(id)) {
+        designFlow().note(QStringLiteral("length field open after %1 Tab presses").arg(tabs));
+        return true;
+    }
+    if (tabs < 12) {
+        ++tabs;
+        designFocusView();
+        oriv::e2e::sendKey(Qt::Key_Tab);
+        return false;
+    }
+    designFlow().note(QStringLiteral("Tab did not reach the length label: it is opened as its click would"));
+    tabs = -1000;
+    return !editing->setEditing(id) && designFail(QStringLiteral("the length label opens no field"));
+}
+
+// The field opened on the label takes 25 and Return.
+bool designTypeLength()
+{
+    kvon::DesignGeometry::AnnoEditingController* editing = designLabelEditing();
+    if (!editing || !editing->isEditing(designState().lengthLabel))
+        return false;
+    QLineEdit* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!edit)
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* candidate = qobject_cast<QLineEdit*>(w); candidate && candidate->isVisible()
+                && QString::fromLatin1(w->metaObject()->className()).contains(QLatin1String("QElideLineEdit")))
+                edit = candidate;
+    if (!edit)
+        return false;
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("25"));
+    // Return in the field takes the value and ends the drawing.
+    QTest::keyClick(edit, Qt::Key_Return);
+    return true;
+}
+
+// The stored line's last tangent is as long as typed.
+bool designStoredLength()
+{
+    kvon::Database* db = designView()->Db();
+    const kvon::ClassID railways = db->GetClassID(L"Railway");
+    const std::vector<int64_t> ids = kvon::DatabaseTable(db, railways).queryIDs();
+    kvon::DesignGeometryFeaturizerBase stored(db);
+    if (ids.empty() || !stored.initializeDesignGeometry(kvon::ClassFeatureID(railways, ids.back())))
+        return designFail(QStringLiteral("the stored line has no design geometry"));
+    const auto& elements = stored.designGeometry()->getConstraintManager()->horizontal().elements();
+    const double length = elements.empty() ? 0.0 : elements.back().getLength();
+    designFlow().note(QStringLiteral("stored last tangent %1 m").arg(length, 0, 'f', 3));
+    return std::abs(length - 25.0) < 1e-3
+           || designFail(QStringLiteral("the stored last tangent is %1 m, not the 25 typed").arg(length, 0, 'f', 3));
+}
+
+bool designPressEnter()
+{
+    designFocusView();
+    oriv::e2e::sendKey(Qt::Key_Return);
+    return true;
+}
+
+Step designRowsAre(const QString& step, const char* table, qint64 DesignState::*before, qint64 more)
+{
+    return {QStringLiteral("count ") + step, [step, table, before, more] {
+                const qint64 count = designFileRows(table);
+                if (count < 0 || count != designState().*before + more)
+                    return false;
+                designFlow().note(QStringLiteral("count %1 %2").arg(step).arg(count));
+                return true;
+            }};
+}
+
+// The stored outline of the newest row of the class, in model coordinates.
+std::vector<Vec3d> designStoredOutline(const wchar_t* className)
+{
+    const kvon::Database* db = designView()->Db();
+    kvon::DatabaseTable table(db, db->GetClassID(className));
+    const std::vector<int64_t> ids = table.isValid() ? table.queryIDs() : std::vector<int64_t>();
+    kvon::GeometryBuffer geometry;
+    std::vector<Vec3d> points;
+    if (ids.empty() || !table.queryID(ids.back()) || !table.getGeometryBuffer(geometry) || geometry.cntr_count() < 1)
+        return points;
+    for (size_t i = 0; i < geometry.cntr_size(0); ++i)
+        points.push_back(geometry.GetPoint(geometry.cntr_start(0) + i));
+    return points;
+}
+
+// Pixels along the stored outline (between its points, where the view
+// shows them) that differ from the frame before it was drawn, each within
+// a pixel; waits for the regenerated tiles.
+Step designDrawn(const QString& step, const wchar_t* className, QImage DesignState::*before, const char* file,
+                 bool required = true)
+{
+    return {step, [step, className, before, file, required, polls = 0]() mutable {
+                const QImage now = oriv::e2e::screenFrame(*designView());
+                const QImage& was = designState().*before;
+                kvon::BrivoGraphicsContext* gc = oriv::e2e::activeGC();
+                const std::vector<Vec3d> outline = designStoredOutline(className);
+                if (now.isNull() || was.size() != now.size() || !gc || outline.size() < 2)
+                    return false;
+                // Kept as it is when the step times out.
+                now.save(QDir(designFlow().out).filePath(QLatin1String(file)));
+                const auto differs = [&](const QPoint& p) {
+                    for (int dx = -1; dx <= 1; ++dx)
+                        for (int dy = -1; dy <= 1; ++dy) {
+                            const QPoint q = p + QPoint(dx, dy);
+                            if (!now.rect().contains(q))
+                                continue;
+                            const QRgb a = now.pixel(q), b = was.pixel(q);
+                            if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
+                                    + std::abs(qBlue(a) - qBlue(b))
+                                > 30)
+                                return true;
+                        }
+                    return false;
+                };
+                int changed = 0, probed = 0;
+                for (size_t i = 0; i + 1 < outline.size(); ++i) {
+                    const Vec3d a = gc->camera()->world2Screen(outline[i], now.width(), now.height());
+                    const Vec3d b = gc->camera()->world2Screen(outline[i + 1], now.width(), now.height());
+                    const QPoint p(int(std::lround((a.x + b.x) / 2)), int(std::lround((a.y + b.y) / 2)));
+                    if (a.z < 0 || b.z < 0 || !now.rect().contains(p))
+                        continue;
+                    ++probed;
+                    changed += differs(p) ? 1 : 0;
+                }
+                if (probed == 0 || changed * 2 < probed) {
+                    // Not required: after a few seconds say what the screen shows and go on.
+                    if (required || ++polls < 100)
+                        return false;
+                    designFlow().note(QStringLiteral("not drawn %1: %2 of %3 pixels along it changed")
+                                          .arg(step)
+                                          .arg(changed)
+                                          .arg(probed));
+                    return true;
+                }
+                designFlow().note(QStringLiteral("%1: %2 of %3 pixels along it changed").arg(step).arg(changed).arg(probed));
+                return true;
+            }};
+}
+
+QString designUndoText()
+{
+    QAction* undo = oriv::e2e::action("action_Undo");
+    return undo ? undo->text() : QStringLiteral("(no Undo action)");
+}
+
+bool designStartRoadTool()
+{
+    const QString path = QDir(designFlow().out).filePath(QStringLiteral("Design Road.json"));
+    if (!oriv::e2e::writeFile(designFlow().out, QStringLiteral("Design Road.json"), QByteArray(kDesignRoadTool)))
+        return designFail(QStringLiteral("cannot write the road tool's settings"));
+    bool skip = false;
+    std::shared_ptr<kvon::DrawToolSettings> settings(
+        kvon::DrawToolSettings::LoadFromFile(designView()->Db(), path.toStdWString().c_str(), skip));
+    if (!settings)
+        return designFail(QStringLiteral("the road tool's settings did not load"));
+    DesignState& s = designState();
+    s.roadsBefore = designFileRows("DesignRoad");
+    s.definitionsBefore = designFileRows("ConstrainedDefinition");
+    designFlow().note(QStringLiteral("count roads before %1").arg(s.roadsBefore));
+    s.beforeRoad = oriv::e2e::screenFrame(*designView());
+    s.roadTool = std::make_unique<DesignE2eRoadTool>(settings);
+    designFocusView();
+    designView()->GetToolManager()->PushTool(s.roadTool.get(), false);
+    return designView()->GetToolManager()->CurrentTool() == s.roadTool.get()
+           || designFail(QStringLiteral("the road tool did not start"));
+}
+
+bool designClickRoad()
+{
+    for (const QPoint& p : designState().road.pixels)
+        designClick(p);
+    DesignE2eRoadTool* tool = designState().roadTool.get();
+    const auto controller = tool->getDrawToolController();
+    const auto geometry = controller ? controller->designGeometry() : nullptr;
+    const size_t count = geometry ? geometry->getConstraintManager()->horizontal().vertexCount() : 0;
+    if (count != 3)
+        return designFail(QStringLiteral("the centreline has %1 PIs, not 3").arg(count));
+    if (!tool->uiManager())
+        return designFail(QStringLiteral("the road tool shows no property UI while drawing"));
+    return designPressEnter();
+}
+
+std::vector<Step> designSteps()
+{
+    oriv::e2e::Flow& flow = designFlow();
+    DesignState& s = designState();
+    std::vector<Step> steps;
+    steps.push_back({QStringLiteral("the design classes"), &designPrepareModel});
+    steps.push_back({QStringLiteral("action_Project_Open"),
+                     [] { return oriv::e2e::trigger(oriv::e2e::action("action_Project_Open")); }});
+    steps.push_back({QStringLiteral("the model drawn"), [&s] { return s.settled(); }});
+    steps.push_back({QStringLiteral("look down"), [&s] {
+                         return oriv::e2e::lookDownOnModel(450.0, s.framesBefore)
+                                || designFail(QStringLiteral("the model has no terrain extent"));
+                     }});
+    steps.push_back({QStringLiteral("drawn from above"), [&s] { return designView()->renderedFrames() > s.framesBefore; }});
+    steps.push_back({QStringLiteral("line points"), [&s] {
+                         static const double shape[3][2] = {{0.30, 0.62}, {0.48, 0.38}, {0.68, 0.60}};
+                         s.railwaysBefore = designFileRows("Railway");
+                         s.definitionsBefore = designFileRows("ConstrainedDefinition");
+                         designFlow().note(QStringLiteral("count railways before %1").arg(s.railwaysBefore));
+                         s.beforeLine = oriv::e2e::screenFrame(*designView());
+                         return s.railwaysBefore >= 0 && designChoose(shape, s.line, "line");
+                     }});
+    steps.push_back({QStringLiteral("Design Line"), &designStartLineTool});
+    steps.push_back({QStringLiteral("three clicks"), &designClickLine});
+    steps.push_back({QStringLiteral("grip, labels and status line"), &designWhileDrawing});
+    steps.push_back({QStringLiteral("the length label"), &designFindLengthLabel});
+    steps.push_back({QStringLiteral("the length field"), &designOpenLengthField});
+    steps.push_back({QStringLiteral("25 typed"), &designTypeLength});
+    steps.push_back(designRowsAre(QStringLiteral("line"), "Railway", &DesignState::railwaysBefore, 1));
+    steps.push_back({QStringLiteral("the typed length stored"), &designStoredLength});
+    steps.push_back({QStringLiteral("the line's definition"), [&s] {
+                         // A model without definitions gets the table with the first one.
+                         const qint64 n = designFileRows("ConstrainedDefinition");
+                         if (n != std::max<qint64>(s.definitionsBefore, 0) + 1)
+                             return false;
+                         designFlow().note(QStringLiteral("count line definitions %1").arg(n));
+                         return true;
+                     }});
+    steps.push_back(designDrawn(QStringLiteral("the line drawn"), L"Railway", &DesignState::beforeLine, "line.png"));
+    steps.push_back({QStringLiteral("Undo: New feature (line)"),
+                     [] { return designUndoText() == QLatin1String("Undo: New feature"); }});
+    steps.push_back({QStringLiteral("road points"), [&s] {
+                         static const double shape[3][2] = {{0.25, 0.25}, {0.50, 0.20}, {0.72, 0.32}};
+                         return designChoose(shape, s.road, "road");
+                     }});
+    steps.push_back({QStringLiteral("road tool"), &designStartRoadTool});
+    steps.push_back({QStringLiteral("three clicks and Enter"), &designClickRoad});
+    steps.push_back(designRowsAre(QStringLiteral("road"), "DesignRoad", &DesignState::roadsBefore, 1));
+    steps.push_back(designRowsAre(QStringLiteral("road definitions"), "ConstrainedDefinition",
+                                  &DesignState::definitionsBefore, 1));
+    // The view does not draw a design road along its stored centreline yet:
+    // the step tells, the script reports it.
+    steps.push_back(designDrawn(QStringLiteral("the road drawn"), L"DesignRoad", &DesignState::beforeRoad, "road.png",
+                                false));
+    steps.push_back({QStringLiteral("Undo: New feature (road)"),
+                     [] { return designUndoText() == QLatin1String("Undo: New feature"); }});
+    steps.push_back({QStringLiteral("done"), [&flow, &s] {
+                         if (designView() && designView()->GetToolManager()
+                             && designView()->GetToolManager()->CurrentTool() == s.roadTool.get())
+                             designView()->GetToolManager()->PopTool();
+                         // Gone before the view it worked in.
+                         s.roadTool.reset();
+                         flow.finish(true, QStringLiteral("design drawing flow done"));
+                         oriv::e2e::quit();
+                         return true;
+                     }});
+    return steps;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
+{
+    if (phase != kvon::KvonApplication::PluginLoad)
+        return 0;
+    oriv::e2e::Flow& flow = designFlow();
+    if (!flow.begin("ORIV_E2E_DESIGN_MODEL", "ORIV_E2E_DESIGN_OUT"))
+        return 0;
+    flow.logName = QStringLiteral("design drawing flow");
+    flow.noteSteps = true;
+    flow.ready = [] { return qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow()) != nullptr; };
+    flow.steps = designSteps();
+    flow.timeoutDetail = [] {
+        kvon::KvonView* view = designView();
+        kvon::Tool* current = view && view->GetToolManager() ? view->GetToolManager()->CurrentTool() : nullptr;
+        return QStringLiteral("railways %1, design roads %2, undo '%3', tool %4, status line '%5'")
+            .arg(designFileRows("Railway"))
+            .arg(designFileRows("DesignRoad"))
+            .arg(designUndoText())
+            .arg(current ? QString::fromLatin1(current->metaObject()->className()) : QStringLiteral("none"))
+            .arg(view ? QString::fromStdString(view->StatusLine()).simplified() : QString());
+    };
+    const QString model = flow.model;
+    StudioMainWindow::SetOpenFileQuestion(
+        [model](QWidget*, const QString&, const QString&, const QString&) { return model; });
+    flow.start(50);
+    return 0;
+}
