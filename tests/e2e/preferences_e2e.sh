@@ -21,6 +21,8 @@ case "$(noted before-height)" in *" m") ;; *) fail "the height did not read in m
 case "$(noted after-height)" in *" '") ;; *) fail "the height does not read in feet: '$(noted after-height)'" ;; esac
 [ $(( $(noted after-navflags) & 2 )) -eq 2 ] || fail "the navigation buttons are not inverted: $(noted after-navflags)"
 [ "$(noted after-preset)" = 1 ] || fail "the quality preset is not current: $(noted after-preset)"
+# Only the locale folders beside the program are offered, and only en-US ships.
+[ "$(noted languages)" = "English=en-US" ] || fail "the languages offered are '$(noted languages)'"
 for i in 0 1 2 3 4 5 6; do [ -s "$OUT/page-$i.png" ] || fail "no screenshot of page $i"; done
 
 settings=$(grep -rl 'CurrentPerfMode' "$XDG_CONFIG_HOME" | head -n 1)

@@ -6,10 +6,12 @@
 #include <common/LogCapture.h>
 
 #include <Framework/KvonApplication.h>
+#include <Oriv_DataTranslation/TranslationUtils.h>
 #include <Oriv_Platform/Units/UnitsManager.h>
 #include <Studio/Preferences/AppPreferencesDialog.h>
 #include <Studio/Preferences/DataTranslationPrefsPage.h>
 #include <Studio/Preferences/GeneralAppPrefsPage.h>
+#include <Studio/Preferences/GenerationTimeWidget.h>
 #include <Studio/Preferences/GeneratorPrefsPage.h>
 #include <Studio/Preferences/NavPrefsPage.h>
 #include <Studio/Preferences/PointCloudPrefsPage.h>
@@ -22,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QListWidget>
@@ -385,6 +388,44 @@ TEST_F(AppPreferencesDialogTest, PointCloudValuesOutsideTheSlidersAreClampedOnOk
     page.apply();
     EXPECT_EQ(settings().value("PointCloud/LOD").toInt(), -10);
     EXPECT_EQ(settings().value("PointCloud/POINTSIZE").toInt(), 1);
+}
+
+TEST_F(AppPreferencesDialogTest, WithoutTheCivilDesignProductDrawingsGoToTheCloudOnOk)
+{
+    using kvon::TranslationUtils;
+    TranslationUtils::SetEnableCloudTranslation(TranslationUtils::LodarZorvikCloudTranslationKey(), false);
+    TranslationUtils::SetEnableCloudTranslation(TranslationUtils::KelmoreCloudTranslationKey(), false);
+    kvon::DataTranslationPrefsPage page;
+    auto* lodar = page.findChild<QCheckBox*>("cbLodarLocal");
+    auto* kelmore = page.findChild<QCheckBox*>("cbKelmoreLocal");
+    EXPECT_FALSE(lodar->isEnabled());
+    EXPECT_FALSE(lodar->isChecked());
+    EXPECT_TRUE(kelmore->isChecked()); // stored as local
+    page.apply();
+    EXPECT_TRUE(TranslationUtils::GetEnableCloudTranslation(TranslationUtils::LodarZorvikCloudTranslationKey()));
+    EXPECT_FALSE(TranslationUtils::GetEnableCloudTranslation(TranslationUtils::KelmoreCloudTranslationKey()));
+    page.restoreDefaults();
+    EXPECT_FALSE(kelmore->isChecked());
+}
+
+TEST_F(AppPreferencesDialogTest, TheModelTimeComesBackWhenSwitchedOnAgain)
+{
+    kvon::GenerationTimeWidget widget;
+    const QDateTime chosen(QDate(2030, 5, 17), QTime(14, 30));
+    std::vector<QDateTime> announced;
+    QObject::connect(&widget, &kvon::GenerationTimeWidget::dateTimeChanged,
+                     [&announced](const QDateTime& t) { announced.push_back(t); });
+    widget.setState(true, chosen);
+    EXPECT_TRUE(widget.isTimeSet());
+    EXPECT_EQ(widget.dateTime(), chosen);
+    widget.setState(false);
+    EXPECT_FALSE(widget.dateTime().isValid());
+    EXPECT_FALSE(widget.findChild<QDateTimeEdit*>("m_dteTime")->isEnabled());
+    widget.setState(true);
+    EXPECT_EQ(widget.dateTime(), chosen);
+    ASSERT_GE(announced.size(), 3u);
+    EXPECT_FALSE(announced[announced.size() - 2].isValid());
+    EXPECT_EQ(announced.back(), chosen);
 }
 
 } // namespace

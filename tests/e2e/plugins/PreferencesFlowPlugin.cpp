@@ -177,6 +177,17 @@ std::vector<Step> prefsFirstRun()
     steps.push_back({QStringLiteral("action_App_Preferences"), &prefsOpen});
     steps.push_back({QStringLiteral("the dialog"), [] { return prefsDialog() != nullptr; }});
     steps.push_back({QStringLiteral("pages shot"), &prefsShootPages});
+    steps.push_back({QStringLiteral("languages"), [&flow] {
+                         QWidget* page = prefsPage(QStringLiteral("General"));
+                         auto* combo = page ? page->findChild<QComboBox*>(QStringLiteral("comboBoxLang")) : nullptr;
+                         if (!combo)
+                             return false;
+                         QStringList offered;
+                         for (int i = 0; i < combo->count(); ++i)
+                             offered << combo->itemText(i) + '=' + combo->itemData(i).toString();
+                         flow.note(QStringLiteral("value languages %1").arg(offered.join(',')));
+                         return true;
+                     }});
     steps.push_back({QStringLiteral("feet"), [] {
                          QWidget* page = prefsPage(QStringLiteral("Unit Configuration"));
                          auto* combo = page ? page->findChild<QComboBox*>(QStringLiteral("uomComboBox")) : nullptr;
