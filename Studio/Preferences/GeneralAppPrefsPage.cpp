@@ -125,7 +125,6 @@ public:
 } // namespace Ui
 
 using kvon::KvonApplication;
-namespace File = kvon::File;
 
 namespace {
 
@@ -173,7 +172,7 @@ QString generalStoredTileCache()
 
 std::wstring generalNormalized(const QString& folder)
 {
-    return File::NormalizedPathString(folder.toStdWString(), true);
+    return kvon::File::NormalizedPathString(folder.toStdWString(), true);
 }
 
 // Every file below `from` is in `to` with the same size.
@@ -193,7 +192,7 @@ bool generalSameContent(const QString& from, const QString& to)
 bool generalIsTileCache(const QString& folder)
 {
     return QFileInfo::exists(QDir(folder).filePath(GeneralAppPrefsPage::tileCacheMarkerName()))
-           || File::Equals(generalNormalized(folder), generalNormalized(generalDefaultTileCache()));
+           || kvon::File::Equals(generalNormalized(folder), generalNormalized(generalDefaultTileCache()));
 }
 
 } // namespace
@@ -211,7 +210,7 @@ GeneralAppPrefsPage::GeneralAppPrefsPage(QWidget* parent)
     startProxy = settings ? settings->value(useProxyKey(), true).toBool() : true;
 
     std::map<QString, QString> offered;
-    File::ProcessEntries(
+    kvon::File::ProcessEntries(
         [&offered](const std::wstring& entry) {
             const QString name = QString::fromStdWString(entry);
             if (name.contains(QLatin1Char('-'))) {
@@ -324,12 +323,12 @@ bool GeneralAppPrefsPage::isModelCacheFolderChanged() const
 {
     const KvonApplication* app = KvonApplication::Instance();
     const QString current = app ? app->GetModelBasePath() : QString();
-    return !File::Equals(generalNormalized(current), generalNormalized(ui->leModelCacheFolder->text()));
+    return !kvon::File::Equals(generalNormalized(current), generalNormalized(ui->leModelCacheFolder->text()));
 }
 
 bool GeneralAppPrefsPage::confirmEmptyFolder(const std::wstring& folder)
 {
-    if (File::IsFolderEmpty(folder))
+    if (kvon::File::IsFolderEmpty(folder))
         return true;
     generalShowBox(tr("Folder Not Empty"), tr("This folder contains some files. Specify an empty folder."));
     return false;
@@ -339,13 +338,13 @@ bool GeneralAppPrefsPage::validate(QString& message)
 {
     const std::wstring modelFolder = ui->leModelCacheFolder->text().toStdWString();
     bool valid = true;
-    if (File::IsOnNetworkDrive(modelFolder, true)) {
+    if (kvon::File::IsOnNetworkDrive(modelFolder, true)) {
         message = tr("Cloud model cache folder must be stored on a local disk drive.");
         valid = false;
     }
-    modelCacheFolderExisted = File::Exists(modelFolder);
+    modelCacheFolderExisted = kvon::File::Exists(modelFolder);
     if (valid) {
-        if (!File::CheckCreateDirectory(modelFolder)) {
+        if (!kvon::File::CheckCreateDirectory(modelFolder)) {
             message = tr("Enter a valid folder path where you have permission to save files.");
             valid = false;
         } else if (isModelCacheFolderChanged() && !confirmEmptyFolder(modelFolder)) {
@@ -356,14 +355,14 @@ bool GeneralAppPrefsPage::validate(QString& message)
     if (valid) {
         const QString tileText = ui->leTileCacheFolder->text();
         const std::wstring tileFolder = tileText.toStdWString();
-        const bool tileChanged = !File::Equals(generalNormalized(generalStoredTileCache()), generalNormalized(tileText));
-        if (!File::CheckCreateDirectory(tileFolder)) {
+        const bool tileChanged = !kvon::File::Equals(generalNormalized(generalStoredTileCache()), generalNormalized(tileText));
+        if (!kvon::File::CheckCreateDirectory(tileFolder)) {
             message = tr("Enter a valid folder path where you have permission to save files.");
             valid = false;
-        } else if (File::IsOnNetworkDrive(tileFolder, false)) {
+        } else if (kvon::File::IsOnNetworkDrive(tileFolder, false)) {
             message = tr("Tile cache folder must be stored on a local disk drive.");
             valid = false;
-        } else if (File::ParentFolder(generalNormalized(tileText)).empty()) {
+        } else if (kvon::File::ParentFolder(generalNormalized(tileText)).empty()) {
             message = tr("Tile cache folder must not point to a drive directly. Please select a subfolder.");
             valid = false;
         } else if (tileChanged && !generalIsTileCache(tileText) && !confirmEmptyFolder(tileFolder)) {
@@ -436,7 +435,7 @@ bool GeneralAppPrefsPage::apply()
 
     const std::wstring oldTiles = generalNormalized(generalStoredTileCache());
     const std::wstring newTiles = generalNormalized(ui->leTileCacheFolder->text());
-    if (!File::Equals(oldTiles, newTiles)) {
+    if (!kvon::File::Equals(oldTiles, newTiles)) {
         kvon::WatchFunc::exec([&] { moveTileCacheFolder(oldTiles, newTiles); },
                               QCoreApplication::translate("Tile Cache Folder", "Moving tile cache folder to \"%1\"")
                                   .arg(ui->leTileCacheFolder->text()),
@@ -452,28 +451,28 @@ bool GeneralAppPrefsPage::apply()
 MoveModelCacheError GeneralAppPrefsPage::moveModelCacheFolder(const std::wstring& from, const std::wstring& to,
                                                               bool ensureTarget)
 {
-    if (!File::Exists(from))
+    if (!kvon::File::Exists(from))
         return NoError;
-    const int64_t size = File::FolderSize(from);
+    const int64_t size = kvon::File::FolderSize(from);
     uint64_t available = 0;
     MoveModelCacheError result = NoError;
     const QString source = QString::fromStdWString(from);
     const QString target = QString::fromStdWString(to);
-    if (!File::GetAvailableDiskSpace(to, available)) {
+    if (!kvon::File::GetAvailableDiskSpace(to, available)) {
         result = MoveFailed;
     } else if (available <= uint64_t(std::max<int64_t>(size, 0)) + kGeneralSpareBytes) {
         result = NotEnoughDiskSpace;
-    } else if (File::IsRootFolderOf(from, to)) {
+    } else if (kvon::File::IsRootFolderOf(from, to)) {
         // Into one of its own sub-folders: the platform move keeps the branch that holds the target.
-        if (!File::Rename(from, to))
-            result = File::IsFolderEmpty(to) ? MoveFailed : NewCacheNotCleaned;
+        if (!kvon::File::Rename(from, to))
+            result = kvon::File::IsFolderEmpty(to) ? MoveFailed : NewCacheNotCleaned;
         else {
             int left = 0;
-            File::ProcessEntries([&left](const std::wstring&) { ++left; return true; }, from, L"*", 54);
+            kvon::File::ProcessEntries([&left](const std::wstring&) { ++left; return true; }, from, L"*", 54);
             result = left > 1 ? OldCacheNotCleaned : NoError;
         }
     } else {
-        const bool targetWasEmpty = File::IsFolderEmpty(to);
+        const bool targetWasEmpty = kvon::File::IsFolderEmpty(to);
         const QString cleanTarget = QDir::cleanPath(target);
         if (targetWasEmpty) {
             QDir().rmdir(cleanTarget);
@@ -484,40 +483,40 @@ MoveModelCacheError GeneralAppPrefsPage::moveModelCacheFolder(const std::wstring
         } else {
             // Across file systems: copy, check the copy, and only then let the old files go.
             QDir().mkpath(cleanTarget);
-            const bool copied = File::CopyContent(from, to, false, 62) && generalSameContent(source, target);
+            const bool copied = kvon::File::CopyContent(from, to, false, 62) && generalSameContent(source, target);
             if (!copied) {
                 bool cleaned = false;
                 if (targetWasEmpty) {
-                    cleaned = File::DeleteFolder(to, true);
+                    cleaned = kvon::File::DeleteFolder(to, true);
                     QDir().mkpath(cleanTarget);
                 }
                 result = cleaned ? MoveFailed : NewCacheNotCleaned;
             } else {
-                File::DeleteFolder(from, true);
-                result = File::Exists(from) ? OldCacheNotCleaned : NoError;
+                kvon::File::DeleteFolder(from, true);
+                result = kvon::File::Exists(from) ? OldCacheNotCleaned : NoError;
             }
         }
     }
     if (ensureTarget)
-        File::CheckCreateDirectory(to);
+        kvon::File::CheckCreateDirectory(to);
     return result;
 }
 
 void GeneralAppPrefsPage::moveTileCacheFolder(const std::wstring& oldFolder, const std::wstring& newFolder)
 {
-    File::CheckCreateDirectory(newFolder);
+    kvon::File::CheckCreateDirectory(newFolder);
     const QString marker = tileCacheMarkerName();
     const QString oldText = QString::fromStdWString(oldFolder);
     bool allMoved = true;
     if (generalIsTileCache(oldText)) {
         std::vector<std::wstring> entries;
-        File::ProcessEntries([&entries](const std::wstring& entry) { entries.push_back(entry); return true; },
+        kvon::File::ProcessEntries([&entries](const std::wstring& entry) { entries.push_back(entry); return true; },
                              oldFolder, L"*", 6);
         for (const std::wstring& entry : entries) {
             if (QString::fromStdWString(entry) == marker)
                 continue;
             const std::wstring source = oldFolder + entry;
-            if (!File::Rename(source, newFolder + entry)) {
+            if (!kvon::File::Rename(source, newFolder + entry)) {
                 KVON_LOG(kvon::Log::Error, "Failed to move tile-cache folder content " << source << " to new location.");
                 allMoved = false;
             }
@@ -530,6 +529,6 @@ void GeneralAppPrefsPage::moveTileCacheFolder(const std::wstring& oldFolder, con
         markerFile.close();
     if (allMoved) {
         QFile::remove(QDir(oldText).filePath(marker));
-        File::DeleteFolder(oldFolder, false);
+        kvon::File::DeleteFolder(oldFolder, false);
     }
 }
