@@ -7,6 +7,8 @@
 
 #include <Framework/KvonApplication.h>
 #include <Oriv_DataTranslation/TranslationUtils.h>
+#include <Oriv_Generator/GeneratorSettings.h>
+#include <Oriv_Generator/TileCacheUpdater.h>
 #include <Oriv_Platform/Units/UnitsManager.h>
 #include <Studio/Preferences/AppPreferencesDialog.h>
 #include <Studio/Preferences/DataTranslationPrefsPage.h>
@@ -78,6 +80,40 @@ private:
 
 class AppPreferencesDialogTest : public StudioDocumentFixture {
 protected:
+    // The pages reach process-wide state (display units, the cloud switches,
+    // the generator's options): later tests find it as it was.
+    void SetUp() override
+    {
+        StudioDocumentFixture::SetUp();
+        m_units = kvon::UnitsManager::settingsJson();
+        m_reviewCloud = kvon::TranslationUtils::GetEnableCloudTranslation(kvon::TranslationUtils::KelmoreCloudTranslationKey());
+        m_civilCloud = kvon::TranslationUtils::GetEnableCloudTranslation(kvon::TranslationUtils::LodarZorvikCloudTranslationKey());
+        m_threads = kvon::TileCacheUpdater::GetMaxGenerationThreadCount();
+        m_coverage = kvon::GeneratorSettings::GetCoverageSearchRadius();
+        m_water = kvon::GeneratorSettings::GetWaterAreaSearchRadius();
+        m_terrain = kvon::GeneratorSettings::GetTerrainSimplification();
+        m_fakeAO = kvon::GeneratorSettings::IsFakeAOEnabled();
+        m_atlas = kvon::GeneratorSettings::GetFacadeAtlasLimit();
+        m_lod = kvon::GeneratorSettings::GetGeneratorLOD();
+    }
+    void TearDown() override
+    {
+        if (app) {
+            kvon::UnitsManager::applySettingsJson(m_units);
+            app->SetUnitCulture(kvon::UnitsManager::getUnitCulture());
+            kvon::TranslationUtils::SetEnableCloudTranslation(kvon::TranslationUtils::KelmoreCloudTranslationKey(), m_reviewCloud);
+            kvon::TranslationUtils::SetEnableCloudTranslation(kvon::TranslationUtils::LodarZorvikCloudTranslationKey(), m_civilCloud);
+        }
+        kvon::TileCacheUpdater::SetMaxGenerationThreadCount(m_threads);
+        kvon::GeneratorSettings::SetCoverageSearchRadius(m_coverage);
+        kvon::GeneratorSettings::SetWaterAreaSearchRadius(m_water);
+        kvon::GeneratorSettings::SetTerrainSimplification(m_terrain);
+        kvon::GeneratorSettings::SetFakeAOEnabled(m_fakeAO);
+        kvon::GeneratorSettings::SetFacadeAtlasLimit(m_atlas);
+        kvon::GeneratorSettings::SetGeneratorLOD(m_lod);
+        StudioDocumentFixture::TearDown();
+    }
+
     QSettings& settings() { return *app->UserSettings(); }
 
     QByteArray settingsBytes()
@@ -107,6 +143,18 @@ protected:
     }
 
     std::vector<std::string> calls;
+
+private:
+    std::string m_units;
+    bool m_reviewCloud = false;
+    bool m_civilCloud = false;
+    int m_threads = 0;
+    double m_coverage = 0.0;
+    double m_water = 0.0;
+    double m_terrain = 0.0;
+    bool m_fakeAO = true;
+    int m_atlas = 0;
+    kvon::FacadeLOD m_lod = kvon::FacadeLOD_Low;
 };
 
 TEST_F(AppPreferencesDialogTest, AddingPagesRefusesADuplicateTitleAndKeepsTheFirstPageSelected)
