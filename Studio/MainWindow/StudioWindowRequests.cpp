@@ -3,9 +3,18 @@
 // filter, the getting-started pages and the camera step.
 
 #include "StudioWindowRequests.h"
-#include "StudioNotAvailableNotice.h"
 
 #include <Studio/StudioMainWindow.h>
+#include <Studio/Preferences/AppPreferencesDialog.h>
+#include <Studio/Preferences/DataTranslationPrefsPage.h>
+#include <Studio/Preferences/GeneralAppPrefsPage.h>
+#include <Studio/Preferences/GeneratorPrefsPage.h>
+#include <Studio/Preferences/NavPrefsPage.h>
+#include <Studio/Preferences/PointCloudPrefsPage.h>
+#include <Studio/Preferences/UnitsConfigPrefsPage.h>
+#include <Studio/Preferences/VizPrefsPage.h>
+#include <Framework/Utils/SettingUtil.h>
+#include <Framework/Widgets/Theming/PointCloudShadingModel.h>
 
 #include <Framework/KvonApplication.h>
 #include <Framework/ExpressionEditor/KVONExpressionEditor.h>
@@ -30,6 +39,7 @@
 #include <Oriv_Visualization/ViewPoint.h>
 
 #include <QMessageBox>
+#include <QSettings>
 #include <QUrl>
 
 #include <algorithm>
@@ -132,8 +142,35 @@ void StudioWindowRequests::Register()
 
 void StudioWindowRequests::ShowAppPreferences()
 {
-    StudioNotAvailableNotice::Show(&m_window, StudioMainWindow::tr("Application Options"),
-                                   StudioMainWindow::tr("The application options dialog is not available in this version."));
+    // Fresh pages on every opening, so each loads the stored values again.
+    AppPreferencesDialog dialog(&m_window);
+    auto addPage = [&dialog](auto* page) {
+        if (!dialog.addPreferencePage(page, static_cast<IAppPreferencesPageHandler*>(page)))
+            delete page; // refused pages stay the caller's
+    };
+    addPage(new GeneralAppPrefsPage);
+    addPage(new NavPrefsPage);
+    addPage(new GeneratorPrefsPage);
+    addPage(new UnitsConfigPrefsPage);
+    addPage(new VizPrefsPage);
+    addPage(new DataTranslationPrefsPage);
+    addPage(new PointCloudPrefsPage);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    SettingUtil::ApplyGlobalSettings();
+    KvonApplication* app = KvonApplication::Instance();
+    KvonView* view = app ? app->ActiveDocumentView() : nullptr;
+    if (!view)
+        return;
+    if (KvonDocument* document = view->Document()) {
+        if (PointCloudShadingModel* pointClouds = document->GetPointCloudShadingModel()) {
+            QSettings* settings = app->UserSettings();
+            pointClouds->setLODReduction(settings ? settings->value(QStringLiteral("PointCloud/LOD"), 0).toInt() : 0);
+            pointClouds->setPointSize(settings ? settings->value(QStringLiteral("PointCloud/POINTSIZE"), 1).toInt() : 1);
+        }
+    }
+    SettingUtil::ApplyViewSettings(view->GetGC());
 }
 
 void StudioWindowRequests::ShowFdoExpressionEditor()

@@ -1,5 +1,5 @@
-// The canvas requests of the main window and its commands for preferences,
-// the attribute filter, the getting-started pages and the camera step, on
+// The canvas requests of the main window and its commands for the
+// attribute filter, the getting-started pages and the camera step, on
 // the studio application with real models and settings.
 
 #include "StudioDocumentFixture.h"
@@ -231,13 +231,6 @@ TEST_F(StudioMainWindowRequestsTest, GettingStartedOpensItsAddressOnTheDesktop)
     ASSERT_EQ(sink.opened.size(), 1);
     EXPECT_EQ(sink.opened[0].scheme(), QStringLiteral("https"));
     EXPECT_FALSE(sink.opened[0].host().isEmpty());
-}
-
-TEST_F(StudioMainWindowRequestsTest, PreferencesSayPlainlyThatTheDialogIsMissing)
-{
-    oriv::test::LogCapture log(kvon::Log::Warning);
-    window->ShowAppPreferences();
-    EXPECT_TRUE(log.contains(L"Application Options: The application options dialog is not available"));
 }
 
 TEST_F(StudioMainWindowRequestsTest, AttributeFilterOffersOnlyFilterableSelectableClasses)

@@ -25,6 +25,17 @@ bool TranslationUtils::GetEnableCloudTranslation(const QString& key)
     return configuration && configuration->getEnableCloudTranslation(key);
 }
 
+void TranslationUtils::SetEnableCloudTranslation(const QString& key, bool enable)
+{
+    if (TranslationConfiguration* configuration = TranslationManager::instance()->getTranslationConfiguration())
+        configuration->setEnableCloudTranslation(key, enable);
+}
+
+bool TranslationUtils::HasActiveTranslationJob()
+{
+    return false;
+}
+
 bool TranslationUtils::ValidateFile(const std::shared_ptr<api::IDataProvider>& provider, const std::wstring& path,
                                     bool reportProblems)
 {

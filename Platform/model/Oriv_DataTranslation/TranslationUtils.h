@@ -22,6 +22,9 @@ public:
 
     // Whether the switch under `key` is on (false without settings).
     static bool GetEnableCloudTranslation(const QString& key);
+    static void SetEnableCloudTranslation(const QString& key, bool enable);
+    // Whether a cloud import is running; none ever starts here.
+    static bool HasActiveTranslationJob();
 
     // True when the provider takes the file: a readable file whose extension
     // is one of the provider's. With `reportProblems` the reason of a

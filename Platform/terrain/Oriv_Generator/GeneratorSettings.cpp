@@ -14,6 +14,7 @@ std::atomic<double> s_generatorRoadSearchRadius{100.0};
 std::atomic<double> s_generatorWaterAreaSearchRadius{100.0};
 std::atomic<bool> s_generatorFakeAO{true};
 std::atomic<int> s_generatorFacadeAtlasLimit{200};
+std::atomic<int> s_generatorFacadeLOD{FacadeLOD_Low};
 
 } // namespace
 
@@ -75,6 +76,16 @@ void GeneratorSettings::SetFacadeAtlasLimit(int limit)
 int GeneratorSettings::GetFacadeAtlasLimit()
 {
     return s_generatorFacadeAtlasLimit;
+}
+
+void GeneratorSettings::SetGeneratorLOD(FacadeLOD lod)
+{
+    s_generatorFacadeLOD = lod;
+}
+
+FacadeLOD GeneratorSettings::GetGeneratorLOD()
+{
+    return static_cast<FacadeLOD>(s_generatorFacadeLOD.load());
 }
 
 } // namespace kvon

@@ -2,6 +2,9 @@
 
 namespace kvon {
 
+// How much of a building's facades the generator builds.
+enum FacadeLOD : int { FacadeLOD_None = 0, FacadeLOD_Low = 1, FacadeLOD_Medium = 2, FacadeLOD_High = 3 };
+
 // Process-wide options of the model generator. The application sets them from
 // the user's preferences; generation threads read them, so every value is
 // read and written atomically.
@@ -26,6 +29,9 @@ public:
     // Most facade textures packed into one texture atlas.
     static void SetFacadeAtlasLimit(int limit);
     static int GetFacadeAtlasLimit();
+
+    static void SetGeneratorLOD(FacadeLOD lod);
+    static FacadeLOD GetGeneratorLOD();
 
     GeneratorSettings() = delete;
 };

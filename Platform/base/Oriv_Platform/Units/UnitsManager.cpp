@@ -185,6 +185,8 @@ Unit umUnitFromName(const QString& name)
     return UOM_None;
 }
 
+void umReadDocument(UmState& s, const QJsonDocument& doc);
+
 // Reads a settings file over the current settings. Entries that name no
 // culture, type or unit of that type are skipped.
 bool umReadFile(UmState& s, const QString& path)
@@ -200,7 +202,13 @@ bool umReadFile(UmState& s, const QString& path)
         KVON_LOG(Log::Warning, "UnitsManager: cannot read " << path << ": " << error.errorString());
         return false;
     }
+    umReadDocument(s, doc);
+    return true;
+}
 
+// Reads a settings document over the current settings.
+void umReadDocument(UmState& s, const QJsonDocument& doc)
+{
     for (const QJsonValue& cv : doc.object().value(QLatin1String("UnitCulture")).toArray()) {
         const QJsonObject cultureObject = cv.toObject();
         const int c = umCultureFromName(cultureObject.value(QLatin1String("Name")).toString());
@@ -229,7 +237,6 @@ bool umReadFile(UmState& s, const QString& path)
             }
         }
     }
-    return true;
 }
 
 QJsonDocument umToJson(const UmState& s)
@@ -392,6 +399,42 @@ bool UnitsManager::updateDomWithSettings(const std::map<UnitType, Unit>& units, 
         ts->active = unit;
     }
     return umSave(s) && ok;
+}
+
+std::string UnitsManager::settingsJson()
+{
+    UmState& s = umState();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return umToJson(s).toJson().toStdString();
+}
+
+std::string UnitsManager::defaultSettingsJson()
+{
+    QString resourceDataPath;
+    {
+        UmState& s = umState();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        resourceDataPath = s.resourceDataPath;
+    }
+    UmState defaults;
+    umResetToDefaults(defaults);
+    const QString path = umJoin(resourceDataPath, kUmDefaultsFile);
+    if (!path.isEmpty() && QFileInfo::exists(path))
+        umReadFile(defaults, path);
+    return umToJson(defaults).toJson().toStdString();
+}
+
+bool UnitsManager::applySettingsJson(const std::string& json)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(json));
+    if (!doc.isObject()) {
+        KVON_LOG(Log::Warning, "UnitsManager: not a unit settings document");
+        return false;
+    }
+    UmState& s = umState();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    umReadDocument(s, doc);
+    return umSave(s);
 }
 
 } // namespace kvon

@@ -54,6 +54,16 @@ public:
     // warning. False when something was skipped, the culture is unknown (then
     // nothing changes) or the file could not be written.
     static bool updateDomWithSettings(const std::map<UnitType, Unit>& units, UnitCulture culture);
+
+    // Every culture's choices in the settings file's JSON form (UTF-8), as
+    // they are now and as the defaults (built-in, then shipped) give them.
+    static std::string settingsJson();
+    static std::string defaultSettingsJson();
+    // Reads such a document over the current choices (entries that name no
+    // culture, type or unit of that type are skipped) and writes the file.
+    // False when it is no such document (nothing changes) or the file could
+    // not be written.
+    static bool applySettingsJson(const std::string& json);
 };
 
 } // namespace kvon
