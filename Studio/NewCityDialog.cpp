@@ -3,13 +3,16 @@
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
+#include <Oriv_DesignStandards/RoadDesignStandards.h>
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Oriv_Platform/Units/UnitConverter.h>
 #include <Studio/SaveAsCityDialog.h>
 #include <Studio/StudioConstants.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -34,6 +37,17 @@ namespace kvon {
 namespace {
 
 const char kNewCityDrivingKey[] = "DrivingDirection";
+
+QString newCityKey(const QString& key)
+{
+    return KEY_NEW_CITY_DIALOG + QLatin1Char('/') + key;
+}
+
+UnitCulture newCityCulture()
+{
+    KvonApplication* app = KvonApplication::Instance();
+    return app ? app->GetUnitCulture() : UC_Metric;
+}
 
 QSettings* newCitySettings()
 {
@@ -139,11 +153,28 @@ NewCityDialog::NewCityDialog(QWidget* parent)
     advancedForm->addRow(tr("Driving Direction:"), drivingRow);
     const QSettings* settings = newCitySettings();
     const bool right = !settings
-                       || settings->value(KEY_NEW_CITY_DIALOG + QLatin1Char('/') + QLatin1String(kNewCityDrivingKey),
+                       || settings->value(newCityKey(QLatin1String(kNewCityDrivingKey)),
                                           true)
                               .toBool();
     (right ? m_right : m_left)->setChecked(true);
     layout->addWidget(advanced);
+
+    auto* roadBox = new QGroupBox(tr("Road Standards"), this);
+    roadBox->setObjectName(QStringLiteral("groupBoxRoad"));
+    auto* roadLayout = new QVBoxLayout(roadBox);
+    m_roadStandards = new QComboBox(roadBox);
+    m_roadStandards->setObjectName(QStringLiteral("comboRoadStandards"));
+    roadLayout->addWidget(m_roadStandards);
+    m_filterStandards = new QCheckBox(roadBox);
+    m_filterStandards->setObjectName(QStringLiteral("checkBoxFilterStandards"));
+    m_filterStandards->setChecked(
+        !settings || settings->value(newCityKey(KEY_FILTER_STANDARDS_FOR_UNIT_TYPE), true).toBool());
+    m_filterStandards->setText(
+        tr("Filter standards for the current unit type (%1)")
+            .arg(QCoreApplication::translate("kvon::UnitConverter", UnitConverter::UnitCultureToEnglish(newCityCulture()))));
+    roadLayout->addWidget(m_filterStandards);
+    layout->addWidget(roadBox);
+    fillRoadStandards();
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -167,6 +198,10 @@ NewCityDialog::NewCityDialog(QWidget* parent)
     connect(m_name, &QLineEdit::textChanged, this, &NewCityDialog::EnableOkButton);
     connect(m_left, &QRadioButton::clicked, this, &NewCityDialog::DrivingDirectionChanged);
     connect(m_right, &QRadioButton::clicked, this, &NewCityDialog::DrivingDirectionChanged);
+    // After the first fill, so that building the dialog writes nothing.
+    connect(m_roadStandards, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &NewCityDialog::RoadStandardsFileChanged);
+    connect(m_filterStandards, &QCheckBox::toggled, this, &NewCityDialog::FilterStandardsChecked);
 }
 
 NewCityDialog::~NewCityDialog() = default;
@@ -228,7 +263,10 @@ QString NewCityDialog::coordSysWkt() const
 
 std::map<int, std::wstring> NewCityDialog::designStandards() const
 {
-    return {};
+    const QString road = m_roadStandards->currentText();
+    if (road.isEmpty())
+        return {};
+    return {{0, road.toStdWString()}};
 }
 
 bool NewCityDialog::isRightSideDriving() const
@@ -262,8 +300,45 @@ void NewCityDialog::ShowSchemaTemplateURIPicker()
 void NewCityDialog::DrivingDirectionChanged()
 {
     if (QSettings* settings = newCitySettings())
-        settings->setValue(KEY_NEW_CITY_DIALOG + QLatin1Char('/') + QLatin1String(kNewCityDrivingKey),
+        settings->setValue(newCityKey(QLatin1String(kNewCityDrivingKey)),
                            isRightSideDriving());
+}
+
+void NewCityDialog::RoadStandardsFileChanged(int index)
+{
+    const QString road = m_roadStandards->itemText(index);
+    QSettings* settings = newCitySettings();
+    if (settings && !road.isEmpty())
+        settings->setValue(newCityKey(KEY_ROAD_DESIGN_STANDARDS), road);
+}
+
+void NewCityDialog::FilterStandardsChecked(bool checked)
+{
+    if (QSettings* settings = newCitySettings())
+        settings->setValue(newCityKey(KEY_FILTER_STANDARDS_FOR_UNIT_TYPE), checked);
+    fillRoadStandards();
+}
+
+void NewCityDialog::fillRoadStandards()
+{
+    const bool filter = m_filterStandards->isChecked();
+    const UnitCulture culture = newCityCulture();
+    m_roadStandards->clear();
+    KvonApplication* app = KvonApplication::Instance();
+    const std::wstring resources = app ? app->GetResourceDataPath().toStdWString() : std::wstring();
+    for (const RoadDesignStandards::Listed& listed : RoadDesignStandards::ListRoadDesignStandards(resources))
+        if (!filter || listed.unitCulture == culture)
+            m_roadStandards->addItem(QString::fromStdWString(listed.name));
+    if (m_roadStandards->count() == 0)
+        return;
+    QString preferred =
+        culture == UC_Imperial ? QStringLiteral("AASHTO_Imperial_2011") : QStringLiteral("AASHTO_Metric_2011");
+    const QSettings* settings = newCitySettings();
+    if (settings && settings->contains(newCityKey(KEY_ROAD_DESIGN_STANDARDS)))
+        preferred = settings->value(newCityKey(KEY_ROAD_DESIGN_STANDARDS)).toString();
+    const int found = m_roadStandards->findText(preferred, Qt::MatchFixedString);
+    if (found >= 0)
+        m_roadStandards->setCurrentIndex(found);
 }
 
 void NewCityDialog::EnableOkButton(const QString&)

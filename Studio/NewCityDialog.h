@@ -2,7 +2,8 @@
 
 // Asks how a new model is made: its name and description, the folder it is
 // stored in, its user and database coordinate systems, an optional extent,
-// an optional schema template and the driving direction. OK checks the
+// an optional schema template, the road design standards and the driving
+// direction. OK checks the
 // choice (CheckValues) and offers to replace a model of that name; the
 // caller then creates the model from the results.
 //
@@ -20,6 +21,7 @@
 #include <string>
 
 class QCheckBox;
+class QComboBox;
 class QDoubleSpinBox;
 class QGroupBox;
 class QLineEdit;
@@ -54,7 +56,7 @@ public:
     // for a system without a code).
     QString ucsCoordSysWkt() const;
     QString coordSysWkt() const;
-    // Kind 0 (road) to the standards name; none chosen here.
+    // Kind 0 (road) to the chosen road standards; empty when none is listed.
     std::map<int, std::wstring> designStandards() const;
     bool isRightSideDriving() const;
     // The entered box when "Define Model Extent" is checked, else an empty
@@ -69,8 +71,16 @@ public Q_SLOTS:
     void CheckValues();
     void DrivingDirectionChanged();
     void EnableOkButton(const QString& text);
+    // Remembers a chosen non-empty road standards set.
+    void RoadStandardsFileChanged(int index);
+    // Remembers the filter and lists the road standards again.
+    void FilterStandardsChecked(bool checked);
 
 private:
+    // The road standards of the resource data folder (only those of the
+    // application's unit culture while filtered), the preferred one current.
+    void fillRoadStandards();
+
     QLineEdit* m_name = nullptr;
     QPlainTextEdit* m_description = nullptr;
     QLineEdit* m_dataUri = nullptr;
@@ -83,6 +93,8 @@ private:
     QLineEdit* m_csDb = nullptr;
     QRadioButton* m_left = nullptr;
     QRadioButton* m_right = nullptr;
+    QComboBox* m_roadStandards = nullptr;
+    QCheckBox* m_filterStandards = nullptr;
     QPushButton* m_ok = nullptr;
 };
 
