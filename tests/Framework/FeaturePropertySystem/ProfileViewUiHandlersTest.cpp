@@ -136,6 +136,9 @@ TEST(ProfileViewUiHandlers, AThreePILineWithAProfileShowsItsProfileGroundPVIsAnd
     EXPECT_TRUE(f.graph->markerText("ProfileView_CurveLength_1").contains("40"))
         << f.graph->markerText("ProfileView_CurveLength_1").toStdString();
     EXPECT_EQ(f.graph->markerNames().size(), 4);
+    // Only the profile-view handlers: the 3-D ones are the tool's manager's.
+    EXPECT_EQ(session.manager()->handlerKinds(),
+              (std::vector<int>{dg::HT_ProfileViewGrip, dg::HT_ProfileViewMarkup, dg::HT_ProfileViewAnnotation}));
 
     // The handlers take their items with them.
     session.manager()->clearAll({});

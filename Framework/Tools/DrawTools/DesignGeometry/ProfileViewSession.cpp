@@ -10,6 +10,26 @@ namespace kvon {
 using DesignGeometry::FeaturePropertyUiHandlerMgr;
 using DesignGeometry::ProfileViewFeaturePropertyProvider;
 
+namespace {
+
+// The profile view's manager keeps only the profile-view handlers: the 3-D
+// ones belong to the tool's own manager (a second notification handler
+// would show every message twice).
+class ProfileViewSessionHandlerMgr : public FeaturePropertyUiHandlerMgr {
+public:
+    using FeaturePropertyUiHandlerMgr::FeaturePropertyUiHandlerMgr;
+    void keepProfileViewHandlers()
+    {
+        for (auto it = m_handlers.begin(); it != m_handlers.end();)
+            it = it->first == DesignGeometry::HT_ProfileViewGrip || it->first == DesignGeometry::HT_ProfileViewMarkup
+                         || it->first == DesignGeometry::HT_ProfileViewAnnotation
+                     ? std::next(it)
+                     : m_handlers.erase(it);
+    }
+};
+
+} // namespace
+
 ProfileViewSession::ProfileViewSession(NavToolBase* tool, std::shared_ptr<ConstraintManager> constraints,
                                        std::vector<std::pair<double, double>> ground)
     : m_constraints(std::move(constraints)),
@@ -26,7 +46,9 @@ ProfileViewSession::ProfileViewSession(NavToolBase* tool, std::shared_ptr<Constr
     (*custom)[ProfileViewFeaturePropertyProvider::profileBinding] = {line()};
     (*custom)[ProfileViewFeaturePropertyProvider::groundBinding] = {line()};
     (*custom)[ProfileViewFeaturePropertyProvider::pviBinding] = {m_provider->pviActions()};
-    m_manager = std::make_shared<FeaturePropertyUiHandlerMgr>(tool, m_provider, nullptr, custom);
+    auto manager = std::make_shared<ProfileViewSessionHandlerMgr>(tool, m_provider, nullptr, custom);
+    manager->keepProfileViewHandlers();
+    m_manager = manager;
 }
 
 ProfileViewSession::~ProfileViewSession()
