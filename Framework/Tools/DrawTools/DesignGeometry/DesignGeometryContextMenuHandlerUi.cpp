@@ -59,7 +59,8 @@ bool DesignGeometryContextMenuHandlerUi::onShowProfileGraph(const Dom&)
     // The graph shows the geometry as it is now: a new view replaces the last.
     m_profileView.reset();
     if (m_designGeometry && m_designGeometry->getConstraintManager())
-        m_profileView = std::make_unique<ProfileViewSession>(m_tool, m_designGeometry->getConstraintManager());
+        m_profileView = std::make_unique<ProfileViewSession>(m_tool, m_designGeometry->getConstraintManager(),
+                                                             ProfileViewSession::groundAlong(*m_designGeometry));
     panel->show();
     return true;
 }

@@ -1,9 +1,13 @@
 #include "ProfileViewSession.h"
 
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
+#include <Framework/Services/RoadServicesImpl.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/HelperGizmoBindingHandlerBase.h>
 
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/ProfileViewFeaturePropertyProvider.h>
+#include <Oriv_Tin/SamplePointData.h>
 
 namespace kvon {
 
@@ -49,6 +53,33 @@ ProfileViewSession::ProfileViewSession(NavToolBase* tool, std::shared_ptr<Constr
     auto manager = std::make_shared<ProfileViewSessionHandlerMgr>(tool, m_provider, nullptr, custom);
     manager->keepProfileViewHandlers();
     m_manager = manager;
+}
+
+std::vector<std::pair<double, double>> ProfileViewSession::groundAlong(const IDesignGeometryDef& geometry, int samples)
+{
+    std::vector<std::pair<double, double>> ground;
+    const std::shared_ptr<ConstraintManager> constraints = geometry.getConstraintManager();
+    if (!constraints || samples < 1)
+        return ground;
+    const DesignGeom::HAlignment& h = constraints->horizontal();
+    if (!(h.length() > 0))
+        return ground;
+    // The alignment is in the geometry's frame; the terrain in the model's.
+    const Vec3d origin = geometry.getReferencePoint();
+    auto line = std::make_shared<SamplePointData>();
+    for (int i = 0; i <= samples; ++i) {
+        Vec3d p;
+        if (constraints->getPointAtStation(h.startStation() + h.length() * i / samples, p))
+            line->addPoint(Vec3d(p.x + origin.x, p.y + origin.y, 0.0));
+    }
+    std::vector<std::shared_ptr<SamplePointData>> profiles;
+    if (line->size() < 2 || !RoadServicesImpl().computeExistingGroundProfiles({line}, profiles) || profiles.empty()
+        || !profiles.front())
+        return ground;
+    for (const SamplePointData::Sample& sample : profiles.front()->samples)
+        if (sample.isSet)
+            ground.emplace_back(h.startStation() + sample.station, sample.point.z);
+    return ground;
 }
 
 ProfileViewSession::~ProfileViewSession()

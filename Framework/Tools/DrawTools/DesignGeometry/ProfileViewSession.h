@@ -11,6 +11,7 @@
 
 namespace kvon {
 class ConstraintManager;
+class IDesignGeometryDef;
 class NavToolBase;
 
 namespace DesignGeometry {
@@ -26,6 +27,10 @@ public:
     ~ProfileViewSession();
     ProfileViewSession(const ProfileViewSession&) = delete;
     ProfileViewSession& operator=(const ProfileViewSession&) = delete;
+
+    // (station, terrain height) along the geometry's alignment, at `samples`
+    // even steps; empty without an open model with terrain under it.
+    static std::vector<std::pair<double, double>> groundAlong(const IDesignGeometryDef& geometry, int samples = 64);
 
     std::shared_ptr<ConstraintManager> constraints() const { return m_constraints; }
     std::shared_ptr<DesignGeometry::ProfileViewFeaturePropertyProvider> provider() const { return m_provider; }
