@@ -27,6 +27,12 @@ std::shared_ptr<GraphPanel> GraphFactory::getGraph(GraphType type)
     return panel;
 }
 
+std::shared_ptr<GraphPanel> GraphFactory::findGraph(GraphType type) const
+{
+    const auto cached = m_panels.find(type);
+    return cached == m_panels.end() ? nullptr : cached->second;
+}
+
 void GraphFactory::unregisterGraph(GraphType type)
 {
     m_creators.erase(type);

@@ -25,6 +25,8 @@ public:
     // The cached panel (also an empty one); otherwise the creator's result,
     // cached. Empty without a creator, and then nothing is cached.
     std::shared_ptr<GraphPanel> getGraph(GraphType type);
+    // The cached panel only: never makes one.
+    std::shared_ptr<GraphPanel> findGraph(GraphType type) const;
     // Drops the creator and leaves an empty panel in the cache.
     void unregisterGraph(GraphType type);
     // Drops every cached panel; the creators stay.

@@ -13,13 +13,17 @@
 
 class QWidget;
 
+namespace kvon {
+class GraphCanvas;
+}
+
 namespace kvon::uiplatform::qt {
 class QtHostWidget;
 }
 
 namespace kvon::GraphFramework {
 
-class GraphCanvas;
+using kvon::GraphCanvas;
 class GraphWidget;
 
 class GraphPanel : public uiplatform::panel::Panel {

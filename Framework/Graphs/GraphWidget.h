@@ -1,46 +1,21 @@
 #pragma once
 
 // The drawing surface of a graph panel: a Qwt plot. Its canvas (the plot
-// with its curves) is attached by initializeCanvas; the keys "+", "-" and
-// the arrows zoom and pan, the wheel zooms, a left or middle drag pans.
+// with its items) is attached by initializeCanvas; the keys "+", "-" and
+// the arrows zoom and pan, the wheel zooms, a left or middle drag pans
+// unless an input hook of the canvas takes the press.
+
+#include <Framework/Graphs/GraphCanvas.h>
 
 #include <QPointF>
 #include <QRectF>
-#include <QVector>
 #include <QWidget>
 
 #include <memory>
 
 class QwtPlot;
-class QwtPlotCurve;
 
 namespace kvon::GraphFramework {
-
-// What graphs draw on: named curves of one plot.
-class GraphCanvas {
-public:
-    explicit GraphCanvas(QwtPlot* plot);
-    ~GraphCanvas();
-    GraphCanvas(const GraphCanvas&) = delete;
-    GraphCanvas& operator=(const GraphCanvas&) = delete;
-
-    // Replaces (or adds) the curve of that name.
-    void setCurve(const QString& name, const QVector<QPointF>& points);
-    QVector<QPointF> curvePoints(const QString& name) const;
-    QStringList curveNames() const;
-    // A road's vertical profile: station (distance along the line in plan)
-    // against elevation, one point per vertex.
-    void setProfile(const QString& name, const QVector<QPointF>& planXY, const QVector<double>& elevations);
-    void clear();
-    // Bounds of every curve; null without points.
-    QRectF bounds() const;
-    QwtPlot* plot() const { return m_plot; }
-
-private:
-    QwtPlotCurve* curve(const QString& name) const;
-
-    QwtPlot* m_plot;
-};
 
 class GraphWidget : public QWidget {
     Q_OBJECT
@@ -60,14 +35,16 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void scaleBy(double factor);
-    void panBy(double dx, double dy);
+    bool offerToCanvas(GraphCanvas::MouseInput::Kind kind, QMouseEvent* event);
 
     QwtPlot* m_plot = nullptr;
     std::unique_ptr<GraphCanvas> m_canvas;
     QPointF m_lastPosition;
+    // The press went to a hook: its drag and release do too.
+    bool m_hookTookPress = false;
 };
 
 } // namespace kvon::GraphFramework

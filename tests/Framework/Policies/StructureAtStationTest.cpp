@@ -6,6 +6,7 @@
 #include <Framework/Services/BridgeServicesImpl.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 
+#include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/DrawToolController.h>

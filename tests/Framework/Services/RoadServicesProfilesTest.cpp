@@ -8,10 +8,13 @@
 #include <Framework/Graphs/GraphPanel.h>
 #include <Framework/Graphs/GraphWidget.h>
 #include <Framework/Services/RoadServicesImpl.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/ProfileViewSession.h>
 
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/SpatialObject.h>
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Tin/SamplePointData.h>
 
@@ -175,6 +178,32 @@ TEST(RoadServicesWithoutModel, ProfilesAnswerFalse)
     EXPECT_FALSE(roads.profileComputer()(kTerrain, line, profile));
     std::vector<std::shared_ptr<SamplePointData>> profiles;
     EXPECT_FALSE(roads.computeExistingGroundProfiles({std::make_shared<SamplePointData>(line)}, profiles));
+}
+
+// The profile view's ground under a design geometry: its alignment, in the
+// geometry's frame, is sampled in model coordinates.
+TEST_F(RoadServicesProfiles, TheProfileViewsGroundFollowsADesignGeometrysAlignment)
+{
+    const SamplePointData road = firstRoad();
+    ASSERT_GE(road.size(), 2u);
+    const Vec3d origin = road.samples.front().point;
+    kvon::DesignGeometryDef geometry;
+    geometry.setReferencePoint(origin, model->Db());
+    geometry.getConstraintManager()->horizontal() = kvon::DesignGeom::HAlignment({{0, 0}, {40, 0}, {40, 30}}, 100.0);
+
+    const auto ground = kvon::ProfileViewSession::groundAlong(geometry, 14);
+    ASSERT_GE(ground.size(), 15u);
+    EXPECT_NEAR(ground.front().first, 100.0, 1e-6);
+    EXPECT_NEAR(ground.back().first, 170.0, 1e-3);
+    for (const auto& sample : ground) {
+        Vec3d p;
+        ASSERT_TRUE(geometry.getConstraintManager()->getPointAtStation(sample.first, p)) << sample.first;
+        EXPECT_NEAR(sample.second, roadProfilesPlane(p.x + origin.x, p.y + origin.y), 1e-3) << sample.first;
+    }
+
+    // Without an active model there is no ground.
+    window->SetActiveView(nullptr);
+    EXPECT_TRUE(kvon::ProfileViewSession::groundAlong(geometry).empty());
 }
 
 } // namespace roadprofilestest

@@ -1,5 +1,7 @@
 #include "DesignGeometryContextMenuHandlerUi.h"
 
+#include "ProfileViewSession.h"
+
 #include <Framework/Common/ContextMenuRecipeKeys.h>
 #include <Framework/FeaturePropertySystem/SelectionInfo.h>
 #include <Framework/Graphs/GraphFactory.h>
@@ -51,8 +53,15 @@ unsigned DesignGeometryContextMenuHandlerUi::getElementMenus(const Dom&) { retur
 bool DesignGeometryContextMenuHandlerUi::onShowProfileGraph(const Dom&)
 {
     using namespace GraphFramework;
-    if (const std::shared_ptr<GraphPanel> panel = GraphFactory::Instance().getGraph(GraphType::ProfileView))
-        panel->show();
+    const std::shared_ptr<GraphPanel> panel = GraphFactory::Instance().getGraph(GraphType::ProfileView);
+    if (!panel)
+        return true;
+    // The graph shows the geometry as it is now: a new view replaces the last.
+    m_profileView.reset();
+    if (m_designGeometry && m_designGeometry->getConstraintManager())
+        m_profileView = std::make_unique<ProfileViewSession>(m_tool, m_designGeometry->getConstraintManager(),
+                                                             ProfileViewSession::groundAlong(*m_designGeometry));
+    panel->show();
     return true;
 }
 

@@ -16,6 +16,7 @@ namespace kvon {
 
 class IDesignGeometryDef;
 class NavToolBase;
+class ProfileViewSession;
 
 class DesignGeometryContextMenuHandlerUi : public FeaturePropertySystemContextMenuHandler {
 public:
@@ -35,7 +36,8 @@ protected:
     // The click of "Remove Point": the two tangents of the selection become
     // one; false, and the user is told, when that is refused.
     virtual bool onRemovePoint(const Dom& click);
-    // Shows the profile-view graph panel when one is registered; true.
+    // Shows the profile-view graph panel when one is registered, drawing
+    // this geometry's profile on it; true.
     virtual bool onShowProfileGraph(const Dom& click);
     // Removes the point between tangent A and tangent B in `result`.
     // Plain: refused unless both are lines and A's end meets B's start.
@@ -58,6 +60,8 @@ private:
     bool removePointBetweenCurves(const DesignGeom::HAlignment& alignment, const DesignGeom::HCurve* first,
                                   const DesignGeom::HCurve* second, DesignGeom::HAlignment& result,
                                   DesignGeom::CurveChangeInfo& changes) const;
+
+    std::unique_ptr<ProfileViewSession> m_profileView;
 };
 
 } // namespace kvon

@@ -6,6 +6,7 @@
 
 #include <Framework/Common/ContextMenuRecipeKeys.h>
 #include <Framework/FeaturePropertySystem/SelectionInfo.h>
+#include <Framework/Graphs/GraphCanvas.h>
 #include <Framework/Graphs/GraphFactory.h>
 #include <Framework/Graphs/GraphPanel.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryContextMenuHandlerUi.h>
@@ -262,6 +263,8 @@ TEST(DesignGeometryContextMenuHandlerUi, TheProfileGraphEntryFollowsItsToggleAnd
     EXPECT_TRUE(items[0][kvon::ContextMenuRecipe::Enabled].asBool(false));
     EXPECT_EQ(items[1][kvon::ContextMenuRecipe::DisplayText].asString(), "---");
 
+    // The graph shows the geometry's profile: a grip at each PVI.
+    def->getConstraintManager()->vertical() = dgk::VProfile({{0, 10, 0}, {150, 14, 40}, {300, 12, 0}});
     Dom click = Dom::Object();
     click["_actionId"] = std::string("Show Graph");
     menu.setPropertyValue("ContextMenu_MenuClicked", click);
@@ -269,6 +272,11 @@ TEST(DesignGeometryContextMenuHandlerUi, TheProfileGraphEntryFollowsItsToggleAnd
     const auto panel = GraphFactory::Instance().getGraph(kvon::GraphFramework::GraphType::ProfileView);
     ASSERT_TRUE(panel);
     EXPECT_TRUE(panel->getVisible());
+    ASSERT_TRUE(panel->graphCanvas());
+    QPointF pvi;
+    EXPECT_TRUE(panel->graphCanvas()->markerPosition("ProfileView_PVIGrip_1", pvi));
+    EXPECT_EQ(pvi, QPointF(150, 14));
+    EXPECT_EQ(panel->graphCanvas()->markerNames().size(), 4) << "three PVIs and the curve's label";
     panel->hide();
     toggles.clearOverride("CDG", 6);
     GraphFactory::Instance().clearAll();

@@ -1,0 +1,364 @@
+#include "GraphCanvas.h"
+
+#include <qwt_plot.h>
+#include <qwt_plot_canvas.h>
+#include <qwt_plot_curve.h>
+#include <qwt_plot_item.h>
+#include <qwt_plot_marker.h>
+#include <qwt_scale_div.h>
+#include <qwt_scale_map.h>
+#include <qwt_symbol.h>
+#include <qwt_text.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kvon {
+
+GraphCanvas::GraphCanvas() = default;
+
+GraphCanvas::~GraphCanvas() = default;
+
+bool GraphCanvas::initialize(QwtPlot* plot, int width, int height)
+{
+    m_plot = plot;
+    if (!m_plot)
+        return false;
+    // A plot inside a layout keeps the size its layout gives it.
+    if (width > 0 && height > 0 && !m_plot->parentWidget())
+        m_plot->resize(width, height);
+    clear();
+    return true;
+}
+
+QWidget* GraphCanvas::plotArea() const
+{
+    return m_plot ? m_plot->canvas() : nullptr;
+}
+
+void GraphCanvas::replot()
+{
+    if (m_plot)
+        m_plot->replot();
+}
+
+QwtPlotItem* GraphCanvas::item(int rtti, const QString& name) const
+{
+    if (!m_plot)
+        return nullptr;
+    for (QwtPlotItem* candidate : m_plot->itemList(rtti))
+        if (candidate->title().text() == name)
+            return candidate;
+    return nullptr;
+}
+
+QwtPlotCurve* GraphCanvas::curve(const QString& name) const
+{
+    return static_cast<QwtPlotCurve*>(item(QwtPlotItem::Rtti_PlotCurve, name));
+}
+
+QwtPlotMarker* GraphCanvas::marker(const QString& name) const
+{
+    return static_cast<QwtPlotMarker*>(item(QwtPlotItem::Rtti_PlotMarker, name));
+}
+
+void GraphCanvas::setCurve(const QString& name, const QVector<QPointF>& points, const QColor& colour)
+{
+    if (!m_plot)
+        return;
+    QwtPlotCurve* target = curve(name);
+    if (!target) {
+        target = new QwtPlotCurve(name);
+        target->setRenderHint(QwtPlotItem::RenderAntialiased);
+        target->attach(m_plot); // the plot owns it
+    }
+    if (colour.isValid())
+        target->setPen(colour, 2.0, Qt::SolidLine);
+    target->setSamples(points);
+    replot();
+}
+
+QVector<QPointF> GraphCanvas::curvePoints(const QString& name) const
+{
+    QVector<QPointF> points;
+    if (const QwtPlotCurve* source = curve(name))
+        for (size_t i = 0; i < source->dataSize(); ++i)
+            points.append(source->sample(static_cast<int>(i)));
+    return points;
+}
+
+QColor GraphCanvas::curveColour(const QString& name) const
+{
+    const QwtPlotCurve* source = curve(name);
+    return source ? source->pen().color() : QColor();
+}
+
+QStringList GraphCanvas::itemNames(int rtti) const
+{
+    QStringList names;
+    if (m_plot)
+        for (QwtPlotItem* candidate : m_plot->itemList(rtti))
+            names.append(candidate->title().text());
+    return names;
+}
+
+bool GraphCanvas::removeItem(int rtti, const QString& name)
+{
+    QwtPlotItem* target = item(rtti, name);
+    if (!target)
+        return false;
+    target->detach();
+    delete target;
+    replot();
+    return true;
+}
+
+QStringList GraphCanvas::curveNames() const
+{
+    return itemNames(QwtPlotItem::Rtti_PlotCurve);
+}
+
+bool GraphCanvas::removeCurve(const QString& name)
+{
+    return removeItem(QwtPlotItem::Rtti_PlotCurve, name);
+}
+
+void GraphCanvas::setProfile(const QString& name, const QVector<QPointF>& planXY, const QVector<double>& elevations)
+{
+    QVector<QPointF> profile;
+    const int count = std::min(planXY.size(), elevations.size());
+    profile.reserve(count);
+    double station = 0.0;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            station += std::hypot(planXY[i].x() - planXY[i - 1].x(), planXY[i].y() - planXY[i - 1].y());
+        profile.append(QPointF(station, elevations[i]));
+    }
+    setCurve(name, profile);
+}
+
+QwtPlotMarker* GraphCanvas::makeMarker(const QString& name)
+{
+    QwtPlotMarker* target = marker(name);
+    if (!target) {
+        target = new QwtPlotMarker(name);
+        target->setRenderHint(QwtPlotItem::RenderAntialiased);
+        target->attach(m_plot);
+    }
+    return target;
+}
+
+void GraphCanvas::setPoint(const QString& name, const QPointF& at, const QColor& colour)
+{
+    if (!m_plot)
+        return;
+    QwtPlotMarker* target = makeMarker(name);
+    target->setValue(at);
+    target->setSymbol(new QwtSymbol(QwtSymbol::Rect, QBrush(colour), QPen(Qt::black), QSize(9, 9)));
+    replot();
+}
+
+void GraphCanvas::setLabel(const QString& name, const QPointF& at, const QString& text)
+{
+    if (!m_plot)
+        return;
+    QwtPlotMarker* target = makeMarker(name);
+    target->setValue(at);
+    target->setLabel(QwtText(text));
+    target->setLabelAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    replot();
+}
+
+bool GraphCanvas::removeMarker(const QString& name)
+{
+    return removeItem(QwtPlotItem::Rtti_PlotMarker, name);
+}
+
+QStringList GraphCanvas::markerNames() const
+{
+    return itemNames(QwtPlotItem::Rtti_PlotMarker);
+}
+
+bool GraphCanvas::markerPosition(const QString& name, QPointF& at) const
+{
+    const QwtPlotMarker* source = marker(name);
+    if (!source)
+        return false;
+    at = source->value();
+    return true;
+}
+
+QString GraphCanvas::markerText(const QString& name) const
+{
+    const QwtPlotMarker* source = marker(name);
+    return source ? source->label().text() : QString();
+}
+
+void GraphCanvas::setItemVisible(const QString& name, bool visible)
+{
+    QwtPlotItem* target = curve(name);
+    if (!target)
+        target = marker(name);
+    if (target && target->isVisible() != visible) {
+        target->setVisible(visible);
+        replot();
+    }
+}
+
+bool GraphCanvas::isItemVisible(const QString& name) const
+{
+    const QwtPlotItem* target = curve(name);
+    if (!target)
+        target = marker(name);
+    return target && target->isVisible();
+}
+
+void GraphCanvas::clear()
+{
+    if (!m_plot)
+        return;
+    m_plot->detachItems(QwtPlotItem::Rtti_PlotCurve, true);
+    m_plot->detachItems(QwtPlotItem::Rtti_PlotMarker, true);
+    replot();
+}
+
+bool GraphCanvas::hasItems() const
+{
+    if (!m_plot)
+        return false;
+    if (!m_plot->itemList(QwtPlotItem::Rtti_PlotMarker).isEmpty())
+        return true;
+    for (QwtPlotItem* candidate : m_plot->itemList(QwtPlotItem::Rtti_PlotCurve))
+        if (static_cast<const QwtPlotCurve*>(candidate)->dataSize() > 0)
+            return true;
+    return false;
+}
+
+QRectF GraphCanvas::bounds() const
+{
+    // QRectF::united drops null boxes (a point, a flat line): min and max instead.
+    bool any = false;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    auto add = [&](const QPointF& p) {
+        left = any ? std::min(left, p.x()) : p.x();
+        right = any ? std::max(right, p.x()) : p.x();
+        top = any ? std::min(top, p.y()) : p.y();
+        bottom = any ? std::max(bottom, p.y()) : p.y();
+        any = true;
+    };
+    if (!m_plot)
+        return QRectF();
+    for (QwtPlotItem* candidate : m_plot->itemList(QwtPlotItem::Rtti_PlotCurve)) {
+        const auto* source = static_cast<const QwtPlotCurve*>(candidate);
+        if (source->dataSize() == 0)
+            continue;
+        const QRectF box = source->boundingRect();
+        add(box.topLeft());
+        add(box.bottomRight());
+    }
+    for (QwtPlotItem* candidate : m_plot->itemList(QwtPlotItem::Rtti_PlotMarker))
+        add(static_cast<const QwtPlotMarker*>(candidate)->value());
+    return any ? QRectF(QPointF(left, top), QPointF(right, bottom)) : QRectF();
+}
+
+void GraphCanvas::zoomToBox(const QRectF& box)
+{
+    if (!m_plot)
+        return;
+    QRectF target = box;
+    if (target.isEmpty()) {
+        if (!hasItems())
+            return;
+        target = bounds();
+    }
+    // A flat or single-point graph still gets a visible range.
+    const double w = target.width() > 0 ? target.width() : 1.0;
+    const double h = target.height() > 0 ? target.height() : 1.0;
+    m_plot->setAxisScale(QwtPlot::xBottom, target.left(), target.left() + w);
+    m_plot->setAxisScale(QwtPlot::yLeft, target.top(), target.top() + h);
+    replot();
+}
+
+QRectF GraphCanvas::visibleBox() const
+{
+    if (!m_plot)
+        return QRectF();
+    const QwtScaleDiv& x = m_plot->axisScaleDiv(QwtPlot::xBottom);
+    const QwtScaleDiv& y = m_plot->axisScaleDiv(QwtPlot::yLeft);
+    return QRectF(QPointF(x.lowerBound(), y.lowerBound()), QPointF(x.upperBound(), y.upperBound()));
+}
+
+void GraphCanvas::scaleBy(double factor)
+{
+    const QRectF box = visibleBox();
+    const QPointF centre = box.center();
+    zoomToBox(QRectF(centre.x() - box.width() * factor / 2, centre.y() - box.height() * factor / 2,
+                     box.width() * factor, box.height() * factor));
+}
+
+void GraphCanvas::panBy(double dx, double dy)
+{
+    zoomToBox(visibleBox().translated(dx, dy));
+}
+
+QPointF GraphCanvas::toGraph(const QPointF& pixel) const
+{
+    if (!m_plot)
+        return pixel;
+    return QPointF(m_plot->canvasMap(QwtPlot::xBottom).invTransform(pixel.x()),
+                   m_plot->canvasMap(QwtPlot::yLeft).invTransform(pixel.y()));
+}
+
+QPointF GraphCanvas::toPixel(const QPointF& point) const
+{
+    if (!m_plot)
+        return point;
+    return QPointF(m_plot->canvasMap(QwtPlot::xBottom).transform(point.x()),
+                   m_plot->canvasMap(QwtPlot::yLeft).transform(point.y()));
+}
+
+void GraphCanvas::addInputHook(const void* owner, InputHook hook)
+{
+    if (!owner || !hook)
+        return;
+    // An owner's new hook keeps its place in the order.
+    for (auto& entry : m_hooks)
+        if (entry.first == owner) {
+            entry.second = std::move(hook);
+            return;
+        }
+    m_hooks.emplace_back(owner, std::move(hook));
+}
+
+void GraphCanvas::removeInputHook(const void* owner)
+{
+    m_hooks.erase(std::remove_if(m_hooks.begin(), m_hooks.end(), [owner](const auto& h) { return h.first == owner; }),
+                  m_hooks.end());
+}
+
+bool GraphCanvas::offerMouse(MouseInput input)
+{
+    if (m_plot) {
+        const QwtScaleMap x = m_plot->canvasMap(QwtPlot::xBottom);
+        const QwtScaleMap y = m_plot->canvasMap(QwtPlot::yLeft);
+        const double sx = x.sDist() > 0 ? x.pDist() / x.sDist() : 1.0;
+        const double sy = y.sDist() > 0 ? y.pDist() / y.sDist() : 1.0;
+        input.pixelsPerUnit = QPointF(sx, sy);
+    }
+    // A hook may remove itself or another while it runs: each owner is
+    // looked up again before its turn.
+    std::vector<const void*> owners;
+    for (const auto& hook : m_hooks)
+        owners.push_back(hook.first);
+    for (const void* owner : owners) {
+        const auto it = std::find_if(m_hooks.begin(), m_hooks.end(), [owner](const auto& h) { return h.first == owner; });
+        if (it == m_hooks.end())
+            continue;
+        const InputHook hook = it->second;
+        if (hook(input))
+            return true;
+    }
+    return false;
+}
+
+} // namespace kvon

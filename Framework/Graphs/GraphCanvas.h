@@ -1,0 +1,118 @@
+#pragma once
+
+// What a graph draws on: the named items of one Qwt plot (lines, points
+// and labels in graph coordinates) and the plot's visible range. The graph
+// widget makes one per graph and initialises it with its plot; the widget's
+// zoom and pan and the profile-view handlers all go through it. Main thread
+// only.
+
+#include <QColor>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+class QwtPlot;
+class QwtPlotCurve;
+class QwtPlotItem;
+class QwtPlotMarker;
+class QWidget;
+
+namespace kvon {
+
+class GraphCanvas {
+public:
+    // What a mouse event on the plot is, in graph coordinates.
+    struct MouseInput {
+        enum Kind { Press, Move, Release };
+        Kind kind = Press;
+        QPointF point;
+        // Pixels per graph unit on each axis, to measure pick tolerances.
+        QPointF pixelsPerUnit;
+        Qt::MouseButton button = Qt::NoButton;
+        Qt::MouseButtons buttons = Qt::NoButton;
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    };
+    // Answers true when it took the event (the widget then does not pan).
+    using InputHook = std::function<bool(const MouseInput&)>;
+
+    GraphCanvas();
+    virtual ~GraphCanvas();
+    GraphCanvas(const GraphCanvas&) = delete;
+    GraphCanvas& operator=(const GraphCanvas&) = delete;
+
+    // Attaches the plot (not owned) and sizes it; false without a plot.
+    virtual bool initialize(QwtPlot* plot, int width, int height);
+    bool isInitialized() const { return m_plot != nullptr; }
+    QwtPlot* plot() const { return m_plot; }
+    // The plot's drawing area, which mouse positions refer to.
+    QWidget* plotArea() const;
+
+    // Replaces (or adds) the line of that name; an invalid colour keeps the
+    // plot's default pen.
+    void setCurve(const QString& name, const QVector<QPointF>& points, const QColor& colour = QColor());
+    QVector<QPointF> curvePoints(const QString& name) const;
+    QColor curveColour(const QString& name) const;
+    QStringList curveNames() const;
+    bool removeCurve(const QString& name);
+    // A road's vertical profile: station (distance along the line in plan)
+    // against elevation, one point per vertex.
+    void setProfile(const QString& name, const QVector<QPointF>& planXY, const QVector<double>& elevations);
+
+    // A point of that name drawn as a filled square, or (with a text) a
+    // label at the point; replaced when the name exists.
+    void setPoint(const QString& name, const QPointF& at, const QColor& colour);
+    void setLabel(const QString& name, const QPointF& at, const QString& text);
+    bool removeMarker(const QString& name);
+    QStringList markerNames() const;
+    bool markerPosition(const QString& name, QPointF& at) const;
+    QString markerText(const QString& name) const;
+    void setItemVisible(const QString& name, bool visible);
+    bool isItemVisible(const QString& name) const;
+
+    // Every line and marker goes.
+    void clear();
+    // Bounds of every line and marker; null without any.
+    QRectF bounds() const;
+
+    // The axes to the box; an empty box means the bounds of everything.
+    void zoomToBox(const QRectF& box);
+    QRectF visibleBox() const;
+    // Scales the visible box about its centre (0.8 zooms in).
+    void scaleBy(double factor);
+    void panBy(double dx, double dy);
+
+    // Plot-area pixels to graph coordinates and back.
+    QPointF toGraph(const QPointF& pixel) const;
+    QPointF toPixel(const QPointF& point) const;
+
+    // Mouse input on the plot reaches the hooks (in the order added) until
+    // one takes it. One hook per owner; an owner removes its own.
+    void addInputHook(const void* owner, InputHook hook);
+    void removeInputHook(const void* owner);
+    bool offerMouse(MouseInput input);
+
+private:
+    QwtPlotItem* item(int rtti, const QString& name) const;
+    QStringList itemNames(int rtti) const;
+    bool removeItem(int rtti, const QString& name);
+    QwtPlotCurve* curve(const QString& name) const;
+    QwtPlotMarker* marker(const QString& name) const;
+    QwtPlotMarker* makeMarker(const QString& name);
+    void replot();
+    bool hasItems() const;
+
+    QwtPlot* m_plot = nullptr;
+    std::vector<std::pair<const void*, InputHook>> m_hooks;
+};
+
+namespace GraphFramework {
+using kvon::GraphCanvas;
+}
+
+} // namespace kvon
