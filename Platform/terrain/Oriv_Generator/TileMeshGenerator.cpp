@@ -855,6 +855,8 @@ void TileMeshGenerator::setRoadSectionProvider(RoadSectionProvider provider)
     auto shared = provider ? std::make_shared<const RoadSectionProvider>(std::move(provider)) : nullptr;
     std::lock_guard<std::mutex> lock(d->mutex);
     d->roadSectionProvider = std::move(shared);
+}
+
 void TileMeshGenerator::setPartMesher(std::shared_ptr<const TilePartMesher> mesher)
 {
     std::lock_guard<std::mutex> lock(d->mutex);
