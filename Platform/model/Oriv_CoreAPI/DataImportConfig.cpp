@@ -118,5 +118,36 @@ bool DataImportConfig::save(bool notify)
     return true;
 }
 
+bool DataImportConfig::ensureRecordTable(Database& db)
+{
+    std::lock_guard<std::recursive_mutex> lock(db.StoreLock());
+    return db.WriterConnection().HasTable(L"kvon_datasource") || dataImportEnsureTable(db);
+}
+
+Database* DataImportConfig::databaseToImportInto()
+{
+    m_failedReason.clear();
+    Database* db = database();
+    if (!db)
+        importFailed(L"The model is not open.");
+    else if (db->IsReadOnly())
+        importFailed(L"The model cannot be written.");
+    else
+        return db;
+    return nullptr;
+}
+
+bool DataImportConfig::importFailed(const std::wstring& reason)
+{
+    m_failedReason = reason;
+    KVON_LOG(Log::Warning, "Import of '" << name << "' failed: " << reason);
+    return false;
+}
+
+bool DataImportConfig::import(BBox2d&, uint64_t&, uint64_t&, uint64_t&, bool, bool)
+{
+    return importFailed(L"The data source '" + name + L"' has no features to import.");
+}
+
 } // namespace api
 } // namespace kvon
