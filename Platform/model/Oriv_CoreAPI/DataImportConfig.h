@@ -95,6 +95,13 @@ public:
     // nothing changed. A record of this base kind has nothing to import.
     virtual bool import(BBox2d& extent, uint64_t& added, uint64_t& updated, uint64_t& removed,
                         bool keepExisting, bool silent);
+    // Deletes the features it imported (the record stays, not imported);
+    // `remove` deletes the record too. `extent` grows by the deleted
+    // features, `removed` counts them. False when the model cannot be
+    // written; nothing changed then.
+    virtual bool removeFeatures(BBox2d& extent, uint64_t& removed, bool silent);
+    virtual bool remove(BBox2d& extent, uint64_t& removed, bool silent);
+
     // Why the last import failed; empty after one that succeeded.
     const std::wstring& failedReason() const { return m_failedReason; }
 
@@ -118,6 +125,7 @@ protected:
 
 private:
     friend class CoreModel;
+    bool removeInTransaction(BBox2d& extent, uint64_t& removed, bool silent, bool record);
     // Takes the fields of the current row of a kvon_datasource query.
     void readRow(const fdo::Statement& row);
 

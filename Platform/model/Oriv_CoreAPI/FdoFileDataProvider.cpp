@@ -200,6 +200,43 @@ bool FdoFileDataProvider::fileConnect(CoreModel* model, const DataImportConfigSi
     return true;
 }
 
+std::shared_ptr<DataImportConfig> FdoFileDataProvider::ConfigForStoredSource(const DataImportConfig& record)
+{
+    const std::wstring& source = record.connectionString;
+    if (source.compare(0, 5, L"File=") != 0)
+        return nullptr;
+    const bool table = source.rfind(L";DataStore=") != std::wstring::npos;
+    FdoDataImportConfig probe(nullptr);
+    probe.connectionString = source;
+    const std::wstring path = table ? probe.sourceFile() : source.substr(5);
+    const std::wstring extension = File::GetExtensionName(path, true);
+    const QString wanted = QString::fromStdWString(extension);
+    const auto reads = [&wanted](const std::vector<std::wstring>& extensions) {
+        for (const std::wstring& e : extensions)
+            if (wanted.compare(QString::fromStdWString(e), Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    bool featureFile = table && reads({L".sqlite", L".db"});
+    for (const FdoFileDriver& driver : fdoFileDrivers())
+        featureFile = featureFile || (table && !driver.raster && reads(driver.extensions));
+    if (featureFile) {
+        auto config = std::make_shared<FdoDataImportConfig>(nullptr);
+        static_cast<DataImportConfig&>(*config) = record;
+        return config;
+    }
+    if (!table)
+        for (const FdoFileDriver& driver : fdoFileDrivers())
+            if (driver.raster && reads(driver.extensions)) {
+                auto config = std::make_shared<RasterDataImportConfig>(nullptr);
+                static_cast<DataImportConfig&>(*config) = record;
+                config->providerId = RasterDataImportConfig::PROVIDER_GUID;
+                config->sourcePath = path;
+                return config;
+            }
+    return nullptr;
+}
+
 bool FdoFileDataProvider::rasterConnect(CoreModel* model, const DataImportConfigSink& sink, const std::wstring& path,
                                         const TextSink& errors)
 {

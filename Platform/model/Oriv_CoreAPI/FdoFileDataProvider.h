@@ -11,6 +11,7 @@
 
 #include <Oriv_CoreAPI/IDataProvider.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ public:
     bool isCloudDataProvider() const override;
     bool isEnabled() const override;
     const char* getTrScope() const override;
+
+    // The stored record as the kind of data source its source names (a
+    // feature file's table, a raster); null when no file provider reads it.
+    static std::shared_ptr<DataImportConfig> ConfigForStoredSource(const DataImportConfig& record);
 
     // True for the raster drivers.
     bool isRasterProvider() const { return m_raster; }

@@ -276,6 +276,13 @@ TEST_F(FdoDataImportTest, RoadsOfAnotherZoneAreReprojectedMappedAndTaggedAndUndo
     EXPECT_EQ(removed, kImportRoads.size());
     EXPECT_EQ(roadCount(config->guid()), int64_t(kImportRoads.size()));
 
+    // Read back from the model, the record is a feature-file source again.
+    const auto stored = std::dynamic_pointer_cast<FdoDataImportConfig>(model->getDataImportConfig(config->id()));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->sourceFile(), path);
+    EXPECT_EQ(stored->sourceDataStore(), L"roads");
+    EXPECT_TRUE(stored->hasBeenImported());
+
     // One undo step takes back the import and its data source.
     kvon::Database* db = model->Db();
     ASSERT_TRUE(db->CommitChanges("Refresh data source(s)", 0));
@@ -406,6 +413,8 @@ TEST_F(FdoDataImportTest, ATerrainRasterIsCopiedIntoTheFilesFolderAndNamedByATer
     EXPECT_GT(ground.getExtent().min.x, 100000.0);
     EXPECT_TRUE(extent.contains(ground.getExtent().min));
     ground.endQuery();
+
+    EXPECT_TRUE(std::dynamic_pointer_cast<RasterDataImportConfig>(model->getDataImportConfig(raster->id())));
 
     // A refresh names a fresh copy and lets the old one go.
     ASSERT_TRUE(raster->import(extent, added, updated, removed, false, false));
