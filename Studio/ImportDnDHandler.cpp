@@ -1,5 +1,6 @@
 #include "ImportDnDHandler.h"
 
+#include <Framework/FeatureOps/ModelCanBeEditedByUser.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
@@ -85,6 +86,15 @@ void importDnDShowExplorerDock(StudioMainWindow* window)
     }
 }
 
+// The undo step of the sources a drop saved; none when it saved nothing.
+void importDnDCheckpointAdded(kvon::KvonApplication* app, const std::set<int64_t>& dataSourceIds)
+{
+    // The document may have closed while the dialogs ran.
+    if (kvon::KvonDocument* active = app ? app->ActiveDocument() : nullptr)
+        if (!dataSourceIds.empty())
+            active->UndoCheckpoint(QStringLiteral("Add data source(s)"), kvon::UndoType_Default);
+}
+
 } // namespace
 
 ImportDnDHandler::ImportDnDHandler()
@@ -154,6 +164,13 @@ void ImportDnDHandler::handleFiles(const QStringList& files)
     if (!model) {
         QMessageBox::warning(mainWindow, tr("Import Data from Files"), tr("Open a model to add data to it."),
                              QMessageBox::Ok);
+        return;
+    }
+    // Checked at the drop: the model may have become read-only since the drag began.
+    const kvon::Database* db = model->Db();
+    if (!db || db->IsReadOnly() || !kvon::ModelCanBeEditedByUser::IsTrue()) {
+        QMessageBox::warning(mainWindow, tr("Import Data from Files"),
+                             tr("The model is open read-only: data cannot be added to it."), QMessageBox::Ok);
         return;
     }
 
@@ -227,24 +244,26 @@ void ImportDnDHandler::handleFiles(const QStringList& files)
     if (!providerFiles.empty()) {
         kvon::WatchFunc::exec([model, &providerFiles, &dataSourceIds,
                                &errors] { connectFiles(model, providerFiles, dataSourceIds, errors); },
-                              tr("Connecting to Data Sources..."), kvon::WatchFunc::AllowUserInput, true);
+                              tr("Connecting to Data Sources..."), kvon::WatchFunc::ExcludeUserInput, true);
     }
 
     if (errors.isEmpty()) {
         importDnDShowExplorerDock(mainWindow);
+        // Nothing added: nothing to configure and no undo step.
+        if (dataSourceIds.empty())
+            return;
         if (kvon::DataSourceExplorer* explorer = importDnDExplorerOf(mainWindow)) {
             QSet<qint64> ids;
             for (const int64_t id : dataSourceIds)
                 ids.insert(id);
             explorer->selectDataSources(ids);
             explorer->onConfigureDataSourcesAction();
-            // The document may have closed while the dialogs ran.
-            if (kvon::KvonDocument* active = app->ActiveDocument())
-                active->UndoCheckpoint(QStringLiteral("Add data source(s)"), kvon::UndoType_Default);
+            importDnDCheckpointAdded(app, dataSourceIds);
         } else {
             QMessageBox::warning(mainWindow, tr("Import Data from Files"),
                                  tr("Terrovan hasn't finished initialization yet. Please try later."),
                                  QMessageBox::Ok);
+            importDnDCheckpointAdded(app, dataSourceIds);
         }
         return;
     }
@@ -257,6 +276,8 @@ void ImportDnDHandler::handleFiles(const QStringList& files)
                     QMessageBox::Ok);
     box.setDetailedText(errors.join(QLatin1Char('\n')));
     box.exec();
+    // The sources saved before an error stay: they get their undo step.
+    importDnDCheckpointAdded(app, dataSourceIds);
 }
 
 void ImportDnDHandler::connectFiles(kvon::api::CoreModel* model, const ProviderFiles& providerFiles,

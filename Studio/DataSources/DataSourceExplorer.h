@@ -7,6 +7,7 @@
 //
 // Main thread.
 
+#include <QList>
 #include <QMap>
 #include <QPointer>
 #include <QSet>
@@ -48,6 +49,28 @@ public:
     std::vector<std::shared_ptr<api::DataImportConfig>> selectedConfigs() const;
 
     KvonModel* model() const;
+
+    // What operateOnConfigs does to each data source.
+    enum ConfigOperation {
+        Refresh = 0,        // imports it again
+        RemoveFeatures = 1, // deletes its features, keeps it
+        Remove = 2,         // deletes it with its features
+    };
+    // Applies the operation to the data sources in order while the view is
+    // paused and the model's signals are blocked (both here, on the main
+    // thread); only the per-source calls run as a task, with user input
+    // held back and the panel disabled. Then, also after a failure: the
+    // feature cache is purged, listeners are told, the done work gets one
+    // undo step (unless `skipUndoCheckpoint`) and the changed classes are
+    // regenerated. Returns the failures as text ("Refresh failed for: %1\n%2"
+    // per failed refresh); empty when nothing failed. Main thread.
+    QString operateOnConfigs(ConfigOperation kind, const QList<std::shared_ptr<api::DataImportConfig>>& configs,
+                             bool skipUndoCheckpoint);
+    QString operateOnSelectedConfigs(ConfigOperation kind);
+
+Q_SIGNALS:
+    // Once per changed data source, with its target class's id.
+    void featureClassesChanged(int classID);
 
 public Q_SLOTS:
     // Configures the selected data sources.

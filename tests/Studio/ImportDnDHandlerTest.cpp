@@ -2,6 +2,7 @@
 
 #include <Framework/ADragDropEventHandler.h>
 #include <Framework/DragDropEventHandlers.h>
+#include <Framework/FeatureOps/ModelCanBeEditedByUser.h>
 #include <Framework/ProgressDialogEx.h>
 #include <Oriv_CoreAPI/CoreModel.h>
 #include <Oriv_CoreAPI/DataImportConfig.h>
@@ -488,11 +489,12 @@ TEST_F(ImportDnDHandlerTest, ProviderErrorsAreListedInOneCriticalBoxInsteadOfThe
                                    "Log for further information."));
     EXPECT_EQ(answers.seen[0].details, QStringLiteral("cannot read %1\ncannot read %2").arg(bad1, bad2));
     ASSERT_EQ(sources(model).size(), 1u) << "what connected before the error stays in the model";
+    EXPECT_STREQ(model->UndoMessage(), "Add data source(s)") << "and is one undo step";
     EXPECT_FALSE(explorer->isVisible());
     EXPECT_TRUE(explorer->selectedConfigs().empty());
 }
 
-TEST_F(ImportDnDHandlerTest, WhenEveryFileIsSkippedTheExplorerStillOpensOnAnEmptySelection)
+TEST_F(ImportDnDHandlerTest, WhenEveryFileIsSkippedNothingIsConfiguredNorCheckpointed)
 {
     kvon::KvonModel* model = openDocument();
     ASSERT_NE(model, nullptr);
@@ -504,9 +506,29 @@ TEST_F(ImportDnDHandlerTest, WhenEveryFileIsSkippedTheExplorerStillOpensOnAnEmpt
     ImportDnDHandler::handleFiles({missing});
 
     EXPECT_TRUE(provider->calls.empty()) << "no connect step";
-    EXPECT_TRUE(answers.seen.empty());
+    EXPECT_TRUE(answers.seen.empty()) << "no configuration dialog";
     EXPECT_TRUE(explorer->isVisible());
     EXPECT_TRUE(explorer->selectedConfigs().empty());
+    EXPECT_TRUE(sources(model).empty());
+    const char* undo = model->UndoMessage();
+    EXPECT_TRUE(!undo || !*undo) << "no undo step: " << undo;
+}
+
+TEST_F(ImportDnDHandlerTest, ADropOnAReadOnlyModelSaysSoAndConnectsNothing)
+{
+    window->Initialize();
+    kvon::KvonModel* model = openDocument(true);
+    ASSERT_NE(model, nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(kvon::ModelCanBeEditedByUser::IsTrue());
+    addExplorerDock();
+    DropModalAnswers answers;
+    ImportDnDHandler::handleFiles({file(QStringLiteral("parcels.dtst"))});
+
+    ASSERT_EQ(answers.seen.size(), 1u);
+    EXPECT_EQ(answers.seen[0].title, QStringLiteral("Import Data from Files"));
+    EXPECT_EQ(answers.seen[0].text, QStringLiteral("The model is open read-only: data cannot be added to it."));
+    EXPECT_TRUE(provider->calls.empty());
     EXPECT_TRUE(sources(model).empty());
 }
 

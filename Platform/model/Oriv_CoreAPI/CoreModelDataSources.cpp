@@ -2,6 +2,7 @@
 
 #include "CoreModel.h"
 #include "DataImportConfig.h"
+#include "FdoFileDataProvider.h"
 
 #include <Oriv_Data/Database.h>
 
@@ -15,6 +16,13 @@ namespace {
 // The columns in the order DataImportConfig::readRow takes them.
 const char* const kDataSourceSelectSql = "SELECT id, guid, name, description, source, target_class,"
                                          " render_priority, visible, imported FROM kvon_datasource";
+
+// The record as the kind its source names, so that it can be imported again.
+std::shared_ptr<DataImportConfig> dataSourceKindOf(std::shared_ptr<DataImportConfig> record)
+{
+    std::shared_ptr<DataImportConfig> kind = FdoFileDataProvider::ConfigForStoredSource(*record);
+    return kind ? kind : record;
+}
 
 } // namespace
 
@@ -34,7 +42,7 @@ void CoreModel::getDataImportConfigs(const std::function<bool(std::shared_ptr<Da
         while (st.step()) {
             auto record = std::make_shared<DataImportConfig>(const_cast<CoreModel*>(this));
             record->readRow(st);
-            records.push_back(std::move(record));
+            records.push_back(dataSourceKindOf(std::move(record)));
         }
     }
     // The sink runs without the connection: it may read or store records itself.
@@ -56,7 +64,7 @@ std::shared_ptr<DataImportConfig> CoreModel::getDataImportConfig(int64_t id) con
         return nullptr;
     auto record = std::make_shared<DataImportConfig>(const_cast<CoreModel*>(this));
     record->readRow(st);
-    return record;
+    return dataSourceKindOf(std::move(record));
 }
 
 std::shared_ptr<IPrimitiveScheduler> CoreModel::getPrimitiveScheduler() const

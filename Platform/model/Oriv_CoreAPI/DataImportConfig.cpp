@@ -1,6 +1,7 @@
 #include "DataImportConfig.h"
 
 #include "CoreModel.h"
+#include "DataImportTransaction.h"
 
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
@@ -116,6 +117,87 @@ bool DataImportConfig::save(bool notify)
     if (notify)
         (*model)->dataSourceChanged.emit(true);
     return true;
+}
+
+bool DataImportConfig::ensureRecordTable(Database& db)
+{
+    std::lock_guard<std::recursive_mutex> lock(db.StoreLock());
+    return db.WriterConnection().HasTable(L"kvon_datasource") || dataImportEnsureTable(db);
+}
+
+Database* DataImportConfig::databaseToImportInto()
+{
+    m_failedReason.clear();
+    Database* db = database();
+    if (!db)
+        importFailed(L"The model is not open.");
+    else if (db->IsReadOnly())
+        importFailed(L"The model cannot be written.");
+    else
+        return db;
+    return nullptr;
+}
+
+bool DataImportConfig::importFailed(const std::wstring& reason)
+{
+    m_failedReason = reason;
+    KVON_LOG(Log::Warning, "Import of '" << name << "' failed: " << reason);
+    return false;
+}
+
+bool DataImportConfig::removeFeatures(BBox2d& extent, uint64_t& removed, bool silent)
+{
+    return removeInTransaction(extent, removed, silent, false);
+}
+
+bool DataImportConfig::remove(BBox2d& extent, uint64_t& removed, bool silent)
+{
+    return removeInTransaction(extent, removed, silent, true);
+}
+
+// The features of the record (and with `record` the record itself) in one
+// transaction: all of it goes, or nothing.
+bool DataImportConfig::removeInTransaction(BBox2d& extent, uint64_t& removed, bool, bool record)
+{
+    Database* db = databaseToImportInto();
+    if (!db)
+        return false;
+    std::lock_guard<std::recursive_mutex> lock(db->StoreLock());
+    DataImportTransaction transaction(db->WriterConnection());
+    if (!transaction.begin())
+        return importFailed(L"The model cannot be written.");
+    BBox2d touched;
+    uint64_t count = 0;
+    CityObject table(db, targetClassName);
+    if (!m_guid.empty() && table.isValid()) {
+        const fdo::Expression mine = CityObject::CreateFilterByDataSourceID(m_guid);
+        touched = table.queryExtent(mine);
+        const int64_t before = table.queryCount(mine);
+        if (before < 0 || !table.remove(mine))
+            return importFailed(L"The features of '" + name + L"' could not be removed.");
+        count = static_cast<uint64_t>(before);
+    }
+    const bool wasImported = m_imported;
+    m_imported = false;
+    bool stored = true;
+    if (m_id != 0)
+        stored = record ? db->WriterConnection().Exec("DELETE FROM kvon_datasource WHERE id = ?",
+                                                      {fdo::Value(static_cast<long long>(m_id))})
+                        : save(false);
+    if (!stored || !transaction.commit()) {
+        m_imported = wasImported;
+        return importFailed(L"The data source '" + name + L"' could not be changed in the model.");
+    }
+    if (record)
+        m_id = 0;
+    extent.extend(touched);
+    removed += count;
+    return true;
+}
+
+bool DataImportConfig::import(BBox2d&, uint64_t&, uint64_t&, uint64_t&, bool, bool)
+{
+    return importFailed(L"The data source '" + name + L"' has no features to import.");
 }
 
 } // namespace api

@@ -88,8 +88,44 @@ public:
     // False when nothing was stored: no model, or the stored record is gone.
     bool save(bool notify);
 
+    // Imports the source's features into the target class in one
+    // transaction (a refresh replaces those imported before): `extent`
+    // grows by the touched features, the counters give the features added,
+    // updated and removed. False, with the reason in failedReason(), when
+    // nothing changed. A record of this base kind has nothing to import.
+    virtual bool import(BBox2d& extent, uint64_t& added, uint64_t& updated, uint64_t& removed,
+                        bool keepExisting, bool silent);
+    // Deletes the features it imported (the record stays, not imported);
+    // `remove` deletes the record too. `extent` grows by the deleted
+    // features, `removed` counts them. False when the model cannot be
+    // written; nothing changed then.
+    virtual bool removeFeatures(BBox2d& extent, uint64_t& removed, bool silent);
+    virtual bool remove(BBox2d& extent, uint64_t& removed, bool silent);
+
+    // Why the last import failed; empty after one that succeeded.
+    const std::wstring& failedReason() const { return m_failedReason; }
+
+protected:
+    // Creates the record table when the model has none yet. Outside any
+    // transaction that may roll back: the journal's watch of the table must
+    // not be rolled back with it. Under the store lock.
+    static bool ensureRecordTable(Database& db);
+    // Starts an import: clears the failure and gives the model's database,
+    // or null, with the reason set, when it is gone or cannot be written.
+    Database* databaseToImportInto();
+    // Records and logs why the import failed; returns false.
+    bool importFailed(const std::wstring& reason);
+    // Puts back id, guid and imported flag after a rolled-back save.
+    void restoreStoredState(int64_t id, const std::wstring& guid, bool imported)
+    {
+        m_id = id;
+        m_guid = guid;
+        m_imported = imported;
+    }
+
 private:
     friend class CoreModel;
+    bool removeInTransaction(BBox2d& extent, uint64_t& removed, bool silent, bool record);
     // Takes the fields of the current row of a kvon_datasource query.
     void readRow(const fdo::Statement& row);
 
@@ -98,6 +134,7 @@ private:
     int64_t m_id = 0;
     std::wstring m_guid;
     bool m_imported = false;
+    std::wstring m_failedReason;
 };
 
 } // namespace api

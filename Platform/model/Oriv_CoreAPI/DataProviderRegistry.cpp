@@ -14,6 +14,8 @@ DataProviderRegistry::DataProviderRegistry()
 {
     // The file providers that ship with the core: the feature store's drivers.
     m_providers.push_back(std::make_shared<FdoFileDataProvider>(FdoFileDataProvider::SQLiteProviderName()));
+    for (const std::wstring& driver : FdoFileDataProvider::FileDriverNames())
+        m_providers.push_back(std::make_shared<FdoFileDataProvider>(driver));
 }
 
 DataProviderRegistry& DataProviderRegistry::Instance()

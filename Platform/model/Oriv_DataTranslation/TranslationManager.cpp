@@ -30,4 +30,11 @@ TranslationOptionManager* TranslationManager::getTranslationOptionManager() cons
     return nullptr;
 }
 
+QString TranslationManager::getErrorMessage(const std::shared_ptr<api::DataImportConfig>&) const
+{
+    return {};
+}
+
+void TranslationManager::StopDownloadingForFile(const QString&) {}
+
 } // namespace kvon

@@ -14,6 +14,9 @@
 
 namespace kvon {
 
+namespace api {
+class DataImportConfig;
+}
 class TranslationConfiguration;
 class TranslationOptionManager;
 
@@ -44,6 +47,12 @@ public:
     // What the cloud service reports about itself; null while it cannot be
     // reached, which is always the case here.
     TranslationOptionManager* getTranslationOptionManager() const;
+
+    // The status text of a configuration's translation job; empty: no job
+    // runs here.
+    QString getErrorMessage(const std::shared_ptr<api::DataImportConfig>& config) const;
+    // Stops fetching the job's translated data; there is none to stop here.
+    void StopDownloadingForFile(const QString& jobId);
 
 Q_SIGNALS:
     void jobStateChanged(QString jobId, kvon::JobState state);

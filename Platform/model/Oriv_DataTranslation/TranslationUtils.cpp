@@ -58,4 +58,40 @@ bool TranslationUtils::ValidateFile(const std::shared_ptr<api::IDataProvider>& p
     return taken;
 }
 
+bool TranslationUtils::ValidateFiles(const std::shared_ptr<api::IDataProvider>& provider,
+                                     const std::vector<std::wstring>& paths, bool reportProblems)
+{
+    if (paths.empty())
+        return false;
+    for (const std::wstring& path : paths)
+        if (!ValidateFile(provider, path, reportProblems))
+            return false;
+    return true;
+}
+
+bool TranslationUtils::IsTranslationDataExist(const std::shared_ptr<api::DataImportConfig>&)
+{
+    return false;
+}
+
+bool TranslationUtils::IsRetranslateEnabled(const std::vector<std::shared_ptr<api::DataImportConfig>>&)
+{
+    return false;
+}
+
+QString TranslationUtils::GetTranslationFolder(api::CoreModel*, const QString&)
+{
+    return {};
+}
+
+const char* TranslationUtils::GetTranslationFolderRegistryKey()
+{
+    return "DataTranslation/ShowTranslationFolder";
+}
+
+int TranslationUtils::GetJobStatusInCityModel(const QString&)
+{
+    return static_cast<int>(JobState::Unknown);
+}
+
 } // namespace kvon

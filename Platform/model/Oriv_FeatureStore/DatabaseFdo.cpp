@@ -94,7 +94,8 @@ bool DatabaseFdo::Connect(const std::wstring& path, const wchar_t*, const wchar_
     static std::once_flag registered;
     std::call_once(registered, [] { GDALAllRegister(); });
     // Only the drivers of the files we import: nothing else is tried on the file.
-    const char* const drivers[] = {"GPKG", "SQLite", "ESRI Shapefile", nullptr};
+    const char* const drivers[] = {"GPKG", "SQLite", "ESRI Shapefile", "GeoJSON", "KML", "LIBKML",
+                                   "GML", "CSV", "DXF", "GPX", nullptr};
     CPLPushErrorHandler(CPLQuietErrorHandler);
     d->dataset = GDALOpenEx(QFile::encodeName(file).constData(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers,
                             nullptr, nullptr);

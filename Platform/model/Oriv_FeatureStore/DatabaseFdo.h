@@ -1,7 +1,8 @@
 #pragma once
 
 // A feature file opened for import: our model files (SQLite, GeoPackage
-// tables) and Shapefiles, read-only through OGR. Its tables come in the
+// tables), Shapefiles and GeoJSON, KML, GML, CSV, DXF and GPX files,
+// read-only through OGR. Its tables come in the
 // file's order; one table is read at a time, row by row, each row holding
 // the feature id, the attributes and the geometry as a store blob (what
 // GeometryBuffer::LoadFromDaz reads).

@@ -6,6 +6,7 @@
 #include "HomeTestApp.h"
 
 #include <Studio/StudioFeature.h>
+#include <Studio/StudioMainWindow.h>
 
 #include <UIPlatform/API/service/UIPlatform.h>
 

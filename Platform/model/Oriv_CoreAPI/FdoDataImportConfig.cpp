@@ -1,0 +1,279 @@
+#include "FdoDataImportConfig.h"
+
+#include "DataImportTransaction.h"
+#include "SrcExprEvaluator.h"
+
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_FeatureStore/Connection.h>
+#include <Oriv_FeatureStore/DatabaseFdo.h>
+#include <Oriv_FeatureStore/TableDef.h>
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Oriv_Platform/Geo/SRSTransform.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Platform/Services/Progress.h>
+
+#include <QString>
+
+#include <cmath>
+#include <mutex>
+#include <vector>
+
+namespace kvon {
+namespace api {
+
+namespace {
+
+const wchar_t kFdoImportFileKey[] = L"File=";
+const wchar_t kFdoImportStoreKey[] = L";DataStore=";
+
+// The value as the target column stores it; false when it cannot be.
+bool fdoImportConvert(const fdo::Value& in, fdo::DataType type, fdo::Value& out)
+{
+    if (in.IsNull()) {
+        out = fdo::Value::Null();
+        return true;
+    }
+    switch (type) {
+    case fdo::DataType_Boolean:
+        if (in.IsNumber()) {
+            out = fdo::Value(in.AsReal() != 0.0);
+            return true;
+        } else {
+            const QString t = QString::fromStdWString(in.AsString()).trimmed().toLower();
+            if (t == QLatin1String("true") || t == QLatin1String("1") || t == QLatin1String("false")
+                || t == QLatin1String("0")) {
+                out = fdo::Value(t == QLatin1String("true") || t == QLatin1String("1"));
+                return true;
+            }
+            return false;
+        }
+    case fdo::DataType_Byte:
+    case fdo::DataType_Int16:
+    case fdo::DataType_Int32:
+    case fdo::DataType_Int64: {
+        double d = 0;
+        bool ok = in.IsNumber();
+        if (ok)
+            d = in.AsReal();
+        else if (in.IsString())
+            d = QString::fromStdWString(in.AsString()).trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(d))
+            return false;
+        out = in.GetKind() == fdo::Value::Kind_Int64 ? in : fdo::Value(static_cast<long long>(std::llround(d)));
+        return true;
+    }
+    case fdo::DataType_Decimal:
+    case fdo::DataType_Double:
+    case fdo::DataType_Single: {
+        bool ok = in.IsNumber();
+        double d = ok ? in.AsReal() : 0.0;
+        if (!ok && in.IsString())
+            d = QString::fromStdWString(in.AsString()).trimmed().toDouble(&ok);
+        if (!ok)
+            return false;
+        out = fdo::Value(d);
+        return true;
+    }
+    case fdo::DataType_String:
+    case fdo::DataType_CLOB:
+    case fdo::DataType_DateTime: out = fdo::Value(in.AsString()); return true;
+    default: out = in; return true;
+    }
+}
+
+struct FdoImportMapping {
+    std::wstring column;
+    fdo::DataType type = fdo::DataType_String;
+    SrcExprEvaluator expression;
+};
+
+} // namespace
+
+FdoDataImportConfig::FdoDataImportConfig(CoreModel* model)
+    : DataImportConfig(model)
+{
+}
+
+FdoDataImportConfig::~FdoDataImportConfig() = default;
+
+std::wstring FdoDataImportConfig::MakeConnectionString(const std::wstring& file, const std::wstring& dataStore)
+{
+    return kFdoImportFileKey + file + kFdoImportStoreKey + dataStore;
+}
+
+std::wstring FdoDataImportConfig::sourceFile() const
+{
+    const std::wstring key(kFdoImportFileKey);
+    if (connectionString.compare(0, key.size(), key) != 0)
+        return {};
+    // The last separator: a path may hold ';'.
+    const size_t store = connectionString.rfind(kFdoImportStoreKey);
+    return connectionString.substr(key.size(), store == std::wstring::npos ? std::wstring::npos : store - key.size());
+}
+
+std::wstring FdoDataImportConfig::sourceDataStore() const
+{
+    const size_t store = connectionString.rfind(kFdoImportStoreKey);
+    return store == std::wstring::npos ? std::wstring()
+                                       : connectionString.substr(store + std::wstring(kFdoImportStoreKey).size());
+}
+
+bool FdoDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t& updated, uint64_t& removed,
+                                 bool keepExisting, bool)
+{
+    const auto fail = [this](const std::wstring& why) { return importFailed(why); };
+    Database* db = databaseToImportInto();
+    if (!db)
+        return false;
+    CityObject target(db, targetClassName);
+    if (targetClassName.empty() || !target.isValid())
+        return fail(L"The feature class '" + targetClassName + L"' is not in the model.");
+    const fdo::TableDef* targetDef = target.getTableDef();
+    if (targetDef->IndexOf(CityObject::_DataSourceID()) < 0)
+        return fail(L"The feature class '" + targetClassName + L"' cannot hold imported features.");
+
+    // The source and its table.
+    fdo::DatabaseFdo source;
+    const std::wstring file = sourceFile();
+    if (file.empty())
+        return fail(L"The data source names no file.");
+    if (!source.Connect(file, nullptr, nullptr, false, true))
+        return fail(source.LastError());
+    int table = -1;
+    const std::wstring store = sourceDataStore();
+    for (int i = 0; i < source.Count() && table < 0; ++i)
+        if (store.empty() || source.GetTableDef(i)->Name() == store)
+            table = i;
+    if (table < 0)
+        return fail(L"'" + file + L"' has no table '" + store + L"'.");
+    const std::shared_ptr<const fdo::TableDef> def = source.GetTableDef(table);
+    m_srcTable = def;
+
+    // Coordinate systems: the file's, else the one chosen for the source.
+    std::shared_ptr<SRSCoordSys> from;
+    const std::string wkt = source.CoordSysWkt(table);
+    if (!wkt.empty()) {
+        from = SRSCoordSys::Create(QString::fromStdString(wkt).toStdWString());
+        if (!from)
+            return fail(L"The coordinate system of '" + file + L"' is not known.");
+    } else {
+        from = srcCS;
+    }
+    const std::shared_ptr<SRSCoordSys> to = db->GetCoordinateSystem();
+    const std::wstring geometryColumn = source.GeometryColumn(table);
+    std::shared_ptr<SRSTransform> transform;
+    if (!geometryColumn.empty()) {
+        if (!from)
+            return fail(L"The coordinate system of '" + file
+                        + L"' is unknown: choose the coordinate system of the data source.");
+        if (!to)
+            return fail(L"The model has no coordinate system.");
+        SRSTransform::Status status = SRSTransform::Status::Ok;
+        transform = SRSTransform::Create(from.get(), to.get(), &status);
+        if (!transform)
+            return fail(L"The features of '" + file + L"' cannot be transformed from '" + from->GetName()
+                        + L"' into the model's coordinate system '" + to->GetName() + L"'.");
+    }
+    srcCS = from;
+
+    // Mappings, checked before anything is written.
+    const int idColumn = def->ColumnCount() > 0 ? 0 : -1;
+    std::vector<FdoImportMapping> mappings;
+    for (const auto& [attribute, expr] : attributeMappings) {
+        if (expr.expression.empty())
+            continue;
+        const int column = targetDef->IndexOf(attribute);
+        if (column < 0)
+            return fail(L"The feature class '" + targetClassName + L"' has no attribute '" + attribute + L"'.");
+        FdoImportMapping mapping;
+        mapping.column = attribute;
+        mapping.type = (*targetDef)[column].Type;
+        std::wstring error;
+        if (!mapping.expression.compile(expr.expression, *def, idColumn, &error))
+            return fail(L"The mapping of '" + attribute + L"' is not valid: " + error);
+        mappings.push_back(std::move(mapping));
+    }
+
+    std::lock_guard<std::recursive_mutex> lock(db->StoreLock());
+    DataImportTransaction transaction(db->WriterConnection());
+    if (!ensureRecordTable(*db) || !transaction.begin())
+        return fail(L"The model cannot be written.");
+    const int64_t storedId = id();
+    const std::wstring storedGuid = guid();
+    const bool storedImported = hasBeenImported();
+    BBox2d touched;
+    uint64_t inserted = 0;
+    uint64_t deleted = 0;
+    const auto rollBack = [&](const std::wstring& why) {
+        source.EndRead();
+        transaction.rollback();
+        restoreStoredState(storedId, storedGuid, storedImported);
+        return fail(why);
+    };
+
+    // The record first: it gives the guid the features carry.
+    setHasBeenImported(true);
+    if (!save(false))
+        return rollBack(L"The data source could not be stored in the model.");
+    const fdo::Expression mine = CityObject::CreateFilterByDataSourceID(guid());
+    if (!keepExisting && storedImported) {
+        touched.extend(target.queryExtent(mine));
+        const int64_t before = target.queryCount(mine);
+        if (before < 0 || !target.remove(mine))
+            return rollBack(L"The features imported before could not be removed.");
+        deleted = static_cast<uint64_t>(before);
+    }
+
+    Progress progress(L"Importing " + name, source.RowCount(table), true, true);
+    if (!source.BeginRead(table))
+        return rollBack(source.LastError().empty() ? L"'" + file + L"' cannot be read." : source.LastError());
+    fdo::Row row(def);
+    int64_t number = 0;
+    while (source.ReadNext(row)) {
+        ++number;
+        if (!progress.incValue())
+            return rollBack(L"The import was cancelled.");
+        target.clearPending();
+        target.set(CityObject::_DataSourceID(), guid());
+        if (!geometryColumn.empty()) {
+            const fdo::Value& blob = row.Get(geometryColumn);
+            if (!blob.IsNull()) {
+                const QByteArray bytes = blob.AsBlob();
+                GeometryBuffer geometry;
+                std::string why;
+                if (!geometry.LoadFromDaz(bytes.constData(), static_cast<size_t>(bytes.size()), &why))
+                    return rollBack(L"The geometry of feature " + std::to_wstring(number) + L" cannot be read: "
+                                    + QString::fromStdString(why).toStdWString());
+                if (!transform->Transform(geometry))
+                    return rollBack(L"The geometry of feature " + std::to_wstring(number)
+                                    + L" cannot be transformed into the model's coordinate system.");
+                target.setGeometryBuffer(geometry);
+            }
+        }
+        for (const FdoImportMapping& mapping : mappings) {
+            const fdo::Value value = mapping.expression.evaluate(row);
+            fdo::Value stored;
+            if (!fdoImportConvert(value, mapping.type, stored))
+                return rollBack(L"The value '" + value.AsString() + L"' of feature " + std::to_wstring(number)
+                                + L" cannot be stored in '" + mapping.column + L"'.");
+            target.set(mapping.column, stored);
+        }
+        if (target.insert() < 0)
+            return rollBack(L"Feature " + std::to_wstring(number) + L" could not be written into the model.");
+        touched.extend(target.getExtent());
+        ++inserted;
+    }
+    source.EndRead();
+    if (!transaction.commit())
+        return rollBack(L"The model cannot be written.");
+    extent.extend(touched);
+    added += inserted;
+    removed += deleted;
+    (void)updated;
+    return true;
+}
+
+} // namespace api
+} // namespace kvon

@@ -1,0 +1,69 @@
+#pragma once
+
+// A data source of features read from a feature file (a table or layer of
+// a Shapefile, GeoPackage, GeoJSON, ... file, or of a feature database).
+// Its source is "File=<path>;DataStore=<table>". The import streams the
+// source's features, reprojects their geometry from the source's
+// coordinate system (the file's, else `srcCS`) into the model's, maps the
+// attributes by their source expressions (SrcExprEvaluator) and inserts
+// them with the data source's guid, all in one transaction.
+
+#include <Oriv_CoreAPI/DataImportConfig.h>
+#include <Oriv_Platform/Units/UnitTypes.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace fdo {
+class TableDef;
+}
+
+namespace kvon {
+namespace api {
+
+class FdoDataImportConfig : public DataImportConfig {
+public:
+    // The source expression of one target attribute and its unit.
+    struct SrcExpr {
+        SrcExpr() = default;
+        SrcExpr(std::wstring text, Unit u)
+            : expression(std::move(text))
+            , unit(u)
+        {
+        }
+        std::wstring expression;
+        Unit unit = UOM_None;
+    };
+
+    explicit FdoDataImportConfig(CoreModel* model);
+    ~FdoDataImportConfig() override;
+
+    // Target attribute name -> its source expression; an empty expression
+    // leaves the attribute unset.
+    std::map<std::wstring, SrcExpr> attributeMappings;
+    // The feature-store driver that read the source ("ESRI Shapefile", ...).
+    std::wstring providerName;
+
+    // The source table's columns (feature id, attributes, geometry); null
+    // until the source was read.
+    const fdo::TableDef* srcTable() const { return m_srcTable.get(); }
+    void setSrcTable(std::shared_ptr<const fdo::TableDef> def) { m_srcTable = std::move(def); }
+
+    // The source file and table of the connection string.
+    std::wstring sourceFile() const;
+    std::wstring sourceDataStore() const;
+    static std::wstring MakeConnectionString(const std::wstring& file, const std::wstring& dataStore);
+
+    // `keepExisting`: the features imported before stay (otherwise a
+    // refresh replaces them). Stops, rolled back, when the progress entry of
+    // the calling thread is cancelled.
+    bool import(BBox2d& extent, uint64_t& added, uint64_t& updated, uint64_t& removed, bool keepExisting,
+                bool silent) override;
+
+private:
+    std::shared_ptr<const fdo::TableDef> m_srcTable;
+};
+
+} // namespace api
+} // namespace kvon

@@ -1,0 +1,62 @@
+#pragma once
+
+// A streaming reader of LAS point clouds, versions 1.2 to 1.4, point
+// formats 0 to 10: the header (count, bounds, scale and offset), the
+// coordinate system from the WKT record or the GeoTIFF keys, then the
+// points in chunks, each with its position (scale and offset applied),
+// class and colour. Compressed files (LAZ) are refused. One thread at a
+// time.
+
+#include <Oriv_Platform/Math/BBox.h>
+
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kvon {
+namespace api {
+
+class LasReader {
+public:
+    struct Point {
+        double x = 0, y = 0, z = 0;
+        uint8_t classification = 0;
+        uint16_t red = 0, green = 0, blue = 0; // 0 when the format has no colour
+    };
+
+    static const wchar_t* LazNotSupportedText();
+
+    // False, with `error`, for a file that is no LAS file this reader takes.
+    bool open(const std::wstring& path, std::wstring& error);
+
+    int versionMinor() const { return m_versionMinor; }
+    int pointFormat() const { return m_format; }
+    uint64_t pointCount() const { return m_count; }
+    const BBox<3, double>& bounds() const { return m_bounds; }
+    bool hasColour() const;
+    // The system as WKT, or "EPSG:<code>" from the GeoTIFF keys; empty when
+    // the file names none.
+    const std::wstring& coordinateSystem() const { return m_cs; }
+
+    // Reads every point, `chunk` at a time, into `sink`; false stops. False,
+    // with `error`, when the file ends before its last point.
+    bool readPoints(const std::function<bool(const std::vector<Point>&)>& sink, std::wstring& error,
+                    size_t chunk = 65536);
+
+private:
+    std::ifstream m_file;
+    int m_versionMinor = 0;
+    int m_format = 0;
+    uint16_t m_recordLength = 0;
+    uint32_t m_pointOffset = 0;
+    uint64_t m_count = 0;
+    double m_scale[3] = {1, 1, 1};
+    double m_offset[3] = {0, 0, 0};
+    BBox<3, double> m_bounds;
+    std::wstring m_cs;
+};
+
+} // namespace api
+} // namespace kvon
