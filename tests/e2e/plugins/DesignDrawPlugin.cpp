@@ -250,9 +250,9 @@ bool designStartLineTool()
         // The palette names a tool by its object name ("<kind>.<settings name>").
         if (!name.endsWith(QLatin1String(".Design Line")))
             continue;
-            if (!entry.command->isEnabled())
-                return false; // the window's refresh enables it
-            entry.command->trigger();
+        if (!entry.command->isEnabled())
+            return false; // the window's refresh enables it
+        entry.command->trigger();
         return designLineTool() ? true : designFail(QStringLiteral("Design Line started no design line tool"));
     }
     return designFail(QStringLiteral("no Design Line in the draw-tool palette: ") + names.join(QStringLiteral(", ")));

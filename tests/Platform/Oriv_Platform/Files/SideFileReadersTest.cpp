@@ -56,6 +56,9 @@ const std::map<QString, std::map<QString, const char*>> kKept = {
     {"Framework/KvonApplication.cpp", {{R"(\bQFile\s+\w+\()", "identity.ini of the application folder"}}},
     {"Framework/Widgets/ScreenShotDialog.cpp",
      {{R"(\bQSaveFile\b)", "screenshots go to the file the user names; the model's thumbnail uses SideFile::Write"}}},
+    {"Studio/Preferences/GeneralAppPrefsPage.cpp",
+     {{R"((?<!Side)File::CopyContent\()", "moves the application's model cache, whole, to the folder the user picks"},
+      {R"(\bQFile\s+\w+\()", "the empty marker file of the tile cache in the folder the user picks"}}},
     {"Platform/model/Oriv_CoreAPI/CoreModelManager.cpp",
      {{R"((?<!Side)File::CopyContent\()", "copies a whole model the user saves as"}}},
 };
