@@ -651,6 +651,10 @@ bool NavToolBase::OnMousePosition(QMouseEvent* event)
     if (m_mouseDown) {
         drag(event);
     } else {
+        // The window became active without a click (a dialog over it
+        // closed): the next click is the user's own, not an activation.
+        if (m_focusClickPending && QApplication::activeWindow())
+            m_focusClickPending = false;
         UpdateStatusLine();
         updateHover(event);
     }

@@ -1,5 +1,7 @@
 #include "HUDContentBrowserPanel.h"
 
+#include <Oriv_CoreAPI/StylesUtils.h>
+
 #include <QComboBox>
 #include <QFont>
 #include <QLabel>
@@ -23,6 +25,16 @@ Dom hudBrowserItem(const char* type, const QListWidgetItem* item)
     arguments.append(type);
     arguments.append(item->data(Qt::UserRole).toString().toUtf8().toStdString());
     return arguments;
+}
+
+// The style type an id belongs to: its first segment, or the one after the
+// "Default/" catalogue of the class defaults.
+QString hudBrowserStyleType(const QString& id)
+{
+    QString type = QString::fromStdWString(StylesUtils::StyleTypeName(id.toStdWString()));
+    if (type == QLatin1String("InstancedModel")) // the other name of "3D Model"
+        type = QStringLiteral("3D Model");
+    return type;
 }
 
 } // namespace
@@ -51,6 +63,7 @@ HUDContentBrowserPanel::HUDContentBrowserPanel(FlarexMovie* movie, QWidget* pare
     contentLayout()->addWidget(m_styles, 1);
 
     connect(m_filter, &QLineEdit::textChanged, this, [this] { applyFilter(); });
+    connect(m_types, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { applyFilter(); });
     connect(m_styles, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         raiseCommand("ID_CONTENT_ITEM_SELECTED", hudBrowserItem(CONTENT_TYPE_STYLE, item));
     });
@@ -97,6 +110,7 @@ void HUDContentBrowserPanel::rebuildTypes()
         const QString name = hudBrowserText(type["name"]);
         m_types->addItem(name.isEmpty() ? id : name, id);
     }
+    applyFilter();
 }
 
 void HUDContentBrowserPanel::loadStyles(const Dom& arguments)
@@ -147,6 +161,12 @@ void HUDContentBrowserPanel::setStyleFacets(const Dom& arguments)
 void HUDContentBrowserPanel::setActiveStyle(const Dom& style)
 {
     QListWidgetItem* item = findStyle(hudBrowserText(style));
+    if (item) {
+        // Show the active style's own type when the tool offers it.
+        const int type = m_types->findData(hudBrowserStyleType(item->data(Qt::UserRole).toString()));
+        if (type >= 0)
+            m_types->setCurrentIndex(type);
+    }
     const QSignalBlocker blocker(m_styles);
     m_styles->setCurrentItem(item);
     if (item)
@@ -184,9 +204,13 @@ void HUDContentBrowserPanel::setCloseTooltip(const Dom& text)
 void HUDContentBrowserPanel::applyFilter()
 {
     const QString filter = m_filter->text();
+    // Only the styles of the chosen type are offered (all while no type is listed).
+    const QString type = m_types->currentIndex() >= 0 ? m_types->currentData().toString() : QString();
     for (int i = 0; i < m_styles->count(); ++i) {
         QListWidgetItem* item = m_styles->item(i);
-        item->setHidden(!filter.isEmpty() && !item->text().contains(filter, Qt::CaseInsensitive));
+        const bool otherType =
+            !type.isEmpty() && hudBrowserStyleType(item->data(Qt::UserRole).toString()) != type;
+        item->setHidden(otherType || (!filter.isEmpty() && !item->text().contains(filter, Qt::CaseInsensitive)));
     }
 }
 

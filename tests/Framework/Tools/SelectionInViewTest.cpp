@@ -289,6 +289,36 @@ TEST_F(SelectionView, ClickSelectsWhatIsUnderTheMouseWithinTheClickTolerance)
     }
 }
 
+// Only the click that activates the window is swallowed: once the window
+// has become active under the pointer (a dialog over it closed, as after a
+// model upgrade), a move makes the next click select.
+TEST_F(SelectionView, OnlyTheClickThatActivatesTheWindowSelectsNothing)
+{
+    const ObjectInfo house(building, 1);
+    const std::vector<ClassFeatureID> picked{house.classFeatureID()};
+    drawn({house});
+    const auto enterWhileInactive = [this] {
+        QApplication::setActiveWindow(nullptr);
+        view->clearFocus();
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(view, &enter);
+    };
+
+    enterWhileInactive();
+    mouse(QEvent::MouseMove, QPoint(90, 90), Qt::NoButton, Qt::NoButton);
+    click(QPoint(100, 100));
+    EXPECT_TRUE(selected().empty()) << "the click that activates the window";
+    click(QPoint(100, 100));
+    EXPECT_EQ(selected(), picked) << "the next click";
+
+    selection().clear();
+    enterWhileInactive();
+    QApplication::setActiveWindow(window);
+    mouse(QEvent::MouseMove, QPoint(100, 100), Qt::NoButton, Qt::NoButton);
+    click(QPoint(100, 100));
+    EXPECT_EQ(selected(), picked) << "the window was active before the click";
+}
+
 TEST_F(SelectionView, ClickReplacesAndControlTogglesAndEmptySpaceClears)
 {
     const ObjectInfo a(building, 1), b(building, 2);

@@ -6,6 +6,7 @@
 #include "HUDTestSupport.h"
 
 #include <Studio/CanvasUI/DrawToolManager.h>
+#include <Studio/CanvasUI/HUDContentBrowserPanel.h>
 
 #include <Framework/FeatureOps/ModelCanBeEditedByUser.h>
 #include <Framework/FeatureStyleColors.h>
@@ -38,6 +39,9 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QFile>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
 
 #include <algorithm>
 #include <functional>
@@ -475,6 +479,58 @@ TEST_F(DrawToolManagerBrowserTest, ThePaletteListsTheShippedStylesOfEachTypeOnce
     const kvon::FeatureStyleColors colors(own);
     const kvon::Color sand = colors.colorOf(kvon::ClassType_Coverage, L"Coverage/Sand");
     EXPECT_EQ(std::make_tuple(int(sand.r), int(sand.g), int(sand.b)), std::make_tuple(0xE3, 0xD2, 0x9B));
+}
+
+// The palette of the Buildings tool offers facades only, that of the
+// Coverage tool coverages only, though the shipped library lists every type.
+TEST_F(DrawToolManagerBrowserTest, ThePaletteOffersOnlyTheStylesOfTheActiveToolsClass)
+{
+    ASSERT_NO_FATAL_FAILURE(drawToolTestShipStyles(folder.filePath(QStringLiteral("LocalLibrary/Styles"))));
+    searchtest::SearchView* view = showModel();
+    searchtest::RecordingHud* hud = view->hud;
+    hud->calls.clear();
+    view->DrawToolMan()->loadStylesToContentBrowser();
+    kvon::HUDContentBrowserPanel panel(nullptr);
+    for (const auto& call : hud->calls) {
+        if (call.function == "InitStyleCollection")
+            panel.initStyleCollection(call.arguments);
+        else if (call.function == "LoadStyles")
+            panel.loadStyles(call.arguments);
+    }
+    const auto offered = [&panel] {
+        std::set<std::string> ids;
+        for (int i = 0; i < panel.styleList()->count(); ++i)
+            if (!panel.styleList()->item(i)->isHidden())
+                ids.insert(panel.styleList()->item(i)->text().toStdString());
+        return ids;
+    };
+
+    const struct {
+        kvon::ClassType type;
+        const char* typeName;
+        std::vector<const char*> expected;
+    } cases[] = {
+        {kvon::ClassType_Building, "Facade", {"Facade/Red Brick", "Facade/Sandstone"}},
+        {kvon::ClassType_Coverage, "Coverage", {"Coverage/Grass", "Coverage/Sand"}},
+    };
+    for (const auto& c : cases) {
+        Dom facets = Dom::Array();
+        for (const std::wstring& name : kvon::StylesUtils::CompatibleStyleTypeNames(c.type))
+            facets.append(Dom(QString::fromStdWString(name).toStdString()));
+        panel.setStyleFacets(facets);
+        panel.setActiveStyle(Dom(QString::fromStdWString(kvon::StylesUtils::DefaultStyle(c.type)).toStdString()));
+        EXPECT_EQ(panel.typeList()->currentData().toString().toStdString(), c.typeName);
+        const std::set<std::string> ids = offered();
+        for (const char* id : c.expected)
+            EXPECT_EQ(ids.count(id), 1u) << c.typeName << ": " << id;
+        for (const std::string& id : ids)
+            EXPECT_EQ(QString::fromStdString(id).section(QLatin1Char('/'), 0, 0).toStdString(), c.typeName)
+                << "offered to the " << c.typeName << " tool: " << id;
+    }
+
+    // The text filter narrows the type's styles further.
+    panel.filterField()->setText(QStringLiteral("sand"));
+    EXPECT_EQ(offered(), (std::set<std::string>{"Coverage/Sand"}));
 }
 
 } // namespace
