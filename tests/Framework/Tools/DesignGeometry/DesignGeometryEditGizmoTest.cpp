@@ -11,6 +11,8 @@
 #include <Framework/SelectionSet.h>
 #include <Framework/Services/DrawToolSettings.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/ConstraintGeometryGripGizmo.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/ConstraintGripBehaviorOriginal.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/ConstraintGripShape.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/ContextMenuDesignGeomEdit.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryEditGizmo.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryHorizontalGrips.h>
@@ -50,6 +52,22 @@ const char kRailway[] = R"({"Tool": {"GeometryType": "LineString", "ConstraintBa
 struct Heard {
     std::vector<std::tuple<int, int, kvon::ClassFeatureID, bool>> modified;
     std::vector<std::tuple<int, int, kvon::ClassFeatureID>> aborted;
+};
+
+// Refuses the first move of the first gesture for good, then follows the
+// cursor as the plain rule does.
+class RefusingOnce : public kvon::ConstraintGripBehaviorOriginal {
+public:
+    bool onDrag(kvon::ConstraintGripGizmo* grip, const kvon::MouseEvent& event, bool& abort) override
+    {
+        if (refuse) {
+            refuse = false;
+            abort = true;
+            return false;
+        }
+        return ConstraintGripBehaviorOriginal::onDrag(grip, event, abort);
+    }
+    bool refuse = true;
 };
 
 class DesignGeometryEditGizmoTest : public dglevelground::LevelGroundFixture {
@@ -357,6 +375,35 @@ TEST_F(DesignGeometryEditGizmoTest, ThePIMenuOffersItsEntriesAndNoneRemovesTheCu
     kvon::DesignGeom::CurveValues values;
     EXPECT_FALSE(stored.getDesignGeometry()->getPICurveValues(kvon::CONTROL_POINT_ID(1, 3, true, 0.0), values))
         << "the stored PI has no curve";
+}
+
+TEST_F(DesignGeometryEditGizmoTest, AnAbortedGestureDoesNotVoidTheNextOne)
+{
+    drawLine();
+    kvon::DesignGeometryEditGizmo* gizmo = select();
+    ASSERT_TRUE(gizmo);
+    const auto shape = std::make_shared<kvon::ConstraintGripShape>("PointOfIntersection", kvon::Color(), 0, false, true);
+    kvon::ConstraintGeometryGripGizmo grip(tool.get(), gizmo->featurizer().get(), short(line.classID),
+                                           kvon::CONTROL_POINT_ID(1, 3, true, 0.0), shape,
+                                           std::make_shared<dgeditgizmotest2::RefusingOnce>(), kvon::DesignGeom::eGripType::PointOfIntersection,
+                                           1, true);
+    grip.initialize();
+    grip.SetSelected(true);
+    const QPointF at = gripPixel(grip);
+    auto event = [](const QPointF& p) {
+        kvon::MouseEvent e;
+        e.x = float(p.x());
+        e.y = float(p.y());
+        e.button = Qt::LeftButton;
+        return e;
+    };
+    ASSERT_TRUE(grip.OnMouseButtonDown(event(at)));
+    EXPECT_FALSE(grip.OnMousePosition(event(at + QPointF(10, 0)))) << "refused for good";
+    EXPECT_FALSE(grip.OnMouseButtonUp(event(at + QPointF(20, 0)))) << "no drag to commit";
+
+    ASSERT_TRUE(grip.OnMouseButtonDown(event(at)));
+    EXPECT_TRUE(grip.OnMousePosition(event(at + QPointF(10, 0))));
+    EXPECT_TRUE(grip.OnMouseButtonUp(event(at + QPointF(10, 0)))) << "the next gesture counts";
 }
 
 TEST(DesignGeometryGripColors, TheTableItsOverridesAndTheParser)
