@@ -25,6 +25,9 @@
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
+#include <Oriv_Visualization/GizmoLayer.h>
+#include <Oriv_Visualization/Ray.h>
+#include <Oriv_Visualization/RenderList.h>
 
 #include <gtest/gtest.h>
 
@@ -286,6 +289,9 @@ TEST_F(DesignGeometryEditGizmoTest, APIDragStartsPastThreePixelsAndEndsAsOneUndo
     EXPECT_GT(std::hypot(after.x - before.x, after.y - before.y), 1.0) << "the stored PI moved";
     EXPECT_TRUE(gizmo != tool->FindEditGizmo()) << "the tool made a new gizmo for the stored line";
     ASSERT_TRUE(dynamic_cast<kvon::DesignGeometryEditGizmo*>(tool->FindEditGizmo()));
+    kvon::ScenePick left;
+    EXPECT_FALSE(gc->gizmoLayer()->pick(gc->screen2WorldRay(int(at.x()), int(at.y())), left))
+        << "no grip is left where the PI was";
 
     doc->UndoSomething();
     const Vec3d undone = storedPI();
