@@ -230,9 +230,12 @@ int main(int argc, char** argv)
             ++(each->IsDone() ? done : live);
     std::printf("edit gizmos after the drag: %d working, %d done\n", live, done);
     if (!screenshot.isEmpty()) {
-        view->RenderLater();
-        for (int i = 0; i < 50; ++i)
+        // The regeneration and the tool's new gizmo first.
+        for (int i = 0; i < 200; ++i) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            tool->animate(1.0 / 60.0);
+            view->RenderLater();
+        }
         if (!view->grabFramebuffer().save(screenshot))
             std::fprintf(stderr, "cannot save %s\n", qPrintable(screenshot));
     }
