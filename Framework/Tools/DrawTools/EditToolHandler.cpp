@@ -2,13 +2,19 @@
 
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonView.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryEditGizmo.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/DrawTools/FeatureEditGizmo.h>
 
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/Database.h>
 #include <Oriv_Generator/MarkupFeaturizer.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/ObjectInfo.h>
+#include <Oriv_TransportationModel/TransportationModelUtilities.h>
+
+#include <memory>
 
 namespace kvon {
 
@@ -38,9 +44,14 @@ bool EditToolHandler::addFeatureEditGizmos(CityObject& row, const LocalCSTransfo
     return true;
 }
 
-bool EditToolHandler::skipBboxGizmo(std::vector<ClassFeatureID>&)
+bool EditToolHandler::skipBboxGizmo(std::vector<ClassFeatureID>& selected)
 {
-    return false;
+    // A feature edited through its design geometry is not moved or scaled
+    // as an outline: that would part it from its definition.
+    const auto* gizmo = m_tool && selected.size() == 1
+                            ? dynamic_cast<const DesignGeometryEditGizmo*>(m_tool->FindEditGizmo())
+                            : nullptr;
+    return gizmo && gizmo->featurizer() && gizmo->featureId() == selected.front();
 }
 
 void EditToolHandler::beginUpdateFeatures(ClassFeatureID, std::shared_ptr<GeometryBuffer>&, const ObjectInfo&)
@@ -66,19 +77,21 @@ std::shared_ptr<MarkupFeaturizer> EditToolHandler::createFeaturizer(
     return std::make_shared<MarkupFeaturizer>(db, localCS, resourcePath ? resourcePath : L"");
 }
 
-EditGizmoBase* EditToolHandler::createEditGizmo(CityObject&, const LocalCSTransforms* localCS, const ObjectInfo& object)
+EditGizmoBase* EditToolHandler::createEditGizmo(CityObject& row, const LocalCSTransforms* localCS, const ObjectInfo& object)
 {
-    if (useDesignGeometryGizmo) {
-        // The design-geometry editing of a single feature is not part of
-        // this build: said once, then nothing.
-        static bool logged = false;
-        if (!logged) {
-            logged = true;
-            KVON_LOG(Log::Warning,
-                "Design geometry edit gizmos are not available: "
-                "the feature gets no edit gizmo");
-        }
-        return nullptr;
+    // A line or area shaped by a design geometry is edited through that
+    // geometry, not through its stored outline. Roads are the roads
+    // handlers' (they ask for the gizmo themselves).
+    KvonView* view = m_tool ? m_tool->View() : nullptr;
+    Database* db = view ? view->Db() : nullptr;
+    ObjectInfo definition;
+    if (useDesignGeometryGizmo
+        || (db && db->GetClassType(row.getClassID()) != ClassType_Road
+            && TransportationModelUtilities::IsAssociatedWithConstrainedDefinition(db, object, definition))) {
+        auto gizmo = std::make_unique<DesignGeometryEditGizmo>(m_tool, localCS, object);
+        gizmo->initialize();
+        if (gizmo->featurizer() || useDesignGeometryGizmo)
+            return gizmo.release();
     }
     return new FeatureEditGizmo(m_tool, localCS, object);
 }

@@ -1,20 +1,352 @@
 #include "DesignGeometryEditGizmo.h"
 
-#include <Framework/InteractionContext/InteractionContext.h>
+#include "ConstraintGripGizmo.h"
+#include "ContextMenuDesignGeomEdit.h"
+#include "DesignGeometryHorizontalGrips.h"
+
+#include <Framework/Analytics/ContextMenuLogger.h>
+#include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
+#include <Framework/KvonView.h>
+#include <Framework/Tools/DrawTools/EditTool.h>
+#include <Framework/Tools/DrawTools/PlaygroundGenerator.h>
+
+#include <Oriv_CoreAPI/Analytics.h>
+#include <Oriv_CoreAPI/UserNotificationDispatcher.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_Navigation/Navigation.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Visualization/ICamera.h>
+#include <Oriv_Visualization/ICanvas.h>
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QMouseEvent>
+
+#include <cmath>
+#include <limits>
 
 namespace kvon {
 
-DesignGeometryEditGizmo::DesignGeometryEditGizmo(DrawToolBase* tool, const LocalCS* localCS)
-    : EditGizmoBase(tool, localCS)
-    , m_tool(tool)
+namespace {
+
+AppLayer::DesignGeometryState* dgegState()
 {
+    AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext();
+    return context ? &context->getDesignGeometryState() : nullptr;
+}
+
+void dgegClearElementForEdit()
+{
+    if (AppLayer::DesignGeometryState* state = dgegState())
+        state->clearCurrentHorizElementForEdit();
+}
+
+} // namespace
+
+DesignGeometryEditGizmo::DesignGeometryEditGizmo(DrawToolBase* tool, const LocalCS* localCS, const ObjectInfo& info)
+    : EditGizmoBase(tool, localCS)
+    , m_featureId(info.classFeatureID())
+    , m_tool(tool)
+    , m_editTool(dynamic_cast<EditTool*>(tool))
+    , m_pressedPick(DesignGeom::DesignGeomElementID(), 0u)
+    , m_hoveredPick(DesignGeom::DesignGeomElementID(), 0u)
+{
+    connectToContext();
 }
 
 DesignGeometryEditGizmo::~DesignGeometryEditGizmo()
 {
-    if (AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext())
+    AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext();
+    if (context)
         context->stopFacetWaypointTracking();
+    signals::disconnect_all(m_connections, false);
+    if (context)
+        context->getDesignGeometryState().clearCurrentHorizElementForEdit();
+    signals::disconnect_all(m_connections, true);
+    clearGrips();
+    m_horizontalGrips.reset();
+    m_hoveredGrip.reset();
+    m_uiHandlerManager.reset();
+    m_featurizer.reset();
 }
+
+void DesignGeometryEditGizmo::connectToContext()
+{
+    AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext();
+    if (!context)
+        return;
+    m_connections += context->DesignGeometryModified.connect(
+        [this](Source source, int kind, ClassFeatureID id, bool final) { onDesignGeometryModified(source, kind, id, final); });
+    m_connections += context->DesignGeometryEditAborted.connect(
+        [this](Source source, int kind, ClassFeatureID id) { onDesignGeometryEditAborted(source, kind, id); });
+    m_connections += context->DesignSpeedModified.connect(
+        [this](Source source, ClassFeatureID id, bool final) { onDesignSpeedModified(source, id, final); });
+    m_connections += context->SuperelevationModified.connect(
+        [this](Source source, ClassFeatureID id, bool final, QString text) {
+            onSuperelevationModified(source, id, final, text);
+        });
+    m_connections += context->FacetChanged.connect(
+        [this](AppLayer::InteractionContext::eFacet facet, bool on) { onFacetChanged(facet, on); });
+    m_connections += context->getDesignGeometryState().CurrentHorizElementForEditChanged.connect(
+        [this] { onElementSelected(); });
+    m_connections += context->HideUiComponents.connect([this](std::vector<int>& kinds) { onHideUiComponents(kinds); });
+}
+
+// ---------------------------------------------------------------- set-up
+
+std::shared_ptr<DesignGeometryFeaturizerBase> DesignGeometryEditGizmo::createFeaturizer()
+{
+    KvonView* view = m_tool ? m_tool->View() : nullptr;
+    Database* database = view ? view->Db() : nullptr;
+    return database ? std::make_shared<DesignGeometryFeaturizerBase>(database) : nullptr;
+}
+
+std::wstring DesignGeometryEditGizmo::getConfigFileName() const
+{
+    KvonView* view = m_tool ? m_tool->View() : nullptr;
+    const Database* database = view ? view->Db() : nullptr;
+    if (!m_featurizer || !database)
+        return std::wstring();
+    const std::wstring name = database->GetDBClassName(m_featurizer->classID());
+    // A class name is model data: it names a file only when plain.
+    for (const wchar_t c : name)
+        if (!((c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9') || c == L'_'))
+            return std::wstring();
+    return name.empty() ? std::wstring() : name + L".config";
+}
+
+void DesignGeometryEditGizmo::initialize()
+{
+    m_featurizer = createFeaturizer();
+    if (m_featurizer && !m_featurizer->initializeDesignGeometry(m_featureId))
+        m_featurizer.reset();
+    if (!m_featurizer)
+        return;
+    initializeUiComponentManager();
+    clearGrips();
+    makeGrips();
+    m_storedExtent = modelExtent();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    onGizmoUpdate(nan, nan, 0.0);
+}
+
+void DesignGeometryEditGizmo::makeGrips()
+{
+    AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext();
+    if (ignoreFacets() || (context && context->isFacetOn(AppLayer::InteractionContext::eFacetGeometry)))
+        makeHorizontalGrips();
+}
+
+void DesignGeometryEditGizmo::makeHorizontalGrips()
+{
+    if (m_horizontalGrips)
+        return;
+    const auto visibility = DesignGeometryGrips::Always;
+    m_horizontalGrips = std::make_shared<DesignGeometryHorizontalGrips>(
+        m_tool ? m_tool->canvas() : nullptr, m_tool, m_featurizer.get(), localCS(), m_colorOverrides, visibility);
+    m_horizontalGrips->connectViewChangedSignal(viewChangedSignal);
+    m_gripSets.push_back(m_horizontalGrips);
+}
+
+void DesignGeometryEditGizmo::clearGrips()
+{
+    for (const auto& set : m_gripSets)
+        set->clear();
+    m_gripSets.clear();
+    m_hoveredGrip.reset();
+}
+
+bool DesignGeometryEditGizmo::changeFacetDisplay(AppLayer::InteractionContext::eFacet facet, bool on, bool& created)
+{
+    created = false;
+    if (ignoreFacets() || facet != AppLayer::InteractionContext::eFacetGeometry)
+        return false;
+    if (!on) {
+        if (m_horizontalGrips)
+            m_horizontalGrips->setViewVisibility(DesignGeometryGrips::Never);
+        return true;
+    }
+    if (!m_horizontalGrips) {
+        makeHorizontalGrips();
+        created = true;
+    }
+    m_horizontalGrips->setViewVisibility(DesignGeometryGrips::Always);
+    return true;
+}
+
+void DesignGeometryEditGizmo::onFacetChanged(AppLayer::InteractionContext::eFacet facet, bool on)
+{
+    bool created = false;
+    if (ignoreFacets() || !changeFacetDisplay(facet, on, created))
+        return;
+    DesignGeometryUI::ViewChangeInfo info =
+        getViewInfo(std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN(), 0.0);
+    info.flag = created;
+    viewChangedSignal.emit(true, info);
+}
+
+void DesignGeometryEditGizmo::onHideUiComponents(const std::vector<int>& kinds)
+{
+    if (m_uiHandlerManager)
+        m_uiHandlerManager->clearAll(kinds);
+}
+
+void DesignGeometryEditGizmo::onElementSelected() {}
+
+void DesignGeometryEditGizmo::synchronizeUiManager(const std::vector<Dom>& doms)
+{
+    if (!m_uiHandlerManager)
+        return;
+    if (doms.empty())
+        m_uiHandlerManager->synchronize();
+    else
+        m_uiHandlerManager->synchronize(doms);
+}
+
+// ---------------------------------------------------------------- view
+
+bool DesignGeometryEditGizmo::isPlanViewDirection() const
+{
+    if (!m_tool)
+        return true;
+    const float phi = float(m_tool->navigation().phi());
+    return !(phi >= 1.2f && phi <= float(1.9415926059060773));
+}
+
+DesignGeometryUI::ViewChangeInfo DesignGeometryEditGizmo::getViewInfo(float x, float y, double time)
+{
+    DesignGeometryUI::ViewChangeInfo info;
+    const bool plan = isPlanViewDirection();
+    float scale = 1.0f;
+    ICanvas* gc = m_tool ? m_tool->canvas() : nullptr;
+    const ICamera* camera = gc ? gc->getCamera() : nullptr;
+    if (PlaygroundGenerator* generator = m_tool ? m_tool->Gen() : nullptr; generator && camera) {
+        GeometryBuffer buffer(1, GeometryBuffer::Dim_XYZ, false);
+        buffer.SetGeometryType(GeometryBuffer::GT_Point);
+        buffer.AddPoint(true, m_tool->world2LocalEditCS_D(camera->viewPoint().target));
+        scale = generator->ComputeGizmoScreenScale(buffer);
+    }
+    const float change = m_lastScreenScale == 0.0f ? 0.11f : std::fabs(scale - m_lastScreenScale) / m_lastScreenScale;
+    const bool changed = change > 0.1f;
+    const bool dragging = m_tool && m_tool->isDragging();
+    info.planViewChanged = plan != m_lastPlanView;
+    info.planView = plan;
+    info.scaleChanged = changed && !dragging;
+    info.screenScale = info.scaleChanged ? scale : m_lastScreenScale;
+    info.mouseX = x;
+    info.mouseY = y;
+    info.time = time;
+    info.flag = false;
+    info.viewAngle = m_tool ? m_tool->navigation().phi() * 57.29577951308232 : 0.0;
+    return info;
+}
+
+bool DesignGeometryEditGizmo::onGizmoUpdate(float x, float y, double time)
+{
+    if (IsDone())
+        return false;
+    const DesignGeometryUI::ViewChangeInfo info = getViewInfo(x, y, time);
+    m_lastPlanView = info.planView;
+    m_lastScreenScale = info.screenScale;
+    if (info.scaleChanged || info.planViewChanged)
+        viewChangedSignal.emit(true, info);
+    // The grip under the cursor is the one a right click offers.
+    if (!std::isnan(x) && !std::isnan(y)) {
+        std::shared_ptr<ConstraintGripGizmo> hovered;
+        for (const auto& set : shownGripSets()) {
+            ObjectInfo pick;
+            if (set->hitTest(Vec2f(x, y), 2, pick) && (hovered = set->getGrip(pick)))
+                break;
+        }
+        if (hovered != m_hoveredGrip) {
+            if (m_hoveredGrip)
+                m_hoveredGrip->setHover(false);
+            if (hovered)
+                hovered->setHover(true);
+            m_hoveredGrip = hovered;
+        }
+    }
+    return true;
+}
+
+BBox2d DesignGeometryEditGizmo::modelExtent() const
+{
+    BBox2d box;
+    const auto geometry = m_featurizer ? m_featurizer->designGeometry() : nullptr;
+    if (geometry)
+        for (const Vec3d& p : geometry->tessellateModel(DesignGeometryFeaturizerBase::TessellationTolerance))
+            box.extend(Vec2d(p.x, p.y));
+    return box;
+}
+
+// ---------------------------------------------------------------- grips
+
+std::vector<std::shared_ptr<DesignGeometryGrips>> DesignGeometryEditGizmo::shownGripSets() const
+{
+    std::vector<std::shared_ptr<DesignGeometryGrips>> sets;
+    for (const auto& set : m_gripSets)
+        if (!set->isHidden())
+            sets.push_back(set);
+    return sets;
+}
+
+std::shared_ptr<ConstraintGripGizmo> DesignGeometryEditGizmo::getCurrentGrip() const
+{
+    for (const auto& set : shownGripSets())
+        if (set->getCurrentGrip())
+            return set->getCurrentGrip();
+    return nullptr;
+}
+
+std::shared_ptr<ConstraintGripGizmo> DesignGeometryEditGizmo::getGrip(const ObjectInfo& pick) const
+{
+    for (const auto& set : shownGripSets())
+        if (auto grip = set->getGrip(pick))
+            return grip;
+    return nullptr;
+}
+
+unsigned DesignGeometryEditGizmo::GetGripGizmosSize() const
+{
+    unsigned count = 0;
+    for (const auto& set : shownGripSets())
+        count += set->getGripCount();
+    return count;
+}
+
+bool DesignGeometryEditGizmo::GetGripPt(unsigned index, Vec3d& point) const
+{
+    for (const auto& set : shownGripSets()) {
+        if (index < set->getGripCount())
+            return set->getGripPoint(index, point);
+        index -= set->getGripCount();
+    }
+    return false;
+}
+
+std::shared_ptr<GripGizmo> DesignGeometryEditGizmo::GetGripNode(const ObjectInfo&)
+{
+    return nullptr;
+}
+
+bool DesignGeometryEditGizmo::pressedPickSet() const
+{
+    return m_pressedPick.first.isValid() || m_pressedPick.second > 0;
+}
+
+bool DesignGeometryEditGizmo::isNonGrippableUIHit(const MouseEvent&) const
+{
+    return pressedPickSet();
+}
+
+bool DesignGeometryEditGizmo::SplitFeature(float, float, bool) { return false; }
+bool DesignGeometryEditGizmo::AddVertex(float, float, bool) { return false; }
+bool DesignGeometryEditGizmo::AppendVertex(float, float, bool) { return false; }
+bool DesignGeometryEditGizmo::RemoveVertex(float, float, bool) { return false; }
+void DesignGeometryEditGizmo::GeometryChanged() {}
 
 bool DesignGeometryEditGizmo::hasStatusLine() const
 {
@@ -26,14 +358,251 @@ bool DesignGeometryEditGizmo::GetStatusLine(const Vec3d&, const Unit&, std::stri
     return false;
 }
 
-bool DesignGeometryEditGizmo::SplitFeature(float, float, bool) { return false; }
-bool DesignGeometryEditGizmo::AddVertex(float, float, bool) { return false; }
-bool DesignGeometryEditGizmo::AppendVertex(float, float, bool) { return false; }
-bool DesignGeometryEditGizmo::RemoveVertex(float, float, bool) { return false; }
-void DesignGeometryEditGizmo::GeometryChanged() {}
-bool DesignGeometryEditGizmo::ShowContextMenu(QMouseEvent*) { return false; }
-unsigned DesignGeometryEditGizmo::GetGripGizmosSize() const { return 0; }
-bool DesignGeometryEditGizmo::GetGripPt(unsigned, Vec3d&) const { return false; }
-std::shared_ptr<GripGizmo> DesignGeometryEditGizmo::GetGripNode(const ObjectInfo&) { return nullptr; }
+// ---------------------------------------------------------------- input
+
+bool DesignGeometryEditGizmo::OnMouseButtonDown(const MouseEvent& event)
+{
+    if (IsDone() || event.button == Qt::RightButton)
+        return false;
+    // Elements are picked through the markup, which this gizmo does not
+    // draw yet: a press is on a grip or on nothing.
+    m_pressedPick = ElementPick(DesignGeom::DesignGeomElementID(), 0u);
+    ObjectInfo pick;
+    bool hit = false;
+    for (const auto& set : shownGripSets())
+        if (set->hitTest(Vec2f(float(int(event.x)), float(int(event.y))), -1, pick)) {
+            hit = true;
+            break;
+        }
+    if (!hit) {
+        m_lastPress = event;
+        m_lastPress.x = m_lastPress.y = -1.0f;
+        return false;
+    }
+    m_lastPress = event;
+    bool taken = false;
+    if ((event.modifiers & ~int(Qt::ControlModifier)) == 0)
+        for (const auto& set : shownGripSets())
+            taken = set->OnMouseButtonDown(pick, event) || taken;
+    return taken;
+}
+
+bool DesignGeometryEditGizmo::OnMousePosition(const MouseEvent& event)
+{
+    if (IsDone())
+        return false;
+    if (pressedPickSet()) {
+        m_draggedSincePress = m_tool && m_tool->isDragging();
+        return false;
+    }
+    for (const auto& set : shownGripSets())
+        if (set->OnMousePosition(event)) {
+            if (m_uiHandlerManager)
+                synchronizeUiManager({});
+            return true;
+        }
+    return false;
+}
+
+bool DesignGeometryEditGizmo::OnMouseButtonUp(const MouseEvent& event)
+{
+    if (IsDone())
+        return false;
+    m_draggedSincePress = false;
+    m_pressedPick = ElementPick(DesignGeom::DesignGeomElementID(), 0u);
+    for (const auto& set : shownGripSets())
+        if (set->OnMouseButtonUp(event)) {
+            if (m_horizontalGrips)
+                EndFeatureUpdate(QStringLiteral("Edit horizontal geometry"), L"Edit.Grip.Horizontal");
+            else
+                EndFeatureUpdate(QStringLiteral("Edit vertical geometry"), L"Edit.Grip.Vertical");
+            return true;
+        }
+    return false;
+}
+
+bool DesignGeometryEditGizmo::KeyTest(int key)
+{
+    if (IsDone())
+        return false;
+    bool handled = false;
+    if (key == Qt::Key_Escape) {
+        for (const auto& set : shownGripSets())
+            if (set->KeyTest(key)) {
+                handled = true;
+                CancelGripEdit();
+                break;
+            }
+        if (!handled)
+            if (AppLayer::DesignGeometryState* state = dgegState()) {
+                DesignGeom::DesignGeomElementID element;
+                if (state->getCurrentHorizElementForEdit(element) && element.isValid()) {
+                    state->clearCurrentHorizElementForEdit();
+                    handled = true;
+                }
+            }
+    } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        for (const auto& set : shownGripSets()) {
+            bool edited = false;
+            if (!set->KeyTest(key, edited))
+                continue;
+            handled = true;
+            if (edited) {
+                if (m_horizontalGrips)
+                    EndFeatureUpdate(QStringLiteral("Edit horizontal geometry"), L"Edit.Grip.Horizontal");
+                else
+                    EndFeatureUpdate(QStringLiteral("Edit vertical geometry"), L"Edit.Grip.Vertical");
+            }
+            break;
+        }
+    }
+    if (handled && m_uiHandlerManager)
+        synchronizeUiManager({});
+    return handled;
+}
+
+std::unique_ptr<ContextMenuDesignGeomEdit> DesignGeometryEditGizmo::makeContextMenu(const MouseEvent& event)
+{
+    onGizmoUpdate(event.x, event.y, 0.0);
+    auto menu = std::make_unique<ContextMenuDesignGeomEdit>(m_tool, m_featurizer, &event);
+    menu->initialize(m_hoveredGrip.get(), m_hoveredPick, m_gripSets);
+    return menu;
+}
+
+bool DesignGeometryEditGizmo::ShowContextMenu(QMouseEvent* event)
+{
+    if (IsDone() || !event)
+        return false;
+    MouseEvent converted;
+    converted.x = float(event->x());
+    converted.y = float(event->y());
+    converted.button = int(event->button());
+    converted.buttons = int(event->buttons());
+    converted.modifiers = int(event->modifiers());
+    std::unique_ptr<ContextMenuDesignGeomEdit> menu = makeContextMenu(converted);
+    const Analytics::ContextMenuLogger logger(menu.get());
+    if (!menu->isEmpty())
+        menu->exec(event->globalPos());
+    return true;
+}
+
+Dom DesignGeometryEditGizmo::GetDom(const GDCallback& callback, const std::string& name, bool flag) const
+{
+    Dom record = Gizmo3D::GetDom(callback, name, flag);
+    for (const auto& set : m_gripSets)
+        for (unsigned i = 0; i < set->getGripCount(); ++i)
+            if (const auto grip = set->getGrip(i)) {
+                if (!record["children"].isArray())
+                    record["children"] = Dom::Array();
+                record["children"].append(grip->GetDom(callback, std::string(), false));
+            }
+    return record;
+}
+
+// ---------------------------------------------------------------- events
+
+void DesignGeometryEditGizmo::onDesignGeometryModified(Source source, int kind, const ClassFeatureID& id, bool final)
+{
+    if (!m_featurizer || id != m_featurizer->id() || !preDesignGeometryModified(source, kind, id, final))
+        return;
+    if (final && source != AppLayer::InteractionContext::eSourceCanvas) {
+        if (kind == 1)
+            EndFeatureUpdate(QStringLiteral("Edit horizontal geometry"), L"Edit.HorizontalGeometry");
+        else if (kind == 2)
+            EndFeatureUpdate(QStringLiteral("Edit vertical geometry"), L"Edit.VerticalGeometry");
+        else
+            EndFeatureUpdate(QStringLiteral("Edit geometry"), L"Edit");
+    }
+    postDesignGeometryModified(source, kind, id, final);
+    if (m_uiHandlerManager)
+        synchronizeUiManager({});
+}
+
+void DesignGeometryEditGizmo::onDesignGeometryEditAborted(Source source, int kind, const ClassFeatureID& id)
+{
+    if (!m_featurizer || id != m_featurizer->id() || !preDesignGeometryEditAborted(source, kind, id))
+        return;
+    if (source != AppLayer::InteractionContext::eSourceCanvas)
+        CancelGripEdit();
+    postDesignGeometryEditAborted(source, kind, id);
+}
+
+void DesignGeometryEditGizmo::onDesignSpeedModified(Source source, const ClassFeatureID& id, bool final)
+{
+    if (!m_featurizer || id != m_featurizer->id() || !preDesignSpeedModified(source, id, final))
+        return;
+    if (final && source != AppLayer::InteractionContext::eSourceCanvas)
+        EndFeatureUpdate(QStringLiteral("Edit design speed"), L"Edit.DesignSpeed");
+    postDesignSpeedModified(source, id, final);
+}
+
+void DesignGeometryEditGizmo::onSuperelevationModified(Source source, const ClassFeatureID& id, bool final,
+                                                       const QString& text)
+{
+    if (!m_featurizer || id != m_featurizer->id() || !preSuperelevationModified(source, id, final, text))
+        return;
+    if (final && source != AppLayer::InteractionContext::eSourceCanvas)
+        EndFeatureUpdate(text, L"Edit.Superelevation");
+    postSuperelevationModified(source, id, final, text);
+}
+
+// ---------------------------------------------------------------- commit
+
+void DesignGeometryEditGizmo::EndFeatureUpdate()
+{
+    EndFeatureUpdate(QStringLiteral("Edit feature"), L"Edit");
+}
+
+void DesignGeometryEditGizmo::EndFeatureUpdate(const QString& undoText, const std::wstring& operation)
+{
+    // From here the tool remakes the gizmos; nothing more is heard.
+    signals::disconnect_all(m_connections, false);
+    if (m_editTool && m_featurizer) {
+        const ClassFeatureID id = m_featurizer->commitDesignGeometry();
+        if (id.isValid()) {
+            if (AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext())
+                context->fireDesignGeometryCommitted(AppLayer::InteractionContext::eSourceCanvas, id);
+            BBox2d region = m_storedExtent;
+            region.extend(modelExtent());
+            EditTool::RegionMap regions;
+            regions[short(id.classID)] = {region};
+            m_editTool->CommitAndRegen(QCoreApplication::translate("Undo", undoText.toUtf8().constData()), regions,
+                                       false, false, id);
+            KvonView* view = m_editTool->View();
+            Database* db = view ? view->Db() : nullptr;
+            if (const int type = db ? int(db->GetClassType(m_featurizer->classID())) : 0; type != 0) {
+                Analytics::Waypoint waypoint(L"Pravo.DesignGeometryEditToolUsed",
+                                             L"Pravo.DesignGeometryEditToolUsed_State");
+                waypoint.addAttribute(L"Pravo.AssetType", type);
+                waypoint.addAttribute(L"Pravo.Operation", operation);
+                Analytics::WaypointReached(waypoint);
+            }
+        } else {
+            // Nothing was stored: show the stored geometry again and go on.
+            // The grips were made from that geometry, so they stay; the
+            // abort below brings them back to it.
+            KVON_LOG(Log::Warning, L"The design geometry edit could not be stored: " << m_featurizer->lastError());
+            m_featurizer->initializeDesignGeometry(m_featureId);
+            connectToContext();
+            UserNotificationDispatcher::Instance().showNotification(
+                UserNotification(4, "kvon::DesignGeometryEditGizmo", "The edit could not be stored."));
+            if (AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext())
+                context->fireDesignGeometryEditAborted(AppLayer::InteractionContext::eSourceCanvas, 3, m_featureId);
+        }
+    }
+    dgegClearElementForEdit();
+}
+
+void DesignGeometryEditGizmo::CancelGripEdit()
+{
+    if (KvonView* view = m_tool ? m_tool->View() : nullptr)
+        view->setCursor(Qt::ArrowCursor);
+    dgegClearElementForEdit();
+    if (m_featurizer)
+        m_featurizer->initializeDesignGeometry(m_featureId);
+    if (AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext())
+        context->fireDesignGeometryEditAborted(AppLayer::InteractionContext::eSourceCanvas, 3,
+                                               m_featurizer ? m_featurizer->id() : ClassFeatureID());
+}
 
 } // namespace kvon

@@ -1,28 +1,68 @@
 #pragma once
 
-// The gizmo that edits an existing road's alignment and profile in place.
-//
-// Not here yet: grips, markup and the property UI; only the status-line
-// interface and the end of the interaction context's facet timing.
+// The in-place editor of a design geometry (a line or area drawn with the
+// design-geometry tools, or a road's alignment): the edit tool makes one
+// for a selected feature that has one. It owns the grip sets the user
+// drags, routes the tool's input to them, keeps them at screen size, and
+// ends each gesture by committing the feature as one undo step (then the
+// tool remakes its gizmos) or, cancelled, by reloading the geometry. A
+// refused commit reloads the stored geometry, tells the user and keeps the
+// gizmo working. Derived gizmos add the profile and design-speed grips.
+// Main thread.
 
+#include <Framework/FeaturePropertySystem/ViewChangeInfo.h>
+#include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/Tools/DrawTools/EditGizmoBase.h>
 
+#include <Oriv_Data/DesignGeomElementID.h>
+#include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/ClassFeatureID.h>
 #include <Oriv_Platform/Math/Vec.h>
+#include <Oriv_Platform/ObjectInfo.h>
 #include <Oriv_Platform/Units/UnitTypes.h>
+#include <Oriv_VisAPI/MouseEvent.h>
 
+#include <signals.h>
+
+#include <QString>
+
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kvon {
 
+class ConstraintGripGizmo;
+class ContextMenuDesignGeomEdit;
+class DesignGeometryFeaturizerBase;
+class DesignGeometryGrips;
+class DesignGeometryHorizontalGrips;
+class EditTool;
+
+namespace DesignGeometry {
+class FeaturePropertyUiHandlerMgr;
+}
+
 class DesignGeometryEditGizmo : public EditGizmoBase {
 public:
-    explicit DesignGeometryEditGizmo(DrawToolBase* tool, const LocalCS* localCS = nullptr);
-    // Stops the active interaction context's facet timing.
+    using ElementPick = std::pair<DesignGeom::DesignGeomElementID, unsigned>;
+    using ColorOverrides = std::map<std::wstring, Color>;
+
+    // `tool` is the edit tool that owns the gizmo; initialize must follow.
+    explicit DesignGeometryEditGizmo(DrawToolBase* tool, const LocalCS* localCS = nullptr,
+                                     const ObjectInfo& info = ObjectInfo());
     ~DesignGeometryEditGizmo() override;
 
+    bool OnMouseButtonDown(const MouseEvent& event) override;
+    bool OnMousePosition(const MouseEvent& event) override;
+    bool OnMouseButtonUp(const MouseEvent& event) override;
+    bool KeyTest(int key) override;
+    bool onGizmoUpdate(float x, float y, double time) override;
+    Dom GetDom(const GDCallback& callback, const std::string& name, bool flag) const override;
+
     DrawToolBase* tool() const override { return m_tool; }
-    // No zones or grips yet: every vertex operation is refused, nothing
-    // changes and no grip exists.
     bool SplitFeature(float x, float y, bool checkOnly) override;
     bool AddVertex(float x, float y, bool checkOnly) override;
     bool AppendVertex(float x, float y, bool checkOnly) override;
@@ -32,15 +72,98 @@ public:
     unsigned GetGripGizmosSize() const override;
     bool GetGripPt(unsigned index, Vec3d& point) const override;
     std::shared_ptr<GripGizmo> GetGripNode(const ObjectInfo& pick) override;
+    bool isNonGrippableUIHit(const MouseEvent& event) const override;
 
+    // Loads the feature's geometry and makes the grips; the gizmo stays
+    // inert when the feature has no design geometry.
+    virtual void initialize();
+    virtual void CancelGripEdit();
     // Whether the gizmo supplies a status line; the base does not.
     virtual bool hasStatusLine() const;
     // The status-line text for a point in the local edit coordinate system;
     // the base writes nothing and answers false.
     virtual bool GetStatusLine(const Vec3d& local, const Unit& unit, std::string& text) const;
 
-private:
+    // The menu ShowContextMenu runs, filled for the grip under the event.
+    std::unique_ptr<ContextMenuDesignGeomEdit> makeContextMenu(const MouseEvent& event);
+
+    std::shared_ptr<ConstraintGripGizmo> getCurrentGrip() const;
+    std::shared_ptr<ConstraintGripGizmo> getGrip(const ObjectInfo& pick) const;
+    const std::shared_ptr<DesignGeometryFeaturizerBase>& featurizer() const { return m_featurizer; }
+    const std::vector<std::shared_ptr<DesignGeometryGrips>>& gripSets() const { return m_gripSets; }
+    const std::shared_ptr<DesignGeometryHorizontalGrips>& horizontalGrips() const { return m_horizontalGrips; }
+    const ClassFeatureID& featureId() const { return m_featureId; }
+
+    signals::signal<void(DesignGeometryUI::ViewChangeInfo)> viewChangedSignal;
+    signals::signal<void(DesignGeom::DesignGeomElementID)> mouseOverHorizontalElemSignal;
+    signals::signal<void(std::uint32_t)> mouseOverVerticalElemSignal;
+
+protected:
+    using Source = AppLayer::InteractionContext::eSourceOfChange;
+
+    virtual std::shared_ptr<DesignGeometryFeaturizerBase> createFeaturizer();
+    virtual std::wstring getConfigFileName() const;
+    virtual std::wstring getToolConfigFileName() const { return std::wstring(); }
+    virtual void initializeUiComponentManager() {}
+    virtual void makeGrips();
+    virtual void EndFeatureUpdate(const QString& undoText, const std::wstring& operation);
+    void EndFeatureUpdate();
+    virtual bool ignoreFacets() const { return true; }
+    virtual bool changeFacetDisplay(AppLayer::InteractionContext::eFacet facet, bool on, bool& created);
+    virtual bool preDesignGeometryModified(Source, int, const ClassFeatureID&, bool) { return true; }
+    virtual bool postDesignGeometryModified(Source, int, const ClassFeatureID&, bool) { return true; }
+    virtual bool preDesignGeometryEditAborted(Source, int, const ClassFeatureID&) { return true; }
+    virtual bool postDesignGeometryEditAborted(Source, int, const ClassFeatureID&) { return true; }
+    virtual bool preDesignSpeedModified(Source, const ClassFeatureID&, bool) { return true; }
+    virtual bool postDesignSpeedModified(Source, const ClassFeatureID&, bool) { return true; }
+    virtual bool preSuperelevationModified(Source, const ClassFeatureID&, bool, const QString&) { return true; }
+    virtual bool postSuperelevationModified(Source, const ClassFeatureID&, bool, const QString&) { return true; }
+    virtual void synchronizeUiManager(const std::vector<Dom>& doms);
+    virtual std::shared_ptr<DesignGeometry::FeaturePropertyUiHandlerMgr> featurePropertyManager() const
+    {
+        return nullptr;
+    }
+
+    void makeHorizontalGrips();
+    void clearGrips();
+    void connectToContext();
+    DesignGeometryUI::ViewChangeInfo getViewInfo(float x, float y, double time);
+    bool isPlanViewDirection() const;
+    float screenScale() const { return m_lastScreenScale; }
+
+    void onDesignGeometryModified(Source source, int kind, const ClassFeatureID& id, bool final);
+    void onDesignGeometryEditAborted(Source source, int kind, const ClassFeatureID& id);
+    void onDesignSpeedModified(Source source, const ClassFeatureID& id, bool final);
+    void onSuperelevationModified(Source source, const ClassFeatureID& id, bool final, const QString& text);
+    void onFacetChanged(AppLayer::InteractionContext::eFacet facet, bool on);
+    void onHideUiComponents(const std::vector<int>& kinds);
+    void onElementSelected();
+
+    ClassFeatureID m_featureId;
+    std::shared_ptr<DesignGeometryFeaturizerBase> m_featurizer;
     DrawToolBase* m_tool;
+    EditTool* m_editTool;
+    std::shared_ptr<DesignGeometry::FeaturePropertyUiHandlerMgr> m_uiHandlerManager;
+    ColorOverrides m_colorOverrides;
+    ElementPick m_pressedPick;
+    bool m_draggedSincePress = false;
+    std::vector<std::shared_ptr<DesignGeometryGrips>> m_gripSets;
+    std::shared_ptr<ConstraintGripGizmo> m_hoveredGrip;
+    ElementPick m_hoveredPick;
+    std::shared_ptr<DesignGeometryHorizontalGrips> m_horizontalGrips;
+    bool m_lastPlanView = true;
+    float m_lastScreenScale = 0.0f;
+    MouseEvent m_lastPress;
+    signals::connections m_connections;
+
+private:
+    // The stored outline's plan box, model coordinates: what a commit
+    // redraws besides the new outline.
+    BBox2d modelExtent() const;
+    bool pressedPickSet() const;
+    std::vector<std::shared_ptr<DesignGeometryGrips>> shownGripSets() const;
+
+    BBox2d m_storedExtent;
 };
 
 } // namespace kvon

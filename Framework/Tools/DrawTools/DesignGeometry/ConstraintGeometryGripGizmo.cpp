@@ -1,0 +1,79 @@
+#include "ConstraintGeometryGripGizmo.h"
+
+#include <Framework/InteractionContext/InteractionContext.h>
+#include <Framework/Tools/DrawTools/DrawToolBase.h>
+
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
+#include <Oriv_Visualization/ViewPoint.h>
+
+#include <cmath>
+
+namespace kvon {
+
+ConstraintGeometryGripGizmo::ConstraintGeometryGripGizmo(DrawToolBase* tool, DesignGeometryFeaturizerBase* featurizer,
+                                                         short classId, CONTROL_POINT_ID pointId,
+                                                         std::vector<ShapePair> shapes, eGripType type,
+                                                         unsigned mtbCount, bool visibleInEveryView)
+    : ConstraintGripGizmo(tool, featurizer, classId, std::move(shapes), type, mtbCount, visibleInEveryView)
+    , m_pointId(pointId)
+{
+}
+
+ConstraintGeometryGripGizmo::ConstraintGeometryGripGizmo(DrawToolBase* tool, DesignGeometryFeaturizerBase* featurizer,
+                                                         short classId, CONTROL_POINT_ID pointId,
+                                                         std::shared_ptr<ConstraintGripShape> shape,
+                                                         std::shared_ptr<ConstraintGripBehaviorOriginal> behavior,
+                                                         eGripType type, unsigned mtbCount, bool visibleInEveryView)
+    : ConstraintGripGizmo(tool, featurizer, classId, std::move(shape), std::move(behavior), type, mtbCount,
+                          visibleInEveryView)
+    , m_pointId(pointId)
+{
+}
+
+bool ConstraintGeometryGripGizmo::geometryPoint(Vec3d& point) const
+{
+    const auto geometry = getDesignGeometry();
+    return geometry && geometry->getControlPoint(m_pointId, point);
+}
+
+bool ConstraintGeometryGripGizmo::getControlPoint(Vec3d& local) const
+{
+    Vec3d point;
+    if (!geometryPoint(point))
+        return false;
+    // A profile point is (station, elevation): no plan position of its own.
+    local = m_pointId.horizontal ? geometryToLocal(point) : point;
+    return true;
+}
+
+void ConstraintGeometryGripGizmo::signalGripMoved() const
+{
+    if (AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext())
+        context->fireConstraintsModifiedInCanvas(m_pointId, true);
+}
+
+void ConstraintGeometryGripGizmo::fitInScreen()
+{
+    DrawToolBase* tool = getTool();
+    const auto geometry = getDesignGeometry();
+    const auto manager = geometry ? geometry->getConstraintManager() : nullptr;
+    Vec3d p;
+    if (!tool || !manager || !isHorizontal() || !geometryPoint(p))
+        return;
+    GeomLocationData data;
+    if (!manager->getGeomDataNearPoint(Vec3d(p.x, p.y, 0.0), data, true, 0.0001))
+        return;
+    Vec3d n(data.direction.y, -data.direction.x, 0.0);
+    if (const double length = std::hypot(n.x, n.y); length > 0.0)
+        n = Vec3d(n.x / length, n.y / length, 0.0);
+    // Almost straight down, tilted slightly to the side of the normal.
+    const double norm = std::sqrt(n.x * n.x + n.y * n.y + 10000.0);
+    const Vec3d d(n.x / norm, n.y / norm, 100.0 / norm);
+    const double distance = 50.0;
+    const Vec3d target = p + geometry->getReferencePoint();
+    const Vec3d eye = target + d * distance;
+    tool->SetViewPoint(ViewPoint(eye, target, Vec3d(0, 0, 1)));
+}
+
+} // namespace kvon

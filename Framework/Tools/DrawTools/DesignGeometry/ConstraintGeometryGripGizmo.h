@@ -1,0 +1,40 @@
+#pragma once
+
+// A constraint grip on a control point of the horizontal alignment or the
+// vertical profile, named by the core's control-point id. Each accepted
+// move is told to the interaction context as a constraint change in the
+// canvas; the grip can frame its point in the view.
+
+#include "ConstraintGripGizmo.h"
+
+#include <Oriv_Data/CONTROL_POINT_ID.h>
+
+namespace kvon {
+
+class ConstraintGeometryGripGizmo : public ConstraintGripGizmo {
+    Q_OBJECT
+public:
+    ConstraintGeometryGripGizmo(DrawToolBase* tool, DesignGeometryFeaturizerBase* featurizer, short classId,
+                                CONTROL_POINT_ID pointId, std::vector<ShapePair> shapes, eGripType type,
+                                unsigned mtbCount, bool visibleInEveryView);
+    ConstraintGeometryGripGizmo(DrawToolBase* tool, DesignGeometryFeaturizerBase* featurizer, short classId,
+                                CONTROL_POINT_ID pointId, std::shared_ptr<ConstraintGripShape> shape,
+                                std::shared_ptr<ConstraintGripBehaviorOriginal> behavior, eGripType type,
+                                unsigned mtbCount, bool visibleInEveryView);
+
+    bool getControlPoint(Vec3d& local) const override;
+    bool isHorizontal() const override { return m_pointId.horizontal; }
+    bool isVertical() const override { return !m_pointId.horizontal; }
+    CONTROL_POINT_ID PointId() const { return m_pointId; }
+    // The control point in the geometry's own frame.
+    bool geometryPoint(Vec3d& point) const;
+
+protected:
+    void signalGripMoved() const override;
+    void fitInScreen();
+
+private:
+    CONTROL_POINT_ID m_pointId;
+};
+
+} // namespace kvon

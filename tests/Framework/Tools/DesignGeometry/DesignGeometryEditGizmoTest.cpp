@@ -1,0 +1,457 @@
+// The design-geometry edit gizmo on a line drawn through the design-geometry
+// core and selected with the real edit tool of a document view: its grips,
+// the drag gesture (dead zone, notifications, one undo step, the usage
+// waypoint), Escape, a refused commit, the PI menu, and the colour table.
+
+#include "DesignGeometryLevelGroundFixture.h"
+#include "Framework/Tools/DrawTools/DrawToolTestSupport.h"
+#include "Framework/Tools/DrawTools/EditToolTestSupport.h"
+
+#include <Framework/InteractionContext/InteractionContext.h>
+#include <Framework/SelectionSet.h>
+#include <Framework/Services/DrawToolSettings.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/ConstraintGeometryGripGizmo.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/ConstraintGripBehaviorOriginal.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/ConstraintGripShape.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/ContextMenuDesignGeomEdit.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryEditGizmo.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryHorizontalGrips.h>
+#include <Framework/Tools/DrawTools/EditTool.h>
+
+#include <Oriv_CoreAPI/Analytics.h>
+#include <Oriv_CoreAPI/UserNotificationDispatcher.h>
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_DesignGeometryCore/DrawToolController.h>
+#include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
+#include <Oriv_Visualization/GizmoLayer.h>
+#include <Oriv_Visualization/Ray.h>
+#include <Oriv_Visualization/RenderList.h>
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include <limits>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+using kvon::Vec3d;
+namespace dg = kvon::DesignGeometry;
+using Context = kvon::AppLayer::InteractionContext;
+
+namespace dgeditgizmotest2 {
+
+const char kRailway[] = R"({"Tool": {"GeometryType": "LineString", "ConstraintBased": true, "ElementBased": true,
+    "MarkupStyle": {"BaseAssetType": "Railway"}}})";
+
+// The events the gizmo and its grips send about the edited feature.
+struct Heard {
+    std::vector<std::tuple<int, int, kvon::ClassFeatureID, bool>> modified;
+    std::vector<std::tuple<int, int, kvon::ClassFeatureID>> aborted;
+};
+
+// Refuses the first move of the first gesture for good, then follows the
+// cursor as the plain rule does.
+class RefusingOnce : public kvon::ConstraintGripBehaviorOriginal {
+public:
+    bool onDrag(kvon::ConstraintGripGizmo* grip, const kvon::MouseEvent& event, bool& abort) override
+    {
+        if (refuse) {
+            refuse = false;
+            abort = true;
+            return false;
+        }
+        return ConstraintGripBehaviorOriginal::onDrag(grip, event, abort);
+    }
+    bool refuse = true;
+};
+
+class DesignGeometryEditGizmoTest : public dglevelground::LevelGroundFixture {
+protected:
+    void SetUp() override
+    {
+        LevelGroundFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        const auto loaded = drawtooltestsupport::loadSettings(model->Db(), modelDir.filePath("Railway.json"),
+                                                              QByteArray(kRailway));
+        ASSERT_TRUE(loaded);
+        settings[uint16_t(loaded->classID())].push_back(loaded);
+        tool = std::make_unique<kvon::EditTool>(&settings);
+        view->GetToolManager()->PushTool(tool.get(), false);
+        ASSERT_EQ(view->GetToolManager()->CurrentTool(), tool.get());
+        context = Context::GetInteractionContext();
+        ASSERT_TRUE(context);
+        connections += context->DesignGeometryModified.connect(
+            [this](Context::eSourceOfChange s, int kind, kvon::ClassFeatureID id, bool final) {
+                heard.modified.emplace_back(int(s), kind, id, final);
+            });
+        connections += context->DesignGeometryEditAborted.connect(
+            [this](Context::eSourceOfChange s, int kind, kvon::ClassFeatureID id) {
+                heard.aborted.emplace_back(int(s), kind, id);
+            });
+        kvon::Analytics::ClearRecorded();
+    }
+    void TearDown() override
+    {
+        signals::disconnect_all(connections);
+        edittoolsupport::dropTool(doc, view, tool);
+        LevelGroundFixture::TearDown();
+    }
+
+    // A line (0, 0) - (40, 0) - (40, 40) round the centre, stored as one
+    // step; with `radius` its PI carries a curve.
+    void drawLine(double radius = 0.0)
+    {
+        dg::DrawToolController controller(std::make_unique<kvon::DesignGeometryFeaturizerBase>(model->Db()));
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        ASSERT_TRUE(controller.initialize(dg::PointData{Vec3d(dglevelground::kX, dglevelground::kY, 0), Vec3d(nan, nan, nan)},
+                                          model->Db()->GetClassID(L"Railway")));
+        ASSERT_TRUE(controller.addPoint(Vec3d(40, 0, 0)));
+        ASSERT_TRUE(controller.addPoint(Vec3d(40, 40, 0)));
+        // The drawn PI's default curve fills both tangents; tests set their own.
+        const kvon::CONTROL_POINT_ID pi(1, 3, true, 0.0);
+        controller.designGeometry()->deletePICurve(pi);
+        if (radius > 0.0) {
+            kvon::DesignGeom::CurveValues values;
+            values.radius = radius;
+            ASSERT_TRUE(controller.designGeometry()->addPICurve(pi, values));
+        }
+        line = controller.commitDesignGeometry();
+        ASSERT_TRUE(line.isValid());
+        doc->UndoCheckpoint(QStringLiteral("New feature"), kvon::UndoType_Default);
+    }
+    // The line selected and its edit gizmo made by the tool.
+    kvon::DesignGeometryEditGizmo* select()
+    {
+        doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {line});
+        edittoolsupport::settle(doc, *tool);
+        return dynamic_cast<kvon::DesignGeometryEditGizmo*>(tool->FindEditGizmo());
+    }
+    std::shared_ptr<kvon::ConstraintGripGizmo> piGrip(kvon::DesignGeometryEditGizmo* gizmo) const
+    {
+        const auto& set = gizmo->horizontalGrips();
+        for (unsigned i = 0; set && i < set->getGripCount(); ++i)
+            if (set->getGrip(i)->getGripType() == kvon::DesignGeom::eGripType::PointOfIntersection)
+                return set->getGrip(i);
+        return nullptr;
+    }
+    QPointF gripPixel(const kvon::ConstraintGripGizmo& grip) const
+    {
+        Vec3d p;
+        EXPECT_TRUE(grip.getControlPoint(p));
+        const Vec3d screen = tool->localEdit2Screen_D(Vec3d(p.x, p.y, grip.Elevation() + 0.5));
+        return QPointF(screen.x, screen.y);
+    }
+    void mouse(QEvent::Type type, const QPointF& at)
+    {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::MouseButtons() : Qt::MouseButtons(Qt::LeftButton);
+        QMouseEvent event(type, at, button, held, Qt::NoModifier);
+        if (type == QEvent::MouseButtonPress)
+            tool->OnMouseButtonDown(&event);
+        else if (type == QEvent::MouseButtonRelease)
+            tool->OnMouseButtonUp(&event);
+        else
+            tool->OnMousePosition(&event);
+    }
+    void key(int code)
+    {
+        QKeyEvent event(QEvent::KeyPress, code, Qt::NoModifier);
+        tool->OnKeyDown(&event);
+    }
+    // The stored position of the line's PI, relative to the centre.
+    Vec3d storedPI() const
+    {
+        kvon::DesignGeometryFeaturizerBase stored(model->Db());
+        EXPECT_TRUE(stored.initializeDesignGeometry(line));
+        Vec3d p;
+        if (stored.getDesignGeometry())
+            stored.getDesignGeometry()->getControlPoint(kvon::CONTROL_POINT_ID(1, 3, true, 0.0), p);
+        return p;
+    }
+    // The PI as the gizmo holds it now.
+    Vec3d livePI(kvon::DesignGeometryEditGizmo* gizmo) const
+    {
+        Vec3d p;
+        EXPECT_TRUE(gizmo->featurizer()->getDesignGeometry()->getControlPoint(kvon::CONTROL_POINT_ID(1, 3, true, 0.0), p));
+        return p;
+    }
+    std::size_t editSteps() const
+    {
+        std::size_t n = 0;
+        for (const auto& c : doc->checkpoints)
+            n += c.text == QStringLiteral("Edit horizontal geometry");
+        return n;
+    }
+    kvon::MouseEvent rightClickOn(const kvon::ConstraintGripGizmo& grip) const
+    {
+        kvon::MouseEvent click;
+        click.x = float(gripPixel(grip).x());
+        click.y = float(gripPixel(grip).y());
+        click.button = Qt::RightButton;
+        return click;
+    }
+    std::vector<std::wstring> operations() const
+    {
+        std::vector<std::wstring> out;
+        for (const kvon::Analytics::Waypoint& w : kvon::Analytics::RecordedWaypoints())
+            if (w.name() == L"Pravo.DesignGeometryEditToolUsed") {
+                EXPECT_EQ(w.state(), L"Pravo.DesignGeometryEditToolUsed_State");
+                if (const auto* op = w.attribute(L"Pravo.Operation"))
+                    out.push_back(std::get<std::wstring>(*op));
+            }
+        return out;
+    }
+    // Drags the PI by (dx, dy) pixels in steps, releasing at the end.
+    void dragPI(kvon::DesignGeometryEditGizmo* gizmo, double dx, double dy)
+    {
+        const auto grip = piGrip(gizmo);
+        ASSERT_TRUE(grip);
+        const QPointF at = gripPixel(*grip);
+        mouse(QEvent::MouseButtonPress, at);
+        mouse(QEvent::MouseMove, at + QPointF(dx / 2, dy / 2));
+        mouse(QEvent::MouseMove, at + QPointF(dx, dy));
+        mouse(QEvent::MouseButtonRelease, at + QPointF(dx, dy));
+    }
+
+    kvon::EditTool::SettingsByClass settings;
+    std::unique_ptr<kvon::EditTool> tool;
+    Context* context = nullptr;
+    signals::connections connections;
+    Heard heard;
+    kvon::ClassFeatureID line;
+};
+
+} // namespace dgeditgizmotest2
+
+using dgeditgizmotest2::DesignGeometryEditGizmoTest;
+
+TEST_F(DesignGeometryEditGizmoTest, ASelectedLineGetsItsGripsInPlace)
+{
+    drawLine();
+    kvon::DesignGeometryEditGizmo* gizmo = select();
+    ASSERT_TRUE(gizmo) << "the tool makes the design-geometry gizmo for the drawn line";
+    ASSERT_TRUE(gizmo->horizontalGrips());
+    // Start, PI, end and the two tangents' middles.
+    EXPECT_EQ(gizmo->GetGripGizmosSize(), 5u);
+    for (unsigned i = 0; i < gizmo->GetGripGizmosSize(); ++i) {
+        // Each grip is picked where it is drawn.
+        const auto grip = gizmo->horizontalGrips()->getGrip(i);
+        const QPointF at = gripPixel(*grip);
+        kvon::ObjectInfo pick;
+        ASSERT_TRUE(gizmo->horizontalGrips()->hitTest(kvon::Vec2f(float(at.x()), float(at.y())), -1, pick));
+        EXPECT_EQ(gizmo->getGrip(pick), grip) << i;
+    }
+    const auto pi = piGrip(gizmo);
+    ASSERT_TRUE(pi);
+    const Vec3d expected = tool->world2LocalEditCS_D(Vec3d(dglevelground::kX + 40, dglevelground::kY, 0));
+    EXPECT_NEAR(pi->committedPosition().x, expected.x, 1e-6);
+    EXPECT_NEAR(pi->committedPosition().y, expected.y, 1e-6);
+    EXPECT_EQ(pi->getGripType(), kvon::DesignGeom::eGripType::PointOfIntersection);
+    EXPECT_EQ(gizmo->getGrip(kvon::ObjectInfo()), nullptr);
+}
+
+TEST_F(DesignGeometryEditGizmoTest, APIDragStartsPastThreePixelsAndEndsAsOneUndoStep)
+{
+    drawLine();
+    kvon::DesignGeometryEditGizmo* gizmo = select();
+    ASSERT_TRUE(gizmo);
+    const auto grip = piGrip(gizmo);
+    ASSERT_TRUE(grip);
+    const Vec3d before = storedPI();
+    const QPointF at = gripPixel(*grip);
+    const std::size_t checkpoints = doc->checkpoints.size();
+
+    mouse(QEvent::MouseButtonPress, at);
+    mouse(QEvent::MouseMove, at + QPointF(2, 1));
+    EXPECT_TRUE(heard.modified.empty()) << "3 px is inside the dead zone";
+    EXPECT_NEAR(livePI(gizmo).x, before.x, 1e-9);
+    mouse(QEvent::MouseMove, at + QPointF(3, 1));
+    mouse(QEvent::MouseMove, at + QPointF(20, 10));
+    ASSERT_EQ(heard.modified.size(), 2u) << "one notification per accepted move";
+    for (const auto& m : heard.modified)
+        EXPECT_EQ(m, std::make_tuple(0, 1, line, false));
+    EXPECT_EQ(doc->checkpoints.size(), checkpoints) << "nothing is stored while dragging";
+
+    mouse(QEvent::MouseButtonRelease, at + QPointF(20, 10));
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(editSteps(), 1u);
+    EXPECT_EQ(operations(), std::vector<std::wstring>{L"Edit.Grip.Horizontal"});
+    const Vec3d after = storedPI();
+    EXPECT_GT(std::hypot(after.x - before.x, after.y - before.y), 1.0) << "the stored PI moved";
+    EXPECT_TRUE(gizmo != tool->FindEditGizmo()) << "the tool made a new gizmo for the stored line";
+    ASSERT_TRUE(dynamic_cast<kvon::DesignGeometryEditGizmo*>(tool->FindEditGizmo()));
+    kvon::ScenePick left;
+    EXPECT_FALSE(gc->gizmoLayer()->pick(gc->screen2WorldRay(int(at.x()), int(at.y())), left))
+        << "no grip is left where the PI was";
+
+    doc->UndoSomething();
+    const Vec3d undone = storedPI();
+    EXPECT_NEAR(undone.x, before.x, 1e-6);
+    EXPECT_NEAR(undone.y, before.y, 1e-6);
+}
+
+TEST_F(DesignGeometryEditGizmoTest, EscapeRestoresTheGeometryAndTheNextDragCommits)
+{
+    drawLine();
+    kvon::DesignGeometryEditGizmo* gizmo = select();
+    ASSERT_TRUE(gizmo);
+    const auto grip = piGrip(gizmo);
+    ASSERT_TRUE(grip);
+    const Vec3d before = storedPI();
+    const QPointF at = gripPixel(*grip);
+    mouse(QEvent::MouseButtonPress, at);
+    mouse(QEvent::MouseMove, at + QPointF(30, 0));
+    ASSERT_FALSE(heard.modified.empty());
+    key(Qt::Key_Escape);
+    ASSERT_EQ(heard.aborted.size(), 1u);
+    EXPECT_EQ(heard.aborted.front(), std::make_tuple(0, 3, line));
+    EXPECT_NEAR(livePI(gizmo).x, before.x, 1e-9) << "the geometry is the stored one again";
+    mouse(QEvent::MouseButtonRelease, at + QPointF(30, 0));
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(editSteps(), 0u);
+    EXPECT_EQ(tool->FindEditGizmo(), gizmo) << "the gizmo goes on";
+
+    dragPI(gizmo, 0, -25);
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(editSteps(), 1u) << "the drag after the cancelled one commits";
+}
+
+TEST_F(DesignGeometryEditGizmoTest, ARefusedCommitReloadsTellsTheUserAndKeepsTheGizmoWorking)
+{
+    drawLine();
+    kvon::DesignGeometryEditGizmo* gizmo = select();
+    ASSERT_TRUE(gizmo);
+    const Vec3d before = storedPI();
+    gizmo->featurizer()->setClassID(-5); // the store refuses an unknown class
+    kvon::UserNotificationDispatcher& notices = kvon::UserNotificationDispatcher::Instance();
+    const std::size_t shown = notices.shown().size();
+
+    dragPI(gizmo, 25, 0);
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(editSteps(), 0u);
+    EXPECT_TRUE(operations().empty());
+    ASSERT_EQ(notices.shown().size(), shown + 1);
+    EXPECT_EQ(notices.shown().back().text, "The edit could not be stored.");
+    notices.hideNotification(notices.shown().back());
+    EXPECT_EQ(tool->FindEditGizmo(), gizmo) << "still working";
+    EXPECT_NEAR(livePI(gizmo).x, before.x, 1e-9) << "the stored geometry again";
+    ASSERT_FALSE(heard.aborted.empty());
+    EXPECT_EQ(heard.aborted.back(), std::make_tuple(0, 3, line));
+
+    dragPI(gizmo, 25, 0);
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(editSteps(), 1u) << "the reloaded geometry stores again";
+}
+
+TEST_F(DesignGeometryEditGizmoTest, ThePIMenuOffersItsEntriesAndNoneRemovesTheCurve)
+{
+    drawLine(15.0);
+    kvon::DesignGeometryEditGizmo* gizmo = select();
+    ASSERT_TRUE(gizmo);
+    const auto grip = piGrip(gizmo);
+    ASSERT_TRUE(grip);
+    std::unique_ptr<kvon::ContextMenuDesignGeomEdit> menu = gizmo->makeContextMenu(rightClickOn(*grip));
+    ASSERT_TRUE(menu);
+    std::vector<QString> names;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator())
+            names.push_back(action->text());
+    EXPECT_EQ(names, (std::vector<QString>{"Remove Point", "Convert Geometry", "Fit in Screen"}));
+    auto* curve = menu->findChild<QAction*>("DesignGeometryContextMenuEdit_CurveType_Curve");
+    auto* none = menu->findChild<QAction*>("DesignGeometryContextMenuEdit_CurveType_None");
+    ASSERT_TRUE(curve && none);
+    EXPECT_TRUE(curve->isChecked()) << "the PI's curve";
+    EXPECT_FALSE(none->isChecked());
+
+    none->trigger();
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(editSteps(), 1u);
+    EXPECT_EQ(operations(), std::vector<std::wstring>{L"Edit.HorizontalGeometry"});
+    kvon::DesignGeometryFeaturizerBase stored(model->Db());
+    ASSERT_TRUE(stored.initializeDesignGeometry(line));
+    kvon::DesignGeom::CurveValues values;
+    EXPECT_FALSE(stored.getDesignGeometry()->getPICurveValues(kvon::CONTROL_POINT_ID(1, 3, true, 0.0), values))
+        << "the stored PI has no curve";
+}
+
+TEST_F(DesignGeometryEditGizmoTest, AnAbortedGestureDoesNotVoidTheNextOne)
+{
+    drawLine();
+    kvon::DesignGeometryEditGizmo* gizmo = select();
+    ASSERT_TRUE(gizmo);
+    const auto shape = std::make_shared<kvon::ConstraintGripShape>("PointOfIntersection", kvon::Color(), 0, false, true);
+    kvon::ConstraintGeometryGripGizmo grip(tool.get(), gizmo->featurizer().get(), short(line.classID),
+                                           kvon::CONTROL_POINT_ID(1, 3, true, 0.0), shape,
+                                           std::make_shared<dgeditgizmotest2::RefusingOnce>(), kvon::DesignGeom::eGripType::PointOfIntersection,
+                                           1, true);
+    grip.initialize();
+    grip.SetSelected(true);
+    const QPointF at = gripPixel(grip);
+    auto event = [](const QPointF& p) {
+        kvon::MouseEvent e;
+        e.x = float(p.x());
+        e.y = float(p.y());
+        e.button = Qt::LeftButton;
+        return e;
+    };
+    ASSERT_TRUE(grip.OnMouseButtonDown(event(at)));
+    EXPECT_FALSE(grip.OnMousePosition(event(at + QPointF(10, 0)))) << "refused for good";
+    EXPECT_FALSE(grip.OnMouseButtonUp(event(at + QPointF(20, 0)))) << "no drag to commit";
+
+    ASSERT_TRUE(grip.OnMouseButtonDown(event(at)));
+    EXPECT_TRUE(grip.OnMousePosition(event(at + QPointF(10, 0))));
+    EXPECT_TRUE(grip.OnMouseButtonUp(event(at + QPointF(10, 0)))) << "the next gesture counts";
+}
+
+TEST(DesignGeometryGripColors, TheTableItsOverridesAndTheParser)
+{
+    using G = kvon::DesignGeometryGrips;
+    using T = kvon::DesignGeom::eGripType;
+    struct Row {
+        T type;
+        bool horizontal;
+        kvon::Color expected;
+    };
+    const Row rows[] = {
+        {T::PointOfIntersection, true, kvon::Color(0x43, 0x43, 0x41, 0xE6)},
+        {T::CurveStartPoint, true, kvon::Color(0x00, 0x98, 0x49, 0xCC)},
+        {T::CurveStartPoint, false, kvon::Color(0x00, 0xFF, 0xFF, 0xFF)},
+        {T::MidPoint, true, kvon::Color(0x1e, 0x3c, 0x5d, 0xCC)},
+        {T::VSymParabPassThroughPoint, false, kvon::Color(0x85, 0x83, 0x83, 255)},
+        {T(8), true, kvon::Color(250, 150, 40, 255)},
+        {T(1002), true, kvon::Color(0, 0, 0, 255)},
+    };
+    for (const Row& row : rows) {
+        const kvon::Color c = G::getGripColor(row.type, row.horizontal, nullptr);
+        EXPECT_TRUE(c.r == row.expected.r && c.g == row.expected.g && c.b == row.expected.b && c.a == row.expected.a)
+            << "kind " << int(row.type);
+    }
+    const G::ColorOverrides overrides{{L"HorizontalCurveStartPointGrip", kvon::Color(1, 2, 3, 4)}};
+    EXPECT_EQ(G::getGripColor(T::CurveStartPoint, true, &overrides).r, 1);
+    EXPECT_EQ(G::getGripColor(T::CurveStartPoint, false, &overrides).r, 0) << "the vertical key is another";
+
+    struct Parse {
+        const char* text;
+        bool ok;
+    };
+    for (const Parse& p : {Parse{"#858383", true}, Parse{"x00ff00", true}, Parse{"#00FF0080", true},
+                           Parse{"#85838", false}, Parse{"#8583g3", false}, Parse{"858383", false}}) {
+        kvon::Color color(9, 9, 9, 9);
+        EXPECT_EQ(G::parseGripColor(p.text, color), p.ok) << p.text;
+        if (!p.ok) {
+            EXPECT_EQ(color.r, 9) << "left alone: " << p.text;
+        }
+    }
+    kvon::Color opaque;
+    ASSERT_TRUE(G::parseGripColor("#858383", opaque));
+    EXPECT_EQ(opaque.a, 255);
+}
