@@ -9,9 +9,16 @@
 #include <Studio/StudioLib.h>
 #include <Studio/StudioMainWindow.h>
 
+#include <Framework/KvonView.h>
+
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/SampleModel.h>
+#include <Oriv_Data/StandardClasses.h>
+
 #include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -58,6 +65,46 @@ public:
         app->postInitialize();
         QCoreApplication::processEvents();
         return true;
+    }
+
+    // A sample model of 100 features with the standard classes, made in the
+    // home as "<name>.sqlite"; then the application started on it. Its view
+    // once it is shown, or null (said on stderr).
+    kvon::KvonView* startOnSampleModel(const QString& name)
+    {
+        if (!app)
+            return nullptr;
+        const QString folder = home.filePath(QStringLiteral("model"));
+        const QString path = QDir(folder).filePath(name + QStringLiteral(".sqlite"));
+        {
+            kvon::SampleModelOptions options;
+            options.features = 100;
+            QString error;
+            QDir().mkpath(folder);
+            if (!kvon::CreateSampleModel(folder, name, options, &error)) {
+                std::fprintf(stderr, "cannot make the sample model: %s\n", qPrintable(error));
+                return nullptr;
+            }
+            std::unique_ptr<kvon::Database> db = kvon::Database::Open(path.toStdWString(), &error);
+            if (!db || !kvon::StandardClasses::AddMissing(*db, &error)) {
+                std::fprintf(stderr, "cannot add the standard classes: %s\n", qPrintable(error));
+                return nullptr;
+            }
+        }
+        if (!start())
+            return nullptr;
+        if (!app->OpenDocument(path, false, false, false, nullptr)) {
+            std::fprintf(stderr, "the model did not open\n");
+            return nullptr;
+        }
+        for (int i = 0; i < 100; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        kvon::KvonView* view = app->ActiveDocumentView();
+        if (!view || !view->GetGC() || !view->Db()) {
+            std::fprintf(stderr, "no view of the model\n");
+            return nullptr;
+        }
+        return view;
     }
 
     QTemporaryDir home;

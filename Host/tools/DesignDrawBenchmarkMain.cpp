@@ -98,41 +98,11 @@ int main(int argc, char** argv)
     if (!studio.app)
         return 1;
     StudioApp& app = *studio.app;
-    const QTemporaryDir& home = studio.home;
 
-    const QString folder = home.filePath(QStringLiteral("model"));
-    {
-        kvon::SampleModelOptions options;
-        options.features = 100;
-        QString error;
-        QDir().mkpath(folder);
-        if (!kvon::CreateSampleModel(folder, QStringLiteral("Draw"), options, &error)) {
-            std::fprintf(stderr, "cannot make the sample model: %s\n", qPrintable(error));
-            return 1;
-        }
-        std::unique_ptr<kvon::Database> db =
-            kvon::Database::Open(QDir(folder).filePath(QStringLiteral("Draw.sqlite")).toStdWString(), &error);
-        if (!db || !kvon::StandardClasses::AddMissing(*db, &error)) {
-            std::fprintf(stderr, "cannot add the standard classes: %s\n", qPrintable(error));
-            return 1;
-        }
-    }
-
-    if (!studio.start())
+    kvon::KvonView* view = studio.startOnSampleModel(QStringLiteral("Draw"));
+    if (!view)
         return 1;
-
-    if (!app.OpenDocument(QDir(folder).filePath(QStringLiteral("Draw.sqlite")), false, false, false, nullptr)) {
-        std::fprintf(stderr, "the model did not open\n");
-        return 1;
-    }
-    for (int i = 0; i < 100; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    kvon::KvonView* view = app.ActiveDocumentView();
-    kvon::BrivoGraphicsContext* gc = view ? view->GetGC() : nullptr;
-    if (!gc || !view->Db()) {
-        std::fprintf(stderr, "no view of the model\n");
-        return 1;
-    }
+    kvon::BrivoGraphicsContext* gc = view->GetGC();
 
     // Level ground under a camera looking down on the whole line.
     const double span = 5.0 * count + 100.0;
@@ -153,7 +123,8 @@ int main(int argc, char** argv)
         return QPointF(screen.x, screen.y);
     };
 
-    const QString settingsPath = QDir(folder).filePath(QStringLiteral("Design Line.json"));
+    const QString settingsPath =
+        QDir(studio.home.filePath(QStringLiteral("model"))).filePath(QStringLiteral("Design Line.json"));
     if (!kvon::SideFile::Write(settingsPath.toStdWString(), std::string(kDrawBenchTool))) {
         std::fprintf(stderr, "cannot write the tool's settings\n");
         return 1;

@@ -70,35 +70,12 @@ int main(int argc, char** argv)
     if (!studio.app)
         return 1;
     StudioApp& app = *studio.app;
-    const QString folder = studio.home.filePath(QStringLiteral("model"));
-    {
-        kvon::SampleModelOptions options;
-        options.features = 100;
-        QString error;
-        QDir().mkpath(folder);
-        if (!kvon::CreateSampleModel(folder, QStringLiteral("Edit"), options, &error)) {
-            std::fprintf(stderr, "cannot make the sample model: %s\n", qPrintable(error));
-            return 1;
-        }
-        std::unique_ptr<kvon::Database> db =
-            kvon::Database::Open(QDir(folder).filePath(QStringLiteral("Edit.sqlite")).toStdWString(), &error);
-        if (!db || !kvon::StandardClasses::AddMissing(*db, &error)) {
-            std::fprintf(stderr, "cannot add the standard classes: %s\n", qPrintable(error));
-            return 1;
-        }
-    }
-    if (!studio.start())
+    kvon::KvonView* view = studio.startOnSampleModel(QStringLiteral("Edit"));
+    if (!view)
         return 1;
-    if (!app.OpenDocument(QDir(folder).filePath(QStringLiteral("Edit.sqlite")), false, false, false, nullptr)) {
-        std::fprintf(stderr, "the model did not open\n");
-        return 1;
-    }
-    for (int i = 0; i < 100; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    kvon::KvonView* view = app.ActiveDocumentView();
-    kvon::BrivoGraphicsContext* gc = view ? view->GetGC() : nullptr;
-    kvon::KvonDocument* doc = view ? view->Document() : nullptr;
-    if (!gc || !view->Db() || !doc) {
+    kvon::BrivoGraphicsContext* gc = view->GetGC();
+    kvon::KvonDocument* doc = view->Document();
+    if (!doc) {
         std::fprintf(stderr, "no view of the model\n");
         return 1;
     }
@@ -120,7 +97,8 @@ int main(int argc, char** argv)
                                      {kEditBenchX, kEditBenchY, kEditBenchGround}, {0, 0, 1}));
     QCoreApplication::processEvents();
 
-    const QString settingsPath = QDir(folder).filePath(QStringLiteral("Design Line.json"));
+    const QString settingsPath =
+        QDir(studio.home.filePath(QStringLiteral("model"))).filePath(QStringLiteral("Design Line.json"));
     if (!kvon::SideFile::Write(settingsPath.toStdWString(), std::string(kEditBenchTool))) {
         std::fprintf(stderr, "cannot write the tool's settings\n");
         return 1;

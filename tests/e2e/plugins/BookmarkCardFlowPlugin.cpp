@@ -217,10 +217,8 @@ std::vector<oriv::e2e::Step> marksSteps()
 
 extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
 {
-    if (phase != kvon::KvonApplication::PluginLoad)
-        return 0;
     oriv::e2e::Flow& flow = marksFlow();
-    if (!flow.begin("ORIV_E2E_MARKS_MODEL", "ORIV_E2E_MARKS_OUT"))
+    if (!flow.beginAtLoad(phase, "ORIV_E2E_MARKS_MODEL", "ORIV_E2E_MARKS_OUT"))
         return 0;
     flow.logName = QStringLiteral("bookmark and card");
     flow.noteSteps = true;

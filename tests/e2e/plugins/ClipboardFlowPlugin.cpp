@@ -376,10 +376,8 @@ std::vector<Step> clipSteps()
 
 extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
 {
-    if (phase != kvon::KvonApplication::PluginLoad)
-        return 0;
     oriv::e2e::Flow& flow = clipFlow();
-    if (!flow.begin("ORIV_E2E_CLIP_MODEL", "ORIV_E2E_CLIP_OUT"))
+    if (!flow.beginAtLoad(phase, "ORIV_E2E_CLIP_MODEL", "ORIV_E2E_CLIP_OUT"))
         return 0;
     clipState().other = QString::fromLocal8Bit(qgetenv("ORIV_E2E_CLIP_OTHER"));
     flow.logName = QStringLiteral("clipboard flow");

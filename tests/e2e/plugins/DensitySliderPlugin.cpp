@@ -373,10 +373,8 @@ std::vector<Step> densitySteps()
 
 extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
 {
-    if (phase != kvon::KvonApplication::PluginLoad)
-        return 0;
     oriv::e2e::Flow& flow = densityFlow();
-    if (!flow.begin("ORIV_E2E_DENSITY_MODEL", "ORIV_E2E_DENSITY_OUT"))
+    if (!flow.beginAtLoad(phase, "ORIV_E2E_DENSITY_MODEL", "ORIV_E2E_DENSITY_OUT"))
         return 0;
     flow.logName = QStringLiteral("density flow");
     flow.noteSteps = true;

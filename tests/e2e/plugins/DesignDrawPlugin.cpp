@@ -14,6 +14,7 @@
 // then "ok <text>" or "failed <text>") and drawing.png, line.png, road.png.
 
 #include "E2eFlow.h"
+#include "E2eOpening.h"
 #include "E2eView.h"
 
 #include <Framework/FeaturePropertySystem/Annotation/AnnoEditingController.h>
@@ -564,14 +565,7 @@ std::vector<Step> designSteps()
     DesignState& s = designState();
     std::vector<Step> steps;
     steps.push_back({QStringLiteral("the design classes"), &designPrepareModel});
-    steps.push_back({QStringLiteral("action_Project_Open"),
-                     [] { return oriv::e2e::trigger(oriv::e2e::action("action_Project_Open")); }});
-    steps.push_back({QStringLiteral("the model drawn"), [&s] { return s.settled(); }});
-    steps.push_back({QStringLiteral("look down"), [&s] {
-                         return oriv::e2e::lookDownOnModel(450.0, s.framesBefore)
-                                || designFail(QStringLiteral("the model has no terrain extent"));
-                     }});
-    steps.push_back({QStringLiteral("drawn from above"), [&s] { return designView()->renderedFrames() > s.framesBefore; }});
+    oriv::e2e::appendOpenAndLookDown(steps, flow, s.settled, s.framesBefore, 450.0);
     steps.push_back({QStringLiteral("line points"), [&s] {
                          static const double shape[3][2] = {{0.30, 0.62}, {0.48, 0.38}, {0.68, 0.60}};
                          s.railwaysBefore = designFileRows("Railway");
@@ -631,10 +625,8 @@ std::vector<Step> designSteps()
 
 extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
 {
-    if (phase != kvon::KvonApplication::PluginLoad)
-        return 0;
     oriv::e2e::Flow& flow = designFlow();
-    if (!flow.begin("ORIV_E2E_DESIGN_MODEL", "ORIV_E2E_DESIGN_OUT"))
+    if (!flow.beginAtLoad(phase, "ORIV_E2E_DESIGN_MODEL", "ORIV_E2E_DESIGN_OUT"))
         return 0;
     flow.logName = QStringLiteral("design drawing flow");
     flow.noteSteps = true;

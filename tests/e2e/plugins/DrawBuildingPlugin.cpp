@@ -316,10 +316,8 @@ std::vector<Step> drawSteps()
 
 extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
 {
-    if (phase != kvon::KvonApplication::PluginLoad)
-        return 0;
     oriv::e2e::Flow& flow = drawFlow();
-    if (!flow.begin("ORIV_E2E_DRAW_MODEL", "ORIV_E2E_DRAW_OUT"))
+    if (!flow.beginAtLoad(phase, "ORIV_E2E_DRAW_MODEL", "ORIV_E2E_DRAW_OUT"))
         return 0;
     flow.logName = QStringLiteral("drawing flow");
     flow.noteSteps = true;

@@ -154,6 +154,12 @@ public:
         return !model.isEmpty() && !out.isEmpty() && !m_timer;
     }
 
+    // begin, at the plug-in's load phase only.
+    bool beginAtLoad(int phase, const char* modelVariable, const char* outVariable)
+    {
+        return phase == kvon::KvonApplication::PluginLoad && begin(modelVariable, outVariable);
+    }
+
     // Polls every `intervalMs`, with `tick` in place of the flow's own steps.
     void start(int intervalMs, std::function<void()> tick = {})
     {

@@ -362,10 +362,8 @@ std::vector<Step> editSteps()
 
 extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
 {
-    if (phase != kvon::KvonApplication::PluginLoad)
-        return 0;
     oriv::e2e::Flow& flow = editFlow();
-    if (!flow.begin("ORIV_E2E_EDIT_MODEL", "ORIV_E2E_EDIT_OUT"))
+    if (!flow.beginAtLoad(phase, "ORIV_E2E_EDIT_MODEL", "ORIV_E2E_EDIT_OUT"))
         return 0;
     flow.logName = QStringLiteral("editing flow");
     flow.noteSteps = true;

@@ -264,10 +264,8 @@ std::vector<Step> gripSteps()
 
 extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
 {
-    if (phase != kvon::KvonApplication::PluginLoad)
-        return 0;
     oriv::e2e::Flow& flow = gripFlow();
-    if (!flow.begin("ORIV_E2E_ELEVATION_MODEL", "ORIV_E2E_ELEVATION_OUT"))
+    if (!flow.beginAtLoad(phase, "ORIV_E2E_ELEVATION_MODEL", "ORIV_E2E_ELEVATION_OUT"))
         return 0;
     flow.logName = QStringLiteral("elevation grip flow");
     flow.noteSteps = true;

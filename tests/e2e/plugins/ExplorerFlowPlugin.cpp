@@ -530,10 +530,8 @@ bool explorerNameATallBuilding(const QString& model)
 
 extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
 {
-    if (phase != kvon::KvonApplication::PluginLoad)
-        return 0;
     oriv::e2e::Flow& flow = explorerFlow();
-    if (!flow.begin("ORIV_E2E_EXPLORER_MODEL", "ORIV_E2E_EXPLORER_OUT"))
+    if (!flow.beginAtLoad(phase, "ORIV_E2E_EXPLORER_MODEL", "ORIV_E2E_EXPLORER_OUT"))
         return 0;
     flow.logName = QStringLiteral("explorer");
     // Qt's own file dialog, which the flow can answer (a desktop's may not be a widget).

@@ -358,10 +358,8 @@ std::vector<Step> measureSteps()
 
 extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
 {
-    if (phase != kvon::KvonApplication::PluginLoad)
-        return 0;
     oriv::e2e::Flow& flow = measureFlow();
-    if (!flow.begin("ORIV_E2E_MEASURE_MODEL", "ORIV_E2E_MEASURE_OUT"))
+    if (!flow.beginAtLoad(phase, "ORIV_E2E_MEASURE_MODEL", "ORIV_E2E_MEASURE_OUT"))
         return 0;
     flow.logName = QStringLiteral("measuring flow");
     QString error;

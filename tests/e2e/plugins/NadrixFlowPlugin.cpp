@@ -436,10 +436,8 @@ std::vector<oriv::e2e::Step> nadrixSteps()
 
 extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
 {
-    if (phase != kvon::KvonApplication::PluginLoad)
-        return 0;
     oriv::e2e::Flow& flow = nadrixFlow();
-    if (!flow.begin("ORIV_E2E_NADRIX_MODEL", "ORIV_E2E_NADRIX_OUT"))
+    if (!flow.beginAtLoad(phase, "ORIV_E2E_NADRIX_MODEL", "ORIV_E2E_NADRIX_OUT"))
         return 0;
     flow.logName = QStringLiteral("nadrix flow");
     flow.noteSteps = true;

@@ -147,10 +147,8 @@ std::vector<Step> openSteps()
 
 extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
 {
-    if (phase != kvon::KvonApplication::PluginLoad)
-        return 0;
     oriv::e2e::Flow& flow = openFlow();
-    if (!flow.begin("ORIV_E2E_OPEN_MODEL", "ORIV_E2E_OPEN_OUT"))
+    if (!flow.beginAtLoad(phase, "ORIV_E2E_OPEN_MODEL", "ORIV_E2E_OPEN_OUT"))
         return 0;
     // Qt's own file dialog, whose widgets the automation can reach; the
     // attribute is Qt's, the program is not changed for the test.

@@ -413,10 +413,8 @@ std::vector<Step> overlaySteps()
 
 extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
 {
-    if (phase != kvon::KvonApplication::PluginLoad)
-        return 0;
     oriv::e2e::Flow& flow = overlayFlow();
-    if (!flow.begin("ORIV_E2E_OVERLAY_MODEL", "ORIV_E2E_OVERLAY_OUT"))
+    if (!flow.beginAtLoad(phase, "ORIV_E2E_OVERLAY_MODEL", "ORIV_E2E_OVERLAY_OUT"))
         return 0;
     flow.logName = QStringLiteral("overlay placing flow");
     QString error, footprint;

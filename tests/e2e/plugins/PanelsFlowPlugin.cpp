@@ -605,10 +605,8 @@ std::vector<Step> panelsSteps()
 
 extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
 {
-    if (phase != kvon::KvonApplication::PluginLoad)
-        return 0;
     oriv::e2e::Flow& flow = panelsFlow();
-    if (!flow.begin("ORIV_E2E_PANELS_MODEL", "ORIV_E2E_PANELS_OUT"))
+    if (!flow.beginAtLoad(phase, "ORIV_E2E_PANELS_MODEL", "ORIV_E2E_PANELS_OUT"))
         return 0;
     flow.logName = QStringLiteral("panels flow");
     flow.stepMs = 45000;

@@ -253,8 +253,7 @@ std::vector<Step> partsSteps()
 {
     oriv::e2e::Flow& flow = partsFlow();
     std::vector<Step> steps;
-    steps.push_back({QStringLiteral("action_Project_Open"),
-                     [] { return oriv::e2e::trigger(oriv::e2e::action("action_Project_Open")); }});
+    steps.push_back(oriv::e2e::triggerStep("action_Project_Open"));
     steps.push_back({QStringLiteral("the model drawn"), [] { return partsState().settled(); }});
     steps.push_back({QStringLiteral("look down on the parts"), &partsLookDown});
     steps.push_back({QStringLiteral("drawn from above"), [] {
@@ -272,14 +271,10 @@ std::vector<Step> partsSteps()
                      [] { return oriv::e2e::undoText() == QLatin1String("Undo: Edit feature"); }});
     steps.push_back({QStringLiteral("the girder drawn 25 m long"), [] { return partsGirderDrawnAs(25.0); }});
     steps.push_back({QStringLiteral("one request for the new length"), [] { return partsNewRequests("edit", 1); }});
-    steps.push_back({QStringLiteral("action_Undo"), [] { return oriv::e2e::trigger(oriv::e2e::action("action_Undo")); }});
+    steps.push_back(oriv::e2e::triggerStep("action_Undo"));
     steps.push_back({QStringLiteral("the girder drawn 30 m long again"), [] { return partsGirderDrawnAs(30.0); }});
     steps.push_back({QStringLiteral("no request for the old length"), [] { return partsNewRequests("undo", 1); }});
-    steps.push_back({QStringLiteral("done"), [&flow] {
-                         flow.finish(true, QStringLiteral("parts flow done"));
-                         oriv::e2e::quit();
-                         return true;
-                     }});
+    steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("parts flow done")));
     return steps;
 }
 
@@ -287,10 +282,8 @@ std::vector<Step> partsSteps()
 
 extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
 {
-    if (phase != kvon::KvonApplication::PluginLoad)
-        return 0;
     oriv::e2e::Flow& flow = partsFlow();
-    if (!flow.begin("ORIV_E2E_PARTS_MODEL", "ORIV_E2E_PARTS_OUT"))
+    if (!flow.beginAtLoad(phase, "ORIV_E2E_PARTS_MODEL", "ORIV_E2E_PARTS_OUT"))
         return 0;
     flow.logName = QStringLiteral("parts flow");
     flow.noteSteps = true;

@@ -161,8 +161,7 @@ std::vector<Step> prefsFirstRun()
 {
     oriv::e2e::Flow& flow = prefsFlow();
     std::vector<Step> steps;
-    steps.push_back({QStringLiteral("action_Project_Open"),
-                     [] { return oriv::e2e::trigger(oriv::e2e::action("action_Project_Open")); }});
+    steps.push_back(oriv::e2e::triggerStep("action_Project_Open"));
     steps.push_back({QStringLiteral("the model drawn"), [] { return prefsSettled()(); }});
     steps.push_back({QStringLiteral("a building selected"), &prefsSelectBuilding});
     steps.push_back({QStringLiteral("its height in metres"), [&flow] {
@@ -228,11 +227,7 @@ std::vector<Step> prefsFirstRun()
                                        .arg(oriv::e2e::activeGC()->getVisOptions().lodQuality, 0, 'g', 6));
                          return true;
                      }});
-    steps.push_back({QStringLiteral("done"), [&flow] {
-                         flow.finish(true, QStringLiteral("preferences set"));
-                         oriv::e2e::quit();
-                         return true;
-                     }});
+    steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("preferences set")));
     return steps;
 }
 
@@ -246,11 +241,7 @@ std::vector<Step> prefsSecondRun()
     steps.push_back({QStringLiteral("the choices"), [] { return prefsNoteChoices(QStringLiteral("restart")); }});
     steps.push_back({QStringLiteral("Cancel"), [] { return prefsPress(QDialogButtonBox::Cancel); }});
     steps.push_back({QStringLiteral("closed"), [] { return prefsDialog() == nullptr; }});
-    steps.push_back({QStringLiteral("done"), [&flow] {
-                         flow.finish(true, QStringLiteral("preferences read back"));
-                         oriv::e2e::quit();
-                         return true;
-                     }});
+    steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("preferences read back")));
     return steps;
 }
 
@@ -258,10 +249,8 @@ std::vector<Step> prefsSecondRun()
 
 extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
 {
-    if (phase != kvon::KvonApplication::PluginLoad)
-        return 0;
     oriv::e2e::Flow& flow = prefsFlow();
-    if (!flow.begin("ORIV_E2E_PREFS_MODEL", "ORIV_E2E_PREFS_OUT"))
+    if (!flow.beginAtLoad(phase, "ORIV_E2E_PREFS_MODEL", "ORIV_E2E_PREFS_OUT"))
         return 0;
     flow.logName = QStringLiteral("preferences flow");
     flow.noteSteps = true;

@@ -476,10 +476,8 @@ std::vector<Step> propsSteps()
 
 extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
 {
-    if (phase != kvon::KvonApplication::PluginLoad)
-        return 0;
     oriv::e2e::Flow& flow = propsFlow();
-    if (!flow.begin("ORIV_E2E_PROPS_MODEL", "ORIV_E2E_PROPS_OUT"))
+    if (!flow.beginAtLoad(phase, "ORIV_E2E_PROPS_MODEL", "ORIV_E2E_PROPS_OUT"))
         return 0;
     flow.logName = QStringLiteral("properties flow");
     flow.noteSteps = true;

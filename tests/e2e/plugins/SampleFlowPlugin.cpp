@@ -262,10 +262,8 @@ std::vector<Step> sampleSteps()
 
 extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
 {
-    if (phase != kvon::KvonApplication::PluginLoad)
-        return 0;
     oriv::e2e::Flow& flow = sampleFlow();
-    if (!flow.begin("ORIV_E2E_SAMPLE_MODEL", "ORIV_E2E_SAMPLE_OUT"))
+    if (!flow.beginAtLoad(phase, "ORIV_E2E_SAMPLE_MODEL", "ORIV_E2E_SAMPLE_OUT"))
         return 0;
     flow.logName = QStringLiteral("sample flow");
     flow.noteSteps = true;

@@ -558,10 +558,8 @@ std::vector<oriv::e2e::Step> selectSteps()
 
 extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
 {
-    if (phase != kvon::KvonApplication::PluginLoad)
-        return 0;
     oriv::e2e::Flow& flow = selectFlow();
-    if (!flow.begin("ORIV_E2E_SELECT_MODEL", "ORIV_E2E_SELECT_OUT"))
+    if (!flow.beginAtLoad(phase, "ORIV_E2E_SELECT_MODEL", "ORIV_E2E_SELECT_OUT"))
         return 0;
     flow.logName = QStringLiteral("selection draw");
     flow.noteSteps = true;

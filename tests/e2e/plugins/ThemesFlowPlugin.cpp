@@ -313,10 +313,8 @@ std::vector<oriv::e2e::Step> themesSteps()
 
 extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
 {
-    if (phase != kvon::KvonApplication::PluginLoad)
-        return 0;
     oriv::e2e::Flow& flow = themesFlow();
-    if (!flow.begin("ORIV_E2E_THEMES_MODEL", "ORIV_E2E_THEMES_OUT"))
+    if (!flow.beginAtLoad(phase, "ORIV_E2E_THEMES_MODEL", "ORIV_E2E_THEMES_OUT"))
         return 0;
     flow.logName = QStringLiteral("themes");
     flow.noteSteps = true;

@@ -381,10 +381,8 @@ QString toolbarTimeoutDetail()
 
 extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
 {
-    if (phase != kvon::KvonApplication::PluginLoad)
-        return 0;
     oriv::e2e::Flow& flow = toolbarFlow();
-    if (!flow.begin("ORIV_E2E_TOOLBAR_MODEL", "ORIV_E2E_TOOLBAR_OUT"))
+    if (!flow.beginAtLoad(phase, "ORIV_E2E_TOOLBAR_MODEL", "ORIV_E2E_TOOLBAR_OUT"))
         return 0;
     flow.logName = QStringLiteral("toolbar flow");
     flow.stepMs = 45000;

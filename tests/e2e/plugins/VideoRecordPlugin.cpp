@@ -351,10 +351,8 @@ std::vector<oriv::e2e::Step> videoSteps()
 
 extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
 {
-    if (phase != kvon::KvonApplication::PluginLoad)
-        return 0;
     oriv::e2e::Flow& flow = videoFlow();
-    if (!flow.begin("ORIV_E2E_VIDEO_MODEL", "ORIV_E2E_VIDEO_OUT"))
+    if (!flow.beginAtLoad(phase, "ORIV_E2E_VIDEO_MODEL", "ORIV_E2E_VIDEO_OUT"))
         return 0;
     flow.logName = QStringLiteral("video recording");
     const QStringList bench = QString::fromLocal8Bit(qgetenv("ORIV_E2E_VIDEO_BENCH")).split(QLatin1Char(','));

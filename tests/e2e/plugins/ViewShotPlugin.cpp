@@ -289,10 +289,8 @@ void shotSky(kvon::KvonView& view)
 
 extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
 {
-    if (phase != kvon::KvonApplication::PluginLoad)
-        return 0;
     oriv::e2e::Flow& flow = shotFlow();
-    if (!flow.begin("ORIV_E2E_VIEW_MODEL", "ORIV_E2E_VIEW_OUT"))
+    if (!flow.beginAtLoad(phase, "ORIV_E2E_VIEW_MODEL", "ORIV_E2E_VIEW_OUT"))
         return 0;
     flow.logName = QStringLiteral("view shot");
     flow.start(100, &shotPoll);

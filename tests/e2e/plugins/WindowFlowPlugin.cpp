@@ -103,10 +103,8 @@ QString windowTimeoutDetail()
 
 extern "C" __attribute__((visibility("default"))) int Oriv_PluginEntryPoint(int phase)
 {
-    if (phase != kvon::KvonApplication::PluginLoad)
-        return 0;
     oriv::e2e::Flow& flow = windowFlow();
-    if (!flow.begin("ORIV_E2E_WINDOW_MODEL", "ORIV_E2E_WINDOW_OUT"))
+    if (!flow.beginAtLoad(phase, "ORIV_E2E_WINDOW_MODEL", "ORIV_E2E_WINDOW_OUT"))
         return 0;
     flow.logName = QStringLiteral("window flow");
     flow.stepMs = 60000;
