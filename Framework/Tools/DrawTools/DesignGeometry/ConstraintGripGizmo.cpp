@@ -304,6 +304,7 @@ bool ConstraintGripGizmo::OnMouseButtonDown(const MouseEvent& event)
         m_dragging = true;
         // Each gesture starts afresh: an aborted one must not void the next.
         m_moveAccepted = true;
+        m_moved = false;
     }
     setVisible(true);
     return answer;
@@ -325,6 +326,7 @@ bool ConstraintGripGizmo::OnMousePosition(const MouseEvent& event)
             m_moveAccepted = false;
         return false;
     }
+    m_moved = true;
     signalGripMoved();
     getControlPoint(m_livePosition);
     return true;
@@ -339,7 +341,8 @@ bool ConstraintGripGizmo::OnMouseButtonUp(const MouseEvent& event)
     if (KvonView* view = m_tool ? m_tool->View() : nullptr)
         view->setCursor(m_savedCursor);
     m_dragging = false;
-    const bool answer = cggManhattan(m_pressPosition, event.x, event.y) > 3 && m_moveAccepted;
+    // Only a gesture that changed the geometry is stored: refused moves leave nothing to store.
+    const bool answer = cggManhattan(m_pressPosition, event.x, event.y) > 3 && m_moveAccepted && m_moved;
     m_committedPosition = m_livePosition;
     return answer;
 }

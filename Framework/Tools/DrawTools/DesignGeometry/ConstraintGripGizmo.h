@@ -115,6 +115,7 @@ private:
     double m_elevation = 0.0;
     eGripType m_gripType;
     bool m_moveAccepted = true;
+    bool m_moved = false; // some move of this gesture changed the geometry
     bool m_initialized = false;
     unsigned m_mtbCount;
     DesignGeometryFeaturizerBase* m_featurizer;

@@ -34,10 +34,12 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QCoreApplication>
 #include <QMouseEvent>
 
 #include <limits>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -71,6 +73,13 @@ public:
         return ConstraintGripBehaviorOriginal::onDrag(grip, event, abort);
     }
     bool refuse = true;
+};
+
+// Refuses every move without giving up, as a geometry refuses a point it
+// cannot place.
+class RefusingEveryMove : public kvon::ConstraintGripBehaviorOriginal {
+public:
+    bool onDrag(kvon::ConstraintGripGizmo*, const kvon::MouseEvent&, bool&) override { return false; }
 };
 
 class DesignGeometryEditGizmoTest : public dglevelground::LevelGroundFixture {
@@ -209,6 +218,26 @@ protected:
                     out.push_back(std::get<std::wstring>(*op));
             }
         return out;
+    }
+    // A selected PI grip of the gizmo's line moved by `behaviour`.
+    std::unique_ptr<kvon::ConstraintGeometryGripGizmo> piGripWith(kvon::DesignGeometryEditGizmo* gizmo,
+                                                                  std::shared_ptr<kvon::ConstraintGripBehaviorOriginal> behaviour) const
+    {
+        const auto shape = std::make_shared<kvon::ConstraintGripShape>("PointOfIntersection", kvon::Color(), 0, false, true);
+        auto grip = std::make_unique<kvon::ConstraintGeometryGripGizmo>(
+            tool.get(), gizmo->featurizer().get(), short(line.classID), kvon::CONTROL_POINT_ID(1, 3, true, 0.0), shape,
+            std::move(behaviour), kvon::DesignGeom::eGripType::PointOfIntersection, 1, true);
+        grip->initialize();
+        grip->SetSelected(true);
+        return grip;
+    }
+    static kvon::MouseEvent press(const QPointF& p)
+    {
+        kvon::MouseEvent e;
+        e.x = float(p.x());
+        e.y = float(p.y());
+        e.button = Qt::LeftButton;
+        return e;
     }
     // Drags the PI by (dx, dy) pixels in steps, releasing at the end.
     void dragPI(kvon::DesignGeometryEditGizmo* gizmo, double dx, double dy)
@@ -388,21 +417,10 @@ TEST_F(DesignGeometryEditGizmoTest, AnAbortedGestureDoesNotVoidTheNextOne)
     drawLine();
     kvon::DesignGeometryEditGizmo* gizmo = select();
     ASSERT_TRUE(gizmo);
-    const auto shape = std::make_shared<kvon::ConstraintGripShape>("PointOfIntersection", kvon::Color(), 0, false, true);
-    kvon::ConstraintGeometryGripGizmo grip(tool.get(), gizmo->featurizer().get(), short(line.classID),
-                                           kvon::CONTROL_POINT_ID(1, 3, true, 0.0), shape,
-                                           std::make_shared<dgeditgizmotest2::RefusingOnce>(), kvon::DesignGeom::eGripType::PointOfIntersection,
-                                           1, true);
-    grip.initialize();
-    grip.SetSelected(true);
+    const auto made = piGripWith(gizmo, std::make_shared<dgeditgizmotest2::RefusingOnce>());
+    kvon::ConstraintGeometryGripGizmo& grip = *made;
     const QPointF at = gripPixel(grip);
-    auto event = [](const QPointF& p) {
-        kvon::MouseEvent e;
-        e.x = float(p.x());
-        e.y = float(p.y());
-        e.button = Qt::LeftButton;
-        return e;
-    };
+    const auto event = press;
     ASSERT_TRUE(grip.OnMouseButtonDown(event(at)));
     EXPECT_FALSE(grip.OnMousePosition(event(at + QPointF(10, 0)))) << "refused for good";
     EXPECT_FALSE(grip.OnMouseButtonUp(event(at + QPointF(20, 0)))) << "no drag to commit";
@@ -454,4 +472,67 @@ TEST(DesignGeometryGripColors, TheTableItsOverridesAndTheParser)
     kvon::Color opaque;
     ASSERT_TRUE(G::parseGripColor("#858383", opaque));
     EXPECT_EQ(opaque.a, 255);
+}
+
+// Through the view as a user drags: every shape left in the gizmo layer
+// after the commit belongs to the tool's live gizmo, its grip set or grips.
+TEST_F(DesignGeometryEditGizmoTest, AfterADraggedPIIsStoredOnlyTheNewGizmoIsDrawn)
+{
+    drawLine();
+    kvon::DesignGeometryEditGizmo* gizmo = select();
+    ASSERT_TRUE(gizmo);
+    QPointF at;
+    {
+        const auto grip = piGrip(gizmo);
+        ASSERT_TRUE(grip);
+        at = gripPixel(*grip);
+    }
+    const auto send = [&](QEvent::Type type, const QPointF& p, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, p, button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(view.data(), &event);
+    };
+    send(QEvent::MouseMove, at + QPointF(1, 0), Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 6; ++step)
+        send(QEvent::MouseMove, at + QPointF(5.0 * step, 3.0 * step), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, at + QPointF(30, 18), Qt::LeftButton, Qt::NoButton);
+    edittoolsupport::settle(doc, *tool);
+    send(QEvent::MouseMove, at + QPointF(60, 60), Qt::NoButton, Qt::NoButton);
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(editSteps(), 1u);
+
+    auto* live = dynamic_cast<kvon::DesignGeometryEditGizmo*>(tool->FindEditGizmo());
+    ASSERT_TRUE(live);
+    ASSERT_NE(live, gizmo) << "the tool made a new gizmo for the stored line";
+    std::set<int64_t> owners{live->SelectionID()};
+    if (const auto& set = live->horizontalGrips()) {
+        owners.insert(set->SelectionID());
+        for (unsigned i = 0; i < set->getGripCount(); ++i)
+            owners.insert(set->getGrip(i)->SelectionID());
+    }
+    const auto check = [&](const kvon::RenderList::Snapshot& snapshot) {
+        for (const auto& entry : snapshot)
+            EXPECT_TRUE(owners.count(entry->layer)) << "gizmo " << entry->layer << " shape " << entry->tile.x
+                                                    << " is drawn at " << entry->bounds.center().x << ", "
+                                                    << entry->bounds.center().y << " though no live gizmo owns it";
+    };
+    check(gc->gizmoLayer()->snapshot());
+    check(gc->gizmoLayer()->inSceneSnapshot());
+}
+
+TEST_F(DesignGeometryEditGizmoTest, AGestureWhoseEveryMoveWasRefusedStoresNothing)
+{
+    drawLine();
+    kvon::DesignGeometryEditGizmo* gizmo = select();
+    ASSERT_TRUE(gizmo);
+    const auto made = piGripWith(gizmo, std::make_shared<dgeditgizmotest2::RefusingEveryMove>());
+    kvon::ConstraintGeometryGripGizmo& grip = *made;
+    const QPointF at = gripPixel(grip);
+    const auto event = press;
+    ASSERT_TRUE(grip.OnMouseButtonDown(event(at)));
+    EXPECT_FALSE(grip.OnMousePosition(event(at + QPointF(10, 0))));
+    EXPECT_FALSE(grip.OnMousePosition(event(at + QPointF(20, 0))));
+    EXPECT_FALSE(grip.OnMouseButtonUp(event(at + QPointF(20, 0)))) << "nothing moved, nothing to store";
+    EXPECT_TRUE(grip.moveAccepted()) << "not given up: the next gesture may store";
 }

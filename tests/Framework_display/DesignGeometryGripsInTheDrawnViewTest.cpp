@@ -1,0 +1,158 @@
+// The design-geometry edit grips as the live view draws them: once a
+// dragged PI is stored, nothing grip-like is left where the PI was.
+
+#include "Framework/Tools/DesignGeometry/DesignGeometryLevelGroundFixture.h"
+#include "Framework/Tools/DrawTools/DrawToolTestSupport.h"
+#include "Framework/Tools/DrawTools/EditToolTestSupport.h"
+
+#include <Framework/SelectionSet.h>
+#include <Framework/Services/DrawToolSettings.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/ConstraintGripGizmo.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryEditGizmo.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryHorizontalGrips.h>
+#include <Framework/Tools/DrawTools/EditTool.h>
+
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_DesignGeometryCore/DrawToolController.h>
+#include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
+
+#include <common/TestSupport.h>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QMouseEvent>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace dggripsdrawn {
+
+const char kRailwayTool[] = R"({"Tool": {"GeometryType": "LineString", "ConstraintBased": true, "ElementBased": true,
+    "MarkupStyle": {"BaseAssetType": "Railway"}}})";
+
+class DesignGeometryGripsInTheDrawnView : public dglevelground::LevelGroundFixture {
+protected:
+    void SetUp() override
+    {
+        LevelGroundFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        view->resize(dglevelground::kWidth, dglevelground::kHeight);
+        view->show();
+        ASSERT_TRUE(oriv::test::waitFor([&] { return view->renderedFrames() > 0 || !view->graphicsAvailable(); }));
+        ASSERT_TRUE(view->graphicsAvailable()) << "no OpenGL: run under xvfb-run";
+        gc->setSize(dglevelground::kWidth, dglevelground::kHeight);
+        const auto loaded = drawtooltestsupport::loadSettings(model->Db(), modelDir.filePath("Railway.json"),
+                                                              QByteArray(kRailwayTool));
+        ASSERT_TRUE(loaded);
+        settings[uint16_t(loaded->classID())].push_back(loaded);
+        tool = std::make_unique<kvon::EditTool>(&settings);
+        view->GetToolManager()->PushTool(tool.get(), false);
+        ASSERT_EQ(view->GetToolManager()->CurrentTool(), tool.get());
+    }
+    void TearDown() override
+    {
+        edittoolsupport::dropTool(doc, view, tool);
+        LevelGroundFixture::TearDown();
+    }
+    QImage nextFrame()
+    {
+        const int before = view->renderedFrames();
+        view->RenderLater();
+        EXPECT_TRUE(oriv::test::waitFor([&] { return view->renderedFrames() > before; }));
+        return view->grabFramebuffer();
+    }
+    void send(QEvent::Type type, const QPointF& at, Qt::MouseButton button, Qt::MouseButtons held)
+    {
+        QMouseEvent event(type, at, button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(view.data(), &event);
+    }
+    // Pixels of the square round `at` that differ clearly from `ground`.
+    static int marked(const QImage& frame, const QPointF& at, const QColor& ground)
+    {
+        int n = 0;
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -4; dx <= 4; ++dx) {
+                const QPoint p(int(std::lround(at.x())) + dx, int(std::lround(at.y())) + dy);
+                if (!frame.rect().contains(p))
+                    continue;
+                const QColor c = frame.pixelColor(p);
+                n += std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green())
+                         + std::abs(c.blue() - ground.blue())
+                     > 60;
+            }
+        return n;
+    }
+
+    kvon::EditTool::SettingsByClass settings;
+    std::unique_ptr<kvon::EditTool> tool;
+};
+
+} // namespace dggripsdrawn
+
+using dggripsdrawn::DesignGeometryGripsInTheDrawnView;
+
+TEST_F(DesignGeometryGripsInTheDrawnView, NoGripIsDrawnWhereADraggedPIAndItsMidpointsWere)
+{
+    namespace dg = kvon::DesignGeometry;
+    dg::DrawToolController controller(std::make_unique<kvon::DesignGeometryFeaturizerBase>(model->Db()));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    ASSERT_TRUE(controller.initialize(dg::PointData{kvon::Vec3d(dglevelground::kX, dglevelground::kY, 0), kvon::Vec3d(nan, nan, nan)},
+                                      model->Db()->GetClassID(L"Railway")));
+    ASSERT_TRUE(controller.addPoint(kvon::Vec3d(40, 0, 0)));
+    ASSERT_TRUE(controller.addPoint(kvon::Vec3d(40, 40, 0)));
+    // Without the default curve, which fills both tangents and so refuses a PI move.
+    controller.designGeometry()->deletePICurve(kvon::CONTROL_POINT_ID(1, 3, true, 0.0));
+    const kvon::ClassFeatureID line = controller.commitDesignGeometry();
+    ASSERT_TRUE(line.isValid());
+    doc->UndoCheckpoint(QStringLiteral("New feature"), kvon::UndoType_Default);
+
+    const QColor ground = nextFrame().pixelColor(int(pixel(-60, -20).x()), int(pixel(-60, -20).y()));
+    doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {line});
+    edittoolsupport::settle(doc, *tool);
+    auto* gizmo = dynamic_cast<kvon::DesignGeometryEditGizmo*>(tool->FindEditGizmo());
+    ASSERT_TRUE(gizmo && gizmo->horizontalGrips());
+
+    // Where the grips are drawn now: the PI and the tangents' middles.
+    std::vector<QPointF> spots;
+    QPointF pi;
+    for (unsigned i = 0; i < gizmo->horizontalGrips()->getGripCount(); ++i) {
+        const auto grip = gizmo->horizontalGrips()->getGrip(i);
+        const auto type = grip->getGripType();
+        if (type != kvon::DesignGeom::eGripType::PointOfIntersection && type != kvon::DesignGeom::eGripType::MidPoint)
+            continue;
+        kvon::Vec3d p;
+        ASSERT_TRUE(grip->getControlPoint(p));
+        const kvon::Vec3d s = tool->localEdit2Screen_D(kvon::Vec3d(p.x, p.y, grip->Elevation() + 0.5));
+        spots.emplace_back(s.x, s.y);
+        if (type == kvon::DesignGeom::eGripType::PointOfIntersection)
+            pi = spots.back();
+    }
+    ASSERT_EQ(spots.size(), 3u);
+    const QImage selected = nextFrame();
+    for (const QPointF& at : spots)
+        ASSERT_GT(marked(selected, at, ground), 20) << "a grip is drawn at " << at.x() << ", " << at.y();
+
+    // The PI goes out, down and right: both tangents grow and leave the spots.
+    send(QEvent::MouseMove, pi, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, pi, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 6; ++step)
+        send(QEvent::MouseMove, pi + QPointF(10.0 * step, 10.0 * step), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, pi + QPointF(60, 60), Qt::LeftButton, Qt::NoButton);
+    edittoolsupport::settle(doc, *tool);
+    send(QEvent::MouseMove, pi + QPointF(200, 100), Qt::NoButton, Qt::NoButton);
+    edittoolsupport::settle(doc, *tool);
+    ASSERT_NE(tool->FindEditGizmo(), gizmo) << "the stored line has a new gizmo";
+    std::size_t edits = 0;
+    for (const auto& checkpoint : doc->checkpoints)
+        edits += checkpoint.text == QStringLiteral("Edit horizontal geometry");
+    EXPECT_EQ(edits, 1u);
+
+    const QImage stored = nextFrame();
+    for (const QPointF& at : spots)
+        EXPECT_LE(marked(stored, at, ground), 4) << "something is still drawn at " << at.x() << ", " << at.y();
+}
