@@ -420,25 +420,10 @@ TEST_F(KvonApplicationDocumentsTest, AnUpgradeInPlaceThatFailsToOpenIsRolledBack
         writeNotes("upgraded");
     };
     // The user upgrades the model itself, then closes the failure box.
-    QTimer clicker;
-    QObject::connect(&clicker, &QTimer::timeout, [] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (!w->isVisible())
-                continue;
-            // One click a tick: a click may close and delete windows of the list.
-            if (auto* custom = w->findChild<QPushButton*>("m_pushButtonCustom"); custom && custom->isVisible()) {
-                custom->click();
-                return;
-            }
-            if (auto* ok = w->findChild<QPushButton*>("m_pushButtonOK"); ok && ok->isVisible()) {
-                ok->click();
-                return;
-            }
-        }
-    });
-    clicker.start(20);
-    EXPECT_EQ(app->OpenDocument(cityPath(), true, false, false, nullptr), nullptr);
-    clicker.stop();
+    {
+        viewtest::BoxAnswerer user({"m_pushButtonCustom", "m_pushButtonOK"});
+        EXPECT_EQ(app->OpenDocument(cityPath(), true, false, false, nullptr), nullptr);
+    }
 
     EXPECT_EQ(app->documentsMade, 1);
     EXPECT_FALSE(app->IsOpenCityModel(cityPath()));

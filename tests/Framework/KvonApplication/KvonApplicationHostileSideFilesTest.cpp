@@ -61,20 +61,7 @@
 
 namespace {
 
-class HostileSideFilesApp : public oriv::test::MainWindowTestApp {
-public:
-    bool isInitialized() const override { return true; }
-
-protected:
-    kvon::KvonDocument* DocumentFactory() override { return new viewtest::TestDoc; }
-    kvon::KvonView* ViewFactory(QWidget* parent) override
-    {
-        auto* view = new viewtest::TestView(parent);
-        view->winId();
-        view->activateDefaultTool();
-        return view;
-    }
-};
+using HostileSideFilesApp = viewtest::DocumentViewTestApp;
 
 // Aborts the test program when a case hangs; it never judges the time taken.
 class HostileSideFilesWatchdog {

@@ -30,22 +30,7 @@
 
 namespace {
 
-class UpgradeSelectApp : public oriv::test::MainWindowTestApp {
-public:
-    bool isInitialized() const override { return true; }
-
-protected:
-    kvon::KvonDocument* DocumentFactory() override { return new viewtest::TestDoc; }
-    kvon::KvonView* ViewFactory(QWidget* parent) override
-    {
-        auto* view = new viewtest::TestView(parent);
-        view->winId();
-        // With its canvas, as in the program: layers are shown and hidden.
-        view->Initialize(L"/resources/", true, true);
-        view->activateDefaultTool();
-        return view;
-    }
-};
+using UpgradeSelectApp = viewtest::DocumentViewTestApp;
 
 // The Building layer declared with another geometry type than its column,
 // as an older build left it.
@@ -66,7 +51,7 @@ protected:
         if (!kvon::KvonModelSession::FactoryRegistered(kvon::ModelExplorer::ModuleName))
             registered = kvon::KvonModelSession::RegisterModuleFactory(kvon::ModelExplorer::Create,
                                                                        kvon::ModelExplorer::ModuleName, {});
-        app = std::make_unique<UpgradeSelectApp>();
+        app = std::make_unique<UpgradeSelectApp>(true);
         app->postInitialize();
         window = app->CreateMainWindow();
         ASSERT_TRUE(window);
@@ -107,24 +92,11 @@ TEST_P(UpgradedModelSelectionOrderTest, BuildingsStayPickableAfterTheUpgradeInPl
     ASSERT_TRUE(kvon::DatabaseSchema::NeedsUpgrade(cityPath().toStdWString()));
 
     // The user answers "Upgrade Model" and closes any note after it.
-    QTimer clicker;
-    QObject::connect(&clicker, &QTimer::timeout, [] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (!w->isVisible())
-                continue;
-            if (auto* custom = w->findChild<QPushButton*>("m_pushButtonCustom"); custom && custom->isVisible()) {
-                custom->click();
-                return;
-            }
-            if (auto* cancel = w->findChild<QPushButton*>("m_pushButtonCancel"); cancel && cancel->isVisible()) {
-                cancel->click();
-                return;
-            }
-        }
-    });
-    clicker.start(20);
-    kvon::KvonDocument* doc = app->OpenDocument(cityPath(), true, false, false, nullptr);
-    clicker.stop();
+    kvon::KvonDocument* doc = nullptr;
+    {
+        viewtest::BoxAnswerer user({"m_pushButtonCustom", "m_pushButtonCancel"});
+        doc = app->OpenDocument(cityPath(), true, false, false, nullptr);
+    }
     ASSERT_TRUE(doc);
     ASSERT_FALSE(kvon::DatabaseSchema::NeedsUpgrade(cityPath().toStdWString()));
     ASSERT_TRUE(app->ActiveDocumentView()->GetGC());

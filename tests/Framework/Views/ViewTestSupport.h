@@ -24,9 +24,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -67,6 +70,59 @@ public:
 
 // The application with its main window, the sample model opened from a
 // temporary folder, its document, and a view of it active in the window.
+// An application whose documents and views are the tests' own; with
+// `withCanvas` each view gets its canvas, as in the program (layers are
+// shown and hidden).
+class DocumentViewTestApp : public oriv::test::MainWindowTestApp {
+public:
+    explicit DocumentViewTestApp(bool withCanvas = false) : m_withCanvas(withCanvas) {}
+    bool isInitialized() const override { return true; }
+
+protected:
+    kvon::KvonDocument* DocumentFactory() override { return new TestDoc; }
+    kvon::KvonView* ViewFactory(QWidget* parent) override
+    {
+        auto* view = new TestView(parent);
+        view->winId();
+        if (m_withCanvas)
+            view->Initialize(L"/resources/", true, true);
+        view->activateDefaultTool();
+        return view;
+    }
+
+private:
+    bool m_withCanvas;
+};
+
+// Answers the application's boxes as a user does, while it lives: each tick
+// clicks the first visible button of the names, in their order, in any
+// shown window; one click a tick, as a click may close and delete windows.
+class BoxAnswerer {
+public:
+    explicit BoxAnswerer(std::vector<const char*> buttons) : m_buttons(std::move(buttons))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { clickOne(); });
+        m_timer.start(20);
+    }
+
+private:
+    void clickOne()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible())
+                continue;
+            for (const char* name : m_buttons)
+                if (auto* button = w->findChild<QPushButton*>(QLatin1String(name)); button && button->isVisible()) {
+                    button->click();
+                    return;
+                }
+        }
+    }
+
+    std::vector<const char*> m_buttons;
+    QTimer m_timer;
+};
+
 class DocumentViewBase : public ::testing::Test {
 protected:
     // Shows the view that `makeView` makes once the application exists (the
