@@ -11,6 +11,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/Layer.h>
 #include <Oriv_Generator/TileMeshGenerator.h>
+#include <Oriv_Generator/tools/BenchmarkTiles.h>
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/ModelPaths.h>
@@ -152,28 +153,16 @@ int main(int argc, char** argv)
 
     timer.restart();
     BrivoGraphicsContext gc;
-    gc.setFullDetailBudget(std::numeric_limits<size_t>::max());
     auto source = std::make_shared<TileMeshGenerator>(db.get());
     source->setPartMesher(std::make_shared<ParametricPartMesher>(modelFolder, library, cacheFolder));
     gc.setTileMeshSource(source);
-    for (const Layer& layer : Layer::GetLayers(db.get()))
-        gc.LoadTileCache(std::make_shared<const TileSetInfo>(layer.getID(), layer.getName(), layer.getClassIDs(),
-                                                             layer.isGround(), nullptr),
-                         L"");
-    while (gc.pendingTileMeshes() > 0)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    const BenchmarkTiles drawn = MakeEveryTile(gc, db.get());
     const double tiles = double(timer.nsecsElapsed()) / 1e9;
 
-    size_t tileCount = 0, triangles = 0;
-    for (const auto& entry : gc.renderList()->snapshot()) {
-        ++tileCount;
-        for (const auto& mesh : entry->meshes)
-            triangles += mesh->mesh().triangleCount();
-    }
     std::printf("%d distinct parts generated on the pool from %d threads: %.2f s (aim < 10 s on 8)\n",
                 kPartsDistinct, threads, generation);
     std::printf("tiles of %d parts from the cache: %.2f s (aim < 2 s); %zu tiles, %zu triangles\n",
-                kPartsDistinct * kPartsCopies, tiles, tileCount, triangles);
+                kPartsDistinct * kPartsCopies, tiles, drawn.tiles, drawn.triangles);
     std::printf("load average: %s\n", TimingTool::LoadAverage().c_str());
     gc.setTileMeshSource(nullptr);
     ParametricInstanceManager::clearWorkerPool();

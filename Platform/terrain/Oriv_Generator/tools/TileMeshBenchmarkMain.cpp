@@ -3,6 +3,8 @@
 // as a view gets them when a model opens.
 //   OrivTileMeshBenchmark [features] [folder]   (default 100000, a temporary folder)
 
+#include "BenchmarkTiles.h"
+
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/Layer.h>
 #include <Oriv_Data/SampleModel.h>
@@ -51,25 +53,11 @@ int main(int argc, char** argv)
     QElapsedTimer timer;
     timer.start();
     BrivoGraphicsContext gc;
-    // Every tile in full: the figure is the generator's.
-    gc.setFullDetailBudget(std::numeric_limits<size_t>::max());
     gc.setTileMeshSource(std::make_shared<TileMeshGenerator>(db.get()));
-    for (const Layer& layer : Layer::GetLayers(db.get()))
-        gc.LoadTileCache(std::make_shared<const TileSetInfo>(layer.getID(), layer.getName(), layer.getClassIDs(),
-                                                             layer.isGround(), nullptr),
-                         L"");
-    while (gc.pendingTileMeshes() > 0)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    const BenchmarkTiles made = MakeEveryTile(gc, db.get());
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
-
-    size_t tiles = 0, triangles = 0;
-    for (const auto& entry : gc.renderList()->snapshot()) {
-        ++tiles;
-        for (const auto& mesh : entry->meshes)
-            triangles += mesh->mesh().triangleCount();
-    }
     std::printf("tile meshes of %d features: %.2f s (aim < 5 s); %zu tiles, %zu triangles, %d threads\n",
-                features, seconds, tiles, triangles, QThread::idealThreadCount());
+                features, seconds, made.tiles, made.triangles, QThread::idealThreadCount());
     gc.setTileMeshSource(nullptr);
     return 0;
 }
