@@ -3,7 +3,8 @@
 // down on the model and checks that every drainage structure, culvert and
 // bridge part is drawn as its family's solid (more triangles than a marker)
 // and that the screenshot shows the deck where only ground and the line's
-// narrow ribbon would be without it. Then it changes the west girder's length to 25 m in one undo
+// narrow ribbon would be without it, and the component road across the
+// sample wider than a lane of road in the same screenshot. Then it changes the west girder's length to 25 m in one undo
 // step "Edit feature": the girder is drawn 25 m long and the worker's log
 // holds exactly one new request; Undo draws it 30 m long again with no new
 // request (from the cache).
@@ -18,7 +19,9 @@
 #include <Framework/KvonModel.h>
 #include <Studio/StudioMainWindow.h>
 
+#include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Visualization/BrivoCamera.h>
 #include <Oriv_Visualization/MeshBVH.h>
 
@@ -45,6 +48,7 @@ struct PartsState {
     oriv::e2e::SceneSettled settled;
     int64_t girder = -1;
     int requestsBefore = 0;
+    QImage shot;
 };
 
 PartsState& partsState()
@@ -57,6 +61,9 @@ PartsState& partsState()
 const wchar_t* const kPartsClasses[] = {L"PipeConnector", L"Culvert", L"Abutment", L"Pier",
                                         L"PierFoundation", L"Girder", L"Deck"};
 constexpr size_t kPartsMarkerTriangles = 8;
+// A road of one lane is drawn this wide; the sample's component road
+// carries two lanes, gutters and sidewalks.
+constexpr double kPartsLaneWidth = 3.5;
 
 bool partsFail(const QString& message)
 {
@@ -120,13 +127,21 @@ bool partsAllDrawn()
     return true;
 }
 
-// Straight down on the middle of every part drawn.
+kvon::ClassID partsComponentRoads()
+{
+    return oriv::e2e::activeView()->Db()->GetClassID(kvon::ConstrainedDefinition::DbTableName());
+}
+
+// Straight down on the middle of every part and component road drawn.
 bool partsLookDown()
 {
     kvon::Database* db = oriv::e2e::activeView()->Db();
     kvon::BBox3d all;
+    std::vector<kvon::ClassID> classes{partsComponentRoads()};
     for (const wchar_t* name : kPartsClasses)
-        for (const auto& d : partsDrawnOf(db->GetClassID(name))) {
+        classes.push_back(db->GetClassID(name));
+    for (kvon::ClassID cls : classes)
+        for (const auto& d : partsDrawnOf(cls)) {
             all.extend(d.second.box.min);
             all.extend(d.second.box.max);
         }
@@ -160,6 +175,7 @@ bool partsShotShowsDeck()
     const QImage frame = partsFrame();
     if (frame.isNull())
         return false;
+    partsState().shot = frame;
     frame.save(QDir(partsFlow().out).filePath(QStringLiteral("parts.png")));
     const auto drawn = partsDrawnOf(oriv::e2e::activeView()->Db()->GetClassID(L"Deck"));
     if (drawn.empty())
@@ -178,6 +194,57 @@ bool partsShotShowsDeck()
                          .arg(pa.name(), pb.name())
                          .arg(difference));
     return difference >= 30 || partsFail(QStringLiteral("the screenshot shows ground where the deck stands"));
+}
+
+// Across the middle of the component road's first stretch in the
+// screenshot: the run of pixels unlike the ground 20 m off its line,
+// measured in metres, is wider than three lanes.
+bool partsShotShowsComponentRoad()
+{
+    kvon::Database* db = oriv::e2e::activeView()->Db();
+    kvon::DatabaseTable table(db, partsComponentRoads());
+    const std::vector<int64_t> ids = table.isValid() ? table.queryIDs() : std::vector<int64_t>();
+    if (ids.empty())
+        return partsFail(QStringLiteral("the sample model has no component road"));
+    kvon::GeometryBuffer line;
+    if (!table.queryID(ids.front()) || !table.getGeometryBuffer(line) || line.point_count() < 2)
+        return partsFail(QStringLiteral("the component road has no line"));
+    table.endQuery();
+    const Vec3d a = line.GetPoint(0), b = line.GetPoint(1);
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    if (length < 1.0)
+        return partsFail(QStringLiteral("the component road's first stretch is too short"));
+    const Vec3d middle((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2);
+    const Vec3d across(-(b.y - a.y) / length, (b.x - a.x) / length, 0.0);
+
+    const QImage& frame = partsState().shot;
+    const QPoint ground = partsPixelOf(middle + across * 20.0);
+    if (!frame.rect().contains(partsPixelOf(middle)) || !frame.rect().contains(ground))
+        return partsFail(QStringLiteral("the component road is outside the view"));
+    const QColor g = frame.pixelColor(ground);
+    const auto road = [&](double offset) {
+        const QPoint p = partsPixelOf(middle + across * offset);
+        if (!frame.rect().contains(p))
+            return false;
+        const QColor c = frame.pixelColor(p);
+        return std::abs(c.red() - g.red()) + std::abs(c.green() - g.green()) + std::abs(c.blue() - g.blue()) > 24;
+    };
+    // Steps of 5 cm, finer than a pixel at this height.
+    constexpr double step = 0.05;
+    if (!road(0.0))
+        return partsFail(QStringLiteral("the screenshot shows ground on the component road's line"));
+    double left = 0.0, right = 0.0;
+    while (left < 20.0 && road(-left - step))
+        left += step;
+    while (right < 20.0 && road(right + step))
+        right += step;
+    const double width = left + right;
+    partsFlow().note(QStringLiteral("component road drawn %1 m wide, a lane %2 m")
+                         .arg(width, 0, 'f', 1)
+                         .arg(kPartsLaneWidth, 0, 'f', 1));
+    return width > 3.0 * kPartsLaneWidth
+           || partsFail(QStringLiteral("the component road is drawn %1 m wide, not wider than three lanes")
+                            .arg(width, 0, 'f', 1));
 }
 
 QStringList partsRequests()
@@ -262,8 +329,7 @@ std::vector<Step> partsSteps()
                      }});
     steps.push_back({QStringLiteral("every part drawn as its solid"), &partsAllDrawn});
     steps.push_back({QStringLiteral("the screenshot shows the deck"), &partsShotShowsDeck});
-    // The component road's check joins here once roads are drawn from
-    // their assemblies: wider than a lane in the same screenshot.
+    steps.push_back({QStringLiteral("the screenshot shows the component road"), &partsShotShowsComponentRoad});
     steps.push_back({QStringLiteral("the west girder"), &partsFindGirder});
     steps.push_back({QStringLiteral("the girder 30 m long"), [] { return partsGirderDrawnAs(30.0); }});
     steps.push_back({QStringLiteral("the girder's length set to 25 m"), &partsEditGirder});
