@@ -1,5 +1,6 @@
 #include "CoreModel.h"
 
+#include "DataImportConfig.h"
 #include "DatabaseUpgradeJournal.h"
 
 #include <Oriv_Data/ClassExtents.h>
@@ -146,8 +147,20 @@ bool CoreModel::open(const std::wstring& dbPath, const std::wstring&, const std:
             return false;
         }
     }
-    std::unique_ptr<Database> db =
-        Database::Open(dbPath, &error, upgrading ? Database::OpenMode::Upgrade : Database::OpenMode::Edit);
+    const Database::OpenMode mode = upgrading ? Database::OpenMode::Upgrade : Database::OpenMode::Edit;
+    // Data-source records of an older layout get their mapping column once
+    // the store's checks passed; a model that cannot be written reads them
+    // without.
+    if (DataImportConfig::RecordTableNeedsUpgrade(dbPath)) {
+        std::unique_ptr<Database> checked = Database::Open(dbPath, &error, mode);
+        const bool writable = checked && !checked->IsReadOnly();
+        checked.reset();
+        if (writable && !DataImportConfig::UpgradeRecordTable(dbPath, &error)) {
+            KVON_LOG(Log::Error, "CoreModel: cannot upgrade " << QString::fromStdWString(dbPath) << ": " << error);
+            return false;
+        }
+    }
+    std::unique_ptr<Database> db = Database::Open(dbPath, &error, mode);
     if (!db) {
         KVON_LOG(Log::Error, "CoreModel: cannot open " << QString::fromStdWString(dbPath) << ": " << error);
         return false;

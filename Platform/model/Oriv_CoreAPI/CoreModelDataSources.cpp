@@ -13,9 +13,13 @@ namespace api {
 
 namespace {
 
-// The columns in the order DataImportConfig::readRow takes them.
-const char* const kDataSourceSelectSql = "SELECT id, guid, name, description, source, target_class,"
-                                         " render_priority, visible, imported FROM kvon_datasource";
+// The columns in the order DataImportConfig::readRow takes them; a table
+// made before the mapping was kept reads an empty one.
+std::string dataSourceSelectSql(bool withMapping)
+{
+    return std::string("SELECT id, guid, name, description, source, target_class, render_priority, visible, imported, ")
+           + (withMapping ? "mapping" : "''") + " FROM kvon_datasource";
+}
 
 // The record as the kind its source names, so that it can be imported again.
 std::shared_ptr<DataImportConfig> dataSourceKindOf(std::shared_ptr<DataImportConfig> record)
@@ -38,11 +42,13 @@ void CoreModel::getDataImportConfigs(const std::function<bool(std::shared_ptr<Da
         const fdo::DbHandle connection = db->GetPooledConnection();
         if (!connection || !connection->HasTable(L"kvon_datasource"))
             return;
-        fdo::Statement st = connection->Prepare(std::string(kDataSourceSelectSql) + " ORDER BY id");
+        fdo::Statement st = connection->Prepare(
+            dataSourceSelectSql(DataImportConfig::hasMappingColumn(*connection)) + " ORDER BY id");
         while (st.step()) {
             auto record = std::make_shared<DataImportConfig>(const_cast<CoreModel*>(this));
             record->readRow(st);
             records.push_back(dataSourceKindOf(std::move(record)));
+            records.back()->applyStoredMapping();
         }
     }
     // The sink runs without the connection: it may read or store records itself.
@@ -59,12 +65,15 @@ std::shared_ptr<DataImportConfig> CoreModel::getDataImportConfig(int64_t id) con
     const fdo::DbHandle connection = db->GetPooledConnection();
     if (!connection || !connection->HasTable(L"kvon_datasource"))
         return nullptr;
-    fdo::Statement st = connection->Prepare(std::string(kDataSourceSelectSql) + " WHERE id = ?");
+    fdo::Statement st = connection->Prepare(
+        dataSourceSelectSql(DataImportConfig::hasMappingColumn(*connection)) + " WHERE id = ?");
     if (!st.bind(1, fdo::Value(static_cast<long long>(id))) || !st.step())
         return nullptr;
     auto record = std::make_shared<DataImportConfig>(const_cast<CoreModel*>(this));
     record->readRow(st);
-    return dataSourceKindOf(std::move(record));
+    std::shared_ptr<DataImportConfig> kind = dataSourceKindOf(std::move(record));
+    kind->applyStoredMapping();
+    return kind;
 }
 
 std::shared_ptr<IPrimitiveScheduler> CoreModel::getPrimitiveScheduler() const

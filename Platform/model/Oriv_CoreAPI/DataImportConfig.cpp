@@ -6,8 +6,12 @@
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_FeatureStore/Connection.h>
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Log.h>
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
 #include <QUuid>
 
 #include <mutex>
@@ -30,8 +34,16 @@ bool dataImportEnsureTable(Database& db)
                                       " target_class TEXT NOT NULL DEFAULT '',"
                                       " render_priority INTEGER NOT NULL DEFAULT 0,"
                                       " visible INTEGER NOT NULL DEFAULT 1,"
-                                      " imported INTEGER NOT NULL DEFAULT 0)")
+                                      " imported INTEGER NOT NULL DEFAULT 0,"
+                                      " mapping TEXT NOT NULL DEFAULT '')")
            && db.WatchJournalTables();
+}
+
+const char kDataImportSrcCSKey[] = "srcCS";
+
+QJsonObject dataImportParseMapping(const std::wstring& text)
+{
+    return QJsonDocument::fromJson(QString::fromStdWString(text).toUtf8()).object();
 }
 
 } // namespace
@@ -72,6 +84,51 @@ void DataImportConfig::readRow(const fdo::Statement& row)
     renderPriority = row.int64(6);
     visible = row.int64(7) != 0;
     m_imported = row.int64(8) != 0;
+    m_storedMapping = row.text(9);
+}
+
+void DataImportConfig::applyStoredMapping()
+{
+    readMapping(dataImportParseMapping(m_storedMapping));
+}
+
+void DataImportConfig::writeMapping(QJsonObject& mapping) const
+{
+    if (srcCS)
+        mapping.insert(QLatin1String(kDataImportSrcCSKey), QString::fromStdWString(srcCS->GetCode(true)));
+    else
+        mapping.remove(QLatin1String(kDataImportSrcCSKey));
+}
+
+void DataImportConfig::readMapping(const QJsonObject& mapping)
+{
+    srcCS = SRSCoordSys::Create(mapping.value(QLatin1String(kDataImportSrcCSKey)).toString().toStdWString());
+}
+
+bool DataImportConfig::hasMappingColumn(const fdo::Database& connection)
+{
+    fdo::Statement st = connection.Prepare("SELECT 1 FROM pragma_table_info('kvon_datasource') WHERE name = 'mapping'");
+    return st.step();
+}
+
+bool DataImportConfig::RecordTableNeedsUpgrade(const std::wstring& dbPath)
+{
+    const std::unique_ptr<fdo::Database> db =
+        fdo::Database::Open(dbPath, fdo::Database::Open_ReadOnly | fdo::Database::Open_NoSideFiles, nullptr);
+    return db && db->HasTable(L"kvon_datasource") && !hasMappingColumn(*db);
+}
+
+bool DataImportConfig::UpgradeRecordTable(const std::wstring& dbPath, QString* error)
+{
+    std::wstring why;
+    const std::unique_ptr<fdo::Database> db = fdo::Database::Open(dbPath, fdo::Database::Open_ReadWrite, &why);
+    if (db && (!db->HasTable(L"kvon_datasource") || hasMappingColumn(*db)
+               || db->Exec("ALTER TABLE kvon_datasource ADD COLUMN mapping TEXT NOT NULL DEFAULT ''")))
+        return true;
+    if (error)
+        *error = QStringLiteral("The data sources of the model cannot keep their mappings: %1")
+                     .arg(QString::fromStdWString(db ? db->LastError() : why));
+    return false;
 }
 
 bool DataImportConfig::save(bool notify)
@@ -87,6 +144,10 @@ bool DataImportConfig::save(bool notify)
             return false;
         if (m_guid.empty())
             m_guid = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdWString();
+        QJsonObject mapping = dataImportParseMapping(m_storedMapping);
+        writeMapping(mapping);
+        const std::wstring mappingText =
+            QString::fromUtf8(QJsonDocument(mapping).toJson(QJsonDocument::Compact)).toStdWString();
         const std::vector<fdo::Value> values{fdo::Value(m_guid),
                                              fdo::Value(name),
                                              fdo::Value(description),
@@ -94,10 +155,11 @@ bool DataImportConfig::save(bool notify)
                                              fdo::Value(targetClassName),
                                              fdo::Value(static_cast<long long>(renderPriority)),
                                              fdo::Value(visible),
-                                             fdo::Value(m_imported)};
+                                             fdo::Value(m_imported),
+                                             fdo::Value(mappingText)};
         if (m_id == 0) {
             if (!writer.Exec("INSERT INTO kvon_datasource(guid, name, description, source, target_class,"
-                             " render_priority, visible, imported) VALUES(?, ?, ?, ?, ?, ?, ?, ?)",
+                             " render_priority, visible, imported, mapping) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)",
                              values))
                 return false;
             m_id = writer.LastInsertRowId();
@@ -105,7 +167,8 @@ bool DataImportConfig::save(bool notify)
             std::vector<fdo::Value> binds = values;
             binds.emplace_back(static_cast<long long>(m_id));
             if (!writer.Exec("UPDATE kvon_datasource SET guid = ?, name = ?, description = ?, source = ?,"
-                             " target_class = ?, render_priority = ?, visible = ?, imported = ? WHERE id = ?",
+                             " target_class = ?, render_priority = ?, visible = ?, imported = ?, mapping = ?"
+                             " WHERE id = ?",
                              binds))
                 return false;
             if (writer.Changes() != 1) {
@@ -113,6 +176,7 @@ bool DataImportConfig::save(bool notify)
                 return false;
             }
         }
+        m_storedMapping = mappingText;
     }
     if (notify)
         (*model)->dataSourceChanged.emit(true);

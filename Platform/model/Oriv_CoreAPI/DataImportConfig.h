@@ -18,7 +18,11 @@
 #include <memory>
 #include <string>
 
+class QJsonObject;
+class QString;
+
 namespace fdo {
+class Database;
 class Statement;
 }
 
@@ -63,7 +67,8 @@ public:
     double scaleY = 1.0;
     double scaleZ = 1.0;
     bool placed = false;                     // a placement was chosen
-    std::shared_ptr<SRSCoordSys> srcCS;      // of the source data; may be null
+    // Of the source data; may be null. Stored with the record.
+    std::shared_ptr<SRSCoordSys> srcCS;
     // The source's extent in its own units; empty when not known.
     virtual BBox<3, double> extent() const { return m_extent; }
     void setExtent(const BBox<3, double>& extent) { m_extent = extent; }
@@ -105,6 +110,13 @@ public:
     // Why the last import failed; empty after one that succeeded.
     const std::wstring& failedReason() const { return m_failedReason; }
 
+    // Record tables made before the mapping was kept have no column for it:
+    // such a model reads empty mappings until the column is added. The
+    // check only reads; the step adds the column to a closed model file
+    // (the undo journal's triggers and session must see the table whole).
+    static bool RecordTableNeedsUpgrade(const std::wstring& dbPath);
+    static bool UpgradeRecordTable(const std::wstring& dbPath, QString* error);
+
 protected:
     // Creates the record table when the model has none yet. Outside any
     // transaction that may roll back: the journal's watch of the table must
@@ -115,6 +127,10 @@ protected:
     Database* databaseToImportInto();
     // Records and logs why the import failed; returns false.
     bool importFailed(const std::wstring& reason);
+    // The kind's part of the stored mapping (the base kind: srcCS). Keys a
+    // kind does not know stay as they were stored.
+    virtual void writeMapping(QJsonObject& mapping) const;
+    virtual void readMapping(const QJsonObject& mapping);
     // Puts back id, guid and imported flag after a rolled-back save.
     void restoreStoredState(int64_t id, const std::wstring& guid, bool imported)
     {
@@ -128,12 +144,16 @@ private:
     bool removeInTransaction(BBox2d& extent, uint64_t& removed, bool silent, bool record);
     // Takes the fields of the current row of a kvon_datasource query.
     void readRow(const fdo::Statement& row);
+    // Gives the stored mapping to the record's kind (after readRow).
+    void applyStoredMapping();
+    static bool hasMappingColumn(const fdo::Database& connection);
 
     std::weak_ptr<CoreModel*> m_model;
     BBox<3, double> m_extent;
     int64_t m_id = 0;
     std::wstring m_guid;
     bool m_imported = false;
+    std::wstring m_storedMapping; // JSON, as read or last saved
     std::wstring m_failedReason;
 };
 

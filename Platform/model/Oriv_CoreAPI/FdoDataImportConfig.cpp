@@ -14,6 +14,7 @@
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Services/Progress.h>
 
+#include <QJsonObject>
 #include <QString>
 
 #include <cmath>
@@ -26,6 +27,7 @@ namespace api {
 namespace {
 
 const wchar_t kFdoImportFileKey[] = L"File=";
+const char kFdoImportAttributesKey[] = "attributes";
 const wchar_t kFdoImportStoreKey[] = L";DataStore=";
 
 // The value as the target column stores it; false when it cannot be.
@@ -97,6 +99,31 @@ FdoDataImportConfig::FdoDataImportConfig(CoreModel* model)
 }
 
 FdoDataImportConfig::~FdoDataImportConfig() = default;
+
+// {"attributes": {"<target attribute>": {"expression": "...", "unit": <Unit>}}}
+void FdoDataImportConfig::writeMapping(QJsonObject& mapping) const
+{
+    DataImportConfig::writeMapping(mapping);
+    QJsonObject attributes;
+    for (const auto& [attribute, expr] : attributeMappings)
+        attributes.insert(QString::fromStdWString(attribute),
+                          QJsonObject{{QStringLiteral("expression"), QString::fromStdWString(expr.expression)},
+                                      {QStringLiteral("unit"), static_cast<int>(expr.unit)}});
+    mapping.insert(QLatin1String(kFdoImportAttributesKey), attributes);
+}
+
+void FdoDataImportConfig::readMapping(const QJsonObject& mapping)
+{
+    DataImportConfig::readMapping(mapping);
+    attributeMappings.clear();
+    const QJsonObject attributes = mapping.value(QLatin1String(kFdoImportAttributesKey)).toObject();
+    for (auto it = attributes.begin(); it != attributes.end(); ++it) {
+        const QJsonObject expr = it.value().toObject();
+        attributeMappings[it.key().toStdWString()] =
+            SrcExpr(expr.value(QStringLiteral("expression")).toString().toStdWString(),
+                    static_cast<Unit>(expr.value(QStringLiteral("unit")).toInt(UOM_None)));
+    }
+}
 
 std::wstring FdoDataImportConfig::MakeConnectionString(const std::wstring& file, const std::wstring& dataStore)
 {

@@ -40,7 +40,7 @@ public:
     ~FdoDataImportConfig() override;
 
     // Target attribute name -> its source expression; an empty expression
-    // leaves the attribute unset.
+    // leaves the attribute unset. Stored with the record.
     std::map<std::wstring, SrcExpr> attributeMappings;
     // The feature-store driver that read the source ("ESRI Shapefile", ...).
     std::wstring providerName;
@@ -60,6 +60,10 @@ public:
     // the calling thread is cancelled.
     bool import(BBox2d& extent, uint64_t& added, uint64_t& updated, uint64_t& removed, bool keepExisting,
                 bool silent) override;
+
+protected:
+    void writeMapping(QJsonObject& mapping) const override;
+    void readMapping(const QJsonObject& mapping) override;
 
 private:
     std::shared_ptr<const fdo::TableDef> m_srcTable;

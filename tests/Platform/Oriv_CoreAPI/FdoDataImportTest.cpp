@@ -10,6 +10,8 @@
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DiffStat.h>
+#include <Oriv_FeatureStore/Connection.h>
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Services/Progress.h>
 
@@ -27,11 +29,13 @@
 #include <ogr_api.h>
 #include <ogr_srs_api.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -76,6 +80,40 @@ protected:
     {
         model = manager.openCityModel(sample.dbPath, journal);
         ASSERT_TRUE(model);
+    }
+
+    // Closes the model and opens its file again.
+    void reopen()
+    {
+        model.reset();
+        kvon::Database::CloseAllFreeConnections(nullptr);
+        open();
+    }
+
+    std::vector<std::shared_ptr<DataImportConfig>> storedConfigs() const
+    {
+        std::vector<std::shared_ptr<DataImportConfig>> out;
+        model->getDataImportConfigs([&out](std::shared_ptr<DataImportConfig> c) {
+            out.push_back(std::move(c));
+            return true;
+        });
+        return out;
+    }
+
+    // Name, lanes and first vertex of each road the data source imported.
+    std::vector<std::tuple<std::wstring, int64_t, double, double>> importedRoads(const std::wstring& guid) const
+    {
+        std::vector<std::tuple<std::wstring, int64_t, double, double>> out;
+        kvon::CityObject roads(model->Db(), L"Road");
+        EXPECT_TRUE(roads.querySequential(kvon::CityObject::CreateFilterByDataSourceID(guid)));
+        while (roads.readNext()) {
+            kvon::GeometryBuffer line;
+            EXPECT_TRUE(roads.getGeometryBuffer(line));
+            EXPECT_GT(line.point_count(), 0u);
+            out.emplace_back(roads.get(L"Name").AsString(), roads.get(L"Lanes").AsInt64(),
+                             line.point_count() ? line.GetPoint(0).x : 0.0, line.point_count() ? line.GetPoint(0).y : 0.0);
+        }
+        return out;
     }
 
     // A Shapefile of kImportRoads; `epsg` 0 writes no .prj.
@@ -422,6 +460,113 @@ TEST_F(FdoDataImportTest, ATerrainRasterIsCopiedIntoTheFilesFolderAndNamedByATer
     EXPECT_EQ(ground.queryCount(kvon::CityObject::CreateFilterByDataSourceID(raster->guid())), 1);
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdWString(db->FilesPath()) + QStringLiteral("Rasters/dem.tif")));
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdWString(db->FilesPath()) + QStringLiteral("Rasters/dem (2).tif")));
+}
+
+bool sameMappings(const std::map<std::wstring, FdoDataImportConfig::SrcExpr>& a,
+                  const std::map<std::wstring, FdoDataImportConfig::SrcExpr>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return x.first == y.first && x.second.expression == y.second.expression && x.second.unit == y.second.unit;
+    });
+}
+
+// A file without its own system: only the stored srcCS can place it again.
+TEST_F(FdoDataImportTest, MappingAndSourceSystemAreKeptWhenTheModelIsOpenedAgain)
+{
+    const std::wstring path = writeRoads(QStringLiteral("nocs"), 0);
+    const auto config = roadsConfig(path);
+    ASSERT_TRUE(config);
+    config->attributeMappings[L"Lanes"] = {L"LANES * 2", kvon::UOM_Meter};
+    config->srcCS = kvon::SRSCoordSys::Create(L"EPSG:32632");
+    ASSERT_TRUE(config->srcCS);
+    kvon::BBox2d extent;
+    uint64_t added = 0, updated = 0, removed = 0;
+    ASSERT_TRUE(config->import(extent, added, updated, removed, false, false))
+        << QString::fromStdWString(config->failedReason()).toStdString();
+    ASSERT_TRUE(model->Db()->CommitChanges("Add data source(s)", 0));
+    const auto first = importedRoads(config->guid());
+    ASSERT_EQ(first.size(), kImportRoads.size());
+    EXPECT_EQ(std::get<1>(first[1]), 8);
+
+    reopen();
+    const auto stored = storedConfigs();
+    ASSERT_EQ(stored.size(), 1u);
+    const auto reloaded = std::dynamic_pointer_cast<FdoDataImportConfig>(stored[0]);
+    ASSERT_TRUE(reloaded);
+    EXPECT_TRUE(sameMappings(reloaded->attributeMappings, config->attributeMappings));
+    ASSERT_TRUE(reloaded->srcCS);
+    EXPECT_EQ(reloaded->srcCS->GetCode(true), config->srcCS->GetCode(true));
+
+    // The refresh maps and places the features as the first import did.
+    added = removed = 0;
+    ASSERT_TRUE(reloaded->import(extent, added, updated, removed, false, false))
+        << QString::fromStdWString(reloaded->failedReason()).toStdString();
+    EXPECT_EQ(added, kImportRoads.size());
+    EXPECT_EQ(removed, kImportRoads.size());
+    const auto refreshed = importedRoads(reloaded->guid());
+    ASSERT_EQ(refreshed.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(std::get<0>(refreshed[i]), std::get<0>(first[i]));
+        EXPECT_EQ(std::get<1>(refreshed[i]), std::get<1>(first[i]));
+        EXPECT_NEAR(std::get<2>(refreshed[i]), std::get<2>(first[i]), 0.001);
+        EXPECT_NEAR(std::get<3>(refreshed[i]), std::get<3>(first[i]), 0.001);
+    }
+    // The refresh is one undo step like any other.
+    ASSERT_TRUE(model->Db()->CommitChanges("Refresh data source(s)", 0));
+    kvon::DiffStat diff;
+    ASSERT_TRUE(model->Db()->UndoCommit(diff));
+    EXPECT_EQ(roadCount(reloaded->guid()), int64_t(kImportRoads.size()));
+}
+
+TEST_F(FdoDataImportTest, AnOlderModelWithoutTheMappingColumnOpensAndImports)
+{
+    const std::wstring path = writeRoads(QStringLiteral("roads"), 32632);
+    model.reset();
+    kvon::Database::CloseAllFreeConnections(nullptr);
+    {
+        std::wstring error;
+        const auto raw = fdo::Database::Open(sample.dbPath, fdo::Database::Open_ReadWrite, &error);
+        ASSERT_TRUE(raw) << QString::fromStdWString(error).toStdString();
+        ASSERT_TRUE(raw->Exec("CREATE TABLE kvon_datasource(id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                              " guid TEXT NOT NULL UNIQUE, name TEXT NOT NULL DEFAULT '',"
+                              " description TEXT NOT NULL DEFAULT '', source TEXT NOT NULL DEFAULT '',"
+                              " target_class TEXT NOT NULL DEFAULT '', render_priority INTEGER NOT NULL DEFAULT 0,"
+                              " visible INTEGER NOT NULL DEFAULT 1, imported INTEGER NOT NULL DEFAULT 0)"));
+        ASSERT_TRUE(raw->Exec("INSERT INTO kvon_datasource(guid, name, source, target_class) VALUES(?, ?, ?, ?)",
+                              {fdo::Value(L"older-source"), fdo::Value(L"roads"),
+                               fdo::Value(FdoDataImportConfig::MakeConnectionString(path, L"roads")),
+                               fdo::Value(L"Road")}));
+    }
+    ASSERT_TRUE(DataImportConfig::RecordTableNeedsUpgrade(sample.dbPath));
+
+    open();
+    EXPECT_FALSE(DataImportConfig::RecordTableNeedsUpgrade(sample.dbPath));
+    auto stored = storedConfigs();
+    ASSERT_EQ(stored.size(), 1u);
+    auto older = std::dynamic_pointer_cast<FdoDataImportConfig>(stored[0]);
+    ASSERT_TRUE(older);
+    EXPECT_EQ(older->guid(), L"older-source");
+    EXPECT_TRUE(older->attributeMappings.empty());
+    EXPECT_FALSE(older->srcCS);
+
+    older->attributeMappings[L"Name"] = {L"NAME", kvon::UOM_None};
+    kvon::BBox2d extent;
+    uint64_t added = 0, updated = 0, removed = 0;
+    ASSERT_TRUE(older->import(extent, added, updated, removed, false, false))
+        << QString::fromStdWString(older->failedReason()).toStdString();
+    const auto roads = importedRoads(L"older-source");
+    ASSERT_EQ(roads.size(), kImportRoads.size());
+    EXPECT_EQ(std::get<0>(roads[0]), L"Ring");
+    ASSERT_TRUE(model->Db()->CommitChanges("Refresh data source(s)", 0));
+
+    reopen();
+    stored = storedConfigs();
+    ASSERT_EQ(stored.size(), 1u);
+    older = std::dynamic_pointer_cast<FdoDataImportConfig>(stored[0]);
+    ASSERT_TRUE(older);
+    EXPECT_EQ(older->attributeMappings.size(), 1u);
+    EXPECT_EQ(older->attributeMappings[L"Name"].expression, L"NAME");
+    EXPECT_TRUE(older->srcCS) << "the file's system, kept with the record";
 }
 
 } // namespace
