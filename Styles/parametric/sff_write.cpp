@@ -1,24 +1,50 @@
 #include "sff_write.h"
 
+#include "deflating_output_stream.h"
+
 #include <cassert>
 #include <cstring>
 
 namespace kvon {
 
+sff_writer::sff_writer() = default;
+
 sff_writer::~sff_writer()
 {
     assert(m_objectCount == 0 && "_objectCount == 0");
+    close();
 }
 
-bool sff_writer::open(sff_output_stream* output)
+bool sff_writer::open(sff_output_stream* output, bool compressed)
 {
-    m_output = output;
+    close();
+    m_deflating.reset();
+    m_output = nullptr;
     m_failed = false;
     m_objectCount = 0;
-    if (!m_output)
+    m_compressed = compressed;
+    if (!output)
         return false;
-    put("SFF0", 4);
-    return !m_failed;
+    m_output = output;
+    put(compressed ? "SFZ0" : "SFF0", 4);
+    if (m_failed || !compressed)
+        return !m_failed;
+    // Level 1: the fastest; these files are caches, rewritten often.
+    auto deflating = std::make_unique<deflating_output_stream>();
+    if (!deflating->start(output, 1)) {
+        m_output = nullptr;
+        return false;
+    }
+    m_deflating = std::move(deflating);
+    m_output = m_deflating.get();
+    return true;
+}
+
+bool sff_writer::close()
+{
+    if (m_deflating && !m_deflating->finish())
+        m_failed = true;
+    return ok();
 }
 
 size_t sff_writer::encode_varint(uint64_t value, unsigned char* out)

@@ -1,10 +1,11 @@
 #pragma once
 
-// Writer of the SFF geometry stream: a four-byte header ("SFF0") and tagged
-// records. Unlike a bare stream writer it remembers the first failed write,
+// Writer of the SFF geometry stream: a four-byte header ("SFF0", or "SFZ0"
+// with the records in one zlib stream) and tagged records. Unlike a bare stream writer it remembers the first failed write,
 // so a caller never keeps a file that was cut short.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,17 +17,24 @@ public:
     virtual bool write(const void* data, uint32_t count) = 0;
 };
 
+class deflating_output_stream;
+
 class sff_writer {
 public:
-    sff_writer() = default;
+    sff_writer();
     sff_writer(const sff_writer&) = delete;
     sff_writer& operator=(const sff_writer&) = delete;
     ~sff_writer();
 
-    // Plain stream only: this build writes "SFF0".
-    bool open(sff_output_stream* output);
+    // Plain: "SFF0" and the records go to `output`. Compressed: "SFZ0" goes
+    // to `output`, the records through a zlib stream the writer owns.
+    bool open(sff_output_stream* output, bool compressed = false);
+    // Ends the zlib stream of a compressed writer (the destructor does it
+    // too, but too late to learn of a failed write); returns ok().
+    bool close();
     // True while every write so far succeeded and every block is closed.
     bool ok() const { return m_output && !m_failed && m_objectCount == 0; }
+    bool compressed() const { return m_compressed; }
     bool failed() const { return m_failed; }
 
     void write_record(uint64_t type, uint64_t tag, uint64_t length, const void* payload);
@@ -62,9 +70,11 @@ private:
     void put_varint(uint64_t value);
 
     sff_output_stream* m_output = nullptr;
+    std::unique_ptr<deflating_output_stream> m_deflating;
     std::vector<unsigned char> m_scratch;
     uint64_t m_objectCount = 0;
     bool m_failed = false;
+    bool m_compressed = false;
 };
 
 } // namespace kvon

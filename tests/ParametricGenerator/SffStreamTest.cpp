@@ -37,11 +37,11 @@ struct SffTestCollector : sff_read_callback {
     std::vector<std::string> strings;
 };
 
-QByteArray sffTestMesh()
+QByteArray sffTestMesh(bool compressed = false)
 {
     SffTestBuffer out;
     sff_writer writer;
-    writer.open(&out);
+    EXPECT_TRUE(writer.open(&out, compressed));
     const float xyz[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
     const uint32_t triangle[3] = {0, 1, 200000};
     writer.begin_block64();
@@ -53,9 +53,29 @@ QByteArray sffTestMesh()
     writer.string_tag34(nullptr); // nothing for a missing text
     writer.end_block();
     writer.end_block();
-    EXPECT_TRUE(writer.ok());
+    EXPECT_TRUE(writer.close());
     return out.bytes;
 }
+
+// Every record as one line, so two streams compare record for record.
+struct SffTestTranscript : sff_read_callback {
+    void add(const std::string& line) { lines.push_back(line); }
+    void begin_block(uint64_t tag, uint64_t value) override { add("block " + std::to_string(tag) + " " + std::to_string(value)); }
+    void end_block() override { add("end"); }
+    void array12(uint64_t tag, const unsigned char* e, size_t count) override
+    {
+        add("a12 " + std::to_string(tag) + " " + std::string(reinterpret_cast<const char*>(e), count * 12));
+    }
+    void integer_list(uint64_t tag, const uint32_t* values, size_t count) override
+    {
+        std::string line = "list " + std::to_string(tag);
+        for (size_t i = 0; i < count; ++i)
+            line += " " + std::to_string(values[i]);
+        add(line);
+    }
+    void string_value(uint64_t tag, const std::string& text) override { add("text " + std::to_string(tag) + " " + text); }
+    std::vector<std::string> lines;
+};
 
 TEST(SffStream, VarintsTakeTheirLengthAndReadBack)
 {
@@ -119,18 +139,54 @@ TEST(SffStream, ShortOrDamagedStreamsReadShortAndNeverPastTheirEnd)
     EXPECT_EQ(error, "the compressed stream is cut short");
 }
 
+TEST(SffStream, ACompressedStreamReadsBackAsThePlainOne)
+{
+    const QByteArray plain = sffTestMesh(false), packed = sffTestMesh(true);
+    ASSERT_TRUE(packed.startsWith("SFZ0"));
+    // The header stays outside the compression; the rest is one zlib stream of the records.
+    const QByteArray records = plain.mid(4);
+    std::vector<unsigned char> inflated(size_t(records.size()) + 16);
+    uLongf inflatedSize = uLongf(inflated.size());
+    ASSERT_EQ(uncompress(inflated.data(), &inflatedSize, reinterpret_cast<const Bytef*>(packed.constData() + 4),
+                         uLong(packed.size() - 4)), Z_OK);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(inflated.data()), int(inflatedSize)), records);
+
+    SffTestTranscript fromPlain, fromPacked;
+    std::string error;
+    ASSERT_TRUE(sff_reader::read(plain, fromPlain, error)) << error;
+    ASSERT_TRUE(sff_reader::read(packed, fromPacked, error)) << error;
+    EXPECT_EQ(fromPacked.lines, fromPlain.lines);
+    EXPECT_EQ(fromPlain.lines.size(), 8u);
+
+    // No records: the header and an empty zlib stream.
+    SffTestBuffer out;
+    {
+        sff_writer writer;
+        ASSERT_TRUE(writer.open(&out, true));
+    }
+    SffTestTranscript none;
+    ASSERT_TRUE(sff_reader::read(out.bytes, none, error)) << error;
+    EXPECT_TRUE(none.lines.empty());
+    EXPECT_GT(out.bytes.size(), 4 + 2 + 4);
+}
+
 TEST(SffStream, AFailedWriteIsRemembered)
 {
-    SffTestBuffer out;
-    out.failAfter = 10;
-    sff_writer writer;
-    writer.open(&out);
-    const float xyz[9] = {};
-    writer.begin_block64();
-    writer.array12_tag16(xyz, 3);
-    writer.end_block();
-    EXPECT_TRUE(writer.failed());
-    EXPECT_FALSE(writer.ok());
+    // Plain: the failing record. Compressed: deflate holds the records back,
+    // so only the header write or the finishing write can fail.
+    for (const auto& c : {std::make_pair(false, 10), std::make_pair(true, 2), std::make_pair(true, 10)}) {
+        SffTestBuffer out;
+        out.failAfter = c.second;
+        sff_writer writer;
+        const bool opened = writer.open(&out, c.first);
+        EXPECT_EQ(opened, c.second >= 4) << c.first << c.second;
+        const float xyz[9] = {};
+        writer.begin_block64();
+        writer.array12_tag16(xyz, 3);
+        writer.end_block();
+        EXPECT_FALSE(writer.close()) << c.first << c.second;
+        EXPECT_FALSE(writer.ok());
+    }
 }
 
 } // namespace
