@@ -18,11 +18,9 @@ command -v sqlite3 >/dev/null || fail "sqlite3 is missing"
 e2e_sample_model DesignModel --features 40 --size 500
 
 e2e_run DESIGN "did not finish the design drawing flow"
-grep -E '^(count|line|road|grip|length|stored|the|not drawn) ' "$OUT/status.txt"
+grep -E '^(count|line|road|grip|length|stored|the) ' "$OUT/status.txt"
 grep -q '^the line drawn: ' "$OUT/status.txt" || fail "the line was not seen drawn"
-if grep -q '^not drawn the road drawn' "$OUT/status.txt"; then
-  echo "NOTE: the stored design road is not drawn along its centreline"
-fi
+grep -q '^the road drawn: ' "$OUT/status.txt" || fail "the road was not seen drawn"
 rows() { sqlite3 -readonly "$MODEL" "SELECT count(*) FROM \"$1\""; }
 railways=$(rows Railway) || fail "the model file has no railway table"
 [ "$railways" = "$(( $(e2e_counted 'railways before') + 1 ))" ] || fail "the file holds $railways railways after the run"

@@ -9,6 +9,8 @@
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
+#include <cmath>
+
 namespace kvon {
 
 namespace {
@@ -202,7 +204,13 @@ ClassFeatureID DesignGeometryFeaturizerBase::commitDesignGeometry()
     if (definitionClass == -1)
         return fail(L"no constrained-definition table");
 
-    const std::vector<Vec3d> outline = m_geometry->tessellateModel(TessellationTolerance);
+    std::vector<Vec3d> outline = m_geometry->tessellateModel(TessellationTolerance);
+    if (m_ground && !m_geometry->getConstraintManager()->hasProfile())
+        for (Vec3d& p : outline) {
+            double z = 0.0;
+            if (m_ground(p.x, p.y, z) && std::isfinite(z))
+                p.z = z;
+        }
     GeometryBuffer buffer(static_cast<int>(outline.size()), GeometryBuffer::Dim_XYZ, false);
     buffer.SetGeometryType(m_geometry->isClosed() ? GeometryBuffer::GT_Polygon : GeometryBuffer::GT_LineString);
     for (std::size_t i = 0; i < outline.size(); ++i)

@@ -15,6 +15,7 @@
 #include <Oriv_Platform/ClassFeatureID.h>
 #include <Oriv_Platform/Math/Vec.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -56,6 +57,13 @@ public:
     // The constrained-definition row; -1 until loaded or committed.
     int64_t definitionRow() const { return m_definitionRow; }
 
+    // The ground's height at a model point; false where it is not known.
+    using GroundElevation = std::function<bool(double x, double y, double& z)>;
+    // A geometry without a profile has no heights of its own: with a ground,
+    // a commit lays its feature on it (else at the reference point's height,
+    // which buries it wherever the ground rises).
+    void setGroundElevation(GroundElevation ground) { m_ground = std::move(ground); }
+
     // Writes the definition row and the feature row (new or updated) and
     // returns the feature's id; the invalid id, with a log line, when there
     // is nothing to write, the asset class is unknown or lacks the parent
@@ -89,6 +97,7 @@ private:
     int64_t m_definitionRow = -1;
     std::shared_ptr<DesignGeometryDef> m_geometry;
     std::wstring m_lastError;
+    GroundElevation m_ground;
 };
 
 } // namespace kvon

@@ -9,6 +9,7 @@
 #include <Oriv_Data/SchemaInfo.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 
 #include <QTemporaryDir>
 
@@ -107,4 +108,39 @@ TEST(DesignGeometryFeaturizerBase, AnOlderDefinitionsClassIsDeclaredOnUseUnlessR
     EXPECT_EQ(DesignGeometryFeaturizerBase::EnsureConstrainedDefinitionClass(db.get()), made);
     EXPECT_EQ(featurizerTestRoadChildren(*db).at(definitions),
               uint32_t(Database::ChildListedUnderParent | Database::ParentGeneratedFromChild));
+}
+
+// Without a profile the stored feature lies on the ground it is given (a
+// flat line at the first point's height sank under rising ground); where
+// the ground is unknown it keeps that height.
+TEST(DesignGeometryFeaturizerBase, AFeatureWithoutAProfileIsStoredOnTheGround)
+{
+    QTemporaryDir dir;
+    ClassID road = -1;
+    auto db = featurizerTestModel(dir, &road);
+    ASSERT_TRUE(db);
+    auto featurizer = std::make_unique<DesignGeometryFeaturizerBase>(db.get());
+    // A slope rising 1 m in 10 eastwards; nothing known past x + 250.
+    featurizer->setGroundElevation([](double x, double, double& z) {
+        if (x > 500250.0)
+            return false;
+        z = 12.0 + (x - 500000.0) / 10.0;
+        return true;
+    });
+    kvon::DesignGeometry::DrawToolController controller(std::move(featurizer));
+    ASSERT_TRUE(controller.initialize({kvon::Vec3d(500000.0, 4000000.0, 12.0), kvon::Vec3d(0, 0, -1)}, road));
+    ASSERT_TRUE(controller.addPoint(kvon::Vec3d(200.0, 0.0, 0.0)));
+    ASSERT_TRUE(controller.addPoint(kvon::Vec3d(300.0, 100.0, 0.0)));
+    const kvon::ClassFeatureID id = controller.commitDesignGeometry();
+    ASSERT_TRUE(id.isValid());
+
+    kvon::CityObject row(db.get(), road);
+    kvon::GeometryBuffer stored;
+    ASSERT_TRUE(row.queryID(id.featureID) && row.getGeometryBuffer(stored));
+    ASSERT_GE(stored.point_count(), 3u);
+    for (size_t i = 0; i < stored.point_count(); ++i) {
+        const kvon::Vec3d p = stored.GetPoint(i);
+        const double expected = p.x > 500250.0 ? 12.0 : 12.0 + (p.x - 500000.0) / 10.0;
+        EXPECT_NEAR(p.z, expected, 1e-6) << "point " << i << " at x " << p.x;
+    }
 }

@@ -8,8 +8,7 @@
 // and presses Return, checks the stored line rows and Undo "New feature",
 // then draws a three-PI centreline with a road tool derived from the
 // design-geometry draw-tool base. Both are checked in the model file and on
-// screen: pixels along the line's stored outline change; for the road the
-// plug-in only tells whether they do (the view does not draw it yet).
+// screen: pixels along each stored outline change.
 // It writes status.txt in ORIV_E2E_DESIGN_OUT ("count <step> <n>" lines,
 // then "ok <text>" or "failed <text>") and drawing.png, line.png, road.png.
 
@@ -465,10 +464,9 @@ std::vector<Vec3d> designStoredOutline(const wchar_t* className)
 // Pixels along the stored outline (between its points, where the view
 // shows them) that differ from the frame before it was drawn, each within
 // a pixel; waits for the regenerated tiles.
-Step designDrawn(const QString& step, const wchar_t* className, QImage DesignState::*before, const char* file,
-                 bool required = true)
+Step designDrawn(const QString& step, const wchar_t* className, QImage DesignState::*before, const char* file)
 {
-    return {step, [step, className, before, file, required, polls = 0]() mutable {
+    return {step, [step, className, before, file] {
                 const QImage now = oriv::e2e::screenFrame(*designView());
                 const QImage& was = designState().*before;
                 kvon::BrivoGraphicsContext* gc = oriv::e2e::activeGC();
@@ -501,16 +499,8 @@ Step designDrawn(const QString& step, const wchar_t* className, QImage DesignSta
                     ++probed;
                     changed += differs(p) ? 1 : 0;
                 }
-                if (probed == 0 || changed * 2 < probed) {
-                    // Not required: after a few seconds say what the screen shows and go on.
-                    if (required || ++polls < 100)
-                        return false;
-                    designFlow().note(QStringLiteral("not drawn %1: %2 of %3 pixels along it changed")
-                                          .arg(step)
-                                          .arg(changed)
-                                          .arg(probed));
-                    return true;
-                }
+                if (probed == 0 || changed * 2 < probed)
+                    return false;
                 designFlow().note(QStringLiteral("%1: %2 of %3 pixels along it changed").arg(step).arg(changed).arg(probed));
                 return true;
             }};
@@ -602,10 +592,7 @@ std::vector<Step> designSteps()
     steps.push_back(designRowsAre(QStringLiteral("road"), "DesignRoad", &DesignState::roadsBefore, 1));
     steps.push_back(designRowsAre(QStringLiteral("road definitions"), "ConstrainedDefinition",
                                   &DesignState::definitionsBefore, 1));
-    // The view does not draw a design road along its stored centreline yet:
-    // the step tells, the script reports it.
-    steps.push_back(designDrawn(QStringLiteral("the road drawn"), L"DesignRoad", &DesignState::beforeRoad, "road.png",
-                                false));
+    steps.push_back(designDrawn(QStringLiteral("the road drawn"), L"DesignRoad", &DesignState::beforeRoad, "road.png"));
     steps.push_back({QStringLiteral("Undo: New feature (road)"),
                      [] { return designUndoText() == QLatin1String("Undo: New feature"); }});
     steps.push_back({QStringLiteral("done"), [&flow, &s] {

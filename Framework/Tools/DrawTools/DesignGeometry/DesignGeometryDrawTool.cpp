@@ -1,6 +1,7 @@
 #include "DesignGeometryDrawTool.h"
 
 #include "DesignGeometryFeaturizer.h"
+#include "DesignGeometryGround.h"
 #include "DesignGeometryNewFeatureStep.h"
 #include "MarkupGizmoBindingHandler.h"
 
@@ -216,6 +217,7 @@ void DesignGeometryDrawTool::createToolViewModel()
         m_viewModel.reset();
         return;
     }
+    featurizer->setGroundElevation(DesignGeometryGround::Of(this));
     auto viewModel = std::make_unique<DesignGeometry::DesignGeometryDrawToolViewModel>(
         std::move(featurizer), createConfigurator(),
         forceGeometryClosed() ? DesignGeometry::GeometryKind::Area : DesignGeometry::GeometryKind::Line);

@@ -78,6 +78,8 @@ void DesignGeometryDrawToolBase::setup()
     m_controller = std::make_shared<DesignGeometry::DrawToolController>(
         createFeaturizer(), area ? DesignGeometry::GeometryKind::Area : DesignGeometry::GeometryKind::Line);
     m_controller->setConfigurator(createConfigurator());
+    if (m_controller->featurizer())
+        m_controller->featurizer()->setGroundElevation(DesignGeometryGround::Of(this));
     m_controllerConnections += m_controller->actionChanged.connect([this] { onActionChanged(); });
 }
 
