@@ -10,10 +10,12 @@
 #include <Studio/StudioMainWindow.h>
 
 #include <Framework/KvonView.h>
+#include <Framework/Services/DrawToolSettings.h>
 
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/SampleModel.h>
 #include <Oriv_Data/StandardClasses.h>
+#include <Oriv_Platform/Files/SideFile.h>
 
 #include <QApplication>
 #include <QByteArray>
@@ -105,6 +107,25 @@ public:
             return nullptr;
         }
         return view;
+    }
+
+    // The draw-tool settings `json`, written as "Design Line.json" beside
+    // the sample model and loaded for the view's model; null (said on
+    // stderr) when either fails.
+    std::shared_ptr<kvon::DrawToolSettings> loadToolSettings(kvon::KvonView& view, const char* json)
+    {
+        const QString path =
+            QDir(home.filePath(QStringLiteral("model"))).filePath(QStringLiteral("Design Line.json"));
+        if (!kvon::SideFile::Write(path.toStdWString(), std::string(json))) {
+            std::fprintf(stderr, "cannot write the tool's settings\n");
+            return nullptr;
+        }
+        bool skip = false;
+        std::shared_ptr<kvon::DrawToolSettings> settings(
+            kvon::DrawToolSettings::LoadFromFile(view.Db(), path.toStdWString().c_str(), skip));
+        if (!settings)
+            std::fprintf(stderr, "the tool's settings did not load\n");
+        return settings;
     }
 
     QTemporaryDir home;

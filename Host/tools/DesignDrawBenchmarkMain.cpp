@@ -22,7 +22,6 @@
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryDrawTool.h>
 #include <Framework/Tools/ToolManager.h>
 
-#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/TimingTool.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/SampleModel.h>
@@ -123,19 +122,9 @@ int main(int argc, char** argv)
         return QPointF(screen.x, screen.y);
     };
 
-    const QString settingsPath =
-        QDir(studio.home.filePath(QStringLiteral("model"))).filePath(QStringLiteral("Design Line.json"));
-    if (!kvon::SideFile::Write(settingsPath.toStdWString(), std::string(kDrawBenchTool))) {
-        std::fprintf(stderr, "cannot write the tool's settings\n");
+    const std::shared_ptr<kvon::DrawToolSettings> settings = studio.loadToolSettings(*view, kDrawBenchTool);
+    if (!settings)
         return 1;
-    }
-    bool skip = false;
-    std::shared_ptr<kvon::DrawToolSettings> settings(
-        kvon::DrawToolSettings::LoadFromFile(view->Db(), settingsPath.toStdWString().c_str(), skip));
-    if (!settings) {
-        std::fprintf(stderr, "the tool's settings did not load\n");
-        return 1;
-    }
     auto tool = std::make_unique<kvon::DesignGeometryDrawTool>(settings);
     view->GetToolManager()->PushTool(tool.get(), false);
 

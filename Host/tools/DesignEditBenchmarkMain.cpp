@@ -24,7 +24,6 @@
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
-#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/TimingTool.h>
 #include <Oriv_Visualization/BrivoCamera.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
@@ -97,19 +96,9 @@ int main(int argc, char** argv)
                                      {kEditBenchX, kEditBenchY, kEditBenchGround}, {0, 0, 1}));
     QCoreApplication::processEvents();
 
-    const QString settingsPath =
-        QDir(studio.home.filePath(QStringLiteral("model"))).filePath(QStringLiteral("Design Line.json"));
-    if (!kvon::SideFile::Write(settingsPath.toStdWString(), std::string(kEditBenchTool))) {
-        std::fprintf(stderr, "cannot write the tool's settings\n");
+    const std::shared_ptr<kvon::DrawToolSettings> settings = studio.loadToolSettings(*view, kEditBenchTool);
+    if (!settings)
         return 1;
-    }
-    bool skip = false;
-    std::shared_ptr<kvon::DrawToolSettings> settings(
-        kvon::DrawToolSettings::LoadFromFile(view->Db(), settingsPath.toStdWString().c_str(), skip));
-    if (!settings) {
-        std::fprintf(stderr, "the tool's settings did not load\n");
-        return 1;
-    }
 
     // The line, stored through the design-geometry core as the draw tool
     // stores it, without curves so every PI can move.
