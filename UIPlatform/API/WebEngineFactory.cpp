@@ -1,12 +1,6 @@
 #include "WebEngineFactory.h"
 
-#include <Oriv_Platform/Log.h>
-
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QLibrary>
-
-#include <dlfcn.h>
+#include <Oriv_Platform/Files/DynamicLib.h>
 
 namespace kvon::uiplatform {
 
@@ -14,16 +8,6 @@ namespace {
 
 WebEngineFactory* webEngineFactoryLoaded = nullptr;
 bool webEngineFactoryTried = false;
-
-// The folder this library was loaded from: the web library lies beside it,
-// and only there is it looked for.
-QString webEngineFactoryFolder()
-{
-    Dl_info info{};
-    if (::dladdr(reinterpret_cast<void*>(&WebEngineFactory::Get), &info) && info.dli_fname)
-        return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
-    return QCoreApplication::applicationDirPath();
-}
 
 } // namespace
 
@@ -33,17 +17,11 @@ WebEngineFactory* WebEngineFactory::Get()
         return webEngineFactoryLoaded;
     webEngineFactoryTried = true;
     // Never unloaded: its widgets and the engine's threads live to the end.
-    static QLibrary library;
-    library.setFileName(webEngineFactoryFolder() + QStringLiteral("/libOriv_WebEngine.so"));
     using Entry = WebEngineFactory* (*)();
-    const auto entry = reinterpret_cast<Entry>(library.resolve(ORIV_WEBENGINE_ENTRY));
-    if (!entry) {
-        KVON_LOG(Log::Error, "The web engine is not available: " << library.errorString().toStdString());
-        return nullptr;
-    }
-    webEngineFactoryLoaded = entry();
-    if (webEngineFactoryLoaded)
-        KVON_LOG(Log::Info, "Loaded the web engine: " << library.fileName().toStdString());
+    const auto entry = reinterpret_cast<Entry>(DynamicLib::LoadEntryBeside(
+        reinterpret_cast<const void*>(&WebEngineFactory::Get), L"libOriv_WebEngine.so", ORIV_WEBENGINE_ENTRY, L"The web engine"));
+    if (entry)
+        webEngineFactoryLoaded = entry();
     return webEngineFactoryLoaded;
 }
 

@@ -2,7 +2,7 @@
 # Runs the built terrovan with a private home and checks what it wrote.
 #   terrovan_e2e.sh TERROVAN PROJECT_VERSION CASE
 # CASE: script_args | ui_panel | failing_script | single_instance | first_launch | restart | crash_report
-#       | no_web_engine
+#       | no_heavy_libraries
 set -uo pipefail
 
 TERROVAN=$1
@@ -160,18 +160,21 @@ crash_report)
   logs | grep -q 'the previous session crashed' || fail "no log line about the crash"
   ;;
 
-no_web_engine)
-  # A script that does nothing: start-up maps no web engine library. The
-  # loader's own list of the files it opened, the program's and its children's.
+no_heavy_libraries)
+  # A script that does nothing: start-up maps neither the web engine nor
+  # FFmpeg, which come in with their first feature. The loader's own list of
+  # the files it opened, the program's and its children's.
   printf 'application.AppExit();\n' >"$WORK/noop.js"
   LD_DEBUG=files LD_DEBUG_OUTPUT="$WORK/ld" run -NO_DIALOGS -script "$WORK/noop.js"; status=$?
   [ $status -eq 0 ] || fail "exit status $status, expected 0"
   cat "$WORK"/ld.* >"$WORK/loaded.txt" 2>/dev/null
   grep -q 'file=[^ ]*libOriv_Framework\.so' "$WORK/loaded.txt" || fail "the loader listed no libraries"
-  web=$(grep -oE 'file=[^ ]*(libQt5WebEngine|libOriv_WebEngine)[^ ]*' "$WORK/loaded.txt" | sort -u)
-  [ -z "$web" ] || fail "start-up loaded the web engine: $web"
-  # The library is there for the first web feature.
-  [ -f "$(dirname "$TERROVAN")/libOriv_WebEngine.so" ] || fail "no web library beside the program"
+  heavy=$(grep -oE 'file=[^ ]*(libQt5WebEngine|libOriv_WebEngine|libavcodec|libavformat|libOriv_VideoEncoding)[^ ]*' "$WORK/loaded.txt" | sort -u)
+  [ -z "$heavy" ] || fail "start-up loaded a library of a later feature: $heavy"
+  # The libraries are there for the first web feature and the first video.
+  for lib in libOriv_WebEngine.so libOriv_VideoEncoding.so; do
+    [ -f "$(dirname "$TERROVAN")/$lib" ] || fail "no $lib beside the program"
+  done
   ;;
 
 *)

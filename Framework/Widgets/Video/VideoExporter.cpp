@@ -9,7 +9,6 @@
 #include <algorithm>
 
 extern "C" {
-#include <libavutil/log.h>
 #include <libavutil/pixfmt.h>
 }
 
@@ -65,7 +64,6 @@ void VideoExporter::Encoder::doPropertyPage(QWidget* parent) const
 
 VideoExporter::VideoExporter()
 {
-    av_log_set_level(AV_LOG_ERROR);
     auto raw = std::make_shared<Encoder::EncoderDetails>("rawvideo", "avi", AV_PIX_FMT_BGRA);
     availableEncoders.emplace_back(
         QCoreApplication::translate("VideoExporter", "uncompressed video").toStdWString(), L"avi", raw);

@@ -10,10 +10,11 @@
 namespace kvon {
 
 class FramePushSource;
+class VideoStreamWriter;
 
-// One recording: the container and codec opened on the caller's thread, and
-// an encoding thread that takes frames from the push source, cuts out their
-// centre at the settled size, encodes and writes them.
+// One recording: the stream writer (codec, container, file) opened on the
+// caller's thread, and an encoding thread that takes frames from the push
+// source, cuts out their centre at the settled size and hands them to it.
 class VideoExporter::VideoThread {
 public:
     VideoThread(VideoExporter* owner, const Encoder* encoder, int width, int height,
@@ -23,8 +24,9 @@ public:
     VideoThread(const VideoThread&) = delete;
     VideoThread& operator=(const VideoThread&) = delete;
 
-    // A trial open at 320 x 240: the encoder exists in this FFmpeg build and
-    // takes its pixel format, and its container can be written.
+    // A trial open at 320 x 240 through the encoding library: the encoder
+    // exists in this FFmpeg build and takes its pixel format, and its
+    // container can be written. False when the library is not available.
     static bool ProbeEncoder(const Encoder::EncoderDetails& details);
 
     bool graphReady() const { return m_graphReady; }
@@ -39,8 +41,6 @@ public:
     int settledHeight() const;
 
 private:
-    struct Private;
-
     void setupGraph(const Encoder* encoder, int width, int height, const std::wstring& fileName);
     void encodeLoop();
 
@@ -52,7 +52,7 @@ private:
     bool m_running = false;
     std::atomic<bool> m_finished{false};
     std::unique_ptr<FramePushSource> m_source;
-    std::unique_ptr<Private> d;
+    std::unique_ptr<VideoStreamWriter> m_writer;
     std::thread m_worker;
 };
 

@@ -14,8 +14,21 @@ using Handle = Module*;
 
 // Loads the library at `path` with all its symbols resolved at once, so a
 // missing dependency fails here and not at the first call. Null when it
-// cannot be loaded; the loader's reason is logged at debug level.
-Handle Load(const std::wstring& path);
+// cannot be loaded; the loader's reason is logged at debug level and, when
+// `error` is given, stored there.
+Handle Load(const std::wstring& path, std::wstring* error = nullptr);
+
+// The folder of the loaded file (library or program) that holds `address`,
+// so a library loaded on demand is looked for only beside its caller; the
+// program's folder when the loader cannot tell.
+std::wstring FolderOf(const void* address);
+
+// A library loaded on demand: `fileName` from the folder of the file that
+// holds `anchor`, and its exported `entry`. Null, with "<what> is not
+// available: <reason>" logged as an error, when either is missing. The
+// library stays loaded for the life of the process.
+void* LoadEntryBeside(const void* anchor, const std::wstring& fileName, const char* entry,
+                      const std::wstring& what);
 
 // The address of the exported symbol, or null (also for a null handle or name).
 void* GetSymbol(Handle handle, const char* name);
