@@ -32,6 +32,8 @@ function(oriv_add_test_suite target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE oriv_testmain ${ARG_LIBS})
+  # The code under test loads these the way the program does.
+  add_dependencies(${target} oriv_on_demand_libraries)
   if(ORIV_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug")
     # The test sources build unoptimised: at -O1 the optimiser took most of
     # their compile time (expanded assertions); the code under test stays -O1.

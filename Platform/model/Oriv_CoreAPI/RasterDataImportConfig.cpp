@@ -1,6 +1,7 @@
 #include "RasterDataImportConfig.h"
 
 #include "DataImportTransaction.h"
+#include "RasterFileInspector.h"
 
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
@@ -18,8 +19,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <gdal.h>
-
 #include <algorithm>
 #include <mutex>
 
@@ -27,26 +26,8 @@ namespace kvon::api {
 
 namespace {
 
-const char* const kRasterImportDrivers[] = {"GTiff", "AAIGrid", "USGSDEM", "DTED", "JPEG", "PNG", nullptr};
 // Where copied rasters go, inside the files folder.
 const char kRasterImportFolder[] = "Rasters";
-
-// GDAL's errors of one call, quietly collected.
-class RasterImportErrors {
-public:
-    RasterImportErrors()
-    {
-        CPLPushErrorHandler(CPLQuietErrorHandler);
-        CPLErrorReset();
-    }
-    ~RasterImportErrors() { CPLPopErrorHandler(); }
-    std::wstring last() const
-    {
-        const char* text = CPLGetLastErrorMsg();
-        return text && *text ? QString::fromUtf8(text).toStdWString() : std::wstring();
-    }
-    bool failed() const { return CPLGetLastErrorType() >= CE_Failure; }
-};
 
 // The files that belong to a raster: itself and its side files.
 QStringList rasterImportFiles(const QString& path)
@@ -67,29 +48,6 @@ QStringList rasterImportFiles(const QString& path)
     return files;
 }
 
-bool rasterImportFootprint(const std::wstring& path, BBox2d& box, std::wstring& error)
-{
-    RasterImportErrors errors;
-    GDALDatasetH ds = GDALOpenEx(QFile::encodeName(QString::fromStdWString(path)).constData(),
-                                 GDAL_OF_RASTER | GDAL_OF_READONLY, kRasterImportDrivers, nullptr, nullptr);
-    if (!ds) {
-        error = errors.last();
-        return false;
-    }
-    double gt[6] = {0, 1, 0, 0, 0, 1};
-    const bool placed = GDALGetGeoTransform(ds, gt) == CE_None;
-    const double w = GDALGetRasterXSize(ds);
-    const double h = GDALGetRasterYSize(ds);
-    GDALClose(ds);
-    if (!placed) {
-        error = L"The raster is not georeferenced.";
-        return false;
-    }
-    for (const auto& [px, py] : {std::pair<double, double>{0, 0}, {w, 0}, {0, h}, {w, h}})
-        box.extend(Vec2d(gt[0] + px * gt[1] + py * gt[2], gt[3] + px * gt[4] + py * gt[5]));
-    return true;
-}
-
 } // namespace
 
 const wchar_t* const RasterDataImportConfig::PROVIDER_GUID = L"{raster-provider}";
@@ -101,54 +59,8 @@ RasterDataImportConfig::RasterDataImportConfig(CoreModel* model) : DataImportCon
 
 bool RasterDataImportConfig::ReadInfo(const std::wstring& path, Info& info, std::wstring& error)
 {
-    static std::once_flag registered;
-    std::call_once(registered, [] { GDALAllRegister(); });
-    RasterImportErrors errors;
-    GDALDatasetH ds = GDALOpenEx(QFile::encodeName(QString::fromStdWString(path)).constData(),
-                                 GDAL_OF_RASTER | GDAL_OF_READONLY, kRasterImportDrivers, nullptr, nullptr);
-    if (!ds) {
-        const std::wstring why = errors.last();
-        error = L"Cannot read the raster '" + path + L"'" + (why.empty() ? L"." : L": " + why);
-        return false;
-    }
-    info.width = GDALGetRasterXSize(ds);
-    info.height = GDALGetRasterYSize(ds);
-    info.bands = GDALGetRasterCount(ds);
-    const char* wkt = GDALGetProjectionRef(ds);
-    info.wkt = wkt ? wkt : "";
-    const std::string driver = GDALGetDriverShortName(GDALGetDatasetDriver(ds));
-    bool ok = info.bands > 0 && info.width > 0 && info.height > 0;
-    if (ok) {
-        GDALRasterBandH band = GDALGetRasterBand(ds, 1);
-        const GDALDataType type = GDALGetRasterDataType(band);
-        info.heights = driver == "AAIGrid" || driver == "USGSDEM" || driver == "DTED"
-                       || (info.bands == 1 && type != GDT_Byte);
-        // A decimated read over the whole raster reaches every part of the
-        // file, so a cut file fails here rather than on the ground.
-        const int sw = std::min(info.width, 512);
-        const int sh = std::min(info.height, 512);
-        std::vector<float> sample(size_t(sw) * size_t(sh));
-        for (int b = 1; ok && b <= info.bands; ++b)
-            ok = GDALRasterIO(GDALGetRasterBand(ds, b), GF_Read, 0, 0, info.width, info.height, sample.data(), sw, sh,
-                              GDT_Float32, 0, 0)
-                     == CE_None
-                 && !errors.failed();
-        // The last row too: a cut strip file fails only there.
-        for (int b = 1; ok && b <= info.bands; ++b) {
-            std::vector<float> last(size_t(info.width));
-            ok = GDALRasterIO(GDALGetRasterBand(ds, b), GF_Read, 0, info.height - 1, info.width, 1, last.data(),
-                              info.width, 1, GDT_Float32, 0, 0)
-                     == CE_None
-                 && !errors.failed();
-        }
-    }
-    GDALClose(ds);
-    if (!ok) {
-        const std::wstring why = errors.last();
-        error = L"The raster '" + path + L"' is damaged or cut short" + (why.empty() ? L"." : L": " + why);
-        return false;
-    }
-    return true;
+    RasterFileInspector* inspector = RasterFileInspector::Get(error);
+    return inspector && inspector->readInfo(path, info, error);
 }
 
 bool RasterDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t&, uint64_t& removed, bool keepExisting,
@@ -195,7 +107,9 @@ bool RasterDataImportConfig::import(BBox2d& extent, uint64_t& added, uint64_t&, 
     if (info.wkt.empty() && to && !from->IsEquivalent(*to))
         return fail(L"The raster '" + path + L"' names no coordinate system of its own and can only be used in the model's.");
     BBox2d box;
-    if (!rasterImportFootprint(path, box, error))
+    // ReadInfo above has loaded the inspector.
+    RasterFileInspector* inspector = RasterFileInspector::Get(error);
+    if (!inspector || !inspector->footprint(path, box, error))
         return fail(error);
     if (to) {
         const std::shared_ptr<SRSTransform> transform = SRSTransform::Create(from.get(), to.get());

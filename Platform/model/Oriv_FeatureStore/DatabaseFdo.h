@@ -14,6 +14,8 @@
 
 namespace fdo {
 
+class FeatureFileReader;
+
 class DatabaseFdo {
 public:
     DatabaseFdo();
@@ -52,8 +54,8 @@ public:
     void EndRead();
 
 private:
-    struct Private;
-    std::unique_ptr<Private> d;
+    // Null while not connected.
+    std::unique_ptr<FeatureFileReader> d;
     std::wstring m_error;
 };
 

@@ -5,7 +5,8 @@
 // coordinates for the ground. Open it, then read the part the ground needs
 // at the ground's spacing; reading closes the file. One thread at a time;
 // separate objects may read on separate threads. GDAL stays out of this
-// header.
+// header and out of this library: the reader comes from the GDAL files
+// library, loaded when the first raster is opened.
 
 #include <Oriv_Platform/Math/BBox.h>
 
@@ -15,6 +16,7 @@
 namespace kvon {
 
 class SRSCoordSys;
+class TerrainRasterReader;
 
 class TerrainRaster {
 public:
@@ -47,8 +49,8 @@ public:
     bool elevation(double x, double y, double& z) const;
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> d;
+    // Made by open.
+    std::unique_ptr<TerrainRasterReader> d;
 };
 
 } // namespace kvon

@@ -1,0 +1,117 @@
+#include "GdalRasterFileInspector.h"
+
+#include <GdalFiles/GdalRegistration.h>
+
+#include <Oriv_Platform/Math/Vec.h>
+
+#include <QFile>
+#include <QString>
+
+#include <cpl_error.h>
+#include <gdal.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace kvon::api {
+
+namespace {
+
+const char* const kRasterImportDrivers[] = {"GTiff", "AAIGrid", "USGSDEM", "DTED", "JPEG", "PNG", nullptr};
+
+// GDAL's errors of one call, quietly collected.
+class RasterImportErrors {
+public:
+    RasterImportErrors()
+    {
+        CPLPushErrorHandler(CPLQuietErrorHandler);
+        CPLErrorReset();
+    }
+    ~RasterImportErrors() { CPLPopErrorHandler(); }
+    std::wstring last() const
+    {
+        const char* text = CPLGetLastErrorMsg();
+        return text && *text ? QString::fromUtf8(text).toStdWString() : std::wstring();
+    }
+    bool failed() const { return CPLGetLastErrorType() >= CE_Failure; }
+};
+
+} // namespace
+
+bool GdalRasterFileInspector::footprint(const std::wstring& path, BBox2d& box, std::wstring& error)
+{
+    GdalRegisterOnce();
+    RasterImportErrors errors;
+    GDALDatasetH ds = GDALOpenEx(QFile::encodeName(QString::fromStdWString(path)).constData(),
+                                 GDAL_OF_RASTER | GDAL_OF_READONLY, kRasterImportDrivers, nullptr, nullptr);
+    if (!ds) {
+        error = errors.last();
+        return false;
+    }
+    double gt[6] = {0, 1, 0, 0, 0, 1};
+    const bool placed = GDALGetGeoTransform(ds, gt) == CE_None;
+    const double w = GDALGetRasterXSize(ds);
+    const double h = GDALGetRasterYSize(ds);
+    GDALClose(ds);
+    if (!placed) {
+        error = L"The raster is not georeferenced.";
+        return false;
+    }
+    for (const auto& [px, py] : {std::pair<double, double>{0, 0}, {w, 0}, {0, h}, {w, h}})
+        box.extend(Vec2d(gt[0] + px * gt[1] + py * gt[2], gt[3] + px * gt[4] + py * gt[5]));
+    return true;
+}
+
+bool GdalRasterFileInspector::readInfo(const std::wstring& path, RasterDataImportConfig::Info& info,
+                                       std::wstring& error)
+{
+    GdalRegisterOnce();
+    RasterImportErrors errors;
+    GDALDatasetH ds = GDALOpenEx(QFile::encodeName(QString::fromStdWString(path)).constData(),
+                                 GDAL_OF_RASTER | GDAL_OF_READONLY, kRasterImportDrivers, nullptr, nullptr);
+    if (!ds) {
+        const std::wstring why = errors.last();
+        error = L"Cannot read the raster '" + path + L"'" + (why.empty() ? L"." : L": " + why);
+        return false;
+    }
+    info.width = GDALGetRasterXSize(ds);
+    info.height = GDALGetRasterYSize(ds);
+    info.bands = GDALGetRasterCount(ds);
+    const char* wkt = GDALGetProjectionRef(ds);
+    info.wkt = wkt ? wkt : "";
+    const std::string driver = GDALGetDriverShortName(GDALGetDatasetDriver(ds));
+    bool ok = info.bands > 0 && info.width > 0 && info.height > 0;
+    if (ok) {
+        GDALRasterBandH band = GDALGetRasterBand(ds, 1);
+        const GDALDataType type = GDALGetRasterDataType(band);
+        info.heights = driver == "AAIGrid" || driver == "USGSDEM" || driver == "DTED"
+                       || (info.bands == 1 && type != GDT_Byte);
+        // A decimated read over the whole raster reaches every part of the
+        // file, so a cut file fails here rather than on the ground.
+        const int sw = std::min(info.width, 512);
+        const int sh = std::min(info.height, 512);
+        std::vector<float> sample(size_t(sw) * size_t(sh));
+        for (int b = 1; ok && b <= info.bands; ++b)
+            ok = GDALRasterIO(GDALGetRasterBand(ds, b), GF_Read, 0, 0, info.width, info.height, sample.data(), sw, sh,
+                              GDT_Float32, 0, 0)
+                     == CE_None
+                 && !errors.failed();
+        // The last row too: a cut strip file fails only there.
+        for (int b = 1; ok && b <= info.bands; ++b) {
+            std::vector<float> last(size_t(info.width));
+            ok = GDALRasterIO(GDALGetRasterBand(ds, b), GF_Read, 0, info.height - 1, info.width, 1, last.data(),
+                              info.width, 1, GDT_Float32, 0, 0)
+                     == CE_None
+                 && !errors.failed();
+        }
+    }
+    GDALClose(ds);
+    if (!ok) {
+        const std::wstring why = errors.last();
+        error = L"The raster '" + path + L"' is damaged or cut short" + (why.empty() ? L"." : L": " + why);
+        return false;
+    }
+    return true;
+}
+
+} // namespace kvon::api

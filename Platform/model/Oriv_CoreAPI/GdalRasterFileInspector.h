@@ -1,0 +1,16 @@
+#pragma once
+
+// Raster files looked at through GDAL, only the formats raster import takes.
+// Built into libOriv_GdalFiles.so, not into this library.
+
+#include "RasterFileInspector.h"
+
+namespace kvon::api {
+
+class GdalRasterFileInspector : public RasterFileInspector {
+public:
+    bool readInfo(const std::wstring& path, RasterDataImportConfig::Info& info, std::wstring& error) override;
+    bool footprint(const std::wstring& path, BBox2d& box, std::wstring& error) override;
+};
+
+} // namespace kvon::api

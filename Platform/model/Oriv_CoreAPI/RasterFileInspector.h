@@ -1,0 +1,31 @@
+#pragma once
+
+// What raster import needs to know of a raster file, answered by the GDAL
+// files library (libOriv_GdalFiles.so), loaded the first time a raster is
+// looked at, so that start-up does not map GDAL and its many format
+// libraries.
+
+#include "RasterDataImportConfig.h"
+
+#include <Oriv_Platform/Math/BBox.h>
+
+#include <string>
+
+namespace kvon::api {
+
+class RasterFileInspector {
+public:
+    virtual ~RasterFileInspector() = default;
+
+    // What RasterDataImportConfig::ReadInfo answers.
+    virtual bool readInfo(const std::wstring& path, RasterDataImportConfig::Info& info, std::wstring& error) = 0;
+    // The raster's corners in its own coordinates; false, with the reason,
+    // when it cannot be read or is not georeferenced.
+    virtual bool footprint(const std::wstring& path, BBox2d& box, std::wstring& error) = 0;
+
+    // The inspector (one per process, stateless); null, with the reason,
+    // when the library cannot be loaded (tried once per process).
+    static RasterFileInspector* Get(std::wstring& error);
+};
+
+} // namespace kvon::api

@@ -1,0 +1,37 @@
+#pragma once
+
+// The reading of one feature file for DatabaseFdo. The reader is made by the
+// GDAL files library (libOriv_GdalFiles.so), loaded the first time a feature
+// file is opened, so that start-up does not map GDAL and its many format
+// libraries.
+
+#include <Oriv_FeatureStore/Row.h>
+
+#include <memory>
+#include <string>
+
+namespace fdo {
+
+class FeatureFileReader {
+public:
+    virtual ~FeatureFileReader() = default;
+
+    // False, with GDAL's reason when it gives one, for a file it cannot read.
+    virtual bool Open(const std::wstring& path, std::wstring& error) = 0;
+
+    virtual int Count() const = 0;
+    virtual std::shared_ptr<const TableDef> GetTableDef(int table) const = 0;
+    virtual std::wstring GeometryColumn(int table) const = 0;
+    virtual std::wstring IdentityColumn(int table) const = 0;
+    virtual std::string CoordSysWkt(int table) const = 0;
+    virtual int64_t RowCount(int table) const = 0;
+    virtual bool BeginRead(int table) = 0;
+    virtual bool ReadNext(Row& row) = 0;
+    virtual void EndRead() = 0;
+
+    // A new reader; null, with the reason, when the library cannot be loaded
+    // (tried once per process).
+    static std::unique_ptr<FeatureFileReader> New(std::wstring& error);
+};
+
+} // namespace fdo

@@ -1,0 +1,214 @@
+#include "GdalFeatureFileReader.h"
+
+#include <GdalFiles/GdalRegistration.h>
+
+#include "TableDef.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+
+#include <cstring>
+#include <vector>
+
+#include <cpl_conv.h>
+#include <cpl_error.h>
+#include <gdal.h>
+#include <ogr_api.h>
+#include <ogr_srs_api.h>
+
+namespace fdo {
+
+namespace {
+
+DataType fdoFieldType(OGRFieldType type)
+{
+    switch (type) {
+    case OFTInteger: return DataType_Int32;
+    case OFTInteger64: return DataType_Int64;
+    case OFTReal: return DataType_Double;
+    case OFTBinary: return DataType_BLOB;
+    case OFTDate:
+    case OFTDateTime: return DataType_DateTime;
+    default: return DataType_String;
+    }
+}
+
+std::wstring fdoText(const char* utf8)
+{
+    return utf8 ? QString::fromUtf8(utf8).toStdWString() : std::wstring();
+}
+
+// The store's blob: the GeoPackage header (version 0, little-endian, no
+// envelope, srs id 0) before the ISO WKB.
+QByteArray fdoGeometryBlob(OGRGeometryH geometry)
+{
+    const int size = OGR_G_WkbSize(geometry);
+    QByteArray blob(8 + size, '\0');
+    blob[0] = 'G';
+    blob[1] = 'P';
+    blob[2] = 0;
+    blob[3] = 0x01; // little-endian header, no envelope
+    if (OGR_G_ExportToIsoWkb(geometry, wkbNDR, reinterpret_cast<unsigned char*>(blob.data() + 8)) != OGRERR_NONE)
+        return QByteArray();
+    return blob;
+}
+
+} // namespace
+
+struct GdalFeatureFileReader::Private {
+    struct FdoTable {
+        OGRLayerH layer = nullptr;
+        std::shared_ptr<TableDef> def;
+        std::wstring geometryColumn;
+        std::wstring identityColumn;
+        int attributeCount = 0;
+    };
+    GDALDatasetH dataset = nullptr;
+    std::vector<FdoTable> tables;
+    int reading = -1;
+};
+
+GdalFeatureFileReader::GdalFeatureFileReader() : d(std::make_unique<Private>()) {}
+
+GdalFeatureFileReader::~GdalFeatureFileReader()
+{
+    EndRead();
+    d->tables.clear();
+    if (d->dataset)
+        GDALClose(d->dataset);
+}
+
+bool GdalFeatureFileReader::Open(const std::wstring& path, std::wstring& error)
+{
+    const QString file = QString::fromStdWString(path);
+    kvon::GdalRegisterOnce();
+    // Only the drivers of the files we import: nothing else is tried on the file.
+    const char* const drivers[] = {"GPKG", "SQLite", "ESRI Shapefile", "GeoJSON", "KML", "LIBKML",
+                                   "GML", "CSV", "DXF", "GPX", nullptr};
+    CPLPushErrorHandler(CPLQuietErrorHandler);
+    d->dataset = GDALOpenEx(QFile::encodeName(file).constData(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers,
+                            nullptr, nullptr);
+    error = fdoText(CPLGetLastErrorMsg());
+    CPLPopErrorHandler();
+    if (!d->dataset)
+        return false;
+    for (int i = 0; i < GDALDatasetGetLayerCount(d->dataset); ++i) {
+        Private::FdoTable table;
+        table.layer = GDALDatasetGetLayer(d->dataset, i);
+        OGRFeatureDefnH defn = OGR_L_GetLayerDefn(table.layer);
+        table.def = std::make_shared<TableDef>(fdoText(OGR_L_GetName(table.layer)));
+        const char* fid = OGR_L_GetFIDColumn(table.layer);
+        table.identityColumn = fid && *fid ? fdoText(fid) : std::wstring(L"FID");
+        table.def->AddColumn(ColumnDef(table.identityColumn, DataType_Int64));
+        table.attributeCount = OGR_FD_GetFieldCount(defn);
+        for (int f = 0; f < table.attributeCount; ++f) {
+            OGRFieldDefnH field = OGR_FD_GetFieldDefn(defn, f);
+            table.def->AddColumn(ColumnDef(fdoText(OGR_Fld_GetNameRef(field)), fdoFieldType(OGR_Fld_GetType(field))));
+        }
+        if (OGR_FD_GetGeomFieldCount(defn) > 0) {
+            const char* name = OGR_GFld_GetNameRef(OGR_FD_GetGeomFieldDefn(defn, 0));
+            table.geometryColumn = name && *name ? fdoText(name) : std::wstring(L"Geometry");
+            table.def->AddColumn(ColumnDef(table.geometryColumn, DataType_BLOB));
+        }
+        d->tables.push_back(std::move(table));
+    }
+    return true;
+}
+
+int GdalFeatureFileReader::Count() const
+{
+    return int(d->tables.size());
+}
+
+std::shared_ptr<const TableDef> GdalFeatureFileReader::GetTableDef(int table) const
+{
+    return table >= 0 && table < Count() ? d->tables[size_t(table)].def : nullptr;
+}
+
+std::wstring GdalFeatureFileReader::GeometryColumn(int table) const
+{
+    return table >= 0 && table < Count() ? d->tables[size_t(table)].geometryColumn : std::wstring();
+}
+
+std::wstring GdalFeatureFileReader::IdentityColumn(int table) const
+{
+    return table >= 0 && table < Count() ? d->tables[size_t(table)].identityColumn : std::wstring();
+}
+
+std::string GdalFeatureFileReader::CoordSysWkt(int table) const
+{
+    if (GeometryColumn(table).empty())
+        return std::string();
+    OGRSpatialReferenceH srs = OGR_L_GetSpatialRef(d->tables[size_t(table)].layer);
+    char* wkt = nullptr;
+    if (!srs || OSRExportToWkt(srs, &wkt) != OGRERR_NONE) {
+        CPLFree(wkt);
+        return std::string();
+    }
+    std::string text = wkt ? wkt : "";
+    CPLFree(wkt);
+    return text;
+}
+
+int64_t GdalFeatureFileReader::RowCount(int table) const
+{
+    return table >= 0 && table < Count() ? OGR_L_GetFeatureCount(d->tables[size_t(table)].layer, TRUE) : 0;
+}
+
+bool GdalFeatureFileReader::BeginRead(int table)
+{
+    EndRead();
+    if (table < 0 || table >= Count())
+        return false;
+    OGR_L_ResetReading(d->tables[size_t(table)].layer);
+    d->reading = table;
+    return true;
+}
+
+bool GdalFeatureFileReader::ReadNext(Row& row)
+{
+    if (d->reading < 0)
+        return false;
+    const Private::FdoTable& table = d->tables[size_t(d->reading)];
+    OGRFeatureH feature = OGR_L_GetNextFeature(table.layer);
+    if (!feature)
+        return false;
+    row = Row(table.def);
+    row.Set(0, Value(static_cast<long long>(OGR_F_GetFID(feature))));
+    for (int f = 0; f < table.attributeCount; ++f) {
+        if (!OGR_F_IsFieldSetAndNotNull(feature, f)) {
+            row.Set(f + 1, Value::Null());
+            continue;
+        }
+        switch ((*table.def)[f + 1].Type) {
+        case DataType_Int32:
+        case DataType_Int64:
+            row.Set(f + 1, Value(static_cast<long long>(OGR_F_GetFieldAsInteger64(feature, f))));
+            break;
+        case DataType_Double: row.Set(f + 1, Value(OGR_F_GetFieldAsDouble(feature, f))); break;
+        case DataType_BLOB: {
+            int size = 0;
+            const GByte* bytes = OGR_F_GetFieldAsBinary(feature, f, &size);
+            row.Set(f + 1, Value(QByteArray(reinterpret_cast<const char*>(bytes), size)));
+            break;
+        }
+        default: row.Set(f + 1, Value(std::string(OGR_F_GetFieldAsString(feature, f)))); break;
+        }
+    }
+    if (!table.geometryColumn.empty()) {
+        OGRGeometryH geometry = OGR_F_GetGeometryRef(feature);
+        row.Set(table.attributeCount + 1,
+                geometry && !OGR_G_IsEmpty(geometry) ? Value(fdoGeometryBlob(geometry)) : Value::Null());
+    }
+    OGR_F_Destroy(feature);
+    return true;
+}
+
+void GdalFeatureFileReader::EndRead()
+{
+    d->reading = -1;
+}
+
+} // namespace fdo

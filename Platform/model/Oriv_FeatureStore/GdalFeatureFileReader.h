@@ -1,0 +1,32 @@
+#pragma once
+
+// A feature file read through OGR: its layers as tables, in the file's
+// order, each row the feature id, the attributes and the geometry as a store
+// blob. Built into libOriv_GdalFiles.so, not into this library.
+
+#include "FeatureFileReader.h"
+
+namespace fdo {
+
+class GdalFeatureFileReader : public FeatureFileReader {
+public:
+    GdalFeatureFileReader();
+    ~GdalFeatureFileReader() override;
+
+    bool Open(const std::wstring& path, std::wstring& error) override;
+    int Count() const override;
+    std::shared_ptr<const TableDef> GetTableDef(int table) const override;
+    std::wstring GeometryColumn(int table) const override;
+    std::wstring IdentityColumn(int table) const override;
+    std::string CoordSysWkt(int table) const override;
+    int64_t RowCount(int table) const override;
+    bool BeginRead(int table) override;
+    bool ReadNext(Row& row) override;
+    void EndRead() override;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace fdo
