@@ -280,6 +280,7 @@ struct SrsInitState {
     std::mutex mutex;
     bool done = false;
     bool ok = false;
+    bool catalogued = false;
 };
 
 SrsInitState& srsInitState()
@@ -355,8 +356,20 @@ bool SRSCoordSys::Init()
         return state.ok = false;
     KVON_LOG(Log::Info, "coordinate systems: PROJ " << proj_info().version << ", database "
                                                      << ProjContext::databasePath());
-    SRSUtils::SetCatalogue(srsBuildCatalogue());
     return state.ok = true;
+}
+
+void SRSCoordSys::InitCatalogue()
+{
+    if (!Init())
+        return;
+    SrsInitState& state = srsInitState();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    if (state.catalogued)
+        return;
+    state.catalogued = true;
+    KVON_LOG_TIMING(L"coordinate systems: the catalogue took ");
+    SRSUtils::SetCatalogue(srsBuildCatalogue());
 }
 
 void SRSCoordSys::Cleanup()
@@ -368,6 +381,7 @@ void SRSCoordSys::Cleanup()
     srsSystemCache().clear();
     state.done = false;
     state.ok = false;
+    state.catalogued = false;
 }
 
 std::shared_ptr<SRSCoordSys> SRSCoordSys::LL84()

@@ -38,11 +38,15 @@ public:
     // leads into or out of them.
     virtual bool IsArbitrary() const;
 
-    // Checks PROJ's database, makes LL84 and builds the catalogue of SRSUtils.
-    // Meant for a background task at start-up; runs once (later calls wait
-    // for the first and answer as it did). False, with an error logged, when
-    // PROJ cannot find its database: no system can then be made.
+    // Checks PROJ's database and makes LL84. Meant for a background task at
+    // start-up; runs once (later calls wait for the first and answer as it
+    // did). False, with an error logged, when PROJ cannot find its database:
+    // no system can then be made.
     static bool Init();
+    // After Init, builds the catalogue of SRSUtils on the first call (later
+    // calls wait for it). Not part of Init: listing PROJ's database takes
+    // longer than the rest of start-up, and only choosing a system needs it.
+    static void InitCatalogue();
     // Releases the catalogue; Init builds it again. LL84 stays.
     static void Cleanup();
 

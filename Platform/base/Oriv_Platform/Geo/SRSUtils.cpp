@@ -28,8 +28,8 @@ BBox2d srsUnboundedBox()
 
 void SRSUtils::SetCatalogue(CoordSysList list)
 {
-    // Called by SRSCoordSys::Init and Cleanup under their lock; readers go
-    // through Init first.
+    // Called by SRSCoordSys::InitCatalogue and Cleanup under their lock;
+    // readers go through InitCatalogue first.
     srsCatalogue() = std::move(list);
 }
 
@@ -43,7 +43,7 @@ void SRSUtils::GetCategories(const std::function<bool(const wchar_t*)>& callback
 
 const SRSUtils::CoordSysList& SRSUtils::GetCoordinateSystemList()
 {
-    SRSCoordSys::Init();
+    SRSCoordSys::InitCatalogue();
     return srsCatalogue();
 }
 

@@ -34,8 +34,9 @@ public:
     // answers false. Waits for SRSCoordSys::Init.
     static void GetCategories(const std::function<bool(const wchar_t*)>& callback);
 
-    // Category name to system. Waits for SRSCoordSys::Init; empty when PROJ
-    // has no database. Valid until SRSCoordSys::Cleanup.
+    // Category name to system. Built on the first call (SRSCoordSys::
+    // InitCatalogue); empty when PROJ has no database. Valid until
+    // SRSCoordSys::Cleanup.
     static const CoordSysList& GetCoordinateSystemList();
 
     // The code that SRSCoordSys::Create accepts (its WKT for a system
