@@ -1,5 +1,7 @@
 #include "GraphCanvas.h"
 
+#include <Oriv_GraphPlot/PlotAxes.h>
+
 #include <qwt_plot.h>
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_curve.h>
@@ -224,41 +226,14 @@ void GraphCanvas::clear()
 
 bool GraphCanvas::hasItems() const
 {
-    if (!m_plot)
-        return false;
-    if (!m_plot->itemList(QwtPlotItem::Rtti_PlotMarker).isEmpty())
-        return true;
-    for (QwtPlotItem* candidate : m_plot->itemList(QwtPlotItem::Rtti_PlotCurve))
-        if (static_cast<const QwtPlotCurve*>(candidate)->dataSize() > 0)
-            return true;
-    return false;
+    QRectF box;
+    return PlotAxes::ItemsBounds(m_plot, box);
 }
 
 QRectF GraphCanvas::bounds() const
 {
-    // QRectF::united drops null boxes (a point, a flat line): min and max instead.
-    bool any = false;
-    double left = 0, top = 0, right = 0, bottom = 0;
-    auto add = [&](const QPointF& p) {
-        left = any ? std::min(left, p.x()) : p.x();
-        right = any ? std::max(right, p.x()) : p.x();
-        top = any ? std::min(top, p.y()) : p.y();
-        bottom = any ? std::max(bottom, p.y()) : p.y();
-        any = true;
-    };
-    if (!m_plot)
-        return QRectF();
-    for (QwtPlotItem* candidate : m_plot->itemList(QwtPlotItem::Rtti_PlotCurve)) {
-        const auto* source = static_cast<const QwtPlotCurve*>(candidate);
-        if (source->dataSize() == 0)
-            continue;
-        const QRectF box = source->boundingRect();
-        add(box.topLeft());
-        add(box.bottomRight());
-    }
-    for (QwtPlotItem* candidate : m_plot->itemList(QwtPlotItem::Rtti_PlotMarker))
-        add(static_cast<const QwtPlotMarker*>(candidate)->value());
-    return any ? QRectF(QPointF(left, top), QPointF(right, bottom)) : QRectF();
+    QRectF box;
+    return PlotAxes::ItemsBounds(m_plot, box) ? box : QRectF();
 }
 
 void GraphCanvas::zoomToBox(const QRectF& box)
@@ -271,21 +246,12 @@ void GraphCanvas::zoomToBox(const QRectF& box)
             return;
         target = bounds();
     }
-    // A flat or single-point graph still gets a visible range.
-    const double w = target.width() > 0 ? target.width() : 1.0;
-    const double h = target.height() > 0 ? target.height() : 1.0;
-    m_plot->setAxisScale(QwtPlot::xBottom, target.left(), target.left() + w);
-    m_plot->setAxisScale(QwtPlot::yLeft, target.top(), target.top() + h);
-    replot();
+    PlotAxes::SetVisibleBox(m_plot, target);
 }
 
 QRectF GraphCanvas::visibleBox() const
 {
-    if (!m_plot)
-        return QRectF();
-    const QwtScaleDiv& x = m_plot->axisScaleDiv(QwtPlot::xBottom);
-    const QwtScaleDiv& y = m_plot->axisScaleDiv(QwtPlot::yLeft);
-    return QRectF(QPointF(x.lowerBound(), y.lowerBound()), QPointF(x.upperBound(), y.upperBound()));
+    return PlotAxes::VisibleBox(m_plot);
 }
 
 void GraphCanvas::scaleBy(double factor)
@@ -303,18 +269,12 @@ void GraphCanvas::panBy(double dx, double dy)
 
 QPointF GraphCanvas::toGraph(const QPointF& pixel) const
 {
-    if (!m_plot)
-        return pixel;
-    return QPointF(m_plot->canvasMap(QwtPlot::xBottom).invTransform(pixel.x()),
-                   m_plot->canvasMap(QwtPlot::yLeft).invTransform(pixel.y()));
+    return PlotAxes::ToPlot(m_plot, pixel);
 }
 
 QPointF GraphCanvas::toPixel(const QPointF& point) const
 {
-    if (!m_plot)
-        return point;
-    return QPointF(m_plot->canvasMap(QwtPlot::xBottom).transform(point.x()),
-                   m_plot->canvasMap(QwtPlot::yLeft).transform(point.y()));
+    return PlotAxes::ToPixel(m_plot, point);
 }
 
 void GraphCanvas::addInputHook(const void* owner, InputHook hook)
@@ -338,13 +298,8 @@ void GraphCanvas::removeInputHook(const void* owner)
 
 bool GraphCanvas::offerMouse(MouseInput input)
 {
-    if (m_plot) {
-        const QwtScaleMap x = m_plot->canvasMap(QwtPlot::xBottom);
-        const QwtScaleMap y = m_plot->canvasMap(QwtPlot::yLeft);
-        const double sx = x.sDist() > 0 ? x.pDist() / x.sDist() : 1.0;
-        const double sy = y.sDist() > 0 ? y.pDist() / y.sDist() : 1.0;
-        input.pixelsPerUnit = QPointF(sx, sy);
-    }
+    if (m_plot)
+        input.pixelsPerUnit = PlotAxes::PixelsPerUnit(m_plot);
     // A hook may remove itself or another while it runs: each owner is
     // looked up again before its turn.
     std::vector<const void*> owners;

@@ -1,0 +1,213 @@
+#include <Oriv_GraphPlot/GraphPlot.h>
+#include <Oriv_GraphPlot/GraphPlotCurve.h>
+#include <Oriv_GraphPlot/GraphPlotNavigator.h>
+#include <Oriv_GraphPlot/GraphPlotScaleDraw.h>
+#include <Oriv_GraphPlot/GraphPlotSymbols.h>
+#include <Oriv_GraphPlot/PlotAxes.h>
+
+#include <common/TestSupport.h>
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <qwt_plot_canvas.h>
+#include <qwt_plot_marker.h>
+
+using namespace kvon;
+
+namespace {
+
+// QTest's mouseMove sends no buttons and may not reach an offscreen widget.
+void graphPlotDragTo(QWidget* widget, const QPoint& at)
+{
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+} // namespace
+
+class GraphPlotFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        oriv::test::app();
+        plot = std::make_unique<GraphPlot>();
+        plot->resize(600, 400);
+        plot->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(plot.get()));
+        symbols = std::make_unique<GraphPlotSymbols>(QwtSymbol::Rect, Qt::blue);
+        symbols->setSamples(QVector<QPointF>{{10, 5}, {50, 8}, {90, 6}});
+        ASSERT_TRUE(plot->addSymbols(symbols.get()));
+        ASSERT_TRUE(plot->setAspectRatio(1.0));
+        plot->zoomWindow(0, 0, 100, 20, false);
+        plot->replot();
+    }
+
+    QPoint pixelOf(const QPointF& point) const { return PlotAxes::ToPixel(plot.get(), point).toPoint(); }
+    QWidget* canvas() const { return plot->canvas(); }
+
+    std::unique_ptr<GraphPlot> plot;
+    std::unique_ptr<GraphPlotSymbols> symbols;
+};
+
+TEST_F(GraphPlotFixture, ItemsAreAttachedAndDetachedOnceAndNeverDeleted)
+{
+    GraphPlotCurve curve;
+    QwtPlotMarker marker;
+    EXPECT_TRUE(plot->addCurve(&curve));
+    EXPECT_FALSE(plot->addCurve(&curve)) << "a repeat is harmless";
+    EXPECT_TRUE(plot->addQwtPlotItem(&marker));
+    EXPECT_FALSE(plot->addSymbols(symbols.get()));
+    EXPECT_EQ(plot->getCurves(), QList<GraphPlotCurve*>{&curve});
+    EXPECT_EQ(plot->getQwtPlotItems(), QList<QwtPlotItem*>{&marker});
+    EXPECT_TRUE(plot->removeCurve(&curve));
+    EXPECT_FALSE(plot->removeCurve(&curve));
+    EXPECT_TRUE(plot->removeQwtPlotItem(&marker));
+    EXPECT_EQ(curve.plot(), nullptr);
+    EXPECT_TRUE(plot->getCurves().isEmpty());
+    // The curve and marker are still ours to use (and to delete).
+    curve.setSamples(QVector<QPointF>{{0, 0}, {1, 1}});
+    EXPECT_EQ(curve.dataSize(), 2u);
+}
+
+TEST_F(GraphPlotFixture, TheWindowKeepsTheVerticalExaggeration)
+{
+    EXPECT_FALSE(plot->setAspectRatio(0.0));
+    EXPECT_FALSE(plot->setAspectRatio(101.0));
+    EXPECT_DOUBLE_EQ(plot->getAspectRatio(), 1.0);
+    ASSERT_TRUE(plot->setAspectRatio(5.0));
+    plot->zoomWindow(0, 0, 200, 5);
+    const QPointF perUnit = PlotAxes::PixelsPerUnit(plot.get());
+    EXPECT_NEAR(std::abs(perUnit.y()) / perUnit.x(), 5.0, 0.05);
+    QPointF low, high;
+    ASSERT_TRUE(plot->getZoomWindow(low, high));
+    EXPECT_NEAR(low.x(), 0.0, 1e-6);
+    EXPECT_NEAR(high.x(), 200.0, 1e-6);
+    EXPECT_LE(low.y(), 0.0);
+    EXPECT_GE(high.y(), 5.0);
+
+    // A window taller than the exaggeration allows widens its stations.
+    plot->zoomWindow(0, 0, 10, 100);
+    ASSERT_TRUE(plot->getZoomWindow(low, high));
+    EXPECT_NEAR(low.y(), 0.0, 1e-6);
+    EXPECT_NEAR(high.y(), 100.0, 1e-6);
+    EXPECT_GT(high.x() - low.x(), 10.0);
+
+    QSignalSpy changed(plot.get(), &GraphPlot::viewChanged);
+    plot->panToPoint(QPointF(500, 50));
+    ASSERT_TRUE(plot->getZoomWindow(low, high));
+    EXPECT_NEAR((low.x() + high.x()) / 2, 500.0, 1e-6);
+    EXPECT_EQ(changed.count(), 1);
+
+    ASSERT_TRUE(plot->getExtents(low, high));
+    EXPECT_EQ(low, QPointF(10, 5));
+    EXPECT_EQ(high, QPointF(90, 8));
+}
+
+TEST_F(GraphPlotFixture, ASymbolIsSelectedDraggedAndCommittedOrAbortedWithEscape)
+{
+    QSignalSpy selection(plot.get(), &GraphPlot::symbolSelectionChanged);
+    QSignalSpy start(plot.get(), &GraphPlot::symbolMoveStart);
+    QSignalSpy moved(plot.get(), &GraphPlot::symbolsMoved);
+    QSignalSpy commit(plot.get(), &GraphPlot::symbolMoveCommit);
+    QSignalSpy abort(plot.get(), &GraphPlot::symbolMoveAbort);
+
+    const QPoint at = pixelOf({50, 8});
+    QPointF point;
+    int index = -1;
+    GraphPlotSymbols* item = nullptr;
+    ASSERT_TRUE(plot->getSymbolAtScreenPoint(at + QPoint(2, 1), point, index, item));
+    EXPECT_EQ(item, symbols.get());
+    EXPECT_EQ(index, 1);
+    EXPECT_FALSE(plot->getSymbolAtScreenPoint(pixelOf({30, 15}), point, index, item));
+
+    QTest::mousePress(canvas(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(symbols->getSelectedSymbols(), QList<int>{1});
+    EXPECT_EQ(selection.count(), 1);
+    graphPlotDragTo(canvas(), at + QPoint(1, 0));
+    EXPECT_EQ(start.count(), 0) << "a pixel is not a drag";
+    graphPlotDragTo(canvas(), at + QPoint(0, -40));
+    QTest::mouseRelease(canvas(), Qt::LeftButton, Qt::NoModifier, at + QPoint(0, -40));
+    EXPECT_EQ(start.count(), 1);
+    ASSERT_GE(moved.count(), 1);
+    const auto last = moved.last().at(1).value<GraphPlotMoves>();
+    ASSERT_EQ(last.size(), 1);
+    EXPECT_EQ(last[0].first, 1);
+    EXPECT_GT(last[0].second.y(), 8.0);
+    EXPECT_EQ(commit.count(), 1);
+    EXPECT_GT(symbols->sample(1).y(), 8.0);
+    EXPECT_EQ(symbols->sample(0), QPointF(10, 5)) << "only the selection moves";
+
+    // Escape puts it back.
+    const QPointF before = symbols->sample(1);
+    const QPoint now = pixelOf(before);
+    QTest::mousePress(canvas(), Qt::LeftButton, Qt::NoModifier, now);
+    graphPlotDragTo(canvas(), now + QPoint(30, 20));
+    QTest::keyClick(canvas(), Qt::Key_Escape);
+    EXPECT_EQ(abort.count(), 1);
+    EXPECT_EQ(symbols->sample(1), before);
+    QTest::mouseRelease(canvas(), Qt::LeftButton, Qt::NoModifier, now + QPoint(30, 20));
+    EXPECT_EQ(commit.count(), 1);
+
+    // Read-only: selected, never moved.
+    plot->setReadOnly(true);
+    EXPECT_TRUE(plot->isReadOnly());
+    const QPoint first = pixelOf({10, 5});
+    QTest::mousePress(canvas(), Qt::LeftButton, Qt::NoModifier, first);
+    graphPlotDragTo(canvas(), first + QPoint(0, -30));
+    QTest::mouseRelease(canvas(), Qt::LeftButton, Qt::NoModifier, first + QPoint(0, -30));
+    EXPECT_EQ(symbols->getSelectedSymbols(), QList<int>{0});
+    EXPECT_EQ(symbols->sample(0), QPointF(10, 5));
+    EXPECT_EQ(start.count(), 2);
+}
+
+TEST(GraphPlotCurve, GapsSplitTheLineAndStationsInterpolate)
+{
+    GraphPlotCurve curve;
+    curve.setSamples(QVector<QPointF>{{0, 10}, {10, 20}, {20, 0}, {30, 0}});
+    curve.setDraw({true, true, false, true});
+    double z = 0;
+    ASSERT_TRUE(curve.getElevationAtStation(5, z));
+    EXPECT_DOUBLE_EQ(z, 15.0);
+    EXPECT_FALSE(curve.getElevationAtStation(15, z)) << "no line between 10 and 20";
+    ASSERT_TRUE(curve.getElevationAtStation(25, z));
+    EXPECT_DOUBLE_EQ(z, 0.0);
+    EXPECT_FALSE(curve.getElevationAtStation(31, z));
+}
+
+TEST(GraphPlotScaleDraw, StationsAreWrittenWithAPlus)
+{
+    EXPECT_EQ(GraphPlotScaleDraw::Format(UT_Stationing, 1234.5, true), QStringLiteral("1+234.50"));
+    EXPECT_EQ(GraphPlotScaleDraw::Format(UT_Stationing, 36.576, true), QStringLiteral("0+036.58"));
+    EXPECT_EQ(GraphPlotScaleDraw::Format(UT_Stationing, -20, true), QStringLiteral("-0+020.00"));
+    EXPECT_EQ(GraphPlotScaleDraw::Format(UT_Length, 12.34, false), QStringLiteral("12.3"));
+}
+
+TEST(GraphPlotNavigator, TheWindowIsDraggedAndABesideClickCentres)
+{
+    oriv::test::app();
+    GraphPlotNavigator navigator;
+    navigator.resize(1002, navigator.height());
+    navigator.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&navigator));
+    navigator.setStationRange(0, 1000);
+    navigator.setCurveData(QVector<Vec2d>{Vec2d(0, 100), Vec2d(1000, 200)});
+    navigator.setGripStationsInDispUnits(100, 200);
+    EXPECT_DOUBLE_EQ(navigator.windowStart(), 100.0);
+    QSignalSpy range(&navigator, qOverload<double, double>(&GraphPlotNavigator::navigate));
+    QSignalSpy centre(&navigator, qOverload<QPointF>(&GraphPlotNavigator::navigate));
+    const int y = navigator.height() / 2;
+    QTest::mousePress(&navigator, Qt::LeftButton, Qt::NoModifier, QPoint(151, y));
+    graphPlotDragTo(&navigator, QPoint(251, y));
+    QTest::mouseRelease(&navigator, Qt::LeftButton, Qt::NoModifier, QPoint(251, y));
+    ASSERT_GE(range.count(), 1);
+    EXPECT_NEAR(range.last().at(0).toDouble(), 200.0, 1.5);
+    EXPECT_NEAR(range.last().at(1).toDouble(), 300.0, 1.5);
+    QTest::mouseClick(&navigator, Qt::LeftButton, Qt::NoModifier, QPoint(801, y));
+    ASSERT_EQ(centre.count(), 1);
+    const QPointF at = centre.first().at(0).toPointF();
+    EXPECT_NEAR(at.x(), 800.0, 1.5);
+    EXPECT_NEAR(at.y(), 180.0, 0.5);
+}
