@@ -4,6 +4,7 @@
 #include "SolverPanel.h"
 
 #include <Oriv_DesignGeometryCore/FeaturePropertyActionBindingHandlerBaseAbstract.h>
+#include <Oriv_DesignGeometryCore/VisibilityController.h>
 #include <Oriv_Platform/Properties/Property.h>
 #include <Oriv_Platform/Properties/PropertyList.h>
 
@@ -60,6 +61,9 @@ void PanelUiHandler::synchronize(const std::shared_ptr<PropertyList>& properties
         if (!properties || !properties->getProperty(entry.first))
             gone.push_back(entry.first);
     removeUi(gone);
+    if (m_visibilityController)
+        for (const std::string& name : gone)
+            m_visibilityController->removeFromCache(name);
 }
 
 void PanelUiHandler::clearAll()

@@ -5,6 +5,7 @@
 #include <UIPlatform/API/impl/InputWidget/SingleEditInputWidgetForDouble.h>
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <limits>
 
@@ -230,6 +231,19 @@ void AnnoEditingController::onAnnoClicked(AnnoID id, const AnnoConfig&)
     m_tabs->selectIf([id](const AnnoTabbingInformation& entry) { return entry.id == id; });
 }
 
+AnnoID AnnoEditingController::editableLabelAt(const QPoint& pixel) const
+{
+    const AnnoAPI* api = anno();
+    if (!api)
+        return AnnoAPI::InvalidID;
+    const Vec<2, float> at(float(pixel.x()), float(pixel.y()));
+    for (const auto& registration : m_registrations)
+        if (registration->value && registration->target && api->isShown(registration->id)
+            && api->getAnnoScreenBBox(registration->id).contains(at))
+            return registration->id;
+    return AnnoAPI::InvalidID;
+}
+
 void AnnoEditingController::closeInput()
 {
     if (m_input && m_input->getVisible())
@@ -303,6 +317,23 @@ bool AnnoEditingController::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         updateTabbingEnabled();
+    } else if (watched == m_view.data()
+               && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        // The label takes the press before the view's tool, which would
+        // otherwise place a point under it (or finish on a double click).
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const AnnoID id = mouse->button() == Qt::LeftButton ? editableLabelAt(mouse->pos()) : AnnoAPI::InvalidID;
+        if (id != AnnoAPI::InvalidID) {
+            m_pressTaken = true;
+            if (!isEditing(id))
+                anno()->click(id);
+            return true;
+        }
+    } else if (watched == m_view.data() && event->type() == QEvent::MouseButtonRelease && m_pressTaken) {
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            m_pressTaken = false;
+            return true;
+        }
     }
     return QObject::eventFilter(watched, event);
 }

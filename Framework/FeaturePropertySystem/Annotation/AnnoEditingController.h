@@ -1,11 +1,12 @@
 #pragma once
 
 // Makes labels of a canvas editable in place: a click on a registered label
-// (or Tab onto it) opens a one-field numeric input window over it, blanks
-// the label while the value is typed, and writes the accepted value to the
-// element's target property through the registrant's binding handlers
-// (validators, modificators). Escape, exitEditing, another label or the
-// label's removal closes the window. Main thread only.
+// (taken in the view before its tool sees it) or Tab onto it opens a
+// one-field numeric input window over it, blanks the label while the value
+// is typed, and writes the accepted value to the element's target property
+// through the registrant's binding handlers (validators, modificators).
+// Escape, exitEditing, another label or the label's removal closes the
+// window. Main thread only.
 
 #include <Framework/FeaturePropertySystem/Annotation/AnnoTabbingInformation.h>
 #include <Framework/FeaturePropertySystem/UiComponentTabManager.h>
@@ -14,6 +15,7 @@
 #include <Oriv_Platform/Units/UnitTypes.h>
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QWidget>
 
@@ -79,6 +81,8 @@ private:
 
     void onAnnoClicked(AnnoID id, const AnnoConfig& config);
     Registration* find(AnnoID id);
+    // The editable label painted under a view pixel, else InvalidID.
+    AnnoID editableLabelAt(const QPoint& pixel) const;
     bool editing() const;
     void closeInput();
     bool updateInputWidgetPosition(bool show);
@@ -89,6 +93,8 @@ private:
     QPointer<QWidget> m_view;
     std::vector<std::unique_ptr<Registration>> m_registrations;
     AnnoID m_editing = AnnoAPI::InvalidID;
+    // A left press on a label was taken: its release is not the tool's either.
+    bool m_pressTaken = false;
     std::shared_ptr<uiplatform::inputwidget::SingleEditInputWidgetForDouble> m_input;
     // What the open field edits: a copy of the label's number, so that the
     // core can publish the label again while the field is open.

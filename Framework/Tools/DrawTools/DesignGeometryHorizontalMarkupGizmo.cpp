@@ -44,13 +44,9 @@ void DesignGeometryHorizontalMarkupGizmo::updatePermanentGraphics()
     // A full rebuild replaces the current level: it already shows the
     // geometry as it is now, after an undo too.
     const UpdateBatch batch(*this);
-    removeLevel(m_temporary);
-    if (!m_levels.empty())
-        removeLevel(m_levels.back());
-    else
-        m_levels.emplace_back();
+    Level& level = restartCurrentLevel();
     if (m_geometry)
-        drawAlignment(m_levels.back(), L"DGLevel" + std::to_wstring(++m_levelSerial),
+        drawAlignment(level, L"DGLevel" + std::to_wstring(++m_levelSerial),
                       m_geometry->getConstraintManager()->horizontal());
 }
 

@@ -25,9 +25,14 @@ public:
     void updatePermanentGraphics(const std::set<unsigned>& added, const std::set<unsigned>& modified,
                                  const std::set<unsigned>& removed) override;
     void updatePermanentGraphics() override;
+    // The plan markup marks no current or selected element.
+    bool setCurrentElement(const std::pair<DesignGeom::DesignGeomElementID, unsigned>&) override { return false; }
 
     // A previewed alignment (the geometry's own frame) as temporary graphics.
     void drawPreview(const DesignGeom::HAlignment& preview);
+
+protected:
+    void setSelectedElement() override {}
 
 private:
     void drawAlignment(Level& level, const std::wstring& prefix, const DesignGeom::HAlignment& alignment);

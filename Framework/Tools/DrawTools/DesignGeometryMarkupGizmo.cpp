@@ -132,6 +132,17 @@ void DesignGeometryMarkupGizmo::removeLevel(Level& level)
     level.clear();
 }
 
+DesignGeometryMarkupGizmo::Level& DesignGeometryMarkupGizmo::restartCurrentLevel()
+{
+    const UpdateBatch batch(*this);
+    removeLevel(m_temporary);
+    if (!m_levels.empty())
+        removeLevel(m_levels.back());
+    else
+        m_levels.emplace_back();
+    return m_levels.back();
+}
+
 void DesignGeometryMarkupGizmo::showLevel(const Level& level, bool shown)
 {
     const UpdateBatch batch(*this);

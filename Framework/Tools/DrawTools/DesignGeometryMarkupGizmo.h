@@ -9,6 +9,7 @@
 
 #include <Framework/Tools/DrawTools/PlaygroundSceneGraphicsGizmo.h>
 
+#include <Oriv_Data/DesignGeomElementID.h>
 #include <Oriv_Platform/ClassFeatureID.h>
 #include <Oriv_Platform/Math/Color.h>
 
@@ -18,6 +19,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kvon {
@@ -48,6 +50,8 @@ public:
     virtual void updatePermanentGraphics(const std::set<unsigned>& added, const std::set<unsigned>& modified,
                                          const std::set<unsigned>& removed) = 0;
     virtual void updatePermanentGraphics() = 0;
+    // The element the pointer is on; false when it is not shown as such.
+    virtual bool setCurrentElement(const std::pair<DesignGeom::DesignGeomElementID, unsigned>& element) = 0;
 
     void clearGraphics();
     void clearTempGraphics(const unsigned& element);
@@ -61,11 +65,16 @@ public:
     void setColorOverrides(const std::map<std::wstring, Color>& overrides);
 
 protected:
+    virtual void setSelectedElement() = 0;
+
     using Level = std::map<unsigned, std::wstring>;
     // Draws one element's points (local frame) under a name kept per level.
     void drawElement(Level& level, const std::wstring& prefix, unsigned element, const std::vector<Vec3d>& points,
                      int colorKey);
     void removeLevel(Level& level);
+    // Clears the temporary graphics and the current permanent level (made
+    // when there is none) for a whole redraw; answers that level.
+    Level& restartCurrentLevel();
     void showLevel(const Level& level, bool shown);
 
     // Each shape added or removed reaches the layer at once, but every such

@@ -7,6 +7,7 @@
 #include <Oriv_Data/Road.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_DesignStandards/RoadDesignStandards.h>
 #include <Oriv_FeatureStore/TableDef.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/CacheManager.h>
@@ -21,6 +22,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <mutex>
 
 namespace kvon {
@@ -236,6 +238,7 @@ bool OrivRoadToComponentRoadConverter::updateRoad()
     road.set(CityObject::_ParentTable(), ConstrainedDefinition::DbTableName());
     // No assembly styles here: the road keeps its street style.
     road.set(CityFeature::_ManualStyle(), m_streetStyle);
+    applyDesignStandards(road);
 
     const std::vector<Vec3d>& outline = m_outline;
     if (outline.size() >= 2) {
@@ -250,6 +253,46 @@ bool OrivRoadToComponentRoadConverter::updateRoad()
     const bool written = road.update();
     road.endQuery();
     return written || fail(L"the road was not written");
+}
+
+void OrivRoadToComponentRoadConverter::applyDesignStandards(Road& road) const
+{
+    const fdo::TableDef* def = road.getTableDef();
+    const bool keepsFunction = def && def->IndexOf(Road::_Function()) >= 0;
+    const bool keepsSpeed = def && def->IndexOf(Road::_MaxSpeed()) >= 0;
+    if (!keepsFunction && !keepsSpeed)
+        return;
+    bool read = false;
+    const auto standards = RoadDesignStandards::CreateRoadDesignStandards(m_designStandards, m_dataPath, read);
+    if (!standards || !read)
+        return;
+
+    std::wstring function = keepsFunction ? rtcText(road, Road::_Function()) : std::wstring();
+    double speed = 0.0;
+    if (keepsSpeed) {
+        const fdo::Value stored = road.get(Road::_MaxSpeed());
+        speed = stored.IsNull() ? 0.0 : stored.AsReal();
+    }
+    const bool speedMissing = !(speed * speed > 0.010000000000000002) || speed < 0.0;
+    const int lanes = m_lanesBackward >= 1 && m_lanesForward >= 1 ? (m_lanesBackward + m_lanesForward) / 2 : 1;
+
+    const std::vector<RoadFunctionStandard>& functions = standards->roadFunctions();
+    const auto listed = [&functions](const std::wstring& name) {
+        return std::find_if(functions.begin(), functions.end(),
+                            [&name](const RoadFunctionStandard& f) { return f.name == name; });
+    };
+    if (!functions.empty() && listed(function) == functions.end())
+        function.clear();
+    if (function.empty())
+        function = standards->defaultRoadFunction(lanes, 0);
+    if (speedMissing) {
+        const auto row = listed(function);
+        speed = row != functions.end() && row->defaultSpeed > 0.0 ? row->defaultSpeed : 45.0;
+    }
+    if (keepsSpeed)
+        road.set(Road::_MaxSpeed(), speed);
+    if (keepsFunction)
+        road.set(Road::_Function(), function);
 }
 
 bool OrivRoadToComponentRoadConverter::removeSourceMarkup()

@@ -4,9 +4,10 @@
 // component road: a constrained definition whose design geometry is solved
 // from the road's line (or from the markup it was drawn with), with a
 // profile fitted to the road's elevations; the road becomes the
-// definition's child and the markup it came from is removed. Every write is
-// inside one savepoint of the model: a conversion that fails on the way
-// leaves the model as it was. The caller closes the writes into an undo
+// definition's child (its function and design speed, where missing or
+// unknown to the design standards, from them) and the markup it came from
+// is removed. Every write is inside one savepoint of the model: a
+// conversion that fails on the way leaves the model as it was. The caller closes the writes into an undo
 // step. Main thread.
 
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
@@ -24,6 +25,7 @@ namespace kvon {
 class Database;
 class DesignGeometryDef;
 class LocalCSTransforms;
+class Road;
 
 class OrivRoadToComponentRoadConverter {
 public:
@@ -54,6 +56,9 @@ private:
     bool convertHorizontal();
     bool writeDefinition();
     bool updateRoad();
+    // The road's function and design speed from the design standards, set
+    // on the queried road row where its class keeps them.
+    void applyDesignStandards(Road& road) const;
     bool removeSourceMarkup();
 
     Database* m_db;

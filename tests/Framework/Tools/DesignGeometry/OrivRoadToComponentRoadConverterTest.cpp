@@ -24,6 +24,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUuid>
+
 namespace rtcconvertertest {
 
 using kvon::ClassFeatureID;
@@ -45,6 +50,11 @@ protected:
                  {kvon::Road::_LanesBackward(), fdo::DataType_Int32}})
             street.push_back(c);
         ASSERT_GE(db.AddClass(L"Street", 205, street, &error), 0) << error.toStdString();
+        // A road class that keeps its function and design speed.
+        std::vector<fdo::ColumnDef> avenue = street;
+        avenue.push_back({kvon::Road::_Function(), fdo::DataType_String});
+        avenue.push_back({kvon::Road::_MaxSpeed(), fdo::DataType_Double});
+        ASSERT_GE(db.AddClass(L"Avenue", 205, avenue, &error), 0) << error.toStdString();
         // A road class whose rows cannot point to a definition.
         ASSERT_GE(db.AddClass(L"Track", 205, {{kvon::CityObject::_Name(), fdo::DataType_String}}, &error), 0);
         std::vector<fdo::ColumnDef> markup = kvon::Markup::Columns();
@@ -209,6 +219,69 @@ TEST_F(RoadToComponentRoadTest, AStreetThatCannotBeConvertedLeavesTheModelAsItWa
     // The model still writes after a taken-back conversion.
     OrivRoadToComponentRoadConverter converter(db(), &transforms, kvon::UC_Metric, L"", plain);
     EXPECT_TRUE(converter.convert()) << converter.lastError();
+}
+
+TEST_F(RoadToComponentRoadTest, TheDesignStandardsGiveAMissingFunctionAndSpeed)
+{
+    ASSERT_TRUE(view);
+    // A small set: functions by lane count and their default speeds.
+    QTemporaryDir resources;
+    ASSERT_TRUE(QDir(resources.path()).mkpath(QStringLiteral("Standards")));
+    const auto write = [&resources](const char* name, const char* text) {
+        QFile file(QDir(resources.path()).filePath(QStringLiteral("Standards/") + QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    write("Town.clp.metadata", R"({"domain-sub-type": "Road"})");
+    write("Town.clp", R"({"unit-culture": 0,
+        "functions": [{"name": "Local", "default-speed": 50}, {"name": "Collector", "default-speed": 70}],
+        "default-function-by-lanes": [{"lanes": 1, "function": "Local"}, {"lanes": 2, "function": "Collector"}],
+        "design-speeds": [{"speed": 50, "default-radius": 100, "minimum-radius": 80, "spiral-in": 0,
+                           "spiral-out": 0, "max-superelevation": 0.06, "runoff-length": 30}]})");
+    const QString shipped = app->GetResourceDataPath();
+    ASSERT_TRUE(app->SetResourceDataPath(resources.path()));
+
+    const struct {
+        const char* what;
+        const wchar_t* standards;
+        int lanesForward, lanesBackward;
+        const wchar_t* function; // nullptr: none stored
+        double speed;            // 0: none stored
+        const wchar_t* wantFunction;
+        double wantSpeed;
+    } cases[] = {
+        {"two lanes each way, nothing stored", L"Town", 2, 2, nullptr, 0, L"Collector", 70},
+        {"one lane each way", L"Town", 1, 1, nullptr, 0.05, L"Local", 50},
+        {"a function the set does not list", L"Town", 1, 1, L"Boulevard", 60, L"Local", 60},
+        {"a listed function and a speed", L"Town", 2, 2, L"Local", 70, L"Local", 70},
+        {"no such standards", L"Elsewhere", 2, 2, L"Boulevard", 0, L"Boulevard", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kvon::Road avenue(db(), db()->GetClassID(L"Avenue"));
+        avenue.setGuid(QUuid::createUuid().toString().toStdWString());
+        avenue.set(kvon::Road::_LanesForward(), c.lanesForward);
+        avenue.set(kvon::Road::_LanesBackward(), c.lanesBackward);
+        if (c.function)
+            avenue.set(kvon::Road::_Function(), std::wstring(c.function));
+        if (c.speed != 0)
+            avenue.set(kvon::Road::_MaxSpeed(), c.speed);
+        avenue.setGeometryBuffer(line(drawn));
+        const ClassFeatureID road(db()->GetClassID(L"Avenue"), avenue.insert());
+        ASSERT_GT(road.featureID, 0);
+
+        OrivRoadToComponentRoadConverter converter(db(), &transforms, kvon::UC_Metric, c.standards, road);
+        ASSERT_TRUE(converter.convert()) << converter.lastError();
+        kvon::Road stored(db(), road.classID);
+        ASSERT_TRUE(stored.queryID(road.featureID));
+        const fdo::Value function = stored.get(kvon::Road::_Function());
+        const fdo::Value speed = stored.get(kvon::Road::_MaxSpeed());
+        EXPECT_EQ(function.IsNull() ? std::wstring() : function.AsString(), c.wantFunction);
+        EXPECT_DOUBLE_EQ(speed.IsNull() ? 0.0 : speed.AsReal(), c.wantSpeed);
+        EXPECT_EQ(stored.get(kvon::CityObject::_ParentTable()).AsString(), kvon::ConstrainedDefinition::DbTableName());
+        stored.endQuery();
+    }
+    app->SetResourceDataPath(shipped);
 }
 
 TEST_F(RoadToComponentRoadTest, AListConvertsOnlyFreeRoadsOfTheBaseClassAndReportsWhatChanged)

@@ -1,0 +1,58 @@
+// The profile's markup: drawn at the profile's elevations, grades and curves
+// as separate elements; the element-wise updates leave it as it is, and the
+// hidden flag follows Show and Hide.
+
+#include <Framework/Tools/DrawTools/DesignGeometryVerticalMarkupGizmo.h>
+
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
+#include <Oriv_DesignGeometryCore/Kernel/HAlignment.h>
+#include <Oriv_DesignGeometryCore/Kernel/VProfile.h>
+
+#include <common/TestSupport.h>
+
+#include <gtest/gtest.h>
+
+namespace dgk = kvon::DesignGeom;
+using kvon::Vec2d;
+
+TEST(DesignGeometryVerticalMarkupGizmo, DrawsTheProfileWholeAndIgnoresElementWiseUpdates)
+{
+    oriv::test::app();
+    auto def = std::make_shared<kvon::DesignGeometryDef>();
+    ASSERT_EQ(def->getConstraintManager()->horizontal().setPoints({Vec2d(0, 0), Vec2d(300, 0)}), dgk::StatusCode::Ok);
+    // 100 m up to a crest at 110 m, down to 104 m; a 60 m curve on the crest.
+    def->getConstraintManager()->vertical() = dgk::VProfile({{0, 100, 0}, {150, 110, 60}, {300, 104, 0}});
+    ASSERT_FALSE(def->getConstraintManager()->vertical().isEmpty());
+
+    kvon::DesignGeometryVerticalMarkupGizmo gizmo(def, kvon::ClassFeatureID(), nullptr, nullptr, 0, {});
+    EXPECT_TRUE(gizmo.isHidden()) << "hidden until shown";
+    gizmo.Hide();
+    gizmo.Show();
+    EXPECT_FALSE(gizmo.isHidden());
+    gizmo.Show();
+    gizmo.Hide();
+    EXPECT_TRUE(gizmo.isHidden());
+
+    gizmo.updatePermanentGraphics();
+    const std::vector<std::wstring> drawn = gizmo.drawnElements();
+    ASSERT_EQ(drawn.size(), 3u) << "grade, curve, grade";
+    // Each element is drawn at the profile's heights, not at the plan's.
+    for (const std::wstring& name : drawn) {
+        const float z = gizmo.shapeHotSpot(gizmo.elementShape(name)).z;
+        EXPECT_GT(z, 100.0f);
+        EXPECT_LT(z, 110.0f);
+    }
+
+    // A changed profile announced element by element, or as a preview, or as
+    // the current element, leaves the drawing alone.
+    ASSERT_EQ(def->getConstraintManager()->vertical().movePVI(1, 150, 130), dgk::StatusCode::Ok);
+    gizmo.updatePermanentGraphics({1}, {2}, {});
+    gizmo.updateTempGraphics({1}, {2}, {3});
+    EXPECT_FALSE(gizmo.setCurrentElement({dgk::DesignGeomElementID(1, 2), 0u}));
+    EXPECT_EQ(gizmo.drawnElements(), drawn);
+    // The whole redraw follows it.
+    gizmo.updatePermanentGraphics();
+    EXPECT_NE(gizmo.drawnElements(), drawn);
+    ASSERT_EQ(gizmo.drawnElements().size(), 3u);
+}
