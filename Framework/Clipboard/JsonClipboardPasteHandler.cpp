@@ -4,13 +4,12 @@
 
 #include <Oriv_CoreAPI/CoreModel.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Log.h>
 
 #include <QByteArray>
 #include <QDir>
-#include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace kvon {
 
@@ -54,34 +53,23 @@ bool JsonClipboardPasteHandler::readResource(const std::string& key, const std::
                                    << relative.toStdWString());
         return true;
     }
-    if (!QDir().mkpath(dataFolder))
-        return true;
-    const QString root = QDir(dataFolder).canonicalPath();
-    // No part of the way may be a link: it could point anywhere.
-    QString path = root;
-    for (int i = 0; i < parts.size(); ++i) {
-        path += QLatin1Char('/') + parts[i];
-        const QFileInfo info(path);
-        if (info.isSymLink() || (i + 1 < parts.size() && info.exists() && !info.isDir())) {
-            KVON_LOG(Log::Warning, L"Clipboard resource skipped, its path is a link or no folder: "
-                                       << relative.toStdWString());
-            return true;
-        }
-    }
-    const QFileInfo target(path);
-    if (target.exists() && (!target.isFile() || !m_overwrite))
-        return true;
     const QByteArray::FromBase64Result bytes =
         QByteArray::fromBase64Encoding(QByteArray::fromStdString(base64), QByteArray::AbortOnBase64DecodingErrors);
     if (!bytes) {
         KVON_LOG(Log::Warning, L"Clipboard resource skipped, it is no Base64 text: " << relative.toStdWString());
         return true;
     }
-    if (!QDir().mkpath(target.absolutePath()))
+    // The model's own folder, made here when it is still missing.
+    if (!QDir().mkpath(dataFolder))
         return true;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.decoded) != bytes.decoded.size() || !file.commit())
-        KVON_LOG(Log::Warning, L"Cannot write the clipboard resource " << path.toStdWString());
+    const std::wstring root = QDir::cleanPath(dataFolder).toStdWString();
+    const std::wstring path = (QDir::cleanPath(dataFolder) + QLatin1Char('/') + parts.join(QLatin1Char('/'))).toStdWString();
+    if (!m_overwrite && SideFile::Probe(path, SideFile::AssetCap, root, true) != SideFile::Status::Missing)
+        return true;
+    // Never through a link, never outside the folder.
+    std::string error;
+    if (!SideFile::Write(path, bytes.decoded.toStdString(), &error, root))
+        KVON_LOG(Log::Warning, L"Clipboard resource skipped: " << QString::fromStdString(error).toStdWString());
     return true;
 }
 

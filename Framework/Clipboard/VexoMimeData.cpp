@@ -13,6 +13,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/ModelPaths.h>
 
@@ -21,7 +22,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QUuid>
@@ -57,8 +57,8 @@ struct ClipboardStyleRefs {
 };
 
 // Where a resource named by a style lies in the model's files folder,
-// relative to it and with links resolved; empty when it is elsewhere (the
-// shared library, which every model reads) or nowhere.
+// relative to it; empty when it is elsewhere (the shared library, which
+// every model reads), nowhere, or reached through a link.
 QString clipboardResourceKey(const QString& dataRoot, const std::wstring& name)
 {
     const QString relative = QString::fromStdWString(name);
@@ -66,12 +66,11 @@ QString clipboardResourceKey(const QString& dataRoot, const std::wstring& name)
         return QString();
     for (const QString& folder :
          {QString(), QStringLiteral("content/"), QString::fromWCharArray(UNVER_CONTENT_PATH)}) {
-        const QFileInfo info(dataRoot + QLatin1Char('/') + folder + relative);
-        if (!info.isFile())
+        const QString key = QDir::cleanPath(folder + relative);
+        if (key.startsWith(QLatin1String("..")) || QDir::isAbsolutePath(key))
             continue;
-        const QString canonical = info.canonicalFilePath();
-        if (canonical.startsWith(dataRoot + QLatin1Char('/')))
-            return canonical.mid(dataRoot.size() + 1);
+        if (SideFile::IsFile((dataRoot + QLatin1Char('/') + key).toStdWString(), dataRoot.toStdWString()))
+            return key;
     }
     return QString();
 }
@@ -137,9 +136,10 @@ std::string clipboardResourcesValue(const QString& dataRoot, const std::set<QStr
             text += ",\n";
         first = false;
         text += "    " + quoted(key.toStdString()) + ": ";
-        QFile file(dataRoot + QLatin1Char('/') + key);
-        if (file.open(QIODevice::ReadOnly))
-            text += "\"" + file.readAll().toBase64().toStdString() + "\"";
+        std::string bytes;
+        if (SideFile::Read((dataRoot + QLatin1Char('/') + key).toStdWString(), SideFile::AssetCap, bytes, nullptr,
+                           dataRoot.toStdWString()) == SideFile::Status::Ok)
+            text += "\"" + QByteArray::fromStdString(bytes).toBase64().toStdString() + "\"";
         else
             text += "null";
     }
@@ -223,17 +223,15 @@ bool VexoMimeData::exportData(const QString& path, const api::CoreModel* model, 
         text += ",\n  \"resources\": " + clipboardResourcesValue(dataRoot, refs.resources);
     text += "\n}\n";
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        KVON_LOG(Log::Error, L"Cannot write the clipboard document " << path.toStdWString());
+    // Written whole, never through a link, into our private folder.
+    std::string error;
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!SideFile::Write(path.toStdWString(), text, &error, folder.toStdWString())) {
+        KVON_LOG(Log::Error, L"Cannot write the clipboard document " << path.toStdWString() << L": "
+                                                                     << QString::fromStdString(error).toStdWString());
         return false;
     }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(text.data(), static_cast<qint64>(text.size()));
-    if (!file.commit()) {
-        KVON_LOG(Log::Error, L"Cannot write the clipboard document " << path.toStdWString());
-        return false;
-    }
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return true;
 }
 
