@@ -750,6 +750,22 @@ TEST_F(ClipboardStylesTest, TheDocumentCarriesTheStylesTheFeaturesUseAndTheirFil
     ASSERT_EQ(json["resources"].size(), 1u);
     EXPECT_EQ(QByteArray::fromBase64(QByteArray::fromStdString(json["resources"][kTexture].get<std::string>())),
               texture);
+
+    // Styles named alone, without features: the header, the styles and their files.
+    const QString alone = targetDir.path() + "/alone.cb.json";
+    const std::set<std::wstring> named{kBrick};
+    ASSERT_TRUE(kvon::VexoMimeData::exportData(alone, model.get(), sourceStyles, nullptr, &named));
+    const QByteArray aloneText = clipStylesRead(alone);
+    EXPECT_TRUE(aloneText.contains("\"session_id\": \"" + kvon::VexoMimeData::sessionId().toUtf8() + "\",\n  \"styles\""))
+        << aloneText.constData();
+    const nlohmann::ordered_json aloneJson = nlohmann::ordered_json::parse(aloneText.toStdString());
+    keys.clear();
+    for (auto it = aloneJson.begin(); it != aloneJson.end(); ++it)
+        keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"city_name", "session_id", "styles", "resources"}));
+    // Nothing named and nothing selected: no document.
+    EXPECT_FALSE(kvon::VexoMimeData::exportData(alone + ".none", model.get(), sourceStyles, nullptr, nullptr));
+    EXPECT_FALSE(QFile::exists(alone + ".none"));
 }
 
 TEST_F(ClipboardStylesTest, TheTargetGetsTheStylesAndFilesItLacksAndKeepsItsOwn)
