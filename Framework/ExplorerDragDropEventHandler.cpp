@@ -10,6 +10,12 @@
 #include <Styles/FacadeStyleUtil.h>
 
 #include <Oriv_CoreAPI/HighlightingManager.h>
+#include <Oriv_Data/Bridge.h>
+#include <Oriv_Data/ITopologyUpdater.h>
+#include <Oriv_ModelCore/IBridgeServices.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
+#include <Oriv_RoadsApp/IRoadsAppServices.h>
+#include <Oriv_Tessaly/IPrimitiveScheduler.h>
 #include <Oriv_CoreAPI/StylesUtils.h>
 #include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_Data/CityFeature.h>
@@ -25,6 +31,8 @@
 #include <QToolTip>
 
 #include <map>
+#include <set>
+#include <vector>
 
 namespace kvon {
 
@@ -222,6 +230,7 @@ void ExplorerDragDropEventHandler::updateWithStyle(KvonDocument* document, KvonV
         column = CityFeature::_ManualStyle();
     const fdo::Value value(styleId.toStdWString());
     bool written = false;
+    std::vector<int64_t> changedIds;
     for (int64_t id : ids) {
         if (!table.queryID(id))
             continue;
@@ -240,6 +249,7 @@ void ExplorerDragDropEventHandler::updateWithStyle(KvonDocument* document, KvonV
         if (!table.update())
             continue;
         written = true;
+        changedIds.push_back(id);
         const BBox2d box = table.getExtent();
         if (box.isValid())
             changed.push_back(box);
@@ -248,10 +258,39 @@ void ExplorerDragDropEventHandler::updateWithStyle(KvonDocument* document, KvonV
     if (!written)
         return;
 
+    // The bridge model keeps its components' styles as well.
+    if (Bridge::IsComponentClassType(classType, false))
+        if (const auto bridges = DynamicServiceManager::getService<ModelCore::IBridgeServices>())
+            bridges->setComponentStyle(hit.classFeatureID(), document->sessionHandler(), styleId.toStdWString());
+
+    // A road's new style may change how it meets others: the topology of the
+    // changed area is rebuilt, and the roads application names what that
+    // touched, to be signalled and generated with the roads.
+    std::vector<short> changedClasses{short(hit.classID())};
+    if (classType == ClassType_Road && !changed.empty()) {
+        BBox2d area;
+        for (const BBox2d& box : changed)
+            area.extend(box);
+        if (const std::shared_ptr<ITopologyUpdater> topology =
+                area.isValid() ? ITopologyUpdater::Create(const_cast<Database*>(db), area) : nullptr) {
+            for (int64_t id : changedIds)
+                topology->addFeature(ClassFeatureID(hit.classID(), id));
+            const std::set<ClassFeatureID> touched = topology->update();
+            IPrimitiveScheduler::FlushModelPrimitives();
+            if (const auto roadsApp = DynamicServiceManager::getService<IRoadsAppServices>()) {
+                roadsApp->collectChangedClassIDs(touched, changedClasses);
+                roadsApp->collectChangedRegions(touched, regions, area);
+            }
+        }
+    }
+
     // The undo step and the change signals belong to the main thread, with
     // the document they change.
     document->UndoCheckpoint(QStringLiteral("Edit style"), UndoType_Default);
-    document->SignalFeaturesChanged(hit.classID());
+    std::set<short> signalled;
+    for (short id : changedClasses)
+        if (signalled.insert(id).second)
+            document->SignalFeaturesChanged(ClassID(id));
     if (!changed.empty())
         document->Model()->Generate(&regions, false, false, false, false);
 }

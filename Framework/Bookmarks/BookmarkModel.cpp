@@ -2,6 +2,7 @@
 
 #include <Framework/Bookmarks/Bookmark.h>
 #include <Framework/Bookmarks/BookmarkReaderWriter.h>
+#include <Framework/Bookmarks/UpdateBookmarkPreviews.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
@@ -273,11 +274,26 @@ bool BookmarkModel::updatePreview(const std::string& id)
         return false;
     const std::string before = bookmark->getThumbnail();
     const bool rendered = bookmark->updateImage();
-    if (bookmark->getThumbnail() != before) {
-        save(*bookmark);
+    // The file is written either way, so it is in the current form.
+    save(*bookmark);
+    if (bookmark->getThumbnail() != before)
         postChanged(bookmark);
-    }
     return rendered;
+}
+
+void BookmarkModel::upgradeAllEmptyPreviews()
+{
+    if (std::all_of(m_bookmarks.begin(), m_bookmarks.end(),
+                    [](const std::shared_ptr<Bookmark>& b) { return !b->getThumbnail().empty(); }))
+        return;
+    m_signalingBlocked = true;
+    UpdateBookmarkPreviews refresh(this, true, true);
+    if (refresh.exec(false)) {
+        createUndoCheckPoint("Recreate bookmark");
+        if (m_document)
+            m_document->FlushUndoStack();
+    }
+    m_signalingBlocked = false;
 }
 
 void BookmarkModel::onFileChanged(const std::wstring& path)

@@ -59,9 +59,14 @@ public:
     // nothing changed.
     bool setBookmarkPanorama(const std::string& id, bool panorama);
 
-    // Renders the bookmark's preview again and saves it (no undo step of
-    // its own); false when no new preview was rendered.
+    // Renders the bookmark's preview again and writes its file (no undo
+    // step of its own); false when no new preview was rendered (the old
+    // one is kept).
     bool updatePreview(const std::string& id);
+    // Renders the previews that are missing (progress shown, notifications
+    // held back) as the step "Recreate bookmark", then clears the undo
+    // stack; nothing when every bookmark has one.
+    void upgradeAllEmptyPreviews();
 
     const std::vector<std::shared_ptr<Bookmark>>& bookmarks() const;
     size_t count() const;

@@ -3,8 +3,10 @@
 #include "ClipboardJsonCodec.h"
 #include "FeatureCallback.h"
 
+#include <Oriv_Json/Dom.h>
 #include <Oriv_Json/IJsonDeserializer.h>
 #include <Oriv_Json/JsonParser.h>
+#include <Oriv_Platform/Log.h>
 
 #include <nlohmann/json.hpp>
 
@@ -92,6 +94,8 @@ public:
         if (m_depth == 1) {
             m_topKey = key;
             m_ok = m_ok && order(key);
+        } else if (m_depth == 2 && m_topKey == "resources") {
+            m_entryKey = key;
         } else if (m_depth == 3) {
             m_entryKey = key;
         }
@@ -105,12 +109,14 @@ public:
     bool ProcessBool(bool value) override { return scalar(value); }
 
 private:
-    // city_name, session_id, srs_code, schema, features: each once, in this
-    // order (srs_code and schema may be left out; others are not ours).
+    // city_name, session_id, srs_code, schema, features, styles, resources:
+    // each once, in this order (all but the first two may be left out;
+    // others are not ours).
     bool order(const std::string& key)
     {
-        static const char* const keys[] = {"city_name", "session_id", "srs_code", "schema", "features"};
-        for (int i = 0; i < 5; ++i)
+        static const char* const keys[] = {"city_name", "session_id", "srs_code", "schema",
+                                           "features",  "styles",     "resources"};
+        for (int i = 0; i < 7; ++i)
             if (key == keys[i]) {
                 if (i < m_nextKey || (i >= 2 && m_nextKey < 2))
                     return false;
@@ -130,6 +136,11 @@ private:
         } else if (m_depth == 2 && m_topKey == "schema") {
             m_ok = m_ok && object;
             startBuilding(object);
+        } else if (m_depth == 2 && m_topKey == "styles" && object) {
+            startBuilding(object);
+        } else if (m_depth == 2 && m_topKey == "resources") {
+            m_ok = m_ok && object;
+            m_entryKey.clear();
         } else if (m_depth == 2 && m_topKey == "features") {
             m_ok = m_ok && !object;
         } else if (m_depth == 3 && m_topKey == "features") {
@@ -182,6 +193,16 @@ private:
             } else if (m_topKey == "features" || m_topKey == "schema") {
                 m_ok = false;
             }
+        } else if (m_depth == 2 && m_topKey == "resources" && value.is_string()) {
+            // Checked in the first pass too, so a broken list pastes nothing.
+            if (m_entryKey.empty()) {
+                KVON_LOG(Log::Error, L"the clipboard DOM seems to be corrupt, since there is a missing but "
+                                     L"required resource key detected");
+                return m_ok = false;
+            }
+            if (m_deliver && m_ok)
+                m_ok = m_reader.readResource(m_entryKey, value.get<std::string>());
+            m_entryKey.clear();
         } else if (m_depth == 3 && m_topKey == "features") {
             if (m_entryKey == "class_name") {
                 if (!value.is_string() || !m_className.empty())
@@ -203,7 +224,10 @@ private:
     void finishValue(int depth)
     {
         nlohmann::ordered_json value = m_builder.take();
-        if (depth == 2) {
+        if (depth == 2 && m_topKey == "styles") {
+            if (m_deliver)
+                m_reader.readStyles(Dom::FromJson(value.dump()));
+        } else if (depth == 2) {
             for (auto it = value.begin(); it != value.end(); ++it) {
                 const std::wstring name = readerWide(it.key());
                 if (std::shared_ptr<const fdo::TableDef> table = ClipboardJsonCodec::tableFromJson(name, it.value()))
@@ -277,6 +301,13 @@ std::unique_ptr<ExtractExtentReaderCallback> JsonClipboardReader::beginClass(con
                                                                              const fdo::TableDef*)
 {
     return std::make_unique<ExtractExtentReaderCallback>();
+}
+
+void JsonClipboardReader::readStyles(const Dom&) {}
+
+bool JsonClipboardReader::readResource(const std::string&, const std::string&)
+{
+    return true;
 }
 
 void JsonClipboardReader::endClass(const std::wstring&, ExtractExtentReaderCallback& callback)

@@ -14,6 +14,7 @@
 
 namespace kvon {
 
+class Dom;
 class ExtractExtentReaderCallback;
 
 class JsonClipboardReader {
@@ -36,6 +37,11 @@ protected:
     virtual std::unique_ptr<ExtractExtentReaderCallback> beginClass(const std::wstring& className,
                                                                     const fdo::TableDef* table);
     virtual void endClass(const std::wstring& className, ExtractExtentReaderCallback& callback);
+    // The document's "styles" object, read whole.
+    virtual void readStyles(const Dom& styles);
+    // One entry of "resources": its key (never empty) and Base64 text;
+    // false ends the read.
+    virtual bool readResource(const std::string& key, const std::string& base64);
 
 private:
     class Events;

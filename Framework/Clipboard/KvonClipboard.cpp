@@ -23,6 +23,7 @@
 #include <Oriv_Data/Tunnel.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
+#include <Oriv_MarrowUI/MarrowUIWrapper.h>
 #include <Oriv_Platform/ThreadCheck.h>
 #include <UIPlatform/API/service/UILock.h>
 
@@ -209,7 +210,7 @@ bool KvonClipboard::containsValidObjectsForCopy()
 }
 
 void KvonClipboard::copySelection(Database* db, api::SelectionSet* selection, api::InternalSelectionSet* copySet,
-                                  api::CoreModel* model)
+                                  const MarrowUIWrapper* styles, api::CoreModel* model)
 {
     ORIV_ASSERT_MAIN_THREAD();
     if (!db || !selection || !copySet)
@@ -233,7 +234,7 @@ void KvonClipboard::copySelection(Database* db, api::SelectionSet* selection, ap
     TransportationUnitSupport::ResolveSelection(*copySet);
     api::MarkupSelector(db).GetSelectionSetForTransform(*copySet);
 
-    auto* mime = new VexoMimeData(copySet, model);
+    auto* mime = new VexoMimeData(copySet, model, styles ? styles->getStyleManager() : nullptr);
     if (mime->urls().isEmpty()) {
         delete mime;
         clear();
@@ -254,7 +255,7 @@ void KvonClipboard::onCopySelection()
     if (!model || !selection)
         return;
     api::InternalSelectionSet copySet(model->Db());
-    copySelection(model->Db(), selection.get(), &copySet, model);
+    copySelection(model->Db(), selection.get(), &copySet, model->GetStyleUIWrapper(), model);
 }
 
 void KvonClipboard::onCutSelection(bool undoredo)
@@ -365,7 +366,8 @@ void KvonClipboard::onPlaceOnPosition(const Vec2d& insertPt, const QString& csco
         return;
     std::map<short, std::vector<BBox2d>> regions;
     std::vector<ClassFeatureID> inserted;
-    pasteOnPosition(model, insertPt, cscode, regions, inserted, true);
+    MarrowUIWrapper* styles = model->GetStyleUIWrapper();
+    pasteOnPosition(model, insertPt, cscode, styles ? styles->getStyleManager() : nullptr, regions, inserted, true);
 
     if (inserted.empty()) {
         // Nothing went in: no undo step under the paste's name.
@@ -390,7 +392,7 @@ void KvonClipboard::onPlaceOnPosition(const Vec2d& insertPt, const QString& csco
 }
 
 void KvonClipboard::pasteOnPosition(api::CoreModel* model, const Vec2d& insertPt, const QString& cscode,
-                                    std::map<short, std::vector<BBox2d>>& regions,
+                                    StyleManager* styleManager, std::map<short, std::vector<BBox2d>>& regions,
                                     std::vector<ClassFeatureID>& insertedIds, bool validateSchema)
 {
     ORIV_ASSERT_MAIN_THREAD();
@@ -413,6 +415,7 @@ void KvonClipboard::pasteOnPosition(api::CoreModel* model, const Vec2d& insertPt
     // The paste inserts only the classes that passed the schema check.
     if (!handler.read(data->path))
         return;
+    VexoMimeData::importStyles(styleManager, handler.styles(), false, nullptr);
     regions = handler.regions();
     insertedIds = handler.pastedFeatures();
 }

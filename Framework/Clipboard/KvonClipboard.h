@@ -22,6 +22,8 @@ namespace kvon {
 class ClipboardPlacementTool;
 class Database;
 class KvonDocument;
+class MarrowUIWrapper;
+class StyleManager;
 class Tool;
 
 namespace api {
@@ -49,10 +51,11 @@ public:
     // The active document's selection holds a class that may be copied.
     bool containsValidObjectsForCopy();
     // Removes the classes that never travel from `selection`, then copies
-    // what is left (with its units and markups, gathered in `copySet`) to
-    // the system clipboard; an empty rest empties the clipboard.
+    // what is left (with its units and markups, gathered in `copySet`, and
+    // the styles of `styles` they use) to the system clipboard; an empty
+    // rest empties the clipboard.
     void copySelection(Database* db, api::SelectionSet* selection, api::InternalSelectionSet* copySet,
-                       api::CoreModel* model);
+                       const MarrowUIWrapper* styles, api::CoreModel* model);
     std::wstring getClipboardCSCode() const;
     BBox2d getClipboardExtent() const;
     // The centre of the copied features (NaN without a document), in
@@ -60,9 +63,9 @@ public:
     void getClipboardFeaturesPosition(Vec2d& out, const QString* targetCode = nullptr) const;
     // The paste itself into `model` (no undo step, regeneration or
     // selection): the centre of the copied extent lands on `insertPt`,
-    // given in `cscode`.
+    // given in `cscode`; the styles `styleManager` lacks are added to it.
     void pasteOnPosition(api::CoreModel* model, const Vec2d& insertPt, const QString& cscode,
-                         std::map<short, std::vector<BBox2d>>& regions, std::vector<ClassFeatureID>& insertedIds,
+                         StyleManager* styleManager, std::map<short, std::vector<BBox2d>>& regions, std::vector<ClassFeatureID>& insertedIds,
                          bool validateSchema = true);
 
 Q_SIGNALS:

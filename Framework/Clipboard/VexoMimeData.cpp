@@ -2,18 +2,26 @@
 
 #include "ClipboardJsonCodec.h"
 
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonDocument.h>
+#include <Styles/Style.h>
+#include <Styles/StyleManager.h>
+
 #include <Oriv_CoreAPI/CoreModel.h>
 #include <Oriv_CoreAPI/SelectionSet.h>
+#include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/ModelPaths.h>
 
 #include <nlohmann/json.hpp>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QUuid>
@@ -42,9 +50,107 @@ std::string quoted(const std::wstring& text)
     return quoted(QString::fromStdWString(text).toStdString());
 }
 
+// The styles and resource files that travel with a copy.
+struct ClipboardStyleRefs {
+    std::set<std::wstring> styles;
+    std::set<QString> resources; // relative to the model's files folder
+};
+
+// Where a resource named by a style lies in the model's files folder,
+// relative to it; empty when it is elsewhere (the shared library, which
+// every model reads), nowhere, or reached through a link.
+QString clipboardResourceKey(const QString& dataRoot, const std::wstring& name)
+{
+    const QString relative = QString::fromStdWString(name);
+    if (dataRoot.isEmpty() || relative.isEmpty() || QDir::isAbsolutePath(relative))
+        return QString();
+    for (const QString& folder :
+         {QString(), QStringLiteral("content/"), QString::fromWCharArray(UNVER_CONTENT_PATH)}) {
+        const QString key = QDir::cleanPath(folder + relative);
+        if (key.startsWith(QLatin1String("..")) || QDir::isAbsolutePath(key))
+            continue;
+        if (SideFile::IsFile((dataRoot + QLatin1Char('/') + key).toStdWString(), dataRoot.toStdWString()))
+            return key;
+    }
+    return QString();
+}
+
+// Each style named, then the styles and resources it names in turn; a style
+// the manager cannot find is left out.
+void collectClipboardStyles(const StyleManager* manager, const QString& dataRoot, std::vector<std::wstring> pending,
+                            ClipboardStyleRefs& out)
+{
+    if (!manager)
+        return;
+    while (!pending.empty()) {
+        const std::wstring id = pending.back();
+        pending.pop_back();
+        if (id.empty() || out.styles.count(id))
+            continue;
+        const Style* style = manager->getStyle(id, StyleType(0), false);
+        if (!style)
+            continue;
+        out.styles.insert(id);
+        style->referencedStyles([&pending](const wchar_t* text) {
+            if (text && *text)
+                pending.emplace_back(text);
+            return true;
+        });
+        style->referencedResources([&](const wchar_t* text) {
+            const QString key = text ? clipboardResourceKey(dataRoot, text) : QString();
+            if (!key.isEmpty())
+                out.resources.insert(key);
+            return true;
+        });
+    }
+}
+
+// The style columns of the current row, when the class has them.
+void addClipboardRowStyles(const DatabaseTable& table, std::vector<std::wstring>& out)
+{
+    for (const std::wstring& column : {CityFeature::_ManualStyle(), CityFeature::_RuleStyle()}) {
+        if (table.getTableDef()->IndexOf(column) < 0 || table.isNull(column))
+            continue;
+        const std::wstring id = table.get(column).AsString();
+        if (!id.empty())
+            out.push_back(id);
+    }
+}
+
+std::string clipboardStylesValue(const StyleManager* manager, const std::set<std::wstring>& ids)
+{
+    Dom tree;
+    for (const std::wstring& id : ids)
+        if (const Style* style = manager->getStyle(id, StyleType(0), false))
+            style->to(tree[QString::fromStdWString(id).toStdString()]);
+    // The one part of the document with CR LF line ends.
+    return tree.ToJson("  ", "\r\n");
+}
+
+std::string clipboardResourcesValue(const QString& dataRoot, const std::set<QString>& keys)
+{
+    std::string text = "{\n";
+    bool first = true;
+    for (const QString& key : keys) {
+        if (!first)
+            text += ",\n";
+        first = false;
+        text += "    " + quoted(key.toStdString()) + ": ";
+        std::string bytes;
+        if (SideFile::Read((dataRoot + QLatin1Char('/') + key).toStdWString(), SideFile::AssetCap, bytes, nullptr,
+                           dataRoot.toStdWString()) == SideFile::Status::Ok)
+            text += "\"" + QByteArray::fromStdString(bytes).toBase64().toStdString() + "\"";
+        else
+            text += "null";
+    }
+    text += "\n  }";
+    return text;
+}
+
 } // namespace
 
-VexoMimeData::VexoMimeData(const api::SelectionSet* selection, const api::CoreModel* model)
+VexoMimeData::VexoMimeData(const api::SelectionSet* selection, const api::CoreModel* model,
+                           const StyleManager* styles)
 {
     const QString folder = documentFolder();
     if (folder.isEmpty()) {
@@ -53,7 +159,7 @@ VexoMimeData::VexoMimeData(const api::SelectionSet* selection, const api::CoreMo
     }
     const QString path =
         folder + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces) + kClipboardDocumentSuffix;
-    if (!exportData(path, model, selection))
+    if (!exportData(path, model, styles, selection))
         return;
     removeLastDocument();
     lastDocumentPath() = path;
@@ -67,52 +173,90 @@ QStringList VexoMimeData::formats() const
     return {QStringLiteral("text/uri-list")};
 }
 
-bool VexoMimeData::exportData(const QString& path, const api::CoreModel* model, const api::SelectionSet* selection)
+bool VexoMimeData::exportData(const QString& path, const api::CoreModel* model, const StyleManager* styles,
+                              const api::SelectionSet* selection, const std::set<std::wstring>* explicitStyles)
 {
-    const Database* db = selection ? selection->getDatabase() : nullptr;
-    if (!model || !db || selection->queryIsEmpty(-1))
+    if (!model)
         return false;
+    const Database* db = selection && !selection->queryIsEmpty(-1) ? selection->getDatabase() : nullptr;
+    const QString dataRoot = QDir(QString::fromStdWString(model->getModelDataFolder())).canonicalPath();
+    std::vector<std::wstring> named;
+    if (explicitStyles)
+        named.assign(explicitStyles->begin(), explicitStyles->end());
 
     std::string text = "{\n";
     text += "  \"city_name\": " + quoted(model->getName()) + ",\n";
     text += "  \"session_id\": " + quoted(sessionId().toStdString());
-    text += ",\n  \"srs_code\": " + quoted(db->GetCoordinateSystemCode()) + ",\n";
-
-    nlohmann::ordered_json schema = nlohmann::ordered_json::object();
-    std::string features = "[\n";
-    bool first = true;
-    for (ClassID classID : selection->queryNonEmptyClassIDs()) {
-        DatabaseTable table(db, classID);
-        if (!table.isValid() || !table.querySequential(selection->getFilter(classID)))
-            continue;
-        nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-        while (table.readNext())
-            rows.push_back(ClipboardJsonCodec::rowToJson(table.getRow()));
-        table.endQuery();
-        const std::string name = table.getTableDef()->NameUTF8();
-        schema[name] = ClipboardJsonCodec::tableToJson(*table.getTableDef());
-        if (!first)
-            features += ",\n";
-        first = false;
-        features += "    {\n      \"class_name\": " + quoted(name) + ",\n      \"data\": " + rows.dump() + "\n    }";
+    if (db) {
+        nlohmann::ordered_json schema = nlohmann::ordered_json::object();
+        std::string features = "[\n";
+        bool first = true;
+        for (ClassID classID : selection->queryNonEmptyClassIDs()) {
+            DatabaseTable table(db, classID);
+            if (!table.isValid() || !table.querySequential(selection->getFilter(classID)))
+                continue;
+            nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+            while (table.readNext()) {
+                rows.push_back(ClipboardJsonCodec::rowToJson(table.getRow()));
+                addClipboardRowStyles(table, named);
+            }
+            table.endQuery();
+            const std::string name = table.getTableDef()->NameUTF8();
+            schema[name] = ClipboardJsonCodec::tableToJson(*table.getTableDef());
+            if (!first)
+                features += ",\n";
+            first = false;
+            features += "    {\n      \"class_name\": " + quoted(name) + ",\n      \"data\": " + rows.dump() + "\n    }";
+        }
+        features += "\n  ]";
+        text += ",\n  \"srs_code\": " + quoted(db->GetCoordinateSystemCode()) + ",\n";
+        text += "  \"schema\": " + schema.dump() + ",\n";
+        text += "  \"features\": " + features;
     }
-    features += "\n  ]";
-    text += "  \"schema\": " + schema.dump() + ",\n";
-    text += "  \"features\": " + features;
+    ClipboardStyleRefs refs;
+    collectClipboardStyles(styles, dataRoot, std::move(named), refs);
+    if (!db && refs.styles.empty())
+        return false;
+    if (!refs.styles.empty())
+        text += ",\n  \"styles\": " + clipboardStylesValue(styles, refs.styles);
+    if (!refs.resources.empty())
+        text += ",\n  \"resources\": " + clipboardResourcesValue(dataRoot, refs.resources);
     text += "\n}\n";
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        KVON_LOG(Log::Error, L"Cannot write the clipboard document " << path.toStdWString());
+    // Written whole, never through a link, into our private folder.
+    std::string error;
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!SideFile::Write(path.toStdWString(), text, &error, folder.toStdWString())) {
+        KVON_LOG(Log::Error, L"Cannot write the clipboard document " << path.toStdWString() << L": "
+                                                                     << QString::fromStdString(error).toStdWString());
         return false;
     }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(text.data(), static_cast<qint64>(text.size()));
-    if (!file.commit()) {
-        KVON_LOG(Log::Error, L"Cannot write the clipboard document " << path.toStdWString());
-        return false;
-    }
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return true;
+}
+
+bool VexoMimeData::importStyles(StyleManager* styles, const Dom& tree, bool overwrite,
+                                std::shared_ptr<IStyleImportHandler> handler)
+{
+    if (!styles)
+        return false;
+    bool added = false;
+    for (const Dom::Member& member : tree.objects()) {
+        const std::wstring id = QString::fromStdString(member.first).toStdWString();
+        if (!overwrite && styles->getStyle(id, StyleType(0), false))
+            continue;
+        const std::unique_ptr<Style> style = Style::CreateFromEmbedded(member.second);
+        if (!style)
+            continue;
+        style->importReferences(handler);
+        // The manager refuses ids that would name a path outside its folder.
+        added = styles->addStyle(id, *style) || added;
+    }
+    if (added)
+        if (KvonApplication* app = KvonApplication::Instance())
+            if (KvonDocument* doc = app->ActiveDocument())
+                doc->RefreshStyles();
+    return added;
 }
 
 QString VexoMimeData::documentFolder()

@@ -7,7 +7,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+#include <set>
+#include <string>
+
 namespace kvon {
+
+class Dom;
+class IStyleImportHandler;
+class StyleManager;
 
 namespace api {
 class CoreModel;
@@ -18,17 +26,28 @@ class VexoMimeData : public QMimeData {
     Q_OBJECT
 
 public:
-    // Writes the document of the selection of `model`; without a document
-    // written the object carries no URL.
-    VexoMimeData(const api::SelectionSet* selection, const api::CoreModel* model);
+    // Writes the document of the selection of `model`, with the styles of
+    // `styles` its features use; without a document written the object
+    // carries no URL.
+    VexoMimeData(const api::SelectionSet* selection, const api::CoreModel* model, const StyleManager* styles);
     ~VexoMimeData() override;
 
     QStringList formats() const override;
 
-    // Writes the document (through a temporary file renamed on success).
+    // Writes the document (through a temporary file renamed on success):
+    // the selected features, the styles they use and the explicit ones
+    // (each with the styles it names, as `styles` finds them), and the
+    // resource files of those styles found in the model's files folder.
     // False, with nothing at `path`, when there is nothing to copy or the
     // file could not be written.
-    static bool exportData(const QString& path, const api::CoreModel* model, const api::SelectionSet* selection);
+    static bool exportData(const QString& path, const api::CoreModel* model, const StyleManager* styles,
+                           const api::SelectionSet* selection,
+                           const std::set<std::wstring>* explicitStyles = nullptr);
+    // Adds the styles of a document's "styles" object to `styles`: those it
+    // lacks, or all with `overwrite`. True when one was added; the active
+    // document then reads its styles again.
+    static bool importStyles(StyleManager* styles, const Dom& tree, bool overwrite,
+                             std::shared_ptr<IStyleImportHandler> handler);
 
     // The folder of this user's clipboard documents, made private on first
     // use; empty when no such folder can be had safely.

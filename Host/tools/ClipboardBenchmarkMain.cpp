@@ -114,7 +114,7 @@ int main(int argc, char** argv)
         kvon::api::InternalSelectionSet selection(from->Db());
         selection.combineFeatures(kvon::api::SelectionSet::Replace, ids);
         kvon::api::InternalSelectionSet copySet(from->Db());
-        clipboard.copySelection(from->Db(), &selection, &copySet, from.get());
+        clipboard.copySelection(from->Db(), &selection, &copySet, nullptr, from.get());
         const qint64 copied = clock.restart();
         if (!clipboard.containsUsableData()) {
             std::fprintf(stderr, "the copy reached no clipboard document\n");
@@ -125,8 +125,8 @@ int main(int argc, char** argv)
         clipboard.getClipboardFeaturesPosition(centre);
         std::map<short, std::vector<kvon::BBox2d>> regions;
         std::vector<kvon::ClassFeatureID> inserted;
-        clipboard.pasteOnPosition(to.get(), centre, QString::fromStdWString(clipboard.getClipboardCSCode()), regions,
-                                  inserted);
+        clipboard.pasteOnPosition(to.get(), centre, QString::fromStdWString(clipboard.getClipboardCSCode()), nullptr,
+                                  regions, inserted);
         const bool committed = !inserted.empty() && to->Db()->CommitChanges("Paste features", 0);
         const qint64 pasted = clock.elapsed();
         std::printf("run %d: copy %.2f s, paste %.2f s (committed %s), total %.2f s, %zu pasted\n", run,

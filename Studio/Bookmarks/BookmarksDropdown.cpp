@@ -17,6 +17,8 @@ BookmarksDropdown::BookmarksDropdown(BookmarkModel* model, uiplatform::widget::W
     setShowSelected(false);
     setAnchor(AnchorPosition::Right, 0);
     setResizable(true, 340);
+    if (m_model)
+        m_model->upgradeAllEmptyPreviews();
     refresh();
     loadSettings("gui://BookmarksDropdown");
 }

@@ -94,7 +94,7 @@ TEST_F(BookmarkPreviewOfTheDrawnView, APreviewShowsTheBookmarksViewAndLeavesTheC
     EXPECT_FALSE(redInTheMiddle(decoded(*here)));
 
     // Only missing previews: there are none, so nothing is rendered.
-    kvon::UpdateBookmarkPreviews refresh(marks, true);
+    kvon::UpdateBookmarkPreviews refresh(marks, false, true);
     EXPECT_FALSE(refresh.exec(false));
     EXPECT_NE(QString(view->Document()->UndoMessage()), "Update Bookmark Previews");
     // The scene changed: every preview is rendered again, as one step.
@@ -118,7 +118,7 @@ TEST_F(BookmarkPreviewOfTheDrawnView, TheRefreshLeavesTheViewsLevelOfDetailAsItW
     const kvon::ViewPoint above(block + kvon::Vec3d(0, 0, 150), block, kvon::Vec3d(0, 1, 0));
     ASSERT_TRUE(marks->addBookmark("Over the block", &above));
     const double lod = view->GetGC()->getVisOptions().lodQuality;
-    kvon::UpdateBookmarkPreviews refresh(marks, true);
+    kvon::UpdateBookmarkPreviews refresh(marks, false, true);
     EXPECT_EQ(refresh.quality(), 5);
     EXPECT_TRUE(refresh.exec(true));
     EXPECT_EQ(view->GetGC()->getVisOptions().lodQuality, lod) << "the view's own level of detail is back";

@@ -4,7 +4,8 @@
 # Bookmarks/<id>.json beside the model with a preview picture and the step
 # "Add bookmark"; after the camera moved away, the bookmark's row in the
 # bookmarks dropdown flies it back to the bookmark's camera; a card
-# registered for buildings shows over the window once one is selected.
+# registered for buildings shows over the window once one is selected;
+# Create Snapshot then writes "snapshot.jpg" at the size typed in its dialog.
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
 #   bookmarks_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
 set -uo pipefail
@@ -36,4 +37,5 @@ PY
 grep -q '^undo Add bookmark$' "$OUT/status.txt" || fail "adding the bookmark made no \"Add bookmark\" step"
 grep -q '^flown ' "$OUT/status.txt" || fail "the flight did not end at the bookmark"
 grep -q '^card ' "$OUT/status.txt" || fail "the card did not show"
+grep -qx 'snapshot snapshot.jpg 640x400' "$OUT/status.txt" || fail "Create Snapshot did not write snapshot.jpg at 640 x 400"
 echo "PASS: bookmarks_flow"

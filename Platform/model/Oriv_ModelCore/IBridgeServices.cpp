@@ -56,6 +56,12 @@ void IBridgeServices::refreshClearanceEnvelope(int64_t /*context*/,
 {
 }
 
+bool IBridgeServices::setComponentStyle(const ClassFeatureID& /*component*/, int64_t /*context*/,
+                                        const std::wstring& /*styleId*/) const
+{
+    return false;
+}
+
 std::shared_ptr<ITunnelModel> IBridgeServices::createTunnel(const ClassFeatureID& /*road*/, int64_t /*context*/,
                                                             double /*start*/, double /*end*/) const
 {

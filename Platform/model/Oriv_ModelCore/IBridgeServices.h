@@ -91,6 +91,11 @@ public:
     // The clearance envelope shown in the view follows the bridges updated
     // (none: it is hidden).
     virtual void refreshClearanceEnvelope(int64_t context, const std::vector<ClassFeatureID>& bridges) const;
+    // A style dropped on a bridge component: the bridge model of the model
+    // of `context` takes it for that component. False when nothing took it;
+    // the default takes none.
+    virtual bool setComponentStyle(const ClassFeatureID& component, int64_t context,
+                                   const std::wstring& styleId) const;
     virtual std::shared_ptr<ITunnelModel> createTunnel(const ClassFeatureID& road, int64_t context, double start,
                                                        double end) const;
     virtual std::shared_ptr<ITunnelModel> updateTunnelGeometry(const ClassFeatureID& tunnel, int64_t context,

@@ -1,11 +1,15 @@
+#include "Framework/Views/ViewTestSupport.h"
+
 #include <Framework/Bookmarks/Bookmark.h>
 #include <Framework/Bookmarks/BookmarkModel.h>
 #include <Framework/Bookmarks/BookmarkReaderWriter.h>
 #include <Framework/Bookmarks/BookmarkViewModel.h>
+#include <Framework/Bookmarks/UpdateBookmarkPreviews.h>
 #include <Framework/KvonDocument.h>
 
 #include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_Json/Dom.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Oriv_Visualization/ViewPoint.h>
 #include <UIPlatform/API/service/MainThreadImpl.h>
 
@@ -19,6 +23,9 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <QTemporaryDir>
 
 using kvon::Bookmark;
@@ -257,3 +264,142 @@ TEST_F(BookmarkViewModelTest, TheListFollowsAddedRenamedAndRemovedBookmarks)
     EXPECT_EQ(list.count(), 3u);
     EXPECT_EQ(events, (std::vector<std::string>{"added Bridge now", "removed a"}));
 }
+
+// The refresh of bookmark previews over a real document view: which files it
+// rewrites, its progress window's Cancel, and the missing previews rendered
+// when the bookmarks are first shown. Offscreen nothing really renders, so a
+// preview keeps its old value and its file is still rewritten.
+
+namespace previewrefresh {
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The visible progress window's widget of that name, if any.
+template <typename W>
+W* progressPart(const char* name)
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("ProgressDialog") && top->isVisible())
+            return top->findChild<W*>(QLatin1String(name));
+    return nullptr;
+}
+
+// The percentage the window shows while rendering (not while waiting for
+// the generation); -1 when it shows none.
+int renderingPercentage()
+{
+    QLabel* text = progressPart<QLabel>("m_text");
+    QLabel* label = progressPart<QLabel>("m_progress");
+    if (!text || !label || text->text() != QLatin1String("Updating bookmark thumbnails") || !label->isVisible() ||
+        label->text().isEmpty())
+        return -1;
+    return label->text().remove('%').toInt();
+}
+
+class BookmarkPreviewRefreshTest : public viewtest::DocumentViewFixture {
+protected:
+    void SetUp() override
+    {
+        DocumentViewFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        folder = QString::fromStdWString(doc->GetUnverPath()) + "Bookmarks/";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        // Compact files: a rewrite in the current form changes their bytes.
+        const char* previews[] = {"\"PreviewImage\": \"iVBOR1\", ", "", "\"PreviewImage\": \"iVBOR3\", "};
+        for (int i = 0; i < 3; ++i) {
+            QFile file(path(i));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(R"({"BookmarkModel": {"Version": "2.2", "Bookmark": {"Name": "Mark )") +
+                       QByteArray::number(i + 1) + R"(", "ID": "m)" + QByteArray::number(i + 1) + "\", " +
+                       previews[i] +
+                       R"("CameraPosition": {"x": 1, "y": 2, "z": 30}, "CameraTarget": {"x": 1, "y": 2, "z": 0},)"
+                       R"( "CameraUp": {"x": 0, "y": 1, "z": 0}}}})");
+        }
+        marks = doc->GetBookmarks();
+        ASSERT_TRUE(marks);
+        marks->load();
+        ASSERT_EQ(marks->count(), 3u);
+        for (int i = 0; i < 3; ++i)
+            before[i] = readFile(path(i));
+    }
+
+    QString path(int i) const { return folder + QStringLiteral("m%1.json").arg(i + 1); }
+    std::vector<bool> rewritten() const
+    {
+        std::vector<bool> out;
+        for (int i = 0; i < 3; ++i)
+            out.push_back(readFile(path(i)) != before[i]);
+        return out;
+    }
+    QStringList steps() const
+    {
+        QStringList out;
+        for (const auto& c : doc->checkpoints)
+            out << c.text;
+        return out;
+    }
+
+    QString folder;
+    kvon::BookmarkModel* marks = nullptr;
+    QByteArray before[3];
+};
+
+TEST_F(BookmarkPreviewRefreshTest, OnlyMissingPreviewsAreRenderedAndTheRestStayUntouched)
+{
+    int shownProgress = -1;
+    QTimer watch;
+    // The last figure shown while rendering.
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const int shown = renderingPercentage();
+        if (shown >= 0)
+            shownProgress = shown;
+    });
+    watch.start(0);
+    kvon::UpdateBookmarkPreviews refresh(marks, true, true);
+    EXPECT_TRUE(refresh.exec(false));
+    EXPECT_EQ(rewritten(), (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(shownProgress, 66) << "the second of three";
+    EXPECT_EQ(steps(), QStringList{"Update Bookmark Previews"});
+    EXPECT_FALSE(progressPart<QLabel>("m_progress")) << "the window closes with the refresh";
+
+    // Offscreen the second still has no preview: shown again, the missing
+    // one is rendered as one step that leaves no undo behind.
+    doc->checkpoints.clear();
+    marks->upgradeAllEmptyPreviews();
+    EXPECT_EQ(steps(), (QStringList{"Update Bookmark Previews", "Recreate bookmark"}));
+    EXPECT_TRUE(QString(doc->UndoMessage()).isEmpty()) << "the undo stack is flushed";
+
+    // With every preview there, nothing runs.
+    marks->getBookmark("m2")->setThumbnail("iVBOR2");
+    doc->checkpoints.clear();
+    marks->upgradeAllEmptyPreviews();
+    EXPECT_TRUE(steps().isEmpty());
+}
+
+TEST_F(BookmarkPreviewRefreshTest, CancelStopsAfterTheCurrentBookmarkAndKeepsWhatWasDone)
+{
+    const double lod = view->GetGC()->getVisOptions().lodQuality;
+    QTimer clicker;
+    bool started = false; // the rendering's 0%: the figure before may be the generation's
+    QObject::connect(&clicker, &QTimer::timeout, [&] {
+        QPushButton* cancel = progressPart<QPushButton>("m_cancel");
+        const int shown = renderingPercentage();
+        started = started || shown == 0;
+        if (started && shown > 0 && cancel && cancel->isVisible()) {
+            cancel->click();
+            clicker.stop();
+        }
+    });
+    clicker.start(0);
+    kvon::UpdateBookmarkPreviews refresh(marks, true, true);
+    EXPECT_TRUE(refresh.exec(true));
+    EXPECT_EQ(rewritten(), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(steps(), QStringList{"Update Bookmark Previews"});
+    EXPECT_EQ(view->GetGC()->getVisOptions().lodQuality, lod);
+}
+
+} // namespace previewrefresh

@@ -10,8 +10,11 @@
 #include <Framework/Clipboard/VexoMimeData.h>
 #include <Framework/SelectionSet.h>
 #include <Framework/Tools/Placement/ClipboardPlacementTool.h>
+#include <Styles/MaterialStyle.h>
+#include <Styles/StyleManager.h>
 #include <UIPlatform/API/service/UILock.h>
 
+#include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
@@ -296,7 +299,7 @@ TEST_F(KvonClipboardPasteTest, PasteIntoAModelInAnotherCoordinateSystemLandsAtTh
     clipboard->getClipboardFeaturesPosition(centre);
     std::map<short, std::vector<BBox2d>> regions;
     std::vector<ClassFeatureID> inserted;
-    clipboard->pasteOnPosition(otherModel.get(), centre, QStringLiteral("EPSG:32633"), regions, inserted);
+    clipboard->pasteOnPosition(otherModel.get(), centre, QStringLiteral("EPSG:32633"), nullptr, regions, inserted);
     ASSERT_EQ(inserted.size(), 3u);
     EXPECT_EQ(regions.size(), 1u);
 
@@ -335,7 +338,7 @@ TEST_F(KvonClipboardPasteTest, AModelWithoutTheClassIsWarnedAndGetsNothing)
     clipboard->getClipboardFeaturesPosition(centre);
     std::map<short, std::vector<BBox2d>> regions;
     std::vector<ClassFeatureID> inserted;
-    clipboard->pasteOnPosition(otherModel.get(), centre, QStringLiteral("EPSG:32633"), regions, inserted);
+    clipboard->pasteOnPosition(otherModel.get(), centre, QStringLiteral("EPSG:32633"), nullptr, regions, inserted);
     EXPECT_TRUE(inserted.empty());
     EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Feature class Building doesn't exist on target.")});
     EXPECT_FALSE(otherModel->Db()->HasPendingChanges());
@@ -358,18 +361,18 @@ TEST_F(KvonClipboardPasteTest, EachPasteChecksItsOwnTargetsClasses)
     EXPECT_EQ(clipBuildings(model->Db()).size(), 2 * original.size());
 
     ASSERT_NO_FATAL_FAILURE(openOtherModel(L"EPSG:32633", false));
-    clipboard->pasteOnPosition(otherModel.get(), centre, QStringLiteral("EPSG:32633"), regions, inserted);
+    clipboard->pasteOnPosition(otherModel.get(), centre, QStringLiteral("EPSG:32633"), nullptr, regions, inserted);
     EXPECT_TRUE(inserted.empty());
     EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Feature class Building doesn't exist on target.")});
     // Refused once, warned again on the next try.
-    clipboard->pasteOnPosition(otherModel.get(), centre, QStringLiteral("EPSG:32633"), regions, inserted);
+    clipboard->pasteOnPosition(otherModel.get(), centre, QStringLiteral("EPSG:32633"), nullptr, regions, inserted);
     EXPECT_EQ(messages.texts.size(), 2);
     EXPECT_FALSE(otherModel->Db()->HasPendingChanges());
 
     otherModel.reset();
     ASSERT_TRUE(QFile::remove(otherDir.path() + "/Other.sqlite"));
     ASSERT_NO_FATAL_FAILURE(openOtherModel(L"EPSG:32633", true));
-    clipboard->pasteOnPosition(otherModel.get(), centre, QStringLiteral("EPSG:32633"), regions, inserted);
+    clipboard->pasteOnPosition(otherModel.get(), centre, QStringLiteral("EPSG:32633"), nullptr, regions, inserted);
     EXPECT_EQ(inserted.size(), original.size());
     EXPECT_EQ(messages.texts.size(), 2);
 }
@@ -581,4 +584,261 @@ TEST(JsonClipboardPasteHandler, MarkupChildrenFollowTheirParentsNewGuidInEitherO
         EXPECT_TRUE(childExternal.empty()) << "source identities are not copied";
         EXPECT_EQ(childText, L"hello");
     }
+}
+
+// Styles and their resource files travel with copied features between two
+// real models: what the document carries, what the target gets and keeps,
+// and resource keys that would write outside the target's folder.
+
+namespace clipstyles {
+
+const wchar_t kWalls[] = L"MaterialGroup/Clip Walls";
+const wchar_t kBrick[] = L"Material/Clip Brick";
+const char kTexture[] = "content/Textures/clipbrick.png";
+
+QByteArray clipStylesRead(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool clipStylesWrite(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+std::vector<fdo::ColumnDef> wallColumns()
+{
+    return {{kvon::CityObject::_Name(), fdo::DataType_String},
+            {kvon::CityFeature::_ManualStyle(), fdo::DataType_String}};
+}
+
+} // namespace clipstyles
+
+using namespace clipstyles;
+
+// The source holds one wall drawn with a material group of its own, whose
+// brick material names a texture in the model's folder.
+class ClipboardStylesTest : public viewtest::DocumentViewFixture {
+protected:
+    void prepareDatabase(kvon::Database& db) override
+    {
+        QString error;
+        const kvon::ClassID walls = db.AddClass(L"Wall", kvon::ClassType_Barrier, wallColumns(), &error);
+        ASSERT_GE(walls, 0) << error.toStdString();
+        DatabaseTable table(&db, walls);
+        kvon::GeometryBuffer line(4, kvon::GeometryBuffer::Dim_XY, false);
+        line.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+        line.MoveTo(500100, 5500100);
+        line.LineTo(500140, 5500100);
+        table.setGeometryBuffer(line);
+        table.set(kvon::CityObject::_Name(), std::wstring(L"Garden wall"));
+        table.set(kvon::CityFeature::_ManualStyle(), std::wstring(kWalls));
+        wallId = table.insert();
+        ASSERT_GT(wallId, 0);
+        ASSERT_TRUE(db.FlushUndoStack());
+    }
+
+    void SetUp() override
+    {
+        DocumentViewFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        sourceStyles = model->GetStyleUIWrapper() ? model->GetStyleUIWrapper()->getStyleManager() : nullptr;
+        ASSERT_TRUE(sourceStyles);
+        kvon::MaterialStyle brick;
+        brick.uri = L"Textures/clipbrick.png";
+        brick.texParams.size.x = 2;
+        brick.texParams.size.y = 2;
+        ASSERT_TRUE(sourceStyles->addStyle(kBrick, brick));
+        kvon::MaterialGroupStyle walls;
+        walls.defaultMaterial = kBrick;
+        ASSERT_TRUE(sourceStyles->addStyle(kWalls, walls));
+        texture = QByteArray("\x89PNG brick texture\0\x01\x02", 22);
+        ASSERT_TRUE(clipStylesWrite(sourceFolder() + kTexture, texture));
+
+        wallClass = model->Db()->GetClassID(L"Wall");
+        clipboard = std::make_unique<kvon::KvonClipboard>(nullptr);
+    }
+
+    void TearDown() override
+    {
+        clipboard->clear();
+        clipboard.reset();
+        targetStyles.reset();
+        target.reset();
+        DocumentViewFixture::TearDown();
+    }
+
+    QString sourceFolder() const { return QString::fromStdWString(model->getModelDataFolder()); }
+    QString targetFolder() const { return QString::fromStdWString(target->getModelDataFolder()); }
+
+    // A second model file with the same wall class, and its own styles.
+    void openTarget()
+    {
+        const std::wstring path = (targetDir.path() + "/Target.sqlite").toStdWString();
+        {
+            QString error;
+            std::unique_ptr<kvon::Database> db = kvon::Database::Create(path, L"EPSG:32633", &error);
+            ASSERT_TRUE(db) << error.toStdString();
+            ASSERT_GE(db->AddClass(L"Wall", kvon::ClassType_Barrier, wallColumns(), &error), 0);
+        }
+        target = std::make_shared<kvon::KvonModel>();
+        ASSERT_TRUE(target->open(path, L"", L"", targetJournal, L""));
+        targetStyles = std::make_unique<kvon::StyleManager>(target->getModelDataFolder() + L"content/");
+    }
+
+    void copyTheWall()
+    {
+        doc->GetSelectionSet()->combineFeatures(kvon::api::SelectionSet::Replace,
+                                                std::vector<ClassFeatureID>{ClassFeatureID(wallClass, wallId)});
+        clipboard->onCopySelection();
+        ASSERT_TRUE(clipboard->containsUsableData());
+    }
+
+    std::vector<ClassFeatureID> pasteIntoTarget()
+    {
+        kvon::Vec2d centre;
+        clipboard->getClipboardFeaturesPosition(centre);
+        std::map<short, std::vector<kvon::BBox2d>> regions;
+        std::vector<ClassFeatureID> inserted;
+        clipboard->pasteOnPosition(target.get(), centre, QString::fromStdWString(clipboard->getClipboardCSCode()),
+                                   targetStyles.get(), regions, inserted);
+        return inserted;
+    }
+
+    QString documentPath() const
+    {
+        const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+        return mime && mime->urls().size() == 1 ? mime->urls().front().toLocalFile() : QString();
+    }
+
+    kvon::StyleManager* sourceStyles = nullptr;
+    QByteArray texture;
+    kvon::ClassID wallClass = -1;
+    int64_t wallId = -1;
+    std::unique_ptr<kvon::KvonClipboard> clipboard;
+    QTemporaryDir targetDir;
+    kvon::DatabaseUpgradeJournal targetJournal;
+    std::shared_ptr<kvon::KvonModel> target;
+    std::unique_ptr<kvon::StyleManager> targetStyles;
+};
+
+TEST_F(ClipboardStylesTest, TheDocumentCarriesTheStylesTheFeaturesUseAndTheirFiles)
+{
+    ASSERT_NO_FATAL_FAILURE(copyTheWall());
+    const QByteArray text = clipStylesRead(documentPath());
+    const int features = text.indexOf("\n  \"features\""), styles = text.indexOf("\n  \"styles\""),
+              resources = text.indexOf("\n  \"resources\"");
+    ASSERT_TRUE(features > 0 && features < styles && styles < resources) << text.constData();
+    // Only the styles' value has CR LF line ends.
+    EXPECT_TRUE(text.mid(styles, resources - styles).contains("\r\n"));
+    EXPECT_FALSE(text.left(styles).contains("\r\n"));
+
+    const nlohmann::ordered_json json = nlohmann::ordered_json::parse(text.toStdString());
+    std::vector<std::string> keys;
+    for (auto it = json.begin(); it != json.end(); ++it)
+        keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"city_name", "session_id", "srs_code", "schema", "features", "styles",
+                                              "resources"}));
+    // The group and the material it names, each as the style writes itself.
+    ASSERT_TRUE(json["styles"].contains("MaterialGroup/Clip Walls"));
+    EXPECT_EQ(json["styles"]["MaterialGroup/Clip Walls"]["styleType"], "MaterialGroup");
+    EXPECT_EQ(json["styles"]["Material/Clip Brick"]["uri"], "Textures/clipbrick.png");
+    EXPECT_EQ(json["styles"].size(), 2u);
+    ASSERT_EQ(json["resources"].size(), 1u);
+    EXPECT_EQ(QByteArray::fromBase64(QByteArray::fromStdString(json["resources"][kTexture].get<std::string>())),
+              texture);
+
+    // Styles named alone, without features: the header, the styles and their files.
+    const QString alone = targetDir.path() + "/alone.cb.json";
+    const std::set<std::wstring> named{kBrick};
+    ASSERT_TRUE(kvon::VexoMimeData::exportData(alone, model.get(), sourceStyles, nullptr, &named));
+    const QByteArray aloneText = clipStylesRead(alone);
+    EXPECT_TRUE(aloneText.contains("\"session_id\": \"" + kvon::VexoMimeData::sessionId().toUtf8() + "\",\n  \"styles\""))
+        << aloneText.constData();
+    const nlohmann::ordered_json aloneJson = nlohmann::ordered_json::parse(aloneText.toStdString());
+    keys.clear();
+    for (auto it = aloneJson.begin(); it != aloneJson.end(); ++it)
+        keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"city_name", "session_id", "styles", "resources"}));
+    // Nothing named and nothing selected: no document.
+    EXPECT_FALSE(kvon::VexoMimeData::exportData(alone + ".none", model.get(), sourceStyles, nullptr, nullptr));
+    EXPECT_FALSE(QFile::exists(alone + ".none"));
+}
+
+TEST_F(ClipboardStylesTest, TheTargetGetsTheStylesAndFilesItLacksAndKeepsItsOwn)
+{
+    ASSERT_NO_FATAL_FAILURE(copyTheWall());
+    ASSERT_NO_FATAL_FAILURE(openTarget());
+    // The target has its own brick and its own texture file already.
+    kvon::MaterialStyle ownBrick;
+    ownBrick.uri = L"#ff0000";
+    ASSERT_TRUE(targetStyles->addStyle(kBrick, ownBrick));
+    const QByteArray ownTexture("the target's own texture");
+    ASSERT_TRUE(clipStylesWrite(targetFolder() + kTexture, ownTexture));
+
+    ASSERT_EQ(pasteIntoTarget().size(), 1u);
+    const kvon::Style* walls = targetStyles->getStyle(kWalls, kvon::StyleType(0), false);
+    ASSERT_TRUE(walls);
+    EXPECT_EQ(static_cast<const kvon::MaterialGroupStyle*>(walls)->defaultMaterial, kBrick);
+    const auto* brick = static_cast<const kvon::MaterialStyle*>(targetStyles->getStyle(kBrick, kvon::StyleType(0), false));
+    ASSERT_TRUE(brick);
+    EXPECT_EQ(brick->uri, L"#ff0000");
+    EXPECT_EQ(clipStylesRead(targetFolder() + kTexture), ownTexture);
+
+    // A target without them gets both, and the texture byte for byte.
+    targetStyles.reset();
+    target.reset();
+    ASSERT_TRUE(QDir(targetDir.path()).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(targetDir.path()));
+    ASSERT_NO_FATAL_FAILURE(openTarget());
+    const std::vector<ClassFeatureID> inserted = pasteIntoTarget();
+    ASSERT_EQ(inserted.size(), 1u);
+    DatabaseTable table(target->Db(), inserted.front().classID);
+    ASSERT_TRUE(table.queryID(inserted.front().featureID));
+    EXPECT_EQ(table.get(kvon::CityFeature::_ManualStyle()).AsString(), kWalls);
+    table.endQuery();
+    brick = static_cast<const kvon::MaterialStyle*>(targetStyles->getStyle(kBrick, kvon::StyleType(0), false));
+    ASSERT_TRUE(brick);
+    EXPECT_EQ(brick->uri, L"Textures/clipbrick.png");
+    EXPECT_EQ(clipStylesRead(targetFolder() + kTexture), texture);
+}
+
+// Resource keys come from a file anyone may have written: none of these
+// may write outside the target model's folder, and the good one still goes in.
+TEST_F(ClipboardStylesTest, ResourceKeysThatLeaveTheModelsFolderWriteNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(openTarget());
+    QTemporaryDir outside;
+    ASSERT_TRUE(QDir().mkpath(targetFolder()));
+    ASSERT_TRUE(QFile::link(outside.path(), targetFolder() + "linked"));
+    const QString escape = QFileInfo(targetFolder() + "../escape.bin").absoluteFilePath();
+    const std::string payload = QByteArray("payload").toBase64().toStdString();
+    nlohmann::ordered_json doc;
+    doc["city_name"] = "City";
+    doc["session_id"] = "other";
+    nlohmann::ordered_json& resources = doc["resources"];
+    for (const std::string& key :
+         {std::string("../escape.bin"), std::string("content/../../escape.bin"), (outside.path() + "/abs.bin").toStdString(),
+          std::string("linked/through.bin"), std::string("content\\..\\..\\escape.bin"), std::string("good/inside.bin")})
+        resources[key] = payload;
+    const QString path = targetDir.path() + "/keys.cb.json";
+    ASSERT_TRUE(clipStylesWrite(path, QByteArray::fromStdString(doc.dump())));
+
+    kvon::JsonClipboardPasteHandler handler(target.get(), true, kvon::Vec2d(0, 0), kvon::BBox2d(), L"");
+    EXPECT_TRUE(handler.read(path));
+    EXPECT_EQ(clipStylesRead(targetFolder() + "good/inside.bin"), QByteArray("payload"));
+    EXPECT_FALSE(QFile::exists(escape));
+    EXPECT_TRUE(QDir(outside.path()).isEmpty());
+
+    // A resource without its key is a broken document: nothing is written.
+    ASSERT_TRUE(QFile::remove(targetFolder() + "good/inside.bin"));
+    QByteArray text = QByteArray::fromStdString(doc.dump());
+    text.replace("\"resources\":{", "\"resources\":{\"\":\"AAAA\",");
+    ASSERT_TRUE(clipStylesWrite(path, text));
+    kvon::JsonClipboardPasteHandler broken(target.get(), true, kvon::Vec2d(0, 0), kvon::BBox2d(), L"");
+    EXPECT_FALSE(broken.read(path));
+    EXPECT_FALSE(QFile::exists(targetFolder() + "good/inside.bin"));
 }

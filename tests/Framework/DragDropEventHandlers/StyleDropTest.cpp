@@ -14,6 +14,8 @@
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_ModelCore/IBridgeServices.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
 
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
@@ -220,6 +222,83 @@ TEST_F(StyleDropTest, OnlyStylesOverADocumentViewAreTaken)
     QLabel other;
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     EXPECT_FALSE(handler.dragEnterEvent(&other, &enter));
+}
+
+} // namespace
+
+namespace {
+
+// Takes the styles dropped on bridge components.
+class StyleDropBridgeServices : public kvon::ModelCore::IBridgeServices {
+public:
+    std::wstring girderLineAnalysisName() const override { return {}; }
+    kvon::BridgeGirderGroupSettings girderSegmentGroupSettings() const override { return {}; }
+    kvon::ClearanceEnvelopeSettings clearanceEnvelopeSettings() const override { return {}; }
+    kvon::GirderStyleSettings girderStyleSettings() const override { return {}; }
+    kvon::GirderFamilyIconSettings girderFamilyIconSettings() const override { return {}; }
+    kvon::AutoBridgeSettings splitterSettings() const override { return {}; }
+    kvon::BridgeConcreteMaterialSettings concreteMaterialSettings() const override { return {}; }
+    kvon::PartSizeCatalogFeatureSettings partSizeFeatureSettings() const override { return {}; }
+    const kvon::BridgeStyle* bridgeStyle(const std::wstring&, bool) const override { return nullptr; }
+    bool setComponentStyle(const ClassFeatureID& component, int64_t context, const std::wstring& styleId) const override
+    {
+        calls.push_back({component, context, styleId});
+        return true;
+    }
+    struct Call {
+        ClassFeatureID component;
+        int64_t context;
+        std::wstring styleId;
+    };
+    mutable std::vector<Call> calls;
+};
+
+class BridgeStyleDropTest : public StyleDropTest {
+protected:
+    void prepareDatabase(kvon::Database& db) override
+    {
+        StyleDropTest::prepareDatabase(db);
+        QString why;
+        const kvon::ClassID bridges = db.AddClass(
+            L"Bridge", kvon::ClassType_Bridge, {{kvon::CityFeature::_ManualStyle(), fdo::DataType_String}}, &why);
+        ASSERT_GE(bridges, 0) << why.toStdString();
+        kvon::DatabaseTable table(&db, bridges);
+        table.setExtent(kvon::BBox2d(kvon::Vec2d(500300.0, 5500000.0), kvon::Vec2d(500340.0, 5500010.0)));
+        bridgeId = table.insert();
+        ASSERT_GT(bridgeId, 0);
+        ASSERT_TRUE(db.FlushUndoStack());
+    }
+    int64_t bridgeId = -1;
+};
+
+TEST_F(BridgeStyleDropTest, ABridgeTakesTheStyleAndItsBridgeModelIsTold)
+{
+    using kvon::DynamicServiceManager;
+    using kvon::ModelCore::IBridgeServices;
+    const auto earlier = DynamicServiceManager::getService<IBridgeServices>();
+    const auto services = std::make_shared<StyleDropBridgeServices>();
+    ASSERT_TRUE(DynamicServiceManager::instance().registerService(services, typeid(IBridgeServices)));
+
+    const kvon::ClassID bridgeClass = model->Db()->GetClassID(L"Bridge");
+    view->scene().hitObject(ObjectInfo(bridgeClass, bridgeId));
+    const QString arch = QStringLiteral("Bridge/Test Styles/Arch");
+    kvon::StyleMimeData mime(kvon::StyleType(17), arch);
+    EXPECT_TRUE(dragAndDrop(mime));
+
+    if (earlier)
+        DynamicServiceManager::instance().registerService(earlier, typeid(IBridgeServices));
+    else
+        DynamicServiceManager::instance().unRegisterService(typeid(IBridgeServices));
+
+    ASSERT_EQ(services->calls.size(), 1u);
+    EXPECT_EQ(services->calls[0].component, ClassFeatureID(bridgeClass, bridgeId));
+    EXPECT_EQ(services->calls[0].context, doc->sessionHandler());
+    EXPECT_EQ(services->calls[0].styleId, arch.toStdWString());
+    kvon::DatabaseTable table(model->Db(), bridgeClass);
+    ASSERT_TRUE(table.queryID(bridgeId));
+    EXPECT_EQ(table.get(kvon::CityFeature::_ManualStyle()).AsString(), arch.toStdWString());
+    ASSERT_EQ(doc->checkpoints.size(), 1u);
+    EXPECT_EQ(doc->checkpoints.back().text, QStringLiteral("Edit style"));
 }
 
 } // namespace

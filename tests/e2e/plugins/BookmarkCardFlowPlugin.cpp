@@ -5,8 +5,10 @@
 // moves the camera away, picks the bookmark's row in the bookmarks dropdown
 // and waits until the flight ends at the bookmark's camera; then registers
 // a card for buildings, selects one building as the user would and waits
-// until the card's panel shows over the window. Writes status.txt (with
-// the bookmark file's path) and card.png into ORIV_E2E_MARKS_OUT.
+// until the card's panel shows over the window; last, Create Snapshot saves
+// a picture of the view at a chosen size into the output folder. Writes
+// status.txt (with the bookmark file's path) and card.png into
+// ORIV_E2E_MARKS_OUT.
 
 #include "E2eFlow.h"
 #include "E2eView.h"
@@ -22,6 +24,7 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
 #include <Framework/SelectionSet.h>
+#include <Framework/Widgets/ScreenShotDialog.h>
 #include <Studio/Bookmarks/BookmarksDropdown.h>
 #include <UIPlatform/API/CoordUtils.h>
 #include <UIPlatform/API/impl/Dropdown/DropdownRow.h>
@@ -31,8 +34,16 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QImageReader>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
@@ -208,6 +219,38 @@ std::vector<oriv::e2e::Step> marksSteps()
                            .arg(shown.height())
                            .arg(shown.x())
                            .arg(shown.y()));
+             return true;
+         }},
+        {QStringLiteral("open Create Snapshot"),
+         [&flow] {
+             auto* snapshot = oriv::e2e::mainWindow()->findChild<QAction*>(QStringLiteral("action_View_CameraSnapshotDialog"));
+             if (!snapshot || !snapshot->isEnabled())
+                 return false;
+             // The recent folder is the output folder, still without a snapshot.
+             kvon::ScreenShotDialog::Remember(800, 600, true, true, flow.out);
+             QTimer::singleShot(0, snapshot, &QAction::trigger);
+             return true;
+         }},
+        {QStringLiteral("save the snapshot at 640 x 400"),
+         [] {
+             auto* dialog = qobject_cast<kvon::ScreenShotDialog*>(QApplication::activeModalWidget());
+             if (!dialog)
+                 return false;
+             dialog->findChild<QCheckBox*>(QStringLiteral("checkBoxAspectRatio"))->setChecked(false);
+             dialog->findChild<QSpinBox*>(QStringLiteral("spinBoxWidth"))->setValue(640);
+             dialog->findChild<QSpinBox*>(QStringLiteral("spinBoxHeight"))->setValue(400);
+             dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+             return true;
+         }},
+        {QStringLiteral("the snapshot is written"),
+         [&flow] {
+             if (QApplication::activeModalWidget())
+                 return false;
+             const QString path = QDir(flow.out).filePath(QStringLiteral("snapshot.jpg"));
+             if (!QFileInfo::exists(path))
+                 return false;
+             const QSize size = QImageReader(path).size();
+             flow.note(QStringLiteral("snapshot %1 %2x%3").arg(QFileInfo(path).fileName()).arg(size.width()).arg(size.height()));
              return true;
          }},
     };
