@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QMouseEvent>
+
 #include <limits>
 #include <map>
 #include <memory>
