@@ -7,6 +7,7 @@
 #include <Oriv_Data/Road.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_DesignStandards/RoadDesignStandards.h>
 #include <Oriv_FeatureStore/TableDef.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/CacheManager.h>
@@ -21,6 +22,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <mutex>
 
 namespace kvon {
@@ -113,6 +115,10 @@ bool OrivRoadToComponentRoadConverter::readDataFromOrivRoad()
     m_name = rtcText(road, CityObject::_Name());
     m_description = rtcText(road, L"Description");
     m_streetStyle = rtcText(road, CityFeature::_ManualStyle());
+    m_roadFunction = rtcText(road, Road::_Function());
+    const fdo::TableDef* columns = road.getTableDef();
+    const bool hasSpeed = columns && columns->IndexOf(Road::_MaxSpeed()) > 0 && !road.isNull(Road::_MaxSpeed());
+    m_designSpeed = hasSpeed ? road.get(Road::_MaxSpeed()).AsReal() : 0.0;
     const fdo::Value forward = road.get(Road::_LanesForward());
     const fdo::Value backward = road.get(Road::_LanesBackward());
     const bool hasGeometry = road.getGeometryBuffer(m_roadGeometry);
@@ -236,6 +242,7 @@ bool OrivRoadToComponentRoadConverter::updateRoad()
     road.set(CityObject::_ParentTable(), ConstrainedDefinition::DbTableName());
     // No assembly styles here: the road keeps its street style.
     road.set(CityFeature::_ManualStyle(), m_streetStyle);
+    applyDesignStandards(road);
 
     const std::vector<Vec3d>& outline = m_outline;
     if (outline.size() >= 2) {
@@ -250,6 +257,33 @@ bool OrivRoadToComponentRoadConverter::updateRoad()
     const bool written = road.update();
     road.endQuery();
     return written || fail(L"the road was not written");
+}
+
+void OrivRoadToComponentRoadConverter::applyDesignStandards(CityObject& road) const
+{
+    const bool missingSpeed = m_designSpeed * m_designSpeed <= 0.010000000000000002 || m_designSpeed < 0.0;
+    const int lanes = m_lanesBackward >= 1 && m_lanesForward >= 1 ? (m_lanesBackward + m_lanesForward) / 2 : 1;
+    bool ok = false;
+    const auto standards = RoadDesignStandards::CreateRoadDesignStandards(m_designStandards, m_dataPath, ok);
+    if (!standards || !ok)
+        return;
+    std::wstring function = m_roadFunction;
+    const auto& listed = standards->roadFunctions();
+    if (!listed.empty() && std::none_of(listed.begin(), listed.end(), [&](const auto& f) { return f.name == function; }))
+        function.clear();
+    if (function.empty())
+        function = standards->defaultRoadFunction(lanes, 0);
+    double speed = m_designSpeed;
+    if (missingSpeed) {
+        speed = standards->defaultDesignSpeed(function, m_lanesForward, m_lanesBackward, 1.0);
+        if (!(speed > 0.0))
+            speed = 45.0;
+    }
+    const fdo::TableDef* def = road.getTableDef();
+    if (def && def->IndexOf(Road::_MaxSpeed()) > 0)
+        road.set(Road::_MaxSpeed(), fdo::Value(speed));
+    if (def && def->IndexOf(Road::_Function()) > 0)
+        road.set(Road::_Function(), fdo::Value(function));
 }
 
 bool OrivRoadToComponentRoadConverter::removeSourceMarkup()

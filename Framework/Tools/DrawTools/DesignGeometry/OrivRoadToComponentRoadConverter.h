@@ -21,6 +21,7 @@
 
 namespace kvon {
 
+class CityObject;
 class Database;
 class DesignGeometryDef;
 class LocalCSTransforms;
@@ -55,6 +56,9 @@ private:
     bool writeDefinition();
     bool updateRoad();
     bool removeSourceMarkup();
+    // The road's function and design speed as the model's road design
+    // standards have them, into the road row where its class keeps them.
+    void applyDesignStandards(CityObject& road) const;
 
     Database* m_db;
     const LocalCSTransforms* m_transforms;
@@ -76,6 +80,8 @@ private:
     bool m_backwardFromStyle = false;
     bool m_forwardFromStyle = false;
     std::wstring m_streetStyle;
+    std::wstring m_roadFunction;
+    double m_designSpeed = 0.0;
     GeometryBuffer m_roadGeometry;
     GeometryBuffer m_markupGeometry;
     ConstraintManager m_constraints;

@@ -4,9 +4,9 @@
 // the context makes one, from the featurizer's settings.
 
 #include "Framework/Views/ViewTestSupport.h"
+#include "ShippedStandardsFolder.h"
 
 #include <Framework/InteractionContext/InteractionContext.h>
-#include <Framework/KvonApplication.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/ActiveRoadModelFeaturizer.h>
 
 #include <Oriv_CoreAPI/Analytics.h>
@@ -30,9 +30,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -355,16 +352,8 @@ TEST_F(ActiveRoadModelFeaturizerTest, ARoadWithoutAProfileIsStoredOnTheGroundWhe
 TEST_F(ActiveRoadModelFeaturizerTest, ANewRoadWithoutASpeedTakesItsFunctionsSpeedFromTheModelsStandards)
 {
     ASSERT_TRUE(view);
-    // The shipped sets in a resource folder of the test's own.
-    kvon::KvonApplication* app = kvon::KvonApplication::Instance();
-    QTemporaryDir resources;
-    const QDir shipped(QStringLiteral(ORIV_SHIPPED_RESOURCES "/Standards"));
-    const QDir target(resources.path() + QStringLiteral("/Standards"));
-    ASSERT_TRUE(target.mkpath(QStringLiteral(".")));
-    for (const QString& name : shipped.entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(shipped.filePath(name), target.filePath(name)));
-    const QString resourcesBefore = app->GetResourceDataPath();
-    ASSERT_TRUE(app->SetResourceDataPath(resources.path()));
+    const dgstandards::ShippedStandardsFolder standardsFolder;
+    ASSERT_TRUE(standardsFolder.ready());
 
     struct Case {
         const wchar_t* standards;
@@ -396,7 +385,6 @@ TEST_F(ActiveRoadModelFeaturizerTest, ANewRoadWithoutASpeedTakesItsFunctionsSpee
         EXPECT_EQ(seen.designStandards, c.standards);
         EXPECT_DOUBLE_EQ(seen.designSpeed, c.speed);
     }
-    app->SetResourceDataPath(resourcesBefore);
 }
 
 TEST_F(ActiveRoadModelFeaturizerTest, ANewRoadOfAClassWithoutParentColumnsWritesNothing)
