@@ -436,8 +436,14 @@ public:
                 // them (a long straight line showed only near its points):
                 // the ribbon is cut along the folds instead.
                 if (onGround && spacing > 0.0 && m_ground.step >= width) {
-                    std::vector<Vec3d> flat = {corner(0, -1), corner(1, -1), corner(1, 1),
-                                               corner(0, -1), corner(1, 1),  corner(0, 1)};
+                    // Pieces of at most 32 cells, each cut cell by cell.
+                    const int cut = int(std::clamp(std::ceil(len / (32.0 * m_ground.step)), 1.0, 4096.0));
+                    std::vector<Vec3d> flat;
+                    for (int k = 0; k < cut; ++k) {
+                        const double t0 = double(k) / cut, t1 = double(k + 1) / cut;
+                        flat.insert(flat.end(), {corner(t0, -1), corner(t1, -1), corner(t1, 1), corner(t0, -1),
+                                                 corner(t1, 1), corner(t0, 1)});
+                    }
                     if (joined)
                         flat.insert(flat.end(), {endMiddle, endRight, corner(0.0, -1.0), endMiddle, corner(0.0, 1.0), endLeft});
                     const auto aboveAt = [&](double x, double y) {
