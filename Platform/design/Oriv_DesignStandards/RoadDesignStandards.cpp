@@ -200,6 +200,21 @@ std::wstring RoadDesignStandards::defaultRoadFunction(int lanesForward, int lane
     return chosen;
 }
 
+double RoadDesignStandards::defaultDesignSpeed(const std::wstring& function, int lanesForward, int lanesBackward,
+                                               double factor) const
+{
+    const auto of = [this](const std::wstring& name) -> const RoadFunctionStandard* {
+        for (const RoadFunctionStandard& f : m_functions)
+            if (!name.empty() && f.name == name)
+                return &f;
+        return nullptr;
+    };
+    const RoadFunctionStandard* chosen = of(function);
+    if (!chosen)
+        chosen = of(defaultRoadFunction(lanesForward, lanesBackward));
+    return chosen ? chosen->defaultSpeed * factor : 0.0;
+}
+
 const RoadSpeedStandard* RoadDesignStandards::speedStandard(double speed) const
 {
     if (m_speeds.empty())

@@ -63,6 +63,11 @@ public:
     // The function of the entry with the most lanes not above the total;
     // the first function when every entry has more.
     std::wstring defaultRoadFunction(int lanesForward, int lanesBackward) const;
+    // The speed a road of `function` is designed for when none is given:
+    // the function's default speed (an empty or unlisted function takes the
+    // default function for the lanes) times `factor`; 0 when it has none.
+    double defaultDesignSpeed(const std::wstring& function, int lanesForward, int lanesBackward,
+                              double factor = 1.0) const;
     // Ascending by speed.
     const std::vector<RoadSpeedStandard>& designSpeeds() const { return m_speeds; }
     // The row of the lowest tabled speed at or above `speed` (the safer

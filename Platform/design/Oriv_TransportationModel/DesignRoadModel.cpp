@@ -167,6 +167,7 @@ bool DesignRoadModel::commit()
     }
     if (!m_new)
         return commitExisting();
+    m_new->setGroundElevation(m_ground);
     const ClassFeatureID road = m_new->commitDesignGeometry();
     if (!road.isValid()) {
         m_lastError = m_new->lastError();
@@ -211,6 +212,7 @@ bool DesignRoadModel::commitExisting()
     }
     // The writer reads the stored rows, then writes the edited geometry into them.
     DesignGeometryFeaturizerBase writer(db);
+    writer.setGroundElevation(m_ground);
     if (!writer.initializeDesignGeometry(ClassFeatureID(roadClass, row)) || writer.definitionRow() != id().featureID
         || !writer.adoptDesignGeometry(m_geometry)) {
         m_lastError = L"the road's stored geometry does not read";

@@ -11,6 +11,7 @@
 // road row (inside the caller's model change), and a new road then takes
 // its definition's identity.
 
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 
@@ -21,7 +22,6 @@ namespace kvon {
 
 class Database;
 class DesignGeometryDef;
-class DesignGeometryFeaturizerBase;
 
 namespace ModelCore {
 struct RoadCreationContext;
@@ -44,6 +44,9 @@ public:
     static void UnregisterRoadModelFactory();
 
     ModelCore::IFeatureUpdate* getFeatureUpdate() override;
+    // The ground its rows are laid on while the geometry has no profile
+    // (none: at the reference point's height).
+    void setGroundElevation(DesignGeometryFeaturizerBase::GroundElevation ground) { m_ground = std::move(ground); }
     // Why the last write-back wrote nothing; empty after one that wrote.
     const std::wstring& lastError() const { return m_lastError; }
 
@@ -75,6 +78,7 @@ private:
     std::shared_ptr<DesignGeometryDef> m_geometry;
     std::shared_ptr<ModelCore::IProfileGeomManip> m_profile;
     std::wstring m_lastError;
+    DesignGeometryFeaturizerBase::GroundElevation m_ground;
 };
 
 } // namespace kvon

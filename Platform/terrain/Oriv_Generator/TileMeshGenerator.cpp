@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -430,16 +431,41 @@ public:
                         p.z = drawnGroundZ(p.x, p.y) + aboveA + (aboveB - aboveA) * t;
                     return p;
                 };
-                if (joined) {
-                    const uint32_t base = uint32_t(corners.size());
-                    corners.insert(corners.end(), {endMiddle, endRight, corner(0.0, -1.0), endLeft, corner(0.0, 1.0)});
-                    indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 4, base + 3});
-                }
-                for (int k = 0; k < pieces; ++k) {
-                    const double t0 = double(k) / pieces, t1 = double(k + 1) / pieces;
-                    const uint32_t base = uint32_t(corners.size());
-                    corners.insert(corners.end(), {corner(t0, -1.0), corner(t1, -1.0), corner(t1, 1.0), corner(t0, 1.0)});
-                    indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+                // Over cells wider than the ribbon, pieces of a fixed length
+                // cross the mesh's folds and pass under the ground between
+                // them (a long straight line showed only near its points):
+                // the ribbon is cut along the folds instead.
+                if (onGround && spacing > 0.0 && m_ground.step >= width) {
+                    // Pieces of at most 32 cells, each cut cell by cell.
+                    const int cut = int(std::clamp(std::ceil(len / (32.0 * m_ground.step)), 1.0, 4096.0));
+                    std::vector<Vec3d> flat;
+                    for (int k = 0; k < cut; ++k) {
+                        const double t0 = double(k) / cut, t1 = double(k + 1) / cut;
+                        flat.insert(flat.end(), {corner(t0, -1), corner(t1, -1), corner(t1, 1), corner(t0, -1),
+                                                 corner(t1, 1), corner(t0, 1)});
+                    }
+                    if (joined)
+                        flat.insert(flat.end(), {endMiddle, endRight, corner(0.0, -1.0), endMiddle, corner(0.0, 1.0), endLeft});
+                    const auto aboveAt = [&](double x, double y) {
+                        const double t = std::clamp(((x - a.x) * dx + (y - a.y) * dy) / (len * len), 0.0, 1.0);
+                        return aboveA + (aboveB - aboveA) * t;
+                    };
+                    for (const Vec3d& p : draped(flat, aboveAt)) {
+                        indices.push_back(uint32_t(corners.size()));
+                        corners.push_back(p);
+                    }
+                } else {
+                    if (joined) {
+                        const uint32_t base = uint32_t(corners.size());
+                        corners.insert(corners.end(), {endMiddle, endRight, corner(0.0, -1.0), endLeft, corner(0.0, 1.0)});
+                        indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 4, base + 3});
+                    }
+                    for (int k = 0; k < pieces; ++k) {
+                        const double t0 = double(k) / pieces, t1 = double(k + 1) / pieces;
+                        const uint32_t base = uint32_t(corners.size());
+                        corners.insert(corners.end(), {corner(t0, -1.0), corner(t1, -1.0), corner(t1, 1.0), corner(t0, 1.0)});
+                        indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+                    }
                 }
                 joined = true;
                 endLeft = corner(1.0, 1.0);
@@ -589,16 +615,22 @@ private:
     // ground: a triangle across cells cut through their folds, and the smooth
     // ground between the nodes dips under the mesh, which hid parts of an
     // area under the ground. Past 4096 cells a triangle is cut in halves
-    // instead (at most 4^5 pieces), each corner over the mesh.
-    std::vector<Vec3d> draped(const std::vector<Vec3d>& triangles) const
+    // instead (at most 4^5 pieces), each corner over the mesh. `above`
+    // gives the height over the ground at a plan point (linear, so each
+    // piece stays flat); by default DrapeOffset.
+    std::vector<Vec3d> draped(const std::vector<Vec3d>& triangles,
+                              const std::function<double(double, double)>& above = {}) const
     {
+        const auto over = [&above](double x, double y) {
+            return above ? above(x, y) : TileMeshGenerator::DrapeOffset;
+        };
         const double step = m_ground.step;
         const bool lattice = (m_ground.hasGrid() || !m_ground.rasters.empty()) && step > 0.0 && std::isfinite(step);
         std::vector<Vec3d> out;
         out.reserve(triangles.size());
         const auto lie = [&](double x, double y) {
             const double z = lattice ? drawnGroundZ(x, y) : groundZ(x, y);
-            out.push_back(Vec3d(x, y, z + TileMeshGenerator::DrapeOffset));
+            out.push_back(Vec3d(x, y, z + over(x, y)));
         };
         const auto halves = [&](const auto& self, const Vec3d& a, const Vec3d& b, const Vec3d& c, int depth) -> void {
             const auto plan = [](const Vec3d& p, const Vec3d& q) { return std::hypot(q.x - p.x, q.y - p.y); };
@@ -612,7 +644,7 @@ private:
             }
             for (const Vec3d* p : {&a, &b, &c})
                 out.push_back(Vec3d(p->x, p->y, std::max(groundZ(p->x, p->y), drawnGroundZ(p->x, p->y))
-                                                    + TileMeshGenerator::DrapeOffset));
+                                                    + over(p->x, p->y)));
         };
         for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
             const Vec3d &a = triangles[t], &b = triangles[t + 1], &c = triangles[t + 2];

@@ -572,6 +572,50 @@ TEST(TileMeshGenerator, RoadsLieOnTheDrawnGroundAcrossTheirWidthAndBetweenTheirP
     EXPECT_GT(checked, 100);
 }
 
+TEST(TileMeshGenerator, ALongStraightLineOverCellsWiderThanItStaysOverTheGroundBetweenItsPoints)
+{
+    // A dome drawn as flat cell triangles (10 m cells) under a 2 m wide
+    // line of two points: between them the line crosses folds of the mesh,
+    // where pieces cut only at a fixed spacing pass under the ground. Both a
+    // draped line and a 3-D one on the ground.
+    oriv::test::app();
+    const auto dome = [](double x, double y) { return 30.0 - ((x - 50) * (x - 50) + (y - 50) * (y - 50)) / 150.0; };
+    for (const bool is3D : {false, true}) {
+        SCOPED_TRACE(is3D ? "3-D" : "2-D");
+        TileMeshModel m;
+        ASSERT_TRUE(m.db) << m.error.toStdString();
+        const ClassID grid = m.addElevationGrid(dome);
+        const ClassID lines = m.addClass(L"Paths", ClassType_Road, {{L"Width", fdo::DataType_Double}});
+        ASSERT_GE(lines, 0) << m.error.toStdString();
+        GeometryBuffer line(2, is3D ? GeometryBuffer::Dim_XYZ : GeometryBuffer::Dim_XY, false);
+        line.SetGeometryType(GeometryBuffer::GT_LineString);
+        line.MoveTo(TileMeshModel::X0 + 4, TileMeshModel::Y0 + 13, dome(4, 13));
+        line.LineTo(TileMeshModel::X0 + 94, TileMeshModel::Y0 + 78, dome(94, 78));
+        const int64_t id = m.add(lines, line, [](CityObject& r) { r.set(L"Width", 2.0); });
+        ASSERT_TRUE(m.db->CommitChanges("Path", 0));
+
+        std::vector<std::array<Vec3d, 3>> ground, drawn;
+        tileMeshGroundAndFeature(m.db.get(), grid, ObjectInfo(lines, id), ground, drawn);
+        ASSERT_FALSE(ground.empty());
+        ASSERT_FALSE(drawn.empty());
+        int checked = 0;
+        double lowest = 1e300;
+        for (const auto& tri : drawn)
+            for (int i = 0; i <= 6; ++i)
+                for (int j = 0; i + j <= 6; ++j) {
+                    const Vec3d p = tri[0] + (tri[1] - tri[0]) * (i / 6.0) + (tri[2] - tri[0]) * (j / 6.0);
+                    double z = 0.0;
+                    if (!tileMeshGroundAt(ground, p.x, p.y, z))
+                        continue;
+                    ++checked;
+                    lowest = std::min(lowest, p.z - z);
+                }
+        EXPECT_GT(checked, 500);
+        // The mesh's corners are single precision.
+        EXPECT_GE(lowest, TileMeshGenerator::DrapeOffset - 1e-3);
+    }
+}
+
 // The ground drawn coarser covers what it covers in full, on nodes of the
 // same lattice at their heights, with about a quarter and a tenth of the
 // triangles (a sixteenth inside; the cells along the tile's edge are only

@@ -461,9 +461,11 @@ std::vector<Vec3d> designStoredOutline(const wchar_t* className)
     return points;
 }
 
-// Pixels along the stored outline (between its points, where the view
-// shows them) that differ from the frame before it was drawn, each within
-// a pixel; waits for the regenerated tiles.
+// Pixels along the stored outline (every few pixels between its points,
+// so a long straight stretch counts by its length, where the view shows
+// them) that differ from the frame before it was drawn, each within a
+// pixel; three in four must (the ones under a crossing road or a roof
+// do not). Waits for the regenerated tiles.
 Step designDrawn(const QString& step, const wchar_t* className, QImage DesignState::*before, const char* file)
 {
     return {step, [step, className, before, file] {
@@ -493,13 +495,19 @@ Step designDrawn(const QString& step, const wchar_t* className, QImage DesignSta
                 for (size_t i = 0; i + 1 < outline.size(); ++i) {
                     const Vec3d a = gc->camera()->world2Screen(outline[i], now.width(), now.height());
                     const Vec3d b = gc->camera()->world2Screen(outline[i + 1], now.width(), now.height());
-                    const QPoint p(int(std::lround((a.x + b.x) / 2)), int(std::lround((a.y + b.y) / 2)));
-                    if (a.z < 0 || b.z < 0 || !now.rect().contains(p))
+                    if (a.z < 0 || b.z < 0)
                         continue;
-                    ++probed;
-                    changed += differs(p) ? 1 : 0;
+                    const int steps = std::max(1, int(std::hypot(b.x - a.x, b.y - a.y) / 8.0));
+                    for (int k = 0; k < steps; ++k) {
+                        const double t = (k + 0.5) / steps;
+                        const QPoint p(int(std::lround(a.x + (b.x - a.x) * t)), int(std::lround(a.y + (b.y - a.y) * t)));
+                        if (!now.rect().contains(p))
+                            continue;
+                        ++probed;
+                        changed += differs(p) ? 1 : 0;
+                    }
                 }
-                if (probed == 0 || changed * 2 < probed)
+                if (probed == 0 || changed * 4 < probed * 3)
                     return false;
                 designFlow().note(QStringLiteral("%1: %2 of %3 pixels along it changed").arg(step).arg(changed).arg(probed));
                 return true;

@@ -1,4 +1,5 @@
 #include "ActiveRoadModelFeaturizer.h"
+#include "DesignGeometryGround.h"
 
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonApplication.h>
@@ -12,10 +13,12 @@
 #include <Oriv_Data/Road.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/Kernel/DesignSpeeds.h>
+#include <Oriv_DesignStandards/RoadDesignStandards.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/RoadCreationContext.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
+#include <Oriv_TransportationModel/DesignRoadModel.h>
 
 #include <QString>
 
@@ -62,11 +65,11 @@ bool armfIsNew(const ModelCore::IRoadModel& road)
 
 } // namespace
 
-ActiveRoadModelFeaturizer::ActiveRoadModelFeaturizer() = default;
+ActiveRoadModelFeaturizer::ActiveRoadModelFeaturizer() : m_ground(DesignGeometryGround::OfActiveView()) {}
 
 ActiveRoadModelFeaturizer::ActiveRoadModelFeaturizer(const short& classID, std::wstring assetStyle, bool flag,
                                                      const Dom* options)
-    : m_classID(classID), m_assetStyle(std::move(assetStyle)), m_flag(flag)
+    : m_classID(classID), m_assetStyle(std::move(assetStyle)), m_flag(flag), m_ground(DesignGeometryGround::OfActiveView())
 {
     if (options)
         m_options = *options;
@@ -204,14 +207,22 @@ void ActiveRoadModelFeaturizer::initializeContext(Database* db, const Vec3d& pos
     context.className = db ? db->GetDBClassName(m_classID) : std::wstring();
     context.styleName = m_overrideStyle.empty() ? m_assetStyle : m_overrideStyle;
     context.options = options();
-    if (!m_options)
-        return;
-    for (const Dom::Member& member : m_options->objects()) {
-        const std::wstring name = QString::fromStdString(member.first).toStdWString();
-        if (name == Road::_Function())
-            context.roadFunction = QString::fromStdString(member.second.asString()).toStdWString();
-        else if (name == Road::_MaxSpeed())
-            context.designSpeed = member.second.isNumber() ? member.second.asDouble() : 0.0;
+    if (m_options)
+        for (const Dom::Member& member : m_options->objects()) {
+            const std::wstring name = QString::fromStdString(member.first).toStdWString();
+            if (name == Road::_Function())
+                context.roadFunction = QString::fromStdString(member.second.asString()).toStdWString();
+            else if (name == Road::_MaxSpeed())
+                context.designSpeed = member.second.isNumber() ? member.second.asDouble() : 0.0;
+        }
+    // No speed given (|speed| <= 0.1): the default of the road's function in
+    // the model's road design standards, for one lane each way.
+    if (context.designSpeed * context.designSpeed <= 0.010000000000000002) {
+        bool ok = false;
+        const auto standards = RoadDesignStandards::CreateRoadDesignStandards(
+            context.designStandards, app->GetResourceDataPath().toStdWString(), ok);
+        if (standards && ok)
+            context.designSpeed = standards->defaultDesignSpeed(context.roadFunction, 1, 1, 1.0);
     }
 }
 
@@ -254,6 +265,8 @@ ClassFeatureID ActiveRoadModelFeaturizer::commitDesignGeometry(Database* db, std
     if (!road)
         return result;
     const bool isNew = armfIsNew(*road);
+    if (const auto design = std::dynamic_pointer_cast<DesignRoadModel>(road))
+        design->setGroundElevation(m_ground);
     std::map<short, std::vector<BBox2d>> newClassExtents;
     if (isNew) {
         int culverts = 0;

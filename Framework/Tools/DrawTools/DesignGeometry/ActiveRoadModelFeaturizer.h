@@ -5,6 +5,7 @@
 // interaction context; this keeps a weak reference to it, the road's state
 // when its edit began and the settings a new road is made with. Main thread.
 
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/Kernel/DesignGeomTypes.h>
 #include <Oriv_FeatureUpdater/UpdateManager.h>
 #include <Oriv_Json/Dom.h>
@@ -79,6 +80,9 @@ public:
     virtual bool getDefaultHorizontalCurveValues(double station, UnitCulture culture, CurveValues& values,
                                                  bool flag) const;
     virtual void setAssetStyle(const std::wstring& style);
+    // The ground a design road without a profile is stored on; by default
+    // the active document's view's.
+    void setGroundElevation(DesignGeometryFeaturizerBase::GroundElevation ground) { m_ground = std::move(ground); }
 
     const std::wstring& getAssetStyle() const { return m_assetStyle; }
     const std::wstring& getOverrideStyle() const { return m_overrideStyle; }
@@ -102,6 +106,7 @@ private:
     std::wstring m_overrideStyle;
     std::weak_ptr<ModelCore::IRoadModel> m_roadModel;
     LogicLayer::UpdateManager::StartStateInfo m_startState;
+    DesignGeometryFeaturizerBase::GroundElevation m_ground;
 };
 
 } // namespace kvon

@@ -2,6 +2,7 @@
 
 #include "ConstraintGripGizmo.h"
 #include "ContextMenuDesignGeomEdit.h"
+#include "DesignGeometryGround.h"
 #include "DesignGeometryHorizontalGrips.h"
 
 #include <Framework/Analytics/ContextMenuLogger.h>
@@ -101,7 +102,12 @@ std::shared_ptr<DesignGeometryFeaturizerBase> DesignGeometryEditGizmo::createFea
 {
     KvonView* view = m_tool ? m_tool->View() : nullptr;
     Database* database = view ? view->Db() : nullptr;
-    return database ? std::make_shared<DesignGeometryFeaturizerBase>(database) : nullptr;
+    if (!database)
+        return nullptr;
+    auto featurizer = std::make_shared<DesignGeometryFeaturizerBase>(database);
+    // An edited line without a profile is stored on the ground, as drawn.
+    featurizer->setGroundElevation(DesignGeometryGround::Of(m_tool));
+    return featurizer;
 }
 
 std::wstring DesignGeometryEditGizmo::getConfigFileName() const

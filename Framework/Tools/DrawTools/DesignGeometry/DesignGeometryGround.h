@@ -4,6 +4,7 @@
 // for featurizers that lay geometry without a profile on it (the generator
 // drapes a line only where its heights lie on that ground). Main thread.
 
+#include <Framework/KvonApplication.h>
 #include <Framework/KvonView.h>
 #include <Framework/Tools/NavToolBase.h>
 
@@ -11,17 +12,17 @@
 #include <Oriv_Generator/TileMeshGenerator.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 
+#include <functional>
 #include <memory>
 
 namespace kvon {
 namespace DesignGeometryGround {
 
-// Asks the tool's view at each call (the featurizer never outlives the
-// tool, but the view's generator may change).
-inline DesignGeometryFeaturizerBase::GroundElevation Of(const NavToolBase* tool)
+// Asks for the view at each call (the view's generator may change).
+inline DesignGeometryFeaturizerBase::GroundElevation OfView(std::function<const KvonView*()> viewOf)
 {
-    return [tool](double x, double y, double& z) {
-        const KvonView* view = tool ? tool->View() : nullptr;
+    return [viewOf](double x, double y, double& z) {
+        const KvonView* view = viewOf ? viewOf() : nullptr;
         const BrivoGraphicsContext* gc = view ? view->graphicsContext() : nullptr;
         const auto source = gc ? std::dynamic_pointer_cast<TileMeshGenerator>(gc->tileMeshSource()) : nullptr;
         if (!source || source->database() != view->Db())
@@ -30,6 +31,21 @@ inline DesignGeometryFeaturizerBase::GroundElevation Of(const NavToolBase* tool)
             z = source->groundElevation(x, y);
         return true;
     };
+}
+
+// The tool's view (the featurizer never outlives the tool).
+inline DesignGeometryFeaturizerBase::GroundElevation Of(const NavToolBase* tool)
+{
+    return OfView([tool]() -> const KvonView* { return tool ? tool->View() : nullptr; });
+}
+
+// The active document's view, for featurizers that no tool holds.
+inline DesignGeometryFeaturizerBase::GroundElevation OfActiveView()
+{
+    return OfView([]() -> const KvonView* {
+        KvonApplication* app = KvonApplication::Instance();
+        return app ? app->ActiveDocumentView() : nullptr;
+    });
 }
 
 } // namespace DesignGeometryGround

@@ -115,6 +115,10 @@ bool OrivRoadToComponentRoadConverter::readDataFromOrivRoad()
     m_name = rtcText(road, CityObject::_Name());
     m_description = rtcText(road, L"Description");
     m_streetStyle = rtcText(road, CityFeature::_ManualStyle());
+    m_roadFunction = rtcText(road, Road::_Function());
+    const fdo::TableDef* columns = road.getTableDef();
+    const bool hasSpeed = columns && columns->IndexOf(Road::_MaxSpeed()) > 0 && !road.isNull(Road::_MaxSpeed());
+    m_designSpeed = hasSpeed ? road.get(Road::_MaxSpeed()).AsReal() : 0.0;
     const fdo::Value forward = road.get(Road::_LanesForward());
     const fdo::Value backward = road.get(Road::_LanesBackward());
     const bool hasGeometry = road.getGeometryBuffer(m_roadGeometry);
@@ -255,44 +259,31 @@ bool OrivRoadToComponentRoadConverter::updateRoad()
     return written || fail(L"the road was not written");
 }
 
-void OrivRoadToComponentRoadConverter::applyDesignStandards(Road& road) const
+void OrivRoadToComponentRoadConverter::applyDesignStandards(CityObject& road) const
 {
-    const fdo::TableDef* def = road.getTableDef();
-    const bool keepsFunction = def && def->IndexOf(Road::_Function()) >= 0;
-    const bool keepsSpeed = def && def->IndexOf(Road::_MaxSpeed()) >= 0;
-    if (!keepsFunction && !keepsSpeed)
-        return;
-    bool read = false;
-    const auto standards = RoadDesignStandards::CreateRoadDesignStandards(m_designStandards, m_dataPath, read);
-    if (!standards || !read)
-        return;
-
-    std::wstring function = keepsFunction ? rtcText(road, Road::_Function()) : std::wstring();
-    double speed = 0.0;
-    if (keepsSpeed) {
-        const fdo::Value stored = road.get(Road::_MaxSpeed());
-        speed = stored.IsNull() ? 0.0 : stored.AsReal();
-    }
-    const bool speedMissing = !(speed * speed > 0.010000000000000002) || speed < 0.0;
+    const bool missingSpeed = m_designSpeed * m_designSpeed <= 0.010000000000000002 || m_designSpeed < 0.0;
     const int lanes = m_lanesBackward >= 1 && m_lanesForward >= 1 ? (m_lanesBackward + m_lanesForward) / 2 : 1;
-
-    const std::vector<RoadFunctionStandard>& functions = standards->roadFunctions();
-    const auto listed = [&functions](const std::wstring& name) {
-        return std::find_if(functions.begin(), functions.end(),
-                            [&name](const RoadFunctionStandard& f) { return f.name == name; });
-    };
-    if (!functions.empty() && listed(function) == functions.end())
+    bool ok = false;
+    const auto standards = RoadDesignStandards::CreateRoadDesignStandards(m_designStandards, m_dataPath, ok);
+    if (!standards || !ok)
+        return;
+    std::wstring function = m_roadFunction;
+    const auto& listed = standards->roadFunctions();
+    if (!listed.empty() && std::none_of(listed.begin(), listed.end(), [&](const auto& f) { return f.name == function; }))
         function.clear();
     if (function.empty())
         function = standards->defaultRoadFunction(lanes, 0);
-    if (speedMissing) {
-        const auto row = listed(function);
-        speed = row != functions.end() && row->defaultSpeed > 0.0 ? row->defaultSpeed : 45.0;
+    double speed = m_designSpeed;
+    if (missingSpeed) {
+        speed = standards->defaultDesignSpeed(function, m_lanesForward, m_lanesBackward, 1.0);
+        if (!(speed > 0.0))
+            speed = 45.0;
     }
-    if (keepsSpeed)
-        road.set(Road::_MaxSpeed(), speed);
-    if (keepsFunction)
-        road.set(Road::_Function(), function);
+    const fdo::TableDef* def = road.getTableDef();
+    if (def && def->IndexOf(Road::_MaxSpeed()) > 0)
+        road.set(Road::_MaxSpeed(), fdo::Value(speed));
+    if (def && def->IndexOf(Road::_Function()) > 0)
+        road.set(Road::_Function(), fdo::Value(function));
 }
 
 bool OrivRoadToComponentRoadConverter::removeSourceMarkup()

@@ -22,6 +22,7 @@
 
 namespace kvon {
 
+class CityObject;
 class Database;
 class DesignGeometryDef;
 class LocalCSTransforms;
@@ -58,8 +59,11 @@ private:
     bool updateRoad();
     // The road's function and design speed from the design standards, set
     // on the queried road row where its class keeps them.
-    void applyDesignStandards(Road& road) const;
+
     bool removeSourceMarkup();
+    // The road's function and design speed as the model's road design
+    // standards have them, into the road row where its class keeps them.
+    void applyDesignStandards(CityObject& road) const;
 
     Database* m_db;
     const LocalCSTransforms* m_transforms;
@@ -81,6 +85,8 @@ private:
     bool m_backwardFromStyle = false;
     bool m_forwardFromStyle = false;
     std::wstring m_streetStyle;
+    std::wstring m_roadFunction;
+    double m_designSpeed = 0.0;
     GeometryBuffer m_roadGeometry;
     GeometryBuffer m_markupGeometry;
     ConstraintManager m_constraints;

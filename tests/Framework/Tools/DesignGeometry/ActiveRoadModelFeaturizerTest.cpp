@@ -4,6 +4,7 @@
 // the context makes one, from the featurizer's settings.
 
 #include "Framework/Views/ViewTestSupport.h"
+#include "ShippedStandardsFolder.h"
 
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/ActiveRoadModelFeaturizer.h>
@@ -20,6 +21,7 @@
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/RoadCreationContext.h>
@@ -27,6 +29,9 @@
 #include <Oriv_TransportationModel/DesignRoadModel.h>
 
 #include <gtest/gtest.h>
+
+
+#include <algorithm>
 
 namespace armftest {
 
@@ -290,6 +295,96 @@ TEST_F(ActiveRoadModelFeaturizerTest, AnEditedExistingRoadIsWrittenBackAndReport
     ASSERT_TRUE(stored);
     EXPECT_NEAR(stored->getConstraintManager()->horizontal().vertex(0).point.x, -100, 1e-6);
     EXPECT_EQ(roadRows(L"DesignRoad"), std::vector<int64_t>{road.featureID});
+}
+
+// Without a profile a road's row follows the ground it is given, whether
+// it is made through the road model, updated after that, or an existing
+// road is edited (each stored it at the reference height, under rising ground).
+TEST_F(ActiveRoadModelFeaturizerTest, ARoadWithoutAProfileIsStoredOnTheGroundWhenMadeOrEdited)
+{
+    ASSERT_TRUE(view);
+    // Rising 1 m in 10 eastwards.
+    const auto slope = [](double x, double, double& z) {
+        z = 40.0 + (x - 500000.0) / 10.0;
+        return true;
+    };
+    const auto onSlope = [this](const ClassFeatureID& road, const char* what) {
+        SCOPED_TRACE(what);
+        kvon::CityObject row(db(), roadClass());
+        kvon::GeometryBuffer stored;
+        ASSERT_TRUE(row.queryID(road.featureID) && row.getGeometryBuffer(stored));
+        ASSERT_GE(stored.point_count(), 3u);
+        for (size_t i = 0; i < stored.point_count(); ++i) {
+            const Vec3d p = stored.GetPoint(i);
+            EXPECT_NEAR(p.z, 40.0 + (p.x - 500000.0) / 10.0, 1e-6) << "point " << i << " at x " << p.x;
+        }
+    };
+
+    ClassFeatureID definition;
+    const ClassFeatureID drawn = drawRoad(definition);
+    ASSERT_TRUE(drawn.isValid());
+    ActiveRoadModelFeaturizer existing;
+    existing.setGroundElevation(slope);
+    ASSERT_TRUE(existing.initializeDesignGeometry(db(), drawn));
+    setPlan(existing, {kvon::Vec2d(-100, 0), kvon::Vec2d(200, 0), kvon::Vec2d(200, 200)});
+    ASSERT_EQ(commit(existing).id, definition);
+    onSlope(drawn, "an existing road edited");
+
+    const kvon::Dom options = kvon::Dom::FromJson(R"({"Function": "Local"})");
+    ActiveRoadModelFeaturizer made;
+    made.setGroundElevation(slope);
+    ASSERT_TRUE(made.initializeDesignGeometry(db(), Vec3d(500400, 5500100, 0), roadClass(), L"", false, &options));
+    setPlan(made, {kvon::Vec2d(0, 0), kvon::Vec2d(200, 0), kvon::Vec2d(200, 200)});
+    ASSERT_TRUE(commit(made).id.isValid());
+    std::vector<int64_t> rows = roadRows(L"DesignRoad");
+    rows.erase(std::remove(rows.begin(), rows.end(), drawn.featureID), rows.end());
+    ASSERT_EQ(rows.size(), 1u);
+    const ClassFeatureID road(roadClass(), rows.front());
+    onSlope(road, "a new road");
+    setPlan(made, {kvon::Vec2d(0, 0), kvon::Vec2d(300, 0), kvon::Vec2d(300, 300)});
+    ASSERT_TRUE(commit(made).id.isValid());
+    onSlope(road, "the new road updated");
+}
+
+// A new road with no speed given (|speed| <= 0.1) takes its function's
+// default speed from the model's road design standards (one lane each way
+// when no function is given or the standards do not list it).
+TEST_F(ActiveRoadModelFeaturizerTest, ANewRoadWithoutASpeedTakesItsFunctionsSpeedFromTheModelsStandards)
+{
+    ASSERT_TRUE(view);
+    const dgstandards::ShippedStandardsFolder standardsFolder;
+    ASSERT_TRUE(standardsFolder.ready());
+
+    struct Case {
+        const wchar_t* standards;
+        const char* options;
+        double speed;
+    };
+    const Case cases[] = {
+        {L"AASHTO_Metric_2011", R"({"Function": "Collector", "MaxSpeed": 0.05})", 70.0},
+        {L"AASHTO_Metric_2011", R"({"Function": "Collector", "MaxSpeed": 0.2})", 0.2},
+        {L"AASHTO_Metric_2011", R"({"Function": "Freeway", "MaxSpeed": -0.1})", 110.0},
+        {L"AASHTO_Metric_2011", R"({"Lanes": 6})", 50.0},
+        {L"AASHTO_Metric_2011", R"({"Function": "Boulevard"})", 50.0},
+        {L"AASHTO_Imperial_2011", R"({"Function": "Arterial"})", 55.0},
+        {L"NoSuchStandards", R"({"Function": "Arterial"})", 0.0},
+        {L"../Standards/AASHTO_Metric_2011", R"({"Function": "Arterial"})", 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << QString::fromWCharArray(c.standards).toStdString() << " " << c.options);
+        model->setDesignStandards(0, c.standards);
+        kvon::ModelCore::RoadCreationContext seen;
+        kvon::ModelCore::CacheManager::Instance()->setFeatureCreator(
+            [&](kvon::Database*, int64_t, kvon::ModelCore::RoadCreationContext* ctx) {
+                seen = *ctx;
+                return std::make_shared<ArmfNewRoad>(roadClass());
+            });
+        const kvon::Dom options = kvon::Dom::FromJson(c.options);
+        ActiveRoadModelFeaturizer road;
+        ASSERT_TRUE(road.initializeDesignGeometry(db(), Vec3d(), roadClass(), L"Street", false, &options));
+        EXPECT_EQ(seen.designStandards, c.standards);
+        EXPECT_DOUBLE_EQ(seen.designSpeed, c.speed);
+    }
 }
 
 TEST_F(ActiveRoadModelFeaturizerTest, ANewRoadOfAClassWithoutParentColumnsWritesNothing)

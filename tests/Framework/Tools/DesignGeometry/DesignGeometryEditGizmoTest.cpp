@@ -25,6 +25,9 @@
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Generator/TileMeshGenerator.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Visualization/GizmoLayer.h>
 #include <Oriv_Visualization/Ray.h>
 #include <Oriv_Visualization/RenderList.h>
@@ -37,6 +40,7 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <set>
@@ -326,6 +330,64 @@ TEST_F(DesignGeometryEditGizmoTest, APIDragStartsPastThreePixelsAndEndsAsOneUndo
     const Vec3d undone = storedPI();
     EXPECT_NEAR(undone.x, before.x, 1e-6);
     EXPECT_NEAR(undone.y, before.y, 1e-6);
+}
+
+// Ground rising 1 m in 10 eastwards under the centre, from an elevation
+// grid the view's tile generator reads.
+class DesignGeometryEditGizmoOnSlopeTest : public DesignGeometryEditGizmoTest {
+protected:
+    void prepareDatabase(kvon::Database& db) override
+    {
+        DesignGeometryEditGizmoTest::prepareDatabase(db);
+        QString error;
+        const kvon::ClassID grid =
+            db.AddClass(L"SlopeGrid", kvon::TileMeshGenerator::ElevationGridType, {{L"Elevation", fdo::DataType_Double}}, &error);
+        ASSERT_GE(grid, 0) << error.toStdString();
+        for (int i = -10; i <= 10; ++i)
+            for (int j = -10; j <= 10; ++j) {
+                kvon::GeometryBuffer node(1, kvon::GeometryBuffer::Dim_XYZ, false);
+                node.SetGeometryType(kvon::GeometryBuffer::GT_Point);
+                node.MoveTo(dglevelground::kX + 20 * i, dglevelground::kY + 20 * j, 0.0);
+                kvon::CityObject row(&db, grid);
+                row.setGeometryBuffer(node);
+                row.set(L"Elevation", fdo::Value(5.0 + 2.0 * i));
+                ASSERT_GT(row.insert(), 0);
+            }
+        ASSERT_TRUE(db.CommitChanges("Slope", 0));
+    }
+};
+
+// A line without a profile is stored on the view's ground after an edit
+// too (the edit wrote it back at the reference height, under rising ground).
+TEST_F(DesignGeometryEditGizmoOnSlopeTest, ADraggedLineWithoutAProfileIsStoredOnTheGround)
+{
+    const auto ground = std::make_shared<kvon::TileMeshGenerator>(model->Db());
+    gc->setTileMeshSource(ground);
+    drawLine();
+    kvon::DesignGeometryEditGizmo* gizmo = select();
+    ASSERT_TRUE(gizmo);
+    dragPI(gizmo, 20, 10);
+    edittoolsupport::settle(doc, *tool);
+    ASSERT_EQ(editSteps(), 1u);
+
+    kvon::CityObject row(model->Db(), line.classID);
+    kvon::GeometryBuffer stored;
+    ASSERT_TRUE(row.queryID(line.featureID) && row.getGeometryBuffer(stored));
+    row.endQuery();
+    ASSERT_GE(stored.point_count(), 3u);
+    double low = 1e300, high = -1e300;
+    for (size_t i = 0; i < stored.point_count(); ++i) {
+        const Vec3d p = stored.GetPoint(i);
+        double z = 0.0;
+        if (!ground->terrainElevation(p.x, p.y, z))
+            z = ground->groundElevation(p.x, p.y);
+        EXPECT_NEAR(p.z, z, 1e-6) << "point " << i;
+        EXPECT_NEAR(p.z, 5.0 + (p.x - dglevelground::kX) / 10.0, 1e-6) << "point " << i;
+        low = std::min(low, p.z);
+        high = std::max(high, p.z);
+    }
+    EXPECT_GT(high - low, 0.1) << "the sample's ground is not level here";
+    gc->setTileMeshSource(nullptr);
 }
 
 TEST_F(DesignGeometryEditGizmoTest, EscapeRestoresTheGeometryAndTheNextDragCommits)

@@ -5,6 +5,7 @@
 // when the conversion fails after it started writing.
 
 #include "Framework/Views/ViewTestSupport.h"
+#include "ShippedStandardsFolder.h"
 
 #include <Framework/Tools/DrawTools/DesignGeometry/OrivRoadToComponentRoadConverter.h>
 #include <Framework/Tools/DrawTools/FeatureEditGizmo.h>
@@ -47,7 +48,9 @@ protected:
                  {kvon::CityObject::_Name(), fdo::DataType_String},
                  {kvon::CityFeature::_ManualStyle(), fdo::DataType_String},
                  {kvon::Road::_LanesForward(), fdo::DataType_Int32},
-                 {kvon::Road::_LanesBackward(), fdo::DataType_Int32}})
+                 {kvon::Road::_LanesBackward(), fdo::DataType_Int32},
+                 {kvon::Road::_Function(), fdo::DataType_String},
+                 {kvon::Road::_MaxSpeed(), fdo::DataType_Double}})
             street.push_back(c);
         ASSERT_GE(db.AddClass(L"Street", 205, street, &error), 0) << error.toStdString();
         // A road class that keeps its function and design speed.
@@ -177,6 +180,55 @@ TEST_F(RoadToComponentRoadTest, AStreetDrawnOverAMarkupBecomesADefinitionWithIts
         kvon::ModelCore::CacheManager::GenerateContext(db()), definition);
     ASSERT_TRUE(roadModel);
     ASSERT_TRUE(roadModel->getDesignGeometry());
+}
+
+// The converted street's function and speed follow the model's road design
+// standards: a function they do not list becomes their default for the
+// lanes (half of both directions when each has one), a missing speed their
+// speed for the function.
+TEST_F(RoadToComponentRoadTest, TheConvertedStreetTakesItsFunctionAndSpeedFromTheStandards)
+{
+    ASSERT_TRUE(view);
+    const dgstandards::ShippedStandardsFolder standardsFolder;
+    ASSERT_TRUE(standardsFolder.ready());
+
+    struct Case {
+        const wchar_t* standards;
+        int forward, backward;
+        const wchar_t* function;
+        double speed;
+        const wchar_t* storedFunction;
+        double storedSpeed;
+    };
+    const Case cases[] = {
+        {L"AASHTO_Metric_2011", 2, 2, L"", 0.0, L"Local", 50.0},
+        {L"AASHTO_Metric_2011", 3, 3, L"", 0.0, L"Collector", 70.0},
+        {L"AASHTO_Metric_2011", 2, 2, L"Boulevard", 80.0, L"Local", 80.0},
+        {L"AASHTO_Metric_2011", 1, 1, L"Freeway", -5.0, L"Freeway", 110.0},
+        // Without standards the street keeps what it had.
+        {L"Missing", 2, 2, L"Boulevard", 0.0, L"Boulevard", 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << QString::fromWCharArray(c.standards).toStdString() << " "
+                                        << QString::fromWCharArray(c.function).toStdString() << " " << c.speed);
+        const ClassFeatureID road = addRoad(L"Street", L"", L"");
+        {
+            kvon::Road row(db(), road.classID);
+            ASSERT_TRUE(row.queryID(road.featureID));
+            row.set(kvon::Road::_LanesForward(), c.forward);
+            row.set(kvon::Road::_LanesBackward(), c.backward);
+            row.set(kvon::Road::_Function(), std::wstring(c.function));
+            row.set(kvon::Road::_MaxSpeed(), c.speed);
+            ASSERT_TRUE(row.update());
+        }
+        OrivRoadToComponentRoadConverter converter(db(), &transforms, kvon::UC_Metric, c.standards, road);
+        ASSERT_TRUE(converter.convert()) << converter.lastError();
+        kvon::Road street(db(), road.classID);
+        ASSERT_TRUE(street.queryID(road.featureID));
+        EXPECT_EQ(street.get(kvon::Road::_Function()).AsString(), c.storedFunction);
+        EXPECT_DOUBLE_EQ(street.get(kvon::Road::_MaxSpeed()).AsReal(), c.storedSpeed);
+        street.endQuery();
+    }
 }
 
 TEST_F(RoadToComponentRoadTest, AStreetThatCannotBeConvertedLeavesTheModelAsItWas)
