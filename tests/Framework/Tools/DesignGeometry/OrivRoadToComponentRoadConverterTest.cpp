@@ -53,11 +53,8 @@ protected:
                  {kvon::Road::_MaxSpeed(), fdo::DataType_Double}})
             street.push_back(c);
         ASSERT_GE(db.AddClass(L"Street", 205, street, &error), 0) << error.toStdString();
-        // A road class that keeps its function and design speed.
-        std::vector<fdo::ColumnDef> avenue = street;
-        avenue.push_back({kvon::Road::_Function(), fdo::DataType_String});
-        avenue.push_back({kvon::Road::_MaxSpeed(), fdo::DataType_Double});
-        ASSERT_GE(db.AddClass(L"Avenue", 205, avenue, &error), 0) << error.toStdString();
+        // A second road class that keeps its function and design speed.
+        ASSERT_GE(db.AddClass(L"Avenue", 205, street, &error), 0) << error.toStdString();
         // A road class whose rows cannot point to a definition.
         ASSERT_GE(db.AddClass(L"Track", 205, {{kvon::CityObject::_Name(), fdo::DataType_String}}, &error), 0);
         std::vector<fdo::ColumnDef> markup = kvon::Markup::Columns();
