@@ -29,10 +29,29 @@ public:
     // A previewed alignment (the geometry's own frame) as temporary graphics.
     void drawPreview(const DesignGeom::HAlignment& preview);
 
+    // A plan element makes it the element for edit; anything else, or a
+    // hidden markup, clears that element.
+    bool setCurrentElement(const ElementPick& pick) override;
+    // Follows the element for edit of the design-geometry state.
+    void setSelectedElement() override;
+
+protected:
+    bool redrawPermanentElement(unsigned element) override;
+
 private:
-    void drawAlignment(Level& level, const std::wstring& prefix, const DesignGeom::HAlignment& alignment);
+    // What the current permanent level drew for one element, by element id.
+    struct Drawn {
+        unsigned slot = 0;
+        std::vector<Vec3d> points;
+        int colorKey = LineColor;
+    };
+
+    void drawAlignment(Level& level, const std::wstring& prefix, const DesignGeom::HAlignment& alignment,
+                       std::map<unsigned, Drawn>* record);
 
     const LocalCS* m_localCS;
+    std::map<unsigned, Drawn> m_drawn;
+    std::wstring m_drawnPrefix;
 };
 
 } // namespace kvon

@@ -9,6 +9,7 @@
 
 #include <Framework/Tools/DrawTools/PlaygroundSceneGraphicsGizmo.h>
 
+#include <Oriv_Data/DesignGeomElementID.h>
 #include <Oriv_Platform/ClassFeatureID.h>
 #include <Oriv_Platform/Math/Color.h>
 
@@ -18,6 +19,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kvon {
@@ -60,11 +62,38 @@ public:
     Color elementColor(int key) const;
     void setColorOverrides(const std::map<std::wstring, Color>& overrides);
 
+    // Picking and selection in an edit gizmo. A click hands the picked
+    // element (plan id, profile element number) to each markup; the one
+    // that owns it makes it the element for edit. The element under the
+    // cursor and the selected one are drawn wider.
+    using ElementPick = std::pair<DesignGeom::DesignGeomElementID, unsigned>;
+    virtual bool setCurrentElement(const ElementPick&) { return false; }
+    virtual void setSelectedElement() {}
+    void setSelectedElement(unsigned element);
+    void connectMouseOverHorizontalElemSignal(signals::signal<void(DesignGeom::DesignGeomElementID)>& signal);
+    void onMouseOverHorizontalElem(const DesignGeom::DesignGeomElementID& id);
+    void setHighlightedElement(unsigned element);
+    unsigned highlightedElement() const { return m_highlighted; }
+    unsigned selectedElement() const { return m_selected; }
+    // Outline widths, model units: plain, and highlighted or selected.
+    static constexpr float PlainWidth = 0.1f;
+    static constexpr float MarkedWidth = PlainWidth * 4.0f / 1.4f;
+
 protected:
+    // Draws one element again in its current level; false when it is not
+    // drawn there.
+    virtual bool redrawPermanentElement(unsigned) { return false; }
+    // Moves a highlight or the selection to `element`, redrawing both ends.
+    void mark(unsigned& slot, unsigned element);
+    float widthOf(unsigned element) const
+    {
+        return element != 0 && (element == m_selected || element == m_highlighted) ? MarkedWidth : PlainWidth;
+    }
+
     using Level = std::map<unsigned, std::wstring>;
     // Draws one element's points (local frame) under a name kept per level.
     void drawElement(Level& level, const std::wstring& prefix, unsigned element, const std::vector<Vec3d>& points,
-                     int colorKey);
+                     int colorKey, float width = PlainWidth);
     void removeLevel(Level& level);
     void showLevel(const Level& level, bool shown);
 
@@ -90,6 +119,8 @@ protected:
     int m_viewVisibility = 0;
     bool m_hidden = true;
     std::size_t m_levelSerial = 0;
+    unsigned m_highlighted = 0;
+    unsigned m_selected = 0;
     signals::connections m_connections;
 };
 
