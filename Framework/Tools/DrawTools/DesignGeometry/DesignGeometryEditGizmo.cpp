@@ -9,6 +9,7 @@
 
 #include <Framework/Analytics/ContextMenuLogger.h>
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
+#include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
 #include <Framework/Tools/DrawTools/DesignGeometryHorizontalMarkupGizmo.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
@@ -581,7 +582,14 @@ void DesignGeometryEditGizmo::EndFeatureUpdate(const QString& undoText, const st
     // From here the tool remakes the gizmos; nothing more is heard.
     signals::disconnect_all(m_connections, false);
     if (m_editTool && m_featurizer) {
-        const ClassFeatureID id = m_featurizer->commitDesignGeometry();
+        // Through the model, which shows progress and pauses the view
+        // around a commit that may take a while.
+        ClassFeatureID id;
+        KvonView* commitView = m_editTool->View();
+        if (KvonModel* model = commitView ? commitView->Model() : nullptr)
+            model->updateWithProgress([&] { id = m_featurizer->commitDesignGeometry(); });
+        else
+            id = m_featurizer->commitDesignGeometry();
         if (id.isValid()) {
             if (AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext())
                 context->fireDesignGeometryCommitted(AppLayer::InteractionContext::eSourceCanvas, id);
