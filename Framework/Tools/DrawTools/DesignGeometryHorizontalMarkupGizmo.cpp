@@ -121,7 +121,7 @@ void DesignGeometryHorizontalMarkupGizmo::drawAlignment(Level& level, const std:
             drawElement(level, prefix, index, points, key, widthOf(element.elementId));
             (*record)[element.elementId] = Drawn{index, std::move(points), key};
         } else {
-            drawElement(level, prefix, index, points, key);
+            drawElement(level, prefix, index, points, key, widthOf(0));
         }
     }
 }

@@ -130,6 +130,20 @@ void DesignGeometryMarkupGizmo::connectMouseOverHorizontalElemSignal(
     m_connections += signal.connect([this](DesignGeom::DesignGeomElementID id) { onMouseOverHorizontalElem(id); });
 }
 
+void DesignGeometryMarkupGizmo::connectViewChangedSignal(
+    signals::signal<void(DesignGeometryUI::ViewChangeInfo)>& signal)
+{
+    m_connections += signal.connect([this](DesignGeometryUI::ViewChangeInfo info) { onViewChanged(info); });
+}
+
+void DesignGeometryMarkupGizmo::onViewChanged(const DesignGeometryUI::ViewChangeInfo& info)
+{
+    if (!info.scaleChanged || !(info.screenScale > 0.0f))
+        return;
+    m_widthScale = info.screenScale;
+    updatePermanentGraphics();
+}
+
 void DesignGeometryMarkupGizmo::onMouseOverHorizontalElem(const DesignGeom::DesignGeomElementID& id)
 {
     setHighlightedElement(m_geometry && id.isValid() ? id.index : 0u);

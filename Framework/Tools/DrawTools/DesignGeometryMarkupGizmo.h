@@ -7,6 +7,7 @@
 // Points are drawn in the tool's local edit frame, into which the geometry's
 // model points are moved. Main thread.
 
+#include <Framework/FeaturePropertySystem/ViewChangeInfo.h>
 #include <Framework/Tools/DrawTools/PlaygroundSceneGraphicsGizmo.h>
 
 #include <Oriv_Data/DesignGeomElementID.h>
@@ -73,9 +74,14 @@ public:
     void connectMouseOverHorizontalElemSignal(signals::signal<void(DesignGeom::DesignGeomElementID)>& signal);
     void onMouseOverHorizontalElem(const DesignGeom::DesignGeomElementID& id);
     void setHighlightedElement(unsigned element);
+    // Followed, outlines keep their width on screen: 2 pixels, and about
+    // 6 highlighted or selected. Without it they keep a width in metres.
+    void connectViewChangedSignal(signals::signal<void(DesignGeometryUI::ViewChangeInfo)>& signal);
+    virtual void onViewChanged(const DesignGeometryUI::ViewChangeInfo& info);
     unsigned highlightedElement() const { return m_highlighted; }
     unsigned selectedElement() const { return m_selected; }
-    // Outline widths, model units: plain, and highlighted or selected.
+    // Outline widths in metres, or in screen scales (20 pixels) once the
+    // view is followed: plain, and highlighted or selected.
     static constexpr float PlainWidth = 0.1f;
     static constexpr float MarkedWidth = PlainWidth * 4.0f / 1.4f;
 
@@ -87,7 +93,8 @@ protected:
     void mark(unsigned& slot, unsigned element);
     float widthOf(unsigned element) const
     {
-        return element != 0 && (element == m_selected || element == m_highlighted) ? MarkedWidth : PlainWidth;
+        return (element != 0 && (element == m_selected || element == m_highlighted) ? MarkedWidth : PlainWidth)
+               * m_widthScale;
     }
 
     using Level = std::map<unsigned, std::wstring>;
@@ -121,6 +128,7 @@ protected:
     std::size_t m_levelSerial = 0;
     unsigned m_highlighted = 0;
     unsigned m_selected = 0;
+    float m_widthScale = 1.0f;
     signals::connections m_connections;
 };
 

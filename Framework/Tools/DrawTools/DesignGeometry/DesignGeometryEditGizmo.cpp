@@ -647,6 +647,7 @@ void DesignGeometryEditGizmo::makeMarkups()
         return;
     auto markup = std::make_shared<DesignGeometryHorizontalMarkupGizmo>(
         m_featurizer->getDesignGeometry(), m_featurizer->id(), m_tool, localCS(), 0, std::map<std::wstring, Color>());
+    markup->connectViewChangedSignal(viewChangedSignal);
     markup->connectMouseOverHorizontalElemSignal(mouseOverHorizontalElemSignal);
     markup->Show();
     markup->updatePermanentGraphics();
