@@ -59,6 +59,23 @@ protected:
         edittoolsupport::dropTool(doc, view, tool);
         LevelGroundFixture::TearDown();
     }
+    // A line (0, 0) - (40, 0) - (40, 40) round the centre without a curve
+    // (the default one fills both tangents and so refuses a PI move),
+    // stored as one step.
+    void drawLine(kvon::ClassFeatureID& line)
+    {
+        namespace dg = kvon::DesignGeometry;
+        dg::DrawToolController controller(std::make_unique<kvon::DesignGeometryFeaturizerBase>(model->Db()));
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        ASSERT_TRUE(controller.initialize(dg::PointData{kvon::Vec3d(dglevelground::kX, dglevelground::kY, 0), kvon::Vec3d(nan, nan, nan)},
+                                          model->Db()->GetClassID(L"Railway")));
+        ASSERT_TRUE(controller.addPoint(kvon::Vec3d(40, 0, 0)));
+        ASSERT_TRUE(controller.addPoint(kvon::Vec3d(40, 40, 0)));
+        controller.designGeometry()->deletePICurve(kvon::CONTROL_POINT_ID(1, 3, true, 0.0));
+        line = controller.commitDesignGeometry();
+        ASSERT_TRUE(line.isValid());
+        doc->UndoCheckpoint(QStringLiteral("New feature"), kvon::UndoType_Default);
+    }
     QImage nextFrame()
     {
         const int before = view->renderedFrames();
@@ -98,18 +115,8 @@ using dggripsdrawn::DesignGeometryGripsInTheDrawnView;
 
 TEST_F(DesignGeometryGripsInTheDrawnView, NoGripIsDrawnWhereADraggedPIAndItsMidpointsWere)
 {
-    namespace dg = kvon::DesignGeometry;
-    dg::DrawToolController controller(std::make_unique<kvon::DesignGeometryFeaturizerBase>(model->Db()));
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    ASSERT_TRUE(controller.initialize(dg::PointData{kvon::Vec3d(dglevelground::kX, dglevelground::kY, 0), kvon::Vec3d(nan, nan, nan)},
-                                      model->Db()->GetClassID(L"Railway")));
-    ASSERT_TRUE(controller.addPoint(kvon::Vec3d(40, 0, 0)));
-    ASSERT_TRUE(controller.addPoint(kvon::Vec3d(40, 40, 0)));
-    // Without the default curve, which fills both tangents and so refuses a PI move.
-    controller.designGeometry()->deletePICurve(kvon::CONTROL_POINT_ID(1, 3, true, 0.0));
-    const kvon::ClassFeatureID line = controller.commitDesignGeometry();
-    ASSERT_TRUE(line.isValid());
-    doc->UndoCheckpoint(QStringLiteral("New feature"), kvon::UndoType_Default);
+    kvon::ClassFeatureID line;
+    ASSERT_NO_FATAL_FAILURE(drawLine(line));
 
     const QColor ground = nextFrame().pixelColor(int(pixel(-60, -20).x()), int(pixel(-60, -20).y()));
     doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {line});
@@ -155,4 +162,47 @@ TEST_F(DesignGeometryGripsInTheDrawnView, NoGripIsDrawnWhereADraggedPIAndItsMidp
     const QImage stored = nextFrame();
     for (const QPointF& at : spots)
         EXPECT_LE(marked(stored, at, ground), 4) << "something is still drawn at " << at.x() << ", " << at.y();
+}
+
+namespace dggripsdrawn {
+
+// How many pixels of the column through `at` (20 up and down) show the
+// markup's blue of a plan line.
+int bluePixelsAcross(const QImage& frame, const QPointF& at)
+{
+    int n = 0;
+    const int x = int(std::lround(at.x()));
+    for (int dy = -20; dy <= 20; ++dy) {
+        const QPoint p(x, int(std::lround(at.y())) + dy);
+        if (!frame.rect().contains(p))
+            continue;
+        const QColor c = frame.pixelColor(p);
+        n += c.blue() - c.red() > 80 && c.blue() - c.green() > 30;
+    }
+    return n;
+}
+
+} // namespace dggripsdrawn
+
+// The alignment is drawn over the edited line, and the element a click
+// selects is drawn wider on screen than before.
+TEST_F(DesignGeometryGripsInTheDrawnView, AClickedElementIsDrawnWider)
+{
+    kvon::ClassFeatureID line;
+    ASSERT_NO_FATAL_FAILURE(drawLine(line));
+    doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {line});
+    edittoolsupport::settle(doc, *tool);
+    ASSERT_TRUE(dynamic_cast<kvon::DesignGeometryEditGizmo*>(tool->FindEditGizmo()));
+
+    const QPointF at = pixel(8, 0);
+    const int plain = dggripsdrawn::bluePixelsAcross(nextFrame(), at);
+    EXPECT_GE(plain, 1) << "the alignment is drawn";
+    send(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    edittoolsupport::settle(doc, *tool);
+    send(QEvent::MouseMove, pixel(-60, -20), Qt::NoButton, Qt::NoButton);
+    edittoolsupport::settle(doc, *tool);
+    const int selected = dggripsdrawn::bluePixelsAcross(nextFrame(), at);
+    EXPECT_GE(selected, plain + 2) << "drawn " << plain << " then " << selected << " pixels across";
 }

@@ -1,5 +1,7 @@
 #include "DesignGeometryHorizontalMarkupGizmo.h"
 
+#include <Framework/InteractionContext/InteractionContext.h>
+
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/Kernel/HAlignment.h>
@@ -19,6 +21,9 @@ DesignGeometryHorizontalMarkupGizmo::DesignGeometryHorizontalMarkupGizmo(
     , m_localCS(localCS)
 {
     setColorOverrides(overrides);
+    if (AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext())
+        m_connections += context->getDesignGeometryState().CurrentHorizElementForEditChanged.connect(
+            [this] { setSelectedElement(); });
 }
 
 DesignGeometryHorizontalMarkupGizmo::~DesignGeometryHorizontalMarkupGizmo() = default;
@@ -29,7 +34,7 @@ void DesignGeometryHorizontalMarkupGizmo::updateTempGraphics(const std::set<unsi
     const UpdateBatch batch(*this);
     removeLevel(m_temporary);
     if (m_geometry)
-        drawAlignment(m_temporary, L"DGTemp", m_geometry->getConstraintManager()->horizontal());
+        drawAlignment(m_temporary, L"DGTemp", m_geometry->getConstraintManager()->horizontal(), nullptr);
 }
 
 void DesignGeometryHorizontalMarkupGizmo::updatePermanentGraphics(const std::set<unsigned>&,
@@ -45,20 +50,53 @@ void DesignGeometryHorizontalMarkupGizmo::updatePermanentGraphics()
     // geometry as it is now, after an undo too.
     const UpdateBatch batch(*this);
     Level& level = restartCurrentLevel();
+    m_drawn.clear();
+    m_drawnPrefix = L"DGLevel" + std::to_wstring(++m_levelSerial);
     if (m_geometry)
-        drawAlignment(level, L"DGLevel" + std::to_wstring(++m_levelSerial),
-                      m_geometry->getConstraintManager()->horizontal());
+        drawAlignment(level, m_drawnPrefix, m_geometry->getConstraintManager()->horizontal(), &m_drawn);
 }
 
 void DesignGeometryHorizontalMarkupGizmo::drawPreview(const DesignGeom::HAlignment& preview)
 {
     const UpdateBatch batch(*this);
     removeLevel(m_temporary);
-    drawAlignment(m_temporary, L"DGTemp", preview);
+    drawAlignment(m_temporary, L"DGTemp", preview, nullptr);
+}
+
+bool DesignGeometryHorizontalMarkupGizmo::setCurrentElement(const ElementPick& pick)
+{
+    AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext();
+    if (!context)
+        return false;
+    if (isHidden() || !pick.first.isValid()) {
+        context->getDesignGeometryState().clearCurrentHorizElementForEdit();
+        return false;
+    }
+    context->getDesignGeometryState().setCurrentHorizElementForEdit(pick.first);
+    return true;
+}
+
+void DesignGeometryHorizontalMarkupGizmo::setSelectedElement()
+{
+    AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext();
+    DesignGeom::DesignGeomElementID id;
+    const bool set = context && context->getDesignGeometryState().getCurrentHorizElementForEdit(id);
+    DesignGeometryMarkupGizmo::setSelectedElement(set && m_geometry && id.kind != -1 ? id.index : 0u);
+}
+
+bool DesignGeometryHorizontalMarkupGizmo::redrawPermanentElement(unsigned element)
+{
+    const auto it = m_drawn.find(element);
+    if (m_levels.empty() || it == m_drawn.end())
+        return false;
+    drawElement(m_levels.back(), m_drawnPrefix, it->second.slot, it->second.points, it->second.colorKey,
+                widthOf(element));
+    return true;
 }
 
 void DesignGeometryHorizontalMarkupGizmo::drawAlignment(Level& level, const std::wstring& prefix,
-                                                        const DesignGeom::HAlignment& alignment)
+                                                        const DesignGeom::HAlignment& alignment,
+                                                        std::map<unsigned, Drawn>* record)
 {
     if (!m_geometry || alignment.vertexCount() < 2)
         return;
@@ -74,7 +112,13 @@ void DesignGeometryHorizontalMarkupGizmo::drawAlignment(Level& level, const std:
         const int key = element.getHCurveType() == DesignGeom::HCurveType::Arc      ? ArcColor
                         : element.getHCurveType() == DesignGeom::HCurveType::Spiral ? SpiralColor
                                                                                     : LineColor;
-        drawElement(level, prefix, ++index, points, key);
+        ++index;
+        if (record) {
+            drawElement(level, prefix, index, points, key, widthOf(element.elementId));
+            (*record)[element.elementId] = Drawn{index, std::move(points), key};
+        } else {
+            drawElement(level, prefix, index, points, key, widthOf(0));
+        }
     }
 }
 

@@ -25,19 +25,33 @@ public:
     void updatePermanentGraphics(const std::set<unsigned>& added, const std::set<unsigned>& modified,
                                  const std::set<unsigned>& removed) override;
     void updatePermanentGraphics() override;
-    // The plan markup marks no current or selected element.
-    bool setCurrentElement(const std::pair<DesignGeom::DesignGeomElementID, unsigned>&) override { return false; }
 
     // A previewed alignment (the geometry's own frame) as temporary graphics.
     void drawPreview(const DesignGeom::HAlignment& preview);
 
+    // A plan element makes it the element for edit; anything else, or a
+    // hidden markup, clears that element.
+    bool setCurrentElement(const ElementPick& pick) override;
+    // Follows the element for edit of the design-geometry state.
+    void setSelectedElement() override;
+
 protected:
-    void setSelectedElement() override {}
+    bool redrawPermanentElement(unsigned element) override;
 
 private:
-    void drawAlignment(Level& level, const std::wstring& prefix, const DesignGeom::HAlignment& alignment);
+    // What the current permanent level drew for one element, by element id.
+    struct Drawn {
+        unsigned slot = 0;
+        std::vector<Vec3d> points;
+        int colorKey = LineColor;
+    };
+
+    void drawAlignment(Level& level, const std::wstring& prefix, const DesignGeom::HAlignment& alignment,
+                       std::map<unsigned, Drawn>* record);
 
     const LocalCS* m_localCS;
+    std::map<unsigned, Drawn> m_drawn;
+    std::wstring m_drawnPrefix;
 };
 
 } // namespace kvon

@@ -111,7 +111,7 @@ void DesignGeometryMarkupGizmo::setColorOverrides(const std::map<std::wstring, C
 }
 
 void DesignGeometryMarkupGizmo::drawElement(Level& level, const std::wstring& prefix, unsigned element,
-                                            const std::vector<Vec3d>& points, int colorKey)
+                                            const std::vector<Vec3d>& points, int colorKey, float width)
 {
     if (points.size() < 2)
         return;
@@ -120,8 +120,55 @@ void DesignGeometryMarkupGizmo::drawElement(Level& level, const std::wstring& pr
     for (std::size_t i = 0; i < points.size(); ++i)
         buffer.AddPoint(i == 0, points[i]);
     const std::wstring name = prefix + L"_" + std::to_wstring(element);
-    updateLines(name, buffer, elementColor(colorKey), false);
+    updateLines(name, buffer, elementColor(colorKey), false, width);
     level[element] = name;
+}
+
+void DesignGeometryMarkupGizmo::connectMouseOverHorizontalElemSignal(
+    signals::signal<void(DesignGeom::DesignGeomElementID)>& signal)
+{
+    m_connections += signal.connect([this](DesignGeom::DesignGeomElementID id) { onMouseOverHorizontalElem(id); });
+}
+
+void DesignGeometryMarkupGizmo::connectViewChangedSignal(
+    signals::signal<void(DesignGeometryUI::ViewChangeInfo)>& signal)
+{
+    m_connections += signal.connect([this](DesignGeometryUI::ViewChangeInfo info) { onViewChanged(info); });
+}
+
+void DesignGeometryMarkupGizmo::onViewChanged(const DesignGeometryUI::ViewChangeInfo& info)
+{
+    if (!info.scaleChanged || !(info.screenScale > 0.0f))
+        return;
+    m_widthScale = info.screenScale;
+    updatePermanentGraphics();
+}
+
+void DesignGeometryMarkupGizmo::onMouseOverHorizontalElem(const DesignGeom::DesignGeomElementID& id)
+{
+    setHighlightedElement(m_geometry && id.isValid() ? id.index : 0u);
+}
+
+void DesignGeometryMarkupGizmo::setHighlightedElement(unsigned element)
+{
+    // Every frame reports the element under the cursor: redraw on a change only.
+    if (element != m_highlighted)
+        mark(m_highlighted, element);
+}
+
+void DesignGeometryMarkupGizmo::setSelectedElement(unsigned element)
+{
+    mark(m_selected, element);
+}
+
+void DesignGeometryMarkupGizmo::mark(unsigned& slot, unsigned element)
+{
+    const unsigned previous = slot;
+    slot = element;
+    if (previous != 0)
+        redrawPermanentElement(previous);
+    if (element != 0)
+        redrawPermanentElement(element);
 }
 
 void DesignGeometryMarkupGizmo::removeLevel(Level& level)

@@ -7,6 +7,7 @@
 // Points are drawn in the tool's local edit frame, into which the geometry's
 // model points are moved. Main thread.
 
+#include <Framework/FeaturePropertySystem/ViewChangeInfo.h>
 #include <Framework/Tools/DrawTools/PlaygroundSceneGraphicsGizmo.h>
 
 #include <Oriv_Data/DesignGeomElementID.h>
@@ -50,8 +51,6 @@ public:
     virtual void updatePermanentGraphics(const std::set<unsigned>& added, const std::set<unsigned>& modified,
                                          const std::set<unsigned>& removed) = 0;
     virtual void updatePermanentGraphics() = 0;
-    // The element the pointer is on; false when it is not shown as such.
-    virtual bool setCurrentElement(const std::pair<DesignGeom::DesignGeomElementID, unsigned>& element) = 0;
 
     void clearGraphics();
     void clearTempGraphics(const unsigned& element);
@@ -64,13 +63,44 @@ public:
     Color elementColor(int key) const;
     void setColorOverrides(const std::map<std::wstring, Color>& overrides);
 
+    // Picking and selection in an edit gizmo. A click hands the picked
+    // element (plan id, profile element number) to each markup; the one
+    // that owns it makes it the element for edit. The element under the
+    // cursor and the selected one are drawn wider.
+    using ElementPick = std::pair<DesignGeom::DesignGeomElementID, unsigned>;
+    virtual bool setCurrentElement(const ElementPick&) { return false; }
+    virtual void setSelectedElement() {}
+    void setSelectedElement(unsigned element);
+    void connectMouseOverHorizontalElemSignal(signals::signal<void(DesignGeom::DesignGeomElementID)>& signal);
+    void onMouseOverHorizontalElem(const DesignGeom::DesignGeomElementID& id);
+    void setHighlightedElement(unsigned element);
+    // Followed, outlines keep their width on screen: 2 pixels, and about
+    // 6 highlighted or selected. Without it they keep a width in metres.
+    void connectViewChangedSignal(signals::signal<void(DesignGeometryUI::ViewChangeInfo)>& signal);
+    virtual void onViewChanged(const DesignGeometryUI::ViewChangeInfo& info);
+    unsigned highlightedElement() const { return m_highlighted; }
+    unsigned selectedElement() const { return m_selected; }
+    // Outline widths in metres, or in screen scales (20 pixels) once the
+    // view is followed: plain, and highlighted or selected.
+    static constexpr float PlainWidth = 0.1f;
+    static constexpr float MarkedWidth = PlainWidth * 4.0f / 1.4f;
+
 protected:
-    virtual void setSelectedElement() = 0;
+    // Draws one element again in its current level; false when it is not
+    // drawn there.
+    virtual bool redrawPermanentElement(unsigned) { return false; }
+    // Moves a highlight or the selection to `element`, redrawing both ends.
+    void mark(unsigned& slot, unsigned element);
+    float widthOf(unsigned element) const
+    {
+        return (element != 0 && (element == m_selected || element == m_highlighted) ? MarkedWidth : PlainWidth)
+               * m_widthScale;
+    }
 
     using Level = std::map<unsigned, std::wstring>;
     // Draws one element's points (local frame) under a name kept per level.
     void drawElement(Level& level, const std::wstring& prefix, unsigned element, const std::vector<Vec3d>& points,
-                     int colorKey);
+                     int colorKey, float width = PlainWidth);
     void removeLevel(Level& level);
     // Clears the temporary graphics and the current permanent level (made
     // when there is none) for a whole redraw; answers that level.
@@ -99,6 +129,9 @@ protected:
     int m_viewVisibility = 0;
     bool m_hidden = true;
     std::size_t m_levelSerial = 0;
+    unsigned m_highlighted = 0;
+    unsigned m_selected = 0;
+    float m_widthScale = 1.0f;
     signals::connections m_connections;
 };
 

@@ -122,10 +122,10 @@ void PlaygroundSceneGraphicsGizmo::updateElementLines(const std::wstring& name, 
 }
 
 void PlaygroundSceneGraphicsGizmo::updateLines(const std::wstring& name, const GeometryBuffer& geometry,
-                                               const Color& color, bool shapeTypeFlag)
+                                               const Color& color, bool shapeTypeFlag, float width)
 {
     auto graph = std::make_shared<SceneGraph>();
-    graph->addShape(SimpleShapes::CreateOutlines(geometry, color));
+    graph->addShape(SimpleShapes::CreateOutlines(geometry, color, width));
     replaceElement(name, std::move(graph), shapeTypeFlag ? 1 : 0);
     checkAndUpdate();
 }

@@ -59,7 +59,8 @@ public:
     void showElement(const std::wstring& name) override;
     void hideElement(const std::wstring& name) override;
     // Plain outlines of the geometry; not part of the interface.
-    void updateLines(const std::wstring& name, const GeometryBuffer& geometry, const Color& color, bool shapeTypeFlag);
+    void updateLines(const std::wstring& name, const GeometryBuffer& geometry, const Color& color, bool shapeTypeFlag,
+                     float width = 0.1f);
 
     // The markup style a line element is drawn with.
     static MarkupStyle LineStyle(const Color& color, bool dashed, bool styleFlag, const std::wstring& symbolDefinition);

@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -120,6 +121,25 @@ private:
     }
 
     std::vector<const char*> m_buttons;
+    QTimer m_timer;
+};
+
+// Accepts every message box that comes up while alive, keeping its text.
+class MessageCatcher {
+public:
+    MessageCatcher()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                box->accept();
+            }
+        });
+        m_timer.start(20);
+    }
+    QStringList texts;
+
+private:
     QTimer m_timer;
 };
 

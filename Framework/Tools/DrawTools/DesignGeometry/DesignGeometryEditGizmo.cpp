@@ -1,21 +1,29 @@
 #include "DesignGeometryEditGizmo.h"
 
+#include "ConstraintGeometryGripGizmo.h"
 #include "ConstraintGripGizmo.h"
 #include "ContextMenuDesignGeomEdit.h"
 #include "DesignGeometryGround.h"
 #include "DesignGeometryHorizontalGrips.h"
+#include "DesignGeometryScreenScale.h"
+#include "DesignGeometryToolUIComponentsManager.h"
 
 #include <Framework/Analytics/ContextMenuLogger.h>
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
+#include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
+#include <Framework/Tools/DrawTools/DesignGeometryHorizontalMarkupGizmo.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/DrawTools/PlaygroundGenerator.h>
 
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_CoreAPI/UserNotificationDispatcher.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
+#include <Oriv_DesignGeometryCore/Kernel/HAlignment.h>
 #include <Oriv_Navigation/Navigation.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
@@ -54,6 +62,7 @@ DesignGeometryEditGizmo::DesignGeometryEditGizmo(DrawToolBase* tool, const Local
     , m_editTool(dynamic_cast<EditTool*>(tool))
     , m_pressedPick(DesignGeom::DesignGeomElementID(), 0u)
     , m_hoveredPick(DesignGeom::DesignGeomElementID(), 0u)
+    , m_uiComponentsManager(std::make_unique<DesignGeometryToolUIComponentsManager>())
 {
     connectToContext();
 }
@@ -70,6 +79,8 @@ DesignGeometryEditGizmo::~DesignGeometryEditGizmo()
     clearGrips();
     m_horizontalGrips.reset();
     m_hoveredGrip.reset();
+    m_markups.clear();
+    m_currentElement.reset();
     m_uiHandlerManager.reset();
     m_featurizer.reset();
 }
@@ -132,9 +143,11 @@ void DesignGeometryEditGizmo::initialize()
     if (!m_featurizer)
         return;
     initializeUiComponentManager();
+    makeMarkups();
     clearGrips();
     makeGrips();
     m_storedExtent = modelExtent();
+    tessellateGeomPointsForScaling();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     onGizmoUpdate(nan, nan, 0.0);
 }
@@ -200,7 +213,6 @@ void DesignGeometryEditGizmo::onHideUiComponents(const std::vector<int>& kinds)
         m_uiHandlerManager->clearAll(kinds);
 }
 
-void DesignGeometryEditGizmo::onElementSelected() {}
 
 void DesignGeometryEditGizmo::synchronizeUiManager(const std::vector<Dom>& doms)
 {
@@ -226,15 +238,7 @@ DesignGeometryUI::ViewChangeInfo DesignGeometryEditGizmo::getViewInfo(float x, f
 {
     DesignGeometryUI::ViewChangeInfo info;
     const bool plan = isPlanViewDirection();
-    float scale = 1.0f;
-    ICanvas* gc = m_tool ? m_tool->canvas() : nullptr;
-    const ICamera* camera = gc ? gc->getCamera() : nullptr;
-    if (PlaygroundGenerator* generator = m_tool ? m_tool->Gen() : nullptr; generator && camera) {
-        GeometryBuffer buffer(1, GeometryBuffer::Dim_XYZ, false);
-        buffer.SetGeometryType(GeometryBuffer::GT_Point);
-        buffer.AddPoint(true, m_tool->world2LocalEditCS_D(camera->viewPoint().target));
-        scale = generator->ComputeGizmoScreenScale(buffer);
-    }
+    const float scale = measureScreenScale();
     const float change = m_lastScreenScale == 0.0f ? 0.11f : std::fabs(scale - m_lastScreenScale) / m_lastScreenScale;
     const bool changed = change > 0.1f;
     const bool dragging = m_tool && m_tool->isDragging();
@@ -259,14 +263,17 @@ bool DesignGeometryEditGizmo::onGizmoUpdate(float x, float y, double time)
     m_lastScreenScale = info.screenScale;
     if (info.scaleChanged || info.planViewChanged)
         viewChangedSignal.emit(true, info);
-    // The grip under the cursor is the one a right click offers.
+    // The grip and element under the cursor are what a right click offers.
     if (!std::isnan(x) && !std::isnan(y)) {
-        std::shared_ptr<ConstraintGripGizmo> hovered;
-        for (const auto& set : shownGripSets()) {
-            ObjectInfo pick;
-            if (set->hitTest(Vec2f(x, y), 2, pick) && (hovered = set->getGrip(pick)))
-                break;
-        }
+        bool gizmoHit = false;
+        ObjectInfo pick;
+        if (pressedPickSet())
+            m_hoveredPick = m_pressedPick;
+        else
+            m_hoveredPick = getElementsAtScreenPosition(int(x), int(y), gizmoHit, pick);
+        const std::shared_ptr<ConstraintGripGizmo> hovered = gizmoHit ? getGrip(pick) : nullptr;
+        mouseOverHorizontalElemSignal.emit(true, m_hoveredPick.first);
+        mouseOverVerticalElemSignal.emit(true, std::uint32_t(m_hoveredPick.second));
         if (hovered != m_hoveredGrip) {
             if (m_hoveredGrip)
                 m_hoveredGrip->setHover(false);
@@ -370,16 +377,16 @@ bool DesignGeometryEditGizmo::OnMouseButtonDown(const MouseEvent& event)
 {
     if (IsDone() || event.button == Qt::RightButton)
         return false;
-    // Elements are picked through the markup, which this gizmo does not
-    // draw yet: a press is on a grip or on nothing.
-    m_pressedPick = ElementPick(DesignGeom::DesignGeomElementID(), 0u);
     ObjectInfo pick;
     bool hit = false;
-    for (const auto& set : shownGripSets())
-        if (set->hitTest(Vec2f(float(int(event.x)), float(int(event.y))), -1, pick)) {
-            hit = true;
-            break;
-        }
+    m_pressedPick = getElementsAtScreenPosition(int(event.x), int(event.y), hit, pick);
+    if (pressedPickSet()) {
+        // On the alignment, not a grip: the tool goes on (a drag turns the
+        // camera); the release selects the element.
+        m_lastPress = event;
+        return false;
+    }
+    m_pressedPick = ElementPick(DesignGeom::DesignGeomElementID(), 0u);
     if (!hit) {
         m_lastPress = event;
         m_lastPress.x = m_lastPress.y = -1.0f;
@@ -390,6 +397,7 @@ bool DesignGeometryEditGizmo::OnMouseButtonDown(const MouseEvent& event)
     if ((event.modifiers & ~int(Qt::ControlModifier)) == 0)
         for (const auto& set : shownGripSets())
             taken = set->OnMouseButtonDown(pick, event) || taken;
+    onGripSelected();
     return taken;
 }
 
@@ -414,6 +422,13 @@ bool DesignGeometryEditGizmo::OnMouseButtonUp(const MouseEvent& event)
 {
     if (IsDone())
         return false;
+    if (!m_draggedSincePress) {
+        bool hit = false;
+        ObjectInfo pick;
+        const ElementPick picked = getElementsAtScreenPosition(int(event.x), int(event.y), hit, pick);
+        if (picked.first.isValid() || picked.second > 0)
+            setCurrentElement(picked);
+    }
     m_draggedSincePress = false;
     m_pressedPick = ElementPick(DesignGeom::DesignGeomElementID(), 0u);
     for (const auto& set : shownGripSets())
@@ -442,7 +457,10 @@ bool DesignGeometryEditGizmo::KeyTest(int key)
         if (!handled)
             if (AppLayer::DesignGeometryState* state = dgegState()) {
                 DesignGeom::DesignGeomElementID element;
-                if (state->getCurrentHorizElementForEdit(element) && element.isValid()) {
+                const auto geometry = m_featurizer ? m_featurizer->getDesignGeometry() : nullptr;
+                const auto manager = geometry ? geometry->getConstraintManager() : nullptr;
+                if (state->getCurrentHorizElementForEdit(element) && element.isValid() && manager
+                    && manager->horizontal().elementIndex(element) >= 0) {
                     state->clearCurrentHorizElementForEdit();
                     handled = true;
                 }
@@ -519,6 +537,12 @@ void DesignGeometryEditGizmo::onDesignGeometryModified(Source source, int kind, 
         else
             EndFeatureUpdate(QStringLiteral("Edit geometry"), L"Edit");
     }
+    if (!final) {
+        for (const auto& markup : m_markups)
+            markup->updatePermanentGraphics();
+        refreshCurrentElement();
+    }
+    tessellateGeomPointsForScaling();
     postDesignGeometryModified(source, kind, id, final);
     if (m_uiHandlerManager)
         synchronizeUiManager({});
@@ -564,7 +588,14 @@ void DesignGeometryEditGizmo::EndFeatureUpdate(const QString& undoText, const st
     // From here the tool remakes the gizmos; nothing more is heard.
     signals::disconnect_all(m_connections, false);
     if (m_editTool && m_featurizer) {
-        const ClassFeatureID id = m_featurizer->commitDesignGeometry();
+        // Through the model, which shows progress and pauses the view
+        // around a commit that may take a while.
+        ClassFeatureID id;
+        KvonView* commitView = m_editTool->View();
+        if (KvonModel* model = commitView ? commitView->Model() : nullptr)
+            model->updateWithProgress([&] { id = m_featurizer->commitDesignGeometry(); });
+        else
+            id = m_featurizer->commitDesignGeometry();
         if (id.isValid()) {
             if (AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext())
                 context->fireDesignGeometryCommitted(AppLayer::InteractionContext::eSourceCanvas, id);
@@ -589,6 +620,7 @@ void DesignGeometryEditGizmo::EndFeatureUpdate(const QString& undoText, const st
             // abort below brings them back to it.
             KVON_LOG(Log::Warning, L"The design geometry edit could not be stored: " << m_featurizer->lastError());
             m_featurizer->initializeDesignGeometry(m_featureId);
+            reloadMarkups();
             connectToContext();
             UserNotificationDispatcher::Instance().showNotification(
                 UserNotification(4, "kvon::DesignGeometryEditGizmo", "The edit could not be stored."));
@@ -604,11 +636,202 @@ void DesignGeometryEditGizmo::CancelGripEdit()
     if (KvonView* view = m_tool ? m_tool->View() : nullptr)
         view->setCursor(Qt::ArrowCursor);
     dgegClearElementForEdit();
-    if (m_featurizer)
+    if (m_featurizer) {
         m_featurizer->initializeDesignGeometry(m_featureId);
+        reloadMarkups();
+    }
     if (AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext())
         context->fireDesignGeometryEditAborted(AppLayer::InteractionContext::eSourceCanvas, 3,
                                                m_featurizer ? m_featurizer->id() : ClassFeatureID());
+}
+
+// ---------------------------------------------------------------- elements
+
+void DesignGeometryEditGizmo::makeMarkups()
+{
+    if (!m_markups.empty() || !m_tool)
+        return;
+    auto markup = std::make_shared<DesignGeometryHorizontalMarkupGizmo>(
+        m_featurizer->getDesignGeometry(), m_featurizer->id(), m_tool, localCS(), 0, std::map<std::wstring, Color>());
+    markup->connectViewChangedSignal(viewChangedSignal);
+    markup->connectMouseOverHorizontalElemSignal(mouseOverHorizontalElemSignal);
+    markup->Show();
+    markup->updatePermanentGraphics();
+    m_markups.push_back(std::move(markup));
+}
+
+void DesignGeometryEditGizmo::reloadMarkups()
+{
+    for (const auto& markup : m_markups)
+        markup->onGeometryInitialized(m_featurizer ? m_featurizer->getDesignGeometry() : nullptr);
+    refreshCurrentElement();
+    tessellateGeomPointsForScaling();
+}
+
+void DesignGeometryEditGizmo::refreshCurrentElement()
+{
+    if (!m_currentElement)
+        return;
+    const auto geometry = m_featurizer ? m_featurizer->getDesignGeometry() : nullptr;
+    const auto manager = geometry ? geometry->getConstraintManager() : nullptr;
+    const int index = manager ? manager->horizontal().elementIndex(m_currentElement->getElementId()) : -1;
+    if (index >= 0)
+        *m_currentElement = manager->horizontal().elements()[std::size_t(index)];
+}
+
+void DesignGeometryEditGizmo::tessellateGeomPointsForScaling()
+{
+    const auto geometry = m_featurizer ? m_featurizer->getDesignGeometry() : nullptr;
+    const auto manager = geometry ? geometry->getConstraintManager() : nullptr;
+    if (!manager || !m_tool)
+        return;
+    m_scalingPoints.clear();
+    // Coarse points suffice to find the nearest place on screen; laid on
+    // the ground once here rather than at every frame.
+    const Vec3d reference = geometry->getReferencePoint();
+    for (const Vec2d& p : manager->horizontal().tessellate(25.0)) {
+        Vec3d local = m_tool->world2LocalEditCS_D(Vec3d(p.x + reference.x, p.y + reference.y, reference.z));
+        local.z = 0.0;
+        m_scalingPoints.push_back(DesignGeometryScreenScale::Drape(*m_tool, local));
+    }
+}
+
+float DesignGeometryEditGizmo::computeScreenScaleFromGeometry() const
+{
+    return m_tool ? DesignGeometryScreenScale::FromGeometry(*m_tool, m_scalingPoints, false) : 0.0f;
+}
+
+float DesignGeometryEditGizmo::measureScreenScale() const
+{
+    if (const float fromGeometry = computeScreenScaleFromGeometry(); fromGeometry != 0.0f)
+        return fromGeometry;
+    return m_tool ? DesignGeometryScreenScale::AtViewTarget(*m_tool, m_tool->Gen()) : 1.0f;
+}
+
+DesignGeometryEditGizmo::ElementPick DesignGeometryEditGizmo::getElementsAtScreenPosition(int x, int y, bool& gizmoHit,
+                                                                                         ObjectInfo& pick)
+{
+    ElementPick result(DesignGeom::DesignGeomElementID(), 0u);
+    gizmoHit = false;
+    for (const auto& set : shownGripSets())
+        if (set->hitTest(Vec2f(float(x), float(y)), -1, pick)) {
+            gizmoHit = true;
+            return result;
+        }
+    const auto geometry = m_featurizer ? m_featurizer->getDesignGeometry() : nullptr;
+    const auto manager = geometry ? geometry->getConstraintManager() : nullptr;
+    Vec3d world;
+    if (!manager || !m_tool || !m_tool->HitTestTerrain(float(x), float(y), world))
+        return result;
+    const DesignGeom::HAlignment& alignment = manager->horizontal();
+    const Vec3d reference = geometry->getReferencePoint();
+    DesignGeom::HLocation location;
+    if (!alignment.locate(Vec2d(world.x - reference.x, world.y - reference.y), location, 0.0001))
+        return result;
+    const float scale = m_lastScreenScale > 0.0f ? m_lastScreenScale : measureScreenScale();
+    if (location.offset != 0.0 && std::fabs(location.offset) > double(scale) * 4.0 * 0.0625)
+        return result;
+    if (location.element >= 0 && std::size_t(location.element) < alignment.elements().size())
+        result.first = alignment.elements()[std::size_t(location.element)].getElementId();
+    return result;
+}
+
+bool DesignGeometryEditGizmo::setCurrentElement(const ElementPick& pick)
+{
+    bool taken = false;
+    for (const auto& markup : m_markups)
+        taken = markup->setCurrentElement(pick) || taken;
+    return taken;
+}
+
+Dom DesignGeometryEditGizmo::ElementIdDom(const DesignGeom::DesignGeomElementID& id)
+{
+    Dom record = Dom::Object();
+    record["ElementKind"] = int(id.kind);
+    record["ElementId"] = unsigned(id.index);
+    return record;
+}
+
+void DesignGeometryEditGizmo::onElementSelected()
+{
+    const auto geometry = m_featurizer ? m_featurizer->getDesignGeometry() : nullptr;
+    const auto manager = geometry ? geometry->getConstraintManager() : nullptr;
+    AppLayer::DesignGeometryState* state = dgegState();
+    if (!m_tool || !manager || !state)
+        return;
+    DesignGeom::DesignGeomElementID id;
+    const int index = state->getCurrentHorizElementForEdit(id) ? manager->horizontal().elementIndex(id) : -1;
+    if (index < 0) {
+        m_currentElement.reset();
+        m_uiComponentsManager->removeUIComponents(m_elementComponentsId);
+        m_elementComponentsId = 0;
+        return;
+    }
+    m_currentElement = std::make_unique<DesignGeom::HCurve>(manager->horizontal().elements()[std::size_t(index)]);
+    if (!m_uiHandlerManager)
+        return;
+    m_uiHandlerManager->suppress(false, {"_xAssetPath"});
+    std::vector<Dom> records;
+    if (id.kind != 0) {
+        for (const int sub : {273, 274, 275}) {
+            Dom record = ElementIdDom(id);
+            record["SubId"] = sub;
+            records.push_back(record);
+        }
+    } else {
+        records.push_back(ElementIdDom(id));
+    }
+    synchronizeUiManager(records);
+}
+
+std::vector<DesignGeom::DesignGeomElementID> DesignGeometryEditGizmo::GetElementIdsAtCurrentGrip() const
+{
+    std::vector<DesignGeom::DesignGeomElementID> ids;
+    const auto grip = std::dynamic_pointer_cast<ConstraintGeometryGripGizmo>(getCurrentGrip());
+    const auto geometry = m_featurizer ? m_featurizer->getDesignGeometry() : nullptr;
+    const auto manager = geometry ? geometry->getConstraintManager() : nullptr;
+    Vec3d at;
+    if (!grip || !manager || !grip->geometryPoint(at))
+        return ids;
+    const auto& elements = manager->horizontal().elements();
+    const auto near = [](const Vec2d& a, const Vec2d& b) {
+        return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) <= 1e-8;
+    };
+    using T = DesignGeom::eGripType;
+    const T type = grip->getGripType();
+    const Vec2d point(at.x, at.y);
+    const DesignGeom::HCurve* own = nullptr;
+    if (type == T::MidPoint)
+        for (const auto& e : elements)
+            if (e.elementId == grip->PointId().key)
+                own = &e;
+    for (const auto& e : elements) {
+        if (ids.size() == 3)
+            break;
+        bool counts = false;
+        if (type == T::PointOfIntersection || type == T::LinePassThroughPoint || type == T::CurvePassThroughPoint)
+            counts = near(point, e.getStartPoint()) || near(point, e.getEndPoint())
+                     || (type == T::CurvePassThroughPoint && e.getElementId().kind == 0
+                         && e.elementId == grip->PointId().key);
+        else if (type == T::MidPoint && own)
+            counts = near(own->getStartPoint(), e.getStartPoint()) || near(own->getStartPoint(), e.getEndPoint())
+                     || near(own->getEndPoint(), e.getStartPoint()) || near(own->getEndPoint(), e.getEndPoint());
+        if (counts)
+            ids.push_back(e.getElementId());
+    }
+    return ids;
+}
+
+void DesignGeometryEditGizmo::onGripSelected()
+{
+    const std::vector<DesignGeom::DesignGeomElementID> ids = GetElementIdsAtCurrentGrip();
+    if (!m_uiHandlerManager)
+        return;
+    m_uiHandlerManager->suppress(true, {"_xAssetPath"});
+    std::vector<Dom> records;
+    for (const auto& id : ids)
+        records.push_back(ElementIdDom(id));
+    synchronizeUiManager(records);
 }
 
 } // namespace kvon

@@ -37,12 +37,17 @@ namespace kvon {
 class ConstraintGripGizmo;
 class ContextMenuDesignGeomEdit;
 class DesignGeometryFeaturizerBase;
+class DesignGeometryMarkupGizmo;
+class DesignGeometryToolUIComponentsManager;
 class DesignGeometryGrips;
 class DesignGeometryHorizontalGrips;
 class EditTool;
 
 namespace DesignGeometry {
 class FeaturePropertyUiHandlerMgr;
+}
+namespace DesignGeom {
+class HCurve;
 }
 
 class DesignGeometryEditGizmo : public EditGizmoBase {
@@ -94,6 +99,22 @@ public:
     const std::shared_ptr<DesignGeometryHorizontalGrips>& horizontalGrips() const { return m_horizontalGrips; }
     const ClassFeatureID& featureId() const { return m_featureId; }
 
+    // ---- element picking and selection
+    // The element of the alignment under a screen point; a hit grip gives
+    // no element, sets `gizmoHit` and its pick. A point farther from the
+    // alignment than a quarter of the screen scale picks nothing.
+    ElementPick getElementsAtScreenPosition(int x, int y, bool& gizmoHit, ObjectInfo& pick);
+    // Hands a pick to every markup; whether one took it.
+    bool setCurrentElement(const ElementPick& pick);
+    // Up to three elements meeting at the current grip, in geometry order.
+    virtual std::vector<DesignGeom::DesignGeomElementID> GetElementIdsAtCurrentGrip() const;
+    const std::vector<std::shared_ptr<DesignGeometryMarkupGizmo>>& markups() const { return m_markups; }
+    // A copy of the element for edit while it exists in the geometry.
+    const DesignGeom::HCurve* currentElement() const { return m_currentElement.get(); }
+    const ElementPick& hoveredPick() const { return m_hoveredPick; }
+    // The record automation gives one element.
+    static Dom ElementIdDom(const DesignGeom::DesignGeomElementID& id);
+
     signals::signal<void(DesignGeometryUI::ViewChangeInfo)> viewChangedSignal;
     signals::signal<void(DesignGeom::DesignGeomElementID)> mouseOverHorizontalElemSignal;
     signals::signal<void(std::uint32_t)> mouseOverVerticalElemSignal;
@@ -138,6 +159,9 @@ protected:
     void onFacetChanged(AppLayer::InteractionContext::eFacet facet, bool on);
     void onHideUiComponents(const std::vector<int>& kinds);
     void onElementSelected();
+    void onGripSelected();
+    virtual void tessellateGeomPointsForScaling();
+    float computeScreenScaleFromGeometry() const;
 
     ClassFeatureID m_featureId;
     std::shared_ptr<DesignGeometryFeaturizerBase> m_featurizer;
@@ -163,7 +187,19 @@ private:
     bool pressedPickSet() const;
     std::vector<std::shared_ptr<DesignGeometryGrips>> shownGripSets() const;
 
+    void makeMarkups();
+    // The featurizer holds a new geometry object after a reload.
+    void reloadMarkups();
+    // The copy of the element for edit follows the geometry.
+    void refreshCurrentElement();
+    float measureScreenScale() const;
+
     BBox2d m_storedExtent;
+    std::vector<std::shared_ptr<DesignGeometryMarkupGizmo>> m_markups;
+    std::vector<Vec3d> m_scalingPoints;
+    std::unique_ptr<DesignGeom::HCurve> m_currentElement;
+    std::unique_ptr<DesignGeometryToolUIComponentsManager> m_uiComponentsManager;
+    int m_elementComponentsId = 0;
 };
 
 } // namespace kvon

@@ -336,15 +336,7 @@ float DesignGeometryEditGizmoBase::screenScale() const
 {
     if (const float fromGeometry = computeScreenScaleFromGeometry(); fromGeometry != 0.0f)
         return fromGeometry;
-    ICanvas* gc = m_editTool ? m_editTool->canvas() : nullptr;
-    const ICamera* camera = gc ? gc->getCamera() : nullptr;
-    PlaygroundGenerator* generator = m_editTool ? m_editTool->Gen() : nullptr;
-    if (!camera || !generator)
-        return 1.0f;
-    GeometryBuffer buffer(1, GeometryBuffer::Dim_XYZ, false);
-    buffer.SetGeometryType(GeometryBuffer::GT_Point);
-    buffer.AddPoint(true, m_editTool->world2LocalEditCS_D(camera->viewPoint().target));
-    return generator->ComputeGizmoScreenScale(buffer);
+    return m_editTool ? DesignGeometryScreenScale::AtViewTarget(*m_editTool, m_editTool->Gen()) : 1.0f;
 }
 
 bool DesignGeometryEditGizmoBase::isCameraInMotion()

@@ -16,10 +16,15 @@
 #include <Framework/Tools/DrawTools/DesignGeometry/ContextMenuDesignGeomEdit.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryEditGizmo.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryHorizontalGrips.h>
+#include <Framework/Tools/DrawTools/DesignGeometryMarkupGizmo.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_CoreAPI/UserNotificationDispatcher.h>
+#include <Oriv_Data/CityFeature.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Platform/Services/DynamicServiceManager.h>
+#include <Oriv_SiteDesignCore/SiteDesign/SiteCore/ISiteDesignCoreServices.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
@@ -28,6 +33,7 @@
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Generator/TileMeshGenerator.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_DesignGeometryCore/Kernel/HAlignment.h>
 #include <Oriv_Visualization/GizmoLayer.h>
 #include <Oriv_Visualization/Ray.h>
 #include <Oriv_Visualization/RenderList.h>
@@ -35,8 +41,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QMouseEvent>
 
@@ -112,6 +121,21 @@ protected:
             });
         kvon::Analytics::ClearRecorded();
     }
+    // A site area class besides the standard ones.
+    void prepareDatabase(kvon::Database& db) override
+    {
+        LevelGroundFixture::prepareDatabase(db);
+        using kvon::CityObject;
+        QString error;
+        ASSERT_GE(db.AddClass(L"Parcel", kvon::ClassType_Parcel,
+                              {{CityObject::_Name(), fdo::DataType_String},
+                               {kvon::CityFeature::_ManualStyle(), fdo::DataType_String},
+                               {CityObject::_ParentTable(), fdo::DataType_String},
+                               {CityObject::_ParentGuid(), fdo::DataType_String}},
+                              &error),
+                  0)
+            << error.toStdString();
+    }
     void TearDown() override
     {
         signals::disconnect_all(connections);
@@ -121,12 +145,12 @@ protected:
 
     // A line (0, 0) - (40, 0) - (40, 40) round the centre, stored as one
     // step; with `radius` its PI carries a curve.
-    void drawLine(double radius = 0.0)
+    void drawLine(double radius = 0.0, const wchar_t* className = L"Railway")
     {
         dg::DrawToolController controller(std::make_unique<kvon::DesignGeometryFeaturizerBase>(model->Db()));
         const double nan = std::numeric_limits<double>::quiet_NaN();
         ASSERT_TRUE(controller.initialize(dg::PointData{Vec3d(dglevelground::kX, dglevelground::kY, 0), Vec3d(nan, nan, nan)},
-                                          model->Db()->GetClassID(L"Railway")));
+                                          model->Db()->GetClassID(className)));
         ASSERT_TRUE(controller.addPoint(Vec3d(40, 0, 0)));
         ASSERT_TRUE(controller.addPoint(Vec3d(40, 40, 0)));
         // The drawn PI's default curve fills both tangents; tests set their own.
@@ -573,6 +597,8 @@ TEST_F(DesignGeometryEditGizmoTest, AfterADraggedPIIsStoredOnlyTheNewGizmoIsDraw
         for (unsigned i = 0; i < set->getGripCount(); ++i)
             owners.insert(set->getGrip(i)->SelectionID());
     }
+    for (const auto& markup : live->markups())
+        owners.insert(markup->SelectionID());
     const auto check = [&](const kvon::RenderList::Snapshot& snapshot) {
         for (const auto& entry : snapshot)
             EXPECT_TRUE(owners.count(entry->layer)) << "gizmo " << entry->layer << " shape " << entry->tile.x
@@ -597,4 +623,324 @@ TEST_F(DesignGeometryEditGizmoTest, AGestureWhoseEveryMoveWasRefusedStoresNothin
     EXPECT_FALSE(grip.OnMousePosition(event(at + QPointF(20, 0))));
     EXPECT_FALSE(grip.OnMouseButtonUp(event(at + QPointF(20, 0)))) << "nothing moved, nothing to store";
     EXPECT_TRUE(grip.moveAccepted()) << "not given up: the next gesture may store";
+}
+
+namespace dgeditgizmotest2 {
+
+using ElementID = kvon::DesignGeom::DesignGeomElementID;
+
+using DgMessageCatcher = viewtest::MessageCatcher;
+
+// The plan element of the gizmo's geometry at a point relative to the centre.
+ElementID elementAt(kvon::DesignGeometryEditGizmo* gizmo, double x, double y)
+{
+    const auto geometry = gizmo->featurizer()->getDesignGeometry();
+    const auto& h = geometry->getConstraintManager()->horizontal();
+    const Vec3d reference = geometry->getReferencePoint();
+    const int i = h.nearestElement(kvon::Vec2d(dglevelground::kX + x - reference.x, dglevelground::kY + y - reference.y));
+    return i >= 0 ? h.elements()[std::size_t(i)].getElementId() : ElementID();
+}
+
+ElementID selectedForEdit()
+{
+    ElementID id;
+    Context::GetInteractionContext()->getDesignGeometryState().getCurrentHorizElementForEdit(id);
+    return id;
+}
+
+// The plan width of the markup's shapes that lie round a point (relative to
+// the centre): how thick the element there is drawn.
+double drawnThickness(kvon::BrivoGraphicsContext* gc, const kvon::DesignGeometryMarkupGizmo& markup, double x,
+                      double y)
+{
+    double thickness = 0.0;
+    const double px = dglevelground::kX + x, py = dglevelground::kY + y;
+    for (const auto& snapshot : {gc->gizmoLayer()->snapshot(), gc->gizmoLayer()->inSceneSnapshot()})
+        for (const auto& entry : snapshot) {
+            if (entry->layer != markup.SelectionID())
+                continue;
+            const kvon::BBox3d& b = entry->bounds;
+            if (b.min.x <= px && px <= b.max.x && b.min.y <= py && py <= b.max.y)
+                thickness = std::max(thickness, std::min(b.max.x - b.min.x, b.max.y - b.min.y));
+        }
+    return thickness;
+}
+
+} // namespace dgeditgizmotest2
+
+// A click on the drawn line picks the element under it: the design-geometry
+// state holds it for edit, the gizmo keeps a copy and the markup draws it
+// wider; a press that turns the camera, or a click beside the line, picks
+// nothing; Escape deselects once, then is not the gizmo's.
+TEST_F(DesignGeometryEditGizmoTest, AClickOnTheLineSelectsTheElementUnderIt)
+{
+    using dgeditgizmotest2::elementAt;
+    using dgeditgizmotest2::selectedForEdit;
+    drawLine();
+    kvon::DesignGeometryEditGizmo* gizmo = select();
+    ASSERT_TRUE(gizmo);
+    ASSERT_EQ(gizmo->markups().size(), 1u);
+    const kvon::DesignGeometryMarkupGizmo& markup = *gizmo->markups().front();
+    const dgeditgizmotest2::ElementID first = elementAt(gizmo, 8, 0), second = elementAt(gizmo, 40, 32);
+    ASSERT_TRUE(first.isValid() && second.isValid() && first != second);
+    const double plain = dgeditgizmotest2::drawnThickness(gc, markup, 8, 0);
+    EXPECT_GT(plain, 0.0) << "the markup draws the line";
+
+    mouse(QEvent::MouseButtonPress, pixel(8, 0));
+    mouse(QEvent::MouseButtonRelease, pixel(8, 0));
+    EXPECT_EQ(selectedForEdit(), first);
+    ASSERT_TRUE(gizmo->currentElement());
+    EXPECT_EQ(gizmo->currentElement()->getElementId(), first);
+    EXPECT_EQ(markup.selectedElement(), first.index);
+    EXPECT_GT(dgeditgizmotest2::drawnThickness(gc, markup, 8, 0), 2.0 * plain) << "the selection is drawn wider";
+    EXPECT_EQ(tool->FindEditGizmo(), gizmo) << "the click stays the gizmo's: the feature stays selected";
+
+    // Beside the line by more than a quarter of 20 pixels: nothing.
+    mouse(QEvent::MouseButtonPress, pixel(40, 32) + QPointF(30, 0));
+    mouse(QEvent::MouseButtonRelease, pixel(40, 32) + QPointF(30, 0));
+    EXPECT_EQ(selectedForEdit(), first);
+
+    // Hovering highlights; a press on the element that drags picks nothing.
+    gizmo->onGizmoUpdate(float(pixel(40, 32).x()), float(pixel(40, 32).y()), 0.0);
+    EXPECT_EQ(gizmo->hoveredPick().first, second);
+    EXPECT_EQ(markup.highlightedElement(), second.index);
+    mouse(QEvent::MouseButtonPress, pixel(40, 32));
+    for (int step = 1; step <= 4; ++step)
+        mouse(QEvent::MouseMove, pixel(40, 32) + QPointF(0, 10.0 * step));
+    mouse(QEvent::MouseButtonRelease, pixel(40, 32) + QPointF(0, 40));
+    EXPECT_EQ(selectedForEdit(), first) << "a drag turns the camera and selects nothing";
+
+    mouse(QEvent::MouseButtonPress, pixel(40, 32));
+    mouse(QEvent::MouseButtonRelease, pixel(40, 32));
+    EXPECT_EQ(selectedForEdit(), second);
+    EXPECT_EQ(markup.selectedElement(), second.index);
+
+    EXPECT_TRUE(gizmo->KeyTest(Qt::Key_Escape)) << "deselects";
+    EXPECT_FALSE(selectedForEdit().isValid());
+    EXPECT_FALSE(gizmo->currentElement());
+    EXPECT_EQ(markup.selectedElement(), 0u);
+    EXPECT_FALSE(gizmo->KeyTest(Qt::Key_Escape)) << "nothing selected, nothing edited";
+    EXPECT_EQ(editSteps(), 0u);
+}
+
+// A press on a grip gives the elements that meet there: both tangents at
+// the PI, none at an end (only points where elements meet count).
+TEST_F(DesignGeometryEditGizmoTest, APressedGripGivesTheElementsThatMeetThere)
+{
+    drawLine();
+    kvon::DesignGeometryEditGizmo* gizmo = select();
+    ASSERT_TRUE(gizmo);
+    const auto pi = piGrip(gizmo);
+    ASSERT_TRUE(pi);
+    ASSERT_TRUE(gizmo->OnMouseButtonDown(press(gripPixel(*pi))));
+    const std::vector<dgeditgizmotest2::ElementID> ids = gizmo->GetElementIdsAtCurrentGrip();
+    EXPECT_EQ(ids, (std::vector<dgeditgizmotest2::ElementID>{dgeditgizmotest2::elementAt(gizmo, 8, 0),
+                                                              dgeditgizmotest2::elementAt(gizmo, 40, 32)}));
+    gizmo->OnMouseButtonUp(press(gripPixel(*pi)));
+
+    std::shared_ptr<kvon::ConstraintGripGizmo> start;
+    const auto& set = gizmo->horizontalGrips();
+    for (unsigned i = 0; i < set->getGripCount(); ++i)
+        if (set->getGrip(i)->getGripType() == kvon::DesignGeom::eGripType::StartPoint)
+            start = set->getGrip(i);
+    ASSERT_TRUE(start);
+    ASSERT_TRUE(gizmo->OnMouseButtonDown(press(gripPixel(*start))));
+    EXPECT_TRUE(gizmo->GetElementIdsAtCurrentGrip().empty());
+    gizmo->OnMouseButtonUp(press(gripPixel(*start)));
+    EXPECT_EQ(editSteps(), 0u);
+}
+
+namespace dgeditgizmotest2 {
+
+kvon::MouseEvent rightClickAt(const QPointF& p)
+{
+    kvon::MouseEvent click;
+    click.x = float(p.x());
+    click.y = float(p.y());
+    click.button = Qt::RightButton;
+    return click;
+}
+
+std::vector<QString> entries(const QMenu& menu)
+{
+    std::vector<QString> names;
+    for (QAction* action : menu.actions())
+        if (!action->isSeparator())
+            names.push_back(action->text());
+    return names;
+}
+
+} // namespace dgeditgizmotest2
+
+// Right-clicking a tangent of a railway line (away from its midpoint grip) offers "Add Point" only; the
+// point lands where clicked and is one undo step.
+TEST_F(DesignGeometryEditGizmoTest, AddPointOnATangentIsOneUndoStep)
+{
+    drawLine();
+    kvon::DesignGeometryEditGizmo* gizmo = select();
+    ASSERT_TRUE(gizmo);
+    auto menu = gizmo->makeContextMenu(dgeditgizmotest2::rightClickAt(pixel(10, 0)));
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(dgeditgizmotest2::entries(*menu), std::vector<QString>{"Add Point"});
+    EXPECT_FALSE(menu->findChild<QAction*>("DesignGeometryContextMenuEdit_ChangeToCurve")) << "not a site area";
+    auto* add = menu->findChild<QAction*>("DesignGeometryContextMenuEdit_AddPoint");
+    ASSERT_TRUE(add);
+    add->trigger();
+    menu.reset();
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(editSteps(), 1u);
+    EXPECT_EQ(operations(), std::vector<std::wstring>{L"Edit.HorizontalGeometry"});
+    const auto vertices = [&] {
+        kvon::DesignGeometryFeaturizerBase stored(model->Db());
+        EXPECT_TRUE(stored.initializeDesignGeometry(line));
+        return stored.getDesignGeometry() ? stored.getDesignGeometry()->getConstraintManager()->horizontal().vertices()
+                                          : std::vector<kvon::DesignGeom::HVertex>();
+    };
+    const auto added = vertices();
+    ASSERT_EQ(added.size(), 4u);
+    EXPECT_NEAR(added[1].point.y, added[0].point.y, 1e-6) << "on the first tangent";
+    EXPECT_NEAR(added[1].point.x - added[0].point.x, 10.0, 1.0) << "where clicked";
+
+    EXPECT_STREQ(doc->UndoMessage(), "Edit horizontal geometry");
+    doc->UndoSomething();
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(vertices().size(), 3u);
+}
+
+// Right-clicking the curve of a PI offers "Convert Geometry" with the plain
+// curve ticked: "Curve" again changes nothing quietly, a spiral-curve-spiral
+// that does not fit is refused with its message and stores nothing, "None"
+// removes the curve in one step.
+TEST_F(DesignGeometryEditGizmoTest, TheCurveMenuConvertsOrRemovesTheCurve)
+{
+    drawLine(15.0);
+    kvon::DesignGeometryEditGizmo* gizmo = select();
+    ASSERT_TRUE(gizmo);
+    // Off the curve's middle, where a grip is.
+    const double a = -70.0 * 3.14159265358979 / 180.0;
+    const QPointF onArc = pixel(25.0 + 15.0 * std::cos(a), 15.0 + 15.0 * std::sin(a));
+    const auto menuAt = [&] { return gizmo->makeContextMenu(dgeditgizmotest2::rightClickAt(onArc)); };
+    auto menu = menuAt();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(dgeditgizmotest2::entries(*menu), std::vector<QString>{"Convert Geometry"});
+    auto* curve = menu->findChild<QAction*>("DesignGeometryContextMenuEdit_CurveType_Curve");
+    auto* scs = menu->findChild<QAction*>("DesignGeometryContextMenuEdit_CurveType_SCS");
+    auto* none = menu->findChild<QAction*>("DesignGeometryContextMenuEdit_CurveType_None");
+    ASSERT_TRUE(curve && scs && none);
+    EXPECT_TRUE(curve->isChecked());
+    EXPECT_FALSE(scs->isChecked() || none->isChecked());
+
+    const auto* horizontal = gizmo->horizontalGrips().get();
+    EXPECT_FALSE(const_cast<kvon::DesignGeometryHorizontalGrips*>(horizontal)->onChangeCurveType(curve))
+        << "already a plain curve";
+    {
+        dgeditgizmotest2::DgMessageCatcher catcher;
+        scs->trigger();
+        EXPECT_EQ(catcher.texts, QStringList{"Unable to add spiral curve spiral."});
+    }
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(editSteps(), 0u);
+    ASSERT_FALSE(heard.aborted.empty());
+    EXPECT_EQ(std::get<1>(heard.aborted.front()), 1);
+    EXPECT_EQ(tool->FindEditGizmo(), gizmo) << "a refusal keeps the gizmo";
+
+    menu = menuAt();
+    none = menu->findChild<QAction*>("DesignGeometryContextMenuEdit_CurveType_None");
+    ASSERT_TRUE(none);
+    none->trigger();
+    menu.reset();
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(editSteps(), 1u);
+    kvon::DesignGeometryFeaturizerBase stored(model->Db());
+    ASSERT_TRUE(stored.initializeDesignGeometry(line));
+    kvon::DesignGeom::CurveValues values;
+    EXPECT_FALSE(stored.getDesignGeometry()->getPICurveValues(kvon::CONTROL_POINT_ID(1, 3, true, 0.0), values));
+}
+
+namespace dgeditgizmotest2 {
+
+using SiteServices = kvon::SiteDesign::SiteCore::ISiteDesignCoreServices;
+
+// An element editor that answers as told and counts its calls.
+class AnsweringEditor : public SiteServices::IDesignGeometryElementEditor {
+public:
+    bool changeToCurve(const std::shared_ptr<kvon::IDesignGeometryDef>&, const ElementID& e) override
+    {
+        asked.push_back(e);
+        return answer;
+    }
+    bool changeToLine(const std::shared_ptr<kvon::IDesignGeometryDef>&, const ElementID&) override { return false; }
+    bool answer = false;
+    std::vector<ElementID> asked;
+};
+
+class EditorServices : public SiteServices {
+public:
+    std::shared_ptr<IRoadService> roadService() const override { return nullptr; }
+    std::shared_ptr<IFeatureRemovalService> featureService() const override { return nullptr; }
+    std::shared_ptr<IFeatureRemovalService> areaService() const override { return nullptr; }
+    std::shared_ptr<IDesignGeometryElementEditor> designGeometryElementEditor() const override { return editor; }
+    std::shared_ptr<AnsweringEditor> editor = std::make_shared<AnsweringEditor>();
+};
+
+std::vector<std::wstring> changedLineTypes()
+{
+    std::vector<std::wstring> out;
+    for (const kvon::Analytics::Waypoint& w : kvon::Analytics::RecordedWaypoints())
+        if (w.name() == L"Pravo.AreaOfInterest")
+            if (const auto* v = w.attribute(L"Pravo.AreaOfInterest.ChangeLineType.WasChanged"))
+                out.push_back(std::get<std::wstring>(*v));
+    return out;
+}
+
+} // namespace dgeditgizmotest2
+
+// A parcel's tangent offers "Change to Curve" beside "Add Point". Without
+// an element editor the entry does nothing; a refusing editor is told and
+// reported "False"; an accepting one is one undo step reported "True".
+TEST_F(DesignGeometryEditGizmoTest, ChangeToCurveOnAParcelGoesThroughTheElementEditor)
+{
+    using namespace dgeditgizmotest2;
+    const auto loaded = drawtooltestsupport::loadSettings(
+        model->Db(), modelDir.filePath("Parcel.json"),
+        QByteArray(R"({"Tool": {"GeometryType": "LineString", "ConstraintBased": true, "ElementBased": true,
+            "MarkupStyle": {"BaseAssetType": "Parcel"}}})"));
+    ASSERT_TRUE(loaded);
+    settings[uint16_t(loaded->classID())].push_back(loaded);
+    drawLine(0.0, L"Parcel");
+    auto services = std::make_shared<EditorServices>();
+    const auto change = [&] {
+        auto* gizmo = select();
+        EXPECT_TRUE(gizmo);
+        if (!gizmo)
+            return;
+        auto menu = gizmo->makeContextMenu(rightClickAt(pixel(10, 0)));
+        EXPECT_EQ(entries(*menu), (std::vector<QString>{"Add Point", "Change to Curve"}));
+        if (auto* toCurve = menu->findChild<QAction*>("DesignGeometryContextMenuEdit_ChangeToCurve"))
+            toCurve->trigger();
+        menu.reset();
+        edittoolsupport::settle(doc, *tool);
+    };
+    {
+        DgMessageCatcher catcher;
+        change();
+        EXPECT_TRUE(catcher.texts.isEmpty()) << "no editor: nothing to tell";
+    }
+    EXPECT_TRUE(changedLineTypes().empty());
+
+    ASSERT_TRUE(kvon::DynamicServiceManager::instance().registerService(services, typeid(SiteServices)));
+    {
+        DgMessageCatcher catcher;
+        change();
+        EXPECT_EQ(catcher.texts, QStringList{"You cannot change the element geometry type here."});
+    }
+    ASSERT_EQ(services->editor->asked.size(), 1u);
+    EXPECT_EQ(changedLineTypes(), std::vector<std::wstring>{L"False"});
+    EXPECT_EQ(editSteps(), 0u);
+
+    services->editor->answer = true;
+    change();
+    EXPECT_EQ(editSteps(), 1u);
+    EXPECT_EQ(changedLineTypes(), (std::vector<std::wstring>{L"False", L"True"}));
+    kvon::DynamicServiceManager::instance().unRegisterService(typeid(SiteServices));
 }

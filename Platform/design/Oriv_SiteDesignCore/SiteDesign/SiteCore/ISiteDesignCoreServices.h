@@ -7,6 +7,7 @@
 // nobody did, or when the service they need is not handed out. Main thread.
 
 #include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Data/DesignGeomElementID.h>
 #include <Oriv_Platform/ClassFeatureID.h>
 #include <Oriv_Platform/Math/BBox.h>
 #include <Oriv_Platform/Services/IDynamicServiceObject.h>
@@ -18,6 +19,7 @@
 namespace kvon {
 
 class Database;
+class IDesignGeometryDef;
 
 namespace SiteDesign::SiteCore {
 
@@ -55,6 +57,18 @@ public:
         virtual bool convertFeature(const ClassFeatureID& feature, ClassType targetType) = 0;
     };
 
+    // Changes one element of a site area's design geometry between a line
+    // and a curve.
+    class IDesignGeometryElementEditor {
+    public:
+        virtual ~IDesignGeometryElementEditor();
+        // True when the element was changed.
+        virtual bool changeToCurve(const std::shared_ptr<IDesignGeometryDef>& geometry,
+                                   const DesignGeom::DesignGeomElementID& element) = 0;
+        virtual bool changeToLine(const std::shared_ptr<IDesignGeometryDef>& geometry,
+                                  const DesignGeom::DesignGeomElementID& element) = 0;
+    };
+
     ~ISiteDesignCoreServices() override;
 
     // Null when the service is not offered.
@@ -65,6 +79,8 @@ public:
     virtual std::shared_ptr<IFeatureRemovalService> areaService() const = 0;
     // Null when conversions are not offered (the base offers none).
     virtual std::shared_ptr<IFeatureConverter> featureConverter() const;
+    // Null when element edits are not offered (the base offers none).
+    virtual std::shared_ptr<IDesignGeometryElementEditor> designGeometryElementEditor() const;
 };
 
 } // namespace SiteDesign::SiteCore
