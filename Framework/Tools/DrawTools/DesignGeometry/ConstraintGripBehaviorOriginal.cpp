@@ -21,7 +21,9 @@ bool ConstraintGripBehaviorOriginal::onDrag(ConstraintGripGizmo* grip, const Mou
     auto* geometryGrip = dynamic_cast<ConstraintGeometryGripGizmo*>(grip);
     DrawToolBase* tool = grip ? grip->getTool() : nullptr;
     const auto geometry = grip ? grip->getDesignGeometry() : nullptr;
-    if (!geometryGrip || !tool || !geometry)
+    // A profile point is (station, elevation): a ground point would be
+    // taken as one, so profile points move only by their own rules.
+    if (!geometryGrip || !tool || !geometry || !geometryGrip->isHorizontal())
         return false;
     Vec3d world;
     if (!tool->HitTestTerrain(event.x, event.y, world))

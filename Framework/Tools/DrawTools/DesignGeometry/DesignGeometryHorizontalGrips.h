@@ -15,6 +15,8 @@ public:
                                   const LocalCS* localCS, const ColorOverrides& overrides,
                                   eViewVisibility visibility);
 
+    int geometryKind() const override { return 1; }
+
 protected:
     void signalGripMoved() const override;
 };
