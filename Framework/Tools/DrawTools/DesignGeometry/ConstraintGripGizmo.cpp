@@ -15,6 +15,7 @@
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/ProfileGeomManip.h>
+#include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Properties/Property.h>
 #include <Oriv_UiComponents/MiniToolBar.h>
 
@@ -176,9 +177,13 @@ bool ConstraintGripGizmo::onGizmoUpdate(float x, float y, double, const Mat4f& m
             height += PlaygroundGenerator::markupHeighOffset();
         // Scale first, then the move to the point.
         const Mat4f placed = Mat4f::translation(Vec3f(float(p.x), float(p.y), float(height))) * matrix;
-        for (const ShapePair& pair : m_shapes)
-            if (pair.first)
-                pair.first->setMatrix(*this, placed);
+        for (const ShapePair& pair : m_shapes) {
+            if (!pair.first)
+                continue;
+            Vec3f fixed;
+            pair.first->setMatrix(*this, pair.first->getFixedPosition(fixed) ? Mat4f::translation(fixed) * matrix
+                                                                              : placed);
+        }
     }
     setVisibleOnUpdate(visible);
     if (visibleOut)

@@ -2,7 +2,9 @@
 
 #include "ConstraintGeometryGripGizmo.h"
 #include "ConstraintGripBehaviorOriginal.h"
+#include "ArrowishGripShape.h"
 #include "ConstraintGripShape.h"
+#include "CylinderGripShape.h"
 #include "HCurveRadiusMtbEdit.h"
 #include "PIGripGizmo.h"
 #include "PVIGizmo.h"
@@ -146,16 +148,21 @@ std::shared_ptr<ConstraintGripGizmo> DesignGeometryGrips::MakeGrip(DrawToolBase*
     auto shape = [&](const char* name, int orientation, bool rebuild) {
         return std::make_shared<ConstraintGripShape>(name, color, orientation, rebuild, true);
     };
+    auto cylinder = [&](const char* name, int orientation, bool rebuild) {
+        return std::make_shared<CylinderGripShape>(name, color, orientation, rebuild, true);
+    };
     std::shared_ptr<ConstraintGripGizmo> grip;
     switch (type) {
     case T::StartPoint:
     case T::EndPoint:
         grip = std::make_shared<ConstraintGeometryGripGizmo>(
-            tool, featurizer, classId, id, shape(type == T::StartPoint ? "StartPoint" : "EndPoint", 0, false), plain,
-            type, 1, true);
+            tool, featurizer, classId, id,
+            std::make_shared<ArrowishGripShape>(type == T::StartPoint ? "StartPoint" : "EndPoint", color,
+                                                type == T::EndPoint ? 1 : 0, true),
+            plain, type, 1, true);
         break;
     case T::MidPoint:
-        grip = std::make_shared<ConstraintGeometryGripGizmo>(tool, featurizer, classId, id, shape("MidPoint", 1, true),
+        grip = std::make_shared<ConstraintGeometryGripGizmo>(tool, featurizer, classId, id, cylinder("MidPoint", 1, true),
                                                              plain, type, 0, true);
         break;
     case T::PointOfIntersection:
@@ -175,7 +182,7 @@ std::shared_ptr<ConstraintGripGizmo> DesignGeometryGrips::MakeGrip(DrawToolBase*
         // The core moves a curve end along its tangent; a curve's middle has
         // no move of its own.
         std::vector<ConstraintGripGizmo::ShapePair> pairs{
-            {shape(name, 0, false), type == T::CurveMidPoint ? nullptr : plain}};
+            {cylinder(name, 0, false), type == T::CurveMidPoint ? nullptr : plain}};
         grip = std::make_shared<ConstraintGeometryGripGizmo>(tool, featurizer, classId, id, std::move(pairs), type, 1,
                                                              true);
         grip->addMtbEdits({std::make_shared<HCurveRadiusMtbEdit>(
@@ -202,12 +209,12 @@ std::shared_ptr<ConstraintGripGizmo> DesignGeometryGrips::MakeGrip(DrawToolBase*
     case T::VSymParabEndPoint:
         grip = std::make_shared<ConstraintGeometryGripGizmo>(
             tool, featurizer, classId, id,
-            shape(type == T::VSymParabStartPoint ? "VSymParabStartPoint" : "VSymParabEndPoint", 2, false), plain, type,
+            cylinder(type == T::VSymParabStartPoint ? "VSymParabStartPoint" : "VSymParabEndPoint", 2, false), plain, type,
             2, true);
         break;
     case T::VSymParabPassThroughPoint:
         grip = std::make_shared<ConstraintGeometryGripGizmo>(
-            tool, featurizer, classId, id, shape("VSymParabPassThroughPoint", 2, false), nullptr, type, 0, true);
+            tool, featurizer, classId, id, cylinder("VSymParabPassThroughPoint", 2, false), nullptr, type, 0, true);
         break;
     case T::CurvePassThroughPoint:
         grip = std::make_shared<ConstraintGeometryGripGizmo>(tool, featurizer, classId, id,

@@ -1,8 +1,11 @@
 #include "PVIGizmo.h"
 
+#include "ConstraintGripHornBehavior.h"
 #include "ConstraintGripPVIBehavior.h"
 #include "ConstraintGripShape.h"
 #include "GradeInOutMtbEdit.h"
+#include "HornGripShape.h"
+#include "PviGuideShape.h"
 #include "StationElevationMtbEdit.h"
 
 #include <Framework/InteractionContext/InteractionContext.h>
@@ -33,13 +36,23 @@ namespace {
 
 using PviKind = DesignGeom::eGripType;
 
-std::vector<ConstraintGripGizmo::ShapePair> pviShapes(PviKind type, const Color& gripColor)
+std::vector<ConstraintGripGizmo::ShapePair> pviShapes(PviKind type, const Color& gripColor, const Color& hornColor,
+                                                     const Color& guideColor)
 {
     const char* name = type == PviKind::VerticalPointOfIntersection    ? "VerticalPointOfIntersection"
                        : type == PviKind::VerticalLinePassThroughPoint ? "VerticalLinePassThroughPoint"
                                                                        : "PVI";
-    return {{std::make_shared<ConstraintGripShape>(name, gripColor, 0, false, true),
-             std::make_shared<ConstraintGripPVIBehavior>()}};
+    std::vector<ConstraintGripGizmo::ShapePair> pairs{
+        {std::make_shared<ConstraintGripShape>(name, gripColor, 0, false, true),
+         std::make_shared<ConstraintGripPVIBehavior>()},
+        {std::make_shared<PviGuideShape>("PVIGuide", guideColor, false), nullptr}};
+    if (type == PviKind::VerticalPointOfIntersection) {
+        pairs.emplace_back(std::make_shared<HornGripShape>("PVIRightHorn", 1, hornColor, false),
+                           std::make_shared<ConstraintGripHornBehavior>(true));
+        pairs.emplace_back(std::make_shared<HornGripShape>("PVILeftHorn", 0, hornColor, false),
+                           std::make_shared<ConstraintGripHornBehavior>(false));
+    }
+    return pairs;
 }
 
 QString pviText(const char* context, const char* text)
@@ -50,9 +63,10 @@ QString pviText(const char* context, const char* text)
 } // namespace
 
 PVIGizmo::PVIGizmo(DrawToolBase* tool, DesignGeometryFeaturizerBase* featurizer, short classId,
-                   CONTROL_POINT_ID pointId, eGripType type, const Color& gripColor, const Color&, const Color&,
-                   bool visibleInEveryView)
-    : ConstraintGeometryGripGizmo(tool, featurizer, classId, pointId, pviShapes(type, gripColor), type,
+                   CONTROL_POINT_ID pointId, eGripType type, const Color& gripColor, const Color& hornColor,
+                   const Color& guideColor, bool visibleInEveryView)
+    : ConstraintGeometryGripGizmo(tool, featurizer, classId, pointId, pviShapes(type, gripColor, hornColor, guideColor),
+                                  type,
                                   type == PviKind::VerticalPointOfIntersection ? 2u : 1u, visibleInEveryView)
 {
     addMtbEdits({std::make_shared<StationElevationMtbEdit>(false, type == PviKind::VerticalLinePassThroughPoint)},

@@ -9,6 +9,7 @@
 
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/ConstraintGeometryGripGizmo.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/ConstraintGripHornBehavior.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/ConstraintGripMtbEdit.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryEditGizmo.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryHorizontalGrips.h>
@@ -415,4 +416,36 @@ TEST_F(DesignGeometryProfileGripsTest, ADraggedSpeedKeyMovesItsStationAndOneDrag
     double live = 0.0;
     ASSERT_TRUE(std::dynamic_pointer_cast<kvon::ConstraintTransitionGripGizmo>(key)->keyStation(live));
     EXPECT_EQ(live, 60.0) << "the refused gesture's earlier moves are undone in the gizmo too";
+}
+
+TEST_F(DesignGeometryProfileGripsTest, AHornDragSlidesThePVIAlongTheGradeItShows)
+{
+    RoadLikeGizmo* g = open();
+    const auto pvi = std::dynamic_pointer_cast<kvon::PVIGizmo>(grip(*g->vertical, Grip::VerticalPointOfIntersection, 1));
+    ASSERT_TRUE(pvi);
+    const auto profile = [&] { return g->featurizer()->getDesignGeometry()->getConstraintManager()->vertical(); };
+    // The right horn keeps the grade in (0.2), the left one the grade out (-1/30).
+    for (const bool right : {true, false}) {
+        SCOPED_TRACE(right);
+        const double gradeIn = profile().gradeIn(1), gradeOut = profile().gradeOut(1);
+        // Ten metres further along the road, at the PVI's height.
+        const Vec3d ahead = tool->localEdit2Screen_D(
+            tool->world2LocalEditCS_D(Vec3d(dglevelground::kX + profile().pvi(1).station + 10, dglevelground::kY,
+                                            profile().pvi(1).elevation)));
+        kvon::MouseEvent event;
+        event.x = float(ahead.x);
+        event.y = float(ahead.y);
+        bool abort = false;
+        kvon::ConstraintGripHornBehavior horn(right);
+        const double station = profile().pvi(1).station;
+        ASSERT_TRUE(horn.onDrag(pvi.get(), event, abort));
+        EXPECT_FALSE(abort);
+        EXPECT_NEAR(profile().pvi(1).station, station + 10, 0.2) << "to the station under the cursor (a pixel apart)";
+        if (right) {
+            EXPECT_NEAR(profile().gradeIn(1), gradeIn, 1e-9);
+        } else {
+            EXPECT_NEAR(profile().gradeOut(1), gradeOut, 1e-9);
+        }
+        pvi->initialize(); // the committed position follows, as after a release
+    }
 }
