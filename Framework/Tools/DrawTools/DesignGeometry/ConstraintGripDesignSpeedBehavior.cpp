@@ -2,8 +2,6 @@
 
 #include "ConstraintTransitionGripGizmo.h"
 
-#include <Framework/Tools/DrawTools/DrawToolBase.h>
-
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_VisAPI/MouseEvent.h>
@@ -13,13 +11,10 @@ namespace kvon {
 bool ConstraintGripDesignSpeedBehavior::onDrag(ConstraintGripGizmo* grip, const MouseEvent& event, bool& abort)
 {
     auto* transition = dynamic_cast<ConstraintTransitionGripGizmo*>(grip);
-    DrawToolBase* tool = grip ? grip->getTool() : nullptr;
     const auto geometry = grip ? grip->getDesignGeometry() : nullptr;
     const auto manager = geometry ? geometry->getConstraintManager() : nullptr;
-    if (!transition || !tool || !manager)
-        return false;
     Vec3d world;
-    if (!tool->HitTestTerrain(event.x, event.y, world))
+    if (!transition || !manager || !groundPoint(grip, event, false, world))
         return false;
     double station = 0.0;
     const bool ok = manager->getStationAtPoint(grip->worldToGeometry(world), station)

@@ -3,6 +3,8 @@
 #include "ConstraintGeometryGripGizmo.h"
 #include "ConstraintGripBehaviorOriginal.h"
 #include "ArrowishGripShape.h"
+#include "ConstraintGripArcEndBehavior.h"
+#include "ConstraintGripArcStartBehavior.h"
 #include "ConstraintGripShape.h"
 #include "CylinderGripShape.h"
 #include "HCurveRadiusMtbEdit.h"
@@ -179,10 +181,13 @@ std::shared_ptr<ConstraintGripGizmo> DesignGeometryGrips::MakeGrip(DrawToolBase*
         const char* name = type == T::CurveStartPoint ? "CurveStartPoint"
                            : type == T::CurveEndPoint ? "CurveEndPoint"
                                                       : "CurveMidPoint";
-        // The core moves a curve end along its tangent; a curve's middle has
-        // no move of its own.
-        std::vector<ConstraintGripGizmo::ShapePair> pairs{
-            {cylinder(name, 0, false), type == T::CurveMidPoint ? nullptr : plain}};
+        // A curve's middle has no move of its own.
+        std::shared_ptr<ConstraintGripBehaviorOriginal> behaviour =
+            type == T::CurveStartPoint ? std::shared_ptr<ConstraintGripBehaviorOriginal>(
+                                             std::make_shared<ConstraintGripArcStartBehavior>())
+            : type == T::CurveEndPoint ? std::make_shared<ConstraintGripArcEndBehavior>()
+                                       : nullptr;
+        std::vector<ConstraintGripGizmo::ShapePair> pairs{{cylinder(name, 0, false), behaviour}};
         grip = std::make_shared<ConstraintGeometryGripGizmo>(tool, featurizer, classId, id, std::move(pairs), type, 1,
                                                              true);
         grip->addMtbEdits({std::make_shared<HCurveRadiusMtbEdit>(

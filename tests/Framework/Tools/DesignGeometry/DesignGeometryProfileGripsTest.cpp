@@ -9,7 +9,9 @@
 
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/ConstraintGeometryGripGizmo.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/ConstraintGripArcStartBehavior.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/ConstraintGripHornBehavior.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/ConstraintGripShape.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/ConstraintGripMtbEdit.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryEditGizmo.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryHorizontalGrips.h>
@@ -36,6 +38,7 @@
 
 #include <QString>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -447,5 +450,43 @@ TEST_F(DesignGeometryProfileGripsTest, AHornDragSlidesThePVIAlongTheGradeItShows
             EXPECT_NEAR(profile().gradeOut(1), gradeOut, 1e-9);
         }
         pvi->initialize(); // the committed position follows, as after a release
+    }
+}
+
+TEST_F(DesignGeometryProfileGripsTest, ACurveStartDraggedTooFarTakesTheLargestWholeRadiusThatFits)
+{
+    RoadLikeGizmo* g = open();
+    const auto geometry = g->featurizer()->getDesignGeometry();
+    const kvon::CONTROL_POINT_ID pi(1, 3, true, 0.0);
+    kvon::DesignGeom::CurveValues values;
+    values.radius = 15;
+    ASSERT_TRUE(geometry->addPICurve(pi, values));
+    auto start = std::make_unique<kvon::ConstraintGeometryGripGizmo>(
+        tool.get(), g->featurizer().get(), short(line.classID), kvon::CONTROL_POINT_ID(1, 4, true, 0.0),
+        std::make_shared<kvon::ConstraintGripShape>("CurveStartPoint", kvon::Color(), 0, false, true),
+        nullptr, Grip::CurveStartPoint, 1, true);
+    start->initialize();
+    // Points on the incoming tangent (x along it, relative to the centre).
+    struct Case {
+        double x;
+        double radius; // what the curve has afterwards
+    } cases[] = {{30, 10}, {-30, 0}};
+    const double largest = geometry->getConstraintManager()->horizontal().maxRadius(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        const Vec3d screen = tool->localEdit2Screen_D(
+            tool->world2LocalEditCS_D(Vec3d(dglevelground::kX + c.x, dglevelground::kY, 0)));
+        kvon::MouseEvent event;
+        event.x = float(screen.x);
+        event.y = float(screen.y);
+        event.modifiers = Qt::ControlModifier; // no snapping: the point as it is
+        bool abort = false;
+        kvon::ConstraintGripArcStartBehavior behaviour;
+        ASSERT_TRUE(behaviour.onDrag(start.get(), event, abort));
+        ASSERT_TRUE(geometry->getPICurveValues(pi, values));
+        if (c.radius > 0)
+            EXPECT_NEAR(values.radius, c.radius, 0.2) << "the curve starts where the grip went";
+        else
+            EXPECT_EQ(values.radius, std::floor(largest)) << "clamped to the largest whole radius";
     }
 }
