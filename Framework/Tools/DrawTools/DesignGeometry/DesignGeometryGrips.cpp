@@ -10,6 +10,8 @@
 #include "HCurveRadiusMtbEdit.h"
 #include "PIGripGizmo.h"
 #include "PVIGizmo.h"
+#include "StationElevationForVCurveLengthMtbEdit.h"
+#include "VCurveLengthMtbEdit.h"
 #include "XyMtbEdit.h"
 
 #include <Framework/InteractionContext/InteractionContext.h>
@@ -216,6 +218,11 @@ std::shared_ptr<ConstraintGripGizmo> DesignGeometryGrips::MakeGrip(DrawToolBase*
             tool, featurizer, classId, id,
             cylinder(type == T::VSymParabStartPoint ? "VSymParabStartPoint" : "VSymParabEndPoint", 2, false), plain, type,
             2, true);
+        grip->addMtbEdits({std::make_shared<VCurveLengthMtbEdit>(
+                              "editVCurveLength", 2,
+                              QCoreApplication::translate("kvon::ConstraintGripGizmo", "Length:"), false)},
+                          true);
+        grip->addMtbEdits({std::make_shared<StationElevationForVCurveLengthMtbEdit>(false)}, true);
         break;
     case T::VSymParabPassThroughPoint:
         grip = std::make_shared<ConstraintGeometryGripGizmo>(

@@ -343,7 +343,21 @@ TEST_F(DesignGeometryProfileGripsTest, TypedValuesAreStoredAsOneStepAndBadOnesKe
             edit->edit()->setText(QString::number(value));
         };
     };
+    const auto curveStart = [this](RoadLikeGizmo& g) { return grip(*g.vertical, Grip::VSymParabStartPoint); };
+    const auto setCurveStartStation = [this](double station) {
+        return [this, station](kvon::ConstraintGripGizmo& g) {
+            auto* edit = barEdit<kvon::StationElevationMtbEdit>(g, 1);
+            ASSERT_TRUE(edit && edit->stationEdit());
+            EXPECT_TRUE(edit->elevationEdit()->isReadOnly());
+            edit->stationEdit()->setText(QString::number(station));
+        };
+    };
     const Case cases[] = {
+        {"vertical curve length 6", curveStart, setField(0, 6), "Edit vertical geometry",
+         [](const Stored& s) { return s.pvis[1].curveLength == 6; }},
+        {"vertical curve start moved from 15 to 13", curveStart, setCurveStartStation(13), "Edit vertical geometry",
+         [](const Stored& s) { return std::abs(s.pvis[1].curveLength - 14) < 1e-6; }},
+        {"vertical curve longer than fits", curveStart, setField(0, 200), "", nullptr},
         {"PI x + 5", pi, setX(5), "Edit horizontal geometry",
          [&](const Stored& s) { return std::abs(s.pi.x - before.pi.x - 5) < 1e-6; }},
         {"PI x + 5000 (out of range)", pi, setX(5000), "", nullptr},
@@ -373,6 +387,7 @@ TEST_F(DesignGeometryProfileGripsTest, TypedValuesAreStoredAsOneStepAndBadOnesKe
             EXPECT_EQ(after.pvis.size(), before.pvis.size());
             EXPECT_NEAR(after.pi.x, before.pi.x, 1e-9);
             EXPECT_NEAR(after.pvis[1].elevation, before.pvis[1].elevation, 1e-9);
+            EXPECT_EQ(after.pvis[1].curveLength, before.pvis[1].curveLength);
             EXPECT_NEAR(after.speeds[1].speed, before.speeds[1].speed, 1e-9);
             EXPECT_NEAR(after.speeds[1].station, before.speeds[1].station, 1e-9);
             continue;
@@ -383,6 +398,7 @@ TEST_F(DesignGeometryProfileGripsTest, TypedValuesAreStoredAsOneStepAndBadOnesKe
         const Stored undone = stored();
         EXPECT_NEAR(undone.pi.x, before.pi.x, 1e-9);
         EXPECT_NEAR(undone.pvis[1].elevation, before.pvis[1].elevation, 1e-9);
+        EXPECT_EQ(undone.pvis[1].curveLength, before.pvis[1].curveLength);
         EXPECT_EQ(undone.speeds[1].speed, before.speeds[1].speed);
         EXPECT_EQ(undone.speeds[1].station, before.speeds[1].station);
         doc->checkpoints.clear();
