@@ -1,7 +1,7 @@
 #include "DesignSpeedGrips.h"
 
 #include "ConstraintGripDesignSpeedBehavior.h"
-#include "ConstraintGripShape.h"
+#include "DSCylinderGripShape.h"
 #include "DesignSpeedGripGizmo.h"
 #include "DesignSpeedMtbEdit.h"
 #include "DesignSpeedStationMtbEdit.h"
@@ -28,7 +28,7 @@ DesignSpeedGrips::DesignSpeedGrips(ICanvas* canvas, DrawToolBase* tool, DesignGe
     for (const DesignGeom::TransitionKey& key : manager->designSpeeds().keys()) {
         auto grip = std::make_shared<DesignSpeedGripGizmo>(
             tool, featurizer, short(featurizer->classID()), TransitionKeyId(std::uint32_t(T::DesignSpeedTransition), key.id),
-            std::make_shared<ConstraintGripShape>("DesignSpeed", color, 0, false, true),
+            std::make_shared<DSCylinderGripShape>("DesignSpeed", color, 14.0, 0, false, true),
             std::make_shared<ConstraintGripDesignSpeedBehavior>(), T::DesignSpeedTransition, 1);
         grip->addMtbEdits({std::make_shared<DesignSpeedStationMtbEdit>(
                                "editDesignSpeedStation", 2, QCoreApplication::translate(context, "Stn:"), true),

@@ -8,7 +8,10 @@
 #include "DesignGeometryEditFixture.h"
 
 #include <Framework/InteractionContext/InteractionContext.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/ArrowishGripShape.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/ConstraintGeometryGripGizmo.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/CylinderGripShape.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/DSCylinderGripShape.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/ConstraintGripArcStartBehavior.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/ConstraintGripHornBehavior.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/ConstraintGripShape.h>
@@ -505,4 +508,46 @@ TEST_F(DesignGeometryProfileGripsTest, ACurveStartDraggedTooFarTakesTheLargestWh
         else
             EXPECT_EQ(values.radius, std::floor(largest)) << "clamped to the largest whole radius";
     }
+}
+
+TEST_F(DesignGeometryProfileGripsTest, ShapesNeedTheRoadToOrientThemselvesAndKeepOneGenerationOfMeshes)
+{
+    RoadLikeGizmo* g = open();
+    const kvon::Color red(255, 0, 0, 255);
+    struct Case {
+        const char* what;
+        std::shared_ptr<kvon::ConstraintGripShape> shape;
+        bool withoutGeometry; // built on a grip without design geometry
+    } cases[] = {
+        {"box", std::make_shared<kvon::ConstraintGripShape>("Box", red, 0, false, true), true},
+        {"upright cylinder", std::make_shared<kvon::CylinderGripShape>("Up", red, 0, false, true), false},
+        {"cylinder along", std::make_shared<kvon::CylinderGripShape>("Along", red, 1, true, true), false},
+        {"arrow", std::make_shared<kvon::ArrowishGripShape>("EndPoint", red, 1, true), false},
+        {"design-speed bar", std::make_shared<kvon::DSCylinderGripShape>("Bar", red, 20.0, 2, false, true), false},
+    };
+    const kvon::CONTROL_POINT_ID pi(1, 3, true, 0.0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kvon::ConstraintGeometryGripGizmo onRoad(tool.get(), g->featurizer().get(), short(line.classID), pi, c.shape,
+                                                 nullptr, Grip::PointOfIntersection, 0, true);
+        c.shape->createShapes(onRoad, true, true);
+        c.shape->createShapes(onRoad, true, true);
+        EXPECT_EQ(c.shape->shapeIds().size(), 1u) << "the second build replaces the first";
+        kvon::ConstraintGeometryGripGizmo offRoad(tool.get(), nullptr, short(line.classID), pi, c.shape, nullptr,
+                                                  Grip::PointOfIntersection, 0, true);
+        c.shape->createShapes(offRoad, true, true);
+        EXPECT_EQ(!c.shape->shapeIds().empty(), c.withoutGeometry);
+    }
+    // A bar 20 out (the carpet's offset) stands 6 to the right of the road direction (+x at the PI's leg).
+    const auto bar = std::make_shared<kvon::DSCylinderGripShape>("Bar", red, 20.0, 2, false, true);
+    kvon::ConstraintGeometryGripGizmo start(tool.get(), g->featurizer().get(), short(line.classID),
+                                            kvon::CONTROL_POINT_ID(0, 0, true, 0.0), bar, nullptr, Grip::StartPoint, 0,
+                                            true);
+    bar->createShapes(start, true, true);
+    kvon::Vec3f at;
+    ASSERT_TRUE(bar->getFixedPosition(at));
+    Vec3d p;
+    ASSERT_TRUE(start.getControlPoint(p));
+    EXPECT_NEAR(at.x - p.x, 0.0, 1e-4);
+    EXPECT_NEAR(at.y - p.y, -6.0, 1e-4);
 }
