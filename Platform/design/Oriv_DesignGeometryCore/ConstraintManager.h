@@ -5,6 +5,7 @@
 // the geometry's local frame (model coordinates minus its reference point).
 
 #include <Oriv_Data/CONTROL_POINT_ID.h>
+#include <Oriv_DesignGeometryCore/Kernel/DesignSpeeds.h>
 #include <Oriv_DesignGeometryCore/Kernel/HAlignment.h>
 #include <Oriv_DesignGeometryCore/Kernel/VProfile.h>
 #include <Oriv_Platform/Math/Vec.h>
@@ -41,6 +42,9 @@ public:
     DesignGeom::VProfile& vertical() { return m_vertical; }
     const DesignGeom::VProfile& vertical() const { return m_vertical; }
     bool hasProfile() const { return !m_vertical.isEmpty(); }
+    // Design speeds along the alignment's stations; none until set.
+    DesignGeom::DesignSpeeds& designSpeeds() { return m_designSpeeds; }
+    const DesignGeom::DesignSpeeds& designSpeeds() const { return m_designSpeeds; }
 
     // Station of the foot of a point on the alignment; false off its ends.
     bool getStationAtPoint(const Vec3d& point, double& station) const;
@@ -102,6 +106,7 @@ private:
     int m_locationType = 0;
     DesignGeom::HAlignment m_horizontal;
     DesignGeom::VProfile m_vertical;
+    DesignGeom::DesignSpeeds m_designSpeeds;
     std::map<std::wstring, std::vector<ZoneInfo>> m_zones;
     std::map<std::pair<std::wstring, std::wstring>, std::wstring> m_transitions;
 };

@@ -242,6 +242,17 @@ Dom DesignGeometryDef::toDom() const
         item["CurveLength"] = p.curveLength;
         profile.append(std::move(item));
     }
+    // Written only when there are keys, so forms without speeds stay as they were.
+    if (const auto& keys = m_manager->designSpeeds().keys(); !keys.empty()) {
+        Dom& speeds = dom["DesignSpeeds"];
+        speeds = Dom::Array();
+        for (const DesignGeom::TransitionKey& k : keys) {
+            Dom item = Dom::Object();
+            item["Station"] = k.station;
+            item["Speed"] = k.speed;
+            speeds.append(std::move(item));
+        }
+    }
     return dom;
 }
 
@@ -340,6 +351,18 @@ std::shared_ptr<DesignGeometryDef> DesignGeometryDef::fromDom(const Dom& dom, st
         v = VProfile(pvis);
         if (v.isEmpty())
             return fail("the profile's PVIs do not solve");
+    }
+
+    const Dom& speeds = dom["DesignSpeeds"];
+    if (dom.has("DesignSpeeds") && !speeds.isArray())
+        return fail("invalid DesignSpeeds");
+    for (std::size_t i = 0; speeds.isArray() && i < speeds.size(); ++i) {
+        const Dom& item = speeds[i];
+        double station = 0.0, speed = 0.0;
+        if (!item.isObject() || !dgdefFinite(item["Station"], station) || !dgdefFinite(item["Speed"], speed)
+            || speed <= 0.0)
+            return fail("invalid design speed " + std::to_string(i));
+        def->m_manager->designSpeeds().setSpeed(station, speed);
     }
     return def;
 }

@@ -12,7 +12,8 @@
 //                  (absent: none), "Radius": .., "SpiralIn": .., "SpiralOut": ..,
 //                  "LineGuid": "{...}", "LineId": n, and the same for "Arc",
 //                  "SpiralIn", "SpiralOut" where the vertex has that element}],
-//    "Profile": [{"Station": .., "Elevation": .., "CurveLength": ..}]}
+//    "Profile": [{"Station": .., "Elevation": .., "CurveLength": ..}],
+//    "DesignSpeeds": [{"Station": .., "Speed": ..}] (only when there are any)}
 // Element GUIDs and ids come back as stored; a form without them (or with
 // identities that repeat) numbers its elements anew.
 

@@ -172,6 +172,19 @@ TEST(DesignGeometryDef, StoredFormReadsBack)
     EXPECT_DOUBLE_EQ(h.startStation(), 1000.0);
     EXPECT_EQ(back->getConstraintManager()->vertical().pvis().size(), 3u);
     EXPECT_EQ(back->toDom().ToJson(), json);
+    EXPECT_EQ(json.find("DesignSpeeds"), std::string::npos) << "a form without speeds stays as it was";
+
+    // Design speeds are kept in station order with their speeds.
+    def->getConstraintManager()->designSpeeds().setSpeed(1060, 70);
+    def->getConstraintManager()->designSpeeds().setSpeed(1010, 50);
+    const auto withSpeeds = DesignGeometryDef::fromDom(def->toDom());
+    ASSERT_TRUE(withSpeeds);
+    const auto& keys = withSpeeds->getConstraintManager()->designSpeeds().keys();
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].station, 1010.0);
+    EXPECT_EQ(keys[0].speed, 50.0);
+    EXPECT_EQ(keys[1].station, 1060.0);
+    EXPECT_EQ(keys[1].speed, 70.0);
 
     // A copy is deep.
     DesignGeometryDef copy(*def);
@@ -241,6 +254,9 @@ TEST(DesignGeometryDef, DamagedStoredFormsAreRefused)
         R"({"Version":1,"ReferencePoint":[0,0,0],"Vertices":[{"X":0,"Y":0,"LineGuid":7,"LineId":1},{"X":1,"Y":0}]})",
         R"({"Version":1,"ReferencePoint":[0,0,0],"Vertices":[{"X":0,"Y":0,"LineGuid":"{a}","LineId":0},{"X":1,"Y":0}]})",
         R"({"Version":1,"ReferencePoint":[0,0,0],"Vertices":[{"X":0,"Y":0,"LineGuid":"{a}","LineId":4294967296},{"X":1,"Y":0}]})",
+        R"({"Version":1,"ReferencePoint":[0,0,0],"Vertices":[{"X":0,"Y":0},{"X":1,"Y":0}],"DesignSpeeds":{}})",
+        R"({"Version":1,"ReferencePoint":[0,0,0],"Vertices":[{"X":0,"Y":0},{"X":1,"Y":0}],"DesignSpeeds":[{"Station":0,"Speed":0}]})",
+        R"({"Version":1,"ReferencePoint":[0,0,0],"Vertices":[{"X":0,"Y":0},{"X":1,"Y":0}],"DesignSpeeds":[{"Station":"0","Speed":50}]})",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);

@@ -42,8 +42,36 @@ bool ConstraintGeometryGripGizmo::getControlPoint(Vec3d& local) const
     Vec3d point;
     if (!geometryPoint(point))
         return false;
-    // A profile point is (station, elevation): no plan position of its own.
-    local = m_pointId.horizontal ? geometryToLocal(point) : point;
+    if (m_pointId.horizontal) {
+        local = geometryToLocal(point);
+        return true;
+    }
+    // A profile point is (station, elevation): it stands on the alignment
+    // at its station, at its own elevation (model z).
+    const auto geometry = getDesignGeometry();
+    const auto manager = geometry ? geometry->getConstraintManager() : nullptr;
+    Vec3d plan;
+    if (!manager || !manager->getPointAtStation(point.x, plan))
+        return false;
+    const Vec3d reference = geometry->getReferencePoint();
+    const Vec3d model(reference.x + plan.x, reference.y + plan.y, point.y);
+    DrawToolBase* tool = getTool();
+    local = tool ? tool->world2LocalEditCS_D(model) : model;
+    return true;
+}
+
+bool ConstraintGeometryGripGizmo::stationElevationAt(const Vec3d& local, double& station, double& elevation) const
+{
+    const auto geometry = getDesignGeometry();
+    const auto manager = geometry ? geometry->getConstraintManager() : nullptr;
+    DrawToolBase* tool = getTool();
+    if (!manager || !tool)
+        return false;
+    const Vec3d world = tool->localEdit2World_D(local);
+    const Vec3d reference = geometry->getReferencePoint();
+    if (!manager->getStationAtPoint(Vec3d(world.x - reference.x, world.y - reference.y, 0.0), station))
+        return false;
+    elevation = world.z;
     return true;
 }
 

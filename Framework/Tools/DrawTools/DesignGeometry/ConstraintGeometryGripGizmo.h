@@ -28,6 +28,9 @@ public:
     CONTROL_POINT_ID PointId() const { return m_pointId; }
     // The control point in the geometry's own frame.
     bool geometryPoint(Vec3d& point) const;
+    // A point of the local edit frame as the station of its foot on the
+    // alignment and its model elevation; false off the alignment.
+    bool stationElevationAt(const Vec3d& local, double& station, double& elevation) const;
 
 protected:
     void signalGripMoved() const override;

@@ -1,7 +1,10 @@
 #pragma once
 
 // The plain drag rule of a constraint grip: the control point follows the
-// terrain point under the cursor. Other rules derive from it.
+// terrain point under the cursor, snapped to other features unless Control
+// alone is held. Other rules derive from it.
+
+#include <Oriv_Platform/Math/Vec.h>
 
 namespace kvon {
 
@@ -16,6 +19,11 @@ public:
     // for good (never set here).
     virtual bool onDrag(ConstraintGripGizmo* grip, const MouseEvent& event, bool& abort);
     virtual void finishDrag(ConstraintGripGizmo* grip);
+
+protected:
+    // The terrain point under the cursor (model coordinates), snapped when
+    // `snap` and the grip may snap; false where there is no ground.
+    bool groundPoint(ConstraintGripGizmo* grip, const MouseEvent& event, bool snap, Vec3d& world) const;
 };
 
 } // namespace kvon

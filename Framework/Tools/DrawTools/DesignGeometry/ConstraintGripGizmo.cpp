@@ -1,16 +1,23 @@
 #include "ConstraintGripGizmo.h"
 
 #include "ConstraintGripBehaviorOriginal.h"
+#include "ConstraintGripMtbEdit.h"
 #include "ConstraintGripShape.h"
 
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonMainWindow.h>
 #include <Framework/KvonView.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
 #include <Framework/Tools/DrawTools/PlaygroundGenerator.h>
 
 #include <Oriv_Data/Database.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
+#include <Oriv_DesignGeometryCore/ProfileGeomManip.h>
+#include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Properties/Property.h>
+#include <Oriv_UiComponents/MiniToolBar.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -52,6 +59,8 @@ ConstraintGripGizmo::ConstraintGripGizmo(DrawToolBase* tool, DesignGeometryFeatu
 
 ConstraintGripGizmo::~ConstraintGripGizmo()
 {
+    ClearToolBars();
+    m_mtbEdits.clear();
     m_shapes.clear();
     if (m_dragging)
         if (KvonView* view = m_tool ? m_tool->View() : nullptr)
@@ -117,8 +126,9 @@ void ConstraintGripGizmo::InitNode()
         return;
     m_committedPosition = m_livePosition = p;
     m_initialized = true;
-    // Lines and areas carry no profile: their grips stand on the terrain.
-    if (isHorizontal()) {
+    // Without heights of its own a grip stands on the terrain.
+    const auto profile = getProfileManip();
+    if (isHorizontal() && (!profile || !profile->hasProfile())) {
         m_elevationDraped = true;
         getDrapedElevation(p, p.z);
     }
@@ -167,9 +177,13 @@ bool ConstraintGripGizmo::onGizmoUpdate(float x, float y, double, const Mat4f& m
             height += PlaygroundGenerator::markupHeighOffset();
         // Scale first, then the move to the point.
         const Mat4f placed = Mat4f::translation(Vec3f(float(p.x), float(p.y), float(height))) * matrix;
-        for (const ShapePair& pair : m_shapes)
-            if (pair.first)
-                pair.first->setMatrix(*this, placed);
+        for (const ShapePair& pair : m_shapes) {
+            if (!pair.first)
+                continue;
+            Vec3f fixed;
+            pair.first->setMatrix(*this, pair.first->getFixedPosition(fixed) ? Mat4f::translation(fixed) * matrix
+                                                                              : placed);
+        }
     }
     setVisibleOnUpdate(visible);
     if (visibleOut)
@@ -258,6 +272,12 @@ void ConstraintGripGizmo::SetSelected(bool selected, const ShapePair& pair, bool
         }
     }
     pair.first->setSelected(*this, selected && pair.second);
+    if (m_displayMtbOnSelection) {
+        if (selected)
+            UpdateToolBars(true, false);
+        else
+            ClearToolBars();
+    }
 }
 
 void ConstraintGripGizmo::SetSelected(bool selected, const ObjectInfo& pick, bool& changed)
@@ -273,8 +293,10 @@ void ConstraintGripGizmo::SetSelected(bool selected, const ObjectInfo& pick, boo
 
 void ConstraintGripGizmo::SetSelected(bool selected)
 {
-    if (m_shapes.empty())
+    if (m_shapes.empty()) {
+        ClearToolBars();
         return;
+    }
     bool ignored = false;
     SetSelected(selected, m_shapes.front(), ignored);
 }
@@ -329,6 +351,7 @@ bool ConstraintGripGizmo::OnMousePosition(const MouseEvent& event)
     m_moved = true;
     signalGripMoved();
     getControlPoint(m_livePosition);
+    UpdateToolBars(true, false);
     return true;
 }
 
@@ -344,7 +367,102 @@ bool ConstraintGripGizmo::OnMouseButtonUp(const MouseEvent& event)
     // Only a gesture that changed the geometry is stored: refused moves leave nothing to store.
     const bool answer = cggManhattan(m_pressPosition, event.x, event.y) > 3 && m_moveAccepted && m_moved;
     m_committedPosition = m_livePosition;
+    UpdateToolBars(true, false);
     return answer;
+}
+
+std::shared_ptr<ModelCore::IProfileGeomManip> ConstraintGripGizmo::getProfileManip() const
+{
+    const auto geometry = getDesignGeometry();
+    const auto manager = geometry ? geometry->getConstraintManager() : nullptr;
+    if (!manager || !manager->hasProfile())
+        return nullptr;
+    return std::make_shared<ProfileGeomManip>(manager);
+}
+
+void ConstraintGripGizmo::addMtbEdits(MtbEdits edits, bool showOnSelection)
+{
+    m_mtbEdits.push_back(std::move(edits));
+    m_displayMtbOnSelection = showOnSelection;
+    if (!showOnSelection) {
+        getControlPoint(m_committedPosition);
+        m_livePosition = m_committedPosition;
+        UpdateToolBars(false, false);
+    }
+}
+
+MiniToolBar* ConstraintGripGizmo::miniToolBar(unsigned index) const
+{
+    return index < m_toolBars.size() ? m_toolBars[index].data() : nullptr;
+}
+
+void ConstraintGripGizmo::UpdateToolBars(bool show, bool focus)
+{
+    if (HideMiniToolBars())
+        return;
+    KvonApplication* app = KvonApplication::Instance();
+    if (m_toolBars.size() < m_mtbEdits.size())
+        m_toolBars.resize(m_mtbEdits.size());
+    for (std::size_t i = 0; i < m_mtbEdits.size(); ++i) {
+        QPointer<MiniToolBar>& bar = m_toolBars[i];
+        if (!bar) {
+            QString title;
+            if (Database* db = m_tool && m_tool->View() ? m_tool->View()->Db() : nullptr)
+                title = QString::fromStdWString(db->GetDBClassName(m_classId));
+            bar = new MiniToolBar(app ? app->MainWindow() : nullptr, m_tool ? m_tool->View() : nullptr, title);
+            for (const auto& edit : m_mtbEdits[i])
+                edit->setupToolBar(this, bar);
+            bar->init(app ? app->UserSettings() : nullptr);
+        }
+        for (const auto& edit : m_mtbEdits[i])
+            edit->updateToolBar(this, m_livePosition);
+        if (show)
+            bar->show();
+        if (focus && i == 0)
+            bar->focus(true);
+        QPoint at;
+        if (!m_mtbEdits[i].empty() && m_mtbEdits[i].front()->toolBarPosition(this, m_toolBars, unsigned(i), at)) {
+            if (!m_displayMtbOnSelection)
+                at += QPoint(-140, -100);
+            bar->setScreenPos(at.x(), at.y(), true);
+        }
+    }
+}
+
+void ConstraintGripGizmo::ClearToolBars()
+{
+    for (QPointer<MiniToolBar>& bar : m_toolBars)
+        delete bar.data();
+    m_toolBars.clear();
+    for (const auto& list : m_mtbEdits)
+        for (const auto& edit : list)
+            edit->clearCachedPosition();
+}
+
+bool ConstraintGripGizmo::KeyTest(int key)
+{
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    bool any = false;
+    KvonApplication* app = KvonApplication::Instance();
+    for (std::size_t i = 0; i < m_toolBars.size() && i < m_mtbEdits.size(); ++i) {
+        if (!m_toolBars[i])
+            continue;
+        if (app)
+            m_toolBars[i]->save(app->UserSettings());
+        for (const auto& edit : m_mtbEdits[i])
+            any = edit->updateValues(this) || any;
+    }
+    return any;
+}
+
+Dom ConstraintGripGizmo::GetDom(const GDCallback& callback, const std::string& name, bool flag) const
+{
+    Dom record = Gizmo3D::GetDom(callback, name, flag);
+    for (const auto& list : m_mtbEdits)
+        for (const auto& edit : list)
+            edit->toDom(record);
+    return record;
 }
 
 } // namespace kvon

@@ -14,6 +14,7 @@
 
 #include <QCursor>
 #include <QObject>
+#include <QPointer>
 
 #include <memory>
 #include <utility>
@@ -24,13 +25,18 @@ class QMenu;
 namespace kvon {
 
 class ConstraintGripBehaviorOriginal;
+class ConstraintGripMtbEdit;
 class ConstraintGripShape;
 class DesignGeometryFeaturizerBase;
+class MiniToolBar;
 class DrawToolBase;
 class IDesignGeometryDef;
 
 namespace Platform::Properties {
 class Property;
+}
+namespace ModelCore {
+class IProfileGeomManip;
 }
 
 class ConstraintGripGizmo : public QObject, public Gizmo3D {
@@ -83,7 +89,26 @@ public:
     void setEndActionProperty(std::shared_ptr<Platform::Properties::Property> property);
     void setIgnoreHeightOffset(bool ignore) { m_ignoreHeightOffset = ignore; }
     bool moveAccepted() const { return m_moveAccepted; }
+    // The profile of the edited geometry; null without one.
+    std::shared_ptr<ModelCore::IProfileGeomManip> getProfileManip() const;
 
+    // One mini tool bar's edits; with `showOnSelection` false the bar stays
+    // up (refreshed and placed only while dragging).
+    using MtbEdits = std::vector<std::shared_ptr<ConstraintGripMtbEdit>>;
+    void addMtbEdits(MtbEdits edits, bool showOnSelection);
+    const std::vector<MtbEdits>& mtbEdits() const { return m_mtbEdits; }
+    MiniToolBar* miniToolBar(unsigned index) const;
+    // Builds the missing bars, fills and places them; `show` shows them,
+    // `focus` gives the first one the keyboard.
+    void UpdateToolBars(bool show, bool focus);
+    void ClearToolBars();
+    bool HideMiniToolBars() const { return m_mtbEdits.empty(); }
+    // Return or Enter with bars up: their values are written into the
+    // geometry; true when that changed it.
+    bool KeyTest(int key) override;
+    Dom GetDom(const GDCallback& callback, const std::string& name, bool flag) const override;
+
+    const Vec2f& pressPosition() const { return m_pressPosition; }
     const Vec3d& committedPosition() const { return m_committedPosition; }
     const Vec3d& livePosition() const { return m_livePosition; }
 
@@ -120,6 +145,8 @@ private:
     unsigned m_mtbCount;
     DesignGeometryFeaturizerBase* m_featurizer;
     std::vector<ShapePair> m_shapes;
+    std::vector<MtbEdits> m_mtbEdits;
+    std::vector<QPointer<MiniToolBar>> m_toolBars;
 };
 
 } // namespace kvon

@@ -1,9 +1,16 @@
 #include "ConstraintGripShape.h"
 
+#include "ConstraintGripGizmo.h"
+
+#include <Framework/Tools/DrawTools/DrawToolBase.h>
+
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_VisAPI/Gizmo3D.h>
 #include <Oriv_VisAPI/SceneGraph.h>
 #include <Oriv_VisAPI/SimpleShapes.h>
 
+#include <cmath>
 #include <utility>
 
 namespace kvon {
@@ -31,7 +38,8 @@ void ConstraintGripShape::createShapes(Gizmo3D& gizmo, bool noAutoHighlight, boo
         gizmo.removeShape(id);
     m_ids.clear();
     auto graph = std::make_shared<SceneGraph>();
-    graph->addShape(SimpleShapes::CreateBox(Vec3f(), Vec3f(0.6f, 0.6f, 0.6f), m_color));
+    if (!buildGeometry(gizmo, *graph))
+        return;
     const int id = gizmo.addShape(graph, 1, m_name);
     if (id < 0)
         return;
@@ -39,6 +47,44 @@ void ConstraintGripShape::createShapes(Gizmo3D& gizmo, bool noAutoHighlight, boo
     gizmo.setShapeMatrix(id, matrix);
     gizmo.setShapeSelected(id, m_selected);
     setVisible(gizmo, visible);
+}
+
+bool ConstraintGripShape::buildGeometry(Gizmo3D&, SceneGraph& graph)
+{
+    graph.addShape(SimpleShapes::CreateBox(Vec3f(), Vec3f(GripSize, GripSize, GripSize), m_color));
+    return true;
+}
+
+bool ConstraintGripShape::getFixedPosition(Vec3f& point) const
+{
+    if (!m_fixedPosition)
+        return false;
+    point = *m_fixedPosition;
+    return true;
+}
+
+bool ConstraintGripShape::roadDirection(const Gizmo3D& gizmo, Vec3d& direction, double& grade, double& station)
+{
+    const auto* grip = dynamic_cast<const ConstraintGripGizmo*>(&gizmo);
+    const auto geometry = grip ? grip->getDesignGeometry() : nullptr;
+    const auto manager = geometry ? geometry->getConstraintManager() : nullptr;
+    DrawToolBase* tool = grip ? grip->getTool() : nullptr;
+    Vec3d local;
+    if (!manager || !tool || !grip->getControlPoint(local))
+        return false;
+    const Vec3d world = tool->localEdit2World_D(local);
+    const Vec3d reference = geometry->getReferencePoint();
+    GeomLocationData data;
+    if (!manager->getGeomDataNearPoint(Vec3d(world.x - reference.x, world.y - reference.y, 0.0), data, true, 0.0001))
+        return false;
+    const double length = std::hypot(data.direction.x, data.direction.y);
+    direction = length > 0.0 ? Vec3d(data.direction.x / length, data.direction.y / length, 0.0) : Vec3d(0, 0, 0);
+    station = data.station;
+    double elevation = 0.0;
+    grade = 0.0;
+    if (manager->hasProfile() && !manager->vertical().elevationAt(station, elevation, &grade))
+        grade = 0.0;
+    return true;
 }
 
 void ConstraintGripShape::setMatrix(Gizmo3D& gizmo, const Mat4f& matrix)

@@ -1,13 +1,16 @@
 #pragma once
 
 // One drawn and picked part of a constraint grip: a small box of one
-// colour placed by the grip at its control point. The shape's meshes live
-// in the grip's own gizmo; the shape keeps their ids, its selection and
-// its visibility. Main thread.
+// colour placed by the grip at its control point (derived shapes draw
+// cylinders, arrows, horns and guides, in grip units: the grip scales and
+// places them). The shape's meshes live in the grip's own gizmo; the shape
+// keeps their ids, its selection and its visibility. Main thread.
 
 #include <Oriv_Platform/Math/Color.h>
 #include <Oriv_Platform/Math/Mat.h>
+#include <Oriv_Platform/Math/Vec.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@ namespace kvon {
 
 class Gizmo3D;
 class ObjectInfo;
+class SceneGraph;
 
 class ConstraintGripShape {
 public:
@@ -30,9 +34,15 @@ public:
     // Built only while its grip is selected.
     virtual bool showsOnSelection() const { return false; }
 
+    // Grip units: the size of a grip's box.
+    static constexpr float GripSize = 0.65f;
+
     // (Re)builds the meshes in `gizmo`; a shape without a behaviour is not
-    // highlighted under the pointer.
+    // highlighted under the pointer. A shape that cannot be built (no
+    // geometry to orient it) leaves none.
     virtual void createShapes(Gizmo3D& gizmo, bool noAutoHighlight, bool visible);
+    // Where the grip places the shape instead of at its control point.
+    virtual bool getFixedPosition(Vec3f& point) const;
     void setMatrix(Gizmo3D& gizmo, const Mat4f& matrix);
     void setVisible(Gizmo3D& gizmo, bool visible);
     bool isVisible() const { return m_visible; }
@@ -40,6 +50,14 @@ public:
     bool isSelected() const { return m_selected; }
     bool hit(const Gizmo3D& gizmo, const ObjectInfo& pick) const;
     const std::vector<int>& shapeIds() const { return m_ids; }
+
+protected:
+    // Fills the scene graph in grip units; false builds nothing.
+    virtual bool buildGeometry(Gizmo3D& gizmo, SceneGraph& graph);
+    // The road at the grip's control point: its unit plan direction, the
+    // profile's grade there (0 without one) and the station.
+    static bool roadDirection(const Gizmo3D& gizmo, Vec3d& direction, double& grade, double& station);
+    std::unique_ptr<Vec3f> m_fixedPosition;
 
 private:
     std::string m_name;

@@ -53,6 +53,25 @@ void dgegClearElementForEdit()
         state->clearCurrentHorizElementForEdit();
 }
 
+// A grip gesture is named after what its set changed: a PVI moved is a
+// vertical edit even while the alignment's grips are up.
+struct DgegGripTexts {
+    const char* undo;
+    const wchar_t* operation;
+};
+
+DgegGripTexts dgegGripTexts(const DesignGeometryGrips& set)
+{
+    switch (set.geometryKind()) {
+    case 2:
+        return {"Edit vertical geometry", L"Edit.Grip.Vertical"};
+    case 0:
+        return {"Edit design speed", L"Edit.DesignSpeed"};
+    default:
+        return {"Edit horizontal geometry", L"Edit.Grip.Horizontal"};
+    }
+}
+
 } // namespace
 
 DesignGeometryEditGizmo::DesignGeometryEditGizmo(DrawToolBase* tool, const LocalCS* localCS, const ObjectInfo& info)
@@ -431,14 +450,21 @@ bool DesignGeometryEditGizmo::OnMouseButtonUp(const MouseEvent& event)
     }
     m_draggedSincePress = false;
     m_pressedPick = ElementPick(DesignGeom::DesignGeomElementID(), 0u);
-    for (const auto& set : shownGripSets())
+    for (const auto& set : shownGripSets()) {
+        const auto grip = set->getCurrentGrip();
+        const bool dragged = grip && grip->IsDragging();
         if (set->OnMouseButtonUp(event)) {
-            if (m_horizontalGrips)
-                EndFeatureUpdate(QStringLiteral("Edit horizontal geometry"), L"Edit.Grip.Horizontal");
-            else
-                EndFeatureUpdate(QStringLiteral("Edit vertical geometry"), L"Edit.Grip.Vertical");
+            const DgegGripTexts texts = dgegGripTexts(*set);
+            EndFeatureUpdate(QString::fromLatin1(texts.undo), texts.operation);
             return true;
         }
+        // A gesture its rule refused for good keeps nothing of its earlier
+        // moves: the stored geometry comes back.
+        if (dragged && !grip->moveAccepted()) {
+            CancelGripEdit();
+            return true;
+        }
+    }
     return false;
 }
 
@@ -472,10 +498,8 @@ bool DesignGeometryEditGizmo::KeyTest(int key)
                 continue;
             handled = true;
             if (edited) {
-                if (m_horizontalGrips)
-                    EndFeatureUpdate(QStringLiteral("Edit horizontal geometry"), L"Edit.Grip.Horizontal");
-                else
-                    EndFeatureUpdate(QStringLiteral("Edit vertical geometry"), L"Edit.Grip.Vertical");
+                const DgegGripTexts texts = dgegGripTexts(*set);
+                EndFeatureUpdate(QString::fromLatin1(texts.undo), texts.operation);
             }
             break;
         }

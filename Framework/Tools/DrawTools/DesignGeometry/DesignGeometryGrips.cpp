@@ -2,8 +2,17 @@
 
 #include "ConstraintGeometryGripGizmo.h"
 #include "ConstraintGripBehaviorOriginal.h"
+#include "ArrowishGripShape.h"
+#include "ConstraintGripArcEndBehavior.h"
+#include "ConstraintGripArcStartBehavior.h"
 #include "ConstraintGripShape.h"
+#include "CylinderGripShape.h"
+#include "HCurveRadiusMtbEdit.h"
 #include "PIGripGizmo.h"
+#include "PVIGizmo.h"
+#include "StationElevationForVCurveLengthMtbEdit.h"
+#include "VCurveLengthMtbEdit.h"
+#include "XyMtbEdit.h"
 
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonView.h>
@@ -12,6 +21,8 @@
 
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+
+#include <QCoreApplication>
 
 #include <cmath>
 #include <limits>
@@ -141,16 +152,21 @@ std::shared_ptr<ConstraintGripGizmo> DesignGeometryGrips::MakeGrip(DrawToolBase*
     auto shape = [&](const char* name, int orientation, bool rebuild) {
         return std::make_shared<ConstraintGripShape>(name, color, orientation, rebuild, true);
     };
+    auto cylinder = [&](const char* name, int orientation, bool rebuild) {
+        return std::make_shared<CylinderGripShape>(name, color, orientation, rebuild, true);
+    };
     std::shared_ptr<ConstraintGripGizmo> grip;
     switch (type) {
     case T::StartPoint:
     case T::EndPoint:
         grip = std::make_shared<ConstraintGeometryGripGizmo>(
-            tool, featurizer, classId, id, shape(type == T::StartPoint ? "StartPoint" : "EndPoint", 0, false), plain,
-            type, 1, true);
+            tool, featurizer, classId, id,
+            std::make_shared<ArrowishGripShape>(type == T::StartPoint ? "StartPoint" : "EndPoint", color,
+                                                type == T::EndPoint ? 1 : 0, true),
+            plain, type, 1, true);
         break;
     case T::MidPoint:
-        grip = std::make_shared<ConstraintGeometryGripGizmo>(tool, featurizer, classId, id, shape("MidPoint", 1, true),
+        grip = std::make_shared<ConstraintGeometryGripGizmo>(tool, featurizer, classId, id, cylinder("MidPoint", 1, true),
                                                              plain, type, 0, true);
         break;
     case T::PointOfIntersection:
@@ -159,6 +175,7 @@ std::shared_ptr<ConstraintGripGizmo> DesignGeometryGrips::MakeGrip(DrawToolBase*
             tool, featurizer, classId, id,
             shape(type == T::PointOfIntersection ? "PointOfIntersection" : "LinePassThroughPoint", 0, false), plain,
             type, 1, true);
+        grip->addMtbEdits({std::make_shared<XyMtbEdit>(true)}, true);
         break;
     case T::CurveStartPoint:
     case T::CurveEndPoint:
@@ -166,22 +183,58 @@ std::shared_ptr<ConstraintGripGizmo> DesignGeometryGrips::MakeGrip(DrawToolBase*
         const char* name = type == T::CurveStartPoint ? "CurveStartPoint"
                            : type == T::CurveEndPoint ? "CurveEndPoint"
                                                       : "CurveMidPoint";
-        // The core moves a curve end along its tangent; a curve's middle has
-        // no move of its own.
-        std::vector<ConstraintGripGizmo::ShapePair> pairs{
-            {shape(name, 0, false), type == T::CurveMidPoint ? nullptr : plain}};
+        // A curve's middle has no move of its own.
+        std::shared_ptr<ConstraintGripBehaviorOriginal> behaviour =
+            type == T::CurveStartPoint ? std::shared_ptr<ConstraintGripBehaviorOriginal>(
+                                             std::make_shared<ConstraintGripArcStartBehavior>())
+            : type == T::CurveEndPoint ? std::make_shared<ConstraintGripArcEndBehavior>()
+                                       : nullptr;
+        std::vector<ConstraintGripGizmo::ShapePair> pairs{{cylinder(name, 0, false), behaviour}};
         grip = std::make_shared<ConstraintGeometryGripGizmo>(tool, featurizer, classId, id, std::move(pairs), type, 1,
                                                              true);
+        grip->addMtbEdits({std::make_shared<HCurveRadiusMtbEdit>(
+                              "editCurveRadius", 2,
+                              QCoreApplication::translate("kvon::ConstraintGripGizmo", "Radius:"), true)},
+                          true);
         break;
     }
+    case T::VerticalPointOfIntersection:
+    case T::VerticalLinePassThroughPoint: {
+        Color horn, guide;
+        parseGripColor("#40a535CC", horn);
+        parseGripColor("#1c324aFF", guide);
+        if (overrides) {
+            if (const auto it = overrides->find(L"VerticalPointOfIntersectionHornGrip"); it != overrides->end())
+                horn = it->second;
+            if (const auto it = overrides->find(L"VerticalPointOfIntersectionGripGuide"); it != overrides->end())
+                guide = it->second;
+        }
+        grip = std::make_shared<PVIGizmo>(tool, featurizer, classId, id, type, color, horn, guide, true);
+        break;
+    }
+    case T::VSymParabStartPoint:
+    case T::VSymParabEndPoint:
+        grip = std::make_shared<ConstraintGeometryGripGizmo>(
+            tool, featurizer, classId, id,
+            cylinder(type == T::VSymParabStartPoint ? "VSymParabStartPoint" : "VSymParabEndPoint", 2, false), plain, type,
+            2, true);
+        grip->addMtbEdits({std::make_shared<VCurveLengthMtbEdit>(
+                              "editVCurveLength", 2,
+                              QCoreApplication::translate("kvon::ConstraintGripGizmo", "Length:"), false)},
+                          true);
+        grip->addMtbEdits({std::make_shared<StationElevationForVCurveLengthMtbEdit>(false)}, true);
+        break;
+    case T::VSymParabPassThroughPoint:
+        grip = std::make_shared<ConstraintGeometryGripGizmo>(
+            tool, featurizer, classId, id, cylinder("VSymParabPassThroughPoint", 2, false), nullptr, type, 0, true);
+        break;
     case T::CurvePassThroughPoint:
         grip = std::make_shared<ConstraintGeometryGripGizmo>(tool, featurizer, classId, id,
                                                              shape("CurvePassThroughPoint", 0, false), plain, type, 0,
                                                              true);
         break;
     default:
-        // Profile grips come with the profile's grip set; kinds the factory
-        // does not know get none.
+        // Kinds the factory does not know get none.
         if (!dggIsPlainKind(type))
             return nullptr;
         grip = std::make_shared<ConstraintGeometryGripGizmo>(tool, featurizer, classId, id, shape("unknown", 0, false),
@@ -221,6 +274,17 @@ DesignGeometryGrips::~DesignGeometryGrips()
 ClassFeatureID DesignGeometryGrips::featureId() const
 {
     return m_featurizer ? m_featurizer->id() : ClassFeatureID();
+}
+
+void DesignGeometryGrips::addGrips(const std::vector<std::pair<CONTROL_POINT_ID, std::int32_t>>& ids,
+                                   const ColorOverrides& overrides)
+{
+    if (!m_tool || !m_featurizer)
+        return;
+    const short classId = short(m_featurizer->classID());
+    for (const auto& [id, kind] : ids)
+        add(MakeGrip(m_tool, m_featurizer, classId, id, Unit(3), DesignGeometry::eGripType(kind),
+                     overrides.empty() ? nullptr : &overrides));
 }
 
 void DesignGeometryGrips::add(const std::shared_ptr<ConstraintGripGizmo>& grip)

@@ -84,6 +84,9 @@ public:
     virtual bool addContextMenuActions(QMenu* menu, int x, int y, const ElementPick& clicked,
                                        ElementPick& chosen) const;
     bool KeyTest(int key, bool& handledByGrip);
+    // What the set's moves change: 1 the alignment, 2 the profile, 0
+    // neither (transition keys).
+    virtual int geometryKind() const { return 0; }
 
     bool OnMouseButtonDown(const MouseEvent& event) override;
     bool OnMousePosition(const MouseEvent& event) override;
@@ -94,6 +97,8 @@ public:
 
 protected:
     virtual void signalGripMoved() const;
+    // One grip from the factory per control point, in the order given.
+    void addGrips(const std::vector<std::pair<CONTROL_POINT_ID, std::int32_t>>& ids, const ColorOverrides& overrides);
     void onDesignGeometryModified(int source, int kind, const ClassFeatureID& id, bool final);
     void onDesignGeometryEditAborted(int source, int kind, const ClassFeatureID& id);
     ClassFeatureID featureId() const;

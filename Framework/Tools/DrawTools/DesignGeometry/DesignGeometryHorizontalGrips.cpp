@@ -79,12 +79,9 @@ DesignGeometryHorizontalGrips::DesignGeometryHorizontalGrips(ICanvas* canvas, Dr
     const auto geometry = featurizer ? featurizer->getDesignGeometry() : nullptr;
     if (!geometry || !tool)
         return;
-    const short classId = short(featurizer->classID());
     std::vector<std::pair<CONTROL_POINT_ID, std::int32_t>> ids;
     geometry->getConstraintControlIds(-1, ids);
-    for (const auto& [id, kind] : ids)
-        add(MakeGrip(tool, featurizer, classId, id, Unit(3), DesignGeometry::eGripType(kind),
-                     overrides.empty() ? nullptr : &overrides));
+    addGrips(ids, overrides);
 }
 
 void DesignGeometryHorizontalGrips::signalGripMoved() const

@@ -17,6 +17,8 @@ public:
                                   const LocalCS* localCS, const ColorOverrides& overrides,
                                   eViewVisibility visibility);
 
+    int geometryKind() const override { return 1; }
+
     // The entries of a right-clicked plan element: a point on a line,
     // element type changes on site areas, the curve type of a PI's curve.
     bool addContextMenuActions(QMenu* menu, int x, int y, const ElementPick& clicked,

@@ -3,9 +3,7 @@
 // the drag gesture (dead zone, notifications, one undo step, the usage
 // waypoint), Escape, a refused commit, the PI menu, and the colour table.
 
-#include "DesignGeometryLevelGroundFixture.h"
-#include "Framework/Tools/DrawTools/DrawToolTestSupport.h"
-#include "Framework/Tools/DrawTools/EditToolTestSupport.h"
+#include "DesignGeometryEditFixture.h"
 
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/SelectionSet.h>
@@ -63,9 +61,6 @@ using Context = kvon::AppLayer::InteractionContext;
 
 namespace dgeditgizmotest2 {
 
-const char kRailway[] = R"({"Tool": {"GeometryType": "LineString", "ConstraintBased": true, "ElementBased": true,
-    "MarkupStyle": {"BaseAssetType": "Railway"}}})";
-
 // The events the gizmo and its grips send about the edited feature.
 struct Heard {
     std::vector<std::tuple<int, int, kvon::ClassFeatureID, bool>> modified;
@@ -95,20 +90,13 @@ public:
     bool onDrag(kvon::ConstraintGripGizmo*, const kvon::MouseEvent&, bool&) override { return false; }
 };
 
-class DesignGeometryEditGizmoTest : public dglevelground::LevelGroundFixture {
+class DesignGeometryEditGizmoTest : public dgeditfixture::DesignGeometryEditFixture {
 protected:
     void SetUp() override
     {
-        LevelGroundFixture::SetUp();
+        DesignGeometryEditFixture::SetUp();
         if (HasFatalFailure())
             return;
-        const auto loaded = drawtooltestsupport::loadSettings(model->Db(), modelDir.filePath("Railway.json"),
-                                                              QByteArray(kRailway));
-        ASSERT_TRUE(loaded);
-        settings[uint16_t(loaded->classID())].push_back(loaded);
-        tool = std::make_unique<kvon::EditTool>(&settings);
-        view->GetToolManager()->PushTool(tool.get(), false);
-        ASSERT_EQ(view->GetToolManager()->CurrentTool(), tool.get());
         context = Context::GetInteractionContext();
         ASSERT_TRUE(context);
         connections += context->DesignGeometryModified.connect(
@@ -139,8 +127,7 @@ protected:
     void TearDown() override
     {
         signals::disconnect_all(connections);
-        edittoolsupport::dropTool(doc, view, tool);
-        LevelGroundFixture::TearDown();
+        DesignGeometryEditFixture::TearDown();
     }
 
     // A line (0, 0) - (40, 0) - (40, 40) round the centre, stored as one
@@ -279,8 +266,6 @@ protected:
         mouse(QEvent::MouseButtonRelease, at + QPointF(dx, dy));
     }
 
-    kvon::EditTool::SettingsByClass settings;
-    std::unique_ptr<kvon::EditTool> tool;
     Context* context = nullptr;
     signals::connections connections;
     Heard heard;

@@ -1,0 +1,553 @@
+// The profile and design-speed grips of a drawn line that carries a
+// profile and design speeds, in an edit gizmo that makes them as a road's
+// gizmo does, driven with the real edit tool's view: PVI drags (up and
+// down or along the road, refused past the road's end), values typed into
+// the grips' mini tool bars, design-speed keys dragged and typed; each
+// gesture one undo step that changes the definition and the feature row.
+
+#include "DesignGeometryEditFixture.h"
+
+#include <Framework/InteractionContext/InteractionContext.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/ArrowishGripShape.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/ConstraintGeometryGripGizmo.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/CylinderGripShape.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/DSCylinderGripShape.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/ConstraintGripArcStartBehavior.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/ConstraintGripHornBehavior.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/ConstraintGripShape.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/ConstraintGripMtbEdit.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryEditGizmo.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryHorizontalGrips.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryVerticalGrips.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/ConstraintTransitionGripGizmo.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/DesignSpeedGripGizmo.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/DesignSpeedGrips.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/PVIGizmo.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/StationElevationMtbEdit.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/XyMtbEdit.h>
+#include <Framework/Tools/DrawTools/EditTool.h>
+
+#include <Oriv_CoreAPI/Analytics.h>
+#include <Oriv_CoreAPI/UserNotificationDispatcher.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_DesignGeometryCore/DrawToolController.h>
+#include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_UiComponents/MiniToolBarEdit.h>
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+using kvon::Vec3d;
+namespace dg = kvon::DesignGeometry;
+using Grip = kvon::DesignGeom::eGripType;
+
+namespace dgprofilegrips {
+
+// Makes the profile and design-speed grips besides the alignment's, as a
+// road's gizmo does.
+class RoadLikeGizmo : public kvon::DesignGeometryEditGizmo {
+public:
+    using DesignGeometryEditGizmo::DesignGeometryEditGizmo;
+    std::shared_ptr<kvon::DesignGeometryGrips> vertical, speeds;
+
+protected:
+    void makeGrips() override
+    {
+        DesignGeometryEditGizmo::makeGrips();
+        kvon::ICanvas* canvas = m_tool ? m_tool->canvas() : nullptr;
+        vertical = std::make_shared<kvon::DesignGeometryVerticalGrips>(canvas, m_tool, m_featurizer.get(), localCS(),
+                                                                       m_colorOverrides, kvon::DesignGeometryGrips::Always);
+        speeds = std::make_shared<kvon::DesignSpeedGrips>(canvas, m_tool, m_featurizer.get(), localCS(),
+                                                          kvon::DesignGeometryGrips::Always);
+        for (const auto& set : {vertical, speeds}) {
+            set->connectViewChangedSignal(viewChangedSignal);
+            m_gripSets.push_back(set);
+        }
+    }
+};
+
+// What is stored of the line: its definition's profile and speeds, and
+// the feature row's outline.
+struct Stored {
+    std::vector<kvon::DesignGeom::PVI> pvis;
+    std::vector<kvon::DesignGeom::TransitionKey> speeds;
+    Vec3d pi;
+    std::vector<Vec3d> outline;
+};
+
+class DesignGeometryProfileGripsTest : public dgeditfixture::DesignGeometryEditFixture {
+protected:
+    void SetUp() override
+    {
+        DesignGeometryEditFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        kvon::Analytics::ClearRecorded();
+        drawLine();
+    }
+    void TearDown() override
+    {
+        gizmo.reset();
+        DesignGeometryEditFixture::TearDown();
+    }
+
+    // (0, 0) - (40, 0) - (40, 40) round the centre without a PI curve;
+    // PVIs at stations 0, 20 (a 10-long curve) and 80; speeds 50 from 10
+    // and 70 from 60.
+    void drawLine()
+    {
+        dg::DrawToolController controller(std::make_unique<kvon::DesignGeometryFeaturizerBase>(model->Db()));
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        ASSERT_TRUE(controller.initialize(
+            dg::PointData{Vec3d(dglevelground::kX, dglevelground::kY, 0), Vec3d(nan, nan, nan)},
+            model->Db()->GetClassID(L"Railway")));
+        ASSERT_TRUE(controller.addPoint(Vec3d(40, 0, 0)));
+        ASSERT_TRUE(controller.addPoint(Vec3d(40, 40, 0)));
+        const auto geometry = controller.designGeometry();
+        geometry->deletePICurve(kvon::CONTROL_POINT_ID(1, 3, true, 0.0));
+        const auto manager = geometry->getConstraintManager();
+        manager->vertical() = kvon::DesignGeom::VProfile({{0, 10, 0}, {20, 14, 10}, {80, 12, 0}});
+        ASSERT_TRUE(manager->hasProfile());
+        manager->designSpeeds().setSpeed(10, 50);
+        manager->designSpeeds().setSpeed(60, 70);
+        line = controller.commitDesignGeometry();
+        ASSERT_TRUE(line.isValid());
+        doc->UndoCheckpoint(QStringLiteral("New feature"), kvon::UndoType_Default);
+    }
+    RoadLikeGizmo* open()
+    {
+        gizmo = std::make_unique<RoadLikeGizmo>(tool.get(), tool->localEditCS(), kvon::ObjectInfo(line));
+        gizmo->initialize();
+        EXPECT_TRUE(gizmo->vertical && gizmo->speeds);
+        return gizmo.get();
+    }
+    std::shared_ptr<kvon::ConstraintGripGizmo> grip(const kvon::DesignGeometryGrips& set, Grip type,
+                                                    unsigned nth = 0) const
+    {
+        for (unsigned i = 0; i < set.getGripCount(); ++i)
+            if (set.getGrip(i)->getGripType() == type && nth-- == 0)
+                return set.getGrip(i);
+        return nullptr;
+    }
+    QPointF pixelOf(const kvon::ConstraintGripGizmo& g) const
+    {
+        Vec3d p;
+        EXPECT_TRUE(g.getControlPoint(p));
+        const Vec3d screen = tool->localEdit2Screen_D(Vec3d(p.x, p.y, p.z + 0.5));
+        return QPointF(screen.x, screen.y);
+    }
+    static kvon::MouseEvent at(const QPointF& p)
+    {
+        kvon::MouseEvent e;
+        e.x = float(p.x());
+        e.y = float(p.y());
+        e.button = Qt::LeftButton;
+        e.buttons = Qt::LeftButton;
+        return e;
+    }
+    // Presses on the grip, moves by (dx, dy) pixels in two steps, releases.
+    void drag(const kvon::ConstraintGripGizmo& g, double dx, double dy)
+    {
+        const QPointF from = pixelOf(g);
+        ASSERT_TRUE(gizmo->OnMouseButtonDown(at(from)));
+        gizmo->OnMousePosition(at(from + QPointF(dx / 2, dy / 2)));
+        gizmo->OnMousePosition(at(from + QPointF(dx, dy)));
+        gizmo->OnMouseButtonUp(at(from + QPointF(dx, dy)));
+        edittoolsupport::settle(doc, *tool);
+    }
+    // Selects the grip with a click: its mini tool bars come up.
+    void click(const kvon::ConstraintGripGizmo& g)
+    {
+        const QPointF p = pixelOf(g);
+        ASSERT_TRUE(gizmo->OnMouseButtonDown(at(p)));
+        gizmo->OnMouseButtonUp(at(p));
+    }
+    Stored stored() const
+    {
+        Stored out;
+        kvon::DesignGeometryFeaturizerBase reader(model->Db());
+        EXPECT_TRUE(reader.initializeDesignGeometry(line));
+        if (const auto geometry = reader.getDesignGeometry()) {
+            const auto manager = geometry->getConstraintManager();
+            out.pvis = manager->vertical().pvis();
+            out.speeds = manager->designSpeeds().keys();
+            geometry->getControlPoint(kvon::CONTROL_POINT_ID(1, 3, true, 0.0), out.pi);
+        }
+        kvon::CityObject row(model->Db(), L"Railway");
+        kvon::GeometryBuffer buffer;
+        if (row.queryID(line.featureID))
+            row.getGeometryBuffer(buffer);
+        row.endQuery();
+        for (std::size_t i = 0; i < buffer.point_count(); ++i)
+            out.outline.push_back(buffer.GetPoint(i));
+        return out;
+    }
+    // The stored outline's height at the PI (station 40), on the grade out of PVI 1.
+    static double heightAtPI(const Stored& s)
+    {
+        for (const Vec3d& p : s.outline)
+            if (std::abs(p.x - dglevelground::kX - 40) < 1e-6 && std::abs(p.y - dglevelground::kY) < 1e-6)
+                return p.z;
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    std::vector<QString> steps() const
+    {
+        std::vector<QString> out;
+        for (const auto& c : doc->checkpoints)
+            if (c.text != QStringLiteral("New feature"))
+                out.push_back(c.text);
+        return out;
+    }
+    std::vector<std::wstring> operations() const
+    {
+        std::vector<std::wstring> out;
+        for (const kvon::Analytics::Waypoint& w : kvon::Analytics::RecordedWaypoints())
+            if (const auto* op = w.attribute(L"Pravo.Operation"); op && w.name() == L"Pravo.DesignGeometryEditToolUsed")
+                out.push_back(std::get<std::wstring>(*op));
+        return out;
+    }
+    template <class Edit>
+    Edit* barEdit(const kvon::ConstraintGripGizmo& g, unsigned bar = 0, unsigned index = 0) const
+    {
+        if (bar >= g.mtbEdits().size() || index >= g.mtbEdits()[bar].size())
+            return nullptr;
+        return dynamic_cast<Edit*>(g.mtbEdits()[bar][index].get());
+    }
+
+    std::unique_ptr<RoadLikeGizmo> gizmo;
+    kvon::ClassFeatureID line;
+};
+
+} // namespace dgprofilegrips
+
+using dgprofilegrips::DesignGeometryProfileGripsTest;
+using dgprofilegrips::RoadLikeGizmo;
+using dgprofilegrips::Stored;
+
+TEST_F(DesignGeometryProfileGripsTest, TheProfileAndSpeedGripsStandWhereTheirPointsAre)
+{
+    RoadLikeGizmo* g = open();
+    ASSERT_TRUE(g->vertical && g->speeds);
+    // Three PVIs and the curve's start, middle and end; two speed keys.
+    EXPECT_EQ(g->vertical->getGripCount(), 6u);
+    EXPECT_EQ(g->speeds->getGripCount(), 2u);
+    const auto pvi = grip(*g->vertical, Grip::VerticalPointOfIntersection, 1);
+    ASSERT_TRUE(dynamic_cast<kvon::PVIGizmo*>(pvi.get()));
+    const Vec3d expected = tool->world2LocalEditCS_D(Vec3d(dglevelground::kX + 20, dglevelground::kY, 14));
+    EXPECT_NEAR(pvi->committedPosition().x, expected.x, 1e-6);
+    EXPECT_NEAR(pvi->committedPosition().y, expected.y, 1e-6);
+    EXPECT_NEAR(pvi->committedPosition().z, expected.z, 1e-6) << "at the PVI's own elevation";
+    const auto speed = std::dynamic_pointer_cast<kvon::DesignSpeedGripGizmo>(g->speeds->getGrip(1));
+    ASSERT_TRUE(speed);
+    EXPECT_EQ(speed->getDesignSpeed(), 70.0);
+    EXPECT_FALSE(speed->isHorizontal() || speed->isVertical());
+}
+
+TEST_F(DesignGeometryProfileGripsTest, APVIDragStoresTheProfileAndTheFeatureRowInOneVerticalStep)
+{
+    const Stored before = stored();
+    ASSERT_EQ(before.pvis.size(), 3u);
+    const double heightBefore = heightAtPI(before);
+    EXPECT_NEAR(heightBefore, 14 - 2.0 / 3.0, 1e-6) << "the row follows the profile";
+    // Mostly up: only the elevation changes; mostly sideways: only the station.
+    struct Case {
+        double dx, dy;
+        bool stationMoves, elevationMoves;
+    } cases[] = {{1, -40, false, true}, {60, 3, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dx);
+        RoadLikeGizmo* g = open();
+        const auto pvi = grip(*g->vertical, Grip::VerticalPointOfIntersection, 1);
+        ASSERT_TRUE(pvi);
+        drag(*pvi, c.dx, c.dy);
+        EXPECT_EQ(steps(), std::vector<QString>{QStringLiteral("Edit vertical geometry")});
+        EXPECT_EQ(operations(), std::vector<std::wstring>{L"Edit.Grip.Vertical"});
+        const Stored after = stored();
+        ASSERT_EQ(after.pvis.size(), 3u);
+        EXPECT_EQ(std::abs(after.pvis[1].station - 20) > 0.5, c.stationMoves) << after.pvis[1].station;
+        EXPECT_EQ(std::abs(after.pvis[1].elevation - 14) > 0.5, c.elevationMoves) << after.pvis[1].elevation;
+        EXPECT_NEAR(after.pi.x, before.pi.x, 1e-9) << "the alignment stays";
+        if (c.elevationMoves) {
+            EXPECT_GT(heightAtPI(after), heightBefore + 0.3) << "the feature row is raised with the PVI";
+        }
+
+        doc->UndoSomething();
+        const Stored undone = stored();
+        EXPECT_NEAR(undone.pvis[1].station, 20, 1e-9);
+        EXPECT_NEAR(undone.pvis[1].elevation, 14, 1e-9);
+        EXPECT_NEAR(heightAtPI(undone), heightBefore, 1e-9);
+        doc->checkpoints.clear();
+        kvon::Analytics::ClearRecorded();
+    }
+}
+
+TEST_F(DesignGeometryProfileGripsTest, APVIDraggedPastTheRoadsEndSnapsBackAndSaysWhy)
+{
+    RoadLikeGizmo* g = open();
+    const auto pvi = grip(*g->vertical, Grip::VerticalPointOfIntersection, 1);
+    ASSERT_TRUE(pvi);
+    const Vec3d where = pvi->committedPosition();
+    kvon::UserNotificationDispatcher& notices = kvon::UserNotificationDispatcher::Instance();
+    const std::size_t shown = notices.shown().size();
+    // Far to the left of the road's start: no station there.
+    drag(*pvi, -700, 2);
+    EXPECT_TRUE(steps().empty());
+    EXPECT_NEAR(stored().pvis[1].station, 20, 1e-9);
+    EXPECT_NEAR(pvi->committedPosition().x, where.x, 1e-9) << "the grip stays where it was";
+    ASSERT_EQ(notices.shown().size(), shown + 1);
+    EXPECT_NE(notices.shown().back().text.find("PVI cannot move there"), std::string::npos);
+    notices.hideNotification(notices.shown().back());
+}
+
+TEST_F(DesignGeometryProfileGripsTest, TypedValuesAreStoredAsOneStepAndBadOnesKeepTheModel)
+{
+    const Stored before = stored();
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<kvon::ConstraintGripGizmo>(RoadLikeGizmo&)> pick;
+        std::function<void(kvon::ConstraintGripGizmo&)> type;
+        QString step; // empty: nothing is stored
+        std::function<bool(const Stored&)> changed;
+    };
+    const auto pi = [this](RoadLikeGizmo& g) { return grip(*g.horizontalGrips(), Grip::PointOfIntersection); };
+    const auto pvi = [this](RoadLikeGizmo& g) { return grip(*g.vertical, Grip::VerticalPointOfIntersection, 1); };
+    const auto speed = [](RoadLikeGizmo& g) { return g.speeds->getGrip(1); };
+    const auto setX = [this](double dx) {
+        return [this, dx](kvon::ConstraintGripGizmo& g) {
+            auto* edit = barEdit<kvon::XyMtbEdit>(g);
+            ASSERT_TRUE(edit && edit->xEdit());
+            edit->xEdit()->setText(QString::number(edit->xEdit()->getValue() + dx, 'f', 3));
+        };
+    };
+    const auto setElevation = [this](double e, double s) {
+        return [this, e, s](kvon::ConstraintGripGizmo& g) {
+            auto* edit = barEdit<kvon::StationElevationMtbEdit>(g);
+            ASSERT_TRUE(edit && edit->elevationEdit() && edit->stationEdit());
+            edit->elevationEdit()->setText(QString::number(e));
+            if (s >= 0)
+                edit->stationEdit()->setText(QString::number(s));
+        };
+    };
+    const auto setField = [this](unsigned index, double value) {
+        return [this, index, value](kvon::ConstraintGripGizmo& g) {
+            auto* edit = barEdit<kvon::ConstraintGripMtbEdit>(g, 0, index);
+            ASSERT_TRUE(edit && edit->edit());
+            edit->edit()->setText(QString::number(value));
+        };
+    };
+    const auto curveStart = [this](RoadLikeGizmo& g) { return grip(*g.vertical, Grip::VSymParabStartPoint); };
+    const auto setCurveStartStation = [this](double station) {
+        return [this, station](kvon::ConstraintGripGizmo& g) {
+            auto* edit = barEdit<kvon::StationElevationMtbEdit>(g, 1);
+            ASSERT_TRUE(edit && edit->stationEdit());
+            EXPECT_TRUE(edit->elevationEdit()->isReadOnly());
+            edit->stationEdit()->setText(QString::number(station));
+        };
+    };
+    const Case cases[] = {
+        {"vertical curve length 6", curveStart, setField(0, 6), "Edit vertical geometry",
+         [](const Stored& s) { return s.pvis[1].curveLength == 6; }},
+        {"vertical curve start moved from 15 to 13", curveStart, setCurveStartStation(13), "Edit vertical geometry",
+         [](const Stored& s) { return std::abs(s.pvis[1].curveLength - 14) < 1e-6; }},
+        {"vertical curve longer than fits", curveStart, setField(0, 200), "", nullptr},
+        {"PI x + 5", pi, setX(5), "Edit horizontal geometry",
+         [&](const Stored& s) { return std::abs(s.pi.x - before.pi.x - 5) < 1e-6; }},
+        {"PI x + 5000 (out of range)", pi, setX(5000), "", nullptr},
+        {"PVI elevation 20", pvi, setElevation(20, -1), "Edit vertical geometry",
+         [](const Stored& s) { return std::abs(s.pvis[1].elevation - 20) < 1e-6 && s.pvis[1].station == 20; }},
+        {"PVI station past the last PVI", pvi, setElevation(14, 95), "", nullptr},
+        {"speed 90", speed, setField(1, 90), "Edit design speed",
+         [](const Stored& s) { return s.speeds.size() == 2 && s.speeds[1].speed == 90; }},
+        {"speed 0", speed, setField(1, 0), "", nullptr},
+        {"speed station 45", speed, setField(0, 45), "Edit design speed",
+         [](const Stored& s) { return s.speeds.size() == 2 && std::abs(s.speeds[1].station - 45) < 1e-6; }},
+        {"speed station in its neighbour's whole station", speed, setField(0, 10.5), "", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RoadLikeGizmo* g = open();
+        const auto target = c.pick(*g);
+        ASSERT_TRUE(target);
+        click(*target);
+        ASSERT_TRUE(target->miniToolBar(0)) << "the selected grip shows its bar";
+        c.type(*target);
+        EXPECT_TRUE(g->KeyTest(Qt::Key_Return));
+        edittoolsupport::settle(doc, *tool);
+        const Stored after = stored();
+        if (c.step.isEmpty()) {
+            EXPECT_TRUE(steps().empty());
+            EXPECT_EQ(after.pvis.size(), before.pvis.size());
+            EXPECT_NEAR(after.pi.x, before.pi.x, 1e-9);
+            EXPECT_NEAR(after.pvis[1].elevation, before.pvis[1].elevation, 1e-9);
+            EXPECT_EQ(after.pvis[1].curveLength, before.pvis[1].curveLength);
+            EXPECT_NEAR(after.speeds[1].speed, before.speeds[1].speed, 1e-9);
+            EXPECT_NEAR(after.speeds[1].station, before.speeds[1].station, 1e-9);
+            continue;
+        }
+        EXPECT_EQ(steps(), std::vector<QString>{c.step});
+        EXPECT_TRUE(c.changed(after));
+        doc->UndoSomething();
+        const Stored undone = stored();
+        EXPECT_NEAR(undone.pi.x, before.pi.x, 1e-9);
+        EXPECT_NEAR(undone.pvis[1].elevation, before.pvis[1].elevation, 1e-9);
+        EXPECT_EQ(undone.pvis[1].curveLength, before.pvis[1].curveLength);
+        EXPECT_EQ(undone.speeds[1].speed, before.speeds[1].speed);
+        EXPECT_EQ(undone.speeds[1].station, before.speeds[1].station);
+        doc->checkpoints.clear();
+    }
+}
+
+TEST_F(DesignGeometryProfileGripsTest, ADraggedSpeedKeyMovesItsStationAndOneDraggedOntoItsNeighbourIsRefused)
+{
+    RoadLikeGizmo* g = open();
+    auto key = g->speeds->getGrip(1);
+    ASSERT_TRUE(key);
+    // The key at 60 lies on the second tangent (x = 40, y 20, to the north).
+    drag(*key, 0, -16);
+    EXPECT_EQ(steps(), std::vector<QString>{QStringLiteral("Edit design speed")});
+    EXPECT_EQ(operations(), std::vector<std::wstring>{L"Edit.DesignSpeed"});
+    const Stored after = stored();
+    ASSERT_EQ(after.speeds.size(), 2u);
+    EXPECT_GT(after.speeds[1].station, 62.0) << "the 50 km/h stretch is longer";
+    EXPECT_EQ(after.speeds[1].speed, 70.0);
+    doc->UndoSomething();
+    ASSERT_EQ(stored().speeds.size(), 2u);
+    EXPECT_EQ(stored().speeds[1].station, 60.0);
+    doc->checkpoints.clear();
+
+    // Dragged back past the first key: the core refuses and the gesture stores nothing.
+    g = open();
+    key = g->speeds->getGrip(1);
+    const QPointF first = pixelOf(*g->speeds->getGrip(0));
+    const QPointF from = pixelOf(*key);
+    drag(*key, first.x() - from.x() - 30, first.y() - from.y());
+    EXPECT_TRUE(steps().empty());
+    ASSERT_EQ(stored().speeds.size(), 2u);
+    EXPECT_EQ(stored().speeds[1].station, 60.0);
+    double live = 0.0;
+    ASSERT_TRUE(std::dynamic_pointer_cast<kvon::ConstraintTransitionGripGizmo>(key)->keyStation(live));
+    EXPECT_EQ(live, 60.0) << "the refused gesture's earlier moves are undone in the gizmo too";
+}
+
+TEST_F(DesignGeometryProfileGripsTest, AHornDragSlidesThePVIAlongTheGradeItShows)
+{
+    RoadLikeGizmo* g = open();
+    const auto pvi = std::dynamic_pointer_cast<kvon::PVIGizmo>(grip(*g->vertical, Grip::VerticalPointOfIntersection, 1));
+    ASSERT_TRUE(pvi);
+    const auto profile = [&] { return g->featurizer()->getDesignGeometry()->getConstraintManager()->vertical(); };
+    // The right horn keeps the grade in (0.2), the left one the grade out (-1/30).
+    for (const bool right : {true, false}) {
+        SCOPED_TRACE(right);
+        const double gradeIn = profile().gradeIn(1), gradeOut = profile().gradeOut(1);
+        // Ten metres further along the road, at the PVI's height.
+        const Vec3d ahead = tool->localEdit2Screen_D(
+            tool->world2LocalEditCS_D(Vec3d(dglevelground::kX + profile().pvi(1).station + 10, dglevelground::kY,
+                                            profile().pvi(1).elevation)));
+        kvon::MouseEvent event;
+        event.x = float(ahead.x);
+        event.y = float(ahead.y);
+        bool abort = false;
+        kvon::ConstraintGripHornBehavior horn(right);
+        const double station = profile().pvi(1).station;
+        ASSERT_TRUE(horn.onDrag(pvi.get(), event, abort));
+        EXPECT_FALSE(abort);
+        EXPECT_NEAR(profile().pvi(1).station, station + 10, 0.2) << "to the station under the cursor (a pixel apart)";
+        if (right) {
+            EXPECT_NEAR(profile().gradeIn(1), gradeIn, 1e-9);
+        } else {
+            EXPECT_NEAR(profile().gradeOut(1), gradeOut, 1e-9);
+        }
+        pvi->initialize(); // the committed position follows, as after a release
+    }
+}
+
+TEST_F(DesignGeometryProfileGripsTest, ACurveStartDraggedTooFarTakesTheLargestWholeRadiusThatFits)
+{
+    RoadLikeGizmo* g = open();
+    const auto geometry = g->featurizer()->getDesignGeometry();
+    const kvon::CONTROL_POINT_ID pi(1, 3, true, 0.0);
+    kvon::DesignGeom::CurveValues values;
+    values.radius = 15;
+    ASSERT_TRUE(geometry->addPICurve(pi, values));
+    auto start = std::make_unique<kvon::ConstraintGeometryGripGizmo>(
+        tool.get(), g->featurizer().get(), short(line.classID), kvon::CONTROL_POINT_ID(1, 4, true, 0.0),
+        std::make_shared<kvon::ConstraintGripShape>("CurveStartPoint", kvon::Color(), 0, false, true),
+        nullptr, Grip::CurveStartPoint, 1, true);
+    start->initialize();
+    // Points on the incoming tangent (x along it, relative to the centre).
+    struct Case {
+        double x;
+        double radius; // what the curve has afterwards
+    } cases[] = {{30, 10}, {-30, 0}};
+    const double largest = geometry->getConstraintManager()->horizontal().maxRadius(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        const Vec3d screen = tool->localEdit2Screen_D(
+            tool->world2LocalEditCS_D(Vec3d(dglevelground::kX + c.x, dglevelground::kY, 0)));
+        kvon::MouseEvent event;
+        event.x = float(screen.x);
+        event.y = float(screen.y);
+        event.modifiers = Qt::ControlModifier; // no snapping: the point as it is
+        bool abort = false;
+        kvon::ConstraintGripArcStartBehavior behaviour;
+        ASSERT_TRUE(behaviour.onDrag(start.get(), event, abort));
+        ASSERT_TRUE(geometry->getPICurveValues(pi, values));
+        if (c.radius > 0)
+            EXPECT_NEAR(values.radius, c.radius, 0.2) << "the curve starts where the grip went";
+        else
+            EXPECT_EQ(values.radius, std::floor(largest)) << "clamped to the largest whole radius";
+    }
+}
+
+TEST_F(DesignGeometryProfileGripsTest, ShapesNeedTheRoadToOrientThemselvesAndKeepOneGenerationOfMeshes)
+{
+    RoadLikeGizmo* g = open();
+    const kvon::Color red(255, 0, 0, 255);
+    struct Case {
+        const char* what;
+        std::shared_ptr<kvon::ConstraintGripShape> shape;
+        bool withoutGeometry; // built on a grip without design geometry
+    } cases[] = {
+        {"box", std::make_shared<kvon::ConstraintGripShape>("Box", red, 0, false, true), true},
+        {"upright cylinder", std::make_shared<kvon::CylinderGripShape>("Up", red, 0, false, true), false},
+        {"cylinder along", std::make_shared<kvon::CylinderGripShape>("Along", red, 1, true, true), false},
+        {"arrow", std::make_shared<kvon::ArrowishGripShape>("EndPoint", red, 1, true), false},
+        {"design-speed bar", std::make_shared<kvon::DSCylinderGripShape>("Bar", red, 20.0, 2, false, true), false},
+    };
+    const kvon::CONTROL_POINT_ID pi(1, 3, true, 0.0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kvon::ConstraintGeometryGripGizmo onRoad(tool.get(), g->featurizer().get(), short(line.classID), pi, c.shape,
+                                                 nullptr, Grip::PointOfIntersection, 0, true);
+        c.shape->createShapes(onRoad, true, true);
+        c.shape->createShapes(onRoad, true, true);
+        EXPECT_EQ(c.shape->shapeIds().size(), 1u) << "the second build replaces the first";
+        kvon::ConstraintGeometryGripGizmo offRoad(tool.get(), nullptr, short(line.classID), pi, c.shape, nullptr,
+                                                  Grip::PointOfIntersection, 0, true);
+        c.shape->createShapes(offRoad, true, true);
+        EXPECT_EQ(!c.shape->shapeIds().empty(), c.withoutGeometry);
+    }
+    // A bar 20 out (the carpet's offset) stands 6 to the right of the road direction (+x at the PI's leg).
+    const auto bar = std::make_shared<kvon::DSCylinderGripShape>("Bar", red, 20.0, 2, false, true);
+    kvon::ConstraintGeometryGripGizmo start(tool.get(), g->featurizer().get(), short(line.classID),
+                                            kvon::CONTROL_POINT_ID(0, 0, true, 0.0), bar, nullptr, Grip::StartPoint, 0,
+                                            true);
+    bar->createShapes(start, true, true);
+    kvon::Vec3f at;
+    ASSERT_TRUE(bar->getFixedPosition(at));
+    Vec3d p;
+    ASSERT_TRUE(start.getControlPoint(p));
+    EXPECT_NEAR(at.x - p.x, 0.0, 1e-4);
+    EXPECT_NEAR(at.y - p.y, -6.0, 1e-4);
+}
