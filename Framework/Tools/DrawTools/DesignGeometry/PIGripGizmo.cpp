@@ -3,6 +3,7 @@
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonView.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
+#include <Oriv_Platform/Properties/Property.h>
 
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
