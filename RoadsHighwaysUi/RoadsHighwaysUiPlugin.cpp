@@ -9,6 +9,7 @@
 #include <Framework/Utils/WatchFunc.h>
 #include <Studio/StudioApp.h>
 #include <Studio/StudioMainWindow.h>
+#include <UIPlatform/API/service/UIPlatform.h>
 
 #include <Oriv_CoreAPI/UndoType.h>
 #include <Oriv_Data/ClassTypes.h>
@@ -40,8 +41,16 @@ RoadsHighwaysUiPlugin::~RoadsHighwaysUiPlugin()
 void RoadsHighwaysUiPlugin::onLoad()
 {
     if (StudioApp* app = StudioApp::Instance())
-        if (StudioMainWindow* window = app->MainWindow())
+        if (StudioMainWindow* window = app->MainWindow()) {
             window->initRoadsAndHighwaysControls();
+            // The road cross-section panel is built in the UI context of its
+            // feature; without the feature there is no panel.
+            if (uiplatform::service::UIPlatform::IsInitialized()
+                && !uiplatform::service::UIPlatform::Instance().getFeature("RoadCrossSectionViewFeature"))
+                KVON_LOG(Log::Warning,
+                         "Roads plug-in: no UI feature \"RoadCrossSectionViewFeature\"; the model opens without the "
+                         "road cross-section panel.");
+        }
 
     // Every model session loads this module, but the policies are the
     // process's: their callback is registered once.
