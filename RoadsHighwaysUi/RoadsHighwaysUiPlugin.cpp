@@ -44,10 +44,11 @@ void RoadsHighwaysUiPlugin::onLoad()
         if (StudioMainWindow* window = app->MainWindow()) {
             window->initRoadsAndHighwaysControls();
             // The road cross-section panel is built in the UI context of its
-            // feature; without the feature there is no panel.
+            // feature; without the feature there is no panel. Not a warning:
+            // this build has no such feature yet, and every model would warn.
             if (uiplatform::service::UIPlatform::IsInitialized()
                 && !uiplatform::service::UIPlatform::Instance().getFeature("RoadCrossSectionViewFeature"))
-                KVON_LOG(Log::Warning,
+                KVON_LOG(Log::Info,
                          "Roads plug-in: no UI feature \"RoadCrossSectionViewFeature\"; the model opens without the "
                          "road cross-section panel.");
         }

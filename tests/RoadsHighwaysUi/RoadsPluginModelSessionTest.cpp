@@ -77,10 +77,10 @@ std::string typeName(const void* object, const std::type_info& type)
 
 TEST_F(RoadsPluginModelSession, AModelSessionGetsTheFiveRoadModulesInOrderAndThePolicies)
 {
-    oriv::test::LogCapture log(kvon::Log::Warning);
+    oriv::test::LogCapture log(kvon::Log::Info);
     openDocument();
     // Nothing registers the cross-section view's feature yet: said, skipped.
-    EXPECT_EQ(log.count(kvon::Log::Warning, L"no UI feature \"RoadCrossSectionViewFeature\""), 1u);
+    EXPECT_EQ(log.count(kvon::Log::Info, L"no UI feature \"RoadCrossSectionViewFeature\""), 1u);
     kvon::KvonModelSession* session = kvon::KvonModelSession::Get();
     ASSERT_NE(session, nullptr);
     const std::vector<kvon::ISessionModule*> all = session->getModules();
