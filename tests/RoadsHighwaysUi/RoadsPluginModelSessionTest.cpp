@@ -14,6 +14,8 @@
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
 #include <Framework/Tools/DrawTools/DrawToolFactory.h>
 
+#include <RoadsHighwaysUi/Tools/RoadDrawToolBase.h>
+
 #include <Oriv_Application/ISessionModule.h>
 #include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Data/Database.h>
@@ -26,6 +28,7 @@
 
 #include <QAction>
 #include <QMetaObject>
+#include <QSettings>
 #include <QSignalSpy>
 
 #include <algorithm>
@@ -184,6 +187,72 @@ TEST_F(RoadsPluginModelSession, TheRoadCreatorMakesTheToolTheSettingsAskFor)
     std::unique_ptr<kvon::DrawToolBase> none(kvon::DrawToolFactory::CreateDrawTool(kvon::ClassType_Road, nullptr));
     ASSERT_NE(none, nullptr);
     EXPECT_STREQ(none->metaObject()->className(), "kvon::DrawTool");
+}
+
+// The road tools' class lives in the plug-in, which this test does not
+// link: its virtuals are called without the sanitizer's type check, which
+// would need the class's type information.
+__attribute__((no_sanitize("vptr"))) bool roadToolIsElementBased(kvon::DrawToolBase* tool)
+{
+    return static_cast<kvon::RoadDrawToolBase*>(tool)->isElementBasedLayout();
+}
+
+__attribute__((no_sanitize("vptr"))) void roadToolUseElementBased(kvon::DrawToolBase* tool, bool elementBased)
+{
+    static_cast<kvon::RoadDrawToolBase*>(tool)->setUseElementBasedLayout(elementBased);
+}
+
+// The road tools keep the layout mode in the application settings: read at
+// set-up, written at teardown only when it changed.
+TEST_F(RoadsPluginModelSession, TheLayoutModeIsStoredAtTeardownWhenChangedAndFixedForDesignRoadsAndRamps)
+{
+    const std::shared_ptr<kvon::KvonModel> model = openModel();
+    ASSERT_TRUE(model && model->Db());
+    QSettings* stored = app->UserSettings();
+    ASSERT_NE(stored, nullptr);
+    const QString key = QStringLiteral("UseElementBasedRoadLayout");
+    stored->remove(key);
+
+    auto make = [&](const char* name, const char* flags) {
+        const QString file = QStringLiteral("DrawTools/%1.json").arg(QLatin1String(name));
+        writeFile(file, QByteArray(R"({"Tool": {)") + flags
+                            + R"( "GeometryType": "LineString", "MarkupStyle": {"BaseAssetType": "Road"}}})");
+        bool skip = false;
+        std::shared_ptr<kvon::DrawToolSettings> settings =
+            kvon::DrawToolSettings::LoadFromFile(model->Db(), folder.filePath(file).toStdWString().c_str(), skip);
+        return std::unique_ptr<kvon::DrawToolBase>(kvon::DrawToolFactory::CreateDrawTool(kvon::ClassType_Road, settings));
+    };
+
+    std::unique_ptr<kvon::DrawToolBase> component = make("Component", R"("ComponentBased": true,)");
+    ASSERT_STREQ(component->metaObject()->className(), "kvon::ComponentRoadDrawTool");
+    component->setSuspended(false);
+    EXPECT_FALSE(roadToolIsElementBased(component.get())) << "no key: PI-based";
+    roadToolUseElementBased(component.get(), true);
+    EXPECT_TRUE(roadToolIsElementBased(component.get()));
+    EXPECT_FALSE(stored->contains(key)) << "written only at teardown";
+    component->setSuspended(true);
+    EXPECT_EQ(stored->value(key), QVariant(true));
+
+    std::unique_ptr<kvon::DrawToolBase> next = make("Component", R"("ComponentBased": true,)");
+    next->setSuspended(false);
+    EXPECT_TRUE(roadToolIsElementBased(next.get())) << "the next tool starts as the last one left";
+    next->setSuspended(true);
+
+    oriv::test::LogCapture log(kvon::Log::Warning);
+    std::unique_ptr<kvon::DrawToolBase> design = make("Constraint", R"("ConstraintBased": true,)");
+    ASSERT_STREQ(design->metaObject()->className(), "kvon::DesignRoadDrawTool");
+    design->setSuspended(false);
+    EXPECT_FALSE(roadToolIsElementBased(design.get()));
+    roadToolUseElementBased(design.get(), true);
+    EXPECT_FALSE(roadToolIsElementBased(design.get()));
+    EXPECT_EQ(log.count(kvon::Log::Warning, L"Design road only supports PI based layout"), 1u);
+    design->setSuspended(true);
+    EXPECT_EQ(stored->value(key), QVariant(true)) << "the design road leaves the setting as it was";
+
+    std::unique_ptr<kvon::DrawToolBase> ramp =
+        make("Ramp", R"("ComponentBased": true, "Configuration": {"IsRamp": true},)");
+    ASSERT_STREQ(ramp->metaObject()->className(), "kvon::RampDrawTool");
+    EXPECT_TRUE(roadToolIsElementBased(ramp.get()));
 }
 
 // Records each update.
