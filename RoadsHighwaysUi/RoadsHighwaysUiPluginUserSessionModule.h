@@ -1,13 +1,16 @@
 #pragma once
 
-// The roads plug-in's part of the user session. Its work is to give the road
-// feature class its draw tools (roads, component roads, ramps) through the
-// draw-tool factory; neither the factory nor those tools exist yet, so until
-// they do a load has nothing to do.
+// The roads plug-in's part of the user session: while it is loaded, roads
+// (class 205) are drawn with the plug-in's road tools.
 
 #include <Oriv_Application/ISessionModule.h>
 
+#include <memory>
+
 namespace kvon {
+
+class DrawToolBase;
+class DrawToolSettings;
 
 class RoadsHighwaysUiPluginUserSessionModule : public IUserSessionModule {
 public:
@@ -16,6 +19,10 @@ public:
 
     void onLoad() override;
     void onUnload() override;
+
+    // The road tool the settings ask for (ramp, component road or design
+    // road), without parent; null when they ask for none of them.
+    static DrawToolBase* createRoadDrawTool(const std::shared_ptr<DrawToolSettings>& settings);
 };
 
 } // namespace kvon

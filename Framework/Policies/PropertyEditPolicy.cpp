@@ -23,4 +23,20 @@ PropertyEditPolicy::PropertyEditPolicy()
 
 PropertyEditPolicy::~PropertyEditPolicy() = default;
 
+void PropertyEditPolicy::configure()
+{
+    // A copy: a callback may register another one.
+    const std::vector<std::function<void()>> callbacks = m_configCallbacks;
+    for (const std::function<void()>& callback : callbacks)
+        callback();
+}
+
+void PropertyEditPolicy::registerConfigCb(const std::function<void()>& callback)
+{
+    if (!callback)
+        return;
+    m_configCallbacks.push_back(callback);
+    callback();
+}
+
 } // namespace kvon

@@ -6,7 +6,9 @@
 #include <Framework/Policies/IPropertyEditPolicy.h>
 #include <Framework/Policies/PolicySet.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace kvon {
 
@@ -19,7 +21,16 @@ public:
     ~PropertyEditPolicy() override;
 
     // The installed handlers stay: libraries install theirs as they load.
-    void configure() override {}
+    // Runs the configuration callbacks again, in the order registered.
+    void configure() override;
+    // Keeps the callback for configure() and runs it at once: the
+    // application configures its policies once at start-up, and callbacks
+    // registered later (a plug-in's model-session module) would otherwise
+    // wait for a configuration that never comes. Main thread.
+    void registerConfigCb(const std::function<void()>& callback);
+
+private:
+    std::vector<std::function<void()>> m_configCallbacks;
 };
 
 } // namespace kvon

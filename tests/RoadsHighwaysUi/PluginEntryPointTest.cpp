@@ -1,42 +1,155 @@
-// The roads plug-in's entry point, called as the application's loader calls
-// it, seen through a user session that counts the modules it is given.
+// The roads plug-in as the application's loader finds and calls it: what
+// loading the library registers, what each phase of the entry point
+// registers, and a plug-in loaded twice.
+
+#include "RoadsPluginTestSupport.h"
+
+#include <common/LogCapture.h>
+#include <common/TestSupport.h>
+
+#include <Framework/KvonModelSession.h>
+#include <Framework/Services/DrawToolSettings.h>
+#include <Framework/Tools/DrawTools/DrawToolFactory.h>
+#include <Framework/Tools/DrawTools/EditToolHandler.h>
 
 #include <Oriv_Application/ISessionModule.h>
 #include <Oriv_Application/UserSession.h>
+#include <Oriv_Data/ClassTypes.h>
 #include <Oriv_Platform/Files/DynamicLib.h>
 
-#include <QString>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(RoadsHighwaysUiPlugin, OnlyLoadingRegistersItsUserSessionModuleAndNoPhaseFails)
+using EntryPoint = int (*)(int);
+
+EntryPoint roadsEntryPoint()
 {
     const kvon::DynamicLib::Handle library = kvon::DynamicLib::Load(QStringLiteral(ORIV_ROADS_PLUGIN).toStdWString());
-    ASSERT_TRUE(library);
-    using EntryPoint = int (*)(int);
-    auto entry = reinterpret_cast<EntryPoint>(kvon::DynamicLib::GetSymbol(library, "Oriv_PluginEntryPoint"));
-    ASSERT_NE(entry, nullptr);
+    return library ? reinterpret_cast<EntryPoint>(kvon::DynamicLib::GetSymbol(library, "Oriv_PluginEntryPoint"))
+                   : nullptr;
+}
+
+const char* const roadsModelSessionModules[] = {
+    "RoadsHighwaysUiPlugin",
+    "RoadsHighwaysUiPlugin::Stack",
+    "RoadsHighwaysUiPlugin::Stack::Intersection",
+    "RoadsHighwaysUiPlugin::Stack::Roundabout",
+    "RoadsHighwaysUiPlugin::Stack::Component",
+};
+
+size_t registeredRoadsModules()
+{
+    size_t n = 0;
+    for (const char* name : roadsModelSessionModules)
+        n += kvon::KvonModelSession::FactoryRegistered(name) ? 1 : 0;
+    return n;
+}
+
+TEST(RoadsPluginLoad, TheLibraryRegistersItsResourcesAndComponentRoadHandlerAndOnlyPhaseZeroItsModules)
+{
+    oriv::test::app();
+    ASSERT_EQ(kvon::EditToolHandler::Creators.count(kvon::ClassType_ConstrainedDefinition), 0u);
+    EXPECT_FALSE(QFile::exists(QStringLiteral(":/Movies/RoadLayoutByPI.gif")));
+    const size_t creatorsBefore = kvon::EditToolHandler::Creators.size();
+
+    kvon::KvonAppPlugins& plugins = roadsplugintest::pluginsFoundInApplicationFolder();
+
+    // Loading the library: one edit-tool handler creator, for component roads.
+    EXPECT_EQ(kvon::EditToolHandler::Creators.size(), creatorsBefore + 1);
+    EXPECT_EQ(kvon::EditToolHandler::Creators.count(kvon::ClassType_ConstrainedDefinition), 1u);
+
+    struct Movie {
+        const char* path;
+        int frames;
+        int firstDelay;
+        int lastDelay;
+    };
+    for (const Movie& expected : {Movie{":/Movies/RoadLayoutByElement.gif", 17, 500, 600},
+                                  Movie{":/Movies/RoadLayoutByPI.gif", 12, 500, 1100}}) {
+        SCOPED_TRACE(expected.path);
+        QImageReader reader(QString::fromLatin1(expected.path));
+        ASSERT_TRUE(reader.supportsAnimation());
+        EXPECT_EQ(reader.imageCount(), expected.frames);
+        EXPECT_EQ(reader.loopCount(), -1) << "loops forever";
+        std::vector<int> delays;
+        QImage frame;
+        while (reader.read(&frame)) {
+            EXPECT_EQ(frame.size(), QSize(389, 172));
+            delays.push_back(reader.nextImageDelay());
+        }
+        std::vector<int> expectedDelays(size_t(expected.frames), 100);
+        expectedDelays.front() = expected.firstDelay;
+        expectedDelays.back() = expected.lastDelay;
+        EXPECT_EQ(delays, expectedDelays);
+    }
+    EXPECT_EQ(QImage(QStringLiteral(":/Icons/edit.png")).size(), QSize(16, 16));
+    EXPECT_EQ(QImage(QStringLiteral(":/Icons/components_32.png")).size(), QSize(32, 32));
+    EXPECT_EQ(QImage(QStringLiteral(":/Icons/city_furniture_32.png")).size(), QSize(32, 32));
+
+    // Phase 2 (the loader's first call) registers nothing.
+    EXPECT_EQ(registeredRoadsModules(), 0u);
 
     kvon::UserSession session;
     ASSERT_TRUE(session.beginSession());
-    const size_t before = session.getModules().size();
+    const size_t userModulesBefore = session.getModules().size();
+    EXPECT_FALSE(kvon::DrawToolFactory::IsDrawToolCreatorRegistered(kvon::ClassType_Road));
 
-    for (int phase : {2, 1, 7, -1}) {
-        SCOPED_TRACE(phase);
-        EXPECT_EQ(entry(phase), 0);
-        EXPECT_EQ(session.getModules().size(), before) << "registers nothing";
-    }
-
-    EXPECT_EQ(entry(0), 0);
+    plugins.LoadPlugins();
+    EXPECT_EQ(registeredRoadsModules(), 5u);
+    // A running user session gets the module at once, and it gives roads
+    // their draw tools.
     const std::vector<kvon::ISessionModule*> modules = session.getModules();
-    ASSERT_EQ(modules.size(), before + 1);
+    ASSERT_EQ(modules.size(), userModulesBefore + 1);
     EXPECT_NE(dynamic_cast<kvon::IUserSessionModule*>(modules.back()), nullptr);
     EXPECT_TRUE(modules.back()->isLoaded());
+    EXPECT_TRUE(kvon::DrawToolFactory::IsDrawToolCreatorRegistered(kvon::ClassType_Road));
+
+    // Unloading the plug-ins and any other phase change nothing.
+    EntryPoint entry = roadsEntryPoint();
+    ASSERT_NE(entry, nullptr);
+    plugins.UnloadPlugins();
+    for (int phase : {1, 2, 7, -1})
+        EXPECT_EQ(entry(phase), 0) << phase;
+    EXPECT_EQ(session.getModules().size(), userModulesBefore + 1);
+    EXPECT_EQ(registeredRoadsModules(), 5u);
+
+    // The user session's end takes the road draw tools away again.
+    session.endSession();
+    EXPECT_FALSE(kvon::DrawToolFactory::IsDrawToolCreatorRegistered(kvon::ClassType_Road));
+    // The resources stay with the library, which stays loaded.
+    EXPECT_TRUE(QFile::exists(QStringLiteral(":/Icons/edit.png")));
+}
+
+TEST(RoadsPluginLoad, LoadedTwiceItLogsWhatItCannotRegisterAgainAndKeepsTheFirst)
+{
+    EntryPoint entry = roadsEntryPoint();
+    ASSERT_NE(entry, nullptr);
+    kvon::UserSession session;
+    ASSERT_TRUE(session.beginSession());
+    ASSERT_EQ(entry(0), 0);
+    const size_t modules = session.getModules().size();
+    ASSERT_TRUE(kvon::DrawToolFactory::IsDrawToolCreatorRegistered(kvon::ClassType_Road));
+
+    oriv::test::LogCapture log(kvon::Log::Warning);
+    EXPECT_EQ(entry(0), 0);
+    for (const char* name : roadsModelSessionModules)
+        EXPECT_EQ(log.count(kvon::Log::Warning,
+                            L"Module factory \"" + QString::fromLatin1(name).toStdWString() + L"\" of session"),
+                  1u)
+            << name;
+    // The user-session module has no name, so a second one is made; its
+    // creator is refused and the first one stays.
+    EXPECT_EQ(session.getModules().size(), modules + 1);
+    EXPECT_EQ(log.count(kvon::Log::Warning, L"a draw tool creator for roads is registered already"), 1u);
+    EXPECT_TRUE(kvon::DrawToolFactory::IsDrawToolCreatorRegistered(kvon::ClassType_Road));
 
     session.endSession();
-    EXPECT_TRUE(session.getModules().empty());
+    EXPECT_FALSE(kvon::DrawToolFactory::IsDrawToolCreatorRegistered(kvon::ClassType_Road));
 }
 
 } // namespace

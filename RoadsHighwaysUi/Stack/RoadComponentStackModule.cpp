@@ -1,0 +1,12 @@
+#include "RoadComponentStackModule.h"
+
+namespace kvon {
+
+RoadComponentStackModule::RoadComponentStackModule() = default;
+RoadComponentStackModule::~RoadComponentStackModule() = default;
+
+void RoadComponentStackModule::onLoad() {}
+
+void RoadComponentStackModule::onUnload() {}
+
+} // namespace kvon

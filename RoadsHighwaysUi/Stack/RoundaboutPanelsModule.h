@@ -1,0 +1,22 @@
+#pragma once
+
+// The property stack of roundabouts, one module per model session.
+// Only the module's life in the model session is here; the stack's
+// helpers and panels join it later.
+
+#include <Framework/KvonModelSessionModule.h>
+
+namespace kvon {
+
+class RoundaboutPanelsModule : public KvonModelSessionModule {
+public:
+    static constexpr const char* ModuleName = "RoadsHighwaysUiPlugin::Stack::Roundabout";
+
+    RoundaboutPanelsModule();
+    ~RoundaboutPanelsModule() override;
+
+    void onLoad() override;
+    void onUnload() override;
+};
+
+} // namespace kvon

@@ -1,0 +1,19 @@
+#include "DesignRoadDrawTool.h"
+
+#include <Oriv_Platform/Log.h>
+
+namespace kvon {
+
+DesignRoadDrawTool::DesignRoadDrawTool(std::shared_ptr<DrawToolSettings> settings, QObject* parent)
+    : RoadDrawToolBase(std::move(settings), parent)
+{
+}
+
+DesignRoadDrawTool::~DesignRoadDrawTool() = default;
+
+void DesignRoadDrawTool::setUseElementBasedLayout(bool)
+{
+    KVON_LOG(Log::Warning, "Design road only supports PI based layout");
+}
+
+} // namespace kvon

@@ -1,0 +1,74 @@
+#include "RoadDrawToolBase.h"
+
+#include <Framework/KvonApplication.h>
+
+#include <Oriv_DesignGeometryCore/DesignGeometryStateConfigurator.h>
+#include <Oriv_DesignGeometryCore/DrawToolController.h>
+#include <Oriv_DesignGeometryCore/FeaturePropertyConfigurator.h>
+
+#include <QSettings>
+
+namespace kvon {
+
+namespace {
+
+const QString useElementBasedRoadLayoutKey = QStringLiteral("UseElementBasedRoadLayout");
+
+QSettings* roadDrawToolUserSettings()
+{
+    KvonApplication* app = KvonApplication::Instance();
+    return app ? app->UserSettings() : nullptr;
+}
+
+} // namespace
+
+RoadDrawToolBase::RoadDrawToolBase(std::shared_ptr<DrawToolSettings> settings, QObject* parent)
+    : DesignGeometryDrawToolBase(std::move(settings), parent)
+{
+}
+
+RoadDrawToolBase::~RoadDrawToolBase()
+{
+    signals::disconnect_all(connections, true);
+}
+
+bool RoadDrawToolBase::isElementBasedLayout() const
+{
+    return elementBasedLayout;
+}
+
+void RoadDrawToolBase::setUseElementBasedLayout(bool elementBased)
+{
+    if (elementBased == elementBasedLayout)
+        return;
+    elementBasedLayout = elementBased;
+    if (m_controller)
+        m_controller->setConfigurator(createConfigurator());
+    m_featurePropertyConfigurator = createFeaturePropertyConfigurator();
+}
+
+bool RoadDrawToolBase::readUseElementBasedLayout(const QSettings* settings)
+{
+    return settings && settings->value(useElementBasedRoadLayoutKey, false).toBool();
+}
+
+void RoadDrawToolBase::writeUseElementBasedLayout(QSettings* settings, bool elementBased)
+{
+    if (settings && readUseElementBasedLayout(settings) != elementBased)
+        settings->setValue(useElementBasedRoadLayoutKey, elementBased);
+}
+
+void RoadDrawToolBase::setup()
+{
+    elementBasedLayout = readUseElementBasedLayout(roadDrawToolUserSettings());
+    DesignGeometryDrawToolBase::setup();
+}
+
+void RoadDrawToolBase::teardown()
+{
+    signals::disconnect_all(connections, false);
+    DesignGeometryDrawToolBase::teardown();
+    writeUseElementBasedLayout(roadDrawToolUserSettings(), elementBasedLayout);
+}
+
+} // namespace kvon

@@ -1,0 +1,45 @@
+#pragma once
+
+// Base of the tools that lay out a new road: the design road, the
+// component road and the ramp. It keeps the user's layout mode (element
+// by element, or by points of intersection) in the application settings:
+// read when the tool is set up, written back at teardown when it changed.
+
+#include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryDrawToolBase.h>
+
+#include <signals.h>
+
+#include <memory>
+
+class QSettings;
+
+namespace kvon {
+
+class RoadDrawToolBase : public DesignGeometryDrawToolBase {
+    Q_OBJECT
+
+public:
+    ~RoadDrawToolBase() override;
+
+    bool ShowContentBrowser() const override { return false; }
+
+    virtual bool isElementBasedLayout() const;
+    // Called by the road-creation panel when the user switches the mode.
+    virtual void setUseElementBasedLayout(bool elementBased);
+
+    // The stored layout mode; PI-based without the key or without settings.
+    static bool readUseElementBasedLayout(const QSettings* settings);
+    // Stores the mode only when it differs from the stored one.
+    static void writeUseElementBasedLayout(QSettings* settings, bool elementBased);
+
+protected:
+    RoadDrawToolBase(std::shared_ptr<DrawToolSettings> settings, QObject* parent);
+
+    void setup() override;
+    void teardown() override;
+
+    bool elementBasedLayout = false;
+    signals::connections connections;
+};
+
+} // namespace kvon
