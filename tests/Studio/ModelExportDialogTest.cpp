@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -232,6 +233,62 @@ TEST_F(ModelExportDialogTest, TheWindowCommandExportsAnObjFileAndRemembersTheFol
     EXPECT_TRUE(QFileInfo::exists(out.filePath(QStringLiteral("sub/Model.mtl"))));
     EXPECT_EQ(QDir::fromNativeSeparators(app->UserSettings()->value(QStringLiteral("RecentlyUsedMovraExportDir")).toString()),
               out.filePath(QStringLiteral("sub")));
+}
+
+TEST_F(ModelExportDialogTest, OffsetFollowsItsOriginAndTheTargetSystem)
+{
+    auto config = prepared();
+    config->m_srs = kvon::SRSCoordSys::Create(L"EPSG:32633");
+    ModelExportDialog dialog(config, document, window);
+    dialog.show();
+    auto* origin = child<QComboBox>(dialog, "cbOffset");
+    auto* x = child<QLineEdit>(dialog, "leOffsetX");
+    auto* y = child<QLineEdit>(dialog, "leOffsetY");
+    auto* frame = child<QFrame>(dialog, "frOffset");
+    // "Extent" with the whole model: the model's lower left, fixed.
+    const kvon::BBox2d extent = document->Model()->getExtent();
+    ASSERT_EQ(origin->currentData().toInt(), 0);
+    EXPECT_NEAR(x->text().toDouble(), extent.min.x, 0.01);
+    EXPECT_NEAR(y->text().toDouble(), extent.min.y, 0.01);
+    EXPECT_FALSE(frame->isEnabled());
+
+    // "User Defined" keeps the values and lets them be typed.
+    origin->setCurrentIndex(origin->findData(2));
+    EXPECT_TRUE(frame->isEnabled());
+    EXPECT_NEAR(x->text().toDouble(), extent.min.x, 0.01);
+    x->setText(QStringLiteral("500000.0"));
+    y->setText(QStringLiteral("5500000.0"));
+
+    // A geographic system is refused and the previous one comes back.
+    auto* crs = child<kvon::CSLineEdit>(dialog, "leTargetCRS");
+    QString refused;
+    {
+        ExportModalWatch watch(
+            [&refused](QWidget* modal) {
+                if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                    refused = box->windowTitle();
+                    box->done(QMessageBox::Ok);
+                }
+            },
+            &dialog);
+        crs->setCoordSys(kvon::SRSCoordSys::Create(L"LL84"));
+        Q_EMIT crs->coordSysChanged();
+    }
+    EXPECT_EQ(refused, QStringLiteral("Invalid Target Coordinate System"));
+    EXPECT_EQ(crs->coordSys(), config->m_srs);
+
+    // Another projected system: the typed offset still names the same point.
+    crs->setCoordSys(kvon::SRSCoordSys::Create(L"EPSG:32634"));
+    Q_EMIT crs->coordSysChanged();
+    ASSERT_TRUE(config->m_srs);
+    EXPECT_EQ(config->m_srs->GetCode(), L"EPSG:32634");
+    EXPECT_LT(x->text().toDouble(), 200000.0) << "zone 34 lies east: the point is far west in it";
+    EXPECT_GT(y->text().toDouble(), 5500000.0);
+
+    // Back to "Model": recomputed and fixed again.
+    origin->setCurrentIndex(origin->findData(1));
+    EXPECT_FALSE(frame->isEnabled());
+    EXPECT_NE(x->text(), QStringLiteral("500000.00"));
 }
 
 } // namespace
