@@ -27,8 +27,9 @@ public:
         m_timer.setInterval(10);
         QObject::connect(&m_timer, &QTimer::timeout, [this, skip] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (modal && modal != skip && modal != m_last) {
-                m_last = modal;
+            // Marked rather than remembered: a new box may reuse a closed one's address.
+            if (modal && modal != skip && !modal->property("dialogtest.seen").toBool()) {
+                modal->setProperty("dialogtest.seen", true);
                 ++seen;
                 m_act(modal);
             }
@@ -40,7 +41,6 @@ public:
 private:
     std::function<void(QWidget*)> m_act;
     QTimer m_timer;
-    QWidget* m_last = nullptr;
 };
 
 // Copies the shipped standards into "<resources>/Standards".
