@@ -9,6 +9,7 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
 #include <Framework/M3DFileExportConfig.h>
+#include <Oriv_CoreAPI/Analytics.h>
 #include <Framework/Widgets/CSPicker/CSLineEdit.h>
 #include <Framework/Widgets/CityExtentWidget.h>
 #include <Oriv_Data/Database.h>
@@ -32,6 +33,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <variant>
 
 namespace {
 
@@ -206,6 +208,7 @@ TEST_F(ModelExportDialogTest, RecentExportsKeepTheTenNewestWithTabsAndCrLf)
 TEST_F(ModelExportDialogTest, TheWindowCommandExportsAnObjFileAndRemembersTheFolder)
 {
     app->SetUserDataSourcePath(out.path());
+    kvon::Analytics::ClearRecorded();
     const QString target = out.filePath(QStringLiteral("sub/Model.obj"));
     ExportModalWatch watch([&target](QWidget* modal) {
         if (auto* dialog = qobject_cast<ModelExportDialog*>(modal)) {
@@ -233,6 +236,17 @@ TEST_F(ModelExportDialogTest, TheWindowCommandExportsAnObjFileAndRemembersTheFol
     EXPECT_TRUE(QFileInfo::exists(out.filePath(QStringLiteral("sub/Model.mtl"))));
     EXPECT_EQ(QDir::fromNativeSeparators(app->UserSettings()->value(QStringLiteral("RecentlyUsedMovraExportDir")).toString()),
               out.filePath(QStringLiteral("sub")));
+
+    // One usage record for the file, named after what was written.
+    std::vector<kvon::Analytics::Waypoint> exports;
+    for (const kvon::Analytics::Waypoint& w : kvon::Analytics::RecordedWaypoints())
+        if (w.name() == L"Pravo.Export")
+            exports.push_back(w);
+    ASSERT_EQ(exports.size(), 1u);
+    EXPECT_EQ(exports.front().state(), L"Pravo.Export.OBJ");
+    const auto* size = exports.front().attribute(L"Pravo.FileSize");
+    ASSERT_TRUE(size && std::holds_alternative<int64_t>(*size));
+    EXPECT_EQ(std::get<int64_t>(*size), int64_t(QFileInfo(target).size()));
 }
 
 TEST_F(ModelExportDialogTest, OffsetFollowsItsOriginAndTheTargetSystem)
