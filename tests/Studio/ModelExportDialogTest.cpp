@@ -5,6 +5,8 @@
 #include "DialogTestSupport.h"
 #include "StudioDocumentFixture.h"
 
+#include <common/LogCapture.h>
+
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
@@ -20,6 +22,7 @@
 #include <Studio/StudioMainWindow.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFrame>
@@ -303,6 +306,45 @@ TEST_F(ModelExportDialogTest, OffsetFollowsItsOriginAndTheTargetSystem)
     origin->setCurrentIndex(origin->findData(1));
     EXPECT_FALSE(frame->isEnabled());
     EXPECT_NE(x->text(), QStringLiteral("500000.00"));
+}
+
+TEST_F(ModelExportDialogTest, VexoSaysItIsNotAvailableBeforeAnyDialog)
+{
+    oriv::test::LogCapture log(kvon::Log::Warning);
+    bool dialogShown = false;
+    ExportModalWatch watch([&dialogShown](QWidget* modal) {
+        dialogShown = dialogShown || qobject_cast<ModelExportDialog*>(modal);
+        modal->close();
+    });
+    window->exportToVexo();
+    EXPECT_FALSE(dialogShown);
+    EXPECT_EQ(log.count(kvon::Log::Warning, L"Export to Vexo: Export to the Vexo format is not available."), 1u);
+}
+
+TEST_F(ModelExportDialogTest, ExportingToTheSameTargetsAgainMovesThatEntryToTheFront)
+{
+    const auto exportTo = [this](const QString& name, bool materials) {
+        auto config = prepared();
+        config->m_srs = kvon::SRSCoordSys::Create(L"EPSG:32633");
+        ModelExportDialog dialog(config, document, window);
+        dialog.show();
+        child<QLineEdit>(dialog, "leSingleFile")->setText(out.filePath(name));
+        child<QCheckBox>(dialog, "ckbMaterials")->setChecked(materials);
+        EXPECT_EQ(exportAndReadBox(dialog), QString());
+    };
+    exportTo(QStringLiteral("a.obj"), true);
+    exportTo(QStringLiteral("b.obj"), true);
+    exportTo(QStringLiteral("a.obj"), false);
+
+    auto config = prepared();
+    ModelExportDialog dialog(config, document, window);
+    auto* recent = child<QComboBox>(dialog, "cbMRU");
+    ASSERT_EQ(recent->count(), 3);
+    EXPECT_TRUE(recent->itemData(1).toString().endsWith(QStringLiteral("a.obj")));
+    EXPECT_TRUE(recent->itemData(2).toString().endsWith(QStringLiteral("b.obj")));
+    dialog.onMRUChanged(1);
+    EXPECT_FALSE(child<QCheckBox>(dialog, "ckbMaterials")->isChecked()) << "the entry holds the newer settings";
+    EXPECT_EQ(recent->toolTip(), recent->itemData(1).toString());
 }
 
 } // namespace
