@@ -297,20 +297,22 @@ void StudioCommandTable::Setup()
 
     // New, Open, Duplicate and Close have their commands already.
     unavailable(ui.action_Project_UpdateThumbnail);
-    actions.RegisterAction(
+    // Placed into the canvas menus by the action's groups.
+    m_window.kvon::KvonMainWindow::AddCommand(
         ui.action_Project_ExportMovra,
         [self](QAction*) {
             if (self)
                 self->exportToModelFile();
         },
-        &StudioMainWindow::NeedsDocument);
-    actions.RegisterAction(
+        &StudioMainWindow::NeedsDocument, kvon::CommandAppearanceFlags(1), true);
+    // Placed into the canvas menus by the action's groups.
+    m_window.kvon::KvonMainWindow::AddCommand(
         ui.action_Project_ExportVexo,
         [self](QAction*) {
             if (self)
                 self->exportToVexo();
         },
-        &StudioMainWindow::NeedsDocument);
+        &StudioMainWindow::NeedsDocument, kvon::CommandAppearanceFlags(1), true);
 
     ui.action_Project_Close->setToolTip(StudioMainWindow::tr("Switch to Home"));
     m_window.kvon::KvonMainWindow::AddCommand(
@@ -520,13 +522,14 @@ void StudioCommandTable::Setup()
         ui.action_Window_PointCloudShading, &StudioMainWindow::ShowPointCloudShadingDock, editable);
     m_window.d->docks.AddDockCommand(ui.action_Window_Log, &StudioMainWindow::ShowLogViewDock);
 
-    actions.RegisterAction(
+    // Placed into the canvas menus by the action's groups.
+    m_window.kvon::KvonMainWindow::AddCommand(
         ui.action_Project_Properties,
         [self](QAction*) {
             if (self)
                 self->ShowCityProperties();
         },
-        &StudioMainWindow::NeedsDocument);
+        &StudioMainWindow::NeedsDocument, kvon::CommandAppearanceFlags(1), true);
     actions.RegisterAction(
         ui.action_View_CameraSnapshotDialog,
         [](QAction*) {
