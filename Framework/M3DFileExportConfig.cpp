@@ -14,17 +14,18 @@ AModelExportConfig::Type M3DFileExportConfig::type() const
 
 QStringList M3DFileExportConfig::supportedExtensions() const
 {
-    return QStringLiteral("dae;obj;movra").split(QLatin1Char(';'));
+    return QStringLiteral("dae;obj").split(QLatin1Char(';'));
 }
 
 QString M3DFileExportConfig::defaultExtension() const
 {
-    return QStringLiteral(".movra");
+    // The ".movra" interchange format has no writer here, so it is not offered.
+    return QStringLiteral(".dae");
 }
 
 QString M3DFileExportConfig::fileFilter() const
 {
-    return tr("Movra Files (*.movra);;Collada files (*.dae);;WaveFront files (*.obj)");
+    return tr("Collada files (*.dae);;WaveFront files (*.obj)");
 }
 
 } // namespace kvon

@@ -3,6 +3,8 @@
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
+#include <Oriv_CoreAPI/Analytics.h>
+#include <Oriv_CoreAPI/CoreModel.h>
 #include <Oriv_DesignStandards/RoadDesignStandards.h>
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
@@ -353,6 +355,15 @@ void NewCityDialog::CheckValues()
     const auto refuse = [this](const QString& title, const QString& text) {
         QMessageBox::critical(this, title, text, QMessageBox::Ok);
     };
+    const QString modelPath =
+        QString::fromStdWString(File::ConcatPaths(folder, (name() + QStringLiteral(".sqlite")).toStdWString()));
+    const bool locked = api::CoreModel::IsLocked(modelPath.toStdWString());
+    {
+        Analytics::Waypoint waypoint(L"Pravo.NewModel", L"Pravo.NewModel_State");
+        waypoint.addAttribute(L"Pravo.NewModel.OnNetworkDrive", File::IsOnNetworkDrive(folder, false));
+        waypoint.addAttribute(L"Pravo.NewModel.ModelLocked", locked);
+        Analytics::WaypointReached(waypoint);
+    }
     if (File::IsOnNetworkDrive(folder, true)) {
         refuse(tr("Invalid Data URI"), tr("Cannot create the model on a network drive.\nHowever, you can map the "
                                           "network drive to a local drive letter to use it for model storage."));
@@ -386,14 +397,19 @@ void NewCityDialog::CheckValues()
         refuse(tr("Invalid Extents"), tr("The minimum of the extent must not lie above its maximum."));
         return;
     }
+    if (locked) {
+        refuse(tr("Model Name Already Exists"),
+               tr("Model name '%1' already exists and is in use at this location.\nSpecify a different name or "
+                  "location.")
+                   .arg(name()));
+        return;
+    }
     if (!schemaTemplateUri().isEmpty() && !File::Exists(schemaTemplateUri().toStdWString())) {
         refuse(tr("Invalid Schema Template URI"),
                tr("Select a schema template file or leave this field empty to use the default schema."));
         return;
     }
 
-    const QString modelPath =
-        QString::fromStdWString(File::ConcatPaths(folder, (name() + QStringLiteral(".sqlite")).toStdWString()));
     if (File::Exists(modelPath.toStdWString())) {
         const QString shown = QString::fromStdWString(File::ConcatPaths(folder, name().toStdWString()));
         const QMessageBox::StandardButton answer = QMessageBox::question(
@@ -412,9 +428,15 @@ void NewCityDialog::CheckValues()
         }
         const bool deleted = !app->IsActiveDocument(modelPath) && app->DeleteCityModel(modelPath, false, true);
         QApplication::restoreOverrideCursor();
-        if (!deleted)
+        if (!deleted) {
+            // Said, not only logged: the user asked for the old model to go.
+            refuse(tr("Unable to Replace Model"),
+                   tr("%1 could not be deleted, so it was not replaced.").arg(shown));
             return;
+        }
     }
+    if (m_extentCheck->isChecked())
+        Analytics::LogUsage(26);
     accept();
 }
 

@@ -200,6 +200,12 @@ public Q_SLOTS:
     // Selects features by a filter over the selectable feature classes; the
     // expression editor is not part of this build yet, so the command says so.
     virtual void ShowFdoExpressionEditor();
+    // "Model Properties" of the active document's model.
+    virtual void ShowCityProperties();
+    // Exports the active model to COLLADA or OBJ files through the export dialog.
+    virtual void exportToModelFile();
+    // The exchange format has no writer here: the command says so.
+    virtual void exportToVexo();
     // Opens the getting-started pages in the desktop's browser.
     void OpenGettingStartedPage();
 

@@ -20,6 +20,21 @@ void StudioMainWindow::ShowFdoExpressionEditor()
     d->requests.ShowFdoExpressionEditor();
 }
 
+void StudioMainWindow::ShowCityProperties()
+{
+    d->requests.ShowCityProperties();
+}
+
+void StudioMainWindow::exportToModelFile()
+{
+    d->requests.ExportToModelFile();
+}
+
+void StudioMainWindow::exportToVexo()
+{
+    d->requests.ExportToVexo();
+}
+
 void StudioMainWindow::OpenGettingStartedPage()
 {
     d->requests.OpenGettingStartedPage();

@@ -296,9 +296,23 @@ void StudioCommandTable::Setup()
         &StudioMainWindow::NeedsNavigation);
 
     // New, Open, Duplicate and Close have their commands already.
-    for (QAction* action : {ui.action_Project_ExportMovra, ui.action_Project_ExportVexo,
-                            ui.action_Project_UpdateThumbnail})
-        unavailable(action);
+    unavailable(ui.action_Project_UpdateThumbnail);
+    // Placed into the canvas menus by the action's groups.
+    m_window.kvon::KvonMainWindow::AddCommand(
+        ui.action_Project_ExportMovra,
+        [self](QAction*) {
+            if (self)
+                self->exportToModelFile();
+        },
+        &StudioMainWindow::NeedsDocument, kvon::CommandAppearanceFlags(1), true);
+    // Placed into the canvas menus by the action's groups.
+    m_window.kvon::KvonMainWindow::AddCommand(
+        ui.action_Project_ExportVexo,
+        [self](QAction*) {
+            if (self)
+                self->exportToVexo();
+        },
+        &StudioMainWindow::NeedsDocument, kvon::CommandAppearanceFlags(1), true);
 
     ui.action_Project_Close->setToolTip(StudioMainWindow::tr("Switch to Home"));
     m_window.kvon::KvonMainWindow::AddCommand(
@@ -508,8 +522,14 @@ void StudioCommandTable::Setup()
         ui.action_Window_PointCloudShading, &StudioMainWindow::ShowPointCloudShadingDock, editable);
     m_window.d->docks.AddDockCommand(ui.action_Window_Log, &StudioMainWindow::ShowLogViewDock);
 
-    // The model properties come later.
-    unavailable(ui.action_Project_Properties);
+    // Placed into the canvas menus by the action's groups.
+    m_window.kvon::KvonMainWindow::AddCommand(
+        ui.action_Project_Properties,
+        [self](QAction*) {
+            if (self)
+                self->ShowCityProperties();
+        },
+        &StudioMainWindow::NeedsDocument, kvon::CommandAppearanceFlags(1), true);
     actions.RegisterAction(
         ui.action_View_CameraSnapshotDialog,
         [](QAction*) {

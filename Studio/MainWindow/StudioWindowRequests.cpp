@@ -4,6 +4,12 @@
 
 #include "StudioWindowRequests.h"
 
+#include <Studio/CityPropertiesDialog.h>
+#include <Studio/MainWindow/StudioNotAvailableNotice.h>
+#include <Studio/ModelExportDialog.h>
+#include <Framework/M3DFileExportConfig.h>
+#include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Studio/StudioMainWindow.h>
 #include <Studio/Preferences/AppPreferencesDialog.h>
 #include <Studio/Preferences/DataTranslationPrefsPage.h>
@@ -19,6 +25,7 @@
 #include <Framework/KvonApplication.h>
 #include <Framework/ExpressionEditor/KVONExpressionEditor.h>
 #include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
 #include <Framework/PreviewFeatures/PreviewFeatureManager.h>
 #include <Framework/SelectionSet.h>
@@ -38,6 +45,8 @@
 #include <Oriv_Visualization/ICanvas.h>
 #include <Oriv_Visualization/ViewPoint.h>
 
+#include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QSettings>
 #include <QUrl>
@@ -171,6 +180,47 @@ void StudioWindowRequests::ShowAppPreferences()
         }
     }
     SettingUtil::ApplyViewSettings(view->GetGC());
+}
+
+void StudioWindowRequests::ShowCityProperties()
+{
+    KvonApplication* app = KvonApplication::Instance();
+    KvonDocument* document = app ? app->ActiveDocument() : nullptr;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CityPropertiesDialog dialog(document ? document->Model() : nullptr, &m_window);
+    QApplication::restoreOverrideCursor();
+    dialog.exec();
+}
+
+void StudioWindowRequests::ExportToModelFile()
+{
+    KvonApplication* app = KvonApplication::Instance();
+    KvonDocument* document = app ? app->ActiveDocument() : nullptr;
+    QSettings* settings = app ? app->UserSettings() : nullptr;
+    if (!document || !settings)
+        return;
+    const QString key = QStringLiteral("RecentlyUsedMovraExportDir");
+    const QString folder = settings->value(key, app->GetUserDataSourcePath()).toString();
+    const QString target = QDir::toNativeSeparators(QString::fromStdWString(
+        File::AbsoluteFilePath((folder + QStringLiteral("/Quelt_Export.dae")).toStdWString())));
+    auto config = std::make_shared<M3DFileExportConfig>();
+    if (!document->SetupModelExport(config.get(), target, GeometryBuffer(5, 0, true), false))
+        return; // the document told the user why
+    ModelExportDialog dialog(config, document, &m_window);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    settings->setValue(key, dialog.exportDirectory());
+    document->ExportToFile(config.get());
+    KvonModel* model = document->Model();
+    Database* db = model ? model->Db() : nullptr;
+    ModelExportDialog::reportExportUsage(config, db ? db->GetCoordinateSystem() : nullptr);
+}
+
+void StudioWindowRequests::ExportToVexo()
+{
+    StudioNotAvailableNotice::Show(&m_window, QCoreApplication::translate("kvon::ModelExportDialog", "Export to Vexo"),
+                                   QCoreApplication::translate("kvon::ModelExportDialog",
+                                                               "Export to the Vexo format is not available."));
 }
 
 void StudioWindowRequests::ShowFdoExpressionEditor()

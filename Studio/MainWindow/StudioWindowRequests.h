@@ -21,6 +21,9 @@ public:
     void Register();
     void ShowAppPreferences();
     void ShowFdoExpressionEditor();
+    void ShowCityProperties();
+    void ExportToModelFile();
+    void ExportToVexo();
     void OpenGettingStartedPage();
     static int CalcCameraRaiseLowerDelta();
 

@@ -2,6 +2,7 @@
 
 #include "DataImportConfig.h"
 #include "DatabaseUpgradeJournal.h"
+#include "ModelFileWriter.h"
 
 #include <Oriv_Data/ClassExtents.h>
 #include <Oriv_Data/Database.h>
@@ -14,6 +15,7 @@
 #include <Oriv_Git/GitRepo.h>
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/ModelPaths.h>
 #include <Oriv_TileCache/ITileCacheStorage.h>
@@ -38,6 +40,7 @@ const char* const kMetaTerrainStyle = "DefaultTerrainStyle";
 const char* const kMetaDesignStandards = "DesignStandards.";
 const char* const kMetaGenerationTime = "GenerationTime";
 const char* const kMetaUserCS = "UserCS";
+const char* const kMetaBoundary = "Boundary";
 const char* const kMetaSkyType = "SkyType";
 const char* const kMetaMaxTileSize = "MaxTileSize";
 const char* const kMetaUri = "Uri";
@@ -477,6 +480,35 @@ std::shared_ptr<SRSCoordSys> CoreModel::getUserCS() const
     return code.empty() ? nullptr : SRSCoordSys::Create(code);
 }
 
+std::shared_ptr<GeometryBuffer> CoreModel::getBoundary() const
+{
+    if (!d->db || !d->db->HasMetaValue(kMetaBoundary))
+        return nullptr;
+    // Stored as the hex text of the feature tables' geometry blob.
+    const QByteArray blob =
+        QByteArray::fromHex(QString::fromStdWString(d->db->GetMetaValue(kMetaBoundary)).toLatin1());
+    auto boundary = std::make_shared<GeometryBuffer>();
+    std::string error;
+    if (!boundary->LoadFromDaz(blob.constData(), size_t(blob.size()), &error) || boundary->point_count() == 0) {
+        KVON_LOG(Log::Warning, "CoreModel: the stored model boundary is unreadable: " << error);
+        return nullptr;
+    }
+    return boundary;
+}
+
+void CoreModel::setBoundary(const GeometryBuffer* boundary)
+{
+    if (!boundary || boundary->point_count() == 0) {
+        if (d->db && d->db->HasMetaValue(kMetaBoundary))
+            d->setMeta(kMetaBoundary, nullptr);
+        return;
+    }
+    const std::vector<uint8_t> blob = boundary->SaveToDaz();
+    const QByteArray hex =
+        QByteArray(reinterpret_cast<const char*>(blob.data()), int(blob.size())).toHex();
+    d->setMeta(kMetaBoundary, QString::fromLatin1(hex).toStdWString().c_str());
+}
+
 BBox2d CoreModel::getExtent() const
 {
     return d->db ? ClassExtents::Of(d->db.get(), d->db->GetAllClassIDs()) : BBox2d();
@@ -617,9 +649,9 @@ const wchar_t* CoreModel::InvalidNameCharacters()
     return L"\\/:*?\"<>|";
 }
 
-bool CoreModel::exportModel(const std::wstring& fileName, const std::vector<int64_t>& /*layerIds*/,
-                            const GeometryBuffer& /*extent*/, const std::shared_ptr<SRSCoordSys>& /*cs*/,
-                            const Vec3d& /*offset*/, bool /*exportTextures*/, bool /*optimizeMesh*/,
+bool CoreModel::exportModel(const std::wstring& fileName, const std::vector<int64_t>& layerIds,
+                            const GeometryBuffer& extent, const std::shared_ptr<SRSCoordSys>& cs,
+                            const Vec3d& offset, bool exportTextures, bool /*optimizeMesh*/,
                             bool /*latestFormat*/, std::wstring* error)
 {
     std::wstring why;
@@ -628,12 +660,14 @@ bool CoreModel::exportModel(const std::wstring& fileName, const std::vector<int6
     } else if (fileName.empty()) {
         why = L"No file name was given.";
     } else {
-        // The 3-D file formats (Movra, Collada, WaveFront) are written by
-        // exporters that this build does not include; say so rather than
-        // leave a file that only looks like an export.
-        const QString suffix = QFileInfo(QString::fromStdWString(fileName)).suffix();
-        why = suffix.isEmpty() ? std::wstring(L"Export to files without an extension is not available.")
-                               : L"Export to ." + suffix.toStdWString() + L" files is not available.";
+        ModelFileWriter::Options options;
+        options.layerIds = layerIds;
+        options.boundary = &extent;
+        options.target = cs;
+        options.offset = offset;
+        options.materials = exportTextures;
+        if (ModelFileWriter::Write(*d->db, fileName, options, &why))
+            return true;
     }
     KVON_LOG(Log::Warning, L"Model export to " << fileName << L" failed: " << why);
     if (error)

@@ -191,6 +191,11 @@ public:
     // userCSChanged when it changed.
     std::shared_ptr<SRSCoordSys> getUserCS() const;
     void setUserCS(const std::shared_ptr<SRSCoordSys>& cs);
+    // The model boundary in the database's coordinate system; null when the
+    // whole model counts (none stored, or the stored one is unreadable).
+    std::shared_ptr<GeometryBuffer> getBoundary() const;
+    // Null or an empty geometry removes the boundary.
+    void setBoundary(const GeometryBuffer* boundary);
     // The 2-D extent of all features, in the database's coordinate system;
     // empty when the model has none. Read once and kept until the model
     // changes (ClassExtents).

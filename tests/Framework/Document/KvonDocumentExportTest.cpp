@@ -61,8 +61,8 @@ TEST_F(KvonDocumentExportTest, TargetsThatCannotBeWrittenAreShownToTheUser)
     TestDocument& d = boundDocument();
     QTemporaryDir out;
     ASSERT_TRUE(out.isValid());
-    const QString first = out.filePath(QStringLiteral("scene.obj"));
-    const QString second = out.filePath(QStringLiteral("scene.dae"));
+    const QString first = out.filePath(QStringLiteral("scene.movra"));
+    const QString second = out.filePath(QStringLiteral("scene.fbx"));
 
     // One target.
     ExportTestConfig config;

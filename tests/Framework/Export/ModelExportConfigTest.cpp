@@ -36,7 +36,7 @@ TEST(ModelExportConfig, KindsByNumber)
         int type;
         int anchor;
         QString extension;
-    } kinds[] = {{0, 3, 0, ".movra"}, {2, 3, 0, ".movra"}, {3, 3, 0, ".movra"}, {1, 1, 2, ".vexo"}};
+    } kinds[] = {{0, 3, 0, ".dae"}, {2, 3, 0, ".dae"}, {3, 3, 0, ".dae"}, {1, 1, 2, ".vexo"}};
     for (const auto& k : kinds) {
         const auto config = AModelExportConfig::Create(AModelExportConfig::Type(k.number));
         ASSERT_TRUE(config) << k.number;
@@ -48,8 +48,8 @@ TEST(ModelExportConfig, KindsByNumber)
     EXPECT_FALSE(AModelExportConfig::Create(AModelExportConfig::Type(-1)));
 
     const auto model = AModelExportConfig::Create(AModelExportConfig::DaeFile);
-    EXPECT_EQ(model->supportedExtensions(), (QStringList{"dae", "obj", "movra"}));
-    EXPECT_EQ(model->fileFilter(), "Movra Files (*.movra);;Collada files (*.dae);;WaveFront files (*.obj)");
+    EXPECT_EQ(model->supportedExtensions(), (QStringList{"dae", "obj"}));
+    EXPECT_EQ(model->fileFilter(), "Collada files (*.dae);;WaveFront files (*.obj)");
     EXPECT_FALSE(model->m_ignoreTextures);
     EXPECT_TRUE(model->m_optimizeMesh);
     EXPECT_FALSE(model->m_latestFormat);

@@ -1,0 +1,49 @@
+#pragma once
+
+// Writes the generated meshes of a model's layers to a 3-D model file
+// (COLLADA ".dae", WaveFront ".obj" with its ".mtl"), through Assimp. The
+// library stays inside the source: callers see only this.
+//
+// A triangle is exported when its centre lies inside the boundary's rings
+// (database coordinates; no boundary or an empty one: everything). Positions are
+// transformed from the database's system into the target system and then
+// moved by minus the offset, so the offset names the point that becomes the
+// file's origin. The files appear whole or not at all: they are written in a
+// temporary folder beside the target and moved into place at the end.
+
+#include <Oriv_Platform/Math/Vec.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kvon {
+
+class Database;
+class GeometryBuffer;
+class SRSCoordSys;
+
+namespace api {
+
+class ModelFileWriter {
+public:
+    struct Options {
+        std::vector<int64_t> layerIds;
+        const GeometryBuffer* boundary = nullptr;
+        std::shared_ptr<SRSCoordSys> target; // null: the database's system
+        Vec3d offset{0.0, 0.0, 0.0};
+        bool materials = true;
+    };
+
+    // Whether files with this extension (without the dot, any case) can be
+    // written by this build.
+    static bool IsSupported(const std::wstring& extension);
+
+    // False, with the reason in `error`, when nothing was written.
+    static bool Write(Database& db, const std::wstring& fileName, const Options& options,
+                      std::wstring* error);
+};
+
+} // namespace api
+} // namespace kvon

@@ -1,0 +1,172 @@
+// Exporting the sample model to 3-D model files and reading them back with
+// Assimp: what is inside the boundary, in the target system, moved by the
+// offset; refused targets leave no file behind.
+
+#include <Oriv_CoreAPI/CoreModel.h>
+#include <Oriv_CoreAPI/CoreModelManager.h>
+#include <Oriv_CoreAPI/DatabaseUpgradeJournal.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/Layer.h>
+#include <Oriv_Data/SampleModel.h>
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Oriv_Platform/Geo/SRSTransform.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+
+#include "common/TestSupport.h"
+
+#include <assimp/Importer.hpp>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <limits>
+
+namespace modelfilewritertest {
+
+struct ExportSample {
+    QTemporaryDir dir;
+    kvon::api::CoreModelManager manager;
+    kvon::DatabaseUpgradeJournal journal;
+    std::shared_ptr<kvon::api::CoreModel> model;
+    std::vector<int64_t> layers;
+    kvon::SampleModelOptions options;
+
+    ExportSample()
+    {
+        oriv::test::app();
+        options.features = 200;
+        options.size = 1000.0;
+        QString error;
+        EXPECT_TRUE(kvon::CreateSampleModel(dir.path(), QStringLiteral("Exp"), options, &error))
+            << error.toStdString();
+        model = manager.openCityModel(dir.filePath(QStringLiteral("Exp.sqlite")).toStdWString(), journal);
+        EXPECT_TRUE(model);
+        if (model)
+            for (const kvon::Layer& layer : kvon::Layer::GetLayers(model->Db()))
+                if (!layer.isGround())
+                    layers.push_back(layer.getID());
+    }
+
+    QString out(const QString& name) const { return dir.filePath(QStringLiteral("out/") + name); }
+};
+
+struct ReadBack {
+    size_t vertices = 0;
+    size_t meshes = 0;
+    double minX = std::numeric_limits<double>::max(), minY = minX;
+    double maxX = -std::numeric_limits<double>::max(), maxY = maxX;
+};
+
+ReadBack readBack(const QString& path)
+{
+    ReadBack r;
+    Assimp::Importer importer;
+    const aiScene* scene = importer.ReadFile(QFile::encodeName(path).toStdString(), 0);
+    EXPECT_TRUE(scene) << importer.GetErrorString();
+    if (!scene)
+        return r;
+    r.meshes = scene->mNumMeshes;
+    for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
+        const aiMesh* mesh = scene->mMeshes[m];
+        r.vertices += mesh->mNumVertices;
+        for (unsigned v = 0; v < mesh->mNumVertices; ++v) {
+            r.minX = std::min(r.minX, double(mesh->mVertices[v].x));
+            r.minY = std::min(r.minY, double(mesh->mVertices[v].y));
+            r.maxX = std::max(r.maxX, double(mesh->mVertices[v].x));
+            r.maxY = std::max(r.maxY, double(mesh->mVertices[v].y));
+        }
+    }
+    return r;
+}
+
+TEST(ModelFileWriter, ObjAndColladaHoldTheLayersInTheTargetSystemMovedByTheOffset)
+{
+    ExportSample s;
+    ASSERT_TRUE(s.model);
+    ASSERT_FALSE(s.layers.empty());
+    const auto target = kvon::SRSCoordSys::Create(L"EPSG:32634"); // the next UTM zone east
+    ASSERT_TRUE(target);
+    // The lower left of the model in the target system becomes the origin.
+    const auto dbCS = s.model->Db()->GetCoordinateSystem();
+    const auto toTarget = kvon::SRSTransform::Create(dbCS.get(), target.get());
+    ASSERT_TRUE(toTarget);
+    double ox = s.options.originX, oy = s.options.originY, oz = 0.0;
+    ASSERT_TRUE(toTarget->TransformPoints(&ox, &oy, &oz, 1));
+    const kvon::Vec3d offset(ox, oy, 0.0);
+
+    for (const char* name : {"model.obj", "model.dae"}) {
+        const QString path = s.out(QLatin1String(name));
+        std::wstring error;
+        ASSERT_TRUE(s.model->exportModel(path.toStdWString(), s.layers, kvon::GeometryBuffer(), target, offset, true,
+                                         true, false, &error))
+            << name << " " << QString::fromStdWString(error).toStdString();
+        const ReadBack r = readBack(path);
+        EXPECT_GT(r.vertices, 100u) << name;
+        // Near the new origin, not 500 km off: transformed and moved.
+        EXPECT_GT(r.minX, -200.0) << name;
+        EXPECT_GT(r.minY, -200.0) << name;
+        EXPECT_LT(r.maxX, s.options.size + 200.0) << name;
+        EXPECT_LT(r.maxY, s.options.size + 200.0) << name;
+    }
+    EXPECT_TRUE(QFile::exists(s.out(QStringLiteral("model.mtl")))) << "materials beside the OBJ file";
+    // Nothing of the staging folder stays.
+    EXPECT_EQ(QDir(s.out(QString())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("model.dae"), QStringLiteral("model.mtl"), QStringLiteral("model.obj")}));
+}
+
+TEST(ModelFileWriter, TheBoundaryKeepsOnlyWhatLiesInsideIt)
+{
+    ExportSample s;
+    ASSERT_TRUE(s.model);
+    const double x0 = s.options.originX, y0 = s.options.originY, half = s.options.size / 2;
+    kvon::GeometryBuffer boundary;
+    boundary.MoveTo(x0, y0);
+    boundary.LineTo(x0 + half, y0);
+    boundary.LineTo(x0 + half, y0 + half);
+    boundary.LineTo(x0, y0 + half);
+    boundary.Close();
+    const kvon::Vec3d offset(x0, y0, 0.0);
+    std::wstring error;
+    const QString whole = s.out(QStringLiteral("whole.obj")), part = s.out(QStringLiteral("part.obj"));
+    ASSERT_TRUE(s.model->exportModel(whole.toStdWString(), s.layers, kvon::GeometryBuffer(), nullptr, offset, false,
+                                     true, false, &error));
+    ASSERT_TRUE(s.model->exportModel(part.toStdWString(), s.layers, boundary, nullptr, offset, false, true, false,
+                                     &error));
+    const ReadBack all = readBack(whole), inside = readBack(part);
+    EXPECT_LT(inside.vertices, all.vertices);
+    EXPECT_GT(inside.vertices, 0u);
+    // Triangles are kept whole by their centre: a feature reaches out a little at most.
+    EXPECT_LT(inside.maxX, half + 60.0);
+    EXPECT_LT(inside.maxY, half + 60.0);
+    EXPECT_FALSE(QFile::exists(s.out(QStringLiteral("whole.mtl")))) << "no materials asked for";
+}
+
+TEST(ModelFileWriter, RefusedTargetsWriteNothing)
+{
+    ExportSample s;
+    ASSERT_TRUE(s.model);
+    const struct {
+        const char* name;
+        std::vector<int64_t> layers;
+        const wchar_t* error;
+    } cases[] = {
+        {"model.movra", s.layers, L"Export to .movra files is not available."},
+        {"model", s.layers, L"Export to files without an extension is not available."},
+        {"empty.obj", {}, L"There is nothing to export inside the extent."},
+    };
+    for (const auto& c : cases) {
+        std::wstring error;
+        EXPECT_FALSE(s.model->exportModel(s.out(QLatin1String(c.name)).toStdWString(), c.layers,
+                                          kvon::GeometryBuffer(), nullptr, kvon::Vec3d(0, 0, 0), true, true, false,
+                                          &error))
+            << c.name;
+        EXPECT_EQ(error, c.error) << c.name;
+    }
+    EXPECT_TRUE(QDir(s.out(QString())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
+} // namespace modelfilewritertest
