@@ -83,6 +83,16 @@ public:
     std::wstring getTransitionValue(const std::wstring& startKey, const std::wstring& property) const;
     void setTransitionValue(const std::wstring& startKey, const std::wstring& property, const std::wstring& value);
 
+    // One element of the profile as the 2-D views draw it: its points
+    // (station, elevation) bound its station range. `flag` is set for an
+    // element of the solved design; `kind` 2 is a vertical curve.
+    struct ProfileElem {
+        int kind = 0;
+        int index = 0;
+        std::vector<Vec2d> points;
+        bool flag = false;
+    };
+
     // Results of CreateMarkupInDatabase.
     enum MarkupResult : int {
         Markup_Ok = 0,

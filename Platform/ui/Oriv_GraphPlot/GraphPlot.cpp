@@ -48,7 +48,7 @@ public:
     void draw(QPainter* painter, const QwtScaleMap&, const QwtScaleMap&, const QRectF& canvas) const override
     {
         painter->save();
-        painter->setPen(QPen(Qt::black, 2));
+        painter->setPen(pen);
         if (sides) {
             painter->drawLine(canvas.topLeft(), canvas.bottomLeft());
             painter->drawLine(canvas.topRight(), canvas.bottomRight());
@@ -59,6 +59,7 @@ public:
     }
     bool sides = false;
     bool bottom = false;
+    QPen pen{Qt::black, 2};
 };
 
 struct GraphPlot::Drag {
@@ -120,6 +121,12 @@ void GraphPlot::setDrawBottomBorder()
 {
     m_border->bottom = true;
     replot();
+}
+
+void GraphPlot::setDrawBottomBorder(const QPen& pen)
+{
+    m_border->pen = pen;
+    setDrawBottomBorder();
 }
 
 void GraphPlot::setGridLineStyle(const QPen& major, const QPen& minor)

@@ -41,6 +41,8 @@ public:
     // Frame lines along the canvas (black, 2 px).
     void setDrawSideBorder();
     void setDrawBottomBorder();
+    // The frame lines in that pen from now on.
+    void setDrawBottomBorder(const QPen& pen);
     void setGridLineStyle(const QPen& major, const QPen& minor);
     void setGridLabelColor(const QColor& colour);
     void setGridLabelSize(int points);

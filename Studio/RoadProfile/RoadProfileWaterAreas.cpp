@@ -1,0 +1,8 @@
+#include "RoadProfileWaterAreas.h"
+
+namespace kvon {
+
+RoadProfileWaterAreas::RoadProfileWaterAreas() = default;
+RoadProfileWaterAreas::~RoadProfileWaterAreas() = default;
+
+} // namespace kvon
