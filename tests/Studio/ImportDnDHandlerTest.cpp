@@ -491,7 +491,8 @@ TEST_F(ImportDnDHandlerTest, ProviderErrorsAreListedInOneCriticalBoxInsteadOfThe
     ASSERT_EQ(sources(model).size(), 1u) << "what connected before the error stays in the model";
     EXPECT_STREQ(model->UndoMessage(), "Add data source(s)") << "and is one undo step";
     EXPECT_FALSE(explorer->isVisible());
-    EXPECT_TRUE(explorer->selectedConfigs().empty());
+    // The explorer's own rebuild selects the source that just appeared.
+    EXPECT_EQ(explorer->selectedConfigs().size(), 1u);
 }
 
 TEST_F(ImportDnDHandlerTest, WhenEveryFileIsSkippedNothingIsConfiguredNorCheckpointed)

@@ -2,10 +2,13 @@
 
 #include "CoreModel.h"
 #include "DataImportTransaction.h"
+#include "DataProviderRegistry.h"
+#include "IDataProvider.h"
 
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_FeatureStore/Connection.h>
+#include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Log.h>
 
@@ -60,6 +63,42 @@ Database* DataImportConfig::database() const
 {
     const std::shared_ptr<CoreModel*> model = m_model.lock();
     return model ? (*model)->Db() : nullptr;
+}
+
+std::vector<std::wstring> DataImportConfig::sourceFiles() const
+{
+    static const std::wstring fileKey = L"File=";
+    if (connectionString.compare(0, fileKey.size(), fileKey) != 0)
+        return {};
+    // The last separator: a path may hold ';'.
+    const size_t store = connectionString.rfind(L";DataStore=");
+    std::wstring path = connectionString.substr(
+        fileKey.size(), store == std::wstring::npos ? std::wstring::npos : store - fileKey.size());
+    if (path.empty())
+        return {};
+    return {path};
+}
+
+bool DataImportConfig::sourceAvailable() const
+{
+    for (const std::wstring& path : sourceFiles())
+        if (!File::Exists(path))
+            return false;
+    return true;
+}
+
+std::string DataImportConfig::sourceTypeName() const
+{
+    const std::vector<std::wstring> files = sourceFiles();
+    if (files.empty())
+        return "Unknown";
+    std::wstring name;
+    DataProviderRegistry::Instance().Enumerate(File::GetExtensionName(files.front(), true),
+                                               [&name](const std::shared_ptr<IDataProvider>& provider) {
+                                                   name = provider->getFriendlyName();
+                                                   return name.empty();
+                                               });
+    return name.empty() ? std::string("File") : QString::fromStdWString(name).toStdString();
 }
 
 BBox2d DataImportConfig::queryExtent() const

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QJsonObject;
 class QString;
@@ -82,6 +83,17 @@ public:
     // True once its features were imported into the model.
     bool hasBeenImported() const { return m_imported; }
     void setHasBeenImported(bool imported) { m_imported = imported; }
+
+    // The files the source reads, from a "File=<path>[;DataStore=...]"
+    // connection; none for other sources.
+    std::vector<std::wstring> sourceFiles() const;
+    bool isFileBased() const { return !sourceFiles().empty(); }
+    // False when a source file is missing.
+    bool sourceAvailable() const;
+    // Ready to import: a target class is chosen.
+    virtual bool isComplete() const { return !targetClassName.empty(); }
+    // The kind of source, untranslated (context "DataImportConfig").
+    std::string sourceTypeName() const;
 
     // The model's database; null when the model is closed or gone.
     Database* database() const;
