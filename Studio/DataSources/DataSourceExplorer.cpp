@@ -1,5 +1,7 @@
 #include "DataSourceExplorer.h"
 
+#include "DataSourceConfigurationDlg.h"
+
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
@@ -612,13 +614,49 @@ QString DataSourceExplorer::operateOnConfigs(ConfigOperation kind,
 
 void DataSourceExplorer::onConfigureDataSourcesAction()
 {
-    const std::vector<std::shared_ptr<api::DataImportConfig>> configs = selectedConfigs();
-    if (configs.empty())
+    QList<std::shared_ptr<api::DataImportConfig>> missing;
+    DsConfigList ready;
+    for (const std::shared_ptr<api::DataImportConfig>& config : selectedConfigs())
+        if (config->sourceAvailable())
+            ready.push_back(config);
+        else
+            missing.append(config);
+    warnMissingSourceFiles(missing);
+    if (ready.empty() || !m_model)
         return;
-    // The configuration dialog is not part of this build: say so instead of
-    // pretending the sources were configured.
-    KVON_LOG(Log::Warning, L"cannot configure " << configs.size()
-                                                << L" data source(s): the configuration dialog is not available");
+    KvonApplication* app = KvonApplication::Instance();
+    QWidget* parent = app && app->MainWindow() ? static_cast<QWidget*>(app->MainWindow()) : this;
+    int result = 0;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        DataSourceConfigurationDlg dialog(parent);
+        dialog.setImportConfigs(&ready);
+        QApplication::restoreOverrideCursor();
+        result = dialog.exec();
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (result == 1 || result == 2) {
+        bool saved = false;
+        for (const std::shared_ptr<api::DataImportConfig>& config : ready)
+            saved = config->save(false) || saved;
+        if (saved)
+            m_model->dataSourceChanged.emit(true);
+        KvonDocument* document = app ? app->ActiveDocument() : nullptr;
+        if (saved && result == 1 && document && document->Model() == m_model)
+            document->UndoCheckpoint(QStringLiteral("Configure data source(s)"), UndoType_Default);
+    } else {
+        // The edits went into the listed objects only: read the stored ones again.
+        rebuildTree(false);
+    }
+    QApplication::restoreOverrideCursor();
+    if (result == 2) {
+        QSet<qint64> ids;
+        for (const std::shared_ptr<api::DataImportConfig>& config : ready)
+            ids.insert(config->id());
+        rebuildTree(false);
+        selectDataSources(ids);
+        onRefreshDataSourcesAction(false);
+    }
 }
 
 void DataSourceExplorer::onDocumentActivated(KvonView* pDoc)

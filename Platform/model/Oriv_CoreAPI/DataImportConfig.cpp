@@ -87,6 +87,20 @@ bool DataImportConfig::sourceAvailable() const
     return true;
 }
 
+void DataImportConfig::potentialTargetClasses(const std::function<bool(const wchar_t*)>& sink) const
+{
+    const Database* db = database();
+    if (!db || !sink)
+        return;
+    for (const ClassID id : db->GetAllClassIDs()) {
+        const std::shared_ptr<const fdo::TableDef> def = db->GetTableDef(id);
+        if (!def || def->IndexOf(CityObject::_DataSourceID()) < 0)
+            continue;
+        if (!sink(db->GetDBClassName(id).c_str()))
+            return;
+    }
+}
+
 std::string DataImportConfig::sourceTypeName() const
 {
     const std::vector<std::wstring> files = sourceFiles();

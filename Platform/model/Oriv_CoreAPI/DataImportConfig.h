@@ -15,6 +15,7 @@
 #include <Oriv_Platform/Math/Vec.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,6 +93,9 @@ public:
     bool sourceAvailable() const;
     // Ready to import: a target class is chosen.
     virtual bool isComplete() const { return !targetClassName.empty(); }
+    // Each feature class of the model the source may import into: those
+    // that keep their features' data source. False from the sink stops.
+    virtual void potentialTargetClasses(const std::function<bool(const wchar_t*)>& sink) const;
     // The kind of source, untranslated (context "DataImportConfig").
     std::string sourceTypeName() const;
 

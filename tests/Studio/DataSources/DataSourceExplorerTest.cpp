@@ -2,6 +2,7 @@
 
 #include <Framework/MultiValueEditors/MultiValueBase.h>
 #include <Oriv_UiComponents/ExtendedLineEdit.h>
+#include <Studio/DataSources/DataSourceConfigurationDlg.h>
 
 #include <QAction>
 #include <QApplication>
@@ -44,6 +45,9 @@ struct BoxAnswerer {
                     answer->click();
                 else
                     box->done(button);
+            } else if (auto* configure = qobject_cast<kvon::DataSourceConfigurationDlg*>(modal)) {
+                seen.push_back({configure->windowTitle(), {}, {}});
+                configure->reject();
             } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
                 seen.push_back({dialog->windowTitle(), dialog->nameFilters().join(QStringLiteral(";;")), {}});
                 if (file.isEmpty()) {
@@ -339,8 +343,9 @@ TEST_F(DataSourceExplorerTest, AddFileConnectsTheChosenFileAsASelectedSource)
     answer.file = path;
     Q_EMIT button->triggered(sqlite);
     QCoreApplication::processEvents();
-    ASSERT_EQ(answer.seen.size(), 1u);
+    ASSERT_EQ(answer.seen.size(), 2u);
     EXPECT_TRUE(answer.seen[0].text.startsWith(QStringLiteral("SQLite Files (*.sqlite *.db)")));
+    EXPECT_EQ(answer.seen[1].title, QStringLiteral("Data Source Configuration")) << "the new source is configured";
     ASSERT_EQ(explorer->selectedConfigs().size(), 1u);
     EXPECT_EQ(explorer->selectedConfigs().front()->name, L"east");
     EXPECT_NE(item(QStringLiteral("east")), nullptr);

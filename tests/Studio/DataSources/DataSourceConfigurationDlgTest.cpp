@@ -1,0 +1,183 @@
+#include "DataSourceExplorerFixture.h"
+
+#include <Framework/MultiValueEditors/MultiValueBase.h>
+#include <Oriv_UiComponents/ExtendedComboBox.h>
+#include <Oriv_UiComponents/ExtendedLineEdit.h>
+#include <Studio/DataSources/DataSourceConfigurationDlg.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+
+namespace {
+
+using datasourcetest::DataSourceExplorerFixture;
+using kvon::DataSourceConfigurationDlg;
+using kvon::DataSourceExplorer;
+using kvon::api::DataImportConfig;
+
+// Runs `act` once on the configuration dialog when it shows modally.
+struct DialogAnswer {
+    explicit DialogAnswer(std::function<void(DataSourceConfigurationDlg&)> what)
+        : act(std::move(what))
+    {
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (auto* dialog = qobject_cast<DataSourceConfigurationDlg*>(QApplication::activeModalWidget())) {
+                ++shown;
+                timer.stop();
+                act(*dialog);
+            }
+        });
+        timer.start();
+    }
+    std::function<void(DataSourceConfigurationDlg&)> act;
+    int shown = 0;
+    QTimer timer;
+};
+
+void typeInto(QWidget& dialog, const char* edit, const QString& text)
+{
+    auto* line = dialog.findChild<QLineEdit*>(QString::fromLatin1(edit));
+    ASSERT_NE(line, nullptr);
+    line->setText(text);
+    Q_EMIT line->editingFinished();
+}
+
+void click(QWidget& dialog, const char* button)
+{
+    auto* b = dialog.findChild<QPushButton*>(QString::fromLatin1(button));
+    ASSERT_NE(b, nullptr);
+    b->click();
+}
+
+class DataSourceConfigurationDlgTest : public DataSourceExplorerFixture {};
+
+TEST_F(DataSourceConfigurationDlgTest, DifferingNamesShowMultipleValuesAndOneEntryWritesBoth)
+{
+    const auto a = streets(QStringLiteral("A"), 1);
+    const auto b = streets(QStringLiteral("B"), 1);
+    b->description = L"same";
+    a->description = L"same";
+    b->targetClassName.clear();
+    kvon::DsConfigList configs{a, b};
+    DataSourceConfigurationDlg dialog(window);
+    dialog.setImportConfigs(&configs);
+
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("nameEdit"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->text().isEmpty());
+    EXPECT_EQ(name->placeholderText(), kvon::MultiValueBase::MultipleValuesString());
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("descriptionEdit"))->text(), QStringLiteral("same"));
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("sourceEdit"))->text(), QStringLiteral("SQLite"));
+    EXPECT_TRUE(dialog.findChild<QLineEdit*>(QStringLiteral("sourceEdit"))->isReadOnly());
+    auto* okRefresh = dialog.findChild<QPushButton*>(QStringLiteral("btnOkRefresh"));
+    EXPECT_FALSE(okRefresh->isEnabled()) << "one source has no feature class yet";
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Data Source Configuration"));
+
+    // Untouched, both keep their own names; an entry writes the same into both.
+    typeInto(dialog, "descriptionEdit", QStringLiteral("roads"));
+    EXPECT_EQ(a->name, L"A");
+    EXPECT_EQ(b->name, L"B");
+    typeInto(dialog, "nameEdit", QStringLiteral("C"));
+    EXPECT_EQ(a->name, L"C");
+    EXPECT_EQ(b->name, L"C");
+    EXPECT_EQ(b->description, L"roads");
+
+    // Only a class both may import into is offered; choosing it completes the page.
+    auto* type = dialog.findChild<kvon::ExtendedComboBox*>(QStringLiteral("typeBox"));
+    ASSERT_NE(type, nullptr);
+    const QString roads = explorer->featureTypeText(a);
+    ASSERT_GE(type->findText(roads), 0) << roads.toStdString();
+    type->setEditText(QStringLiteral("no such class"));
+    EXPECT_TRUE(b->targetClassName.empty()) << "text that is not offered writes nothing";
+    type->setEditText(roads);
+    EXPECT_EQ(b->targetClassName, L"Road");
+    EXPECT_TRUE(okRefresh->isEnabled());
+
+    // An empty list disables the dialog.
+    kvon::DsConfigList none;
+    DataSourceConfigurationDlg empty(window);
+    empty.setImportConfigs(&none);
+    EXPECT_FALSE(empty.isEnabled());
+}
+
+TEST_F(DataSourceConfigurationDlgTest, TheResultsAreCancelOkAndCloseAndRefresh)
+{
+    const auto a = streets(QStringLiteral("A"), 1);
+    kvon::DsConfigList configs{a};
+    const std::pair<const char*, int> cases[] = {{"cancelButton", 0}, {"okButton", 1}, {"btnOkRefresh", 2}};
+    for (const auto& c : cases) {
+        DataSourceConfigurationDlg dialog(window);
+        dialog.setImportConfigs(&configs);
+        DialogAnswer answer([&c](DataSourceConfigurationDlg& shown) { click(shown, c.first); });
+        EXPECT_EQ(dialog.exec(), c.second) << c.first;
+    }
+}
+
+TEST_F(DataSourceConfigurationDlgTest, ConfigureKeepsOkDropsCancelAndCloseAndRefreshImportsInOneStep)
+{
+    const auto north = streets(QStringLiteral("north"), 2);
+    Q_EMIT model->DataSourceChanged();
+    QCoreApplication::processEvents();
+    auto* tree = explorer->findChild<QTreeWidget*>(QStringLiteral("treeDataSources"));
+    const auto selectNorth = [&] {
+        tree->clearSelection();
+        explorer->selectDataSources({north->id()});
+        ASSERT_EQ(explorer->selectedConfigs().size(), 1u);
+    };
+    const auto storedName = [&] { return model->getDataImportConfig(north->id())->name; };
+    const char* before = model->UndoMessage();
+    const QString undoBefore = before ? QString::fromUtf8(before) : QString();
+
+    selectNorth();
+    {
+        DialogAnswer answer([](DataSourceConfigurationDlg& shown) {
+            typeInto(shown, "nameEdit", QStringLiteral("dropped"));
+            click(shown, "cancelButton");
+        });
+        explorer->onConfigureDataSourcesAction();
+        EXPECT_EQ(answer.shown, 1);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(storedName(), L"north");
+    EXPECT_EQ(undoText(), undoBefore) << "Cancel makes no step";
+    EXPECT_EQ(explorer->selectedConfigs().front()->name, L"north") << "the panel shows the stored source again";
+
+    selectNorth();
+    {
+        DialogAnswer answer([](DataSourceConfigurationDlg& shown) {
+            typeInto(shown, "nameEdit", QStringLiteral("main street"));
+            click(shown, "okButton");
+        });
+        explorer->onConfigureDataSourcesAction();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(storedName(), L"main street");
+    EXPECT_EQ(undoText(), QStringLiteral("Configure data source(s)"));
+    EXPECT_FALSE(model->Db()->HasPendingChanges());
+    EXPECT_EQ(roads(*north), 0);
+
+    selectNorth();
+    {
+        DialogAnswer answer([](DataSourceConfigurationDlg& shown) {
+            typeInto(shown, "descriptionEdit", QStringLiteral("two lanes"));
+            click(shown, "btnOkRefresh");
+        });
+        explorer->onConfigureDataSourcesAction();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model->getDataImportConfig(north->id())->description, L"two lanes");
+    EXPECT_EQ(roads(*north), 2);
+    EXPECT_EQ(undoText(), QStringLiteral("Refresh data source(s)")) << "the edit and the import are one step";
+    EXPECT_FALSE(model->Db()->HasPendingChanges());
+    EXPECT_TRUE(model->getDataImportConfig(north->id())->hasBeenImported());
+}
+
+} // namespace
