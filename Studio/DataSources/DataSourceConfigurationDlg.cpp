@@ -1,6 +1,8 @@
 #include "DataSourceConfigurationDlg.h"
 
 #include "DsCommonWidget.h"
+#include "DsFdoTable.h"
+#include "MappingManager.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -59,6 +61,10 @@ DataSourceConfigurationDlg::DataSourceConfigurationDlg(QWidget* parent)
     connect(m_okRefresh, &QPushButton::clicked, this, &DataSourceConfigurationDlg::onApply);
     connect(m_common, &DsCommonWidget::typeModified, this, &DataSourceConfigurationDlg::onTypeModified);
     registerCfgWidget(m_common);
+
+    auto* mappings = new MappingManager(this);
+    auto* editors = new MappingEditorFactory(this);
+    registerCfgWidget(new DsFdoTable(mappings, editors, this));
 
     for (const auto& creator : DsCfgCreators)
         if (DsCfgWidget* page = creator ? creator(this) : nullptr)

@@ -3,7 +3,9 @@
 #include <Framework/MultiValueEditors/MultiValueBase.h>
 #include <Oriv_UiComponents/ExtendedComboBox.h>
 #include <Oriv_UiComponents/ExtendedLineEdit.h>
+#include <Framework/PropertyBrowser/QtProperty.h>
 #include <Studio/DataSources/DataSourceConfigurationDlg.h>
+#include <Studio/DataSources/MappingManager.h>
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +23,7 @@ using datasourcetest::DataSourceExplorerFixture;
 using kvon::DataSourceConfigurationDlg;
 using kvon::DataSourceExplorer;
 using kvon::api::DataImportConfig;
+using kvon::api::FdoDataImportConfig;
 
 // Runs `act` once on the configuration dialog when it shows modally.
 struct DialogAnswer {
@@ -178,6 +181,87 @@ TEST_F(DataSourceConfigurationDlgTest, ConfigureKeepsOkDropsCancelAndCloseAndRef
     EXPECT_EQ(undoText(), QStringLiteral("Refresh data source(s)")) << "the edit and the import are one step";
     EXPECT_FALSE(model->Db()->HasPendingChanges());
     EXPECT_TRUE(model->getDataImportConfig(north->id())->hasBeenImported());
+}
+
+// Types an expression into the Table page's row of an attribute.
+void mapAttribute(DataSourceConfigurationDlg& dialog, const std::wstring& attribute, const QString& expression)
+{
+    auto* manager = dialog.findChild<kvon::MappingManager*>();
+    auto* factory = dialog.findChild<kvon::MappingEditorFactory*>();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(factory, nullptr);
+    QtProperty* row = manager->attributeProperty(attribute);
+    std::unique_ptr<QWidget> editor(factory->createEditor(row, &dialog));
+    auto* edit = qobject_cast<QLineEdit*>(editor.get());
+    ASSERT_NE(edit, nullptr);
+    edit->setText(expression);
+    edit->setModified(true);
+    Q_EMIT edit->editingFinished();
+}
+
+TEST_F(DataSourceConfigurationDlgTest, TheTablePageMapsSourceFieldsAndCloseAndRefreshImportsThem)
+{
+    const auto north = streets(QStringLiteral("north"), 2);
+    north->attributeMappings.clear();
+    ASSERT_TRUE(north->save(true));
+    QCoreApplication::processEvents();
+    explorer->selectDataSources({north->id()});
+    ASSERT_EQ(explorer->selectedConfigs().size(), 1u);
+
+    QStringList tabs;
+    DialogAnswer answer([&tabs](DataSourceConfigurationDlg& shown) {
+        auto* pages = shown.findChild<QTabWidget*>(QStringLiteral("dsConfigureTabs"));
+        for (int i = 0; pages && i < pages->count(); ++i)
+            tabs << pages->tabText(i);
+        mapAttribute(shown, L"Name", QStringLiteral("NAME"));
+        mapAttribute(shown, L"Lanes", QStringLiteral("LANES + 1"));
+        click(shown, "btnOkRefresh");
+    });
+    explorer->onConfigureDataSourcesAction();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tabs, QStringList{QStringLiteral("Table")});
+
+    // The rows in the model file, read with SQLite.
+    std::wstring error;
+    auto file = fdo::Database::Open(sample.dbPath, fdo::Database::Open_ReadOnly, &error);
+    ASSERT_TRUE(file) << QString::fromStdWString(error).toStdString();
+    fdo::Statement rows = file->Prepare("SELECT Name, Lanes FROM Road WHERE DataSourceID = ? ORDER BY Name");
+    ASSERT_TRUE(rows.bind(1, fdo::Value(north->guid())));
+    QStringList read;
+    while (rows.step())
+        read << QStringLiteral("%1:%2").arg(QString::fromStdWString(rows.text(0))).arg(rows.int64(1));
+    EXPECT_EQ(read, (QStringList{QStringLiteral("north 0:2"), QStringLiteral("north 1:3")}));
+    EXPECT_EQ(undoText(), QStringLiteral("Refresh data source(s)"));
+    EXPECT_FALSE(model->Db()->HasPendingChanges()) << "mapping and import are one step";
+    const auto stored = std::dynamic_pointer_cast<FdoDataImportConfig>(model->getDataImportConfig(north->id()));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->attributeMappings[L"Lanes"].expression, L"LANES + 1") << "kept for the next refresh";
+}
+
+TEST_F(DataSourceConfigurationDlgTest, DifferingMappingsShowMultipleValuesUntilOneEntryWritesBoth)
+{
+    const auto a = streets(QStringLiteral("A"), 1);
+    const auto b = streets(QStringLiteral("B"), 1);
+    b->attributeMappings[L"Name"].expression = L"'fixed'";
+    kvon::DsConfigList configs{a, b};
+    DataSourceConfigurationDlg dialog(window);
+    dialog.setImportConfigs(&configs);
+    auto* manager = dialog.findChild<kvon::MappingManager*>();
+    ASSERT_NE(manager, nullptr);
+    QtProperty* name = manager->attributeProperty(L"Name");
+    QtProperty* lanes = manager->attributeProperty(L"Lanes");
+    EXPECT_EQ(manager->valueText(name), kvon::MultiValueBase::MultipleValuesString());
+    EXPECT_EQ(manager->valueText(lanes), QStringLiteral("LANES"));
+
+    // An editor left untouched keeps both; an entry writes the same into both.
+    auto* factory = dialog.findChild<kvon::MappingEditorFactory*>();
+    std::unique_ptr<QWidget> untouched(factory->createEditor(name, &dialog));
+    Q_EMIT qobject_cast<QLineEdit*>(untouched.get())->editingFinished();
+    EXPECT_EQ(a->attributeMappings[L"Name"].expression, L"NAME");
+    EXPECT_EQ(b->attributeMappings[L"Name"].expression, L"'fixed'");
+    mapAttribute(dialog, L"Name", QStringLiteral("NAME"));
+    EXPECT_EQ(b->attributeMappings[L"Name"].expression, L"NAME");
+    EXPECT_EQ(manager->valueText(name), QStringLiteral("NAME"));
 }
 
 } // namespace
