@@ -1,5 +1,7 @@
 #include "DataSourceExplorerFixture.h"
 
+#include <Framework/SelectionSet.h>
+
 #include <Framework/MultiValueEditors/MultiValueBase.h>
 #include <Oriv_UiComponents/ExtendedLineEdit.h>
 #include <Studio/DataSources/DataSourceConfigurationDlg.h>
@@ -366,6 +368,38 @@ TEST_F(DataSourceExplorerTest, AddFileConnectsTheChosenFileAsASelectedSource)
     EXPECT_TRUE(answer.seen[1].details.startsWith(QStringLiteral(" * ")));
     EXPECT_EQ(explorer->selectedConfigs().front()->name, L"east");
     EXPECT_EQ(undoText(), QStringLiteral("Add data source(s)"));
+}
+
+TEST_F(DataSourceExplorerTest, RenameStoresTheEditedNameInOneStepAndSelectFeaturesReplacesTheSelection)
+{
+    const auto north = streets(QStringLiteral("north"), 2);
+    const auto south = streets(QStringLiteral("south"), 1);
+    ASSERT_TRUE(explorer->operateOnConfigs(DataSourceExplorer::Refresh, {north, south}, false).isEmpty());
+    QCoreApplication::processEvents();
+
+    // The edit closes before the name is stored.
+    item(QStringLiteral("north"))->setText(0, QStringLiteral("main street"));
+    EXPECT_EQ(model->getDataImportConfig(north->id())->name, L"north");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model->getDataImportConfig(north->id())->name, L"main street");
+    EXPECT_EQ(undoText(), QStringLiteral("Rename data source"));
+    EXPECT_FALSE(model->Db()->HasPendingChanges());
+    ASSERT_NE(item(QStringLiteral("main street")), nullptr) << "the panel shows the stored name";
+
+    kvon::KvonDocument* document = app->ActiveDocument();
+    ASSERT_NE(document, nullptr);
+    const std::shared_ptr<kvon::SelectionSet> selection = document->GetSelectionSet();
+    ASSERT_TRUE(selection);
+    tree->clearSelection();
+    item(QStringLiteral("south"))->setSelected(true);
+    ASSERT_TRUE(enabled("SELECT_FEATURES"));
+    explorer->findChild<QAction*>(QStringLiteral("SELECT_FEATURES"))->trigger();
+    std::vector<kvon::ClassFeatureID> ids;
+    EXPECT_EQ(selection->queryClassFeatureIDs(-1, ids), 1u) << "only the south street's road";
+    item(QStringLiteral("main street"))->setSelected(true);
+    explorer->findChild<QAction*>(QStringLiteral("SELECT_FEATURES"))->trigger();
+    ids.clear();
+    EXPECT_EQ(selection->queryClassFeatureIDs(-1, ids), 3u);
 }
 
 } // namespace
