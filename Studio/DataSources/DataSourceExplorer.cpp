@@ -1,6 +1,7 @@
 #include "DataSourceExplorer.h"
 
 #include "DataSourceConfigurationDlg.h"
+#include "DataSourceReconnectDlg.h"
 
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
@@ -1110,7 +1111,12 @@ void DataSourceExplorer::onSelectFeaturesAction()
 
 void DataSourceExplorer::onReconnectAction()
 {
-    QMessageBox::information(this, tr("Data Import"), tr("Reconnecting moved files is not available yet."));
+    const std::vector<std::shared_ptr<api::DataImportConfig>> configs = selectedConfigs();
+    if (configs.empty())
+        return;
+    DataSourceReconnectDlg dialog(&configs, this);
+    if (dialog.exec() == QDialog::Accepted)
+        onTreeSelectionChanged();
 }
 
 void DataSourceExplorer::onTooltipAction()

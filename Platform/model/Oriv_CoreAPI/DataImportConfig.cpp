@@ -79,6 +79,19 @@ std::vector<std::wstring> DataImportConfig::sourceFiles() const
     return {path};
 }
 
+bool DataImportConfig::setSourceFiles(const std::vector<std::wstring>& paths)
+{
+    const std::vector<std::wstring> current = sourceFiles();
+    if (paths.size() != current.size() || paths.empty() || paths.front().empty())
+        return false;
+    const size_t store = connectionString.rfind(L";DataStore=");
+    const std::wstring rest = store == std::wstring::npos ? std::wstring() : connectionString.substr(store);
+    connectionString = L"File=" + paths.front() + rest;
+    if (sourcePath == current.front())
+        sourcePath = paths.front();
+    return true;
+}
+
 bool DataImportConfig::sourceAvailable() const
 {
     for (const std::wstring& path : sourceFiles())

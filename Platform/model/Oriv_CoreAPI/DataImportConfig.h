@@ -89,6 +89,9 @@ public:
     // connection; none for other sources.
     std::vector<std::wstring> sourceFiles() const;
     bool isFileBased() const { return !sourceFiles().empty(); }
+    // Points the source at moved files: as many paths, in the same order;
+    // false, nothing changed, for another count.
+    virtual bool setSourceFiles(const std::vector<std::wstring>& paths);
     // False when a source file is missing.
     bool sourceAvailable() const;
     // Ready to import: a target class is chosen.
