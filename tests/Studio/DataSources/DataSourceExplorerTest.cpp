@@ -402,4 +402,32 @@ TEST_F(DataSourceExplorerTest, RenameStoresTheEditedNameInOneStepAndSelectFeatur
     EXPECT_EQ(selection->queryClassFeatureIDs(-1, ids), 3u);
 }
 
+TEST_F(DataSourceExplorerTest, DeleteFeaturesNamesSourcesWhoseFilesAreGoneAndDeletesAllOnYes)
+{
+    const auto north = streets(QStringLiteral("north"), 2);
+    const auto south = streets(QStringLiteral("south"), 1);
+    ASSERT_TRUE(explorer->operateOnConfigs(DataSourceExplorer::Refresh, {north, south}, false).isEmpty());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QFile::remove(QString::fromStdWString(south->sourceFile())));
+    tree->selectAll();
+    ASSERT_TRUE(enabled("DELETE_FEATURES"));
+    {
+        BoxAnswerer no(QMessageBox::No);
+        explorer->findChild<QAction*>(QStringLiteral("DELETE_FEATURES"))->trigger();
+        ASSERT_EQ(no.seen.size(), 1u);
+        EXPECT_EQ(no.seen[0].title, QStringLiteral("Delete Features"));
+        EXPECT_EQ(no.seen[0].text, QStringLiteral("Source files for the following data are not available:\n\n- south\n\n"
+                                                  "You will not be able to refresh this data.\n\n"
+                                                  "Delete all features for the selected data sources?"));
+    }
+    EXPECT_EQ(roads(*north), 2);
+    BoxAnswerer yes(QMessageBox::Yes);
+    explorer->findChild<QAction*>(QStringLiteral("DELETE_FEATURES"))->trigger();
+    EXPECT_EQ(roads(*north), 0);
+    EXPECT_EQ(roads(*south), 0);
+    EXPECT_EQ(undoText(), QStringLiteral("Remove feature(s)"));
+    ASSERT_TRUE(model->getDataImportConfig(south->id())) << "the sources stay";
+    EXPECT_FALSE(model->getDataImportConfig(south->id())->hasBeenImported());
+}
+
 } // namespace
