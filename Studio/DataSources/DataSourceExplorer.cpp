@@ -980,6 +980,8 @@ void DataSourceExplorer::collapseAll()
 
 void DataSourceExplorer::hideEvent(QHideEvent* event)
 {
+    // Connections to source files nothing uses are released while hidden.
+    Database::CloseAllFreeConnections(nullptr);
     QWidget::hideEvent(event);
 }
 
@@ -1033,6 +1035,7 @@ void DataSourceExplorer::onRefreshDataSourcesAction(bool isRedoOrUndoInProgress)
     if (ready.isEmpty())
         return;
     const QString error = operateOnConfigs(Refresh, ready, isRedoOrUndoInProgress);
+    Database::CloseAllFreeConnections(nullptr);
     if (!error.isEmpty()) {
         QMessageBox box(QMessageBox::Warning, tr("Data Source Operation Failure"),
                         tr("Some of the data source operations failed. Please see details and log window for more "
