@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QMenu>
 #include <QFile>
+#include <QFileInfo>
 #include <QTreeWidget>
 
 #include <functional>
@@ -55,7 +56,13 @@ struct BoxAnswerer {
                 if (file.isEmpty()) {
                     dialog->reject();
                 } else {
-                    dialog->selectFile(file);
+                    // The absolute path in the name field: selectFile changes folder
+                    // asynchronously, which a loaded machine may not have done yet.
+                    dialog->setDirectory(QFileInfo(file).absolutePath());
+                    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                        name->setText(file);
+                    else
+                        dialog->selectFile(file);
                     QMetaObject::invokeMethod(dialog, "accept");
                 }
             }
