@@ -1,5 +1,8 @@
 #include "DataSourceExplorer.h"
 
+#include "DataSourceConfigurationDlg.h"
+#include "DataSourceReconnectDlg.h"
+
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
@@ -15,6 +18,30 @@
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Services/Progress.h>
 
+#include <Framework/KvonMainWindow.h>
+#include <Framework/MultiValueEditors/MultiStringValue.h>
+#include <Framework/Utils/SchemaTranslator.h>
+#include <Oriv_CoreAPI/DataProviderRegistry.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Platform/Geo/SRSUtils.h>
+#include <Oriv_Platform/Services/FeatureToggles.h>
+#include <Oriv_UiComponents/ExtendedLineEdit.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QToolButton>
+#include <QToolTip>
 #include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,6 +50,8 @@
 #include <QStringList>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <set>
 
 namespace kvon {
 
@@ -49,38 +78,328 @@ struct ExplorerRunResult {
 
 } // namespace
 
+DataSourceExplorer::DataSourceTreeConfigItem::DataSourceTreeConfigItem(qint64 configId)
+    : QTreeWidgetItem(ConfigItemType)
+    , m_configId(configId)
+{
+}
+
+DataSourceExplorer::DataSourceTreeConfigItem::~DataSourceTreeConfigItem() = default;
+
+bool DataSourceExplorer::DataSourceTreeConfigItem::operator<(const QTreeWidgetItem& other) const
+{
+    const QTreeWidget* tree = treeWidget();
+    const int primary = tree ? tree->sortColumn() : 0;
+    const int secondary = primary == 2 ? 0 : 2;
+    if (primary == 3)
+        return QDate::fromString(text(3), Qt::TextDate) < QDate::fromString(other.text(3), Qt::TextDate);
+    if (other.type() == ConfigItemType) {
+        const auto& item = static_cast<const DataSourceTreeConfigItem&>(other);
+        if (columnText(primary) != item.columnText(primary))
+            return columnText(primary) < item.columnText(primary);
+        if (columnText(secondary) != item.columnText(secondary))
+            return columnText(secondary) < item.columnText(secondary);
+        return m_configId < item.m_configId;
+    }
+    if (columnText(primary) != other.text(primary))
+        return columnText(primary) < other.text(primary);
+    return columnText(secondary) < other.text(secondary);
+}
+
+DataSourceExplorer::DataSourceExplorerMenu::DataSourceExplorerMenu(QWidget* parent)
+    : QMenu(parent)
+{
+}
+
+bool DataSourceExplorer::DataSourceExplorerMenu::event(QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(e);
+        if (QAction* action = actionAt(help->pos()))
+            QToolTip::showText(help->globalPos(), action->toolTip(), this);
+    } else {
+        QToolTip::hideText();
+    }
+    return QMenu::event(e);
+}
+
 DataSourceExplorer::DataSourceExplorer(QWidget* parent)
     : QWidget(parent)
 {
-    if (objectName().isEmpty())
-        setObjectName(QStringLiteral("DataSourceExplorer"));
-    setWindowTitle(QCoreApplication::translate("DataSourceExplorer", "Data Source Explorer"));
+    qRegisterMetaType<std::shared_ptr<kvon::api::DataImportConfig>>("std::shared_ptr<kvon::api::DataImportConfig>");
+    if (KvonApplication* app = KvonApplication::Instance())
+        m_userDataSourcePath = app->GetUserDataSourcePath();
+    buildForm();
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setObjectName(QStringLiteral("verticalLayout"));
-    m_tree = new QTreeWidget(this);
-    m_tree->setObjectName(QStringLiteral("treeDataSources"));
-    m_tree->setColumnCount(1);
-    m_tree->setHeaderLabels({tr("Name")});
-    m_tree->setRootIsDecorated(false);
-    m_tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    layout->addWidget(m_tree);
+    connect(m_comboGroupBy, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &DataSourceExplorer::onGroupByIndexChanged);
+    connect(m_comboShowStatus, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &DataSourceExplorer::onShowStatusIndexChanged);
+    connect(m_btnAddFile, &QToolButton::triggered, this, &DataSourceExplorer::onAddFileAction);
+    connect(findChild<QToolButton*>(QStringLiteral("btnAddDbDataSource")), &QToolButton::clicked, this,
+            &DataSourceExplorer::onAddDbDataSourceClicked);
+    connect(m_btnAddArcGIS, &QToolButton::clicked, this, &DataSourceExplorer::onAddArcGISDataSourceClicked);
+    // The web page of that service is not part of this build.
+    m_btnAddArcGIS->setVisible(FeatureToggles::isEnabled<FeatureToggles::ArcGIS>(0));
+    m_arcGisToggle = FeatureToggles::instance()
+                         .toggleChangedSignal(FeatureToggles::featureName<FeatureToggles::ArcGIS>(), 0)
+                         .connect([button = QPointer<QToolButton>(m_btnAddArcGIS)](bool on) {
+                             QMetaObject::invokeMethod(qApp, [button, on] {
+                                 if (button)
+                                     button->setVisible(on);
+                             });
+                         });
 
-    m_configureAction = new QAction(tr("Configure..."), this);
-    m_configureAction->setObjectName(QStringLiteral("CONFIGURE"));
-    m_configureAction->setToolTip(tr("Configure data source"));
-    connect(m_configureAction, &QAction::triggered, this, &DataSourceExplorer::onConfigureDataSourcesAction);
+    connect(m_tree, &QTreeWidget::itemSelectionChanged, this, &DataSourceExplorer::onTreeSelectionChanged);
+    connect(m_tree, &QTreeWidget::itemChanged, this, &DataSourceExplorer::onItemChanged);
+    connect(m_tree, &QTreeWidget::customContextMenuRequested, this, &DataSourceExplorer::onContextMenuRequested);
+    connect(m_btnShowHideDetails, &QPushButton::clicked, this, &DataSourceExplorer::onShowHideDetailsClicked);
+    connect(this, &DataSourceExplorer::dataSourceRenamed, this, &DataSourceExplorer::onDataSourceRenamed,
+            Qt::QueuedConnection);
 
     if (KvonApplication* app = KvonApplication::Instance()) {
         connect(app, &KvonApplication::DocumentActivated, this, &DataSourceExplorer::onDocumentActivated);
         connect(app, &KvonApplication::DocumentClosing, this, &DataSourceExplorer::onDocumentClosed);
-        bindModel(app->GetActiveModel());
+        KvonView* view = app->ActiveDocumentView();
+        bindView(view, view ? view->Model() : app->GetActiveModel());
+    } else {
+        onTreeSelectionChanged();
     }
 }
 
-DataSourceExplorer::~DataSourceExplorer() = default;
+DataSourceExplorer::~DataSourceExplorer()
+{
+    m_arcGisToggle.disconnect();
+}
+
+void DataSourceExplorer::buildForm()
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("DataSourceExplorer"));
+    resize(505, 733);
+    setWindowTitle(QCoreApplication::translate("DataSourceExplorer", "Data Source Explorer"));
+    const auto formText = [](const char* text) { return QCoreApplication::translate("DataSourceExplorer", text); };
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setObjectName(QStringLiteral("verticalLayout"));
+
+    auto* filterRow = new QHBoxLayout;
+    filterRow->setObjectName(QStringLiteral("horizontalLayout"));
+    auto* labelGroupBy = new QLabel(formText("Group by:"), this);
+    labelGroupBy->setObjectName(QStringLiteral("labelGroupBy"));
+    m_comboGroupBy = new QComboBox(this);
+    m_comboGroupBy->setObjectName(QStringLiteral("comboGroupBy"));
+    m_comboGroupBy->setToolTip(formText("Filter the list of data sources below"));
+    auto* labelShow = new QLabel(formText("Show:"), this);
+    labelShow->setObjectName(QStringLiteral("labelShow"));
+    m_comboShowStatus = new QComboBox(this);
+    m_comboShowStatus->setObjectName(QStringLiteral("comboShowStatus"));
+    filterRow->addWidget(labelGroupBy);
+    filterRow->addWidget(m_comboGroupBy);
+    filterRow->addWidget(labelShow);
+    filterRow->addWidget(m_comboShowStatus);
+    filterRow->addStretch();
+    layout->addLayout(filterRow);
+    m_comboGroupBy->addItem(tr("Feature Type"), FeatureType);
+    m_comboGroupBy->addItem(tr("Source Type"), SourceType);
+    const std::pair<const char*, int> statuses[] = {{"All", All},           {"Configured", Configured},
+                                                    {"Not Configured", NotConfigured}, {"In Progress", InProgress},
+                                                    {"Problems", Problems}, {"Imported", Imported},
+                                                    {"Not Imported", NotImported}};
+    for (const auto& status : statuses)
+        m_comboShowStatus->addItem(tr(status.first), status.second);
+
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->setObjectName(QStringLiteral("horizontalLayout_2"));
+    const auto button = [this, &buttonRow](const char* name) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoRaise(true);
+        b->setIconSize(QSize(24, 24));
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        buttonRow->addWidget(b);
+        return b;
+    };
+    m_btnAddFile = button("btnAddFileDataSource");
+    m_btnAddFile->setIcon(QIcon(QStringLiteral(":/Icons/Common/AddFiles_32.png")));
+    m_btnAddFile->setPopupMode(QToolButton::MenuButtonPopup);
+    m_btnAddFile->setToolTip(formText("Add file data source"));
+    m_btnAddFile->setText(formText("Add File"));
+    QToolButton* addDb = button("btnAddDbDataSource");
+    addDb->setIcon(QIcon(QStringLiteral(":/Icons/Common/db_connect_32.png")));
+    addDb->setToolTip(formText("Add database data source"));
+    addDb->setText(formText("Connect Database"));
+    m_btnAddArcGIS = button("btnAddArcGISDataSource");
+    m_btnAddArcGIS->setIcon(QIcon(QStringLiteral(":/Icons/Common/arcgis_32.png")));
+    m_btnAddArcGIS->setToolTip(formText("Add ArcGIS data source"));
+    m_btnAddArcGIS->setText(QStringLiteral("..."));
+    auto* line = new QFrame(this);
+    line->setObjectName(QStringLiteral("line"));
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    buttonRow->addWidget(line);
+    QToolButton* configure = button("btnConfigureDs");
+    QToolButton* refresh = button("btnRefreshDs");
+    QToolButton* remove = button("btnRemoveDs");
+    QToolButton* reconnect = button("btnReconnect");
+    QToolButton* baseLayers = button("btnBaseLayerManagement");
+    baseLayers->setCheckable(true);
+    buttonRow->addStretch();
+    QToolButton* deleteFeatures = button("btnDeleteDsFeatures");
+    QToolButton* selectFeatures = button("btnSelectDsFeatures");
+    layout->addLayout(buttonRow);
+
+    m_tree = new QTreeWidget(this);
+    m_tree->setObjectName(QStringLiteral("treeDataSources"));
+    m_tree->setSortingEnabled(true);
+    m_tree->setColumnCount(4);
+    m_tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    layout->addWidget(m_tree);
+    updateHeaderLabels();
+
+    auto* treeRow = new QHBoxLayout;
+    treeRow->setObjectName(QStringLiteral("horizontalLayout_3"));
+    layout->addLayout(treeRow);
+    std::swap(buttonRow, treeRow);
+    QToolButton* expand = button("btnExpandAll");
+    QToolButton* collapse = button("btnCollapseAll");
+    std::swap(buttonRow, treeRow);
+    treeRow->addStretch();
+    m_btnShowHideDetails = new QPushButton(formText("Hide Details"), this);
+    m_btnShowHideDetails->setObjectName(QStringLiteral("btnShowHideDetails"));
+    treeRow->addWidget(m_btnShowHideDetails);
+
+    m_details = new QGroupBox(formText("Data Source Details"), this);
+    m_details->setObjectName(QStringLiteral("groupDataSourceDetails"));
+    auto* grid = new QGridLayout(m_details);
+    grid->setObjectName(QStringLiteral("gridLayout"));
+    const std::pair<const char*, const char*> rows[] = {
+        {"Name", "Name:"},       {"Description", "Description:"}, {"SourceType", "Source type:"},
+        {"ConnectionString", "Connection string:"}, {"CoordSys", "Coordinate system:"},
+        {"DateLoaded", "Date loaded:"}};
+    QList<QWidget*> edits;
+    for (int row = 0; row < 6; ++row) {
+        auto* label = new QLabel(formText(rows[row].second), m_details);
+        label->setObjectName(QStringLiteral("label") + QLatin1String(rows[row].first));
+        auto* edit = new ExtendedLineEdit(m_details);
+        edit->setObjectName(QStringLiteral("edit") + QLatin1String(rows[row].first));
+        edit->setReadOnly(true);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(edit, row, 1);
+        m_detailFields.push_back(new MultiStringValue(edit, this));
+        edits.append(edit);
+    }
+    layout->addWidget(m_details);
+
+    QWidget* order[] = {m_comboGroupBy, m_comboShowStatus, m_btnAddFile, addDb, configure, refresh,
+                        selectFeatures, deleteFeatures, remove, m_tree};
+    QWidget* previous = nullptr;
+    for (QWidget* w : order) {
+        if (previous)
+            setTabOrder(previous, w);
+        previous = w;
+    }
+    for (QWidget* w : edits) {
+        setTabOrder(previous, w);
+        previous = w;
+    }
+    setTabOrder(previous, m_btnShowHideDetails);
+
+    configure->setDefaultAction(makeAction("CONFIGURE", "Configure...", "Configure data source",
+                                           ":/Icons/Common/configureDataSource_32.png"));
+    connect(findChild<QAction*>(QStringLiteral("CONFIGURE")), &QAction::triggered, this,
+            &DataSourceExplorer::onConfigureDataSourcesAction);
+    refresh->setDefaultAction(
+        makeAction("REFRESH", "Refresh...", "Refresh data source", ":/Icons/Common/refresh_32.png"));
+    connect(refresh->defaultAction(), &QAction::triggered, this,
+            QOverload<>::of(&DataSourceExplorer::onRefreshDataSourcesAction));
+    QAction* retranslate =
+        makeAction("RETRANSLATE", "Reimport...", "Reimport data source", ":/Icons/Common/reimport_32.png");
+    connect(retranslate, &QAction::triggered, this, &DataSourceExplorer::onRetranslateDataSourcesAction);
+    QAction* rename = makeAction("RENAME", "Rename", "Rename data source", ":/Icons/Common/rename_32.png");
+    connect(rename, &QAction::triggered, this, &DataSourceExplorer::onRenameDataSourcesAction);
+    selectFeatures->setDefaultAction(makeAction("SELECT_FEATURES", "Select Features", "Select data source features",
+                                                ":/Icons/Common/select_features_32.png"));
+    connect(selectFeatures->defaultAction(), &QAction::triggered, this, &DataSourceExplorer::onSelectFeaturesAction);
+    deleteFeatures->setDefaultAction(makeAction("DELETE_FEATURES", "Delete Features", "Delete data source features",
+                                                ":/Icons/Common/delete_features_32.png"));
+    connect(deleteFeatures->defaultAction(), &QAction::triggered, this, &DataSourceExplorer::onDeleteFeaturesAction);
+    QAction* removeAction = makeAction("REMOVE", "Remove", "Remove data source", ":/Icons/Common/delete_32.png");
+    remove->setDefaultAction(removeAction);
+    connect(removeAction, &QAction::triggered, this, &DataSourceExplorer::onRemoveDataSourcesAction);
+    removeAction->setShortcut(QKeySequence(Qt::Key_Delete));
+    removeAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(removeAction);
+    KvonApplication* app = KvonApplication::Instance();
+    KvonMainWindow* mainWindow = app ? app->MainWindow() : nullptr;
+    if (QAction* baseLayerAction = mainWindow ? mainWindow->BaseLayerManagerAction() : nullptr) {
+        baseLayers->setDefaultAction(baseLayerAction);
+        connect(baseLayerAction, &QAction::triggered, this, &DataSourceExplorer::onBaseLayerManagementAction);
+    }
+    reconnect->setDefaultAction(makeAction("RECONNECT_ACTION", "Reconnect...", "Manage paths of file data sources",
+                                           ":/Icons/Import/ConnectFeatures_32x32.png"));
+    connect(reconnect->defaultAction(), &QAction::triggered, this, &DataSourceExplorer::onReconnectAction);
+    QAction* tooltip = makeAction("TOOLTIP", "Set Default Tooltip...", "Edit data source tooltips", nullptr);
+    connect(tooltip, &QAction::triggered, this, &DataSourceExplorer::onTooltipAction);
+    expand->setDefaultAction(makeAction("EXPAND_ALL", "Expand All", nullptr, ":/Icons/Common/expand_all_32.png"));
+    connect(expand->defaultAction(), &QAction::triggered, this, &DataSourceExplorer::expandAll);
+    collapse->setDefaultAction(
+        makeAction("COLLAPSE_ALL", "Collapse All", nullptr, ":/Icons/Common/collapse_all_32.png"));
+    connect(collapse->defaultAction(), &QAction::triggered, this, &DataSourceExplorer::collapseAll);
+
+    m_contextMenu = new DataSourceExplorerMenu(this);
+    m_contextMenu->addActions({findChild<QAction*>(QStringLiteral("CONFIGURE")), refresh->defaultAction(),
+                               retranslate, removeAction, rename, reconnect->defaultAction(), tooltip});
+    m_contextMenu->addSeparator();
+    m_contextMenu->addActions({deleteFeatures->defaultAction(), selectFeatures->defaultAction()});
+    m_contextMenu->addSeparator();
+    m_contextMenu->addActions({expand->defaultAction(), collapse->defaultAction()});
+    m_emptyAreaMenu = new DataSourceExplorerMenu(this);
+    m_emptyAreaMenu->addActions({expand->defaultAction(), collapse->defaultAction()});
+    buildAddFileMenu();
+}
+
+QAction* DataSourceExplorer::makeAction(const char* id, const char* text, const char* tooltip, const char* icon)
+{
+    auto* action = new QAction(tr(text), this);
+    action->setObjectName(QString::fromLatin1(id));
+    if (tooltip)
+        action->setToolTip(tr(tooltip));
+    if (icon)
+        action->setIcon(QIcon(QString::fromLatin1(icon)));
+    action->setIconVisibleInMenu(true);
+    return action;
+}
+
+void DataSourceExplorer::buildAddFileMenu()
+{
+    m_addFileMenu = new DataSourceExplorerMenu(this);
+    m_btnAddFile->setMenu(m_addFileMenu);
+    QMap<QString, std::shared_ptr<api::IDataProvider>> byName;
+    for (const std::shared_ptr<api::IDataProvider>& provider : api::DataProviderRegistry::Instance().Providers()) {
+        bool hasExtension = false;
+        provider->getExtensions([&hasExtension](const wchar_t*) {
+            hasExtension = true;
+            return false;
+        });
+        const QString name = QString::fromStdWString(provider->getFriendlyName());
+        if (hasExtension && !name.isEmpty())
+            byName.insert(name, provider);
+    }
+    for (auto it = byName.cbegin(); it != byName.cend(); ++it) {
+        auto* action = new QAction(it.key(), this);
+        action->setIcon(QIcon(it.value()->isCloudDataProvider() ? QStringLiteral(":/Icons/Common/AddFiles_cloud_32.png")
+                                                                : QStringLiteral(":/Icons/Common/AddFiles_local_32.png")));
+        const QString tooltip = QString::fromStdWString(it.value()->getTooltip());
+        if (!tooltip.isEmpty())
+            action->setToolTip(tooltip);
+        m_addFileActions.insert(action, it.value());
+        m_addFileMenu->addAction(action);
+    }
+}
 
 QString DataSourceExplorer::fileFilterText(api::IDataProvider& provider)
 {
@@ -98,20 +417,93 @@ KvonModel* DataSourceExplorer::model() const
     return m_model.data();
 }
 
+QString DataSourceExplorer::maskPassword(const std::wstring& connectionString)
+{
+    QStringList parts = QString::fromStdWString(connectionString).split(QLatin1Char(';'));
+    for (QString& part : parts) {
+        const int equals = part.indexOf(QLatin1Char('='));
+        if (equals <= 0)
+            continue;
+        const QString key = part.left(equals);
+        if (key.trimmed().compare(QLatin1String("Password"), Qt::CaseInsensitive) != 0)
+            continue;
+        const int length = part.mid(equals + 1).trimmed().size();
+        part = key + QLatin1Char('=') + QString(std::max(1, length), QLatin1Char('*'));
+    }
+    return parts.join(QLatin1Char(';'));
+}
+
+QString DataSourceExplorer::statusText(const std::shared_ptr<api::DataImportConfig>& config) const
+{
+    // No source here is translated in the cloud, so the job states never apply.
+    if (config->hasBeenImported())
+        return tr("Imported");
+    if (config->isComplete())
+        return tr("Configured");
+    return tr("Not Configured");
+}
+
+QString DataSourceExplorer::featureTypeText(const std::shared_ptr<api::DataImportConfig>& config) const
+{
+    if (config->targetClassName.empty())
+        return tr("<No Feature Type>");
+    return SchemaTranslator::Translate(config->targetClassName.c_str());
+}
+
+QString DataSourceExplorer::coordinateSystemText(const std::shared_ptr<api::DataImportConfig>& config) const
+{
+    if (!config->srcCS)
+        return tr("N/A");
+    return tr("%1 (%2)").arg(QString::fromStdWString(SRSUtils::GetAbbreviation(config->srcCS)),
+                             QString::fromStdWString(SRSUtils::GetDescription(config->srcCS)));
+}
+
+bool DataSourceExplorer::passesStatusFilter(const std::shared_ptr<api::DataImportConfig>& config) const
+{
+    if (m_statusFilter == All)
+        return true;
+    if (config->hasBeenImported())
+        return m_statusFilter == Imported;
+    if (config->isComplete())
+        return m_statusFilter == Configured || m_statusFilter == NotImported;
+    return m_statusFilter == NotConfigured || m_statusFilter == NotImported;
+}
+
 void DataSourceExplorer::selectDataSources(const QSet<qint64>& ids)
 {
     for (auto it = m_itemConfigs.cbegin(); it != m_itemConfigs.cend(); ++it)
         it.key()->setSelected(it.value() && ids.contains(it.value()->id()));
 }
 
+QList<QTreeWidgetItem*> DataSourceExplorer::SelectedItems() const
+{
+    QList<QTreeWidgetItem*> items;
+    for (QTreeWidgetItem* item : m_tree->selectedItems()) {
+        if (item->childCount() == 0) {
+            items.append(item);
+            continue;
+        }
+        for (int i = 0; i < item->childCount(); ++i)
+            items.append(item->child(i));
+    }
+    return items;
+}
+
+QList<QTreeWidgetItem*> DataSourceExplorer::selectedConfigItems() const
+{
+    QList<QTreeWidgetItem*> result;
+    for (QTreeWidgetItem* item : SelectedItems())
+        if (item->type() != GroupItemType && !result.contains(item))
+            result.append(item);
+    return result;
+}
+
 std::vector<std::shared_ptr<api::DataImportConfig>> DataSourceExplorer::selectedConfigs() const
 {
     std::vector<std::shared_ptr<api::DataImportConfig>> configs;
-    for (int row = 0; row < m_tree->topLevelItemCount(); ++row) {
-        QTreeWidgetItem* item = m_tree->topLevelItem(row);
-        if (item->isSelected() && m_itemConfigs.contains(item))
+    for (QTreeWidgetItem* item : selectedConfigItems())
+        if (m_itemConfigs.contains(item))
             configs.push_back(m_itemConfigs.value(item));
-    }
     return configs;
 }
 
@@ -223,62 +615,582 @@ QString DataSourceExplorer::operateOnConfigs(ConfigOperation kind,
 
 void DataSourceExplorer::onConfigureDataSourcesAction()
 {
-    const std::vector<std::shared_ptr<api::DataImportConfig>> configs = selectedConfigs();
-    if (configs.empty())
+    QList<std::shared_ptr<api::DataImportConfig>> missing;
+    DsConfigList ready;
+    for (const std::shared_ptr<api::DataImportConfig>& config : selectedConfigs())
+        if (config->sourceAvailable())
+            ready.push_back(config);
+        else
+            missing.append(config);
+    warnMissingSourceFiles(missing);
+    if (ready.empty() || !m_model)
         return;
-    // The configuration dialog is not part of this build: say so instead of
-    // pretending the sources were configured.
-    KVON_LOG(Log::Warning, L"cannot configure " << configs.size()
-                                                << L" data source(s): the configuration dialog is not available");
+    KvonApplication* app = KvonApplication::Instance();
+    QWidget* parent = app && app->MainWindow() ? static_cast<QWidget*>(app->MainWindow()) : this;
+    int result = 0;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        DataSourceConfigurationDlg dialog(parent);
+        dialog.setImportConfigs(&ready);
+        QApplication::restoreOverrideCursor();
+        result = dialog.exec();
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (result == 1 || result == 2) {
+        bool saved = false;
+        for (const std::shared_ptr<api::DataImportConfig>& config : ready)
+            saved = config->save(false) || saved;
+        if (saved)
+            m_model->dataSourceChanged.emit(true);
+        KvonDocument* document = app ? app->ActiveDocument() : nullptr;
+        if (saved && result == 1 && document && document->Model() == m_model)
+            document->UndoCheckpoint(QStringLiteral("Configure data source(s)"), UndoType_Default);
+    } else {
+        // The edits went into the listed objects only: read the stored ones again.
+        rebuildTree(false);
+    }
+    QApplication::restoreOverrideCursor();
+    if (result == 2) {
+        QSet<qint64> ids;
+        for (const std::shared_ptr<api::DataImportConfig>& config : ready)
+            ids.insert(config->id());
+        rebuildTree(false);
+        selectDataSources(ids);
+        onRefreshDataSourcesAction(false);
+    }
 }
 
 void DataSourceExplorer::onDocumentActivated(KvonView* pDoc)
 {
-    bindModel(pDoc ? pDoc->Model() : nullptr);
+    if (pDoc == m_view.data() && (!pDoc || pDoc->Model() == m_model.data()))
+        return;
+    m_firstPopulate = true;
+    bindView(pDoc, pDoc ? pDoc->Model() : nullptr);
 }
 
 void DataSourceExplorer::onDocumentClosed(KvonDocument* pDoc)
 {
     if (pDoc && m_model && pDoc->Model() == m_model)
-        bindModel(nullptr);
+        bindView(nullptr, nullptr);
 }
 
-void DataSourceExplorer::onDataSourceChanged()
+void DataSourceExplorer::bindView(KvonView* view, KvonModel* model)
 {
-    populateTree();
-}
-
-void DataSourceExplorer::bindModel(KvonModel* model)
-{
-    if (m_model == model)
-        return;
     if (m_model)
         disconnect(m_model, nullptr, this, nullptr);
+    if (m_view && m_view->Document())
+        disconnect(this, &DataSourceExplorer::featureClassesChanged, m_view->Document(), nullptr);
+    m_view = view;
     m_model = model;
     // Sources are saved on worker threads too: the signal is queued then.
     if (m_model)
         connect(m_model, &KvonModel::DataSourceChanged, this, &DataSourceExplorer::onDataSourceChanged);
+    if (m_view && m_view->Document())
+        connect(this, &DataSourceExplorer::featureClassesChanged, m_view->Document(), &KvonDocument::FeaturesChanged);
+    onDocumentModified();
+}
+
+void DataSourceExplorer::onDocumentModified()
+{
+    m_itemConfigs.clear();
+    m_tree->clear();
+    QCoreApplication::processEvents();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     populateTree();
+    refreshTree(true);
+    m_tree->expandAll();
+    onTreeSelectionChanged();
+    QApplication::restoreOverrideCursor();
+}
+
+void DataSourceExplorer::onDataSourceChanged()
+{
+    rebuildTree(false);
 }
 
 void DataSourceExplorer::populateTree()
 {
-    QSet<qint64> selected;
-    for (const std::shared_ptr<api::DataImportConfig>& config : selectedConfigs())
-        selected.insert(config->id());
-
-    m_tree->clear();
+    m_sortColumn = m_tree->sortColumn();
     m_itemConfigs.clear();
+    m_tree->clear();
     if (!m_model)
         return;
-    m_model->getDataImportConfigs([this](std::shared_ptr<api::DataImportConfig> config) {
-        if (!config)
-            return true;
-        auto* item = new QTreeWidgetItem(m_tree, QStringList{QString::fromStdWString(config->name)});
-        m_itemConfigs.insert(item, std::move(config));
+    std::vector<std::shared_ptr<api::DataImportConfig>> configs;
+    m_model->getDataImportConfigs([&configs](std::shared_ptr<api::DataImportConfig> config) {
+        if (config)
+            configs.push_back(std::move(config));
         return true;
     });
-    selectDataSources(selected);
+    if (m_firstPopulate && !configs.empty()) {
+        m_firstPopulate = false;
+        m_columnWidths.clear();
+    } else {
+        for (int column = 0; column < 4; ++column)
+            m_columnWidths[column] = m_tree->columnWidth(column);
+    }
+    for (const std::shared_ptr<api::DataImportConfig>& config : configs)
+        addConfigItem(config);
+}
+
+void DataSourceExplorer::refreshTree(bool setHeaderLabels)
+{
+    m_tree->setSortingEnabled(false);
+    if (setHeaderLabels)
+        updateHeaderLabels();
+    for (auto it = m_itemConfigs.cbegin(); it != m_itemConfigs.cend(); ++it) {
+        QTreeWidgetItem* item = it.key();
+        if (QTreeWidgetItem* parent = item->parent())
+            parent->removeChild(item);
+        groupItemFor(it.value())->addChild(item);
+        item->setHidden(!passesStatusFilter(it.value()));
+        updateConfigItem(item);
+    }
+    QList<QTreeWidgetItem*> empty;
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* group = m_tree->topLevelItem(i);
+        if (group->childCount() == 0) {
+            empty.append(group);
+            continue;
+        }
+        group->setExpanded(true);
+        bool allHidden = true;
+        for (int c = 0; c < group->childCount(); ++c)
+            allHidden = allHidden && group->child(c)->isHidden();
+        group->setHidden(allHidden);
+    }
+    qDeleteAll(empty);
+    for (int column = 0; column < 4; ++column) {
+        if (m_columnWidths.isEmpty())
+            m_tree->resizeColumnToContents(column);
+        else
+            m_tree->setColumnWidth(column, m_columnWidths.value(column));
+    }
+    m_tree->setSortingEnabled(true);
+    m_tree->sortByColumn(0, Qt::AscendingOrder);
+    m_tree->sortByColumn(m_sortColumn, Qt::AscendingOrder);
+}
+
+void DataSourceExplorer::rebuildTree(bool setHeaderLabels)
+{
+    std::set<std::wstring> selected;
+    for (QTreeWidgetItem* item : SelectedItems())
+        if (m_itemConfigs.contains(item))
+            selected.insert(m_itemConfigs.value(item)->guid());
+    QMap<QString, std::pair<bool, int>> groups;
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* group = m_tree->topLevelItem(i);
+        groups.insert(group->text(0), {group->isExpanded(), group->childCount()});
+    }
+    std::set<std::wstring> old;
+    for (const std::shared_ptr<api::DataImportConfig>& config : m_itemConfigs)
+        old.insert(config->guid());
+
+    populateTree();
+    refreshTree(setHeaderLabels);
+
+    std::set<std::wstring> added;
+    for (const std::shared_ptr<api::DataImportConfig>& config : m_itemConfigs)
+        if (!old.count(config->guid()))
+            added.insert(config->guid());
+    if (!added.empty())
+        selected = added;
+    {
+        const QSignalBlocker blocker(m_tree);
+        for (auto it = m_itemConfigs.cbegin(); it != m_itemConfigs.cend(); ++it)
+            it.key()->setSelected(selected.count(it.value()->guid()) > 0);
+    }
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* group = m_tree->topLevelItem(i);
+        const auto noted = groups.find(group->text(0));
+        group->setExpanded(noted == groups.end() || noted->first || group->childCount() > noted->second);
+    }
+    onTreeSelectionChanged();
+}
+
+void DataSourceExplorer::updateHeaderLabels()
+{
+    m_tree->setHeaderLabels({tr("Name"), m_groupBy == FeatureType ? tr("Source Type") : tr("Feature Type"),
+                             tr("Status"), tr("Date Loaded")});
+    m_tree->sortByColumn(0, Qt::AscendingOrder);
+}
+
+void DataSourceExplorer::onGroupByIndexChanged(int index)
+{
+    applyGroupBy(m_comboGroupBy->itemData(index).toInt());
+}
+
+void DataSourceExplorer::onShowStatusIndexChanged(int index)
+{
+    applyStatusFilter(m_comboShowStatus->itemData(index).toInt());
+}
+
+void DataSourceExplorer::applyGroupBy(int value)
+{
+    m_groupBy = value;
+    rebuildTree(true);
+}
+
+void DataSourceExplorer::applyStatusFilter(int value)
+{
+    m_statusFilter = value;
+    rebuildTree(true);
+}
+
+QTreeWidgetItem* DataSourceExplorer::addConfigItem(const std::shared_ptr<api::DataImportConfig>& config)
+{
+    const QSignalBlocker blocker(m_tree);
+    auto* item = new DataSourceTreeConfigItem(config->id());
+    for (int column = 1; column < 4; ++column)
+        item->setTextAlignment(column, Qt::AlignLeft | Qt::AlignVCenter);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled);
+    m_itemConfigs.insert(item, config);
+    return item;
+}
+
+QTreeWidgetItem* DataSourceExplorer::groupItemFor(const std::shared_ptr<api::DataImportConfig>& config)
+{
+    const QString key = m_groupBy == FeatureType
+                            ? featureTypeText(config)
+                            : QCoreApplication::translate("DataImportConfig", config->sourceTypeName().c_str());
+    QTreeWidgetItem* group = nullptr;
+    for (int i = 0; i < m_tree->topLevelItemCount() && !group; ++i) {
+        QTreeWidgetItem* item = m_tree->topLevelItem(i);
+        if (item->type() == GroupItemType && item->text(0) == key)
+            group = item;
+    }
+    if (!group) {
+        group = new QTreeWidgetItem(QStringList{key}, GroupItemType);
+        group->setIcon(0, QIcon(QStringLiteral(":/Icons/Common/folder.ico")));
+        m_tree->addTopLevelItem(group);
+        group->setExpanded(true);
+    }
+    group->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    group->setHidden(false);
+    return group;
+}
+
+void DataSourceExplorer::updateConfigItem(QTreeWidgetItem* item)
+{
+    const QSignalBlocker blocker(m_tree);
+    const std::shared_ptr<api::DataImportConfig> config = m_itemConfigs.value(item);
+    if (!config)
+        return;
+    item->setText(0, config->name.empty() ? maskPassword(config->connectionString)
+                                          : QString::fromStdWString(config->name));
+    item->setText(1, m_groupBy != FeatureType
+                         ? featureTypeText(config)
+                         : QCoreApplication::translate("DataImportConfig", config->sourceTypeName().c_str()));
+    item->setText(2, statusText(config));
+    // No import date is kept with a data source.
+    item->setText(3, QString());
+    item->setIcon(0, QIcon(QStringLiteral(":/Icons/Common/file_based_fdo_connected.ico")));
+}
+
+void DataSourceExplorer::updateDetails(const QList<QTreeWidgetItem*>& items)
+{
+    for (MultiStringValue* field : m_detailFields)
+        field->reset();
+    for (QTreeWidgetItem* item : items) {
+        const std::shared_ptr<api::DataImportConfig> config = m_itemConfigs.value(item);
+        if (!config)
+            continue;
+        const QString values[] = {
+            QString::fromStdWString(config->name),
+            QString::fromStdWString(config->description),
+            QCoreApplication::translate("DataImportConfig", config->sourceTypeName().c_str()),
+            maskPassword(config->connectionString),
+            coordinateSystemText(config),
+            QString()};
+        for (size_t i = 0; i < m_detailFields.size(); ++i)
+            m_detailFields[i]->setReadOnly(values[i].toStdWString().c_str());
+    }
+}
+
+void DataSourceExplorer::onTreeSelectionChanged()
+{
+    const QList<QTreeWidgetItem*> items = selectedConfigItems();
+    bool complete = !items.isEmpty(), available = complete, fileBased = complete, hasClass = complete,
+         tooltipClass = complete;
+    const Database* db = m_model ? m_model->Db() : nullptr;
+    for (QTreeWidgetItem* item : items) {
+        const std::shared_ptr<api::DataImportConfig> config = m_itemConfigs.value(item);
+        if (!config)
+            continue;
+        complete = complete && config->isComplete();
+        available = available && config->sourceAvailable();
+        fileBased = fileBased && config->isFileBased();
+        hasClass = hasClass && !config->targetClassName.empty();
+        const int type = db && !config->targetClassName.empty() ? db->GetClassType(config->targetClassName) : -1;
+        // Feature classes take a tooltip; the unlisted types and design geometry do not.
+        const bool unlisted = type == ClassType_Unlisted211 || type == ClassType_Unlisted212
+                              || type == ClassType_Unlisted215 || type == ClassType_Unlisted217;
+        tooltipClass = tooltipClass
+                       && ((type >= ClassType_FeatureRangeFirst && type <= ClassType_FeatureRangeLast && !unlisted)
+                           || type == ClassType_DrainageBasin || type == ClassType_BuildingPad);
+    }
+    const auto enable = [this](const char* id, bool on) {
+        if (QAction* action = findChild<QAction*>(QString::fromLatin1(id)))
+            action->setEnabled(on);
+    };
+    enable("REMOVE", !items.isEmpty());
+    enable("RENAME", items.size() == 1);
+    enable("CONFIGURE", !items.isEmpty());
+    enable("REFRESH", complete && available);
+    // Only sources translated in the cloud can be imported anew.
+    enable("RETRANSLATE", false);
+    enable("DELETE_FEATURES", complete);
+    enable("SELECT_FEATURES", complete);
+    enable("RECONNECT_ACTION", fileBased);
+    enable("TOOLTIP", hasClass && tooltipClass);
+    updateDetails(items);
+}
+
+void DataSourceExplorer::onItemChanged(QTreeWidgetItem* pItem, int column)
+{
+    if (pItem && pItem->type() == ConfigItemType && column == 0 && m_itemConfigs.contains(pItem))
+        Q_EMIT dataSourceRenamed(m_itemConfigs.value(pItem), pItem->text(0));
+}
+
+void DataSourceExplorer::onContextMenuRequested(const QPoint& pos)
+{
+    if (m_tree->itemAt(pos)) {
+        if (!selectedConfigItems().isEmpty())
+            m_contextMenu->exec(m_tree->viewport()->mapToGlobal(pos));
+        return;
+    }
+    m_emptyAreaMenu->exec(m_tree->viewport()->mapToGlobal(pos));
+}
+
+void DataSourceExplorer::onShowHideDetailsClicked()
+{
+    m_details->setVisible(!m_detailsVisible);
+    m_btnShowHideDetails->setText(m_detailsVisible ? tr("Show Details") : tr("Hide Details"));
+    m_detailsVisible = !m_detailsVisible;
+}
+
+void DataSourceExplorer::expandAll()
+{
+    m_tree->expandAll();
+}
+
+void DataSourceExplorer::collapseAll()
+{
+    m_tree->collapseAll();
+}
+
+void DataSourceExplorer::hideEvent(QHideEvent* event)
+{
+    // Connections to source files nothing uses are released while hidden.
+    Database::CloseAllFreeConnections(nullptr);
+    QWidget::hideEvent(event);
+}
+
+void DataSourceExplorer::onBaseLayerManagementAction()
+{
+    m_tree->setEnabled(false);
+    m_tree->setEnabled(true);
+}
+
+void DataSourceExplorer::onRenameDataSourcesAction()
+{
+    const QList<QTreeWidgetItem*> items = selectedConfigItems();
+    if (items.size() == 1)
+        m_tree->editItem(items.front(), 0);
+}
+
+void DataSourceExplorer::onDataSourceRenamed(std::shared_ptr<api::DataImportConfig> config, QString name)
+{
+    if (!config || !m_model || name.toStdWString() == config->name)
+        return;
+    config->name = name.toStdWString();
+    config->save(true);
+    KvonApplication* app = KvonApplication::Instance();
+    KvonDocument* document = app ? app->ActiveDocument() : nullptr;
+    if (document && document->Model() == m_model)
+        document->UndoCheckpoint(QStringLiteral("Rename data source"), UndoType_Default);
+}
+
+bool DataSourceExplorer::warnMissingSourceFiles(const QList<std::shared_ptr<api::DataImportConfig>>& missing)
+{
+    if (missing.isEmpty())
+        return false;
+    QString text = tr("Source files for the following data are not available:");
+    for (const std::shared_ptr<api::DataImportConfig>& config : missing)
+        text += QStringLiteral("\n- ") + QString::fromStdWString(config->name);
+    QMessageBox::warning(this, tr("Data Import Warning"), text, QMessageBox::Ok);
+    return true;
+}
+
+void DataSourceExplorer::onRefreshDataSourcesAction()
+{
+    onRefreshDataSourcesAction(false);
+}
+
+void DataSourceExplorer::onRefreshDataSourcesAction(bool isRedoOrUndoInProgress)
+{
+    QList<std::shared_ptr<api::DataImportConfig>> ready, missing;
+    for (const std::shared_ptr<api::DataImportConfig>& config : selectedConfigs())
+        (config->sourceAvailable() ? ready : missing).append(config);
+    warnMissingSourceFiles(missing);
+    if (ready.isEmpty())
+        return;
+    const QString error = operateOnConfigs(Refresh, ready, isRedoOrUndoInProgress);
+    Database::CloseAllFreeConnections(nullptr);
+    if (!error.isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, tr("Data Source Operation Failure"),
+                        tr("Some of the data source operations failed. Please see details and log window for more "
+                           "information."),
+                        QMessageBox::Ok, this);
+        box.setDetailedText(error);
+        box.exec();
+        return;
+    }
+    QString reasons;
+    for (const std::shared_ptr<api::DataImportConfig>& config : ready)
+        reasons += QString::fromStdWString(config->failedReason());
+    if (!reasons.isEmpty())
+        QMessageBox::warning(this, tr("Data Import Warning"), reasons, QMessageBox::Ok);
+}
+
+void DataSourceExplorer::onRetranslateDataSourcesAction()
+{
+    // Reimport goes through the cloud translation, which is offline here.
+    QMessageBox::information(this, tr("Data Import"),
+                             tr("Reimporting data sources needs the cloud translation service, which is not "
+                                "available."));
+}
+
+void DataSourceExplorer::onRemoveDataSourcesAction()
+{
+    if (selectedConfigItems().isEmpty())
+        return;
+    if (QMessageBox::question(this, tr("Remove Data Source"),
+                              tr("Remove the selected data sources and their associated features?"),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
+        != QMessageBox::Yes)
+        return;
+    operateOnSelectedConfigs(Remove);
+    onTreeSelectionChanged();
+}
+
+void DataSourceExplorer::onDeleteFeaturesAction()
+{
+    const std::vector<std::shared_ptr<api::DataImportConfig>> configs = selectedConfigs();
+    if (configs.empty())
+        return;
+    QString question = tr("Delete all features for the selected data sources?");
+    QString missing;
+    for (const std::shared_ptr<api::DataImportConfig>& config : configs)
+        if (!config->sourceAvailable())
+            missing += QStringLiteral("\n- ") + QString::fromStdWString(config->name);
+    if (!missing.isEmpty())
+        question = tr("Source files for the following data are not available:") + QStringLiteral("\n") + missing
+                   + QStringLiteral("\n\n") + tr("You will not be able to refresh this data.")
+                   + QStringLiteral("\n\n") + question;
+    if (QMessageBox::question(this, tr("Delete Features"), question, QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::NoButton)
+        != QMessageBox::Yes)
+        return;
+    operateOnSelectedConfigs(RemoveFeatures);
+    onTreeSelectionChanged();
+}
+
+void DataSourceExplorer::onSelectFeaturesAction()
+{
+    KvonApplication* app = KvonApplication::Instance();
+    KvonDocument* document = app ? app->ActiveDocument() : nullptr;
+    const std::shared_ptr<SelectionSet> selection = document ? document->GetSelectionSet() : nullptr;
+    const Database* db = m_model ? m_model->Db() : nullptr;
+    if (!selection || !db || document->Model() != m_model)
+        return;
+    selection->clear(-1);
+    for (const std::shared_ptr<api::DataImportConfig>& config : selectedConfigs()) {
+        const ClassID classID = db->GetClassID(config->targetClassName);
+        if (classID >= 0)
+            selection->combineFilter(api::SelectionSet::Add, classID,
+                                     CityObject::CreateFilterByDataSourceID(config->guid()));
+    }
+}
+
+void DataSourceExplorer::onReconnectAction()
+{
+    const std::vector<std::shared_ptr<api::DataImportConfig>> configs = selectedConfigs();
+    if (configs.empty())
+        return;
+    DataSourceReconnectDlg dialog(&configs, this);
+    if (dialog.exec() == QDialog::Accepted)
+        onTreeSelectionChanged();
+}
+
+void DataSourceExplorer::onTooltipAction()
+{
+    QMessageBox::information(this, tr("Data Import"), tr("The tooltip editor is not available yet."));
+}
+
+void DataSourceExplorer::onAddFileAction(QAction* action)
+{
+    std::shared_ptr<api::IDataProvider> provider = m_addFileActions.value(action);
+    KvonModel* model = m_model.data();
+    if (!provider || !model)
+        return;
+    const QStringList files = QFileDialog::getOpenFileNames(this, tr("Add File Data Source"), m_userDataSourcePath,
+                                                            fileFilterText(*provider));
+    if (files.isEmpty())
+        return;
+    m_userDataSourcePath = QFileInfo(files.front()).absolutePath();
+    std::vector<std::shared_ptr<api::DataImportConfig>> configs;
+    QStringList errors;
+    for (const QString& file : files)
+        provider->fileConnect(
+            model,
+            [&configs](const std::shared_ptr<api::DataImportConfig>& config) {
+                configs.push_back(config);
+                return true;
+            },
+            file.toStdWString(), [&errors](const wchar_t* text) {
+                errors.append(QString::fromWCharArray(text ? text : L""));
+                return true;
+            });
+    if (!errors.isEmpty()) {
+        QMessageBox box(QMessageBox::Critical, tr("Data Import"),
+                        tr("There occurred an error during connection to a data source. See the details for more "
+                           "information."),
+                        QMessageBox::Ok, this);
+        box.setDetailedText(QStringLiteral(" * ") + errors.join(QStringLiteral("\n * ")));
+        box.exec();
+        return;
+    }
+    addConnectedConfigs(configs);
+}
+
+void DataSourceExplorer::addConnectedConfigs(const std::vector<std::shared_ptr<api::DataImportConfig>>& configs)
+{
+    if (configs.empty() || !m_model)
+        return;
+    QSet<qint64> ids;
+    for (const std::shared_ptr<api::DataImportConfig>& config : configs)
+        if (config->save(false))
+            ids.insert(config->id());
+    if (ids.isEmpty())
+        return;
+    m_model->dataSourceChanged.emit(true);
+    KvonApplication* app = KvonApplication::Instance();
+    KvonDocument* document = app ? app->ActiveDocument() : nullptr;
+    if (document && document->Model() == m_model)
+        document->UndoCheckpoint(QStringLiteral("Add data source(s)"), UndoType_Default);
+    rebuildTree(false);
+    selectDataSources(ids);
+    onConfigureDataSourcesAction();
+}
+
+void DataSourceExplorer::onAddDbDataSourceClicked()
+{
+    QMessageBox::information(this, tr("Data Import"), tr("Database and web service connections are not available."));
+}
+
+void DataSourceExplorer::onAddArcGISDataSourceClicked()
+{
+    QMessageBox::information(this, tr("Data Import"), tr("ArcGIS data sources need the network and are not available."));
 }
 
 } // namespace kvon

@@ -2,30 +2,41 @@
 
 // The panel that lists the data sources of the active model. It binds
 // itself to the active document (the application's document signals) and
-// lists one item per data source, rebuilt when the model's data sources
-// change. Other parts select sources in it by id and run its commands.
+// shows the sources in a two-level tree: groups (feature type or source
+// type) over one item per data source, filtered by status, with a details
+// pane and the commands on the selection.
 //
 // Main thread.
 
 #include <QList>
 #include <QMap>
+#include <QMenu>
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QTreeWidgetItem>
 #include <QWidget>
 
+#include <signals.h>
+
 #include <memory>
+#include <string>
 #include <vector>
 
 class QAction;
+class QComboBox;
+class QGroupBox;
+class QPushButton;
+class QToolButton;
 class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace kvon {
 
+class ExtendedLineEdit;
 class KvonDocument;
 class KvonModel;
 class KvonView;
+class MultiStringValue;
 
 namespace api {
 class DataImportConfig;
@@ -36,19 +47,52 @@ class DataSourceExplorer : public QWidget {
     Q_OBJECT
 
 public:
+    enum GroupBy { FeatureType = 0, SourceType = 1 };
+    enum StatusFilter { All = 0, Configured = 1, NotConfigured = 2, Imported = 3, NotImported = 4, InProgress = 5, Problems = 6 };
+    enum { GroupItemType = 1000, ConfigItemType = 1001 };
+
+    // One data source's row; the id breaks ties when sorting.
+    class DataSourceTreeConfigItem : public QTreeWidgetItem {
+    public:
+        explicit DataSourceTreeConfigItem(qint64 configId);
+        ~DataSourceTreeConfigItem() override;
+        qint64 configId() const { return m_configId; }
+        QString columnText(int column) const { return text(column); }
+        bool operator<(const QTreeWidgetItem& other) const override;
+
+    private:
+        qint64 m_configId;
+    };
+
+    // Shows the tooltip of the action under the pointer.
+    class DataSourceExplorerMenu : public QMenu {
+    public:
+        explicit DataSourceExplorerMenu(QWidget* parent);
+        bool event(QEvent* e) override;
+    };
+
     explicit DataSourceExplorer(QWidget* parent);
     ~DataSourceExplorer() override;
 
     // The open-file filter of the provider's files:
     // "<friendly name> Files (*.a *.b);;All Files (*.*)".
     static QString fileFilterText(api::IDataProvider& provider);
+    // The connection string with every Password value shown as asterisks.
+    static QString maskPassword(const std::wstring& connectionString);
 
     // Selects exactly the items whose data source's id is in `ids`.
     void selectDataSources(const QSet<qint64>& ids);
-    // The data sources of the selected items, in list order.
+    // The data sources of the selected items, each once, in selection order.
     std::vector<std::shared_ptr<api::DataImportConfig>> selectedConfigs() const;
+    // The selected items, a group standing for its children, each once.
+    QList<QTreeWidgetItem*> selectedConfigItems() const;
 
     KvonModel* model() const;
+
+    QString statusText(const std::shared_ptr<api::DataImportConfig>& config) const;
+    QString featureTypeText(const std::shared_ptr<api::DataImportConfig>& config) const;
+    QString coordinateSystemText(const std::shared_ptr<api::DataImportConfig>& config) const;
+    bool passesStatusFilter(const std::shared_ptr<api::DataImportConfig>& config) const;
 
     // What operateOnConfigs does to each data source.
     enum ConfigOperation {
@@ -71,6 +115,7 @@ public:
 Q_SIGNALS:
     // Once per changed data source, with its target class's id.
     void featureClassesChanged(int classID);
+    void dataSourceRenamed(std::shared_ptr<kvon::api::DataImportConfig> config, QString name);
 
 public Q_SLOTS:
     // Configures the selected data sources.
@@ -79,16 +124,79 @@ public Q_SLOTS:
 protected Q_SLOTS:
     void onDocumentActivated(kvon::KvonView* pDoc);
     void onDocumentClosed(kvon::KvonDocument* pDoc);
+    void onDocumentModified();
     void onDataSourceChanged();
+    void onGroupByIndexChanged(int index);
+    void onShowStatusIndexChanged(int index);
+    void onAddFileAction(QAction* action);
+    void onAddDbDataSourceClicked();
+    void onAddArcGISDataSourceClicked();
+    void onDataSourceRenamed(std::shared_ptr<kvon::api::DataImportConfig> config, QString name);
+    void onRefreshDataSourcesAction(bool isRedoOrUndoInProgress);
+    void onRefreshDataSourcesAction();
+    void onRetranslateDataSourcesAction();
+    void onRenameDataSourcesAction();
+    void onSelectFeaturesAction();
+    void onDeleteFeaturesAction();
+    void onRemoveDataSourcesAction();
+    void onBaseLayerManagementAction();
+    void onReconnectAction();
+    void onTooltipAction();
+    void onTreeSelectionChanged();
+    void onItemChanged(QTreeWidgetItem* pItem, int column);
+    void onContextMenuRequested(const QPoint& pos);
+    void onShowHideDetailsClicked();
+    void expandAll();
+    void collapseAll();
+
+protected:
+    void hideEvent(QHideEvent* event) override;
 
 private:
-    void bindModel(KvonModel* model);
+    void buildForm();
+    QAction* makeAction(const char* id, const char* text, const char* tooltip, const char* icon);
+    void buildAddFileMenu();
+    void bindView(KvonView* view, KvonModel* model);
     void populateTree();
+    void refreshTree(bool setHeaderLabels);
+    void rebuildTree(bool setHeaderLabels);
+    void updateHeaderLabels();
+    void applyGroupBy(int value);
+    void applyStatusFilter(int value);
+    QTreeWidgetItem* addConfigItem(const std::shared_ptr<api::DataImportConfig>& config);
+    QTreeWidgetItem* groupItemFor(const std::shared_ptr<api::DataImportConfig>& config);
+    void updateConfigItem(QTreeWidgetItem* item);
+    void updateDetails(const QList<QTreeWidgetItem*>& items);
+    QList<QTreeWidgetItem*> SelectedItems() const;
+    // Adds the configurations a provider connected, saved, as new data sources.
+    void addConnectedConfigs(const std::vector<std::shared_ptr<api::DataImportConfig>>& configs);
+    bool warnMissingSourceFiles(const QList<std::shared_ptr<api::DataImportConfig>>& missing);
 
+    QComboBox* m_comboGroupBy = nullptr;
+    QComboBox* m_comboShowStatus = nullptr;
+    QToolButton* m_btnAddFile = nullptr;
+    QToolButton* m_btnAddArcGIS = nullptr;
     QTreeWidget* m_tree = nullptr;
-    QAction* m_configureAction = nullptr;
+    QPushButton* m_btnShowHideDetails = nullptr;
+    QGroupBox* m_details = nullptr;
+    DataSourceExplorerMenu* m_contextMenu = nullptr;
+    DataSourceExplorerMenu* m_emptyAreaMenu = nullptr;
+    DataSourceExplorerMenu* m_addFileMenu = nullptr;
+    int m_groupBy = FeatureType;
+    int m_statusFilter = All;
+    bool m_detailsVisible = true;
+    bool m_firstPopulate = true;
+    QMap<QAction*, std::shared_ptr<api::IDataProvider>> m_addFileActions;
+    std::vector<MultiStringValue*> m_detailFields;
+    QPointer<KvonView> m_view;
     QPointer<KvonModel> m_model;
     QMap<QTreeWidgetItem*, std::shared_ptr<api::DataImportConfig>> m_itemConfigs;
+    QMap<int, int> m_columnWidths;
+    int m_sortColumn = 0;
+    QString m_userDataSourcePath;
+    signals::connection m_arcGisToggle;
 };
 
 } // namespace kvon
+
+Q_DECLARE_METATYPE(std::shared_ptr<kvon::api::DataImportConfig>)

@@ -14,6 +14,7 @@
 #include <Oriv_DataTranslation/TranslationManager.h>
 #include <Oriv_DataTranslation/TranslationUtils.h>
 #include <Oriv_Platform/Log.h>
+#include <Studio/DataSources/DataSourceConfigurationDlg.h>
 #include <Studio/DataSources/DataSourceExplorer.h>
 #include <Studio/DataSources/ZorvikProviderChooseDlg.h>
 #include <Studio/ImportDnDHandler.h>
@@ -165,7 +166,10 @@ private:
             }
         }
         QWidget* modal = QApplication::activeModalWidget();
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        if (auto* configure = qobject_cast<kvon::DataSourceConfigurationDlg*>(modal)) {
+            // The explorer's Configure after a drop: left as connected.
+            configure->reject();
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             seen.push_back({QStringLiteral("box"), box->windowTitle(), box->text(), box->detailedText()});
             box->done(QMessageBox::Ok);
         } else if (auto* chooser = qobject_cast<kvon::ZorvikProviderChooseDlg*>(modal)) {
@@ -491,7 +495,8 @@ TEST_F(ImportDnDHandlerTest, ProviderErrorsAreListedInOneCriticalBoxInsteadOfThe
     ASSERT_EQ(sources(model).size(), 1u) << "what connected before the error stays in the model";
     EXPECT_STREQ(model->UndoMessage(), "Add data source(s)") << "and is one undo step";
     EXPECT_FALSE(explorer->isVisible());
-    EXPECT_TRUE(explorer->selectedConfigs().empty());
+    // The explorer's own rebuild selects the source that just appeared.
+    EXPECT_EQ(explorer->selectedConfigs().size(), 1u);
 }
 
 TEST_F(ImportDnDHandlerTest, WhenEveryFileIsSkippedNothingIsConfiguredNorCheckpointed)

@@ -2,10 +2,13 @@
 
 #include "CoreModel.h"
 #include "DataImportTransaction.h"
+#include "DataProviderRegistry.h"
+#include "IDataProvider.h"
 
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_FeatureStore/Connection.h>
+#include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Log.h>
 
@@ -60,6 +63,69 @@ Database* DataImportConfig::database() const
 {
     const std::shared_ptr<CoreModel*> model = m_model.lock();
     return model ? (*model)->Db() : nullptr;
+}
+
+std::vector<std::wstring> DataImportConfig::sourceFiles() const
+{
+    static const std::wstring fileKey = L"File=";
+    if (connectionString.compare(0, fileKey.size(), fileKey) != 0)
+        return {};
+    // The last separator: a path may hold ';'.
+    const size_t store = connectionString.rfind(L";DataStore=");
+    std::wstring path = connectionString.substr(
+        fileKey.size(), store == std::wstring::npos ? std::wstring::npos : store - fileKey.size());
+    if (path.empty())
+        return {};
+    return {path};
+}
+
+bool DataImportConfig::setSourceFiles(const std::vector<std::wstring>& paths)
+{
+    const std::vector<std::wstring> current = sourceFiles();
+    if (paths.size() != current.size() || paths.empty() || paths.front().empty())
+        return false;
+    const size_t store = connectionString.rfind(L";DataStore=");
+    const std::wstring rest = store == std::wstring::npos ? std::wstring() : connectionString.substr(store);
+    connectionString = L"File=" + paths.front() + rest;
+    if (sourcePath == current.front())
+        sourcePath = paths.front();
+    return true;
+}
+
+bool DataImportConfig::sourceAvailable() const
+{
+    for (const std::wstring& path : sourceFiles())
+        if (!File::Exists(path))
+            return false;
+    return true;
+}
+
+void DataImportConfig::potentialTargetClasses(const std::function<bool(const wchar_t*)>& sink) const
+{
+    const Database* db = database();
+    if (!db || !sink)
+        return;
+    for (const ClassID id : db->GetAllClassIDs()) {
+        const std::shared_ptr<const fdo::TableDef> def = db->GetTableDef(id);
+        if (!def || def->IndexOf(CityObject::_DataSourceID()) < 0)
+            continue;
+        if (!sink(db->GetDBClassName(id).c_str()))
+            return;
+    }
+}
+
+std::string DataImportConfig::sourceTypeName() const
+{
+    const std::vector<std::wstring> files = sourceFiles();
+    if (files.empty())
+        return "Unknown";
+    std::wstring name;
+    DataProviderRegistry::Instance().Enumerate(File::GetExtensionName(files.front(), true),
+                                               [&name](const std::shared_ptr<IDataProvider>& provider) {
+                                                   name = provider->getFriendlyName();
+                                                   return name.empty();
+                                               });
+    return name.empty() ? std::string("File") : QString::fromStdWString(name).toStdString();
 }
 
 BBox2d DataImportConfig::queryExtent() const

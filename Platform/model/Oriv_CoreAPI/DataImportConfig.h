@@ -15,8 +15,10 @@
 #include <Oriv_Platform/Math/Vec.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QJsonObject;
 class QString;
@@ -82,6 +84,23 @@ public:
     // True once its features were imported into the model.
     bool hasBeenImported() const { return m_imported; }
     void setHasBeenImported(bool imported) { m_imported = imported; }
+
+    // The files the source reads, from a "File=<path>[;DataStore=...]"
+    // connection; none for other sources.
+    std::vector<std::wstring> sourceFiles() const;
+    bool isFileBased() const { return !sourceFiles().empty(); }
+    // Points the source at moved files: as many paths, in the same order;
+    // false, nothing changed, for another count.
+    virtual bool setSourceFiles(const std::vector<std::wstring>& paths);
+    // False when a source file is missing.
+    bool sourceAvailable() const;
+    // Ready to import: a target class is chosen.
+    virtual bool isComplete() const { return !targetClassName.empty(); }
+    // Each feature class of the model the source may import into: those
+    // that keep their features' data source. False from the sink stops.
+    virtual void potentialTargetClasses(const std::function<bool(const wchar_t*)>& sink) const;
+    // The kind of source, untranslated (context "DataImportConfig").
+    std::string sourceTypeName() const;
 
     // The model's database; null when the model is closed or gone.
     Database* database() const;

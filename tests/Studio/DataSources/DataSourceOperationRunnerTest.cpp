@@ -1,4 +1,4 @@
-#include "../StudioDocumentFixture.h"
+#include "DataSourceExplorerFixture.h"
 
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
@@ -23,71 +23,7 @@ using kvon::DataSourceExplorer;
 using kvon::api::DataImportConfig;
 using kvon::api::FdoDataImportConfig;
 
-class DataSourceOperationRunnerTest : public studiodoctest::StudioDocumentFixture {
-protected:
-    void SetUp() override
-    {
-        StudioDocumentFixture::SetUp();
-        ASSERT_TRUE(files.isValid());
-        window->show();
-        ASSERT_TRUE(sample.created) << sample.error.toStdString();
-        ASSERT_NE(app->OpenDocument(QString::fromStdWString(sample.dbPath), false, false, false, nullptr), nullptr);
-        model = app->GetActiveModel();
-        ASSERT_NE(model, nullptr);
-        explorer = new DataSourceExplorer(window);
-    }
-
-    void TearDown() override
-    {
-        delete explorer.data();
-        if (app && app->ActiveDocument())
-            app->CloseDocument();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        StudioDocumentFixture::TearDown();
-    }
-
-    // A stored data source of streets (a feature database table without
-    // geometry) mapped onto the model's roads.
-    std::shared_ptr<FdoDataImportConfig> streets(const QString& name, int count)
-    {
-        const std::wstring path = files.filePath(name + QStringLiteral(".sqlite")).toStdWString();
-        if (count > 0) {
-            std::wstring error;
-            auto db = fdo::Database::Open(path, fdo::Database::Open_Create, &error);
-            EXPECT_TRUE(db);
-            EXPECT_TRUE(db->Exec("CREATE TABLE Streets(id INTEGER PRIMARY KEY, NAME TEXT, LANES INTEGER)"));
-            for (int i = 0; i < count; ++i)
-                EXPECT_TRUE(db->Exec("INSERT INTO Streets(NAME, LANES) VALUES(?, ?)",
-                                     {fdo::Value(QStringLiteral("%1 %2").arg(name).arg(i).toStdWString()),
-                                      fdo::Value(static_cast<long long>(i + 1))}));
-        }
-        auto config = std::make_shared<FdoDataImportConfig>(model);
-        config->name = name.toStdWString();
-        config->connectionString = FdoDataImportConfig::MakeConnectionString(path, L"Streets");
-        config->targetClassName = L"Road";
-        config->attributeMappings[L"Name"] = {L"NAME", kvon::UOM_None};
-        config->attributeMappings[L"Lanes"] = {L"LANES", kvon::UOM_None};
-        EXPECT_TRUE(config->save(false));
-        return config;
-    }
-
-    int64_t roads(const DataImportConfig& config) const
-    {
-        kvon::CityObject table(model->Db(), L"Road");
-        return table.queryCount(kvon::CityObject::CreateFilterByDataSourceID(config.guid()));
-    }
-
-    QString undoText() const
-    {
-        const char* text = model->UndoMessage();
-        return text ? QString::fromUtf8(text) : QString();
-    }
-
-    oriv::test::SampleModelDir sample;
-    QTemporaryDir files;
-    kvon::KvonModel* model = nullptr;
-    QPointer<DataSourceExplorer> explorer;
-};
+class DataSourceOperationRunnerTest : public datasourcetest::DataSourceExplorerFixture {};
 
 TEST_F(DataSourceOperationRunnerTest, ARefreshOfThreeWithTheSecondFailingReportsItAndKeepsTheOthersInOneStep)
 {

@@ -115,11 +115,11 @@ std::vector<Step> openSteps()
                          return false;
                      }});
     steps.push_back({QStringLiteral("select a data source"), [] {
-                         ElementPtr item = openFirst("DataSourceExplorer > treeDataSources > #ModelItem[visible=true]");
+                         ElementPtr item = openFirst("DataSourceExplorer > treeDataSources > #ModelItem > #ModelItem[visible=true]");
                          if (!item || !UIManager::Instance().clickElement(item, true, nullptr))
                              return false;
                          ElementPtr selected =
-                             openFirst("DataSourceExplorer > treeDataSources > #ModelItem[selected=true]");
+                             openFirst("DataSourceExplorer > treeDataSources > #ModelItem > #ModelItem[selected=true]");
                          if (!selected)
                              return false;
                          const kvon::Dom& text = selected->getProperties()["DisplayRole"];

@@ -1,0 +1,163 @@
+#include "DataSourceConfigurationDlg.h"
+
+#include "DsCommonWidget.h"
+#include "DsFdoTable.h"
+#include "MappingManager.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kvon {
+
+std::vector<std::function<DsCfgWidget*(DataSourceConfigurationDlg*)>> DataSourceConfigurationDlg::DsCfgCreators;
+
+DataSourceConfigurationDlg::DataSourceConfigurationDlg(QWidget* parent)
+    : StylizedDialog(parent, Qt::WindowFlags(), L"BaseStyle.qss")
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("DataSourceConfigurationDlg"));
+    resize(647, 811);
+    setWindowTitle(tr("Data Source Configuration"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setObjectName(QStringLiteral("verticalLayout_2"));
+    auto* top = new QHBoxLayout;
+    top->setObjectName(QStringLiteral("horizontalLayout_2"));
+    m_common = new DsCommonWidget(this);
+    m_common->setObjectName(QStringLiteral("commonWidget"));
+    top->addWidget(m_common);
+    top->addStretch();
+    layout->addLayout(top);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("dsConfigureTabs"));
+    m_tabs->setAutoFillBackground(true);
+    layout->addWidget(m_tabs);
+    auto* buttons = new QHBoxLayout;
+    buttons->setObjectName(QStringLiteral("horizontalLayout"));
+    buttons->addStretch();
+    const auto button = [this, buttons](const char* name, const QString& text) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        b->setAutoDefault(true);
+        buttons->addWidget(b);
+        return b;
+    };
+    m_okRefresh = button("btnOkRefresh", tr("Close && Refresh"));
+    m_okRefresh->setEnabled(false);
+    QPushButton* ok = button("okButton", tr("OK"));
+    ok->setDefault(true);
+    QPushButton* cancel = button("cancelButton", tr("Cancel"));
+    layout->addLayout(buttons);
+    setTabOrder(m_tabs, ok);
+
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_okRefresh, &QPushButton::clicked, this, &DataSourceConfigurationDlg::onApply);
+    connect(m_common, &DsCommonWidget::typeModified, this, &DataSourceConfigurationDlg::onTypeModified);
+    registerCfgWidget(m_common);
+
+    auto* mappings = new MappingManager(this);
+    auto* editors = new MappingEditorFactory(this);
+    registerCfgWidget(new DsFdoTable(mappings, editors, this));
+
+    for (const auto& creator : DsCfgCreators)
+        if (DsCfgWidget* page = creator ? creator(this) : nullptr)
+            registerCfgWidget(page);
+}
+
+DataSourceConfigurationDlg::~DataSourceConfigurationDlg() = default;
+
+void DataSourceConfigurationDlg::registerCfgWidget(DsCfgWidget* page)
+{
+    if (!page)
+        return;
+    connect(page, &DsCfgWidget::modified, this, &DataSourceConfigurationDlg::onModified);
+    m_pages.push_back(page);
+}
+
+std::vector<DsCfgWidget*> DataSourceConfigurationDlg::sortedByOrder(const std::vector<DsCfgWidget*>& pages) const
+{
+    std::vector<DsCfgWidget*> sorted = pages;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const DsCfgWidget* a, const DsCfgWidget* b) { return a->order() < b->order(); });
+    return sorted;
+}
+
+void DataSourceConfigurationDlg::setImportConfigs(const DsConfigList* configs)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_configs = configs;
+    setEnabled(configs && !configs->empty());
+    m_tabs->clear();
+    std::vector<DsCfgWidget*> taken;
+    for (DsCfgWidget* page : m_pages) {
+        if (page->setConfigs(configs))
+            taken.push_back(page);
+        else
+            page->hide();
+    }
+    for (DsCfgWidget* page : sortedByOrder(taken))
+        if (page != m_common)
+            m_tabs->addTab(page, page->caption());
+    onModified();
+    QApplication::restoreOverrideCursor();
+}
+
+void DataSourceConfigurationDlg::onApply()
+{
+    done(2);
+}
+
+void DataSourceConfigurationDlg::onPlacing()
+{
+    done(4);
+}
+
+void DataSourceConfigurationDlg::onModified()
+{
+    bool complete = m_common->isComplete();
+    for (DsCfgWidget* page : m_pages) {
+        const int tab = m_tabs->indexOf(page);
+        if (tab < 0)
+            continue;
+        m_tabs->setTabIcon(tab, page->isComplete() ? QIcon() : QIcon(QStringLiteral(":/Icons/Import/missing.png")));
+        complete = complete && page->isComplete();
+    }
+    m_okRefresh->setEnabled(complete);
+}
+
+void DataSourceConfigurationDlg::onTypeModified()
+{
+    std::vector<DsCfgWidget*> taken;
+    for (DsCfgWidget* page : m_pages) {
+        if (page == m_common)
+            continue;
+        if (page->update()) {
+            taken.push_back(page);
+            continue;
+        }
+        const int tab = m_tabs->indexOf(page);
+        if (tab >= 0)
+            m_tabs->removeTab(tab);
+        page->hide();
+    }
+    for (DsCfgWidget* page : sortedByOrder(taken)) {
+        if (m_tabs->indexOf(page) >= 0)
+            continue;
+        int at = m_tabs->count();
+        for (int i = 0; i < m_tabs->count(); ++i)
+            if (static_cast<DsCfgWidget*>(m_tabs->widget(i))->order() > page->order()) {
+                at = i;
+                break;
+            }
+        m_tabs->insertTab(at, page, page->caption());
+    }
+}
+
+} // namespace kvon

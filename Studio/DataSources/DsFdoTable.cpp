@@ -1,0 +1,85 @@
+#include "DsFdoTable.h"
+
+#include "MappingManager.h"
+
+#include <Framework/KvonApplication.h>
+#include <Framework/PropertyBrowser/QtTreePropertyBrowser.h>
+#include <Oriv_CoreAPI/FdoDataImportConfig.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_FeatureStore/TableDef.h>
+
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kvon {
+
+namespace {
+
+// Kept by the model itself, never filled from a source.
+bool dsTableNeverListed(const std::wstring& column)
+{
+    static const std::vector<std::wstring> names = {
+        DatabaseTable::_ID(), DatabaseTable::_Guid(), CityObject::_DataSourceID(), CityObject::_EditState(),
+        CityObject::_Link(),  CityObject::_ParentGuid(), CityObject::_ParentTable(), CityObject::_ToolTip(),
+        L"Geometry",          L"MinX", L"MinY", L"MaxX", L"MaxY"};
+    return std::find(names.begin(), names.end(), column) != names.end();
+}
+
+} // namespace
+
+DsFdoTable::DsFdoTable(MappingManager* manager, MappingEditorFactory* factory, QWidget* parent)
+    : DsCfgWidget(parent)
+    , m_manager(manager)
+{
+    setObjectName(QStringLiteral("DsFdoTable"));
+    m_browser = new QtTreePropertyBrowser(this);
+    m_browser->setObjectName(QStringLiteral("mappingTable"));
+    m_browser->setFactoryForManager(manager, factory);
+    m_browser->setPropertiesWithoutValueMarked(true);
+    m_browser->setRootIsDecorated(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_browser);
+    connect(manager, &MappingManager::valueChanged, this, &DsCfgWidget::modified);
+}
+
+DsFdoTable::~DsFdoTable() = default;
+
+bool DsFdoTable::update()
+{
+    if (!configs())
+        return false;
+    KvonApplication* app = KvonApplication::Instance();
+    const Database* db = app ? app->GetActiveModelDb() : nullptr;
+    std::vector<std::wstring> common;
+    bool first = true;
+    for (const std::shared_ptr<api::DataImportConfig>& config : *configs()) {
+        if (!dynamic_cast<const api::FdoDataImportConfig*>(config.get()))
+            return false;
+        const std::shared_ptr<const fdo::TableDef> def =
+            db && !config->targetClassName.empty() ? db->GetTableDef(db->GetClassID(config->targetClassName)) : nullptr;
+        if (!def) {
+            common.clear();
+            break;
+        }
+        std::vector<std::wstring> columns;
+        for (const fdo::ColumnDef& column : def->Columns())
+            if (column.Type != fdo::DataType_None && !dsTableNeverListed(column.Name)
+                && (first || std::find(common.begin(), common.end(), column.Name) != common.end()))
+                columns.push_back(column.Name);
+        common = columns;
+        first = false;
+    }
+    m_manager->setConfigs(configs());
+    if (common != m_shown) {
+        m_shown = common;
+        m_browser->clear();
+        for (const std::wstring& column : common)
+            m_browser->addProperty(m_manager->attributeProperty(column));
+    }
+    m_complete = true;
+    return true;
+}
+
+} // namespace kvon

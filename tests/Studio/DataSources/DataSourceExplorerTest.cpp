@@ -1,0 +1,440 @@
+#include "DataSourceExplorerFixture.h"
+
+#include <Framework/SelectionSet.h>
+
+#include <Framework/MultiValueEditors/MultiValueBase.h>
+#include <Oriv_UiComponents/ExtendedLineEdit.h>
+#include <Studio/DataSources/DataSourceConfigurationDlg.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QMenu>
+#include <QFile>
+#include <QFileInfo>
+#include <QTreeWidget>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+using datasourcetest::DataSourceExplorerFixture;
+using kvon::DataSourceExplorer;
+using kvon::api::DataImportConfig;
+
+// Answers the message boxes and file dialogs the panel opens.
+struct BoxAnswerer {
+    struct Seen {
+        QString title, text, details;
+    };
+    explicit BoxAnswerer(QMessageBox::StandardButton answer)
+        : button(answer)
+    {
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                seen.push_back({box->windowTitle(), box->text(), box->detailedText()});
+                if (QAbstractButton* answer = box->button(button))
+                    answer->click();
+                else
+                    box->done(button);
+            } else if (auto* configure = qobject_cast<kvon::DataSourceConfigurationDlg*>(modal)) {
+                seen.push_back({configure->windowTitle(), {}, {}});
+                configure->reject();
+            } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                seen.push_back({dialog->windowTitle(), dialog->nameFilters().join(QStringLiteral(";;")), {}});
+                if (file.isEmpty()) {
+                    dialog->reject();
+                } else {
+                    // The absolute path in the name field: selectFile changes folder
+                    // asynchronously, which a loaded machine may not have done yet.
+                    dialog->setDirectory(QFileInfo(file).absolutePath());
+                    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                        name->setText(file);
+                    else
+                        dialog->selectFile(file);
+                    QMetaObject::invokeMethod(dialog, "accept");
+                }
+            }
+        });
+        timer.start();
+    }
+    QMessageBox::StandardButton button;
+    QString file;
+    std::vector<Seen> seen;
+    QTimer timer;
+};
+
+class DataSourceExplorerTest : public DataSourceExplorerFixture {
+protected:
+    void SetUp() override
+    {
+        DataSourceExplorerFixture::SetUp();
+        tree = explorer->findChild<QTreeWidget*>(QStringLiteral("treeDataSources"));
+        ASSERT_NE(tree, nullptr);
+    }
+
+    std::shared_ptr<DataImportConfig> record(const QString& name, const std::wstring& connection,
+                                             const std::wstring& target, const std::wstring& description = {})
+    {
+        auto config = std::make_shared<DataImportConfig>(model);
+        config->name = name.toStdWString();
+        config->connectionString = connection;
+        config->targetClassName = target;
+        config->description = description;
+        EXPECT_TRUE(config->save(true));
+        QCoreApplication::processEvents();
+        return config;
+    }
+
+    QTreeWidgetItem* group(const QString& text) const
+    {
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            if (tree->topLevelItem(i)->text(0) == text)
+                return tree->topLevelItem(i);
+        return nullptr;
+    }
+
+    QStringList children(const QString& groupText) const
+    {
+        QStringList names;
+        if (QTreeWidgetItem* g = group(groupText))
+            for (int i = 0; i < g->childCount(); ++i)
+                if (!g->child(i)->isHidden())
+                    names << g->child(i)->text(0);
+        return names;
+    }
+
+    QTreeWidgetItem* item(const QString& name) const
+    {
+        const QList<QTreeWidgetItem*> found = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive, 0);
+        return found.isEmpty() ? nullptr : found.front();
+    }
+
+    bool enabled(const char* id) const
+    {
+        QAction* action = explorer->findChild<QAction*>(QString::fromLatin1(id));
+        return action && action->isEnabled();
+    }
+
+    QString detail(const char* name) const
+    {
+        auto* edit = explorer->findChild<QLineEdit*>(QString::fromLatin1(name));
+        return edit ? (edit->text().isEmpty() ? edit->placeholderText() : edit->text()) : QStringLiteral("<none>");
+    }
+
+    void chooseIndex(const char* combo, int data)
+    {
+        auto* box = explorer->findChild<QComboBox*>(QString::fromLatin1(combo));
+        ASSERT_NE(box, nullptr);
+        box->setCurrentIndex(box->findData(data));
+    }
+
+    QTreeWidget* tree = nullptr;
+};
+
+TEST(DataSourceExplorerMasking, PasswordValuesAreHiddenWhateverTheirKeysCaseAndBlanks)
+{
+    const std::pair<const wchar_t*, const char*> cases[] = {
+        {L"Server=db;Password=secret;User=u", "Server=db;Password=******;User=u"},
+        {L"Server=db; password = ab ;User=u", "Server=db; password =**;User=u"},
+        {L"PASSWORD=;x=1", "PASSWORD=*;x=1"},
+        {L"Password=a", "Password=*"},
+        {L"Passwords=abc;Password;=Password", "Passwords=abc;Password;=Password"},
+        {L"a=1;;Password=xy;;", "a=1;;Password=**;;"},
+        {L"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DataSourceExplorer::maskPassword(c.first), QString::fromLatin1(c.second))
+            << QString::fromWCharArray(c.first).toStdString();
+}
+
+TEST_F(DataSourceExplorerTest, SourcesGroupByFeatureTypeOrSourceTypeAndTheStatusFilterHidesGroups)
+{
+    const auto imported = streets(QStringLiteral("north"), 2);
+    streets(QStringLiteral("south"), 1);
+    record(QStringLiteral("loose"), L"Server=db;Password=pw;User=u", L"");
+    ASSERT_TRUE(explorer->operateOnConfigs(DataSourceExplorer::Refresh, {imported}, false).isEmpty());
+    QCoreApplication::processEvents();
+
+    const QString roads = explorer->featureTypeText(imported);
+    ASSERT_NE(group(roads), nullptr);
+    EXPECT_EQ(children(roads), (QStringList{QStringLiteral("north"), QStringLiteral("south")}));
+    EXPECT_EQ(children(QStringLiteral("<No Feature Type>")), QStringList{QStringLiteral("loose")});
+    EXPECT_EQ(tree->headerItem()->text(1), QStringLiteral("Source Type"));
+    EXPECT_EQ(item(QStringLiteral("north"))->text(2), QStringLiteral("Imported"));
+    EXPECT_EQ(item(QStringLiteral("south"))->text(2), QStringLiteral("Configured"));
+    EXPECT_EQ(item(QStringLiteral("loose"))->text(2), QStringLiteral("Not Configured"));
+    const QString sourceType = item(QStringLiteral("north"))->text(1);
+    EXPECT_FALSE(sourceType.isEmpty());
+    EXPECT_EQ(item(QStringLiteral("north"))->type(), int(DataSourceExplorer::ConfigItemType));
+    EXPECT_EQ(group(roads)->type(), int(DataSourceExplorer::GroupItemType));
+
+    // By source type: the feature type moves into column 1.
+    chooseIndex("comboGroupBy", DataSourceExplorer::SourceType);
+    EXPECT_EQ(tree->headerItem()->text(1), QStringLiteral("Feature Type"));
+    EXPECT_EQ(children(sourceType), (QStringList{QStringLiteral("north"), QStringLiteral("south")}));
+    EXPECT_EQ(item(QStringLiteral("north"))->text(1), roads);
+    EXPECT_EQ(group(roads), nullptr);
+    chooseIndex("comboGroupBy", DataSourceExplorer::FeatureType);
+
+    const std::pair<int, QStringList> filters[] = {
+        {DataSourceExplorer::Imported, {QStringLiteral("north")}},
+        {DataSourceExplorer::Configured, {QStringLiteral("south")}},
+        {DataSourceExplorer::NotImported, {QStringLiteral("south")}},
+        {DataSourceExplorer::NotConfigured, {}},
+        {DataSourceExplorer::InProgress, {}},
+        {DataSourceExplorer::All, {QStringLiteral("north"), QStringLiteral("south")}},
+    };
+    for (const auto& filter : filters) {
+        chooseIndex("comboShowStatus", filter.first);
+        EXPECT_EQ(children(roads), filter.second) << filter.first;
+        EXPECT_EQ(group(roads)->isHidden(), filter.second.isEmpty()) << "a group hides with all its children";
+    }
+    chooseIndex("comboShowStatus", DataSourceExplorer::NotImported);
+    EXPECT_EQ(children(QStringLiteral("<No Feature Type>")), QStringList{QStringLiteral("loose")});
+}
+
+TEST_F(DataSourceExplorerTest, AGroupStandsForItsChildrenAndTheActionsFollowTheSelection)
+{
+    streets(QStringLiteral("north"), 1);
+    record(QStringLiteral("loose"), L"Server=db;Password=pw;User=u", L"", L"one");
+    tree->clearSelection();
+    EXPECT_FALSE(enabled("REMOVE"));
+    EXPECT_FALSE(enabled("RENAME"));
+    EXPECT_TRUE(enabled("EXPAND_ALL"));
+
+    // A group with one child: rename edits that child; the child selected too counts once.
+    QTreeWidgetItem* loneGroup = item(QStringLiteral("loose"))->parent();
+    loneGroup->setSelected(true);
+    item(QStringLiteral("loose"))->setSelected(true);
+    ASSERT_EQ(explorer->selectedConfigItems().size(), 1);
+    EXPECT_TRUE(enabled("RENAME"));
+    EXPECT_TRUE(enabled("REMOVE"));
+    EXPECT_FALSE(enabled("REFRESH")) << "an incomplete source cannot be refreshed";
+    EXPECT_FALSE(enabled("DELETE_FEATURES"));
+    EXPECT_FALSE(enabled("RECONNECT_ACTION")) << "not file based";
+    EXPECT_EQ(detail("editConnectionString"), QStringLiteral("Server=db;Password=**;User=u"));
+    EXPECT_EQ(detail("editCoordSys"), QStringLiteral("N/A"));
+    EXPECT_EQ(detail("editDescription"), QStringLiteral("one"));
+
+    tree->selectAll();
+    EXPECT_EQ(explorer->selectedConfigItems().size(), 2);
+    EXPECT_FALSE(enabled("RENAME"));
+    EXPECT_FALSE(enabled("REFRESH"));
+    EXPECT_EQ(detail("editDescription"), kvon::MultiValueBase::MultipleValuesString());
+
+    tree->clearSelection();
+    item(QStringLiteral("north"))->setSelected(true);
+    EXPECT_TRUE(enabled("REFRESH"));
+    EXPECT_TRUE(enabled("DELETE_FEATURES"));
+    EXPECT_TRUE(enabled("RECONNECT_ACTION"));
+    EXPECT_EQ(detail("editName"), QStringLiteral("north"));
+}
+
+TEST_F(DataSourceExplorerTest, ARebuildSelectsTheNewSourcesElseKeepsTheSelectionAndCollapsedGroups)
+{
+    const auto north = streets(QStringLiteral("north"), 1);
+    Q_EMIT model->DataSourceChanged();
+    QCoreApplication::processEvents();
+    record(QStringLiteral("loose"), L"x=1", L"");
+    item(QStringLiteral("north"))->setSelected(true);
+    item(QStringLiteral("loose"))->setSelected(false);
+    item(QStringLiteral("loose"))->parent()->setExpanded(false);
+
+    Q_EMIT model->DataSourceChanged();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(explorer->selectedConfigs().size(), 1u);
+    EXPECT_TRUE(item(QStringLiteral("north"))->isSelected());
+    EXPECT_FALSE(item(QStringLiteral("loose"))->parent()->isExpanded()) << "a collapsed group stays collapsed";
+
+    streets(QStringLiteral("west"), 1);
+    ASSERT_TRUE(north->save(true));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(explorer->selectedConfigs().size(), 1u);
+    EXPECT_EQ(explorer->selectedConfigs().front()->name, L"west") << "the new source becomes the selection";
+}
+
+TEST_F(DataSourceExplorerTest, DeleteInThePanelAsksAndRemovesOnlyOnYesInOneStep)
+{
+    const auto north = streets(QStringLiteral("north"), 2);
+    ASSERT_TRUE(explorer->operateOnConfigs(DataSourceExplorer::Refresh, {north}, false).isEmpty());
+    QCoreApplication::processEvents();
+    explorer->show();
+    item(QStringLiteral("north"))->setSelected(true);
+    tree->setFocus();
+    QApplication::setActiveWindow(window);
+
+    {
+        BoxAnswerer no(QMessageBox::No);
+        QTest::keyClick(tree, Qt::Key_Delete);
+        ASSERT_EQ(no.seen.size(), 1u);
+        EXPECT_EQ(no.seen[0].title, QStringLiteral("Remove Data Source"));
+        EXPECT_EQ(no.seen[0].text, QStringLiteral("Remove the selected data sources and their associated features?"));
+    }
+    tree->setFocus();
+    QApplication::setActiveWindow(window);
+    EXPECT_TRUE(model->getDataImportConfig(north->id()));
+    EXPECT_EQ(roads(*north), 2);
+
+    BoxAnswerer yes(QMessageBox::Yes);
+    QTest::keyClick(tree, Qt::Key_Delete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(yes.seen.size(), 1u);
+    EXPECT_FALSE(model->getDataImportConfig(north->id()));
+    EXPECT_EQ(roads(*north), 0);
+    EXPECT_EQ(undoText(), QStringLiteral("Remove data source(s)"));
+    EXPECT_FALSE(model->Db()->HasPendingChanges());
+    EXPECT_EQ(item(QStringLiteral("north")), nullptr);
+    EXPECT_EQ(tree->topLevelItemCount(), 0) << "an empty group goes";
+}
+
+TEST_F(DataSourceExplorerTest, OneFailingRefreshOfThreeShowsItsNameAndReason)
+{
+    streets(QStringLiteral("north"), 2);
+    const auto gone = streets(QStringLiteral("gone"), 0);
+    streets(QStringLiteral("south"), 1);
+    Q_EMIT model->DataSourceChanged();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    tree->selectAll();
+    EXPECT_FALSE(enabled("REFRESH")) << "a source whose file is missing cannot be refreshed";
+
+    // A source that is there but fails reports its reason; the others are imported.
+    std::wstring error;
+    auto db = fdo::Database::Open(gone->sourceFile(), fdo::Database::Open_Create, &error);
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->Exec("CREATE TABLE Streets(id INTEGER PRIMARY KEY, NAME TEXT, LANES TEXT)"));
+    ASSERT_TRUE(db->Exec("INSERT INTO Streets(NAME, LANES) VALUES('a', 'many')"));
+    db.reset();
+    tree->clearSelection();
+    tree->selectAll();
+    ASSERT_TRUE(enabled("REFRESH"));
+    BoxAnswerer ok(QMessageBox::Ok);
+    explorer->findChild<QAction*>(QStringLiteral("REFRESH"))->trigger();
+    ASSERT_EQ(ok.seen.size(), 1u);
+    EXPECT_EQ(ok.seen[0].title, QStringLiteral("Data Source Operation Failure"));
+    EXPECT_TRUE(ok.seen[0].details.startsWith(QStringLiteral("Refresh failed for: gone\n"))) << ok.seen[0].details.toStdString();
+    EXPECT_EQ(roads(*gone), 0);
+    EXPECT_EQ(item(QStringLiteral("north"))->text(2), QStringLiteral("Imported"));
+    EXPECT_EQ(item(QStringLiteral("gone"))->text(2), QStringLiteral("Configured"));
+    EXPECT_EQ(undoText(), QStringLiteral("Refresh data source(s)"));
+}
+
+TEST_F(DataSourceExplorerTest, AddFileConnectsTheChosenFileAsASelectedSource)
+{
+    const QString path = files.filePath(QStringLiteral("east.sqlite"));
+    {
+        std::wstring error;
+        auto db = fdo::Database::Open(path.toStdWString(), fdo::Database::Open_Create, &error);
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(db->Exec("CREATE TABLE Streets(id INTEGER PRIMARY KEY, NAME TEXT)"));
+    }
+    auto* button = explorer->findChild<QToolButton*>(QStringLiteral("btnAddFileDataSource"));
+    ASSERT_NE(button, nullptr);
+    QAction* sqlite = nullptr;
+    for (QAction* action : button->menu()->actions())
+        if (action->text() == QStringLiteral("SQLite"))
+            sqlite = action;
+    ASSERT_NE(sqlite, nullptr);
+
+    BoxAnswerer answer(QMessageBox::Ok);
+    answer.file = path;
+    Q_EMIT button->triggered(sqlite);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(answer.seen.size(), 2u);
+    EXPECT_TRUE(answer.seen[0].text.startsWith(QStringLiteral("SQLite Files (*.sqlite *.db)")));
+    EXPECT_EQ(answer.seen[1].title, QStringLiteral("Data Source Configuration")) << "the new source is configured";
+    ASSERT_EQ(explorer->selectedConfigs().size(), 1u);
+    EXPECT_EQ(explorer->selectedConfigs().front()->name, L"east");
+    EXPECT_NE(item(QStringLiteral("east")), nullptr);
+    EXPECT_EQ(undoText(), QStringLiteral("Add data source(s)"));
+
+    // A file that cannot be read says why and adds nothing.
+    const QString bad = files.filePath(QStringLiteral("bad.sqlite"));
+    QFile junk(bad);
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a database at all, not at all");
+    junk.close();
+    answer.seen.clear();
+    answer.file = bad;
+    Q_EMIT button->triggered(sqlite);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(answer.seen.size(), 2u);
+    EXPECT_EQ(answer.seen[1].title, QStringLiteral("Data Import"));
+    EXPECT_TRUE(answer.seen[1].details.startsWith(QStringLiteral(" * ")));
+    EXPECT_EQ(explorer->selectedConfigs().front()->name, L"east");
+    EXPECT_EQ(undoText(), QStringLiteral("Add data source(s)"));
+}
+
+TEST_F(DataSourceExplorerTest, RenameStoresTheEditedNameInOneStepAndSelectFeaturesReplacesTheSelection)
+{
+    const auto north = streets(QStringLiteral("north"), 2);
+    const auto south = streets(QStringLiteral("south"), 1);
+    ASSERT_TRUE(explorer->operateOnConfigs(DataSourceExplorer::Refresh, {north, south}, false).isEmpty());
+    QCoreApplication::processEvents();
+
+    // The edit closes before the name is stored.
+    item(QStringLiteral("north"))->setText(0, QStringLiteral("main street"));
+    EXPECT_EQ(model->getDataImportConfig(north->id())->name, L"north");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model->getDataImportConfig(north->id())->name, L"main street");
+    EXPECT_EQ(undoText(), QStringLiteral("Rename data source"));
+    EXPECT_FALSE(model->Db()->HasPendingChanges());
+    ASSERT_NE(item(QStringLiteral("main street")), nullptr) << "the panel shows the stored name";
+
+    kvon::KvonDocument* document = app->ActiveDocument();
+    ASSERT_NE(document, nullptr);
+    const std::shared_ptr<kvon::SelectionSet> selection = document->GetSelectionSet();
+    ASSERT_TRUE(selection);
+    tree->clearSelection();
+    item(QStringLiteral("south"))->setSelected(true);
+    ASSERT_TRUE(enabled("SELECT_FEATURES"));
+    explorer->findChild<QAction*>(QStringLiteral("SELECT_FEATURES"))->trigger();
+    std::vector<kvon::ClassFeatureID> ids;
+    EXPECT_EQ(selection->queryClassFeatureIDs(-1, ids), 1u) << "only the south street's road";
+    item(QStringLiteral("main street"))->setSelected(true);
+    explorer->findChild<QAction*>(QStringLiteral("SELECT_FEATURES"))->trigger();
+    ids.clear();
+    EXPECT_EQ(selection->queryClassFeatureIDs(-1, ids), 3u);
+}
+
+TEST_F(DataSourceExplorerTest, DeleteFeaturesNamesSourcesWhoseFilesAreGoneAndDeletesAllOnYes)
+{
+    const auto north = streets(QStringLiteral("north"), 2);
+    const auto south = streets(QStringLiteral("south"), 1);
+    ASSERT_TRUE(explorer->operateOnConfigs(DataSourceExplorer::Refresh, {north, south}, false).isEmpty());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QFile::remove(QString::fromStdWString(south->sourceFile())));
+    tree->selectAll();
+    ASSERT_TRUE(enabled("DELETE_FEATURES"));
+    {
+        BoxAnswerer no(QMessageBox::No);
+        explorer->findChild<QAction*>(QStringLiteral("DELETE_FEATURES"))->trigger();
+        ASSERT_EQ(no.seen.size(), 1u);
+        EXPECT_EQ(no.seen[0].title, QStringLiteral("Delete Features"));
+        EXPECT_EQ(no.seen[0].text, QStringLiteral("Source files for the following data are not available:\n\n- south\n\n"
+                                                  "You will not be able to refresh this data.\n\n"
+                                                  "Delete all features for the selected data sources?"));
+    }
+    EXPECT_EQ(roads(*north), 2);
+    BoxAnswerer yes(QMessageBox::Yes);
+    explorer->findChild<QAction*>(QStringLiteral("DELETE_FEATURES"))->trigger();
+    EXPECT_EQ(roads(*north), 0);
+    EXPECT_EQ(roads(*south), 0);
+    EXPECT_EQ(undoText(), QStringLiteral("Remove feature(s)"));
+    ASSERT_TRUE(model->getDataImportConfig(south->id())) << "the sources stay";
+    EXPECT_FALSE(model->getDataImportConfig(south->id())->hasBeenImported());
+}
+
+} // namespace
