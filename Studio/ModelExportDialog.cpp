@@ -13,6 +13,7 @@
 #include <Oriv_Data/SchemaInfo.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Files/SideFile.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Oriv_Platform/Geo/SRSUtils.h>
@@ -856,10 +857,13 @@ void ModelExportDialog::loadRecentExports()
     ui->cbMRU->clear();
     ui->cbMRU->addItem(tr("Start with recent export"));
     const QString path = recentExportsFile();
-    if (path.isEmpty() || !File::Exists(exportW(path)))
+    if (path.isEmpty() || !SideFile::IsFile(exportW(path)))
         return;
+    // A side file of the model: read through the layer, like every file a
+    // received model brings.
     Dom document;
-    if (!DomReaderJson::FromFilename(exportW(path), document) || !document.isObject())
+    if (SideFile::ReadJson(exportW(path), SideFile::SettingsCap, document) != SideFile::Status::Ok
+        || !document.isObject())
         return;
     const Dom& configs = document["exportConfigs"];
     if (configs.isNull() || !configs.isArray())
@@ -935,7 +939,7 @@ QString ModelExportDialog::recentExportLabel(const AModelExportConfig& config)
 
 bool ModelExportDialog::writeJsonFile(const QString& path, const Dom& value)
 {
-    return DomWriterJson::ToFilename(exportW(path), value, "\t", "\r\n");
+    return SideFile::WriteJson(exportW(path), value, "\t", "\r\n");
 }
 
 QString ModelExportDialog::layerDisplayName(const Database& db, int64_t layerId)
