@@ -10,6 +10,7 @@
 #include "StudioMainWindowPrivate.h"
 #include "ui_StudioMainWindow.h"
 
+#include <Framework/FeatureOps/DocumentOpenCheck.h>
 #include <Framework/FeatureOps/ReadOnlyDocCheck.h>
 #include <Framework/Utils/OverrideCursor.h>
 #include <Framework/KvonDocument.h>
