@@ -27,6 +27,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <memory>
@@ -391,6 +392,31 @@ TEST_F(ChronellWidgetTest, AddingItemsMakesOneStepAndOpensTheirDetails)
     reread.setJsonFilesFolder(timeline.jsonFilesFolder(), false);
     ASSERT_TRUE(reread.load(std::string()));
     EXPECT_EQ(reread.getStoryboardById("tour")->getItems().size(), 3u);
+}
+
+TEST_F(ChronellWidgetTest, ClickingAnItemInTheTimelineOpensItsEditor)
+{
+    bindTour();
+    dock->show();
+    kvon::StoryboardQt* tour = timeline.getStoryboardById("tour");
+    const std::string crane = tour->addItem(StoryboardItem::Crane, {}, 0.0, kvon::TimelineViewInfo())->getId();
+    kvon::TimelineView* view = f().gvTimeline;
+    view->zoomToTimeResolution(1.0);
+    view->rebuild();
+    f().tbItemDetails->setChecked(true);
+    ASSERT_EQ(details(), dock->itemEditor(0));
+
+    // The crane starts at 0: its bar begins at the view's left edge.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->mapFromScene(QPointF(20, 20)));
+    EXPECT_EQ(dock->currentItemId(), crane);
+    EXPECT_EQ(dock->currentTrackId(), kvon::TimelineView::CameraTrackId());
+    EXPECT_EQ(details(), dock->itemEditor(StoryboardItem::Crane));
+    EXPECT_EQ(dock->itemEditor(StoryboardItem::Crane)->currentItemId(), crane);
+
+    // An empty spot selects nothing: the empty page again.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->mapFromScene(QPointF(20, 60)));
+    EXPECT_EQ(dock->currentItemId(), "");
+    EXPECT_EQ(details(), dock->itemEditor(0));
 }
 
 } // namespace
