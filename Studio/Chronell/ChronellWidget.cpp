@@ -479,7 +479,11 @@ void ChronellWidget::onChangeStoryboardDuration()
     if (!m_model)
         return;
     const TimelineModelQt::UndoLock lock(m_model);
+    StoryboardQt* board = currentStoryboard();
+    const double before = board ? board->duration() : 0.0;
     m_library->changeStoryboardDuration(m_currentStoryboardId, m_form->teStoryboardDuration->value());
+    if (board && board->duration() != before)
+        m_durationStepped = true;
 }
 
 void ChronellWidget::onChangeStoryboardDurationFinsihed()
@@ -487,13 +491,13 @@ void ChronellWidget::onChangeStoryboardDurationFinsihed()
     StoryboardQt* board = currentStoryboard();
     if (!board)
         return;
-    // The locked steps already moved the value: record the finished edit.
     const double seconds = m_form->teStoryboardDuration->value();
-    if (board->duration() == seconds) {
+    const bool stepped = m_durationStepped;
+    m_durationStepped = false;
+    if (board->duration() != seconds)
+        m_library->changeStoryboardDuration(m_currentStoryboardId, seconds);
+    else if (stepped) // the locked steps moved it already: record the finished edit
         m_model->undoCheckpoint(L"Change storyboard duration", m_currentStoryboardId);
-        return;
-    }
-    m_library->changeStoryboardDuration(m_currentStoryboardId, seconds);
 }
 
 // Play

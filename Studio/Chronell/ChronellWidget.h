@@ -176,6 +176,7 @@ private:
     QMenu* m_dateTimeMenu = nullptr;
     bool m_zoomComboStepped = false;
     bool m_keepSceneVisible = false;
+    bool m_durationStepped = false; // changed under the lock since the last finished edit
     std::vector<QMetaObject::Connection> m_modelConnections;
     std::vector<QMetaObject::Connection> m_storyboardConnections;
 };

@@ -178,6 +178,8 @@ TEST_F(ChronellWidgetTest, NameAndDurationEditsAreStoredAsOneStepEach)
     Q_EMIT f().teStoryboardDuration->editingFinished();
     ASSERT_EQ(steps.names.size(), 2u);
     EXPECT_EQ(steps.names.back(), L"Change storyboard duration");
+    Q_EMIT f().teStoryboardDuration->editingFinished();
+    EXPECT_EQ(steps.names.size(), 2u) << "leaving the field unchanged is no step";
 }
 
 TEST_F(ChronellWidgetTest, ZoomComboNamesTheResolutionsAndFollowsTheView)
