@@ -58,6 +58,16 @@ QToolButton* chronellToolButton(QWidget* parent, const char* name, const QString
     return button;
 }
 
+// Without its image a button would be blank: it shows its label instead.
+void chronellLabelWhenNoIcon(QToolButton* button)
+{
+    if (!button->icon().availableSizes().isEmpty())
+        return;
+    if (button->text().isEmpty())
+        button->setText(button->toolTip());
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+}
+
 QFrame* chronellLine(QWidget* parent, const char* name)
 {
     auto* line = new QFrame(parent);
@@ -145,6 +155,11 @@ ChronellWidget::ChronellWidget(QWidget* parent, Qt::WindowFlags flags)
 
 ChronellWidget::~ChronellWidget()
 {
+    // The children go after this body: focus moving off them must not reach
+    // a half-destroyed dock.
+    disconnect(qApp, nullptr, this, nullptr);
+    if (KvonApplication* app = KvonApplication::Instance())
+        disconnect(app, nullptr, this, nullptr);
     setModel(nullptr);
     // The panels are owned here whether or not the stack holds one.
     if (QWidget* shown = m_form->swDetails->currentWidget())
@@ -364,6 +379,8 @@ void ChronellWidget::buildAddItemActions()
     // A default action enables its button; the buttons wait for a storyboard.
     for (QToolButton* b : {f.tbAddCameraPath, f.tbAddAnimation, f.tbAddCaption, f.tbAddTitle, f.tbAddDateTime})
         b->setEnabled(false);
+    for (QToolButton* b : findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+        chronellLabelWhenNoIcon(b);
 }
 
 StoryboardItemSettings* ChronellWidget::itemEditor(int type) const

@@ -296,6 +296,12 @@ TEST_F(ChronellWidgetTest, DetailsAreaSwapsPanelsAndRemembersItsWidth)
     EXPECT_EQ(dock->sunSkySettings()->storyboard(), timeline.getStoryboardById("tour"));
     EXPECT_FALSE(f().tbItemDetails->isChecked());
     EXPECT_FALSE(f().tbStoryboardLibrary->isChecked());
+
+    // Closed with the focus inside: the focus leaving its children is no call into it.
+    dock->activateWindow();
+    f().leStoryboardName->setFocus();
+    QCoreApplication::processEvents();
+    dock.reset();
 }
 
 TEST_F(ChronellWidgetTest, SelectionDrivesTheItemEditors)
