@@ -34,6 +34,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace kvon {
 
 namespace {
@@ -58,13 +60,12 @@ QToolButton* chronellToolButton(QWidget* parent, const char* name, const QString
     return button;
 }
 
-// Without its image a button would be blank: it shows its label instead.
-void chronellLabelWhenNoIcon(QToolButton* button)
+// Without its image a button would be blank: it shows a short label instead.
+void chronellLabelWhenNoIcon(QToolButton* button, const QString& label)
 {
     if (!button->icon().availableSizes().isEmpty())
         return;
-    if (button->text().isEmpty())
-        button->setText(button->toolTip());
+    button->setText(label);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
 }
 
@@ -379,8 +380,24 @@ void ChronellWidget::buildAddItemActions()
     // A default action enables its button; the buttons wait for a storyboard.
     for (QToolButton* b : {f.tbAddCameraPath, f.tbAddAnimation, f.tbAddCaption, f.tbAddTitle, f.tbAddDateTime})
         b->setEnabled(false);
-    for (QToolButton* b : findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
-        chronellLabelWhenNoIcon(b);
+    labelButtonsWithoutIcons();
+}
+
+void ChronellWidget::labelButtonsWithoutIcons()
+{
+    const Form& f = *m_form;
+    const std::pair<QToolButton*, QString> labels[] = {
+        {f.tbPlayStoryboard, tr("Play")},          {f.tbStopStoryboard, tr("Stop")},
+        {f.tbFollowPlayPosition, tr("Follow")},    {f.tbAddCameraPath, tr("Path")},
+        {f.tbAddAnimation, tr("Animation")},       {f.tbAddCaption, tr("Caption")},
+        {f.tbAddTitle, tr("Title")},               {f.tbAddDateTime, tr("Date/Time")},
+        {f.tbImportStoryboard, tr("Import")},      {f.tbNewStoryboard, tr("New")},
+        {f.tbExportStoryboard, tr("Export")},      {f.tbRecordStoryboard, tr("Video")},
+        {f.tbZoomOut, QStringLiteral("-")},        {f.tbZoomIn, QStringLiteral("+")},
+        {f.tbItemDetails, tr("Details")},          {f.tbStoryboardLibrary, tr("Library")},
+    };
+    for (const auto& label : labels)
+        chronellLabelWhenNoIcon(label.first, label.second);
 }
 
 StoryboardItemSettings* ChronellWidget::itemEditor(int type) const
@@ -891,6 +908,7 @@ void ChronellWidget::onAddItem()
         const bool enabled = animations->isEnabled();
         animations->setDefaultAction(action);
         animations->setEnabled(enabled);
+        labelButtonsWithoutIcons();
         m_animationMenu->setDefaultAction(action);
     }
     onAddItem(static_cast<StoryboardItem::Type>(type));

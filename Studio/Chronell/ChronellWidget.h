@@ -152,6 +152,7 @@ private:
     void buildForm();
     void buildAddItemActions();
     void fillZoomCombo();
+    void labelButtonsWithoutIcons();
     void updateZoomControls();
     bool isZoomable() const;
     StoryboardQt* currentStoryboard() const;
