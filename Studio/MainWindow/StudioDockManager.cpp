@@ -19,6 +19,7 @@
 #include <Framework/Widgets/ModelExplorerTree/ModelExplorerTreeWidget.h>
 #include <Framework/Widgets/Theming/ThemingWidget.h>
 #include <Oriv_CoreAPI/Analytics.h>
+#include <Studio/Chronell/ChronellWidget.h>
 #include <Studio/DataSources/DataSourceExplorer.h>
 #include <Studio/LogModel.h>
 #include <Studio/LogView.h>
@@ -359,7 +360,12 @@ void StudioDockManager::ShowChronellDock(bool bShow)
     const ModelDockInfo info{"StoryboardDock", QT_TR_NOOP("Storyboard"), Qt::BottomDockWidgetArea,
                              Qt::BottomDockWidgetArea, true, ui().action_Window_Chronell, 22,
                              ModelDockInfo::ActiveDocument};
-    ShowModelDock(bShow, m_chronellDock, info, docksUnavailablePanel);
+    ShowModelDock(bShow, m_chronellDock, info, [this](QWidget* parent) -> QWidget* {
+        auto* storyboards = new ChronellWidget(parent);
+        KvonView* view = m_window.ActiveDocumentView();
+        storyboards->setModel(view && view->Document() ? view->Document()->GetTimeline() : nullptr);
+        return storyboards;
+    });
 }
 
 void StudioDockManager::ShowWatermarksDock(bool bShow)

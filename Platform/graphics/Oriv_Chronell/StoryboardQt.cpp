@@ -47,6 +47,23 @@ void StoryboardQt::setDuration(double seconds)
         setPlayTime(seconds);
 }
 
+double StoryboardQt::zoomResolution() const
+{
+    if (!content.isObject() || !content["zoomResolution"].isNumber())
+        return 0.0;
+    const double seconds = content["zoomResolution"].asDouble(0.0);
+    return std::isfinite(seconds) && seconds > 0.0 ? seconds : 0.0;
+}
+
+void StoryboardQt::setZoomResolution(double seconds)
+{
+    if (!std::isfinite(seconds) || seconds <= 0.0)
+        return;
+    if (!content.isObject())
+        content = Dom::Object();
+    content["zoomResolution"] = seconds;
+}
+
 void StoryboardQt::setName(const std::string& newName)
 {
     if (newName == name)
@@ -104,6 +121,7 @@ void StoryboardQt::play()
     if (m_playTime >= end)
         setPlayTime(0.0);
     m_playStart = m_playTime;
+    m_marker = m_playTime;
     m_clock.start();
     m_timer->start();
     Q_EMIT playingChanged(true);
@@ -115,6 +133,18 @@ void StoryboardQt::stopHere()
         return;
     m_timer->stop();
     Q_EMIT playingChanged(false);
+}
+
+void StoryboardQt::stopToMarker()
+{
+    stopHere();
+    setPlayTime(m_marker);
+}
+
+void StoryboardQt::stopToZero()
+{
+    stopHere();
+    setPlayTime(0.0);
 }
 
 void StoryboardQt::advance()

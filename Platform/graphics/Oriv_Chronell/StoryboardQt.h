@@ -28,6 +28,10 @@ public:
     // Stores the duration (negative or not finite: 0); the play time stays
     // within it.
     void setDuration(double seconds);
+    // Seconds per step of the timeline's scale as last shown ("zoomResolution");
+    // 0 when none was stored. Kept in the file, not an undo step.
+    double zoomResolution() const;
+    void setZoomResolution(double seconds);
     // Renames it and tells the listeners.
     void setName(const std::string& name);
     // The duration grows to the end of the last item.
@@ -44,6 +48,12 @@ public:
     void play();
     // Stops where it is.
     void stopHere();
+    // Stops and goes back to the marker: where the last play started (0
+    // before any).
+    void stopToMarker();
+    // Stops and goes back to the start.
+    void stopToZero();
+    double marker() const { return m_marker; }
 
 Q_SIGNALS:
     void propertyChanged();
@@ -58,6 +68,7 @@ private:
     QElapsedTimer m_clock;
     double m_playTime = 0.0;
     double m_playStart = 0.0;
+    double m_marker = 0.0;
 };
 
 } // namespace kvon

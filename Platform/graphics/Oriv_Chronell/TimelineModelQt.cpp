@@ -301,6 +301,14 @@ bool TimelineModelQt::setCurrentStoryboard(const TimelineID& id)
     return true;
 }
 
+void TimelineModelQt::setRenderingActive(const std::string& clientKey, bool active)
+{
+    if (active)
+        m_renderingClients.insert(clientKey);
+    else
+        m_renderingClients.erase(clientKey);
+}
+
 bool TimelineModelQt::isPlaying() const
 {
     for (const auto& board : m_storyboards)

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,13 @@ public:
     // Whether any of its storyboards plays.
     bool isPlaying() const;
 
+    // Previews are drawn while at least one client (a key) wants them; the
+    // scene stays visible meanwhile when asked to.
+    void setRenderingActive(const std::string& clientKey, bool active);
+    bool isRenderingActive() const { return !m_renderingClients.empty(); }
+    void setRenderingKeepSceneVisible(bool keep) { m_keepSceneVisible = keep; }
+    bool renderingKeepSceneVisible() const { return m_keepSceneVisible; }
+
     bool isUndoLocked() const { return m_undoLocks > 0; }
     // Saves the storyboard (empty id: all) and records an undo step named
     // `text` through the document; nothing while an UndoLock is held.
@@ -132,6 +140,8 @@ private:
     std::vector<std::unique_ptr<Storyboard>> m_storyboards;
     TimelineID m_currentId;
     int m_undoLocks = 0;
+    std::set<std::string> m_renderingClients;
+    bool m_keepSceneVisible = false;
 };
 
 } // namespace kvon

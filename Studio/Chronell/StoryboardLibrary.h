@@ -1,0 +1,54 @@
+#pragma once
+
+// The storyboards of a timeline as a list: make, rename, retime and pick
+// the current one. Each change is one undo step of the timeline.
+//
+// Main thread only.
+
+#include <Oriv_Chronell/Storyboard.h>
+#include <Oriv_Chronell/TimelineModelQt.h>
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+class QListWidget;
+
+namespace kvon {
+
+class TimelineModelQt;
+
+class StoryboardLibrary : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit StoryboardLibrary(const QString& userFolder, QWidget* parent = nullptr);
+    ~StoryboardLibrary() override;
+
+    void setModel(TimelineModelQt* model);
+    TimelineModelQt* model() const;
+
+    // Makes a storyboard with a free default name and makes it current.
+    TimelineID addNewStoryboard();
+    void changeStoryboardName(const TimelineID& id, const QString& name);
+    void changeStoryboardDuration(const TimelineID& id, double seconds);
+    void exportStoryboard(const TimelineID& id, const QString& caption);
+    void selectStoryboards(const std::vector<TimelineID>& ids);
+    std::vector<TimelineID> selectedStoryboards() const;
+
+Q_SIGNALS:
+    void importStoryboardsClicked();
+
+private:
+    void refill();
+    void onRowActivated();
+
+    QString m_userFolder;
+    QPointer<TimelineModelQt> m_model;
+    QListWidget* m_list;
+    QMetaObject::Connection m_listChanged;
+};
+
+} // namespace kvon
