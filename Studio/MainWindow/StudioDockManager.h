@@ -9,6 +9,7 @@
 // Main thread only.
 
 #include <QtGlobal>
+#include <qnamespace.h>
 
 #include <functional>
 
