@@ -1,6 +1,7 @@
 // The design-geometry edit grips as the live view draws them: once a
 // dragged PI is stored, nothing grip-like is left where the PI was.
 
+#include "Framework/Tools/DesignGeometry/DesignGeometryEditFixture.h"
 #include "Framework/Tools/DesignGeometry/DesignGeometryLevelGroundFixture.h"
 #include "Framework/Tools/DrawTools/DrawToolTestSupport.h"
 #include "Framework/Tools/DrawTools/EditToolTestSupport.h"
@@ -31,10 +32,7 @@
 
 namespace dggripsdrawn {
 
-const char kRailwayTool[] = R"({"Tool": {"GeometryType": "LineString", "ConstraintBased": true, "ElementBased": true,
-    "MarkupStyle": {"BaseAssetType": "Railway"}}})";
-
-class DesignGeometryGripsInTheDrawnView : public dglevelground::LevelGroundFixture {
+class DesignGeometryGripsInTheDrawnView : public dgeditfixture::DesignGeometryEditFixture {
 protected:
     void SetUp() override
     {
@@ -46,18 +44,7 @@ protected:
         ASSERT_TRUE(oriv::test::waitFor([&] { return view->renderedFrames() > 0 || !view->graphicsAvailable(); }));
         ASSERT_TRUE(view->graphicsAvailable()) << "no OpenGL: run under xvfb-run";
         gc->setSize(dglevelground::kWidth, dglevelground::kHeight);
-        const auto loaded = drawtooltestsupport::loadSettings(model->Db(), modelDir.filePath("Railway.json"),
-                                                              QByteArray(kRailwayTool));
-        ASSERT_TRUE(loaded);
-        settings[uint16_t(loaded->classID())].push_back(loaded);
-        tool = std::make_unique<kvon::EditTool>(&settings);
-        view->GetToolManager()->PushTool(tool.get(), false);
-        ASSERT_EQ(view->GetToolManager()->CurrentTool(), tool.get());
-    }
-    void TearDown() override
-    {
-        edittoolsupport::dropTool(doc, view, tool);
-        LevelGroundFixture::TearDown();
+        pushEditTool();
     }
     // A line (0, 0) - (40, 0) - (40, 40) round the centre without a curve
     // (the default one fills both tangents and so refuses a PI move),
@@ -105,8 +92,6 @@ protected:
         return n;
     }
 
-    kvon::EditTool::SettingsByClass settings;
-    std::unique_ptr<kvon::EditTool> tool;
 };
 
 } // namespace dggripsdrawn

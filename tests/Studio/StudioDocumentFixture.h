@@ -193,6 +193,22 @@ protected:
             app->CloseDocument();
         StudioDocumentFixture::TearDown();
     }
+
+    // A sample model opened through the window's Open command.
+    void openSample()
+    {
+        sample = std::make_unique<oriv::test::SampleModelDir>(QStringLiteral("City"));
+        ASSERT_TRUE(sample->created);
+        const QString path = QString::fromStdWString(sample->dbPath);
+        StudioMainWindow::SetOpenFileQuestion([path](QWidget*, const QString&, const QString&, const QString&) {
+            return path;
+        });
+        window->ShowFileOpen();
+        ASSERT_TRUE(app->IsActiveDocument(path));
+        ASSERT_FALSE(window->HomeScreenActive());
+    }
+
+    std::unique_ptr<oriv::test::SampleModelDir> sample;
 };
 
 } // namespace studiodoctest

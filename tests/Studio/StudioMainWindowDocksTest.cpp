@@ -39,26 +39,11 @@ using studiodoctest::MainWindowDocumentFixture;
 
 class StudioMainWindowDocksTest : public MainWindowDocumentFixture {
 protected:
-
-    void openSample()
-    {
-        sample = std::make_unique<oriv::test::SampleModelDir>(QStringLiteral("City"));
-        ASSERT_TRUE(sample->created);
-        const QString path = QString::fromStdWString(sample->dbPath);
-        StudioMainWindow::SetOpenFileQuestion([path](QWidget*, const QString&, const QString&, const QString&) {
-            return path;
-        });
-        window->ShowFileOpen();
-        ASSERT_TRUE(app->IsActiveDocument(path));
-        ASSERT_FALSE(window->HomeScreenActive());
-    }
-
     kvon::StudioDockWidget* dock(const char* name) const
     {
         return window->findChild<kvon::StudioDockWidget*>(QLatin1String(name));
     }
 
-    std::unique_ptr<oriv::test::SampleModelDir> sample;
 };
 
 struct DocksTestCase {

@@ -72,24 +72,6 @@ QString clipDocumentPath()
     return mime && mime->urls().size() == 1 ? mime->urls().front().toLocalFile() : QString();
 }
 
-// Accepts every message box that comes up while alive, keeping its text.
-class ClipMessageCatcher {
-public:
-    ClipMessageCatcher()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                texts << box->text();
-                box->accept();
-            }
-        });
-        m_timer.start(20);
-    }
-    QStringList texts;
-
-private:
-    QTimer m_timer;
-};
 
 } // namespace cliptest
 
@@ -333,7 +315,7 @@ TEST_F(KvonClipboardPasteTest, AModelWithoutTheClassIsWarnedAndGetsNothing)
     clipboard->onCopySelection();
     ASSERT_NO_FATAL_FAILURE(openOtherModel(L"EPSG:32633", false));
     ASSERT_TRUE(clipboard->containsUsableData());
-    ClipMessageCatcher messages;
+    viewtest::MessageCatcher messages;
     Vec2d centre;
     clipboard->getClipboardFeaturesPosition(centre);
     std::map<short, std::vector<BBox2d>> regions;
@@ -356,7 +338,7 @@ TEST_F(KvonClipboardPasteTest, EachPasteChecksItsOwnTargetsClasses)
     clipboard->getClipboardFeaturesPosition(centre);
     std::map<short, std::vector<BBox2d>> regions;
     std::vector<ClassFeatureID> inserted;
-    ClipMessageCatcher messages;
+    viewtest::MessageCatcher messages;
     clipboard->onPasteInPlace();
     EXPECT_EQ(clipBuildings(model->Db()).size(), 2 * original.size());
 
@@ -461,7 +443,7 @@ TEST_F(KvonClipboardPasteTest, ClipboardsThatAreNotOurDocumentsAreRefused)
 TEST_F(KvonClipboardPasteTest, PasteAndDuplicatePlaceThroughTheToolUnderALockedUi)
 {
     using kvon::uiplatform::service::UILock;
-    ClipMessageCatcher messages;
+    viewtest::MessageCatcher messages;
     selectAllBuildings();
     clipboard->onCopySelection();
     kvon::ToolManager* tools = view->GetToolManager();

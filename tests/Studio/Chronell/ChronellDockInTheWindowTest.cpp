@@ -25,22 +25,7 @@ namespace {
 
 using studiodoctest::MainWindowDocumentFixture;
 
-class ChronellDockInTheWindowTest : public MainWindowDocumentFixture {
-protected:
-    void openSample()
-    {
-        sample = std::make_unique<oriv::test::SampleModelDir>(QStringLiteral("City"));
-        ASSERT_TRUE(sample->created);
-        const QString path = QString::fromStdWString(sample->dbPath);
-        StudioMainWindow::SetOpenFileQuestion([path](QWidget*, const QString&, const QString&, const QString&) {
-            return path;
-        });
-        window->ShowFileOpen();
-        ASSERT_TRUE(app->IsActiveDocument(path));
-    }
-
-    std::unique_ptr<oriv::test::SampleModelDir> sample;
-};
+class ChronellDockInTheWindowTest : public MainWindowDocumentFixture {};
 
 TEST_F(ChronellDockInTheWindowTest, TheDockEditsTheOpenModelsStoryboards)
 {

@@ -23,6 +23,11 @@ protected:
         LevelGroundFixture::SetUp();
         if (HasFatalFailure())
             return;
+        pushEditTool();
+    }
+    // The edit tool with the railway's settings, on the view.
+    void pushEditTool()
+    {
         const auto loaded = drawtooltestsupport::loadSettings(model->Db(), modelDir.filePath("Railway.json"),
                                                               QByteArray(kRailway));
         ASSERT_TRUE(loaded);
