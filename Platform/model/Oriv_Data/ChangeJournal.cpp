@@ -70,9 +70,10 @@ const char kJournalRecoveredText[] = "Recovered changes";
 const char kJournalApplyingKey[] = "JournalApplying";
 // kvon_meta key set once the manifest covers the undone unversioned folders;
 // its value counts the folders covered so far (1: themes and the explorer's
-// settings; 2: bookmarks too; 3: the property stack's configuration too).
+// settings; 2: bookmarks too; 3: the property stack's configuration too;
+// 4: the storyboards too).
 const char kJournalUnversionedKey[] = "JournalUnversioned";
-const int kJournalUnversionedFolders = 3;
+const int kJournalUnversionedFolders = 4;
 
 // A transaction, or a savepoint inside one that is already open (recovery
 // commits its step inside its own transaction). Rolls back unless committed.
@@ -145,7 +146,8 @@ bool journalUnversionedPath(const QString& rel)
 }
 
 // The unversioned folders whose files are edited in undo steps (themes, the
-// model explorer's settings, bookmarks, the stack's configuration), each with the count of covered
+// model explorer's settings, bookmarks, the stack's configuration, the
+// storyboards), each with the count of covered
 // folders from which on it is; the rest of the unversioned folder is locks
 // and caches, large and made again.
 int journalUndoneUnversionedSince(const QString& rel)
@@ -157,6 +159,8 @@ int journalUndoneUnversionedSince(const QString& rel)
         return 2;
     if (rel.startsWith(unver + QLatin1String("Stack/")))
         return 3;
+    if (rel.startsWith(unver + QLatin1String("Stories/")))
+        return 4;
     return 0;
 }
 

@@ -4,8 +4,8 @@
 // Database's journal members). Rows: a SQLite session on the writer
 // connection records the changes of the feature class tables; a commit
 // stores its changeset as one step, undo applies the inverse. Files: the
-// files folder (without the unversioned folder, but for its Theming/ and
-// ModelExplorer/ folders) is compared with a manifest of the last committed
+// files folder (without the unversioned folder, but for its Theming/,
+// ModelExplorer/, Bookmarks/, Stack/ and Stories/ folders) is compared with a manifest of the last committed
 // state; contents live content-addressed in kvon_blob. Proposals carry the
 // versioned files only.
 //

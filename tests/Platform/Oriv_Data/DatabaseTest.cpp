@@ -255,41 +255,49 @@ TEST(DatabaseJournal, BookmarkFilesOfAModelJournaledBeforeThemAreTakenAsTheyAre)
     EXPECT_EQ(m.db->UndoMessage(), "Rename bookmark");
 }
 
-// The property stack's configuration: a model journaled with its bookmarks
-// but before it takes the stack files as they are, once; a change of the
-// configuration is then a step that undo and redo take back and forth.
-TEST(DatabaseJournal, StackConfigurationOfAnOlderModelIsTakenOnceThenUndone)
+// The property stack's configuration and the storyboards: a model journaled
+// before their folder was takes its files as they are, once; a change there
+// is then a step that undo and redo take back and forth.
+TEST(DatabaseJournal, LaterCoveredUnversionedFoldersOfAnOlderModelAreTakenOnceThenUndone)
 {
-    TempModel m;
-    const QString files = m.filesPath();
-    const QString bookmark = "unversioned/Bookmarks/b1.json";
-    const QString stack = "unversioned/Stack/Building.json";
-    writeFile(files + bookmark, "entrance");
-    ASSERT_TRUE(m.db->CommitChanges("Add bookmark", 0));
-    writeFile(files + stack, "roof first");
-    ASSERT_TRUE(m.db->WriterConnection().Exec("UPDATE kvon_meta SET value = '2' WHERE key = 'JournalUnversioned'"));
+    const struct {
+        const char* file;
+        const char* coveredBefore;
+    } cases[] = {{"unversioned/Stack/Building.json", "2"}, {"unversioned/Stories/Walkthrough.json", "3"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        TempModel m;
+        const QString files = m.filesPath();
+        const QString bookmark = "unversioned/Bookmarks/b1.json";
+        const QString later = QString::fromLatin1(c.file);
+        writeFile(files + bookmark, "entrance");
+        ASSERT_TRUE(m.db->CommitChanges("Add bookmark", 0));
+        writeFile(files + later, "first");
+        ASSERT_TRUE(m.db->WriterConnection().Exec(
+            std::string("UPDATE kvon_meta SET value = '") + c.coveredBefore + "' WHERE key = 'JournalUnversioned'"));
 
-    m.reopen();
-    EXPECT_EQ(m.db->UndoMessage(), "Add bookmark") << "no recovered step";
-    EXPECT_FALSE(m.db->HasPendingChanges());
-    DiffStat diff;
-    ASSERT_TRUE(m.db->UndoCommit(diff));
-    EXPECT_EQ(diff.files, (std::set<std::wstring>{bookmark.toStdWString()}));
-    EXPECT_EQ(readFile(files + stack), "roof first");
-    ASSERT_TRUE(m.db->RedoCommit(diff));
+        m.reopen();
+        EXPECT_EQ(m.db->UndoMessage(), "Add bookmark") << "no recovered step";
+        EXPECT_FALSE(m.db->HasPendingChanges());
+        DiffStat diff;
+        ASSERT_TRUE(m.db->UndoCommit(diff));
+        EXPECT_EQ(diff.files, (std::set<std::wstring>{bookmark.toStdWString()}));
+        EXPECT_EQ(readFile(files + later), "first");
+        ASSERT_TRUE(m.db->RedoCommit(diff));
 
-    writeFile(files + stack, "name first");
-    EXPECT_TRUE(m.db->HasPendingChanges());
-    ASSERT_TRUE(m.db->CommitChanges("Stack configuration changed", 0));
-    ASSERT_TRUE(m.db->UndoCommit(diff));
-    EXPECT_EQ(diff.files, (std::set<std::wstring>{stack.toStdWString()}));
-    EXPECT_EQ(readFile(files + stack), "roof first");
-    EXPECT_EQ(readFile(files + bookmark), "entrance");
-    ASSERT_TRUE(m.db->RedoCommit(diff));
-    EXPECT_EQ(readFile(files + stack), "name first");
+        writeFile(files + later, "second");
+        EXPECT_TRUE(m.db->HasPendingChanges());
+        ASSERT_TRUE(m.db->CommitChanges("Configuration changed", 0));
+        ASSERT_TRUE(m.db->UndoCommit(diff));
+        EXPECT_EQ(diff.files, (std::set<std::wstring>{later.toStdWString()}));
+        EXPECT_EQ(readFile(files + later), "first");
+        EXPECT_EQ(readFile(files + bookmark), "entrance");
+        ASSERT_TRUE(m.db->RedoCommit(diff));
+        EXPECT_EQ(readFile(files + later), "second");
 
-    m.reopen();
-    EXPECT_EQ(m.db->UndoMessage(), "Stack configuration changed");
+        m.reopen();
+        EXPECT_EQ(m.db->UndoMessage(), "Configuration changed");
+    }
 }
 
 // A model someone sent: versioned files that are links out of the model

@@ -53,6 +53,8 @@ TEST_F(ChronellDockInTheWindowTest, TheDockEditsTheOpenModelsStoryboards)
     QFile file(QString::fromStdString(timeline->jsonFilesFolder() + "Storyboard_" + board + ".json"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("\"items\""));
+    // The storyboard folder is journaled: the step is in the model's history.
+    EXPECT_EQ(document->Model()->Db()->UndoMessage(), "Add storyboard item");
 
     // A closing document lets go of its timeline.
     Q_EMIT kvon::KvonApplication::Instance()->DocumentActivated(nullptr);
