@@ -10,6 +10,7 @@
 // lines, then "ok <text>" or "failed <text>"). Without the variables it
 // does nothing.
 
+#include "E2eModelFile.h"
 #include "E2eEditing.h"
 #include "E2eOpening.h"
 #include "E2eFlow.h"
@@ -73,22 +74,8 @@ bool densityFail(const QString& message)
 // our own; NaN when it cannot be read.
 double densityFileSpacing(int64_t markup)
 {
-    sqlite3* db = nullptr;
-    double spacing = std::nan("");
-    if (sqlite3_open_v2(QFile::encodeName(densityFlow().model).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
-        == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 2000);
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT \"Spacing\" FROM \"Markup\" WHERE \"ID\" = ?", -1, &stmt, nullptr)
-            == SQLITE_OK) {
-            sqlite3_bind_int64(stmt, 1, markup);
-            if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_type(stmt, 0) != SQLITE_NULL)
-                spacing = sqlite3_column_double(stmt, 0);
-        }
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return spacing;
+    return oriv::e2e::modelFileValue(densityFlow().model, "SELECT \"Spacing\" FROM \"Markup\" WHERE \"ID\" = ?", markup)
+        .value_or(std::nan(""));
 }
 
 std::set<int64_t> densityIDs(const wchar_t* className)

@@ -12,6 +12,7 @@
 // It writes status.txt in ORIV_E2E_DESIGN_OUT ("count <step> <n>" lines,
 // then "ok <text>" or "failed <text>") and drawing.png, line.png, road.png.
 
+#include "E2eModelFile.h"
 #include "E2eFlow.h"
 #include "E2eOpening.h"
 #include "E2eView.h"
@@ -111,19 +112,8 @@ bool designFail(const QString& message)
 // it cannot be read.
 qint64 designFileRows(const char* table)
 {
-    sqlite3* db = nullptr;
-    qint64 count = -1;
-    if (sqlite3_open_v2(QFile::encodeName(designFlow().model).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
-        == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 2000);
-        sqlite3_stmt* stmt = nullptr;
-        const QByteArray sql = QByteArray("SELECT count(*) FROM \"") + table + "\"";
-        if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
-            count = sqlite3_column_int64(stmt, 0);
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return count;
+    return qint64(
+        oriv::e2e::modelFileValue(designFlow().model, QByteArray("SELECT count(*) FROM \"") + table + "\"").value_or(-1));
 }
 
 // The sample model as a design user has it: the standard classes (with the

@@ -11,6 +11,7 @@
 // file's buildings, "corner ..." lines, then "ok <text>" or "failed <text>")
 // and the screenshot drawn.png. Without the variables it does nothing.
 
+#include "E2eModelFile.h"
 #include "E2eFlow.h"
 #include "E2eOpening.h"
 #include "E2eView.h"
@@ -74,19 +75,7 @@ bool drawFail(const QString& message)
 // -1 when it cannot be read.
 qint64 drawFileBuildings()
 {
-    sqlite3* db = nullptr;
-    qint64 count = -1;
-    if (sqlite3_open_v2(QFile::encodeName(drawFlow().model).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
-        == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 2000);
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM \"Building\"", -1, &stmt, nullptr) == SQLITE_OK
-            && sqlite3_step(stmt) == SQLITE_ROW)
-            count = sqlite3_column_int64(stmt, 0);
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return count;
+    return qint64(oriv::e2e::modelFileValue(drawFlow().model, "SELECT count(*) FROM \"Building\"").value_or(-1));
 }
 
 // Waits until the file holds `expected(before)` buildings, then notes it.

@@ -14,6 +14,7 @@
 // "changed <n>" lines, then "ok <text>" or "failed <text>") and the
 // screenshots before.png and taller.png. Without the variables it does nothing.
 
+#include "E2eModelFile.h"
 #include "E2eFlow.h"
 #include "E2eOpening.h"
 #include "E2eView.h"
@@ -91,22 +92,8 @@ bool propsFail(const QString& message)
 // of our own; NaN when it cannot be read.
 double propsFileRoof(int64_t id)
 {
-    sqlite3* db = nullptr;
-    double roof = NAN;
-    if (sqlite3_open_v2(QFile::encodeName(propsFlow().model).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
-        == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 2000);
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT \"RoofHeight\" FROM \"Building\" WHERE \"ID\" = ?", -1, &stmt, nullptr)
-            == SQLITE_OK) {
-            sqlite3_bind_int64(stmt, 1, id);
-            if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_type(stmt, 0) != SQLITE_NULL)
-                roof = sqlite3_column_double(stmt, 0);
-        }
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return roof;
+    return oriv::e2e::modelFileValue(propsFlow().model, "SELECT \"RoofHeight\" FROM \"Building\" WHERE \"ID\" = ?", id)
+        .value_or(NAN);
 }
 
 kvon::CityObjectPropertyWidget* propsPanel()
