@@ -431,18 +431,22 @@ void GraphPlot::hoverAt(const QPoint& pixel)
     int index = -1;
     GraphPlotSymbols* item = nullptr;
     const bool over = getSymbolAtScreenPoint(pixel, point, index, item);
-    if (m_hovered && (!over || item != m_hovered || m_hovered->getHoveredSymbol() != index)) {
-        GraphPlotSymbols* was = m_hovered;
-        m_hovered = nullptr;
-        was->clearHoveredSymbol();
-        replot();
-        Q_EMIT symbolUnhovered(was);
-    }
+    if (m_hovered && (!over || item != m_hovered || m_hovered->getHoveredSymbol() != index))
+        unhover();
     if (over && item->setHoveredSymbol(index)) {
         m_hovered = item;
         replot();
         Q_EMIT symbolHovered(item);
     }
+}
+
+void GraphPlot::unhover()
+{
+    GraphPlotSymbols* was = m_hovered;
+    m_hovered = nullptr;
+    was->clearHoveredSymbol();
+    replot();
+    Q_EMIT symbolUnhovered(was);
 }
 
 void GraphPlot::endDrag(bool commit)
@@ -550,13 +554,8 @@ bool GraphPlot::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     case QEvent::Leave:
-        if (m_hovered) {
-            GraphPlotSymbols* was = m_hovered;
-            m_hovered = nullptr;
-            was->clearHoveredSymbol();
-            replot();
-            Q_EMIT symbolUnhovered(was);
-        }
+        if (m_hovered)
+            unhover();
         return false;
     case QEvent::Wheel: {
         auto* wheel = static_cast<QWheelEvent*>(event);

@@ -114,6 +114,8 @@ private:
     QRectF fitToAspect(QRectF box) const;
     void setWindow(QRectF box, bool keepAspect);
     void hoverAt(const QPoint& pixel);
+    // The hovered symbol is left: cleared, redrawn, told.
+    void unhover();
     void endDrag(bool commit);
 
     QList<GraphPlotCurve*> m_curves;
