@@ -10,6 +10,8 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/Layer.h>
+#include <Oriv_Data/ModelSettings.h>
+#include <Oriv_FeatureStore/Connection.h>
 #include <Oriv_FeatureStore/TableDef.h>
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
@@ -27,6 +29,8 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
+#include <unordered_set>
 
 namespace kvon {
 
@@ -47,6 +51,10 @@ struct MeshGround {
     // As read, to tell later which of them changed; and rebuilt.
     std::shared_ptr<const std::vector<StoredTerrainOperation>> operationRows;
     TerrainOperationList operations;
+    // What the surface layers hide: the features of data sources switched
+    // off, and the sketched ones (no data source) of hidden classes.
+    std::set<std::wstring> hiddenSources;
+    std::unordered_set<ClassID> hiddenSketched;
     // The lattice the ground mesh follows.
     Vec2d anchor;
     double step = 1.0;
@@ -182,6 +190,20 @@ std::unique_ptr<TerrainRaster> meshOpenRaster(Database* db, const MeshRasterRow&
     return nullptr;
 }
 
+void meshReadHidden(Database* db, MeshGround& ground)
+{
+    if (const ModelSettings* settings = db->GetModelSettings())
+        ground.hiddenSketched = settings->getExcludedSketchedAssetClassIdCollection();
+    fdo::DbHandle reader = db->GetPooledConnection();
+    if (!reader || !reader->HasTable(L"kvon_datasource"))
+        return;
+    fdo::Statement st = reader->Prepare("SELECT guid FROM kvon_datasource WHERE visible = 0");
+    while (st.isValid() && st.step())
+        ground.hiddenSources.insert(st.text(0));
+    if (st.failed())
+        KVON_LOG(Log::Warning, L"The hidden data sources of the model cannot be read: all of them are drawn");
+}
+
 std::shared_ptr<const MeshGround> meshReadGround(Database* db)
 {
     auto ground = std::make_shared<MeshGround>();
@@ -193,6 +215,8 @@ std::shared_ptr<const MeshGround> meshReadGround(Database* db)
     else
         KVON_LOG(Log::Warning, L"The terrain operations of the model cannot be read: the ground is drawn without them");
     ground->operationRows = std::move(operations);
+    if (db)
+        meshReadHidden(db, *ground);
     for (const Layer& layer : Layer::GetLayers(db))
         for (ClassID cls : layer.getClassIDs()) {
             if (ground->classExtents.count(cls))
@@ -1295,7 +1319,15 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
             if (def->IndexOf(c) >= 0)
                 partTexts.push_back(c);
     }
+    const bool hiding = def->IndexOf(CityObject::_DataSourceID()) >= 0
+                        && (!g.hiddenSources.empty() || g.hiddenSketched.count(cls) > 0);
     while (table.readNext()) {
+        if (hiding) {
+            const bool sketched = table.isNull(CityObject::_DataSourceID());
+            if (sketched ? g.hiddenSketched.count(cls) > 0
+                         : g.hiddenSources.count(table.get(CityObject::_DataSourceID()).AsString()) > 0)
+                continue;
+        }
         Row row{table.getID(), GeometryBuffer(), NAN, NAN, std::wstring(), {}};
         if (!table.getGeometryBuffer(row.geometry) || row.geometry.point_count() == 0)
             continue;

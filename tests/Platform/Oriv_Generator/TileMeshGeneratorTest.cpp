@@ -3,6 +3,7 @@
 // spanning tiles is drawn once, and the ground from an elevation grid.
 
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Data/ModelSettings.h>
 #include <Oriv_Data/SampleModel.h>
 #include <Oriv_Generator/TileMeshGenerator.h>
 
@@ -19,6 +20,7 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <unordered_set>
 
 using namespace kvon;
 using oriv::test::TileMeshModel;
@@ -668,4 +670,46 @@ TEST(TileMeshGenerator, AGroundTileOnEverySecondOrFourthNodeCoversTheSameGroundW
     EXPECT_NEAR(area[4], area[1], 1e-6 * area[1]);
     EXPECT_LE(triangles[2], triangles[1] / 3);
     EXPECT_LE(triangles[4], triangles[1] / 8);
+}
+
+// The surface layers dialog switches a data source off or hides the sketched
+// features of a class; what it hides is not drawn, the rest is.
+TEST(TileMeshGenerator, FeaturesOfSwitchedOffSourcesAndHiddenSketchesAreNotDrawn)
+{
+    TileMeshModel model;
+    ASSERT_TRUE(model.db) << model.error.toStdString();
+    const fdo::ColumnDef source(CityObject::_DataSourceID(), fdo::DataType_String);
+    const ClassID land = model.addClass(L"Land", 216, {source});
+    const ClassID water = model.addClass(L"Water", 201, {source});
+    ASSERT_GE(land, 0);
+    ASSERT_GE(water, 0);
+    ASSERT_TRUE(model.db->WriterConnection().Exec(
+        "CREATE TABLE kvon_datasource(id INTEGER PRIMARY KEY, guid TEXT NOT NULL UNIQUE, visible INTEGER NOT NULL)"));
+    ASSERT_TRUE(model.db->WriterConnection().Exec("INSERT INTO kvon_datasource(guid, visible) VALUES('on', 1), ('off', 0)"));
+    const auto add = [&](ClassID cls, double x, const wchar_t* source) {
+        return ObjectInfo(cls, model.add(cls, TileMeshModel::square(x, 0, 10), [&](CityObject& row) {
+            if (source)
+                row.set(CityObject::_DataSourceID(), std::wstring(source));
+        }));
+    };
+    const ObjectInfo sketchedLand = add(land, 0, nullptr), onLand = add(land, 20, L"on"), offLand = add(land, 40, L"off");
+    const ObjectInfo sketchedWater = add(water, 60, nullptr);
+
+    const struct {
+        std::unordered_set<ClassID> hiddenSketches;
+        std::set<ObjectInfo> drawn;
+    } cases[] = {
+        {{}, {sketchedLand, onLand, sketchedWater}},
+        {{land}, {onLand, sketchedWater}},
+        {{land, water}, {onLand}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(model.db->GetModelSettings()->setExcludedSketchedAssetClassIdCollection(c.hiddenSketches));
+        std::set<ObjectInfo> drawn;
+        for (const auto& [object, mesh] : tileMeshCollect(model.db.get(), TileMeshGenerator(model.db.get())))
+            if (object.featureID() != -1 && mesh.triangles > 0)
+                drawn.insert(ObjectInfo(object.classID(), object.featureID()));
+        EXPECT_EQ(drawn, c.drawn) << c.hiddenSketches.size() << " classes with hidden sketches";
+        EXPECT_EQ(drawn.count(offLand), 0u);
+    }
 }
