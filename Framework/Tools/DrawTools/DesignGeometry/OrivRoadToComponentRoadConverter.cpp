@@ -225,6 +225,7 @@ bool OrivRoadToComponentRoadConverter::convertHorizontal()
 void OrivRoadToComponentRoadConverter::buildProfile(const DesignGeometryDef& solved)
 {
     m_profileSamples.clear();
+    m_offsetsInProfile = false;
     std::vector<std::pair<double, double>> samples;
     if (m_roadGeometry.dimensionality() == GeometryBuffer::Dim_XYZ) {
         for (size_t i = 0; i < m_roadGeometry.point_count(); ++i) {
@@ -251,6 +252,7 @@ void OrivRoadToComponentRoadConverter::buildProfile(const DesignGeometryDef& sol
     const double length = m_constraints.horizontal().length();
     if ((m_elevationOffset == 0.0 && m_elevationOffsetFrom == 0.0 && m_elevationOffsetTo == 0.0) || !(length > 0.0))
         return;
+    m_offsetsInProfile = true;
     for (size_t i = 0; i < vertical.getPVICount(); ++i) {
         const DesignGeom::PVI pvi = vertical.pvi(i);
         const double d = (m_elevationOffsetTo - m_elevationOffsetFrom) * (pvi.station / length)
@@ -311,7 +313,7 @@ bool OrivRoadToComponentRoadConverter::updateRoad()
     road.clearPending();
     // The offsets are in the profile now.
     for (const wchar_t* column : rtcOffsetColumns)
-        if (rtcHasColumn(road, column))
+        if (m_offsetsInProfile && rtcHasColumn(road, column))
             road.set(column, fdo::Value(0.0));
     road.set(CityObject::_DataSourceID(), fdo::Value::Null());
     road.set(CityObject::_ExternalID(), fdo::Value::Null());

@@ -101,6 +101,8 @@ private:
     double m_elevationOffset = 0.0;
     double m_elevationOffsetFrom = 0.0;
     double m_elevationOffsetTo = 0.0;
+    // A road without a profile keeps its offsets.
+    bool m_offsetsInProfile = false;
     std::wstring m_roadFunction;
     double m_designSpeed = 0.0;
     GeometryBuffer m_roadGeometry;

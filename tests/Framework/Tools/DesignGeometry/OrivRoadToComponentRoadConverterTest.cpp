@@ -26,6 +26,7 @@
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Services/Progress.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
 #include <Styles/GradingData.h>
 
 #include <common/FuzzLoop.h>
@@ -92,6 +93,16 @@ protected:
 
     const std::vector<Vec3d> drawn = {Vec3d(500100, 5500100, 10), Vec3d(500300, 5500100, 14),
                                       Vec3d(500300, 5500300, 12)};
+
+    // The drawn street without heights.
+    kvon::GeometryBuffer flatDrawn() const
+    {
+        kvon::GeometryBuffer flat(8, kvon::GeometryBuffer::Dim_XY, false);
+        flat.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+        for (size_t i = 0; i < drawn.size(); ++i)
+            flat.AddPoint(i == 0, Vec3d(drawn[i].x, drawn[i].y, 0));
+        return flat;
+    }
 
     std::wstring addMarkup()
     {
@@ -466,19 +477,14 @@ TEST_F(RoadToComponentRoadTest, TheRoadsElevationOffsetsRaiseItsProfileAndItGets
 }
 
 // A flat road takes its profile from the ground the view draws, and those
-// ground points are its profile samples.
+// ground points are its profile samples; without that ground it has none.
 TEST_F(RoadToComponentRoadTest, AFlatRoadGetsItsProfileFromTheGround)
 {
     ASSERT_TRUE(view);
     const auto terrain = kvon::DesignGeometryGround::TerrainOfActiveView(db());
     ASSERT_TRUE(terrain) << "the sample's view draws its ground";
-    const ClassFeatureID road = addRoad(L"Street", L"", L"", false, [&](kvon::Road& row) {
-        kvon::GeometryBuffer flat(8, kvon::GeometryBuffer::Dim_XY, false);
-        flat.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
-        for (size_t i = 0; i < drawn.size(); ++i)
-            flat.AddPoint(i == 0, Vec3d(drawn[i].x, drawn[i].y, 0));
-        row.setGeometryBuffer(flat);
-    });
+    const ClassFeatureID road =
+        addRoad(L"Street", L"", L"", false, [&](kvon::Road& row) { row.setGeometryBuffer(flatDrawn()); });
     OrivRoadToComponentRoadConverter converter(db(), &transforms, kvon::UC_Metric, L"", road);
     ASSERT_TRUE(converter.convert()) << converter.lastError();
     const std::vector<kvon::Vec2d>& samples = converter.profileSamples();
@@ -490,6 +496,26 @@ TEST_F(RoadToComponentRoadTest, AFlatRoadGetsItsProfileFromTheGround)
     EXPECT_NEAR(samples[25].y, terrain->surveyedGroundElevation(500300, 5500150), 1e-6);
 
     EXPECT_GE(storedDesign(converter.definitionID())["Profile"].size(), 2u);
+
+    // Without a ground to follow the road gets no profile and keeps its
+    // heights over the ground.
+    kvon::BrivoGraphicsContext* gc = view->graphicsContext();
+    ASSERT_TRUE(gc);
+    const auto source = gc->tileMeshSource();
+    gc->setTileMeshSource(nullptr);
+    const ClassFeatureID raised = addRoad(L"Parkway", L"", L"", false, [&](kvon::Road& row) {
+        row.setGeometryBuffer(flatDrawn());
+        row.set(L"ElevationOffset", 2.5);
+    });
+    OrivRoadToComponentRoadConverter bare(db(), &transforms, kvon::UC_Metric, L"", raised);
+    const bool converted = bare.convert();
+    gc->setTileMeshSource(source);
+    ASSERT_TRUE(converted) << bare.lastError();
+    EXPECT_TRUE(bare.profileSamples().empty());
+    kvon::Road row(db(), raised.classID);
+    ASSERT_TRUE(row.queryID(raised.featureID));
+    EXPECT_EQ(row.get(L"ElevationOffset").AsReal(), 2.5);
+    row.endQuery();
 }
 
 // A cancelled conversion (its list cancelled in the progress window) writes
