@@ -236,7 +236,11 @@ void OrivRoadToComponentRoadConverter::buildProfile(const DesignGeometryDef& sol
                 samples.emplace_back(at.station, p.z);
             }
         }
-    } else if (const auto terrain = DesignGeometryGround::TerrainOfActiveView(m_db)) {
+    }
+    // A flat road (or one none of whose points lie on the alignment)
+    // follows the ground.
+    const auto terrain = samples.empty() ? DesignGeometryGround::TerrainOfActiveView(m_db) : nullptr;
+    if (terrain) {
         samples = TransportationModelUtilities::getEGProfilePoints(solved, *terrain, rtcGroundInterval);
         if (m_keepSamples)
             for (const auto& s : samples)
