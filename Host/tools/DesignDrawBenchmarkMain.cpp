@@ -174,7 +174,7 @@ int main(int argc, char** argv)
     };
 
     std::printf("%s\n", qPrintable(drawBenchLoadAverage()));
-    std::vector<double> clicks, drawManager, drawFrame, lastClicks;
+    std::vector<double> clicks, drawManager, drawFrame, lastClicks, lastHandled;
     std::size_t lastGrips = grips();
     int gripsMissed = 0;
     for (int i = 0; i < count; ++i) {
@@ -184,6 +184,9 @@ int main(int argc, char** argv)
         clock.start();
         mouse(QEvent::MouseButtonPress, at);
         mouse(QEvent::MouseButtonRelease, at);
+        // The tool's own part; the rest is mostly the view's repaint, which
+        // the software renderer under Xvfb makes follow the machine's load.
+        const double handled = drawBenchMs(clock);
         // Whatever the click queued for the grips runs before they are counted.
         QCoreApplication::processEvents();
         const double ms = drawBenchMs(clock);
@@ -193,8 +196,10 @@ int main(int argc, char** argv)
             ++gripsMissed;
         lastGrips = now;
         clicks.push_back(ms);
-        if (i >= count - 20)
+        if (i >= count - 20) {
             lastClicks.push_back(ms);
+            lastHandled.push_back(handled);
+        }
         // The pointer moves on towards the next PI over a few frames.
         const QPointF next = pixel(drawBenchPoint(i + 1, count));
         for (int f = 1; f <= 3; ++f)
@@ -215,6 +220,8 @@ int main(int argc, char** argv)
                 drawBenchMedian(clicks), drawBenchPercentile95(clicks), count, lastClicks.size(),
                 count - int(lastClicks.size()) + 1, count,
                 drawBenchMedian(lastClicks), gripsMissed ? " [some clicks left the grips unchanged]" : "");
+    std::printf("of which the press and release alone, the last %zu: median %.3f ms\n", lastHandled.size(),
+                drawBenchMedian(lastHandled));
     std::printf("frame of the manager and handlers while drawing: median %.4f ms, 95th percentile %.4f ms over %zu "
                 "frames; with the pointer move and the tool's frame: median %.4f ms\n",
                 drawBenchMedian(drawManager), drawBenchPercentile95(drawManager), drawManager.size(),

@@ -26,6 +26,7 @@
 #include <Oriv_TransportationModel/TransportationModelUtilities.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Platform/Services/Progress.h>
 #include <Oriv_VisAPI/SceneGraph.h>
 #include <Oriv_VisAPI/Shape.h>
 #include <Oriv_Navigation/Navigation.h>
@@ -516,11 +517,21 @@ void FeatureEditGizmo::ConvertToComponentRoads(Database* db, const LocalCSTransf
         return;
 
     ProgressDialogEx dialog(fegProgressTitle(fegRoadNamePart(db, ids.front()), 1, ids.size()), nullptr, true);
+    // The window's bar and its Cancel; each conversion's own entry nests
+    // under it, so a cancel stops the next one before it writes.
+    Progress list(dialog.progressTitle().toStdWString(), static_cast<int64_t>(ids.size()), true, true);
     KvonApplication* app = KvonApplication::Instance();
     KvonModel* model = app ? app->GetActiveModel() : nullptr;
     const int64_t ctx = ModelCore::CacheManager::GenerateContext(db);
     size_t counter = 1;
     for (const ClassFeatureID& id : ids) {
+        // The window (modal) reads a Cancel between two roads.
+        QCoreApplication::processEvents();
+        if (list.isCanceled()) {
+            cancelled = true;
+            break;
+        }
+        list.incValue();
         if (!fegIsConvertibleRoad(db, id, true))
             continue;
         const QString namePart = fegRoadNamePart(db, id);

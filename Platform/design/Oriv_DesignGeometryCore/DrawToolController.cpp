@@ -90,9 +90,14 @@ bool DrawToolController::solve(std::vector<Vertex>& vertices, HAlignment& out) c
     HAlignment a(points);
     if (a.vertexCount() != points.size())
         return false;
+    // All curves in one solve: a click or a move must not cost the square
+    // of the line's length.
+    std::vector<std::pair<std::size_t, CurveValues>> curves;
     for (std::size_t i = 0; i < vertices.size(); ++i)
-        if (vertices[i].curve && a.setPICurveValues(i, *vertices[i].curve) != StatusCode::Ok)
-            return false;
+        if (vertices[i].curve)
+            curves.emplace_back(i, *vertices[i].curve);
+    if (!curves.empty() && a.setPICurveValues(curves) != StatusCode::Ok)
+        return false;
     out = std::move(a);
     return true;
 }

@@ -1252,8 +1252,11 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
     info.width = def->IndexOf(L"Width") >= 0;
     info.lanes = def->IndexOf(L"Lanes") >= 0;
     info.diameter = def->IndexOf(L"Diameter") >= 0;
-    // Component roads read their style for their section too.
-    const bool styled = colors || (builder.roadSections && info.type == ClassType_ConstrainedDefinition);
+    // Component roads read their style for their section too, and so do
+    // roads styled with an instanced assembly (converted to component roads).
+    const bool styled = colors
+                        || (builder.roadSections
+                            && (info.type == ClassType_ConstrainedDefinition || info.type == ClassType_Road));
     info.manualStyle = styled && def->IndexOf(CityFeature::_ManualStyle()) >= 0;
     info.ruleStyle = styled && def->IndexOf(CityFeature::_RuleStyle()) >= 0;
 
@@ -1411,7 +1414,10 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
         case GeometryBuffer::GT_MultiLineString:
         case GeometryBuffer::GT_CurveString:
         case GeometryBuffer::GT_MultiCurveString:
-            if (info.type == ClassType_ConstrainedDefinition
+            // A named street style keeps its ribbon; an instanced body
+            // (beginning with "{") is an assembly.
+            if ((info.type == ClassType_ConstrainedDefinition
+                 || (info.type == ClassType_Road && !row.style.empty() && row.style.front() == L'{'))
                 && builder.addRoadSection(object, row.geometry, row.style, themed ? &color : nullptr))
                 break;
             builder.addLine(object, row.geometry, color, row.width);

@@ -98,6 +98,38 @@ TEST(TileMeshRoadSection, AComponentRoadIsSweptWithItsStylesSectionElseARibbon)
     EXPECT_EQ(themed.trianglesByRed.count(30), 1u);
 }
 
+// A road converted to a component road carries its instanced assembly (a
+// body beginning with "{") and is swept like its definition; a road of a
+// named street style stays a ribbon whatever the provider would give.
+TEST(TileMeshRoadSection, ARoadStyledWithAnInstancedAssemblyIsSweptAStreetStyleStaysARibbon)
+{
+    TileMeshModel model;
+    const ClassID roads = model.addClass(L"Street", ClassType_Road, {{CityFeature::_ManualStyle(), fdo::DataType_String}});
+    ASSERT_GE(roads, 0) << model.error.toStdString();
+    const auto road = [&](double x, const std::wstring& style) {
+        GeometryBuffer g(2, GeometryBuffer::Dim_XY, false);
+        g.SetGeometryType(GeometryBuffer::GT_LineString);
+        g.MoveTo(TileMeshModel::X0 + x, TileMeshModel::Y0, 0.0);
+        g.LineTo(TileMeshModel::X0 + x, TileMeshModel::Y0 + 80, 0.0);
+        return model.add(roads, g, [&](CityObject& row) { row.set(CityFeature::_ManualStyle(), style); });
+    };
+    const std::wstring instanced = L"{\"componentStyle\": \"{}\"}";
+    const int64_t converted = road(0, instanced);
+    const int64_t street = road(60, L"Main Street");
+
+    TileMeshGenerator generator(model.db.get());
+    generator.setRoadSectionProvider([](const std::wstring&, TileMeshGenerator::RoadSection& section) {
+        section.parts = {{{Vec2d(-4, 0), Vec2d(4, 0), Vec2d(4, -0.3), Vec2d(-4, -0.3)}, Color(10, 0, 0)}};
+        return true;
+    });
+    const RoadSectionDrawn a = roadSectionCollect(model.db.get(), generator, converted);
+    EXPECT_NEAR(a.maxX - a.minX, 8.0, 1e-3);
+    EXPECT_EQ(a.trianglesByRed.count(10), 1u);
+    const RoadSectionDrawn b = roadSectionCollect(model.db.get(), generator, street);
+    EXPECT_NEAR(b.maxX - b.minX, TileMeshGenerator::DefaultLineWidth(ClassType_Road), 1e-3);
+    EXPECT_EQ(b.trianglesByRed.count(10), 0u);
+}
+
 TEST(TileMeshRoadSection, TheSweepKeepsItsWidthThroughABendAndClosesBothEnds)
 {
     // A square 1 m section along a right-angled bend.

@@ -420,7 +420,11 @@ bool DesignGeometryDrawTool::OnMouseButtonUp(QMouseEvent* event)
                     Vec3d local = world2LocalEditCS_D(world);
                     if (!dgdtControlOnly(event))
                         snapDrawPoint(local);
-                    initFeaturePropertyUiManager();
+                    // The manager follows the drawing's changes itself: made
+                    // again for every click, it built every label and grip
+                    // of the line anew.
+                    if (!m_uiManager)
+                        initFeaturePropertyUiManager();
                     m_viewModel->addPoint(local);
                 } else {
                     StartDraw();

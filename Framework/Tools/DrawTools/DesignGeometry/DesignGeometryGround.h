@@ -18,14 +18,29 @@
 namespace kvon {
 namespace DesignGeometryGround {
 
+// The ground the view draws; null without one of the view's own model.
+inline std::shared_ptr<const TileMeshGenerator> TerrainOf(const KvonView* view)
+{
+    const BrivoGraphicsContext* gc = view ? view->graphicsContext() : nullptr;
+    auto source = gc ? std::dynamic_pointer_cast<const TileMeshGenerator>(gc->tileMeshSource()) : nullptr;
+    return source && source->database() == view->Db() ? source : nullptr;
+}
+
+// The active document view's ground, when it shows `db`.
+inline std::shared_ptr<const TileMeshGenerator> TerrainOfActiveView(const Database* db)
+{
+    KvonApplication* app = KvonApplication::Instance();
+    const KvonView* view = app ? app->ActiveDocumentView() : nullptr;
+    const auto terrain = TerrainOf(view);
+    return terrain && terrain->database() == db ? terrain : nullptr;
+}
+
 // Asks for the view at each call (the view's generator may change).
 inline DesignGeometryFeaturizerBase::GroundElevation OfView(std::function<const KvonView*()> viewOf)
 {
     return [viewOf](double x, double y, double& z) {
-        const KvonView* view = viewOf ? viewOf() : nullptr;
-        const BrivoGraphicsContext* gc = view ? view->graphicsContext() : nullptr;
-        const auto source = gc ? std::dynamic_pointer_cast<TileMeshGenerator>(gc->tileMeshSource()) : nullptr;
-        if (!source || source->database() != view->Db())
+        const auto source = TerrainOf(viewOf ? viewOf() : nullptr);
+        if (!source)
             return false;
         if (!source->terrainElevation(x, y, z))
             z = source->groundElevation(x, y);

@@ -10,16 +10,25 @@
 #include <Oriv_DesignStandards/RoadDesignStandards.h>
 #include <Oriv_FeatureStore/TableDef.h>
 #include <Oriv_Json/Dom.h>
+#include <Oriv_ModelCore/IModelCoreServices.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/IRoadServices.h>
 #include <Oriv_Platform/Files/StringUtils.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Services/Progress.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_TransportationModel/TransportationModelUtilities.h>
 
-#include <Styles/StreetStyle.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryGround.h>
 
+#include <Styles/ComponentModelStyles.h>
+#include <Styles/GradingData.h>
+#include <Styles/StreetStyle.h>
+#include <Styles/StreetStyleAssemblyStyleConverter.h>
+#include <Styles/StyleManager.h>
+
+#include <QCoreApplication>
 #include <QString>
 
 #include <algorithm>
@@ -34,6 +43,24 @@ std::wstring rtcText(const DatabaseTable& row, const std::wstring& column)
     const fdo::Value value = row.get(column);
     return value.IsNull() ? std::wstring() : value.AsString();
 }
+
+bool rtcHasColumn(const DatabaseTable& row, const std::wstring& column)
+{
+    const fdo::TableDef* columns = row.getTableDef();
+    return columns && columns->IndexOf(column) > 0;
+}
+
+// A number the class may not keep; 0 when it does not or it is null.
+double rtcNumber(const DatabaseTable& row, const std::wstring& column)
+{
+    return rtcHasColumn(row, column) && !row.isNull(column) ? row.get(column).AsReal() : 0.0;
+}
+
+// The road's heights over the ground, moved into the profile.
+const wchar_t* const rtcOffsetColumns[] = {L"ElevationOffset", L"ElevationOffsetFrom", L"ElevationOffsetTo"};
+
+// Ground samples along the alignment, one every this many metres.
+constexpr double rtcGroundInterval = 10.0;
 
 // The model's writes of one conversion, kept or taken back together.
 class RtcSavepoint {
@@ -116,9 +143,10 @@ bool OrivRoadToComponentRoadConverter::readDataFromOrivRoad()
     m_description = rtcText(road, L"Description");
     m_streetStyle = rtcText(road, CityFeature::_ManualStyle());
     m_roadFunction = rtcText(road, Road::_Function());
-    const fdo::TableDef* columns = road.getTableDef();
-    const bool hasSpeed = columns && columns->IndexOf(Road::_MaxSpeed()) > 0 && !road.isNull(Road::_MaxSpeed());
-    m_designSpeed = hasSpeed ? road.get(Road::_MaxSpeed()).AsReal() : 0.0;
+    m_designSpeed = rtcNumber(road, Road::_MaxSpeed());
+    m_elevationOffset = rtcNumber(road, rtcOffsetColumns[0]);
+    m_elevationOffsetFrom = rtcNumber(road, rtcOffsetColumns[1]);
+    m_elevationOffsetTo = rtcNumber(road, rtcOffsetColumns[2]);
     const fdo::Value forward = road.get(Road::_LanesForward());
     const fdo::Value backward = road.get(Road::_LanesBackward());
     const bool hasGeometry = road.getGeometryBuffer(m_roadGeometry);
@@ -155,23 +183,87 @@ bool OrivRoadToComponentRoadConverter::readDataFromOrivRoad()
     return true;
 }
 
+bool OrivRoadToComponentRoadConverter::buildAssemblyStyle()
+{
+    const auto core = DynamicServiceManager::getService<ModelCore::IModelCoreServices>();
+    StyleManager* styles = core ? core->stylePreviewManager() : nullptr;
+    if (!styles)
+        return fail(L"no styles");
+    const auto assembly = ComponentModel::StreetStyleAssemblyStyleConverter::AssemblyStyleFromStreetStyle(
+        styles->styleCache(), m_streetStyle, m_forwardFromStyle ? -1 : m_lanesForward,
+        m_backwardFromStyle ? -1 : m_lanesBackward, true, nullptr);
+    m_assemblyStyle = assembly ? assembly->instantiate(*styles) : std::wstring();
+    if (m_assemblyStyle.empty())
+        return fail(L"no assembly style for the street style");
+    return true;
+}
+
 bool OrivRoadToComponentRoadConverter::canConvert()
 {
     m_lastError.clear();
-    return preconditions() && readDataFromOrivRoad();
+    return preconditions() && readDataFromOrivRoad() && buildAssemblyStyle();
 }
 
 bool OrivRoadToComponentRoadConverter::convertHorizontal()
 {
+    // A cancelled conversion list starts this one cancelled.
+    Progress progress(QCoreApplication::translate("kvon::Progress", "Converting geometry").toStdWString(), 0, true,
+                      true);
     // The markup keeps the points the road was drawn through; the road's
     // own line is its tessellation.
     const GeometryBuffer& line =
         m_markupGeometryLoaded && m_markupGeometry.point_count() >= 2 ? m_markupGeometry : m_roadGeometry;
-    m_canceled = false;
-    if (line.point_count() < 2
-        || !TransportationModelUtilities::InitializeHorizontalConstraintsFromGeomBuff(line, m_constraints, m_reference))
-        return fail(L"no alignment fits the road");
-    return true;
+    const bool solved =
+        line.point_count() >= 2
+        && TransportationModelUtilities::InitializeHorizontalConstraintsFromGeomBuff(line, m_constraints, m_reference);
+    m_canceled = progress.isCanceled();
+    if (m_canceled)
+        return fail(L"cancelled");
+    return solved || fail(L"no alignment fits the road");
+}
+
+void OrivRoadToComponentRoadConverter::buildProfile(const DesignGeometryDef& solved)
+{
+    m_profileSamples.clear();
+    m_offsetsInProfile = false;
+    std::vector<std::pair<double, double>> samples;
+    if (m_roadGeometry.dimensionality() == GeometryBuffer::Dim_XYZ) {
+        for (size_t i = 0; i < m_roadGeometry.point_count(); ++i) {
+            const Vec3d p = m_roadGeometry.GetPoint(i);
+            GeomLocationData at;
+            if (m_constraints.getGeomDataNearPoint(p - m_reference, at, true, 0.0001)) {
+                m_profileSamples.emplace_back(at.station, p.z);
+                samples.emplace_back(at.station, p.z);
+            }
+        }
+    }
+    // A flat road (or one none of whose points lie on the alignment)
+    // follows the ground.
+    const auto terrain = samples.empty() ? DesignGeometryGround::TerrainOfActiveView(m_db) : nullptr;
+    if (terrain) {
+        samples = TransportationModelUtilities::getEGProfilePoints(solved, *terrain, rtcGroundInterval);
+        if (m_keepSamples)
+            for (const auto& s : samples)
+                m_profileSamples.emplace_back(s.first, s.second);
+    }
+    const auto profile = TransportationModelUtilities::CreateBestFitProfileFromEG(samples, 10, false);
+    // Without one the road lies on the ground.
+    if (!profile || profile->getPVICount() < 2)
+        return;
+    m_constraints.vertical() = *profile;
+
+    DesignGeom::VProfile& vertical = m_constraints.vertical();
+    const double length = m_constraints.horizontal().length();
+    if ((m_elevationOffset == 0.0 && m_elevationOffsetFrom == 0.0 && m_elevationOffsetTo == 0.0) || !(length > 0.0))
+        return;
+    m_offsetsInProfile = true;
+    for (size_t i = 0; i < vertical.getPVICount(); ++i) {
+        const DesignGeom::PVI pvi = vertical.pvi(i);
+        const double d = (m_elevationOffsetTo - m_elevationOffsetFrom) * (pvi.station / length)
+                         + m_elevationOffsetFrom + m_elevationOffset;
+        if (d != 0.0 && vertical.movePVI(i, pvi.station, pvi.elevation + d) != DesignGeom::StatusCode::Ok)
+            KVON_LOG(Log::Warning, L"PVI " << i << L" of road " << m_source.featureID << L" kept its elevation");
+    }
 }
 
 bool OrivRoadToComponentRoadConverter::writeDefinition()
@@ -187,28 +279,15 @@ bool OrivRoadToComponentRoadConverter::writeDefinition()
     definition.set(ConstrainedDefinition::_DefaultAssetGuid(), m_sourceGuid);
     definition.set(ConstrainedDefinition::_DesignStandards(), m_designStandards);
 
-    // The road's elevations become the profile, fitted along the solved
-    // alignment (its frame is local to the reference point).
-    m_profileSamples.clear();
-    if (m_roadGeometry.dimensionality() == GeometryBuffer::Dim_XYZ) {
-        std::vector<std::pair<double, double>> samples;
-        for (size_t i = 0; i < m_roadGeometry.point_count(); ++i) {
-            const Vec3d p = m_roadGeometry.GetPoint(i);
-            GeomLocationData at;
-            if (m_constraints.getGeomDataNearPoint(p - m_reference, at, true, 0.0001)) {
-                m_profileSamples.emplace_back(at.station, p.z);
-                samples.emplace_back(at.station, p.z);
-            }
-        }
-        if (const auto profile = TransportationModelUtilities::CreateBestFitProfileFromEG(samples, 10, false))
-            m_constraints.vertical() = *profile;
-    }
-
     // Written with the row: reads see no write of the open savepoint, so
     // nothing written here can be read back before it is released.
     m_solved = std::make_shared<DesignGeometryDef>();
     *m_solved->getConstraintManager() = m_constraints;
     m_solved->setReferencePoint(m_reference, m_db);
+    // The profile runs along the solved alignment (its frame is local to
+    // the reference point).
+    buildProfile(*m_solved);
+    *m_solved->getConstraintManager() = m_constraints;
     Dom stored = m_solved->toDom();
     stored["Guid"] = QString::fromStdWString(m_definitionGuid).toStdString();
     if (m_constraints.horizontal().vertexCount() < 2 || !DesignGeometryDef::fromDom(stored))
@@ -236,13 +315,17 @@ bool OrivRoadToComponentRoadConverter::updateRoad()
     if (!road.queryID(m_source.featureID))
         return fail(L"the road is not found");
     road.clearPending();
+    // The offsets are in the profile now.
+    for (const wchar_t* column : rtcOffsetColumns)
+        if (m_offsetsInProfile && rtcHasColumn(road, column))
+            road.set(column, fdo::Value(0.0));
     road.set(CityObject::_DataSourceID(), fdo::Value::Null());
     road.set(CityObject::_ExternalID(), fdo::Value::Null());
     road.setParentGuid(m_definitionGuid);
     road.set(CityObject::_ParentTable(), ConstrainedDefinition::DbTableName());
-    // No assembly styles here: the road keeps its street style.
-    road.set(CityFeature::_ManualStyle(), m_streetStyle);
+    road.set(CityFeature::_ManualStyle(), m_assemblyStyle);
     applyDesignStandards(road);
+    applyGrading(road);
 
     const std::vector<Vec3d>& outline = m_outline;
     if (outline.size() >= 2) {
@@ -279,11 +362,18 @@ void OrivRoadToComponentRoadConverter::applyDesignStandards(CityObject& road) co
         if (!(speed > 0.0))
             speed = 45.0;
     }
-    const fdo::TableDef* def = road.getTableDef();
-    if (def && def->IndexOf(Road::_MaxSpeed()) > 0)
+    if (rtcHasColumn(road, Road::_MaxSpeed()))
         road.set(Road::_MaxSpeed(), fdo::Value(speed));
-    if (def && def->IndexOf(Road::_Function()) > 0)
+    if (rtcHasColumn(road, Road::_Function()))
         road.set(Road::_Function(), fdo::Value(function));
+}
+
+void OrivRoadToComponentRoadConverter::applyGrading(CityObject& road)
+{
+    // Street styles carry no grading widths: the default limit stands.
+    const GradingData grading = GradingData::defaultGradingData();
+    if (grading.isValid() && rtcHasColumn(road, Road::_GradingData()))
+        road.set(Road::_GradingData(), fdo::Value(QString::fromStdString(grading.ToJson()).toStdWString()));
 }
 
 bool OrivRoadToComponentRoadConverter::removeSourceMarkup()
@@ -299,9 +389,8 @@ bool OrivRoadToComponentRoadConverter::convert()
 {
     m_lastError.clear();
     m_definitionID = ClassFeatureID();
-    if (!preconditions() || !readDataFromOrivRoad() || !convertHorizontal())
-        return false;
-    if (m_canceled)
+    m_canceled = false;
+    if (!preconditions() || !readDataFromOrivRoad() || !buildAssemblyStyle() || !convertHorizontal())
         return false;
 
     // Made outside the savepoint: a class taken back would stay known.

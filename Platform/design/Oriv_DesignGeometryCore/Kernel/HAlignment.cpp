@@ -836,16 +836,25 @@ StatusCode HAlignment::addPICurve(std::size_t i, const CurveValues& values)
 
 StatusCode HAlignment::setPICurveValues(std::size_t i, const CurveValues& values)
 {
-    if (i == 0 || i + 1 >= m_vertices.size())
-        return StatusCode::InvalidIndex;
-    if (values.curveType != 1 && values.curveType != 2)
-        return StatusCode::InvalidValue;
+    return setPICurveValues(std::vector<std::pair<std::size_t, CurveValues>>{{i, values}});
+}
+
+StatusCode HAlignment::setPICurveValues(const std::vector<std::pair<std::size_t, CurveValues>>& curves)
+{
+    for (const auto& [i, values] : curves) {
+        if (i == 0 || i + 1 >= m_vertices.size())
+            return StatusCode::InvalidIndex;
+        if (values.curveType != 1 && values.curveType != 2)
+            return StatusCode::InvalidValue;
+    }
     return applyEdit([&] {
-        HVertex& v = m_vertices[i];
-        v.type = values.curveType == 1 ? HPIType::Arc : HPIType::SpiralArcSpiral;
-        v.radius = values.radius;
-        v.spiralLength1 = values.curveType == 2 ? values.spiralLength1 : 0.0;
-        v.spiralLength2 = values.curveType == 2 ? values.spiralLength2 : 0.0;
+        for (const auto& [i, values] : curves) {
+            HVertex& v = m_vertices[i];
+            v.type = values.curveType == 1 ? HPIType::Arc : HPIType::SpiralArcSpiral;
+            v.radius = values.radius;
+            v.spiralLength1 = values.curveType == 2 ? values.spiralLength1 : 0.0;
+            v.spiralLength2 = values.curveType == 2 ? values.spiralLength2 : 0.0;
+        }
         return StatusCode::Ok;
     });
 }

@@ -142,6 +142,9 @@ public:
     StatusCode addPICurve(std::size_t i, const CurveValues& values);
     // Sets (adds or replaces) the curve of a PI.
     StatusCode setPICurveValues(std::size_t i, const CurveValues& values);
+    // Several PIs' curves in one solve (one at a time solves the whole
+    // alignment for each); all or none are set.
+    StatusCode setPICurveValues(const std::vector<std::pair<std::size_t, CurveValues>>& curves);
     StatusCode deleteCurve(std::size_t i);
     // Arc: its length through the radius; spiral: its own length; first or
     // last tangent: moves the start or end point along it. Inner tangents

@@ -9,6 +9,7 @@
 #include "DesignGeometryLevelGroundFixture.h"
 
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
+#include <Framework/FeaturePropertySystem/GripUiHandler.h>
 #include <Framework/FeaturePropertySystem/MarkupUiHandler.h>
 #include <Framework/FeaturePropertySystem/PlaygroundGizmoUiComponent.h>
 #include <Framework/KvonApplication.h>
@@ -509,7 +510,9 @@ TEST_F(DesignGeometryDrawToolTest, ADoubleClickPlacesItsPointOnceAndFinishes)
 
 // The meshes the drawn line's markup hands to the view for one click and for
 // one pointer move grow with the number of elements, not with its square: a
-// line four times as long costs about four times as much, not sixteen.
+// line four times as long costs about four times as much, not sixteen. The
+// property UI is made once for the line (made again on each click, it built
+// every label and grip anew) and its grips follow each click.
 TEST_F(DesignGeometryDrawToolTest, TheWorkOfAClickAndOfAMoveGrowsWithTheLineNotItsSquare)
 {
     makeTool("Design Line", dgdrawtooltest::kLine);
@@ -533,12 +536,26 @@ TEST_F(DesignGeometryDrawToolTest, TheWorkOfAClickAndOfAMoveGrowsWithTheLineNotI
         mouse(QEvent::MouseMove, pixel((p.x() + next.x()) / 2, (p.y() + next.y()) / 2), Qt::NoModifier);
         return {clicked - before, markup->publishedMeshes() - clicked};
     };
+    const auto grips = [&]() -> std::size_t {
+        const auto& manager = tool->uiHandlerManager();
+        const auto handler = manager ? std::dynamic_pointer_cast<kvon::DesignGeometry::GripUiHandler>(
+                                           manager->handler(kvon::DesignGeometry::HT_Grip))
+                                     : nullptr;
+        return handler ? handler->grips().size() : 0;
+    };
     while (placed < 5)
         nextClick();
+    const auto* manager = tool->uiHandlerManager().get();
+    ASSERT_TRUE(manager);
+    std::size_t gripsBefore = grips();
     const auto shortLine = nextClick();
+    EXPECT_GT(grips(), gripsBefore);
     while (placed < 23)
         nextClick();
+    gripsBefore = grips();
     const auto longLine = nextClick();
+    EXPECT_GT(grips(), gripsBefore);
+    EXPECT_EQ(tool->uiHandlerManager().get(), manager);
     ASSERT_EQ(vertexCount(), 24u);
     ASSERT_GT(shortLine.first, 0u);
     ASSERT_GT(shortLine.second, 0u);

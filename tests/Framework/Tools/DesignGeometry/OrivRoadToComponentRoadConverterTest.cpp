@@ -2,11 +2,13 @@
 // sample model: a constrained definition with its design geometry and
 // profile, the street re-parented under it, the markup it was drawn with
 // gone. A street that cannot be converted leaves the model as it was, also
-// when the conversion fails after it started writing.
+// when the conversion fails after it started writing or is cancelled.
 
 #include "Framework/Views/ViewTestSupport.h"
 #include "ShippedStandardsFolder.h"
 
+#include <Framework/ComponentRoadSections.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryGround.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/OrivRoadToComponentRoadConverter.h>
 #include <Framework/Tools/DrawTools/FeatureEditGizmo.h>
 
@@ -15,6 +17,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/Markup.h>
 #include <Oriv_Data/Road.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_Json/Dom.h>
@@ -22,13 +25,23 @@
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Platform/Services/Progress.h>
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Styles/GradingData.h>
 
+#include <common/FuzzLoop.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUuid>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <set>
 
 namespace rtcconvertertest {
 
@@ -55,6 +68,12 @@ protected:
         ASSERT_GE(db.AddClass(L"Street", 205, street, &error), 0) << error.toStdString();
         // A second road class that keeps its function and design speed.
         ASSERT_GE(db.AddClass(L"Avenue", 205, street, &error), 0) << error.toStdString();
+        // A road class that keeps its heights over the ground and its grading.
+        std::vector<fdo::ColumnDef> raised = street;
+        for (const wchar_t* c : {L"ElevationOffset", L"ElevationOffsetFrom", L"ElevationOffsetTo"})
+            raised.push_back({c, fdo::DataType_Double});
+        raised.push_back({kvon::Road::_GradingData(), fdo::DataType_String});
+        ASSERT_GE(db.AddClass(L"Parkway", 205, raised, &error), 0) << error.toStdString();
         // A road class whose rows cannot point to a definition.
         ASSERT_GE(db.AddClass(L"Track", 205, {{kvon::CityObject::_Name(), fdo::DataType_String}}, &error), 0);
         std::vector<fdo::ColumnDef> markup = kvon::Markup::Columns();
@@ -75,6 +94,16 @@ protected:
     const std::vector<Vec3d> drawn = {Vec3d(500100, 5500100, 10), Vec3d(500300, 5500100, 14),
                                       Vec3d(500300, 5500300, 12)};
 
+    // The drawn street without heights.
+    kvon::GeometryBuffer flatDrawn() const
+    {
+        kvon::GeometryBuffer flat(8, kvon::GeometryBuffer::Dim_XY, false);
+        flat.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+        for (size_t i = 0; i < drawn.size(); ++i)
+            flat.AddPoint(i == 0, Vec3d(drawn[i].x, drawn[i].y, 0));
+        return flat;
+    }
+
     std::wstring addMarkup()
     {
         kvon::Markup markup(db());
@@ -85,7 +114,8 @@ protected:
     }
 
     ClassFeatureID addRoad(const std::wstring& className, const std::wstring& parentTable,
-                           const std::wstring& parentGuid, bool geometry = true)
+                           const std::wstring& parentGuid, bool geometry = true,
+                           const std::function<void(kvon::Road&)>& more = nullptr)
     {
         kvon::Road road(db(), db()->GetClassID(className));
         road.setGuid(L"{road-" + std::to_wstring(++m_roads) + L"}");
@@ -99,9 +129,24 @@ protected:
         }
         if (geometry)
             road.setGeometryBuffer(line(drawn));
+        if (more)
+            more(road);
         const int64_t id = road.insert();
         EXPECT_GT(id, 0);
         return ClassFeatureID(db()->GetClassID(className), id);
+    }
+
+    // The stored design geometry of a definition row; null when none.
+    kvon::Dom storedDesign(const ClassFeatureID& definition) const
+    {
+        kvon::ConstrainedDefinition def(db());
+        if (!def.queryID(definition.featureID))
+            return kvon::Dom();
+        const kvon::Dom stored = kvon::Dom::FromJson(
+            QString::fromStdWString(def.get(kvon::DesignGeometryFeaturizerBase::_DesignGeometry()).AsString())
+                .toStdString());
+        def.endQuery();
+        return stored;
     }
 
     int64_t definitions() const
@@ -164,7 +209,17 @@ TEST_F(RoadToComponentRoadTest, AStreetDrawnOverAMarkupBecomesADefinitionWithIts
     ASSERT_TRUE(street.queryID(road.featureID));
     EXPECT_EQ(street.getParentGuid(), definitionGuid);
     EXPECT_EQ(street.get(kvon::CityObject::_ParentTable()).AsString(), kvon::ConstrainedDefinition::DbTableName());
-    EXPECT_EQ(street.get(kvon::CityFeature::_ManualStyle()).AsString(), L"Main Street");
+    // Styled with the assembly made from its street style, which the tiles
+    // sweep as a component road.
+    const std::wstring style = street.get(kvon::CityFeature::_ManualStyle()).AsString();
+    EXPECT_EQ(style, converter.assemblyStyle());
+    ASSERT_FALSE(style.empty());
+    EXPECT_EQ(style.front(), L'{');
+    kvon::TileMeshGenerator::RoadSection section;
+    const kvon::ComponentRoadSections sections(
+        (oriv::test::fuzzSourceRoot() + "/AppFolder/data/LocalLibrary/Styles/").toStdWString(), nullptr);
+    EXPECT_TRUE(sections.sectionOf(style, section));
+    EXPECT_FALSE(section.parts.empty());
     kvon::GeometryBuffer geometry;
     ASSERT_TRUE(street.getGeometryBuffer(geometry));
     EXPECT_GE(geometry.point_count(), 3u);
@@ -368,6 +423,138 @@ TEST_F(RoadToComponentRoadTest, AListConvertsOnlyFreeRoadsOfTheBaseClassAndRepor
                                                     cancelled);
     EXPECT_TRUE(converted.empty());
     EXPECT_EQ(changed, std::set<short>{7});
+}
+
+// The road's elevation offsets move into its profile: a PVI at station s of
+// a road of length L rises by (to - from) s / L + from + offset, and the row
+// keeps no offset; the row gets the default roadside grading.
+TEST_F(RoadToComponentRoadTest, TheRoadsElevationOffsetsRaiseItsProfileAndItGetsDefaultGrading)
+{
+    ASSERT_TRUE(view);
+    const struct {
+        double offset, from, to;
+    } cases[] = {{0, 1, 3}, {0.5, 0, 0}, {0, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.offset << " " << c.from << " " << c.to);
+        const ClassFeatureID road = addRoad(L"Parkway", L"", L"", true, [&](kvon::Road& row) {
+            row.set(L"ElevationOffset", c.offset);
+            row.set(L"ElevationOffsetFrom", c.from);
+            row.set(L"ElevationOffsetTo", c.to);
+        });
+        OrivRoadToComponentRoadConverter converter(db(), &transforms, kvon::UC_Metric, L"", road);
+        ASSERT_TRUE(converter.convert()) << converter.lastError();
+        ASSERT_EQ(converter.profileSamples().size(), 3u);
+
+        const auto read = kvon::DesignGeometryDef::fromDom(storedDesign(converter.definitionID()));
+        ASSERT_TRUE(read);
+        const kvon::DesignGeom::VProfile& profile = read->getConstraintManager()->vertical();
+        ASSERT_GE(profile.getPVICount(), 2u);
+        const double length = read->getConstraintManager()->horizontal().length();
+        ASSERT_NEAR(length, 400.0, 1e-6);
+        // Drawn through (0, 10), (200, 14), (400, 12); fitted within 10.
+        const double drawnAt[] = {10, 14, 12};
+        for (size_t i = 0; i < profile.getPVICount(); ++i) {
+            const kvon::DesignGeom::PVI pvi = profile.pvi(i);
+            const auto& sample = *std::min_element(
+                converter.profileSamples().begin(), converter.profileSamples().end(),
+                [&](const kvon::Vec2d& a, const kvon::Vec2d& b) {
+                    return std::fabs(a.x - pvi.station) < std::fabs(b.x - pvi.station);
+                });
+            ASSERT_NEAR(sample.x, pvi.station, 1e-6) << "a PVI stands on a sample";
+            const double raise = (c.to - c.from) * pvi.station / length + c.from + c.offset;
+            EXPECT_NEAR(pvi.elevation, drawnAt[&sample - converter.profileSamples().data()] + raise, 1e-6);
+        }
+
+        kvon::Road row(db(), road.classID);
+        ASSERT_TRUE(row.queryID(road.featureID));
+        for (const wchar_t* column : {L"ElevationOffset", L"ElevationOffsetFrom", L"ElevationOffsetTo"})
+            EXPECT_EQ(row.get(column).AsReal(), 0.0) << QString::fromWCharArray(column).toStdString();
+        const kvon::GradingData grading(row.get(kvon::Road::_GradingData()).AsString());
+        EXPECT_TRUE(grading.isValid());
+        EXPECT_DOUBLE_EQ(grading.getGradingLimit(), kvon::GradingData::defaultGradingData().getGradingLimit());
+        row.endQuery();
+    }
+}
+
+// A flat road takes its profile from the ground the view draws, and those
+// ground points are its profile samples; without that ground it has none.
+TEST_F(RoadToComponentRoadTest, AFlatRoadGetsItsProfileFromTheGround)
+{
+    ASSERT_TRUE(view);
+    const auto terrain = kvon::DesignGeometryGround::TerrainOfActiveView(db());
+    ASSERT_TRUE(terrain) << "the sample's view draws its ground";
+    const ClassFeatureID road =
+        addRoad(L"Street", L"", L"", false, [&](kvon::Road& row) { row.setGeometryBuffer(flatDrawn()); });
+    OrivRoadToComponentRoadConverter converter(db(), &transforms, kvon::UC_Metric, L"", road);
+    ASSERT_TRUE(converter.convert()) << converter.lastError();
+    const std::vector<kvon::Vec2d>& samples = converter.profileSamples();
+    // One every 10 m over 400 m, and both ends.
+    ASSERT_EQ(samples.size(), 41u);
+    EXPECT_NEAR(samples.front().x, 0.0, 1e-9);
+    EXPECT_NEAR(samples.back().x, 400.0, 1e-6);
+    EXPECT_NEAR(samples[25].x, 250.0, 1e-6);
+    EXPECT_NEAR(samples[25].y, terrain->surveyedGroundElevation(500300, 5500150), 1e-6);
+
+    EXPECT_GE(storedDesign(converter.definitionID())["Profile"].size(), 2u);
+
+    // Without a ground to follow the road gets no profile and keeps its
+    // heights over the ground.
+    kvon::BrivoGraphicsContext* gc = view->graphicsContext();
+    ASSERT_TRUE(gc);
+    const auto source = gc->tileMeshSource();
+    gc->setTileMeshSource(nullptr);
+    const ClassFeatureID raised = addRoad(L"Parkway", L"", L"", false, [&](kvon::Road& row) {
+        row.setGeometryBuffer(flatDrawn());
+        row.set(L"ElevationOffset", 2.5);
+    });
+    OrivRoadToComponentRoadConverter bare(db(), &transforms, kvon::UC_Metric, L"", raised);
+    const bool converted = bare.convert();
+    gc->setTileMeshSource(source);
+    ASSERT_TRUE(converted) << bare.lastError();
+    EXPECT_TRUE(bare.profileSamples().empty());
+    kvon::Road row(db(), raised.classID);
+    ASSERT_TRUE(row.queryID(raised.featureID));
+    EXPECT_EQ(row.get(L"ElevationOffset").AsReal(), 2.5);
+    row.endQuery();
+}
+
+// A cancelled conversion (its list cancelled in the progress window) writes
+// nothing, tells cancellation from failure, and the list stops without an
+// undo step to make.
+TEST_F(RoadToComponentRoadTest, ACancelledConversionLeavesTheModelAsItWas)
+{
+    ASSERT_TRUE(view);
+    const std::wstring markupGuid = addMarkup();
+    const ClassFeatureID road = addRoad(L"Street", kvon::Markup::DbTableName(), markupGuid);
+    kvon::DesignGeometryFeaturizerBase::EnsureConstrainedDefinitionClass(db());
+    const QByteArray row = roadRow(road);
+    const int64_t before = definitions();
+    {
+        kvon::Progress list(L"Converting roads", 1, true, false);
+        list.cancel();
+        OrivRoadToComponentRoadConverter converter(db(), &transforms, kvon::UC_Metric, L"", road);
+        EXPECT_FALSE(converter.convert());
+        EXPECT_TRUE(converter.canceled());
+        EXPECT_FALSE(converter.definitionID().isValid());
+
+        std::map<ClassFeatureID, ClassFeatureID> converted;
+        std::set<short> changed;
+        kvon::BBox2d region;
+        bool cancelled = false;
+        kvon::FeatureEditGizmo::ConvertToComponentRoads(db(), &transforms, false, {road}, converted, changed,
+                                                        region, cancelled);
+        EXPECT_TRUE(cancelled);
+        EXPECT_TRUE(converted.empty());
+        EXPECT_TRUE(changed.empty());
+    }
+    EXPECT_EQ(definitions(), before);
+    EXPECT_EQ(roadRow(road), row);
+    kvon::Markup markups(db());
+    EXPECT_EQ(markups.queryCount(kvon::DatabaseTable::CreateFilterByGuid(markupGuid)), 1);
+
+    OrivRoadToComponentRoadConverter again(db(), &transforms, kvon::UC_Metric, L"", road);
+    EXPECT_TRUE(again.convert()) << again.lastError();
+    EXPECT_FALSE(again.canceled());
 }
 
 } // namespace rtcconvertertest

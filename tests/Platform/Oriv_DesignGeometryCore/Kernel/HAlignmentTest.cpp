@@ -215,6 +215,43 @@ TEST(HAlignment, ReverseCurvesTurnBothWaysAndJoinSmoothly)
     halignExpectContinuous(a);
 }
 
+// Curves set together give the line that setting them one by one gives; a
+// set of which one is refused sets none.
+TEST(HAlignment, CurvesSetTogetherMatchOneByOneAndAreAllOrNone)
+{
+    const std::vector<Vec2d> points = {{0, 0}, {200, 0}, {350, 120}, {550, 120}};
+    CurveValues untyped = halignArc(120);
+    untyped.curveType = 0;
+    HAlignment oneByOne(points);
+    ASSERT_EQ(oneByOne.setPICurveValues(1, halignScs(150, 30, 45)), StatusCode::Ok);
+    ASSERT_EQ(oneByOne.setPICurveValues(2, halignArc(120)), StatusCode::Ok);
+    HAlignment together(points);
+    ASSERT_EQ(together.setPICurveValues({{1, halignScs(150, 30, 45)}, {2, halignArc(120)}}), StatusCode::Ok);
+    ASSERT_EQ(together.elements().size(), oneByOne.elements().size());
+    for (std::size_t i = 0; i < together.elements().size(); ++i) {
+        EXPECT_EQ(together.elements()[i].getHCurveType(), oneByOne.elements()[i].getHCurveType()) << i;
+        EXPECT_NEAR(together.elements()[i].getLength(), oneByOne.elements()[i].getLength(), 1e-9) << i;
+    }
+    EXPECT_NEAR(together.length(), oneByOne.length(), 1e-9);
+
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::size_t, CurveValues>> curves;
+        StatusCode refused;
+    } refusals[] = {
+        {"an end vertex", {{1, halignArc(120)}, {3, halignArc(120)}}, StatusCode::InvalidIndex},
+        {"no curve type", {{1, halignArc(120)}, {2, untyped}}, StatusCode::InvalidValue},
+        {"curves that overlap", {{1, halignArc(100)}, {2, halignArc(5000)}}, StatusCode::CurvesOverlap},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.what);
+        HAlignment a(points);
+        EXPECT_EQ(a.setPICurveValues(r.curves), r.refused);
+        EXPECT_EQ(a.vertex(1).type, HPIType::None);
+        EXPECT_EQ(a.elements().size(), 3u);
+    }
+}
+
 TEST(HAlignment, ClothoidMatchesTabulatedFresnelIntegrals)
 {
     struct Row {
