@@ -2,6 +2,7 @@
 
 #include "DesignView.h"
 
+#include <UIPlatform/API/Qt/HoverFade.h>
 #include <UIPlatform/API/Qt/QElidePlainTextEdit.h>
 #include <UIPlatform/API/impl/Dialog/ModalMessageBox.h>
 #include <UIPlatform/API/styles/StyleSheetReader.h>
@@ -10,7 +11,6 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QPropertyAnimation>
 #include <QPushButton>
 
 #include <memory>
@@ -71,10 +71,7 @@ DesignViewItemQWidget::DesignViewItemQWidget(QWidget* parent) : QWidget(parent)
     layout->addWidget(m_title);
     layout->addWidget(m_deleteButton);
 
-    m_fade = new QPropertyAnimation(m_deleteOpacity, "opacity", this);
-    m_fade->setStartValue(0.0);
-    m_fade->setEndValue(1.0);
-    m_fade->setEasingCurve(QEasingCurve::OutQuad);
+    m_fade = new uiplatform::qt::HoverFade(m_deleteOpacity, this);
 
     m_editConnection = m_title->editFinished.connect([this](bool accepted) {
         if (accepted)
@@ -117,27 +114,13 @@ void DesignViewItemQWidget::setEditableLook(bool enabled)
 void DesignViewItemQWidget::enterEvent(QEvent* event)
 {
     QWidget::enterEvent(event);
-    fade(true);
+    m_fade->fade(true);
 }
 
 void DesignViewItemQWidget::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
-    fade(false);
-}
-
-void DesignViewItemQWidget::fade(bool in)
-{
-    const auto direction = in ? QAbstractAnimation::Forward : QAbstractAnimation::Backward;
-    // A running fade turns round from where it is.
-    if (m_fade->state() == QAbstractAnimation::Running) {
-        m_fade->pause();
-        m_fade->setDirection(direction);
-        m_fade->resume();
-        return;
-    }
-    m_fade->setDirection(direction);
-    m_fade->start();
+    m_fade->fade(false);
 }
 
 void DesignViewItemQWidget::confirmDelete()

@@ -17,7 +17,6 @@
 #include <string>
 
 class QGraphicsOpacityEffect;
-class QPropertyAnimation;
 class QPushButton;
 
 namespace kvon {
@@ -25,8 +24,9 @@ namespace kvon {
 class DesignView;
 
 namespace uiplatform::qt {
+class HoverFade;
 class QElidePlainTextEdit;
-}
+} // namespace uiplatform::qt
 
 class DesignViewItemQWidget : public QWidget {
     Q_OBJECT
@@ -59,7 +59,6 @@ protected:
 
 private:
     void confirmDelete();
-    void fade(bool in);
 
     QPushButton* m_leftSpacerPushButton = nullptr;
     QPushButton* m_BulletButton = nullptr;
@@ -67,7 +66,7 @@ private:
     uiplatform::qt::QElidePlainTextEdit* m_title = nullptr;
     QPushButton* m_deleteButton = nullptr;
     QGraphicsOpacityEffect* m_deleteOpacity = nullptr;
-    QPropertyAnimation* m_fade = nullptr;
+    uiplatform::qt::HoverFade* m_fade = nullptr;
     signals::connection m_editConnection;
 };
 

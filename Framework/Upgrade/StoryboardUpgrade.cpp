@@ -318,6 +318,16 @@ bool StoryboardUpgrade::upgradeFromPelmara(const QString& dataFolder, KvonDocume
     return true;
 }
 
+bool StoryboardUpgrade::importFromPelmara(KvonDocument* document, const QString& path)
+{
+    Gyrant::Storyboard legacy;
+    if (!KvonGyrantManager::ReadPelmaraState(path, &legacy)) {
+        KVON_LOG(Log::Warning, "Import of Pelmara file has failed: " << path);
+        return false;
+    }
+    return translatePelmara(legacy, document ? document->GetTimeline() : nullptr);
+}
+
 bool StoryboardUpgrade::upgradeFromPelmara(KvonDocument* document, const QString& path, bool removeFile)
 {
     Gyrant::Storyboard legacy;

@@ -24,6 +24,10 @@ public:
     static bool upgradeFromPelmara(const QString& dataFolder, KvonDocument* document);
     // Reads and translates a legacy file; deletes it afterwards when asked.
     static bool upgradeFromPelmara(KvonDocument* document, const QString& path, bool removeFile);
+    // Reads and translates a legacy file into the document's timeline for an
+    // import: no undo step of its own and the undo history kept (the
+    // importer records one step for all it imports); the file stays.
+    static bool importFromPelmara(KvonDocument* document, const QString& path);
 
 private:
     StoryboardUpgrade() = default;

@@ -11,21 +11,26 @@
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
+#include <Framework/Upgrade/StoryboardUpgrade.h>
 #include <Framework/Widgets/Video/VideoExportController.h>
 #include <Oriv_Chronell/CameraPathAnimation.h>
 #include <Oriv_Chronell/TimelineModelQt.h>
 #include <Oriv_Chronell/ViewAdapter.h>
+#include <Oriv_Platform/Log.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QSpacerItem>
@@ -599,10 +604,84 @@ void ChronellWidget::onAddNewStoryboardClicked()
     m_library->addNewStoryboard();
 }
 
+namespace {
+
+ChronellWidget::ImportFilesQuestion& chronellImportFilesQuestion()
+{
+    static ChronellWidget::ImportFilesQuestion question;
+    return question;
+}
+
+} // namespace
+
+void ChronellWidget::SetImportFilesQuestion(ImportFilesQuestion question)
+{
+    chronellImportFilesQuestion() = std::move(question);
+}
+
+void ChronellWidget::storyboardImported(const TimelineID& sbID)
+{
+    m_importedStoryboards.push_back(sbID);
+}
+
 void ChronellWidget::onImportStoryboardsClicked()
 {
-    // Importing storyboard files belongs to the import command of the dock,
-    // not built here.
+    if (!m_model)
+        return;
+    const QString caption = tr("Import Storyboards");
+    const QString folder = StoryboardLibrary::getUserStoryboardImportExportFolder();
+    const QString filter = tr("JSON (*.json);;All files (*.*)");
+    const ImportFilesQuestion& question = chronellImportFilesQuestion();
+    const QStringList files =
+        question ? question(this, caption, folder, filter) : QFileDialog::getOpenFileNames(this, caption, folder, filter);
+    if (files.isEmpty())
+        return;
+    StoryboardLibrary::setUserStoryboardImportExportFolder(QFileInfo(files.first()).absolutePath());
+    KvonApplication* app = KvonApplication::Instance();
+    KvonDocument* document = app ? app->ActiveDocument() : nullptr;
+    const QPointer<TimelineModelQt> model = m_model;
+
+    m_importedStoryboards.clear();
+    bool failed = false;
+    {
+        const TimelineModelQt::UndoLock lock(model);
+        const QMetaObject::Connection added =
+            connect(model, &TimelineModelQt::storyboardAdded, this, &ChronellWidget::storyboardImported);
+        for (const QString& path : files) {
+            const QFileInfo info(path);
+            const QString extension = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+            if (extension == QLatin1String(".json")) {
+                if (!model->importStoryboard(path.toUtf8().toStdString())) {
+                    QMessageBox::critical(this, tr("Storyboard Import"), tr("Failed to import Storyboard file %1").arg(path),
+                                          QMessageBox::Ok);
+                    failed = true;
+                }
+            } else if (extension == QLatin1String(".xml")) {
+                if (!StoryboardUpgrade::importFromPelmara(document, path)) {
+                    QMessageBox::critical(this, tr("Storyboard Import"), tr("Failed to import Pelmara file %1").arg(path),
+                                          QMessageBox::Ok);
+                    failed = true;
+                }
+            } else {
+                KVON_LOG(Log::Warning, "Unsupported file extension: " << extension);
+            }
+            if (failed || !model)
+                break;
+        }
+        disconnect(added);
+        if (!failed && model) {
+            if (!m_importedStoryboards.empty())
+                model->setCurrentStoryboard(m_importedStoryboards.front());
+            m_library->selectStoryboards(m_importedStoryboards);
+        }
+    }
+    // A failed file ends the import, but what the files before it added
+    // stays in the model and so is one undo step too.
+    if (model && (!failed || !m_importedStoryboards.empty()))
+        model->undoCheckpoint(L"Import storyboards", TimelineID());
+    if (!failed)
+        showStoryboardLibrary(true);
+    m_importedStoryboards.clear();
 }
 
 void ChronellWidget::onImportCameraPath() {}

@@ -11,10 +11,13 @@
 #include <Oriv_Chronell/StoryboardItem.h>
 
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -98,6 +101,13 @@ public:
     void showDetailsWidget(QWidget* widget);
     StoryboardItem* findItem(const TimelineID& itemId, const TimelineID& trackId) const;
 
+    // Answers the import command's question for storyboard files: parent,
+    // caption, start folder and filter in, the chosen paths (none: cancelled)
+    // out. Replaces the file dialog; an empty function restores it.
+    using ImportFilesQuestion = std::function<QStringList(QWidget* parent, const QString& caption,
+                                                          const QString& folder, const QString& filter)>;
+    static void SetImportFilesQuestion(ImportFilesQuestion question);
+
 Q_SIGNALS:
     void startingInteractiveSelection();
     void finishedInteractiveSelection(bool modelClosed);
@@ -115,6 +125,7 @@ public Q_SLOTS:
     void onAddNewStoryboardClicked();
     void onExportCurrentStoryboardClicked();
     void onImportStoryboardsClicked();
+    void storyboardImported(const kvon::TimelineID& sbID);
     void onChangeStoryboardName();
     void onChangeStoryboardDuration();
     void onChangeStoryboardDurationFinsihed();
@@ -180,6 +191,7 @@ private:
     bool m_durationStepped = false; // changed under the lock since the last finished edit
     std::vector<QMetaObject::Connection> m_modelConnections;
     std::vector<QMetaObject::Connection> m_storyboardConnections;
+    std::vector<TimelineID> m_importedStoryboards; // added while one import runs
 };
 
 } // namespace kvon

@@ -13,12 +13,22 @@
 namespace kvon {
 
 namespace {
+
 const int kStoryboardIdRole = Qt::UserRole;
+
+QString& storyboardLibraryImportExportFolder()
+{
+    static QString folder;
+    return folder;
+}
+
 } // namespace
 
 StoryboardLibrary::StoryboardLibrary(const QString& userFolder, QWidget* parent)
     : QWidget(parent), m_userFolder(userFolder), m_list(new QListWidget(this))
 {
+    if (storyboardLibraryImportExportFolder().isEmpty())
+        storyboardLibraryImportExportFolder() = userFolder;
     setObjectName(QStringLiteral("StoryboardLibrary"));
     m_list->setObjectName(QStringLiteral("lwStoryboards"));
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -103,6 +113,16 @@ void StoryboardLibrary::exportStoryboard(const TimelineID& id, const QString& ca
     if (!m_model || !m_model->getStoryboardById(id))
         return;
     QMessageBox::information(this, caption, tr("Exporting storyboards to files is not available."));
+}
+
+QString StoryboardLibrary::getUserStoryboardImportExportFolder()
+{
+    return storyboardLibraryImportExportFolder();
+}
+
+void StoryboardLibrary::setUserStoryboardImportExportFolder(const QString& folder)
+{
+    storyboardLibraryImportExportFolder() = folder;
 }
 
 void StoryboardLibrary::selectStoryboards(const std::vector<TimelineID>& ids)

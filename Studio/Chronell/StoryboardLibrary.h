@@ -36,6 +36,10 @@ public:
     void changeStoryboardDuration(const TimelineID& id, double seconds);
     void exportStoryboard(const TimelineID& id, const QString& caption);
     void selectStoryboards(const std::vector<TimelineID>& ids);
+    // Where the next import or export starts: the folder of the last import,
+    // at first the user folder of the first library made.
+    static QString getUserStoryboardImportExportFolder();
+    static void setUserStoryboardImportExportFolder(const QString& folder);
     std::vector<TimelineID> selectedStoryboards() const;
 
 Q_SIGNALS:

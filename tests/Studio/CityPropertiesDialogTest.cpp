@@ -132,10 +132,19 @@ TEST_F(CityPropertiesDialogTest, OkStoresEveryChangeAsOneUndoStep)
     EXPECT_EQ(model->getUserCS()->GetCode(), L"EPSG:32633");
     EXPECT_FALSE(model->RightSideDriving());
 
-    // One step: undoing it once goes back to the step before.
-    kvon::DiffStat diff;
-    ASSERT_TRUE(model->UndoCommit(diff));
+    // One step: the document's undo goes back to the step before, with the
+    // values as they were; redo brings the new ones back.
+    kvon::KvonDocument* document = app->ActiveDocument();
+    document->UndoSomething();
     EXPECT_EQ(undoText(), QStringLiteral("Set up"));
+    EXPECT_EQ(model->Description(), QStringLiteral("Old harbour"));
+    EXPECT_FALSE(model->getUserCS());
+    EXPECT_TRUE(model->RightSideDriving());
+    document->RedoSomething();
+    EXPECT_EQ(model->Description(), QStringLiteral("New harbour"));
+    ASSERT_TRUE(model->getUserCS());
+    EXPECT_EQ(model->getUserCS()->GetCode(), L"EPSG:32633");
+    EXPECT_FALSE(model->RightSideDriving());
 }
 
 TEST_F(CityPropertiesDialogTest, ApplyStoresTheBoundaryAndTimeOnceAndTheDialogReadsThemBack)

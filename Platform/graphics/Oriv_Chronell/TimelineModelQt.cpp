@@ -242,6 +242,48 @@ Storyboard* TimelineModelQt::addStoryboard(const std::string& name)
     return added;
 }
 
+bool TimelineModelQt::importStoryboard(const std::string& path)
+{
+    const std::wstring file = timelineQPath(path).toStdWString();
+    Dom dom;
+    std::string error;
+    if (SideFile::ReadJson(file, SideFile::DataCap, dom, &error) != SideFile::Status::Ok) {
+        KVON_LOG(Log::Warning, "Cannot import the storyboards of " << QString::fromStdWString(file) << ": "
+                                                                   << QString::fromStdString(error));
+        return false;
+    }
+    Dom list;
+    if (dom.isObject() && dom.has("storyboards"))
+        list = std::move(dom["storyboards"]);
+    else
+        list.append(std::move(dom));
+    if (!list.isArray() || list.array().empty())
+        return false;
+    std::vector<std::unique_ptr<Storyboard>> imported;
+    std::set<std::string> taken;
+    for (Dom& object : list.array()) {
+        std::string id = object.isObject() ? object["id"].asString() : std::string();
+        if (!TimelineModel::IsValidId(id) || storyboard(id) || taken.count(id))
+            id = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+        // The user's file is outside input: read, never set aside or rewritten.
+        std::unique_ptr<Storyboard> board = timelineStoryboardFromDom(std::move(object), id, file);
+        if (!board) {
+            KVON_LOG(Log::Warning, "No storyboard in " << QString::fromStdWString(file));
+            return false;
+        }
+        taken.insert(id);
+        imported.push_back(std::move(board));
+    }
+    for (std::unique_ptr<Storyboard>& board : imported) {
+        adopt(static_cast<StoryboardQt*>(board.get()));
+        const TimelineID id = board->id;
+        m_storyboards.push_back(std::move(board));
+        Q_EMIT storyboardsChanged();
+        Q_EMIT storyboardAdded(id);
+    }
+    return true;
+}
+
 bool TimelineModelQt::removeStoryboard(const std::string& id)
 {
     const auto it = std::find_if(m_storyboards.begin(), m_storyboards.end(),

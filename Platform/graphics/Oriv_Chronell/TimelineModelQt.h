@@ -76,6 +76,13 @@ public:
     Storyboard* storyboard(const std::string& id) const;
     // A new, empty storyboard with a fresh id; not written until saved.
     Storyboard* addStoryboard(const std::string& name);
+    // Adds the storyboards of a storyboard file (one storyboard or
+    // {"storyboards": [...]}, read within the side-file size bound), each
+    // with storyboardAdded; an id the timeline holds already gets a fresh
+    // one. All or nothing: false, with nothing added and the file left as
+    // it is, when it cannot be read or holds no storyboard. Not written
+    // until saved (the caller's undo checkpoint saves them).
+    bool importStoryboard(const std::string& path);
     bool removeStoryboard(const std::string& id);
 
     // Null for an id or name the timeline does not hold; of several

@@ -169,6 +169,104 @@ bool journalUndoneUnversionedPath(const QString& rel)
     return journalUndoneUnversionedSince(rel) != 0;
 }
 
+// Model values (kvon_meta) are steps too, but for the keys the journal, the
+// proposals and the schema keep for themselves: undoing a step must never
+// move those.
+bool journalOwnMetaKey(const std::string& key)
+{
+    return key == kJournalApplyingKey || key == kJournalUnversionedKey || key == "BaselineId"
+           || key == "ActiveProposal" || key == "SchemaVersion";
+}
+
+using JournalMetaValues = std::map<std::string, fdo::Value>; // present keys only
+
+struct JournalMetaChange {
+    std::string key;
+    bool hadBefore = false;
+    fdo::Value before;
+    bool hasAfter = false;
+    fdo::Value after;
+};
+
+bool journalReadMeta(const fdo::Database& conn, JournalMetaValues& out)
+{
+    out.clear();
+    fdo::Statement st = conn.Prepare("SELECT key, value FROM kvon_meta");
+    if (!st.isValid())
+        return false;
+    while (st.step()) {
+        const std::string key = st.value(0).AsUtf8();
+        if (!journalOwnMetaKey(key))
+            out[key] = st.value(1);
+    }
+    return !st.failed();
+}
+
+// The values that differ between two readings, by key.
+std::vector<JournalMetaChange> journalMetaChanges(const JournalMetaValues& before, const JournalMetaValues& after)
+{
+    std::vector<JournalMetaChange> out;
+    std::set<std::string> keys;
+    for (const auto& v : before)
+        keys.insert(v.first);
+    for (const auto& v : after)
+        keys.insert(v.first);
+    for (const std::string& key : keys) {
+        const auto b = before.find(key);
+        const auto a = after.find(key);
+        JournalMetaChange c;
+        c.key = key;
+        c.hadBefore = b != before.end();
+        c.hasAfter = a != after.end();
+        if (c.hadBefore)
+            c.before = b->second;
+        if (c.hasAfter)
+            c.after = a->second;
+        // Same type and value only: "1" and 1 are stored differently.
+        if (c.hadBefore == c.hasAfter
+            && (!c.hadBefore || (c.before.IsString() == c.after.IsString() && c.before.IsNull() == c.after.IsNull()
+                                 && c.before == c.after)))
+            continue;
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+// A step's id covers the values it leaves.
+void journalHashMeta(QCryptographicHash& hash, const std::vector<JournalMetaChange>& values)
+{
+    for (const auto& v : values)
+        hash.addData(QByteArray::fromStdString(v.key + '\0' + (v.hasAfter ? v.after.AsUtf8() : std::string()) + '\0'));
+}
+
+// The table of model value changes per step; older models get it at their
+// first read-write open.
+const char kJournalMetaTableSql[] =
+    "CREATE TABLE IF NOT EXISTS kvon_undo_meta(step INTEGER NOT NULL, key TEXT NOT NULL,"
+    " before_set INTEGER NOT NULL, before_value, after_set INTEGER NOT NULL, after_value,"
+    " PRIMARY KEY(step, key))";
+
+bool journalRecordMeta(const fdo::Database& conn, int64_t step, const std::vector<JournalMetaChange>& changes)
+{
+    for (const auto& c : changes)
+        if (!conn.Exec("INSERT INTO kvon_undo_meta(step, key, before_set, before_value, after_set, after_value)"
+                       " VALUES(?, ?, ?, ?, ?, ?)",
+                       {fdo::Value(static_cast<long long>(step)), fdo::Value(c.key), fdo::Value(c.hadBefore ? 1 : 0),
+                        c.hadBefore ? c.before : fdo::Value::Null(), fdo::Value(c.hasAfter ? 1 : 0),
+                        c.hasAfter ? c.after : fdo::Value::Null()}))
+            return false;
+    return true;
+}
+
+// Forgets the value changes of the steps that `where` selects from kvon_undo
+// (a model opened read-only before it had the table has none to forget).
+bool journalForgetMeta(const fdo::Database& conn, const std::string& where)
+{
+    if (!conn.HasTable(L"kvon_undo_meta"))
+        return true;
+    return conn.Exec("DELETE FROM kvon_undo_meta" + (where.empty() ? std::string() : " WHERE step IN (SELECT step FROM kvon_undo WHERE " + where + ")"));
+}
+
 // A journal path must name a file inside the files folder and outside the
 // unversioned folder but for its undone folders, whatever the table says.
 // Journal paths are written with "/" only, in one spelling: no "\\", ':',
@@ -561,6 +659,9 @@ struct ChangeJournal::Impl {
 
 
     std::map<std::string, Watched> watched; // by table name (UTF-8)
+    // The model values as of the last step (read when a session starts and
+    // after each undo or redo); a step records how they differ from it.
+    JournalMetaValues metaAtStep;
 
     Impl(fdo::Database& w, const std::wstring& files, TableLookup l)
         : writer(w), db(w.Handle()), filesDir(QString::fromStdWString(files)), lookup(std::move(l))
@@ -613,7 +714,7 @@ struct ChangeJournal::Impl {
             return false;
         }
         sqlite3session_table_filter(session, journalTableFilter, &lookup);
-        if (sqlite3session_attach(session, nullptr) != SQLITE_OK) {
+        if (sqlite3session_attach(session, nullptr) != SQLITE_OK || !journalReadMeta(writer, metaAtStep)) {
             endSession();
             return false;
         }
@@ -645,9 +746,19 @@ struct ChangeJournal::Impl {
         return journalScanFiles(writer, filesDir, changes, touches, &refusedFiles);
     }
 
-    bool pending(QByteArray& cs, std::vector<JournalFileChange>& changes, std::vector<JournalTouch>& touches)
+    bool pendingMeta(std::vector<JournalMetaChange>& changes) const
     {
-        return pendingChangeset(cs) && scan(changes, touches);
+        JournalMetaValues now;
+        if (!journalReadMeta(writer, now))
+            return false;
+        changes = journalMetaChanges(metaAtStep, now);
+        return true;
+    }
+
+    bool pending(QByteArray& cs, std::vector<JournalFileChange>& changes, std::vector<JournalTouch>& touches,
+                 std::vector<JournalMetaChange>& values)
+    {
+        return pendingChangeset(cs) && scan(changes, touches) && pendingMeta(values);
     }
 
     std::string lastId() const
@@ -764,6 +875,28 @@ bool ChangeJournal::Impl::apply(int64_t step, const QByteArray& cs, bool undo, D
             }
         }
     }
+    // Model values of the step: key, whether the target has it, its value.
+    struct ValueStep {
+        std::string key;
+        bool set = false;
+        fdo::Value value;
+    };
+    std::vector<ValueStep> values;
+    if (writer.HasTable(L"kvon_undo_meta")) {
+        fdo::Statement st = writer.Prepare(undo ? "SELECT key, before_set, before_value FROM kvon_undo_meta WHERE step = ?"
+                                                : "SELECT key, after_set, after_value FROM kvon_undo_meta WHERE step = ?");
+        st.bind(1, fdo::Value(static_cast<long long>(step)));
+        while (st.step()) {
+            ValueStep v{st.value(0).AsUtf8(), st.int64(1) != 0, st.value(2)};
+            if (journalOwnMetaKey(v.key)) {
+                KVON_LOG(Log::Error, "Undo journal names a model value it keeps itself: " << QString::fromStdString(v.key));
+                return false;
+            }
+            values.push_back(std::move(v));
+        }
+        if (!st.isValid() || st.failed())
+            return false;
+    }
 
     // Files are written inside the transaction, so a kill can leave them
     // half done while the rows roll back: a marker committed first tells the
@@ -802,6 +935,15 @@ bool ChangeJournal::Impl::apply(int64_t step, const QByteArray& cs, bool undo, D
         KVON_LOG(Log::Error, "The model's rows differ from the undo journal; " << (undo ? "undo" : "redo")
                                                                      << " refused (" << sqlite3_errstr(rc) << ")");
         return false;
+    }
+    for (const ValueStep& v : values) {
+        const bool vok = v.set ? writer.Exec("INSERT OR REPLACE INTO kvon_meta(key, value) VALUES(?, ?)",
+                                             {fdo::Value(v.key), v.value})
+                               : writer.Exec("DELETE FROM kvon_meta WHERE key = ?", {fdo::Value(v.key)});
+        if (!vok) {
+            KVON_LOG(Log::Error, "Cannot restore the model value " << QString::fromStdString(v.key));
+            return false;
+        }
     }
     // Rows written since the last step and then put back as they were leave
     // records that no longer matter.
@@ -851,6 +993,11 @@ bool ChangeJournal::Impl::apply(int64_t step, const QByteArray& cs, bool undo, D
 
     for (const auto& f : files)
         diff.files.insert(f.path.toStdWString());
+    for (const ValueStep& v : values)
+        diff.values.insert(v.key);
+    // Values written outside steps since the last one went back with it.
+    if (!journalReadMeta(writer, metaAtStep))
+        KVON_LOG(Log::Warning, "Cannot read the model values after an undo or redo");
     describe(cs, diff);
     return true;
 }
@@ -869,7 +1016,8 @@ bool ChangeJournal::Impl::setUpCrashRecord()
                  " PRIMARY KEY(tbl, id));";
     };
     if (!writer.Exec(pendingTable("kvon_pending")
-                     + "CREATE TABLE IF NOT EXISTS kvon_pending_seq(tbl TEXT PRIMARY KEY, seq INTEGER NOT NULL)")) {
+                     + "CREATE TABLE IF NOT EXISTS kvon_pending_seq(tbl TEXT PRIMARY KEY, seq INTEGER NOT NULL);"
+                     + kJournalMetaTableSql)) {
         if ((sqlite3_extended_errcode(db) & 0xff) == SQLITE_READONLY) {
             KVON_LOG(Log::Warning, "The model cannot be written; its edits are not recorded for recovery");
             return true;
@@ -1327,9 +1475,10 @@ bool ChangeJournal::commit(const std::string& text, int undoType)
     QByteArray cs;
     std::vector<JournalFileChange> files;
     std::vector<JournalTouch> touches;
-    if (!d->pending(cs, files, touches))
+    std::vector<JournalMetaChange> values;
+    if (!d->pending(cs, files, touches, values))
         return false;
-    if (cs.isEmpty() && files.empty()) {
+    if (cs.isEmpty() && files.empty() && values.empty()) {
         if (!touches.empty())
             journalRecordFiles(d->writer, {}, touches); // only remembers times; harmless when it fails
         // Rows changed and put back by hand: as at the last step.
@@ -1341,7 +1490,7 @@ bool ChangeJournal::commit(const std::string& text, int undoType)
     if (!tx.begin())
         return false;
     bool ok = w.Exec("DELETE FROM kvon_undo_file WHERE step IN (SELECT step FROM kvon_undo WHERE state = 1)")
-              && w.Exec("DELETE FROM kvon_undo WHERE state = 1")
+              && journalForgetMeta(w, "state = 1") && w.Exec("DELETE FROM kvon_undo WHERE state = 1")
               && w.Exec("INSERT INTO kvon_undo(text, undo_type, changeset, state, commit_id) VALUES(?, ?, ?, 0, '')",
                         {fdo::Value(text), fdo::Value(undoType), fdo::Value(cs)});
     const int64_t step = w.LastInsertRowId();
@@ -1359,6 +1508,8 @@ bool ChangeJournal::commit(const std::string& text, int undoType)
                            f.after.isEmpty() ? fdo::Value::Null() : fdo::Value(f.after.toStdWString())});
         hash.addData(f.path.toUtf8() + '\0' + f.before.toLatin1() + '\0' + f.after.toLatin1() + '\0');
     }
+    journalHashMeta(hash, values);
+    ok = ok && journalRecordMeta(w, step, values);
     const std::string id = hash.result().toHex().toStdString();
     ok = ok && w.Exec("UPDATE kvon_undo SET commit_id = ? WHERE step = ?",
                       {fdo::Value(id), fdo::Value(static_cast<long long>(step))})
@@ -1454,9 +1605,10 @@ bool ChangeJournal::hasPendingChanges() const
     QByteArray cs;
     std::vector<JournalFileChange> files;
     std::vector<JournalTouch> touches;
-    if (!d->pending(cs, files, touches))
+    std::vector<JournalMetaChange> values;
+    if (!d->pending(cs, files, touches, values))
         return false;
-    return !cs.isEmpty() || !files.empty();
+    return !cs.isEmpty() || !files.empty() || !values.empty();
 }
 
 bool ChangeJournal::FileState(const fdo::Database& connection, int64_t& changes, int64_t& dataVersion)
@@ -1497,12 +1649,13 @@ bool ChangeJournal::flush()
     QByteArray cs;
     std::vector<JournalFileChange> files;
     std::vector<JournalTouch> touches;
-    if (!d->pending(cs, files, touches))
+    std::vector<JournalMetaChange> values;
+    if (!d->pending(cs, files, touches, values))
         return false;
     std::string baseline = d->lastId();
     if (baseline.size() != 40)
         return false;
-    if (!cs.isEmpty() || !files.empty()) {
+    if (!cs.isEmpty() || !files.empty() || !values.empty()) {
         // Pending changes become part of the base state: it gets a new id.
         QCryptographicHash hash(QCryptographicHash::Sha1);
         hash.addData(baseline.data(), static_cast<int>(baseline.size()));
@@ -1510,13 +1663,15 @@ bool ChangeJournal::flush()
         hash.addData(cs);
         for (const auto& f : files)
             hash.addData(f.path.toUtf8() + '\0' + f.after.toLatin1() + '\0');
+        journalHashMeta(hash, values);
         baseline = hash.result().toHex().toStdString();
     }
     JournalTx tx(w);
     if (!tx.begin())
         return false;
     const std::string fromId = d->lastId();
-    const bool ok = w.Exec("DELETE FROM kvon_undo_file") && w.Exec("DELETE FROM kvon_undo")
+    const bool ok = w.Exec("DELETE FROM kvon_undo_file") && journalForgetMeta(w, std::string())
+                    && w.Exec("DELETE FROM kvon_undo")
                     && ProposalStore::MoveHead(w, fromId, baseline, cs, journalProposalFiles(files))
                     && journalRecordFiles(w, files, touches)
                     && w.Exec("INSERT OR REPLACE INTO kvon_meta(key, value) VALUES('BaselineId', ?)",
@@ -1643,6 +1798,7 @@ bool ChangeJournal::moveTo(const QByteArray& cs, const std::map<QString, QString
         }
     }
     if ((bookkeeping && !bookkeeping()) || !j.writer.Exec("DELETE FROM kvon_undo_file")
+        || !journalForgetMeta(j.writer, std::string())
         || !j.writer.Exec("DELETE FROM kvon_undo")
         || !j.writer.Exec("INSERT OR REPLACE INTO kvon_meta(key, value) VALUES('BaselineId', ?)",
                           {fdo::Value(baseline)})

@@ -6,13 +6,16 @@
 // stores its changeset as one step, undo applies the inverse. Files: the
 // files folder (without the unversioned folder, but for its Theming/,
 // ModelExplorer/, Bookmarks/, Stack/ and Stories/ folders) is compared with a manifest of the last committed
-// state; contents live content-addressed in kvon_blob. Proposals carry the
-// versioned files only.
+// state; contents live content-addressed in kvon_blob. Model values
+// (kvon_meta, but for the keys the journal, the proposals and the schema keep
+// for themselves) are compared with their values at the last step. Proposals
+// carry the versioned files only, and no model values.
 //
 // Tables (created with the model): kvon_undo(step, text, undo_type,
 // changeset, state 0 done / 1 undone, commit_id), kvon_undo_file(step, path,
 // before_sha1, after_sha1), kvon_blob(sha1, data), kvon_manifest(path, sha1,
-// size, mtime). Every member runs under the database's store lock.
+// size, mtime), kvon_undo_meta(step, key, before_set, before_value, after_set,
+// after_value; made at the first read-write open). Every member runs under the database's store lock.
 //
 // Crash record: the session lives in memory, but every row write is on disk
 // at once. So TEMP triggers on the writer connection store, in the same

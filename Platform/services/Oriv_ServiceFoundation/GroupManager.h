@@ -24,13 +24,24 @@ extern const wchar_t* const Accepted;
 
 struct AccountGroupInfo {
     int32_t groupId = -1;
+    std::wstring accountId;
+    std::wstring accountName;
+    std::wstring groupName;
     std::wstring role;
     std::wstring status = GroupStatus::Pending;
     bool isAdmin = false;
     bool landweave = false;
 
     void SetGroupStatus(const std::wstring& value) { status = value; }
+    // The access for requests in this group.
+    AccessInfo GetAccessInfo() const;
 };
+
+namespace ServiceUtil {
+// A group's display name: "<group> (<account>)", the group alone when the
+// account has no name.
+std::wstring FormatAccountGroupName(const std::wstring& accountName, const std::wstring& groupName);
+} // namespace ServiceUtil
 
 class GroupManager {
 public:

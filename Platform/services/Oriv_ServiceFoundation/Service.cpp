@@ -25,6 +25,13 @@ ServiceException::ServiceException(const std::wstring& message)
 {
 }
 
+ServiceException::ServiceException(int code, const std::wstring& message)
+    : std::runtime_error(ToUtf8(message))
+    , m_code(code)
+    , m_message(message)
+{
+}
+
 UserInfo::UserInfo(const Dom& value)
     : userId(Utf8ToW(value["userId"].asString()))
     , userName(Utf8ToW(value["userName"].asString()))
@@ -54,6 +61,27 @@ bool ModelManager::GetModelInfo(const std::wstring& /*filesFolder*/, std::wstrin
 bool ModelManager::DisconnectModel(const std::wstring& uri)
 {
     KVON_LOG(Log::Info, "cloud services offline: no cloud link to disconnect for '" << uri << "'");
+    return false;
+}
+
+void ModelManager::CreateModel(const AccessInfo& /*access*/, ModelInfo& /*info*/)
+{
+    throw ServiceException(ServiceException::NotAvailable, L"cloud services offline: cloud models cannot be created");
+}
+
+std::wstring ModelManager::GetLocalModelFolder(int32_t /*modelId*/) const
+{
+    return {};
+}
+
+bool FendraAccess::IsTrue()
+{
+    return false;
+}
+
+bool FendraDataManager::CheckFolderPermission(const std::wstring& /*projectId*/, const std::wstring& /*folderId*/,
+                                              FendraPermission /*permission*/)
+{
     return false;
 }
 

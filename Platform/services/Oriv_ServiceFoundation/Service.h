@@ -20,20 +20,51 @@
 
 namespace kvon {
 
-// The signed-in user's access, copied into each request. Empty offline.
+// The signed-in user's access, copied into each request: the service host,
+// the account and the group a request is for. Empty offline.
 struct AccessInfo {
     std::wstring token;
+    std::wstring serviceHost;
+    std::wstring accountId;
+    int32_t groupId = -1;
+
+    void SetServiceHost(const std::wstring& host) { serviceHost = host; }
+    void SetAccountId(const std::wstring& id) { accountId = id; }
+    void SetGroupId(int32_t id) { groupId = id; }
+    // Whether a group was chosen; the default record has none.
+    bool IsGroupValid() const { return groupId >= 0; }
 };
 
-// Failure of a listing call.
+// Failure of a service call: the service's error code and its message.
 class ServiceException : public std::runtime_error {
 public:
+    // The code of a call this build cannot make: there is no cloud service.
+    static constexpr int NotAvailable = -1;
+
     explicit ServiceException(const std::wstring& message);
+    ServiceException(int code, const std::wstring& message);
     const std::wstring& message() const { return m_message; }
+    int errorCode() const { return m_code; }
 
 private:
+    int m_code = NotAvailable;
     std::wstring m_message;
 };
+
+// Where a model lives in the cloud project service: hub, project and folder,
+// and the project's and folder's names as the user picked them.
+struct FendraInfo {
+    std::wstring hubId;
+    std::wstring projectId;
+    std::wstring folderId;
+    std::wstring projectName;
+    std::wstring folderName;
+
+    bool hasLocation() const { return !hubId.empty() && !projectId.empty() && !folderId.empty(); }
+};
+
+// What the signed-in user may do in a project folder.
+enum FendraPermission : int { FendraPermissionView = 1, FendraPermissionCreate = 2 };
 
 // The service's description of one cloud model.
 struct ModelInfo {
@@ -49,6 +80,12 @@ struct ModelInfo {
     uint64_t size = 0;
     QDateTime lastUpdate;
     std::wstring dbVersion;
+    FendraInfo fendra;
+
+    void SetGroupId(int32_t id) { groupId = id; }
+    void SetModelName(const std::wstring& text) { name = text; }
+    void SetModelDescription(const std::wstring& text) { description = text; }
+    void SetFendraInfo(const FendraInfo& info) { fendra = info; }
 };
 
 // A user record as the service writes it into model metadata.
@@ -74,6 +111,30 @@ public:
     // Cuts the link of a local copy to its cloud model. Offline there is
     // no link to cut: logs so and returns false.
     bool DisconnectModel(const std::wstring& uri);
+    // Creates the cloud model of the record in the access's group or
+    // project folder and fills in its model id. Offline there is no service
+    // to create it: throws ServiceException with code NotAvailable and
+    // leaves the record as it was.
+    void CreateModel(const AccessInfo& access, ModelInfo& info);
+    // The local folder of a cloud model's copy; empty when there is none,
+    // which offline is always.
+    std::wstring GetLocalModelFolder(int32_t modelId) const;
+};
+
+// Whether the signed-in account may use the cloud project service. Offline
+// nobody is signed in: false.
+class FendraAccess {
+public:
+    static bool IsTrue();
+};
+
+// The cloud project service's folders.
+class FendraDataManager {
+public:
+    // Whether the signed-in user has `permission` on the project's folder.
+    // Offline there is no project service: false.
+    static bool CheckFolderPermission(const std::wstring& projectId, const std::wstring& folderId,
+                                      FendraPermission permission);
 };
 
 // Whether cloud-project mode is on. Offline it is off (the check fails) and

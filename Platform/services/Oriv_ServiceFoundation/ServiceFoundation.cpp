@@ -9,6 +9,8 @@
 
 namespace kvon {
 
+const char* const ServiceFoundationRegistryKey::AllowLocalModels = "AllowLocalModels";
+
 namespace {
 std::mutex g_serviceFoundationMutex;
 std::unique_ptr<ServiceFoundation> g_serviceFoundation;

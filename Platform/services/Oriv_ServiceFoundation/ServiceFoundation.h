@@ -46,6 +46,12 @@ public:
     ServiceEnvironmentType GetServiceEnvironmentType() const { return ServiceEnvironmentProd; }
 };
 
+// Names of the foundation's settings in the application's user settings.
+namespace ServiceFoundationRegistryKey {
+// Whether local models are offered beside cloud ones (bool, default true).
+extern const char* const AllowLocalModels;
+} // namespace ServiceFoundationRegistryKey
+
 class ServiceFoundation : public QObject {
     Q_OBJECT
 

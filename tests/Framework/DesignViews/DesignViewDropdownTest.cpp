@@ -19,6 +19,7 @@
 #include <UIPlatform/API/Qt/QElidePlainTextEdit.h>
 #include <UIPlatform/API/impl/Dropdown/DropdownRow.h>
 #include <UIPlatform/API/service/UIPlatform.h>
+#include <common/MessageBoxAnswer.h>
 #include <common/TestSupport.h>
 
 #include <QAbstractButton>
@@ -64,42 +65,7 @@ void dvddTestClick(const std::shared_ptr<uiplatform::controls::PushButton>& butt
     push->click();
 }
 
-// Answers the next message box with its button of that object name and
-// keeps the text it showed.
-class DvddTestAnswer {
-public:
-    explicit DvddTestAnswer(const char* button) : m_button(QLatin1String(button))
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            for (QWidget* window : QApplication::topLevelWidgets()) {
-                if (!window->isVisible() || !window->isModal())
-                    continue;
-                auto* push = window->findChild<QPushButton*>(m_button);
-                if (!push)
-                    continue;
-                for (QLabel* label : window->findChildren<QLabel*>())
-                    if (!label->text().isEmpty())
-                        m_texts << label->text();
-                for (QPushButton* other : window->findChildren<QPushButton*>())
-                    m_buttons << other->text();
-                m_timer.stop();
-                push->click();
-                return;
-            }
-        });
-        m_timer.start();
-    }
-    bool answered() const { return !m_timer.isActive(); }
-    const QStringList& texts() const { return m_texts; }
-    const QStringList& buttons() const { return m_buttons; }
-
-private:
-    QString m_button;
-    QTimer m_timer;
-    QStringList m_texts;
-    QStringList m_buttons;
-};
+using DvddTestAnswer = oriv::test::MessageBoxAnswer;
 
 } // namespace
 

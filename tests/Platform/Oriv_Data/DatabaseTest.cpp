@@ -536,6 +536,93 @@ TEST(DatabaseJournal, FlushReportsADefectiveModel)
     EXPECT_FALSE(m.db->FlushUndoStack());
 }
 
+// Model values are steps: a change, an addition and a removal go back and
+// forth with undo and redo, also after a reopen, while the keys the journal
+// and the proposals keep for themselves stay as they are.
+TEST(DatabaseJournal, ModelValuesAreStepsButNotTheJournalsOwnKeys)
+{
+    TempModel m;
+    ASSERT_TRUE(m.db->SetMetaValue("Description", L"Old town"));
+    ASSERT_TRUE(m.db->SetMetaValue("UserCS", L"EPSG:4326"));
+    ASSERT_TRUE(m.db->CommitChanges("Set up", 0));
+    const std::wstring baseline = m.db->GetMetaValue("BaselineId");
+
+    ASSERT_TRUE(m.db->SetMetaValue("Description", L"New town"));
+    ASSERT_TRUE(m.db->RemoveMetaValue("UserCS"));
+    ASSERT_TRUE(m.db->SetMetaValue("DesignStandards.0", L"Metric"));
+    EXPECT_TRUE(m.db->HasPendingChanges());
+    ASSERT_TRUE(m.db->CommitChanges("Edit model properties", 0));
+    EXPECT_FALSE(m.db->HasPendingChanges());
+    // The journal's own keys, written after the step, are no change to undo.
+    ASSERT_TRUE(m.db->SetMetaValue("JournalUnversioned", L"4"));
+    ASSERT_TRUE(m.db->SetMetaValue("ActiveProposal", L"Variant"));
+    EXPECT_FALSE(m.db->HasPendingChanges());
+
+    m.reopen();
+    const auto expectValues = [&](const wchar_t* description, const wchar_t* userCS, const wchar_t* standards) {
+        EXPECT_EQ(m.db->GetMetaValue("Description"), description);
+        EXPECT_EQ(m.db->HasMetaValue("UserCS"), userCS != nullptr);
+        if (userCS) {
+            EXPECT_EQ(m.db->GetMetaValue("UserCS"), userCS);
+        }
+        EXPECT_EQ(m.db->HasMetaValue("DesignStandards.0"), standards != nullptr);
+        if (standards) {
+            EXPECT_EQ(m.db->GetMetaValue("DesignStandards.0"), standards);
+        }
+        EXPECT_EQ(m.db->GetMetaValue("JournalUnversioned"), L"4");
+        EXPECT_EQ(m.db->GetMetaValue("ActiveProposal"), L"Variant");
+        EXPECT_EQ(m.db->GetMetaValue("BaselineId"), baseline);
+        EXPECT_FALSE(m.db->HasPendingChanges());
+    };
+    EXPECT_EQ(m.db->UndoMessage(), "Edit model properties");
+    DiffStat diff;
+    ASSERT_TRUE(m.db->UndoCommit(diff));
+    EXPECT_EQ(diff.values, (std::set<std::string>{"Description", "DesignStandards.0", "UserCS"}));
+    EXPECT_FALSE(diff.empty());
+    expectValues(L"Old town", L"EPSG:4326", nullptr);
+    ASSERT_TRUE(m.db->RedoCommit(diff));
+    expectValues(L"New town", nullptr, L"Metric");
+    ASSERT_TRUE(m.db->UndoCommit(diff));
+    ASSERT_TRUE(m.db->UndoCommit(diff));
+    expectValues(L"", nullptr, nullptr);
+    ASSERT_TRUE(m.db->RedoCommit(diff));
+    expectValues(L"Old town", L"EPSG:4326", nullptr);
+
+    // A new step drops the undone one with its values.
+    ASSERT_TRUE(m.db->SetMetaValue("Description", L"Third town"));
+    ASSERT_TRUE(m.db->CommitChanges("Describe", 0));
+    EXPECT_EQ(m.db->RedoMessage(), "");
+    fdo::Statement st = m.db->WriterConnection().Prepare("SELECT count(*) FROM kvon_undo_meta");
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.int64(0), 3) << "Set up: two values; Describe: one";
+}
+
+// A model journaled before model values were: it opens read-only as it is,
+// and its first read-write open makes its value changes steps from then on.
+TEST(DatabaseJournal, AnOlderModelWithoutValueStepsOpensAndRecordsThemFromThenOn)
+{
+    TempModel m;
+    const int64_t a = m.add(L"A", 0, 0);
+    ASSERT_TRUE(m.db->CommitChanges("Add A", 0));
+    ASSERT_TRUE(m.db->WriterConnection().Exec("DROP TABLE kvon_undo_meta"));
+    ASSERT_TRUE(m.db->SetMetaValue("Description", L"Old town"));
+
+    m.reopen(Database::OpenMode::ReadOnly);
+    EXPECT_EQ(m.db->GetMetaValue("Description"), L"Old town");
+    EXPECT_FALSE(m.db->WriterConnection().HasTable(L"kvon_undo_meta")) << "read-only writes nothing";
+
+    m.reopen();
+    EXPECT_EQ(m.db->UndoMessage(), "Add A") << "a value changed before is no recovered step";
+    ASSERT_TRUE(m.db->SetMetaValue("Description", L"New town"));
+    ASSERT_TRUE(m.db->CommitChanges("Describe", 0));
+    DiffStat diff;
+    ASSERT_TRUE(m.db->UndoCommit(diff));
+    EXPECT_EQ(m.db->GetMetaValue("Description"), L"Old town");
+    ASSERT_TRUE(m.db->UndoCommit(diff));
+    EXPECT_EQ(m.nameOf(a), L"<none>");
+    EXPECT_EQ(m.db->GetMetaValue("Description"), L"Old town") << "the older step carries no values";
+}
+
 TEST(Database, CatalogueAndModelValues)
 {
     TempModel m;
