@@ -13,12 +13,15 @@
 #include <Studio/StudioApp.h>
 #include <Studio/StudioDockWidget.h>
 #include <Studio/StudioMainWindow.h>
+#include <Studio/ContentUI/ParametricCatalogContentManager.h>
 
 #include <Framework/FeatureOps/DocumentOpenCheck.h>
 #include <Framework/FeatureOps/ModelCanBeEditedByUser.h>
 #include <Framework/FeatureOps/NavToolsUnlocked.h>
 #include <Framework/FeatureOps/WriteableDocCheck.h>
+#include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
 #include <Framework/Proposals/ProposalHandler.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/Measurement/P2PDistTool.h>
@@ -226,6 +229,13 @@ void StudioView::SetDocument(kvon::KvonDocument* doc)
     // The old palette goes first: its commands share names with the new one's.
     m_drawToolManager.reset();
     m_drawToolManager = std::make_unique<kvon::DrawToolManager>(this);
+    if (const kvon::KvonModel* model = doc->Model()) {
+        const kvon::KvonApplication* application = kvon::KvonApplication::Instance();
+        m_parametricCatalogContentManager = std::make_unique<kvon::ParametricCatalogContentManager>(
+            this, model->getModelDataFolder(),
+            application ? application->GetResourceDataPath().toStdWString() : std::wstring(),
+            model->getResourceCacheFolder());
+    }
 
     if (studioViewHasHUDMovie()) {
         createHUD();
@@ -470,6 +480,8 @@ void StudioView::ReloadFlash()
         createHUD();
         if (m_drawToolManager)
             m_drawToolManager->loadStylesToContentBrowser();
+        if (m_parametricCatalogContentManager)
+            m_parametricCatalogContentManager->InitCatalogContent();
     }
 }
 

@@ -33,6 +33,7 @@ class HUDGizmo;
 class ISavePanel;
 class ItemSavePanel;
 class StatusBarGizmo;
+class ParametricCatalogContentManager;
 class Tool;
 } // namespace kvon
 
@@ -42,6 +43,8 @@ class StudioView : public kvon::KvonView {
 public:
     // The content type of a style entry of the content browser.
     static constexpr const char* CONTENT_TYPE_STYLE = "Type.Content.Style";
+    // The content type of a part-catalogue entry of the content browser.
+    static constexpr const char* CONTENT_TYPE_LIBRARY_PART = "Type.Content.LibraryPart";
 
     explicit StudioView(QWidget* parent = nullptr);
     ~StudioView() override;
@@ -86,6 +89,12 @@ public:
     // The palette of draw tools of the shown document; null before a
     // document is set and after UnInitialize.
     kvon::DrawToolManager* DrawToolMan() const { return m_drawToolManager.get(); }
+    // The parametric part catalogues of the document's model in the content
+    // browser; null before a document with a model.
+    kvon::ParametricCatalogContentManager* ParametricCatalogContentMan() const
+    {
+        return m_parametricCatalogContentManager.get();
+    }
 
     // The heads-up display; null while its movie is not there.
     kvon::HUDBaseGizmo* HUD() override;
@@ -152,6 +161,7 @@ private:
     std::unique_ptr<kvon::CanvasUIHost> m_canvasHost;
     std::unique_ptr<kvon::HUDGizmo> m_hud;
     std::unique_ptr<kvon::DrawToolManager> m_drawToolManager;
+    std::unique_ptr<kvon::ParametricCatalogContentManager> m_parametricCatalogContentManager;
     std::unique_ptr<kvon::ItemSavePanel> m_savePanel;
     std::unique_ptr<kvon::FlashGizmo> m_toolbarGizmo;
     bool m_statusBarVisible = false;

@@ -26,20 +26,21 @@ struct PartDimension {
 
 // One size of a part family.
 struct PartSizeContent {
-    std::wstring partSizeId;
+    std::wstring id;
     std::wstring name;
-    std::wstring imagePath;
-    std::wstring icon;
+    // The same picture as `image` for parametric parts; empty for drainage.
+    std::wstring thumbnail;
+    std::wstring image;
     // In the order the catalogue gives them.
     std::vector<PartDimension> dimensions;
 };
 
 // One part family with its sizes.
 struct PartFamilyContent {
-    std::wstring partFamilyId;
+    std::wstring familyId;
     std::wstring name;
-    std::wstring partFamilyGlobalName;
-    std::wstring partCategory;
+    std::wstring globalName;
+    std::wstring category;
     std::wstring material;
     std::wstring lengthUnit;
     // The parametric style mapped to the family (parametric catalogues only).
@@ -51,7 +52,7 @@ struct PartFamilyContent {
 struct PartCatalogContent {
     std::wstring name;
     // The name the catalogue manager lists and finds it by.
-    std::wstring key;
+    std::wstring catalogName;
     std::vector<PartFamilyContent> families;
 };
 

@@ -25,6 +25,7 @@
 #include <Studio/LogView.h>
 #include <Studio/ScriptingWidget.h>
 #include <Studio/StudioDockWidget.h>
+#include <Studio/WatermarkExplorer.h>
 #include <UIPlatform/API/Command.h>
 
 #include <QAction>
@@ -373,7 +374,10 @@ void StudioDockManager::ShowWatermarksDock(bool bShow)
     const ModelDockInfo info{"WatermarksDock", QT_TR_NOOP("Watermarks"), Qt::RightDockWidgetArea,
                              Qt::RightDockWidgetArea, true, ui().action_Window_Watermarks, 24,
                              ModelDockInfo::ActiveView};
-    ShowModelDock(bShow, m_watermarksDock, info, docksUnavailablePanel);
+    ShowModelDock(bShow, m_watermarksDock, info, [this](QWidget* parent) -> QWidget* {
+        const KvonView* view = m_window.ActiveDocumentView();
+        return new WatermarkExplorer(view ? view->GetWatermarks() : nullptr, parent);
+    });
 }
 
 void StudioDockManager::ShowRoadProfileDock(bool bShow)

@@ -115,6 +115,10 @@ void GSVManager::onDocumentActivated(KvonView* docView)
         if (m_proposalHandler)
             connect(m_proposalHandler.data(), &ProposalHandler::ProposalChanged, this, &GSVManager::onProposalChanged);
         m_documentConnections.push_back(connect(doc, &KvonDocument::FeaturesChanged, this, &GSVManager::OnFeaturesChanged));
+        // Undo and redo bring back data-source records without a feature
+        // change; stale rows would let the next Apply write the old order again.
+        m_documentConnections.push_back(connect(doc, &KvonDocument::UndoCompleted, this, &GSVManager::onProposalChanged));
+        m_documentConnections.push_back(connect(doc, &KvonDocument::RedoCompleted, this, &GSVManager::onProposalChanged));
     }
 }
 

@@ -15,11 +15,11 @@ using namespace kvon::ContentUI;
 PartFamilyContent contentRecordsFamily()
 {
     PartFamilyContent family;
-    family.partFamilyId = L"F1";
+    family.familyId = L"F1";
     family.name = L"Pipe";
     for (int s = 0; s < 2; ++s) {
         PartSizeContent size;
-        size.partSizeId = L"S" + std::to_wstring(s);
+        size.id = L"S" + std::to_wstring(s);
         for (int d = 0; d < 3; ++d)
             size.dimensions.push_back({L"D" + std::to_wstring(d), d == 2 ? std::numeric_limits<double>::quiet_NaN() : d});
         family.sizes.push_back(size);
@@ -32,9 +32,9 @@ TEST(ContentBrowserRecords, ACopyIsIndependentOfItsSource)
     const PartFamilyContent source = contentRecordsFamily();
     PartFamilyContent copy = source;
     copy.sizes[1].dimensions[0].value = 42.0;
-    copy.sizes[0].partSizeId = L"changed";
+    copy.sizes[0].id = L"changed";
     EXPECT_EQ(source.sizes[1].dimensions[0].value, 0.0);
-    EXPECT_EQ(source.sizes[0].partSizeId, L"S0");
+    EXPECT_EQ(source.sizes[0].id, L"S0");
     EXPECT_TRUE(std::isnan(copy.sizes[0].dimensions[2].value));
 
     PartCatalogContent catalog;

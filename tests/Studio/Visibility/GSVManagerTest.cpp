@@ -211,4 +211,44 @@ TEST_F(GSVManagerTest, TheHomeScreenHidesTheDialogAndBringsBackOnlyAnOpenOne)
     EXPECT_FALSE(dialog->isVisible());
 }
 
+TEST_F(GSVManagerTest, OneApplyIsOneUndoStepThatRestoresOrderVisibilityAndHiddenSketches)
+{
+    openDialog();
+    kvon::KvonDocument* doc = app->ActiveDocument();
+    kvon::Database* db = doc->Model()->Db();
+    const auto priorityOf = [&](const wchar_t* name) {
+        return doc->Model()->getDataImportConfig(ids.at(name))->renderPriority;
+    };
+    const auto hidden = [&] { return db->GetModelSettings()->getExcludedSketchedAssetClassIdCollection(); };
+    const std::string stepsBefore = db->UndoMessage();
+
+    // Ground Imagery: Sketched Coverage, Sketched Land Area, A, B, C.
+    uncheck(2, 0);                         // Sketched Coverage
+    uncheck(2, 2);                         // Aerial A
+    rows().moveChildRow(rows().groupIndex(2), 4, 2); // Aerial C on top
+    apply()->click();
+    EXPECT_EQ(db->UndoMessage(), "Edit surface layers");
+    EXPECT_EQ(priorityOf(L"Aerial C"), 3);
+    EXPECT_EQ(priorityOf(L"Aerial A"), 2);
+    EXPECT_FALSE(visibleOf(L"Aerial A"));
+    EXPECT_EQ(hidden().size(), 1u);
+
+    doc->UndoSomething();
+    EXPECT_EQ(db->UndoMessage(), stepsBefore);
+    EXPECT_EQ(priorityOf(L"Aerial A"), 3);
+    EXPECT_EQ(priorityOf(L"Aerial B"), 2);
+    EXPECT_EQ(priorityOf(L"Aerial C"), 1);
+    EXPECT_TRUE(visibleOf(L"Aerial A"));
+    EXPECT_TRUE(hidden().empty()) << "the hidden sketched classes come back with the step";
+    // The dialog shows the model as it is again, after undo and after redo:
+    // stale rows would write the undone order back with the next Apply.
+    EXPECT_EQ(surfacelayertest::rowTexts(rows(), rows().groupIndex(2)),
+              (QStringList{"Sketched Coverage", "Sketched Land Area", "Aerial A", "Aerial B", "Aerial C"}));
+    doc->RedoSomething();
+    EXPECT_EQ(priorityOf(L"Aerial C"), 3);
+    EXPECT_EQ(surfacelayertest::rowTexts(rows(), rows().groupIndex(2)),
+              (QStringList{"Sketched Coverage", "Sketched Land Area", "Aerial C", "Aerial A", "Aerial B"}));
+    EXPECT_FALSE(rows().isDirty());
+}
+
 } // namespace
