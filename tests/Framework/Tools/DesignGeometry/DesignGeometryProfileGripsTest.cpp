@@ -322,6 +322,9 @@ TEST_F(DesignGeometryProfileGripsTest, TypedValuesAreStoredAsOneStepAndBadOnesKe
     };
     const auto pi = [this](RoadLikeGizmo& g) { return grip(*g.horizontalGrips(), Grip::PointOfIntersection); };
     const auto pvi = [this](RoadLikeGizmo& g) { return grip(*g.vertical, Grip::VerticalPointOfIntersection, 1); };
+    const auto lineEnd = [this](Grip type) {
+        return [this, type](RoadLikeGizmo& g) { return grip(*g.horizontalGrips(), type); };
+    };
     const auto speed = [](RoadLikeGizmo& g) { return g.speeds->getGrip(1); };
     const auto setX = [this](double dx) {
         return [this, dx](kvon::ConstraintGripGizmo& g) {
@@ -364,6 +367,14 @@ TEST_F(DesignGeometryProfileGripsTest, TypedValuesAreStoredAsOneStepAndBadOnesKe
         {"PI x + 5", pi, setX(5), "Edit horizontal geometry",
          [&](const Stored& s) { return std::abs(s.pi.x - before.pi.x - 5) < 1e-6; }},
         {"PI x + 5000 (out of range)", pi, setX(5000), "", nullptr},
+        {"end tangent 40 long made 50", lineEnd(Grip::EndPoint), setField(0, 50), "Edit horizontal geometry",
+         [](const Stored& s) {
+             return std::abs(s.outline.back().x - dglevelground::kX - 40) < 1e-6
+                 && std::abs(s.outline.back().y - dglevelground::kY - 50) < 1e-6;
+         }},
+        {"start tangent 40 long made 60", lineEnd(Grip::StartPoint), setField(0, 60), "Edit horizontal geometry",
+         [](const Stored& s) { return std::abs(s.outline.front().x - dglevelground::kX + 20) < 1e-6; }},
+        {"end tangent length 0", lineEnd(Grip::EndPoint), setField(0, 0), "", nullptr},
         {"PVI elevation 20", pvi, setElevation(20, -1), "Edit vertical geometry",
          [](const Stored& s) { return std::abs(s.pvis[1].elevation - 20) < 1e-6 && s.pvis[1].station == 20; }},
         {"PVI station past the last PVI", pvi, setElevation(14, 95), "", nullptr},
@@ -400,6 +411,9 @@ TEST_F(DesignGeometryProfileGripsTest, TypedValuesAreStoredAsOneStepAndBadOnesKe
         doc->UndoSomething();
         const Stored undone = stored();
         EXPECT_NEAR(undone.pi.x, before.pi.x, 1e-9);
+        ASSERT_EQ(undone.outline.size(), before.outline.size());
+        EXPECT_NEAR(undone.outline.front().x, before.outline.front().x, 1e-9);
+        EXPECT_NEAR(undone.outline.back().y, before.outline.back().y, 1e-9);
         EXPECT_NEAR(undone.pvis[1].elevation, before.pvis[1].elevation, 1e-9);
         EXPECT_EQ(undone.pvis[1].curveLength, before.pvis[1].curveLength);
         EXPECT_EQ(undone.speeds[1].speed, before.speeds[1].speed);
