@@ -281,6 +281,19 @@ ClassFeatureID DesignGeometryGrips::featureId() const
     return m_featurizer ? m_featurizer->id() : ClassFeatureID();
 }
 
+void DesignGeometryGrips::announce(bool changed) const
+{
+    AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext();
+    if (!context)
+        return;
+    if (changed)
+        context->fireDesignGeometryModified(AppLayer::InteractionContext::eSourceContextMenu, geometryKind(),
+                                            featureId(), true);
+    else
+        context->fireDesignGeometryEditAborted(AppLayer::InteractionContext::eSourceContextMenu, geometryKind(),
+                                               featureId());
+}
+
 void DesignGeometryGrips::addGrips(const std::vector<std::pair<CONTROL_POINT_ID, std::int32_t>>& ids,
                                    const ColorOverrides& overrides)
 {

@@ -2,8 +2,8 @@
 // profile and design speeds, in an edit gizmo that makes them as a road's
 // gizmo does, driven with the real edit tool's view: PVI drags (up and
 // down or along the road, refused past the road's end), values typed into
-// the grips' mini tool bars, design-speed keys dragged and typed; each
-// gesture one undo step that changes the definition and the feature row.
+// the grips' mini tool bars, design-speed keys dragged and typed, the
+// profile's menu entries; each gesture one undo step that changes the definition and the feature row.
 
 #include "DesignGeometryEditFixture.h"
 
@@ -20,11 +20,13 @@
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryHorizontalGrips.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryVerticalGrips.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/ConstraintTransitionGripGizmo.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/ContextMenuDesignGeomEdit.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignSpeedGripGizmo.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignSpeedGrips.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/PVIGizmo.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/StationElevationMtbEdit.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/XyMtbEdit.h>
+#include <Framework/SelectionSet.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 
 #include <Oriv_CoreAPI/Analytics.h>
@@ -39,6 +41,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QString>
 
 #include <cmath>
@@ -564,4 +567,62 @@ TEST_F(DesignGeometryProfileGripsTest, ShapesNeedTheRoadToOrientThemselvesAndKee
     ASSERT_TRUE(start.getControlPoint(p));
     EXPECT_NEAR(at.x - p.x, 0.0, 1e-4);
     EXPECT_NEAR(at.y - p.y, -6.0, 1e-4);
+}
+
+// Right-clicking the line over a grade offers "Add PVI": a PVI at that
+// station on the ground, one step. Over the vertical curve it offers
+// "Remove Vertical Curve" and "Curve Properties" instead; the removal is
+// one step. Undo gives the profile back each time.
+TEST_F(DesignGeometryProfileGripsTest, TheProfileMenuAddsAPVIOnAGradeAndRemovesAVerticalCurve)
+{
+    const auto rightClick = [this](double x, double y) {
+        kvon::MouseEvent event = at(pixel(x, y));
+        event.button = Qt::RightButton;
+        event.buttons = Qt::RightButton;
+        return event;
+    };
+    const QString addPVI = QStringLiteral("DesignGeometryContextMenuEdit_AddPVI");
+    const QString removeCurve = QStringLiteral("DesignGeometryContextMenuEdit_RemoveVerticalCurve");
+    const QString properties = QStringLiteral("DesignGeometryContextMenuEdit_CurveProperties");
+
+    RoadLikeGizmo* g = open();
+    auto menu = g->makeContextMenu(rightClick(5, 0));
+    ASSERT_TRUE(menu);
+    EXPECT_FALSE(menu->findChild<QAction*>(removeCurve));
+    EXPECT_FALSE(menu->findChild<QAction*>(properties));
+    QAction* add = menu->findChild<QAction*>(addPVI);
+    ASSERT_TRUE(add);
+    add->trigger();
+    menu.reset();
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(steps(), std::vector<QString>{QStringLiteral("Edit vertical geometry")});
+    const Stored added = stored();
+    ASSERT_EQ(added.pvis.size(), 4u);
+    EXPECT_NEAR(added.pvis[1].station, 5.0, 0.5) << "where clicked";
+    EXPECT_NEAR(added.pvis[1].elevation, 0.0, 1e-6) << "on the ground";
+    doc->UndoSomething();
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(stored().pvis.size(), 3u);
+    doc->checkpoints.clear();
+    // The step selected the line: the tool's own gizmo for it goes, so
+    // that ours is the only one that commits.
+    doc->GetSelectionSet()->clear();
+    edittoolsupport::settle(doc, *tool);
+
+    g = open();
+    menu = g->makeContextMenu(rightClick(22, 0)); // between the curve's PVI and end grips
+    ASSERT_TRUE(menu);
+    EXPECT_FALSE(menu->findChild<QAction*>(addPVI)) << "not on a vertical curve";
+    EXPECT_TRUE(menu->findChild<QAction*>(properties));
+    QAction* remove = menu->findChild<QAction*>(removeCurve);
+    ASSERT_TRUE(remove);
+    remove->trigger();
+    menu.reset();
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(steps(), std::vector<QString>{QStringLiteral("Edit vertical geometry")});
+    ASSERT_EQ(stored().pvis.size(), 3u);
+    EXPECT_EQ(stored().pvis[1].curveLength, 0.0);
+    doc->UndoSomething();
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(stored().pvis[1].curveLength, 10.0);
 }
