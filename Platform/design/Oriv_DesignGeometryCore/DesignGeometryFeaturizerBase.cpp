@@ -253,11 +253,15 @@ ClassFeatureID DesignGeometryFeaturizerBase::commitDesignGeometry()
     asset.set(CityObject::_ParentTable(), ConstrainedDefinition::DbTableName());
     asset.setGeometryBuffer(buffer);
     if (updateAsset) {
+        // An imported row edited here is no longer as its source has it.
+        if (asset.isImported() && asset.getTableDef()->IndexOf(CityObject::_EditState()) > 0)
+            asset.set(CityObject::_EditState(), fdo::Value(1));
         const bool written = asset.update();
         asset.endQuery();
         if (!written)
             return rollBack(L"the feature row was not written");
         writer.Exec("RELEASE kvon_design_commit");
+        committed(false);
         return m_id;
     }
     prepareNewAsset(asset);
@@ -267,7 +271,10 @@ ClassFeatureID DesignGeometryFeaturizerBase::commitDesignGeometry()
         return rollBack(L"the feature row was not written");
     writer.Exec("RELEASE kvon_design_commit");
     m_id = ClassFeatureID(m_classID, feature);
+    committed(true);
     return m_id;
 }
+
+void DesignGeometryFeaturizerBase::committed(bool) {}
 
 } // namespace kvon
