@@ -99,6 +99,11 @@ double DesignGeometryDef::getMaxRadiusBetweenElements(std::uint32_t first, std::
     return m_manager->horizontal().getMaxRadiusBetweenElements(first, second);
 }
 
+bool DesignGeometryDef::setElementLength(std::uint32_t element, double length)
+{
+    return m_manager->horizontal().setElementLength(element, length) == StatusCode::Ok;
+}
+
 bool DesignGeometryDef::addPICurve(const CONTROL_POINT_ID& id, const CurveValues& values)
 {
     return m_manager->horizontal().addPICurve(id.key, values) == StatusCode::Ok;

@@ -42,6 +42,7 @@ public:
     std::shared_ptr<ConstraintManager> getConstraintManager() const override { return m_manager; }
     bool getDesignGeomElements(std::vector<DesignGeom::HCurve>& elements) const override;
     double getMaxRadiusBetweenElements(std::uint32_t first, std::uint32_t second) const override;
+    bool setElementLength(std::uint32_t element, double length) override;
 
     bool addPICurve(const CONTROL_POINT_ID& id, const CurveValues& values) override;
     bool setPICurveValues(const CONTROL_POINT_ID& id, const CurveValues& values) override;

@@ -5,11 +5,13 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/SchemaInfo.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
+#include <Oriv_FeatureStore/Connection.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
 #include <cmath>
+#include <mutex>
 
 namespace kvon {
 
@@ -216,22 +218,33 @@ ClassFeatureID DesignGeometryFeaturizerBase::commitDesignGeometry()
     for (std::size_t i = 0; i < outline.size(); ++i)
         buffer.AddPoint(i == 0, outline[i]);
 
+    // The definition and its feature row change together or not at all: a
+    // definition written without its outline would leave the model's file
+    // at odds with itself.
+    std::lock_guard<std::recursive_mutex> store(m_db->StoreLock());
+    const fdo::Database& writer = m_db->WriterConnection();
+    if (!writer.Exec("SAVEPOINT kvon_design_commit"))
+        return fail(L"the model file takes no writes");
+    const int64_t rowBefore = m_definitionRow;
+    auto rollBack = [&](const std::wstring& why) {
+        writer.Exec("ROLLBACK TO kvon_design_commit");
+        writer.Exec("RELEASE kvon_design_commit");
+        m_definitionRow = rowBefore;
+        return fail(why);
+    };
     ConstrainedDefinition definition(m_db);
     const bool update = m_definitionRow != -1 && definition.queryID(m_definitionRow);
-    const int64_t rowBefore = m_definitionRow;
     definition.setGuid(m_geometry->getGuid());
     definition.set(ConstrainedDefinition::_AssetType(), m_db->GetDBClassName(m_classID));
     definition.set(_DesignGeometry(), fdo::Value(m_geometry->toDom().ToJson()));
     definition.setExtent(buffer.GetBBox2d());
     if (update) {
         if (!definition.update())
-            return fail(L"the definition row was not written");
+            return rollBack(L"the definition row was not written");
     } else {
         m_definitionRow = definition.insert();
-        if (m_definitionRow <= 0) {
-            m_definitionRow = -1;
-            return fail(L"the definition row was not written");
-        }
+        if (m_definitionRow <= 0)
+            return rollBack(L"the definition row was not written");
     }
     definition.endQuery();
 
@@ -240,22 +253,28 @@ ClassFeatureID DesignGeometryFeaturizerBase::commitDesignGeometry()
     asset.set(CityObject::_ParentTable(), ConstrainedDefinition::DbTableName());
     asset.setGeometryBuffer(buffer);
     if (updateAsset) {
-        if (!asset.update())
-            return fail(L"the feature row was not written");
+        // An imported row edited here is no longer as its source has it.
+        if (asset.isImported() && asset.getTableDef()->IndexOf(CityObject::_EditState()) > 0)
+            asset.set(CityObject::_EditState(), fdo::Value(1));
+        const bool written = asset.update();
+        asset.endQuery();
+        if (!written)
+            return rollBack(L"the feature row was not written");
+        writer.Exec("RELEASE kvon_design_commit");
+        committed(false);
         return m_id;
     }
     prepareNewAsset(asset);
     const int64_t feature = asset.insert();
-    if (feature <= 0) {
-        // A definition without its feature would join the next undo step.
-        if (!update) {
-            ConstrainedDefinition(m_db).removeID(m_definitionRow);
-            m_definitionRow = rowBefore;
-        }
-        return fail(L"the feature row was not written");
-    }
+    asset.endQuery();
+    if (feature <= 0)
+        return rollBack(L"the feature row was not written");
+    writer.Exec("RELEASE kvon_design_commit");
     m_id = ClassFeatureID(m_classID, feature);
+    committed(true);
     return m_id;
 }
+
+void DesignGeometryFeaturizerBase::committed(bool) {}
 
 } // namespace kvon

@@ -90,6 +90,10 @@ protected:
     // inserted (a style, defaults); nothing here.
     virtual void prepareNewAsset(CityObject& asset) const;
 
+    // After a commit wrote both rows, of a new feature or an existing one;
+    // nothing here.
+    virtual void committed(bool created);
+
 private:
     Database* m_db = nullptr;
     ClassID m_classID = -1;

@@ -126,8 +126,10 @@ bool DrawToolController::commitVertices(std::vector<Vertex> vertices)
 }
 
 // With element type Curve the vertex that a click makes inner gets the
-// default curve, or the largest that fits beside its neighbours' curves, or
-// none. False when the vertices do not solve at all.
+// default curve, its radius cut to the whole metres that take at most half
+// of the free tangent on either side; none when not even that fits. A curve
+// filling a tangent would refuse every later move of its PIs.
+// False when the vertices do not solve at all.
 bool DrawToolController::autoCurve(std::vector<Vertex>& vertices, std::size_t inner) const
 {
     HAlignment base;
@@ -136,14 +138,10 @@ bool DrawToolController::autoCurve(std::vector<Vertex>& vertices, std::size_t in
     if (m_elementType != ElementType::Curve || inner == 0 || inner + 1 >= vertices.size() || vertices[inner].curve)
         return true;
     CurveValues values = DesignSpeeds::defaultCurveValues(0.0);
-    HAlignment trial = base;
-    if (trial.setPICurveValues(inner, values) == StatusCode::Ok) {
-        vertices[inner].curve = values;
-        return true;
-    }
-    values.radius = base.maxRadius(inner);
-    trial = base;
-    if (values.radius > 0.0 && trial.setPICurveValues(inner, values) == StatusCode::Ok)
+    const double half = base.maxRadius(inner) / 2.0;
+    if (values.radius > half)
+        values.radius = std::floor(half);
+    if (values.radius > 0.0 && base.setPICurveValues(inner, values) == StatusCode::Ok)
         vertices[inner].curve = values;
     return true;
 }

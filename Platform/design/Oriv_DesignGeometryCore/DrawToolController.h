@@ -8,7 +8,8 @@
 //
 // Layout actions: TangentsByPIs (each click a PI; with the element type
 // Curve every PI that becomes inner gets the default curve of a new PI,
-// or the largest that fits when the default does not, or none); and
+// its radius cut so that it takes at most half of either free tangent,
+// else none); and
 // ThreePointCurve (a click on the curve, then its end: an arc from the last
 // vertex through both, its PI placed where the tangents at the ends meet).
 // Main thread; signals run synchronously.

@@ -47,6 +47,9 @@ public:
     // The horizontal elements in station order; false when there are none.
     virtual bool getDesignGeomElements(std::vector<DesignGeom::HCurve>& elements) const = 0;
     virtual double getMaxRadiusBetweenElements(std::uint32_t first, std::uint32_t second) const = 0;
+    // A curve's length through its radius or spirals; an end tangent's by
+    // moving the line's end it reaches. False when refused, which changes nothing.
+    virtual bool setElementLength(std::uint32_t element, double length) = 0;
 
     // Curve edits at a PI (the control point's key is the vertex index);
     // false when the kernel refuses, which changes nothing.

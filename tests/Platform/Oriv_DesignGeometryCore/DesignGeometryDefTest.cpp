@@ -80,6 +80,10 @@ TEST(DesignGeometryDef, CallsGiveTheKernelsAnswers)
         dg::ProfileGeomData v;
         ASSERT_TRUE(cm.getVGeomDataAtStation(station, v));
         EXPECT_EQ(v.elementNumber, profile.getGeomDataAtStation(station).elementNumber);
+        // The element of that number is the one at the station.
+        const dg::ProfileGeomData numbered = profile.getGeomDataOfElement(v.elementNumber);
+        EXPECT_EQ(numbered.kind, v.kind);
+        EXPECT_EQ(numbered.pvi, v.pvi);
     }
     // Off the ends, nothing is located; beyond the profile, no elevation.
     double station = 0;

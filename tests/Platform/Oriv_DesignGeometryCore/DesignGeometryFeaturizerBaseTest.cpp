@@ -1,14 +1,18 @@
 // The constrained-definition class that the featurizer makes is declared in
 // the schema as what roads are generated from, so that a change of a
 // definition regenerates the roads over it; models made before that get the
-// declaration the next time the class is used.
+// declaration the next time the class is used. A commit writes the
+// definition and its feature row together or neither.
 
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/SchemaInfo.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
+#include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
+#include <Oriv_FeatureStore/Connection.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
 #include <QTemporaryDir>
@@ -16,6 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
+#include <mutex>
+#include <string>
 
 using kvon::ClassID;
 using kvon::ConstrainedDefinition;
@@ -143,4 +150,72 @@ TEST(DesignGeometryFeaturizerBase, AFeatureWithoutAProfileIsStoredOnTheGround)
         const double expected = p.x > 500250.0 ? 12.0 : 12.0 + (p.x - 500000.0) / 10.0;
         EXPECT_NEAR(p.z, expected, 1e-6) << "point " << i << " at x " << p.x;
     }
+}
+
+// A feature row the model file refuses to take leaves the definition as it
+// was: both change together or neither does.
+TEST(DesignGeometryFeaturizerBase, ARefusedFeatureRowLeavesTheDefinitionAsItWas)
+{
+    QTemporaryDir dir;
+    ClassID road = -1;
+    auto db = featurizerTestModel(dir, &road);
+    ASSERT_TRUE(db);
+    kvon::DesignGeometry::DrawToolController controller(std::make_unique<DesignGeometryFeaturizerBase>(db.get()));
+    ASSERT_TRUE(controller.initialize({kvon::Vec3d(500000.0, 4000000.0, 0.0), kvon::Vec3d(0, 0, -1)}, road));
+    ASSERT_TRUE(controller.addPoint(kvon::Vec3d(200.0, 0.0, 0.0)));
+    ASSERT_TRUE(controller.addPoint(kvon::Vec3d(300.0, 100.0, 0.0)));
+    const kvon::ClassFeatureID drawn = controller.commitDesignGeometry();
+    ASSERT_TRUE(drawn.isValid());
+    const auto definitions = [&db] {
+        return kvon::DatabaseTable(db.get(), db->GetClassID(ConstrainedDefinition::DbTableName())).queryIDs().size();
+    };
+    const auto storedPI = [&db, drawn] {
+        DesignGeometryFeaturizerBase reader(db.get());
+        kvon::Vec3d pi;
+        EXPECT_TRUE(reader.initializeDesignGeometry(drawn));
+        EXPECT_TRUE(reader.getDesignGeometry()->getControlPoint(kvon::CONTROL_POINT_ID(1, 3, true, 0.0), pi));
+        return pi;
+    };
+    const kvon::Vec3d piBefore = storedPI();
+    const size_t definitionsBefore = definitions();
+
+    struct Case {
+        const char* what;
+        const char* refusal; // the statement the file refuses
+        bool edit; // an existing feature edited, else a new one drawn
+    } cases[] = {{"an edited feature's update", "UPDATE", true}, {"a new feature's insert", "INSERT", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            std::lock_guard<std::recursive_mutex> store(db->StoreLock());
+            ASSERT_TRUE(db->WriterConnection().Exec(std::string("CREATE TEMP TRIGGER refuse_road BEFORE ") + c.refusal
+                                                    + " ON \"Road\" BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        }
+        std::unique_ptr<kvon::DesignGeometry::DrawToolController> fresh;
+        DesignGeometryFeaturizerBase edited(db.get());
+        if (c.edit) {
+            ASSERT_TRUE(edited.initializeDesignGeometry(drawn));
+            ASSERT_TRUE(edited.getDesignGeometry()->moveControlPoint(kvon::CONTROL_POINT_ID(1, 3, true, 0.0),
+                                                                     piBefore + kvon::Vec3d(0, 20, 0)));
+            EXPECT_FALSE(edited.commitDesignGeometry().isValid());
+        } else {
+            fresh = std::make_unique<kvon::DesignGeometry::DrawToolController>(
+                std::make_unique<DesignGeometryFeaturizerBase>(db.get()));
+            ASSERT_TRUE(fresh->initialize({kvon::Vec3d(500000.0, 4000500.0, 0.0), kvon::Vec3d(0, 0, -1)}, road));
+            ASSERT_TRUE(fresh->addPoint(kvon::Vec3d(100.0, 0.0, 0.0)));
+            EXPECT_FALSE(fresh->commitDesignGeometry().isValid());
+        }
+        EXPECT_EQ(definitions(), definitionsBefore);
+        const kvon::Vec3d pi = storedPI();
+        EXPECT_NEAR(pi.y, piBefore.y, 1e-9);
+        std::lock_guard<std::recursive_mutex> store(db->StoreLock());
+        ASSERT_TRUE(db->WriterConnection().Exec("DROP TRIGGER temp.refuse_road"));
+    }
+    // The file takes writes again.
+    DesignGeometryFeaturizerBase edited(db.get());
+    ASSERT_TRUE(edited.initializeDesignGeometry(drawn));
+    ASSERT_TRUE(edited.getDesignGeometry()->moveControlPoint(kvon::CONTROL_POINT_ID(1, 3, true, 0.0),
+                                                             piBefore + kvon::Vec3d(0, 20, 0)));
+    EXPECT_TRUE(edited.commitDesignGeometry().isValid());
+    EXPECT_NEAR(storedPI().y, piBefore.y + 20, 1e-9);
 }

@@ -206,13 +206,27 @@ TEST(DrawToolController, LayoutActions)
     const auto& h = controller.designGeometry()->getConstraintManager()->horizontal();
     EXPECT_EQ(h.vertex(1).type, dtc::HPIType::None);
 
-    // A default curve too large for short tangents falls back to the largest that fits.
+    // The default curve is cut to take at most half of either free tangent
+    // (whole metres), so the PIs of a drawn line can still move; one that
+    // takes less is kept.
     controller.setElementType(DesignGeometry::ElementType::Curve);
     ASSERT_TRUE(controller.addPoint(Vec3d(130, 130, 0)));
     ASSERT_TRUE(controller.addPoint(Vec3d(160, 100, 0)));
+    EXPECT_EQ(h.vertex(2).type, dtc::HPIType::Arc);
+    EXPECT_EQ(h.vertex(2).radius, 51.0) << "half of the 102.4 that would fill the 42.4 m tangent";
     EXPECT_EQ(h.vertex(3).type, dtc::HPIType::Arc);
-    EXPECT_LT(h.vertex(3).radius, 100.0);
-    EXPECT_GT(h.vertex(3).radius, 0.0);
+    EXPECT_EQ(h.vertex(3).radius, 10.0);
+    {
+        const auto drawn = controller.designGeometry();
+        Vec3d pi;
+        ASSERT_TRUE(drawn->getControlPoint(kvon::CONTROL_POINT_ID(3, 3, true, 0.0), pi));
+        EXPECT_TRUE(drawn->moveControlPoint(kvon::CONTROL_POINT_ID(3, 3, true, 0.0), pi + Vec3d(-5, -5, 0)));
+        EXPECT_TRUE(drawn->moveControlPoint(kvon::CONTROL_POINT_ID(3, 3, true, 0.0), pi));
+    }
+    ASSERT_TRUE(controller.addPoint(Vec3d(400, -100, 0)));
+    EXPECT_EQ(h.vertex(4).type, dtc::HPIType::Arc);
+    EXPECT_EQ(h.vertex(4).radius, 100.0);
+    ASSERT_TRUE(controller.undo());
 
     // Three-point curve: an arc from the last vertex through a point to an end.
     ASSERT_TRUE(controller.setCurrentElementAction(DesignGeometryLayoutAction::ThreePointCurve));

@@ -757,6 +757,9 @@ DesignGeometryEditGizmo::ElementPick DesignGeometryEditGizmo::getElementsAtScree
         return result;
     if (location.element >= 0 && std::size_t(location.element) < alignment.elements().size())
         result.first = alignment.elements()[std::size_t(location.element)].getElementId();
+    DesignGeom::ProfileGeomData vertical;
+    if (manager->hasProfile() && manager->getVGeomDataAtStation(location.station, vertical))
+        result.second = unsigned(vertical.elementNumber);
     return result;
 }
 

@@ -1,7 +1,11 @@
 #include "DesignGeometryFeaturizer.h"
 
+#include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/Database.h>
+
+#include <QString>
 
 namespace kvon {
 
@@ -26,8 +30,34 @@ void DesignGeometryFeaturizer::setAssetStyle(const std::wstring& style)
 void DesignGeometryFeaturizer::prepareNewAsset(CityObject& asset) const
 {
     const auto* def = asset.getTableDef();
-    if (!m_assetStyle.empty() && def && def->IndexOf(CityFeature::_ManualStyle()) > 0)
+    if (!def)
+        return;
+    if (!m_assetStyle.empty() && def->IndexOf(CityFeature::_ManualStyle()) > 0)
         asset.set(CityFeature::_ManualStyle(), fdo::Value(m_assetStyle));
+    // The tool's default properties that the class has; the others are not
+    // the class's to keep.
+    for (const Dom::Member& member : m_defaults.objects()) {
+        const std::wstring name = QString::fromStdString(member.first).toStdWString();
+        if (def->IndexOf(name) <= 0)
+            continue;
+        const Dom& value = member.second;
+        if (value.isBool())
+            asset.set(name, fdo::Value(value.asBool()));
+        else if (value.isInt())
+            asset.set(name, fdo::Value(static_cast<long long>(value.asInt())));
+        else if (value.isDouble())
+            asset.set(name, fdo::Value(value.asDouble()));
+        else
+            asset.set(name, fdo::Value(value.asString()));
+    }
+}
+
+void DesignGeometryFeaturizer::committed(bool created)
+{
+    Analytics::Waypoint waypoint(L"Pravo.DrawToolUsed", L"Pravo.DrawToolUsed.DesignGeomFeaturizer");
+    waypoint.addAttribute(L"Pravo.AssetType", db() ? db()->GetDBClassName(classID()) : std::wstring());
+    waypoint.addAttribute(L"Pravo.Operation", created ? L"Create" : L"Edit");
+    Analytics::WaypointReached(waypoint);
 }
 
 } // namespace kvon

@@ -25,6 +25,8 @@ public:
 protected:
     // A new feature takes the asset style as its manual style.
     void prepareNewAsset(CityObject& asset) const override;
+    // The usage record of the commit.
+    void committed(bool created) override;
 
 private:
     std::wstring m_assetStyle;

@@ -7,6 +7,7 @@
 #include "ConstraintGripArcStartBehavior.h"
 #include "ConstraintGripShape.h"
 #include "CylinderGripShape.h"
+#include "HConstraintLengthMtbEdit.h"
 #include "HCurveRadiusMtbEdit.h"
 #include "PIGripGizmo.h"
 #include "PVIGizmo.h"
@@ -164,6 +165,10 @@ std::shared_ptr<ConstraintGripGizmo> DesignGeometryGrips::MakeGrip(DrawToolBase*
             std::make_shared<ArrowishGripShape>(type == T::StartPoint ? "StartPoint" : "EndPoint", color,
                                                 type == T::EndPoint ? 1 : 0, true),
             plain, type, 1, true);
+        grip->addMtbEdits({std::make_shared<HConstraintLengthMtbEdit>(
+                              type == T::StartPoint ? "editLineLengthStart" : "editLineLengthEnd", 2,
+                              QCoreApplication::translate("kvon::ConstraintGripGizmo", "Length:"), true)},
+                          true);
         break;
     case T::MidPoint:
         grip = std::make_shared<ConstraintGeometryGripGizmo>(tool, featurizer, classId, id, cylinder("MidPoint", 1, true),
@@ -274,6 +279,19 @@ DesignGeometryGrips::~DesignGeometryGrips()
 ClassFeatureID DesignGeometryGrips::featureId() const
 {
     return m_featurizer ? m_featurizer->id() : ClassFeatureID();
+}
+
+void DesignGeometryGrips::announce(bool changed) const
+{
+    AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext();
+    if (!context)
+        return;
+    if (changed)
+        context->fireDesignGeometryModified(AppLayer::InteractionContext::eSourceContextMenu, geometryKind(),
+                                            featureId(), true);
+    else
+        context->fireDesignGeometryEditAborted(AppLayer::InteractionContext::eSourceContextMenu, geometryKind(),
+                                               featureId());
 }
 
 void DesignGeometryGrips::addGrips(const std::vector<std::pair<CONTROL_POINT_ID, std::int32_t>>& ids,

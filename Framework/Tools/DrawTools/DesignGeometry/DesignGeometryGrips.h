@@ -102,6 +102,9 @@ protected:
     void onDesignGeometryModified(int source, int kind, const ClassFeatureID& id, bool final);
     void onDesignGeometryEditAborted(int source, int kind, const ClassFeatureID& id);
     ClassFeatureID featureId() const;
+    // A menu entry's edit of this set's geometry kind: a change is final
+    // (one undo step), a refusal aborts the edit.
+    void announce(bool changed) const;
 
     DesignGeometryFeaturizerBase* m_featurizer;
     DrawToolBase* m_tool;

@@ -189,17 +189,6 @@ void DesignGeometryHorizontalGrips::addElementTypeEntry(QMenu* menu, const char*
     menu->addSeparator();
 }
 
-void DesignGeometryHorizontalGrips::announce(bool changed) const
-{
-    AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext();
-    if (!context)
-        return;
-    if (changed)
-        context->fireDesignGeometryModified(AppLayer::InteractionContext::eSourceContextMenu, 1, featureId(), true);
-    else
-        context->fireDesignGeometryEditAborted(AppLayer::InteractionContext::eSourceContextMenu, 1, featureId());
-}
-
 bool DesignGeometryHorizontalGrips::onAddPI(QAction* action)
 {
     const bool road = featureClassType() == int(ClassType_ComponentRoad);

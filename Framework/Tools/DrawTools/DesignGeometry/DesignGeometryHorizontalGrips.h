@@ -43,7 +43,6 @@ private:
     int featureClassType() const;
     bool isSiteArea() const;
     void addElementTypeEntry(QMenu* menu, const char* text, const char* name, const ElementPick& element) const;
-    void announce(bool changed) const;
 };
 
 } // namespace kvon

@@ -126,6 +126,21 @@ ProfileGeomData VProfile::getGeomDataAtStation(double station) const
     return data;
 }
 
+ProfileGeomData VProfile::getGeomDataOfElement(int number) const
+{
+    ProfileGeomData data;
+    if (isEmpty() || number < 1)
+        return data;
+    int n = 0;
+    for (std::size_t i = 0; i + 1 < m_pvis.size(); ++i) {
+        if (i > 0 && m_pvis[i].curveLength > 0.0 && ++n == number)
+            return ProfileGeomData{n, VElementKind::Curve, static_cast<int>(i)};
+        if (++n == number)
+            return ProfileGeomData{n, VElementKind::Tangent, static_cast<int>(i)};
+    }
+    return data;
+}
+
 bool VProfile::getPVIProperties(std::size_t i, VerticalCurveProperties& pr) const
 {
     if (i >= m_pvis.size() || isEmpty())

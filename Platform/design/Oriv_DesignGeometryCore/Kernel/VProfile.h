@@ -54,6 +54,9 @@ public:
     // Elevation and grade at a station; false outside the profile.
     bool elevationAt(double station, double& elevation, double* grade = nullptr) const;
     ProfileGeomData getGeomDataAtStation(double station) const;
+    // The element of that number (as getGeomDataAtStation numbers them);
+    // kind None when there is none.
+    ProfileGeomData getGeomDataOfElement(int number) const;
     bool getPVIProperties(std::size_t i, VerticalCurveProperties& properties) const;
 
     // Control points with grip kinds: the PVIs, and the start, middle and end

@@ -2,8 +2,8 @@
 // profile and design speeds, in an edit gizmo that makes them as a road's
 // gizmo does, driven with the real edit tool's view: PVI drags (up and
 // down or along the road, refused past the road's end), values typed into
-// the grips' mini tool bars, design-speed keys dragged and typed; each
-// gesture one undo step that changes the definition and the feature row.
+// the grips' mini tool bars, design-speed keys dragged and typed, the
+// profile's menu entries; each gesture one undo step that changes the definition and the feature row.
 
 #include "DesignGeometryEditFixture.h"
 
@@ -20,11 +20,13 @@
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryHorizontalGrips.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryVerticalGrips.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/ConstraintTransitionGripGizmo.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/ContextMenuDesignGeomEdit.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignSpeedGripGizmo.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignSpeedGrips.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/PVIGizmo.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/StationElevationMtbEdit.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/XyMtbEdit.h>
+#include <Framework/SelectionSet.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 
 #include <Oriv_CoreAPI/Analytics.h>
@@ -39,6 +41,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QString>
 
 #include <cmath>
@@ -322,6 +325,9 @@ TEST_F(DesignGeometryProfileGripsTest, TypedValuesAreStoredAsOneStepAndBadOnesKe
     };
     const auto pi = [this](RoadLikeGizmo& g) { return grip(*g.horizontalGrips(), Grip::PointOfIntersection); };
     const auto pvi = [this](RoadLikeGizmo& g) { return grip(*g.vertical, Grip::VerticalPointOfIntersection, 1); };
+    const auto lineEnd = [this](Grip type) {
+        return [this, type](RoadLikeGizmo& g) { return grip(*g.horizontalGrips(), type); };
+    };
     const auto speed = [](RoadLikeGizmo& g) { return g.speeds->getGrip(1); };
     const auto setX = [this](double dx) {
         return [this, dx](kvon::ConstraintGripGizmo& g) {
@@ -364,6 +370,14 @@ TEST_F(DesignGeometryProfileGripsTest, TypedValuesAreStoredAsOneStepAndBadOnesKe
         {"PI x + 5", pi, setX(5), "Edit horizontal geometry",
          [&](const Stored& s) { return std::abs(s.pi.x - before.pi.x - 5) < 1e-6; }},
         {"PI x + 5000 (out of range)", pi, setX(5000), "", nullptr},
+        {"end tangent 40 long made 50", lineEnd(Grip::EndPoint), setField(0, 50), "Edit horizontal geometry",
+         [](const Stored& s) {
+             return std::abs(s.outline.back().x - dglevelground::kX - 40) < 1e-6
+                 && std::abs(s.outline.back().y - dglevelground::kY - 50) < 1e-6;
+         }},
+        {"start tangent 40 long made 60", lineEnd(Grip::StartPoint), setField(0, 60), "Edit horizontal geometry",
+         [](const Stored& s) { return std::abs(s.outline.front().x - dglevelground::kX + 20) < 1e-6; }},
+        {"end tangent length 0", lineEnd(Grip::EndPoint), setField(0, 0), "", nullptr},
         {"PVI elevation 20", pvi, setElevation(20, -1), "Edit vertical geometry",
          [](const Stored& s) { return std::abs(s.pvis[1].elevation - 20) < 1e-6 && s.pvis[1].station == 20; }},
         {"PVI station past the last PVI", pvi, setElevation(14, 95), "", nullptr},
@@ -400,6 +414,9 @@ TEST_F(DesignGeometryProfileGripsTest, TypedValuesAreStoredAsOneStepAndBadOnesKe
         doc->UndoSomething();
         const Stored undone = stored();
         EXPECT_NEAR(undone.pi.x, before.pi.x, 1e-9);
+        ASSERT_EQ(undone.outline.size(), before.outline.size());
+        EXPECT_NEAR(undone.outline.front().x, before.outline.front().x, 1e-9);
+        EXPECT_NEAR(undone.outline.back().y, before.outline.back().y, 1e-9);
         EXPECT_NEAR(undone.pvis[1].elevation, before.pvis[1].elevation, 1e-9);
         EXPECT_EQ(undone.pvis[1].curveLength, before.pvis[1].curveLength);
         EXPECT_EQ(undone.speeds[1].speed, before.speeds[1].speed);
@@ -550,4 +567,62 @@ TEST_F(DesignGeometryProfileGripsTest, ShapesNeedTheRoadToOrientThemselvesAndKee
     ASSERT_TRUE(start.getControlPoint(p));
     EXPECT_NEAR(at.x - p.x, 0.0, 1e-4);
     EXPECT_NEAR(at.y - p.y, -6.0, 1e-4);
+}
+
+// Right-clicking the line over a grade offers "Add PVI": a PVI at that
+// station on the ground, one step. Over the vertical curve it offers
+// "Remove Vertical Curve" and "Curve Properties" instead; the removal is
+// one step. Undo gives the profile back each time.
+TEST_F(DesignGeometryProfileGripsTest, TheProfileMenuAddsAPVIOnAGradeAndRemovesAVerticalCurve)
+{
+    const auto rightClick = [this](double x, double y) {
+        kvon::MouseEvent event = at(pixel(x, y));
+        event.button = Qt::RightButton;
+        event.buttons = Qt::RightButton;
+        return event;
+    };
+    const QString addPVI = QStringLiteral("DesignGeometryContextMenuEdit_AddPVI");
+    const QString removeCurve = QStringLiteral("DesignGeometryContextMenuEdit_RemoveVerticalCurve");
+    const QString properties = QStringLiteral("DesignGeometryContextMenuEdit_CurveProperties");
+
+    RoadLikeGizmo* g = open();
+    auto menu = g->makeContextMenu(rightClick(5, 0));
+    ASSERT_TRUE(menu);
+    EXPECT_FALSE(menu->findChild<QAction*>(removeCurve));
+    EXPECT_FALSE(menu->findChild<QAction*>(properties));
+    QAction* add = menu->findChild<QAction*>(addPVI);
+    ASSERT_TRUE(add);
+    add->trigger();
+    menu.reset();
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(steps(), std::vector<QString>{QStringLiteral("Edit vertical geometry")});
+    const Stored added = stored();
+    ASSERT_EQ(added.pvis.size(), 4u);
+    EXPECT_NEAR(added.pvis[1].station, 5.0, 0.5) << "where clicked";
+    EXPECT_NEAR(added.pvis[1].elevation, 0.0, 1e-6) << "on the ground";
+    doc->UndoSomething();
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(stored().pvis.size(), 3u);
+    doc->checkpoints.clear();
+    // The step selected the line: the tool's own gizmo for it goes, so
+    // that ours is the only one that commits.
+    doc->GetSelectionSet()->clear();
+    edittoolsupport::settle(doc, *tool);
+
+    g = open();
+    menu = g->makeContextMenu(rightClick(22, 0)); // between the curve's PVI and end grips
+    ASSERT_TRUE(menu);
+    EXPECT_FALSE(menu->findChild<QAction*>(addPVI)) << "not on a vertical curve";
+    EXPECT_TRUE(menu->findChild<QAction*>(properties));
+    QAction* remove = menu->findChild<QAction*>(removeCurve);
+    ASSERT_TRUE(remove);
+    remove->trigger();
+    menu.reset();
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(steps(), std::vector<QString>{QStringLiteral("Edit vertical geometry")});
+    ASSERT_EQ(stored().pvis.size(), 3u);
+    EXPECT_EQ(stored().pvis[1].curveLength, 0.0);
+    doc->UndoSomething();
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(stored().pvis[1].curveLength, 10.0);
 }

@@ -2,13 +2,15 @@
 // a drawn design road (300 m along x from the model's corner) as the active
 // road: which station a cursor position yields inside the zone, snap
 // stations, typed stations and the lines drawn across the road or the
-// grading mesh beside it.
+// grading mesh beside it. The transition picker keeps its one pick inside
+// the zone and labels the distance from the zone's end it measures from.
 
 #include "Framework/Views/SceneCanvasView.h"
 #include "Framework/Views/ViewTestSupport.h"
 
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/Tools/DrawTools/CFGradingStationPickerTool.h>
+#include <Framework/Tools/DrawTools/CFGradingTransitionStationPickerTool.h>
 #include <Framework/Tools/DrawTools/GradingMeshProvider.h>
 #include <Framework/Tools/DrawTools/PickerRoadWidths.h>
 #include <Framework/Tools/DrawTools/StationPickerGizmo.h>
@@ -17,18 +19,22 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
+#include <Oriv_ModelEvaluationEngine/SightAnalysisRoadLine.h>
 #include <Oriv_ModelEvaluationEngine/StationRanges.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 #include <Oriv_TransportationModel/RoadWidthSolver.h>
 #include <Oriv_UiComponents/StationMiniToolBarEdit.h>
+#include <Oriv_Visualization/AnnoAPI.h>
 #include <Oriv_Visualization/GeomScene.h>
 
 #include <common/TestSupport.h>
+#include <UIPlatform/API/PropertyFormatStringUtils.h>
 
 #include <gtest/gtest.h>
 
 #include <QMouseEvent>
+#include <QSignalSpy>
 
 #include <cmath>
 #include <memory>
@@ -312,6 +318,82 @@ TEST(StationRanges, SubtractSnapAndClosestStation)
     EXPECT_TRUE(free.getClosestStation(s));
     EXPECT_EQ(s, 130);
     EXPECT_TRUE(kvon::StationRanges({{0, 10}}).subtract(kvon::StationRanges({{-5, 20}})).empty());
+}
+
+// A bend of 10 + 10 m: parts keep the corner and interpolate their ends.
+TEST(SightAnalysisRoadLine, PartsBetweenStations)
+{
+    const kvon::SightAnalysisRoadLine line({Vec3d(0, 0, 0), Vec3d(10, 0, 2), Vec3d(10, 10, 4)});
+    EXPECT_EQ(line.length(), 20.0);
+    struct Case {
+        double from, to;
+        bool found;
+        std::vector<Vec3d> points;
+    };
+    const Case cases[] = {
+        {5, 15, true, {Vec3d(5, 0, 1), Vec3d(10, 0, 2), Vec3d(10, 5, 3)}},
+        {15, 5, true, {Vec3d(5, 0, 1), Vec3d(10, 0, 2), Vec3d(10, 5, 3)}},
+        {-5, 4, true, {Vec3d(0, 0, 0), Vec3d(4, 0, 0.8)}},
+        {0, 0, true, {Vec3d(0, 0, 0)}},
+        {25, 30, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " to " << c.to);
+        kvon::SightAnalysisRoadLine part;
+        ASSERT_EQ(line.GetSubLineByStationRange(c.from, c.to, part), c.found);
+        if (!c.found)
+            continue;
+        ASSERT_EQ(part.rawPoints().size(), c.points.size());
+        for (size_t i = 0; i < c.points.size(); ++i) {
+            EXPECT_NEAR(part.rawPoints()[i].x, c.points[i].x, 1e-9);
+            EXPECT_NEAR(part.rawPoints()[i].y, c.points[i].y, 1e-9);
+            EXPECT_NEAR(part.rawPoints()[i].z, c.points[i].z, 1e-9);
+        }
+    }
+}
+
+TEST_F(GradingStationPicking, TheTransitionPickKeepsInsideTheZoneLabelsItsDistanceAndEndsTheTool)
+{
+    const Vec3d o = gradingOrigin();
+    kvon::AnnoAPI* anno = view->scene().getAnnoAPI();
+    ASSERT_TRUE(anno);
+    struct Case {
+        const char* what;
+        double reference, towards; // the road line runs from the reference towards this station
+        double cursor, yields, distance;
+    };
+    const Case cases[] = {
+        {"inside, from the zone's end", 200, 100, 150, 150, 50},
+        {"past the zone's end", 200, 100, 250, 200, 0},
+        {"before the zone's start", 100, 200, 60, 100, 0},
+        {"on the zone's start", 100, 200, 100, 100, 0},
+        {"back past the reference: the absolute distance, along the line", 150, 200, 120, 120, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const kvon::SightAnalysisRoadLine line({o + Vec3d(c.reference, 0, 0), o + Vec3d(c.towards, 0, 0)});
+        auto picker = std::make_unique<kvon::ui::CFGradingTransitionStationPickerTool>(
+            definition, &transforms, provider, std::pair(100.0, 200.0), line, c.reference, kvon::Vec2i(10, 10));
+        picker->active(false);
+        tool = std::move(picker);
+        const auto* transition = static_cast<kvon::ui::CFGradingTransitionStationPickerTool*>(tool.get());
+        EXPECT_TRUE(SameStation(hover(c.cursor), c.yields));
+        const kvon::AnnoID label = transition->distanceLabel();
+        ASSERT_TRUE(anno->isValid(label));
+        EXPECT_EQ(anno->content(label),
+                  kvon::PropertyFormatStringUtils::getConvertedAndFormattedDistance(c.distance, true, false).toStdWString());
+        const double direction = c.towards > c.reference ? 1.0 : -1.0;
+        EXPECT_NEAR(anno->anchor(label).x, o.x + c.reference + direction * c.distance / 2, 1e-6) << "at the middle";
+        EXPECT_NEAR(anno->anchor(label).y, o.y, 1e-6);
+
+        QSignalSpy finished(tool.get(), &kvon::Tool::actionFinished);
+        pick(c.cursor);
+        EXPECT_EQ(finished.count(), 1) << "one pick ends the tool";
+        ASSERT_EQ(tool->getPickedStations().size(), 1u);
+        EXPECT_TRUE(SameStation(tool->getPickedStations()[0], c.yields));
+        dropTool();
+        EXPECT_FALSE(anno->isValid(label)) << "the label goes with the tool";
+    }
 }
 
 } // namespace
