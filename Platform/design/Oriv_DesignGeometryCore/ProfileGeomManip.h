@@ -19,6 +19,8 @@ class ProfileGeomManip : public ModelCore::IProfileGeomManip {
 public:
     explicit ProfileGeomManip(std::shared_ptr<ConstraintManager> constraints);
 
+    using ModelCore::IProfileGeomInfo::getPVIProperties;
+
     bool hasProfile() const override;
     bool getElevationAtStationEx(double station, double& elevation) const override;
     bool getGeomDataAtStation(double station, ModelCore::ProfileGeomData& data) const override;
@@ -39,6 +41,8 @@ public:
     ModelCore::ClearanceStatus evalProfileForClearancePoints(const std::vector<Vec2d>& points,
                                                              ModelCore::ClearanceType type,
                                                              std::vector<ModelCore::VerticalDesignData>& data) const override;
+    // Tangents as their two ends, curves about every metre (8 to 256 points).
+    std::vector<ModelCore::ProfileElem> getTesselatedDesignProfileElements() const override;
 
     bool addPVI(double station, double elevation, double curveLength) override;
     bool deletePVI(unsigned index) override;

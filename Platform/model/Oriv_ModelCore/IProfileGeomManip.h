@@ -15,6 +15,10 @@ public:
     // PVI); a profile needs two PVIs before it exists.
     virtual bool addPVI(double station, double elevation, double curveLength) = 0;
     virtual bool deletePVI(unsigned index) = 0;
+    // A PVI at a station between two others, without a curve.
+    virtual bool insertPVI(double station, double elevation);
+    // The PVI at that station (within a millimetre); false when none is.
+    bool deletePVIAtStation(double station);
     virtual bool setPVIStnElev(unsigned index, double station, double elevation) = 0;
     virtual bool addVerticalCurve(unsigned index, double length) = 0;
     virtual bool setVerticalCurveLength(unsigned index, double length) = 0;
