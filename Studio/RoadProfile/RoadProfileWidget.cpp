@@ -16,6 +16,9 @@
 #include <Framework/Utils/AssetUtil.h>
 
 #include <Oriv_CoreAPI/Analytics.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/ConstrainedDefinition.h>
+#include <Oriv_Data/Database.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/Kernel/DesignGeomTypes.h>
 #include <Oriv_GraphPlot/GraphPlot.h>
@@ -95,6 +98,25 @@ public:
 private:
     std::unique_ptr<DesignRoadProfileGeomTransformer> m_transformer;
 };
+
+// The name of the road row that the road's definition shapes; empty when
+// there is none.
+QString rpwRoadName(const Database* db, const ModelCore::IRoadModel& road)
+{
+    const auto geometry = road.getDesignGeometry();
+    ConstrainedDefinition definition(db);
+    if (!geometry || !definition.isValid() || !definition.queryID(road.id().featureID))
+        return QString();
+    const std::wstring assetType = definition.getAssetType();
+    definition.endQuery();
+    const ClassID roadClass = assetType.empty() ? ClassID(-1) : db->GetClassID(assetType);
+    CityObject table(db, roadClass);
+    if (!table.isValid())
+        return QString();
+    const std::vector<int64_t> rows = table.queryIDs(fdo::Expression::CreateValueFilter(
+        CityObject::_ParentGuid(), fdo::Expression::Op_Equal, fdo::Value(geometry->getGuid())));
+    return rows.empty() ? QString() : AssetUtil::GetObjectName(db, ClassFeatureID(roadClass, rows.front()));
+}
 
 QPen rpwPen(Qt::GlobalColor colour, double width)
 {
@@ -607,7 +629,7 @@ const QString RoadProfileWidget::title() const
     if (road && !drawMode()) {
         KvonApplication* app = KvonApplication::Instance();
         KvonView* view = app ? app->ActiveDocumentView() : nullptr;
-        const QString name = view && view->Db() ? AssetUtil::GetObjectName(view->Db(), road->id()) : QString();
+        const QString name = view && view->Db() ? rpwRoadName(view->Db(), *road) : QString();
         if (!name.isEmpty())
             return tr("Profile View [ %1 ]").arg(name);
     }

@@ -115,6 +115,10 @@ protected:
         manager->vertical() = kvon::DesignGeom::VProfile({{0, 10, 0}, {100, 14, 40}, {200, 12, 0}});
         const ClassFeatureID feature = controller.commitDesignGeometry();
         ASSERT_TRUE(feature.isValid());
+        kvon::CityObject rows(db.get(), feature.classID);
+        ASSERT_TRUE(rows.queryID(feature.featureID));
+        rows.set(kvon::CityObject::_Name(), fdo::Value(std::wstring(L"Ridge Road")));
+        ASSERT_TRUE(rows.update());
         definition = kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(db.get(), feature);
         ASSERT_TRUE(definition.isValid());
     }
@@ -166,7 +170,7 @@ protected:
 TEST_F(RoadProfileWidgetTest, TheDockShowsTheActiveRoadsProfileWithItsPvisAndJoints)
 {
     EXPECT_EQ(profile->objectName(), QStringLiteral("RoadProfile"));
-    EXPECT_TRUE(dock->windowTitle().startsWith(QStringLiteral("Profile View")));
+    EXPECT_EQ(dock->windowTitle(), QStringLiteral("Profile View [ Ridge Road ]"));
     ASSERT_NE(profile->finishedGroundCurve(), nullptr);
     EXPECT_EQ(profile->finishedGroundCurve()->plot(), profile->plot());
     ASSERT_NE(profile->pviSymbols(), nullptr);
