@@ -34,6 +34,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QMenu;
 class QToolButton;
 class QVBoxLayout;
 class QwtPlotMarker;
@@ -86,6 +87,8 @@ public:
     bool getSelectedPvis(QList<int>& indexes) const;
     bool selectPvi(int index);
     bool clearSelectedPvis();
+    // Moves the 3-D view's camera beside the PVI or culvert symbol.
+    void showPviInModel(int index);
 
     // The label of the joint between two horizontal elements (0 tangent,
     // 1 circular curve, 2 spiral), untranslated; empty for other pairs.
@@ -106,6 +109,8 @@ public:
 
 Q_SIGNALS:
     void titleChanged(QString title);
+    void curveContextMenuRequested(kvon::GraphPlotCurve* curve, QPoint pos);
+    void symbolContextMenuRequested(kvon::GraphPlotSymbols* symbols, QPoint pos);
     void curveVisiblityChanged(kvon::GraphPlotCurve* curve);
     void symbolVisiblityChanged(kvon::GraphPlotSymbols* symbols);
     void symbolHovered(kvon::GraphPlotSymbols* symbols);
@@ -125,6 +130,7 @@ public Q_SLOTS:
     void onNavStationsChanged(double start, double end);
     void onNavPanToPoint(QPointF point);
     void onConvertedFromOriv(std::vector<kvon::Vec2d> vecStaElev);
+    void onContextMenuRequested(QPoint pos);
 
 protected Q_SLOTS:
     void documentActivated(kvon::KvonView* pView);
@@ -145,6 +151,15 @@ protected Q_SLOTS:
     void onSymbolUnhovered(kvon::GraphPlotSymbols* pSymbols);
     void onSymbolSelectionChanged(kvon::GraphPlotSymbols* pSymbols);
     void onAddCulvert();
+    void onShowPviInModel();
+    void onShowCulvertInModel();
+    void onInsertPvi();
+    void onRemovePvis();
+    void onAddCurve();
+    void onRemoveCurve();
+    void onCurveProperties();
+    void onRecreateProfile();
+    void onRecreateDrapedProfile();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -179,6 +194,11 @@ protected:
     void updateDisplayMenuItems();
 
     bool getControlIdFromIndex(int index, CONTROL_POINT_ID& id) const;
+    double getVerticalCurveLength(int index) const;
+    // The caller owns the menus; a culvert menu is null for no culverts.
+    QMenu* getPviMenu(const QList<int>& indexes);
+    QMenu* getCulvertMenu(const QList<int>& indexes);
+    QMenu* getNoSelectionMenu();
     void clearAllPviSelections();
     void setDirty();
     void updateModel();
@@ -202,6 +222,7 @@ private:
     // The road's ground along the stations, in the profile's elevations.
     std::vector<std::vector<Vec2d>> sampleGround(double from, double to) const;
     void disconnectContext();
+    void recreateProfile(bool (ModelCore::IProfileGeomManip::*make)());
     template <typename Item>
     bool changeListedItem(Item* item, bool add, bool listed, bool (GraphPlot::*plotAdd)(Item*),
                           bool (GraphPlot::*plotRemove)(Item*), QList<Item*>& list);
@@ -245,6 +266,9 @@ private:
     QMetaObject::Connection m_toolConnection;
     QPointer<AppLayer::InteractionContext> m_context;
     bool m_destroying = false;
+    // Set while a context menu runs; for tests and observers.
+public:
+    bool inContextMenu() const { return m_bInContextMenu; }
     // The PVIs (station, elevation) as a drag found them.
     std::vector<std::pair<double, double>> m_dragStart;
 };

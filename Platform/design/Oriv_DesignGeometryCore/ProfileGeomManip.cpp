@@ -272,6 +272,11 @@ bool ProfileGeomManip::addVerticalCurve(unsigned index, double length)
     return profile().addVerticalCurve(index, length) == DesignGeom::StatusCode::Ok;
 }
 
+bool ProfileGeomManip::addDefaultVerticalCurve(unsigned index)
+{
+    return profile().addVerticalCurve(index) == DesignGeom::StatusCode::Ok;
+}
+
 bool ProfileGeomManip::setVerticalCurveLength(unsigned index, double length)
 {
     return profile().setCurveLength(index, length) == DesignGeom::StatusCode::Ok;

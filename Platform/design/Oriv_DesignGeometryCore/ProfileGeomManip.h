@@ -48,6 +48,7 @@ public:
     bool deletePVI(unsigned index) override;
     bool setPVIStnElev(unsigned index, double station, double elevation) override;
     bool addVerticalCurve(unsigned index, double length) override;
+    bool addDefaultVerticalCurve(unsigned index) override;
     bool setVerticalCurveLength(unsigned index, double length) override;
     bool deleteVerticalCurve(unsigned index) override;
     // Needs the ground along the road, which this manipulator does not

@@ -21,4 +21,19 @@ bool IProfileGeomManip::deletePVIAtStation(double station)
     return false;
 }
 
+bool IProfileGeomManip::addDefaultVerticalCurve(unsigned /*index*/)
+{
+    return false;
+}
+
+bool IProfileGeomManip::reCreateProfile()
+{
+    return false;
+}
+
+bool IProfileGeomManip::reCreateDrapedProfile()
+{
+    return false;
+}
+
 } // namespace kvon::ModelCore

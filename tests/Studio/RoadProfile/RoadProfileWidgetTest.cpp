@@ -23,6 +23,7 @@
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_GraphPlot/GraphPlot.h>
+#include <Oriv_GraphPlot/PlotAxes.h>
 #include <Oriv_ModelCore/IProfileGeomManip.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
@@ -32,6 +33,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QSettings>
 #include <QTest>
@@ -262,6 +264,65 @@ TEST_F(RoadProfileWidgetTest, AnAbortedDragPutsThePvisBackAndARefusedStepChanges
     double station = 0.0, elevation = 0.0;
     road->getProfileManip()->getPVIStationElevation(1, station, elevation);
     EXPECT_NEAR(station, 100.0, 1e-6);
+}
+
+// The entries of the menu a right click at a plot point opens (none when
+// it opens none); the entry named `choose` is chosen, else none is.
+QStringList rpwMenuAt(kvon::RoadProfileWidget* profile, const QPointF& point, const QString& choose = QString())
+{
+    QStringList entries;
+    QTimer::singleShot(0, [&entries, choose]() {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            QAction* chosen = nullptr;
+            for (QAction* action : menu->actions())
+                if (!action->isSeparator()) {
+                    entries << action->text();
+                    if (action->text() == choose)
+                        chosen = action;
+                }
+            menu->close();
+            if (chosen)
+                chosen->trigger();
+        }
+    });
+    const QPoint pixel = kvon::PlotAxes::ToPixel(profile->plot(), point).toPoint();
+    QTest::mousePress(profile->plot()->canvas(), Qt::RightButton, Qt::NoModifier, pixel);
+    QTest::mouseRelease(profile->plot()->canvas(), Qt::RightButton, Qt::NoModifier, pixel);
+    return entries;
+}
+
+TEST_F(RoadProfileWidgetTest, RightClicksOpenTheMenuOfWhatIsUnderThePointer)
+{
+    if (!profile->editMode())
+        GTEST_SKIP() << "the window started without the edit tool";
+    profile->resize(900, 400);
+    profile->plot()->replot();
+    QCoreApplication::processEvents();
+    const QStringList end{"Show in Canvas", "Curve Properties", "Recreate Profile", "Drape Profile"};
+    EXPECT_EQ(rpwMenuAt(profile, pviPoint(0)), end);
+    EXPECT_EQ(rpwMenuAt(profile, pviPoint(2)), end);
+    EXPECT_EQ(rpwMenuAt(profile, pviPoint(1)),
+              (QStringList{"Show in Canvas", "Curve Properties", "Remove PVI", "Remove Vertical Curve",
+                           "Recreate Profile", "Drape Profile"}));
+    QList<int> selected;
+    ASSERT_TRUE(profile->getSelectedPvis(selected));
+    EXPECT_EQ(selected, QList<int>{1}) << "the clicked PVI is the selection";
+    EXPECT_FALSE(profile->inContextMenu());
+
+    // Empty space inside the profile offers a new PVI there.
+    EXPECT_EQ(rpwMenuAt(profile, QPointF(50, 40)), (QStringList{"Add PVI", "Recreate Profile", "Drape Profile"}));
+    ASSERT_TRUE(profile->getSelectedPvis(selected));
+    EXPECT_TRUE(selected.isEmpty());
+    rpwMenuAt(profile, QPointF(50, 40), QStringLiteral("Add PVI"));
+    ASSERT_EQ(road->getProfileManip()->getPVICount(), 4u);
+    EXPECT_NEAR(pviElevation(1), 40.0, 0.5) << "where the pointer was";
+    EXPECT_TRUE(profile->isDirty());
+
+    // Removing it again: one edit more, still one announcement when leaving.
+    rpwMenuAt(profile, pviPoint(1), QStringLiteral("Remove PVI"));
+    EXPECT_EQ(road->getProfileManip()->getPVICount(), 3u);
+    leave();
+    EXPECT_EQ(modified.size(), 1u);
 }
 
 TEST_F(RoadProfileWidgetTest, TheExaggerationBoxTakesTypedRatiosAndRefusesOthers)
