@@ -23,6 +23,7 @@
 #include <Studio/DataSources/DataSourceExplorer.h>
 #include <Studio/LogModel.h>
 #include <Studio/LogView.h>
+#include <Studio/RoadProfile/RoadProfileWidget.h>
 #include <Studio/ScriptingWidget.h>
 #include <Studio/StudioDockWidget.h>
 #include <Studio/WatermarkExplorer.h>
@@ -399,8 +400,13 @@ void StudioDockManager::ShowRoadProfileDock(bool bShow)
         }
         ConnectDockWidgetCommand(m_roadProfileDock, profileAction);
         m_roadProfileDock->showDock(false);
-        m_roadProfileDock->setWidgetInScrollArea(docksUnavailablePanel(m_roadProfileDock));
-        m_window.UpdateRoadProfile();
+        auto* profile = new RoadProfileWidget(&m_window, nullptr);
+        profile->setObjectName(QStringLiteral("RoadProfile"));
+        m_roadProfileDock->setWidgetInScrollArea(profile);
+        m_roadProfileDock->setWindowTitle(profile->title());
+        QObject::connect(profile, &RoadProfileWidget::titleChanged, m_roadProfileDock, &QWidget::setWindowTitle);
+    } else if (auto* profile = m_roadProfileDock->findChild<RoadProfileWidget*>()) {
+        profile->resetWithActiveRoadModel();
     }
     m_roadProfileDock->showDock(bShow);
     if (bShow)
@@ -409,8 +415,10 @@ void StudioDockManager::ShowRoadProfileDock(bool bShow)
 
 void StudioDockManager::UpdateRoadProfile()
 {
-    if (m_roadProfileDock)
-        m_roadProfileDock->setWindowTitle(StudioMainWindow::tr("Road Profile"));
+    if (!m_roadProfileDock)
+        return;
+    auto* profile = m_roadProfileDock->findChild<RoadProfileWidget*>();
+    m_roadProfileDock->setWindowTitle(profile ? profile->title() : StudioMainWindow::tr("Road Profile"));
 }
 
 bool StudioDockManager::IsRoadProfileVisible() const

@@ -252,7 +252,7 @@ TEST_F(StudioMainWindowDocksTest, RoadProfileDockIsMadeEvenWhenHiddenWithTheCurv
     kvon::StudioDockWidget* curve = dock("RoadCurvePropertiesDock");
     ASSERT_NE(profile, nullptr);
     ASSERT_NE(curve, nullptr);
-    EXPECT_EQ(profile->windowTitle(), QStringLiteral("Road Profile"));
+    EXPECT_EQ(profile->windowTitle(), QStringLiteral("Profile View")) << "no road is active";
     EXPECT_EQ(curve->windowTitle(), QStringLiteral("Curve Properties"));
     EXPECT_FALSE(window->IsRoadProfileVisible());
     EXPECT_FALSE(window->IsRoadCurvePropertiesVisible());
@@ -283,8 +283,7 @@ TEST_F(StudioMainWindowDocksTest, PanelRequestsAnswerWhetherThePanelShows)
     const struct {
         bool (kvon::KvonView::*request)(bool);
         const char* dockName;
-    } rows[] = {{&kvon::KvonView::ShowRoadProfileView, "RoadProfileDock"},
-                {&kvon::KvonView::ShowRoadCurvePropertiesView, "RoadCurvePropertiesDock"}};
+    } rows[] = {{&kvon::KvonView::ShowRoadCurvePropertiesView, "RoadCurvePropertiesDock"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.dockName);
         EXPECT_FALSE((view->*row.request)(true));
@@ -301,6 +300,13 @@ TEST_F(StudioMainWindowDocksTest, PanelRequestsAnswerWhetherThePanelShows)
         EXPECT_FALSE((view->*row.request)(false));
         EXPECT_FALSE(made->isVisible());
     }
+
+    // The profile dock holds the profile view from the start.
+    EXPECT_TRUE(view->ShowRoadProfileView(true));
+    kvon::StudioDockWidget* profile = dock("RoadProfileDock");
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->widgetInScrollArea()->objectName(), QStringLiteral("RoadProfile"));
+    EXPECT_FALSE(view->ShowRoadProfileView(false));
 
     // The Properties dock holds its panel from the start.
     EXPECT_TRUE(view->ShowProperties(true));

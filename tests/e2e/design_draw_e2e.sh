@@ -3,7 +3,8 @@
 # terrovan starts from a temporary application folder with the test plug-in,
 # and the plug-in draws a design line with the palette's line tool (three
 # clicks, 25 typed into the last length label, Return) and a three-PI road
-# centreline with a road tool derived from the draw-tool base, checking the
+# centreline with a road tool derived from the draw-tool base (then opens
+# the profile dock on it and looks for its ground line), checking the
 # grip, labels and status line while drawing, the rows stored, the pixels
 # drawn and Undo "New feature". The script checks the rows in the file
 # after the run and that nothing was logged at error level.
@@ -19,6 +20,7 @@ e2e_sample_model DesignModel --features 40 --size 500
 
 e2e_run DESIGN "did not finish the design drawing flow"
 grep -E '^(count|line|road|grip|length|stored|the) ' "$OUT/status.txt"
+grep -q '^the profile: ' "$OUT/status.txt" || fail "the profile view did not show the road's ground"
 grep -q '^the line drawn: ' "$OUT/status.txt" || fail "the line was not seen drawn"
 grep -q '^the road drawn: ' "$OUT/status.txt" || fail "the road was not seen drawn"
 rows() { sqlite3 -readonly "$MODEL" "SELECT count(*) FROM \"$1\""; }
@@ -29,7 +31,7 @@ parents=$(sqlite3 -readonly "$MODEL" 'SELECT count(*) FROM "DesignRoad" r JOIN "
   ON r."ParentGuid" = d."Guid" WHERE r."ParentTable" = '"'ConstrainedDefinition'"' AND d."AssetType" = '"'DesignRoad'") \
   || fail "cannot read the road's definition"
 [ "$parents" = "1" ] || fail "$parents design roads name a design-road definition"
-for shot in drawing line road; do
+for shot in drawing line road profile window; do
   [ -s "$OUT/$shot.png" ] || fail "no screenshot $shot.png"
 done
 # The draw-tool base's own configurator names a layout action the

@@ -8,6 +8,7 @@
 #include <Oriv_DesignGeometryCore/Kernel/DesignSpeeds.h>
 #include <Oriv_DesignGeometryCore/Kernel/HAlignment.h>
 #include <Oriv_DesignGeometryCore/Kernel/VProfile.h>
+#include <Oriv_ModelCore/ProfileElem.h>
 #include <Oriv_Platform/Math/Vec.h>
 
 #include <cstdint>
@@ -83,15 +84,8 @@ public:
     std::wstring getTransitionValue(const std::wstring& startKey, const std::wstring& property) const;
     void setTransitionValue(const std::wstring& startKey, const std::wstring& property, const std::wstring& value);
 
-    // One element of the profile as the 2-D views draw it: its points
-    // (station, elevation) bound its station range. `flag` is set for an
-    // element of the solved design; `kind` 2 is a vertical curve.
-    struct ProfileElem {
-        int kind = 0;
-        int index = 0;
-        std::vector<Vec2d> points;
-        bool flag = false;
-    };
+    // One element of the profile as the 2-D views draw it.
+    using ProfileElem = ModelCore::ProfileElem;
 
     // Results of CreateMarkupInDatabase.
     enum MarkupResult : int {

@@ -61,4 +61,30 @@ bool HorizGeomInfo::getGeomDataNearPoint(const Vec3d& point, ModelCore::HorizLoc
     return true;
 }
 
+std::vector<ModelCore::HorizElement> HorizGeomInfo::getGeometryElements() const
+{
+    std::vector<ModelCore::HorizElement> elements;
+    if (!m_geometry)
+        return elements;
+    const Vec3d r = m_geometry->getReferencePoint();
+    for (const DesignGeom::HCurve& curve : m_geometry->getConstraintManager()->horizontal().elements()) {
+        ModelCore::HorizElement element;
+        switch (curve.getHCurveType()) {
+        case DesignGeom::HCurveType::Arc:
+            element.kind = 1;
+            break;
+        case DesignGeom::HCurveType::Spiral:
+            element.kind = 2;
+            break;
+        default:
+            element.kind = 0;
+            break;
+        }
+        element.start = Vec3d(r.x + curve.getStartPoint().x, r.y + curve.getStartPoint().y, 0.0);
+        element.end = Vec3d(r.x + curve.getEndPoint().x, r.y + curve.getEndPoint().y, 0.0);
+        elements.push_back(element);
+    }
+    return elements;
+}
+
 } // namespace kvon

@@ -21,6 +21,7 @@ public:
     bool getPointAtStation(double station, Vec3d& point) const override;
     bool getStationAtPoint(const Vec3d& point, double& station, bool onAlignment) const override;
     bool getGeomDataNearPoint(const Vec3d& point, ModelCore::HorizLocation& location) const override;
+    std::vector<ModelCore::HorizElement> getGeometryElements() const override;
 
 private:
     std::shared_ptr<const IDesignGeometryDef> m_geometry;

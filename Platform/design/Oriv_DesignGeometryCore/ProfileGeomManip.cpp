@@ -272,6 +272,11 @@ bool ProfileGeomManip::addVerticalCurve(unsigned index, double length)
     return profile().addVerticalCurve(index, length) == DesignGeom::StatusCode::Ok;
 }
 
+bool ProfileGeomManip::addDefaultVerticalCurve(unsigned index)
+{
+    return profile().addVerticalCurve(index) == DesignGeom::StatusCode::Ok;
+}
+
 bool ProfileGeomManip::setVerticalCurveLength(unsigned index, double length)
 {
     return profile().setCurveLength(index, length) == DesignGeom::StatusCode::Ok;
@@ -286,6 +291,47 @@ bool ProfileGeomManip::generateRoadProfile()
 {
     KVON_LOG(Log::Warning, L"A road profile cannot be generated here: it needs the ground along the road");
     return false;
+}
+
+std::vector<ModelCore::ProfileElem> ProfileGeomManip::getTesselatedDesignProfileElements() const
+{
+    std::vector<ModelCore::ProfileElem> elements;
+    if (!hasProfile())
+        return elements;
+    const DesignGeom::VProfile& vertical = profile();
+    const std::size_t count = vertical.getPVICount();
+    auto point = [&vertical](double station) {
+        double elevation = 0.0;
+        vertical.elevationAt(station, elevation);
+        return Vec2d(station, elevation);
+    };
+    auto add = [&elements](int kind, std::vector<Vec2d> points) {
+        if (points.size() < 2 || !(points.back().x > points.front().x))
+            return;
+        ModelCore::ProfileElem element;
+        element.kind = kind;
+        element.index = static_cast<int>(elements.size()) + 1;
+        element.points = std::move(points);
+        element.flag = true;
+        elements.push_back(std::move(element));
+    };
+    double from = vertical.pvi(0).station;
+    for (std::size_t i = 1; i + 1 < count; ++i) {
+        const DesignGeom::PVI& pvi = vertical.pvi(i);
+        if (!(pvi.curveLength > 0.0))
+            continue;
+        const double pvc = pvi.station - pvi.curveLength / 2.0;
+        const double pvt = pvi.station + pvi.curveLength / 2.0;
+        add(1, {point(from), point(pvc)});
+        const int steps = std::clamp(static_cast<int>(std::ceil(pvi.curveLength)), 8, 256);
+        std::vector<Vec2d> curve;
+        for (int k = 0; k <= steps; ++k)
+            curve.push_back(point(k == steps ? pvt : pvc + pvi.curveLength * k / steps));
+        add(2, std::move(curve));
+        from = pvt;
+    }
+    add(1, {point(from), point(vertical.pvi(count - 1).station)});
+    return elements;
 }
 
 } // namespace kvon

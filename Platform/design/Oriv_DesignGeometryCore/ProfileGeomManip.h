@@ -19,6 +19,8 @@ class ProfileGeomManip : public ModelCore::IProfileGeomManip {
 public:
     explicit ProfileGeomManip(std::shared_ptr<ConstraintManager> constraints);
 
+    using ModelCore::IProfileGeomInfo::getPVIProperties;
+
     bool hasProfile() const override;
     bool getElevationAtStationEx(double station, double& elevation) const override;
     bool getGeomDataAtStation(double station, ModelCore::ProfileGeomData& data) const override;
@@ -39,11 +41,14 @@ public:
     ModelCore::ClearanceStatus evalProfileForClearancePoints(const std::vector<Vec2d>& points,
                                                              ModelCore::ClearanceType type,
                                                              std::vector<ModelCore::VerticalDesignData>& data) const override;
+    // Tangents as their two ends, curves about every metre (8 to 256 points).
+    std::vector<ModelCore::ProfileElem> getTesselatedDesignProfileElements() const override;
 
     bool addPVI(double station, double elevation, double curveLength) override;
     bool deletePVI(unsigned index) override;
     bool setPVIStnElev(unsigned index, double station, double elevation) override;
     bool addVerticalCurve(unsigned index, double length) override;
+    bool addDefaultVerticalCurve(unsigned index) override;
     bool setVerticalCurveLength(unsigned index, double length) override;
     bool deleteVerticalCurve(unsigned index) override;
     // Needs the ground along the road, which this manipulator does not

@@ -5,6 +5,8 @@
 
 #include <Oriv_Platform/Math/Vec.h>
 
+#include <vector>
+
 namespace kvon::ModelCore {
 
 struct HorizLocation {
@@ -12,6 +14,14 @@ struct HorizLocation {
     double offset = 0.0; // positive to the right
     Vec3d point;         // on the alignment, z 0
     Vec3d direction;     // unit plan direction there
+};
+
+// One element of the alignment: kind 0 tangent, 1 circular curve, 2 spiral;
+// its ends in model coordinates (z 0).
+struct HorizElement {
+    int kind = 0;
+    Vec3d start;
+    Vec3d end;
 };
 
 class IHorizGeomInfo {
@@ -28,6 +38,8 @@ public:
     // nearest element's extension.
     virtual bool getStationAtPoint(const Vec3d& point, double& station, bool onAlignment) const = 0;
     virtual bool getGeomDataNearPoint(const Vec3d& point, HorizLocation& location) const = 0;
+    // The elements in station order; empty by default.
+    virtual std::vector<HorizElement> getGeometryElements() const;
 };
 
 } // namespace kvon::ModelCore

@@ -5,6 +5,7 @@
 // numbered from 0 in station order; a control point's key is that number.
 
 #include <Oriv_Data/CONTROL_POINT_ID.h>
+#include <Oriv_ModelCore/ProfileElem.h>
 #include <Oriv_ModelCore/VerticalCurveProperties.h>
 #include <Oriv_Platform/Math/BBox.h>
 #include <Oriv_Platform/Math/Vec.h>
@@ -62,6 +63,9 @@ public:
     virtual bool getVerticalCurveProperties(unsigned index, VerticalCurveProperties& properties) const = 0;
     virtual unsigned getPVICount() const = 0;
     virtual bool getPVIProperties(int index, VerticalCurveProperties& properties, bool withCurve) const = 0;
+    // One record a PVI in profile order; false (and empty) when one is not
+    // given.
+    bool getPVIProperties(std::vector<VerticalCurveProperties>& all, bool withCurve) const;
     virtual bool getPVIStationElevation(unsigned index, double& station, double& elevation) const = 0;
     // The tangent into and out of a PVI as (run, rise); false at the end
     // that has none. The model grades are the same here: stations and
@@ -76,6 +80,9 @@ public:
     // How the profile meets clearance points; `data` gets one entry a point.
     virtual ClearanceStatus evalProfileForClearancePoints(const std::vector<Vec2d>& points, ClearanceType type,
                                                           std::vector<VerticalDesignData>& data) const = 0;
+    // The tangents and curves in station order, each as a line of points
+    // close enough to draw; empty without a profile (the default).
+    virtual std::vector<ProfileElem> getTesselatedDesignProfileElements() const;
 };
 
 } // namespace kvon::ModelCore

@@ -91,6 +91,55 @@ std::shared_ptr<GeometryBuffer> IRoadModel::getStationRangeGeometry(double start
     return geometry;
 }
 
+bool IRoadModel::hasPviDesign() const
+{
+    const std::shared_ptr<IProfileGeomManip> profile = getProfileManip();
+    return profile && profile->hasProfile();
+}
+
+bool IRoadModel::setVerticalControlPoints(const std::vector<std::pair<CONTROL_POINT_ID, Vec3d>>& points)
+{
+    const std::shared_ptr<IProfileGeomManip> profile = getProfileManip();
+    const std::shared_ptr<const IHorizGeomInfo> horizontal = horizontalGeometry();
+    if (!profile || !horizontal || points.empty())
+        return false;
+    struct Move {
+        unsigned index;
+        double station, elevation;
+        double oldStation, oldElevation;
+    };
+    std::vector<Move> pending;
+    for (const auto& [id, point] : points) {
+        Move move{id.key, 0.0, point.z, 0.0, 0.0};
+        if (id.horizontal || !std::isfinite(point.z) || id.key >= profile->getPVICount()
+            || !horizontal->getStationAtPoint(Vec3d(point.x, point.y, 0.0), move.station, false)
+            || !profile->getPVIStationElevation(id.key, move.oldStation, move.oldElevation))
+            return false;
+        pending.push_back(move);
+    }
+    // PVIs moved together may pass each other's old places: a move the
+    // profile refuses now may fit once its neighbour has gone.
+    std::vector<Move> done;
+    while (!pending.empty()) {
+        const std::size_t before = pending.size();
+        for (auto it = pending.begin(); it != pending.end();) {
+            if (profile->setPVIStnElev(it->index, it->station, it->elevation)) {
+                done.push_back(*it);
+                it = pending.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (pending.size() == before)
+            break;
+    }
+    if (pending.empty())
+        return true;
+    for (auto it = done.rbegin(); it != done.rend(); ++it)
+        profile->setPVIStnElev(it->index, it->oldStation, it->oldElevation);
+    return false;
+}
+
 bool IRoadModel::removeStructure(const std::wstring& /*structureId*/)
 {
     return false;

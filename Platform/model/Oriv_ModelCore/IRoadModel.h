@@ -15,6 +15,8 @@
 #include <Oriv_Platform/Math/Vec.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace kvon {
 class ConstraintManager;
@@ -66,6 +68,12 @@ public:
     virtual std::shared_ptr<ConstraintManager> constraintManager() const;
     virtual std::shared_ptr<const IHorizGeomInfo> horizontalGeometry() const;
     virtual std::shared_ptr<IProfileGeomManip> getProfileManip() const;
+    // Whether the road's profile is designed by PVIs (it has one).
+    virtual bool hasPviDesign() const;
+    // Moves PVIs at once, each to the station of its plan point (the
+    // horizontal geometry's coordinates) and to its elevation (z); all or
+    // nothing: on a refusal the PVIs are put back and the answer is false.
+    virtual bool setVerticalControlPoints(const std::vector<std::pair<CONTROL_POINT_ID, Vec3d>>& points);
     // What names the road's style; null for a road that keeps no style of
     // its own (the default).
     virtual std::shared_ptr<IRoadStyleProvider> getStyleProvider() const;

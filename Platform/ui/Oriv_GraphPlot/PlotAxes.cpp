@@ -55,8 +55,21 @@ bool PlotAxes::ItemsBounds(const QwtPlot* plot, QRectF& bounds)
         add(box.topLeft());
         add(box.bottomRight());
     }
-    for (const QwtPlotItem* candidate : plot->itemList(QwtPlotItem::Rtti_PlotMarker))
-        add(static_cast<const QwtPlotMarker*>(candidate)->value());
+    // A line marker spans the other axis: only its own coordinate counts
+    // (a station marker at elevation 0 would stretch a profile down to 0).
+    for (const QwtPlotItem* candidate : plot->itemList(QwtPlotItem::Rtti_PlotMarker)) {
+        const auto* marker = static_cast<const QwtPlotMarker*>(candidate);
+        const QPointF v = marker->value();
+        if (any && marker->lineStyle() == QwtPlotMarker::VLine) {
+            left = std::min(left, v.x());
+            right = std::max(right, v.x());
+        } else if (any && marker->lineStyle() == QwtPlotMarker::HLine) {
+            top = std::min(top, v.y());
+            bottom = std::max(bottom, v.y());
+        } else {
+            add(v);
+        }
+    }
     if (any)
         bounds = QRectF(QPointF(left, top), QPointF(right, bottom));
     return any;

@@ -104,6 +104,21 @@ TEST_F(GraphPlotFixture, TheWindowKeepsTheVerticalExaggeration)
     ASSERT_TRUE(plot->getExtents(low, high));
     EXPECT_EQ(low, QPointF(10, 5));
     EXPECT_EQ(high, QPointF(90, 8));
+
+    // A station line (y 0) widens the stations only; a level line the
+    // elevations only.
+    QwtPlotMarker station, level;
+    station.setLineStyle(QwtPlotMarker::VLine);
+    station.setValue(120, 0);
+    level.setLineStyle(QwtPlotMarker::HLine);
+    level.setValue(-40, 12);
+    station.attach(plot.get());
+    level.attach(plot.get());
+    ASSERT_TRUE(plot->getExtents(low, high));
+    EXPECT_EQ(low, QPointF(10, 5));
+    EXPECT_EQ(high, QPointF(120, 12));
+    station.detach();
+    level.detach();
 }
 
 TEST_F(GraphPlotFixture, ASymbolIsSelectedDraggedAndCommittedOrAbortedWithEscape)

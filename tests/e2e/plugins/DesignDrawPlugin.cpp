@@ -22,12 +22,14 @@
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
 #include <Framework/FeaturePropertySystem/GripUiHandler.h>
 #include <Framework/KvonApplication.h>
+#include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/Services/DrawToolSettings.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryDrawTool.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryDrawToolBase.h>
 #include <Framework/Tools/ToolManager.h>
 #include <Studio/CanvasUI/DrawToolManager.h>
+#include <Studio/RoadProfile/RoadProfileWidget.h>
 #include <Studio/StudioMainWindow.h>
 #include <Studio/StudioView.h>
 #include <UIPlatform/API/Command.h>
@@ -44,6 +46,9 @@
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
 #include <Oriv_DesignGeometryCore/FeaturePropertyBindingHandlerBase.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
+#include <Oriv_GraphPlot/GraphPlot.h>
+#include <Oriv_GraphPlot/GraphPlotCurve.h>
+#include <Oriv_TransportationModel/ConstraintUtils.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Visualization/AnnoAPI.h>
 
@@ -504,6 +509,50 @@ Step designDrawn(const QString& step, const wchar_t* className, QImage DesignSta
             }};
 }
 
+// The drawn road made the active road, the profile dock opened on it: the
+// ground under the road is a green line in the plot. Waits for the ground.
+bool designProfileShowsTheGround()
+{
+    auto* window = qobject_cast<StudioMainWindow*>(oriv::e2e::mainWindow());
+    kvon::KvonView* view = designView();
+    kvon::AppLayer::InteractionContext* context = view ? view->Document()->GetInteractionContext() : nullptr;
+    if (!window || !context)
+        return false;
+    const kvon::Database* db = view->Db();
+    kvon::DatabaseTable roads(db, db->GetClassID(L"DesignRoad"));
+    const std::vector<int64_t> ids = roads.isValid() ? roads.queryIDs() : std::vector<int64_t>();
+    if (ids.empty())
+        return false;
+    const kvon::ClassFeatureID definition = kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(
+        db, kvon::ClassFeatureID(db->GetClassID(L"DesignRoad"), ids.back()));
+    if (!context->isActiveRoadModel(definition) && !context->activateRoadModel(db, definition, false))
+        return designFail(QStringLiteral("the drawn road cannot be made the active road"));
+    window->ShowRoadProfileDock(true);
+    auto* profile = window->findChild<kvon::RoadProfileWidget*>();
+    if (!profile)
+        return designFail(QStringLiteral("the profile dock holds no profile view"));
+    profile->resetWithActiveRoadModel();
+    kvon::GraphPlotCurve* ground = profile->existingGroundCurve();
+    if (!ground || ground->plot() != profile->plot() || ground->dataSize() < 2)
+        return false;
+    const QImage plot = profile->plot()->grab().toImage();
+    plot.save(QDir(designFlow().out).filePath(QStringLiteral("profile.png")));
+    window->grab().toImage().save(QDir(designFlow().out).filePath(QStringLiteral("window.png")));
+    int green = 0;
+    for (int y = 0; y < plot.height(); ++y)
+        for (int x = 0; x < plot.width(); ++x) {
+            const QColor c = plot.pixelColor(x, y);
+            green += c.green() > 160 && c.red() < 100 && c.blue() < 100 ? 1 : 0;
+        }
+    if (green < 40)
+        return false;
+    designFlow().note(QStringLiteral("the profile: %1 ground samples, %2 green pixels, title '%3'")
+                          .arg(ground->dataSize())
+                          .arg(green)
+                          .arg(profile->title()));
+    return true;
+}
+
 QString designUndoText()
 {
     QAction* undo = oriv::e2e::action("action_Undo");
@@ -593,6 +642,7 @@ std::vector<Step> designSteps()
     steps.push_back(designDrawn(QStringLiteral("the road drawn"), L"DesignRoad", &DesignState::beforeRoad, "road.png"));
     steps.push_back({QStringLiteral("Undo: New feature (road)"),
                      [] { return designUndoText() == QLatin1String("Undo: New feature"); }});
+    steps.push_back({QStringLiteral("the profile shows the ground"), &designProfileShowsTheGround});
     steps.push_back({QStringLiteral("done"), [&flow, &s] {
                          if (designView() && designView()->GetToolManager()
                              && designView()->GetToolManager()->CurrentTool() == s.roadTool.get())

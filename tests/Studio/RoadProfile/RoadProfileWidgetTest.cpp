@@ -1,0 +1,377 @@
+// The road profile view in the studio's profile dock over a real model file
+// holding a design road with a profile: the active road's finished ground,
+// PVIs and joint markers; PVI drags that reach the road model at every step
+// and the interaction context once the pointer leaves; an aborted drag put
+// back; the vertical exaggeration box and its settings.
+
+#include "../StudioDocumentFixture.h"
+
+#include <Studio/RoadProfile/RoadProfileFGCurve.h>
+#include <Studio/RoadProfile/RoadProfilePviSymbols.h>
+#include <Studio/RoadProfile/RoadProfileWidget.h>
+#include <Studio/StudioDockWidget.h>
+
+#include <Framework/InteractionContext/InteractionContext.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonView.h>
+
+#include <Oriv_Data/CityFeature.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/Road.h>
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_DesignGeometryCore/DrawToolController.h>
+#include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
+#include <Oriv_GraphPlot/GraphPlot.h>
+#include <Oriv_GraphPlot/PlotAxes.h>
+#include <Oriv_ModelCore/IProfileGeomManip.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_TransportationModel/ConstraintUtils.h>
+
+#include <QComboBox>
+#include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+
+#include <qwt_plot_marker.h>
+
+#include <vector>
+
+namespace {
+
+using kvon::ClassFeatureID;
+using kvon::Vec3d;
+using kvon::AppLayer::InteractionContext;
+
+class RoadProfileWidgetTest : public studiodoctest::MainWindowDocumentFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowDocumentFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        app->UserSettings()->remove(QStringLiteral("RoadProfile"));
+        writeRoad();
+        if (HasFatalFailure())
+            return;
+        const QString path = QString::fromStdWString(roadModel.dbPath);
+        StudioMainWindow::SetOpenFileQuestion([path](QWidget*, const QString&, const QString&, const QString&) {
+            return path;
+        });
+        window->ShowFileOpen();
+        ASSERT_TRUE(app->IsActiveDocument(path));
+        view = app->ActiveDocumentView();
+        ASSERT_NE(view, nullptr);
+        context = view->Document()->GetInteractionContext();
+        ASSERT_NE(context, nullptr);
+        ASSERT_TRUE(context->activateRoadModel(view->Db(), definition, false));
+        road = context->activeRoadModel().lock();
+        ASSERT_TRUE(road && road->getProfileManip());
+        window->ShowRoadProfileDock(true);
+        dock = window->findChild<kvon::StudioDockWidget*>(QStringLiteral("RoadProfileDock"));
+        ASSERT_NE(dock, nullptr);
+        profile = dock->findChild<kvon::RoadProfileWidget*>();
+        ASSERT_NE(profile, nullptr);
+        profile->resetWithActiveRoadModel();
+        events.add(context->DesignGeometryModified.connect(
+            [this](InteractionContext::eSourceOfChange source, int type, ClassFeatureID id, bool commit) {
+                modified.push_back({int(source), type, id, commit});
+            }));
+    }
+    void TearDown() override
+    {
+        signals::disconnect_all(events, true);
+        road.reset();
+        MainWindowDocumentFixture::TearDown();
+    }
+
+    // A three-point road (two tangents joined by a 30 m arc) with PVIs at
+    // stations 0, 100 (a 40 m curve) and 200.
+    void writeRoad()
+    {
+        ASSERT_TRUE(roadModel.created) << roadModel.error.toStdString();
+        std::unique_ptr<kvon::Database> db = roadModel.open();
+        ASSERT_TRUE(db) << roadModel.error.toStdString();
+        QString error;
+        db->AddClass(L"DesignRoad", 205,
+                     {{kvon::CityObject::_Name(), fdo::DataType_String},
+                      {kvon::CityObject::_ParentGuid(), fdo::DataType_String},
+                      {kvon::CityObject::_ParentTable(), fdo::DataType_String},
+                      {kvon::CityFeature::_ManualStyle(), fdo::DataType_String},
+                      {kvon::Road::_Function(), fdo::DataType_String}},
+                     &error);
+        kvon::DesignGeometry::DrawToolController controller(
+            std::make_unique<kvon::DesignGeometryFeaturizerBase>(db.get()));
+        ASSERT_TRUE(controller.initialize({Vec3d(500050, 5500050, 0), Vec3d()},
+                                          static_cast<short>(db->GetClassID(L"DesignRoad"))));
+        ASSERT_TRUE(controller.addPoint(Vec3d(150, 0, 0)));
+        ASSERT_TRUE(controller.addPoint(Vec3d(150, 150, 0)));
+        const auto manager = controller.designGeometry()->getConstraintManager();
+        ASSERT_GE(manager->horizontal().length(), 200.0);
+        manager->vertical() = kvon::DesignGeom::VProfile({{0, 10, 0}, {100, 14, 40}, {200, 12, 0}});
+        const ClassFeatureID feature = controller.commitDesignGeometry();
+        ASSERT_TRUE(feature.isValid());
+        kvon::CityObject rows(db.get(), feature.classID);
+        ASSERT_TRUE(rows.queryID(feature.featureID));
+        rows.set(kvon::CityObject::_Name(), fdo::Value(std::wstring(L"Ridge Road")));
+        ASSERT_TRUE(rows.update());
+        definition = kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(db.get(), feature);
+        ASSERT_TRUE(definition.isValid());
+    }
+
+    double pviElevation(unsigned index) const
+    {
+        double station = 0.0, elevation = 0.0;
+        road->getProfileManip()->getPVIStationElevation(index, station, elevation);
+        return elevation;
+    }
+    QPointF pviPoint(int index) const
+    {
+        QPointF point;
+        EXPECT_TRUE(profile->getPviPoint(index, point));
+        return point;
+    }
+    void drag(int index, const QPointF& to, bool commit)
+    {
+        kvon::GraphPlot* plot = profile->plot();
+        Q_EMIT plot->symbolMoveStart(profile->pviSymbols());
+        Q_EMIT plot->symbolsMoved(profile->pviSymbols(), kvon::GraphPlotMoves{{index, to}});
+        if (commit)
+            Q_EMIT plot->symbolMoveCommit(profile->pviSymbols());
+        else
+            Q_EMIT plot->symbolMoveAbort(profile->pviSymbols());
+    }
+    void leave()
+    {
+        QEvent event(QEvent::Leave);
+        QCoreApplication::sendEvent(profile, &event);
+    }
+
+    struct Modified {
+        int source, type;
+        ClassFeatureID id;
+        bool commit;
+    };
+    oriv::test::SampleModelDir roadModel;
+    ClassFeatureID definition;
+    kvon::KvonView* view = nullptr;
+    InteractionContext* context = nullptr;
+    std::shared_ptr<kvon::ModelCore::IRoadModel> road;
+    kvon::StudioDockWidget* dock = nullptr;
+    kvon::RoadProfileWidget* profile = nullptr;
+    signals::connections events;
+    std::vector<Modified> modified;
+};
+
+TEST_F(RoadProfileWidgetTest, TheDockShowsTheActiveRoadsProfileWithItsPvisAndJoints)
+{
+    EXPECT_EQ(profile->objectName(), QStringLiteral("RoadProfile"));
+    EXPECT_EQ(dock->windowTitle(), QStringLiteral("Profile View [ Ridge Road ]"));
+    ASSERT_NE(profile->finishedGroundCurve(), nullptr);
+    EXPECT_EQ(profile->finishedGroundCurve()->plot(), profile->plot());
+    ASSERT_NE(profile->pviSymbols(), nullptr);
+    EXPECT_EQ(profile->pviSymbols()->plot(), profile->plot());
+    ASSERT_EQ(profile->pviSymbols()->dataSize(), 3u);
+    // The PVIs stand where the profile has them (the road's reference
+    // point is at height 0, so its elevations are the plot's).
+    const double stations[] = {0, 100, 200}, elevations[] = {10, 14, 12};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(pviPoint(i).x(), stations[i], 1e-6);
+        EXPECT_NEAR(pviPoint(i).y(), elevations[i], 1e-6);
+    }
+    // The finished ground goes round the curve below the PVI.
+    double middle = 0.0;
+    ASSERT_TRUE(profile->finishedGroundCurve()->getElevationAtStation(100, middle));
+    EXPECT_LT(middle, 14.0);
+    EXPECT_GT(middle, 12.0);
+    // Tangent, arc, tangent: a marker at each joint, "PC" then "PT".
+    std::vector<QString> labels;
+    for (QwtPlotMarker* marker : profile->geomMarkers())
+        labels.push_back(marker->label().text().trimmed());
+    EXPECT_EQ(labels, (std::vector<QString>{QStringLiteral("PC"), QStringLiteral("PT")}));
+    EXPECT_EQ(profile->plot()->isReadOnly(), !profile->editMode()) << "PVIs move only in edit mode";
+
+    // No active road: nothing of it is left on the plot.
+    context->deactivateRoadModel(true);
+    EXPECT_EQ(profile->pviSymbols()->plot(), nullptr);
+    EXPECT_EQ(profile->finishedGroundCurve()->plot(), nullptr);
+    EXPECT_TRUE(profile->geomMarkers().isEmpty());
+    EXPECT_EQ(dock->windowTitle(), QStringLiteral("Profile View"));
+}
+
+TEST(RoadProfileJointLabels, FollowTheKindsOnBothSides)
+{
+    const struct {
+        int previous, kind;
+        const char* label;
+    } rows[] = {{0, 0, "PI"}, {0, 1, "PC"}, {0, 2, "TS"}, {1, 0, "PT"}, {1, 1, "CC"}, {1, 2, "CS"},
+                {2, 0, "ST"}, {2, 1, "SC"}, {2, 2, ""},   {3, 0, ""},   {0, -1, ""}};
+    for (const auto& row : rows)
+        EXPECT_EQ(kvon::RoadProfileWidget::geomJointLabel(row.previous, row.kind), QLatin1String(row.label))
+            << row.previous << " " << row.kind;
+}
+
+TEST_F(RoadProfileWidgetTest, ADragMovesTheRoadsPviAndIsAnnouncedOnceWhenThePointerLeaves)
+{
+    ASSERT_FALSE(profile->autoUpdateCheck()->isChecked());
+    drag(1, QPointF(100, 17), true);
+    EXPECT_NEAR(pviElevation(1), 17.0, 1e-6) << "each drag step reaches the road";
+    EXPECT_NEAR(pviPoint(1).y(), 17.0, 1e-6) << "the plot reloads";
+    EXPECT_TRUE(profile->isDirty());
+    ASSERT_NE(profile->dirtyNotice(), nullptr);
+    EXPECT_TRUE(profile->dirtyNotice()->isVisibleTo(view));
+    EXPECT_TRUE(modified.empty()) << "nothing announced while the pointer is in the view";
+
+    // A second commit shows no second notice and still waits.
+    drag(1, QPointF(100, 18), true);
+    EXPECT_TRUE(modified.empty());
+
+    leave();
+    ASSERT_EQ(modified.size(), 1u);
+    EXPECT_EQ(modified[0].source, int(InteractionContext::eSourceProfileView));
+    EXPECT_EQ(modified[0].type, 2);
+    EXPECT_EQ(modified[0].id, road->id());
+    EXPECT_TRUE(modified[0].commit);
+    EXPECT_FALSE(profile->isDirty());
+    EXPECT_FALSE(profile->dirtyNotice()->isVisibleTo(view));
+    leave();
+    EXPECT_EQ(modified.size(), 1u) << "nothing pending: nothing announced";
+
+    // With auto update on, a commit is announced at once.
+    profile->autoUpdateCheck()->setChecked(true);
+    drag(1, QPointF(100, 15), true);
+    EXPECT_EQ(modified.size(), 2u);
+    EXPECT_FALSE(profile->isDirty());
+}
+
+TEST_F(RoadProfileWidgetTest, AnAbortedDragPutsThePvisBackAndARefusedStepChangesNothing)
+{
+    drag(1, QPointF(100, 20), false);
+    EXPECT_NEAR(pviElevation(1), 14.0, 1e-6);
+    EXPECT_NEAR(pviPoint(1).y(), 14.0, 1e-6);
+    EXPECT_FALSE(profile->isDirty());
+
+    // Past the end PVI: the profile refuses, the road keeps its PVIs.
+    Q_EMIT profile->plot()->symbolsMoved(profile->pviSymbols(), kvon::GraphPlotMoves{{1, QPointF(199.99, 30)}});
+    Q_EMIT profile->plot()->symbolsMoved(profile->pviSymbols(), kvon::GraphPlotMoves{{1, QPointF(5000, 30)}});
+    EXPECT_NEAR(pviElevation(1), 14.0, 1e-6);
+    double station = 0.0, elevation = 0.0;
+    road->getProfileManip()->getPVIStationElevation(1, station, elevation);
+    EXPECT_NEAR(station, 100.0, 1e-6);
+}
+
+// The entries of the menu a right click at a plot point opens (none when
+// it opens none); the entry named `choose` is chosen, else none is.
+QStringList rpwMenuAt(kvon::RoadProfileWidget* profile, const QPointF& point, const QString& choose = QString())
+{
+    QStringList entries;
+    QTimer::singleShot(0, [&entries, choose]() {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            QAction* chosen = nullptr;
+            for (QAction* action : menu->actions())
+                if (!action->isSeparator()) {
+                    entries << action->text();
+                    if (action->text() == choose)
+                        chosen = action;
+                }
+            menu->close();
+            if (chosen)
+                chosen->trigger();
+        }
+    });
+    const QPoint pixel = kvon::PlotAxes::ToPixel(profile->plot(), point).toPoint();
+    QTest::mousePress(profile->plot()->canvas(), Qt::RightButton, Qt::NoModifier, pixel);
+    QTest::mouseRelease(profile->plot()->canvas(), Qt::RightButton, Qt::NoModifier, pixel);
+    return entries;
+}
+
+TEST_F(RoadProfileWidgetTest, RightClicksOpenTheMenuOfWhatIsUnderThePointer)
+{
+    if (!profile->editMode())
+        GTEST_SKIP() << "the window started without the edit tool";
+    profile->resize(900, 400);
+    profile->plot()->replot();
+    QCoreApplication::processEvents();
+    const QStringList end{"Show in Canvas", "Curve Properties", "Recreate Profile", "Drape Profile"};
+    EXPECT_EQ(rpwMenuAt(profile, pviPoint(0)), end);
+    EXPECT_EQ(rpwMenuAt(profile, pviPoint(2)), end);
+    EXPECT_EQ(rpwMenuAt(profile, pviPoint(1)),
+              (QStringList{"Show in Canvas", "Curve Properties", "Remove PVI", "Remove Vertical Curve",
+                           "Recreate Profile", "Drape Profile"}));
+    QList<int> selected;
+    ASSERT_TRUE(profile->getSelectedPvis(selected));
+    EXPECT_EQ(selected, QList<int>{1}) << "the clicked PVI is the selection";
+    EXPECT_FALSE(profile->inContextMenu());
+
+    // Empty space inside the profile offers a new PVI there.
+    EXPECT_EQ(rpwMenuAt(profile, QPointF(50, 40)), (QStringList{"Add PVI", "Recreate Profile", "Drape Profile"}));
+    ASSERT_TRUE(profile->getSelectedPvis(selected));
+    EXPECT_TRUE(selected.isEmpty());
+    rpwMenuAt(profile, QPointF(50, 40), QStringLiteral("Add PVI"));
+    ASSERT_EQ(road->getProfileManip()->getPVICount(), 4u);
+    EXPECT_NEAR(pviElevation(1), 40.0, 0.5) << "where the pointer was";
+    EXPECT_TRUE(profile->isDirty());
+
+    // Removing it again: one edit more, still one announcement when leaving.
+    rpwMenuAt(profile, pviPoint(1), QStringLiteral("Remove PVI"));
+    EXPECT_EQ(road->getProfileManip()->getPVICount(), 3u);
+    leave();
+    EXPECT_EQ(modified.size(), 1u);
+}
+
+TEST_F(RoadProfileWidgetTest, TheExaggerationBoxTakesTypedRatiosAndRefusesOthers)
+{
+    QComboBox* box = profile->aspectRatioCombo();
+    auto labels = [box]() {
+        QStringList all;
+        for (int i = 0; i < box->count(); ++i)
+            all << box->itemText(i);
+        return all;
+    };
+    const double start = profile->plot()->getAspectRatio();
+    QStringList expected{"1:1", "2:1", "5:1", "10:1", "20:1", "25:1"};
+    if (start > 0 && start <= 100 && !expected.contains(QStringLiteral("%1:1").arg(start)))
+        GTEST_SKIP() << "the plot starts at an exaggeration outside the list";
+    EXPECT_EQ(labels(), expected);
+
+    auto type = [box](const QString& text) {
+        box->lineEdit()->setText(text);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    };
+    type(QStringLiteral("3"));
+    expected.insert(2, QStringLiteral("3:1"));
+    EXPECT_EQ(labels(), expected);
+    EXPECT_EQ(box->currentText(), QStringLiteral("3:1"));
+    EXPECT_DOUBLE_EQ(profile->plot()->getAspectRatio(), 3.0);
+    QSettings* settings = app->UserSettings();
+    for (const char* key : {"AspectRatio", "EGDisplay", "FGDisplay", "HrzGeomDisplay", "DrainageDisplay", "AutoUpdate"})
+        EXPECT_TRUE(settings->contains(QStringLiteral("RoadProfile/") + QLatin1String(key))) << key;
+    EXPECT_DOUBLE_EQ(settings->value(QStringLiteral("RoadProfile/AspectRatio")).toDouble(), 3.0);
+
+    type(QStringLiteral("30:10"));
+    EXPECT_EQ(labels(), expected) << "an equal ratio is found, not added";
+
+    for (const char* bad : {"0", "abc", "101", ":5"}) {
+        SCOPED_TRACE(bad);
+        QString shown;
+        QTimer::singleShot(0, [&shown]() {
+            if (auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown = message->text();
+                message->accept();
+            }
+        });
+        type(QLatin1String(bad));
+        EXPECT_EQ(shown, QStringLiteral("Invalid vertical exaggeration value: ") + QLatin1String(bad));
+        EXPECT_EQ(labels(), expected);
+        EXPECT_DOUBLE_EQ(profile->plot()->getAspectRatio(), 3.0) << "the previous choice stays";
+        EXPECT_EQ(box->currentText(), QStringLiteral("3:1"));
+    }
+}
+
+} // namespace
