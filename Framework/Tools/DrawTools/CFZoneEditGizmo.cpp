@@ -9,6 +9,8 @@
 #include <Framework/Tools/DrawTools/CFTransitionValidator.h>
 #include <Framework/Tools/DrawTools/ContextMenuCFZone.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
+#include <Framework/Tools/DrawTools/PickerRoadWidths.h>
+#include <Framework/Tools/DrawTools/PlaygroundGenerator.h>
 
 #include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_Data/CityFeature.h>
@@ -16,6 +18,11 @@
 #include <Oriv_Data/TransitionKey.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_MarrowUI/MarrowUIWrapper.h>
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
+#include <Oriv_Platform/Math/Color.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_VisAPI/SceneGraph.h>
+#include <Oriv_VisAPI/SimpleShapes.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/IZoneEditor.h>
 #include <Oriv_TransportationModel/TransportationModelUtilities.h>
@@ -97,6 +104,54 @@ void CFZoneEditGizmo::buildGrips(const BBox<2, double>*, int)
 void CFZoneEditGizmo::clearSelectedZone()
 {
     m_selectedZone = -1;
+    for (int* shape : {&m_selectedOutlineShape, &m_selectedFillShape}) {
+        if (*shape != -1)
+            removeShape(*shape);
+        *shape = -1;
+    }
+}
+
+void CFZoneEditGizmo::drawSelectedZone(double start, double end)
+{
+    const auto road = constRoadModel();
+    const auto horizontal = road ? road->horizontalGeometry() : nullptr;
+    double left = 0.0, right = 0.0;
+    if (!horizontal || !tool() || end <= start || !PickerGizmoWidths(road, m_editMode, left, right))
+        return;
+    // Both sides at stations along the zone, lifted over the markup.
+    const int steps = std::max(1, std::min(64, int((end - start) / 2.0)));
+    std::vector<Vec3d> sideA, sideB;
+    for (int i = 0; i <= steps; ++i) {
+        const double station = start + (end - start) * i / steps;
+        Vec3d p;
+        ModelCore::HorizLocation at;
+        if (!horizontal->getPointAtStation(station, p) || !horizontal->getGeomDataNearPoint(p, at))
+            continue;
+        const Vec3d n(at.direction.y, -at.direction.x, 0.0);
+        const double lift = PlaygroundGenerator::markupHeighOffset();
+        sideA.push_back(tool()->world2LocalEditCS_D(p + n * left) + Vec3d(0.0, 0.0, lift));
+        sideB.push_back(tool()->world2LocalEditCS_D(p + n * right) + Vec3d(0.0, 0.0, lift));
+    }
+    if (sideA.size() < 2)
+        return;
+    GeometryBuffer outline(int(2 * sideA.size() + 1), GeometryBuffer::Dim_XYZ, false);
+    outline.SetGeometryType(GeometryBuffer::GT_Polygon);
+    outline.MoveTo(sideA.front());
+    for (std::size_t i = 1; i < sideA.size(); ++i)
+        outline.LineTo(sideA[i]);
+    for (std::size_t i = sideB.size(); i-- > 0;)
+        outline.LineTo(sideB[i]);
+    auto lines = std::make_shared<SceneGraph>();
+    lines->addShape(SimpleShapes::CreateOutlines(outline, Color(2, 103, 255, 255), 0.1f));
+    m_selectedOutlineShape = addShape(lines, 1, std::string());
+
+    std::vector<Vec3f> triangles;
+    for (std::size_t i = 0; i + 1 < sideA.size(); ++i)
+        for (const Vec3d& v : {sideA[i], sideB[i], sideA[i + 1], sideA[i + 1], sideB[i], sideB[i + 1]})
+            triangles.emplace_back(float(v.x), float(v.y), float(v.z));
+    auto fill = std::make_shared<SceneGraph>();
+    fill->addShape(SimpleShapes::CreateTriangles(triangles, Color(102, 26, 230, 51), 0));
+    m_selectedFillShape = addShape(fill, 1, std::string());
 }
 
 void CFZoneEditGizmo::clearHoveredZone()
@@ -126,7 +181,11 @@ void CFZoneEditGizmo::refreshSelection()
         }
     }
     double start = 0.0, end = 0.0;
-    m_selectedZone = index >= 0 && reader->zoneStationRange(m_property, index, start, end) ? int(index) : -1;
+    clearSelectedZone();
+    if (index >= 0 && reader->zoneStationRange(m_property, index, start, end)) {
+        m_selectedZone = int(index);
+        drawSelectedZone(start, end);
+    }
     // A shown selection concerns the edit: the gizmo that replaces this one
     // after a commit keeps it.
     if (m_selectedZone != -1)

@@ -48,6 +48,9 @@ public:
 
     int editMode() const { return m_editMode; }
     int selectedZone() const { return m_selectedZone; }
+    // The drawn outline and fill of the selected zone; -1 while none.
+    int selectedOutlineShape() const { return m_selectedOutlineShape; }
+    int selectedFillShape() const { return m_selectedFillShape; }
     const std::wstring& defaultLabel() const { return m_defaultLabel; }
 
 protected:
@@ -56,6 +59,8 @@ protected:
 private:
     // The model point on the road under the pixel; false off the road.
     bool roadPointAt(float x, float y, Vec3d& model) const;
+    // Outlines and fills the road's width between the zone's stations.
+    void drawSelectedZone(double start, double end);
 
     int m_editMode;
     std::wstring m_property;
@@ -64,6 +69,8 @@ private:
     int m_hoveredZone = -1;
     int m_selectedZone = -1;
     bool m_pressedOnRoad = false;
+    int m_selectedOutlineShape = -1;
+    int m_selectedFillShape = -1;
     signals::connections m_zoneConnections;
 };
 

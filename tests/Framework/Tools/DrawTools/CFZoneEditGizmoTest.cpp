@@ -290,6 +290,12 @@ TEST_F(CFZoneEditGizmoTest, DeletingTheSelectedZoneIsOneStepAndTheSelectionMoves
     ASSERT_TRUE(gizmo);
     context->setZoneSelectionIndex(1);
     EXPECT_EQ(gizmo->selectedZone(), 1);
+    EXPECT_NE(gizmo->selectedOutlineShape(), -1) << "the selected zone is outlined";
+    EXPECT_NE(gizmo->selectedFillShape(), -1) << "and filled";
+    context->setZoneSelectionIndex(9);
+    EXPECT_EQ(gizmo->selectedZone(), -1) << "no such zone";
+    EXPECT_EQ(gizmo->selectedOutlineShape(), -1);
+    context->setZoneSelectionIndex(1);
     const std::size_t steps = zoneSteps();
     ASSERT_TRUE(gizmo->deleteSelectedZone());
     edittoolsupport::settle(doc, *tool);
