@@ -348,3 +348,58 @@ TEST_F(CFZoneEditGizmoTest, TheMenuOffersDeleteOnlyWithTransitionsAndTheStatusLi
 }
 
 } // namespace cfzoneeditgizmotest
+
+namespace cfzoneeditgizmotest {
+
+TEST_F(CFZoneEditGizmoTest, KeysAndModifierPressesFollowTheSelection)
+{
+    drawStreet({100});
+    kvon::CFZoneEditGizmo* gizmo = select();
+    ASSERT_TRUE(gizmo);
+    context->setZoneSelectionIndex(0);
+    ASSERT_NE(gizmo->selectedFillShape(), -1);
+
+    // On a grip, Shift alone is swallowed without taking the grip, Shift
+    // with Alt is not handled, Control takes the grip.
+    Grip* g = grip(gizmo, 0);
+    ASSERT_TRUE(g);
+    kvon::MouseEvent press;
+    press.x = float(gripPixel(*g).x());
+    press.y = float(gripPixel(*g).y());
+    press.button = Qt::LeftButton;
+    press.modifiers = Qt::ShiftModifier;
+    EXPECT_TRUE(gizmo->OnMouseButtonDown(press));
+    EXPECT_FALSE(gizmo->activeGrip());
+    press.modifiers = Qt::ShiftModifier | Qt::AltModifier;
+    EXPECT_FALSE(gizmo->OnMouseButtonDown(press));
+    press.modifiers = Qt::ControlModifier;
+    EXPECT_TRUE(gizmo->OnMouseButtonDown(press));
+    EXPECT_EQ(gizmo->activeGrip().get(), g);
+    gizmo->OnMouseButtonUp(press);
+    EXPECT_TRUE(gizmo->KeyTest(Qt::Key_Escape)) << "Escape drops the grip first";
+    EXPECT_FALSE(gizmo->activeGrip());
+    gizmo = dynamic_cast<kvon::CFZoneEditGizmo*>(tool->FindEditGizmo());
+    ASSERT_TRUE(gizmo);
+    context->setZoneSelectionIndex(0);
+
+    // Escape drops the selection; with none it is not handled.
+    EXPECT_TRUE(gizmo->KeyTest(Qt::Key_Escape));
+    EXPECT_EQ(context->getZoneSelectionIndex(), -1);
+    EXPECT_EQ(gizmo->selectedFillShape(), -1);
+    EXPECT_FALSE(gizmo->KeyTest(Qt::Key_Escape));
+    EXPECT_FALSE(gizmo->KeyTest(Qt::Key_Delete)) << "nothing selected: not handled";
+
+    // Delete removes the selected zone as one step and says so.
+    context->setZoneSelectionIndex(1);
+    const std::size_t steps = zoneSteps();
+    EXPECT_TRUE(gizmo->KeyTest(Qt::Key_Delete));
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(zoneSteps(), steps + 1);
+    EXPECT_TRUE(storedStations().empty());
+    std::vector<std::wstring> commands;
+    for (const auto& c : kvon::Analytics::RecordedCommands())
+        commands.push_back(c.command);
+    EXPECT_EQ(commands, std::vector<std::wstring>{L"DEL_Key_DeleteLaneZone"});
+}
+
+} // namespace cfzoneeditgizmotest
