@@ -319,28 +319,51 @@ TEST_F(CFZoneEditGizmoTest, TheMenuOffersDeleteOnlyWithTransitionsAndTheStatusLi
     drawStreet({});
     kvon::CFZoneEditGizmo* gizmo = select();
     ASSERT_TRUE(gizmo);
-    const QPointF on = stationPixel(50);
-    QMouseEvent click(QEvent::MouseButtonPress, on, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
-    kvon::ContextMenuCFZone menu(tool.get(), gizmo->roadModel(), &click);
-    QStringList texts;
-    QAction* remove = nullptr;
-    for (QAction* a : menu.actions()) {
-        texts << a->text();
-        if (a->text() == QStringLiteral("Delete Zone"))
-            remove = a;
-        if (a->menu()) {
-            EXPECT_EQ(a->menu()->width(), 90);
-            EXPECT_EQ(a->menu()->actions().size(), 6);
+    // The entries of the menu at a point on the road; whether Delete is enabled.
+    const auto entries = [this](kvon::CFZoneEditGizmo* g, bool& deletable) {
+        QMouseEvent click(QEvent::MouseButtonPress, stationPixel(50), Qt::RightButton, Qt::RightButton,
+                          Qt::NoModifier);
+        kvon::ContextMenuCFZone menu(tool.get(), g->roadModel(), &click);
+        QStringList texts;
+        for (QAction* a : menu.actions()) {
+            texts << a->text();
+            if (a->text() == QStringLiteral("Delete Zone"))
+                deletable = a->isEnabled();
+            if (a->menu()) {
+                EXPECT_EQ(a->menu()->width(), 90);
+                EXPECT_EQ(a->menu()->actions().size(), 6);
+            }
         }
-    }
-    EXPECT_EQ(texts, (QStringList{QString(), QStringLiteral("Add Zone"), QStringLiteral("Split Zone"),
-                                  QStringLiteral("Delete Zone"), QString(), QStringLiteral("Properties")}));
-    ASSERT_TRUE(remove);
-    EXPECT_FALSE(remove->isEnabled()) << "a lane property without transitions";
+        return texts;
+    };
+    bool deletable = true;
+    EXPECT_EQ(entries(gizmo, deletable), (QStringList{QString(), QStringLiteral("Add Zone"), QStringLiteral("Split Zone"),
+                                                      QStringLiteral("Delete Zone"), QString(),
+                                                      QStringLiteral("Properties")}));
+    EXPECT_FALSE(deletable) << "a lane property without transitions";
+
+    // The style: plain entries; a single zone offers Replace, one with a
+    // transition an enabled Delete only.
+    context->setEditMode(Context::eEditStyle);
+    edittoolsupport::settle(doc, *tool);
+    auto* style = dynamic_cast<kvon::CFZoneEditGizmo*>(tool->FindEditGizmo());
+    ASSERT_TRUE(style);
+    ASSERT_EQ(style->editMode(), int(Context::eEditStyle));
+    EXPECT_EQ(entries(style, deletable),
+              (QStringList{QString(), QStringLiteral("Add Zone"), QStringLiteral("Split Zone"),
+                           QStringLiteral("Replace Zone"), QStringLiteral("Delete Zone"), QString(),
+                           QStringLiteral("Properties")}));
+    EXPECT_FALSE(deletable);
+    int64_t index = -1;
+    ASSERT_TRUE(style->roadModel()->zoneEditor()->splitZone(kvon::CityFeature::_ManualStyle(), 100, Dom("Other"), index));
+    EXPECT_EQ(entries(style, deletable), (QStringList{QString(), QStringLiteral("Add Zone"), QStringLiteral("Split Zone"),
+                                                      QStringLiteral("Delete Zone"), QString(),
+                                                      QStringLiteral("Properties")}));
+    EXPECT_TRUE(deletable);
 
     std::string text = "left";
     const Vec3d local = tool->world2LocalEditCS_D(Vec3d(dglevelground::kX + 10, dglevelground::kY - 3, 0));
-    ASSERT_TRUE(gizmo->GetStatusLine(local, kvon::UOM_Meter, text));
+    ASSERT_TRUE(style->GetStatusLine(local, kvon::UOM_Meter, text));
     const QString want = QStringLiteral("Station: ")
         + kvon::PropertyFormatStringUtils::getConvertedAndFormattedStation(50.0, true, false) + QStringLiteral(" Offset: ")
         + kvon::PropertyFormatStringUtils::getFormattedDistance(3.0, true, true);
