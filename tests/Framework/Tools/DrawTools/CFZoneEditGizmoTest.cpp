@@ -8,6 +8,7 @@
 
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/SelectionSet.h>
+#include <Framework/Tools/DrawTools/CFGripGlyphCylinder.h>
 #include <Framework/Tools/DrawTools/CFStationGripGizmo.h>
 #include <Framework/Tools/DrawTools/CFTransitionValidator.h>
 #include <Framework/Tools/DrawTools/CFZoneEditGizmo.h>
@@ -423,6 +424,36 @@ TEST_F(CFZoneEditGizmoTest, KeysAndModifierPressesFollowTheSelection)
     for (const auto& c : kvon::Analytics::RecordedCommands())
         commands.push_back(c.command);
     EXPECT_EQ(commands, std::vector<std::wstring>{L"DEL_Key_DeleteLaneZone"});
+}
+
+} // namespace cfzoneeditgizmotest
+
+namespace cfzoneeditgizmotest {
+
+// A cylinder grip lies across the road to the side its cap mode names.
+TEST(CFGripGlyphCylinder, CapModesReachToTheirSideAcrossTheRoad)
+{
+    const Vec3d east(1, 0, 0);
+    struct Case {
+        int orientation, cap;
+        const Vec3d* direction;
+        kvon::Vec3f from, to;
+        const char* what;
+    };
+    for (const Case& c : {Case{2, 0, &east, {0, 1, 0}, {0, -1, 0}, "both sides"},
+                          Case{2, 1, &east, {0, 0, 0}, {0, -1, 0}, "positive side only"},
+                          Case{2, 2, &east, {0, 1, 0}, {0, 0, 0}, "negative side only"},
+                          Case{1, 0, &east, {-1, 0, 0}, {1, 0, 0}, "along the road"},
+                          Case{2, 0, nullptr, {0, 0, 0.5f}, {0, 0, -0.5f}, "no direction: upright"},
+                          Case{0, 1, &east, {0, 0, 0.5f}, {0, 0, -0.5f}, "upright"}}) {
+        const kvon::CFGripGlyphCylinder glyph(true, c.orientation, c.cap, 1.0f, 0.3f,
+                                              kvon::CFGripGlyph::defaultColour());
+        kvon::Vec3f from, to;
+        glyph.ends(c.direction, from, to);
+        EXPECT_EQ(from, c.from) << c.what;
+        EXPECT_EQ(to, c.to) << c.what;
+    }
+    EXPECT_EQ(kvon::CFGripGlyph(false, 0, 1.0f, kvon::CFGripGlyph::defaultColour()).color(), kvon::Color(0, 179, 179, 255));
 }
 
 } // namespace cfzoneeditgizmotest
