@@ -1,5 +1,14 @@
 #include "CFEditGizmoBase.h"
 
+#include <Framework/Tools/DrawTools/DrawToolBase.h>
+
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_Platform/Units/UnitConverter.h>
+#include <UIPlatform/API/PropertyFormatStringUtils.h>
+
+#include <QCoreApplication>
+
 namespace kvon {
 
 CFEditGizmoBase::CFEditGizmoBase(DrawToolBase* tool, const LocalCS* localCS)
@@ -10,10 +19,29 @@ CFEditGizmoBase::CFEditGizmoBase(DrawToolBase* tool, const LocalCS* localCS)
 
 CFEditGizmoBase::~CFEditGizmoBase() = default;
 
-bool CFEditGizmoBase::GetStatusLine(const Vec3d&, const Unit&, std::string&)
+bool CFEditGizmoBase::GetStatusLine(const Vec3d& local, const Unit& unit, std::string& text)
 {
-    return false;
+    const std::shared_ptr<const ModelCore::IRoadModel> road = constRoadModel();
+    const auto horizontal = road ? road->horizontalGeometry() : nullptr;
+    if (!horizontal)
+        return false;
+    // The road answers in model coordinates, which the scene shares.
+    const Vec3d model = m_tool ? m_tool->localEdit2World_D(Vec3d(local.x, local.y, 0.0)) : local;
+    ModelCore::HorizLocation location;
+    if (!horizontal->getGeomDataNearPoint(Vec3d(model.x, model.y, 0.0), location))
+        return false;
+    const double offset = UnitConverter::MetersToUnit(unit, location.offset);
+    const auto tr = [](const char* source) { return QCoreApplication::translate("kvon::CFEditGizmoBase", source); };
+    const QString line = tr("Station: ")
+        + PropertyFormatStringUtils::getConvertedAndFormattedStation(location.station, true, false) + tr(" Offset: ")
+        + PropertyFormatStringUtils::getFormattedDistance(offset, true, true);
+    text = line.toUtf8().toStdString();
+    return true;
 }
+
+bool CFEditGizmoBase::cancelGripEdit() { return false; }
+std::shared_ptr<const ModelCore::IRoadModel> CFEditGizmoBase::constRoadModel() const { return nullptr; }
+std::shared_ptr<ModelCore::IRoadModel> CFEditGizmoBase::roadModel() { return nullptr; }
 
 bool CFEditGizmoBase::SplitFeature(float, float, bool) { return false; }
 bool CFEditGizmoBase::AddVertex(float, float, bool) { return false; }

@@ -14,6 +14,9 @@
 #include <Framework/Tools/DrawTools/ContextMenuEdit.h>
 #include <Framework/Tools/DrawTools/FeatureCombineEdit.h>
 #include <Framework/Tools/DrawTools/CFEditGizmoBase.h>
+#include <Framework/Tools/DrawTools/CFZoneEditGizmo.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/IZoneEditor.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryEditGizmo.h>
 #include <Framework/Tools/DrawTools/EdgeLengthGizmo.h>
 #include <Framework/Tools/DrawTools/EditGizmoBase.h>
@@ -439,7 +442,10 @@ void EditTool::UpdateGizmos(bool notify)
             return;
         }
 
-        if (target.isValid()) {
+        if (type == ClassType_ConstrainedDefinition && editMode >= 2 && editMode <= 4
+            && createDesignGeometryEditGizmo(target, ObjectInfo(target), editMode)) {
+            addedEditGizmo = true;
+        } else if (target.isValid()) {
             const DrawToolSettings* settings = GetDrawSettings(target.classID, target.featureID);
             if (type == ClassType_Intersection) {
                 editToolNotAvailable("the intersection and roundabout edit gizmos");
@@ -490,6 +496,21 @@ void EditTool::UpdateGizmos(bool notify)
     }
     if (KvonView* v = View())
         v->RenderLater();
+}
+
+bool EditTool::createDesignGeometryEditGizmo(const ClassFeatureID& road, const ObjectInfo& picked, int editMode)
+{
+    AppLayer::InteractionContext* context = interactionContext();
+    KvonView* documentView = View();
+    Database* db = documentView ? documentView->Db() : nullptr;
+    if (!context || !db || editMode < 2 || editMode > 4 || !context->activateRoadModel(db, road, false))
+        return false;
+    const std::shared_ptr<ModelCore::IRoadModel> model = context->activeRoadModel().lock();
+    if (!model || !model->zoneEditor())
+        return false;
+    auto gizmo = std::make_unique<CFZoneEditGizmo>(this, localEditCS(), picked, &editMode);
+    AddGizmo(gizmo.release(), true);
+    return true;
 }
 
 void EditTool::fireGizmosUpdated()

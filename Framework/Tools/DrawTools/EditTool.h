@@ -96,6 +96,9 @@ public:
     // --- Gizmos ---
     // The tool owns what it is given; null is ignored.
     void AddGizmo(Gizmo* gizmo, bool show);
+    // The zone edit gizmo of a component road in a zone edit mode (2 to 4),
+    // when the road is or can be made the active road model.
+    bool createDesignGeometryEditGizmo(const ClassFeatureID& road, const ObjectInfo& picked, int editMode);
     void PushGizmo(Gizmo* gizmo);
     // The last edit gizmo of the list that is not done; null if none.
     EditGizmoBase* FindEditGizmo() override;

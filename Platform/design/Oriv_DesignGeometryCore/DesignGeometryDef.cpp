@@ -66,7 +66,8 @@ DesignGeometryDef::DesignGeometryDef(const DesignGeometryDef& other)
       m_guid(other.m_guid),
       m_reference(other.m_reference),
       m_closed(other.m_closed),
-      m_manager(std::make_shared<ConstraintManager>(*other.m_manager))
+      m_manager(std::make_shared<ConstraintManager>(*other.m_manager)),
+      m_zones(other.m_zones)
 {
 }
 
@@ -77,6 +78,7 @@ DesignGeometryDef& DesignGeometryDef::operator=(const DesignGeometryDef& other)
         m_reference = other.m_reference;
         m_closed = other.m_closed;
         m_manager = std::make_shared<ConstraintManager>(*other.m_manager);
+        m_zones = other.m_zones;
     }
     return *this;
 }
@@ -258,6 +260,8 @@ Dom DesignGeometryDef::toDom() const
             speeds.append(std::move(item));
         }
     }
+    if (m_zones.isObject() && m_zones.size() > 0)
+        dom["Zones"] = m_zones;
     return dom;
 }
 
@@ -368,6 +372,11 @@ std::shared_ptr<DesignGeometryDef> DesignGeometryDef::fromDom(const Dom& dom, st
             || speed <= 0.0)
             return fail("invalid design speed " + std::to_string(i));
         def->m_manager->designSpeeds().setSpeed(station, speed);
+    }
+    if (dom.has("Zones")) {
+        if (!dom["Zones"].isObject())
+            return fail("invalid Zones");
+        def->m_zones = dom["Zones"];
     }
     return def;
 }

@@ -13,11 +13,14 @@
 //                  "LineGuid": "{...}", "LineId": n, and the same for "Arc",
 //                  "SpiralIn", "SpiralOut" where the vertex has that element}],
 //    "Profile": [{"Station": .., "Elevation": .., "CurveLength": ..}],
-//    "DesignSpeeds": [{"Station": .., "Speed": ..}] (only when there are any)}
+//    "DesignSpeeds": [{"Station": .., "Speed": ..}] (only when there are any),
+//    "Zones": {..} (the road's zones, kept as the road model wrote them; only
+//    when there are any)}
 // Element GUIDs and ids come back as stored; a form without them (or with
 // identities that repeat) numbers its elements anew.
 
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
+#include <Oriv_Json/Dom.h>
 
 #include <string>
 
@@ -60,6 +63,11 @@ public:
 
     Dom toDom() const override;
 
+    // The zones of the road this geometry belongs to, as the road model
+    // keeps them; null when the road has none of its own.
+    const Dom& zones() const { return m_zones; }
+    void setZones(Dom zones) { m_zones = std::move(zones); }
+
     // The outline in model coordinates within `chordTolerance`; z from the
     // profile where it covers a point, else the reference point's.
     std::vector<Vec3d> tessellateModel(double chordTolerance) const;
@@ -69,6 +77,7 @@ private:
     Vec3d m_reference;
     bool m_closed = false;
     std::shared_ptr<ConstraintManager> m_manager;
+    Dom m_zones;
 };
 
 } // namespace kvon

@@ -15,6 +15,7 @@
 #include <Oriv_ModelCore/RoadCreationContext.h>
 #include <Oriv_Data/Road.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_TransportationModel/RoadZones.h>
 #include <Oriv_TransportationModel/TransportationModelUtilities.h>
 
 namespace kvon {
@@ -226,14 +227,42 @@ bool DesignRoadModel::commitExisting()
     return true;
 }
 
+std::shared_ptr<RoadZones> DesignRoadModel::zones() const
+{
+    if (m_zones || m_new || !m_db)
+        return m_zones;
+    RoadZones::Defaults defaults;
+    ClassID roadClass = -1;
+    const int64_t row = roadRow(roadClass);
+    CityFeature road(m_db, roadClass);
+    if (row >= 0 && road.isValid() && road.queryID(row)) {
+        defaults.style = designRoadText(road, CityFeature::_ManualStyle());
+        const auto lanes = [&road](const std::wstring& column, int& out) {
+            const fdo::Value value = road.get(column);
+            if (value.IsNumber() && value.AsInt64() >= 0)
+                out = int(value.AsInt64());
+        };
+        lanes(Road::_LanesForward(), defaults.lanesForward);
+        lanes(Road::_LanesBackward(), defaults.lanesBackward);
+        road.endQuery();
+    }
+    m_zones = std::make_shared<RoadZones>(m_geometry, horizontalGeometry(), std::move(defaults));
+    return m_zones;
+}
+
 std::shared_ptr<ModelCore::IZoneReader> DesignRoadModel::zoneReader() const
 {
-    return nullptr;
+    return zones();
+}
+
+std::shared_ptr<ModelCore::IZoneEditor> DesignRoadModel::zoneEditor() const
+{
+    return isEditable() ? zones() : nullptr;
 }
 
 bool DesignRoadModel::isGeometryOnly() const
 {
-    return true;
+    return !zones();
 }
 
 bool DesignRoadModel::isEditable() const

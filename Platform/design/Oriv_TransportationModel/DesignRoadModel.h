@@ -22,6 +22,7 @@ namespace kvon {
 
 class Database;
 class DesignGeometryDef;
+class RoadZones;
 
 namespace ModelCore {
 struct RoadCreationContext;
@@ -50,7 +51,10 @@ public:
     // Why the last write-back wrote nothing; empty after one that wrote.
     const std::wstring& lastError() const { return m_lastError; }
 
-    std::shared_ptr<ModelCore::IZoneReader> zoneReader() const override; // none: no zones here
+    // A stored road keeps its zones with its definition; a road not stored
+    // yet has none and only its geometry is edited.
+    std::shared_ptr<ModelCore::IZoneReader> zoneReader() const override;
+    std::shared_ptr<ModelCore::IZoneEditor> zoneEditor() const override;
     bool isGeometryOnly() const override;
     bool isEditable() const override;
     bool isEditable(bool& locked, bool& notDesigned) const override;
@@ -79,6 +83,9 @@ private:
     std::shared_ptr<ModelCore::IProfileGeomManip> m_profile;
     std::wstring m_lastError;
     DesignGeometryFeaturizerBase::GroundElevation m_ground;
+    // Made on first use for a component road.
+    std::shared_ptr<RoadZones> zones() const;
+    mutable std::shared_ptr<RoadZones> m_zones;
 };
 
 } // namespace kvon

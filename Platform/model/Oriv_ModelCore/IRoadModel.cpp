@@ -4,6 +4,7 @@
 #include "IHorizGeomInfo.h"
 #include "IProfileGeomManip.h"
 #include "IRoadStyleProvider.h"
+#include "IZoneEditor.h"
 
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
@@ -154,6 +155,11 @@ bool IRoadModel::getStructures(RoadStructureList& structures, bool bridgesOnly) 
 bool IRoadModel::removeTunnel(const std::wstring& /*tunnelName*/)
 {
     return false;
+}
+
+std::shared_ptr<IZoneEditor> IRoadModel::zoneEditor() const
+{
+    return nullptr;
 }
 
 bool IRoadModel::isComponentRoad() const

@@ -28,6 +28,7 @@ namespace kvon::ModelCore {
 
 class IHorizGeomInfo;
 class IProfileGeomManip;
+class IZoneEditor;
 class IRoadStyleProvider;
 
 class IRoadModel : public IFeature {
@@ -43,6 +44,8 @@ public:
 
     // The road's zones; null when the road has none to offer.
     virtual std::shared_ptr<IZoneReader> zoneReader() const = 0;
+    // Changes the road's zones; null when they cannot be edited (the default).
+    virtual std::shared_ptr<IZoneEditor> zoneEditor() const;
     // True when only the road's geometry can be edited (no zone editing).
     virtual bool isGeometryOnly() const = 0;
     // Whether the road may be edited now.

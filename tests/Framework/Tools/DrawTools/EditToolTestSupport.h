@@ -8,6 +8,7 @@
 #include <Framework/Tools/DrawTools/EditTool.h>
 
 #include <QCoreApplication>
+#include <QMouseEvent>
 
 #include <memory>
 
@@ -32,6 +33,21 @@ inline void dropTool(kvon::KvonDocument* doc, kvon::KvonView* view, std::unique_
     if (view)
         view->EmptyToolManager();
     tool.reset();
+}
+
+// A left-button press, release or plain move at the pixel, straight to the tool.
+inline void mouse(kvon::NavToolBase& tool, QEvent::Type type, const QPointF& at)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held
+        = type == QEvent::MouseButtonRelease ? Qt::MouseButtons() : Qt::MouseButtons(Qt::LeftButton);
+    QMouseEvent event(type, at, button, held, Qt::NoModifier);
+    if (type == QEvent::MouseButtonPress)
+        tool.OnMouseButtonDown(&event);
+    else if (type == QEvent::MouseButtonRelease)
+        tool.OnMouseButtonUp(&event);
+    else
+        tool.OnMousePosition(&event);
 }
 
 } // namespace edittoolsupport

@@ -1,0 +1,321 @@
+#include "CFZoneEditGizmo.h"
+
+#include <Framework/InteractionContext/InteractionContext.h>
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonView.h>
+#include <Framework/Tools/DrawTools/CFGripGlyphCylinder.h>
+#include <Framework/Tools/DrawTools/CFStationGripGizmo.h>
+#include <Framework/Tools/DrawTools/CFTransitionValidator.h>
+#include <Framework/Tools/DrawTools/ContextMenuCFZone.h>
+#include <Framework/Tools/DrawTools/DrawToolBase.h>
+#include <Framework/Tools/DrawTools/PickerRoadWidths.h>
+#include <Framework/Tools/DrawTools/PlaygroundGenerator.h>
+
+#include <Oriv_CoreAPI/Analytics.h>
+#include <Oriv_Data/CityFeature.h>
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Data/TransitionKey.h>
+#include <Oriv_Json/Dom.h>
+#include <Oriv_MarrowUI/MarrowUIWrapper.h>
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
+#include <Oriv_Platform/Math/Color.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_VisAPI/SceneGraph.h>
+#include <Oriv_VisAPI/SimpleShapes.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/IZoneEditor.h>
+#include <Oriv_TransportationModel/TransportationModelUtilities.h>
+
+#include <QMouseEvent>
+
+#include <algorithm>
+
+namespace kvon {
+
+using IC = AppLayer::InteractionContext;
+
+CFZoneEditGizmo::CFZoneEditGizmo(DrawToolBase* tool, const LocalCS* localCS, const ObjectInfo& picked,
+                                 const int* editMode)
+    : QObject(nullptr)
+    , CFTransitionEditGizmo(tool, localCS, picked)
+    , m_editMode(editMode ? *editMode : 0)
+{
+    if (m_editMode >= 1 && m_editMode <= 4)
+        m_property = IC::GetEditModePropertyName(IC::eEditMode(m_editMode));
+    if (IC* ic = context())
+        m_zoneConnections += ic->RoadSubSelectionChanged.connect([this] {
+            clearZoneHighlight();
+            refreshSelection();
+        });
+    refresh();
+
+    std::wstring style;
+    int forward = 1, backward = 1;
+    const auto road = roadModel();
+    if (const auto editor = road ? road->zoneEditor() : nullptr)
+        editor->defaultValues(style, forward, backward);
+    if (m_editMode == IC::eEditStyle)
+        m_defaultLabel = style;
+    else if (m_editMode == IC::eEditLanesForward)
+        m_defaultLabel = std::to_wstring(forward);
+    else if (m_editMode == IC::eEditLanesBackward)
+        m_defaultLabel = std::to_wstring(backward);
+    else
+        m_defaultLabel = QCoreApplication::translate("kvon::CFZoneEditGizmo", "<unknown>").toStdWString();
+    clearZoneHighlight();
+    refreshSelection();
+}
+
+CFZoneEditGizmo::~CFZoneEditGizmo()
+{
+    signals::disconnect_all(m_zoneConnections, true);
+    if (m_selectedZone != -1 && !m_transitionEdited) {
+        m_selectedZone = -1;
+        if (IC* ic = context())
+            ic->setZoneSelectionIndex(-1);
+    }
+}
+
+void CFZoneEditGizmo::buildGrips(const BBox<2, double>*, int)
+{
+    const auto road = roadModel();
+    const auto reader = road ? road->zoneReader() : nullptr;
+    if (!reader || m_property.empty())
+        return;
+    const std::vector<Transitions::TransitionKey> keys = reader->transitionKeys(m_property);
+    if (keys.empty())
+        return;
+    const int cap = m_editMode == IC::eEditLanesForward ? 1 : m_editMode == IC::eEditLanesBackward ? 2 : 0;
+    auto glyph = std::make_shared<CFGripGlyphCylinder>(true, 2, cap, CFGripGlyph::kDefaultSize,
+                                                       CFGripGlyph::kDefaultSize * 0.3f, CFGripGlyph::defaultColour());
+    auto validator = std::make_shared<CFTransitionValidator>(20.0);
+    for (const Transitions::TransitionKey& key : keys) {
+        Vec3d point;
+        if (!reader->transitionPoint(key, point))
+            continue;
+        grips().add(std::make_shared<CFStationGripGizmo<Transitions::TransitionKey>>(
+                        key, tool(), tool() ? tool()->localEditCS() : nullptr, short(featureInfo().classID()), road,
+                        glyph, validator),
+                    this);
+    }
+}
+
+void CFZoneEditGizmo::clearSelectedZone()
+{
+    m_selectedZone = -1;
+    for (int* shape : {&m_selectedOutlineShape, &m_selectedFillShape}) {
+        if (*shape != -1)
+            removeShape(*shape);
+        *shape = -1;
+    }
+}
+
+void CFZoneEditGizmo::drawSelectedZone(double start, double end)
+{
+    const auto road = constRoadModel();
+    const auto horizontal = road ? road->horizontalGeometry() : nullptr;
+    double left = 0.0, right = 0.0;
+    if (!horizontal || !tool() || end <= start || !PickerGizmoWidths(road, m_editMode, left, right))
+        return;
+    // Both sides at stations along the zone, lifted over the markup.
+    const int steps = std::max(1, std::min(64, int((end - start) / 2.0)));
+    std::vector<Vec3d> sideA, sideB;
+    for (int i = 0; i <= steps; ++i) {
+        const double station = start + (end - start) * i / steps;
+        Vec3d p;
+        ModelCore::HorizLocation at;
+        if (!horizontal->getPointAtStation(station, p) || !horizontal->getGeomDataNearPoint(p, at))
+            continue;
+        const Vec3d n(at.direction.y, -at.direction.x, 0.0);
+        const double lift = PlaygroundGenerator::markupHeighOffset();
+        sideA.push_back(tool()->world2LocalEditCS_D(p + n * left) + Vec3d(0.0, 0.0, lift));
+        sideB.push_back(tool()->world2LocalEditCS_D(p + n * right) + Vec3d(0.0, 0.0, lift));
+    }
+    if (sideA.size() < 2)
+        return;
+    GeometryBuffer outline(int(2 * sideA.size() + 1), GeometryBuffer::Dim_XYZ, false);
+    outline.SetGeometryType(GeometryBuffer::GT_Polygon);
+    outline.MoveTo(sideA.front());
+    for (std::size_t i = 1; i < sideA.size(); ++i)
+        outline.LineTo(sideA[i]);
+    for (std::size_t i = sideB.size(); i-- > 0;)
+        outline.LineTo(sideB[i]);
+    auto lines = std::make_shared<SceneGraph>();
+    lines->addShape(SimpleShapes::CreateOutlines(outline, Color(2, 103, 255, 255), 0.1f));
+    m_selectedOutlineShape = addShape(lines, 1, std::string());
+
+    std::vector<Vec3f> triangles;
+    for (std::size_t i = 0; i + 1 < sideA.size(); ++i)
+        for (const Vec3d& v : {sideA[i], sideB[i], sideA[i + 1], sideA[i + 1], sideB[i], sideB[i + 1]})
+            triangles.emplace_back(float(v.x), float(v.y), float(v.z));
+    auto fill = std::make_shared<SceneGraph>();
+    fill->addShape(SimpleShapes::CreateTriangles(triangles, Color(102, 26, 230, 51), 0));
+    m_selectedFillShape = addShape(fill, 1, std::string());
+}
+
+void CFZoneEditGizmo::clearHoveredZone()
+{
+    m_hoveredZone = -1;
+}
+
+void CFZoneEditGizmo::clearZoneHighlight()
+{
+    clearSelectedZone();
+    clearHoveredZone();
+}
+
+void CFZoneEditGizmo::refreshSelection()
+{
+    IC* ic = context();
+    const auto road = roadModel();
+    const auto reader = road ? road->zoneReader() : nullptr;
+    if (!ic || !reader || m_property.empty() || m_editMode == IC::eEditRoadsideGrading)
+        return;
+    int64_t index = ic->getZoneSelectionIndex();
+    if (index != -1) {
+        const int64_t count = reader->zoneCount(m_property);
+        if (index >= count) {
+            index = count - 1;
+            ic->setZoneSelectionIndex(index);
+        }
+    }
+    double start = 0.0, end = 0.0;
+    clearSelectedZone();
+    if (index >= 0 && reader->zoneStationRange(m_property, index, start, end)) {
+        m_selectedZone = int(index);
+        drawSelectedZone(start, end);
+    }
+    // A shown selection concerns the edit: the gizmo that replaces this one
+    // after a commit keeps it.
+    if (m_selectedZone != -1)
+        setTransitionEdited(true);
+}
+
+void CFZoneEditGizmo::commitAndRefresh()
+{
+    if (m_transitionEdited)
+        if (IC* ic = context())
+            ic->setTransitionEdit(true);
+    commitEdit(true);
+    refreshSelection();
+}
+
+bool CFZoneEditGizmo::deleteSelectedZone()
+{
+    const auto road = roadModel();
+    const auto editor = road ? road->zoneEditor() : nullptr;
+    const auto reader = road ? road->zoneReader() : nullptr;
+    IC* ic = context();
+    if (!editor || !reader || !ic)
+        return false;
+    const int64_t index = ic->getZoneSelectionIndex();
+    if (index == -1 || !ic->isZoneEditMode(IC::eEditMode(m_editMode)))
+        return false;
+    const std::wstring property = IC::GetEditModePropertyName(IC::eEditMode(m_editMode));
+    if (!editor->deleteZone(property, index))
+        return false;
+    ic->setZoneSelectionIndex(std::min(index, reader->zoneCount(property) - 1));
+    commitEdit(true);
+    refreshSelection();
+    return true;
+}
+
+bool CFZoneEditGizmo::chooseStyle(Dom& value)
+{
+    KvonApplication* app = KvonApplication::Instance();
+    KvonDocument* doc = app ? app->ActiveDocument() : nullptr;
+    if (!doc)
+        return false;
+    const QString name = doc->GetStylesWrapper().chooseStyle(ClassType_Road, QString(), QString(), nullptr);
+    if (name.isEmpty())
+        return false;
+    value = Dom(name.toStdString());
+    return true;
+}
+
+bool CFZoneEditGizmo::replaceZoneStyle()
+{
+    const auto road = roadModel();
+    const auto editor = road ? road->zoneEditor() : nullptr;
+    IC* ic = context();
+    KvonApplication* app = KvonApplication::Instance();
+    if (!editor || !ic || !app || !app->ActiveDocument())
+        return false;
+    Dom name;
+    if (!chooseStyle(name) || ic->getZoneSelectionIndex() == -1)
+        return false;
+    if (!editor->setZoneValue(CityFeature::_ManualStyle(), ic->getZoneSelectionIndex(), name))
+        return false;
+    commitEdit(true);
+    refreshSelection();
+    return true;
+}
+
+bool CFZoneEditGizmo::onDeleteKey()
+{
+    if (deleteSelectedZone()) {
+        const wchar_t* command = m_editMode == IC::eEditStyle ? L"DEL_Key_DeleteStyleZone"
+                                                               : L"DEL_Key_DeleteLaneZone";
+        Analytics::CommonCommandInvoked(command, Analytics::Waypoint(), 0);
+    }
+    return CFTransitionEditGizmo::onDeleteKey();
+}
+
+bool CFZoneEditGizmo::roadPointAt(float x, float y, Vec3d& model) const
+{
+    DrawToolBase* owner = tool();
+    KvonView* view = owner ? owner->View() : nullptr;
+    Database* db = view ? view->Db() : nullptr;
+    ObjectInfo object;
+    if (!owner || !db || !owner->hitTest(Vec<2, int>(int(x), int(y)), -1, &model, &object))
+        return false;
+    if (object.classFeatureID() == featureInfo().classFeatureID())
+        return true;
+    ObjectInfo definition;
+    return TransportationModelUtilities::IsAssociatedWithConstrainedDefinition(db, object, definition)
+        && definition.classFeatureID() == featureInfo().classFeatureID();
+}
+
+bool CFZoneEditGizmo::OnMouseButtonDown(const MouseEvent& event)
+{
+    if (event.button == Qt::RightButton)
+        return false;
+    m_pressedOnRoad = false;
+    const bool result = CFTransitionEditGizmo::OnMouseButtonDown(event);
+    if (activeGrip())
+        return result;
+    Vec3d model;
+    m_pressedOnRoad = roadPointAt(event.x, event.y, model);
+    return m_pressedOnRoad || result;
+}
+
+bool CFZoneEditGizmo::OnMouseButtonUp(const MouseEvent& event)
+{
+    if (CFTransitionEditGizmo::OnMouseButtonUp(event))
+        return true;
+    IC* ic = context();
+    if (!ic)
+        return false;
+    const bool wasOnRoad = m_pressedOnRoad;
+    m_pressedOnRoad = false;
+    Vec3d model;
+    if (!wasOnRoad || CFGripGizmoBase::isDrag(lastMouseDown().x, lastMouseDown().y, event.x, event.y)
+        || !roadPointAt(event.x, event.y, model))
+        return false;
+    // The road model answers in model coordinates.
+    ic->setRoadSubselection(model, nullptr);
+    return true;
+}
+
+bool CFZoneEditGizmo::ShowContextMenu(QMouseEvent* event)
+{
+    const auto road = roadModel();
+    if (!tool() || !road || !event)
+        return false;
+    ContextMenuCFZone menu(tool(), road, event);
+    menu.exec(event->globalPos());
+    return true;
+}
+
+} // namespace kvon

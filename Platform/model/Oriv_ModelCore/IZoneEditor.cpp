@@ -1,0 +1,7 @@
+#include "IZoneEditor.h"
+
+namespace kvon::ModelCore {
+
+IZoneEditor::~IZoneEditor() = default;
+
+} // namespace kvon::ModelCore

@@ -1,0 +1,459 @@
+// The lane-zone edit gizmo of a design road drawn into the level-ground
+// view's model and selected with the real edit tool: its transition grips
+// (dead zone, drag, typed station, refusals), the transition validator on
+// the real road model, zone deletion and the status line. Every change is
+// one "Edit feature region" step in the model file, undone by Undo.
+
+#include "Framework/Tools/DesignGeometry/DesignGeometryEditFixture.h"
+
+#include <Framework/InteractionContext/InteractionContext.h>
+#include <Framework/SelectionSet.h>
+#include <Framework/Tools/DrawTools/CFGripGlyphCylinder.h>
+#include <Framework/Tools/DrawTools/CFStationGripGizmo.h>
+#include <Framework/Tools/DrawTools/CFTransitionValidator.h>
+#include <Framework/Tools/DrawTools/CFZoneEditGizmo.h>
+#include <Framework/Tools/DrawTools/ContextMenuCFZone.h>
+
+#include <Oriv_CoreAPI/Analytics.h>
+#include <Oriv_Data/CityFeature.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/Road.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_DesignGeometryCore/DrawToolController.h>
+#include <Oriv_Json/Dom.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IFeatureUpdate.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/IZoneEditor.h>
+#include <Oriv_Platform/Geo/LocalCSTransforms.h>
+#include <Oriv_TransportationModel/ConstraintUtils.h>
+#include <Oriv_UiComponents/MiniToolBar.h>
+#include <Oriv_UiComponents/StationMiniToolBarEdit.h>
+#include <UIPlatform/API/PropertyFormatStringUtils.h>
+
+#include <QAction>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace cfzoneeditgizmotest {
+
+using kvon::ClassFeatureID;
+using kvon::Dom;
+using kvon::Vec3d;
+using Context = kvon::AppLayer::InteractionContext;
+using Key = kvon::Transitions::TransitionKey;
+using Grip = kvon::CFStationGripGizmo<Key>;
+
+class CFZoneEditGizmoTest : public dgeditfixture::DesignGeometryEditFixture {
+protected:
+    void SetUp() override
+    {
+        DesignGeometryEditFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        context = Context::GetInteractionContext();
+        ASSERT_TRUE(context);
+        kvon::Analytics::ClearRecorded();
+    }
+    void prepareDatabase(kvon::Database& db) override
+    {
+        LevelGroundFixture::prepareDatabase(db);
+        QString error;
+        ASSERT_GE(db.AddClass(L"Street", kvon::ClassType_Road,
+                              {{kvon::Road::_LanesForward(), fdo::DataType_Int32},
+                               {kvon::CityFeature::_ManualStyle(), fdo::DataType_String},
+                               {kvon::CityObject::_ParentTable(), fdo::DataType_String},
+                               {kvon::CityObject::_ParentGuid(), fdo::DataType_String}},
+                              &error),
+                  0)
+            << error.toStdString();
+    }
+
+    // A street from 40 m west of the centre 300 m eastwards, 2 lanes forward
+    // with a transition to 3 at each of `splits`, stored as one step.
+    void drawStreet(std::initializer_list<double> splits)
+    {
+        kvon::Database* db = model->Db();
+        kvon::DesignGeometry::DrawToolController controller(std::make_unique<kvon::DesignGeometryFeaturizerBase>(db));
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        ASSERT_TRUE(controller.initialize(
+            {Vec3d(dglevelground::kX - 40, dglevelground::kY, 0), Vec3d(nan, nan, nan)}, db->GetClassID(L"Street")));
+        ASSERT_TRUE(controller.addPoint(Vec3d(300, 0, 0)));
+        const ClassFeatureID road = controller.commitDesignGeometry();
+        ASSERT_TRUE(road.isValid());
+        kvon::CityFeature row(db, road.classID);
+        ASSERT_TRUE(row.queryID(road.featureID));
+        row.set(kvon::Road::_LanesForward(), fdo::Value(2));
+        ASSERT_TRUE(row.update());
+        definition = kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(db, road);
+        ASSERT_TRUE(definition.isValid());
+        const auto loaded = roadFromFile();
+        ASSERT_TRUE(loaded && loaded->zoneEditor());
+        int64_t index = -1;
+        for (const double s : splits)
+            ASSERT_TRUE(loaded->zoneEditor()->splitZone(forward(), s, Dom(3), index));
+        ASSERT_TRUE(loaded->getFeatureUpdate()->commit());
+        doc->UndoCheckpoint(QStringLiteral("New feature"), kvon::UndoType_Default);
+    }
+    static const std::wstring& forward() { return kvon::Road::_LanesForward(); }
+    // The road as its definition row holds it now.
+    std::shared_ptr<kvon::ModelCore::IRoadModel> roadFromFile() const
+    {
+        auto* cache = kvon::ModelCore::CacheManager::Instance();
+        const int64_t session = doc->sessionHandler();
+        cache->removeFeatureFromCache(session, definition);
+        auto road = cache->getFeatureAs<kvon::ModelCore::IRoadModel>(session, definition);
+        cache->removeFeatureFromCache(session, definition);
+        return road;
+    }
+    std::vector<double> storedStations() const
+    {
+        std::vector<double> out;
+        const auto road = roadFromFile();
+        const auto reader = road ? road->zoneReader() : nullptr;
+        for (const Key& key : reader ? reader->transitionKeys(forward()) : std::vector<Key>()) {
+            double s = 0;
+            EXPECT_TRUE(reader->transitionStation(key, s));
+            out.push_back(s);
+        }
+        return out;
+    }
+    // The street selected in the lanes-forward mode; the tool's zone gizmo.
+    kvon::CFZoneEditGizmo* select()
+    {
+        doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {definition});
+        edittoolsupport::settle(doc, *tool);
+        context->setEditMode(Context::eEditLanesForward);
+        edittoolsupport::settle(doc, *tool);
+        return dynamic_cast<kvon::CFZoneEditGizmo*>(tool->FindEditGizmo());
+    }
+    static Grip* grip(kvon::CFZoneEditGizmo* gizmo, std::size_t i)
+    {
+        return gizmo && i < gizmo->grips().items().size() ? dynamic_cast<Grip*>(gizmo->grips().items()[i].get())
+                                                          : nullptr;
+    }
+    // The pixel of the grip's shape centre.
+    static QPointF gripPixel(const Grip& g)
+    {
+        const Vec3d screen = g.local2Screen(g.shapeHotSpot(g.shapeId()));
+        return QPointF(screen.x, screen.y);
+    }
+    // The pixel of a point on the street's centreline, `station` from its start.
+    QPointF stationPixel(double station) const { return pixel(station - 40, 0); }
+    void mouse(QEvent::Type type, const QPointF& at) { edittoolsupport::mouse(*tool, type, at); }
+    std::size_t zoneSteps() const
+    {
+        std::size_t n = 0;
+        for (const auto& c : doc->checkpoints)
+            n += c.text == QStringLiteral("Edit feature region");
+        return n;
+    }
+    std::size_t usedWaypoints() const
+    {
+        std::size_t n = 0;
+        for (const kvon::Analytics::Waypoint& w : kvon::Analytics::RecordedWaypoints())
+            if (w.name() == L"Pravo.CFEditGizmoBaseUsed") {
+                EXPECT_EQ(w.state(), L"Pravo.CFEditGizmoBaseUsed_State");
+                const auto* op = w.attribute(L"Pravo.Operation");
+                EXPECT_TRUE(op && std::get<std::wstring>(*op) == L"Edit");
+                ++n;
+            }
+        return n;
+    }
+
+    Context* context = nullptr;
+    ClassFeatureID definition;
+};
+
+TEST_F(CFZoneEditGizmoTest, ATransitionGripDragsPastThreePixelsAndItsReleaseIsOneUndoStep)
+{
+    drawStreet({100});
+    kvon::CFZoneEditGizmo* gizmo = select();
+    ASSERT_TRUE(gizmo);
+    EXPECT_EQ(gizmo->editMode(), int(Context::eEditLanesForward));
+    EXPECT_EQ(gizmo->defaultLabel(), L"2");
+    ASSERT_EQ(gizmo->grips().items().size(), 1u);
+    Grip* g = grip(gizmo, 0);
+    ASSERT_TRUE(g && g->isShapeValid());
+    const QPointF at = gripPixel(*g);
+    const std::size_t steps = zoneSteps();
+
+    mouse(QEvent::MouseButtonPress, at);
+    ASSERT_EQ(gizmo->activeGrip().get(), g) << "the press found the grip";
+    mouse(QEvent::MouseMove, at + QPointF(2, 1));
+    double live = 0;
+    ASSERT_TRUE(g->getStation(live));
+    EXPECT_DOUBLE_EQ(live, 100.0) << "3 px is inside the dead zone";
+    const QPointF target = stationPixel(150) + (at - stationPixel(100));
+    mouse(QEvent::MouseMove, target);
+    ASSERT_TRUE(g->getStation(live));
+    EXPECT_NEAR(live, 150.0, 1.0) << "the live road follows the pointer";
+    EXPECT_EQ(storedStations(), std::vector<double>{100.0}) << "nothing is stored while dragging";
+    mouse(QEvent::MouseButtonRelease, target);
+    edittoolsupport::settle(doc, *tool);
+
+    EXPECT_EQ(zoneSteps(), steps + 1);
+    EXPECT_EQ(usedWaypoints(), 1u);
+    const std::vector<double> stored = storedStations();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_NEAR(stored[0], 150.0, 1.0);
+
+    doc->UndoSomething();
+    EXPECT_EQ(storedStations(), std::vector<double>{100.0});
+}
+
+TEST_F(CFZoneEditGizmoTest, TheValidatorKeepsATransitionOnTheRoadAndOffItsNeighbours)
+{
+    drawStreet({100, 200});
+    kvon::CFZoneEditGizmo* gizmo = select();
+    ASSERT_TRUE(gizmo);
+    const auto road = gizmo->roadModel();
+    ASSERT_TRUE(road);
+    const std::vector<Key> keys = road->zoneReader()->transitionKeys(forward());
+    ASSERT_EQ(keys.size(), 2u);
+    kvon::CFTransitionValidator validator(20.0);
+    struct Case {
+        double requested;
+        bool accepted;
+        double station;
+        const char* what;
+    };
+    for (const Case& c : {Case{0.0, true, 0.0, "the road's start"}, Case{300.0, true, 300.0, "its end"},
+                          Case{-0.5, false, -0.5, "before the start"}, Case{300.5, false, 300.5, "past the end"},
+                          Case{100.5, true, 100.0, "0.5 from a transition snaps onto it"},
+                          Case{101.5, false, 101.5, "1.5 from one is refused"},
+                          Case{125.0, true, 125.0, "25 away is not near"},
+                          Case{190.0, true, 190.0, "its own key is no neighbour"}}) {
+        double station = -1;
+        EXPECT_EQ(validator.validateStation(road, keys[1], c.requested, station), c.accepted) << c.what;
+        EXPECT_DOUBLE_EQ(station, c.station) << c.what;
+    }
+    // A point beside the road snaps onto the transition's place on the alignment.
+    Vec3d along;
+    ASSERT_TRUE(road->zoneReader()->transitionPoint(keys[0], along));
+    Vec3d corrected;
+    double station = -1;
+    ASSERT_TRUE(validator.validatePoint(road, keys[1], along + Vec3d(0.4, 3.0, 0.0), corrected, station));
+    EXPECT_DOUBLE_EQ(station, 100.0);
+    EXPECT_NEAR(corrected.x, along.x, 1e-9);
+    EXPECT_NEAR(corrected.y, along.y, 1e-9);
+
+    // The base validator gives no station: the grip moves nothing.
+    auto accepting = std::make_shared<kvon::CFValidator<Key>>();
+    Grip plain(keys[0], tool.get(), tool->localEditCS(), 0, road, nullptr, accepting);
+    EXPECT_FALSE(plain.SetPoint(tool->world2LocalEditCS_D(along + Vec3d(30, 0, 0))));
+    EXPECT_TRUE(plain.setStation(130.0)) << "a typed station needs none";
+}
+
+TEST_F(CFZoneEditGizmoTest, ATypedStationIsCommittedOnReturnAndARefusedOneIsSaidAndChangesNothing)
+{
+    drawStreet({100, 200});
+    kvon::CFZoneEditGizmo* gizmo = select();
+    Grip* g = grip(gizmo, 0);
+    ASSERT_TRUE(g);
+    const std::size_t steps = zoneSteps();
+
+    mouse(QEvent::MouseButtonPress, gripPixel(*g));
+    mouse(QEvent::MouseButtonRelease, gripPixel(*g));
+    EXPECT_EQ(zoneSteps(), steps) << "a click is no drag";
+    ASSERT_TRUE(g->miniToolBar());
+    ASSERT_TRUE(g->stationEdit());
+    EXPECT_DOUBLE_EQ(g->stationEdit()->getValue(), 100.0);
+
+    {
+        viewtest::MessageCatcher catcher;
+        g->stationEdit()->setValue(190.5);
+        EXPECT_TRUE(gizmo->KeyTest(Qt::Key_Return));
+        EXPECT_EQ(catcher.texts, QStringList{QStringLiteral("Station value invalid.")});
+    }
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(zoneSteps(), steps);
+    EXPECT_EQ(storedStations(), (std::vector<double>{100.0, 200.0}));
+    EXPECT_FALSE(gizmo->activeGrip()) << "the refused edit is dropped";
+
+    mouse(QEvent::MouseButtonPress, gripPixel(*g));
+    mouse(QEvent::MouseButtonRelease, gripPixel(*g));
+    ASSERT_TRUE(g->stationEdit());
+    g->stationEdit()->setValue(60.0);
+    EXPECT_TRUE(gizmo->KeyTest(Qt::Key_Return));
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(zoneSteps(), steps + 1);
+    EXPECT_EQ(storedStations(), (std::vector<double>{60.0, 200.0}));
+}
+
+TEST_F(CFZoneEditGizmoTest, DeletingTheSelectedZoneIsOneStepAndTheSelectionMovesToTheNewLastZone)
+{
+    drawStreet({100});
+    kvon::CFZoneEditGizmo* gizmo = select();
+    ASSERT_TRUE(gizmo);
+    context->setZoneSelectionIndex(1);
+    EXPECT_EQ(gizmo->selectedZone(), 1);
+    EXPECT_NE(gizmo->selectedOutlineShape(), -1) << "the selected zone is outlined";
+    EXPECT_NE(gizmo->selectedFillShape(), -1) << "and filled";
+    context->setZoneSelectionIndex(9);
+    EXPECT_EQ(gizmo->selectedZone(), -1) << "no such zone";
+    EXPECT_EQ(gizmo->selectedOutlineShape(), -1);
+    context->setZoneSelectionIndex(1);
+    const std::size_t steps = zoneSteps();
+    ASSERT_TRUE(gizmo->deleteSelectedZone());
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(zoneSteps(), steps + 1);
+    EXPECT_TRUE(storedStations().empty());
+    EXPECT_EQ(context->getZoneSelectionIndex(), 0) << "the last zone is selected";
+
+    // The only zone is kept; with no selection nothing is deleted.
+    auto* again = dynamic_cast<kvon::CFZoneEditGizmo*>(tool->FindEditGizmo());
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->deleteSelectedZone());
+    context->setZoneSelectionIndex(-1);
+    EXPECT_FALSE(again->deleteSelectedZone());
+    EXPECT_EQ(zoneSteps(), steps + 1);
+    doc->UndoSomething();
+    EXPECT_EQ(storedStations(), std::vector<double>{100.0});
+}
+
+TEST_F(CFZoneEditGizmoTest, TheMenuOffersDeleteOnlyWithTransitionsAndTheStatusLineTellsTheStation)
+{
+    drawStreet({});
+    kvon::CFZoneEditGizmo* gizmo = select();
+    ASSERT_TRUE(gizmo);
+    // The entries of the menu at a point on the road; whether Delete is enabled.
+    const auto entries = [this](kvon::CFZoneEditGizmo* g, bool& deletable) {
+        QMouseEvent click(QEvent::MouseButtonPress, stationPixel(50), Qt::RightButton, Qt::RightButton,
+                          Qt::NoModifier);
+        kvon::ContextMenuCFZone menu(tool.get(), g->roadModel(), &click);
+        QStringList texts;
+        for (QAction* a : menu.actions()) {
+            texts << a->text();
+            if (a->text() == QStringLiteral("Delete Zone"))
+                deletable = a->isEnabled();
+            if (a->menu()) {
+                EXPECT_EQ(a->menu()->width(), 90);
+                EXPECT_EQ(a->menu()->actions().size(), 6);
+            }
+        }
+        return texts;
+    };
+    bool deletable = true;
+    EXPECT_EQ(entries(gizmo, deletable), (QStringList{QString(), QStringLiteral("Add Zone"), QStringLiteral("Split Zone"),
+                                                      QStringLiteral("Delete Zone"), QString(),
+                                                      QStringLiteral("Properties")}));
+    EXPECT_FALSE(deletable) << "a lane property without transitions";
+
+    // The style: plain entries; a single zone offers Replace, one with a
+    // transition an enabled Delete only.
+    context->setEditMode(Context::eEditStyle);
+    edittoolsupport::settle(doc, *tool);
+    auto* style = dynamic_cast<kvon::CFZoneEditGizmo*>(tool->FindEditGizmo());
+    ASSERT_TRUE(style);
+    ASSERT_EQ(style->editMode(), int(Context::eEditStyle));
+    EXPECT_EQ(entries(style, deletable),
+              (QStringList{QString(), QStringLiteral("Add Zone"), QStringLiteral("Split Zone"),
+                           QStringLiteral("Replace Zone"), QStringLiteral("Delete Zone"), QString(),
+                           QStringLiteral("Properties")}));
+    EXPECT_FALSE(deletable);
+    int64_t index = -1;
+    ASSERT_TRUE(style->roadModel()->zoneEditor()->splitZone(kvon::CityFeature::_ManualStyle(), 100, Dom("Other"), index));
+    EXPECT_EQ(entries(style, deletable), (QStringList{QString(), QStringLiteral("Add Zone"), QStringLiteral("Split Zone"),
+                                                      QStringLiteral("Delete Zone"), QString(),
+                                                      QStringLiteral("Properties")}));
+    EXPECT_TRUE(deletable);
+
+    std::string text = "left";
+    const Vec3d local = tool->world2LocalEditCS_D(Vec3d(dglevelground::kX + 10, dglevelground::kY - 3, 0));
+    ASSERT_TRUE(style->GetStatusLine(local, kvon::UOM_Meter, text));
+    const QString want = QStringLiteral("Station: ")
+        + kvon::PropertyFormatStringUtils::getConvertedAndFormattedStation(50.0, true, false) + QStringLiteral(" Offset: ")
+        + kvon::PropertyFormatStringUtils::getFormattedDistance(3.0, true, true);
+    EXPECT_EQ(QString::fromStdString(text), want);
+}
+
+} // namespace cfzoneeditgizmotest
+
+namespace cfzoneeditgizmotest {
+
+TEST_F(CFZoneEditGizmoTest, KeysAndModifierPressesFollowTheSelection)
+{
+    drawStreet({100});
+    kvon::CFZoneEditGizmo* gizmo = select();
+    ASSERT_TRUE(gizmo);
+    context->setZoneSelectionIndex(0);
+    ASSERT_NE(gizmo->selectedFillShape(), -1);
+
+    // On a grip, Shift alone is swallowed without taking the grip, Shift
+    // with Alt is not handled, Control takes the grip.
+    Grip* g = grip(gizmo, 0);
+    ASSERT_TRUE(g);
+    kvon::MouseEvent press;
+    press.x = float(gripPixel(*g).x());
+    press.y = float(gripPixel(*g).y());
+    press.button = Qt::LeftButton;
+    press.modifiers = Qt::ShiftModifier;
+    EXPECT_TRUE(gizmo->OnMouseButtonDown(press));
+    EXPECT_FALSE(gizmo->activeGrip());
+    press.modifiers = Qt::ShiftModifier | Qt::AltModifier;
+    EXPECT_FALSE(gizmo->OnMouseButtonDown(press));
+    press.modifiers = Qt::ControlModifier;
+    EXPECT_TRUE(gizmo->OnMouseButtonDown(press));
+    EXPECT_EQ(gizmo->activeGrip().get(), g);
+    gizmo->OnMouseButtonUp(press);
+    EXPECT_TRUE(gizmo->KeyTest(Qt::Key_Escape)) << "Escape drops the grip first";
+    EXPECT_FALSE(gizmo->activeGrip());
+    gizmo = dynamic_cast<kvon::CFZoneEditGizmo*>(tool->FindEditGizmo());
+    ASSERT_TRUE(gizmo);
+    context->setZoneSelectionIndex(0);
+
+    // Escape drops the selection; with none it is not handled.
+    EXPECT_TRUE(gizmo->KeyTest(Qt::Key_Escape));
+    EXPECT_EQ(context->getZoneSelectionIndex(), -1);
+    EXPECT_EQ(gizmo->selectedFillShape(), -1);
+    EXPECT_FALSE(gizmo->KeyTest(Qt::Key_Escape));
+    EXPECT_FALSE(gizmo->KeyTest(Qt::Key_Delete)) << "nothing selected: not handled";
+
+    // Delete removes the selected zone as one step and says so.
+    context->setZoneSelectionIndex(1);
+    const std::size_t steps = zoneSteps();
+    EXPECT_TRUE(gizmo->KeyTest(Qt::Key_Delete));
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(zoneSteps(), steps + 1);
+    EXPECT_TRUE(storedStations().empty());
+    std::vector<std::wstring> commands;
+    for (const auto& c : kvon::Analytics::RecordedCommands())
+        commands.push_back(c.command);
+    EXPECT_EQ(commands, std::vector<std::wstring>{L"DEL_Key_DeleteLaneZone"});
+}
+
+} // namespace cfzoneeditgizmotest
+
+namespace cfzoneeditgizmotest {
+
+// A cylinder grip lies across the road to the side its cap mode names.
+TEST(CFGripGlyphCylinder, CapModesReachToTheirSideAcrossTheRoad)
+{
+    const Vec3d east(1, 0, 0);
+    struct Case {
+        int orientation, cap;
+        const Vec3d* direction;
+        kvon::Vec3f from, to;
+        const char* what;
+    };
+    for (const Case& c : {Case{2, 0, &east, {0, 1, 0}, {0, -1, 0}, "both sides"},
+                          Case{2, 1, &east, {0, 0, 0}, {0, -1, 0}, "positive side only"},
+                          Case{2, 2, &east, {0, 1, 0}, {0, 0, 0}, "negative side only"},
+                          Case{1, 0, &east, {-1, 0, 0}, {1, 0, 0}, "along the road"},
+                          Case{2, 0, nullptr, {0, 0, 0.5f}, {0, 0, -0.5f}, "no direction: upright"},
+                          Case{0, 1, &east, {0, 0, 0.5f}, {0, 0, -0.5f}, "upright"}}) {
+        const kvon::CFGripGlyphCylinder glyph(true, c.orientation, c.cap, 1.0f, 0.3f,
+                                              kvon::CFGripGlyph::defaultColour());
+        kvon::Vec3f from, to;
+        glyph.ends(c.direction, from, to);
+        EXPECT_EQ(from, c.from) << c.what;
+        EXPECT_EQ(to, c.to) << c.what;
+    }
+    EXPECT_EQ(kvon::CFGripGlyph(false, 0, 1.0f, kvon::CFGripGlyph::defaultColour()).color(), kvon::Color(0, 179, 179, 255));
+}
+
+} // namespace cfzoneeditgizmotest

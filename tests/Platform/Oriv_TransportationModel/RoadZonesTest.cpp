@@ -1,0 +1,195 @@
+// A design road keeps its zones with its definition: the road model's
+// zone editor changes them, the road's feature update stores them in the
+// model file, and a road read anew has them back.
+
+#include <Oriv_Data/CityFeature.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/Road.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_DesignGeometryCore/DrawToolController.h>
+#include <Oriv_Json/Dom.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IFeatureUpdate.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/IZoneEditor.h>
+#include <Oriv_TransportationModel/ConstraintUtils.h>
+#include <Oriv_TransportationModel/DesignRoadModel.h>
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace ModelCore = kvon::ModelCore;
+using kvon::ClassFeatureID;
+using kvon::Dom;
+using kvon::Vec3d;
+using Key = kvon::Transitions::TransitionKey;
+
+namespace roadzonestest {
+
+class RoadZones : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString error;
+        db = kvon::Database::Create(dir.filePath(QStringLiteral("Z.sqlite")).toStdWString(), L"EPSG:32633", &error);
+        ASSERT_TRUE(db) << error.toStdString();
+        const auto columns = [](bool lanes) {
+            std::vector<fdo::ColumnDef> c{
+                {kvon::CityObject::_ParentGuid(), fdo::DataType_String},
+                {kvon::CityObject::_ParentTable(), fdo::DataType_String}};
+            if (lanes)
+                c.push_back({kvon::Road::_LanesForward(), fdo::DataType_Int32});
+            return c;
+        };
+        component = db->AddClass(L"Street", kvon::ClassType_Road, columns(true), &error);
+        plain = db->AddClass(L"Road", kvon::ClassType_Road, columns(false), &error);
+        ASSERT_GE(component, 0) << error.toStdString();
+        ASSERT_GE(plain, 0) << error.toStdString();
+        ctx = ModelCore::CacheManager::GenerateContext(db.get());
+        cache()->registerSession(ctx, db.get());
+        kvon::DesignRoadModel::RegisterRoadModelFactory();
+    }
+    void TearDown() override
+    {
+        kvon::DesignRoadModel::UnregisterRoadModelFactory();
+        cache()->unregisterSession(ctx);
+    }
+    static ModelCore::CacheManager* cache() { return ModelCore::CacheManager::Instance(); }
+
+    // A straight road 400 long of the class; its definition.
+    ClassFeatureID drawRoad(kvon::ClassID cls, int lanesForward)
+    {
+        kvon::DesignGeometry::DrawToolController controller(
+            std::make_unique<kvon::DesignGeometryFeaturizerBase>(db.get()));
+        EXPECT_TRUE(controller.initialize({Vec3d(1000, 2000, 0), Vec3d()}, cls));
+        EXPECT_TRUE(controller.addPoint(Vec3d(400, 0, 0)));
+        const ClassFeatureID road = controller.commitDesignGeometry();
+        EXPECT_TRUE(road.isValid());
+        if (lanesForward >= 0) {
+            kvon::CityFeature row(db.get(), cls);
+            EXPECT_TRUE(row.queryID(road.featureID));
+            row.set(kvon::Road::_LanesForward(), fdo::Value(lanesForward));
+            EXPECT_TRUE(row.update());
+        }
+        return kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(db.get(), road);
+    }
+    std::shared_ptr<ModelCore::IRoadModel> model(const ClassFeatureID& definition, bool anew = false)
+    {
+        if (anew)
+            cache()->removeFeatureFromCache(ctx, definition);
+        return cache()->getFeatureAs<ModelCore::IRoadModel>(ctx, definition);
+    }
+    // (start, end, value) of each zone of the property.
+    static std::vector<std::tuple<double, double, int64_t>> zonesOf(const ModelCore::IRoadModel& road,
+                                                                   const std::wstring& property)
+    {
+        std::vector<std::tuple<double, double, int64_t>> out;
+        const auto reader = road.zoneReader();
+        for (int64_t i = 0; reader && i < reader->zoneCount(property); ++i) {
+            double s = 0, e = 0;
+            Dom v;
+            EXPECT_TRUE(reader->zoneStationRange(property, i, s, e));
+            EXPECT_TRUE(reader->zoneValue(property, i, v));
+            out.emplace_back(s, e, v.asInt(-1));
+        }
+        return out;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<kvon::Database> db;
+    kvon::ClassID component = -1, plain = -1;
+    int64_t ctx = 0;
+};
+
+using Zones = std::vector<std::tuple<double, double, int64_t>>;
+const std::wstring& forward() { return kvon::Road::_LanesForward(); }
+
+TEST_F(RoadZones, AStoredRoadStartsAsOneZoneOfItsRowsValue)
+{
+    const auto withoutLanes = model(drawRoad(plain, -1));
+    ASSERT_TRUE(withoutLanes);
+    EXPECT_FALSE(withoutLanes->isGeometryOnly());
+    EXPECT_EQ(zonesOf(*withoutLanes, forward()), (Zones{{0, 400, 1}})) << "no lane column: one lane";
+
+    const auto road = model(drawRoad(component, 3));
+    ASSERT_TRUE(road);
+    EXPECT_FALSE(road->isGeometryOnly());
+    ASSERT_TRUE(road->zoneEditor());
+    EXPECT_EQ(zonesOf(*road, forward()), (Zones{{0, 400, 3}}));
+    EXPECT_EQ(road->zoneReader()->zoneCount(L"NoSuchProperty"), 0);
+    EXPECT_TRUE(road->zoneReader()->transitionKeys(forward()).empty());
+}
+
+TEST_F(RoadZones, EditsAreStoredWithTheDefinitionAndReadBack)
+{
+    const ClassFeatureID definition = drawRoad(component, 2);
+    auto road = model(definition);
+    ASSERT_TRUE(road);
+    const auto editor = road->zoneEditor();
+    int64_t index = -1;
+    ASSERT_TRUE(editor->splitZone(forward(), 100, Dom(3), index));
+    EXPECT_EQ(index, 1);
+    ASSERT_TRUE(editor->splitZone(forward(), 250, Dom(4), index));
+    EXPECT_EQ(index, 2);
+    EXPECT_FALSE(editor->splitZone(forward(), 250, Dom(5), index)) << "a transition is there";
+    EXPECT_FALSE(editor->splitZone(forward(), 400, Dom(5), index)) << "the road's end";
+    EXPECT_EQ(zonesOf(*road, forward()), (Zones{{0, 100, 2}, {100, 250, 3}, {250, 400, 4}}));
+
+    ASSERT_TRUE(road->getFeatureUpdate());
+    ASSERT_TRUE(road->getFeatureUpdate()->commit());
+    road = model(definition, true);
+    ASSERT_TRUE(road);
+    EXPECT_EQ(zonesOf(*road, forward()), (Zones{{0, 100, 2}, {100, 250, 3}, {250, 400, 4}}));
+    const std::vector<Key> keys = road->zoneReader()->transitionKeys(forward());
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(road->zoneEditor()->zoneIndexOfKey(keys[1]), 2);
+    Key before;
+    ASSERT_TRUE(road->zoneEditor()->pairedKey(keys[1], before));
+    EXPECT_EQ(before, keys[0]);
+    Vec3d point;
+    ASSERT_TRUE(road->zoneReader()->transitionPoint(keys[1], point));
+    EXPECT_NEAR(point.x, 1250, 1e-6);
+    EXPECT_EQ(road->zoneReader()->zoneIndexAtPoint(forward(), Vec3d(1120, 2003, 0)), 1);
+    EXPECT_EQ(road->zoneReader()->zoneIndexAtStation(forward(), 401), -1);
+}
+
+TEST_F(RoadZones, TransitionsMoveBetweenTheirNeighboursAndZonesAddAndDelete)
+{
+    const auto road = model(drawRoad(component, 1));
+    const auto editor = road->zoneEditor();
+    const auto reader = road->zoneReader();
+    int64_t index = -1;
+    ASSERT_TRUE(editor->splitZone(forward(), 100, Dom(2), index));
+    ASSERT_TRUE(editor->splitZone(forward(), 250, Dom(3), index));
+    std::vector<Key> keys = reader->transitionKeys(forward());
+    ASSERT_EQ(keys.size(), 2u);
+
+    EXPECT_FALSE(editor->moveTransition(keys[1], 90)) << "past its neighbour";
+    EXPECT_FALSE(editor->moveTransition(keys[1], 401)) << "past the road's end";
+    ASSERT_TRUE(editor->moveTransition(keys[1], 200));
+    EXPECT_EQ(zonesOf(*road, forward()), (Zones{{0, 100, 1}, {100, 200, 2}, {200, 400, 3}}));
+    std::vector<Key> near;
+    ASSERT_TRUE(reader->transitionsNear(forward(), 210, 10, near));
+    EXPECT_EQ(near, std::vector<Key>{keys[1]}) << "bounds included";
+    // Onto its neighbour: the zone between them goes.
+    ASSERT_TRUE(editor->moveTransition(keys[1], 100));
+    EXPECT_EQ(zonesOf(*road, forward()), (Zones{{0, 100, 1}, {100, 400, 3}}));
+
+    // Added over a transition; the zone after it keeps its value.
+    ASSERT_TRUE(editor->addZone(forward(), Dom(5), 50, 150, index));
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(zonesOf(*road, forward()), (Zones{{0, 50, 1}, {50, 150, 5}, {150, 400, 3}}));
+    EXPECT_FALSE(editor->addZone(forward(), Dom(5), 400, 500, index)) << "beyond the road";
+
+    ASSERT_TRUE(editor->deleteZone(forward(), 0));
+    EXPECT_EQ(zonesOf(*road, forward()), (Zones{{0, 150, 5}, {150, 400, 3}}));
+    ASSERT_TRUE(editor->deleteZone(forward(), 1));
+    EXPECT_EQ(zonesOf(*road, forward()), (Zones{{0, 400, 5}}));
+    EXPECT_FALSE(editor->deleteZone(forward(), 0)) << "the only zone";
+    ASSERT_TRUE(editor->setZoneValue(forward(), 0, Dom(2)));
+    EXPECT_EQ(zonesOf(*road, forward()), (Zones{{0, 400, 2}}));
+}
+
+} // namespace roadzonestest
