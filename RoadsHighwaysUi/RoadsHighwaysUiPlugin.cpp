@@ -1,5 +1,6 @@
 #include "RoadsHighwaysUiPlugin.h"
 
+#include "ComponentModel/ComponentToolManager.h"
 #include "ConstrainedDefinitionPropertyEditPolicy.h"
 #include "IntersectionFullPropertyEditPolicy.h"
 
@@ -63,10 +64,17 @@ void RoadsHighwaysUiPlugin::onLoad()
         FeatureToggles::instance()
             .toggleChangedSignal(FeatureToggles::featureName<FeatureToggles::Tessaly>(), 0)
             .connect([this](bool) { onTessalyToggleChanged(); });
+
+    m_componentTools = std::make_unique<ComponentToolManager>();
+    m_componentTools->onLoad();
 }
 
 void RoadsHighwaysUiPlugin::onUnload()
 {
+    if (m_componentTools) {
+        m_componentTools->onUnload();
+        m_componentTools.reset();
+    }
     signals::disconnect_all(m_toggleConnections, false);
 }
 

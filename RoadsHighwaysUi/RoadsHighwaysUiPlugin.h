@@ -13,6 +13,8 @@
 
 namespace kvon {
 
+class ComponentToolManager;
+
 class RoadsHighwaysUiPlugin : public KvonModelSessionModule {
 public:
     static constexpr const char* ModuleName = "RoadsHighwaysUiPlugin";
@@ -36,6 +38,8 @@ private:
     void regenerateForTessalyToggle();
 
     signals::connections m_toggleConnections;
+    // The component-road commands and tools of this model session.
+    std::unique_ptr<ComponentToolManager> m_componentTools;
     // Lets a call posted from another thread find out the module is gone.
     std::shared_ptr<RoadsHighwaysUiPlugin*> m_self;
 };

@@ -1,0 +1,258 @@
+// The component-road commands of the roads plug-in in the studio
+// application, loaded as the application loads it, on a model file holding
+// a component road: the eight commands, a tool that starts only on the next
+// pass of the event loop, the edit tool pushed by a sub-selection, its
+// commit as one undo step of the document, and the split commands'
+// enablement by the component's length.
+
+#include "RoadsPluginTestSupport.h"
+
+#include "Studio/StudioDocumentFixture.h"
+
+#include <Framework/ActionManager.h>
+#include <Framework/InteractionContext/InteractionContext.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
+#include <Framework/Tools/Tool.h>
+#include <Framework/Tools/ToolManager.h>
+#include <Studio/StudioApp.h>
+#include <Studio/StudioView.h>
+#include <UIPlatform/API/service/ModelUIState.h>
+#include <UIPlatform/API/service/UIPlatform.h>
+
+#include <Oriv_Data/ConstrainedDefinition.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_Json/Dom.h>
+
+#include <QAction>
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using kvon::uiplatform::service::UIPlatform;
+
+// Zones of 3.9, 4.0 and 92.1 units, one lane each side; component ids
+// 10 + zone * 2 (left) and 11 + zone * 2 (right).
+kvon::Dom storedComponents()
+{
+    kvon::Dom components = kvon::Dom::Object();
+    components["Version"] = 1;
+    components["NextId"] = 100;
+    kvon::Dom& zones = components["Zones"].toArray();
+    const double cuts[] = {0.0, 3.9, 7.9, 100.0};
+    for (int z = 0; z < 3; ++z) {
+        kvon::Dom zone = kvon::Dom::Object();
+        zone["Start"] = cuts[z];
+        zone["End"] = cuts[z + 1];
+        kvon::Dom& references = zone["References"].toArray();
+        for (int side = 0; side < 2; ++side) {
+            kvon::Dom r = kvon::Dom::Object();
+            r["definition"] = "ComponentDefinition/Lane";
+            r["side"] = side == 0 ? "left" : "right";
+            r["id"] = 10 + z * 2 + side;
+            references.append(r);
+        }
+        zones.append(zone);
+    }
+    components["Decorations"] = kvon::Dom::Array();
+    return components;
+}
+
+class ComponentToolManagerTest : public studiodoctest::StudioDocumentFixture {
+protected:
+    void SetUp() override
+    {
+        StudioDocumentFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        roadsplugintest::loadRoadsPlugin();
+        window->show();
+        ASSERT_TRUE(modelDir.created) << modelDir.error.toStdString();
+        {
+            std::unique_ptr<kvon::Database> db = modelDir.open();
+            ASSERT_TRUE(db);
+            definitionClass = kvon::DesignGeometryFeaturizerBase::EnsureConstrainedDefinitionClass(db.get());
+            ASSERT_GE(definitionClass, 0);
+            kvon::DesignGeometryDef geometry;
+            geometry.getConstraintManager()->horizontal() =
+                kvon::DesignGeom::HAlignment({kvon::Vec2d(0, 0), kvon::Vec2d(100, 0)});
+            geometry.setReferencePoint(kvon::Vec3d(500100, 5500100, 0), db.get());
+            kvon::Dom stored = geometry.toDom();
+            stored["ComponentModel"] = storedComponents();
+            kvon::ConstrainedDefinition definition(db.get());
+            definition.setGuid(geometry.getGuid());
+            definition.set(kvon::ConstrainedDefinition::_AssetType(), L"Road");
+            definition.set(kvon::DesignGeometryFeaturizerBase::_DesignGeometry(), fdo::Value(stored.ToJson()));
+            road = definition.insert();
+            ASSERT_GT(road, 0);
+            ASSERT_TRUE(db->CommitChanges("Add road", 0));
+        }
+        ASSERT_TRUE(UIPlatform::Instance().setUIState(std::make_shared<kvon::uiplatform::service::ModelUIState>()));
+        ASSERT_NE(app->OpenDocument(QString::fromStdWString(modelDir.dbPath), false, false, false, nullptr), nullptr);
+        context = kvon::AppLayer::InteractionContext::GetInteractionContext();
+        ASSERT_NE(context, nullptr);
+    }
+    void TearDown() override
+    {
+        if (app && app->ActiveDocument()) {
+            app->CloseDocument();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        StudioDocumentFixture::TearDown();
+    }
+
+    QAction* action(const char* id) const
+    {
+        return app->GetActionManager().FindActionByObjectName(QString::fromLatin1(id));
+    }
+    kvon::Tool* currentTool() const
+    {
+        auto* view = dynamic_cast<StudioView*>(app->ActiveDocumentView());
+        return view && view->GetToolManager() ? view->GetToolManager()->CurrentTool() : nullptr;
+    }
+    std::string currentToolClass() const
+    {
+        kvon::Tool* tool = currentTool();
+        return tool ? tool->metaObject()->className() : std::string();
+    }
+    // As a click on a component does: its road active, the component sub-selected.
+    void subSelect(int64_t component)
+    {
+        if (!kvon::AppLayer::InteractionContext::ActiveRoadModel().lock()) {
+            ASSERT_TRUE(context->activateRoadModel(app->ActiveDocument()->Model()->Db(),
+                                                   kvon::ClassFeatureID(definitionClass, road), false));
+        }
+        context->setActiveRoadModelSubSelection(kvon::ObjectInfo(definitionClass, road, component), nullptr);
+        context->fireComponentRoadSubSelectionChanged();
+    }
+    static void settle()
+    {
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    oriv::test::SampleModelDir modelDir;
+    kvon::ClassID definitionClass = -1;
+    int64_t road = -1;
+    kvon::AppLayer::InteractionContext* context = nullptr;
+};
+
+TEST_F(ComponentToolManagerTest, TheEightCommandsAreRegisteredAndStartTheirToolsOnlyAfterTheTrigger)
+{
+    struct Expected {
+        const char* id;
+        const char* text;
+        const char* iconText;
+        const char* tooltip;
+        const char* tool; // started by the command; null: none
+    };
+    const Expected commands[] = {
+        {"RoadComponentModel_PlaceRoadComponents_Action_ID", "Insert Road Component", "Insert Road Component",
+         "Add Roadway Components", "kvon::ComponentRoadPlaceTool"},
+        {"RoadComponentModel_AddToLibrary_Action_ID", "Add to Library", "Add Assembly to Library",
+         "Select a station and name to add the road assembly to the library", "kvon::ComponentRoadSaveAssemblyTool"},
+        {"RoadComponentModel_EditRoadComponents_Action_ID", "Edit Components", "Edit Components",
+         "Add, Edit, and Delete Roadway Components", nullptr},
+        {"RoadComponentModel_ReplaceAssembly_Action_ID", "Replace Assembly", "Replace Assembly",
+         "Replace Assembly between stations", "kvon::ComponentRoadReplaceAssemblyTool"},
+        {"RoadComponentModel_SplitComponent_Action_ID", "Split Component", "Split Component",
+         "Split Component at station", nullptr},
+        {"RoadComponentModel_PlaceRoadDecorations_Action_ID", "Place Decorations", "Place Decorations",
+         "Add Roadway Decorations", "kvon::ComponentRoadDecorationPlaceTool"},
+        {"RoadComponentModel_SplitRoadDecorations_Action_ID", "Split Decoration", "Split Decoration",
+         "Split decoration at station", nullptr},
+        {"RoadComponentModel_ConvertToComponentRoad_Action_ID", "Manual", "Manual", "Manual Convert to Component Road",
+         "kvon::ConvertToComponentRoadTool"},
+    };
+    const std::string idle = currentToolClass();
+    for (const Expected& c : commands) {
+        SCOPED_TRACE(c.id);
+        QAction* a = action(c.id);
+        ASSERT_NE(a, nullptr);
+        EXPECT_TRUE(app->GetActionManager().IsRegistered(a));
+        EXPECT_EQ(a->text().toStdString(), c.text);
+        EXPECT_EQ(a->iconText().toStdString(), c.iconText);
+        EXPECT_EQ(a->toolTip().toStdString(), c.tooltip);
+        EXPECT_EQ(a->property("cmd_icon").toString(), QStringLiteral("flash/icon_iconNotFound"));
+        EXPECT_FALSE(a->isCheckable());
+
+        app->GetActionManager().ExecuteAction(a);
+        EXPECT_EQ(currentToolClass(), idle) << "never inside the trigger";
+        settle();
+        EXPECT_EQ(currentToolClass(), c.tool ? c.tool : idle);
+        // Escape gives the tool up and the view's default tool comes back.
+        if (c.tool) {
+            QMetaObject::invokeMethod(currentTool(), "onExitTool");
+            settle();
+            EXPECT_EQ(currentToolClass(), idle);
+        }
+    }
+}
+
+TEST_F(ComponentToolManagerTest, ASubSelectedComponentGetsTheEditToolWhoseDeleteIsOneUndoStep)
+{
+    kvon::KvonDocument* doc = app->ActiveDocument();
+    subSelect(14); // the left lane of the 92.1-unit zone
+    EXPECT_NE(currentToolClass(), "kvon::ComponentRoadEditTool") << "pushed on a later pass";
+    settle();
+    ASSERT_EQ(currentToolClass(), "kvon::ComponentRoadEditTool");
+
+    ASSERT_TRUE(QMetaObject::invokeMethod(currentTool(), "onDeleteComponent"));
+    EXPECT_STREQ(doc->UndoMessage(), "Delete component");
+    const auto storedZone = [&] {
+        kvon::ConstrainedDefinition definition(doc->Model()->Db());
+        EXPECT_TRUE(definition.queryID(road));
+        const kvon::Dom geometry =
+            kvon::Dom::FromJson(definition.get(kvon::DesignGeometryFeaturizerBase::_DesignGeometry()).AsUtf8());
+        definition.endQuery();
+        return geometry["ComponentModel"]["Zones"][2]["References"].size();
+    };
+    EXPECT_EQ(storedZone(), 1u);
+    doc->UndoSomething();
+    settle();
+    EXPECT_EQ(storedZone(), 2u);
+}
+
+TEST_F(ComponentToolManagerTest, AComponentShorterThanFourUnitsCannotBeSplit)
+{
+    QAction* split = action("RoadComponentModel_SplitComponent_Action_ID");
+    ASSERT_NE(split, nullptr);
+    struct Case {
+        int64_t component;
+        bool enabled;
+    };
+    for (const Case& c : {Case{10, false}, Case{12, true}, Case{15, true}}) {
+        SCOPED_TRACE(c.component);
+        subSelect(c.component);
+        settle();
+        ASSERT_EQ(currentToolClass(), "kvon::ComponentRoadEditTool");
+        app->GetActionManager().UpdateAction(split);
+        EXPECT_EQ(split->isEnabled(), c.enabled);
+        if (c.enabled) {
+            // The tools made active, by class (a one-shot tool may be gone by the time the loop is idle).
+            std::vector<std::string> activated;
+            auto* view = dynamic_cast<StudioView*>(app->ActiveDocumentView());
+            const QMetaObject::Connection watch =
+                QObject::connect(view->GetToolManager(), &kvon::ToolManager::ActiveToolHasChanged,
+                                 [&](kvon::Tool* tool) { activated.push_back(tool ? tool->metaObject()->className() : ""); });
+            app->GetActionManager().ExecuteAction(split);
+            EXPECT_TRUE(activated.empty()) << "never inside the trigger";
+            settle();
+            QObject::disconnect(watch);
+            EXPECT_NE(std::find(activated.begin(), activated.end(), "kvon::ComponentRoadSplitComponentTool"),
+                      activated.end())
+                << "the edit tool hands over";
+        }
+        QMetaObject::invokeMethod(currentTool(), "onExitTool");
+        context->setActiveRoadModelSubSelection(kvon::ObjectInfo(), nullptr);
+        settle();
+    }
+}
+
+} // namespace
