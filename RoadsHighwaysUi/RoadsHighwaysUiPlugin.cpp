@@ -1,6 +1,7 @@
 #include "RoadsHighwaysUiPlugin.h"
 
 #include "ComponentModel/ComponentToolManager.h"
+#include "ComponentModel/Intersection/ComponentIntersectionToolManager.h"
 #include "ConstrainedDefinitionPropertyEditPolicy.h"
 #include "IntersectionFullPropertyEditPolicy.h"
 
@@ -67,6 +68,10 @@ void RoadsHighwaysUiPlugin::onLoad()
 
     m_componentTools = std::make_unique<ComponentToolManager>();
     m_componentTools->onLoad();
+    if (FeatureToggles::isEnabled<FeatureToggles::Intersection>(1)) {
+        m_intersectionTools = std::make_unique<ComponentIntersectionToolManager>();
+        m_intersectionTools->onLoad();
+    }
 }
 
 void RoadsHighwaysUiPlugin::onUnload()
@@ -74,6 +79,10 @@ void RoadsHighwaysUiPlugin::onUnload()
     if (m_componentTools) {
         m_componentTools->onUnload();
         m_componentTools.reset();
+    }
+    if (m_intersectionTools) {
+        m_intersectionTools->onUnload();
+        m_intersectionTools.reset();
     }
     signals::disconnect_all(m_toggleConnections, false);
 }

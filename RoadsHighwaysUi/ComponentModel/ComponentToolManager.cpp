@@ -557,9 +557,15 @@ void ComponentToolManager::onActiveToolChanged(Tool*)
     ModelCore::TypeComponentKey key;
     if (!m_activatingTool && m_currentTool && isCurrentSubSelectionValid(key)) {
         m_currentTool = nullptr;
-        if (AppLayer::InteractionContext* context = ctmContext())
-            context->setActiveRoadModelSubSelection(ObjectInfo(), nullptr);
+        AppLayer::InteractionContext* context = ctmContext();
+        if (!context)
+            return;
+        context->setActiveRoadModelSubSelection(ObjectInfo(), nullptr);
     }
+    if (m_activatingTool)
+        m_colour.swapIn();
+    else
+        m_colour.restore();
 }
 
 } // namespace kvon

@@ -8,6 +8,7 @@
 // or is handed over; it never owns it (the main window is its parent).
 
 #include "ComponentRoadSubSelectionTool.h"
+#include "ComponentSelectionColour.h"
 
 #include <Oriv_ModelCore/TypeComponentKey.h>
 #include <Oriv_Platform/ObjectInfo.h>
@@ -58,6 +59,7 @@ public:
     void onInitiateConvertToComponentRoadTool(QAction* action);
 
     ComponentRoadSubSelectionTool* currentTool() const { return m_currentTool; }
+    bool selectionColourSwapped() const { return m_colour.saved(); }
 
     // Whether the sub-selected component can be split (kind 1 components,
     // kind 2 decorations); `key` gets it.
@@ -107,6 +109,7 @@ private:
     QMetaObject::Connection m_activeToolConnection;
     QMetaObject::Connection m_gizmoConnection;
     QList<QMetaObject::Connection> m_toolConnections;
+    ComponentSelectionColour m_colour;
 };
 
 } // namespace kvon

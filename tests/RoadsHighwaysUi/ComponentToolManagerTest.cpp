@@ -25,7 +25,9 @@
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_CoreAPI/HighlightingManager.h>
 #include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/Services/FeatureToggles.h>
 
 #include <QAction>
 #include <QCoreApplication>
@@ -131,6 +133,10 @@ protected:
         context->setActiveRoadModelSubSelection(kvon::ObjectInfo(definitionClass, road, component), nullptr);
         context->fireComponentRoadSubSelectionChanged();
     }
+    kvon::Color selectionColour() const
+    {
+        return app->ActiveDocumentView()->getHighlightingManager()->getSelectionColor(0);
+    }
     static void settle()
     {
         for (int i = 0; i < 4; ++i)
@@ -198,10 +204,12 @@ TEST_F(ComponentToolManagerTest, TheEightCommandsAreRegisteredAndStartTheirTools
 TEST_F(ComponentToolManagerTest, ASubSelectedComponentGetsTheEditToolWhoseDeleteIsOneUndoStep)
 {
     kvon::KvonDocument* doc = app->ActiveDocument();
+    const kvon::Color before = selectionColour();
     subSelect(14); // the left lane of the 92.1-unit zone
     EXPECT_NE(currentToolClass(), "kvon::ComponentRoadEditTool") << "pushed on a later pass";
     settle();
     ASSERT_EQ(currentToolClass(), "kvon::ComponentRoadEditTool");
+    EXPECT_EQ(selectionColour(), kvon::Color::fromPacked(0x35FF8000u)) << "the tool's selection colour";
 
     ASSERT_TRUE(QMetaObject::invokeMethod(currentTool(), "onDeleteComponent"));
     EXPECT_STREQ(doc->UndoMessage(), "Delete component");
@@ -217,6 +225,41 @@ TEST_F(ComponentToolManagerTest, ASubSelectedComponentGetsTheEditToolWhoseDelete
     doc->UndoSomething();
     settle();
     EXPECT_EQ(storedZone(), 2u);
+
+    // Clearing the sub-selection ends the tool and brings the colour back.
+    context->setActiveRoadModelSubSelection(kvon::ObjectInfo(), nullptr);
+    settle();
+    EXPECT_NE(currentToolClass(), "kvon::ComponentRoadEditTool");
+    EXPECT_EQ(selectionColour(), before);
+}
+
+TEST_F(ComponentToolManagerTest, UnderTheIntersectionToggleASubSelectedIntersectionComponentGetsItsTool)
+{
+    // The manager exists only when the toggle was on as the model opened.
+    app->CloseDocument();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    kvon::FeatureToggles& toggles = kvon::FeatureToggles::instance();
+    const std::string intersection = kvon::FeatureToggles::featureName<kvon::FeatureToggles::Intersection>();
+    toggles.setEnabled(intersection, 1, true);
+    ASSERT_NE(app->OpenDocument(QString::fromStdWString(modelDir.dbPath), false, false, false, nullptr), nullptr);
+    toggles.clearOverride(intersection, 1);
+    context = kvon::AppLayer::InteractionContext::GetInteractionContext();
+    ASSERT_NE(context, nullptr);
+    QAction* edit = action("IntersectionComponentModel_EditIntersectionComponents_Action_ID");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->toolTip(), QStringLiteral("Add, Edit, and Delete Intersection Components"));
+
+    const std::string idle = currentToolClass();
+    const kvon::Color before = selectionColour();
+    context->setActiveIntersectionModelSubSelection(kvon::ObjectInfo(7, 3, 2), nullptr);
+    EXPECT_EQ(currentToolClass(), idle) << "started on a later pass";
+    settle();
+    EXPECT_EQ(currentToolClass(), "kvon::ComponentIntersectionSubSelectionTool");
+    EXPECT_EQ(selectionColour(), kvon::Color::fromPacked(0x35FF8000u));
+    context->setActiveIntersectionModelSubSelection(kvon::ObjectInfo(), nullptr);
+    settle();
+    EXPECT_EQ(currentToolClass(), idle);
+    EXPECT_EQ(selectionColour(), before);
 }
 
 TEST_F(ComponentToolManagerTest, AComponentShorterThanFourUnitsCannotBeSplit)
