@@ -13,6 +13,7 @@
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
+#include <Framework/Tools/DrawTools/DrawToolBase.h>
 #include <Framework/Tools/Tool.h>
 #include <Framework/Tools/ToolManager.h>
 #include <Studio/StudioApp.h>
@@ -29,10 +30,16 @@
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Services/FeatureToggles.h>
 
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/ViewPoint.h>
+
 #include <QAction>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -124,12 +131,16 @@ protected:
         return tool ? tool->metaObject()->className() : std::string();
     }
     // As a click on a component does: its road active, the component sub-selected.
-    void subSelect(int64_t component)
+    void activateRoad()
     {
         if (!kvon::AppLayer::InteractionContext::ActiveRoadModel().lock()) {
             ASSERT_TRUE(context->activateRoadModel(app->ActiveDocument()->Model()->Db(),
                                                    kvon::ClassFeatureID(definitionClass, road), false));
         }
+    }
+    void subSelect(int64_t component)
+    {
+        activateRoad();
         context->setActiveRoadModelSubSelection(kvon::ObjectInfo(definitionClass, road, component), nullptr);
         context->fireComponentRoadSubSelectionChanged();
     }
@@ -296,6 +307,84 @@ TEST_F(ComponentToolManagerTest, AComponentShorterThanFourUnitsCannotBeSplit)
         context->setActiveRoadModelSubSelection(kvon::ObjectInfo(), nullptr);
         settle();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ComponentToolManagerTest, ClicksOnTheRoadAndReturnInsertAComponentAndADecoration)
+{
+    auto* view = dynamic_cast<StudioView*>(app->ActiveDocumentView());
+    ASSERT_NE(view, nullptr);
+    const kvon::Vec3d middle(500150, 5500100, 0);
+    view->setViewPoint(kvon::ViewPoint(middle + kvon::Vec3d(0, 0, 300), middle, kvon::Vec3d(0, 1, 0)));
+    kvon::BrivoGraphicsContext* gc = view->GetGC();
+    ASSERT_NE(gc, nullptr);
+    const auto click = [&](double x, double y) {
+        const kvon::Vec3d screen = gc->world2Screen(kvon::Vec3d(x, y, 0));
+        const QPoint at(int(std::lround(screen.x)), int(std::lround(screen.y)));
+        QMouseEvent up(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        currentTool()->OnMouseButtonUp(&up);
+    };
+    const auto pressReturn = [&] {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        currentTool()->OnKeyDown(&key);
+    };
+    const auto stored = [&] {
+        kvon::ConstrainedDefinition definition(app->ActiveDocument()->Model()->Db());
+        EXPECT_TRUE(definition.queryID(road));
+        const kvon::Dom geometry =
+            kvon::Dom::FromJson(definition.get(kvon::DesignGeometryFeaturizerBase::_DesignGeometry()).AsUtf8());
+        definition.endQuery();
+        return geometry["ComponentModel"];
+    };
+    const auto lastStep = [&] {
+        const char* text = app->ActiveDocument()->UndoMessage();
+        return std::string(text ? text : "");
+    };
+    const std::string idle = currentToolClass();
+    activateRoad();
+
+    // A click left of the centreline picks the outer edge of the left side.
+    app->GetActionManager().ExecuteAction(action("RoadComponentModel_PlaceRoadComponents_Action_ID"));
+    settle();
+    ASSERT_EQ(currentToolClass(), "kvon::ComponentRoadPlaceTool");
+    qobject_cast<kvon::DrawToolBase*>(currentTool())->SetDrawStyle(L"ComponentDefinition/Barrier");
+    pressReturn();
+    EXPECT_EQ(lastStep(), "") << "Return without a seam does nothing";
+    click(500150, 5500103);
+    pressReturn();
+    EXPECT_EQ(lastStep(), "Add component");
+    const kvon::Dom zone = stored()["Zones"][2]["References"];
+    ASSERT_EQ(zone.size(), 3u);
+    EXPECT_EQ(zone[1]["definition"].asString(), "ComponentDefinition/Barrier");
+    EXPECT_EQ(zone[1]["side"].asString(), "left");
+    settle();
+    EXPECT_EQ(currentToolClass(), idle) << "the tool finished";
+
+    // Two clicks lay a decoration; Return inserts it.
+    app->GetActionManager().ExecuteAction(action("RoadComponentModel_PlaceRoadDecorations_Action_ID"));
+    settle();
+    ASSERT_EQ(currentToolClass(), "kvon::ComponentRoadDecorationPlaceTool");
+    activateRoad(); // the finished tool's default tool let the road go
+    qobject_cast<kvon::DrawToolBase*>(currentTool())->SetDrawStyle(L"Furniture/Bench");
+    click(500120, 5500095);
+    click(500160, 5500095);
+    pressReturn();
+    EXPECT_EQ(lastStep(), "Add Decoration");
+    const kvon::Dom decorations = stored()["Decorations"];
+    ASSERT_EQ(decorations.size(), 1u);
+    EXPECT_EQ(decorations[0]["Style"].asString(), "Furniture/Bench");
+    EXPECT_NEAR(decorations[0]["Start"].asDouble(), 20.0, 0.5);
+    EXPECT_NEAR(decorations[0]["End"].asDouble(), 60.0, 0.5);
+    EXPECT_NEAR(decorations[0]["Offset"].asDouble(), 5.0, 0.5) << "right of the centreline";
+
+    // Undo takes back the decoration only.
+    app->ActiveDocument()->UndoSomething();
+    settle();
+    EXPECT_EQ(stored()["Decorations"].size(), 0u);
+    EXPECT_EQ(stored()["Zones"][2]["References"].size(), 3u);
 }
 
 } // namespace
