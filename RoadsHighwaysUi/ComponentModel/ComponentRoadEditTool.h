@@ -6,6 +6,8 @@
 
 #include "ComponentRoadSubSelectionTool.h"
 
+#include <optional>
+
 namespace kvon {
 
 namespace ComponentModel {
@@ -20,15 +22,29 @@ public:
 
     std::wstring toolName() const override { return L"Edit Components"; }
     bool onDeleteKey() override;
+    bool OnMouseButtonUp(QMouseEvent* event) override;
+    // The right-click menu, run modally at the event's position.
+    void ShowContextMenu(QMouseEvent* event);
+    // Whether the menu offers "Split Road" (the user setting
+    // "Enhanced_ComponentRoadsRightClickMenu" of the group "ComponentModel",
+    // written as false when absent).
+    static bool enhancedRightClickMenu();
+    bool isSelectedComponentFlippable();
 
 public Q_SLOTS:
     virtual void onDeleteComponent();
     virtual void onFlipComponent();
     virtual void onReplaceComponent();
+    virtual void onSplitRoadAssemblyAtClickPos();
 
 protected:
     std::unique_ptr<ComponentModel::RoadSubSelectionController> createController() override;
     ComponentModel::ComponentRoadEditToolController* editController();
+    // Asks the user for the replacement style; false when none was chosen.
+    bool chooseReplacementStyle();
+
+private:
+    std::optional<double> m_clickedStation;
 };
 
 } // namespace kvon

@@ -34,11 +34,16 @@
 #include <Oriv_Visualization/ViewPoint.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QSettings>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -144,6 +149,31 @@ protected:
         context->setActiveRoadModelSubSelection(kvon::ObjectInfo(definitionClass, road, component), nullptr);
         context->fireComponentRoadSubSelectionChanged();
     }
+    // Straight down over the road's middle.
+    void lookAtRoad()
+    {
+        auto* view = dynamic_cast<StudioView*>(app->ActiveDocumentView());
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->GetGC(), nullptr);
+        const kvon::Vec3d middle(500150, 5500100, 0);
+        view->setViewPoint(kvon::ViewPoint(middle + kvon::Vec3d(0, 0, 300), middle, kvon::Vec3d(0, 1, 0)));
+    }
+    QPoint pixelOf(double x, double y) const
+    {
+        auto* view = dynamic_cast<StudioView*>(app->ActiveDocumentView());
+        const kvon::Vec3d screen = view->GetGC()->world2Screen(kvon::Vec3d(x, y, 0));
+        return QPoint(int(std::lround(screen.x)), int(std::lround(screen.y)));
+    }
+    // The road's components as stored in the open model file.
+    kvon::Dom readComponents() const
+    {
+        kvon::ConstrainedDefinition definition(app->ActiveDocument()->Model()->Db());
+        EXPECT_TRUE(definition.queryID(road));
+        const kvon::Dom geometry =
+            kvon::Dom::FromJson(definition.get(kvon::DesignGeometryFeaturizerBase::_DesignGeometry()).AsUtf8());
+        definition.endQuery();
+        return geometry["ComponentModel"];
+    }
     kvon::Color selectionColour() const
     {
         return app->ActiveDocumentView()->getHighlightingManager()->getSelectionColor(0);
@@ -224,14 +254,7 @@ TEST_F(ComponentToolManagerTest, ASubSelectedComponentGetsTheEditToolWhoseDelete
 
     ASSERT_TRUE(QMetaObject::invokeMethod(currentTool(), "onDeleteComponent"));
     EXPECT_STREQ(doc->UndoMessage(), "Delete component");
-    const auto storedZone = [&] {
-        kvon::ConstrainedDefinition definition(doc->Model()->Db());
-        EXPECT_TRUE(definition.queryID(road));
-        const kvon::Dom geometry =
-            kvon::Dom::FromJson(definition.get(kvon::DesignGeometryFeaturizerBase::_DesignGeometry()).AsUtf8());
-        definition.endQuery();
-        return geometry["ComponentModel"]["Zones"][2]["References"].size();
-    };
+    const auto storedZone = [&] { return readComponents()["Zones"][2]["References"].size(); };
     EXPECT_EQ(storedZone(), 1u);
     doc->UndoSomething();
     settle();
@@ -315,30 +338,16 @@ namespace {
 
 TEST_F(ComponentToolManagerTest, ClicksOnTheRoadAndReturnInsertAComponentAndADecoration)
 {
-    auto* view = dynamic_cast<StudioView*>(app->ActiveDocumentView());
-    ASSERT_NE(view, nullptr);
-    const kvon::Vec3d middle(500150, 5500100, 0);
-    view->setViewPoint(kvon::ViewPoint(middle + kvon::Vec3d(0, 0, 300), middle, kvon::Vec3d(0, 1, 0)));
-    kvon::BrivoGraphicsContext* gc = view->GetGC();
-    ASSERT_NE(gc, nullptr);
+    ASSERT_NO_FATAL_FAILURE(lookAtRoad());
     const auto click = [&](double x, double y) {
-        const kvon::Vec3d screen = gc->world2Screen(kvon::Vec3d(x, y, 0));
-        const QPoint at(int(std::lround(screen.x)), int(std::lround(screen.y)));
-        QMouseEvent up(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent up(QEvent::MouseButtonRelease, pixelOf(x, y), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         currentTool()->OnMouseButtonUp(&up);
     };
     const auto pressReturn = [&] {
         QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         currentTool()->OnKeyDown(&key);
     };
-    const auto stored = [&] {
-        kvon::ConstrainedDefinition definition(app->ActiveDocument()->Model()->Db());
-        EXPECT_TRUE(definition.queryID(road));
-        const kvon::Dom geometry =
-            kvon::Dom::FromJson(definition.get(kvon::DesignGeometryFeaturizerBase::_DesignGeometry()).AsUtf8());
-        definition.endQuery();
-        return geometry["ComponentModel"];
-    };
+    const auto stored = [&] { return readComponents(); };
     const auto lastStep = [&] {
         const char* text = app->ActiveDocument()->UndoMessage();
         return std::string(text ? text : "");
@@ -385,6 +394,63 @@ TEST_F(ComponentToolManagerTest, ClicksOnTheRoadAndReturnInsertAComponentAndADec
     settle();
     EXPECT_EQ(stored()["Decorations"].size(), 0u);
     EXPECT_EQ(stored()["Zones"][2]["References"].size(), 3u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ComponentToolManagerTest, TheEditToolsMenuOffersItsCommandsAndSplitsTheRoadWhereClicked)
+{
+    ASSERT_NO_FATAL_FAILURE(lookAtRoad());
+    subSelect(14);
+    settle();
+    ASSERT_EQ(currentToolClass(), "kvon::ComponentRoadEditTool");
+
+    // Runs the menu of a right click at station 50 and does `choose` with it.
+    const auto rightClick = [&](const std::function<void(QMenu*)>& choose) {
+        const QPoint at = pixelOf(500150, 5500103);
+        QTimer::singleShot(0, [choose] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            choose(menu);
+            menu->close();
+        });
+        QMouseEvent up(QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+        currentTool()->OnMouseButtonUp(&up);
+    };
+    const auto items = [](QMenu* menu) {
+        std::vector<std::string> texts;
+        for (QAction* a : menu->actions())
+            texts.push_back(a->isSeparator() ? "-" : a->text().toStdString() + (a->isEnabled() ? "" : " (off)"));
+        return texts;
+    };
+
+    QSettings* settings = app->UserSettings();
+    ASSERT_NE(settings, nullptr);
+    const QString key = QStringLiteral("ComponentModel/Enhanced_ComponentRoadsRightClickMenu");
+    settings->remove(key);
+    std::vector<std::string> shown;
+    rightClick([&](QMenu* menu) { shown = items(menu); });
+    EXPECT_EQ(shown, (std::vector<std::string>{"Replace Component", "Split Component", "Flip Component",
+                                               "Delete Component"}));
+    EXPECT_TRUE(settings->contains(key)) << "written as false";
+    EXPECT_FALSE(settings->value(key).toBool());
+
+    settings->setValue(key, true);
+    rightClick([&](QMenu* menu) {
+        shown = items(menu);
+        menu->actions().back()->trigger();
+    });
+    ASSERT_EQ(shown.size(), 6u);
+    EXPECT_EQ(shown[4], "-");
+    EXPECT_EQ(shown[5], "Split Road");
+    const char* step = app->ActiveDocument()->UndoMessage();
+    EXPECT_STREQ(step ? step : "", "Split assembly");
+    const kvon::Dom components = readComponents();
+    ASSERT_EQ(components["Zones"].size(), 4u);
+    EXPECT_NEAR(components["Zones"][3]["Start"].asDouble(), 50.0, 0.5);
+    settings->remove(key);
 }
 
 } // namespace

@@ -32,4 +32,17 @@ bool ComponentRoadEditToolController::onReplaceSelectedComponent(const std::wstr
     });
 }
 
+bool ComponentRoadEditToolController::isSelectedComponentFlippable() const
+{
+    size_t zone = 0, index = 0;
+    return model().findComponent(subSelection(), zone, index);
+}
+
+bool ComponentRoadEditToolController::onSplitRoadAssemblyAtClickPos(double station, const std::wstring& undoText)
+{
+    return commitEdit(undoText, [station](ComponentRoadModel& road, std::wstring& why) {
+        return road.splitAssembly(station, &why);
+    });
+}
+
 } // namespace kvon::ComponentModel

@@ -14,6 +14,9 @@ public:
     bool onFlipSelectedComponent(const std::wstring& undoText);
     // Replaces its definition with the draw style.
     bool onReplaceSelectedComponent(const std::wstring& undoText);
+    bool isSelectedComponentFlippable() const;
+    // Splits the road's assembly (its zone) at the clicked station.
+    bool onSplitRoadAssemblyAtClickPos(double station, const std::wstring& undoText);
 };
 
 } // namespace kvon::ComponentModel
