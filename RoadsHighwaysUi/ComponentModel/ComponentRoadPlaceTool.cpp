@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QSettings>
 
@@ -50,6 +51,10 @@ ComponentModel::ComponentRoadPlaceToolController* ComponentRoadPlaceTool::placeC
 bool ComponentRoadPlaceTool::OnMouseButtonUp(QMouseEvent* event)
 {
     ComponentModel::ComponentRoadPlaceToolController* controller = placeController();
+    if (event && event->button() == Qt::RightButton) {
+        ShowContextMenu(event);
+        return false;
+    }
     double station = 0.0, offset = 0.0;
     if (!controller || !event || event->button() != Qt::LeftButton || controller->isSeamSelected()
         || !roadLocationAt(event, station, offset))
@@ -63,6 +68,19 @@ bool ComponentRoadPlaceTool::OnMouseButtonUp(QMouseEvent* event)
     for (const Dom& reference : section.array())
         left += reference["side"].asString() == "left" ? 1 : 0;
     return controller->onSelectComponentSeam(offset < 0 ? left : section.size(), station);
+}
+
+void ComponentRoadPlaceTool::ShowContextMenu(QMouseEvent* event)
+{
+    ComponentModel::ComponentRoadPlaceToolController* controller = placeController();
+    QMenu menu;
+    if (controller && controller->isSeamSelected())
+        menu.addAction(QCoreApplication::translate("kvon::ComponentRoadPlaceToolContextMenu", "Finish Insert"), this,
+                       &ComponentRoadPlaceTool::onInsertComponent);
+    menu.addAction(QCoreApplication::translate("kvon::ComponentRoadPlaceToolContextMenu", "Cancel"), this,
+                   &ComponentRoadPlaceTool::onExitTool);
+    menu.setFocus();
+    menu.exec(event ? event->globalPos() : QCursor::pos());
 }
 
 bool ComponentRoadPlaceTool::onEnterKey()

@@ -26,6 +26,8 @@ public:
     bool OnMouseButtonUp(QMouseEvent* event) override;
     bool onEnterKey() override;
     bool onDoubleClick() override;
+    // "Finish Insert" (with a seam picked) and "Cancel", run modally.
+    void ShowContextMenu(QMouseEvent* event);
 
     // The preview option of the settings group "ComponentModel" (written
     // with the default when absent).

@@ -164,6 +164,25 @@ protected:
         const kvon::Vec3d screen = view->GetGC()->world2Screen(kvon::Vec3d(x, y, 0));
         return QPoint(int(std::lround(screen.x)), int(std::lround(screen.y)));
     }
+    // Runs the menu of a right click at the point and does `choose` with it;
+    // the texts of its items, "-" for a separator.
+    std::vector<std::string> rightClick(double x, double y, const std::function<void(QMenu*)>& choose = {})
+    {
+        std::vector<std::string> texts;
+        QTimer::singleShot(0, [&texts, choose] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* a : menu->actions())
+                texts.push_back(a->isSeparator() ? "-" : a->text().toStdString() + (a->isEnabled() ? "" : " (off)"));
+            if (choose)
+                choose(menu);
+            menu->close();
+        });
+        QMouseEvent up(QEvent::MouseButtonRelease, pixelOf(x, y), Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+        currentTool()->OnMouseButtonUp(&up);
+        return texts;
+    }
     // The road's components as stored in the open model file.
     kvon::Dom readComponents() const
     {
@@ -362,8 +381,12 @@ TEST_F(ComponentToolManagerTest, ClicksOnTheRoadAndReturnInsertAComponentAndADec
     qobject_cast<kvon::DrawToolBase*>(currentTool())->SetDrawStyle(L"ComponentDefinition/Barrier");
     pressReturn();
     EXPECT_EQ(lastStep(), "") << "Return without a seam does nothing";
+    EXPECT_EQ(rightClick(500150, 5500103), std::vector<std::string>{"Cancel"});
     click(500150, 5500103);
-    pressReturn();
+    // "Finish Insert" in the menu commits as Return does.
+    const std::vector<std::string> withSeam =
+        rightClick(500150, 5500103, [](QMenu* menu) { menu->actions().front()->trigger(); });
+    EXPECT_EQ(withSeam, (std::vector<std::string>{"Finish Insert", "Cancel"}));
     EXPECT_EQ(lastStep(), "Add component");
     const kvon::Dom zone = stored()["Zones"][2]["References"];
     ASSERT_EQ(zone.size(), 3u);
@@ -407,41 +430,18 @@ TEST_F(ComponentToolManagerTest, TheEditToolsMenuOffersItsCommandsAndSplitsTheRo
     settle();
     ASSERT_EQ(currentToolClass(), "kvon::ComponentRoadEditTool");
 
-    // Runs the menu of a right click at station 50 and does `choose` with it.
-    const auto rightClick = [&](const std::function<void(QMenu*)>& choose) {
-        const QPoint at = pixelOf(500150, 5500103);
-        QTimer::singleShot(0, [choose] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            ASSERT_NE(menu, nullptr);
-            choose(menu);
-            menu->close();
-        });
-        QMouseEvent up(QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
-        currentTool()->OnMouseButtonUp(&up);
-    };
-    const auto items = [](QMenu* menu) {
-        std::vector<std::string> texts;
-        for (QAction* a : menu->actions())
-            texts.push_back(a->isSeparator() ? "-" : a->text().toStdString() + (a->isEnabled() ? "" : " (off)"));
-        return texts;
-    };
-
     QSettings* settings = app->UserSettings();
     ASSERT_NE(settings, nullptr);
     const QString key = QStringLiteral("ComponentModel/Enhanced_ComponentRoadsRightClickMenu");
     settings->remove(key);
-    std::vector<std::string> shown;
-    rightClick([&](QMenu* menu) { shown = items(menu); });
+    std::vector<std::string> shown = rightClick(500150, 5500103);
     EXPECT_EQ(shown, (std::vector<std::string>{"Replace Component", "Split Component", "Flip Component",
                                                "Delete Component"}));
     EXPECT_TRUE(settings->contains(key)) << "written as false";
     EXPECT_FALSE(settings->value(key).toBool());
 
     settings->setValue(key, true);
-    rightClick([&](QMenu* menu) {
-        shown = items(menu);
-        menu->actions().back()->trigger();
-    });
+    shown = rightClick(500150, 5500103, [](QMenu* menu) { menu->actions().back()->trigger(); });
     ASSERT_EQ(shown.size(), 6u);
     EXPECT_EQ(shown[4], "-");
     EXPECT_EQ(shown[5], "Split Road");
