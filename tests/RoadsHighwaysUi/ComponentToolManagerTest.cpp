@@ -17,6 +17,7 @@
 #include <Framework/Tools/Tool.h>
 #include <Framework/Tools/ToolManager.h>
 #include <Studio/StudioApp.h>
+#include <Studio/CanvasUI/ItemSavePanel.h>
 #include <Studio/StudioView.h>
 #include <UIPlatform/API/service/ModelUIState.h>
 #include <UIPlatform/API/service/UIPlatform.h>
@@ -451,6 +452,52 @@ TEST_F(ComponentToolManagerTest, TheEditToolsMenuOffersItsCommandsAndSplitsTheRo
     ASSERT_EQ(components["Zones"].size(), 4u);
     EXPECT_NEAR(components["Zones"][3]["Start"].asDouble(), 50.0, 0.5);
     settings->remove(key);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ComponentToolManagerTest, AddToLibraryPinsTheClickedStationAndSavesUnderAGoodName)
+{
+    ASSERT_NO_FATAL_FAILURE(lookAtRoad());
+    activateRoad();
+    auto* view = dynamic_cast<StudioView*>(app->ActiveDocumentView());
+    auto* panel = dynamic_cast<kvon::ItemSavePanel*>(view->GetISavePanel());
+    ASSERT_NE(panel, nullptr);
+    const std::string idle = currentToolClass();
+    app->GetActionManager().ExecuteAction(action("RoadComponentModel_AddToLibrary_Action_ID"));
+    settle();
+    ASSERT_EQ(currentToolClass(), "kvon::ComponentRoadSaveAssemblyTool");
+    EXPECT_FALSE(panel->isShown());
+    QMouseEvent up(QEvent::MouseButtonRelease, pixelOf(500150, 5500100), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    currentTool()->OnMouseButtonUp(&up);
+    EXPECT_TRUE(panel->isShown()) << "the station is pinned";
+
+    // A name that could leave the styles folder is refused; the panel stays.
+    Q_EMIT panel->itemSavePanelOnSave(QStringLiteral("../Lanes"));
+    settle();
+    EXPECT_EQ(currentToolClass(), "kvon::ComponentRoadSaveAssemblyTool");
+    EXPECT_TRUE(panel->isShown());
+
+    // Closing the panel gives the tool up.
+    Q_EMIT panel->itemSavePanelClosing();
+    settle();
+    EXPECT_EQ(currentToolClass(), idle);
+    EXPECT_FALSE(panel->isShown());
+
+    // A good name saves the section and ends the tool.
+    activateRoad();
+    app->GetActionManager().ExecuteAction(action("RoadComponentModel_AddToLibrary_Action_ID"));
+    settle();
+    ASSERT_EQ(currentToolClass(), "kvon::ComponentRoadSaveAssemblyTool");
+    currentTool()->OnMouseButtonUp(&up);
+    ASSERT_TRUE(panel->isShown());
+    Q_EMIT panel->itemSavePanelOnSave(QStringLiteral("Harbour Section"));
+    settle();
+    EXPECT_EQ(currentToolClass(), idle);
+    EXPECT_FALSE(panel->isShown());
 }
 
 } // namespace
