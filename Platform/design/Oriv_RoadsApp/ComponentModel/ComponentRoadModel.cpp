@@ -9,7 +9,7 @@ const char* const ComponentRoadModel::STORED_MEMBER = "ComponentModel";
 
 namespace {
 
-bool refuse(std::wstring* why, const wchar_t* text)
+bool crmRefuse(std::wstring* why, const wchar_t* text)
 {
     if (why)
         *why = text;
@@ -22,7 +22,7 @@ const wchar_t* const kBlocked = L"The range lies on a structure of the road and 
 const wchar_t* const kNoComponent = L"The component is not on this road.";
 const wchar_t* const kNoDecoration = L"The decoration is not on this road.";
 
-bool validStation(double s)
+bool crmValidStation(double s)
 {
     return std::isfinite(s);
 }
@@ -31,10 +31,10 @@ bool validStation(double s)
 
 bool ComponentRoadModel::initialize(const Dom& assemblyReferences, double start, double end, std::wstring* why)
 {
-    if (!validStation(start) || !validStation(end) || end - start < MinimumLength)
-        return refuse(why, kTooShort);
+    if (!crmValidStation(start) || !crmValidStation(end) || end - start < MinimumLength)
+        return crmRefuse(why, kTooShort);
     if (!assemblyReferences.isArray() || assemblyReferences.size() == 0)
-        return refuse(why, L"The assembly has no components.");
+        return crmRefuse(why, L"The assembly has no components.");
     m_zones.clear();
     m_decorations.clear();
     m_nextId = 1;
@@ -49,7 +49,7 @@ bool ComponentRoadModel::initialize(const Dom& assemblyReferences, double start,
 bool ComponentRoadModel::fromDom(const Dom& stored, std::wstring* why)
 {
     if (!stored.isObject() || !stored["Zones"].isArray() || stored["Zones"].size() == 0)
-        return refuse(why, L"The road keeps no components.");
+        return crmRefuse(why, L"The road keeps no components.");
     std::vector<ComponentZone> zones;
     int64_t highest = 0;
     for (const Dom& z : stored["Zones"].array()) {
@@ -57,9 +57,9 @@ bool ComponentRoadModel::fromDom(const Dom& stored, std::wstring* why)
         zone.start = z["Start"].asDouble(NAN);
         zone.end = z["End"].asDouble(NAN);
         // Zones must follow each other without gaps, or stations would be lost.
-        if (!validStation(zone.start) || !validStation(zone.end) || zone.end - zone.start < MinimumLength / 2
+        if (!crmValidStation(zone.start) || !crmValidStation(zone.end) || zone.end - zone.start < MinimumLength / 2
             || (!zones.empty() && std::abs(zones.back().end - zone.start) > 1e-9) || !z["References"].isArray())
-            return refuse(why, L"The road's components are damaged.");
+            return crmRefuse(why, L"The road's components are damaged.");
         zone.references = z["References"];
         for (const Dom& r : zone.references.array())
             highest = std::max<int64_t>(highest, r["id"].asInt());
@@ -151,26 +151,26 @@ const RoadDecoration* ComponentRoadModel::findDecoration(int64_t id) const
 
 bool ComponentRoadModel::checkRange(double start, double end, std::wstring* why) const
 {
-    if (!validStation(start) || !validStation(end) || start < roadStart() - 1e-9 || end > roadEnd() + 1e-9)
-        return refuse(why, kOutside);
+    if (!crmValidStation(start) || !crmValidStation(end) || start < roadStart() - 1e-9 || end > roadEnd() + 1e-9)
+        return crmRefuse(why, kOutside);
     if (end - start < MinimumLength)
-        return refuse(why, kTooShort);
+        return crmRefuse(why, kTooShort);
     for (const auto& [from, to] : m_blocked)
         if (start < to && end > from)
-            return refuse(why, kBlocked);
+            return crmRefuse(why, kBlocked);
     // A cut this close to an existing seam would leave a sliver of a zone.
     for (const ComponentZone& zone : m_zones)
         for (double cut : {start, end})
             if (cut > zone.start && cut < zone.end
                 && (cut - zone.start < MinimumLength || zone.end - cut < MinimumLength))
-                return refuse(why, kTooShort);
+                return crmRefuse(why, kTooShort);
     return true;
 }
 
 bool ComponentRoadModel::editableComponent(int64_t id, size_t& zone, size_t& index, std::wstring* why) const
 {
     if (!findComponent(id, zone, index))
-        return refuse(why, kNoComponent);
+        return crmRefuse(why, kNoComponent);
     return checkRange(m_zones[zone].start, m_zones[zone].end, why);
 }
 
@@ -204,7 +204,7 @@ bool ComponentRoadModel::insertComponent(size_t seam, const Dom& reference, doub
     if (start > end)
         std::swap(start, end);
     if (!reference.isObject() || reference["definition"].asString().empty())
-        return refuse(why, L"No component is chosen.");
+        return crmRefuse(why, L"No component is chosen.");
     if (!checkRange(start, end, why))
         return false;
     cutAt(start);
@@ -232,7 +232,7 @@ bool ComponentRoadModel::deleteComponent(int64_t id, std::wstring* why)
     if (!editableComponent(id, zone, index, why))
         return false;
     if (m_zones[zone].references.size() < 2)
-        return refuse(why, L"A zone of the road cannot lose its last component.");
+        return crmRefuse(why, L"A zone of the road cannot lose its last component.");
     m_zones[zone].references.removeAt(index);
     return true;
 }
@@ -254,7 +254,7 @@ bool ComponentRoadModel::flipComponent(int64_t id, std::wstring* why)
 bool ComponentRoadModel::replaceComponent(int64_t id, const std::string& definitionId, std::wstring* why)
 {
     if (definitionId.empty())
-        return refuse(why, L"No component is chosen.");
+        return crmRefuse(why, L"No component is chosen.");
     size_t zone = 0, index = 0;
     if (!editableComponent(id, zone, index, why))
         return false;
@@ -277,22 +277,22 @@ bool ComponentRoadModel::splitComponent(int64_t id, double station, std::wstring
     double lower = 0.0, upper = 0.0;
     size_t zone = 0, index = 0;
     if (!findComponent(id, zone, index))
-        return refuse(why, kNoComponent);
+        return crmRefuse(why, kNoComponent);
     if (!splitWindow(id, lower, upper) || !(station >= lower - 1e-9 && station <= upper + 1e-9))
-        return refuse(why, L"The component cannot be split there: it must keep 2 units on each side.");
+        return crmRefuse(why, L"The component cannot be split there: it must keep 2 units on each side.");
     return splitAssembly(station, why);
 }
 
 bool ComponentRoadModel::splitAssembly(double station, std::wstring* why)
 {
-    if (!validStation(station) || station <= roadStart() || station >= roadEnd())
-        return refuse(why, kOutside);
+    if (!crmValidStation(station) || station <= roadStart() || station >= roadEnd())
+        return crmRefuse(why, kOutside);
     for (const ComponentZone& zone : m_zones)
         if (std::abs(zone.start - station) < MinimumLength || std::abs(zone.end - station) < MinimumLength)
-            return refuse(why, kTooShort);
+            return crmRefuse(why, kTooShort);
     for (const auto& [from, to] : m_blocked)
         if (station > from && station < to)
-            return refuse(why, kBlocked);
+            return crmRefuse(why, kBlocked);
     cutAt(station);
     return true;
 }
@@ -302,7 +302,7 @@ bool ComponentRoadModel::replaceAssembly(double start, double end, const Dom& as
     if (start > end)
         std::swap(start, end);
     if (!assemblyReferences.isArray() || assemblyReferences.size() == 0)
-        return refuse(why, L"The assembly has no components.");
+        return crmRefuse(why, L"The assembly has no components.");
     if (!checkRange(start, end, why))
         return false;
     cutAt(start);
@@ -319,12 +319,12 @@ bool ComponentRoadModel::placeDecoration(const RoadDecoration& decoration, int64
     if (added.start > added.end)
         std::swap(added.start, added.end);
     if (added.style.empty())
-        return refuse(why, L"No decoration is chosen.");
-    if (!validStation(added.start) || !validStation(added.end) || added.start < roadStart() - 1e-9
+        return crmRefuse(why, L"No decoration is chosen.");
+    if (!crmValidStation(added.start) || !crmValidStation(added.end) || added.start < roadStart() - 1e-9
         || added.end > roadEnd() + 1e-9 || !std::isfinite(added.offset))
-        return refuse(why, kOutside);
+        return crmRefuse(why, kOutside);
     if (added.end - added.start < MinimumLength || !(added.size > 0.0))
-        return refuse(why, kTooShort);
+        return crmRefuse(why, kTooShort);
     added.id = newId();
     m_decorations.push_back(added);
     if (placed)
@@ -337,9 +337,9 @@ bool ComponentRoadModel::splitDecoration(int64_t id, double station, std::wstrin
     auto it = std::find_if(m_decorations.begin(), m_decorations.end(),
                            [id](const RoadDecoration& d) { return d.id == id; });
     if (it == m_decorations.end())
-        return refuse(why, kNoDecoration);
-    if (!validStation(station) || station - it->start < MinimumLength || it->end - station < MinimumLength)
-        return refuse(why, L"The decoration cannot be split there.");
+        return crmRefuse(why, kNoDecoration);
+    if (!crmValidStation(station) || station - it->start < MinimumLength || it->end - station < MinimumLength)
+        return crmRefuse(why, L"The decoration cannot be split there.");
     RoadDecoration later = *it;
     later.start = station;
     later.id = newId();
@@ -353,7 +353,7 @@ bool ComponentRoadModel::deleteDecoration(int64_t id, std::wstring* why)
     auto it = std::find_if(m_decorations.begin(), m_decorations.end(),
                            [id](const RoadDecoration& d) { return d.id == id; });
     if (it == m_decorations.end())
-        return refuse(why, kNoDecoration);
+        return crmRefuse(why, kNoDecoration);
     m_decorations.erase(it);
     return true;
 }

@@ -13,7 +13,7 @@ namespace kvon::ComponentModel {
 
 namespace {
 
-bool storeRefuse(std::wstring* why, const wchar_t* text)
+bool crsRefuse(std::wstring* why, const wchar_t* text)
 {
     if (why)
         *why = text;
@@ -21,7 +21,7 @@ bool storeRefuse(std::wstring* why, const wchar_t* text)
     return false;
 }
 
-bool readGeometry(const Database* db, int64_t row, Dom& geometry)
+bool crsReadGeometry(const Database* db, int64_t row, Dom& geometry)
 {
     ConstrainedDefinition definition(db);
     if (!db || !definition.isValid() || !definition.queryID(row))
@@ -41,13 +41,13 @@ bool ComponentRoadStore::load(const Database* db, int64_t definitionRow, const D
                               ComponentRoadModel& model, std::wstring* why)
 {
     Dom geometry;
-    if (!readGeometry(db, definitionRow, geometry))
-        return storeRefuse(why, L"The road has no design geometry.");
+    if (!crsReadGeometry(db, definitionRow, geometry))
+        return crsRefuse(why, L"The road has no design geometry.");
     if (geometry.has(ComponentRoadModel::STORED_MEMBER))
         return model.fromDom(geometry[ComponentRoadModel::STORED_MEMBER], why);
     const auto def = DesignGeometryDef::fromDom(geometry);
     if (!def)
-        return storeRefuse(why, L"The road's design geometry does not read.");
+        return crsRefuse(why, L"The road's design geometry does not read.");
     const auto& alignment = def->getConstraintManager()->horizontal();
     return model.initialize(defaultAssembly, alignment.startStation(), alignment.endStation(), why);
 }
@@ -55,16 +55,16 @@ bool ComponentRoadStore::load(const Database* db, int64_t definitionRow, const D
 bool ComponentRoadStore::save(Database* db, int64_t definitionRow, const ComponentRoadModel& model, std::wstring* why)
 {
     Dom geometry;
-    if (!readGeometry(db, definitionRow, geometry))
-        return storeRefuse(why, L"The road has no design geometry.");
+    if (!crsReadGeometry(db, definitionRow, geometry))
+        return crsRefuse(why, L"The road has no design geometry.");
     geometry[ComponentRoadModel::STORED_MEMBER] = model.toDom();
     ConstrainedDefinition definition(db);
     if (!definition.queryID(definitionRow))
-        return storeRefuse(why, L"The road's definition is gone.");
+        return crsRefuse(why, L"The road's definition is gone.");
     definition.set(DesignGeometryFeaturizerBase::_DesignGeometry(), fdo::Value(geometry.ToJson()));
     const bool written = definition.update();
     definition.endQuery();
-    return written || storeRefuse(why, L"The road's components were not written.");
+    return written || crsRefuse(why, L"The road's components were not written.");
 }
 
 } // namespace kvon::ComponentModel
