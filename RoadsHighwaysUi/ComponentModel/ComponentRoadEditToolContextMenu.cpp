@@ -13,8 +13,11 @@ ComponentRoadEditToolContextMenu::ComponentRoadEditToolContextMenu(ComponentRoad
     KvonApplication* app = KvonApplication::Instance();
     if (QAction* split = app ? app->GetActionManager().FindActionByObjectName(
                                    QStringLiteral("RoadComponentModel_SplitComponent_Action_ID"))
-                             : nullptr)
+                             : nullptr) {
+        // Its enablement follows the sub-selection of this moment, not the last idle refresh.
+        app->GetActionManager().UpdateAction(split);
         addAction(split);
+    }
     QAction* flip = addAction(tr("Flip Component"), tool, &ComponentRoadEditTool::onFlipComponent);
     flip->setEnabled(tool->isSelectedComponentFlippable());
     addAction(QIcon(QStringLiteral(":/Icons/Common/delete_16.png")), tr("Delete Component"), tool,

@@ -15,6 +15,7 @@
 #include <Framework/KvonModel.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
 #include <Framework/Tools/Tool.h>
+#include <Framework/SelectionSet.h>
 #include <Framework/Tools/ToolManager.h>
 #include <Studio/StudioApp.h>
 #include <Studio/CanvasUI/ItemSavePanel.h>
@@ -139,6 +140,9 @@ protected:
     // As a click on a component does: its road active, the component sub-selected.
     void activateRoad()
     {
+        // Selected, as a click on the road leaves it: tool changes keep the active road of the selection.
+        app->ActiveDocument()->GetSelectionSet()->combineFeatures(kvon::api::SelectionSet::Replace,
+                                                                  {{definitionClass, road}});
         if (!kvon::AppLayer::InteractionContext::ActiveRoadModel().lock()) {
             ASSERT_TRUE(context->activateRoadModel(app->ActiveDocument()->Model()->Db(),
                                                    kvon::ClassFeatureID(definitionClass, road), false));
@@ -324,6 +328,7 @@ TEST_F(ComponentToolManagerTest, AComponentShorterThanFourUnitsCannotBeSplit)
         int64_t component;
         bool enabled;
     };
+    // 12 lies in the 4.0-unit zone: its only split station is 5.9, too fine to click.
     for (const Case& c : {Case{10, false}, Case{12, true}, Case{15, true}}) {
         SCOPED_TRACE(c.component);
         subSelect(c.component);
@@ -332,19 +337,22 @@ TEST_F(ComponentToolManagerTest, AComponentShorterThanFourUnitsCannotBeSplit)
         app->GetActionManager().UpdateAction(split);
         EXPECT_EQ(split->isEnabled(), c.enabled);
         if (c.enabled) {
-            // The tools made active, by class (a one-shot tool may be gone by the time the loop is idle).
-            std::vector<std::string> activated;
-            auto* view = dynamic_cast<StudioView*>(app->ActiveDocumentView());
-            const QMetaObject::Connection watch =
-                QObject::connect(view->GetToolManager(), &kvon::ToolManager::ActiveToolHasChanged,
-                                 [&](kvon::Tool* tool) { activated.push_back(tool ? tool->metaObject()->className() : ""); });
             app->GetActionManager().ExecuteAction(split);
-            EXPECT_TRUE(activated.empty()) << "never inside the trigger";
+            EXPECT_EQ(currentToolClass(), "kvon::ComponentRoadEditTool") << "never inside the trigger";
             settle();
-            QObject::disconnect(watch);
-            EXPECT_NE(std::find(activated.begin(), activated.end(), "kvon::ComponentRoadSplitComponentTool"),
-                      activated.end())
-                << "the edit tool hands over";
+            ASSERT_EQ(currentToolClass(), "kvon::ComponentRoadSplitComponentTool") << "the edit tool hands over";
+        }
+        if (c.component == 15) {
+            // A click at station 50 splits the component there.
+            ASSERT_NO_FATAL_FAILURE(lookAtRoad());
+            QMouseEvent up(QEvent::MouseButtonRelease, pixelOf(500150, 5500100), Qt::LeftButton, Qt::NoButton,
+                           Qt::NoModifier);
+            currentTool()->OnMouseButtonUp(&up);
+            const char* step = app->ActiveDocument()->UndoMessage();
+            EXPECT_STREQ(step ? step : "", "Split component");
+            EXPECT_EQ(readComponents()["Zones"].size(), 4u);
+            app->ActiveDocument()->UndoSomething();
+            settle();
         }
         QMetaObject::invokeMethod(currentTool(), "onExitTool");
         context->setActiveRoadModelSubSelection(kvon::ObjectInfo(), nullptr);
