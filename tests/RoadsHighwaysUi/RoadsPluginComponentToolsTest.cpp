@@ -5,9 +5,7 @@
 // commit as one undo step of the document, and the split commands'
 // enablement by the component's length.
 
-#include "RoadsPluginTestSupport.h"
-
-#include "Studio/StudioDocumentFixture.h"
+#include "RoadsPluginStudioFixture.h"
 
 #include <Framework/ActionManager.h>
 #include <Framework/InteractionContext/InteractionContext.h>
@@ -20,8 +18,6 @@
 #include <Studio/StudioApp.h>
 #include <Studio/CanvasUI/ItemSavePanel.h>
 #include <Studio/StudioView.h>
-#include <UIPlatform/API/service/ModelUIState.h>
-#include <UIPlatform/API/service/UIPlatform.h>
 
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
@@ -52,7 +48,6 @@
 
 namespace {
 
-using kvon::uiplatform::service::UIPlatform;
 
 // Zones of 3.9, 4.0 and 92.1 units, one lane each side; component ids
 // 10 + zone * 2 (left) and 11 + zone * 2 (right).
@@ -81,15 +76,12 @@ kvon::Dom storedComponents()
     return components;
 }
 
-class ComponentToolManagerTest : public studiodoctest::StudioDocumentFixture {
+class ComponentToolManagerTest : public roadsplugintest::RoadsPluginStudioFixture {
 protected:
     void SetUp() override
     {
-        StudioDocumentFixture::SetUp();
+        RoadsPluginStudioFixture::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        roadsplugintest::loadRoadsPlugin();
-        window->show();
-        ASSERT_TRUE(modelDir.created) << modelDir.error.toStdString();
         {
             std::unique_ptr<kvon::Database> db = modelDir.open();
             ASSERT_TRUE(db);
@@ -109,20 +101,10 @@ protected:
             ASSERT_GT(road, 0);
             ASSERT_TRUE(db->CommitChanges("Add road", 0));
         }
-        ASSERT_TRUE(UIPlatform::Instance().setUIState(std::make_shared<kvon::uiplatform::service::ModelUIState>()));
-        ASSERT_NE(app->OpenDocument(QString::fromStdWString(modelDir.dbPath), false, false, false, nullptr), nullptr);
+        ASSERT_NO_FATAL_FAILURE(openDocument());
         context = kvon::AppLayer::InteractionContext::GetInteractionContext();
         ASSERT_NE(context, nullptr);
     }
-    void TearDown() override
-    {
-        if (app && app->ActiveDocument()) {
-            app->CloseDocument();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        StudioDocumentFixture::TearDown();
-    }
-
     QAction* action(const char* id) const
     {
         return app->GetActionManager().FindActionByObjectName(QString::fromLatin1(id));
@@ -208,7 +190,6 @@ protected:
             QCoreApplication::processEvents();
     }
 
-    oriv::test::SampleModelDir modelDir;
     kvon::ClassID definitionClass = -1;
     int64_t road = -1;
     kvon::AppLayer::InteractionContext* context = nullptr;
@@ -294,12 +275,11 @@ TEST_F(ComponentToolManagerTest, ASubSelectedComponentGetsTheEditToolWhoseDelete
 TEST_F(ComponentToolManagerTest, UnderTheIntersectionToggleASubSelectedIntersectionComponentGetsItsTool)
 {
     // The manager exists only when the toggle was on as the model opened.
-    app->CloseDocument();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeDocument();
     kvon::FeatureToggles& toggles = kvon::FeatureToggles::instance();
     const std::string intersection = kvon::FeatureToggles::featureName<kvon::FeatureToggles::Intersection>();
     toggles.setEnabled(intersection, 1, true);
-    ASSERT_NE(app->OpenDocument(QString::fromStdWString(modelDir.dbPath), false, false, false, nullptr), nullptr);
+    ASSERT_NO_FATAL_FAILURE(openDocument());
     toggles.clearOverride(intersection, 1);
     context = kvon::AppLayer::InteractionContext::GetInteractionContext();
     ASSERT_NE(context, nullptr);
