@@ -37,7 +37,6 @@
 
 namespace {
 
-
 using RoadsPluginModelSession = roadsplugintest::RoadsPluginStudioFixture;
 
 std::string typeName(const void* object, const std::type_info& type)
