@@ -1,5 +1,7 @@
 #include "RoadsHighwaysUiPlugin.h"
 
+#include "ComponentModel/ComponentToolManager.h"
+#include "ComponentModel/Intersection/ComponentIntersectionToolManager.h"
 #include "ConstrainedDefinitionPropertyEditPolicy.h"
 #include "IntersectionFullPropertyEditPolicy.h"
 
@@ -63,10 +65,25 @@ void RoadsHighwaysUiPlugin::onLoad()
         FeatureToggles::instance()
             .toggleChangedSignal(FeatureToggles::featureName<FeatureToggles::Tessaly>(), 0)
             .connect([this](bool) { onTessalyToggleChanged(); });
+
+    m_componentTools = std::make_unique<ComponentToolManager>();
+    m_componentTools->onLoad();
+    if (FeatureToggles::isEnabled<FeatureToggles::Intersection>(1)) {
+        m_intersectionTools = std::make_unique<ComponentIntersectionToolManager>();
+        m_intersectionTools->onLoad();
+    }
 }
 
 void RoadsHighwaysUiPlugin::onUnload()
 {
+    if (m_componentTools) {
+        m_componentTools->onUnload();
+        m_componentTools.reset();
+    }
+    if (m_intersectionTools) {
+        m_intersectionTools->onUnload();
+        m_intersectionTools.reset();
+    }
     signals::disconnect_all(m_toggleConnections, false);
 }
 

@@ -13,6 +13,9 @@
 
 namespace kvon {
 
+class ComponentIntersectionToolManager;
+class ComponentToolManager;
+
 class RoadsHighwaysUiPlugin : public KvonModelSessionModule {
 public:
     static constexpr const char* ModuleName = "RoadsHighwaysUiPlugin";
@@ -36,6 +39,10 @@ private:
     void regenerateForTessalyToggle();
 
     signals::connections m_toggleConnections;
+    // The component-road commands and tools of this model session.
+    std::unique_ptr<ComponentToolManager> m_componentTools;
+    // Under the development toggle Intersection value 1 only.
+    std::unique_ptr<ComponentIntersectionToolManager> m_intersectionTools;
     // Lets a call posted from another thread find out the module is gone.
     std::shared_ptr<RoadsHighwaysUiPlugin*> m_self;
 };

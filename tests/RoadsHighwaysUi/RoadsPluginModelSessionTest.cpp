@@ -2,9 +2,7 @@
 // model-session modules, the property policies they install, the road
 // draw tools of its user-session module and the Tessaly toggle.
 
-#include "RoadsPluginTestSupport.h"
-
-#include "Studio/StudioDocumentFixture.h"
+#include "RoadsPluginStudioFixture.h"
 
 #include <common/LogCapture.h>
 
@@ -22,7 +20,6 @@
 #include <Oriv_ModelCore/IIntersectionUpdater.h>
 #include <Oriv_Platform/Services/FeatureToggles.h>
 #include <Oriv_Platform/ThreadCheck.h>
-#include <UIPlatform/API/service/ModelUIState.h>
 
 #include <Oriv_CoreAPI/UndoType.h>
 
@@ -40,38 +37,7 @@
 
 namespace {
 
-using kvon::uiplatform::service::UIPlatform;
-
-class RoadsPluginModelSession : public studiodoctest::StudioDocumentFixture {
-protected:
-    void SetUp() override
-    {
-        StudioDocumentFixture::SetUp();
-        ASSERT_FALSE(HasFatalFailure());
-        roadsplugintest::loadRoadsPlugin();
-        window->show();
-        ASSERT_TRUE(modelDir.created) << modelDir.error.toStdString();
-    }
-    void TearDown() override
-    {
-        if (app && app->ActiveDocument())
-            closeDocument();
-        StudioDocumentFixture::TearDown();
-    }
-
-    void openDocument()
-    {
-        ASSERT_TRUE(UIPlatform::Instance().setUIState(std::make_shared<kvon::uiplatform::service::ModelUIState>()));
-        ASSERT_NE(app->OpenDocument(QString::fromStdWString(modelDir.dbPath), false, false, false, nullptr), nullptr);
-    }
-    void closeDocument()
-    {
-        app->CloseDocument();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    oriv::test::SampleModelDir modelDir;
-};
+using RoadsPluginModelSession = roadsplugintest::RoadsPluginStudioFixture;
 
 std::string typeName(const void* object, const std::type_info& type)
 {

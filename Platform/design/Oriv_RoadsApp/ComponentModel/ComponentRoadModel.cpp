@@ -1,0 +1,361 @@
+#include "ComponentRoadModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kvon::ComponentModel {
+
+const char* const ComponentRoadModel::STORED_MEMBER = "ComponentModel";
+
+namespace {
+
+bool crmRefuse(std::wstring* why, const wchar_t* text)
+{
+    if (why)
+        *why = text;
+    return false;
+}
+
+const wchar_t* const kOutside = L"The station is outside the road.";
+const wchar_t* const kTooShort = L"The range is too short: a piece of the road would vanish.";
+const wchar_t* const kBlocked = L"The range lies on a structure of the road and cannot be changed.";
+const wchar_t* const kNoComponent = L"The component is not on this road.";
+const wchar_t* const kNoDecoration = L"The decoration is not on this road.";
+
+bool crmValidStation(double s)
+{
+    return std::isfinite(s);
+}
+
+} // namespace
+
+bool ComponentRoadModel::initialize(const Dom& assemblyReferences, double start, double end, std::wstring* why)
+{
+    if (!crmValidStation(start) || !crmValidStation(end) || end - start < MinimumLength)
+        return crmRefuse(why, kTooShort);
+    if (!assemblyReferences.isArray() || assemblyReferences.size() == 0)
+        return crmRefuse(why, L"The assembly has no components.");
+    m_zones.clear();
+    m_decorations.clear();
+    m_nextId = 1;
+    ComponentZone zone;
+    zone.start = start;
+    zone.end = end;
+    zone.references = withNewIds(assemblyReferences);
+    m_zones.push_back(std::move(zone));
+    return true;
+}
+
+bool ComponentRoadModel::fromDom(const Dom& stored, std::wstring* why)
+{
+    if (!stored.isObject() || !stored["Zones"].isArray() || stored["Zones"].size() == 0)
+        return crmRefuse(why, L"The road keeps no components.");
+    std::vector<ComponentZone> zones;
+    int64_t highest = 0;
+    for (const Dom& z : stored["Zones"].array()) {
+        ComponentZone zone;
+        zone.start = z["Start"].asDouble(NAN);
+        zone.end = z["End"].asDouble(NAN);
+        // Zones must follow each other without gaps, or stations would be lost.
+        if (!crmValidStation(zone.start) || !crmValidStation(zone.end) || zone.end - zone.start < MinimumLength / 2
+            || (!zones.empty() && std::abs(zones.back().end - zone.start) > 1e-9) || !z["References"].isArray())
+            return crmRefuse(why, L"The road's components are damaged.");
+        zone.references = z["References"];
+        for (const Dom& r : zone.references.array())
+            highest = std::max<int64_t>(highest, r["id"].asInt());
+        zones.push_back(std::move(zone));
+    }
+    std::vector<RoadDecoration> decorations;
+    if (stored["Decorations"].isArray())
+        for (const Dom& d : stored["Decorations"].array()) {
+            RoadDecoration decoration;
+            decoration.id = d["Id"].asInt();
+            decoration.style = d["Style"].asString();
+            decoration.size = d["Size"].asDouble(1.0);
+            decoration.start = d["Start"].asDouble();
+            decoration.end = d["End"].asDouble();
+            decoration.offset = d["Offset"].asDouble();
+            highest = std::max(highest, decoration.id);
+            decorations.push_back(std::move(decoration));
+        }
+    m_zones = std::move(zones);
+    m_decorations = std::move(decorations);
+    m_nextId = std::max<int64_t>(stored["NextId"].asInt(1), highest + 1);
+    return true;
+}
+
+Dom ComponentRoadModel::toDom() const
+{
+    Dom stored = Dom::Object();
+    stored["Version"] = 1;
+    stored["NextId"] = static_cast<long long>(m_nextId);
+    Dom& zones = stored["Zones"].toArray();
+    for (const ComponentZone& zone : m_zones) {
+        Dom z = Dom::Object();
+        z["Start"] = zone.start;
+        z["End"] = zone.end;
+        z["References"] = zone.references;
+        zones.append(std::move(z));
+    }
+    Dom& decorations = stored["Decorations"].toArray();
+    for (const RoadDecoration& decoration : m_decorations) {
+        Dom d = Dom::Object();
+        d["Id"] = static_cast<long long>(decoration.id);
+        d["Style"] = decoration.style;
+        d["Size"] = decoration.size;
+        d["Start"] = decoration.start;
+        d["End"] = decoration.end;
+        d["Offset"] = decoration.offset;
+        decorations.append(std::move(d));
+    }
+    return stored;
+}
+
+Dom ComponentRoadModel::sectionAt(double station) const
+{
+    for (auto it = m_zones.rbegin(); it != m_zones.rend(); ++it)
+        if (station >= it->start && station <= it->end)
+            return it->references;
+    return Dom::Array();
+}
+
+bool ComponentRoadModel::findComponent(int64_t id, size_t& zone, size_t& index) const
+{
+    for (size_t z = 0; z < m_zones.size(); ++z)
+        for (size_t i = 0; i < m_zones[z].references.size(); ++i)
+            if (m_zones[z].references[i]["id"].asInt() == id) {
+                zone = z;
+                index = i;
+                return true;
+            }
+    return false;
+}
+
+bool ComponentRoadModel::componentRange(int64_t id, double& start, double& end) const
+{
+    size_t zone = 0, index = 0;
+    if (!findComponent(id, zone, index))
+        return false;
+    start = m_zones[zone].start;
+    end = m_zones[zone].end;
+    return true;
+}
+
+const RoadDecoration* ComponentRoadModel::findDecoration(int64_t id) const
+{
+    for (const RoadDecoration& decoration : m_decorations)
+        if (decoration.id == id)
+            return &decoration;
+    return nullptr;
+}
+
+bool ComponentRoadModel::checkRange(double start, double end, std::wstring* why) const
+{
+    if (!crmValidStation(start) || !crmValidStation(end) || start < roadStart() - 1e-9 || end > roadEnd() + 1e-9)
+        return crmRefuse(why, kOutside);
+    if (end - start < MinimumLength)
+        return crmRefuse(why, kTooShort);
+    for (const auto& [from, to] : m_blocked)
+        if (start < to && end > from)
+            return crmRefuse(why, kBlocked);
+    // A cut this close to an existing seam would leave a sliver of a zone.
+    for (const ComponentZone& zone : m_zones)
+        for (double cut : {start, end})
+            if (cut > zone.start && cut < zone.end
+                && (cut - zone.start < MinimumLength || zone.end - cut < MinimumLength))
+                return crmRefuse(why, kTooShort);
+    return true;
+}
+
+bool ComponentRoadModel::editableComponent(int64_t id, size_t& zone, size_t& index, std::wstring* why) const
+{
+    if (!findComponent(id, zone, index))
+        return crmRefuse(why, kNoComponent);
+    return checkRange(m_zones[zone].start, m_zones[zone].end, why);
+}
+
+Dom ComponentRoadModel::withNewIds(const Dom& references)
+{
+    Dom copy = references;
+    for (Dom& r : copy.array())
+        r["id"] = static_cast<long long>(newId());
+    return copy;
+}
+
+void ComponentRoadModel::cutAt(double station)
+{
+    for (size_t z = 0; z < m_zones.size(); ++z) {
+        ComponentZone& zone = m_zones[z];
+        if (station <= zone.start || station >= zone.end)
+            continue;
+        ComponentZone later;
+        later.start = station;
+        later.end = zone.end;
+        later.references = withNewIds(zone.references);
+        zone.end = station;
+        m_zones.insert(m_zones.begin() + static_cast<std::ptrdiff_t>(z) + 1, std::move(later));
+        return;
+    }
+}
+
+bool ComponentRoadModel::insertComponent(size_t seam, const Dom& reference, double start, double end,
+                                         int64_t* inserted, std::wstring* why)
+{
+    if (start > end)
+        std::swap(start, end);
+    if (!reference.isObject() || reference["definition"].asString().empty())
+        return crmRefuse(why, L"No component is chosen.");
+    if (!checkRange(start, end, why))
+        return false;
+    cutAt(start);
+    cutAt(end);
+    int64_t first = 0;
+    for (ComponentZone& zone : m_zones) {
+        if (zone.start < start - 1e-9 || zone.end > end + 1e-9)
+            continue;
+        Dom added = reference;
+        added["id"] = static_cast<long long>(newId());
+        if (!first)
+            first = added["id"].asInt();
+        Dom::Elements& list = zone.references.array();
+        const size_t at = std::min(seam, list.size());
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), std::move(added));
+    }
+    if (inserted)
+        *inserted = first;
+    return true;
+}
+
+bool ComponentRoadModel::deleteComponent(int64_t id, std::wstring* why)
+{
+    size_t zone = 0, index = 0;
+    if (!editableComponent(id, zone, index, why))
+        return false;
+    if (m_zones[zone].references.size() < 2)
+        return crmRefuse(why, L"A zone of the road cannot lose its last component.");
+    m_zones[zone].references.removeAt(index);
+    return true;
+}
+
+bool ComponentRoadModel::flipComponent(int64_t id, std::wstring* why)
+{
+    size_t zone = 0, index = 0;
+    if (!editableComponent(id, zone, index, why))
+        return false;
+    Dom& reference = m_zones[zone].references[index];
+    const bool flipped = !reference["flipped"].asBool(false);
+    if (flipped)
+        reference["flipped"] = true;
+    else
+        reference.remove("flipped");
+    return true;
+}
+
+bool ComponentRoadModel::replaceComponent(int64_t id, const std::string& definitionId, std::wstring* why)
+{
+    if (definitionId.empty())
+        return crmRefuse(why, L"No component is chosen.");
+    size_t zone = 0, index = 0;
+    if (!editableComponent(id, zone, index, why))
+        return false;
+    m_zones[zone].references[index]["definition"] = definitionId;
+    return true;
+}
+
+bool ComponentRoadModel::splitWindow(int64_t id, double& lower, double& upper) const
+{
+    double start = 0.0, end = 0.0;
+    if (!componentRange(id, start, end))
+        return false;
+    lower = start + SplitMargin;
+    upper = end - SplitMargin;
+    return upper >= lower;
+}
+
+bool ComponentRoadModel::splitComponent(int64_t id, double station, std::wstring* why)
+{
+    double lower = 0.0, upper = 0.0;
+    size_t zone = 0, index = 0;
+    if (!findComponent(id, zone, index))
+        return crmRefuse(why, kNoComponent);
+    if (!splitWindow(id, lower, upper) || !(station >= lower - 1e-9 && station <= upper + 1e-9))
+        return crmRefuse(why, L"The component cannot be split there: it must keep 2 units on each side.");
+    return splitAssembly(station, why);
+}
+
+bool ComponentRoadModel::splitAssembly(double station, std::wstring* why)
+{
+    if (!crmValidStation(station) || station <= roadStart() || station >= roadEnd())
+        return crmRefuse(why, kOutside);
+    for (const ComponentZone& zone : m_zones)
+        if (std::abs(zone.start - station) < MinimumLength || std::abs(zone.end - station) < MinimumLength)
+            return crmRefuse(why, kTooShort);
+    for (const auto& [from, to] : m_blocked)
+        if (station > from && station < to)
+            return crmRefuse(why, kBlocked);
+    cutAt(station);
+    return true;
+}
+
+bool ComponentRoadModel::replaceAssembly(double start, double end, const Dom& assemblyReferences, std::wstring* why)
+{
+    if (start > end)
+        std::swap(start, end);
+    if (!assemblyReferences.isArray() || assemblyReferences.size() == 0)
+        return crmRefuse(why, L"The assembly has no components.");
+    if (!checkRange(start, end, why))
+        return false;
+    cutAt(start);
+    cutAt(end);
+    for (ComponentZone& zone : m_zones)
+        if (zone.start >= start - 1e-9 && zone.end <= end + 1e-9)
+            zone.references = withNewIds(assemblyReferences);
+    return true;
+}
+
+bool ComponentRoadModel::placeDecoration(const RoadDecoration& decoration, int64_t* placed, std::wstring* why)
+{
+    RoadDecoration added = decoration;
+    if (added.start > added.end)
+        std::swap(added.start, added.end);
+    if (added.style.empty())
+        return crmRefuse(why, L"No decoration is chosen.");
+    if (!crmValidStation(added.start) || !crmValidStation(added.end) || added.start < roadStart() - 1e-9
+        || added.end > roadEnd() + 1e-9 || !std::isfinite(added.offset))
+        return crmRefuse(why, kOutside);
+    if (added.end - added.start < MinimumLength || !(added.size > 0.0))
+        return crmRefuse(why, kTooShort);
+    added.id = newId();
+    m_decorations.push_back(added);
+    if (placed)
+        *placed = added.id;
+    return true;
+}
+
+bool ComponentRoadModel::splitDecoration(int64_t id, double station, std::wstring* why)
+{
+    auto it = std::find_if(m_decorations.begin(), m_decorations.end(),
+                           [id](const RoadDecoration& d) { return d.id == id; });
+    if (it == m_decorations.end())
+        return crmRefuse(why, kNoDecoration);
+    if (!crmValidStation(station) || station - it->start < MinimumLength || it->end - station < MinimumLength)
+        return crmRefuse(why, L"The decoration cannot be split there.");
+    RoadDecoration later = *it;
+    later.start = station;
+    later.id = newId();
+    it->end = station;
+    m_decorations.insert(it + 1, later);
+    return true;
+}
+
+bool ComponentRoadModel::deleteDecoration(int64_t id, std::wstring* why)
+{
+    auto it = std::find_if(m_decorations.begin(), m_decorations.end(),
+                           [id](const RoadDecoration& d) { return d.id == id; });
+    if (it == m_decorations.end())
+        return crmRefuse(why, kNoDecoration);
+    m_decorations.erase(it);
+    return true;
+}
+
+} // namespace kvon::ComponentModel

@@ -1,0 +1,105 @@
+#pragma once
+
+// The components of one component road: its station range cut into zones,
+// each zone holding an instanced assembly (the assembly's references, each
+// with an id of its own), and the decorations laid along it. Every edit
+// either succeeds whole or changes nothing and tells why.
+//
+// Stored form (the member "ComponentModel" of the road's design geometry):
+//   {"Version": 1, "NextId": n,
+//    "Zones": [{"Start": s, "End": e, "References": [<assembly reference>
+//               with "id" and, when mirrored, "flipped": true]}],
+//    "Decorations": [{"Id": n, "Style": "...", "Size": .., "Start": s,
+//                     "End": e, "Offset": ..}]}
+
+#include <Oriv_Json/Dom.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kvon::ComponentModel {
+
+struct ComponentZone {
+    double start = 0.0;
+    double end = 0.0;
+    Dom references = Dom::Array();
+};
+
+struct RoadDecoration {
+    int64_t id = 0;
+    std::string style;
+    double size = 1.0;
+    double start = 0.0;
+    double end = 0.0;
+    double offset = 0.0;
+};
+
+class ComponentRoadModel {
+public:
+    static const char* const STORED_MEMBER; // "ComponentModel"
+    // Shorter pieces than this are refused: a zone or decoration would vanish.
+    static constexpr double MinimumLength = 0.01;
+    // A component is split no nearer than this to either of its ends.
+    static constexpr double SplitMargin = 2.0;
+
+    // One zone over [start, end] with the assembly's references.
+    bool initialize(const Dom& assemblyReferences, double start, double end, std::wstring* why = nullptr);
+    bool fromDom(const Dom& stored, std::wstring* why = nullptr);
+    Dom toDom() const;
+
+    double roadStart() const { return m_zones.empty() ? 0.0 : m_zones.front().start; }
+    double roadEnd() const { return m_zones.empty() ? 0.0 : m_zones.back().end; }
+    const std::vector<ComponentZone>& zones() const { return m_zones; }
+    const std::vector<RoadDecoration>& decorations() const { return m_decorations; }
+    // Station ranges where no edit may change components (structures).
+    void setBlockedRanges(std::vector<std::pair<double, double>> ranges) { m_blocked = std::move(ranges); }
+
+    // The references of the section at the station (the zone holding it; at
+    // a seam between zones, the later one); an empty array outside the road.
+    Dom sectionAt(double station) const;
+    // The zone and the position in it of a component; false when unknown.
+    bool findComponent(int64_t id, size_t& zone, size_t& index) const;
+    bool componentRange(int64_t id, double& start, double& end) const;
+    const RoadDecoration* findDecoration(int64_t id) const;
+
+    // Inserts `reference` at `seam` (its position in each zone's reference
+    // list, clamped to the list) over [start, end]; zones are split at the
+    // range's ends. `inserted` gets the first new component's id.
+    bool insertComponent(size_t seam, const Dom& reference, double start, double end, int64_t* inserted = nullptr,
+                         std::wstring* why = nullptr);
+    bool deleteComponent(int64_t id, std::wstring* why = nullptr);
+    // Mirrors the component about the edge it was inserted at.
+    bool flipComponent(int64_t id, std::wstring* why = nullptr);
+    bool replaceComponent(int64_t id, const std::string& definitionId, std::wstring* why = nullptr);
+    // Splits the zone holding the component at the station; the component's
+    // later piece gets a new id.
+    bool splitComponent(int64_t id, double station, std::wstring* why = nullptr);
+    // Whether the component can be split at all, and where.
+    bool splitWindow(int64_t id, double& lower, double& upper) const;
+    // Splits the road's assembly (its zone) at the station.
+    bool splitAssembly(double station, std::wstring* why = nullptr);
+    bool replaceAssembly(double start, double end, const Dom& assemblyReferences, std::wstring* why = nullptr);
+
+    bool placeDecoration(const RoadDecoration& decoration, int64_t* placed = nullptr, std::wstring* why = nullptr);
+    bool splitDecoration(int64_t id, double station, std::wstring* why = nullptr);
+    bool deleteDecoration(int64_t id, std::wstring* why = nullptr);
+
+private:
+    bool checkRange(double start, double end, std::wstring* why) const;
+    // The component's place, when its zone may change.
+    bool editableComponent(int64_t id, size_t& zone, size_t& index, std::wstring* why) const;
+    // Cuts the zone holding `station` there (nothing at an existing seam);
+    // the later piece's components get new ids.
+    void cutAt(double station);
+    Dom withNewIds(const Dom& references);
+    int64_t newId() { return m_nextId++; }
+
+    std::vector<ComponentZone> m_zones;
+    std::vector<RoadDecoration> m_decorations;
+    std::vector<std::pair<double, double>> m_blocked;
+    int64_t m_nextId = 1;
+};
+
+} // namespace kvon::ComponentModel

@@ -1,0 +1,70 @@
+#include "ComponentRoadStore.h"
+
+#include "ComponentRoadModel.h"
+
+#include <Oriv_Data/ConstrainedDefinition.h>
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/Log.h>
+
+namespace kvon::ComponentModel {
+
+namespace {
+
+bool crsRefuse(std::wstring* why, const wchar_t* text)
+{
+    if (why)
+        *why = text;
+    KVON_LOG(Log::Warning, L"Component road: " << text);
+    return false;
+}
+
+bool crsReadGeometry(const Database* db, int64_t row, Dom& geometry)
+{
+    ConstrainedDefinition definition(db);
+    if (!db || !definition.isValid() || !definition.queryID(row))
+        return false;
+    const fdo::Value stored = definition.get(DesignGeometryFeaturizerBase::_DesignGeometry());
+    definition.endQuery();
+    if (stored.IsNull())
+        return false;
+    bool ok = false;
+    geometry = Dom::FromJson(stored.AsUtf8(), &ok);
+    return ok && geometry.isObject();
+}
+
+} // namespace
+
+bool ComponentRoadStore::load(const Database* db, int64_t definitionRow, const Dom& defaultAssembly,
+                              ComponentRoadModel& model, std::wstring* why)
+{
+    Dom geometry;
+    if (!crsReadGeometry(db, definitionRow, geometry))
+        return crsRefuse(why, L"The road has no design geometry.");
+    if (geometry.has(ComponentRoadModel::STORED_MEMBER))
+        return model.fromDom(geometry[ComponentRoadModel::STORED_MEMBER], why);
+    const auto def = DesignGeometryDef::fromDom(geometry);
+    if (!def)
+        return crsRefuse(why, L"The road's design geometry does not read.");
+    const auto& alignment = def->getConstraintManager()->horizontal();
+    return model.initialize(defaultAssembly, alignment.startStation(), alignment.endStation(), why);
+}
+
+bool ComponentRoadStore::save(Database* db, int64_t definitionRow, const ComponentRoadModel& model, std::wstring* why)
+{
+    Dom geometry;
+    if (!crsReadGeometry(db, definitionRow, geometry))
+        return crsRefuse(why, L"The road has no design geometry.");
+    geometry[ComponentRoadModel::STORED_MEMBER] = model.toDom();
+    ConstrainedDefinition definition(db);
+    if (!definition.queryID(definitionRow))
+        return crsRefuse(why, L"The road's definition is gone.");
+    definition.set(DesignGeometryFeaturizerBase::_DesignGeometry(), fdo::Value(geometry.ToJson()));
+    const bool written = definition.update();
+    definition.endQuery();
+    return written || crsRefuse(why, L"The road's components were not written.");
+}
+
+} // namespace kvon::ComponentModel

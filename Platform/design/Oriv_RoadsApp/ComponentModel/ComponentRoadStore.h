@@ -1,0 +1,29 @@
+#pragma once
+
+// Reads and writes the components of a component road in its constrained
+// definition row: the member "ComponentModel" of the stored design
+// geometry; every other member of that geometry is written back as read.
+// The caller closes the write into an undo step.
+
+#include <cstdint>
+#include <string>
+
+namespace kvon {
+class Database;
+class Dom;
+} // namespace kvon
+
+namespace kvon::ComponentModel {
+
+class ComponentRoadModel;
+
+class ComponentRoadStore {
+public:
+    // A road that keeps no components yet gets one zone over its whole
+    // alignment with `defaultAssembly` (an assembly's references).
+    static bool load(const Database* db, int64_t definitionRow, const Dom& defaultAssembly, ComponentRoadModel& model,
+                     std::wstring* why = nullptr);
+    static bool save(Database* db, int64_t definitionRow, const ComponentRoadModel& model, std::wstring* why = nullptr);
+};
+
+} // namespace kvon::ComponentModel

@@ -1,0 +1,97 @@
+#include "RoadSubSelectionController.h"
+
+#include "ComponentRoadStore.h"
+#include "IApp.h"
+#include "IDoc.h"
+#include "IView.h"
+
+#include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/Log.h>
+
+namespace kvon::ComponentModel {
+
+RoadSubSelectionController::RoadSubSelectionController(IView* view, IDoc* doc, IApp* app)
+    : m_view(view), m_doc(doc), m_app(app)
+{
+}
+
+RoadSubSelectionController::~RoadSubSelectionController() = default;
+
+bool RoadSubSelectionController::initializeFromActiveRoadModel()
+{
+    m_road = -1;
+    if (!m_doc || !m_app || !m_doc->database())
+        return false;
+    const int64_t row = m_doc->activeRoadDefinition();
+    if (row < 0)
+        return false;
+    Dom assembly = Dom::Array();
+    m_app->assemblyReferences(m_app->roadAssemblyStyle(), assembly);
+    std::wstring why;
+    if (!ComponentRoadStore::load(m_doc->database(), row, assembly, m_model, &why)) {
+        KVON_LOG(Log::Warning, L"The component road cannot be edited: " << why);
+        return false;
+    }
+    m_road = row;
+    return true;
+}
+
+void RoadSubSelectionController::onUndoComplete()
+{
+    initializeFromActiveRoadModel();
+}
+
+void RoadSubSelectionController::onRedoComplete()
+{
+    initializeFromActiveRoadModel();
+}
+
+void RoadSubSelectionController::onExitTool()
+{
+    m_selected = 0;
+}
+
+void RoadSubSelectionController::fail(const std::wstring& why)
+{
+    if (m_view)
+        m_view->showTip(IView::TipFailure, why);
+}
+
+bool RoadSubSelectionController::commitEdit(const std::wstring& undoText, const Edit& edit)
+{
+    if (m_road < 0 && !initializeFromActiveRoadModel()) {
+        fail(L"Select a component road first.");
+        return false;
+    }
+    ComponentRoadModel changed = m_model;
+    std::wstring why;
+    if (!edit(changed, why)) {
+        fail(why);
+        return false;
+    }
+    if (!ComponentRoadStore::save(m_doc->database(), m_road, changed, &why)) {
+        fail(why);
+        return false;
+    }
+    if (!m_doc->commitUndoStep(undoText)) {
+        KVON_LOG(Log::Warning, L"The undo step \"" << undoText << L"\" was not recorded");
+        // The row goes back to what it was, so the failed step leaves nothing behind.
+        ComponentRoadStore::save(m_doc->database(), m_road, m_model, nullptr);
+        fail(L"The change could not be recorded.");
+        return false;
+    }
+    m_model = std::move(changed);
+    return true;
+}
+
+bool RoadSubSelectionController::assemblyOf(const std::wstring& styleId, Dom& references)
+{
+    references = Dom::Array();
+    if (!m_app || styleId.empty() || !m_app->assemblyReferences(styleId, references) || references.size() == 0) {
+        fail(L"Choose an assembly style first.");
+        return false;
+    }
+    return true;
+}
+
+} // namespace kvon::ComponentModel

@@ -1,0 +1,62 @@
+#pragma once
+
+// Base of the component-road tool controllers: takes the active road's
+// components and makes each edit one undo step under the tool's text. A
+// refused edit changes nothing and tells its reason as a failure tip.
+
+#include "ComponentRoadModel.h"
+
+#include <functional>
+#include <string>
+
+namespace kvon::ComponentModel {
+
+class IApp;
+class IDoc;
+class IView;
+
+class RoadSubSelectionController {
+public:
+    RoadSubSelectionController(IView* view, IDoc* doc, IApp* app);
+    virtual ~RoadSubSelectionController();
+    RoadSubSelectionController(const RoadSubSelectionController&) = delete;
+    RoadSubSelectionController& operator=(const RoadSubSelectionController&) = delete;
+
+    // True when the active road model could be taken.
+    bool initializeFromActiveRoadModel();
+    bool hasRoad() const { return m_road >= 0; }
+    const ComponentRoadModel& model() const { return m_model; }
+
+    // The sub-selected component or decoration (0: none).
+    void onSetSubSelection(int64_t id) { m_selected = id; }
+    int64_t subSelection() const { return m_selected; }
+    // The stored rows changed under the tool (undo, redo): read them again.
+    virtual void onUndoComplete();
+    virtual void onRedoComplete();
+    virtual void onExitTool();
+
+    const std::wstring& drawStyle() const { return m_drawStyle; }
+    void setDrawStyle(const std::wstring& style) { m_drawStyle = style; }
+
+protected:
+    using Edit = std::function<bool(ComponentRoadModel&, std::wstring&)>;
+    // Applies the edit to a copy, writes it and closes the undo step; on any
+    // refusal or failure the model and the rows stay as they were.
+    bool commitEdit(const std::wstring& undoText, const Edit& edit);
+    // The assembly references of a style, or a failure tip.
+    bool assemblyOf(const std::wstring& styleId, Dom& references);
+
+    IView* m_view;
+    IDoc* m_doc;
+    IApp* m_app;
+
+private:
+    void fail(const std::wstring& why);
+
+    ComponentRoadModel m_model;
+    int64_t m_road = -1;
+    int64_t m_selected = 0;
+    std::wstring m_drawStyle;
+};
+
+} // namespace kvon::ComponentModel

@@ -1,0 +1,33 @@
+#include "ComponentRoadDecorationEditTool.h"
+
+#include "ComponentRoadWaitCursor.h"
+
+#include <Oriv_RoadsApp/ComponentModel/ComponentRoadDecorationEditToolController.h>
+
+namespace kvon {
+
+ComponentRoadDecorationEditTool::ComponentRoadDecorationEditTool(QObject* parent)
+    : ComponentRoadSubSelectionTool(true, parent, true)
+{
+}
+
+std::unique_ptr<ComponentModel::RoadSubSelectionController> ComponentRoadDecorationEditTool::createController()
+{
+    return std::make_unique<ComponentModel::ComponentRoadDecorationEditToolController>(this, this, this);
+}
+
+bool ComponentRoadDecorationEditTool::onDeleteKey()
+{
+    onDeleteDecoration();
+    return true;
+}
+
+void ComponentRoadDecorationEditTool::onDeleteDecoration()
+{
+    if (auto* controller = dynamic_cast<ComponentModel::ComponentRoadDecorationEditToolController*>(getController())) {
+        const ComponentRoadWaitCursor wait;
+        controller->onDeleteSelectedDecoration(L"Delete decoration");
+    }
+}
+
+} // namespace kvon

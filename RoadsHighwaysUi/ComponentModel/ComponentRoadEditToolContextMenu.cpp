@@ -1,0 +1,32 @@
+#include "ComponentRoadEditToolContextMenu.h"
+
+#include "ComponentRoadEditTool.h"
+
+#include <Framework/ActionManager.h>
+#include <Framework/KvonApplication.h>
+
+namespace kvon {
+
+ComponentRoadEditToolContextMenu::ComponentRoadEditToolContextMenu(ComponentRoadEditTool* tool) : m_tool(tool)
+{
+    addAction(tr("Replace Component"), tool, &ComponentRoadEditTool::onReplaceComponent);
+    KvonApplication* app = KvonApplication::Instance();
+    if (QAction* split = app ? app->GetActionManager().FindActionByObjectName(
+                                   QStringLiteral("RoadComponentModel_SplitComponent_Action_ID"))
+                             : nullptr) {
+        // Its enablement follows the sub-selection of this moment, not the last idle refresh.
+        app->GetActionManager().UpdateAction(split);
+        addAction(split);
+    }
+    QAction* flip = addAction(tr("Flip Component"), tool, &ComponentRoadEditTool::onFlipComponent);
+    flip->setEnabled(tool->isSelectedComponentFlippable());
+    addAction(QIcon(QStringLiteral(":/Icons/Common/delete_16.png")), tr("Delete Component"), tool,
+              &ComponentRoadEditTool::onDeleteComponent);
+    if (ComponentRoadEditTool::enhancedRightClickMenu()) {
+        addSeparator();
+        addAction(tr("Split Road"), tool, &ComponentRoadEditTool::onSplitRoadAssemblyAtClickPos);
+    }
+    setFocus();
+}
+
+} // namespace kvon

@@ -1,0 +1,107 @@
+#pragma once
+
+// Base of the tools that work on the components of a component road. The
+// tool owns one controller of the roads application, forwards input and
+// document events to it and serves it as its view, document and
+// application. Every component-road tool is one-shot: it leaves the tool
+// stack when it finishes or is cancelled and then deletes itself.
+
+#include <Framework/Tools/DrawTools/DrawToolBase.h>
+
+#include <Oriv_RoadsApp/ComponentModel/IApp.h>
+#include <Oriv_RoadsApp/ComponentModel/IDoc.h>
+#include <Oriv_RoadsApp/ComponentModel/IView.h>
+
+#include <memory>
+
+class QKeyEvent;
+class QMouseEvent;
+
+namespace kvon {
+
+class KvonDocument;
+
+namespace ComponentModel {
+class ComponentRoadModel;
+class RoadSubSelectionController;
+} // namespace ComponentModel
+
+class ComponentRoadSubSelectionTool : public DrawToolBase,
+                                      public ComponentModel::IView,
+                                      public ComponentModel::IDoc,
+                                      public ComponentModel::IApp {
+    Q_OBJECT
+
+public:
+    ComponentRoadSubSelectionTool(bool highlight, QObject* parent, bool oneShot);
+    ~ComponentRoadSubSelectionTool() override;
+
+    void attachView(kvon::IView* view) override;
+    void detachView() override;
+    void becameActive() override;
+    bool isOneShot() override { return m_oneShot; }
+    void cleanupOneShotAfterToolPopped() override;
+    void SetDrawStyle(const wchar_t* style) override;
+    // The controller's style (the content browser's choice).
+    std::wstring controllerDrawStyle();
+
+    bool OnKeyDown(QKeyEvent* event) override;
+    bool OnMouseButtonDoubleClick(QMouseEvent* event) override;
+
+    // The tool's name in usage records and undo texts.
+    virtual std::wstring toolName() const = 0;
+    virtual bool onEnterKey() { return false; }
+    virtual bool onDoubleClick() { return true; }
+    virtual bool onDeleteKey() { return false; }
+    virtual bool onEscapeKey();
+
+    // The controller, made on first use; null (logged) when none can be made.
+    ComponentModel::RoadSubSelectionController* getController();
+    bool highlight() const { return m_highlight; }
+
+    // IView, IDoc, IApp.
+    void showTip(TipKind kind, const std::wstring& text) override;
+    Database* database() const override;
+    int64_t activeRoadDefinition() const override;
+    bool commitUndoStep(const std::wstring& text) override;
+    bool assemblyReferences(const std::wstring& styleId, Dom& references) const override;
+    std::wstring roadAssemblyStyle() const override;
+    bool saveAssemblyStyle(const std::wstring& name, const Dom& references) override;
+
+    // The active component road's components as a tool reads them; false
+    // without one.
+    static bool readActiveRoad(ComponentModel::ComponentRoadModel& model);
+
+    // The tool's work is done or given up: the stack pops it.
+    void finishAction();
+    void cancelAction();
+
+public Q_SLOTS:
+    virtual void onUndoCompleted();
+    virtual void onRedoCompleted();
+    virtual void onSubSelectionChanged();
+    virtual void update();
+    virtual void onExitTool();
+
+protected:
+    virtual std::unique_ptr<ComponentModel::RoadSubSelectionController> createController();
+    void setHighlight(bool on) { m_highlight = on; }
+    // The station and offset (positive to the right) on the active road
+    // under the pointer; false off the road.
+    bool roadLocationAt(QMouseEvent* event, double& station, double& offset);
+    static KvonDocument* activeDocument();
+    static Database* activeDatabase();
+    static int64_t activeDefinitionRow();
+    static std::wstring definitionAssemblyStyle();
+    static bool styleAssembly(const std::wstring& styleId, Dom& references);
+
+private:
+    std::unique_ptr<ComponentModel::RoadSubSelectionController> m_controller;
+    bool m_oneShot;
+    bool m_highlight;
+    bool m_finished = false;
+    QMetaObject::Connection m_undoConnection;
+    QMetaObject::Connection m_redoConnection;
+};
+
+} // namespace kvon

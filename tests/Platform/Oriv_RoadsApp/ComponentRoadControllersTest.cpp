@@ -1,0 +1,247 @@
+// The component-road controllers on a real model file: each edit is one
+// undo step under its tool's text with the expected sections on both sides
+// of it, and undoing it brings the stored components back.
+
+#include "ComponentRoadTestSupport.h"
+
+#include <Oriv_RoadsApp/ComponentModel/ComponentRoadDecorationEditToolController.h>
+#include <Oriv_RoadsApp/ComponentModel/ComponentRoadDecorationPlaceToolController.h>
+#include <Oriv_RoadsApp/ComponentModel/ComponentRoadDecorationSplitToolController.h>
+#include <Oriv_RoadsApp/ComponentModel/ComponentRoadEditToolController.h>
+#include <Oriv_RoadsApp/ComponentModel/ComponentRoadPlaceToolController.h>
+#include <Oriv_RoadsApp/ComponentModel/ComponentRoadReplaceAssemblyToolController.h>
+#include <Oriv_RoadsApp/ComponentModel/ComponentRoadSaveAssemblyToolController.h>
+#include <Oriv_RoadsApp/ComponentModel/ComponentRoadSplitComponentToolController.h>
+
+#include <Oriv_Data/DiffStat.h>
+
+#include <functional>
+
+namespace componentroadtest {
+
+using ControllersOnAModelFile = ComponentRoadFixture;
+
+const char* const kUrban = "Lane<,Curb & Gutter<,Sidewalk<,Lane>,Curb & Gutter>,Sidewalk>";
+
+// The id of the reference at `index` of the section at `station`.
+int64_t componentAt(const cm::ComponentRoadModel& road, double station, size_t index)
+{
+    return road.sectionAt(station)[index]["id"].asInt();
+}
+
+TEST_F(ControllersOnAModelFile, EachEditIsOneUndoStepWithItsSectionsAndUndoRestoresThem)
+{
+    struct Case {
+        const char* undoText;
+        std::function<bool(Host&, const cm::ComponentRoadModel&)> edit;
+        std::vector<std::pair<double, std::string>> sections; // after the edit
+        size_t zones;
+    };
+    const Case cases[] = {
+        {"Add component",
+         [](Host& h, const cm::ComponentRoadModel&) {
+             cm::ComponentRoadPlaceToolController place(&h, &h, &h);
+             place.setDrawStyle(L"ComponentDefinition/Barrier");
+             place.onSelectComponentSeam(3, 50.0);
+             place.setRange(20.0, 60.0);
+             uint64_t inserted = 0;
+             return place.onAddComponentBySelectedRange(L"Add component", inserted) && inserted != 0;
+         },
+         {{10.0, kUrban},
+          {40.0, "Lane<,Curb & Gutter<,Sidewalk<,Barrier<,Lane>,Curb & Gutter>,Sidewalk>"},
+          {80.0, kUrban}},
+         3},
+        {"Delete component",
+         [](Host& h, const cm::ComponentRoadModel& road) {
+             cm::ComponentRoadEditToolController edit(&h, &h, &h);
+             edit.onSetSubSelection(componentAt(road, 50.0, 2));
+             return edit.onDeleteSelectedComponent(L"Delete component");
+         },
+         {{0.0, "Lane<,Curb & Gutter<,Lane>,Curb & Gutter>,Sidewalk>"},
+          {100.0, "Lane<,Curb & Gutter<,Lane>,Curb & Gutter>,Sidewalk>"}},
+         1},
+        {"Flip component",
+         [](Host& h, const cm::ComponentRoadModel& road) {
+             cm::ComponentRoadEditToolController edit(&h, &h, &h);
+             edit.onSetSubSelection(componentAt(road, 50.0, 0));
+             return edit.onFlipSelectedComponent(L"Flip component");
+         },
+         {{50.0, "Lane<~,Curb & Gutter<,Sidewalk<,Lane>,Curb & Gutter>,Sidewalk>"}},
+         1},
+        {"Replace component",
+         [](Host& h, const cm::ComponentRoadModel& road) {
+             cm::ComponentRoadEditToolController edit(&h, &h, &h);
+             edit.onSetSubSelection(componentAt(road, 50.0, 5));
+             edit.setDrawStyle(L"ComponentDefinition/Shoulder");
+             return edit.onReplaceSelectedComponent(L"Replace component");
+         },
+         {{50.0, "Lane<,Curb & Gutter<,Sidewalk<,Lane>,Curb & Gutter>,Shoulder>"}},
+         1},
+        {"Split component",
+         [](Host& h, const cm::ComponentRoadModel& road) {
+             cm::ComponentRoadSplitComponentToolController split(&h, &h, &h);
+             split.onSetSubSelection(componentAt(road, 50.0, 1));
+             split.setCurrentLocation(30.0);
+             return split.onSplitSelectedComponentAtCurrentLocation(L"Split component");
+         },
+         {{29.0, kUrban}, {31.0, kUrban}},
+         2},
+        {"Replace assembly",
+         [](Host& h, const cm::ComponentRoadModel&) {
+             cm::ComponentRoadReplaceAssemblyToolController replace(&h, &h, &h);
+             replace.setDrawStyle(L"Component/Two Lane Rural");
+             replace.setRange(70.0, 30.0);
+             return replace.onReplaceAssembly(L"Replace assembly");
+         },
+         {{20.0, kUrban}, {50.0, "Lane<,Shoulder<,Lane>,Shoulder>"}, {80.0, kUrban}},
+         3},
+        {"Add Decoration",
+         [](Host& h, const cm::ComponentRoadModel&) {
+             cm::ComponentRoadDecorationPlaceToolController place(&h, &h, &h);
+             place.setDrawStyle(L"Furniture/Bench");
+             place.setPlacement(10.0, 40.0, 6.5, 1.0);
+             uint64_t placed = 0;
+             return place.onAddDecoration(L"Add Decoration", placed) && placed != 0;
+         },
+         {{50.0, kUrban}},
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.undoText);
+        const cm::ComponentRoadModel before = stored();
+        ASSERT_EQ(describe(before.sectionAt(50.0)), kUrban);
+        ASSERT_TRUE(c.edit(host, before));
+        EXPECT_TRUE(host.tips.empty());
+        EXPECT_EQ(db->UndoMessage(), c.undoText);
+        const cm::ComponentRoadModel after = stored();
+        for (const auto& [station, section] : c.sections)
+            EXPECT_EQ(describe(after.sectionAt(station)), section) << "at " << station;
+        EXPECT_EQ(after.zones().size(), c.zones);
+        EXPECT_EQ(after.decorations().size(), std::string(c.undoText) == "Add Decoration" ? 1u : 0u);
+
+        kvon::DiffStat diff;
+        ASSERT_TRUE(db->UndoCommit(diff));
+        EXPECT_EQ(stored().toDom(), before.toDom());
+        EXPECT_EQ(db->UndoMessage(), "Add road");
+    }
+}
+
+TEST_F(ControllersOnAModelFile, ARefusedEditChangesNothingAndSaysWhy)
+{
+    // The first edit stores the components, so later refusals have a row to keep.
+    {
+        cm::ComponentRoadSplitComponentToolController split(&host, &host, &host);
+        split.initializeFromActiveRoadModel();
+        split.onSetSubSelection(componentAt(split.model(), 50.0, 0));
+        split.setCurrentLocation(50.0);
+        ASSERT_TRUE(split.onSplitSelectedComponentAtCurrentLocation(L"Split component"));
+    }
+    const kvon::Dom before = stored().toDom();
+    const cm::ComponentRoadModel road = stored();
+
+    struct Case {
+        const char* what;
+        std::function<bool()> edit;
+        const wchar_t* tip;
+    };
+    const Case cases[] = {
+        {"a range past the road's end",
+         [&] {
+             cm::ComponentRoadPlaceToolController place(&host, &host, &host);
+             place.setDrawStyle(L"ComponentDefinition/Barrier");
+             place.onSelectComponentSeam(0, 80.0);
+             place.setRange(80.0, 120.0);
+             uint64_t inserted = 0;
+             return place.onAddComponentBySelectedRange(L"Add component", inserted);
+         },
+         L"The station is outside the road."},
+        {"a cut that leaves a sliver of a zone",
+         [&] {
+             cm::ComponentRoadReplaceAssemblyToolController replace(&host, &host, &host);
+             replace.setDrawStyle(L"Component/Two Lane Rural");
+             replace.setRange(50.001, 70.0);
+             return replace.onReplaceAssembly(L"Replace assembly");
+         },
+         L"The range is too short: a piece of the road would vanish."},
+        {"a split nearer than 2 units to the component's end",
+         [&] {
+             cm::ComponentRoadSplitComponentToolController split(&host, &host, &host);
+             split.onSetSubSelection(componentAt(road, 60.0, 0));
+             split.setCurrentLocation(51.5);
+             return split.onSplitSelectedComponentAtCurrentLocation(L"Split component");
+         },
+         L"The component cannot be split there: it must keep 2 units on each side."},
+        {"a component of another road",
+         [&] {
+             cm::ComponentRoadEditToolController edit(&host, &host, &host);
+             edit.onSetSubSelection(9999);
+             return edit.onDeleteSelectedComponent(L"Delete component");
+         },
+         L"The component is not on this road."},
+        {"an assembly style that does not exist",
+         [&] {
+             cm::ComponentRoadReplaceAssemblyToolController replace(&host, &host, &host);
+             replace.setDrawStyle(L"Component/No Such Assembly");
+             replace.setRange(10.0, 20.0);
+             return replace.onReplaceAssembly(L"Replace assembly");
+         },
+         L"Choose an assembly style first."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.tips.clear();
+        EXPECT_FALSE(c.edit());
+        ASSERT_EQ(host.tips.size(), 1u);
+        EXPECT_EQ(host.tips[0].first, cm::IView::TipFailure);
+        EXPECT_EQ(host.tips[0].second, c.tip);
+        EXPECT_EQ(db->UndoMessage(), "Split component") << "no step";
+        EXPECT_EQ(stored().toDom(), before);
+    }
+}
+
+TEST_F(ControllersOnAModelFile, DecorationsAreSplitAndDeletedAndAStationIsSavedAsAnAssembly)
+{
+    cm::ComponentRoadDecorationPlaceToolController place(&host, &host, &host);
+    place.setDrawStyle(L"Furniture/Bench");
+    place.setPlacement(40.0, 10.0, -6.5, 2.0);
+    uint64_t placed = 0;
+    ASSERT_TRUE(place.onAddDecoration(L"Add Decoration", placed));
+
+    cm::ComponentRoadDecorationSplitToolController split(&host, &host, &host);
+    split.onSetSubSelection(int64_t(placed));
+    split.setCurrentLocation(25.0);
+    ASSERT_TRUE(split.onSplitSelectedComponentAtCurrentLocation(L"Split decoration"));
+    EXPECT_EQ(db->UndoMessage(), "Split decoration");
+    std::vector<std::pair<double, double>> ranges;
+    const cm::ComponentRoadModel afterSplit = stored();
+    for (const cm::RoadDecoration& d : afterSplit.decorations()) {
+        ranges.emplace_back(d.start, d.end);
+        EXPECT_EQ(d.style, "Furniture/Bench");
+        EXPECT_EQ(d.offset, -6.5);
+        EXPECT_EQ(d.size, 2.0);
+    }
+    EXPECT_EQ(ranges, (std::vector<std::pair<double, double>>{{10.0, 25.0}, {25.0, 40.0}}));
+
+    cm::ComponentRoadDecorationEditToolController edit(&host, &host, &host);
+    edit.onSetSubSelection(stored().decorations().back().id);
+    ASSERT_TRUE(edit.onDeleteSelectedDecoration(L"Delete decoration"));
+    EXPECT_EQ(db->UndoMessage(), "Delete decoration");
+    const cm::ComponentRoadModel afterDelete = stored();
+    ASSERT_EQ(afterDelete.decorations().size(), 1u);
+    EXPECT_EQ(afterDelete.decorations()[0].end, 25.0);
+
+    // Saving a section adds a style, no step of the road's rows.
+    cm::ComponentRoadSaveAssemblyToolController save(&host, &host, &host);
+    save.setStation(30.0);
+    EXPECT_EQ(save.validateName(L"  ", false), cm::ComponentRoadSaveAssemblyToolController::NameEmpty);
+    EXPECT_EQ(save.validateName(L"../Evil", false), cm::ComponentRoadSaveAssemblyToolController::NameBadCharacter);
+    EXPECT_EQ(save.validateName(L"Main Street", true), cm::ComponentRoadSaveAssemblyToolController::NameExists);
+    EXPECT_FALSE(save.addToLibrary(L"a/b"));
+    ASSERT_TRUE(save.addToLibrary(L"Main Street"));
+    ASSERT_EQ(host.saved.count(L"Main Street"), 1u);
+    EXPECT_EQ(describe(host.saved[L"Main Street"]), kUrban);
+    EXPECT_EQ(host.saved[L"Main Street"][0]["id"].asInt(), 0);
+    EXPECT_EQ(db->UndoMessage(), "Delete decoration");
+}
+
+} // namespace componentroadtest

@@ -1,0 +1,135 @@
+// The components of a road on their own: where a component can be split,
+// blocked ranges, pieces that would vanish, and the stored form read back
+// (also when it is damaged).
+
+#include "ComponentRoadTestSupport.h"
+
+namespace componentroadtest {
+
+kvon::Dom twoLanes()
+{
+    kvon::Dom references = kvon::Dom::Array();
+    for (const char* side : {"left", "right"}) {
+        kvon::Dom r = kvon::Dom::Object();
+        r["definition"] = "ComponentDefinition/Lane";
+        r["side"] = side;
+        references.append(r);
+    }
+    return references;
+}
+
+TEST(ComponentRoadModel, AComponentSplitsOnlyTwoUnitsInsideEitherEnd)
+{
+    struct Case {
+        double length;
+        double at;
+        bool splits;
+    };
+    const Case cases[] = {{3.9, 1.95, false}, {4.0, 2.0, true}, {4.0, 2.1, false}, {10.0, 1.9, false},
+                          {10.0, 8.0, true},  {10.0, 8.1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << " at " << c.at);
+        cm::ComponentRoadModel road;
+        ASSERT_TRUE(road.initialize(twoLanes(), 0.0, c.length));
+        const int64_t lane = road.sectionAt(0.0)[0]["id"].asInt();
+        double lower = 0.0, upper = 0.0;
+        EXPECT_EQ(road.splitWindow(lane, lower, upper), c.length >= 4.0);
+        std::wstring why;
+        EXPECT_EQ(road.splitComponent(lane, c.at, &why), c.splits) << QString::fromStdWString(why).toStdString();
+        EXPECT_EQ(road.zones().size(), c.splits ? 2u : 1u);
+        if (c.splits) {
+            EXPECT_EQ(road.zones()[0].end, c.at);
+            EXPECT_NE(road.sectionAt(c.length)[0]["id"].asInt(), lane) << "the later piece is a component of its own";
+        }
+    }
+}
+
+TEST(ComponentRoadModel, BlockedRangesAndVanishingPiecesAreRefusedWhole)
+{
+    cm::ComponentRoadModel road;
+    ASSERT_TRUE(road.initialize(twoLanes(), 0.0, 100.0));
+    road.setBlockedRanges({{40.0, 60.0}});
+    kvon::Dom barrier = kvon::Dom::Object();
+    barrier["definition"] = "ComponentDefinition/Barrier";
+    const kvon::Dom before = road.toDom();
+    std::wstring why;
+    EXPECT_FALSE(road.insertComponent(1, barrier, 30.0, 45.0, nullptr, &why));
+    EXPECT_EQ(why, L"The range lies on a structure of the road and cannot be changed.");
+    EXPECT_FALSE(road.splitAssembly(50.0, &why));
+    EXPECT_FALSE(road.insertComponent(1, barrier, 10.0, 10.005, nullptr, &why));
+    EXPECT_EQ(why, L"The range is too short: a piece of the road would vanish.");
+    EXPECT_FALSE(road.insertComponent(1, kvon::Dom::Object(), 10.0, 20.0, nullptr, &why));
+    EXPECT_EQ(road.toDom(), before);
+
+    // Nothing of a zone over the blocked range changes either.
+    EXPECT_FALSE(road.flipComponent(road.sectionAt(50.0)[0]["id"].asInt(), &why));
+    EXPECT_EQ(road.toDom(), before);
+    EXPECT_TRUE(road.placeDecoration({0, "Furniture/Lamp", 1.0, 45.0, 55.0, 3.0}, nullptr, &why))
+        << "decorations may stand on a structure";
+
+    // The last component of a zone stays.
+    cm::ComponentRoadModel open;
+    ASSERT_TRUE(open.initialize(twoLanes(), 0.0, 100.0));
+    ASSERT_TRUE(open.deleteComponent(open.sectionAt(0.0)[0]["id"].asInt(), &why));
+    EXPECT_FALSE(open.deleteComponent(open.sectionAt(0.0)[0]["id"].asInt(), &why));
+    EXPECT_EQ(why, L"A zone of the road cannot lose its last component.");
+}
+
+TEST(ComponentRoadModel, TheStoredFormReadsBackAndDamagedFormsAreRefused)
+{
+    cm::ComponentRoadModel road;
+    ASSERT_TRUE(road.initialize(twoLanes(), 5.0, 105.0));
+    kvon::Dom barrier = kvon::Dom::Object();
+    barrier["definition"] = "ComponentDefinition/Barrier";
+    barrier["side"] = "right";
+    int64_t inserted = 0;
+    ASSERT_TRUE(road.insertComponent(2, barrier, 20.0, 50.0, &inserted));
+    ASSERT_TRUE(road.placeDecoration({0, "Furniture/Lamp", 1.5, 10.0, 90.0, 3.0}));
+
+    cm::ComponentRoadModel back;
+    ASSERT_TRUE(back.fromDom(kvon::Dom::FromJson(road.toDom().ToJson())));
+    EXPECT_EQ(back.toDom(), road.toDom());
+    // New ids never repeat stored ones.
+    ASSERT_TRUE(back.splitAssembly(80.0));
+    std::set<int64_t> ids;
+    size_t count = 0;
+    for (const cm::ComponentZone& zone : back.zones())
+        for (const kvon::Dom& r : zone.references.array()) {
+            ids.insert(r["id"].asInt());
+            ++count;
+        }
+    ids.insert(back.decorations()[0].id);
+    EXPECT_EQ(ids.size(), count + 1);
+
+    kvon::Dom gap = road.toDom();
+    gap["Zones"][1]["Start"] = 21.0;
+    kvon::Dom empty = road.toDom();
+    empty["Zones"] = kvon::Dom::Array();
+    for (const kvon::Dom& damaged : {gap, empty, kvon::Dom(3)}) {
+        std::wstring why;
+        cm::ComponentRoadModel kept = road;
+        EXPECT_FALSE(kept.fromDom(damaged, &why));
+        EXPECT_EQ(kept.toDom(), road.toDom()) << "a refused form changes nothing";
+    }
+}
+
+TEST_F(ComponentRoadFixture, TheStoreKeepsTheRestOfTheDesignGeometry)
+{
+    cm::ComponentRoadModel road = stored();
+    EXPECT_EQ(road.roadStart(), 0.0);
+    EXPECT_NEAR(road.roadEnd(), 100.0, 1e-9);
+    EXPECT_EQ(describe(road.sectionAt(10.0)), "Lane<,Curb & Gutter<,Sidewalk<,Lane>,Curb & Gutter>,Sidewalk>");
+    ASSERT_TRUE(road.splitAssembly(40.0));
+    ASSERT_TRUE(cm::ComponentRoadStore::save(db.get(), host.road, road));
+
+    kvon::ConstrainedDefinition definition(db.get());
+    ASSERT_TRUE(definition.queryID(host.road));
+    const kvon::Dom geometry =
+        kvon::Dom::FromJson(definition.get(kvon::DesignGeometryFeaturizerBase::_DesignGeometry()).AsUtf8());
+    definition.endQuery();
+    EXPECT_TRUE(kvon::DesignGeometryDef::fromDom(geometry)) << "the geometry still reads";
+    EXPECT_EQ(geometry["Vertices"].size(), 2u);
+    EXPECT_EQ(stored().zones().size(), 2u);
+}
+
+} // namespace componentroadtest

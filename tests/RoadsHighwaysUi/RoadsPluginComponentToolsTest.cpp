@@ -1,0 +1,491 @@
+// The component-road commands of the roads plug-in in the studio
+// application, loaded as the application loads it, on a model file holding
+// a component road: the eight commands, a tool that starts only on the next
+// pass of the event loop, the edit tool pushed by a sub-selection, its
+// commit as one undo step of the document, and the split commands'
+// enablement by the component's length.
+
+#include "RoadsPluginStudioFixture.h"
+
+#include <Framework/ActionManager.h>
+#include <Framework/InteractionContext/InteractionContext.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
+#include <Framework/Tools/DrawTools/DrawToolBase.h>
+#include <Framework/Tools/Tool.h>
+#include <Framework/SelectionSet.h>
+#include <Framework/Tools/ToolManager.h>
+#include <Studio/StudioApp.h>
+#include <Studio/CanvasUI/ItemSavePanel.h>
+#include <Studio/StudioView.h>
+
+#include <Oriv_Data/ConstrainedDefinition.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_CoreAPI/HighlightingManager.h>
+#include <Oriv_Json/Dom.h>
+#include <Oriv_Platform/Services/FeatureToggles.h>
+
+#include <Oriv_Visualization/BrivoGraphicsContext.h>
+#include <Oriv_Visualization/ViewPoint.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QSettings>
+#include <QTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <functional>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+
+// Zones of 3.9, 4.0 and 92.1 units, one lane each side; component ids
+// 10 + zone * 2 (left) and 11 + zone * 2 (right).
+kvon::Dom storedComponents()
+{
+    kvon::Dom components = kvon::Dom::Object();
+    components["Version"] = 1;
+    components["NextId"] = 100;
+    kvon::Dom& zones = components["Zones"].toArray();
+    const double cuts[] = {0.0, 3.9, 7.9, 100.0};
+    for (int z = 0; z < 3; ++z) {
+        kvon::Dom zone = kvon::Dom::Object();
+        zone["Start"] = cuts[z];
+        zone["End"] = cuts[z + 1];
+        kvon::Dom& references = zone["References"].toArray();
+        for (int side = 0; side < 2; ++side) {
+            kvon::Dom r = kvon::Dom::Object();
+            r["definition"] = "ComponentDefinition/Lane";
+            r["side"] = side == 0 ? "left" : "right";
+            r["id"] = 10 + z * 2 + side;
+            references.append(r);
+        }
+        zones.append(zone);
+    }
+    components["Decorations"] = kvon::Dom::Array();
+    return components;
+}
+
+class ComponentToolManagerTest : public roadsplugintest::RoadsPluginStudioFixture {
+protected:
+    void SetUp() override
+    {
+        RoadsPluginStudioFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        {
+            std::unique_ptr<kvon::Database> db = modelDir.open();
+            ASSERT_TRUE(db);
+            definitionClass = kvon::DesignGeometryFeaturizerBase::EnsureConstrainedDefinitionClass(db.get());
+            ASSERT_GE(definitionClass, 0);
+            kvon::DesignGeometryDef geometry;
+            geometry.getConstraintManager()->horizontal() =
+                kvon::DesignGeom::HAlignment({kvon::Vec2d(0, 0), kvon::Vec2d(100, 0)});
+            geometry.setReferencePoint(kvon::Vec3d(500100, 5500100, 0), db.get());
+            kvon::Dom stored = geometry.toDom();
+            stored["ComponentModel"] = storedComponents();
+            kvon::ConstrainedDefinition definition(db.get());
+            definition.setGuid(geometry.getGuid());
+            definition.set(kvon::ConstrainedDefinition::_AssetType(), L"Road");
+            definition.set(kvon::DesignGeometryFeaturizerBase::_DesignGeometry(), fdo::Value(stored.ToJson()));
+            road = definition.insert();
+            ASSERT_GT(road, 0);
+            ASSERT_TRUE(db->CommitChanges("Add road", 0));
+        }
+        ASSERT_NO_FATAL_FAILURE(openDocument());
+        context = kvon::AppLayer::InteractionContext::GetInteractionContext();
+        ASSERT_NE(context, nullptr);
+    }
+    QAction* action(const char* id) const
+    {
+        return app->GetActionManager().FindActionByObjectName(QString::fromLatin1(id));
+    }
+    kvon::Tool* currentTool() const
+    {
+        auto* view = dynamic_cast<StudioView*>(app->ActiveDocumentView());
+        return view && view->GetToolManager() ? view->GetToolManager()->CurrentTool() : nullptr;
+    }
+    std::string currentToolClass() const
+    {
+        kvon::Tool* tool = currentTool();
+        return tool ? tool->metaObject()->className() : std::string();
+    }
+    // As a click on a component does: its road active, the component sub-selected.
+    void activateRoad()
+    {
+        // Selected, as a click on the road leaves it: tool changes keep the active road of the selection.
+        app->ActiveDocument()->GetSelectionSet()->combineFeatures(kvon::api::SelectionSet::Replace,
+                                                                  {{definitionClass, road}});
+        if (!kvon::AppLayer::InteractionContext::ActiveRoadModel().lock()) {
+            ASSERT_TRUE(context->activateRoadModel(app->ActiveDocument()->Model()->Db(),
+                                                   kvon::ClassFeatureID(definitionClass, road), false));
+        }
+    }
+    void subSelect(int64_t component)
+    {
+        activateRoad();
+        context->setActiveRoadModelSubSelection(kvon::ObjectInfo(definitionClass, road, component), nullptr);
+        context->fireComponentRoadSubSelectionChanged();
+    }
+    // Straight down over the road's middle.
+    void lookAtRoad()
+    {
+        auto* view = dynamic_cast<StudioView*>(app->ActiveDocumentView());
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->GetGC(), nullptr);
+        const kvon::Vec3d middle(500150, 5500100, 0);
+        view->setViewPoint(kvon::ViewPoint(middle + kvon::Vec3d(0, 0, 300), middle, kvon::Vec3d(0, 1, 0)));
+    }
+    QPoint pixelOf(double x, double y) const
+    {
+        auto* view = dynamic_cast<StudioView*>(app->ActiveDocumentView());
+        const kvon::Vec3d screen = view->GetGC()->world2Screen(kvon::Vec3d(x, y, 0));
+        return QPoint(int(std::lround(screen.x)), int(std::lround(screen.y)));
+    }
+    // Runs the menu of a right click at the point and does `choose` with it;
+    // the texts of its items, "-" for a separator.
+    std::vector<std::string> rightClick(double x, double y, const std::function<void(QMenu*)>& choose = {})
+    {
+        std::vector<std::string> texts;
+        QTimer::singleShot(0, [&texts, choose] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* a : menu->actions())
+                texts.push_back(a->isSeparator() ? "-" : a->text().toStdString() + (a->isEnabled() ? "" : " (off)"));
+            if (choose)
+                choose(menu);
+            menu->close();
+        });
+        QMouseEvent up(QEvent::MouseButtonRelease, pixelOf(x, y), Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+        currentTool()->OnMouseButtonUp(&up);
+        return texts;
+    }
+    // The road's components as stored in the open model file.
+    kvon::Dom readComponents() const
+    {
+        kvon::ConstrainedDefinition definition(app->ActiveDocument()->Model()->Db());
+        EXPECT_TRUE(definition.queryID(road));
+        const kvon::Dom geometry =
+            kvon::Dom::FromJson(definition.get(kvon::DesignGeometryFeaturizerBase::_DesignGeometry()).AsUtf8());
+        definition.endQuery();
+        return geometry["ComponentModel"];
+    }
+    kvon::Color selectionColour() const
+    {
+        return app->ActiveDocumentView()->getHighlightingManager()->getSelectionColor(0);
+    }
+    static void settle()
+    {
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    kvon::ClassID definitionClass = -1;
+    int64_t road = -1;
+    kvon::AppLayer::InteractionContext* context = nullptr;
+};
+
+TEST_F(ComponentToolManagerTest, TheEightCommandsAreRegisteredAndStartTheirToolsOnlyAfterTheTrigger)
+{
+    struct Expected {
+        const char* id;
+        const char* text;
+        const char* iconText;
+        const char* tooltip;
+        const char* tool; // started by the command; null: none
+    };
+    const Expected commands[] = {
+        {"RoadComponentModel_PlaceRoadComponents_Action_ID", "Insert Road Component", "Insert Road Component",
+         "Add Roadway Components", "kvon::ComponentRoadPlaceTool"},
+        {"RoadComponentModel_AddToLibrary_Action_ID", "Add to Library", "Add Assembly to Library",
+         "Select a station and name to add the road assembly to the library", "kvon::ComponentRoadSaveAssemblyTool"},
+        {"RoadComponentModel_EditRoadComponents_Action_ID", "Edit Components", "Edit Components",
+         "Add, Edit, and Delete Roadway Components", nullptr},
+        {"RoadComponentModel_ReplaceAssembly_Action_ID", "Replace Assembly", "Replace Assembly",
+         "Replace Assembly between stations", "kvon::ComponentRoadReplaceAssemblyTool"},
+        {"RoadComponentModel_SplitComponent_Action_ID", "Split Component", "Split Component",
+         "Split Component at station", nullptr},
+        {"RoadComponentModel_PlaceRoadDecorations_Action_ID", "Place Decorations", "Place Decorations",
+         "Add Roadway Decorations", "kvon::ComponentRoadDecorationPlaceTool"},
+        {"RoadComponentModel_SplitRoadDecorations_Action_ID", "Split Decoration", "Split Decoration",
+         "Split decoration at station", nullptr},
+        {"RoadComponentModel_ConvertToComponentRoad_Action_ID", "Manual", "Manual", "Manual Convert to Component Road",
+         "kvon::ConvertToComponentRoadTool"},
+    };
+    const std::string idle = currentToolClass();
+    for (const Expected& c : commands) {
+        SCOPED_TRACE(c.id);
+        QAction* a = action(c.id);
+        ASSERT_NE(a, nullptr);
+        EXPECT_TRUE(app->GetActionManager().IsRegistered(a));
+        EXPECT_EQ(a->text().toStdString(), c.text);
+        EXPECT_EQ(a->iconText().toStdString(), c.iconText);
+        EXPECT_EQ(a->toolTip().toStdString(), c.tooltip);
+        EXPECT_EQ(a->property("cmd_icon").toString(), QStringLiteral("flash/icon_iconNotFound"));
+        EXPECT_FALSE(a->isCheckable());
+
+        app->GetActionManager().ExecuteAction(a);
+        EXPECT_EQ(currentToolClass(), idle) << "never inside the trigger";
+        settle();
+        EXPECT_EQ(currentToolClass(), c.tool ? c.tool : idle);
+        // Escape gives the tool up and the view's default tool comes back.
+        if (c.tool) {
+            QMetaObject::invokeMethod(currentTool(), "onExitTool");
+            settle();
+            EXPECT_EQ(currentToolClass(), idle);
+        }
+    }
+}
+
+TEST_F(ComponentToolManagerTest, ASubSelectedComponentGetsTheEditToolWhoseDeleteIsOneUndoStep)
+{
+    kvon::KvonDocument* doc = app->ActiveDocument();
+    const kvon::Color before = selectionColour();
+    subSelect(14); // the left lane of the 92.1-unit zone
+    EXPECT_NE(currentToolClass(), "kvon::ComponentRoadEditTool") << "pushed on a later pass";
+    settle();
+    ASSERT_EQ(currentToolClass(), "kvon::ComponentRoadEditTool");
+    EXPECT_EQ(selectionColour(), kvon::Color::fromPacked(0x35FF8000u)) << "the tool's selection colour";
+
+    ASSERT_TRUE(QMetaObject::invokeMethod(currentTool(), "onDeleteComponent"));
+    EXPECT_STREQ(doc->UndoMessage(), "Delete component");
+    const auto storedZone = [&] { return readComponents()["Zones"][2]["References"].size(); };
+    EXPECT_EQ(storedZone(), 1u);
+    doc->UndoSomething();
+    settle();
+    EXPECT_EQ(storedZone(), 2u);
+
+    // Clearing the sub-selection ends the tool and brings the colour back.
+    context->setActiveRoadModelSubSelection(kvon::ObjectInfo(), nullptr);
+    settle();
+    EXPECT_NE(currentToolClass(), "kvon::ComponentRoadEditTool");
+    EXPECT_EQ(selectionColour(), before);
+}
+
+TEST_F(ComponentToolManagerTest, UnderTheIntersectionToggleASubSelectedIntersectionComponentGetsItsTool)
+{
+    // The manager exists only when the toggle was on as the model opened.
+    closeDocument();
+    kvon::FeatureToggles& toggles = kvon::FeatureToggles::instance();
+    const std::string intersection = kvon::FeatureToggles::featureName<kvon::FeatureToggles::Intersection>();
+    toggles.setEnabled(intersection, 1, true);
+    ASSERT_NO_FATAL_FAILURE(openDocument());
+    toggles.clearOverride(intersection, 1);
+    context = kvon::AppLayer::InteractionContext::GetInteractionContext();
+    ASSERT_NE(context, nullptr);
+    QAction* edit = action("IntersectionComponentModel_EditIntersectionComponents_Action_ID");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->toolTip(), QStringLiteral("Add, Edit, and Delete Intersection Components"));
+
+    const std::string idle = currentToolClass();
+    const kvon::Color before = selectionColour();
+    context->setActiveIntersectionModelSubSelection(kvon::ObjectInfo(7, 3, 2), nullptr);
+    EXPECT_EQ(currentToolClass(), idle) << "started on a later pass";
+    settle();
+    EXPECT_EQ(currentToolClass(), "kvon::ComponentIntersectionSubSelectionTool");
+    EXPECT_EQ(selectionColour(), kvon::Color::fromPacked(0x35FF8000u));
+    context->setActiveIntersectionModelSubSelection(kvon::ObjectInfo(), nullptr);
+    settle();
+    EXPECT_EQ(currentToolClass(), idle);
+    EXPECT_EQ(selectionColour(), before);
+}
+
+TEST_F(ComponentToolManagerTest, AComponentShorterThanFourUnitsCannotBeSplit)
+{
+    QAction* split = action("RoadComponentModel_SplitComponent_Action_ID");
+    ASSERT_NE(split, nullptr);
+    struct Case {
+        int64_t component;
+        bool enabled;
+    };
+    // 12 lies in the 4.0-unit zone: its only split station is 5.9, too fine to click.
+    for (const Case& c : {Case{10, false}, Case{12, true}, Case{15, true}}) {
+        SCOPED_TRACE(c.component);
+        subSelect(c.component);
+        settle();
+        ASSERT_EQ(currentToolClass(), "kvon::ComponentRoadEditTool");
+        app->GetActionManager().UpdateAction(split);
+        EXPECT_EQ(split->isEnabled(), c.enabled);
+        if (c.enabled) {
+            app->GetActionManager().ExecuteAction(split);
+            EXPECT_EQ(currentToolClass(), "kvon::ComponentRoadEditTool") << "never inside the trigger";
+            settle();
+            ASSERT_EQ(currentToolClass(), "kvon::ComponentRoadSplitComponentTool") << "the edit tool hands over";
+        }
+        if (c.component == 15) {
+            // A click at station 50 splits the component there.
+            ASSERT_NO_FATAL_FAILURE(lookAtRoad());
+            QMouseEvent up(QEvent::MouseButtonRelease, pixelOf(500150, 5500100), Qt::LeftButton, Qt::NoButton,
+                           Qt::NoModifier);
+            currentTool()->OnMouseButtonUp(&up);
+            const char* step = app->ActiveDocument()->UndoMessage();
+            EXPECT_STREQ(step ? step : "", "Split component");
+            EXPECT_EQ(readComponents()["Zones"].size(), 4u);
+            app->ActiveDocument()->UndoSomething();
+            settle();
+        }
+        QMetaObject::invokeMethod(currentTool(), "onExitTool");
+        context->setActiveRoadModelSubSelection(kvon::ObjectInfo(), nullptr);
+        settle();
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ComponentToolManagerTest, ClicksOnTheRoadAndReturnInsertAComponentAndADecoration)
+{
+    ASSERT_NO_FATAL_FAILURE(lookAtRoad());
+    const auto click = [&](double x, double y) {
+        QMouseEvent up(QEvent::MouseButtonRelease, pixelOf(x, y), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        currentTool()->OnMouseButtonUp(&up);
+    };
+    const auto pressReturn = [&] {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        currentTool()->OnKeyDown(&key);
+    };
+    const auto stored = [&] { return readComponents(); };
+    const auto lastStep = [&] {
+        const char* text = app->ActiveDocument()->UndoMessage();
+        return std::string(text ? text : "");
+    };
+    const std::string idle = currentToolClass();
+    activateRoad();
+
+    // A click left of the centreline picks the outer edge of the left side.
+    app->GetActionManager().ExecuteAction(action("RoadComponentModel_PlaceRoadComponents_Action_ID"));
+    settle();
+    ASSERT_EQ(currentToolClass(), "kvon::ComponentRoadPlaceTool");
+    qobject_cast<kvon::DrawToolBase*>(currentTool())->SetDrawStyle(L"ComponentDefinition/Barrier");
+    pressReturn();
+    EXPECT_EQ(lastStep(), "") << "Return without a seam does nothing";
+    EXPECT_EQ(rightClick(500150, 5500103), std::vector<std::string>{"Cancel"});
+    click(500150, 5500103);
+    // "Finish Insert" in the menu commits as Return does.
+    const std::vector<std::string> withSeam =
+        rightClick(500150, 5500103, [](QMenu* menu) { menu->actions().front()->trigger(); });
+    EXPECT_EQ(withSeam, (std::vector<std::string>{"Finish Insert", "Cancel"}));
+    EXPECT_EQ(lastStep(), "Add component");
+    const kvon::Dom zone = stored()["Zones"][2]["References"];
+    ASSERT_EQ(zone.size(), 3u);
+    EXPECT_EQ(zone[1]["definition"].asString(), "ComponentDefinition/Barrier");
+    EXPECT_EQ(zone[1]["side"].asString(), "left");
+    settle();
+    EXPECT_EQ(currentToolClass(), idle) << "the tool finished";
+
+    // Two clicks lay a decoration; Return inserts it.
+    app->GetActionManager().ExecuteAction(action("RoadComponentModel_PlaceRoadDecorations_Action_ID"));
+    settle();
+    ASSERT_EQ(currentToolClass(), "kvon::ComponentRoadDecorationPlaceTool");
+    activateRoad(); // the finished tool's default tool let the road go
+    qobject_cast<kvon::DrawToolBase*>(currentTool())->SetDrawStyle(L"Furniture/Bench");
+    click(500120, 5500095);
+    click(500160, 5500095);
+    pressReturn();
+    EXPECT_EQ(lastStep(), "Add Decoration");
+    const kvon::Dom decorations = stored()["Decorations"];
+    ASSERT_EQ(decorations.size(), 1u);
+    EXPECT_EQ(decorations[0]["Style"].asString(), "Furniture/Bench");
+    EXPECT_NEAR(decorations[0]["Start"].asDouble(), 20.0, 0.5);
+    EXPECT_NEAR(decorations[0]["End"].asDouble(), 60.0, 0.5);
+    EXPECT_NEAR(decorations[0]["Offset"].asDouble(), 5.0, 0.5) << "right of the centreline";
+
+    // Undo takes back the decoration only.
+    app->ActiveDocument()->UndoSomething();
+    settle();
+    EXPECT_EQ(stored()["Decorations"].size(), 0u);
+    EXPECT_EQ(stored()["Zones"][2]["References"].size(), 3u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ComponentToolManagerTest, TheEditToolsMenuOffersItsCommandsAndSplitsTheRoadWhereClicked)
+{
+    ASSERT_NO_FATAL_FAILURE(lookAtRoad());
+    subSelect(14);
+    settle();
+    ASSERT_EQ(currentToolClass(), "kvon::ComponentRoadEditTool");
+
+    QSettings* settings = app->UserSettings();
+    ASSERT_NE(settings, nullptr);
+    const QString key = QStringLiteral("ComponentModel/Enhanced_ComponentRoadsRightClickMenu");
+    settings->remove(key);
+    std::vector<std::string> shown = rightClick(500150, 5500103);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Replace Component", "Split Component", "Flip Component",
+                                               "Delete Component"}));
+    EXPECT_TRUE(settings->contains(key)) << "written as false";
+    EXPECT_FALSE(settings->value(key).toBool());
+
+    settings->setValue(key, true);
+    shown = rightClick(500150, 5500103, [](QMenu* menu) { menu->actions().back()->trigger(); });
+    ASSERT_EQ(shown.size(), 6u);
+    EXPECT_EQ(shown[4], "-");
+    EXPECT_EQ(shown[5], "Split Road");
+    const char* step = app->ActiveDocument()->UndoMessage();
+    EXPECT_STREQ(step ? step : "", "Split assembly");
+    const kvon::Dom components = readComponents();
+    ASSERT_EQ(components["Zones"].size(), 4u);
+    EXPECT_NEAR(components["Zones"][3]["Start"].asDouble(), 50.0, 0.5);
+    settings->remove(key);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ComponentToolManagerTest, AddToLibraryPinsTheClickedStationAndSavesUnderAGoodName)
+{
+    ASSERT_NO_FATAL_FAILURE(lookAtRoad());
+    activateRoad();
+    auto* view = dynamic_cast<StudioView*>(app->ActiveDocumentView());
+    auto* panel = dynamic_cast<kvon::ItemSavePanel*>(view->GetISavePanel());
+    ASSERT_NE(panel, nullptr);
+    const std::string idle = currentToolClass();
+    app->GetActionManager().ExecuteAction(action("RoadComponentModel_AddToLibrary_Action_ID"));
+    settle();
+    ASSERT_EQ(currentToolClass(), "kvon::ComponentRoadSaveAssemblyTool");
+    EXPECT_FALSE(panel->isShown());
+    QMouseEvent up(QEvent::MouseButtonRelease, pixelOf(500150, 5500100), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    currentTool()->OnMouseButtonUp(&up);
+    EXPECT_TRUE(panel->isShown()) << "the station is pinned";
+
+    // A name that could leave the styles folder is refused; the panel stays.
+    Q_EMIT panel->itemSavePanelOnSave(QStringLiteral("../Lanes"));
+    settle();
+    EXPECT_EQ(currentToolClass(), "kvon::ComponentRoadSaveAssemblyTool");
+    EXPECT_TRUE(panel->isShown());
+
+    // Closing the panel gives the tool up.
+    Q_EMIT panel->itemSavePanelClosing();
+    settle();
+    EXPECT_EQ(currentToolClass(), idle);
+    EXPECT_FALSE(panel->isShown());
+
+    // A good name saves the section and ends the tool.
+    activateRoad();
+    app->GetActionManager().ExecuteAction(action("RoadComponentModel_AddToLibrary_Action_ID"));
+    settle();
+    ASSERT_EQ(currentToolClass(), "kvon::ComponentRoadSaveAssemblyTool");
+    currentTool()->OnMouseButtonUp(&up);
+    ASSERT_TRUE(panel->isShown());
+    Q_EMIT panel->itemSavePanelOnSave(QStringLiteral("Harbour Section"));
+    settle();
+    EXPECT_EQ(currentToolClass(), idle);
+    EXPECT_FALSE(panel->isShown());
+}
+
+} // namespace
