@@ -1,8 +1,13 @@
 #include "DataSourceConfigurationDlg.h"
 
 #include "DsCommonWidget.h"
+#include "DsCont2GridConvWidget.h"
+#include "DsFdoCost.h"
 #include "DsFdoTable.h"
 #include "MappingManager.h"
+
+#include <Framework/PropertyBrowser/QtProperty.h>
+#include <Oriv_Data/Building.h>
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -64,7 +69,11 @@ DataSourceConfigurationDlg::DataSourceConfigurationDlg(QWidget* parent)
 
     auto* mappings = new MappingManager(this);
     auto* editors = new MappingEditorFactory(this);
+    mappings->setSuggestions(mappings->attributeProperty(Building::_BaseColor()), {L"randomFacadeColor()"});
+    mappings->setSuggestions(mappings->attributeProperty(Building::_RoofMaterial()), {L"randomRoofColor()"});
     registerCfgWidget(new DsFdoTable(mappings, editors, this));
+    registerCfgWidget(new DsFdoCost(mappings, editors, this));
+    registerCfgWidget(new DsCont2GridConvWidget(this));
 
     for (const auto& creator : DsCfgCreators)
         if (DsCfgWidget* page = creator ? creator(this) : nullptr)

@@ -4,6 +4,7 @@
 #include <Oriv_UiComponents/ExtendedComboBox.h>
 #include <Oriv_UiComponents/ExtendedLineEdit.h>
 #include <Framework/PropertyBrowser/QtProperty.h>
+#include <Framework/Widgets/ExpressionLineEdit.h>
 #include <Studio/DataSources/DataSourceConfigurationDlg.h>
 #include <Studio/DataSources/MappingManager.h>
 
@@ -192,11 +193,10 @@ void mapAttribute(DataSourceConfigurationDlg& dialog, const std::wstring& attrib
     ASSERT_NE(factory, nullptr);
     QtProperty* row = manager->attributeProperty(attribute);
     std::unique_ptr<QWidget> editor(factory->createEditor(row, &dialog));
-    auto* edit = qobject_cast<QLineEdit*>(editor.get());
+    auto* edit = qobject_cast<kvon::ExpressionLineEdit*>(editor.get());
     ASSERT_NE(edit, nullptr);
-    edit->setText(expression);
-    edit->setModified(true);
-    Q_EMIT edit->editingFinished();
+    ASSERT_NE(edit->lineEdit(), nullptr);
+    edit->lineEdit()->setText(expression);
 }
 
 TEST_F(DataSourceConfigurationDlgTest, TheTablePageMapsSourceFieldsAndCloseAndRefreshImportsThem)
@@ -256,7 +256,12 @@ TEST_F(DataSourceConfigurationDlgTest, DifferingMappingsShowMultipleValuesUntilO
     // An editor left untouched keeps both; an entry writes the same into both.
     auto* factory = dialog.findChild<kvon::MappingEditorFactory*>();
     std::unique_ptr<QWidget> untouched(factory->createEditor(name, &dialog));
-    Q_EMIT qobject_cast<QLineEdit*>(untouched.get())->editingFinished();
+    auto* field = qobject_cast<kvon::ExpressionLineEdit*>(untouched.get());
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->lineEdit()->text().isEmpty());
+    EXPECT_EQ(field->lineEdit()->placeholderText(), kvon::MultiValueBase::MultipleValuesString());
+    field->lineEdit()->setFocus();
+    QCoreApplication::processEvents();
     EXPECT_EQ(a->attributeMappings[L"Name"].expression, L"NAME");
     EXPECT_EQ(b->attributeMappings[L"Name"].expression, L"'fixed'");
     mapAttribute(dialog, L"Name", QStringLiteral("NAME"));

@@ -1,0 +1,375 @@
+#include "DataSourceExplorerFixture.h"
+
+#include <Framework/MultiValueEditors/MultiValueBase.h>
+#include <Framework/PropertyBrowser/QtProperty.h>
+#include <Framework/PropertyBrowser/QtTreePropertyBrowser.h>
+#include <Framework/Widgets/ExpressionLineEdit.h>
+#include <UIPlatform/API/service/UIPlatform.h>
+#include <Oriv_Data/Building.h>
+#include <Oriv_Data/Coverage.h>
+#include <Oriv_Data/Pipeline.h>
+#include <Oriv_UiComponents/ExtendedComboBox.h>
+#include <Oriv_UiComponents/ExtendedLineEdit.h>
+#include <Studio/DataSources/DataSourceConfigurationDlg.h>
+#include <Studio/DataSources/DsFdoCost.h>
+#include <Studio/DataSources/DsFdoTable.h>
+#include <Studio/DataSources/MappingManager.h>
+#include <Studio/DataSources/PipelineMappingManager.h>
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace {
+
+using datasourcetest::DataSourceExplorerFixture;
+using kvon::DataSourceConfigurationDlg;
+using kvon::api::FdoDataImportConfig;
+
+QStringList tabTexts(const DataSourceConfigurationDlg& dialog)
+{
+    QStringList texts;
+    auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("dsConfigureTabs"));
+    for (int i = 0; tabs && i < tabs->count(); ++i)
+        texts << tabs->tabText(i);
+    return texts;
+}
+
+QIcon tabIcon(const DataSourceConfigurationDlg& dialog, const QString& text)
+{
+    auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("dsConfigureTabs"));
+    for (int i = 0; tabs && i < tabs->count(); ++i)
+        if (tabs->tabText(i) == text)
+            return tabs->tabIcon(i);
+    return QIcon();
+}
+
+class DsFdoPagesTest : public DataSourceExplorerFixture {
+protected:
+    // A stored feature-data source into `className`.
+    std::shared_ptr<FdoDataImportConfig> into(const QString& name, const std::wstring& className)
+    {
+        auto config = streets(name, 0);
+        config->targetClassName = className;
+        config->attributeMappings.clear();
+        return config;
+    }
+
+    bool closeAndRefreshEnabled(const DataSourceConfigurationDlg& dialog) const
+    {
+        return dialog.findChild<QPushButton*>(QStringLiteral("btnOkRefresh"))->isEnabled();
+    }
+};
+
+TEST_F(DsFdoPagesTest, TheConverterTakesGridSizesFromHalfAMetreToFiveHundredWhileConversionIsOn)
+{
+    ASSERT_GE(model->Db()->AddClass(L"Terrain", kvon::ClassType_TerrainSurface, {}), 0);
+    const auto a = into(QStringLiteral("A"), L"Terrain");
+    const auto b = into(QStringLiteral("B"), L"Terrain");
+    b->gridSize = 20.0;
+    kvon::DsConfigList configs{a, b};
+    DataSourceConfigurationDlg dialog(window);
+    dialog.setImportConfigs(&configs);
+    ASSERT_TRUE(tabTexts(dialog).contains(QStringLiteral("Converter"))) << tabTexts(dialog).join(',').toStdString();
+    auto* convert = dialog.findChild<QCheckBox*>(QStringLiteral("checkBoxConvert"));
+    auto* size = dialog.findChild<kvon::ExtendedLineEdit*>(QStringLiteral("gridSize"));
+    auto* group = dialog.findChild<QWidget*>(QStringLiteral("groupBoxGrid"));
+    ASSERT_TRUE(convert && size && group);
+    EXPECT_TRUE(size->text().isEmpty()) << "10 and 20 differ";
+    EXPECT_EQ(size->placeholderText(), kvon::MultiValueBase::MultipleValuesString());
+    EXPECT_FALSE(group->isEnabled());
+    EXPECT_TRUE(closeAndRefreshEnabled(dialog)) << "off, the size does not count";
+
+    convert->click();
+    EXPECT_TRUE(a->convertToGrid && b->convertToGrid);
+    EXPECT_TRUE(group->isEnabled());
+    EXPECT_FALSE(closeAndRefreshEnabled(dialog)) << "no common size yet";
+    EXPECT_FALSE(tabIcon(dialog, QStringLiteral("Converter")).isNull());
+
+    const std::pair<const char*, bool> cases[] = {{"", false},  {"0.4", false}, {"501", false},
+                                                  {"0.5", true}, {"2", true},    {"500", true}};
+    for (const auto& c : cases) {
+        size->setText(QString::fromLatin1(c.first));
+        Q_EMIT size->textEdited(size->text());
+        EXPECT_EQ(closeAndRefreshEnabled(dialog), c.second) << c.first;
+        EXPECT_EQ(tabIcon(dialog, QStringLiteral("Converter")).isNull(), c.second) << c.first;
+    }
+    size->setModified(true);
+    Q_EMIT size->editingFinished();
+    EXPECT_EQ(a->gridSize, 500.0);
+    EXPECT_EQ(b->gridSize, 500.0);
+
+    // Kept with the record.
+    ASSERT_TRUE(a->save(false));
+    const auto stored = std::dynamic_pointer_cast<FdoDataImportConfig>(model->getDataImportConfig(a->id()));
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->convertToGrid);
+    EXPECT_EQ(stored->gridSize, 500.0);
+
+    // Another class hides the page.
+    const auto road = into(QStringLiteral("C"), L"Road");
+    kvon::DsConfigList roads{road};
+    DataSourceConfigurationDlg other(window);
+    other.setImportConfigs(&roads);
+    EXPECT_FALSE(tabTexts(other).contains(QStringLiteral("Converter")));
+}
+
+TEST_F(DsFdoPagesTest, CostChoicesBecomeTheCoverageCostMappings)
+{
+    if (model->Db()->GetClassType(L"Coverage") < 0) {
+        ASSERT_GE(model->Db()->AddClass(L"Coverage", kvon::ClassType_Coverage, {}), 0);
+    }
+    const auto a = into(QStringLiteral("A"), L"Coverage");
+    a->attributeMappings[kvon::Coverage::_HardCost()] = {L"HARD", kvon::UOM_None};
+    kvon::DsConfigList configs{a};
+    DataSourceConfigurationDlg dialog(window);
+    dialog.setImportConfigs(&configs);
+    ASSERT_TRUE(tabTexts(dialog).contains(QStringLiteral("Cost"))) << tabTexts(dialog).join(',').toStdString();
+    auto* has = dialog.findChild<QCheckBox*>(QStringLiteral("cbHasCostData"));
+    auto* avoidance = dialog.findChild<kvon::ExtendedComboBox*>(QStringLiteral("comboAvoidance"));
+    ASSERT_TRUE(has && avoidance);
+    EXPECT_FALSE(avoidance->isEnabled());
+
+    const auto mapped = [&a](const std::wstring& attribute) {
+        const auto it = a->attributeMappings.find(attribute);
+        return it == a->attributeMappings.end() ? QStringLiteral("(none)") : QString::fromStdWString(it->second.expression);
+    };
+    const auto costs = [&] {
+        return QStringList{mapped(kvon::Coverage::_CostMethod()), mapped(kvon::Coverage::_SoftCost()),
+                           mapped(kvon::Coverage::_HardCost())};
+    };
+    has->click();
+    EXPECT_TRUE(a->hasCostData);
+    EXPECT_TRUE(avoidance->isEnabled());
+    EXPECT_EQ(costs(), (QStringList{QStringLiteral("0"), QStringLiteral("(none)"), QStringLiteral("(none)")}));
+
+    const int avoid = avoidance->findText(QStringLiteral("Avoid"));
+    ASSERT_GE(avoid, 0);
+    avoidance->setCurrentIndex(avoid);
+    Q_EMIT avoidance->activated(avoid);
+    EXPECT_EQ(a->avoidanceType, 1);
+    EXPECT_EQ(costs(), (QStringList{QStringLiteral("2"), QStringLiteral("Infinity"), QStringLiteral("(none)")}));
+
+    // Unchecking removes all three, also ones typed on the table page.
+    a->attributeMappings[kvon::Coverage::_HardCost()] = {L"HARD", kvon::UOM_None};
+    has->click();
+    EXPECT_EQ(costs(), (QStringList{QStringLiteral("(none)"), QStringLiteral("(none)"), QStringLiteral("(none)")}));
+
+    // A type set elsewhere: 2 maps only the method; an unknown one keeps what is there.
+    const std::pair<int, QStringList> kept[] = {
+        {2, {QStringLiteral("2"), QStringLiteral("(none)"), QStringLiteral("(none)")}},
+        {7, {QStringLiteral("2"), QStringLiteral("(none)"), QStringLiteral("(none)")}}};
+    a->hasCostData = true;
+    for (const auto& k : kept) {
+        a->avoidanceType = k.first;
+        kvon::DsFdoCost::applyCostMapping(*a);
+        EXPECT_EQ(costs(), k.second) << k.first;
+    }
+
+    // Differing flags: partial box, no avoidance choice; a building hides the page.
+    const auto b = into(QStringLiteral("B"), L"Coverage");
+    kvon::DsConfigList two{a, b};
+    DataSourceConfigurationDlg mixed(window);
+    mixed.setImportConfigs(&two);
+    EXPECT_EQ(mixed.findChild<QCheckBox*>(QStringLiteral("cbHasCostData"))->checkState(), Qt::PartiallyChecked);
+    EXPECT_FALSE(mixed.findChild<kvon::ExtendedComboBox*>(QStringLiteral("comboAvoidance"))->isEnabled());
+    const auto building = into(QStringLiteral("C"), L"Building");
+    kvon::DsConfigList notOnly{a, building};
+    DataSourceConfigurationDlg withBuilding(window);
+    withBuilding.setImportConfigs(&notOnly);
+    EXPECT_FALSE(tabTexts(withBuilding).contains(QStringLiteral("Cost")));
+}
+
+TEST_F(DsFdoPagesTest, MappingsAgreeOnlyWithTheSameExpressionAndUnit)
+{
+    const auto a = into(QStringLiteral("A"), L"Building");
+    const auto b = into(QStringLiteral("B"), L"Building");
+    kvon::DsConfigList configs{a, b};
+    DataSourceConfigurationDlg dialog(window);
+    dialog.setImportConfigs(&configs);
+    auto* manager = dialog.findChild<kvon::MappingManager*>();
+    ASSERT_NE(manager, nullptr);
+    QtProperty* height = manager->attributeProperty(L"Height");
+    EXPECT_EQ(manager->attributeProperty(L"Height"), height);
+    EXPECT_EQ(manager->targetClassType(), kvon::ClassType_Building);
+
+    const QString m = QString::fromStdString(kvon::uiplatform::service::UIPlatform::GetTrUnitString(kvon::UOM_Meter, true));
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::wstring, kvon::Unit>> entries; // empty text: no entry
+        QString shown;
+    };
+    const Case cases[] = {
+        {"both in metres", {{L"H", kvon::UOM_Meter}, {L"H", kvon::UOM_Meter}}, QStringLiteral("H (%1)").arg(m)},
+        {"metres and feet", {{L"H", kvon::UOM_Meter}, {L"H", kvon::UOM_Foot}}, kvon::MultiValueBase::MultipleValuesString()},
+        {"no entry and an empty one", {{L"", kvon::UOM_None}, {L"-", kvon::UOM_None}}, QString()},
+        {"different expressions", {{L"H", kvon::UOM_None}, {L"H * 2", kvon::UOM_None}},
+         kvon::MultiValueBase::MultipleValuesString()}};
+    for (const Case& c : cases) {
+        a->attributeMappings.clear();
+        b->attributeMappings.clear();
+        FdoDataImportConfig* both[] = {a.get(), b.get()};
+        for (size_t i = 0; i < 2; ++i) {
+            const auto& [text, unit] = c.entries[i];
+            if (text == L"-")
+                both[i]->attributeMappings[L"Height"] = {L"", unit};
+            else if (!text.empty())
+                both[i]->attributeMappings[L"Height"] = {text, unit};
+        }
+        EXPECT_EQ(manager->valueText(height), c.shown) << c.what;
+        EXPECT_EQ(manager->hasVariousValues(height), c.shown == kvon::MultiValueBase::MultipleValuesString()) << c.what;
+    }
+
+    // A unit alone makes the missing entries; an expression keeps each unit.
+    a->attributeMappings.clear();
+    b->attributeMappings.clear();
+    b->attributeMappings[L"Height"] = {L"OLD", kvon::UOM_Foot};
+    manager->setUnit(height, kvon::UOM_Meter);
+    EXPECT_EQ(a->attributeMappings[L"Height"].unit, kvon::UOM_Meter);
+    EXPECT_TRUE(a->attributeMappings[L"Height"].expression.empty());
+    EXPECT_EQ(b->attributeMappings[L"Height"].expression, L"OLD");
+    b->attributeMappings[L"Height"].unit = kvon::UOM_Foot;
+    manager->setExpression(height, QStringLiteral("H"));
+    EXPECT_EQ(a->attributeMappings[L"Height"].unit, kvon::UOM_Meter);
+    EXPECT_EQ(b->attributeMappings[L"Height"].unit, kvon::UOM_Foot);
+    EXPECT_EQ(b->attributeMappings[L"Height"].expression, L"H");
+
+    // The suggestions the dialog seeds reach the editors.
+    auto* factory = dialog.findChild<kvon::MappingEditorFactory*>();
+    std::unique_ptr<QWidget> color(factory->createEditor(manager->attributeProperty(kvon::Building::_BaseColor()), &dialog));
+    auto* colorEdit = qobject_cast<kvon::ExpressionLineEdit*>(color.get());
+    ASSERT_NE(colorEdit, nullptr);
+    EXPECT_EQ(colorEdit->suggestions(), std::vector<std::wstring>{L"randomFacadeColor()"});
+}
+
+TEST_F(DsFdoPagesTest, TheAbsoluteRoofHeightIsACheckBoxOverEveryConfiguration)
+{
+    const auto a = into(QStringLiteral("A"), L"Building");
+    const auto b = into(QStringLiteral("B"), L"Building");
+    a->attributeMappings[kvon::Building::_RoofHeightAbsolute()] = {L"true", kvon::UOM_None};
+    kvon::DsConfigList configs{a, b};
+    DataSourceConfigurationDlg dialog(window);
+    dialog.setImportConfigs(&configs);
+    auto* manager = dialog.findChild<kvon::MappingManager*>();
+    auto* factory = dialog.findChild<kvon::MappingEditorFactory*>();
+    QtProperty* absolute = manager->attributeProperty(kvon::Building::_RoofHeightAbsolute());
+    std::unique_ptr<QWidget> editor(factory->createEditor(absolute, &dialog));
+    auto* box = qobject_cast<QCheckBox*>(editor.get());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->checkState(), Qt::PartiallyChecked);
+    box->click();
+    EXPECT_FALSE(box->isTristate());
+    EXPECT_EQ(a->attributeMappings[kvon::Building::_RoofHeightAbsolute()].expression, L"TRUE");
+    EXPECT_EQ(b->attributeMappings[kvon::Building::_RoofHeightAbsolute()].expression, L"TRUE");
+    EXPECT_EQ(box->checkState(), Qt::Checked);
+
+    // A destroyed editor gets no more refreshes.
+    editor.reset();
+    manager->setExpression(absolute, QStringLiteral("FALSE"));
+    EXPECT_EQ(a->attributeMappings[kvon::Building::_RoofHeightAbsolute()].expression, L"FALSE");
+}
+
+TEST_F(DsFdoPagesTest, PipelineHeightsAreEitherPipeInvertsOrOffsets)
+{
+    const auto a = into(QStringLiteral("A"), L"Pipeline");
+    const auto b = into(QStringLiteral("B"), L"Pipeline");
+    a->attributeMappings[kvon::Pipeline::_ElevationOffsetFrom()] = {L"FROM_Z", kvon::UOM_Meter};
+    kvon::DsConfigList configs{a, b};
+    DataSourceConfigurationDlg dialog(window);
+    dialog.setImportConfigs(&configs);
+    auto* manager = dialog.findChild<kvon::MappingManager*>();
+    auto* factory = dialog.findChild<kvon::MappingEditorFactory*>();
+    ASSERT_TRUE(manager && factory);
+    kvon::PipelineMappingManager* pipes = manager->subManager(kvon::ClassType_Pipeline);
+    ASSERT_NE(pipes, nullptr);
+    EXPECT_EQ(manager->subManager(kvon::ClassType_Pipeline), pipes);
+    QtProperty* frame = pipes->addProperty(QString());
+    QtProperty* named = pipes->addProperty(QStringLiteral("x"));
+    auto* pipeFactory = new kvon::PipelineMappingEditorFactory(factory);
+    QtTreePropertyBrowser browser;
+    browser.setFactoryForManager(pipes, pipeFactory);
+    EXPECT_EQ(pipeFactory->createEditor(named, &browser), nullptr);
+
+    QtProperty* from = manager->attributeProperty(kvon::Pipeline::_ElevationOffsetFrom());
+    const auto open = [&] {
+        std::unique_ptr<QWidget> widget(pipeFactory->createEditor(frame, &browser));
+        return widget;
+    };
+    {
+        std::unique_ptr<QWidget> widget = open();
+        ASSERT_NE(widget, nullptr);
+        auto* invert = widget->findChild<QRadioButton*>(QStringLiteral("elevationInvert"));
+        auto* offset = widget->findChild<QRadioButton*>(QStringLiteral("elevationOffset"));
+        auto* invertRows = widget->findChild<QtTreePropertyBrowser*>(QStringLiteral("invert"));
+        auto* offsetRows = widget->findChild<QtTreePropertyBrowser*>(QStringLiteral("offset"));
+        ASSERT_TRUE(invert && offset && invertRows && offsetRows);
+        EXPECT_TRUE(invert->isChecked());
+        EXPECT_FALSE(invertRows->isHidden());
+        EXPECT_TRUE(offsetRows->isHidden());
+        EXPECT_EQ(invertRows->properties().size(), 2);
+        EXPECT_EQ(offsetRows->properties().size(), 3);
+        EXPECT_EQ(from->propertyName(), QStringLiteral("Elevation From"));
+
+        offset->click();
+        EXPECT_FALSE(a->pipeInvert);
+        EXPECT_FALSE(b->pipeInvert);
+        EXPECT_TRUE(invertRows->isHidden());
+        EXPECT_FALSE(offsetRows->isHidden());
+        EXPECT_NE(from->propertyName(), QStringLiteral("Elevation From"));
+        EXPECT_EQ(a->attributeMappings[kvon::Pipeline::_ElevationOffsetFrom()].expression, L"FROM_Z")
+            << "the choice writes only the flag";
+        EXPECT_EQ(a->attributeMappings[kvon::Pipeline::_ElevationOffsetFrom()].unit, kvon::UOM_Meter);
+        invert->click();
+        EXPECT_TRUE(a->pipeInvert && b->pipeInvert);
+        EXPECT_EQ(from->propertyName(), QStringLiteral("Elevation From"));
+    }
+
+    // Mixed choices: nothing can be chosen, the flags stay.
+    b->pipeInvert = false;
+    manager->setConfigs({a, b});
+    std::unique_ptr<QWidget> widget = open();
+    auto* offset = widget->findChild<QRadioButton*>(QStringLiteral("elevationOffset"));
+    EXPECT_FALSE(offset->isCheckable());
+    offset->click();
+    EXPECT_TRUE(a->pipeInvert);
+    EXPECT_FALSE(b->pipeInvert);
+    EXPECT_TRUE(widget->findChild<QtTreePropertyBrowser*>(QStringLiteral("invert"))->properties().isEmpty());
+}
+
+TEST_F(DsFdoPagesTest, ACustomScriptDisablesTheTablePageAndSettingsAreStoredWithTheRecord)
+{
+    const auto a = into(QStringLiteral("A"), L"Road");
+    a->customScript = L"Road.Name = SOURCE.NAME;";
+    a->drapeMode = 2;
+    a->zExpression = L"Z + 1";
+    a->sourceFilter = L"LANES > 1";
+    a->hasCostData = true;
+    a->avoidanceType = 1;
+    a->pipeInvert = false;
+    kvon::DsConfigList configs{a};
+    DataSourceConfigurationDlg dialog(window);
+    dialog.setImportConfigs(&configs);
+    auto* table = dialog.findChild<kvon::DsFdoTable*>();
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(table->hasCustomScript());
+    EXPECT_FALSE(table->isEnabled());
+
+    ASSERT_TRUE(a->save(false));
+    const auto stored = std::dynamic_pointer_cast<FdoDataImportConfig>(model->getDataImportConfig(a->id()));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->customScript, a->customScript);
+    EXPECT_EQ(stored->drapeMode, 2);
+    EXPECT_EQ(stored->zExpression, L"Z + 1");
+    EXPECT_EQ(stored->sourceFilter, L"LANES > 1");
+    EXPECT_TRUE(stored->hasCostData);
+    EXPECT_EQ(stored->avoidanceType, 1);
+    EXPECT_FALSE(stored->pipeInvert);
+
+    a->customScript.clear();
+    Q_EMIT dialog.findChild<kvon::MappingManager*>()->scriptChanged();
+    EXPECT_FALSE(table->hasCustomScript());
+    EXPECT_TRUE(table->isEnabled());
+}
+
+} // namespace
