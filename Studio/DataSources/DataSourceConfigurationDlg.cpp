@@ -4,6 +4,7 @@
 #include "DsCont2GridConvWidget.h"
 #include "DsFdoCost.h"
 #include "DsFdoTable.h"
+#include "DsGeoLocWidget.h"
 #include "MappingManager.h"
 
 #include <Framework/PropertyBrowser/QtProperty.h>
@@ -66,6 +67,9 @@ DataSourceConfigurationDlg::DataSourceConfigurationDlg(QWidget* parent)
     connect(m_okRefresh, &QPushButton::clicked, this, &DataSourceConfigurationDlg::onApply);
     connect(m_common, &DsCommonWidget::typeModified, this, &DataSourceConfigurationDlg::onTypeModified);
     registerCfgWidget(m_common);
+    auto* geoLocation = new DsGeoLocWidget(this);
+    registerCfgWidget(geoLocation);
+    connect(geoLocation, &DsGeoLocWidget::interactivePlacing, this, &DataSourceConfigurationDlg::onPlacing);
 
     auto* mappings = new MappingManager(this);
     auto* editors = new MappingEditorFactory(this);

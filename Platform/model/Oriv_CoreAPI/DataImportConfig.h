@@ -71,6 +71,10 @@ public:
     bool placed = false;                     // a placement was chosen
     // Of the source data; may be null. Stored with the record.
     std::shared_ptr<SRSCoordSys> srcCS;
+    // What of the placement above the source takes: 0x2 position X and Y,
+    // 0x4 position Z, 0x8 anchor, 0x10/0x20 offset XY/Z, 0x40/0x80 scale
+    // XY/Z, 0x100/0x200 rotation XY/Z. Placed sources take all of it.
+    virtual int getGeoLocationCapabilities() const { return 0x3FE; }
     // The source's extent in its own units; empty when not known.
     virtual BBox<3, double> extent() const { return m_extent; }
     void setExtent(const BBox<3, double>& extent) { m_extent = extent; }

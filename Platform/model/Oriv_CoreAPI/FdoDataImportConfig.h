@@ -69,6 +69,9 @@ public:
     const fdo::TableDef* srcTable() const { return m_srcTable.get(); }
     void setSrcTable(std::shared_ptr<const fdo::TableDef> def) { m_srcTable = std::move(def); }
 
+    // Features are reprojected, never placed.
+    int getGeoLocationCapabilities() const override { return 0; }
+
     // The source file and table of the connection string.
     std::wstring sourceFile() const;
     std::wstring sourceDataStore() const;

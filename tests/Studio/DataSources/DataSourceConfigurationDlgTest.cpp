@@ -26,25 +26,7 @@ using kvon::DataSourceExplorer;
 using kvon::api::DataImportConfig;
 using kvon::api::FdoDataImportConfig;
 
-// Runs `act` once on the configuration dialog when it shows modally.
-struct DialogAnswer {
-    explicit DialogAnswer(std::function<void(DataSourceConfigurationDlg&)> what)
-        : act(std::move(what))
-    {
-        timer.setInterval(20);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            if (auto* dialog = qobject_cast<DataSourceConfigurationDlg*>(QApplication::activeModalWidget())) {
-                ++shown;
-                timer.stop();
-                act(*dialog);
-            }
-        });
-        timer.start();
-    }
-    std::function<void(DataSourceConfigurationDlg&)> act;
-    int shown = 0;
-    QTimer timer;
-};
+using DialogAnswer = datasourcetest::ModalAnswer<DataSourceConfigurationDlg>;
 
 void typeInto(QWidget& dialog, const char* edit, const QString& text)
 {
@@ -219,7 +201,7 @@ TEST_F(DataSourceConfigurationDlgTest, TheTablePageMapsSourceFieldsAndCloseAndRe
     });
     explorer->onConfigureDataSourcesAction();
     QCoreApplication::processEvents();
-    EXPECT_EQ(tabs, QStringList{QStringLiteral("Table")});
+    EXPECT_EQ(tabs, (QStringList{QStringLiteral("Geo Location"), QStringLiteral("Table")}));
 
     // The rows in the model file, read with SQLite.
     std::wstring error;

@@ -16,10 +16,16 @@
 #include <Studio/DataSources/MappingManager.h>
 #include <Studio/DataSources/PipelineMappingManager.h>
 
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+
+#include <cmath>
 
 namespace {
 
@@ -370,6 +376,107 @@ TEST_F(DsFdoPagesTest, ACustomScriptDisablesTheTablePageAndSettingsAreStoredWith
     Q_EMIT dialog.findChild<kvon::MappingManager*>()->scriptChanged();
     EXPECT_FALSE(table->hasCustomScript());
     EXPECT_TRUE(table->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// A placed source whose kind takes only some of the placement.
+class PartlyPlacedConfig : public kvon::api::DataImportConfig {
+public:
+    PartlyPlacedConfig(kvon::api::CoreModel* model, int capabilities)
+        : DataImportConfig(model)
+        , m_capabilities(capabilities)
+    {
+    }
+    int getGeoLocationCapabilities() const override { return m_capabilities; }
+
+private:
+    int m_capabilities;
+};
+
+void geoLocEnter(QWidget& page, const char* name, const QString& text)
+{
+    auto* edit = page.findChild<QLineEdit*>(QString::fromLatin1(name));
+    ASSERT_NE(edit, nullptr) << name;
+    edit->setText(text);
+    edit->setModified(true);
+    Q_EMIT edit->editingFinished();
+}
+
+bool geoLocEnabled(const QWidget& page, const char* name)
+{
+    auto* widget = page.findChild<QWidget*>(QString::fromLatin1(name));
+    return widget && widget->isEnabledTo(const_cast<QWidget*>(&page));
+}
+
+TEST_F(DsFdoPagesTest, AnArbitrarySourceNeedsAPositionInARealSystemAndCanBePlacedInteractively)
+{
+    // Feature data is reprojected, never placed: nothing to position.
+    const auto road = into(QStringLiteral("R"), L"Road");
+    kvon::DsConfigList roads{road};
+    {
+        DataSourceConfigurationDlg dialog(window);
+        dialog.setImportConfigs(&roads);
+        EXPECT_EQ(tabTexts(dialog).mid(0, 2), (QStringList{QStringLiteral("Geo Location"), QStringLiteral("Table")}));
+        for (const char* box : {"posBox", "offBox", "sclBox", "rotBox", "btnPlacing"})
+            EXPECT_FALSE(geoLocEnabled(dialog, box)) << box;
+        EXPECT_TRUE(closeAndRefreshEnabled(dialog));
+    }
+
+    kvon::GeometryBuffer boundary(kvon::BBox2d(kvon::Vec2d(0.0, 0.0), kvon::Vec2d(100.0, 100.0)));
+    model->setBoundary(&boundary);
+    auto placed = std::make_shared<kvon::api::DataImportConfig>(model);
+    placed->targetClassName = L"Building";
+    placed->srcCS = kvon::SRSCoordSys::Create(L"XY-M");
+    ASSERT_TRUE(placed->srcCS && placed->srcCS->IsArbitrary());
+    kvon::DsConfigList configs{placed};
+    DataSourceConfigurationDlg dialog(window);
+    dialog.setImportConfigs(&configs);
+    EXPECT_TRUE(geoLocEnabled(dialog, "posBox"));
+    EXPECT_FALSE(closeAndRefreshEnabled(dialog)) << "no real system for the position";
+    placed->coordinateSystem = L"EPSG:32633";
+    geoLocEnter(dialog, "posZ", QString()); // any mandatory edit re-checks the page
+    EXPECT_TRUE(closeAndRefreshEnabled(dialog));
+
+    geoLocEnter(dialog, "posX", QString());
+    EXPECT_TRUE(std::isnan(placed->position.x));
+    EXPECT_FALSE(closeAndRefreshEnabled(dialog));
+    geoLocEnter(dialog, "posX", QStringLiteral("100"));
+    EXPECT_EQ(placed->position.x, 100.0);
+    EXPECT_TRUE(closeAndRefreshEnabled(dialog));
+    geoLocEnter(dialog, "offX", QStringLiteral("5"));
+    geoLocEnter(dialog, "rotZ", QStringLiteral("30"));
+    geoLocEnter(dialog, "sclY", QStringLiteral("2"));
+    EXPECT_EQ(placed->translationX, 5.0);
+    EXPECT_EQ(placed->rotationZ, 30.0);
+    EXPECT_EQ(placed->scaleY, 2.0);
+    EXPECT_EQ(placed->scaleX, 1.0);
+
+    ASSERT_TRUE(geoLocEnabled(dialog, "btnPlacing"));
+    datasourcetest::ModalAnswer<DataSourceConfigurationDlg> answer([](DataSourceConfigurationDlg& shown) {
+        shown.findChild<QPushButton*>(QStringLiteral("btnPlacing"))->click();
+    });
+    EXPECT_EQ(dialog.exec(), 4);
+
+    // A kind that takes only X and Y.
+    auto partly = std::make_shared<PartlyPlacedConfig>(model, 0x2);
+    partly->targetClassName = L"Building";
+    partly->srcCS = placed->srcCS;
+    kvon::DsConfigList onlyXY{partly};
+    DataSourceConfigurationDlg limited(window);
+    limited.setImportConfigs(&onlyXY);
+    EXPECT_TRUE(geoLocEnabled(limited, "posX") && geoLocEnabled(limited, "posY"));
+    for (const char* off : {"posZ", "boxAnchorType", "offBox", "sclBox", "rotBox"})
+        EXPECT_FALSE(geoLocEnabled(limited, off)) << off;
+
+    // Without a model boundary nothing can be placed.
+    model->setBoundary(nullptr);
+    DataSourceConfigurationDlg unbounded(window);
+    unbounded.setImportConfigs(&configs);
+    EXPECT_TRUE(geoLocEnabled(unbounded, "posBox"));
+    EXPECT_FALSE(geoLocEnabled(unbounded, "btnPlacing"));
 }
 
 } // namespace
