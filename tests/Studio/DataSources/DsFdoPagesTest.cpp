@@ -419,7 +419,7 @@ TEST_F(DsFdoPagesTest, AnArbitrarySourceNeedsAPositionInARealSystemAndCanBePlace
     {
         DataSourceConfigurationDlg dialog(window);
         dialog.setImportConfigs(&roads);
-        EXPECT_EQ(tabTexts(dialog).mid(0, 2), (QStringList{QStringLiteral("Geo Location"), QStringLiteral("Table")}));
+        EXPECT_EQ(tabTexts(dialog).mid(0, 1), QStringList{QStringLiteral("Geo Location")});
         for (const char* box : {"posBox", "offBox", "sclBox", "rotBox", "btnPlacing"})
             EXPECT_FALSE(geoLocEnabled(dialog, box)) << box;
         EXPECT_TRUE(closeAndRefreshEnabled(dialog));
@@ -477,6 +477,55 @@ TEST_F(DsFdoPagesTest, AnArbitrarySourceNeedsAPositionInARealSystemAndCanBePlace
     unbounded.setImportConfigs(&configs);
     EXPECT_TRUE(geoLocEnabled(unbounded, "posBox"));
     EXPECT_FALSE(geoLocEnabled(unbounded, "btnPlacing"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DsFdoPagesTest, TheSourcePageSetsDrapingForEverySourceAndOffersZOnlyAtAnElevation)
+{
+    const auto a = into(QStringLiteral("A"), L"Road");
+    const auto b = into(QStringLiteral("B"), L"Road");
+    a->drapeMode = 2;
+    b->drapeMode = 0;
+    a->zExpression = L"Z";
+    a->sourceFilter = L"LANES > 1";
+    kvon::DsConfigList configs{a, b};
+    DataSourceConfigurationDlg dialog(window);
+    dialog.setImportConfigs(&configs);
+    EXPECT_EQ(tabTexts(dialog).mid(0, 3),
+              (QStringList{QStringLiteral("Geo Location"), QStringLiteral("Source"), QStringLiteral("Table")}));
+    auto* drape = dialog.findChild<kvon::ExtendedComboBox*>(QStringLiteral("cbType"));
+    auto* z = dialog.findChild<QWidget*>(QStringLiteral("edtZExpr"));
+    ASSERT_TRUE(drape && z);
+    EXPECT_FALSE(z->isEnabled());
+    EXPECT_EQ(drape->lineEdit()->placeholderText(), kvon::MultiValueBase::MultipleValuesString());
+
+    const int atElevation = drape->findText(QStringLiteral("Set Elevation"));
+    ASSERT_GE(atElevation, 0);
+    drape->setCurrentIndex(atElevation);
+    Q_EMIT drape->activated(atElevation);
+    EXPECT_EQ(a->drapeMode, 2);
+    EXPECT_EQ(b->drapeMode, 2);
+    EXPECT_TRUE(a->drapeModeSet && b->drapeModeSet);
+    EXPECT_TRUE(z->isEnabled());
+    EXPECT_EQ(a->zExpression, L"Z") << "choosing a mode leaves the expressions";
+    EXPECT_TRUE(b->zExpression.empty());
+    EXPECT_EQ(a->sourceFilter, L"LANES > 1");
+
+    auto* polygons = dialog.findChild<QCheckBox*>(QStringLiteral("cbLineToPolygon"));
+    polygons->click();
+    EXPECT_TRUE(a->convertClosedPolylines && b->convertClosedPolylines);
+    EXPECT_TRUE(a->polylineConversionSet && b->polylineConversionSet);
+
+    auto* filter = dialog.findChild<kvon::ExpressionLineEdit*>(QStringLiteral("edtFilter"));
+    ASSERT_NE(filter, nullptr);
+    filter->lineEdit()->setText(QStringLiteral("LANES = 2"));
+    filter->lineEdit()->setModified(true);
+    Q_EMIT filter->lineEdit()->editingFinished();
+    EXPECT_EQ(a->sourceFilter, L"LANES = 2");
+    EXPECT_EQ(b->sourceFilter, L"LANES = 2");
 }
 
 } // namespace
