@@ -6,6 +6,7 @@
 #include "DsFdoSource.h"
 #include "DsFdoTable.h"
 #include "DsGeoLocWidget.h"
+#include "DsToolTipWidget.h"
 #include "MappingManager.h"
 
 #include <Framework/PropertyBrowser/QtProperty.h>
@@ -79,6 +80,7 @@ DataSourceConfigurationDlg::DataSourceConfigurationDlg(QWidget* parent)
     registerCfgWidget(new DsFdoSource(mappings, editors, this));
     registerCfgWidget(new DsFdoTable(mappings, editors, this));
     registerCfgWidget(new DsFdoCost(mappings, editors, this));
+    registerCfgWidget(new DsToolTipWidget(this));
     registerCfgWidget(new DsCont2GridConvWidget(this));
 
     for (const auto& creator : DsCfgCreators)

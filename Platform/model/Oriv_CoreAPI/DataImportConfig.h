@@ -51,6 +51,12 @@ public:
     std::wstring targetClassName;  // the feature class it imports into; empty: not chosen
     int64_t renderPriority = 0;    // inside its surface layer group, higher on top; 0: not set
     bool visible = true;           // its features are shown
+    // What its features show when pointed at: a link and a tooltip (HTML
+    // with attribute placeholders), the latter within `proximity` metres
+    // for points of interest. Stored with the record.
+    std::wstring link;
+    std::wstring toolTip;
+    double proximity = 0.0;
 
     // How the source is to be placed, chosen before the import (not
     // stored with the record). Rotations in degrees.

@@ -21,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -494,8 +495,8 @@ TEST_F(DsFdoPagesTest, TheSourcePageSetsDrapingForEverySourceAndOffersZOnlyAtAnE
     kvon::DsConfigList configs{a, b};
     DataSourceConfigurationDlg dialog(window);
     dialog.setImportConfigs(&configs);
-    EXPECT_EQ(tabTexts(dialog).mid(0, 3),
-              (QStringList{QStringLiteral("Geo Location"), QStringLiteral("Source"), QStringLiteral("Table")}));
+    EXPECT_EQ(tabTexts(dialog), (QStringList{QStringLiteral("Geo Location"), QStringLiteral("Source"),
+                                             QStringLiteral("Tooltip"), QStringLiteral("Table")}));
     auto* drape = dialog.findChild<kvon::ExtendedComboBox*>(QStringLiteral("cbType"));
     auto* z = dialog.findChild<QWidget*>(QStringLiteral("edtZExpr"));
     ASSERT_TRUE(drape && z);
@@ -526,6 +527,68 @@ TEST_F(DsFdoPagesTest, TheSourcePageSetsDrapingForEverySourceAndOffersZOnlyAtAnE
     Q_EMIT filter->lineEdit()->editingFinished();
     EXPECT_EQ(a->sourceFilter, L"LANES = 2");
     EXPECT_EQ(b->sourceFilter, L"LANES = 2");
+}
+
+} // namespace
+
+namespace {
+
+QPlainTextEdit* toolTipText(QWidget& dialog, const char* editor)
+{
+    auto* widget = dialog.findChild<QWidget*>(QString::fromLatin1(editor));
+    return widget ? widget->findChild<QPlainTextEdit*>(QStringLiteral("htmlText")) : nullptr;
+}
+
+TEST_F(DsFdoPagesTest, TheTooltipPageEditsEveryTooltipAndShowsProximityOnlyForPointsOfInterest)
+{
+    if (model->Db()->GetClassType(L"PointOfInterest") < 0) {
+        ASSERT_GE(model->Db()->AddClass(L"PointOfInterest", kvon::ClassType_PointOfInterest, {}), 0);
+    }
+    const auto a = into(QStringLiteral("A"), L"PointOfInterest");
+    const auto b = into(QStringLiteral("B"), L"PointOfInterest");
+    a->toolTip = L"<b>{Name}</b>";
+    b->toolTip = L"other";
+    kvon::DsConfigList configs{a, b};
+    DataSourceConfigurationDlg dialog(window);
+    dialog.setImportConfigs(&configs);
+    ASSERT_TRUE(tabTexts(dialog).contains(QStringLiteral("Tooltip"))) << tabTexts(dialog).join(',').toStdString();
+    EXPECT_FALSE(dialog.findChild<QWidget*>(QStringLiteral("proximityEdit"))->isHidden());
+    QPlainTextEdit* tip = toolTipText(dialog, "toolTipEdit");
+    QPlainTextEdit* link = toolTipText(dialog, "linkEdit");
+    ASSERT_TRUE(tip && link);
+    EXPECT_TRUE(tip->toPlainText().isEmpty());
+    EXPECT_EQ(tip->placeholderText(), kvon::MultiValueBase::MultipleValuesString());
+    EXPECT_EQ(link->placeholderText(), kvon::MultiValueBase::EmptyValueString());
+
+    // Entering and leaving without typing writes nothing.
+    QEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(tip, &in);
+    EXPECT_TRUE(tip->placeholderText().isEmpty());
+    QCoreApplication::sendEvent(tip, &out);
+    EXPECT_EQ(a->toolTip, L"<b>{Name}</b>");
+    EXPECT_EQ(b->toolTip, L"other");
+    EXPECT_EQ(tip->placeholderText(), kvon::MultiValueBase::MultipleValuesString());
+
+    QCoreApplication::sendEvent(link, &in);
+    link->setPlainText(QStringLiteral("https://example.org/{Name}"));
+    QCoreApplication::sendEvent(link, &out);
+    EXPECT_EQ(a->link, L"https://example.org/{Name}");
+    EXPECT_EQ(b->link, a->link);
+    ASSERT_TRUE(a->save(false));
+    EXPECT_EQ(model->getDataImportConfig(a->id())->link, a->link) << "stored with the record";
+
+    // Roads have no proximity; a class outside the set hides the page.
+    const auto road = into(QStringLiteral("R"), L"Road");
+    kvon::DsConfigList mixed{a, road};
+    DataSourceConfigurationDlg both(window);
+    both.setImportConfigs(&mixed);
+    ASSERT_TRUE(tabTexts(both).contains(QStringLiteral("Tooltip")));
+    EXPECT_TRUE(both.findChild<QWidget*>(QStringLiteral("proximityEdit"))->isHidden());
+    const auto terrain = into(QStringLiteral("T"), L"DataSource");
+    kvon::DsConfigList others{terrain};
+    DataSourceConfigurationDlg hidden(window);
+    hidden.setImportConfigs(&others);
+    EXPECT_FALSE(tabTexts(hidden).contains(QStringLiteral("Tooltip")));
 }
 
 } // namespace
