@@ -3,6 +3,7 @@
 #include "DsCommonWidget.h"
 #include "DsCont2GridConvWidget.h"
 #include "DsFdoCost.h"
+#include "DsFdoGeneral.h"
 #include "DsFdoSource.h"
 #include "DsFdoTable.h"
 #include "DsGeoLocWidget.h"
@@ -77,6 +78,7 @@ DataSourceConfigurationDlg::DataSourceConfigurationDlg(QWidget* parent)
     auto* editors = new MappingEditorFactory(this);
     mappings->setSuggestions(mappings->attributeProperty(Building::_BaseColor()), {L"randomFacadeColor()"});
     mappings->setSuggestions(mappings->attributeProperty(Building::_RoofMaterial()), {L"randomRoofColor()"});
+    registerCfgWidget(new DsFdoGeneral(mappings, editors, this));
     registerCfgWidget(new DsFdoSource(mappings, editors, this));
     registerCfgWidget(new DsFdoTable(mappings, editors, this));
     registerCfgWidget(new DsFdoCost(mappings, editors, this));

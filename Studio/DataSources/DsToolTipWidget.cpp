@@ -16,17 +16,6 @@
 
 namespace kvon {
 
-namespace {
-
-// The classes whose features show a link and a tooltip.
-bool toolTipClassType(ClassType type)
-{
-    return (type >= 201 && type <= 210) || type == 213 || type == 214 || type == 216 || (type >= 218 && type <= 1999)
-           || type == 2001 || type == 2004;
-}
-
-} // namespace
-
 DsToolTipWidget::DsToolTipWidget(QWidget* parent)
     : DsCfgWidget(parent)
 {
@@ -78,7 +67,7 @@ bool DsToolTipWidget::update()
     for (const std::shared_ptr<api::DataImportConfig>& config : *configs()) {
         const Database* db = config->database();
         const ClassType type = db ? db->GetClassType(config->targetClassName) : ClassType_Unknown;
-        if (!toolTipClassType(type))
+        if (!IsListedFeatureClassType(type)) // the classes whose features show links and tooltips
             return false;
         m_link->set(&config->link);
         m_toolTip->set(&config->toolTip);

@@ -201,8 +201,8 @@ TEST_F(DataSourceConfigurationDlgTest, TheTablePageMapsSourceFieldsAndCloseAndRe
     });
     explorer->onConfigureDataSourcesAction();
     QCoreApplication::processEvents();
-    EXPECT_EQ(tabs, (QStringList{QStringLiteral("Geo Location"), QStringLiteral("Source"), QStringLiteral("Tooltip"),
-                                 QStringLiteral("Table")}));
+    EXPECT_EQ(tabs, (QStringList{QStringLiteral("Common"), QStringLiteral("Geo Location"), QStringLiteral("Source"),
+                                 QStringLiteral("Tooltip"), QStringLiteral("Table")}));
 
     // The rows in the model file, read with SQLite.
     std::wstring error;

@@ -420,7 +420,7 @@ TEST_F(DsFdoPagesTest, AnArbitrarySourceNeedsAPositionInARealSystemAndCanBePlace
     {
         DataSourceConfigurationDlg dialog(window);
         dialog.setImportConfigs(&roads);
-        EXPECT_EQ(tabTexts(dialog).mid(0, 1), QStringList{QStringLiteral("Geo Location")});
+        EXPECT_EQ(tabTexts(dialog).mid(0, 2), (QStringList{QStringLiteral("Common"), QStringLiteral("Geo Location")}));
         for (const char* box : {"posBox", "offBox", "sclBox", "rotBox", "btnPlacing"})
             EXPECT_FALSE(geoLocEnabled(dialog, box)) << box;
         EXPECT_TRUE(closeAndRefreshEnabled(dialog));
@@ -495,8 +495,10 @@ TEST_F(DsFdoPagesTest, TheSourcePageSetsDrapingForEverySourceAndOffersZOnlyAtAnE
     kvon::DsConfigList configs{a, b};
     DataSourceConfigurationDlg dialog(window);
     dialog.setImportConfigs(&configs);
-    EXPECT_EQ(tabTexts(dialog), (QStringList{QStringLiteral("Geo Location"), QStringLiteral("Source"),
-                                             QStringLiteral("Tooltip"), QStringLiteral("Table")}));
+    EXPECT_EQ(tabTexts(dialog), (QStringList{QStringLiteral("Common"), QStringLiteral("Geo Location"),
+                                             QStringLiteral("Source"), QStringLiteral("Tooltip"),
+                                             QStringLiteral("Table")}))
+        << "Geo Location comes before Source: same order, registered first";
     auto* drape = dialog.findChild<kvon::ExtendedComboBox*>(QStringLiteral("cbType"));
     auto* z = dialog.findChild<QWidget*>(QStringLiteral("edtZExpr"));
     ASSERT_TRUE(drape && z);
@@ -589,6 +591,82 @@ TEST_F(DsFdoPagesTest, TheTooltipPageEditsEveryTooltipAndShowsProximityOnlyForPo
     DataSourceConfigurationDlg hidden(window);
     hidden.setImportConfigs(&others);
     EXPECT_FALSE(tabTexts(hidden).contains(QStringLiteral("Tooltip")));
+}
+
+} // namespace
+
+namespace {
+
+QStringList generalRows(const QtTreePropertyBrowser& browser)
+{
+    QStringList rows;
+    for (QtProperty* row : browser.properties()) {
+        rows << row->propertyName();
+        for (QtProperty* sub : row->subProperties())
+            rows << QStringLiteral("  ") + sub->propertyName();
+    }
+    return rows;
+}
+
+TEST_F(DsFdoPagesTest, TheCommonPageShowsTheRowsTheTargetClassHasAndThePipelineHeightChoice)
+{
+    ASSERT_GE(model->Db()->AddClass(L"Houses", kvon::ClassType_Building,
+                                    {{L"Name", fdo::DataType_String},
+                                     {kvon::CityFeature::_RuleStyle(), fdo::DataType_String},
+                                     {kvon::Building::_BaseColor(), fdo::DataType_String},
+                                     {kvon::Building::_RoofHeight(), fdo::DataType_Double}}),
+              0);
+    const auto a = into(QStringLiteral("A"), L"Houses");
+    kvon::DsConfigList configs{a};
+    DataSourceConfigurationDlg dialog(window);
+    dialog.setImportConfigs(&configs);
+    ASSERT_EQ(tabTexts(dialog).value(0), QStringLiteral("Common"));
+    auto* general = dialog.findChild<QtTreePropertyBrowser*>(QStringLiteral("general"));
+    auto* style = dialog.findChild<QtTreePropertyBrowser*>(QStringLiteral("style"));
+    auto* specific = dialog.findChild<QtTreePropertyBrowser*>(QStringLiteral("specific"));
+    ASSERT_TRUE(general && style && specific);
+    auto* manager = dialog.findChild<kvon::MappingManager*>();
+    const auto name = [manager](const std::wstring& attribute) {
+        return manager->attributeProperty(attribute)->propertyName();
+    };
+    EXPECT_TRUE(generalRows(*general).contains(name(L"Name")));
+    // Only the attributes the class has: a mapping of another would fail the import.
+    const QStringList buildingRows = generalRows(*specific);
+    EXPECT_EQ(buildingRows, QStringList{name(kvon::Building::_RoofHeight())});
+    EXPECT_EQ(generalRows(*style), (QStringList{QStringLiteral("Style"),
+                                               QStringLiteral("  ") + name(kvon::CityFeature::_RuleStyle()),
+                                               QStringLiteral("  ") + name(kvon::Building::_BaseColor())}));
+    // The row on this page is the Table page's row: an entry shows on both.
+    manager->setExpression(manager->attributeProperty(kvon::Building::_RoofHeight()), QStringLiteral("RH"));
+    EXPECT_EQ(a->attributeMappings[kvon::Building::_RoofHeight()].expression, L"RH");
+
+    // Pipelines: the height choice under "Elevation".
+    ASSERT_GE(model->Db()->AddClass(L"Pipes", kvon::ClassType_Pipeline,
+                                    {{L"ElevationOffsetFrom", fdo::DataType_Double},
+                                     {L"ElevationOffsetTo", fdo::DataType_Double}}),
+              0);
+    const auto pipe = into(QStringLiteral("P"), L"Pipes");
+    kvon::DsConfigList pipes{pipe};
+    DataSourceConfigurationDlg pipeDialog(window);
+    pipeDialog.setImportConfigs(&pipes);
+    auto* pipeSpecific = pipeDialog.findChild<QtTreePropertyBrowser*>(QStringLiteral("specific"));
+    ASSERT_NE(pipeSpecific, nullptr);
+    const QList<QtProperty*> top = pipeSpecific->properties();
+    ASSERT_FALSE(top.isEmpty());
+    QtProperty* elevationGroup = nullptr;
+    for (QtProperty* row : top)
+        if (row->propertyName() == QStringLiteral("Elevation"))
+            elevationGroup = row;
+    ASSERT_NE(elevationGroup, nullptr) << generalRows(*pipeSpecific).join('|').toStdString();
+    ASSERT_EQ(elevationGroup->subProperties().size(), 1);
+    QtProperty* choice = elevationGroup->subProperties().front();
+    EXPECT_TRUE(choice->propertyName().isEmpty());
+    std::unique_ptr<QWidget> editor(pipeSpecific->createEditorFor(choice, pipeSpecific));
+    ASSERT_NE(editor, nullptr);
+    auto* offset = editor->findChild<QRadioButton*>(QStringLiteral("elevationOffset"));
+    ASSERT_NE(offset, nullptr);
+    offset->click();
+    EXPECT_FALSE(pipe->pipeInvert);
 }
 
 } // namespace
