@@ -1,8 +1,17 @@
 #include "DataSourceConfigurationDlg.h"
 
 #include "DsCommonWidget.h"
+#include "DsCont2GridConvWidget.h"
+#include "DsFdoCost.h"
+#include "DsFdoGeneral.h"
+#include "DsFdoSource.h"
 #include "DsFdoTable.h"
+#include "DsGeoLocWidget.h"
+#include "DsToolTipWidget.h"
 #include "MappingManager.h"
+
+#include <Framework/PropertyBrowser/QtProperty.h>
+#include <Oriv_Data/Building.h>
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -61,10 +70,20 @@ DataSourceConfigurationDlg::DataSourceConfigurationDlg(QWidget* parent)
     connect(m_okRefresh, &QPushButton::clicked, this, &DataSourceConfigurationDlg::onApply);
     connect(m_common, &DsCommonWidget::typeModified, this, &DataSourceConfigurationDlg::onTypeModified);
     registerCfgWidget(m_common);
+    auto* geoLocation = new DsGeoLocWidget(this);
+    registerCfgWidget(geoLocation);
+    connect(geoLocation, &DsGeoLocWidget::interactivePlacing, this, &DataSourceConfigurationDlg::onPlacing);
 
     auto* mappings = new MappingManager(this);
     auto* editors = new MappingEditorFactory(this);
+    mappings->setSuggestions(mappings->attributeProperty(Building::_BaseColor()), {L"randomFacadeColor()"});
+    mappings->setSuggestions(mappings->attributeProperty(Building::_RoofMaterial()), {L"randomRoofColor()"});
+    registerCfgWidget(new DsFdoGeneral(mappings, editors, this));
+    registerCfgWidget(new DsFdoSource(mappings, editors, this));
     registerCfgWidget(new DsFdoTable(mappings, editors, this));
+    registerCfgWidget(new DsFdoCost(mappings, editors, this));
+    registerCfgWidget(new DsToolTipWidget(this));
+    registerCfgWidget(new DsCont2GridConvWidget(this));
 
     for (const auto& creator : DsCfgCreators)
         if (DsCfgWidget* page = creator ? creator(this) : nullptr)

@@ -30,8 +30,7 @@ bool dsTableNeverListed(const std::wstring& column)
 } // namespace
 
 DsFdoTable::DsFdoTable(MappingManager* manager, MappingEditorFactory* factory, QWidget* parent)
-    : DsCfgWidget(parent)
-    , m_manager(manager)
+    : DsFdoWidget(manager, parent)
 {
     setObjectName(QStringLiteral("DsFdoTable"));
     m_browser = new QtTreePropertyBrowser(this);
@@ -46,17 +45,14 @@ DsFdoTable::DsFdoTable(MappingManager* manager, MappingEditorFactory* factory, Q
 
 DsFdoTable::~DsFdoTable() = default;
 
-bool DsFdoTable::update()
+void DsFdoTable::loadConfigs()
 {
-    if (!configs())
-        return false;
+    setEnabled(!hasCustomScript());
     KvonApplication* app = KvonApplication::Instance();
     const Database* db = app ? app->GetActiveModelDb() : nullptr;
     std::vector<std::wstring> common;
     bool first = true;
-    for (const std::shared_ptr<api::DataImportConfig>& config : *configs()) {
-        if (!dynamic_cast<const api::FdoDataImportConfig*>(config.get()))
-            return false;
+    for (const std::shared_ptr<api::FdoDataImportConfig>& config : mappingManager()->configs()) {
         const std::shared_ptr<const fdo::TableDef> def =
             db && !config->targetClassName.empty() ? db->GetTableDef(db->GetClassID(config->targetClassName)) : nullptr;
         if (!def) {
@@ -71,15 +67,13 @@ bool DsFdoTable::update()
         common = columns;
         first = false;
     }
-    m_manager->setConfigs(configs());
     if (common != m_shown) {
         m_shown = common;
         m_browser->clear();
         for (const std::wstring& column : common)
-            m_browser->addProperty(m_manager->attributeProperty(column));
+            m_browser->addProperty(mappingManager()->attributeProperty(column));
     }
     m_complete = true;
-    return true;
 }
 
 } // namespace kvon

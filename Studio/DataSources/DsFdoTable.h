@@ -3,7 +3,7 @@
 // "Table": a row per attribute of the target class (the attributes all
 // target classes share) with the source expression that fills it.
 
-#include "DsCfgWidget.h"
+#include "DsFdoWidget.h"
 
 #include <string>
 #include <vector>
@@ -15,7 +15,7 @@ namespace kvon {
 class MappingEditorFactory;
 class MappingManager;
 
-class DsFdoTable : public DsCfgWidget {
+class DsFdoTable : public DsFdoWidget {
     Q_OBJECT
 
 public:
@@ -25,11 +25,11 @@ public:
     QString caption() const override { return tr("Table"); }
     int order() const override { return 10; }
 
-public Q_SLOTS:
-    bool update() override;
+protected:
+    bool acceptsConfig(api::FdoDataImportConfig*) override { return true; }
+    void loadConfigs() override;
 
 private:
-    MappingManager* m_manager;
     QtTreePropertyBrowser* m_browser = nullptr;
     std::vector<std::wstring> m_shown;
 };

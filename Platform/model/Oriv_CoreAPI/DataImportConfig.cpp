@@ -164,11 +164,17 @@ void DataImportConfig::writeMapping(QJsonObject& mapping) const
         mapping.insert(QLatin1String(kDataImportSrcCSKey), QString::fromStdWString(srcCS->GetCode(true)));
     else
         mapping.remove(QLatin1String(kDataImportSrcCSKey));
+    mapping.insert(QStringLiteral("link"), QString::fromStdWString(link));
+    mapping.insert(QStringLiteral("toolTip"), QString::fromStdWString(toolTip));
+    mapping.insert(QStringLiteral("proximity"), proximity);
 }
 
 void DataImportConfig::readMapping(const QJsonObject& mapping)
 {
     srcCS = SRSCoordSys::Create(mapping.value(QLatin1String(kDataImportSrcCSKey)).toString().toStdWString());
+    link = mapping.value(QStringLiteral("link")).toString().toStdWString();
+    toolTip = mapping.value(QStringLiteral("toolTip")).toString().toStdWString();
+    proximity = mapping.value(QStringLiteral("proximity")).toDouble(0.0);
 }
 
 bool DataImportConfig::hasMappingColumn(const fdo::Database& connection)

@@ -51,6 +51,12 @@ public:
     std::wstring targetClassName;  // the feature class it imports into; empty: not chosen
     int64_t renderPriority = 0;    // inside its surface layer group, higher on top; 0: not set
     bool visible = true;           // its features are shown
+    // What its features show when pointed at: a link and a tooltip (HTML
+    // with attribute placeholders), the latter within `proximity` metres
+    // for points of interest. Stored with the record.
+    std::wstring link;
+    std::wstring toolTip;
+    double proximity = 0.0;
 
     // How the source is to be placed, chosen before the import (not
     // stored with the record). Rotations in degrees.
@@ -71,6 +77,10 @@ public:
     bool placed = false;                     // a placement was chosen
     // Of the source data; may be null. Stored with the record.
     std::shared_ptr<SRSCoordSys> srcCS;
+    // What of the placement above the source takes: 0x2 position X and Y,
+    // 0x4 position Z, 0x8 anchor, 0x10/0x20 offset XY/Z, 0x40/0x80 scale
+    // XY/Z, 0x100/0x200 rotation XY/Z. Placed sources take all of it.
+    virtual int getGeoLocationCapabilities() const { return 0x3FE; }
     // The source's extent in its own units; empty when not known.
     virtual BBox<3, double> extent() const { return m_extent; }
     void setExtent(const BBox<3, double>& extent) { m_extent = extent; }

@@ -29,6 +29,9 @@ namespace {
 const wchar_t kFdoImportFileKey[] = L"File=";
 const char kFdoImportAttributesKey[] = "attributes";
 const wchar_t kFdoImportStoreKey[] = L";DataStore=";
+const char kFdoImportSourceKey[] = "source";
+const char kFdoImportGridKey[] = "grid";
+const char kFdoImportCostKey[] = "cost";
 
 // The value as the target column stores it; false when it cannot be.
 bool fdoImportConvert(const fdo::Value& in, fdo::DataType type, fdo::Value& out)
@@ -110,6 +113,20 @@ void FdoDataImportConfig::writeMapping(QJsonObject& mapping) const
                           QJsonObject{{QStringLiteral("expression"), QString::fromStdWString(expr.expression)},
                                       {QStringLiteral("unit"), static_cast<int>(expr.unit)}});
     mapping.insert(QLatin1String(kFdoImportAttributesKey), attributes);
+    mapping.insert(QLatin1String(kFdoImportSourceKey),
+                   QJsonObject{{QStringLiteral("filter"), QString::fromStdWString(sourceFilter)},
+                               {QStringLiteral("drapeMode"), drapeMode},
+                               {QStringLiteral("drapeModeSet"), drapeModeSet},
+                               {QStringLiteral("zExpression"), QString::fromStdWString(zExpression)},
+                               {QStringLiteral("clip"), clipToModelExtent},
+                               {QStringLiteral("closedToPolygons"), convertClosedPolylines},
+                               {QStringLiteral("closedToPolygonsSet"), polylineConversionSet}});
+    mapping.insert(QLatin1String(kFdoImportGridKey),
+                   QJsonObject{{QStringLiteral("convert"), convertToGrid}, {QStringLiteral("size"), gridSize}});
+    mapping.insert(QLatin1String(kFdoImportCostKey), QJsonObject{{QStringLiteral("hasCostData"), hasCostData},
+                                                                 {QStringLiteral("avoidance"), avoidanceType}});
+    mapping.insert(QStringLiteral("pipeInvert"), pipeInvert);
+    mapping.insert(QStringLiteral("customScript"), QString::fromStdWString(customScript));
 }
 
 void FdoDataImportConfig::readMapping(const QJsonObject& mapping)
@@ -123,6 +140,24 @@ void FdoDataImportConfig::readMapping(const QJsonObject& mapping)
             SrcExpr(expr.value(QStringLiteral("expression")).toString().toStdWString(),
                     static_cast<Unit>(expr.value(QStringLiteral("unit")).toInt(UOM_None)));
     }
+    // Records stored before these settings existed read the defaults.
+    const FdoDataImportConfig defaults(nullptr);
+    const QJsonObject source = mapping.value(QLatin1String(kFdoImportSourceKey)).toObject();
+    sourceFilter = source.value(QStringLiteral("filter")).toString().toStdWString();
+    drapeMode = source.value(QStringLiteral("drapeMode")).toInt(defaults.drapeMode);
+    drapeModeSet = source.value(QStringLiteral("drapeModeSet")).toBool(false);
+    zExpression = source.value(QStringLiteral("zExpression")).toString().toStdWString();
+    clipToModelExtent = source.value(QStringLiteral("clip")).toBool(defaults.clipToModelExtent);
+    convertClosedPolylines = source.value(QStringLiteral("closedToPolygons")).toBool(defaults.convertClosedPolylines);
+    polylineConversionSet = source.value(QStringLiteral("closedToPolygonsSet")).toBool(false);
+    const QJsonObject grid = mapping.value(QLatin1String(kFdoImportGridKey)).toObject();
+    convertToGrid = grid.value(QStringLiteral("convert")).toBool(defaults.convertToGrid);
+    gridSize = grid.value(QStringLiteral("size")).toDouble(defaults.gridSize);
+    const QJsonObject cost = mapping.value(QLatin1String(kFdoImportCostKey)).toObject();
+    hasCostData = cost.value(QStringLiteral("hasCostData")).toBool(defaults.hasCostData);
+    avoidanceType = cost.value(QStringLiteral("avoidance")).toInt(defaults.avoidanceType);
+    pipeInvert = mapping.value(QStringLiteral("pipeInvert")).toBool(defaults.pipeInvert);
+    customScript = mapping.value(QStringLiteral("customScript")).toString().toStdWString();
 }
 
 std::wstring FdoDataImportConfig::MakeConnectionString(const std::wstring& file, const std::wstring& dataStore)

@@ -45,10 +45,32 @@ public:
     // The feature-store driver that read the source ("ESRI Shapefile", ...).
     std::wstring providerName;
 
+    // How the source features are read and placed. Stored with the record.
+    std::wstring sourceFilter;     // selects the source features; empty: all
+    int drapeMode = 1;             // 0 not draped, 1 draped, 2 at zExpression
+    bool drapeModeSet = false;     // the user chose the drape mode
+    std::wstring zExpression;      // the elevation of drape mode 2
+    bool clipToModelExtent = false;
+    bool convertClosedPolylines = false;
+    bool polylineConversionSet = false; // the user chose the conversion
+    // Into a terrain-surface class: features become a grid of this cell size.
+    bool convertToGrid = false;
+    double gridSize = 10.0; // metres
+    // Coverages: environmental impact and cost for corridor optimisation.
+    bool hasCostData = false;
+    int avoidanceType = 0; // 0 normal, 1 avoid, 2 avoid without soft cost
+    // A hand-edited import script; empty: the mappings are applied.
+    std::wstring customScript;
+    // Pipelines: the mapped end heights are pipe inverts, else offsets.
+    bool pipeInvert = true;
+
     // The source table's columns (feature id, attributes, geometry); null
     // until the source was read.
     const fdo::TableDef* srcTable() const { return m_srcTable.get(); }
     void setSrcTable(std::shared_ptr<const fdo::TableDef> def) { m_srcTable = std::move(def); }
+
+    // Features are reprojected, never placed.
+    int getGeoLocationCapabilities() const override { return 0; }
 
     // The source file and table of the connection string.
     std::wstring sourceFile() const;

@@ -14,6 +14,10 @@ public:
 
     // The height of the roof above the footprint (metres; may be null).
     static const std::wstring& _RoofHeight();
+    // Read as TRUE or FALSE: the roof height is above sea level, not the footprint.
+    static const std::wstring& _RoofHeightAbsolute();
+    static const std::wstring& _BaseColor();
+    static const std::wstring& _RoofMaterial();
 };
 
 } // namespace kvon

@@ -20,4 +20,10 @@ const std::wstring& CityFeature::_Spacing()
     return name;
 }
 
+const std::wstring& CityFeature::_ElevationOffset()
+{
+    static const std::wstring name = L"ElevationOffset";
+    return name;
+}
+
 } // namespace kvon

@@ -18,6 +18,8 @@ public:
     // The distance between the instances placed along a feature or a markup
     // (0 or none: not instanced along it).
     static const std::wstring& _Spacing();
+    // Metres the feature is raised above where it is placed.
+    static const std::wstring& _ElevationOffset();
 };
 
 } // namespace kvon

@@ -4,6 +4,7 @@
 #include <Oriv_UiComponents/ExtendedComboBox.h>
 #include <Oriv_UiComponents/ExtendedLineEdit.h>
 #include <Framework/PropertyBrowser/QtProperty.h>
+#include <Framework/Widgets/ExpressionLineEdit.h>
 #include <Studio/DataSources/DataSourceConfigurationDlg.h>
 #include <Studio/DataSources/MappingManager.h>
 
@@ -25,25 +26,7 @@ using kvon::DataSourceExplorer;
 using kvon::api::DataImportConfig;
 using kvon::api::FdoDataImportConfig;
 
-// Runs `act` once on the configuration dialog when it shows modally.
-struct DialogAnswer {
-    explicit DialogAnswer(std::function<void(DataSourceConfigurationDlg&)> what)
-        : act(std::move(what))
-    {
-        timer.setInterval(20);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            if (auto* dialog = qobject_cast<DataSourceConfigurationDlg*>(QApplication::activeModalWidget())) {
-                ++shown;
-                timer.stop();
-                act(*dialog);
-            }
-        });
-        timer.start();
-    }
-    std::function<void(DataSourceConfigurationDlg&)> act;
-    int shown = 0;
-    QTimer timer;
-};
+using DialogAnswer = datasourcetest::ModalAnswer<DataSourceConfigurationDlg>;
 
 void typeInto(QWidget& dialog, const char* edit, const QString& text)
 {
@@ -192,11 +175,10 @@ void mapAttribute(DataSourceConfigurationDlg& dialog, const std::wstring& attrib
     ASSERT_NE(factory, nullptr);
     QtProperty* row = manager->attributeProperty(attribute);
     std::unique_ptr<QWidget> editor(factory->createEditor(row, &dialog));
-    auto* edit = qobject_cast<QLineEdit*>(editor.get());
+    auto* edit = qobject_cast<kvon::ExpressionLineEdit*>(editor.get());
     ASSERT_NE(edit, nullptr);
-    edit->setText(expression);
-    edit->setModified(true);
-    Q_EMIT edit->editingFinished();
+    ASSERT_NE(edit->lineEdit(), nullptr);
+    edit->lineEdit()->setText(expression);
 }
 
 TEST_F(DataSourceConfigurationDlgTest, TheTablePageMapsSourceFieldsAndCloseAndRefreshImportsThem)
@@ -219,7 +201,8 @@ TEST_F(DataSourceConfigurationDlgTest, TheTablePageMapsSourceFieldsAndCloseAndRe
     });
     explorer->onConfigureDataSourcesAction();
     QCoreApplication::processEvents();
-    EXPECT_EQ(tabs, QStringList{QStringLiteral("Table")});
+    EXPECT_EQ(tabs, (QStringList{QStringLiteral("Common"), QStringLiteral("Geo Location"), QStringLiteral("Source"),
+                                 QStringLiteral("Tooltip"), QStringLiteral("Table")}));
 
     // The rows in the model file, read with SQLite.
     std::wstring error;
@@ -256,7 +239,12 @@ TEST_F(DataSourceConfigurationDlgTest, DifferingMappingsShowMultipleValuesUntilO
     // An editor left untouched keeps both; an entry writes the same into both.
     auto* factory = dialog.findChild<kvon::MappingEditorFactory*>();
     std::unique_ptr<QWidget> untouched(factory->createEditor(name, &dialog));
-    Q_EMIT qobject_cast<QLineEdit*>(untouched.get())->editingFinished();
+    auto* field = qobject_cast<kvon::ExpressionLineEdit*>(untouched.get());
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->lineEdit()->text().isEmpty());
+    EXPECT_EQ(field->lineEdit()->placeholderText(), kvon::MultiValueBase::MultipleValuesString());
+    field->lineEdit()->setFocus();
+    QCoreApplication::processEvents();
     EXPECT_EQ(a->attributeMappings[L"Name"].expression, L"NAME");
     EXPECT_EQ(b->attributeMappings[L"Name"].expression, L"'fixed'");
     mapAttribute(dialog, L"Name", QStringLiteral("NAME"));

@@ -14,9 +14,12 @@
 #include <Oriv_FeatureStore/Connection.h>
 #include <Studio/DataSources/DataSourceExplorer.h>
 
+#include <QApplication>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,6 +28,27 @@ namespace datasourcetest {
 using kvon::DataSourceExplorer;
 using kvon::api::DataImportConfig;
 using kvon::api::FdoDataImportConfig;
+
+// Runs `act` once on a dialog of that class when it shows modally.
+template <class Dialog>
+struct ModalAnswer {
+    explicit ModalAnswer(std::function<void(Dialog&)> what)
+        : act(std::move(what))
+    {
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+                ++shown;
+                timer.stop();
+                act(*dialog);
+            }
+        });
+        timer.start();
+    }
+    std::function<void(Dialog&)> act;
+    int shown = 0;
+    QTimer timer;
+};
 
 class DataSourceExplorerFixture : public studiodoctest::StudioDocumentFixture {
 protected:

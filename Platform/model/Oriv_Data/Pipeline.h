@@ -1,0 +1,21 @@
+#pragma once
+
+// A pipeline (ClassType_Pipeline): pipes whose ends have their own heights.
+
+#include <Oriv_Data/CityFeature.h>
+
+namespace kvon {
+
+class Pipeline : public CityFeature {
+public:
+    using CityFeature::CityFeature;
+
+    static constexpr ClassType ClassTypeNumber = ClassType_Pipeline;
+
+    // The height at the start and at the end of a pipe: its invert
+    // elevation or an offset, as the import was told.
+    static const std::wstring& _ElevationOffsetFrom();
+    static const std::wstring& _ElevationOffsetTo();
+};
+
+} // namespace kvon

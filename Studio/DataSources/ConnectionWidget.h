@@ -1,0 +1,99 @@
+#pragma once
+
+// The base of the pages of the Connect to Data Source dialog: whether a page
+// can connect, connecting it, what the connected source is called; and two
+// memories: recent services, user names and values per page, kept in the
+// user settings ("DataImportMru/<page>"), and passwords the user asked to
+// remember, kept in memory for the running process only.
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QSettings;
+
+namespace kvon {
+
+namespace api {
+class CoreModel;
+class DataImportConfig;
+} // namespace api
+
+class ConnectionWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    using Sink = std::function<bool(const std::shared_ptr<api::DataImportConfig>&)>;
+
+    struct ServiceMruData {
+        explicit ServiceMruData(const QString& service)
+            : serviceName(service)
+        {
+        }
+        explicit ServiceMruData(QSettings& settings); // at the current array entry
+        void save(QSettings& settings) const;
+        QString serviceName;
+        QStringList userNames; // most recent first
+    };
+
+    struct GroupMruData {
+        GroupMruData() = default;
+        explicit GroupMruData(QSettings& settings); // the keys of the current group
+        void save(QSettings& settings) const;
+        QMap<QString, QVariant> values;
+    };
+
+    // Read when made, written when destroyed.
+    class MruStore {
+    public:
+        explicit MruStore(const QString& name);
+        ~MruStore();
+        MruStore(const MruStore&) = delete;
+        MruStore& operator=(const MruStore&) = delete;
+
+        int serviceIndex(const QString& service) const;
+        QStringList userNames(const QString& service) const;
+        void addServiceUser(const QString& service, const QString& user);
+        bool groupValue(const QString& group, const QString& key, QVariant& value) const;
+        void setGroupValue(const QString& group, const QString& key, const QVariant& value);
+        const QList<std::shared_ptr<ServiceMruData>>& services() const { return m_services; }
+
+    private:
+        QString m_name;
+        QList<std::shared_ptr<ServiceMruData>> m_services;
+        QMap<QString, std::shared_ptr<GroupMruData>> m_groups;
+    };
+
+    ConnectionWidget(const QString& name, api::CoreModel* model, QWidget* parent);
+    ~ConnectionWidget() override;
+
+    virtual bool isReadyForConnect() const { return false; }
+    virtual bool connectToSource(const Sink& sink) = 0;
+    virtual QString sourceName() const = 0;
+
+    static void rememberPassword(const QString& name, const QString& service, const QString& user,
+                                 const QString& password);
+    static QString rememberedPassword(const QString& name, const QString& service, const QString& user);
+    static void forgetRememberedPassword(const QString& name, const QString& service, const QString& user);
+
+Q_SIGNALS:
+    void readyForConnectChanged();
+
+protected:
+    const QString& name() const { return m_name; }
+    api::CoreModel* model() const { return m_model; }
+    MruStore& recent() { return m_recent; }
+
+private:
+    QString m_name;
+    api::CoreModel* m_model;
+    MruStore m_recent;
+};
+
+} // namespace kvon

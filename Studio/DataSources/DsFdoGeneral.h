@@ -1,0 +1,49 @@
+#pragma once
+
+// "Common": the mappings of the general attributes (name, external id,
+// description, lifespan), of the style and of the attributes only the
+// target class has, grouped. The rows are the mapping manager's own
+// properties, so they show on the Table page too.
+
+#include "DsFdoWidget.h"
+
+class QtGroupPropertyManager;
+class QtProperty;
+class QtTreePropertyBrowser;
+
+namespace kvon {
+
+class MappingEditorFactory;
+
+class DsFdoGeneral : public DsFdoWidget {
+    Q_OBJECT
+
+public:
+    DsFdoGeneral(MappingManager* manager, MappingEditorFactory* factory, QWidget* parent);
+    ~DsFdoGeneral() override;
+
+    QString caption() const override { return tr("Common"); }
+    int order() const override { return 0; }
+
+protected:
+    bool acceptsConfig(api::FdoDataImportConfig*) override { return true; }
+    void loadConfigs() override;
+
+private:
+    // The row of an attribute under `group` (or at the top of `browser`),
+    // only when every target class has it: a mapping of a missing
+    // attribute would make the import fail.
+    void addRow(QtTreePropertyBrowser* browser, QtProperty* group, const std::wstring& attribute);
+    QtProperty* addGroup(QtTreePropertyBrowser* browser, const QString& name);
+
+    QtTreePropertyBrowser* m_general = nullptr;
+    QtTreePropertyBrowser* m_lifespan = nullptr;
+    QtTreePropertyBrowser* m_style = nullptr;
+    QtTreePropertyBrowser* m_specific = nullptr;
+    QtGroupPropertyManager* m_groups = nullptr;
+    QtProperty* m_pipelineRow = nullptr;
+    std::vector<std::wstring> m_columns; // the attributes all target classes share
+    int m_classTypeShown = 0;
+};
+
+} // namespace kvon

@@ -1,0 +1,672 @@
+#include "DataSourceExplorerFixture.h"
+
+#include <Framework/MultiValueEditors/MultiValueBase.h>
+#include <Framework/PropertyBrowser/QtProperty.h>
+#include <Framework/PropertyBrowser/QtTreePropertyBrowser.h>
+#include <Framework/Widgets/ExpressionLineEdit.h>
+#include <UIPlatform/API/service/UIPlatform.h>
+#include <Oriv_Data/Building.h>
+#include <Oriv_Data/Coverage.h>
+#include <Oriv_Data/Pipeline.h>
+#include <Oriv_UiComponents/ExtendedComboBox.h>
+#include <Oriv_UiComponents/ExtendedLineEdit.h>
+#include <Studio/DataSources/DataSourceConfigurationDlg.h>
+#include <Studio/DataSources/DsFdoCost.h>
+#include <Studio/DataSources/DsFdoTable.h>
+#include <Studio/DataSources/MappingManager.h>
+#include <Studio/DataSources/PipelineMappingManager.h>
+
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <cmath>
+
+namespace {
+
+using datasourcetest::DataSourceExplorerFixture;
+using kvon::DataSourceConfigurationDlg;
+using kvon::api::FdoDataImportConfig;
+
+QStringList tabTexts(const DataSourceConfigurationDlg& dialog)
+{
+    QStringList texts;
+    auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("dsConfigureTabs"));
+    for (int i = 0; tabs && i < tabs->count(); ++i)
+        texts << tabs->tabText(i);
+    return texts;
+}
+
+QIcon tabIcon(const DataSourceConfigurationDlg& dialog, const QString& text)
+{
+    auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("dsConfigureTabs"));
+    for (int i = 0; tabs && i < tabs->count(); ++i)
+        if (tabs->tabText(i) == text)
+            return tabs->tabIcon(i);
+    return QIcon();
+}
+
+class DsFdoPagesTest : public DataSourceExplorerFixture {
+protected:
+    // A stored feature-data source into `className`.
+    std::shared_ptr<FdoDataImportConfig> into(const QString& name, const std::wstring& className)
+    {
+        auto config = streets(name, 0);
+        config->targetClassName = className;
+        config->attributeMappings.clear();
+        return config;
+    }
+
+    bool closeAndRefreshEnabled(const DataSourceConfigurationDlg& dialog) const
+    {
+        return dialog.findChild<QPushButton*>(QStringLiteral("btnOkRefresh"))->isEnabled();
+    }
+};
+
+TEST_F(DsFdoPagesTest, TheConverterTakesGridSizesFromHalfAMetreToFiveHundredWhileConversionIsOn)
+{
+    ASSERT_GE(model->Db()->AddClass(L"Terrain", kvon::ClassType_TerrainSurface, {}), 0);
+    const auto a = into(QStringLiteral("A"), L"Terrain");
+    const auto b = into(QStringLiteral("B"), L"Terrain");
+    b->gridSize = 20.0;
+    kvon::DsConfigList configs{a, b};
+    DataSourceConfigurationDlg dialog(window);
+    dialog.setImportConfigs(&configs);
+    ASSERT_TRUE(tabTexts(dialog).contains(QStringLiteral("Converter"))) << tabTexts(dialog).join(',').toStdString();
+    auto* convert = dialog.findChild<QCheckBox*>(QStringLiteral("checkBoxConvert"));
+    auto* size = dialog.findChild<kvon::ExtendedLineEdit*>(QStringLiteral("gridSize"));
+    auto* group = dialog.findChild<QWidget*>(QStringLiteral("groupBoxGrid"));
+    ASSERT_TRUE(convert && size && group);
+    EXPECT_TRUE(size->text().isEmpty()) << "10 and 20 differ";
+    EXPECT_EQ(size->placeholderText(), kvon::MultiValueBase::MultipleValuesString());
+    EXPECT_FALSE(group->isEnabled());
+    EXPECT_TRUE(closeAndRefreshEnabled(dialog)) << "off, the size does not count";
+
+    convert->click();
+    EXPECT_TRUE(a->convertToGrid && b->convertToGrid);
+    EXPECT_TRUE(group->isEnabled());
+    EXPECT_FALSE(closeAndRefreshEnabled(dialog)) << "no common size yet";
+    EXPECT_FALSE(tabIcon(dialog, QStringLiteral("Converter")).isNull());
+
+    const std::pair<const char*, bool> cases[] = {{"", false},  {"0.4", false}, {"501", false},
+                                                  {"0.5", true}, {"2", true},    {"500", true}};
+    for (const auto& c : cases) {
+        size->setText(QString::fromLatin1(c.first));
+        Q_EMIT size->textEdited(size->text());
+        EXPECT_EQ(closeAndRefreshEnabled(dialog), c.second) << c.first;
+        EXPECT_EQ(tabIcon(dialog, QStringLiteral("Converter")).isNull(), c.second) << c.first;
+    }
+    size->setModified(true);
+    Q_EMIT size->editingFinished();
+    EXPECT_EQ(a->gridSize, 500.0);
+    EXPECT_EQ(b->gridSize, 500.0);
+
+    // Kept with the record.
+    ASSERT_TRUE(a->save(false));
+    const auto stored = std::dynamic_pointer_cast<FdoDataImportConfig>(model->getDataImportConfig(a->id()));
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->convertToGrid);
+    EXPECT_EQ(stored->gridSize, 500.0);
+
+    // Another class hides the page.
+    const auto road = into(QStringLiteral("C"), L"Road");
+    kvon::DsConfigList roads{road};
+    DataSourceConfigurationDlg other(window);
+    other.setImportConfigs(&roads);
+    EXPECT_FALSE(tabTexts(other).contains(QStringLiteral("Converter")));
+}
+
+TEST_F(DsFdoPagesTest, CostChoicesBecomeTheCoverageCostMappings)
+{
+    if (model->Db()->GetClassType(L"Coverage") < 0) {
+        ASSERT_GE(model->Db()->AddClass(L"Coverage", kvon::ClassType_Coverage, {}), 0);
+    }
+    const auto a = into(QStringLiteral("A"), L"Coverage");
+    a->attributeMappings[kvon::Coverage::_HardCost()] = {L"HARD", kvon::UOM_None};
+    kvon::DsConfigList configs{a};
+    DataSourceConfigurationDlg dialog(window);
+    dialog.setImportConfigs(&configs);
+    ASSERT_TRUE(tabTexts(dialog).contains(QStringLiteral("Cost"))) << tabTexts(dialog).join(',').toStdString();
+    auto* has = dialog.findChild<QCheckBox*>(QStringLiteral("cbHasCostData"));
+    auto* avoidance = dialog.findChild<kvon::ExtendedComboBox*>(QStringLiteral("comboAvoidance"));
+    ASSERT_TRUE(has && avoidance);
+    EXPECT_FALSE(avoidance->isEnabled());
+
+    const auto mapped = [&a](const std::wstring& attribute) {
+        const auto it = a->attributeMappings.find(attribute);
+        return it == a->attributeMappings.end() ? QStringLiteral("(none)") : QString::fromStdWString(it->second.expression);
+    };
+    const auto costs = [&] {
+        return QStringList{mapped(kvon::Coverage::_CostMethod()), mapped(kvon::Coverage::_SoftCost()),
+                           mapped(kvon::Coverage::_HardCost())};
+    };
+    has->click();
+    EXPECT_TRUE(a->hasCostData);
+    EXPECT_TRUE(avoidance->isEnabled());
+    EXPECT_EQ(costs(), (QStringList{QStringLiteral("0"), QStringLiteral("(none)"), QStringLiteral("(none)")}));
+
+    const int avoid = avoidance->findText(QStringLiteral("Avoid"));
+    ASSERT_GE(avoid, 0);
+    avoidance->setCurrentIndex(avoid);
+    Q_EMIT avoidance->activated(avoid);
+    EXPECT_EQ(a->avoidanceType, 1);
+    EXPECT_EQ(costs(), (QStringList{QStringLiteral("2"), QStringLiteral("Infinity"), QStringLiteral("(none)")}));
+
+    // Unchecking removes all three, also ones typed on the table page.
+    a->attributeMappings[kvon::Coverage::_HardCost()] = {L"HARD", kvon::UOM_None};
+    has->click();
+    EXPECT_EQ(costs(), (QStringList{QStringLiteral("(none)"), QStringLiteral("(none)"), QStringLiteral("(none)")}));
+
+    // A type set elsewhere: 2 maps only the method; an unknown one keeps what is there.
+    const std::pair<int, QStringList> kept[] = {
+        {2, {QStringLiteral("2"), QStringLiteral("(none)"), QStringLiteral("(none)")}},
+        {7, {QStringLiteral("2"), QStringLiteral("(none)"), QStringLiteral("(none)")}}};
+    a->hasCostData = true;
+    for (const auto& k : kept) {
+        a->avoidanceType = k.first;
+        kvon::DsFdoCost::applyCostMapping(*a);
+        EXPECT_EQ(costs(), k.second) << k.first;
+    }
+
+    // Differing flags: partial box, no avoidance choice; a building hides the page.
+    const auto b = into(QStringLiteral("B"), L"Coverage");
+    kvon::DsConfigList two{a, b};
+    DataSourceConfigurationDlg mixed(window);
+    mixed.setImportConfigs(&two);
+    EXPECT_EQ(mixed.findChild<QCheckBox*>(QStringLiteral("cbHasCostData"))->checkState(), Qt::PartiallyChecked);
+    EXPECT_FALSE(mixed.findChild<kvon::ExtendedComboBox*>(QStringLiteral("comboAvoidance"))->isEnabled());
+    const auto building = into(QStringLiteral("C"), L"Building");
+    kvon::DsConfigList notOnly{a, building};
+    DataSourceConfigurationDlg withBuilding(window);
+    withBuilding.setImportConfigs(&notOnly);
+    EXPECT_FALSE(tabTexts(withBuilding).contains(QStringLiteral("Cost")));
+}
+
+TEST_F(DsFdoPagesTest, MappingsAgreeOnlyWithTheSameExpressionAndUnit)
+{
+    const auto a = into(QStringLiteral("A"), L"Building");
+    const auto b = into(QStringLiteral("B"), L"Building");
+    kvon::DsConfigList configs{a, b};
+    DataSourceConfigurationDlg dialog(window);
+    dialog.setImportConfigs(&configs);
+    auto* manager = dialog.findChild<kvon::MappingManager*>();
+    ASSERT_NE(manager, nullptr);
+    QtProperty* height = manager->attributeProperty(L"Height");
+    EXPECT_EQ(manager->attributeProperty(L"Height"), height);
+    EXPECT_EQ(manager->targetClassType(), kvon::ClassType_Building);
+
+    const QString m = QString::fromStdString(kvon::uiplatform::service::UIPlatform::GetTrUnitString(kvon::UOM_Meter, true));
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::wstring, kvon::Unit>> entries; // empty text: no entry
+        QString shown;
+    };
+    const Case cases[] = {
+        {"both in metres", {{L"H", kvon::UOM_Meter}, {L"H", kvon::UOM_Meter}}, QStringLiteral("H (%1)").arg(m)},
+        {"metres and feet", {{L"H", kvon::UOM_Meter}, {L"H", kvon::UOM_Foot}}, kvon::MultiValueBase::MultipleValuesString()},
+        {"no entry and an empty one", {{L"", kvon::UOM_None}, {L"-", kvon::UOM_None}}, QString()},
+        {"different expressions", {{L"H", kvon::UOM_None}, {L"H * 2", kvon::UOM_None}},
+         kvon::MultiValueBase::MultipleValuesString()}};
+    for (const Case& c : cases) {
+        a->attributeMappings.clear();
+        b->attributeMappings.clear();
+        FdoDataImportConfig* both[] = {a.get(), b.get()};
+        for (size_t i = 0; i < 2; ++i) {
+            const auto& [text, unit] = c.entries[i];
+            if (text == L"-")
+                both[i]->attributeMappings[L"Height"] = {L"", unit};
+            else if (!text.empty())
+                both[i]->attributeMappings[L"Height"] = {text, unit};
+        }
+        EXPECT_EQ(manager->valueText(height), c.shown) << c.what;
+        EXPECT_EQ(manager->hasVariousValues(height), c.shown == kvon::MultiValueBase::MultipleValuesString()) << c.what;
+    }
+
+    // A unit alone makes the missing entries; an expression keeps each unit.
+    a->attributeMappings.clear();
+    b->attributeMappings.clear();
+    b->attributeMappings[L"Height"] = {L"OLD", kvon::UOM_Foot};
+    manager->setUnit(height, kvon::UOM_Meter);
+    EXPECT_EQ(a->attributeMappings[L"Height"].unit, kvon::UOM_Meter);
+    EXPECT_TRUE(a->attributeMappings[L"Height"].expression.empty());
+    EXPECT_EQ(b->attributeMappings[L"Height"].expression, L"OLD");
+    b->attributeMappings[L"Height"].unit = kvon::UOM_Foot;
+    manager->setExpression(height, QStringLiteral("H"));
+    EXPECT_EQ(a->attributeMappings[L"Height"].unit, kvon::UOM_Meter);
+    EXPECT_EQ(b->attributeMappings[L"Height"].unit, kvon::UOM_Foot);
+    EXPECT_EQ(b->attributeMappings[L"Height"].expression, L"H");
+
+    // The suggestions the dialog seeds reach the editors.
+    auto* factory = dialog.findChild<kvon::MappingEditorFactory*>();
+    std::unique_ptr<QWidget> color(factory->createEditor(manager->attributeProperty(kvon::Building::_BaseColor()), &dialog));
+    auto* colorEdit = qobject_cast<kvon::ExpressionLineEdit*>(color.get());
+    ASSERT_NE(colorEdit, nullptr);
+    EXPECT_EQ(colorEdit->suggestions(), std::vector<std::wstring>{L"randomFacadeColor()"});
+}
+
+TEST_F(DsFdoPagesTest, TheAbsoluteRoofHeightIsACheckBoxOverEveryConfiguration)
+{
+    const auto a = into(QStringLiteral("A"), L"Building");
+    const auto b = into(QStringLiteral("B"), L"Building");
+    a->attributeMappings[kvon::Building::_RoofHeightAbsolute()] = {L"true", kvon::UOM_None};
+    kvon::DsConfigList configs{a, b};
+    DataSourceConfigurationDlg dialog(window);
+    dialog.setImportConfigs(&configs);
+    auto* manager = dialog.findChild<kvon::MappingManager*>();
+    auto* factory = dialog.findChild<kvon::MappingEditorFactory*>();
+    QtProperty* absolute = manager->attributeProperty(kvon::Building::_RoofHeightAbsolute());
+    std::unique_ptr<QWidget> editor(factory->createEditor(absolute, &dialog));
+    auto* box = qobject_cast<QCheckBox*>(editor.get());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->checkState(), Qt::PartiallyChecked);
+    box->click();
+    EXPECT_FALSE(box->isTristate());
+    EXPECT_EQ(a->attributeMappings[kvon::Building::_RoofHeightAbsolute()].expression, L"TRUE");
+    EXPECT_EQ(b->attributeMappings[kvon::Building::_RoofHeightAbsolute()].expression, L"TRUE");
+    EXPECT_EQ(box->checkState(), Qt::Checked);
+
+    // A destroyed editor gets no more refreshes.
+    editor.reset();
+    manager->setExpression(absolute, QStringLiteral("FALSE"));
+    EXPECT_EQ(a->attributeMappings[kvon::Building::_RoofHeightAbsolute()].expression, L"FALSE");
+}
+
+TEST_F(DsFdoPagesTest, PipelineHeightsAreEitherPipeInvertsOrOffsets)
+{
+    const auto a = into(QStringLiteral("A"), L"Pipeline");
+    const auto b = into(QStringLiteral("B"), L"Pipeline");
+    a->attributeMappings[kvon::Pipeline::_ElevationOffsetFrom()] = {L"FROM_Z", kvon::UOM_Meter};
+    kvon::DsConfigList configs{a, b};
+    DataSourceConfigurationDlg dialog(window);
+    dialog.setImportConfigs(&configs);
+    auto* manager = dialog.findChild<kvon::MappingManager*>();
+    auto* factory = dialog.findChild<kvon::MappingEditorFactory*>();
+    ASSERT_TRUE(manager && factory);
+    kvon::PipelineMappingManager* pipes = manager->subManager(kvon::ClassType_Pipeline);
+    ASSERT_NE(pipes, nullptr);
+    EXPECT_EQ(manager->subManager(kvon::ClassType_Pipeline), pipes);
+    QtProperty* frame = pipes->addProperty(QString());
+    QtProperty* named = pipes->addProperty(QStringLiteral("x"));
+    auto* pipeFactory = new kvon::PipelineMappingEditorFactory(factory);
+    QtTreePropertyBrowser browser;
+    browser.setFactoryForManager(pipes, pipeFactory);
+    EXPECT_EQ(pipeFactory->createEditor(named, &browser), nullptr);
+
+    QtProperty* from = manager->attributeProperty(kvon::Pipeline::_ElevationOffsetFrom());
+    const auto open = [&] {
+        std::unique_ptr<QWidget> widget(pipeFactory->createEditor(frame, &browser));
+        return widget;
+    };
+    {
+        std::unique_ptr<QWidget> widget = open();
+        ASSERT_NE(widget, nullptr);
+        auto* invert = widget->findChild<QRadioButton*>(QStringLiteral("elevationInvert"));
+        auto* offset = widget->findChild<QRadioButton*>(QStringLiteral("elevationOffset"));
+        auto* invertRows = widget->findChild<QtTreePropertyBrowser*>(QStringLiteral("invert"));
+        auto* offsetRows = widget->findChild<QtTreePropertyBrowser*>(QStringLiteral("offset"));
+        ASSERT_TRUE(invert && offset && invertRows && offsetRows);
+        EXPECT_TRUE(invert->isChecked());
+        EXPECT_FALSE(invertRows->isHidden());
+        EXPECT_TRUE(offsetRows->isHidden());
+        EXPECT_EQ(invertRows->properties().size(), 2);
+        EXPECT_EQ(offsetRows->properties().size(), 3);
+        EXPECT_EQ(from->propertyName(), QStringLiteral("Elevation From"));
+
+        offset->click();
+        EXPECT_FALSE(a->pipeInvert);
+        EXPECT_FALSE(b->pipeInvert);
+        EXPECT_TRUE(invertRows->isHidden());
+        EXPECT_FALSE(offsetRows->isHidden());
+        EXPECT_NE(from->propertyName(), QStringLiteral("Elevation From"));
+        EXPECT_EQ(a->attributeMappings[kvon::Pipeline::_ElevationOffsetFrom()].expression, L"FROM_Z")
+            << "the choice writes only the flag";
+        EXPECT_EQ(a->attributeMappings[kvon::Pipeline::_ElevationOffsetFrom()].unit, kvon::UOM_Meter);
+        invert->click();
+        EXPECT_TRUE(a->pipeInvert && b->pipeInvert);
+        EXPECT_EQ(from->propertyName(), QStringLiteral("Elevation From"));
+    }
+
+    // Mixed choices: nothing can be chosen, the flags stay.
+    b->pipeInvert = false;
+    manager->setConfigs({a, b});
+    std::unique_ptr<QWidget> widget = open();
+    auto* offset = widget->findChild<QRadioButton*>(QStringLiteral("elevationOffset"));
+    EXPECT_FALSE(offset->isCheckable());
+    offset->click();
+    EXPECT_TRUE(a->pipeInvert);
+    EXPECT_FALSE(b->pipeInvert);
+    EXPECT_TRUE(widget->findChild<QtTreePropertyBrowser*>(QStringLiteral("invert"))->properties().isEmpty());
+}
+
+TEST_F(DsFdoPagesTest, ACustomScriptDisablesTheTablePageAndSettingsAreStoredWithTheRecord)
+{
+    const auto a = into(QStringLiteral("A"), L"Road");
+    a->customScript = L"Road.Name = SOURCE.NAME;";
+    a->drapeMode = 2;
+    a->zExpression = L"Z + 1";
+    a->sourceFilter = L"LANES > 1";
+    a->hasCostData = true;
+    a->avoidanceType = 1;
+    a->pipeInvert = false;
+    kvon::DsConfigList configs{a};
+    DataSourceConfigurationDlg dialog(window);
+    dialog.setImportConfigs(&configs);
+    auto* table = dialog.findChild<kvon::DsFdoTable*>();
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(table->hasCustomScript());
+    EXPECT_FALSE(table->isEnabled());
+
+    ASSERT_TRUE(a->save(false));
+    const auto stored = std::dynamic_pointer_cast<FdoDataImportConfig>(model->getDataImportConfig(a->id()));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->customScript, a->customScript);
+    EXPECT_EQ(stored->drapeMode, 2);
+    EXPECT_EQ(stored->zExpression, L"Z + 1");
+    EXPECT_EQ(stored->sourceFilter, L"LANES > 1");
+    EXPECT_TRUE(stored->hasCostData);
+    EXPECT_EQ(stored->avoidanceType, 1);
+    EXPECT_FALSE(stored->pipeInvert);
+
+    a->customScript.clear();
+    Q_EMIT dialog.findChild<kvon::MappingManager*>()->scriptChanged();
+    EXPECT_FALSE(table->hasCustomScript());
+    EXPECT_TRUE(table->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// A placed source whose kind takes only some of the placement.
+class PartlyPlacedConfig : public kvon::api::DataImportConfig {
+public:
+    PartlyPlacedConfig(kvon::api::CoreModel* model, int capabilities)
+        : DataImportConfig(model)
+        , m_capabilities(capabilities)
+    {
+    }
+    int getGeoLocationCapabilities() const override { return m_capabilities; }
+
+private:
+    int m_capabilities;
+};
+
+void geoLocEnter(QWidget& page, const char* name, const QString& text)
+{
+    auto* edit = page.findChild<QLineEdit*>(QString::fromLatin1(name));
+    ASSERT_NE(edit, nullptr) << name;
+    edit->setText(text);
+    edit->setModified(true);
+    Q_EMIT edit->editingFinished();
+}
+
+bool geoLocEnabled(const QWidget& page, const char* name)
+{
+    auto* widget = page.findChild<QWidget*>(QString::fromLatin1(name));
+    return widget && widget->isEnabledTo(const_cast<QWidget*>(&page));
+}
+
+TEST_F(DsFdoPagesTest, AnArbitrarySourceNeedsAPositionInARealSystemAndCanBePlacedInteractively)
+{
+    // Feature data is reprojected, never placed: nothing to position.
+    const auto road = into(QStringLiteral("R"), L"Road");
+    kvon::DsConfigList roads{road};
+    {
+        DataSourceConfigurationDlg dialog(window);
+        dialog.setImportConfigs(&roads);
+        EXPECT_EQ(tabTexts(dialog).mid(0, 2), (QStringList{QStringLiteral("Common"), QStringLiteral("Geo Location")}));
+        for (const char* box : {"posBox", "offBox", "sclBox", "rotBox", "btnPlacing"})
+            EXPECT_FALSE(geoLocEnabled(dialog, box)) << box;
+        EXPECT_TRUE(closeAndRefreshEnabled(dialog));
+    }
+
+    kvon::GeometryBuffer boundary(kvon::BBox2d(kvon::Vec2d(0.0, 0.0), kvon::Vec2d(100.0, 100.0)));
+    model->setBoundary(&boundary);
+    auto placed = std::make_shared<kvon::api::DataImportConfig>(model);
+    placed->targetClassName = L"Building";
+    placed->srcCS = kvon::SRSCoordSys::Create(L"XY-M");
+    ASSERT_TRUE(placed->srcCS && placed->srcCS->IsArbitrary());
+    kvon::DsConfigList configs{placed};
+    DataSourceConfigurationDlg dialog(window);
+    dialog.setImportConfigs(&configs);
+    EXPECT_TRUE(geoLocEnabled(dialog, "posBox"));
+    EXPECT_FALSE(closeAndRefreshEnabled(dialog)) << "no real system for the position";
+    placed->coordinateSystem = L"EPSG:32633";
+    geoLocEnter(dialog, "posZ", QString()); // any mandatory edit re-checks the page
+    EXPECT_TRUE(closeAndRefreshEnabled(dialog));
+
+    geoLocEnter(dialog, "posX", QString());
+    EXPECT_TRUE(std::isnan(placed->position.x));
+    EXPECT_FALSE(closeAndRefreshEnabled(dialog));
+    geoLocEnter(dialog, "posX", QStringLiteral("100"));
+    EXPECT_EQ(placed->position.x, 100.0);
+    EXPECT_TRUE(closeAndRefreshEnabled(dialog));
+    geoLocEnter(dialog, "offX", QStringLiteral("5"));
+    geoLocEnter(dialog, "rotZ", QStringLiteral("30"));
+    geoLocEnter(dialog, "sclY", QStringLiteral("2"));
+    EXPECT_EQ(placed->translationX, 5.0);
+    EXPECT_EQ(placed->rotationZ, 30.0);
+    EXPECT_EQ(placed->scaleY, 2.0);
+    EXPECT_EQ(placed->scaleX, 1.0);
+
+    ASSERT_TRUE(geoLocEnabled(dialog, "btnPlacing"));
+    datasourcetest::ModalAnswer<DataSourceConfigurationDlg> answer([](DataSourceConfigurationDlg& shown) {
+        shown.findChild<QPushButton*>(QStringLiteral("btnPlacing"))->click();
+    });
+    EXPECT_EQ(dialog.exec(), 4);
+
+    // A kind that takes only X and Y.
+    auto partly = std::make_shared<PartlyPlacedConfig>(model, 0x2);
+    partly->targetClassName = L"Building";
+    partly->srcCS = placed->srcCS;
+    kvon::DsConfigList onlyXY{partly};
+    DataSourceConfigurationDlg limited(window);
+    limited.setImportConfigs(&onlyXY);
+    EXPECT_TRUE(geoLocEnabled(limited, "posX") && geoLocEnabled(limited, "posY"));
+    for (const char* off : {"posZ", "boxAnchorType", "offBox", "sclBox", "rotBox"})
+        EXPECT_FALSE(geoLocEnabled(limited, off)) << off;
+
+    // Without a model boundary nothing can be placed.
+    model->setBoundary(nullptr);
+    DataSourceConfigurationDlg unbounded(window);
+    unbounded.setImportConfigs(&configs);
+    EXPECT_TRUE(geoLocEnabled(unbounded, "posBox"));
+    EXPECT_FALSE(geoLocEnabled(unbounded, "btnPlacing"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DsFdoPagesTest, TheSourcePageSetsDrapingForEverySourceAndOffersZOnlyAtAnElevation)
+{
+    const auto a = into(QStringLiteral("A"), L"Road");
+    const auto b = into(QStringLiteral("B"), L"Road");
+    a->drapeMode = 2;
+    b->drapeMode = 0;
+    a->zExpression = L"Z";
+    a->sourceFilter = L"LANES > 1";
+    kvon::DsConfigList configs{a, b};
+    DataSourceConfigurationDlg dialog(window);
+    dialog.setImportConfigs(&configs);
+    EXPECT_EQ(tabTexts(dialog), (QStringList{QStringLiteral("Common"), QStringLiteral("Geo Location"),
+                                             QStringLiteral("Source"), QStringLiteral("Tooltip"),
+                                             QStringLiteral("Table")}))
+        << "Geo Location comes before Source: same order, registered first";
+    auto* drape = dialog.findChild<kvon::ExtendedComboBox*>(QStringLiteral("cbType"));
+    auto* z = dialog.findChild<QWidget*>(QStringLiteral("edtZExpr"));
+    ASSERT_TRUE(drape && z);
+    EXPECT_FALSE(z->isEnabled());
+    EXPECT_EQ(drape->lineEdit()->placeholderText(), kvon::MultiValueBase::MultipleValuesString());
+
+    const int atElevation = drape->findText(QStringLiteral("Set Elevation"));
+    ASSERT_GE(atElevation, 0);
+    drape->setCurrentIndex(atElevation);
+    Q_EMIT drape->activated(atElevation);
+    EXPECT_EQ(a->drapeMode, 2);
+    EXPECT_EQ(b->drapeMode, 2);
+    EXPECT_TRUE(a->drapeModeSet && b->drapeModeSet);
+    EXPECT_TRUE(z->isEnabled());
+    EXPECT_EQ(a->zExpression, L"Z") << "choosing a mode leaves the expressions";
+    EXPECT_TRUE(b->zExpression.empty());
+    EXPECT_EQ(a->sourceFilter, L"LANES > 1");
+
+    auto* polygons = dialog.findChild<QCheckBox*>(QStringLiteral("cbLineToPolygon"));
+    polygons->click();
+    EXPECT_TRUE(a->convertClosedPolylines && b->convertClosedPolylines);
+    EXPECT_TRUE(a->polylineConversionSet && b->polylineConversionSet);
+
+    auto* filter = dialog.findChild<kvon::ExpressionLineEdit*>(QStringLiteral("edtFilter"));
+    ASSERT_NE(filter, nullptr);
+    filter->lineEdit()->setText(QStringLiteral("LANES = 2"));
+    filter->lineEdit()->setModified(true);
+    Q_EMIT filter->lineEdit()->editingFinished();
+    EXPECT_EQ(a->sourceFilter, L"LANES = 2");
+    EXPECT_EQ(b->sourceFilter, L"LANES = 2");
+}
+
+} // namespace
+
+namespace {
+
+QPlainTextEdit* toolTipText(QWidget& dialog, const char* editor)
+{
+    auto* widget = dialog.findChild<QWidget*>(QString::fromLatin1(editor));
+    return widget ? widget->findChild<QPlainTextEdit*>(QStringLiteral("htmlText")) : nullptr;
+}
+
+TEST_F(DsFdoPagesTest, TheTooltipPageEditsEveryTooltipAndShowsProximityOnlyForPointsOfInterest)
+{
+    if (model->Db()->GetClassType(L"PointOfInterest") < 0) {
+        ASSERT_GE(model->Db()->AddClass(L"PointOfInterest", kvon::ClassType_PointOfInterest, {}), 0);
+    }
+    const auto a = into(QStringLiteral("A"), L"PointOfInterest");
+    const auto b = into(QStringLiteral("B"), L"PointOfInterest");
+    a->toolTip = L"<b>{Name}</b>";
+    b->toolTip = L"other";
+    kvon::DsConfigList configs{a, b};
+    DataSourceConfigurationDlg dialog(window);
+    dialog.setImportConfigs(&configs);
+    ASSERT_TRUE(tabTexts(dialog).contains(QStringLiteral("Tooltip"))) << tabTexts(dialog).join(',').toStdString();
+    EXPECT_FALSE(dialog.findChild<QWidget*>(QStringLiteral("proximityEdit"))->isHidden());
+    QPlainTextEdit* tip = toolTipText(dialog, "toolTipEdit");
+    QPlainTextEdit* link = toolTipText(dialog, "linkEdit");
+    ASSERT_TRUE(tip && link);
+    EXPECT_TRUE(tip->toPlainText().isEmpty());
+    EXPECT_EQ(tip->placeholderText(), kvon::MultiValueBase::MultipleValuesString());
+    EXPECT_EQ(link->placeholderText(), kvon::MultiValueBase::EmptyValueString());
+
+    // Entering and leaving without typing writes nothing.
+    QEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(tip, &in);
+    EXPECT_TRUE(tip->placeholderText().isEmpty());
+    QCoreApplication::sendEvent(tip, &out);
+    EXPECT_EQ(a->toolTip, L"<b>{Name}</b>");
+    EXPECT_EQ(b->toolTip, L"other");
+    EXPECT_EQ(tip->placeholderText(), kvon::MultiValueBase::MultipleValuesString());
+
+    QCoreApplication::sendEvent(link, &in);
+    link->setPlainText(QStringLiteral("https://example.org/{Name}"));
+    QCoreApplication::sendEvent(link, &out);
+    EXPECT_EQ(a->link, L"https://example.org/{Name}");
+    EXPECT_EQ(b->link, a->link);
+    ASSERT_TRUE(a->save(false));
+    EXPECT_EQ(model->getDataImportConfig(a->id())->link, a->link) << "stored with the record";
+
+    // Roads have no proximity; a class outside the set hides the page.
+    const auto road = into(QStringLiteral("R"), L"Road");
+    kvon::DsConfigList mixed{a, road};
+    DataSourceConfigurationDlg both(window);
+    both.setImportConfigs(&mixed);
+    ASSERT_TRUE(tabTexts(both).contains(QStringLiteral("Tooltip")));
+    EXPECT_TRUE(both.findChild<QWidget*>(QStringLiteral("proximityEdit"))->isHidden());
+    const auto terrain = into(QStringLiteral("T"), L"DataSource");
+    kvon::DsConfigList others{terrain};
+    DataSourceConfigurationDlg hidden(window);
+    hidden.setImportConfigs(&others);
+    EXPECT_FALSE(tabTexts(hidden).contains(QStringLiteral("Tooltip")));
+}
+
+} // namespace
+
+namespace {
+
+QStringList generalRows(const QtTreePropertyBrowser& browser)
+{
+    QStringList rows;
+    for (QtProperty* row : browser.properties()) {
+        rows << row->propertyName();
+        for (QtProperty* sub : row->subProperties())
+            rows << QStringLiteral("  ") + sub->propertyName();
+    }
+    return rows;
+}
+
+TEST_F(DsFdoPagesTest, TheCommonPageShowsTheRowsTheTargetClassHasAndThePipelineHeightChoice)
+{
+    ASSERT_GE(model->Db()->AddClass(L"Houses", kvon::ClassType_Building,
+                                    {{L"Name", fdo::DataType_String},
+                                     {kvon::CityFeature::_RuleStyle(), fdo::DataType_String},
+                                     {kvon::Building::_BaseColor(), fdo::DataType_String},
+                                     {kvon::Building::_RoofHeight(), fdo::DataType_Double}}),
+              0);
+    const auto a = into(QStringLiteral("A"), L"Houses");
+    kvon::DsConfigList configs{a};
+    DataSourceConfigurationDlg dialog(window);
+    dialog.setImportConfigs(&configs);
+    ASSERT_EQ(tabTexts(dialog).value(0), QStringLiteral("Common"));
+    auto* general = dialog.findChild<QtTreePropertyBrowser*>(QStringLiteral("general"));
+    auto* style = dialog.findChild<QtTreePropertyBrowser*>(QStringLiteral("style"));
+    auto* specific = dialog.findChild<QtTreePropertyBrowser*>(QStringLiteral("specific"));
+    ASSERT_TRUE(general && style && specific);
+    auto* manager = dialog.findChild<kvon::MappingManager*>();
+    const auto name = [manager](const std::wstring& attribute) {
+        return manager->attributeProperty(attribute)->propertyName();
+    };
+    EXPECT_TRUE(generalRows(*general).contains(name(L"Name")));
+    // Only the attributes the class has: a mapping of another would fail the import.
+    const QStringList buildingRows = generalRows(*specific);
+    EXPECT_EQ(buildingRows, QStringList{name(kvon::Building::_RoofHeight())});
+    EXPECT_EQ(generalRows(*style), (QStringList{QStringLiteral("Style"),
+                                               QStringLiteral("  ") + name(kvon::CityFeature::_RuleStyle()),
+                                               QStringLiteral("  ") + name(kvon::Building::_BaseColor())}));
+    // The row on this page is the Table page's row: an entry shows on both.
+    manager->setExpression(manager->attributeProperty(kvon::Building::_RoofHeight()), QStringLiteral("RH"));
+    EXPECT_EQ(a->attributeMappings[kvon::Building::_RoofHeight()].expression, L"RH");
+
+    // Pipelines: the height choice under "Elevation".
+    ASSERT_GE(model->Db()->AddClass(L"Pipes", kvon::ClassType_Pipeline,
+                                    {{L"ElevationOffsetFrom", fdo::DataType_Double},
+                                     {L"ElevationOffsetTo", fdo::DataType_Double}}),
+              0);
+    const auto pipe = into(QStringLiteral("P"), L"Pipes");
+    kvon::DsConfigList pipes{pipe};
+    DataSourceConfigurationDlg pipeDialog(window);
+    pipeDialog.setImportConfigs(&pipes);
+    auto* pipeSpecific = pipeDialog.findChild<QtTreePropertyBrowser*>(QStringLiteral("specific"));
+    ASSERT_NE(pipeSpecific, nullptr);
+    const QList<QtProperty*> top = pipeSpecific->properties();
+    ASSERT_FALSE(top.isEmpty());
+    QtProperty* elevationGroup = nullptr;
+    for (QtProperty* row : top)
+        if (row->propertyName() == QStringLiteral("Elevation"))
+            elevationGroup = row;
+    ASSERT_NE(elevationGroup, nullptr) << generalRows(*pipeSpecific).join('|').toStdString();
+    ASSERT_EQ(elevationGroup->subProperties().size(), 1);
+    QtProperty* choice = elevationGroup->subProperties().front();
+    EXPECT_TRUE(choice->propertyName().isEmpty());
+    std::unique_ptr<QWidget> editor(pipeSpecific->createEditorFor(choice, pipeSpecific));
+    ASSERT_NE(editor, nullptr);
+    auto* offset = editor->findChild<QRadioButton*>(QStringLiteral("elevationOffset"));
+    ASSERT_NE(offset, nullptr);
+    offset->click();
+    EXPECT_FALSE(pipe->pipeInvert);
+}
+
+} // namespace
