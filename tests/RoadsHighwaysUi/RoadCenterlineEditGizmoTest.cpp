@@ -1,0 +1,319 @@
+// A design road drawn into a real model, edited in place through the edit
+// tool's handler of the road class that the roads plug-in registers when
+// the program loads it: which gizmo a road gets, the grip sets each facet
+// shows, the status line beside tangent and arc, and a PI drag stored as
+// one undo step.
+
+#include "RoadsPluginTestSupport.h"
+
+#include "Framework/Tools/DesignGeometry/DesignGeometryEditFixture.h"
+
+#include <Framework/InteractionContext/InteractionContext.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/ConstraintGripGizmo.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryEditGizmo.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryGrips.h>
+#include <Framework/Tools/DrawTools/EditTool.h>
+#include <Framework/Tools/DrawTools/EditToolHandler.h>
+
+#include <Oriv_Data/CityFeature.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_Data/Road.h>
+#include <Framework/SelectionSet.h>
+#include <Oriv_CoreAPI/SelectionSet.h>
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_DesignGeometryCore/DrawToolController.h>
+#include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
+#include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_Platform/Services/FeatureToggles.h>
+#include <Oriv_Platform/Units/UnitTypes.h>
+
+#include <gtest/gtest.h>
+
+#include <QMouseEvent>
+#include <QPointF>
+#include <QString>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+
+namespace {
+
+using kvon::Vec3d;
+using Context = kvon::AppLayer::InteractionContext;
+namespace dg = kvon::DesignGeometry;
+
+class RoadCenterlineEditGizmoTest : public dgeditfixture::DesignGeometryEditFixture {
+protected:
+    // The standard classes and a road class whose rows name their definition.
+    void prepareDatabase(kvon::Database& db) override
+    {
+        DesignGeometryEditFixture::prepareDatabase(db);
+        QString error;
+        ASSERT_TRUE(db.AddClass(L"DesignRoad", kvon::ClassType_Road,
+                                {{kvon::CityObject::_ParentGuid(), fdo::DataType_String},
+                                 {kvon::CityObject::_ParentTable(), fdo::DataType_String},
+                                 {kvon::CityFeature::_ManualStyle(), fdo::DataType_String},
+                                 {kvon::Road::_Function(), fdo::DataType_String}},
+                                &error))
+            << error.toStdString();
+    }
+    void SetUp() override
+    {
+        roadsplugintest::loadRoadsPlugin();
+        DesignGeometryEditFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        drawRoad();
+    }
+    void TearDown() override
+    {
+        kvon::FeatureToggles::instance().clearOverride(kvon::FeatureToggles::featureName<kvon::FeatureToggles::CDG>(), 0);
+        DesignGeometryEditFixture::TearDown();
+    }
+
+    // (0, 0) - (150, 0) - (150, 150) with the default arc at the PI, a profile
+    // and two design speeds.
+    void drawRoad()
+    {
+        dg::DrawToolController controller(std::make_unique<kvon::DesignGeometryFeaturizerBase>(model->Db()));
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        ASSERT_TRUE(controller.initialize(
+            dg::PointData{Vec3d(dglevelground::kX, dglevelground::kY, 0), Vec3d(nan, nan, nan)},
+            model->Db()->GetClassID(L"DesignRoad")));
+        ASSERT_TRUE(controller.addPoint(Vec3d(150, 0, 0)));
+        ASSERT_TRUE(controller.addPoint(Vec3d(150, 150, 0)));
+        const auto manager = controller.designGeometry()->getConstraintManager();
+        manager->vertical() = kvon::DesignGeom::VProfile({{0, 10, 0}, {60, 12, 10}, {250, 11, 0}});
+        manager->designSpeeds().setSpeed(10, 50);
+        manager->designSpeeds().setSpeed(70, 70);
+        road = controller.commitDesignGeometry();
+        ASSERT_TRUE(road.isValid());
+        const auto loaded = drawtooltestsupport::loadSettings(
+            model->Db(), modelDir.filePath("DesignRoad.json"),
+            QByteArray(R"({"Tool": {"GeometryType": "LineString", "ConstraintBased": true,
+                "MarkupStyle": {"BaseAssetType": "DesignRoad"}}})"));
+        ASSERT_TRUE(loaded);
+        settings[uint16_t(loaded->classID())].push_back(loaded);
+        doc->UndoCheckpoint(QStringLiteral("New feature"), kvon::UndoType_Default);
+    }
+
+    // What the edit tool gets from the road class's handler for a row.
+    kvon::EditGizmoBase* edit(const kvon::ClassFeatureID& id)
+    {
+        tool->MarkGizmosDone();
+        edittoolsupport::settle(doc, *tool);
+        const auto creator = kvon::EditToolHandler::Creators.find(kvon::ClassType_Road);
+        EXPECT_NE(creator, kvon::EditToolHandler::Creators.end()) << "registered when the plug-in loads";
+        if (creator == kvon::EditToolHandler::Creators.end())
+            return nullptr;
+        handler = creator->second(tool.get());
+        kvon::CityObject row(model->Db(), id.classID);
+        EXPECT_TRUE(row.queryID(id.featureID));
+        if (!handler->addFeatureEditGizmos(row, tool->localEditCS(), kvon::ObjectInfo(id)))
+            return nullptr;
+        return tool->FindEditGizmo();
+    }
+    kvon::DesignGeometryEditGizmo* editRoad()
+    {
+        return dynamic_cast<kvon::DesignGeometryEditGizmo*>(edit(road));
+    }
+    static std::shared_ptr<kvon::DesignGeometryGrips> setOfKind(const kvon::DesignGeometryEditGizmo& gizmo, int kind)
+    {
+        for (const auto& set : gizmo.gripSets())
+            if (set->geometryKind() == kind)
+                return set;
+        return nullptr;
+    }
+    Context* context() const { return Context::GetInteractionContext(); }
+    kvon::Vec3d local(double x, double y) const
+    {
+        return tool->world2LocalEditCS_D(Vec3d(dglevelground::kX + x, dglevelground::kY + y, 0));
+    }
+    Vec3d storedPI() const
+    {
+        kvon::DesignGeometryFeaturizerBase reader(model->Db());
+        Vec3d pi;
+        EXPECT_TRUE(reader.initializeDesignGeometry(road));
+        if (const auto geometry = reader.getDesignGeometry())
+            geometry->getControlPoint(kvon::CONTROL_POINT_ID(1, 3, true, 0.0), pi);
+        return pi;
+    }
+
+    std::shared_ptr<kvon::EditToolHandler> handler;
+    kvon::ClassFeatureID road;
+};
+
+TEST_F(RoadCenterlineEditGizmoTest, ADesignRoadGetsTheCentrelineGizmoWithEitherToggleAndNoneInAnotherEditMode)
+{
+    for (const bool cdg : {false, true}) {
+        SCOPED_TRACE(cdg ? "CDG 0 on" : "CDG 0 off");
+        kvon::FeatureToggles::instance().setEnabled(kvon::FeatureToggles::featureName<kvon::FeatureToggles::CDG>(), 0,
+                                                    cdg);
+        kvon::DesignGeometryEditGizmo* gizmo = editRoad();
+        ASSERT_NE(gizmo, nullptr);
+        EXPECT_TRUE(gizmo->featurizer());
+        EXPECT_TRUE(gizmo->hasStatusLine());
+        ASSERT_TRUE(context()->activeRoadModel().lock()) << "the edited road is the context's active road";
+    }
+
+    // A road row drawn without a definition keeps the outline gizmo.
+    kvon::CityObject plain(model->Db(), L"Road");
+    kvon::GeometryBuffer line;
+    line.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+    line.AddPoint(true, dglevelground::kX, dglevelground::kY + 30, 0);
+    line.AddPoint(false, dglevelground::kX + 20, dglevelground::kY + 30, 0);
+    plain.setGeometryBuffer(line);
+    const int64_t plainRow = plain.insert();
+    ASSERT_GE(plainRow, 0);
+    kvon::EditGizmoBase* outline = edit(kvon::ClassFeatureID(model->Db()->GetClassID(L"Road"), plainRow));
+    ASSERT_NE(outline, nullptr);
+    EXPECT_EQ(dynamic_cast<kvon::DesignGeometryEditGizmo*>(outline), nullptr);
+
+    // Editing the road class's zones (of a road that has zones, so none is
+    // active as geometry only): no gizmo at all.
+    auto editModeOfTheClass = [&](Context::eEditMode mode) {
+        // Off the view meanwhile: the tool's own refresh would reset it.
+        tool->MarkGizmosDone();
+        edittoolsupport::settle(doc, *tool);
+        ASSERT_TRUE(view->GetToolManager()->RemoveTool(tool.get()));
+        context()->deactivateRoadModel(false);
+        doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {road});
+        context()->setEditMode(mode);
+        context()->setEditModeForSelectedClassToCurrentMode();
+        doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {});
+        view->GetToolManager()->PushTool(tool.get(), false);
+    };
+    editModeOfTheClass(Context::eEditStyle);
+    EXPECT_EQ(edit(road), nullptr);
+    editModeOfTheClass(Context::eEditGeometry);
+    EXPECT_NE(editRoad(), nullptr);
+
+    // The first creator registered for the class stays.
+    EXPECT_FALSE(kvon::EditToolHandler::RegisterCreator(
+        kvon::ClassType_Road, [](kvon::EditTool*) { return std::shared_ptr<kvon::EditToolHandler>(); }));
+    EXPECT_NE(editRoad(), nullptr);
+}
+
+TEST_F(RoadCenterlineEditGizmoTest, FacetsShowTheAlignmentProfileAndDesignSpeedGrips)
+{
+    context()->setFacet(Context::eFacetDesignSpeed, false);
+    kvon::DesignGeometryEditGizmo* gizmo = editRoad();
+    ASSERT_NE(gizmo, nullptr);
+    const auto horizontal = setOfKind(*gizmo, 1);
+    const auto vertical = setOfKind(*gizmo, 2);
+    ASSERT_TRUE(horizontal && vertical);
+    EXPECT_EQ(horizontal->getViewVisibility(), kvon::DesignGeometryGrips::Always);
+    EXPECT_EQ(vertical->getViewVisibility(), kvon::DesignGeometryGrips::NonPlanViewOnly) << "the profile off the plan";
+    EXPECT_GT(vertical->getGripCount(), 0u);
+    EXPECT_EQ(gizmo->gripSets().size(), 2u) << "no design-speed grips while facet 2 is off";
+
+    context()->setFacet(Context::eFacetDesignSpeed, true);
+    const auto speeds = setOfKind(*gizmo, 0);
+    ASSERT_TRUE(speeds);
+    EXPECT_EQ(speeds->getGripCount(), 2u);
+    EXPECT_EQ(speeds->getViewVisibility(), kvon::DesignGeometryGrips::Always);
+    context()->setFacet(Context::eFacetDesignSpeed, false);
+    EXPECT_EQ(speeds->getViewVisibility(), kvon::DesignGeometryGrips::Never);
+    context()->setFacet(Context::eFacetDesignSpeed, true);
+    EXPECT_EQ(speeds->getViewVisibility(), kvon::DesignGeometryGrips::Always);
+    EXPECT_EQ(gizmo->gripSets().size(), 3u) << "shown again, not made again";
+
+    context()->setFacet(Context::eFacetGeometry, false);
+    EXPECT_EQ(horizontal->getViewVisibility(), kvon::DesignGeometryGrips::Never);
+    EXPECT_EQ(vertical->getViewVisibility(), kvon::DesignGeometryGrips::Never);
+    context()->setFacet(Context::eFacetGeometry, true);
+    EXPECT_EQ(vertical->getViewVisibility(), kvon::DesignGeometryGrips::NonPlanViewOnly);
+    context()->setFacet(Context::eFacetDesignSpeed, false);
+}
+
+TEST_F(RoadCenterlineEditGizmoTest, TheStatusLineGivesStationOffsetAndTheRadiusOverACurve)
+{
+    kvon::DesignGeometryEditGizmo* gizmo = editRoad();
+    ASSERT_NE(gizmo, nullptr);
+    const auto geometry = gizmo->featurizer()->getDesignGeometry();
+    const auto& elements = geometry->getConstraintManager()->horizontal().elements();
+    ASSERT_EQ(elements.size(), 3u) << "tangent, arc, tangent";
+    const kvon::DesignGeom::HCurve& arc = elements[1];
+    ASSERT_EQ(arc.getHCurveType(), kvon::DesignGeom::HCurveType::Arc);
+    const kvon::Vec2d onArc = arc.pointAt(arc.getLength() / 2);
+    const Vec3d reference = geometry->getReferencePoint();
+
+    struct Case {
+        const char* name;
+        Vec3d at;
+        bool found;
+        bool radius;
+    } cases[] = {
+        {"beside the first tangent", local(5, 2), true, false},
+        {"on the arc", local(onArc.x + reference.x - dglevelground::kX, onArc.y + reference.y - dglevelground::kY),
+         true, true},
+        {"before the start", local(-10, 0), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = "untouched";
+        EXPECT_EQ(gizmo->GetStatusLine(c.at, kvon::UOM_Meter, text), c.found);
+        if (!c.found) {
+            EXPECT_EQ(text, "untouched");
+            continue;
+        }
+        EXPECT_EQ(text.rfind("Station: ", 0), 0u) << text;
+        EXPECT_NE(text.find(" Offset: "), std::string::npos) << text;
+        const std::string tail = " (arc)";
+        const bool endsInArc = text.size() > tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+        EXPECT_EQ(endsInArc, c.radius) << text;
+        EXPECT_EQ(text.find(" Radius: ") != std::string::npos, c.radius) << text;
+    }
+}
+
+TEST_F(RoadCenterlineEditGizmoTest, ASelectedRoadShowsItsGripsAndAPIDragIsOneUndoStepOnTheStoredRoad)
+{
+    // As the user does it: the road selected, the edit tool asks the road
+    // class's handler, the PI dragged with the mouse.
+    doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {road});
+    edittoolsupport::settle(doc, *tool);
+    auto* gizmo = dynamic_cast<kvon::DesignGeometryEditGizmo*>(tool->FindEditGizmo());
+    ASSERT_NE(gizmo, nullptr);
+    ASSERT_TRUE(gizmo->hasStatusLine()) << "the road's own gizmo";
+    const auto horizontal = setOfKind(*gizmo, 1);
+    ASSERT_TRUE(horizontal && setOfKind(*gizmo, 2));
+    std::shared_ptr<kvon::ConstraintGripGizmo> pi;
+    for (unsigned i = 0; i < horizontal->getGripCount(); ++i)
+        if (horizontal->getGrip(i)->getGripType() == kvon::DesignGeom::eGripType::PointOfIntersection)
+            pi = horizontal->getGrip(i);
+    ASSERT_TRUE(pi);
+    const Vec3d before = storedPI();
+    Vec3d p;
+    ASSERT_TRUE(pi->getControlPoint(p));
+    const Vec3d screen = tool->localEdit2Screen_D(Vec3d(p.x, p.y, pi->Elevation() + 0.5));
+    const QPointF from(screen.x, screen.y);
+    auto mouse = [&](QEvent::Type type, const QPointF& at) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::MouseButtons() : Qt::MouseButtons(Qt::LeftButton);
+        QMouseEvent event(type, at, button, held, Qt::NoModifier);
+        if (type == QEvent::MouseButtonPress)
+            tool->OnMouseButtonDown(&event);
+        else if (type == QEvent::MouseButtonRelease)
+            tool->OnMouseButtonUp(&event);
+        else
+            tool->OnMousePosition(&event);
+    };
+    const std::size_t stepsBefore = doc->checkpoints.size();
+    mouse(QEvent::MouseButtonPress, from);
+    mouse(QEvent::MouseMove, from + QPointF(10, 0));
+    mouse(QEvent::MouseMove, from + QPointF(20, 0));
+    mouse(QEvent::MouseButtonRelease, from + QPointF(20, 0));
+    edittoolsupport::settle(doc, *tool);
+
+    ASSERT_EQ(doc->checkpoints.size(), stepsBefore + 1);
+    EXPECT_EQ(doc->checkpoints.back().text, QStringLiteral("Edit horizontal geometry"));
+    EXPECT_GT(storedPI().x - before.x, 1.0) << "the PI moved east in the stored definition";
+}
+
+} // namespace
