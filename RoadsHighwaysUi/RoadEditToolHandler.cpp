@@ -1,10 +1,12 @@
 #include "RoadEditToolHandler.h"
 
 #include "Gizmos/RoadCenterlineEditGizmo.h"
+#include "Gizmos/RoadEditGizmo.h"
 
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
+#include <Oriv_Platform/Services/FeatureToggles.h>
 
 #include <memory>
 
@@ -19,8 +21,13 @@ EditGizmoBase* RoadEditToolHandler::createEditGizmo(CityObject& row, const Local
     if (Context* context = Context::GetInteractionContext())
         if (context->reinitEditModeFromClass(object.classID()) != Context::eEditGeometry)
             return nullptr;
-    // The design-geometry road gizmo (toggle CDG 0) is not part of this
-    // build: every road gets the centreline gizmo.
+    if (FeatureToggles::isEnabled<FeatureToggles::CDG>(0)) {
+        auto roadGizmo = std::make_unique<RoadEditGizmo>(tool(), localCS, object);
+        roadGizmo->initialize();
+        // Without the core's manager it could edit nothing: the centreline gizmo does.
+        if (roadGizmo->uiManager())
+            return roadGizmo.release();
+    }
     auto gizmo = std::make_unique<RoadCenterlineEditGizmo>(tool(), localCS, object);
     gizmo->initialize();
     if (gizmo->featurizer())

@@ -1,6 +1,7 @@
 #include "RoadCenterlineEditGizmo.h"
 
-#include <Framework/KvonView.h>
+#include "RoadGizmoSupport.h"
+
 #include <Framework/Tools/DrawTools/DesignGeometry/ActiveRoadModelFeaturizer.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryVerticalGrips.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignSpeedGrips.h>
@@ -20,13 +21,7 @@ namespace kvon {
 
 namespace {
 
-using Context = AppLayer::InteractionContext;
-
-bool centrelineFacetOn(Context::eFacet facet)
-{
-    const Context* context = Context::GetInteractionContext();
-    return context && context->isFacetOn(facet);
-}
+using ClContext = AppLayer::InteractionContext;
 
 } // namespace
 
@@ -43,17 +38,12 @@ RoadCenterlineEditGizmo::~RoadCenterlineEditGizmo()
 
 void RoadCenterlineEditGizmo::initialize()
 {
-    KvonView* view = m_tool ? m_tool->View() : nullptr;
-    if (Database* db = view ? view->Db() : nullptr) {
-        m_roadModelFeaturizer = std::make_shared<ActiveRoadModelFeaturizer>();
-        if (!m_roadModelFeaturizer->initializeDesignGeometry(db, m_featureId))
-            m_roadModelFeaturizer.reset();
-    }
+    m_roadModelFeaturizer = roadgizmo::activateEditedRoad(m_tool, m_featureId);
     DesignGeometryEditGizmo::initialize();
     if (!m_featurizer)
         return;
     makeVerticalMarkup();
-    if (Context* context = Context::GetInteractionContext())
+    if (ClContext* context = ClContext::GetInteractionContext())
         context->startFacetWaypointTracking();
 }
 
@@ -77,9 +67,9 @@ void RoadCenterlineEditGizmo::makeGrips()
 {
     // The base makes the horizontal grips while facet 1 is on.
     DesignGeometryEditGizmo::makeGrips();
-    if (centrelineFacetOn(Context::eFacetGeometry))
+    if (roadgizmo::facetOn(ClContext::eFacetGeometry))
         makeVerticalGrips();
-    if (centrelineFacetOn(Context::eFacetDesignSpeed))
+    if (roadgizmo::facetOn(ClContext::eFacetDesignSpeed))
         makeDesignSpeedGrips();
 }
 
@@ -105,7 +95,7 @@ void RoadCenterlineEditGizmo::makeDesignSpeedGrips()
     m_gripSets.push_back(m_designSpeedGrips);
 }
 
-bool RoadCenterlineEditGizmo::changeFacetDisplay(Context::eFacet facet, bool on, bool& created)
+bool RoadCenterlineEditGizmo::changeFacetDisplay(ClContext::eFacet facet, bool on, bool& created)
 {
     created = false;
     const bool handledByBase = DesignGeometryEditGizmo::changeFacetDisplay(facet, on, created);
@@ -120,9 +110,9 @@ bool RoadCenterlineEditGizmo::changeFacetDisplay(Context::eFacet facet, bool on,
             set->setViewVisibility(on ? shown : DesignGeometryGrips::Never);
         return true;
     };
-    if (facet == Context::eFacetGeometry)
+    if (facet == ClContext::eFacetGeometry)
         return show(m_verticalGrips, &RoadCenterlineEditGizmo::makeVerticalGrips, DesignGeometryGrips::NonPlanViewOnly);
-    if (facet == Context::eFacetDesignSpeed)
+    if (facet == ClContext::eFacetDesignSpeed)
         return show(m_designSpeedGrips, &RoadCenterlineEditGizmo::makeDesignSpeedGrips, DesignGeometryGrips::Always);
     return handledByBase;
 }
@@ -132,8 +122,8 @@ bool RoadCenterlineEditGizmo::postDesignGeometryModified(Source source, int kind
     if (!final && m_verticalMarkup)
         m_verticalMarkup->updatePermanentGraphics();
     // A profile change made elsewhere reaches the profile's other views.
-    if ((kind & 2) && source != Context::eSourceCanvas)
-        if (Context* context = Context::GetInteractionContext())
+    if ((kind & 2) && source != ClContext::eSourceCanvas)
+        if (ClContext* context = ClContext::GetInteractionContext())
             context->fireConstraintsModified(true, false);
     return true;
 }

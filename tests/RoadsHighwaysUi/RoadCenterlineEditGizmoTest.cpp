@@ -11,6 +11,7 @@
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/ConstraintGripGizmo.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryEditGizmo.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryEditGizmoBase.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryGrips.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/DrawTools/EditToolHandler.h>
@@ -25,6 +26,7 @@
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
+#include <Oriv_DesignGeometryCore/FeaturePropertySystemCheckboxStateSerializer.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_Platform/Services/FeatureToggles.h>
@@ -145,21 +147,46 @@ protected:
     }
 
     std::shared_ptr<kvon::EditToolHandler> handler;
+    void setCdg(bool on)
+    {
+        kvon::FeatureToggles::instance().setEnabled(kvon::FeatureToggles::featureName<kvon::FeatureToggles::CDG>(), 0,
+                                                    on);
+    }
+    static std::string domText(const kvon::Gizmo3D& gizmo)
+    {
+        const auto element = [](const kvon::Vec3f&, const std::string& name, const std::string& type,
+                                const kvon::ObjectInfo*) {
+            kvon::Dom out = kvon::Dom::Object();
+            out["name"] = name;
+            out["type"] = type;
+            return out;
+        };
+        return gizmo.GetDom(element, "gizmo", false).ToJson();
+    }
+
     kvon::ClassFeatureID road;
 };
 
-TEST_F(RoadCenterlineEditGizmoTest, ADesignRoadGetsTheCentrelineGizmoWithEitherToggleAndNoneInAnotherEditMode)
+TEST_F(RoadCenterlineEditGizmoTest, TheToggleChoosesTheRoadGizmoAndAnotherEditModeGetsNone)
 {
     for (const bool cdg : {false, true}) {
-        SCOPED_TRACE(cdg ? "CDG 0 on" : "CDG 0 off");
-        kvon::FeatureToggles::instance().setEnabled(kvon::FeatureToggles::featureName<kvon::FeatureToggles::CDG>(), 0,
-                                                    cdg);
-        kvon::DesignGeometryEditGizmo* gizmo = editRoad();
+        SCOPED_TRACE(cdg ? "CDG 0 on: the road edit gizmo" : "CDG 0 off: the centreline gizmo");
+        setCdg(cdg);
+        kvon::EditGizmoBase* gizmo = edit(road);
         ASSERT_NE(gizmo, nullptr);
-        EXPECT_TRUE(gizmo->featurizer());
-        EXPECT_TRUE(gizmo->hasStatusLine());
+        auto* centreline = dynamic_cast<kvon::DesignGeometryEditGizmo*>(gizmo);
+        auto* roadGizmo = dynamic_cast<kvon::DesignGeometryEditGizmoBase*>(gizmo);
+        ASSERT_EQ(centreline != nullptr, !cdg);
+        ASSERT_EQ(roadGizmo != nullptr, cdg);
+        if (centreline) {
+            EXPECT_TRUE(centreline->featurizer());
+            EXPECT_TRUE(centreline->hasStatusLine());
+        } else {
+            EXPECT_TRUE(roadGizmo->uiManager()) << "the core's grips and labels";
+        }
         ASSERT_TRUE(context()->activeRoadModel().lock()) << "the edited road is the context's active road";
     }
+    setCdg(false);
 
     // A road row drawn without a definition keeps the outline gizmo.
     kvon::CityObject plain(model->Db(), L"Road");
@@ -314,6 +341,39 @@ TEST_F(RoadCenterlineEditGizmoTest, ASelectedRoadShowsItsGripsAndAPIDragIsOneUnd
     ASSERT_EQ(doc->checkpoints.size(), stepsBefore + 1);
     EXPECT_EQ(doc->checkpoints.back().text, QStringLiteral("Edit horizontal geometry"));
     EXPECT_GT(storedPI().x - before.x, 1.0) << "the PI moved east in the stored definition";
+}
+
+TEST_F(RoadCenterlineEditGizmoTest, TheRoadEditGizmoAddsTheRoadsGripSetsByFacetAndStoresTheSuperelevationSwitch)
+{
+    setCdg(true);
+    context()->setFacet(Context::eFacetDesignSpeed, false);
+    doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {road});
+    edittoolsupport::settle(doc, *tool);
+    auto* gizmo = dynamic_cast<kvon::DesignGeometryEditGizmoBase*>(tool->FindEditGizmo());
+    ASSERT_NE(gizmo, nullptr) << "the edit tool asked the road class's handler";
+    ASSERT_TRUE(gizmo->uiManager());
+    std::string text = domText(*gizmo);
+    EXPECT_NE(text.find("VerticalGrips"), std::string::npos) << text;
+    EXPECT_EQ(text.find("DesignSpeedGrips"), std::string::npos) << "facet 2 is off";
+    context()->setFacet(Context::eFacetDesignSpeed, true);
+    text = domText(*gizmo);
+    EXPECT_NE(text.find("DesignSpeedGrips"), std::string::npos) << text;
+
+    auto& store = kvon::FeaturePropertySystemCheckboxStateSerializer::Instance();
+    context()->setFacet(Context::eFacetSuperelevation, false);
+    EXPECT_FALSE(store.getCheckboxState("ShowSuperElevations", true));
+    EXPECT_EQ(store.getCheckboxLevels("ShowSuperElevations")[0].asString(), "SuperElevationsLevel");
+    context()->setFacet(Context::eFacetSuperelevation, true);
+    EXPECT_TRUE(store.getCheckboxState("ShowSuperElevations", false));
+
+    // A right press is the edit tool's menu, not a grip's.
+    kvon::MouseEvent right;
+    right.button = Qt::RightButton;
+    right.buttons = Qt::RightButton;
+    EXPECT_FALSE(gizmo->OnMouseButtonDown(right));
+    context()->setFacet(Context::eFacetDesignSpeed, false);
+    context()->setFacet(Context::eFacetSuperelevation, false);
+    setCdg(false);
 }
 
 } // namespace
