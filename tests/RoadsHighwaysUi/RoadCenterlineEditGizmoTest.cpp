@@ -147,6 +147,20 @@ protected:
     }
 
     std::shared_ptr<kvon::EditToolHandler> handler;
+    // The left button as the edit tool gets it from the view.
+    void mouse(QEvent::Type type, const QPointF& at)
+    {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::MouseButtons() : Qt::MouseButtons(Qt::LeftButton);
+        QMouseEvent event(type, at, button, held, Qt::NoModifier);
+        if (type == QEvent::MouseButtonPress)
+            tool->OnMouseButtonDown(&event);
+        else if (type == QEvent::MouseButtonRelease)
+            tool->OnMouseButtonUp(&event);
+        else
+            tool->OnMousePosition(&event);
+    }
     void setCdg(bool on)
     {
         kvon::FeatureToggles::instance().setEnabled(kvon::FeatureToggles::featureName<kvon::FeatureToggles::CDG>(), 0,
@@ -319,18 +333,6 @@ TEST_F(RoadCenterlineEditGizmoTest, ASelectedRoadShowsItsGripsAndAPIDragIsOneUnd
     ASSERT_TRUE(pi->getControlPoint(p));
     const Vec3d screen = tool->localEdit2Screen_D(Vec3d(p.x, p.y, pi->Elevation() + 0.5));
     const QPointF from(screen.x, screen.y);
-    auto mouse = [&](QEvent::Type type, const QPointF& at) {
-        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        const Qt::MouseButtons held =
-            type == QEvent::MouseButtonRelease ? Qt::MouseButtons() : Qt::MouseButtons(Qt::LeftButton);
-        QMouseEvent event(type, at, button, held, Qt::NoModifier);
-        if (type == QEvent::MouseButtonPress)
-            tool->OnMouseButtonDown(&event);
-        else if (type == QEvent::MouseButtonRelease)
-            tool->OnMouseButtonUp(&event);
-        else
-            tool->OnMousePosition(&event);
-    };
     const std::size_t stepsBefore = doc->checkpoints.size();
     mouse(QEvent::MouseButtonPress, from);
     mouse(QEvent::MouseMove, from + QPointF(10, 0));
@@ -373,6 +375,46 @@ TEST_F(RoadCenterlineEditGizmoTest, TheRoadEditGizmoAddsTheRoadsGripSetsByFacetA
     EXPECT_FALSE(gizmo->OnMouseButtonDown(right));
     context()->setFacet(Context::eFacetDesignSpeed, false);
     context()->setFacet(Context::eFacetSuperelevation, false);
+    setCdg(false);
+}
+
+TEST_F(RoadCenterlineEditGizmoTest, APVIDragInASideViewIsOneUndoStepWithEitherGizmo)
+{
+    const double pviStation = 60.0, pviElevation = 12.0;
+    for (const bool cdg : {false, true}) {
+        SCOPED_TRACE(cdg ? "road edit gizmo" : "centreline gizmo");
+        setCdg(cdg);
+        // Looking north at the first tangent from its side: the profile's grips show.
+        gc->setViewPoint(kvon::ViewPoint({dglevelground::kX + pviStation, dglevelground::kY - 120, pviElevation},
+                                         {dglevelground::kX + pviStation, dglevelground::kY, pviElevation}, {0, 0, 1}));
+        doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {});
+        edittoolsupport::settle(doc, *tool);
+        doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {road});
+        edittoolsupport::settle(doc, *tool);
+        ASSERT_NE(tool->FindEditGizmo(), nullptr);
+        edittoolsupport::settle(doc, *tool);
+
+        const Vec3d screen = tool->localEdit2Screen_D(
+            tool->world2LocalEditCS_D(Vec3d(dglevelground::kX + pviStation, dglevelground::kY, pviElevation)));
+        const QPointF from(screen.x, screen.y);
+        const std::size_t stepsBefore = doc->checkpoints.size();
+        mouse(QEvent::MouseMove, from);
+        mouse(QEvent::MouseButtonPress, from);
+        mouse(QEvent::MouseMove, from + QPointF(1, -20));
+        mouse(QEvent::MouseMove, from + QPointF(1, -40));
+        mouse(QEvent::MouseButtonRelease, from + QPointF(1, -40));
+        edittoolsupport::settle(doc, *tool);
+
+        ASSERT_EQ(doc->checkpoints.size(), stepsBefore + 1);
+        kvon::DesignGeometryFeaturizerBase reader(model->Db());
+        ASSERT_TRUE(reader.initializeDesignGeometry(road));
+        const auto pvis = reader.getDesignGeometry()->getConstraintManager()->vertical().pvis();
+        ASSERT_EQ(pvis.size(), 3u);
+        EXPECT_GT(pvis[1].elevation, pviElevation + 0.5) << "raised in the stored definition";
+        doc->UndoSomething();
+        ASSERT_TRUE(reader.initializeDesignGeometry(road));
+        EXPECT_NEAR(reader.getDesignGeometry()->getConstraintManager()->vertical().pvis()[1].elevation, pviElevation, 1e-9);
+    }
     setCdg(false);
 }
 
