@@ -1,7 +1,10 @@
 #pragma once
 
-// The edit tool's handler of component roads. Until the road edit gizmos
-// exist it shows what the plain handler shows.
+// The edit tool's handler of design roads: a selected road is edited in
+// place through the road edit gizmo (toggle CDG 0) or its centreline gizmo,
+// and not at all while the interaction context edits another property of
+// the road's class (its zones). A road without a design geometry keeps the
+// plain handler's gizmo.
 
 #include <Framework/Tools/DrawTools/EditToolHandler.h>
 

@@ -18,3 +18,14 @@ namespace {
     });
 
 } // namespace
+
+namespace {
+
+// A design road is a road row whose definition holds its geometry: the
+// edit tool asks the handler of the row's class.
+[[maybe_unused]] const bool roadsRoadRowEditToolHandlerRegistered = kvon::EditToolHandler::RegisterCreator(
+    kvon::ClassType_Road, [](kvon::EditTool* tool) -> std::shared_ptr<kvon::EditToolHandler> {
+        return std::make_shared<kvon::RoadEditToolHandler>(tool);
+    });
+
+} // namespace

@@ -1,6 +1,7 @@
 // The design-geometry edit grips as the live view draws them: once a
 // dragged PI is stored, nothing grip-like is left where the PI was.
 
+#include "DrawnFrameSupport.h"
 #include "Framework/Tools/DesignGeometry/DesignGeometryEditFixture.h"
 #include "Framework/Tools/DesignGeometry/DesignGeometryLevelGroundFixture.h"
 #include "Framework/Tools/DrawTools/DrawToolTestSupport.h"
@@ -63,35 +64,16 @@ protected:
         ASSERT_TRUE(line.isValid());
         doc->UndoCheckpoint(QStringLiteral("New feature"), kvon::UndoType_Default);
     }
-    QImage nextFrame()
-    {
-        const int before = view->renderedFrames();
-        view->RenderLater();
-        EXPECT_TRUE(oriv::test::waitFor([&] { return view->renderedFrames() > before; }));
-        return view->grabFramebuffer();
-    }
+    QImage nextFrame() { return drawnframe::nextFrame(*view); }
     void send(QEvent::Type type, const QPointF& at, Qt::MouseButton button, Qt::MouseButtons held)
     {
         QMouseEvent event(type, at, button, held, Qt::NoModifier);
         QCoreApplication::sendEvent(view.data(), &event);
     }
-    // Pixels of the square round `at` that differ clearly from `ground`.
     static int marked(const QImage& frame, const QPointF& at, const QColor& ground)
     {
-        int n = 0;
-        for (int dy = -4; dy <= 4; ++dy)
-            for (int dx = -4; dx <= 4; ++dx) {
-                const QPoint p(int(std::lround(at.x())) + dx, int(std::lround(at.y())) + dy);
-                if (!frame.rect().contains(p))
-                    continue;
-                const QColor c = frame.pixelColor(p);
-                n += std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green())
-                         + std::abs(c.blue() - ground.blue())
-                     > 60;
-            }
-        return n;
+        return drawnframe::marked(frame, at, ground);
     }
-
 };
 
 } // namespace dggripsdrawn

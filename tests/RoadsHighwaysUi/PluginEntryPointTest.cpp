@@ -54,14 +54,17 @@ TEST(RoadsPluginLoad, TheLibraryRegistersItsResourcesAndComponentRoadHandlerAndO
 {
     oriv::test::app();
     ASSERT_EQ(kvon::EditToolHandler::Creators.count(kvon::ClassType_ConstrainedDefinition), 0u);
+    ASSERT_EQ(kvon::EditToolHandler::Creators.count(kvon::ClassType_Road), 0u);
     EXPECT_FALSE(QFile::exists(QStringLiteral(":/Movies/RoadLayoutByPI.gif")));
     const size_t creatorsBefore = kvon::EditToolHandler::Creators.size();
 
     kvon::KvonAppPlugins& plugins = roadsplugintest::pluginsFoundInApplicationFolder();
 
-    // Loading the library: one edit-tool handler creator, for component roads.
-    EXPECT_EQ(kvon::EditToolHandler::Creators.size(), creatorsBefore + 1);
+    // Loading the library: the road edit-tool handler's creators, for road
+    // definitions and for the road rows the edit tool is given.
+    EXPECT_EQ(kvon::EditToolHandler::Creators.size(), creatorsBefore + 2);
     EXPECT_EQ(kvon::EditToolHandler::Creators.count(kvon::ClassType_ConstrainedDefinition), 1u);
+    EXPECT_EQ(kvon::EditToolHandler::Creators.count(kvon::ClassType_Road), 1u);
 
     struct Movie {
         const char* path;

@@ -102,7 +102,7 @@ bool DrawToolController::solve(std::vector<Vertex>& vertices, HAlignment& out) c
     return true;
 }
 
-bool DrawToolController::commitVertices(std::vector<Vertex> vertices)
+bool DrawToolController::commitVertices(std::vector<Vertex> vertices, bool prepended)
 {
     HAlignment solved;
     if (vertices.size() >= 2 && !solve(vertices, solved))
@@ -110,12 +110,14 @@ bool DrawToolController::commitVertices(std::vector<Vertex> vertices)
     m_vertices = std::move(vertices);
     if (auto def = m_featurizer ? m_featurizer->designGeometry() : nullptr) {
         // Elements keep their identities vertex by vertex: clicks and undo
-        // change only the end of the list.
+        // change only the end of the list, a line put before the start
+        // shifts them by one.
         const HAlignment& old = def->getConstraintManager()->horizontal();
         if (solved.vertexCount() >= 2 && old.vertexCount() > 0) {
             std::vector<DesignGeom::HVertex> ids(solved.vertexCount());
-            for (std::size_t i = 0; i < ids.size() && i < old.vertexCount(); ++i)
-                ids[i] = old.vertex(i);
+            const std::size_t shift = prepended ? 1 : 0;
+            for (std::size_t i = 0; i + shift < ids.size() && i < old.vertexCount(); ++i)
+                ids[i + shift] = old.vertex(i);
             solved.restoreElementIds(ids);
             solved.setStartStation(old.startStation());
         }
@@ -162,6 +164,7 @@ bool DrawToolController::addPoint(const Vec3d& local)
         if (!addThreePointCurve(through, p))
             return false;
         m_curvePassThrough.reset();
+        m_wendleData.noteCreation(false, "ThreePointCurve");
         return true;
     }
     std::vector<Vertex> next = m_vertices;
@@ -173,6 +176,30 @@ bool DrawToolController::addPoint(const Vec3d& local)
         return false;
     m_undo.push_back(std::move(before));
     m_preview = HAlignment();
+    m_wendleData.noteCreation(false, m_elementType == ElementType::Curve ? "Curve" : "Line");
+    geometryChanged.emit(true);
+    return true;
+}
+
+bool DrawToolController::extendGeometryWithLine(const Vec3d& local, bool prepend)
+{
+    if (m_vertices.empty() || m_closed)
+        return false;
+    const Vec2d p(local.x, local.y);
+    const Vec2d end = prepend ? m_vertices.front().point : m_vertices.back().point;
+    if ((p - end).length() <= drawctlEps)
+        return false;
+    std::vector<Vertex> next = m_vertices;
+    if (prepend)
+        next.insert(next.begin(), Vertex{p, std::nullopt});
+    else
+        next.push_back(Vertex{p, std::nullopt});
+    std::vector<Vertex> before = m_vertices;
+    if (!commitVertices(std::move(next), prepend))
+        return false;
+    m_undo.push_back(std::move(before));
+    m_preview = HAlignment();
+    m_wendleData.noteCreation(prepend, "Line");
     geometryChanged.emit(true);
     return true;
 }
@@ -294,6 +321,7 @@ StatusCode DrawToolController::setElementValue(const std::string& elementGuid, b
         return StatusCode::InvalidValue;
     m_undo.push_back(std::move(before));
     m_preview = HAlignment();
+    m_wendleData.notePropertyUse(radius ? L"Radius" : L"Length");
     geometryChanged.emit(true);
     return StatusCode::Ok;
 }
@@ -349,6 +377,7 @@ bool DrawToolController::setCurrentElementAction(DesignGeometryLayoutAction acti
     if (action != m_action) {
         m_action = action;
         m_curvePassThrough.reset();
+        m_wendleData.noteActionChange();
         actionChanged.emit(true);
     }
     return true;
@@ -367,6 +396,7 @@ void DrawToolController::setElementType(ElementType type)
 {
     if (type != m_elementType) {
         m_elementType = type;
+        m_wendleData.noteActionChange();
         actionChanged.emit(true);
     }
 }

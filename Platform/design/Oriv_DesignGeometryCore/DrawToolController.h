@@ -14,6 +14,8 @@
 // vertex through both, its PI placed where the tangents at the ends meet).
 // Main thread; signals run synchronously.
 
+#include "DrawToolControllerWendleData.h"
+
 #include <Oriv_DesignGeometryCore/Kernel/DesignGeomTypes.h>
 #include <Oriv_DesignGeometryCore/Kernel/HAlignment.h>
 #include <Oriv_Json/Dom.h>
@@ -98,6 +100,13 @@ public:
 
     std::shared_ptr<IDesignGeometryDef> designGeometry() const;
     DesignGeometryFeaturizerBase* featurizer() const { return m_featurizer.get(); }
+    // A straight line from the geometry's end (its start with `prepend`)
+    // to a local point, without a curve where it joins; one undo step.
+    // False without a started geometry, for a closed one, the same point or
+    // a line the kernel refuses.
+    bool extendGeometryWithLine(const Vec3d& local, bool prepend);
+    // What this drawing session did (clicks, layout changes, typed values).
+    const DrawToolControllerWendleData& wendleData() const { return m_wendleData; }
     bool getFirstGeomPoint(Vec3d& local) const;
     bool getLastGeomPoint(Vec3d& local) const;
 
@@ -125,7 +134,7 @@ private:
     // Solves a vertex list; false when the kernel refuses it.
     bool solve(std::vector<Vertex>& vertices, DesignGeom::HAlignment& out) const;
     bool autoCurve(std::vector<Vertex>& vertices, std::size_t inner) const;
-    bool commitVertices(std::vector<Vertex> vertices);
+    bool commitVertices(std::vector<Vertex> vertices, bool prepended = false);
     bool addThreePointCurve(const Vec2d& through, const Vec2d& end);
 
     std::unique_ptr<DesignGeometryFeaturizerBase> m_featurizer;
@@ -141,6 +150,7 @@ private:
     std::optional<Vec2d> m_curvePassThrough;
     bool m_closed = false;
     DesignGeom::HAlignment m_preview;
+    DrawToolControllerWendleData m_wendleData;
 };
 
 } // namespace DesignGeometry

@@ -355,3 +355,71 @@ TEST(DrawToolController, ConstraintsWrittenAsTheMarkupOfADefinition)
     ASSERT_TRUE(before.initializeDesignGeometry(id));
     EXPECT_EQ(before.designGeometry()->getConstraintManager()->horizontal().vertexCount(), 3u);
 }
+
+TEST(DrawToolController, ALineExtendsEitherEndKeepingTheElementsAndIsStoredAndUndone)
+{
+    RoadModel model;
+    auto controller = drawThreePIs(model.db.get(), model.road);
+    const auto& h = controller->designGeometry()->getConstraintManager()->horizontal();
+    const std::vector<dtc::HCurve> drawn = h.elements();
+    ASSERT_EQ(drawn.size(), 3u);
+
+    EXPECT_TRUE(controller->extendGeometryWithLine(Vec3d(-100.0, 0.0, 0.0), true));
+    EXPECT_TRUE(controller->extendGeometryWithLine(Vec3d(300.0, 400.0, 0.0), false));
+    ASSERT_EQ(h.vertexCount(), 5u);
+    Vec3d first, last;
+    ASSERT_TRUE(controller->getFirstGeomPoint(first));
+    ASSERT_TRUE(controller->getLastGeomPoint(last));
+    EXPECT_NEAR(first.x, -100.0, 1e-9);
+    EXPECT_NEAR(last.y, 400.0, 1e-9);
+    EXPECT_EQ(h.vertex(0).type, dtc::HPIType::None);
+    EXPECT_EQ(h.vertex(1).type, dtc::HPIType::None) << "no curve where the line joins";
+    // The drawn tangents and arc keep their identities behind the new line.
+    std::vector<std::string> guids;
+    for (const auto& e : h.elements())
+        guids.push_back(e.getGuid());
+    for (const auto& e : drawn)
+        EXPECT_NE(std::find(guids.begin(), guids.end(), e.getGuid()), guids.end());
+
+    // Refused: the same point as the end, and a geometry not started.
+    EXPECT_FALSE(controller->extendGeometryWithLine(Vec3d(300.0, 400.0, 0.0), false));
+    DrawToolController unstarted(std::make_unique<DesignGeometryFeaturizerBase>(model.db.get()));
+    EXPECT_FALSE(unstarted.extendGeometryWithLine(Vec3d(1.0, 1.0, 0.0), false));
+
+    ASSERT_TRUE(controller->undo());
+    EXPECT_EQ(h.vertexCount(), 4u);
+    const ClassFeatureID id = controller->commitDesignGeometry();
+    ASSERT_TRUE(id.isValid());
+    DesignGeometryFeaturizerBase reader(model.db.get());
+    ASSERT_TRUE(reader.initializeDesignGeometry(id));
+    EXPECT_NEAR(reader.designGeometry()->getConstraintManager()->horizontal().vertex(0).point.x, -100.0, 1e-9);
+}
+
+TEST(DrawToolController, TheUsageRecordCountsClicksLayoutChangesAndTypedValues)
+{
+    RoadModel model;
+    auto controller = drawThreePIs(model.db.get(), model.road);
+    const DesignGeometry::DrawToolControllerWendleData& usage = controller->wendleData();
+    EXPECT_EQ(usage.getCreationActionCount(), 2);
+    EXPECT_EQ(usage.getFirstNewCurveType(false), "Curve");
+    EXPECT_EQ(usage.getFirstNewCurveType(true), "");
+    EXPECT_FALSE(controller->addPoint(Vec3d(300.0, 300.0, 0.0))) << "the same point";
+    EXPECT_EQ(usage.getCreationActionCount(), 2) << "a refused click is no action";
+
+    ASSERT_TRUE(controller->setCurrentElementAction(DesignGeometryLayoutAction::ThreePointCurve));
+    ASSERT_TRUE(controller->setCurrentElementAction(DesignGeometryLayoutAction::ThreePointCurve));
+    controller->setElementType(DesignGeometry::ElementType::Line);
+    EXPECT_EQ(usage.getActionChangeCount(), 2) << "only changes count";
+    EXPECT_TRUE(controller->extendGeometryWithLine(Vec3d(-50.0, 0.0, 0.0), true));
+    EXPECT_EQ(usage.getFirstNewCurveType(true), "Line");
+
+    const auto& elements = controller->designGeometry()->getConstraintManager()->horizontal().elements();
+    const auto arc = std::find_if(elements.begin(), elements.end(),
+                                  [](const dtc::HCurve& e) { return e.getHCurveType() == dtc::HCurveType::Arc; });
+    ASSERT_NE(arc, elements.end());
+    const std::string arcGuid = arc->getGuid();
+    ASSERT_EQ(controller->setElementValue(arcGuid, true, 80.0), dtc::StatusCode::Ok);
+    ASSERT_EQ(controller->setElementValue(arcGuid, true, 90.0), dtc::StatusCode::Ok);
+    EXPECT_NE(controller->setElementValue(arcGuid, true, -1.0), dtc::StatusCode::Ok);
+    EXPECT_EQ(usage.getPropertyUsageData(), (std::map<std::wstring, int>{{L"Radius", 2}}));
+}

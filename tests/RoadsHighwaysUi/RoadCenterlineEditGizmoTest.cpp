@@ -1,0 +1,252 @@
+// A design road drawn into a real model, edited in place through the edit
+// tool's handler of the road class that the roads plug-in registers when
+// the program loads it: which gizmo a road gets, the grip sets each facet
+// shows, the status line beside tangent and arc, and grip drags stored as
+// one undo step.
+
+#include "RoadEditFixture.h"
+
+namespace {
+
+using roadeditfixture::Context;
+using roadeditfixture::Vec3d;
+using RoadCenterlineEditGizmoTest = roadeditfixture::RoadEditFixture;
+
+TEST_F(RoadCenterlineEditGizmoTest, TheToggleChoosesTheRoadGizmoAndAnotherEditModeGetsNone)
+{
+    for (const bool cdg : {false, true}) {
+        SCOPED_TRACE(cdg ? "CDG 0 on: the road edit gizmo" : "CDG 0 off: the centreline gizmo");
+        setCdg(cdg);
+        kvon::EditGizmoBase* gizmo = edit(road);
+        ASSERT_NE(gizmo, nullptr);
+        auto* centreline = dynamic_cast<kvon::DesignGeometryEditGizmo*>(gizmo);
+        auto* roadGizmo = dynamic_cast<kvon::DesignGeometryEditGizmoBase*>(gizmo);
+        ASSERT_EQ(centreline != nullptr, !cdg);
+        ASSERT_EQ(roadGizmo != nullptr, cdg);
+        if (centreline) {
+            EXPECT_TRUE(centreline->featurizer());
+            EXPECT_TRUE(centreline->hasStatusLine());
+        } else {
+            EXPECT_TRUE(roadGizmo->uiManager()) << "the core's grips and labels";
+        }
+        ASSERT_TRUE(context()->activeRoadModel().lock()) << "the edited road is the context's active road";
+    }
+    setCdg(false);
+
+    // A road row drawn without a definition keeps the outline gizmo.
+    kvon::CityObject plain(model->Db(), L"Road");
+    kvon::GeometryBuffer line;
+    line.SetGeometryType(kvon::GeometryBuffer::GT_LineString);
+    line.AddPoint(true, dglevelground::kX, dglevelground::kY + 30, 0);
+    line.AddPoint(false, dglevelground::kX + 20, dglevelground::kY + 30, 0);
+    plain.setGeometryBuffer(line);
+    const int64_t plainRow = plain.insert();
+    ASSERT_GE(plainRow, 0);
+    kvon::EditGizmoBase* outline = edit(kvon::ClassFeatureID(model->Db()->GetClassID(L"Road"), plainRow));
+    ASSERT_NE(outline, nullptr);
+    EXPECT_EQ(dynamic_cast<kvon::DesignGeometryEditGizmo*>(outline), nullptr);
+
+    // Editing the road class's zones (of a road that has zones, so none is
+    // active as geometry only): no gizmo at all.
+    auto editModeOfTheClass = [&](Context::eEditMode mode) {
+        // Off the view meanwhile: the tool's own refresh would reset it.
+        tool->MarkGizmosDone();
+        edittoolsupport::settle(doc, *tool);
+        ASSERT_TRUE(view->GetToolManager()->RemoveTool(tool.get()));
+        context()->deactivateRoadModel(false);
+        doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {road});
+        context()->setEditMode(mode);
+        context()->setEditModeForSelectedClassToCurrentMode();
+        doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {});
+        view->GetToolManager()->PushTool(tool.get(), false);
+    };
+    editModeOfTheClass(Context::eEditStyle);
+    EXPECT_EQ(edit(road), nullptr);
+    editModeOfTheClass(Context::eEditGeometry);
+    EXPECT_NE(editRoad(), nullptr);
+
+    // The first creator registered for the class stays.
+    EXPECT_FALSE(kvon::EditToolHandler::RegisterCreator(
+        kvon::ClassType_Road, [](kvon::EditTool*) { return std::shared_ptr<kvon::EditToolHandler>(); }));
+    EXPECT_NE(editRoad(), nullptr);
+}
+
+TEST_F(RoadCenterlineEditGizmoTest, FacetsShowTheAlignmentProfileAndDesignSpeedGrips)
+{
+    context()->setFacet(Context::eFacetDesignSpeed, false);
+    kvon::DesignGeometryEditGizmo* gizmo = editRoad();
+    ASSERT_NE(gizmo, nullptr);
+    const auto horizontal = setOfKind(*gizmo, 1);
+    const auto vertical = setOfKind(*gizmo, 2);
+    ASSERT_TRUE(horizontal && vertical);
+    EXPECT_EQ(horizontal->getViewVisibility(), kvon::DesignGeometryGrips::Always);
+    EXPECT_EQ(vertical->getViewVisibility(), kvon::DesignGeometryGrips::NonPlanViewOnly) << "the profile off the plan";
+    EXPECT_GT(vertical->getGripCount(), 0u);
+    EXPECT_EQ(gizmo->gripSets().size(), 2u) << "no design-speed grips while facet 2 is off";
+
+    context()->setFacet(Context::eFacetDesignSpeed, true);
+    const auto speeds = setOfKind(*gizmo, 0);
+    ASSERT_TRUE(speeds);
+    EXPECT_EQ(speeds->getGripCount(), 2u);
+    EXPECT_EQ(speeds->getViewVisibility(), kvon::DesignGeometryGrips::Always);
+    context()->setFacet(Context::eFacetDesignSpeed, false);
+    EXPECT_EQ(speeds->getViewVisibility(), kvon::DesignGeometryGrips::Never);
+    context()->setFacet(Context::eFacetDesignSpeed, true);
+    EXPECT_EQ(speeds->getViewVisibility(), kvon::DesignGeometryGrips::Always);
+    EXPECT_EQ(gizmo->gripSets().size(), 3u) << "shown again, not made again";
+
+    context()->setFacet(Context::eFacetGeometry, false);
+    EXPECT_EQ(horizontal->getViewVisibility(), kvon::DesignGeometryGrips::Never);
+    EXPECT_EQ(vertical->getViewVisibility(), kvon::DesignGeometryGrips::Never);
+    context()->setFacet(Context::eFacetGeometry, true);
+    EXPECT_EQ(vertical->getViewVisibility(), kvon::DesignGeometryGrips::NonPlanViewOnly);
+    context()->setFacet(Context::eFacetDesignSpeed, false);
+}
+
+TEST_F(RoadCenterlineEditGizmoTest, TheStatusLineGivesStationOffsetAndTheRadiusOverACurve)
+{
+    kvon::DesignGeometryEditGizmo* gizmo = editRoad();
+    ASSERT_NE(gizmo, nullptr);
+    const auto geometry = gizmo->featurizer()->getDesignGeometry();
+    const auto& elements = geometry->getConstraintManager()->horizontal().elements();
+    ASSERT_EQ(elements.size(), 3u) << "tangent, arc, tangent";
+    const kvon::DesignGeom::HCurve& arc = elements[1];
+    ASSERT_EQ(arc.getHCurveType(), kvon::DesignGeom::HCurveType::Arc);
+    const kvon::Vec2d onArc = arc.pointAt(arc.getLength() / 2);
+    const Vec3d reference = geometry->getReferencePoint();
+
+    struct Case {
+        const char* name;
+        Vec3d at;
+        bool found;
+        bool radius;
+    } cases[] = {
+        {"beside the first tangent", local(5, 2), true, false},
+        {"on the arc", local(onArc.x + reference.x - dglevelground::kX, onArc.y + reference.y - dglevelground::kY),
+         true, true},
+        {"before the start", local(-10, 0), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = "untouched";
+        EXPECT_EQ(gizmo->GetStatusLine(c.at, kvon::UOM_Meter, text), c.found);
+        if (!c.found) {
+            EXPECT_EQ(text, "untouched");
+            continue;
+        }
+        EXPECT_EQ(text.rfind("Station: ", 0), 0u) << text;
+        EXPECT_NE(text.find(" Offset: "), std::string::npos) << text;
+        const std::string tail = " (arc)";
+        const bool endsInArc = text.size() > tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+        EXPECT_EQ(endsInArc, c.radius) << text;
+        EXPECT_EQ(text.find(" Radius: ") != std::string::npos, c.radius) << text;
+    }
+}
+
+TEST_F(RoadCenterlineEditGizmoTest, ASelectedRoadShowsItsGripsAndAPIDragIsOneUndoStepOnTheStoredRoad)
+{
+    // As the user does it: the road selected, the edit tool asks the road
+    // class's handler, the PI dragged with the mouse.
+    doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {road});
+    edittoolsupport::settle(doc, *tool);
+    auto* gizmo = dynamic_cast<kvon::DesignGeometryEditGizmo*>(tool->FindEditGizmo());
+    ASSERT_NE(gizmo, nullptr);
+    ASSERT_TRUE(gizmo->hasStatusLine()) << "the road's own gizmo";
+    const auto horizontal = setOfKind(*gizmo, 1);
+    ASSERT_TRUE(horizontal && setOfKind(*gizmo, 2));
+    std::shared_ptr<kvon::ConstraintGripGizmo> pi;
+    for (unsigned i = 0; i < horizontal->getGripCount(); ++i)
+        if (horizontal->getGrip(i)->getGripType() == kvon::DesignGeom::eGripType::PointOfIntersection)
+            pi = horizontal->getGrip(i);
+    ASSERT_TRUE(pi);
+    const Vec3d before = storedPI();
+    Vec3d p;
+    ASSERT_TRUE(pi->getControlPoint(p));
+    const Vec3d screen = tool->localEdit2Screen_D(Vec3d(p.x, p.y, pi->Elevation() + 0.5));
+    const QPointF from(screen.x, screen.y);
+    const std::size_t stepsBefore = doc->checkpoints.size();
+    mouse(QEvent::MouseButtonPress, from);
+    mouse(QEvent::MouseMove, from + QPointF(10, 0));
+    mouse(QEvent::MouseMove, from + QPointF(20, 0));
+    mouse(QEvent::MouseButtonRelease, from + QPointF(20, 0));
+    edittoolsupport::settle(doc, *tool);
+
+    ASSERT_EQ(doc->checkpoints.size(), stepsBefore + 1);
+    EXPECT_EQ(doc->checkpoints.back().text, QStringLiteral("Edit horizontal geometry"));
+    EXPECT_GT(storedPI().x - before.x, 1.0) << "the PI moved east in the stored definition";
+}
+
+TEST_F(RoadCenterlineEditGizmoTest, TheRoadEditGizmoAddsTheRoadsGripSetsByFacetAndStoresTheSuperelevationSwitch)
+{
+    setCdg(true);
+    context()->setFacet(Context::eFacetDesignSpeed, false);
+    doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {road});
+    edittoolsupport::settle(doc, *tool);
+    auto* gizmo = dynamic_cast<kvon::DesignGeometryEditGizmoBase*>(tool->FindEditGizmo());
+    ASSERT_NE(gizmo, nullptr) << "the edit tool asked the road class's handler";
+    ASSERT_TRUE(gizmo->uiManager());
+    std::string text = domText(*gizmo);
+    EXPECT_NE(text.find("VerticalGrips"), std::string::npos) << text;
+    EXPECT_EQ(text.find("DesignSpeedGrips"), std::string::npos) << "facet 2 is off";
+    context()->setFacet(Context::eFacetDesignSpeed, true);
+    text = domText(*gizmo);
+    EXPECT_NE(text.find("DesignSpeedGrips"), std::string::npos) << text;
+
+    auto& store = kvon::FeaturePropertySystemCheckboxStateSerializer::Instance();
+    context()->setFacet(Context::eFacetSuperelevation, false);
+    EXPECT_FALSE(store.getCheckboxState("ShowSuperElevations", true));
+    EXPECT_EQ(store.getCheckboxLevels("ShowSuperElevations")[0].asString(), "SuperElevationsLevel");
+    context()->setFacet(Context::eFacetSuperelevation, true);
+    EXPECT_TRUE(store.getCheckboxState("ShowSuperElevations", false));
+
+    // A right press is the edit tool's menu, not a grip's.
+    kvon::MouseEvent right;
+    right.button = Qt::RightButton;
+    right.buttons = Qt::RightButton;
+    EXPECT_FALSE(gizmo->OnMouseButtonDown(right));
+    context()->setFacet(Context::eFacetDesignSpeed, false);
+    context()->setFacet(Context::eFacetSuperelevation, false);
+    setCdg(false);
+}
+
+TEST_F(RoadCenterlineEditGizmoTest, APVIDragInASideViewIsOneUndoStepWithEitherGizmo)
+{
+    const double pviStation = 60.0, pviElevation = 12.0;
+    for (const bool cdg : {false, true}) {
+        SCOPED_TRACE(cdg ? "road edit gizmo" : "centreline gizmo");
+        setCdg(cdg);
+        // Looking north at the first tangent from its side: the profile's grips show.
+        gc->setViewPoint(kvon::ViewPoint({dglevelground::kX + pviStation, dglevelground::kY - 120, pviElevation},
+                                         {dglevelground::kX + pviStation, dglevelground::kY, pviElevation}, {0, 0, 1}));
+        doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {});
+        edittoolsupport::settle(doc, *tool);
+        doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {road});
+        edittoolsupport::settle(doc, *tool);
+        ASSERT_NE(tool->FindEditGizmo(), nullptr);
+        edittoolsupport::settle(doc, *tool);
+
+        const Vec3d screen = tool->localEdit2Screen_D(
+            tool->world2LocalEditCS_D(Vec3d(dglevelground::kX + pviStation, dglevelground::kY, pviElevation)));
+        const QPointF from(screen.x, screen.y);
+        const std::size_t stepsBefore = doc->checkpoints.size();
+        mouse(QEvent::MouseMove, from);
+        mouse(QEvent::MouseButtonPress, from);
+        mouse(QEvent::MouseMove, from + QPointF(1, -20));
+        mouse(QEvent::MouseMove, from + QPointF(1, -40));
+        mouse(QEvent::MouseButtonRelease, from + QPointF(1, -40));
+        edittoolsupport::settle(doc, *tool);
+
+        ASSERT_EQ(doc->checkpoints.size(), stepsBefore + 1);
+        kvon::DesignGeometryFeaturizerBase reader(model->Db());
+        ASSERT_TRUE(reader.initializeDesignGeometry(road));
+        const auto pvis = reader.getDesignGeometry()->getConstraintManager()->vertical().pvis();
+        ASSERT_EQ(pvis.size(), 3u);
+        EXPECT_GT(pvis[1].elevation, pviElevation + 0.5) << "raised in the stored definition";
+        doc->UndoSomething();
+        ASSERT_TRUE(reader.initializeDesignGeometry(road));
+        EXPECT_NEAR(reader.getDesignGeometry()->getConstraintManager()->vertical().pvis()[1].elevation, pviElevation, 1e-9);
+    }
+    setCdg(false);
+}
+
+} // namespace
