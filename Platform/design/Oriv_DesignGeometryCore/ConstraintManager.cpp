@@ -56,12 +56,18 @@ int ConstraintManager::CreateMarkupInDatabase(Database* db, const std::wstring& 
         return Markup_NoDefinition;
     }
     const int64_t row = definition.getID();
+    bool readable = false;
+    const fdo::Value before = definition.get(DesignGeometryFeaturizerBase::_DesignGeometry());
+    const Dom storedBefore = before.IsNull() ? Dom() : Dom::FromJson(before.AsUtf8(), &readable);
     definition.endQuery();
 
     DesignGeometryDef geometry;
     *geometry.getConstraintManager() = *this;
     geometry.setReferencePoint(referencePoint, db);
     Dom stored = geometry.toDom();
+    // The road's zones and components are not the markup's to drop.
+    if (readable)
+        DesignGeometryDef::CarryRoadMembers(storedBefore, stored);
     // The stored geometry carries the definition's own GUID.
     stored["Guid"] = QString::fromStdWString(definitionGuid).toStdString();
     const std::vector<Vec3d> outline = geometry.tessellateModel(DesignGeometryFeaturizerBase::TessellationTolerance);

@@ -67,7 +67,8 @@ DesignGeometryDef::DesignGeometryDef(const DesignGeometryDef& other)
       m_reference(other.m_reference),
       m_closed(other.m_closed),
       m_manager(std::make_shared<ConstraintManager>(*other.m_manager)),
-      m_zones(other.m_zones)
+      m_zones(other.m_zones),
+      m_componentModel(other.m_componentModel)
 {
 }
 
@@ -79,6 +80,7 @@ DesignGeometryDef& DesignGeometryDef::operator=(const DesignGeometryDef& other)
         m_closed = other.m_closed;
         m_manager = std::make_shared<ConstraintManager>(*other.m_manager);
         m_zones = other.m_zones;
+        m_componentModel = other.m_componentModel;
     }
     return *this;
 }
@@ -262,7 +264,18 @@ Dom DesignGeometryDef::toDom() const
     }
     if (m_zones.isObject() && m_zones.size() > 0)
         dom["Zones"] = m_zones;
+    if (m_componentModel.isObject() && m_componentModel.size() > 0)
+        dom["ComponentModel"] = m_componentModel;
     return dom;
+}
+
+void DesignGeometryDef::CarryRoadMembers(const Dom& stored, Dom& written)
+{
+    if (!stored.isObject() || !written.isObject())
+        return;
+    for (const char* member : {"Zones", "ComponentModel"})
+        if (stored.has(member) && stored[member].isObject() && !written.has(member))
+            written[member] = stored[member];
 }
 
 std::shared_ptr<DesignGeometryDef> DesignGeometryDef::fromDom(const Dom& dom, std::string* error)
@@ -377,6 +390,11 @@ std::shared_ptr<DesignGeometryDef> DesignGeometryDef::fromDom(const Dom& dom, st
         if (!dom["Zones"].isObject())
             return fail("invalid Zones");
         def->m_zones = dom["Zones"];
+    }
+    if (dom.has("ComponentModel")) {
+        if (!dom["ComponentModel"].isObject())
+            return fail("invalid ComponentModel");
+        def->m_componentModel = dom["ComponentModel"];
     }
     return def;
 }

@@ -236,7 +236,16 @@ ClassFeatureID DesignGeometryFeaturizerBase::commitDesignGeometry()
     const bool update = m_definitionRow != -1 && definition.queryID(m_definitionRow);
     definition.setGuid(m_geometry->getGuid());
     definition.set(ConstrainedDefinition::_AssetType(), m_db->GetDBClassName(m_classID));
-    definition.set(_DesignGeometry(), fdo::Value(m_geometry->toDom().ToJson()));
+    Dom written = m_geometry->toDom();
+    // A geometry made anew (not read from this row) must keep the road's
+    // zones and components stored with it.
+    if (update && !definition.isNull(_DesignGeometry())) {
+        bool readable = false;
+        const Dom before = Dom::FromJson(definition.get(_DesignGeometry()).AsUtf8(), &readable);
+        if (readable)
+            DesignGeometryDef::CarryRoadMembers(before, written);
+    }
+    definition.set(_DesignGeometry(), fdo::Value(written.ToJson()));
     definition.setExtent(buffer.GetBBox2d());
     if (update) {
         if (!definition.update())

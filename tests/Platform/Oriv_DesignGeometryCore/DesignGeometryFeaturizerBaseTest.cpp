@@ -9,16 +9,19 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/SchemaInfo.h>
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_FeatureStore/Connection.h>
+#include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -218,4 +221,73 @@ TEST(DesignGeometryFeaturizerBase, ARefusedFeatureRowLeavesTheDefinitionAsItWas)
                                                              piBefore + kvon::Vec3d(0, 20, 0)));
     EXPECT_TRUE(edited.commitDesignGeometry().isValid());
     EXPECT_NEAR(storedPI().y, piBefore.y + 20, 1e-9);
+}
+
+// A road's zones and components live in its stored design geometry beside
+// the alignment; a geometry edit and a markup written anew keep them.
+TEST(DesignGeometryFeaturizerBase, AGeometryEditOrMarkupKeepsTheRoadsZonesAndComponents)
+{
+    QTemporaryDir dir;
+    ClassID road = -1;
+    auto db = featurizerTestModel(dir, &road);
+    ASSERT_TRUE(db);
+    kvon::DesignGeometry::DrawToolController controller(std::make_unique<DesignGeometryFeaturizerBase>(db.get()));
+    ASSERT_TRUE(controller.initialize({kvon::Vec3d(500000.0, 4000000.0, 0.0), kvon::Vec3d(0, 0, -1)}, road));
+    ASSERT_TRUE(controller.addPoint(kvon::Vec3d(200.0, 0.0, 0.0)));
+    ASSERT_TRUE(controller.addPoint(kvon::Vec3d(300.0, 100.0, 0.0)));
+    const kvon::ClassFeatureID drawn = controller.commitDesignGeometry();
+    ASSERT_TRUE(drawn.isValid());
+    const std::wstring guid = controller.designGeometry()->getGuid();
+
+    const auto storedGeometry = [&db, &guid] {
+        ConstrainedDefinition definition(db.get());
+        EXPECT_TRUE(definition.querySequential(kvon::DatabaseTable::CreateFilterByGuid(guid)) && definition.readNext());
+        const kvon::Dom geometry = kvon::Dom::FromJson(definition.get(DesignGeometryFeaturizerBase::_DesignGeometry()).AsUtf8());
+        definition.endQuery();
+        return geometry;
+    };
+    kvon::Dom withRoadMembers = storedGeometry();
+    withRoadMembers["Zones"] = kvon::Dom::FromJson(R"({"Lanes":[{"Station":0,"Value":"2","Id":0}]})");
+    withRoadMembers["ComponentModel"] = kvon::Dom::FromJson(R"({"Version":1,"NextId":3,"Zones":[]})");
+    const auto storeRoadMembers = [&] {
+        ConstrainedDefinition definition(db.get());
+        ASSERT_TRUE(definition.querySequential(kvon::DatabaseTable::CreateFilterByGuid(guid)) && definition.readNext());
+        const int64_t row = definition.getID();
+        definition.endQuery();
+        ASSERT_TRUE(definition.queryID(row));
+        definition.set(DesignGeometryFeaturizerBase::_DesignGeometry(), fdo::Value(withRoadMembers.ToJson()));
+        ASSERT_TRUE(definition.update());
+        definition.endQuery();
+    };
+
+    const struct {
+        const char* writer;
+        std::function<bool()> write;
+    } writers[] = {
+        {"the featurizer's edit",
+         [&] {
+             DesignGeometryFeaturizerBase edited(db.get());
+             kvon::Vec3d pi;
+             return edited.initializeDesignGeometry(drawn)
+                    && edited.getDesignGeometry()->getControlPoint(kvon::CONTROL_POINT_ID(1, 3, true, 0.0), pi)
+                    && edited.getDesignGeometry()->moveControlPoint(kvon::CONTROL_POINT_ID(1, 3, true, 0.0),
+                                                                    pi + kvon::Vec3d(0, 20, 0))
+                    && edited.commitDesignGeometry().isValid();
+         }},
+        {"a markup written anew",
+         [&] {
+             kvon::ConstraintManager constraints;
+             constraints.horizontal() = kvon::DesignGeom::HAlignment({{0, 0}, {50, 0}, {50, 80}});
+             return constraints.CreateMarkupInDatabase(db.get(), guid, kvon::Vec3d(500000.0, 4000000.0, 0.0))
+                    == kvon::ConstraintManager::Markup_Ok;
+         }},
+    };
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.writer);
+        storeRoadMembers();
+        ASSERT_TRUE(w.write());
+        const kvon::Dom after = storedGeometry();
+        EXPECT_EQ(after["Zones"].ToJson(), withRoadMembers["Zones"].ToJson());
+        EXPECT_EQ(after["ComponentModel"].ToJson(), withRoadMembers["ComponentModel"].ToJson());
+    }
 }
