@@ -138,6 +138,7 @@ TEST_F(ShippedStyleSheetsTest, ExpandToTheirRecordedText)
         {"panel/Panel.qss", {1874, "6a430b8f22874569"}},
         {"panel/Row.qss", {1392, "90cc8019c9fccaaf"}},
         {"panel/Section.qss", {1401, "f35a9168fad9901b"}},
+        {"road/DesignSpeedEditorDialog.qss", {139, "238063dcb31ee5da"}},
         {"stack/AnalysisHub.qss", {226, "294c7f791df3c236"}},
         {"stack/Stack.qss", {2550, "42e3c156252bb9e0"}},
         {"stack/StackConfig.qss", {103, "213e003873ac570c"}},
