@@ -281,4 +281,29 @@ TEST_F(CFGradingZoneEditGizmoTest, TheMenuOffersTheEntriesOfTheZoneItIsBuiltFor)
     EXPECT_TRUE(kvon::ContextMenuCFGradingZone::roomForTransition(50, {{61, 70}}, true));
 }
 
+TEST_F(CFGradingZoneEditGizmoTest, TheDeleteKeyDeletesTheSelectedZoneAndNoGradingSelectionEditsNothing)
+{
+    gradeStreet({100});
+    kvon::CFGradingZoneEditGizmo* g = selectZone(1);
+    ASSERT_TRUE(g);
+    const std::size_t before = doc->checkpoints.size();
+    EXPECT_TRUE(g->KeyTest(Qt::Key_Delete));
+    settle();
+    EXPECT_EQ(stepsSince(before), std::vector<QString>{QStringLiteral("Delete Grading Zone")});
+    ASSERT_EQ(storedZones().size(), 1u);
+    EXPECT_DOUBLE_EQ(storedZones()[0].end, 300.0) << "the zone before takes its stations";
+
+    g = gizmo();
+    ASSERT_TRUE(g);
+    context->setZoneSelectionIndex(5); // not a grading part
+    EXPECT_EQ(g->currentZone().side, kvon::RoadSideGrading_None);
+    g->addRetainingWall();
+    g->deleteGradingZone();
+    g->splitGradingZones({50.0});
+    g->updateZoneStations(false, 200.0);
+    settle();
+    EXPECT_EQ(doc->checkpoints.size(), before + 1);
+    EXPECT_EQ(storedZones().size(), 1u);
+}
+
 } // namespace cfgradingzoneeditgizmotest
