@@ -1,5 +1,6 @@
 #include "CFGradingZoneEditGizmo.h"
 
+#include <Framework/Analytics/ContextMenuLogger.h>
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/Tools/DrawTools/CFGradingStationPickerTool.h>
 #include <Framework/Tools/DrawTools/ContextMenuCFGradingZone.h>
@@ -386,6 +387,7 @@ bool CFGradingZoneEditGizmo::ShowContextMenu(QMouseEvent* event)
     if (!roadModel() || !zone.isRoadSide() || !tool() || !event || zone.isCarried())
         return false;
     ContextMenuCFGradingZone menu(tool(), roadModel(), event, zone, m_occupiedRanges, 2);
+    const Analytics::ContextMenuLogger logger(&menu);
     menu.exec(event->globalPos());
     return true;
 }
