@@ -156,6 +156,11 @@ bool CFEditGizmo::cancelGripEdit()
 
 bool CFEditGizmo::commitEdit(bool)
 {
+    return commitEditAs(QCoreApplication::translate("Undo", "Edit feature region"));
+}
+
+bool CFEditGizmo::commitEditAs(const QString& undoText)
+{
     const auto road = roadModel();
     if (!road)
         return false;
@@ -185,7 +190,7 @@ bool CFEditGizmo::commitEdit(bool)
     if (!region.isValid())
         region = road->extent();
     if (auto* editTool = dynamic_cast<EditTool*>(tool())) {
-        editTool->CommitAndRegen(QCoreApplication::translate("Undo", "Edit feature region"), changed, region);
+        editTool->CommitAndRegen(undoText, changed, region);
         Analytics::Waypoint waypoint(L"Pravo.CFEditGizmoBaseUsed", L"Pravo.CFEditGizmoBaseUsed_State");
         Database* db = cfEditDatabase(tool());
         waypoint.addAttribute(L"Pravo.AssetType", db ? int(db->GetClassType(m_roadId.classID)) : 0);

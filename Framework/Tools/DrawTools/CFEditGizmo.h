@@ -17,6 +17,8 @@
 #include <signals.h>
 
 #include <memory>
+
+class QString;
 #include <vector>
 
 namespace kvon {
@@ -60,6 +62,8 @@ public:
     virtual void buildGrips(const BBox<2, double>* box, int flag) = 0;
     // Stores the road's pending changes; true when they were stored.
     virtual bool commitEdit(bool flag);
+    // The same, as one undo step of that text.
+    bool commitEditAs(const QString& undoText);
     virtual BBox<2, double> editedRegion() const;
     virtual void updateLabels();
     virtual void updateOutlineScale();

@@ -14,6 +14,7 @@
 #include <Framework/Tools/DrawTools/ContextMenuEdit.h>
 #include <Framework/Tools/DrawTools/FeatureCombineEdit.h>
 #include <Framework/Tools/DrawTools/CFEditGizmoBase.h>
+#include <Framework/Tools/DrawTools/CFGradingZoneEditGizmo.h>
 #include <Framework/Tools/DrawTools/CFZoneEditGizmo.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/IZoneEditor.h>
@@ -442,7 +443,7 @@ void EditTool::UpdateGizmos(bool notify)
             return;
         }
 
-        if (type == ClassType_ConstrainedDefinition && editMode >= 2 && editMode <= 4
+        if (type == ClassType_ConstrainedDefinition && editMode >= 1 && editMode <= 4
             && createDesignGeometryEditGizmo(target, ObjectInfo(target), editMode)) {
             addedEditGizmo = true;
         } else if (target.isValid()) {
@@ -503,13 +504,15 @@ bool EditTool::createDesignGeometryEditGizmo(const ClassFeatureID& road, const O
     AppLayer::InteractionContext* context = interactionContext();
     KvonView* documentView = View();
     Database* db = documentView ? documentView->Db() : nullptr;
-    if (!context || !db || editMode < 2 || editMode > 4 || !context->activateRoadModel(db, road, false))
+    if (!context || !db || editMode < 1 || editMode > 4 || !context->activateRoadModel(db, road, false))
         return false;
     const std::shared_ptr<ModelCore::IRoadModel> model = context->activeRoadModel().lock();
     if (!model || !model->zoneEditor())
         return false;
-    auto gizmo = std::make_unique<CFZoneEditGizmo>(this, localEditCS(), picked, &editMode);
-    AddGizmo(gizmo.release(), true);
+    if (editMode == AppLayer::InteractionContext::eEditRoadsideGrading)
+        AddGizmo(std::make_unique<CFGradingZoneEditGizmo>(this, localEditCS(), picked, &editMode).release(), true);
+    else
+        AddGizmo(std::make_unique<CFZoneEditGizmo>(this, localEditCS(), picked, &editMode).release(), true);
     return true;
 }
 

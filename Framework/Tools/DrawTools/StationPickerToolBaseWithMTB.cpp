@@ -33,6 +33,13 @@ StationPickerToolBaseWithMTB::StationPickerToolBaseWithMTB(const ClassFeatureID&
 
 StationPickerToolBaseWithMTB::~StationPickerToolBaseWithMTB()
 {
+    // A focused field reports its editing finished while the bar goes; this
+    // tool is half destroyed by then.
+    if (m_toolBar) {
+        m_toolBar->disconnect(this);
+        for (QObject* child : m_toolBar->findChildren<QObject*>())
+            child->disconnect(this);
+    }
     delete m_toolBar.data();
 }
 

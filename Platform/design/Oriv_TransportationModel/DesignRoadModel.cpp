@@ -16,6 +16,7 @@
 #include <Oriv_Data/Road.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_TransportationModel/RoadZones.h>
+#include <Oriv_Json/Dom.h>
 #include <Oriv_TransportationModel/TransportationModelUtilities.h>
 
 namespace kvon {
@@ -244,6 +245,9 @@ std::shared_ptr<RoadZones> DesignRoadModel::zones() const
         };
         lanes(Road::_LanesForward(), defaults.lanesForward);
         lanes(Road::_LanesBackward(), defaults.lanesBackward);
+        const std::wstring grading = designRoadText(road, Road::_GradingData());
+        if (!grading.empty())
+            defaults.grading = Dom::FromJson(QString::fromStdWString(grading).toStdString());
         road.endQuery();
     }
     m_zones = std::make_shared<RoadZones>(m_geometry, horizontalGeometry(), std::move(defaults));

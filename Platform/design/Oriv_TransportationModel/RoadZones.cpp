@@ -42,7 +42,15 @@ RoadZones::~RoadZones() = default;
 bool RoadZones::isZoneProperty(const std::wstring& property)
 {
     return property == Road::_LanesForward() || property == Road::_LanesBackward()
-        || property == CityFeature::_ManualStyle();
+        || property == CityFeature::_ManualStyle() || property == gradingSideProperty(0)
+        || property == gradingSideProperty(1);
+}
+
+const std::wstring& RoadZones::gradingSideProperty(int sideIndex)
+{
+    static const std::wstring sides[] = {L"GradingSideA", L"GradingSideB"};
+    static const std::wstring none;
+    return sideIndex == 0 || sideIndex == 1 ? sides[sideIndex] : none;
 }
 
 double RoadZones::startStation() const
@@ -71,7 +79,9 @@ std::vector<RoadZones::Zone> RoadZones::zones(const std::wstring& property) cons
     std::stable_sort(out.begin(), out.end(), [](const Zone& a, const Zone& b) { return a.station < b.station; });
     if (out.empty()) {
         Dom value;
-        if (property == CityFeature::_ManualStyle())
+        if (property == gradingSideProperty(0) || property == gradingSideProperty(1))
+            value = m_defaults.grading;
+        else if (property == CityFeature::_ManualStyle())
             value = Dom(QString::fromStdWString(m_defaults.style).toStdString());
         else
             value = Dom(property == Road::_LanesForward() ? m_defaults.lanesForward : m_defaults.lanesBackward);

@@ -14,12 +14,13 @@
 #include <Oriv_ModelCore/IZoneEditor.h>
 #include <Oriv_ModelCore/IZoneReader.h>
 
+#include <Oriv_Json/Dom.h>
+
 #include <memory>
 #include <string>
 
 namespace kvon {
 
-class Dom;
 class DesignGeometryDef;
 
 namespace ModelCore {
@@ -34,15 +35,19 @@ public:
         std::wstring style;
         int lanesForward = 1;
         int lanesBackward = 1;
+        // The road's own grading for both sides; null when it has none.
+        Dom grading;
     };
 
     RoadZones(std::shared_ptr<DesignGeometryDef> geometry, std::shared_ptr<const ModelCore::IHorizGeomInfo> horizontal,
               Defaults defaults);
     ~RoadZones() override;
 
-    // The properties zones are kept for: lanes forward and backward and the
-    // manual style.
+    // The properties zones are kept for: lanes forward and backward, the
+    // manual style and the grading of each road side.
     static bool isZoneProperty(const std::wstring& property);
+    // The zone property of the grading on side 0 or 1; empty for others.
+    static const std::wstring& gradingSideProperty(int sideIndex);
 
     int64_t zoneCount(const std::wstring& property) const override;
     int64_t zoneIndexAtPoint(const std::wstring& property, const Vec3d& point) const override;

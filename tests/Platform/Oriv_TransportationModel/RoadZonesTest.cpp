@@ -15,6 +15,7 @@
 #include <Oriv_ModelCore/IZoneEditor.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 #include <Oriv_TransportationModel/DesignRoadModel.h>
+#include <Oriv_TransportationModel/RoadZones.h>
 
 #include <QTemporaryDir>
 
@@ -39,8 +40,10 @@ protected:
             std::vector<fdo::ColumnDef> c{
                 {kvon::CityObject::_ParentGuid(), fdo::DataType_String},
                 {kvon::CityObject::_ParentTable(), fdo::DataType_String}};
-            if (lanes)
+            if (lanes) {
                 c.push_back({kvon::Road::_LanesForward(), fdo::DataType_Int32});
+                c.push_back({kvon::Road::_GradingData(), fdo::DataType_String});
+            }
             return c;
         };
         component = db->AddClass(L"Street", kvon::ClassType_Road, columns(true), &error);
@@ -59,7 +62,7 @@ protected:
     static ModelCore::CacheManager* cache() { return ModelCore::CacheManager::Instance(); }
 
     // A straight road 400 long of the class; its definition.
-    ClassFeatureID drawRoad(kvon::ClassID cls, int lanesForward)
+    ClassFeatureID drawRoad(kvon::ClassID cls, int lanesForward, const std::wstring& grading = std::wstring())
     {
         kvon::DesignGeometry::DrawToolController controller(
             std::make_unique<kvon::DesignGeometryFeaturizerBase>(db.get()));
@@ -71,6 +74,8 @@ protected:
             kvon::CityFeature row(db.get(), cls);
             EXPECT_TRUE(row.queryID(road.featureID));
             row.set(kvon::Road::_LanesForward(), fdo::Value(lanesForward));
+            if (!grading.empty())
+                row.set(kvon::Road::_GradingData(), fdo::Value(grading));
             EXPECT_TRUE(row.update());
         }
         return kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(db.get(), road);
@@ -190,6 +195,26 @@ TEST_F(RoadZones, TransitionsMoveBetweenTheirNeighboursAndZonesAddAndDelete)
     EXPECT_FALSE(editor->deleteZone(forward(), 0)) << "the only zone";
     ASSERT_TRUE(editor->setZoneValue(forward(), 0, Dom(2)));
     EXPECT_EQ(zonesOf(*road, forward()), (Zones{{0, 400, 2}}));
+}
+
+TEST_F(RoadZones, EachRoadSideKeepsGradingZonesStartingFromTheRowsGrading)
+{
+    const ClassFeatureID definition = drawRoad(component, 2, LR"({"behavior": 3})");
+    const std::wstring sideA = kvon::RoadZones::gradingSideProperty(0);
+    const std::wstring sideB = kvon::RoadZones::gradingSideProperty(1);
+    EXPECT_TRUE(kvon::RoadZones::gradingSideProperty(2).empty());
+    auto road = model(definition, true);
+    ASSERT_TRUE(road && road->zoneEditor());
+    Dom value;
+    ASSERT_TRUE(road->zoneReader()->zoneValue(sideA, 0, value));
+    EXPECT_EQ(value["behavior"].asInt(-1), 3) << "the row's grading";
+    int64_t index = -1;
+    ASSERT_TRUE(road->zoneEditor()->splitZone(sideA, 150, Dom::Object(), index));
+    ASSERT_TRUE(road->getFeatureUpdate()->commit());
+
+    road = model(definition, true);
+    EXPECT_EQ(road->zoneReader()->zoneCount(sideA), 2);
+    EXPECT_EQ(road->zoneReader()->zoneCount(sideB), 1) << "the sides are apart";
 }
 
 } // namespace roadzonestest

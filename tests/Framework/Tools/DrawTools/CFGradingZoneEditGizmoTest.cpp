@@ -1,0 +1,309 @@
+// The grading-zone edit gizmo on a design street in a real model file,
+// selected with the real edit tool in the grading mode: retaining walls,
+// splits, transitions, deletion and boundary moves each make one undo step
+// of their own text in the file (and Undo restores the rows); refusals make
+// none. The context menu's entries follow the zone it is built for.
+
+#include "CFZoneEditFixture.h"
+
+#include <Framework/Tools/DrawTools/CFGradingZoneEditGizmo.h>
+#include <Framework/Tools/DrawTools/ContextMenuCFGradingZone.h>
+#include <Framework/Tools/DrawTools/GradingZoneInfo.h>
+
+#include <Oriv_Platform/Services/FeatureToggles.h>
+#include <Oriv_TransportationModel/RoadZones.h>
+#include <Styles/GradingData.h>
+
+namespace cfgradingzoneeditgizmotest {
+
+using cfzoneeditgizmotest::Context;
+using kvon::Dom;
+using kvon::GradingComponent;
+using kvon::GradingData;
+using kvon::GradingZoneInfo;
+
+struct StoredZone {
+    double start;
+    double end;
+    int kind;
+    bool transition;
+};
+
+class CFGradingZoneEditGizmoTest : public cfzoneeditgizmotest::CFZoneEditFixture {
+protected:
+    static const std::wstring& sideA() { return kvon::RoadZones::gradingSideProperty(0); }
+
+    static Dom fixedSlope(double cut)
+    {
+        GradingData data = GradingData::defaultGradingData();
+        data.setAlgorithm(GradingData::FixedSlope);
+        data.setGradingComponent(std::make_shared<kvon::FixedSlopeGrading>(
+            10.0, cut, 0.5, GradingComponent::SlopeDirection3, L"Grass", L"Soil"));
+        data.setCutSlope(cut);
+        data.setFillSlope(0.5);
+        Dom body;
+        data.to(body);
+        return body;
+    }
+
+    // The street with side A graded fixed-slope, split at `splits` with
+    // cut slopes 0.3, 0.4, ... zone by zone; stored as one step.
+    void gradeStreet(std::initializer_list<double> splits)
+    {
+        drawStreet({});
+        if (HasFatalFailure())
+            return;
+        const auto road = roadFromFile();
+        ASSERT_TRUE(road && road->zoneEditor());
+        ASSERT_TRUE(road->zoneEditor()->setZoneValue(sideA(), 0, fixedSlope(0.3)));
+        int64_t index = -1;
+        double cut = 0.3;
+        for (const double s : splits)
+            ASSERT_TRUE(road->zoneEditor()->splitZone(sideA(), s, fixedSlope(cut += 0.1), index));
+        ASSERT_TRUE(road->getFeatureUpdate()->commit());
+        doc->UndoCheckpoint(QStringLiteral("New feature"), kvon::UndoType_Default);
+    }
+
+    std::vector<StoredZone> storedZones() const
+    {
+        std::vector<StoredZone> out;
+        const auto road = roadFromFile();
+        const auto reader = road ? road->zoneReader() : nullptr;
+        for (const auto& key : GradingZoneInfo::zonesOfSide(reader.get(), 0)) {
+            const GradingZoneInfo z = GradingZoneInfo::ofKey(reader.get(), key);
+            const auto component = z.gradingData ? z.gradingData->gradingComponent() : nullptr;
+            out.push_back({z.startStation, z.endStation, component ? int(component->type()) : 0,
+                           z.gradingData && z.gradingData->isTransition()});
+        }
+        return out;
+    }
+
+    // The gizmo in the grading mode with zone `i` of side A selected.
+    kvon::CFGradingZoneEditGizmo* selectZone(std::size_t i)
+    {
+        select(Context::eEditRoadsideGrading);
+        const auto road = roadFromFile();
+        const auto keys = GradingZoneInfo::zonesOfSide(road ? road->zoneReader().get() : nullptr, 0);
+        if (i >= keys.size())
+            return nullptr;
+        context->setZoneSelectionIndex(GradingZoneInfo::partOfKey(0, keys[i]));
+        edittoolsupport::settle(doc, *tool);
+        return gizmo();
+    }
+    kvon::CFGradingZoneEditGizmo* gizmo() const
+    {
+        return dynamic_cast<kvon::CFGradingZoneEditGizmo*>(tool->FindEditGizmo());
+    }
+    std::vector<QString> stepsSince(std::size_t from) const
+    {
+        std::vector<QString> out;
+        for (std::size_t i = from; i < doc->checkpoints.size(); ++i)
+            out.push_back(doc->checkpoints[i].text);
+        return out;
+    }
+    void settle() { edittoolsupport::settle(doc, *tool); }
+};
+
+TEST_F(CFGradingZoneEditGizmoTest, ARetainingWallIsAddedToAFixedSlopeAndRemovedEachAsOneStep)
+{
+    gradeStreet({100});
+    kvon::CFGradingZoneEditGizmo* g = selectZone(0);
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->currentZone().side, kvon::RoadSideGrading_SideA);
+    const std::size_t before = doc->checkpoints.size();
+
+    g->addRetainingWall();
+    settle();
+    EXPECT_EQ(stepsSince(before), std::vector<QString>{QStringLiteral("Append Retaining Wall")});
+    EXPECT_EQ(storedZones()[0].kind, int(GradingComponent::RetainingWallType));
+    EXPECT_EQ(storedZones()[1].kind, int(GradingComponent::FixedSlopeType)) << "only the selected zone";
+
+    g = gizmo();
+    ASSERT_TRUE(g && g->currentZone().hasRetainingWall());
+    g->addRetainingWall();
+    settle();
+    EXPECT_EQ(doc->checkpoints.size(), before + 1) << "a wall is no fixed slope: refused";
+
+    gizmo()->deleteRetainingWall();
+    settle();
+    EXPECT_EQ(stepsSince(before + 1), std::vector<QString>{QStringLiteral("Delete Retaining Wall")});
+    EXPECT_EQ(storedZones()[0].kind, int(GradingComponent::FixedSlopeType));
+    gizmo()->deleteRetainingWall();
+    settle();
+    EXPECT_EQ(doc->checkpoints.size(), before + 2) << "deleting a missing wall records no step";
+
+    doc->UndoSomething();
+    EXPECT_EQ(storedZones()[0].kind, int(GradingComponent::RetainingWallType));
+}
+
+TEST_F(CFGradingZoneEditGizmoTest, ASplitIsOneStepOnlyWhenAStationSplitsAndDeletingSelectsTheZoneBefore)
+{
+    gradeStreet({200});
+    kvon::CFGradingZoneEditGizmo* g = selectZone(0);
+    ASSERT_TRUE(g);
+    const std::size_t before = doc->checkpoints.size();
+    g->splitGradingZones({250.0, 0.0});
+    settle();
+    EXPECT_EQ(doc->checkpoints.size(), before) << "no station inside the zone: nothing to undo";
+
+    gizmo()->splitGradingZones({50.0, 120.0});
+    settle();
+    EXPECT_EQ(stepsSince(before), std::vector<QString>{QStringLiteral("Split Grading Zones")});
+    auto zones = storedZones();
+    ASSERT_EQ(zones.size(), 4u);
+    EXPECT_DOUBLE_EQ(zones[1].start, 50.0);
+    EXPECT_DOUBLE_EQ(zones[2].start, 120.0);
+    EXPECT_DOUBLE_EQ(zones[3].start, 200.0);
+
+    g = selectZone(2);
+    ASSERT_TRUE(g);
+    const int64_t previousPart = GradingZoneInfo::partOfKey(0, GradingZoneInfo::zonesOfSide(roadFromFile()->zoneReader().get(), 0)[1]);
+    g->deleteGradingZone();
+    settle();
+    EXPECT_EQ(stepsSince(before + 1), std::vector<QString>{QStringLiteral("Delete Grading Zone")});
+    EXPECT_EQ(storedZones().size(), 3u);
+    EXPECT_EQ(context->getZoneSelectionIndex(), previousPart) << "the zone before is selected";
+
+    doc->UndoSomething();
+    EXPECT_EQ(storedZones().size(), 4u);
+}
+
+TEST_F(CFGradingZoneEditGizmoTest, ATransitionIsOfferedWithinFiveToAHundredOfTheZoneEndAndAFarPickIsClamped)
+{
+    gradeStreet({200, 210, 219});
+    struct Case {
+        std::size_t zone;
+        bool atStart;
+        double lo, hi; // hi < lo: no room
+    } cases[] = {
+        {0, true, 5.0, 100.0},    // 200 long
+        {0, false, 100.0, 195.0},
+        {1, true, 205.0, 205.0},  // exactly 10: one far station
+        {2, false, 0.0, -1.0},    // 9 long
+    };
+    for (const Case& c : cases) {
+        kvon::CFGradingZoneEditGizmo* g = selectZone(c.zone);
+        ASSERT_TRUE(g);
+        g->addTransitionZone(c.atStart, kvon::Vec2i(10, 10));
+        const auto range = g->transitionRange();
+        EXPECT_DOUBLE_EQ(range.first, c.lo) << c.zone << c.atStart;
+        EXPECT_DOUBLE_EQ(range.second, c.hi) << c.zone << c.atStart;
+        context->setEditMode(Context::eEditLanesForward);
+        settle();
+    }
+
+    kvon::CFGradingZoneEditGizmo* g = selectZone(0);
+    ASSERT_TRUE(g);
+    g->addTransitionZone(true, kvon::Vec2i(10, 10));
+    const std::size_t before = doc->checkpoints.size();
+    g->finishAddingTransitionZone({180.0});
+    settle();
+    EXPECT_EQ(stepsSince(before), std::vector<QString>{QStringLiteral("Add Transition Zone")});
+    const auto zones = storedZones();
+    ASSERT_EQ(zones.size(), 5u);
+    EXPECT_DOUBLE_EQ(zones[1].start, 100.0) << "clamped to start + 100";
+    EXPECT_TRUE(zones[0].transition);
+    EXPECT_EQ(zones[0].kind, int(GradingComponent::TransitionType));
+    EXPECT_FALSE(zones[1].transition);
+    EXPECT_EQ(zones[1].kind, int(GradingComponent::FixedSlopeType));
+}
+
+TEST_F(CFGradingZoneEditGizmoTest, ABoundaryMoveIsOneStepAndAMoveOverTheNeighbourOrInPlaceChangesNothing)
+{
+    gradeStreet({100, 200});
+    kvon::CFGradingZoneEditGizmo* g = selectZone(1);
+    ASSERT_TRUE(g);
+    const std::size_t before = doc->checkpoints.size();
+    for (const double refused : {100.0, 300.0, 350.0, 50.0})
+        g->onChangedEndStation(refused);
+    g->onChangedStartStation(200.0);
+    settle();
+    EXPECT_EQ(doc->checkpoints.size(), before) << "in place, or over a neighbour";
+    ASSERT_EQ(storedZones().size(), 3u);
+
+    g->onChangedEndStation(250.0);
+    settle();
+    EXPECT_EQ(stepsSince(before), std::vector<QString>{QStringLiteral("Update Grading Zone Stations")});
+    auto zones = storedZones();
+    EXPECT_DOUBLE_EQ(zones[1].end, 250.0);
+    EXPECT_DOUBLE_EQ(zones[2].start, 250.0);
+
+    gizmo()->onChangedStartStation(60.0);
+    settle();
+    zones = storedZones();
+    EXPECT_DOUBLE_EQ(zones[0].end, 60.0);
+    EXPECT_DOUBLE_EQ(zones[1].start, 60.0);
+    doc->UndoSomething();
+    EXPECT_DOUBLE_EQ(storedZones()[1].start, 100.0);
+}
+
+TEST_F(CFGradingZoneEditGizmoTest, TheMenuOffersTheEntriesOfTheZoneItIsBuiltFor)
+{
+    gradeStreet({100, 110});
+    const std::string toggle = kvon::FeatureToggles::featureName<kvon::FeatureToggles::RoadSideGrading>();
+    kvon::FeatureToggles::instance().setEnabled(toggle, 9, true);
+    const auto entries = [&](std::size_t zone, int grip, QPointF at) {
+        kvon::CFGradingZoneEditGizmo* g = selectZone(zone);
+        std::vector<std::pair<std::string, bool>> out;
+        if (!g)
+            return out;
+        QMouseEvent click(QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+        kvon::ContextMenuCFGradingZone menu(tool.get(), roadFromFile(), &click, g->currentZone(), {}, grip);
+        for (QAction* a : menu.actions())
+            out.emplace_back(a->objectName().toStdString(), a->isEnabled());
+        return out;
+    };
+    using E = std::vector<std::pair<std::string, bool>>;
+    const std::string p = "ContextMenuCFGradingZone_";
+    EXPECT_EQ(entries(0, 2, stationPixel(90)), (E{{p + "SplitGrading", true}, {p + "DeleteGrading", true},
+                                                  {p + "AddRetainingWall", true}, {p + "AddTransition", true}}));
+    EXPECT_EQ(entries(1, 2, stationPixel(105)),
+              (E{{p + "SplitGrading", false}, {p + "DeleteGrading", true}, {p + "AddRetainingWall", true},
+                 {p + "AddTransition", true}}))
+        << "10 long: no split, room for a transition";
+    EXPECT_EQ(entries(0, 1, stationPixel(5)), (E{{p + "AddTransition", true}})) << "the end grip";
+    EXPECT_EQ(entries(0, 0, stationPixel(5)), (E{{p + "AddTransition", false}})) << "no zone before the first";
+    kvon::FeatureToggles::instance().setEnabled(toggle, 9, false);
+    EXPECT_EQ(entries(0, 2, stationPixel(90)),
+              (E{{p + "SplitGrading", true}, {p + "DeleteGrading", true}, {p + "AddTransition", true}}));
+    kvon::FeatureToggles::instance().clearOverride(toggle, 9);
+
+    // Room beside the intersection and bridge ranges, and neighbours of the
+    // same slopes need no transition between them.
+    GradingZoneInfo a = gizmo()->currentZone(), b = a;
+    EXPECT_FALSE(kvon::ContextMenuCFGradingZone::gradingsDiffer(a, b));
+    b.gradingData = std::make_shared<GradingData>(*a.gradingData);
+    b.gradingData->setFillSlope(a.gradingData->getFillSlope() + 0.01);
+    EXPECT_TRUE(kvon::ContextMenuCFGradingZone::gradingsDiffer(a, b));
+    EXPECT_TRUE(kvon::ContextMenuCFGradingZone::roomForTransition(50, {}, true));
+    EXPECT_FALSE(kvon::ContextMenuCFGradingZone::roomForTransition(50, {{40, 60}}, true));
+    EXPECT_FALSE(kvon::ContextMenuCFGradingZone::roomForTransition(50, {{55, 60}}, true));
+    EXPECT_TRUE(kvon::ContextMenuCFGradingZone::roomForTransition(50, {{61, 70}}, true));
+}
+
+TEST_F(CFGradingZoneEditGizmoTest, TheDeleteKeyDeletesTheSelectedZoneAndNoGradingSelectionEditsNothing)
+{
+    gradeStreet({100});
+    kvon::CFGradingZoneEditGizmo* g = selectZone(1);
+    ASSERT_TRUE(g);
+    const std::size_t before = doc->checkpoints.size();
+    EXPECT_TRUE(g->KeyTest(Qt::Key_Delete));
+    settle();
+    EXPECT_EQ(stepsSince(before), std::vector<QString>{QStringLiteral("Delete Grading Zone")});
+    ASSERT_EQ(storedZones().size(), 1u);
+    EXPECT_DOUBLE_EQ(storedZones()[0].end, 300.0) << "the zone before takes its stations";
+
+    g = gizmo();
+    ASSERT_TRUE(g);
+    context->setZoneSelectionIndex(5); // not a grading part
+    EXPECT_EQ(g->currentZone().side, kvon::RoadSideGrading_None);
+    g->addRetainingWall();
+    g->deleteGradingZone();
+    g->splitGradingZones({50.0});
+    g->updateZoneStations(false, 200.0);
+    settle();
+    EXPECT_EQ(doc->checkpoints.size(), before + 1);
+    EXPECT_EQ(storedZones().size(), 1u);
+}
+
+} // namespace cfgradingzoneeditgizmotest
