@@ -3,6 +3,7 @@
 #include "ConstraintGeometryGripGizmo.h"
 #include "ConstraintGripGizmo.h"
 #include "ContextMenuDesignGeomEdit.h"
+#include "DesignGeometryGesture.h"
 #include "DesignGeometryGround.h"
 #include "DesignGeometryHorizontalGrips.h"
 #include "DesignGeometryScreenScale.h"
@@ -33,6 +34,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <cmath>
 #include <limits>
@@ -82,6 +84,7 @@ DesignGeometryEditGizmo::DesignGeometryEditGizmo(DrawToolBase* tool, const Local
     , m_pressedPick(DesignGeom::DesignGeomElementID(), 0u)
     , m_hoveredPick(DesignGeom::DesignGeomElementID(), 0u)
     , m_uiComponentsManager(std::make_unique<DesignGeometryToolUIComponentsManager>())
+    , m_deferred(std::make_unique<QObject>())
 {
     connectToContext();
 }
@@ -124,6 +127,12 @@ void DesignGeometryEditGizmo::connectToContext()
     m_connections += context->getDesignGeometryState().CurrentHorizElementForEditChanged.connect(
         [this] { onElementSelected(); });
     m_connections += context->HideUiComponents.connect([this](std::vector<int>& kinds) { onHideUiComponents(kinds); });
+    m_connections += context->DesignGeometryCommitted.connect([this](Source, ClassFeatureID id) {
+        // Stored by another gizmo or tool: its grips and markup are remade
+        // from the event loop, not inside the notification they heard.
+        if (!IsDone() && m_featurizer && id == m_featurizer->id())
+            QTimer::singleShot(0, m_deferred.get(), [this] { reloadStored(); });
+    });
 }
 
 // ---------------------------------------------------------------- set-up
@@ -553,7 +562,11 @@ void DesignGeometryEditGizmo::onDesignGeometryModified(Source source, int kind, 
 {
     if (!m_featurizer || id != m_featurizer->id() || !preDesignGeometryModified(source, kind, id, final))
         return;
-    if (final && source != AppLayer::InteractionContext::eSourceCanvas) {
+    // One gesture, one step: only the gizmo holding the edited geometry
+    // stores it; another open on the feature reloads once it is stored.
+    const DesignGeometryFeaturizerBase* owner = DesignGeometryGesture::owner();
+    const bool ours = !IsDone() && (!owner || owner == m_featurizer.get());
+    if (final && source != AppLayer::InteractionContext::eSourceCanvas && ours) {
         if (kind == 1)
             EndFeatureUpdate(QStringLiteral("Edit horizontal geometry"), L"Edit.HorizontalGeometry");
         else if (kind == 2)
@@ -653,6 +666,21 @@ void DesignGeometryEditGizmo::EndFeatureUpdate(const QString& undoText, const st
         }
     }
     dgegClearElementForEdit();
+}
+
+void DesignGeometryEditGizmo::reloadStored()
+{
+    if (IsDone() || !m_featurizer || !m_featurizer->initializeDesignGeometry(m_featureId))
+        return;
+    reloadMarkups();
+    clearGrips();
+    m_horizontalGrips.reset();
+    makeGrips();
+    m_storedExtent = modelExtent();
+    DesignGeometryUI::ViewChangeInfo info =
+        getViewInfo(std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN(), 0.0);
+    info.flag = true;
+    viewChangedSignal.emit(true, info);
 }
 
 void DesignGeometryEditGizmo::CancelGripEdit()

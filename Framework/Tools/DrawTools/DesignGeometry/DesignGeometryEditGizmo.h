@@ -32,6 +32,8 @@
 #include <utility>
 #include <vector>
 
+class QObject;
+
 namespace kvon {
 
 class ConstraintGripGizmo;
@@ -193,6 +195,8 @@ private:
     // The copy of the element for edit follows the geometry.
     void refreshCurrentElement();
     float measureScreenScale() const;
+    // Geometry, markup and grips again from the stored feature.
+    void reloadStored();
 
     BBox2d m_storedExtent;
     std::vector<std::shared_ptr<DesignGeometryMarkupGizmo>> m_markups;
@@ -200,6 +204,8 @@ private:
     std::unique_ptr<DesignGeom::HCurve> m_currentElement;
     std::unique_ptr<DesignGeometryToolUIComponentsManager> m_uiComponentsManager;
     int m_elementComponentsId = 0;
+    // Context of the reloads queued to the event loop: they die with the gizmo.
+    std::unique_ptr<QObject> m_deferred;
 };
 
 } // namespace kvon

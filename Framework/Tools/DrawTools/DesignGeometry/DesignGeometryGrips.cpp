@@ -1,5 +1,7 @@
 #include "DesignGeometryGrips.h"
 
+#include "DesignGeometryGesture.h"
+
 #include "ConstraintGeometryGripGizmo.h"
 #include "ConstraintGripBehaviorOriginal.h"
 #include "ArrowishGripShape.h"
@@ -283,15 +285,7 @@ ClassFeatureID DesignGeometryGrips::featureId() const
 
 void DesignGeometryGrips::announce(bool changed) const
 {
-    AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext();
-    if (!context)
-        return;
-    if (changed)
-        context->fireDesignGeometryModified(AppLayer::InteractionContext::eSourceContextMenu, geometryKind(),
-                                            featureId(), true);
-    else
-        context->fireDesignGeometryEditAborted(AppLayer::InteractionContext::eSourceContextMenu, geometryKind(),
-                                               featureId());
+    DesignGeometryGesture::announce(m_featurizer, geometryKind(), featureId(), changed);
 }
 
 void DesignGeometryGrips::addGrips(const std::vector<std::pair<CONTROL_POINT_ID, std::int32_t>>& ids,

@@ -1,5 +1,7 @@
 #include "DesignSpeedGripGizmo.h"
 
+#include "DesignGeometryGesture.h"
+
 #include <Framework/InteractionContext/InteractionContext.h>
 
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
@@ -50,7 +52,7 @@ bool DesignSpeedGripGizmo::onRemoveDesignSpeed()
     AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext();
     if (ok) {
         if (context)
-            context->fireDesignGeometryModified(AppLayer::InteractionContext::eSourceContextMenu, 1, id, true);
+            DesignGeometryGesture::announce(getFeaturizer(), 1, id, true);
         if (m_endActionProperty)
             m_endActionProperty->setValue(Dom());
     } else {

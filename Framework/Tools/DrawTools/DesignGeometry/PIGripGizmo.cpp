@@ -1,5 +1,7 @@
 #include "PIGripGizmo.h"
 
+#include "DesignGeometryGesture.h"
+
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonView.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
@@ -158,7 +160,7 @@ bool PIGripGizmo::onRemovePoint()
     if (m_endActionProperty)
         m_endActionProperty->setValue(Dom());
     if (context)
-        context->fireDesignGeometryModified(AppLayer::InteractionContext::eSourceContextMenu, 1, featureId(), true);
+        DesignGeometryGesture::announce(getFeaturizer(), 1, featureId(), true);
     return true;
 }
 
@@ -183,7 +185,7 @@ bool PIGripGizmo::onChangeCurveType(QAction* action)
         if (m_endActionProperty)
             m_endActionProperty->setValue(Dom());
         if (context)
-            context->fireDesignGeometryModified(AppLayer::InteractionContext::eSourceContextMenu, 1, id, true);
+            DesignGeometryGesture::announce(getFeaturizer(), 1, id, true);
         return true;
     };
     const bool hasCurve = current != 3 && current != 0;

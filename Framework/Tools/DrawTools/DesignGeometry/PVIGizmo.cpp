@@ -1,5 +1,7 @@
 #include "PVIGizmo.h"
 
+#include "DesignGeometryGesture.h"
+
 #include "ConstraintGripHornBehavior.h"
 #include "ConstraintGripPVIBehavior.h"
 #include "ConstraintGripShape.h"
@@ -213,7 +215,7 @@ bool PVIGizmo::reportMenuResult(bool ok, const char* title, const char* text) co
         return false;
     }
     if (context)
-        context->fireDesignGeometryModified(AppLayer::InteractionContext::eSourceContextMenu, 2, id, true);
+        DesignGeometryGesture::announce(getFeaturizer(), 2, id, true);
     if (m_endActionProperty)
         m_endActionProperty->setValue(Dom());
     return true;

@@ -30,6 +30,7 @@
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Generator/TileMeshGenerator.h>
+#include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_DesignGeometryCore/Kernel/HAlignment.h>
 #include <Oriv_Visualization/GizmoLayer.h>
@@ -481,6 +482,53 @@ TEST_F(DesignGeometryEditGizmoTest, ThePIMenuOffersItsEntriesAndNoneRemovesTheCu
     kvon::DesignGeom::CurveValues values;
     EXPECT_FALSE(stored.getDesignGeometry()->getPICurveValues(kvon::CONTROL_POINT_ID(1, 3, true, 0.0), values))
         << "the stored PI has no curve";
+}
+
+// Two gizmos open on the line (the tool's own and another): a menu edit in
+// either is stored once, as one step Undo takes back, and the gizmo that
+// did not take it shows the stored line after.
+TEST_F(DesignGeometryEditGizmoTest, AMenuEditIsOneStepWhateverGizmosAreOpen)
+{
+    drawLine(15.0);
+    const kvon::CONTROL_POINT_ID pi(1, 3, true, 0.0);
+    const auto hasCurve = [&](const kvon::DesignGeometryFeaturizerBase& f) {
+        kvon::DesignGeom::CurveValues values;
+        return f.getDesignGeometry() && f.getDesignGeometry()->getPICurveValues(pi, values);
+    };
+    const auto storedHasCurve = [&] {
+        kvon::DesignGeometryFeaturizerBase stored(model->Db());
+        EXPECT_TRUE(stored.initializeDesignGeometry(line));
+        return hasCurve(stored);
+    };
+    for (const bool byTheTools : {true, false}) {
+        SCOPED_TRACE(byTheTools ? "the tool's gizmo takes it" : "the other gizmo takes it");
+        kvon::DesignGeometryEditGizmo* own = select();
+        ASSERT_TRUE(own);
+        kvon::DesignGeometryEditGizmo other(tool.get(), tool->localEditCS(), kvon::ObjectInfo(line));
+        other.initialize();
+        const unsigned gripsWithCurve = other.GetGripGizmosSize();
+        kvon::DesignGeometryEditGizmo* taker = byTheTools ? own : &other;
+        const auto grip = piGrip(taker);
+        ASSERT_TRUE(grip);
+        auto menu = taker->makeContextMenu(rightClickOn(*grip));
+        auto* none = menu->findChild<QAction*>("DesignGeometryContextMenuEdit_CurveType_None");
+        ASSERT_TRUE(none);
+        none->trigger();
+        menu.reset();
+        edittoolsupport::settle(doc, *tool);
+        EXPECT_EQ(editSteps(), 1u);
+        EXPECT_EQ(operations().size(), 1u) << "one usage record";
+        EXPECT_FALSE(storedHasCurve());
+        if (byTheTools) {
+            EXPECT_FALSE(hasCurve(*other.featurizer())) << "the other gizmo reloaded";
+            EXPECT_LT(other.GetGripGizmosSize(), gripsWithCurve) << "its curve's grips went with it";
+        }
+        doc->UndoSomething();
+        edittoolsupport::settle(doc, *tool);
+        EXPECT_TRUE(storedHasCurve()) << "undo gives the curve back";
+        doc->checkpoints.clear();
+        kvon::Analytics::ClearRecorded();
+    }
 }
 
 TEST_F(DesignGeometryEditGizmoTest, AnAbortedGestureDoesNotVoidTheNextOne)

@@ -37,11 +37,13 @@
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
+#include <Oriv_UiComponents/MiniToolBar.h>
 #include <Oriv_UiComponents/MiniToolBarEdit.h>
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QString>
 
 #include <cmath>
@@ -625,4 +627,91 @@ TEST_F(DesignGeometryProfileGripsTest, TheProfileMenuAddsAPVIOnAGradeAndRemovesA
     doc->UndoSomething();
     edittoolsupport::settle(doc, *tool);
     EXPECT_EQ(stored().pvis[1].curveLength, 10.0);
+}
+
+// The speed grips' colours: the defaults, a map that names them, and a set
+// without a road (no grips, no colours).
+TEST_F(DesignGeometryProfileGripsTest, SpeedGripColoursComeFromTheMapOrTheDefaults)
+{
+    RoadLikeGizmo* g = open();
+    struct Case {
+        kvon::DesignGeometryGrips::ColorOverrides map;
+        kvon::Color grip, carpet;
+    };
+    const kvon::Color green(0x26, 0x7c, 0x3d, 0xCC), opaque(0x26, 0x7c, 0x3d, 0xFF), own(1, 2, 3, 4);
+    const Case cases[] = {
+        {{}, green, opaque},
+        {{{L"DesignSpeedGrip", own}}, own, opaque},
+        {{{L"DesignSpeedCarpet", own}, {L"Other", green}}, green, own},
+    };
+    const auto same = [](const kvon::Color& a, const kvon::Color& b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    };
+    for (const Case& c : cases) {
+        kvon::DesignSpeedGrips set(tool->canvas(), tool.get(), g->featurizer().get(), nullptr, c.map,
+                                   kvon::DesignGeometryGrips::Always);
+        EXPECT_EQ(set.getGripCount(), 2u);
+        EXPECT_TRUE(same(set.gripColor(), c.grip));
+        EXPECT_TRUE(same(set.carpetColor(), c.carpet));
+        EXPECT_EQ(set.gripMoveState(), 3);
+    }
+    kvon::DesignSpeedGrips none(tool->canvas(), tool.get(), nullptr, nullptr,
+                                {{L"DesignSpeedGrip", own}}, kvon::DesignGeometryGrips::Always);
+    EXPECT_EQ(none.getGripCount(), 0u);
+    EXPECT_TRUE(same(none.gripColor(), kvon::Color(0, 0, 0, 0)));
+}
+
+// A speed key dragged into the whole station unit of its neighbour (10)
+// stops short of it; dragged beside it, it goes there.
+TEST_F(DesignGeometryProfileGripsTest, ASpeedKeyStaysOutOfItsNeighboursStationUnit)
+{
+    struct Case {
+        double x;
+        bool reaches;
+    };
+    for (const Case c : {Case{10.6, false}, Case{12.6, true}}) {
+        SCOPED_TRACE(c.x);
+        RoadLikeGizmo* g = open();
+        const auto key = g->speeds->getGrip(1);
+        ASSERT_TRUE(key);
+        const QPointF to = pixel(c.x, 0) - pixelOf(*key);
+        drag(*key, to.x(), to.y());
+        const Stored after = stored();
+        ASSERT_EQ(after.speeds.size(), 2u);
+        EXPECT_EQ(after.speeds[0].station, 10.0);
+        if (c.reaches)
+            EXPECT_NEAR(after.speeds[1].station, c.x, 0.4);
+        else
+            EXPECT_GE(after.speeds[1].station, 11.0);
+        if (!steps().empty())
+            doc->UndoSomething();
+        edittoolsupport::settle(doc, *tool);
+        doc->checkpoints.clear();
+    }
+}
+
+// A click on a speed key without a drag opens the toolbars of every key; a
+// release with no key current closes them.
+TEST_F(DesignGeometryProfileGripsTest, AClickOnASpeedKeyOpensEveryKeysToolbars)
+{
+    RoadLikeGizmo* g = open();
+    auto* speeds = dynamic_cast<kvon::DesignSpeedGrips*>(g->speeds.get());
+    ASSERT_TRUE(speeds);
+    const auto shown = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* bar = qobject_cast<kvon::MiniToolBar*>(w))
+                n += bar->isVisible();
+        return n;
+    };
+    click(*speeds->getGrip(0));
+    EXPECT_TRUE(speeds->showAllMtbs());
+    EXPECT_GE(shown(), 2) << "both keys' toolbars";
+
+    kvon::DesignSpeedGrips fresh(tool->canvas(), tool.get(), g->featurizer().get(), nullptr,
+                                 kvon::DesignGeometryGrips::Always);
+    fresh.setShowAllMtbs(true);
+    EXPECT_FALSE(fresh.OnMouseButtonUp(at(QPointF(1, 1))));
+    EXPECT_FALSE(fresh.showAllMtbs());
+    EXPECT_EQ(fresh.gripMoveState(), 3);
 }
