@@ -176,6 +176,29 @@ TEST_F(RoadCurvePropertiesWidgetTest, RetypedValuesReachTheProfileOnceAndRefused
     EXPECT_EQ(modified.size(), announced);
 }
 
+// Without an edit gizmo on the road, the table stores the road itself.
+TEST_F(RoadCurvePropertiesWidgetTest, EachAcceptedEditIsOneUndoStepOfTheStoredProfile)
+{
+    kvon::KvonDocument* document = view->Document();
+    context->firePVISelected(pviId(1));
+    ASSERT_EQ(storedPvis().size(), 3u);
+    const QString before = QString::fromUtf8(document->UndoMessage());
+    type(geom, 2, 2, QStringLiteral("10002"));
+    EXPECT_EQ(QString::fromUtf8(document->UndoMessage()), before) << "a refused edit is no step";
+
+    type(geom, 2, 2, QStringLiteral("15.5"));
+    EXPECT_STREQ(document->UndoMessage(), "Edit vertical geometry");
+    EXPECT_NEAR(storedPvis()[1].elevation, 15.5, 1e-6);
+    type(props, 3, 1, QStringLiteral("30"));
+    EXPECT_NEAR(storedPvis()[1].curveLength, 30.0, 1e-6);
+
+    document->UndoSomething();
+    EXPECT_NEAR(storedPvis()[1].curveLength, 40.0, 1e-6) << "one undo takes back one edit";
+    EXPECT_NEAR(storedPvis()[1].elevation, 15.5, 1e-6);
+    document->UndoSomething();
+    EXPECT_NEAR(storedPvis()[1].elevation, 14.0, 1e-6);
+}
+
 TEST_F(RoadCurvePropertiesWidgetTest, APiSwitchesTheLayoutAndAHiddenDockIgnoresRequests)
 {
     context->firePISelected(1, Vec3d(0, 0, 0));

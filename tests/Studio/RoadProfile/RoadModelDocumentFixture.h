@@ -94,6 +94,7 @@ protected:
         manager->vertical() = kvon::DesignGeom::VProfile({{0, 10, 0}, {100, 14, 40}, {200, 12, 0}});
         const ClassFeatureID feature = controller.commitDesignGeometry();
         ASSERT_TRUE(feature.isValid());
+        roadFeature = feature;
         kvon::CityObject rows(db.get(), feature.classID);
         ASSERT_TRUE(rows.queryID(feature.featureID));
         rows.set(kvon::CityObject::_Name(), fdo::Value(std::wstring(L"Ridge Road")));
@@ -108,6 +109,14 @@ protected:
         road->getProfileManip()->getPVIStationElevation(index, station, elevation);
         return elevation;
     }
+    // The profile as the model file holds it.
+    std::vector<kvon::DesignGeom::PVI> storedPvis() const
+    {
+        kvon::DesignGeometryFeaturizerBase reader(view->Db());
+        EXPECT_TRUE(reader.initializeDesignGeometry(roadFeature));
+        const auto geometry = reader.getDesignGeometry();
+        return geometry ? geometry->getConstraintManager()->vertical().pvis() : std::vector<kvon::DesignGeom::PVI>();
+    }
     struct Modified {
         int source, type;
         ClassFeatureID id;
@@ -115,6 +124,7 @@ protected:
     };
     oriv::test::SampleModelDir roadModel;
     ClassFeatureID definition;
+    ClassFeatureID roadFeature;
     kvon::KvonView* view = nullptr;
     InteractionContext* context = nullptr;
     std::shared_ptr<kvon::ModelCore::IRoadModel> road;
