@@ -1,23 +1,18 @@
 #include "RoadCurvePropertiesWidget.h"
 
 #include "LineEditDelegate.h"
+#include "RoadVerticalEditStore.h"
 
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
-#include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryEditGizmo.h>
-#include <Framework/Tools/DrawTools/EditTool.h>
-#include <Framework/Tools/ToolManager.h>
 
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/Kernel/HAlignment.h>
-#include <Oriv_CoreAPI/UndoType.h>
-#include <Oriv_ModelCore/IFeatureUpdate.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IProfileGeomManip.h>
 #include <Oriv_ModelCore/IRoadModel.h>
-#include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Properties/NumberFormatter.h>
 #include <Oriv_Platform/Units/LocaleSettings.h>
 #include <Oriv_Platform/Units/UnitConverter.h>
@@ -730,18 +725,7 @@ void RoadCurvePropertiesWidget::editDone(bool accepted)
         document ? document->GetInteractionContext() : AppLayer::InteractionContext::GetInteractionContext();
     if (!context)
         return;
-    // The road's edit gizmo stores the change on the announcement below;
-    // without one the road stores itself here, as one undo step.
-    ToolManager* tools = view ? view->GetToolManager() : nullptr;
-    auto* edit = tools ? dynamic_cast<EditTool*>(tools->CurrentTool()) : nullptr;
-    const auto* gizmo = edit ? dynamic_cast<const DesignGeometryEditGizmo*>(edit->FindEditGizmo()) : nullptr;
-    if (!(gizmo && gizmo->featurizer() && gizmo->featureId() == road->id()) && document) {
-        ModelCore::IFeatureUpdate* update = road->getFeatureUpdate();
-        if (update && update->commit())
-            document->UndoCheckpoint(QCoreApplication::translate("Undo", "Edit vertical geometry"), UndoType_Default);
-        else
-            KVON_LOG(Log::Warning, L"RoadCurvePropertiesWidget: the road could not store the edit");
-    }
+    StoreRoadVerticalEdit(*road, document);
     context->setSelectedPVI(m_pviId);
     context->fireDesignGeometryModified(AppLayer::InteractionContext::eSourceCurveProperties, 2, road->id(), true);
 }

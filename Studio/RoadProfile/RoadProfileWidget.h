@@ -202,6 +202,9 @@ protected:
     void clearAllPviSelections();
     void setDirty();
     void updateModel();
+    // Stores the road's vertical edit unless its edit gizmo will, then
+    // tells the interaction context.
+    void announceVerticalEdit(AppLayer::InteractionContext* context);
 
     void onCanvasSelectPvi(CONTROL_POINT_ID id);
     void onCanvasDeselectPvi();

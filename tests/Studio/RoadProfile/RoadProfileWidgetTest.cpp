@@ -171,6 +171,22 @@ TEST_F(RoadProfileWidgetTest, ADragMovesTheRoadsPviAndIsAnnouncedOnceWhenThePoin
     EXPECT_FALSE(profile->isDirty());
 }
 
+// Without an edit gizmo on the road, the view stores the road itself.
+TEST_F(RoadProfileWidgetTest, DragsUntilThePointerLeavesAreOneUndoStepOfTheStoredProfile)
+{
+    kvon::KvonDocument* document = view->Document();
+    const QString before = QString::fromUtf8(document->UndoMessage());
+    drag(1, QPointF(100, 17), true);
+    drag(1, QPointF(100, 18), true);
+    EXPECT_EQ(QString::fromUtf8(document->UndoMessage()), before) << "nothing stored while the pointer is in";
+    EXPECT_NEAR(storedPvis()[1].elevation, 14.0, 1e-6);
+    leave();
+    EXPECT_STREQ(document->UndoMessage(), "Edit vertical geometry");
+    EXPECT_NEAR(storedPvis()[1].elevation, 18.0, 1e-6);
+    document->UndoSomething();
+    EXPECT_NEAR(storedPvis()[1].elevation, 14.0, 1e-6) << "one undo takes back both drags";
+}
+
 TEST_F(RoadProfileWidgetTest, AnAbortedDragPutsThePvisBackAndARefusedStepChangesNothing)
 {
     drag(1, QPointF(100, 20), false);
