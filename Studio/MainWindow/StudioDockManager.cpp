@@ -23,6 +23,7 @@
 #include <Studio/DataSources/DataSourceExplorer.h>
 #include <Studio/LogModel.h>
 #include <Studio/LogView.h>
+#include <Studio/RoadProfile/RoadCurvePropertiesWidget.h>
 #include <Studio/RoadProfile/RoadProfileWidget.h>
 #include <Studio/ScriptingWidget.h>
 #include <Studio/StudioDockWidget.h>
@@ -433,7 +434,7 @@ void StudioDockManager::InitRoadCurvePropertiesDock()
     m_roadCurvePropertiesDock = new StudioDockWidget(
         QString(), QStringLiteral("RoadCurvePropertiesDock"), Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea,
         Qt::BottomDockWidgetArea, false, &m_window, m_window.d->settings, kDocksModelPageType);
-    m_roadCurvePropertiesDock->setWidgetInScrollArea(docksUnavailablePanel(m_roadCurvePropertiesDock));
+    m_roadCurvePropertiesDock->setWidgetInScrollArea(new RoadCurvePropertiesWidget(&m_window));
     m_roadCurvePropertiesDock->setWindowTitle(StudioMainWindow::tr("Curve Properties"));
     m_roadCurvePropertiesDock->showDock(false);
 }

@@ -5,6 +5,7 @@
 #include "RoadProfileFGCurve.h"
 #include "RoadProfilePviSymbols.h"
 #include "RoadProfileWaterAreas.h"
+#include "RoadVerticalEditStore.h"
 
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
@@ -1289,7 +1290,7 @@ void RoadProfileWidget::setDirty()
     AppLayer::InteractionContext* context = rpwContext();
     if (m_bAutoUpdate) {
         if (context)
-            context->fireDesignGeometryModified(AppLayer::InteractionContext::eSourceProfileView, 2, roadId(), true);
+            announceVerticalEdit(context);
         return;
     }
     if (!m_bDirty) {
@@ -1329,6 +1330,18 @@ void RoadProfileWidget::updateModel()
     m_bDirty = false;
     if (m_pDirtyLabel)
         m_pDirtyLabel->hide();
+    announceVerticalEdit(context);
+}
+
+void RoadProfileWidget::announceVerticalEdit(AppLayer::InteractionContext* context)
+{
+    // While the window goes, its documents are half destroyed: nothing is
+    // stored then.
+    const auto road = getMyRoadModel();
+    if (road && !m_destroying) {
+        KvonApplication* app = KvonApplication::Instance();
+        StoreRoadVerticalEdit(*road, app ? app->ActiveDocument() : nullptr);
+    }
     context->fireDesignGeometryModified(AppLayer::InteractionContext::eSourceProfileView, 2, roadId(), true);
 }
 
@@ -1684,7 +1697,7 @@ void RoadProfileWidget::recreateProfile(bool (ModelCore::IProfileGeomManip::*mak
     // Announced at once: a new profile is no pending edit.
     if (!manip || !context || !context->promptToReCreateProfile() || !((*manip).*make)())
         return;
-    context->fireDesignGeometryModified(AppLayer::InteractionContext::eSourceProfileView, 2, roadId(), true);
+    announceVerticalEdit(context);
 }
 
 void RoadProfileWidget::onShowPviInModel()

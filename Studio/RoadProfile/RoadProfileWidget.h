@@ -5,8 +5,8 @@
 // and the joints of its horizontal elements; an overview strip below and a
 // tool bar above. Edits reach the road model at every drag step; the
 // interaction context hears of them when the pointer leaves the view (or at
-// once with "Auto update model"), and the edit tool then stores them as one
-// undo step. Main thread only.
+// once with "Auto update model"), and the road's edit gizmo then stores them
+// as one undo step (without one, the view stores the road). Main thread only.
 
 #include <Framework/InteractionContext/InteractionContext.h>
 
@@ -202,6 +202,9 @@ protected:
     void clearAllPviSelections();
     void setDirty();
     void updateModel();
+    // Stores the road's vertical edit unless its edit gizmo will, then
+    // tells the interaction context.
+    void announceVerticalEdit(AppLayer::InteractionContext* context);
 
     void onCanvasSelectPvi(CONTROL_POINT_ID id);
     void onCanvasDeselectPvi();

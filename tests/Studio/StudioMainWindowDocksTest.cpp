@@ -17,6 +17,7 @@
 #include <Framework/Widgets/ModelExplorerTree/SubTypeItem.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Studio/DataSources/DataSourceExplorer.h>
+#include <Studio/RoadProfile/RoadCurvePropertiesWidget.h>
 #include <Studio/StudioDockWidget.h>
 #include <Studio/StudioMainWindow.h>
 #include <UIPlatform/API/Command.h>
@@ -280,26 +281,21 @@ TEST_F(StudioMainWindowDocksTest, PanelRequestsAnswerWhetherThePanelShows)
     openSample();
     kvon::KvonView* view = app->ActiveDocumentView();
     ASSERT_NE(view, nullptr);
-    const struct {
-        bool (kvon::KvonView::*request)(bool);
-        const char* dockName;
-    } rows[] = {{&kvon::KvonView::ShowRoadCurvePropertiesView, "RoadCurvePropertiesDock"}};
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.dockName);
-        EXPECT_FALSE((view->*row.request)(true));
-        kvon::StudioDockWidget* made = dock(row.dockName);
-        ASSERT_NE(made, nullptr);
-        EXPECT_TRUE(made->isVisible()) << "the dock still opens, on its note";
-        ASSERT_NE(made->widgetInScrollArea(), nullptr);
-        EXPECT_EQ(made->widgetInScrollArea()->objectName(), QLatin1String(kvon::StudioDockUnavailablePanelName));
+    // The curve properties dock holds its table from the start.
+    EXPECT_TRUE(view->ShowRoadCurvePropertiesView(true));
+    kvon::StudioDockWidget* curves = dock("RoadCurvePropertiesDock");
+    ASSERT_NE(curves, nullptr);
+    EXPECT_NE(qobject_cast<kvon::RoadCurvePropertiesWidget*>(curves->widgetInScrollArea()), nullptr);
+    EXPECT_FALSE(view->ShowRoadCurvePropertiesView(false));
+    EXPECT_FALSE(curves->isVisible());
 
-        // With a panel in it, the same request answers true; hidden, false.
-        made->setWidgetInScrollArea(new QWidget(made));
-        EXPECT_TRUE((view->*row.request)(true));
-        EXPECT_TRUE(made->isVisible());
-        EXPECT_FALSE((view->*row.request)(false));
-        EXPECT_FALSE(made->isVisible());
-    }
+    // On the note that its panel is not available, the dock opens and the
+    // request answers false.
+    auto* note = new QWidget(curves);
+    note->setObjectName(QLatin1String(kvon::StudioDockUnavailablePanelName));
+    curves->setWidgetInScrollArea(note);
+    EXPECT_FALSE(view->ShowRoadCurvePropertiesView(true));
+    EXPECT_TRUE(curves->isVisible());
 
     // The profile dock holds the profile view from the start.
     EXPECT_TRUE(view->ShowRoadProfileView(true));

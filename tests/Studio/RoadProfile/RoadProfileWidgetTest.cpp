@@ -4,7 +4,7 @@
 // and the interaction context once the pointer leaves; an aborted drag put
 // back; the vertical exaggeration box and its settings.
 
-#include "../StudioDocumentFixture.h"
+#include "RoadModelDocumentFixture.h"
 
 #include <Studio/RoadProfile/RoadProfileFGCurve.h>
 #include <Studio/RoadProfile/RoadProfilePviSymbols.h>
@@ -49,88 +49,21 @@ using kvon::ClassFeatureID;
 using kvon::Vec3d;
 using kvon::AppLayer::InteractionContext;
 
-class RoadProfileWidgetTest : public studiodoctest::MainWindowDocumentFixture {
+class RoadProfileWidgetTest : public roadprofiletest::RoadModelDocumentFixture {
 protected:
     void SetUp() override
     {
-        MainWindowDocumentFixture::SetUp();
+        RoadModelDocumentFixture::SetUp();
         if (HasFatalFailure())
             return;
-        app->UserSettings()->remove(QStringLiteral("RoadProfile"));
-        writeRoad();
-        if (HasFatalFailure())
-            return;
-        const QString path = QString::fromStdWString(roadModel.dbPath);
-        StudioMainWindow::SetOpenFileQuestion([path](QWidget*, const QString&, const QString&, const QString&) {
-            return path;
-        });
-        window->ShowFileOpen();
-        ASSERT_TRUE(app->IsActiveDocument(path));
-        view = app->ActiveDocumentView();
-        ASSERT_NE(view, nullptr);
-        context = view->Document()->GetInteractionContext();
-        ASSERT_NE(context, nullptr);
-        ASSERT_TRUE(context->activateRoadModel(view->Db(), definition, false));
-        road = context->activeRoadModel().lock();
-        ASSERT_TRUE(road && road->getProfileManip());
         window->ShowRoadProfileDock(true);
         dock = window->findChild<kvon::StudioDockWidget*>(QStringLiteral("RoadProfileDock"));
         ASSERT_NE(dock, nullptr);
         profile = dock->findChild<kvon::RoadProfileWidget*>();
         ASSERT_NE(profile, nullptr);
         profile->resetWithActiveRoadModel();
-        events.add(context->DesignGeometryModified.connect(
-            [this](InteractionContext::eSourceOfChange source, int type, ClassFeatureID id, bool commit) {
-                modified.push_back({int(source), type, id, commit});
-            }));
-    }
-    void TearDown() override
-    {
-        signals::disconnect_all(events, true);
-        road.reset();
-        MainWindowDocumentFixture::TearDown();
     }
 
-    // A three-point road (two tangents joined by a 30 m arc) with PVIs at
-    // stations 0, 100 (a 40 m curve) and 200.
-    void writeRoad()
-    {
-        ASSERT_TRUE(roadModel.created) << roadModel.error.toStdString();
-        std::unique_ptr<kvon::Database> db = roadModel.open();
-        ASSERT_TRUE(db) << roadModel.error.toStdString();
-        QString error;
-        db->AddClass(L"DesignRoad", 205,
-                     {{kvon::CityObject::_Name(), fdo::DataType_String},
-                      {kvon::CityObject::_ParentGuid(), fdo::DataType_String},
-                      {kvon::CityObject::_ParentTable(), fdo::DataType_String},
-                      {kvon::CityFeature::_ManualStyle(), fdo::DataType_String},
-                      {kvon::Road::_Function(), fdo::DataType_String}},
-                     &error);
-        kvon::DesignGeometry::DrawToolController controller(
-            std::make_unique<kvon::DesignGeometryFeaturizerBase>(db.get()));
-        ASSERT_TRUE(controller.initialize({Vec3d(500050, 5500050, 0), Vec3d()},
-                                          static_cast<short>(db->GetClassID(L"DesignRoad"))));
-        ASSERT_TRUE(controller.addPoint(Vec3d(150, 0, 0)));
-        ASSERT_TRUE(controller.addPoint(Vec3d(150, 150, 0)));
-        const auto manager = controller.designGeometry()->getConstraintManager();
-        ASSERT_GE(manager->horizontal().length(), 200.0);
-        manager->vertical() = kvon::DesignGeom::VProfile({{0, 10, 0}, {100, 14, 40}, {200, 12, 0}});
-        const ClassFeatureID feature = controller.commitDesignGeometry();
-        ASSERT_TRUE(feature.isValid());
-        kvon::CityObject rows(db.get(), feature.classID);
-        ASSERT_TRUE(rows.queryID(feature.featureID));
-        rows.set(kvon::CityObject::_Name(), fdo::Value(std::wstring(L"Ridge Road")));
-        ASSERT_TRUE(rows.update());
-        definition = kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(db.get(), feature);
-        ASSERT_TRUE(definition.isValid());
-    }
-
-    double pviElevation(unsigned index) const
-    {
-        double station = 0.0, elevation = 0.0;
-        road->getProfileManip()->getPVIStationElevation(index, station, elevation);
-        return elevation;
-    }
     QPointF pviPoint(int index) const
     {
         QPointF point;
@@ -153,20 +86,8 @@ protected:
         QCoreApplication::sendEvent(profile, &event);
     }
 
-    struct Modified {
-        int source, type;
-        ClassFeatureID id;
-        bool commit;
-    };
-    oriv::test::SampleModelDir roadModel;
-    ClassFeatureID definition;
-    kvon::KvonView* view = nullptr;
-    InteractionContext* context = nullptr;
-    std::shared_ptr<kvon::ModelCore::IRoadModel> road;
     kvon::StudioDockWidget* dock = nullptr;
     kvon::RoadProfileWidget* profile = nullptr;
-    signals::connections events;
-    std::vector<Modified> modified;
 };
 
 TEST_F(RoadProfileWidgetTest, TheDockShowsTheActiveRoadsProfileWithItsPvisAndJoints)
@@ -248,6 +169,22 @@ TEST_F(RoadProfileWidgetTest, ADragMovesTheRoadsPviAndIsAnnouncedOnceWhenThePoin
     drag(1, QPointF(100, 15), true);
     EXPECT_EQ(modified.size(), 2u);
     EXPECT_FALSE(profile->isDirty());
+}
+
+// Without an edit gizmo on the road, the view stores the road itself.
+TEST_F(RoadProfileWidgetTest, DragsUntilThePointerLeavesAreOneUndoStepOfTheStoredProfile)
+{
+    kvon::KvonDocument* document = view->Document();
+    const QString before = QString::fromUtf8(document->UndoMessage());
+    drag(1, QPointF(100, 17), true);
+    drag(1, QPointF(100, 18), true);
+    EXPECT_EQ(QString::fromUtf8(document->UndoMessage()), before) << "nothing stored while the pointer is in";
+    EXPECT_NEAR(storedPvis()[1].elevation, 14.0, 1e-6);
+    leave();
+    EXPECT_STREQ(document->UndoMessage(), "Edit vertical geometry");
+    EXPECT_NEAR(storedPvis()[1].elevation, 18.0, 1e-6);
+    document->UndoSomething();
+    EXPECT_NEAR(storedPvis()[1].elevation, 14.0, 1e-6) << "one undo takes back both drags";
 }
 
 TEST_F(RoadProfileWidgetTest, AnAbortedDragPutsThePvisBackAndARefusedStepChangesNothing)
