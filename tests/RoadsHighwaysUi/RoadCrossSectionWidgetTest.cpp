@@ -5,6 +5,8 @@
 
 #include "Studio/StudioDocumentFixture.h"
 
+#include <RoadsHighwaysUi/CrossSectionView/RoadCrossSectionViewFeature.h>
+#include <RoadsHighwaysUi/CrossSectionView/RoadCrossSectionViewPanel.h>
 #include <RoadsHighwaysUi/CrossSectionView/RoadCrossSectionWidget.h>
 
 #include <Framework/InteractionContext/InteractionContext.h>
@@ -18,6 +20,8 @@
 #include <Styles/StyleManager.h>
 #include <UIPlatform/API/service/UIPlatform.h>
 #include <UIPlatform/API/service/ModelUIState.h>
+#include <UIPlatform/API/LabeledIconButton.h>
+#include <UIPlatform/API/Row.h>
 
 #include <common/FuzzLoop.h>
 #include <common/TestSupport.h>
@@ -25,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QSettings>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -237,6 +242,72 @@ TEST_F(RoadCrossSectionWidgetTest, DisplayConfigurationsAreDynamicPropertiesForT
         EXPECT_EQ(widget->displayConfigTag(), QString::fromLatin1(tags[i]));
         EXPECT_TRUE(widget->property(("displayConfig_" + std::to_string(i + 1)).c_str()).toBool());
     }
+}
+
+const char* const kThreeConfigs =
+    "kvon--RoadCrossSectionWidget { qproperty-numberOfDisplayConfigs: 3; }"
+    "kvon--RoadCrossSectionWidget[displayConfig_1=\"true\"] { qproperty-displayConfigTag: superelevation; }"
+    "kvon--RoadCrossSectionWidget[displayConfig_2=\"true\"] { qproperty-displayConfigTag: assembly; }"
+    "kvon--RoadCrossSectionWidget[displayConfig_3=\"true\"] { qproperty-displayConfigTag: cutfill; }";
+
+TEST_F(RoadCrossSectionWidgetTest, ThePanelNamesOneButtonPerConfigurationAndReportsItsVisibility)
+{
+    std::vector<bool> visibility;
+    fired += context->RoadCrossSectionVisiblityChanged.connect([&visibility](bool v) { visibility.push_back(v); });
+    auto feature = std::make_shared<kvon::RoadCrossSectionViewFeature>();
+    auto panel = std::make_unique<kvon::RoadCrossSectionViewPanel>(feature);
+    RoadCrossSectionWidget* plot = panel->crossSectionWidget();
+    ASSERT_TRUE(plot);
+    EXPECT_EQ(panel->getTitle(), "Road Cross Section");
+
+    plot->setStyleSheet(QString::fromLatin1(kThreeConfigs));
+    plot->ensurePolished();
+    const auto& buttons = panel->displayConfigButtons();
+    ASSERT_EQ(buttons.size(), 3u);
+    const char* tooltips[] = {"Superelevation View", "Road Assembly View", "Cut Fill Areas"};
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        EXPECT_EQ(buttons[i]->getName(), std::to_string(i));
+        EXPECT_EQ(buttons[i]->getToolTip(), tooltips[i]);
+        EXPECT_TRUE(buttons[i]->isRightAligned());
+    }
+    EXPECT_EQ(plot->displayConfigTag(), QStringLiteral("superelevation")) << "naming leaves the shown configuration";
+    panel->onDisplayConfigButtonClicked(2);
+    EXPECT_EQ(plot->displayConfigTag(), QStringLiteral("cutfill"));
+    EXPECT_TRUE(buttons[2]->isSelected());
+    EXPECT_FALSE(buttons[0]->isSelected());
+
+    // Without an active component road a request to open changes nothing.
+    context->fireShowRoadCrossSectionPanel(true, true, 12.0);
+    EXPECT_FALSE(panel->isOpen());
+    EXPECT_EQ(panel->currentDisplayConfig(), 1) << "no superelevation facet: the assembly view";
+
+    visibility.clear();
+    panel->setWidgetValue("visible", kvon::Dom(true));
+    panel->setWidgetValue("visible", kvon::Dom(true));
+    EXPECT_TRUE(panel->isOpen());
+    panel->setWidgetValue("visible", kvon::Dom(false));
+    EXPECT_EQ(visibility, (std::vector<bool>{true, false})) << "each change once";
+
+    // Fewer configurations take their buttons off the tool bar.
+    const size_t itemsWithThree = panel->toolbar()->getChildren().size();
+    plot->setNumberOfDisplayConfigs(1);
+    EXPECT_EQ(panel->displayConfigButtons().size(), 1u);
+    EXPECT_EQ(panel->toolbar()->getChildren().size(), itemsWithThree - 2);
+}
+
+TEST_F(RoadCrossSectionWidgetTest, ThePanelKeepsTheAspectRatioInItsSettingsGroup)
+{
+    QSettings* settings = app->UserSettings();
+    const QString key = QStringLiteral("UISettings/RoadCrossSectionViewFeature/RoadCrossSectionViewPanel/aspectRatio");
+    settings->setValue(key, 4.0);
+    auto feature = std::make_shared<kvon::RoadCrossSectionViewFeature>();
+    {
+        kvon::RoadCrossSectionViewPanel panel(feature);
+        EXPECT_DOUBLE_EQ(panel.currentAspectRatio(), 4.0);
+        EXPECT_DOUBLE_EQ(panel.crossSectionWidget()->getAspectRatio(), 4.0);
+        settings->setValue(key, 1.0);
+    }
+    EXPECT_DOUBLE_EQ(settings->value(key).toDouble(), 4.0) << "written back when the panel goes";
 }
 
 } // namespace
