@@ -13,6 +13,8 @@
 
 namespace kvon {
 
+class RoadCrossSectionViewPanel;
+
 class RoadsHighwaysUiPlugin : public KvonModelSessionModule {
 public:
     static constexpr const char* ModuleName = "RoadsHighwaysUiPlugin";
@@ -32,12 +34,16 @@ public:
     // Called on another thread, it runs on the main thread later.
     void onTessalyToggleChanged();
 
+    RoadCrossSectionViewPanel* crossSectionPanel() const { return m_crossSectionPanel.get(); }
+
 private:
     void regenerateForTessalyToggle();
+    void createCrossSectionPanel();
 
     signals::connections m_toggleConnections;
     // Lets a call posted from another thread find out the module is gone.
     std::shared_ptr<RoadsHighwaysUiPlugin*> m_self;
+    std::unique_ptr<RoadCrossSectionViewPanel> m_crossSectionPanel;
 };
 
 } // namespace kvon
