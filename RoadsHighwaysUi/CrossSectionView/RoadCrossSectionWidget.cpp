@@ -8,6 +8,7 @@
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_Platform/Units/UnitConverter.h>
 #include <Studio/CrossSection/CrossSectionDimension.h>
+#include <Studio/CrossSection/CrossSectionLabels.h>
 #include <UIPlatform/API/PropertyFormatStringUtils.h>
 #include <UIPlatform/API/service/UIPlatform.h>
 
@@ -166,6 +167,7 @@ void RoadCrossSectionWidget::updateCrossSectionView(bool zoomToExtents)
             onActiveObjectChanged(AppLayer::InteractionContext::GetInteractionContext());
         clearCrossSectionView();
         m_topSurfaceRuns.clear();
+        m_gradeLabels.clear();
         plot->setAspectRatio(getAspectRatio(), false);
         setStyle(style());
         if (m_viewModel && m_viewModel->isComponentRoad()) {
@@ -185,6 +187,7 @@ void RoadCrossSectionWidget::updateCrossSectionView(bool zoomToExtents)
                 drawTerrainSurface(section);
                 drawTopSurface(section);
                 drawComponents(section);
+                drawTopSurfaceGradeLabels(section);
                 drawDimensions(section);
             }
             QPointF lowerLeft;
@@ -547,6 +550,34 @@ void RoadCrossSectionWidget::drawDimensions(const RoadViewModels::RoadCrossSecti
         item->setZ(7);
         plot->addQwtPlotItem(item);
     }
+}
+
+void RoadCrossSectionWidget::drawTopSurfaceGradeLabels(const RoadViewModels::RoadCrossSection& section)
+{
+    if (!m_showTopSurfaceGradeLabels || section.topLinks.empty() || !plot)
+        return;
+    QFont font = plot->font();
+    font.setPointSize(m_gradeLabelSize);
+    QVector<LabelData> labels;
+    for (const auto& link : section.topLinks) {
+        const double run = std::fabs(link.end.x - link.start.x);
+        // A vertical link has no grade to show.
+        if ((link.kind != 0 && link.kind != 1) || run < 1e-9)
+            continue;
+        LabelData label;
+        label.text = QwtText(PropertyFormatStringUtils::getFormattedGrade(std::fabs(link.end.y - link.start.y) / run,
+                                                                          true, true));
+        label.text.setColor(m_gradeLabelColor);
+        label.text.setFont(font);
+        label.start = QPointF(link.start.x, link.start.y);
+        label.end = QPointF(link.end.x, link.end.y);
+        label.alignment = Qt::AlignBottom | Qt::AlignHCenter; // above the link
+        labels.append(label);
+        m_gradeLabels.append(label.text.text());
+    }
+    auto* item = new CrossSectionLabels(labels);
+    item->setZ(99);
+    plot->addQwtPlotItem(item);
 }
 
 void RoadCrossSectionWidget::drawRoundaboutWarning()

@@ -17,6 +17,7 @@
 
 #include <QColor>
 #include <QPen>
+#include <QStringList>
 
 #include <memory>
 #include <string>
@@ -41,11 +42,13 @@ class RoadCrossSectionWidget : public CrossSectionWidgetBase {
     Q_PROPERTY(bool showTerrainSurface MEMBER m_showTerrainSurface)
     Q_PROPERTY(bool showTopSurface MEMBER m_showTopSurface)
     Q_PROPERTY(bool showComponents MEMBER m_showComponents)
+    Q_PROPERTY(bool showTopSurfaceGradeLabels MEMBER m_showTopSurfaceGradeLabels)
     Q_PROPERTY(bool showDimensions READ showDimensions WRITE setShowDimensions)
     Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor)
     Q_PROPERTY(QColor dimensionLineColor READ dimensionLineColor WRITE setDimensionLineColor)
     Q_PROPERTY(QColor dimensionExtLineColor READ dimensionExtLineColor WRITE setDimensionExtLineColor)
     Q_PROPERTY(QColor dimensionLabelColor READ dimensionLabelColor WRITE setDimensionLabelColor)
+    Q_PROPERTY(QColor gradeLabelColor MEMBER m_gradeLabelColor)
     Q_PROPERTY(QColor warningLabelColor MEMBER m_warningLabelColor)
     Q_PROPERTY(QColor roadComponentColor MEMBER m_roadComponentColor)
     Q_PROPERTY(QColor roadComponentShadeColor MEMBER m_roadComponentShadeColor)
@@ -56,6 +59,7 @@ class RoadCrossSectionWidget : public CrossSectionWidgetBase {
     Q_PROPERTY(QColor terrainSurfaceColor MEMBER m_terrainSurfaceColor)
     Q_PROPERTY(int roadComponentThickness MEMBER m_roadComponentThickness)
     Q_PROPERTY(int terrainSurfaceThickness MEMBER m_terrainSurfaceThickness)
+    Q_PROPERTY(int gradeLabelSize MEMBER m_gradeLabelSize)
     Q_PROPERTY(int warningLabelSize MEMBER m_warningLabelSize)
 
 public:
@@ -94,6 +98,8 @@ public:
 
     // The points of each top-surface polyline drawn at the last refresh.
     const std::vector<std::vector<QPointF>>& topSurfaceRuns() const { return m_topSurfaceRuns; }
+    // The grade labels' texts drawn at the last refresh.
+    const QStringList& gradeLabels() const { return m_gradeLabels; }
 
 Q_SIGNALS:
     void numberOfDisplayConfigsChanged(int count);
@@ -125,6 +131,7 @@ private:
     void drawTopSurface(const RoadViewModels::RoadCrossSection& section);
     void drawComponents(const RoadViewModels::RoadCrossSection& section);
     void drawDimensions(const RoadViewModels::RoadCrossSection& section);
+    void drawTopSurfaceGradeLabels(const RoadViewModels::RoadCrossSection& section);
     void drawRoundaboutWarning();
     QPen componentPen(int kind) const;
     QBrush componentBrush(int kind) const;
@@ -144,10 +151,14 @@ private:
     int m_numberOfDisplayConfigs = 0;
     signals::connections m_connections;
     std::vector<std::vector<QPointF>> m_topSurfaceRuns;
+    QStringList m_gradeLabels;
 
     bool m_showTerrainSurface = true;
     bool m_showTopSurface = true;
     bool m_showComponents = true;
+    bool m_showTopSurfaceGradeLabels = true;
+    QColor m_gradeLabelColor{"#000000"};
+    int m_gradeLabelSize = 7;
     QColor m_warningLabelColor;
     QColor m_roadComponentColor{"#000000"};
     QColor m_roadComponentShadeColor{"#000000"};

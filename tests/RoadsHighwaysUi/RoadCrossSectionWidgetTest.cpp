@@ -35,6 +35,7 @@
 
 #include <qwt_plot_shapeitem.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -156,6 +157,36 @@ TEST_F(RoadCrossSectionWidgetTest, TheTopSurfaceRunsChangeWithTheComponentKind)
     EXPECT_EQ(runs[0].size(), 3u);
     EXPECT_EQ(runs[1].size(), 2u);
     EXPECT_EQ(runs[1].front(), QPointF(6.0, 0.0));
+}
+
+TEST_F(RoadCrossSectionWidgetTest, LanesAndShouldersAreLabelledWithTheirGradeButAVerticalEdgeIsNot)
+{
+    showRoad(50.0, [](double, Section& section) {
+        const struct {
+            const char* name;
+            std::vector<std::pair<double, double>> outline;
+        } parts[] = {{"Lane", {{0.0, 0.0}, {4.0, -0.08}, {4.0, -0.4}, {0.0, -0.3}}},       // 2 %
+                     {"Shoulder", {{4.0, -0.08}, {4.0, 0.1}, {4.0, -0.4}}},               // no width
+                     {"Sidewalk", {{4.0, 0.1}, {6.0, 0.2}, {6.0, 0.0}, {4.0, 0.0}}}};   // not a lane
+        for (const auto& p : parts) {
+            vrex::api::ComponentModel::CrossSectionPart part;
+            part.name = p.name;
+            part.outline = p.outline;
+            part.min[0] = part.max[0] = p.outline.front().first;
+            part.min[1] = part.max[1] = p.outline.front().second;
+            for (const auto& q : p.outline) {
+                part.min[0] = std::min(part.min[0], q.first);
+                part.max[0] = std::max(part.max[0], q.first);
+                part.min[1] = std::min(part.min[1], q.second);
+                part.max[1] = std::max(part.max[1], q.second);
+            }
+            section.parts.push_back(part);
+        }
+        return true;
+    });
+    ASSERT_EQ(widget->gradeLabels().size(), 1);
+    EXPECT_TRUE(widget->gradeLabels().front().startsWith(QStringLiteral("2"))) << widget->gradeLabels().front().toStdString();
+    EXPECT_TRUE(widget->gradeLabels().front().endsWith(QStringLiteral("%")));
 }
 
 TEST_F(RoadCrossSectionWidgetTest, SteppingFollowsTheIncrementalStationsAndStopsAtTheEnds)
