@@ -96,7 +96,7 @@ void RoadCrossSectionViewPanel::createContents()
     auto section = createSection(std::string(), false, false, "crossSectionView", L"road/CrossSectionViewSection.qss");
     enableCollapseButton(false);
     setTitle(panelTitle().toStdString());
-    auto viewer = section->createRow(nullptr, "viewer", L"Road/CrossSectionViewRow.qss");
+    auto viewer = section->createRow(nullptr, "viewer", L"road/CrossSectionViewRow.qss");
 
     auto plot = std::make_unique<RoadCrossSectionWidget>();
     plot->setAspectRatio(aspectRatio);
@@ -107,7 +107,7 @@ void RoadCrossSectionViewPanel::createContents()
 
     if (!crossSectionWidget())
         return;
-    toolbarRow = section->createRow(nullptr, "toolbar", L"Road/CrossSectionViewToolbarRow.qss");
+    toolbarRow = section->createRow(nullptr, "toolbar", L"road/CrossSectionViewToolbarRow.qss");
     addAspectRatioDropDown();
     toolbarRow->addSpacer();
     addZoomExtentsButton();

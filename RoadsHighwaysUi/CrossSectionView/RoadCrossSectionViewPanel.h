@@ -38,6 +38,8 @@ public:
     void createContents() override;
     QString userSettingsGroup() override;
     QString panelTitle() override;
+    // Every sheet of the road views lives in "road/".
+    const std::wstring labelDropDownStyleSheet() override { return L"road/CrossSectionViewLabeledDropdown.qss"; }
 
     bool isOpen() const { return panelState; }
     int currentDisplayConfig() const { return m_displayConfig; }

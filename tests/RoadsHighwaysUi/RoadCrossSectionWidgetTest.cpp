@@ -5,6 +5,7 @@
 
 #include "Studio/StudioDocumentFixture.h"
 
+#include <RoadsHighwaysUi/CrossSectionView/CrossSectionViewModelFactory.h>
 #include <RoadsHighwaysUi/CrossSectionView/RoadCrossSectionViewFeature.h>
 #include <RoadsHighwaysUi/CrossSectionView/RoadCrossSectionViewPanel.h>
 #include <RoadsHighwaysUi/CrossSectionView/RoadCrossSectionWidget.h>
@@ -15,6 +16,9 @@
 #include <Oriv_CrossSectionGeometry/IDefinitionTemplateLoader.h>
 #include <Oriv_CrossSectionGeometry/Toolkit.h>
 #include <Oriv_GraphPlot/GraphPlot.h>
+#include <Oriv_ModelCore/IRoadGeometry.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/IRoadStyleProvider.h>
 #include <Oriv_RoadsApp/CrossSectionViewModel.h>
 #include <Styles/ComponentModelStyles.h>
 #include <Styles/StyleManager.h>
@@ -68,6 +72,68 @@ CrossSectionViewModel::SectionSource partsNamed(std::vector<std::string> names)
     };
 }
 
+std::wstring shippedLibrary()
+{
+    return (oriv::test::fuzzSourceRoot() + "/AppFolder/data/LocalLibrary").toStdWString();
+}
+
+// A road as the model core hands it out: its style, its length and whether
+// it is a component road.
+class SectionRoad : public kvon::ModelCore::IRoadModel {
+public:
+    struct Style : kvon::ModelCore::IRoadStyleProvider {
+        std::wstring name;
+        std::wstring getStyleName() const override { return name; }
+    };
+    struct Line : kvon::ModelCore::IRoadGeometry {
+        double length = 0.0;
+        double getLength() const override { return length; }
+    };
+    SectionRoad(bool component, std::wstring style, double length)
+        : IRoadModel(kvon::ClassFeatureID(1, 7), 52, L"{road}", kvon::BBox2d(), 0), m_component(component),
+          m_style(std::make_shared<Style>()), m_line(std::make_shared<Line>())
+    {
+        m_style->name = std::move(style);
+        m_line->length = length;
+    }
+    std::shared_ptr<kvon::ModelCore::IZoneReader> zoneReader() const override { return nullptr; }
+    bool isGeometryOnly() const override { return false; }
+    bool isEditable() const override { return true; }
+    bool isEditable(bool&, bool&) const override { return true; }
+    bool getReferencePoint(kvon::Vec3d&) const override { return false; }
+    bool isComponentRoad() const override { return m_component; }
+    std::shared_ptr<kvon::ModelCore::IRoadStyleProvider> getStyleProvider() const override { return m_style; }
+    std::shared_ptr<const kvon::ModelCore::IRoadGeometry> getRoadGeometry() const override { return m_line; }
+
+private:
+    bool m_component;
+    std::shared_ptr<Style> m_style;
+    std::shared_ptr<Line> m_line;
+};
+
+TEST(CrossSectionViewModelFactory, AComponentRoadGetsTheSectionsOfItsAssemblyAlongItsLength)
+{
+    kvon::StyleManager styles(
+        std::make_shared<ContentManagement::ContentLibrary>(shippedLibrary(), L"/Styles/", nullptr));
+    const auto model = kvon::makeCrossSectionViewModel(SectionRoad(true, L"Component/Two Lane Urban", 80.0), styles);
+    ASSERT_TRUE(model);
+    double start = -1.0;
+    double end = -1.0;
+    ASSERT_TRUE(model->getRoadStationRange(start, end));
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(0.0, 80.0));
+    std::vector<double> stations;
+    ASSERT_TRUE(model->getIncrementalStations(stations));
+    EXPECT_EQ(stations, (std::vector<double>{0, 10, 20, 30, 40, 50, 60, 70, 80}));
+    const kvon::RoadViewModels::RoadCrossSection section = model->getSectionData(25.0);
+    EXPECT_TRUE(section.valid);
+    EXPECT_EQ(section.components.size(), 6u);
+    EXPECT_DOUBLE_EQ(section.station, 25.0);
+
+    // No component road, or a style that is no assembly: no view model.
+    EXPECT_FALSE(kvon::makeCrossSectionViewModel(SectionRoad(false, L"Component/Two Lane Urban", 80.0), styles));
+    EXPECT_FALSE(kvon::makeCrossSectionViewModel(SectionRoad(true, L"Component/No Such Road", 80.0), styles));
+}
+
 class RoadCrossSectionWidgetTest : public studiodoctest::StudioDocumentFixture {
 protected:
     void SetUp() override
@@ -117,8 +183,8 @@ protected:
 
 TEST_F(RoadCrossSectionWidgetTest, TheShippedAssemblyIsDrawnPartByPartWithItsLaneDimensions)
 {
-    kvon::StyleManager styles(std::make_shared<ContentManagement::ContentLibrary>(
-        (oriv::test::fuzzSourceRoot() + "/AppFolder/data/LocalLibrary").toStdWString(), L"/Styles/", nullptr));
+    kvon::StyleManager styles(
+        std::make_shared<ContentManagement::ContentLibrary>(shippedLibrary(), L"/Styles/", nullptr));
     const auto toolkit = vrex::api::ComponentModel::makeComponentToolkit(styles.createDefinitionLoader());
     const auto* urban = dynamic_cast<const kvon::ComponentModel::AssemblyStyle*>(styles.getStyle(
         L"Component/Two Lane Urban", kvon::ComponentModel::AssemblyStyle::GetType(), false));
