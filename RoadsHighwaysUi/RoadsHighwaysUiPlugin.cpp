@@ -3,6 +3,8 @@
 #include "ComponentModel/ComponentToolManager.h"
 #include "ComponentModel/Intersection/ComponentIntersectionToolManager.h"
 #include "ConstrainedDefinitionPropertyEditPolicy.h"
+#include "CrossSectionView/RoadCrossSectionViewFeature.h"
+#include "CrossSectionView/RoadCrossSectionViewPanel.h"
 #include "IntersectionFullPropertyEditPolicy.h"
 
 #include <Framework/KvonDocument.h>
@@ -45,14 +47,7 @@ void RoadsHighwaysUiPlugin::onLoad()
     if (StudioApp* app = StudioApp::Instance())
         if (StudioMainWindow* window = app->MainWindow()) {
             window->initRoadsAndHighwaysControls();
-            // The road cross-section panel is built in the UI context of its
-            // feature; without the feature there is no panel. Not a warning:
-            // this build has no such feature yet, and every model would warn.
-            if (uiplatform::service::UIPlatform::IsInitialized()
-                && !uiplatform::service::UIPlatform::Instance().getFeature("RoadCrossSectionViewFeature"))
-                KVON_LOG(Log::Info,
-                         "Roads plug-in: no UI feature \"RoadCrossSectionViewFeature\"; the model opens without the "
-                         "road cross-section panel.");
+            createCrossSectionPanel();
         }
 
     // Every model session loads this module, but the policies are the
@@ -84,7 +79,31 @@ void RoadsHighwaysUiPlugin::onUnload()
         m_intersectionTools->onUnload();
         m_intersectionTools.reset();
     }
+    if (m_crossSectionPanel) {
+        m_crossSectionPanel->hide();
+        m_crossSectionPanel.reset();
+    }
     signals::disconnect_all(m_toggleConnections, false);
+}
+
+void RoadsHighwaysUiPlugin::createCrossSectionPanel()
+{
+    // The panel lives in the UI context of its feature, registered once for
+    // the process by the first model that needs it.
+    if (!uiplatform::service::UIPlatform::IsInitialized())
+        return;
+    uiplatform::service::UIPlatform& platform = uiplatform::service::UIPlatform::Instance();
+    auto feature = std::dynamic_pointer_cast<RoadCrossSectionViewFeature>(
+        platform.getFeature(RoadCrossSectionViewFeature::Name));
+    if (!feature) {
+        feature = std::make_shared<RoadCrossSectionViewFeature>();
+        if (!platform.registerFeature(feature)) {
+            KVON_LOG(Log::Warning, "Roads plug-in: the road cross-section view feature cannot be registered; the "
+                                   "model opens without the road cross-section panel.");
+            return;
+        }
+    }
+    m_crossSectionPanel = std::make_unique<RoadCrossSectionViewPanel>(feature);
 }
 
 void RoadsHighwaysUiPlugin::installRoadPropertyEditPolicies()

@@ -15,6 +15,7 @@ namespace kvon {
 
 class ComponentIntersectionToolManager;
 class ComponentToolManager;
+class RoadCrossSectionViewPanel;
 
 class RoadsHighwaysUiPlugin : public KvonModelSessionModule {
 public:
@@ -35,8 +36,11 @@ public:
     // Called on another thread, it runs on the main thread later.
     void onTessalyToggleChanged();
 
+    RoadCrossSectionViewPanel* crossSectionPanel() const { return m_crossSectionPanel.get(); }
+
 private:
     void regenerateForTessalyToggle();
+    void createCrossSectionPanel();
 
     signals::connections m_toggleConnections;
     // The component-road commands and tools of this model session.
@@ -45,6 +49,7 @@ private:
     std::unique_ptr<ComponentIntersectionToolManager> m_intersectionTools;
     // Lets a call posted from another thread find out the module is gone.
     std::shared_ptr<RoadsHighwaysUiPlugin*> m_self;
+    std::unique_ptr<RoadCrossSectionViewPanel> m_crossSectionPanel;
 };
 
 } // namespace kvon

@@ -48,8 +48,8 @@ TEST_F(RoadsPluginModelSession, AModelSessionGetsTheFiveRoadModulesInOrderAndThe
 {
     oriv::test::LogCapture log(kvon::Log::Info);
     openDocument();
-    // Nothing registers the cross-section view's feature yet: said, skipped.
-    EXPECT_EQ(log.count(kvon::Log::Info, L"no UI feature \"RoadCrossSectionViewFeature\""), 1u);
+    // The session builds the road cross-section panel in its feature.
+    EXPECT_TRUE(UIPlatform::Instance().getFeature("RoadCrossSectionViewFeature"));
     kvon::KvonModelSession* session = kvon::KvonModelSession::Get();
     ASSERT_NE(session, nullptr);
     const std::vector<kvon::ISessionModule*> all = session->getModules();

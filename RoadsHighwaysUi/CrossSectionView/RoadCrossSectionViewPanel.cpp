@@ -1,0 +1,283 @@
+#include "RoadCrossSectionViewPanel.h"
+
+#include "RoadCrossSectionViewFeature.h"
+#include "RoadCrossSectionWidget.h"
+
+#include <Framework/InteractionContext/InteractionContext.h>
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonView.h>
+#include <Framework/Tools/DrawTools/EditTool.h>
+#include <Framework/Tools/ToolManager.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <UIPlatform/API/LabeledIconButton.h>
+#include <UIPlatform/API/Qt/QtHostWidget.h>
+#include <UIPlatform/API/Row.h>
+#include <UIPlatform/API/Section.h>
+#include <UIPlatform/API/UIContext.h>
+
+#include <QCoreApplication>
+
+namespace kvon {
+
+namespace {
+
+QString trPanel(const char* text)
+{
+    return QCoreApplication::translate("kvon::RoadCrossSectionViewPanel", text);
+}
+
+AppLayer::InteractionContext* panelContext()
+{
+    return AppLayer::InteractionContext::GetInteractionContext();
+}
+
+} // namespace
+
+RoadCrossSectionViewPanel::RoadCrossSectionViewPanel(const std::shared_ptr<RoadCrossSectionViewFeature>& feature)
+    : CrossSectionViewPanelBase(feature->getRoot().get(), std::string(), "RoadCrossSectionViewPanel",
+                                L"road/CrossSectionViewPanel.qss", std::wstring())
+{
+    setShowWithoutActivating(true);
+    loadUserSettings();
+    createContents();
+
+    if (AppLayer::InteractionContext* context = panelContext()) {
+        m_connections += context->ActiveObjectChanged.connect(
+            [this](AppLayer::InteractionContext* changed) { onActiveObjectChanged(changed); });
+        m_connections += context->ActiveToolHasChanged.connect([this](Tool* tool) { onActiveToolChanged(tool); });
+        m_connections += context->ShowRoadCrossSectionPanel.connect(
+            [this](bool show, bool given, double station) { onShowRoadCrossSectionPanel(show, given, station); });
+        m_connections += context->RoadSuperelevationGizmoVisiblityChanged.connect([this](bool) {
+            if (panelState)
+                if (RoadCrossSectionWidget* plot = crossSectionWidget())
+                    plot->notifyCurrentCrossSection();
+        });
+        m_connections += context->getDesignGeometryState().CurrentHorizElementForEditChanged.connect(
+            [this]() { onHorizontalElementForEditChanged(); });
+        m_connections += context->RoadGradingSelected.connect([this](bool selected) {
+            if (selected)
+                hideWithKeepingPanelState();
+            else if (panelState)
+                show();
+        });
+    }
+    if (RoadCrossSectionWidget* plot = crossSectionWidget()) {
+        m_countConnection = QObject::connect(plot, &RoadCrossSectionWidget::numberOfDisplayConfigsChanged,
+                                             [this](int count) { onNumberOfDisplayConfigsChanged(count); });
+        // The style sheet may already have declared its configurations.
+        onNumberOfDisplayConfigsChanged(plot->numberOfDisplayConfigs());
+    }
+}
+
+RoadCrossSectionViewPanel::~RoadCrossSectionViewPanel()
+{
+    saveUserSettings();
+    signals::disconnect_all(m_connections, true);
+    QObject::disconnect(m_countConnection);
+}
+
+QString RoadCrossSectionViewPanel::userSettingsGroup()
+{
+    return QStringLiteral("UISettings/RoadCrossSectionViewFeature/RoadCrossSectionViewPanel");
+}
+
+QString RoadCrossSectionViewPanel::panelTitle()
+{
+    return trPanel("Road Cross Section");
+}
+
+RoadCrossSectionWidget* RoadCrossSectionViewPanel::crossSectionWidget() const
+{
+    return plotWidget ? dynamic_cast<RoadCrossSectionWidget*>(plotWidget->getHostedQWidget()) : nullptr;
+}
+
+void RoadCrossSectionViewPanel::createContents()
+{
+    auto section = createSection(std::string(), false, false, "crossSectionView", L"road/CrossSectionViewSection.qss");
+    enableCollapseButton(false);
+    setTitle(panelTitle().toStdString());
+    auto viewer = section->createRow(nullptr, "viewer", L"road/CrossSectionViewRow.qss");
+
+    auto plot = std::make_unique<RoadCrossSectionWidget>();
+    plot->setAspectRatio(aspectRatio);
+    plot->setDisplayConfig(m_displayConfig, true);
+    plotWidget = std::make_shared<uiplatform::qt::QtHostWidget>(std::move(plot), std::wstring(), "plot");
+    viewer->addItem(plotWidget);
+    updateDisplayConfigButtons();
+
+    if (!crossSectionWidget())
+        return;
+    toolbarRow = section->createRow(nullptr, "toolbar", L"road/CrossSectionViewToolbarRow.qss");
+    addAspectRatioDropDown();
+    toolbarRow->addSpacer();
+    addZoomExtentsButton();
+}
+
+void RoadCrossSectionViewPanel::onNumberOfDisplayConfigsChanged(int count)
+{
+    if (count < 0 || static_cast<size_t>(count) == m_buttons.size())
+        return;
+    std::vector<std::string> names(static_cast<size_t>(count));
+    if (RoadCrossSectionWidget* plot = crossSectionWidget()) {
+        const QString current = plot->displayConfigTag();
+        for (int j = static_cast<int>(m_buttons.size()); j < count; ++j) {
+            plot->setDisplayConfig(j, true);
+            const QString tag = plot->displayConfigTag();
+            if (tag == QLatin1String("superelevation"))
+                names[j] = trPanel("Superelevation View").toStdString();
+            else if (tag == QLatin1String("assembly"))
+                names[j] = trPanel("Road Assembly View").toStdString();
+            else if (tag == QLatin1String("cutfill"))
+                names[j] = trPanel("Cut Fill Areas").toStdString();
+        }
+        // Back to the configuration shown.
+        plot->setDisplayConfig(m_displayConfig, true);
+        plot->setDisplayConfigTag(current);
+    }
+    if (m_buttons.size() < static_cast<size_t>(count)) {
+        for (int j = static_cast<int>(m_buttons.size()); j < count; ++j)
+            addDisplayConfigButton(j, names[j]);
+    } else {
+        // Fewer configurations: the surplus buttons leave the tool bar too.
+        for (size_t j = static_cast<size_t>(count); j < m_buttons.size(); ++j)
+            if (toolbarRow)
+                toolbarRow->removeItem(m_buttons[j]);
+        m_buttons.resize(static_cast<size_t>(count));
+    }
+    updateDisplayConfigButtons();
+}
+
+void RoadCrossSectionViewPanel::addDisplayConfigButton(int index, const std::string& tooltip)
+{
+    const std::string text = tooltip.empty() ? trPanel("Changes the display configuration").toStdString() : tooltip;
+    auto button = std::make_shared<uiplatform::controls::LabeledIconButton>(
+        std::string(), text, "circle", false, std::to_string(index), L"road/CrossSectionViewDisplayConfigButton.qss");
+    button->setRightAligned(true);
+    button->clicked.connect([this, index]() { onDisplayConfigButtonClicked(index); });
+    if (toolbarRow)
+        toolbarRow->addItem(button);
+    m_buttons.push_back(button);
+}
+
+void RoadCrossSectionViewPanel::onDisplayConfigButtonClicked(int index)
+{
+    m_displayConfig = index < 0 || static_cast<size_t>(index) > m_buttons.size() ? 0 : index;
+    updateDisplayConfigButtons();
+    if (RoadCrossSectionWidget* plot = crossSectionWidget())
+        plot->setDisplayConfig(m_displayConfig, false);
+}
+
+void RoadCrossSectionViewPanel::updateDisplayConfigButtons()
+{
+    const std::string current = std::to_string(m_displayConfig);
+    for (const auto& button : m_buttons)
+        button->setSelected(button->getName() == current);
+}
+
+void RoadCrossSectionViewPanel::fireVisibility(bool visible)
+{
+    if (AppLayer::InteractionContext* context = panelContext())
+        context->fireRoadCrossSectionVisiblityChanged(visible);
+}
+
+void RoadCrossSectionViewPanel::setWidgetValue(const std::string& name, const Dom& value)
+{
+    if (name == "visible" && value.asBool(false) != panelState) {
+        panelState = value.asBool(false);
+        fireVisibility(panelState);
+    }
+    Panel::setWidgetValue(name, value);
+}
+
+bool RoadCrossSectionViewPanel::activeComponentRoad() const
+{
+    AppLayer::InteractionContext* context = panelContext();
+    const std::shared_ptr<ModelCore::IRoadModel> road =
+        context ? context->activeRoadModel().lock() : std::shared_ptr<ModelCore::IRoadModel>();
+    return road && road->isComponentRoad();
+}
+
+void RoadCrossSectionViewPanel::show()
+{
+    AppLayer::InteractionContext* context = panelContext();
+    if (!context || context->isRoadGradingSubSelected())
+        return;
+    RoadCrossSectionWidget* plot = crossSectionWidget();
+    if (!plot || !activeComponentRoad())
+        return;
+    Panel::show();
+    plot->updateCrossSectionView(true);
+    plot->zoomExtents();
+}
+
+void RoadCrossSectionViewPanel::onShowRoadCrossSectionPanel(bool show, bool stationGiven, double station)
+{
+    AppLayer::InteractionContext* context = panelContext();
+    if (!show) {
+        hide();
+        fireVisibility(false);
+        return;
+    }
+    if (context)
+        context->getDesignGeometryState().clearCurrentHorizElementForEdit();
+    // An open panel keeps its configuration and station.
+    if (panelState)
+        return;
+    RoadCrossSectionWidget* plot = crossSectionWidget();
+    if (!plot)
+        return;
+    m_displayConfig =
+        context && context->isFacetOn(AppLayer::InteractionContext::eFacetSuperelevation) ? 0 : 1;
+    plot->setDisplayConfig(m_displayConfig, true);
+    updateDisplayConfigButtons();
+    if (stationGiven)
+        plot->snapToNearestStation(station);
+    this->show();
+    fireVisibility(true);
+}
+
+void RoadCrossSectionViewPanel::onActiveObjectChanged(AppLayer::InteractionContext* context)
+{
+    if (!context || context->isRoadGradingSubSelected())
+        return;
+    KvonApplication* app = KvonApplication::Instance();
+    KvonView* view = app ? app->ActiveDocumentView() : nullptr;
+    ToolManager* tools = view ? view->GetToolManager() : nullptr;
+    if (!tools || !dynamic_cast<EditTool*>(tools->CurrentTool()))
+        return;
+    const std::shared_ptr<ModelCore::IRoadModel> road = context->activeRoadModel().lock();
+    if (panelState && road && road->isComponentRoad()) {
+        // Road alignments start at station 0.
+        if (RoadCrossSectionWidget* plot = crossSectionWidget())
+            plot->setCurrentStation(0.0, true);
+        show();
+        return;
+    }
+    hideWithKeepingPanelState();
+}
+
+void RoadCrossSectionViewPanel::onActiveToolChanged(Tool* tool)
+{
+    if (dynamic_cast<EditTool*>(tool)) {
+        if (panelState && activeComponentRoad())
+            show();
+        else
+            hideWithKeepingPanelState();
+        return;
+    }
+    hideWithKeepingPanelState();
+}
+
+void RoadCrossSectionViewPanel::onHorizontalElementForEditChanged()
+{
+    AppLayer::InteractionContext* context = panelContext();
+    DesignGeom::DesignGeomElementID element;
+    if (context && context->getDesignGeometryState().getCurrentHorizElementForEdit(element) && element.isValid()) {
+        hideWithKeepingPanelState();
+        return;
+    }
+    if (panelState)
+        show();
+}
+
+} // namespace kvon

@@ -1,0 +1,410 @@
+// The road cross-section plot in a real studio with a sample model open:
+// sections of the shipped assembly from the cross-section engine, the
+// station box, stepping along the road and the slice events of the
+// model's interaction context.
+
+#include "Studio/StudioDocumentFixture.h"
+
+#include <RoadsHighwaysUi/CrossSectionView/CrossSectionViewModelFactory.h>
+#include <RoadsHighwaysUi/CrossSectionView/RoadCrossSectionViewFeature.h>
+#include <RoadsHighwaysUi/CrossSectionView/RoadCrossSectionViewPanel.h>
+#include <RoadsHighwaysUi/CrossSectionView/RoadCrossSectionWidget.h>
+
+#include <Framework/InteractionContext/InteractionContext.h>
+#include <Oriv_ContentManager/ContentLibrary.h>
+#include <Oriv_CrossSectionGeometry/AssemblyCrossSection.h>
+#include <Oriv_CrossSectionGeometry/IDefinitionTemplateLoader.h>
+#include <Oriv_CrossSectionGeometry/Toolkit.h>
+#include <Oriv_GraphPlot/GraphPlot.h>
+#include <Oriv_ModelCore/IRoadGeometry.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/IRoadStyleProvider.h>
+#include <Oriv_RoadsApp/CrossSectionViewModel.h>
+#include <Styles/ComponentModelStyles.h>
+#include <Styles/StyleManager.h>
+#include <UIPlatform/API/service/UIPlatform.h>
+#include <UIPlatform/API/service/ModelUIState.h>
+#include <UIPlatform/API/LabeledIconButton.h>
+#include <UIPlatform/API/Row.h>
+
+#include <common/FuzzLoop.h>
+#include <common/TestSupport.h>
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QSettings>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <qwt_plot_shapeitem.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using kvon::RoadCrossSectionWidget;
+using kvon::RoadViewModels::CrossSectionViewModel;
+using kvon::uiplatform::service::UIPlatform;
+using Section = vrex::api::ComponentModel::AssemblyCrossSection;
+
+// A section of named rectangles side by side from x = 0, 3 m wide, tops at y = 0.
+CrossSectionViewModel::SectionSource partsNamed(std::vector<std::string> names)
+{
+    return [names](double station, Section& section) {
+        section.station = station;
+        double x = 0.0;
+        for (const std::string& name : names) {
+            vrex::api::ComponentModel::CrossSectionPart part;
+            part.name = name;
+            part.outline = {{x, 0.0}, {x + 3.0, 0.0}, {x + 3.0, -0.3}, {x, -0.3}};
+            part.min[0] = x;
+            part.min[1] = -0.3;
+            part.max[0] = x + 3.0;
+            part.max[1] = 0.0;
+            section.parts.push_back(part);
+            x += 3.0;
+        }
+        return true;
+    };
+}
+
+std::wstring shippedLibrary()
+{
+    return (oriv::test::fuzzSourceRoot() + "/AppFolder/data/LocalLibrary").toStdWString();
+}
+
+// A road as the model core hands it out: its style, its length and whether
+// it is a component road.
+class SectionRoad : public kvon::ModelCore::IRoadModel {
+public:
+    struct Style : kvon::ModelCore::IRoadStyleProvider {
+        std::wstring name;
+        std::wstring getStyleName() const override { return name; }
+    };
+    struct Line : kvon::ModelCore::IRoadGeometry {
+        double length = 0.0;
+        double getLength() const override { return length; }
+    };
+    SectionRoad(bool component, std::wstring style, double length)
+        : IRoadModel(kvon::ClassFeatureID(1, 7), 52, L"{road}", kvon::BBox2d(), 0), m_component(component),
+          m_style(std::make_shared<Style>()), m_line(std::make_shared<Line>())
+    {
+        m_style->name = std::move(style);
+        m_line->length = length;
+    }
+    std::shared_ptr<kvon::ModelCore::IZoneReader> zoneReader() const override { return nullptr; }
+    bool isGeometryOnly() const override { return false; }
+    bool isEditable() const override { return true; }
+    bool isEditable(bool&, bool&) const override { return true; }
+    bool getReferencePoint(kvon::Vec3d&) const override { return false; }
+    bool isComponentRoad() const override { return m_component; }
+    std::shared_ptr<kvon::ModelCore::IRoadStyleProvider> getStyleProvider() const override { return m_style; }
+    std::shared_ptr<const kvon::ModelCore::IRoadGeometry> getRoadGeometry() const override { return m_line; }
+
+private:
+    bool m_component;
+    std::shared_ptr<Style> m_style;
+    std::shared_ptr<Line> m_line;
+};
+
+TEST(CrossSectionViewModelFactory, AComponentRoadGetsTheSectionsOfItsAssemblyAlongItsLength)
+{
+    kvon::StyleManager styles(
+        std::make_shared<ContentManagement::ContentLibrary>(shippedLibrary(), L"/Styles/", nullptr));
+    const auto model = kvon::makeCrossSectionViewModel(SectionRoad(true, L"Component/Two Lane Urban", 80.0), styles);
+    ASSERT_TRUE(model);
+    double start = -1.0;
+    double end = -1.0;
+    ASSERT_TRUE(model->getRoadStationRange(start, end));
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(0.0, 80.0));
+    std::vector<double> stations;
+    ASSERT_TRUE(model->getIncrementalStations(stations));
+    EXPECT_EQ(stations, (std::vector<double>{0, 10, 20, 30, 40, 50, 60, 70, 80}));
+    const kvon::RoadViewModels::RoadCrossSection section = model->getSectionData(25.0);
+    EXPECT_TRUE(section.valid);
+    EXPECT_EQ(section.components.size(), 6u);
+    EXPECT_DOUBLE_EQ(section.station, 25.0);
+
+    // No component road, or a style that is no assembly: no view model.
+    EXPECT_FALSE(kvon::makeCrossSectionViewModel(SectionRoad(false, L"Component/Two Lane Urban", 80.0), styles));
+    EXPECT_FALSE(kvon::makeCrossSectionViewModel(SectionRoad(true, L"Component/No Such Road", 80.0), styles));
+}
+
+class RoadCrossSectionWidgetTest : public studiodoctest::StudioDocumentFixture {
+protected:
+    void SetUp() override
+    {
+        StudioDocumentFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(modelDir.created) << modelDir.error.toStdString();
+        window->show();
+        ASSERT_TRUE(UIPlatform::Instance().setUIState(std::make_shared<kvon::uiplatform::service::ModelUIState>()));
+        ASSERT_NE(app->OpenDocument(QString::fromStdWString(modelDir.dbPath), false, false, false, nullptr), nullptr);
+        context = kvon::AppLayer::InteractionContext::GetInteractionContext();
+        ASSERT_TRUE(context);
+        savedUnit = UIPlatform::GetUnit(kvon::UT_Stationing);
+        UIPlatform::SetUnit(kvon::UT_Stationing, kvon::UOM_Meter);
+        fired += context->CurrentRoadCrossSectionChanged.connect(
+            [this](bool shown, double station) { announced.push_back({shown, station}); });
+        widget = std::make_unique<RoadCrossSectionWidget>();
+        widget->resize(600, 400);
+        widget->show();
+        widget->updateCrossSectionView(true); // creates the plot and its controls
+    }
+    void TearDown() override
+    {
+        signals::disconnect_all(fired, true);
+        widget.reset();
+        UIPlatform::SetUnit(kvon::UT_Stationing, savedUnit);
+        if (app && app->ActiveDocument())
+            app->CloseDocument();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        StudioDocumentFixture::TearDown();
+    }
+
+    void showRoad(double length, CrossSectionViewModel::SectionSource source)
+    {
+        widget->setViewModel(std::make_shared<CrossSectionViewModel>(0.0, length, std::move(source)));
+        widget->setCurrentStation(0.0, true);
+    }
+    int shapesDrawn() const { return widget->graphPlot()->itemList(QwtPlotItem::Rtti_PlotShape).size(); }
+
+    oriv::test::SampleModelDir modelDir;
+    kvon::AppLayer::InteractionContext* context = nullptr;
+    std::unique_ptr<RoadCrossSectionWidget> widget;
+    signals::connections fired;
+    std::vector<std::pair<bool, double>> announced;
+    kvon::Unit savedUnit = kvon::UOM_Meter;
+};
+
+TEST_F(RoadCrossSectionWidgetTest, TheShippedAssemblyIsDrawnPartByPartWithItsLaneDimensions)
+{
+    kvon::StyleManager styles(
+        std::make_shared<ContentManagement::ContentLibrary>(shippedLibrary(), L"/Styles/", nullptr));
+    const auto toolkit = vrex::api::ComponentModel::makeComponentToolkit(styles.createDefinitionLoader());
+    const auto* urban = dynamic_cast<const kvon::ComponentModel::AssemblyStyle*>(styles.getStyle(
+        L"Component/Two Lane Urban", kvon::ComponentModel::AssemblyStyle::GetType(), false));
+    ASSERT_TRUE(urban);
+    showRoad(100.0, [&](double station, Section& section) {
+        return toolkit.computeCrossSection(urban->assembly(), station, section);
+    });
+
+    const kvon::RoadViewModels::RoadCrossSection section = widget->currentSectionData();
+    ASSERT_TRUE(section.valid);
+    ASSERT_EQ(section.components.size(), 6u);
+    EXPECT_EQ(shapesDrawn(), 6);
+    int lanes = 0;
+    for (const auto& component : section.components)
+        lanes += component.kind == 0;
+    EXPECT_EQ(lanes, 2) << "the assembly's two lanes are lanes";
+    EXPECT_EQ(widget->graphPlot()->itemList(QwtPlotItem::Rtti_PlotTextLabel).size(), lanes)
+        << "one width dimension per lane";
+    EXPECT_EQ(widget->stationTitle()->text(), QStringLiteral("START OF ROAD"));
+    ASSERT_FALSE(announced.empty());
+    EXPECT_EQ(announced.back(), std::make_pair(true, 0.0));
+
+    // Switched off by a style sheet, the layers go.
+    widget->setStyleSheet(QStringLiteral("kvon--RoadCrossSectionWidget { qproperty-showComponents: false; "
+                                         "qproperty-showDimensions: false; }"));
+    widget->updateCrossSectionView(false);
+    EXPECT_EQ(shapesDrawn(), 0);
+    EXPECT_TRUE(widget->graphPlot()->itemList(QwtPlotItem::Rtti_PlotTextLabel).isEmpty());
+}
+
+TEST_F(RoadCrossSectionWidgetTest, TheTopSurfaceRunsChangeWithTheComponentKind)
+{
+    showRoad(50.0, partsNamed({"Lane", "Lane", "Shoulder"}));
+    const auto& runs = widget->topSurfaceRuns();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].size(), 3u);
+    EXPECT_EQ(runs[1].size(), 2u);
+    EXPECT_EQ(runs[1].front(), QPointF(6.0, 0.0));
+}
+
+TEST_F(RoadCrossSectionWidgetTest, LanesAndShouldersAreLabelledWithTheirGradeButAVerticalEdgeIsNot)
+{
+    showRoad(50.0, [](double, Section& section) {
+        const struct {
+            const char* name;
+            std::vector<std::pair<double, double>> outline;
+        } parts[] = {{"Lane", {{0.0, 0.0}, {4.0, -0.08}, {4.0, -0.4}, {0.0, -0.3}}},       // 2 %
+                     {"Shoulder", {{4.0, -0.08}, {4.0, 0.1}, {4.0, -0.4}}},               // no width
+                     {"Sidewalk", {{4.0, 0.1}, {6.0, 0.2}, {6.0, 0.0}, {4.0, 0.0}}}};   // not a lane
+        for (const auto& p : parts) {
+            vrex::api::ComponentModel::CrossSectionPart part;
+            part.name = p.name;
+            part.outline = p.outline;
+            part.min[0] = part.max[0] = p.outline.front().first;
+            part.min[1] = part.max[1] = p.outline.front().second;
+            for (const auto& q : p.outline) {
+                part.min[0] = std::min(part.min[0], q.first);
+                part.max[0] = std::max(part.max[0], q.first);
+                part.min[1] = std::min(part.min[1], q.second);
+                part.max[1] = std::max(part.max[1], q.second);
+            }
+            section.parts.push_back(part);
+        }
+        return true;
+    });
+    ASSERT_EQ(widget->gradeLabels().size(), 1);
+    EXPECT_TRUE(widget->gradeLabels().front().startsWith(QStringLiteral("2"))) << widget->gradeLabels().front().toStdString();
+    EXPECT_TRUE(widget->gradeLabels().front().endsWith(QStringLiteral("%")));
+}
+
+TEST_F(RoadCrossSectionWidgetTest, SteppingFollowsTheIncrementalStationsAndStopsAtTheEnds)
+{
+    // Increments of 10 m along 35 m: 0, 10, 20, 30, 35.
+    showRoad(35.0, partsNamed({"Lane"}));
+    EXPECT_FALSE(widget->prevIncrementButton()->isEnabled());
+    EXPECT_FALSE(widget->nextCriticalButton()->isEnabled()) << "no critical stations";
+    widget->nextIncrementButton()->click();
+    EXPECT_DOUBLE_EQ(widget->currentStation(), 10.0);
+    EXPECT_TRUE(widget->prevIncrementButton()->isEnabled());
+
+    // Within a millimetre counts as the station itself.
+    widget->setCurrentStation(19.9995, false);
+    widget->nextIncrementButton()->click();
+    EXPECT_DOUBLE_EQ(widget->currentStation(), 30.0);
+    widget->nextIncrementButton()->click();
+    EXPECT_DOUBLE_EQ(widget->currentStation(), 35.0);
+    EXPECT_EQ(widget->stationTitle()->text(), QStringLiteral("END OF ROAD"));
+    EXPECT_FALSE(widget->nextIncrementButton()->isEnabled());
+    QMetaObject::invokeMethod(widget.get(), "onNextIncrementClicked");
+    EXPECT_DOUBLE_EQ(widget->currentStation(), 35.0) << "no wrap-around";
+    widget->prevIncrementButton()->click();
+    EXPECT_DOUBLE_EQ(widget->currentStation(), 30.0);
+    EXPECT_TRUE(widget->stationTitle()->text().isEmpty());
+
+    widget->snapToNearestStation(15.0);
+    EXPECT_DOUBLE_EQ(widget->currentStation(), 10.0) << "a tie goes to the earlier station";
+}
+
+TEST_F(RoadCrossSectionWidgetTest, TheStationBoxReadsStationsInTheDisplayUnitAndClamps)
+{
+    showRoad(100.0, partsNamed({"Lane"}));
+    const struct {
+        kvon::Unit unit;
+        const char* typed;
+        double metres;
+    } cases[] = {{kvon::UOM_Foot, "1+20.00", 36.576}, {kvon::UOM_Meter, "abc", 0.0},
+                 {kvon::UOM_Meter, "0+50", 50.0},      {kvon::UOM_Meter, "-20", 0.0},
+                 {kvon::UOM_Meter, "500", 100.0}};
+    for (const auto& c : cases) {
+        UIPlatform::SetUnit(kvon::UT_Stationing, c.unit);
+        widget->stationBox()->setText(QString::fromLatin1(c.typed));
+        Q_EMIT widget->stationBox()->editingFinished();
+        EXPECT_NEAR(widget->currentStation(), c.metres, 1e-9) << c.typed;
+    }
+    EXPECT_FALSE(widget->nextIncrementButton()->isEnabled()) << "at the end of the road";
+}
+
+TEST_F(RoadCrossSectionWidgetTest, ADraggedSliceMovesThePlotWithoutFeedingBackUntilReleased)
+{
+    showRoad(100.0, partsNamed({"Lane"}));
+    announced.clear();
+    context->fireRoadCrossSectionGizmoMoving(42.0);
+    context->fireRoadCrossSectionGizmoMoving(43.0);
+    EXPECT_DOUBLE_EQ(widget->currentStation(), 43.0);
+    EXPECT_TRUE(announced.empty()) << "no section announced while the slice is dragged";
+    context->fireRoadCrossSectionGizmoSelected(44.0);
+    EXPECT_DOUBLE_EQ(widget->currentStation(), 44.0);
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_EQ(announced.back(), std::make_pair(true, 44.0));
+
+    // An Escape puts the slice back: the plot returns to where the drag began.
+    context->fireRoadCrossSectionGizmoMoving(60.0);
+    context->fireRoadCrossSectionGizmoSelected(44.0);
+    EXPECT_DOUBLE_EQ(widget->currentStation(), 44.0);
+}
+
+TEST_F(RoadCrossSectionWidgetTest, DisplayConfigurationsAreDynamicPropertiesForTheStyleSheet)
+{
+    std::vector<int> counts;
+    QObject::connect(widget.get(), &RoadCrossSectionWidget::numberOfDisplayConfigsChanged,
+                     [&counts](int n) { counts.push_back(n); });
+    widget->setStyleSheet(QStringLiteral(
+        "kvon--RoadCrossSectionWidget { qproperty-numberOfDisplayConfigs: 3; }"
+        "kvon--RoadCrossSectionWidget[displayConfig_1=\"true\"] { qproperty-displayConfigTag: superelevation; }"
+        "kvon--RoadCrossSectionWidget[displayConfig_2=\"true\"] { qproperty-displayConfigTag: assembly; }"
+        "kvon--RoadCrossSectionWidget[displayConfig_3=\"true\"] { qproperty-displayConfigTag: cutfill; }"));
+    widget->ensurePolished();
+    EXPECT_EQ(counts, std::vector<int>{3});
+    const char* tags[] = {"superelevation", "assembly", "cutfill"};
+    for (int i = 0; i < 3; ++i) {
+        widget->setDisplayConfig(i, true);
+        EXPECT_EQ(widget->displayConfigTag(), QString::fromLatin1(tags[i]));
+        EXPECT_TRUE(widget->property(("displayConfig_" + std::to_string(i + 1)).c_str()).toBool());
+    }
+}
+
+const char* const kThreeConfigs =
+    "kvon--RoadCrossSectionWidget { qproperty-numberOfDisplayConfigs: 3; }"
+    "kvon--RoadCrossSectionWidget[displayConfig_1=\"true\"] { qproperty-displayConfigTag: superelevation; }"
+    "kvon--RoadCrossSectionWidget[displayConfig_2=\"true\"] { qproperty-displayConfigTag: assembly; }"
+    "kvon--RoadCrossSectionWidget[displayConfig_3=\"true\"] { qproperty-displayConfigTag: cutfill; }";
+
+TEST_F(RoadCrossSectionWidgetTest, ThePanelNamesOneButtonPerConfigurationAndReportsItsVisibility)
+{
+    std::vector<bool> visibility;
+    fired += context->RoadCrossSectionVisiblityChanged.connect([&visibility](bool v) { visibility.push_back(v); });
+    auto feature = std::make_shared<kvon::RoadCrossSectionViewFeature>();
+    auto panel = std::make_unique<kvon::RoadCrossSectionViewPanel>(feature);
+    RoadCrossSectionWidget* plot = panel->crossSectionWidget();
+    ASSERT_TRUE(plot);
+    EXPECT_EQ(panel->getTitle(), "Road Cross Section");
+
+    plot->setStyleSheet(QString::fromLatin1(kThreeConfigs));
+    plot->ensurePolished();
+    const auto& buttons = panel->displayConfigButtons();
+    ASSERT_EQ(buttons.size(), 3u);
+    const char* tooltips[] = {"Superelevation View", "Road Assembly View", "Cut Fill Areas"};
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        EXPECT_EQ(buttons[i]->getName(), std::to_string(i));
+        EXPECT_EQ(buttons[i]->getToolTip(), tooltips[i]);
+        EXPECT_TRUE(buttons[i]->isRightAligned());
+    }
+    EXPECT_EQ(plot->displayConfigTag(), QStringLiteral("superelevation")) << "naming leaves the shown configuration";
+    panel->onDisplayConfigButtonClicked(2);
+    EXPECT_EQ(plot->displayConfigTag(), QStringLiteral("cutfill"));
+    EXPECT_TRUE(buttons[2]->isSelected());
+    EXPECT_FALSE(buttons[0]->isSelected());
+
+    // Without an active component road a request to open changes nothing.
+    context->fireShowRoadCrossSectionPanel(true, true, 12.0);
+    EXPECT_FALSE(panel->isOpen());
+    EXPECT_EQ(panel->currentDisplayConfig(), 1) << "no superelevation facet: the assembly view";
+
+    visibility.clear();
+    panel->setWidgetValue("visible", kvon::Dom(true));
+    panel->setWidgetValue("visible", kvon::Dom(true));
+    EXPECT_TRUE(panel->isOpen());
+    panel->setWidgetValue("visible", kvon::Dom(false));
+    EXPECT_EQ(visibility, (std::vector<bool>{true, false})) << "each change once";
+
+    // Fewer configurations take their buttons off the tool bar.
+    const size_t itemsWithThree = panel->toolbar()->getChildren().size();
+    plot->setNumberOfDisplayConfigs(1);
+    EXPECT_EQ(panel->displayConfigButtons().size(), 1u);
+    EXPECT_EQ(panel->toolbar()->getChildren().size(), itemsWithThree - 2);
+}
+
+TEST_F(RoadCrossSectionWidgetTest, ThePanelKeepsTheAspectRatioInItsSettingsGroup)
+{
+    QSettings* settings = app->UserSettings();
+    const QString key = QStringLiteral("UISettings/RoadCrossSectionViewFeature/RoadCrossSectionViewPanel/aspectRatio");
+    settings->setValue(key, 4.0);
+    auto feature = std::make_shared<kvon::RoadCrossSectionViewFeature>();
+    {
+        kvon::RoadCrossSectionViewPanel panel(feature);
+        EXPECT_DOUBLE_EQ(panel.currentAspectRatio(), 4.0);
+        EXPECT_DOUBLE_EQ(panel.crossSectionWidget()->getAspectRatio(), 4.0);
+        settings->setValue(key, 1.0);
+    }
+    EXPECT_DOUBLE_EQ(settings->value(key).toDouble(), 4.0) << "written back when the panel goes";
+}
+
+} // namespace
