@@ -13,7 +13,14 @@
 #include <Framework/KvonView.h>
 #include <Framework/Upgrade/StoryboardUpgrade.h>
 #include <Framework/Widgets/Video/VideoExportController.h>
+#include <Framework/Import/FDO2KeyframesDialog.h>
 #include <Oriv_Chronell/CameraPathAnimation.h>
+#include <Oriv_Chronell/CameraPathBuilder.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Geo/GlobeMath.h>
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Oriv_Chronell/TimelineModelQt.h>
 #include <Oriv_Chronell/ViewAdapter.h>
 #include <Oriv_Platform/Log.h>
@@ -44,6 +51,22 @@
 namespace kvon {
 
 namespace {
+
+// Geocentric points into the view's world: the model's own coordinate
+// system, or unchanged for a model without one (an earth-centred scene).
+CameraPathBuilder::GeocentricToWorld chronellGeocentricToWorld(const Database* db)
+{
+    const std::shared_ptr<SRSCoordSys> cs = db ? db->GetCoordinateSystem() : nullptr;
+    if (!cs)
+        return [](Vec3d&) { return true; };
+    const std::shared_ptr<SRSTransform> toModel = SRSTransform::Create(SRSCoordSys::LL84(), cs);
+    return [toModel](Vec3d& point) {
+        if (!toModel)
+            return false;
+        GlobeMath::Geocentric2LL(point);
+        return toModel->Transform(point);
+    };
+}
 
 // The first show of any storyboard dock sizes its details area once.
 bool g_chronellFirstShow = true;
@@ -684,7 +707,36 @@ void ChronellWidget::onImportStoryboardsClicked()
     m_importedStoryboards.clear();
 }
 
-void ChronellWidget::onImportCameraPath() {}
+void ChronellWidget::onImportCameraPath()
+{
+    if (!m_model || !currentStoryboard())
+        return;
+    std::vector<FDOKeyframe> keyframes;
+    QString path;
+    if (!FDO2KeyframesDialog::ImportKeyframes(keyframes, this, path))
+        return;
+    StoryboardQt* board = currentStoryboard();
+    if (!m_model || !board)
+        return;
+    KvonApplication* app = KvonApplication::Instance();
+    const CameraPathBuilder::GeocentricToWorld toWorld = chronellGeocentricToWorld(app ? app->GetActiveModelDb() : nullptr);
+    TimelineID itemId;
+    {
+        const TimelineModelQt::UndoLock lock(m_model);
+        auto* path3d = dynamic_cast<CameraPathAnimation*>(
+            CameraPathBuilder::fromPointKeyframes(*board, m_currentItemId, board->playTime(), keyframes, toWorld));
+        if (path3d) {
+            path3d->setName(QString::fromStdWString(File::BaseName(path.toStdWString())).toUtf8().toStdString());
+            itemId = path3d->getId();
+        }
+    }
+    if (itemId.empty()) {
+        KVON_LOG(Log::Error, "Failed to create new CameraPathAnimation from FDO keyframes imported from:" << path);
+        return;
+    }
+    m_model->undoCheckpoint(L"Import camera path", m_currentStoryboardId);
+    showNewItem(itemId);
+}
 
 void ChronellWidget::onAddCameraPathFromRoad() {}
 
@@ -991,6 +1043,18 @@ void ChronellWidget::onAddItem()
         m_animationMenu->setDefaultAction(action);
     }
     onAddItem(static_cast<StoryboardItem::Type>(type));
+}
+
+void ChronellWidget::showNewItem(const TimelineID& itemId)
+{
+    // The checkpoint may have read the storyboard again.
+    StoryboardQt* board = currentStoryboard();
+    const TimelineID trackId = m_timelineView->trackOf(itemId);
+    if (!board || !board->getItem(itemId) || trackId.empty())
+        return;
+    m_timelineView->rebuild();
+    m_timelineView->ensureVisible(itemId, trackId);
+    m_timelineView->selectItem(itemId, trackId);
 }
 
 void ChronellWidget::onAddItem(StoryboardItem::Type type)

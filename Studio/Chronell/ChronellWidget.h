@@ -86,6 +86,7 @@ public:
     void setModel(TimelineModelQt* model);
     TimelineModelQt* model() const { return m_model; }
     const Form& form() const { return *m_form; }
+    TimelineView* timelineView() const { return m_timelineView; }
 
     const TimelineID& currentStoryboardId() const { return m_currentStoryboardId; }
     const TimelineID& currentItemId() const { return m_currentItemId; }
@@ -167,6 +168,8 @@ private:
     void updateZoomControls();
     bool isZoomable() const;
     StoryboardQt* currentStoryboard() const;
+    // Scrolls the timeline to a new item and selects it.
+    void showNewItem(const TimelineID& itemId);
     void setKeepSceneVisible(bool keep);
 
     std::shared_ptr<Form> m_form;

@@ -15,19 +15,68 @@
 #include <Oriv_Chronell/TimelineModelQt.h>
 #include <Studio/Chronell/ChronellWidget.h>
 #include <Studio/Chronell/StoryboardLibrary.h>
+#include <Studio/Chronell/TimelineView.h>
 #include <Studio/StudioDockWidget.h>
 #include <Studio/StudioMainWindow.h>
 
+#include <Oriv_Chronell/CameraPathAnimation.h>
+#include <Oriv_Chronell/KeyframeModel.h>
+#include <Oriv_Chronell/StoryboardQt.h>
+
 #include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
+#include <gdal.h>
+#include <ogr_api.h>
+
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
+
+// A point Shapefile with a name and an order field: lon/lat points along a
+// parallel, without a coordinate system.
+struct RoutePoint {
+    double lon;
+    const char* name;
+    int order;
+};
+
+QString writeRoutePoints(const QTemporaryDir& dir, const QString& name, const std::vector<RoutePoint>& points)
+{
+    GDALAllRegister();
+    const QString path = dir.filePath(name);
+    GDALDatasetH ds = GDALCreate(GDALGetDriverByName("ESRI Shapefile"), QFile::encodeName(path).constData(), 0, 0, 0,
+                                 GDT_Unknown, nullptr);
+    OGRLayerH layer = GDALDatasetCreateLayer(ds, "points", nullptr, wkbPoint, nullptr);
+    for (const auto& [field, type] : {std::make_pair("Name", OFTString), std::make_pair("Ord", OFTInteger)}) {
+        OGRFieldDefnH defn = OGR_Fld_Create(field, type);
+        EXPECT_EQ(OGR_L_CreateField(layer, defn, TRUE), OGRERR_NONE);
+        OGR_Fld_Destroy(defn);
+    }
+    for (const RoutePoint& p : points) {
+        OGRFeatureH feature = OGR_F_Create(OGR_L_GetLayerDefn(layer));
+        OGR_F_SetFieldString(feature, 0, p.name);
+        OGR_F_SetFieldInteger(feature, 1, p.order);
+        OGRGeometryH point = OGR_G_CreateGeometry(wkbPoint);
+        OGR_G_SetPoint_2D(point, 0, p.lon, 47.0);
+        OGR_F_SetGeometryDirectly(feature, point);
+        EXPECT_EQ(OGR_L_CreateFeature(layer, feature), OGRERR_NONE);
+        OGR_F_Destroy(feature);
+    }
+    GDALClose(ds);
+    return path;
+}
 
 using studiodoctest::MainWindowDocumentFixture;
 
@@ -50,8 +99,22 @@ protected:
         return dockWidget ? qobject_cast<kvon::ChronellWidget*>(dockWidget->widgetInScrollArea()) : nullptr;
     }
 
+    // The sample's timeline with a new current storyboard made in the shown dock.
+    void openNewStoryboard()
+    {
+        openSampleTimeline();
+        ASSERT_FALSE(HasFatalFailure());
+        boardDock = shownDock();
+        ASSERT_NE(boardDock, nullptr);
+        boardDock->form().tbNewStoryboard->click();
+        boardId = timeline->getCurrentStoryboardID();
+        ASSERT_FALSE(boardId.empty());
+    }
+
     kvon::KvonDocument* document = nullptr;
     kvon::TimelineModelQt* timeline = nullptr;
+    kvon::ChronellWidget* boardDock = nullptr;
+    kvon::TimelineID boardId;
 };
 
 TEST_F(ChronellDockInTheWindowTest, TheDockEditsTheOpenModelsStoryboards)
@@ -149,6 +212,136 @@ TEST_F(ChronellDockInTheWindowTest, ImportedStoryboardFilesAreOneStepAndADamaged
     document->UndoSomething();
     QTRY_COMPARE_WITH_TIMEOUT(timeline->storyboards().size(), before + 3, oriv::test::hangTimeoutMs);
     kvon::ChronellWidget::SetImportFilesQuestion({});
+}
+
+// How a camera-path import is answered: the file chosen (empty: the
+// chooser cancelled), the mapping dialog accepted or not, and the question
+// above 100 points.
+struct CameraPathImportAnswers {
+    QString file;
+    bool acceptMapping = true;
+    QMessageBox::StandardButton question = QMessageBox::Cancel;
+    int questions = 0;
+};
+
+void answerCameraPathImport(QWidget* modal, CameraPathImportAnswers& answers)
+{
+    if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
+        if (answers.file.isEmpty()) {
+            chooser->reject();
+        } else {
+            chooser->selectFile(answers.file);
+            static_cast<QDialog*>(chooser)->accept(); // the chooser's own accept is protected
+        }
+    } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        ++answers.questions;
+        QAbstractButton* button = box->button(answers.question);
+        if (!button)
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == QLatin1String("Continue"))
+                    button = b;
+        ASSERT_NE(button, nullptr);
+        button->click();
+    } else if (auto* buttons = modal->findChild<QDialogButtonBox*>(QStringLiteral("btnBox"))) {
+        if (auto* name = modal->findChild<QComboBox*>(QStringLiteral("exprEditName")))
+            name->setEditText(QStringLiteral("Name"));
+        if (auto* order = modal->findChild<QComboBox*>(QStringLiteral("exprEditOrderIndex")))
+            order->setEditText(QStringLiteral("Ord"));
+        buttons->button(answers.acceptMapping ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+    }
+}
+
+// Points of a file become one camera path of the current storyboard, named
+// after the file, in the order of the mapped order field, looking the mapped
+// way from where the points lie in the model; one undo step takes it away.
+TEST_F(ChronellDockInTheWindowTest, ImportedPointsBecomeOneCameraPathNamedAfterTheFile)
+{
+    openNewStoryboard();
+    ASSERT_FALSE(HasFatalFailure());
+    kvon::ChronellWidget* dock = boardDock;
+    const kvon::TimelineID board = boardId;
+
+    QTemporaryDir dir;
+    CameraPathImportAnswers answers;
+    // Read in the order B, A, C; the order field puts A first.
+    answers.file =
+        writeRoutePoints(dir, QStringLiteral("route_a.shp"), {{8.001, "B", 2}, {8.0, "A", 1}, {8.002, "C", 3}});
+    {
+        oriv::test::LogCapture log(kvon::Log::Error);
+        dialogtest::ModalWatch watch([&answers](QWidget* modal) { answerCameraPathImport(modal, answers); });
+        dock->form().actionAddCameraPathFromFDO->trigger();
+        EXPECT_EQ(answers.questions, 0);
+        EXPECT_FALSE(log.contains(L"Failed to create new CameraPathAnimation"));
+    }
+    kvon::StoryboardQt* storyboard = timeline->getStoryboardById(board);
+    ASSERT_EQ(storyboard->getItems().size(), 1u);
+    auto* path = dynamic_cast<kvon::CameraPathAnimation*>(storyboard->getItems().front());
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->getName(), "route_a");
+    EXPECT_EQ(document->Model()->Db()->UndoMessage(), "Import camera path");
+
+    const std::vector<kvon::TimelineID> ids = path->getKeyframeIds();
+    ASSERT_EQ(ids.size(), 3u);
+    std::vector<std::string> names;
+    for (const kvon::TimelineID& id : ids)
+        names.push_back(path->getKeyframe(id)->getName());
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "C"}));
+    // 0.001 degrees of longitude at 47 degrees north lie 75.9 m apart.
+    const kvon::TimelineViewInfo first = path->getKeyframe(ids[0])->getView();
+    const kvon::TimelineViewInfo second = path->getKeyframe(ids[1])->getView();
+    EXPECT_NEAR((second.camera.eye - first.camera.eye).length(), 75.9, 0.5);
+    // Default mapping: 45 degrees down towards north (give or take the
+    // projection's scale), 3 s between keyframes.
+    const kvon::Vec3d look = (first.camera.target - first.camera.eye).normalized();
+    EXPECT_NEAR(look.dot(first.zAxis), -std::sqrt(0.5), 5e-3);
+    EXPECT_NEAR(look.dot(first.yAxis), std::sqrt(0.5), 5e-3);
+    EXPECT_NEAR(path->getDuration(), 6.0, 1e-9);
+    EXPECT_EQ(dock->timelineView()->selectedItemId(), path->getId());
+
+    document->UndoSomething();
+    QTRY_COMPARE_WITH_TIMEOUT(timeline->getStoryboardById(board)->getItems().size(), size_t(0),
+                              oriv::test::hangTimeoutMs);
+}
+
+// A cancelled file choice, a cancelled mapping dialog and a declined
+// question above 100 points add nothing and record no step.
+TEST_F(ChronellDockInTheWindowTest, AnAbandonedCameraPathImportAddsNothing)
+{
+    openNewStoryboard();
+    ASSERT_FALSE(HasFatalFailure());
+    kvon::ChronellWidget* dock = boardDock;
+    const kvon::TimelineID board = boardId;
+    const std::string step = document->Model()->Db()->UndoMessage();
+
+    QTemporaryDir dir;
+    const QString few = writeRoutePoints(dir, QStringLiteral("few.shp"), {{8.0, "A", 1}, {8.001, "B", 2}});
+    std::vector<RoutePoint> many;
+    for (int i = 0; i < 101; ++i)
+        many.push_back({8.0 + i * 1e-4, "P", i});
+    const QString manyFile = writeRoutePoints(dir, QStringLiteral("many.shp"), many);
+    struct Case {
+        const char* what;
+        QString file;
+        bool acceptMapping;
+        int questions;
+    } const cases[] = {
+        {"file choice cancelled", QString(), true, 0},
+        {"mapping cancelled", few, false, 0},
+        {"question declined", manyFile, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CameraPathImportAnswers answers;
+        answers.file = c.file;
+        answers.acceptMapping = c.acceptMapping;
+        {
+            dialogtest::ModalWatch watch([&answers](QWidget* modal) { answerCameraPathImport(modal, answers); });
+            dock->form().actionAddCameraPathFromFDO->trigger();
+        }
+        EXPECT_EQ(answers.questions, c.questions);
+        EXPECT_TRUE(timeline->getStoryboardById(board)->getItems().empty());
+        EXPECT_EQ(document->Model()->Db()->UndoMessage(), step);
+    }
 }
 
 } // namespace
