@@ -6,6 +6,8 @@
 //
 // Main thread only.
 
+#include "CameraPathFromRoadDialog.h"
+
 #include <Oriv_Chronell/Storyboard.h>
 #include <Oriv_Chronell/TimelineModelQt.h>
 #include <Oriv_Chronell/StoryboardItem.h>
@@ -108,6 +110,11 @@ public:
     using ImportFilesQuestion = std::function<QStringList(QWidget* parent, const QString& caption,
                                                           const QString& folder, const QString& filter)>;
     static void SetImportFilesQuestion(ImportFilesQuestion question);
+
+    // The camera view of a road view point with the user's offsets: the
+    // preview and every keyframe of a camera path along a road.
+    static ViewPoint RoadCameraView(const ViewPoint& road,
+                                    const CameraPathFromRoadDialog::CameraPathFromRoadSettings& settings);
 
 Q_SIGNALS:
     void startingInteractiveSelection();

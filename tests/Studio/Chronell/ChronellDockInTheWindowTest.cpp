@@ -23,7 +23,12 @@
 #include <Oriv_Chronell/KeyframeModel.h>
 #include <Oriv_Chronell/StoryboardQt.h>
 
+#include <Framework/Tools/Tool.h>
+#include <Framework/Tools/ToolManager.h>
+
 #include <QAction>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -342,6 +347,41 @@ TEST_F(ChronellDockInTheWindowTest, AnAbandonedCameraPathImportAddsNothing)
         EXPECT_TRUE(timeline->getStoryboardById(board)->getItems().empty());
         EXPECT_EQ(document->Model()->Db()->UndoMessage(), step);
     }
+}
+
+// The road pick of "Create from Component Road" is announced around it: a
+// cancelled pick ends without a road and adds nothing; a model that closes
+// during the pick ends it too.
+TEST_F(ChronellDockInTheWindowTest, ACameraPathFromARoadPickThatEndsWithoutARoadAddsNothing)
+{
+    openNewStoryboard();
+    ASSERT_FALSE(HasFatalFailure());
+    kvon::ChronellWidget* dock = boardDock;
+    const std::string step = document->Model()->Db()->UndoMessage();
+    std::vector<std::string> seen;
+    QObject::connect(dock, &kvon::ChronellWidget::startingInteractiveSelection, [&seen] { seen.push_back("start"); });
+    QObject::connect(dock, &kvon::ChronellWidget::finishedInteractiveSelection,
+                     [&seen](bool closed) { seen.push_back(closed ? "finished: closed" : "finished"); });
+
+    {
+        oriv::test::LogCapture log(kvon::Log::Error);
+        QTimer::singleShot(50, [this] {
+            kvon::Tool* tool = window->ActiveDocumentView()->GetToolManager()->CurrentTool();
+            ASSERT_NE(tool, nullptr);
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            tool->OnKeyDown(&escape);
+        });
+        dock->form().actionAddCameraPathFromRoad->trigger();
+        EXPECT_TRUE(log.contains(L"Could not load road model from database."));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"start", "finished"}));
+    EXPECT_TRUE(timeline->getStoryboardById(boardId)->getItems().empty());
+    EXPECT_EQ(document->Model()->Db()->UndoMessage(), step);
+
+    seen.clear();
+    QTimer::singleShot(50, [] { Q_EMIT kvon::KvonApplication::Instance()->DocumentActivated(nullptr); });
+    dock->form().actionAddCameraPathFromRoad->trigger();
+    EXPECT_EQ(seen, (std::vector<std::string>{"start", "finished: closed"}));
 }
 
 } // namespace
