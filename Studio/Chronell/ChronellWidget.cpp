@@ -778,7 +778,11 @@ void ChronellWidget::onAddCameraPathFromRoad()
     }
     selector.reset();
     Q_EMIT finishedInteractiveSelection(picked == 2);
+    addCameraPathFromRoad(roadId);
+}
 
+void ChronellWidget::addCameraPathFromRoad(const ClassFeatureID& roadId)
+{
     KvonApplication* app = KvonApplication::Instance();
     KvonDocument* document = app ? app->ActiveDocument() : nullptr;
     if (!document) {

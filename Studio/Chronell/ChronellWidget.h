@@ -9,6 +9,7 @@
 #include "CameraPathFromRoadDialog.h"
 
 #include <Oriv_Chronell/Storyboard.h>
+#include <Oriv_Platform/ClassFeatureID.h>
 #include <Oriv_Chronell/TimelineModelQt.h>
 #include <Oriv_Chronell/StoryboardItem.h>
 
@@ -113,6 +114,9 @@ public:
 
     // The camera view of a road view point with the user's offsets: the
     // preview and every keyframe of a camera path along a road.
+    // After the road pick: the settings dialog, then the camera path along
+    // the road as one undo step; an id naming no road only logs.
+    void addCameraPathFromRoad(const ClassFeatureID& roadId);
     static ViewPoint RoadCameraView(const ViewPoint& road,
                                     const CameraPathFromRoadDialog::CameraPathFromRoadSettings& settings);
 

@@ -24,12 +24,20 @@
 #include <Oriv_Chronell/StoryboardQt.h>
 
 #include <Framework/Tools/Tool.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_FeatureStore/Value.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Studio/Chronell/RoadKeyframeSampler.h>
 #include <Framework/Tools/ToolManager.h>
 
 #include <QAction>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -48,6 +56,8 @@
 #include <vector>
 
 namespace {
+
+using kvon::Vec3d;
 
 // A point Shapefile with a name and an order field: lon/lat points along a
 // parallel, without a coordinate system.
@@ -382,6 +392,116 @@ TEST_F(ChronellDockInTheWindowTest, ACameraPathFromARoadPickThatEndsWithoutARoad
     QTimer::singleShot(50, [] { Q_EMIT kvon::KvonApplication::Instance()->DocumentActivated(nullptr); });
     dock->form().actionAddCameraPathFromRoad->trigger();
     EXPECT_EQ(seen, (std::vector<std::string>{"start", "finished: closed"}));
+}
+
+// A straight road along +x for 250 m from station 1234.5, 5 m up.
+class StraightTestRoad : public kvon::ModelCore::IRoadModel {
+public:
+    using IRoadModel::IRoadModel;
+
+    struct Horizontal : kvon::ModelCore::IHorizGeomInfo {
+        double getStartStation() const override { return 1234.5; }
+        double getEndStation() const override { return 1484.5; }
+        double getLength() const override { return 250.0; }
+        bool getPointAtStation(double station, Vec3d& point) const override
+        {
+            if (station < getStartStation() - 1e-9 || station > getEndStation() + 1e-9)
+                return false;
+            point = Vec3d(station - getStartStation(), 0.0, 0.0);
+            return true;
+        }
+        bool getStationAtPoint(const Vec3d&, double&, bool) const override { return false; }
+        bool getGeomDataNearPoint(const Vec3d&, kvon::ModelCore::HorizLocation&) const override { return false; }
+    };
+
+    std::shared_ptr<kvon::ModelCore::IZoneReader> zoneReader() const override { return nullptr; }
+    bool isGeometryOnly() const override { return true; }
+    bool isEditable() const override { return false; }
+    bool isEditable(bool&, bool&) const override { return false; }
+    bool getReferencePoint(Vec3d& point) const override
+    {
+        point = Vec3d(0.0, 0.0, 5.0);
+        return true;
+    }
+    std::shared_ptr<const kvon::ModelCore::IHorizGeomInfo> horizontalGeometry() const override
+    {
+        return std::make_shared<Horizontal>();
+    }
+};
+
+// A picked road becomes a camera path along its centreline once the
+// settings dialog is accepted: keyframes every 100 m named by station, the
+// path named after the road, one undo step; a rejected dialog adds nothing.
+TEST_F(ChronellDockInTheWindowTest, ACameraPathFromARoadFollowsItsCentrelineAsOneStep)
+{
+    openNewStoryboard();
+    ASSERT_FALSE(HasFatalFailure());
+    kvon::ChronellWidget* dock = boardDock;
+    kvon::Database* db = document->Model()->Db();
+    kvon::DatabaseTable roads(db, L"Road");
+    const std::vector<int64_t> rows = roads.queryIDs();
+    ASSERT_FALSE(rows.empty());
+    const kvon::ClassFeatureID roadId(db->GetClassID(L"Road"), rows.front());
+    ASSERT_TRUE(roads.queryID(roadId.featureID));
+    const std::string roadName = QString::fromStdWString(roads.get(L"Name").AsString()).toStdString();
+    ASSERT_FALSE(roadName.empty());
+    const int classType = db->GetClassType(L"Road");
+    const int64_t session = document->sessionHandler();
+    kvon::ModelCore::CacheManager* cache = kvon::ModelCore::CacheManager::Instance();
+    cache->registerFeatureFactory(classType, [](const kvon::Database*, int64_t ctx, const kvon::ClassFeatureID& id,
+                                                int type, const std::wstring& guid, const kvon::BBox2d& extent) {
+        return std::make_shared<StraightTestRoad>(id, type, guid, extent, ctx);
+    });
+    cache->removeFeatureFromCache(session, roadId);
+    const std::string step = db->UndoMessage();
+
+    const auto answerDialog = [](bool create) {
+        return [create](QWidget* modal) {
+            auto* spacing = modal->findChild<QDoubleSpinBox*>(QStringLiteral("sbKeyframeDistance"));
+            auto* buttons = modal->findChild<QDialogButtonBox*>(QStringLiteral("btnBox"));
+            ASSERT_TRUE(spacing && buttons);
+            spacing->setValue(100);
+            buttons->button(create ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+        };
+    };
+    {
+        dialogtest::ModalWatch watch(answerDialog(false));
+        dock->addCameraPathFromRoad(roadId);
+        EXPECT_EQ(watch.seen, 1);
+    }
+    EXPECT_TRUE(timeline->getStoryboardById(boardId)->getItems().empty());
+    EXPECT_EQ(db->UndoMessage(), step);
+
+    {
+        dialogtest::ModalWatch watch(answerDialog(true));
+        dock->addCameraPathFromRoad(roadId);
+        EXPECT_EQ(watch.seen, 1);
+    }
+    cache->unregisterFeatureFactory(classType);
+    cache->removeFeatureFromCache(session, roadId);
+
+    kvon::StoryboardQt* storyboard = timeline->getStoryboardById(boardId);
+    ASSERT_EQ(storyboard->getItems().size(), 1u);
+    auto* path = dynamic_cast<kvon::CameraPathAnimation*>(storyboard->getItems().front());
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->getName(), roadName);
+    EXPECT_EQ(db->UndoMessage(), "Import camera path from road");
+    EXPECT_EQ(dock->timelineView()->selectedItemId(), path->getId());
+    std::vector<std::string> names;
+    for (const kvon::TimelineID& id : path->getKeyframeIds())
+        names.push_back(path->getKeyframe(id)->getName());
+    EXPECT_EQ(names, (std::vector<std::string>{"Keyframe Station: 1234.50", "Keyframe Station: 1334.50",
+                                               "Keyframe Station: 1434.50", "Keyframe Station: 1484.50"}));
+    // No offsets: the driver's eye over the centreline, looking along it.
+    const kvon::TimelineViewInfo first = path->getKeyframe(path->getFirstKeyframeId())->getView();
+    EXPECT_NEAR((first.camera.eye - Vec3d(0, 0, 6.5)).length(), 0.0, 1e-9);
+    EXPECT_NEAR((first.camera.target - Vec3d(20, 0, 6.5)).length(), 0.0, 1e-9);
+    // The automatic speed drives the 250 m in 18 s.
+    EXPECT_NEAR(path->getDuration(), 250.0 / kvon::RoadKeyframeSampler::kAutomaticSpeed, 1e-9);
+
+    document->UndoSomething();
+    QTRY_COMPARE_WITH_TIMEOUT(timeline->getStoryboardById(boardId)->getItems().size(), size_t(0),
+                              oriv::test::hangTimeoutMs);
 }
 
 } // namespace
