@@ -13,6 +13,7 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
 #include <Oriv_Chronell/TimelineModelQt.h>
+#include <Studio/Chronell/CameraPathFromRoadDialog.h>
 #include <Studio/Chronell/ChronellWidget.h>
 #include <Studio/Chronell/StoryboardLibrary.h>
 #include <Studio/Chronell/TimelineView.h>
@@ -502,6 +503,36 @@ TEST_F(ChronellDockInTheWindowTest, ACameraPathFromARoadFollowsItsCentrelineAsOn
     document->UndoSomething();
     QTRY_COMPARE_WITH_TIMEOUT(timeline->getStoryboardById(boardId)->getItems().size(), size_t(0),
                               oriv::test::hangTimeoutMs);
+}
+
+// Preview moves the view's camera to the settings' view at the road's
+// start; closing the dialog puts back the camera of before the first preview.
+TEST_F(ChronellDockInTheWindowTest, TheRoadDialogsPreviewMovesTheCameraAndClosingPutsItBack)
+{
+    openSampleTimeline();
+    ASSERT_FALSE(HasFatalFailure());
+    kvon::KvonView* view = window->ActiveDocumentView();
+    const kvon::ViewPoint before = view->getCurrentView();
+    ASSERT_TRUE(before.isValid());
+    const kvon::ViewPoint start(before.target + Vec3d(0, -50, 20), before.target, Vec3d(0, 0, 1));
+
+    kvon::CameraPathFromRoadDialog dialog(window);
+    dialog.setPreviewFunction(start, [](const kvon::CameraPathFromRoadDialog::CameraPathFromRoadSettings& settings,
+                                        const kvon::ViewPoint& road) {
+        return kvon::ChronellWidget::RoadCameraView(road, settings);
+    });
+    auto* offset = dialog.findChild<QDoubleSpinBox*>(QStringLiteral("sbCenterOffsetZ"));
+    auto* preview = dialog.findChild<QPushButton*>(QStringLiteral("previewBtn"));
+    ASSERT_TRUE(offset && preview);
+    dialog.show();
+    preview->click();
+    EXPECT_NEAR((view->getCurrentView().eye - start.eye).length(), 0.0, 1e-6);
+    offset->setValue(7);
+    preview->click();
+    EXPECT_NEAR((view->getCurrentView().eye - (start.eye + Vec3d(0, 0, 7))).length(), 0.0, 1e-6);
+    dialog.reject();
+    EXPECT_NEAR((view->getCurrentView().eye - before.eye).length(), 0.0, 1e-6);
+    EXPECT_NEAR((view->getCurrentView().target - before.target).length(), 0.0, 1e-6);
 }
 
 } // namespace
