@@ -728,11 +728,11 @@ void ChronellWidget::onImportCameraPath()
     TimelineID itemId;
     {
         const TimelineModelQt::UndoLock lock(m_model);
-        auto* path3d = dynamic_cast<CameraPathAnimation*>(
+        auto* imported = dynamic_cast<CameraPathAnimation*>(
             CameraPathBuilder::fromPointKeyframes(*board, m_currentItemId, board->playTime(), keyframes, toWorld));
-        if (path3d) {
-            path3d->setName(QString::fromStdWString(File::BaseName(path.toStdWString())).toUtf8().toStdString());
-            itemId = path3d->getId();
+        if (imported) {
+            imported->setName(QString::fromStdWString(File::BaseName(path.toStdWString())).toUtf8().toStdString());
+            itemId = imported->getId();
         }
     }
     if (itemId.empty()) {
