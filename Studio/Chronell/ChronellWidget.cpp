@@ -1,6 +1,7 @@
 #include "ChronellWidget.h"
 
 #include "CameraPathSettings.h"
+#include "RoadKeyframeSampler.h"
 #include "StoryboardItemSettings.h"
 #include "StoryboardLibrary.h"
 #include "StoryboardSunSkySettings.h"
@@ -13,7 +14,18 @@
 #include <Framework/KvonView.h>
 #include <Framework/Upgrade/StoryboardUpgrade.h>
 #include <Framework/Widgets/Video/VideoExportController.h>
+#include <Framework/Import/FDO2KeyframesDialog.h>
+#include <Framework/Tools/DrawTools/ConstrainedRoadSelector.h>
+#include <Framework/SelectionSet.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_Chronell/CameraPathAnimation.h>
+#include <Oriv_Chronell/CameraPathBuilder.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Platform/Files/File.h>
+#include <Oriv_Platform/Geo/GlobeMath.h>
+#include <Oriv_Platform/Geo/SRSCoordSys.h>
+#include <Oriv_Platform/Geo/SRSTransform.h>
 #include <Oriv_Chronell/TimelineModelQt.h>
 #include <Oriv_Chronell/ViewAdapter.h>
 #include <Oriv_Platform/Log.h>
@@ -44,6 +56,22 @@
 namespace kvon {
 
 namespace {
+
+// Geocentric points into the view's world: the model's own coordinate
+// system, or unchanged for a model without one (an earth-centred scene).
+CameraPathBuilder::GeocentricToWorld chronellGeocentricToWorld(const Database* db)
+{
+    const std::shared_ptr<SRSCoordSys> cs = db ? db->GetCoordinateSystem() : nullptr;
+    if (!cs)
+        return [](Vec3d&) { return true; };
+    const std::shared_ptr<SRSTransform> toModel = SRSTransform::Create(SRSCoordSys::LL84(), cs);
+    return [toModel](Vec3d& point) {
+        if (!toModel)
+            return false;
+        GlobeMath::Geocentric2LL(point);
+        return toModel->Transform(point);
+    };
+}
 
 // The first show of any storyboard dock sizes its details area once.
 bool g_chronellFirstShow = true;
@@ -684,9 +712,156 @@ void ChronellWidget::onImportStoryboardsClicked()
     m_importedStoryboards.clear();
 }
 
-void ChronellWidget::onImportCameraPath() {}
+void ChronellWidget::onImportCameraPath()
+{
+    if (!m_model || !currentStoryboard())
+        return;
+    std::vector<FDOKeyframe> keyframes;
+    QString path;
+    if (!FDO2KeyframesDialog::ImportKeyframes(keyframes, this, path))
+        return;
+    StoryboardQt* board = currentStoryboard();
+    if (!m_model || !board)
+        return;
+    KvonApplication* app = KvonApplication::Instance();
+    const CameraPathBuilder::GeocentricToWorld toWorld = chronellGeocentricToWorld(app ? app->GetActiveModelDb() : nullptr);
+    TimelineID itemId;
+    {
+        const TimelineModelQt::UndoLock lock(m_model);
+        auto* imported = dynamic_cast<CameraPathAnimation*>(
+            CameraPathBuilder::fromPointKeyframes(*board, m_currentItemId, board->playTime(), keyframes, toWorld));
+        if (imported) {
+            imported->setName(QString::fromStdWString(File::BaseName(path.toStdWString())).toUtf8().toStdString());
+            itemId = imported->getId();
+        }
+    }
+    if (itemId.empty()) {
+        KVON_LOG(Log::Error, "Failed to create new CameraPathAnimation from FDO keyframes imported from:" << path);
+        return;
+    }
+    m_model->undoCheckpoint(L"Import camera path", m_currentStoryboardId);
+    showNewItem(itemId);
+}
 
-void ChronellWidget::onAddCameraPathFromRoad() {}
+ViewPoint ChronellWidget::RoadCameraView(const ViewPoint& road,
+                                         const CameraPathFromRoadDialog::CameraPathFromRoadSettings& settings)
+{
+    ViewPoint view = road;
+    const Vec3d right = road.right(true);
+    const Vec3d up = road.up.normalized();
+    view.eye = road.eye + right * settings.cameraHorizontalOffset + up * settings.cameraVerticalOffset;
+    if (settings.targetRelativeToRoad) {
+        view.target = road.target + right * settings.targetHorizontalOffset + up * settings.targetVerticalOffset;
+    } else {
+        // Ahead of the road point, not of the shifted eye.
+        const Vec3d forward = up.cross(right).normalized();
+        view.target = road.eye + forward * settings.distanceTargetToCamera + right * settings.targetHorizontalOffset +
+                      up * settings.targetVerticalOffset;
+    }
+    return view;
+}
+
+void ChronellWidget::onAddCameraPathFromRoad()
+{
+    if (!m_model || !currentStoryboard())
+        return;
+    Q_EMIT startingInteractiveSelection();
+    auto selector = std::make_unique<ConstrainedRoadSelector>(
+        ConstrainedRoadSelector::tr("Click a component road to follow for the camera path ..."), false, nullptr,
+        nullptr);
+    const int picked = selector->exec();
+    ClassFeatureID roadId;
+    if (picked == 1) {
+        if (const std::shared_ptr<SelectionSet> selection = selector->GetSelectionSet())
+            selection->clear(-1);
+        roadId = selector->GetSelectedClassFeatureID();
+    }
+    selector.reset();
+    Q_EMIT finishedInteractiveSelection(picked == 2);
+    addCameraPathFromRoad(roadId);
+}
+
+void ChronellWidget::addCameraPathFromRoad(const ClassFeatureID& roadId)
+{
+    KvonApplication* app = KvonApplication::Instance();
+    KvonDocument* document = app ? app->ActiveDocument() : nullptr;
+    if (!document) {
+        KVON_LOG(Log::Warning, "No active document found.");
+        return;
+    }
+    const std::shared_ptr<ModelCore::IRoadModel> road =
+        ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IRoadModel>(document->sessionHandler(), roadId);
+    if (!road) {
+        KVON_LOG(Log::Error, "Could not load road model from database.");
+        return;
+    }
+
+    CameraPathFromRoadDialog::CameraPathFromRoadSettings settings;
+    ViewPoint lastRoadView;
+    std::vector<StationKeyframe> keyframes;
+    const RoadKeyframeSampler::Callback keyframe = [&](double station, double seconds, const ViewPoint& roadView) {
+        lastRoadView = roadView;
+        const ViewPoint camera = RoadCameraView(roadView, settings);
+        if (!camera.isValid()) {
+            KVON_LOG(Log::Warning, "Could not create keyframe due to invalid view point.");
+            return;
+        }
+        StationKeyframe added;
+        added.name = tr("Keyframe Station: %1").arg(station, 0, 'f', 2).toUtf8().toStdString();
+        added.view = TimelineViewInfo(TimelineCamera{camera.eye, camera.target, camera.up});
+        added.station = station;
+        added.time = seconds;
+        keyframes.push_back(std::move(added));
+    };
+    const std::wstring resources = app->GetResourceDataPath().toStdWString();
+    std::wstring roadName;
+    RoadKeyframeSampler::Parameters parameters;
+    parameters.mode = 1;
+    RoadKeyframeSampler::sample(*road, resources, keyframe, roadName, parameters);
+    if (keyframes.empty()) {
+        KVON_LOG(Log::Warning, "Could not create start keyframe from selected road.");
+        return;
+    }
+
+    {
+        CameraPathFromRoadDialog dialog(this);
+        dialog.setPreviewFunction(lastRoadView, [](const CameraPathFromRoadDialog::CameraPathFromRoadSettings& s,
+                                                   const ViewPoint& start) { return RoadCameraView(start, s); });
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        settings = dialog.cameraPathSettings();
+    }
+
+    keyframes.clear();
+    parameters.mode = 0;
+    parameters.followInReverse = settings.followInReverse;
+    parameters.speed = settings.speed;
+    parameters.keyframeDensity = settings.keyframeDensity;
+    RoadKeyframeSampler::sample(*road, resources, keyframe, roadName, parameters);
+    if (keyframes.empty()) {
+        KVON_LOG(Log::Warning, "Could not create keyframes for selected road.");
+        return;
+    }
+    // The model or the storyboard may have gone while the dialog ran.
+    StoryboardQt* board = currentStoryboard();
+    if (!m_model || !board)
+        return;
+    TimelineID itemId;
+    {
+        const TimelineModelQt::UndoLock lock(m_model);
+        auto* path = dynamic_cast<CameraPathAnimation*>(
+            CameraPathBuilder::fromStationKeyframes(*board, m_currentItemId, board->playTime(), keyframes));
+        if (!path) {
+            KVON_LOG(Log::Error, "Failed to create new CameraPathAnimation from keyframes imported from road:"
+                                       << roadName);
+            return;
+        }
+        path->setName(QString::fromStdWString(roadName).toUtf8().toStdString());
+        itemId = path->getId();
+    }
+    m_model->undoCheckpoint(L"Import camera path from road", m_currentStoryboardId);
+    showNewItem(itemId);
+}
 
 // Rendering and focus
 
@@ -991,6 +1166,18 @@ void ChronellWidget::onAddItem()
         m_animationMenu->setDefaultAction(action);
     }
     onAddItem(static_cast<StoryboardItem::Type>(type));
+}
+
+void ChronellWidget::showNewItem(const TimelineID& itemId)
+{
+    // The checkpoint may have read the storyboard again.
+    StoryboardQt* board = currentStoryboard();
+    const TimelineID trackId = m_timelineView->trackOf(itemId);
+    if (!board || !board->getItem(itemId) || trackId.empty())
+        return;
+    m_timelineView->rebuild();
+    m_timelineView->ensureVisible(itemId, trackId);
+    m_timelineView->selectItem(itemId, trackId);
 }
 
 void ChronellWidget::onAddItem(StoryboardItem::Type type)

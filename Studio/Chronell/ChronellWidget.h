@@ -6,7 +6,10 @@
 //
 // Main thread only.
 
+#include "CameraPathFromRoadDialog.h"
+
 #include <Oriv_Chronell/Storyboard.h>
+#include <Oriv_Platform/ClassFeatureID.h>
 #include <Oriv_Chronell/TimelineModelQt.h>
 #include <Oriv_Chronell/StoryboardItem.h>
 
@@ -86,6 +89,7 @@ public:
     void setModel(TimelineModelQt* model);
     TimelineModelQt* model() const { return m_model; }
     const Form& form() const { return *m_form; }
+    TimelineView* timelineView() const { return m_timelineView; }
 
     const TimelineID& currentStoryboardId() const { return m_currentStoryboardId; }
     const TimelineID& currentItemId() const { return m_currentItemId; }
@@ -107,6 +111,14 @@ public:
     using ImportFilesQuestion = std::function<QStringList(QWidget* parent, const QString& caption,
                                                           const QString& folder, const QString& filter)>;
     static void SetImportFilesQuestion(ImportFilesQuestion question);
+
+    // The camera view of a road view point with the user's offsets: the
+    // preview and every keyframe of a camera path along a road.
+    // After the road pick: the settings dialog, then the camera path along
+    // the road as one undo step; an id naming no road only logs.
+    void addCameraPathFromRoad(const ClassFeatureID& roadId);
+    static ViewPoint RoadCameraView(const ViewPoint& road,
+                                    const CameraPathFromRoadDialog::CameraPathFromRoadSettings& settings);
 
 Q_SIGNALS:
     void startingInteractiveSelection();
@@ -167,6 +179,8 @@ private:
     void updateZoomControls();
     bool isZoomable() const;
     StoryboardQt* currentStoryboard() const;
+    // Scrolls the timeline to a new item and selects it.
+    void showNewItem(const TimelineID& itemId);
     void setKeepSceneVisible(bool keep);
 
     std::shared_ptr<Form> m_form;

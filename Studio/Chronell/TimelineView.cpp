@@ -201,6 +201,16 @@ void TimelineView::selectKeyframe(const TimelineID& keyframeId, const TimelineID
     Q_EMIT keyframeSelected(keyframeId, itemId, trackId);
 }
 
+void TimelineView::selectItem(const TimelineID& itemId, const TimelineID& trackId)
+{
+    if (trackOf(itemId) != trackId)
+        return;
+    m_selectedItem = itemId;
+    m_selectedKeyframe.clear();
+    rebuild();
+    Q_EMIT itemSelected(itemId, trackId);
+}
+
 TimelineID TimelineView::itemAt(const QPoint& pos) const
 {
     for (QGraphicsItem* item : items(pos)) {

@@ -43,6 +43,8 @@ public:
     using QGraphicsView::ensureVisible;
     void ensureVisible(const TimelineID& itemId, const TimelineID& trackId);
     void selectKeyframe(const TimelineID& keyframeId, const TimelineID& itemId, const TimelineID& trackId);
+    // Selects the item alone, as a click on it does.
+    void selectItem(const TimelineID& itemId, const TimelineID& trackId);
     const TimelineID& selectedItemId() const { return m_selectedItem; }
     const TimelineID& selectedKeyframeId() const { return m_selectedKeyframe; }
     bool followsPlayPosition() const { return m_follow; }

@@ -6,6 +6,7 @@
 #include <Oriv_CoreAPI/DataImportConfig.h>
 #include <Oriv_Platform/Files/File.h>
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLineEdit>

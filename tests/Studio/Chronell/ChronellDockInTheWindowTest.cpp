@@ -13,21 +13,86 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
 #include <Oriv_Chronell/TimelineModelQt.h>
+#include <Studio/Chronell/CameraPathFromRoadDialog.h>
 #include <Studio/Chronell/ChronellWidget.h>
 #include <Studio/Chronell/StoryboardLibrary.h>
+#include <Studio/Chronell/TimelineView.h>
 #include <Studio/StudioDockWidget.h>
 #include <Studio/StudioMainWindow.h>
 
+#include <Oriv_Chronell/CameraPathAnimation.h>
+#include <Oriv_Chronell/KeyframeModel.h>
+#include <Oriv_Chronell/StoryboardQt.h>
+
+#include <Framework/Tools/Tool.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_FeatureStore/Value.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Studio/Chronell/RoadKeyframeSampler.h>
+#include <Framework/Tools/ToolManager.h>
+
 #include <QAction>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
+#include <gdal.h>
+#include <ogr_api.h>
+
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
+
+using kvon::Vec3d;
+
+// A point Shapefile with a name and an order field: lon/lat points along a
+// parallel, without a coordinate system.
+struct RoutePoint {
+    double lon;
+    const char* name;
+    int order;
+};
+
+QString writeRoutePoints(const QTemporaryDir& dir, const QString& name, const std::vector<RoutePoint>& points)
+{
+    GDALAllRegister();
+    const QString path = dir.filePath(name);
+    GDALDatasetH ds = GDALCreate(GDALGetDriverByName("ESRI Shapefile"), QFile::encodeName(path).constData(), 0, 0, 0,
+                                 GDT_Unknown, nullptr);
+    OGRLayerH layer = GDALDatasetCreateLayer(ds, "points", nullptr, wkbPoint, nullptr);
+    for (const auto& [field, type] : {std::make_pair("Name", OFTString), std::make_pair("Ord", OFTInteger)}) {
+        OGRFieldDefnH defn = OGR_Fld_Create(field, type);
+        EXPECT_EQ(OGR_L_CreateField(layer, defn, TRUE), OGRERR_NONE);
+        OGR_Fld_Destroy(defn);
+    }
+    for (const RoutePoint& p : points) {
+        OGRFeatureH feature = OGR_F_Create(OGR_L_GetLayerDefn(layer));
+        OGR_F_SetFieldString(feature, 0, p.name);
+        OGR_F_SetFieldInteger(feature, 1, p.order);
+        OGRGeometryH point = OGR_G_CreateGeometry(wkbPoint);
+        OGR_G_SetPoint_2D(point, 0, p.lon, 47.0);
+        OGR_F_SetGeometryDirectly(feature, point);
+        EXPECT_EQ(OGR_L_CreateFeature(layer, feature), OGRERR_NONE);
+        OGR_F_Destroy(feature);
+    }
+    GDALClose(ds);
+    return path;
+}
 
 using studiodoctest::MainWindowDocumentFixture;
 
@@ -50,8 +115,22 @@ protected:
         return dockWidget ? qobject_cast<kvon::ChronellWidget*>(dockWidget->widgetInScrollArea()) : nullptr;
     }
 
+    // The sample's timeline with a new current storyboard made in the shown dock.
+    void openNewStoryboard()
+    {
+        openSampleTimeline();
+        ASSERT_FALSE(HasFatalFailure());
+        boardDock = shownDock();
+        ASSERT_NE(boardDock, nullptr);
+        boardDock->form().tbNewStoryboard->click();
+        boardId = timeline->getCurrentStoryboardID();
+        ASSERT_FALSE(boardId.empty());
+    }
+
     kvon::KvonDocument* document = nullptr;
     kvon::TimelineModelQt* timeline = nullptr;
+    kvon::ChronellWidget* boardDock = nullptr;
+    kvon::TimelineID boardId;
 };
 
 TEST_F(ChronellDockInTheWindowTest, TheDockEditsTheOpenModelsStoryboards)
@@ -149,6 +228,311 @@ TEST_F(ChronellDockInTheWindowTest, ImportedStoryboardFilesAreOneStepAndADamaged
     document->UndoSomething();
     QTRY_COMPARE_WITH_TIMEOUT(timeline->storyboards().size(), before + 3, oriv::test::hangTimeoutMs);
     kvon::ChronellWidget::SetImportFilesQuestion({});
+}
+
+// How a camera-path import is answered: the file chosen (empty: the
+// chooser cancelled), the mapping dialog accepted or not, and the question
+// above 100 points.
+struct CameraPathImportAnswers {
+    QString file;
+    bool acceptMapping = true;
+    QMessageBox::StandardButton question = QMessageBox::Cancel;
+    int questions = 0;
+};
+
+void answerCameraPathImport(QWidget* modal, CameraPathImportAnswers& answers)
+{
+    if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
+        if (answers.file.isEmpty()) {
+            chooser->reject();
+        } else {
+            chooser->selectFile(answers.file);
+            static_cast<QDialog*>(chooser)->accept(); // the chooser's own accept is protected
+        }
+    } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        ++answers.questions;
+        QAbstractButton* button = box->button(answers.question);
+        if (!button)
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == QLatin1String("Continue"))
+                    button = b;
+        ASSERT_NE(button, nullptr);
+        button->click();
+    } else if (auto* buttons = modal->findChild<QDialogButtonBox*>(QStringLiteral("btnBox"))) {
+        if (auto* name = modal->findChild<QComboBox*>(QStringLiteral("exprEditName")))
+            name->setEditText(QStringLiteral("Name"));
+        if (auto* order = modal->findChild<QComboBox*>(QStringLiteral("exprEditOrderIndex")))
+            order->setEditText(QStringLiteral("Ord"));
+        buttons->button(answers.acceptMapping ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+    }
+}
+
+// Points of a file become one camera path of the current storyboard, named
+// after the file, in the order of the mapped order field, looking the mapped
+// way from where the points lie in the model; one undo step takes it away.
+TEST_F(ChronellDockInTheWindowTest, ImportedPointsBecomeOneCameraPathNamedAfterTheFile)
+{
+    openNewStoryboard();
+    ASSERT_FALSE(HasFatalFailure());
+    kvon::ChronellWidget* dock = boardDock;
+    const kvon::TimelineID board = boardId;
+
+    QTemporaryDir dir;
+    CameraPathImportAnswers answers;
+    // Read in the order B, A, C; the order field puts A first.
+    answers.file =
+        writeRoutePoints(dir, QStringLiteral("route_a.shp"), {{8.001, "B", 2}, {8.0, "A", 1}, {8.002, "C", 3}});
+    {
+        oriv::test::LogCapture log(kvon::Log::Error);
+        dialogtest::ModalWatch watch([&answers](QWidget* modal) { answerCameraPathImport(modal, answers); });
+        dock->form().actionAddCameraPathFromFDO->trigger();
+        EXPECT_EQ(answers.questions, 0);
+        EXPECT_FALSE(log.contains(L"Failed to create new CameraPathAnimation"));
+    }
+    kvon::StoryboardQt* storyboard = timeline->getStoryboardById(board);
+    ASSERT_EQ(storyboard->getItems().size(), 1u);
+    auto* path = dynamic_cast<kvon::CameraPathAnimation*>(storyboard->getItems().front());
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->getName(), "route_a");
+    EXPECT_EQ(document->Model()->Db()->UndoMessage(), "Import camera path");
+
+    const std::vector<kvon::TimelineID> ids = path->getKeyframeIds();
+    ASSERT_EQ(ids.size(), 3u);
+    std::vector<std::string> names;
+    for (const kvon::TimelineID& id : ids)
+        names.push_back(path->getKeyframe(id)->getName());
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "C"}));
+    // 0.001 degrees of longitude at 47 degrees north lie 75.9 m apart.
+    const kvon::TimelineViewInfo first = path->getKeyframe(ids[0])->getView();
+    const kvon::TimelineViewInfo second = path->getKeyframe(ids[1])->getView();
+    EXPECT_NEAR((second.camera.eye - first.camera.eye).length(), 75.9, 0.5);
+    // Default mapping: 45 degrees down towards north (give or take the
+    // projection's scale), 3 s between keyframes.
+    const kvon::Vec3d look = (first.camera.target - first.camera.eye).normalized();
+    EXPECT_NEAR(look.dot(first.zAxis), -std::sqrt(0.5), 5e-3);
+    EXPECT_NEAR(look.dot(first.yAxis), std::sqrt(0.5), 5e-3);
+    EXPECT_NEAR(path->getDuration(), 6.0, 1e-9);
+    EXPECT_EQ(dock->timelineView()->selectedItemId(), path->getId());
+
+    document->UndoSomething();
+    QTRY_COMPARE_WITH_TIMEOUT(timeline->getStoryboardById(board)->getItems().size(), size_t(0),
+                              oriv::test::hangTimeoutMs);
+}
+
+// A cancelled file choice, a cancelled mapping dialog and a declined
+// question above 100 points add nothing and record no step.
+TEST_F(ChronellDockInTheWindowTest, AnAbandonedCameraPathImportAddsNothing)
+{
+    openNewStoryboard();
+    ASSERT_FALSE(HasFatalFailure());
+    kvon::ChronellWidget* dock = boardDock;
+    const kvon::TimelineID board = boardId;
+    const std::string step = document->Model()->Db()->UndoMessage();
+
+    QTemporaryDir dir;
+    const QString few = writeRoutePoints(dir, QStringLiteral("few.shp"), {{8.0, "A", 1}, {8.001, "B", 2}});
+    std::vector<RoutePoint> many;
+    for (int i = 0; i < 101; ++i)
+        many.push_back({8.0 + i * 1e-4, "P", i});
+    const QString manyFile = writeRoutePoints(dir, QStringLiteral("many.shp"), many);
+    struct Case {
+        const char* what;
+        QString file;
+        bool acceptMapping;
+        int questions;
+    } const cases[] = {
+        {"file choice cancelled", QString(), true, 0},
+        {"mapping cancelled", few, false, 0},
+        {"question declined", manyFile, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CameraPathImportAnswers answers;
+        answers.file = c.file;
+        answers.acceptMapping = c.acceptMapping;
+        {
+            dialogtest::ModalWatch watch([&answers](QWidget* modal) { answerCameraPathImport(modal, answers); });
+            dock->form().actionAddCameraPathFromFDO->trigger();
+        }
+        EXPECT_EQ(answers.questions, c.questions);
+        EXPECT_TRUE(timeline->getStoryboardById(board)->getItems().empty());
+        EXPECT_EQ(document->Model()->Db()->UndoMessage(), step);
+    }
+}
+
+// The road pick of "Create from Component Road" is announced around it: a
+// cancelled pick ends without a road and adds nothing; a model that closes
+// during the pick ends it too.
+TEST_F(ChronellDockInTheWindowTest, ACameraPathFromARoadPickThatEndsWithoutARoadAddsNothing)
+{
+    openNewStoryboard();
+    ASSERT_FALSE(HasFatalFailure());
+    kvon::ChronellWidget* dock = boardDock;
+    const std::string step = document->Model()->Db()->UndoMessage();
+    std::vector<std::string> seen;
+    QObject::connect(dock, &kvon::ChronellWidget::startingInteractiveSelection, [&seen] { seen.push_back("start"); });
+    QObject::connect(dock, &kvon::ChronellWidget::finishedInteractiveSelection,
+                     [&seen](bool closed) { seen.push_back(closed ? "finished: closed" : "finished"); });
+
+    {
+        oriv::test::LogCapture log(kvon::Log::Error);
+        QTimer::singleShot(50, [this] {
+            kvon::Tool* tool = window->ActiveDocumentView()->GetToolManager()->CurrentTool();
+            ASSERT_NE(tool, nullptr);
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            tool->OnKeyDown(&escape);
+        });
+        dock->form().actionAddCameraPathFromRoad->trigger();
+        EXPECT_TRUE(log.contains(L"Could not load road model from database."));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"start", "finished"}));
+    EXPECT_TRUE(timeline->getStoryboardById(boardId)->getItems().empty());
+    EXPECT_EQ(document->Model()->Db()->UndoMessage(), step);
+
+    seen.clear();
+    QTimer::singleShot(50, [] { Q_EMIT kvon::KvonApplication::Instance()->DocumentActivated(nullptr); });
+    dock->form().actionAddCameraPathFromRoad->trigger();
+    EXPECT_EQ(seen, (std::vector<std::string>{"start", "finished: closed"}));
+}
+
+// A straight road along +x for 250 m from station 1234.5, 5 m up.
+class StraightTestRoad : public kvon::ModelCore::IRoadModel {
+public:
+    using IRoadModel::IRoadModel;
+
+    struct Horizontal : kvon::ModelCore::IHorizGeomInfo {
+        double getStartStation() const override { return 1234.5; }
+        double getEndStation() const override { return 1484.5; }
+        double getLength() const override { return 250.0; }
+        bool getPointAtStation(double station, Vec3d& point) const override
+        {
+            if (station < getStartStation() - 1e-9 || station > getEndStation() + 1e-9)
+                return false;
+            point = Vec3d(station - getStartStation(), 0.0, 0.0);
+            return true;
+        }
+        bool getStationAtPoint(const Vec3d&, double&, bool) const override { return false; }
+        bool getGeomDataNearPoint(const Vec3d&, kvon::ModelCore::HorizLocation&) const override { return false; }
+    };
+
+    std::shared_ptr<kvon::ModelCore::IZoneReader> zoneReader() const override { return nullptr; }
+    bool isGeometryOnly() const override { return true; }
+    bool isEditable() const override { return false; }
+    bool isEditable(bool&, bool&) const override { return false; }
+    bool getReferencePoint(Vec3d& point) const override
+    {
+        point = Vec3d(0.0, 0.0, 5.0);
+        return true;
+    }
+    std::shared_ptr<const kvon::ModelCore::IHorizGeomInfo> horizontalGeometry() const override
+    {
+        return std::make_shared<Horizontal>();
+    }
+};
+
+// A picked road becomes a camera path along its centreline once the
+// settings dialog is accepted: keyframes every 100 m named by station, the
+// path named after the road, one undo step; a rejected dialog adds nothing.
+TEST_F(ChronellDockInTheWindowTest, ACameraPathFromARoadFollowsItsCentrelineAsOneStep)
+{
+    openNewStoryboard();
+    ASSERT_FALSE(HasFatalFailure());
+    kvon::ChronellWidget* dock = boardDock;
+    kvon::Database* db = document->Model()->Db();
+    kvon::DatabaseTable roads(db, L"Road");
+    const std::vector<int64_t> rows = roads.queryIDs();
+    ASSERT_FALSE(rows.empty());
+    const kvon::ClassFeatureID roadId(db->GetClassID(L"Road"), rows.front());
+    ASSERT_TRUE(roads.queryID(roadId.featureID));
+    const std::string roadName = QString::fromStdWString(roads.get(L"Name").AsString()).toStdString();
+    ASSERT_FALSE(roadName.empty());
+    const int classType = db->GetClassType(L"Road");
+    const int64_t session = document->sessionHandler();
+    kvon::ModelCore::CacheManager* cache = kvon::ModelCore::CacheManager::Instance();
+    cache->registerFeatureFactory(classType, [](const kvon::Database*, int64_t ctx, const kvon::ClassFeatureID& id,
+                                                int type, const std::wstring& guid, const kvon::BBox2d& extent) {
+        return std::make_shared<StraightTestRoad>(id, type, guid, extent, ctx);
+    });
+    cache->removeFeatureFromCache(session, roadId);
+    const std::string step = db->UndoMessage();
+
+    const auto answerDialog = [](bool create) {
+        return [create](QWidget* modal) {
+            auto* spacing = modal->findChild<QDoubleSpinBox*>(QStringLiteral("sbKeyframeDistance"));
+            auto* buttons = modal->findChild<QDialogButtonBox*>(QStringLiteral("btnBox"));
+            ASSERT_TRUE(spacing && buttons);
+            spacing->setValue(100);
+            buttons->button(create ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+        };
+    };
+    {
+        dialogtest::ModalWatch watch(answerDialog(false));
+        dock->addCameraPathFromRoad(roadId);
+        EXPECT_EQ(watch.seen, 1);
+    }
+    EXPECT_TRUE(timeline->getStoryboardById(boardId)->getItems().empty());
+    EXPECT_EQ(db->UndoMessage(), step);
+
+    {
+        dialogtest::ModalWatch watch(answerDialog(true));
+        dock->addCameraPathFromRoad(roadId);
+        EXPECT_EQ(watch.seen, 1);
+    }
+    cache->unregisterFeatureFactory(classType);
+    cache->removeFeatureFromCache(session, roadId);
+
+    kvon::StoryboardQt* storyboard = timeline->getStoryboardById(boardId);
+    ASSERT_EQ(storyboard->getItems().size(), 1u);
+    auto* path = dynamic_cast<kvon::CameraPathAnimation*>(storyboard->getItems().front());
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->getName(), roadName);
+    EXPECT_EQ(db->UndoMessage(), "Import camera path from road");
+    EXPECT_EQ(dock->timelineView()->selectedItemId(), path->getId());
+    std::vector<std::string> names;
+    for (const kvon::TimelineID& id : path->getKeyframeIds())
+        names.push_back(path->getKeyframe(id)->getName());
+    EXPECT_EQ(names, (std::vector<std::string>{"Keyframe Station: 1234.50", "Keyframe Station: 1334.50",
+                                               "Keyframe Station: 1434.50", "Keyframe Station: 1484.50"}));
+    // No offsets: the driver's eye over the centreline, looking along it.
+    const kvon::TimelineViewInfo first = path->getKeyframe(path->getFirstKeyframeId())->getView();
+    EXPECT_NEAR((first.camera.eye - Vec3d(0, 0, 6.5)).length(), 0.0, 1e-9);
+    EXPECT_NEAR((first.camera.target - Vec3d(20, 0, 6.5)).length(), 0.0, 1e-9);
+    // The automatic speed drives the 250 m in 18 s.
+    EXPECT_NEAR(path->getDuration(), 250.0 / kvon::RoadKeyframeSampler::kAutomaticSpeed, 1e-9);
+
+    document->UndoSomething();
+    QTRY_COMPARE_WITH_TIMEOUT(timeline->getStoryboardById(boardId)->getItems().size(), size_t(0),
+                              oriv::test::hangTimeoutMs);
+}
+
+// Preview moves the view's camera to the settings' view at the road's
+// start; closing the dialog puts back the camera of before the first preview.
+TEST_F(ChronellDockInTheWindowTest, TheRoadDialogsPreviewMovesTheCameraAndClosingPutsItBack)
+{
+    openSampleTimeline();
+    ASSERT_FALSE(HasFatalFailure());
+    kvon::KvonView* view = window->ActiveDocumentView();
+    const kvon::ViewPoint before = view->getCurrentView();
+    ASSERT_TRUE(before.isValid());
+    const kvon::ViewPoint start(before.target + Vec3d(0, -50, 20), before.target, Vec3d(0, 0, 1));
+
+    kvon::CameraPathFromRoadDialog dialog(window);
+    dialog.setPreviewFunction(start, [](const kvon::CameraPathFromRoadDialog::CameraPathFromRoadSettings& settings,
+                                        const kvon::ViewPoint& road) {
+        return kvon::ChronellWidget::RoadCameraView(road, settings);
+    });
+    auto* offset = dialog.findChild<QDoubleSpinBox*>(QStringLiteral("sbCenterOffsetZ"));
+    auto* preview = dialog.findChild<QPushButton*>(QStringLiteral("previewBtn"));
+    ASSERT_TRUE(offset && preview);
+    dialog.show();
+    preview->click();
+    EXPECT_NEAR((view->getCurrentView().eye - start.eye).length(), 0.0, 1e-6);
+    offset->setValue(7);
+    preview->click();
+    EXPECT_NEAR((view->getCurrentView().eye - (start.eye + Vec3d(0, 0, 7))).length(), 0.0, 1e-6);
+    dialog.reject();
+    EXPECT_NEAR((view->getCurrentView().eye - before.eye).length(), 0.0, 1e-6);
+    EXPECT_NEAR((view->getCurrentView().target - before.target).length(), 0.0, 1e-6);
 }
 
 } // namespace
