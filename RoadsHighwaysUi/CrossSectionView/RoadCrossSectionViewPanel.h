@@ -10,6 +10,8 @@
 
 #include <signals.h>
 
+#include <QMetaObject>
+
 #include <memory>
 #include <string>
 #include <vector>
