@@ -248,7 +248,7 @@ void RoadCreationStack::addUnitRow(PanelLayoutTemplate& panel, UnitType unitType
                                                std::numeric_limits<double>::max(), true);
     const std::string range = rangeName;
     auto validator = Platform::Properties::SimpleValidator::Create(
-        [this, range](const Dom& v) { return isInRange(range.c_str(), v); },
+        [this, range, unitType](const Dom& v) { return isInRange(range.c_str(), unitType, v); },
         Platform::Properties::SimpleValidator::MessageFunction(
             [this, range, unitType](Platform::Properties::IValidator::State) {
                 return rangeErrorText(range.c_str(), unitType);
@@ -328,13 +328,15 @@ void RoadCreationStack::buildRampPanels()
     addAttributeRows(*m_rampPanels->addPanel(int(StackFeature::Attributes)), true);
 }
 
-bool RoadCreationStack::isInRange(const char* rangeName, const Dom& value) const
+bool RoadCreationStack::isInRange(const char* rangeName, UnitType unitType, const Dom& value) const
 {
     if (!m_viewModel || !m_viewModel->getProperty(rangeName))
         return true;
     RoadViewModels::DoubleValueRange r;
     RoadViewModels::from_dom(m_viewModel->getPropertyValue(rangeName), r);
-    const double v = rcsNumber(value);
+    // The row checks before its unit converter: the value is in the display unit.
+    const double v =
+        UnitConverter::UnitToMeters(uiplatform::service::UIPlatform::GetUnit(unitType), rcsNumber(value));
     if (std::isnan(v))
         return false;
     const bool aboveMin = r.minimumInclusive ? v >= r.minimum : v > r.minimum;

@@ -53,10 +53,10 @@ public:
     const std::shared_ptr<PanelLayoutTemplatesCollection>& manualStylePanels() const { return m_manualStylePanels; }
     const std::shared_ptr<PanelLayoutTemplatesCollection>& rampPanels() const { return m_rampPanels; }
 
-    // The range check and message of a row: the value (model unit) against
-    // the view model's range property; everything passes, with no message,
-    // without one.
-    bool isInRange(const char* rangeName, const Dom& value) const;
+    // The range check and message of a row: the value (display unit of the
+    // type) against the view model's range property (model unit); everything
+    // passes, with no message, without one.
+    bool isInRange(const char* rangeName, UnitType unitType, const Dom& value) const;
     std::string rangeErrorText(const char* rangeName, UnitType unitType) const;
 
 private:

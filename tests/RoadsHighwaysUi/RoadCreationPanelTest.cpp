@@ -5,6 +5,7 @@
 
 #include "RoadsPluginStudioFixture.h"
 
+#include <Framework/KvonApplication.h>
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonModel.h>
 #include <Framework/Services/DrawToolSettings.h>
@@ -145,6 +146,20 @@ TEST_F(RoadCreationPanelTest, TheStandardsGiveTheRowsRefuseASpeedOutsideThemAndA
         << Stack::Instance()->getAssetType();
     EXPECT_EQ(shown(QStringLiteral("Start Angle")), QStringLiteral("0.0000 °"));
     EXPECT_EQ(Stack::Instance()->getAssetType(), "Ramp"); // the stack title
+
+    // In miles per hour the standards' 30 km/h is 18.64 mph: 18 is refused,
+    // 20 (32.2 km/h) takes the 40 km/h curve.
+    kvon::uiplatform::service::UIPlatform::SetUnit(kvon::UT_Speed, kvon::UOM_MilePerHour);
+    Q_EMIT app->UnitsChanged();
+    ASSERT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Design Speed")).endsWith(QLatin1String("mph")); }))
+        << shown(QStringLiteral("Design Speed")).toStdString();
+    type(QStringLiteral("Design Speed"), QStringLiteral("18"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(QStringLiteral("Curve Radius")), QStringLiteral("180.00 m"));
+    type(QStringLiteral("Design Speed"), QStringLiteral("20"));
+    EXPECT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Curve Radius")) == QLatin1String("120.00 m"); }))
+        << shown(QStringLiteral("Curve Radius")).toStdString();
+    kvon::uiplatform::service::UIPlatform::SetUnit(kvon::UT_Speed, kvon::UOM_KilometerPerHour);
 }
 
 } // namespace
