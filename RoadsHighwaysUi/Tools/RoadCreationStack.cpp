@@ -20,6 +20,7 @@
 #include <Oriv_RoadsApp/RoadViewModels/RoadCreationViewModel.h>
 #include <UIPlatform/API/LayoutManagement/SimpleViewModelProperty.h>
 #include <UIPlatform/API/PropertyFormatStringUtils.h>
+#include <UIPlatform/API/Qt/QtHostWidget.h>
 #include <UIPlatform/API/SharedPanels/PanelLayoutTemplate.h>
 #include <UIPlatform/API/SharedPanels/PanelLayoutTemplatesCollection.h>
 #include <UIPlatform/API/SharedPanels/PropertyLayoutDescriptor.h>
@@ -28,7 +29,9 @@
 #include <UIPlatform/API/service/UIPlatform.h>
 
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QObject>
+#include <QRadioButton>
 
 #include <cmath>
 #include <limits>
@@ -309,7 +312,50 @@ void RoadCreationStack::buildComponentRoadPanels()
 {
     m_componentRoadPanels = std::make_shared<PanelLayoutTemplatesCollection>(m_stackClient);
     auto method = m_componentRoadPanels->addPanel("creationMethod", rcsText("Creation Method"), std::string());
-    method->add(RowConfig::ToggleButton("isElemBased", rcsText("Element Based"), std::wstring()));
+    method->add(RowConfig::Generic(
+        [](const RowConfig& c) {
+            // Two exclusive choices; the row's value is true for element based.
+            auto group = std::make_unique<QWidget>();
+            auto* layout = new QHBoxLayout(group.get());
+            layout->setContentsMargins(0, 0, 0, 0);
+            auto* byPI = new QRadioButton(QString::fromStdString(rcsText("PI Based")), group.get());
+            auto* byElement = new QRadioButton(QString::fromStdString(rcsText("Element Based")), group.get());
+            byPI->setObjectName(QStringLiteral("PIBased"));
+            byElement->setObjectName(QStringLiteral("ElementBased"));
+            layout->addWidget(byPI);
+            layout->addWidget(byElement);
+            const bool elementBased = c.value()->getValue().asBool(false);
+            byPI->setChecked(!elementBased);
+            byElement->setChecked(elementBased);
+            QPointer<QWidget> weakGroup = group.get();
+            auto host = std::make_shared<uiplatform::qt::QtHostWidget>(std::move(group), std::wstring(),
+                                                                       "isElemBased");
+            std::weak_ptr<Property> value = c.value();
+            QObject::connect(byElement, &QRadioButton::toggled, [value](bool on) {
+                if (const auto live = value.lock())
+                    live->setValue(Dom(on));
+            });
+            c.value()->bindChanged(host.get(), [byPI, byElement, weakGroup](const Property*, const Dom& v) {
+                if (weakGroup) {
+                    byElement->setChecked(v.asBool(false));
+                    byPI->setChecked(!v.asBool(false));
+                }
+            });
+            c.editable()->bindChanged(host.get(), [weakGroup](const Property*, const Dom& v) {
+                if (weakGroup)
+                    weakGroup->setEnabled(v.asBool(true));
+            });
+            std::weak_ptr<Property> editable = c.editable();
+            const void* key = host.get();
+            QObject::connect(weakGroup.data(), &QObject::destroyed, [value, editable, key] {
+                if (const auto live = value.lock())
+                    live->unbind(key);
+                if (const auto live = editable.lock())
+                    live->unbind(key);
+            });
+            return c.createRow(host);
+        },
+        rcsText("Creation Method")));
     addStyleRow(*m_componentRoadPanels, "Assembly");
     addAttributeRows(*m_componentRoadPanels->addPanel(int(StackFeature::Attributes)), false);
 }

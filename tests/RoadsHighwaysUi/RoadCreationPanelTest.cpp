@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QRadioButton>
 #include <QTest>
 
 #include <memory>
@@ -123,7 +124,7 @@ protected:
 
 TEST_F(RoadCreationPanelTest, TheStandardsGiveTheRowsRefuseASpeedOutsideThemAndARampAddsItsStartAngle)
 {
-    activate("Component", R"("ComponentBased": true,)");
+    kvon::DrawToolBase* component = activate("Component", R"("ComponentBased": true,)");
     ASSERT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Design Speed")) == QLatin1String("50 km/h"); }))
         << shown(QStringLiteral("Design Speed")).toStdString();
     EXPECT_EQ(shown(QStringLiteral("Design Standards")), QStringLiteral("AASHTO_Metric_2011"));
@@ -139,6 +140,13 @@ TEST_F(RoadCreationPanelTest, TheStandardsGiveTheRowsRefuseASpeedOutsideThemAndA
     EXPECT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Curve Radius")) == QLatin1String("120.00 m"); }))
         << shown(QStringLiteral("Curve Radius")).toStdString();
     EXPECT_EQ(shown(QStringLiteral("Spiral Length")), QStringLiteral("25.00 m"));
+
+    // The creation method switches the tool's layout.
+    auto* byElement = Stack::Instance()->getQWidget()->findChild<QRadioButton*>(QStringLiteral("ElementBased"));
+    ASSERT_NE(byElement, nullptr);
+    EXPECT_FALSE(byElement->isChecked());
+    byElement->click();
+    EXPECT_TRUE(roadsplugintest::roadToolIsElementBased(component));
 
     // A ramp tool brings the ramp set with its start angle.
     activate("Ramp", R"("ComponentBased": true, "Configuration": {"IsRamp": true},)");
