@@ -6,7 +6,11 @@
 
 #include <Framework/KvonModelSessionModule.h>
 
+#include <memory>
+
 namespace kvon {
+
+class RoadCreationStack;
 
 class StackClientModule : public KvonModelSessionModule {
 public:
@@ -17,6 +21,11 @@ public:
 
     void onLoad() override;
     void onUnload() override;
+
+    const std::shared_ptr<RoadCreationStack>& roadCreationStack() const { return m_roadCreationStack; }
+
+private:
+    std::shared_ptr<RoadCreationStack> m_roadCreationStack;
 };
 
 } // namespace kvon

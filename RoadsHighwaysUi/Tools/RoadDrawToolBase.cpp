@@ -62,11 +62,19 @@ void RoadDrawToolBase::setup()
 {
     elementBasedLayout = readUseElementBasedLayout(roadDrawToolUserSettings());
     DesignGeometryDrawToolBase::setup();
+    if (m_controller && m_creationCurve) {
+        m_controller->setDefaultCurveValues(*m_creationCurve);
+        m_controller->setDesignSpeed(m_creationSpeed);
+    }
 }
 
 void RoadDrawToolBase::teardown()
 {
     signals::disconnect_all(connections, false);
+    if (m_controller) {
+        m_creationCurve = m_controller->defaultCurveValues();
+        m_creationSpeed = m_controller->designSpeed();
+    }
     DesignGeometryDrawToolBase::teardown();
     writeUseElementBasedLayout(roadDrawToolUserSettings(), elementBasedLayout);
 }

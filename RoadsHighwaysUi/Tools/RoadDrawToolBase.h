@@ -6,10 +6,12 @@
 // read when the tool is set up, written back at teardown when it changed.
 
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryDrawToolBase.h>
+#include <Oriv_DesignGeometryCore/Kernel/DesignGeomTypes.h>
 
 #include <signals.h>
 
 #include <memory>
+#include <optional>
 
 class QSettings;
 
@@ -40,6 +42,11 @@ protected:
 
     bool elementBasedLayout = false;
     signals::connections connections;
+
+private:
+    // The panel's curve and speed, carried to the controller of the next road.
+    std::optional<DesignGeom::CurveValues> m_creationCurve;
+    double m_creationSpeed = 0.0;
 };
 
 } // namespace kvon

@@ -155,19 +155,6 @@ TEST_F(RoadsPluginModelSession, TheRoadCreatorMakesTheToolTheSettingsAskFor)
     EXPECT_STREQ(none->metaObject()->className(), "kvon::DrawTool");
 }
 
-// The road tools' class lives in the plug-in, which this test does not
-// link: its virtuals are called without the sanitizer's type check, which
-// would need the class's type information.
-__attribute__((no_sanitize("vptr"))) bool roadToolIsElementBased(kvon::DrawToolBase* tool)
-{
-    return static_cast<kvon::RoadDrawToolBase*>(tool)->isElementBasedLayout();
-}
-
-__attribute__((no_sanitize("vptr"))) void roadToolUseElementBased(kvon::DrawToolBase* tool, bool elementBased)
-{
-    static_cast<kvon::RoadDrawToolBase*>(tool)->setUseElementBasedLayout(elementBased);
-}
-
 // The road tools keep the layout mode in the application settings: read at
 // set-up, written at teardown only when it changed.
 TEST_F(RoadsPluginModelSession, TheLayoutModeIsStoredAtTeardownWhenChangedAndFixedForDesignRoadsAndRamps)
@@ -192,25 +179,25 @@ TEST_F(RoadsPluginModelSession, TheLayoutModeIsStoredAtTeardownWhenChangedAndFix
     std::unique_ptr<kvon::DrawToolBase> component = make("Component", R"("ComponentBased": true,)");
     ASSERT_STREQ(component->metaObject()->className(), "kvon::ComponentRoadDrawTool");
     component->setSuspended(false);
-    EXPECT_FALSE(roadToolIsElementBased(component.get())) << "no key: PI-based";
-    roadToolUseElementBased(component.get(), true);
-    EXPECT_TRUE(roadToolIsElementBased(component.get()));
+    EXPECT_FALSE(roadsplugintest::roadToolIsElementBased(component.get())) << "no key: PI-based";
+    roadsplugintest::roadToolUseElementBased(component.get(), true);
+    EXPECT_TRUE(roadsplugintest::roadToolIsElementBased(component.get()));
     EXPECT_FALSE(stored->contains(key)) << "written only at teardown";
     component->setSuspended(true);
     EXPECT_EQ(stored->value(key), QVariant(true));
 
     std::unique_ptr<kvon::DrawToolBase> next = make("Component", R"("ComponentBased": true,)");
     next->setSuspended(false);
-    EXPECT_TRUE(roadToolIsElementBased(next.get())) << "the next tool starts as the last one left";
+    EXPECT_TRUE(roadsplugintest::roadToolIsElementBased(next.get())) << "the next tool starts as the last one left";
     next->setSuspended(true);
 
     oriv::test::LogCapture log(kvon::Log::Warning);
     std::unique_ptr<kvon::DrawToolBase> design = make("Constraint", R"("ConstraintBased": true,)");
     ASSERT_STREQ(design->metaObject()->className(), "kvon::DesignRoadDrawTool");
     design->setSuspended(false);
-    EXPECT_FALSE(roadToolIsElementBased(design.get()));
-    roadToolUseElementBased(design.get(), true);
-    EXPECT_FALSE(roadToolIsElementBased(design.get()));
+    EXPECT_FALSE(roadsplugintest::roadToolIsElementBased(design.get()));
+    roadsplugintest::roadToolUseElementBased(design.get(), true);
+    EXPECT_FALSE(roadsplugintest::roadToolIsElementBased(design.get()));
     EXPECT_EQ(log.count(kvon::Log::Warning, L"Design road only supports PI based layout"), 1u);
     design->setSuspended(true);
     EXPECT_EQ(stored->value(key), QVariant(true)) << "the design road leaves the setting as it was";
@@ -218,7 +205,7 @@ TEST_F(RoadsPluginModelSession, TheLayoutModeIsStoredAtTeardownWhenChangedAndFix
     std::unique_ptr<kvon::DrawToolBase> ramp =
         make("Ramp", R"("ComponentBased": true, "Configuration": {"IsRamp": true},)");
     ASSERT_STREQ(ramp->metaObject()->className(), "kvon::RampDrawTool");
-    EXPECT_TRUE(roadToolIsElementBased(ramp.get()));
+    EXPECT_TRUE(roadsplugintest::roadToolIsElementBased(ramp.get()));
 }
 
 // Records each update.

@@ -11,11 +11,27 @@
 #include <UIPlatform/API/service/ModelUIState.h>
 #include <UIPlatform/API/service/UIPlatform.h>
 
+#include <Framework/Tools/DrawTools/DrawToolBase.h>
+#include <RoadsHighwaysUi/Tools/RoadDrawToolBase.h>
+
 #include <QCoreApplication>
 
 #include <memory>
 
 namespace roadsplugintest {
+
+// The road tools' class lives in the plug-in, which the tests do not link:
+// its virtuals are called without the sanitizer's type check, which would
+// need the class's type information.
+__attribute__((no_sanitize("vptr"))) inline bool roadToolIsElementBased(kvon::DrawToolBase* tool)
+{
+    return static_cast<kvon::RoadDrawToolBase*>(tool)->isElementBasedLayout();
+}
+
+__attribute__((no_sanitize("vptr"))) inline void roadToolUseElementBased(kvon::DrawToolBase* tool, bool elementBased)
+{
+    static_cast<kvon::RoadDrawToolBase*>(tool)->setUseElementBasedLayout(elementBased);
+}
 
 class RoadsPluginStudioFixture : public studiodoctest::StudioDocumentFixture {
 protected:

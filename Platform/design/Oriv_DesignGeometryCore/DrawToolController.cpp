@@ -29,7 +29,7 @@ double drawctlCross(const Vec2d& a, const Vec2d& b)
 } // namespace
 
 DrawToolController::DrawToolController(std::unique_ptr<DesignGeometryFeaturizerBase> featurizer, GeometryKind kind)
-    : m_featurizer(std::move(featurizer)), m_kind(kind)
+    : m_featurizer(std::move(featurizer)), m_kind(kind), m_defaultCurve(DesignSpeeds::defaultCurveValues(0.0))
 {
 }
 
@@ -139,7 +139,7 @@ bool DrawToolController::autoCurve(std::vector<Vertex>& vertices, std::size_t in
         return false;
     if (m_elementType != ElementType::Curve || inner == 0 || inner + 1 >= vertices.size() || vertices[inner].curve)
         return true;
-    CurveValues values = DesignSpeeds::defaultCurveValues(0.0);
+    CurveValues values = m_defaultCurve;
     const double half = base.maxRadius(inner) / 2.0;
     if (values.radius > half)
         values.radius = std::floor(half);
@@ -443,6 +443,12 @@ ClassFeatureID DrawToolController::commitDesignGeometry()
     if (!isValid()) {
         KVON_LOG(Log::Warning, L"The drawn design geometry is not valid; nothing was committed");
         return ClassFeatureID();
+    }
+    if (m_designSpeed > 0.0) {
+        if (auto def = m_featurizer->designGeometry()) {
+            auto cm = def->getConstraintManager();
+            cm->designSpeeds().setSpeed(cm->horizontal().startStation(), m_designSpeed);
+        }
     }
     return m_featurizer->commitDesignGeometry();
 }

@@ -120,6 +120,14 @@ public:
     // 0, unknown element, one the kernel cannot carry) changes nothing.
     DesignGeom::StatusCode setElementValue(const std::string& elementGuid, bool radius, double value);
 
+    // The curve a new inner PI gets (the road-creation panel's radius and
+    // spirals); the kernel's defaults until set.
+    void setDefaultCurveValues(const DesignGeom::CurveValues& values) { m_defaultCurve = values; }
+    const DesignGeom::CurveValues& defaultCurveValues() const { return m_defaultCurve; }
+    // A design speed above 0 is written at the start station on commit.
+    void setDesignSpeed(double speed) { m_designSpeed = speed; }
+    double designSpeed() const { return m_designSpeed; }
+
     // The layout action or element type changed.
     signals::signal<void()> actionChanged;
     // The drawn geometry changed (a point added, undone, closed).
@@ -151,6 +159,8 @@ private:
     bool m_closed = false;
     DesignGeom::HAlignment m_preview;
     DrawToolControllerWendleData m_wendleData;
+    DesignGeom::CurveValues m_defaultCurve;
+    double m_designSpeed = 0.0;
 };
 
 } // namespace DesignGeometry

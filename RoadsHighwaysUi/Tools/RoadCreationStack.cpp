@@ -1,0 +1,444 @@
+#include "RoadCreationStack.h"
+
+#include "RoadDrawToolBase.h"
+
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonModel.h>
+#include <Framework/KvonView.h>
+#include <Framework/SharedPanels/SimpleStackClient.h>
+#include <Framework/Services/DrawToolSettings.h>
+#include <Framework/Tools/ToolManager.h>
+#include <Framework/Utils/AssetUtil.h>
+
+#include <Oriv_DesignStandards/RoadDesignStandards.h>
+#include <Oriv_Platform/Files/StringUtils.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_Platform/Properties/Property.h>
+#include <Oriv_Platform/Properties/SimpleModificator.h>
+#include <Oriv_Platform/Properties/SimpleValidator.h>
+#include <Oriv_Platform/Units/UnitConverter.h>
+#include <Oriv_RoadsApp/RoadViewModels/RoadCreationViewModel.h>
+#include <UIPlatform/API/LayoutManagement/SimpleViewModelProperty.h>
+#include <UIPlatform/API/PropertyFormatStringUtils.h>
+#include <UIPlatform/API/Qt/QtHostWidget.h>
+#include <UIPlatform/API/SharedPanels/PanelLayoutTemplate.h>
+#include <UIPlatform/API/SharedPanels/PanelLayoutTemplatesCollection.h>
+#include <UIPlatform/API/SharedPanels/PropertyLayoutDescriptor.h>
+#include <UIPlatform/API/SharedPanels/RowConfig.h>
+#include <UIPlatform/API/impl/Stack/StackFeature.h>
+#include <UIPlatform/API/service/UIPlatform.h>
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QObject>
+#include <QRadioButton>
+
+#include <cmath>
+#include <limits>
+
+namespace kvon {
+
+using Platform::Properties::Property;
+using RoadViewModels::RoadCreationViewModel;
+
+namespace {
+
+std::string rcsText(const char* text)
+{
+    return QCoreApplication::translate("kvon::RoadCreationStack", text).toUtf8().toStdString();
+}
+
+double rcsNumber(const Dom& value)
+{
+    if (value.isString())
+        return StringUtils::String2Double(value.asString(), std::numeric_limits<double>::quiet_NaN());
+    return value.isNumber() ? value.asDouble() : std::numeric_limits<double>::quiet_NaN();
+}
+
+bool rcsIsRamp(const RoadDrawToolBase& tool)
+{
+    const auto& settings = tool.Settings();
+    return settings && settings->configuration()["IsRamp"].asBool(false);
+}
+
+} // namespace
+
+RoadCreationStack::RoadCreationStack(KvonView& view, int stackClientId)
+    : m_view(view), m_context(std::make_unique<QObject>())
+{
+    m_stackClient = std::make_shared<SimpleStackClient>(stackClientId);
+    if (auto feature = StackFeature::Get())
+        feature->registerStackClient(m_stackClient);
+    m_editable = std::make_shared<Property>(nullptr, "editable", Dom(true));
+    m_assetType = std::make_shared<Property>(nullptr, "assetType", Dom(std::string()));
+    m_activeStyle = std::make_shared<Property>(nullptr, "activeStyle", Dom(std::string()));
+    m_isElemBased = std::make_shared<Property>(nullptr, "isElemBased", Dom(false));
+    m_isElemBased->bindChanged(this, [this](const Property*, const Dom& v) { onElementBasedChanged(v); });
+
+    if (ToolManager* tools = m_view.GetToolManager())
+        QObject::connect(tools, &ToolManager::ActiveToolHasChanged, m_context.get(),
+                         [this](Tool*) { onActiveToolChanged(); });
+    if (KvonApplication* app = KvonApplication::Instance())
+        QObject::connect(app, &KvonApplication::UnitsChanged, m_context.get(), [this] { onUnitsChanged(); });
+}
+
+RoadCreationStack::~RoadCreationStack()
+{
+    m_context.reset(); // no tool or unit change reaches a half-destroyed stack
+    m_isElemBased->unbind(this);
+    m_activeStyle->unbind(this);
+    releaseConnections();
+    m_componentRoadPanels.reset();
+    m_manualStylePanels.reset();
+    m_rampPanels.reset();
+    if (auto feature = StackFeature::Get())
+        feature->unregisterStackClient(m_stackClient);
+    m_stackClient.reset();
+    m_viewModel.reset();
+}
+
+RoadDrawToolBase* RoadCreationStack::currentRoadTool() const
+{
+    ToolManager* tools = m_view.GetToolManager();
+    return tools ? qobject_cast<RoadDrawToolBase*>(tools->CurrentTool()) : nullptr;
+}
+
+bool RoadCreationStack::hasData() const
+{
+    return bool(m_viewModel);
+}
+
+std::shared_ptr<IViewModelProperty> RoadCreationStack::getProperty(const std::string& name, const std::string&)
+{
+    if (!m_viewModel)
+        return {};
+    PropertyPtr value;
+    if (name == "isElemBased")
+        value = m_isElemBased;
+    else if (name == "activeStyle")
+        value = m_activeStyle;
+    else
+        value = m_viewModel->getProperty(name);
+    PropertyPtr editable = m_editable;
+    if (name == RoadCreationViewModel::RoadFunction || name == RoadCreationViewModel::DesignSpeed)
+        editable = m_viewModel->getProperty(RoadCreationViewModel::IsEmptyRoad);
+    else if (name == RoadCreationViewModel::Style || name == "isElemBased")
+        editable = m_viewModel->getProperty(RoadCreationViewModel::CanSwitchLayout);
+    return std::make_shared<SimpleViewModelProperty>(value, editable);
+}
+
+std::shared_ptr<IViewModelProperty> RoadCreationStack::assetName()
+{
+    return getProperty(RoadCreationViewModel::Name, std::string());
+}
+
+void RoadCreationStack::onActiveToolChanged()
+{
+    m_viewModel.reset();
+    m_activeStyle->unbind(this);
+    m_styleTool.clear();
+    if (RoadDrawToolBase* tool = currentRoadTool()) {
+        tool->setDrawStyleEditable(false);
+        m_styleTool = tool;
+        m_activeStyle->bindChanged(this, [this](const Property*, const Dom& v) { onActiveStyleChanged(v); });
+        const auto& settings = tool->Settings();
+        const ClassType type = settings ? settings->classType() : ClassType_Road;
+        m_assetType->setValue(Dom(AssetUtil::GetTranslatedDesignator(type, false).toUtf8().toStdString()));
+        m_isElemBased->setValue(Dom(tool->isElementBasedLayout()));
+
+        std::wstring standardsName;
+        std::shared_ptr<RoadDesignStandards> standards;
+        KvonApplication* app = KvonApplication::Instance();
+        if (KvonModel* model = m_view.Model())
+            standardsName = model->GetRoadDesignStandards().toStdWString();
+        if (app && !standardsName.empty()) {
+            bool ok = false;
+            standards = RoadDesignStandards::CreateRoadDesignStandards(
+                standardsName, app->GetResourceDataPath().toStdWString(), ok);
+            if (!ok)
+                standards.reset();
+        }
+        QPointer<RoadDrawToolBase> weakTool = tool;
+        m_viewModel = std::make_unique<RoadCreationViewModel>(
+            standards, standardsName,
+            [weakTool] { return weakTool ? weakTool->getDrawToolController() : nullptr; },
+            settings ? settings->defaultProps() : Dom(), int(uiplatform::service::UIPlatform::GetUnitCulture()),
+            rcsIsRamp(*tool));
+        // Function and speed lock once the road has its first point.
+        QObject::connect(tool, &DesignGeometryDrawToolBase::actionStarted, m_context.get(), [this] {
+            if (m_viewModel)
+                m_viewModel->refreshEmptyRoad();
+        });
+        QObject::connect(tool, &DesignGeometryDrawToolBase::actionFinished, m_context.get(), [this] {
+            if (m_viewModel)
+                m_viewModel->refreshEmptyRoad();
+        });
+        if (m_rebuildPanels)
+            rebuildPanels();
+    }
+    selectPanels();
+    showPanels();
+    IActiveToolHelper::onActiveToolChanged();
+}
+
+void RoadCreationStack::onUnitsChanged()
+{
+    m_rebuildPanels = true;
+    if (m_viewModel) {
+        rebuildPanels();
+        m_viewModel->setUnitCulture(int(uiplatform::service::UIPlatform::GetUnitCulture()));
+        selectPanels();
+        showPanels();
+    }
+    IActiveToolHelper::onUnitsChanged();
+}
+
+void RoadCreationStack::rebuildPanels()
+{
+    releaseConnections();
+    m_shownPanels = nullptr;
+    buildComponentRoadPanels();
+    buildManualStylePanels();
+    buildRampPanels();
+    m_rebuildPanels = false;
+}
+
+void RoadCreationStack::selectPanels()
+{
+    RoadDrawToolBase* tool = currentRoadTool();
+    if (!tool)
+        return;
+    const auto& settings = tool->Settings();
+    const bool ramp = rcsIsRamp(*tool);
+    if (settings && settings->componentBased())
+        m_shownPanels = ramp ? m_rampPanels.get() : m_componentRoadPanels.get();
+    else
+        m_shownPanels = m_manualStylePanels.get();
+    if (ramp)
+        m_assetType->setValue(Dom(rcsText("Ramp")));
+}
+
+void RoadCreationStack::showPanels()
+{
+    if (m_shownPanels)
+        m_shownPanels->showPanelsAsync(*this, std::function<void()>());
+}
+
+void RoadCreationStack::addStyleRow(PanelLayoutTemplatesCollection& panels, const char* caption)
+{
+    auto type = panels.addPanel(int(StackFeature::Type));
+    // The style's name is the link text; no picker is offered here.
+    auto row = RowConfig::PartLinkImage(
+        RoadCreationViewModel::Style, std::string(), rcsText(caption),
+        RowConfig::LinkImagePathFunction([](const RowConfig&, const std::string& value, std::string& text,
+                                            std::string&, std::string& tooltip) {
+            text = value;
+            tooltip = value;
+        }),
+        RowConfig::LinkImageAction(), RowConfig::LinkImageAction(), false);
+    type->add(row).onBind([this](const std::string&, IViewModelHelper&, const RowConfig* config) {
+        if (!config)
+            return;
+        config->value()->bindOneWay(m_activeStyle, false);
+        recordConnection(config->value(), m_activeStyle.get());
+    });
+}
+
+void RoadCreationStack::addUnitRow(PanelLayoutTemplate& panel, UnitType unitType, const char* name,
+                                   const char* caption, const char* rangeName, const char* hasName)
+{
+    auto row = RowConfig::TextfieldForUnitType(unitType, name, rcsText(caption), 0.0,
+                                               std::numeric_limits<double>::max(), true);
+    const std::string range = rangeName;
+    auto validator = Platform::Properties::SimpleValidator::Create(
+        [this, range, unitType](const Dom& v) { return isInRange(range.c_str(), unitType, v); },
+        Platform::Properties::SimpleValidator::MessageFunction(
+            [this, range, unitType](Platform::Properties::IValidator::State) {
+                return rangeErrorText(range.c_str(), unitType);
+            }),
+        true);
+    PropertyLayoutDescriptor& d = panel.add(row);
+    d.addUnitConverters(unitType, Unit(49), Unit(49));
+    d.addValidator(validator, true, true);
+    if (hasName) {
+        const std::string has = hasName;
+        d.onShown([this, has](const std::string&, IViewModelHelper&, const RowConfig* config) {
+            if (!config || !m_viewModel)
+                return;
+            const auto flag = m_viewModel->getProperty(has);
+            if (!flag)
+                return; // a missing flag leaves the row visible
+            flag->bindOneWay(config->hidden(), true,
+                             Platform::Properties::SimpleModificator::Create(
+                                 [](const Dom& v) { return Dom(!v.asBool(false)); }));
+            recordConnection(flag, config->hidden().get());
+        });
+    }
+}
+
+void RoadCreationStack::addAttributeRows(PanelLayoutTemplate& panel, bool withStartAngle)
+{
+    auto standards = RowConfig::Textfield(RoadCreationViewModel::DesignStandards, rcsText("Design Standards"));
+    auto loaded = Platform::Properties::SimpleValidator::Create(
+        [this](const Dom&) {
+            const auto p = m_viewModel ? m_viewModel->getProperty(RoadCreationViewModel::DesignStandardsLoaded)
+                                       : nullptr;
+            return !p || p->getValue().asBool(true);
+        },
+        rcsText("Cannot load design standards"), true);
+    panel.add(standards).setEditable(false, true).addValidator(loaded, true, true);
+
+    auto function = RowConfig::Dropdown(RoadCreationViewModel::RoadFunction, rcsText("Function"), false);
+    panel.add(function).onBind([this](const std::string&, IViewModelHelper&, const RowConfig* config) {
+        const auto items = m_viewModel ? m_viewModel->getProperty(RoadCreationViewModel::RoadFunctions) : nullptr;
+        if (!config || !items)
+            return;
+        items->bindOneWay(config->getProperty("items"), true);
+        recordConnection(items, config->getProperty("items").get());
+    });
+
+    addUnitRow(panel, UT_Speed, RoadCreationViewModel::DesignSpeed, "Design Speed",
+               RoadCreationViewModel::DesignSpeedRange, nullptr);
+    addUnitRow(panel, UT_Length, RoadCreationViewModel::CurveRadius, "Curve Radius",
+               RoadCreationViewModel::CurveRadiusRange, RoadCreationViewModel::HasCurveRadius);
+    addUnitRow(panel, UT_Length, RoadCreationViewModel::SpiralLength, "Spiral Length",
+               RoadCreationViewModel::SpiralLengthRange, RoadCreationViewModel::HasSpiralLength);
+    if (withStartAngle)
+        addUnitRow(panel, UT_Angle, RoadCreationViewModel::StartAngle, "Start Angle",
+                   RoadCreationViewModel::StartAngleRange, RoadCreationViewModel::HasStartAngle);
+}
+
+void RoadCreationStack::buildComponentRoadPanels()
+{
+    m_componentRoadPanels = std::make_shared<PanelLayoutTemplatesCollection>(m_stackClient);
+    auto method = m_componentRoadPanels->addPanel("creationMethod", rcsText("Creation Method"), std::string());
+    method->add(RowConfig::Generic(
+        [](const RowConfig& c) {
+            // Two exclusive choices; the row's value is true for element based.
+            auto group = std::make_unique<QWidget>();
+            auto* layout = new QHBoxLayout(group.get());
+            layout->setContentsMargins(0, 0, 0, 0);
+            auto* byPI = new QRadioButton(QString::fromStdString(rcsText("PI Based")), group.get());
+            auto* byElement = new QRadioButton(QString::fromStdString(rcsText("Element Based")), group.get());
+            byPI->setObjectName(QStringLiteral("PIBased"));
+            byElement->setObjectName(QStringLiteral("ElementBased"));
+            layout->addWidget(byPI);
+            layout->addWidget(byElement);
+            const bool elementBased = c.value()->getValue().asBool(false);
+            byPI->setChecked(!elementBased);
+            byElement->setChecked(elementBased);
+            QPointer<QWidget> weakGroup = group.get();
+            auto host = std::make_shared<uiplatform::qt::QtHostWidget>(std::move(group), std::wstring(),
+                                                                       "isElemBased");
+            std::weak_ptr<Property> value = c.value();
+            QObject::connect(byElement, &QRadioButton::toggled, [value](bool on) {
+                if (const auto live = value.lock())
+                    live->setValue(Dom(on));
+            });
+            c.value()->bindChanged(host.get(), [byPI, byElement, weakGroup](const Property*, const Dom& v) {
+                if (weakGroup) {
+                    byElement->setChecked(v.asBool(false));
+                    byPI->setChecked(!v.asBool(false));
+                }
+            });
+            c.editable()->bindChanged(host.get(), [weakGroup](const Property*, const Dom& v) {
+                if (weakGroup)
+                    weakGroup->setEnabled(v.asBool(true));
+            });
+            std::weak_ptr<Property> editable = c.editable();
+            const void* key = host.get();
+            QObject::connect(weakGroup.data(), &QObject::destroyed, [value, editable, key] {
+                if (const auto live = value.lock())
+                    live->unbind(key);
+                if (const auto live = editable.lock())
+                    live->unbind(key);
+            });
+            return c.createRow(host);
+        },
+        rcsText("Creation Method")));
+    addStyleRow(*m_componentRoadPanels, "Assembly");
+    addAttributeRows(*m_componentRoadPanels->addPanel(int(StackFeature::Attributes)), false);
+}
+
+void RoadCreationStack::buildManualStylePanels()
+{
+    m_manualStylePanels = std::make_shared<PanelLayoutTemplatesCollection>(m_stackClient);
+    addStyleRow(*m_manualStylePanels, "Manual Style");
+    addAttributeRows(*m_manualStylePanels->addPanel(int(StackFeature::Attributes)), false);
+}
+
+void RoadCreationStack::buildRampPanels()
+{
+    m_rampPanels = std::make_shared<PanelLayoutTemplatesCollection>(m_stackClient);
+    addStyleRow(*m_rampPanels, "Assembly");
+    addAttributeRows(*m_rampPanels->addPanel(int(StackFeature::Attributes)), true);
+}
+
+bool RoadCreationStack::isInRange(const char* rangeName, UnitType unitType, const Dom& value) const
+{
+    if (!m_viewModel || !m_viewModel->getProperty(rangeName))
+        return true;
+    RoadViewModels::DoubleValueRange r;
+    RoadViewModels::from_dom(m_viewModel->getPropertyValue(rangeName), r);
+    // The row checks before its unit converter: the value is in the display unit.
+    const double v =
+        UnitConverter::UnitToMeters(uiplatform::service::UIPlatform::GetUnit(unitType), rcsNumber(value));
+    if (std::isnan(v))
+        return false;
+    const bool aboveMin = r.minimumInclusive ? v >= r.minimum : v > r.minimum;
+    const bool belowMax = r.maximumInclusive ? v <= r.maximum : v < r.maximum;
+    return aboveMin && belowMax;
+}
+
+std::string RoadCreationStack::rangeErrorText(const char* rangeName, UnitType unitType) const
+{
+    if (!m_viewModel || !m_viewModel->getProperty(rangeName))
+        return std::string();
+    RoadViewModels::DoubleValueRange r;
+    RoadViewModels::from_dom(m_viewModel->getPropertyValue(rangeName), r);
+    const Unit unit = uiplatform::service::UIPlatform::GetUnit(unitType);
+    const auto shown = [unitType](double v) {
+        return PropertyFormatStringUtils::getFormattedValue(v, unitType, true, true, 3);
+    };
+    // Rounded inwards, so that the bounds the message names are allowed.
+    const double minimum = std::ceil(UnitConverter::MetersToUnit(unit, r.minimum) * 1000.0) * 0.001;
+    if (std::isfinite(r.maximum)) {
+        const double maximum = std::floor(UnitConverter::MetersToUnit(unit, r.maximum) * 1000.0) * 0.001;
+        return QCoreApplication::translate("kvon::RoadCreationStack", "Enter a value between %1 and %2")
+            .arg(shown(minimum), shown(maximum))
+            .toUtf8()
+            .toStdString();
+    }
+    return QCoreApplication::translate("kvon::RoadCreationStack", r.minimumInclusive
+                                                                      ? "Enter a value not less than %1"
+                                                                      : "Enter a value greater than %1")
+        .arg(shown(minimum))
+        .toUtf8()
+        .toStdString();
+}
+
+void RoadCreationStack::onElementBasedChanged(const Dom& value)
+{
+    RoadDrawToolBase* tool = currentRoadTool();
+    const bool elementBased = value.isString() ? StringUtils::String2Bool(value.asString(), false) : value.asBool();
+    if (tool && tool->isElementBasedLayout() != elementBased)
+        tool->setUseElementBasedLayout(elementBased);
+}
+
+void RoadCreationStack::onActiveStyleChanged(const Dom& value)
+{
+    RoadDrawToolBase* tool = currentRoadTool();
+    if (!tool || tool != m_styleTool)
+        return;
+    const bool wasEditable = tool->isDrawStyleEditable();
+    tool->setDrawStyleEditable(true);
+    try {
+        tool->SetDrawStyle(QString::fromStdString(value.asString()).toStdWString().c_str());
+    } catch (...) {
+        tool->setDrawStyleEditable(wasEditable);
+        throw;
+    }
+    tool->setDrawStyleEditable(wasEditable);
+}
+
+} // namespace kvon

@@ -1,0 +1,173 @@
+// The road-creation panel in the property stack while a road draw tool of
+// the roads plug-in (loaded as the application loads it) is active: the
+// model's design standards give the speed, radius and spiral rows, a value
+// outside the standards is refused, and a ramp tool shows its own set.
+
+#include "RoadsPluginStudioFixture.h"
+
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
+#include <Framework/Services/DrawToolSettings.h>
+#include <Framework/Tools/DrawTools/DrawToolBase.h>
+#include <Framework/Tools/DrawTools/DrawToolFactory.h>
+#include <Framework/Tools/ToolManager.h>
+#include <Studio/StudioApp.h>
+#include <Studio/StudioView.h>
+#include <UIPlatform/API/Qt/EditableTextQWidget.h>
+#include <UIPlatform/API/Qt/LabeledEditableTextQWidget.h>
+#include <UIPlatform/API/Qt/QElideLabel.h>
+#include <UIPlatform/API/impl/Stack/Stack.h>
+#include <UIPlatform/API/impl/Stack/StackFeature.h>
+
+#include <common/TestSupport.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+using kvon::uiplatform::stack::Stack;
+
+class RoadCreationPanelTest : public roadsplugintest::RoadsPluginStudioFixture {
+protected:
+    void SetUp() override
+    {
+        RoadsPluginStudioFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        // The shipped standards and panel layouts, where the application reads them.
+        for (const char* sub : {"Standards", "styles/panels"}) {
+            const QDir shipped(QStringLiteral(ORIV_SHIPPED_RESOURCES "/") + QLatin1String(sub));
+            for (const QString& name : shipped.entryList(QDir::Files)) {
+                QFile file(shipped.filePath(name));
+                ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+                writeFile(QStringLiteral("Resources/%1/%2").arg(QLatin1String(sub), name), file.readAll());
+            }
+        }
+        ASSERT_NO_FATAL_FAILURE(openDocument());
+        ASSERT_TRUE(kvon::StackFeature::IsFeatureEnabled());
+        app->ActiveDocument()->Model()->SetRoadDesignStandards(QStringLiteral("AASHTO_Metric_2011"));
+    }
+    void TearDown() override
+    {
+        if (kvon::ToolManager* tools = toolManager())
+            for (auto& tool : tools_)
+                tools->RemoveTool(tool.get());
+        tools_.clear();
+        RoadsPluginStudioFixture::TearDown();
+        kvon::StackFeature::SetFeatureEnabled(false);
+    }
+    kvon::ToolManager* toolManager() const
+    {
+        auto* view = app ? dynamic_cast<StudioView*>(app->ActiveDocumentView()) : nullptr;
+        return view ? view->GetToolManager() : nullptr;
+    }
+    kvon::DrawToolBase* activate(const char* name, const char* flags)
+    {
+        const QString file = QStringLiteral("DrawTools/%1.json").arg(QLatin1String(name));
+        writeFile(file, QByteArray(R"({"Tool": {)") + flags
+                            + R"( "GeometryType": "LineString", "MarkupStyle": {"BaseAssetType": "Road"}}})");
+        bool skip = false;
+        std::shared_ptr<kvon::DrawToolSettings> settings = kvon::DrawToolSettings::LoadFromFile(
+            app->ActiveDocument()->Model()->Db(), folder.filePath(file).toStdWString().c_str(), skip);
+        EXPECT_NE(settings, nullptr);
+        tools_.emplace_back(kvon::DrawToolFactory::CreateDrawTool(kvon::ClassType_Road, settings));
+        toolManager()->ActivateTool(tools_.back().get());
+        return tools_.back().get();
+    }
+
+    static kvon::uiplatform::qt::LabeledEditableTextQWidget* row(const QString& title)
+    {
+        QWidget* column = Stack::Instance() ? Stack::Instance()->getQWidget() : nullptr;
+        if (!column)
+            return nullptr;
+        for (QWidget* child : column->findChildren<QWidget*>()) {
+            auto* r = dynamic_cast<kvon::uiplatform::qt::LabeledEditableTextQWidget*>(child);
+            if (r && r->titleLabel()->text() == title)
+                return r;
+        }
+        return nullptr;
+    }
+    // "shown text postfix" of a visible row; null when there is none.
+    static QString shown(const QString& title)
+    {
+        auto* r = row(title);
+        if (!r || r->isHidden())
+            return QString();
+        const auto* edit = r->valueEditor();
+        QString text = edit->getDisplayTextOverride();
+        if (text.isEmpty())
+            text = edit->text();
+        return QStringLiteral("%1 %2").arg(text, r->postfixLabel()->text()).trimmed();
+    }
+    static void type(const QString& title, const QString& text)
+    {
+        auto* r = row(title);
+        ASSERT_NE(r, nullptr) << title.toStdString();
+        auto* edit = r->valueEditor();
+        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+    std::vector<std::unique_ptr<kvon::DrawToolBase>> tools_;
+};
+
+TEST_F(RoadCreationPanelTest, TheStandardsGiveTheRowsRefuseASpeedOutsideThemAndARampAddsItsStartAngle)
+{
+    kvon::DrawToolBase* component = activate("Component", R"("ComponentBased": true,)");
+    ASSERT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Design Speed")) == QLatin1String("50 km/h"); }))
+        << shown(QStringLiteral("Design Speed")).toStdString();
+    EXPECT_EQ(shown(QStringLiteral("Design Standards")), QStringLiteral("AASHTO_Metric_2011"));
+    EXPECT_EQ(shown(QStringLiteral("Curve Radius")), QStringLiteral("180.00 m"));
+    EXPECT_EQ(shown(QStringLiteral("Spiral Length")), QStringLiteral("30.00 m"));
+    EXPECT_TRUE(shown(QStringLiteral("Start Angle")).isEmpty()) << "only ramps have a start angle";
+
+    type(QStringLiteral("Design Speed"), QStringLiteral("29.9"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(QStringLiteral("Curve Radius")), QStringLiteral("180.00 m")) << "29.9 is below the standards";
+
+    type(QStringLiteral("Design Speed"), QStringLiteral("40"));
+    EXPECT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Curve Radius")) == QLatin1String("120.00 m"); }))
+        << shown(QStringLiteral("Curve Radius")).toStdString();
+    EXPECT_EQ(shown(QStringLiteral("Spiral Length")), QStringLiteral("25.00 m"));
+
+    // The creation method switches the tool's layout.
+    auto* byElement = Stack::Instance()->getQWidget()->findChild<QRadioButton*>(QStringLiteral("ElementBased"));
+    ASSERT_NE(byElement, nullptr);
+    EXPECT_FALSE(byElement->isChecked());
+    byElement->click();
+    EXPECT_TRUE(roadsplugintest::roadToolIsElementBased(component));
+
+    // A ramp tool brings the ramp set with its start angle.
+    activate("Ramp", R"("ComponentBased": true, "Configuration": {"IsRamp": true},)");
+    EXPECT_TRUE(oriv::test::waitFor([] { return !shown(QStringLiteral("Start Angle")).isEmpty(); }))
+        << Stack::Instance()->getAssetType();
+    EXPECT_EQ(shown(QStringLiteral("Start Angle")), QStringLiteral("0.0000 °"));
+    EXPECT_EQ(Stack::Instance()->getAssetType(), "Ramp"); // the stack title
+
+    // In miles per hour the standards' 30 km/h is 18.64 mph: 18 is refused,
+    // 20 (32.2 km/h) takes the 40 km/h curve.
+    kvon::uiplatform::service::UIPlatform::SetUnit(kvon::UT_Speed, kvon::UOM_MilePerHour);
+    Q_EMIT app->UnitsChanged();
+    ASSERT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Design Speed")).endsWith(QLatin1String("mph")); }))
+        << shown(QStringLiteral("Design Speed")).toStdString();
+    type(QStringLiteral("Design Speed"), QStringLiteral("18"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(QStringLiteral("Curve Radius")), QStringLiteral("180.00 m"));
+    type(QStringLiteral("Design Speed"), QStringLiteral("20"));
+    EXPECT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Curve Radius")) == QLatin1String("120.00 m"); }))
+        << shown(QStringLiteral("Curve Radius")).toStdString();
+    kvon::uiplatform::service::UIPlatform::SetUnit(kvon::UT_Speed, kvon::UOM_KilometerPerHour);
+}
+
+} // namespace
