@@ -56,7 +56,7 @@ WSConnectionWidget::WSConnectionWidget(const QString& name, api::CoreModel* mode
     auto* serverRow = new QHBoxLayout;
     auto* serverLabel = new QLabel(wsFormText("Server URL:"), frame);
     serverLabel->setObjectName(QStringLiteral("ServerUrl"));
-    serverLabel->setMaximumWidth(60);
+    // No width cap: at the application's font a 60 px label cuts its text.
     m_server = new QComboBox(frame);
     m_server->setObjectName(QStringLiteral("serverCombo"));
     m_server->setEditable(true);
