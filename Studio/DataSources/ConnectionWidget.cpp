@@ -2,7 +2,10 @@
 
 #include <Framework/KvonApplication.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCryptographicHash>
+#include <QLineEdit>
 #include <QSettings>
 
 #include <algorithm>
@@ -204,6 +207,25 @@ void ConnectionWidget::forgetRememberedPassword(const QString& name, const QStri
 {
     if (!user.isEmpty())
         connectionPasswords().remove(connectionPasswordKey(name, service, user));
+}
+
+void ConnectionWidget::fillUserNames(QComboBox* userNames, const QString& service)
+{
+    userNames->clear();
+    const QStringList users = m_recent.userNames(service);
+    if (!users.isEmpty()) {
+        userNames->addItems(users);
+        userNames->setCurrentIndex(0);
+    }
+}
+
+void ConnectionWidget::showRememberedPassword(const QString& service, const QString& user, QLineEdit* password,
+                                              QCheckBox* remember) const
+{
+    const QString remembered = rememberedPassword(m_name, service, user);
+    password->setText(remembered);
+    if (remember->isChecked() != !remembered.isEmpty())
+        remember->setChecked(!remembered.isEmpty());
 }
 
 } // namespace kvon

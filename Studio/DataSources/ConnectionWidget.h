@@ -16,6 +16,9 @@
 #include <functional>
 #include <memory>
 
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
 class QSettings;
 
 namespace kvon {
@@ -89,6 +92,11 @@ protected:
     const QString& name() const { return m_name; }
     api::CoreModel* model() const { return m_model; }
     MruStore& recent() { return m_recent; }
+    // The service's recent users, most recent first, the first one chosen.
+    void fillUserNames(QComboBox* userNames, const QString& service);
+    // The password remembered for the user, the box checked exactly when there is one.
+    void showRememberedPassword(const QString& service, const QString& user, QLineEdit* password,
+                                QCheckBox* remember) const;
 
 private:
     QString m_name;

@@ -1,0 +1,67 @@
+#pragma once
+
+// The connection page of a database server: service, user and password,
+// a login that lists the server's data stores, and the chosen data store.
+
+#include "ConnectionWidget.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace kvon {
+
+namespace api {
+class IDataProvider;
+}
+
+class ServerConnectionWidget : public ConnectionWidget {
+    Q_OBJECT
+
+public:
+    // Without a provider the server kind is not available in this build.
+    ServerConnectionWidget(const QString& name, api::CoreModel* model, std::shared_ptr<api::IDataProvider> provider,
+                           QWidget* parent);
+    ~ServerConnectionWidget() override;
+
+    bool isReadyForConnect() const override;
+    bool connectToSource(const Sink& sink) override;
+    QString sourceName() const override;
+
+    QString connectionString() const;
+    QString dataStoreConnectionString() const;
+    bool isLoggedIn() const { return m_loggedIn; }
+
+public Q_SLOTS:
+    void setVisible(bool bVisible) override;
+    void onTextChangedAndValidate();
+    void onLogin();
+    void onLogout();
+
+protected:
+    // Fills the data store list; false when the server cannot be reached.
+    virtual bool fetchDataStores();
+    QStringList& dataStores() { return m_dataStores; }
+
+private:
+    void fillServiceCombo();
+    void fillUserNameCombo();
+    void setLoggedIn(bool loggedIn);
+    QString serviceText() const;
+    QString userText() const;
+
+    std::shared_ptr<api::IDataProvider> m_provider;
+    QStringList m_dataStores;
+    bool m_loggedIn = false;
+    QComboBox* m_service = nullptr;
+    QComboBox* m_userName = nullptr;
+    QLineEdit* m_password = nullptr;
+    QCheckBox* m_remember = nullptr;
+    QPushButton* m_login = nullptr;
+    QPushButton* m_logout = nullptr;
+    QComboBox* m_dataStore = nullptr;
+    QCheckBox* m_showGeometry = nullptr;
+};
+
+} // namespace kvon

@@ -1,0 +1,353 @@
+#include "DataSourceExplorerFixture.h"
+
+#include <Oriv_CoreAPI/DataImportConfig.h>
+#include <Oriv_CoreAPI/FdoFileDataProvider.h>
+#include <Oriv_CoreAPI/DataProviderRegistry.h>
+#include <Studio/DataSources/ConnectDataSourceDlg.h>
+#include <Studio/DataSources/FileConnectionWidget.h>
+#include <Studio/DataSources/GenericConnectionWidget.h>
+#include <Studio/DataSources/ServerConnectionWidget.h>
+#include <Studio/DataSources/WSConnectionWidget.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QStackedWidget>
+
+#include <vector>
+
+namespace {
+
+using kvon::ConnectDataSourceDlg;
+using kvon::ConnectionWidget;
+using kvon::api::DataImportConfig;
+
+// A server that answers a login with the given data stores.
+class ListingServerPage : public kvon::ServerConnectionWidget {
+public:
+    ListingServerPage(const QString& name, QStringList stores)
+        : ServerConnectionWidget(name, nullptr, nullptr, nullptr)
+        , m_stores(std::move(stores))
+    {
+    }
+
+protected:
+    bool fetchDataStores() override
+    {
+        dataStores() = m_stores;
+        return true;
+    }
+
+private:
+    QStringList m_stores;
+};
+
+class ConnectDataSourceDlgTest : public datasourcetest::DataSourceExplorerFixture {
+protected:
+    void SetUp() override
+    {
+        DataSourceExplorerFixture::SetUp();
+        ConnectDataSourceDlg::s_lastConnectionType = -1;
+    }
+
+    template <class T>
+    static T* child(QWidget& parent, const char* name)
+    {
+        T* found = parent.findChild<T*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    // Every configuration the sink was handed.
+    static ConnectionWidget::Sink collect(std::vector<std::shared_ptr<DataImportConfig>>& into)
+    {
+        return [&into](const std::shared_ptr<DataImportConfig>& config) {
+            into.push_back(config);
+            return true;
+        };
+    }
+
+    QString settingsText()
+    {
+        app->UserSettings()->sync();
+        QFile file(app->UserSettings()->fileName());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+};
+
+TEST_F(ConnectDataSourceDlgTest, OkFollowsTheShownPageAndTheLastTypeIsKeptForTheNextDialog)
+{
+    {
+        ConnectDataSourceDlg dialog(model, window);
+        auto* types = child<QComboBox>(dialog, "comboConnectionType");
+        auto* pages = child<QStackedWidget>(dialog, "swConn");
+        auto* ok = child<QPushButton>(dialog, "pbOk");
+        ASSERT_TRUE(types && pages && ok);
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Connect to Data Source"));
+        ASSERT_EQ(types->count(), 7);
+        EXPECT_EQ(types->itemText(4), QStringLiteral("WFS"));
+        EXPECT_EQ(types->itemText(6), QStringLiteral("Generic"));
+        EXPECT_EQ(types->currentIndex(), 0) << "the first dialog opens on the first server type";
+        EXPECT_EQ(pages->currentWidget()->objectName(), QString()) << "a server page, not the error page";
+        EXPECT_FALSE(ok->isEnabled());
+
+        // The WFS page is ready once a URL is typed; the imagery row has no page here.
+        types->setCurrentIndex(4);
+        auto* url = child<QComboBox>(*pages->currentWidget(), "serverCombo");
+        ASSERT_NE(url, nullptr);
+        url->setEditText(QStringLiteral("   "));
+        EXPECT_FALSE(ok->isEnabled()) << "an all-blank URL";
+        url->setEditText(QStringLiteral(" http://wfs.local/ows "));
+        EXPECT_TRUE(ok->isEnabled());
+        EXPECT_EQ(dialog.sourceName(), QStringLiteral("http://wfs.local/ows"));
+        types->setCurrentIndex(5);
+        EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("swPageErr"));
+        EXPECT_FALSE(ok->isEnabled());
+        EXPECT_TRUE(dialog.sourceName().isEmpty());
+
+        // A readiness change of a hidden page leaves OK with the shown one.
+        types->setCurrentIndex(6);
+        EXPECT_FALSE(ok->isEnabled()) << "no connection string yet";
+        url->setEditText(QStringLiteral("http://other.local/ows"));
+        EXPECT_FALSE(ok->isEnabled());
+        std::vector<std::shared_ptr<DataImportConfig>> configs;
+        dialog.connectToSource(collect(configs));
+        EXPECT_TRUE(configs.empty()) << "a page that is not ready is never asked";
+
+        datasourcetest::ModalAnswer<ConnectDataSourceDlg> cancel([](ConnectDataSourceDlg& shown) {
+            shown.findChild<QPushButton*>(QStringLiteral("pbCancel"))->click();
+        });
+        EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+    }
+    ConnectDataSourceDlg later(model, window);
+    EXPECT_EQ(later.findChild<QComboBox*>(QStringLiteral("comboConnectionType"))->currentIndex(), 6)
+        << "a cancelled dialog still sets the next one's type";
+}
+
+TEST_F(ConnectDataSourceDlgTest, TheGenericPageConnectsARealFeatureFileThroughItsProvider)
+{
+    const QString path = files.filePath(QStringLiteral("Streets.sqlite"));
+    streets(QStringLiteral("Streets"), 3);
+    ConnectDataSourceDlg dialog(model, window);
+    auto* types = child<QComboBox>(dialog, "comboConnectionType");
+    types->setCurrentIndex(6);
+    auto* provider = child<QComboBox>(dialog, "comboProvider");
+    auto* connection = child<QLineEdit>(dialog, "leConnectionString");
+    ASSERT_TRUE(provider && connection);
+    const int sqlite = provider->findData(QString::fromWCharArray(kvon::api::FdoFileDataProvider::SQLiteProviderName()));
+    ASSERT_GE(sqlite, 0);
+    provider->setCurrentIndex(sqlite);
+    connection->setText(QStringLiteral("  ") + path + QStringLiteral(" "));
+    ASSERT_TRUE(dialog.findChild<QPushButton*>(QStringLiteral("pbOk"))->isEnabled());
+
+    datasourcetest::ModalAnswer<ConnectDataSourceDlg> accept([](ConnectDataSourceDlg& shown) {
+        shown.findChild<QPushButton*>(QStringLiteral("pbOk"))->click();
+    });
+    ASSERT_EQ(dialog.exec(), QDialog::Accepted);
+    std::vector<std::shared_ptr<DataImportConfig>> configs;
+    dialog.connectToSource(collect(configs));
+    ASSERT_EQ(configs.size(), 1u) << "one table, one data source";
+    EXPECT_NE(configs.front()->connectionString.find(L"DataStore=Streets"), std::wstring::npos);
+    EXPECT_EQ(dialog.sourceName(), path);
+
+    // A missing file gives the provider's reason and nothing else.
+    connection->setText(QStringLiteral("File=") + files.filePath(QStringLiteral("none.sqlite")));
+    configs.clear();
+    dialog.connectToSource(collect(configs));
+    EXPECT_TRUE(configs.empty());
+    auto* page = dialog.findChild<kvon::GenericConnectionWidget*>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->lastErrors().isEmpty());
+
+    // The shown name never carries a password.
+    connection->setText(QStringLiteral("Server=db;Password=abc;User=u"));
+    EXPECT_EQ(dialog.sourceName(), QStringLiteral("Server=db;Password=***;User=u"));
+}
+
+TEST_F(ConnectDataSourceDlgTest, GenericConnectionStringsAndTheConfigurationRow)
+{
+    using kvon::GenericConnectionWidget;
+    const struct {
+        const char* typed;
+        const char* sent;
+    } strings[] = {{" File=/d/a.sqlite;Extra=1 ", "File=/d/a.sqlite;Extra=1"},
+                   {"DefaultFileLocation=/d", "DefaultFileLocation=/d"},
+                   {"/d/a.sqlite", "File=/d/a.sqlite"},
+                   {"Server=x;Database=y", "File=Server=x;Database=y"},
+                   {"=file;x", "File==file;x"}};
+    for (const auto& c : strings)
+        EXPECT_EQ(GenericConnectionWidget::connectionString(QLatin1String(c.typed)), QLatin1String(c.sent)) << c.typed;
+    EXPECT_FALSE(GenericConnectionWidget::takesConfiguration(QStringLiteral("OGR: GPKG")));
+    EXPECT_FALSE(GenericConnectionWidget::takesConfiguration(QStringLiteral("SQLite:x")));
+    EXPECT_TRUE(GenericConnectionWidget::takesConfiguration(QStringLiteral("OGR:GPKG")));
+    EXPECT_TRUE(GenericConnectionWidget::takesConfiguration(QStringLiteral("sqlite:x")));
+}
+
+TEST_F(ConnectDataSourceDlgTest, TheFilePageIsReadyOnlyForAnExistingFileAndConnectsIt)
+{
+    streets(QStringLiteral("Lanes"), 2);
+    std::shared_ptr<kvon::api::IDataProvider> sqlite;
+    for (const auto& provider : kvon::api::DataProviderRegistry::Instance().Providers())
+        if (provider->getName() == kvon::api::FdoFileDataProvider::SQLiteProviderName())
+            sqlite = provider;
+    ASSERT_NE(sqlite, nullptr);
+    kvon::FileConnectionWidget page(model, sqlite, window);
+    auto* path = child<QLineEdit>(page, "leFilePath");
+    ASSERT_NE(path, nullptr);
+    int changes = 0;
+    QObject::connect(&page, &ConnectionWidget::readyForConnectChanged, [&changes] { ++changes; });
+    for (const QString& notAFile : {files.path(), files.filePath(QStringLiteral("missing.sqlite")), QString()}) {
+        path->setText(notAFile);
+        EXPECT_FALSE(page.isReadyForConnect()) << notAFile.toStdString();
+    }
+    path->setText(QStringLiteral(" ") + files.filePath(QStringLiteral("Lanes.sqlite")));
+    EXPECT_TRUE(page.isReadyForConnect());
+    EXPECT_GE(changes, 3);
+    EXPECT_EQ(page.sourceName(), QStringLiteral("Lanes.sqlite"));
+    std::vector<std::shared_ptr<DataImportConfig>> configs;
+    EXPECT_TRUE(page.connectToSource(collect(configs)));
+    EXPECT_EQ(configs.size(), 1u);
+}
+
+TEST_F(ConnectDataSourceDlgTest, AServerLoginThatCannotReachAServerSaysSoAndStaysLoggedOut)
+{
+    kvon::ServerConnectionWidget page(QStringLiteral("PostgreSqlConnectionWidget"), model, nullptr, window);
+    page.show();
+    EXPECT_NE(page.findChild<QLabel*>(QStringLiteral("lblNotAvailable")), nullptr);
+    auto* service = child<QComboBox>(page, "serviceCombo");
+    auto* user = child<QComboBox>(page, "userNameComboBox");
+    auto* password = child<QLineEdit>(page, "passwordLineEdit");
+    auto* login = child<QPushButton>(page, "loginButton");
+    ASSERT_TRUE(service && user && password && login);
+    service->setEditText(QStringLiteral(" db "));
+    EXPECT_FALSE(login->isEnabled()) << "no user name yet";
+    user->setEditText(QStringLiteral(" u "));
+    password->setText(QStringLiteral(" pw "));
+    EXPECT_TRUE(login->isEnabled());
+    EXPECT_EQ(page.connectionString(), QStringLiteral("Username=u; Password= pw ; Service=db;"));
+
+    QString said;
+    datasourcetest::ModalAnswer<QMessageBox> answer([&said](QMessageBox& box) {
+        said = box.windowTitle() + QLatin1Char('|') + box.text() + QLatin1Char('|') + box.informativeText();
+        box.accept();
+    });
+    login->click();
+    EXPECT_EQ(said, QStringLiteral("Logging Failed|Login to the server failed.|"
+                                   "Connections to this kind of database server are not available."));
+    EXPECT_FALSE(page.isLoggedIn());
+    EXPECT_FALSE(page.isReadyForConnect());
+    EXPECT_EQ(user->currentText(), QStringLiteral(" u ")) << "typed fields stay";
+    EXPECT_EQ(password->text(), QStringLiteral(" pw "));
+}
+
+TEST_F(ConnectDataSourceDlgTest, AServerLoginListsDataStoresAndRemembersThePasswordInMemoryOnly)
+{
+    const QString name = QStringLiteral("MySqlConnectionWidget");
+    ConnectionWidget::forgetRememberedPassword(name, QStringLiteral("db"), QStringLiteral("u"));
+    {
+        ListingServerPage page(name, {QStringLiteral(" Parcels "), QStringLiteral("Roads")});
+        page.show();
+        auto* service = child<QComboBox>(page, "serviceCombo");
+        auto* user = child<QComboBox>(page, "userNameComboBox");
+        auto* password = child<QLineEdit>(page, "passwordLineEdit");
+        auto* remember = child<QCheckBox>(page, "rememberCheckBox");
+        auto* stores = child<QComboBox>(page, "dataStoreCombo");
+        service->setEditText(QStringLiteral("db"));
+        user->setEditText(QStringLiteral("u"));
+        password->setText(QStringLiteral("Zq9-secret"));
+        remember->setChecked(true);
+        page.findChild<QPushButton*>(QStringLiteral("loginButton"))->click();
+        ASSERT_TRUE(page.isLoggedIn());
+        EXPECT_TRUE(page.isReadyForConnect());
+        EXPECT_FALSE(service->isEnabled());
+        EXPECT_EQ(stores->count(), 2);
+        EXPECT_EQ(page.sourceName(), QStringLiteral("Parcels"));
+        EXPECT_EQ(page.dataStoreConnectionString(),
+                  QStringLiteral("Username=u; Password=Zq9-secret; Service=db; DataStore=Parcels"));
+        EXPECT_EQ(password->text(), QStringLiteral("Zq9-secret"));
+        EXPECT_EQ(ConnectionWidget::rememberedPassword(name, QStringLiteral("db"), QStringLiteral("u")),
+                  QStringLiteral("Zq9-secret"));
+
+        // Leaving the page logs out; coming back shows the recent service and user.
+        page.hide();
+        EXPECT_FALSE(page.isLoggedIn());
+        EXPECT_EQ(stores->count(), 0);
+        user->setEditText(QStringLiteral("other"));
+        EXPECT_TRUE(password->text().isEmpty());
+        EXPECT_FALSE(remember->isChecked());
+        page.show();
+        EXPECT_EQ(service->currentText(), QStringLiteral("db"));
+        EXPECT_EQ(user->currentText(), QStringLiteral("u"));
+        EXPECT_EQ(password->text(), QStringLiteral("Zq9-secret"));
+        EXPECT_TRUE(remember->isChecked());
+
+        // A login without the box forgets the password.
+        remember->setChecked(false);
+        page.findChild<QPushButton*>(QStringLiteral("loginButton"))->click();
+        EXPECT_TRUE(ConnectionWidget::rememberedPassword(name, QStringLiteral("db"), QStringLiteral("u")).isNull());
+        std::vector<std::shared_ptr<DataImportConfig>> configs;
+        EXPECT_FALSE(page.connectToSource(collect(configs))) << "no server provider: nothing is faked";
+        EXPECT_TRUE(configs.empty());
+    }
+    const QString stored = settingsText();
+    EXPECT_TRUE(stored.contains(QStringLiteral("MySqlConnectionWidget"))) << "the recent entries were saved";
+    EXPECT_FALSE(stored.contains(QStringLiteral("Zq9-secret")));
+}
+
+TEST_F(ConnectDataSourceDlgTest, WebFeatureServiceConnectionStrings)
+{
+    const QString name = QStringLiteral("WfsConnectionWidget");
+    kvon::WSConnectionWidget page(name, model, nullptr, window);
+    auto* version = child<QComboBox>(page, "VersionComboBox");
+    auto* url = child<QComboBox>(page, "serverCombo");
+    auto* user = child<QComboBox>(page, "userNameComboBox");
+    auto* password = child<QLineEdit>(page, "passwordLineEdit");
+    auto* remember = child<QCheckBox>(page, "rememberCheckBox");
+    ASSERT_TRUE(version && url && user && password && remember);
+    EXPECT_EQ(version->currentText(), QStringLiteral("Default version"));
+    const struct {
+        const char* url;
+        int version;
+        const char* user;
+        const char* password;
+        const char* sent;
+    } cases[] = {
+        {" http://h/wfs ", 0, "", "", "FeatureServer=http://h/wfs?version=1.1.0;"},
+        {"http://h/wfs?map=a", 2, "", "", "FeatureServer=http://h/wfs?map=a&version=1.0.0;"},
+        {"http://h/wfs", 1, " u ", "", "FeatureServer=http://h/wfs?version=1.1.0;Username=u;"},
+        {"http://h/wfs", 0, "", "pw", "FeatureServer=http://h/wfs?version=1.1.0;"},
+        {"http://h/wfs", 0, "u", " p w ", "FeatureServer=http://h/wfs?version=1.1.0;Username=u;Password= p w ;"},
+    };
+    for (const auto& c : cases) {
+        url->setEditText(QLatin1String(c.url));
+        version->setCurrentIndex(c.version);
+        user->setEditText(QLatin1String(c.user));
+        password->setText(QLatin1String(c.password));
+        EXPECT_EQ(page.connectionString(), QLatin1String(c.sent)) << c.url;
+    }
+    EXPECT_TRUE(page.isReadyForConnect());
+
+    // Connecting produces nothing here, but the URL and user become recent.
+    std::vector<std::shared_ptr<DataImportConfig>> configs;
+    EXPECT_FALSE(page.connectToSource(collect(configs)));
+    EXPECT_TRUE(configs.empty());
+    ConnectionWidget::rememberPassword(name, QStringLiteral("http://h/wfs"), QStringLiteral("u"), QStringLiteral("k"));
+    user->setEditText(QString());
+    url->setEditText(QStringLiteral("http://elsewhere"));
+    url->setEditText(QStringLiteral("http://h/wfs"));
+    EXPECT_EQ(user->currentText(), QStringLiteral("u")) << "the server's recent user";
+    EXPECT_EQ(password->text(), QStringLiteral("k"));
+    EXPECT_TRUE(remember->isChecked());
+    user->setEditText(QStringLiteral("nobody"));
+    EXPECT_TRUE(password->text().isEmpty());
+    EXPECT_FALSE(remember->isChecked());
+    ConnectionWidget::forgetRememberedPassword(name, QStringLiteral("http://h/wfs"), QStringLiteral("u"));
+}
+
+} // namespace
