@@ -43,4 +43,19 @@ inline int marked(const QImage& frame, const QPointF& at, const QColor& ground)
     return n;
 }
 
+// Pixels of the 9 x 9 square round `at` that differ clearly between two frames.
+inline int changed(const QImage& before, const QImage& after, const QPointF& at)
+{
+    int n = 0;
+    for (int dy = -4; dy <= 4; ++dy)
+        for (int dx = -4; dx <= 4; ++dx) {
+            const QPoint p(int(std::lround(at.x())) + dx, int(std::lround(at.y())) + dy);
+            if (!before.rect().contains(p) || !after.rect().contains(p))
+                continue;
+            const QColor a = before.pixelColor(p), b = after.pixelColor(p);
+            n += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 60;
+        }
+    return n;
+}
+
 } // namespace drawnframe

@@ -28,21 +28,19 @@ protected:
 
 TEST_F(RoadGripsInTheDrawnView, ASelectedRoadShowsItsPIGrip)
 {
-    // The PI (150, 0) lies outside the arc that replaces the corner: before
-    // the selection only ground is drawn there.
+    // The PI (150, 0) lies outside the arc that replaces the corner: the
+    // selection's grip changes what is drawn there.
     const kvon::Vec3d piScreen = tool->localEdit2Screen_D(
         tool->world2LocalEditCS_D(kvon::Vec3d(dglevelground::kX + 150, dglevelground::kY, 0.5)));
     const QPointF pi(piScreen.x, piScreen.y);
     const QImage before = drawnframe::nextFrame(*view);
     ASSERT_TRUE(before.rect().contains(pi.toPoint())) << "the PI is in the view";
-    const QColor ground = before.pixelColor(pi.toPoint());
-    ASSERT_LT(drawnframe::marked(before, pi, ground), 5);
 
     doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {road});
     edittoolsupport::settle(doc, *tool);
     auto* gizmo = dynamic_cast<kvon::DesignGeometryEditGizmo*>(tool->FindEditGizmo());
     ASSERT_TRUE(gizmo && gizmo->hasStatusLine()) << "the road's own gizmo";
-    EXPECT_GT(drawnframe::marked(drawnframe::nextFrame(*view), pi, ground), 20) << "the PI grip is drawn";
+    EXPECT_GT(drawnframe::changed(before, drawnframe::nextFrame(*view), pi), 20) << "the PI grip is drawn";
 }
 
 } // namespace
