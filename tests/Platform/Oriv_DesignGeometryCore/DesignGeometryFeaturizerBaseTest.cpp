@@ -58,6 +58,25 @@ std::unique_ptr<Database> featurizerTestModel(const QTemporaryDir& dir, ClassID*
     return db;
 }
 
+// Draws (0, 0) - (200, 0) - (300, 100) from the model's origin as a road
+// and commits it; the id is invalid when that fails.
+struct FeaturizerTestDrawn {
+    kvon::ClassFeatureID id;
+    std::wstring guid;
+};
+
+FeaturizerTestDrawn featurizerTestDraw(Database* db, ClassID road)
+{
+    FeaturizerTestDrawn out;
+    kvon::DesignGeometry::DrawToolController controller(std::make_unique<DesignGeometryFeaturizerBase>(db));
+    if (controller.initialize({kvon::Vec3d(500000.0, 4000000.0, 0.0), kvon::Vec3d(0, 0, -1)}, road)
+        && controller.addPoint(kvon::Vec3d(200.0, 0.0, 0.0)) && controller.addPoint(kvon::Vec3d(300.0, 100.0, 0.0))) {
+        out.id = controller.commitDesignGeometry();
+        out.guid = controller.designGeometry()->getGuid();
+    }
+    return out;
+}
+
 } // namespace
 
 TEST(DesignGeometryFeaturizerBase, ARoadDrawnOnANewModelDeclaresItsDefinitionsAsWhatRoadsAreMadeFrom)
@@ -163,11 +182,7 @@ TEST(DesignGeometryFeaturizerBase, ARefusedFeatureRowLeavesTheDefinitionAsItWas)
     ClassID road = -1;
     auto db = featurizerTestModel(dir, &road);
     ASSERT_TRUE(db);
-    kvon::DesignGeometry::DrawToolController controller(std::make_unique<DesignGeometryFeaturizerBase>(db.get()));
-    ASSERT_TRUE(controller.initialize({kvon::Vec3d(500000.0, 4000000.0, 0.0), kvon::Vec3d(0, 0, -1)}, road));
-    ASSERT_TRUE(controller.addPoint(kvon::Vec3d(200.0, 0.0, 0.0)));
-    ASSERT_TRUE(controller.addPoint(kvon::Vec3d(300.0, 100.0, 0.0)));
-    const kvon::ClassFeatureID drawn = controller.commitDesignGeometry();
+    const kvon::ClassFeatureID drawn = featurizerTestDraw(db.get(), road).id;
     ASSERT_TRUE(drawn.isValid());
     const auto definitions = [&db] {
         return kvon::DatabaseTable(db.get(), db->GetClassID(ConstrainedDefinition::DbTableName())).queryIDs().size();
@@ -231,13 +246,10 @@ TEST(DesignGeometryFeaturizerBase, AGeometryEditOrMarkupKeepsTheRoadsZonesAndCom
     ClassID road = -1;
     auto db = featurizerTestModel(dir, &road);
     ASSERT_TRUE(db);
-    kvon::DesignGeometry::DrawToolController controller(std::make_unique<DesignGeometryFeaturizerBase>(db.get()));
-    ASSERT_TRUE(controller.initialize({kvon::Vec3d(500000.0, 4000000.0, 0.0), kvon::Vec3d(0, 0, -1)}, road));
-    ASSERT_TRUE(controller.addPoint(kvon::Vec3d(200.0, 0.0, 0.0)));
-    ASSERT_TRUE(controller.addPoint(kvon::Vec3d(300.0, 100.0, 0.0)));
-    const kvon::ClassFeatureID drawn = controller.commitDesignGeometry();
+    const FeaturizerTestDrawn made = featurizerTestDraw(db.get(), road);
+    const kvon::ClassFeatureID drawn = made.id;
     ASSERT_TRUE(drawn.isValid());
-    const std::wstring guid = controller.designGeometry()->getGuid();
+    const std::wstring guid = made.guid;
 
     const auto storedGeometry = [&db, &guid] {
         ConstrainedDefinition definition(db.get());
