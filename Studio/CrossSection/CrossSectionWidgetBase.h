@@ -24,6 +24,9 @@ class GraphPlot;
 
 class CrossSectionWidgetBase : public QWidget {
     Q_OBJECT
+    // Set by the panels' style sheets.
+    Q_PROPERTY(QColor gridLineColor READ gridLineColor WRITE setGridLineColor)
+    Q_PROPERTY(QColor gridLabelColor READ gridLabelColor WRITE setGridLabelColor)
 
 public:
     explicit CrossSectionWidgetBase(QWidget* parent = nullptr);

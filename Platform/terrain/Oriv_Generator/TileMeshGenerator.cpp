@@ -1247,6 +1247,10 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
     info.type = db->GetClassType(cls);
     info.color = ClassColor(info.type);
     const fdo::TableDef* def = table.getTableDef();
+    // A class without data sources holds sketched features only.
+    const bool sourced = def->IndexOf(CityObject::_DataSourceID()) >= 0;
+    if (!sourced && g.hiddenSketched.count(cls) > 0)
+        return;
     info.roofHeight = def->IndexOf(L"RoofHeight") >= 0;
     info.height = def->IndexOf(L"Height") >= 0;
     info.width = def->IndexOf(L"Width") >= 0;
@@ -1322,8 +1326,7 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
             if (def->IndexOf(c) >= 0)
                 partTexts.push_back(c);
     }
-    const bool hiding = def->IndexOf(CityObject::_DataSourceID()) >= 0
-                        && (!g.hiddenSources.empty() || g.hiddenSketched.count(cls) > 0);
+    const bool hiding = sourced && (!g.hiddenSources.empty() || g.hiddenSketched.count(cls) > 0);
     while (table.readNext()) {
         if (hiding) {
             const bool sketched = table.isNull(CityObject::_DataSourceID());

@@ -681,8 +681,10 @@ TEST(TileMeshGenerator, FeaturesOfSwitchedOffSourcesAndHiddenSketchesAreNotDrawn
     const fdo::ColumnDef source(CityObject::_DataSourceID(), fdo::DataType_String);
     const ClassID land = model.addClass(L"Land", 216, {source});
     const ClassID water = model.addClass(L"Water", 201, {source});
+    const ClassID roads = model.addClass(L"Road", 205); // no data sources: all sketched
     ASSERT_GE(land, 0);
     ASSERT_GE(water, 0);
+    ASSERT_GE(roads, 0);
     ASSERT_TRUE(model.db->WriterConnection().Exec(
         "CREATE TABLE kvon_datasource(id INTEGER PRIMARY KEY, guid TEXT NOT NULL UNIQUE, visible INTEGER NOT NULL)"));
     ASSERT_TRUE(model.db->WriterConnection().Exec("INSERT INTO kvon_datasource(guid, visible) VALUES('on', 1), ('off', 0)"));
@@ -694,14 +696,15 @@ TEST(TileMeshGenerator, FeaturesOfSwitchedOffSourcesAndHiddenSketchesAreNotDrawn
     };
     const ObjectInfo sketchedLand = add(land, 0, nullptr), onLand = add(land, 20, L"on"), offLand = add(land, 40, L"off");
     const ObjectInfo sketchedWater = add(water, 60, nullptr);
+    const ObjectInfo road(roads, model.add(roads, TileMeshModel::square(80, 0, 10)));
 
     const struct {
         std::unordered_set<ClassID> hiddenSketches;
         std::set<ObjectInfo> drawn;
     } cases[] = {
-        {{}, {sketchedLand, onLand, sketchedWater}},
-        {{land}, {onLand, sketchedWater}},
-        {{land, water}, {onLand}},
+        {{}, {sketchedLand, onLand, sketchedWater, road}},
+        {{land}, {onLand, sketchedWater, road}},
+        {{land, water, roads}, {onLand}},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(model.db->GetModelSettings()->setExcludedSketchedAssetClassIdCollection(c.hiddenSketches));
