@@ -67,8 +67,7 @@ DesignGeometryDef::DesignGeometryDef(const DesignGeometryDef& other)
       m_reference(other.m_reference),
       m_closed(other.m_closed),
       m_manager(std::make_shared<ConstraintManager>(*other.m_manager)),
-      m_zones(other.m_zones),
-      m_componentModel(other.m_componentModel)
+      m_zones(other.m_zones)
 {
 }
 
@@ -80,7 +79,6 @@ DesignGeometryDef& DesignGeometryDef::operator=(const DesignGeometryDef& other)
         m_closed = other.m_closed;
         m_manager = std::make_shared<ConstraintManager>(*other.m_manager);
         m_zones = other.m_zones;
-        m_componentModel = other.m_componentModel;
     }
     return *this;
 }
@@ -264,8 +262,6 @@ Dom DesignGeometryDef::toDom() const
     }
     if (m_zones.isObject() && m_zones.size() > 0)
         dom["Zones"] = m_zones;
-    if (m_componentModel.isObject() && m_componentModel.size() > 0)
-        dom["ComponentModel"] = m_componentModel;
     return dom;
 }
 
@@ -273,9 +269,13 @@ void DesignGeometryDef::CarryRoadMembers(const Dom& stored, Dom& written)
 {
     if (!stored.isObject() || !written.isObject())
         return;
-    for (const char* member : {"Zones", "ComponentModel"})
-        if (stored.has(member) && stored[member].isObject() && !written.has(member))
-            written[member] = stored[member];
+    // The zones travel with the geometry (the road model edits them there);
+    // the components are written into the row alone, so the row's are the
+    // current ones and an older geometry in memory never replaces them.
+    if (stored.has("Zones") && stored["Zones"].isObject() && !written.has("Zones"))
+        written["Zones"] = stored["Zones"];
+    if (stored.has("ComponentModel") && stored["ComponentModel"].isObject())
+        written["ComponentModel"] = stored["ComponentModel"];
 }
 
 std::shared_ptr<DesignGeometryDef> DesignGeometryDef::fromDom(const Dom& dom, std::string* error)
@@ -390,11 +390,6 @@ std::shared_ptr<DesignGeometryDef> DesignGeometryDef::fromDom(const Dom& dom, st
         if (!dom["Zones"].isObject())
             return fail("invalid Zones");
         def->m_zones = dom["Zones"];
-    }
-    if (dom.has("ComponentModel")) {
-        if (!dom["ComponentModel"].isObject())
-            return fail("invalid ComponentModel");
-        def->m_componentModel = dom["ComponentModel"];
     }
     return def;
 }

@@ -15,9 +15,9 @@
 //    "Profile": [{"Station": .., "Elevation": .., "CurveLength": ..}],
 //    "DesignSpeeds": [{"Station": .., "Speed": ..}] (only when there are any),
 //    "Zones": {..} (the road's zones, kept as the road model wrote them; only
-//    when there are any),
-//    "ComponentModel": {..} (a component road's components, kept as the roads
-//    application wrote them; only when there are any)}
+//    when there are any)}
+// A stored geometry may also hold "ComponentModel" (a component road's
+// components), which the roads application writes into the row itself.
 // Element GUIDs and ids come back as stored; a form without them (or with
 // identities that repeat) numbers its elements anew.
 
@@ -70,9 +70,9 @@ public:
     const Dom& zones() const { return m_zones; }
     void setZones(Dom zones) { m_zones = std::move(zones); }
 
-    // Copies into `written` the members the road layers keep in a stored
-    // geometry ("Zones", "ComponentModel") that `stored` has and `written`
-    // lacks: a writer that builds the form anew must not drop them.
+    // Copies into `written` what the road layers keep in a stored geometry:
+    // its "Zones" where `written` has none (a form built anew must not drop
+    // them), and always its "ComponentModel" (written into the row alone).
     static void CarryRoadMembers(const Dom& stored, Dom& written);
 
     // The outline in model coordinates within `chordTolerance`; z from the
@@ -85,7 +85,6 @@ private:
     bool m_closed = false;
     std::shared_ptr<ConstraintManager> m_manager;
     Dom m_zones;
-    Dom m_componentModel;
 };
 
 } // namespace kvon

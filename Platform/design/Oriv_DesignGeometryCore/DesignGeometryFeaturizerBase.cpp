@@ -237,8 +237,8 @@ ClassFeatureID DesignGeometryFeaturizerBase::commitDesignGeometry()
     definition.setGuid(m_geometry->getGuid());
     definition.set(ConstrainedDefinition::_AssetType(), m_db->GetDBClassName(m_classID));
     Dom written = m_geometry->toDom();
-    // A geometry made anew (not read from this row) must keep the road's
-    // zones and components stored with it.
+    // The road's components stored in the row stay as they are, and a
+    // geometry made anew keeps its zones.
     if (update && !definition.isNull(_DesignGeometry())) {
         bool readable = false;
         const Dom before = Dom::FromJson(definition.get(_DesignGeometry()).AsUtf8(), &readable);

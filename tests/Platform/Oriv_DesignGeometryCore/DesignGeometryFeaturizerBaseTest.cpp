@@ -302,4 +302,16 @@ TEST(DesignGeometryFeaturizerBase, AGeometryEditOrMarkupKeepsTheRoadsZonesAndCom
         EXPECT_EQ(after["Zones"].ToJson(), withRoadMembers["Zones"].ToJson());
         EXPECT_EQ(after["ComponentModel"].ToJson(), withRoadMembers["ComponentModel"].ToJson());
     }
+
+    // A geometry read before the components changed writes back the row's.
+    DesignGeometryFeaturizerBase early(db.get());
+    kvon::Vec3d pi;
+    ASSERT_TRUE(early.initializeDesignGeometry(drawn));
+    withRoadMembers["ComponentModel"] = kvon::Dom::FromJson(R"({"Version":1,"NextId":7,"Zones":[]})");
+    storeRoadMembers();
+    ASSERT_TRUE(early.getDesignGeometry()->getControlPoint(kvon::CONTROL_POINT_ID(1, 3, true, 0.0), pi));
+    ASSERT_TRUE(early.getDesignGeometry()->moveControlPoint(kvon::CONTROL_POINT_ID(1, 3, true, 0.0),
+                                                            pi + kvon::Vec3d(0, 10, 0)));
+    ASSERT_TRUE(early.commitDesignGeometry().isValid());
+    EXPECT_EQ(storedGeometry()["ComponentModel"].ToJson(), withRoadMembers["ComponentModel"].ToJson());
 }
