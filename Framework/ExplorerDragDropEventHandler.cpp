@@ -5,6 +5,7 @@
 #include <Framework/KvonView.h>
 #include <Framework/ProgressDialogEx.h>
 #include <Framework/SelectionSet.h>
+#include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/Services/DrainageDesignUtils.h>
 #include <Framework/StyleMimeData.h>
 #include <Styles/FacadeStyleUtil.h>
@@ -12,6 +13,14 @@
 #include <Oriv_CoreAPI/HighlightingManager.h>
 #include <Oriv_Data/Bridge.h>
 #include <Oriv_Data/ITopologyUpdater.h>
+#include <Oriv_FeatureUpdater/UpdateManager.h>
+#include <Oriv_Json/Dom.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/IZoneEditor.h>
+#include <Oriv_ModelCore/IZoneReader.h>
+#include <Oriv_Platform/Log.h>
+#include <Oriv_TransportationModel/TransportationModelUtilities.h>
 #include <Oriv_ModelCore/IBridgeServices.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_RoadsApp/IRoadsAppServices.h>
@@ -111,6 +120,7 @@ void ExplorerDragDropEventHandler::dragMoveEvent(QWidget* widget, QDragMoveEvent
         return;
     }
 
+    m_hoveredPoint = world;
     if (hit != m_hovered) {
         m_hovered = hit;
         const ClassType classType = db->GetClassType(hit.classID());
@@ -206,6 +216,9 @@ void ExplorerDragDropEventHandler::updateWithStyle(KvonDocument* document, KvonV
     if (!IsListedFeatureClassType(classType) || !StylesUtils::IsCompatible(styleId.toStdWString(), classType))
         return;
 
+    if (classType == ClassType_Road && updateDesignRoadFragment(document, styleId, hit))
+        return;
+
     CityObject table(db, hit.classID());
     const fdo::TableDef* def = table.getTableDef();
     if (!table.isValid() || !def)
@@ -293,6 +306,58 @@ void ExplorerDragDropEventHandler::updateWithStyle(KvonDocument* document, KvonV
             document->SignalFeaturesChanged(ClassID(id));
     if (!changed.empty())
         document->Model()->Generate(&regions, false, false, false, false);
+}
+
+bool ExplorerDragDropEventHandler::updateDesignRoadFragment(KvonDocument* document, const QString& styleId,
+                                                            const ObjectInfo& hit)
+{
+    const Database* db = document->Model()->Db();
+    ObjectInfo definition;
+    if (!TransportationModelUtilities::IsAssociatedWithConstrainedDefinition(db, hit.getParentFeature(), definition))
+        return false;
+    const auto road = std::dynamic_pointer_cast<ModelCore::IRoadModel>(
+        ModelCore::CacheManager::Instance()->getFeature(document->sessionHandler(), definition.classFeatureID()));
+    const auto reader = road ? road->zoneReader() : nullptr;
+    const std::wstring& property =
+        AppLayer::InteractionContext::GetEditModePropertyName(AppLayer::InteractionContext::eEditStyle);
+    if (!reader || reader->zoneCount(property) < 2)
+        return false;
+
+    const int64_t zone = reader->zoneIndexAtPoint(property, m_hoveredPoint);
+    const auto editor = road->zoneEditor();
+    Dom before;
+    if (zone < 0 || !editor || !editor->getZoneValue(property, zone, before)
+        || !editor->setZoneValue(property, zone, Dom(styleId.toStdString())))
+        return true;
+    AppLayer::InteractionContext* context = document->GetInteractionContext();
+    const bool active = context && context->isActiveRoadModel(road->id());
+
+    bool stored = false;
+    std::set<short> changedClasses;
+    const LogicLayer::UpdateManager::StartStateInfo start = LogicLayer::UpdateManager::StartUpdate(road);
+    const BBox2d extentBefore = start.getBBoxBeforeUpdate();
+    stored = LogicLayer::UpdateManager::CommitUpdates(road, 0, start, changedClasses, nullptr);
+    if (!stored) {
+        // The loaded road must not keep what the file does not.
+        editor->setZoneValue(property, zone, before);
+        KVON_LOG(Log::Warning, L"The style of the road's zone could not be stored");
+        return true;
+    }
+    // The road's row is drawn from its definition's zones.
+    std::map<short, std::vector<BBox2d>> regions;
+    BBox2d area = extentBefore;
+    area.extend(road->extent());
+    if (area.isValid())
+        regions[hit.classID()].push_back(area);
+    changedClasses.insert(short(hit.classID()));
+    document->UndoCheckpoint(QStringLiteral("Edit style"), UndoType_Default);
+    for (short id : changedClasses)
+        document->SignalFeaturesChanged(ClassID(id));
+    if (!regions.empty())
+        document->Model()->Generate(&regions, false, false, false, false);
+    if (active && context)
+        context->fireDesignRoadModified(road->id());
+    return true;
 }
 
 } // namespace kvon

@@ -3,6 +3,7 @@
 #include <Framework/StyleDragDropEventHandler.h>
 #include <Styles/StyleType.h>
 
+#include <Oriv_Platform/Math/Vec.h>
 #include <Oriv_Platform/ObjectInfo.h>
 
 #include <QString>
@@ -36,8 +37,13 @@ private:
     // that does not fit.
     void updateWithStyle(KvonDocument* document, KvonView* view, StyleType styleType, const QString& styleId,
                          const ObjectInfo& hit, const std::vector<int64_t>& ids, bool inSelection);
+    // A style dropped on one style zone of a design road (a road with
+    // several) goes into that zone alone; false when the hit is no such
+    // fragment, true when it was one, whether or not it changed.
+    bool updateDesignRoadFragment(KvonDocument* document, const QString& styleId, const ObjectInfo& hit);
 
     ObjectInfo m_hovered;
+    Vec<3, double> m_hoveredPoint; // where the cursor meets it
     bool m_accepted = false;
     bool m_inSelection = false;
 };

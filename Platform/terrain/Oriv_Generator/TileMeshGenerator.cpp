@@ -7,12 +7,14 @@
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/ClassExtents.h>
+#include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/Layer.h>
 #include <Oriv_Data/ModelSettings.h>
 #include <Oriv_FeatureStore/Connection.h>
 #include <Oriv_FeatureStore/TableDef.h>
+#include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Files/File.h>
 #include <Oriv_Platform/Geo/SRSCoordSys.h>
 #include <Oriv_Platform/Geo/SRSTransform.h>
@@ -359,6 +361,76 @@ TileCoords meshTileOf(double lon, double lat, int level)
     const int64_t x = int64_t(std::clamp(std::floor((lon + 180.0) / size), 0.0, double(cols - 1)));
     const int64_t y = int64_t(std::clamp(std::floor((lat + 90.0) / size), 0.0, double(rows - 1)));
     return TileCoords(level, int(x), int(y));
+}
+
+// The style zones of a design road (its definition's stored "Zones"
+// member): the station each starts at and its style, in order. Empty when
+// the road has fewer than two, so it is drawn whole in its row's style.
+std::vector<std::pair<double, std::wstring>> meshStyleZones(const Database* db, const std::wstring& guid)
+{
+    std::vector<std::pair<double, std::wstring>> zones;
+    ConstrainedDefinition definition(db);
+    if (guid.empty() || !definition.isValid() || !definition.getTableDef()
+        || definition.getTableDef()->IndexOf(L"DesignGeometry") < 0
+        || !definition.querySequential(DatabaseTable::CreateFilterByGuid(guid)))
+        return zones;
+    std::string stored;
+    if (definition.readNext() && !definition.isNull(L"DesignGeometry"))
+        stored = definition.get(L"DesignGeometry").AsUtf8();
+    definition.endQuery();
+    bool readable = false;
+    const Dom geometry = Dom::FromJson(stored, &readable);
+    const std::string property = QString::fromStdWString(CityFeature::_ManualStyle()).toStdString();
+    if (!readable || !geometry.isObject() || !geometry.has("Zones") || !geometry["Zones"].isObject()
+        || !geometry["Zones"].has(property) || !geometry["Zones"][property].isArray())
+        return zones;
+    for (const Dom& zone : geometry["Zones"][property].array()) {
+        const double station = zone.isObject() && zone.has("Station") ? zone["Station"].asDouble(NAN) : NAN;
+        if (!std::isfinite(station) || (!zones.empty() && station <= zones.back().first))
+            continue;
+        const std::string style = zone.has("Value") && zone["Value"].isString() ? zone["Value"].asString() : "";
+        zones.emplace_back(station, QString::fromStdString(style).toStdWString());
+    }
+    if (zones.size() < 2) {
+        zones.clear();
+        return zones;
+    }
+    // The first zone starts where the road does, whatever it stored.
+    if (geometry.has("StartStation") && std::isfinite(geometry["StartStation"].asDouble(NAN))
+        && geometry["StartStation"].asDouble() < zones[1].first)
+        zones.front().first = geometry["StartStation"].asDouble();
+    return zones;
+}
+
+// The stretch of a line between two distances along it (in plan) from its
+// first point; its first contour only.
+GeometryBuffer meshLineStretch(const GeometryBuffer& line, double from, double to)
+{
+    GeometryBuffer piece(16, GeometryBuffer::Dim_XYZ, false);
+    piece.SetGeometryType(GeometryBuffer::GT_LineString);
+    if (line.cntr_count() < 1 || !(to > from))
+        return piece;
+    const size_t s = line.cntr_start(0), n = line.cntr_size(0);
+    double along = 0.0;
+    bool started = false;
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const Vec3d a = line.GetPoint(s + i), b = line.GetPoint(s + i + 1);
+        const double len = std::hypot(b.x - a.x, b.y - a.y);
+        const double start = along, end = along + len;
+        along = end;
+        if (end < from || !(len > 0.0))
+            continue;
+        if (!started) {
+            piece.AddPoint(true, a + (b - a) * std::clamp((from - start) / len, 0.0, 1.0));
+            started = true;
+        }
+        if (end >= to) {
+            piece.AddPoint(false, a + (b - a) * std::clamp((to - start) / len, 0.0, 1.0));
+            return piece;
+        }
+        piece.AddPoint(false, b);
+    }
+    return piece;
 }
 
 // Triangles of a polygon, counter-clockwise from above.
@@ -1263,6 +1335,10 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
                             && (info.type == ClassType_ConstrainedDefinition || info.type == ClassType_Road));
     info.manualStyle = styled && def->IndexOf(CityFeature::_ManualStyle()) >= 0;
     info.ruleStyle = styled && def->IndexOf(CityFeature::_RuleStyle()) >= 0;
+    // A design road whose definition keeps several style zones is drawn
+    // zone by zone, each in its own style.
+    const bool designRoads = colors && info.type == ClassType_Road && def->IndexOf(CityObject::_ParentGuid()) >= 0
+                             && ConstrainedDefinition::DbClassID(db) != -1;
 
     using fdo::Expression;
     // The spatial index finds the rows whose geometry meets the tile without
@@ -1286,6 +1362,7 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
         GeometryBuffer geometry;
         double top = NAN, width = NAN;
         std::wstring style;
+        std::wstring parentGuid; // of a design road's definition
         TilePartMesher::Row part;
     };
     std::vector<Row> rows;
@@ -1334,7 +1411,7 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
                          : g.hiddenSources.count(table.get(CityObject::_DataSourceID()).AsString()) > 0)
                 continue;
         }
-        Row row{table.getID(), GeometryBuffer(), NAN, NAN, std::wstring(), {}};
+        Row row{table.getID(), GeometryBuffer(), NAN, NAN, std::wstring(), std::wstring(), {}};
         if (!table.getGeometryBuffer(row.geometry) || row.geometry.point_count() == 0)
             continue;
         const BBox2d box = row.geometry.GetBBox2d();
@@ -1352,6 +1429,7 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
         row.style = text(info.manualStyle, CityFeature::_ManualStyle());
         if (row.style.empty())
             row.style = text(info.ruleStyle, CityFeature::_RuleStyle());
+        row.parentGuid = text(designRoads, CityObject::_ParentGuid());
         for (const std::wstring& c : partNumbers)
             if (!table.isNull(c))
                 row.part.numbers[c] = table.get(c).AsReal();
@@ -1423,6 +1501,19 @@ void TileMeshGenerator::Impl::addFeatures(MeshBuilder& builder, const MeshGround
                  || (info.type == ClassType_Road && !row.style.empty() && row.style.front() == L'{'))
                 && builder.addRoadSection(object, row.geometry, row.style, themed ? &color : nullptr))
                 break;
+            if (!row.parentGuid.empty() && !themed && row.geometry.cntr_count() == 1) {
+                const auto zones = meshStyleZones(db, row.parentGuid);
+                for (size_t z = 0; z < zones.size(); ++z) {
+                    const double from = zones[z].first - zones.front().first;
+                    const double to = z + 1 < zones.size() ? zones[z + 1].first - zones.front().first : HUGE_VAL;
+                    const GeometryBuffer stretch = meshLineStretch(row.geometry, from, to);
+                    if (stretch.point_count() >= 2)
+                        builder.addLine(object, stretch, colorOf(zones[z].second.empty() ? row.style : zones[z].second),
+                                        row.width);
+                }
+                if (!zones.empty())
+                    break;
+            }
             builder.addLine(object, row.geometry, color, row.width);
             break;
         case GeometryBuffer::GT_Polygon:

@@ -14,6 +14,15 @@
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_DesignGeometryCore/DrawToolController.h>
+#include <Oriv_Json/Dom.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IFeatureUpdate.h>
+#include <Oriv_ModelCore/IRoadModel.h>
+#include <Oriv_ModelCore/IZoneEditor.h>
+#include <Oriv_ModelCore/IZoneReader.h>
+#include <Oriv_TransportationModel/ConstraintUtils.h>
 #include <Oriv_ModelCore/IBridgeServices.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 
@@ -23,6 +32,7 @@
 #include <QDropEvent>
 #include <QLabel>
 
+#include <limits>
 #include <map>
 
 namespace {
@@ -299,6 +309,122 @@ TEST_F(BridgeStyleDropTest, ABridgeTakesTheStyleAndItsBridgeModelIsTold)
     EXPECT_EQ(table.get(kvon::CityFeature::_ManualStyle()).AsString(), arch.toStdWString());
     ASSERT_EQ(doc->checkpoints.size(), 1u);
     EXPECT_EQ(doc->checkpoints.back().text, QStringLiteral("Edit style"));
+}
+
+} // namespace
+
+namespace {
+
+// A design street beside the towers: its style zones take a dropped style
+// one by one once it has several.
+class DesignRoadStyleDropTest : public StyleDropTest {
+protected:
+    void prepareDatabase(kvon::Database& db) override
+    {
+        StyleDropTest::prepareDatabase(db);
+        QString why;
+        ASSERT_GE(db.AddClass(L"Street", kvon::ClassType_Road,
+                              {{kvon::CityFeature::_ManualStyle(), fdo::DataType_String},
+                               {kvon::CityObject::_ParentTable(), fdo::DataType_String},
+                               {kvon::CityObject::_ParentGuid(), fdo::DataType_String}},
+                              &why),
+                  0)
+            << why.toStdString();
+    }
+
+    void SetUp() override
+    {
+        StyleDropTest::SetUp();
+        kvon::Database* db = model->Db();
+        kvon::DesignGeometry::DrawToolController controller(std::make_unique<kvon::DesignGeometryFeaturizerBase>(db));
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        ASSERT_TRUE(controller.initialize({kvon::Vec3d(kX, kY, 0), kvon::Vec3d(nan, nan, nan)},
+                                          db->GetClassID(L"Street")));
+        ASSERT_TRUE(controller.addPoint(kvon::Vec3d(300, 0, 0)));
+        street = controller.commitDesignGeometry();
+        ASSERT_TRUE(street.isValid());
+        kvon::CityFeature row(db, street.classID);
+        ASSERT_TRUE(row.queryID(street.featureID));
+        row.set(kvon::CityFeature::_ManualStyle(), kStreet.toStdWString());
+        ASSERT_TRUE(row.update());
+        row.endQuery();
+        definition = kvon::ConstraintUtils::getConstrainedDefIDFromRoadID(db, street);
+        ASSERT_TRUE(definition.isValid());
+        ASSERT_TRUE(db->FlushUndoStack());
+    }
+
+    std::shared_ptr<kvon::ModelCore::IRoadModel> roadFromFile() const
+    {
+        auto* cache = kvon::ModelCore::CacheManager::Instance();
+        cache->removeFeatureFromCache(doc->sessionHandler(), definition);
+        return cache->getFeatureAs<kvon::ModelCore::IRoadModel>(doc->sessionHandler(), definition);
+    }
+    // The styles of the street's zones as its definition row holds them.
+    std::vector<std::string> zoneStyles() const
+    {
+        std::vector<std::string> out;
+        const auto road = roadFromFile();
+        const auto reader = road ? road->zoneReader() : nullptr;
+        for (int64_t i = 0; reader && i < reader->zoneCount(kvon::CityFeature::_ManualStyle()); ++i) {
+            kvon::Dom value;
+            EXPECT_TRUE(reader->zoneValue(kvon::CityFeature::_ManualStyle(), i, value));
+            out.push_back(value.asString());
+        }
+        return out;
+    }
+    std::wstring rowStyle() const
+    {
+        kvon::CityFeature row(model->Db(), street.classID);
+        EXPECT_TRUE(row.queryID(street.featureID));
+        return row.get(kvon::CityFeature::_ManualStyle()).AsString();
+    }
+    // Drops `style` on the street `along` metres from its start.
+    void dropOnStreet(const QString& style, double along)
+    {
+        view->scene().hitObject(ObjectInfo(street));
+        view->scene().hitPoint = kvon::Vec3d(kX + along, kY, 0);
+        kvon::StyleMimeData mime(kStreetType, style);
+        EXPECT_TRUE(dragAndDrop(mime));
+    }
+
+    static constexpr double kX = 500000.0, kY = 5500200.0;
+    ClassFeatureID street, definition;
+};
+
+TEST_F(DesignRoadStyleDropTest, AStyleDroppedOnOneOfSeveralStyleZonesGoesIntoThatZoneAlone)
+{
+    const QString wide = QStringLiteral("Street/Test Styles/Four lanes");
+    const std::string two = kStreet.toStdString(), four = wide.toStdString();
+    // One zone: the street is no fragment, its row takes the style.
+    dropOnStreet(wide, 250);
+    EXPECT_EQ(rowStyle(), wide.toStdWString());
+    EXPECT_EQ(zoneStyles(), std::vector<std::string>({four}));
+    doc->UndoSomething();
+    EXPECT_EQ(rowStyle(), kStreet.toStdWString());
+
+    // Two zones, split at 150 m: a drop at 250 m restyles the second only.
+    {
+        const auto road = roadFromFile();
+        ASSERT_TRUE(road && road->zoneEditor());
+        double start = 0, end = 0;
+        ASSERT_TRUE(road->zoneReader()->zoneStationRange(kvon::CityFeature::_ManualStyle(), 0, start, end));
+        int64_t index = -1;
+        ASSERT_TRUE(road->zoneEditor()->splitZone(kvon::CityFeature::_ManualStyle(), start + 150, kvon::Dom(two), index));
+        ASSERT_TRUE(road->getFeatureUpdate()->commit());
+        ASSERT_TRUE(model->Db()->FlushUndoStack());
+    }
+    ASSERT_EQ(zoneStyles(), std::vector<std::string>({two, two}));
+    doc->checkpoints.clear();
+    dropOnStreet(wide, 250);
+    EXPECT_EQ(zoneStyles(), std::vector<std::string>({two, four}));
+    EXPECT_EQ(rowStyle(), kStreet.toStdWString()) << "the row keeps the road's own style";
+    ASSERT_EQ(doc->checkpoints.size(), 1u);
+    EXPECT_EQ(doc->checkpoints.back().text, QStringLiteral("Edit style"));
+    dropOnStreet(wide, 50);
+    EXPECT_EQ(zoneStyles(), std::vector<std::string>({four, four}));
+
+    doc->UndoSomething();
+    EXPECT_EQ(zoneStyles(), std::vector<std::string>({two, four}));
 }
 
 } // namespace

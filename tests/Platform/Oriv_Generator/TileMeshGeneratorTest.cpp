@@ -2,6 +2,7 @@
 // becomes (prisms, draped and 3-D areas, ribbons, markers), that a feature
 // spanning tiles is drawn once, and the ground from an elevation grid.
 
+#include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/ModelSettings.h>
 #include <Oriv_Data/SampleModel.h>
@@ -715,4 +716,75 @@ TEST(TileMeshGenerator, FeaturesOfSwitchedOffSourcesAndHiddenSketchesAreNotDrawn
         EXPECT_EQ(drawn, c.drawn) << c.hiddenSketches.size() << " classes with hidden sketches";
         EXPECT_EQ(drawn.count(offLand), 0u);
     }
+}
+
+// A design road whose definition keeps several style zones is drawn zone by
+// zone in the zones' styles; with one zone it keeps its row's style.
+TEST(TileMeshGenerator, ADesignRoadIsDrawnInTheStylesOfItsStyleZones)
+{
+    TileMeshModel model;
+    ASSERT_TRUE(model.db) << model.error.toStdString();
+    const ClassID roads = model.addClass(L"Road", ClassType_Road,
+                                         {{CityFeature::_ManualStyle(), fdo::DataType_String},
+                                          {CityObject::_ParentTable(), fdo::DataType_String},
+                                          {CityObject::_ParentGuid(), fdo::DataType_String}});
+    const ClassID definitions = model.addClass(L"ConstrainedDefinition", ClassType_ConstrainedDefinition,
+                                               {{L"AssetType", fdo::DataType_String},
+                                                {L"DesignGeometry", fdo::DataType_String}});
+    ASSERT_GE(roads, 0);
+    ASSERT_GE(definitions, 0);
+    const auto road = [&](double y, const char* zones) {
+        const std::wstring guid = L"road-" + std::to_wstring(int(y));
+        CityObject definition(model.db.get(), definitions);
+        definition.setGuid(guid);
+        definition.set(L"AssetType", std::wstring(L"Road"));
+        definition.set(L"DesignGeometry", fdo::Value(std::string(R"({"Guid":"x","StartStation":10,"Zones":{"ManualStyle":)") + zones + "}}"));
+        EXPECT_GT(definition.insert(), 0);
+        GeometryBuffer line(3, GeometryBuffer::Dim_XYZ, false);
+        line.SetGeometryType(GeometryBuffer::GT_LineString);
+        line.MoveTo(TileMeshModel::X0, TileMeshModel::Y0 + y, 0.0);
+        line.LineTo(TileMeshModel::X0 + 60, TileMeshModel::Y0 + y, 0.0);
+        line.LineTo(TileMeshModel::X0 + 100, TileMeshModel::Y0 + y, 0.0);
+        return ObjectInfo(roads, model.add(roads, line, [&](CityObject& row) {
+            row.set(CityFeature::_ManualStyle(), std::wstring(L"grey"));
+            row.set(CityObject::_ParentTable(), std::wstring(L"ConstrainedDefinition"));
+            row.setParentGuid(guid);
+        }));
+    };
+    // Stations from 10 (the first zone's stored 0 is the road's start): red to
+    // 50 (40 m along), blue past the bend to the end.
+    const ObjectInfo zoned = road(0, R"([{"Station":0,"Value":"red","Id":0},{"Station":50,"Value":"blue","Id":3}])");
+    const ObjectInfo single = road(40, R"([{"Station":0,"Value":"red","Id":0}])");
+
+    TileMeshGenerator generator(model.db.get());
+    const std::map<std::wstring, Color> palette = {
+        {L"grey", Color(128, 128, 128)}, {L"red", Color(255, 0, 0)}, {L"blue", Color(0, 0, 255)}};
+    generator.setColorProvider([&](ClassType, const std::wstring& style) {
+        const auto known = palette.find(style);
+        return known == palette.end() ? Color(0, 0, 0) : known->second;
+    });
+    // The colour of each drawn vertex by its distance along the road.
+    std::map<ObjectInfo, std::vector<std::pair<double, Color>>> drawn;
+    TileMeshModel::forEachMesh(model.db.get(), generator, [&](const TileSetInfo&, const TileCoords&, const SceneMesh& mesh) {
+        for (size_t t = 0; t < mesh.triangleCount(); ++t)
+            for (int k = 0; k < 3; ++k) {
+                const uint32_t v = mesh.indices[3 * t + k];
+                drawn[mesh.triangleObject(t)].emplace_back(mesh.position(v).x - TileMeshModel::X0, mesh.colors[v]);
+            }
+    });
+    ASSERT_FALSE(drawn[zoned].empty());
+    for (const auto& [x, color] : drawn[zoned]) {
+        if (x < 39.0) {
+            EXPECT_EQ(color, palette.at(L"red")) << x;
+        } else if (x > 41.0) {
+            EXPECT_EQ(color, palette.at(L"blue")) << x;
+        }
+    }
+    const auto reaches = [&](const ObjectInfo& o, double x) {
+        return std::any_of(drawn[o].begin(), drawn[o].end(), [x](const auto& d) { return std::fabs(d.first - x) < 2.0; });
+    };
+    EXPECT_TRUE(reaches(zoned, 0.0) && reaches(zoned, 40.0) && reaches(zoned, 100.0));
+    ASSERT_FALSE(drawn[single].empty());
+    for (const auto& d : drawn[single])
+        EXPECT_EQ(d.second, palette.at(L"grey"));
 }
