@@ -4,6 +4,7 @@
 #include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_FeatureStore/TableDef.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
@@ -267,6 +268,27 @@ std::shared_ptr<ModelCore::IZoneEditor> DesignRoadModel::zoneEditor() const
 bool DesignRoadModel::isGeometryOnly() const
 {
     return !zones();
+}
+
+bool DesignRoadModel::isComponentRoad() const
+{
+    if (!m_db)
+        return false;
+    if (const auto style = getStyleProvider()) {
+        const std::wstring name = style->getStyleName();
+        if (!name.empty() && name.front() == L'{')
+            return true;
+    }
+    ConstrainedDefinition definition(m_db);
+    if (!definition.isValid() || !definition.getTableDef()
+        || definition.getTableDef()->IndexOf(DesignGeometryFeaturizerBase::_DesignGeometry()) < 0
+        || !definition.queryID(id().featureID))
+        return false;
+    const fdo::Value stored = definition.get(DesignGeometryFeaturizerBase::_DesignGeometry());
+    definition.endQuery();
+    bool readable = false;
+    const Dom geometry = stored.IsNull() ? Dom() : Dom::FromJson(stored.AsUtf8(), &readable);
+    return readable && geometry.isObject() && geometry.has("ComponentModel");
 }
 
 bool DesignRoadModel::isEditable() const

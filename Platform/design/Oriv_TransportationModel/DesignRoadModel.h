@@ -56,6 +56,9 @@ public:
     std::shared_ptr<ModelCore::IZoneReader> zoneReader() const override;
     std::shared_ptr<ModelCore::IZoneEditor> zoneEditor() const override;
     bool isGeometryOnly() const override;
+    // A road styled with an instanced assembly (a converted one) or whose
+    // definition keeps components of its own.
+    bool isComponentRoad() const override;
     bool isEditable() const override;
     bool isEditable(bool& locked, bool& notDesigned) const override;
     bool getReferencePoint(Vec3d& point) const override;

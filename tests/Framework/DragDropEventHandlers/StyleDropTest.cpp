@@ -395,6 +395,8 @@ TEST_F(DesignRoadStyleDropTest, AStyleDroppedOnOneOfSeveralStyleZonesGoesIntoTha
 {
     const QString wide = QStringLiteral("Street/Test Styles/Four lanes");
     const std::string two = kStreet.toStdString(), four = wide.toStdString();
+    ASSERT_TRUE(roadFromFile());
+    EXPECT_FALSE(roadFromFile()->isComponentRoad()) << "a street style is no assembly";
     // One zone: the street is no fragment, its row takes the style.
     dropOnStreet(wide, 250);
     EXPECT_EQ(rowStyle(), wide.toStdWString());

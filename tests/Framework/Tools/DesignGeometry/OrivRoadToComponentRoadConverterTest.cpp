@@ -232,6 +232,7 @@ TEST_F(RoadToComponentRoadTest, AStreetDrawnOverAMarkupBecomesADefinitionWithIts
         kvon::ModelCore::CacheManager::GenerateContext(db()), definition);
     ASSERT_TRUE(roadModel);
     ASSERT_TRUE(roadModel->getDesignGeometry());
+    EXPECT_TRUE(roadModel->isComponentRoad()) << "its sections come from its assembly";
 }
 
 // The converted street's function and speed follow the model's road design
