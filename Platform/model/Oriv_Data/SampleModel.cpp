@@ -1,5 +1,6 @@
 #include <Oriv_Data/SampleModel.h>
 
+#include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/GeoPackage.h>
@@ -64,7 +65,9 @@ bool CreateSampleModel(const QString& folder, const QString& name, QString* erro
     const ClassID roads = db->AddClass(L"Road", ClassType_Road,
                                        {nameCol, dsCol, {L"Lanes", fdo::DataType_Int32},
                                         {L"DesignSpeed", fdo::DataType_Double},
-                                        {L"DesignStandards", fdo::DataType_String}},
+                                        {L"DesignStandards", fdo::DataType_String},
+                                        {CityFeature::_ManualStyle(), fdo::DataType_String},
+                                        {CityObject::_ParentTable(), fdo::DataType_String}, parentCol},
                                        &why);
     const ClassID clouds = db->AddClass(L"PointCloud", ClassType_PlatformPointCloud, {nameCol, dsCol, uriCol}, &why);
     const ClassID overlays = db->AddClass(L"TerrainOverlay", ClassType_PlatformTerrainOverlay,
@@ -168,7 +171,10 @@ bool CreateSampleModel(const QString& folder, const QString& name, const SampleM
         {L"Terrain", ClassType_TerrainSurface, {{L"Elevation", fdo::DataType_Double}}},
         {L"Building", ClassType_Building,
          {nameCol, {L"Height", fdo::DataType_Double}, {L"RoofHeight", fdo::DataType_Double}}},
-        {L"Road", ClassType_Road, {nameCol, {L"Lanes", fdo::DataType_Int32}}},
+        // Roads keep a style and may be drawn as design roads (their definition is their parent).
+        {L"Road", ClassType_Road,
+         {nameCol, {L"Lanes", fdo::DataType_Int32}, {CityFeature::_ManualStyle(), fdo::DataType_String},
+          {CityObject::_ParentTable(), fdo::DataType_String}, {CityObject::_ParentGuid(), fdo::DataType_String}}},
         {L"DrainagePipe", ClassType_Pipeline, {{L"Diameter", fdo::DataType_Double}}},
         {L"DrainageStructure", ClassType_PipeConnector, {{L"Kind", fdo::DataType_Int32}}},
     };

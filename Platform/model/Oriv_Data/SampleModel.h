@@ -4,7 +4,8 @@
 // beside <name>.files/, coordinate system "EPSG:32633", with classes of
 // several class types and a few features in each (GUIDs, extents, geometry
 // blobs, DataSourceID/Uri where the type needs them):
-//   "DataSource" (ClassType_TerrainTexture: Uri), "Building", "Road",
+//   "DataSource" (ClassType_TerrainTexture: Uri), "Building", "Road" (with the
+//   style and parent columns of design roads),
 //   "PointCloud" (ClassType_PlatformPointCloud: Uri, DataSourceID),
 //   "TerrainOverlay" (ClassType_PlatformTerrainOverlay).
 // The model has no undo steps. False (with `error`) when the model exists or
@@ -25,7 +26,8 @@ bool CreateSampleModel(const QString& folder, const QString& name, QString* erro
 //       with its Elevation;
 //   "Building" (50 %): footprints as 2-D POLYGONs (a few with a
 //       courtyard hole) with Height and RoofHeight (the roof's elevation);
-//   "Road" (10 %): 3-D LINESTRINGs following the terrain, with Lanes;
+//   "Road" (10 %): 3-D LINESTRINGs following the terrain, with Lanes (and the
+//       style and parent columns design roads are stored with);
 //   "DrainagePipe" (ClassType_Pipeline, 10 %): 3-D LINESTRINGs of two points, with Diameter;
 //   "DrainageStructure" (ClassType_PipeConnector, 10 %): POINT Zs of inlets and manholes, with Kind.
 // The elevation is a smooth surface, the same in every class. The same

@@ -6,6 +6,7 @@
 #include <Oriv_Data/Database.h>
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Data/DiffStat.h>
+#include <Oriv_Data/SampleModel.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
@@ -422,4 +423,26 @@ TEST(DrawToolController, TheUsageRecordCountsClicksLayoutChangesAndTypedValues)
     ASSERT_EQ(controller->setElementValue(arcGuid, true, 90.0), dtc::StatusCode::Ok);
     EXPECT_NE(controller->setElementValue(arcGuid, true, -1.0), dtc::StatusCode::Ok);
     EXPECT_EQ(usage.getPropertyUsageData(), (std::map<std::wstring, int>{{L"Radius", 2}}));
+}
+
+// Both sample models keep design roads in their road class.
+TEST(DrawToolController, TheSampleModelsRoadsTakeADesignRoad)
+{
+    QTemporaryDir dir;
+    QString error;
+    kvon::SampleModelOptions options;
+    options.features = 50;
+    ASSERT_TRUE(kvon::CreateSampleModel(dir.path(), QStringLiteral("Small"), &error)) << error.toStdString();
+    ASSERT_TRUE(kvon::CreateSampleModel(dir.path(), QStringLiteral("Generated"), options, &error)) << error.toStdString();
+    for (const char* name : {"Small", "Generated"}) {
+        SCOPED_TRACE(name);
+        const auto db = Database::Open(dir.filePath(QString::fromLatin1(name) + QStringLiteral(".sqlite")).toStdWString(),
+                                       &error);
+        ASSERT_TRUE(db) << error.toStdString();
+        DrawToolController controller(std::make_unique<DesignGeometryFeaturizerBase>(db.get()));
+        ASSERT_TRUE(controller.initialize({Vec3d(options.originX + 100, options.originY + 100, 0), Vec3d(0, 0, -1)},
+                                          db->GetClassID(L"Road")));
+        ASSERT_TRUE(controller.addPoint(Vec3d(200.0, 0.0, 0.0)));
+        EXPECT_TRUE(controller.commitDesignGeometry().isValid()) << controller.featurizer()->lastError();
+    }
 }

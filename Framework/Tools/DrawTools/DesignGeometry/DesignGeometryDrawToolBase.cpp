@@ -34,6 +34,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 
 #include <cmath>
@@ -346,6 +347,12 @@ void DesignGeometryDrawToolBase::finishDraw()
             commitAndRegen(classes, box);
             updateSelection(ObjectInfo(id.classID, id.featureID));
             logWendleData();
+        } else if (m_controller->isValid() && m_controller->featurizer()
+                   && !m_controller->featurizer()->lastError().empty()) {
+            // A drawn feature the model refused must not vanish unexplained.
+            QMessageBox::warning(QApplication::activeWindow(), tr("Draw"),
+                                 tr("The drawn feature could not be stored: %1.")
+                                     .arg(QString::fromStdWString(m_controller->featurizer()->lastError())));
         }
     }
     Q_EMIT actionFinished(this);
