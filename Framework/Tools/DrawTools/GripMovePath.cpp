@@ -1,0 +1,121 @@
+#include "GripMovePath.h"
+
+#include <Framework/Tools/DrawTools/FootprintGripPath.h>
+#include <Framework/Tools/DrawTools/IGradingStationConvertor.h>
+
+#include <Oriv_ModelEvaluationEngine/StationRanges.h>
+
+#include <limits>
+
+namespace kvon {
+
+GripMovePath::GripMovePath(const SightAnalysisRoadLine& pathLine, std::shared_ptr<IGradingStationConvertor> convertor)
+    : m_pathLine(pathLine)
+    , m_convertor(std::move(convertor))
+{
+}
+
+GripMovePath::~GripMovePath() = default;
+
+double GripMovePath::stationOf(const Vec3d& point, double lineStation) const
+{
+    double station = lineStation;
+    if (m_convertor && m_convertor->getStationAtPoint(point, station))
+        return station;
+    return lineStation;
+}
+
+double GripMovePath::getMinStation() const
+{
+    if (m_pathLine.empty())
+        return 0.0;
+    return FootprintGripPath::stationBounds(stationOf(m_pathLine.rawPoints().front(), m_pathLine.frontStation()),
+                                            stationOf(m_pathLine.rawPoints().back(), m_pathLine.backStation()))
+        .first;
+}
+
+double GripMovePath::getMaxStation() const
+{
+    if (m_pathLine.empty())
+        return std::numeric_limits<double>::max();
+    return FootprintGripPath::stationBounds(stationOf(m_pathLine.rawPoints().front(), m_pathLine.frontStation()),
+                                            stationOf(m_pathLine.rawPoints().back(), m_pathLine.backStation()))
+        .second;
+}
+
+bool GripMovePath::locatePoint(void*, const Vec3d& local, PathLocationData& location)
+{
+    if (!FootprintGripPath::locateClosest(m_pathLine, local, location))
+        return false;
+    location.station = stationOf(Vec3d(location.x, location.y, location.z), location.station);
+    return true;
+}
+
+bool GripMovePath::locateStation(void*, double station, double, PathLocationData& location)
+{
+    Vec3d roadPoint;
+    if (m_convertor && m_convertor->getPointAtStation(station, roadPoint)) {
+        if (!FootprintGripPath::locateClosest(m_pathLine, roadPoint, location))
+            return false;
+        location.station = station;
+        return true;
+    }
+    Vec3d point;
+    double distance = 0.0;
+    if (m_pathLine.GetPointByStation(station, point, distance) == -1)
+        return false;
+    location.x = point.x;
+    location.y = point.y;
+    location.z = point.z;
+    location.length = distance;
+    location.station = station;
+    return true;
+}
+
+bool GripMovePath::snapLocation(void*, PathLocationData& location)
+{
+    return StationRanges::stationInRange(location.station, getMinStation(), getMaxStation());
+}
+
+bool GripMovePath::applyLocation(void*, const PathLocationData&)
+{
+    return false;
+}
+
+bool GripMovePath::commitLocation(void*, const PathLocationData&, bool)
+{
+    return true;
+}
+
+bool GripMovePath::gripMatrix(void*, const PathLocationData& location, Mat4f& matrix)
+{
+    matrix = FootprintGripPath::locationFrame(location);
+    return true;
+}
+
+bool GripMovePath::setSelected(void*, bool)
+{
+    return false;
+}
+
+bool GripMovePath::setDragging(void*, bool)
+{
+    return false;
+}
+
+bool GripMovePath::stationForLength(void*, double, PathLocationData&)
+{
+    return false;
+}
+
+bool GripMovePath::lengthForStation(void*, double, PathLocationData&)
+{
+    return false;
+}
+
+bool GripMovePath::alignTargets(void*, std::vector<std::pair<std::wstring, double>>&)
+{
+    return false;
+}
+
+} // namespace kvon
