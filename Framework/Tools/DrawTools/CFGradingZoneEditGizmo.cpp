@@ -3,6 +3,7 @@
 #include <Framework/Analytics/ContextMenuLogger.h>
 #include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/Tools/DrawTools/CFGradingStationPickerTool.h>
+#include <Framework/Tools/DrawTools/CFGripGizmoBase.h>
 #include <Framework/Tools/DrawTools/ContextMenuCFGradingZone.h>
 #include <Framework/Tools/DrawTools/CFGradingTransitionStationPickerTool.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryGround.h>
@@ -154,6 +155,60 @@ bool CFGradingZoneEditGizmo::onGizmoUpdate(float mouseX, float mouseY, double ti
     if (c && c->getSceneTransactionNumber() != m_sceneTransactionNumber)
         refreshSelection();
     return CFZoneEditGizmo::onGizmoUpdate(mouseX, mouseY, time);
+}
+
+GradingZoneInfo CFGradingZoneEditGizmo::zoneAtPixel(float x, float y) const
+{
+    DrawToolBase* owner = tool();
+    const auto road = constRoadModel();
+    const auto reader = road ? road->zoneReader() : nullptr;
+    Vec3d world;
+    if (!owner || !reader || !owner->HitTestTerrain(x, y, world))
+        return GradingZoneInfo();
+    const Vec3d p = owner->world2LocalEditCS_D(world);
+    for (const int side : {0, 1})
+        for (const GradingZoneInfo::Key& key : GradingZoneInfo::zonesOfSide(reader.get(), side)) {
+            const GradingZoneInfo zone = zoneOfKey(key);
+            std::vector<Vec3d> ring, outer;
+            if (!zoneFootprint(zone, ring, outer))
+                continue;
+            ring.insert(ring.end(), outer.rbegin(), outer.rend());
+            // Even-odd over the band's ring, in plan.
+            bool in = false;
+            for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++)
+                if ((ring[i].y > p.y) != (ring[j].y > p.y)
+                    && p.x < (ring[j].x - ring[i].x) * (p.y - ring[i].y) / (ring[j].y - ring[i].y) + ring[i].x)
+                    in = !in;
+            if (in)
+                return zone;
+        }
+    return GradingZoneInfo();
+}
+
+bool CFGradingZoneEditGizmo::OnMouseButtonDown(const MouseEvent& event)
+{
+    m_pressedOnGrading = false;
+    if (CFZoneEditGizmo::OnMouseButtonDown(event))
+        return true;
+    if (event.button != Qt::LeftButton || activeGrip())
+        return false;
+    m_pressedOnGrading = zoneAtPixel(event.x, event.y).isRoadSide();
+    m_pressAt = Vec2f(event.x, event.y);
+    return m_pressedOnGrading;
+}
+
+bool CFGradingZoneEditGizmo::OnMouseButtonUp(const MouseEvent& event)
+{
+    const bool onGrading = m_pressedOnGrading;
+    m_pressedOnGrading = false;
+    if (!onGrading)
+        return CFZoneEditGizmo::OnMouseButtonUp(event);
+    const GradingZoneInfo zone = zoneAtPixel(event.x, event.y);
+    if (CFGripGizmoBase::isDrag(m_pressAt.x, m_pressAt.y, event.x, event.y) || !zone.isRoadSide())
+        return false;
+    if (zone.key != currentZone().key)
+        selectZone(zone.key);
+    return true;
 }
 
 std::pair<double, double> CFGradingZoneEditGizmo::snappedRange(const GradingZoneInfo& zone) const

@@ -67,6 +67,12 @@ public:
     void refreshSelection() override;
     bool ShowContextMenu(QMouseEvent* event) override;
     bool onGizmoUpdate(float mouseX, float mouseY, double time) override;
+    // A click on the grading beside the road selects the zone there.
+    bool OnMouseButtonDown(const MouseEvent& event) override;
+    bool OnMouseButtonUp(const MouseEvent& event) override;
+    // The zone whose footprint holds the ground under the pixel; side 0
+    // when none does.
+    GradingZoneInfo zoneAtPixel(float x, float y) const;
 
     // The zone's (start, end) snapped onto the intersection and bridge
     // range ends within 0.01.
@@ -144,6 +150,8 @@ private:
     int m_selectedGradingOutline = -1;
     int m_selectedGradingFill = -1;
     bool m_refreshing = false;
+    bool m_pressedOnGrading = false;
+    Vec2f m_pressAt;
     signals::connections m_pickerConnections;
 };
 

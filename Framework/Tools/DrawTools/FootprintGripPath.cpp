@@ -16,11 +16,6 @@ FootprintGripPath::FootprintGripPath(const SightAnalysisRoadLine& edgeLine,
 
 FootprintGripPath::~FootprintGripPath() = default;
 
-std::pair<double, double> FootprintGripPath::stationBounds(double first, double last)
-{
-    return {std::trunc(std::min(first, last)), std::max(first, last)};
-}
-
 double FootprintGripPath::getMinStation() const
 {
     return m_edgeLine.empty() ? 0.0 : stationBounds(m_edgeLine.frontStation(), m_edgeLine.backStation()).first;
@@ -30,25 +25,6 @@ double FootprintGripPath::getMaxStation() const
 {
     return m_edgeLine.empty() ? std::numeric_limits<double>::max()
                               : stationBounds(m_edgeLine.frontStation(), m_edgeLine.backStation()).second;
-}
-
-bool FootprintGripPath::locateClosest(const SightAnalysisRoadLine& line, const Vec3d& position,
-                                      PathLocationData& location)
-{
-    SightAnalysisRoadLine::ClosestPoint closest;
-    if (!line.getClosestPointTo(position, closest))
-        return false;
-    Vec3d point;
-    Vec2d direction;
-    line.GetPointByDistance(closest.distance, point, direction);
-    location.x = closest.point.x;
-    location.y = closest.point.y;
-    location.z = closest.point.z;
-    location.dx = direction.x;
-    location.dy = direction.y;
-    location.station = closest.station;
-    location.length = closest.distance;
-    return true;
 }
 
 bool FootprintGripPath::locatePoint(void*, const Vec3d& local, PathLocationData& location)
@@ -96,69 +72,6 @@ bool FootprintGripPath::snapLocation(void* item, PathLocationData& location)
     }
     location.station = station;
     return true;
-}
-
-bool FootprintGripPath::applyLocation(void*, const PathLocationData&)
-{
-    return false;
-}
-
-bool FootprintGripPath::commitLocation(void*, const PathLocationData&, bool)
-{
-    return true;
-}
-
-Mat4f FootprintGripPath::locationFrame(const PathLocationData& location)
-{
-    double dx = location.dx, dy = location.dy;
-    const double length = std::hypot(dx, dy);
-    if (length > 0.0) {
-        dx /= length;
-        dy /= length;
-    } else {
-        dx = 0.0;
-        dy = 1.0;
-    }
-    Mat4f frame;
-    frame(0, 0) = float(dy);
-    frame(1, 0) = float(-dx);
-    frame(0, 1) = float(dx);
-    frame(1, 1) = float(dy);
-    frame(0, 3) = float(location.x + location.sideOffset * dy);
-    frame(1, 3) = float(location.y - location.sideOffset * dx);
-    frame(2, 3) = float(location.z);
-    return frame;
-}
-
-bool FootprintGripPath::gripMatrix(void*, const PathLocationData& location, Mat4f& matrix)
-{
-    matrix = locationFrame(location);
-    return true;
-}
-
-bool FootprintGripPath::setSelected(void*, bool)
-{
-    return false;
-}
-
-bool FootprintGripPath::setDragging(void*, bool)
-{
-    return false;
-}
-
-bool FootprintGripPath::stationForLength(void*, double, PathLocationData&)
-{
-    return false;
-}
-
-bool FootprintGripPath::lengthForStation(void*, double, PathLocationData&)
-{
-    return false;
-}
-
-bool FootprintGripPath::alignTargets(void*, std::vector<std::pair<std::wstring, double>>&)
-{
-    return false;
 }
 
 } // namespace kvon

@@ -46,7 +46,14 @@ GradingRangeGrip::GradingRangeGrip(NavToolBase* tool, const LocalCS* localCS, IC
     m_maxStation = footprint ? footprint->getMaxStation() : std::numeric_limits<double>::max();
 }
 
-GradingRangeGrip::~GradingRangeGrip() = default;
+GradingRangeGrip::~GradingRangeGrip()
+{
+    // Closing the toolbar takes the focus from its field, which finishes
+    // its editing: not into a half-destroyed grip.
+    if (m_stationEdit)
+        disconnect(m_stationEdit, nullptr, this, nullptr);
+    ClearToolBar();
+}
 
 void GradingRangeGrip::setMeshProvider(std::shared_ptr<ui::GradingMeshProvider> provider)
 {

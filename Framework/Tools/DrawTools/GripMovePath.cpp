@@ -1,6 +1,5 @@
 #include "GripMovePath.h"
 
-#include <Framework/Tools/DrawTools/FootprintGripPath.h>
 #include <Framework/Tools/DrawTools/IGradingStationConvertor.h>
 
 #include <Oriv_ModelEvaluationEngine/StationRanges.h>
@@ -29,7 +28,7 @@ double GripMovePath::getMinStation() const
 {
     if (m_pathLine.empty())
         return 0.0;
-    return FootprintGripPath::stationBounds(stationOf(m_pathLine.rawPoints().front(), m_pathLine.frontStation()),
+    return GradingGripPathBase::stationBounds(stationOf(m_pathLine.rawPoints().front(), m_pathLine.frontStation()),
                                             stationOf(m_pathLine.rawPoints().back(), m_pathLine.backStation()))
         .first;
 }
@@ -38,14 +37,14 @@ double GripMovePath::getMaxStation() const
 {
     if (m_pathLine.empty())
         return std::numeric_limits<double>::max();
-    return FootprintGripPath::stationBounds(stationOf(m_pathLine.rawPoints().front(), m_pathLine.frontStation()),
+    return GradingGripPathBase::stationBounds(stationOf(m_pathLine.rawPoints().front(), m_pathLine.frontStation()),
                                             stationOf(m_pathLine.rawPoints().back(), m_pathLine.backStation()))
         .second;
 }
 
 bool GripMovePath::locatePoint(void*, const Vec3d& local, PathLocationData& location)
 {
-    if (!FootprintGripPath::locateClosest(m_pathLine, local, location))
+    if (!GradingGripPathBase::locateClosest(m_pathLine, local, location))
         return false;
     location.station = stationOf(Vec3d(location.x, location.y, location.z), location.station);
     return true;
@@ -55,7 +54,7 @@ bool GripMovePath::locateStation(void*, double station, double, PathLocationData
 {
     Vec3d roadPoint;
     if (m_convertor && m_convertor->getPointAtStation(station, roadPoint)) {
-        if (!FootprintGripPath::locateClosest(m_pathLine, roadPoint, location))
+        if (!GradingGripPathBase::locateClosest(m_pathLine, roadPoint, location))
             return false;
         location.station = station;
         return true;
@@ -75,47 +74,6 @@ bool GripMovePath::locateStation(void*, double station, double, PathLocationData
 bool GripMovePath::snapLocation(void*, PathLocationData& location)
 {
     return StationRanges::stationInRange(location.station, getMinStation(), getMaxStation());
-}
-
-bool GripMovePath::applyLocation(void*, const PathLocationData&)
-{
-    return false;
-}
-
-bool GripMovePath::commitLocation(void*, const PathLocationData&, bool)
-{
-    return true;
-}
-
-bool GripMovePath::gripMatrix(void*, const PathLocationData& location, Mat4f& matrix)
-{
-    matrix = FootprintGripPath::locationFrame(location);
-    return true;
-}
-
-bool GripMovePath::setSelected(void*, bool)
-{
-    return false;
-}
-
-bool GripMovePath::setDragging(void*, bool)
-{
-    return false;
-}
-
-bool GripMovePath::stationForLength(void*, double, PathLocationData&)
-{
-    return false;
-}
-
-bool GripMovePath::lengthForStation(void*, double, PathLocationData&)
-{
-    return false;
-}
-
-bool GripMovePath::alignTargets(void*, std::vector<std::pair<std::wstring, double>>&)
-{
-    return false;
 }
 
 } // namespace kvon

@@ -4,7 +4,7 @@
 // grading's moving boundary, stationed from 0 at its first point, or in the
 // road's stations when a station convertor is given.
 
-#include <Framework/Tools/DrawTools/DesignGeometry/IComponentRangeGrip.h>
+#include <Framework/Tools/DrawTools/GradingGripPathBase.h>
 
 #include <Oriv_ModelEvaluationEngine/SightAnalysisRoadLine.h>
 
@@ -14,7 +14,7 @@ namespace kvon {
 
 class IGradingStationConvertor;
 
-class GripMovePath : public IComponentRangeGrip {
+class GripMovePath : public GradingGripPathBase {
 public:
     GripMovePath(const SightAnalysisRoadLine& pathLine, std::shared_ptr<IGradingStationConvertor> convertor);
     ~GripMovePath() override;
@@ -26,14 +26,6 @@ public:
     bool locatePoint(void* item, const Vec3d& local, PathLocationData& location) override;
     bool locateStation(void* item, double station, double sideOffset, PathLocationData& location) override;
     bool snapLocation(void* item, PathLocationData& location) override;
-    bool applyLocation(void* item, const PathLocationData& location) override;
-    bool commitLocation(void* item, const PathLocationData& location, bool typed) override;
-    bool gripMatrix(void* item, const PathLocationData& location, Mat4f& matrix) override;
-    bool setSelected(void* item, bool selected) override;
-    bool setDragging(void* item, bool dragging) override;
-    bool stationForLength(void* item, double length, PathLocationData& location) override;
-    bool lengthForStation(void* item, double station, PathLocationData& location) override;
-    bool alignTargets(void* item, std::vector<std::pair<std::wstring, double>>& targets) override;
 
 private:
     // The station of a line point: the convertor's when it answers.

@@ -457,4 +457,75 @@ TEST_F(CFGradingZoneEditGizmoTest, AMovedGripIsOneStepACarriedZoneMovesAlongAndA
     EXPECT_DOUBLE_EQ(g->endGrip()->location().station, 150.0);
 }
 
+TEST_F(CFGradingZoneEditGizmoTest, DraggingTheEndGripInTheViewMovesTheZonesEndAsOneStep)
+{
+    gradeStreet({100, 200});
+    kvon::CFGradingZoneEditGizmo* g = selectZone(1);
+    ASSERT_TRUE(g && g->endGrip());
+    kvon::GradingRangeGrip* grip = g->endGrip();
+    const auto& l = grip->location();
+    const kvon::Vec3d screen = tool->localEdit2Screen_D(kvon::Vec3d(l.x, l.y, l.z));
+    // The pixel where the grip's shape is hit, near its point.
+    QPointF on(-1, -1);
+    for (int r = 0; r <= 12 && on.x() < 0; ++r)
+        for (int dx = -r; dx <= r && on.x() < 0; ++dx)
+            for (int dy = -r; dy <= r && on.x() < 0; ++dy) {
+                kvon::MouseEvent e;
+                e.x = float(screen.x + dx);
+                e.y = float(screen.y + dy);
+                e.button = Qt::LeftButton;
+                if (grip->isGizmoHit(e))
+                    on = QPointF(e.x, e.y);
+            }
+    ASSERT_GE(on.x(), 0) << "the grip is drawn where it stands";
+    const std::size_t before = doc->checkpoints.size();
+    mouse(QEvent::MouseButtonPress, on);
+    const QPointF to = stationPixel(250);
+    for (int i = 1; i <= 4; ++i)
+        mouse(QEvent::MouseMove, on + (to - on) * (i / 4.0));
+    mouse(QEvent::MouseButtonRelease, to);
+    settle();
+    EXPECT_EQ(stepsSince(before), std::vector<QString>{QStringLiteral("Update Grading Zone Stations")});
+    const auto zones = storedZones();
+    ASSERT_EQ(zones.size(), 3u);
+    EXPECT_NEAR(zones[1].end, 250.0, 1.0);
+    EXPECT_DOUBLE_EQ(zones[2].start, zones[1].end);
+    doc->UndoSomething();
+    EXPECT_DOUBLE_EQ(storedZones()[1].end, 200.0);
+}
+
+TEST_F(CFGradingZoneEditGizmoTest, AClickOnTheGradingBesideTheRoadSelectsTheZoneThereOfEitherSide)
+{
+    gradeStreet({100, 200});
+    kvon::CFGradingZoneEditGizmo* g = selectZone(1);
+    ASSERT_TRUE(g);
+    // 5 out from the road's edge at a station, on a side (A right, B left).
+    const auto besideRoad = [&](double station, int side) {
+        kvon::SightAnalysisRoadLine edge, other;
+        EXPECT_TRUE(g->zoneEdgeLines(station - 10, station + 10, side, edge, other));
+        kvon::Vec3d p;
+        kvon::Vec2d t;
+        edge.GetPointByDistance(edge.length() / 2, p, t);
+        const double sign = side == kvon::RoadSideGrading_SideB ? -1.0 : 1.0;
+        const kvon::Vec3d s = tool->localEdit2Screen_D(p + kvon::Vec3d(t.y, -t.x, 0.0) * (5.0 * sign));
+        return QPointF(s.x, s.y);
+    };
+    const auto click = [&](const QPointF& at) {
+        mouse(QEvent::MouseButtonPress, at);
+        mouse(QEvent::MouseButtonRelease, at);
+        settle();
+        g = gizmo();
+    };
+    const std::size_t before = doc->checkpoints.size();
+    click(besideRoad(50, kvon::RoadSideGrading_SideA));
+    ASSERT_TRUE(g);
+    EXPECT_DOUBLE_EQ(g->currentZone().startStation, 0.0);
+    EXPECT_EQ(g->currentZone().side, kvon::RoadSideGrading_SideA);
+    click(besideRoad(250, kvon::RoadSideGrading_SideB));
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->currentZone().side, kvon::RoadSideGrading_SideB);
+    EXPECT_EQ(doc->checkpoints.size(), before) << "selecting is no edit";
+    EXPECT_EQ(doc->GetSelectionSet()->queryCount(), 1u) << "the road stays selected";
+}
+
 } // namespace cfgradingzoneeditgizmotest
