@@ -10,6 +10,7 @@
 #include <Framework/Tools/DrawTools/ContextMenuCFGradingZone.h>
 #include <Framework/Tools/DrawTools/GradingRangeGrip.h>
 #include <Framework/Tools/DrawTools/GradingZoneInfo.h>
+#include <Framework/Tools/DrawTools/RoadsideGradingStationConvertor.h>
 
 #include <Oriv_Visualization/AnnoAPI.h>
 #include <Oriv_Visualization/GeomScene.h>
@@ -526,6 +527,23 @@ TEST_F(CFGradingZoneEditGizmoTest, AClickOnTheGradingBesideTheRoadSelectsTheZone
     EXPECT_EQ(g->currentZone().side, kvon::RoadSideGrading_SideB);
     EXPECT_EQ(doc->checkpoints.size(), before) << "selecting is no edit";
     EXPECT_EQ(doc->GetSelectionSet()->queryCount(), 1u) << "the road stays selected";
+}
+
+TEST_F(CFGradingZoneEditGizmoTest, TheStationConvertorGivesTheRoadsStationsOfPointsBesideIt)
+{
+    gradeStreet({});
+    const kvon::RoadsideGradingStationConvertor convertor(roadFromFile());
+    kvon::Vec3d a, b;
+    ASSERT_TRUE(convertor.getPointAtStation(60.0, a));
+    ASSERT_TRUE(convertor.getPointAtStation(10.0, b));
+    double station = 0, length = 0;
+    ASSERT_TRUE(convertor.getStationAtPoint(a + kvon::Vec3d(0.0, 7.0, 3.0), station)) << "beside the road, in plan";
+    EXPECT_NEAR(station, 60.0, 1e-6);
+    ASSERT_TRUE(convertor.getStationLength({a, kvon::Vec3d(0, 0, 0), b}, length));
+    EXPECT_NEAR(length, 50.0, 1e-6) << "first to last point";
+    EXPECT_FALSE(convertor.getStationLength({}, length));
+    const kvon::RoadsideGradingStationConvertor none(nullptr);
+    EXPECT_FALSE(none.getPointAtStation(10.0, a));
 }
 
 } // namespace cfgradingzoneeditgizmotest
