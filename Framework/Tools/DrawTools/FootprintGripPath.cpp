@@ -34,16 +34,7 @@ bool FootprintGripPath::locatePoint(void*, const Vec3d& local, PathLocationData&
 
 bool FootprintGripPath::locateStation(void*, double station, double, PathLocationData& location)
 {
-    Vec3d point;
-    double distance = 0.0;
-    if (m_edgeLine.GetPointByStation(station, point, distance) == -1)
-        return false;
-    location.x = point.x;
-    location.y = point.y;
-    location.z = point.z;
-    location.length = distance;
-    location.station = station;
-    return true;
+    return locateAtStation(m_edgeLine, station, location);
 }
 
 bool FootprintGripPath::snapLocation(void* item, PathLocationData& location)

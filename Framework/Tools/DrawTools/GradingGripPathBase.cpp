@@ -28,6 +28,21 @@ bool GradingGripPathBase::locateClosest(const SightAnalysisRoadLine& line, const
     return true;
 }
 
+bool GradingGripPathBase::locateAtStation(const SightAnalysisRoadLine& line, double station,
+                                          PathLocationData& location)
+{
+    Vec3d point;
+    double distance = 0.0;
+    if (line.GetPointByStation(station, point, distance) == -1)
+        return false;
+    location.x = point.x;
+    location.y = point.y;
+    location.z = point.z;
+    location.length = distance;
+    location.station = station;
+    return true;
+}
+
 bool GradingGripPathBase::applyLocation(void*, const PathLocationData&)
 {
     return false;

@@ -28,6 +28,9 @@ public:
     // Fills point, direction and distance from the line's closest point to
     // `position`; the station is the line's there. False for an empty line.
     static bool locateClosest(const SightAnalysisRoadLine& line, const Vec3d& position, PathLocationData& location);
+    // Point and distance of the line's own point at the station, which the
+    // location takes; the direction is left. False off the line's stations.
+    static bool locateAtStation(const SightAnalysisRoadLine& line, double station, PathLocationData& location);
     // The smaller of two end stations truncated to whole metres, and the
     // larger.
     static std::pair<double, double> stationBounds(double first, double last);

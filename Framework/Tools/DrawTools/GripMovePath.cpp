@@ -59,16 +59,7 @@ bool GripMovePath::locateStation(void*, double station, double, PathLocationData
         location.station = station;
         return true;
     }
-    Vec3d point;
-    double distance = 0.0;
-    if (m_pathLine.GetPointByStation(station, point, distance) == -1)
-        return false;
-    location.x = point.x;
-    location.y = point.y;
-    location.z = point.z;
-    location.length = distance;
-    location.station = station;
-    return true;
+    return locateAtStation(m_pathLine, station, location);
 }
 
 bool GripMovePath::snapLocation(void*, PathLocationData& location)
