@@ -13,13 +13,21 @@
 #include <Framework/Tools/DrawTools/CFZoneEditGizmo.h>
 #include <Framework/Tools/DrawTools/GradingZoneInfo.h>
 
+#include <Oriv_ModelEvaluationEngine/SightAnalysisRoadLine.h>
 #include <Oriv_Platform/Math/Vec.h>
+#include <Oriv_Visualization/AnnoAPI.h>
+
+#include <QPointer>
 
 #include <memory>
 #include <utility>
 #include <vector>
 
 namespace kvon {
+
+class FootprintGripPath;
+class GeomScene;
+class GradingRangeGrip;
 
 namespace ModelCore {
 class IZoneEditor;
@@ -58,6 +66,52 @@ public:
 
     void refreshSelection() override;
     bool ShowContextMenu(QMouseEvent* event) override;
+    bool onGizmoUpdate(float mouseX, float mouseY, double time) override;
+    // A click on the grading beside the road selects the zone there.
+    bool OnMouseButtonDown(const MouseEvent& event) override;
+    bool OnMouseButtonUp(const MouseEvent& event) override;
+    // The zone whose footprint holds the ground under the pixel; side 0
+    // when none does.
+    GradingZoneInfo zoneAtPixel(float x, float y) const;
+
+    // The zone's (start, end) snapped onto the intersection and bridge
+    // range ends within 0.01.
+    std::pair<double, double> snappedRange(const GradingZoneInfo& zone) const;
+    // The zone's edge line on its side of the road between two stations,
+    // points stationed with the road's stations in the local edit frame,
+    // and the road's other edge as companion; false without widths or a
+    // horizontal geometry.
+    bool zoneEdgeLines(double start, double end, int side, SightAnalysisRoadLine& edge,
+                       SightAnalysisRoadLine& companion) const;
+    // The edge polyline and the ticks at its two ends (30 long, across the
+    // road).
+    bool labelPolylines(double start, double end, int side, std::vector<Vec3d>& edge, std::vector<Vec3d>& startTick,
+                        std::vector<Vec3d>& endTick) const;
+    // The grading's footprint beside the zone: its edge line and its outer
+    // line at the grading limit, over the ground where the view has one.
+    bool zoneFootprint(const GradingZoneInfo& zone, std::vector<Vec3d>& inner, std::vector<Vec3d>& outer) const;
+    void buildLabels();
+    void clearLabels();
+    void setLabelsVisible(bool visible);
+    void buildRangeGrips();
+    // The stations a zone's start or end grip may take; false when it has
+    // no neighbour there or no room.
+    bool gripStationLimits(const GradingZoneInfo& zone, bool isStart, double& minimum, double& maximum) const;
+    GradingRangeGrip* createRangeGrip(double minimum, double maximum, double station, bool isStart);
+    // Moves the range's start (or end) off the occupied ranges inside it.
+    void clampToOccupiedRanges(bool moveStart, bool keepExactEdges, bool hard, std::pair<double, double>& range) const;
+    static std::pair<double, double> zoneLengthBounds(const GradingZoneInfo& zone);
+    void onBoundaryStationChanged(double station, bool isStart);
+
+    const std::vector<AnnoID>& labelIds() const { return m_labelIds; }
+    GradingRangeGrip* startGrip() const;
+    GradingRangeGrip* endGrip() const;
+    const std::shared_ptr<GeomScene>& gradingScene() const { return m_gradingScene; }
+    // Shapes drawn: the side's zone outlines, the selected one's outline
+    // and fill (-1 while none).
+    const std::vector<int>& zoneOutlineShapes() const { return m_zoneOutlineShapes; }
+    int selectedGradingOutline() const { return m_selectedGradingOutline; }
+    int selectedGradingFill() const { return m_selectedGradingFill; }
 
 public Q_SLOTS:
     void onChangedStartStation(double station);
@@ -73,6 +127,11 @@ private:
     bool setZoneStations(const GradingZoneInfo& zone, double start, double end);
     bool splitZoneAt(const GradingZoneInfo& zone, double station, int mode, GradingZoneInfo::Key& newKey);
     void selectZone(const GradingZoneInfo::Key& key);
+    void loadOccupiedRanges();
+    // Rebuilds the grading mesh of the zone and its neighbours.
+    bool updateMeshes(const GradingZoneInfo& zone);
+    void clearZoneShapes();
+    void drawZones(const GradingZoneInfo& zone);
 
     std::shared_ptr<ui::StationPicker> m_splitPicker;
     std::shared_ptr<ui::StationPicker> m_transitionPicker;
@@ -80,6 +139,19 @@ private:
     std::pair<double, double> m_transitionRange{0.0, -1.0};
     std::shared_ptr<ui::GradingMeshProvider> m_meshProvider;
     std::vector<std::pair<double, double>> m_occupiedRanges;
+    std::shared_ptr<GeomScene> m_gradingScene;
+    uint64_t m_sceneTransactionNumber = 0;
+    std::vector<std::shared_ptr<FootprintGripPath>> m_footprintPaths;
+    std::vector<AnnoID> m_labelIds;
+    // The edit tool owns them once added.
+    QPointer<GradingRangeGrip> m_startGrip;
+    QPointer<GradingRangeGrip> m_endGrip;
+    std::vector<int> m_zoneOutlineShapes;
+    int m_selectedGradingOutline = -1;
+    int m_selectedGradingFill = -1;
+    bool m_refreshing = false;
+    bool m_pressedOnGrading = false;
+    Vec2f m_pressAt;
     signals::connections m_pickerConnections;
 };
 

@@ -132,9 +132,16 @@ void CFZoneEditGizmo::drawSelectedZone(double start, double end)
         sideA.push_back(tool()->world2LocalEditCS_D(p + n * left) + Vec3d(0.0, 0.0, lift));
         sideB.push_back(tool()->world2LocalEditCS_D(p + n * right) + Vec3d(0.0, 0.0, lift));
     }
-    if (sideA.size() < 2)
-        return;
-    GeometryBuffer outline(int(2 * sideA.size() + 1), GeometryBuffer::Dim_XYZ, false);
+    m_selectedOutlineShape = addBandOutline(sideA, sideB, outlineColour());
+    m_selectedFillShape = addBandFill(sideA, sideB, fillColour());
+}
+
+int CFZoneEditGizmo::addBandOutline(const std::vector<Vec3d>& sideA, const std::vector<Vec3d>& sideB,
+                                    const Color& colour)
+{
+    if (sideA.size() < 2 || sideB.size() < 2)
+        return -1;
+    GeometryBuffer outline(int(sideA.size() + sideB.size() + 1), GeometryBuffer::Dim_XYZ, false);
     outline.SetGeometryType(GeometryBuffer::GT_Polygon);
     outline.MoveTo(sideA.front());
     for (std::size_t i = 1; i < sideA.size(); ++i)
@@ -142,16 +149,22 @@ void CFZoneEditGizmo::drawSelectedZone(double start, double end)
     for (std::size_t i = sideB.size(); i-- > 0;)
         outline.LineTo(sideB[i]);
     auto lines = std::make_shared<SceneGraph>();
-    lines->addShape(SimpleShapes::CreateOutlines(outline, Color(2, 103, 255, 255), 0.1f));
-    m_selectedOutlineShape = addShape(lines, 1, std::string());
+    lines->addShape(SimpleShapes::CreateOutlines(outline, colour, 0.1f));
+    return addShape(lines, 1, std::string());
+}
 
+int CFZoneEditGizmo::addBandFill(const std::vector<Vec3d>& sideA, const std::vector<Vec3d>& sideB, const Color& colour)
+{
+    const std::size_t n = std::min(sideA.size(), sideB.size());
+    if (n < 2)
+        return -1;
     std::vector<Vec3f> triangles;
-    for (std::size_t i = 0; i + 1 < sideA.size(); ++i)
+    for (std::size_t i = 0; i + 1 < n; ++i)
         for (const Vec3d& v : {sideA[i], sideB[i], sideA[i + 1], sideA[i + 1], sideB[i], sideB[i + 1]})
             triangles.emplace_back(float(v.x), float(v.y), float(v.z));
     auto fill = std::make_shared<SceneGraph>();
-    fill->addShape(SimpleShapes::CreateTriangles(triangles, Color(102, 26, 230, 51), 0));
-    m_selectedFillShape = addShape(fill, 1, std::string());
+    fill->addShape(SimpleShapes::CreateTriangles(triangles, colour, 0));
+    return addShape(fill, 1, std::string());
 }
 
 void CFZoneEditGizmo::clearHoveredZone()

@@ -12,7 +12,11 @@
 
 #include <Framework/Tools/DrawTools/CFTransitionEditGizmo.h>
 
+#include <Oriv_Platform/Math/Color.h>
+
 #include <QObject>
+
+#include <vector>
 
 namespace kvon {
 
@@ -55,6 +59,13 @@ public:
 
 protected:
     bool onDeleteKey() override;
+    // The closed outline of the band between two lines along the road
+    // (points in the local edit frame) and its fill; the shape's id, -1
+    // for fewer than two points a side.
+    int addBandOutline(const std::vector<Vec3d>& sideA, const std::vector<Vec3d>& sideB, const Color& colour);
+    int addBandFill(const std::vector<Vec3d>& sideA, const std::vector<Vec3d>& sideB, const Color& colour);
+    static Color outlineColour() { return Color(2, 103, 255, 255); }
+    static Color fillColour() { return Color(102, 26, 230, 51); }
 
 private:
     // The model point on the road under the pixel; false off the road.

@@ -34,7 +34,7 @@ void StationRanges::sort(bool merge)
 
 bool StationRanges::snap(double& station, int snapType, double tolerance) const
 {
-    if (snapType != 0)
+    if (snapType < 0 || snapType > 2)
         return false;
     double best = std::numeric_limits<double>::infinity();
     double snapped = station;
@@ -78,6 +78,30 @@ bool StationRanges::contains(double station) const
 {
     return std::any_of(m_ranges.begin(), m_ranges.end(),
                        [station](const Range& range) { return range.first <= station && station <= range.second; });
+}
+
+StationRanges StationRanges::getRangesIntersectWith(double a, double b) const
+{
+    const double lo = std::min(a, b), hi = std::max(a, b);
+    StationRanges result;
+    for (const Range& range : m_ranges)
+        if (range.second >= lo && range.first <= hi)
+            result.add(range.first, range.second);
+    return result;
+}
+
+StationRanges StationRanges::merge(const StationRanges& a, const StationRanges& b)
+{
+    StationRanges result = a;
+    for (const Range& range : b.m_ranges)
+        result.add(range.first, range.second);
+    result.sort(true);
+    return result;
+}
+
+bool StationRanges::stationInRange(double station, double min, double max)
+{
+    return station >= min && station <= max;
 }
 
 bool StationRanges::getClosestStation(double& station) const

@@ -26,14 +26,20 @@ public:
     // Orders the ranges by start; with `merge`, ranges that overlap or touch
     // become one.
     void sort(bool merge);
-    // Snap type 0 moves `station` to the nearest range end within
-    // `tolerance`; false (station untouched) when none is that close or the
-    // type is another.
+    // Snap types 0, 1 (a zone's start) and 2 (a zone's end) move `station`
+    // to the nearest range end within `tolerance`; false (station untouched)
+    // when none is that close or the type is another.
     bool snap(double& station, int snapType, double tolerance) const;
     // The parts of these ranges that no range of `other` covers; ranges
     // left without length are dropped.
     StationRanges subtract(const StationRanges& other) const;
     bool contains(double station) const;
+    // The ranges that share a station with [a, b] (either order).
+    StationRanges getRangesIntersectWith(double a, double b) const;
+    // Both lists in one, sorted and merged.
+    static StationRanges merge(const StationRanges& a, const StationRanges& b);
+    // Whether `station` lies in [min, max], ends included.
+    static bool stationInRange(double station, double min, double max);
     // Moves `station` to the nearest station inside a range; false when
     // there is no range.
     bool getClosestStation(double& station) const;

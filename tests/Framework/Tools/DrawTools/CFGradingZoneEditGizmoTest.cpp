@@ -8,7 +8,14 @@
 
 #include <Framework/Tools/DrawTools/CFGradingZoneEditGizmo.h>
 #include <Framework/Tools/DrawTools/ContextMenuCFGradingZone.h>
+#include <Framework/Tools/DrawTools/GradingRangeGrip.h>
 #include <Framework/Tools/DrawTools/GradingZoneInfo.h>
+#include <Framework/Tools/DrawTools/RoadsideGradingStationConvertor.h>
+
+#include <Oriv_Visualization/AnnoAPI.h>
+#include <Oriv_Visualization/GeomScene.h>
+#include <Oriv_Visualization/ICanvas.h>
+#include <UIPlatform/API/PropertyFormatStringUtils.h>
 
 #include <Oriv_Platform/Services/FeatureToggles.h>
 #include <Oriv_TransportationModel/RoadZones.h>
@@ -44,6 +51,34 @@ protected:
         Dom body;
         data.to(body);
         return body;
+    }
+
+    enum Kind { Slope, Carried, Blend };
+    static Dom grading(Kind kind)
+    {
+        if (kind == Slope)
+            return fixedSlope(0.3);
+        GradingData data = GradingData::defaultGradingData();
+        data.setAlgorithm(kind == Carried ? GradingData::FixedWidth : GradingData::FixedSlope);
+        if (kind == Blend) {
+            data.setTransition(true);
+            data.setGradingComponent(std::make_shared<kvon::Transition>(10.0, L"Grass"));
+        }
+        Dom body;
+        data.to(body);
+        return body;
+    }
+    // The street with side A split at `splits`, zone i of kind kinds[i].
+    void gradeStreetAs(std::initializer_list<double> splits, std::vector<Kind> kinds)
+    {
+        gradeStreet(splits);
+        if (HasFatalFailure())
+            return;
+        const auto road = roadFromFile();
+        for (std::size_t i = 0; i < kinds.size(); ++i)
+            ASSERT_TRUE(road->zoneEditor()->setZoneValue(sideA(), int64_t(i), grading(kinds[i])));
+        ASSERT_TRUE(road->getFeatureUpdate()->commit());
+        doc->UndoCheckpoint(QStringLiteral("Kinds"), kvon::UndoType_Default);
     }
 
     // The street with side A graded fixed-slope, split at `splits` with
@@ -304,6 +339,211 @@ TEST_F(CFGradingZoneEditGizmoTest, TheDeleteKeyDeletesTheSelectedZoneAndNoGradin
     settle();
     EXPECT_EQ(doc->checkpoints.size(), before + 1);
     EXPECT_EQ(storedZones().size(), 1u);
+}
+
+TEST_F(CFGradingZoneEditGizmoTest, TheSelectedZoneIsDrawnAmongItsSideAndLabelledWithItsLengthAndStations)
+{
+    gradeStreet({100, 200});
+    kvon::CFGradingZoneEditGizmo* g = selectZone(1);
+    ASSERT_TRUE(g);
+    EXPECT_NE(g->selectedGradingOutline(), -1);
+    EXPECT_NE(g->selectedGradingFill(), -1);
+    EXPECT_EQ(g->zoneOutlineShapes().size(), 2u) << "the side's other zones are outlined";
+    ASSERT_TRUE(g->gradingScene());
+    EXPECT_GT(g->gradingScene()->triangleCount(), 0u) << "the zone's and its neighbours' mesh";
+
+    kvon::AnnoAPI* anno = tool->canvas()->getAnnoAPI();
+    ASSERT_TRUE(anno);
+    ASSERT_EQ(g->labelIds().size(), 3u);
+    using F = kvon::PropertyFormatStringUtils;
+    EXPECT_EQ(anno->content(g->labelIds()[0]), F::getConvertedAndFormattedDistance(100.0, true, false).toStdWString());
+    EXPECT_EQ(anno->content(g->labelIds()[1]), F::getConvertedAndFormattedStation(100.0, true, false).toStdWString());
+    EXPECT_EQ(anno->content(g->labelIds()[2]), F::getConvertedAndFormattedStation(200.0, true, false).toStdWString());
+    // The station ticks stand 30 across the road at the zone's ends.
+    std::vector<kvon::Vec3d> edge, startTick, endTick;
+    ASSERT_TRUE(g->labelPolylines(100, 200, kvon::RoadSideGrading_SideA, edge, startTick, endTick));
+    ASSERT_EQ(startTick.size(), 2u);
+    EXPECT_NEAR(std::hypot(startTick[1].x - startTick[0].x, startTick[1].y - startTick[0].y), 30.0, 1e-6);
+
+    // Starting a transition hides the labels, a cancelled pick shows them.
+    g->addTransitionZone(true, kvon::Vec2i(10, 10));
+    EXPECT_FALSE(anno->isShown(g->labelIds()[0]));
+    g->onCancelAddTransition();
+    EXPECT_TRUE(anno->isShown(g->labelIds()[0]));
+
+    const std::size_t labels = anno->count();
+    context->setZoneSelectionIndex(5); // no grading zone: nothing drawn
+    settle();
+    g = gizmo();
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->selectedGradingOutline(), -1);
+    EXPECT_TRUE(g->labelIds().empty());
+    EXPECT_EQ(anno->count(), labels - 3) << "the labels left the canvas";
+    EXPECT_FALSE(g->startGrip() || g->endGrip());
+}
+
+TEST_F(CFGradingZoneEditGizmoTest, AZonesGripsAreBoundedByItsNeighbourAndTheZonesBetween)
+{
+    struct Case {
+        std::vector<Kind> kinds; // zones 0-100, 100-120, 120-300
+        std::size_t zone;
+        bool isStart;
+        bool exists;
+        double lo, hi;
+    } cases[] = {
+        {{Slope, Slope, Slope}, 0, true, false, 0, 0},      // the side's first zone
+        {{Slope, Slope, Slope}, 2, false, false, 0, 0},     // and its last
+        {{Slope, Slope, Slope}, 1, true, true, 5, 115},     // 5 left on either side
+        {{Slope, Slope, Slope}, 2, true, true, 105, 295},
+        {{Blend, Slope, Slope}, 1, true, true, 5, 100},     // a transition keeps 5 to 100
+        {{Slope, Blend, Slope}, 2, true, true, 105, 200},
+        {{Slope, Carried, Slope}, 0, false, true, 5, 275},  // the carried 20 is kept
+        {{Slope, Carried, Slope}, 2, true, true, 25, 295},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.zone << (c.isStart ? " start" : " end") << " " << c.kinds[0]
+                                        << c.kinds[1] << c.kinds[2]);
+        gradeStreetAs({100, 120}, c.kinds);
+        kvon::CFGradingZoneEditGizmo* g = selectZone(c.zone);
+        ASSERT_TRUE(g);
+        double lo = 0, hi = 0;
+        EXPECT_EQ(g->gripStationLimits(g->currentZone(), c.isStart, lo, hi), c.exists);
+        kvon::GradingRangeGrip* grip = c.isStart ? g->startGrip() : g->endGrip();
+        EXPECT_EQ(bool(grip), c.exists);
+        if (!c.exists)
+            continue;
+        EXPECT_DOUBLE_EQ(lo, c.lo);
+        EXPECT_DOUBLE_EQ(hi, c.hi);
+        ASSERT_TRUE(grip);
+        EXPECT_DOUBLE_EQ(grip->minStation(), c.lo);
+        EXPECT_DOUBLE_EQ(grip->maxStation(), c.hi);
+        EXPECT_DOUBLE_EQ(grip->location().station, c.isStart ? g->currentZone().startStation
+                                                             : g->currentZone().endStation);
+        context->setEditMode(Context::eEditLanesForward);
+        settle();
+        context->setEditMode(Context::eEditGeometry);
+        settle();
+    }
+}
+
+TEST_F(CFGradingZoneEditGizmoTest, AMovedGripIsOneStepACarriedZoneMovesAlongAndARefusalPutsTheGripBack)
+{
+    gradeStreetAs({100, 120}, {Slope, Carried, Slope});
+    kvon::CFGradingZoneEditGizmo* g = selectZone(0);
+    ASSERT_TRUE(g && g->endGrip());
+    const std::size_t before = doc->checkpoints.size();
+    Q_EMIT g->endGrip()->stationChanged(100.004);
+    settle();
+    EXPECT_EQ(doc->checkpoints.size(), before) << "in place within the station tolerance";
+
+    Q_EMIT gizmo()->endGrip()->stationChanged(150.0);
+    settle();
+    EXPECT_EQ(stepsSince(before), std::vector<QString>{QStringLiteral("Update Grading Zone Stations")});
+    auto zones = storedZones();
+    ASSERT_EQ(zones.size(), 3u);
+    EXPECT_DOUBLE_EQ(zones[0].end, 150.0);
+    EXPECT_DOUBLE_EQ(zones[1].start, 150.0);
+    EXPECT_DOUBLE_EQ(zones[1].end, 170.0) << "the carried zone keeps its 20";
+
+    g = gizmo();
+    ASSERT_TRUE(g && g->endGrip());
+    QPointer<kvon::GradingRangeGrip> refused = g->endGrip();
+    Q_EMIT refused->stationChanged(290.0); // the carried zone would leave the road
+    settle();
+    EXPECT_EQ(doc->checkpoints.size(), before + 1);
+    EXPECT_DOUBLE_EQ(storedZones()[0].end, 150.0);
+    g = gizmo();
+    ASSERT_TRUE(g && g->endGrip());
+    EXPECT_NE(g->endGrip(), refused.data()) << "a grip made anew from the unchanged zone";
+    EXPECT_DOUBLE_EQ(g->endGrip()->location().station, 150.0);
+}
+
+TEST_F(CFGradingZoneEditGizmoTest, DraggingTheEndGripInTheViewMovesTheZonesEndAsOneStep)
+{
+    gradeStreet({100, 200});
+    kvon::CFGradingZoneEditGizmo* g = selectZone(1);
+    ASSERT_TRUE(g && g->endGrip());
+    kvon::GradingRangeGrip* grip = g->endGrip();
+    const auto& l = grip->location();
+    const kvon::Vec3d screen = tool->localEdit2Screen_D(kvon::Vec3d(l.x, l.y, l.z));
+    // The pixel where the grip's shape is hit, near its point.
+    QPointF on(-1, -1);
+    for (int r = 0; r <= 12 && on.x() < 0; ++r)
+        for (int dx = -r; dx <= r && on.x() < 0; ++dx)
+            for (int dy = -r; dy <= r && on.x() < 0; ++dy) {
+                kvon::MouseEvent e;
+                e.x = float(screen.x + dx);
+                e.y = float(screen.y + dy);
+                e.button = Qt::LeftButton;
+                if (grip->isGizmoHit(e))
+                    on = QPointF(e.x, e.y);
+            }
+    ASSERT_GE(on.x(), 0) << "the grip is drawn where it stands";
+    const std::size_t before = doc->checkpoints.size();
+    mouse(QEvent::MouseButtonPress, on);
+    const QPointF to = stationPixel(250);
+    for (int i = 1; i <= 4; ++i)
+        mouse(QEvent::MouseMove, on + (to - on) * (i / 4.0));
+    mouse(QEvent::MouseButtonRelease, to);
+    settle();
+    EXPECT_EQ(stepsSince(before), std::vector<QString>{QStringLiteral("Update Grading Zone Stations")});
+    const auto zones = storedZones();
+    ASSERT_EQ(zones.size(), 3u);
+    EXPECT_NEAR(zones[1].end, 250.0, 1.0);
+    EXPECT_DOUBLE_EQ(zones[2].start, zones[1].end);
+    doc->UndoSomething();
+    EXPECT_DOUBLE_EQ(storedZones()[1].end, 200.0);
+}
+
+TEST_F(CFGradingZoneEditGizmoTest, AClickOnTheGradingBesideTheRoadSelectsTheZoneThereOfEitherSide)
+{
+    gradeStreet({100, 200});
+    kvon::CFGradingZoneEditGizmo* g = selectZone(1);
+    ASSERT_TRUE(g);
+    // 5 out from the road's edge at a station, on a side (A right, B left).
+    const auto besideRoad = [&](double station, int side) {
+        kvon::SightAnalysisRoadLine edge, other;
+        EXPECT_TRUE(g->zoneEdgeLines(station - 10, station + 10, side, edge, other));
+        kvon::Vec3d p;
+        kvon::Vec2d t;
+        edge.GetPointByDistance(edge.length() / 2, p, t);
+        const double sign = side == kvon::RoadSideGrading_SideB ? -1.0 : 1.0;
+        const kvon::Vec3d s = tool->localEdit2Screen_D(p + kvon::Vec3d(t.y, -t.x, 0.0) * (5.0 * sign));
+        return QPointF(s.x, s.y);
+    };
+    const auto click = [&](const QPointF& at) {
+        mouse(QEvent::MouseButtonPress, at);
+        mouse(QEvent::MouseButtonRelease, at);
+        settle();
+        g = gizmo();
+    };
+    const std::size_t before = doc->checkpoints.size();
+    click(besideRoad(50, kvon::RoadSideGrading_SideA));
+    ASSERT_TRUE(g);
+    EXPECT_DOUBLE_EQ(g->currentZone().startStation, 0.0);
+    EXPECT_EQ(g->currentZone().side, kvon::RoadSideGrading_SideA);
+    click(besideRoad(250, kvon::RoadSideGrading_SideB));
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->currentZone().side, kvon::RoadSideGrading_SideB);
+    EXPECT_EQ(doc->checkpoints.size(), before) << "selecting is no edit";
+    EXPECT_EQ(doc->GetSelectionSet()->queryCount(), 1u) << "the road stays selected";
+}
+
+TEST_F(CFGradingZoneEditGizmoTest, TheStationConvertorGivesTheRoadsStationsOfPointsBesideIt)
+{
+    gradeStreet({});
+    const kvon::RoadsideGradingStationConvertor convertor(roadFromFile());
+    kvon::Vec3d a, b;
+    ASSERT_TRUE(convertor.getPointAtStation(60.0, a));
+    ASSERT_TRUE(convertor.getPointAtStation(10.0, b));
+    double station = 0, length = 0;
+    ASSERT_TRUE(convertor.getStationAtPoint(a + kvon::Vec3d(0.0, 7.0, 3.0), station)) << "beside the road, in plan";
+    EXPECT_NEAR(station, 60.0, 1e-6);
+    ASSERT_TRUE(convertor.getStationLength({a, kvon::Vec3d(0, 0, 0), b}, length));
+    EXPECT_NEAR(length, 50.0, 1e-6) << "first to last point";
+    EXPECT_FALSE(convertor.getStationLength({}, length));
+    const kvon::RoadsideGradingStationConvertor none(nullptr);
+    EXPECT_FALSE(none.getPointAtStation(10.0, a));
 }
 
 } // namespace cfgradingzoneeditgizmotest
