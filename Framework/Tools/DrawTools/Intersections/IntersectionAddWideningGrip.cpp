@@ -1,6 +1,5 @@
 #include "IntersectionAddWideningGrip.h"
 
-#include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_ModelCore/IIntersectionModel.h>
 #include <Oriv_ModelCore/IIntersectionRegionManip.h>
 #include <Oriv_Platform/Units/UnitConverter.h>
@@ -81,13 +80,9 @@ bool IntersectionAddWideningGrip::ApplyToRegion(double station, ModelCore::IInte
 
 void IntersectionAddWideningGrip::ReportEdit(bool success)
 {
-    Analytics::Waypoint waypoint(L"Pravo.EditIntersectionByGrip", L"Pravo.EditIntersection.AddWidening");
-    waypoint.addAttribute(L"Pravo.EditIntersection.OperateStatus", std::wstring(success ? L"Success" : L"Fail"));
-    if (!success) {
-        waypoint.addAttribute(L"Pravo.EditIntersection.WideningLengthValue", m_appliedWideningLength);
-        waypoint.addAttribute(L"Pravo.EditIntersection.TransitionLengthValue", m_appliedTransitionLength);
-    }
-    Analytics::WaypointReached(waypoint);
+    ReportGripEdit(L"Pravo.EditIntersection.AddWidening", success,
+                   {{L"Pravo.EditIntersection.WideningLengthValue", m_appliedWideningLength},
+                    {L"Pravo.EditIntersection.TransitionLengthValue", m_appliedTransitionLength}});
 }
 
 QString IntersectionAddWideningGrip::GitMessage() const

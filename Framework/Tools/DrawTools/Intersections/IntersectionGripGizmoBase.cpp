@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <limits>
+#include <variant>
 
 namespace kvon {
 
@@ -340,6 +341,18 @@ QString IntersectionGripGizmoBase::labelTextForHoverOver() const
 bool IntersectionGripGizmoBase::GetLabelInfo(int, QString&, float&, float&, int&) const
 {
     return false;
+}
+
+void IntersectionGripGizmoBase::ReportGripEdit(
+    const std::wstring& name, bool success,
+    const std::vector<std::pair<std::wstring, Analytics::Waypoint::Value>>& failed)
+{
+    Analytics::Waypoint waypoint(L"Pravo.EditIntersectionByGrip", name);
+    waypoint.addAttribute(L"Pravo.EditIntersection.OperateStatus", std::wstring(success ? L"Success" : L"Fail"));
+    if (!success)
+        for (const auto& [key, value] : failed)
+            std::visit([&waypoint, &key](const auto& v) { waypoint.addAttribute(key, v); }, value);
+    Analytics::WaypointReached(waypoint);
 }
 
 void IntersectionGripGizmoBase::showHoverLabel(bool, float, float)

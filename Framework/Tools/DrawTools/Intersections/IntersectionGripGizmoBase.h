@@ -12,10 +12,14 @@
 #include <Framework/Tools/DrawTools/CFGripGizmoBase.h>
 #include <Framework/Tools/DrawTools/Intersections/IntersectionGizmoInfo.h>
 
+#include <Oriv_CoreAPI/Analytics.h>
+
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace kvon {
 
@@ -64,6 +68,11 @@ public:
     std::shared_ptr<ModelCore::IIntersectionModel> intersectionModel() const;
     PolylineGizmo* previewGizmo() const { return m_preview.get(); }
     const std::shared_ptr<GeometryBuffer>& previewPolyline() const { return m_previewPolyline; }
+
+    // The usage waypoint of a grip edit ("Pravo.EditIntersectionByGrip"); the
+    // values go with it only when the edit failed.
+    static void ReportGripEdit(const std::wstring& name, bool success,
+                               const std::vector<std::pair<std::wstring, Analytics::Waypoint::Value>>& failed);
 
 protected:
     // Runs the function on the model (none: no change), then reads the preview geometry back.

@@ -3,7 +3,6 @@
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/DrawTools/Intersections/IntersectionModelUtil.h>
 
-#include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_ModelCore/IIntersectionModel.h>
 #include <Oriv_ModelCore/IIntersectionRegionManip.h>
 #include <Oriv_UiComponents/MiniToolBar.h>
@@ -127,11 +126,7 @@ bool IntersectionRadiusGrip::SubEndFeatureUpdate()
     const bool stored = IntersectionModelUtil::UpdateRegion(
         *model, region, GitMessage(),
         [region, radius](ModelCore::IIntersectionRegionManip* manip) { return manip->setRadius(region, radius); });
-    Analytics::Waypoint waypoint(L"Pravo.EditIntersectionByGrip", L"Pravo.EditIntersection.Radius");
-    waypoint.addAttribute(L"Pravo.EditIntersection.OperateStatus", std::wstring(stored ? L"Success" : L"Fail"));
-    if (!stored)
-        waypoint.addAttribute(L"Pravo.EditIntersection.NumberValue", radius);
-    Analytics::WaypointReached(waypoint);
+    ReportGripEdit(L"Pravo.EditIntersection.Radius", stored, {{L"Pravo.EditIntersection.NumberValue", radius}});
     return stored;
 }
 

@@ -1,6 +1,5 @@
 #include "IntersectionTransitionEndGrip.h"
 
-#include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_ModelCore/IIntersectionRegionManip.h>
 #include <Oriv_UiComponents/MiniToolBar.h>
 #include <Oriv_UiComponents/MiniToolBarEdit.h>
@@ -82,13 +81,9 @@ bool IntersectionTransitionEndGrip::UpdateValues()
 
 void IntersectionTransitionEndGrip::ReportEdit(bool success)
 {
-    Analytics::Waypoint waypoint(L"Pravo.EditIntersectionByGrip", L"Pravo.EditIntersection.WideningLength");
-    waypoint.addAttribute(L"Pravo.EditIntersection.OperateStatus", std::wstring(success ? L"Success" : L"Fail"));
-    if (!success) {
-        waypoint.addAttribute(L"Pravo.EditIntersection.WideningLengthValue", m_appliedWideningLength);
-        waypoint.addAttribute(L"Pravo.EditIntersection.TransitionLengthValue", m_appliedTransitionLength);
-    }
-    Analytics::WaypointReached(waypoint);
+    ReportGripEdit(L"Pravo.EditIntersection.WideningLength", success,
+                   {{L"Pravo.EditIntersection.WideningLengthValue", m_appliedWideningLength},
+                    {L"Pravo.EditIntersection.TransitionLengthValue", m_appliedTransitionLength}});
 }
 
 QString IntersectionTransitionEndGrip::GitMessage() const

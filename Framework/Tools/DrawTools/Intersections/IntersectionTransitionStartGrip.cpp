@@ -1,6 +1,5 @@
 #include "IntersectionTransitionStartGrip.h"
 
-#include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_ModelCore/IIntersectionRegionManip.h>
 #include <Oriv_UiComponents/MiniToolBar.h>
 #include <Oriv_UiComponents/MiniToolBarEdit.h>
@@ -68,11 +67,8 @@ bool IntersectionTransitionStartGrip::UpdateValues()
 
 void IntersectionTransitionStartGrip::ReportEdit(bool success)
 {
-    Analytics::Waypoint waypoint(L"Pravo.EditIntersectionByGrip", L"Pravo.EditIntersection.TransitionLength");
-    waypoint.addAttribute(L"Pravo.EditIntersection.OperateStatus", std::wstring(success ? L"Success" : L"Fail"));
-    if (!success)
-        waypoint.addAttribute(L"Pravo.EditIntersection.TransitionLengthValue", m_transitionLength);
-    Analytics::WaypointReached(waypoint);
+    ReportGripEdit(L"Pravo.EditIntersection.TransitionLength", success,
+                   {{L"Pravo.EditIntersection.TransitionLengthValue", m_transitionLength}});
 }
 
 QString IntersectionTransitionStartGrip::GitMessage() const

@@ -1,6 +1,5 @@
 #include "IntersectionWideningLanesGrip.h"
 
-#include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IIntersectionModel.h>
 #include <Oriv_ModelCore/IIntersectionRegionManip.h>
@@ -134,11 +133,8 @@ void IntersectionWideningLanesGrip::OnEditFailed()
 
 void IntersectionWideningLanesGrip::ReportEdit(bool success)
 {
-    Analytics::Waypoint waypoint(L"Pravo.EditIntersectionByGrip", L"Pravo.EditIntersection.WideningLanes");
-    waypoint.addAttribute(L"Pravo.EditIntersection.OperateStatus", std::wstring(success ? L"Success" : L"Fail"));
-    if (!success)
-        waypoint.addAttribute(L"Pravo.EditIntersection.NumberValue", m_appliedLaneCount);
-    Analytics::WaypointReached(waypoint);
+    ReportGripEdit(L"Pravo.EditIntersection.WideningLanes", success,
+                   {{L"Pravo.EditIntersection.NumberValue", int64_t(m_appliedLaneCount)}});
 }
 
 QString IntersectionWideningLanesGrip::GitMessage() const

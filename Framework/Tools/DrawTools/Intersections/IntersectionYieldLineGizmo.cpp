@@ -2,7 +2,6 @@
 
 #include <Framework/Tools/DrawTools/Intersections/IntersectionModelUtil.h>
 
-#include <Oriv_CoreAPI/Analytics.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IIntersectionModel.h>
 #include <Oriv_ModelCore/IIntersectionRegionManip.h>
@@ -96,11 +95,7 @@ bool IntersectionYieldLineGizmo::SubEndFeatureUpdate()
             manip->setYieldLineOffset(region, incoming, offset);
             return true;
         });
-    Analytics::Waypoint waypoint(L"Pravo.EditIntersectionByGrip", L"Pravo.EditIntersection.YieldLine");
-    waypoint.addAttribute(L"Pravo.EditIntersection.OperateStatus", std::wstring(stored ? L"Success" : L"Fail"));
-    if (!stored)
-        waypoint.addAttribute(L"Pravo.EditIntersection.NumberValue", offset);
-    Analytics::WaypointReached(waypoint);
+    ReportGripEdit(L"Pravo.EditIntersection.YieldLine", stored, {{L"Pravo.EditIntersection.NumberValue", offset}});
     return stored;
 }
 

@@ -23,6 +23,7 @@
 #include <Oriv_Data/DatabaseTable.h>
 #include <Oriv_Json/Dom.h>
 #include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/IIntersectionModel.h>
 #include <Oriv_ModelCore/IIntersectionRegionManip.h>
 #include <Oriv_TransportationModel/IntersectionModel.h>
@@ -114,6 +115,15 @@ protected:
         p.insert(QStringLiteral("cid"), int(id.classID));
         p.insert(QStringLiteral("fid"), qlonglong(id.featureID));
         return p;
+    }
+    // The context names the region zone of a region, as the property stack
+    // would; a frame then places the zone's grips.
+    void activateRegion(const ClassFeatureID& junction, int region)
+    {
+        Params p = junctionParams(junction);
+        p.insert(QStringLiteral("region_index"), region);
+        service()->changeContext(QStringLiteral("/intersection/region"), p);
+        tool->animate(0.0);
     }
     int activeIndex(const kvon::IntersectionEditGizmo& gizmo) const
     {
@@ -247,12 +257,7 @@ TEST_F(IntersectionEditGizmoTest, AContextChangedElsewhereActivatesTheZoneItName
     }
 
     // Another junction's context leaves the zones alone; one without an identity rebuilds them.
-    service()->changeContext(QStringLiteral("/intersection/region"),
-                             [&] {
-                                 Params p = junctionParams(junction);
-                                 p.insert(QStringLiteral("region_index"), 1);
-                                 return p;
-                             }());
+    activateRegion(junction, 1);
     const auto* zone = gizmo->zoneGizmos().front().get();
     Params other = junctionParams(ClassFeatureID(junction.classID, junction.featureID + 7));
     other.insert(QStringLiteral("region_index"), 2);
@@ -298,9 +303,7 @@ TEST_F(IntersectionEditGizmoTest, TheLargestRadiusIsCommittedAndAnyLargerOneRefu
     kvon::IntersectionEditGizmo* gizmo = select(junction);
     ASSERT_TRUE(gizmo);
     EXPECT_DOUBLE_EQ(gizmo->GetMaxRadius(0), -1.0); // no grips before the zone was active
-    Params p = junctionParams(junction);
-    p.insert(QStringLiteral("region_index"), 0);
-    service()->changeContext(QStringLiteral("/intersection/region"), p);
+    activateRegion(junction, 0);
     auto grip = std::dynamic_pointer_cast<kvon::IntersectionRadiusGrip>(gizmo->findGrip(1, 0, false));
     ASSERT_TRUE(grip);
     double max = 0.0;
@@ -347,9 +350,7 @@ TEST_F(IntersectionEditGizmoTest, DraggingTheRadiusGripIsOneStepAndATinyMoveNone
     const ClassFeatureID junction = makeJunction({90.0, 210.0, 330.0});
     kvon::IntersectionEditGizmo* gizmo = select(junction);
     ASSERT_TRUE(gizmo);
-    Params p = junctionParams(junction);
-    p.insert(QStringLiteral("region_index"), 1);
-    service()->changeContext(QStringLiteral("/intersection/region"), p);
+    activateRegion(junction, 1);
     auto grip = gizmo->findGrip(1, 1, false);
     ASSERT_TRUE(grip);
     const QPointF from = gripPixel(*grip);
@@ -384,9 +385,7 @@ TEST_F(IntersectionEditGizmoTest, EscapeDuringADragPutsThePreviewBack)
     const ClassFeatureID junction = makeJunction({90.0, 210.0, 330.0});
     kvon::IntersectionEditGizmo* gizmo = select(junction);
     ASSERT_TRUE(gizmo);
-    Params p = junctionParams(junction);
-    p.insert(QStringLiteral("region_index"), 0);
-    service()->changeContext(QStringLiteral("/intersection/region"), p);
+    activateRegion(junction, 0);
     auto grip = gizmo->findGrip(1, 0, false);
     ASSERT_TRUE(grip);
     const auto region = gizmo->intersectionModel()->regionReader()->region(0);
@@ -413,9 +412,7 @@ TEST_F(IntersectionEditGizmoTest, DraggingTheAddWideningGripAddsAWideningSplitBy
     const ClassFeatureID junction = makeJunction({90.0, 210.0, 330.0});
     kvon::IntersectionEditGizmo* gizmo = select(junction);
     ASSERT_TRUE(gizmo);
-    Params p = junctionParams(junction);
-    p.insert(QStringLiteral("region_index"), 0);
-    service()->changeContext(QStringLiteral("/intersection/region"), p);
+    activateRegion(junction, 0);
     auto grip = std::dynamic_pointer_cast<kvon::IntersectionAddWideningGrip>(gizmo->findGrip(2, 0, true));
     ASSERT_TRUE(grip);
     const ClassFeatureID arm = gizmo->intersectionModel()->regionManip()->armFeatureId(0, true);
