@@ -437,6 +437,46 @@ TEST_F(IntersectionEditGizmoTest, DraggingTheAddWideningGripAddsAWideningSplitBy
     EXPECT_NEAR(outer - start, 30.0, 0.05);
 }
 
+TEST_F(IntersectionEditGizmoTest, AYieldLineStaysOneBeyondItsReferenceAndWithinItsLargestOffset)
+{
+    const ClassFeatureID junction = makeJunction({90.0, 210.0, 330.0});
+    kvon::IntersectionEditGizmo* gizmo = select(junction);
+    ASSERT_TRUE(gizmo);
+    Params p = junctionParams(junction);
+    p.insert(QStringLiteral("region_index"), 1);
+    p.insert(QStringLiteral("isIncoming"), true);
+    service()->changeContext(QStringLiteral("/intersection/laneGroup"), p);
+    auto grip = std::dynamic_pointer_cast<kvon::IntersectionYieldLineGizmo>(gizmo->findGrip(6, 1, true));
+    ASSERT_TRUE(grip);
+    mc::IIntersectionModel::GeometryQueries* q = gizmo->intersectionModel()->geometryQueries();
+    const double c = q->yieldLineReferenceStation(1, true);
+    const double largest = q->maxYieldLineOffset(1, true);
+    EXPECT_NEAR(grip->station() - c, 2.0, 1e-9);
+    const auto line = q->armCenterline(gizmo->intersectionModel()->regionManip()->armFeatureId(1, true));
+    ASSERT_TRUE(line);
+    struct Case {
+        double offset;
+        bool accepted;
+    };
+    for (const Case& k : {Case{1.0, true}, Case{0.99, false}, Case{-3.0, false}, Case{largest - 0.2, true},
+                          Case{largest - 0.19, false}}) {
+        Vec3d point;
+        ASSERT_TRUE(line->getPointAtStation(c + k.offset, point));
+        EXPECT_EQ(grip->validateDbPoint(point), k.accepted) << k.offset;
+    }
+    // A drag along the arm moves the line; the release stores its offset.
+    tool->animate(0.0);
+    Vec3d target;
+    ASSERT_TRUE(line->getPointAtStation(c + 6.0, target));
+    edittoolsupport::mouse(*tool, QEvent::MouseButtonPress, gripPixel(*grip));
+    edittoolsupport::mouse(*tool, QEvent::MouseMove, at(target));
+    edittoolsupport::mouse(*tool, QEvent::MouseButtonRelease, at(target));
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(steps(QStringLiteral("Edit yield line offset")), 1u);
+    const auto after = stored(junction)->geometryQueries();
+    EXPECT_NEAR(after->yieldLineStation(1, true) - after->yieldLineReferenceStation(1, true), 6.0, 0.05);
+}
+
 TEST(IntersectionGripRules, TheDefaultTransitionSplitAndTheLaneCountOfASidewaysDrag)
 {
     struct Split {
