@@ -135,6 +135,14 @@ protected:
     }
     // The view pixel of a model point.
     QPointF at(const Vec3d& p) const { return pixel(p.x - dglevelground::kX, p.y - dglevelground::kY); }
+    // A press, one move and the release there; then the commit settles.
+    void drag(const QPointF& from, const QPointF& to)
+    {
+        edittoolsupport::mouse(*tool, QEvent::MouseButtonPress, from);
+        edittoolsupport::mouse(*tool, QEvent::MouseMove, to);
+        edittoolsupport::mouse(*tool, QEvent::MouseButtonRelease, to);
+        edittoolsupport::settle(doc, *tool);
+    }
     static QPointF gripPixel(const kvon::CFGripGizmoBase& g)
     {
         const Vec3d screen = g.local2Screen(g.shapeHotSpot(g.shapeId()));
@@ -421,10 +429,7 @@ TEST_F(IntersectionEditGizmoTest, DraggingTheAddWideningGripAddsAWideningSplitBy
     const double start = grip->cornerStation();
     Vec3d target;
     ASSERT_TRUE(line->getPointAtStation(start + 30.0, target));
-    edittoolsupport::mouse(*tool, QEvent::MouseButtonPress, gripPixel(*grip));
-    edittoolsupport::mouse(*tool, QEvent::MouseMove, at(target));
-    edittoolsupport::mouse(*tool, QEvent::MouseButtonRelease, at(target));
-    edittoolsupport::settle(doc, *tool);
+    drag(gripPixel(*grip), at(target));
     EXPECT_EQ(steps(QStringLiteral("Add intersection widening")), 1u);
     const auto after = stored(junction);
     ASSERT_TRUE(after->regionReader()->hasWidening(0, true));
@@ -468,10 +473,7 @@ TEST_F(IntersectionEditGizmoTest, AYieldLineStaysOneBeyondItsReferenceAndWithinI
     tool->animate(0.0);
     Vec3d target;
     ASSERT_TRUE(line->getPointAtStation(c + 6.0, target));
-    edittoolsupport::mouse(*tool, QEvent::MouseButtonPress, gripPixel(*grip));
-    edittoolsupport::mouse(*tool, QEvent::MouseMove, at(target));
-    edittoolsupport::mouse(*tool, QEvent::MouseButtonRelease, at(target));
-    edittoolsupport::settle(doc, *tool);
+    drag(gripPixel(*grip), at(target));
     EXPECT_EQ(steps(QStringLiteral("Edit yield line offset")), 1u);
     const auto after = stored(junction)->geometryQueries();
     EXPECT_NEAR(after->yieldLineStation(1, true) - after->yieldLineReferenceStation(1, true), 6.0, 0.05);
