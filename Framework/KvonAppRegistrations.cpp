@@ -31,6 +31,7 @@
 #include <Oriv_ModelCore/IWaterUtilityServices.h>
 #include <Oriv_Platform/Services/DynamicServiceManager.h>
 #include <Oriv_TransportationModel/DesignRoadModel.h>
+#include <Oriv_TransportationModel/IntersectionModel.h>
 
 #include <functional>
 #include <memory>
@@ -53,6 +54,7 @@ void KvonAppRegistrations::registerAll()
     // The model core's cache hands out a design road's definition as its
     // road model (the edit gizmos and the interaction context ask for one).
     DesignRoadModel::RegisterRoadModelFactory();
+    IntersectionModel::RegisterFeatureFactory();
     LogicLayer::StructureFeatures::RegisterFactories();
     Analytics::SetConsentPresenter(&ConsentMessageBox::Show);
 
@@ -102,6 +104,7 @@ void KvonAppRegistrations::unregisterAll()
     services.unRegisterService(typeid(ModelCore::IQuantitiesServices));
     LogicLayer::StructureFeatures::UnregisterFactories();
     DesignRoadModel::UnregisterRoadModelFactory();
+    IntersectionModel::UnregisterFeatureFactory();
 
     PreviewFeatureManager::UnRegister();
 

@@ -60,6 +60,8 @@ protected:
     DrawToolBase* drawTool() const { return m_drawTool; }
     Vec3d toModel(const Vec3d& local) const;
     Vec3d toLocal(const Vec3d& model) const;
+    // For grips whose glyph needs the grip's own data first.
+    void setGlyph(std::shared_ptr<CFGripGlyph> glyph) { m_glyph = std::move(glyph); }
 
 private:
     DrawToolBase* m_drawTool;

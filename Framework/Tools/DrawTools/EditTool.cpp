@@ -24,6 +24,7 @@
 #include <Framework/Tools/DrawTools/EditToolHandler.h>
 #include <Framework/Tools/DrawTools/ElevationGizmo.h>
 #include <Framework/Tools/DrawTools/FeatureEditGizmo.h>
+#include <Framework/Tools/DrawTools/Intersections/IntersectionEditGizmo.h>
 #include <Framework/Tools/DrawTools/MarkupInfo.h>
 
 #include <Oriv_CoreAPI/Analytics.h>
@@ -37,6 +38,8 @@
 #include <Oriv_Data/Markup.h>
 #include <Oriv_Data/Tunnel.h>
 #include <Oriv_Generator/MarkupFeaturizer.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IJunctionModel.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_Platform/Log.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
@@ -449,7 +452,7 @@ void EditTool::UpdateGizmos(bool notify)
         } else if (target.isValid()) {
             const DrawToolSettings* settings = GetDrawSettings(target.classID, target.featureID);
             if (type == ClassType_Intersection) {
-                editToolNotAvailable("the intersection and roundabout edit gizmos");
+                addedEditGizmo = addJunctionEditGizmo(target);
             } else if (settings) {
                 CityObject row(db, target.classID);
                 if (row.queryID(target.featureID)) {
@@ -497,6 +500,25 @@ void EditTool::UpdateGizmos(bool notify)
     }
     if (KvonView* v = View())
         v->RenderLater();
+}
+
+bool EditTool::addJunctionEditGizmo(const ClassFeatureID& junction)
+{
+    KvonDocument* doc = document();
+    const auto model = doc ? ModelCore::CacheManager::Instance()->getFeatureAs<ModelCore::IJunctionModel>(
+                                 doc->sessionHandler(), junction)
+                           : nullptr;
+    if (!model)
+        return false;
+    if (model->junctionKind() != 0) {
+        editToolNotAvailable("the roundabout edit gizmo");
+        return false;
+    }
+    auto gizmo = std::make_unique<IntersectionEditGizmo>(this, localEditCS(), ObjectInfo(junction));
+    if (!gizmo->valid())
+        return false;
+    AddGizmo(gizmo.release(), true);
+    return true;
 }
 
 bool EditTool::createDesignGeometryEditGizmo(const ClassFeatureID& road, const ObjectInfo& picked, int editMode)

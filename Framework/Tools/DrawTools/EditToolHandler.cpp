@@ -5,6 +5,7 @@
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryEditGizmo.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/DrawTools/FeatureEditGizmo.h>
+#include <Framework/Tools/DrawTools/Intersections/IntersectionEditGizmo.h>
 
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Database.h>
@@ -51,7 +52,13 @@ bool EditToolHandler::skipBboxGizmo(std::vector<ClassFeatureID>& selected)
     const auto* gizmo = m_tool && selected.size() == 1
                             ? dynamic_cast<const DesignGeometryEditGizmo*>(m_tool->FindEditGizmo())
                             : nullptr;
-    return gizmo && gizmo->featurizer() && gizmo->featureId() == selected.front();
+    if (gizmo && gizmo->featurizer() && gizmo->featureId() == selected.front())
+        return true;
+    // Nor is a junction edited by its zones.
+    const auto* junction = m_tool && selected.size() == 1
+                               ? dynamic_cast<const IntersectionEditGizmo*>(m_tool->FindEditGizmo())
+                               : nullptr;
+    return junction && junction->GetOid().classFeatureID() == selected.front();
 }
 
 void EditToolHandler::beginUpdateFeatures(ClassFeatureID, std::shared_ptr<GeometryBuffer>&, const ObjectInfo&)

@@ -1,0 +1,1085 @@
+#include "IntersectionModel.h"
+
+#include "JunctionArmCenterline.h"
+
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_ModelCore/CacheManager.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUuid>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kvon {
+
+namespace {
+
+constexpr double kIxmPi = 3.14159265358979323846;
+// Corners sharper or flatter than this have no curb return.
+constexpr double kIxmMinCorner = 15.0 * kIxmPi / 180.0;
+constexpr double kIxmMaxCorner = 165.0 * kIxmPi / 180.0;
+// What a curb return leaves of its arms.
+constexpr double kIxmArmReserve = 5.0;
+constexpr double kIxmLaneGroupLength = 30.0;
+
+double ixmCross(double ax, double ay, double bx, double by)
+{
+    return ax * by - ay * bx;
+}
+
+} // namespace
+
+struct IntersectionModel::Record {
+    struct Side {
+        int lanes = 0;
+        double widening = 0.0;
+        double transition = 0.0;
+        double laneWidth = 3.6;
+        double yield = 2.0;
+    };
+    struct Region {
+        double radius = 10.0;
+        double defaultRadius = 10.0;
+        double vehicleMaxRadius = 50.0;
+        int64_t row = -1;
+        Side sides[2]; // incoming, outgoing
+    };
+    struct Arm {
+        Vec3d direction;
+        double halfWidth = 3.6;
+        double length = 60.0;
+        double laneWidth = 3.6;
+        ClassFeatureID road;
+        int centerTurnLanes = 0;
+        double centerTurnWidening = 0.0;
+        double centerTurnTransition = 0.0;
+    };
+    struct Fillet {
+        bool ok = false;
+        double inStation = 0.0;  // on the incoming arm
+        double outStation = 0.0; // on the outgoing arm
+        Vec3d centre;
+    };
+
+    Vec3d centre;
+    std::vector<Arm> arms;
+    std::vector<Region> regions;
+    bool editable = true;
+    int designated = -1;
+
+    int outArm(int region) const { return (region + 1) % int(arms.size()); }
+    int armOfSide(int region, bool incoming) const { return incoming ? region : outArm(region); }
+    // The region lies left of its incoming arm and right of its outgoing one.
+    static double sideSign(bool incoming) { return incoming ? -1.0 : 1.0; }
+    JunctionArmCenterline line(int arm) const
+    {
+        return JunctionArmCenterline(centre, arms[arm].direction, arms[arm].length);
+    }
+    double corner(int region) const
+    {
+        const Vec3d& a = arms[region].direction;
+        const Vec3d& b = arms[outArm(region)].direction;
+        double angle = std::atan2(b.y, b.x) - std::atan2(a.y, a.x);
+        while (angle <= 0.0)
+            angle += 2.0 * kIxmPi;
+        return angle;
+    }
+    bool hasCurb(int region) const
+    {
+        const double angle = corner(region);
+        return angle >= kIxmMinCorner && angle <= kIxmMaxCorner;
+    }
+    // The arc of radius r tangent to both edges of the corner.
+    Fillet fillet(int region, double r) const
+    {
+        Fillet f;
+        if (!hasCurb(region))
+            return f;
+        const Arm& a = arms[region];
+        const Arm& b = arms[outArm(region)];
+        const Vec3d& u = a.direction;
+        const Vec3d& v = b.direction;
+        const double offA = -(a.halfWidth + r);
+        const double offB = b.halfWidth + r;
+        // s u - t v = offB rb - offA ra, with r the right normals.
+        const double rx = offB * v.y - offA * u.y;
+        const double ry = -offB * v.x + offA * u.x;
+        const double x = ixmCross(u.x, u.y, v.x, v.y);
+        if (std::abs(x) < 1e-9)
+            return f;
+        f.inStation = ixmCross(rx, ry, v.x, v.y) / x;
+        f.outStation = ixmCross(rx, ry, u.x, u.y) / x;
+        f.centre = line(region).pointAt(f.inStation, offA);
+        f.ok = f.inStation > 0.0 && f.outStation > 0.0;
+        return f;
+    }
+    // Stations where the region meets its arms: the curb's tangent points,
+    // or just past the wider arm where there is no curb.
+    void cornerStations(int region, double& in, double& out) const
+    {
+        const Fillet f = fillet(region, regions[region].radius);
+        if (f.ok) {
+            in = f.inStation;
+            out = f.outStation;
+            return;
+        }
+        in = out = std::max(arms[region].halfWidth, arms[outArm(region)].halfWidth) + 1.0;
+    }
+    double cornerStation(int region, bool incoming) const
+    {
+        double in = 0.0, out = 0.0;
+        cornerStations(region, in, out);
+        return incoming ? in : out;
+    }
+    Vec3d edgePoint(int region, bool incoming, double station, double extra = 0.0) const
+    {
+        const int arm = armOfSide(region, incoming);
+        return line(arm).pointAt(station, sideSign(incoming) * (arms[arm].halfWidth + extra));
+    }
+    // The curb from the incoming tangent point to the outgoing one.
+    std::vector<Vec3d> curb(int region) const
+    {
+        std::vector<Vec3d> points;
+        const Fillet f = fillet(region, regions[region].radius);
+        if (!f.ok) {
+            const double e = cornerStation(region, true);
+            points.push_back(edgePoint(region, true, e));
+            points.push_back(edgePoint(region, false, e));
+            return points;
+        }
+        const Vec3d a = edgePoint(region, true, f.inStation);
+        const Vec3d b = edgePoint(region, false, f.outStation);
+        const double r = regions[region].radius;
+        const double a0 = std::atan2(a.y - f.centre.y, a.x - f.centre.x);
+        double sweep = std::atan2(b.y - f.centre.y, b.x - f.centre.x) - a0;
+        while (sweep > kIxmPi)
+            sweep -= 2.0 * kIxmPi;
+        while (sweep < -kIxmPi)
+            sweep += 2.0 * kIxmPi;
+        const int n = 12;
+        points.push_back(a);
+        for (int k = 1; k < n; ++k) {
+            const double t = a0 + sweep * k / n;
+            points.emplace_back(f.centre.x + r * std::cos(t), f.centre.y + r * std::sin(t), centre.z);
+        }
+        points.push_back(b);
+        return points;
+    }
+    bool wideningFits(int region, bool incoming, double widening, double transition) const
+    {
+        const int arm = armOfSide(region, incoming);
+        return cornerStation(region, incoming) + widening + transition <= arms[arm].length + 1e-9;
+    }
+    bool widenings(int region, double radius) const
+    {
+        const Fillet f = fillet(region, radius);
+        if (!f.ok)
+            return false;
+        for (int side = 0; side < 2; ++side) {
+            const Side& s = regions[region].sides[side];
+            const double start = side == 0 ? f.inStation : f.outStation;
+            const int arm = armOfSide(region, side == 0);
+            if (s.lanes > 0 && start + s.widening + s.transition > arms[arm].length + 1e-9)
+                return false;
+            if (start > arms[arm].length - kIxmArmReserve + 1e-9)
+                return false;
+        }
+        return true;
+    }
+    // Stations of an arm's centre-turn lane: past both corners beside it.
+    void centerTurnStations(int arm, double& inner, double& boundary, double& outer) const
+    {
+        const int n = int(arms.size());
+        const int before = (arm - 1 + n) % n;
+        inner = std::max(cornerStation(arm, true), cornerStation(before, false));
+        boundary = inner + arms[arm].centerTurnWidening;
+        outer = boundary + arms[arm].centerTurnTransition;
+    }
+};
+
+namespace {
+
+std::shared_ptr<GeometryBuffer> ixmPolygon(const std::vector<Vec3d>& points)
+{
+    if (points.size() < 3)
+        return nullptr;
+    auto buffer = std::make_shared<GeometryBuffer>();
+    buffer->SetGeometryType(GeometryBuffer::GT_Polygon);
+    buffer->MoveTo(points.front());
+    for (std::size_t i = 1; i < points.size(); ++i)
+        buffer->LineTo(points[i]);
+    buffer->Close();
+    return buffer;
+}
+
+std::shared_ptr<GeometryBuffer> ixmPolyline(const std::vector<Vec3d>& points)
+{
+    if (points.size() < 2)
+        return nullptr;
+    auto buffer = std::make_shared<GeometryBuffer>();
+    buffer->SetGeometryType(GeometryBuffer::GT_LineString);
+    buffer->MoveTo(points.front());
+    for (std::size_t i = 1; i < points.size(); ++i)
+        buffer->LineTo(points[i]);
+    return buffer;
+}
+
+QJsonArray ixmVec(const Vec3d& v)
+{
+    return QJsonArray{v.x, v.y, v.z};
+}
+
+Vec3d ixmVec(const QJsonValue& value)
+{
+    const QJsonArray a = value.toArray();
+    return Vec3d(a.at(0).toDouble(), a.at(1).toDouble(), a.at(2).toDouble());
+}
+
+QJsonArray ixmId(const ClassFeatureID& id)
+{
+    return QJsonArray{int(id.classID), double(id.featureID)};
+}
+
+ClassFeatureID ixmId(const QJsonValue& value)
+{
+    const QJsonArray a = value.toArray();
+    if (a.size() != 2)
+        return ClassFeatureID();
+    return ClassFeatureID(ClassID(a.at(0).toInt(-1)), int64_t(a.at(1).toDouble(-1)));
+}
+
+ClassID ixmClass(Database* db, ClassType type, const wchar_t* name, const std::vector<fdo::ColumnDef>& columns,
+                 QString* error)
+{
+    const std::vector<ClassID> ids = db->GetClassIDs(type);
+    if (!ids.empty())
+        return ids.front();
+    return db->AddClass(name, type, columns, error);
+}
+
+} // namespace
+
+const std::wstring& IntersectionModel::_JunctionData()
+{
+    static const std::wstring name = L"JunctionData";
+    return name;
+}
+
+IntersectionModel::IntersectionModel(const Database* db, const ClassFeatureID& id, std::wstring guid,
+                                     const BBox2d& extent, int64_t context)
+    : IIntersectionModel(id, ClassType_Intersection, std::move(guid), extent, context), m_db(db),
+      m_state(std::make_unique<Record>())
+{
+}
+
+IntersectionModel::~IntersectionModel() = default;
+
+std::shared_ptr<IntersectionModel> IntersectionModel::Create(Database* db, int64_t context, const Vec3d& centre,
+                                                             const std::vector<ArmSpec>& arms, double radius,
+                                                             QString* error)
+{
+    const auto fail = [error](const QString& why) -> std::shared_ptr<IntersectionModel> {
+        if (error)
+            *error = why;
+        return nullptr;
+    };
+    if (!db)
+        return fail(QStringLiteral("No model database."));
+    if (arms.size() < 3)
+        return fail(QStringLiteral("An intersection needs at least three arms."));
+    Record record;
+    record.centre = centre;
+    for (const ArmSpec& spec : arms) {
+        Record::Arm arm;
+        const double n = std::hypot(spec.direction.x, spec.direction.y);
+        if (n <= 0.0 || spec.halfWidth <= 0.0 || spec.length <= 0.0)
+            return fail(QStringLiteral("An arm has no direction, width or length."));
+        arm.direction = Vec3d(spec.direction.x / n, spec.direction.y / n, 0.0);
+        arm.halfWidth = spec.halfWidth;
+        arm.length = spec.length;
+        arm.road = spec.road;
+        record.arms.push_back(arm);
+    }
+    std::sort(record.arms.begin(), record.arms.end(), [](const Record::Arm& a, const Record::Arm& b) {
+        return std::atan2(a.direction.y, a.direction.x) < std::atan2(b.direction.y, b.direction.x);
+    });
+    for (std::size_t i = 0; i + 1 < record.arms.size(); ++i) {
+        const Vec3d& a = record.arms[i].direction;
+        const Vec3d& b = record.arms[i + 1].direction;
+        if (std::abs(a.x - b.x) < 1e-9 && std::abs(a.y - b.y) < 1e-9)
+            return fail(QStringLiteral("Two arms point the same way."));
+    }
+    record.regions.resize(record.arms.size());
+    for (Record::Region& region : record.regions)
+        region.radius = region.defaultRadius = radius;
+
+    QString why;
+    const ClassID junctions = ixmClass(db, ClassType_Intersection, L"Intersection",
+                                       {{_JunctionData(), fdo::DataType_String}}, &why);
+    const ClassID regions = ixmClass(db, ClassType_IntersectionRegion, L"IntersectionRegion", {}, &why);
+    if (junctions == -1 || regions == -1)
+        return fail(why.isEmpty() ? QStringLiteral("The junction classes cannot be added.") : why);
+    DatabaseTable junctionTable(db, junctions);
+    if (!junctionTable.getTableDef())
+        return fail(QStringLiteral("The junction class cannot be read."));
+    DatabaseTable regionTable(db, regions);
+    for (Record::Region& region : record.regions) {
+        regionTable.clearPending();
+        regionTable.setGuid(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdWString());
+        region.row = regionTable.insert();
+        if (region.row < 0)
+            return fail(QStringLiteral("An intersection region cannot be written."));
+    }
+    const std::wstring guid = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdWString();
+    junctionTable.clearPending();
+    junctionTable.setGuid(guid);
+    const int64_t row = junctionTable.insert();
+    if (row < 0)
+        return fail(QStringLiteral("The intersection cannot be written."));
+    auto model = std::make_shared<IntersectionModel>(db, ClassFeatureID(junctions, row), guid, BBox2d(), context);
+    *model->m_state = record;
+    BBox2d changed;
+    if (!model->store(changed))
+        return fail(QStringLiteral("The intersection cannot be written."));
+    return model;
+}
+
+void IntersectionModel::RegisterFeatureFactory()
+{
+    ModelCore::CacheManager::Instance()->registerFeatureFactory(
+        ClassType_Intersection,
+        [](const Database* db, int64_t ctx, const ClassFeatureID& id, int, const std::wstring& guid,
+           const BBox2d& extent) -> std::shared_ptr<ModelCore::IFeature> {
+            auto model = std::make_shared<IntersectionModel>(db, id, guid, extent, ctx);
+            if (!model->load())
+                return nullptr;
+            return model;
+        });
+}
+
+void IntersectionModel::UnregisterFeatureFactory()
+{
+    ModelCore::CacheManager::Instance()->unregisterFeatureFactory(ClassType_Intersection);
+}
+
+bool IntersectionModel::load()
+{
+    DatabaseTable table(m_db, id().classID);
+    if (!table.getTableDef() || !table.queryID(id().featureID) || table.isNull(_JunctionData()))
+        return false;
+    const std::wstring text = table.get(_JunctionData()).AsString();
+    const QJsonObject root = QJsonDocument::fromJson(QString::fromStdWString(text).toUtf8()).object();
+    if (root.value(QStringLiteral("kind")).toInt(-1) != 0)
+        return false;
+    Record record;
+    record.centre = ixmVec(root.value(QStringLiteral("centre")));
+    record.editable = root.value(QStringLiteral("editable")).toBool(true);
+    for (const QJsonValue& value : root.value(QStringLiteral("arms")).toArray()) {
+        const QJsonObject o = value.toObject();
+        Record::Arm arm;
+        arm.direction = ixmVec(o.value(QStringLiteral("direction")));
+        arm.halfWidth = o.value(QStringLiteral("halfWidth")).toDouble(3.6);
+        arm.length = o.value(QStringLiteral("length")).toDouble(60.0);
+        arm.laneWidth = o.value(QStringLiteral("laneWidth")).toDouble(3.6);
+        arm.road = ixmId(o.value(QStringLiteral("road")));
+        arm.centerTurnLanes = o.value(QStringLiteral("centerTurnLanes")).toInt();
+        arm.centerTurnWidening = o.value(QStringLiteral("centerTurnWidening")).toDouble();
+        arm.centerTurnTransition = o.value(QStringLiteral("centerTurnTransition")).toDouble();
+        record.arms.push_back(arm);
+    }
+    for (const QJsonValue& value : root.value(QStringLiteral("regions")).toArray()) {
+        const QJsonObject o = value.toObject();
+        Record::Region region;
+        region.radius = o.value(QStringLiteral("radius")).toDouble(10.0);
+        region.defaultRadius = o.value(QStringLiteral("defaultRadius")).toDouble(region.radius);
+        region.vehicleMaxRadius = o.value(QStringLiteral("vehicleMaxRadius")).toDouble(50.0);
+        region.row = int64_t(o.value(QStringLiteral("row")).toDouble(-1));
+        const QJsonArray sides = o.value(QStringLiteral("sides")).toArray();
+        for (int s = 0; s < 2 && s < sides.size(); ++s) {
+            const QJsonObject so = sides.at(s).toObject();
+            Record::Side& side = region.sides[s];
+            side.lanes = so.value(QStringLiteral("lanes")).toInt();
+            side.widening = so.value(QStringLiteral("widening")).toDouble();
+            side.transition = so.value(QStringLiteral("transition")).toDouble();
+            side.laneWidth = so.value(QStringLiteral("laneWidth")).toDouble(3.6);
+            side.yield = so.value(QStringLiteral("yield")).toDouble(2.0);
+        }
+        record.regions.push_back(region);
+    }
+    if (record.arms.size() < 3 || record.regions.size() != record.arms.size())
+        return false;
+    *m_state = record;
+    return true;
+}
+
+bool IntersectionModel::store(BBox2d& changed)
+{
+    const Record& r = *m_state;
+    QJsonObject root;
+    root.insert(QStringLiteral("kind"), 0);
+    root.insert(QStringLiteral("centre"), ixmVec(r.centre));
+    root.insert(QStringLiteral("editable"), r.editable);
+    QJsonArray arms;
+    for (const Record::Arm& arm : r.arms) {
+        QJsonObject o;
+        o.insert(QStringLiteral("direction"), ixmVec(arm.direction));
+        o.insert(QStringLiteral("halfWidth"), arm.halfWidth);
+        o.insert(QStringLiteral("length"), arm.length);
+        o.insert(QStringLiteral("laneWidth"), arm.laneWidth);
+        if (arm.road.isValid())
+            o.insert(QStringLiteral("road"), ixmId(arm.road));
+        o.insert(QStringLiteral("centerTurnLanes"), arm.centerTurnLanes);
+        o.insert(QStringLiteral("centerTurnWidening"), arm.centerTurnWidening);
+        o.insert(QStringLiteral("centerTurnTransition"), arm.centerTurnTransition);
+        arms.append(o);
+    }
+    root.insert(QStringLiteral("arms"), arms);
+    QJsonArray regions;
+    for (const Record::Region& region : r.regions) {
+        QJsonObject o;
+        o.insert(QStringLiteral("radius"), region.radius);
+        o.insert(QStringLiteral("defaultRadius"), region.defaultRadius);
+        o.insert(QStringLiteral("vehicleMaxRadius"), region.vehicleMaxRadius);
+        o.insert(QStringLiteral("row"), double(region.row));
+        QJsonArray sides;
+        for (const Record::Side& side : region.sides) {
+            QJsonObject so;
+            so.insert(QStringLiteral("lanes"), side.lanes);
+            so.insert(QStringLiteral("widening"), side.widening);
+            so.insert(QStringLiteral("transition"), side.transition);
+            so.insert(QStringLiteral("laneWidth"), side.laneWidth);
+            so.insert(QStringLiteral("yield"), side.yield);
+            sides.append(so);
+        }
+        o.insert(QStringLiteral("sides"), sides);
+        regions.append(o);
+    }
+    root.insert(QStringLiteral("regions"), regions);
+
+    DatabaseTable junctions(m_db, id().classID);
+    if (!junctions.getTableDef() || !junctions.queryID(id().featureID))
+        return false;
+    changed.extend(junctions.getExtent());
+    const std::shared_ptr<GeometryBuffer> outline = zoneOutline(Zone_Boundary, -1);
+    if (!outline)
+        return false;
+    junctions.set(_JunctionData(),
+                  fdo::Value(QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Compact)).toStdWString()));
+    junctions.setGeometryBuffer(*outline);
+    if (!junctions.update())
+        return false;
+    const std::vector<ClassID> regionClasses = m_db->GetClassIDs(ClassType_IntersectionRegion);
+    if (!regionClasses.empty()) {
+        DatabaseTable rows(m_db, regionClasses.front());
+        for (int i = 0; i < int(r.regions.size()); ++i) {
+            const std::shared_ptr<GeometryBuffer> area = zoneOutline(Zone_Region, i);
+            if (r.regions[i].row < 0 || !area || !rows.queryID(r.regions[i].row))
+                continue;
+            rows.setGeometryBuffer(*area);
+            if (!rows.update())
+                return false;
+        }
+    }
+    const BBox2d now = outline->GetBBox2d();
+    changed.extend(now);
+    updateExtent(now);
+    return true;
+}
+
+bool IntersectionModel::applyUpdate(const std::function<bool(ModelCore::IIntersectionModel&)>& change,
+                                    BBox2d& changed)
+{
+    const Record before = *m_state;
+    if (!change || !change(*this) || !store(changed)) {
+        *m_state = before;
+        return false;
+    }
+    return true;
+}
+
+void IntersectionModel::setEditable(bool editable)
+{
+    m_state->editable = editable;
+}
+
+void IntersectionModel::setDesignatedRegion(int region)
+{
+    m_state->designated = region;
+}
+
+int IntersectionModel::armCount() const
+{
+    return int(m_state->arms.size());
+}
+
+int IntersectionModel::junctionKind() const
+{
+    return 0;
+}
+
+Vec3d IntersectionModel::junctionPoint() const
+{
+    return m_state->centre;
+}
+
+bool IntersectionModel::canEdit() const
+{
+    return m_state->editable;
+}
+
+void IntersectionModel::refresh()
+{
+    // The outlines are computed from the record on every query.
+}
+
+ModelCore::IIntersectionModel::RegionReader* IntersectionModel::regionReader()
+{
+    return this;
+}
+
+ModelCore::IIntersectionRegionManip* IntersectionModel::regionManip()
+{
+    return this;
+}
+
+ModelCore::IIntersectionModel::ArmReader* IntersectionModel::armReader()
+{
+    return this;
+}
+
+ModelCore::IIntersectionArmManip* IntersectionModel::armManip()
+{
+    return this;
+}
+
+ModelCore::IIntersectionModel::GeometryQueries* IntersectionModel::geometryQueries()
+{
+    return this;
+}
+
+ModelCore::IIntersectionModel::PreviewTransaction* IntersectionModel::previewTransaction()
+{
+    return this;
+}
+
+ModelCore::IIntersectionModel::Rebuilder* IntersectionModel::rebuilder()
+{
+    return this;
+}
+
+ModelCore::JunctionArmID IntersectionModel::armFor(int region, bool incoming) const
+{
+    ModelCore::JunctionArmID arm;
+    if (validRegion(region))
+        arm.index = m_state->armOfSide(region, incoming);
+    return arm;
+}
+
+std::vector<Vec3d> IntersectionModel::referencePoints() const
+{
+    return {m_state->centre};
+}
+
+bool IntersectionModel::supportsFreeFlow(bool) const
+{
+    return false;
+}
+
+bool IntersectionModel::validRegion(int region) const
+{
+    return region >= 0 && region < int(m_state->regions.size());
+}
+
+// --- Regions ---------------------------------------------------------------
+
+int IntersectionModel::regionCount() const
+{
+    return int(m_state->regions.size());
+}
+
+std::shared_ptr<const ModelCore::IntersectionRegion> IntersectionModel::region(int index) const
+{
+    if (!validRegion(index))
+        return nullptr;
+    const Record& r = *m_state;
+    auto out = std::make_shared<ModelCore::IntersectionRegion>();
+    const Record::Fillet f = r.fillet(index, r.regions[index].radius);
+    out->hasRadius = f.ok;
+    out->radius = f.ok ? r.regions[index].radius : -1.0;
+    if (f.ok) {
+        out->arcCenter = f.centre;
+        const std::vector<Vec3d> curb = r.curb(index);
+        out->arcPoint = curb[curb.size() / 2];
+    }
+    out->outline = zoneOutline(Zone_Region, index);
+    out->edge = ixmPolyline(r.curb(index));
+    for (int side = 0; side < 2; ++side) {
+        const bool incoming = side == 0;
+        const double start = r.cornerStation(index, incoming);
+        out->cornerPoints[side] = r.edgePoint(index, incoming, start);
+        const Record::Side& s = r.regions[index].sides[side];
+        if (s.lanes <= 0)
+            continue;
+        const double w = s.lanes * s.laneWidth;
+        const Vec3d inner = r.edgePoint(index, incoming, start, w);
+        const Vec3d boundary = r.edgePoint(index, incoming, start + s.widening, w);
+        const Vec3d outer = r.edgePoint(index, incoming, start + s.widening + s.transition);
+        // Incoming polylines run towards the junction, outgoing ones away.
+        out->widening[side] = incoming ? ixmPolyline({boundary, inner}) : ixmPolyline({inner, boundary});
+        out->transition[side] = incoming ? ixmPolyline({outer, boundary}) : ixmPolyline({boundary, outer});
+        out->previewOutline[side] = zoneOutline(incoming ? Zone_IncomingWidening : Zone_OutgoingWidening, index);
+    }
+    return out;
+}
+
+bool IntersectionModel::sideFlag(int, bool incoming) const
+{
+    return incoming;
+}
+
+bool IntersectionModel::hasWidening(int region, bool incoming) const
+{
+    return validRegion(region) && m_state->regions[region].sides[incoming ? 0 : 1].lanes > 0;
+}
+
+double IntersectionModel::wideningOffset(int region, bool incoming) const
+{
+    if (!validRegion(region))
+        return 0.0;
+    const Record::Side& s = m_state->regions[region].sides[incoming ? 0 : 1];
+    const int arm = m_state->armOfSide(region, incoming);
+    return Record::sideSign(incoming) * (m_state->arms[arm].halfWidth + s.lanes * s.laneWidth);
+}
+
+double IntersectionModel::wideningLaneWidth(int region, bool incoming) const
+{
+    return validRegion(region) ? m_state->regions[region].sides[incoming ? 0 : 1].laneWidth : -1.0;
+}
+
+int IntersectionModel::wideningLaneCount(int region, bool incoming) const
+{
+    return validRegion(region) ? m_state->regions[region].sides[incoming ? 0 : 1].lanes : -1;
+}
+
+bool IntersectionModel::checkPoint(int region, bool incoming, Vec3d& point) const
+{
+    if (!validRegion(region))
+        return false;
+    double station = 0.0;
+    const int arm = m_state->armOfSide(region, incoming);
+    return m_state->line(arm).getStationAtPoint(point, station, false) && station >= 0.0;
+}
+
+ClassFeatureID IntersectionModel::regionId(int region) const
+{
+    if (!validRegion(region) || !m_db)
+        return ClassFeatureID();
+    const std::vector<ClassID> classes = m_db->GetClassIDs(ClassType_IntersectionRegion);
+    if (classes.empty() || m_state->regions[region].row < 0)
+        return ClassFeatureID();
+    return ClassFeatureID(classes.front(), m_state->regions[region].row);
+}
+
+int IntersectionModel::designatedRegion() const
+{
+    return m_state->designated;
+}
+
+bool IntersectionModel::radiusThroughPoint(int region, const Vec3d& point, double& radius) const
+{
+    if (!validRegion(region) || !m_state->hasCurb(region))
+        return false;
+    // The arc's middle moves along the corner's bisector as the radius grows.
+    const Record::Fillet f0 = m_state->fillet(region, 0.0);
+    const Record::Fillet f1 = m_state->fillet(region, 1.0);
+    const double wx = f1.centre.x - f0.centre.x;
+    const double wy = f1.centre.y - f0.centre.y;
+    const double w = std::hypot(wx, wy);
+    if (w <= 1.0 + 1e-9)
+        return false;
+    const double d = ((point.x - f0.centre.x) * wx + (point.y - f0.centre.y) * wy) / w;
+    const double r = d / (w - 1.0);
+    if (r <= 0.0)
+        return false;
+    radius = r;
+    return true;
+}
+
+bool IntersectionModel::maxRadius(int region, double& radius) const
+{
+    if (!validRegion(region) || !m_state->hasCurb(region))
+        return false;
+    const Record& r = *m_state;
+    const Record::Fillet f0 = r.fillet(region, 0.0);
+    const Record::Fillet f1 = r.fillet(region, 1.0);
+    double limit = r.regions[region].vehicleMaxRadius;
+    const auto bound = [&](double s0, double s1, int arm, int side) {
+        const Record::Side& s = r.regions[region].sides[side];
+        const double reserve = std::max(kIxmArmReserve, s.lanes > 0 ? s.widening + s.transition : 0.0);
+        const double slope = s1 - s0;
+        if (slope > 1e-12)
+            limit = std::min(limit, (r.arms[arm].length - reserve - s0) / slope);
+    };
+    bound(f0.inStation, f1.inStation, region, 0);
+    bound(f0.outStation, f1.outStation, r.outArm(region), 1);
+    if (limit <= 0.01)
+        return false;
+    radius = limit;
+    return true;
+}
+
+bool IntersectionModel::setRadius(int region, double radius)
+{
+    double limit = 0.0;
+    if (!maxRadius(region, limit) || radius <= 0.01 || radius > limit + 1e-9 || !m_state->widenings(region, radius))
+        return false;
+    m_state->regions[region].radius = radius;
+    return true;
+}
+
+ClassFeatureID IntersectionModel::armFeatureId(int region, bool incoming) const
+{
+    if (!validRegion(region))
+        return ClassFeatureID();
+    const int arm = m_state->armOfSide(region, incoming);
+    const ClassFeatureID& road = m_state->arms[arm].road;
+    // Arms without a road are named by their index.
+    return road.isValid() ? road : ClassFeatureID(-1, arm);
+}
+
+bool IntersectionModel::armDirectionFlag(int, bool incoming) const
+{
+    // Stations grow away from the junction on both sides.
+    return !incoming;
+}
+
+bool IntersectionModel::setWideningLengths(int region, bool incoming, double widening, double transition)
+{
+    if (!hasWidening(region, incoming) || widening < 0.5 || transition < 0.5
+        || !m_state->wideningFits(region, incoming, widening, transition))
+        return false;
+    Record::Side& s = m_state->regions[region].sides[incoming ? 0 : 1];
+    s.widening = widening;
+    s.transition = transition;
+    return true;
+}
+
+bool IntersectionModel::addWidening(int region, bool incoming, int lanes, double widening, double transition)
+{
+    if (!validRegion(region) || hasWidening(region, incoming) || lanes < 1 || widening < 0.5 || transition < 0.5
+        || !allowsWidening(region, incoming) || !m_state->wideningFits(region, incoming, widening, transition))
+        return false;
+    Record::Side& s = m_state->regions[region].sides[incoming ? 0 : 1];
+    s.lanes = lanes;
+    s.widening = widening;
+    s.transition = transition;
+    return true;
+}
+
+bool IntersectionModel::setTransitionLength(int region, bool incoming, double transition)
+{
+    if (!hasWidening(region, incoming))
+        return false;
+    const Record::Side& s = m_state->regions[region].sides[incoming ? 0 : 1];
+    return setWideningLengths(region, incoming, s.widening, transition);
+}
+
+bool IntersectionModel::setWideningLaneCount(int region, bool incoming, int lanes)
+{
+    if (!hasWidening(region, incoming) || lanes < 0 || lanes > 4)
+        return false;
+    m_state->regions[region].sides[incoming ? 0 : 1].lanes = lanes;
+    return true;
+}
+
+bool IntersectionModel::setYieldLineOffset(int region, bool incoming, double offset)
+{
+    if (!validRegion(region) || offset < 0.0 || offset > maxYieldLineOffset(region, incoming) + 1e-9)
+        return false;
+    m_state->regions[region].sides[incoming ? 0 : 1].yield = offset;
+    return true;
+}
+
+bool IntersectionModel::resetTurningZone(int region, bool keepWidenings, bool)
+{
+    if (!validRegion(region))
+        return false;
+    Record::Region& r = m_state->regions[region];
+    r.radius = r.defaultRadius;
+    if (!keepWidenings)
+        for (Record::Side& s : r.sides)
+            s = Record::Side();
+    return true;
+}
+
+bool IntersectionModel::resetWidening(int region, bool incoming, bool)
+{
+    if (!validRegion(region))
+        return false;
+    Record::Side& s = m_state->regions[region].sides[incoming ? 0 : 1];
+    const double yield = s.yield;
+    s = Record::Side();
+    s.yield = yield;
+    return true;
+}
+
+// --- Arms ------------------------------------------------------------------
+
+bool IntersectionModel::armOf(int region, bool incoming, ModelCore::JunctionArmID& arm, bool& flag) const
+{
+    arm = armFor(region, incoming);
+    flag = !incoming;
+    return arm.isValid();
+}
+
+bool IntersectionModel::hasCenterTurnLane(const ModelCore::JunctionArmID& arm) const
+{
+    return centerTurnLaneCount(arm) > 0;
+}
+
+int IntersectionModel::centerTurnLaneCount(const ModelCore::JunctionArmID& arm) const
+{
+    return arm.index >= 0 && arm.index < armCount() ? m_state->arms[arm.index].centerTurnLanes : -1;
+}
+
+bool IntersectionModel::canAddCenterTurnLane(const ModelCore::JunctionArmID& arm) const
+{
+    if (arm.index < 0 || arm.index >= armCount() || m_state->arms[arm.index].centerTurnLanes > 0)
+        return false;
+    double inner = 0.0, boundary = 0.0, outer = 0.0;
+    m_state->centerTurnStations(arm.index, inner, boundary, outer);
+    return inner + 2.0 < m_state->arms[arm.index].length;
+}
+
+bool IntersectionModel::setCenterTurnLanes(const ModelCore::JunctionArmID& arm, int count, double widening,
+                                           double transition)
+{
+    if (arm.index < 0 || arm.index >= armCount() || count < 0 || widening < 0.0 || transition < 0.0)
+        return false;
+    Record::Arm& a = m_state->arms[arm.index];
+    double inner = 0.0, boundary = 0.0, outer = 0.0;
+    m_state->centerTurnStations(arm.index, inner, boundary, outer);
+    if (count > int(2.0 * a.halfWidth / a.laneWidth) || inner + widening + transition > a.length + 1e-9)
+        return false;
+    a.centerTurnLanes = count;
+    a.centerTurnWidening = widening;
+    a.centerTurnTransition = transition;
+    return true;
+}
+
+bool IntersectionModel::setCenterTurnTransitionLength(const ModelCore::JunctionArmID& arm, double transition)
+{
+    if (!hasCenterTurnLane(arm))
+        return false;
+    const Record::Arm& a = m_state->arms[arm.index];
+    return setCenterTurnLanes(arm, a.centerTurnLanes, a.centerTurnWidening, transition);
+}
+
+bool IntersectionModel::setCenterTurnLaneCount(const ModelCore::JunctionArmID& arm, int count)
+{
+    if (!hasCenterTurnLane(arm))
+        return false;
+    const Record::Arm& a = m_state->arms[arm.index];
+    return setCenterTurnLanes(arm, count, a.centerTurnWidening, a.centerTurnTransition);
+}
+
+bool IntersectionModel::resetLaneMarkings(const ModelCore::JunctionArmID& arm, bool, bool, bool)
+{
+    if (arm.index < 0 || arm.index >= armCount())
+        return false;
+    // Lane markings are the yield lines here: back to their default offset.
+    for (int region = 0; region < regionCount(); ++region)
+        for (int side = 0; side < 2; ++side)
+            if (m_state->armOfSide(region, side == 0) == arm.index)
+                m_state->regions[region].sides[side].yield = Record::Side().yield;
+    return true;
+}
+
+bool IntersectionModel::resetCenterTurnLane(const ModelCore::JunctionArmID& arm)
+{
+    return setCenterTurnLanes(arm, 0, 0.0, 0.0);
+}
+
+// --- Geometry --------------------------------------------------------------
+
+std::shared_ptr<GeometryBuffer> IntersectionModel::zoneOutline(int kind, int index) const
+{
+    const Record& r = *m_state;
+    if (kind == Zone_Boundary) {
+        std::vector<Vec3d> points;
+        for (int i = 0; i < int(r.regions.size()); ++i) {
+            const std::vector<Vec3d> curb = r.curb(i);
+            points.insert(points.end(), curb.begin(), curb.end());
+        }
+        return ixmPolygon(points);
+    }
+    if (!validRegion(index))
+        return nullptr;
+    switch (kind) {
+    case Zone_Region: {
+        std::vector<Vec3d> points{r.centre};
+        const std::vector<Vec3d> curb = r.curb(index);
+        points.insert(points.end(), curb.begin(), curb.end());
+        return ixmPolygon(points);
+    }
+    case Zone_IncomingWidening:
+    case Zone_OutgoingWidening: {
+        const bool incoming = kind == Zone_IncomingWidening;
+        const Record::Side& s = r.regions[index].sides[incoming ? 0 : 1];
+        if (s.lanes <= 0)
+            return nullptr;
+        const double start = r.cornerStation(index, incoming);
+        const double w = s.lanes * s.laneWidth;
+        return ixmPolygon({r.edgePoint(index, incoming, start), r.edgePoint(index, incoming, start + s.widening + s.transition),
+                           r.edgePoint(index, incoming, start + s.widening, w), r.edgePoint(index, incoming, start, w)});
+    }
+    case Zone_IncomingLaneGroup:
+    case Zone_OutgoingLaneGroup: {
+        const bool incoming = kind == Zone_IncomingLaneGroup;
+        const int arm = r.armOfSide(index, incoming);
+        const double start = r.cornerStation(index, incoming);
+        const double end = std::min(r.arms[arm].length, start + kIxmLaneGroupLength);
+        if (end <= start)
+            return nullptr;
+        const JunctionArmCenterline line = r.line(arm);
+        const double edge = Record::sideSign(incoming) * r.arms[arm].halfWidth;
+        return ixmPolygon({line.pointAt(start, 0.0), line.pointAt(end, 0.0), line.pointAt(end, edge),
+                           line.pointAt(start, edge)});
+    }
+    case Zone_IncomingCenterTurnLane:
+    case Zone_OutgoingCenterTurnLane: {
+        const int arm = r.armOfSide(index, kind == Zone_IncomingCenterTurnLane);
+        const Record::Arm& a = r.arms[arm];
+        double inner = 0.0, boundary = 0.0, outer = 0.0;
+        r.centerTurnStations(arm, inner, boundary, outer);
+        const JunctionArmCenterline line = r.line(arm);
+        if (a.centerTurnLanes <= 0) {
+            // Where a centre-turn lane would start: the zone that offers to add one.
+            const double end = std::min(a.length, inner + 20.0);
+            // Narrow, so that the lane groups beside it stay pickable.
+            const double half = a.laneWidth / 4.0;
+            if (end <= inner)
+                return nullptr;
+            return ixmPolygon({line.pointAt(inner, -half), line.pointAt(end, -half), line.pointAt(end, half),
+                               line.pointAt(inner, half)});
+        }
+        const double full = a.centerTurnLanes * a.laneWidth / 2.0;
+        return ixmPolygon({line.pointAt(inner, -full), line.pointAt(boundary, -full), line.pointAt(outer, 0.0),
+                           line.pointAt(boundary, full), line.pointAt(inner, full)});
+    }
+    default:
+        return nullptr;
+    }
+}
+
+std::shared_ptr<const ModelCore::IHorizGeomInfo> IntersectionModel::armCenterline(const ClassFeatureID& id) const
+{
+    const Record& r = *m_state;
+    for (int arm = 0; arm < int(r.arms.size()); ++arm)
+        if ((r.arms[arm].road.isValid() && r.arms[arm].road == id) || (id.classID == -1 && id.featureID == arm))
+            return std::make_shared<JunctionArmCenterline>(r.line(arm));
+    return nullptr;
+}
+
+bool IntersectionModel::allowsWidening(int region, bool incoming) const
+{
+    if (!validRegion(region) || !m_state->hasCurb(region))
+        return false;
+    const int arm = m_state->armOfSide(region, incoming);
+    return m_state->cornerStation(region, incoming) + 1.0 < m_state->arms[arm].length;
+}
+
+double IntersectionModel::yieldLineStation(int region, bool incoming) const
+{
+    if (!validRegion(region))
+        return -1.0;
+    return yieldLineReferenceStation(region, incoming) + m_state->regions[region].sides[incoming ? 0 : 1].yield;
+}
+
+double IntersectionModel::yieldLineLateralOffset(int region, bool incoming) const
+{
+    if (!validRegion(region))
+        return 0.0;
+    const int arm = m_state->armOfSide(region, incoming);
+    return Record::sideSign(incoming) * m_state->arms[arm].halfWidth / 2.0;
+}
+
+double IntersectionModel::yieldLineReferenceStation(int region, bool incoming) const
+{
+    return validRegion(region) ? m_state->cornerStation(region, incoming) : -1.0;
+}
+
+double IntersectionModel::maxYieldLineOffset(int region, bool incoming) const
+{
+    if (!validRegion(region))
+        return 0.0;
+    const int arm = m_state->armOfSide(region, incoming);
+    const double start = m_state->cornerStation(region, incoming);
+    return std::max(0.0, std::min(m_state->arms[arm].length, start + kIxmLaneGroupLength) - start);
+}
+
+double IntersectionModel::laneWidth(int region, bool incoming) const
+{
+    return validRegion(region) ? m_state->arms[m_state->armOfSide(region, incoming)].laneWidth : -1.0;
+}
+
+bool IntersectionModel::pointAt(int region, bool incoming, double station, double offset, Vec3d& point) const
+{
+    if (!validRegion(region))
+        return false;
+    point = m_state->line(m_state->armOfSide(region, incoming)).pointAt(station, offset);
+    return true;
+}
+
+// --- Preview and rebuild -----------------------------------------------------
+
+void IntersectionModel::begin()
+{
+    m_previewStart = std::make_unique<Record>(*m_state);
+}
+
+void IntersectionModel::end()
+{
+    m_previewStart.reset();
+}
+
+void IntersectionModel::cancel()
+{
+    if (m_previewStart)
+        *m_state = *m_previewStart;
+    m_previewStart.reset();
+}
+
+bool IntersectionModel::isRunning() const
+{
+    return bool(m_previewStart);
+}
+
+bool IntersectionModel::rebuild(bool regions, bool widenings, bool laneMarkings, bool centerTurnLanes, bool)
+{
+    for (Record::Region& region : m_state->regions) {
+        if (regions)
+            region.radius = region.defaultRadius;
+        for (Record::Side& side : region.sides) {
+            if (widenings) {
+                side.lanes = 0;
+                side.widening = side.transition = 0.0;
+            }
+            if (laneMarkings)
+                side.yield = Record::Side().yield;
+        }
+    }
+    if (centerTurnLanes)
+        for (Record::Arm& arm : m_state->arms) {
+            arm.centerTurnLanes = 0;
+            arm.centerTurnWidening = arm.centerTurnTransition = 0.0;
+        }
+    return true;
+}
+
+} // namespace kvon

@@ -1,0 +1,7 @@
+#include "IIntersectionArmManip.h"
+
+namespace kvon::ModelCore {
+
+IIntersectionArmManip::~IIntersectionArmManip() = default;
+
+} // namespace kvon::ModelCore

@@ -1,0 +1,7 @@
+#include "IIntersectionRegionManip.h"
+
+namespace kvon::ModelCore {
+
+IIntersectionRegionManip::~IIntersectionRegionManip() = default;
+
+} // namespace kvon::ModelCore

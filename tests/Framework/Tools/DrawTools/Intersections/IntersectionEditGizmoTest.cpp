@@ -1,0 +1,554 @@
+// The intersection edit gizmo on a real document and view: a junction made
+// through the model core is picked with the edit tool, divided into its
+// zones, followed and published through the selection context, and edited
+// by its grips, each gesture one undo step that the file keeps.
+
+#include "Framework/Tools/DesignGeometry/DesignGeometryEditFixture.h"
+
+#include <Framework/AssetCard/AssetSelectionContextService.h>
+#include <Framework/SelectionSet.h>
+#include <Framework/Tools/DrawTools/Intersections/IntersectionAddWideningGrip.h>
+#include <Framework/Tools/DrawTools/Intersections/IntersectionEditGizmo.h>
+#include <Framework/Tools/DrawTools/Intersections/IntersectionGripGizmos.h>
+#include <Framework/Tools/DrawTools/Intersections/IntersectionHighlightGizmo.h>
+#include <Framework/Tools/DrawTools/Intersections/IntersectionModelUtil.h>
+#include <Framework/Tools/DrawTools/Intersections/IntersectionRadiusGrip.h>
+#include <Framework/Tools/DrawTools/Intersections/IntersectionWideningLanesGrip.h>
+#include <Framework/Tools/DrawTools/Intersections/IntersectionYieldLineGizmo.h>
+#include <Framework/Tools/DrawTools/Intersections/IntersectionZoneGizmo.h>
+#include <Framework/Tools/DrawTools/Intersections/IntersectionZoneTriangulation.h>
+
+#include <Oriv_CoreAPI/Analytics.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_Json/Dom.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
+#include <Oriv_ModelCore/IIntersectionModel.h>
+#include <Oriv_ModelCore/IIntersectionRegionManip.h>
+#include <Oriv_TransportationModel/IntersectionModel.h>
+#include <Oriv_UiComponents/MiniToolBarEdit.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace intersectioneditgizmotest {
+
+namespace mc = kvon::ModelCore;
+using kvon::ClassFeatureID;
+using kvon::Dom;
+using kvon::Vec3d;
+using Params = QMap<QString, QVariant>;
+
+constexpr double kPi = 3.14159265358979323846;
+
+class IntersectionEditGizmoTest : public dgeditfixture::DesignGeometryEditFixture {
+protected:
+    void SetUp() override
+    {
+        kvon::IntersectionModel::RegisterFeatureFactory();
+        DesignGeometryEditFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        service()->reset();
+        kvon::Analytics::ClearRecorded();
+    }
+    void TearDown() override
+    {
+        DesignGeometryEditFixture::TearDown();
+        service()->reset();
+    }
+    void prepareDatabase(kvon::Database& db) override
+    {
+        LevelGroundFixture::prepareDatabase(db);
+        QString error;
+        ASSERT_GE(db.AddClass(L"Intersection", kvon::ClassType_Intersection,
+                              {{kvon::IntersectionModel::_JunctionData(), fdo::DataType_String}}, &error),
+                  0)
+            << error.toStdString();
+        ASSERT_GE(db.AddClass(L"IntersectionRegion", kvon::ClassType_IntersectionRegion, {}, &error), 0)
+            << error.toStdString();
+    }
+    static kvon::AssetSelectionContextService* service() { return kvon::AssetSelectionContextService::Instance(); }
+    static Vec3d heading(double degrees)
+    {
+        return Vec3d(std::cos(degrees * kPi / 180.0), std::sin(degrees * kPi / 180.0), 0.0);
+    }
+    // A junction of arms at the angles round the view's centre, stored as one step.
+    ClassFeatureID makeJunction(std::initializer_list<double> angles)
+    {
+        std::vector<kvon::IntersectionModel::ArmSpec> arms;
+        for (double a : angles)
+            arms.push_back({heading(a), 3.6, 50.0, ClassFeatureID()});
+        QString error;
+        const auto made = kvon::IntersectionModel::Create(model->Db(), doc->sessionHandler(),
+                                                          Vec3d(dglevelground::kX, dglevelground::kY, 0), arms, 8.0,
+                                                          &error);
+        EXPECT_TRUE(made) << error.toStdString();
+        doc->UndoCheckpoint(QStringLiteral("New feature"), kvon::UndoType_Default);
+        return made ? made->id() : ClassFeatureID();
+    }
+    kvon::IntersectionEditGizmo* select(const ClassFeatureID& junction)
+    {
+        doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {junction});
+        edittoolsupport::settle(doc, *tool);
+        return dynamic_cast<kvon::IntersectionEditGizmo*>(tool->FindEditGizmo());
+    }
+    // The junction as the file holds it.
+    std::shared_ptr<mc::IIntersectionModel> stored(const ClassFeatureID& junction) const
+    {
+        auto* cache = mc::CacheManager::Instance();
+        cache->removeFeatureFromCache(doc->sessionHandler(), junction);
+        return cache->getFeatureAs<mc::IIntersectionModel>(doc->sessionHandler(), junction);
+    }
+    std::size_t steps(const QString& text) const
+    {
+        std::size_t n = 0;
+        for (const auto& c : doc->checkpoints)
+            n += c.text == text;
+        return n;
+    }
+    static Params junctionParams(const ClassFeatureID& id)
+    {
+        Params p;
+        p.insert(QStringLiteral("cid"), int(id.classID));
+        p.insert(QStringLiteral("fid"), qlonglong(id.featureID));
+        return p;
+    }
+    // The context names the region zone of a region, as the property stack
+    // would; a frame then places the zone's grips.
+    void activateRegion(const ClassFeatureID& junction, int region)
+    {
+        Params p = junctionParams(junction);
+        p.insert(QStringLiteral("region_index"), region);
+        service()->changeContext(QStringLiteral("/intersection/region"), p);
+        tool->animate(0.0);
+    }
+    int activeIndex(const kvon::IntersectionEditGizmo& gizmo) const
+    {
+        const auto& zones = gizmo.zoneGizmos();
+        for (std::size_t i = 0; i < zones.size(); ++i)
+            if (zones[i] == gizmo.activeZone())
+                return int(i);
+        return -1;
+    }
+    // The view pixel of a model point.
+    QPointF at(const Vec3d& p) const { return pixel(p.x - dglevelground::kX, p.y - dglevelground::kY); }
+    // A press, one move and the release there; then the commit settles.
+    void drag(const QPointF& from, const QPointF& to)
+    {
+        edittoolsupport::mouse(*tool, QEvent::MouseButtonPress, from);
+        edittoolsupport::mouse(*tool, QEvent::MouseMove, to);
+        edittoolsupport::mouse(*tool, QEvent::MouseButtonRelease, to);
+        edittoolsupport::settle(doc, *tool);
+    }
+    static QPointF gripPixel(const kvon::CFGripGizmoBase& g)
+    {
+        const Vec3d screen = g.local2Screen(g.shapeHotSpot(g.shapeId()));
+        return QPointF(screen.x, screen.y);
+    }
+};
+
+TEST_F(IntersectionEditGizmoTest, ThreeRegionsGiveTwentyOneZonesInTheirFixedOrderAndOneIsActive)
+{
+    const ClassFeatureID junction = makeJunction({90.0, 210.0, 330.0});
+    kvon::IntersectionEditGizmo* gizmo = select(junction);
+    ASSERT_TRUE(gizmo);
+    ASSERT_TRUE(gizmo->valid());
+    ASSERT_EQ(gizmo->zoneGizmos().size(), 21u);
+    const auto& zones = gizmo->zoneGizmos();
+    EXPECT_EQ(zones[12]->zoneInfo().zoneType, 4);
+    EXPECT_EQ(zones[12]->zoneInfo().regionIndex, 1);
+    EXPECT_EQ(zones[19]->zoneInfo().zoneType, 5);
+    EXPECT_EQ(zones[19]->zoneInfo().regionIndex, 2);
+    EXPECT_EQ(gizmo->activeZone(), nullptr);
+
+    // Picking the middle of region 1's corner activates its region zone.
+    const auto outline = gizmo->intersectionModel()->geometryQueries()->zoneOutline(0, 1);
+    ASSERT_TRUE(outline);
+    const kvon::Vec2d middle = outline->Centroid(2);
+    edittoolsupport::mouse(*tool, QEvent::MouseButtonPress, at(Vec3d(middle.x, middle.y, 0)));
+    edittoolsupport::mouse(*tool, QEvent::MouseButtonRelease, at(Vec3d(middle.x, middle.y, 0)));
+    EXPECT_EQ(activeIndex(*gizmo), 3);
+
+    const auto element = [](const kvon::Vec3f&, const std::string& name, const std::string& type,
+                            const kvon::ObjectInfo*) {
+        Dom e = Dom::Object();
+        e["name"] = name.empty() ? type : name;
+        return e;
+    };
+    const Dom dom = gizmo->GetDom(element, "IntersectionEditGizmo", false);
+    ASSERT_EQ(dom["children"].size(), 21u);
+    int active = 0;
+    for (std::size_t i = 0; i < 21; ++i) {
+        EXPECT_EQ(dom["children"][i]["name"].asString(), "Zone_" + std::to_string(i));
+        active += dom["children"][i]["IsActive"].asBool() ? 1 : 0;
+    }
+    EXPECT_EQ(active, 1);
+    EXPECT_TRUE(dom["children"][3]["IsActive"].asBool());
+    // The active region zone carries its radius grip and the two widening grips.
+    EXPECT_EQ(dom["children"][3]["children"].size(), 3u);
+    EXPECT_EQ(dom["children"][3]["children"][0]["name"].asString(), "Grip_0");
+}
+
+TEST_F(IntersectionEditGizmoTest, PickingAZonePublishesItsPathKeepingUnrelatedEntries)
+{
+    const ClassFeatureID junction = makeJunction({90.0, 210.0, 330.0});
+    kvon::IntersectionEditGizmo* gizmo = select(junction);
+    ASSERT_TRUE(gizmo);
+    Params start = junctionParams(junction);
+    start.insert(QStringLiteral("panel"), QStringLiteral("kept"));
+    service()->changeContext(QStringLiteral("/intersection"), start);
+
+    int rebuilt = 0;
+    const auto lanes = gizmo->intersectionModel()->geometryQueries()->zoneOutline(4, 2);
+    ASSERT_TRUE(lanes);
+    const kvon::Vec2d middle = lanes->Centroid(2);
+    const auto* first = gizmo->zoneGizmos().front().get();
+    edittoolsupport::mouse(*tool, QEvent::MouseButtonPress, at(Vec3d(middle.x, middle.y, 0)));
+    rebuilt += gizmo->zoneGizmos().front().get() != first;
+    Params params;
+    EXPECT_EQ(service()->currentContext(params), QStringLiteral("/intersection/laneGroup/"));
+    EXPECT_EQ(params.value(QStringLiteral("region_index")).toInt(), 2);
+    EXPECT_FALSE(params.value(QStringLiteral("isIncoming")).toBool());
+    EXPECT_EQ(params.value(QStringLiteral("panel")).toString(), QStringLiteral("kept"));
+    EXPECT_EQ(params.value(QStringLiteral("fid")).toLongLong(), junction.featureID);
+    EXPECT_EQ(rebuilt, 0) << "its own publication rebuilt the zones";
+    EXPECT_EQ(activeIndex(*gizmo), 3 * 3 + 2 * 2 + 1);
+
+    // From a context of another kind the map starts empty.
+    service()->changeContext(QStringLiteral("/road"), start);
+    ASSERT_FALSE(service()->currentContext(params).startsWith(QStringLiteral("/intersection")));
+    edittoolsupport::mouse(*tool, QEvent::MouseButtonRelease, at(Vec3d(middle.x, middle.y, 0)));
+    const auto region = gizmo->intersectionModel()->geometryQueries()->zoneOutline(0, 0);
+    const kvon::Vec2d corner = region->Centroid(2);
+    edittoolsupport::mouse(*tool, QEvent::MouseButtonPress, at(Vec3d(corner.x, corner.y, 0)));
+    EXPECT_EQ(service()->currentContext(params), QStringLiteral("/intersection/region/"));
+    EXPECT_FALSE(params.contains(QStringLiteral("panel")));
+    EXPECT_EQ(params.value(QStringLiteral("region_index")).toInt(), 0);
+}
+
+TEST_F(IntersectionEditGizmoTest, AContextChangedElsewhereActivatesTheZoneItNames)
+{
+    const ClassFeatureID junction = makeJunction({0.0, 90.0, 180.0, 270.0});
+    kvon::IntersectionEditGizmo* gizmo = select(junction);
+    ASSERT_TRUE(gizmo);
+    ASSERT_EQ(gizmo->zoneGizmos().size(), 28u);
+    struct Case {
+        const char* path;
+        int region;
+        int isIncoming; // -1: absent
+        int expected;   // active zone index, -1 none
+        bool republished;
+    };
+    const Case cases[] = {
+        {"/intersection/region", 1, -1, 3, false},
+        {"/intersection/widening", 2, 0, 8, false},
+        {"/intersection/laneGroup", 0, 1, 12, false},
+        {"/intersection/centerTurnLane", 0, 0, 21, true},
+        {"/intersection/centerTurnLane", 3, 1, 26, true},
+        {"/intersection/region", -1, -1, -1, false},
+        {"/intersection/widening", 9, 1, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path + std::string(" region ") + std::to_string(c.region));
+        Params p = junctionParams(junction);
+        p.insert(QStringLiteral("region_index"), c.region);
+        if (c.isIncoming >= 0)
+            p.insert(QStringLiteral("isIncoming"), c.isIncoming == 1);
+        service()->changeContext(QString::fromUtf8(c.path), p);
+        EXPECT_EQ(activeIndex(*gizmo), c.expected);
+        Params now;
+        service()->currentContext(now);
+        EXPECT_EQ(now.contains(QStringLiteral("centerTurnLaneCount")), c.republished);
+    }
+
+    // Another junction's context leaves the zones alone; one without an identity rebuilds them.
+    activateRegion(junction, 1);
+    const auto* zone = gizmo->zoneGizmos().front().get();
+    Params other = junctionParams(ClassFeatureID(junction.classID, junction.featureID + 7));
+    other.insert(QStringLiteral("region_index"), 2);
+    service()->changeContext(QStringLiteral("/intersection/region"), other);
+    EXPECT_EQ(gizmo->zoneGizmos().front().get(), zone);
+    EXPECT_EQ(activeIndex(*gizmo), 3);
+    Params anonymous;
+    anonymous.insert(QStringLiteral("region_index"), 2);
+    service()->changeContext(QStringLiteral("/intersection/region"), anonymous);
+    EXPECT_NE(gizmo->zoneGizmos().front().get(), zone);
+    EXPECT_EQ(activeIndex(*gizmo), 6);
+}
+
+TEST_F(IntersectionEditGizmoTest, AnUndoDropsTheMessageEntriesOfTheContext)
+{
+    const ClassFeatureID junction = makeJunction({90.0, 210.0, 330.0});
+    kvon::IntersectionEditGizmo* gizmo = select(junction);
+    ASSERT_TRUE(gizmo);
+    Params p = junctionParams(junction);
+    p.insert(QStringLiteral("region_index"), 0);
+    p.insert(QStringLiteral("region0-curbReturnMessage"), QStringLiteral("too tight"));
+    p.insert(QStringLiteral("region0-curbReturnMessageType"), 2);
+    p.insert(QStringLiteral("region0-curbReturnMessages"), 1); // not a message key
+    service()->changeContext(QStringLiteral("/intersection/region"), p);
+    int changes = 0;
+    const auto connection = QObject::connect(service(), &kvon::AssetSelectionContextService::selectionContextChanged,
+                                             [&changes] { ++changes; });
+    gizmo->OnUndoCompleted();
+    Params now;
+    service()->currentContext(now);
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(now.contains(QStringLiteral("region0-curbReturnMessage")));
+    EXPECT_FALSE(now.contains(QStringLiteral("region0-curbReturnMessageType")));
+    EXPECT_TRUE(now.contains(QStringLiteral("region0-curbReturnMessages")));
+    gizmo->OnUndoCompleted(); // nothing left to drop
+    EXPECT_EQ(changes, 1);
+    QObject::disconnect(connection);
+}
+
+TEST_F(IntersectionEditGizmoTest, TheLargestRadiusIsCommittedAndAnyLargerOneRefused)
+{
+    const ClassFeatureID junction = makeJunction({90.0, 210.0, 330.0});
+    kvon::IntersectionEditGizmo* gizmo = select(junction);
+    ASSERT_TRUE(gizmo);
+    EXPECT_DOUBLE_EQ(gizmo->GetMaxRadius(0), -1.0); // no grips before the zone was active
+    activateRegion(junction, 0);
+    auto grip = std::dynamic_pointer_cast<kvon::IntersectionRadiusGrip>(gizmo->findGrip(1, 0, false));
+    ASSERT_TRUE(grip);
+    double max = 0.0;
+    ASSERT_TRUE(gizmo->intersectionModel()->regionManip()->maxRadius(0, max));
+    EXPECT_DOUBLE_EQ(gizmo->GetMaxRadius(0), max);
+
+    // A click on the grip selects it and opens its toolbar.
+    edittoolsupport::mouse(*tool, QEvent::MouseButtonPress, gripPixel(*grip));
+    edittoolsupport::mouse(*tool, QEvent::MouseButtonRelease, gripPixel(*grip));
+    ASSERT_EQ(gizmo->activeGrip(), grip);
+    ASSERT_TRUE(grip->valueEdit());
+    EXPECT_DOUBLE_EQ(grip->valueEdit()->getValue(), 8.0);
+    grip->valueEdit()->setValue(max + 0.001);
+    EXPECT_FALSE(gizmo->KeyTest(Qt::Key_Return));
+    EXPECT_EQ(steps(QStringLiteral("Edit intersection curb return radius")), 0u);
+    EXPECT_DOUBLE_EQ(stored(junction)->regionReader()->region(0)->radius, 8.0);
+
+    edittoolsupport::settle(doc, *tool);
+    gizmo = dynamic_cast<kvon::IntersectionEditGizmo*>(tool->FindEditGizmo());
+    ASSERT_TRUE(gizmo);
+    grip = std::dynamic_pointer_cast<kvon::IntersectionRadiusGrip>(gizmo->findGrip(1, 0, false));
+    ASSERT_TRUE(grip);
+    edittoolsupport::mouse(*tool, QEvent::MouseButtonPress, gripPixel(*grip));
+    edittoolsupport::mouse(*tool, QEvent::MouseButtonRelease, gripPixel(*grip));
+    ASSERT_TRUE(grip->valueEdit());
+    grip->valueEdit()->setValue(max);
+    EXPECT_TRUE(gizmo->KeyTest(Qt::Key_Return));
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(steps(QStringLiteral("Edit intersection curb return radius")), 1u);
+    EXPECT_NEAR(stored(junction)->regionReader()->region(0)->radius, max, 1e-9);
+    bool reported = false;
+    for (const kvon::Analytics::Waypoint& w : kvon::Analytics::RecordedWaypoints())
+        reported = reported
+                   || (w.name() == L"Pravo.EditIntersectionByGrip" && w.state() == L"Pravo.EditIntersection.Radius");
+    EXPECT_TRUE(reported);
+
+    doc->UndoSomething();
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_DOUBLE_EQ(stored(junction)->regionReader()->region(0)->radius, 8.0);
+}
+
+TEST_F(IntersectionEditGizmoTest, DraggingTheRadiusGripIsOneStepAndATinyMoveNone)
+{
+    const ClassFeatureID junction = makeJunction({90.0, 210.0, 330.0});
+    kvon::IntersectionEditGizmo* gizmo = select(junction);
+    ASSERT_TRUE(gizmo);
+    activateRegion(junction, 1);
+    auto grip = gizmo->findGrip(1, 1, false);
+    ASSERT_TRUE(grip);
+    const QPointF from = gripPixel(*grip);
+    edittoolsupport::mouse(*tool, QEvent::MouseButtonPress, from);
+    edittoolsupport::mouse(*tool, QEvent::MouseMove, from + QPointF(2, 1));
+    edittoolsupport::mouse(*tool, QEvent::MouseButtonRelease, from + QPointF(2, 1));
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(steps(QStringLiteral("Edit intersection curb return radius")), 0u);
+
+    // Towards the arc's centre (along the corner's bisector) the radius grows.
+    gizmo = dynamic_cast<kvon::IntersectionEditGizmo*>(tool->FindEditGizmo());
+    ASSERT_TRUE(gizmo);
+    grip = gizmo->findGrip(1, 1, false);
+    ASSERT_TRUE(grip);
+    const auto region = gizmo->intersectionModel()->regionReader()->region(1);
+    const Vec3d in(region->arcPoint.x - 0.2 * (region->arcPoint.x - region->arcCenter.x),
+                   region->arcPoint.y - 0.2 * (region->arcPoint.y - region->arcCenter.y), 0.0);
+    const QPointF start = gripPixel(*grip);
+    edittoolsupport::mouse(*tool, QEvent::MouseButtonPress, start);
+    edittoolsupport::mouse(*tool, QEvent::MouseMove, at(in));
+    const double previewed = gizmo->intersectionModel()->regionReader()->region(1)->radius;
+    EXPECT_GT(previewed, 8.0);
+    EXPECT_TRUE(grip->previewGizmo());
+    edittoolsupport::mouse(*tool, QEvent::MouseButtonRelease, at(in));
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(steps(QStringLiteral("Edit intersection curb return radius")), 1u);
+    EXPECT_NEAR(stored(junction)->regionReader()->region(1)->radius, previewed, 1e-9);
+}
+
+TEST_F(IntersectionEditGizmoTest, EscapeDuringADragPutsThePreviewBack)
+{
+    const ClassFeatureID junction = makeJunction({90.0, 210.0, 330.0});
+    kvon::IntersectionEditGizmo* gizmo = select(junction);
+    ASSERT_TRUE(gizmo);
+    activateRegion(junction, 0);
+    auto grip = gizmo->findGrip(1, 0, false);
+    ASSERT_TRUE(grip);
+    const auto region = gizmo->intersectionModel()->regionReader()->region(0);
+    const Vec3d in(region->arcPoint.x - 0.5 * (region->arcPoint.x - region->arcCenter.x),
+                   region->arcPoint.y - 0.5 * (region->arcPoint.y - region->arcCenter.y), 0.0);
+    edittoolsupport::mouse(*tool, QEvent::MouseButtonPress, gripPixel(*grip));
+    edittoolsupport::mouse(*tool, QEvent::MouseMove, at(in));
+    EXPECT_NE(gizmo->intersectionModel()->regionReader()->region(0)->radius, 8.0);
+    EXPECT_TRUE(gizmo->KeyTest(Qt::Key_Escape));
+    EXPECT_DOUBLE_EQ(gizmo->intersectionModel()->regionReader()->region(0)->radius, 8.0);
+    EXPECT_FALSE(gizmo->intersectionModel()->previewTransaction()->isRunning());
+    EXPECT_EQ(activeIndex(*gizmo), 0); // back from the selection context
+    // Escape without a selected grip leaves the zone and publishes the plain context.
+    EXPECT_TRUE(gizmo->KeyTest(Qt::Key_Escape));
+    EXPECT_EQ(gizmo->activeZone(), nullptr);
+    Params now;
+    EXPECT_EQ(service()->currentContext(now), QStringLiteral("/intersection/"));
+    EXPECT_FALSE(gizmo->KeyTest(Qt::Key_Escape));
+    EXPECT_EQ(doc->checkpoints.size(), 1u);
+}
+
+TEST_F(IntersectionEditGizmoTest, DraggingTheAddWideningGripAddsAWideningSplitByTheDefaultTransition)
+{
+    const ClassFeatureID junction = makeJunction({90.0, 210.0, 330.0});
+    kvon::IntersectionEditGizmo* gizmo = select(junction);
+    ASSERT_TRUE(gizmo);
+    activateRegion(junction, 0);
+    auto grip = std::dynamic_pointer_cast<kvon::IntersectionAddWideningGrip>(gizmo->findGrip(2, 0, true));
+    ASSERT_TRUE(grip);
+    const ClassFeatureID arm = gizmo->intersectionModel()->regionManip()->armFeatureId(0, true);
+    const auto line = gizmo->intersectionModel()->geometryQueries()->armCenterline(arm);
+    ASSERT_TRUE(line);
+    const double start = grip->cornerStation();
+    Vec3d target;
+    ASSERT_TRUE(line->getPointAtStation(start + 30.0, target));
+    drag(gripPixel(*grip), at(target));
+    EXPECT_EQ(steps(QStringLiteral("Add intersection widening")), 1u);
+    const auto after = stored(junction);
+    ASSERT_TRUE(after->regionReader()->hasWidening(0, true));
+    EXPECT_EQ(after->regionReader()->wideningLaneCount(0, true), 1);
+    const auto region = after->regionReader()->region(0);
+    ASSERT_TRUE(region->transition[0]);
+    // 30 is below twice the default transition (20): both halves are 15.
+    double outer = 0.0;
+    ASSERT_TRUE(line->getStationAtPoint(region->transition[0]->GetPoint(0), outer, false));
+    EXPECT_NEAR(outer - start, 30.0, 0.05);
+}
+
+TEST_F(IntersectionEditGizmoTest, AYieldLineStaysOneBeyondItsReferenceAndWithinItsLargestOffset)
+{
+    const ClassFeatureID junction = makeJunction({90.0, 210.0, 330.0});
+    kvon::IntersectionEditGizmo* gizmo = select(junction);
+    ASSERT_TRUE(gizmo);
+    Params p = junctionParams(junction);
+    p.insert(QStringLiteral("region_index"), 1);
+    p.insert(QStringLiteral("isIncoming"), true);
+    service()->changeContext(QStringLiteral("/intersection/laneGroup"), p);
+    auto grip = std::dynamic_pointer_cast<kvon::IntersectionYieldLineGizmo>(gizmo->findGrip(6, 1, true));
+    ASSERT_TRUE(grip);
+    mc::IIntersectionModel::GeometryQueries* q = gizmo->intersectionModel()->geometryQueries();
+    const double c = q->yieldLineReferenceStation(1, true);
+    const double largest = q->maxYieldLineOffset(1, true);
+    EXPECT_NEAR(grip->station() - c, 2.0, 1e-9);
+    const auto line = q->armCenterline(gizmo->intersectionModel()->regionManip()->armFeatureId(1, true));
+    ASSERT_TRUE(line);
+    struct Case {
+        double offset;
+        bool accepted;
+    };
+    for (const Case& k : {Case{1.0, true}, Case{0.99, false}, Case{-3.0, false}, Case{largest - 0.2, true},
+                          Case{largest - 0.19, false}}) {
+        Vec3d point;
+        ASSERT_TRUE(line->getPointAtStation(c + k.offset, point));
+        EXPECT_EQ(grip->validateDbPoint(point), k.accepted) << k.offset;
+    }
+    // A drag along the arm moves the line; the release stores its offset.
+    tool->animate(0.0);
+    Vec3d target;
+    ASSERT_TRUE(line->getPointAtStation(c + 6.0, target));
+    drag(gripPixel(*grip), at(target));
+    EXPECT_EQ(steps(QStringLiteral("Edit yield line offset")), 1u);
+    const auto after = stored(junction)->geometryQueries();
+    EXPECT_NEAR(after->yieldLineStation(1, true) - after->yieldLineReferenceStation(1, true), 6.0, 0.05);
+}
+
+TEST(IntersectionGripRules, TheDefaultTransitionSplitAndTheLaneCountOfASidewaysDrag)
+{
+    struct Split {
+        double distance, widening, transition;
+    };
+    for (const Split& c : {Split{40.0, 20.0, 20.0}, Split{40.5, 20.5, 20.0}, Split{10.0, 5.0, 5.0}}) {
+        double w = 0.0, t = 0.0;
+        kvon::IntersectionAddWideningGrip::Split(c.distance, 20.0, w, t);
+        EXPECT_DOUBLE_EQ(w, c.widening) << c.distance;
+        EXPECT_DOUBLE_EQ(t, c.transition) << c.distance;
+    }
+    struct Lanes {
+        double d;
+        int expected;
+    };
+    for (const Lanes& c : {Lanes{3.4, 1}, Lanes{3.5, 2}, Lanes{-3.5, 0}, Lanes{0.0, 1}, Lanes{-7.5, -1}}) {
+        EXPECT_EQ(kvon::IntersectionWideningLanesGrip::CountForDrag(1, c.d, 3.6), c.expected) << c.d;
+    }
+}
+
+TEST(IntersectionZoneFill, APolygonIsFilledOnlyWithMoreThanThreePoints)
+{
+    kvon::GeometryBuffer open;
+    open.SetGeometryType(kvon::GeometryBuffer::GT_Polygon);
+    open.MoveTo(0, 0, 0);
+    open.LineTo(4, 0, 0);
+    open.LineTo(0, 3, 0);
+    kvon::IntersectionHighlightGizmo highlight(nullptr, nullptr);
+    highlight.setGeometry(open, {0.4f, 0.1f, 0.9f, 0.2f});
+    EXPECT_TRUE(highlight.getShapes().empty());
+    kvon::GeometryBuffer closed(open);
+    closed.Close();
+    highlight.setGeometry(closed, {0.4f, 0.1f, 0.9f, 0.2f});
+    EXPECT_EQ(highlight.getShapes().size(), 1u);
+
+    // An L: six corners, four triangles covering its area.
+    kvon::GeometryBuffer l;
+    l.SetGeometryType(kvon::GeometryBuffer::GT_Polygon);
+    for (const auto& p : {Vec3d(0, 0, 0), Vec3d(2, 0, 0), Vec3d(2, 1, 0), Vec3d(1, 1, 0), Vec3d(1, 2, 0), Vec3d(0, 2, 0)})
+        l.point_count() == 0 ? l.MoveTo(p) : l.LineTo(p);
+    l.Close();
+    const auto mesh = kvon::IntersectionZoneTriangulation::Triangulate(l);
+    ASSERT_EQ(mesh.triangles.size(), 4u);
+    double area = 0.0;
+    for (const auto& t : mesh.triangles) {
+        const Vec3d &a = mesh.vertices[t[0]], &b = mesh.vertices[t[1]], &c = mesh.vertices[t[2]];
+        area += ((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2.0;
+    }
+    EXPECT_NEAR(area, 3.0, 1e-12);
+}
+
+TEST(IntersectionRebuildMenu, TheMenuKindFollowsTheContextPath)
+{
+    auto* service = kvon::AssetSelectionContextService::Instance();
+    struct Case {
+        const char* path;
+        int count; // -2: no count
+        int kind;
+    };
+    for (const Case& c : {Case{"/road", -2, 0}, Case{"/intersection", -2, 1}, Case{"/intersection/region", -2, 2},
+                          Case{"/intersection/widening", -2, 3}, Case{"/intersection/centerTurnLane", 0, 3},
+                          Case{"/intersection/centerTurnLane", -2, 1}, Case{"/intersection/centerTurnLane", -1, 1},
+                          Case{"/intersection/laneGroup", -2, 4}}) {
+        Params p;
+        if (c.count != -2)
+            p.insert(QStringLiteral("centerTurnLaneCount"), c.count);
+        service->changeContext(QString::fromUtf8(c.path), p);
+        EXPECT_EQ(kvon::IntersectionModelUtil::GetRebuildContextMenuType(), c.kind) << c.path << " " << c.count;
+    }
+    service->reset();
+}
+
+} // namespace intersectioneditgizmotest

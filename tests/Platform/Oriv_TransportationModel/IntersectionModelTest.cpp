@@ -1,0 +1,227 @@
+// An intersection keeps its regions, arms and widenings as the record of its
+// junction row: edits through the manipulators are stored by the model's
+// update, read back from the file, and refused edits leave the rows alone.
+
+#include <Oriv_Data/ClassTypes.h>
+#include <Oriv_Data/Database.h>
+#include <Oriv_Data/DatabaseTable.h>
+#include <Oriv_ModelCore/CacheManager.h>
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
+#include <Oriv_ModelCore/IIntersectionArmManip.h>
+#include <Oriv_ModelCore/IIntersectionModel.h>
+#include <Oriv_ModelCore/IIntersectionRegionManip.h>
+#include <Oriv_TransportationModel/IntersectionModel.h>
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace ModelCore = kvon::ModelCore;
+using kvon::ClassFeatureID;
+using kvon::Vec3d;
+
+namespace intersectionmodeltest {
+
+constexpr double kPi = 3.14159265358979323846;
+
+class IntersectionModelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        open(true);
+        kvon::IntersectionModel::RegisterFeatureFactory();
+    }
+    void TearDown() override
+    {
+        kvon::IntersectionModel::UnregisterFeatureFactory();
+        close();
+    }
+    void open(bool create)
+    {
+        QString error;
+        const std::wstring path = dir.filePath(QStringLiteral("J.sqlite")).toStdWString();
+        db = create ? kvon::Database::Create(path, L"EPSG:32633", &error) : kvon::Database::Open(path, &error);
+        ASSERT_TRUE(db) << error.toStdString();
+        ctx = ModelCore::CacheManager::GenerateContext(db.get());
+        cache()->registerSession(ctx, db.get());
+    }
+    void close()
+    {
+        if (!db)
+            return;
+        cache()->clearCache(ctx);
+        cache()->unregisterSession(ctx);
+        db.reset();
+    }
+    static ModelCore::CacheManager* cache() { return ModelCore::CacheManager::Instance(); }
+    static Vec3d dir2(double degrees)
+    {
+        return Vec3d(std::cos(degrees * kPi / 180.0), std::sin(degrees * kPi / 180.0), 0.0);
+    }
+    // Arms at the given angles, 3.6 from centreline to edge, 60 long.
+    std::shared_ptr<kvon::IntersectionModel> make(std::initializer_list<double> angles, double radius = 10.0)
+    {
+        std::vector<kvon::IntersectionModel::ArmSpec> arms;
+        for (double a : angles)
+            arms.push_back({dir2(a), 3.6, 60.0, ClassFeatureID()});
+        QString error;
+        auto model = kvon::IntersectionModel::Create(db.get(), ctx, Vec3d(500, 600, 12), arms, radius, &error);
+        EXPECT_TRUE(model) << error.toStdString();
+        if (model)
+            id = model->id();
+        return model;
+    }
+    // The intersection as the file holds it now.
+    std::shared_ptr<ModelCore::IIntersectionModel> reread()
+    {
+        cache()->removeFeatureFromCache(ctx, id);
+        return cache()->getFeatureAs<ModelCore::IIntersectionModel>(ctx, id);
+    }
+    std::wstring storedRecord() const
+    {
+        kvon::DatabaseTable table(db.get(), id.classID);
+        EXPECT_TRUE(table.queryID(id.featureID));
+        return table.get(kvon::IntersectionModel::_JunctionData()).AsString();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<kvon::Database> db;
+    int64_t ctx = 0;
+    ClassFeatureID id;
+};
+
+TEST_F(IntersectionModelTest, ItsRegionsAndEditsAreReadBackAfterReopening)
+{
+    auto model = make({90.0, 210.0, 330.0});
+    ASSERT_TRUE(model);
+    ModelCore::IIntersectionRegionManip* manip = model->regionManip();
+    ASSERT_EQ(manip->regionCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const ClassFeatureID region = manip->regionId(i);
+        ASSERT_TRUE(region.isValid());
+        EXPECT_EQ(db->GetClassType(region.classID), kvon::ClassType_IntersectionRegion);
+        kvon::DatabaseTable rows(db.get(), region.classID);
+        ASSERT_TRUE(rows.queryID(region.featureID));
+        EXPECT_FALSE(rows.isNull(kvon::DatabaseTable::_Geometry()));
+        EXPECT_TRUE(manip->region(i)->hasRadius);
+    }
+    kvon::BBox2d changed;
+    ASSERT_TRUE(model->applyUpdate(
+        [](ModelCore::IIntersectionModel& m) {
+            return m.regionManip()->setRadius(1, 14.0)
+                   && m.regionManip()->addWidening(2, true, 2, 12.0, 8.0)
+                   && m.regionManip()->setYieldLineOffset(0, false, 5.0)
+                   && m.armManip()->setCenterTurnLanes(m.armFor(0, true), 1, 15.0, 10.0);
+        },
+        changed));
+    EXPECT_TRUE(changed.isValid());
+
+    close();
+    open(false);
+    const auto loaded = reread();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->junctionKind(), 0);
+    EXPECT_DOUBLE_EQ(loaded->regionReader()->region(1)->radius, 14.0);
+    EXPECT_DOUBLE_EQ(loaded->regionReader()->region(0)->radius, 10.0);
+    EXPECT_EQ(loaded->regionReader()->wideningLaneCount(2, true), 2);
+    EXPECT_FALSE(loaded->regionReader()->hasWidening(2, false));
+    ModelCore::IIntersectionModel::GeometryQueries* q = loaded->geometryQueries();
+    EXPECT_NEAR(q->yieldLineStation(0, false) - q->yieldLineReferenceStation(0, false), 5.0, 1e-9);
+    EXPECT_EQ(loaded->armReader()->centerTurnLaneCount(loaded->armFor(0, true)), 1);
+    EXPECT_TRUE(q->zoneOutline(ModelCore::IIntersectionModel::Zone_IncomingWidening, 2));
+    EXPECT_FALSE(q->zoneOutline(ModelCore::IIntersectionModel::Zone_OutgoingWidening, 2));
+    EXPECT_TRUE(q->zoneOutline(ModelCore::IIntersectionModel::Zone_Boundary, -1));
+}
+
+TEST_F(IntersectionModelTest, TheLargestRadiusIsTakenAndAnyLargerOneRefusedWithoutTouchingTheRow)
+{
+    auto model = make({0.0, 90.0, 180.0, 270.0});
+    ASSERT_TRUE(model);
+    ModelCore::IIntersectionRegionManip* manip = model->regionManip();
+    double max = 0.0;
+    ASSERT_TRUE(manip->maxRadius(0, max));
+    EXPECT_GT(max, 10.0);
+    const std::wstring before = storedRecord();
+    kvon::BBox2d changed;
+    EXPECT_FALSE(model->applyUpdate(
+        [max](ModelCore::IIntersectionModel& m) { return m.regionManip()->setRadius(0, max + 0.001); }, changed));
+    EXPECT_EQ(storedRecord(), before);
+    EXPECT_DOUBLE_EQ(manip->region(0)->radius, 10.0);
+    EXPECT_TRUE(model->applyUpdate(
+        [max](ModelCore::IIntersectionModel& m) { return m.regionManip()->setRadius(0, max); }, changed));
+    EXPECT_DOUBLE_EQ(reread()->regionReader()->region(0)->radius, max);
+}
+
+TEST_F(IntersectionModelTest, TheRadiusThroughAnArcsMiddleIsThatArcsRadius)
+{
+    auto model = make({90.0, 200.0, 330.0});
+    ASSERT_TRUE(model);
+    ModelCore::IIntersectionRegionManip* manip = model->regionManip();
+    for (int region = 0; region < 3; ++region)
+        for (double r : {4.0, 10.0, 17.5}) {
+            SCOPED_TRACE(testing::Message() << "region " << region << " radius " << r);
+            ASSERT_TRUE(manip->setRadius(region, r));
+            const auto arc = manip->region(region);
+            const double dx = arc->arcPoint.x - arc->arcCenter.x, dy = arc->arcPoint.y - arc->arcCenter.y;
+            EXPECT_NEAR(std::hypot(dx, dy), r, 1e-6);
+            double found = 0.0;
+            ASSERT_TRUE(manip->radiusThroughPoint(region, arc->arcPoint, found));
+            EXPECT_NEAR(found, r, 1e-6);
+        }
+}
+
+TEST_F(IntersectionModelTest, APreviewThatIsCancelledLeavesTheModelAsItWas)
+{
+    auto model = make({90.0, 210.0, 330.0});
+    ASSERT_TRUE(model);
+    ModelCore::IIntersectionModel::PreviewTransaction* preview = model->previewTransaction();
+    preview->begin();
+    ASSERT_TRUE(model->regionManip()->setRadius(0, 6.0));
+    ASSERT_TRUE(model->regionManip()->addWidening(0, false, 1, 10.0, 10.0));
+    EXPECT_TRUE(preview->isRunning());
+    preview->cancel();
+    EXPECT_FALSE(preview->isRunning());
+    EXPECT_DOUBLE_EQ(model->regionReader()->region(0)->radius, 10.0);
+    EXPECT_FALSE(model->regionReader()->hasWidening(0, false));
+}
+
+TEST_F(IntersectionModelTest, AStraightCornerHasNoCurbAndWideningsMustFitTheirArm)
+{
+    // A T: the corner between 180 and 360 degrees is straight.
+    auto model = make({0.0, 90.0, 180.0});
+    ASSERT_TRUE(model);
+    ModelCore::IIntersectionRegionManip* manip = model->regionManip();
+    EXPECT_TRUE(manip->region(0)->hasRadius);
+    EXPECT_FALSE(manip->region(2)->hasRadius);
+    double max = 0.0;
+    EXPECT_FALSE(manip->maxRadius(2, max));
+    EXPECT_FALSE(manip->setRadius(2, 5.0));
+    EXPECT_FALSE(manip->addWidening(0, true, 1, 40.0, 40.0));
+    EXPECT_TRUE(manip->addWidening(0, true, 1, 20.0, 10.0));
+    EXPECT_FALSE(manip->addWidening(0, true, 1, 20.0, 10.0)); // already there
+    EXPECT_FALSE(manip->setWideningLengths(0, true, 0.4, 10.0));
+}
+
+TEST_F(IntersectionModelTest, ArmsGrowAwayFromTheCentreAndTooFewArmsAreRefused)
+{
+    auto model = make({90.0, 210.0, 330.0});
+    ASSERT_TRUE(model);
+    const auto line = model->geometryQueries()->armCenterline(model->regionManip()->armFeatureId(0, true));
+    ASSERT_TRUE(line);
+    Vec3d p;
+    ASSERT_TRUE(line->getPointAtStation(30.0, p));
+    EXPECT_NEAR(std::hypot(p.x - 500.0, p.y - 600.0), 30.0, 1e-9);
+    double station = 0.0;
+    ASSERT_TRUE(line->getStationAtPoint(p, station, true));
+    EXPECT_NEAR(station, 30.0, 1e-9);
+
+    QString error;
+    EXPECT_FALSE(kvon::IntersectionModel::Create(db.get(), ctx, Vec3d(), {{dir2(0), 3.6, 60, {}}, {dir2(90), 3.6, 60, {}}},
+                                                 10.0, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+} // namespace intersectionmodeltest
