@@ -120,6 +120,17 @@ void DesignGeometryHorizontalMarkupGizmo::drawAlignment(Level& level, const std:
             drawElement(level, prefix, index, points, key, widthOf(0));
         }
     }
+    // The tangents through each inner PI, grey, cut round the PI.
+    const auto local = [&](const Vec2d& p) {
+        const Vec3d world(p.x + reference.x, p.y + reference.y, reference.z);
+        return m_localCS ? m_localCS->world2LocalPoint(world) : world;
+    };
+    const auto& vertices = alignment.vertices();
+    for (std::size_t i = 1; i + 1 < vertices.size(); ++i)
+        drawElement(level, prefix + L"X", unsigned(ExtensionLineKey + i),
+                    TrimmedExtensionLine(local(vertices[i - 1].point), local(vertices[i].point),
+                                         local(vertices[i + 1].point)),
+                    ExtensionLineColor, widthOf(0));
 }
 
 } // namespace kvon

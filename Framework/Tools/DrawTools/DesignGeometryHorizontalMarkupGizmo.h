@@ -40,6 +40,8 @@ protected:
 
 private:
     // What the current permanent level drew for one element, by element id.
+    // Level keys of the extension lines, past any element's.
+    static constexpr unsigned ExtensionLineKey = 100000;
     struct Drawn {
         unsigned slot = 0;
         std::vector<Vec3d> points;

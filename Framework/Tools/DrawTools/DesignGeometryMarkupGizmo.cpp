@@ -3,7 +3,25 @@
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace kvon {
+
+std::vector<Vec3d> DesignGeometryMarkupGizmo::TrimmedExtensionLine(const Vec3d& p0, const Vec3d& p1, const Vec3d& p2)
+{
+    const auto degrees = [](double a) {
+        a *= 57.29577951308232;
+        return a < 0.0 ? a + 360.0 : a;
+    };
+    const double a0 = degrees(std::atan2(p0.x - p1.x, p0.y - p1.y));
+    const double a2 = degrees(std::atan2(p2.x - p1.x, p2.y - p1.y));
+    double d = std::fabs(a0 - a2);
+    if (d > 180.0)
+        d = 360.0 - d;
+    const double t = std::max(std::min((180.0 - d) * 0.005555555555555556, 0.8), 0.2);
+    return {p1 + (p0 - p1) * t, p1, p1 + (p2 - p1) * t};
+}
 
 DesignGeometryMarkupGizmo::DesignGeometryMarkupGizmo(std::shared_ptr<const IDesignGeometryDef> geometry,
                                                      const ClassFeatureID& feature, DrawToolBase* tool,
@@ -13,6 +31,7 @@ DesignGeometryMarkupGizmo::DesignGeometryMarkupGizmo(std::shared_ptr<const IDesi
     , m_feature(feature)
     , m_viewVisibility(viewVisibility)
 {
+    m_colors[ExtensionLineColor] = Color(0xA0, 0xA0, 0xA0, 0xFF);
     m_colors[LineColor] = Color(0, 140, 255, 255);
     m_colors[ArcColor] = Color(255, 140, 0, 255);
     m_colors[SpiralColor] = Color(170, 60, 220, 255);
@@ -102,7 +121,10 @@ Color DesignGeometryMarkupGizmo::elementColor(int key) const
 
 void DesignGeometryMarkupGizmo::setColorOverrides(const std::map<std::wstring, Color>& overrides)
 {
-    static const std::map<std::wstring, int> keys{{L"Line", LineColor}, {L"Arc", ArcColor}, {L"Spiral", SpiralColor}};
+    static const std::map<std::wstring, int> keys{{L"Line", LineColor},
+                                                  {L"Arc", ArcColor},
+                                                  {L"Spiral", SpiralColor},
+                                                  {L"GeometryExtentionLines", ExtensionLineColor}};
     for (const auto& entry : overrides) {
         const auto key = keys.find(entry.first);
         if (key != keys.end())

@@ -30,7 +30,7 @@ class IDesignGeometryDef;
 class DesignGeometryMarkupGizmo : public Gizmos::PlaygroundSceneGraphicsGizmo {
 public:
     // Colour keys of the element kinds.
-    enum ColorKey : int { LineColor = 1, ArcColor = 2, SpiralColor = 3 };
+    enum ColorKey : int { ExtensionLineColor = 0, LineColor = 1, ArcColor = 2, SpiralColor = 3 };
 
     DesignGeometryMarkupGizmo(std::shared_ptr<const IDesignGeometryDef> geometry, const ClassFeatureID& feature,
                               DrawToolBase* tool, const LocalCS* localCS, int viewVisibility);
@@ -61,6 +61,10 @@ public:
     std::vector<std::wstring> drawnElements() const;
 
     Color elementColor(int key) const;
+    // The tangents through a PI (back tangent point p0, PI p1, ahead point
+    // p2) cut round the PI: each keeps 20 % of its length on a straight
+    // run, 50 % at a right angle, up to 80 % as the tangents fold back.
+    static std::vector<Vec3d> TrimmedExtensionLine(const Vec3d& p0, const Vec3d& p1, const Vec3d& p2);
     void setColorOverrides(const std::map<std::wstring, Color>& overrides);
 
     // Picking and selection in an edit gizmo. A click hands the picked

@@ -25,6 +25,12 @@ struct AssemblyCrossSection {
     std::vector<CrossSectionPart> parts;
     // Why the section could not be built; empty when it was.
     std::string error;
+
+    // The section's outer edges as (offset, height), leftmost first: the
+    // point of smallest offset and the point of largest. Sections here
+    // have no daylighting, so the grading ends where the components do.
+    // Empty without parts.
+    std::vector<std::pair<double, double>> getGradingPolyline() const;
 };
 
 } // namespace vrex::api::ComponentModel

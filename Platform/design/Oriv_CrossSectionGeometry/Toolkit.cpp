@@ -4,10 +4,12 @@
 #include "AssemblyCrossSection.h"
 #include "Definition.h"
 #include "IDefinitionTemplateLoader.h"
+#include "QuadStrip.h"
 
 #include <atomic>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <stdexcept>
 
 namespace vrex::api::ComponentModel {
@@ -105,6 +107,72 @@ bool Toolkit::generateNewId(Reference& reference) const
 Toolkit makeComponentToolkit(std::unique_ptr<kvon::ComponentModel::IDefinitionTemplateLoader> loader)
 {
     return Toolkit(std::shared_ptr<kvon::ComponentModel::IDefinitionTemplateLoader>(std::move(loader)));
+}
+
+std::vector<std::pair<double, double>> AssemblyCrossSection::getGradingPolyline() const
+{
+    std::vector<std::pair<double, double>> polyline;
+    const std::pair<double, double>* low = nullptr;
+    const std::pair<double, double>* high = nullptr;
+    for (const CrossSectionPart& part : parts)
+        for (const auto& point : part.outline) {
+            if (!low || point.first < low->first)
+                low = &point;
+            if (!high || point.first > high->first)
+                high = &point;
+        }
+    if (low && high) {
+        polyline.push_back(*low);
+        polyline.push_back(*high);
+    }
+    return polyline;
+}
+
+namespace {
+
+// The unit right-hand normal of a plan direction; (0, 0) for none.
+QuadStripPoint tkRightNormal(double dx, double dy)
+{
+    const double length = std::hypot(dx, dy);
+    if (length <= 0.0)
+        return QuadStripPoint();
+    return QuadStripPoint{dy / length, -dx / length, 0.0};
+}
+
+} // namespace
+
+QuadStrip Toolkit::createQuadStrip(const std::vector<QuadStripPoint>& path,
+                                   const std::pair<std::pair<double, double>, std::pair<double, double>>& offsets,
+                                   const std::pair<QuadStripPoint, QuadStripPoint>& ends)
+{
+    QuadStrip strip;
+    if (path.size() < 2)
+        return strip;
+    std::vector<QuadStripPoint> normals(path.size());
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        double dx = 0.0, dy = 0.0;
+        if (i == 0) {
+            dx = ends.first.x, dy = ends.first.y;
+        } else if (i + 1 == path.size()) {
+            dx = ends.second.x, dy = ends.second.y;
+        } else {
+            dx = path[i + 1].x - path[i - 1].x, dy = path[i + 1].y - path[i - 1].y;
+        }
+        // An end without a direction takes its segment's.
+        if (dx == 0.0 && dy == 0.0) {
+            const std::size_t a = i == 0 ? 0 : i - 1;
+            dx = path[a + 1].x - path[a].x, dy = path[a + 1].y - path[a].y;
+        }
+        normals[i] = tkRightNormal(dx, dy);
+    }
+    const auto at = [&](std::size_t i, const std::pair<double, double>& offset) {
+        return QuadStripPoint{path[i].x + normals[i].x * offset.first, path[i].y + normals[i].y * offset.first,
+                              path[i].z + offset.second};
+    };
+    for (std::size_t i = 0; i + 1 < path.size(); ++i)
+        strip.addQuad({at(i, offsets.first), at(i, offsets.second), at(i + 1, offsets.second),
+                       at(i + 1, offsets.first)});
+    return strip;
 }
 
 } // namespace vrex::api::ComponentModel

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace kvon::ComponentModel {
 class IDefinitionTemplateLoader;
@@ -15,7 +17,9 @@ class IDefinitionTemplateLoader;
 namespace vrex::api::ComponentModel {
 
 class Assembly;
+class QuadStrip;
 struct AssemblyCrossSection;
+struct QuadStripPoint;
 struct Reference;
 
 class Toolkit {
@@ -32,6 +36,13 @@ public:
     // a road yet). False, with `section.error` set and no parts, when a
     // definition is missing or its outline cannot be evaluated.
     bool computeCrossSection(const Assembly& assembly, double station, AssemblyCrossSection& section) const;
+    // A band along `path` between two (offset, height) pairs, offsets to the
+    // right of the path's direction; `ends` are the plan directions at the
+    // path's first and last points (the inner points follow their
+    // neighbours). Empty for a path of fewer than two points.
+    static QuadStrip createQuadStrip(const std::vector<QuadStripPoint>& path,
+                                     const std::pair<std::pair<double, double>, std::pair<double, double>>& offsets,
+                                     const std::pair<QuadStripPoint, QuadStripPoint>& ends);
     // Gives the reference an id no other reference of this process has.
     bool generateNewId(Reference& reference) const;
     const std::shared_ptr<kvon::ComponentModel::IDefinitionTemplateLoader>& loader() const { return m_loader; }

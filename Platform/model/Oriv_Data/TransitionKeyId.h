@@ -21,6 +21,11 @@ struct TransitionKeyId {
         return a.kind == b.kind && a.key == b.key;
     }
     friend bool operator!=(const TransitionKeyId& a, const TransitionKeyId& b) { return !(a == b); }
+    // Ordered so that a key can key a map.
+    friend bool operator<(const TransitionKeyId& a, const TransitionKeyId& b)
+    {
+        return a.kind != b.kind ? a.kind < b.kind : a.key < b.key;
+    }
 };
 
 } // namespace kvon

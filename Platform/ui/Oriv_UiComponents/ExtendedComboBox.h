@@ -17,6 +17,9 @@ public:
     ~ExtendedComboBox() override;
 
     ExtendedLineEdit* extendedLineEdit() const;
+    // The first entry whose data is a number within `tolerance` of `value`;
+    // -1 when none is.
+    int fuzzyFindDoubleData(double value, double tolerance = 0.0001) const;
 };
 
 } // namespace kvon

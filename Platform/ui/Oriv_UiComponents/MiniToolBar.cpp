@@ -41,12 +41,29 @@ void MiniToolBar::addEdit(MiniToolBarEdit* edit)
     m_edits.push_back(edit);
 }
 
+QString MiniToolBar::settingsKey(const MiniToolBarEdit* edit) const
+{
+    // A named bar keeps its own state: bars of one name share it.
+    if (m_title.isEmpty())
+        return QStringLiteral("MiniToolBar/%1/Unit").arg(edit->objectName());
+    return QStringLiteral("MiniToolBar/%1/%2/Unit").arg(m_title, edit->objectName());
+}
+
+void MiniToolBar::addWidget(QWidget* widget)
+{
+    if (!widget)
+        return;
+    widget->setParent(this);
+    m_layout->addWidget(widget);
+    widget->show();
+}
+
 void MiniToolBar::init(QSettings* settings)
 {
     if (!settings)
         return;
     for (MiniToolBarEdit* edit : m_edits) {
-        const QVariant unit = settings->value(QStringLiteral("MiniToolBar/%1/Unit").arg(edit->objectName()));
+        const QVariant unit = settings->value(settingsKey(edit));
         if (unit.isValid())
             edit->setUnit(Unit(unit.toInt()));
     }
@@ -57,7 +74,7 @@ void MiniToolBar::save(QSettings* settings) const
     if (!settings)
         return;
     for (const MiniToolBarEdit* edit : m_edits)
-        settings->setValue(QStringLiteral("MiniToolBar/%1/Unit").arg(edit->objectName()), int(edit->unit()));
+        settings->setValue(settingsKey(edit), int(edit->unit()));
 }
 
 void MiniToolBar::focus(bool select)

@@ -2,8 +2,9 @@
 
 // A small floating bar of labelled number edits beside a grip in a 3-D
 // view: a frameless tool window of the main window, placed in the view's
-// pixel coordinates. It remembers the unit of each edit (by the edit's
-// name) in the settings it is saved to and restored from.
+// pixel coordinates. It remembers the unit of each edit (by the bar's
+// title and the edit's name) in the settings it is saved to and restored
+// from.
 
 #include <QFrame>
 #include <QPoint>
@@ -32,6 +33,8 @@ public:
     QLabel* addLabel(const QString& text);
     // The bar takes the edit.
     void addEdit(MiniToolBarEdit* edit);
+    // Any other field (a list, a button); the bar takes it.
+    void addWidget(QWidget* widget);
     const std::vector<MiniToolBarEdit*>& edits() const { return m_edits; }
 
     // The edits' units from the settings, where they were saved.
@@ -45,6 +48,8 @@ public:
     int screenPosCount() const { return m_screenPosCount; }
 
 private:
+    QString settingsKey(const MiniToolBarEdit* edit) const;
+
     QString m_title;
     QPointer<QWidget> m_view;
     QHBoxLayout* m_layout;

@@ -5,12 +5,15 @@
 #include <Framework/KvonView.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
 
+#include <Oriv_Flarex/Label2D.h>
+#include <Oriv_UiComponents/ExtendedComboBox.h>
 #include <Oriv_UiComponents/MiniToolBar.h>
 #include <Oriv_UiComponents/MiniToolBarEdit.h>
 #include <Oriv_UiComponents/StationMiniToolBarEdit.h>
 #include <Oriv_VisAPI/MouseEvent.h>
 #include <Oriv_VisAPI/SceneGraph.h>
 #include <Oriv_VisAPI/SimpleShapes.h>
+#include <Oriv_Visualization/ICanvas.h>
 
 #include <QCoreApplication>
 
@@ -48,6 +51,15 @@ ComponentRangeGripBase::~ComponentRangeGripBase()
     KvonView* view = gripTool() ? gripTool()->View() : nullptr;
     if (view && m_cursorSaved)
         view->setCursor(m_savedCursor);
+    delete m_label.data();
+}
+
+Dom ComponentRangeGripBase::GetDom(const GDCallback& callback, const std::string& name, bool) const
+{
+    if (!callback)
+        return Dom();
+    return callback(shapeValid(m_shapeId) ? shapeHotSpot(m_shapeId) : Vec3f(), name,
+                    metaObject()->className(), nullptr);
 }
 
 void ComponentRangeGripBase::initialize()
@@ -131,6 +143,7 @@ bool ComponentRangeGripBase::OnMouseButtonDown(const MouseEvent& event)
 bool ComponentRangeGripBase::OnMousePosition(const MouseEvent& event)
 {
     setHighlighting(isGizmoHit(event) ? crgOrange : m_normalColor);
+    m_lastMousePos = Vec2f(event.x, event.y);
     if (m_dragging)
         m_moved = true;
     if (m_moved) {
@@ -183,16 +196,29 @@ bool ComponentRangeGripBase::setToStation(double station)
     if (!m_path)
         return false;
     PathLocationData located = m_location;
-    if (!m_path->locateStation(m_item.get(), station, m_location.sideOffset, located))
+    if (!m_path->locateStation(m_item.get(), station, m_location.sideOffset, located)) {
+        if (m_label) {
+            m_label->setText(crgText("Invalid location"), 14.5f);
+            m_label->setVisible(true);
+        }
         return false;
+    }
+    if (m_label)
+        m_label->setVisible(false);
     m_location = located;
     m_path->snapLocation(m_item.get(), m_location);
     if (m_path->commitLocation(m_item.get(), m_location, true))
         updateInitialPos(getGripLocalPos(m_location), m_location.station);
     else
         revert();
-    if (m_options.trackGrip)
+    if (m_options.trackGrip) {
         UpdateToolBar();
+        NavToolBase* tool = gripTool();
+        if (ICanvas* canvas = tool ? tool->canvas() : nullptr) {
+            const Vec3d screen = canvas->world2Screen(tool->localEdit2World_D(getGripLocalPos(m_location)));
+            updateToolBarPosImpl(float(screen.x), float(screen.y));
+        }
+    }
     if (m_stationEdit)
         m_stationEdit->setValue(m_location.station);
     return true;
@@ -274,6 +300,19 @@ bool ComponentRangeGripBase::SetupToolBar()
         bar->addEdit(m_lengthEdit);
         connect(m_lengthEdit, &QLineEdit::textEdited, this, [this] { syncStation(); });
     }
+    if (m_options.showAlignTo) {
+        bar->addLabel(crgText("Align to:"));
+        m_alignToList = new ExtendedComboBox(bar);
+        bar->addWidget(m_alignToList);
+        refreshDropDownList();
+        connect(m_alignToList, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                &ComponentRangeGripBase::dropdownIndexChanged);
+    }
+    KvonView* view = gripTool() ? gripTool()->View() : nullptr;
+    if (!m_label && view) {
+        m_label = new Label2D(view, QString(), 14.5f, 0, 0, false);
+        m_label->setAlignment(1, 1);
+    }
     return true;
 }
 
@@ -283,6 +322,25 @@ void ComponentRangeGripBase::UpdateToolBarImpl()
         m_stationEdit->setValue(m_location.station);
     if ((m_options.showLength || m_options.showTransitionLength) && m_lengthEdit)
         m_lengthEdit->setValue(m_location.length);
+    updateDropDownListState();
+}
+
+void ComponentRangeGripBase::UpdateToolBarPos()
+{
+    updateToolBarPosImpl(m_lastMousePos.x, m_lastMousePos.y);
+}
+
+void ComponentRangeGripBase::updateToolBarPosImpl(float x, float y)
+{
+    const QPoint at(int(x) + 10, int(y) + 5);
+    if (MiniToolBar* bar = miniToolBar(); bar && at != m_lastToolBarPos) {
+        bar->setScreenPos(at.x(), at.y(), false);
+        m_lastToolBarPos = at;
+    }
+    if (m_label) {
+        m_label->setPosition(int(x) + 5, int(y) + 45);
+        m_label->setVisible(false);
+    }
 }
 
 bool ComponentRangeGripBase::UpdateValues()
@@ -293,16 +351,82 @@ bool ComponentRangeGripBase::UpdateValues()
     const double typed = m_stationEdit->getValue();
     if (std::isnan(typed) || typed == m_location.station)
         return false;
-    if (setToStation(typed) && m_lengthEdit)
-        m_lengthEdit->setValue(m_location.length);
+    if (setToStation(typed)) {
+        if (m_lengthEdit)
+            m_lengthEdit->setValue(m_location.length);
+        updateDropDownListState();
+    }
     return true;
 }
 
 void ComponentRangeGripBase::ClearToolBar()
 {
+    delete m_label.data();
+    if (m_alignToList)
+        disconnect(m_alignToList, nullptr, this, nullptr);
     m_stationEdit = nullptr;
     m_lengthEdit = nullptr;
+    m_alignToList = nullptr;
+    // A new bar has never been placed.
+    m_lastToolBarPos = QPoint();
     GripGizmo::ClearToolBar();
+}
+
+// ---------------------------------------------------------------- align to
+
+void ComponentRangeGripBase::enableDropDownList(bool enable)
+{
+    if (m_options.showAlignTo && m_alignToList)
+        m_alignToList->setEnabled(enable);
+}
+
+void ComponentRangeGripBase::refreshDropDownList()
+{
+    if (!m_options.showAlignTo || !m_alignToList)
+        return;
+    std::vector<std::pair<std::wstring, double>> targets;
+    if (m_path)
+        m_path->alignTargets(m_item.get(), targets);
+    const QSignalBlocker blocker(m_alignToList);
+    m_alignToList->clear();
+    m_alignToList->addItem(QString(), -1.0);
+    int current = -1;
+    for (const auto& [name, station] : targets) {
+        m_alignToList->addItem(QString::fromStdWString(name), station);
+        const double d = station - m_location.station;
+        if (current < 0 && d * d <= 1e-8)
+            current = m_alignToList->count() - 1;
+    }
+    m_alignToList->setCurrentIndex(current);
+    m_alignToList->setEnabled(!targets.empty() && current < 0);
+}
+
+void ComponentRangeGripBase::updateDropDownListState()
+{
+    if (!m_options.showAlignTo || !m_alignToList || m_alignToList->count() == 0)
+        return;
+    // The empty entry's -1 is no station.
+    int found = m_alignToList->fuzzyFindDoubleData(m_location.station);
+    if (found == 0)
+        found = -1;
+    const QSignalBlocker blocker(m_alignToList);
+    m_alignToList->setCurrentIndex(found);
+    m_alignToList->setEnabled(found < 0);
+}
+
+void ComponentRangeGripBase::dropdownIndexChanged(int index)
+{
+    if (!m_options.showAlignTo || !m_alignToList || index <= 0)
+        return;
+    bool number = false;
+    const double station = m_alignToList->itemData(index).toDouble(&number);
+    if (!number)
+        return;
+    m_dragging = m_moved = false;
+    if (setToStation(station)) {
+        syncLength();
+        updateDropDownListState();
+    }
 }
 
 bool ComponentRangeGripBase::bothFieldsShown() const

@@ -11,14 +11,18 @@
 
 #include <Framework/Tools/DrawTools/GripGizmo.h>
 
+#include <Oriv_Flarex/Label2D.h>
+
 #include <QCursor>
 #include <QObject>
+#include <QPointer>
 
 #include <memory>
 #include <utility>
 
 namespace kvon {
 
+class ExtendedComboBox;
 class KvonView;
 class MiniToolBarEdit;
 class StationMiniToolBarEdit;
@@ -40,6 +44,8 @@ public:
     bool onGizmoUpdate(float x, float y, double time) override;
     void SetSelected(bool selected) override;
     bool IsSelected() const override;
+    // The record of the grip's shape, made by `callback`.
+    Dom GetDom(const GDCallback& callback, const std::string& name, bool useCenter) const override;
 
     const PathLocationData& location() const { return m_location; }
     double initialStation() const { return m_initialStation; }
@@ -54,8 +60,19 @@ public:
     bool moveGizmo(float x, float y);
     StationMiniToolBarEdit* stationEdit() const { return m_stationEdit; }
     MiniToolBarEdit* lengthEdit() const { return m_lengthEdit; }
+    // The "Align to:" list: an empty entry, then the path's targets.
+    ExtendedComboBox* alignToList() const { return m_alignToList; }
+    // The message beside the toolbar ("Invalid location"); null before
+    // the toolbar or without a view.
+    Label2D* label() const { return m_label; }
+    void enableDropDownList(bool enable);
+    void refreshDropDownList();
+    // The entry of the grip's station becomes current and the list is
+    // disabled while one is.
+    void updateDropDownListState();
 
 public Q_SLOTS:
+    void dropdownIndexChanged(int index);
     void initialize();
     // Locates, snaps and commits a typed or picked station.
     bool setToStation(double station);
@@ -73,6 +90,10 @@ protected:
     void UpdateToolBarImpl() override;
     bool UpdateValues() override;
     void ClearToolBar() override;
+    // Beside the pointer: the toolbar 10 right and 5 below, the label
+    // under it (hidden).
+    void UpdateToolBarPos() override;
+    void updateToolBarPosImpl(float x, float y);
 
     float computeScreenScale() const;
     void scaleGizmo();
@@ -93,6 +114,10 @@ protected:
     int m_shapeId = -1;
     StationMiniToolBarEdit* m_stationEdit = nullptr;
     MiniToolBarEdit* m_lengthEdit = nullptr;
+    ExtendedComboBox* m_alignToList = nullptr;
+    QPointer<Label2D> m_label;
+    Vec2f m_lastMousePos;
+    QPoint m_lastToolBarPos;
 };
 
 } // namespace kvon

@@ -36,12 +36,11 @@ int cggManhattan(const Vec2f& a, float x, float y)
 ConstraintGripGizmo::ConstraintGripGizmo(DrawToolBase* tool, DesignGeometryFeaturizerBase* featurizer, short classId,
                                          std::vector<ShapePair> shapes, eGripType type, unsigned mtbCount,
                                          bool visibleInEveryView)
-    : Gizmo3D(tool ? tool->canvas() : nullptr, tool ? tool->localEditCS() : nullptr, Vec3f(0, 0, 0), false, 0)
+    : GripGizmoMultiMtbs(tool, tool ? tool->localEditCS() : nullptr, Vec3f(0, 0, 0), classId, false, mtbCount)
     , m_tool(tool)
     , m_visibleInEveryView(visibleInEveryView)
     , m_classId(classId)
     , m_gripType(type)
-    , m_mtbCount(mtbCount)
     , m_featurizer(featurizer)
     , m_shapes(std::move(shapes))
 {
@@ -383,6 +382,7 @@ std::shared_ptr<ModelCore::IProfileGeomManip> ConstraintGripGizmo::getProfileMan
 void ConstraintGripGizmo::addMtbEdits(MtbEdits edits, bool showOnSelection)
 {
     m_mtbEdits.push_back(std::move(edits));
+    reserveMtbSlots(unsigned(m_mtbEdits.size()));
     m_displayMtbOnSelection = showOnSelection;
     if (!showOnSelection) {
         getControlPoint(m_committedPosition);
@@ -391,69 +391,56 @@ void ConstraintGripGizmo::addMtbEdits(MtbEdits edits, bool showOnSelection)
     }
 }
 
-MiniToolBar* ConstraintGripGizmo::miniToolBar(unsigned index) const
+bool ConstraintGripGizmo::SetupToolBar(unsigned index)
 {
-    return index < m_toolBars.size() ? m_toolBars[index].data() : nullptr;
+    MiniToolBar* bar = miniToolBar(index);
+    if (!bar || index >= m_mtbEdits.size())
+        return false;
+    for (const auto& edit : m_mtbEdits[index])
+        edit->setupToolBar(this, bar);
+    return true;
 }
 
-void ConstraintGripGizmo::UpdateToolBars(bool show, bool focus)
+void ConstraintGripGizmo::UpdateToolBarImpl(unsigned index)
 {
-    if (HideMiniToolBars())
+    if (!isValidMtbIndex(index) || index >= m_mtbEdits.size())
         return;
-    KvonApplication* app = KvonApplication::Instance();
-    if (m_toolBars.size() < m_mtbEdits.size())
-        m_toolBars.resize(m_mtbEdits.size());
-    for (std::size_t i = 0; i < m_mtbEdits.size(); ++i) {
-        QPointer<MiniToolBar>& bar = m_toolBars[i];
-        if (!bar) {
-            QString title;
-            if (Database* db = m_tool && m_tool->View() ? m_tool->View()->Db() : nullptr)
-                title = QString::fromStdWString(db->GetDBClassName(m_classId));
-            bar = new MiniToolBar(app ? app->MainWindow() : nullptr, m_tool ? m_tool->View() : nullptr, title);
-            for (const auto& edit : m_mtbEdits[i])
-                edit->setupToolBar(this, bar);
-            bar->init(app ? app->UserSettings() : nullptr);
-        }
-        for (const auto& edit : m_mtbEdits[i])
-            edit->updateToolBar(this, m_livePosition);
-        if (show)
-            bar->show();
-        if (focus && i == 0)
-            bar->focus(true);
-        QPoint at;
-        if (!m_mtbEdits[i].empty() && m_mtbEdits[i].front()->toolBarPosition(this, m_toolBars, unsigned(i), at)) {
-            if (!m_displayMtbOnSelection)
-                at += QPoint(-140, -100);
-            bar->setScreenPos(at.x(), at.y(), true);
-        }
-    }
+    for (const auto& edit : m_mtbEdits[index])
+        edit->updateToolBar(this, m_livePosition);
+}
+
+bool ConstraintGripGizmo::UpdateValues(unsigned index)
+{
+    if (!isValidMtbIndex(index) || index >= m_mtbEdits.size())
+        return false;
+    bool any = false;
+    for (const auto& edit : m_mtbEdits[index])
+        any = edit->updateValues(this) || any;
+    return any;
+}
+
+void ConstraintGripGizmo::UpdateToolBarPos(unsigned index)
+{
+    if (!isValidMtbIndex(index) || index >= m_mtbEdits.size() || m_mtbEdits[index].empty())
+        return;
+    std::vector<QPointer<MiniToolBar>> bars;
+    for (const auto& slot : mtbSlots())
+        bars.push_back(slot.toolBar);
+    QPoint at;
+    if (!m_mtbEdits[index].front()->toolBarPosition(this, bars, index, at))
+        return;
+    // Bars that stay up keep clear of the grip they follow.
+    if (!m_displayMtbOnSelection)
+        at += QPoint(-140, -100);
+    placeToolBar(index, at.x(), at.y(), true);
 }
 
 void ConstraintGripGizmo::ClearToolBars()
 {
-    for (QPointer<MiniToolBar>& bar : m_toolBars)
-        delete bar.data();
-    m_toolBars.clear();
+    GripGizmoMultiMtbs::ClearToolBars();
     for (const auto& list : m_mtbEdits)
         for (const auto& edit : list)
             edit->clearCachedPosition();
-}
-
-bool ConstraintGripGizmo::KeyTest(int key)
-{
-    if (key != Qt::Key_Return && key != Qt::Key_Enter)
-        return false;
-    bool any = false;
-    KvonApplication* app = KvonApplication::Instance();
-    for (std::size_t i = 0; i < m_toolBars.size() && i < m_mtbEdits.size(); ++i) {
-        if (!m_toolBars[i])
-            continue;
-        if (app)
-            m_toolBars[i]->save(app->UserSettings());
-        for (const auto& edit : m_mtbEdits[i])
-            any = edit->updateValues(this) || any;
-    }
-    return any;
 }
 
 Dom ConstraintGripGizmo::GetDom(const GDCallback& callback, const std::string& name, bool flag) const

@@ -10,7 +10,7 @@
 #include <Oriv_DesignGeometryCore/Kernel/DesignGeomTypes.h>
 #include <Oriv_Platform/Math/Mat.h>
 #include <Oriv_Platform/Math/Vec.h>
-#include <Oriv_VisAPI/Gizmo3D.h>
+#include "GripGizmoMultiMtbs.h"
 
 #include <QCursor>
 #include <QObject>
@@ -39,7 +39,7 @@ namespace ModelCore {
 class IProfileGeomManip;
 }
 
-class ConstraintGripGizmo : public QObject, public Gizmo3D {
+class ConstraintGripGizmo : public QObject, public GripGizmoMultiMtbs {
     Q_OBJECT
 public:
     using ShapePair = std::pair<std::shared_ptr<ConstraintGripShape>, std::shared_ptr<ConstraintGripBehaviorOriginal>>;
@@ -73,7 +73,7 @@ public:
     bool onGizmoUpdate(float x, float y, double time) override;
     void SetSelected(bool selected) override;
     bool IsSelected() const override;
-    bool hit(const ObjectInfo& pick) const;
+    bool hit(const ObjectInfo& pick) const override;
     bool hit(const ObjectInfo& pick, ShapePair& out) const;
     ShapePair selectedShape() const;
 
@@ -97,15 +97,8 @@ public:
     using MtbEdits = std::vector<std::shared_ptr<ConstraintGripMtbEdit>>;
     void addMtbEdits(MtbEdits edits, bool showOnSelection);
     const std::vector<MtbEdits>& mtbEdits() const { return m_mtbEdits; }
-    MiniToolBar* miniToolBar(unsigned index) const;
-    // Builds the missing bars, fills and places them; `show` shows them,
-    // `focus` gives the first one the keyboard.
-    void UpdateToolBars(bool show, bool focus);
-    void ClearToolBars();
-    bool HideMiniToolBars() const { return m_mtbEdits.empty(); }
-    // Return or Enter with bars up: their values are written into the
-    // geometry; true when that changed it.
-    bool KeyTest(int key) override;
+    void ClearToolBars() override;
+    bool HideMiniToolBars() const override { return m_mtbEdits.empty(); }
     Dom GetDom(const GDCallback& callback, const std::string& name, bool flag) const override;
 
     const Vec2f& pressPosition() const { return m_pressPosition; }
@@ -118,6 +111,13 @@ public:
     Vec3d worldToGeometry(const Vec3d& world) const;
 
 protected:
+    // One bar per edit list: its edits fill it, write its values into the
+    // geometry (Return or Enter) and say where it stands.
+    bool SetupToolBar(unsigned index) override;
+    void UpdateToolBarImpl(unsigned index) override;
+    bool UpdateValues(unsigned index) override;
+    void UpdateToolBarPos(unsigned index) override;
+
     virtual void signalGripMoved() const = 0;
     virtual void setVisibleOnUpdate(bool visible);
     virtual void InitNode();
@@ -142,11 +142,9 @@ private:
     bool m_moveAccepted = true;
     bool m_moved = false; // some move of this gesture changed the geometry
     bool m_initialized = false;
-    unsigned m_mtbCount;
     DesignGeometryFeaturizerBase* m_featurizer;
     std::vector<ShapePair> m_shapes;
     std::vector<MtbEdits> m_mtbEdits;
-    std::vector<QPointer<MiniToolBar>> m_toolBars;
 };
 
 } // namespace kvon

@@ -6,11 +6,17 @@
 #include "DesignSpeedMtbEdit.h"
 #include "DesignSpeedStationMtbEdit.h"
 
+#include "CarpetDrawer.h"
+
+#include <Framework/InteractionContext/InteractionContext.h>
 #include <Framework/Tools/DrawTools/DrawToolBase.h>
+#include <Framework/Tools/DrawTools/PlaygroundSceneGraphicsGizmo.h>
 
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
+#include <Oriv_ModelCore/IHorizGeomInfo.h>
+#include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_VisAPI/MouseEvent.h>
 
 #include <QCoreApplication>
@@ -32,9 +38,68 @@ DesignSpeedGrips::DesignSpeedGrips(ICanvas* canvas, DrawToolBase* tool, DesignGe
     , m_carpetColor(0, 0, 0, 0)
 {
     makeGrips(colors);
+    m_connections += gripMovedSignal.connect([this] { onDesignSpeedGripMove(); });
+    drawCarpet();
 }
 
-DesignSpeedGrips::~DesignSpeedGrips() = default;
+DesignSpeedGrips::~DesignSpeedGrips()
+{
+    signals::disconnect_all(m_connections, true);
+}
+
+std::shared_ptr<ModelCore::IRoadModel> DesignSpeedGrips::roadModel() const
+{
+    AppLayer::InteractionContext* context = AppLayer::InteractionContext::GetInteractionContext();
+    return context ? context->activeRoadModel().lock() : nullptr;
+}
+
+double DesignSpeedGrips::getDesignSpeedGripOffset(const ModelCore::IRoadModel* road)
+{
+    const auto horizontal = road ? road->horizontalGeometry() : nullptr;
+    if (!horizontal)
+        return 0.0;
+    return CarpetDrawer()
+        .getAssemblyMaxOffsetOnComponentRoad(road, horizontal->getStartStation(), horizontal->getEndStation())
+        .first.x;
+}
+
+void DesignSpeedGrips::createPlaygroundGraphicsGizmo()
+{
+    if (!m_tool)
+        return;
+    m_playground = std::make_shared<Gizmos::PlaygroundSceneGraphicsGizmo>(m_tool, m_tool->localEditCS());
+    m_playground->Show();
+}
+
+Gizmos::PlaygroundSceneGraphicsGizmo* DesignSpeedGrips::getPlaygroundGraphicsGizmo()
+{
+    if (!m_playground)
+        createPlaygroundGraphicsGizmo();
+    return m_playground.get();
+}
+
+void DesignSpeedGrips::drawCarpet()
+{
+    const auto road = roadModel();
+    if (!m_tool || !road || !road->isComponentRoad())
+        return;
+    m_carpet.drawDesignSpeedCarpet(getPlaygroundGraphicsGizmo(), road.get(), DesignSpeedCarpet::SpeedRanges(road.get()),
+                                   m_carpetColor);
+}
+
+void DesignSpeedGrips::onDesignSpeedGripMove()
+{
+    const auto grip = std::dynamic_pointer_cast<DesignSpeedGripGizmo>(getCurrentGrip());
+    const auto road = roadModel();
+    const auto horizontal = road ? road->horizontalGeometry() : nullptr;
+    Vec3d local;
+    double station = 0.0;
+    if (!grip || !m_tool || !horizontal || !road->isComponentRoad() || !grip->getControlPoint(local)
+        || !horizontal->getStationAtPoint(m_tool->localEdit2World_D(local), station, true))
+        return;
+    m_carpet.editDesignSpeedCarpet(getPlaygroundGraphicsGizmo(), road.get(), grip->getTransitionKeyId(), station,
+                                   m_carpetColor);
+}
 
 void DesignSpeedGrips::makeGrips(const ColorOverrides& colors)
 {
@@ -47,11 +112,14 @@ void DesignSpeedGrips::makeGrips(const ColorOverrides& colors)
     m_gripMoveState = 3;
     using T = DesignGeom::eGripType;
     const char* context = "kvon::DesignSpeedGripGizmo";
+    // Beside the road's outermost grading where it has assemblies.
+    const double roadOffset = getDesignSpeedGripOffset(roadModel().get());
+    const double offset = roadOffset != 0.0 ? roadOffset : 14.0;
     for (const DesignGeom::TransitionKey& key : manager->designSpeeds().keys()) {
         auto grip = std::make_shared<DesignSpeedGripGizmo>(
             m_tool, m_featurizer, short(m_featurizer->classID()),
             TransitionKeyId(std::uint32_t(T::DesignSpeedTransition), key.id),
-            std::make_shared<DSCylinderGripShape>("DesignSpeed", m_gripColor, 14.0, 0, false, true),
+            std::make_shared<DSCylinderGripShape>("DesignSpeed", m_gripColor, offset, 0, false, true),
             std::make_shared<ConstraintGripDesignSpeedBehavior>(), T::DesignSpeedTransition, 1);
         grip->addMtbEdits({std::make_shared<DesignSpeedStationMtbEdit>(
                                "editDesignSpeedStation", 2, QCoreApplication::translate(context, "Stn:"), true),
@@ -96,19 +164,65 @@ bool DesignSpeedGrips::refusesStation(std::uint32_t key, double station) const
     return (next && unit(station) == unit(next->station)) || (previous && unit(station) == unit(previous->station));
 }
 
+bool DesignSpeedGrips::getDesignSpeedTranstionStationInfo(const MouseEvent& event,
+                                                          DesignSpeedTransitionStationInfo& info) const
+{
+    info = DesignSpeedTransitionStationInfo();
+    const auto grip = std::dynamic_pointer_cast<DesignSpeedGripGizmo>(getCurrentGrip());
+    const auto road = roadModel();
+    auto geometry = m_featurizer ? m_featurizer->getDesignGeometry() : nullptr;
+    if (!geometry && road)
+        geometry = road->getDesignGeometry();
+    const auto manager = geometry ? geometry->getConstraintManager() : nullptr;
+    if (!grip || !manager)
+        return false;
+    Vec3d world;
+    double station = 0.0;
+    if (m_tool && m_tool->HitTestTerrain(event.x, event.y, world)
+        && manager->getStationAtPoint(grip->worldToGeometry(world), station))
+        info.station = station;
+    const auto own = manager->designSpeeds().key(grip->getTransitionKeyId().key);
+    if (own) {
+        if (const auto previous = manager->designSpeeds().previousKey(own->station))
+            info.previousStation = previous->station;
+        if (const auto next = manager->designSpeeds().nextKey(own->station))
+            info.nextStation = next->station;
+    }
+    return true;
+}
+
 bool DesignSpeedGrips::OnMousePosition(const MouseEvent& event)
 {
     const auto grip = std::dynamic_pointer_cast<DesignSpeedGripGizmo>(getCurrentGrip());
     if (!grip)
         return DesignGeometryTransitionKeyGrips::OnMousePosition(event);
     m_gripMoveState = showAllMtbs() ? 0 : 1;
+    DesignSpeedTransitionStationInfo info;
+    if (!grip->IsDragging() || !getDesignSpeedTranstionStationInfo(event, info) || info.station == 0.0)
+        return DesignGeometryTransitionKeyGrips::OnMousePosition(event);
+    const double s = info.station, a = info.previousStation, b = info.nextStation;
+    // Dropped onto a neighbour: that transition goes, with the gesture's
+    // commit (one undo step), not now.
     const auto geometry = m_featurizer ? m_featurizer->getDesignGeometry() : nullptr;
     const auto manager = geometry ? geometry->getConstraintManager() : nullptr;
-    Vec3d world;
-    double station = 0.0;
-    if (grip->IsDragging() && manager && m_tool && m_tool->HitTestTerrain(event.x, event.y, world)
-        && manager->getStationAtPoint(grip->worldToGeometry(world), station)
-        && refusesStation(grip->getTransitionKeyId().key, station))
+    const auto neighbourAt = [&](double station) -> std::optional<std::uint32_t> {
+        if (!manager)
+            return std::nullopt;
+        for (const auto& key : manager->designSpeeds().keys())
+            if (key.station == station)
+                return key.id;
+        return std::nullopt;
+    };
+    // The grip itself stays where it was: it may not share the unit.
+    if (a != 0.0 && std::fabs(a - s) <= 0.0001) {
+        m_pendingRemoval = neighbourAt(a);
+        return false;
+    }
+    if (b != 0.0 && std::fabs(b - s) <= 0.0001) {
+        m_pendingRemoval = neighbourAt(b);
+        return false;
+    }
+    if (refusesStation(grip->getTransitionKeyId().key, s))
         return false;
     return DesignGeometryTransitionKeyGrips::OnMousePosition(event);
 }
@@ -116,21 +230,29 @@ bool DesignSpeedGrips::OnMousePosition(const MouseEvent& event)
 bool DesignSpeedGrips::OnMouseButtonUp(const MouseEvent& event)
 {
     const bool handled = DesignGeometryTransitionKeyGrips::OnMouseButtonUp(event);
+    bool removed = false;
+    if (m_pendingRemoval) {
+        const auto geometry = m_featurizer ? m_featurizer->getDesignGeometry() : nullptr;
+        const auto manager = geometry ? geometry->getConstraintManager() : nullptr;
+        removed = manager && manager->designSpeeds().removeKey(*m_pendingRemoval);
+        m_pendingRemoval.reset();
+    }
+    const bool result = handled || removed;
     const bool current = getCurrentGrip() != nullptr;
     if (!handled && showAllMtbs() && current)
-        return handled;
+        return result;
     if (!showAllMtbs() && current) {
         if (m_gripMoveState != 1) {
             setShowAllMtbs(true);
             Show();
         }
-        return handled;
+        return result;
     }
     for (unsigned i = 0; i < getGripCount(); ++i)
         getGrip(i)->ClearToolBars();
     setShowAllMtbs(false);
     m_gripMoveState = 3;
-    return handled;
+    return result;
 }
 
 void DesignSpeedGrips::Show()
@@ -147,6 +269,7 @@ void DesignSpeedGrips::Show()
 
 void DesignSpeedGrips::onGripEditCanceled(bool canceled)
 {
+    m_pendingRemoval.reset();
     DesignGeometryTransitionKeyGrips::onGripEditCanceled(true);
     if (canceled) {
         for (unsigned i = 0; i < getGripCount(); ++i)

@@ -6,8 +6,18 @@
 // closes them.
 
 #include "DesignGeometryTransitionKeyGrips.h"
+#include "DesignSpeedCarpet.h"
+
+#include <optional>
 
 namespace kvon {
+
+namespace Gizmos {
+class PlaygroundSceneGraphicsGizmo;
+}
+namespace ModelCore {
+class IRoadModel;
+}
 
 class DesignSpeedGrips : public DesignGeometryTransitionKeyGrips {
     Q_OBJECT
@@ -33,12 +43,34 @@ public:
     // A grip of the set has moved.
     mutable signals::signal<void()> gripMovedSignal;
 
+    // Where the pointer lies on the road and the stations of the current
+    // grip's neighbouring transitions; 0 for what is not found.
+    struct DesignSpeedTransitionStationInfo {
+        double station = 0.0;
+        double previousStation = 0.0;
+        double nextStation = 0.0;
+    };
+    virtual bool getDesignSpeedTranstionStationInfo(const MouseEvent& event,
+                                                    DesignSpeedTransitionStationInfo& info) const;
+    // The smallest lateral offset the road's assemblies reach (never above 0).
+    static double getDesignSpeedGripOffset(const ModelCore::IRoadModel* road);
+    // The road whose design speeds the set shows: the active road model.
+    std::shared_ptr<ModelCore::IRoadModel> roadModel() const;
+    const DesignSpeedCarpet& carpet() const { return m_carpet; }
+    Gizmos::PlaygroundSceneGraphicsGizmo* getPlaygroundGraphicsGizmo();
+    // The neighbour a drag reached, removed when the gesture ends.
+    std::optional<std::uint32_t> pendingNeighbourRemoval() const { return m_pendingRemoval; }
+
 protected:
     void signalGripMoved() const override;
     virtual void initColors(const ColorOverrides& colors);
 
+    void onDesignSpeedGripMove();
+    void createPlaygroundGraphicsGizmo();
+
 private:
     void makeGrips(const ColorOverrides& colors);
+    void drawCarpet();
     // A move to `station` would share a neighbouring key's whole station
     // unit without passing it.
     bool refusesStation(std::uint32_t key, double station) const;
@@ -46,6 +78,10 @@ private:
     int m_gripMoveState = 3;
     Color m_gripColor;
     Color m_carpetColor;
+    DesignSpeedCarpet m_carpet;
+    std::shared_ptr<Gizmos::PlaygroundSceneGraphicsGizmo> m_playground;
+    std::optional<std::uint32_t> m_pendingRemoval;
+    signals::connections m_connections;
 };
 
 } // namespace kvon

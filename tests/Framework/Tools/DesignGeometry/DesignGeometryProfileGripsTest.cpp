@@ -61,10 +61,27 @@ namespace dgprofilegrips {
 
 // Makes the profile and design-speed grips besides the alignment's, as a
 // road's gizmo does.
+// Speed grips whose pointer station snaps onto a neighbouring key's
+// within half a metre.
+class SnappingSpeedGrips : public kvon::DesignSpeedGrips {
+public:
+    using DesignSpeedGrips::DesignSpeedGrips;
+    bool getDesignSpeedTranstionStationInfo(const kvon::MouseEvent& event,
+                                            DesignSpeedTransitionStationInfo& info) const override
+    {
+        const bool ok = DesignSpeedGrips::getDesignSpeedTranstionStationInfo(event, info);
+        for (const double neighbour : {info.previousStation, info.nextStation})
+            if (neighbour != 0.0 && std::abs(info.station - neighbour) < 0.5)
+                info.station = neighbour;
+        return ok;
+    }
+};
+
 class RoadLikeGizmo : public kvon::DesignGeometryEditGizmo {
 public:
     using DesignGeometryEditGizmo::DesignGeometryEditGizmo;
     std::shared_ptr<kvon::DesignGeometryGrips> vertical, speeds;
+    bool snapping = false;
 
 protected:
     void makeGrips() override
@@ -73,8 +90,12 @@ protected:
         kvon::ICanvas* canvas = m_tool ? m_tool->canvas() : nullptr;
         vertical = std::make_shared<kvon::DesignGeometryVerticalGrips>(canvas, m_tool, m_featurizer.get(), localCS(),
                                                                        m_colorOverrides, kvon::DesignGeometryGrips::Always);
-        speeds = std::make_shared<kvon::DesignSpeedGrips>(canvas, m_tool, m_featurizer.get(), localCS(),
+        if (snapping)
+            speeds = std::make_shared<SnappingSpeedGrips>(canvas, m_tool, m_featurizer.get(), localCS(),
                                                           kvon::DesignGeometryGrips::Always);
+        else
+            speeds = std::make_shared<kvon::DesignSpeedGrips>(canvas, m_tool, m_featurizer.get(), localCS(),
+                                                              kvon::DesignGeometryGrips::Always);
         for (const auto& set : {vertical, speeds}) {
             set->connectViewChangedSignal(viewChangedSignal);
             m_gripSets.push_back(set);
@@ -130,9 +151,10 @@ protected:
         ASSERT_TRUE(line.isValid());
         doc->UndoCheckpoint(QStringLiteral("New feature"), kvon::UndoType_Default);
     }
-    RoadLikeGizmo* open()
+    RoadLikeGizmo* open(bool snapping = false)
     {
         gizmo = std::make_unique<RoadLikeGizmo>(tool.get(), tool->localEditCS(), kvon::ObjectInfo(line));
+        gizmo->snapping = snapping;
         gizmo->initialize();
         EXPECT_TRUE(gizmo->vertical && gizmo->speeds);
         return gizmo.get();
@@ -688,6 +710,39 @@ TEST_F(DesignGeometryProfileGripsTest, ASpeedKeyStaysOutOfItsNeighboursStationUn
         edittoolsupport::settle(doc, *tool);
         doc->checkpoints.clear();
     }
+}
+
+// A speed key dropped onto its neighbour's station removes the neighbour
+// with the gesture's commit, one undo step; the key keeps its last place.
+TEST_F(DesignGeometryProfileGripsTest, ASpeedKeyDroppedOnItsNeighbourRemovesItWithTheCommit)
+{
+    RoadLikeGizmo* g = open(true);
+    auto* speeds = dynamic_cast<kvon::DesignSpeedGrips*>(g->speeds.get());
+    ASSERT_TRUE(speeds);
+    const auto key = speeds->getGrip(1);
+    const QPointF from = pixelOf(*key);
+    ASSERT_TRUE(gizmo->OnMouseButtonDown(at(from)));
+    gizmo->OnMousePosition(at(pixel(35, 0)));
+    // Over the first key's station: the view picks whole pixels, so the
+    // pointer lands on it as a snap would put it.
+    const kvon::MouseEvent onto = at(pixel(10, 0));
+    EXPECT_FALSE(speeds->OnMousePosition(onto)) << "the key does not move onto it";
+    ASSERT_TRUE(speeds->pendingNeighbourRemoval());
+    EXPECT_EQ(stored().speeds.size(), 2u) << "nothing removed during the move";
+    gizmo->OnMouseButtonUp(onto);
+    edittoolsupport::settle(doc, *tool);
+
+    EXPECT_EQ(steps(), std::vector<QString>{QStringLiteral("Edit design speed")});
+    const Stored after = stored();
+    ASSERT_EQ(after.speeds.size(), 1u);
+    EXPECT_EQ(after.speeds[0].speed, 70.0);
+    EXPECT_NEAR(after.speeds[0].station, 35.0, 1.0) << "where the last accepted move took it";
+    doc->UndoSomething();
+    const Stored undone = stored();
+    ASSERT_EQ(undone.speeds.size(), 2u);
+    EXPECT_EQ(undone.speeds[0].station, 10.0);
+    EXPECT_EQ(undone.speeds[1].station, 60.0);
+    doc->checkpoints.clear();
 }
 
 // A click on a speed key without a drag opens the toolbars of every key; a

@@ -1,0 +1,7 @@
+#include "IComponentRoadModel.h"
+
+namespace kvon::ModelCore {
+
+IComponentRoadModel::~IComponentRoadModel() = default;
+
+} // namespace kvon::ModelCore
