@@ -191,16 +191,20 @@ std::unique_ptr<DesignGeometryFeaturizerBase> RampDrawTool::createFeaturizer() c
     return database ? std::make_unique<RampFeaturizer>(database) : nullptr;
 }
 
+bool RampDrawTool::hitUnder(const Vec3d& point, Vec3d& hit, ObjectInfo& info) const
+{
+    Vec<3, float> screen;
+    return WorldToScreen(point, screen)
+           && hitTest(Vec<2, int>(int(std::lround(screen.x)), int(std::lround(screen.y))), HitTestFilter(1), &hit,
+                      &info);
+}
+
 bool RampDrawTool::snapToRoadEdge(const Vec3d& point, RoadEdgeSnap& snap)
 {
-    KvonView* view = View();
-    Database* db = view ? view->Db() : nullptr;
-    Vec<3, float> screen;
+    Database* db = View() ? View()->Db() : nullptr;
     Vec3d hit;
     ObjectInfo info;
-    if (!db || !WorldToScreen(point, screen)
-        || !hitTest(Vec<2, int>(int(std::lround(screen.x)), int(std::lround(screen.y))), HitTestFilter(1), &hit,
-                    &info))
+    if (!db || !hitUnder(point, hit, info))
         return false;
     RampRoad road;
     if (!rampLoadRoad(db, info.classFeatureID(), road))
@@ -241,14 +245,10 @@ bool RampDrawTool::snapToRoadEdge(const Vec3d& point, RoadEdgeSnap& snap)
 
 bool RampDrawTool::isOverBlockingFeature(const Vec3d& point)
 {
-    KvonView* view = View();
-    Database* db = view ? view->Db() : nullptr;
-    Vec<3, float> screen;
+    Database* db = View() ? View()->Db() : nullptr;
     Vec3d hit;
     ObjectInfo info;
-    if (!db || !WorldToScreen(point, screen)
-        || !hitTest(Vec<2, int>(int(std::lround(screen.x)), int(std::lround(screen.y))), HitTestFilter(1), &hit,
-                    &info))
+    if (!db || !hitUnder(point, hit, info))
         return false;
     const ClassType type = db->GetClassType(info.classFeatureID().classID);
     return type == ClassType_Intersection || type == ClassType_Bridge || type == ClassType_Tunnel;

@@ -68,6 +68,8 @@ private:
         std::shared_ptr<Vec3d> gripPoint = std::make_shared<Vec3d>(0.0, 0.0, 0.0);
     };
 
+    // The feature and scene point under a model point, as the view shows it.
+    bool hitUnder(const Vec3d& point, Vec3d& hit, ObjectInfo& info) const;
     void updateHoverGrip(const RoadEdgeSnap& snap);
     // The ramp end's tie-in on the road's centreline, model coordinates.
     std::optional<Vec3d> findCenterlineTieInPoint(const RoadEdgeSnap& snap, bool sideFlag) const;

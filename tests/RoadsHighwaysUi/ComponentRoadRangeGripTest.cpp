@@ -3,6 +3,7 @@
 // the grip's commit.
 
 #include "Framework/Tools/DesignGeometry/DesignGeometryEditFixture.h"
+#include "Framework/Tools/DesignGeometry/StraightRangePath.h"
 
 #include <RoadsHighwaysUi/ComponentModel/ComponentRoadParameterValidator.h>
 #include <RoadsHighwaysUi/ComponentModel/ComponentRoadRangeGrip.h>
@@ -17,39 +18,6 @@
 #include <QTest>
 
 namespace {
-
-using Location = kvon::IComponentRangeGrip::PathLocationData;
-
-// Stations 0 to 100 along x, every commit accepted.
-class RoadRangePath : public kvon::IComponentRangeGrip {
-public:
-    bool locatePoint(void*, const kvon::Vec3d& p, Location& l) override { return locateStation(nullptr, p.x, 0, l); }
-    bool locateStation(void*, double station, double side, Location& l) override
-    {
-        if (station < 0.0 || station > 100.0)
-            return false;
-        l.x = station;
-        l.y = l.z = 0.0;
-        l.dx = 1.0;
-        l.dy = 0.0;
-        l.station = l.length = station;
-        l.sideOffset = side;
-        return true;
-    }
-    bool snapLocation(void*, Location&) override { return true; }
-    bool applyLocation(void*, const Location&) override { return true; }
-    bool commitLocation(void*, const Location&, bool) override { return true; }
-    bool gripMatrix(void*, const Location&, kvon::Mat4f& m) override
-    {
-        m = kvon::Mat4f::identity();
-        return true;
-    }
-    bool setSelected(void*, bool) override { return true; }
-    bool setDragging(void*, bool) override { return true; }
-    bool stationForLength(void*, double length, Location& l) override { return locateStation(nullptr, length, 0, l); }
-    bool lengthForStation(void*, double station, Location& l) override { return locateStation(nullptr, station, 0, l); }
-    bool alignTargets(void*, std::vector<std::pair<std::wstring, double>>&) override { return false; }
-};
 
 TEST(ComponentRoadParameterValidator, RefusesOnlyALeadingMinus)
 {
@@ -70,7 +38,7 @@ class ComponentRoadRangeGripTest : public dgeditfixture::DesignGeometryEditFixtu
 
 TEST_F(ComponentRoadRangeGripTest, TheShownStationAndLengthFieldsRefuseTypedNegativeNumbers)
 {
-    RoadRangePath path;
+    crgtest::StraightPath path;
     kvon::IComponentRangeGrip::MTBOptions options;
     options.showStation = true;
     options.showLength = true;
