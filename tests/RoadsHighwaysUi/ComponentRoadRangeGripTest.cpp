@@ -61,8 +61,9 @@ TEST_F(ComponentRoadRangeGripTest, TheShownStationAndLengthFieldsRefuseTypedNega
     stationOnly.SetSelected(true);
     ASSERT_TRUE(stationOnly.stationEdit());
     EXPECT_EQ(stationOnly.stationEdit()->validator(), stationOnly.validator());
-    if (stationOnly.lengthEdit())
+    if (stationOnly.lengthEdit()) {
         EXPECT_EQ(stationOnly.lengthEdit()->validator(), nullptr);
+    }
     stationOnly.SetSelected(false);
 }
 

@@ -127,8 +127,9 @@ TEST(RampGeometry, TheTieInIsSearchedAlongTheRoadByTheSideAndTheDrivingDirection
         const auto found = RampGeometry::tieInStation(road, 50.0, Vec2d(50.0, c.edgeY), 0.0, 200.0, c.rightHand,
                                                       c.sideFlag);
         ASSERT_EQ(found.has_value(), c.station.has_value());
-        if (found)
+        if (found) {
             EXPECT_DOUBLE_EQ(*found, *c.station);
+        }
     }
     // Five stations before the road's end, searching forwards.
     EXPECT_FALSE(RampGeometry::tieInStation(road, 195.0, Vec2d(195.0, -5.0), 0.0, 200.0, true, false));
