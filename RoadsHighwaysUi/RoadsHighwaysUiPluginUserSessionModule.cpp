@@ -34,7 +34,7 @@ DrawToolBase* RoadsHighwaysUiPluginUserSessionModule::createRoadDrawTool(
         return nullptr;
     // Component-based wins over constraint-based.
     if (settings->componentBased()) {
-        if (settings->configuration()["IsRamp"].asBool(false))
+        if (RampDrawTool::IsRampSettings(settings))
             return new RampDrawTool(settings);
         return new ComponentRoadDrawTool(settings);
     }

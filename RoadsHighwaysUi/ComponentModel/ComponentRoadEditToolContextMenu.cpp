@@ -7,7 +7,8 @@
 
 namespace kvon {
 
-ComponentRoadEditToolContextMenu::ComponentRoadEditToolContextMenu(ComponentRoadEditTool* tool) : m_tool(tool)
+ComponentRoadEditToolContextMenu::ComponentRoadEditToolContextMenu(ComponentRoadEditTool* tool)
+    : ComponentRoadContextMenuCommon(tool)
 {
     addAction(tr("Replace Component"), tool, &ComponentRoadEditTool::onReplaceComponent);
     KvonApplication* app = KvonApplication::Instance();
@@ -27,6 +28,11 @@ ComponentRoadEditToolContextMenu::ComponentRoadEditToolContextMenu(ComponentRoad
         addAction(tr("Split Road"), tool, &ComponentRoadEditTool::onSplitRoadAssemblyAtClickPos);
     }
     setFocus();
+}
+
+ComponentRoadEditTool* ComponentRoadEditToolContextMenu::ownerTool() const
+{
+    return qobject_cast<ComponentRoadEditTool*>(tool());
 }
 
 } // namespace kvon

@@ -5,22 +5,20 @@
 // can be flipped), "Delete Component" and, with the user setting for it,
 // "Split Road". Built for one run and discarded after the choice.
 
-#include <QMenu>
+#include "ComponentRoadContextMenuCommon.h"
 
 namespace kvon {
 
 class ComponentRoadEditTool;
 
-class ComponentRoadEditToolContextMenu : public QMenu {
+class ComponentRoadEditToolContextMenu : public ComponentRoadContextMenuCommon {
     Q_OBJECT
 
 public:
     explicit ComponentRoadEditToolContextMenu(ComponentRoadEditTool* tool);
 
-    ComponentRoadEditTool* ownerTool() const { return m_tool; }
-
-private:
-    ComponentRoadEditTool* m_tool;
+    // Null once the tool is gone or when it is no edit tool.
+    ComponentRoadEditTool* ownerTool() const;
 };
 
 } // namespace kvon

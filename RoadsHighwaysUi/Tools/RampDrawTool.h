@@ -1,9 +1,23 @@
 #pragma once
 
-// The tool that draws a ramp: a component road always laid out by
-// elements.
+// The tool that draws a ramp: a component road, always laid out by
+// elements, that leaves a design road at the edge of its lanes and normally
+// joins another (or the same) road there. Its first point must lie on a
+// road edge (a red grip shows where before the first click); on finishing,
+// each end on a road edge is extended by a line to that road's centreline
+// and the ramp's profile is fixed from the roads' heights (or the terrain at
+// a free end).
 
 #include "ComponentRoadDrawTool.h"
+
+#include <RoadsHighwaysUi/DrawTools/RoadEdgeSnap.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace kvon {
 
@@ -14,7 +28,58 @@ public:
     explicit RampDrawTool(std::shared_ptr<DrawToolSettings> settings, QObject* parent = nullptr);
     ~RampDrawTool() override;
 
+    // Settings whose "Configuration" has "IsRamp" true.
+    static bool IsRampSettings(const std::shared_ptr<DrawToolSettings>& settings);
+
     bool isElementBasedLayout() const override { return true; }
+    // Ramps are always laid out by elements: logged and ignored.
+    void setUseElementBasedLayout(bool elementBased) override;
+    std::wstring defaultDrawStyle() const override;
+    // The component road's choice, then a warning that stays while the
+    // assembly does not have its lanes on one side only.
+    void SetDrawStyle(const wchar_t* style) override;
+
+    // Over a design road that is a component road: where the ramp meets the
+    // edge of its lanes on the cursor's side. Model coordinates.
+    bool snapToRoadEdge(const Vec3d& point, RoadEdgeSnap& snap);
+    // Over an intersection (ClassType 214, 230 or 243), where no ramp point
+    // may be placed.
+    bool isOverBlockingFeature(const Vec3d& point);
+    // Lanes of the draw style's assembly: 0 none, 1 left only, 2 right only, 3 both.
+    int classifyRampAssembly() const;
+
+protected:
+    void teardown() override;
+    void finishDraw() override;
+    std::unique_ptr<DesignGeometry::IDesignGeometryStateConfigurator> createConfigurator() const override;
+    std::unique_ptr<DesignGeometryFeaturizerBase> createFeaturizer() const override;
+    void handleMousePosition(const Vec3d& worldPoint, Qt::KeyboardModifiers modifiers) override;
+    void handleLeftMouseButtonUp(const Vec3d& worldPoint, Qt::KeyboardModifiers modifiers) override;
+
+private:
+    struct PointLess {
+        bool operator()(const Vec3d& a, const Vec3d& b) const
+        {
+            return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
+        }
+    };
+    struct HoverSnap {
+        ClassFeatureID road{-1, -1};
+        std::shared_ptr<Vec3d> gripPoint = std::make_shared<Vec3d>(0.0, 0.0, 0.0);
+    };
+
+    // The feature and scene point under a model point, as the view shows it.
+    bool hitUnder(const Vec3d& point, Vec3d& hit, ObjectInfo& info) const;
+    void updateHoverGrip(const RoadEdgeSnap& snap);
+    // The ramp end's tie-in on the road's centreline, model coordinates.
+    std::optional<Vec3d> findCenterlineTieInPoint(const RoadEdgeSnap& snap, bool sideFlag) const;
+    // The terrain's height at a plan point of the drawing, in its frame; NaN
+    // where the view has none.
+    double terrainElevation(const Vec3d& local);
+    void showWarningTip(const std::wstring& text);
+
+    std::map<Vec3d, RoadEdgeSnap, PointLess> edgeSnaps;
+    HoverSnap hoverSnap;
 };
 
 } // namespace kvon

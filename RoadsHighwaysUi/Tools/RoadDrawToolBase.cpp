@@ -1,6 +1,9 @@
 #include "RoadDrawToolBase.h"
 
 #include <Framework/KvonApplication.h>
+#include <Framework/KvonView.h>
+
+#include <Oriv_RoadsApp/RoadAlignmentFeaturizer.h>
 
 #include <Oriv_DesignGeometryCore/DesignGeometryStateConfigurator.h>
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
@@ -56,6 +59,22 @@ void RoadDrawToolBase::writeUseElementBasedLayout(QSettings* settings, bool elem
 {
     if (settings && readUseElementBasedLayout(settings) != elementBased)
         settings->setValue(useElementBasedRoadLayoutKey, elementBased);
+}
+
+std::unique_ptr<DesignGeometryFeaturizerBase> RoadDrawToolBase::createFeaturizer() const
+{
+    KvonView* view = View();
+    Database* database = view ? view->Db() : nullptr;
+    return database ? std::make_unique<RoadAlignmentFeaturizer>(database) : nullptr;
+}
+
+void RoadDrawToolBase::setFeaturizerOverrideStyle(const std::wstring& style, const Dom& assemblyReferences)
+{
+    auto* featurizer = m_controller ? dynamic_cast<RoadAlignmentFeaturizer*>(m_controller->featurizer()) : nullptr;
+    if (!featurizer)
+        return;
+    featurizer->setOverrideStyle(style);
+    featurizer->setAssemblyReferences(assemblyReferences);
 }
 
 void RoadDrawToolBase::setup()

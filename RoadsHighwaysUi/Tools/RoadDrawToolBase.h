@@ -39,6 +39,11 @@ protected:
 
     void setup() override;
     void teardown() override;
+    // A road featurizer on the tool's database; null without database.
+    std::unique_ptr<DesignGeometryFeaturizerBase> createFeaturizer() const override;
+    // The style (and, for a component road, the assembly's references) the
+    // next committed road takes; nothing without a road featurizer.
+    void setFeaturizerOverrideStyle(const std::wstring& style, const Dom& assemblyReferences = Dom());
 
     bool elementBasedLayout = false;
     signals::connections connections;

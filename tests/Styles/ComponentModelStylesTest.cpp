@@ -283,7 +283,8 @@ TEST(ShippedComponents, AssembliesLayTheirComponentsOutFromTheCentreline)
     const Toolkit toolkit = vrex::api::ComponentModel::makeComponentToolkit(manager.createDefinitionLoader());
     ASSERT_TRUE(toolkit.valid());
     const std::pair<const wchar_t*, double> widths[] = {
-        {L"Component/Two Lane Urban", 11.8}, {L"Component/Two Lane Rural", 11.0}, {L"Component/Four Lane Divided", 22.2}};
+        {L"Component/Two Lane Urban", 11.8}, {L"Component/Two Lane Rural", 11.0}, {L"Component/Four Lane Divided", 22.2},
+        {L"Component/Assembly/Ramp One Lane Shoulder", 6.5}};
     for (const auto& entry : widths) {
         const auto* style = dynamic_cast<const AssemblyStyle*>(manager.getStyle(entry.first, AssemblyStyle::GetType(), false));
         ASSERT_TRUE(style) << QString::fromStdWString(entry.first).toStdString();

@@ -54,7 +54,7 @@ public:
     const std::shared_ptr<DrawToolSettings>& Settings() const { return m_settings; }
 
     // The settings' draw style; empty without settings.
-    std::wstring DrawStyle() const;
+    virtual std::wstring DrawStyle() const;
     // Into the settings (and so the tool's recently-used styles); nothing
     // without settings or for null.
     virtual void SetDrawStyle(const wchar_t* style);

@@ -198,6 +198,7 @@ ClassFeatureID DesignGeometryFeaturizerBase::commitDesignGeometry()
         return fail(L"no database, geometry or class");
     if (m_geometry->getConstraintManager()->horizontal().vertexCount() < 2)
         return fail(L"fewer than two points");
+    prepareGeometry(*m_geometry);
     CityObject asset(m_db, m_classID);
     if (!asset.isValid() || !asset.getTableDef() || asset.getTableDef()->IndexOf(CityObject::_ParentGuid()) <= 0
         || asset.getTableDef()->IndexOf(CityObject::_ParentTable()) <= 0)
@@ -247,6 +248,8 @@ ClassFeatureID DesignGeometryFeaturizerBase::commitDesignGeometry()
     }
     definition.set(_DesignGeometry(), fdo::Value(written.ToJson()));
     definition.setExtent(buffer.GetBBox2d());
+    if (!update)
+        prepareNewDefinition(definition);
     if (update) {
         if (!definition.update())
             return rollBack(L"the definition row was not written");
@@ -285,5 +288,9 @@ ClassFeatureID DesignGeometryFeaturizerBase::commitDesignGeometry()
 }
 
 void DesignGeometryFeaturizerBase::committed(bool) {}
+
+void DesignGeometryFeaturizerBase::prepareGeometry(DesignGeometryDef&) {}
+
+void DesignGeometryFeaturizerBase::prepareNewDefinition(CityObject&) const {}
 
 } // namespace kvon

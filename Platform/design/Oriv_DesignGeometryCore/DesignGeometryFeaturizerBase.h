@@ -89,6 +89,11 @@ protected:
     // Fills what a derived featurizer adds to a new feature row before it is
     // inserted (a style, defaults); nothing here.
     virtual void prepareNewAsset(CityObject& asset) const;
+    // The same for a new constrained-definition row; nothing here.
+    virtual void prepareNewDefinition(CityObject& definition) const;
+    // Last changes to the geometry before it is written (a derived
+    // featurizer's own profile); nothing here.
+    virtual void prepareGeometry(DesignGeometryDef& geometry);
 
     // After a commit wrote both rows, of a new feature or an existing one;
     // nothing here.

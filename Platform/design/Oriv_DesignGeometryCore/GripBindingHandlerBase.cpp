@@ -7,8 +7,8 @@
 
 namespace kvon::DesignGeometry {
 
-GripBindingHandlerBase::GripBindingHandlerBase(std::string gripType, ePropertylevel level)
-    : FeaturePropertyBindingHandlerBase(HT_Grip, level), m_gripType(std::move(gripType))
+GripBindingHandlerBase::GripBindingHandlerBase(std::string gripType, ePropertylevel level, Color color)
+    : FeaturePropertyBindingHandlerBase(HT_Grip, level), m_gripType(std::move(gripType)), m_color(color)
 {
 }
 
@@ -46,7 +46,7 @@ std::string GripBindingHandlerBase::placeBox(const std::string& key,
         centre.z = 0.0f;
     const float half = (std::isfinite(scale) && scale > 0.0f ? scale : 1.0f) * 0.25f;
     const Vec3f corner(half, half, half);
-    return creator.createBox(centre - corner, centre + corner, Color(0x1C, 0x32, 0x4A), key);
+    return creator.createBox(centre - corner, centre + corner, m_color, key);
 }
 
 std::string GripBindingHandlerBase::createShape(const Platform::Properties::Property& bindingProperty,

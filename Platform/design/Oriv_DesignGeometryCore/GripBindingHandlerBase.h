@@ -15,7 +15,8 @@ class IFeaturePropertyGripShapeCreator;
 
 class GripBindingHandlerBase : public FeaturePropertyBindingHandlerBase {
 public:
-    explicit GripBindingHandlerBase(std::string gripType, ePropertylevel level = PL_Display);
+    explicit GripBindingHandlerBase(std::string gripType, ePropertylevel level = PL_Display,
+                                    Color color = Color(0x1C, 0x32, 0x4A));
     ~GripBindingHandlerBase() override;
 
     virtual std::string getGripType() const;
@@ -33,6 +34,7 @@ private:
                          IFeaturePropertyGripShapeCreator& creator, float scale) const;
 
     std::string m_gripType;
+    Color m_color;
 };
 
 } // namespace kvon::DesignGeometry

@@ -56,6 +56,11 @@ const wchar_t kStylesUtilsDefaultCatalog[] = L"Default/";
 
 } // namespace
 
+std::wstring StylesUtils::DefaultStyleOfType(const std::wstring& typeName)
+{
+    return typeName == L"Component" ? std::wstring(L"Component/Two Lane Urban") : std::wstring();
+}
+
 std::wstring StylesUtils::StyleTypeName(const std::wstring& styleId)
 {
     std::wstring rest = styleId;

@@ -14,6 +14,9 @@ public:
     // The default style identifier of a feature class type, empty when the
     // class draws without a style.
     static std::wstring DefaultStyle(ClassType classType);
+    // The default style identifier of a style type ("Component": the shipped
+    // library's two-lane assembly); empty for a type without one.
+    static std::wstring DefaultStyleOfType(const std::wstring& typeName);
     // The style type names ("Street", "3D Model", ...) a class can be drawn
     // with, the type of its default style first; empty for a class without
     // styles.

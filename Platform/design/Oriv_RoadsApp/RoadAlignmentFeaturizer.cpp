@@ -1,0 +1,43 @@
+#include "RoadAlignmentFeaturizer.h"
+
+#include "ComponentModel/ComponentRoadModel.h"
+
+#include <Oriv_Data/CityFeature.h>
+#include <Oriv_Data/CityObject.h>
+#include <Oriv_DesignGeometryCore/ConstraintManager.h>
+#include <Oriv_DesignGeometryCore/DesignGeometryDef.h>
+#include <Oriv_Platform/Log.h>
+
+#include <QString>
+
+namespace kvon {
+
+RoadAlignmentFeaturizer::RoadAlignmentFeaturizer(Database* db) : DesignGeometryFeaturizerBase(db) {}
+
+RoadAlignmentFeaturizer::~RoadAlignmentFeaturizer() = default;
+
+void RoadAlignmentFeaturizer::prepareNewDefinition(CityObject& definition) const
+{
+    const auto* def = definition.getTableDef();
+    if (def && !m_overrideStyle.empty() && def->IndexOf(CityFeature::_ManualStyle()) > 0)
+        definition.set(CityFeature::_ManualStyle(), fdo::Value(m_overrideStyle));
+    if (!m_references.isArray() || m_references.size() == 0 || !designGeometry())
+        return;
+    const auto manager = designGeometry()->getConstraintManager();
+    const double start = manager->horizontal().startStation();
+    const double end = manager->horizontal().endStation();
+    ComponentModel::ComponentRoadModel components;
+    std::wstring why;
+    if (!components.initialize(m_references, start, end, &why)) {
+        KVON_LOG(Log::Warning, L"The new road keeps no components: " << why);
+        return;
+    }
+    bool readable = false;
+    Dom stored = Dom::FromJson(definition.get(_DesignGeometry()).AsUtf8(), &readable);
+    if (!readable)
+        return;
+    stored[ComponentModel::ComponentRoadModel::STORED_MEMBER] = components.toDom();
+    definition.set(_DesignGeometry(), fdo::Value(stored.ToJson()));
+}
+
+} // namespace kvon

@@ -1,0 +1,37 @@
+#pragma once
+
+// The featurizer of a new road drawn by the road draw tools. A component
+// road's tool gives it the road's style (an instanced assembly) and the
+// assembly's references: the new definition row keeps the style where the
+// table has a style column, and its stored geometry starts with one zone of
+// that assembly over the whole road, so the road is a component road from
+// its first commit.
+
+#include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_Json/Dom.h>
+
+#include <string>
+
+namespace kvon {
+
+class RoadAlignmentFeaturizer : public DesignGeometryFeaturizerBase {
+public:
+    explicit RoadAlignmentFeaturizer(Database* db);
+    ~RoadAlignmentFeaturizer() override;
+
+    void setOverrideStyle(const std::wstring& style) { m_overrideStyle = style; }
+    const std::wstring& getOverrideStyle() const { return m_overrideStyle; }
+    // An assembly's references (non-empty array), or anything else for a
+    // road without components.
+    void setAssemblyReferences(const Dom& references) { m_references = references; }
+    const Dom& assemblyReferences() const { return m_references; }
+
+protected:
+    void prepareNewDefinition(CityObject& definition) const override;
+
+private:
+    std::wstring m_overrideStyle;
+    Dom m_references;
+};
+
+} // namespace kvon

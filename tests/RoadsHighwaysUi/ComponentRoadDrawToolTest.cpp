@@ -1,0 +1,125 @@
+// The component-road and ramp draw tools as the palette makes them: the
+// assembly each starts with, the recently-used assemblies per tool, and the
+// ramp's fixed layout and its warning for an unsuitable assembly.
+
+#include "RoadsPluginStudioFixture.h"
+
+#include <Framework/KvonApplication.h>
+#include <Framework/KvonDocument.h>
+#include <Framework/KvonModel.h>
+#include <Framework/Services/DrawToolSettings.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryDrawToolBase.h>
+#include <Framework/Tools/DrawTools/DrawToolFactory.h>
+#include <Framework/Tools/ToolManager.h>
+#include <Studio/StudioView.h>
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+class ComponentRoadDrawToolTest : public roadsplugintest::RoadsPluginStudioFixture {
+protected:
+    void SetUp() override
+    {
+        RoadsPluginStudioFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NO_FATAL_FAILURE(openDocument());
+    }
+    void TearDown() override
+    {
+        if (kvon::ToolManager* tools = toolManager())
+            for (auto& tool : tools_)
+                tools->RemoveTool(tool.get());
+        tools_.clear();
+        RoadsPluginStudioFixture::TearDown();
+    }
+    kvon::ToolManager* toolManager() const
+    {
+        auto* view = app ? dynamic_cast<StudioView*>(app->ActiveDocumentView()) : nullptr;
+        return view ? view->GetToolManager() : nullptr;
+    }
+    kvon::DrawToolBase* make(const char* name, const char* flags)
+    {
+        const QString file = QStringLiteral("DrawTools/%1.json").arg(QLatin1String(name));
+        writeFile(file, QByteArray(R"({"Tool": {"ComponentBased": true, )") + flags
+                            + R"( "GeometryType": "LineString", "MarkupStyle": {"BaseAssetType": "Road"}}})");
+        bool skip = false;
+        std::shared_ptr<kvon::DrawToolSettings> settings = kvon::DrawToolSettings::LoadFromFile(app->ActiveDocument()->Model()->Db(),
+                                                             folder.filePath(file).toStdWString().c_str(), skip);
+        EXPECT_NE(settings, nullptr);
+        tools_.emplace_back(kvon::DrawToolFactory::CreateDrawTool(kvon::ClassType_Road, settings));
+        return tools_.back().get();
+    }
+    // Activating runs the tool's set-up; the default tool's return tears it down.
+    void activate(kvon::DrawToolBase* tool) { toolManager()->ActivateTool(tool); }
+    void deactivate(kvon::DrawToolBase* tool) { toolManager()->RemoveTool(tool); }
+    static QStringList recent(const char* tool)
+    {
+        return kvon::KvonApplication::Instance()->GetMRUStringList(
+            QStringLiteral("Mru.DrawStyles.DrawTool.%1.Component").arg(QLatin1String(tool)));
+    }
+
+    std::vector<std::unique_ptr<kvon::DrawToolBase>> tools_;
+};
+
+TEST_F(ComponentRoadDrawToolTest, StartsWithTheDefaultAssemblyThenTheLastOfTheTensMostRecentlyChosen)
+{
+    kvon::DrawToolBase* tool = make("Component", "");
+    activate(tool);
+    EXPECT_EQ(tool->DrawStyle(), L"Component/Two Lane Urban");
+    EXPECT_EQ(recent("Component"), QStringList{QStringLiteral("Component/Two Lane Urban")});
+
+    // Set-up applies the stored style even while editing is off (the
+    // road-creation panel switches it off for its own picker) and leaves it so.
+    auto* drawing = static_cast<kvon::DesignGeometryDrawToolBase*>(tool);
+    const bool panelUp = !drawing->isDrawStyleEditable();
+    drawing->setDrawStyleEditable(false);
+    tool->SetDrawStyle(L"Component/Two Lane Rural");
+    EXPECT_EQ(tool->DrawStyle(), L"Component/Two Lane Urban") << "editing off";
+    drawing->setDrawStyleEditable(true);
+
+    // The same style again, a style of another type and an empty one change nothing.
+    tool->SetDrawStyle(L"Component/Two Lane Urban");
+    tool->SetDrawStyle(L"Street/Urban/Two Lanes");
+    tool->SetDrawStyle(L"");
+    EXPECT_EQ(tool->DrawStyle(), L"Component/Two Lane Urban");
+    EXPECT_EQ(recent("Component").size(), 1);
+
+    for (int i = 1; i <= 11; ++i)
+        tool->SetDrawStyle(QStringLiteral("Component/Mine %1").arg(i).toStdWString().c_str());
+    const QStringList kept = recent("Component");
+    ASSERT_EQ(kept.size(), 10);
+    EXPECT_EQ(kept.front(), QStringLiteral("Component/Mine 11"));
+    EXPECT_EQ(kept.back(), QStringLiteral("Component/Mine 2"));
+
+    // The pseudo name is the draw style but no recent assembly.
+    tool->SetDrawStyle(L"Customized Assembly");
+    EXPECT_EQ(tool->DrawStyle(), L"Customized Assembly");
+    EXPECT_EQ(recent("Component").front(), QStringLiteral("Component/Mine 11"));
+
+    drawing->setDrawStyleEditable(!panelUp);
+    deactivate(tool);
+    EXPECT_EQ(tool->DrawStyle(), L"") << "teardown forgets the style";
+    kvon::DrawToolBase* next = make("Component", "");
+    activate(next);
+    EXPECT_EQ(next->DrawStyle(), L"Component/Mine 11");
+    EXPECT_EQ(static_cast<kvon::DesignGeometryDrawToolBase*>(next)->isDrawStyleEditable(), !panelUp);
+    EXPECT_TRUE(recent("Other").isEmpty()) << "each tool keeps its own list";
+}
+
+TEST_F(ComponentRoadDrawToolTest, ARampIsAlwaysLaidOutByElementsAndStartsWithTheShippedRampAssembly)
+{
+    kvon::DrawToolBase* ramp = make("Ramp", R"("Configuration": {"IsRamp": true},)");
+    activate(ramp);
+    EXPECT_EQ(ramp->DrawStyle(), L"Component/Assembly/Ramp One Lane Shoulder");
+    EXPECT_TRUE(roadsplugintest::roadToolIsElementBased(ramp));
+    roadsplugintest::roadToolUseElementBased(ramp, false);
+    EXPECT_TRUE(roadsplugintest::roadToolIsElementBased(ramp));
+}
+
+} // namespace
