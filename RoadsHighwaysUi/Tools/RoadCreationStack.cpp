@@ -1,6 +1,9 @@
 #include "RoadCreationStack.h"
 
 #include "RoadDrawToolBase.h"
+#include "RoadLayoutHelpWidget.h"
+
+#include "../Stack/RadioButtonGroupWidget.h"
 
 #include <Framework/KvonApplication.h>
 #include <Framework/KvonModel.h>
@@ -25,13 +28,17 @@
 #include <UIPlatform/API/SharedPanels/PanelLayoutTemplatesCollection.h>
 #include <UIPlatform/API/SharedPanels/PropertyLayoutDescriptor.h>
 #include <UIPlatform/API/SharedPanels/RowConfig.h>
+#include <UIPlatform/API/SharedPanels/IPanelView.h>
+#include <UIPlatform/API/SharedPanels/SharedPanel.h>
+#include <UIPlatform/API/impl/Stack/Stack.h>
+#include <UIPlatform/API/impl/Stack/StackConfig.h>
 #include <UIPlatform/API/impl/Stack/StackFeature.h>
+#include <UIPlatform/API/impl/Stack/StackPanel.h>
 #include <UIPlatform/API/service/UIPlatform.h>
 
 #include <QCoreApplication>
-#include <QHBoxLayout>
 #include <QObject>
-#include <QRadioButton>
+#include <QPointer>
 
 #include <cmath>
 #include <limits>
@@ -59,6 +66,65 @@ bool rcsIsRamp(const RoadDrawToolBase& tool)
 {
     const auto& settings = tool.Settings();
     return settings && settings->configuration()["IsRamp"].asBool(false);
+}
+
+// The option key of a boolean: the text String2Bool reads back.
+QString rcsBoolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// The help tip of a layout method, made each time the pointer enters its icon.
+RadioButtonGroupWidget::HelpFactory rcsLayoutHelp(const char* title, const char* description, const char* movie)
+{
+    return [title, description, movie] {
+        return new RoadLayoutHelpWidget(QString::fromStdString(rcsText(title)),
+                                        QString::fromStdString(rcsText(description)), QString::fromLatin1(movie));
+    };
+}
+
+// The creation method: the row's value is true for element based.
+RowConfig::RowPtr rcsCreationMethodRow(const RowConfig& c)
+{
+    const QString byPI = rcsBoolText(false);
+    const QString byElement = rcsBoolText(true);
+    auto group = std::make_unique<RadioButtonGroupWidget>();
+    group->addRadioButton(
+        byPI, QString::fromStdString(rcsText("PI Based")),
+        rcsLayoutHelp("PI based creation method",
+                      "Click to place each point of intersection (PI). Terrovan will draw lines and generate "
+                      "curves or spiral-curve-spirals automatically.",
+                      ":/Movies/RoadLayoutByPI.gif"));
+    group->addRadioButton(byElement, QString::fromStdString(rcsText("Element Based")),
+                          rcsLayoutHelp("Element based creation method",
+                                        "Click to place points. Terrovan will draw tangents or curves directly.",
+                                        ":/Movies/RoadLayoutByElement.gif"));
+    group->setChecked(c.value()->getValue().asBool(false) ? byElement : byPI);
+    QPointer<RadioButtonGroupWidget> weakGroup = group.get();
+    std::weak_ptr<Property> value = c.value();
+    group->optionClicked.connect([value](const QString& key) {
+        if (const auto live = value.lock())
+            live->setValue(Dom(StringUtils::String2Bool(key.toStdString(), false)));
+    });
+    auto host = std::make_shared<uiplatform::qt::QtHostWidget>(std::move(group), L"road/RadioButtonGroup.qss",
+                                                               "isElemBased");
+    c.value()->bindChanged(host.get(), [weakGroup](const Property*, const Dom& v) {
+        if (weakGroup)
+            weakGroup->setChecked(rcsBoolText(v.asBool(false)));
+    });
+    c.editable()->bindChanged(host.get(), [weakGroup](const Property*, const Dom& v) {
+        if (weakGroup)
+            weakGroup->setEnabled(v.asBool(true));
+    });
+    std::weak_ptr<Property> editable = c.editable();
+    const void* key = host.get();
+    QObject::connect(weakGroup.data(), &QObject::destroyed, [value, editable, key] {
+        if (const auto live = value.lock())
+            live->unbind(key);
+        if (const auto live = editable.lock())
+            live->unbind(key);
+    });
+    return c.createRow(host);
 }
 
 } // namespace
@@ -200,7 +266,34 @@ void RoadCreationStack::rebuildPanels()
     buildComponentRoadPanels();
     buildManualStylePanels();
     buildRampPanels();
+    placeCreationMethodPanel();
     m_rebuildPanels = false;
+}
+
+void RoadCreationStack::placeCreationMethodPanel()
+{
+    const auto feature = StackFeature::Get();
+    if (!feature || !m_componentRoadPanels)
+        return;
+    static const std::string key = [&feature] {
+        std::string smallest = uiplatform::stack::Stack::GenerateStackSortKeyBetween(std::string(), std::string());
+        bool configured = false;
+        for (int id = StackFeature::Advanced; id <= StackFeature::Contours; ++id)
+            if (const auto* record = feature->getConfig().findPanelConfig(
+                    StackFeature::GetPanelTag(static_cast<StackFeature::SharedPanelId>(id))))
+                if (!record->stackSortKey.empty() && (!configured || record->stackSortKey < smallest)) {
+                    smallest = record->stackSortKey;
+                    configured = true;
+                }
+        return uiplatform::stack::Stack::GenerateStackSortKeyBetween(std::string(), smallest);
+    }();
+    const auto method = m_componentRoadPanels->getPanel("creationMethod");
+    const auto shared = method ? method->sharedPanel() : nullptr;
+    IPanelView* view = shared ? shared->getPanelView() : nullptr;
+    if (!view || view->panel().stackSortKeySettingExists())
+        return;
+    feature->getConfig().setPanelSortKey("creationMethod", key);
+    view->panel().setStackSortKey(key);
 }
 
 void RoadCreationStack::selectPanels()
@@ -312,50 +405,7 @@ void RoadCreationStack::buildComponentRoadPanels()
 {
     m_componentRoadPanels = std::make_shared<PanelLayoutTemplatesCollection>(m_stackClient);
     auto method = m_componentRoadPanels->addPanel("creationMethod", rcsText("Creation Method"), std::string());
-    method->add(RowConfig::Generic(
-        [](const RowConfig& c) {
-            // Two exclusive choices; the row's value is true for element based.
-            auto group = std::make_unique<QWidget>();
-            auto* layout = new QHBoxLayout(group.get());
-            layout->setContentsMargins(0, 0, 0, 0);
-            auto* byPI = new QRadioButton(QString::fromStdString(rcsText("PI Based")), group.get());
-            auto* byElement = new QRadioButton(QString::fromStdString(rcsText("Element Based")), group.get());
-            byPI->setObjectName(QStringLiteral("PIBased"));
-            byElement->setObjectName(QStringLiteral("ElementBased"));
-            layout->addWidget(byPI);
-            layout->addWidget(byElement);
-            const bool elementBased = c.value()->getValue().asBool(false);
-            byPI->setChecked(!elementBased);
-            byElement->setChecked(elementBased);
-            QPointer<QWidget> weakGroup = group.get();
-            auto host = std::make_shared<uiplatform::qt::QtHostWidget>(std::move(group), std::wstring(),
-                                                                       "isElemBased");
-            std::weak_ptr<Property> value = c.value();
-            QObject::connect(byElement, &QRadioButton::toggled, [value](bool on) {
-                if (const auto live = value.lock())
-                    live->setValue(Dom(on));
-            });
-            c.value()->bindChanged(host.get(), [byPI, byElement, weakGroup](const Property*, const Dom& v) {
-                if (weakGroup) {
-                    byElement->setChecked(v.asBool(false));
-                    byPI->setChecked(!v.asBool(false));
-                }
-            });
-            c.editable()->bindChanged(host.get(), [weakGroup](const Property*, const Dom& v) {
-                if (weakGroup)
-                    weakGroup->setEnabled(v.asBool(true));
-            });
-            std::weak_ptr<Property> editable = c.editable();
-            const void* key = host.get();
-            QObject::connect(weakGroup.data(), &QObject::destroyed, [value, editable, key] {
-                if (const auto live = value.lock())
-                    live->unbind(key);
-                if (const auto live = editable.lock())
-                    live->unbind(key);
-            });
-            return c.createRow(host);
-        },
-        rcsText("Creation Method")));
+    method->add(RowConfig::Generic(rcsCreationMethodRow, rcsText("Creation Method")));
     addStyleRow(*m_componentRoadPanels, "Assembly");
     addAttributeRows(*m_componentRoadPanels->addPanel(int(StackFeature::Attributes)), false);
 }

@@ -65,6 +65,8 @@ private:
     void buildComponentRoadPanels();
     void buildManualStylePanels();
     void buildRampPanels();
+    // Before the shared panels, unless the user moved it.
+    void placeCreationMethodPanel();
     void addAttributeRows(PanelLayoutTemplate& panel, bool withStartAngle);
     void addUnitRow(PanelLayoutTemplate& panel, UnitType unitType, const char* name, const char* caption,
                     const char* rangeName, const char* hasName);

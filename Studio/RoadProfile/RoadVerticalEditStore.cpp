@@ -4,17 +4,44 @@
 #include <Framework/KvonDocument.h>
 #include <Framework/KvonView.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryEditGizmo.h>
+#include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryEditGizmoBase.h>
 #include <Framework/Tools/DrawTools/EditTool.h>
 #include <Framework/Tools/ToolManager.h>
 
 #include <Oriv_CoreAPI/UndoType.h>
+#include <Oriv_Data/ConstrainedDefinition.h>
 #include <Oriv_ModelCore/IFeatureUpdate.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_Platform/Log.h>
+#include <Oriv_TransportationModel/ConstraintUtils.h>
 
 #include <QCoreApplication>
 
 namespace kvon {
+
+namespace {
+
+// The feature the edit tool's design-geometry gizmo edits, when that is a
+// feature of `road`; invalid otherwise.
+ClassFeatureID rvesGizmoFeatureOf(const EditTool& edit, const ModelCore::IRoadModel& road)
+{
+    const EditGizmoBase* gizmo = edit.FindEditGizmo();
+    ClassFeatureID feature;
+    if (const auto* centreline = dynamic_cast<const DesignGeometryEditGizmo*>(gizmo))
+        feature = centreline->featureId();
+    else if (const auto* core = dynamic_cast<const DesignGeometryEditGizmoBase*>(gizmo))
+        feature = core->featureId();
+    KvonView* view = edit.View();
+    const Database* db = view ? view->Db() : nullptr;
+    if (!feature.isValid() || !db)
+        return ClassFeatureID();
+    const ClassFeatureID definition = feature.classID == ConstrainedDefinition::DbClassID(db)
+                                          ? feature
+                                          : ConstraintUtils::getConstrainedDefIDFromRoadID(db, feature);
+    return definition == road.id() ? feature : ClassFeatureID();
+}
+
+} // namespace
 
 bool StoreRoadVerticalEdit(ModelCore::IRoadModel& road, KvonDocument* document)
 {
@@ -24,15 +51,23 @@ bool StoreRoadVerticalEdit(ModelCore::IRoadModel& road, KvonDocument* document)
     KvonView* view = app ? app->ActiveDocumentView() : nullptr;
     ToolManager* tools = view && view->Document() == document ? view->GetToolManager() : nullptr;
     auto* edit = tools ? dynamic_cast<EditTool*>(tools->CurrentTool()) : nullptr;
-    const auto* gizmo = edit ? dynamic_cast<const DesignGeometryEditGizmo*>(edit->FindEditGizmo()) : nullptr;
-    if (gizmo && gizmo->featurizer() && gizmo->featureId() == road.id())
-        return false;
+    const ClassFeatureID edited = edit ? rvesGizmoFeatureOf(*edit, road) : ClassFeatureID();
+    const BBox2d before = road.extent();
     ModelCore::IFeatureUpdate* update = road.getFeatureUpdate();
     if (!update || !update->commit()) {
         KVON_LOG(Log::Warning, L"The road could not store the vertical edit");
         return false;
     }
-    return document->UndoCheckpoint(QCoreApplication::translate("Undo", "Edit vertical geometry"), UndoType_Default);
+    const QString text = QCoreApplication::translate("Undo", "Edit vertical geometry");
+    if (!edited.isValid())
+        return document->UndoCheckpoint(text, UndoType_Default);
+    BBox2d region = road.extent();
+    if (before.isValid())
+        region.extend(before);
+    EditTool::RegionMap regions;
+    regions[short(edited.classID)] = {region};
+    edit->CommitAndRegen(text, regions, false, false, edited);
+    return true;
 }
 
 } // namespace kvon

@@ -2,9 +2,16 @@
 // tool's handler of the road class that the roads plug-in registers when
 // the program loads it: which gizmo a road gets, the grip sets each facet
 // shows, the status line beside tangent and arc, and grip drags stored as
-// one undo step.
+// one undo step; a profile-view edit with the gizmo up stored once and
+// shown by the gizmo.
 
 #include "RoadEditFixture.h"
+
+#include <Studio/RoadProfile/RoadProfilePviSymbols.h>
+#include <Studio/RoadProfile/RoadProfileWidget.h>
+
+#include <QEvent>
+#include <QWidget>
 
 namespace {
 
@@ -245,6 +252,82 @@ TEST_F(RoadCenterlineEditGizmoTest, APVIDragInASideViewIsOneUndoStepWithEitherGi
         doc->UndoSomething();
         ASSERT_TRUE(reader.initializeDesignGeometry(road));
         EXPECT_NEAR(reader.getDesignGeometry()->getConstraintManager()->vertical().pvis()[1].elevation, pviElevation, 1e-9);
+    }
+    setCdg(false);
+}
+
+// The profile view and the road's gizmo edit the same road: a PVI dragged
+// in the view is stored once, the gizmo shows it, and a later grip drag in
+// the 3-D view keeps it.
+TEST_F(RoadCenterlineEditGizmoTest, AProfileViewEditWithTheGizmoUpIsOneStepAndTheGizmoKeepsIt)
+{
+    const auto storedPviElevation = [&] {
+        kvon::DesignGeometryFeaturizerBase reader(model->Db());
+        EXPECT_TRUE(reader.initializeDesignGeometry(road));
+        const auto geometry = reader.getDesignGeometry();
+        return geometry ? geometry->getConstraintManager()->vertical().pvis().at(1).elevation : 0.0;
+    };
+    for (const bool cdg : {false, true}) {
+        SCOPED_TRACE(cdg ? "road edit gizmo" : "centreline gizmo");
+        setCdg(cdg);
+        doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {});
+        edittoolsupport::settle(doc, *tool);
+        doc->GetSelectionSet()->combineFeatures(kvon::SelectionSet::Replace, {road});
+        edittoolsupport::settle(doc, *tool);
+        ASSERT_NE(tool->FindEditGizmo(), nullptr);
+        ASSERT_TRUE(context()->activeRoadModel().lock());
+
+        // In its dock, shown: the view draws only then.
+        QWidget dock;
+        kvon::RoadProfileWidget& profile = *new kvon::RoadProfileWidget(&dock);
+        dock.show();
+        profile.resetWithActiveRoadModel();
+        ASSERT_NE(profile.pviSymbols(), nullptr);
+        ASSERT_EQ(profile.pviSymbols()->dataSize(), 3u);
+        const std::size_t stepsBefore = doc->checkpoints.size();
+        const double raised = cdg ? 16.0 : 15.0;
+        profile.onPviMoveStarted();
+        profile.onPvisMoved(profile.pviSymbols(), {{1, QPointF(60, raised)}});
+        profile.onPviMoveCommitted();
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(&profile, &leave);
+        edittoolsupport::settle(doc, *tool);
+
+        ASSERT_EQ(doc->checkpoints.size(), stepsBefore + 1);
+        EXPECT_EQ(doc->checkpoints.back().text, QStringLiteral("Edit vertical geometry"));
+        EXPECT_NEAR(storedPviElevation(), raised, 1e-6);
+        ASSERT_NE(tool->FindEditGizmo(), nullptr) << "still edited";
+        if (!cdg) {
+            auto* gizmo = dynamic_cast<kvon::DesignGeometryEditGizmo*>(tool->FindEditGizmo());
+            ASSERT_NE(gizmo, nullptr);
+            EXPECT_NEAR(gizmo->featurizer()->getDesignGeometry()->getConstraintManager()->vertical().pvis()[1].elevation,
+                        raised, 1e-6)
+                << "the gizmo shows the stored profile";
+
+            // The PI dragged in the 3-D view: the profile stays as the view left it.
+            const auto horizontal = setOfKind(*gizmo, 1);
+            ASSERT_TRUE(horizontal);
+            std::shared_ptr<kvon::ConstraintGripGizmo> pi;
+            for (unsigned i = 0; i < horizontal->getGripCount(); ++i)
+                if (horizontal->getGrip(i)->getGripType() == kvon::DesignGeom::eGripType::PointOfIntersection)
+                    pi = horizontal->getGrip(i);
+            ASSERT_TRUE(pi);
+            Vec3d p;
+            ASSERT_TRUE(pi->getControlPoint(p));
+            const Vec3d screen = tool->localEdit2Screen_D(Vec3d(p.x, p.y, pi->Elevation() + 0.5));
+            const QPointF from(screen.x, screen.y);
+            mouse(QEvent::MouseButtonPress, from);
+            mouse(QEvent::MouseMove, from + QPointF(10, 0));
+            mouse(QEvent::MouseButtonRelease, from + QPointF(10, 0));
+            edittoolsupport::settle(doc, *tool);
+            ASSERT_EQ(doc->checkpoints.size(), stepsBefore + 2);
+            EXPECT_NEAR(storedPviElevation(), raised, 1e-6) << "the PI drag kept the profile edit";
+            doc->UndoSomething();
+            edittoolsupport::settle(doc, *tool);
+        }
+        doc->UndoSomething();
+        edittoolsupport::settle(doc, *tool);
+        EXPECT_NEAR(storedPviElevation(), 12.0, 1e-9) << "one undo takes the profile edit back";
     }
     setCdg(false);
 }

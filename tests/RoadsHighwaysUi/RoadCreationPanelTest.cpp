@@ -18,7 +18,10 @@
 #include <UIPlatform/API/Qt/LabeledEditableTextQWidget.h>
 #include <UIPlatform/API/Qt/QElideLabel.h>
 #include <UIPlatform/API/impl/Stack/Stack.h>
+#include <UIPlatform/API/SharedPanels/IPanelView.h>
+#include <UIPlatform/API/SharedPanels/SharedPanel.h>
 #include <UIPlatform/API/impl/Stack/StackFeature.h>
+#include <UIPlatform/API/impl/Stack/StackPanel.h>
 
 #include <common/TestSupport.h>
 
@@ -128,6 +131,19 @@ TEST_F(RoadCreationPanelTest, TheStandardsGiveTheRowsRefuseASpeedOutsideThemAndA
     ASSERT_TRUE(oriv::test::waitFor([] { return shown(QStringLiteral("Design Speed")) == QLatin1String("50 km/h"); }))
         << shown(QStringLiteral("Design Speed")).toStdString();
     EXPECT_EQ(shown(QStringLiteral("Design Standards")), QStringLiteral("AASHTO_Metric_2011"));
+    // The creation method stands above every shared panel.
+    const auto sortKey = [](const std::string& tag) {
+        const auto shared = kvon::StackFeature::Get()->getSharedPanel(tag);
+        return shared && shared->getPanelView() ? shared->getPanelView()->panel().getStackSortKey() : std::string();
+    };
+    const std::string methodKey = sortKey("creationMethod");
+    ASSERT_FALSE(methodKey.empty());
+    for (int id = kvon::StackFeature::Advanced; id <= kvon::StackFeature::Contours; ++id) {
+        const std::string key = sortKey(kvon::StackFeature::GetPanelTag(kvon::StackFeature::SharedPanelId(id)));
+        if (!key.empty()) {
+            EXPECT_LT(methodKey, key) << id;
+        }
+    }
     EXPECT_EQ(shown(QStringLiteral("Curve Radius")), QStringLiteral("180.00 m"));
     EXPECT_EQ(shown(QStringLiteral("Spiral Length")), QStringLiteral("30.00 m"));
     EXPECT_TRUE(shown(QStringLiteral("Start Angle")).isEmpty()) << "only ramps have a start angle";
@@ -142,8 +158,13 @@ TEST_F(RoadCreationPanelTest, TheStandardsGiveTheRowsRefuseASpeedOutsideThemAndA
     EXPECT_EQ(shown(QStringLiteral("Spiral Length")), QStringLiteral("25.00 m"));
 
     // The creation method switches the tool's layout.
-    auto* byElement = Stack::Instance()->getQWidget()->findChild<QRadioButton*>(QStringLiteral("ElementBased"));
+    QRadioButton* byElement = nullptr;
+    for (QRadioButton* button : Stack::Instance()->getQWidget()->findChildren<QRadioButton*>(QStringLiteral("m_RadioButton")))
+        if (button->text() == QLatin1String("Element Based"))
+            byElement = button;
     ASSERT_NE(byElement, nullptr);
+    EXPECT_EQ(byElement->parentWidget()->findChildren<QWidget*>(QStringLiteral("m_IconButton")).size(), 1)
+        << "each method has its help icon";
     EXPECT_FALSE(byElement->isChecked());
     byElement->click();
     EXPECT_TRUE(roadsplugintest::roadToolIsElementBased(component));

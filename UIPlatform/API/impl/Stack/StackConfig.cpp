@@ -96,6 +96,15 @@ const StackConfig::PanelConfig* StackConfig::findPanelConfig(const std::string& 
     return it == panelConfigs.end() ? nullptr : &it->second;
 }
 
+bool StackConfig::setPanelSortKey(const std::string& tag, const std::string& key)
+{
+    const auto it = panelConfigs.find(tag);
+    if (it == panelConfigs.end())
+        return false;
+    it->second.stackSortKey = key;
+    return true;
+}
+
 const StackConfig::PanelConfig* StackConfig::insertPanelConfigAfter(const std::string& precedingTag,
                                                                     const std::string& tag, bool collapsed)
 {

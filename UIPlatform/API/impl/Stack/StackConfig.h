@@ -32,6 +32,8 @@ public:
     // none); null, and nothing changed, when `tag` has one already.
     const PanelConfig* insertPanelConfigAfter(const std::string& precedingTag, const std::string& tag,
                                               bool collapsed);
+    // False, and nothing changed, when `tag` has no record.
+    bool setPanelSortKey(const std::string& tag, const std::string& key);
     const std::map<std::string, PanelConfig>& getPanelConfigs() const { return panelConfigs; }
 
     // "panelDefaultSettings" in stack order; reads back to the same order.

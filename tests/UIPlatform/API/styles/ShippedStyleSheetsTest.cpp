@@ -143,6 +143,8 @@ TEST_F(ShippedStyleSheetsTest, ExpandToTheirRecordedText)
         {"panel/Row.qss", {1392, "90cc8019c9fccaaf"}},
         {"panel/Section.qss", {1401, "f35a9168fad9901b"}},
         {"road/DesignSpeedEditorDialog.qss", {139, "238063dcb31ee5da"}},
+        {"road/RadioButtonGroup.qss", {282, "fe358b4e04e197a9"}},
+        {"road/RoadLayoutHelpWidget.qss", {300, "5383ddb256da738e"}},
         {"road/CrossSectionViewDisplayConfigButton.qss", {105, "fe30f97b83e697d3"}},
         {"road/CrossSectionViewLabeledDropdown.qss", {101, "0ca7bfc4337ae7a2"}},
         {"road/CrossSectionViewPanel.qss", {1313, "0180ca56261bd19b"}},
