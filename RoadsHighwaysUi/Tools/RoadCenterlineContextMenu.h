@@ -1,0 +1,55 @@
+#pragma once
+
+// The right-click menu of a road centreline edited in place: after the
+// grip's or element's own entries, the road's display facets and
+// component-road commands, adding a design speed, the drainage and
+// right-of-way commands, structures and the profile and cross-section
+// views. Edits change the geometry the centreline gizmo stores and tell
+// the interaction context, whose final event the gizmo stores as one undo
+// step. Main thread.
+
+#include <Framework/Tools/DrawTools/DesignGeometry/ContextMenuDesignGeomEdit.h>
+
+#include <memory>
+
+namespace kvon {
+
+namespace ModelCore {
+class IRoadModel;
+}
+
+class RoadCenterlineContextMenu : public ContextMenuDesignGeomEdit {
+    Q_OBJECT
+public:
+    RoadCenterlineContextMenu(DrawToolBase* tool, std::weak_ptr<DesignGeometryFeaturizerBase> featurizer,
+                              const MouseEvent* event);
+    ~RoadCenterlineContextMenu() override;
+
+    // The road the menu was opened on: the context's active road when it is
+    // the featurizer's; null otherwise.
+    std::shared_ptr<ModelCore::IRoadModel> road() const;
+
+public Q_SLOTS:
+    void onGeometryFacet(bool on);
+    void onDesignSpeedFacet(bool on);
+    void onSuperelevationFacet(bool on);
+    void onAddDesignSpeed();
+    void onShowProfileView();
+    void onShowCrossSectionView();
+    void onAddBridge();
+    void onAddTunnel();
+    void onAddDrainageNetwork();
+    void onDeleteDrainageNetwork();
+    void onSizeDrainageNetwork();
+    void onAddCulverts();
+    void OnAddROW();
+
+protected:
+    void initializeFeatureSpecificActions(ConstraintGripGizmo* grip, const ElementPick& chosen) override;
+
+private:
+    QAction* addItem(const QString& text, const char* objectName, void (RoadCenterlineContextMenu::*slot)());
+    void addStructure(int type);
+};
+
+} // namespace kvon
