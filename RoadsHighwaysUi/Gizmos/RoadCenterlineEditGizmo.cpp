@@ -132,7 +132,9 @@ bool RoadCenterlineEditGizmo::postDesignGeometryModified(Source source, int kind
 
 std::unique_ptr<ContextMenuDesignGeomEdit> RoadCenterlineEditGizmo::createContextMenu(const MouseEvent& event)
 {
-    return std::make_unique<RoadCenterlineContextMenu>(m_tool, m_featurizer, &event);
+    return std::make_unique<RoadCenterlineContextMenu>(
+        m_tool, m_featurizer, &event,
+        m_roadModelFeaturizer ? m_roadModelFeaturizer->getMyRoadModel() : std::shared_ptr<ModelCore::IRoadModel>());
 }
 
 // ---------------------------------------------------------------- status line

@@ -60,8 +60,10 @@ bool rclTessalyMode()
 
 RoadCenterlineContextMenu::RoadCenterlineContextMenu(DrawToolBase* tool,
                                                      std::weak_ptr<DesignGeometryFeaturizerBase> featurizer,
-                                                     const MouseEvent* event)
+                                                     const MouseEvent* event,
+                                                     std::weak_ptr<ModelCore::IRoadModel> road)
     : ContextMenuDesignGeomEdit(tool, std::move(featurizer), event)
+    , m_road(std::move(road))
 {
 }
 
@@ -69,9 +71,7 @@ RoadCenterlineContextMenu::~RoadCenterlineContextMenu() = default;
 
 std::shared_ptr<ModelCore::IRoadModel> RoadCenterlineContextMenu::road() const
 {
-    const auto featurizer = getMyFeaturizer();
-    const auto road = Context::ActiveRoadModel().lock();
-    return featurizer && road && road->id() == featurizer->id() ? road : nullptr;
+    return getMyFeaturizer() ? m_road.lock() : nullptr;
 }
 
 QAction* RoadCenterlineContextMenu::addItem(const QString& text, const char* objectName,
@@ -238,16 +238,18 @@ void RoadCenterlineContextMenu::onAddDesignSpeed()
         return;
     // The station is picked once the menu has gone; the speed goes to the
     // road the menu was opened on, whatever is active by then.
-    const ClassFeatureID id = road->id();
+    // The gizmo stores the featurizer's geometry when its feature is named.
+    const ClassFeatureID picked = road->id();
+    const ClassFeatureID id = getMyFeaturizer()->id();
     const std::weak_ptr<DesignGeometryFeaturizerBase> featurizer = getMyFeaturizer();
     MainThread::InvokeAsync(
-        [typed, id, featurizer] {
+        [typed, picked, id, featurizer] {
             const auto edited = featurizer.lock();
             const auto geometry = edited ? edited->getDesignGeometry() : nullptr;
             Context* context = Context::GetInteractionContext();
             double station = 0.0;
             if (!geometry || !context
-                || !ConstrainedStationPicker::promptSplitZone(id, Context::eEditGeometry, Dom(1), station, true))
+                || !ConstrainedStationPicker::promptSplitZone(picked, Context::eEditGeometry, Dom(1), station, true))
                 return;
             const double speed = UnitConverter::UnitToMeters(uiplatform::service::UIPlatform::GetUnit(UT_Speed), typed);
             geometry->getConstraintManager()->designSpeeds().setSpeed(station, speed);

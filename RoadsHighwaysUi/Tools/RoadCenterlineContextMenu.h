@@ -21,12 +21,12 @@ class IRoadModel;
 class RoadCenterlineContextMenu : public ContextMenuDesignGeomEdit {
     Q_OBJECT
 public:
+    // `road` is the road model the edited geometry shapes.
     RoadCenterlineContextMenu(DrawToolBase* tool, std::weak_ptr<DesignGeometryFeaturizerBase> featurizer,
-                              const MouseEvent* event);
+                              const MouseEvent* event, std::weak_ptr<ModelCore::IRoadModel> road);
     ~RoadCenterlineContextMenu() override;
 
-    // The road the menu was opened on: the context's active road when it is
-    // the featurizer's; null otherwise.
+    // The road the menu was opened on; null once it is gone.
     std::shared_ptr<ModelCore::IRoadModel> road() const;
 
 public Q_SLOTS:
@@ -50,6 +50,8 @@ protected:
 private:
     QAction* addItem(const QString& text, const char* objectName, void (RoadCenterlineContextMenu::*slot)());
     void addStructure(int type);
+
+    std::weak_ptr<ModelCore::IRoadModel> m_road;
 };
 
 } // namespace kvon

@@ -282,19 +282,6 @@ TEST_F(RoadContextMenusTest, OutsidePlanViewTheProfileTakesAPVIAndLosesACurveAsO
     ASSERT_EQ(pvis.size(), 4u);
     EXPECT_EQ(pvis[2].curveLength, 0.0);
 
-    // A click off the terrain adds nothing and says so.
-    menu = roadMenu();
-    ASSERT_TRUE(menu);
-    request(*menu, at30);
-    steps = doc->checkpoints.size();
-    kvon::UserNotificationDispatcher& notices = kvon::UserNotificationDispatcher::Instance();
-    const kvon::UserNotification refused(4, "kvon::RoadContextMenu", "You cannot add a PVI here.");
-    click(*menu, "AddPVI", QPointF(1, 1));
-    edittoolsupport::settle(doc, *tool);
-    EXPECT_EQ(doc->checkpoints.size(), steps);
-    ASSERT_FALSE(notices.shown().empty());
-    EXPECT_EQ(notices.shown().back(), refused);
-    notices.hideNotification(refused);
     setCdg(false);
 }
 

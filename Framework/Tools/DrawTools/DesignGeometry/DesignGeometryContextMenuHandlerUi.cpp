@@ -10,6 +10,7 @@
 #include <Oriv_CoreAPI/UserNotificationDispatcher.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
+#include <Oriv_Platform/Properties/Property.h>
 #include <Oriv_Platform/Services/FeatureToggles.h>
 
 namespace kvon {
@@ -200,6 +201,10 @@ void DesignGeometryContextMenuHandlerUi::addSubMenu(const std::string& id, const
     item[ContextMenuRecipe::DisplayText] = text;
     item[ContextMenuRecipe::Enabled] = enabled;
     item[ContextMenuRecipe::AnalyticsType] = 1;
+    // What a sub-menu's command ends reaches the framework through this menu.
+    if (subMenu)
+        if (const auto own = subMenu->getProperty("EndAction"))
+            own->bindOneWay(getProperty("EndAction"), false);
     addSubMenuEntry(item, std::move(subMenu));
 }
 
