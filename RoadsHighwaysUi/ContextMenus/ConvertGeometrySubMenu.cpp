@@ -119,54 +119,57 @@ bool ConvertGeometrySubMenu::commit(const HAlignment& changed)
     return true;
 }
 
+ConvertGeometrySubMenu::Start ConvertGeometrySubMenu::startConversion(HPIType wanted, HAlignment& scratch,
+                                                                      std::size_t& vertex,
+                                                                      DesignGeom::CurveValues& values) const
+{
+    const int selected = selectedVertex();
+    if (selected < 0)
+        return Start::Refused;
+    vertex = std::size_t(selected);
+    scratch = m_designGeometry->getConstraintManager()->horizontal();
+    if (scratch.vertex(vertex).type == wanted)
+        return Start::Done;
+    // The new curve is fitted where the old one is gone.
+    if (scratch.vertex(vertex).type != HPIType::None && scratch.deleteCurve(vertex) != StatusCode::Ok)
+        return Start::Refused;
+    const double radius = curveRadius(scratch, vertex, values);
+    if (radius <= 0.0)
+        return Start::Refused;
+    values.radius = radius;
+    return Start::Go;
+}
+
 bool ConvertGeometrySubMenu::onConvertToCurve()
 {
-    const int vertex = selectedVertex();
-    if (vertex < 0)
-        return false;
-    const HAlignment& h = m_designGeometry->getConstraintManager()->horizontal();
-    if (h.vertex(std::size_t(vertex)).type == HPIType::Arc)
-        return true;
-    HAlignment scratch = h;
-    if (scratch.vertex(std::size_t(vertex)).type != HPIType::None
-        && scratch.deleteCurve(std::size_t(vertex)) != StatusCode::Ok)
-        return false;
+    HAlignment scratch;
+    std::size_t vertex = 0;
     DesignGeom::CurveValues values;
-    const double radius = curveRadius(scratch, std::size_t(vertex), values);
-    if (radius <= 0.0)
-        return false;
-    values.radius = radius;
+    const Start start = startConversion(HPIType::Arc, scratch, vertex, values);
+    if (start != Start::Go)
+        return start == Start::Done;
     values.curveType = 1;
     values.allowArc = true;
-    if (scratch.setPICurveValues(std::size_t(vertex), values) != StatusCode::Ok)
+    if (scratch.setPICurveValues(vertex, values) != StatusCode::Ok)
         return false;
     return commit(scratch);
 }
 
 bool ConvertGeometrySubMenu::onConvertToSCS()
 {
-    const int vertex = selectedVertex();
-    if (vertex < 0)
-        return false;
-    const HAlignment& h = m_designGeometry->getConstraintManager()->horizontal();
-    if (h.vertex(std::size_t(vertex)).type == HPIType::SpiralArcSpiral)
-        return true;
-    HAlignment scratch = h;
-    if (scratch.vertex(std::size_t(vertex)).type != HPIType::None
-        && scratch.deleteCurve(std::size_t(vertex)) != StatusCode::Ok)
-        return false;
+    HAlignment scratch;
+    std::size_t vertex = 0;
     DesignGeom::CurveValues values;
-    const double radius = curveRadius(scratch, std::size_t(vertex), values);
-    if (radius <= 0.0)
-        return false;
-    values.radius = radius;
+    const Start start = startConversion(HPIType::SpiralArcSpiral, scratch, vertex, values);
+    if (start != Start::Go)
+        return start == Start::Done;
     values.curveType = 2;
     values.allowSpiralCurveSpiral = true;
     // Both spirals shorten by a tenth of a metre until they fit.
     for (double in = values.spiralLength1, out = values.spiralLength2; in > 0.0 && out > 0.0; in -= 0.1, out -= 0.1) {
         values.spiralLength1 = in;
         values.spiralLength2 = out;
-        if (scratch.setPICurveValues(std::size_t(vertex), values) == StatusCode::Ok)
+        if (scratch.setPICurveValues(vertex, values) == StatusCode::Ok)
             return commit(scratch);
     }
     return false;

@@ -39,6 +39,11 @@ private:
     double curveRadius(const DesignGeom::HAlignment& scratch, std::size_t vertex,
                        DesignGeom::CurveValues& defaults) const;
     bool commit(const DesignGeom::HAlignment& changed);
+    // The selected PI and a copy of the alignment without its curve, with
+    // the radius a new one takes; Done when the PI has the wanted curve.
+    enum class Start { Refused, Done, Go };
+    Start startConversion(DesignGeom::HPIType wanted, DesignGeom::HAlignment& scratch, std::size_t& vertex,
+                          DesignGeom::CurveValues& values) const;
 
     std::set<int> m_disabled;
 };

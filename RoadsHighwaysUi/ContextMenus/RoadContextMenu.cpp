@@ -143,14 +143,10 @@ unsigned RoadContextMenu::getAssetMenus(const Dom& selection)
         addMenu("RoadContextMenuEdit_ShowCrossSectionView", "Show Cross Section View",
                 [this](const Dom&) { return onShowCrossSectionView(); });
         addSeparator();
-        const auto trigger = [](const char* action) {
-            return [action](const Dom&) {
-                roadmenu::triggerAction(action);
-                return true;
-            };
-        };
-        addMenu("InsertComponent", "Insert Road Component", trigger("RoadComponentModel_PlaceRoadComponents_Action_ID"));
-        addMenu("PlaceDecorations", "Place Decorations", trigger("RoadComponentModel_PlaceRoadDecorations_Action_ID"));
+        addMenu("InsertComponent", "Insert Road Component",
+                roadmenu::triggering("RoadComponentModel_PlaceRoadComponents_Action_ID"));
+        addMenu("PlaceDecorations", "Place Decorations",
+                roadmenu::triggering("RoadComponentModel_PlaceRoadDecorations_Action_ID"));
         count += 7 + addAssetSubMenu<RoadAssemblySubMenu>("RoadAssembly", "Road Assembly");
         if (rcmState(ShowDesignSpeed)) {
             addMenu("AddDesignSpeed", "Add Design Speed", [this](const Dom&) { return onAddDesignSpeed(); });
@@ -436,13 +432,18 @@ bool RoadContextMenu::onAddPVI(const Dom& click)
     return true;
 }
 
-bool RoadContextMenu::onRemoveVerticalCurve(const Dom& click)
+bool RoadContextMenu::verticalElementAtClick(const Dom& click, DesignGeom::ProfileGeomData& element) const
 {
     const Vec3d screen = roadmenu::clickPoint(click);
     Vec3d point;
+    return roadmenu::screenToGeometry(m_tool, m_designGeometry.get(), screen.x, screen.y, point)
+           && findVerticalElementAtPoint(point, element);
+}
+
+bool RoadContextMenu::onRemoveVerticalCurve(const Dom& click)
+{
     DesignGeom::ProfileGeomData element;
-    if (!roadmenu::screenToGeometry(m_tool, m_designGeometry.get(), screen.x, screen.y, point)
-        || !findVerticalElementAtPoint(point, element))
+    if (!verticalElementAtClick(click, element))
         return false;
     const ClassFeatureID feature = selectedFeature();
     DesignGeom::VProfile profile = m_designGeometry->getConstraintManager()->vertical();
@@ -460,12 +461,8 @@ bool RoadContextMenu::onRemoveVerticalCurve(const Dom& click)
 
 bool RoadContextMenu::onCurveProperties(const Dom& click)
 {
-    const Vec3d screen = roadmenu::clickPoint(click);
-    Vec3d point;
     DesignGeom::ProfileGeomData element;
-    if (!roadmenu::screenToGeometry(m_tool, m_designGeometry.get(), screen.x, screen.y, point)
-        || !findVerticalElementAtPoint(point, element) || element.kind != DesignGeom::VElementKind::Curve
-        || element.pvi < 0)
+    if (!verticalElementAtClick(click, element) || element.kind != DesignGeom::VElementKind::Curve || element.pvi < 0)
         return false;
     KvonApplication* app = KvonApplication::Instance();
     KvonMainWindow* window = app ? app->MainWindow() : nullptr;

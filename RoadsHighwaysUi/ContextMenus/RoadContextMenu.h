@@ -53,6 +53,8 @@ private:
     bool onShowProfileView();
     bool onShowCrossSectionView();
     bool onAddDesignSpeed();
+    // The profile element under the click's screen point.
+    bool verticalElementAtClick(const Dom& click, DesignGeom::ProfileGeomData& element) const;
     // Sub-menus of the road as a whole; the items they added.
     template <typename SubMenu>
     unsigned addAssetSubMenu(const char* id, const char* text);

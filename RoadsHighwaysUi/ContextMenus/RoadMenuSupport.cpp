@@ -32,6 +32,14 @@ void triggerAction(const char* objectName)
         action->trigger();
 }
 
+std::function<bool(const Dom&)> triggering(const char* objectName)
+{
+    return [objectName](const Dom&) {
+        triggerAction(objectName);
+        return true;
+    };
+}
+
 std::shared_ptr<ModelCore::IRoadModel> activeRoad()
 {
     return AppLayer::InteractionContext::ActiveRoadModel().lock();

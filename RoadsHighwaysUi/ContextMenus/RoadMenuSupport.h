@@ -8,6 +8,7 @@
 #include <Oriv_Json/Dom.h>
 #include <Oriv_Platform/Math/Vec.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,8 @@ namespace roadmenu {
 void refuse(const std::string& text);
 // Triggers the application's action of that object name when it has one.
 void triggerAction(const char* objectName);
+// A menu command that does that and answers true either way.
+std::function<bool(const Dom&)> triggering(const char* objectName);
 // The interaction context's active road; null without one.
 std::shared_ptr<ModelCore::IRoadModel> activeRoad();
 

@@ -239,6 +239,57 @@ TEST_F(RoadContextMenusTest, ThePICurveIsConvertedFromTheElementAndGripMenusAsOn
     EXPECT_EQ(stored()->getConstraintManager()->horizontal().vertex(1).type, dgk::HPIType::None);
 }
 
+TEST_F(RoadContextMenusTest, APIIsAddedOnTheClickedTangentAndRemovedAtItsGrip)
+{
+    auto menu = roadMenu();
+    ASSERT_TRUE(menu);
+    const std::string first = stored()->getConstraintManager()->horizontal().elements().front().getGuid();
+    const std::string last = stored()->getConstraintManager()->horizontal().elements().back().getGuid();
+
+    // "Add Curve" only where the cursor is over the right-clicked tangent.
+    kvon::SelectionInfo onFirst = selection("element");
+    onFirst.elemIds = {last};
+    EXPECT_FALSE(rcmEntry(request(*menu, onFirst), "AddCurve").isObject()) << "the cursor is over the first tangent";
+    onFirst.elemIds = {first};
+    ASSERT_TRUE(rcmEntry(request(*menu, onFirst), "AddCurve").isObject());
+    std::size_t steps = doc->checkpoints.size();
+    click(*menu, "AddCurve");
+    edittoolsupport::settle(doc, *tool);
+    ASSERT_EQ(doc->checkpoints.size(), steps + 1);
+    const dgk::HAlignment split = stored()->getConstraintManager()->horizontal();
+    ASSERT_EQ(split.vertexCount(), 4u);
+    EXPECT_NEAR(split.vertex(1).point.x, 30.0, 1e-6);
+    EXPECT_NEAR(split.vertex(1).point.y, 0.0, 1e-6);
+
+    // The new PI's grip removes it again.
+    menu = roadMenu();
+    ASSERT_TRUE(menu);
+    kvon::SelectionInfo grip = selection("grip");
+    grip.gripTypeString = "PIGrip";
+    grip.elemIds = {"1"};
+    ASSERT_TRUE(rcmEntry(request(*menu, grip), "RemovePoint").isObject());
+    steps = doc->checkpoints.size();
+    click(*menu, "RemovePoint");
+    edittoolsupport::settle(doc, *tool);
+    ASSERT_EQ(doc->checkpoints.size(), steps + 1);
+    EXPECT_EQ(stored()->getConstraintManager()->horizontal().vertexCount(), 3u);
+
+    // A PI grip naming no PI is refused, nothing stored.
+    menu = roadMenu();
+    ASSERT_TRUE(menu);
+    grip.elemIds = {"7"};
+    request(*menu, grip);
+    steps = doc->checkpoints.size();
+    click(*menu, "RemovePoint");
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(doc->checkpoints.size(), steps);
+    kvon::UserNotificationDispatcher& notices = kvon::UserNotificationDispatcher::Instance();
+    const kvon::UserNotification refused(4, "kvon::RoadContextMenu", "You cannot remove a point here.");
+    ASSERT_FALSE(notices.shown().empty());
+    EXPECT_EQ(notices.shown().back(), refused);
+    notices.hideNotification(refused);
+}
+
 TEST_F(RoadContextMenusTest, OutsidePlanViewTheProfileTakesAPVIAndLosesACurveAsOneUndoStepEach)
 {
     // Looking north at the first tangent from its side.
